@@ -1,0 +1,284 @@
+#include "actions/ActionManager.h"
+
+#include <cassert>
+
+#include "actions/Action.h"
+#include "base/Log.h"
+#include "nodes/Node.h"
+
+namespace qx {
+
+struct ActionManager::Entry {
+    Action* action = nullptr;  // retained until swept
+    uint64_t firstPass = 0;
+    bool paused = false;
+    bool removed = false;
+};
+
+struct ActionManager::TargetActions {
+    Node* target = nullptr;
+    std::vector<Entry> entries;  // in start order; removed ones stay until swept
+    size_t live = 0;
+    bool pausedMark = false;
+    bool detached = false;  // no longer in _byTarget; freed by the next sweep
+    bool dirty = false;     // queued in _dirty
+    std::list<TargetActions*>::iterator pos;
+};
+
+ActionManager::ActionManager() = default;
+
+ActionManager::~ActionManager() {
+    std::list<TargetActions*> targets;
+    targets.swap(_targets);
+    _byTarget.clear();
+    _owners.clear();
+    _dirty.clear();
+    std::vector<Action*> released;
+    for (TargetActions* record : targets) {
+        for (const Entry& e : record->entries) released.push_back(e.action);
+        delete record;
+    }
+    for (Action* action : released) action->release();
+}
+
+// ---- bookkeeping ----------------------------------------------------------------------------------
+
+ActionManager::TargetActions* ActionManager::findTarget(const Node* target) const {
+    auto it = _byTarget.find(target);
+    return it == _byTarget.end() ? nullptr : it->second;
+}
+
+ActionManager::TargetActions& ActionManager::recordFor(Node* target) {
+    if (TargetActions* record = findTarget(target)) return *record;
+    TargetActions* record = new TargetActions();
+    record->target = target;
+    record->pos = _targets.insert(_targets.end(), record);
+    _byTarget.emplace(target, record);
+    return *record;
+}
+
+void ActionManager::markDirty(TargetActions* record) {
+    if (record->dirty) return;
+    record->dirty = true;
+    _dirty.push_back(record);
+}
+
+void ActionManager::retire(TargetActions* record, size_t index) {
+    Entry& e = record->entries[index];
+    e.removed = true;
+    --record->live;
+    _owners.erase(e.action);
+    markDirty(record);
+}
+
+void ActionManager::detach(TargetActions* record) {
+    if (record->detached) return;
+    _byTarget.erase(record->target);
+    record->detached = true;
+    markDirty(record);
+}
+
+void ActionManager::stopAll(const std::vector<Action*>& actions) {
+    // stop() is the action's code and may remove or free more: each one outlives its own stop().
+    for (Action* action : actions) action->retain();
+    for (Action* action : actions) action->stop();
+    for (Action* action : actions) action->release();
+}
+
+void ActionManager::sweep() {
+    // Releasing an action may free call steps' captures and nodes, whose destructors call back in: the
+    // containers are consistent before the first release.
+    std::vector<Action*> released;
+    std::vector<TargetActions*> freed;
+    std::vector<TargetActions*> dirty;
+    dirty.swap(_dirty);
+    for (TargetActions* record : dirty) {
+        record->dirty = false;
+        size_t kept = 0;
+        for (size_t i = 0; i < record->entries.size(); ++i) {
+            if (record->entries[i].removed) {
+                released.push_back(record->entries[i].action);
+            } else {
+                record->entries[kept++] = record->entries[i];
+            }
+        }
+        record->entries.resize(kept);
+        if (record->detached || (record->entries.empty() && !record->pausedMark)) {
+            if (!record->detached) _byTarget.erase(record->target);
+            _targets.erase(record->pos);
+            freed.push_back(record);
+        }
+    }
+    for (TargetActions* record : freed) delete record;
+    for (Action* action : released) action->release();
+}
+
+// ---- adding and removing --------------------------------------------------------------------------
+
+void ActionManager::addAction(Action* action, Node* target, bool paused) {
+    if (!action || !target) {
+        log("ActionManager::addAction - %s is null", action ? "target" : "action");
+        return;
+    }
+    auto owner = _owners.find(action);
+    if (owner != _owners.end()) {
+        // Two targets would fight over one elapsed time and one original target.
+        log("ActionManager::addAction - the action is already running on %s",
+            owner->second->target == target ? "this node" : "another node");
+        assert(false && "an action runs on one target at a time");
+        return;
+    }
+    TargetActions& record = recordFor(target);
+    action->retain();
+    Entry entry;
+    entry.action = action;
+    // The pass under way (if any) has already begun: the first step comes with the next frame's dt.
+    entry.firstPass = _pass + 1;
+    entry.paused = paused || record.pausedMark;
+    record.entries.push_back(entry);
+    ++record.live;
+    _owners.emplace(action, &record);
+    action->startWithTarget(target);
+}
+
+void ActionManager::removeAllActions() {
+    std::vector<Node*> targets;
+    for (TargetActions* record : _targets) {
+        if (!record->detached) targets.push_back(record->target);
+    }
+    for (Node* target : targets) removeAllActionsFromTarget(target);
+}
+
+void ActionManager::removeAllActionsFromTarget(Node* target) {
+    // Called from Node's destructor, also while a frame is being run: marks now, frees in sweep.
+    if (!target) return;
+    TargetActions* record = findTarget(target);
+    if (!record) return;
+    std::vector<Action*> stopped;
+    for (size_t i = 0; i < record->entries.size(); ++i) {
+        if (record->entries[i].removed) continue;
+        stopped.push_back(record->entries[i].action);
+        retire(record, i);
+    }
+    detach(record);
+    // A count of 0 means the call comes from the node's destructor: its derived parts are gone, so a
+    // stop() that restores something on the target (a sprite frame) would touch freed state. The
+    // actions only let go of the node then.
+    if (target->getReferenceCount() == 0) {
+        for (Action* action : stopped) action->setTarget(nullptr);
+    } else {
+        stopAll(stopped);
+    }
+    if (!_updating) sweep();
+}
+
+void ActionManager::removeLiveAction(Action* action) {
+    auto owner = _owners.find(action);
+    if (owner == _owners.end()) return;
+    TargetActions* record = owner->second;
+    for (size_t i = 0; i < record->entries.size(); ++i) {
+        if (!record->entries[i].removed && record->entries[i].action == action) {
+            retire(record, i);
+            break;
+        }
+    }
+    stopAll({action});
+    if (!_updating) sweep();
+}
+
+void ActionManager::removeAction(Action* action) {
+    if (!action) return;
+    removeLiveAction(action);
+}
+
+void ActionManager::removeActionByTag(int tag, Node* target) {
+    if (tag == Action::INVALID_TAG) {
+        log("ActionManager::removeActionByTag - invalid tag");
+        return;
+    }
+    if (Action* action = getActionByTag(tag, target)) removeLiveAction(action);
+}
+
+// ---- queries --------------------------------------------------------------------------------------
+
+Action* ActionManager::getActionByTag(int tag, const Node* target) const {
+    if (tag == Action::INVALID_TAG) {
+        log("ActionManager::getActionByTag - invalid tag");
+        return nullptr;
+    }
+    const TargetActions* record = findTarget(target);
+    if (!record) return nullptr;
+    for (const Entry& e : record->entries) {
+        if (!e.removed && e.action->getTag() == tag) return e.action;
+    }
+    return nullptr;
+}
+
+size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
+    const TargetActions* record = findTarget(target);
+    return record ? record->live : 0;
+}
+
+// ---- pausing --------------------------------------------------------------------------------------
+
+void ActionManager::pauseTarget(Node* target) {
+    if (!target) return;
+    TargetActions& record = recordFor(target);
+    record.pausedMark = true;
+    for (Entry& e : record.entries) e.paused = true;
+}
+
+void ActionManager::resumeTarget(Node* target) {
+    TargetActions* record = findTarget(target);
+    if (!record) return;
+    record->pausedMark = false;
+    for (Entry& e : record->entries) e.paused = false;
+    if (record->entries.empty()) {
+        markDirty(record);
+        if (!_updating) sweep();
+    }
+}
+
+bool ActionManager::isTargetPaused(const Node* target) const {
+    const TargetActions* record = findTarget(target);
+    if (!record) return false;
+    if (record->pausedMark) return true;
+    if (record->live == 0) return false;
+    for (const Entry& e : record->entries) {
+        if (!e.removed && !e.paused) return false;
+    }
+    return true;
+}
+
+// ---- the frame ------------------------------------------------------------------------------------
+
+void ActionManager::update(float dt) {
+    if (_updating) {
+        log("ActionManager::update - called from inside an action step; ignored");
+        return;
+    }
+    RefPtr<ActionManager> keepAlive(this);
+    _updating = true;
+    const uint64_t pass = ++_pass;
+    // Records added during the walk are appended to the list; their actions wait for the next pass.
+    for (TargetActions* record : _targets) {
+        // A marked record has only paused entries (pauseTarget pauses them, addAction follows the mark).
+        if (record->detached || record->live == 0 || record->pausedMark) continue;
+        // A step may remove the node from its parent and drop its last reference.
+        RefPtr<Node> keepTarget(record->target);
+        // Indexes, not iterators: a step may start more actions on this node and grow the vector.
+        for (size_t i = 0; i < record->entries.size() && !record->detached; ++i) {
+            const Entry& e = record->entries[i];
+            if (e.removed || e.paused || e.firstPass > pass) continue;
+            Action* action = e.action;
+            action->step(dt);
+            if (record->entries[i].removed || !action->isDone()) continue;
+            retire(record, i);
+            action->stop();
+        }
+    }
+    _updating = false;
+    sweep();
+}
+
+}  // namespace qx

@@ -1,0 +1,72 @@
+#pragma once
+// Runs the actions of every node. Stepped by the scheduler once per frame before any other update.
+// Actions of one node step in the order they were started. An action added during a frame first steps
+// in the next frame. A finished action is stopped and released; stopping actions (even the running one,
+// from inside its own call step) is safe at any time.
+// Pausing follows the scheduler: pauseTarget marks the target until resumeTarget, even with no
+// actions, and actions added to a marked target start paused; removeAllActionsFromTarget forgets it.
+
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <unordered_map>
+#include <vector>
+
+#include "base/Ref.h"
+
+namespace qx {
+
+class Action;
+class Node;
+
+class ActionManager : public Ref {
+public:
+    ActionManager();
+    ~ActionManager() override;
+
+    // Starts action on target. paused: the target's actions wait until resumeTarget (node-level actions
+    // start paused while the node is not running). The manager retains the action, and the target for
+    // the duration of each step; a node removes its actions when it is destroyed.
+    void addAction(Action* action, Node* target, bool paused);
+
+    void removeAllActions();
+    void removeAllActionsFromTarget(Node* target);
+    void removeAction(Action* action);
+    // Removes the first action of target with that tag.
+    void removeActionByTag(int tag, Node* target);
+
+    Action* getActionByTag(int tag, const Node* target) const;
+    size_t getNumberOfRunningActionsInTarget(const Node* target) const;
+
+    void pauseTarget(Node* target);
+    void resumeTarget(Node* target);
+    bool isTargetPaused(const Node* target) const;
+
+    void update(float dt) override;
+
+private:
+    struct Entry;
+    struct TargetActions;
+
+    TargetActions* findTarget(const Node* target) const;
+    TargetActions& recordFor(Node* target);
+    void markDirty(TargetActions* record);
+    // Marks one live entry removed; the action keeps its reference until the next sweep.
+    void retire(TargetActions* record, size_t index);
+    void detach(TargetActions* record);
+    void removeLiveAction(Action* action);
+    // Stops actions that were just removed; each is kept alive across its stop().
+    static void stopAll(const std::vector<Action*>& actions);
+    void sweep();
+
+    // A list: records are appended while a frame walks it and erased only by sweep, outside the walk.
+    std::list<TargetActions*> _targets;
+    std::unordered_map<const Node*, TargetActions*> _byTarget;
+    // Every live action and the record it runs in: an action runs on one target at a time.
+    std::unordered_map<const Action*, TargetActions*> _owners;
+    std::vector<TargetActions*> _dirty;  // records with removed entries or nothing left to hold
+    uint64_t _pass = 0;                  // number of update passes started
+    bool _updating = false;
+};
+
+}  // namespace qx

@@ -1,0 +1,285 @@
+#include "data/JsonConverter.h"
+
+#include <cjson/cJSON.h>
+
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string_view>
+#include <vector>
+
+#include "base/Log.h"
+#include "data/Array.h"
+#include "data/Dictionary.h"
+#include "data/Number.h"
+#include "data/String.h"
+#include "data/Values.h"
+
+namespace qx {
+
+namespace {
+
+// Same as cJSON's own parse limit, so whatever it reads we can print back.
+constexpr int kMaxDepth = 1000;
+constexpr double kTwoPow63 = 9223372036854775808.0;
+
+// cJSON keeps numbers as doubles only. To hand back exact 64-bit integers we take the literals
+// from the text itself: once cJSON accepted the text, its numbers are exactly the runs starting with
+// '-' or a digit outside strings, in document order, which is also the order of a depth-first walk
+// of the parsed tree.
+std::vector<std::string_view> numberLiterals(const std::string& text) {
+    std::vector<std::string_view> literals;
+    const size_t n = text.size();
+    size_t i = 0;
+    while (i < n) {
+        char c = text[i];
+        if (c == '"') {
+            ++i;
+            while (i < n && text[i] != '"') i += (text[i] == '\\') ? 2 : 1;
+            ++i;
+        } else if (c == '-' || (c >= '0' && c <= '9')) {
+            size_t start = i;
+            while (i < n && std::strchr("+-.eE0123456789", text[i]) && text[i] != '\0') ++i;
+            literals.emplace_back(text.data() + start, i - start);
+        } else {
+            ++i;
+        }
+    }
+    return literals;
+}
+
+size_t countNumbers(const cJSON* item) {
+    if (cJSON_IsNumber(item)) return 1;
+    size_t count = 0;
+    for (const cJSON* child = item->child; child; child = child->next) count += countNumbers(child);
+    return count;
+}
+
+class Reader {
+public:
+    Reader(const std::string& text, const cJSON* root) : _literals(numberLiterals(text)) {
+        // Should the two ever disagree, fall back to the doubles rather than pair the wrong literals.
+        if (_literals.size() != countNumbers(root)) _literals.clear();
+    }
+
+    // Returns an owned object, or nullptr when memory runs out.
+    Ref* build(const cJSON* item) {
+        if (cJSON_IsObject(item)) {
+            Dictionary* dict = new (std::nothrow) Dictionary();
+            if (!dict) return nullptr;
+            for (const cJSON* child = item->child; child; child = child->next) {
+                Ref* value = build(child);
+                if (!value) {
+                    dict->release();
+                    return nullptr;
+                }
+                dict->setObject(value, std::string(child->string ? child->string : ""));
+                value->release();
+            }
+            return dict;
+        }
+        if (cJSON_IsArray(item)) {
+            Array* array = new (std::nothrow) Array();
+            if (!array) return nullptr;
+            for (const cJSON* child = item->child; child; child = child->next) {
+                Ref* value = build(child);
+                if (!value) {
+                    array->release();
+                    return nullptr;
+                }
+                array->addObject(value);
+                value->release();
+            }
+            return array;
+        }
+        if (cJSON_IsString(item)) return new (std::nothrow) String(item->valuestring ? item->valuestring : "");
+        if (cJSON_IsBool(item)) return new (std::nothrow) Bool(cJSON_IsTrue(item) != 0);
+        if (cJSON_IsNumber(item)) return buildNumber(item->valuedouble);
+        Null* null = Null::getInstance();
+        null->retain();
+        return null;
+    }
+
+private:
+    Number* buildNumber(double value) {
+        std::string_view literal;
+        if (_next < _literals.size()) literal = _literals[_next];
+        ++_next;
+        bool integerLiteral = !literal.empty() && literal.find_first_of(".eE") == std::string_view::npos;
+        if (!integerLiteral) return new (std::nothrow) Number(value);
+        std::string digits(literal);
+        // strtoll clamps to the 64-bit range on overflow, which is the clamping we want.
+        long long exact = std::strtoll(digits.c_str(), nullptr, 10);
+        return new (std::nothrow) Number(Number::clampToInt(exact), value, exact);
+    }
+
+    std::vector<std::string_view> _literals;
+    size_t _next = 0;
+};
+
+bool isIntegral(double value) {
+    return std::isfinite(value) && value == std::trunc(value) && value >= -kTwoPow63 && value < kTwoPow63;
+}
+
+cJSON* integerItem(int64_t value) {
+    char buf[32];
+    std::snprintf(buf, sizeof(buf), "%" PRId64, value);
+    // Raw keeps the digits: a double would round values beyond 2^53.
+    return cJSON_CreateRaw(buf);
+}
+
+cJSON* doubleItem(double value) {
+    if (isIntegral(value)) return integerItem(static_cast<int64_t>(value));
+    return cJSON_CreateNumber(value);
+}
+
+cJSON* floatItem(float value) {
+    double wide = value;
+    if (!std::isfinite(wide) || isIntegral(wide)) return doubleItem(wide);
+    // The shortest text that reads back as the same float: 0.1f prints 0.1, not 0.100000001490116.
+    char buf[32];
+    for (int precision = 6; precision <= 9; ++precision) {
+        std::snprintf(buf, sizeof(buf), "%.*g", precision, wide);
+        if (std::strtof(buf, nullptr) == value) break;
+    }
+    return cJSON_CreateRaw(buf);
+}
+
+class Writer {
+public:
+    // nullptr when the object cannot be written at all (reported through the flags).
+    cJSON* build(const Ref* object, int depth) {
+        if (depth > kMaxDepth) {
+            _tooDeep = true;
+            return nullptr;
+        }
+        if (auto dict = dynamic_cast<const Dictionary*>(object)) {
+            cJSON* out = cJSON_CreateObject();
+            if (!out) return nullptr;
+            bool intKeys = dict->getKeyType() == Dictionary::KeyType::Int;
+            for (const DictElement& e : *dict) {
+                cJSON* value = build(e.getObject(), depth + 1);
+                if (!value) {
+                    cJSON_Delete(out);
+                    return nullptr;
+                }
+                std::string key = intKeys ? std::to_string(e.getIntKey()) : e.getStrKey();
+                cJSON_AddItemToObject(out, key.c_str(), value);
+            }
+            return out;
+        }
+        if (auto array = dynamic_cast<const Array*>(object)) {
+            cJSON* out = cJSON_CreateArray();
+            if (!out) return nullptr;
+            for (Ref* element : *array) {
+                cJSON* value = build(element, depth + 1);
+                if (!value) {
+                    cJSON_Delete(out);
+                    return nullptr;
+                }
+                cJSON_AddItemToArray(out, value);
+            }
+            return out;
+        }
+        if (auto s = dynamic_cast<const String*>(object)) return cJSON_CreateString(s->getCString());
+        if (auto n = dynamic_cast<const Number*>(object)) {
+            // The 64-bit field is the exact integer when the value has no fraction.
+            if (isIntegral(n->getDoubleValue())) return integerItem(n->getLongValue());
+            return cJSON_CreateNumber(n->getDoubleValue());
+        }
+        if (auto i = dynamic_cast<const Integer*>(object)) return cJSON_CreateNumber(i->getValue());
+        if (auto l = dynamic_cast<const Int64*>(object)) return integerItem(l->getValue());
+        if (auto d = dynamic_cast<const Double*>(object)) return doubleItem(d->getValue());
+        if (auto f = dynamic_cast<const Float*>(object)) return floatItem(f->getValue());
+        if (auto b = dynamic_cast<const Bool*>(object)) return cJSON_CreateBool(b->getValue());
+        if (dynamic_cast<const Null*>(object)) return cJSON_CreateNull();
+        if (depth == 0) {
+            _unsupportedTop = true;
+            return nullptr;
+        }
+        ++_unsupported;
+        return cJSON_CreateNull();
+    }
+
+    bool _tooDeep = false;
+    bool _unsupportedTop = false;
+    int _unsupported = 0;
+};
+
+}  // namespace
+
+Ref* JsonConverter::parseRetained(const std::string& text) {
+    // cJSON reads C strings; a NUL inside the text would silently cut it short.
+    if (text.find('\0') != std::string::npos) return nullptr;
+    // Strict: trailing text after the value is an error, not ignored.
+    cJSON* root = cJSON_ParseWithOpts(text.c_str(), nullptr, 1);
+    if (!root) return nullptr;
+    Reader reader(text, root);
+    Ref* result = reader.build(root);
+    cJSON_Delete(root);
+    return result;
+}
+
+Ref* JsonConverter::parse(const std::string& text) {
+    Ref* result = parseRetained(text);
+    if (result) result->autorelease();
+    return result;
+}
+
+Dictionary* JsonConverter::parseDictionary(const std::string& text) {
+    Ref* result = parseRetained(text);
+    Dictionary* dict = dynamic_cast<Dictionary*>(result);
+    if (!dict) {
+        QX_SAFE_RELEASE(result);
+        return nullptr;
+    }
+    dict->autorelease();
+    return dict;
+}
+
+Array* JsonConverter::parseArray(const std::string& text) {
+    Ref* result = parseRetained(text);
+    Array* array = dynamic_cast<Array*>(result);
+    if (!array) {
+        QX_SAFE_RELEASE(result);
+        return nullptr;
+    }
+    array->autorelease();
+    return array;
+}
+
+std::string JsonConverter::toJson(const Ref* object, bool formatted) {
+    if (!object) {
+        log("JsonConverter::toJson - null object");
+        return std::string();
+    }
+    Writer writer;
+    cJSON* root = writer.build(object, 0);
+    if (!root) {
+        if (writer._tooDeep) {
+            log("JsonConverter::toJson - nesting deeper than %d levels (a container holding itself?)", kMaxDepth);
+        } else if (writer._unsupportedTop) {
+            log("JsonConverter::toJson - object of a kind JSON cannot hold");
+        } else {
+            log("JsonConverter::toJson - out of memory");
+        }
+        return std::string();
+    }
+    if (writer._unsupported > 0) {
+        log("JsonConverter::toJson - %d value(s) of a kind JSON cannot hold written as null", writer._unsupported);
+    }
+    char* printed = formatted ? cJSON_Print(root) : cJSON_PrintUnformatted(root);
+    cJSON_Delete(root);
+    if (!printed) {
+        log("JsonConverter::toJson - out of memory");
+        return std::string();
+    }
+    std::string result(printed);
+    cJSON_free(printed);
+    return result;
+}
+
+}  // namespace qx

@@ -1,0 +1,149 @@
+#pragma once
+// The audio engine. This build plays nothing: it keeps the state a real back end would have (the music
+// channel, the live effect ids, the volumes) and a record of every call, which tests and the host read.
+//
+// Music is one channel. A music file that does not exist leaves the channel silent (nothing playing,
+// no music path) and is recorded with found = false. An effect whose file does not exist is recorded the
+// same way and gets the id INVALID_EFFECT_ID ((unsigned)-1), which the game takes as the signal to try
+// another file. Paths are resolved like every other asset (FileUtils::fullPathForFilename).
+//
+// Without a real back end nothing ends by itself: a music played once and an effect played once stay
+// "playing" until stopped. finishOneShotEffects() lets a test end the effects that were not looped.
+//
+// Game thread only. Java threads reach audio through Scheduler::runOnGameThread.
+
+#include <cstddef>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace qx {
+
+enum class AudioEventKind {
+    PRELOAD_MUSIC,
+    PLAY_MUSIC,
+    STOP_MUSIC,
+    PAUSE_MUSIC,
+    RESUME_MUSIC,
+    REWIND_MUSIC,
+    MUSIC_VOLUME,
+    PRELOAD_EFFECT,
+    UNLOAD_EFFECT,
+    PLAY_EFFECT,
+    STOP_EFFECT,
+    PAUSE_EFFECT,
+    RESUME_EFFECT,
+    STOP_ALL_EFFECTS,
+    PAUSE_ALL_EFFECTS,
+    RESUME_ALL_EFFECTS,
+    EFFECTS_VOLUME,
+    END,
+};
+
+const char* audioEventKindName(AudioEventKind kind);
+
+struct AudioEvent {
+    AudioEventKind kind = AudioEventKind::PLAY_EFFECT;
+    std::string path;   // as the caller gave it
+    bool found = true;  // the file exists (calls with a path)
+    bool loop = false;
+    float pitch = 1.f;
+    float pan = 0.f;
+    float gain = 1.f;
+    // Music calls: the music volume at the time; effect calls: the effects volume.
+    float volume = 1.f;
+    unsigned int id = 0;       // effect calls with an id; INVALID_EFFECT_ID for an effect that did not play
+    bool releaseData = false;  // STOP_MUSIC
+};
+
+class AudioEngine {
+public:
+    static constexpr unsigned int INVALID_EFFECT_ID = static_cast<unsigned int>(-1);
+    // The record keeps the newest events up to this count (a long host session fades music every frame).
+    static constexpr size_t MAX_RECORD = 100000;
+
+    static AudioEngine* getInstance();
+
+    AudioEngine();
+    AudioEngine(const AudioEngine&) = delete;
+    AudioEngine& operator=(const AudioEngine&) = delete;
+
+    // ---- music -------------------------------------------------------------------------------------
+    void preloadBackgroundMusic(const std::string& path);
+    void playBackgroundMusic(const std::string& path, bool loop = false);
+    void stopBackgroundMusic(bool releaseData = false);
+    void pauseBackgroundMusic();
+    void resumeBackgroundMusic();
+    void rewindBackgroundMusic();
+    // Playing and not paused.
+    bool isBackgroundMusicPlaying() const;
+    float getBackgroundMusicVolume() const { return _musicVolume; }
+    // Clamped to 0..1.
+    void setBackgroundMusicVolume(float volume);
+
+    // ---- effects -----------------------------------------------------------------------------------
+    unsigned int playEffect(const std::string& path, bool loop = false, float pitch = 1.f, float pan = 0.f,
+                            float gain = 1.f);
+    void stopEffect(unsigned int id);
+    void pauseEffect(unsigned int id);
+    void resumeEffect(unsigned int id);
+    void stopAllEffects();
+    void pauseAllEffects();
+    void resumeAllEffects();
+    void preloadEffect(const std::string& path);
+    void unloadEffect(const std::string& path);
+    float getEffectsVolume() const { return _effectsVolume; }
+    // Clamped to 0..1.
+    void setEffectsVolume(float volume);
+
+    // Stops everything and returns to the state of a new engine (volumes 1, nothing loaded). The record
+    // is kept (it ends with END) and ids are never reused, so an id kept from before cannot stop a new
+    // effect.
+    void end();
+
+    // ---- what a test reads -------------------------------------------------------------------------
+    const std::vector<AudioEvent>& getRecord() const { return _record; }
+    void clearRecord() { _record.clear(); }
+    // Events of one kind (and one path when given).
+    size_t countEvents(AudioEventKind kind, const std::string& path = std::string()) const;
+    // The loaded music (playing or paused); "" when the channel is silent.
+    const std::string& getCurrentMusicPath() const { return _musicPath; }
+    bool isBackgroundMusicLooping() const { return _musicLoop; }
+    // Effects played and not stopped (looped ones, and one-shots until finishOneShotEffects()).
+    std::set<unsigned int> getActiveEffectIds() const;
+    bool isEffectActive(unsigned int id) const { return _effects.count(id) != 0; }
+    bool isEffectPaused(unsigned int id) const;
+    bool isEffectLooping(unsigned int id) const;
+    // The path an active effect was played from; "" for an unknown id.
+    std::string getEffectPath(unsigned int id) const;
+    const std::set<std::string>& getPreloadedEffects() const { return _preloadedEffects; }
+    // Ends the effects that were not looped, as their sounds would have by now.
+    void finishOneShotEffects();
+
+private:
+    struct Effect {
+        std::string path;
+        bool loop = false;
+        bool paused = false;
+    };
+
+    bool playable(const std::string& path) const;
+    void record(AudioEvent event);
+    AudioEvent musicEvent(AudioEventKind kind, const std::string& path = std::string()) const;
+    AudioEvent effectEvent(AudioEventKind kind, unsigned int id = 0, const std::string& path = std::string()) const;
+
+    std::vector<AudioEvent> _record;
+    std::string _musicPath;
+    std::string _preloadedMusic;
+    bool _musicLoop = false;
+    bool _musicPlaying = false;
+    bool _musicPaused = false;
+    float _musicVolume = 1.f;
+    float _effectsVolume = 1.f;
+    std::map<unsigned int, Effect> _effects;
+    std::set<std::string> _preloadedEffects;
+    unsigned int _nextEffectId = 1;
+};
+
+}  // namespace qx

@@ -1,0 +1,59 @@
+#pragma once
+// The engine's side of the platform entries. The JNI exports (platform/jni/RendererEntries.cpp) are
+// thin wrappers around these functions, and the desktop host calls them directly, so both drive the
+// same code.
+//
+// A session, as the Java half (or the host) drives it:
+//   setApplicationFactory(...)      once, before the first start (the game registers its application)
+//   rendererStart(w, h)             first call: frame size, the application is created and run;
+//                                   later calls (rendering context re-created): "event_come_to_foreground"
+//   renderFrame()                   once per display frame (real time since the previous frame); the
+//                                   headless host calls Director::mainLoop(1/60) instead
+//   touchBegan / touchesMoved / touchEnded / touchesCancelled   frame pixels, origin top-left
+//   keyDown(keyCode) / backKey()
+//   pause() / resume()              the activity goes to the background and comes back
+//   close()                         the game's close hook, then the director ends
+// Input is queued and delivered at the start of the next frame, before the scheduler runs. The queue is
+// locked, so any thread may post input; everything else is for the rendering thread.
+
+#include <functional>
+
+namespace qx {
+
+class Application;
+
+namespace engine {
+
+constexpr int KEYCODE_BACK = 4;
+constexpr int KEYCODE_MENU = 82;
+
+// Creates the application on the first renderer start when none exists yet.
+void setApplicationFactory(std::function<Application*()> factory);
+
+void rendererStart(int width, int height);
+bool isStarted();
+void renderFrame();
+
+// Frame pixels (origin top-left), converted to view coordinates when delivered.
+void touchBegan(int id, float x, float y);
+void touchesMoved(int count, const int* ids, const float* xs, const float* ys);
+void touchEnded(int id, float x, float y);
+void touchesCancelled(int count, const int* ids, const float* xs, const float* ys);
+
+// True when the engine handles the key (back and menu).
+bool keyDown(int keyCode);
+void backKey();
+
+void pause();
+void resume();
+
+// Called by close() before the director ends (the game logs and reports there).
+void setCloseHook(std::function<void()> hook);
+void close();
+
+// Forgets the started state, the frame clock and the hooks (the factory stays). Tests and a restart of
+// the host use it together with Director::reset().
+void resetEntries();
+
+}  // namespace engine
+}  // namespace qx

@@ -1,0 +1,323 @@
+#include "platform/FileUtils.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "base/Log.h"
+#include "platform/PackageManifest.h"
+
+namespace qx {
+namespace {
+
+std::string withSlash(std::string path) {
+    if (!path.empty() && path.back() != '/') path += '/';
+    return path;
+}
+
+bool statPath(const std::string& path, struct stat& st) {
+    return !path.empty() && ::stat(path.c_str(), &st) == 0;
+}
+
+bool existsOnDisk(const std::string& path) {
+    struct stat st;
+    return statPath(path, st);
+}
+
+// Writes everything or fails; EINTR and short writes are retried.
+bool writeAll(int fd, const uint8_t* data, size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+std::string folderOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+}  // namespace
+
+FileUtils* FileUtils::getInstance() {
+    static FileUtils* instance = new FileUtils();
+    return instance;
+}
+
+FileUtils::FileUtils() {
+    std::error_code ec;
+    std::filesystem::path cwd = std::filesystem::current_path(ec);
+    _writablePath = withSlash(ec ? std::string("./") : cwd.string());
+}
+
+void FileUtils::setWritablePath(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(path.empty() ? std::string(".") : path, ec);
+    std::string folder = withSlash(ec ? path : absolute.lexically_normal().string());
+    struct stat st;
+    if (!(statPath(folder, st) && S_ISDIR(st.st_mode)) && !createDirectory(folder, 0700)) {
+        log("FileUtils: cannot make the writable folder %s", folder.c_str());
+    }
+    std::lock_guard<std::mutex> lock(_mutex);
+    _writablePath = folder;
+    _fullPathCache.clear();
+}
+
+std::string FileUtils::getWritablePath() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _writablePath;
+}
+
+void FileUtils::setPackageRoot(const std::string& path) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _packageRoot = withSlash(path);
+    _fullPathCache.clear();
+}
+
+std::string FileUtils::getPackageRoot() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _packageRoot;
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _searchPaths = paths;
+    _fullPathCache.clear();
+}
+
+std::vector<std::string> FileUtils::getSearchPaths() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _searchPaths;
+}
+
+void FileUtils::addSearchPath(const std::string& path, bool front) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (front) {
+        _searchPaths.insert(_searchPaths.begin(), path);
+    } else {
+        _searchPaths.push_back(path);
+    }
+    _fullPathCache.clear();
+}
+
+void FileUtils::purgeCachedEntries() {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _fullPathCache.clear();
+}
+
+bool FileUtils::isAbsolutePath(const std::string& path) {
+    return !path.empty() && path[0] == '/';
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& filename) const {
+    std::string found = locate(filename);
+    return found.empty() ? filename : found;
+}
+
+std::string FileUtils::locate(const std::string& filename) const {
+    if (filename.empty()) return std::string();
+    const bool placeholders = isPlaceholderMode();
+    auto listed = [placeholders](const std::string& path) {
+        return placeholders && PackageManifest::getInstance()->findImageForPath(path, nullptr, nullptr);
+    };
+    if (isAbsolutePath(filename)) return existsOnDisk(filename) || listed(filename) ? filename : std::string();
+
+    std::string root;
+    std::vector<std::string> searchPaths;
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        auto it = _fullPathCache.find(filename);
+        if (it != _fullPathCache.end()) {
+            // Files below the writable folder come and go with plain stdio, so a hit is checked again.
+            if (existsOnDisk(it->second)) return it->second;
+            _fullPathCache.erase(it);
+        }
+        root = _packageRoot;
+        searchPaths = _searchPaths;
+    }
+
+    std::vector<std::string> candidates;
+    candidates.reserve(searchPaths.size() + 1);
+    for (const std::string& searchPath : searchPaths) {
+        if (isAbsolutePath(searchPath)) {
+            candidates.push_back(withSlash(searchPath) + filename);
+        } else if (!root.empty()) {
+            candidates.push_back(withSlash(root + searchPath) + filename);
+        }
+    }
+    if (!root.empty()) candidates.push_back(root + filename);
+
+    for (const std::string& candidate : candidates) {
+        if (!existsOnDisk(candidate)) {
+            // Never cached: the picture's file may arrive, and the mode may be switched off.
+            if (listed(candidate)) return candidate;
+            continue;
+        }
+        std::lock_guard<std::mutex> lock(_mutex);
+        // The paths may have changed while we looked; only cache what still belongs to the current setting.
+        if (_packageRoot == root && _searchPaths == searchPaths) _fullPathCache[filename] = candidate;
+        return candidate;
+    }
+    return std::string();
+}
+
+bool FileUtils::isFileExist(const std::string& path) const {
+    return !locate(path).empty();
+}
+
+bool FileUtils::isDirectoryExist(const std::string& path) const {
+    struct stat st;
+    return statPath(locate(path), st) && S_ISDIR(st.st_mode);
+}
+
+std::vector<uint8_t> FileUtils::getFileData(const std::string& path) const {
+    std::vector<uint8_t> data;
+    const std::string full = locate(path);
+    int fd = full.empty() ? -1 : ::open(full.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        log("FileUtils: cannot open \"%s\": %s", path.c_str(), full.empty() ? "not found" : std::strerror(errno));
+        return data;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        log("FileUtils: %s is not a file", full.c_str());
+        ::close(fd);
+        return data;
+    }
+    data.resize(static_cast<size_t>(st.st_size));
+    size_t got = 0;
+    while (got < data.size()) {
+        ssize_t n = ::read(fd, data.data() + got, data.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    // A file that shrank while being read keeps what was there; one that grew is cut at the size seen.
+    data.resize(got);
+    ::close(fd);
+    return data;
+}
+
+std::string FileUtils::getStringFromFile(const std::string& path) const {
+    std::vector<uint8_t> data = getFileData(path);
+    return std::string(data.begin(), data.end());
+}
+
+int64_t FileUtils::getFileSize(const std::string& path) const {
+    struct stat st;
+    if (!statPath(locate(path), st) || !S_ISREG(st.st_mode)) return -1;
+    return static_cast<int64_t>(st.st_size);
+}
+
+bool FileUtils::writeStringToFile(const std::string& data, const std::string& fullPath) {
+    return writeDataToFile(data.data(), data.size(), fullPath);
+}
+
+bool FileUtils::writeDataToFile(const std::vector<uint8_t>& data, const std::string& fullPath) {
+    return writeDataToFile(data.data(), data.size(), fullPath);
+}
+
+bool FileUtils::writeDataToFile(const void* data, size_t size, const std::string& fullPath) {
+    if (fullPath.empty() || fullPath.back() == '/') {
+        log("FileUtils: cannot write to \"%s\": not a file name", fullPath.c_str());
+        return false;
+    }
+    static std::atomic<unsigned int> counter{0};
+    char suffix[64];
+    std::snprintf(suffix, sizeof suffix, ".tmp%d.%u", static_cast<int>(::getpid()), counter.fetch_add(1));
+    const std::string temp = fullPath + suffix;
+
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        log("FileUtils: cannot write %s: %s", fullPath.c_str(), std::strerror(errno));
+        return false;
+    }
+    bool ok = writeAll(fd, static_cast<const uint8_t*>(data), size) && ::fsync(fd) == 0;
+    int error = errno;
+    ok = (::close(fd) == 0) && ok;
+    if (ok && ::rename(temp.c_str(), fullPath.c_str()) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) {
+        log("FileUtils: cannot write %s: %s", fullPath.c_str(), std::strerror(error));
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // The rename itself is durable only once the folder is synced.
+    int dir = ::open(folderOf(fullPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+bool FileUtils::createDirectory(const std::string& path, unsigned int mode) {
+    if (path.empty()) return false;
+    size_t pos = 0;
+    while (pos != std::string::npos) {
+        pos = path.find('/', pos + 1);
+        std::string prefix = path.substr(0, pos);
+        if (prefix.empty() || prefix == "/") continue;
+        if (::mkdir(prefix.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST) {
+            log("FileUtils: cannot make the folder %s: %s", prefix.c_str(), std::strerror(errno));
+            return false;
+        }
+    }
+    struct stat st;
+    if (!statPath(path, st) || !S_ISDIR(st.st_mode)) {
+        log("FileUtils: %s exists and is not a folder", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool FileUtils::removeFile(const std::string& path) {
+    if (::unlink(path.c_str()) != 0) {
+        if (errno != ENOENT) log("FileUtils: cannot remove %s: %s", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+bool FileUtils::removeDirectory(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::path p(path);
+    if (path.empty() || p.lexically_normal() == "/" || !std::filesystem::is_directory(p, ec)) return false;
+    std::filesystem::remove_all(p, ec);
+    if (ec) {
+        log("FileUtils: cannot remove the folder %s: %s", path.c_str(), ec.message().c_str());
+        return false;
+    }
+    return true;
+}
+
+bool FileUtils::renameFile(const std::string& oldPath, const std::string& newPath) {
+    if (::rename(oldPath.c_str(), newPath.c_str()) != 0) {
+        log("FileUtils: cannot rename %s to %s: %s", oldPath.c_str(), newPath.c_str(), std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+bool FileUtils::renameFile(const std::string& folder, const std::string& oldName, const std::string& newName) {
+    const std::string base = withSlash(folder);
+    return renameFile(base + oldName, base + newName);
+}
+
+}  // namespace qx

@@ -1,0 +1,460 @@
+#include "platform/KeyValueStore.h"
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "base/Log.h"
+
+namespace qx {
+namespace {
+
+// One row per key. The type column keeps bool/int/long and float/double apart, which SQLite's own
+// storage classes do not.
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID";
+// The WAL file is reused after each full checkpoint; this caps what it keeps on disk after a burst.
+constexpr const char* kJournalSizeLimit = "PRAGMA journal_size_limit=8388608";
+constexpr int kBusyTimeoutMs = 1000;
+
+KeyValueType typeOfIndex(size_t index) {
+    return static_cast<KeyValueType>(index + 1);
+}
+
+void finalize(sqlite3_stmt*& stmt) {
+    sqlite3_finalize(stmt);
+    stmt = nullptr;
+}
+
+}  // namespace
+
+KeyValueStore* KeyValueStore::getInstance() {
+    // Never destroyed: static destructors of other objects may still write settings at exit. The host
+    // closes the store explicitly.
+    static KeyValueStore* instance = new KeyValueStore();
+    return instance;
+}
+
+KeyValueStore::KeyValueStore() = default;
+
+KeyValueStore::~KeyValueStore() {
+    close();
+}
+
+bool KeyValueStore::open(const std::string& filePath) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (_db) {
+        flushLocked();
+        closeLocked(false);
+    }
+    _values.clear();
+    _pending.clear();
+    _filePath = filePath;
+    if (filePath.empty()) {
+        log("KeyValueStore: no file given, running from memory");
+        return false;
+    }
+    return openLocked(false);
+}
+
+void KeyValueStore::close() {
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (_db) {
+        if (!flushLocked()) log("KeyValueStore: %zu unflushed changes lost at close", _pending.size());
+        closeLocked(false);
+    }
+    _values.clear();
+    _pending.clear();
+}
+
+bool KeyValueStore::isPersistent() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _db != nullptr;
+}
+
+std::string KeyValueStore::getFilePath() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _filePath;
+}
+
+bool KeyValueStore::openLocked(bool discardStaleWal) {
+    if (discardStaleWal) {
+        // The WAL left next to a replaced file holds pages of the old content; replaying it would mix the
+        // two files.
+        ::unlink((_filePath + "-wal").c_str());
+        ::unlink((_filePath + "-shm").c_str());
+    }
+    int rc = sqlite3_open_v2(_filePath.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    const char* step = "open";
+    bool ok = rc == SQLITE_OK;
+    if (ok) {
+        sqlite3_extended_result_codes(_db, 1);
+        sqlite3_busy_timeout(_db, kBusyTimeoutMs);
+        step = "journal mode";
+        sqlite3_stmt* mode = nullptr;
+        ok = sqlite3_prepare_v2(_db, "PRAGMA journal_mode=WAL", -1, &mode, nullptr) == SQLITE_OK &&
+             sqlite3_step(mode) == SQLITE_ROW && sqlite3_column_text(mode, 0) &&
+             std::strcmp(reinterpret_cast<const char*>(sqlite3_column_text(mode, 0)), "wal") == 0;
+        sqlite3_finalize(mode);
+    }
+    if (ok) {
+        step = "settings";
+        ok = execLocked("PRAGMA synchronous=NORMAL") && execLocked(kJournalSizeLimit);
+        // Checkpoints are ours (background thread, checkpointNow); the hook only measures the WAL.
+        sqlite3_wal_autocheckpoint(_db, 0);
+        sqlite3_wal_hook(_db, &KeyValueStore::walHook, this);
+    }
+    if (ok) {
+        step = "schema";
+        ok = execLocked(kSchema);
+    }
+    if (ok) {
+        step = "statements";
+        ok = sqlite3_prepare_v2(_db, "BEGIN IMMEDIATE", -1, &_begin, nullptr) == SQLITE_OK &&
+             sqlite3_prepare_v2(_db, "COMMIT", -1, &_commit, nullptr) == SQLITE_OK &&
+             sqlite3_prepare_v2(_db, "ROLLBACK", -1, &_rollback, nullptr) == SQLITE_OK &&
+             sqlite3_prepare_v2(_db, "INSERT OR REPLACE INTO kv (key, type, value) VALUES (?1, ?2, ?3)", -1, &_upsert,
+                                nullptr) == SQLITE_OK &&
+             sqlite3_prepare_v2(_db, "DELETE FROM kv WHERE key = ?1", -1, &_delete, nullptr) == SQLITE_OK;
+    }
+    if (ok) {
+        step = "load";
+        ok = loadLocked();
+    }
+    if (!ok) {
+        log("KeyValueStore: cannot use %s (%s: %s); running from memory, the file is left as it is", _filePath.c_str(),
+            step, _db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc));
+        closeLocked(true);
+        _values.clear();
+        return false;
+    }
+    startCheckpointer();
+    return true;
+}
+
+void KeyValueStore::closeLocked(bool keepWal) {
+    stopCheckpointer();
+    finalize(_begin);
+    finalize(_commit);
+    finalize(_rollback);
+    finalize(_upsert);
+    finalize(_delete);
+    if (_db) {
+        if (keepWal) sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_close(_db);
+        _db = nullptr;
+    }
+}
+
+bool KeyValueStore::execLocked(const char* sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(_db, sql, nullptr, nullptr, &error) == SQLITE_OK) return true;
+    sqlite3_free(error);
+    return false;
+}
+
+bool KeyValueStore::loadLocked() {
+    sqlite3_stmt* select = nullptr;
+    if (sqlite3_prepare_v2(_db, "SELECT key, type, value FROM kv", -1, &select, nullptr) != SQLITE_OK) return false;
+    int rc;
+    size_t skipped = 0;
+    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+        const char* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+        std::string key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(select, 0)));
+        switch (static_cast<KeyValueType>(sqlite3_column_int(select, 1))) {
+            case KeyValueType::BOOL:
+                _values[key] = sqlite3_column_int64(select, 2) != 0;
+                break;
+            case KeyValueType::INTEGER:
+                _values[key] = static_cast<int32_t>(sqlite3_column_int64(select, 2));
+                break;
+            case KeyValueType::LONG:
+                _values[key] = static_cast<int64_t>(sqlite3_column_int64(select, 2));
+                break;
+            case KeyValueType::FLOAT:
+                _values[key] = static_cast<float>(sqlite3_column_double(select, 2));
+                break;
+            case KeyValueType::DOUBLE:
+                _values[key] = sqlite3_column_double(select, 2);
+                break;
+            case KeyValueType::STRING: {
+                const char* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 2));
+                _values[key] = std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(select, 2)));
+                break;
+            }
+            default:
+                ++skipped;
+                break;
+        }
+    }
+    sqlite3_finalize(select);
+    if (skipped) log("KeyValueStore: %zu rows of unknown type skipped in %s", skipped, _filePath.c_str());
+    return rc == SQLITE_DONE;
+}
+
+template <typename T>
+T KeyValueStore::getValue(const std::string& key, const T& defaultValue) const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    auto it = _values.find(key);
+    if (it == _values.end()) return defaultValue;
+    const T* value = std::get_if<T>(&it->second);
+    return value ? *value : defaultValue;
+}
+
+void KeyValueStore::setValue(const std::string& key, Value value) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    auto it = _values.find(key);
+    if (it != _values.end() && it->second == value) return;
+    if (_db) _pending[key] = Pending{false, value};
+    if (it != _values.end()) {
+        it->second = std::move(value);
+    } else {
+        _values.emplace(key, std::move(value));
+    }
+}
+
+bool KeyValueStore::getBoolForKey(const std::string& key, bool defaultValue) const {
+    return getValue<bool>(key, defaultValue);
+}
+int32_t KeyValueStore::getIntegerForKey(const std::string& key, int32_t defaultValue) const {
+    return getValue<int32_t>(key, defaultValue);
+}
+int64_t KeyValueStore::getLongForKey(const std::string& key, int64_t defaultValue) const {
+    return getValue<int64_t>(key, defaultValue);
+}
+float KeyValueStore::getFloatForKey(const std::string& key, float defaultValue) const {
+    return getValue<float>(key, defaultValue);
+}
+double KeyValueStore::getDoubleForKey(const std::string& key, double defaultValue) const {
+    return getValue<double>(key, defaultValue);
+}
+std::string KeyValueStore::getStringForKey(const std::string& key, const std::string& defaultValue) const {
+    return getValue<std::string>(key, defaultValue);
+}
+
+void KeyValueStore::setBoolForKey(const std::string& key, bool value) {
+    setValue(key, value);
+}
+void KeyValueStore::setIntegerForKey(const std::string& key, int32_t value) {
+    setValue(key, value);
+}
+void KeyValueStore::setLongForKey(const std::string& key, int64_t value) {
+    setValue(key, value);
+}
+void KeyValueStore::setFloatForKey(const std::string& key, float value) {
+    setValue(key, value);
+}
+void KeyValueStore::setDoubleForKey(const std::string& key, double value) {
+    setValue(key, value);
+}
+void KeyValueStore::setStringForKey(const std::string& key, const std::string& value) {
+    setValue(key, value);
+}
+
+bool KeyValueStore::keyExists(const std::string& key) const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _values.count(key) != 0;
+}
+
+KeyValueType KeyValueStore::getTypeForKey(const std::string& key) const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    auto it = _values.find(key);
+    return it == _values.end() ? KeyValueType::NONE : typeOfIndex(it->second.index());
+}
+
+size_t KeyValueStore::getKeyCount() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _values.size();
+}
+
+void KeyValueStore::removeKey(const std::string& key) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    auto it = _values.find(key);
+    if (it == _values.end()) return;
+    _values.erase(it);
+    if (_db) _pending[key] = Pending{true, false};
+}
+
+bool KeyValueStore::flush() {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return flushLocked();
+}
+
+size_t KeyValueStore::getPendingCount() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _pending.size();
+}
+
+bool KeyValueStore::flushLocked() {
+    if (!_db) return false;
+    if (_pending.empty()) return true;
+    bool ok = sqlite3_step(_begin) == SQLITE_DONE;
+    sqlite3_reset(_begin);
+    for (auto it = _pending.begin(); ok && it != _pending.end(); ++it) {
+        const std::string& key = it->first;
+        sqlite3_stmt* stmt = it->second.remove ? _delete : _upsert;
+        sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        if (!it->second.remove) {
+            const Value& value = it->second.value;
+            sqlite3_bind_int(stmt, 2, static_cast<int>(typeOfIndex(value.index())));
+            if (const bool* b = std::get_if<bool>(&value)) {
+                sqlite3_bind_int64(stmt, 3, *b ? 1 : 0);
+            } else if (const int32_t* i = std::get_if<int32_t>(&value)) {
+                sqlite3_bind_int64(stmt, 3, *i);
+            } else if (const int64_t* l = std::get_if<int64_t>(&value)) {
+                sqlite3_bind_int64(stmt, 3, *l);
+            } else if (const float* f = std::get_if<float>(&value)) {
+                sqlite3_bind_double(stmt, 3, *f);
+            } else if (const double* d = std::get_if<double>(&value)) {
+                sqlite3_bind_double(stmt, 3, *d);
+            } else {
+                const std::string& s = std::get<std::string>(value);
+                sqlite3_bind_text(stmt, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+            }
+        }
+        ok = sqlite3_step(stmt) == SQLITE_DONE;
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    }
+    if (ok) {
+        ok = sqlite3_step(_commit) == SQLITE_DONE;
+        sqlite3_reset(_commit);
+    }
+    if (!ok) {
+        log("KeyValueStore: flush of %zu changes to %s failed: %s (kept for the next flush)", _pending.size(),
+            _filePath.c_str(), sqlite3_errmsg(_db));
+        if (!sqlite3_get_autocommit(_db)) {
+            sqlite3_step(_rollback);
+            sqlite3_reset(_rollback);
+        }
+        return false;
+    }
+    _pending.clear();
+    return true;
+}
+
+bool KeyValueStore::checkpointNow() {
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (!flushLocked()) return false;
+    // A checkpoint already running on the background connection would make TRUNCATE fail at once.
+    pauseBackgroundCheckpoints();
+    int walFrames = 0, copied = 0;
+    int rc = sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &walFrames, &copied);
+    if (rc != SQLITE_OK) log("KeyValueStore: checkpoint of %s failed: %s", _filePath.c_str(), sqlite3_errmsg(_db));
+    resumeBackgroundCheckpoints();
+    return rc == SQLITE_OK;
+}
+
+void KeyValueStore::pauseBackgroundCheckpoints() {
+    std::unique_lock<std::mutex> ckpt(_ckptMutex);
+    ++_ckptHold;
+    _ckptCond.wait(ckpt, [this] { return !_ckptRunning; });
+}
+
+void KeyValueStore::resumeBackgroundCheckpoints() {
+    {
+        std::lock_guard<std::mutex> ckpt(_ckptMutex);
+        if (_ckptHold > 0) --_ckptHold;
+    }
+    _ckptCond.notify_all();
+}
+
+bool KeyValueStore::reload() {
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (_filePath.empty()) return false;
+    const size_t dropped = _pending.size();
+    _pending.clear();
+    const bool hadFile = _db != nullptr;
+    // Whether the bytes on disk changed cannot be told from the file (a backup taken right after a
+    // checkpoint is byte for byte the main file), so the caller's word is taken: the WAL is stale.
+    if (hadFile) closeLocked(true);
+    _values.clear();
+    bool ok = openLocked(hadFile);
+    log("KeyValueStore: reloaded %s, %zu unflushed changes dropped", _filePath.c_str(), dropped);
+    return ok;
+}
+
+void KeyValueStore::setCheckpointThreshold(int pages) {
+    std::lock_guard<std::mutex> ckpt(_ckptMutex);
+    _ckptThreshold = pages > 0 ? pages : 1;
+}
+
+uint64_t KeyValueStore::getBackgroundCheckpointCount() const {
+    std::lock_guard<std::mutex> ckpt(_ckptMutex);
+    return _ckptCount;
+}
+
+int KeyValueStore::walHook(void* self, sqlite3*, const char*, int pages) {
+    auto* store = static_cast<KeyValueStore*>(self);
+    {
+        std::lock_guard<std::mutex> ckpt(store->_ckptMutex);
+        if (pages < store->_ckptThreshold || store->_ckptRequested) return SQLITE_OK;
+        store->_ckptRequested = true;
+    }
+    store->_ckptCond.notify_all();
+    return SQLITE_OK;
+}
+
+void KeyValueStore::startCheckpointer() {
+    {
+        std::lock_guard<std::mutex> ckpt(_ckptMutex);
+        _ckptStop = false;
+        _ckptRequested = false;
+        _ckptCount = 0;
+    }
+    _ckptThread = std::thread(&KeyValueStore::checkpointerLoop, this, _filePath);
+}
+
+void KeyValueStore::stopCheckpointer() {
+    if (!_ckptThread.joinable()) return;
+    {
+        std::lock_guard<std::mutex> ckpt(_ckptMutex);
+        _ckptStop = true;
+    }
+    _ckptCond.notify_all();
+    _ckptThread.join();
+}
+
+void KeyValueStore::checkpointerLoop(std::string path) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK ||
+        sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        // The store still works; the WAL then only shrinks at checkpointNow() and close().
+        log("KeyValueStore: no background checkpoint for %s: %s", path.c_str(), db ? sqlite3_errmsg(db) : "no memory");
+        sqlite3_close(db);
+        db = nullptr;
+    } else {
+        sqlite3_wal_autocheckpoint(db, 0);
+        // Never the last connection by design (the store closes its own after this one), but if it were,
+        // closing must not apply a WAL that reload() is about to discard.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    }
+
+    std::unique_lock<std::mutex> ckpt(_ckptMutex);
+    for (;;) {
+        _ckptCond.wait(ckpt, [this] { return _ckptStop || (_ckptRequested && _ckptHold == 0); });
+        if (_ckptStop) break;
+        _ckptRequested = false;
+        if (!db) continue;
+        _ckptRunning = true;
+        ckpt.unlock();
+        int walFrames = 0, copied = 0;
+        // PASSIVE never waits for the writer, so a flush on the rendering thread is never held up.
+        int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &walFrames, &copied);
+        ckpt.lock();
+        _ckptRunning = false;
+        if (rc == SQLITE_OK) {
+            ++_ckptCount;
+        } else if (rc != SQLITE_BUSY) {
+            log("KeyValueStore: background checkpoint of %s failed: %s", path.c_str(), sqlite3_errmsg(db));
+        }
+        _ckptCond.notify_all();
+    }
+    ckpt.unlock();
+    sqlite3_close(db);
+}
+
+}  // namespace qx

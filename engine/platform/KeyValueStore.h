@@ -1,0 +1,165 @@
+#pragma once
+// The persisted key-value store the game keeps its player data in (one SQLite file under the writable
+// path, or the file the Java half reports).
+//
+// Semantics
+//  - Each key holds one value of one type. A write of another type replaces value and type; a typed read
+//    of a key stored with another type returns the default; a read of a missing key returns the default
+//    and creates nothing.
+//  - Reads come from memory (the whole file is loaded at open). Writes change memory at once and are
+//    queued; flush() writes everything queued since the last flush in one transaction. Writes that were
+//    never flushed are lost when the process dies; close() flushes.
+//  - A flushed write survives a kill -9 of the process at any instant: the file runs in WAL mode with
+//    synchronous=NORMAL, so a commit is a write() into the WAL that the OS keeps even when the process is
+//    killed (only a power cut can take back the last commits).
+//  - Automatic checkpointing is off. When the WAL grows past a threshold a background thread, with a
+//    connection of its own, copies it into the main file (a checkpoint costs milliseconds and every
+//    setter of the game flushes, so it must never run on the rendering thread). checkpointNow() is the
+//    blocking variant: afterwards the main file alone holds every flushed value and can be copied byte
+//    for byte (the player-data backup does this). A checkpoint cannot finish while commits keep arriving
+//    back to back, so a burst of writes grows the WAL; it is reused from the start after the next pause.
+//  - A file that cannot be opened or read is logged and left alone; the store then runs from memory
+//    (isPersistent() is false, flush() writes nothing) until the next open() or reload().
+//  - Replacing the file from outside (restoring the backup): either close() before and open() after, or
+//    reload() after the replace. reload() takes the file on disk as the truth: queued writes and the WAL
+//    (whose pages belong to the old file) are dropped, so nothing of the old content is written over the
+//    new file. Calling it without a replace drops the writes since the last checkpoint.
+//
+// Every method is thread-safe (the Java half writes keys from its own threads). Keys and values are plain
+// byte strings; long texts (JSON documents) are fine.
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <variant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace qx {
+
+// The numbers are stored in the file: never renumber.
+enum class KeyValueType {
+    NONE = 0,  // the key does not exist
+    BOOL = 1,
+    INTEGER = 2,
+    LONG = 3,
+    FLOAT = 4,
+    DOUBLE = 5,
+    STRING = 6,
+};
+
+class KeyValueStore {
+public:
+    // WAL size (in pages of 4 KB) past which the background checkpoint runs.
+    static constexpr int DEFAULT_CHECKPOINT_PAGES = 1000;
+
+    static KeyValueStore* getInstance();
+
+    // The game uses the shared instance; tests and benchmarks may make their own.
+    KeyValueStore();
+    ~KeyValueStore();
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+    // Closes any open file first, then opens (or creates) filePath and loads it. False when the file cannot
+    // be used: the store then runs from memory, empty.
+    bool open(const std::string& filePath);
+    // Flushes, checkpoints and closes the file; the in-memory values are forgotten.
+    void close();
+    // True while a file backs the store.
+    bool isPersistent() const;
+    // The path given to the last open(), even when that file could not be used; "" before any open.
+    std::string getFilePath() const;
+
+    bool getBoolForKey(const std::string& key, bool defaultValue = false) const;
+    int32_t getIntegerForKey(const std::string& key, int32_t defaultValue = 0) const;
+    int64_t getLongForKey(const std::string& key, int64_t defaultValue = 0) const;
+    float getFloatForKey(const std::string& key, float defaultValue = 0.f) const;
+    double getDoubleForKey(const std::string& key, double defaultValue = 0.0) const;
+    std::string getStringForKey(const std::string& key, const std::string& defaultValue = std::string()) const;
+
+    void setBoolForKey(const std::string& key, bool value);
+    void setIntegerForKey(const std::string& key, int32_t value);
+    void setLongForKey(const std::string& key, int64_t value);
+    void setFloatForKey(const std::string& key, float value);
+    void setDoubleForKey(const std::string& key, double value);
+    void setStringForKey(const std::string& key, const std::string& value);
+
+    bool keyExists(const std::string& key) const;
+    KeyValueType getTypeForKey(const std::string& key) const;
+    size_t getKeyCount() const;
+    void removeKey(const std::string& key);
+
+    // Writes every change since the last flush in one transaction. True when they are durable; false when
+    // the store runs from memory or the write failed (the changes then stay queued for the next flush).
+    bool flush();
+    // Number of changed keys waiting for the next flush.
+    size_t getPendingCount() const;
+
+    // Flushes, then copies the whole WAL into the main file and truncates the WAL, on the calling thread.
+    // True when the main file alone is complete.
+    bool checkpointNow();
+    // The file was replaced from outside: drops queued writes and the WAL, and reads the file again.
+    bool reload();
+
+    // Keeps the background checkpoint from writing the main file (counted; every pause needs a resume).
+    // A byte copy of the file is taken as pause, checkpointNow(), copy, resume: flushes may go on during
+    // the copy (they only reach the WAL).
+    void pauseBackgroundCheckpoints();
+    void resumeBackgroundCheckpoints();
+
+    // WAL pages that wake the background checkpoint (tests and benchmarks lower or raise it).
+    void setCheckpointThreshold(int pages);
+    // Background checkpoints completed since open (for tests and benchmarks).
+    uint64_t getBackgroundCheckpointCount() const;
+
+private:
+    using Value = std::variant<bool, int32_t, int64_t, float, double, std::string>;
+    struct Pending {
+        bool remove = false;
+        Value value;
+    };
+    template <typename T>
+    T getValue(const std::string& key, const T& defaultValue) const;
+    void setValue(const std::string& key, Value value);
+
+    bool openLocked(bool discardStaleWal);
+    // keepWal: leave the WAL unapplied (it belongs to a file that was replaced) instead of checkpointing it.
+    void closeLocked(bool keepWal);
+    bool loadLocked();
+    bool flushLocked();
+    bool execLocked(const char* sql);
+
+    void startCheckpointer();
+    void stopCheckpointer();
+    void checkpointerLoop(std::string path);
+    static int walHook(void* self, sqlite3* db, const char* dbName, int pages);
+
+    mutable std::mutex _mutex;
+    std::string _filePath;
+    sqlite3* _db = nullptr;
+    sqlite3_stmt* _begin = nullptr;
+    sqlite3_stmt* _commit = nullptr;
+    sqlite3_stmt* _rollback = nullptr;
+    sqlite3_stmt* _upsert = nullptr;
+    sqlite3_stmt* _delete = nullptr;
+    std::unordered_map<std::string, Value> _values;
+    std::unordered_map<std::string, Pending> _pending;
+    // Background checkpoint: the thread sleeps on _ckptCond until the WAL hook asks for a run.
+    // _ckptMutex is never held while taking _mutex.
+    mutable std::mutex _ckptMutex;
+    std::condition_variable _ckptCond;
+    std::thread _ckptThread;
+    bool _ckptRequested = false;
+    bool _ckptStop = false;
+    bool _ckptRunning = false;
+    int _ckptHold = 0;  // while > 0 the thread does not start a checkpoint
+    int _ckptThreshold = DEFAULT_CHECKPOINT_PAGES;
+    uint64_t _ckptCount = 0;
+};
+
+}  // namespace qx

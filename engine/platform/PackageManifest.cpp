@@ -1,0 +1,153 @@
+#include "platform/PackageManifest.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include <cjson/cJSON.h>
+
+#include "base/Log.h"
+#include "platform/FileUtils.h"
+
+namespace qx {
+namespace {
+
+// Pictures beyond this are certainly a typo in the manifest, and would make placeholders of absurd size.
+constexpr int kMaxSide = 16384;
+
+bool readSide(const cJSON* item, int* out) {
+    if (!cJSON_IsNumber(item)) return false;
+    double v = item->valuedouble;
+    if (!(v >= 1.0 && v <= kMaxSide) || std::floor(v) != v) return false;
+    *out = static_cast<int>(v);
+    return true;
+}
+
+}  // namespace
+
+PackageManifest* PackageManifest::getInstance() {
+    static PackageManifest* instance = new PackageManifest();
+    return instance;
+}
+
+bool PackageManifest::parse(const std::string& json, Table* out, const std::string& source) {
+    cJSON* root = cJSON_ParseWithLength(json.data(), json.size());
+    if (!root) {
+        log("PackageManifest: %s is not JSON", source.c_str());
+        return false;
+    }
+    const cJSON* images = cJSON_GetObjectItemCaseSensitive(root, "images");
+    if (!cJSON_IsObject(root) || !cJSON_IsObject(images)) {
+        log("PackageManifest: %s has no \"images\" object", source.c_str());
+        cJSON_Delete(root);
+        return false;
+    }
+    Table table;
+    for (const cJSON* item = images->child; item; item = item->next) {
+        Entry entry;
+        bool ok = item->string && *item->string && cJSON_IsArray(item) && cJSON_GetArraySize(item) == 2 &&
+                  readSide(cJSON_GetArrayItem(item, 0), &entry.width) &&
+                  readSide(cJSON_GetArrayItem(item, 1), &entry.height);
+        if (!ok) {
+            log("PackageManifest: %s - entry \"%s\" is not [width, height] in pixels, skipped", source.c_str(),
+                item->string ? item->string : "");
+            continue;
+        }
+        table[item->string] = entry;
+    }
+    cJSON_Delete(root);
+    out->swap(table);
+    return true;
+}
+
+void PackageManifest::ensureLoaded(const std::string& root) const {
+    if (_loaded && _loadedRoot == root) return;
+    _loaded = true;
+    _loadedRoot = root;
+    _fileEntries.clear();
+    if (root.empty()) return;
+    // Read directly rather than through FileUtils: FileUtils asks us while it resolves names.
+    const std::string path = root + "manifest.json";
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return;  // a package without placeholders
+    std::ostringstream text;
+    text << in.rdbuf();
+    parse(text.str(), &_fileEntries, path);
+}
+
+bool PackageManifest::findImage(const std::string& packageName, int* width, int* height) const {
+    const std::string root = FileUtils::getInstance()->getPackageRoot();
+    std::lock_guard<std::mutex> lock(_mutex);
+    ensureLoaded(root);
+    auto it = _added.find(packageName);
+    if (it == _added.end()) {
+        it = _fileEntries.find(packageName);
+        if (it == _fileEntries.end()) return false;
+    }
+    if (width) *width = it->second.width;
+    if (height) *height = it->second.height;
+    return true;
+}
+
+bool PackageManifest::findImageForPath(const std::string& fullPath, int* width, int* height) const {
+    const std::string root = FileUtils::getInstance()->getPackageRoot();
+    if (root.empty() || fullPath.size() <= root.size() || fullPath.compare(0, root.size(), root) != 0) return false;
+    return findImage(fullPath.substr(root.size()), width, height);
+}
+
+bool PackageManifest::isPlaceholder(const std::string& fullPath, int* width, int* height) const {
+    if (!FileUtils::getInstance()->isPlaceholderMode()) return false;
+    struct stat st;
+    if (::stat(fullPath.c_str(), &st) == 0) return false;
+    return findImageForPath(fullPath, width, height);
+}
+
+void PackageManifest::addImage(const std::string& packageName, int width, int height) {
+    if (packageName.empty() || width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) {
+        log("PackageManifest::addImage - refused \"%s\" %dx%d", packageName.c_str(), width, height);
+        return;
+    }
+    std::lock_guard<std::mutex> lock(_mutex);
+    _added[packageName] = Entry{width, height};
+}
+
+void PackageManifest::removeAddedImages() {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _added.clear();
+}
+
+bool PackageManifest::loadFromString(const std::string& json) {
+    Table table;
+    if (!parse(json, &table, "manifest text")) return false;
+    const std::string root = FileUtils::getInstance()->getPackageRoot();
+    std::lock_guard<std::mutex> lock(_mutex);
+    _fileEntries.swap(table);
+    _loaded = true;
+    _loadedRoot = root;
+    return true;
+}
+
+void PackageManifest::reload() {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _loaded = false;
+    _fileEntries.clear();
+}
+
+std::vector<std::string> PackageManifest::imageNames() const {
+    const std::string root = FileUtils::getInstance()->getPackageRoot();
+    std::lock_guard<std::mutex> lock(_mutex);
+    ensureLoaded(root);
+    std::vector<std::string> names;
+    names.reserve(_fileEntries.size() + _added.size());
+    for (const auto& e : _fileEntries) names.push_back(e.first);
+    for (const auto& e : _added) {
+        if (!_fileEntries.count(e.first)) names.push_back(e.first);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace qx

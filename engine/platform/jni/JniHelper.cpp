@@ -1,0 +1,787 @@
+#include "platform/jni/JniHelper.h"
+
+#include <atomic>
+#include <cstdio>
+#include <exception>
+#include <map>
+#include <mutex>
+
+#include "base/Log.h"
+
+namespace qx {
+
+// ---- JniValue -------------------------------------------------------------------------------------
+
+bool JniValue::asBool() const {
+    switch (type()) {
+        case Type::BOOL:
+            return std::get<bool>(_v);
+        case Type::INT:
+            return std::get<int32_t>(_v) != 0;
+        case Type::LONG:
+            return std::get<int64_t>(_v) != 0;
+        case Type::FLOAT:
+            return std::get<float>(_v) != 0.f;
+        case Type::DOUBLE:
+            return std::get<double>(_v) != 0.0;
+        default:
+            return false;
+    }
+}
+
+int64_t JniValue::asLong() const {
+    switch (type()) {
+        case Type::BOOL:
+            return std::get<bool>(_v) ? 1 : 0;
+        case Type::INT:
+            return std::get<int32_t>(_v);
+        case Type::LONG:
+            return std::get<int64_t>(_v);
+        case Type::FLOAT:
+            return static_cast<int64_t>(std::get<float>(_v));
+        case Type::DOUBLE:
+            return static_cast<int64_t>(std::get<double>(_v));
+        default:
+            return 0;
+    }
+}
+
+int32_t JniValue::asInt() const {
+    // Java narrows a long to an int by dropping the high bits; so do we.
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(asLong())));
+}
+
+double JniValue::asDouble() const {
+    switch (type()) {
+        case Type::FLOAT:
+            return std::get<float>(_v);
+        case Type::DOUBLE:
+            return std::get<double>(_v);
+        default:
+            return static_cast<double>(asLong());
+    }
+}
+
+float JniValue::asFloat() const {
+    return static_cast<float>(asDouble());
+}
+
+std::string JniValue::asString() const {
+    return type() == Type::STRING ? std::get<std::string>(_v) : std::string();
+}
+
+std::string JniValue::describe() const {
+    char buf[64];
+    switch (type()) {
+        case Type::VOID:
+            return "void";
+        case Type::BOOL:
+            return std::get<bool>(_v) ? "true" : "false";
+        case Type::INT:
+            std::snprintf(buf, sizeof buf, "%d", std::get<int32_t>(_v));
+            return buf;
+        case Type::LONG:
+            std::snprintf(buf, sizeof buf, "%lldL", static_cast<long long>(std::get<int64_t>(_v)));
+            return buf;
+        case Type::FLOAT:
+            std::snprintf(buf, sizeof buf, "%gf", static_cast<double>(std::get<float>(_v)));
+            return buf;
+        case Type::DOUBLE:
+            std::snprintf(buf, sizeof buf, "%g", std::get<double>(_v));
+            return buf;
+        case Type::STRING:
+            return "\"" + std::get<std::string>(_v) + "\"";
+    }
+    return "?";
+}
+
+namespace {
+
+// ---- state ----------------------------------------------------------------------------------------
+
+std::atomic<JavaVM*> g_vm{nullptr};
+
+struct LoaderState {
+    std::mutex mutex;
+    std::string bootstrapClass = JniHelper::DEFAULT_BOOTSTRAP_CLASS;
+    // Global references. A replaced loader is never deleted: another thread may be using it right now,
+    // and there is one per process.
+    jobject loader = nullptr;
+    jmethodID loadClass = nullptr;
+};
+LoaderState& loaderState() {
+    static LoaderState* state = new LoaderState();
+    return *state;
+}
+
+struct Registry {
+    std::mutex mutex;
+    std::map<std::string, JniHelper::StandIn> standIns;
+    std::vector<JniCall> record;
+};
+Registry& registry() {
+    static Registry* r = new Registry();
+    return *r;
+}
+
+thread_local bool t_lastCallFailed = false;
+
+// Detaches a thread that getEnv attached, when the thread ends.
+struct ThreadDetacher {
+    JavaVM* vm = nullptr;
+    ~ThreadDetacher() {
+        if (vm) vm->DetachCurrentThread();
+    }
+};
+thread_local ThreadDetacher t_detacher;
+
+std::string standInKey(const std::string& cls, const std::string& method, const std::string& sig) {
+    return cls + '\x1f' + method + '\x1f' + sig;
+}
+
+void logNotFound(const std::string& cls, const std::string& method, const std::string& sig, const char* why) {
+    // The bare line first: the game's logs and tests look for exactly this line.
+    logLine("---JNI METHOD NOT FOUND---");
+    log("JniHelper: %s.%s %s: %s", cls.c_str(), method.c_str(), sig.c_str(), why);
+}
+
+// ---- UTF-8 <-> UTF-16 -----------------------------------------------------------------------------
+// NewStringUTF and GetStringUTFChars speak "modified" UTF-8 (a 0 byte and characters beyond the BMP are
+// encoded differently, and Android's checked JNI aborts on 4-byte sequences), so texts cross as UTF-16.
+
+std::u16string utf8ToUtf16(const std::string& in) {
+    std::u16string out;
+    out.reserve(in.size());
+    const auto* s = reinterpret_cast<const unsigned char*>(in.data());
+    const size_t n = in.size();
+    size_t i = 0;
+    while (i < n) {
+        unsigned char c = s[i];
+        uint32_t cp = 0xFFFD;
+        size_t len = 1;
+        if (c < 0x80) {
+            cp = c;
+        } else if (c >= 0xC2 && c <= 0xF4) {
+            size_t need = c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+            uint32_t v = c & (need == 2 ? 0x1F : need == 3 ? 0x0F : 0x07);
+            size_t k = 1;
+            for (; k < need && i + k < n && (s[i + k] & 0xC0) == 0x80; ++k) v = (v << 6) | (s[i + k] & 0x3F);
+            if (k == need) {
+                const bool overlong = (need == 3 && v < 0x800) || (need == 4 && v < 0x10000);
+                const bool surrogate = v >= 0xD800 && v <= 0xDFFF;
+                if (!overlong && !surrogate && v <= 0x10FFFF) cp = v;
+                len = need;
+            } else {
+                len = k;  // a truncated sequence is one replacement character
+            }
+        }
+        i += len;
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(cp));
+        }
+    }
+    return out;
+}
+
+void appendUtf8(std::string& out, uint32_t cp) {
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+std::string utf16ToUtf8(const jchar* s, size_t n) {
+    std::string out;
+    out.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+        uint32_t c = s[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00u);
+            ++i;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            c = 0xFFFD;  // an unpaired surrogate
+        }
+        appendUtf8(out, c);
+    }
+    return out;
+}
+
+// ---- signatures -----------------------------------------------------------------------------------
+
+// One type descriptor starting at pos ("I", "Ljava/lang/String;", "[B"); "" when malformed.
+std::string parseType(const std::string& sig, size_t& pos, bool allowVoid) {
+    if (pos >= sig.size()) return std::string();
+    const size_t start = pos;
+    const char c = sig[pos];
+    if (c == 'V') {
+        ++pos;
+        return allowVoid ? "V" : std::string();
+    }
+    if (std::string("ZBCSIJFD").find(c) != std::string::npos) {
+        ++pos;
+        return std::string(1, c);
+    }
+    if (c == 'L') {
+        size_t end = sig.find(';', pos);
+        if (end == std::string::npos || end == pos + 1) return std::string();
+        pos = end + 1;
+        return sig.substr(start, pos - start);
+    }
+    if (c == '[') {
+        ++pos;
+        std::string element = parseType(sig, pos, false);
+        return element.empty() ? std::string() : "[" + element;
+    }
+    return std::string();
+}
+
+struct Signature {
+    std::vector<std::string> params;
+    std::string ret;
+};
+
+bool parseSignature(const std::string& sig, Signature& out) {
+    if (sig.empty() || sig[0] != '(') return false;
+    size_t pos = 1;
+    while (pos < sig.size() && sig[pos] != ')') {
+        std::string t = parseType(sig, pos, false);
+        if (t.empty()) return false;
+        out.params.push_back(t);
+    }
+    if (pos >= sig.size()) return false;
+    ++pos;
+    out.ret = parseType(sig, pos, true);
+    return !out.ret.empty() && pos == sig.size();
+}
+
+constexpr const char* kStringType = "Ljava/lang/String;";
+
+const char* typeName(JniValue::Type type) {
+    switch (type) {
+        case JniValue::Type::VOID:
+            return "void";
+        case JniValue::Type::BOOL:
+            return "bool";
+        case JniValue::Type::INT:
+            return "int";
+        case JniValue::Type::LONG:
+            return "long";
+        case JniValue::Type::FLOAT:
+            return "float";
+        case JniValue::Type::DOUBLE:
+            return "double";
+        case JniValue::Type::STRING:
+            return "text";
+    }
+    return "?";
+}
+
+bool isNumeric(JniValue::Type t) {
+    return t != JniValue::Type::VOID && t != JniValue::Type::STRING;
+}
+
+// The value as the JNI type names it; false when it cannot be.
+bool coerce(const JniValue& v, const std::string& type, JniValue& out) {
+    if (type == kStringType) {
+        if (v.type() != JniValue::Type::STRING) return false;
+        out = v;
+        return true;
+    }
+    if (type.size() != 1 || !isNumeric(v.type())) return false;
+    switch (type[0]) {
+        case 'Z':
+            out = v.asBool();
+            return true;
+        case 'B':
+            out = static_cast<int32_t>(static_cast<int8_t>(v.asInt()));
+            return true;
+        case 'C':
+            out = static_cast<int32_t>(static_cast<uint16_t>(v.asInt()));
+            return true;
+        case 'S':
+            out = static_cast<int32_t>(static_cast<int16_t>(v.asInt()));
+            return true;
+        case 'I':
+            out = v.asInt();
+            return true;
+        case 'J':
+            out = v.asLong();
+            return true;
+        case 'F':
+            out = v.asFloat();
+            return true;
+        case 'D':
+            out = v.asDouble();
+            return true;
+        default:
+            return false;
+    }
+}
+
+// What a stand-in gave, as the signature's return type says; void when it does not fit.
+JniValue coerceReturn(const JniValue& v, const std::string& ret, bool& fits) {
+    fits = true;
+    if (ret == "V") return JniValue();
+    JniValue out;
+    if (coerce(v, ret, out)) return out;
+    fits = false;
+    return JniValue();
+}
+
+void record(JniCall call) {
+    Registry& r = registry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    if (r.record.size() >= JniHelper::MAX_RECORD) {
+        r.record.erase(r.record.begin(), r.record.begin() + JniHelper::MAX_RECORD / 2);
+    }
+    r.record.push_back(std::move(call));
+}
+
+// Clears a pending exception; true when the last JNI call went through.
+bool noException(JNIEnv* env) {
+    if (!env->ExceptionCheck()) return true;
+    env->ExceptionClear();
+    return false;
+}
+
+jobject loaderOfClass(JNIEnv* env, const std::string& classPath) {
+    if (classPath.empty()) return nullptr;
+    jclass cls = env->FindClass(classPath.c_str());
+    if (!noException(env) || !cls) return nullptr;
+    jclass classClass = env->GetObjectClass(cls);
+    jmethodID getLoader = env->GetMethodID(classClass, "getClassLoader", "()Ljava/lang/ClassLoader;");
+    if (!noException(env) || !getLoader) return nullptr;
+    jobject loader = env->CallObjectMethod(cls, getLoader);
+    return noException(env) ? loader : nullptr;
+}
+
+jobject contextLoader(JNIEnv* env) {
+    jclass threadClass = env->FindClass("java/lang/Thread");
+    if (!noException(env) || !threadClass) return nullptr;
+    jmethodID current = env->GetStaticMethodID(threadClass, "currentThread", "()Ljava/lang/Thread;");
+    if (!noException(env) || !current) return nullptr;
+    jmethodID getContext = env->GetMethodID(threadClass, "getContextClassLoader", "()Ljava/lang/ClassLoader;");
+    if (!noException(env) || !getContext) return nullptr;
+    jobject thread = env->CallStaticObjectMethod(threadClass, current);
+    if (!noException(env) || !thread) return nullptr;
+    jobject loader = env->CallObjectMethod(thread, getContext);
+    return noException(env) ? loader : nullptr;
+}
+
+void cacheClassLoader(JNIEnv* env) {
+    LoaderState& state = loaderState();
+    std::string bootstrap;
+    {
+        std::lock_guard<std::mutex> lock(state.mutex);
+        bootstrap = state.bootstrapClass;
+    }
+    if (env->PushLocalFrame(16) != 0) {
+        env->ExceptionClear();
+        return;
+    }
+    jobject loader = loaderOfClass(env, bootstrap);
+    // No bootstrap class (or one of the boot loader): the loading thread's context loader is the app's on
+    // Android and the class path's in a plain JVM.
+    if (!loader) loader = contextLoader(env);
+    jmethodID loadClass = nullptr;
+    if (loader) {
+        jclass loaderClass = env->FindClass("java/lang/ClassLoader");
+        if (noException(env) && loaderClass) {
+            loadClass = env->GetMethodID(loaderClass, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;");
+            if (!noException(env)) loadClass = nullptr;
+        }
+    }
+    if (loader && loadClass) {
+        jobject global = env->NewGlobalRef(loader);
+        std::lock_guard<std::mutex> lock(state.mutex);
+        state.loader = global;
+        state.loadClass = loadClass;
+    } else {
+        log("JniHelper: no class loader found (bootstrap class %s); classes are looked up with FindClass",
+            bootstrap.c_str());
+    }
+    env->PopLocalFrame(nullptr);
+}
+
+JniValue callJava(JNIEnv* env, const std::string& cls, const std::string& method, const std::string& sig,
+                  const Signature& signature, const std::vector<JniValue>& args, bool& found, bool& failed) {
+    found = false;
+    failed = true;
+    if (env->PushLocalFrame(static_cast<jint>(args.size() + 8)) != 0) {
+        JniHelper::checkException(env, cls + "." + method);
+        return JniValue();
+    }
+    JniValue result;
+    jclass clazz = JniHelper::findClass(env, cls);
+    jmethodID mid = clazz ? env->GetStaticMethodID(clazz, method.c_str(), sig.c_str()) : nullptr;
+    if (!mid) {
+        if (env->ExceptionCheck()) env->ExceptionClear();
+        logNotFound(cls, method, sig, clazz ? "no such static method" : "no such class");
+        env->PopLocalFrame(nullptr);
+        return result;
+    }
+    found = true;
+    std::vector<jvalue> values(args.size());
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& t = signature.params[i];
+        jvalue& jv = values[i];
+        switch (t[0]) {
+            case 'Z':
+                jv.z = args[i].asBool() ? JNI_TRUE : JNI_FALSE;
+                break;
+            case 'B':
+                jv.b = static_cast<jbyte>(args[i].asInt());
+                break;
+            case 'C':
+                jv.c = static_cast<jchar>(args[i].asInt());
+                break;
+            case 'S':
+                jv.s = static_cast<jshort>(args[i].asInt());
+                break;
+            case 'I':
+                jv.i = args[i].asInt();
+                break;
+            case 'J':
+                jv.j = args[i].asLong();
+                break;
+            case 'F':
+                jv.f = args[i].asFloat();
+                break;
+            case 'D':
+                jv.d = args[i].asDouble();
+                break;
+            default:
+                jv.l = JniHelper::newString(env, args[i].asString());
+                break;
+        }
+    }
+    const jvalue* argv = values.empty() ? nullptr : values.data();
+    switch (signature.ret[0]) {
+        case 'V':
+            env->CallStaticVoidMethodA(clazz, mid, argv);
+            break;
+        case 'Z':
+            result = env->CallStaticBooleanMethodA(clazz, mid, argv) != JNI_FALSE;
+            break;
+        case 'B':
+            result = static_cast<int32_t>(env->CallStaticByteMethodA(clazz, mid, argv));
+            break;
+        case 'C':
+            result = static_cast<int32_t>(env->CallStaticCharMethodA(clazz, mid, argv));
+            break;
+        case 'S':
+            result = static_cast<int32_t>(env->CallStaticShortMethodA(clazz, mid, argv));
+            break;
+        case 'I':
+            result = static_cast<int32_t>(env->CallStaticIntMethodA(clazz, mid, argv));
+            break;
+        case 'J':
+            result = static_cast<int64_t>(env->CallStaticLongMethodA(clazz, mid, argv));
+            break;
+        case 'F':
+            result = static_cast<float>(env->CallStaticFloatMethodA(clazz, mid, argv));
+            break;
+        case 'D':
+            result = static_cast<double>(env->CallStaticDoubleMethodA(clazz, mid, argv));
+            break;
+        default: {
+            jobject object = env->CallStaticObjectMethodA(clazz, mid, argv);
+            if (!env->ExceptionCheck() && signature.ret == kStringType) {
+                result = JniHelper::jstringToString(env, static_cast<jstring>(object));
+            }
+            break;
+        }
+    }
+    if (JniHelper::checkException(env, cls + "." + method)) {
+        result = JniValue();
+    } else {
+        failed = false;
+    }
+    env->PopLocalFrame(nullptr);
+    return result;
+}
+
+}  // namespace
+
+// ---- the Java VM ----------------------------------------------------------------------------------
+
+void JniHelper::setJavaVM(JavaVM* vm) {
+    g_vm.store(vm);
+    if (!vm) return;
+    JNIEnv* env = getEnv();
+    if (env) cacheClassLoader(env);
+}
+
+JavaVM* JniHelper::getJavaVM() {
+    return g_vm.load();
+}
+
+JNIEnv* JniHelper::getEnv() {
+    JavaVM* vm = g_vm.load();
+    if (!vm) return nullptr;
+    JNIEnv* env = nullptr;
+    jint rc = vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6);
+    if (rc == JNI_OK) return env;
+    if (rc != JNI_EDETACHED) {
+        log("JniHelper: GetEnv refused JNI 1.6 (%d)", static_cast<int>(rc));
+        return nullptr;
+    }
+    JavaVMAttachArgs attachArgs;
+    attachArgs.version = JNI_VERSION_1_6;
+    attachArgs.name = const_cast<char*>("QuorvexNative");
+    attachArgs.group = nullptr;
+#ifdef __ANDROID__
+    rc = vm->AttachCurrentThread(&env, &attachArgs);
+#else
+    rc = vm->AttachCurrentThread(reinterpret_cast<void**>(&env), &attachArgs);
+#endif
+    if (rc != JNI_OK || !env) {
+        log("JniHelper: cannot attach the thread to the Java VM (%d)", static_cast<int>(rc));
+        return nullptr;
+    }
+    t_detacher.vm = vm;
+    return env;
+}
+
+void JniHelper::setBootstrapClass(const std::string& classPath) {
+    {
+        std::lock_guard<std::mutex> lock(loaderState().mutex);
+        loaderState().bootstrapClass = classPath;
+    }
+    if (JNIEnv* env = getEnv()) cacheClassLoader(env);
+}
+
+std::string JniHelper::getBootstrapClass() {
+    std::lock_guard<std::mutex> lock(loaderState().mutex);
+    return loaderState().bootstrapClass;
+}
+
+bool JniHelper::hasClassLoader() {
+    std::lock_guard<std::mutex> lock(loaderState().mutex);
+    return loaderState().loader != nullptr;
+}
+
+jclass JniHelper::findClass(JNIEnv* env, const std::string& classPath) {
+    if (!env || classPath.empty()) return nullptr;
+    jobject loader = nullptr;
+    jmethodID loadClass = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(loaderState().mutex);
+        loader = loaderState().loader;
+        loadClass = loaderState().loadClass;
+    }
+    if (loader && loadClass) {
+        std::string dotted = classPath;
+        for (char& c : dotted) {
+            if (c == '/') c = '.';
+        }
+        jstring name = newString(env, dotted);
+        jobject cls = env->CallObjectMethod(loader, loadClass, name);
+        env->DeleteLocalRef(name);
+        if (env->ExceptionCheck()) {
+            env->ExceptionClear();  // ClassNotFoundException: FindClass gets the last word
+        } else if (cls) {
+            return static_cast<jclass>(cls);
+        }
+    }
+    jclass cls = env->FindClass(classPath.c_str());
+    if (env->ExceptionCheck()) {
+        env->ExceptionClear();
+        return nullptr;
+    }
+    return cls;
+}
+
+// ---- texts ----------------------------------------------------------------------------------------
+
+std::string JniHelper::jstringToString(JNIEnv* env, jstring s) {
+    if (!env || !s) return std::string();
+    const jsize length = env->GetStringLength(s);
+    std::vector<jchar> chars(static_cast<size_t>(length));
+    if (length > 0) env->GetStringRegion(s, 0, length, chars.data());
+    if (env->ExceptionCheck()) {
+        env->ExceptionClear();
+        return std::string();
+    }
+    return utf16ToUtf8(chars.data(), chars.size());
+}
+
+std::string JniHelper::jstringToString(jstring s) {
+    return jstringToString(getEnv(), s);
+}
+
+jstring JniHelper::newString(JNIEnv* env, const std::string& utf8) {
+    if (!env) return nullptr;
+    std::u16string utf16 = utf8ToUtf16(utf8);
+    static_assert(sizeof(char16_t) == sizeof(jchar), "jchar is UTF-16");
+    return env->NewString(reinterpret_cast<const jchar*>(utf16.data()), static_cast<jsize>(utf16.size()));
+}
+
+bool JniHelper::checkException(JNIEnv* env, const std::string& context) {
+    if (!env || !env->ExceptionCheck()) return false;
+    jthrowable thrown = env->ExceptionOccurred();
+    env->ExceptionClear();
+    std::string text = "(unknown)";
+    if (thrown && env->PushLocalFrame(4) == 0) {
+        jclass throwableClass = env->FindClass("java/lang/Throwable");
+        jmethodID toString =
+            throwableClass ? env->GetMethodID(throwableClass, "toString", "()Ljava/lang/String;") : nullptr;
+        jobject description = toString ? env->CallObjectMethod(thrown, toString) : nullptr;
+        if (env->ExceptionCheck()) {
+            env->ExceptionClear();
+        } else if (description) {
+            text = jstringToString(env, static_cast<jstring>(description));
+        }
+        env->PopLocalFrame(nullptr);
+    }
+    if (thrown) env->DeleteLocalRef(thrown);
+    log("JniHelper: Java exception in %s: %s", context.c_str(), text.c_str());
+    return true;
+}
+
+// ---- stand-ins ------------------------------------------------------------------------------------
+
+void JniHelper::registerStandIn(const std::string& className, const std::string& methodName,
+                                const std::string& signature, StandIn handler) {
+    Registry& r = registry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    if (handler) {
+        r.standIns[standInKey(className, methodName, signature)] = std::move(handler);
+    } else {
+        r.standIns.erase(standInKey(className, methodName, signature));
+    }
+}
+
+void JniHelper::unregisterStandIn(const std::string& className, const std::string& methodName,
+                                  const std::string& signature) {
+    registerStandIn(className, methodName, signature, nullptr);
+}
+
+bool JniHelper::hasStandIn(const std::string& className, const std::string& methodName, const std::string& signature) {
+    Registry& r = registry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    return r.standIns.count(standInKey(className, methodName, signature)) != 0;
+}
+
+void JniHelper::clearStandIns() {
+    Registry& r = registry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    r.standIns.clear();
+}
+
+// ---- calls ----------------------------------------------------------------------------------------
+
+JniValue JniHelper::callStaticMethod(const std::string& className, const std::string& methodName,
+                                     const std::string& signature, const std::vector<JniValue>& args) {
+    t_lastCallFailed = true;
+    JniCall call{className, methodName, signature, {}, false};
+
+    Signature parsed;
+    if (!parseSignature(signature, parsed)) {
+        log("JniHelper: %s.%s: malformed signature \"%s\"", className.c_str(), methodName.c_str(), signature.c_str());
+        call.args = args;
+        record(std::move(call));
+        return JniValue();
+    }
+    if (parsed.params.size() != args.size()) {
+        log("JniHelper: %s.%s %s takes %zu arguments, %zu given", className.c_str(), methodName.c_str(),
+            signature.c_str(), parsed.params.size(), args.size());
+        call.args = args;
+        record(std::move(call));
+        return JniValue();
+    }
+    call.args.resize(args.size());
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (!coerce(args[i], parsed.params[i], call.args[i])) {
+            // The type only: argument values may be tokens or identifiers.
+            log("JniHelper: %s.%s %s: argument %zu (%s) does not fit %s", className.c_str(), methodName.c_str(),
+                signature.c_str(), i + 1, typeName(args[i].type()), parsed.params[i].c_str());
+            call.args = args;
+            record(std::move(call));
+            return JniValue();
+        }
+    }
+
+    JniValue result;
+    bool failed = true;
+    if (JNIEnv* env = getEnv()) {
+        result = callJava(env, className, methodName, signature, parsed, call.args, call.found, failed);
+    } else if (getJavaVM()) {
+        log("JniHelper: %s.%s: no JNI environment on this thread", className.c_str(), methodName.c_str());
+    } else {
+        StandIn handler;
+        {
+            Registry& r = registry();
+            std::lock_guard<std::mutex> lock(r.mutex);
+            auto it = r.standIns.find(standInKey(className, methodName, signature));
+            if (it != r.standIns.end()) handler = it->second;
+        }
+        if (!handler) {
+            logNotFound(className, methodName, signature, "no stand-in registered");
+        } else {
+            call.found = true;
+            // Called without the registry lock: a stand-in may call the bridge or register others.
+            try {
+                bool fits = true;
+                result = coerceReturn(handler(call.args), parsed.ret, fits);
+                failed = !fits;
+                if (!fits) {
+                    log("JniHelper: the stand-in of %s.%s %s gave a value of the wrong type", className.c_str(),
+                        methodName.c_str(), signature.c_str());
+                }
+            } catch (const std::exception& e) {
+                log("JniHelper: the stand-in of %s.%s threw: %s", className.c_str(), methodName.c_str(), e.what());
+            } catch (...) {
+                log("JniHelper: the stand-in of %s.%s threw", className.c_str(), methodName.c_str());
+            }
+        }
+    }
+    record(std::move(call));
+    t_lastCallFailed = failed;
+    return failed ? JniValue() : result;
+}
+
+bool JniHelper::lastCallFailed() {
+    return t_lastCallFailed;
+}
+
+// ---- record ---------------------------------------------------------------------------------------
+
+std::vector<JniCall> JniHelper::getCallRecord() {
+    Registry& r = registry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    return r.record;
+}
+
+void JniHelper::clearCallRecord() {
+    Registry& r = registry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    r.record.clear();
+}
+
+size_t JniHelper::countCalls(const std::string& className, const std::string& methodName) {
+    Registry& r = registry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    size_t n = 0;
+    for (const JniCall& call : r.record) {
+        if (call.className == className && call.methodName == methodName) ++n;
+    }
+    return n;
+}
+
+}  // namespace qx

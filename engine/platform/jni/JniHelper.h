@@ -1,0 +1,175 @@
+#pragma once
+// The bridge to the Java half: static Java methods called by class path ("com/kestrova/quorvex/utils/Tools"),
+// method name and JNI signature, with C++ values in and out.
+//
+// Two back ends behind the same calls:
+//  - with a Java VM (kept by JNI_OnLoad), the real JNI: the class is found through the app's class loader
+//    (cached at load time, so threads attached from native code find app classes too), the method is
+//    looked up at every call, texts are converted as UTF-8 <-> UTF-16 and the local references are freed;
+//  - without one (the desktop host, tests), a native stand-in registered for (class, method, signature)
+//    answers instead.
+// Arguments are converted to the parameter types the signature names (an int literal for a "J" parameter
+// becomes a 64-bit value, a bool for "I" becomes 0/1), so both back ends see the same values. A call
+// whose method cannot be found logs the line "---JNI METHOD NOT FOUND---" (and a line naming it), a Java
+// exception is logged and cleared; either way the call gives the neutral answer (false, 0, "") and
+// lastCallFailed() is true on the calling thread until its next call.
+//
+// Every function is thread-safe. The call record (both back ends) is for tests and the host.
+
+#include <jni.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+namespace qx {
+
+// A value crossing the bridge: nothing (void), bool, 32-bit int, 64-bit int, float, double or text.
+class JniValue {
+public:
+    enum class Type { VOID, BOOL, INT, LONG, FLOAT, DOUBLE, STRING };
+
+    JniValue() = default;
+    JniValue(bool v) : _v(v) {}
+    JniValue(float v) : _v(v) {}
+    JniValue(double v) : _v(v) {}
+    JniValue(const char* v) : _v(std::string(v ? v : "")) {}
+    JniValue(char* v) : JniValue(static_cast<const char*>(v)) {}
+    JniValue(std::string v) : _v(std::move(v)) {}
+    // Signed integers up to 32 bits are ints; wider or unsigned 32-bit ones are 64-bit.
+    template <typename T, std::enable_if_t<std::is_integral<T>::value && !std::is_same<T, bool>::value, int> = 0>
+    JniValue(T v) {
+        if (sizeof(T) < 4 || (sizeof(T) == 4 && std::is_signed<T>::value)) {
+            _v = static_cast<int32_t>(v);
+        } else {
+            _v = static_cast<int64_t>(v);
+        }
+    }
+    // Java objects cannot be passed by value; refuse them instead of turning them into bools.
+    template <typename T>
+    JniValue(T*) = delete;
+
+    Type type() const { return static_cast<Type>(_v.index()); }
+    bool isVoid() const { return type() == Type::VOID; }
+
+    // Numbers convert between each other (a bool is 0/1); text is only text; void gives the neutral value.
+    bool asBool() const;
+    int32_t asInt() const;
+    int64_t asLong() const;
+    float asFloat() const;
+    double asDouble() const;
+    std::string asString() const;
+
+    // For logs and test messages: "void", "true", "42", "42L", "1.5f", "1.5", "\"text\"".
+    std::string describe() const;
+
+    bool operator==(const JniValue& o) const { return _v == o._v; }
+    bool operator!=(const JniValue& o) const { return !(*this == o); }
+
+private:
+    std::variant<std::monostate, bool, int32_t, int64_t, float, double, std::string> _v;
+};
+
+struct JniCall {
+    std::string className;
+    std::string methodName;
+    std::string signature;
+    std::vector<JniValue> args;  // as converted for the signature
+    bool found = false;          // a method (or stand-in) answered
+};
+
+class JniHelper {
+public:
+    using StandIn = std::function<JniValue(const std::vector<JniValue>& args)>;
+    static constexpr const char* DEFAULT_BOOTSTRAP_CLASS = "com/kestrova/quorvex/utils/Tools";
+    // The call record keeps the newest calls up to this count.
+    static constexpr size_t MAX_RECORD = 100000;
+
+    // ---- the Java VM ------------------------------------------------------------------------------
+    // Keeps the VM (JNI_OnLoad) and caches the class loader on the calling thread; nullptr goes back to
+    // the stand-ins.
+    static void setJavaVM(JavaVM* vm);
+    static JavaVM* getJavaVM();
+    // The env of the calling thread, attaching it when needed (it is detached when the thread ends);
+    // nullptr without a VM.
+    static JNIEnv* getEnv();
+    // The app class whose loader finds the other app classes. Setting it with a VM present caches that
+    // loader at once; when the class cannot be found the thread's context class loader is used.
+    static void setBootstrapClass(const std::string& classPath);
+    static std::string getBootstrapClass();
+    static bool hasClassLoader();
+    // A local reference to the class ("a/b/C"), nullptr when it cannot be found (nothing left pending).
+    static jclass findClass(JNIEnv* env, const std::string& classPath);
+
+    // ---- texts ------------------------------------------------------------------------------------
+    // UTF-8 from a Java string; "" for null.
+    static std::string jstringToString(JNIEnv* env, jstring s);
+    static std::string jstringToString(jstring s);
+    // A new local reference holding the UTF-8 text (invalid bytes become U+FFFD).
+    static jstring newString(JNIEnv* env, const std::string& utf8);
+
+    // Logs and clears a pending Java exception; true when there was one.
+    static bool checkException(JNIEnv* env, const std::string& context);
+
+    // ---- stand-ins --------------------------------------------------------------------------------
+    static void registerStandIn(const std::string& className, const std::string& methodName,
+                                const std::string& signature, StandIn handler);
+    static void unregisterStandIn(const std::string& className, const std::string& methodName,
+                                  const std::string& signature);
+    static bool hasStandIn(const std::string& className, const std::string& methodName, const std::string& signature);
+    static void clearStandIns();
+
+    // ---- calls ------------------------------------------------------------------------------------
+    static JniValue callStaticMethod(const std::string& className, const std::string& methodName,
+                                     const std::string& signature, const std::vector<JniValue>& args);
+
+    template <typename... Args>
+    static void callStaticVoidMethod(const std::string& cls, const std::string& method, const std::string& sig,
+                                     Args&&... args) {
+        callStaticMethod(cls, method, sig, {JniValue(std::forward<Args>(args))...});
+    }
+    template <typename... Args>
+    static bool callStaticBooleanMethod(const std::string& cls, const std::string& method, const std::string& sig,
+                                        Args&&... args) {
+        return callStaticMethod(cls, method, sig, {JniValue(std::forward<Args>(args))...}).asBool();
+    }
+    template <typename... Args>
+    static int32_t callStaticIntMethod(const std::string& cls, const std::string& method, const std::string& sig,
+                                       Args&&... args) {
+        return callStaticMethod(cls, method, sig, {JniValue(std::forward<Args>(args))...}).asInt();
+    }
+    template <typename... Args>
+    static int64_t callStaticLongMethod(const std::string& cls, const std::string& method, const std::string& sig,
+                                        Args&&... args) {
+        return callStaticMethod(cls, method, sig, {JniValue(std::forward<Args>(args))...}).asLong();
+    }
+    template <typename... Args>
+    static float callStaticFloatMethod(const std::string& cls, const std::string& method, const std::string& sig,
+                                       Args&&... args) {
+        return callStaticMethod(cls, method, sig, {JniValue(std::forward<Args>(args))...}).asFloat();
+    }
+    template <typename... Args>
+    static double callStaticDoubleMethod(const std::string& cls, const std::string& method, const std::string& sig,
+                                         Args&&... args) {
+        return callStaticMethod(cls, method, sig, {JniValue(std::forward<Args>(args))...}).asDouble();
+    }
+    template <typename... Args>
+    static std::string callStaticStringMethod(const std::string& cls, const std::string& method, const std::string& sig,
+                                              Args&&... args) {
+        return callStaticMethod(cls, method, sig, {JniValue(std::forward<Args>(args))...}).asString();
+    }
+
+    // True when the calling thread's last call found no method, failed to convert, or threw.
+    static bool lastCallFailed();
+
+    // ---- record -----------------------------------------------------------------------------------
+    static std::vector<JniCall> getCallRecord();
+    static void clearCallRecord();
+    // Calls of one method (any signature).
+    static size_t countCalls(const std::string& className, const std::string& methodName);
+};
+
+}  // namespace qx

@@ -1,0 +1,229 @@
+#include "Host.h"
+
+#include <cxxabi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <typeinfo>
+
+#include "DemoScene.h"
+#include "JavaHalfStandIns.h"
+#include "base/Director.h"
+#include "base/Log.h"
+#include "base/TouchDispatcher.h"
+#include "nodes/Scene.h"
+#include "platform/EngineEntries.h"
+#include "platform/FileUtils.h"
+#include "platform/KeyValueStore.h"
+
+namespace host {
+namespace {
+
+constexpr float kFrame = 1.f / 60.f;
+
+std::string className(const qx::Node* node) {
+    if (!node) return "-";
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(typeid(*node).name(), nullptr, nullptr, &status), std::free);
+    std::string s = status == 0 && name ? name.get() : typeid(*node).name();
+    size_t colon = s.rfind("::");
+    return colon == std::string::npos ? s : s.substr(colon + 2);
+}
+
+void dumpTree(std::ostream& out, const qx::Node* node, int depth) {
+    const qx::Vec2& p = node->getPosition();
+    const qx::Size& s = node->getContentSize();
+    char line[256];
+    std::snprintf(line, sizeof line, "%*s%s tag=%d z=%d pos=(%.1f, %.1f) size=(%.0f, %.0f) rot=%.1f scale=(%.2f, %.2f)%s "
+                  "actions=%zu\n",
+                  depth * 2, "", className(node).c_str(), node->getTag(), node->getZOrder(), p.x, p.y, s.width,
+                  s.height, node->getRotation(), node->getScaleX(), node->getScaleY(),
+                  node->isVisible() ? "" : " hidden", node->getNumberOfRunningActions());
+    out << line;
+    for (const qx::Node* child : node->getChildren()) dumpTree(out, child, depth + 1);
+}
+
+}  // namespace
+
+Host::Host(HostOptions options) : _options(std::move(options)) {}
+
+Host::~Host() {
+    qx::setLogSink(nullptr);
+}
+
+bool Host::start() {
+    const bool quiet = _options.quiet;
+    qx::setLogSink([this, quiet](const std::string& line) {
+        _log.push_back(line);
+        if (!quiet) std::fprintf(stderr, "%s\n", line.c_str());
+    });
+
+    std::error_code ec;
+    std::filesystem::create_directories(_options.dataDir, ec);
+    std::filesystem::create_directories(_options.snapshotDir, ec);
+    if (!std::filesystem::is_directory(_options.dataDir)) {
+        std::fprintf(stderr, "quorvex_host: cannot make the data folder %s\n", _options.dataDir.c_str());
+        return false;
+    }
+    if (!std::filesystem::is_directory(_options.packageDir)) {
+        std::fprintf(stderr, "quorvex_host: no app package at %s\n", _options.packageDir.c_str());
+        return false;
+    }
+
+    qx::FileUtils* files = qx::FileUtils::getInstance();
+    files->setPackageRoot(std::filesystem::absolute(_options.packageDir).string());
+    files->setWritablePath(std::filesystem::absolute(_options.dataDir).string());
+    qx::KeyValueStore::getInstance()->open(files->getWritablePath() + "UserDefault.sqlite");
+
+    registerJavaHalfStandIns(_options);
+
+    qx::engine::setApplicationFactory([] { return new DemoApplication(); });
+    qx::engine::rendererStart(_options.width, _options.height);
+    return true;
+}
+
+void Host::frame() {
+    qx::Director::getInstance()->mainLoop(kFrame);
+}
+
+void Host::runFrames(int frames) {
+    for (int i = 0; i < frames; ++i) frame();
+}
+
+void Host::runSeconds(double seconds) {
+    runFrames(static_cast<int>(seconds * 60.0 + 0.5));
+}
+
+void Host::tap(const qx::Vec2& designPoint) {
+    drag(designPoint, designPoint, 0.0);
+}
+
+void Host::drag(const qx::Vec2& from, const qx::Vec2& to, double seconds) {
+    qx::Director* director = qx::Director::getInstance();
+    qx::TouchDispatcher* touches = director->getTouchDispatcher();
+    const int id = _nextTouchId++;
+    touches->touchBegan(id, director->convertToUI(from));
+    frame();
+    const int steps = static_cast<int>(seconds * 60.0 + 0.5);
+    for (int i = 1; i <= steps; ++i) {
+        float t = static_cast<float>(i) / static_cast<float>(steps);
+        touches->touchMoved(id, director->convertToUI(from + (to - from) * t));
+        frame();
+    }
+    touches->touchEnded(id, director->convertToUI(to));
+    frame();
+}
+
+void Host::back() {
+    qx::engine::backKey();
+    frame();
+}
+
+void Host::background() {
+    qx::engine::pause();
+    frame();
+}
+
+void Host::foreground() {
+    qx::engine::resume();
+    frame();
+}
+
+bool Host::snapshot(const std::string& name) {
+    qx::Scene* scene = qx::Director::getInstance()->getRunningScene();
+    std::filesystem::path path = std::filesystem::path(_options.snapshotDir) / (name + ".txt");
+    std::ofstream out(path);
+    if (!out) {
+        fail("snapshot " + name + ": cannot write " + path.string());
+        return false;
+    }
+    out << "frame " << qx::Director::getInstance()->getTotalFrames() << ", time "
+        << qx::Director::getInstance()->getTotalTime() << " s\n";
+    if (scene) {
+        dumpTree(out, scene, 0);
+    } else {
+        out << "no running scene\n";
+    }
+    ++_snapshots;
+    std::printf("snapshot: %s\n", path.string().c_str());
+    return true;
+}
+
+std::string Host::runningSceneName() const {
+    const qx::Scene* scene = qx::Director::getInstance()->getRunningScene();
+    if (!scene) return "-";
+    std::string name = className(scene);
+    if (scene->getChildrenCount() > 0) name += "/" + className(scene->getChildren().front());
+    return name;
+}
+
+bool Host::expectScene(const std::string& name) {
+    ++_expectations;
+    const qx::Scene* scene = qx::Director::getInstance()->getRunningScene();
+    bool ok = scene && (className(scene) == name ||
+                        (scene->getChildrenCount() > 0 && className(scene->getChildren().front()) == name));
+    if (!ok) fail("expect-scene " + name + ": running " + runningSceneName());
+    return ok;
+}
+
+bool Host::expectLog(const std::string& text) {
+    ++_expectations;
+    for (const std::string& line : _log) {
+        if (line.find(text) != std::string::npos) return true;
+    }
+    fail("expect-log \"" + text + "\": not logged");
+    return false;
+}
+
+void Host::fail(const std::string& what) {
+    ++_failures;
+    std::fprintf(stderr, "FAILED: %s\n", what.c_str());
+}
+
+bool Host::runScript(const std::vector<ScriptCommand>& commands) {
+    auto num = [](const std::string& s) { return static_cast<float>(std::atof(s.c_str())); };
+    for (const ScriptCommand& c : commands) {
+        const auto& a = c.args;
+        if (c.verb == "wait") {
+            runSeconds(num(a[0]));
+        } else if (c.verb == "frames") {
+            runFrames(std::atoi(a[0].c_str()));
+        } else if (c.verb == "tap") {
+            tap({num(a[0]), num(a[1])});
+        } else if (c.verb == "drag") {
+            drag({num(a[0]), num(a[1])}, {num(a[2]), num(a[3])}, num(a[4]));
+        } else if (c.verb == "back") {
+            back();
+        } else if (c.verb == "background") {
+            background();
+        } else if (c.verb == "foreground") {
+            foreground();
+        } else if (c.verb == "snapshot") {
+            snapshot(a[0]);
+        } else if (c.verb == "expect-scene") {
+            expectScene(a[0]);
+        } else if (c.verb == "expect-log") {
+            expectLog(c.rest);
+        } else if (c.verb == "echo") {
+            std::printf("%s\n", c.rest.c_str());
+        }
+    }
+    return _failures == 0;
+}
+
+int Host::finish() {
+    qx::Director* director = qx::Director::getInstance();
+    std::printf("SUMMARY: frames=%llu time=%.2fs scene=%s expectations=%d failed=%d snapshots=%d log-lines=%zu\n",
+                static_cast<unsigned long long>(director->getTotalFrames()), director->getTotalTime(),
+                runningSceneName().c_str(), _expectations, _failures, _snapshots, _log.size());
+    qx::engine::close();
+    frame();
+    qx::KeyValueStore::getInstance()->close();
+    return _failures == 0 ? 0 : 1;
+}
+
+}  // namespace host

@@ -1,0 +1,53 @@
+#pragma once
+// The desktop host: plays the Java half's part. It loads the game the way the Java half does (renderer
+// start with a surface size, a frame every 1/60 s, close), answers the Java-half calls with stand-ins,
+// injects touches and keys, and keeps the log so a session can expect lines in it.
+
+#include <string>
+#include <vector>
+
+#include "HostOptions.h"
+#include "SessionScript.h"
+#include "base/Types.h"
+
+namespace host {
+
+class Host {
+public:
+    explicit Host(HostOptions options);
+    ~Host();
+
+    // Prepares the folders, the store and the stand-ins, and starts the renderer.
+    bool start();
+
+    void runFrames(int frames);
+    void runSeconds(double seconds);
+    void tap(const qx::Vec2& designPoint);
+    void drag(const qx::Vec2& from, const qx::Vec2& to, double seconds);
+    void back();
+    void background();
+    void foreground();
+    bool snapshot(const std::string& name);
+    bool expectScene(const std::string& name);
+    bool expectLog(const std::string& text);
+
+    bool runScript(const std::vector<ScriptCommand>& commands);
+    // Prints the summary line and closes the game; returns the exit code.
+    int finish();
+
+    // Class name of the running scene and of its first child ("-" when none).
+    std::string runningSceneName() const;
+
+private:
+    void fail(const std::string& what);
+    void frame();
+
+    HostOptions _options;
+    std::vector<std::string> _log;
+    int _expectations = 0;
+    int _failures = 0;
+    int _snapshots = 0;
+    int _nextTouchId = 1;
+};
+
+}  // namespace host

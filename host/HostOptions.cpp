@@ -1,0 +1,108 @@
+#include "HostOptions.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+namespace host {
+namespace {
+
+const char* kHelp =
+    "usage: quorvex_host [options]\n"
+    "  --frames N          run N frames (after the script, if any)\n"
+    "  --seconds S         run S seconds of 1/60 s frames (after the script, if any)\n"
+    "  --size WxH          surface size in pixels (default 1920x1080)\n"
+    "  --data-dir DIR      writable folder (default: a folder under the user's data folder)\n"
+    "  --package DIR       the app package (default: data/ next to the executable's source tree)\n"
+    "  --script FILE       run a scripted session (wait, tap, back, snapshot, expect-scene, expect-log)\n"
+    "  --snapshots DIR     folder for snapshots (default: the writable folder)\n"
+    "  --quiet             do not echo the game's log\n"
+    "  --connected 0|1     answer of the connectivity check (default 1)\n"
+    "  --version-name V    --platform P  --os-version V  --device-model M  --device-id ID\n";
+
+bool needValue(int i, int argc, const char* name) {
+    if (i + 1 < argc) return true;
+    std::fprintf(stderr, "quorvex_host: %s needs a value\n", name);
+    return false;
+}
+
+std::string defaultDataDir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    std::filesystem::path base = xdg && *xdg ? std::filesystem::path(xdg)
+                                 : home && *home ? std::filesystem::path(home) / ".local/share"
+                                                 : std::filesystem::temp_directory_path();
+    return (base / "quorvex").string();
+}
+
+}  // namespace
+
+bool parseHostOptions(int argc, char** argv, HostOptions& o, int& exitCode) {
+    exitCode = 0;
+    for (int i = 1; i < argc; ++i) {
+        const char* a = argv[i];
+        auto value = [&](std::string& out) {
+            if (!needValue(i, argc, a)) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (!std::strcmp(a, "--help") || !std::strcmp(a, "-h")) {
+            std::fputs(kHelp, stdout);
+            return false;
+        } else if (!std::strcmp(a, "--frames")) {
+            if (!value(v)) { exitCode = 2; return false; }
+            o.frames = std::atoi(v.c_str());
+        } else if (!std::strcmp(a, "--seconds")) {
+            if (!value(v)) { exitCode = 2; return false; }
+            o.seconds = std::atof(v.c_str());
+        } else if (!std::strcmp(a, "--size")) {
+            if (!value(v) || std::sscanf(v.c_str(), "%dx%d", &o.width, &o.height) != 2 || o.width <= 0 ||
+                o.height <= 0) {
+                std::fprintf(stderr, "quorvex_host: --size takes WxH\n");
+                exitCode = 2;
+                return false;
+            }
+        } else if (!std::strcmp(a, "--data-dir")) {
+            if (!value(o.dataDir)) { exitCode = 2; return false; }
+        } else if (!std::strcmp(a, "--package")) {
+            if (!value(o.packageDir)) { exitCode = 2; return false; }
+        } else if (!std::strcmp(a, "--script")) {
+            if (!value(o.scriptFile)) { exitCode = 2; return false; }
+        } else if (!std::strcmp(a, "--snapshots")) {
+            if (!value(o.snapshotDir)) { exitCode = 2; return false; }
+        } else if (!std::strcmp(a, "--quiet")) {
+            o.quiet = true;
+        } else if (!std::strcmp(a, "--connected")) {
+            if (!value(v)) { exitCode = 2; return false; }
+            o.connected = v != "0" && v != "false";
+        } else if (!std::strcmp(a, "--version-name")) {
+            if (!value(o.versionName)) { exitCode = 2; return false; }
+        } else if (!std::strcmp(a, "--platform")) {
+            if (!value(o.platform)) { exitCode = 2; return false; }
+        } else if (!std::strcmp(a, "--os-version")) {
+            if (!value(o.osVersion)) { exitCode = 2; return false; }
+        } else if (!std::strcmp(a, "--device-model")) {
+            if (!value(o.deviceModel)) { exitCode = 2; return false; }
+        } else if (!std::strcmp(a, "--device-id")) {
+            if (!value(o.deviceId)) { exitCode = 2; return false; }
+        } else {
+            std::fprintf(stderr, "quorvex_host: unknown option %s\n%s", a, kHelp);
+            exitCode = 2;
+            return false;
+        }
+    }
+    if (o.dataDir.empty()) o.dataDir = defaultDataDir();
+    if (o.packageDir.empty()) {
+#ifdef QX_DEFAULT_PACKAGE_DIR
+        o.packageDir = QX_DEFAULT_PACKAGE_DIR;
+#else
+        o.packageDir = "data";
+#endif
+    }
+    if (o.snapshotDir.empty()) o.snapshotDir = o.dataDir;
+    return true;
+}
+
+}  // namespace host

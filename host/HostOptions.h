@@ -1,0 +1,32 @@
+#pragma once
+// Command line of the desktop host.
+
+#include <string>
+
+namespace host {
+
+struct HostOptions {
+    int frames = -1;           // run this many frames after the script (or instead of it)
+    double seconds = -1.0;     // or this many seconds of frames
+    int width = 1920;          // surface size handed to the renderer start, in pixels
+    int height = 1080;
+    std::string dataDir;       // the writable folder
+    std::string packageDir;    // the app package (data/ of the repository)
+    std::string scriptFile;    // a scripted session
+    std::string snapshotDir;   // where snapshots go
+    bool quiet = false;        // do not echo the log to standard error
+
+    // Answers of the Java half's stand-ins.
+    bool connected = true;
+    std::string versionName = "2.200";
+    std::string platform = "GOOGLE";
+    std::string osVersion = "14";
+    std::string deviceModel = "Desktop Host";
+    std::string deviceId = "host-device-0001";
+};
+
+// Parses argv; returns false (after printing the reason or the help) when the host should exit.
+// exitCode is set to the code to exit with in that case.
+bool parseHostOptions(int argc, char** argv, HostOptions& options, int& exitCode);
+
+}  // namespace host

@@ -1,0 +1,29 @@
+#pragma once
+// A scripted session: one command a line, '#' starts a comment.
+//   wait SECONDS            run 1/60 s frames for that long
+//   frames N                run N frames
+//   tap X Y                 touch down and up at a design point (origin bottom-left), one frame apart
+//   drag X1 Y1 X2 Y2 S      touch down, move over S seconds, touch up
+//   back                    the back key
+//   background / foreground the app goes to the background and comes back
+//   snapshot NAME           write a snapshot of the running scene
+//   expect-scene NAME       the running scene, or its first child, is of that class
+//   expect-log TEXT         a line containing TEXT has been logged since the session started
+//   echo TEXT               print a line
+
+#include <string>
+#include <vector>
+
+namespace host {
+
+struct ScriptCommand {
+    int line = 0;
+    std::string verb;
+    std::vector<std::string> args;
+    std::string rest;  // everything after the verb, for texts
+};
+
+// Returns false and sets error when a line cannot be read.
+bool parseSessionScript(const std::string& text, std::vector<ScriptCommand>& commands, std::string& error);
+
+}  // namespace host

@@ -1,0 +1,39 @@
+// The desktop host: runs the game headless as the Java half would, for the main job and for manual runs.
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "Host.h"
+#include "HostOptions.h"
+#include "SessionScript.h"
+
+int main(int argc, char** argv) {
+    host::HostOptions options;
+    int exitCode = 0;
+    if (!host::parseHostOptions(argc, argv, options, exitCode)) return exitCode;
+
+    std::vector<host::ScriptCommand> commands;
+    if (!options.scriptFile.empty()) {
+        std::ifstream in(options.scriptFile);
+        if (!in) {
+            std::fprintf(stderr, "quorvex_host: cannot read the script %s\n", options.scriptFile.c_str());
+            return 2;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string error;
+        if (!host::parseSessionScript(text.str(), commands, error)) {
+            std::fprintf(stderr, "quorvex_host: %s: %s\n", options.scriptFile.c_str(), error.c_str());
+            return 2;
+        }
+    }
+
+    host::Host h(options);
+    if (!h.start()) return 1;
+    h.runScript(commands);
+    if (options.frames > 0) h.runFrames(options.frames);
+    if (options.seconds > 0) h.runSeconds(options.seconds);
+    if (commands.empty() && options.frames <= 0 && options.seconds <= 0) h.runSeconds(5.0);
+    return h.finish();
+}

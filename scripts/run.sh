@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Set-up if needed, build, and run the main job: the game, headless, in the default scripted session.
+# Extra arguments go to the host (see `quorvex_host --help`).
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+qx_setup
+BUILD_DIR="$QX_ROOT/build/release"
+qx_build "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+OUT_DIR="$QX_ROOT/out/session"
+mkdir -p "$OUT_DIR"
+exec "$BUILD_DIR/quorvex_host" --package "$QX_ROOT/data" --data-dir "$OUT_DIR/data" \
+  --snapshots "$OUT_DIR" --script "$QX_ROOT/data/sessions/default.session" "$@"

@@ -1,0 +1,40 @@
+package com.kestrova.quorvex;
+
+import com.kestrova.quorvex.engine.QxRenderer;
+import com.kestrova.quorvex.utils.Tools;
+
+/**
+ * Loads the game's shared library the way the app does, starts the renderer with a surface size, runs
+ * frames, sends a touch and the back key, and checks that the launch called back into the Java half.
+ * The library path comes from the system property "qx.game.library". Exit code 0 when all is well.
+ */
+public final class GameLibraryProbe {
+    private GameLibraryProbe() {}
+
+    static void expect(boolean condition, String what) {
+        if (!condition) {
+            System.err.println("FAILED: " + what);
+            System.exit(1);
+        }
+    }
+
+    public static void main(String[] args) {
+        System.load(System.getProperty("qx.game.library"));
+        QxRenderer.nativeInit(1920, 1080);
+        expect(Tools.versionNameCalls == 1, "the launch asked the Java half for the version name once");
+        for (int i = 0; i < 10; i++) QxRenderer.nativeRender();
+        QxRenderer.nativeTouchesBegin(1, 960f, 540f);
+        QxRenderer.nativeRender();
+        QxRenderer.nativeTouchesEnd(1, 960f, 540f);
+        QxRenderer.nativeRender();
+        expect(QxRenderer.nativeKeyDown(4), "the back key is handled");
+        QxRenderer.nativeOnPause();
+        QxRenderer.nativeOnResume();
+        QxRenderer.nativeRender();
+        // A second start is a re-created rendering context, not a second launch.
+        QxRenderer.nativeInit(1920, 1080);
+        QxRenderer.nativeRender();
+        expect(Tools.versionNameCalls == 1, "a context restore does not launch again");
+        System.out.println("game library probe: ok");
+    }
+}

@@ -1,0 +1,154 @@
+#include "support/EngineTest.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "base/AutoreleasePool.h"
+#include "base/Director.h"
+#include "base/KeypadDispatcher.h"
+#include "base/Log.h"
+#include "base/NotificationCenter.h"
+#include "base/TouchDispatcher.h"
+#include "nodes/Scene.h"
+#include "platform/EngineEntries.h"
+#include "platform/FileUtils.h"
+#include "platform/KeyValueStore.h"
+
+namespace qxtest {
+
+std::string sourceDir() {
+    const char* env = std::getenv("QX_SOURCE_DIR");
+    return env && *env ? env : QX_SOURCE_DIR;
+}
+
+std::string packageDir() {
+    return sourceDir() + "/data";
+}
+
+void EngineTest::SetUp() {
+    _log.clear();
+    _posted.clear();
+    qx::setLogSink([this](const std::string& line) { _log.push_back(line); });
+
+    std::string pattern = (std::filesystem::temp_directory_path() / "qxtest-XXXXXX").string();
+    char* made = mkdtemp(pattern.data());
+    ASSERT_NE(made, nullptr) << "cannot make a temporary folder";
+    _writable = std::string(made) + "/";
+
+    qx::engine::resetEntries();
+    qx::Director::getInstance()->reset();
+    qx::FileUtils* files = qx::FileUtils::getInstance();
+    files->setPackageRoot(packageDir());
+    files->setSearchPaths({});
+    files->setWritablePath(_writable);
+    qx::KeyValueStore::getInstance()->open(_writable + "UserDefault.sqlite");
+    qx::AudioEngine::getInstance()->end();
+    qx::AudioEngine::getInstance()->clearRecord();
+    qx::JniHelper::clearStandIns();
+    qx::JniHelper::clearCallRecord();
+    qx::NotificationCenter::getInstance()->setPostListener(
+        [this](const std::string& name, qx::Ref* object) { _posted.push_back({name, object}); });
+}
+
+void EngineTest::TearDown() {
+    qx::Director::getInstance()->reset();
+    qx::engine::resetEntries();
+    qx::AutoreleasePool::getInstance()->clear();
+    qx::NotificationCenter::getInstance()->setPostListener(nullptr);
+    qx::KeyValueStore::getInstance()->close();
+    qx::JniHelper::clearStandIns();
+    qx::setLogSink(nullptr);
+    std::error_code ec;
+    if (!_writable.empty()) std::filesystem::remove_all(_writable, ec);
+}
+
+void EngineTest::advance(float dt) {
+    qx::Director::getInstance()->mainLoop(dt);
+}
+
+void EngineTest::runFrames(int frames, float dt) {
+    for (int i = 0; i < frames; ++i) advance(dt);
+}
+
+void EngineTest::advanceSeconds(double seconds, float frame) {
+    double left = seconds;
+    while (left > 1e-9) {
+        float dt = left < frame ? static_cast<float>(left) : frame;
+        advance(dt);
+        left -= frame;
+    }
+}
+
+void EngineTest::setFrame(float width, float height) {
+    qx::Director* director = qx::Director::getInstance();
+    director->setFrameSize(width, height);
+    if (width / height <= 1.67f) {
+        director->setDesignResolutionSize(1136.f, 640.f, qx::ResolutionPolicy::SHOW_ALL);
+    } else {
+        director->setDesignResolutionSize(1664.f, 640.f, qx::ResolutionPolicy::FIXED_HEIGHT);
+    }
+}
+
+qx::Scene* EngineTest::runScene() {
+    qx::Director* director = qx::Director::getInstance();
+    if (director->getWinSize().width <= 0.f) setFrame(1136.f, 640.f);
+    qx::Scene* scene = qx::Scene::create();
+    director->runWithScene(scene);
+    return scene;
+}
+
+void EngineTest::touchBegan(const qx::Vec2& point, int id) {
+    qx::Director::getInstance()->getTouchDispatcher()->touchBeganGL(id, point);
+}
+
+void EngineTest::touchMoved(const qx::Vec2& point, int id) {
+    qx::Director::getInstance()->getTouchDispatcher()->touchMovedGL(id, point);
+}
+
+void EngineTest::touchEnded(const qx::Vec2& point, int id) {
+    qx::Director::getInstance()->getTouchDispatcher()->touchEndedGL(id, point);
+}
+
+void EngineTest::tap(const qx::Vec2& point, int id) {
+    touchBegan(point, id);
+    advance();
+    touchEnded(point, id);
+    advance();
+}
+
+void EngineTest::pressBack() {
+    qx::Director::getInstance()->getKeypadDispatcher()->dispatchKey(qx::KeypadDispatcher::Key::BACK);
+}
+
+size_t EngineTest::postCount(const std::string& name) const {
+    size_t n = 0;
+    for (const auto& p : _posted) n += p.name == name ? 1 : 0;
+    return n;
+}
+
+bool EngineTest::logged(const std::string& text) const {
+    return logCount(text) > 0;
+}
+
+size_t EngineTest::logCount(const std::string& text) const {
+    size_t n = 0;
+    for (const auto& line : _log) n += line.find(text) != std::string::npos ? 1 : 0;
+    return n;
+}
+
+const std::vector<qx::AudioEvent>& EngineTest::audioRecord() const {
+    return qx::AudioEngine::getInstance()->getRecord();
+}
+
+std::vector<qx::JniCall> EngineTest::jniCalls() const {
+    return qx::JniHelper::getCallRecord();
+}
+
+void EngineTest::writeFile(const std::string& relativePath, const std::string& contents) {
+    std::filesystem::path path = std::filesystem::path(_writable) / relativePath;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << contents;
+}
+
+}  // namespace qxtest

@@ -1,0 +1,92 @@
+#pragma once
+// The fixture every test of the game and of the visual engine builds on.
+//
+// Each test gets: a fresh writable folder (removed afterwards) with its own key-value store file, the
+// app package of the repository, a fresh director on the deterministic clock, the log captured, and a
+// record of posted notifications, audio calls and Java-half calls. Nothing sleeps: time only moves when
+// the test advances the clock.
+//
+//   class MyTest : public qxtest::EngineTest {};
+//   TEST_F(MyTest, Something) {
+//       qx::Scene* scene = runScene();          // a running scene to add nodes to
+//       scene->addChild(node);
+//       advanceSeconds(1.0);                    // 60 frames of 1/60 s
+//       tap({100, 200});                        // touch down and up at a design point
+//       EXPECT_TRUE(logged("MyClass::method"));
+//       EXPECT_EQ(postCount("SOME_EVENT"), 1u);
+//   }
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/Types.h"
+#include "platform/AudioEngine.h"
+#include "platform/jni/JniHelper.h"
+
+namespace qx {
+class Ref;
+class Scene;
+}  // namespace qx
+
+namespace qxtest {
+
+// The repository's root and app package.
+std::string sourceDir();
+std::string packageDir();
+
+struct PostedNotification {
+    std::string name;
+    qx::Ref* object;  // not retained: compare by address or read it inside the frame that posted it
+};
+
+class EngineTest : public ::testing::Test {
+protected:
+    static constexpr float kFrame = 1.f / 60.f;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // ---- clock ------------------------------------------------------------------------------------
+    // One frame with that dt.
+    void advance(float dt = kFrame);
+    void runFrames(int frames, float dt = kFrame);
+    // Frames of `frame` seconds until `seconds` have passed (the last one shorter when needed).
+    void advanceSeconds(double seconds, float frame = kFrame);
+
+    // ---- scene ------------------------------------------------------------------------------------
+    // Sets a design resolution (1136x640 letterboxed on a 1136x640 frame unless given) and runs a new
+    // empty scene, entered at once.
+    qx::Scene* runScene();
+    void setFrame(float width, float height);
+
+    // ---- input (design points, origin bottom-left) ------------------------------------------------
+    void touchBegan(const qx::Vec2& point, int id = 1);
+    void touchMoved(const qx::Vec2& point, int id = 1);
+    void touchEnded(const qx::Vec2& point, int id = 1);
+    // Down, a frame, up, a frame.
+    void tap(const qx::Vec2& point, int id = 1);
+    void pressBack();
+
+    // ---- records ----------------------------------------------------------------------------------
+    const std::vector<PostedNotification>& posted() const { return _posted; }
+    size_t postCount(const std::string& name) const;
+    const std::vector<std::string>& logLines() const { return _log; }
+    bool logged(const std::string& text) const;
+    size_t logCount(const std::string& text) const;
+    const std::vector<qx::AudioEvent>& audioRecord() const;
+    std::vector<qx::JniCall> jniCalls() const;
+
+    // ---- files ------------------------------------------------------------------------------------
+    // Ends with '/'.
+    const std::string& writablePath() const { return _writable; }
+    void writeFile(const std::string& relativePath, const std::string& contents);
+
+private:
+    std::string _writable;
+    std::vector<std::string> _log;
+    std::vector<PostedNotification> _posted;
+};
+
+}  // namespace qxtest
