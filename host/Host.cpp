@@ -9,11 +9,13 @@
 #include <memory>
 #include <typeinfo>
 
-#include "DemoScene.h"
 #include "JavaHalfStandIns.h"
+#include "app/GameApplication.h"
 #include "base/Director.h"
 #include "base/Log.h"
 #include "base/TouchDispatcher.h"
+#include "data/AppSettings.h"
+#include "net/TaskManager.h"
 #include "nodes/Scene.h"
 #include "platform/EngineEntries.h"
 #include "platform/FileUtils.h"
@@ -81,7 +83,13 @@ bool Host::start() {
 
     registerJavaHalfStandIns(_options);
 
-    qx::engine::setApplicationFactory([] { return new DemoApplication(); });
+    // Offline (no --server) the requests keep the build's production address; the connectivity stand-in
+    // answers false, so the launch sends none of its online-only requests.
+    if (!_options.server.empty()) g_baseApiUrl = _options.server;
+    std::printf("server: %s\n", _options.server.empty() ? "none (offline)" : _options.server.c_str());
+    TaskManager::setCaBundlePath(_options.caBundle);
+    qx::engine::setApplicationFactory([] { return new GameApplication(); });
+    qx::engine::setCloseHook(&GameApplication::onClose);
     qx::engine::rendererStart(_options.width, _options.height);
     return true;
 }

@@ -18,8 +18,13 @@ const char* kHelp =
     "  --script FILE       run a scripted session (wait, tap, back, snapshot, expect-scene, expect-log)\n"
     "  --snapshots DIR     folder for snapshots (default: the writable folder)\n"
     "  --quiet             do not echo the game's log\n"
-    "  --connected 0|1     answer of the connectivity check (default 1)\n"
+    "  --server URL        the game server's base address, e.g. http://127.0.0.1:8080/mobile/\n"
+    "                      (default: none, the game runs offline)\n"
+    "  --ca-bundle FILE    trusted certificate authorities for https (default: the system's bundle)\n"
+    "  --connected 0|1     answer of the connectivity check (default 1 with --server, else 0)\n"
     "  --version-name V    --platform P  --os-version V  --device-model M  --device-id ID\n";
+
+constexpr const char* kSystemCaBundle = "/etc/ssl/certs/ca-certificates.crt";
 
 bool needValue(int i, int argc, const char* name) {
     if (i + 1 < argc) return true;
@@ -40,6 +45,7 @@ std::string defaultDataDir() {
 
 bool parseHostOptions(int argc, char** argv, HostOptions& o, int& exitCode) {
     exitCode = 0;
+    bool connectedGiven = false;
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
         auto value = [&](std::string& out) {
@@ -77,6 +83,11 @@ bool parseHostOptions(int argc, char** argv, HostOptions& o, int& exitCode) {
         } else if (!std::strcmp(a, "--connected")) {
             if (!value(v)) { exitCode = 2; return false; }
             o.connected = v != "0" && v != "false";
+            connectedGiven = true;
+        } else if (!std::strcmp(a, "--server")) {
+            if (!value(o.server)) { exitCode = 2; return false; }
+        } else if (!std::strcmp(a, "--ca-bundle")) {
+            if (!value(o.caBundle)) { exitCode = 2; return false; }
         } else if (!std::strcmp(a, "--version-name")) {
             if (!value(o.versionName)) { exitCode = 2; return false; }
         } else if (!std::strcmp(a, "--platform")) {
@@ -102,6 +113,9 @@ bool parseHostOptions(int argc, char** argv, HostOptions& o, int& exitCode) {
 #endif
     }
     if (o.snapshotDir.empty()) o.snapshotDir = o.dataDir;
+    if (!o.server.empty() && o.server.back() != '/') o.server += '/';
+    if (!connectedGiven) o.connected = !o.server.empty();
+    if (o.caBundle.empty() && std::filesystem::exists(kSystemCaBundle)) o.caBundle = kSystemCaBundle;
     return true;
 }
 

@@ -15,9 +15,13 @@ struct HostOptions {
     std::string scriptFile;    // a scripted session
     std::string snapshotDir;   // where snapshots go
     bool quiet = false;        // do not echo the log to standard error
+    // The game server's base address ("http://127.0.0.1:8080/mobile/"); empty: offline, the game's requests
+    // keep the build's production address and the connectivity check answers false.
+    std::string server;
+    std::string caBundle;      // trusted certificate authorities for https (default: the system's bundle)
 
-    // Answers of the Java half's stand-ins.
-    bool connected = true;
+    // Answers of the Java half's stand-ins. connected follows --server unless --connected is given.
+    bool connected = false;
     std::string versionName = "2.200";
     std::string platform = "GOOGLE";
     std::string osVersion = "14";

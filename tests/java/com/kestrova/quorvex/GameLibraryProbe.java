@@ -5,7 +5,9 @@ import com.kestrova.quorvex.utils.Tools;
 
 /**
  * Loads the game's shared library the way the app does, starts the renderer with a surface size, runs
- * frames, sends a touch and the back key, and checks that the launch called back into the Java half.
+ * frames, sends a touch and the back key, and checks that the launch called back into the Java half: the
+ * version name once, and the connection check both during the launch and from the 5 s watcher, which runs
+ * on the real frame clock here. Ends with the close entry.
  * The library path comes from the system property "qx.game.library". Exit code 0 when all is well.
  */
 public final class GameLibraryProbe {
@@ -18,10 +20,20 @@ public final class GameLibraryProbe {
         }
     }
 
+    static void sleep(long millis) {
+        try {
+            Thread.sleep(millis);
+        } catch (InterruptedException e) {
+            Thread.currentThread().interrupt();
+        }
+    }
+
     public static void main(String[] args) {
         System.load(System.getProperty("qx.game.library"));
         QxRenderer.nativeInit(1920, 1080);
         expect(Tools.versionNameCalls == 1, "the launch asked the Java half for the version name once");
+        int launchChecks = Tools.connectivityCalls;
+        expect(launchChecks >= 1, "the launch asked the Java half whether the device is online");
         for (int i = 0; i < 10; i++) QxRenderer.nativeRender();
         QxRenderer.nativeTouchesBegin(1, 960f, 540f);
         QxRenderer.nativeRender();
@@ -35,6 +47,15 @@ public final class GameLibraryProbe {
         QxRenderer.nativeInit(1920, 1080);
         QxRenderer.nativeRender();
         expect(Tools.versionNameCalls == 1, "a context restore does not launch again");
+        // The connection watcher checks every 5 s of frames; give it up to 10 s of 60 Hz frames.
+        long deadline = System.nanoTime() + 10_000_000_000L;
+        while (Tools.connectivityCalls == launchChecks && System.nanoTime() < deadline) {
+            QxRenderer.nativeRender();
+            sleep(16);
+        }
+        expect(Tools.connectivityCalls > launchChecks, "the 5 s connection watcher called isConnectedToInternet");
+        Tools.nativeClose();
+        QxRenderer.nativeRender();
         System.out.println("game library probe: ok");
     }
 }

@@ -5,9 +5,18 @@ public final class Tools {
     private Tools() {}
 
     public static volatile int versionNameCalls;
+    public static volatile int connectivityCalls;
 
     public static String getVersionName() {
         versionNameCalls++;
         return "9.8.7-probe";
     }
+
+    public static boolean isConnectedToInternet() {
+        connectivityCalls++;
+        return true;
+    }
+
+    /** The game's close entry, called when the activity finishes. */
+    public static native void nativeClose();
 }

@@ -1,0 +1,466 @@
+#include "app/GameApplication.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "base/Director.h"
+#include "base/NotificationCenter.h"
+#include "base/Scheduler.h"
+#include "data/AppSettings.h"
+#include "data/Array.h"
+#include "data/BackupManager.h"
+#include "data/GameConstants.h"
+#include "data/Rewards.h"
+#include "events/Christmas2018Manager.h"
+#include "events/EasterEgg2018Manager.h"
+#include "events/Halloween2018Manager.h"
+#include "events/WorldCup2018Manager.h"
+#include "net/MinimumBetService.h"
+#include "net/SmartLogger.h"
+#include "net/TaskManager.h"
+#include "nodes/Scene.h"
+#include "platform/FileUtils.h"
+#include "platform/KeyValueStore.h"
+#include "social/AdManager.h"
+#include "social/AdsManager.h"
+#include "social/PlatformTools.h"
+#include "store/InboxManager.h"
+#include "store/PromotionsManager.h"
+#include "tools/CStatisticsManager.h"
+#include "tools/PayingUserStatusService.h"
+#include "tools/SoundHelper.h"
+#include "tools/TimeMonitoredEventsManager.h"
+#include "tools/Tools.h"
+
+using namespace qx;
+
+float g_rX = 1.f;
+float g_rY = 1.f;
+float g_rScale = 2.f;
+int g_nPageState = 0;
+
+GameApplication* GameApplication::actionNode = nullptr;
+
+namespace {
+
+constexpr const char* kInternetOn = "INTERNET_ON_EVENT";
+constexpr const char* kInternetOff = "INTERNET_OFF_EVENT";
+constexpr const char* kEmptySpinId = "EMPTY_SPIN_ID";
+constexpr float kConnectionCheckInterval = 5.f;
+constexpr float kFeatureCheckInterval = 10.f;
+// Widest screen (width over height) that still gets the 1136 x 640 letterboxed design.
+constexpr double kMaxNarrowAspect = 1.67;
+// Versions before this had no tabs in the lobby.
+constexpr float kFirstVersionWithTabs = 2.153f;
+constexpr int kVipUnlockLevel = 250;
+constexpr float kNoScrollPosition = 1.17549435e-38f;
+
+Scheduler* scheduler() {
+    return Director::getInstance()->getScheduler();
+}
+
+// The scheduler key of an application timer: the bytes of the member pointer, so that each selector has
+// exactly one timer.
+std::string timerKey(SEL_SCHEDULE selector) {
+    unsigned char bytes[sizeof selector];
+    std::memcpy(bytes, &selector, sizeof selector);
+    static const char* digits = "0123456789abcdef";
+    std::string key = "GameApplication:";
+    for (unsigned char b : bytes) {
+        key += digits[b >> 4];
+        key += digits[b & 15];
+    }
+    return key;
+}
+
+}  // namespace
+
+GameApplication::GameApplication() {
+    actionNode = this;
+    // The application outlives every autorelease pool drain: it is released only by its destructor.
+    retain();
+}
+
+GameApplication::~GameApplication() {
+    // Every timer and observation of the application, not only the connection check: the scheduler and
+    // the notification centre would otherwise call into a freed object.
+    scheduler()->unscheduleAllForTarget(this);
+    NotificationCenter::getInstance()->removeAllObservers(this);
+    if (actionNode == this) actionNode = nullptr;
+    QX_SAFE_RELEASE_NULL(noMoreCoinsPacks);
+    QX_SAFE_RELEASE_NULL(promoPurchaseOffer);
+    QX_SAFE_RELEASE_NULL(promoPurchaseItem);
+    QX_SAFE_RELEASE_NULL(promoPurchaseResponder);
+    Director::getInstance()->end();
+}
+
+bool GameApplication::applicationDidFinishLaunching() {
+    Director* director = Director::getInstance();
+    const Size frame = director->getFrameSize();
+
+    KeyValueStore::getInstance()->setBoolForKey("all_data_ready", false);
+    KeyValueStore::getInstance()->flush();
+
+    const float aspect = frame.height > 0.f ? frame.width / frame.height : 0.f;
+    if (static_cast<double>(aspect) <= kMaxNarrowAspect) {
+        director->setDesignResolutionSize(1136.f, 640.f, ResolutionPolicy::SHOW_ALL);
+        wideScreen = false;
+    } else {
+        director->setDesignResolutionSize(1664.f, 640.f, ResolutionPolicy::FIXED_HEIGHT);
+        wideScreen = true;
+    }
+    director->setAnimationInterval(1.0 / 60.0);
+    highResolutionAssets = true;
+    TimeMonitoredEventsManager::sharedManager()->startTimer();
+    director->setContentScaleFactor(1.f);
+    FileUtils::getInstance()->setSearchPaths({"Images/Big", "Fonts/Big"});
+    getSharedSoundHelper()->preloadBackgroundMusic("Sound/AllSound/lobby_bg_music.ogg");
+    CStatisticsManager::sharedManager();
+    AdsManager::shared();
+
+    AppSettings::defineUserDefaults();
+    g_rMyBalance = AppSettings::getBalance();
+    g_rMyGems = AppSettings::getGems();
+    g_rMyBlackDiamonds = AppSettings::getBlackDiamonds();
+    g_nLevel = AppSettings::getLevel();
+    g_rJackpot = AppSettings::getJackpot();
+    g_rSumTotalBet = AppSettings::getSumTotalBets();
+    g_nSuperSpinCount = AppSettings::getSuperSpinCount();
+    SmartLogger::log(
+        "GameApplication::applicationDidFinishLaunching - wallet loaded: balance %.1f, gems %lld, "
+        "black diamonds %lld, level %d",
+        g_rMyBalance, static_cast<long long>(g_rMyGems), static_cast<long long>(g_rMyBlackDiamonds), g_nLevel);
+
+    checkIsVelloraGameLock();
+    checkIfToRestorePlayerInfoAfterCheat();
+    onSessionStart();
+
+    InboxManager::sharedManager();
+    Christmas2018Manager::sharedManager();
+    MinimumBetService::pollServerForData();
+    Halloween2018Manager::sharedManager();
+    WorldCup2018Manager::sharedManager();
+    EasterEgg2018Manager::sharedManager();
+    BackupManager::sharedManager()->checkIfDataReset();
+
+    inBackground = false;
+    spinId = kEmptySpinId;
+    scrollerMainType = 0;
+    mainLobbyScrollerPositionFavorites = kNoScrollPosition;
+    mainLobbyScrollerPositionRecent = kNoScrollPosition;
+    mainLobbyScrollerPositionPopular = kNoScrollPosition;
+    mainLobbyScrollerPositionAll = kNoScrollPosition;
+    AdManager::sharedManager();
+    director->setDisplayStats(false);
+
+    setFirstRunParameters();
+    finishLaunch();
+
+    setInternetOnNotificationService();
+    // Observers and timers of the application call its members directly: Ref is its second base, and a
+    // Ref member pointer called on that base is flagged by the sanitizers.
+    NotificationCenter* center = NotificationCenter::getInstance();
+    center->addObserver(this, kInternetOn, [this](Ref* object) { downloadAdditionalGameAssets(object); });
+    if (PlatformTools::getPlatform() == "AMAZON") {
+        auto onFetched = [this](Ref* object) { onPurchaseUpdatesResponseAfterFinishLaunching(object); };
+        center->addObserver(this, "FETCHED_COIN_STORE", onFetched);
+        center->addObserver(this, "FETCHED_VIP_COIN_STORE", onFetched);
+    }
+    trackSpecialGift();
+    if (isConnectedToInternet()) {
+        if (!haveAllBannersBeenDownloaded()) downloadAllBanners();
+        scheduleForever(schedule_selector(GameApplication::scheduleDownloadFeatures), kFeatureCheckInterval);
+    }
+    applicationDidBecomeActive();
+    if (g_nLevel >= kVipUnlockLevel) AppSettings::setIsVIPUnlocked(true);
+    PromotionsManager::getPromotionsManager()->getPromoByPlacement("did_finish_launching");
+    becameActive = true;
+    storeOpen = false;
+
+    GameConstants::sharedGameConstants()->pollServerForFeaturedMachines();
+    GameConstants::sharedGameConstants()->pollServerForStageUnlockGemPrice();
+    PayingUserStatusService::sharedPayingUserStatusService()->fetchIsPayingUser();
+
+    killApp = false;
+    if (isConnectedToInternet()) {
+        pollKillSwitch();
+    } else {
+        runKillSwitchOfflineRule();
+    }
+    SmartLogger::log("application finished launching successfully");
+    migrateBarSymbolsPrize();
+    return true;
+}
+
+bool GameApplication::finishLaunch() {
+    AppSettings::verifyUserDefaultsCorrectness();
+    g_fMusic = AppSettings::getMusicState();
+    g_fSound = AppSettings::getSoundState();
+    g_rX = 2.f;
+    g_rY = 2.f;
+    g_rScale = 2.f;
+    coinStoreRefreshPending = false;
+    vipStoreRefreshPending = false;
+    blackDiamondStoreRefreshPending = false;
+    coinStoreImageReady = false;
+    vipCoinStoreImageReady = false;
+    gemStoreImageReady = false;
+    blackDiamondStoreImageReady = false;
+    vipGemStoreImageReady = false;
+    SmartLogger::log("GameApplication::finishLaunch - no loading scene yet: running an empty scene");
+    Director::getInstance()->runWithScene(Scene::create());
+    return true;
+}
+
+void GameApplication::setFirstRunParameters() {
+    shouldFireFirstExperienceInMachine = false;
+    const std::string saved = AppSettings::getAppVersion();
+    const std::string running = Tools::getVersionApp();
+    isFirstRunEver = saved.empty();
+    if (isFirstRunEver || saved == running) {
+        isFirstRunAfterUpdateFlag = false;
+        isFirstRunWithTabsInLobby = false;
+    } else {
+        isFirstRunAfterUpdateFlag = true;
+        // The leading decimal number of the saved version, as the engine's string reads a float: "2.15.3"
+        // reads as 2.15.
+        isFirstRunWithTabsInLobby = std::strtof(saved.c_str(), nullptr) < kFirstVersionWithTabs;
+    }
+    SmartLogger::log(
+        "GameApplication::setFirstRunParameters - saved version \"%s\", running \"%s\": first run %d, "
+        "after update %d, tabs %d",
+        saved.c_str(), running.c_str(), isFirstRunEver, isFirstRunAfterUpdateFlag, isFirstRunWithTabsInLobby);
+}
+
+bool GameApplication::isConnectedToInternet() {
+    return Tools::canDownloadThemes();
+}
+
+void GameApplication::periodicReportInternetOn(float) {
+    const bool connected = Tools::canDownloadThemes();
+    if (connected == lastConnectionState) return;
+    lastConnectionState = connected;
+    NotificationCenter::getInstance()->postNotification(connected ? kInternetOn : kInternetOff);
+}
+
+void GameApplication::setInternetOnNotificationService() {
+    scheduleForever(schedule_selector(GameApplication::periodicReportInternetOn), kConnectionCheckInterval);
+}
+
+void GameApplication::downloadAdditionalGameAssets(Ref*) {
+    if (!haveAllBannersBeenDownloaded()) downloadAllBanners();
+    // Scheduling it again only changes the interval: there is never more than one such timer.
+    scheduleForever(schedule_selector(GameApplication::scheduleDownloadFeatures), kFeatureCheckInterval);
+}
+
+void GameApplication::scheduleDownloadFeatures(float) {
+    if (!haveAllBannersBeenDownloaded()) return;
+    unscheduleTimer(schedule_selector(GameApplication::scheduleDownloadFeatures));
+    tryToDownloadFeatures();
+}
+
+void GameApplication::scheduleForever(SEL_SCHEDULE selector, float interval) {
+    scheduleTimer(selector, interval, Scheduler::REPEAT_FOREVER, 0.f);
+}
+
+void GameApplication::scheduleOnce(SEL_SCHEDULE selector, float delay) {
+    scheduleTimer(selector, 1.f, 0, delay);
+}
+
+void GameApplication::scheduleTimer(SEL_SCHEDULE selector, float interval, unsigned int repeat, float delay) {
+    if (!selector) return;
+    // Back to a member of the application (the selector was made from one, or from a subclass's member),
+    // called on the application itself.
+    using Member = void (GameApplication::*)(float);
+    const Member member = static_cast<Member>(selector);
+    scheduler()->schedule([this, member](float dt) { (this->*member)(dt); }, this, interval, repeat, delay, false,
+                          timerKey(selector));
+}
+
+void GameApplication::unscheduleTimer(SEL_SCHEDULE selector) {
+    scheduler()->unschedule(timerKey(selector), this);
+}
+
+bool GameApplication::isTimerScheduled(SEL_SCHEDULE selector) const {
+    return scheduler()->isScheduled(timerKey(selector), const_cast<GameApplication*>(this));
+}
+
+// ---- sessions, activity and background --------------------------------------------------------------
+
+void GameApplication::applicationDidBecomeActive() {
+    SmartLogger::log("GameApplication::applicationDidBecomeActive - no server polls yet");
+}
+
+void GameApplication::onSessionStart() {
+    sessionId = Tools::getIMEI();
+    backgroundDate.clear();
+    SmartLogger::log("GameApplication::onSessionStart - session %s", sessionId.c_str());
+}
+
+bool GameApplication::shouldStartNewSession() {
+    if (backgroundDate.empty()) return false;
+    const int seconds = Rewards::differenceBetweenDates(backgroundDate, Rewards::currentDateStr());
+    return seconds / 60 > 5;
+}
+
+void GameApplication::setSpinId(const std::string& id) {
+    spinId = id.empty() ? std::string(kEmptySpinId) : id;
+}
+
+std::string GameApplication::getSpinId() const {
+    return spinId.empty() ? std::string(kEmptySpinId) : spinId;
+}
+
+bool GameApplication::checkVersionChanged() {
+    const std::string saved = AppSettings::loadVersionApp();
+    const std::string running = Tools::getVersionApp();
+    if (!saved.empty() && saved == running) return versionChanged;
+    AppSettings::saveVersionApp(running);
+    AppSettings::setLastUpdateDate(Rewards::currentDateWithoutTime());
+    AppSettings::setSeenUpdateAvailable(false);
+    versionChanged = true;
+    return true;
+}
+
+float GameApplication::getNeededScoreForNextLevel() const {
+    const double level = g_nLevel;
+    return static_cast<float>((std::pow(level, 3.0) - std::pow(level - 1.0, 3.0)) * 200.0);
+}
+
+float GameApplication::getCurrentExperience() const {
+    return g_rSumTotalBet;
+}
+
+void GameApplication::saveHistoryVariables() {
+    AppSettings::setJackpot(g_rJackpot);
+    AppSettings::setBalance(g_rMyBalance);
+    AppSettings::setGems(g_rMyGems);
+    AppSettings::setBlackDiamonds(g_rMyBlackDiamonds);
+    AppSettings::setLevel(g_nLevel);
+    AppSettings::setSumTotalBets(g_rSumTotalBet);
+}
+
+void GameApplication::reportAppClose() {}
+
+void GameApplication::onClose() {
+    SmartLogger::log("____ EXIT METHOD CALLED!! ____");
+    if (actionNode) actionNode->reportAppClose();
+    TaskManager::purgeTaskManager();
+}
+
+void GameApplication::applicationDidEnterBackground() {
+    AppSettings::verifyUserDefaultsCorrectness();
+    inBackground = true;
+    becameActive = true;
+    Director::getInstance()->pause();
+    Director::getInstance()->stopAnimation();
+    getSharedSoundHelper()->pauseBackgroundMusic();
+    getSharedSoundHelper()->pauseAllEffects();
+    AppSettings::setBalance(g_rMyBalance);
+    AppSettings::setGems(g_rMyGems);
+    AppSettings::setBlackDiamonds(g_rMyBlackDiamonds);
+    AppSettings::setJackpot(g_rJackpot);
+    AppSettings::setLevel(g_nLevel);
+    backgroundDate = Rewards::currentDateStr();
+    SmartLogger::log("application entered background");
+}
+
+void GameApplication::applicationWillEnterForeground() {
+    inBackground = false;
+    Director* director = Director::getInstance();
+    director->stopAnimation();
+    director->resume();
+    director->startAnimation();
+    getSharedSoundHelper()->resumeBackgroundMusic();
+    getSharedSoundHelper()->resumeAllEffects();
+    TimeMonitoredEventsManager::sharedManager()->updateTime();
+    applicationDidBecomeActive();
+    PromotionsManager::getPromotionsManager()->getPromoByPlacement("will_enter_foreground");
+    if (shouldStartNewSession()) onSessionStart();
+    SmartLogger::log("application entered foreground");
+}
+
+// ---- server gates at launch -------------------------------------------------------------------------
+
+void GameApplication::checkIsVelloraGameLock() {
+    SmartLogger::log("GameApplication::checkIsVelloraGameLock - not asked yet");
+}
+
+void GameApplication::checkIfToRestorePlayerInfoAfterCheat() {
+    SmartLogger::log("GameApplication::checkIfToRestorePlayerInfoAfterCheat - not asked yet");
+}
+
+void GameApplication::pollKillSwitch() {
+    SmartLogger::log("GameApplication::pollKillSwitch - not asked yet");
+}
+
+void GameApplication::runKillSwitchOfflineRule() {
+    SmartLogger::log("GameApplication::runKillSwitchOfflineRule - offline: no stored kill-switch answer is read yet");
+}
+
+// ---- purchases --------------------------------------------------------------------------------------
+
+void GameApplication::onPurchaseUpdatesResponseAfterFinishLaunching(Ref*) {
+    SmartLogger::log("GameApplication::onPurchaseUpdatesResponseAfterFinishLaunching");
+}
+
+void GameApplication::reportPurchaseWithItemId(const std::string& itemId, const std::string& saleIdText,
+                                               const std::string& purchaseSource, int64_t coins, int gems,
+                                               int64_t blackDiamonds, const std::string&,
+                                               const std::string& placement) {
+    SmartLogger::log(
+        "GameApplication::reportPurchaseWithItemId - %s sale %s source %s coins %lld gems %d black "
+        "diamonds %lld placement %s: not reported yet",
+        itemId.c_str(), saleIdText.c_str(), purchaseSource.c_str(), static_cast<long long>(coins), gems,
+        static_cast<long long>(blackDiamonds), placement.c_str());
+}
+
+// ---- downloads, polls and gifts ---------------------------------------------------------------------
+
+bool GameApplication::haveAllBannersBeenDownloaded() {
+    // No machine asks for a banner until the banner downloads exist.
+    return true;
+}
+
+void GameApplication::downloadAllBanners() {
+    SmartLogger::log("GameApplication::downloadAllBanners - no banner downloads yet");
+}
+
+void GameApplication::tryToDownloadFeatures() {
+    SmartLogger::log("GameApplication::tryToDownloadFeatures - no feature downloads yet");
+}
+
+void GameApplication::trackSpecialGift() {
+    SmartLogger::log("GameApplication::trackSpecialGift - not asked yet");
+}
+
+void GameApplication::validateDeepLinkGift() {
+    SmartLogger::log("GameApplication::validateDeepLinkGift - not asked yet");
+}
+
+void GameApplication::getDynamicNoMoreCoins() {
+    SmartLogger::log("GameApplication::getDynamicNoMoreCoins - not asked yet");
+}
+
+void GameApplication::receiveSyncInformation() {
+    SmartLogger::log("GameApplication::receiveSyncInformation - not synced yet");
+}
+
+void GameApplication::showFeedbackScreenCallBack(const std::string& address) {
+    SmartLogger::log("GameApplication::showFeedbackScreenCallBack - %s (no feedback screen yet)", address.c_str());
+}
+
+std::string GameApplication::getAdvertiserIdentifier() {
+    return KeyValueStore::getInstance()->getStringForKey("advertiseID", "");
+}
+
+void GameApplication::migrateBarSymbolsPrize() {
+    KeyValueStore* store = KeyValueStore::getInstance();
+    if (store->keyExists("BarSymbolsPrizeAtThemeauction_double")) return;
+    // Only an int value is carried over; a key of another type has nothing to convert.
+    if (store->getTypeForKey("BarSymbolsPrizeAtThemeauction") != KeyValueType::INTEGER) return;
+    store->setDoubleForKey("BarSymbolsPrizeAtThemeauction_double",
+                           static_cast<double>(store->getIntegerForKey("BarSymbolsPrizeAtThemeauction", 0)));
+    store->flush();
+}

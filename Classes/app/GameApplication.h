@@ -1,0 +1,181 @@
+#pragma once
+// The game's application object: one per process, created by the first renderer start and alive until
+// the process ends. Its second base, Ref, is the identity it schedules selectors and observes
+// notifications with (GameApplication::actionNode).
+//
+// The launch (applicationDidFinishLaunching) configures the engine, loads the wallet into its globals,
+// starts the server checks and the first session, creates the long-lived managers, runs the first scene
+// and starts two timers: the connection check every 5 s (posting "INTERNET_ON_EVENT" /
+// "INTERNET_OFF_EVENT" when the answer changes) and, while online, the feature-download check every 10 s.
+// Nothing in the launch waits for a server reply.
+//
+// Everything here runs on the rendering thread; no member is locked.
+
+#include <cstdint>
+#include <string>
+
+#include "base/Ref.h"
+#include "base/Selectors.h"
+#include "platform/Application.h"
+
+namespace qx {
+class Array;
+}  // namespace qx
+
+// The interface scale and offsets; 2.0 each once the launch has finished (g_rX and g_rY hold 1.0 before).
+extern float g_rX;
+extern float g_rY;
+extern float g_rScale;
+// The page on screen: 1 lobby, 2 VIP lounge, 3 reel machine, 4 adventure map, 5 match-any machine,
+// 6 video poker, 7 during a screen transition; 0 before the first screen.
+extern int g_nPageState;
+
+// The lobby tab shown last.
+using ScrollerMainType = int32_t;
+
+class GameApplication : public qx::Application, public qx::Ref {
+public:
+    // The single instance, set by the constructor.
+    static GameApplication* actionNode;
+
+    // Touches neither the director nor the Java half: a test may make one without launching.
+    GameApplication();
+    ~GameApplication() override;
+
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+
+    // Last settings, then the first scene.
+    bool finishLaunch();
+    void setFirstRunParameters();
+    bool getIsFirstRunEver() const { return isFirstRunEver; }
+    bool isFirstRunAfterUpdate() const { return isFirstRunAfterUpdateFlag; }
+    bool getIsFirstRunWithTabsInLobby() const { return isFirstRunWithTabsInLobby; }
+    void setShouldFireFirstExperienceInMachine(bool fire) { shouldFireFirstExperienceInMachine = fire; }
+    bool getShouldFireFirstExperieceInMachine() const { return shouldFireFirstExperienceInMachine; }
+
+    // The Java half's connectivity answer; true when it cannot be asked.
+    bool isConnectedToInternet();
+    // The connection check (every 5 s): posts on a change of the answer.
+    void periodicReportInternetOn(float dt);
+    void setInternetOnNotificationService();
+    // Observer of "INTERNET_ON_EVENT": banners, then the feature-download timer.
+    void downloadAdditionalGameAssets(qx::Ref* object = nullptr);
+    // The feature-download timer (every 10 s): waits for every banner, then requests the features once.
+    void scheduleDownloadFeatures(float dt);
+    // Runs a selector of the application (or of a subclass) on the director's scheduler without a scene:
+    // forever every interval seconds, first after one interval; or once, delay seconds later. One timer
+    // per selector: scheduling it again only changes its interval.
+    void scheduleForever(qx::SEL_SCHEDULE selector, float interval);
+    void scheduleOnce(qx::SEL_SCHEDULE selector, float delay);
+    void unscheduleTimer(qx::SEL_SCHEDULE selector);
+    bool isTimerScheduled(qx::SEL_SCHEDULE selector) const;
+
+    // ---- sessions, activity and background --------------------------------------------------------
+    void applicationDidBecomeActive();
+    void onSessionStart();
+    bool shouldStartNewSession();
+    std::string getSessionId() const { return sessionId; }
+    void setSpinId(const std::string& id);
+    std::string getSpinId() const;
+    bool checkVersionChanged();
+    // The experience that the current level spans: 200 x (L^3 - (L-1)^3).
+    float getNeededScoreForNextLevel() const;
+    float getCurrentExperience() const;
+    // Persists the wallet globals.
+    void saveHistoryVariables();
+    void reportAppClose();
+    // The close entry's work, before the director ends: logs, reports the close and stops the request
+    // workers, so no reply reaches a target after the game has closed.
+    static void onClose();
+    ScrollerMainType getScrollerMainType() const { return scrollerMainType; }
+    void setScrollerMainType(ScrollerMainType type) { scrollerMainType = type; }
+    float getMainLobbyScrollerPositionFavorites() const { return mainLobbyScrollerPositionFavorites; }
+    float getMainLobbyScrollerPositionRecent() const { return mainLobbyScrollerPositionRecent; }
+    float getMainLobbyScrollerPositionPopular() const { return mainLobbyScrollerPositionPopular; }
+    float getMainLobbyScrollerPositionAll() const { return mainLobbyScrollerPositionAll; }
+    void setMainLobbyScrollerPositionFavorites(float p) { mainLobbyScrollerPositionFavorites = p; }
+    void setMainLobbyScrollerPositionRecent(float p) { mainLobbyScrollerPositionRecent = p; }
+    void setMainLobbyScrollerPositionPopular(float p) { mainLobbyScrollerPositionPopular = p; }
+    void setMainLobbyScrollerPositionAll(float p) { mainLobbyScrollerPositionAll = p; }
+
+    // ---- server gates at launch ---------------------------------------------------------------------
+    static void checkIsVelloraGameLock();
+    static void checkIfToRestorePlayerInfoAfterCheat();
+    static void pollKillSwitch();
+
+    // ---- purchases ----------------------------------------------------------------------------------
+    void onPurchaseUpdatesResponseAfterFinishLaunching(qx::Ref* object);
+    void reportPurchaseWithItemId(const std::string& itemId, const std::string& saleId,
+                                  const std::string& purchaseSource, int64_t coins, int gems, int64_t blackDiamonds,
+                                  const std::string& receiptText, const std::string& placement);
+
+    // ---- downloads, polls and gifts -----------------------------------------------------------------
+    bool haveAllBannersBeenDownloaded();
+    void downloadAllBanners();
+    void tryToDownloadFeatures();
+    void trackSpecialGift();
+    void validateDeepLinkGift();
+    void getDynamicNoMoreCoins();
+    void receiveSyncInformation();
+    void showFeedbackScreenCallBack(const std::string& address);
+    // The stored advertising id, "" when none.
+    static std::string getAdvertiserIdentifier();
+
+    // ---- members other subsystems read and write ----------------------------------------------------
+    bool versionChanged = false;
+    bool coinStoreRefreshPending = false;
+    bool vipStoreRefreshPending = false;
+    bool blackDiamondStoreRefreshPending = false;
+    bool coinStoreImageReady = false;
+    bool vipCoinStoreImageReady = false;
+    bool gemStoreImageReady = false;
+    bool blackDiamondStoreImageReady = false;
+    bool vipGemStoreImageReady = false;
+    bool storeOpen = false;
+    bool becameActive = false;
+    std::string saleId;
+    std::string vipSaleId;
+    bool fakeFriendsEnabled = false;
+    bool fakeFriendsOverridePosition = false;
+    int32_t npcPositions[6] = {0, 0, 0, 0, 0, 0};
+    ScrollerMainType scrollerMainType = 0;
+    // The smallest positive normal float stands for "no position remembered".
+    float mainLobbyScrollerPositionFavorites = 1.17549435e-38f;
+    float mainLobbyScrollerPositionRecent = 1.17549435e-38f;
+    float mainLobbyScrollerPositionPopular = 1.17549435e-38f;
+    float mainLobbyScrollerPositionAll = 1.17549435e-38f;
+    bool isFirstRunEver = false;
+    bool isFirstRunAfterUpdateFlag = false;
+    bool isFirstRunWithTabsInLobby = false;
+    bool shouldFireFirstExperienceInMachine = false;
+    std::string sessionId;
+    std::string spinId;
+    std::string backgroundDate;
+    // The promotion purchase context: the offer's placement, three retained objects of the offer and the
+    // item number; the application releases the objects.
+    std::string promoPurchasePlacement;
+    qx::Ref* promoPurchaseOffer = nullptr;
+    qx::Ref* promoPurchaseItem = nullptr;
+    qx::Ref* promoPurchaseResponder = nullptr;
+    int promoPurchaseItemNumber = -1;
+    // The out-of-coins offer from the server; the pack list is retained.
+    std::string noMoreCoinsBackgroundImage;
+    bool noMoreCoinsReady = false;
+    qx::Array* noMoreCoinsPacks = nullptr;
+    std::string noMoreCoinsSaleId;
+    bool noMoreCoinsDynamicText = false;
+    bool killApp = false;
+    std::string feedbackKind;
+    // Set by the launch and never cleared: asset names take their high-resolution ("-hd") form.
+    bool highResolutionAssets = false;
+    bool inBackground = false;
+    bool wideScreen = false;
+    bool lastConnectionState = false;
+
+private:
+    void scheduleTimer(qx::SEL_SCHEDULE selector, float interval, unsigned int repeat, float delay);
+    void runKillSwitchOfflineRule();
+    void migrateBarSymbolsPrize();
+};

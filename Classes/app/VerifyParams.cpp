@@ -1,0 +1,5 @@
+#include "app/VerifyParams.h"
+
+VerifyParams* VerifyParams::create() {
+    return qx::createWith(new (std::nothrow) VerifyParams());
+}

@@ -1,0 +1,46 @@
+#pragma once
+// Lenient readers of one typed value out of server data, which is not consistent about types (a number may
+// come as text, a flag as 0/1, "true" or a real boolean). Readers of engine objects treat nothing and the
+// JSON null marker as absent; the number readers answer -999 for an absent or unusable value, and callers
+// test for that. Readers of RapidJSON values take the caller's default instead. Class-level functions only.
+
+#include <rapidjson/document.h>
+
+#include <cstdint>
+#include <string>
+
+namespace qx {
+class Dictionary;
+class Ref;
+}  // namespace qx
+
+class ParseUtils {
+public:
+    static constexpr int MISSING = -999;
+
+    ParseUtils() = delete;
+
+    // ---- engine objects -------------------------------------------------------------------------
+    static bool isObjectNotNull(const qx::Ref* object);
+    static bool getBoolFromCCObject(const qx::Ref* object);
+    static long long getLongLongFromCCObject(const qx::Ref* object);
+    static double getDoubleFromCCObject(const qx::Ref* object);
+    static int getIntegerFromCCObject(const qx::Ref* object);
+
+    // The dictionary must exist.
+    static bool parseBool(const qx::Dictionary* dictionary, const std::string& key);
+    static long long parseLongLong(const qx::Dictionary* dictionary, const std::string& key);
+    static double parseDouble(const qx::Dictionary* dictionary, const std::string& key);
+    static int parseInt(const qx::Dictionary* dictionary, const std::string& key);
+    // "" when the key is missing or its value is not an engine string.
+    static std::string parseString(const qx::Dictionary* dictionary, const std::string& key);
+
+    // ---- RapidJSON values -----------------------------------------------------------------------
+    // Null or an empty array (an empty object or text is not empty here).
+    static bool isNullOrEmpty(const rapidjson::Value& value);
+    static bool parseDocumentBool(const rapidjson::Value& value, bool defaultValue);
+    static long long parseDocumentLongLong(const rapidjson::Value& value, long long defaultValue);
+    static double parseDocumentDouble(const rapidjson::Value& value, double defaultValue);
+    static int parseDocumentInt(const rapidjson::Value& value, int defaultValue);
+    static std::string parseDocumentString(const rapidjson::Value& value, const std::string& defaultValue);
+};

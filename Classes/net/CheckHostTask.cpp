@@ -1,0 +1,45 @@
+#include "net/CheckHostTask.h"
+
+#include "net/CurlTransfer.h"
+#include "net/HttpRequestTask.h"
+#include "net/HttpResponse.h"
+#include "net/TaskManager.h"
+
+namespace {
+size_t discard(char*, size_t size, size_t count, void*) {
+    return size * count;
+}
+}  // namespace
+
+CheckHostTask::CheckHostTask(const std::string& url, qx::Ref* target, qx::SEL_CallFuncO selector)
+    : Task(target, selector), _url(url), _tag(kTag), _caBundle(TaskManager::getCaBundlePath()) {}
+
+void CheckHostTask::onExecute() {
+    int64_t status = -1;
+    std::string body = HttpRequestTask::kInitError;
+    try {
+        CurlTransfer transfer;
+        if (transfer.valid()) {
+            transfer.setCommonOptions(_url, _caBundle);
+            curl_easy_setopt(transfer.handle(), CURLOPT_CONNECTTIMEOUT, 3L);
+            curl_easy_setopt(transfer.handle(), CURLOPT_TIMEOUT, 5L);
+            // Without a callback libcurl would write the body to standard output.
+            curl_easy_setopt(transfer.handle(), CURLOPT_WRITEFUNCTION, &discard);
+            transfer.setProgressCheck([this](curl_off_t, curl_off_t) { return isExecutorStopping(); });
+            CURLcode result = transfer.perform();
+            if (result != CURLE_OK) {
+                status = static_cast<int64_t>(result);
+                body = HttpRequestTask::kTransferError;
+            } else {
+                status = 200;
+                body.clear();
+            }
+        }
+    } catch (...) {
+        status = -1;
+        body = HttpRequestTask::kInitError;
+    }
+    auto* response = new HttpResponse(status, std::move(body), _tag);
+    notifyCompletionOnMainThread(response);
+    response->release();
+}

@@ -1,0 +1,69 @@
+#include "net/CurlTransfer.h"
+
+CurlTransfer::CurlTransfer() : _handle(curl_easy_init()) {}
+
+CurlTransfer::~CurlTransfer() {
+    if (_handle) curl_easy_cleanup(_handle);
+}
+
+void CurlTransfer::setCommonOptions(const std::string& url, const std::string& caBundle) {
+    if (!_handle) return;
+    curl_easy_setopt(_handle, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(_handle, CURLOPT_NOSIGNAL, 1L);
+    // A server address (or a redirect it sends) can only lead to another web address, never to a file
+    // or another scheme.
+    curl_easy_setopt(_handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(_handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(_handle, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(_handle, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!caBundle.empty()) curl_easy_setopt(_handle, CURLOPT_CAINFO, caBundle.c_str());
+}
+
+void CurlTransfer::collectBodyInto(std::string* buffer, bool* bufferOk, bool keepGoing) {
+    if (!_handle) return;
+    _buffer = buffer;
+    _bufferOk = bufferOk;
+    _keepGoing = keepGoing;
+    curl_easy_setopt(_handle, CURLOPT_WRITEFUNCTION, &CurlTransfer::writeToBuffer);
+    curl_easy_setopt(_handle, CURLOPT_WRITEDATA, this);
+}
+
+void CurlTransfer::setProgressCheck(ProgressCheck check) {
+    if (!_handle) return;
+    _check = std::move(check);
+    curl_easy_setopt(_handle, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(_handle, CURLOPT_XFERINFOFUNCTION, &CurlTransfer::progress);
+    curl_easy_setopt(_handle, CURLOPT_XFERINFODATA, this);
+}
+
+CURLcode CurlTransfer::perform() {
+    if (!_handle) return CURLE_FAILED_INIT;
+    return curl_easy_perform(_handle);
+}
+
+long CurlTransfer::responseCode(long fallback) const {
+    long code = 0;
+    if (!_handle || curl_easy_getinfo(_handle, CURLINFO_RESPONSE_CODE, &code) != CURLE_OK || code == 0) return fallback;
+    return code;
+}
+
+size_t CurlTransfer::writeToBuffer(char* data, size_t size, size_t count, void* self) {
+    auto* transfer = static_cast<CurlTransfer*>(self);
+    size_t bytes = size * count;
+    try {
+        transfer->_buffer->append(data, bytes);
+    } catch (...) {
+        if (transfer->_bufferOk) *transfer->_bufferOk = false;
+        return transfer->_keepGoing ? bytes : 0;
+    }
+    return bytes;
+}
+
+int CurlTransfer::progress(void* self, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t, curl_off_t) {
+    auto* transfer = static_cast<CurlTransfer*>(self);
+    try {
+        return transfer->_check && transfer->_check(dlTotal, dlNow) ? 1 : 0;
+    } catch (...) {
+        return 1;
+    }
+}

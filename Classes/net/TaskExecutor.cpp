@@ -1,0 +1,244 @@
+#include "net/TaskExecutor.h"
+
+#include <chrono>
+
+#include "net/Task.h"
+
+namespace {
+constexpr std::chrono::milliseconds kIdleWait(10);
+}
+
+TaskExecutor::TaskExecutor() {
+    auxThreadInit();
+}
+
+TaskExecutor::~TaskExecutor() {
+    shutdown();
+    // Tasks handed over while the workers were being joined.
+    freeLeftovers();
+}
+
+void TaskExecutor::auxThreadInit() {
+    _threads.reserve(kWorkerCount);
+    try {
+        for (int i = 0; i < kWorkerCount; ++i) {
+            _threads.emplace_back(&TaskExecutor::auxThreadMain, this, i);
+        }
+    } catch (...) {
+        // The workers already running are stopped and joined, so that the construction fails with
+        // the thread-creation error itself rather than ending the process.
+        shutdown();
+        throw;
+    }
+}
+
+void TaskExecutor::auxThreadCleanup() {
+    _stop.store(true, std::memory_order_release);
+}
+
+void TaskExecutor::getPoolRange(int pool, int& first, int& last) {
+    switch (pool) {
+        case 0:
+            first = 0;
+            last = 11;
+            break;
+        case 1:
+            first = 12;
+            last = 14;
+            break;
+        case 2:
+            first = 15;
+            last = 15;
+            break;
+        default:
+            first = 0;
+            last = kWorkerCount - 1;
+            break;
+    }
+}
+
+int TaskExecutor::selectQueue(int pool, const std::function<size_t(int)>& lengthOf) {
+    int first = 0;
+    int last = 0;
+    getPoolRange(pool, first, last);
+    int best = first;
+    size_t bestCount = kMaxPreferredLength;
+    for (int i = first; i <= last; ++i) {
+        size_t count = lengthOf(i);
+        if (count < bestCount) {
+            best = i;
+            if (count == 0) break;
+            bestCount = count;
+        }
+    }
+    return best;
+}
+
+void TaskExecutor::runTaskOnAuxThread(Task* task, int pool) {
+    if (!task) return;
+    if (isStopping()) {
+        // Nobody would ever run or sweep it.
+        std::vector<Task*> dropped{task};
+        retire(dropped);
+        return;
+    }
+    int index = selectQueue(pool, [this](int i) { return _queues[i].length.load(std::memory_order_relaxed); });
+    WorkerQueue& queue = _queues[index];
+    {
+        std::lock_guard<std::mutex> lock(queue.mutex);
+        task->setQueue(this, index);
+        queue.tasks.push_back(task);
+        queue.length.fetch_add(1, std::memory_order_relaxed);
+    }
+    queue.wake.notify_one();
+}
+
+void TaskExecutor::runTaskOnMainThread(Task* task) {
+    if (!task) return;
+    std::lock_guard<std::mutex> lock(_mainMutex);
+    task->setQueue(this, kMainQueueIndex);
+    // Once stopping, nothing more is delivered: a reply that arrives while the workers are joined
+    // is freed with the rest instead of reaching a target after the game has closed.
+    if (isStopping()) {
+        _retired.push_back(task);
+    } else {
+        _mainQueue.push_back(task);
+    }
+}
+
+Task* TaskExecutor::scan(std::list<Task*>& tasks, std::atomic<size_t>* length, std::vector<Task*>& done, bool& resume) {
+    resume = false;
+    for (auto it = tasks.begin(); it != tasks.end();) {
+        Task* task = *it;
+        if (task->isCompleted()) {
+            done.push_back(task);
+            it = tasks.erase(it);
+            if (length) length->fetch_sub(1, std::memory_order_relaxed);
+            continue;
+        }
+        if (!task->isStarted()) return task;
+        if (task->isResumeAsked()) {
+            resume = true;
+            return task;
+        }
+        ++it;
+    }
+    return nullptr;
+}
+
+void TaskExecutor::retire(std::vector<Task*>& done) {
+    if (done.empty()) return;
+    std::lock_guard<std::mutex> lock(_mainMutex);
+    _retired.insert(_retired.end(), done.begin(), done.end());
+    done.clear();
+}
+
+void TaskExecutor::releaseAll(std::vector<Task*>& tasks) {
+    for (Task* task : tasks) task->release();
+    tasks.clear();
+}
+
+void TaskExecutor::auxThreadTaskRun(Task* task) {
+    if (!task) return;
+    try {
+        if (!task->isStarted()) {
+            task->execute();
+        } else if (task->isResumeAsked()) {
+            task->resume();
+        }
+    } catch (...) {
+        // A task reports its own failures through its result; whatever escapes is dropped here so
+        // that one bad task cannot take its worker (or the frame loop) down. It counts as done: left
+        // runnable, it would run again at every scan and hold up every task queued behind it.
+        task->markTaskCompleted();
+    }
+}
+
+void TaskExecutor::auxThreadMain(int index) {
+    if (isStopping()) return;
+    WorkerQueue& queue = _queues[index];
+    std::vector<Task*> done;
+    for (;;) {
+        Task* next = nullptr;
+        bool resume = false;
+        {
+            std::unique_lock<std::mutex> lock(queue.mutex);
+            while (queue.tasks.empty()) {
+                if (isStopping()) return;
+                queue.wake.wait_for(lock, kIdleWait);
+            }
+            next = scan(queue.tasks, &queue.length, done, resume);
+            if (!next && !isStopping()) {
+                // Only started tasks wait here: look again after the idle wait.
+                queue.wake.wait_for(lock, kIdleWait);
+            }
+        }
+        retire(done);
+        if (next) auxThreadTaskRun(next);
+        if (isStopping()) return;
+    }
+}
+
+void TaskExecutor::update() {
+    std::vector<Task*> done;
+    Task* next = nullptr;
+    bool resume = false;
+    {
+        std::lock_guard<std::mutex> lock(_mainMutex);
+        done.swap(_retired);
+        next = scan(_mainQueue, nullptr, done, resume);
+    }
+    // Outside the lock: freeing a task may free its target, whose destructor may queue new tasks.
+    releaseAll(done);
+    if (next) auxThreadTaskRun(next);
+}
+
+size_t TaskExecutor::getQueueLength(int queue) const {
+    if (queue == kMainQueueIndex) {
+        std::lock_guard<std::mutex> lock(_mainMutex);
+        return _mainQueue.size();
+    }
+    if (queue < 0 || queue >= kWorkerCount) return 0;
+    return _queues[queue].length.load(std::memory_order_relaxed);
+}
+
+size_t TaskExecutor::getTaskCount() const {
+    size_t count = getQueueLength(kMainQueueIndex);
+    for (int i = 0; i < kWorkerCount; ++i) count += getQueueLength(i);
+    return count;
+}
+
+void TaskExecutor::shutdown() {
+    if (_shutDown) return;
+    _shutDown = true;
+    auxThreadCleanup();
+    for (WorkerQueue& queue : _queues) {
+        // Taking the lock orders the stop flag before a worker's next wait.
+        std::lock_guard<std::mutex> lock(queue.mutex);
+        queue.wake.notify_all();
+    }
+    for (std::thread& thread : _threads) {
+        if (thread.joinable()) thread.join();
+    }
+    _threads.clear();
+
+    freeLeftovers();
+}
+
+void TaskExecutor::freeLeftovers() {
+    std::vector<Task*> left;
+    for (WorkerQueue& queue : _queues) {
+        std::lock_guard<std::mutex> lock(queue.mutex);
+        left.insert(left.end(), queue.tasks.begin(), queue.tasks.end());
+        queue.tasks.clear();
+        queue.length.store(0, std::memory_order_relaxed);
+    }
+    {
+        std::lock_guard<std::mutex> lock(_mainMutex);
+        left.insert(left.end(), _retired.begin(), _retired.end());
+        left.insert(left.end(), _mainQueue.begin(), _mainQueue.end());
+        _retired.clear();
+        _mainQueue.clear();
+    }
+    releaseAll(left);
+}

@@ -1,0 +1,364 @@
+#include "net/TaskManager.h"
+
+#include <curl/curl.h>
+
+#include <cmath>
+
+#include "app/GameApplication.h"
+#include "app/VerifyParams.h"
+#include "base/Director.h"
+#include "base/NotificationCenter.h"
+#include "base/Scheduler.h"
+#include "data/AppSettings.h"
+#include "net/CallbackTask.h"
+#include "net/CheckHostTask.h"
+#include "net/HttpFileRequestTask.h"
+#include "net/HttpRequestTask.h"
+#include "net/HttpResponse.h"
+#include "net/NotificationTask.h"
+#include "net/ProgressNotificationTask.h"
+#include "net/ReplyReader.h"
+#include "net/SmartLogger.h"
+#include "net/TaskExecutor.h"
+#include "platform/KeyValueStore.h"
+#include "tools/Tools.h"
+
+bool g_bIsDuringFacebookSync = false;
+
+std::atomic<TaskManager*> TaskManager::s_sharedTaskManager{nullptr};
+std::mutex TaskManager::s_caBundleMutex;
+std::string TaskManager::s_caBundlePath;
+
+namespace {
+
+// The reply of a request, or nothing when the reply is missing or not 200 (the only status acted on).
+HttpResponse* replyWithStatus200(qx::Ref* reply) {
+    auto* response = dynamic_cast<HttpResponse*>(reply);
+    return response && response->getStatus() == 200 ? response : nullptr;
+}
+
+std::string commonBody(const std::map<std::string, std::string>& extra = {}) {
+    std::map<std::string, std::string> parameters = AppSettings::getDefaultServerParams();
+    for (const auto& entry : extra) parameters[entry.first] = entry.second;
+    return Tools::mapToPOST(parameters);
+}
+
+}  // namespace
+
+TaskManager::TaskManager() = default;
+
+TaskManager::~TaskManager() {
+    shutdown();
+    delete _executor;
+    _executor = nullptr;
+    QX_SAFE_RELEASE_NULL(_verifyParams);
+    if (_curlInitialized) curl_global_cleanup();
+}
+
+TaskManager* TaskManager::getTaskManager() {
+    TaskManager* hub = s_sharedTaskManager.load(std::memory_order_acquire);
+    if (!hub) {
+        hub = new TaskManager();
+        hub->init();
+        s_sharedTaskManager.store(hub, std::memory_order_release);
+    }
+    hub->ensureScheduled();
+    return hub;
+}
+
+TaskManager* TaskManager::create() {
+    auto* hub = new (std::nothrow) TaskManager();
+    if (hub && hub->init()) {
+        hub->autorelease();
+        return hub;
+    }
+    delete hub;
+    return nullptr;
+}
+
+void TaskManager::purgeTaskManager() {
+    TaskManager* hub = s_sharedTaskManager.load(std::memory_order_acquire);
+    if (!hub) return;
+    // Workers finishing their last task may still reach the hub (a download's progress report, a
+    // log batch): it stays the singleton until they are joined.
+    hub->shutdown();
+    s_sharedTaskManager.store(nullptr, std::memory_order_release);
+    qx::Director::getInstance()->getScheduler()->unscheduleUpdateForTarget(hub);
+    hub->release();
+}
+
+void TaskManager::setCaBundlePath(const std::string& path) {
+    std::lock_guard<std::mutex> lock(s_caBundleMutex);
+    s_caBundlePath = path;
+}
+
+std::string TaskManager::getCaBundlePath() {
+    std::lock_guard<std::mutex> lock(s_caBundleMutex);
+    return s_caBundlePath;
+}
+
+bool TaskManager::init() {
+    _curlInitialized = curl_global_init(CURL_GLOBAL_ALL) == CURLE_OK;
+    _executor = new TaskExecutor();
+    QX_SAFE_RELEASE_NULL(_verifyParams);
+    _gameThread = std::this_thread::get_id();
+    ensureScheduled();
+    return true;
+}
+
+void TaskManager::ensureScheduled() {
+    if (std::this_thread::get_id() != _gameThread) return;
+    qx::Scheduler* scheduler = qx::Director::getInstance()->getScheduler();
+    if (!scheduler->isUpdateScheduled(this)) scheduler->scheduleUpdateForTarget(this, 0, false);
+}
+
+void TaskManager::shutdown() {
+    if (_executor) _executor->shutdown();
+}
+
+void TaskManager::update(float) {
+    if (_executor) _executor->update();
+}
+
+// ---- requests ----------------------------------------------------------------------------------
+
+Task* TaskManager::postURL(const std::string& url, const std::string& body, const std::string& tag, qx::Ref* target,
+                           qx::SEL_CallFuncO selector, int pool) {
+    auto* task = new HttpRequestTask(url, body, tag, target, selector);
+    _executor->runTaskOnAuxThread(task, pool);
+    return task;
+}
+
+void TaskManager::requestServerConstants(const std::string& url, const std::string& body, const std::string& tag,
+                                         qx::Ref* target, qx::SEL_CallFuncO selector) {
+    postURL(url, body, tag, target, selector, POOL_REQUESTS);
+}
+
+Task* TaskManager::postURLWithFile(const std::string& url, const std::string& filePath, const std::string& fields,
+                                   const std::string& tag, qx::Ref* target, qx::SEL_CallFuncO selector) {
+    auto* task = new HttpFileRequestTask(url, filePath, fields, tag, target, selector);
+    _executor->runTaskOnAuxThread(task, POOL_REQUESTS);
+    return task;
+}
+
+void TaskManager::sendAnalytic(const std::string& url, const std::string& body) {
+    postURL(url, body, "SEND_ANALYTICS", this, callfuncO_selector(TaskManager::responseSendAnalytic), POOL_ANALYTICS);
+}
+
+void TaskManager::responseSendAnalytic(qx::Ref* reply) {
+    if (!replyWithStatus200(reply)) SmartLogger::log("TaskManager::responseSendAnalytic - Analytic event error");
+}
+
+void TaskManager::checkHostReachability(const std::string& url, qx::Ref* target, qx::SEL_CallFuncO selector) {
+    _executor->runTaskOnAuxThread(new CheckHostTask(url, target, selector), POOL_REQUESTS);
+}
+
+// ---- hand-over to the game thread ----------------------------------------------------------------
+
+void TaskManager::exceCallBackTask(qx::Ref* target, qx::SEL_CallFuncO selector, qx::Ref* argument) {
+    _executor->runTaskOnMainThread(new CallbackTask(target, selector, argument));
+}
+
+void TaskManager::postOnUIThreadNotification(const std::string& name, const std::string& text) {
+    _executor->runTaskOnMainThread(new NotificationTask(name, text));
+}
+
+void TaskManager::postOnUIThreadNotification(const std::string& name, const std::string& themeTag, int percent) {
+    _executor->runTaskOnMainThread(new ProgressNotificationTask(name, themeTag, percent));
+}
+
+void TaskManager::postNotificationResponse(qx::Ref* reply) {
+    auto* response = dynamic_cast<HttpResponse*>(reply);
+    if (!response) return;
+    qx::NotificationCenter::getInstance()->postNotification(response->getTag(), response);
+}
+
+// ---- requests and replies of the launch and the shell --------------------------------------------
+
+void TaskManager::reportAppStart() {
+    char coins[64];
+    std::snprintf(coins, sizeof coins, "%.1f", g_rMyBalance);
+    char score[32];
+    std::snprintf(score, sizeof score, "%d", static_cast<int>(std::lround(g_rSumTotalBet)));
+    std::string body = commonBody({{"coins", coins}, {"score", score}});
+    postURL(g_baseApiUrl + "reportappstart.php", body, "reportAppStart", this,
+            callfuncO_selector(TaskManager::responseAppStart), POOL_REQUESTS);
+}
+
+void TaskManager::responseAppStart(qx::Ref*) {}
+
+void TaskManager::getAdminFreeSpins() {
+    postURL(g_baseApiUrl + "getadminfreespins.php", commonBody(), "GET_ADMIN_FREE_SPINS", this,
+            callfuncO_selector(TaskManager::responseAdminFreeSpins), POOL_REQUESTS);
+}
+
+void TaskManager::responseAdminFreeSpins(qx::Ref* reply) {
+    HttpResponse* response = replyWithStatus200(reply);
+    if (!response) return;
+    rapidjson::Document document;
+    if (!ReplyReader::parseObject(response->getBody(), document)) {
+        SmartLogger::log("TaskManager::responseAdminFreeSpins - Parse Error");
+    }
+    // Granting the spins is the server switches' work; the reply is only checked here.
+}
+
+void TaskManager::requestSpecialGift(const std::string& url, const std::string& body, const std::string& tag) {
+    postURL(url, body, tag, this, callfuncO_selector(TaskManager::responseSpecialGift), POOL_REQUESTS);
+}
+
+void TaskManager::responseSpecialGift(qx::Ref* reply) {
+    HttpResponse* response = replyWithStatus200(reply);
+    if (!response) return;
+    rapidjson::Document document;
+    std::string status;
+    if (!ReplyReader::parseObject(response->getBody(), document) ||
+        !ReplyReader::readString(document, "status", status)) {
+        SmartLogger::log("TaskManager::responseSpecialGift - Parse Error");
+        return;
+    }
+    // Gifts are granted by the gift handlers; a well-formed answer is only recorded for now.
+    SmartLogger::log("TaskManager::responseSpecialGift - status %s", status.c_str());
+}
+
+void TaskManager::validateDeepLinkGiftResponse(qx::Ref* reply) {
+    qx::KeyValueStore* store = qx::KeyValueStore::getInstance();
+    store->setStringForKey("DEEP_LINK_URL", "");
+    store->flush();
+    responseSpecialGift(reply);
+}
+
+void TaskManager::responseCheckIsVelloraGameLock(qx::Ref* reply) {
+    HttpResponse* response = replyWithStatus200(reply);
+    if (!response) return;
+    rapidjson::Document document;
+    bool locked = false;
+    std::string message;
+    if (!ReplyReader::parseObject(response->getBody(), document) ||
+        !ReplyReader::readBool(document, "is_game_locked", locked) ||
+        !ReplyReader::readString(document, "message_to_display", message)) {
+        SmartLogger::log("TaskManager::responseCheckIsVelloraGameLock - Parse Error");
+        return;
+    }
+    qx::KeyValueStore* store = qx::KeyValueStore::getInstance();
+    store->setBoolForKey("is_game_locked", locked);
+    if (!message.empty()) store->setStringForKey("game_locked_message_to_display", message);
+    store->flush();
+    qx::NotificationCenter::getInstance()->postNotification("GOT_VELLORA_GAME_LOCK_EVENT");
+}
+
+void TaskManager::responseCheckIfToRestorePlayerInfoAfterCheat(qx::Ref* reply) {
+    HttpResponse* response = replyWithStatus200(reply);
+    if (!response) return;
+    rapidjson::Document document;
+    bool shouldOverride = false;
+    bool didRestore = false;
+    if (!ReplyReader::parseObject(response->getBody(), document) ||
+        !ReplyReader::readBool(document, "should_override_player_info", shouldOverride) ||
+        !ReplyReader::readBool(document, "user_did_restore_cheat", didRestore)) {
+        SmartLogger::log("TaskManager::responseCheckIfToRestorePlayerInfoAfterCheat - Parse Error");
+        return;
+    }
+    // An absent number reads as -999, the value that forbids the restore; a present one of the wrong
+    // kind spoils the whole reply.
+    constexpr int64_t kAbsent = -999;
+    int64_t balance = kAbsent;
+    int64_t gems = kAbsent;
+    int64_t blackDiamonds = kAbsent;
+    int level = static_cast<int>(kAbsent);
+    bool typesOk =
+        (!document.HasMember("balance") || ReplyReader::readInt64(document, "balance", balance)) &&
+        (!document.HasMember("gems") || ReplyReader::readInt64(document, "gems", gems)) &&
+        (!document.HasMember("black_diamonds") || ReplyReader::readInt64(document, "black_diamonds", blackDiamonds)) &&
+        (!document.HasMember("level") || ReplyReader::readInt(document, "level", level));
+    if (!typesOk) {
+        SmartLogger::log("TaskManager::responseCheckIfToRestorePlayerInfoAfterCheat - Parse Error");
+        return;
+    }
+    if (!shouldOverride || !didRestore) return;
+    if (balance == kAbsent || gems == kAbsent || blackDiamonds == kAbsent || level == kAbsent) return;
+    g_rMyBalance = static_cast<double>(balance);
+    g_nLevel = level;
+    g_rMyGems = gems;
+    g_rMyBlackDiamonds = blackDiamonds;
+    AppSettings::setBalance(g_rMyBalance);
+    AppSettings::setLevel(g_nLevel);
+    AppSettings::setGems(g_rMyGems);
+    AppSettings::setBlackDiamonds(g_rMyBlackDiamonds);
+}
+
+void TaskManager::responseKillSwitch(qx::Ref* reply) {
+    HttpResponse* response = replyWithStatus200(reply);
+    if (!response) return;
+    rapidjson::Document document;
+    bool values[5] = {false, false, false, false, false};
+    const char* keys[5] = {"should_kill_app", "offline_enforcement", "should_display_btn",
+                           "should_redirect_to_app_store", "should_redirect_to_contact_us_page"};
+    std::string message;
+    std::string buttonText;
+    bool ok = ReplyReader::parseObject(response->getBody(), document) &&
+              ReplyReader::readString(document, "message", message) &&
+              ReplyReader::readString(document, "btn_text", buttonText);
+    for (int i = 0; ok && i < 5; ++i) ok = ReplyReader::readBool(document, keys[i], values[i]);
+    if (!ok) {
+        SmartLogger::log("TaskManager::responseKillSwitch - Parse Error");
+        return;
+    }
+    if (GameApplication::actionNode) GameApplication::actionNode->killApp = values[0];
+    if (values[0]) qx::NotificationCenter::getInstance()->postNotification("kill_switch_response_ready");
+}
+
+void TaskManager::responseDynamicNoMoreCoins(qx::Ref* reply) {
+    HttpResponse* response = replyWithStatus200(reply);
+    if (!response) return;
+    rapidjson::Document document;
+    if (!ReplyReader::parseObject(response->getBody(), document) || !document.HasMember("coinpacks") ||
+        !document["coinpacks"].IsArray()) {
+        SmartLogger::log("TaskManager::responseDynamicNoMoreCoins - Parse Error");
+    }
+    // The out-of-coins offer is filled by the offer's own reply reader.
+}
+
+void TaskManager::responseSyncInformation(qx::Ref* reply) {
+    HttpResponse* response = replyWithStatus200(reply);
+    if (!response) return;
+    rapidjson::Document document;
+    if (!ReplyReader::parseObject(response->getBody(), document)) {
+        SmartLogger::log("TaskManager::responseSyncInformation - Parse Error");
+    }
+    // The account sync reads this reply; until it exists the reply changes nothing.
+}
+
+void TaskManager::setLastSync() {
+    postURL(g_baseApiUrl + "setlastsync.php", commonBody(), "SET_SYNC_INFORMATION", this,
+            callfuncO_selector(TaskManager::responseSetLastSync), POOL_REQUESTS);
+}
+
+void TaskManager::responseSetLastSync(qx::Ref*) {}
+
+// ---- purchases -----------------------------------------------------------------------------------
+
+void TaskManager::verifyPurchase(const std::string& body, const std::string& tag) {
+    postURL(g_baseApiUrl + "reportpurchase.php", body, tag, this, callfuncO_selector(TaskManager::responseVerify),
+            POOL_REQUESTS);
+}
+
+void TaskManager::responseVerify(qx::Ref* reply) {
+    HttpResponse* response = replyWithStatus200(reply);
+    if (!response) return;
+    bool valid = response->getBody().find("validpurchase") != std::string::npos;
+    // The analytics report of the verdict belongs to the purchase report; the verdict is logged here.
+    SmartLogger::log("TaskManager::responseVerify - %s", valid ? "valid purchase" : "invalid purchase");
+}
+
+void TaskManager::setVerifyReportParams(VerifyParams* record) {
+    if (record == _verifyParams) return;
+    QX_SAFE_RETAIN(record);
+    QX_SAFE_RELEASE(_verifyParams);
+    _verifyParams = record;
+}
+
+void TaskManager::resultOfPurchaseOperation(const std::string& itemId, int64_t amount, const std::string& saleType,
+                                            const std::string&, const std::string& placement) {
+    SmartLogger::log("TaskManager::resultOfPurchaseOperation - %s %lld (%s, %s)", itemId.c_str(),
+                     static_cast<long long>(amount), saleType.c_str(), placement.c_str());
+}

@@ -1,0 +1,11 @@
+#include "store/InboxManager.h"
+
+#include "net/SmartLogger.h"
+
+InboxManager* InboxManager::sharedManager() {
+    static InboxManager* instance = [] {
+        SmartLogger::log("InboxManager::sharedManager - created");
+        return new InboxManager();
+    }();
+    return instance;
+}

@@ -1,0 +1,19 @@
+#include "store/PromotionsManager.h"
+
+#include "net/SmartLogger.h"
+
+PromotionsManager* PromotionsManager::getPromotionsManager() {
+    static PromotionsManager* instance = [] {
+        SmartLogger::log("PromotionsManager::getPromotionsManager - created");
+        return new PromotionsManager();
+    }();
+    return instance;
+}
+
+void PromotionsManager::getPromoByPlacement(const std::string& placement) {
+    SmartLogger::log("PromotionsManager::getPromoByPlacement - %s (no offers yet)", placement.c_str());
+}
+
+void PromotionsManager::enableDisplay() {
+    SmartLogger::log("PromotionsManager::enableDisplay");
+}

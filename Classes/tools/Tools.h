@@ -1,0 +1,169 @@
+#pragma once
+// The shared tools of the game: a static facade (no instances) over asset naming, the device facts and
+// dialogs of the Java half, form bodies, the wallet shortcuts and small data utilities.
+//
+// Asset names follow three rules: the resolution form ("-hd.png" while the application's high-resolution
+// flag is set, ".png" otherwise), the owner of the asset (shared, the current machine g_sCurrentTheme, a given
+// machine, a downloadable feature, a lobby banner) and where the owner's files live: packaged in the app
+// ("Stage/Casino/", "Feature/Inbox/") when its required version is exactly "0", otherwise downloaded into
+// the writable folder under a version folder ("<writable>themeAssetshd/casino/3/"). The package downloads
+// unzip into exactly these folders, so the names must not drift.
+//
+// Every function runs on the game thread.
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "base/Types.h"
+
+namespace qx {
+class Dictionary;
+class String;
+}  // namespace qx
+
+// The tag of the open machine, or of the last one opened; "casino" before any machine is opened. Only the
+// stage factory writes it.
+extern std::string g_sCurrentTheme;
+
+class Tools {
+public:
+    Tools() = delete;
+
+    // ---- resolution and package folders ---------------------------------------------------------
+    // The application's high-resolution flag (false while no game application exists).
+    static bool isHighRes();
+    // "hd" or "".
+    static std::string getDeviceSuffix();
+    // Sent as the asset type of package requests: "android-hd" / "android-sd".
+    static std::string getAssetType();
+    // The ending of package archive names: "androidHD.zip" / "androidSD.zip".
+    static std::string getZipType();
+    // Folders, ending in "/".
+    static std::string getAssetsPathByStage(std::string tag);
+    static std::string getAssetsPathByFeature(std::string tag);
+    // The downloaded lobby banner image of the tag (no version folder).
+    static std::string getAssetsPathByBanner(std::string tag);
+    // A machine's sound folder: "Sound/Stage/Casino/" when packaged (images and sounds then lie apart), the
+    // asset folder when downloaded.
+    static std::string getSoundPathByStage(std::string tag);
+
+    // ---- shared names (a bare name is found through the search paths) ---------------------------
+    static std::string imageNameForName(std::string name);
+    static std::string imageNameForName(const qx::String* name);
+    static std::string imageNameForUniAssetSizeName(std::string name);
+    static std::string imageNameForNameJpg(std::string name);
+    static std::string imageNameForSpine(std::string name);
+    static std::string fontNameForName(std::string name);
+    static std::string fontNameNameForUniAssetSizeName(std::string name);
+    static std::string jsonNameForName(std::string name);
+    static std::string atlasNameForName(std::string name);
+    // Shared particle plists live in "Particles/".
+    static std::string plistPathForName(std::string name);
+    // name_stage-hd.ext; the extension is given without its dot.
+    static std::string assetNameWithStageAndSuffixForName(std::string name, std::string stage, std::string ext);
+
+    // ---- names of the current machine -----------------------------------------------------------
+    static std::string imageNameByStage(std::string name);
+    // Without the tag suffix.
+    static std::string imageBonusNameByStage(std::string name);
+    static std::string fontNameByStage(std::string name);
+    // A packaged machine's fonts come from the search paths, so they get no folder in front.
+    static std::string fontBonusForName(std::string name);
+
+    // ---- names of a given machine ---------------------------------------------------------------
+    static std::string imageNameByStageWithStage(std::string name, std::string stage);
+    static std::string imageNameByStageWithStage(const qx::String* name, std::string stage);
+    static std::string fontNameByStageWithStageWithNoCache(std::string name, std::string stage);
+    static std::string jsonNameByStageWithStage(std::string name, std::string stage);
+    static std::string atlasNameByStageWithStage(std::string name, std::string stage);
+    static std::string pathForPlistByStageWithStage(std::string name, std::string stage);
+    static std::string pathForEmitterByStageWithStage(std::string name, std::string stage);
+    // The machine's info plist: from its downloaded folder when that holds one, else from "StageInfo/".
+    static std::string getMachineInfoPlistByStage(std::string stage);
+
+    // ---- names of a downloadable feature --------------------------------------------------------
+    // Always the high-resolution ending, whatever the flag; no feature suffix.
+    static std::string imageNameByFeatureTag(std::string name, std::string feature);
+    static std::string imageNameForSpineByFeatureTag(std::string name, std::string feature);
+    static std::string fontNameByFeatureWithFeatureWithNoCache(std::string name, std::string feature);
+    static std::string jsonNameByFeatureWithFeature(std::string name, std::string feature);
+    static std::string atlasNameByFeatureWithFeature(std::string name, std::string feature);
+    // No feature suffix.
+    static std::string pathForPlistByFeatureTag(std::string name, std::string feature);
+    static std::string pathForEmitterByFeatureTag(std::string name, std::string feature);
+
+    // ---- existence tests ------------------------------------------------------------------------
+    static bool isFileExistAtPath(std::string path);
+    // Always the downloaded folder of the machine's required version: false for a packaged machine unless
+    // such a folder exists.
+    static bool isStageFolderContainsAsset(std::string asset, std::string stage);
+    static bool doesFeatureFolderContainAsset(std::string asset, std::string feature);
+
+    // ---- reel symbols ---------------------------------------------------------------------------
+    // The bare name when the current machine's downloaded folder holds its own image (the caller then
+    // builds it with imageNameByStage), else the shared folder of the symbol type + name (the caller then
+    // adds the ending with imageNameForName). The stage argument plays no part.
+    static std::string symbolPathFromAssetsOrByNType(int type, std::string name, std::string stage);
+    // The same, the shared folder chosen by a word in the name; a name without one comes back unchanged.
+    static std::string symbolImage(std::string name);
+
+    // ---- the Java half: device facts ------------------------------------------------------------
+    // The version name, model, OS version and identifiers are kept once a call gave a non-empty answer; a
+    // missing Java method gives the empty text and is asked again at the next call.
+    static std::string getVersionApp();
+    // -1 until a call succeeds.
+    static int getVersionCode();
+    static std::string getDeviceModel();
+    static std::string getOsVersion();
+    static std::string getIMEI();
+    static std::string getInstallID();
+    // A missing Java method counts as online, so it never makes the game think it is offline.
+    static bool isConnectedToInternet();
+    static bool canDownloadThemes();
+    static std::string getCurrentDeviceName();
+
+    // ---- the Java half: dialogs and files -------------------------------------------------------
+    // Native message box (title, message); no message shows nothing. When the Java call fails the
+    // engine's own message box stands in.
+    static void displayMessage(const char* message, const char* title);
+    static std::string getSharedPreferencesFilePath();
+    static std::string getExtStorageDefaultsBackupFilePath();
+    static bool copyFile(std::string from, std::string to);
+    static void deleteRecursive(std::string path);
+    static void printFile(std::string path);
+    static void restartApplication();
+    static void showUserDataRestoreDialog();
+
+    // ---- utilities ------------------------------------------------------------------------------
+    // A random version-4 UUID, 36 lower-case characters; "" (logged) when it cannot be made.
+    static std::string generateUUID();
+    static bool hasPrefix(const std::string& text, const std::string& prefix);
+    // Event hooks that record nothing: the game's event log goes through AnalyticX.
+    static void logEvent(std::string name);
+    static void logEvent(std::string name, qx::Dictionary* parameters);
+    // One of the downloadable features (exact, case-sensitive).
+    static bool isDownloadableFeature(std::string name);
+    // Where full-screen backgrounds are placed: the centre of the 960-wide content area.
+    static qx::Vec2 getPositionForBackgrounds();
+    // An engine integer per key, returned with one reference the caller must release.
+    static qx::Dictionary* intMapToDictionary(const std::map<std::string, int>& map);
+
+    // ---- form bodies ----------------------------------------------------------------------------
+    // key=value pairs in key order joined by "&", keys and values percent-encoded (unreserved characters
+    // stay, every other byte is %XX); an entry with an empty key contributes its value unchanged (a ready
+    // form fragment).
+    static std::string mapToPOST(const std::map<std::string, std::string>& parameters);
+    static std::string addToPOST(const std::string& body, const std::string& key, const std::string& value);
+    static std::string addToPOST(const std::string& body, const std::string& fragment);
+
+    // ---- wallet and machine history -------------------------------------------------------------
+    // The stored value (not the global) plus the signed amount goes to the global and to the store.
+    static void addToCoinBalance(long long amount);
+    static void addToGemBalance(long amount);
+    static void addToBlackDiamondsBalance(long long amount);
+    // Stamps the machine's entry in the entry history (a separate one for the VIP lounge).
+    static void AddStageEntryToDefaults(std::string tag);
+    // Free spins granted by the server and waiting for the machine (for "vip_lounge": for the lounge).
+    static bool isThemeInAdminFreeSpins(std::string tag);
+};

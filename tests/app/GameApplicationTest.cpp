@@ -1,0 +1,432 @@
+// The launch of the application object: its order, the screen fit, the wallet load, the first-run flags,
+// the connection watcher and the feature timer, the scheduling helpers, the renderer restart, background
+// and close.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/GameApplication.h"
+#include "base/Director.h"
+#include "base/NotificationCenter.h"
+#include "base/Scheduler.h"
+#include "data/AppSettings.h"
+#include "net/TaskManager.h"
+#include "nodes/Scene.h"
+#include "platform/EngineEntries.h"
+#include "platform/FileUtils.h"
+#include "platform/KeyValueStore.h"
+#include "platform/jni/JniHelper.h"
+#include "support/EngineTest.h"
+#include "tools/SoundHelper.h"
+#include "tools/Tools.h"
+
+namespace {
+
+constexpr const char* kTools = "com/kestrova/quorvex/utils/Tools";
+constexpr const char* kRunningVersion = "2.20";
+
+class GameApplicationTest : public qxtest::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        g_rMyBalance = 10000.0;
+        g_rMyGems = 0;
+        g_rMyBlackDiamonds = 0;
+        g_nLevel = 1;
+        g_sCurrentTheme = "casino";
+        registerStandIns();
+    }
+
+    void TearDown() override {
+        delete app;
+        app = nullptr;
+        TaskManager::purgeTaskManager();
+        EngineTest::TearDown();
+    }
+
+    void registerStandIns() {
+        auto text = [](const std::string& value) {
+            return [value](const std::vector<qx::JniValue>&) { return qx::JniValue(value); };
+        };
+        qx::JniHelper::registerStandIn(kTools, "getVersionName", "()Ljava/lang/String;", text(kRunningVersion));
+        qx::JniHelper::registerStandIn(kTools, "getPlatform", "()Ljava/lang/String;", text("GOOGLE"));
+        qx::JniHelper::registerStandIn(kTools, "getOsVersion", "()Ljava/lang/String;", text("14"));
+        qx::JniHelper::registerStandIn(kTools, "getDeviceModel", "()Ljava/lang/String;", text("Pixel"));
+        qx::JniHelper::registerStandIn("com/kestrova/quorvex/utils/UUIDManager", "getDeviceIdentifier",
+                                       "()Ljava/lang/String;", text("device-1"));
+        qx::JniHelper::registerStandIn(kTools, "isConnectedToInternet", "()Z",
+                                       [this](const std::vector<qx::JniValue>&) { return qx::JniValue(connected); });
+    }
+
+    // Starts the renderer as the Java half does; the engine creates the application and runs the launch.
+    void launch(int width = 1920, int height = 1080) {
+        qx::engine::setApplicationFactory([this] {
+            app = new GameApplication();
+            return app;
+        });
+        qx::engine::rendererStart(width, height);
+        ASSERT_NE(app, nullptr);
+    }
+
+    // Each text is logged, and after the one before it.
+    void expectLoggedInOrder(const std::vector<std::string>& texts) {
+        const std::vector<std::string>& lines = logLines();
+        size_t from = 0;
+        for (const std::string& text : texts) {
+            size_t i = from;
+            while (i < lines.size() && lines[i].find(text) == std::string::npos) ++i;
+            ASSERT_LT(i, lines.size()) << "\"" << text << "\" is not logged after the step before it";
+            from = i + 1;
+        }
+    }
+
+    GameApplication* app = nullptr;
+    bool connected = false;
+};
+
+TEST_F(GameApplicationTest, LaunchRunsItsStepsInOrderAndEndsWithARunningScene) {
+    launch();
+    expectLoggedInOrder({
+        "AppSettings::defineUserDefaults",
+        "===== Retrieved Balance: 10000.00",
+        "wallet loaded",
+        "GameApplication::checkIsVelloraGameLock",
+        "GameApplication::checkIfToRestorePlayerInfoAfterCheat",
+        "GameApplication::onSessionStart - session device-1",
+        "BackupManager::checkIfDataReset",
+        "GameApplication::setFirstRunParameters",
+        "GameApplication::finishLaunch - no loading scene yet",
+        "GameApplication::trackSpecialGift",
+        "GameApplication::applicationDidBecomeActive",
+        "PromotionsManager::getPromoByPlacement - did_finish_launching",
+        "GameApplication::runKillSwitchOfflineRule",
+        "application finished launching successfully",
+    });
+    EXPECT_FALSE(logged("GameApplication::pollKillSwitch"));
+    ASSERT_NE(qx::Director::getInstance()->getRunningScene(), nullptr);
+    EXPECT_EQ(GameApplication::actionNode, app);
+    EXPECT_EQ(qx::Application::getInstance(), app);
+}
+
+TEST_F(GameApplicationTest, OnlineLaunchPollsTheKillSwitchInsteadOfTheOfflineRule) {
+    connected = true;
+    launch();
+    expectLoggedInOrder({"GameApplication::applicationDidBecomeActive", "GameApplication::pollKillSwitch",
+                         "application finished launching successfully"});
+    EXPECT_FALSE(logged("runKillSwitchOfflineRule"));
+}
+
+TEST_F(GameApplicationTest, LaunchSetsTheEngineUpAndTheMembersItOwns) {
+    launch();
+    qx::Director* director = qx::Director::getInstance();
+    EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 60.0);
+    EXPECT_FLOAT_EQ(director->getContentScaleFactor(), 1.f);
+    EXPECT_FALSE(director->isDisplayStats());
+    EXPECT_EQ(qx::FileUtils::getInstance()->getSearchPaths(), (std::vector<std::string>{"Images/Big", "Fonts/Big"}));
+    EXPECT_TRUE(app->highResolutionAssets);
+    EXPECT_EQ(app->getSpinId(), "EMPTY_SPIN_ID");
+    EXPECT_TRUE(app->becameActive);
+    EXPECT_FALSE(app->storeOpen);
+    EXPECT_FALSE(app->killApp);
+    EXPECT_FALSE(app->inBackground);
+    EXPECT_EQ(app->getScrollerMainType(), 0);
+    EXPECT_FLOAT_EQ(app->getMainLobbyScrollerPositionAll(), 1.17549435e-38f);
+    EXPECT_FLOAT_EQ(g_rX, 2.f);
+    EXPECT_FLOAT_EQ(g_rY, 2.f);
+    EXPECT_FLOAT_EQ(g_rScale, 2.f);
+    qx::KeyValueStore* store = qx::KeyValueStore::getInstance();
+    EXPECT_EQ(store->getTypeForKey("all_data_ready"), qx::KeyValueType::BOOL);
+    EXPECT_FALSE(store->getBoolForKey("all_data_ready", true));
+}
+
+TEST_F(GameApplicationTest, ScreenFitFollowsTheAspectRatio) {
+    struct Case {
+        int width, height;
+        float designWidth;
+        qx::ResolutionPolicy policy;
+        bool wide;
+    };
+    const Case cases[] = {
+        {2048, 1536, 1136.f, qx::ResolutionPolicy::SHOW_ALL, false},     // 1.333
+        {2960, 1440, 1664.f, qx::ResolutionPolicy::FIXED_HEIGHT, true},  // 2.056
+        {1670, 1000, 1136.f, qx::ResolutionPolicy::SHOW_ALL, false},     // exactly 1.67 is not wide
+        {1671, 1000, 1664.f, qx::ResolutionPolicy::FIXED_HEIGHT, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        launch(c.width, c.height);
+        qx::Director* director = qx::Director::getInstance();
+        EXPECT_FLOAT_EQ(director->getWinSize().width, c.designWidth);
+        EXPECT_FLOAT_EQ(director->getWinSize().height, 640.f);
+        EXPECT_EQ(director->getResolutionPolicy(), c.policy);
+        EXPECT_EQ(app->wideScreen, c.wide);
+        delete app;
+        app = nullptr;
+        director->reset();
+        qx::engine::resetEntries();
+    }
+}
+
+TEST_F(GameApplicationTest, FreshInstallLoadsTheFirstRunWallet) {
+    launch();
+    EXPECT_DOUBLE_EQ(g_rMyBalance, 10000.0);
+    EXPECT_EQ(g_rMyGems, 0);
+    EXPECT_EQ(g_rMyBlackDiamonds, 1000);
+    EXPECT_EQ(g_nLevel, 1);
+    EXPECT_FLOAT_EQ(g_rJackpot, 10000000.f);
+}
+
+TEST_F(GameApplicationTest, LaunchLoadsTheStoredWalletIntoTheGlobals) {
+    qx::KeyValueStore* store = qx::KeyValueStore::getInstance();
+    store->setBoolForKey("notFirstTime", true);
+    store->setBoolForKey("isFirstTime", false);
+    store->setBoolForKey("gaveBD", true);
+    store->setDoubleForKey("balance", 734.56);
+    store->setStringForKey("gems", "42");
+    store->setLongForKey("black_diamonds", 250);
+    store->setIntegerForKey("level", 17);
+    store->setFloatForKey("sumofTotalBet", 1234.f);
+    store->setIntegerForKey("superSpinCount", 3);
+    store->flush();
+    launch();
+    EXPECT_DOUBLE_EQ(g_rMyBalance, 734.56);
+    EXPECT_EQ(g_rMyGems, 42);
+    EXPECT_EQ(g_rMyBlackDiamonds, 250);
+    EXPECT_EQ(g_nLevel, 17);
+    EXPECT_FLOAT_EQ(g_rSumTotalBet, 1234.f);
+    EXPECT_EQ(g_nSuperSpinCount, 3);
+    EXPECT_FALSE(AppSettings::getIsVIPUnlocked());
+}
+
+TEST_F(GameApplicationTest, LevelOf250OrMoreUnlocksTheVipLoungeAtLaunch) {
+    for (int level : {249, 250}) {
+        SCOPED_TRACE(level);
+        qx::KeyValueStore* store = qx::KeyValueStore::getInstance();
+        store->setBoolForKey("notFirstTime", true);
+        store->setBoolForKey("isFirstTime", false);
+        store->setIntegerForKey("level", level);
+        store->setBoolForKey("IsVIPUnlocked", false);
+        store->flush();
+        launch();
+        EXPECT_EQ(store->getBoolForKey("IsVIPUnlocked", false), level >= 250);
+        delete app;
+        app = nullptr;
+        qx::Director::getInstance()->reset();
+        qx::engine::resetEntries();
+    }
+}
+
+TEST_F(GameApplicationTest, FirstRunFlagsCompareTheSavedVersionWithTheRunningOne) {
+    struct Case {
+        const char* saved;
+        bool ever, afterUpdate, tabs;
+    };
+    const Case cases[] = {
+        {"", true, false, false},      {"2.10", false, true, true},    // 2.1 < 2.153
+        {"2.16", false, true, false},  {"2.20", false, false, false},  // the running version
+        {"2.15.3", false, true, true},                                 // reads as 2.15
+        {"2.200", false, true, false},                                 // another text, although the same number
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved);
+        if (*c.saved) {
+            AppSettings::saveVersionApp(c.saved);
+        } else {
+            qx::KeyValueStore::getInstance()->removeKey("appVersion");
+        }
+        GameApplication application;
+        application.setShouldFireFirstExperienceInMachine(true);
+        application.setFirstRunParameters();
+        EXPECT_EQ(application.getIsFirstRunEver(), c.ever);
+        EXPECT_EQ(application.isFirstRunAfterUpdate(), c.afterUpdate);
+        EXPECT_EQ(application.getIsFirstRunWithTabsInLobby(), c.tabs);
+        EXPECT_FALSE(application.getShouldFireFirstExperieceInMachine());
+    }
+}
+
+TEST_F(GameApplicationTest, ConnectionWatcherPostsOnlyWhenTheAnswerChanges) {
+    launch();
+    advanceSeconds(10.0);
+    EXPECT_EQ(postCount("INTERNET_ON_EVENT"), 0u) << "an offline device never posts the connection";
+    EXPECT_EQ(postCount("INTERNET_OFF_EVENT"), 0u) << "the first state is offline already";
+
+    connected = true;
+    advanceSeconds(4.9);
+    EXPECT_EQ(postCount("INTERNET_ON_EVENT"), 0u) << "checked every 5 s, not sooner";
+    advanceSeconds(0.2);
+    EXPECT_EQ(postCount("INTERNET_ON_EVENT"), 1u);
+    advanceSeconds(15.0);
+    EXPECT_EQ(postCount("INTERNET_ON_EVENT"), 1u);
+
+    connected = false;
+    advanceSeconds(5.0);
+    EXPECT_EQ(postCount("INTERNET_OFF_EVENT"), 1u);
+    advanceSeconds(10.0);
+    EXPECT_EQ(postCount("INTERNET_OFF_EVENT"), 1u);
+    EXPECT_EQ(postCount("INTERNET_ON_EVENT"), 1u);
+}
+
+TEST_F(GameApplicationTest, FirstCheckOfAnOnlineLaunchPostsTheConnectionAfterFiveSeconds) {
+    connected = true;
+    launch();
+    advanceSeconds(4.95);
+    EXPECT_EQ(postCount("INTERNET_ON_EVENT"), 0u);
+    advanceSeconds(0.1);
+    EXPECT_EQ(postCount("INTERNET_ON_EVENT"), 1u);
+}
+
+TEST_F(GameApplicationTest, MissingConnectivityMethodCountsAsOnline) {
+    qx::JniHelper::unregisterStandIn(kTools, "isConnectedToInternet", "()Z");
+    launch();
+    EXPECT_TRUE(app->isConnectedToInternet());
+    EXPECT_TRUE(logged("---JNI METHOD NOT FOUND---"));
+    EXPECT_TRUE(logged("GameApplication::pollKillSwitch"));
+    advanceSeconds(5.05);
+    EXPECT_EQ(postCount("INTERNET_ON_EVENT"), 1u);
+}
+
+TEST_F(GameApplicationTest, FeatureTimerOfAnOnlineLaunchRequestsFeaturesOnceAndStops) {
+    connected = true;
+    launch();
+    const qx::SEL_SCHEDULE featureTimer = schedule_selector(GameApplication::scheduleDownloadFeatures);
+    EXPECT_TRUE(app->isTimerScheduled(featureTimer));
+    // The connection event at 5 s arms the same timer again; that does not restart its 10 s.
+    advanceSeconds(9.9);
+    EXPECT_EQ(logCount("GameApplication::tryToDownloadFeatures"), 0u);
+    advanceSeconds(0.2);
+    EXPECT_EQ(logCount("GameApplication::tryToDownloadFeatures"), 1u);
+    EXPECT_FALSE(app->isTimerScheduled(featureTimer));
+    advanceSeconds(30.0);
+    EXPECT_EQ(logCount("GameApplication::tryToDownloadFeatures"), 1u);
+}
+
+TEST_F(GameApplicationTest, RegainedConnectionArmsTheFeatureTimer) {
+    launch();
+    const qx::SEL_SCHEDULE featureTimer = schedule_selector(GameApplication::scheduleDownloadFeatures);
+    EXPECT_FALSE(app->isTimerScheduled(featureTimer)) << "offline launches arm no feature timer";
+    connected = true;
+    advanceSeconds(5.05);
+    ASSERT_EQ(postCount("INTERNET_ON_EVENT"), 1u);
+    EXPECT_TRUE(app->isTimerScheduled(featureTimer));
+    advanceSeconds(10.0);
+    EXPECT_EQ(logCount("GameApplication::tryToDownloadFeatures"), 1u);
+}
+
+class CountingApplication : public GameApplication {
+public:
+    void tick(float) { ++ticks; }
+    int ticks = 0;
+};
+
+TEST_F(GameApplicationTest, SchedulingHelpersRunApplicationSelectorsWithoutAScene) {
+    CountingApplication once;
+    once.scheduleOnce(schedule_selector(CountingApplication::tick), 2.f);
+    advanceSeconds(1.95);
+    EXPECT_EQ(once.ticks, 0);
+    advanceSeconds(0.1);
+    EXPECT_EQ(once.ticks, 1);
+    advanceSeconds(5.0);
+    EXPECT_EQ(once.ticks, 1) << "runs exactly once";
+
+    CountingApplication forever;
+    forever.scheduleForever(schedule_selector(CountingApplication::tick), 0.5f);
+    advanceSeconds(5.01);
+    EXPECT_EQ(forever.ticks, 10);
+}
+
+TEST_F(GameApplicationTest, DestroyedApplicationLeavesNoTimerOrObserverBehind) {
+    connected = true;
+    launch();
+    EXPECT_TRUE(qx::NotificationCenter::getInstance()->isObserving(app, "INTERNET_ON_EVENT"));
+    qx::Ref* identity = app;
+    delete app;
+    app = nullptr;
+    EXPECT_EQ(GameApplication::actionNode, nullptr);
+    EXPECT_EQ(qx::Application::getInstance(), nullptr);
+    EXPECT_FALSE(qx::NotificationCenter::getInstance()->isObserving(identity, "INTERNET_ON_EVENT"));
+    // Under the sanitizers a timer or observer left behind would call into the freed object here.
+    qx::NotificationCenter::getInstance()->postNotification("INTERNET_ON_EVENT");
+    advanceSeconds(12.0);
+}
+
+TEST_F(GameApplicationTest, RendererRestartDoesNotLaunchAgain) {
+    launch();
+    GameApplication* first = app;
+    advanceSeconds(1.0);
+    qx::engine::rendererStart(1920, 1080);
+    EXPECT_EQ(app, first);
+    EXPECT_EQ(logCount("application finished launching successfully"), 1u);
+    EXPECT_EQ(postCount("event_come_to_foreground"), 1u);
+}
+
+TEST_F(GameApplicationTest, BackgroundPausesAndSavesTheWalletForegroundResumes) {
+    launch();
+    g_rMyBalance = 555.5;
+    g_rMyGems = 12;
+    g_rMyBlackDiamonds = 34;
+    g_nLevel = 9;
+    qx::engine::pause();
+    EXPECT_TRUE(qx::Director::getInstance()->isPaused());
+    EXPECT_TRUE(app->inBackground);
+    EXPECT_EQ(qx::KeyValueStore::getInstance()->getPendingCount(), 0u);
+    EXPECT_DOUBLE_EQ(AppSettings::getBalance(), 555.5);
+    EXPECT_EQ(AppSettings::getGems(), 12);
+    EXPECT_EQ(AppSettings::getBlackDiamonds(), 34);
+    EXPECT_EQ(AppSettings::getLevel(), 9);
+    EXPECT_TRUE(logged("application entered background"));
+
+    qx::engine::resume();
+    EXPECT_FALSE(qx::Director::getInstance()->isPaused());
+    EXPECT_FALSE(app->inBackground);
+    EXPECT_TRUE(logged("PromotionsManager::getPromoByPlacement - will_enter_foreground"));
+    EXPECT_TRUE(logged("application entered foreground"));
+}
+
+TEST_F(GameApplicationTest, CloseLogsAndEndsTheDirector) {
+    launch();
+    qx::engine::setCloseHook(&GameApplication::onClose);
+    qx::engine::close();
+    advance();
+    EXPECT_TRUE(logged("____ EXIT METHOD CALLED!! ____"));
+    EXPECT_TRUE(qx::Director::getInstance()->hasEnded());
+}
+
+TEST_F(GameApplicationTest, BarPrizeMigrationCopiesTheIntOnce) {
+    qx::KeyValueStore* store = qx::KeyValueStore::getInstance();
+    store->setIntegerForKey("BarSymbolsPrizeAtThemeauction", 7);
+    store->flush();
+    launch();
+    EXPECT_EQ(store->getTypeForKey("BarSymbolsPrizeAtThemeauction_double"), qx::KeyValueType::DOUBLE);
+    EXPECT_DOUBLE_EQ(store->getDoubleForKey("BarSymbolsPrizeAtThemeauction_double"), 7.0);
+    EXPECT_EQ(store->getIntegerForKey("BarSymbolsPrizeAtThemeauction"), 7) << "the int key stays";
+    EXPECT_EQ(store->getPendingCount(), 0u);
+
+    delete app;
+    app = nullptr;
+    qx::Director::getInstance()->reset();
+    qx::engine::resetEntries();
+    store->setIntegerForKey("BarSymbolsPrizeAtThemeauction", 9);
+    launch();
+    EXPECT_DOUBLE_EQ(store->getDoubleForKey("BarSymbolsPrizeAtThemeauction_double"), 7.0) << "migrated once";
+}
+
+TEST_F(GameApplicationTest, LevelCurveAndSpinIds) {
+    GameApplication application;
+    struct Case {
+        int level;
+        float needed;
+    };
+    for (const Case& c : {Case{1, 200.f}, Case{2, 1400.f}, Case{10, 54200.f}}) {
+        g_nLevel = c.level;
+        EXPECT_FLOAT_EQ(application.getNeededScoreForNextLevel(), c.needed) << c.level;
+    }
+    EXPECT_EQ(application.getSpinId(), "EMPTY_SPIN_ID");
+    application.setSpinId("abc");
+    EXPECT_EQ(application.getSpinId(), "abc");
+    application.setSpinId("");
+    EXPECT_EQ(application.getSpinId(), "EMPTY_SPIN_ID");
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+// The lenient readers of server data: every representation the server sends for a value, and the
+// fallbacks for absent and unusable ones.
+
+#include <rapidjson/document.h>
+
+#include <string>
+#include <vector>
+
+#include "data/Dictionary.h"
+#include "data/JsonConverter.h"
+#include "data/Number.h"
+#include "data/ParseUtils.h"
+#include "data/String.h"
+#include "data/Values.h"
+#include "support/EngineTest.h"
+
+namespace {
+
+class ParseUtilsTest : public qxtest::EngineTest {
+protected:
+    // The member "v" of a one-member JSON object.
+    const rapidjson::Value& json(const std::string& value) {
+        _document.Parse(("{\"v\":" + value + "}").c_str());
+        EXPECT_FALSE(_document.HasParseError()) << value;
+        return _document["v"];
+    }
+
+    rapidjson::Document _document;
+};
+
+TEST_F(ParseUtilsTest, EngineObjectReaders) {
+    qx::Ref* null = qx::Null::getInstance();
+    EXPECT_FALSE(ParseUtils::isObjectNotNull(nullptr));
+    EXPECT_FALSE(ParseUtils::isObjectNotNull(null));
+    EXPECT_TRUE(ParseUtils::isObjectNotNull(qx::String::create(std::string(""))));
+
+    EXPECT_EQ(ParseUtils::getIntegerFromCCObject(qx::String::create(std::string("42"))), 42);
+    EXPECT_EQ(ParseUtils::getIntegerFromCCObject(qx::String::create(std::string(""))), -999);
+    EXPECT_EQ(ParseUtils::getIntegerFromCCObject(qx::Double::create(3.9)), 3);
+    EXPECT_EQ(ParseUtils::getIntegerFromCCObject(qx::Number::create(-2.7)), -2);
+    EXPECT_EQ(ParseUtils::getIntegerFromCCObject(nullptr), -999);
+    EXPECT_EQ(ParseUtils::getIntegerFromCCObject(null), -999);
+    EXPECT_EQ(ParseUtils::getIntegerFromCCObject(qx::Bool::create(true)), -999);
+
+    EXPECT_FALSE(ParseUtils::getBoolFromCCObject(qx::String::create(std::string("false"))));
+    EXPECT_TRUE(ParseUtils::getBoolFromCCObject(qx::String::create(std::string("1"))));
+    EXPECT_TRUE(ParseUtils::getBoolFromCCObject(qx::String::create(std::string("yes"))));
+    EXPECT_FALSE(ParseUtils::getBoolFromCCObject(qx::String::create(std::string(""))));
+    EXPECT_FALSE(ParseUtils::getBoolFromCCObject(qx::Integer::create(0)));
+    EXPECT_TRUE(ParseUtils::getBoolFromCCObject(qx::Number::create(2.0)));
+    EXPECT_TRUE(ParseUtils::getBoolFromCCObject(qx::Bool::create(true)));
+
+    EXPECT_EQ(ParseUtils::getLongLongFromCCObject(qx::Number::createWithLong(9000000000LL)), 9000000000LL);
+    EXPECT_EQ(ParseUtils::getLongLongFromCCObject(qx::String::create(std::string("12x"))), 12);
+    EXPECT_EQ(ParseUtils::getLongLongFromCCObject(qx::Double::create(-5.5)), -5);
+    EXPECT_EQ(ParseUtils::getLongLongFromCCObject(null), -999);
+
+    EXPECT_DOUBLE_EQ(ParseUtils::getDoubleFromCCObject(qx::String::create(std::string("2.5"))), 2.5);
+    EXPECT_DOUBLE_EQ(ParseUtils::getDoubleFromCCObject(qx::Integer::create(3)), 3.0);
+    EXPECT_DOUBLE_EQ(ParseUtils::getDoubleFromCCObject(nullptr), -999.0);
+}
+
+TEST_F(ParseUtilsTest, DictionaryShortcutsReadConvertedReplies) {
+    qx::Dictionary* reply = qx::JsonConverter::parseDictionary(
+        R"({"level":"12","bet_index":3,"flag":"0","big":9000000000,"name":"casino","n":null,"empty":""})");
+    ASSERT_NE(reply, nullptr);
+    EXPECT_EQ(ParseUtils::parseInt(reply, "level"), 12);
+    EXPECT_EQ(ParseUtils::parseInt(reply, "bet_index"), 3);
+    EXPECT_EQ(ParseUtils::parseInt(reply, "missing"), -999);
+    EXPECT_FALSE(ParseUtils::parseBool(reply, "flag"));
+    EXPECT_FALSE(ParseUtils::parseBool(reply, "n"));
+    EXPECT_EQ(ParseUtils::parseLongLong(reply, "big"), 9000000000LL);
+    EXPECT_EQ(ParseUtils::parseLongLong(reply, "empty"), -999);
+    EXPECT_EQ(ParseUtils::parseLongLong(reply, "n"), -999);
+    EXPECT_EQ(ParseUtils::parseString(reply, "name"), "casino");
+    EXPECT_EQ(ParseUtils::parseString(reply, "bet_index"), "") << "not an engine string";
+    EXPECT_EQ(ParseUtils::parseString(reply, "missing"), "");
+}
+
+TEST_F(ParseUtilsTest, DocumentReaders) {
+    EXPECT_TRUE(ParseUtils::parseDocumentBool(json("\"False\""), false)) << "only \"0\" and \"false\" are false";
+    EXPECT_FALSE(ParseUtils::parseDocumentBool(json("\"false\""), true));
+    EXPECT_FALSE(ParseUtils::parseDocumentBool(json("\"0\""), true));
+    EXPECT_TRUE(ParseUtils::parseDocumentBool(json("2.0"), true)) << "a double gives the default";
+    EXPECT_FALSE(ParseUtils::parseDocumentBool(json("0"), true));
+    EXPECT_TRUE(ParseUtils::parseDocumentBool(json("null"), true));
+
+    EXPECT_EQ(ParseUtils::parseDocumentInt(json("3000000000"), 0), static_cast<int>(3000000000u - 4294967296LL));
+    EXPECT_EQ(ParseUtils::parseDocumentInt(json("2.5"), -1), -1);
+    EXPECT_EQ(ParseUtils::parseDocumentInt(json("\"12x\""), -1), 12);
+    EXPECT_EQ(ParseUtils::parseDocumentInt(json("[]"), -1), -1);
+
+    EXPECT_EQ(ParseUtils::parseDocumentLongLong(json("9000000000"), 0), 9000000000LL);
+    EXPECT_EQ(ParseUtils::parseDocumentLongLong(json("1.5"), -1), -1);
+    EXPECT_DOUBLE_EQ(ParseUtils::parseDocumentDouble(json("7"), 0), 7.0);
+    EXPECT_DOUBLE_EQ(ParseUtils::parseDocumentDouble(json("\"1.25\""), 0), 1.25);
+    EXPECT_DOUBLE_EQ(ParseUtils::parseDocumentDouble(json("true"), -1), -1.0);
+
+    EXPECT_EQ(ParseUtils::parseDocumentString(json("7"), "d"), "7");
+    EXPECT_EQ(ParseUtils::parseDocumentString(json("-9000000000"), "d"), "-9000000000");
+    EXPECT_EQ(ParseUtils::parseDocumentString(json("1.5"), "d"), "1.500000");
+    EXPECT_EQ(ParseUtils::parseDocumentString(json("true"), "d"), "d");
+    EXPECT_EQ(ParseUtils::parseDocumentString(json("null"), "d"), "d");
+    EXPECT_EQ(ParseUtils::parseDocumentString(json("[]"), "d"), "");
+    EXPECT_EQ(ParseUtils::parseDocumentString(json("{}"), "d"), "");
+    EXPECT_EQ(ParseUtils::parseDocumentString(json("18446744073709551615"), "d"), "d") << "beyond int64";
+    EXPECT_EQ(ParseUtils::parseDocumentString(json("1e300"), "d").substr(0, 4), "1000");
+
+    EXPECT_TRUE(ParseUtils::isNullOrEmpty(json("null")));
+    EXPECT_TRUE(ParseUtils::isNullOrEmpty(json("[]")));
+    EXPECT_FALSE(ParseUtils::isNullOrEmpty(json("{}")));
+    EXPECT_FALSE(ParseUtils::isNullOrEmpty(json("\"\"")));
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+#pragma once
+// Shared pieces of the net tests: a fixture with a local game server and a hub that is shut down after
+// every case, and a reply recorder target.
+//
+// Waiting: a reply comes from a worker thread and a real socket, so a test advances frames until it
+// has arrived, with a short real wait between frames, bounded by a generous deadline.
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "base/Director.h"
+#include "base/Ref.h"
+#include "data/AppSettings.h"
+#include "net/HttpResponse.h"
+#include "net/TaskManager.h"
+#include "support/EngineTest.h"
+#include "support/LocalGameServer.h"
+
+namespace nettest {
+
+// Counts instances, so a test can tell when a target has been freed.
+class ReplyRecorder : public qx::Ref {
+public:
+    struct Delivery {
+        int64_t status = 0;
+        std::string body;
+        std::string tag;
+        uint64_t frame = 0;
+        std::thread::id thread;
+        bool hadReply = false;
+    };
+
+    static std::atomic<int>& alive() {
+        static std::atomic<int> count{0};
+        return count;
+    }
+
+    // Deliveries to any recorder, counted where a test can read them after the recorder is gone.
+    static std::atomic<int>& deliveredTotal() {
+        static std::atomic<int> count{0};
+        return count;
+    }
+
+    ReplyRecorder() { ++alive(); }
+    ~ReplyRecorder() override { --alive(); }
+
+    void onReply(qx::Ref* reply) {
+        ++deliveredTotal();
+        Delivery delivery;
+        delivery.frame = qx::Director::getInstance()->getTotalFrames();
+        delivery.thread = std::this_thread::get_id();
+        if (auto* response = dynamic_cast<HttpResponse*>(reply)) {
+            delivery.hadReply = true;
+            delivery.status = response->getStatus();
+            delivery.body = response->getBody();
+            delivery.tag = response->getTag();
+        }
+        deliveries.push_back(delivery);
+    }
+
+    // Only touched on the game thread.
+    std::vector<Delivery> deliveries;
+};
+
+class NetTest : public qxtest::EngineTest {
+protected:
+    void SetUp() override {
+        qxtest::EngineTest::SetUp();
+        _savedBaseUrl = g_baseApiUrl;
+        TaskManager::setCaBundlePath("");
+        _gameThread = std::this_thread::get_id();
+    }
+
+    void TearDown() override {
+        // Workers first: nothing may still run against the server or the fixture's log capture.
+        TaskManager::purgeTaskManager();
+        server.stop();
+        TaskManager::setCaBundlePath("");
+        g_baseApiUrl = _savedBaseUrl;
+        qxtest::EngineTest::TearDown();
+    }
+
+    bool startServer() {
+        if (!server.start()) return false;
+        g_baseApiUrl = server.baseUrl();
+        return true;
+    }
+
+    // Frames until done() holds; false when the deadline passed first.
+    bool advanceUntil(const std::function<bool()>& done, double deadlineSeconds = 30.0) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(deadlineSeconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            advance();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
+    // Real wait, without frames, for a condition that worker or server threads make true.
+    static bool waitFor(const std::function<bool()>& done, double deadlineSeconds = 30.0) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(deadlineSeconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
+    std::thread::id gameThread() const { return _gameThread; }
+
+    qxtest::LocalGameServer server;
+
+private:
+    std::string _savedBaseUrl;
+    std::thread::id _gameThread;
+};
+
+}  // namespace nettest
