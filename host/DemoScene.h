@@ -2,6 +2,7 @@
 // The engine-only demo the host runs until the game's own launch takes over: a layer with moving and
 // spinning nodes, a one-second tick, and touch and back-key handlers that log what they receive.
 
+#include "labels/LabelBMFont.h"
 #include "nodes/Layer.h"
 #include "nodes/Scene.h"
 #include "platform/Application.h"
@@ -23,6 +24,7 @@ public:
 private:
     void onTick(float dt);
     int _ticks = 0;
+    qx::LabelBMFont* _tickLabel = nullptr;
 };
 
 // Stands in for the game's application object: sets the design resolution as the game does and runs

@@ -18,6 +18,7 @@
 #include "platform/EngineEntries.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
+#include "renderer/ScreenCapture.h"
 
 namespace host {
 namespace {
@@ -77,6 +78,8 @@ bool Host::start() {
     qx::FileUtils* files = qx::FileUtils::getInstance();
     files->setPackageRoot(std::filesystem::absolute(_options.packageDir).string());
     files->setWritablePath(std::filesystem::absolute(_options.dataDir).string());
+    // Pictures the package lists but does not hold yet draw as labelled boxes.
+    files->setPlaceholderMode(true);
     qx::KeyValueStore::getInstance()->open(files->getWritablePath() + "UserDefault.sqlite");
 
     registerJavaHalfStandIns(_options);
@@ -148,8 +151,23 @@ bool Host::snapshot(const std::string& name) {
     } else {
         out << "no running scene\n";
     }
-    ++_snapshots;
+    out.close();
     std::printf("snapshot: %s\n", path.string().c_str());
+    std::filesystem::path picture = std::filesystem::path(_options.snapshotDir) / (name + ".png");
+    if (!writePicture(picture.string())) return false;
+    ++_snapshots;
+    return true;
+}
+
+bool Host::writePicture(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    if (!qx::ScreenCapture::saveRunningScene(path)) {
+        fail("snapshot: cannot write the picture " + path);
+        return false;
+    }
+    std::printf("snapshot: %s\n", path.c_str());
     return true;
 }
 

@@ -16,7 +16,9 @@ const char* kHelp =
     "  --data-dir DIR      writable folder (default: a folder under the user's data folder)\n"
     "  --package DIR       the app package (default: data/ next to the executable's source tree)\n"
     "  --script FILE       run a scripted session (wait, tap, back, snapshot, expect-scene, expect-log)\n"
-    "  --snapshots DIR     folder for snapshots (default: the writable folder)\n"
+    "  --snapshots DIR     folder for snapshots (default: the writable folder); a snapshot writes\n"
+    "                      NAME.txt (the scene tree) and NAME.png (the picture at design resolution)\n"
+    "  --snapshot FILE     at the end of the run, write a PNG of the running scene at design resolution\n"
     "  --quiet             do not echo the game's log\n"
     "  --connected 0|1     answer of the connectivity check (default 1)\n"
     "  --version-name V    --platform P  --os-version V  --device-model M  --device-id ID\n";
@@ -72,6 +74,8 @@ bool parseHostOptions(int argc, char** argv, HostOptions& o, int& exitCode) {
             if (!value(o.scriptFile)) { exitCode = 2; return false; }
         } else if (!std::strcmp(a, "--snapshots")) {
             if (!value(o.snapshotDir)) { exitCode = 2; return false; }
+        } else if (!std::strcmp(a, "--snapshot")) {
+            if (!value(o.snapshotFile)) { exitCode = 2; return false; }
         } else if (!std::strcmp(a, "--quiet")) {
             o.quiet = true;
         } else if (!std::strcmp(a, "--connected")) {

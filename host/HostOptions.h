@@ -14,6 +14,7 @@ struct HostOptions {
     std::string packageDir;    // the app package (data/ of the repository)
     std::string scriptFile;    // a scripted session
     std::string snapshotDir;   // where snapshots go
+    std::string snapshotFile;  // one PNG of the running scene written at the end of the run
     bool quiet = false;        // do not echo the log to standard error
 
     // Answers of the Java half's stand-ins.

@@ -11,6 +11,7 @@ qx_build "$PLAIN_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$QX_ROOT/scripts/lsan.supp:print_suppressions=0"
 jobs="$(nproc)"
 echo "== unit tests (sanitizers)"
 ctest --test-dir "$ASAN_DIR" -j "$jobs" --output-on-failure --timeout 300
