@@ -9,6 +9,7 @@
 #include <memory>
 #include <typeinfo>
 
+#include "DemoScene.h"
 #include "JavaHalfStandIns.h"
 #include "app/GameApplication.h"
 #include "base/Director.h"
@@ -20,6 +21,7 @@
 #include "platform/EngineEntries.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
+#include "renderer/ScreenCapture.h"
 
 namespace host {
 namespace {
@@ -79,6 +81,8 @@ bool Host::start() {
     qx::FileUtils* files = qx::FileUtils::getInstance();
     files->setPackageRoot(std::filesystem::absolute(_options.packageDir).string());
     files->setWritablePath(std::filesystem::absolute(_options.dataDir).string());
+    // Pictures the package lists but does not hold yet draw as labelled boxes.
+    files->setPlaceholderMode(true);
     qx::KeyValueStore::getInstance()->open(files->getWritablePath() + "UserDefault.sqlite");
 
     registerJavaHalfStandIns(_options);
@@ -88,8 +92,12 @@ bool Host::start() {
     if (!_options.server.empty()) g_baseApiUrl = _options.server;
     std::printf("server: %s\n", _options.server.empty() ? "none (offline)" : _options.server.c_str());
     TaskManager::setCaBundlePath(_options.caBundle);
-    qx::engine::setApplicationFactory([] { return new GameApplication(); });
-    qx::engine::setCloseHook(&GameApplication::onClose);
+    if (_options.demo) {
+        qx::engine::setApplicationFactory([] { return new DemoApplication(); });
+    } else {
+        qx::engine::setApplicationFactory([] { return new GameApplication(); });
+        qx::engine::setCloseHook(&GameApplication::onClose);
+    }
     qx::engine::rendererStart(_options.width, _options.height);
     return true;
 }
@@ -156,8 +164,23 @@ bool Host::snapshot(const std::string& name) {
     } else {
         out << "no running scene\n";
     }
-    ++_snapshots;
+    out.close();
     std::printf("snapshot: %s\n", path.string().c_str());
+    std::filesystem::path picture = std::filesystem::path(_options.snapshotDir) / (name + ".png");
+    if (!writePicture(picture.string())) return false;
+    ++_snapshots;
+    return true;
+}
+
+bool Host::writePicture(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    if (!qx::ScreenCapture::saveRunningScene(path)) {
+        fail("snapshot: cannot write the picture " + path);
+        return false;
+    }
+    std::printf("snapshot: %s\n", path.c_str());
     return true;
 }
 

@@ -27,7 +27,10 @@ public:
     void back();
     void background();
     void foreground();
+    // NAME.txt (the scene tree) and NAME.png (the picture) in the snapshot folder.
     bool snapshot(const std::string& name);
+    // A PNG of the running scene at design resolution, at that path.
+    bool writePicture(const std::string& path);
     bool expectScene(const std::string& name);
     bool expectLog(const std::string& text);
 

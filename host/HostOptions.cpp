@@ -16,8 +16,11 @@ const char* kHelp =
     "  --data-dir DIR      writable folder (default: a folder under the user's data folder)\n"
     "  --package DIR       the app package (default: data/ next to the executable's source tree)\n"
     "  --script FILE       run a scripted session (wait, tap, back, snapshot, expect-scene, expect-log)\n"
-    "  --snapshots DIR     folder for snapshots (default: the writable folder)\n"
+    "  --snapshots DIR     folder for snapshots (default: the writable folder); a snapshot writes\n"
+    "                      NAME.txt (the scene tree) and NAME.png (the picture at design resolution)\n"
+    "  --snapshot FILE     at the end of the run, write a PNG of the running scene at design resolution\n"
     "  --quiet             do not echo the game's log\n"
+    "  --demo              run the engine's demo scene instead of the game\n"
     "  --server URL        the game server's base address, e.g. http://127.0.0.1:8080/mobile/\n"
     "                      (default: none, the game runs offline)\n"
     "  --ca-bundle FILE    trusted certificate authorities for https (default: the system's bundle)\n"
@@ -78,8 +81,12 @@ bool parseHostOptions(int argc, char** argv, HostOptions& o, int& exitCode) {
             if (!value(o.scriptFile)) { exitCode = 2; return false; }
         } else if (!std::strcmp(a, "--snapshots")) {
             if (!value(o.snapshotDir)) { exitCode = 2; return false; }
+        } else if (!std::strcmp(a, "--snapshot")) {
+            if (!value(o.snapshotFile)) { exitCode = 2; return false; }
         } else if (!std::strcmp(a, "--quiet")) {
             o.quiet = true;
+        } else if (!std::strcmp(a, "--demo")) {
+            o.demo = true;
         } else if (!std::strcmp(a, "--connected")) {
             if (!value(v)) { exitCode = 2; return false; }
             o.connected = v != "0" && v != "false";

@@ -14,7 +14,9 @@ struct HostOptions {
     std::string packageDir;    // the app package (data/ of the repository)
     std::string scriptFile;    // a scripted session
     std::string snapshotDir;   // where snapshots go
+    std::string snapshotFile;  // one PNG of the running scene written at the end of the run
     bool quiet = false;        // do not echo the log to standard error
+    bool demo = false;         // run the engine's demo scene instead of the game
     // The game server's base address ("http://127.0.0.1:8080/mobile/"); empty: offline, the game's requests
     // keep the build's production address and the connectivity check answers false.
     std::string server;

@@ -35,5 +35,6 @@ int main(int argc, char** argv) {
     if (options.frames > 0) h.runFrames(options.frames);
     if (options.seconds > 0) h.runSeconds(options.seconds);
     if (commands.empty() && options.frames <= 0 && options.seconds <= 0) h.runSeconds(5.0);
+    if (!options.snapshotFile.empty()) h.writePicture(options.snapshotFile);
     return h.finish();
 }

@@ -10,7 +10,8 @@ PACKAGES=(
   libboost-dev libboost-date-time-dev
   libbox2d-dev libsqlite3-dev libpugixml-dev libcjson-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-  libpng-dev libjpeg-dev libfreetype-dev libcairo2-dev
+  libpng-dev libjpeg-dev libfreetype-dev libcairo2-dev zlib1g-dev
+  fonts-dejavu-core
   openjdk-17-jdk-headless
 )
 

@@ -18,11 +18,16 @@ cmake --build "$TSAN_DIR" -j "$(nproc)" --target test_net
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$QX_ROOT/scripts/lsan.supp:print_suppressions=0"
 jobs="$(nproc)"
 echo "== unit tests (sanitizers)"
 ctest --test-dir "$ASAN_DIR" -j "$jobs" --output-on-failure --timeout 300
 echo "== tests that need a plain build"
 ctest --test-dir "$PLAIN_DIR" -j "$jobs" --output-on-failure --timeout 300 -L plain
 echo "== executor and network tests (ThreadSanitizer)"
-TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" "$TSAN_DIR/test_net" --gtest_brief=1
+# ThreadSanitizer cannot map its shadow memory under a high address-space randomisation: run the
+# binary without it when the machine allows that.
+tsan_run=()
+if setarch "$(uname -m)" -R true 2>/dev/null; then tsan_run=(setarch "$(uname -m)" -R); fi
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" "${tsan_run[@]}" "$TSAN_DIR/test_net" --gtest_brief=1
 echo "== all tests passed"

@@ -9,3 +9,4 @@
 #include "actions/ActionsComposite.h"
 #include "actions/ActionsInstant.h"
 #include "actions/ActionsInterval.h"
+#include "actions/ActionsProgress.h"

@@ -1,5 +1,8 @@
 #include "base/Director.h"
 
+#include "renderer/TextureCache.h"
+#include "sprites/SpriteFrameCache.h"
+
 #include <algorithm>
 
 #include "actions/ActionManager.h"
@@ -299,7 +302,9 @@ void Director::end() {
 }
 
 void Director::purgeCachedData() {
-    // The caches of textures and frames own nothing the director must release yet.
+    // Frames first: they hold textures.
+    SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
+    TextureCache::getInstance()->removeUnusedTextures();
 }
 
 // ---- frame loop -----------------------------------------------------------------------------------

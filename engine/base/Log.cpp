@@ -26,19 +26,24 @@ void logLine(const std::string& line) {
     }
 }
 
-void log(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    int n = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::string line;
+std::string formatString(const char* format, va_list args) {
+    va_list sizing;
+    va_copy(sizing, args);
+    int n = std::vsnprintf(nullptr, 0, format, sizing);
+    va_end(sizing);
+    std::string text;
     if (n > 0) {
         std::vector<char> buf(static_cast<size_t>(n) + 1);
         std::vsnprintf(buf.data(), buf.size(), format, args);
-        line.assign(buf.data(), static_cast<size_t>(n));
+        text.assign(buf.data(), static_cast<size_t>(n));
     }
+    return text;
+}
+
+void log(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string line = formatString(format, args);
     va_end(args);
     logLine(line);
 }

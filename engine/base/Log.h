@@ -2,6 +2,7 @@
 // The engine's log. It shares one sink with the game's logger: standard error by default, and a
 // test or the host can capture it. Thread-safe.
 
+#include <cstdarg>
 #include <functional>
 #include <string>
 
@@ -10,6 +11,8 @@ namespace qx {
 using LogSink = std::function<void(const std::string& line)>;
 
 void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// printf formatting into a string (the log and the engine's text objects share it).
+std::string formatString(const char* format, va_list args) __attribute__((format(printf, 1, 0)));
 void logLine(const std::string& line);
 // Replaces the sink; an empty function restores standard error. Returns the previous sink.
 LogSink setLogSink(LogSink sink);

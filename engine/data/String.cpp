@@ -32,16 +32,7 @@ String* String::createWithFormat(const char* format, ...) {
     }
     va_list args;
     va_start(args, format);
-    va_list sizing;
-    va_copy(sizing, args);
-    int n = std::vsnprintf(nullptr, 0, format, sizing);
-    va_end(sizing);
-    std::string text;
-    if (n > 0) {
-        std::vector<char> buf(static_cast<size_t>(n) + 1);
-        std::vsnprintf(buf.data(), buf.size(), format, args);
-        text.assign(buf.data(), static_cast<size_t>(n));
-    }
+    std::string text = formatString(format, args);
     va_end(args);
     return create(text);
 }

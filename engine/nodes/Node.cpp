@@ -10,6 +10,7 @@
 #include "base/Log.h"
 #include "base/Scheduler.h"
 #include "base/Touch.h"
+#include "renderer/Renderer.h"
 
 namespace qx {
 namespace {
@@ -426,11 +427,27 @@ void Node::cleanup() {
 
 void Node::visit() {
     if (!isVisible()) return;
+    // The same walk happens whether or not a target is bound; only the transforms are skipped, so a
+    // frame's logic never depends on drawing.
+    Renderer* renderer = Renderer::getInstance();
+    const bool drawing = renderer->isActive();
+    if (drawing) renderer->pushTransform(nodeToParentTransform());
+    // The camera eye shifts the view of the children only (a scrolled layer under a fixed HUD).
+    const bool camera = drawing && _hasCamera && (_cameraEye.x != 0.f || _cameraEye.y != 0.f);
+    AffineTransform view;
+    view.tx = -_cameraEye.x;
+    view.ty = -_cameraEye.y;
+
     RetainedSnapshot snapshot(getChildren());
     size_t i = 0;
+    if (camera) renderer->pushTransform(view);
     for (; i < snapshot.list.size() && snapshot.list[i]->_zOrder < 0; ++i) snapshot.list[i]->visit();
+    if (camera) renderer->popTransform();
     draw();
+    if (camera) renderer->pushTransform(view);
     for (; i < snapshot.list.size(); ++i) snapshot.list[i]->visit();
+    if (camera) renderer->popTransform();
+    if (drawing) renderer->popTransform();
 }
 
 // ---- actions --------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "base/Director.h"
 #include "base/Log.h"
 #include "base/TouchDispatcher.h"
+#include "renderer/Renderer.h"
 
 namespace qx {
 namespace {
@@ -149,6 +150,14 @@ bool TransitionFade::initWithDuration(float duration, Scene* scene, const Color3
     if (!TransitionScene::initWithDuration(duration, scene)) return false;
     _color = color;
     return true;
+}
+
+void TransitionFade::draw() {
+    Renderer* renderer = Renderer::getInstance();
+    if (!renderer->isActive() || _opacity == 0) return;
+    const Size& size = getContentSize();
+    renderer->fillRect(Rect(0.f, 0.f, size.width, size.height), Color4B(_color.r, _color.g, _color.b, _opacity),
+                       kBlendFuncAlphaNonPremultiplied);
 }
 
 void TransitionFade::updateProgress(float progress) {

@@ -79,6 +79,9 @@ public:
     // Opacity of the colour cover right now (0 = clear, 255 = only the colour is seen).
     GLubyte getFadeOpacity() const { return _opacity; }
 
+    // The colour cover, over whichever scene is shown.
+    void draw() override;
+
 protected:
     TransitionFade() = default;
     void updateProgress(float progress) override;

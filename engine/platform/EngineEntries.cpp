@@ -1,5 +1,8 @@
 #include "platform/EngineEntries.h"
 
+#include "renderer/ShaderCache.h"
+#include "renderer/TextureCache.h"
+
 #include <chrono>
 #include <mutex>
 #include <utility>
@@ -87,6 +90,8 @@ void rendererStart(int width, int height) {
     if (isStarted()) {
         // The rendering context was lost and re-created while the process lived: the game goes on.
         state().haveLastFrame = false;
+        TextureCache::getInstance()->reloadAllTextures();
+        ShaderCache::getInstance()->reloadDefaultShaders();
         NotificationCenter::getInstance()->postNotification("event_come_to_foreground");
         return;
     }

@@ -1,13 +1,12 @@
 #include "platform/PackageManifest.h"
 
+#include <cjson/cJSON.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
-
-#include <cjson/cJSON.h>
 
 #include "base/Log.h"
 #include "platform/FileUtils.h"
@@ -39,8 +38,8 @@ bool PackageManifest::parse(const std::string& json, Table* out, const std::stri
         log("PackageManifest: %s is not JSON", source.c_str());
         return false;
     }
-    const cJSON* images = cJSON_GetObjectItemCaseSensitive(root, "images");
-    if (!cJSON_IsObject(root) || !cJSON_IsObject(images)) {
+    const cJSON* images = cJSON_IsObject(root) ? cJSON_GetObjectItemCaseSensitive(root, "images") : nullptr;
+    if (!cJSON_IsObject(images)) {
         log("PackageManifest: %s has no \"images\" object", source.c_str());
         cJSON_Delete(root);
         return false;

@@ -9,11 +9,18 @@
 #include "base/KeypadDispatcher.h"
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
+#include "base/Random.h"
+#include "base/Scheduler.h"
 #include "base/TouchDispatcher.h"
 #include "nodes/Scene.h"
 #include "platform/EngineEntries.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
+#include "platform/PackageManifest.h"
+#include "renderer/ShaderCache.h"
+#include "renderer/TextureCache.h"
+#include "sprites/AnimationCache.h"
+#include "sprites/SpriteFrameCache.h"
 
 namespace qxtest {
 
@@ -25,6 +32,27 @@ std::string sourceDir() {
 std::string packageDir() {
     return sourceDir() + "/data";
 }
+
+namespace {
+
+constexpr uint32_t kEngineSeed = 20261226;
+
+// The process-wide caches start empty in every test (pictures made by one test must not leak into the
+// next), and placeholder pictures are off unless a test turns them on.
+void resetCaches() {
+    qx::TextureCache::getInstance()->waitForAsyncLoads();
+    qx::Director::getInstance()->getScheduler()->drainGameThreadQueue();
+    qx::AnimationCache::getInstance()->removeAllAnimations();
+    qx::SpriteFrameCache::getInstance()->removeSpriteFrames();
+    qx::TextureCache::getInstance()->removeAllTextures();
+    qx::PackageManifest::getInstance()->removeAddedImages();
+    qx::PackageManifest::getInstance()->reload();
+    qx::FileUtils::getInstance()->setPlaceholderMode(false);
+    qx::ShaderCache::destroyInstance();
+    qx::Random::getInstance()->setSeed(kEngineSeed);
+}
+
+}  // namespace
 
 void EngineTest::SetUp() {
     _log.clear();
@@ -42,6 +70,8 @@ void EngineTest::SetUp() {
     files->setPackageRoot(packageDir());
     files->setSearchPaths({});
     files->setWritablePath(_writable);
+    files->purgeCachedEntries();
+    resetCaches();
     qx::KeyValueStore::getInstance()->open(_writable + "UserDefault.sqlite");
     qx::AudioEngine::getInstance()->end();
     qx::AudioEngine::getInstance()->clearRecord();
@@ -53,6 +83,7 @@ void EngineTest::SetUp() {
 
 void EngineTest::TearDown() {
     qx::Director::getInstance()->reset();
+    resetCaches();
     qx::engine::resetEntries();
     qx::AutoreleasePool::getInstance()->clear();
     qx::NotificationCenter::getInstance()->setPostListener(nullptr);

@@ -1,0 +1,443 @@
+#include "renderer/Image.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cctype>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+// jpeglib.h needs FILE and size_t declared before it.
+#include <jpeglib.h>
+
+#include "base/Log.h"
+#include "platform/FileUtils.h"
+#include "platform/PackageManifest.h"
+
+namespace qx {
+namespace {
+
+// Cairo's ARGB32 keeps one native-endian 32-bit word a pixel: alpha in the top byte, colours premultiplied.
+inline uint32_t packPremultiplied(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    auto mul = [a](uint8_t c) { return static_cast<uint32_t>((c * a + 127) / 255); };
+    return (static_cast<uint32_t>(a) << 24) | (mul(r) << 16) | (mul(g) << 8) | mul(b);
+}
+
+inline Color4B unpackStraight(uint32_t px) {
+    uint8_t a = static_cast<uint8_t>(px >> 24);
+    if (a == 0) return Color4B(0, 0, 0, 0);
+    auto div = [a](uint32_t c) { return static_cast<uint8_t>(std::min<uint32_t>(255, (c * 255 + a / 2) / a)); };
+    return Color4B(div((px >> 16) & 0xff), div((px >> 8) & 0xff), div(px & 0xff), a);
+}
+
+bool hasExtension(const std::string& path, const char* ext) {
+    size_t n = std::strlen(ext);
+    if (path.size() < n) return false;
+    for (size_t i = 0; i < n; ++i) {
+        if (std::tolower(static_cast<unsigned char>(path[path.size() - n + i])) != ext[i]) return false;
+    }
+    return true;
+}
+
+Image::Format detectFormat(const uint8_t* data, size_t length) {
+    static const uint8_t png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (length >= 8 && std::memcmp(data, png, 8) == 0) return Image::Format::PNG;
+    if (length >= 3 && data[0] == 0xff && data[1] == 0xd8 && data[2] == 0xff) return Image::Format::JPEG;
+    if (length >= 4 && ((data[0] == 'I' && data[1] == 'I' && data[2] == 42 && data[3] == 0) ||
+                        (data[0] == 'M' && data[1] == 'M' && data[2] == 0 && data[3] == 42))) {
+        return Image::Format::TIFF;
+    }
+    if (length >= 12 && std::memcmp(data, "RIFF", 4) == 0 && std::memcmp(data + 8, "WEBP", 4) == 0) {
+        return Image::Format::WEBP;
+    }
+    return Image::Format::UNKNOWN;
+}
+
+const char* formatName(Image::Format format) {
+    switch (format) {
+        case Image::Format::JPEG:
+            return "JPEG";
+        case Image::Format::PNG:
+            return "PNG";
+        case Image::Format::TIFF:
+            return "TIFF";
+        case Image::Format::WEBP:
+            return "WEBP";
+        case Image::Format::RAW:
+            return "RAW";
+        case Image::Format::UNKNOWN:
+            break;
+    }
+    return "unknown";
+}
+
+// ---- PNG through Cairo ---------------------------------------------------------------------------
+
+struct ReadCursor {
+    const uint8_t* data;
+    size_t left;
+};
+
+cairo_status_t readFromMemory(void* closure, unsigned char* out, unsigned int length) {
+    auto* cursor = static_cast<ReadCursor*>(closure);
+    if (length > cursor->left) return CAIRO_STATUS_READ_ERROR;
+    std::memcpy(out, cursor->data, length);
+    cursor->data += length;
+    cursor->left -= length;
+    return CAIRO_STATUS_SUCCESS;
+}
+
+cairo_status_t appendToVector(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::vector<uint8_t>*>(closure)->insert(static_cast<std::vector<uint8_t>*>(closure)->end(), data,
+                                                        data + length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+// Every picture is kept as ARGB32, whatever the file held (grey, no alpha, palette), so drawing and
+// pixel reads have one layout.
+cairo_surface_t* toArgb32(cairo_surface_t* surface) {
+    if (cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32) return surface;
+    int w = cairo_image_surface_get_width(surface);
+    int h = cairo_image_surface_get_height(surface);
+    cairo_surface_t* converted = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(converted);
+    cairo_set_source_surface(cr, surface, 0, 0);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return converted;
+}
+
+cairo_surface_t* decodePng(const uint8_t* data, size_t length) {
+    ReadCursor cursor{data, length};
+    cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(readFromMemory, &cursor);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    return toArgb32(surface);
+}
+
+// ---- JPEG through libjpeg --------------------------------------------------------------------------
+
+// libjpeg reports fatal errors by calling error_exit, whose default ends the process; ours jumps back.
+struct JpegError {
+    jpeg_error_mgr base;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+void jpegErrorExit(j_common_ptr info) {
+    auto* err = reinterpret_cast<JpegError*>(info->err);
+    (*info->err->format_message)(info, err->message);
+    std::longjmp(err->jump, 1);
+}
+
+void jpegQuiet(j_common_ptr info, int level) {
+    (void)info;
+    (void)level;
+}
+
+// Kept free of objects with destructors: longjmp skips them.
+cairo_surface_t* decodeJpegInto(jpeg_decompress_struct* info, JpegError* err, const uint8_t* data, size_t length,
+                                cairo_surface_t** surface, uint8_t** row) {
+    if (setjmp(err->jump)) return nullptr;
+    jpeg_create_decompress(info);
+    jpeg_mem_src(info, const_cast<unsigned char*>(data), static_cast<unsigned long>(length));
+    jpeg_read_header(info, TRUE);
+    if (info->jpeg_color_space == JCS_CMYK || info->jpeg_color_space == JCS_YCCK) {
+        std::snprintf(err->message, sizeof err->message, "CMYK pictures are not supported");
+        return nullptr;
+    }
+    info->out_color_space = JCS_RGB;
+    jpeg_start_decompress(info);
+    const int w = static_cast<int>(info->output_width);
+    const int h = static_cast<int>(info->output_height);
+    *surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    if (cairo_surface_status(*surface) != CAIRO_STATUS_SUCCESS) {
+        std::snprintf(err->message, sizeof err->message, "no memory for %dx%d", w, h);
+        return nullptr;
+    }
+    *row = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(w) * 3));
+    if (!*row) return nullptr;
+    cairo_surface_flush(*surface);
+    uint8_t* pixels = cairo_image_surface_get_data(*surface);
+    const int stride = cairo_image_surface_get_stride(*surface);
+    while (info->output_scanline < info->output_height) {
+        JSAMPROW rows[1] = {*row};
+        int y = static_cast<int>(info->output_scanline);
+        jpeg_read_scanlines(info, rows, 1);
+        auto* out = reinterpret_cast<uint32_t*>(pixels + static_cast<size_t>(y) * stride);
+        for (int x = 0; x < w; ++x)
+            out[x] = packPremultiplied((*row)[3 * x], (*row)[3 * x + 1], (*row)[3 * x + 2], 255);
+    }
+    cairo_surface_mark_dirty(*surface);
+    jpeg_finish_decompress(info);
+    return *surface;
+}
+
+cairo_surface_t* decodeJpeg(const uint8_t* data, size_t length, std::string* error) {
+    jpeg_decompress_struct info;
+    JpegError err;
+    std::memset(&info, 0, sizeof info);
+    info.err = jpeg_std_error(&err.base);
+    err.base.error_exit = jpegErrorExit;
+    err.base.emit_message = jpegQuiet;
+    err.message[0] = '\0';
+    cairo_surface_t* surface = nullptr;
+    uint8_t* row = nullptr;
+    cairo_surface_t* result = decodeJpegInto(&info, &err, data, length, &surface, &row);
+    jpeg_destroy_decompress(&info);
+    std::free(row);
+    if (!result) {
+        if (surface) cairo_surface_destroy(surface);
+        *error = err.message;
+        return nullptr;
+    }
+    return result;
+}
+
+struct JpegEncoded {
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+};
+
+bool encodeJpegInto(jpeg_compress_struct* info, JpegError* err, const std::vector<uint8_t>& rgb, int w, int h,
+                    JpegEncoded* out) {
+    if (setjmp(err->jump)) return false;
+    jpeg_create_compress(info);
+    jpeg_mem_dest(info, &out->buffer, &out->size);
+    info->image_width = static_cast<JDIMENSION>(w);
+    info->image_height = static_cast<JDIMENSION>(h);
+    info->input_components = 3;
+    info->in_color_space = JCS_RGB;
+    jpeg_set_defaults(info);
+    jpeg_set_quality(info, 90, TRUE);
+    jpeg_start_compress(info, TRUE);
+    while (info->next_scanline < info->image_height) {
+        JSAMPROW row[1] = {const_cast<uint8_t*>(rgb.data()) + static_cast<size_t>(info->next_scanline) * w * 3};
+        jpeg_write_scanlines(info, row, 1);
+    }
+    jpeg_finish_compress(info);
+    return true;
+}
+
+}  // namespace
+
+Image* Image::create() {
+    Image* image = new (std::nothrow) Image();
+    if (image) image->autorelease();
+    return image;
+}
+
+Image::Image() = default;
+
+Image::~Image() {
+    if (_surface) cairo_surface_destroy(_surface);
+}
+
+bool Image::adoptSurface(cairo_surface_t* surface) {
+    if (_surface) cairo_surface_destroy(_surface);
+    _surface = nullptr;
+    _width = _height = 0;
+    _placeholder = false;
+    if (!surface) return false;
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return false;
+    }
+    _surface = surface;
+    _width = cairo_image_surface_get_width(surface);
+    _height = cairo_image_surface_get_height(surface);
+    return true;
+}
+
+bool Image::initWithImageFile(const std::string& path) {
+    FileUtils* files = FileUtils::getInstance();
+    const std::string full = files->fullPathForFilename(path);
+    int w = 0, h = 0;
+    if (PackageManifest::getInstance()->isPlaceholder(full, &w, &h)) return initPlaceholder(w, h, full);
+    if (!files->isFileExist(full) || files->isDirectoryExist(full)) {
+        log("Image: no picture \"%s\"", path.c_str());
+        return false;
+    }
+    std::vector<uint8_t> data = files->getFileData(full);
+    if (data.empty()) return false;
+    if (!initWithImageData(data.data(), data.size(), Format::UNKNOWN)) {
+        log("Image: cannot decode %s", full.c_str());
+        return false;
+    }
+    _name = full;
+    return true;
+}
+
+bool Image::initWithImageData(const uint8_t* data, size_t length, Format format) {
+    if (!data || length == 0) {
+        log("Image::initWithImageData - no data");
+        return false;
+    }
+    const Format detected = detectFormat(data, length);
+    if (format == Format::UNKNOWN) format = detected;
+    if (format != Format::PNG && format != Format::JPEG) {
+        log("Image::initWithImageData - %s pictures are not supported", formatName(format));
+        return false;
+    }
+    if (detected != format) {
+        log("Image::initWithImageData - the bytes are not %s", formatName(format));
+        return false;
+    }
+    cairo_surface_t* surface = nullptr;
+    std::string error;
+    if (format == Format::PNG) {
+        surface = decodePng(data, length);
+        if (!surface) error = "broken PNG";
+    } else {
+        surface = decodeJpeg(data, length, &error);
+    }
+    if (!adoptSurface(surface)) {
+        log("Image::initWithImageData - %s", error.empty() ? "cannot decode" : error.c_str());
+        return false;
+    }
+    _format = format;
+    _name.clear();
+    return true;
+}
+
+bool Image::initWithRawData(const uint8_t* rgba, int width, int height) {
+    if (!rgba || width <= 0 || height <= 0) {
+        log("Image::initWithRawData - bad arguments %dx%d", width, height);
+        return false;
+    }
+    if (!initWithSize(width, height)) return false;
+    cairo_surface_flush(_surface);
+    uint8_t* pixels = cairo_image_surface_get_data(_surface);
+    const int stride = cairo_image_surface_get_stride(_surface);
+    for (int y = 0; y < height; ++y) {
+        auto* out = reinterpret_cast<uint32_t*>(pixels + static_cast<size_t>(y) * stride);
+        const uint8_t* in = rgba + static_cast<size_t>(y) * width * 4;
+        for (int x = 0; x < width; ++x, in += 4) out[x] = packPremultiplied(in[0], in[1], in[2], in[3]);
+    }
+    cairo_surface_mark_dirty(_surface);
+    _format = Format::RAW;
+    return true;
+}
+
+bool Image::initWithSize(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        log("Image::initWithSize - bad size %dx%d", width, height);
+        return false;
+    }
+    if (!adoptSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height))) {
+        log("Image::initWithSize - cannot make %dx%d", width, height);
+        return false;
+    }
+    _format = Format::RAW;
+    _name.clear();
+    return true;
+}
+
+bool Image::initPlaceholder(int width, int height, const std::string& name) {
+    if (width <= 0 || height <= 0) {
+        log("Image::initPlaceholder - bad size %dx%d for %s", width, height, name.c_str());
+        return false;
+    }
+    adoptSurface(nullptr);
+    _width = width;
+    _height = height;
+    _placeholder = true;
+    _format = Format::UNKNOWN;
+    _name = name;
+    return true;
+}
+
+Color4B Image::getPixel(int x, int y) const {
+    if (!_surface || x < 0 || y < 0 || x >= _width || y >= _height) return Color4B(0, 0, 0, 0);
+    cairo_surface_flush(_surface);
+    const uint8_t* pixels = cairo_image_surface_get_data(_surface);
+    const int stride = cairo_image_surface_get_stride(_surface);
+    return unpackStraight(reinterpret_cast<const uint32_t*>(pixels + static_cast<size_t>(y) * stride)[x]);
+}
+
+std::vector<uint8_t> Image::getRGBAData() const {
+    std::vector<uint8_t> out;
+    if (!_surface) return out;
+    cairo_surface_flush(_surface);
+    const uint8_t* pixels = cairo_image_surface_get_data(_surface);
+    const int stride = cairo_image_surface_get_stride(_surface);
+    out.resize(static_cast<size_t>(_width) * _height * 4);
+    uint8_t* o = out.data();
+    for (int y = 0; y < _height; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(pixels + static_cast<size_t>(y) * stride);
+        for (int x = 0; x < _width; ++x, o += 4) {
+            Color4B c = unpackStraight(row[x]);
+            o[0] = c.r;
+            o[1] = c.g;
+            o[2] = c.b;
+            o[3] = c.a;
+        }
+    }
+    return out;
+}
+
+bool Image::saveToFile(const std::string& path, bool withoutAlpha) const {
+    if (!_surface) {
+        log("Image::saveToFile - %s has no pixels to save", _placeholder ? _name.c_str() : "an empty picture");
+        return false;
+    }
+    std::vector<uint8_t> encoded;
+    const bool jpeg = hasExtension(path, ".jpg") || hasExtension(path, ".jpeg");
+    if (jpeg) {
+        // JPEG has no alpha: what shows is the picture over black, as the premultiplied pixels already are.
+        cairo_surface_flush(_surface);
+        const uint8_t* pixels = cairo_image_surface_get_data(_surface);
+        const int stride = cairo_image_surface_get_stride(_surface);
+        std::vector<uint8_t> rgb(static_cast<size_t>(_width) * _height * 3);
+        for (int y = 0; y < _height; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(pixels + static_cast<size_t>(y) * stride);
+            uint8_t* o = rgb.data() + static_cast<size_t>(y) * _width * 3;
+            for (int x = 0; x < _width; ++x) {
+                o[3 * x] = static_cast<uint8_t>(row[x] >> 16);
+                o[3 * x + 1] = static_cast<uint8_t>(row[x] >> 8);
+                o[3 * x + 2] = static_cast<uint8_t>(row[x]);
+            }
+        }
+        jpeg_compress_struct info;
+        JpegError err;
+        std::memset(&info, 0, sizeof info);
+        info.err = jpeg_std_error(&err.base);
+        err.base.error_exit = jpegErrorExit;
+        err.base.emit_message = jpegQuiet;
+        err.message[0] = '\0';
+        JpegEncoded out;
+        bool ok = encodeJpegInto(&info, &err, rgb, _width, _height, &out);
+        jpeg_destroy_compress(&info);
+        if (ok) encoded.assign(out.buffer, out.buffer + out.size);
+        std::free(out.buffer);
+        if (!ok) {
+            log("Image::saveToFile - cannot encode %s: %s", path.c_str(), err.message);
+            return false;
+        }
+    } else {
+        cairo_surface_t* source = _surface;
+        if (withoutAlpha) {
+            source = cairo_image_surface_create(CAIRO_FORMAT_RGB24, _width, _height);
+            cairo_t* cr = cairo_create(source);
+            cairo_set_source_rgb(cr, 0, 0, 0);
+            cairo_paint(cr);
+            cairo_set_source_surface(cr, _surface, 0, 0);
+            cairo_paint(cr);
+            cairo_destroy(cr);
+        }
+        cairo_status_t status = cairo_surface_write_to_png_stream(source, appendToVector, &encoded);
+        if (source != _surface) cairo_surface_destroy(source);
+        if (status != CAIRO_STATUS_SUCCESS) {
+            log("Image::saveToFile - cannot encode %s: %s", path.c_str(), cairo_status_to_string(status));
+            return false;
+        }
+    }
+    return FileUtils::getInstance()->writeDataToFile(encoded, path);
+}
+
+}  // namespace qx

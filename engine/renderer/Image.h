@@ -1,0 +1,68 @@
+#pragma once
+// A decoded picture in memory (32-bit pixels in Cairo's premultiplied ARGB layout), or a placeholder:
+// a picture the package lists with its pixel size but does not hold yet, which has a size and a name and
+// no pixels. PNG is decoded with Cairo, JPEG with libjpeg; other formats fail.
+//
+// Thread-safe to make and decode on a worker (it is created with new there, never autoreleased there).
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/Ref.h"
+#include "base/Types.h"
+
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace qx {
+
+class Image : public Ref {
+public:
+    enum class Format { JPEG, PNG, TIFF, WEBP, RAW, UNKNOWN };
+
+    static Image* create();
+    Image();
+    ~Image() override;
+
+    // A package name or an absolute path, resolved through FileUtils. A name the package manifest lists
+    // without a file gives a placeholder when placeholder mode is on. False when missing or undecodable.
+    bool initWithImageFile(const std::string& path);
+    // Bytes of an encoded file; UNKNOWN detects PNG and JPEG by their signatures.
+    bool initWithImageData(const uint8_t* data, size_t length, Format format = Format::UNKNOWN);
+    // Straight (not premultiplied) RGBA, 4 bytes a pixel, rows top to bottom.
+    bool initWithRawData(const uint8_t* rgba, int width, int height);
+    // A transparent picture.
+    bool initWithSize(int width, int height);
+    bool initPlaceholder(int width, int height, const std::string& name);
+
+    int getWidth() const { return _width; }
+    int getHeight() const { return _height; }
+    bool isPlaceholder() const { return _placeholder; }
+    // The path or name it was made from.
+    const std::string& getName() const { return _name; }
+    Format getSourceFormat() const { return _format; }
+
+    // Null for placeholders.
+    cairo_surface_t* getSurface() const { return _surface; }
+    // Straight RGBA of one pixel, x and y in pixels from the top-left (transparent outside or for
+    // placeholders).
+    Color4B getPixel(int x, int y) const;
+    // Straight RGBA, rows top to bottom.
+    std::vector<uint8_t> getRGBAData() const;
+
+    // PNG or JPEG by the extension (".jpg"/".jpeg" is JPEG, anything else PNG); atomic replace.
+    bool saveToFile(const std::string& path, bool withoutAlpha = false) const;
+
+private:
+    bool adoptSurface(cairo_surface_t* surface);
+
+    cairo_surface_t* _surface = nullptr;
+    int _width = 0;
+    int _height = 0;
+    bool _placeholder = false;
+    Format _format = Format::UNKNOWN;
+    std::string _name;
+};
+
+}  // namespace qx

@@ -1,0 +1,295 @@
+#include "renderer/TextureCache.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <iterator>
+#include <vector>
+
+#include "base/Director.h"
+#include "base/Log.h"
+#include "base/Ref.h"
+#include "base/Scheduler.h"
+#include "platform/FileUtils.h"
+#include "platform/PackageManifest.h"
+#include "renderer/Image.h"
+#include "renderer/Texture2D.h"
+
+namespace qx {
+namespace {
+
+// A new image with the file's picture (or its placeholder), owned by the caller; nullptr when it fails.
+Image* loadImage(const std::string& fullPath) {
+    Image* image = new (std::nothrow) Image();
+    if (image && image->initWithImageFile(fullPath)) return image;
+    QX_SAFE_RELEASE(image);
+    return nullptr;
+}
+
+}  // namespace
+
+TextureCache* TextureCache::getInstance() {
+    // Never destroyed: the worker may still be waiting on the queue when the process ends.
+    static TextureCache* instance = new TextureCache();
+    return instance;
+}
+
+TextureCache::FileStamp TextureCache::stampOf(const std::string& fullPath) {
+    FileStamp stamp;
+    struct stat st;
+    if (!FileUtils::isAbsolutePath(fullPath) || ::stat(fullPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return stamp;
+    }
+    stamp.exists = true;
+    stamp.size = static_cast<int64_t>(st.st_size);
+    stamp.mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    stamp.inode = static_cast<uint64_t>(st.st_ino);
+    return stamp;
+}
+
+void TextureCache::eraseEntry(std::unordered_map<std::string, Entry>::iterator it) {
+    Texture2D* texture = it->second.texture;
+    _textures.erase(it);
+    QX_SAFE_RELEASE(texture);
+}
+
+std::unordered_map<std::string, TextureCache::Entry>::iterator TextureCache::freshEntry(const std::string& fullPath) {
+    auto it = _textures.find(fullPath);
+    if (it == _textures.end()) return it;
+    Entry& entry = it->second;
+    if (!entry.fromFile) return it;
+    const FileStamp stamp = stampOf(fullPath);
+    if (stamp.exists && stamp == entry.stamp) return it;
+    if (!stamp.exists && entry.placeholder && PackageManifest::getInstance()->isPlaceholder(fullPath)) return it;
+
+    Image* image = loadImage(fullPath);
+    if (!image) {
+        log("TextureCache: %s is gone or unreadable, dropped from the cache", fullPath.c_str());
+        eraseEntry(it);
+        return _textures.end();
+    }
+    entry.texture->setImage(image);
+    entry.placeholder = image->isPlaceholder();
+    entry.stamp = stamp;
+    image->release();
+    return it;
+}
+
+Texture2D* TextureCache::insertFromFile(const std::string& fullPath, Image* image, const FileStamp& stamp) {
+    Texture2D* texture = new (std::nothrow) Texture2D();
+    if (!texture || !texture->initWithImage(image)) {
+        QX_SAFE_RELEASE(texture);
+        return nullptr;
+    }
+    texture->setName(fullPath);
+    Entry entry;
+    entry.texture = texture;
+    entry.fromFile = true;
+    entry.placeholder = image->isPlaceholder();
+    entry.stamp = stamp;
+    _textures[fullPath] = entry;
+    return texture;
+}
+
+Texture2D* TextureCache::addImage(const std::string& path) {
+    if (path.empty()) {
+        log("TextureCache::addImage - empty name");
+        return nullptr;
+    }
+    const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);
+    auto it = freshEntry(fullPath);
+    if (it != _textures.end()) return it->second.texture;
+
+    // Stamped before reading: a file rewritten while it is decoded is read again at the next lookup.
+    const FileStamp stamp = stampOf(fullPath);
+    Image* image = loadImage(fullPath);
+    if (!image) {
+        log("TextureCache::addImage - cannot load \"%s\"", path.c_str());
+        return nullptr;
+    }
+    Texture2D* texture = insertFromFile(fullPath, image, stamp);
+    image->release();
+    return texture;
+}
+
+void TextureCache::addImageAsync(const std::string& path, Ref* target, SEL_CallFuncO selector) {
+    if (!target || !selector) {
+        addImageAsync(path, std::function<void(Texture2D*)>());
+        return;
+    }
+    target->retain();
+    addImageAsync(path, [target, selector](Texture2D* texture) {
+        (target->*selector)(texture);
+        target->release();
+    });
+}
+
+void TextureCache::addImageAsync(const std::string& path, std::function<void(Texture2D*)> callback) {
+    Scheduler* scheduler = Director::getInstance()->getScheduler();
+    const std::string fullPath = path.empty() ? path : FileUtils::getInstance()->fullPathForFilename(path);
+
+    auto it = path.empty() ? _textures.end() : freshEntry(fullPath);
+    if (it != _textures.end()) {
+        // Already loaded: still answered in a later frame, as callers expect of an asynchronous load.
+        Texture2D* texture = it->second.texture;
+        texture->retain();
+        scheduler->runOnGameThread([texture, callback]() {
+            if (callback) callback(texture);
+            texture->release();
+        });
+        return;
+    }
+
+    std::lock_guard<std::mutex> lock(_queueMutex);
+    _queue.push_back(Request{fullPath, scheduler, std::move(callback)});
+    if (!_worker.joinable()) _worker = std::thread([this]() { workerLoop(); });
+    _queueChanged.notify_all();
+}
+
+void TextureCache::workerLoop() {
+    for (;;) {
+        Request request;
+        {
+            std::unique_lock<std::mutex> lock(_queueMutex);
+            _queueChanged.wait(lock, [this]() { return !_queue.empty(); });
+            request = std::move(_queue.front());
+            _queue.pop_front();
+            _workerBusy = true;
+        }
+        const FileStamp stamp = stampOf(request.fullPath);
+        Image* image = request.fullPath.empty() ? nullptr : loadImage(request.fullPath);
+        const std::string fullPath = request.fullPath;
+        auto callback = std::move(request.callback);
+        request.scheduler->runOnGameThread(
+            [this, fullPath, image, stamp, callback]() { finishAsync(fullPath, image, stamp, callback); });
+        {
+            std::lock_guard<std::mutex> lock(_queueMutex);
+            _workerBusy = false;
+        }
+        _queueChanged.notify_all();
+    }
+}
+
+void TextureCache::finishAsync(const std::string& fullPath, Image* image, const FileStamp& stamp,
+                               const std::function<void(Texture2D*)>& callback) {
+    Texture2D* texture = nullptr;
+    if (!image) {
+        log("TextureCache::addImageAsync - cannot load \"%s\"", fullPath.c_str());
+    } else {
+        auto it = _textures.find(fullPath);
+        if (it == _textures.end()) {
+            texture = insertFromFile(fullPath, image, stamp);
+        } else {
+            // Loaded meanwhile by another request: a lookup settles which picture is current.
+            it = freshEntry(fullPath);
+            texture = it != _textures.end() ? it->second.texture : insertFromFile(fullPath, image, stamp);
+        }
+        image->release();
+    }
+    if (texture) texture->retain();
+    if (callback) callback(texture);
+    QX_SAFE_RELEASE(texture);
+}
+
+void TextureCache::waitForAsyncLoads() {
+    std::unique_lock<std::mutex> lock(_queueMutex);
+    _queueChanged.wait(lock, [this]() { return _queue.empty() && !_workerBusy; });
+}
+
+Texture2D* TextureCache::addUIImage(Image* image, const std::string& key) {
+    if (!image) {
+        log("TextureCache::addUIImage - no picture for \"%s\"", key.c_str());
+        return nullptr;
+    }
+    if (!key.empty()) {
+        auto it = _textures.find(key);
+        if (it != _textures.end()) return it->second.texture;
+    }
+    Texture2D* texture = new (std::nothrow) Texture2D();
+    if (!texture || !texture->initWithImage(image)) {
+        QX_SAFE_RELEASE(texture);
+        return nullptr;
+    }
+    if (key.empty()) {
+        texture->autorelease();
+        return texture;
+    }
+    texture->setName(key);
+    Entry entry;
+    entry.texture = texture;
+    _textures[key] = entry;
+    return texture;
+}
+
+Texture2D* TextureCache::textureForKey(const std::string& key) const {
+    if (key.empty()) return nullptr;
+    auto it = _textures.find(key);
+    if (it == _textures.end()) it = _textures.find(FileUtils::getInstance()->fullPathForFilename(key));
+    return it == _textures.end() ? nullptr : it->second.texture;
+}
+
+void TextureCache::removeTexture(Texture2D* texture) {
+    if (!texture) return;
+    for (auto it = _textures.begin(); it != _textures.end(); ++it) {
+        if (it->second.texture == texture) {
+            eraseEntry(it);
+            return;
+        }
+    }
+}
+
+void TextureCache::removeTextureForKey(const std::string& key) {
+    if (key.empty()) return;
+    auto it = _textures.find(key);
+    if (it == _textures.end()) it = _textures.find(FileUtils::getInstance()->fullPathForFilename(key));
+    if (it != _textures.end()) eraseEntry(it);
+}
+
+void TextureCache::removeUnusedTextures() {
+    for (auto it = _textures.begin(); it != _textures.end();) {
+        if (it->second.texture->getReferenceCount() == 1) {
+            auto next = std::next(it);
+            eraseEntry(it);
+            it = next;
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::removeAllTextures() {
+    std::unordered_map<std::string, Entry> textures;
+    textures.swap(_textures);
+    for (auto& e : textures) QX_SAFE_RELEASE(e.second.texture);
+}
+
+void TextureCache::reloadAllTextures() {
+    for (auto& e : _textures) {
+        Entry& entry = e.second;
+        if (!entry.fromFile) continue;
+        const FileStamp stamp = stampOf(e.first);
+        Image* image = loadImage(e.first);
+        if (!image) {
+            log("TextureCache::reloadAllTextures - cannot read %s again, keeping its picture", e.first.c_str());
+            continue;
+        }
+        entry.texture->setImage(image);
+        entry.placeholder = image->isPlaceholder();
+        entry.stamp = stamp;
+        image->release();
+    }
+}
+
+std::string TextureCache::getCachedTextureInfo() const {
+    std::string info;
+    char line[64];
+    for (const auto& e : _textures) {
+        const Texture2D* t = e.second.texture;
+        std::snprintf(line, sizeof line, " %dx%d refs %u%s\n", t->getPixelsWide(), t->getPixelsHigh(),
+                      t->getReferenceCount(), e.second.placeholder ? " placeholder" : "");
+        info += "\"" + e.first + "\"" + line;
+    }
+    return info;
+}
+
+}  // namespace qx

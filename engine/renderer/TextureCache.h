@@ -1,0 +1,113 @@
+#pragma once
+// The textures of the game, keyed by the full path of their file (or by the key a decoded picture was
+// added under). The cache owns one reference to each texture; sprites retain what they show.
+//
+// A lookup re-checks the file: when its size or modification time changed since it was read (the game
+// rewrites downloaded pictures under the same name), the picture is read again and replaces the old one
+// in the same texture object; a file that has gone since drops out of the cache and the lookup answers
+// nullptr. Placeholders (pictures the package manifest lists, see FileUtils) are cached like files and
+// replaced by the real picture once its file appears.
+//
+// Game-thread only, except that the decoding of addImageAsync happens on a worker thread of the cache
+// (Image and FileUtils are safe there); its result is handed back through the scheduler's
+// run-on-game-thread queue, so the callback always comes in a later frame.
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+
+#include "base/Selectors.h"
+
+namespace qx {
+
+class Image;
+class Ref;
+class Scheduler;
+class Texture2D;
+
+class TextureCache {
+public:
+    static TextureCache* getInstance();
+
+    TextureCache() = default;
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // A package name or an absolute path. nullptr (logged) when the file is missing or undecodable.
+    Texture2D* addImage(const std::string& path);
+
+    // Loads on the worker, then calls (target->*selector)(texture) on the game thread in a later frame,
+    // with nullptr when the picture cannot be loaded. The target is retained until then.
+    void addImageAsync(const std::string& path, Ref* target, SEL_CallFuncO selector);
+    void addImageAsync(const std::string& path, std::function<void(Texture2D*)> callback);
+    // Blocks until the worker has decoded every request made so far (their callbacks still wait for the
+    // next frame). For the host's end of run and for tests.
+    void waitForAsyncLoads();
+
+    // A picture made in memory, cached under the key. An existing key keeps its texture and returns it.
+    // An empty key gives an uncached, autoreleased texture.
+    Texture2D* addUIImage(Image* image, const std::string& key);
+
+    // By key as given, else by the key's full path. No file check and no loading.
+    Texture2D* textureForKey(const std::string& key) const;
+
+    void removeTexture(Texture2D* texture);
+    void removeTextureForKey(const std::string& key);
+    // Textures nothing but the cache holds.
+    void removeUnusedTextures();
+    void removeAllTextures();
+    // After a lost graphics context: every texture with a file reads it again (a texture whose file
+    // cannot be read any more keeps its picture); pictures added from memory keep theirs.
+    void reloadAllTextures();
+
+    size_t getTextureCount() const { return _textures.size(); }
+    // One line per texture: key, pixel size, references.
+    std::string getCachedTextureInfo() const;
+
+private:
+    struct FileStamp {
+        bool exists = false;
+        int64_t size = -1;
+        int64_t mtimeNs = 0;
+        // An atomic replace (new file renamed over the old) shows even when size and time match.
+        uint64_t inode = 0;
+        bool operator==(const FileStamp& o) const {
+            return exists == o.exists && size == o.size && mtimeNs == o.mtimeNs && inode == o.inode;
+        }
+    };
+    struct Entry {
+        Texture2D* texture = nullptr;
+        bool fromFile = false;
+        bool placeholder = false;
+        FileStamp stamp;
+    };
+    struct Request {
+        std::string fullPath;
+        Scheduler* scheduler = nullptr;
+        std::function<void(Texture2D*)> callback;
+    };
+
+    static FileStamp stampOf(const std::string& fullPath);
+    // The cached entry, reloaded when its file changed; end() when it is gone.
+    std::unordered_map<std::string, Entry>::iterator freshEntry(const std::string& fullPath);
+    Texture2D* insertFromFile(const std::string& fullPath, Image* image, const FileStamp& stamp);
+    void finishAsync(const std::string& fullPath, Image* image, const FileStamp& stamp,
+                     const std::function<void(Texture2D*)>& callback);
+    void eraseEntry(std::unordered_map<std::string, Entry>::iterator it);
+    void workerLoop();
+
+    std::unordered_map<std::string, Entry> _textures;
+
+    std::mutex _queueMutex;
+    std::condition_variable _queueChanged;
+    std::deque<Request> _queue;
+    bool _workerBusy = false;
+    std::thread _worker;
+};
+
+}  // namespace qx

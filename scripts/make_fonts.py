@@ -1,0 +1,348 @@
+#!/usr/bin/env python3
+"""Generates the bitmap fonts of the app package (data/Fonts/Big/).
+
+Each font is a BMFont text-format file (.fnt) with one glyph page (PNG). The game asks for
+"<name>-hd.fnt" with high-resolution assets and "<name>.fnt" otherwise, so every font comes in both
+sizes (the normal one is half the high-resolution one).
+
+The glyphs are a blocky 5x7 pixel design (9 rows with descenders), scaled to the font size, filled
+with the font's colour and ringed by a one-pixel dark outline. The advances follow the proportions of
+a common sans-serif face, so label widths (which the game's fitting formulas use) come out close to
+what a real font gives. Every font holds printable ASCII (32..126) and a few kerning pairs.
+
+Python 3 standard library only. Run from anywhere:  python3 scripts/make_fonts.py
+The output is deterministic; the generated files are committed.
+"""
+
+import os
+import struct
+import sys
+import zlib
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+OUT = os.path.join(ROOT, "data", "Fonts", "Big")
+
+# (name, size of the -hd variant in pixels, fill colour)
+WHITE = (255, 255, 255)
+FONTS = [
+    ("LobbyFont", 36, WHITE),
+    ("LobbyFontBig", 72, WHITE),
+    ("win label win digits only", 120, (255, 210, 60)),
+    ("win label plus digits only", 64, (255, 230, 90)),
+    ("hourly-collect-button-font", 40, WHITE),
+    ("qx_events_timer_font", 32, WHITE),
+    ("Others/LevelCompleteScreen/levelup_popup_font_lovelo_super_big", 140, (255, 236, 120)),
+    ("Others/LevelCompleteScreen/levelup_popup_font_lovelo_big", 64, (255, 236, 120)),
+]
+for currency, colour in (("Miso_Yellow_coins_", (255, 220, 50)), ("Miso_Pink_gems_", (255, 110, 200)),
+                         ("Miso_Blue_BD_", (90, 170, 255))):
+    for size_name, px in (("big", 72), ("medium", 52), ("small", 36)):
+        FONTS.append(("Others/AllInOnePromo/" + currency + size_name, px, colour))
+
+OUTLINE = (30, 30, 40)
+MAX_PAGE = 1024
+
+# Advance widths in thousandths of the em, in the proportions of a common sans-serif face.
+ADVANCE = dict(zip(
+    " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~",
+    [278, 278, 355, 556, 556, 889, 667, 191, 333, 333, 389, 584, 278, 333, 278, 278,
+     556, 556, 556, 556, 556, 556, 556, 556, 556, 556, 278, 278, 584, 584, 584, 556, 1015,
+     667, 667, 722, 722, 667, 611, 778, 722, 278, 500, 667, 556, 833, 722, 778, 667, 778, 722, 667,
+     611, 722, 667, 944, 667, 667, 611, 278, 278, 278, 469, 556, 333,
+     556, 556, 500, 556, 556, 278, 556, 556, 222, 222, 500, 222, 833, 556, 556, 556, 556, 333, 500,
+     278, 556, 500, 722, 500, 500, 500, 334, 260, 334, 584]))
+
+# Pairs closer than their advances: (pairs, amount in thousandths of the em).
+KERNING = [
+    ("AV VA AT TA AY YA AW WA LT LY LV Yo Ya Ye To Ta Te T. T, V. Y. P. F.", -74),
+    ("Va Wa r. y. 11", -37),
+]
+
+# 7 rows sit on the baseline (cap height); 9 rows add two descender rows below it.
+GLYPHS = {
+    ' ': [".....", ".....", ".....", ".....", ".....", ".....", "....."],
+    '!': ["..#..", "..#..", "..#..", "..#..", "..#..", ".....", "..#.."],
+    '"': [".#.#.", ".#.#.", ".#.#.", ".....", ".....", ".....", "....."],
+    '#': [".#.#.", ".#.#.", "#####", ".#.#.", "#####", ".#.#.", ".#.#."],
+    '$': ["..#..", ".####", "#.#..", ".###.", "..#.#", "####.", "..#.."],
+    '%': ["##...", "##..#", "...#.", "..#..", ".#...", "#..##", "...##"],
+    '&': [".##..", "#..#.", "#.#..", ".#...", "#.#.#", "#..#.", ".##.#"],
+    "'": ["..#..", "..#..", ".#...", ".....", ".....", ".....", "....."],
+    '(': ["...#.", "..#..", ".#...", ".#...", ".#...", "..#..", "...#."],
+    ')': [".#...", "..#..", "...#.", "...#.", "...#.", "..#..", ".#..."],
+    '*': [".....", "..#..", "#.#.#", ".###.", "#.#.#", "..#..", "....."],
+    '+': [".....", "..#..", "..#..", "#####", "..#..", "..#..", "....."],
+    ',': [".....", ".....", ".....", ".....", ".....", ".....", ".....", ".##..", ".#..."],
+    '-': [".....", ".....", ".....", "#####", ".....", ".....", "....."],
+    '.': [".....", ".....", ".....", ".....", ".....", ".##..", ".##.."],
+    '/': [".....", "....#", "...#.", "..#..", ".#...", "#....", "....."],
+    '0': [".###.", "#...#", "#..##", "#.#.#", "##..#", "#...#", ".###."],
+    '1': ["..#..", ".##..", "..#..", "..#..", "..#..", "..#..", ".###."],
+    '2': [".###.", "#...#", "....#", "...#.", "..#..", ".#...", "#####"],
+    '3': ["#####", "...#.", "..#..", "...#.", "....#", "#...#", ".###."],
+    '4': ["...#.", "..##.", ".#.#.", "#..#.", "#####", "...#.", "...#."],
+    '5': ["#####", "#....", "####.", "....#", "....#", "#...#", ".###."],
+    '6': ["..##.", ".#...", "#....", "####.", "#...#", "#...#", ".###."],
+    '7': ["#####", "....#", "...#.", "..#..", ".#...", ".#...", ".#..."],
+    '8': [".###.", "#...#", "#...#", ".###.", "#...#", "#...#", ".###."],
+    '9': [".###.", "#...#", "#...#", ".####", "....#", "...#.", ".##.."],
+    ':': [".....", ".##..", ".##..", ".....", ".##..", ".##..", "....."],
+    ';': [".....", ".....", ".##..", ".##..", ".....", ".##..", ".##..", "..#..", ".#..."],
+    '<': ["...#.", "..#..", ".#...", "#....", ".#...", "..#..", "...#."],
+    '=': [".....", ".....", "#####", ".....", "#####", ".....", "....."],
+    '>': [".#...", "..#..", "...#.", "....#", "...#.", "..#..", ".#..."],
+    '?': [".###.", "#...#", "....#", "...#.", "..#..", ".....", "..#.."],
+    '@': [".###.", "#...#", "....#", ".##.#", "#.#.#", "#.#.#", ".###."],
+    'A': [".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"],
+    'B': ["####.", "#...#", "#...#", "####.", "#...#", "#...#", "####."],
+    'C': [".###.", "#...#", "#....", "#....", "#....", "#...#", ".###."],
+    'D': ["###..", "#..#.", "#...#", "#...#", "#...#", "#..#.", "###.."],
+    'E': ["#####", "#....", "#....", "####.", "#....", "#....", "#####"],
+    'F': ["#####", "#....", "#....", "####.", "#....", "#....", "#...."],
+    'G': [".###.", "#...#", "#....", "#.###", "#...#", "#...#", ".####"],
+    'H': ["#...#", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"],
+    'I': [".###.", "..#..", "..#..", "..#..", "..#..", "..#..", ".###."],
+    'J': ["..###", "...#.", "...#.", "...#.", "...#.", "#..#.", ".##.."],
+    'K': ["#...#", "#..#.", "#.#..", "##...", "#.#..", "#..#.", "#...#"],
+    'L': ["#....", "#....", "#....", "#....", "#....", "#....", "#####"],
+    'M': ["#...#", "##.##", "#.#.#", "#.#.#", "#...#", "#...#", "#...#"],
+    'N': ["#...#", "#...#", "##..#", "#.#.#", "#..##", "#...#", "#...#"],
+    'O': [".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."],
+    'P': ["####.", "#...#", "#...#", "####.", "#....", "#....", "#...."],
+    'Q': [".###.", "#...#", "#...#", "#...#", "#.#.#", "#..#.", ".##.#"],
+    'R': ["####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"],
+    'S': [".####", "#....", "#....", ".###.", "....#", "....#", "####."],
+    'T': ["#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."],
+    'U': ["#...#", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."],
+    'V': ["#...#", "#...#", "#...#", "#...#", "#...#", ".#.#.", "..#.."],
+    'W': ["#...#", "#...#", "#...#", "#.#.#", "#.#.#", "#.#.#", ".#.#."],
+    'X': ["#...#", "#...#", ".#.#.", "..#..", ".#.#.", "#...#", "#...#"],
+    'Y': ["#...#", "#...#", "#...#", ".#.#.", "..#..", "..#..", "..#.."],
+    'Z': ["#####", "....#", "...#.", "..#..", ".#...", "#....", "#####"],
+    '[': [".###.", ".#...", ".#...", ".#...", ".#...", ".#...", ".###."],
+    '\\': [".....", "#....", ".#...", "..#..", "...#.", "....#", "....."],
+    ']': [".###.", "...#.", "...#.", "...#.", "...#.", "...#.", ".###."],
+    '^': ["..#..", ".#.#.", "#...#", ".....", ".....", ".....", "....."],
+    '_': [".....", ".....", ".....", ".....", ".....", ".....", ".....", ".....", "#####"],
+    '`': [".#...", "..#..", "...#.", ".....", ".....", ".....", "....."],
+    'a': [".....", ".....", ".###.", "....#", ".####", "#...#", ".####"],
+    'b': ["#....", "#....", "#.##.", "##..#", "#...#", "#...#", "####."],
+    'c': [".....", ".....", ".###.", "#....", "#....", "#...#", ".###."],
+    'd': ["....#", "....#", ".##.#", "#..##", "#...#", "#...#", ".####"],
+    'e': [".....", ".....", ".###.", "#...#", "#####", "#....", ".###."],
+    'f': ["..##.", ".#..#", ".#...", "###..", ".#...", ".#...", ".#..."],
+    'g': [".....", ".....", ".####", "#...#", "#...#", "#...#", ".####", "....#", ".###."],
+    'h': ["#....", "#....", "#.##.", "##..#", "#...#", "#...#", "#...#"],
+    'i': ["..#..", ".....", ".##..", "..#..", "..#..", "..#..", ".###."],
+    'j': ["...#.", ".....", "..##.", "...#.", "...#.", "...#.", "...#.", "#..#.", ".##.."],
+    'k': ["#....", "#....", "#..#.", "#.#..", "##...", "#.#..", "#..#."],
+    'l': [".##..", "..#..", "..#..", "..#..", "..#..", "..#..", ".###."],
+    'm': [".....", ".....", "##.#.", "#.#.#", "#.#.#", "#...#", "#...#"],
+    'n': [".....", ".....", "#.##.", "##..#", "#...#", "#...#", "#...#"],
+    'o': [".....", ".....", ".###.", "#...#", "#...#", "#...#", ".###."],
+    'p': [".....", ".....", "####.", "#...#", "#...#", "#...#", "####.", "#....", "#...."],
+    'q': [".....", ".....", ".####", "#...#", "#...#", "#...#", ".####", "....#", "....#"],
+    'r': [".....", ".....", "#.##.", "##..#", "#....", "#....", "#...."],
+    's': [".....", ".....", ".####", "#....", ".###.", "....#", "####."],
+    't': [".#...", ".#...", "###..", ".#...", ".#...", ".#..#", "..##."],
+    'u': [".....", ".....", "#...#", "#...#", "#...#", "#..##", ".##.#"],
+    'v': [".....", ".....", "#...#", "#...#", "#...#", ".#.#.", "..#.."],
+    'w': [".....", ".....", "#...#", "#...#", "#.#.#", "#.#.#", ".#.#."],
+    'x': [".....", ".....", "#...#", ".#.#.", "..#..", ".#.#.", "#...#"],
+    'y': [".....", ".....", "#...#", "#...#", "#...#", "#...#", ".####", "....#", ".###."],
+    'z': [".....", ".....", "#####", "...#.", "..#..", ".#...", "#####"],
+    '{': ["...#.", "..#..", "..#..", ".#...", "..#..", "..#..", "...#."],
+    '|': ["..#..", "..#..", "..#..", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."],
+    '}': [".#...", "..#..", "..#..", "...#.", "..#..", "..#..", ".#..."],
+    '~': [".....", ".....", ".#...", "#.#.#", "...#.", ".....", "....."],
+}
+
+
+def check_tables():
+    chars = [chr(c) for c in range(32, 127)]
+    missing = [c for c in chars if c not in GLYPHS or c not in ADVANCE]
+    if missing:
+        sys.exit("make_fonts: no glyph or advance for %r" % missing)
+    for c, rows in GLYPHS.items():
+        if len(rows) not in (7, 9) or any(len(r) != 5 or set(r) - set(".#") for r in rows):
+            sys.exit("make_fonts: bad pattern for %r" % c)
+
+
+def png_bytes(width, height, pixels):
+    """pixels: bytearray of straight RGBA rows, top to bottom."""
+    raw = bytearray()
+    stride = width * 4
+    for y in range(height):
+        raw.append(0)
+        raw += pixels[y * stride:(y + 1) * stride]
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) +
+            chunk(b"IEND", b""))
+
+
+class Metrics:
+    def __init__(self, size):
+        self.size = size
+        self.row = max(1, round(size * 0.72 / 7))
+        self.cap = 7 * self.row
+        self.line_height = round(size * 1.2)
+        self.base = round(size * 0.93)
+        self.bearing = max(1, round(size * 0.06))
+
+
+def rasterise(char, m):
+    """The glyph's mask (list of rows of bools) and its placement, or None for an empty glyph."""
+    rows = GLYPHS[char]
+    advance = round(ADVANCE[char] * m.size / 1000)
+    cols = [x for x in range(5) if any(r[x] == "#" for r in rows)]
+    used = [y for y in range(len(rows)) if "#" in rows[y]]
+    if not cols:
+        return advance, None
+    c0, c1 = cols[0], cols[-1]
+    r0, r1 = used[0], used[-1]
+    ncols = c1 - c0 + 1
+    ink_w = max(min(ncols, advance), advance - 2 * m.bearing)
+    ink_h = (r1 - r0 + 1) * m.row
+    mask = []
+    for y in range(ink_h):
+        pattern = rows[r0 + y // m.row]
+        mask.append([pattern[c0 + x * ncols // ink_w] == "#" for x in range(ink_w)])
+    xoffset = m.bearing - 1
+    yoffset = m.base - m.cap + r0 * m.row - 1
+    return advance, (mask, xoffset, yoffset)
+
+
+def glyph_pixels(mask, colour):
+    """RGBA rows of the glyph with a one-pixel outline around the ink."""
+    h, w = len(mask), len(mask[0])
+    out_w, out_h = w + 2, h + 2
+    fill = bytes(colour) + b"\xff"
+    ring = bytes(OUTLINE) + b"\xff"
+    clear = b"\x00\x00\x00\x00"
+    rows = []
+    for y in range(out_h):
+        row = bytearray()
+        for x in range(out_w):
+            my, mx = y - 1, x - 1
+            if 0 <= my < h and 0 <= mx < w and mask[my][mx]:
+                row += fill
+                continue
+            near = any(0 <= my + dy < h and 0 <= mx + dx < w and mask[my + dy][mx + dx]
+                       for dy in (-1, 0, 1) for dx in (-1, 0, 1))
+            row += ring if near else clear
+        rows.append(bytes(row))
+    return out_w, out_h, rows
+
+
+def pack(boxes, width):
+    """Shelf packing with one pixel between glyphs. boxes: [(key, w, h)] -> {key: (page, x, y)}, heights."""
+    places, heights = {}, [0]
+    x = y = shelf = 1
+    page = 0
+    for key, w, h in sorted(boxes, key=lambda b: (-b[2], b[0])):
+        if x + w + 1 > width:
+            x, y, shelf = 1, y + shelf + 1, 1
+        if y + h + 1 > MAX_PAGE:
+            page += 1
+            heights.append(0)
+            x, y, shelf = 1, 1, 1
+        places[key] = (page, x, y)
+        x += w + 1
+        shelf = max(shelf, h)
+        heights[page] = max(heights[page], y + h + 1)
+    return places, heights
+
+
+def pow2(n):
+    p = 64
+    while p < n:
+        p *= 2
+    return p
+
+
+def make_font(name, face, size, colour):
+    m = Metrics(size)
+    chars = [chr(c) for c in range(32, 127)]
+    glyphs = {}
+    boxes = []
+    for c in chars:
+        advance, shape = rasterise(c, m)
+        if shape is None:
+            glyphs[c] = (advance, None)
+            continue
+        mask, xoffset, yoffset = shape
+        w, h, rows = glyph_pixels(mask, colour)
+        glyphs[c] = (advance, (xoffset, yoffset, w, h, rows))
+        boxes.append((ord(c), w, h))
+
+    for width in (64, 128, 256, 512, 1024):
+        places, heights = pack(boxes, width)
+        if len(heights) == 1 and pow2(heights[0]) <= width:
+            break
+    page_sizes = [(width, min(MAX_PAGE, pow2(h))) for h in heights]
+
+    stem = os.path.basename(name)
+    folder = os.path.join(OUT, os.path.dirname(name))
+    os.makedirs(folder, exist_ok=True)
+    page_files = ["%s_%d.png" % (stem, i) for i in range(len(page_sizes))]
+    pages = [bytearray(pw * ph * 4) for pw, ph in page_sizes]
+    for c, (advance, shape) in glyphs.items():
+        if shape is None:
+            continue
+        _, _, w, h, rows = shape
+        page, x, y = places[ord(c)]
+        pw = page_sizes[page][0]
+        for dy, row in enumerate(rows):
+            start = ((y + dy) * pw + x) * 4
+            pages[page][start:start + w * 4] = row
+
+    lines = [
+        'info face="%s" size=%d bold=0 italic=0 charset="" unicode=1 stretchH=100 smooth=1 aa=1 '
+        'padding=0,0,0,0 spacing=1,1 outline=1' % (face, size),
+        "common lineHeight=%d base=%d scaleW=%d scaleH=%d pages=%d packed=0"
+        % (m.line_height, m.base, page_sizes[0][0], page_sizes[0][1], len(page_sizes)),
+    ]
+    for i, f in enumerate(page_files):
+        lines.append('page id=%d file="%s"' % (i, f))
+    lines.append("chars count=%d" % len(chars))
+    for c in chars:
+        advance, shape = glyphs[c]
+        if shape is None:
+            lines.append("char id=%d x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 xadvance=%d page=0 chnl=15"
+                         % (ord(c), advance))
+            continue
+        xoffset, yoffset, w, h, _ = shape
+        page, x, y = places[ord(c)]
+        lines.append("char id=%d x=%d y=%d width=%d height=%d xoffset=%d yoffset=%d xadvance=%d page=%d chnl=15"
+                     % (ord(c), x, y, w, h, xoffset, yoffset, advance, page))
+    kerning = []
+    for pairs, amount in KERNING:
+        for pair in pairs.split():
+            kerning.append((ord(pair[0]), ord(pair[1]), min(-1, round(amount * size / 1000))))
+    lines.append("kernings count=%d" % len(kerning))
+    for first, second, amount in kerning:
+        lines.append("kerning first=%d second=%d amount=%d" % (first, second, amount))
+
+    with open(os.path.join(folder, stem + ".fnt"), "w", newline="\n") as f:
+        f.write("\n".join(lines) + "\n")
+    for f, (pw, ph), pixels in zip(page_files, page_sizes, pages):
+        with open(os.path.join(folder, f), "wb") as out:
+            out.write(png_bytes(pw, ph, pixels))
+
+
+def main():
+    check_tables()
+    for name, hd_size, colour in FONTS:
+        face = os.path.basename(name)
+        make_font(name + "-hd", face, hd_size, colour)
+        make_font(name, face, round(hd_size / 2), colour)
+    print("make_fonts: %d fonts written to %s" % (2 * len(FONTS), os.path.relpath(OUT, ROOT)))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,121 @@
+#include "support/SnapshotCompare.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+
+#include "renderer/Image.h"
+
+namespace qxtest {
+namespace {
+
+struct Rgba {
+    int r, g, b, a;
+};
+
+Rgba straight(uint32_t p) {
+    const int a = static_cast<int>(p >> 24);
+    if (a == 0) return {0, 0, 0, 0};
+    auto un = [a](uint32_t c) {
+        return static_cast<int>((c * 255 + static_cast<uint32_t>(a) / 2) / static_cast<uint32_t>(a));
+    };
+    return {un((p >> 16) & 0xff), un((p >> 8) & 0xff), un(p & 0xff), a};
+}
+
+// The pixel of a Cairo surface in any of the formats PNG files load as.
+uint32_t pixelAt(cairo_surface_t* s, int x, int y) {
+    const unsigned char* row =
+        cairo_image_surface_get_data(s) + static_cast<size_t>(y) * cairo_image_surface_get_stride(s);
+    const uint32_t p = reinterpret_cast<const uint32_t*>(row)[x];
+    return cairo_image_surface_get_format(s) == CAIRO_FORMAT_RGB24 ? (p | 0xff000000u) : p;
+}
+
+bool updateRequested() {
+    const char* v = std::getenv("QX_UPDATE_SNAPSHOTS");
+    return v && std::strcmp(v, "1") == 0;
+}
+
+std::string diffPath(const std::string& expectedPngPath) {
+#ifdef QX_BINARY_DIR
+    std::filesystem::path base(QX_BINARY_DIR);
+#else
+    std::filesystem::path base = std::filesystem::temp_directory_path();
+#endif
+    return (base / "snapshot-diffs" / std::filesystem::path(expectedPngPath).filename()).string();
+}
+
+bool writePng(cairo_surface_t* surface, const std::string& path) {
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    return cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+::testing::AssertionResult compareWithExpected(const qx::Image* image, const std::string& expectedPngPath,
+                                               int tolerancePerChannel, double maxBadPixelFraction) {
+    if (!image || !image->getSurface()) return ::testing::AssertionFailure() << "no picture to compare";
+    cairo_surface_t* actual = image->getSurface();
+    cairo_surface_flush(actual);
+
+    if (!std::filesystem::exists(expectedPngPath)) {
+        if (!updateRequested()) {
+            return ::testing::AssertionFailure()
+                   << "no expected picture " << expectedPngPath << " (run once with QX_UPDATE_SNAPSHOTS=1 to write it)";
+        }
+        if (!writePng(actual, expectedPngPath)) {
+            return ::testing::AssertionFailure() << "cannot write " << expectedPngPath;
+        }
+        return ::testing::AssertionSuccess() << "wrote the expected picture " << expectedPngPath;
+    }
+
+    cairo_surface_t* expected = cairo_image_surface_create_from_png(expectedPngPath.c_str());
+    if (cairo_surface_status(expected) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(expected);
+        return ::testing::AssertionFailure() << "cannot read " << expectedPngPath;
+    }
+    const int w = cairo_image_surface_get_width(expected), h = cairo_image_surface_get_height(expected);
+    if (w != image->getWidth() || h != image->getHeight()) {
+        cairo_surface_destroy(expected);
+        return ::testing::AssertionFailure()
+               << "size " << image->getWidth() << "x" << image->getHeight() << ", expected " << w << "x" << h;
+    }
+    size_t bad = 0;
+    int worst = 0;
+    int firstX = -1, firstY = -1;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const Rgba a = straight(pixelAt(actual, x, y));
+            const Rgba e = straight(pixelAt(expected, x, y));
+            int d = std::abs(a.a - e.a);
+            if (a.a != 0 || e.a != 0) {
+                d = std::max({d, std::abs(a.r - e.r), std::abs(a.g - e.g), std::abs(a.b - e.b)});
+            }
+            worst = std::max(worst, d);
+            if (d > tolerancePerChannel) {
+                if (bad == 0) {
+                    firstX = x;
+                    firstY = y;
+                }
+                ++bad;
+            }
+        }
+    }
+    cairo_surface_destroy(expected);
+    const double fraction = static_cast<double>(bad) / (static_cast<double>(w) * h);
+    if (fraction <= maxBadPixelFraction) return ::testing::AssertionSuccess();
+    const std::string out = diffPath(expectedPngPath);
+    const bool written = writePng(actual, out);
+    std::ostringstream msg;
+    msg << bad << " of " << w * h << " pixels differ by more than " << tolerancePerChannel << " (fraction " << fraction
+        << ", allowed " << maxBadPixelFraction << "; worst difference " << worst << "; first at (" << firstX << ", "
+        << firstY << ") from the top-left) against " << expectedPngPath;
+    if (written) msg << "; the actual picture is " << out;
+    return ::testing::AssertionFailure() << msg.str();
+}
+
+}  // namespace qxtest

@@ -1,0 +1,27 @@
+#pragma once
+// Compares a rendered picture with an expected PNG committed under tests/, pixel by pixel.
+//
+// A pixel is bad when any straight RGBA channel differs by more than tolerancePerChannel (colour is
+// ignored where both pixels are fully transparent). The comparison passes when the fraction of bad
+// pixels is at most maxBadPixelFraction and the sizes match.
+//
+// When the expected file is missing and QX_UPDATE_SNAPSHOTS=1 is set, the picture is written as the
+// new expected file (and the comparison passes); look at it before committing it. On a mismatch the
+// actual picture is written beside the build (snapshot-diffs/) and its path is in the failure message.
+//
+//   EXPECT_TRUE(qxtest::compareWithExpected(image, qxtest::sourceDir() + "/tests/engine/snapshots/x.png", 3, 0.001));
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace qx {
+class Image;
+}
+
+namespace qxtest {
+
+::testing::AssertionResult compareWithExpected(const qx::Image* image, const std::string& expectedPngPath,
+                                               int tolerancePerChannel, double maxBadPixelFraction);
+
+}  // namespace qxtest
