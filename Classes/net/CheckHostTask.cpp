@@ -5,12 +5,6 @@
 #include "net/HttpResponse.h"
 #include "net/TaskManager.h"
 
-namespace {
-size_t discard(char*, size_t size, size_t count, void*) {
-    return size * count;
-}
-}  // namespace
-
 CheckHostTask::CheckHostTask(const std::string& url, qx::Ref* target, qx::SEL_CallFuncO selector)
     : Task(target, selector), _url(url), _tag(kTag), _caBundle(TaskManager::getCaBundlePath()) {}
 
@@ -23,17 +17,10 @@ void CheckHostTask::onExecute() {
             transfer.setCommonOptions(_url, _caBundle);
             curl_easy_setopt(transfer.handle(), CURLOPT_CONNECTTIMEOUT, 3L);
             curl_easy_setopt(transfer.handle(), CURLOPT_TIMEOUT, 5L);
-            // Without a callback libcurl would write the body to standard output.
-            curl_easy_setopt(transfer.handle(), CURLOPT_WRITEFUNCTION, &discard);
+            transfer.discardBody();
             transfer.setProgressCheck([this](curl_off_t, curl_off_t) { return isExecutorStopping(); });
-            CURLcode result = transfer.perform();
-            if (result != CURLE_OK) {
-                status = static_cast<int64_t>(result);
-                body = HttpRequestTask::kTransferError;
-            } else {
-                status = 200;
-                body.clear();
-            }
+            // Any answer at all means the host is reachable.
+            if (transfer.performInto(status, body, 200)) status = 200;
         }
     } catch (...) {
         status = -1;

@@ -1,5 +1,7 @@
 #include "net/CurlTransfer.h"
 
+#include "net/HttpRequestTask.h"
+
 CurlTransfer::CurlTransfer() : _handle(curl_easy_init()) {}
 
 CurlTransfer::~CurlTransfer() {
@@ -41,6 +43,30 @@ CURLcode CurlTransfer::perform() {
     return curl_easy_perform(_handle);
 }
 
+void CurlTransfer::discardBody() {
+    _buffer = nullptr;
+    if (_handle) {
+        curl_easy_setopt(_handle, CURLOPT_WRITEFUNCTION, &CurlTransfer::writeToBuffer);
+        curl_easy_setopt(_handle, CURLOPT_WRITEDATA, this);
+    }
+}
+
+bool CurlTransfer::performInto(int64_t& status, std::string& body, long fallbackCode) {
+    CURLcode result = perform();
+    if (result != CURLE_OK) {
+        status = static_cast<int64_t>(result);
+        body = HttpRequestTask::kTransferError;
+        return false;
+    }
+    status = responseCode(fallbackCode);
+    if (_buffer) {
+        body.swap(*_buffer);
+    } else {
+        body.clear();
+    }
+    return true;
+}
+
 long CurlTransfer::responseCode(long fallback) const {
     long code = 0;
     if (!_handle || curl_easy_getinfo(_handle, CURLINFO_RESPONSE_CODE, &code) != CURLE_OK || code == 0) return fallback;
@@ -50,6 +76,7 @@ long CurlTransfer::responseCode(long fallback) const {
 size_t CurlTransfer::writeToBuffer(char* data, size_t size, size_t count, void* self) {
     auto* transfer = static_cast<CurlTransfer*>(self);
     size_t bytes = size * count;
+    if (!transfer->_buffer) return bytes;
     try {
         transfer->_buffer->append(data, bytes);
     } catch (...) {

@@ -10,6 +10,7 @@
 
 #include <curl/curl.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -33,7 +34,16 @@ public:
     // (CURLE_ABORTED_BY_CALLBACK).
     void setProgressCheck(ProgressCheck check);
 
+    // Drops the body: for checks that only want the status (without a write callback libcurl would
+    // print the body to standard output).
+    void discardBody();
+
     CURLcode perform();
+    // Runs the transfer and reads its outcome the way the request tasks report it: after a failure the
+    // status is libcurl's error number and the body the transfer-error text; otherwise the status is the
+    // HTTP code (fallbackCode when there is none) and the body what collectBodyInto gathered (empty when
+    // nothing was collected). Returns whether the transfer went through.
+    bool performInto(int64_t& status, std::string& body, long fallbackCode);
     // The HTTP status of the last transfer, or fallback when there is none.
     long responseCode(long fallback) const;
 

@@ -42,14 +42,7 @@ void HttpFileRequestTask::onExecute() {
             curl_easy_setopt(transfer.handle(), CURLOPT_FOLLOWLOCATION, 1L);
             transfer.collectBodyInto(&_reply);
             transfer.setProgressCheck([this](curl_off_t, curl_off_t) { return isExecutorStopping(); });
-            CURLcode result = transfer.perform();
-            if (result != CURLE_OK) {
-                status = static_cast<int64_t>(result);
-                body = HttpRequestTask::kTransferError;
-            } else {
-                status = transfer.responseCode(0);
-                body.swap(_reply);
-            }
+            transfer.performInto(status, body, 0);
         }
     } catch (...) {
         status = -1;

@@ -54,14 +54,7 @@ void HttpRequestTask::onExecute() {
             curl_easy_setopt(transfer.handle(), CURLOPT_FOLLOWLOCATION, 1L);
             transfer.collectBodyInto(&_reply);
             transfer.setProgressCheck([this](curl_off_t, curl_off_t) { return isExecutorStopping(); });
-            CURLcode result = transfer.perform();
-            if (result != CURLE_OK) {
-                status = static_cast<int64_t>(result);
-                body = kTransferError;
-            } else {
-                status = transfer.responseCode(-1);
-                body.swap(_reply);
-            }
+            transfer.performInto(status, body, -1);
         }
     } catch (...) {
         status = -1;

@@ -5,12 +5,6 @@
 #include "net/HttpResponse.h"
 #include "net/TaskManager.h"
 
-namespace {
-size_t discard(char*, size_t size, size_t count, void*) {
-    return size * count;
-}
-}  // namespace
-
 PingTask::PingTask(const std::string& url, const std::string& tag, qx::Ref* target, qx::SEL_CallFuncO selector)
     : Task(target, selector), _url(url), _tag(tag), _caBundle(TaskManager::getCaBundlePath()) {}
 
@@ -23,16 +17,9 @@ void PingTask::onExecute() {
             transfer.setCommonOptions(_url, _caBundle);
             curl_easy_setopt(transfer.handle(), CURLOPT_CONNECTTIMEOUT, 3L);
             curl_easy_setopt(transfer.handle(), CURLOPT_TIMEOUT, 3L);
-            curl_easy_setopt(transfer.handle(), CURLOPT_WRITEFUNCTION, &discard);
+            transfer.discardBody();
             transfer.setProgressCheck([this](curl_off_t, curl_off_t) { return isExecutorStopping(); });
-            CURLcode result = transfer.perform();
-            if (result != CURLE_OK) {
-                status = static_cast<int64_t>(result);
-                body = HttpRequestTask::kTransferError;
-            } else {
-                status = transfer.responseCode(-1);
-                body.clear();
-            }
+            transfer.performInto(status, body, -1);
         }
     } catch (...) {
         status = -1;
