@@ -73,6 +73,18 @@ long CurlTransfer::responseCode(long fallback) const {
     return code;
 }
 
+bool CurlTransfer::fetchInto(const std::string& url, const std::string& caBundle, std::string* data,
+                             ProgressCheck stop) {
+    CurlTransfer transfer;
+    if (!transfer.valid()) return false;
+    transfer.setCommonOptions(url, caBundle);
+    curl_easy_setopt(transfer.handle(), CURLOPT_CONNECTTIMEOUT, 3L);
+    curl_easy_setopt(transfer.handle(), CURLOPT_TIMEOUT, 15L);
+    transfer.collectBodyInto(data);
+    transfer.setProgressCheck(std::move(stop));
+    return transfer.perform() == CURLE_OK;
+}
+
 size_t CurlTransfer::writeToBuffer(char* data, size_t size, size_t count, void* self) {
     auto* transfer = static_cast<CurlTransfer*>(self);
     size_t bytes = size * count;

@@ -44,6 +44,11 @@ public:
     // HTTP code (fallbackCode when there is none) and the body what collectBodyInto gathered (empty when
     // nothing was collected). Returns whether the transfer went through.
     bool performInto(int64_t& status, std::string& body, long fallbackCode);
+
+    // A picture fetch of the image tasks: connect time-out 3 s, total 15 s, the whole body into *data.
+    // True when the transfer went through.
+    static bool fetchInto(const std::string& url, const std::string& caBundle, std::string* data,
+                          ProgressCheck stop);
     // The HTTP status of the last transfer, or fallback when there is none.
     long responseCode(long fallback) const;
 

@@ -16,16 +16,9 @@ void LoadImageTask::onExecute() {
     ImageParameters* result = nullptr;
     _data.clear();
     try {
-        CurlTransfer transfer;
-        if (transfer.valid()) {
-            transfer.setCommonOptions(_url, _caBundle);
-            curl_easy_setopt(transfer.handle(), CURLOPT_CONNECTTIMEOUT, 3L);
-            curl_easy_setopt(transfer.handle(), CURLOPT_TIMEOUT, 15L);
-            transfer.collectBodyInto(&_data);
-            transfer.setProgressCheck([this](curl_off_t, curl_off_t) { return isExecutorStopping(); });
-            if (transfer.perform() == CURLE_OK) {
-                result = new ImageParameters(_filePath, _imageFormat, std::string(), std::move(_data));
-            }
+        if (CurlTransfer::fetchInto(_url, _caBundle, &_data,
+                                    [this](curl_off_t, curl_off_t) { return isExecutorStopping(); })) {
+            result = new ImageParameters(_filePath, _imageFormat, std::string(), std::move(_data));
         }
     } catch (...) {
         QX_SAFE_RELEASE_NULL(result);

@@ -19,18 +19,11 @@ void LoadSpriteByUrl::onExecute() {
     ImageParameters* result = nullptr;
     _data.clear();
     try {
-        CurlTransfer transfer;
-        if (transfer.valid()) {
-            transfer.setCommonOptions(_url, _caBundle);
-            curl_easy_setopt(transfer.handle(), CURLOPT_CONNECTTIMEOUT, 3L);
-            curl_easy_setopt(transfer.handle(), CURLOPT_TIMEOUT, 15L);
-            transfer.collectBodyInto(&_data);
-            transfer.setProgressCheck([this](curl_off_t, curl_off_t) { return isExecutorStopping(); });
-            if (transfer.perform() == CURLE_OK) {
-                std::ofstream file(_filePath, std::ios::binary | std::ios::trunc);
-                if (file) file.write(_data.data(), static_cast<std::streamsize>(_data.size()));
-                result = new ImageParameters(_filePath, _imageFormat, _key, std::string());
-            }
+        if (CurlTransfer::fetchInto(_url, _caBundle, &_data,
+                                    [this](curl_off_t, curl_off_t) { return isExecutorStopping(); })) {
+            std::ofstream file(_filePath, std::ios::binary | std::ios::trunc);
+            if (file) file.write(_data.data(), static_cast<std::streamsize>(_data.size()));
+            result = new ImageParameters(_filePath, _imageFormat, _key, std::string());
         }
     } catch (...) {
         QX_SAFE_RELEASE_NULL(result);
