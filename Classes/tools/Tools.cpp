@@ -20,9 +20,11 @@
 #include "data/SymbolType.h"
 #include "data/Values.h"
 #include "net/SmartLogger.h"
+#include "particles/ParticleSystemQuad.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
 #include "platform/jni/JniHelper.h"
+#include "skeleton/SkeletonAnimation.h"
 #include "store/AdminFreeSpins.h"
 
 using namespace qx;
@@ -65,6 +67,12 @@ std::string downloadedFolder(const char* kind, const std::string& tag, const std
 
 bool fileExists(const std::string& path) {
     return FileUtils::getInstance()->isFileExist(path);
+}
+
+// Only a list that is there: callers add the result to their tree without asking the engine first.
+ParticleSystemQuad* emitterIfPresent(const std::string& path) {
+    if (!fileExists(path)) return nullptr;
+    return ParticleSystemQuad::create(path);
 }
 
 // A text answer of the Java half kept once it is not empty.
@@ -213,6 +221,10 @@ std::string Tools::fontBonusForName(std::string name) {
     return folder + withEnding(name + "_" + current, ".fnt");
 }
 
+ParticleSystemQuad* Tools::emitterByStage(std::string name) {
+    return ParticleSystemQuad::create(pathForPlistByStageWithStage(name, g_sCurrentTheme));
+}
+
 // ---- names of a given machine ------------------------------------------------------------------------
 
 std::string Tools::imageNameByStageWithStage(std::string name, std::string stage) {
@@ -241,6 +253,10 @@ std::string Tools::pathForPlistByStageWithStage(std::string name, std::string st
 
 std::string Tools::pathForEmitterByStageWithStage(std::string name, std::string stage) {
     return pathForPlistByStageWithStage(name, stage);
+}
+
+ParticleSystemQuad* Tools::emitterByStageWithStage(std::string name, std::string stage) {
+    return emitterIfPresent(pathForEmitterByStageWithStage(name, stage));
 }
 
 std::string Tools::getMachineInfoPlistByStage(std::string stage) {
@@ -278,6 +294,30 @@ std::string Tools::pathForPlistByFeatureTag(std::string name, std::string featur
 
 std::string Tools::pathForEmitterByFeatureTag(std::string name, std::string feature) {
     return pathForPlistByFeatureTag(name, feature);
+}
+
+ParticleSystemQuad* Tools::emitterByFeatureWithFeature(std::string name, std::string feature) {
+    return emitterIfPresent(pathForEmitterByFeatureTag(name, feature));
+}
+
+// ---- shared particle systems and skeletal animations -------------------------------------------------
+
+ParticleSystemQuad* Tools::emitterForName(std::string name) {
+    return ParticleSystemQuad::create(plistPathForName(name));
+}
+
+SkeletonAnimation* Tools::createSkeletonWithName(std::string name, float scale) {
+    return SkeletonAnimation::createWithFile(jsonNameForName(name), atlasNameForName(name), scale);
+}
+
+SkeletonAnimation* Tools::createSkeletonWithName(std::string name, std::string stage, float scale) {
+    return SkeletonAnimation::createWithFile(jsonNameByStageWithStage(name, stage),
+                                             atlasNameByStageWithStage(name, stage), scale);
+}
+
+SkeletonAnimation* Tools::createSkeletonWithFeature(std::string name, std::string feature, float scale) {
+    return SkeletonAnimation::createWithFile(jsonNameByFeatureWithFeature(name, feature),
+                                             atlasNameByFeatureWithFeature(name, feature), scale);
 }
 
 // ---- existence tests ---------------------------------------------------------------------------------

@@ -19,6 +19,8 @@
 
 namespace qx {
 class Dictionary;
+class ParticleSystemQuad;
+class SkeletonAnimation;
 class String;
 }  // namespace qx
 
@@ -70,6 +72,8 @@ public:
     static std::string fontNameByStage(std::string name);
     // A packaged machine's fonts come from the search paths, so they get no folder in front.
     static std::string fontBonusForName(std::string name);
+    // From name_<cur>-hd.plist of the current machine; a missing list is left to the engine (nothing).
+    static qx::ParticleSystemQuad* emitterByStage(std::string name);
 
     // ---- names of a given machine ---------------------------------------------------------------
     static std::string imageNameByStageWithStage(std::string name, std::string stage);
@@ -79,6 +83,8 @@ public:
     static std::string atlasNameByStageWithStage(std::string name, std::string stage);
     static std::string pathForPlistByStageWithStage(std::string name, std::string stage);
     static std::string pathForEmitterByStageWithStage(std::string name, std::string stage);
+    // Nothing when the machine holds no such list: callers test the result before adding it.
+    static qx::ParticleSystemQuad* emitterByStageWithStage(std::string name, std::string stage);
     // The machine's info plist: from its downloaded folder when that holds one, else from "StageInfo/".
     static std::string getMachineInfoPlistByStage(std::string stage);
 
@@ -92,6 +98,17 @@ public:
     // No feature suffix.
     static std::string pathForPlistByFeatureTag(std::string name, std::string feature);
     static std::string pathForEmitterByFeatureTag(std::string name, std::string feature);
+    // Nothing when the feature holds no such list.
+    static qx::ParticleSystemQuad* emitterByFeatureWithFeature(std::string name, std::string feature);
+
+    // ---- shared particle systems and skeletal animations ----------------------------------------
+    // From "Particles/" (plistPathForName); a missing list is left to the engine (nothing).
+    static qx::ParticleSystemQuad* emitterForName(std::string name);
+    // Skeletons from the export name-hd.json and its atlas name-hd.atlas (shared, of a given machine, of a
+    // feature, each named as the json and atlas functions above name them); nothing when either is missing.
+    static qx::SkeletonAnimation* createSkeletonWithName(std::string name, float scale);
+    static qx::SkeletonAnimation* createSkeletonWithName(std::string name, std::string stage, float scale);
+    static qx::SkeletonAnimation* createSkeletonWithFeature(std::string name, std::string feature, float scale);
 
     // ---- existence tests ------------------------------------------------------------------------
     static bool isFileExistAtPath(std::string path);
