@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/LoadingLayer.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "base/Scheduler.h"
@@ -208,8 +209,10 @@ bool GameApplication::finishLaunch() {
     gemStoreImageReady = false;
     blackDiamondStoreImageReady = false;
     vipGemStoreImageReady = false;
-    SmartLogger::log("GameApplication::finishLaunch - no loading scene yet: running an empty scene");
-    Director::getInstance()->runWithScene(Scene::create());
+    // Building the scene starts the loading layer's flow here, before the rest of the launch; its waits
+    // advance once frames run.
+    SmartLogger::log("GameApplication::finishLaunch - running the loading scene");
+    Director::getInstance()->runWithScene(LoadingLayer::scene());
     return true;
 }
 

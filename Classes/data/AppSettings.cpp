@@ -1,5 +1,10 @@
 #include "data/AppSettings.h"
 
+#include <curl/curl.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <algorithm>
 #include <cinttypes>
 #include <cmath>
 #include <cstdarg>
@@ -8,9 +13,15 @@
 #include <set>
 
 #include "app/GameApplication.h"
+#include "data/Array.h"
 #include "data/AssetVersionTable.h"
 #include "data/Dictionary.h"
+#include "data/GameConstants.h"
 #include "data/JsonConverter.h"
+#include "data/MachineKindTable.h"
+#include "data/Number.h"
+#include "data/String.h"
+#include "data/Values.h"
 #include "net/SmartLogger.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
@@ -40,6 +51,7 @@ float g_rJackpot = 0.f;
 int g_nSuperSpinCount = 0;
 
 std::string g_baseApiUrl = QX_PRODUCTION_API_URL;
+bool g_fAreAdsDisabled = false;
 
 std::map<std::string, std::string> AppSettings::requiredThemeVersions;
 std::map<std::string, std::string> AppSettings::requiredFeatureVersions;
@@ -80,6 +92,86 @@ void fillFrom(std::map<std::string, std::string>& table, const std::vector<std::
 std::string lookup(const std::map<std::string, std::string>& table, const std::string& key) {
     auto it = table.find(key);
     return it == table.end() ? std::string() : it->second;
+}
+
+bool isOfKind(MachineKind kind, const std::string& tag) {
+    return MachineKindTable::tagsOfKind(kind).count(tag) != 0;
+}
+
+// Percent-encoding of form data, as Tools::mapToPOST does it: unreserved characters stay, every other byte
+// becomes %XX, so no text can add a field or change a separator.
+std::string formEncode(const std::string& text) {
+    if (text.empty()) return text;
+    char* escaped = curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size()));
+    if (!escaped) {
+        SmartLogger::log("AppSettings - cannot encode a form field");
+        return std::string();
+    }
+    std::string result(escaped);
+    curl_free(escaped);
+    return result;
+}
+
+std::string formField(const std::string& key, const std::string& value) {
+    return key.empty() ? formEncode(value) : formEncode(key) + "=" + formEncode(value);
+}
+
+void appendField(std::string& body, const std::string& field) {
+    if (!body.empty()) body += "&";
+    body += field;
+}
+
+// A JSON string literal. The game's own texts need no escaping, but names and values from the server
+// or the player must not be able to end the string early.
+std::string jsonQuoted(const std::string& text) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    writer.String(text.c_str(), static_cast<rapidjson::SizeType>(text.size()));
+    return buffer.GetString();
+}
+
+std::string jsonMember(qx::String* name, const std::string& value) {
+    return name ? jsonQuoted(name->getString()) + ":" + value : value;
+}
+
+// The text of one value for the JSON writers; false for a kind they leave out.
+bool jsonValue(Ref* value, qx::String* name, std::string& out) {
+    if (auto* array = dynamic_cast<Array*>(value)) {
+        out = AppSettings::arrayToJSON(array, name);
+    } else if (auto* dictionary = dynamic_cast<Dictionary*>(value)) {
+        out = AppSettings::dictionaryToJSON(dictionary, name);
+    } else if (auto* text = dynamic_cast<qx::String*>(value)) {
+        out = AppSettings::stringToJSON(text, name);
+    } else if (auto* integer = dynamic_cast<Integer*>(value)) {
+        out = AppSettings::integerToJSON(integer, name);
+    } else if (auto* flag = dynamic_cast<Bool*>(value)) {
+        out = AppSettings::boolToJSON(flag, name);
+    } else if (auto* real = dynamic_cast<Double*>(value)) {
+        out = AppSettings::doubleToJSON(real, name);
+    } else if (auto* number = dynamic_cast<Number*>(value)) {
+        out = AppSettings::numberToJSON(number, name);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// The dictionary's members in its listing order; integer keys are written as their decimal digits.
+std::string jsonMembers(Dictionary* dictionary) {
+    std::string body;
+    bool first = true;
+    for (const DictElement& element : *dictionary) {
+        const std::string key = dictionary->getKeyType() == Dictionary::KeyType::Int
+                                    ? std::to_string(element.getIntKey())
+                                    : element.getStrKey();
+        qx::String* name = qx::String::create(key);
+        std::string member;
+        if (!jsonValue(element.getObject(), name, member)) continue;
+        if (!first) body += ",";
+        body += member;
+        first = false;
+    }
+    return body;
 }
 
 }  // namespace
@@ -355,6 +447,32 @@ std::map<std::string, std::string> AppSettings::getDefaultServerParams() {
     return params;
 }
 
+bool AppSettings::isDefaultServerParam(const std::string& key) {
+    static const std::set<std::string> common = {
+        "advertising_id", "app_version", "balance",   "black_diamonds", "device_id",  "device_time", "fbid",
+        "gems",           "level",       "osversion", "platform",       "session_id", "spin_id"};
+    return common.count(key) != 0;
+}
+
+void AppSettings::addRequestFields(std::map<std::string, std::string>& params,
+                                   const std::map<std::string, std::string>& fields) {
+    for (const auto& field : fields) {
+        if (isDefaultServerParam(field.first)) {
+            SmartLogger::log("AppSettings::addRequestFields - the common field %s keeps its value",
+                             field.first.c_str());
+            continue;
+        }
+        params[field.first] = field.second;
+    }
+}
+
+std::map<std::string, std::string> AppSettings::getDefaultServerParamsWith(
+    const std::map<std::string, std::string>& fields) {
+    std::map<std::string, std::string> params = getDefaultServerParams();
+    addRequestFields(params, fields);
+    return params;
+}
+
 std::string AppSettings::getFBId() {
     const std::string id = store()->getStringForKey("fbid", "");
     return id.empty() ? std::string("0") : id;
@@ -388,6 +506,112 @@ void AppSettings::setCurrentBaseApiUrl(BASE_API_URL_TYPE type) {
     store()->flush();
 }
 
+// ---- form bodies of engine dictionaries ------------------------------------------------------------------
+
+std::string AppSettings::dictionaryToURLPost(Dictionary* dictionary) {
+    std::string body;
+    if (!dictionary || dictionary->count() == 0) return body;
+    for (const DictElement& element : *dictionary) {
+        const std::string keyText = dictionary->getKeyType() == Dictionary::KeyType::Int
+                                        ? std::to_string(element.getIntKey())
+                                        : element.getStrKey();
+        qx::String* key = qx::String::create(keyText);
+        Ref* value = element.getObject();
+        if (auto* text = dynamic_cast<qx::String*>(value)) {
+            appendField(body, stringToPostURL(text, key));
+        } else if (auto* integer = dynamic_cast<Integer*>(value)) {
+            appendField(body, integerToPostURL(integer, key));
+        } else if (auto* real = dynamic_cast<Double*>(value)) {
+            appendField(body, doubleToPostURL(real, key));
+        }
+    }
+    return body;
+}
+
+std::string AppSettings::stringToPostURL(qx::String* value, qx::String* key) {
+    return formField(key ? key->getString() : std::string(), value ? value->getString() : std::string());
+}
+
+std::string AppSettings::integerToPostURL(Integer* value, qx::String* key) {
+    return formField(key ? key->getString() : std::string(), value ? format("%d", value->getValue()) : std::string());
+}
+
+std::string AppSettings::doubleToPostURL(Double* value, qx::String* key) {
+    return formField(key ? key->getString() : std::string(), value ? format("%g", value->getValue()) : std::string());
+}
+
+std::string AppSettings::dictionaryToJSONQXEvent(Dictionary* dictionary, qx::String* name) {
+    try {
+        // A copy, so that the caller may change its dictionary while the text is sent.
+        Dictionary* copy = dictionary ? dictionary->copy() : Dictionary::create();  // autoreleased
+        if (!copy) return std::string();
+        std::string text = name ? name->getString() + "={" : std::string("{");
+        text += jsonMembers(copy);
+        text += "}";
+        return text;
+    } catch (const std::exception& error) {
+        SmartLogger::log("AppSettings::dictionaryToJSONQXEvent - %s", error.what());
+    } catch (...) {
+        SmartLogger::log("AppSettings::dictionaryToJSONQXEvent - cannot write the parameters");
+    }
+    return std::string();
+}
+
+// ---- JSON text of engine values ----------------------------------------------------------------------
+
+std::string AppSettings::dictionaryToJSON(Dictionary* dictionary, qx::String* name) {
+    return jsonMember(name, "{" + (dictionary ? jsonMembers(dictionary) : std::string()) + "}");
+}
+
+std::string AppSettings::arrayToJSON(Array* array, qx::String* name) {
+    std::string body;
+    bool first = true;
+    if (array) {
+        for (Ref* element : *array) {
+            std::string text;
+            if (!jsonValue(element, nullptr, text)) continue;
+            if (!first) body += ",";
+            body += text;
+            first = false;
+        }
+    }
+    return jsonMember(name, "[" + body + "]");
+}
+
+std::string AppSettings::stringToJSON(qx::String* value, qx::String* name) {
+    return jsonMember(name, jsonQuoted(value ? value->getString() : std::string()));
+}
+
+std::string AppSettings::integerToJSON(Integer* value, qx::String* name) {
+    return jsonMember(name, format("%d", value ? value->getValue() : 0));
+}
+
+std::string AppSettings::boolToJSON(Bool* value, qx::String* name) {
+    return jsonMember(name, value && value->getValue() ? "true" : "false");
+}
+
+std::string AppSettings::doubleToJSON(Double* value, qx::String* name) {
+    const double real = value ? value->getValue() : 0.0;
+    // JSON has no NaN or infinity; such a value goes out as 0.
+    return jsonMember(name, format("%.1f", std::isfinite(real) ? real : 0.0));
+}
+
+std::string AppSettings::numberToJSON(Number* value, qx::String* name) {
+    return jsonMember(name, format("%" PRId64, value ? value->getLongValue() : int64_t{0}));
+}
+
+// ---- ads --------------------------------------------------------------------------------------------------
+
+void AppSettings::setAdsDisabledStatus(bool disabled) {
+    g_fAreAdsDisabled = disabled;
+    store()->setBoolForKey("areAdsDisabledGlobalValue", disabled);
+    store()->flush();
+}
+
+bool AppSettings::getAdsDisabledStatus() {
+    return false;
+}
+
 // ---- server-granted free spins ------------------------------------------------------------------------
 
 AdminFreeSpins* AppSettings::getAdminFreeSpins() {
@@ -410,6 +634,200 @@ void AppSettings::setAdminFreeSpins(AdminFreeSpins* record) {
 void AppSettings::removeAdminFreeSpins() {
     store()->setStringForKey("admin_free_spins", "");
     store()->flush();
+}
+
+// ---- lobby order ----------------------------------------------------------------------------------------
+
+std::string AppSettings::getStageTag(int index) {
+    static const std::vector<std::string> tags = GameConstants::getStageTags();
+    if (index < 0 || static_cast<size_t>(index) >= tags.size()) return "StageTagNotAvailable";
+    return tags[static_cast<size_t>(index)];
+}
+
+int AppSettings::getStageIndex(const std::string& tag) {
+    const int count = static_cast<int>(GameConstants::getStageTags().size());
+    for (int i = 0; i < count; ++i) {
+        if (getStageTag(i) == tag) return i;
+    }
+    return -1;
+}
+
+bool AppSettings::isStageFoundInLobby(const std::string& tag) {
+    const std::vector<std::string> tags = GameConstants::getStageTags();
+    return std::find(tags.begin(), tags.end(), tag) != tags.end();
+}
+
+std::vector<std::string> AppSettings::getRelevantStagesForPopularTabForUserFromStageArray(
+    const std::vector<std::string>& tags) {
+    const std::vector<std::string> lobby = GameConstants::getStageTags();
+    std::vector<std::string> result;
+    for (const std::string& tag : tags) {
+        const bool known = std::find(lobby.begin(), lobby.end(), tag) != lobby.end() ||
+                           (isVipLoungeTheme(tag) && getStageAssetsAvailable("vip_lounge"));
+        if (known && std::find(result.begin(), result.end(), tag) == result.end()) result.push_back(tag);
+    }
+    return result;
+}
+
+bool AppSettings::getSeenFirstExperienceOnStageSelectLobby() {
+    return store()->getBoolForKey("seen_first_experience_on_stage_select_lobby", false);
+}
+
+void AppSettings::setSeenFirstExperienceOnStageSelectLobby(bool seen) {
+    store()->setBoolForKey("seen_first_experience_on_stage_select_lobby", seen);
+    store()->flush();
+}
+
+void AppSettings::setLastVIPPageVisited(int page) {
+    store()->setIntegerForKey("LastVIPPageVisited", page);
+    store()->flush();
+}
+
+// ---- machine kinds --------------------------------------------------------------------------------------
+
+bool AppSettings::isGuaranteedWilds(const std::string& tag) {
+    return isOfKind(MachineKind::GuaranteedWilds, tag);
+}
+
+bool AppSettings::isVIPLounge(const std::string& tag) {
+    return isOfKind(MachineKind::VipLoungeEntry, tag);
+}
+
+bool AppSettings::isExpandingWilds(const std::string& tag) {
+    return isOfKind(MachineKind::ExpandingWilds, tag);
+}
+
+bool AppSettings::isTallWilds(const std::string& tag) {
+    return isOfKind(MachineKind::TallWilds, tag);
+}
+
+bool AppSettings::isCascadingReels(const std::string& tag) {
+    return isOfKind(MachineKind::CascadingReels, tag);
+}
+
+bool AppSettings::isConstantReelsStage(const std::string& tag) {
+    return isOfKind(MachineKind::ConstantReels, tag);
+}
+
+bool AppSettings::isCascadingWithSideExperiencesMachine(const std::string& tag) {
+    return isOfKind(MachineKind::CascadingWithSideExperiences, tag);
+}
+
+bool AppSettings::isSpinWithSideExperiencesMachine(const std::string& tag) {
+    return isOfKind(MachineKind::SpinWithSideExperiences, tag);
+}
+
+bool AppSettings::isAllWaysTheme(const std::string& tag) {
+    (void)tag;
+    return false;
+}
+
+bool AppSettings::isExplodingReels(const std::string& tag) {
+    return isOfKind(MachineKind::ExplodingReels, tag);
+}
+
+bool AppSettings::isSuperFastTheme(const std::string& tag) {
+    return isOfKind(MachineKind::SuperFast, tag);
+}
+
+bool AppSettings::isShuffleStage(const std::string& tag) {
+    return isOfKind(MachineKind::Shuffle, tag);
+}
+
+bool AppSettings::isMatchAnyStage(const std::string& tag) {
+    return isOfKind(MachineKind::MatchAny, tag);
+}
+
+bool AppSettings::isDiagonalReelSquareMachine(const std::string& tag) {
+    return isOfKind(MachineKind::DiagonalReelSquare, tag);
+}
+
+bool AppSettings::isRetroStyleMachineReels(const std::string& tag) {
+    return isOfKind(MachineKind::RetroStyleReels, tag);
+}
+
+bool AppSettings::isReSpinStage(const std::string& tag) {
+    return isOfKind(MachineKind::ReSpin, tag);
+}
+
+bool AppSettings::isInstantJackpotMachine(const std::string& tag) {
+    return isOfKind(MachineKind::InstantJackpot, tag);
+}
+
+bool AppSettings::isAdventureMap(const std::string& tag) {
+    return isOfKind(MachineKind::AdventureMap, tag);
+}
+
+bool AppSettings::isVideoPoker(const std::string& tag) {
+    return isOfKind(MachineKind::VideoPoker, tag);
+}
+
+bool AppSettings::isHauntedHouseMachine(const std::string& tag) {
+    return isOfKind(MachineKind::HauntedHouse, tag);
+}
+
+bool AppSettings::isChristmasMachine(const std::string& tag) {
+    return isOfKind(MachineKind::Christmas, tag);
+}
+
+bool AppSettings::isBarMachine(const std::string& tag) {
+    return isOfKind(MachineKind::Bar, tag);
+}
+
+bool AppSettings::isMachine(const std::string& tag) {
+    return !isOfKind(MachineKind::NotASlot, tag);
+}
+
+// ---- collections and challenges in reports ----------------------------------------------------------------
+
+Dictionary* AppSettings::getAllCollectedItems() {
+    return Dictionary::create();
+}
+
+std::string AppSettings::collectionItemsToString(Dictionary* items) {
+    std::string body;
+    if (!items) return body;
+    for (const std::string& tag : items->keys()) {
+        auto* collection = dynamic_cast<Dictionary*>(items->objectForKey(tag));
+        if (!collection || collection->count() == 0) items->removeObjectForKey(tag);
+    }
+    for (const std::string& tag : items->keys()) {
+        auto* collection = dynamic_cast<Dictionary*>(items->objectForKey(tag));
+        if (!collection) continue;
+        for (const DictElement& element : *collection) {
+            auto* entry = dynamic_cast<Dictionary*>(element.getObject());
+            if (!entry) continue;
+            const std::string index = collection->getKeyType() == Dictionary::KeyType::Int
+                                          ? std::to_string(element.getIntKey())
+                                          : element.getStrKey();
+            const std::string prefix = "collections[" + tag + "][" + index + "]";
+            std::string quantity;
+            if (Ref* value = entry->objectForKey("quantity")) {
+                if (auto* integer = dynamic_cast<Integer*>(value)) quantity = std::to_string(integer->getValue());
+                if (auto* number = dynamic_cast<Number*>(value)) quantity = std::to_string(number->getLongValue());
+                if (auto* text = dynamic_cast<qx::String*>(value)) quantity = text->getString();
+            }
+            auto* item = dynamic_cast<qx::String*>(entry->objectForKey("collection_item"));
+            appendField(body, formField(prefix + "[quantity]", quantity));
+            appendField(body, formField(prefix + "[collection_item]", item ? item->getString() : std::string()));
+        }
+    }
+    SmartLogger::log("sending collectionItems data to server - %s", body.c_str());
+    return body;
+}
+
+std::string AppSettings::challengeItemsToString(Dictionary* challenges) {
+    std::string body;
+    if (!challenges) return body;
+    for (const std::string& key : challenges->keys()) {
+        auto* fields = dynamic_cast<Dictionary*>(challenges->objectForKey(key));
+        if (!fields) continue;
+        for (const std::string& field : fields->keys()) {
+            auto* value = dynamic_cast<qx::String*>(fields->objectForKey(field));
+            appendField(body, formField("challenges[" + key + "][" + field + "]", value ? value->getString() : ""));
+        }
+    }
+    return body;
 }
 
 // ---- machines -----------------------------------------------------------------------------------------

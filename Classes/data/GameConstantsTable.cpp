@@ -1,13 +1,15 @@
+// The machine catalogue as transcribed: one row per theme tag with its fixed constants. The lobby rows come
+// first and in lobby order; the ordered machine list is read from them, so it is written down only once.
+
 #include "data/GameConstantsTable.h"
 
 namespace {
 
 constexpr int kNone = StageCatalogueRow::kNone;
 
-}  // namespace
-
-const std::vector<StageCatalogueRow>& GameConstantsTable::catalogue() {
-    // tag, unlock level, gem unlock price, tile size, has a theme button type
+// tag, unlock level, gem unlock price, tile size, has a theme button type
+// The lobby's machines, in lobby order: a machine's stage index is its row here.
+const std::vector<StageCatalogueRow>& lobbyRows() {
     static const std::vector<StageCatalogueRow> kRows = {
         {"adventure_world", 1, 1, 1, true},
         {"vip_lounge", 250, kNone, 1, true},
@@ -162,6 +164,13 @@ const std::vector<StageCatalogueRow>& GameConstantsTable::catalogue() {
         {"four_seasons", 0, 240, 2, true},
         {"classic_slot", 0, 290, 2, true},
         {"video_poker", 15, 7, 1, true},
+    };
+    return kRows;
+}
+
+// Machines outside the lobby list (adventure chapters, lounge and event machines), alphabetical.
+const std::vector<StageCatalogueRow>& furtherRows() {
+    static const std::vector<StageCatalogueRow> kRows = {
         {"adventure_easter", 1, 1, 1, true},
         {"adventure_halloween", 1, 1, 1, true},
         {"adventure_space", 1, 1, 1, true},
@@ -181,32 +190,25 @@ const std::vector<StageCatalogueRow>& GameConstantsTable::catalogue() {
     return kRows;
 }
 
+}  // namespace
+
+const std::vector<StageCatalogueRow>& GameConstantsTable::catalogue() {
+    static const std::vector<StageCatalogueRow> kRows = [] {
+        std::vector<StageCatalogueRow> rows = lobbyRows();
+        rows.insert(rows.end(), furtherRows().begin(), furtherRows().end());
+        return rows;
+    }();
+    return kRows;
+}
+
 const std::vector<std::string>& GameConstantsTable::stageTags() {
-    // clang-format off
-    static const std::vector<std::string> kTags = {
-        "adventure_world", "vip_lounge", "medusa", "christmas_nights", "spooky_treats", "frozen_christmas",
-        "lady_claus", "christmas_star", "golden_bat", "kronos_mystery", "football_fever", "ultras_fantastic",
-        "hidden_forest", "mushroom_story", "fishbowl", "floating_islands", "leopards_secret", "latino",
-        "phoenix_synergy", "spin_of_fortune", "dxball", "howlingwolves", "lucky_ladies", "christmas2016",
-        "space_adventures", "purple_magic", "luxurious_ladies", "birds", "jungle_adventure", "jungle_fever",
-        "winning_spell", "monster_trucks", "super_heroes", "desert_night", "underwater_mystery", "cats",
-        "mad_scatter", "three_dragons", "golden_totem", "street_racer", "valor_and_glory", "crafting", "cavemen",
-        "dogs", "aztec", "chess", "neon_stars", "tesla_coil", "wonderland", "cleopatras_dream", "four_pandas",
-        "casino_match", "double_dragon", "reel_sweet", "alien_spinvasion", "gladiator", "dragon_match",
-        "mighty_zeus", "new_orleans", "bluestreef", "pirateslegends", "lucky_leprechauns", "Africa", "farm",
-        "australia", "witch", "casino", "egytian", "jungle", "custom", "pirates", "dino_den", "surfing", "irish",
-        "themepark", "alien", "saintpatrick", "magic", "underwater", "ladybug", "christmas", "haunted",
-        "christmas_2014", "northpole", "christmas_2015_match", "mysterymanor", "jolly_easter", "halloween",
-        "valentine", "goaltime", "pets", "bingo", "lostinca", "japan", "aroundworld", "german", "fairy",
-        "fairytale", "easter", "tropical", "mafia", "goblins", "arabian", "rocknroll", "scientist", "classroom",
-        "retro", "panda", "monkey", "wildwest", "candy", "mythology", "cleopatra", "vampires", "comic",
-        "prehistoric", "forestanimals", "diner", "everest", "American", "medieval", "dragon", "aviator", "spy",
-        "heroes", "circus", "football", "french", "fishing", "mermaid", "firefighter", "texas", "robinson_crusoe",
-        "treasure", "flowers", "baseball", "valhalla", "zombie", "cabaret", "electric", "rich", "diamonds",
-        "richdogs", "tiger", "primal_age", "luxury_cruise", "divinebattle", "golf", "auction", "atlantis",
-        "four_seasons", "classic_slot", "video_poker"
-    };
-    // clang-format on
+    // Taken from the catalogue's rows, so the order and the constants cannot drift apart.
+    static const std::vector<std::string> kTags = [] {
+        std::vector<std::string> tags;
+        tags.reserve(lobbyRows().size());
+        for (const StageCatalogueRow& row : lobbyRows()) tags.emplace_back(row.tag);
+        return tags;
+    }();
     return kTags;
 }
 

@@ -3,13 +3,19 @@
 #include <curl/curl.h>
 
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 
+#include "adventure/AdventureModeChallenge.h"
+#include "adventure/AdventureModeChallengeManager.h"
 #include "app/GameApplication.h"
 #include "app/VerifyParams.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "base/Scheduler.h"
 #include "data/AppSettings.h"
+#include "data/Dictionary.h"
+#include "data/SymbolType.h"
 #include "net/CallbackTask.h"
 #include "net/CheckHostTask.h"
 #include "net/HttpFileRequestTask.h"
@@ -21,6 +27,8 @@
 #include "net/SmartLogger.h"
 #include "net/TaskExecutor.h"
 #include "platform/KeyValueStore.h"
+#include "stage/BaseStage.h"
+#include "stage/LastSpinResultData.h"
 #include "tools/Tools.h"
 
 bool g_bIsDuringFacebookSync = false;
@@ -35,6 +43,31 @@ namespace {
 HttpResponse* replyWithStatus200(qx::Ref* reply) {
     auto* response = dynamic_cast<HttpResponse*>(reply);
     return response && response->getStatus() == 200 ? response : nullptr;
+}
+
+std::string formatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Any length: a huge balance printed with "%.1f" runs to hundreds of digits and must not be cut.
+std::string formatText(const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    va_list copy;
+    va_copy(copy, arguments);
+    const int length = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    std::string text(length > 0 ? static_cast<size_t>(length) : 0, '\0');
+    if (length > 0) std::vsnprintf(&text[0], text.size() + 1, format, arguments);
+    va_end(arguments);
+    return text;
+}
+
+// Halves away from zero; a value beyond 64 bits (or not a number) is held at the nearest end.
+long long roundedScore(float sum) {
+    if (std::isnan(sum)) return 0;
+    constexpr double kLimit = 9.2e18;
+    const double value = static_cast<double>(sum);
+    if (value >= kLimit) return static_cast<long long>(kLimit);
+    if (value <= -kLimit) return -static_cast<long long>(kLimit);
+    return std::llround(value);
 }
 
 std::string commonBody(const std::map<std::string, std::string>& extra = {}) {
@@ -176,16 +209,110 @@ void TaskManager::postNotificationResponse(qx::Ref* reply) {
 // ---- requests and replies of the launch and the shell --------------------------------------------
 
 void TaskManager::reportAppStart() {
-    char coins[64];
-    std::snprintf(coins, sizeof coins, "%.1f", g_rMyBalance);
-    char score[32];
-    std::snprintf(score, sizeof score, "%d", static_cast<int>(std::lround(g_rSumTotalBet)));
-    std::string body = commonBody({{"coins", coins}, {"score", score}});
+    std::map<std::string, std::string> fields;
+    fields["coins"] = formatText("%.1f", g_rMyBalance);
+    // The experience sum outgrows an int long before it outgrows a float: send it whole, as 64 bits.
+    fields["score"] = formatText("%lld", roundedScore(g_rSumTotalBet));
+    fields["openid"] = Tools::getIMEI();
+    fields["installationid"] = Tools::getInstallID();
+    fields["model"] = Tools::getDeviceModel();
+    fields["appversion"] = Tools::getVersionApp();
+    fields["versionCode"] = formatText("%d", Tools::getVersionCode());
+    fields["is_vip_unlocked"] = AppSettings::getIsVIPUnlocked() ? "1" : "0";
+    fields["is_vip_registered"] = AppSettings::getIsVIPRegistered() ? "1" : "0";
+    fields["resolution"] = Tools::isHighRes() ? "hd" : "sd";
+    std::string body = commonBody(fields);
+    body = Tools::addToPOST(body, AppSettings::collectionItemsToString(AppSettings::getAllCollectedItems()));
+    body = Tools::addToPOST(body,
+                            AppSettings::challengeItemsToString(
+                                AdventureModeChallengeManager::sharedManager()->getAllUnlockedChallengesSerialised()));
     postURL(g_baseApiUrl + "reportappstart.php", body, "reportAppStart", this,
             callfuncO_selector(TaskManager::responseAppStart), POOL_REQUESTS);
 }
 
 void TaskManager::responseAppStart(qx::Ref*) {}
+
+std::string TaskManager::resultSymbolsText(const std::vector<int>& symbols) {
+    static const char* const kLetters[] = {"S", "B", "J", "M", "W"};
+    std::string text;
+    for (int symbol : symbols) {
+        if (symbol >= NORMAL_SYMBOL1 && symbol <= RANDOM_SYMBOL) {
+            text += std::to_string(symbol);
+        } else if (symbol >= SCATTER_SYMBOL && symbol <= WILD_SYMBOL) {
+            text += kLetters[symbol - SCATTER_SYMBOL];
+        }
+    }
+    return text;
+}
+
+void TaskManager::reportLastSpinResult(const std::string& theme, LastSpinResultData* data) {
+    if (!data) {
+        SmartLogger::log("TaskManager::reportLastSpinResult - no spin record");
+        return;
+    }
+    reportLastSpinResult(theme, data, resultSymbolsText(data->getResultSymbols()));
+}
+
+void TaskManager::reportLastSpinResult(const std::string& theme, LastSpinResultData* data, const std::string& symbols) {
+    if (!data) {
+        SmartLogger::log("TaskManager::reportLastSpinResult - no spin record");
+        return;
+    }
+    const double win = data->getWinAmount();
+    const double totalBet = data->getTotalBet();
+    // A NaN passes a "below zero" test; it is as meaningless as a negative amount and is not sent either.
+    if (!(win >= 0.0) || !(totalBet >= 0.0) || !std::isfinite(win) || !std::isfinite(totalBet) ||
+        data->getLines() < 1) {
+        SmartLogger::log("TaskManager::reportLastSpinResult - spin not reported (win %f, bet %f, lines %d)", win,
+                         totalBet, data->getLines());
+        return;
+    }
+    static const char* const kCurrencies[] = {"coins", "gems", "black_diamonds"};
+    static const char* const kSpinTypes[] = {"normal_spin", "free_spin", "re_spin"};
+    const bool paidSpin = g_eSpinType != 1 && g_eSpinType != 2;
+
+    std::string reportedTheme = theme;
+    if (!reportedTheme.empty()) {
+        if (g_isInTournament) {
+            reportedTheme += "-tournament";
+        } else if (g_isInChallenge) {
+            reportedTheme += "-challenge";
+        }
+    }
+    std::string challengeId = "NO-CHALLENGE";
+    AdventureModeChallenge* challenge = AdventureModeChallengeManager::sharedManager()->getActiveChallenge();
+    if (g_isInChallenge && challenge) challengeId = challenge->getUUID();
+    auto* app = dynamic_cast<GameApplication*>(qx::Application::getInstance());
+
+    std::map<std::string, std::string> fields;
+    fields["winamount"] = std::to_string(win);
+    fields["bet"] = std::to_string(paidSpin ? totalBet : 0.0);
+    fields["original_bet"] = std::to_string(data->getOriginalTotal());
+    fields["bet_currency_type"] =
+        g_eBetCurrencyType >= 0 && g_eBetCurrencyType <= 2 ? kCurrencies[g_eBetCurrencyType] : "";
+    fields["lines"] = std::to_string(data->getLines());
+    fields["current_spin_type"] = g_eSpinType >= 0 && g_eSpinType <= 2 ? kSpinTypes[g_eSpinType] : "";
+    fields["theme"] = reportedTheme;
+    fields["odds_id"] = data->getOddsID();
+    fields["resultsymbols"] = symbols;
+    fields["challenge_id"] = challengeId;
+    fields["session_id"] = app ? app->getSessionId() : std::string();
+    fields["multiplier"] = std::to_string(data->getMultiplier());
+    fields["bet_index"] = std::to_string(data->getBetIndex());
+    fields["relative_bet_index"] = std::to_string(data->getRelativeBetIndex());
+    postURL(g_baseApiUrl + "reportlastspinresult.php", commonBody(fields), "reportSpinResult", this,
+            callfuncO_selector(TaskManager::responseSpinResult), POOL_REQUESTS);
+}
+
+void TaskManager::responseSpinResult(qx::Ref*) {}
+
+void TaskManager::reportGeneralEvent(const std::string& eventName) {
+    std::string body = commonBody({{"eventname", eventName}, {"openid", Tools::getIMEI()}});
+    postURL(g_baseApiUrl + "reportgeneralevent.php", body, "reportGeneralEventToServer", this,
+            callfuncO_selector(TaskManager::responseGeneralEvent), POOL_REQUESTS);
+}
+
+void TaskManager::responseGeneralEvent(qx::Ref*) {}
 
 void TaskManager::getAdminFreeSpins() {
     postURL(g_baseApiUrl + "getadminfreespins.php", commonBody(), "GET_ADMIN_FREE_SPINS", this,

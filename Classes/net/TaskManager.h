@@ -20,10 +20,12 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "base/Ref.h"
 #include "base/Selectors.h"
 
+class LastSpinResultData;
 class Task;
 class TaskExecutor;
 class VerifyParams;
@@ -80,9 +82,24 @@ public:
     // The generic reply selector: posts a notification named by the reply's tag with the reply.
     void postNotificationResponse(qx::Ref* reply);
 
-    // ---- requests and replies the launch and the shell rely on -------------------------------------
+    // ---- reports (fire and forget: their reply handlers do nothing) ----------------------------------
+    // Each time the game becomes active: wallet, experience, device and build, VIP state, and the
+    // collected items and unlocked challenges as ready form fragments after the fields.
     void reportAppStart();
     void responseAppStart(qx::Ref* reply);
+    // After each spin; the symbol text is made from the record's result symbols (see resultSymbolsText).
+    void reportLastSpinResult(const std::string& theme, LastSpinResultData* data);
+    // For machines that write their own symbol text. Sends nothing for a missing record, a win or bet
+    // that is negative or not a number, or fewer than one line.
+    void reportLastSpinResult(const std::string& theme, LastSpinResultData* data, const std::string& symbols);
+    void responseSpinResult(qx::Ref* reply);
+    // Named moments such as "Low coin balance" or "Got Bonus".
+    void reportGeneralEvent(const std::string& eventName);
+    void responseGeneralEvent(qx::Ref* reply);
+    // Symbol types 0 to 10 as their number, 11 to 15 as S, B, J, M, W, others as nothing; no separator.
+    static std::string resultSymbolsText(const std::vector<int>& symbols);
+
+    // ---- requests and replies the launch and the shell rely on -------------------------------------
     void getAdminFreeSpins();
     void responseAdminFreeSpins(qx::Ref* reply);
     void requestSpecialGift(const std::string& url, const std::string& body, const std::string& tag);

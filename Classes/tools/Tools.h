@@ -19,10 +19,14 @@
 
 namespace qx {
 class Dictionary;
+class Node;
 class ParticleSystemQuad;
+class Scene;
 class SkeletonAnimation;
 class String;
 }  // namespace qx
+
+class AdventureModeChallenge;
 
 // The tag of the open machine, or of the last one opened; "casino" before any machine is opened. Only the
 // stage factory writes it.
@@ -183,4 +187,23 @@ public:
     static void AddStageEntryToDefaults(std::string tag);
     // Free spins granted by the server and waiting for the machine (for "vip_lounge": for the lounge).
     static bool isThemeInAdminFreeSpins(std::string tag);
+
+    // ---- opening machines ---------------------------------------------------------------------------
+    // The tap on a machine (lobby banner, lounge tile, map, message, offer); layer is the screen that holds
+    // the machine. Records the entry and opens the machine through the stage factory. The entry checks
+    // (locks, downloads, currencies) that may refuse the tap come with the lobby's machine entry.
+    static void openStage(std::string theme, qx::Node* layer);
+
+    // The stage factory. Makes a known tag the current theme (an unknown one is logged and the current
+    // theme is reopened), builds the screen of the current theme, attaches its stage managers, hands the
+    // new reel stage the free spins the server granted for the machine and replaces the running scene
+    // behind a fade of 0.4 s through black. Never fails: a screen whose class comes later opens as the
+    // plain stage, with a log line naming the class.
+    static void trasitToStage(std::string theme);
+    // The adventure mode's road into its challenge machines: the factory without the entry checks.
+    static void openStageWithoutEntryChecks(std::string theme);
+    static bool openChallenge(AdventureModeChallenge* challenge);
+    // Asks the per-feature stage managers, in their fixed order, whether they serve the current theme and
+    // attaches each one that does; scene is the screen just built.
+    static void registerStageManagers(qx::Scene* scene);
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/GameApplication.h"
+#include "app/LoadingLayer.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "base/Scheduler.h"
@@ -36,6 +37,8 @@ protected:
         g_rMyBlackDiamonds = 0;
         g_nLevel = 1;
         g_sCurrentTheme = "casino";
+        // The launch's loading scene leads to the lobby once per process.
+        LoadingLayer::didLaunchFirstExperience = false;
         registerStandIns();
     }
 
@@ -97,7 +100,8 @@ TEST_F(GameApplicationTest, LaunchRunsItsStepsInOrderAndEndsWithARunningScene) {
         "GameApplication::onSessionStart - session device-1",
         "BackupManager::checkIfDataReset",
         "GameApplication::setFirstRunParameters",
-        "GameApplication::finishLaunch - no loading scene yet",
+        "GameApplication::finishLaunch - running the loading scene",
+        "LoadingLayer::init - address:",
         "GameApplication::trackSpecialGift",
         "GameApplication::applicationDidBecomeActive",
         "PromotionsManager::getPromoByPlacement - did_finish_launching",
@@ -105,7 +109,9 @@ TEST_F(GameApplicationTest, LaunchRunsItsStepsInOrderAndEndsWithARunningScene) {
         "application finished launching successfully",
     });
     EXPECT_FALSE(logged("GameApplication::pollKillSwitch"));
-    ASSERT_NE(qx::Director::getInstance()->getRunningScene(), nullptr);
+    qx::Scene* scene = qx::Director::getInstance()->getRunningScene();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_NE(dynamic_cast<LoadingLayer*>(scene->getChildByTag(LoadingLayer::kLayerTag)), nullptr);
     EXPECT_EQ(GameApplication::actionNode, app);
     EXPECT_EQ(qx::Application::getInstance(), app);
 }

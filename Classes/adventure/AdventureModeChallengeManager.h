@@ -1,0 +1,35 @@
+#pragma once
+// The adventure mode's challenges: which one runs, and the road into its machine. Created on first use
+// and kept for the life of the process. Game thread only.
+
+#include "base/Ref.h"
+
+namespace qx {
+class Dictionary;
+}  // namespace qx
+
+class AdventureModeChallenge;
+
+class AdventureModeChallengeManager : public qx::Ref {
+public:
+    static AdventureModeChallengeManager* sharedManager();
+    ~AdventureModeChallengeManager() override;
+
+    // The running challenge, or nullptr.
+    AdventureModeChallenge* getActiveChallenge() const { return _activeChallenge; }
+    // Ends the running challenge (its machine was left or the challenge was finished).
+    void clearActiveChallenge();
+    // True from openChallenge until the challenge's machine is built.
+    bool isCurrentlyOpeningChallenge() const { return _openingChallenge; }
+    // Makes the challenge the running one and opens its machine through the stage factory, without the
+    // entry checks of a tap in the lobby. False for no challenge or a challenge without a machine.
+    bool openChallenge(AdventureModeChallenge* challenge);
+    // Challenge identifier -> dictionary of its fields, for the unlocked challenges; autoreleased.
+    qx::Dictionary* getAllUnlockedChallengesSerialised();
+
+private:
+    AdventureModeChallengeManager() = default;
+
+    AdventureModeChallenge* _activeChallenge = nullptr;
+    bool _openingChallenge = false;
+};

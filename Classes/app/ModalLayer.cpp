@@ -1,0 +1,189 @@
+#include "app/ModalLayer.h"
+
+#include <algorithm>
+#include <new>
+
+#include "base/Director.h"
+#include "base/NotificationCenter.h"
+#include "base/TouchDispatcher.h"
+#include "data/Dictionary.h"
+#include "data/Values.h"
+#include "menus/Menu.h"
+#include "menus/MenuItem.h"
+#include "net/SmartLogger.h"
+
+using namespace qx;
+
+int g_nNumOfOpenPopups = 0;
+int g_visibleModalLayers = 0;
+
+namespace {
+
+void decrementClamped(int& count) {
+    count = std::max(0, count - 1);
+}
+
+}  // namespace
+
+ModalLayer* ModalLayer::createWithoutPopupNotify() {
+    auto* layer = new (std::nothrow) ModalLayer();
+    if (layer && layer->initWithoutPopupNotify()) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+ModalLayer::~ModalLayer() = default;
+
+bool ModalLayer::initPopup() {
+    if (!LayerColor::initWithColor(Color4B(255, 255, 255, 0), Director::getInstance()->getWinSize().width,
+                                   Director::getInstance()->getWinSize().height)) {
+        return false;
+    }
+    setTouchEnabled(true);
+    return true;
+}
+
+bool ModalLayer::init() {
+    if (!initPopup()) return false;
+    enableAndNotifyModalLayer();
+    addModalBehaviorFor(this);
+    return true;
+}
+
+bool ModalLayer::initWithoutPopupNotify() {
+    if (!initPopup()) return false;
+    addModalBehaviorFor(this);
+    return true;
+}
+
+void ModalLayer::enableAndNotifyModalLayer() {
+    if (_counted) {
+        SmartLogger::log("ModalLayer::enableAndNotifyModalLayer - already counted");
+        validateAndNotifyLayerCount();
+        return;
+    }
+    _counted = true;
+    ++g_nNumOfOpenPopups;
+    updateVisibleShare();
+    SmartLogger::log(
+        "ModalLayer::init()->enableAndNotifyModalLayer() - g_nNumOfOpenPopups: %i, g_visibleModalLayers: %i",
+        g_nNumOfOpenPopups, g_visibleModalLayers);
+    validateAndNotifyLayerCount();
+}
+
+void ModalLayer::validateAndNotifyLayerCount() {
+    g_visibleModalLayers = std::min(g_visibleModalLayers, g_nNumOfOpenPopups);
+    Dictionary* counts = Dictionary::create();
+    counts->setObject(Integer::create(g_nNumOfOpenPopups), kOpenCountKey);
+    counts->setObject(Integer::create(g_visibleModalLayers), kVisibleCountKey);
+    NotificationCenter::getInstance()->postNotification(kCountUpdatedEvent, counts);
+}
+
+void ModalLayer::updateVisibleShare() {
+    const bool blockerOn = !blockerLayer || blockerLayer->isVisible();
+    const bool share = _counted && isVisible() && blockerOn;
+    if (share == _visibleCounted) return;
+    _visibleCounted = share;
+    if (share) {
+        ++g_visibleModalLayers;
+    } else {
+        decrementClamped(g_visibleModalLayers);
+    }
+}
+
+void ModalLayer::setVisible(bool visible) {
+    if (visible == isVisible()) {
+        LayerColor::setVisible(visible);
+        return;
+    }
+    LayerColor::setVisible(visible);
+    updateVisibleShare();
+    validateAndNotifyLayerCount();
+}
+
+void ModalLayer::onExit() {
+    if (_counted) decrementClamped(g_nNumOfOpenPopups);
+    if (_visibleCounted) decrementClamped(g_visibleModalLayers);
+    _counted = false;
+    _visibleCounted = false;
+    SmartLogger::log("ModalLayer::onExit - g_nNumOfOpenPopups: %i, g_visibleModalLayers: %i", g_nNumOfOpenPopups,
+                     g_visibleModalLayers);
+    setTouchEnabled(false);
+    validateAndNotifyLayerCount();
+    LayerColor::onExit();
+}
+
+void ModalLayer::registerWithTouchDispatcher() {
+    Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, _handlerPriority, true);
+}
+
+void ModalLayer::unregisterTouchDispatcher() {
+    Director::getInstance()->getTouchDispatcher()->removeDelegate(this);
+}
+
+void ModalLayer::setPriority(int priority) {
+    _handlerPriority = priority;
+    TouchDispatcher* dispatcher = Director::getInstance()->getTouchDispatcher();
+    if (!dispatcher->isDelegateRegistered(this)) return;
+    dispatcher->removeDelegate(this);
+    dispatcher->addTargetedDelegate(this, priority, true);
+}
+
+bool ModalLayer::ccTouchBegan(Touch* touch, Event* event) {
+    (void)touch;
+    (void)event;
+    // A popup that is not on screen (hidden itself or under a hidden parent) must not freeze the screen
+    // the player sees: like a hidden menu it claims nothing.
+    return isVisibleInTree();
+}
+
+void ModalLayer::addModalBehaviorFor(Layer* layer) {
+    if (!layer) return;
+    blockerLayer = Layer::create();
+    if (!blockerLayer) return;
+    const Size win = Director::getInstance()->getWinSize();
+    blockerItem = MenuItem::create(this, menu_selector(ModalLayer::doNothing));
+    Menu* menu = blockerItem ? Menu::createWithItem(blockerItem) : nullptr;
+    if (!menu) {
+        SmartLogger::log("ModalLayer::addModalBehaviorFor - no blocker menu");
+        blockerItem = nullptr;
+        blockerLayer = nullptr;
+        return;
+    }
+    blockerItem->setPosition(Vec2(win.width * 0.5f, win.height * 0.5f));
+    blockerItem->setContentSize(win);
+    menu->setPosition(Vec2(0.f, 0.f));
+    menu->setTouchPriority(kTouchPriority);
+    blockerLayer->addChild(menu);
+    layer->addChild(blockerLayer, 0);
+}
+
+void ModalLayer::doNothing(Ref* sender) {
+    (void)sender;
+    SmartLogger::log("ModalLayer::doNothing");
+}
+
+void ModalLayer::enableTouchesThrough() {
+    if (!blockerLayer) return;
+    blockerLayer->setVisible(false);
+    updateVisibleShare();
+    if (blockerItem) blockerItem->setEnabled(false);
+}
+
+void ModalLayer::disableTouchesThrough() {
+    if (!blockerLayer) return;
+    blockerLayer->setVisible(true);
+    updateVisibleShare();
+    if (blockerItem) blockerItem->setEnabled(true);
+}
+
+void ModalLayer::setBlockerContentSize(const Size& size) {
+    if (blockerItem) blockerItem->setContentSize(size);
+}
+
+void ModalLayer::setBlockerPosition(const Vec2& position) {
+    if (blockerItem) blockerItem->setPosition(position);
+}

@@ -1,0 +1,89 @@
+#pragma once
+// The base of every popup, dialog and full-screen overlay: a transparent, window-sized colour layer
+// that keeps touches from the screens below it while it is on screen, and that takes part in two
+// process-wide counts, the popups open and the open popups whose blocker is visible. Every change of a
+// count is announced with "MODAL_LAYER_COUNT_UPDATED" and a dictionary of both counts (engine Integers
+// under "MODAL_LAYER_COUNT" and "VISIBLE_MODAL_LAYER_COUNT").
+//
+// Touches: while the popup is on screen, its own catch-all handler and its blocker menu, both at priority
+// -259 and ahead of every ordinary menu, keep touches from everything below; a hidden popup takes none.
+// The dispatcher asks the newest handler of a priority first, so a popup's own menus at -259 (they
+// register when they enter, after the popup) are served before the blocker, and a popup opened later
+// covers the ones below it.
+//
+// Counting: a popup is counted from init() (or from enableAndNotifyModalLayer() for one built hidden
+// with initWithoutPopupNotify()) until it leaves the scene. Each popup takes back on exit exactly what it
+// added, so closing a popup that was never counted, or one that was hidden, leaves the others' share of
+// the counts alone.
+//
+// A subclass's init calls ModalLayer::init() first and fails when it fails; an onExit override calls
+// ModalLayer::onExit(). Rendering thread only.
+
+#include "nodes/LayerColor.h"
+
+namespace qx {
+class Layer;
+class MenuItem;
+}  // namespace qx
+
+extern int g_nNumOfOpenPopups;
+extern int g_visibleModalLayers;
+
+class ModalLayer : public qx::LayerColor {
+public:
+    static constexpr int kTouchPriority = -259;
+    static constexpr const char* kCountUpdatedEvent = "MODAL_LAYER_COUNT_UPDATED";
+    static constexpr const char* kOpenCountKey = "MODAL_LAYER_COUNT";
+    static constexpr const char* kVisibleCountKey = "VISIBLE_MODAL_LAYER_COUNT";
+
+    // A plain popup initialised without counting; nullptr when it cannot be initialised.
+    static ModalLayer* createWithoutPopupNotify();
+
+    // Counted.
+    bool init() override;
+    bool initWithoutPopupNotify();
+    // Counts a popup initialised without counting, when it shows itself. Counting twice is refused.
+    void enableAndNotifyModalLayer();
+    // Brings the visible count back to at most the open count and announces both.
+    void validateAndNotifyLayerCount();
+
+    void setVisible(bool visible) override;
+    void onExit() override;
+
+    void registerWithTouchDispatcher() override;
+    void unregisterTouchDispatcher();
+    // Registers the catch-all handler again at another priority, still swallowing.
+    void setPriority(int priority);
+    // Claims every touch while the popup is on screen (it and its ancestors visible).
+    bool ccTouchBegan(qx::Touch* touch, qx::Event* event) override;
+
+    // Builds the window-sized blocker on the layer, below the popup's own content.
+    virtual void addModalBehaviorFor(qx::Layer* layer);
+    void doNothing(qx::Ref* sender);
+    // Switch the blocker off (touches reach the popup's own catch-all handler only) and on again. They
+    // change the visible count without announcing it; the next announcement carries it.
+    virtual void enableTouchesThrough();
+    virtual void disableTouchesThrough();
+    void setBlockerContentSize(const qx::Size& size);
+    void setBlockerPosition(const qx::Vec2& position);
+
+    // Whether this popup is counted as open now.
+    bool isCounted() const { return _counted; }
+
+    ~ModalLayer() override;
+
+protected:
+    ModalLayer() = default;
+
+    qx::MenuItem* blockerItem = nullptr;
+    qx::Layer* blockerLayer = nullptr;
+
+private:
+    bool initPopup();
+    // This popup's share of the visible count follows whether it is counted, shown, and its blocker on.
+    void updateVisibleShare();
+
+    int _handlerPriority = kTouchPriority;
+    bool _counted = false;
+    bool _visibleCounted = false;
+};

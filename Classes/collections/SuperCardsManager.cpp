@@ -1,0 +1,12 @@
+#include "collections/SuperCardsManager.h"
+
+SuperCardsManager* SuperCardsManager::sharedManager() {
+    static SuperCardsManager* instance = new SuperCardsManager();
+    return instance;
+}
+
+bool SuperCardsManager::doesStageManagerHandleTheme(std::string tag) {
+    // The feature's machine list comes with the feature; until then it serves no machine.
+    (void)tag;
+    return false;
+}

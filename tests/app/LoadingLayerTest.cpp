@@ -1,0 +1,319 @@
+// The loading scene: its hand-off delays toward the lobby, the login-service question with its 10 s
+// time-out, the login splash and its choices, the hand-over dictionary, and its picture. Time is the
+// director's deterministic clock.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/GameApplication.h"
+#include "app/LoadingLayer.h"
+#include "base/Director.h"
+#include "data/Dictionary.h"
+#include "data/Values.h"
+#include "labels/LabelBMFont.h"
+#include "lobby/StageSelectLayer.h"
+#include "menus/MenuItem.h"
+#include "nodes/Scene.h"
+#include "nodes/TransitionScene.h"
+#include "platform/FileUtils.h"
+#include "platform/KeyValueStore.h"
+#include "platform/jni/JniHelper.h"
+#include "renderer/Image.h"
+#include "renderer/ScreenCapture.h"
+#include "social/FacebookManager.h"
+#include "sprites/Sprite.h"
+#include "store/FacebookLoginLayer.h"
+#include "support/EngineTest.h"
+
+namespace {
+
+constexpr const char* kTools = "com/kestrova/quorvex/utils/Tools";
+constexpr const char* kHandOffLine = "LoadingLayer::goToSelectThemeScreenWithFirstExperienceFlag - to the lobby";
+
+class LoadingLayerTest : public qxtest::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        LoadingLayer::didLaunchFirstExperience = false;
+        LoadingLayer::f_shouldGrantFacebookLoginGift = false;
+        FacebookManager::getInstance()->cancelCallback();
+        auto text = [](const std::string& value) {
+            return [value](const std::vector<qx::JniValue>&) { return qx::JniValue(value); };
+        };
+        qx::JniHelper::registerStandIn(kTools, "getVersionName", "()Ljava/lang/String;", text("2.20"));
+        qx::JniHelper::registerStandIn(kTools, "isConnectedToInternet", "()Z",
+                                       [this](const std::vector<qx::JniValue>&) { return qx::JniValue(online); });
+        app = new GameApplication();
+        app->highResolutionAssets = true;
+        qx::FileUtils::getInstance()->setSearchPaths({"Images/Big", "Fonts/Big"});
+        // The package's pictures are listed in its manifest and drawn as placeholders.
+        qx::FileUtils::getInstance()->setPlaceholderMode(true);
+        setFrame(1920.f, 1080.f);
+    }
+
+    void TearDown() override {
+        FacebookManager::getInstance()->cancelCallback();
+        delete app;
+        app = nullptr;
+        EngineTest::TearDown();
+    }
+
+    LoadingLayer* startLoading() {
+        qx::Scene* scene = LoadingLayer::scene();
+        EXPECT_NE(scene, nullptr);
+        qx::Director::getInstance()->runWithScene(scene);
+        auto* layer = dynamic_cast<LoadingLayer*>(scene->getChildByTag(LoadingLayer::kLayerTag));
+        EXPECT_NE(layer, nullptr);
+        return layer;
+    }
+
+    // Runs frames until the move to the lobby begins; the clock's time then, or -1 past the limit.
+    double runUntilHandOff(double limit) {
+        qx::Director* director = qx::Director::getInstance();
+        while (director->getTotalTime() <= limit) {
+            advance();
+            if (LoadingLayer::didLaunchFirstExperience) return director->getTotalTime();
+        }
+        return -1.0;
+    }
+
+    // The lobby once the fade has ended, else nullptr.
+    StageSelectLayer* runningLobby() const {
+        qx::Scene* scene = qx::Director::getInstance()->getRunningScene();
+        if (!scene || dynamic_cast<qx::TransitionScene*>(scene) || scene->getChildrenCount() == 0) return nullptr;
+        return dynamic_cast<StageSelectLayer*>(scene->getChildren().front());
+    }
+
+    FacebookLoginLayer* shownSplash() const {
+        qx::Scene* scene = qx::Director::getInstance()->getRunningScene();
+        if (!scene) return nullptr;
+        for (qx::Node* child : scene->getChildren()) {
+            if (auto* splash = dynamic_cast<FacebookLoginLayer*>(child)) return splash;
+        }
+        return nullptr;
+    }
+
+    // A returning player who never connected, online: the login service is asked.
+    LoadingLayer* startReturningPlayerCheck() {
+        online = true;
+        app->isFirstRunEver = false;
+        LoadingLayer* layer = startLoading();
+        EXPECT_TRUE(FacebookManager::getInstance()->hasPendingCallback());
+        return layer;
+    }
+
+    void answerService(bool display) {
+        qx::Dictionary* answer = qx::Dictionary::create();
+        answer->setObject(qx::Bool::create(display), "display_facebook_login");
+        FacebookManager::getInstance()->onServiceServerResponse(answer);
+    }
+
+    // Shows the login splash: the service says yes, the splash follows 0.1 s later.
+    FacebookLoginLayer* showSplash(LoadingLayer* layer) {
+        answerService(true);
+        runFrames(3);
+        EXPECT_EQ(shownSplash(), nullptr) << "the splash waits 0.1 s";
+        runFrames(5);
+        FacebookLoginLayer* splash = shownSplash();
+        EXPECT_NE(splash, nullptr);
+        EXPECT_TRUE(layer->getLoadingLabel() && !layer->getLoadingLabel()->isVisible());
+        return splash;
+    }
+
+    static constexpr double kFrameTolerance = 2.5 / 60.0;
+    // A tap takes two frames; a move without delay starts in the frame after.
+    static constexpr double kAtOnce = 4.5 / 60.0;
+    GameApplication* app = nullptr;
+    bool online = false;
+};
+
+struct DelayCase {
+    const char* what;
+    bool firstRun;
+    bool online;
+    bool connectedBefore;
+    double delay;
+};
+
+class LoadingLayerDelayTest : public LoadingLayerTest, public ::testing::WithParamInterface<DelayCase> {};
+
+TEST_P(LoadingLayerDelayTest, TheLobbyFollowsAfterItsDelayWithTheHandOver) {
+    const DelayCase& c = GetParam();
+    online = c.online;
+    app->isFirstRunEver = c.firstRun;
+    qx::KeyValueStore::getInstance()->setBoolForKey("didUserConnectToFacebook", c.connectedBefore);
+    qx::KeyValueStore::getInstance()->setLongForKey("facebook_login_prize_from_server", 5000);
+    startLoading();
+
+    EXPECT_FALSE(logged("FacebookManager::pollServiceServer")) << "no login check";
+    const double handOff = runUntilHandOff(12.0);
+    EXPECT_NEAR(handOff, c.delay, kFrameTolerance);
+    EXPECT_EQ(app->getShouldFireFirstExperieceInMachine(), c.firstRun);
+    EXPECT_EQ(logCount("AnalyticX::sendToAnalytic - FIRST_RUN_EXPERIENCE"), c.firstRun ? 1u : 0u);
+    if (c.firstRun) {
+        EXPECT_TRUE(logged("parameters={\"experienceType\":\"full\"}"));
+    }
+
+    EXPECT_EQ(runningLobby(), nullptr) << "the fade takes 0.25 s";
+    advanceSeconds(0.3);
+    StageSelectLayer* lobby = runningLobby();
+    ASSERT_NE(lobby, nullptr);
+    EXPECT_EQ(StageSelectLayer::Instance(), lobby);
+    EXPECT_TRUE(lobby->isWithFirstExperience());
+    EXPECT_FALSE(lobby->shouldGrantFacebookGift());
+    EXPECT_EQ(lobby->getFacebookLoginPrize(), 5000);
+    EXPECT_EQ(logCount(kHandOffLine), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Delays, LoadingLayerDelayTest,
+                         ::testing::Values(DelayCase{"FirstRunOnline", true, true, false, 5.0},
+                                           DelayCase{"FirstRunOffline", true, false, false, 1.0},
+                                           DelayCase{"ReturningConnectedBefore", false, true, true, 1.0},
+                                           DelayCase{"ReturningOffline", false, false, false, 1.0}),
+                         [](const ::testing::TestParamInfo<DelayCase>& info) { return std::string(info.param.what); });
+
+TEST_F(LoadingLayerTest, AServiceThatSaysNoLeadsToTheLobbyAfterTheDefaultDelay) {
+    startReturningPlayerCheck();
+    advanceSeconds(2.0);
+    EXPECT_FALSE(LoadingLayer::didLaunchFirstExperience) << "waiting for the service";
+    answerService(false);
+    EXPECT_FALSE(FacebookManager::getInstance()->hasPendingCallback());
+    const double answeredAt = qx::Director::getInstance()->getTotalTime();
+    EXPECT_NEAR(runUntilHandOff(12.0) - answeredAt, 1.0, kFrameTolerance);
+    EXPECT_EQ(shownSplash(), nullptr);
+    EXPECT_FALSE(logged("LoadingLayer::facebookLoginProcessEnd - answer none"));
+}
+
+TEST_F(LoadingLayerTest, ASilentServiceTimesOutAfterTenSecondsAndALateAnswerChangesNothing) {
+    LoadingLayer* layer = startReturningPlayerCheck();
+    advanceSeconds(9.9);
+    EXPECT_FALSE(layer->isLoginProcessEnded());
+    advanceSeconds(0.2);
+    EXPECT_TRUE(layer->isLoginProcessEnded());
+    EXPECT_TRUE(logged("LoadingLayer::facebookLoginProcessEnd - answer none"));
+    EXPECT_FALSE(FacebookManager::getInstance()->hasPendingCallback());
+
+    answerService(true);  // too late
+    EXPECT_TRUE(logged("FacebookManager::onServiceServerResponse - nobody is waiting"));
+    EXPECT_NEAR(runUntilHandOff(15.0), 11.0, kFrameTolerance);
+    EXPECT_EQ(shownSplash(), nullptr);
+    advanceSeconds(0.3);
+    ASSERT_NE(runningLobby(), nullptr);
+    EXPECT_EQ(logCount(kHandOffLine), 1u);
+}
+
+TEST_F(LoadingLayerTest, ContinuingAsGuestOnTheSplashGoesToTheLobbyAtOnce) {
+    LoadingLayer* layer = startReturningPlayerCheck();
+    FacebookLoginLayer* splash = showSplash(layer);
+    ASSERT_NE(splash, nullptr);
+    advanceSeconds(3.0);
+    EXPECT_FALSE(LoadingLayer::didLaunchFirstExperience) << "the splash waits for the player";
+
+    // The player's touch, through the dispatcher, on the splash's guest button.
+    qx::MenuItem* guest = splash->getGuestButton();
+    const double tappedAt = qx::Director::getInstance()->getTotalTime();
+    tap(guest->getParent()->convertToWorldSpace(guest->getPosition()));
+    EXPECT_LE(runUntilHandOff(20.0) - tappedAt, kAtOnce);
+    EXPECT_EQ(layer->getDelayBeforeLobby(), 0.f);  // the layer lives until the fade ends
+    advanceSeconds(0.3);
+    StageSelectLayer* lobby = runningLobby();
+    ASSERT_NE(lobby, nullptr);
+    EXPECT_FALSE(lobby->shouldGrantFacebookGift());
+}
+
+TEST_F(LoadingLayerTest, ConnectingWithoutTheSocialNetworkGoesToTheLobbyAtOnce) {
+    LoadingLayer* layer = startReturningPlayerCheck();
+    FacebookLoginLayer* splash = showSplash(layer);
+    ASSERT_NE(splash, nullptr);
+    qx::MenuItem* connect = splash->getConnectButton();
+    const double tappedAt = qx::Director::getInstance()->getTotalTime();
+    tap(connect->getParent()->convertToWorldSpace(connect->getPosition()));
+    EXPECT_TRUE(logged("facebook login splash facebook connect pressed"));
+    EXPECT_LE(runUntilHandOff(20.0) - tappedAt, kAtOnce);
+    advanceSeconds(0.3);
+    ASSERT_NE(runningLobby(), nullptr);
+    EXPECT_FALSE(runningLobby()->shouldGrantFacebookGift());
+}
+
+TEST_F(LoadingLayerTest, OnlyTheFirstLoginFromTheSplashOnAnInstallationGrantsTheGift) {
+    for (const bool connectedInThePast : {false, true}) {
+        SCOPED_TRACE(connectedInThePast ? "connected in the past" : "first login");
+        qx::Director::getInstance()->reset();
+        setFrame(1920.f, 1080.f);
+        LoadingLayer::didLaunchFirstExperience = false;
+        qx::KeyValueStore::getInstance()->setBoolForKey("user_connected_in_the_past", connectedInThePast);
+        LoadingLayer* layer = startReturningPlayerCheck();
+        ASSERT_NE(showSplash(layer), nullptr);
+        layer->didLoginToFacebook();
+        EXPECT_GE(runUntilHandOff(30.0), 0.0);
+        advanceSeconds(0.3);
+        ASSERT_NE(runningLobby(), nullptr);
+        EXPECT_EQ(runningLobby()->shouldGrantFacebookGift(), !connectedInThePast);
+        EXPECT_TRUE(qx::KeyValueStore::getInstance()->getBoolForKey("user_connected_in_the_past", false));
+    }
+}
+
+TEST_F(LoadingLayerTest, TheLobbyIsEnteredOnceWhateverCallsTheMove) {
+    LoadingLayer* layer = startLoading();
+    layer->manageNextScene();
+    layer->manageNextScene();
+    EXPECT_NEAR(runUntilHandOff(5.0), 1.0, kFrameTolerance);
+    layer->goToSelectThemeScreenWithFirstExperienceFlag();
+    layer->manageNextScene();
+    advanceSeconds(2.0);
+    ASSERT_NE(runningLobby(), nullptr);
+    EXPECT_EQ(logCount(kHandOffLine), 1u);
+    EXPECT_EQ(logCount("StageSelectLayer::sceneWithDictionary"), 1u);
+}
+
+TEST_F(LoadingLayerTest, ALoadingSceneReplacedBeforeTheServiceAnswersIsNotCalledBack) {
+    startReturningPlayerCheck();
+    advanceSeconds(1.0);
+    qx::Director::getInstance()->replaceScene(qx::Scene::create());
+    advanceSeconds(0.5);  // the loading layer is gone
+    EXPECT_FALSE(FacebookManager::getInstance()->hasPendingCallback());
+    answerService(true);
+    advanceSeconds(11.0);
+    EXPECT_FALSE(LoadingLayer::didLaunchFirstExperience);
+    EXPECT_EQ(shownSplash(), nullptr);
+}
+
+TEST_F(LoadingLayerTest, AMissingBackgroundSkipsTheSplashButNotTheMoveToTheLobby) {
+    qx::FileUtils::getInstance()->setPlaceholderMode(false);  // the package has no picture files
+    LoadingLayer* layer = startLoading();
+    EXPECT_EQ(layer->getBackground(), nullptr);
+    EXPECT_EQ(layer->getLoadingLabel(), nullptr);
+    EXPECT_TRUE(logged("LoadingLayer::init - no background picture"));
+    EXPECT_NEAR(runUntilHandOff(5.0), 1.0, kFrameTolerance);
+}
+
+TEST_F(LoadingLayerTest, TheSplashIsDrawnWithItsPicturesAndTheLoadingLabel) {
+    LoadingLayer* layer = startLoading();
+    ASSERT_NE(layer->getBackground(), nullptr);
+    ASSERT_NE(layer->getBackground()->getChildByTag(LoadingLayer::kLogoTag), nullptr);
+    ASSERT_NE(layer->getLoadingLabel(), nullptr);
+    EXPECT_EQ(layer->getLoadingLabel()->getString(), "Loading...");
+    advanceSeconds(0.6);
+
+    qx::Image* shot = qx::ScreenCapture::captureRunningScene();
+    ASSERT_NE(shot, nullptr);
+    ASSERT_EQ(shot->getWidth(), 1664);
+    ASSERT_EQ(shot->getHeight(), 640);
+    int black = 0, samples = 0;
+    for (int y = 0; y < shot->getHeight(); y += 8) {
+        for (int x = 0; x < shot->getWidth(); x += 8) {
+            const qx::Color4B p = shot->getPixel(x, y);
+            ++samples;
+            if (p.r == 0 && p.g == 0 && p.b == 0) ++black;
+        }
+    }
+    EXPECT_LT(black, samples / 20) << "the splash covers the screen";
+    // The logo sits over the background, and differs from it.
+    const qx::Color4B backgroundPixel = shot->getPixel(40, 40);
+    const qx::Color4B logoPixel = shot->getPixel(832, 640 - 1 - 371);
+    EXPECT_FALSE(backgroundPixel == logoPixel);
+}
+
+}  // namespace

@@ -1,0 +1,446 @@
+// The stage factory: which screen every known tag opens, the current theme, the fade, the stage managers it
+// attaches and the server-granted free spins it hands to the new machine.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "adventure/AdventureModeChallenge.h"
+#include "adventure/AdventureModeChallengeManager.h"
+#include "base/Director.h"
+#include "collections/PuzzleExperienceManager.h"
+#include "data/AppSettings.h"
+#include "features/ProgressiveJackpotManager.h"
+#include "features/RainbowJackpotManager.h"
+#include "nodes/Scene.h"
+#include "nodes/TransitionScene.h"
+#include "platform/KeyValueStore.h"
+#include "stage/BaseStage.h"
+#include "support/EngineTest.h"
+#include "tools/StageFactoryTable.h"
+#include "tools/Tools.h"
+
+namespace {
+
+// The screens of the 179 known tags, as the machine kinds send them.
+std::map<std::string, std::string> expectedScreens() {
+    const std::map<std::string, std::vector<std::string>> byScreen = {
+        {"BaseStage",
+         {"alien",
+          "aroundworld",
+          "bingo",
+          "candy",
+          "casino",
+          "christmas_nights",
+          "classic_slot",
+          "cleopatra",
+          "cleopatras_dream",
+          "comic",
+          "crafting",
+          "custom",
+          "diamonds",
+          "diner",
+          "dino_den",
+          "egytian",
+          "fairy",
+          "farm",
+          "forestanimals",
+          "frozen_christmas",
+          "halloween",
+          "irish",
+          "jungle",
+          "leopards_secret",
+          "mafia",
+          "magic",
+          "monkey",
+          "mythology",
+          "northpole",
+          "panda",
+          "peking_opera",
+          "pets",
+          "pirates",
+          "prehistoric",
+          "retro",
+          "rich",
+          "richdogs",
+          "rocknroll",
+          "scientist",
+          "surfing",
+          "tournaments",
+          "tropical",
+          "underwater",
+          "vampires",
+          "vegas_victory",
+          "wildwest"}},
+        {"CascadingSymbolsStage",
+         {"alien_spinvasion",
+          "atlantis",
+          "australia",
+          "aztec",
+          "baseball",
+          "birds",
+          "bluestreef",
+          "cabaret",
+          "classroom",
+          "desert_night",
+          "dogs",
+          "electric",
+          "enchanted_india",
+          "epic_zeus",
+          "everest",
+          "fishbowl",
+          "fishing",
+          "flowers",
+          "football",
+          "four_seasons",
+          "goblins",
+          "golf",
+          "hidden_forest",
+          "howlingwolves",
+          "jungle_adventure",
+          "kitties",
+          "kronos_mystery",
+          "lostinca",
+          "lucky_ladies",
+          "luxury_cruise",
+          "monster_trucks",
+          "mysterymanor",
+          "pirateslegends",
+          "primal_age",
+          "pyramid_princess",
+          "robinson_crusoe",
+          "spy",
+          "super_heroes",
+          "themepark",
+          "tiger",
+          "winning_spell",
+          "witch"}},
+        {"BaseStageWithSideExperienceEntryPoints",
+         {"christmas2016", "dxball", "latino", "luxurious_ladies", "mad_scatter", "medusa", "mermaids_tale", "scrabble",
+          "spin_of_fortune", "sushi_machine", "underwater_mystery", "winner"}},
+        {"CascadingSymbolStageWithSideExperienceEntryPoints",
+         {"arcade", "cavemen", "chess", "elemental", "jungle_fever", "lady_claus", "mushroom_story", "tesla_coil",
+          "tiger_blizzard_2", "valor_and_glory", "wolfpack"}},
+        {"TallWildsStage",
+         {"divinebattle", "dragon", "gladiator", "glamorous_70", "mermaid", "new_orleans", "richaliens", "royal_garden",
+          "ski_style", "tsars_wealth", "valhalla"}},
+        {"BetDependentBarStage",
+         {"cats", "zombie", "auction", "jolly_easter", "golden_totem", "spooky_treats", "football_fever",
+          "floating_islands", "ultras_fantastic"}},
+        {"ConstantReelsStage",
+         {"four_pandas", "lucky_leprechauns", "mighty_zeus", "phoenix_synergy", "purple_magic",
+          "romance_of_three_kingdoms", "space_adventures", "three_dragons"}},
+        {"WeldingSymbolStage", {"Africa", "American", "medieval", "reel_sweet", "treasure"}},
+        {"GuaranteedWildColumnStage", {"arabian", "circus", "french", "saintpatrick"}},
+        {"ReSpinMachine", {"christmas_star", "double_dragon", "street_racer", "wonderland"}},
+        {"ExpandingWildsStage", {"japan", "ladybug", "texas"}},
+        {"MatchAnyMachine", {"casino_match", "christmas_2015_match", "dragon_match"}},
+        {"AdventureMapLayer", {"adventure_halloween", "adventure_space", "adventure_world"}},
+        {"SuperFastStage", {"aviator", "heroes"}},
+        {"AdventureMapEasterLayer", {"adventure_easter"}},
+        {"BarStage", {"german"}},
+        {"ChristmasBaseStage", {"christmas"}},
+        {"ChristmasWorkShopCascadingStage", {"christmas_2014"}},
+        {"DiagonalReelSquareMachine", {"gears_of_fortune"}},
+        {"FirefighterStage", {"firefighter"}},
+        {"GameBoardStage", {"easter"}},
+        {"GameBoardWithoutCollectionStage", {"golden_bat"}},
+        {"HauntedHouseStage", {"haunted"}},
+        {"InstantJackpotStage", {"neon_stars"}},
+        {"RetroStyleSlotMachine", {"red_yellow_blue"}},
+        {"ShuffleStage", {"fairytale"}},
+        {"ValentineBaseStage", {"valentine"}},
+        {"VideoPokerLayer", {"video_poker"}},
+        {"VipLounge", {"vip_lounge"}},
+        {"WorldCupStage", {"goaltime"}},
+    };
+    std::map<std::string, std::string> screens;
+    for (const auto& entry : byScreen) {
+        for (const std::string& tag : entry.second) screens[tag] = entry.first;
+    }
+    return screens;
+}
+
+}  // namespace
+
+class StageFactoryTest : public qxtest::EngineTest {
+protected:
+    void SetUp() override {
+        qxtest::EngineTest::SetUp();
+        runScene();
+        _savedTheme = g_sCurrentTheme;
+        g_sCurrentTheme = "casino";
+        g_isInChallenge = false;
+        AdventureModeChallengeManager::sharedManager()->clearActiveChallenge();
+    }
+
+    void TearDown() override {
+        AdventureModeChallengeManager::sharedManager()->clearActiveChallenge();
+        g_isInChallenge = false;
+        g_sCurrentTheme = _savedTheme;
+        qxtest::EngineTest::TearDown();
+    }
+
+    // Opens the tag and plays the fade to its end; returns the scene that is then running.
+    qx::Scene* openAndFinish(const std::string& tag) {
+        Tools::trasitToStage(tag);
+        advance();
+        auto* fade = dynamic_cast<qx::TransitionFade*>(qx::Director::getInstance()->getRunningScene());
+        EXPECT_NE(fade, nullptr) << tag << ": the new screen comes in behind a fade";
+        if (!fade) return qx::Director::getInstance()->getRunningScene();
+        EXPECT_FLOAT_EQ(fade->getDuration(), 0.4f);
+        EXPECT_EQ(fade->getFadeColor(), qx::Color3B::BLACK);
+        qx::Scene* scene = fade->getInScene();
+        advanceSeconds(0.5);
+        EXPECT_EQ(qx::Director::getInstance()->getRunningScene(), scene) << tag;
+        return scene;
+    }
+
+    static BaseStage* stageIn(qx::Scene* scene) {
+        for (qx::Node* child : scene->getChildren()) {
+            if (auto* stage = dynamic_cast<BaseStage*>(child)) return stage;
+        }
+        return nullptr;
+    }
+
+    void storeAdminFreeSpins(const std::string& tags, int freeSpins, double bet) {
+        qx::KeyValueStore* store = qx::KeyValueStore::getInstance();
+        store->setStringForKey("admin_free_spins", "{\"message\":\"Enjoy\",\"themetags\":\"" + tags +
+                                                       "\",\"free_spins\":" + std::to_string(freeSpins) +
+                                                       ",\"bet\":" + std::to_string(bet) + ",\"is_vip\":false}");
+        store->flush();
+    }
+
+    static std::string storedAdminFreeSpins() {
+        return qx::KeyValueStore::getInstance()->getStringForKey("admin_free_spins", "");
+    }
+
+private:
+    std::string _savedTheme;
+};
+
+TEST_F(StageFactoryTest, EveryKnownTagDispatchesToItsScreen) {
+    const std::map<std::string, std::string> expected = expectedScreens();
+    const std::vector<std::string>& known = StageFactoryTable::getKnownTags();
+    ASSERT_EQ(known.size(), 179u);
+    ASSERT_EQ(std::set<std::string>(known.begin(), known.end()).size(), 179u) << "no tag twice";
+    ASSERT_EQ(expected.size(), 179u);
+    for (const std::string& tag : known) {
+        ASSERT_TRUE(expected.count(tag)) << tag << " is accepted but has no screen in the catalogue";
+        EXPECT_TRUE(StageFactoryTable::isKnownTag(tag));
+        EXPECT_EQ(StageFactoryTable::screenForTheme(tag).className, expected.at(tag)) << tag;
+    }
+    EXPECT_FALSE(StageFactoryTable::isKnownTag("Casino"));
+    EXPECT_FALSE(StageFactoryTable::isKnownTag("casino "));
+    EXPECT_FALSE(StageFactoryTable::isKnownTag(""));
+}
+
+TEST_F(StageFactoryTest, ScreensWithoutReelsAreNotReelStages) {
+    for (const char* tag :
+         {"gears_of_fortune", "casino_match", "video_poker", "vip_lounge", "adventure_world", "adventure_easter"}) {
+        EXPECT_FALSE(StageFactoryTable::screenForTheme(tag).reelStage) << tag;
+    }
+    for (const char* tag : {"casino", "birds", "german", "cats", "easter", "firefighter", "christmas_2014"}) {
+        EXPECT_TRUE(StageFactoryTable::screenForTheme(tag).reelStage) << tag;
+    }
+}
+
+TEST_F(StageFactoryTest, ManagerExceptionsAndBetDependentBars) {
+    const std::vector<std::string> exceptions = {"vip_lounge",
+                                                 "tesla_coil",
+                                                 "video_poker",
+                                                 "tournaments",
+                                                 "mighty_zeus",
+                                                 "four_pandas",
+                                                 "dragon_match",
+                                                 "casino_match",
+                                                 "purple_magic",
+                                                 "three_dragons",
+                                                 "christmas_2014",
+                                                 "mushroom_story",
+                                                 "adventure_world",
+                                                 "adventure_space",
+                                                 "phoenix_synergy",
+                                                 "valor_and_glory",
+                                                 "tiger_blizzard_2",
+                                                 "space_adventures",
+                                                 "gears_of_fortune",
+                                                 "lucky_leprechauns",
+                                                 "adventure_halloween",
+                                                 "christmas_2015_match",
+                                                 "romance_of_three_kingdoms"};
+    size_t count = 0;
+    for (const std::string& tag : StageFactoryTable::getKnownTags()) {
+        if (StageFactoryTable::isManagerException(tag)) ++count;
+    }
+    EXPECT_EQ(count, exceptions.size());
+    for (const std::string& tag : exceptions) EXPECT_TRUE(StageFactoryTable::isManagerException(tag)) << tag;
+    EXPECT_FALSE(StageFactoryTable::isManagerException("adventure_easter"));
+    EXPECT_FALSE(StageFactoryTable::isBetDependentBarMachine("german"));
+    EXPECT_TRUE(StageFactoryTable::isBetDependentBarMachine("ultras_fantastic"));
+}
+
+// One tag of every screen: the tag becomes the current theme, the screen is shown after the fade, and a
+// screen whose class is still to come stands in as the plain stage and says which class it stands for.
+TEST_F(StageFactoryTest, OneTagOfEveryScreenOpens) {
+    std::map<std::string, std::string> oneTagPerScreen;
+    for (const auto& entry : expectedScreens()) oneTagPerScreen.emplace(entry.second, entry.first);
+    ASSERT_EQ(oneTagPerScreen.size(), 30u);
+    for (const auto& entry : oneTagPerScreen) {
+        const std::string& screen = entry.first;
+        const std::string& tag = entry.second;
+        SCOPED_TRACE(tag + " -> " + screen);
+        const size_t standIns = logCount("opens the plain stage until");
+        qx::Scene* scene = openAndFinish(tag);
+        EXPECT_EQ(g_sCurrentTheme, tag);
+        BaseStage* stage = stageIn(scene);
+        ASSERT_NE(stage, nullptr);
+        EXPECT_EQ(stage->getThemeTag(), tag);
+        EXPECT_EQ(BaseStage::Instance(), stage);
+        if (screen == "BaseStage") {
+            EXPECT_EQ(logCount("opens the plain stage until"), standIns);
+        } else {
+            EXPECT_TRUE(logged(tag + " opens the plain stage until " + screen + " exists"));
+        }
+    }
+}
+
+TEST_F(StageFactoryTest, UnknownTagReopensTheCurrentTheme) {
+    openAndFinish("dragon");
+    qx::Scene* scene = openAndFinish("Casino");
+    EXPECT_TRUE(logged("onStage: theme selected is not indexed"));
+    EXPECT_EQ(g_sCurrentTheme, "dragon");
+    ASSERT_NE(stageIn(scene), nullptr);
+    EXPECT_EQ(stageIn(scene)->getThemeTag(), "dragon");
+    EXPECT_EQ(logCount("dragon opens the plain stage until TallWildsStage exists"), 2u);
+}
+
+TEST_F(StageFactoryTest, VipLoungeOpensOnItsFirstPage) {
+    qx::KeyValueStore::getInstance()->setIntegerForKey("LastVIPPageVisited", 3);
+    openAndFinish("vip_lounge");
+    EXPECT_EQ(qx::KeyValueStore::getInstance()->getIntegerForKey("LastVIPPageVisited", -1), 0);
+}
+
+TEST_F(StageFactoryTest, FeatureManagersAttachToTheirMachines) {
+    ProgressiveJackpotManager* progressive = ProgressiveJackpotManager::sharedManager();
+    RainbowJackpotManager* rainbow = RainbowJackpotManager::sharedManager();
+    const int progressiveBefore = progressive->getRegistrationCount();
+    const int rainbowBefore = rainbow->getRegistrationCount();
+
+    openAndFinish("birds");
+    EXPECT_EQ(progressive->getRegistrationCount(), progressiveBefore + 1);
+    EXPECT_EQ(progressive->getRegisteredTheme(), "birds");
+    EXPECT_TRUE(progressive->isRegistered());
+
+    openAndFinish("cleopatras_dream");
+    EXPECT_EQ(rainbow->getRegistrationCount(), rainbowBefore + 1);
+    EXPECT_EQ(progressive->getRegistrationCount(), progressiveBefore + 1) << "not a progressive machine";
+
+    openAndFinish("casino");
+    EXPECT_EQ(progressive->getRegistrationCount(), progressiveBefore + 1);
+    EXPECT_EQ(rainbow->getRegistrationCount(), rainbowBefore + 1);
+}
+
+TEST_F(StageFactoryTest, PuzzleIsNotAttachedDuringAChallenge) {
+    PuzzleExperienceManager* puzzle = PuzzleExperienceManager::sharedManager();
+    const int before = puzzle->getRegistrationCount();
+    openAndFinish("ladybug");
+    EXPECT_EQ(puzzle->getRegistrationCount(), before + 1);
+
+    AdventureModeChallenge* challenge = AdventureModeChallenge::create("challenge-1", "texas");
+    EXPECT_TRUE(Tools::openChallenge(challenge));
+    advanceSeconds(0.5);
+    EXPECT_EQ(g_sCurrentTheme, "texas");
+    EXPECT_TRUE(g_isInChallenge);
+    EXPECT_FALSE(AdventureModeChallengeManager::sharedManager()->isCurrentlyOpeningChallenge());
+    EXPECT_EQ(puzzle->getRegistrationCount(), before + 1);
+    EXPECT_FALSE(Tools::openChallenge(nullptr));
+}
+
+TEST_F(StageFactoryTest, AdminFreeSpinsGoToTheNewMachineAndStartAfterTwoSeconds) {
+    storeAdminFreeSpins("dragon,casino", 10, 5000.0);
+    Tools::trasitToStage("casino");
+    BaseStage* stage = BaseStage::Instance();
+    ASSERT_NE(stage, nullptr);
+    EXPECT_EQ(stage->getThemeTag(), "casino");
+    EXPECT_EQ(stage->getFreeSpinsLeft(), 10);
+    EXPECT_FLOAT_EQ(stage->getBet(), 5000.f);
+    EXPECT_TRUE(stage->isShowingAdminFreeSpins());
+    EXPECT_FALSE(stage->areButtonsEnabled());
+    EXPECT_EQ(storedAdminFreeSpins(), "") << "used up";
+    EXPECT_EQ(AppSettings::getAdminFreeSpins(), nullptr);
+
+    advanceSeconds(1.9);
+    EXPECT_EQ(stage->getFreeSpinsStarted(), 0);
+    advanceSeconds(0.2);
+    EXPECT_EQ(stage->getFreeSpinsStarted(), 1);
+    advanceSeconds(3.0);
+    EXPECT_EQ(stage->getFreeSpinsStarted(), 1) << "scheduled once";
+}
+
+TEST_F(StageFactoryTest, AdminFreeSpinsThatGrantNothingStayStored) {
+    struct Case {
+        const char* name;
+        const char* tags;
+        int freeSpins;
+        double bet;
+        const char* open;
+    };
+    const Case cases[] = {
+        {"no free spins", "casino", 0, 5000.0, "casino"},
+        {"no bet", "casino", 10, 0.0, "casino"},
+        {"another machine", "dragon", 10, 5000.0, "casino"},
+        {"screen without reels", "gears_of_fortune", 10, 5000.0, "gears_of_fortune"},
+        {"not a slot machine", "tournaments", 10, 5000.0, "tournaments"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        storeAdminFreeSpins(c.tags, c.freeSpins, c.bet);
+        const std::string stored = storedAdminFreeSpins();
+        qx::Scene* scene = openAndFinish(c.open);
+        BaseStage* stage = stageIn(scene);
+        ASSERT_NE(stage, nullptr);
+        EXPECT_EQ(stage->getFreeSpinsLeft(), 0);
+        EXPECT_TRUE(stage->areButtonsEnabled());
+        EXPECT_EQ(storedAdminFreeSpins(), stored);
+    }
+}
+
+TEST_F(StageFactoryTest, ChallengeMachineGetsNoAdminFreeSpins) {
+    storeAdminFreeSpins("casino", 10, 5000.0);
+    AdventureModeChallenge* challenge = AdventureModeChallenge::create("challenge-2", "casino");
+    ASSERT_TRUE(Tools::openChallenge(challenge));
+    BaseStage* stage = BaseStage::Instance();
+    ASSERT_NE(stage, nullptr);
+    EXPECT_EQ(stage->getFreeSpinsLeft(), 0);
+    EXPECT_NE(storedAdminFreeSpins(), "");
+}
+
+TEST_F(StageFactoryTest, OpenStageRecordsTheEntryAndOpensTheMachine) {
+    Tools::openStage("dragon", nullptr);
+    EXPECT_TRUE(logged("user clicked open theme: dragon"));
+    EXPECT_EQ(g_sCurrentTheme, "dragon");
+    const std::string history = qx::KeyValueStore::getInstance()->getStringForKey("StagesEntryHistory", "");
+    EXPECT_NE(history.find("\"dragon\""), std::string::npos) << history;
+
+    advance();
+    Tools::openStage("", nullptr);
+    EXPECT_FALSE(qx::Director::getInstance()->isSceneSwitchPending());
+    EXPECT_EQ(qx::KeyValueStore::getInstance()->getStringForKey("StagesEntryHistory", ""), history);
+}
+
+// A freed stage is no longer the open machine: nothing can reach it through Instance().
+TEST_F(StageFactoryTest, FreedStageIsNoLongerTheInstance) {
+    qx::Scene* first = openAndFinish("casino");
+    BaseStage* old = stageIn(first);
+    ASSERT_EQ(BaseStage::Instance(), old);
+    BaseStage* loose = BaseStage::create();
+    loose->retain();
+    EXPECT_EQ(BaseStage::Instance(), loose);
+    loose->release();
+    advance();
+    EXPECT_EQ(BaseStage::Instance(), nullptr);
+}
