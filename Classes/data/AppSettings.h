@@ -34,6 +34,9 @@ enum BASE_API_URL_TYPE {
     BASE_API_URL_QA = 1,
 };
 
+namespace qx {
+class Dictionary;
+}  // namespace qx
 class AdminFreeSpins;
 
 class AppSettings {
@@ -148,4 +151,12 @@ private:
     static std::map<std::string, std::string> requiredThemeVersions;
     static std::map<std::string, std::string> requiredFeatureVersions;
     static std::map<std::string, std::string> folderMap;
+
+public:
+    // Part 2.116 (backup and restore): the dictionary readers and writers it needs (AppSettingsBackup.cpp).
+    // Nothing for an empty text or one that is not a JSON object; otherwise the converter's dictionary
+    // (autoreleased).
+    static qx::Dictionary* dictionaryFromJSON(const std::string& text);
+    // Stores the dictionary as JSON text under the key and flushes; nothing for no dictionary.
+    static void setDictionaryForKey(const std::string& key, qx::Dictionary* dictionary);
 };
