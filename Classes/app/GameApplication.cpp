@@ -143,7 +143,12 @@ bool GameApplication::applicationDidFinishLaunching() {
     Halloween2018Manager::sharedManager();
     WorldCup2018Manager::sharedManager();
     EasterEgg2018Manager::sharedManager();
-    BackupManager::sharedManager()->checkIfDataReset();
+    if (BackupManager* backup = BackupManager::sharedManager()) {
+        backup->checkIfDataReset();
+    } else {
+        SmartLogger::log("GameApplication::applicationDidFinishLaunching - no backup manager: "
+                         "BackupManager::checkIfDataReset skipped");
+    }
 
     inBackground = false;
     spinId = kEmptySpinId;

@@ -259,4 +259,12 @@ private:
     static std::map<std::string, std::string> requiredThemeVersions;
     static std::map<std::string, std::string> requiredFeatureVersions;
     static std::map<std::string, std::string> folderMap;
+
+public:
+    // The dictionary readers and writers of the backup and restore (AppSettingsBackup.cpp).
+    // Nothing for an empty text or one that is not a JSON object; otherwise the converter's dictionary
+    // (autoreleased).
+    static qx::Dictionary* dictionaryFromJSON(const std::string& text);
+    // Stores the dictionary as JSON text under the key and flushes; nothing for no dictionary.
+    static void setDictionaryForKey(const std::string& key, qx::Dictionary* dictionary);
 };

@@ -1,20 +1,278 @@
 #include "data/BackupManager.h"
 
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "base/NotificationCenter.h"
+#include "data/AppSettings.h"
+#include "data/BackupService.h"
+#include "data/Dictionary.h"
+#include "data/EncryptionManager.h"
+#include "data/String.h"
+#include "data/Values.h"
 #include "net/SmartLogger.h"
+#include "net/TaskManager.h"
+#include "platform/FileUtils.h"
+#include "platform/KeyValueStore.h"
+#include "platform/jni/JniHelper.h"
+#include "tools/AnalyticX.h"
+#include "tools/Tools.h"
+
+using qx::JniHelper;
+
+namespace {
+
+BackupManager* s_shared = nullptr;
+
+constexpr const char* kToolsClass = "com/kestrova/quorvex/utils/Tools";
+constexpr const char* kInternetOnEvent = "INTERNET_ON_EVENT";
+constexpr const char* kRestoreRecordKey = "restoreFromBackupDic";
+// Above this level a player with a lower stored level than the backup's is taken for a real player, not
+// a reset one.
+constexpr int kMaxLevelForResetCheck = 20;
+
+}  // namespace
 
 BackupManager* BackupManager::sharedManager() {
-    static BackupManager* instance = [] {
-        SmartLogger::log("BackupManager::sharedManager - created");
-        return new BackupManager();
-    }();
-    return instance;
+    if (s_shared) return s_shared;
+    auto* manager = new BackupManager();
+    if (!manager->init()) {
+        SmartLogger::log("BackupManager::sharedManager - cannot initialise (no backup or preferences path)");
+        manager->release();
+        return nullptr;
+    }
+    s_shared = manager;
+    return s_shared;
 }
 
-void BackupManager::checkIfDataReset() {
-    SmartLogger::log("BackupManager::checkIfDataReset - no backup kept yet");
+void BackupManager::purgeSharedManager() {
+    if (s_shared) s_shared->release();
 }
 
-void BackupManager::backupUserData(const std::string& reason, bool report) {
-    (void)report;
-    SmartLogger::log("BackupManager::backupUserData - %s (no backup kept yet)", reason.c_str());
+BackupManager::~BackupManager() {
+    qx::NotificationCenter::getInstance()->removeAllObservers(this);
+    if (encryption) encryption->release();
+    if (service) service->release();
+    if (s_shared == this) s_shared = nullptr;
+}
+
+bool BackupManager::init() {
+    restoreDialogShown = false;
+    externalStorageAccessible = false;
+    isExternalStorageAccessible();
+    // Kept for the manager's life, even when a test drops the shared instances.
+    encryption = EncryptionManager::sharedManager();
+    encryption->retain();
+    service = BackupService::Instance();
+    service->retain();
+    backupFilePath = Tools::getExtStorageDefaultsBackupFilePath();
+    preferencesFilePath = Tools::getSharedPreferencesFilePath();
+    getLevelFromBackup();
+    waitingForInternet = false;
+    qx::NotificationCenter* center = qx::NotificationCenter::getInstance();
+    center->addObserver(this, notification_selector(BackupManager::onGotServerResponse), BackupService::kGotDataEvent);
+    center->addObserver(this, notification_selector(BackupManager::checkIfDataReset),
+                        BackupService::kFailedToGetDataEvent);
+    return encryption && service && !backupFilePath.empty() && !preferencesFilePath.empty();
+}
+
+// ---- Java half --------------------------------------------------------------------------------------
+
+bool BackupManager::isExternalStorageAccessible() {
+    externalStorageAccessible = JniHelper::callStaticBooleanMethod(kJavaClass, "isExternalStorageAccessible", "()Z");
+    return externalStorageAccessible;
+}
+
+int32_t BackupManager::getLevelFromBackup() {
+    levelInBackup = -1;
+    if (isExternalStorageAccessible()) {
+        const int32_t level = JniHelper::callStaticIntMethod(kJavaClass, "getLevelFromBackup", "()I");
+        if (!JniHelper::lastCallFailed()) levelInBackup = level;
+    }
+    return levelInBackup;
+}
+
+bool BackupManager::saveLevelToBackup() {
+    const bool saved = JniHelper::callStaticBooleanMethod(kJavaClass, "saveLevelToBackup", "(I)Z", g_nLevel);
+    if (saved) levelInBackup = g_nLevel;
+    return saved;
+}
+
+void BackupManager::backupCollectionsAndChallenges() {
+    JniHelper::callStaticVoidMethod(kJavaClass, "backupCollectionsAndChallenges", "()V");
+}
+
+void BackupManager::restoreCollectionsAndChallenges() {
+    JniHelper::callStaticVoidMethod(kJavaClass, "restoreCollectionsAndChallenges", "()V");
+}
+
+bool BackupManager::restoreDefaultsJNI() {
+    return JniHelper::callStaticBooleanMethod(kToolsClass, "restoreUserPrefs", "()Z");
+}
+
+// ---- files ------------------------------------------------------------------------------------------
+
+bool BackupManager::isFileExist(const std::string& path) {
+    return !path.empty() && qx::FileUtils::getInstance()->isFileExist(path);
+}
+
+bool BackupManager::hasBackup() {
+    return isFileExist(backupFilePath);
+}
+
+bool BackupManager::copyPreferencesToBackup() {
+    // The new backup is made beside the old one and renamed over it only once it is complete and
+    // scrambled: a failed copy or scramble leaves the previous backup whole.
+    const std::string fresh = backupFilePath + ".tmp";
+    qx::KeyValueStore* store = qx::KeyValueStore::getInstance();
+    store->pauseBackgroundCheckpoints();
+    // A store that cannot write its file (it runs from memory) would back up a stale or broken file over
+    // a good backup.
+    const bool checkpointed = store->checkpointNow();
+    const bool copied = checkpointed && Tools::copyFile(preferencesFilePath, fresh);
+    store->resumeBackgroundCheckpoints();
+    if (!checkpointed) SmartLogger::log("BackupManager::backupUserData - the store's file is not complete");
+    if (!copied) {
+        ::unlink(fresh.c_str());
+        reportEvent("BACKUP_MANAGER_FAILED_TO_BACKUP_DATA", "message", "Failed to copy backup file");
+        return false;
+    }
+    backupCollectionsAndChallenges();
+    if (!encryption->encryptDecryptAndCleanup(fresh)) {
+        ::unlink(fresh.c_str());
+        reportEvent("BACKUP_MANAGER_FAILED_TO_BACKUP_DATA", "message", "Failed to scramble backup file");
+        return false;
+    }
+    if (std::rename(fresh.c_str(), backupFilePath.c_str()) != 0) {
+        ::unlink(fresh.c_str());
+        reportEvent("BACKUP_MANAGER_FAILED_TO_BACKUP_DATA", "message", "Failed to replace backup file");
+        return false;
+    }
+    return true;
+}
+
+void BackupManager::printDefaultsBackupFile() {
+    // Only a file that was unscrambled is scrambled again: a second pass over a file the first pass left
+    // alone would unscramble it.
+    if (!encryption->encryptDecryptAndCleanup(backupFilePath)) return;
+    Tools::printFile(backupFilePath);
+    encryption->encryptDecryptAndCleanup(backupFilePath);
+}
+
+// ---- backup -----------------------------------------------------------------------------------------
+
+bool BackupManager::isEligibleForBackup() {
+    if (!isExternalStorageAccessible() || g_bIsDuringFacebookSync) return false;
+    const bool eligible = g_nLevel >= levelInBackup;
+    SmartLogger::log(eligible ? "BackupManager::isEligibleForBackup - user is eligible for backup!"
+                              : "BackupManager::isEligibleForBackup - user is NOT eligible for backup!");
+    return eligible;
+}
+
+void BackupManager::backupUserData(const std::string& source, bool report) {
+    if (!isEligibleForBackup()) return;
+    SmartLogger::log("BackupManager::backupUserData - backing up user data (%s)", source.c_str());
+    if (!copyPreferencesToBackup()) return;
+    if (saveLevelToBackup()) {
+        if (report) reportEvent("BACKUP_MANAGER_BACKUP_DATA", "source", source);
+        SmartLogger::log("BackupManager::backupUserData - data backed up without errors");
+        return;
+    }
+    reportEvent("BACKUP_MANAGER_FAILED_TO_BACKUP_DATA", "message", "Failed to copy level backup file");
+}
+
+// ---- reset check and restore --------------------------------------------------------------------------
+
+void BackupManager::checkIfDataReset(qx::Ref*) {
+    const int level = AppSettings::getLevel();
+    SmartLogger::log("BackupManager::checkIfDataReset - stored level %d, level in backup %d", level, levelInBackup);
+    if (level > kMaxLevelForResetCheck) return;
+    if (!hasBackup() || level >= levelInBackup) return;
+    qx::NotificationCenter* center = qx::NotificationCenter::getInstance();
+    if (Tools::isConnectedToInternet()) {
+        service->pollServerForDataRestore();
+        // The mark stays: the subscription is made at most once per process.
+        if (waitingForInternet) center->removeObserver(this, kInternetOnEvent);
+        return;
+    }
+    Tools::displayMessage(
+        "We've encountered an issue with your Quorvex data.\nPlease connect to the Internet so we can restore it.",
+        "Oops!");
+    if (!waitingForInternet) {
+        waitingForInternet = true;
+        center->addObserver(this, notification_selector(BackupManager::checkIfDataReset), kInternetOnEvent);
+    }
+}
+
+void BackupManager::onGotServerResponse(qx::Ref*) {
+    if (!service->getIsRestoreActive() || restoreDialogShown) return;
+    restoreDialogShown = true;
+    SmartLogger::log("BackupManager::onGotServerResponse - offering the restore");
+    Tools::showUserDataRestoreDialog();
+}
+
+bool BackupManager::shouldRestoreDataFromServer() {
+    return service->didGetDataFromServer() && service->shouldRestoreFromServer();
+}
+
+void BackupManager::restoreUserData() {
+    if (!isExternalStorageAccessible()) return;
+    if (!hasBackup()) return;
+    SmartLogger::log("BackupManager::restoreUserData - restoring from the backup");
+    // A backup that is still scrambled must never become the store's file.
+    if (!encryption->encryptDecryptAndCleanup(backupFilePath)) {
+        reportEvent("BACKUP_MANAGER_FAILED_TO_RESTORE_DATA", "message", "Failed to unscramble backup file");
+        return;
+    }
+    if (!restoreDefaultsJNI()) {
+        reportEvent("BACKUP_MANAGER_FAILED_TO_RESTORE_DATA", "message", "Failed to restore preferences file");
+        encryption->encryptDecryptAndCleanup(backupFilePath);
+        return;
+    }
+    // The file under the store was replaced: read it before anything is written, or the old values
+    // (queued writes, the WAL) would be written over it.
+    if (!qx::KeyValueStore::getInstance()->reload()) {
+        SmartLogger::log("BackupManager::restoreUserData - the restored file cannot be read");
+    }
+    saveSourceParamForReportRestoreData();
+    restoreCollectionsAndChallenges();
+    encryption->encryptDecryptAndCleanup(backupFilePath);
+    loadUserDataAfterRestore();
+    Tools::restartApplication();
+}
+
+void BackupManager::saveSourceParamForReportRestoreData() {
+    qx::Dictionary* record = qx::Dictionary::create();
+    record->setObject(qx::Bool::create(true), "didLaunchAfterRestore");
+    record->setObject(
+        qx::String::create(shouldRestoreDataFromServer() ? "Restoring from Server" : "Restoring from Client"),
+        "restoreSource");
+    AppSettings::setDictionaryForKey(kRestoreRecordKey, record);
+}
+
+void BackupManager::loadUserDataAfterRestore() {
+    if (shouldRestoreDataFromServer()) {
+        g_rMyBalance = service->getBalanceFromServer();
+        g_nLevel = service->getLevelFromServer();
+        g_rMyGems = service->getGemsFromServer();
+        g_rMyBlackDiamonds = service->getBlackDiamondsFromServer();
+    } else {
+        g_rMyBalance = AppSettings::getBalance();
+        g_nLevel = AppSettings::getLevel();
+        g_rMyGems = AppSettings::getGems();
+        g_rMyBlackDiamonds = AppSettings::getBlackDiamonds();
+    }
+    AppSettings::setBalance(g_rMyBalance);
+    AppSettings::setLevel(g_nLevel);
+    AppSettings::setGems(g_rMyGems);
+    AppSettings::setBlackDiamonds(g_rMyBlackDiamonds);
+    SmartLogger::log("BackupManager::loadUserDataAfterRestore - level %d restored", g_nLevel);
+}
+
+void BackupManager::reportEvent(const char* eventTag, const char* key, const std::string& value) {
+    SmartLogger::log("BackupManager - %s (%s: %s)", eventTag, key, value.c_str());
+    qx::Dictionary* parameters = qx::Dictionary::create();
+    parameters->setObject(qx::String::create(value), key);
+    AnalyticX::reportQXEvent(eventTag, parameters);
 }

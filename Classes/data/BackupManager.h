@@ -1,17 +1,83 @@
 #pragma once
-// The backup of the player data (a scrambled copy of the key-value store's file) and its restore.
-// Created on first use and kept for the life of the process.
+// The backup of the player data and its restore.
+//
+// The backup is a byte copy of the key-value store's file on external storage, kept scrambled
+// (EncryptionManager), with the player's level recorded beside it; the Java half's backup class keeps
+// both. Code that changes the wallet or progress in a way that must survive a reinstall calls
+// backupUserData with a short source tag. A backup of a higher level is never overwritten by a lower
+// one. The copy is taken from a checkpointed store file (pause, checkpoint, copy, resume), so the file
+// alone holds every flushed value and no background checkpoint writes it during the copy.
+//
+// At launch checkIfDataReset compares the stored level with the backup's: a player at level 20 or below
+// whose stored level is below the backup's looks reset, and the game server is asked (BackupService)
+// whether to restore. On a positive answer the Java half's restore dialog opens once per process; on
+// confirmation restoreUserData puts the unscrambled backup back in place, reloads the store from it,
+// reloads the wallet (from the server's values when it says so) and restarts the application.
+//
+// sharedManager creates and initialises the manager on first use; it gives nullptr (and tries again at
+// the next call) when the Java half cannot give both file paths. Every caller checks for nullptr. A
+// manager that initialised lives for the rest of the process. Everything runs on the rendering thread.
 
+#include <cstdint>
 #include <string>
 
 #include "base/Ref.h"
 
+class BackupService;
+class EncryptionManager;
+
 class BackupManager : public qx::Ref {
 public:
+    static constexpr const char* kJavaClass = "com/kestrova/quorvex/utils/BackupManager";
+
     static BackupManager* sharedManager();
-    void checkIfDataReset();
-    void backupUserData(const std::string& reason, bool report);
+    // Forgets the manager (tests: every process starts with a fresh one).
+    static void purgeSharedManager();
+
+    // Also the handler of "BACKUP_SERVICE_FAILED_TO_GET_DATA" and, while subscribed, "INTERNET_ON_EVENT".
+    void checkIfDataReset(qx::Ref* object = nullptr);
+    // Handler of "BACKUP_SERVICE_GOT_DATA".
+    void onGotServerResponse(qx::Ref* object = nullptr);
+    void backupUserData(const std::string& source, bool report);
+    bool isEligibleForBackup();
+    // Run when the player confirms the restore dialog.
+    void restoreUserData();
+    void loadUserDataAfterRestore();
+    void saveSourceParamForReportRestoreData();
+    int32_t getLevelFromBackup();
+    bool saveLevelToBackup();
+    void backupCollectionsAndChallenges();
+    void restoreCollectionsAndChallenges();
+    bool isExternalStorageAccessible();
+    bool hasBackup();
+    bool isFileExist(const std::string& path);
+    bool shouldRestoreDataFromServer();
+    bool restoreDefaultsJNI();
+    void printDefaultsBackupFile();
+
+    const std::string& getBackupFilePath() const { return backupFilePath; }
+    const std::string& getPreferencesFilePath() const { return preferencesFilePath; }
+    bool isWaitingForInternet() const { return waitingForInternet; }
+    bool wasRestoreDialogShown() const { return restoreDialogShown; }
+
+    // The level recorded beside the backup, -1 when the Java half gave none. Callers back up when it
+    // differs from g_nLevel.
+    int32_t levelInBackup = -1;
+
+    ~BackupManager() override;
 
 private:
     BackupManager() = default;
+    bool init();
+    // Copies the store's file to the backup file with the store's background checkpoints held off.
+    bool copyPreferencesToBackup();
+    void reportEvent(const char* eventTag, const char* key, const std::string& value);
+
+    std::string backupFilePath;
+    std::string preferencesFilePath;
+    EncryptionManager* encryption = nullptr;
+    BackupService* service = nullptr;
+    bool waitingForInternet = false;
+    bool restoreDialogShown = false;
+    bool externalStorageAccessible = false;
 };

@@ -6,14 +6,46 @@
 #include <locale>
 #include <sstream>
 
+#include "base/Log.h"
 #include "data/CommaSeparatedThousandsFacet.h"
 #include "data/GameConstants.h"
+#include "data/String.h"
+#include "data/SymbolType.h"
+#include "menus/MenuItem.h"
+#include "nodes/Node.h"
+#include "sprites/Sprite.h"
 
 using namespace qx;
 
 namespace {
 
 ResourceManager* s_sharedResourceManager = nullptr;
+
+// "RANDOM_SYMBOL" is not in the name table: it reads as 17 like any unknown name, while id 10 is named
+// "RANDOM_SYMBOL". Machine data depends on both directions staying as they are.
+constexpr int kRandomSymbolByName = 17;
+const char* const kRandomSymbolName = "RANDOM_SYMBOL";
+
+// Id by name, in the order names are tried.
+const std::pair<const char*, int> kSymbolIds[] = {
+    {"NORMAL_SYMBOL1", NORMAL_SYMBOL1},   {"NORMAL_SYMBOL2", NORMAL_SYMBOL2},       {"NORMAL_SYMBOL3", NORMAL_SYMBOL3},
+    {"NORMAL_SYMBOL4", NORMAL_SYMBOL4},   {"NORMAL_SYMBOL5", NORMAL_SYMBOL5},       {"NORMAL_SYMBOL6", NORMAL_SYMBOL6},
+    {"NORMAL_SYMBOL7", NORMAL_SYMBOL7},   {"NORMAL_SYMBOL8", NORMAL_SYMBOL8},       {"NORMAL_SYMBOL9", NORMAL_SYMBOL9},
+    {"NORMAL_SYMBOL10", NORMAL_SYMBOL10}, {"BONUS_SYMBOL", BONUS_SYMBOL},           {"JACKPOT_SYMBOL", JACKPOT_SYMBOL},
+    {"SCATTER_SYMBOL", SCATTER_SYMBOL},   {"MYSTERYBOX_SYMBOL", MYSTERYBOX_SYMBOL}, {"WILD_SYMBOL", WILD_SYMBOL},
+};
+
+// Name by id, NORMAL_SYMBOL1 to WILD_SYMBOL.
+const char* const kSymbolNames[] = {
+    "NORMAL_SYMBOL1", "NORMAL_SYMBOL2", "NORMAL_SYMBOL3",    "NORMAL_SYMBOL4",  "NORMAL_SYMBOL5",  "NORMAL_SYMBOL6",
+    "NORMAL_SYMBOL7", "NORMAL_SYMBOL8", "NORMAL_SYMBOL9",    "NORMAL_SYMBOL10", kRandomSymbolName, "SCATTER_SYMBOL",
+    "BONUS_SYMBOL",   "JACKPOT_SYMBOL", "MYSTERYBOX_SYMBOL", "WILD_SYMBOL",
+};
+static_assert(sizeof(kSymbolNames) / sizeof(kSymbolNames[0]) == WILD_SYMBOL + 1, "one name per symbol id");
+
+// Below this magnitude a float still holds every integer, so its remainder modulo 1 is meaningful; above it
+// (and beyond the float range, where the narrowing itself would be undefined) the value counts as whole.
+constexpr double kFloatIntegerPrecision = 16777216.0;
 
 std::ostringstream groupedStream() {
     std::ostringstream stream;
@@ -54,6 +86,22 @@ bool ResourceManager::init() {
     return true;
 }
 
+int ResourceManager::returnSymbolIdx(const String* name) {
+    return name ? returnSymbolIdx(name->getString()) : kRandomSymbolByName;
+}
+
+int ResourceManager::returnSymbolIdx(const std::string& name) {
+    for (const auto& [symbolName, id] : kSymbolIds) {
+        if (name == symbolName) return id;
+    }
+    return kRandomSymbolByName;
+}
+
+std::string ResourceManager::returnSymbolString(int id) {
+    if (id < NORMAL_SYMBOL1 || id > WILD_SYMBOL) return kRandomSymbolName;
+    return kSymbolNames[id];
+}
+
 std::string ResourceManager::returnLongThousandCommaStringBy(int64_t value, int precision) {
     (void)precision;
     std::ostringstream stream = groupedStream();
@@ -72,7 +120,7 @@ std::string ResourceManager::returnIntegerThousandCommaStringNotCurrency(int64_t
 std::string ResourceManager::returnDoubleThousandCommaStringBy(double value, int decimals) {
     if (decimals < 2) return fixed(value, decimals);
     // Decided in single precision: values beyond a float's integer precision count as whole.
-    const float fraction = std::fmod(static_cast<float>(value), 1.0f);
+    const float fraction = std::fabs(value) < kFloatIntegerPrecision ? std::fmod(static_cast<float>(value), 1.0f) : 0.f;
     if (fraction == 0.f) return fixed(value, 0);
     if (std::fmod(fraction * 10.f, 1.0f) == 0.f) return fixed(value, 1);
     return fixed(value, decimals);
@@ -93,4 +141,32 @@ std::string ResourceManager::returnFormattedDoubleString(double value) {
 
 double ResourceManager::stringToDouble(const std::string& text) {
     return static_cast<double>(std::atoll(text.c_str()));
+}
+
+void ResourceManager::removeSprite(Node* sprite) {
+    if (sprite) sprite->removeFromParentAndCleanup(true);
+}
+
+void ResourceManager::removeLabel(Node* label) {
+    if (label) label->removeFromParentAndCleanup(true);
+}
+
+void ResourceManager::removeMenuItem(MenuItem* item) {
+    if (item) item->removeAllChildrenWithCleanup(true);
+}
+
+Sprite* ResourceManager::getTextureWithName(const String* name) {
+    if (!name) {
+        log("ResourceManager::getTextureWithName - no name");
+        return nullptr;
+    }
+    return Sprite::create(name->getString() + ".png");
+}
+
+Sprite* ResourceManager::getTextureWithId(int id) {
+    if (id < 0 || id >= TEXTURE_SLOTS) {
+        log("ResourceManager::getTextureWithId - no slot %d", id);
+        return nullptr;
+    }
+    return _textures[id];
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "base/Log.h"
+#include "platform/KeyValueStore.h"
 
 namespace {
 
@@ -26,6 +27,8 @@ std::string format(int day, int month, int year, int hour, int minute, int secon
 }
 
 }  // namespace
+
+Rewards::Rewards() : _awardReady(qx::KeyValueStore::getInstance()->getBoolForKey("AWARD_READY", false)) {}
 
 std::string Rewards::tmToString(const std::tm& time) {
     return format(time.tm_mday, time.tm_mon, time.tm_year, time.tm_hour, time.tm_min, time.tm_sec);
@@ -154,6 +157,11 @@ std::string Rewards::addIntervalToDate(const std::string& date, int seconds) {
     const int addMinutes = (seconds / 60) % 60;
     const int addSeconds = seconds % 60;
     qx::log("%i:%i:%i", addHours, addMinutes, addSeconds);
+    // The carry below only moves forward; nothing in the game goes back in time this way.
+    if (seconds < 0) {
+        qx::log("Rewards::addIntervalToDate - negative interval %i ignored", seconds);
+        return date;
+    }
 
     const std::tm start = stringToTm(date);
     int second = start.tm_sec + addSeconds;
@@ -176,9 +184,12 @@ std::string Rewards::addIntervalToDate(const std::string& date, int seconds) {
 }
 
 std::string Rewards::getDateToReport() {
-    const std::tm now = localNow();
+    return reportDate(localNow());
+}
+
+std::string Rewards::reportDate(const std::tm& time) {
     char text[64];
-    std::snprintf(text, sizeof(text), "%04d-%02d-%02d %02d:%02d:%02d", now.tm_year + 1900, now.tm_mon + 1, now.tm_mday,
-                  now.tm_hour, now.tm_min, now.tm_sec);
+    std::snprintf(text, sizeof(text), "%04d-%02d-%02d %02d:%02d:%02d", time.tm_year + 1900, time.tm_mon + 1,
+                  time.tm_mday, time.tm_hour, time.tm_min, time.tm_sec);
     return text;
 }

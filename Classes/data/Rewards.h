@@ -5,14 +5,19 @@
 //   "00" DD MM YYYY hh mm ss   day 01-31, month counted from 00 (January), year minus 1900 in four digits
 //                              (0124 for 2024), hour 00-23; 16 digits in all
 //
-// All arithmetic is on the device's local time. Class-level functions only.
+// All arithmetic is on the device's local time. Parsing keeps the daylight-saving flag of the moment of the
+// call, so two dates compared together differ by their wall-clock distance, even across a clock change.
+// The functions are class-level; the instance form only carries the stored "AWARD_READY" flag.
 
 #include <ctime>
 #include <string>
 
 class Rewards {
 public:
-    Rewards() = delete;
+    // Reads "AWARD_READY" (false when absent).
+    Rewards();
+    bool isAwardReady() const { return _awardReady; }
+    float getRate() const { return _rate; }
 
     static std::string tmToString(const std::tm& time);
     // The record's day at 00:00:00.
@@ -48,8 +53,14 @@ public:
     // Whole days from the first of January 1970, local midnight, to the date.
     static int timeIntervalSince1970(const std::string& date);
     // The date moved on by a non-negative number of seconds, on the wall-clock fields alone (no time-zone
-    // or daylight-saving adjustment).
+    // or daylight-saving adjustment). A negative interval is logged and gives the date back unchanged.
     static std::string addIntervalToDate(const std::string& date, int seconds);
     // "YYYY-MM-DD hh:mm:ss" of now, calendar year and month from 01.
     static std::string getDateToReport();
+    // The same text of a calendar record.
+    static std::string reportDate(const std::tm& time);
+
+private:
+    bool _awardReady = false;
+    float _rate = 0.01f;
 };

@@ -3,8 +3,8 @@
 // getInstance(); the platform entry creates it on the first renderer start and calls run(), which calls
 // the launch handler. Not a Ref: the game adds Ref as a second base when it needs one.
 //
-// The virtual functions are declared in this order on purpose (the game's overrides are specified by
-// their slot): destructor, launch, background, foreground, then animation interval, language, platform.
+// The virtual functions are declared in this order on purpose (the game relies on the vtable order of
+// its overrides): destructor, launch, background, foreground, then animation interval, language, platform.
 
 #include <string>
 

@@ -112,4 +112,98 @@ TEST_F(ParseUtilsTest, DocumentReaders) {
     EXPECT_FALSE(ParseUtils::isNullOrEmpty(json("\"\"")));
 }
 
+// Every reader over the same JSON values, so a change in the order of the type tests shows up as a row.
+TEST_F(ParseUtilsTest, DocumentReadersOverEveryKindOfValue) {
+    constexpr int kDefaultInt = -7;
+    constexpr long long kDefaultLong = -7;
+    constexpr double kDefaultDouble = -7.5;
+    const std::string kDefaultText = "d";
+    enum BoolResult { FALSE_VALUE, TRUE_VALUE, DEFAULT };
+    struct Row {
+        const char* json;
+        BoolResult flag;
+        int integer;
+        long long longValue;
+        double real;
+        const char* text;
+    };
+    const int D = kDefaultInt;
+    const long long DL = kDefaultLong;
+    const double DD = kDefaultDouble;
+    const Row rows[] = {
+        {"true", TRUE_VALUE, D, DL, DD, "d"},
+        {"false", FALSE_VALUE, D, DL, DD, "d"},
+        {"0", FALSE_VALUE, 0, 0, 0.0, "0"},
+        {"-5", TRUE_VALUE, -5, -5, -5.0, "-5"},
+        {"2147483648", DEFAULT, -2147483647 - 1, 2147483648LL, 2147483648.0, "2147483648"},
+        {"-9000000000", DEFAULT, -410065408, -9000000000LL, -9e9, "-9000000000"},
+        {"18446744073709551615", DEFAULT, D, DL, DD, "d"},
+        {"1.5", DEFAULT, D, DL, 1.5, "1.500000"},
+        {"1e2", DEFAULT, D, DL, 100.0, "100.000000"},
+        {"\"12.7abc\"", TRUE_VALUE, 12, 12, 12.7, "12.7abc"},
+        {"\"false\"", FALSE_VALUE, 0, 0, 0.0, "false"},
+        {"\"0\"", FALSE_VALUE, 0, 0, 0.0, "0"},
+        {"\"\"", TRUE_VALUE, 0, 0, 0.0, ""},
+        {"\"a\\u0000b\"", TRUE_VALUE, 0, 0, 0.0, nullptr},  // an embedded NUL survives the copy
+        {"null", DEFAULT, D, DL, DD, "d"},
+        {"[]", DEFAULT, D, DL, DD, ""},
+        {"[1]", DEFAULT, D, DL, DD, ""},
+        {"{\"a\":1}", DEFAULT, D, DL, DD, ""},
+    };
+    for (const Row& row : rows) {
+        const rapidjson::Value& value = json(row.json);
+        if (row.flag == DEFAULT) {
+            EXPECT_TRUE(ParseUtils::parseDocumentBool(value, true)) << row.json;
+            EXPECT_FALSE(ParseUtils::parseDocumentBool(value, false)) << row.json;
+        } else {
+            const bool expected = row.flag == TRUE_VALUE;
+            EXPECT_EQ(ParseUtils::parseDocumentBool(value, true), expected) << row.json;
+            EXPECT_EQ(ParseUtils::parseDocumentBool(value, false), expected) << row.json;
+        }
+        EXPECT_EQ(ParseUtils::parseDocumentInt(value, kDefaultInt), row.integer) << row.json;
+        EXPECT_EQ(ParseUtils::parseDocumentLongLong(value, kDefaultLong), row.longValue) << row.json;
+        EXPECT_DOUBLE_EQ(ParseUtils::parseDocumentDouble(value, kDefaultDouble), row.real) << row.json;
+        const std::string text = ParseUtils::parseDocumentString(value, kDefaultText);
+        if (row.text) {
+            EXPECT_EQ(text, row.text) << row.json;
+        } else {
+            EXPECT_EQ(text, std::string("a\0b", 3)) << row.json;
+        }
+    }
+}
+
+// The engine-object readers over the kinds the JSON-to-dictionary converter and the game hand them.
+TEST_F(ParseUtilsTest, EngineObjectReadersOverEveryKind) {
+    struct Row {
+        const char* what;
+        qx::Ref* object;
+        bool flag;
+        int integer;
+        long long longValue;
+        double real;
+    };
+    const Row rows[] = {
+        {"nothing", nullptr, false, -999, -999, -999.0},
+        {"null marker", qx::Null::getInstance(), false, -999, -999, -999.0},
+        {"true", qx::Bool::create(true), true, -999, -999, -999.0},
+        {"false", qx::Bool::create(false), false, -999, -999, -999.0},
+        {"integer 7", qx::Integer::create(7), true, 7, 7, 7.0},
+        {"integer 0", qx::Integer::create(0), false, 0, 0, 0.0},
+        {"double -2.5", qx::Double::create(-2.5), false, -2, -2, -2.5},
+        {"number 9e9", qx::Number::createWithLong(9000000000LL), true, 2147483647, 9000000000LL, 9e9},
+        {"number 0.5", qx::Number::create(0.5), false, 0, 0, 0.5},
+        {"text 12.5", qx::String::create(std::string("12.5")), true, 12, 12, 12.5},
+        {"text false", qx::String::create(std::string("false")), false, 0, 0, 0.0},
+        {"text 0", qx::String::create(std::string("0")), false, 0, 0, 0.0},
+        {"empty text", qx::String::create(std::string("")), false, -999, -999, -999.0},
+        {"dictionary", qx::Dictionary::create(), false, -999, -999, -999.0},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(ParseUtils::getBoolFromCCObject(row.object), row.flag) << row.what;
+        EXPECT_EQ(ParseUtils::getIntegerFromCCObject(row.object), row.integer) << row.what;
+        EXPECT_EQ(ParseUtils::getLongLongFromCCObject(row.object), row.longValue) << row.what;
+        EXPECT_DOUBLE_EQ(ParseUtils::getDoubleFromCCObject(row.object), row.real) << row.what;
+    }
+}
+
 }  // namespace

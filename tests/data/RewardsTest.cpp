@@ -5,11 +5,39 @@
 #include <string>
 
 #include "data/Rewards.h"
+#include "platform/KeyValueStore.h"
 #include "support/EngineTest.h"
 
 namespace {
 
 class RewardsTest : public qxtest::EngineTest {};
+
+// Runs the test in a zone with daylight saving, whatever the machine's zone; the previous zone comes back
+// afterwards so other tests see what they expect.
+class RewardsDaylightSavingTest : public RewardsTest {
+protected:
+    void SetUp() override {
+        RewardsTest::SetUp();
+        const char* zone = std::getenv("TZ");
+        _hadZone = zone != nullptr;
+        if (zone) _zone = zone;
+        setenv("TZ", "Europe/Berlin", 1);
+        tzset();
+    }
+    void TearDown() override {
+        if (_hadZone) {
+            setenv("TZ", _zone.c_str(), 1);
+        } else {
+            unsetenv("TZ");
+        }
+        tzset();
+        RewardsTest::TearDown();
+    }
+
+private:
+    bool _hadZone = false;
+    std::string _zone;
+};
 
 TEST_F(RewardsTest, DateStringsHaveTheirFixedFields) {
     std::tm time{};
@@ -74,6 +102,147 @@ TEST_F(RewardsTest, MonthLengths) {
     EXPECT_EQ(Rewards::daysInMonth(11, 124), 31);
     EXPECT_EQ(Rewards::daysInMonth(12, 124), 0);
     EXPECT_TRUE(logged("Error in month value Rewards::daysInMonth 12"));
+}
+
+TEST_F(RewardsTest, ReportDateUsesTheCalendarYearAndMonthFromOne) {
+    std::tm time{};
+    time.tm_mday = 5;
+    time.tm_mon = 2;
+    time.tm_year = 124;
+    time.tm_hour = 14;
+    time.tm_min = 7;
+    time.tm_sec = 9;
+    EXPECT_EQ(Rewards::reportDate(time), "2024-03-05 14:07:09");
+    time.tm_mon = 11;
+    time.tm_mday = 31;
+    time.tm_year = 99;
+    time.tm_hour = 0;
+    EXPECT_EQ(Rewards::reportDate(time), "1999-12-31 00:07:09");
+
+    // Now, in both forms: the report's year and month are the date string's plus 1900 and 1 (the two reads
+    // fall in the same month unless the test runs across a month's last second).
+    const std::string report = Rewards::getDateToReport();
+    ASSERT_EQ(report.size(), 19u);
+    EXPECT_EQ(report[4], '-');
+    EXPECT_EQ(report[13], ':');
+    EXPECT_EQ(std::atoi(report.substr(0, 4).c_str()), Rewards::getCurrentYear() + 1900);
+    EXPECT_EQ(std::atoi(report.substr(5, 2).c_str()), Rewards::getCurrentMonth() + 1);
+}
+
+TEST_F(RewardsTest, ParsingKeepsTheCurrentValueOfFieldsThatDoNotParse) {
+    // Only the day parses: the month and the year stay those of now.
+    const std::string dayOnly = "0007";
+    EXPECT_EQ(Rewards::getDateDay(dayOnly), 7);
+    EXPECT_EQ(Rewards::getDateMonth(dayOnly), Rewards::getCurrentMonth());
+    EXPECT_EQ(Rewards::getDateYear(dayOnly), Rewards::getCurrentYear());
+    // Without the leading "00" nothing parses.
+    EXPECT_EQ(Rewards::getDateYear("2024-03-05"), Rewards::getCurrentYear());
+    EXPECT_EQ(Rewards::getDateYear(""), Rewards::getCurrentYear());
+
+    const std::string today = Rewards::currentDateWithoutTime();
+    EXPECT_EQ(today.substr(10), "000000");
+    EXPECT_EQ(today, Rewards::makeStringDateWith(Rewards::getCurrentYear(), Rewards::getCurrentMonth(),
+                                                 Rewards::getCurrentDay()));
+    EXPECT_EQ(Rewards::getDateSeconds("0005020124140709"), 9);
+    EXPECT_EQ(Rewards::getDateMinutes("0005020124140709"), 7);
+    EXPECT_EQ(Rewards::getDateHour("0005020124140709"), 14);
+    EXPECT_EQ(Rewards::getDateDay("0005020124140709"), 5);
+}
+
+TEST_F(RewardsTest, MonthEndsAndLeapYears) {
+    // Month from 0; the year field is year minus 1900 and a leap year is any field divisible by 4.
+    const int lengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    for (int month = 0; month < 12; ++month) {
+        EXPECT_EQ(Rewards::daysInMonth(month, 123), lengths[month]) << month;
+        EXPECT_EQ(Rewards::daysInMonth(month, 124), month == 1 ? 29 : lengths[month]) << month;
+    }
+    struct LeapCase {
+        int year;
+        bool leap;
+    };
+    for (const LeapCase& c :
+         {LeapCase{124, true}, LeapCase{123, false}, LeapCase{100, true}, LeapCase{70, false}, LeapCase{72, true}}) {
+        EXPECT_EQ(Rewards::isLeapYear(c.year), c.leap) << c.year;
+    }
+    EXPECT_EQ(Rewards::daysInMonth(-1, 124), 0);
+    EXPECT_TRUE(logged("Error in month value Rewards::daysInMonth -1"));
+
+    // The last second of every month of a leap and a common year rolls into the next month's first day.
+    struct EndCase {
+        const char* date;
+        const char* expected;
+    };
+    const EndCase ends[] = {
+        {"0031000124235959", "0001010124000000"}, {"0029010124235959", "0001020124000000"},
+        {"0028010123235959", "0001020123000000"}, {"0031020124235959", "0001030124000000"},
+        {"0030030124235959", "0001040124000000"}, {"0031040124235959", "0001050124000000"},
+        {"0030050124235959", "0001060124000000"}, {"0031060124235959", "0001070124000000"},
+        {"0031070124235959", "0001080124000000"}, {"0030080124235959", "0001090124000000"},
+        {"0031090124235959", "0001100124000000"}, {"0030100124235959", "0001110124000000"},
+        {"0031110124235959", "0001000125000000"},
+    };
+    for (const EndCase& c : ends) EXPECT_EQ(Rewards::addIntervalToDate(c.date, 1), c.expected) << c.date;
+
+    // A 30-day month is not given a 31st, and a long interval crosses several month ends and a new year.
+    EXPECT_EQ(Rewards::addIntervalToDate("0030030124120000", 86400), "0001040124120000");
+    EXPECT_EQ(Rewards::addIntervalToDate("0015100124000000", 60 * 86400), "0014000125000000");
+    EXPECT_EQ(Rewards::addIntervalToDate("0001000124000000", 366 * 86400), "0001000125000000");
+}
+
+TEST_F(RewardsTest, IntervalIsLoggedAndANegativeOneChangesNothing) {
+    EXPECT_EQ(Rewards::addIntervalToDate("0005020124140709", 3 * 3600 + 25 * 60 + 7), "0005020124173216");
+    EXPECT_TRUE(logged("3:25:7"));
+    EXPECT_EQ(Rewards::addIntervalToDate("0005020124140709", -60), "0005020124140709");
+    EXPECT_TRUE(logged("negative interval -60"));
+}
+
+TEST_F(RewardsTest, ConversionNormalisesFieldsOutOfRange) {
+    // Hour 24 is the next day's midnight; the 32nd of January is the 1st of February.
+    EXPECT_EQ(Rewards::differenceBetweenDates("0031000124240000", "0001010124000000"), 0);
+    EXPECT_EQ(Rewards::differenceBetweenDates("0032000124000000", "0001010124000000"), 0);
+    EXPECT_EQ(Rewards::daysBetween("0001020124000000", "0001010124000000"), 29);
+    EXPECT_EQ(Rewards::daysBetween("0001020123000000", "0001010123000000"), 28);
+    // Truncated toward zero both ways.
+    EXPECT_EQ(Rewards::daysBetween("0002000124230000", "0001000124000000"), 1);
+    EXPECT_EQ(Rewards::daysBetween("0001000124000000", "0002000124230000"), -1);
+    EXPECT_EQ(Rewards::timeIntervalSince1970("0001000070235959"), 0);
+    EXPECT_EQ(Rewards::timeIntervalSince1970("0001000071000000"), 365);
+}
+
+TEST_F(RewardsDaylightSavingTest, WallClockArithmeticAcrossTheClockChanges) {
+    // In this zone the clocks go forward in the night to the 31st of March 2024 and back in the night to
+    // the 27th of October 2024.
+    struct Case {
+        const char* before;
+        const char* after;
+    };
+    const Case changes[] = {
+        {"0030020124120000", "0031020124120000"},  // spring: 23 h passed between the two noons
+        {"0026090124120000", "0027090124120000"},  // autumn: 25 h passed
+    };
+    for (const Case& c : changes) {
+        // Adding a day keeps the wall-clock time: no daylight-saving adjustment.
+        EXPECT_EQ(Rewards::addIntervalToDate(c.before, 86400), c.after) << c.before;
+        // Both dates are read with the daylight-saving flag of now, so they are a wall-clock day apart and
+        // a whole day in days, whichever side of the change the test runs on.
+        EXPECT_EQ(Rewards::differenceBetweenDates(c.before, c.after), 86400) << c.before;
+        EXPECT_EQ(Rewards::daysBetween(c.after, c.before), 1) << c.before;
+    }
+    // The flag of a parsed date is that of the moment of the call, not that of the date.
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    EXPECT_EQ(Rewards::stringToTm("0015000124120000").tm_isdst, local.tm_isdst);
+    EXPECT_EQ(Rewards::stringToTm("0015060124120000").tm_isdst, local.tm_isdst);
+    // The wall-clock hour that does not exist on the spring night is still a valid date string.
+    EXPECT_EQ(Rewards::addIntervalToDate("0031020124013000", 3600), "0031020124023000");
+}
+
+TEST_F(RewardsTest, InstanceFormReadsTheStoredFlag) {
+    EXPECT_FALSE(Rewards().isAwardReady());
+    EXPECT_FLOAT_EQ(Rewards().getRate(), 0.01f);
+    qx::KeyValueStore::getInstance()->setBoolForKey("AWARD_READY", true);
+    EXPECT_TRUE(Rewards().isAwardReady());
 }
 
 }  // namespace
