@@ -9,7 +9,7 @@ PACKAGES=(
   rapidjson-dev nlohmann-json3-dev libjsoncpp-dev
   libboost-dev libboost-date-time-dev
   libbox2d-dev libsqlite3-dev libpugixml-dev libcjson-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libbsd-dev
   libpng-dev libjpeg-dev libfreetype-dev libcairo2-dev zlib1g-dev
   fonts-dejavu-core
   openjdk-17-jdk-headless

@@ -267,4 +267,16 @@ public:
     static qx::Dictionary* dictionaryFromJSON(const std::string& text);
     // Stores the dictionary as JSON text under the key and flushes; nothing for no dictionary.
     static void setDictionaryForKey(const std::string& key, qx::Dictionary* dictionary);
+
+public:
+    // Machine kinds and the bet currency that the odds service and the stage set-up read
+    // (AppSettingsOddsKinds.cpp). Exact, case-sensitive tag matches.
+    static bool isAutoRaiseMinimumBetGemBarMachine(const std::string& tag);
+    static bool isAutoRaiseMinimumBetCoinBarMachine(const std::string& tag);
+    static bool isBetDependentBarMachine(const std::string& tag);
+    static bool isMegaFreeSpinsMachine(const std::string& tag);
+    static bool isCascadingWithPurchaseDependentBarMultiplier(const std::string& tag);
+    static bool isCascadingWithPurchaseDependentBarFreeSpins(const std::string& tag);
+    // 0 coins, 1 gems, 2 black diamonds; coins for every tag of neither list (the empty tag included).
+    static int getCurrencyBetForTheme(const std::string& tag);
 };

@@ -1,0 +1,164 @@
+#pragma once
+// A machine's odds: the weight of each symbol type on the reels, the parameters of the in-machine
+// surprises, the card-draw gamble, the magical chest and the money train, the guaranteed wild column's
+// ratios and the retro machine's numbers, and the odds id (the name of the odds set in force, sent with
+// every spin report and win event).
+//
+// The stage owns one for as long as the machine is open. It starts from the compiled-in defaults of its
+// odds type (SymbolRatesTable); the server's answers may replace them later. Game-thread only; nothing is
+// saved.
+//
+// Ownership: createWithOddsType hands the caller one reference (the autorelease balances the extra one),
+// so the stage keeps it without retaining and releases it when it makes the next one.
+//
+// Notifications: "EVENT_SET_SYMBOL_ODDS_FOR_MACHINE" with a dictionary {"oddsID": string} whenever the
+// service names its odds set from the theme; "SYMBOL_RATES_LOADED_WITH_DEFAULTS" after every load of the
+// compiled-in weights.
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "base/Ref.h"
+#include "stage/OddsType.h"
+#include "stage/SymbolRatesTable.h"
+
+class SymbolRatesService : public qx::Ref {
+public:
+    static constexpr const char* kSetSymbolOddsEvent = "EVENT_SET_SYMBOL_ODDS_FOR_MACHINE";
+    static constexpr const char* kLoadedWithDefaultsEvent = "SYMBOL_RATES_LOADED_WITH_DEFAULTS";
+
+    static SymbolRatesService* createWithOddsType(OddsType type);
+
+    virtual const std::string& getOddsID() const { return m_sOddsID; }
+    virtual void setOddsID(const std::string& oddsID) { m_sOddsID = oddsID; }
+    virtual OddsType getOddsType() const { return m_eOddsType; }
+    // The odds id of a theme tag by the full rule (first match wins).
+    virtual std::string getOddsNameForConstantOddsStage(const std::string& theme) const;
+
+    virtual void loadDefaultRatesForRetroStyleMachine();
+
+    // Weight at an index 0..15 (a normal symbol by its table position); 0 and logged outside.
+    // The pay value of a run of symbols of this odds type (the open machine's currency and events count).
+    virtual float returnMatchingValueWithType(int type, int position, int matchIndex) const;
+
+    virtual int returnNormalSymbolRate(int position) const;
+    virtual int returnScatterSymbolRate() const;
+    virtual int returnBonusSymbolRate() const;
+    virtual int returnWildSymbolRate() const;
+    virtual int returnJackpotSymbolRate() const;
+    virtual int returnMysteryboxSymbolRate() const;
+    virtual int returnJokerRate() const { return m_nJokerRate; }
+
+    virtual int returnMagicalChestAppearanceOdds() const { return param(FP_MAGICAL_CHEST_APPEARANCE_ODDS); }
+    virtual int returnMagicalChestBothChestOdds() const { return param(FP_MAGICAL_CHEST_BOTH_CHEST_ODDS); }
+    virtual int returnMagicalChestCoinChestOdds() const { return param(FP_MAGICAL_CHEST_COIN_CHEST_ODDS); }
+    virtual int returnMagicalChestGemChestOdds() const { return param(FP_MAGICAL_CHEST_GEM_CHEST_ODDS); }
+    virtual int returnMagicalChestCoinBothFactor() const { return param(FP_MAGICAL_CHEST_COIN_BOTH_FACTOR); }
+    virtual int returnMagicalChestGemBothFactor() const { return param(FP_MAGICAL_CHEST_GEM_BOTH_FACTOR); }
+    virtual int returnMagicalChestCoinFactor() const { return param(FP_MAGICAL_CHEST_COIN_FACTOR); }
+    virtual int returnMagicalChestGemFactor() const { return param(FP_MAGICAL_CHEST_GEM_FACTOR); }
+    virtual bool returnMagicalChestIsEnabled() const { return m_bMagicalChestEnabled; }
+
+    virtual int returnMoneyTrainAppearanceOdds() const { return param(FP_MONEY_TRAIN_APPEARANCE_ODDS); }
+    virtual int returnMoneyTrainBothChestOdds() const { return param(FP_MONEY_TRAIN_BOTH_CHEST_ODDS); }
+    virtual int returnMoneyTrainCoinChestOdds() const { return param(FP_MONEY_TRAIN_COIN_CHEST_ODDS); }
+    virtual int returnMoneyTrainGemChestOdds() const { return param(FP_MONEY_TRAIN_GEM_CHEST_ODDS); }
+    virtual int returnMoneyTrainCoinBothFactor() const { return param(FP_MONEY_TRAIN_COIN_BOTH_FACTOR); }
+    virtual int returnMoneyTrainGemBothFactor() const { return param(FP_MONEY_TRAIN_GEM_BOTH_FACTOR); }
+    virtual int returnMoneyTrainCoinFactor() const { return param(FP_MONEY_TRAIN_COIN_FACTOR); }
+    virtual int returnMoneyTrainGemFactor() const { return param(FP_MONEY_TRAIN_GEM_FACTOR); }
+
+    virtual int returnFlyingSackProbability() const { return param(FP_FLYING_SACK_PROBABILITY); }
+    virtual int returnSpinsWithoutFlyingSack() const { return param(FP_SPINS_WITHOUT_FLYING_SACK); }
+    virtual int returnFlyingSackMinWin() const { return param(FP_FLYING_SACK_MIN_WIN); }
+    virtual int returnFlyingSackMaxWin() const { return param(FP_FLYING_SACK_MAX_WIN); }
+
+    virtual int returnFlyingDiamondProbability() const { return param(FP_FLYING_DIAMOND_PROBABILITY); }
+    virtual int returnFlyingGemProbability() const { return param(FP_FLYING_GEM_PROBABILITY); }
+    virtual int returnFlyingGemSackProbability() const { return param(FP_FLYING_GEM_SACK_PROBABILITY); }
+    virtual int returnFlyingGemMultiplier() const { return param(FP_FLYING_GEM_MULTIPLIER); }
+    virtual int returnFlyingGemSackMultiplier() const { return param(FP_FLYING_GEM_SACK_MULTIPLIER); }
+    virtual int returnSpinsWithoutFlyingDiamond() const { return param(FP_SPINS_WITHOUT_FLYING_DIAMOND); }
+    virtual int returnFlyingDiamondMinWin() const { return param(FP_FLYING_DIAMOND_MIN_WIN); }
+    virtual int returnFlyingDiamondMaxWin() const { return param(FP_FLYING_DIAMOND_MAX_WIN); }
+
+    virtual int returnGenieProbability() const { return param(FP_GENIE_PROBABILITY); }
+    virtual int returnSpinsWithoutGenie() const { return param(FP_SPINS_WITHOUT_GENIE); }
+    virtual int returnGenieMinWilds() const { return param(FP_GENIE_MIN_WILDS); }
+    virtual int returnGenieMaxWilds() const { return param(FP_GENIE_MAX_WILDS); }
+
+    virtual int returnBehindReelsProbability() const { return param(FP_BEHIND_REELS_PROBABILITY); }
+    virtual int returnSpinsWithoutBehindReels() const { return param(FP_SPINS_WITHOUT_BEHIND_REELS); }
+
+    virtual int returnLeprechaunProbability() const { return param(FP_LEPRECHAUN_PROBABILITY); }
+    virtual int returnSpinsWithoutLeprechaun() const { return param(FP_SPINS_WITHOUT_LEPRECHAUN); }
+    virtual int returnLeprechaunMinWilds() const { return param(FP_LEPRECHAUN_MIN_WILDS); }
+    virtual int returnLeprechaunMaxWilds() const { return param(FP_LEPRECHAUN_MAX_WILDS); }
+
+    virtual int returnHotMachineProbability() const { return param(FP_HOT_MACHINE_PROBABILITY); }
+
+    virtual int returnRotatingSantaProbability() const { return param(FP_ROTATING_SANTA_PROBABILITY); }
+    virtual int returnSpinsWithoutRotatingSanta() const { return param(FP_SPINS_WITHOUT_ROTATING_SANTA); }
+    virtual int returnRotatingSantaMinFreeSpins() const { return param(FP_ROTATING_SANTA_MIN_FREE_SPINS); }
+    virtual int returnRotatingSantaMaxFreeSpins() const { return param(FP_ROTATING_SANTA_MAX_FREE_SPINS); }
+
+    virtual int returnCardDrawProbability() const { return param(FP_CARD_DRAW_PROBABILITY); }
+
+    // Column 0..4; any other column is logged and answers 0.
+    virtual int getWildColumnRatioByIndex(int column) const;
+    // Index 0..7 / 0..3; 0 and logged outside.
+    virtual int returnBonusValue(int index) const;
+    virtual int returnMysteryValue(int index) const;
+    // Sum of the 16 weights.
+    virtual int returnRateTotalNum() const;
+
+    // Back to the compiled-in state of the type, as at creation.
+    virtual bool initWithOddsType(OddsType type);
+    // The weights of the service's odds type; rows that take the base table copy `table` (16 values).
+    virtual void loadDefaultOddsFromSymbolRatesArray(const int* table);
+    virtual bool getReturnWinAllLines() const { return false; }
+    // Retro machine only (0 elsewhere): pattern 0..3, reel 0..2.
+    virtual double getSpecialMachineWinForPattern(int pattern) const;
+    virtual int getRetroMachineOddsStopOnNoSymbolForReel(int reel) const;
+    virtual int64_t returnMoneyTrainMaxCoinsReward() const { return m_lMoneyTrainMaxCoinsReward; }
+    virtual void setShouldOverrideServerOdds(bool override) { m_bShouldOverrideServerOdds = override; }
+    virtual bool getShouldOverrideServerOdds() const { return m_bShouldOverrideServerOdds; }
+    // The odds id of a theme by the shorter rule (without the rows that only the full rule knows).
+    virtual std::string updateOddsNameForConstantOddsStages(const std::string& theme) const;
+    // Names the odds set from the current theme (full rule) and announces it.
+    virtual void updateOddsNameForConstantOddsStages();
+    // Sets the weight of each index to its value. Indices outside 0..15 and negative weights are refused
+    // (logged): a weight is a share of a modulus, and the index of the "no symbol" entry stays 0.
+    virtual void overrideSpecificOddsWithOddsDictionary(const std::map<int, int>& odds);
+
+    // ---- for the server odds and the feature polls ---------------------------------------------------
+    int getFeatureParam(FeatureParam which) const { return param(which); }
+    void setFeatureParam(FeatureParam which, int value);
+    // Puts back the defaults of the parameters that a failed odds request resets.
+    void resetFeatureParamsAfterFailedRequest();
+    void setMagicalChestEnabled(bool enabled) { m_bMagicalChestEnabled = enabled; }
+    void setMoneyTrainMaxCoinsReward(int64_t reward) { m_lMoneyTrainMaxCoinsReward = reward; }
+    void setJokerRate(int rate) { m_nJokerRate = rate; }
+    int getOddsRequestLines() const { return m_nOddsRequestLines; }
+    void setOddsRequestLines(int lines) { m_nOddsRequestLines = lines; }
+
+protected:
+    SymbolRatesService() = default;
+
+    int param(FeatureParam which) const {
+        return (which >= 0 && which < FEATURE_PARAM_COUNT) ? m_nFeatureParams[which] : 0;
+    }
+
+    std::string m_sOddsID;
+    OddsType m_eOddsType = ODDS_TYPE_DEFAULT;
+    int m_nSymbolRates[SYMBOL_RATE_COUNT] = {};
+    int m_nWildColumnRatios[SymbolRatesTable::kWildColumns] = {};
+    int m_nRetroReelStopOnNoSymbol[SymbolRatesTable::kRetroReels] = {};
+    int m_nFeatureParams[FEATURE_PARAM_COUNT] = {};
+    bool m_bMagicalChestEnabled = false;
+    int64_t m_lMoneyTrainMaxCoinsReward = 0;
+    int m_nJokerRate = 0;
+    bool m_bShouldOverrideServerOdds = false;
+    int m_nOddsRequestLines = 0;
+};

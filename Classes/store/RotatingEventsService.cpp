@@ -1,0 +1,33 @@
+#include "store/RotatingEventsService.h"
+
+#include <cmath>
+
+#include "net/SmartLogger.h"
+
+std::string g_nLeprechaunThemeTag;
+std::string g_nHotMachineThemeTag;
+
+RotatingEventsService* RotatingEventsService::sharedRotatingEventsService() {
+    static RotatingEventsService* instance = new RotatingEventsService();
+    return instance;
+}
+
+void RotatingEventsService::setMiniJackpot(const std::string& tag, double winPercent) {
+    // The percent is a share of the jackpot paid at once: a value that is not a finite share keeps the
+    // event off rather than paying an absurd amount.
+    if (!std::isfinite(winPercent) || winPercent < 0.0) {
+        SmartLogger::log("RotatingEventsService::setMiniJackpot - bad win percent for %s, event off", tag.c_str());
+        _miniJackpotThemeTag.clear();
+        _miniJackpotWinPercent = 0.0;
+        return;
+    }
+    _miniJackpotThemeTag = tag;
+    _miniJackpotWinPercent = winPercent;
+}
+
+void RotatingEventsService::clearEvents() {
+    _leprechaunThemeTag.clear();
+    _hotMachineThemeTag.clear();
+    _miniJackpotThemeTag.clear();
+    _miniJackpotWinPercent = 0.0;
+}
