@@ -77,7 +77,7 @@ public:
     static void lock();
     static void unlock();
 
-    // ---- progress and settings ----------------------------------------------------------------------
+    // ---- progress and settings (AppSettingsPlayer.cpp) --------------------------------------------
     static float getSumTotalBets();
     static void setSumTotalBets(float points);
     static int getSuperSpinCount();
@@ -261,12 +261,300 @@ private:
     static std::map<std::string, std::string> folderMap;
 
 public:
-    // The dictionary readers and writers of the backup and restore (AppSettingsBackup.cpp).
-    // Nothing for an empty text or one that is not a JSON object; otherwise the converter's dictionary
-    // (autoreleased).
+    // ---- JSON list files and JSON text under a key (AppSettingsJson.cpp) ------------------------------
+    // A list file is one JSON object under the writable path, e.g. {"gemUnlockedThemes":["casino","rich"]};
+    // the same text is kept in the store under the file's full path and that copy wins when both exist.
+    // Paths outside the writable path, or with a ".." segment, are refused and logged.
+    //
+    // Writes "{" + members joined by "," + "}" to the store copy (flushed) and then to the file (replaced
+    // whole, never left half-written). Text that is not a JSON object is logged and writes nothing.
+    static void createJsonFileWithParams(const std::string& path, const std::vector<std::string>& members);
+    // The store copy, or the file's first JSON object; "{}" (logged) when there is no file, or when the file
+    // and its store copy are empty or not JSON. The file is parsed, not cut at a marker, so a text holding
+    // "]}" survives; bytes after the object's end are ignored.
+    static std::string readJsonFile(const std::string& path);
+    // The member's strings in order; empty when the file has no such member (unlogged) or does not parse
+    // (logged "AppSettings::getJsonArrayToStringVector - Parse Error").
+    static std::vector<std::string> getJsonArrayToStringVector(const std::string& path, const std::string& member);
+    // Member texts for createJsonFileWithParams: the quoted name, a colon, then the value. Names and strings
+    // are escaped as JSON requires, so any text reads back unchanged.
+    static std::string convertStringVectorToArrayJsonString(const std::vector<std::string>& texts,
+                                                            const std::string& name);
+    static std::string convertIntVectorToArrayJsonString(const std::vector<int>& values, const std::string& name);
+    static std::string convertIntValueToJsonValueString(int value, const std::string& name);
+    // The value is JSON text already and is written as it is.
+    static std::string convertStringValueToJsonValueString(const std::string& value, const std::string& name);
+
+    // Nothing for an empty text or one that is not a JSON object (logged); otherwise the converter's
+    // dictionary (autoreleased; JSON numbers come back as Number).
     static qx::Dictionary* dictionaryFromJSON(const std::string& text);
-    // Stores the dictionary as JSON text under the key and flushes; nothing for no dictionary.
+    // Nothing (logged) for text that is not a JSON array; otherwise the converter's array (autoreleased).
+    static qx::Array* arrayFromJSON(const std::string& text);
+    // Store the value as JSON text under the key and flush; nothing for no value.
     static void setDictionaryForKey(const std::string& key, qx::Dictionary* dictionary);
+    static void setDictionaryForKey(qx::String* key, qx::Dictionary* dictionary);
+    static void setArrayForKey(const std::string& key, qx::Array* array);
+    static void setArrayForKey(qx::String* key, qx::Array* array);
+    // Nothing for an absent key, an empty text or a text that does not parse.
+    static qx::Dictionary* getDictionaryForKey(const std::string& key);
+    static qx::Dictionary* getDictionaryForKey(qx::String* key);
+    static qx::Array* getArrayForKey(const std::string& key);
+    static qx::Array* getArrayForKey(qx::String* key);
+
+    // Elements of another kind are skipped. Accept nullptr (an empty list).
+    static std::vector<int> arrayToVectorInt(qx::Array* array);
+    static std::vector<std::string> arrayToVectorString(qx::Array* array);
+    // The dictionaries are not retained.
+    static std::vector<qx::Dictionary*> arrayToVectorDictionary(qx::Array* array);
+    // A new array carrying one reference for the caller, who releases it.
+    static qx::Array* vectorIntToArray(const std::vector<int>& values);
+    static qx::Array* vectorStringToArray(const std::vector<std::string>& texts);
+    // Pieces between any of the delimiter characters; never an empty piece.
+    static std::vector<std::string> split(const std::string& text, const std::string& delimiters);
+    // The first 50 texts joined by ",".
+    static std::string stringVectorToStringWithComma(const std::vector<std::string>& texts);
+    // A debug hook without effect.
+    static void printDictionary(qx::Dictionary* dictionary);
+
+    // ---- player flags, counters and dates (AppSettingsPlayer.cpp) ------------------------------------
+    static void setSoundVolume(float volume);
+    static void setMusicVolume(float volume);
+    static bool getNotificationsState();
+    static void setNotificationsState(bool on);
+
+    static float getLineBet();
+    static void setLineBet(float bet);
+    // Stored as decimal text ("1" when absent); read like atol.
+    static int64_t getGemBet();
+    static void setGemBet(int64_t bet);
+    static int64_t getBlackDiamondBet();
+    static void setBlackDiamondBet(int64_t bet);
+    static int getLineBetIndexForVideoPoker();
+    static void setLineBetIndexForVideoPoker(int index);
+
+    static float getLevelPercent();
+    static void setLevelPercent(float percent);
+    static int getBonusTime();
+    static void setBonusTime(int time);
+    static bool getAppload();
+    static void setAppload(bool loaded);
+    static bool getIsLevelupPopupAlwaysShownMinimized();
+    static void setIsLevelupPopupAlwaysShownMinimized(bool minimized);
+    // Writes the three values and flushes once.
+    static void setDailyDateInfo(int year, int month, int day);
+
+    static bool getIsLogMonitoringEnabled();
+    static void setLogMonitoringEnabled(bool enabled);
+
+    // Reports the change as an event, then stores the id.
+    static void setFBId(const std::string& id);
+    static int getFBFriendsCount();
+    static void setFBFriendsCount(int count);
+    // 1.0 plus 0.15 per friend, the count clamped to 0..20: 1.0 to 4.0.
+    static float getFBFriendsBonus();
+    static bool getDidCollectFacebookGift();
+    static void setDidCollectFacebookGift(bool collected);
+
+    // Date texts of the Rewards date strings. The hourly collect's date is logged when saved and read.
+    static std::string getLastCollectDate();
+    static void setLastCollectDate(const char* date);
+    static std::string getNextCollectDate();
+    static void setNextCollectDate(const std::string& date);
+    static bool getIsCollectTurbo();
+    static void setIsCollectTurbo(bool turbo);
+    static std::string getLastVIPCollectDate();
+    static void setLastVIPCollectDate(const std::string& date);
+    static std::string getNextVIPCollectDate();
+    static void setNextVIPCollectDate(const std::string& date);
+    static std::string getLastVIPRegistrationPromptDate();
+    static void setLastVIPRegistrationPromptDate(const std::string& date);
+    static std::string getNextVIPRegistrationPromptDate();
+    static void setNextVIPRegistrationPromptDate(const std::string& date);
+
+    static bool getSeenRotatingJackpotInstructions();
+    static void setSeenRotatingJackpotInstructions(bool seen);
+    static bool getSeenRotatingSantaInstructions();
+    static void setSeenRotatingSantaInstructions(bool seen);
+    static bool getSeenRotatingSantaSurprise();
+    static void setSeenRotatingSantaSurprise(bool seen);
+    static bool getSeenFlyingSack();
+    static void setSeenFlyingSack(bool seen);
+    static bool getSeenFlyingDiamond();
+    static void setSeenFlyingDiamond(bool seen);
+    static bool getSeenDailyLeprechaunPopup();
+    static void setSeenDailyLeprechaunPopup(bool seen);
+    static bool getSeenDailyHotMachinePopup();
+    static void setSeenDailyHotMachinePopup(bool seen);
+    static bool getSeenLeprechaunSurprise();
+    static void setSeenLeprechaunSurprise(bool seen);
+    static bool getSeenHotMachineSurprise();
+    static void setSeenHotMachineSurprise(bool seen);
+    static bool getSeenPuzzleFirstExperience();
+    static void setSeenPuzzleFirstExperience(bool seen);
+    static bool getDidUserSawRoyalJackpotBonusInfoPopup();
+    static void setDidUserSawRoyalJackpotBonusInfoPopup(bool seen);
+
+    static bool getDidSeeBetWithBlackDiamondsWinCoinsPopupForStage(const std::string& tag);
+    static void setDidSeeBetWithBlackDiamondsWinCoinsPopupForStage(const std::string& tag, bool seen);
+    static bool getDidSeeBetWithGemWinCoinsPopupForStage(const std::string& tag);
+    static void setDidSeeBetWithGemWinCoinsPopupForStage(const std::string& tag, bool seen);
+    static bool getDidSeeAboutToBetWithGemsPopup();
+    static void setDidSeeAboutToBetWithGemsPopup(bool seen);
+    // One stored list of tags; setting true adds the tag once, false removes it.
+    static bool getDidSeeAboutToBetWithBlackDiamondsPopupForStage(const std::string& tag);
+    static void setDidSeeAboutToBetWithBlackDiamondsPopupForStage(const std::string& tag, bool seen);
+
+    static bool getDidEnterStageForThemeTag(const std::string& tag);
+    static void setDidEnterStageForThemeTag(const std::string& tag, bool entered);
+    static bool getDidEnterEasterStage();
+    static void setDidEnterEasterStage(bool entered);
+    static bool getDidEnterHauntedHouseStage();
+    static void setDidEnterHauntedHouseStage(bool entered);
+    static bool getDidEnterChristmas_2014Stage();
+    static void setDidEnterChristmas_2014Stage(bool entered);
+    static bool getDidEnterFirefighterStage();
+    static void setDidEnterFirefighterStage(bool entered);
+    static bool getDidEnterZombieHalloweenStage();
+    static void setDidEnterZombieHalloweenStage(bool entered);
+    static bool getDidEnterJollyEasterStage();
+    static void setDidEnterJollyEasterStage(bool entered);
+    // Keyed by the open machine, g_sCurrentTheme.
+    static bool getDidEnterBetDependentStage();
+    static void setDidEnterBetDependentStage(bool entered);
+    static bool getDidEnterShuffleStage();
+    static void setDidEnterShuffleStage(bool entered);
+    static bool getDidEnterSpecialMatchAnyStage(const std::string& tag);
+    static void setDidEnterSpecialMatchAnyStage(bool entered, const std::string& tag);
+    static bool getDidSeeBombExperienceFirstExperienceOnStage(const std::string& tag);
+    static void setDidSeeBombExperienceFirstExperienceOnStage(const std::string& tag, bool seen);
+
+    static bool getDidEnterVIPLounge();
+    static void setDidEnterVIPLounge(bool entered);
+    static bool getShouldDisplayBackToLobbyPopupVIPLounge();
+    static void setShouldDisplayBackToLobbyPopupVIPLounge(bool display);
+    static bool getHasEnteredAVIPLoungeMachine();
+    static void setHasEnteredAVIPLoungeMachine(bool entered);
+    static bool getDidEnterVIPStore();
+    static void setDidEnterVIPStore(bool entered);
+    static bool getDidEnterVIPGifts();
+    static void setDidEnterVIPGifts(bool entered);
+    static int getLastVIPPageVisited();
+
+    static bool getDidEnterVIPCollectionHall();
+    static void setDidEnterVIPCollectionHall(bool entered);
+    static bool getDidEnterAnyMachineAfterVIPCollectionVersion();
+    static void setDidEnterAnyMachineAfterVIPCollectionVersion(bool entered);
+    static bool getDidSeeVIPCollectionNewFeatureAvailablePopup();
+    static void setDidSeeVIPCollectionNewFeatureAvailablePopup(bool seen);
+    static bool getDidUserCelebrateVipCollectionCompletion();
+    static void setDidUserCelebrateVipCollectionCompletion(bool celebrated);
+    static bool getDoesNeedToShowVipCollectionCompletionCelebration();
+    static void setDoesNeedToShowVipCollectionCompletionCelebration(bool due);
+    // -1.0 until the server first sends the amount.
+    static double getVipCollectionCompletedWinningCoinsAmount();
+    static void setVipCollectionCompletedWinningCoinsAmount(double amount);
+
+    // ---- feature and event flags and counters (AppSettingsFeatures.cpp) -------------------------------
+    static bool getDidEnterAdventureMap();
+    static void setDidEnterAdventureMap(bool entered);
+    static bool getSeenSkipAdventureMapChaptersPopup();
+    // Always stores true: the introduction is never shown again.
+    static void setSeenSkipAdventureMapChaptersPopup(bool seen);
+    static int getMaxChapterSeenOnMap(const std::string& map);
+    // Only raises the stored chapter.
+    static void setMaxChapterSeenOnMap(int chapter, const std::string& map);
+    static int getLastSectionLoadedOnMap(const std::string& map);
+    static void setLastSectionLoadedOnMap(int section, const std::string& map);
+    static bool getDidEnterAdventureEasterMap();
+    static void setDidEnterAdventureEasterMap(bool entered);
+    static bool getDidEnterAdventureMapOnEaster();
+    static void setDidEnterAdventureMapOnEaster(bool entered);
+    static bool getDidEnterAdventureMapOnHalloween();
+    static void setDidEnterAdventureMapOnHalloween(bool entered);
+    static bool getDidEnterMachineOnChallengeMode();
+    static void setDidEnterMachineOnChallengeMode(bool entered);
+    static bool getDidSeeBronzeChallengesForFirstChapterCompletedPopup();
+    static void setDidSeeBronzeChallengesForFirstChapterCompletedPopup(bool seen);
+
+    static int getWatchVideoForFreeCoinsWinningCoinsAmount();
+    static void setWatchVideoForFreeCoinsWinningCoinsAmount(int coins);
+    static int getConsecutiveAdsIncrementCoinsAmount();
+    static void setConsecutiveAdsIncrementCoinsAmount(int coins);
+    static int getAccumulatedConsecutiveAdsCoinsAmount();
+    static void setAccumulatedConsecutiveAdsCoinsAmount(int coins);
+    static int getWatchVideoForFreeCoinsMaxConsecutiveViews();
+    static void setWatchVideoForFreeCoinsMaxConsecutiveViews(int views);
+    static int getWatchVideoForFreeCoinsCurrentConsecutiveViews();
+    static void setWatchVideoForFreeCoinsCurrentConsecutiveViews(int views);
+    static int getWatchVideoForFreeCoinsDelayInSecondsBetweenMaxConsecutiveViews();
+    static void setWatchVideoForFreeCoinsDelayInSecondsBetweenMaxConsecutiveViews(int seconds);
+    static std::string getWatchVideoForFreeCoinsNextResetDate();
+    static void setWatchVideoForFreeCoinsNextResetDate(const std::string& date);
+
+    static int getNumberOfCollectedBallInDxballSideExperienceForTheme(const std::string& tag);
+    static void setNumberOfCollectedBallInDxballSideExperienceForTheme(const std::string& tag, int count);
+    static int getPatternIdInDxballSideExperienceForTheme(const std::string& tag);
+    static void setPatternIdInDxballSideExperienceForTheme(const std::string& tag, int id);
+    static int getSpinsSinceLastGameInDxballSideExperienceForTheme(const std::string& tag);
+    static void setSpinsSinceLastGameInDxballSideExperienceForTheme(const std::string& tag, int count);
+    static double getTotalBetsSinceLastGameInDxballSideExperienceForTheme(const std::string& tag);
+    static void setTotalBetsSinceLastGameInDxballSideExperienceForTheme(const std::string& tag, double amount);
+
+    static int getNumberOfCardsScratched();
+    static void setNumberOfCardsScratched(int count);
+    static int getNumberOfConsecutiveScratchTooltipShown();
+    static void setNumberOfConsecutiveScratchTooltipShown(int count);
+
+    static bool getHasEnteredToCollectionZone();
+    static void setHasEnteredToCollectionZone(bool entered);
+    static bool getDidGetDragonEggsReward();
+    static void setDidGetDragonEggsReward(bool got);
+    static bool getDidSeenSuperCardsFirstTimeExperience();
+    static void setDidSeenSuperCardsFirstTimeExperience(bool seen);
+    static bool getEasterEggHuntingCompleted();
+    static void setEasterEggHuntingCompleted(bool completed);
+    static bool getDidGetValentineReward();
+    static void setDidGetValentineReward(bool got);
+    static bool getDidEnterValentineGallery();
+    static void setDidEnterValentineGallery(bool entered);
+    static bool getDidTryToCollectValentineItem(const std::string& item);
+    static void setDidTryToCollectValentineItem(const std::string& item, bool tried);
+    static int getHeartsCollected();
+    static void setHeartsCollected(int hearts);
+    // 1500 when absent or 0, so the tank never has a zero goal.
+    static int getHeartsGoal();
+    static void setHeartsGoal(int hearts);
+    static int getHauntedGhostsCount();
+    static void setHauntedGhostsCount(int ghosts);
+
+    static int getWorldCupLevel();
+    static void setWorldCupLevel(int level);
+    // Stored as an int, truncated toward zero.
+    static float getWorldCupScore();
+    static void setWorldCupScore(float score);
+    static int getFirefighterLevel();
+    static void setFirefighterLevel(int level);
+    static int getFirefighterNumOfSpins();
+    static void setFirefighterNumOfSpins(int spins);
+    static int getFirefighterAverage();
+    static void setFirefighterAverage(int average);
+    static float getFirefighterScore();
+    static void setFirefighterScore(float score);
+    static int getChristmasProductionCurrentStage();
+    static void setChristmasProductionCurrentStage(int stage);
+    static int getChristmasProductionCurrentGift();
+    static void setChristmasProductionCurrentGift(int gift);
+    // -1 when none is set.
+    static int getChristmasProductionNumberOfSpinsNeededForNextStage();
+    static void setChristmasProductionNumberOfSpinsNeededForNextStage(int spins);
+    static int getNumberOfChristmasGifts();
+    static void setNumberOfChristmasGifts(int gifts);
+    static bool getDidSendChristmasGiftFromstage();
+    static void setDidSendChristmasGiftFromstage(bool sent);
+
+    // One JSON object of event id to bool; a stored text that is not an object reads as "{}" (logged).
+    static bool getIsSeenSpecialTimedEventPrompt(const std::string& event);
+    static void setIsSeenSpecialTimedEventPrompt(const std::string& event, bool seen);
 
 public:
     // Machine kinds and the bet currency that the odds service and the stage set-up read
@@ -280,3 +568,8 @@ public:
     // 0 coins, 1 gems, 2 black diamonds; coins for every tag of neither list (the empty tag included).
     static int getCurrencyBetForTheme(const std::string& tag);
 };
+
+// The player's first name from the social network: an autoreleased string object ("" when none).
+qx::String* getFirstname();
+// Nothing is stored for no object.
+void setFirstname(qx::String* name);

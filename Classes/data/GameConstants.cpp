@@ -1,7 +1,14 @@
 #include "data/GameConstants.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 #include <utility>
 
 #include "app/GameApplication.h"
@@ -11,9 +18,19 @@
 #include "data/JsonConverter.h"
 #include "data/ParseUtils.h"
 #include "data/Rewards.h"
+#include "base/Director.h"
+#include "base/Scheduler.h"
+#include "net/BannerDownloadManager.h"
+#include "net/ContentManager.h"
+#include "net/HttpResponse.h"
 #include "net/SmartLogger.h"
+#include "net/TaskManager.h"
+#include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
+#include "tools/SoundHelper.h"
 #include "tools/Tools.h"
+
+int g_nBonusTimeSec = 7200;
 
 using namespace qx;
 
@@ -22,6 +39,43 @@ namespace {
 GameConstants* s_sharedGameConstants = nullptr;
 
 const char* const kStageUnlockGemPriceKey = "stage_unlock_gem_price_key";
+const char* const kFeaturedName = "featuredListDictionaryKey";
+const char* const kCollectSound = "Sound/AllSound/buycoins.mp3";
+constexpr int kDefaultCollectInterval = 7200;
+// Shorter intervals from the server are taken as a mistake: the turbo collect never runs faster than this.
+constexpr int kMinimumCollectInterval = 1800;
+
+// Index checks for the compiled-in tables: an index outside is logged and answers the neutral value.
+template <typename T, size_t N>
+T tableValue(const T (&table)[N], int index, const char* accessor, T neutral) {
+    if (index < 0 || static_cast<size_t>(index) >= N) {
+        SmartLogger::log("GameConstants::%s - index %d outside 0..%d", accessor, index, static_cast<int>(N) - 1);
+        return neutral;
+    }
+    return table[index];
+}
+
+// The collect time of a turbo reply: an integer, or a text read up to its first non-digit. Gives false for
+// any other type and for a number that does not fit an int (logged), which the caller treats as absent.
+bool readCollectTime(const rapidjson::Value& value, long long& seconds) {
+    if (value.IsInt64()) {
+        seconds = value.GetInt64();
+    } else if (value.IsString()) {
+        const char* text = value.GetString();
+        char* end = nullptr;
+        errno = 0;
+        seconds = std::strtoll(text, &end, 10);
+        if (end == text) seconds = 0;
+        if (errno == ERANGE) seconds = LLONG_MAX;
+    } else {
+        return false;
+    }
+    if (seconds > INT_MAX) {
+        SmartLogger::log("GameConstants::pollServerResponse - collecttime %lld out of range", seconds);
+        return false;
+    }
+    return true;
+}
 
 int valueOr(const std::map<std::string, int>& map, const std::string& tag, int fallback) {
     auto it = map.find(tag);
@@ -84,10 +138,160 @@ GameConstants* GameConstants::create() {
 
 bool GameConstants::init() {
     if (!Node::init()) return false;
+    _collectInterval = kDefaultCollectInterval;
+    _turboCollectOnServer = false;
+    _currentCollectTurbo = AppSettings::getIsCollectTurbo();
     initMaps();
     SmartLogger::log("GameConstants::init");
+    _collectSoundPlayed = false;
+    startBonusTimer();
     SmartLogger::log("GameConstants::init - END");
     return true;
+}
+
+GameConstants::~GameConstants() {
+    stopBonusTimer();
+}
+
+void GameConstants::startBonusTimer() {
+    SmartLogger::log("GameConstants::startBonusTimer");
+    stopBonusTimer();
+    // Scheduled unpaused on purpose: the object is never part of a running scene, and a node's own schedule
+    // call would pause the timer until it entered one.
+    if (qx::Scheduler* scheduler = getScheduler()) {
+        scheduler->scheduleSelector(schedule_selector(GameConstants::onBonusTimer), this, 1.0f,
+                                    qx::Scheduler::REPEAT_FOREVER, 0.f, false);
+    }
+    SmartLogger::log("GameConstants::startBonusTimer - END");
+}
+
+void GameConstants::stopBonusTimer() {
+    SmartLogger::log("GameConstants::stopBonusTimer");
+    SmartLogger::log("GameConstants::stopBonusTimer - END");
+}
+
+void GameConstants::onBonusTimer(float dt) {
+    (void)dt;
+    if (g_nBonusTimeSec > INT_MIN) --g_nBonusTimeSec;
+    if (g_nBonusTimeSec == 0 && !_collectSoundPlayed) {
+        if (SoundHelper* sound = getSharedSoundHelper()) sound->playEffect(kCollectSound);
+        _collectSoundPlayed = true;
+    }
+}
+
+int64_t GameConstants::returnStoreCoins(int index) {
+    return tableValue<int64_t>(nStoreCoins, index, "returnStoreCoins", 0);
+}
+
+int GameConstants::returnGemCoins(int index) {
+    return tableValue<int32_t>(nGemCoins, index, "returnGemCoins", 0);
+}
+
+int GameConstants::returnBlackDiamondPackAmounts(int index) {
+    return tableValue<int32_t>(nDefaultBlackDiamondPackAmounts, index, "returnBlackDiamondPackAmounts", 0);
+}
+
+std::string GameConstants::returnGemPackIdentifier(int index) {
+    return tableValue<std::string>(sGemPackIdentifiers, index, "returnGemPackIdentifier", std::string());
+}
+
+int GameConstants::returnBonusValue(int index) {
+    return tableValue<int32_t>(nBonusValue, index, "returnBonusValue", 0);
+}
+
+int GameConstants::returnMysteryValue(int index) {
+    return tableValue<int32_t>(nMysteryValue, index, "returnMysteryValue", 0);
+}
+
+int GameConstants::returnBonusCollectionValue() {
+    return g_nLevel * 20 + 480;
+}
+
+int GameConstants::returnBonusCollectionVIPValue() {
+    return g_nLevel * 40 + 960;
+}
+
+int GameConstants::scaleCollectInterval(int interval, double multiplier) {
+    if (!std::isfinite(multiplier) || multiplier <= 0.0) {
+        SmartLogger::log("GameConstants::returnBonusInitSec - unusable event multiplier %f, interval kept", multiplier);
+        return interval;
+    }
+    const double product = static_cast<double>(interval) * multiplier;
+    if (product >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (product <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(product);
+}
+
+void GameConstants::setCollectEventMultiplierSource(CollectEventMultiplierSource source) {
+    _collectEventMultiplier = std::move(source);
+}
+
+int GameConstants::returnBonusInitSec() {
+    double multiplier = 1.0;
+    if (_collectEventMultiplier && _collectEventMultiplier(multiplier)) {
+        return scaleCollectInterval(_collectInterval, multiplier);
+    }
+    return _collectInterval;
+}
+
+std::string GameConstants::collectInfoParameters(const std::string& deviceId) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    writer.StartObject();
+    writer.Key("deviceid");
+    writer.String(deviceId.c_str(), static_cast<rapidjson::SizeType>(deviceId.size()));
+    writer.EndObject();
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+void GameConstants::pollServerForCollectInfo() {
+    std::map<std::string, std::string> params = AppSettings::getDefaultServerParams();
+    // The device id is quoted by the writer: pasted bare, an id with a quote or brace would change the
+    // object the server reads.
+    params["parameters"] = collectInfoParameters(Tools::getIMEI());
+    TaskManager::getTaskManager()->postURL(g_baseApiUrl + "getcollectinfo.php", Tools::mapToPOST(params),
+                                           "POLL_SERVER_FOR_COLLECT_INFO", this,
+                                           callfuncO_selector(GameConstants::responsePollServerForCollectInfo));
+}
+
+void GameConstants::responsePollServerForCollectInfo(qx::Ref* reply) {
+    auto* response = dynamic_cast<HttpResponse*>(reply);
+    const std::string body = response ? response->getBody() : std::string();
+    SmartLogger::log("GameConstants::pollServerResponse - %s", body.c_str());
+    int interval = kDefaultCollectInterval;
+    bool turbo = false;
+    const long status = response ? static_cast<long>(response->getStatus()) : -1L;
+    if (status != 200) {
+        SmartLogger::log("GameConstants::pollServerResponse - %s: %li", body.c_str(), status);
+    } else {
+        rapidjson::Document document;
+        document.Parse<rapidjson::kParseIterativeFlag>(body.c_str(), body.size());
+        if (document.HasParseError() || !document.IsObject()) {
+            SmartLogger::log("GameConstants::pollServerResponse - Parse Error");
+        } else {
+            const auto isTurbo = document.FindMember("isturbo");
+            if (isTurbo != document.MemberEnd() && isTurbo->value.IsTrue()) {
+                turbo = true;
+                const auto collectTime = document.FindMember("collecttime");
+                long long seconds = 0;
+                if (collectTime != document.MemberEnd() && readCollectTime(collectTime->value, seconds) &&
+                    seconds >= kMinimumCollectInterval) {
+                    interval = static_cast<int>(seconds);
+                }
+            }
+        }
+    }
+    _collectInterval = interval;
+    _turboCollectOnServer = turbo;
+}
+
+void GameConstants::addPromoItems(const std::string& itemId, int64_t coins) {
+    promoItemsMap[itemId] = coins;
+}
+
+int64_t GameConstants::getCoinsFromPromoItem(const std::string& itemId) const {
+    auto it = promoItemsMap.find(itemId);
+    return it == promoItemsMap.end() ? 0 : it->second;
 }
 
 std::vector<std::string> GameConstants::getStageTags() {
@@ -212,8 +416,108 @@ void GameConstants::storeStageUnlockGemPrices(const std::map<std::string, int>& 
     store->flush();
 }
 
+std::string GameConstants::featuredFilePath() {
+    return qx::FileUtils::getInstance()->getWritablePath() + kFeaturedName + ".json";
+}
+
+std::vector<std::string> GameConstants::getDefaultFeaturedThemes() {
+    return {"retro", "mighty_zeus", "australia", "panda"};
+}
+
+void GameConstants::writeFeaturedFile(const std::vector<std::string>& themes) {
+    AppSettings::createJsonFileWithParams(featuredFilePath(),
+                                          {AppSettings::convertStringVectorToArrayJsonString(themes, kFeaturedName)});
+}
+
+std::vector<std::string> GameConstants::getFeaturedThemes() {
+    const std::string path = featuredFilePath();
+    if (!qx::FileUtils::getInstance()->isFileExist(path)) return {};
+    return AppSettings::getJsonArrayToStringVector(path, kFeaturedName);
+}
+
+void GameConstants::setFeaturedThemes(const std::vector<std::string>& themes) {
+    ContentManager* content = ContentManager::sharedContentManager();
+    BannerDownloadManager* banners = content ? content->getBannerDownloadManager() : nullptr;
+    for (const std::string& tag : themes) {
+        const bool lobbyMachine = AppSettings::getStageTag(AppSettings::getStageIndex(tag)) == tag;
+        const bool bannerPresent = banners ? !banners->shouldDownloadBanner(tag) : false;
+        if (!lobbyMachine || !bannerPresent) {
+            SmartLogger::log("Error: Featured Theme '%s' doesn't exist. Aborting updating featured themes from server.",
+                             tag.c_str());
+            return;
+        }
+    }
+    writeFeaturedFile(themes);
+}
+
+std::string GameConstants::featuredMachinesParameters(double balance, const std::string& deviceId,
+                                                      const std::string& fbId, int level,
+                                                      const std::string& version) {
+    // nlohmann's object keeps its members sorted by name, which is the order the server's reader expects.
+    nlohmann::json parameters = nlohmann::json::object();
+    parameters["coins"] = std::isfinite(balance) ? nlohmann::json(balance) : nlohmann::json(nullptr);
+    parameters["device_id"] = deviceId;
+    parameters["fbid"] = fbId;
+    parameters["level"] = level;
+    parameters["version"] = version;
+    return parameters.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 void GameConstants::pollServerForFeaturedMachines() {
-    SmartLogger::log("GameConstants::pollServerForFeaturedMachines - the featured machines keep their stored list");
+    const std::string path = featuredFilePath();
+    GameApplication* app = GameApplication::actionNode;
+    const bool versionChanged = app && app->checkVersionChanged();
+    if (!qx::FileUtils::getInstance()->isFileExist(path) || versionChanged) {
+        writeFeaturedFile(getDefaultFeaturedThemes());
+    }
+    std::map<std::string, std::string> params = AppSettings::getDefaultServerParams();
+    params["parameters"] =
+        featuredMachinesParameters(g_rMyBalance, Tools::getIMEI(), AppSettings::getFBId(), g_nLevel, Tools::getVersionApp());
+    TaskManager::getTaskManager()->postURL(g_baseApiUrl + "getfeaturedthemes.php", Tools::mapToPOST(params),
+                                           "POLL_SERVER_FOR_FEATURED_MACHINES", this,
+                                           callfuncO_selector(GameConstants::responsePollServerForFeaturedMachines));
+}
+
+void GameConstants::responsePollServerForFeaturedMachines(qx::Ref* reply) {
+    auto* response = dynamic_cast<HttpResponse*>(reply);
+    const long status = response ? static_cast<long>(response->getStatus()) : -1L;
+    const std::string body = response ? response->getBody() : std::string();
+    if (status != 200) {
+        SmartLogger::log("GameConstants::responsePollServerForFeaturedMachines - %s: %li", body.c_str(), status);
+    } else {
+        rapidjson::Document document;
+        document.Parse<rapidjson::kParseIterativeFlag>(body.c_str(), body.size());
+        if (!document.HasParseError()) {
+            SmartLogger::log("Got Featured Themes Data");
+            const rapidjson::Value* list = nullptr;
+            if (document.IsObject()) {
+                const auto member = document.FindMember("featuredThemes");
+                if (member != document.MemberEnd() && !member->value.IsNull()) list = &member->value;
+            }
+            if (list) {
+                // A list that is not an array of strings is refused whole, as if the member were absent.
+                bool usable = list->IsArray();
+                std::vector<std::string> themes;
+                if (usable) {
+                    for (const rapidjson::Value& element : list->GetArray()) {
+                        if (!element.IsString()) {
+                            usable = false;
+                            break;
+                        }
+                        themes.emplace_back(element.GetString(), element.GetStringLength());
+                    }
+                }
+                if (usable) {
+                    setFeaturedThemes(themes);
+                    SmartLogger::log("get featured themes data okay");
+                } else {
+                    SmartLogger::log("GameConstants::responsePollServerForFeaturedMachines - featuredThemes is not "
+                                     "a list of tags");
+                }
+            }
+        }
+    }
+    qx::KeyValueStore::getInstance()->setBoolForKey("all_data_ready", true);
 }
 
 void GameConstants::setSpecialGift(const char* text) {

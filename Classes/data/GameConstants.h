@@ -1,13 +1,21 @@
 #pragma once
 // The machine catalogue singleton: per-machine unlock levels, gem prices, lobby tile sizes and button
-// types by theme tag, the ordered machine list, and the special-gift text. An engine node so that it can own
-// a timer; it is never added to the scene graph. Game thread only.
+// types by theme tag, the ordered machine list, the store's fallback pack tables, the hourly collect (value,
+// interval with the server's override, the countdown of g_nBonusTimeSec), promotion item amounts, the
+// featured machines and the special-gift text. An engine node so that it can own a timer; it is never added
+// to the scene graph. Game thread only.
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "nodes/Node.h"
+
+// Seconds left until the next hourly collect; 7200 when the library loads. Counted down once a second by
+// GameConstants, set again by whoever starts the next collect. It may run below zero until then.
+extern int g_nBonusTimeSec;
 
 enum ThemeButtonType {
     THEME_BUTTON_TYPE_NONE = 0,
@@ -22,6 +30,51 @@ public:
     static GameConstants* releaseGameConstants();
     static GameConstants* create();
     bool init() override;
+    ~GameConstants() override;
+
+    // The hourly countdown runs from init for the life of the process; stopping it only logs, because the
+    // lobby, the machines and the events all read g_nBonusTimeSec and none of them owns the timer.
+    void startBonusTimer();
+    void stopBonusTimer();
+    void onBonusTimer(float dt);
+    // Set when the countdown reached zero and the collect sound played; the lobby clears it after a collect.
+    bool getIsCollectSoundPlayed() const { return _collectSoundPlayed; }
+    void setIsCollectSoundPlayed(bool played) { _collectSoundPlayed = played; }
+
+    // ---- store and value tables (an index outside a table is logged and answers 0 or "") ----------
+    int64_t returnStoreCoins(int index);
+    int returnGemCoins(int index);
+    int returnBlackDiamondPackAmounts(int index);
+    std::string returnGemPackIdentifier(int index);
+    int returnBonusValue(int index);
+    int returnMysteryValue(int index);
+
+    // ---- hourly collect -------------------------------------------------------------------------
+    int returnBonusCollectionValue();
+    int returnBonusCollectionVIPValue();
+    // The interval to count down after a collect: the collect interval, scaled by the multiplier of an
+    // active collect-time event when there is one.
+    int returnBonusInitSec();
+    // The interval scaled by an event multiplier, truncated toward zero. A multiplier that is not a
+    // positive finite number keeps the interval (logged); a product beyond int is capped.
+    static int scaleCollectInterval(int interval, double multiplier);
+    // Answers true and the multiplier while a collect-time event (special timed event of type 2) runs.
+    // The event manager installs it; without one the interval is never scaled.
+    using CollectEventMultiplierSource = std::function<bool(double& multiplier)>;
+    void setCollectEventMultiplierSource(CollectEventMultiplierSource source);
+    int getCollectInterval() const { return _collectInterval; }
+    void pollServerForCollectInfo();
+    void responsePollServerForCollectInfo(qx::Ref* reply);
+    // The "parameters" field of the collect-info request: {"deviceid":"<id>"} written by a JSON writer.
+    static std::string collectInfoParameters(const std::string& deviceId);
+    bool isTurboCollectEnabledOnServer() const { return _turboCollectOnServer; }
+    bool isCurrentCollectTurbo() const { return _currentCollectTurbo; }
+    void setIsCurrentCollectTurbo(bool turbo) { _currentCollectTurbo = turbo; }
+
+    // ---- promotion items: coins granted per item id ----------------------------------------------
+    void addPromoItems(const std::string& itemId, int64_t coins);
+    // 0 for an id never recorded.
+    int64_t getCoinsFromPromoItem(const std::string& itemId) const;
 
     // ---- the ordered machine list (needs no instance) -------------------------------------------
     // A fresh copy, lobby order; a machine's stage index is its position.
@@ -58,7 +111,19 @@ public:
     // Writes the built-in gem unlock prices to the store (no request goes out).
     void pollServerForStageUnlockGemPrice();
     void setStageUnlockGemPrices(const std::map<std::string, int>& prices);
+    // Seeds the featured file with the defaults (first launch, new app version) and asks the server.
     void pollServerForFeaturedMachines();
+    void responsePollServerForFeaturedMachines(qx::Ref* reply);
+    // The "parameters" field of the featured request: compact JSON, members in name order.
+    static std::string featuredMachinesParameters(double balance, const std::string& deviceId,
+                                                  const std::string& fbId, int level, const std::string& version);
+    static std::vector<std::string> getDefaultFeaturedThemes();
+    // Replaces the featured file only when every tag is a lobby machine whose banner is on the device;
+    // the first tag that fails is logged and the stored list stays.
+    void setFeaturedThemes(const std::vector<std::string>& themes);
+    // The stored list; empty when the featured file does not exist.
+    std::vector<std::string> getFeaturedThemes();
+    static std::string featuredFilePath();
 
     // ---- the last special gift granted by the server --------------------------------------------
     void setSpecialGift(const char* text);
@@ -67,6 +132,14 @@ public:
 private:
     GameConstants() = default;
     void storeStageUnlockGemPrices(const std::map<std::string, int>& prices);
+    static void writeFeaturedFile(const std::vector<std::string>& themes);
+
+    bool _collectSoundPlayed = false;
+    int _collectInterval = 7200;
+    bool _turboCollectOnServer = false;
+    bool _currentCollectTurbo = false;
+    CollectEventMultiplierSource _collectEventMultiplier;
+    std::map<std::string, int64_t> promoItemsMap;
 
     std::string _specialGift;
     std::map<std::string, int> stageUnlockLevelMap;

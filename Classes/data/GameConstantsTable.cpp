@@ -222,3 +222,11 @@ const std::vector<std::string>& GameConstantsTable::defaultPopularStageTags() {
     // clang-format on
     return kTags;
 }
+
+const int64_t nStoreCoins[kStoreCoinsCount] = {500000, 250000, 100000, 25000, 5000};
+const int32_t nGemCoins[kGemCoinsCount] = {10, 40, 200, 500};
+const int32_t nDefaultBlackDiamondPackAmounts[kBlackDiamondPackCount] = {1200, 300, 40};
+const std::string sGemPackIdentifiers[kGemPackIdentifierCount] = {"gempack15", "gempack14", "gempack10", "gempack6"};
+// -1 marks the two slots that carry no bonus.
+const int32_t nBonusValue[kBonusValueCount] = {10, 15, 20, 25, 40, 50, 200, 60, -1, -1};
+const int32_t nMysteryValue[kMysteryValueCount] = {50000, 20000, 30000, 100000};

@@ -3,6 +3,7 @@
 // ordered machine list of the lobby (a machine's stage index is its position in that list).
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,3 +29,19 @@ public:
     // The default popular tab.
     static const std::vector<std::string>& defaultPopularStageTags();
 };
+
+// The store's fallback pack amounts and the small value tables, by index. Sizes are part of the contract:
+// the coin-store catalogue builds its default packs from exactly these many entries.
+constexpr size_t kStoreCoinsCount = 5;
+constexpr size_t kGemCoinsCount = 4;
+constexpr size_t kBlackDiamondPackCount = 3;
+constexpr size_t kGemPackIdentifierCount = 4;
+constexpr size_t kBonusValueCount = 10;
+constexpr size_t kMysteryValueCount = 4;
+
+extern const int64_t nStoreCoins[kStoreCoinsCount];
+extern const int32_t nGemCoins[kGemCoinsCount];
+extern const int32_t nDefaultBlackDiamondPackAmounts[kBlackDiamondPackCount];
+extern const std::string sGemPackIdentifiers[kGemPackIdentifierCount];
+extern const int32_t nBonusValue[kBonusValueCount];
+extern const int32_t nMysteryValue[kMysteryValueCount];
