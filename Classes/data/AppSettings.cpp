@@ -1,4 +1,5 @@
 #include "data/AppSettings.h"
+#include "data/AppSettingsStore.h"
 
 #include <curl/curl.h>
 #include <rapidjson/stringbuffer.h>
@@ -57,11 +58,9 @@ std::map<std::string, std::string> AppSettings::requiredThemeVersions;
 std::map<std::string, std::string> AppSettings::requiredFeatureVersions;
 std::map<std::string, std::string> AppSettings::folderMap = AppSettings::initFolderMap();
 
-namespace {
+using namespace appsettings_store;
 
-KeyValueStore* store() {
-    return KeyValueStore::getInstance();
-}
+namespace {
 
 std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 std::string format(const char* fmt, ...) {

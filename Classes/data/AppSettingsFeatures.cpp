@@ -9,10 +9,13 @@
 #include <map>
 
 #include "data/AppSettings.h"
+#include "data/AppSettingsStore.h"
 #include "net/SmartLogger.h"
 #include "platform/KeyValueStore.h"
 
 using namespace qx;
+
+using namespace appsettings_store;
 
 namespace {
 
@@ -21,28 +24,6 @@ namespace {
 constexpr int kDefaultHeartsGoal = 1500;
 
 constexpr const char* kSpecialEventsSeenKey = "SPECIAL_EVENTS_SEEN";
-
-KeyValueStore* store() {
-    return KeyValueStore::getInstance();
-}
-
-bool readBool(const std::string& key, bool fallback) {
-    return store()->getBoolForKey(key, fallback);
-}
-
-void writeBool(const std::string& key, bool value) {
-    store()->setBoolForKey(key, value);
-    store()->flush();
-}
-
-int readInt(const std::string& key, int fallback) {
-    return store()->getIntegerForKey(key, fallback);
-}
-
-void writeInt(const std::string& key, int value) {
-    store()->setIntegerForKey(key, value);
-    store()->flush();
-}
 
 // The seen prompts by event id. Members that are not booleans read as false; a stored text that is not
 // an object reads as none seen.

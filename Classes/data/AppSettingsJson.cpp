@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "data/AppSettings.h"
+#include "data/AppSettingsStore.h"
 #include "data/Array.h"
 #include "data/Dictionary.h"
 #include "data/JsonConverter.h"
@@ -21,14 +22,12 @@
 
 using namespace qx;
 
+using namespace appsettings_store;
+
 namespace {
 
 // A list joined into text by stringVectorToStringWithComma never carries more than this many entries.
 constexpr size_t kMaxCommaJoined = 50;
-
-KeyValueStore* store() {
-    return KeyValueStore::getInstance();
-}
 
 std::string quoted(const std::string& text) {
     rapidjson::StringBuffer buffer;

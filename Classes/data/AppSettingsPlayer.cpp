@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "data/AppSettings.h"
+#include "data/AppSettingsStore.h"
 #include "data/Array.h"
 #include "data/String.h"
 #include "net/SmartLogger.h"
@@ -14,6 +15,8 @@
 #include "tools/Tools.h"
 
 using namespace qx;
+
+using namespace appsettings_store;
 
 namespace {
 
@@ -28,38 +31,6 @@ constexpr float kFriendsPerBonusUnit = 6.6666665f;
 // The list of machines whose about-to-bet-black-diamonds warning was shown. The text is also the prefix
 // of the per-machine win-coins prompt's keys; stored data uses both, so neither changes.
 constexpr const char* kAboutToBetBlackDiamondsKey = "did_see_bet_with_black_diamonds_win_coins_popup_for_stage";
-
-KeyValueStore* store() {
-    return KeyValueStore::getInstance();
-}
-
-bool readBool(const std::string& key, bool fallback) {
-    return store()->getBoolForKey(key, fallback);
-}
-
-void writeBool(const std::string& key, bool value) {
-    store()->setBoolForKey(key, value);
-    store()->flush();
-}
-
-int readInt(const std::string& key, int fallback) {
-    return store()->getIntegerForKey(key, fallback);
-}
-
-void writeInt(const std::string& key, int value) {
-    store()->setIntegerForKey(key, value);
-    store()->flush();
-}
-
-void writeFloat(const std::string& key, float value) {
-    store()->setFloatForKey(key, value);
-    store()->flush();
-}
-
-void writeText(const std::string& key, const std::string& value) {
-    store()->setStringForKey(key, value);
-    store()->flush();
-}
 
 }  // namespace
 
