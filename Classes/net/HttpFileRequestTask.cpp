@@ -1,5 +1,7 @@
 #include "net/HttpFileRequestTask.h"
 
+#include "data/AppSettings.h"
+
 #include <memory>
 
 #include "net/CurlTransfer.h"
@@ -18,7 +20,7 @@ HttpFileRequestTask::HttpFileRequestTask(const std::string& url, const std::stri
 
 HttpFileRequestTask::HttpFileRequestTask(const std::string& url, const std::string& filePath, qx::Dictionary* fields,
                                          const std::string& tag, qx::Ref* target, qx::SEL_CallFuncO selector)
-    : HttpFileRequestTask(url, filePath, HttpRequestTask::formFromDictionary(fields), tag, target, selector) {}
+    : HttpFileRequestTask(url, filePath, AppSettings::dictionaryToURLPost(fields), tag, target, selector) {}
 
 void HttpFileRequestTask::onExecute() {
     int64_t status = -1;

@@ -1,35 +1,9 @@
 #include "net/HttpRequestTask.h"
 
-#include <map>
-
-#include "data/Dictionary.h"
-#include "data/Number.h"
-#include "data/String.h"
-#include "data/Values.h"
+#include "data/AppSettings.h"
 #include "net/CurlTransfer.h"
 #include "net/HttpResponse.h"
 #include "net/TaskManager.h"
-#include "tools/Tools.h"
-
-std::string HttpRequestTask::formFromDictionary(qx::Dictionary* fields) {
-    std::map<std::string, std::string> pairs;
-    if (!fields) return std::string();
-    for (const std::string& key : fields->keys()) {
-        qx::Ref* value = fields->objectForKey(key);
-        if (auto* text = dynamic_cast<qx::String*>(value)) {
-            pairs[key] = text->getString();
-        } else if (auto* integer = dynamic_cast<qx::Integer*>(value)) {
-            pairs[key] = std::to_string(integer->getValue());
-        } else if (auto* longValue = dynamic_cast<qx::Int64*>(value)) {
-            pairs[key] = std::to_string(longValue->getValue());
-        } else if (auto* real = dynamic_cast<qx::Double*>(value)) {
-            pairs[key] = std::to_string(real->getValue());
-        } else if (auto* number = dynamic_cast<qx::Number*>(value)) {
-            pairs[key] = std::to_string(number->getDoubleValue());
-        }
-    }
-    return Tools::mapToPOST(pairs);
-}
 
 HttpRequestTask::HttpRequestTask(const std::string& url, const std::string& body, const std::string& tag,
                                  qx::Ref* target, qx::SEL_CallFuncO selector)
@@ -37,7 +11,7 @@ HttpRequestTask::HttpRequestTask(const std::string& url, const std::string& body
 
 HttpRequestTask::HttpRequestTask(const std::string& url, qx::Dictionary* fields, const std::string& tag,
                                  qx::Ref* target, qx::SEL_CallFuncO selector)
-    : HttpRequestTask(url, formFromDictionary(fields), tag, target, selector) {}
+    : HttpRequestTask(url, AppSettings::dictionaryToURLPost(fields), tag, target, selector) {}
 
 void HttpRequestTask::onExecute() {
     int64_t status = -1;

@@ -30,9 +30,6 @@ public:
 
     void onExecute() override;
 
-    // Form text of a dictionary of strings and numbers, keys in byte order, encoded as Tools::mapToPOST.
-    static std::string formFromDictionary(qx::Dictionary* fields);
-
     const std::string& getUrl() const { return _url; }
     const std::string& getBody() const { return _body; }
     const std::string& getTag() const { return _tag; }
