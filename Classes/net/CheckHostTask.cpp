@@ -12,16 +12,8 @@ void CheckHostTask::onExecute() {
     int64_t status = -1;
     std::string body = HttpRequestTask::kInitError;
     try {
-        CurlTransfer transfer;
-        if (transfer.valid()) {
-            transfer.setCommonOptions(_url, _caBundle);
-            curl_easy_setopt(transfer.handle(), CURLOPT_CONNECTTIMEOUT, 3L);
-            curl_easy_setopt(transfer.handle(), CURLOPT_TIMEOUT, 5L);
-            transfer.discardBody();
-            transfer.setProgressCheck([this](curl_off_t, curl_off_t) { return isExecutorStopping(); });
-            // Any answer at all means the host is reachable.
-            if (transfer.performInto(status, body, 200)) status = 200;
-        }
+        // Any answer at all means the host is reachable.
+        if (CurlTransfer::probeInto(_url, _caBundle, 5L, [this](curl_off_t, curl_off_t) { return isExecutorStopping(); }, status, body, 200)) status = 200;
     } catch (...) {
         status = -1;
         body = HttpRequestTask::kInitError;

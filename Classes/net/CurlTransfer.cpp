@@ -73,6 +73,18 @@ long CurlTransfer::responseCode(long fallback) const {
     return code;
 }
 
+bool CurlTransfer::probeInto(const std::string& url, const std::string& caBundle, long timeoutSeconds,
+                             ProgressCheck stop, int64_t& status, std::string& body, long fallbackCode) {
+    CurlTransfer transfer;
+    if (!transfer.valid()) return false;
+    transfer.setCommonOptions(url, caBundle);
+    curl_easy_setopt(transfer.handle(), CURLOPT_CONNECTTIMEOUT, 3L);
+    curl_easy_setopt(transfer.handle(), CURLOPT_TIMEOUT, timeoutSeconds);
+    transfer.discardBody();
+    transfer.setProgressCheck(std::move(stop));
+    return transfer.performInto(status, body, fallbackCode);
+}
+
 bool CurlTransfer::fetchInto(const std::string& url, const std::string& caBundle, std::string* data,
                              ProgressCheck stop) {
     CurlTransfer transfer;

@@ -45,6 +45,12 @@ public:
     // nothing was collected). Returns whether the transfer went through.
     bool performInto(int64_t& status, std::string& body, long fallbackCode);
 
+    // A status-only check of a host (the ping and reachability tasks): connect time-out 3 s, the body
+    // dropped, the outcome read as performInto does. False when no handle could be made or the transfer
+    // failed.
+    static bool probeInto(const std::string& url, const std::string& caBundle, long timeoutSeconds, ProgressCheck stop,
+                          int64_t& status, std::string& body, long fallbackCode);
+
     // A picture fetch of the image tasks: connect time-out 3 s, total 15 s, the whole body into *data.
     // True when the transfer went through.
     static bool fetchInto(const std::string& url, const std::string& caBundle, std::string* data,

@@ -12,15 +12,7 @@ void PingTask::onExecute() {
     int64_t status = -1;
     std::string body = HttpRequestTask::kInitError;
     try {
-        CurlTransfer transfer;
-        if (transfer.valid()) {
-            transfer.setCommonOptions(_url, _caBundle);
-            curl_easy_setopt(transfer.handle(), CURLOPT_CONNECTTIMEOUT, 3L);
-            curl_easy_setopt(transfer.handle(), CURLOPT_TIMEOUT, 3L);
-            transfer.discardBody();
-            transfer.setProgressCheck([this](curl_off_t, curl_off_t) { return isExecutorStopping(); });
-            transfer.performInto(status, body, -1);
-        }
+        CurlTransfer::probeInto(_url, _caBundle, 3L, [this](curl_off_t, curl_off_t) { return isExecutorStopping(); }, status, body, -1);
     } catch (...) {
         status = -1;
         body = HttpRequestTask::kInitError;
