@@ -567,6 +567,26 @@ public:
     static bool isCascadingWithPurchaseDependentBarFreeSpins(const std::string& tag);
     // 0 coins, 1 gems, 2 black diamonds; coins for every tag of neither list (the empty tag included).
     static int getCurrencyBetForTheme(const std::string& tag);
+
+public:
+    // ==== machine-kind predicates, feature machine lists, symbol animations and spin speed ====
+    // (AppSettingsMachineKinds.cpp, AppSettingsMachineLists.cpp, AppSettingsAnimations.cpp)
+    // ==== end of machine-kind predicates ====
+
+public:
+    // ==== machine lock and unlock state, lobby order and paging ====
+    // (AppSettingsUnlock.cpp, AppSettingsLobbyOrder.cpp)
+    // ==== end of machine lock and unlock state ====
+
+public:
+    // ==== jackpot and bar amounts, collections, seasonal progress, boards, gifts, free spins and super cards ====
+    // (AppSettingsJackpots.cpp, AppSettingsCollections.cpp, AppSettingsEvents.cpp, AppSettingsBoards.cpp)
+    // ==== end of jackpot and bar amounts ====
+
+public:
+    // ==== first-run defaults and the defaults backup ====
+    // (AppSettingsDefaults.cpp)
+    // ==== end of first-run defaults and the defaults backup ====
 };
 
 // The player's first name from the social network: an autoreleased string object ("" when none).

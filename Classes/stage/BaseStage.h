@@ -69,4 +69,15 @@ private:
     int _freeSpinsLeft = 0;
     int _freeSpinsStarted = 0;
     bool _showingAdminFreeSpins = false;
+    // ==== machine definition and symbol table ====
+public:
+    // ==== end of machine definition and symbol table ====
+
+    // ==== layout positions and symbol sprites ====
+public:
+    // ==== end of layout positions and symbol sprites ====
+
+    // ==== reel symbols, evaluation and end of spin ====
+public:
+    // ==== end of reel symbols, evaluation and end of spin ====
 };
