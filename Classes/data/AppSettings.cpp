@@ -286,10 +286,6 @@ void AppSettings::verifyUserDefaultsCorrectness() {
     SmartLogger::log("AppSettings::verifyUserDefaultsCorrectness - no defaults backup kept yet");
 }
 
-void AppSettings::checkMachinesLockedState(double balance) {
-    (void)balance;  // no machine opens by balance until the machine lock table exists
-}
-
 // ---- server parameters and base address -------------------------------------------------------------
 
 std::map<std::string, std::string> AppSettings::getDefaultServerParams() {
@@ -502,37 +498,6 @@ void AppSettings::removeAdminFreeSpins() {
 
 // ---- lobby order ----------------------------------------------------------------------------------------
 
-std::string AppSettings::getStageTag(int index) {
-    static const std::vector<std::string> tags = GameConstants::getStageTags();
-    if (index < 0 || static_cast<size_t>(index) >= tags.size()) return "StageTagNotAvailable";
-    return tags[static_cast<size_t>(index)];
-}
-
-int AppSettings::getStageIndex(const std::string& tag) {
-    const int count = static_cast<int>(GameConstants::getStageTags().size());
-    for (int i = 0; i < count; ++i) {
-        if (getStageTag(i) == tag) return i;
-    }
-    return -1;
-}
-
-bool AppSettings::isStageFoundInLobby(const std::string& tag) {
-    const std::vector<std::string> tags = GameConstants::getStageTags();
-    return std::find(tags.begin(), tags.end(), tag) != tags.end();
-}
-
-std::vector<std::string> AppSettings::getRelevantStagesForPopularTabForUserFromStageArray(
-    const std::vector<std::string>& tags) {
-    const std::vector<std::string> lobby = GameConstants::getStageTags();
-    std::vector<std::string> result;
-    for (const std::string& tag : tags) {
-        const bool known = std::find(lobby.begin(), lobby.end(), tag) != lobby.end() ||
-                           (isVipLoungeTheme(tag) && getStageAssetsAvailable("vip_lounge"));
-        if (known && std::find(result.begin(), result.end(), tag) == result.end()) result.push_back(tag);
-    }
-    return result;
-}
-
 bool AppSettings::getSeenFirstExperienceOnStageSelectLobby() {
     return store()->getBoolForKey("seen_first_experience_on_stage_select_lobby", false);
 }
@@ -703,10 +668,6 @@ bool AppSettings::isVipLoungeTheme(const std::string& tag) {
         "royal_garden",    "ski_style",        "tiger_blizzard_2", "tsars_wealth",
         "vegas_victory"};
     return lounge.count(tag) != 0;
-}
-
-bool AppSettings::getSneakPeekUnlockGranted(const std::string& tag) {
-    return store()->getBoolForKey("SNEAK_PEAK_THEME_UNLOCK_" + tag, false);
 }
 
 // ---- asset versions ---------------------------------------------------------------------------------

@@ -576,6 +576,126 @@ public:
 public:
     // ==== machine lock and unlock state, lobby order and paging ====
     // (AppSettingsUnlock.cpp, AppSettingsLobbyOrder.cpp)
+    //
+    // Whether the player may enter the machine. The sources, in this order, first decision wins: the empty
+    // tag (locked); a sneak peek, admin free spins, "vip_lounge" with the VIP lounge open (open); a server
+    // lock (locked: it overrides every source below, gems included); a gem unlock (open); a gem-only price
+    // (locked); a server, inbox-promotion or permanent unlock (open); otherwise the progress unlock.
+    static bool getIsStageUnlocked(const std::string& tag);
+    // Open by progress: a promotional machine; a machine with its own lock flag when that flag is false;
+    // any other machine from its unlock level on.
+    static bool getIsStageProgressUnlocked(const std::string& tag);
+    // The coin balance at which the balance check opens the machine, 0 for a machine without one.
+    static int getStageBalanceUnlockByStage(const std::string& tag);
+
+    // The per-machine lock flags: read with default true (locked), written and flushed.
+    static bool getRichLockedState();
+    static void setRichLockedState(bool locked);
+    static bool getDiamondsLockedState();
+    static void setDiamondsLockedState(bool locked);
+    static bool getRichDogsLockedState();
+    static void setRichDogsLockedState(bool locked);
+    static bool getTigerLockedState();
+    static void setTigerLockedState(bool locked);
+    static bool getPrimalAgeLockedState();
+    static void setPrimalAgeLockedState(bool locked);
+    static bool getDivineBattleLockedState();
+    static void setDivineBattleLockedState(bool locked);
+    static bool getGolfLockedState();
+    static void setGolfLockedState(bool locked);
+    static bool getLuxuryCruiseLockedState();
+    static void setLuxuryCruiseLockedState(bool locked);
+    static bool getClassicSlotLockedState();
+    static void setClassicSlotLockedState(bool locked);
+    static bool getAuctionLockedState();
+    static void setAuctionLockedState(bool locked);
+    static bool getGladiatorLockedState();
+    static void setGladiatorLockedState(bool locked);
+    static bool getAtlantisLockedState();
+    static void setAtlantisLockedState(bool locked);
+    static bool getFourSeasonsLockedState();
+    static void setFourSeasonsLockedState(bool locked);
+    static bool getKittiesLockedState();
+    static void setKittiesLockedState(bool locked);
+    static bool getElectricLockedState();
+    static void setElectricLockedState(bool locked);
+    static bool getDoubleDragonLockedState();
+    static void setDoubleDragonLockedState(bool locked);
+    static bool getSuperHeroesLockedState();
+    static void setSuperHeroesLockedState(bool locked);
+    static bool getCatsLockedState();
+    static void setCatsLockedState(bool locked);
+    static bool getSpookyTreatsLockedState();
+    static void setSpookyTreatsLockedState(bool locked);
+    static bool getFootballFeverLockedState();
+    static void setFootballFeverLockedState(bool locked);
+    static bool getWonderlandLockedState();
+    static void setWonderlandLockedState(bool locked);
+    static bool getRedemptionLockedState();
+    static void setRedemptionLockedState(bool locked);
+    // The generic flag "<tag>_Locked", default true.
+    static bool getStageLockedStateByStage(const std::string& tag);
+    static void setStageLockedStateByStage(const std::string& tag, bool locked);
+
+    // The server's and the inbox's lists, held for the running process only (every launch starts without
+    // them). Each set replaces the whole list. ServerMachineData is in data/ServerMachineData.h.
+    static void setServerUnlockedMachines(const std::vector<struct ServerMachineData>& machines);
+    static bool getIsStageServerUnlocked(const std::string& tag);
+    static void setServerLockedMachines(const std::vector<struct ServerMachineData>& machines);
+    static bool isServerLocked(const std::string& tag);
+    static void setPromoUnlockedMachines(const std::vector<std::string>& tags);
+    static bool getIsPromoUnlockedMachine(const std::string& tag);
+    // Promotional machines that count as opened by progress; a tag is kept once.
+    static void addToPromoMachines(const std::string& tag);
+    static void resetPromoMachines();
+    static std::vector<struct ServerMachineData> initServerMachinesVector();
+    static std::vector<std::string> initPromoMachines();
+
+    // Tag lists in list files: "gemUnlockedThemes.json", "permanentUnlockedThemesListKey.json" and
+    // "gemUnlockedChapters.json" under the writable path. A setter adds the tag once or removes every copy
+    // of it, and rewrites the file; a getter answers false while the file does not exist.
+    static void setIsStageGemUnlocked(const std::string& tag, bool unlocked);
+    static bool getIsStageGemUnlocked(const std::string& tag);
+    static void setIsStagePermanentlyUnlocked(const std::string& tag, bool unlocked);
+    static bool getIsStagePermanentlyUnlocked(const std::string& tag);
+    static void setIsMapChapterUnlockedByGems(const std::string& chapter, bool unlocked);
+    static bool isMapChapterUnlockedByGems(const std::string& chapter);
+
+    static void setSneakPeekUnlockGranted(const std::string& tag, bool granted);
+
+    // The server's lock list of bonus games: one map per bonus ("bonus_tag", "locked", ...), stored as a
+    // compact JSON array of objects under "BONUSES_LOCKED_STATE_KEY".
+    static void setLockedBonusesState(const std::vector<std::map<std::string, std::string>>& bonuses);
+    // Locked unless the list names the bonus with a "locked" of false: true or false, or the texts
+    // "true"/"1" and "false"/"0" that the reply handler keeps; any other value leaves it locked (logged).
+    static bool getIsBonusLocked(const std::string& bonusTag);
+
+    // The VIP lounge's own list (selector 0; any other selector answers "" and 0). A tag outside the list
+    // answers 0, like the lounge's first machine: test the tag first where the two must be told apart.
+    static std::string getStageTag(int vipIndex, int list);
+    static int getStageIndex(const std::string& tag, int list);
+    static int getStageTagsVipCount();
+    // Lobby pages: three columns, each one tall tile or up to two small ones (tile size 1) one above the
+    // other; a small tile followed by a tall one fills its column alone. Positions past the end of the
+    // list count as small tiles. -1 for a negative page.
+    static int getLastIndexOnPage(int page);
+    static int getFirstIndexOnPage(int page);
+    // The same division over given tile sizes (index i has tileSizes[i], 1 past the end).
+    static int getLastIndexOnPage(int page, const std::vector<int>& tileSizes);
+    // The page showing the machine; 0 for a tag outside the ordered list or beyond page 211.
+    static int getPageIndex(const std::string& tag);
+    // The minimum coin bet index of a balance-gated machine, 0 for other tags; logged.
+    static int getMinBetIdxByStage(const std::string& tag);
+
+    // The ordered machine list and the VIP lounge's list, fixed when the library loads.
+    static const std::vector<std::string> tagsVector;
+    static const std::vector<std::string> stageTagsVip;
+
+private:
+    static std::vector<struct ServerMachineData> s_temporaryUnlockedServerMachines;
+    static std::vector<struct ServerMachineData> s_temporaryLockedMachines;
+    static std::vector<std::string> s_temporaryUnlockedPromoMachines;
+    static std::vector<std::string> s_promoMachines;
     // ==== end of machine lock and unlock state ====
 
 public:
