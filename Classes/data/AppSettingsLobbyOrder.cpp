@@ -111,7 +111,8 @@ int AppSettings::getLastIndexOnPage(int page) {
 }
 
 int AppSettings::getFirstIndexOnPage(int page) {
-    if (page == 0) return 0;
+    // A negative page answers 0 as well: the page before it has no last index (-1).
+    if (page <= 0) return 0;
     return getLastIndexOnPage(page - 1) + 1;
 }
 

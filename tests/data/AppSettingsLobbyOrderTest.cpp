@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,8 @@ TEST_F(AppSettingsLobbyOrderTest, LobbyPagesChainAndFindEveryMachine) {
     EXPECT_EQ(AppSettings::getLastIndexOnPage(1), 6);
     EXPECT_EQ(AppSettings::getLastIndexOnPage(-1), -1);
     EXPECT_EQ(AppSettings::getFirstIndexOnPage(0), 0);
+    EXPECT_EQ(AppSettings::getFirstIndexOnPage(-1), 0);
+    EXPECT_EQ(AppSettings::getFirstIndexOnPage(std::numeric_limits<int>::min()), 0);
     EXPECT_EQ(AppSettings::getPageIndex("adventure_world"), 0);
     EXPECT_EQ(AppSettings::getPageIndex("christmas_nights"), 0);
     EXPECT_EQ(AppSettings::getPageIndex("spooky_treats"), 1);
