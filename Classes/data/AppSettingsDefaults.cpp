@@ -76,11 +76,21 @@ const std::vector<FirstRunValue>& firstRunValues() {
 
 void writeFirstRunValue(KeyValueStore* kv, const FirstRunValue& value) {
     switch (value.type) {
-        case FirstRunValue::Type::Bool: kv->setBoolForKey(value.key, value.number != 0); break;
-        case FirstRunValue::Type::Int: kv->setIntegerForKey(value.key, static_cast<int>(value.number)); break;
-        case FirstRunValue::Type::Float: kv->setFloatForKey(value.key, static_cast<float>(value.number)); break;
-        case FirstRunValue::Type::Double: kv->setDoubleForKey(value.key, value.number); break;
-        case FirstRunValue::Type::Text: kv->setStringForKey(value.key, value.text); break;
+        case FirstRunValue::Type::Bool:
+            kv->setBoolForKey(value.key, value.number != 0);
+            break;
+        case FirstRunValue::Type::Int:
+            kv->setIntegerForKey(value.key, static_cast<int>(value.number));
+            break;
+        case FirstRunValue::Type::Float:
+            kv->setFloatForKey(value.key, static_cast<float>(value.number));
+            break;
+        case FirstRunValue::Type::Double:
+            kv->setDoubleForKey(value.key, value.number);
+            break;
+        case FirstRunValue::Type::Text:
+            kv->setStringForKey(value.key, value.text);
+            break;
     }
 }
 
@@ -123,8 +133,8 @@ void addFirstItemToCollection(const std::string& tag, const std::string& item) {
                                           {AppSettings::convertStringVectorToArrayJsonString({item}, tag)});
 
     const std::string quantitiesKey = tag + "_QUANTITIES";
-    Dictionary* quantities = store()->keyExists(quantitiesKey) ? AppSettings::getDictionaryForKey(quantitiesKey)
-                                                               : nullptr;
+    Dictionary* quantities =
+        store()->keyExists(quantitiesKey) ? AppSettings::getDictionaryForKey(quantitiesKey) : nullptr;
     if (!quantities) quantities = Dictionary::create();
     const int stored = ParseUtils::getIntegerFromCCObject(quantities->objectForKey(item));
     const int previous = stored == ParseUtils::MISSING ? 0 : stored;
@@ -275,8 +285,7 @@ void AppSettings::defineUserDefaults() {
         DefaultsBackup backup;
         const std::string path = getDefaultsBackupFilePath();
         if (FileUtils::getInstance()->isFileExist(path) && readDefaultsBackup(kDefine, path, backup) &&
-            backup.notFirstTime &&
-            !backup.isFirstTime) {
+            backup.notFirstTime && !backup.isFirstTime) {
             SmartLogger::log("AppSettings::defineUserDefaults - the store lost its first-run flags, restoring");
             restoreDefaultsBackup(kDefine, backup);
         }

@@ -113,8 +113,10 @@ TEST_F(AppSettingsDefaultsTest, AFreshStoreGetsEveryFirstRunValueAndTheGrants) {
     };
     qx::KeyValueStore* kv = store();
     const std::vector<Expected> expected = {
-        {"didExitThroughBackDialog", [kv] { return kv->keyExists("didExitThroughBackDialog") &&
-                                                   !kv->getBoolForKey("didExitThroughBackDialog", true); }},
+        {"didExitThroughBackDialog",
+         [kv] {
+             return kv->keyExists("didExitThroughBackDialog") && !kv->getBoolForKey("didExitThroughBackDialog", true);
+         }},
         {"black_diamonds", [kv] { return kv->getLongForKey("black_diamonds", -1) == 1000; }},
         {"gaveBD", [kv] { return kv->getBoolForKey("gaveBD", false); }},
         {"notFirstTime", [kv] { return kv->getBoolForKey("notFirstTime", false); }},
@@ -125,7 +127,8 @@ TEST_F(AppSettingsDefaultsTest, AFreshStoreGetsEveryFirstRunValueAndTheGrants) {
         {"JackpotInit", [kv] { return kv->getFloatForKey("JackpotInit", -1.f) == 500000.f; }},
         {"JackpotInterval", [kv] { return kv->getFloatForKey("JackpotInterval", -1.f) == 0.1f; }},
         {"level", [kv] { return kv->getIntegerForKey("level", -1) == 1; }},
-        {"sumofTotalBet", [kv] { return kv->keyExists("sumofTotalBet") && kv->getFloatForKey("sumofTotalBet", -1.f) == 0.f; }},
+        {"sumofTotalBet",
+         [kv] { return kv->keyExists("sumofTotalBet") && kv->getFloatForKey("sumofTotalBet", -1.f) == 0.f; }},
         {"appLoad", [kv] { return kv->keyExists("appLoad") && !kv->getBoolForKey("appLoad", true); }},
         {"levelPer", [kv] { return kv->keyExists("levelPer") && kv->getFloatForKey("levelPer", -1.f) == 0.f; }},
         {"year", [kv] { return kv->getIntegerForKey("year", -1) == 1987; }},
@@ -153,10 +156,12 @@ TEST_F(AppSettingsDefaultsTest, AFreshStoreGetsEveryFirstRunValueAndTheGrants) {
     EXPECT_EQ(AppSettings::getJsonArrayToStringVector(list, "SUPER_CARDS_COLLECTION"),
               std::vector<std::string>{"supercards_1_sport_common"});
     EXPECT_EQ(readFile(list), R"({"SUPER_CARDS_COLLECTION":["supercards_1_sport_common"]})");
-    EXPECT_TRUE(logged(R"(COLLECTION_ITEM_COLLECTED (odds NO_ODDS): parameters={"collectionTag":"SUPER_CARDS_COLLECTION","collectionItem":"supercards_1_sport_common"})"));
+    EXPECT_TRUE(logged(
+        R"(COLLECTION_ITEM_COLLECTED (odds NO_ODDS): parameters={"collectionTag":"SUPER_CARDS_COLLECTION","collectionItem":"supercards_1_sport_common"})"));
 
     // The first-run event carries the flags read and the level before the first run (none yet: 0).
-    EXPECT_TRUE(logged(R"(DEFINE_USER_DEFAULTS (odds NO_ODDS): parameters={"message":"notFirstTime: false , isFirstTime: true , level: 0"})"));
+    EXPECT_TRUE(logged(
+        R"(DEFINE_USER_DEFAULTS (odds NO_ODDS): parameters={"message":"notFirstTime: false , isFirstTime: true , level: 0"})"));
 
     // What the launch loads into the wallet globals.
     EXPECT_DOUBLE_EQ(AppSettings::getBalance(), 10000.0);
@@ -193,8 +198,8 @@ TEST_F(AppSettingsDefaultsTest, AReturningPlayersValuesAreKeptAndOnlyTheGapsFill
         bool firstRun;
     };
     const std::vector<Case> cases = {
-        {"initialised store", [](qx::KeyValueStore* kv) { kv->setLongForKey("black_diamonds", 3); },
-         777.25, 42, 12, 3, false},
+        {"initialised store", [](qx::KeyValueStore* kv) { kv->setLongForKey("black_diamonds", 3); }, 777.25, 42, 12, 3,
+         false},
         {"an older version without gems",
          [](qx::KeyValueStore* kv) {
              kv->removeKey("gems");
@@ -251,8 +256,8 @@ TEST_F(AppSettingsDefaultsTest, AReturningPlayersValuesAreKeptAndOnlyTheGapsFill
 TEST_F(AppSettingsDefaultsTest, APlayerWithSuperCardsKeepsThem) {
     returningPlayer();
     const std::string list = writablePath() + "SUPER_CARDS_COLLECTION.json";
-    AppSettings::createJsonFileWithParams(
-        list, {AppSettings::convertStringVectorToArrayJsonString({"supercards_3_music_rare"}, "SUPER_CARDS_COLLECTION")});
+    AppSettings::createJsonFileWithParams(list, {AppSettings::convertStringVectorToArrayJsonString(
+                                                    {"supercards_3_music_rare"}, "SUPER_CARDS_COLLECTION")});
     store()->setStringForKey("SUPER_CARDS_NUMBER_OF_COPIES_DICTIONARY", R"({"supercards_3_music_rare":4})");
     store()->flush();
 
@@ -308,19 +313,46 @@ TEST_F(AppSettingsDefaultsTest, AStoreThatLostItsBalanceOrLevelIsRestoredFromThe
     const std::vector<Case> cases = {
         {"level lost",
          {"level"},
-         {{"balance", "5000.500000"}, {"gems", "40"}, {"level", "7"}, {"notFirstTime", "1"}, {"isFirstTime", "0"},
+         {{"balance", "5000.500000"},
+          {"gems", "40"},
+          {"level", "7"},
+          {"notFirstTime", "1"},
+          {"isFirstTime", "0"},
           {"gaveBD", "1"}},
-         5000.5, 40, 7, true, false, true},
+         5000.5,
+         40,
+         7,
+         true,
+         false,
+         true},
         {"balance lost, a level with a fraction",
          {"balance"},
-         {{"balance", "12.000000"}, {"gems", "3"}, {"level", "7.9"}, {"notFirstTime", "1"}, {"isFirstTime", "0"},
+         {{"balance", "12.000000"},
+          {"gems", "3"},
+          {"level", "7.9"},
+          {"notFirstTime", "1"},
+          {"isFirstTime", "0"},
           {"gaveBD", "0"}},
-         12.0, 3, 7, true, false, false},
+         12.0,
+         3,
+         7,
+         true,
+         false,
+         false},
         {"both lost, a negative balance",
          {"balance", "level"},
-         {{"balance", "-250.000000"}, {"gems", "9"}, {"level", "30"}, {"notFirstTime", "2"}, {"isFirstTime", "0"},
+         {{"balance", "-250.000000"},
+          {"gems", "9"},
+          {"level", "30"},
+          {"notFirstTime", "2"},
+          {"isFirstTime", "0"},
           {"gaveBD", "1"}},
-         0.0, 9, 30, true, false, true},
+         0.0,
+         9,
+         30,
+         true,
+         false,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -366,13 +398,20 @@ TEST_F(AppSettingsDefaultsTest, WithoutAUsableBackupThePlayerIsSentToSupport) {
         {"not a property list", [this] { writeFile("defaultsBackup.json", R"({"balance":"5"})"); }},
         {"an entry missing",
          [this] {
-             writeBackup({{"balance", "5.000000"}, {"gems", "1"}, {"notFirstTime", "1"}, {"isFirstTime", "0"},
+             writeBackup({{"balance", "5.000000"},
+                          {"gems", "1"},
+                          {"notFirstTime", "1"},
+                          {"isFirstTime", "0"},
                           {"gaveBD", "1"}});
          }},
         {"a level beyond any level",
          [this] {
-             writeBackup({{"balance", "5.000000"}, {"gems", "1"}, {"level", "1e300"}, {"notFirstTime", "1"},
-                          {"isFirstTime", "0"}, {"gaveBD", "1"}});
+             writeBackup({{"balance", "5.000000"},
+                          {"gems", "1"},
+                          {"level", "1e300"},
+                          {"notFirstTime", "1"},
+                          {"isFirstTime", "0"},
+                          {"gaveBD", "1"}});
          }},
     };
     size_t shown = 0;
@@ -403,7 +442,11 @@ TEST_F(AppSettingsDefaultsTest, TheAmazonBuildKeepsNoBackupAndRestoresNothing) {
     AppSettings::verifyUserDefaultsCorrectness();
     EXPECT_FALSE(fs::exists(backupPath()));
 
-    writeBackup({{"balance", "5.000000"}, {"gems", "1"}, {"level", "3"}, {"notFirstTime", "1"}, {"isFirstTime", "0"},
+    writeBackup({{"balance", "5.000000"},
+                 {"gems", "1"},
+                 {"level", "3"},
+                 {"notFirstTime", "1"},
+                 {"isFirstTime", "0"},
                  {"gaveBD", "1"}});
     store()->removeKey("level");
     store()->flush();
@@ -442,7 +485,11 @@ TEST_F(AppSettingsDefaultsTest, AWipedStoreBesideABackupGetsThePlayersValuesBack
     // A backup saved before any first run completed holds nothing of a player: the first-run values stand.
     wipeStore();
     store()->flush();
-    writeBackup({{"balance", "5.000000"}, {"gems", "1"}, {"level", "3"}, {"notFirstTime", "0"}, {"isFirstTime", "1"},
+    writeBackup({{"balance", "5.000000"},
+                 {"gems", "1"},
+                 {"level", "3"},
+                 {"notFirstTime", "0"},
+                 {"isFirstTime", "1"},
                  {"gaveBD", "0"}});
     AppSettings::defineUserDefaults();
     EXPECT_DOUBLE_EQ(AppSettings::getBalance(), 10000.0);
