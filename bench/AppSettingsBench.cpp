@@ -94,6 +94,8 @@ void BM_DefineUserDefaultsOnAFreshStore(benchmark::State& state) {
         FilledStore::store()->close();
         std::error_code ec;
         for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(path + suffix, ec);
+        // The first super card's list file goes with the store, as on a new installation.
+        fs::remove(filled.dir() + "SUPER_CARDS_COLLECTION.json", ec);
         FilledStore::store()->open(path);
         state.ResumeTiming();
         AppSettings::defineUserDefaults();

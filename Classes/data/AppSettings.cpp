@@ -246,45 +246,6 @@ void AppSettings::lock() {}
 
 void AppSettings::unlock() {}
 
-// ---- first-run defaults -----------------------------------------------------------------------------
-
-void AppSettings::defineUserDefaults() {
-    KeyValueStore* kv = store();
-    const bool notFirstTime = kv->getBoolForKey("notFirstTime", false);
-    const bool isFirstTime = kv->getBoolForKey("isFirstTime", true);
-    const bool gaveBD = kv->getBoolForKey("gaveBD", false);
-
-    kv->setBoolForKey("didExitThroughBackDialog", false);
-    if (!gaveBD) {
-        kv->setLongForKey("black_diamonds", 1000);
-        kv->setBoolForKey("gaveBD", true);
-    }
-    if (!notFirstTime && isFirstTime) {
-        SmartLogger::log("AppSettings::defineUserDefaults - notFirstTime: false , isFirstTime: true , level: %d",
-                         kv->getIntegerForKey("level", 0));
-        kv->setBoolForKey("notFirstTime", true);
-        kv->setBoolForKey("isFirstTime", false);
-        kv->setStringForKey("gems", "0");
-        kv->setDoubleForKey("balance", 10000.0);
-        kv->setFloatForKey("Jackpot", 0.f);
-        kv->setFloatForKey("JackpotInit", 500000.f);
-        kv->setFloatForKey("JackpotInterval", 0.1f);
-        kv->setIntegerForKey("level", 1);
-        kv->setFloatForKey("sumofTotalBet", 0.f);
-        kv->setBoolForKey("appLoad", false);
-        kv->setFloatForKey("levelPer", 0.f);
-        kv->setIntegerForKey("year", 1987);
-        kv->setIntegerForKey("month", 5);
-        kv->setIntegerForKey("day", 6);
-        kv->setStringForKey("fbName", "");
-    }
-    if (!kv->keyExists("gems")) kv->setStringForKey("gems", "10");
-    kv->flush();
-}
-
-void AppSettings::verifyUserDefaultsCorrectness() {
-    SmartLogger::log("AppSettings::verifyUserDefaultsCorrectness - no defaults backup kept yet");
-}
 
 // ---- server parameters and base address -------------------------------------------------------------
 

@@ -114,8 +114,14 @@ public:
     static void setIsPayingUser(bool paying);
 
     // ---- first-run defaults -------------------------------------------------------------------------
-    // Writes the values of a new installation and the one-time grants; flushes once.
+    // (AppSettingsDefaults.cpp) Run at every launch before the wallet globals are loaded: the values of a
+    // new installation (a store whose first-run flags are unset; when a defaults backup of an initialised
+    // store is beside it, its six values are put back over them), the one-time black diamonds, the first
+    // super card and the repair of a missing gem count. Flushes once.
     static void defineUserDefaults();
+    // Saves the defaults backup while the store holds a balance and a level; otherwise restores the six values
+    // and the wallet globals from it, or, without a usable backup, reports the loss and asks the player to
+    // contact support. Nothing on the Amazon store build.
     static void verifyUserDefaultsCorrectness();
     // Opens the machines whose coin threshold the balance has reached.
     static void checkMachinesLockedState(double balance);
@@ -706,6 +712,10 @@ public:
 public:
     // ==== first-run defaults and the defaults backup ====
     // (AppSettingsDefaults.cpp)
+    // The defaults backup: the writable path followed by "defaultsBackup.json". Despite its name an XML
+    // property list of six texts (balance, gems, level and the three first-run flags), rewritten whole by
+    // verifyUserDefaultsCorrectness while the store holds a balance and a level, read back when it lost one.
+    static std::string getDefaultsBackupFilePath();
     // ==== end of first-run defaults and the defaults backup ====
 };
 

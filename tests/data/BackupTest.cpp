@@ -436,6 +436,15 @@ TEST_F(BackupTest, RepliesAreStoredOnlyWhenTheyHoldTheWholeWallet) {
                                                         R"("black_diamonds":"3","is_restore_active":1})"),
          true, false},
         {"no gems", LocalGameServer::Reply::json(R"({"level":7,"balance":5000.5,"black_diamonds":3})"), false, true},
+        {"no level", LocalGameServer::Reply::json(R"({"balance":5000.5,"gems":40,"black_diamonds":3})"), false, true},
+        {"no balance", LocalGameServer::Reply::json(R"({"level":7,"gems":40,"black_diamonds":3})"), false, true},
+        {"no black diamonds", LocalGameServer::Reply::json(R"({"level":7,"balance":5000.5,"gems":40})"), false, true},
+        {"a null level",
+         LocalGameServer::Reply::json(R"({"level":null,"balance":5000.5,"gems":40,"black_diamonds":3})"), false, true},
+        {"gems of the wrong kind",
+         LocalGameServer::Reply::json(R"({"level":7,"balance":5000.5,"gems":{"n":40},"black_diamonds":3})"), false,
+         true},
+        {"an empty object", LocalGameServer::Reply::json("{}"), false, true},
         {"empty array", LocalGameServer::Reply::json("[]"), false, false},
         {"array of values", LocalGameServer::Reply::json("[1,2]"), false, true},
         {"not JSON", LocalGameServer::Reply::json("<html>busy</html>"), false, true},
@@ -503,6 +512,82 @@ TEST_F(BackupTest, AFailingServerIsAskedAgainAfterDoublingDelaysTenTimesAtMost) 
     advanceSeconds(7000.0, 10.f);
     EXPECT_EQ(postCount(BackupService::kFailedToGetDataEvent), failures);
     EXPECT_EQ(server.requestCount(kEndpoint), 11u);
+}
+
+// A server that answers without a wallet value at first and then healthily: the one retry, after 6 s, brings
+// the data, and no retry follows.
+TEST_F(BackupTest, ARetryThatGetsTheDataEndsTheSchedule) {
+    ASSERT_TRUE(startServer());
+    server.on(kEndpoint, LocalGameServer::Reply::json(R"({"is_restore_active":true,"level":7,"balance":1,"gems":2})"));
+    resetPlayer()->checkIfDataReset();
+    ASSERT_TRUE(waitForReplies(1));
+    BackupService* service = BackupService::Instance();
+    EXPECT_FALSE(service->didGetDataFromServer());
+    EXPECT_EQ(service->getRetryCount(), 1);
+
+    server.on(kEndpoint, LocalGameServer::Reply::json(kValidReply));
+    advanceSeconds(5.5, 0.5f);
+    EXPECT_EQ(server.requestCount(kEndpoint), 1u) << "asked again before the delay";
+    advanceSeconds(1.0, 0.5f);
+    ASSERT_TRUE(waitForReplies(2));
+    EXPECT_TRUE(service->didGetDataFromServer());
+    EXPECT_EQ(javaCalls(kTools, "showUserDataRestoreDialog"), 1u);
+
+    advanceSeconds(7000.0, 10.f);
+    EXPECT_EQ(service->getRetryCount(), 1);
+    EXPECT_EQ(postCount(BackupService::kFailedToGetDataEvent), 1u);
+    EXPECT_EQ(server.requestCount(kEndpoint), 2u);
+}
+
+// A Java half without the methods: the bridge logs each missing one and the native side takes the neutral
+// answer (no storage, no level recorded, a failed level record, a failed restore).
+TEST_F(BackupTest, MissingJavaMethodsCountAsFailures) {
+    JniHelper::unregisterStandIn(kBackupClass, "getLevelFromBackup", "()I");
+    javaLevel = 30;
+    EXPECT_EQ(manager()->levelInBackup, -1);
+    EXPECT_TRUE(logged("---JNI METHOD NOT FOUND---"));
+
+    JniHelper::unregisterStandIn(kBackupClass, "saveLevelToBackup", "(I)Z");
+    g_nLevel = 4;
+    manager()->backupUserData("user_level_up", true);
+    EXPECT_TRUE(fs::exists(backupPath)) << "the copy is made before the level is recorded";
+    EXPECT_EQ(manager()->levelInBackup, -1);
+    EXPECT_TRUE(logged("BACKUP_MANAGER_FAILED_TO_BACKUP_DATA (message: Failed to copy level backup file)"));
+    EXPECT_FALSE(logged("BACKUP_MANAGER_BACKUP_DATA (source"));
+
+    const std::string backup = readFile(backupPath);
+    JniHelper::unregisterStandIn(kTools, "restoreUserPrefs", "()Z");
+    manager()->restoreUserData();
+    EXPECT_TRUE(logged("BACKUP_MANAGER_FAILED_TO_RESTORE_DATA (message: Failed to restore preferences file)"));
+    EXPECT_EQ(readFile(backupPath), backup) << "the backup is scrambled again";
+    EXPECT_EQ(javaCalls(kTools, "restartApplication"), 0u);
+
+    JniHelper::unregisterStandIn(kBackupClass, "isExternalStorageAccessible", "()Z");
+    const size_t copies = javaCalls(kTools, "copyFile");
+    manager()->backupUserData("user_level_up", true);
+    EXPECT_EQ(javaCalls(kTools, "copyFile"), copies);
+    EXPECT_FALSE(manager()->isExternalStorageAccessible());
+}
+
+TEST_F(BackupTest, PrintingTheBackupShowsItPlainAndLeavesItScrambled) {
+    std::string printed;
+    JniHelper::registerStandIn(kTools, "printFile", "(Ljava/lang/String;)V",
+                               [&](const std::vector<JniValue>& args) {
+                                   printed = readFile(args.at(0).asString());
+                                   return JniValue();
+                               });
+    writeBytes(backupPath, scrambled("<map><int name=\"level\" value=\"7\"/></map>"));
+    const std::string before = readFile(backupPath);
+    manager()->printDefaultsBackupFile();
+    EXPECT_EQ(printed, "<map><int name=\"level\" value=\"7\"/></map>");
+    EXPECT_EQ(readFile(backupPath), before);
+
+    // A backup that cannot be unscrambled is not printed, and not scrambled a second time.
+    printed.clear();
+    fs::create_directories(EncryptionManager::sharedManager()->encryptedFilePath(backupPath) + "/x");
+    manager()->printDefaultsBackupFile();
+    EXPECT_TRUE(printed.empty());
+    EXPECT_EQ(readFile(backupPath), before);
 }
 
 // ---- offer and restore ------------------------------------------------------------------------------
@@ -589,6 +674,32 @@ TEST_F(RestoreTest, RestoringFromTheClientBringsBackTheBackedUpStore) {
     ASSERT_NE(record, nullptr) << restoreRecord();
     EXPECT_EQ(qx::JsonConverter::toJson(record, false),
               R"({"didLaunchAfterRestore":true,"restoreSource":"Restoring from Client"})");
+}
+
+// The whole road of a reset player: backed up at level 7, wiped, a first reply without a wallet value, the
+// retry 6 s later with a good one, the dialog, the confirmation, the store back and the game restarted.
+TEST_F(RestoreTest, AResetPlayerIsRestoredAfterARetry) {
+    backUpAndWipe();
+    ASSERT_TRUE(startServer());
+    server.on(kEndpoint, LocalGameServer::Reply::json(R"({"is_restore_active":true,"level":7,"balance":1})"));
+    manager()->checkIfDataReset();
+    ASSERT_TRUE(waitForReplies(1));
+    EXPECT_EQ(javaCalls(kTools, "showUserDataRestoreDialog"), 0u);
+    EXPECT_EQ(server.requestsTo(kEndpoint).at(0).field("level"), "7");
+
+    server.on(kEndpoint, LocalGameServer::Reply::json(kValidReply));
+    advanceSeconds(6.5, 0.5f);
+    ASSERT_TRUE(waitForReplies(2));
+    ASSERT_EQ(javaCalls(kTools, "showUserDataRestoreDialog"), 1u);
+    manager()->restoreUserData();
+
+    EXPECT_EQ(AppSettings::getLevel(), 7);
+    EXPECT_DOUBLE_EQ(AppSettings::getBalance(), 5000.0);
+    EXPECT_EQ(AppSettings::getGems(), 40);
+    EXPECT_EQ(g_nLevel, 7);
+    EXPECT_EQ(javaCalls(kTools, "restartApplication"), 1u);
+    EXPECT_EQ(readFile(backupPath), backupBefore);
+    EXPECT_NE(restoreRecord().find("Restoring from Client"), std::string::npos);
 }
 
 TEST_F(RestoreTest, RestoringFromTheServerTakesItsWallet) {

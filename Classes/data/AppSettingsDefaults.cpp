@@ -1,0 +1,319 @@
+// The first-run values of a new installation, the one-time grants, and the defaults backup: a small
+// property list beside the store holding the six values without which the player's state is lost, from
+// which a store that lost its balance or level is restored.
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <cerrno>
+#include <cinttypes>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "data/AppSettings.h"
+#include "data/AppSettingsStore.h"
+#include "data/BackupManager.h"
+#include "data/Dictionary.h"
+#include "data/ParseUtils.h"
+#include "data/Plist.h"
+#include "data/String.h"
+#include "data/Values.h"
+#include "net/SmartLogger.h"
+#include "platform/FileUtils.h"
+#include "platform/KeyValueStore.h"
+#include "social/PlatformTools.h"
+#include "tools/AnalyticX.h"
+#include "tools/Tools.h"
+
+using namespace qx;
+
+using namespace appsettings_store;
+
+namespace {
+
+constexpr const char* kDefaultsBackupFileName = "defaultsBackup.json";
+constexpr const char* kDefine = "AppSettings::defineUserDefaults";
+constexpr const char* kVerify = "AppSettings::verifyUserDefaultsCorrectness";
+
+constexpr const char* kSuperCardsCollection = "SUPER_CARDS_COLLECTION";
+constexpr const char* kFirstSuperCard = "supercards_1_sport_common";
+
+// The values a new installation starts with, written in this order at the first run.
+struct FirstRunValue {
+    enum class Type { Bool, Int, Float, Double, Text };
+    const char* key;
+    Type type;
+    double number;
+    const char* text;
+};
+
+const std::vector<FirstRunValue>& firstRunValues() {
+    using T = FirstRunValue::Type;
+    static const std::vector<FirstRunValue> values = {
+        {"notFirstTime", T::Bool, 1, nullptr},
+        {"isFirstTime", T::Bool, 0, nullptr},
+        {"gems", T::Text, 0, "0"},
+        {"balance", T::Double, 10000.0, nullptr},
+        {"Jackpot", T::Float, 0.0, nullptr},
+        // Written for older readers only: the jackpot's start and step are constants of the jackpot code.
+        {"JackpotInit", T::Float, 500000.0, nullptr},
+        {"JackpotInterval", T::Float, 0.1, nullptr},
+        {"level", T::Int, 1, nullptr},
+        {"sumofTotalBet", T::Float, 0.0, nullptr},
+        {"appLoad", T::Bool, 0, nullptr},
+        {"levelPer", T::Float, 0.0, nullptr},
+        {"year", T::Int, 1987, nullptr},
+        {"month", T::Int, 5, nullptr},
+        {"day", T::Int, 6, nullptr},
+        {"fbName", T::Text, 0, ""},
+    };
+    return values;
+}
+
+void writeFirstRunValue(KeyValueStore* kv, const FirstRunValue& value) {
+    switch (value.type) {
+        case FirstRunValue::Type::Bool:
+            kv->setBoolForKey(value.key, value.number != 0);
+            break;
+        case FirstRunValue::Type::Int:
+            kv->setIntegerForKey(value.key, static_cast<int>(value.number));
+            break;
+        case FirstRunValue::Type::Float:
+            kv->setFloatForKey(value.key, static_cast<float>(value.number));
+            break;
+        case FirstRunValue::Type::Double:
+            kv->setDoubleForKey(value.key, value.number);
+            break;
+        case FirstRunValue::Type::Text:
+            kv->setStringForKey(value.key, value.text);
+            break;
+    }
+}
+
+// One member, compact: {"key":value}.
+template <typename WriteValue>
+std::string oneMemberObject(const char* key, WriteValue writeValue) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    writer.StartObject();
+    writer.Key(key);
+    writeValue(writer);
+    writer.EndObject();
+    return buffer.GetString();
+}
+
+// The collected-items list of a collection and its quantities, as the collections store keeps them: the
+// list file <writable path><tag>.json, {"<tag>":[items]}, and the quantities under "<tag>_QUANTITIES".
+std::string collectionListPath(const std::string& tag) {
+    return FileUtils::getInstance()->getWritablePath() + tag + ".json";
+}
+
+std::vector<std::string> collectedItems(const std::string& tag) {
+    return AppSettings::getJsonArrayToStringVector(collectionListPath(tag), tag);
+}
+
+// Collects the item as a first item of the collection: the analytics event, the list file with the item,
+// its quantity raised by one, and a backup of the player data.
+void addFirstItemToCollection(const std::string& tag, const std::string& item) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    writer.StartObject();
+    writer.Key("collectionTag");
+    writer.String(tag.c_str(), static_cast<rapidjson::SizeType>(tag.size()));
+    writer.Key("collectionItem");
+    writer.String(item.c_str(), static_cast<rapidjson::SizeType>(item.size()));
+    writer.EndObject();
+    AnalyticX::reportQXEvent("COLLECTION_ITEM_COLLECTED", std::string("parameters=") + buffer.GetString());
+
+    AppSettings::createJsonFileWithParams(collectionListPath(tag),
+                                          {AppSettings::convertStringVectorToArrayJsonString({item}, tag)});
+
+    const std::string quantitiesKey = tag + "_QUANTITIES";
+    Dictionary* quantities =
+        store()->keyExists(quantitiesKey) ? AppSettings::getDictionaryForKey(quantitiesKey) : nullptr;
+    if (!quantities) quantities = Dictionary::create();
+    const int stored = ParseUtils::getIntegerFromCCObject(quantities->objectForKey(item));
+    const int previous = stored == ParseUtils::MISSING ? 0 : stored;
+    quantities->setObject(Integer::create(previous + 1), item);
+    AppSettings::setDictionaryForKey(quantitiesKey, quantities);
+
+    SmartLogger::log("AppSettings::defineUserDefaults - backing up data after item collection");
+    if (BackupManager* manager = BackupManager::sharedManager()) {
+        manager->backupUserData("collection_item_added_" + tag, true);
+    }
+}
+
+// ---- the defaults backup ------------------------------------------------------------------------------
+
+struct DefaultsBackup {
+    double balance = 0.0;
+    std::string gems;
+    int level = 0;
+    bool notFirstTime = false;
+    bool isFirstTime = true;
+    bool gaveBD = false;
+};
+
+std::string textEntry(Dictionary* file, const char* key, bool& complete) {
+    auto* value = dynamic_cast<String*>(file->objectForKey(key));
+    if (!value) {
+        complete = false;
+        return std::string();
+    }
+    return value->getString();
+}
+
+// False (logged) for a file that cannot be read, lacks one of the six entries or holds a level that is not
+// a number in the range of a level: such a file is no backup to restore from.
+bool readDefaultsBackup(const char* caller, const std::string& path, DefaultsBackup& backup) {
+    Dictionary* file = Plist::readDictionary(path);
+    bool complete = true;
+    const std::string balance = textEntry(file, "balance", complete);
+    const std::string gems = textEntry(file, "gems", complete);
+    const std::string level = textEntry(file, "level", complete);
+    const std::string notFirstTime = textEntry(file, "notFirstTime", complete);
+    const std::string isFirstTime = textEntry(file, "isFirstTime", complete);
+    const std::string gaveBD = textEntry(file, "gaveBD", complete);
+    if (!complete) {
+        SmartLogger::log("%s - the defaults backup is unreadable or incomplete", caller);
+        return false;
+    }
+    const double levelValue = std::atof(level.c_str());
+    if (!std::isfinite(levelValue) || levelValue <= static_cast<double>(INT_MIN) - 1.0 ||
+        levelValue >= static_cast<double>(INT_MAX) + 1.0) {
+        SmartLogger::log("%s - the defaults backup holds no usable level", caller);
+        return false;
+    }
+    backup.balance = std::strtod(balance.c_str(), nullptr);
+    backup.gems = gems;
+    backup.level = static_cast<int>(levelValue);
+    backup.notFirstTime = std::atoi(notFirstTime.c_str()) != 0;
+    backup.isFirstTime = std::atoi(isFirstTime.c_str()) != 0;
+    backup.gaveBD = std::atoi(gaveBD.c_str()) != 0;
+    return true;
+}
+
+void saveDefaultsBackup(const std::string& path) {
+    KeyValueStore* kv = store();
+    char balance[512];
+    std::snprintf(balance, sizeof balance, "%lf", kv->getDoubleForKey("balance", 0.0));
+    const int64_t gems = std::strtoll(kv->getStringForKey("gems", "").c_str(), nullptr, 10);
+    const std::pair<const char*, std::string> entries[] = {
+        {"balance", balance},
+        {"gems", std::to_string(gems)},
+        {"level", std::to_string(kv->getIntegerForKey("level", 0))},
+        {"notFirstTime", kv->getBoolForKey("notFirstTime", false) ? "1" : "0"},
+        {"isFirstTime", kv->getBoolForKey("isFirstTime", true) ? "1" : "0"},
+        {"gaveBD", kv->getBoolForKey("gaveBD", false) ? "1" : "0"},
+    };
+    Dictionary* file = Dictionary::create();
+    for (const auto& entry : entries) file->setObject(String::create(entry.second), entry.first);
+    if (!Plist::writeDictionary(file, path)) {
+        SmartLogger::log("AppSettings::verifyUserDefaultsCorrectness - cannot write the defaults backup");
+    }
+}
+
+void restoreDefaultsBackup(const char* caller, const DefaultsBackup& backup) {
+    KeyValueStore* kv = store();
+    kv->setDoubleForKey("balance", backup.balance);
+    kv->setStringForKey("gems", backup.gems);
+    kv->setIntegerForKey("level", backup.level);
+    kv->setBoolForKey("notFirstTime", backup.notFirstTime);
+    kv->setBoolForKey("isFirstTime", backup.isFirstTime);
+    kv->setBoolForKey("gaveBD", backup.gaveBD);
+
+    g_rMyBalance = backup.balance > 0.0 ? backup.balance : 0.0;  // a NaN counts as nothing too
+    kv->setDoubleForKey("balance", g_rMyBalance);
+    kv->flush();
+    AppSettings::checkMachinesLockedState(g_rMyBalance);
+
+    g_rMyGems = std::strtoll(backup.gems.c_str(), nullptr, 10);
+    AppSettings::setGems(g_rMyGems);
+
+    g_nLevel = backup.level;
+    kv->setIntegerForKey("level", g_nLevel);
+    kv->flush();
+
+    SmartLogger::log("%s - restored balance %.2f, gems %" PRId64 ", level %d from the defaults backup", caller,
+                     g_rMyBalance, g_rMyGems, g_nLevel);
+    AnalyticX::reportQXEvent("LOAD_DEFAULTS_FROM_BACKUP");
+}
+
+}  // namespace
+
+std::string AppSettings::getDefaultsBackupFilePath() {
+    return FileUtils::getInstance()->getWritablePath() + kDefaultsBackupFileName;
+}
+
+void AppSettings::defineUserDefaults() {
+    KeyValueStore* kv = store();
+    const bool notFirstTime = kv->getBoolForKey("notFirstTime", false);
+    const bool isFirstTime = kv->getBoolForKey("isFirstTime", true);
+    const bool gaveBD = kv->getBoolForKey("gaveBD", false);
+    SmartLogger::log("AppSettings::defineUserDefaults - notFirstTime %d, isFirstTime %d, gaveBD %d", notFirstTime,
+                     isFirstTime, gaveBD);
+
+    kv->setBoolForKey("didExitThroughBackDialog", false);
+    if (!gaveBD) {
+        kv->setLongForKey("black_diamonds", 1000);
+        kv->setBoolForKey("gaveBD", true);
+    }
+
+    if (collectedItems(kSuperCardsCollection).empty()) {
+        addFirstItemToCollection(kSuperCardsCollection, kFirstSuperCard);
+        kv->setStringForKey("SUPER_CARDS_NUMBER_OF_COPIES_DICTIONARY",
+                            oneMemberObject(kFirstSuperCard, [](auto& writer) { writer.Int(1); }));
+        kv->setStringForKey("SUPER_CARDS_SEEN_DICTIONARY",
+                            oneMemberObject(kFirstSuperCard, [](auto& writer) { writer.Bool(false); }));
+    }
+
+    if (!notFirstTime && isFirstTime) {
+        const int level = kv->getIntegerForKey("level", 0);
+        Dictionary* parameters = Dictionary::create();
+        parameters->setObject(
+            String::create("notFirstTime: false , isFirstTime: true , level: " + std::to_string(level)), "message");
+        AnalyticX::reportQXEvent("DEFINE_USER_DEFAULTS", parameters);
+        for (const FirstRunValue& value : firstRunValues()) writeFirstRunValue(kv, value);
+
+        // A store that lost its first-run flags looks new, but a defaults backup of an initialised store
+        // beside it says otherwise: its values replace the first-run ones now, before the end of the launch
+        // saves the backup again and would put the first-run values in it.
+        DefaultsBackup backup;
+        const std::string path = getDefaultsBackupFilePath();
+        if (FileUtils::getInstance()->isFileExist(path) && readDefaultsBackup(kDefine, path, backup) &&
+            backup.notFirstTime && !backup.isFirstTime) {
+            SmartLogger::log("AppSettings::defineUserDefaults - the store lost its first-run flags, restoring");
+            restoreDefaultsBackup(kDefine, backup);
+        }
+    }
+
+    if (!kv->keyExists("gems")) kv->setStringForKey("gems", "10");
+    kv->flush();
+}
+
+void AppSettings::verifyUserDefaultsCorrectness() {
+    if (PlatformTools::getPlatform() == "AMAZON") return;
+    const std::string path = getDefaultsBackupFilePath();
+    KeyValueStore* kv = store();
+
+    if (kv->keyExists("balance") && kv->keyExists("level")) {
+        saveDefaultsBackup(path);
+        return;
+    }
+
+    DefaultsBackup backup;
+    if (FileUtils::getInstance()->isFileExist(path) && readDefaultsBackup(kVerify, path, backup)) {
+        SmartLogger::log("AppSettings::verifyUserDefaultsCorrectness - the store lost its balance or level, restoring");
+        restoreDefaultsBackup(kVerify, backup);
+        return;
+    }
+
+    SmartLogger::log("AppSettings::verifyUserDefaultsCorrectness - no balance or level and no defaults backup");
+    AnalyticX::reportError("User's data is corrupted");
+    Tools::displayMessage("Your game has experienced a technical issue, please contact support for assistance",
+                          "Contanct Support");
+}
