@@ -205,9 +205,8 @@ bool AppSettings::isThemeSupportedInSimulator(const std::string& tag) {
     if (getCurrencyBetForTheme(tag) == CURRENCY_BLACK_DIAMONDS) return false;
     // The super-fast and expanding-wild machines are the simulator's remaining five.
     return isDefaultSpinReels(tag) || isCascadingReels(tag) || isConstantReelsStage(tag) ||
-           isCascadingWithSideExperiencesMachine(tag) || isSpinWithSideExperiencesMachine(tag) ||
-           isReSpinStage(tag) || isInstantJackpotMachine(tag) || isBarMachine(tag) || isSuperFastTheme(tag) ||
-           isExpandingWilds(tag);
+           isCascadingWithSideExperiencesMachine(tag) || isSpinWithSideExperiencesMachine(tag) || isReSpinStage(tag) ||
+           isInstantJackpotMachine(tag) || isBarMachine(tag) || isSuperFastTheme(tag) || isExpandingWilds(tag);
 }
 
 bool AppSettings::isNormalJackpotDisabledForTheme(const std::string& tag) {
@@ -222,5 +221,6 @@ bool AppSettings::shouldMoveJackpotHeader(const std::string& tag) {
 }
 
 bool AppSettings::isPromotionalTheme(const std::string& tag) {
-    return GameConstants::sharedGameConstants()->returnThemeButtonTypeForStageByTag(tag) == THEME_BUTTON_TYPE_PROMOTIONAL;
+    return GameConstants::sharedGameConstants()->returnThemeButtonTypeForStageByTag(tag) ==
+           THEME_BUTTON_TYPE_PROMOTIONAL;
 }

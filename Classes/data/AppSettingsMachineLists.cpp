@@ -25,18 +25,19 @@ namespace {
 const char* const kFlyingGemList = "flying_gem_machine_list";
 const char* const kFlyingGemSackList = "flying_gem_sack_machine_list";
 
-
 bool betsGemsOrBlackDiamonds(const std::string& tag) {
     const int currency = AppSettings::getCurrencyBetForTheme(tag);
     return currency == CURRENCY_GEMS || currency == CURRENCY_BLACK_DIAMONDS;
 }
 
 bool hostsSideExperiences(const std::string& tag) {
-    return AppSettings::isCascadingWithSideExperiencesMachine(tag) || AppSettings::isSpinWithSideExperiencesMachine(tag);
+    return AppSettings::isCascadingWithSideExperiencesMachine(tag) ||
+           AppSettings::isSpinWithSideExperiencesMachine(tag);
 }
 
 bool hasPromotionalButton(const std::string& tag) {
-    return GameConstants::sharedGameConstants()->returnThemeButtonTypeForStageByTag(tag) == THEME_BUTTON_TYPE_PROMOTIONAL;
+    return GameConstants::sharedGameConstants()->returnThemeButtonTypeForStageByTag(tag) ==
+           THEME_BUTTON_TYPE_PROMOTIONAL;
 }
 
 std::string listFilePath(const std::string& name) {

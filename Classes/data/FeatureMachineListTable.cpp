@@ -5,14 +5,15 @@
 
 const std::vector<std::string>& FeatureMachineListTable::defaultFlyingGemMachines() {
     static const std::vector<std::string> kTags = {
-        "double_dragon", "wonderland",       "mushroom_story", "tiger_blizzard_2", "lady_claus",       "arcade",
-        "valor_and_glory", "street_racer",   "golden_totem",   "ultras_fantastic", "floating_islands", "christmas_star"};
+        "double_dragon",   "wonderland",   "mushroom_story", "tiger_blizzard_2", "lady_claus",       "arcade",
+        "valor_and_glory", "street_racer", "golden_totem",   "ultras_fantastic", "floating_islands", "christmas_star"};
     return kTags;
 }
 
 const std::vector<std::string>& FeatureMachineListTable::themeSpecificBonusMachines() {
-    static const std::vector<std::string> kTags = {"candy",  "egytian", "pirateslegends", "haunted",    "dragon",
-                                                   "ladybug", "christmas", "flowers",       "bluestreef", "kronos_mystery"};
+    static const std::vector<std::string> kTags = {"candy",      "egytian",       "pirateslegends", "haunted",
+                                                   "dragon",     "ladybug",       "christmas",      "flowers",
+                                                   "bluestreef", "kronos_mystery"};
     return kTags;
 }
 
@@ -38,10 +39,10 @@ const std::vector<std::string>& FeatureMachineListTable::adventureMapTags() {
 
 const std::vector<std::string>& FeatureMachineListTable::tournamentMachines() {
     static const std::vector<std::string> kTags = {
-        "surfing", "casino",    "egytian",    "jungle",    "custom", "irish",     "alien",       "farm",
-        "magic",   "underwater", "northpole", "halloween", "pets",   "bingo",     "aroundworld", "fairy",
-        "tropical", "mafia",    "rocknroll",  "scientist", "retro",  "panda",     "monkey",      "wildwest",
-        "candy",   "mythology", "cleopatra",  "vampires",  "comic",  "prehistoric", "forestanimals", "diner",
-        "castle"};
+        "surfing",     "casino",      "egytian",       "jungle",    "custom",    "irish",     "alien",
+        "farm",        "magic",       "underwater",    "northpole", "halloween", "pets",      "bingo",
+        "aroundworld", "fairy",       "tropical",      "mafia",     "rocknroll", "scientist", "retro",
+        "panda",       "monkey",      "wildwest",      "candy",     "mythology", "cleopatra", "vampires",
+        "comic",       "prehistoric", "forestanimals", "diner",     "castle"};
     return kTags;
 }

@@ -10,10 +10,19 @@ namespace {
 using TagSet = std::set<std::string>;
 
 const std::vector<std::string>& loungeOrder() {
-    static const std::vector<std::string> kLounge = {
-        "romance_of_three_kingdoms", "tiger_blizzard_2", "peking_opera", "vegas_victory", "glamorous_70",
-        "enchanted_india", "royal_garden", "tsars_wealth", "ski_style", "pyramid_princess", "richaliens",
-        "epic_zeus", "kitties"};
+    static const std::vector<std::string> kLounge = {"romance_of_three_kingdoms",
+                                                     "tiger_blizzard_2",
+                                                     "peking_opera",
+                                                     "vegas_victory",
+                                                     "glamorous_70",
+                                                     "enchanted_india",
+                                                     "royal_garden",
+                                                     "tsars_wealth",
+                                                     "ski_style",
+                                                     "pyramid_princess",
+                                                     "richaliens",
+                                                     "epic_zeus",
+                                                     "kitties"};
     return kLounge;
 }
 

@@ -8,7 +8,7 @@
 
 enum class MachineKind {
     GuaranteedWilds,
-    VipLoungeEntry,  // the lobby's entry to the VIP lounge
+    VipLoungeEntry,    // the lobby's entry to the VIP lounge
     VipLoungeMachine,  // the machines inside the VIP lounge
     ExpandingWilds,
     TallWilds,

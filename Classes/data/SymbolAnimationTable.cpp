@@ -9,12 +9,36 @@ const std::array<int, SymbolAnimationTable::kAnimatedSymbolColumns>& SymbolAnima
 }
 
 const std::set<std::string>& SymbolAnimationTable::animatedMachines() {
-    static const std::set<std::string> kTags = {
-        "auction", "christmas_2014", "christmas_star", "double_dragon", "dxball", "electric", "firefighter",
-        "gladiator", "glamorous_70", "golf", "kronos_mystery", "ladybug", "lucky_leprechauns", "medusa",
-        "mighty_zeus", "mushroom_story", "richaliens", "royal_garden", "ski_style", "spooky_treats",
-        "street_racer", "texas", "three_dragons", "tiger_blizzard_2", "tsars_wealth", "underwater_mystery",
-        "valhalla", "valor_and_glory", "vegas_victory", "wonderland"};
+    static const std::set<std::string> kTags = {"auction",
+                                                "christmas_2014",
+                                                "christmas_star",
+                                                "double_dragon",
+                                                "dxball",
+                                                "electric",
+                                                "firefighter",
+                                                "gladiator",
+                                                "glamorous_70",
+                                                "golf",
+                                                "kronos_mystery",
+                                                "ladybug",
+                                                "lucky_leprechauns",
+                                                "medusa",
+                                                "mighty_zeus",
+                                                "mushroom_story",
+                                                "richaliens",
+                                                "royal_garden",
+                                                "ski_style",
+                                                "spooky_treats",
+                                                "street_racer",
+                                                "texas",
+                                                "three_dragons",
+                                                "tiger_blizzard_2",
+                                                "tsars_wealth",
+                                                "underwater_mystery",
+                                                "valhalla",
+                                                "valor_and_glory",
+                                                "vegas_victory",
+                                                "wonderland"};
     return kTags;
 }
 
@@ -66,9 +90,9 @@ const std::map<std::string, std::vector<int>>& SymbolAnimationTable::animatedSym
         const std::vector<int> full = {0, 1, 2, 3, 4, 5, 6, 7, 12, 11, 13, 15};
         const std::vector<int> fullWithoutWild(full.begin(), full.end() - 1);
         std::map<std::string, std::vector<int>> table;
-        for (const char* tag : {"arcade", "auction", "christmas_2014", "christmas_star", "classic_slot",
-                                "double_dragon", "electric", "golf", "kronos_mystery", "medusa",
-                                "underwater_mystery"}) {
+        for (const char* tag :
+             {"arcade", "auction", "christmas_2014", "christmas_star", "classic_slot", "double_dragon", "electric",
+              "golf", "kronos_mystery", "medusa", "underwater_mystery"}) {
             table[tag] = full;
         }
         for (const char* tag : {"enchanted_india", "epic_zeus", "firefighter", "gladiator", "glamorous_70", "ladybug",
@@ -101,9 +125,9 @@ const std::map<std::string, SymbolAnimationTable::ExpandingWildFrames>& SymbolAn
 
 const std::map<int, std::string>& SymbolAnimationTable::animationEffects() {
     static const std::map<int, std::string> kEffects = {
-        {0, "item_01_animationEffect.mp3"}, {1, "item_02_animationEffect.mp3"}, {2, "item_03_animationEffect.mp3"},
-        {3, "item_04_animationEffect.mp3"}, {4, "item_05_animationEffect.mp3"}, {5, "item_06_animationEffect.mp3"},
-        {6, "item_07_animationEffect.mp3"}, {7, "item_08_animationEffect.mp3"}, {11, "scatter_animationEffect.mp3"},
+        {0, "item_01_animationEffect.mp3"}, {1, "item_02_animationEffect.mp3"},  {2, "item_03_animationEffect.mp3"},
+        {3, "item_04_animationEffect.mp3"}, {4, "item_05_animationEffect.mp3"},  {5, "item_06_animationEffect.mp3"},
+        {6, "item_07_animationEffect.mp3"}, {7, "item_08_animationEffect.mp3"},  {11, "scatter_animationEffect.mp3"},
         {12, "bonus_animationEffect.mp3"},  {13, "jackpot_animationEffect.mp3"}, {15, "wild_animationEffect.mp3"},
     };
     return kEffects;

@@ -104,7 +104,11 @@ TEST_F(MachineKindTest, EveryKindHoldsItsMachines) {
          MachineKind::BetWithGems,
          14,
          {"gears_of_fortune", "reel_sweet", "wonderland"}},
-        {"slot network odds", AppSettings::isUsingSlotNetworkOddsSystem, MachineKind::SlotNetworkOdds, 1, {"mad_scatter"}},
+        {"slot network odds",
+         AppSettings::isUsingSlotNetworkOddsSystem,
+         MachineKind::SlotNetworkOdds,
+         1,
+         {"mad_scatter"}},
         {"extra free spin",
          AppSettings::shouldAddExtraFreeSpinForRegularSpinOnly,
          MachineKind::ExtraFreeSpinForRegularSpinOnly,
@@ -179,7 +183,6 @@ TEST_F(MachineKindTest, OnlyTheElevenNonSlotTagsAreNoMachine) {
         EXPECT_TRUE(AppSettings::isMachine(tag)) << tag;
 }
 
-
 // Every tag any list of the game names: the catalogue, every kind and the theme lists the rules consult.
 std::set<std::string> everyKnownTag() {
     std::set<std::string> tags;
@@ -209,10 +212,12 @@ TEST_F(MachineKindTest, BetCurrencyAndTheSeparateGemList) {
         bool betWithGems;
     };
     const std::vector<CurrencyCase> cases = {
-        {"arcade", 1, true},           {"wonderland", 1, true},       {"christmas_star", 1, false},
-        {"floating_islands", 1, false}, {"lady_claus", 1, false},      {"gears_of_fortune", 2, true},
-        {"wolfpack", 2, false},        {"phoenix_synergy", 2, false}, {"casino", 0, false},
-        {"", 0, false},                {"Arcade", 0, false},
+        {"arcade", 1, true},          {"wonderland", 1, true},
+        {"christmas_star", 1, false}, {"floating_islands", 1, false},
+        {"lady_claus", 1, false},     {"gears_of_fortune", 2, true},
+        {"wolfpack", 2, false},       {"phoenix_synergy", 2, false},
+        {"casino", 0, false},         {"", 0, false},
+        {"Arcade", 0, false},
     };
     for (const CurrencyCase& c : cases) {
         EXPECT_EQ(AppSettings::getCurrencyBetForTheme(c.tag), c.currency) << c.tag;
@@ -224,8 +229,8 @@ TEST_F(MachineKindTest, BetCurrencyAndTheSeparateGemList) {
 }
 
 TEST_F(MachineKindTest, FixedAnswersForEveryTag) {
-    for (const std::string& tag : {std::string(), std::string("casino"), std::string("dxball"),
-                                   std::string("no_such_machine")}) {
+    for (const std::string& tag :
+         {std::string(), std::string("casino"), std::string("dxball"), std::string("no_such_machine")}) {
         EXPECT_FALSE(AppSettings::isParticleDrawLineModeMachine(tag)) << tag;
         EXPECT_TRUE(AppSettings::isDynamicLineDrawingEnabledOnTheme(tag)) << tag;
         EXPECT_FALSE(AppSettings::isAllWaysTheme(tag)) << tag;
@@ -234,17 +239,65 @@ TEST_F(MachineKindTest, FixedAnswersForEveryTag) {
 }
 
 TEST_F(MachineKindTest, ConstantOddsMachinesAreExactlyTheFiftyNine) {
-    const std::set<std::string> expected = {
-        "alien_spinvasion", "arcade", "auction", "aztec", "birds", "cats", "cavemen", "christmas2016",
-        "christmas_2014", "christmas_star", "cleopatras_dream", "dogs", "double_dragon", "dxball", "fairytale",
-        "firefighter", "fishbowl", "floating_islands", "football_fever", "four_pandas", "frozen_christmas",
-        "gears_of_fortune", "goaltime", "golden_totem", "hidden_forest", "howlingwolves", "jolly_easter",
-        "jungle_adventure", "jungle_fever", "lady_claus", "latino", "leopards_secret", "lucky_ladies",
-        "lucky_leprechauns", "luxurious_ladies", "mad_scatter", "medusa", "mermaids_tale", "mighty_zeus",
-        "monster_trucks", "neon_stars", "phoenix_synergy", "purple_magic", "romance_of_three_kingdoms", "scrabble",
-        "space_adventures", "spin_of_fortune", "spooky_treats", "street_racer", "sushi_machine", "three_dragons",
-        "ultras_fantastic", "underwater_mystery", "valor_and_glory", "video_poker", "winner", "wolfpack",
-        "wonderland", "zombie"};
+    const std::set<std::string> expected = {"alien_spinvasion",
+                                            "arcade",
+                                            "auction",
+                                            "aztec",
+                                            "birds",
+                                            "cats",
+                                            "cavemen",
+                                            "christmas2016",
+                                            "christmas_2014",
+                                            "christmas_star",
+                                            "cleopatras_dream",
+                                            "dogs",
+                                            "double_dragon",
+                                            "dxball",
+                                            "fairytale",
+                                            "firefighter",
+                                            "fishbowl",
+                                            "floating_islands",
+                                            "football_fever",
+                                            "four_pandas",
+                                            "frozen_christmas",
+                                            "gears_of_fortune",
+                                            "goaltime",
+                                            "golden_totem",
+                                            "hidden_forest",
+                                            "howlingwolves",
+                                            "jolly_easter",
+                                            "jungle_adventure",
+                                            "jungle_fever",
+                                            "lady_claus",
+                                            "latino",
+                                            "leopards_secret",
+                                            "lucky_ladies",
+                                            "lucky_leprechauns",
+                                            "luxurious_ladies",
+                                            "mad_scatter",
+                                            "medusa",
+                                            "mermaids_tale",
+                                            "mighty_zeus",
+                                            "monster_trucks",
+                                            "neon_stars",
+                                            "phoenix_synergy",
+                                            "purple_magic",
+                                            "romance_of_three_kingdoms",
+                                            "scrabble",
+                                            "space_adventures",
+                                            "spin_of_fortune",
+                                            "spooky_treats",
+                                            "street_racer",
+                                            "sushi_machine",
+                                            "three_dragons",
+                                            "ultras_fantastic",
+                                            "underwater_mystery",
+                                            "valor_and_glory",
+                                            "video_poker",
+                                            "winner",
+                                            "wolfpack",
+                                            "wonderland",
+                                            "zombie"};
     ASSERT_EQ(expected.size(), 59u);
     EXPECT_EQ(tagsWhere(AppSettings::isConstantOddsStage), expected);
 
@@ -262,9 +315,17 @@ TEST_F(MachineKindTest, ClassicEventsNeverOnBlackDiamondsAndOnConstantOddsOnlyWh
         bool supported;
     };
     const std::vector<ClassicCase> cases = {
-        {"casino", true},          {"", true},           {"cats", true},         {"christmas_star", true},
-        {"dxball", false},         {"mighty_zeus", false}, {"gears_of_fortune", false}, {"winner", false},
-        {"video_poker", false},    {"haunted", true},    {"medusa", false},
+        {"casino", true},
+        {"", true},
+        {"cats", true},
+        {"christmas_star", true},
+        {"dxball", false},
+        {"mighty_zeus", false},
+        {"gears_of_fortune", false},
+        {"winner", false},
+        {"video_poker", false},
+        {"haunted", true},
+        {"medusa", false},
     };
     for (const ClassicCase& c : cases) EXPECT_EQ(AppSettings::isClassicEventsSupported(c.tag), c.supported) << c.tag;
     for (const std::string& tag : MachineKindTable::tagsOfKind(MachineKind::BlackDiamondBetCurrency)) {
@@ -278,9 +339,9 @@ TEST_F(MachineKindTest, SimulatorSupportLeavesOutBlackDiamondMachines) {
     for (const char* tag : {"casino", "aviator", "japan", "texas", "neon_stars", "zombie", "lostinca", "arcade"}) {
         EXPECT_EQ(supported.count(tag), 1u) << tag;
     }
-    for (const char* tag : {"dxball", "mermaids_tale", "scrabble", "spin_of_fortune", "sushi_machine",
-                            "underwater_mystery", "winner", "wolfpack", "phoenix_synergy", "gears_of_fortune",
-                            "haunted", "circus", ""}) {
+    for (const char* tag :
+         {"dxball", "mermaids_tale", "scrabble", "spin_of_fortune", "sushi_machine", "underwater_mystery", "winner",
+          "wolfpack", "phoenix_synergy", "gears_of_fortune", "haunted", "circus", ""}) {
         EXPECT_EQ(supported.count(tag), 0u) << tag;
     }
 }
