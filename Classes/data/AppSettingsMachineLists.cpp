@@ -61,6 +61,8 @@ std::vector<std::string> flyingGemList(const std::string& name) {
         }
         SmartLogger::log("AppSettings::flyingGemList - %s holds no list %s, the default list is used", path.c_str(),
                          name.c_str());
+    } else {
+        SmartLogger::log("AppSettings::flyingGemList - no %s yet, the default list is written", path.c_str());
     }
     const std::vector<std::string>& defaults = FeatureMachineListTable::defaultFlyingGemMachines();
     writeList(name, defaults);

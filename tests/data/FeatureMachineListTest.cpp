@@ -108,6 +108,9 @@ TEST_F(FeatureMachineListTest, AFreshInstallWritesTheDefaultListsOnTheFirstTest)
 
     EXPECT_TRUE(AppSettings::doesMachineHaveFlyingGem("arcade"));
     EXPECT_EQ(listInFile(kGemFile, "flying_gem_machine_list"), defaults);
+    EXPECT_EQ(logCount("AppSettings::flyingGemList - no "), 1u);
+    EXPECT_TRUE(AppSettings::doesMachineHaveFlyingGem("christmas_star"));
+    EXPECT_EQ(logCount("AppSettings::flyingGemList"), 1u) << "the written file is read from then on";
     EXPECT_TRUE(fileText(kSackFile).empty()) << "each list is written by its own test";
 
     EXPECT_FALSE(AppSettings::doesMachineHaveFlyingGemSack("casino"));
