@@ -193,8 +193,8 @@ public:
     static void setSeenFirstExperienceOnStageSelectLobby(bool seen);
     static void setLastVIPPageVisited(int page);
 
-    // ---- machine kinds ------------------------------------------------------------------------------------
-    // Exact, case-sensitive matches of the whole tag.
+    // ---- machine kinds (AppSettingsMachineKinds.cpp, tag sets in MachineKindTable) ------------------------
+    // Exact, case-sensitive matches of the whole tag; the empty tag is of no kind.
     static bool isGuaranteedWilds(const std::string& tag);
     // Only the lobby's entry "vip_lounge" (isVipLoungeTheme answers for the lounge's machines).
     static bool isVIPLounge(const std::string& tag);
