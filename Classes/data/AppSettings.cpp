@@ -19,7 +19,6 @@
 #include "data/Dictionary.h"
 #include "data/GameConstants.h"
 #include "data/JsonConverter.h"
-#include "data/MachineKindTable.h"
 #include "data/Number.h"
 #include "data/String.h"
 #include "data/Values.h"
@@ -88,10 +87,6 @@ void fillFrom(std::map<std::string, std::string>& table, const std::vector<std::
 std::string lookup(const std::map<std::string, std::string>& table, const std::string& key) {
     auto it = table.find(key);
     return it == table.end() ? std::string() : it->second;
-}
-
-bool isOfKind(MachineKind kind, const std::string& tag) {
-    return MachineKindTable::tagsOfKind(kind).count(tag) != 0;
 }
 
 // Percent-encoding of form data, as Tools::mapToPOST does it: unreserved characters stay, every other byte
@@ -473,101 +468,6 @@ void AppSettings::setLastVIPPageVisited(int page) {
     store()->flush();
 }
 
-// ---- machine kinds --------------------------------------------------------------------------------------
-
-bool AppSettings::isGuaranteedWilds(const std::string& tag) {
-    return isOfKind(MachineKind::GuaranteedWilds, tag);
-}
-
-bool AppSettings::isVIPLounge(const std::string& tag) {
-    return isOfKind(MachineKind::VipLoungeEntry, tag);
-}
-
-bool AppSettings::isExpandingWilds(const std::string& tag) {
-    return isOfKind(MachineKind::ExpandingWilds, tag);
-}
-
-bool AppSettings::isTallWilds(const std::string& tag) {
-    return isOfKind(MachineKind::TallWilds, tag);
-}
-
-bool AppSettings::isCascadingReels(const std::string& tag) {
-    return isOfKind(MachineKind::CascadingReels, tag);
-}
-
-bool AppSettings::isConstantReelsStage(const std::string& tag) {
-    return isOfKind(MachineKind::ConstantReels, tag);
-}
-
-bool AppSettings::isCascadingWithSideExperiencesMachine(const std::string& tag) {
-    return isOfKind(MachineKind::CascadingWithSideExperiences, tag);
-}
-
-bool AppSettings::isSpinWithSideExperiencesMachine(const std::string& tag) {
-    return isOfKind(MachineKind::SpinWithSideExperiences, tag);
-}
-
-bool AppSettings::isAllWaysTheme(const std::string& tag) {
-    (void)tag;
-    return false;
-}
-
-bool AppSettings::isExplodingReels(const std::string& tag) {
-    return isOfKind(MachineKind::ExplodingReels, tag);
-}
-
-bool AppSettings::isSuperFastTheme(const std::string& tag) {
-    return isOfKind(MachineKind::SuperFast, tag);
-}
-
-bool AppSettings::isShuffleStage(const std::string& tag) {
-    return isOfKind(MachineKind::Shuffle, tag);
-}
-
-bool AppSettings::isMatchAnyStage(const std::string& tag) {
-    return isOfKind(MachineKind::MatchAny, tag);
-}
-
-bool AppSettings::isDiagonalReelSquareMachine(const std::string& tag) {
-    return isOfKind(MachineKind::DiagonalReelSquare, tag);
-}
-
-bool AppSettings::isRetroStyleMachineReels(const std::string& tag) {
-    return isOfKind(MachineKind::RetroStyleReels, tag);
-}
-
-bool AppSettings::isReSpinStage(const std::string& tag) {
-    return isOfKind(MachineKind::ReSpin, tag);
-}
-
-bool AppSettings::isInstantJackpotMachine(const std::string& tag) {
-    return isOfKind(MachineKind::InstantJackpot, tag);
-}
-
-bool AppSettings::isAdventureMap(const std::string& tag) {
-    return isOfKind(MachineKind::AdventureMap, tag);
-}
-
-bool AppSettings::isVideoPoker(const std::string& tag) {
-    return isOfKind(MachineKind::VideoPoker, tag);
-}
-
-bool AppSettings::isHauntedHouseMachine(const std::string& tag) {
-    return isOfKind(MachineKind::HauntedHouse, tag);
-}
-
-bool AppSettings::isChristmasMachine(const std::string& tag) {
-    return isOfKind(MachineKind::Christmas, tag);
-}
-
-bool AppSettings::isBarMachine(const std::string& tag) {
-    return isOfKind(MachineKind::Bar, tag);
-}
-
-bool AppSettings::isMachine(const std::string& tag) {
-    return !isOfKind(MachineKind::NotASlot, tag);
-}
-
 // ---- collections and challenges in reports ----------------------------------------------------------------
 
 Dictionary* AppSettings::getAllCollectedItems() {
@@ -618,17 +518,6 @@ std::string AppSettings::challengeItemsToString(Dictionary* challenges) {
         }
     }
     return body;
-}
-
-// ---- machines -----------------------------------------------------------------------------------------
-
-bool AppSettings::isVipLoungeTheme(const std::string& tag) {
-    static const std::set<std::string> lounge = {
-        "enchanted_india", "epic_zeus",        "glamorous_70",     "kitties",
-        "peking_opera",    "pyramid_princess", "richaliens",       "romance_of_three_kingdoms",
-        "royal_garden",    "ski_style",        "tiger_blizzard_2", "tsars_wealth",
-        "vegas_victory"};
-    return lounge.count(tag) != 0;
 }
 
 // ---- asset versions ---------------------------------------------------------------------------------

@@ -199,8 +199,8 @@ public:
     static void setSeenFirstExperienceOnStageSelectLobby(bool seen);
     static void setLastVIPPageVisited(int page);
 
-    // ---- machine kinds ------------------------------------------------------------------------------------
-    // Exact, case-sensitive matches of the whole tag.
+    // ---- machine kinds (AppSettingsMachineKinds.cpp, tag sets in MachineKindTable) ------------------------
+    // Exact, case-sensitive matches of the whole tag; the empty tag is of no kind.
     static bool isGuaranteedWilds(const std::string& tag);
     // Only the lobby's entry "vip_lounge" (isVipLoungeTheme answers for the lounge's machines).
     static bool isVIPLounge(const std::string& tag);
@@ -577,6 +577,94 @@ public:
 public:
     // ==== machine-kind predicates, feature machine lists, symbol animations and spin speed ====
     // (AppSettingsMachineKinds.cpp, AppSettingsMachineLists.cpp, AppSettingsAnimations.cpp)
+    //
+    // Machine kinds answer from compiled-in tag lists by exact, case-sensitive match of the whole tag; they
+    // keep no state and read nothing stored. The other kinds of the facade are declared above.
+    static bool isTournament(const std::string& tag);
+    // Only the simulator asks.
+    static bool isDefaultSpinReels(const std::string& tag);
+    static bool isRotatingJackpotDisable(const std::string& tag);
+    static bool isOnePieceBackgroundMachine(const std::string& tag);
+    // The lobby's VIP machines (isVipLoungeTheme answers for the lounge's).
+    static bool isVipTheme(const std::string& tag);
+    static bool is100LinesMachine(const std::string& tag);
+    // A list of its own: "gears_of_fortune" bets black diamonds yet is here, and several gem machines are not.
+    static bool isBetWithGemsTheme(const std::string& tag);
+    static bool isUsingSlotNetworkOddsSystem(const std::string& tag);
+    static bool shouldAddExtraFreeSpinForRegularSpinOnly(const std::string& tag);
+    // The same answer for every tag: false, true and 1.
+    static bool isParticleDrawLineModeMachine(const std::string& tag);
+    static bool isDynamicLineDrawingEnabledOnTheme(const std::string& tag);
+    static int getSpecialAreaForThemeTag(const std::string& tag);
+
+    // Rules over the kinds above and the theme lists of the jackpot managers and side experiences.
+    static bool isConstantOddsStage(const std::string& tag);
+    static bool isConstantOddsStageWithClassicEvents(const std::string& tag);
+    // The in-machine surprises: never on a black-diamond machine, and on a constant-odds machine only when it
+    // keeps the classic events.
+    static bool isClassicEventsSupported(const std::string& tag);
+    static bool isThemeSupportedInSimulator(const std::string& tag);
+    static bool isNormalJackpotDisabledForTheme(const std::string& tag);
+    // The listed machines, then whatever the purchase-bar definitions say.
+    static bool shouldMoveJackpotHeader(const std::string& tag);
+    // The catalogue gives the machine the promotional button type (2).
+    static bool isPromotionalTheme(const std::string& tag);
+
+    // ---- feature machine lists (AppSettingsMachineLists.cpp) ----------------------------------------------
+    // Candidates for the rotating events, from the machine kinds alone (no lock, level or download state):
+    // the first two in lobby order, the others in VIP lounge order. Computed anew at each call.
+    static std::vector<std::string> getStagesAvailableForLeprechaun();
+    static std::vector<std::string> getStagesAvailableForHotMachine();
+    static std::vector<std::string> getStagesAvailableForRotatingJackpot();
+    static std::vector<std::string> getStagesAvailableForRotatingSanta();
+    static std::vector<std::string> getDefaultThemesWithFlyingGem();
+    static std::vector<std::string> getDefaultThemesWithFlyingGemSack();
+    // The lists live in "flying_gem_machine_list.json" and "flying_gem_sack_machine_list.json" of the
+    // writable folder. A missing file is written with the default list; a file without a readable list reads
+    // as the default (logged) and is rewritten with it. A list the server sent empty stays empty.
+    static bool doesMachineHaveFlyingGem(const std::string& tag);
+    static bool doesMachineHaveFlyingGemSack(const std::string& tag);
+    // Writes the server's list as "<name>.json" with the member <name>, without the tags that name no
+    // machine of the lobby list or whose lobby banner is not on the device yet (each logged once).
+    static void setFlyingGemMachines(const std::vector<std::string>& tags, const std::string& name);
+    static bool hasThemeSpecificBonus(const std::string& tag);
+    // The name under which a finished machine-specific bonus is reported; "" for a machine without one
+    // ("christmas" and "kronos_mystery" have bonus kinds of their own).
+    static std::string getThemeSpecificBonusTag(const std::string& tag);
+    static std::vector<std::string> getAllChallengeMapTags();
+    // The tournament machine of that tag, "" when none.
+    static std::string getTournamentStageTagByName(const std::string& name);
+
+    // ---- symbol animations and spin speed (AppSettingsAnimations.cpp) ---------------------------------------
+    // Symbol indices as in ResourceManager's symbol table (11 scatter, 12 bonus, 13 jackpot, 15 wild).
+    static bool isAnimatedTheme(const std::string& tag);
+    // 0 for a symbol or machine without an animation.
+    static int getNumberOfFramesForSymbolAnimation(int symbol, const std::string& tag);
+    static std::vector<int> getAnimatedSymbolsForTheme(const std::string& tag);
+    // The same for every machine; "" for a symbol without a sound.
+    static std::string getNameForSymbolAnimationEffect(int symbol);
+    static int getExpansionAnimationFrames(const std::string& tag);
+    static int getExpandingWildsSmallAnimationFrames(const std::string& tag);
+    static int getExpandingWildsBigAnimationFrames(const std::string& tag);
+    static bool doesStageHasMoreThan9NormalSymbols(const std::string& tag);
+    // Seconds; 0 for a machine that is not super fast.
+    static float getSuperFastSpinDuration(const std::string& tag);
+
+    // The player's choice, a SpinSpeed (data/SpinSpeed.h): 0 normal, 1 quick, 2 turbo. A stored value outside
+    // that range reads as normal.
+    static int getSpinSpeedConfiguration();
+    static void setSpinSpeedConfiguration(int speed);
+    // Asks "getspinspeedsettings.php" for the machines' presets; the reply stores {"<tag>":{"preset":n}} for
+    // the tags of the lobby list and keeps what it does not mention.
+    static void pollServerForSpinSpeedVariablesForTheme();
+    static void responsePollServerForSpinSpeedVariablesForTheme(qx::Ref* reply);
+    // The stored preset, 0 when none. Presets other than 1 and 2 move the reels like 0.
+    static int getCurrentSpinSpeedPresetForThemeTag(const std::string& tag);
+    // By preset and spin speed; 0 for a spin speed outside 0 to 2.
+    static float getNormalSpinReelSpeedForMachine(const std::string& tag, int speed);
+    static float getNormalSpinReelAccelerationForMachine(const std::string& tag, int speed);
+    // Whole numbers: the extra symbols a reel runs through before it stops.
+    static float getNormalSpinReelSymbolNumberAdditionForMachine(const std::string& tag, int speed);
     // ==== end of machine-kind predicates ====
 
 public:

@@ -4,10 +4,12 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 enum class MachineKind {
     GuaranteedWilds,
-    VipLoungeEntry,  // the lobby's entry to the VIP lounge
+    VipLoungeEntry,    // the lobby's entry to the VIP lounge
+    VipLoungeMachine,  // the machines inside the VIP lounge
     ExpandingWilds,
     TallWilds,
     CascadingReels,
@@ -28,6 +30,29 @@ enum class MachineKind {
     Christmas,
     Bar,
     NotASlot,  // the lobby entries and games that are not slot machines
+    Tournament,
+    DefaultSpinReels,
+    RotatingJackpotDisabled,
+    OnePieceBackground,
+    VipTheme,  // the VIP machines of the lobby (not the lounge's)
+    HundredLines,
+    BetWithGems,  // a list of its own, not derived from the bet currency
+    SlotNetworkOdds,
+    ExtraFreeSpinForRegularSpinOnly,
+    AutoRaiseMinimumBetGemBar,
+    AutoRaiseMinimumBetCoinBar,
+    BetDependentBar,
+    MegaFreeSpins,
+    PurchaseDependentBarMultiplier,
+    PurchaseDependentBarFreeSpins,
+    GemBetCurrency,
+    BlackDiamondBetCurrency,
+    // Rule inputs: the tags that a composite predicate names itself, beside the kinds it consults.
+    ConstantOddsListed,
+    ConstantOddsCascadingListed,
+    ConstantOddsWithClassicEvents,
+    NormalJackpotDisabledListed,
+    MovesJackpotHeaderListed,
 };
 
 class MachineKindTable {
@@ -36,4 +61,8 @@ public:
 
     // The tags of that kind; an empty set for a kind without machines.
     static const std::set<std::string>& tagsOfKind(MachineKind kind);
+    static bool isOfKind(MachineKind kind, const std::string& tag);
+
+    // The 13 machines of the VIP lounge in the lounge's own order (the set of VipLoungeMachine).
+    static const std::vector<std::string>& vipLoungeMachines();
 };

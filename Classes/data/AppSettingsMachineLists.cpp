@@ -1,0 +1,188 @@
+// The machines that in-machine features run on: the candidates sent for the rotating events, the rotating
+// Santa, the flying gems (lists the server can replace), the machine-specific bonus games, the adventure
+// maps and the tournament machines.
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "data/AppSettings.h"
+#include "data/Array.h"
+#include "data/Dictionary.h"
+#include "data/FeatureMachineListTable.h"
+#include "data/GameConstants.h"
+#include "data/MachineKindTable.h"
+#include "net/BannerDownloadManager.h"
+#include "net/ContentManager.h"
+#include "net/SmartLogger.h"
+#include "platform/FileUtils.h"
+#include "stage/CurrencyType.h"
+
+using namespace qx;
+
+namespace {
+
+const char* const kFlyingGemList = "flying_gem_machine_list";
+const char* const kFlyingGemSackList = "flying_gem_sack_machine_list";
+
+bool betsGemsOrBlackDiamonds(const std::string& tag) {
+    const int currency = AppSettings::getCurrencyBetForTheme(tag);
+    return currency == CURRENCY_GEMS || currency == CURRENCY_BLACK_DIAMONDS;
+}
+
+bool hostsSideExperiences(const std::string& tag) {
+    return AppSettings::isCascadingWithSideExperiencesMachine(tag) ||
+           AppSettings::isSpinWithSideExperiencesMachine(tag);
+}
+
+bool hasPromotionalButton(const std::string& tag) {
+    return GameConstants::sharedGameConstants()->returnThemeButtonTypeForStageByTag(tag) ==
+           THEME_BUTTON_TYPE_PROMOTIONAL;
+}
+
+std::string listFilePath(const std::string& name) {
+    return FileUtils::getInstance()->getWritablePath() + name + ".json";
+}
+
+void writeList(const std::string& name, const std::vector<std::string>& tags) {
+    AppSettings::createJsonFileWithParams(listFilePath(name),
+                                          {AppSettings::convertStringVectorToArrayJsonString(tags, name)});
+}
+
+// The list stored under the member `name` of "<name>.json". The file is written with the default list when
+// it is missing, or when it holds no list under that member (a file cut short or damaged): no feature
+// machine is lost to a bad file, while a list the server sent empty stays empty.
+std::vector<std::string> flyingGemList(const std::string& name) {
+    const std::string path = listFilePath(name);
+    if (FileUtils::getInstance()->isFileExist(path)) {
+        Dictionary* root = AppSettings::dictionaryFromJSON(AppSettings::readJsonFile(path));
+        if (root && dynamic_cast<Array*>(root->objectForKey(name))) {
+            return AppSettings::getJsonArrayToStringVector(path, name);
+        }
+        SmartLogger::log("AppSettings::flyingGemList - %s holds no list %s, the default list is used", path.c_str(),
+                         name.c_str());
+    } else {
+        SmartLogger::log("AppSettings::flyingGemList - no %s yet, the default list is written", path.c_str());
+    }
+    const std::vector<std::string>& defaults = FeatureMachineListTable::defaultFlyingGemMachines();
+    writeList(name, defaults);
+    return defaults;
+}
+
+bool contains(const std::vector<std::string>& tags, const std::string& tag) {
+    for (const std::string& listed : tags) {
+        if (listed == tag) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// ---- rotating events ------------------------------------------------------------------------------------
+
+std::vector<std::string> AppSettings::getStagesAvailableForLeprechaun() {
+    std::vector<std::string> result;
+    for (const std::string& tag : GameConstants::getStageTags()) {
+        // The lobby entries and games that are no slot machine are the listed exclusions of the rule.
+        const bool excluded = betsGemsOrBlackDiamonds(tag) || isConstantOddsStage(tag) || isBetWithGemsTheme(tag) ||
+                              isGuaranteedWilds(tag) || isExpandingWilds(tag) || isTallWilds(tag) ||
+                              hasPromotionalButton(tag) || isHauntedHouseMachine(tag) || isVipLoungeTheme(tag) ||
+                              !isMachine(tag) || hostsSideExperiences(tag);
+        if (!excluded) result.push_back(tag);
+    }
+    return result;
+}
+
+std::vector<std::string> AppSettings::getStagesAvailableForHotMachine() {
+    std::vector<std::string> result;
+    for (const std::string& tag : GameConstants::getStageTags()) {
+        // Unlike the leprechaun, the hot machine runs on the machines with guaranteed, expanding or tall wilds.
+        const bool excluded = betsGemsOrBlackDiamonds(tag) || isConstantOddsStage(tag) || isBetWithGemsTheme(tag) ||
+                              hasPromotionalButton(tag) || isHauntedHouseMachine(tag) || !isMachine(tag) ||
+                              isVipLoungeTheme(tag) || hostsSideExperiences(tag);
+        if (!excluded) result.push_back(tag);
+    }
+    return result;
+}
+
+std::vector<std::string> AppSettings::getStagesAvailableForRotatingJackpot() {
+    std::vector<std::string> result;
+    for (const std::string& tag : MachineKindTable::vipLoungeMachines()) {
+        const bool excluded = betsGemsOrBlackDiamonds(tag) || isConstantOddsStage(tag) || isBetWithGemsTheme(tag) ||
+                              isConstantReelsStage(tag) || isMatchAnyStage(tag) || hostsSideExperiences(tag);
+        if (!excluded) result.push_back(tag);
+    }
+    return result;
+}
+
+std::vector<std::string> AppSettings::getStagesAvailableForRotatingSanta() {
+    std::vector<std::string> result;
+    for (const std::string& tag : MachineKindTable::vipLoungeMachines()) {
+        if (isClassicEventsSupported(tag)) result.push_back(tag);
+    }
+    return result;
+}
+
+// ---- flying gems ------------------------------------------------------------------------------------------
+
+std::vector<std::string> AppSettings::getDefaultThemesWithFlyingGem() {
+    return FeatureMachineListTable::defaultFlyingGemMachines();
+}
+
+std::vector<std::string> AppSettings::getDefaultThemesWithFlyingGemSack() {
+    return FeatureMachineListTable::defaultFlyingGemMachines();
+}
+
+bool AppSettings::doesMachineHaveFlyingGem(const std::string& tag) {
+    return contains(flyingGemList(kFlyingGemList), tag);
+}
+
+bool AppSettings::doesMachineHaveFlyingGemSack(const std::string& tag) {
+    return contains(flyingGemList(kFlyingGemSackList), tag);
+}
+
+void AppSettings::setFlyingGemMachines(const std::vector<std::string>& tags, const std::string& name) {
+    BannerDownloadManager* banners = ContentManager::sharedContentManager()->getBannerDownloadManager();
+    std::set<std::string> dropped;
+    std::vector<std::string> kept;
+    for (const std::string& tag : tags) {
+        if (dropped.count(tag)) continue;
+        if (getStageIndex(tag) < 0 || banners->shouldDownloadBanner(tag)) {
+            SmartLogger::log("Error: Theme '%s' for flying gem machine doesn't exist. Continuing to the next theme.",
+                             tag.c_str());
+            dropped.insert(tag);
+            continue;
+        }
+        kept.push_back(tag);
+    }
+    writeList(name, kept);
+}
+
+// ---- machine-specific bonus games -----------------------------------------------------------------------
+
+bool AppSettings::hasThemeSpecificBonus(const std::string& tag) {
+    for (const std::string& listed : FeatureMachineListTable::themeSpecificBonusMachines()) {
+        SmartLogger::log("%s", listed.c_str());
+        if (listed == tag) return true;
+    }
+    return false;
+}
+
+std::string AppSettings::getThemeSpecificBonusTag(const std::string& tag) {
+    const auto& tags = FeatureMachineListTable::themeSpecificBonusTags();
+    auto it = tags.find(tag);
+    return it == tags.end() ? std::string() : it->second;
+}
+
+// ---- adventure maps and tournaments -----------------------------------------------------------------------
+
+std::vector<std::string> AppSettings::getAllChallengeMapTags() {
+    return FeatureMachineListTable::adventureMapTags();
+}
+
+std::string AppSettings::getTournamentStageTagByName(const std::string& name) {
+    for (const std::string& tag : FeatureMachineListTable::tournamentMachines()) {
+        if (tag == name) return tag;
+    }
+    return std::string();
+}
