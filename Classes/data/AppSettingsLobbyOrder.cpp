@@ -5,18 +5,14 @@
 
 #include "data/AppSettings.h"
 #include "data/GameConstants.h"
+#include "data/MachineKindTable.h"
 #include "data/MachineLockTable.h"
 #include "net/SmartLogger.h"
 
 // Filled while the library loads and read-only afterwards; a machine list from the server changes neither.
 const std::vector<std::string> AppSettings::tagsVector = GameConstants::getStageTags();
-// clang-format off
-const std::vector<std::string> AppSettings::stageTagsVip = {
-    "romance_of_three_kingdoms", "tiger_blizzard_2", "peking_opera", "vegas_victory", "glamorous_70",
-    "enchanted_india",           "royal_garden",     "tsars_wealth", "ski_style",     "pyramid_princess",
-    "richaliens",                "epic_zeus",        "kitties",
-};
-// clang-format on
+// The VIP lounge in its lobby order, as the machine-kind table keeps it.
+const std::vector<std::string> AppSettings::stageTagsVip = MachineKindTable::vipLoungeMachines();
 
 namespace {
 
