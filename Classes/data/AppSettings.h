@@ -234,8 +234,9 @@ public:
     static bool isMachine(const std::string& tag);
 
     // ---- collections and challenges in reports ----------------------------------------------------------
-    // The player's collected items by collection (a new autoreleased dictionary; empty until the
-    // collections store is built).
+    // The player's collected items by collection (AppSettingsCollections.cpp): a new autoreleased
+    // dictionary from every catalogue tag to {0: {"collection_item", "quantity"}, 1: ...}, held items only,
+    // in catalogue order.
     static qx::Dictionary* getAllCollectedItems();
     // Form fields collections[tag][i][quantity]=n&collections[tag][i][collection_item]=item, "" for none.
     // Collections without items are removed from the given dictionary. Keys and values are percent-encoded,
@@ -715,8 +716,9 @@ public:
     // nullptr for an empty or unreadable text; a malformed gift ends the list with the gifts before it.
     static qx::Array* convertJsonGiftArrayToGiftArray(const std::string& reply);
     static std::string convertGiftArrayTojsonGiftArray(qx::Array* gifts);
-    // Removes the first gift of the same request id and stores the rest in the game's own format. An
-    // unreadable stored text is left as it is (logged), so no gift is lost.
+    // Removes the first gift of the same request id and stores the rest in the game's own format; a
+    // malformed gift in the stored text is left out alone (logged). An unreadable stored text is left as it
+    // is (logged), so no gift is lost.
     static void removeFacebookGift(FacebookGift* gift);
     // A grant exists, names the machine and has free spins left.
     static bool hasFreeSpinsForThemeTag(const std::string& tag);

@@ -40,7 +40,7 @@ std::string boardPath(const std::string& tag) {
 
 // The gift members in the order the server and the game write them; "coins" follows as an integer.
 constexpr const char* kGiftTexts[] = {
-    "facebook_receiver_id", "facebook_request_id", "facebook_sender_id", "facebook_gift_id",
+    "facebook_receiver_id", "facebook_request_id", "facebook_sender_id",   "facebook_gift_id",
     "first_name",           "last_name",           "facebook_picture_url", "collection_item",
 };
 
@@ -63,6 +63,39 @@ bool giftText(const rapidjson::Value& gift, std::string& out) {
     writer.EndObject();
     out = buffer.GetString();
     return true;
+}
+
+// The gifts of a gift reply; nullptr for an empty text or one that does not parse. A malformed gift ends
+// the list, or, with skipMalformed, is left out alone (logged either way).
+Array* giftsFromText(const std::string& reply, bool skipMalformed) {
+    if (reply.empty()) return nullptr;
+    rapidjson::Document document;
+    document.Parse(reply.c_str(), reply.size());
+    if (document.HasParseError()) {
+        SmartLogger::log("AppSettings::convertJsonGiftArrayToGiftArray - Parse Error");
+        return nullptr;
+    }
+    Array* gifts = Array::create();
+    if (!document.IsObject()) {
+        SmartLogger::log("JSON Value Exception in: %s(%i)", __FILE__, __LINE__);
+        return gifts;
+    }
+    auto list = document.FindMember(kGiftsKey);
+    if (list == document.MemberEnd() || !list->value.IsArray()) {
+        SmartLogger::log("JSON Value Exception in: %s(%i)", __FILE__, __LINE__);
+        return gifts;
+    }
+    for (const auto& element : list->value.GetArray()) {
+        std::string text;
+        FacebookGift* gift = giftText(element, text) ? FacebookGift::createWithParameters(text) : nullptr;
+        if (!gift) {
+            SmartLogger::log("JSON Value Exception in: %s(%i)", __FILE__, __LINE__);
+            if (skipMalformed) continue;
+            return gifts;
+        }
+        gifts->addObject(gift);
+    }
+    return gifts;
 }
 
 // A copy of the dictionary stored under the key (a new one when there is none), for a changed entry.
@@ -97,11 +130,15 @@ Dictionary* AppSettings::getGameBoardForStage(const std::string& tag) {
 Dictionary* AppSettings::convertGameBoardStageJsonFileToDictionary(const std::string& text) {
     rapidjson::Document document;
     document.Parse(text.c_str(), text.size());
-    if (document.HasParseError() || !document.IsObject()) {
+    if (document.HasParseError()) {
         SmartLogger::log("AppSettings::convertGameBoardStageJsonFileToDictionary - Parse Error");
         return nullptr;
     }
     Dictionary* board = Dictionary::create();
+    if (!document.IsObject()) {
+        SmartLogger::log("JSON Value Exception in: %s(%i)", __FILE__, __LINE__);
+        return board;
+    }
     auto pawn = document.FindMember("pawnPosition");
     if (pawn == document.MemberEnd() || !pawn->value.IsInt()) {
         SmartLogger::log("JSON Value Exception in: %s(%i)", __FILE__, __LINE__);
@@ -139,29 +176,7 @@ Array* AppSettings::getFacebookGifts() {
 }
 
 Array* AppSettings::convertJsonGiftArrayToGiftArray(const std::string& reply) {
-    if (reply.empty()) return nullptr;
-    rapidjson::Document document;
-    document.Parse(reply.c_str(), reply.size());
-    if (document.HasParseError() || !document.IsObject()) {
-        SmartLogger::log("AppSettings::convertJsonGiftArrayToGiftArray - Parse Error");
-        return nullptr;
-    }
-    Array* gifts = Array::create();
-    auto list = document.FindMember(kGiftsKey);
-    if (list == document.MemberEnd() || !list->value.IsArray()) {
-        SmartLogger::log("JSON Value Exception in: %s(%i)", __FILE__, __LINE__);
-        return gifts;
-    }
-    for (const auto& element : list->value.GetArray()) {
-        std::string text;
-        FacebookGift* gift = giftText(element, text) ? FacebookGift::createWithParameters(text) : nullptr;
-        if (!gift) {
-            SmartLogger::log("JSON Value Exception in: %s(%i)", __FILE__, __LINE__);
-            return gifts;
-        }
-        gifts->addObject(gift);
-    }
-    return gifts;
+    return giftsFromText(reply, false);
 }
 
 std::string AppSettings::convertGiftArrayTojsonGiftArray(Array* gifts) {
@@ -186,7 +201,8 @@ std::string AppSettings::convertGiftArrayTojsonGiftArray(Array* gifts) {
 void AppSettings::removeFacebookGift(FacebookGift* gift) {
     if (!gift) return;
     const std::string text = store()->getStringForKey(kGiftsKey, "");
-    Array* gifts = text.empty() ? Array::create() : convertJsonGiftArrayToGiftArray(text);
+    // Every readable gift is kept: a malformed one in the middle must not take the gifts after it along.
+    Array* gifts = text.empty() ? Array::create() : giftsFromText(text, true);
     if (!gifts) {
         // Rewriting would throw away every gift still in the text; the next gift reply replaces it.
         SmartLogger::log("AppSettings::removeFacebookGift - stored gifts unreadable, left as they are");

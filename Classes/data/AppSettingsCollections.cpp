@@ -118,8 +118,7 @@ void AppSettings::addItemToCollection(const std::string& tag, const std::string&
     addItemToCollection(tag, item, 1, report, false);
 }
 
-void AppSettings::addItemToCollection(const std::string& tag, const std::string& item, int quantity,
-                                      bool setQuantity) {
+void AppSettings::addItemToCollection(const std::string& tag, const std::string& item, int quantity, bool setQuantity) {
     addItemToCollection(tag, item, quantity, true, setQuantity);
 }
 
@@ -134,8 +133,7 @@ int AppSettings::getCollectionItemQuantity(const std::string& tag, const std::st
             }
             return quantity;
         }
-        SmartLogger::log("AppSettings::getCollectionItemQuantity - %s unreadable, counted from the list",
-                         key.c_str());
+        SmartLogger::log("AppSettings::getCollectionItemQuantity - %s unreadable, counted from the list", key.c_str());
     }
     Collection* collection = Collections::getCollectionByTag(tag);
     return collection && collection->wasItemCollected(item) ? 1 : 0;

@@ -67,7 +67,8 @@ std::vector<std::string> readList(const char* name) {
 }
 
 void writeList(const char* name, const std::vector<std::string>& items) {
-    AppSettings::createJsonFileWithParams(listPath(name), {AppSettings::convertStringVectorToArrayJsonString(items, name)});
+    AppSettings::createJsonFileWithParams(listPath(name),
+                                          {AppSettings::convertStringVectorToArrayJsonString(items, name)});
 }
 
 bool listHas(const char* name, const std::string& entry) {

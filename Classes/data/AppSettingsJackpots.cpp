@@ -191,7 +191,7 @@ constexpr int kLongBarGoal = 1500;
 
 int defaultBarGoal(const std::string& tag) {
     static const std::set<std::string> shortBars = {
-        "cats",          "zombie",         "auction",          "jolly_easter",    "golden_totem",
+        "cats",          "zombie",         "auction",          "jolly_easter",     "golden_totem",
         "spooky_treats", "football_fever", "ultras_fantastic", "floating_islands",
     };
     return shortBars.count(tag) ? kShortBarGoal : kLongBarGoal;

@@ -35,14 +35,12 @@ bool FacebookGift::init(const std::string& jsonText) {
         SmartLogger::log("FacebookGift::createWithParameters - Parse Error");
         return false;
     }
-    const bool texts = readText(document, "facebook_receiver_id", _receiverId) &&
-                       readText(document, "facebook_request_id", _requestId) &&
-                       readText(document, "facebook_sender_id", _senderId) &&
-                       readText(document, "facebook_gift_id", _giftId) &&
-                       readText(document, "first_name", _firstName) &&
-                       readText(document, "last_name", _lastName) &&
-                       readText(document, "facebook_picture_url", _pictureUrl) &&
-                       readText(document, "collection_item", _collectionItem);
+    const bool texts =
+        readText(document, "facebook_receiver_id", _receiverId) &&
+        readText(document, "facebook_request_id", _requestId) && readText(document, "facebook_sender_id", _senderId) &&
+        readText(document, "facebook_gift_id", _giftId) && readText(document, "first_name", _firstName) &&
+        readText(document, "last_name", _lastName) && readText(document, "facebook_picture_url", _pictureUrl) &&
+        readText(document, "collection_item", _collectionItem);
     auto coins = document.FindMember("coins");
     if (!texts || coins == document.MemberEnd() || !coins->value.IsInt64()) {
         SmartLogger::log("FacebookGift::createWithParameters - a member is missing or of another type");

@@ -19,10 +19,9 @@ inline void acceptBackups(const std::string& writablePath) {
     const std::string backup = BackupManager::kJavaClass;
     const std::string backupPath = writablePath + "backup.copy";
     BackupManager::purgeSharedManager();
-    JniHelper::registerStandIn(tools, "getSharedPreferencesFilePath", "()Ljava/lang/String;",
-                               [](const std::vector<JniValue>&) {
-                                   return JniValue(qx::KeyValueStore::getInstance()->getFilePath());
-                               });
+    JniHelper::registerStandIn(
+        tools, "getSharedPreferencesFilePath", "()Ljava/lang/String;",
+        [](const std::vector<JniValue>&) { return JniValue(qx::KeyValueStore::getInstance()->getFilePath()); });
     JniHelper::registerStandIn(tools, "getExtStorageDefaultsBackupFilePath", "()Ljava/lang/String;",
                                [backupPath](const std::vector<JniValue>&) { return JniValue(backupPath); });
     JniHelper::registerStandIn(tools, "copyFile", "(Ljava/lang/String;Ljava/lang/String;)Z",

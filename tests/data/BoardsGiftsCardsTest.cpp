@@ -45,7 +45,9 @@ protected:
         for (qx::Ref* element : *gifts) ids.push_back(static_cast<FacebookGift*>(element)->getRequestId());
         return ids;
     }
-    std::string boardPath(const std::string& tag) { return writablePath() + "jsonGameBoards/" + tag + "_gameBoard.json"; }
+    std::string boardPath(const std::string& tag) {
+        return writablePath() + "jsonGameBoards/" + tag + "_gameBoard.json";
+    }
 };
 
 TEST_F(BoardsGiftsCardsTest, BoardRoundTrip) {
@@ -67,13 +69,15 @@ TEST_F(BoardsGiftsCardsTest, BoardRoundTrip) {
 TEST_F(BoardsGiftsCardsTest, BoardTextsThatCannotBeRead) {
     EXPECT_EQ(AppSettings::convertGameBoardStageJsonFileToDictionary("{oops"), nullptr);
     EXPECT_TRUE(logged("AppSettings::convertGameBoardStageJsonFileToDictionary - Parse Error"));
-    qx::Dictionary* partial = AppSettings::convertGameBoardStageJsonFileToDictionary(
-        R"({"pawnPosition":2,"tilesArray":[1,"x"]})");
+    qx::Dictionary* partial =
+        AppSettings::convertGameBoardStageJsonFileToDictionary(R"({"pawnPosition":2,"tilesArray":[1,"x"]})");
     ASSERT_NE(partial, nullptr);
     EXPECT_EQ(partial->keys(), std::vector<std::string>{"pawnPosition"});
     qx::Dictionary* empty = AppSettings::convertGameBoardStageJsonFileToDictionary(R"({"pawnPosition":1.5})");
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->count(), 0u);
+    ASSERT_NE(AppSettings::convertGameBoardStageJsonFileToDictionary("[3]"), nullptr);
+    EXPECT_EQ(AppSettings::convertGameBoardStageJsonFileToDictionary("[3]")->count(), 0u);
     EXPECT_TRUE(logged("JSON Value Exception in: "));
 
     writeFile("jsonGameBoards/dogs_gameBoard.json", "garbage");
@@ -100,7 +104,8 @@ TEST_F(BoardsGiftsCardsTest, GiftsReadRebuiltAndRemoved) {
               R"("collection_item":"cup_gold","coins":700}]})");
 
     // A name with a quote and "]}" survives the game's own format.
-    qx::Array* again = AppSettings::convertJsonGiftArrayToGiftArray(AppSettings::convertGiftArrayTojsonGiftArray(gifts));
+    qx::Array* again =
+        AppSettings::convertJsonGiftArrayToGiftArray(AppSettings::convertGiftArrayTojsonGiftArray(gifts));
     EXPECT_EQ(static_cast<FacebookGift*>(again->objectAtIndex(0))->getFirstName(), R"(Ann "Bee" ]})");
     EXPECT_EQ(AppSettings::convertGiftArrayTojsonGiftArray(qx::Array::create()), R"({"facebook_gifts":[]})");
 }
@@ -110,12 +115,22 @@ TEST_F(BoardsGiftsCardsTest, MalformedGiftRepliesAndRemovalFromAnUnreadableText)
     EXPECT_EQ(AppSettings::convertJsonGiftArrayToGiftArray("{nope"), nullptr);
     EXPECT_TRUE(logged("AppSettings::convertJsonGiftArrayToGiftArray - Parse Error"));
     EXPECT_EQ(AppSettings::convertJsonGiftArrayToGiftArray(R"({"facebook_gifts":5})")->count(), 0u);
-    const std::string oneBad = std::string(kTwoGifts).replace(std::string(kTwoGifts).find("\"coins\":700"), 11,
-                                                              "\"coins\":\"700\"");
+    const std::string oneBad =
+        std::string(kTwoGifts).replace(std::string(kTwoGifts).find("\"coins\":700"), 11, "\"coins\":\"700\"");
     EXPECT_EQ(requestIds(AppSettings::convertJsonGiftArrayToGiftArray(oneBad)), std::vector<std::string>{"q1"})
         << "a malformed gift ends the list";
 
+    EXPECT_EQ(AppSettings::convertJsonGiftArrayToGiftArray("[1]")->count(), 0u);
+
     qx::Array* gifts = AppSettings::convertJsonGiftArrayToGiftArray(kTwoGifts);
+    // A malformed gift before the last one: removing the first keeps the last.
+    auto giftJson = [gifts](size_t i) { return static_cast<FacebookGift*>(gifts->objectAtIndex(i))->convertToJson(); };
+    const std::string badMiddle = R"({"facebook_gifts":[)" + giftJson(0) + R"(,{"coins":"x"},)" + giftJson(1) + "]}";
+    ASSERT_EQ(requestIds(AppSettings::convertJsonGiftArrayToGiftArray(badMiddle)), std::vector<std::string>{"q1"});
+    AppSettings::addToFacebookGifts(badMiddle);
+    AppSettings::removeFacebookGift(static_cast<FacebookGift*>(gifts->objectAtIndex(0)));
+    EXPECT_EQ(requestIds(AppSettings::getFacebookGifts()), std::vector<std::string>{"q2"});
+
     store()->setStringForKey("facebook_gifts", "{damaged");
     AppSettings::removeFacebookGift(static_cast<FacebookGift*>(gifts->objectAtIndex(0)));
     EXPECT_EQ(store()->getStringForKey("facebook_gifts", ""), "{damaged") << "nothing is thrown away";

@@ -172,11 +172,14 @@ TEST_F(CollectionsStoreTest, ReportListsCollectedItemsInCatalogueOrder) {
 }
 
 TEST_F(CollectionsStoreTest, CatalogueTagsAndItems) {
-    const std::vector<std::pair<std::string, size_t>> sizes = {
-        {"easterThemesWon", 10},        {"worldCupCollection", 10},
-        {"dragonEggsCollection", 7},    {"valentineCollection", 10},
-        {"christmasHomeOrnamentCollection", 40}, {"EASTER_2015_COLLECTION_TAG", 7},
-        {"VIP_COLLECTION_TAG", 30},     {"SUPER_CARDS_COLLECTION", 0}};
+    const std::vector<std::pair<std::string, size_t>> sizes = {{"easterThemesWon", 10},
+                                                               {"worldCupCollection", 10},
+                                                               {"dragonEggsCollection", 7},
+                                                               {"valentineCollection", 10},
+                                                               {"christmasHomeOrnamentCollection", 40},
+                                                               {"EASTER_2015_COLLECTION_TAG", 7},
+                                                               {"VIP_COLLECTION_TAG", 30},
+                                                               {"SUPER_CARDS_COLLECTION", 0}};
     std::vector<std::string> tags;
     for (const auto& [tag, size] : sizes) {
         tags.push_back(tag);

@@ -52,8 +52,8 @@ protected:
 
 TEST_F(EventProgressTest, EasterTable) {
     const std::vector<std::pair<std::string, int>> table = {
-        {"casino", 40},  {"egytian", 50}, {"jungle", 100}, {"custom", 100},     {"pirates", 150},
-        {"surfing", 200}, {"alien", 200}, {"farm", 200},   {"underwater", 200}, {"rich", 100}};
+        {"casino", 40},   {"egytian", 50}, {"jungle", 100}, {"custom", 100},     {"pirates", 150},
+        {"surfing", 200}, {"alien", 200},  {"farm", 200},   {"underwater", 200}, {"rich", 100}};
     Items tags;
     for (size_t i = 0; i < table.size(); ++i) {
         const auto& [tag, chance] = table[i];
@@ -115,7 +115,8 @@ TEST_F(EventProgressTest, Christmas2015Progress) {
 
     AppSettings::setChristmas2015MatchCollectionProgress(christmasProgress({9, 9, 9}, 1.0));
     EXPECT_TRUE(logged("incomplete progress, kept"));
-    EXPECT_EQ(store()->getIntegerForKey("christmas_2015_match_progress_item_1", 0), 1) << "a short array writes nothing";
+    EXPECT_EQ(store()->getIntegerForKey("christmas_2015_match_progress_item_1", 0), 1)
+        << "a short array writes nothing";
 
     store()->removeKey("christmas_2015_match_progress_item_6");
     EXPECT_EQ(AppSettings::getChristmas2015MatchCollectionProgress(), nullptr);

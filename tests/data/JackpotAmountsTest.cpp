@@ -25,7 +25,8 @@ protected:
 
     // The six progressive amounts: low minor, mega, top tier, then high.
     std::vector<double> progressive() {
-        return {AppSettings::getProgressiveJackpotMinorOfType(kLow), AppSettings::getProgressiveJackpotMegaOfType(kLow),
+        return {AppSettings::getProgressiveJackpotMinorOfType(kLow),
+                AppSettings::getProgressiveJackpotMegaOfType(kLow),
                 AppSettings::getProgressiveJackpotVelloraOfType(kLow),
                 AppSettings::getProgressiveJackpotMinorOfType(kHigh),
                 AppSettings::getProgressiveJackpotMegaOfType(kHigh),
@@ -74,7 +75,8 @@ TEST_F(JackpotAmountsTest, ProgressiveDefaultsSetAndResets) {
     const auto other = static_cast<PROGRESSIVE_JACKPOT_TYPE>(2);
     EXPECT_EQ(AppSettings::getProgressiveJackpotMinorOfType(other), 0.0);
     AppSettings::resetProgressiveJackpotMinorOfType(other);
-    EXPECT_EQ(progressive(), (std::vector<double>{1, 2, 183998800, 4, 901260440, 6})) << "an unknown type resets nothing";
+    EXPECT_EQ(progressive(), (std::vector<double>{1, 2, 183998800, 4, 901260440, 6}))
+        << "an unknown type resets nothing";
 }
 
 TEST_F(JackpotAmountsTest, RainbowTiers) {
@@ -133,9 +135,10 @@ TEST_F(JackpotAmountsTest, BarCountsPrizesAndGoals) {
     EXPECT_EQ(AppSettings::getBarSymbolsPrizeAtTheme("cats"), 2500.5);
 
     const std::vector<std::pair<const char*, int>> defaults = {
-        {"cats", 250},          {"zombie", 250},         {"auction", 250}, {"jolly_easter", 250},
-        {"golden_totem", 250},  {"spooky_treats", 250},  {"football_fever", 250},
-        {"ultras_fantastic", 250}, {"floating_islands", 250}, {"casino", 1500}, {"Zombie", 1500}};
+        {"cats", 250},           {"zombie", 250},           {"auction", 250},
+        {"jolly_easter", 250},   {"golden_totem", 250},     {"spooky_treats", 250},
+        {"football_fever", 250}, {"ultras_fantastic", 250}, {"floating_islands", 250},
+        {"casino", 1500},        {"Zombie", 1500}};
     for (const auto& [tag, goal] : defaults) EXPECT_EQ(AppSettings::getBarSymbolsGoalAtTheme(tag), goal) << tag;
     EXPECT_TRUE(store()->keyExists("BarSymbolsGoalForThemezombie"));
     EXPECT_EQ(store()->getIntegerForKey("BarSymbolsGoalForThemezombie", -1), 0);
