@@ -722,8 +722,11 @@ public:
     static void removeFacebookGift(FacebookGift* gift);
     // A grant exists, names the machine and has free spins left.
     static bool hasFreeSpinsForThemeTag(const std::string& tag);
-    // The stored album weights when they cover as many albums as the catalogue's, else the catalogue's.
+    // The stored album weights when they cover as many albums as the catalogue's (and can be drawn from),
+    // else the catalogue's.
     static qx::Dictionary* getSuperCardsAlbumAppearanceWeight();
+    // The draw divides by the weights' sum: weights that are not numbers, are negative or add up to 0 are
+    // refused (logged) and the previous ones stay.
     static void setSuperCardsAlbumAppearanceWeight(qx::Dictionary* weights);
     // Card id to bool; a new empty dictionary when none is stored.
     static qx::Dictionary* getIsSeenSuperCardsDictionary();

@@ -98,6 +98,24 @@ Array* giftsFromText(const std::string& reply, bool skipMalformed) {
     return gifts;
 }
 
+// Album weights are drawn from by their sum: every weight a number of at least 0 and a sum above 0.
+bool areUsableWeights(Dictionary* weights) {
+    double sum = 0.0;
+    for (const DictElement& element : *weights) {
+        double weight = 0.0;
+        if (auto* number = dynamic_cast<Number*>(element.getObject())) {
+            weight = number->getDoubleValue();
+        } else if (auto* integer = dynamic_cast<Integer*>(element.getObject())) {
+            weight = integer->getValue();
+        } else {
+            return false;
+        }
+        if (!(weight >= 0.0)) return false;
+        sum += weight;
+    }
+    return sum > 0.0;
+}
+
 // A copy of the dictionary stored under the key (a new one when there is none), for a changed entry.
 Dictionary* editableDictionary(const char* key) {
     Dictionary* stored = AppSettings::getDictionaryForKey(key);
@@ -253,11 +271,17 @@ Dictionary* AppSettings::getSuperCardsAlbumAppearanceWeight() {
     Dictionary* defaults = SuperCardsRatesService::getDefaultSuperCardsAlbumAppearanceWeight();
     if (!store()->keyExists(kAlbumWeightsKey)) return defaults;
     Dictionary* stored = getDictionaryForKey(kAlbumWeightsKey);
-    if (stored && defaults && stored->count() == defaults->count()) return stored;
+    if (stored && defaults && stored->count() == defaults->count() && areUsableWeights(stored)) return stored;
     return defaults;
 }
 
 void AppSettings::setSuperCardsAlbumAppearanceWeight(Dictionary* weights) {
+    if (weights && !areUsableWeights(weights)) {
+        SmartLogger::log(
+            "AppSettings::setSuperCardsAlbumAppearanceWeight - refused weights (a weight is not a "
+            "number, is negative or they add up to 0), the previous weights stay");
+        return;
+    }
     setDictionaryForKey(kAlbumWeightsKey, weights);
 }
 

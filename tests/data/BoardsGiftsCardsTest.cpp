@@ -183,6 +183,15 @@ TEST_F(BoardsGiftsCardsTest, AlbumWeightsMustCoverTheCatalogue) {
     AppSettings::setSuperCardsAlbumAppearanceWeight(fewer);
     EXPECT_EQ(weightOf(AppSettings::getSuperCardsAlbumAppearanceWeight(), "sport"), 99);
 
+    for (const char* bad : {R"({"sport":0,"space":0})", R"({"sport":-4,"space":9})", R"({"sport":"x","space":9})"}) {
+        AppSettings::setSuperCardsAlbumAppearanceWeight(AppSettings::dictionaryFromJSON(bad));
+        EXPECT_EQ(weightOf(AppSettings::getSuperCardsAlbumAppearanceWeight(), "sport"), 99) << bad << " refused";
+        store()->setStringForKey("superCardsAlbumAppearanceWeight", bad);
+        EXPECT_EQ(weightOf(AppSettings::getSuperCardsAlbumAppearanceWeight(), "sport"), 10) << bad << " stored";
+        AppSettings::setSuperCardsAlbumAppearanceWeight(fewer);
+    }
+    EXPECT_TRUE(logged("setSuperCardsAlbumAppearanceWeight - refused weights"));
+
     store()->setStringForKey("superCardsAlbumAppearanceWeight", "{bad");
     EXPECT_EQ(weightOf(AppSettings::getSuperCardsAlbumAppearanceWeight(), "sport"), 10);
 }
