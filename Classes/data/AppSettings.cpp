@@ -428,30 +428,6 @@ bool AppSettings::getAdsDisabledStatus() {
     return false;
 }
 
-// ---- server-granted free spins ------------------------------------------------------------------------
-
-AdminFreeSpins* AppSettings::getAdminFreeSpins() {
-    const std::string text = store()->getStringForKey("admin_free_spins", "");
-    if (text.empty()) return nullptr;
-    Dictionary* dictionary = JsonConverter::parseDictionary(text);
-    if (!dictionary) {
-        SmartLogger::log("AppSettings::getAdminFreeSpins - Parse Error");
-        return nullptr;
-    }
-    return AdminFreeSpins::create(dictionary);
-}
-
-void AppSettings::setAdminFreeSpins(AdminFreeSpins* record) {
-    if (!record || !record->getDictionary()) return;
-    store()->setStringForKey("admin_free_spins", JsonConverter::toJson(record->getDictionary(), false));
-    store()->flush();
-}
-
-void AppSettings::removeAdminFreeSpins() {
-    store()->setStringForKey("admin_free_spins", "");
-    store()->flush();
-}
-
 // ---- lobby order ----------------------------------------------------------------------------------------
 
 bool AppSettings::getSeenFirstExperienceOnStageSelectLobby() {
@@ -466,58 +442,6 @@ void AppSettings::setSeenFirstExperienceOnStageSelectLobby(bool seen) {
 void AppSettings::setLastVIPPageVisited(int page) {
     store()->setIntegerForKey("LastVIPPageVisited", page);
     store()->flush();
-}
-
-// ---- collections and challenges in reports ----------------------------------------------------------------
-
-Dictionary* AppSettings::getAllCollectedItems() {
-    return Dictionary::create();
-}
-
-std::string AppSettings::collectionItemsToString(Dictionary* items) {
-    std::string body;
-    if (!items) return body;
-    for (const std::string& tag : items->keys()) {
-        auto* collection = dynamic_cast<Dictionary*>(items->objectForKey(tag));
-        if (!collection || collection->count() == 0) items->removeObjectForKey(tag);
-    }
-    for (const std::string& tag : items->keys()) {
-        auto* collection = dynamic_cast<Dictionary*>(items->objectForKey(tag));
-        if (!collection) continue;
-        for (const DictElement& element : *collection) {
-            auto* entry = dynamic_cast<Dictionary*>(element.getObject());
-            if (!entry) continue;
-            const std::string index = collection->getKeyType() == Dictionary::KeyType::Int
-                                          ? std::to_string(element.getIntKey())
-                                          : element.getStrKey();
-            const std::string prefix = "collections[" + tag + "][" + index + "]";
-            std::string quantity;
-            if (Ref* value = entry->objectForKey("quantity")) {
-                if (auto* integer = dynamic_cast<Integer*>(value)) quantity = std::to_string(integer->getValue());
-                if (auto* number = dynamic_cast<Number*>(value)) quantity = std::to_string(number->getLongValue());
-                if (auto* text = dynamic_cast<qx::String*>(value)) quantity = text->getString();
-            }
-            auto* item = dynamic_cast<qx::String*>(entry->objectForKey("collection_item"));
-            appendField(body, formField(prefix + "[quantity]", quantity));
-            appendField(body, formField(prefix + "[collection_item]", item ? item->getString() : std::string()));
-        }
-    }
-    SmartLogger::log("sending collectionItems data to server - %s", body.c_str());
-    return body;
-}
-
-std::string AppSettings::challengeItemsToString(Dictionary* challenges) {
-    std::string body;
-    if (!challenges) return body;
-    for (const std::string& key : challenges->keys()) {
-        auto* fields = dynamic_cast<Dictionary*>(challenges->objectForKey(key));
-        if (!fields) continue;
-        for (const std::string& field : fields->keys()) {
-            auto* value = dynamic_cast<qx::String*>(fields->objectForKey(field));
-            appendField(body, formField("challenges[" + key + "][" + field + "]", value ? value->getString() : ""));
-        }
-    }
-    return body;
 }
 
 // ---- asset versions ---------------------------------------------------------------------------------

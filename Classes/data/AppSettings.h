@@ -50,6 +50,16 @@ enum BASE_API_URL_TYPE {
 };
 
 class AdminFreeSpins;
+class FacebookGift;
+namespace qx {
+struct Vec2;
+}  // namespace qx
+
+// The two bet classes of the progressive jackpots.
+enum PROGRESSIVE_JACKPOT_TYPE {
+    PROGRESSIVE_JACKPOT_HIGH_ROLLER = 0,
+    PROGRESSIVE_JACKPOT_LOW_ROLLER = 1,
+};
 
 class AppSettings {
 public:
@@ -230,8 +240,9 @@ public:
     static bool isMachine(const std::string& tag);
 
     // ---- collections and challenges in reports ----------------------------------------------------------
-    // The player's collected items by collection (a new autoreleased dictionary; empty until the
-    // collections store is built).
+    // The player's collected items by collection (AppSettingsCollections.cpp): a new autoreleased
+    // dictionary from every catalogue tag to {0: {"collection_item", "quantity"}, 1: ...}, held items only,
+    // in catalogue order.
     static qx::Dictionary* getAllCollectedItems();
     // Form fields collections[tag][i][quantity]=n&collections[tag][i][collection_item]=item, "" for none.
     // Collections without items are removed from the given dictionary. Keys and values are percent-encoded,
@@ -795,6 +806,149 @@ private:
 public:
     // ==== jackpot and bar amounts, collections, seasonal progress, boards, gifts, free spins and super cards ====
     // (AppSettingsJackpots.cpp, AppSettingsCollections.cpp, AppSettingsEvents.cpp, AppSettingsBoards.cpp)
+    // Jackpot counter and running amounts (AppSettingsJackpots.cpp). Dictionaries handed back by this
+    // section are autoreleased, like every reader of the facade; a caller that keeps one retains it.
+    static float getJackpotInit();
+    static float getJackpotInterval();
+    // The progressive jackpots of the two bet classes, stored together as one JSON object. A type other
+    // than the two reads as 0 and resets nothing; an unreadable stored text reads as the defaults (logged).
+    static void setProgressiveJackpotSavedWinAmounts(double lowMinor, double lowMega, double lowVellora,
+                                                     double highMinor, double highMega, double highVellora);
+    static double getProgressiveJackpotMinorOfType(PROGRESSIVE_JACKPOT_TYPE type);
+    static double getProgressiveJackpotMegaOfType(PROGRESSIVE_JACKPOT_TYPE type);
+    static double getProgressiveJackpotVelloraOfType(PROGRESSIVE_JACKPOT_TYPE type);
+    static void resetProgressiveJackpotMinorOfType(PROGRESSIVE_JACKPOT_TYPE type);
+    static void resetProgressiveJackpotMegaOfType(PROGRESSIVE_JACKPOT_TYPE type);
+    static void resetProgressiveJackpotVelloraOfType(PROGRESSIVE_JACKPOT_TYPE type);
+    static void setRainbowJackpotSavedWinAmounts(double medium, double major, double grand);
+    static double getMediumRainbowJackpotSavedWinAmount();
+    static double getMajorRainbowJackpotSavedWinAmount();
+    static double getGrandRainbowJackpotSavedWinAmount();
+    static void resetMediumRainbowJackpot();
+    static void resetMajorRainbowJackpot();
+    static void resetGrandRainbowJackpot();
+    // Counts 5 to 9 have a seed; any other count reads 0 while unset and has nothing to reset to.
+    static void setInstantJackpotWinAmountForSymbolCount(double amount, int count);
+    static double getInstantJackpotWinAmountForSymbolCount(int count);
+    static void resetInstantJackpotWinAmountForSymbolCount(int count);
+    static void setJackpotTooltipShown(int times);
+    static int getJackpotTooltipShown();
+    static void setBarSybolsCollected(int count, const std::string& tag);
+    static int getBarSymbolsCollectedAtTheme(const std::string& tag);
+    static void setBarSymbolsPrize(double prize, const std::string& tag);
+    // Writes 0.0 on the first read.
+    static double getBarSymbolsPrizeAtTheme(const std::string& tag);
+    // 0 stands for the machine's default goal (250 or 1500). The goal divides the bar's fill, so a
+    // negative goal is refused (logged, the previous goal kept).
+    static void setBarSymbolsGoal(int goal, const std::string& tag);
+    // Writes 0 on the first read; a stored 0 (or a negative value from an older store) answers the default.
+    static int getBarSymbolsGoalAtTheme(const std::string& tag);
+    // One spin and its bet added to the bar fill's record {"spins":n,"totalBets":"<decimal text>"}; the gem
+    // machine writes the total with one decimal, the coin machine with six.
+    static void recordSpinOfCurrentBarFillOfAutoRaiseMinimumBetGemBarMachine(const std::string& tag, double bet);
+    static void recordSpinOfCurrentBarFillOfAutoRaiseMinimumBetCoinBarMachine(const std::string& tag, double bet);
+    static void resetSpinDataOfCurrentBarFillOfAutoRaiseMinimumBetGemBarMachine(const std::string& tag);
+    static void resetSpinDataOfCurrentBarFillOfAutoRaiseMinimumBetCoinBarMachine(const std::string& tag);
+    // nullptr when the machine has no record yet.
+    static qx::Dictionary* getSpinDataOfCurrentBarFillOfAutoRaiseMinimumBetGemBarMachine(const std::string& tag);
+    static qx::Dictionary* getSpinDataOfCurrentBarFillOfAutoRaiseMinimumBetCoinBarMachine(const std::string& tag);
+    // Kept as a 32-bit float: beyond 2^24 the value loses its last digits.
+    static void setChristmasSavedWins(int64_t wins);
+    static int64_t getChristmasSavedWins();
+
+    // Collections store (AppSettingsCollections.cpp). A collection's items live in the list file
+    // <writable path><collection tag>.json, {"<tag>":[items in order of first collection]}, and its
+    // quantities as JSON text under "<tag>_QUANTITIES".
+    // The collected items; empty when the file is missing or unreadable (logged).
+    static std::vector<std::string> getCollection(const std::string& tag);
+    // The item tag "Array" is ignored. report sends "COLLECTION_ITEM_COLLECTED"; setQuantity replaces the
+    // quantity instead of adding to it. An item outside the catalogue is refused when the file exists.
+    // Backs the player data up after the change.
+    static void addItemToCollection(const std::string& tag, const std::string& item, int quantity, bool report,
+                                    bool setQuantity);
+    static void addItemToCollection(const std::string& tag, const std::string& item);
+    static void addItemToCollection(const std::string& tag, const std::string& item, bool report);
+    static void addItemToCollection(const std::string& tag, const std::string& item, int quantity,
+                                    bool setQuantity);
+    // Without a quantities dictionary a collected item counts 1, any other 0.
+    static int getCollectionItemQuantity(const std::string& tag, const std::string& item);
+    static void setCollectionItemQuantity(const std::string& tag, const std::string& item, int quantity);
+    // Leaves an empty list in the file; quantities stay.
+    static void resetCollection(const std::string& tag);
+    // Has the Java half delete the list file; quantities and the stored copy stay.
+    static void removeAllItemsFromCollection(const std::string& tag);
+
+    // Seasonal and event progress (AppSettingsEvents.cpp).
+    // The ten machines of the Easter egg hunt, in hunt order.
+    static std::vector<std::string> getEasterEggThemesAll();
+    static bool isEasterEggTheme(const std::string& tag);
+    // 1-based position in the hunt; 1 for a machine outside it.
+    static int getEasterStageIndex(const std::string& tag);
+    // N of the egg's one-in-N chance; 0 (no egg, not a modulus) for a machine outside the hunt.
+    static int getProbabilityForEasterEgg(const std::string& tag);
+    // Appends the machine to "easterThemesWon.json" (repeats kept) and backs the player data up.
+    static void setWonEggOnTheme(const std::string& tag);
+    static bool getWonEggOnTheme(const std::string& tag);
+    static std::vector<std::string> getEasterEggThemesWon();
+    static void setEnteredEasterTheme(const std::string& tag);
+    static bool getEnteredEasterTheme(const std::string& tag);
+    static std::vector<std::string> getEasterEggThemesEntered();
+    // {"PROGRESS_COLLECTED_ITEMS": six integers, "PROGRESS_AGGREGATED_TOTAL_BET": double}. A dictionary
+    // without six numbers writes nothing (logged).
+    static void setChristmas2015MatchCollectionProgress(qx::Dictionary* progress);
+    // nullptr as soon as one of the six item counts was never stored.
+    static qx::Dictionary* getChristmas2015MatchCollectionProgress();
+    static void setChristmasProductionCurrentGiftPosition(const qx::Vec2& position);
+    // (0, 0) when unset or unreadable (logged).
+    static qx::Vec2 getChristmasProductionCurrentGiftPosition();
+    static void setWasChristmas2018DisplayedTodayWithScheduleId(const std::string& scheduleId, bool displayed);
+    static bool getWasChristmas2018DisplayedTodayWithScheduleId(const std::string& scheduleId);
+    // Nothing is stored for an empty tag or an empty list.
+    static void setCollectSymbolWithMultipleVisualStatesSideExperienceCollectionProgress(
+        const std::string& tag, const std::vector<int>& progress);
+    static std::vector<int> getCollectSymbolWithMultipleVisualStatesSideExperienceCollectionProgress(
+        const std::string& tag);
+    static void setCollectSymbolWithMultipleVisualStatesSideExperienceTotalBetProgress(const std::string& tag,
+                                                                                       double total);
+    static double getCollectSymbolWithMultipleVisualStatesSideExperienceTotalBetProgress(const std::string& tag);
+    static void setCollectSymbolWithMultipleVisualStatesSideExperienceTotalSpinsProgress(const std::string& tag,
+                                                                                         int spins);
+    static int getCollectSymbolWithMultipleVisualStatesSideExperienceTotalSpinsProgress(const std::string& tag);
+
+    // Game boards, social gifts, granted free spins and super cards (AppSettingsBoards.cpp).
+    // The board file "jsonGameBoards/<tag>_gameBoard.json": {"pawnPosition":n,"tilesArray":[...]}.
+    static void setGameBoardForStage(const std::string& tag, int pawnPosition, const std::vector<int>& tiles);
+    // nullptr when the machine never saved a board or its file cannot be read (logged).
+    static qx::Dictionary* getGameBoardForStage(const std::string& tag);
+    // {"pawnPosition": Integer, "tilesArray": Array of Integer}; nullptr for text that does not parse, and
+    // only the members read before a missing or mistyped one (logged).
+    static qx::Dictionary* convertGameBoardStageJsonFileToDictionary(const std::string& text);
+    // The gift reply as the server sent it, {"facebook_gifts":[...]}.
+    static void addToFacebookGifts(const std::string& reply);
+    // Array of FacebookGift; empty when none are stored or the text cannot be read.
+    static qx::Array* getFacebookGifts();
+    // nullptr for an empty or unreadable text; a malformed gift ends the list with the gifts before it.
+    static qx::Array* convertJsonGiftArrayToGiftArray(const std::string& reply);
+    static std::string convertGiftArrayTojsonGiftArray(qx::Array* gifts);
+    // Removes the first gift of the same request id and stores the rest in the game's own format; a
+    // malformed gift in the stored text is left out alone (logged). An unreadable stored text is left as it
+    // is (logged), so no gift is lost.
+    static void removeFacebookGift(FacebookGift* gift);
+    // A grant exists, names the machine and has free spins left.
+    static bool hasFreeSpinsForThemeTag(const std::string& tag);
+    // The stored album weights when they cover as many albums as the catalogue's (and can be drawn from),
+    // else the catalogue's.
+    static qx::Dictionary* getSuperCardsAlbumAppearanceWeight();
+    // The draw divides by the weights' sum: weights that are not numbers, are negative or add up to 0 are
+    // refused (logged) and the previous ones stay.
+    static void setSuperCardsAlbumAppearanceWeight(qx::Dictionary* weights);
+    // Card id to bool; a new empty dictionary when none is stored.
+    static qx::Dictionary* getIsSeenSuperCardsDictionary();
+    static void setIsSeenSuperCard(const std::string& card, bool seen);
+    static int getNumberOfCopiesForSuperCard(const std::string& card);
+    static void setNumberOfCopiesForSuperCard(const std::string& card, int copies);
+    // The machines that take part in super cards (whole, case-sensitive tags).
+    static bool isStageSupportedInSuperCards(const std::string& tag);
     // ==== end of jackpot and bar amounts ====
 
 public:

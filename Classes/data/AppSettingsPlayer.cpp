@@ -20,9 +20,6 @@ using namespace appsettings_store;
 
 namespace {
 
-// The jackpot counter never shows less than this.
-constexpr float kJackpotFloor = 10000000.f;
-
 // The friends bonus grows with at most this many friends.
 constexpr int kMaxBonusFriends = 20;
 // The single-precision value nearest 20/3: 0.15 of bonus per friend, 4.0 at the cap.
@@ -51,16 +48,6 @@ int AppSettings::getSuperSpinCount() {
 
 void AppSettings::setSuperSpinCount(int count) {
     store()->setIntegerForKey("superSpinCount", count);
-    store()->flush();
-}
-
-float AppSettings::getJackpot() {
-    const float jackpot = store()->getFloatForKey("Jackpot", 0.f);
-    return jackpot < kJackpotFloor || std::isnan(jackpot) ? kJackpotFloor : jackpot;
-}
-
-void AppSettings::setJackpot(float jackpot) {
-    store()->setFloatForKey("Jackpot", jackpot);
     store()->flush();
 }
 

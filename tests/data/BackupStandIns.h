@@ -1,0 +1,47 @@
+#pragma once
+// A Java half whose backup class takes every backup, for tests of code that backs the player data up:
+// the backup is a plain copy next to the writable folder's store, and the log tells which source asked.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "data/BackupManager.h"
+#include "platform/KeyValueStore.h"
+#include "platform/jni/JniHelper.h"
+
+namespace backuptest {
+
+inline void acceptBackups(const std::string& writablePath) {
+    using qx::JniHelper;
+    using qx::JniValue;
+    const std::string tools = "com/kestrova/quorvex/utils/Tools";
+    const std::string backup = BackupManager::kJavaClass;
+    const std::string backupPath = writablePath + "backup.copy";
+    BackupManager::purgeSharedManager();
+    JniHelper::registerStandIn(
+        tools, "getSharedPreferencesFilePath", "()Ljava/lang/String;",
+        [](const std::vector<JniValue>&) { return JniValue(qx::KeyValueStore::getInstance()->getFilePath()); });
+    JniHelper::registerStandIn(tools, "getExtStorageDefaultsBackupFilePath", "()Ljava/lang/String;",
+                               [backupPath](const std::vector<JniValue>&) { return JniValue(backupPath); });
+    JniHelper::registerStandIn(tools, "copyFile", "(Ljava/lang/String;Ljava/lang/String;)Z",
+                               [](const std::vector<JniValue>& args) {
+                                   std::error_code ec;
+                                   std::filesystem::copy_file(args.at(0).asString(), args.at(1).asString(),
+                                                              std::filesystem::copy_options::overwrite_existing, ec);
+                                   return JniValue(!ec);
+                               });
+    JniHelper::registerStandIn(backup, "isExternalStorageAccessible", "()Z",
+                               [](const std::vector<JniValue>&) { return JniValue(true); });
+    JniHelper::registerStandIn(backup, "getLevelFromBackup", "()I",
+                               [](const std::vector<JniValue>&) { return JniValue(1); });
+    JniHelper::registerStandIn(backup, "saveLevelToBackup", "(I)Z",
+                               [](const std::vector<JniValue>&) { return JniValue(true); });
+}
+
+// The log line of a backup taken for this source.
+inline std::string backupLine(const std::string& source) {
+    return "BackupManager::backupUserData - backing up user data (" + source + ")";
+}
+
+}  // namespace backuptest
