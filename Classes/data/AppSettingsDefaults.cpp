@@ -106,47 +106,6 @@ std::string oneMemberObject(const char* key, WriteValue writeValue) {
     return buffer.GetString();
 }
 
-// The collected-items list of a collection and its quantities, as the collections store keeps them: the
-// list file <writable path><tag>.json, {"<tag>":[items]}, and the quantities under "<tag>_QUANTITIES".
-std::string collectionListPath(const std::string& tag) {
-    return FileUtils::getInstance()->getWritablePath() + tag + ".json";
-}
-
-std::vector<std::string> collectedItems(const std::string& tag) {
-    return AppSettings::getJsonArrayToStringVector(collectionListPath(tag), tag);
-}
-
-// Collects the item as a first item of the collection: the analytics event, the list file with the item,
-// its quantity raised by one, and a backup of the player data.
-void addFirstItemToCollection(const std::string& tag, const std::string& item) {
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    writer.StartObject();
-    writer.Key("collectionTag");
-    writer.String(tag.c_str(), static_cast<rapidjson::SizeType>(tag.size()));
-    writer.Key("collectionItem");
-    writer.String(item.c_str(), static_cast<rapidjson::SizeType>(item.size()));
-    writer.EndObject();
-    AnalyticX::reportQXEvent("COLLECTION_ITEM_COLLECTED", std::string("parameters=") + buffer.GetString());
-
-    AppSettings::createJsonFileWithParams(collectionListPath(tag),
-                                          {AppSettings::convertStringVectorToArrayJsonString({item}, tag)});
-
-    const std::string quantitiesKey = tag + "_QUANTITIES";
-    Dictionary* quantities =
-        store()->keyExists(quantitiesKey) ? AppSettings::getDictionaryForKey(quantitiesKey) : nullptr;
-    if (!quantities) quantities = Dictionary::create();
-    const int stored = ParseUtils::getIntegerFromCCObject(quantities->objectForKey(item));
-    const int previous = stored == ParseUtils::MISSING ? 0 : stored;
-    quantities->setObject(Integer::create(previous + 1), item);
-    AppSettings::setDictionaryForKey(quantitiesKey, quantities);
-
-    SmartLogger::log("AppSettings::defineUserDefaults - backing up data after item collection");
-    if (BackupManager* manager = BackupManager::sharedManager()) {
-        manager->backupUserData("collection_item_added_" + tag, true);
-    }
-}
-
 // ---- the defaults backup ------------------------------------------------------------------------------
 
 struct DefaultsBackup {
@@ -263,8 +222,8 @@ void AppSettings::defineUserDefaults() {
         kv->setBoolForKey("gaveBD", true);
     }
 
-    if (collectedItems(kSuperCardsCollection).empty()) {
-        addFirstItemToCollection(kSuperCardsCollection, kFirstSuperCard);
+    if (AppSettings::getCollection(kSuperCardsCollection).empty()) {
+        AppSettings::addItemToCollection(kSuperCardsCollection, kFirstSuperCard, true);
         kv->setStringForKey("SUPER_CARDS_NUMBER_OF_COPIES_DICTIONARY",
                             oneMemberObject(kFirstSuperCard, [](auto& writer) { writer.Int(1); }));
         kv->setStringForKey("SUPER_CARDS_SEEN_DICTIONARY",
