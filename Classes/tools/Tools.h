@@ -206,4 +206,24 @@ public:
     // Asks the per-feature stage managers, in their fixed order, whether they serve the current theme and
     // attaches each one that does; scene is the screen just built.
     static void registerStageManagers(qx::Scene* scene);
+
+    // ==== sound and music ====
+public:
+    // ==== end of sound and music ====
+
+    // ==== device bridge, analytics, statistics and localisation ====
+public:
+    // ==== end of device bridge, analytics, statistics and localisation ====
+
+    // ==== general utilities, containers, dates and level helpers ====
+public:
+    // ==== end of general utilities, containers, dates and level helpers ====
+
+    // ==== screen geometry, overlays, actions, shaders, particles and menus ====
+public:
+    // ==== end of screen geometry, overlays, actions, shaders, particles and menus ====
+
+    // ==== reward effects, balance popup, lobby decorations, offers and layouts ====
+public:
+    // ==== end of reward effects, balance popup, lobby decorations, offers and layouts ====
 };
