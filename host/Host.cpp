@@ -14,6 +14,7 @@
 #include "app/GameApplication.h"
 #include "base/Director.h"
 #include "base/Log.h"
+#include "base/NotificationCenter.h"
 #include "base/TouchDispatcher.h"
 #include "data/AppSettings.h"
 #include "net/TaskManager.h"
@@ -22,11 +23,15 @@
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
 #include "renderer/ScreenCapture.h"
+#include "stage/BaseStage.h"
+#include "tools/Tools.h"
 
 namespace host {
 namespace {
 
 constexpr float kFrame = 1.f / 60.f;
+// The longest a scripted spin may take, idle wait and reels together, before the session calls it stuck.
+constexpr int kMaxFramesPerSpin = 60 * 60;
 
 std::string className(const qx::Node* node) {
     if (!node) return "-";
@@ -37,6 +42,9 @@ std::string className(const qx::Node* node) {
     size_t colon = s.rfind("::");
     return colon == std::string::npos ? s : s.substr(colon + 2);
 }
+
+// The target of the end-of-spin observer of the spin command.
+struct SpinCounter : qx::Ref {};
 
 void dumpTree(std::ostream& out, const qx::Node* node, int depth) {
     const qx::Vec2& p = node->getPosition();
@@ -215,6 +223,80 @@ void Host::fail(const std::string& what) {
     std::fprintf(stderr, "FAILED: %s\n", what.c_str());
 }
 
+void Host::openStage(const std::string& tag) {
+    Tools::openStage(tag, nullptr);
+    frame();
+}
+
+bool Host::spin(int count) {
+    if (count < 1) {
+        fail("spin: the count must be at least 1");
+        return false;
+    }
+    qx::NotificationCenter* center = qx::NotificationCenter::getInstance();
+    // Notifications need a Ref to observe them; the counter lives as long as this command.
+    qx::Ref* observer = new SpinCounter();
+    int ends = 0;
+    center->addObserver(observer, "BASESTAGE_END_OF_SPIN_EVENT", [&ends](qx::Ref*) { ++ends; });
+    bool ok = true;
+    for (int i = 0; i < count && ok; ++i) {
+        BaseStage* stage = BaseStage::Instance();
+        if (!stage) {
+            fail("spin: no machine is open");
+            ok = false;
+            break;
+        }
+        int frames = 0;
+        while (!stage->isContinueProcess() && frames < kMaxFramesPerSpin) {
+            frame();
+            ++frames;
+            stage = BaseStage::Instance();
+            if (!stage) break;
+        }
+        if (!stage || !stage->isContinueProcess()) {
+            fail("spin " + std::to_string(i + 1) + ": the machine did not become idle");
+            ok = false;
+            break;
+        }
+        const double balanceBefore = g_rMyBalance;
+        const int endsBefore = ends;
+        const int spinsBefore = stage->getSessionSpins();
+        stage->onSpinPressed(nullptr);
+        if (stage->getSessionSpins() == spinsBefore) {
+            // The spin was refused (no funds): nothing to wait for.
+            fail("spin " + std::to_string(i + 1) + ": the machine refused the spin");
+            ok = false;
+            break;
+        }
+        while (ends == endsBefore && frames < kMaxFramesPerSpin) {
+            frame();
+            ++frames;
+        }
+        if (ends == endsBefore) {
+            stage = BaseStage::Instance();
+            std::string state = "no machine";
+            if (stage) {
+                state = std::string("spinning ") + (stage->getSpinFlag() ? "yes" : "no") + ", during the spin " +
+                        (stage->isDuringSpin() ? "yes" : "no") + ", free spins " +
+                        (stage->isFreeSpinMode() ? "yes" : "no") + ", stop holds " +
+                        std::to_string(stage->delayStopSpinCount());
+            }
+            fail("spin " + std::to_string(i + 1) + ": no end-of-spin notification (" + state + ")");
+            ok = false;
+            break;
+        }
+        stage = BaseStage::Instance();
+        const double win = stage ? stage->getLastWin() : 0.0;
+        ++_spins;
+        _wins += win;
+        std::printf("spin %d: bet %.0f, win %.0f, balance %.0f -> %.0f\n", _spins,
+                    stage ? stage->getTotalBet() : 0.0, win, balanceBefore, g_rMyBalance);
+    }
+    center->removeAllObservers(observer);
+    observer->release();
+    return ok;
+}
+
 bool Host::runScript(const std::vector<ScriptCommand>& commands) {
     auto num = [](const std::string& s) { return static_cast<float>(std::atof(s.c_str())); };
     for (const ScriptCommand& c : commands) {
@@ -241,6 +323,10 @@ bool Host::runScript(const std::vector<ScriptCommand>& commands) {
             expectLog(c.rest);
         } else if (c.verb == "echo") {
             std::printf("%s\n", c.rest.c_str());
+        } else if (c.verb == "open-stage") {
+            openStage(a[0]);
+        } else if (c.verb == "spin") {
+            spin(std::atoi(a[0].c_str()));
         }
     }
     return _failures == 0;
@@ -248,9 +334,11 @@ bool Host::runScript(const std::vector<ScriptCommand>& commands) {
 
 int Host::finish() {
     qx::Director* director = qx::Director::getInstance();
-    std::printf("SUMMARY: frames=%llu time=%.2fs scene=%s expectations=%d failed=%d snapshots=%d log-lines=%zu\n",
+    std::printf("SUMMARY: frames=%llu time=%.2fs scene=%s expectations=%d failed=%d snapshots=%d log-lines=%zu "
+                "balance=%.0f wins=%.0f spins=%d level=%d\n",
                 static_cast<unsigned long long>(director->getTotalFrames()), director->getTotalTime(),
-                runningSceneName().c_str(), _expectations, _failures, _snapshots, _log.size());
+                runningSceneName().c_str(), _expectations, _failures, _snapshots, _log.size(), g_rMyBalance, _wins,
+                _spins, g_nLevel);
     qx::engine::close();
     frame();
     qx::KeyValueStore::getInstance()->close();

@@ -33,6 +33,11 @@ public:
     bool writePicture(const std::string& path);
     bool expectScene(const std::string& name);
     bool expectLog(const std::string& text);
+    // Opens a machine as the lobby does.
+    void openStage(const std::string& tag);
+    // Presses the open machine's spin operation `count` times, each time running the clock until that
+    // spin's end-of-spin notification; false (and a failure) when a spin is refused or never ends.
+    bool spin(int count);
 
     bool runScript(const std::vector<ScriptCommand>& commands);
     // Prints the summary line and closes the game; returns the exit code.
@@ -51,6 +56,8 @@ private:
     int _failures = 0;
     int _snapshots = 0;
     int _nextTouchId = 1;
+    int _spins = 0;
+    double _wins = 0.0;
 };
 
 }  // namespace host

@@ -10,6 +10,9 @@
 //   expect-scene NAME       the running scene, or its first child, is of that class
 //   expect-log TEXT         a line containing TEXT has been logged since the session started
 //   echo TEXT               print a line
+//   open-stage TAG          open a machine by its theme tag the way the lobby does (Tools::openStage)
+//   spin N                  on the open machine, press the spin operation N times; each press waits until the
+//                           machine is idle, then runs the clock until that spin's end-of-spin notification
 
 #include <string>
 #include <vector>

@@ -1,8 +1,32 @@
 #include "stage/BaseStage.h"
 
+#include <sys/time.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <new>
+
+#include "app/GameApplication.h"
+#include "base/Director.h"
+#include "base/NotificationCenter.h"
+#include "data/AppSettings.h"
+#include "data/Dictionary.h"
+#include "data/String.h"
+#include "net/HttpResponse.h"
 #include "net/SmartLogger.h"
 #include "net/TaskManager.h"
 #include "nodes/Scene.h"
+#include "stage/ExperienceFactorService.h"
+#include "stage/LastSpinResultData.h"
+#include "stage/PositionSetting.h"
+#include "stage/StageSetting.h"
+#include "stage/SymbolRatesService.h"
+#include "stage/SymbolRatesTable.h"
+#include "stage/SymbolSprite.h"
+#include "store/PromotionsManager.h"
+#include "store/RotatingEventsService.h"
+#include "tools/StageFactoryTable.h"
 #include "tools/Tools.h"
 
 using namespace qx;
@@ -11,15 +35,34 @@ int g_eSpinType = 0;
 int g_eBetCurrencyType = 0;
 bool g_isInTournament = false;
 bool g_isInChallenge = false;
+int g_nSpinCount = 0;
+
+const int nStopArray[kReelStopSteps] = {30, 26, 22, 18, 14, 10, 5, -1, -3, -5, -7, -9};
 
 BaseStage* BaseStage::s_instance = nullptr;
+
+namespace {
+
+long millisecondsBetween(const timeval& from, const timeval& to) {
+    const long seconds = static_cast<long>(to.tv_sec - from.tv_sec);
+    const long micros = static_cast<long>(to.tv_usec - from.tv_usec);
+    return static_cast<long>(seconds * 1000.0 + micros / 1000.0 + 0.5);
+}
+
+}  // namespace
+
+BaseStage::BaseStage() {
+    for (int i = 0; i < kReelStopSteps; ++i) m_nStopArray[i] = nStopArray[i];
+}
 
 Scene* BaseStage::scene() {
     Scene* scene = Scene::create();
     BaseStage* stage = BaseStage::create();
-    if (!scene || !stage) {
-        SmartLogger::log("BaseStage::scene - cannot build the stage");
-        return scene;
+    if (!scene) return nullptr;
+    if (!stage) {
+        // Nothing to show: the caller stays where it is instead of running an empty screen.
+        SmartLogger::log("BaseStage::scene - the stage of %s cannot open", g_sCurrentTheme.c_str());
+        return nullptr;
     }
     scene->addChild(stage);
     return scene;
@@ -35,18 +78,340 @@ BaseStage* BaseStage::Instance() {
 
 bool BaseStage::init() {
     if (!Layer::init()) return false;
-    _themeTag = g_sCurrentTheme;
+
+    m_fLabelScale = Tools::isHighRes() ? 1.f : 0.5f;
+    m_sThemeTag = g_sCurrentTheme;
     g_isInTournament = false;
     s_instance = this;
+    setShouldOverrideBalanceDisplay(false);
+
+    m_eBetCurrencyType = AppSettings::getCurrencyBetForTheme(m_sThemeTag);
+    setCurrentBetCurrencyType(m_eBetCurrencyType);
+
+    initSymbolRatesService();
+    initExperienceFactorService();
+    pollServerForFlyingGemMachines();
+    AppSettings::pollServerForSpinSpeedVariablesForTheme();
+
+    setTouchEnabled(true);
+    setKeypadEnabled(true);
+    const int previousPageState = g_nPageState;
+    g_nPageState = 3;
+    m_dLastWin = 0.0;
+    m_fExternalWinMultiplier = 1.f;
+    m_nExternalFreeSpinsAddition = 0;
+    m_bIsVipLoungeTheme = AppSettings::isVipLoungeTheme(m_sThemeTag);
+
+    PositionSetting::defineUserDefaults();
+    StageSetting::defineUserDefaults();
+
+    timeval started{};
+    gettimeofday(&started, nullptr);
+    SmartLogger::log("BaseStage::init 1");
+
+    // A machine without a readable definition has no reels, symbols or lines to play: it does not open. A
+    // screen without reels (or a tag that is no slot machine) whose own class is still to come stands in as
+    // the plain stage without one.
+    if (loadLineSystemInfo()) {
+        initInfo();
+        initItemsLoad();
+    } else if (StageFactoryTable::screenForTheme(m_sThemeTag).reelStage && AppSettings::isMachine(m_sThemeTag)) {
+        SmartLogger::log("BaseStage::init - %s cannot open: its machine definition did not load", m_sThemeTag.c_str());
+        // The screen that asked for the machine stays, and so does its page.
+        if (s_instance == this) s_instance = nullptr;
+        g_nPageState = previousPageState;
+        return false;
+    } else {
+        SmartLogger::log("BaseStage::init - %s has no reels: the plain stage stands in without a definition",
+                         m_sThemeTag.c_str());
+    }
+    loadExperienceFactorFromServer();
+    loadLayers();
+    loadSymbolRatesFromServer();
+
+    SmartLogger::log("BaseStage::init 4");
+    setBtnStates(true);
+
+    if (AppSettings::is100LinesMachine(m_sThemeTag)) {
+        m_fBigWinFactor = 5.f;
+    } else if (m_sThemeTag == "arcade" || m_sThemeTag == "lady_claus") {
+        m_fBigWinFactor = 7.f;
+    } else if (m_sThemeTag == "elemental" || m_sThemeTag == "reel_sweet") {
+        m_fBigWinFactor = 10.f;
+    } else if (AppSettings::isAutoRaiseMinimumBetGemBarMachine(m_sThemeTag)) {
+        m_fBigWinFactor = 7.f;
+    } else {
+        m_fBigWinFactor = 1.f;
+    }
+    SmartLogger::log("BaseStage::init 5");
+
+    // The collect-bonus countdown is not scheduled here: GameConstants ticks it for the whole process, and a
+    // second tick source would count it down twice as fast while a machine is open.
+
+    Tools::logEvent(m_sThemeTag + "-Machine");
+    SmartLogger::log("BaseStage::init 6 - END");
+    timeval ended{};
+    gettimeofday(&ended, nullptr);
+    Tools::logEvent(m_sThemeTag + "-Machine");
+
+    preloadAllEffects();
+
+    if (m_pLastSpinResultData) m_pLastSpinResultData->release();
+    m_pLastSpinResultData = LastSpinResultData::create();
+    if (m_pLastSpinResultData) m_pLastSpinResultData->retain();
+
+    SmartLogger::log("entered machine: %s", m_sThemeTag.c_str());
+    SmartLogger::log("[ User level: %d - Balance: %.2f - Gems: %d - Black Diamonds: %lld]", g_nLevel, g_rMyBalance,
+                     static_cast<int>(g_rMyGems), static_cast<long long>(g_rMyBlackDiamonds));
+
+    addEditableInfoScreen();
+
+    // First-run guidance on the first machine: shown once, the flag is spent at once.
+    GameApplication* application = GameApplication::actionNode;
+    if (m_sThemeTag == "retro" && application && application->getShouldFireFirstExperieceInMachine()) {
+        application->setShouldFireFirstExperienceInMachine(false);
+        m_bIsFirstTimeExperienceDisplayed = true;
+    }
+
+    // The daily surprises of the rotating events, on their machine of the day, unless free spins wait there.
+    RotatingEventsService* events = RotatingEventsService::sharedRotatingEventsService();
+    const bool freeSpinsWaiting = AppSettings::hasFreeSpinsForThemeTag(m_sThemeTag);
+    if (events && !freeSpinsWaiting) {
+        if (m_sThemeTag == g_nLeprechaunThemeTag && !events->getLeprechaunThemeTag().empty() &&
+            !AppSettings::getSeenDailyLeprechaunPopup()) {
+            dispDailyLeprechaunPopup();
+        }
+        if (m_sThemeTag == g_nHotMachineThemeTag && !events->getHotMachineThemeTag().empty()) {
+            dispBurningWinBar();
+            if (!AppSettings::getSeenDailyHotMachinePopup()) dispDailyHotMachinePopup();
+        }
+        if (!events->getMiniJackpotThemeTag().empty() && events->getMiniJackpotThemeTag() == m_sThemeTag &&
+            !AppSettings::getSeenRotatingJackpotInstructions() && !AppSettings::isRotatingJackpotDisable(m_sThemeTag)) {
+            dispRotatingJackpotPopupWithPaytable(false);
+        }
+    }
+
+    preloadSymbolAnimationsOnTheme(m_sThemeTag);
+
+    NotificationCenter* center = NotificationCenter::getInstance();
+    center->addObserver(this, notification_selector(BaseStage::updateLevelLabel), "GIFT_ADDED_EVENT");
+    center->addObserver(this, notification_selector(BaseStage::removeSymbolLayer),
+                        "ADVENTURE_MAP_FIRST_TIME_EXPERIENCE_SCREEN_7");
+
+    PromotionsManager::getPromotionsManager()->getPromoByPlacement("entered_machine");
+    setScatterBackgroundSoundDefaultState();
+    center->postNotification("BASESTAGE_ENTERED_MACHINE");
+
+    if (isLineLockedByDefinition()) {
+        m_bLinesLocked = true;
+        lockLines();
+    }
+
+    registerNotifications();
+    logUserActivity();
+
+    // The first visit of a machine that bets gems or black diamonds explains the bet.
+    if (m_eBetCurrencyType == 2 && !AppSettings::getDidSeeBetWithBlackDiamondsWinCoinsPopupForStage(m_sThemeTag)) {
+        showBetWithBlackDiamondsPrompt();
+    } else if (m_eBetCurrencyType == 1 && !AppSettings::getDidSeeBetWithGemWinCoinsPopupForStage(m_sThemeTag)) {
+        showBetWithGemPrompt();
+    }
+    manageSpecialEvents();
+
+    if (m_sThemeTag == "latino" || m_sThemeTag == "mad_scatter" || m_sThemeTag == "christmas2016" ||
+        m_sThemeTag == "luxurious_ladies" || AppSettings::isInstantJackpotMachine(m_sThemeTag) ||
+        m_eBetCurrencyType == 2) {
+        removeJackpotBar();
+    }
+
+    SmartLogger::log("BaseStage init time: %ld ms", millisecondsBetween(started, ended));
     return true;
 }
 
 BaseStage::~BaseStage() {
     if (s_instance == this) s_instance = nullptr;
+    NotificationCenter::getInstance()->removeAllObservers(this);
+    unscheduleAllSelectors();
+    releaseMachineInfo();
+    for (int reel = 0; reel < kReelCount; ++reel) {
+        for (int position = 0; position < kMaxReelLength; ++position) {
+            if (m_pReelSymbols[reel][position]) m_pReelSymbols[reel][position]->release();
+            m_pReelSymbols[reel][position] = nullptr;
+        }
+    }
+    if (m_pLastSpinResultData) m_pLastSpinResultData->release();
+    if (m_pSymbolRatesService) m_pSymbolRatesService->release();
+    if (m_pExperienceFactorService) m_pExperienceFactorService->release();
+    m_pLastSpinResultData = nullptr;
+    m_pSymbolRatesService = nullptr;
+    m_pExperienceFactorService = nullptr;
 }
 
-void BaseStage::setBet(float bet) {
-    _bet = bet;
+void BaseStage::onEnter() {
+    Layer::onEnter();
+    // The stage keeps itself alive while it is on screen; onExit gives the reference back. Taken here and
+    // not in init, so that a stage that is never shown is still freed.
+    if (!m_bSelfRetained) {
+        retain();
+        m_bSelfRetained = true;
+    }
+}
+
+void BaseStage::onEnterTransitionDidFinish() {
+    Layer::onEnterTransitionDidFinish();
+    PromotionsManager* promotions = PromotionsManager::getPromotionsManager();
+    // Offers waiting for the machine may appear now, below the machine's popups.
+    promotions->enableDisplay();
+    promotions->dequeuePromotionsUnderAfterTransition(this, 28);
+}
+
+void BaseStage::onExit() {
+    unregisterNotifications();
+    Dictionary* info = Dictionary::create();
+    info->setObject(String::create(m_sThemeTag), "theme");
+    NotificationCenter* center = NotificationCenter::getInstance();
+    center->postNotification("BASESTAGE_EXITED_MACHINE_WITH_THEME_TAG", info);
+    center->postNotification("BASESTAGE_EXITED_MACHINE");
+    unloadAllEffects();
+    Layer::onExit();
+    if (m_bSelfRetained) {
+        m_bSelfRetained = false;
+        // The last line: the stage may be freed here.
+        release();
+    }
+}
+
+void BaseStage::registerNotifications() {
+    NotificationCenter* center = NotificationCenter::getInstance();
+    center->addObserver(this, notification_selector(BaseStage::onBetChanged), "BASESTAGE_CHANGED_BET_EVENT");
+    center->addObserver(this, notification_selector(BaseStage::removeSymbolLayer), "VIP_CLOSE_INFO_SCREEN");
+}
+
+void BaseStage::unregisterNotifications() {
+    NotificationCenter* center = NotificationCenter::getInstance();
+    center->removeObserver(this, "GIFT_ADDED_EVENT");
+    center->removeObserver(this, "ADVENTURE_MAP_FIRST_TIME_EXPERIENCE_SCREEN_7");
+    center->removeObserver(this, "BASESTAGE_CHANGED_BET_EVENT");
+    center->removeObserver(this, "VIP_CLOSE_INFO_SCREEN");
+    if (!m_sThemeTag.empty()) center->removeObserver(this, m_sThemeTag);
+}
+
+// ---- odds and experience factor -----------------------------------------------------------------------
+
+void BaseStage::initSymbolRatesService() {
+    const bool mega = AppSettings::isMegaFreeSpinsMachine(m_sThemeTag);
+    SymbolRatesService* service =
+        SymbolRatesService::createWithOddsType(mega ? ODDS_TYPE_MEGA_FREE_SPINS : ODDS_TYPE_DEFAULT);
+    if (!service) {
+        SmartLogger::log("BaseStage::initSymbolRatesService - no odds service for %s", m_sThemeTag.c_str());
+        return;
+    }
+    // createWithOddsType hands over one reference, kept until the service is replaced or the stage goes.
+    if (mega) service->setShouldOverrideServerOdds(true);
+    if (m_pSymbolRatesService) m_pSymbolRatesService->release();
+    m_pSymbolRatesService = service;
+}
+
+void BaseStage::initExperienceFactorService() {
+    if (m_pExperienceFactorService) m_pExperienceFactorService->release();
+    // create() hands over the only reference.
+    m_pExperienceFactorService = ExperienceFactorService::create();
+}
+
+void BaseStage::loadExperienceFactorFromServer() {
+    if (m_pExperienceFactorService) m_pExperienceFactorService->tryLoadingExperienceFactorFromServer();
+}
+
+void BaseStage::loadSymbolRatesFromServer() {
+    NotificationCenter* center = NotificationCenter::getInstance();
+    center->postNotification("BASESTAGE_POLL_SERVER_ODDS_EVENT");
+    if (!m_pSymbolRatesService) return;
+    m_pSymbolRatesService->setOddsRequestLines(m_nNumberOfBetLines);
+
+    char coins[64];
+    char score[32];
+    char bet[64];
+    std::snprintf(coins, sizeof coins, "%.1f", g_rMyBalance);
+    std::snprintf(score, sizeof score, "%d", static_cast<int>(std::lround(g_rSumTotalBet)));
+    std::snprintf(bet, sizeof bet, "%.1f", static_cast<double>(static_cast<float>(m_dBet)));
+    std::map<std::string, std::string> params = AppSettings::getDefaultServerParams();
+    params["coins"] = coins;
+    params["score"] = score;
+    params["bet"] = bet;
+    params["lines"] = std::to_string(m_nNumberOfBetLines);
+    params["openid"] = Tools::getIMEI();
+    params["spinssincelaunch"] = std::to_string(g_nSpinCount);
+    params["theme"] = g_sCurrentTheme;
+    params["currency"] = m_eBetCurrencyType == 1 ? "gems" : "coins";
+    params["odds_id"] = m_pSymbolRatesService->getOddsID();
+    params["is_constant_reel_machine"] = AppSettings::isConstantReelsStage(g_sCurrentTheme) ? "1" : "0";
+
+    // The hub posts the reply under the theme tag; the stage observes it only while it is open, so a reply
+    // that comes after the machine was left reaches nobody.
+    if (!center->isObserving(this, m_sThemeTag)) {
+        center->addObserver(this, notification_selector(BaseStage::responseLoadSymbolRates), m_sThemeTag);
+    }
+    TaskManager* hub = TaskManager::getTaskManager();
+    hub->requestServerConstants(g_baseApiUrl + "getgameconstants.php", Tools::mapToPOST(params), m_sThemeTag, hub,
+                                callfuncO_selector(TaskManager::postNotificationResponse));
+}
+
+void BaseStage::responseLoadSymbolRates(Ref* reply) {
+    auto* response = dynamic_cast<HttpResponse*>(reply);
+    if (!response || !m_pSymbolRatesService) return;
+    if (response->getStatus() == 200) {
+        // The reading of the server's odds comes with the server-odds service; until then the odds in force
+        // stay.
+        SmartLogger::log("BaseStage::responseLoadSymbolRates - odds reply for %s kept for later", m_sThemeTag.c_str());
+        return;
+    }
+    // A failed request: the machine plays its compiled-in odds.
+    SymbolRatesService* service = m_pSymbolRatesService;
+    service->setShouldOverrideServerOdds(true);
+    if (service->getOddsRequestLines() > 9) {
+        service->loadDefaultOddsFromSymbolRatesArray(SymbolRatesTable::standardBaseTable());
+    } else {
+        service->setOddsID("DEFAULT-E");
+        Dictionary* info = Dictionary::create();
+        info->setObject(String::create("DEFAULT-E"), "oddsID");
+        NotificationCenter::getInstance()->postNotification("EVENT_SET_SYMBOL_ODDS_FOR_MACHINE", info);
+        service->loadDefaultOddsFromSymbolRatesArray(SymbolRatesTable::lowLinesBaseTable());
+    }
+    service->resetFeatureParamsAfterFailedRequest();
+    if (service->getOddsType() == ODDS_TYPE_RETRO) service->loadDefaultRatesForRetroStyleMachine();
+    SmartLogger::log("BaseStage::responseLoadSymbolRates - %s: the odds request failed (%d), compiled-in odds",
+                     m_sThemeTag.c_str(), static_cast<int>(response->getStatus()));
+    NotificationCenter::getInstance()->postNotification("SYMBOL_RATES_LOADED_FROM_SERVER_FAILURE");
+}
+
+bool BaseStage::isLineLockedByDefinition() {
+    Dictionary* info = getMachineInfo();
+    String* value = info ? dynamic_cast<String*>(info->objectForKey("IsLineLocked")) : nullptr;
+    if (!value) return false;
+    return value->getString() == "true" || value->getString() == "YES";
+}
+
+std::string BaseStage::getCurrentOddsID() {
+    return m_pSymbolRatesService ? m_pSymbolRatesService->getOddsID() : "NO_ODDS";
+}
+
+// ---- small operations of the lifecycle ------------------------------------------------------------------
+
+void BaseStage::onFirstExperienceSpinPressed(Ref*) {
+    m_bIsFirstTimeExperienceDisplayed = false;
+    onSpinPressed(nullptr);
+}
+
+void BaseStage::setScatterBackgroundSoundDefaultState() {
+    m_nScatterMusicState = Tools::isStageFolderContainsAsset("spin_scatter.mp3", m_sThemeTag) ? 1 : 0;
+}
+
+void BaseStage::displayJackpotBar() {
+    m_bJackpotBarShown = true;
+}
+
+void BaseStage::removeJackpotBar() {
+    m_bJackpotBarShown = false;
 }
 
 void BaseStage::setBtnStates(bool enabled) {
@@ -55,7 +420,8 @@ void BaseStage::setBtnStates(bool enabled) {
 
 void BaseStage::simulateFreeSpinsWin(int count) {
     if (count <= 0) return;
-    _freeSpinsLeft += count;
+    m_nFreeSpinsLeft += count;
+    m_bFreeSpinMode = true;
     g_eSpinType = 1;
 }
 
@@ -63,15 +429,25 @@ void BaseStage::showAdminFreeSpins() {
     _showingAdminFreeSpins = true;
 }
 
-void BaseStage::continueFreeSpinIfNeeded(float) {
-    if (_freeSpinsLeft <= 0) return;
-    // The spin itself comes with the spin engine; until then a free spin is only counted off.
-    --_freeSpinsLeft;
-    ++_freeSpinsStarted;
-    SmartLogger::log("BaseStage::continueFreeSpinIfNeeded - free spin on %s, %d left", _themeTag.c_str(),
-                     _freeSpinsLeft);
+void BaseStage::reportLastSpin() {
+    if (m_pLastSpinResultData) reportLastSpin(m_pLastSpinResultData);
 }
 
 void BaseStage::reportLastSpin(LastSpinResultData* data) {
-    TaskManager::getTaskManager()->reportLastSpinResult(_themeTag, data);
+    TaskManager::getTaskManager()->reportLastSpinResult(m_sThemeTag, data);
+}
+
+void BaseStage::addToBalanceAndSave(double amount) {
+    g_rMyBalance += amount;
+    AppSettings::setBalance(g_rMyBalance);
+}
+
+void BaseStage::addToGemsAndSave(int64_t amount) {
+    g_rMyGems += amount;
+    AppSettings::setGems(g_rMyGems);
+}
+
+void BaseStage::addToBlackDiamondsAndSave(int64_t amount) {
+    g_rMyBlackDiamonds += amount;
+    AppSettings::setBlackDiamonds(g_rMyBlackDiamonds);
 }

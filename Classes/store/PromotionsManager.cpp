@@ -17,3 +17,18 @@ void PromotionsManager::getPromoByPlacement(const std::string& placement) {
 void PromotionsManager::enableDisplay() {
     SmartLogger::log("PromotionsManager::enableDisplay");
 }
+
+bool PromotionsManager::isAnyPromoReady() const {
+    return false;
+}
+
+void PromotionsManager::dequeuePromotionsUnder(qx::Node* node, int z) {
+    (void)node;
+    (void)z;
+}
+
+void PromotionsManager::dequeuePromotionsUnderAfterTransition(qx::Node* node, int z) {
+    dequeuePromotionsUnder(node, z);
+}
+
+void PromotionsManager::resetReceivedPromotionsQueue() {}

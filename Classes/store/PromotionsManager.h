@@ -6,11 +6,24 @@
 
 #include "base/Ref.h"
 
+namespace qx {
+class Node;
+}  // namespace qx
+
 class PromotionsManager : public qx::Ref {
 public:
     static PromotionsManager* getPromotionsManager();
     void getPromoByPlacement(const std::string& placement);
     void enableDisplay();
+    // Received offers wait in a queue until a screen shows them. No offer is received yet, so the queue stays
+    // empty and these only keep their callers' order of calls.
+    bool isAnyPromoReady() const;
+    // Shows the next ready offer on the node at that z-order and takes it off the queue.
+    void dequeuePromotionsUnder(qx::Node* node, int z);
+    // The same once the scene transition has ended.
+    void dequeuePromotionsUnderAfterTransition(qx::Node* node, int z);
+    // Drops every received offer.
+    void resetReceivedPromotionsQueue();
 
 private:
     PromotionsManager() = default;

@@ -167,6 +167,8 @@ public:
     static bool isDownloadableFeature(std::string name);
     // Where full-screen backgrounds are placed: the centre of the 960-wide content area.
     static qx::Vec2 getPositionForBackgrounds();
+    // Half of the window's width beyond the 960-wide content area: the x of in-machine popups.
+    static float getLeftMargin();
     // An engine integer per key, returned with one reference the caller must release.
     static qx::Dictionary* intMapToDictionary(const std::map<std::string, int>& map);
 
@@ -177,6 +179,16 @@ public:
     static std::string mapToPOST(const std::map<std::string, std::string>& parameters);
     static std::string addToPOST(const std::string& body, const std::string& key, const std::string& value);
     static std::string addToPOST(const std::string& body, const std::string& fragment);
+
+    // ---- level-up coins and the server's minimum bets ---------------------------------------------
+    // The stored minimum-bet ladder is not empty.
+    static bool isUserInMinimumBetABTest();
+    // The whole coins a level-up to g_nLevel pays: 50 x level + 300 (times a level-up event's multiplier),
+    // plus a share of the level's experience for players with minimum bets.
+    static double getLevelUpBonusAmount();
+    // The coin bet index the server's ladder opens at g_nLevel; 0 for gems, black diamonds, no ladder or
+    // a ladder that is no JSON object. The bet index is not range-checked here: the stage checks it.
+    static int getMinBetIndexFromServer(int currency);
 
     // ---- wallet and machine history -------------------------------------------------------------
     // The stored value (not the global) plus the signed amount goes to the global and to the store.

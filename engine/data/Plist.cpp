@@ -20,6 +20,7 @@
 #include "data/Number.h"
 #include "data/String.h"
 #include "data/Values.h"
+#include "platform/FileUtils.h"
 
 namespace qx {
 
@@ -156,9 +157,11 @@ Ref* readDocument(const pugi::xml_document& doc, const pugi::xml_parse_result& p
     return result;
 }
 
+// A relative path is a name in the package or the writable folder, found as the file utilities find it.
 Ref* readFile(const std::string& path, Kind kind, const char* caller) {
     pugi::xml_document doc;
-    pugi::xml_parse_result parsed = doc.load_file(path.c_str(), kParseFlags);
+    const std::string located = FileUtils::getInstance()->fullPathForFilename(path);
+    pugi::xml_parse_result parsed = doc.load_file(located.c_str(), kParseFlags);
     return readDocument(doc, parsed, kind, caller, path);
 }
 

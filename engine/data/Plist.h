@@ -1,7 +1,8 @@
 #pragma once
 // XML property lists (Apple's format) on pugixml.
 //
-// Reading: nested <dict> and <array> become Dictionary and Array, keys in document order (a
+// Reading: a relative path is looked up like any package file (search paths, then the writable folder);
+// nested <dict> and <array> become Dictionary and Array, keys in document order (a
 // repeated key replaces the earlier value and takes the last place); every scalar becomes a String:
 // <string>, <integer>, <real>, <date> and <data> with their text as written, <true/> "1", <false/>
 // "0". A file that is missing, is not well-formed XML, is not a property list or whose top-level

@@ -17,6 +17,7 @@
 #include "data/Plist.h"
 #include "data/String.h"
 #include "data/Values.h"
+#include "platform/FileUtils.h"
 
 namespace qx {
 namespace {
@@ -323,6 +324,29 @@ TEST_F(PlistTest, ValuesWithoutATextFormAreLeftOutAndLogged) {
     EXPECT_EQ(back->keys(), (std::vector<std::string>{"a", "list"}));
     EXPECT_EQ(dynamic_cast<Array*>(back->objectForKey("list"))->count(), 1u);
     EXPECT_EQ(logLines.size(), 1u);
+}
+
+}  // namespace
+}  // namespace qx
+
+namespace qx {
+namespace {
+
+// A name relative to the package is found there, whatever the process's working folder is.
+TEST_F(PlistTest, RelativeNameIsLookedUpInThePackage) {
+    fs::create_directories(path("pkg/StageInfo"));
+    writeFile("pkg/StageInfo/m_info.plist", plist("<dict><key>MaxLineSystemNum</key><string>9</string></dict>"));
+    FileUtils* files = FileUtils::getInstance();
+    const std::string previousRoot = files->getPackageRoot();
+    files->setPackageRoot(path("pkg"));
+    files->purgeCachedEntries();
+    Dictionary* read = Plist::readDictionary("StageInfo/m_info.plist");
+    files->setPackageRoot(previousRoot);
+    files->purgeCachedEntries();
+    ASSERT_NE(read, nullptr);
+    auto* lines = dynamic_cast<String*>(read->objectForKey("MaxLineSystemNum"));
+    ASSERT_NE(lines, nullptr);
+    EXPECT_EQ(lines->getString(), "9");
 }
 
 }  // namespace

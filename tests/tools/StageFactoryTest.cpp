@@ -361,13 +361,13 @@ TEST_F(StageFactoryTest, PuzzleIsNotAttachedDuringAChallenge) {
 }
 
 TEST_F(StageFactoryTest, AdminFreeSpinsGoToTheNewMachineAndStartAfterTwoSeconds) {
-    storeAdminFreeSpins("dragon,casino", 10, 5000.0);
+    storeAdminFreeSpins("dragon,casino", 10, 2000.0);
     Tools::trasitToStage("casino");
     BaseStage* stage = BaseStage::Instance();
     ASSERT_NE(stage, nullptr);
     EXPECT_EQ(stage->getThemeTag(), "casino");
     EXPECT_EQ(stage->getFreeSpinsLeft(), 10);
-    EXPECT_FLOAT_EQ(stage->getBet(), 5000.f);
+    EXPECT_FLOAT_EQ(stage->getBet(), 2000.f);
     EXPECT_TRUE(stage->isShowingAdminFreeSpins());
     EXPECT_FALSE(stage->areButtonsEnabled());
     EXPECT_EQ(storedAdminFreeSpins(), "") << "used up";
@@ -377,8 +377,9 @@ TEST_F(StageFactoryTest, AdminFreeSpinsGoToTheNewMachineAndStartAfterTwoSeconds)
     EXPECT_EQ(stage->getFreeSpinsStarted(), 0);
     advanceSeconds(0.2);
     EXPECT_EQ(stage->getFreeSpinsStarted(), 1);
-    advanceSeconds(3.0);
-    EXPECT_EQ(stage->getFreeSpinsStarted(), 1) << "scheduled once";
+    advanceSeconds(5.0);
+    EXPECT_GE(stage->getFreeSpinsStarted(), 2) << "each free spin starts the next when it ends";
+    EXPECT_LT(stage->getFreeSpinsLeft(), 10);
 }
 
 TEST_F(StageFactoryTest, AdminFreeSpinsThatGrantNothingStayStored) {

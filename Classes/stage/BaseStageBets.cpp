@@ -1,0 +1,452 @@
+// Bets, lines and bet currencies of the stage.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "app/GameApplication.h"
+#include "base/NotificationCenter.h"
+#include "data/AppSettings.h"
+#include "data/Dictionary.h"
+#include "data/String.h"
+#include "data/Values.h"
+#include "net/SmartLogger.h"
+#include "nodes/Node.h"
+#include "stage/BaseStage.h"
+#include "tools/AnalyticX.h"
+#include "tools/SoundHelper.h"
+#include "tools/Tools.h"
+
+using namespace qx;
+
+const float nBetArray[kCoinBetCount] = {1,      2,       5,       10,       20,        50,          100,
+                                        200,    500,     1000,    2000,     10000,     50000,       100000,
+                                        500000, 1000000, 5000000, 50000000, 500000000, 5000000000.f};
+const float nGemBetArray[kGemBetCount] = {1, 3, 5, 10, 15, 20, 30, 40, 50, 75, 100, 1000, 10000, 100000};
+const float nBlackDiamondBetArray[kBlackDiamondBetCount] = {1, 3, 5, 10, 15, 20, 30, 40, 50, 75, 100};
+const int nLevelRaiseBetArray[kCoinBetCount] = {1,  2,  2,  3,  4,   5,   7,   9,   13,  16,
+                                                30, 40, 50, 70, 100, 150, 200, 250, 300, 400};
+
+namespace {
+
+// The table of a bet currency and its size; a null table for an unknown currency.
+const float* betTable(int currency, int& count) {
+    switch (currency) {
+        case 0:
+            count = kCoinBetCount;
+            return nBetArray;
+        case 1:
+            count = kGemBetCount;
+            return nGemBetArray;
+        case 2:
+            count = kBlackDiamondBetCount;
+            return nBlackDiamondBetArray;
+        default:
+            count = 0;
+            return nullptr;
+    }
+}
+
+const char* currencyName(int currency) {
+    switch (currency) {
+        case 1:
+            return "gems";
+        case 2:
+            return "black_diamonds";
+        default:
+            return "coins";
+    }
+}
+
+void showNode(Node* node, bool visible) {
+    if (node) node->setVisible(visible);
+}
+
+void postBetChanged() {
+    NotificationCenter::getInstance()->postNotification("BASESTAGE_CHANGED_BET_EVENT");
+}
+
+}  // namespace
+
+float BaseStage::getBetForIndex(int index) {
+    if (index < 0 || index >= kCoinBetCount) {
+        SmartLogger::log("BaseStage::getBetForIndex - index %d outside the coin bets", index);
+        return 0.f;
+    }
+    return nBetArray[index];
+}
+
+float BaseStage::getGemBetForIndex(int index) {
+    if (index < 0 || index >= kGemBetCount) {
+        SmartLogger::log("BaseStage::getGemBetForIndex - index %d outside the gem bets", index);
+        return 0.f;
+    }
+    return nGemBetArray[index];
+}
+
+std::vector<float> BaseStage::getBetArray() {
+    int count = 0;
+    const float* table = betTable(m_eBetCurrencyType, count);
+    return table ? std::vector<float>(table, table + count) : std::vector<float>();
+}
+
+void BaseStage::calcBet() {
+    int count = 0;
+    const float* table = betTable(m_eBetCurrencyType, count);
+    if (!table || m_nBetIndex < 0 || m_nBetIndex >= count) {
+        SmartLogger::log("BaseStage::calcBet - bet index %d outside the table of currency %d", m_nBetIndex,
+                         m_eBetCurrencyType);
+        return;
+    }
+    m_dBet = table[m_nBetIndex];
+    calculateTotalBet();
+}
+
+void BaseStage::calculateTotalBet() {
+    if (m_eBetCurrencyType == 1) {
+        // The coin value of the gem bet, for the win tiers and the level progress.
+        m_dTotalBet = m_dBet * 10000.0;
+    } else {
+        m_dTotalBet = m_dBet * m_nNumberOfBetLines;
+    }
+}
+
+double BaseStage::getTotalBetByCurrency() {
+    switch (m_eBetCurrencyType) {
+        case 0:
+        case 2:
+            return m_dTotalBet;
+        case 1:
+            return m_dBet;
+        default:
+            return -1.0;
+    }
+}
+
+double BaseStage::getBalanceByCurrency() {
+    switch (m_eBetCurrencyType) {
+        case 0:
+            return g_rMyBalance;
+        case 1:
+            return static_cast<double>(g_rMyGems);
+        case 2:
+            return static_cast<double>(g_rMyBlackDiamonds);
+        default:
+            return -1.0;
+    }
+}
+
+double BaseStage::getLineBetInCurrentCurrency() {
+    if (m_eBetCurrencyType == 1) {
+        return m_nNumberOfBetLines > 0 ? m_dBet * 10000.0 / m_nNumberOfBetLines : 0.0;
+    }
+    return m_dBet;
+}
+
+void BaseStage::setBet(float value) {
+    int count = 0;
+    const float* table = betTable(m_eBetCurrencyType, count);
+    for (int i = 0; table && i < count; ++i) {
+        if (table[i] == value) {
+            m_nBetIndex = i;
+            calcBet();
+            dispLabelInfo();
+        }
+    }
+    postBetChanged();
+}
+
+void BaseStage::setBetIndexWithouNotification(int index) {
+    int count = 0;
+    const float* table = betTable(m_eBetCurrencyType, count);
+    if (!table || index < 0 || index >= count) return;
+    m_nBetIndex = index;
+    calcBet();
+    dispLabelInfo();
+}
+
+void BaseStage::setBetIndex(int index) {
+    setBetIndexWithouNotification(index);
+    postBetChanged();
+}
+
+void BaseStage::setCurrentBetCurrencyType(int currency) {
+    m_eBetCurrencyType = currency;
+    g_eBetCurrencyType = currency;
+}
+
+void BaseStage::calcMinBetIdx() {
+    int limit = 0;
+    betTable(m_eBetCurrencyType, limit);
+
+    // The machine's own minimum: the definition's "MinBetIndex", else the stored minimum of the machine.
+    const int stored = machineMinBetIndexFromSettings();
+    int machine = stored;
+    int fromDefinition = 0;
+    if (getMinBetIndexFromDefinition(fromDefinition)) machine = fromDefinition;
+    if (machine >= limit || machine < 0) {
+        SmartLogger::log("minBetStageIndex %d is invalid!!!", machine);
+        machine = stored;
+    }
+
+    int challenge = 0;
+    if (g_isInChallenge) {
+        challenge = challengeMinBetIndex();
+        if (challenge >= limit || challenge < 0) {
+            SmartLogger::log("minBetChallengeIndex '%d' is invalid!!!", challenge);
+            challenge = 0;
+        }
+    }
+
+    int server = minBetIndexFromServer();
+    if (server >= limit || server < 0) server = 0;
+
+    m_nMinBetIndex = std::max(machine, std::max(server, challenge));
+}
+
+void BaseStage::calcMaxBetIdx() {
+    switch (m_eBetCurrencyType) {
+        case 2:
+            m_nMaxBetIndex = kBlackDiamondBetCount - 1;
+            break;
+        case 1:
+            m_nMaxBetIndex = kGemBetCount - 1;
+            break;
+        case 0: {
+            int highest = 0;
+            for (int i = 0; i < kCoinBetCount; ++i) {
+                if (nLevelRaiseBetArray[i] <= g_nLevel) highest = i;
+            }
+            m_nMaxBetIndex = highest;
+            break;
+        }
+        default:
+            break;
+    }
+    if (m_nMaxBetIndex < m_nMinBetIndex) m_nMaxBetIndex = m_nMinBetIndex;
+    NotificationCenter::getInstance()->postNotification("BASESTAGE_CALCULATED_MAX_BET_INDEX_EVENT");
+}
+
+void BaseStage::calcLevelPointTh() {
+    GameApplication* application = GameApplication::actionNode;
+    const float needed = application ? application->getNeededScoreForNextLevel() : 0.f;
+    m_fLevelPointTh = needed > 0.f ? needed : 200.f;
+}
+
+void BaseStage::setAllBetsOpenWithMinBetIndex(int minIndex) {
+    m_nMaxBetIndex = kCoinBetCount - 1;
+    const int wanted = std::max(minIndex, 0);
+    m_nMinBetIndex = std::max(m_nMinBetIndex, wanted);
+    if (m_nBetIndex < m_nMinBetIndex) m_nBetIndex = m_nMinBetIndex;
+    calcBet();
+    dispLabelInfo();
+}
+
+void BaseStage::setBetButtons(Node* plus, Node* plusLocked, Node* minus, Node* minusDisabled) {
+    m_pBetPlusButton = plus;
+    m_pBetPlusButtonLocked = plusLocked;
+    m_pBetMinusButton = minus;
+    m_pBetMinusButtonInactive = minusDisabled;
+}
+
+void BaseStage::showBetPlusTwin(bool locked) {
+    m_bBetPlusLockedShown = locked;
+    showNode(m_pBetPlusButton, !locked);
+    showNode(m_pBetPlusButtonLocked, locked);
+}
+
+void BaseStage::showBetMinusTwin(bool disabled) {
+    m_bBetMinusDisabledShown = disabled;
+    showNode(m_pBetMinusButton, !disabled);
+    showNode(m_pBetMinusButtonInactive, disabled);
+}
+
+void BaseStage::onBetPlus(Ref*) {
+    if (!isContinueProcess()) return;
+    const int old = m_nBetIndex;
+    ++m_nBetIndex;
+    if (m_nMaxBetIndex < m_nMinBetIndex) m_nMaxBetIndex = m_nMinBetIndex;
+    if (old >= m_nMaxBetIndex) {
+        m_nBetIndex = m_nMaxBetIndex;
+        showBetPlusTwin(true);
+        return;
+    }
+    showBetPlusTwin(false);
+    calcBet();
+    dispLabelInfo();
+    SmartLogger::log("User clicked btnBetPlus, Bet changed to %.1f", m_dBet);
+    postBetChanged();
+    playButtonSound(true);
+    animateLinesMessage();
+    processJackpotEligiblity();
+}
+
+void BaseStage::onBetMinus(Ref*) {
+    if (!isContinueProcess()) return;
+    const int old = m_nBetIndex;
+    --m_nBetIndex;
+    if (old <= m_nMinBetIndex) {
+        m_nBetIndex = m_nMinBetIndex;
+        showBetMinusTwin(true);
+        return;
+    }
+    showBetPlusTwin(false);
+    calcBet();
+    dispLabelInfo();
+    SmartLogger::log("User clicked btnBetMinus, Bet changed to %.1f", m_dBet);
+    postBetChanged();
+    playButtonSound(false);
+    animateLinesMessage();
+    processJackpotEligiblity();
+}
+
+void BaseStage::onMaxBet() {
+    if (!isContinueProcess()) return;
+    Dictionary* parameters = Dictionary::create();
+    parameters->setObject(String::create(currencyName(m_eBetCurrencyType)), "bet_currency_type");
+    char original[64];
+    std::snprintf(original, sizeof original, "%.0f", getTotalBetByCurrency());
+    parameters->setObject(String::create(original), "original_bet");
+    AnalyticX::reportQXEvent("MAXBET_PRESS", getCurrentOddsID(), "parameters", parameters);
+
+    showBetPlusTwin(true);
+    m_nBetIndex = m_nMaxBetIndex;
+    calcBet();
+    dispLabelInfo();
+    // The highest bet the balance pays, never below the minimum.
+    while (getBalanceByCurrency() < getTotalBetByCurrency() && m_nBetIndex > m_nMinBetIndex) {
+        --m_nBetIndex;
+        calcBet();
+        dispLabelInfo();
+    }
+    if (m_nBetIndex >= 1) showBetMinusTwin(false);
+    SmartLogger::log("User clicked btnMaxBet, Bet changed to %.1f", m_dBet);
+    postBetChanged();
+    NotificationCenter::getInstance()->postNotification("BASESTAGE_MAX_BET_BUTTON_PRESSED_EVENT");
+    processJackpotEligiblity();
+}
+
+void BaseStage::onBet(Ref*) {
+    if (!isContinueProcess() || m_bIsVipLoungeTheme) return;
+    const int old = m_nBetIndex;
+    ++m_nBetIndex;
+    if (old >= m_nMaxBetIndex) m_nBetIndex = m_nMinBetIndex;
+    calcBet();
+    dispLabelInfo();
+    char text[64];
+    std::snprintf(text, sizeof text, "Bet changed to %.1f", m_dBet);
+    Tools::logEvent(text);
+    playButtonSound(true);
+    processJackpotEligiblity();
+}
+
+void BaseStage::updateButtonsBetState() {
+    updateBetMinusButtonState();
+    updateBetPlusButtonState();
+}
+
+void BaseStage::updateBetPlusButtonState() {
+    showBetPlusTwin(!(isContinueProcess() && m_nBetIndex < m_nMaxBetIndex));
+}
+
+void BaseStage::updateBetMinusButtonState() {
+    showBetMinusTwin(!(isContinueProcess() && m_nBetIndex > m_nMinBetIndex));
+}
+
+bool BaseStage::isBetPlusLockShouldAppear() {
+    if (m_nMaxBetIndex < m_nMinBetIndex) return m_eBetCurrencyType == 1 && m_nBetIndex < kCoinBetCount - 1;
+    return m_eBetCurrencyType == 0 && m_nBetIndex == m_nMaxBetIndex && m_nBetIndex < kCoinBetCount - 1;
+}
+
+void BaseStage::changeLinesTo(int lines, bool withLog) {
+    onMatchDisp(0.f);
+    m_nNumberOfBetLines = lines;
+    if (withLog) {
+        char text[64];
+        std::snprintf(text, sizeof text, "Lines changed to %i", lines);
+        Tools::logEvent(text);
+    }
+    calculateTotalBet();
+    nonVisibleLineSys();
+    dispLineSysInfo(lines);
+    dispLabelInfo();
+    dispLineInfos();
+}
+
+void BaseStage::onLinePlus(Ref*) {
+    if (!isContinueProcess() || getMaxLinesForBets() < 1) return;
+    const int lines = std::min(m_nNumberOfBetLines + 1, getMaxLinesForBets());
+    playButtonSound(lines != 1);
+    changeLinesTo(lines, false);
+}
+
+void BaseStage::onLineMinus(Ref*) {
+    if (!isContinueProcess() || getMaxLinesForBets() < 1) return;
+    const int lines = std::max(m_nNumberOfBetLines - 1, 1);
+    playButtonSound(false);
+    changeLinesTo(lines, false);
+}
+
+void BaseStage::onLine(Ref*) {
+    if (!isContinueProcess() || m_bLinesLocked || getMaxLinesForBets() < 1) return;
+    int lines = m_nNumberOfBetLines + 1;
+    if (lines > getMaxLinesForBets()) lines = 1;
+    playButtonSound(lines != 1);
+    changeLinesTo(lines, true);
+}
+
+void BaseStage::onMaxLine(Ref*) {
+    if (!isContinueProcess() || getMaxLinesForBets() < 1) return;
+    Tools::logEvent("max lines pressed");
+    m_nNumberOfBetLines = getMaxLinesForBets();
+    calculateTotalBet();
+    dispLabelInfo();
+    dispLineInfos();
+    onSpin(nullptr);
+}
+
+// ---- where the minimum bet comes from ----------------------------------------------------------------------
+
+int BaseStage::machineMinBetIndexFromSettings() {
+    return AppSettings::getMinBetIdxByStage(m_sThemeTag);
+}
+
+bool BaseStage::getMinBetIndexFromDefinition(int& index) {
+    Dictionary* info = getMachineInfo();
+    Ref* value = info ? info->objectForKey("MinBetIndex") : nullptr;
+    if (!value) return false;
+    if (auto* number = dynamic_cast<Integer*>(value)) {
+        index = number->getValue();
+        return true;
+    }
+    if (auto* text = dynamic_cast<String*>(value)) {
+        const std::string& s = text->getString();
+        int parsed = 0;
+        auto result = std::from_chars(s.data(), s.data() + s.size(), parsed);
+        if (result.ec != std::errc() || result.ptr != s.data() + s.size()) {
+            SmartLogger::log("minBetStageIndex '%s' is not a number", s.c_str());
+            // Not below any table's size: rejected by the caller with its log line.
+            index = kCoinBetCount;
+            return true;
+        }
+        index = parsed;
+        return true;
+    }
+    index = kCoinBetCount;
+    return true;
+}
+
+int BaseStage::minBetIndexFromServer() {
+    return Tools::getMinBetIndexFromServer(m_eBetCurrencyType);
+}
+
+int BaseStage::challengeMinBetIndex() {
+    return 0;
+}
+
+void BaseStage::playButtonSound(bool increase) {
+    SoundHelper* sound = getSharedSoundHelper();
+    if (!sound) return;
+    sound->playEffect(increase ? "Sound/AllSound/button_increase.mp3" : "Sound/AllSound/button_decrease.mp3");
+}

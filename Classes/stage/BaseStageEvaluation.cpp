@@ -1,0 +1,489 @@
+// BaseStage: payline, scatter and jackpot evaluation; win scoring and payment.
+//
+// The line walk is PaylineEvaluator's (it runs headless too); the special wins go through the stage's own
+// hooks (isEligibleToWinJackpot, symbolBehavesLikeJackpot, scatterCalculation, isValidSymbol ...) so that
+// machine classes can widen them.
+
+#include <cstdint>
+
+#include "base/NotificationCenter.h"
+#include "data/AppSettings.h"
+#include "data/Array.h"
+#include "data/Dictionary.h"
+#include "data/String.h"
+#include "data/SymbolType.h"
+#include "net/SmartLogger.h"
+#include "stage/BaseStage.h"
+#include "stage/LastSpinResultData.h"
+#include "stage/LineSystemInfo.h"
+#include "stage/PaylineEvaluator.h"
+#include "stage/RandomSource.h"
+#include "stage/SymbolInfo.h"
+#include "stage/SymbolRatesService.h"
+#include "stage/WinInfo.h"
+
+using namespace qx;
+
+namespace {
+
+constexpr const char* kJackpotWinAmountCalculatedEvent = "BASESTAGE_JACKPOT_WIN_AMOUNT_CALCULATED_EVENT";
+
+bool isSpecialWinType(int type) {
+    return type >= SCATTER_SYMBOL && type <= MYSTERYBOX_SYMBOL;
+}
+
+int winType(WinInfo* win) {
+    return win && win->getSymInfo() ? win->getSymInfo()->getNType() : RANDOM_SYMBOL;
+}
+
+WinInfo* addWin(Array* wins, SymbolInfo* symbol, int count, int line, const std::vector<int>& cells) {
+    WinInfo* win = WinInfo::create();
+    if (!win) return nullptr;
+    win->setSymInfo(symbol);
+    win->setNMatchNum(count);
+    win->setNLineIdx(line);
+    for (size_t k = 0; k < cells.size() && k < static_cast<size_t>(WinInfo::kSlots); ++k) {
+        win->setSlotIdx(static_cast<int>(k), cells[k]);
+    }
+    wins->addObject(win);
+    return win;
+}
+
+void postWithName(const char* name) {
+    Dictionary* info = Dictionary::create();
+    info->setObject(String::create(name), "notificationName");
+    NotificationCenter::getInstance()->postNotification(name, info);
+}
+
+}  // namespace
+
+void BaseStage::processMatchingSymbols() {
+    if (!m_pWinInfoArray) {
+        m_pWinInfoArray = Array::create();
+        m_pWinInfoArray->retain();
+    }
+    m_pWinInfoArray->removeAllObjects();
+    int grid[PaylineEvaluator::kCells];
+    getResultGrid(grid);
+
+    // Special symbols anywhere on the grid, listed per kind in cell order.
+    std::vector<int> mysteryCells, scatterCells, bonusCells, jackpotCells;
+    const bool jackpotEligible = isEligibleToWinJackpot();
+    m_nJackpotSymbolCount = 0;
+    for (int cell = 0; cell < PaylineEvaluator::kCells; ++cell) {
+        SymbolInfo* symbol = grid[cell] < 0 ? nullptr : getSymbolInfoAt(grid[cell]);
+        if (!symbol) continue;
+        const int type = symbol->getNType();
+        if (type == MYSTERYBOX_SYMBOL) {
+            mysteryCells.push_back(cell);
+        } else if (type == SCATTER_SYMBOL) {
+            scatterCells.push_back(cell);
+        } else if (type == BONUS_SYMBOL) {
+            bonusCells.push_back(cell);
+        } else if (symbolBehavesLikeJackpot(symbol) && jackpotEligible) {
+            jackpotCells.push_back(cell);
+            ++m_nJackpotSymbolCount;
+        }
+    }
+    m_nScatterCount = static_cast<int>(scatterCells.size());
+    std::vector<EvaluatedSymbol> table;
+    if (m_pSymbolInfoArray) {
+        table.reserve(m_pSymbolInfoArray->count());
+        for (Ref* object : *m_pSymbolInfoArray) {
+            SymbolInfo* symbol = static_cast<SymbolInfo*>(object);
+            const int type = symbol->getNType();
+            const int minimum = 6 - symbol->getNMatch();
+            if (type == SCATTER_SYMBOL) {
+                scatterCalculation(m_nScatterCount, symbol, scatterCells);
+            } else if (type == BONUS_SYMBOL) {
+                const int count = static_cast<int>(bonusCells.size());
+                if (count >= minimum && !isValidSymbol(BONUS_SYMBOL)) {
+                    addWin(m_pWinInfoArray, symbol, count, 1, bonusCells);
+                    makeSymbolLog(type);
+                    m_nBonusCount = count;
+                }
+            } else if (type == MYSTERYBOX_SYMBOL) {
+                const int count = static_cast<int>(mysteryCells.size());
+                if (count >= minimum && !isValidSymbol(MYSTERYBOX_SYMBOL)) {
+                    addWin(m_pWinInfoArray, symbol, count, 1, mysteryCells);
+                    makeSymbolLog(type);
+                }
+            } else if (type == JACKPOT_SYMBOL) {
+                jackpotCalculation(m_nJackpotSymbolCount, symbol, jackpotCells);
+            }
+            EvaluatedSymbol entry;
+            entry.type = type;
+            entry.match = symbol->getNMatch();
+            for (int k = 0; k < 4; ++k) entry.score[k] = symbol->returnScoreInfo(k);
+            table.push_back(entry);
+        }
+    }
+
+    // Line wins, left to right on each played payline.
+    PaylineEvaluator evaluator;
+    evaluator.setSymbols(table);
+    std::vector<std::array<int, PaylineEvaluator::kReels>> paylines;
+    if (m_pLineSystemInfoArray) {
+        paylines.reserve(m_pLineSystemInfoArray->count());
+        for (Ref* object : *m_pLineSystemInfoArray) {
+            LineSystemInfo* line = static_cast<LineSystemInfo*>(object);
+            std::array<int, PaylineEvaluator::kReels> cells{};
+            for (int reel = 0; reel < PaylineEvaluator::kReels; ++reel) cells[reel] = line->getLineSystemInfo(reel);
+            paylines.push_back(cells);
+        }
+    }
+    evaluator.setPaylines(paylines);
+    std::vector<GridWin> lineWins;
+    evaluator.evaluateLines(grid, m_nNumberOfBetLines, lineWins);
+    for (const GridWin& found : lineWins) {
+        SymbolInfo* symbol = getSymbolInfoAt(found.symbolIdx);
+        if (!symbol || isValidSymbol(symbol->getNType())) continue;
+        WinInfo* win = addWin(m_pWinInfoArray, symbol, found.matchNum, found.lineIdx, {});
+        if (win) win->setIsWildRun(found.wildRun);
+        makeSymbolLog(symbol->getNType());
+    }
+}
+
+void BaseStage::scatterCalculation(int count, SymbolInfo* symbol, const std::vector<int>& cells) {
+    if (!symbol || !m_pWinInfoArray) return;
+    if (count >= 6 - symbol->getNMatch() && !isValidSymbol(SCATTER_SYMBOL)) {
+        addWin(m_pWinInfoArray, symbol, count, 1, cells);
+        makeSymbolLog(symbol->getNType());
+    }
+}
+
+void BaseStage::jackpotCalculation(int count, SymbolInfo* symbol, const std::vector<int>& cells) {
+    if (!symbol || !m_pWinInfoArray) return;
+    if (count >= 6 - symbol->getNMatch() && isEligibleToWinJackpot() && !isValidSymbol(JACKPOT_SYMBOL)) {
+        addWin(m_pWinInfoArray, symbol, count, 1, cells);
+        makeSymbolLog(symbol->getNType());
+    }
+}
+
+bool BaseStage::isValidSymbol(int type) {
+    if (!isSpecialWinType(type) || !m_pWinInfoArray) return false;
+    for (Ref* object : *m_pWinInfoArray) {
+        if (winType(static_cast<WinInfo*>(object)) == type) return true;
+    }
+    return false;
+}
+
+void BaseStage::makeSymbolLog(int type) {
+    static const char* const kSpecialNames[] = {"SCATTER_SYMBOL", "BONUS_SYMBOL", "JACKPOT_SYMBOL", "MYSTERYBOX_SYMBOL",
+                                                "WILD_SYMBOL"};
+    if (type >= NORMAL_SYMBOL1 && type <= NORMAL_SYMBOL10) {
+        SmartLogger::log("NORMAL_SYMBOL%d", type + 1);
+    } else if (type >= SCATTER_SYMBOL && type <= WILD_SYMBOL) {
+        SmartLogger::log("%s", kSpecialNames[type - SCATTER_SYMBOL]);
+    }
+}
+
+bool BaseStage::isWinningSpin() {
+    return m_pWinInfoArray && m_pWinInfoArray->count() > 0;
+}
+
+Array* BaseStage::getWinningLinesOnly() {
+    Array* lines = Array::create();
+    if (m_pWinInfoArray) {
+        for (Ref* object : *m_pWinInfoArray) {
+            if (!isSpecialWinType(winType(static_cast<WinInfo*>(object)))) lines->addObject(object);
+        }
+    }
+    return lines;
+}
+
+Array* BaseStage::getSpecialWinningInfoOnly() {
+    Array* specials = Array::create();
+    if (m_pWinInfoArray) {
+        for (Ref* object : *m_pWinInfoArray) {
+            if (isSpecialWinType(winType(static_cast<WinInfo*>(object)))) specials->addObject(object);
+        }
+    }
+    return specials;
+}
+
+LineSystemInfo* BaseStage::getLineInfoFromWinInfo(WinInfo* winInfo) {
+    if (!winInfo || !m_pLineSystemInfoArray) return nullptr;
+    const int line = winInfo->getNLineIdx();
+    if (line < 1 || static_cast<size_t>(line) > m_pLineSystemInfoArray->count()) return nullptr;
+    return static_cast<LineSystemInfo*>(m_pLineSystemInfoArray->objectAtIndex(static_cast<size_t>(line - 1)));
+}
+
+double BaseStage::getScoreFromWinInfo(SymbolInfo* symbol, int index) {
+    return symbol ? symbol->returnScoreInfo(index) : 0.0;
+}
+
+void BaseStage::repeatWinRemove() {
+    m_dSpinWin = 0.0;
+    m_dLineWin = 0.0;
+    if (!m_pWinInfoArray) return;
+    size_t i = 0;
+    while (i < m_pWinInfoArray->count()) {
+        WinInfo* first = static_cast<WinInfo*>(m_pWinInfoArray->objectAtIndex(i));
+        if (isSpecialWinType(winType(first))) {
+            ++i;
+            continue;
+        }
+        size_t j = i + 1;
+        WinInfo* second = nullptr;
+        for (; j < m_pWinInfoArray->count(); ++j) {
+            WinInfo* candidate = static_cast<WinInfo*>(m_pWinInfoArray->objectAtIndex(j));
+            if (!isSpecialWinType(winType(candidate)) && candidate->getNLineIdx() == first->getNLineIdx()) {
+                second = candidate;
+                break;
+            }
+        }
+        if (!second) {
+            ++i;
+            continue;
+        }
+        const double firstScore =
+            getScoreFromWinInfo(first->getSymInfo(), PaylineEvaluator::scoreIndex(first->getNMatchNum()));
+        const double secondScore =
+            second->getSymInfo()->returnScoreInfo(PaylineEvaluator::scoreIndex(second->getNMatchNum()));
+        if (secondScore <= firstScore) {
+            m_pWinInfoArray->removeObjectAtIndex(j);
+            ++i;
+        } else {
+            m_pWinInfoArray->removeObjectAtIndex(i);
+        }
+    }
+}
+
+float BaseStage::freeSpinWinMultiplier() {
+    return AppSettings::isMegaFreeSpinsMachine(m_sThemeTag) ? 1.f : 2.f;
+}
+
+int BaseStage::mysteryAmplificationFactor(int index) {
+    switch (index) {
+        case 0:
+            return 4;
+        case 1:
+            return 2;
+        case 2:
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+void BaseStage::calcWinScore() {
+    m_dSpinWin = 0.0;
+    m_dLineWin = 0.0;
+    if (m_pWinInfoArray) {
+        // The walk may not change the list, but a machine's hook might: walk a snapshot.
+        std::vector<WinInfo*> wins;
+        for (Ref* object : *m_pWinInfoArray) wins.push_back(static_cast<WinInfo*>(object));
+        m_pWinInfoArray->retain();
+        for (WinInfo* win : wins) {
+            SymbolInfo* symbol = win->getSymInfo();
+            if (!symbol) continue;
+            const int index = PaylineEvaluator::scoreIndex(win->getNMatchNum());
+            switch (symbol->getNType()) {
+                case MYSTERYBOX_SYMBOL: {
+                    // The mystery value's draw comes from the game's random source like every other draw.
+                    const int value = m_pSymbolRatesService
+                                          ? m_pSymbolRatesService->returnMysteryValue(RandomSource::nextModulo(4))
+                                          : 0;
+                    m_fMysteryPrize = m_dTotalBet * (static_cast<double>(value) * mysteryAmplificationFactor(index));
+                    m_fMysteryPrize *= getExternalWinMultiplier();
+                    m_bMysteryWinPending = true;
+                    break;
+                }
+                case SCATTER_SYMBOL:
+                    if (isScattersReceivedAreEnoughToTriggerFreeSpins(m_nScatterCount)) {
+                        setScatterIsDisplayed(true);
+                        m_bWillDispFreeSpinsWon = true;
+                    }
+                    break;
+                case JACKPOT_SYMBOL:
+                    handleJackpotWinInfo(symbol, index);
+                    break;
+                case BONUS_SYMBOL:
+                    m_bBonusPending = true;
+                    break;
+                default:
+                    m_dSpinWin += getScoreFromWinInfo(symbol, index) * getLineWinFactor();
+                    break;
+            }
+        }
+        m_pWinInfoArray->release();
+    }
+    const double lineBet = getLineBetInCurrentCurrency();
+    if (m_bFreeSpinMode) {
+        m_dSpinWin = m_dSpinWin * (lineBet * freeSpinWinMultiplier());
+        m_dSpinWin += getAdditionalWinsFromExternalSources() * freeSpinWinMultiplier();
+    } else {
+        m_dSpinWin = lineBet * m_dSpinWin;
+        m_dSpinWin += getAdditionalWinsFromExternalSources();
+    }
+    m_dSpinWin *= getExternalWinMultiplier();
+    m_dLineWin = m_dSpinWin;
+    if (m_eBetCurrencyType == 2) {
+        addToBlackDiamondsAndSave(static_cast<int64_t>(m_dSpinWin));
+    } else {
+        addToBalanceAndSave(m_dSpinWin);
+    }
+    addToCurrentWin(m_dSpinWin);
+    if (m_bShouldCalcFreeSpinsWinSum) m_dFreeSpinsWinSum += m_dSpinWin;
+}
+
+bool BaseStage::isEligibleToWinJackpot() {
+    return m_nBetIndex >= 7 || m_eBetCurrencyType != 0;
+}
+
+void BaseStage::handleJackpotWinInfo(SymbolInfo* symbol, int index) {
+    unschedule(schedule_selector(BaseStage::onJackPot));
+    m_bJackpotCounting = false;
+    m_bJackpotWinPending = true;
+    calculateJackpotPrize(symbol, index);
+    NotificationCenter::getInstance()->postNotification(kJackpotWinAmountCalculatedEvent);
+}
+
+void BaseStage::calculateJackpotPrize(SymbolInfo* symbol, int index) {
+    double factor = getJackpotFactor();
+    if (AppSettings::isVipTheme(m_sThemeTag) || AppSettings::isVipLoungeTheme(m_sThemeTag)) factor *= 5.0;
+    if (!symbol || !isEligibleToWinJackpot()) return;
+    const double lineBet = getLineBetInCurrentCurrency();
+    if (!(lineBet > 0.0)) {
+        SmartLogger::log("BaseStage::calculateJackpotPrize - no line bet (%f): no jackpot prize", lineBet);
+        return;
+    }
+    m_dSpinWin = factor * static_cast<double>(g_rJackpot) * symbol->returnScoreInfo(index) / lineBet;
+}
+
+void BaseStage::onJackPot(float) {
+    g_rJackpot += m_fJackpotIncrement;
+    AppSettings::setJackpot(g_rJackpot);
+    dispJackpotLabel();
+}
+
+void BaseStage::setDidWinJackpot(bool won, double amount) {
+    const double lineBet = getLineBetInCurrentCurrency();
+    if (lineBet > 0.0) {
+        m_dSpinWin = amount / lineBet;
+    } else {
+        SmartLogger::log("BaseStage::setDidWinJackpot - no line bet (%f)", lineBet);
+    }
+    m_bJackpotCounting = !won;
+    m_bJackpotWinPending = won;
+}
+
+double BaseStage::getJackpotFactor() {
+    const double low = nBetArray[0];
+    const double high = 100.0 * nBetArray[18];
+    const double factor = ((m_dTotalBet - low) / (high - low) * 99999.0 + 1.0) * 0.5;
+    return factor < 1.0 ? 1.0 : factor;
+}
+
+void BaseStage::processBigWin() {
+    const double lineBet = getLineBetInCurrentCurrency();
+    if (!(lineBet > 0.0)) return;
+    if (m_dSpinWin / lineBet >= static_cast<double>(m_fBigWinFactor) * 200.0) {
+        m_bBigWinBalanceHold = true;
+        if (!m_bScatterIsDisplayed) {
+            nonVisibleLineSys();
+            dispBigWinLayer(m_dSpinWin);
+        }
+        m_bBigWinPending = true;
+    }
+}
+
+void BaseStage::addToCurrentWin(double amount) {
+    m_dLastWin += amount;
+    dispWinLabel(m_dLastWin);
+}
+
+void BaseStage::dispMatchingInfo() {
+    NotificationCenter::getInstance()->postNotification("BASESTAGE_DISP_MATCHING_INFO_EVENT");
+    setSpinFlag(false);
+    m_bWinningSpin = isWinningSpin();
+    if (m_pLastSpinResultData) m_pLastSpinResultData->setResultSymbols(getResultSymbols());
+    setSpinFlag(false);
+    if (m_bWinningSpin) {
+        repeatWinRemove();
+        calcWinScore();
+        dispMatchingInfoEnd();
+    } else {
+        onNoWin();
+        notifyIfSpinEnd();
+        scheduleOnce(schedule_selector(BaseStage::onDelayNonMatch), getNoWinShortDelay());
+    }
+}
+
+int BaseStage::getNumberOfFreeSpinsFromMatchNumber(int matchNum) {
+    int base = 5;
+    if (matchNum == 4) base = 10;
+    if (matchNum == 5) base = 15;
+    const int multiplier = AppSettings::isMegaFreeSpinsMachine(m_sThemeTag) ? 4 : 1;
+    return m_nExternalFreeSpinsAddition + multiplier * base;
+}
+
+void BaseStage::closeHandOffsWithoutPresentations() {
+    if (m_bMysteryWinPending) {
+        if (m_eBetCurrencyType == 2) {
+            addToBlackDiamondsAndSave(static_cast<int64_t>(m_fMysteryPrize));
+        } else {
+            addToBalanceAndSave(m_fMysteryPrize);
+        }
+        addToCurrentWin(m_fMysteryPrize);
+        m_bMysteryWinPending = false;
+    }
+    m_bJackpotWinPending = false;
+    m_bBonusPending = false;
+    if (m_bWillDispFreeSpinsWon) {
+        int count = 3;
+        if (m_pWinInfoArray) {
+            for (Ref* object : *m_pWinInfoArray) {
+                WinInfo* win = static_cast<WinInfo*>(object);
+                if (winType(win) == SCATTER_SYMBOL) {
+                    count = win->getNMatchNum();
+                    break;
+                }
+            }
+        }
+        const int spins = getNumberOfFreeSpinsFromMatchNumber(count);
+        SmartLogger::log("Got %d free spins", spins);
+        m_nFreeSpinsLeft += spins;
+        m_bFreeSpinMode = true;
+        m_bWillDispFreeSpinsWon = false;
+    }
+    m_bScatterIsDisplayed = false;
+}
+
+void BaseStage::dispMatchingInfoEnd() {
+    processBigWin();
+    // The free-spins popup, the bonus games, the jackpot and mystery layers come with the machine screen's
+    // presentations; until then each hand-off closes at once (the mystery prize is paid, won free spins are
+    // added to the run) so that the spin ends and the next one may start.
+    closeHandOffsWithoutPresentations();
+    notifyIfSpinEnd();
+    // The win display cycle continues free and automatic spins at the end of its phases; until it shows
+    // the wins, the continuation follows one phase (1.1 s) after the win.
+    scheduleOnce(schedule_selector(BaseStage::onDelayNonMatch), 1.1f);
+}
+
+void BaseStage::onDelayNonMatch(float) {
+    unschedule(schedule_selector(BaseStage::onDelayNonMatch));
+    continueFreeSpinIfNeeded();
+}
+
+void BaseStage::dispBigWinLayer(double win) {
+    if (m_fBigWin) return;
+    const double lineBet = getLineBetInCurrentCurrency();
+    const double ratio = lineBet > 0.0 ? win / lineBet : 0.0;
+    const double factor = m_fBigWinFactor;
+    // The win layers come with the win celebrations; until then the tier is announced and nothing holds
+    // the spin (m_fBigWin stays clear, so the end of the spin is not kept waiting for a layer to close).
+    if (ratio >= 800.0 * factor) {
+        SmartLogger::log("User Won Vellora Win of %.2f coins", win);
+        postWithName("BASESTAGE_VELLORA_WIN_EVENT");
+    } else if (ratio >= 400.0 * factor) {
+        SmartLogger::log("ser Won Mega Win of %.2f coins", win);
+        postWithName("BASESTAGE_MEGA_WIN_EVENT");
+    } else {
+        SmartLogger::log("User Won Big Win of %.2f coins", win);
+        postWithName("BASESTAGE_BIG_WIN_EVENT");
+    }
+    m_bBigWinPending = false;
+}

@@ -1,0 +1,233 @@
+// BaseStage: reel symbol generation and the result grid.
+
+#include <algorithm>
+
+#include "data/AppSettings.h"
+#include "data/Array.h"
+#include "data/SymbolType.h"
+#include "net/SmartLogger.h"
+#include "stage/BaseStage.h"
+#include "stage/ReelSymbolGenerator.h"
+#include "stage/SymbolInfo.h"
+#include "stage/SymbolRatesService.h"
+#include "stage/SymbolSprite.h"
+#include "stage/WeightedSymbolDraw.h"
+
+using namespace qx;
+
+namespace {
+
+SymbolInfo* symbolAt(Array* table, size_t index) {
+    if (!table || index >= table->count()) return nullptr;
+    return static_cast<SymbolInfo*>(table->objectAtIndex(index));
+}
+
+std::vector<int> tableTypes(Array* table) {
+    std::vector<int> types;
+    if (!table) return types;
+    types.reserve(table->count());
+    for (Ref* object : *table) types.push_back(static_cast<SymbolInfo*>(object)->getNType());
+    return types;
+}
+
+}  // namespace
+
+bool BaseStage::isUsingSlotNetworkOdds() {
+    return AppSettings::isUsingSlotNetworkOddsSystem(m_sThemeTag);
+}
+
+int BaseStage::generateRandomIdx() {
+    if (m_bReelFillActive) {
+        return m_bFillNetworkOdds ? WeightedSymbolDraw::drawNetwork(m_vFillWeights, m_nFillRateTotal)
+                                  : WeightedSymbolDraw::drawClassic(m_vFillWeights, m_nFillRateTotal);
+    }
+    return WeightedSymbolDraw::drawForSymbolTypes(m_pSymbolRatesService, tableTypes(m_pSymbolInfoArray),
+                                                  isUsingSlotNetworkOdds());
+}
+
+void BaseStage::beginReelFill() {
+    for (int reel = 0; reel < kReelCount; ++reel) {
+        m_bReelHasScatter[reel] = false;
+        m_bReelHasMysteryBox[reel] = false;
+        m_bReelHasBonus[reel] = false;
+        m_bReelHasJackpot[reel] = false;
+    }
+    m_vFillTypes = tableTypes(m_pSymbolInfoArray);
+    m_vFillJackpotSymbols.assign(m_vFillTypes.size(), false);
+    for (size_t i = 0; i < m_vFillTypes.size(); ++i) {
+        m_vFillJackpotSymbols[i] = isJackpotSymbol(symbolAt(m_pSymbolInfoArray, i));
+    }
+    // The odds cannot change in the middle of a fill: the weights are read once for the whole spin.
+    m_vFillWeights = WeightedSymbolDraw::weightsForSymbolTypes(m_pSymbolRatesService, m_vFillTypes);
+    m_nFillRateTotal = m_pSymbolRatesService ? m_pSymbolRatesService->returnRateTotalNum() : 0;
+    m_bFillNetworkOdds = isUsingSlotNetworkOdds();
+    m_bReelFillActive = true;
+}
+
+int BaseStage::getForcedResultSymbol(int, int) {
+    return ReelSymbolGenerator::kNoForcedSymbol;
+}
+
+void BaseStage::fillReel(int reel) {
+    if (reel < 0 || reel >= kReelCount) {
+        SmartLogger::log("BaseStage::fillReel - no reel %d", reel);
+        return;
+    }
+    if (reel == 0 || !m_bReelFillActive) beginReelFill();
+    ReelSymbolGenerator rows;
+    rows.setEntries(m_vFillTypes, m_vFillJackpotSymbols);
+    rows.beginReel();
+    const int length = m_nReelLength[reel];
+    for (int i = 4; i < length; ++i) {
+        const int drawn = generateRandomIdx();
+        int entry = drawn;
+        // Positions length - 4, - 3, - 2 become the bottom, middle and top rows; below them the run-up,
+        // above them the spare symbol.
+        const int row = length - 2 - i;
+        if (row >= 0 && row <= 2) {
+            entry =
+                rows.resultRowEntry(getForcedResultSymbol(row, reel), drawn, [this] { return generateRandomIdx(); });
+        }
+        placeReelSymbol(reel, i, entry);
+    }
+    m_bReelHasScatter[reel] = rows.hasSpecial(ReelSymbolGenerator::SPECIAL_SCATTER);
+    m_bReelHasMysteryBox[reel] = rows.hasSpecial(ReelSymbolGenerator::SPECIAL_MYSTERYBOX);
+    m_bReelHasBonus[reel] = rows.hasSpecial(ReelSymbolGenerator::SPECIAL_BONUS);
+    m_bReelHasJackpot[reel] = rows.hasSpecial(ReelSymbolGenerator::SPECIAL_JACKPOT);
+    if (reel == kReelCount - 1) m_bReelFillActive = false;
+}
+
+int BaseStage::returnIdxBySymbolIdx(int type) {
+    if (!m_pSymbolInfoArray) return 0;
+    for (size_t i = 0; i < m_pSymbolInfoArray->count(); ++i) {
+        if (symbolAt(m_pSymbolInfoArray, i)->getNType() == type) return static_cast<int>(i);
+    }
+    return 0;
+}
+
+bool BaseStage::isSymbolExistsInResults(int type, const std::vector<int>& types) {
+    return std::find(types.begin(), types.end(), type) != types.end();
+}
+
+SymbolInfo* BaseStage::getSymbolInfoForSymbolType(int type) {
+    if (type < 0) return nullptr;
+    return symbolAt(m_pSymbolInfoArray, static_cast<size_t>(type));
+}
+
+SymbolSprite** BaseStage::getSymbolsForReel(int reel) {
+    if (reel < 0 || reel >= kReelCount) return nullptr;
+    return m_pReelSymbols[reel];
+}
+
+int BaseStage::getReelLength(int reel) {
+    if (reel < 0 || reel >= kReelCount) return 0;
+    return m_nReelLength[reel];
+}
+
+SymbolSprite* BaseStage::getCurrentResultSymbolAtRow(int row, int reel) {
+    if (row < 0 || row > 2 || reel < 0 || reel >= kReelCount) return nullptr;
+    // Between spins positions 0, 1, 2 are the bottom, middle and top rows.
+    return m_pReelSymbols[reel][2 - row];
+}
+
+SymbolSprite* BaseStage::getSymbolAtRow(int row, int reel) {
+    if (row < 0 || row > 4 || reel < 0 || reel > 4) return nullptr;
+    return m_pReelSymbols[reel][row];
+}
+
+std::vector<int> BaseStage::getResultSymbols() {
+    std::vector<int> types(15, RANDOM_SYMBOL);
+    for (int cell = 0; cell < 15; ++cell) {
+        SymbolSprite* symbol = getCurrentResultSymbolAtRow(cell / 5, cell % 5);
+        SymbolInfo* info = symbol ? symbol->getSymbolInfo() : nullptr;
+        if (info) types[cell] = info->getNType();
+    }
+    return types;
+}
+
+std::vector<SymbolSprite*> BaseStage::getResultSymbolSprites() {
+    std::vector<SymbolSprite*> symbols(15, nullptr);
+    for (int cell = 0; cell < 15; ++cell) symbols[cell] = getCurrentResultSymbolAtRow(cell / 5, cell % 5);
+    return symbols;
+}
+
+void BaseStage::getResultGrid(int* grid) {
+    for (int cell = 0; cell < 15; ++cell) {
+        SymbolSprite* symbol = getCurrentResultSymbolAtRow(cell / 5, cell % 5);
+        SymbolInfo* info = symbol ? symbol->getSymbolInfo() : nullptr;
+        grid[cell] = info ? info->getNArrayIdx() : -1;
+    }
+}
+
+int BaseStage::getTopVisibleSymbol(SymbolSprite** symbols, int length) {
+    if (!symbols) return 0;
+    for (int i = std::min(length, kMaxReelLength) - 1; i >= 0; --i) {
+        if (symbols[i] && symbols[i]->getM_fVisible()) return i;
+    }
+    return 0;
+}
+
+bool BaseStage::isReelSpinning(SymbolSprite** symbols, int length) {
+    return length - getTopVisibleSymbol(symbols, length) > 4;
+}
+
+void BaseStage::changeSymbol(SymbolSprite* symbol, int index) {
+    if (!symbol) return;
+    SymbolInfo* info = index < 0 ? nullptr : symbolAt(m_pSymbolInfoArray, static_cast<size_t>(index));
+    if (!info) {
+        SmartLogger::log("BaseStage::changeSymbol - no symbol %d in the table", index);
+        return;
+    }
+    symbol->setSymbolInfo(info);
+    // A symbol made for the new entry lends its picture (the machine's image, or the stand-in of an image
+    // that cannot be loaded), which takes the old picture's place on the stage.
+    SymbolSprite* source = SymbolSprite::create(info);
+    Sprite* picture = source ? source->getM_sprite() : nullptr;
+    if (picture) {
+        picture->retain();
+        source->setM_sprite(nullptr);
+        Sprite* old = symbol->getM_sprite();
+        if (old) {
+            picture->setPosition(old->getPosition());
+            if (old->getParent() == this) {
+                addChild(picture, old->getZOrder());
+                old->removeFromParent();
+            }
+        }
+        symbol->setM_sprite(picture);
+        picture->release();
+    }
+    if (source) source->release();
+}
+
+void BaseStage::offSetResultSymbols(SymbolSprite** symbols, int length, int k) {
+    if (!symbols || k <= 0 || length > kMaxReelLength || length - k - 4 < 0) {
+        SmartLogger::log("BaseStage::offSetResultSymbols - cannot move a reel of %d by %d", length, k);
+        return;
+    }
+    int types[4];
+    for (int j = 0; j < 4; ++j) {
+        SymbolSprite* symbol = symbols[length - 4 + j];
+        SymbolInfo* info = symbol ? symbol->getSymbolInfo() : nullptr;
+        types[j] = info ? info->getNType() : RANDOM_SYMBOL;
+    }
+    for (int j = 0; j < 4; ++j) changeSymbol(symbols[length - k - 4 + j], types[j]);
+    for (int i = length - k; i < length; ++i) {
+        if (!symbols[i]) continue;
+        if (symbols[i]->getM_sprite()) symbols[i]->getM_sprite()->removeFromParent();
+        symbols[i]->release();
+        symbols[i] = nullptr;
+    }
+}
+
+bool BaseStage::isNormalSymbol(int type) {
+    return type >= NORMAL_SYMBOL1 && type <= RANDOM_SYMBOL;
+}
+
+bool BaseStage::symbolBehavesLikeJackpot(SymbolInfo* symbol) {
+    return symbol && symbol->getNType() == JACKPOT_SYMBOL;
+}
+
+bool BaseStage::isJackpotSymbol(SymbolInfo* symbol) {
+    return symbol && symbol->getNType() == JACKPOT_SYMBOL && symbolBehavesLikeJackpot(symbol);
+}

@@ -1,0 +1,860 @@
+// The spin cycle of the stage: from the press of the spin button to the stopped reels handed to the
+// evaluation, the holds on the stop, the early stops and the count-down of free spins.
+#include <algorithm>
+#include <cstdio>
+
+#include "app/GameApplication.h"
+#include "base/NotificationCenter.h"
+#include "data/AppSettings.h"
+#include "data/Dictionary.h"
+#include "data/String.h"
+#include "data/Values.h"
+#include "lobby/GameStats.h"
+#include "net/SmartLogger.h"
+#include "net/TaskManager.h"
+#include "stage/BaseStage.h"
+#include "stage/LastSpinResultData.h"
+#include "stage/SymbolInfo.h"
+#include "stage/SymbolRatesService.h"
+#include "stage/SymbolSprite.h"
+#include "tools/AnalyticX.h"
+#include "tools/SoundHelper.h"
+#include "tools/Tools.h"
+
+using namespace qx;
+
+namespace {
+
+const char* const kReelEndedEvents[kReelCount] = {
+    "BASESTAGE_REEL_1_SYMBOL_ANIMATION_ENDED", "BASESTAGE_REEL_2_SYMBOL_ANIMATION_ENDED",
+    "BASESTAGE_REEL_3_SYMBOL_ANIMATION_ENDED", "BASESTAGE_REEL_4_SYMBOL_ANIMATION_ENDED",
+    "BASESTAGE_REEL_5_SYMBOL_ANIMATION_ENDED"};
+
+const char* const kScatterFirst = "Sound/AllSound/scatter_first_symbol.mp3";
+const char* const kScatterSecond = "Sound/AllSound/scatter_second_symbol.mp3";
+const char* const kScatterThird = "Sound/AllSound/scatter_third_symbol.mp3";
+
+void post(const char* name, Ref* object = nullptr) {
+    NotificationCenter::getInstance()->postNotification(name, object);
+}
+
+const char* currencyName(int currency) {
+    switch (currency) {
+        case 1:
+            return "gems";
+        case 2:
+            return "black_diamonds";
+        default:
+            return "coins";
+    }
+}
+
+// Stand-ins until SoundHelper has them (its reel and music operations): the shared reel sounds and the
+// music fade of the machine screen.
+unsigned int scatterBuildupEffect = 0;
+
+void playStartSpinEffect() {
+    if (SoundHelper* sound = getSharedSoundHelper()) sound->playEffect("Sound/AllSound/start_spin.mp3");
+}
+
+void playReelStopEffect() {
+    if (SoundHelper* sound = getSharedSoundHelper()) sound->playEffect("Sound/AllSound/reel_stop.mp3");
+}
+
+void playScatterSound(int count) {
+    SoundHelper* sound = getSharedSoundHelper();
+    if (!sound) return;
+    char path[64];
+    std::snprintf(path, sizeof path, "Sound/AllSound/scatter_buildup_%d.mp3", count);
+    if (scatterBuildupEffect) sound->stopEffect(scatterBuildupEffect);
+    scatterBuildupEffect = sound->playEffect(path);
+}
+
+void stopScatterSound() {
+    SoundHelper* sound = getSharedSoundHelper();
+    if (sound && scatterBuildupEffect) sound->stopEffect(scatterBuildupEffect);
+    scatterBuildupEffect = 0;
+}
+
+void fadeOutMusic() {
+    if (SoundHelper* sound = getSharedSoundHelper()) sound->pauseBackgroundMusic();
+}
+
+}  // namespace
+
+// ---- spin button and the spin itself ------------------------------------------------------------------
+
+void BaseStage::onSpinPressed(Ref* sender) {
+    if (isDuringAutoSpin()) return;
+    SmartLogger::log("User clicked btnSpin");
+    onSpin(sender);
+}
+
+void BaseStage::onSpin(Ref*) {
+    post("BASESTAGE_SPIN_PRESSED");
+    if (isDuringAutoSpin()) return;
+    if (!isContinueProcess()) return;
+    m_dBalanceAtSpinStart = g_rMyBalance;
+    m_nGemsAtSpinStart = g_rMyGems;
+    m_nBlackDiamondsAtSpinStart = g_rMyBlackDiamonds;
+    processSpin();
+    moveSymbolsOnTopIfNeeded();
+}
+
+bool BaseStage::isValidSpin() {
+    switch (m_eBetCurrencyType) {
+        case 0:
+            return g_rMyBalance - (m_dTotalBet + m_dAdditionalTotalBet) >= 0;
+        case 1:
+            return static_cast<double>(g_rMyGems) - (m_dBet + m_dAdditionalTotalBet) >= 0;
+        case 2:
+            return static_cast<double>(g_rMyBlackDiamonds) - (m_dTotalBet + m_dAdditionalTotalBet) >= 0;
+        default:
+            return false;
+    }
+}
+
+void BaseStage::setCurrentSpinType(int type) {
+    g_eSpinType = type;
+}
+
+void BaseStage::processSpin() {
+    Tools::logEvent("Spin Pressed");
+    m_sCurrentlyReportedWinSource = "BASESTAGE_WIN_SOURCE";
+    post("BASESTAGE_PROCESS_SPIN_START_EVENT");
+    m_nDelayStopSpinCount = 0;
+
+    // A paid spin without the funds is refused before anything of the spin is made.
+    const bool freeSpin = m_bFreeSpinMode;
+    if (!freeSpin && !isValidSpin()) {
+        processNonSpin();
+        return;
+    }
+    if (!freeSpin &&
+        ((m_eBetCurrencyType == 2 && !AppSettings::getDidSeeAboutToBetWithBlackDiamondsPopupForStage(m_sThemeTag)) ||
+         (m_eBetCurrencyType == 1 && !AppSettings::getDidSeeAboutToBetWithGemsPopup()))) {
+        m_bSpinFlag = false;
+        if (m_eBetCurrencyType == 2) {
+            showAboutToBetWithBlackDiamondsPopup();
+        } else {
+            showAboutToBetWithGemsPopup();
+        }
+        return;
+    }
+
+    if (GameApplication::actionNode) GameApplication::actionNode->setSpinId(Tools::generateUUID());
+
+    m_bBigWinBalanceHold = false;
+    hideJackpotBarAfterSpinOrTimout();
+    stopWinLabelPulse();
+    m_dLastWin = 0.0;
+    setShouldOverrideBalanceDisplay(false);
+    m_bBigWinPending = false;
+    m_bJackpotWinPending = false;
+    m_bMysteryWinPending = false;
+    m_bWillDispFreeSpinsWon = false;
+    m_bBonusPending = false;
+    m_bScatterAnticipation = false;
+    m_bFirstScatterSoundPlayed = false;
+    m_nScatterReelsStopped = 0;
+    m_bHotMachineConsidered = false;
+    const int keptJackpotSymbolCount = m_nJackpotSymbolCount;
+    m_nJackpotSymbolCount = 0;
+    m_vFreeSpinSources.clear();
+
+    double recordedTotalBet = 0.0;
+    if (freeSpin) {
+        setCurrentSpinType(1);
+        ++_freeSpinsStarted;
+    } else {
+        setCurrentSpinType(0);
+        m_bSpinFlag = true;
+        // The bet is taken in the machine's own currency and saved at once.
+        switch (m_eBetCurrencyType) {
+            case 0:
+                addToBalanceAndSave(-(m_dTotalBet + m_dAdditionalTotalBet));
+                break;
+            case 1:
+                addToGemsAndSave(-static_cast<int64_t>(m_dBet + m_dAdditionalTotalBet));
+                break;
+            case 2:
+                addToBlackDiamondsAndSave(-static_cast<int64_t>(m_dTotalBet + m_dAdditionalTotalBet));
+                break;
+            default:
+                break;
+        }
+        recordedTotalBet = m_dTotalBet;
+    }
+
+    GameStats::incrementTotalSpinsEver();
+    ++g_nSpinCount;
+    ++m_nSessionSpins;
+    if (g_nSpinCount % 8 == 0) {
+        loadSymbolRatesFromServer();
+        loadExperienceFactorFromServer();
+        logUserActivity();
+    }
+
+    if (m_pLastSpinResultData) m_pLastSpinResultData->release();
+    m_pLastSpinResultData = LastSpinResultData::create();
+    if (m_pLastSpinResultData) {
+        m_pLastSpinResultData->retain();
+        m_pLastSpinResultData->setTotalBet(recordedTotalBet);
+        m_pLastSpinResultData->setOriginalTotalBet(m_dTotalBet);
+        m_pLastSpinResultData->setLines(m_nNumberOfBetLines);
+        m_pLastSpinResultData->setMinBetIndex(m_nMinBetIndex);
+        m_pLastSpinResultData->setBetIndex(m_nBetIndex);
+        m_pLastSpinResultData->setOddsID(getCurrentOddsID());
+    }
+
+    processFlyingDiamond();
+    if (!m_bFlyingDiamondDue) processFlyingSack();
+    SmartLogger::log("BaseStage::processSpin - setBtnStates(false)");
+    setBtnStates(false);
+    unschedule(schedule_selector(BaseStage::onMatchDisp));
+    nonVisibleLineSys();
+    if (freeSpin) {
+        processScatterSpinSound();
+    } else {
+        playBackgroundMusic();
+    }
+    playStartSpinEffect();
+
+    addToSumTotalBetForLevelProgress(m_dTotalBet);
+    updateLevelProgress();
+
+    if (!m_bJackpotCounting) {
+        m_bJackpotCounting = true;
+        if (keptJackpotSymbolCount >= 4) {
+            g_rJackpot = m_fJackpotResetValue;
+            AppSettings::setJackpot(g_rJackpot);
+        }
+        schedule(schedule_selector(BaseStage::onJackPot), 1.0f);
+    }
+
+    m_bSpinFlag = true;
+    const int speed = (m_bFlyingSackDue || m_bFlyingDiamondDue) ? 0 : getSpinSpeedState();
+
+    const int addition = getNormalSpinReelSymbolNumberAdditionForMachine(m_sThemeTag, speed);
+    for (int reel = 0; reel < kReelCount; ++reel) setSymbolsCountOnColumn(reel, addition + 4 + 3 * reel);
+
+    for (int reel = 0; reel < kReelCount; ++reel) fillReel(reel);
+    m_bScatterIsDisplayed = false;
+
+    int scatterReels = 0;
+    int secondScatterReel = -1;
+    for (int reel = 0; reel < kReelCount; ++reel) {
+        if (!m_bReelHasScatter[reel]) continue;
+        ++scatterReels;
+        if (scatterReels == 2) secondScatterReel = reel;
+    }
+    if (scatterReels >= 2 && secondScatterReel < kReelCount - 1) {
+        m_bScatterAnticipation = true;
+        processScatter(secondScatterReel + 1);
+    }
+    m_nScatterReelCount = scatterReels;
+
+    for (int reel = 0; reel < kReelCount; ++reel) startReel(reel, speed);
+
+    m_bSpinEndNotified = false;
+    post("BASESTAGE_PROCESS_SPIN_END_EVENT");
+}
+
+void BaseStage::addToSumTotalBetForLevelProgress(double amount) {
+    // Summed in double: only the stored value keeps the float of its key.
+    g_rSumTotalBet = static_cast<float>(static_cast<double>(g_rSumTotalBet) + amount);
+    AppSettings::setSumTotalBets(g_rSumTotalBet);
+}
+
+void BaseStage::processNonSpin() {
+    SmartLogger::log("processNonSpin was called");
+    TaskManager* hub = TaskManager::getTaskManager();
+    switch (m_eBetCurrencyType) {
+        case 0:
+            dispNoMoneyLayer();
+            hub->reportGeneralEvent("Low coin balance");
+            break;
+        case 1:
+            setBtnStates(true);
+            onBuyGems(nullptr);
+            hub->reportGeneralEvent("Low gem balance");
+            break;
+        case 2:
+            setBtnStates(true);
+            onBuyBlackDiamonds(nullptr);
+            hub->reportGeneralEvent("Low black diamond balance");
+            break;
+        default:
+            break;
+    }
+    Dictionary* parameters = Dictionary::create();
+    parameters->setObject(String::create(m_sThemeTag), "theme");
+    parameters->setObject(String::create(currencyName(m_eBetCurrencyType)), "bet_currency_type");
+    parameters->setObject(Double::create(m_dTotalBet), "totalBet");
+    parameters->setObject(Double::create(g_rMyBalance), "balance");
+    parameters->setObject(String::create(std::to_string(g_rMyGems)), "gems");
+    parameters->setObject(String::create(std::to_string(g_rMyBlackDiamonds)), "black_diamonds");
+    AnalyticX::reportQXEvent("NOT_ENOUGH_COINS", getCurrentOddsID(), "parameters", parameters);
+}
+
+bool BaseStage::isContinueProcess() {
+    return !(m_bSpinFlag || m_fBigWin || m_bRemainFreeSpinLayerShown || m_bFreeSpinMode || m_bBonusIsDisplayed ||
+             m_bBonusPending || m_bScatterIsDisplayed || m_bJackpotIsDisplayed || m_bJackpotWinPending ||
+             m_bMysteryWinPending || m_bMysteryBoxIsDisplayed || m_bNoMoneyLayerShown || isDuringAutoSpin() ||
+             m_bFlyingSackDisplayed || m_bFlyingDiamondDisplayed || m_bLevelCompleteDisplayed || m_nWaitCount > 0 ||
+             m_bGenieDisplayed || m_bLeprechaunDisplayed || m_bBehindReelsDisplayed);
+}
+
+bool BaseStage::shouldLeaveButtonStateDisabledOnSpinStopped() {
+    return m_bFreeSpinMode || isDuringAutoSpin();
+}
+
+// ---- reel symbols ----------------------------------------------------------------------------------------
+
+void BaseStage::setSymbolsCountOnColumn(int reel, int count) {
+    if (reel < 0 || reel >= kReelCount) return;
+    m_nReelLength[reel] = std::clamp(count, 0, kMaxReelLength);
+}
+
+SymbolSprite* BaseStage::placeReelSymbol(int reel, int position, int tableIndex) {
+    if (reel < 0 || reel >= kReelCount || position < 0 || position >= kMaxReelLength) return nullptr;
+    SymbolInfo* info = getSymbolInfoAt(tableIndex);
+    SymbolSprite* symbol = info ? SymbolSprite::create(info) : nullptr;
+    if (!symbol) {
+        SmartLogger::log("BaseStage::placeReelSymbol - no symbol %d for reel %d", tableIndex, reel + 1);
+        return nullptr;
+    }
+    symbol->setM_anchorPt(Vec2(0.5f, 0.5f));
+    symbol->setM_pt(Vec2(getReelColumnX(reel), getReelRowY(position)));
+    symbol->setM_fVisible(false);
+    if (Sprite* image = symbol->getM_sprite()) addChild(image, 2);
+    if (m_pReelSymbols[reel][position]) m_pReelSymbols[reel][position]->release();
+    m_pReelSymbols[reel][position] = symbol;
+    return symbol;
+}
+
+void BaseStage::initItemsLoad() {
+    if (!getSymbolInfoArray()) return;
+    for (int reel = 0; reel < kReelCount; ++reel) {
+        for (int position = 0; position < 4; ++position) {
+            if (SymbolSprite* symbol = placeReelSymbol(reel, position, generateRandomIdx())) {
+                symbol->setM_fVisible(position < 3);
+            }
+        }
+        m_nReelLength[reel] = 4;
+    }
+}
+
+void BaseStage::draw() {
+    for (int reel = 0; reel < kReelCount; ++reel) {
+        for (int position = 0; position < m_nReelLength[reel]; ++position) {
+            if (SymbolSprite* symbol = m_pReelSymbols[reel][position]) symbol->draw();
+        }
+    }
+}
+
+// ---- reel motion ------------------------------------------------------------------------------------------
+
+SEL_SCHEDULE BaseStage::reelStepSelector(int reel) {
+    switch (reel) {
+        case 0:
+            return schedule_selector(BaseStage::onItemsAni1);
+        case 1:
+            return schedule_selector(BaseStage::onItemsAni2);
+        case 2:
+            return schedule_selector(BaseStage::onItemsAni3);
+        case 3:
+            return schedule_selector(BaseStage::onItemsAni4);
+        default:
+            return schedule_selector(BaseStage::onItemsAni5);
+    }
+}
+
+bool BaseStage::isReelScheduled(int reel) const {
+    return reel >= 0 && reel < kReelCount && m_bReelScheduled[reel];
+}
+
+void BaseStage::startReel(int reel, int speed) {
+    m_fReelSpeed[reel] = 0.f;
+    m_fReelMaxSpeed[reel] = getNormalSpinReelSpeedForMachine(m_sThemeTag, speed);
+    m_fReelAcceleration[reel] = getNormalSpinReelAccelerationForMachine(m_sThemeTag, speed);
+    m_bReelSpinning[reel] = true;
+    m_nReelStopStep[reel] = 0;
+    float period = getSpinTimeInterval();
+    if (m_bFreeSpinMode) {
+        period = getFreeSpinTimeInterval();
+        m_bFreeSpinReelsStarted = true;
+    }
+    m_bReelScheduled[reel] = true;
+    schedule(reelStepSelector(reel), period);
+}
+
+void BaseStage::onItemsAni1(float dt) {
+    stepReel(0, dt);
+}
+void BaseStage::onItemsAni2(float dt) {
+    stepReel(1, dt);
+}
+void BaseStage::onItemsAni3(float dt) {
+    stepReel(2, dt);
+}
+void BaseStage::onItemsAni4(float dt) {
+    stepReel(3, dt);
+}
+void BaseStage::onItemsAni5(float dt) {
+    stepReel(4, dt);
+}
+
+void BaseStage::stepReel(int reel, float) {
+    m_fReelSpeed[reel] =
+        std::min(m_fReelSpeed[reel] + getTimeInterval() * m_fReelAcceleration[reel], m_fReelMaxSpeed[reel]);
+    if (m_nReelStopStep[reel] >= kReelStopSteps) {
+        finishReel(reel, true);
+        if (reel == kReelCount - 1) {
+            post("BASESTAGE_SYMBOL_ANIMATION_ENDED");
+            processStopSpin();
+        }
+        return;
+    }
+
+    float distance = 0.f;
+    if (m_bReelSpinning[reel]) {
+        distance = getTimeInterval() * m_fReelSpeed[reel];
+    } else {
+        if (m_nReelStopStep[reel] == 6) playStopSoundOfReel(reel);
+        distance = m_nStopArray[m_nReelStopStep[reel]] * g_rY;
+        ++m_nReelStopStep[reel];
+    }
+
+    const float hideBelow = -100.f * g_rY;
+    const float showBelow = (100.f + 320.f) * g_rY;
+    const int length = m_nReelLength[reel];
+    SymbolSprite** symbols = m_pReelSymbols[reel];
+    for (int position = 0; position < length; ++position) {
+        SymbolSprite* symbol = symbols[position];
+        if (!symbol) continue;
+        Vec2 pt = symbol->getM_pt();
+        pt.y -= distance;
+        symbol->setM_pt(pt);
+        if (pt.y < hideBelow) {
+            symbol->setM_fVisible(false);
+        } else if (pt.y < showBelow) {
+            symbol->setM_fVisible(true);
+        }
+    }
+
+    if (m_bReelSpinning[reel] && length >= 4) {
+        SymbolSprite* futureBottom = symbols[length - 4];
+        if (futureBottom && futureBottom->getM_pt().y < 282.f - 75.f * 0.5f) {
+            m_bReelSpinning[reel] = false;
+            switch (reel) {
+                case 0:
+                    resetStopPosition1();
+                    break;
+                case 1:
+                    resetStopPosition2();
+                    break;
+                case 2:
+                    resetStopPosition3();
+                    break;
+                case 3:
+                    resetStopPosition4();
+                    break;
+                default:
+                    resetStopPosition5();
+                    break;
+            }
+            if (reel == 0) {
+                m_dSpinWin = 0.0;
+                m_dLineWin = 0.0;
+                dispWinLabel(m_dLastWin);
+            }
+        }
+    }
+}
+
+// The reel's last step: its timer ends, the result lands on rows 0 to 3 and the run-up goes.
+void BaseStage::finishReel(int reel, bool withStage) {
+    unschedule(reelStepSelector(reel));
+    m_bReelScheduled[reel] = false;
+    m_bReelSpinning[reel] = false;
+    switch (reel) {
+        case 0:
+            resetPosition1();
+            removeBeforeSprites1();
+            break;
+        case 1:
+            resetPosition2();
+            removeBeforeSprites2();
+            break;
+        case 2:
+            resetPosition3();
+            removeBeforeSprites3();
+            break;
+        case 3:
+            resetPosition4();
+            removeBeforeSprites4();
+            break;
+        default:
+            resetPosition5();
+            removeBeforeSprites5();
+            break;
+    }
+    post(kReelEndedEvents[reel], withStage ? this : nullptr);
+}
+
+void BaseStage::resetStopPosition1() {
+    resetStopPositionOfReel(0);
+}
+void BaseStage::resetStopPosition2() {
+    resetStopPositionOfReel(1);
+}
+void BaseStage::resetStopPosition3() {
+    resetStopPositionOfReel(2);
+}
+void BaseStage::resetStopPosition4() {
+    resetStopPositionOfReel(3);
+}
+void BaseStage::resetStopPosition5() {
+    resetStopPositionOfReel(4);
+}
+void BaseStage::resetPosition1() {
+    resetPositionOfReel(0);
+}
+void BaseStage::resetPosition2() {
+    resetPositionOfReel(1);
+}
+void BaseStage::resetPosition3() {
+    resetPositionOfReel(2);
+}
+void BaseStage::resetPosition4() {
+    resetPositionOfReel(3);
+}
+void BaseStage::resetPosition5() {
+    resetPositionOfReel(4);
+}
+void BaseStage::removeBeforeSprites1() {
+    removeBeforeSpritesOfReel(0);
+}
+void BaseStage::removeBeforeSprites2() {
+    removeBeforeSpritesOfReel(1);
+}
+void BaseStage::removeBeforeSprites3() {
+    removeBeforeSpritesOfReel(2);
+}
+void BaseStage::removeBeforeSprites4() {
+    removeBeforeSpritesOfReel(3);
+}
+void BaseStage::removeBeforeSprites5() {
+    removeBeforeSpritesOfReel(4);
+}
+
+void BaseStage::resetStopPositionOfReel(int reel) {
+    const int k = getResetReelStopPositionMultiplier();
+    const int length = m_nReelLength[reel];
+    const float x = getReelColumnX(reel);
+    for (int j = 0; j < length; ++j) {
+        SymbolSprite* symbol = m_pReelSymbols[reel][length - 1 - j];
+        if (symbol) symbol->setM_pt(Vec2(x, getReelRowY(k - j) + getReelStopStep()));
+    }
+}
+
+void BaseStage::resetPositionOfReel(int reel) {
+    const int length = m_nReelLength[reel];
+    const float x = getReelColumnX(reel);
+    for (int row = 0; row < 4 && length - 4 + row >= 0; ++row) {
+        SymbolSprite* symbol = m_pReelSymbols[reel][length - 4 + row];
+        if (symbol) symbol->setM_pt(Vec2(x, getReelRowY(row)));
+    }
+}
+
+void BaseStage::removeBeforeSpritesOfReel(int reel) {
+    const int length = m_nReelLength[reel];
+    if (length <= 4) return;
+    SymbolSprite** symbols = m_pReelSymbols[reel];
+    for (int position = 0; position < length - 4; ++position) {
+        if (symbols[position]) {
+            if (Sprite* image = symbols[position]->getM_sprite()) image->removeFromParentAndCleanup(true);
+            symbols[position]->release();
+        }
+        symbols[position] = nullptr;
+    }
+    for (int row = 0; row < 4; ++row) {
+        symbols[row] = symbols[length - 4 + row];
+        symbols[length - 4 + row] = nullptr;
+    }
+    m_nReelLength[reel] = 4;
+}
+
+// ---- stop sounds and scatter anticipation -------------------------------------------------------------------
+
+void BaseStage::playWheelStopSound() {
+    playReelStopEffect();
+}
+
+void BaseStage::playScatterStopEffect(const std::string& path) {
+    if (SoundHelper* sound = getSharedSoundHelper()) sound->playEffect(path);
+}
+
+void BaseStage::playScatterReelBuildupSoundForNumberOfScatterItems(int count) {
+    playScatterSound(count);
+}
+
+void BaseStage::playStopSoundOfReel(int reel) {
+    const bool anticipation = m_bScatterAnticipation;
+    const bool scatter = m_bReelHasScatter[reel];
+    auto scatterSound = [this]() {
+        if (!m_bFirstScatterSoundPlayed) {
+            playScatterStopEffect(kScatterFirst);
+            m_bFirstScatterSoundPlayed = true;
+        } else if (m_nScatterReelsStopped == 2) {
+            playScatterStopEffect(kScatterSecond);
+        } else {
+            playScatterStopEffect(kScatterThird);
+        }
+    };
+    if (reel == 0) {
+        if (!anticipation || !scatter) {
+            playWheelStopSound();
+            return;
+        }
+        ++m_nScatterReelsStopped;
+        if (!m_bFirstScatterSoundPlayed) {
+            playScatterStopEffect(kScatterFirst);
+            m_bFirstScatterSoundPlayed = true;
+        } else {
+            playWheelStopSound();
+        }
+        return;
+    }
+    if (reel < kReelCount - 1) {
+        if (!anticipation) {
+            if (reel == 2 || reel == 3) removeScatterAni(reel + 1);
+            playWheelStopSound();
+            return;
+        }
+        if (scatter) ++m_nScatterReelsStopped;
+        if (m_nScatterReelsStopped >= 2) {
+            playScatterReelBuildupSoundForNumberOfScatterItems(m_nScatterReelsStopped);
+            processScatterAni(reel + 2);
+        }
+        scatterSound();
+        if (reel == 2 || reel == 3) removeScatterAni(reel + 1);
+        return;
+    }
+    if (anticipation) {
+        if (scatter) ++m_nScatterReelsStopped;
+        scatterSound();
+        stopScatterSound();
+        m_bScatterAnticipation = false;
+        removeScatterAni(5);
+    } else {
+        removeScatterAni(5);
+        playWheelStopSound();
+    }
+}
+
+void BaseStage::processScatter(int startReel) {
+    if (startReel < 2 || startReel > 4) return;
+    for (int reel = startReel; reel < kReelCount; ++reel) {
+        const int oldLength = m_nReelLength[reel];
+        const int newLength = std::min(oldLength + 16 * (reel - startReel + 1), kMaxReelLength);
+        if (newLength <= oldLength || oldLength < 4) continue;
+        SymbolSprite** symbols = m_pReelSymbols[reel];
+        // The run-up goes; the result moves up to the new end; new random symbols run up to it.
+        for (int position = 4; position < oldLength - 4; ++position) {
+            if (symbols[position]) {
+                if (Sprite* image = symbols[position]->getM_sprite()) image->removeFromParentAndCleanup(true);
+                symbols[position]->release();
+            }
+            symbols[position] = nullptr;
+        }
+        SymbolSprite* result[4];
+        for (int i = 0; i < 4; ++i) {
+            result[i] = symbols[oldLength - 4 + i];
+            symbols[oldLength - 4 + i] = nullptr;
+        }
+        for (int i = 0; i < 4; ++i) {
+            symbols[newLength - 4 + i] = result[i];
+            if (result[i]) {
+                result[i]->setM_pt(Vec2(result[i]->getM_pt().x, getReelRowY(newLength - 4 + i)));
+            }
+        }
+        m_nReelLength[reel] = newLength;
+        for (int position = 4; position < newLength - 4; ++position) {
+            placeReelSymbol(reel, position, generateRandomIdx());
+        }
+    }
+}
+
+// ---- the stop and its holds -----------------------------------------------------------------------------------
+
+void BaseStage::processStopSpin() {
+    SmartLogger::log("Stop Spin Process");
+    post("BASESTAGE_PROCESS_STOP_SPIN_START_EVENT");
+    if (m_nDelayStopSpinCount > 0) return;
+    m_sCurrentlyReportedWinSource = "BASESTAGE_WIN_SOURCE";
+    if (!m_bFreeSpinMode) fadeOutMusic();
+    processMatchingSymbols();
+    dispMatchingInfo();
+    if (m_bGenieDisplayed || m_bLeprechaunDisplayed || m_bRotatingSantaDisplayed || m_bHotMachineDisplayed ||
+        m_bBehindReelsDisplayed) {
+        return;
+    }
+    m_bSpinFlag = false;
+    setBtnStates(!shouldLeaveButtonStateDisabledOnSpinStopped());
+    updateButtonsBetState();
+    if (!isValidSpin()) Tools::logEvent("not enough money for next spin");
+    onProcessStopSpinEnd();
+}
+
+void BaseStage::delayStopSpin() {
+    ++m_nDelayStopSpinCount;
+}
+
+void BaseStage::continueStopSpin() {
+    if (m_nDelayStopSpinCount <= 0) return;
+    --m_nDelayStopSpinCount;
+    if (m_nDelayStopSpinCount == 0) processStopSpin();
+}
+
+void BaseStage::immediateStopReels() {
+    for (int reel = 0; reel < kReelCount; ++reel) {
+        if (!m_bReelScheduled[reel]) continue;
+        finishReel(reel, false);
+        if (reel == 0) dispWinLabel(m_dLastWin);
+    }
+    post("BASESTAGE_SYMBOL_ANIMATION_ENDED");
+    processStopSpin();
+}
+
+void BaseStage::manualStopSpin() {
+    if (!m_bSpinFlag || m_bFreeSpinMode) return;
+    int first = -1;
+    for (int reel = 0; reel < kReelCount; ++reel) {
+        if (m_bReelScheduled[reel] && isReelSpinning(m_pReelSymbols[reel], m_nReelLength[reel])) {
+            first = reel;
+            break;
+        }
+    }
+    if (first < 0) return;
+    const int top = getTopVisibleSymbol(m_pReelSymbols[first], m_nReelLength[first]);
+    if (m_bScatterAnticipation) stopScatterSound();
+    for (int reel = first; reel < kReelCount; ++reel) {
+        const int length = m_nReelLength[reel];
+        if (length <= top + 4) continue;
+        offSetResultSymbols(m_pReelSymbols[reel], length, length - top - 4);
+        m_nReelLength[reel] = top + 4;
+    }
+}
+
+// ---- free spins -----------------------------------------------------------------------------------------------
+
+bool BaseStage::shouldCancelFreeSpinProcessing() {
+    // A big win that is still marked pending has had its layer shown and closed by the time free spins
+    // continue (the layer blocks the continuation while it is up): it must not stop the count-down, or the
+    // next free spin would run without being counted and the player would get one free spin more.
+    return !m_bFreeSpinMode || m_bJackpotWinPending || m_bBonusPending || m_bMysteryWinPending;
+}
+
+void BaseStage::processFreeSpin() {
+    if (shouldCancelFreeSpinProcessing()) return;
+    // The count holds the spins still to play, the one in progress included: the first spin of a run is
+    // not counted off before it has started.
+    if (!m_bFreeSpinReelsStarted) return;
+    --m_nFreeSpinsLeft;
+    if (m_nFreeSpinsLeft > 0) return;
+    m_nFreeSpinsLeft = 0;
+    if (m_nScatterMusicState != 0) {
+        m_nScatterMusicState = 1;
+        fadeOutMusic();
+    }
+    m_bFreeSpinMode = false;
+    m_bFreeSpinReelsStarted = false;
+    g_eSpinType = 0;
+    removeRemainFreeSpinLayer();
+    m_bRemainFreeSpinLayerShown = false;
+    validateBetIndex();
+    if (!shouldLeaveButtonStateDisabledOnSpinStopped()) {
+        setBtnStates(true);
+        setBtnEnabled(true);
+    }
+}
+
+void BaseStage::continueFreeSpinIfNeeded(float) {
+    const bool blocked = m_bFreeSpinWonDisplayed || m_bBonusIsDisplayed || m_bBonusPending ||
+                         m_bLevelCompleteDisplayed || m_fBigWin || m_bJackpotIsDisplayed || m_bWillDispFreeSpinsWon ||
+                         m_bMysteryBoxIsDisplayed || m_nWaitCount > 0;
+    if (m_bFreeSpinMode) {
+        if (blocked) return;
+        processFreeSpin();
+        if (m_bFreeSpinMode) {
+            SmartLogger::log("BaseStage::continueFreeSpinIfNeeded - free spin on %s, %d left", m_sThemeTag.c_str(),
+                             m_nFreeSpinsLeft);
+            processSpin();
+            if (m_bFreeSpinMode) return;
+        }
+    }
+    if (blocked) return;
+    processAutoSpin();
+}
+
+void BaseStage::validateBetIndex() {
+    const int before = m_nBetIndex;
+    calcMinBetIdx();
+    calcMaxBetIdx();
+    if (m_nMaxBetIndex < m_nMinBetIndex) m_nMaxBetIndex = m_nMinBetIndex;
+    m_nBetIndex = std::clamp(m_nBetIndex, m_nMinBetIndex, m_nMaxBetIndex);
+    calcBet();
+    dispLabelInfo();
+    if (m_nBetIndex != before) post("BASESTAGE_CHANGED_BET_EVENT");
+}
+
+// ---- music -----------------------------------------------------------------------------------------------------
+
+void BaseStage::playBackgroundMusic() {
+    if (isScatterSoundPlaying()) return;
+    if (SoundHelper* sound = getSharedSoundHelper()) sound->resumeBackgroundMusic();
+}
+
+void BaseStage::stopBackgroundMusic() {
+    if (SoundHelper* sound = getSharedSoundHelper()) sound->stopBackgroundMusic();
+}
+
+bool BaseStage::isScatterSoundPlaying() {
+    return m_bFreeSpinMode && m_nScatterMusicState != 0;
+}
+
+// ---- timing -------------------------------------------------------------------------------------------------------
+
+float BaseStage::getSpinTimeInterval() {
+    switch (getSpinSpeedState()) {
+        case 2:
+            return 1.f / 70.f;
+        case 1:
+            return 1.f / 60.f;
+        default:
+            return 1.f / 48.f;
+    }
+}
+
+float BaseStage::getReelStopStep() {
+    return 15.f * g_rY;
+}
+
+float BaseStage::getNormalSpinReelSpeedForMachine(const std::string& theme, int speed) {
+    return AppSettings::getNormalSpinReelSpeedForMachine(theme, speed);
+}
+
+float BaseStage::getNormalSpinReelAccelerationForMachine(const std::string& theme, int speed) {
+    return AppSettings::getNormalSpinReelAccelerationForMachine(theme, speed);
+}
+
+int BaseStage::getNormalSpinReelSymbolNumberAdditionForMachine(const std::string& theme, int speed) {
+    return static_cast<int>(AppSettings::getNormalSpinReelSymbolNumberAdditionForMachine(theme, speed));
+}
+
+int BaseStage::getResetReelStopPositionMultiplier() {
+    const std::string& t = m_sThemeTag;
+    return (t == "winner" || t == "dxball" || t == "medusa" || t == "spin_of_fortune") ? 5 : 4;
+}
