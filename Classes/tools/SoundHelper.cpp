@@ -1,11 +1,17 @@
 #include "tools/SoundHelper.h"
 
+#include <new>
+
+#include "actions/Actions.h"
 #include "base/Director.h"
 #include "base/Scheduler.h"
 #include "data/AppSettings.h"
+#include "data/Dictionary.h"
+#include "data/String.h"
 #include "net/SmartLogger.h"
 #include "net/TaskManager.h"
 #include "platform/AudioEngine.h"
+#include "platform/FileUtils.h"
 #include "tools/Tools.h"
 
 using namespace qx;
@@ -25,6 +31,14 @@ AudioEngine* audio() {
     return AudioEngine::getInstance();
 }
 
+// The kept effect ids before their first play; never an id of a playing effect.
+constexpr unsigned int NO_KEPT_EFFECT = AudioEngine::INVALID_EFFECT_ID;
+
+std::string readString(Dictionary* dictionary, const char* key) {
+    String* value = dictionary ? dictionary->valueForKey(key) : nullptr;
+    return value ? std::string(value->getCString()) : std::string();
+}
+
 }  // namespace
 
 SoundHelper* getSharedSoundHelper() {
@@ -39,7 +53,12 @@ SoundHelper* getSharedSoundHelper() {
     return s_sharedSoundHelper;
 }
 
-SoundHelper::SoundHelper() {
+SoundHelper::SoundHelper()
+    : _scatterEffectId(NO_KEPT_EFFECT),
+      _bigWinEffectId(NO_KEPT_EFFECT),
+      _megaWinEffectId(NO_KEPT_EFFECT),
+      _velloraWinEffectId(NO_KEPT_EFFECT),
+      _lobbyTransitionEffectId(NO_KEPT_EFFECT) {
     SmartLogger::log("SoundHelper::SoundHelper()");
 }
 
@@ -93,10 +112,59 @@ unsigned int SoundHelper::playEffect(const std::string& name, bool loop) {
     return audio()->playEffect(name, loop);
 }
 
+void SoundHelper::playEffect(const std::string& name, float volume) {
+    (void)volume;
+    playEffect(name, false);
+}
+
+void SoundHelper::playEffect(const std::string& name, const std::string& stage, float delay) {
+    effectQuirkStep();
+    if (!g_fSound) return;
+    Dictionary* parameters = Dictionary::create();
+    parameters->setObject(String::create(name), "effectId");
+    parameters->setObject(String::create(stage), "themeTag");
+    runAction(Sequence::create(
+        DelayTime::create(delay),
+        CallFuncO::create(this, callfuncO_selector(SoundHelper::playEffectWithDelay), parameters), nullptr));
+}
+
+void SoundHelper::playEffectWithDelay(Ref* parameters) {
+    Dictionary* dictionary = dynamic_cast<Dictionary*>(parameters);
+    playStageEffect(readString(dictionary, "effectId"), readString(dictionary, "themeTag"));
+}
+
+unsigned int SoundHelper::playEffectLooped(const std::string& name) {
+    return audio()->playEffect(name, true);
+}
+
 unsigned int SoundHelper::playStageEffect(const std::string& name, const std::string& stage) {
     effectQuirkStep();
     if (!g_fSound) return 0;
     return audio()->playEffect(Tools::getSoundPathByStage(stage) + name, false);
+}
+
+unsigned int SoundHelper::playStageEffect(const std::string& name, const std::string& stage, float volume) {
+    (void)volume;
+    return playStageEffect(name, stage);
+}
+
+unsigned int SoundHelper::playStageEffectLooped(const std::string& name, const std::string& stage) {
+    return audio()->playEffect(Tools::getAssetsPathByStage(stage) + name, true);
+}
+
+unsigned int SoundHelper::playFeatureEffect(const std::string& name, const std::string& feature) {
+    effectQuirkStep();
+    if (!g_fSound) return 0;
+    return audio()->playEffect(Tools::getAssetsPathByFeature(feature) + name, false);
+}
+
+void SoundHelper::playFeatureEffect(const std::string& name, const std::string& feature, float volume) {
+    (void)volume;
+    playFeatureEffect(name, feature);
+}
+
+unsigned int SoundHelper::playFeatureEffectLooped(const std::string& name, const std::string& feature) {
+    return audio()->playEffect(Tools::getAssetsPathByFeature(feature) + name, true);
 }
 
 void SoundHelper::threadPlayEffect(const std::string& name) {
@@ -135,6 +203,10 @@ void SoundHelper::stopEffect(unsigned int id) {
     audio()->stopEffect(id);
 }
 
+void SoundHelper::stopLoopedEffect(int id) {
+    audio()->stopEffect(static_cast<unsigned int>(id));
+}
+
 void SoundHelper::stopAllEffects() {
     audio()->stopAllEffects();
 }
@@ -151,9 +223,25 @@ void SoundHelper::setEffectsVolume(float volume) {
     audio()->setEffectsVolume(volume);
 }
 
+void SoundHelper::stopKeptEffect(unsigned int id) {
+    if (id != NO_KEPT_EFFECT) audio()->stopEffect(id);
+}
+
+// ---- preloading ----------------------------------------------------------------------------------
+
 void SoundHelper::preloadEffect(const std::string& name) {
     SmartLogger::log("preloadEffect: EffectID [%s]", name.c_str());
     audio()->preloadEffect(name);
+    ++_preloadedCount;
+}
+
+void SoundHelper::preloadEffect(const String* name) {
+    preloadEffect(name ? std::string(name->getCString()) : std::string());
+}
+
+void SoundHelper::preloadEffect(const std::string& name, const std::string& feature) {
+    SmartLogger::log("preloadEffect: EffectID [%s]", name.c_str());
+    audio()->preloadEffect(Tools::getAssetsPathByFeature(feature) + name);
     ++_preloadedCount;
 }
 
@@ -163,32 +251,142 @@ void SoundHelper::unloadEffect(const std::string& name) {
     --_preloadedCount;
 }
 
-// ---- background music ----------------------------------------------------------------------------
-
-void SoundHelper::preloadBackgroundMusic(const std::string& path) {
-    musicQuirkStep();
-    if (!g_fMusic) return;
-    _currentBackgroundMusic = path;
-    audio()->preloadBackgroundMusic(path);
+void SoundHelper::preloadStageEffect(const std::string& name, const std::string& stage) {
+    SmartLogger::log("preloadStageEffect: SoundName [%s], Stage [%s]", name.c_str(), stage.c_str());
+    audio()->preloadEffect(Tools::getSoundPathByStage(stage) + name);
+    ++_preloadedCount;
 }
 
-void SoundHelper::stopBackgroundMusic() {
-    audio()->stopBackgroundMusic();
-    _currentBackgroundMusic.clear();
+void SoundHelper::unloadStageEffect(const std::string& name, const std::string& stage) {
+    SmartLogger::log("unloadStageEffect: SoundName [%s], Stage [%s]", name.c_str(), stage.c_str());
+    audio()->unloadEffect(Tools::getSoundPathByStage(stage) + name);
+    --_preloadedCount;
 }
 
-void SoundHelper::pauseBackgroundMusic() {
-    if (g_fMusic) audio()->pauseBackgroundMusic();
+namespace {
+
+// The machine's own file of an overridable effect, else the default: the same choice for the preload and
+// the unload, so a win layer unloads what it loaded.
+std::string overridedEffectPath(const std::string& name, const std::string& stage, const std::string& defaultPath) {
+    const std::string own = Tools::getSoundPathByStage(stage) + name;
+    return FileUtils::getInstance()->isFileExist(own) ? own : defaultPath;
 }
 
-void SoundHelper::resumeBackgroundMusic() {
-    if (g_fMusic) audio()->resumeBackgroundMusic();
+}  // namespace
+
+void SoundHelper::preloadOverridedEffect(const std::string& name, const std::string& stage,
+                                         const std::string& defaultPath) {
+    audio()->preloadEffect(overridedEffectPath(name, stage, defaultPath));
+    ++_preloadedCount;
+    SmartLogger::log("PRELOADEFFECT COUNT: %i", _preloadedCount);
 }
 
-void SoundHelper::setBackgroundMusicVolume(float volume) {
-    audio()->setBackgroundMusicVolume(volume);
+void SoundHelper::unloadOverridedEffect(const std::string& name, const std::string& stage,
+                                        const std::string& defaultPath) {
+    audio()->unloadEffect(overridedEffectPath(name, stage, defaultPath));
+    --_preloadedCount;
+    SmartLogger::log("PRELOADEFFECT COUNT: %i", _preloadedCount);
 }
 
-bool SoundHelper::isBackgroundMusicPlaying() const {
-    return audio()->isBackgroundMusicPlaying();
+// ---- fixed effects -------------------------------------------------------------------------------
+
+unsigned int SoundHelper::playStageEffectOrShared(const std::string& stageFile, const std::string& sharedFile) {
+    const unsigned int id = playStageEffect(stageFile, g_sCurrentTheme);
+    if (id != AudioEngine::INVALID_EFFECT_ID || sharedFile.empty()) return id;
+    return playEffect(sharedFile);
+}
+
+unsigned int SoundHelper::playStartSpinEffect() {
+    return playStageEffectOrShared("spin_start.mp3", std::string());
+}
+
+unsigned int SoundHelper::playReelStopEffect() {
+    return playStageEffectOrShared("wheel_stop.mp3", "Sound/AllSound/wheel_stop.mp3");
+}
+
+unsigned int SoundHelper::playJackpotWinEffect() {
+    return playStageEffectOrShared("jackpotwin.mp3", "Sound/AllSound/jackpotwin.mp3");
+}
+
+unsigned int SoundHelper::playScatterWinEffect() {
+    return playStageEffectOrShared("wonfreespins.mp3", "Sound/AllSound/wonfreespins.mp3");
+}
+
+unsigned int SoundHelper::playButtonIncreaseEffect() {
+    return playStageEffectOrShared("button_increase.mp3", "Sound/AllSound/button_increase.mp3");
+}
+
+unsigned int SoundHelper::playButtonDecreaseEffect() {
+    return playStageEffectOrShared("button_decrease.mp3", "Sound/AllSound/button_decrease.mp3");
+}
+
+unsigned int SoundHelper::playButtonMaxBetEffect() {
+    return playStageEffectOrShared("button_maxbet.mp3", "Sound/AllSound/button_maxbet.mp3");
+}
+
+unsigned int SoundHelper::playBonusWinAmountEffect() {
+    return playStageEffectOrShared("totalbonuswin.mp3", "Sound/AllSound/totalbonuswin.mp3");
+}
+
+unsigned int SoundHelper::playButtonClickSound() {
+    return playEffect("Sound/AllSound/button_press.mp3");
+}
+
+unsigned int SoundHelper::playScatterSound(int count) {
+    effectQuirkStep();
+    if (!g_fSound) return 0;
+    const char* file = nullptr;
+    switch (count) {
+        case 2:
+            file = "Sound/AllSound/fire1.mp3";
+            break;
+        case 3:
+            file = "Sound/AllSound/fire2.mp3";
+            break;
+        case 4:
+            file = "Sound/AllSound/fire3.mp3";
+            break;
+        default:
+            break;
+    }
+    if (file) _scatterEffectId = audio()->playEffect(file, false);
+    return _scatterEffectId;
+}
+
+void SoundHelper::stopScatterSound() {
+    stopKeptEffect(_scatterEffectId);
+}
+
+void SoundHelper::playWinJingle(const std::string& stageFile, const std::string& sharedFile, unsigned int& keptId) {
+    if (!g_fSound) return;
+    unsigned int id = audio()->playEffect(Tools::getAssetsPathByStage(g_sCurrentTheme) + stageFile, true);
+    if (id == AudioEngine::INVALID_EFFECT_ID) id = audio()->playEffect(sharedFile, true);
+    keptId = id;
+}
+
+void SoundHelper::playBigWinSound() {
+    audio()->stopAllEffects();
+    playWinJingle("bigwin.mp3", "Sound/AllSound/bigwin.mp3", _bigWinEffectId);
+}
+
+void SoundHelper::stopBigWinSound() {
+    stopKeptEffect(_bigWinEffectId);
+}
+
+void SoundHelper::playMegaWinSound() {
+    audio()->stopAllEffects();
+    playWinJingle("megawin.mp3", "Sound/AllSound/megawin.mp3", _megaWinEffectId);
+}
+
+void SoundHelper::stopMegaWinSound() {
+    stopKeptEffect(_megaWinEffectId);
+}
+
+void SoundHelper::playVelloraWinSound() {
+    effectQuirkStep();
+    playWinJingle("vellorawin.mp3", "Sound/AllSound/vellorawin.mp3", _velloraWinEffectId);
+}
+
+void SoundHelper::stopVelloraWinSound() {
+    stopKeptEffect(_velloraWinEffectId);
 }

@@ -1,0 +1,65 @@
+#pragma once
+// The fixture of the sound service's tests: the service with both switches on, no music recorded, the
+// current machine "casino" (downloaded, package 3) and a package folder in the writable folder to which a
+// test adds the sound files that should exist. A file that was not added cannot be played, which is how the
+// audio engine tells the service to try its fallback.
+
+#include <memory>
+#include <string>
+
+#include "app/GameApplication.h"
+#include "platform/AudioEngine.h"
+#include "platform/FileUtils.h"
+#include "support/EngineTest.h"
+#include "tools/SoundHelper.h"
+#include "tools/Tools.h"
+
+namespace qxtest {
+
+class SoundTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        _savedTheme = g_sCurrentTheme;
+        g_sCurrentTheme = "casino";
+        _app = std::make_unique<GameApplication>();
+        _app->highResolutionAssets = true;
+        g_fSound = true;
+        g_fMusic = true;
+        qx::FileUtils::getInstance()->setSearchPaths({writablePath() + "pkg/"});
+        _sound = getSharedSoundHelper();
+        ASSERT_NE(_sound, nullptr);
+        // The service outlives the tests: start each one from silence.
+        _sound->stopBackgroundMusic();
+        _sound->stopAllActions();
+        audio()->end();
+        audio()->clearRecord();
+    }
+
+    void TearDown() override {
+        if (_sound) _sound->stopAllActions();
+        g_fSound = true;
+        g_fMusic = true;
+        g_sCurrentTheme = _savedTheme;
+        _app.reset();
+        EngineTest::TearDown();
+    }
+
+    static qx::AudioEngine* audio() { return qx::AudioEngine::getInstance(); }
+
+    // A file of the app package ("Sound/AllSound/x.mp3", "Stage/Retro/x.mp3").
+    void addPackageFile(const std::string& path) { writeFile("pkg/" + path, "sound"); }
+    // A file of the downloaded machine "casino".
+    void addCasinoFile(const std::string& name) { writeFile("themeAssetshd/casino/3/" + name, "sound"); }
+
+    size_t count(qx::AudioEventKind kind, const std::string& path = std::string()) const {
+        return audio()->countEvents(kind, path);
+    }
+    std::string casinoFolder() const { return writablePath() + "themeAssetshd/casino/3/"; }
+
+    std::unique_ptr<GameApplication> _app;
+    SoundHelper* _sound = nullptr;
+    std::string _savedTheme;
+};
+
+}  // namespace qxtest
