@@ -13,9 +13,8 @@ public:
     static EmailPromoData* promoDataWithPromoId(const std::string& promoId, int64_t coins, int gems,
                                                 int64_t blackDiamonds, const std::string& imageUrl,
                                                 const std::string& placement, bool oldBorder);
-    static EmailPromoData* initWithPromoId(const std::string& promoId, int64_t coins, int gems,
-                                           int64_t blackDiamonds, const std::string& imageUrl,
-                                           const std::string& placement, bool oldBorder);
+    static EmailPromoData* initWithPromoId(const std::string& promoId, int64_t coins, int gems, int64_t blackDiamonds,
+                                           const std::string& imageUrl, const std::string& placement, bool oldBorder);
     ~EmailPromoData() override = default;
 
     // Also notes the id (or its absence) on the console.

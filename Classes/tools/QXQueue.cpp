@@ -1,5 +1,7 @@
 #include "tools/QXQueue.h"
 
+#include <new>
+
 #include "base/Log.h"
 #include "data/Array.h"
 
@@ -11,8 +13,8 @@ QXQueue::~QXQueue() {
 
 bool QXQueue::init() {
     if (_items) return true;
-    _items = Array::create();
-    QX_SAFE_RETAIN(_items);
+    // Owned by the container alone (not left in the frame's pool), so the items go when it lets go.
+    _items = new (std::nothrow) Array();
     removeMaxQueueSize();
     return _items != nullptr;
 }

@@ -1,5 +1,7 @@
 #include "tools/QXStack.h"
 
+#include <new>
+
 #include "data/Array.h"
 
 using namespace qx;
@@ -10,8 +12,8 @@ QXStack::~QXStack() {
 
 bool QXStack::init() {
     if (_items) return true;
-    _items = Array::create();
-    QX_SAFE_RETAIN(_items);
+    // Owned by the container alone (not left in the frame's pool), so the items go when it lets go.
+    _items = new (std::nothrow) Array();
     return _items != nullptr;
 }
 

@@ -21,8 +21,17 @@ const char* const kToolsClass = "com/kestrova/quorvex/utils/Tools";
 
 // The machines whose remaining-free-spins banner shows no background image.
 const std::array<const char*, 11> kFreeSpinBannerWithoutBackground = {{
-    "mighty_zeus", "four_pandas", "mad_scatter", "purple_magic", "three_dragons", "phoenix_synergy",
-    "leopards_secret", "space_adventures", "luxurious_ladies", "frozen_christmas", "romance_of_three_kingdoms",
+    "mighty_zeus",
+    "four_pandas",
+    "mad_scatter",
+    "purple_magic",
+    "three_dragons",
+    "phoenix_synergy",
+    "leopards_secret",
+    "space_adventures",
+    "luxurious_ladies",
+    "frozen_christmas",
+    "romance_of_three_kingdoms",
 }};
 
 }  // namespace
@@ -33,8 +42,7 @@ float Tools::getLabelScaleByContainerMaxWidth(float maxWidth, LabelBMFont* label
     return getLabelScaleByContainerMaxWidth(maxWidth, FLT_MAX, label, allowUpscale);
 }
 
-float Tools::getLabelScaleByContainerMaxWidth(float maxWidth, float maxHeight, LabelBMFont* label,
-                                              bool allowUpscale) {
+float Tools::getLabelScaleByContainerMaxWidth(float maxWidth, float maxHeight, LabelBMFont* label, bool allowUpscale) {
     if (!label) return 1.f;
     const Size size = label->getContentSize();
     const float byWidth = size.width > 0.f ? maxWidth / size.width : 1.f;
