@@ -287,8 +287,10 @@ public:
     static float getSymbolSize();
     // 0 for the machines whose remaining-free-spins banner has no background, 1 for the rest.
     static int getFreeSpinMultiply(const std::string& theme);
-    // Puts the picture of the file in the place of the sprite's picture, scaled to the sprite's box, as the
-    // player's social-network picture is shown; false when the file does not load (the sprite stays).
+    // Puts the player's social-network picture (the file FacebookManager names) in the place of the
+    // sprite's picture, scaled to the sprite's box; false when the file does not load (the sprite stays).
+    static bool loadFacebookImageFromFile(qx::Sprite* sprite);
+    // The same with any picture file.
     static bool loadImageFileIntoSprite(qx::Sprite* sprite, const std::string& path);
 
     // ---- files through the Java half --------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "platform/FileUtils.h"
 #include "platform/jni/JniHelper.h"
 #include "sprites/Sprite.h"
+#include "social/FacebookManager.h"
 #include "sprites/SpriteFrame.h"
 #include "tools/Tools.h"
 
@@ -62,6 +63,10 @@ int Tools::getFreeSpinMultiply(const std::string& theme) {
         std::any_of(kFreeSpinBannerWithoutBackground.begin(), kFreeSpinBannerWithoutBackground.end(),
                     [&theme](const char* tag) { return theme == tag; });
     return withoutBackground ? 0 : 1;
+}
+
+bool Tools::loadFacebookImageFromFile(Sprite* sprite) {
+    return loadImageFileIntoSprite(sprite, FacebookManager::getInstance()->getFacebookImagePath());
 }
 
 bool Tools::loadImageFileIntoSprite(Sprite* sprite, const std::string& path) {

@@ -19,6 +19,7 @@
 #include "labels/LabelBMFont.h"
 #include "platform/FileUtils.h"
 #include "platform/jni/JniHelper.h"
+#include "social/FacebookManager.h"
 #include "sprites/Sprite.h"
 #include "stage/RandomSource.h"
 #include "store/CoinPackSaleData.h"
@@ -336,6 +337,22 @@ TEST_F(UtilitiesTest, PictureFileTakesThePlaceOfTheSpritesPicture) {
     EXPECT_FLOAT_EQ(sprite->getBoundingBox().size.height, 40.f);
 
     EXPECT_TRUE(Tools::loadImageFileIntoSprite(nullptr, writablePath() + "picture.png")) << "the file loaded";
+}
+
+TEST_F(UtilitiesTest, SocialPictureComesFromTheFileTheManagerNames) {
+    FacebookManager* manager = FacebookManager::getInstance();
+    const std::string saved = manager->getFacebookImagePath();
+    qx::Sprite* sprite = qx::Sprite::create(png("avatar.png", 20, 20));
+    ASSERT_NE(sprite, nullptr);
+
+    manager->setFacebookImagePath("");
+    EXPECT_FALSE(Tools::loadFacebookImageFromFile(sprite)) << "no picture downloaded yet";
+    manager->setFacebookImagePath(png("facebook.png", 40, 80));
+    EXPECT_TRUE(Tools::loadFacebookImageFromFile(sprite));
+    EXPECT_EQ(sprite->getContentSize(), qx::Size(40, 80));
+    EXPECT_FLOAT_EQ(sprite->getScaleX(), 0.5f);
+    EXPECT_FLOAT_EQ(sprite->getScaleY(), 0.25f);
+    manager->setFacebookImagePath(saved);
 }
 
 TEST_F(UtilitiesTest, FixedLookupsAndSwitches) {
