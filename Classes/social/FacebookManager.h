@@ -40,9 +40,15 @@ public:
     // The login service's answer (nullptr for a failed request): goes to the waiting callback, if any.
     void onServiceServerResponse(qx::Dictionary* answer);
 
+    // The file the player's social-network picture is downloaded into: "" until the picture download
+    // starts and sets it.
+    const std::string& getFacebookImagePath() const { return _facebookImagePath; }
+    void setFacebookImagePath(const std::string& path) { _facebookImagePath = path; }
+
 private:
     FacebookManager() = default;
 
     qx::Ref* _callbackTarget = nullptr;
     qx::SEL_CallFuncO _callbackSelector = nullptr;
+    std::string _facebookImagePath;
 };

@@ -2,19 +2,33 @@
 
 #include <boost/date_time/gregorian/gregorian.hpp>
 #include <boost/date_time/posix_time/posix_time.hpp>
+#include <cstdio>
 
 namespace {
+
+const char* const kChristmas2014 = "2014-12-25 00:00:00.000";
+const char* const kChristmas2014End = "2014-12-30 00:00:00.000";
 
 boost::gregorian::date today() {
     return boost::gregorian::day_clock::local_day();
 }
 
+boost::posix_time::ptime localNow() {
+    return boost::posix_time::second_clock::local_time();
+}
+
 }  // namespace
 
 std::string DateTools::getDateWithTime() {
-    const boost::posix_time::ptime now = boost::posix_time::second_clock::local_time();
-    return boost::gregorian::to_iso_extended_string(now.date()) + " " +
-           boost::posix_time::to_simple_string(now.time_of_day());
+    return getDateWithTime(localNow());
+}
+
+std::string DateTools::getDateWithTime(const boost::posix_time::ptime& moment) {
+    const boost::posix_time::time_duration time = moment.time_of_day();
+    char clock[32];
+    std::snprintf(clock, sizeof(clock), " %02d:%02d:%02d", static_cast<int>(time.hours()),
+                  static_cast<int>(time.minutes()), static_cast<int>(time.seconds()));
+    return boost::gregorian::to_iso_extended_string(moment.date()) + clock;
 }
 
 bool DateTools::isNowBeforeDate(const boost::gregorian::date& date) {
@@ -28,4 +42,29 @@ bool DateTools::isNowAfterDate(const boost::gregorian::date& date) {
 bool DateTools::isNowBetweenDates(const boost::gregorian::date& start, const boost::gregorian::date& end) {
     const boost::gregorian::date now = today();
     return start <= now && now < end;
+}
+
+boost::gregorian::date DateTools::getChristmas2014Day() {
+    return boost::posix_time::time_from_string(kChristmas2014).date();
+}
+
+boost::gregorian::date DateTools::getChristmas2014EndDay() {
+    return boost::posix_time::time_from_string(kChristmas2014End).date();
+}
+
+std::string DateTools::getTimeUntilChristmasString() {
+    return getTimeUntilChristmasString(localNow());
+}
+
+std::string DateTools::getTimeUntilChristmasString(const boost::posix_time::ptime& now) {
+    const long long seconds = (boost::posix_time::time_from_string(kChristmas2014) - now).total_seconds();
+    // Integer division cuts toward zero, so after the moment every part comes out negative.
+    const long long days = seconds / 86400;
+    const long long hours = seconds % 86400 / 3600;
+    const long long minutes = seconds % 3600 / 60;
+    const long long rest = seconds % 60;
+    char text[64];
+    std::snprintf(text, sizeof(text), "%02d:%02d:%02d:%02d", static_cast<int>(days), static_cast<int>(hours),
+                  static_cast<int>(minutes), static_cast<int>(rest));
+    return text;
 }

@@ -1,9 +1,13 @@
 #include "tools/TimeMonitoredEventsManager.h"
 
+#include <algorithm>
+#include <climits>
 #include <new>
 
 #include "base/Director.h"
 #include "base/Scheduler.h"
+#include "data/AppSettings.h"
+#include "data/Rewards.h"
 
 using namespace qx;
 
@@ -13,8 +17,42 @@ namespace {
 
 TimeMonitoredEventsManager* s_sharedManager = nullptr;
 
+constexpr int kRegisteredCollectInterval = 3600;
+constexpr int kCollectInterval = 7200;
+constexpr int kRegistrationPromptInterval = 86400;
+
 bool isMonitored(int event) {
     return event == TIMER_MONITORED_VIP_COLLECT || event == TIMER_MONITORED_VIP_REGISTRATION_PROMPT;
+}
+
+int collectInterval() {
+    return AppSettings::getIsVIPRegistered() ? kRegisteredCollectInterval : kCollectInterval;
+}
+
+std::string lastDateOf(int event) {
+    return event == TIMER_MONITORED_VIP_COLLECT ? AppSettings::getLastVIPCollectDate()
+                                                : AppSettings::getLastVIPRegistrationPromptDate();
+}
+
+std::string nextDateOf(int event) {
+    return event == TIMER_MONITORED_VIP_COLLECT ? AppSettings::getNextVIPCollectDate()
+                                                : AppSettings::getNextVIPRegistrationPromptDate();
+}
+
+void saveLastDate(int event, const std::string& date) {
+    if (event == TIMER_MONITORED_VIP_COLLECT) {
+        AppSettings::setLastVIPCollectDate(date);
+    } else {
+        AppSettings::setLastVIPRegistrationPromptDate(date);
+    }
+}
+
+void saveNextDate(int event, const std::string& date) {
+    if (event == TIMER_MONITORED_VIP_COLLECT) {
+        AppSettings::setNextVIPCollectDate(date);
+    } else {
+        AppSettings::setNextVIPRegistrationPromptDate(date);
+    }
 }
 
 }  // namespace
@@ -86,7 +124,68 @@ void TimeMonitoredEventsManager::updateTimeOnInit() {
 
 void TimeMonitoredEventsManager::updateRemainingTimeFor(int event) {
     if (!isMonitored(event)) return;
-    // The VIP lounge that saves the events' dates is not in the game yet: without dates an event is
-    // available at once.
-    _remaining[event] = 0;
+    const int full = getFullCollectIntervalFor(event);
+    const std::string now = getNowAsDate();
+    const std::string next = nextDateOf(event);
+    const std::string last = lastDateOf(event);
+    int remaining = 0;
+    if (!next.empty()) {
+        remaining = std::max(0, Rewards::differenceBetweenDates(now, next));
+        if (remaining > full) {
+            setNextCollect(event);
+            remaining = full;
+        }
+    } else if (!last.empty()) {
+        remaining = std::max(0, full - Rewards::differenceBetweenDates(last, now));
+        if (remaining > full) {
+            saveLastDate(event, now);
+            remaining = full;
+        }
+    } else {
+        // Never performed: available at once.
+        setLocalNotification(event);
+        remaining = 0;
+    }
+    _remaining[event] = remaining;
+}
+
+int TimeMonitoredEventsManager::getFullCollectIntervalFor(int event) const {
+    return event == TIMER_MONITORED_VIP_REGISTRATION_PROMPT ? kRegistrationPromptInterval : collectInterval();
+}
+
+void TimeMonitoredEventsManager::setNextCollect(int event) {
+    if (!isMonitored(event)) return;
+    saveNextDate(event, Rewards::addIntervalToDate(getNowAsDate(), getFullCollectIntervalFor(event)));
+}
+
+void TimeMonitoredEventsManager::resetTimerFor(int event) {
+    if (!isMonitored(event)) return;
+    _remaining[event] = getFullCollectIntervalFor(event);
+    saveLastDate(event, getNowAsDate());
+}
+
+void TimeMonitoredEventsManager::onEventPerformedFor(int event) {
+    setLocalNotification(event);
+    setNextCollect(event);
+    resetTimerFor(event);
+}
+
+void TimeMonitoredEventsManager::setLocalNotification(int event) {
+    // The game programs no reminder for its monitored events; other event numbers are not used.
+    (void)event;
+}
+
+void TimeMonitoredEventsManager::addOrReduceTimeOnceForEvent(int event, int seconds) {
+    if (event != TIMER_MONITORED_VIP_COLLECT) return;
+    const long long moved = static_cast<long long>(_remaining[event]) + seconds;
+    _remaining[event] = static_cast<int>(std::clamp<long long>(moved, INT_MIN, INT_MAX));
+    // The saved date is the full interval from now, so after a restart the collect is not an hour nearer:
+    // only the counter on screen moves. A counter at 0 or below keeps the saved date; the next tick shows 0.
+    if (_remaining[event] > 0) {
+        AppSettings::setNextVIPCollectDate(Rewards::addIntervalToDate(getNowAsDate(), collectInterval()));
+    }
+}
+
+std::string TimeMonitoredEventsManager::getNowAsDate() {
+    return Rewards::currentDateStr();
 }

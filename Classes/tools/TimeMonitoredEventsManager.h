@@ -2,6 +2,16 @@
 // Counts down, second by second, the time until two recurring VIP events may happen again: the VIP lounge's
 // collect and the VIP registration prompt. One object for the process; the timer runs from launch. Game
 // thread only.
+//
+// The counters live in memory and are recomputed from each event's persisted dates (the game's date texts
+// of Rewards, "" for none) at creation and on every return to the foreground:
+//   collect              "lastVIPCollectDate", "nextVIPCollectDate"; every 3600 s for a VIP-registered
+//                        player, else every 7200 s
+//   registration prompt  "lastVIPRegistrationPromptDate", "nextVIPRegistrationPromptDate"; every 86400 s
+// A counter never exceeds its full interval: a next date further ahead (or a last date ahead of now, after
+// a clock change) is moved back and saved.
+
+#include <string>
 
 #include "base/Ref.h"
 
@@ -34,6 +44,21 @@ public:
     void updateTime();
     void updateTimeOnInit();
     void updateRemainingTimeFor(int event);
+
+    // 86400 for the registration prompt, else the collect interval of the moment.
+    int getFullCollectIntervalFor(int event) const;
+    // Saves now + the full interval as the event's next date.
+    void setNextCollect(int event);
+    // The counter back to the full interval, now saved as the event's last date.
+    void resetTimerFor(int event);
+    // The player collected, or was shown the prompt: the countdown starts again and both dates move on.
+    void onEventPerformedFor(int event);
+    // The two monitored events program no reminder.
+    void setLocalNotification(int event);
+    // The collect only: moves its counter by the signed seconds (the VIP registration bonus brings it an hour
+    // nearer); while the result is above 0 the saved next date becomes now + the full interval.
+    void addOrReduceTimeOnceForEvent(int event, int seconds);
+    static std::string getNowAsDate();
 
 private:
     TimeMonitoredEventsManager() = default;

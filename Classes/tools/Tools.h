@@ -14,15 +14,20 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "base/Types.h"
 
 namespace qx {
+class Array;
 class Dictionary;
+class LabelBMFont;
 class Node;
 class ParticleSystemQuad;
+class Ref;
 class Scene;
 class SkeletonAnimation;
+class Sprite;
 class String;
 }  // namespace qx
 
@@ -229,6 +234,100 @@ public:
 
     // ==== general utilities, containers, dates and level helpers ====
 public:
+    // ---- text, time and colour ---------------------------------------------------------------------
+    // Index of the first character after the last "/" (0 without one).
+    static int getImageFirstLetterPosition(const std::string& path);
+    // The whole text is one address: a local part of dotted words of letters, digits and _+&*-, an "@",
+    // dotted domain labels and an ending of 2 to 7 letters.
+    static bool IsValidEmail(const std::string& text);
+    // "mm:ss", minutes wrapped at 60, the seconds rounded (halves up); negative counts as 0.
+    static std::string parseMinuteTimeAsFloatToString(float seconds);
+    // "hh:mm:ss", hours not wrapped, the seconds cut to whole ones; negative counts as 0.
+    static std::string parseHourlyTimeAsFloatToString(float seconds);
+    // The pieces between any of the delimiter characters, empty pieces dropped.
+    static std::vector<std::string> componentsSeparatedByChars(const std::string& text, const std::string& delimiters);
+    // "#RRGGBB"; text that does not parse gives black.
+    static qx::Color3B colorWithHexString(const std::string& text);
+    static qx::Color3B colorWithHex(unsigned int rgb);
+    // Decimal digits; 0 for zero and negative numbers.
+    static int getNumberOfDigitsInNumber(int64_t number);
+    // Length of the text with thousands commas.
+    static int getNumberOfDigitsInNumberWithComas(int64_t number);
+    // 1.9K, 2.5M, 1,234B: one decimal cut (never rounded), dropped when it is 0; the bounds are exclusive,
+    // so exactly 1000 stays "1000".
+    static std::string convertDoubleToStringWithOrderOfMagnitude(double value);
+    // 32 lower-case hexadecimal digits of the MD5 of the text's bytes up to its first zero byte.
+    static std::string md5(const std::string& text);
+
+    // ---- numbers and chance (all draws through RandomSource) --------------------------------------
+    // a + (b - a) * t with t in (0, 1].
+    static float randomFloatBetween(float a, float b);
+    // a + (b - a) * t with t in [0, 1].
+    static double randomDoubleBetween(double a, double b);
+    // What the weighted picks answer when nothing can be picked.
+    static constexpr int NO_ITEM_INDEX = -1;
+    // The index picked with chance weight / sum, from one draw; a weight of 0 (or less) is never picked.
+    // NO_ITEM_INDEX when the weights sum to 0 or less (also for an empty list): callers must handle it.
+    static int generateItemIndexWithOdds(const std::vector<int>& weights);
+    // The same over the entries in key order; "" when nothing can be picked.
+    static std::string generateItemByOdds(const std::map<std::string, int>& weights);
+    // Up to 10^(digits+1) the value itself, above it cut to a multiple of 10^digits.
+    static int64_t getRoundDownWithNumberOfDigits(int64_t value, int digits);
+    // Rounded to that many significant digits (halves away from zero).
+    static double getRoundToMostSignificantDigits(double value, int digits);
+    static float calculatePercentage(float part, float whole);
+    static float distanceBetweenPoint(const qx::Vec2& a, const qx::Vec2& b);
+
+    // ---- engine containers ------------------------------------------------------------------------
+    // An engine string per key, returned with one reference the caller must release.
+    static qx::Dictionary* stringMapToDictionary(const std::map<std::string, std::string>& map);
+    // Autoreleased.
+    static qx::Dictionary* dictionaryFromMap(const std::map<std::string, std::string>& map);
+    static qx::Dictionary* dictionaryFromMap(const std::map<std::string, qx::Ref*>& map);
+    // Both absent, or the same count and equal elements pairwise; an absent and an empty array differ.
+    static bool areArraysEqual(const qx::Array* a, const qx::Array* b);
+    // Coins plus extra coins of the first coin pack (CoinPackSaleData) with the product id; an id that no
+    // pack carries is logged and credits nothing (0).
+    static long long getRewardAmountForItemID(const qx::Array* packs, const std::string& productId);
+
+    // ---- layout and lookups -----------------------------------------------------------------------
+    // The scale that fits the label into the width (and height): never above 1 unless upscaling is
+    // allowed, never below 0.01; 1 without a label.
+    static float getLabelScaleByContainerMaxWidth(float maxWidth, qx::LabelBMFont* label, bool allowUpscale);
+    static float getLabelScaleByContainerMaxWidth(float maxWidth, float maxHeight, qx::LabelBMFont* label,
+                                                  bool allowUpscale);
+    static float getSymbolSize();
+    // 0 for the machines whose remaining-free-spins banner has no background, 1 for the rest.
+    static int getFreeSpinMultiply(const std::string& theme);
+    // Puts the player's social-network picture (the file FacebookManager names) in the place of the
+    // sprite's picture, scaled to the sprite's box; false when the file does not load (the sprite stays).
+    static bool loadFacebookImageFromFile(qx::Sprite* sprite);
+    // The same with any picture file.
+    static bool loadImageFileIntoSprite(qx::Sprite* sprite, const std::string& path);
+
+    // ---- files through the Java half --------------------------------------------------------------
+    static void createFullDirectory(const std::string& path);
+    static std::string getExtStorageDefaultsBackupFolderPath();
+    // The Java half unpacks the archive on its own thread into the destination and posts the notification
+    // when done (the package download waits for it).
+    static void unZipFile(const std::string& zipPath, const std::string& destination, const std::string& tag,
+                          const std::string& kind, const std::string& notification);
+
+    // ---- switches and stubs -----------------------------------------------------------------------
+    // Unless the current base address is the test server's.
+    static bool isCurrentBaseApiUrlGlobalValueSetToProductionServer();
+    static bool areAdsDisabled();
+    static void clearAppData();
+    static int numOfFilesInFolder(const std::string& folder);
+
+    // ---- flying symbols and the rating prompt -----------------------------------------------------
+    // The distance between the points divided by the speed, respectively by the duration.
+    static float timeFromSource(const qx::Vec2& from, const qx::Vec2& to, float speed);
+    static float speedFromSource(const qx::Vec2& from, const qx::Vec2& to, float duration);
+    // A request is stored under "shouldPromptForRateUsKey" (any non-empty text).
+    static bool isRateUsPromptRequested();
+    // Shows the rating prompt over the node once per request.
+    static void promptRateUs(qx::Node* node);
     // ==== end of general utilities, containers, dates and level helpers ====
 
     // ==== screen geometry, overlays, actions, shaders, particles and menus ====

@@ -1,0 +1,15 @@
+#include "store/CoinPackSaleData.h"
+
+#include <new>
+
+CoinPackSaleData* CoinPackSaleData::coinPackWithIdentifier(const std::string& productId, int64_t coins,
+                                                           int64_t freeCoins, const std::string& currencyTag) {
+    auto* pack = new (std::nothrow) CoinPackSaleData();
+    if (!pack) return nullptr;
+    pack->_productId = productId;
+    pack->_coins = coins;
+    pack->_freeCoins = freeCoins;
+    pack->_currencyTag = currencyTag;
+    pack->autorelease();
+    return pack;
+}
