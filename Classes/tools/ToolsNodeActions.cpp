@@ -53,7 +53,7 @@ void Tools::shakeNode(Node* node, float duration, float amplitude) {
     const Size size = node->getContentSize();
     const float dx = node->getScaleX() * size.width * amplitude;
     const float dy = node->getScaleY() * size.height * amplitude;
-    // The whole number of cycles the duration holds; the small margin keeps 0.3 s from counting as 2.999.
+    // The whole number of cycles the duration holds; the small margin keeps 1.3 s from counting as 12.999 cycles.
     const float cycles = std::floor(duration / kShakeCycle + 1e-4f);
     const unsigned int times = cycles >= 2.f ? static_cast<unsigned int>(cycles) : 1u;
     ActionInterval* cycle = Sequence::create(MoveTo::create(kShakeStep, Vec2(origin.x - dx, origin.y)),

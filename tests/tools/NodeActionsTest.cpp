@@ -225,7 +225,7 @@ TEST_F(NodeActionsTest, ShakeRunsWholeCyclesAndEndsWhereItStarted) {
         float duration;
         float end;  // when the last 0.01 s return has run
     };
-    for (const Case c : {Case{0.15f, 0.11f}, Case{0.05f, 0.11f}, Case{0.5f, 0.51f}, Case{0.7f, 0.71f}}) {
+    for (const Case c : {Case{0.15f, 0.11f}, Case{0.05f, 0.11f}, Case{0.5f, 0.51f}, Case{1.3f, 1.31f}}) {
         SCOPED_TRACE(c.duration);
         Node* node = Node::create();
         node->setContentSize(Size(100.f, 50.f));
