@@ -10,8 +10,7 @@ using namespace qx;
 
 IVelloraShader::~IVelloraShader() = default;
 
-GLProgram* IVelloraShader::buildProgram(const char* vertexShader, const std::string& fragmentFile,
-                                        const char* caller) {
+GLProgram* IVelloraShader::buildProgram(const char* vertexShader, const std::string& fragmentFile, const char* caller) {
     const std::string fragment = FileUtils::getInstance()->getStringFromFile(fragmentFile);
     GLProgram* program = fragment.empty() ? nullptr : GLProgram::create();
     if (!program || !program->initWithVertexShaderByteArray(vertexShader, fragment.c_str())) {

@@ -20,8 +20,7 @@ public:
 
     // A new autoreleased program, or nullptr (logged with the caller's name) when the fragment shader
     // file cannot be read.
-    static qx::GLProgram* buildProgram(const char* vertexShader, const std::string& fragmentFile,
-                                       const char* caller);
+    static qx::GLProgram* buildProgram(const char* vertexShader, const std::string& fragmentFile, const char* caller);
     // The texture of the picture (through the texture cache) with clamp-to-edge or repeat wrapping bound to
     // the sampler's unit of the program; nullptr (logged) when the picture cannot be loaded.
     static qx::Texture2D* bindTexture(qx::GLProgram* program, const std::string& sampler, const std::string& file,

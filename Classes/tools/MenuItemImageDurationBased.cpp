@@ -34,7 +34,8 @@ MenuItemImageDurationBased* MenuItemImageDurationBased::createWithArray(const Ar
             if (auto* item = dynamic_cast<MenuItem*>(object)) {
                 list.push_back(item);
             } else {
-                SmartLogger::log("MenuItemImageDurationBased::createWithArray - skipping an object that is not a menu item");
+                SmartLogger::log(
+                    "MenuItemImageDurationBased::createWithArray - skipping an object that is not a menu item");
             }
         }
     }

@@ -19,7 +19,8 @@ using namespace qx;
 
 namespace {
 
-constexpr const char* kBlackDiamondFrames = "Others/buyBtnAnimation/blackDiamond/generic_ui_lobby_btn_more_black_diamond";
+constexpr const char* kBlackDiamondFrames =
+    "Others/buyBtnAnimation/blackDiamond/generic_ui_lobby_btn_more_black_diamond";
 constexpr int kBlackDiamondFrameCount = 43;
 constexpr float kBlackDiamondDuration = 1.2f;
 
@@ -62,8 +63,7 @@ Animate* animateFrames(const std::vector<SpriteFrame*>& frames, float duration, 
         SmartLogger::log("%s - no frames", caller);
         return nullptr;
     }
-    Animation* animation =
-        Animation::createWithSpriteFrames(frames, duration / static_cast<float>(frames.size()));
+    Animation* animation = Animation::createWithSpriteFrames(frames, duration / static_cast<float>(frames.size()));
     if (!animation) return nullptr;
     animation->setRestoreOriginalFrame(restoreOriginalFrame);
     return Animate::create(animation);
@@ -144,8 +144,7 @@ Animate* Tools::getBlackDiamondAnimation() {
     return createFrameAnimation(kBlackDiamondFrames, 0, kBlackDiamondFrameCount - 1, kBlackDiamondDuration, false);
 }
 
-Animate* Tools::createFrameAnimation(std::string name, int first, int last, float duration,
-                                     bool restoreOriginalFrame) {
+Animate* Tools::createFrameAnimation(std::string name, int first, int last, float duration, bool restoreOriginalFrame) {
     const std::vector<std::string> files =
         numberedFiles(name, first, last, [](const std::string& frame) { return imageNameForName(frame); });
     return animateFrames(framesFromFiles(files, false), duration, restoreOriginalFrame, "Tools::createFrameAnimation");
@@ -153,9 +152,8 @@ Animate* Tools::createFrameAnimation(std::string name, int first, int last, floa
 
 Animate* Tools::createFrameAnimationFromFeatureAnimationFrames(std::string feature, std::string name, int first,
                                                                int last, float duration, bool restoreOriginalFrame) {
-    const std::vector<std::string> files = numberedFiles(name, first, last, [&feature](const std::string& frame) {
-        return imageNameByFeatureTag(frame, feature);
-    });
+    const std::vector<std::string> files = numberedFiles(
+        name, first, last, [&feature](const std::string& frame) { return imageNameByFeatureTag(frame, feature); });
     return animateFrames(framesFromFiles(files, false), duration, restoreOriginalFrame,
                          "Tools::createFrameAnimationFromFeatureAnimationFrames");
 }

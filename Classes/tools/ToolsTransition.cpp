@@ -25,9 +25,9 @@ using namespace qx;
 namespace {
 
 constexpr std::array<const char*, 11> kPhrases = {
-    "Undusting reels...", "Aligning reels...", "Are we there yet?", "Warming up...",
-    "Prepare for greatness!", "Creating magic...", "Adding stardust...", "Melting gold...",
-    "Stretching up...", "Rolling carpets...", "Shining coins...",
+    "Undusting reels...",     "Aligning reels...",  "Are we there yet?",  "Warming up...",
+    "Prepare for greatness!", "Creating magic...",  "Adding stardust...", "Melting gold...",
+    "Stretching up...",       "Rolling carpets...", "Shining coins...",
 };
 constexpr const char* kBannerImage = "Others/SelectThemeScreen/ThemeBottomBg-Transition";
 constexpr const char* kFont = "LobbyFontBig";
@@ -84,11 +84,11 @@ ModalLayer* Tools::generateTransitionLayer() {
         SmartLogger::log("Tools::generateTransitionLayer - no banner %s", kBannerImage);
     }
 
-    layer->runAction(Sequence::create(
-        DelayTime::create(kSelfRemovalDelay),
-        CallFunc::create(TransitionLayerCallbackData::create(layer),
-                         callfunc_selector(TransitionLayerCallbackData::removeTransition)),
-        nullptr));
+    layer->runAction(
+        Sequence::create(DelayTime::create(kSelfRemovalDelay),
+                         CallFunc::create(TransitionLayerCallbackData::create(layer),
+                                          callfunc_selector(TransitionLayerCallbackData::removeTransition)),
+                         nullptr));
 
     if (banner) {
         layer->addChild(banner);
@@ -116,11 +116,10 @@ void Tools::addTransitionLayer(Node* node, int zOrder, Ref* target, SEL_CallFunc
     }
     node->addChild(layer, zOrder);
     if (!target) return;
-    node->runAction(Sequence::create(
-        DelayTime::create(kCallbackDelay),
-        CallFunc::create(TransitionLayerCallbackData::create(layer),
-                         callfunc_selector(TransitionLayerCallbackData::removeTransition)),
-        CallFuncND::create(target, selector, data), nullptr));
+    node->runAction(Sequence::create(DelayTime::create(kCallbackDelay),
+                                     CallFunc::create(TransitionLayerCallbackData::create(layer),
+                                                      callfunc_selector(TransitionLayerCallbackData::removeTransition)),
+                                     CallFuncND::create(target, selector, data), nullptr));
 }
 
 void Tools::addTransitionLayer(Node* node, int zOrder, Ref* target, SEL_CallFunc selector) {

@@ -7,8 +7,7 @@
 
 using namespace qx;
 
-VelloraShaderFillSprite* VelloraShaderFillSprite::createWithSprite(Sprite* sprite, const std::string& image,
-                                                                   int unit) {
+VelloraShaderFillSprite* VelloraShaderFillSprite::createWithSprite(Sprite* sprite, const std::string& image, int unit) {
     if (!sprite) return nullptr;
     auto* node = new (std::nothrow) VelloraShaderFillSprite();
     if (node && node->initWithSprite(sprite, image, unit)) {

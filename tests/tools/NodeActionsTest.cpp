@@ -34,9 +34,7 @@ using qx::Vec2;
 // The screen that receives the cover's callbacks.
 class Receiver : public qx::Ref {
 public:
-    void onCovered(Node* node, void* data) {
-        calls.push_back({node, data});
-    }
+    void onCovered(Node* node, void* data) { calls.push_back({node, data}); }
     void onDone() { ++plainCalls; }
 
     struct Call {

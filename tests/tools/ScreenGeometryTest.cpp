@@ -78,8 +78,7 @@ TEST_F(ScreenGeometryTest, CornersOfABackgroundCentredInItsContainer) {
     const Size object(40.f, 20.f);
     // Wider container: the background's corners sit inside it by half the difference.
     EXPECT_EQ(Tools::getTopLeftCornerForObject(Size(1136.f, 640.f), Size(960.f, 600.f), object), Vec2(108.f, 630.f));
-    EXPECT_EQ(Tools::getTopRightCornerForObject(Size(1136.f, 640.f), Size(960.f, 600.f), object),
-              Vec2(1028.f, 630.f));
+    EXPECT_EQ(Tools::getTopRightCornerForObject(Size(1136.f, 640.f), Size(960.f, 600.f), object), Vec2(1028.f, 630.f));
     // A container as wide as the background or narrower: the container's own corners.
     for (float width : {960.f, 800.f}) {
         EXPECT_EQ(Tools::getTopLeftCornerForObject(Size(width, 640.f), Size(960.f, 600.f), object), Vec2(20.f, 630.f));

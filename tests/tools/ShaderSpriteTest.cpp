@@ -43,7 +43,8 @@ protected:
         writePicture("pkg/Buttons/tile-hd.png", 40, 20);
         writePicture("pkg/Promo/fill-hd.png", 8, 8);
         writePicture("pkg/Shaders/shine_linaer_64-hd.png", 64, 64);
-        for (const char* name : {"FillSpriteShader", "MaskedSpriteShader", "SpriteHighlightShader", "SpriteBurnShader"}) {
+        for (const char* name :
+             {"FillSpriteShader", "MaskedSpriteShader", "SpriteHighlightShader", "SpriteBurnShader"}) {
             writeFile(std::string("pkg/Shaders/") + name + ".fsh", std::string("// ") + name + "\nvoid main() {}\n");
         }
     }
@@ -190,7 +191,8 @@ TEST_F(ShaderSpriteTest, BurnUsesTheMachinePicturesAndClimbsOutOfNegativeOnce) {
         int width;
         bool repeat;
     };
-    for (const Unit u : {Unit{"CC_Texture1", 1, 5, false}, Unit{"CC_Texture2", 2, 6, true}, Unit{"CC_Texture3", 3, 4, false}}) {
+    for (const Unit u :
+         {Unit{"CC_Texture1", 1, 5, false}, Unit{"CC_Texture2", 2, 6, true}, Unit{"CC_Texture3", 3, 4, false}}) {
         qx::Texture2D* texture = program->getUniformTexture(u.sampler);
         ASSERT_NE(texture, nullptr) << u.sampler;
         EXPECT_EQ(program->getUniformInt(u.sampler), u.unit);

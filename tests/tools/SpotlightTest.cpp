@@ -48,8 +48,8 @@ TEST_F(SpotlightTest, HoleAlphaIsClearInsideASoftRim) {
         float distance, radius, factor;
     };
     const Case cases[] = {
-        {0.f, 0.f, 1.f},     {10.f, 0.f, 1.f},   // no hole: full shadow everywhere
-        {0.f, 100.f, 0.f},   {94.9f, 100.f, 0.f}, {95.f, 100.f, 0.f},  // the rim starts at 0.95 r
+        {0.f, 0.f, 1.f},      {10.f, 0.f, 1.f},                         // no hole: full shadow everywhere
+        {0.f, 100.f, 0.f},    {94.9f, 100.f, 0.f}, {95.f, 100.f, 0.f},  // the rim starts at 0.95 r
         {97.5f, 100.f, 0.5f}, {100.f, 100.f, 1.f}, {150.f, 100.f, 1.f},
     };
     for (const Case& c : cases) {
