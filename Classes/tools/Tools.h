@@ -16,12 +16,18 @@
 #include <string>
 #include <vector>
 
+#include "base/Selectors.h"
 #include "base/Types.h"
 
 namespace qx {
+class Action;
+class Animate;
+class Animation;
 class Array;
+struct BezierConfig;
 class Dictionary;
 class LabelBMFont;
+class LayerColor;
 class Node;
 class ParticleSystemQuad;
 class Ref;
@@ -32,6 +38,8 @@ class String;
 }  // namespace qx
 
 class AdventureModeChallenge;
+class CShadowLayer;
+class ModalLayer;
 
 // The tag of the open machine, or of the last one opened; "casino" before any machine is opened. Only the
 // stage factory writes it.
@@ -172,8 +180,6 @@ public:
     static bool isDownloadableFeature(std::string name);
     // Where full-screen backgrounds are placed: the centre of the 960-wide content area.
     static qx::Vec2 getPositionForBackgrounds();
-    // Half of the window's width beyond the 960-wide content area: the x of in-machine popups.
-    static float getLeftMargin();
     // An engine integer per key, returned with one reference the caller must release.
     static qx::Dictionary* intMapToDictionary(const std::map<std::string, int>& map);
 
@@ -332,6 +338,95 @@ public:
 
     // ==== screen geometry, overlays, actions, shaders, particles and menus ====
 public:
+    // ---- screen geometry (design units; the artwork's 960-wide content area is centred in the window) --
+    // Half of the window's width beyond the 960-wide content area: the x of in-machine popups.
+    static float getLeftMargin();
+    // The same margin, logged.
+    static float getWidthMargin();
+    // 480 for every window: the content area's centre counted from its left edge.
+    static float getCenterScreenX();
+    static float getCenterScreenY();
+    static qx::Vec2 getCenterOfScreen();
+    // The content area's top-right corner moved in by the button size divided by the divisors (1.5, 1.5).
+    static qx::Vec2 getCloseButtonPositionInScreen(const qx::Size& buttonSize, float dx, float dy);
+    // The centre of an object whose top-left (top-right) corner sits at that corner of a background
+    // centred in the container.
+    static qx::Vec2 getTopLeftCornerForObject(const qx::Size& container, const qx::Size& background,
+                                              const qx::Size& object);
+    static qx::Vec2 getTopRightCornerForObject(const qx::Size& container, const qx::Size& background,
+                                               const qx::Size& object);
+    static qx::BezierConfig buildBezierWithEndPoint(const qx::Vec2& end, const qx::Vec2& control1,
+                                                    const qx::Vec2& control2);
+    // Doubled while the high-resolution flag is set.
+    static qx::Vec2 nodePositionForPosition(const qx::Vec2& point);
+    static float heightOfTextForHeight(float height);
+    static float scaleFactorX();
+    static float scaleFactorY();
+    // The window against the old 480 by 320 screen.
+    static float backscaleFactorX();
+    static float backscaleFactorY();
+
+    // ---- background overlays ------------------------------------------------------------------------
+    // Every overlay carries this tag, so screens find and remove their dimming layer by it. Opacities are
+    // 0 to 255 (out-of-range values are clamped, then cut to a whole number); durations are in seconds.
+    static constexpr int kOverlayTag = 231144;
+    static constexpr int kOverlayZOrder = -10;
+    // The spotlight shadow layer without a hole, over the whole window, fading in: the overlay behind most
+    // popups. The flag plays no part. Nothing (logged) without a layer or when the shadow cannot be built.
+    static CShadowLayer* initOpaqueBGEffect(qx::Node* layer, float duration, float opacity, bool flag);
+    // Black, the window's size in pixels, centred on the parent's origin, fading in.
+    static qx::LayerColor* initCenteredOpaqueBGEffect(qx::Node* layer, float duration, float opacity);
+    // Black, the window's size at the parent's origin, shown at once.
+    static qx::LayerColor* initInstantOpaqueBGEffect(qx::Node* layer, float opacity);
+    // Black, the parent's own size at its origin, added at z order 0, fading in.
+    static qx::LayerColor* initOpaqueBGEffectModalLayer(qx::Node* layer, float duration, float opacity);
+
+    // ---- transition layer -----------------------------------------------------------------------------
+    // A new autoreleased popup that darkens the window and slides up a banner with a random phrase and
+    // "Loading"; it removes itself after 1.3 s unless removed before.
+    static ModalLayer* generateTransitionLayer();
+    // Covers the node (moved to the window's left edge unless the node is a full-window screen) and, with a
+    // target, after 0.3 s removes the cover and calls the selector with the node and the data.
+    static void addTransitionLayer(qx::Node* node, int zOrder, qx::Ref* target, qx::SEL_CallFuncND selector,
+                                   void* data);
+    // The same with a selector without arguments; the cover is never moved.
+    static void addTransitionLayer(qx::Node* node, int zOrder, qx::Ref* target, qx::SEL_CallFunc selector);
+
+    // ---- actions on node trees (the node first, then each child with its whole subtree) ---------------
+    // Shakes the node around its position by the amplitude (a fraction of its scaled size) and puts it back.
+    static void shakeNode(qx::Node* node, float duration, float amplitude);
+    // Sprites and image items of equal x and y scale jump to scale x factor and ease back (back-out).
+    static void scaleRecursivelyFrom(qx::Node* node, float duration, float startFactor, float delay);
+    // Nodes with colour and opacity (sprites, system-font labels, menu items, progress timers; not
+    // bitmap-font labels nor layers) jump to the opacity and fade back to their own.
+    static void fadeRecursivelyFrom(qx::Node* node, float duration, float startOpacity, float delay);
+    // Every node with an opacity fades to it.
+    static void fadeRecursively(qx::Node* node, float duration, float opacity);
+    // A copy of the action on every node of the tree; a fade only on the nodes that have an opacity.
+    static void runActionRecursively(qx::Node* node, qx::Action* action);
+    // A direct child with the tag first, else the first hit in each child's subtree in child order.
+    static qx::Node* getChildByTagRecursive(int tag, qx::Node* node);
+
+    // ---- particle emitters below a node (its children, not the node itself) -----------------------------
+    // Direct children stop and remove themselves once their last particles died; deeper ones only stop.
+    static void stopAndRemoveAllSubEmitters(qx::Node* node);
+    static void stopAllSubEmitters(qx::Node* node);
+    static void resetAllSubEmitters(qx::Node* node);
+
+    // ---- frame animations (the duration is spread evenly over the frames) ----------------------------
+    // Nothing (logged) for no frames; a frame whose picture is missing is logged and left out.
+    static qx::Animation* buildAnimationWithSpriteFrames(qx::Array* frames, float duration);
+    static qx::Animation* buildAnimationWithAnimationFrames(qx::Array* frames, float duration);
+    // name_0 .. name_(count-1) of the machine (shared by resolution when the tag is empty).
+    static qx::Animate* getAnimationForImage(std::string name, std::string stage, int count, float duration,
+                                             bool restoreOriginalFrame);
+    static qx::Animate* getBlackDiamondAnimation();
+    // name_first .. name_last, shared by resolution.
+    static qx::Animate* createFrameAnimation(std::string name, int first, int last, float duration,
+                                             bool restoreOriginalFrame);
+    static qx::Animate* createFrameAnimationFromFeatureAnimationFrames(std::string feature, std::string name,
+                                                                       int first, int last, float duration,
+                                                                       bool restoreOriginalFrame);
     // ==== end of screen geometry, overlays, actions, shaders, particles and menus ====
 
     // ==== reward effects, balance popup, lobby decorations, offers and layouts ====
