@@ -100,9 +100,6 @@ void callFacebookManager(const char* method, const char* signature, const std::v
 }
 
 void sendNow(const std::string& eventTag, const std::string& oddsId, const std::string& parametersText) {
-    SmartLogger::log("AnalyticX::sendToAnalytic - [eventTag: %s]  [parameters: %s]", eventTag.c_str(),
-                     parametersText.c_str());
-
     std::map<std::string, std::string> fields = AppSettings::getDefaultServerParams();
     fields["eventTag"] = eventTag;
     fields["odds_id"] = oddsId;
@@ -192,6 +189,8 @@ void AnalyticX::unlock() {
 
 void AnalyticX::sendToAnalytic(const std::string& eventTag, const std::string& oddsId,
                                const std::string& parametersText) {
+    SmartLogger::log("AnalyticX::sendToAnalytic - [eventTag: %s]  [parameters: %s]", eventTag.c_str(),
+                     parametersText.c_str());
     if (onGameThread()) {
         sendNow(eventTag, oddsId, parametersText);
         return;
