@@ -135,7 +135,8 @@ void registerJavaHalfStandIns(const HostOptions& o) {
         --*badge;
         return JniValue();
     });
-    JniHelper::registerStandIn(kTools, "getBadgeCount", "()I", [badge](const Args&) { return JniValue(badge->load()); });
+    JniHelper::registerStandIn(kTools, "getBadgeCount", "()I",
+                               [badge](const Args&) { return JniValue(badge->load()); });
 
     // ---- analytics of the social network and the statistics manager: no desktop service -------------
     answerNothing(kFacebookManager, "reportEventFB", kTwoTexts);

@@ -154,7 +154,8 @@ void AnalyticX::reportError(std::string message) {
 
 void AnalyticX::reportEventFB(std::string eventName, std::string parametersJson) {
     callFacebookManager("reportEventFB", "(Ljava/lang/String;Ljava/lang/String;)V",
-                        {JniValue(eventName), JniValue(parametersJson)}, "AnalyticX - reportEventFB method not found !");
+                        {JniValue(eventName), JniValue(parametersJson)},
+                        "AnalyticX - reportEventFB method not found !");
 }
 
 void AnalyticX::reportEventFB(std::string eventName) {

@@ -16,8 +16,8 @@
 #include "app/GameApplication.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
-#include "data/Values.h"
 #include "data/String.h"
+#include "data/Values.h"
 #include "net/NetFixture.h"
 #include "net/TaskExecutor.h"
 #include "stage/BaseStage.h"
@@ -97,8 +97,8 @@ TEST_F(AnalyticsTest, EachFormSendsItsTagOddsAndParameters) {
         {"bare", [] { AnalyticX::reportQXEvent("BARE_EVENT"); }, "BARE_EVENT", "NO_ODDS", "parameters", "{}"},
         {"ready text", [] { AnalyticX::reportQXEvent("READY", R"(counts={"a":1,"b":"x=y"})"); }, "READY", "NO_ODDS",
          "counts", R"({"a":1,"b":"x=y"})"},
-        {"ready text with odds", [] { AnalyticX::reportQXEvent("ODDS", "odds-7", R"(parameters={"x":true})"); },
-         "ODDS", "odds-7", "parameters", R"({"x":true})"},
+        {"ready text with odds", [] { AnalyticX::reportQXEvent("ODDS", "odds-7", R"(parameters={"x":true})"); }, "ODDS",
+         "odds-7", "parameters", R"({"x":true})"},
         {"empty dictionary", [] { AnalyticX::reportQXEvent("EMPTY", qx::Dictionary::create()); }, "EMPTY", "NO_ODDS",
          "parameters", "{}"},
         {"no dictionary", [] { AnalyticX::reportQXEvent("NONE", static_cast<qx::Dictionary*>(nullptr)); }, "NONE",
@@ -146,8 +146,7 @@ TEST_F(AnalyticsTest, ThemeAndChallengeComeFromThePageAndThePlayMode) {
         {"tournament", 3, true, false, false, "casino-tournament", "NO-CHALLENGE"},
         {"tournament wins over challenge", 3, true, true, true, "casino-tournament", "uuid-77"},
         {"grid machine in a challenge", 5, false, true, true, "casino-challenge", "uuid-77"},
-        {"video poker, challenge flag without a challenge", 6, false, true, false, "casino-challenge",
-         "NO-CHALLENGE"},
+        {"video poker, challenge flag without a challenge", 6, false, true, false, "casino-challenge", "NO-CHALLENGE"},
         {"adventure map", 4, false, true, true, "NO-THEME", "uuid-77"},
         {"active challenge without the flag", 3, false, false, true, "casino", "NO-CHALLENGE"},
         {"screen transition", 7, true, false, false, "NO-THEME", "NO-CHALLENGE"},
@@ -256,13 +255,24 @@ TEST_F(AnalyticsTest, SocialNetworkAnalyticsReachTheJavaHalf) {
     const char* const two = "(Ljava/lang/String;Ljava/lang/String;)V";
     const char* const one = "(Ljava/lang/String;)V";
     const std::vector<Case> cases = {
-        {"event with parameters", [] { AnalyticX::reportEventFB("SESSION_START", R"({"level":4})"); },
-         "reportEventFB", two, {qx::JniValue("SESSION_START"), qx::JniValue(R"({"level":4})")},
+        {"event with parameters",
+         [] { AnalyticX::reportEventFB("SESSION_START", R"({"level":4})"); },
+         "reportEventFB",
+         two,
+         {qx::JniValue("SESSION_START"), qx::JniValue(R"({"level":4})")},
          "AnalyticX - reportEventFB method not found !"},
-        {"bare event", [] { AnalyticX::reportEventFB("OUT_OF_COINS"); }, "reportEventFB", one,
-         {qx::JniValue("OUT_OF_COINS")}, "AnalyticX - reportEventFB method not found !"},
-        {"purchase", [] { AnalyticX::reportPurchaseFB("4.99", "USD"); }, "reportPurchaseFB", two,
-         {qx::JniValue("4.99"), qx::JniValue("USD")}, "AnalyticX - reportPurchaseFB method not found !"},
+        {"bare event",
+         [] { AnalyticX::reportEventFB("OUT_OF_COINS"); },
+         "reportEventFB",
+         one,
+         {qx::JniValue("OUT_OF_COINS")},
+         "AnalyticX - reportEventFB method not found !"},
+        {"purchase",
+         [] { AnalyticX::reportPurchaseFB("4.99", "USD"); },
+         "reportPurchaseFB",
+         two,
+         {qx::JniValue("4.99"), qx::JniValue("USD")},
+         "AnalyticX - reportPurchaseFB method not found !"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -30,14 +30,13 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         base = writablePath() + "Loc";
-        writeFile("Loc/root.plist",
-                  plist("<key>SupportedLanguages</key><array><string>0</string><string>2</string>"
-                        "<string>4</string><string>5</string></array>"
-                        "<key>0</key><string>en.plist</string>"
-                        "<key>2</key><string>fr.plist</string>"
-                        "<key>4</key><string>lang/de.plist</string>"
-                        "<key>5</key><string></string>"
-                        "<key>DefaultLanguage</key><string>0</string>"));
+        writeFile("Loc/root.plist", plist("<key>SupportedLanguages</key><array><string>0</string><string>2</string>"
+                                          "<string>4</string><string>5</string></array>"
+                                          "<key>0</key><string>en.plist</string>"
+                                          "<key>2</key><string>fr.plist</string>"
+                                          "<key>4</key><string>lang/de.plist</string>"
+                                          "<key>5</key><string></string>"
+                                          "<key>DefaultLanguage</key><string>0</string>"));
         writeFile("Loc/en.plist", texts({{"title", "Welcome"}, {"", "empty key"}, {"spin", "Spin"}}));
         writeFile("Loc/fr.plist", texts({{"title", "Bienvenue"}}));
         writeFile("Loc/lang/de.plist", texts({{"title", "Willkommen"}}));
@@ -48,9 +47,13 @@ protected:
 
 TEST_F(LocalisationTest, TheRequestedLanguageOrTheDefaultOne) {
     const std::vector<std::pair<int, const char*>> cases = {
-        {0, "Welcome"}, {2, "Bienvenue"}, {4, "Willkommen"},
+        {0, "Welcome"},
+        {2, "Bienvenue"},
+        {4, "Willkommen"},
         // Not supported, and supported with an empty file name: the default language.
-        {7, "Welcome"}, {-1, "Welcome"}, {5, "Welcome"},
+        {7, "Welcome"},
+        {-1, "Welcome"},
+        {5, "Welcome"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first);

@@ -94,16 +94,26 @@ TEST_F(StatisticsTest, EveryEventReachesItsJavaMethod) {
     const std::string levelUp = CStatisticsNativeHelper_android::levelUpJson(8, {{"coins", 10}});
     const std::vector<Case> cases = {
         {[&] { manager.applicationDidFinishLaunching(); }, "nativeApplicationDidFinishLaunching", "()V", {}},
-        {[&] { manager.onUserAuthorized("user-9"); }, "nativeOnUserAuthorized", "(Ljava/lang/String;)V",
+        {[&] { manager.onUserAuthorized("user-9"); },
+         "nativeOnUserAuthorized",
+         "(Ljava/lang/String;)V",
          {qx::JniValue("user-9")}},
-        {[&] { manager.logPaymentEvent(payment); }, "nativeLogPaymentEvent", "(Ljava/lang/String;)V",
+        {[&] { manager.logPaymentEvent(payment); },
+         "nativeLogPaymentEvent",
+         "(Ljava/lang/String;)V",
          {qx::JniValue(CStatisticsNativeHelper_android::paymentJson(payment))}},
-        {[&] { manager.logLevelUpEvent(8, {{"coins", 10}}); }, "nativeLogLevelUp", "(Ljava/lang/String;)V",
+        {[&] {
+             manager.logLevelUpEvent(8, {{"coins", 10}});
+         },
+         "nativeLogLevelUp",
+         "(Ljava/lang/String;)V",
          {qx::JniValue(levelUp)}},
         {[&] { manager.logTutorialStartEvent(); }, "nativeLogTutorialStartEvent", "()V", {}},
         {[&] { manager.logTutorialEndedEvent(); }, "nativeLogTutorialEndedEvent", "()V", {}},
         {[&] { manager.logTutorialStepEvent(4); }, "nativeLogTutorialStepEvent", "(I)V", {qx::JniValue(4)}},
-        {[&] { manager.logTutorialPassedEvent("spin"); }, "nativeLogTutorialPassedEvent", "(Ljava/lang/String;)V",
+        {[&] { manager.logTutorialPassedEvent("spin"); },
+         "nativeLogTutorialPassedEvent",
+         "(Ljava/lang/String;)V",
          {qx::JniValue("spin")}},
         {[&] { manager.logSignUpInFacebookEvent(); }, "nativeLogSignUpInFacebookEvent", "()V", {}},
         {[&] { manager.logSignUpInNativePlatformEvent(); }, "nativeLogSignUpInNativePlatformEvent", "()V", {}},
@@ -116,12 +126,11 @@ TEST_F(StatisticsTest, EveryEventReachesItsJavaMethod) {
         SCOPED_TRACE(c.method);
         std::vector<qx::JniValue> received;
         bool called = false;
-        qx::JniHelper::registerStandIn(kStatistics, c.method, c.signature,
-                                       [&](const std::vector<qx::JniValue>& args) {
-                                           called = true;
-                                           received = args;
-                                           return qx::JniValue();
-                                       });
+        qx::JniHelper::registerStandIn(kStatistics, c.method, c.signature, [&](const std::vector<qx::JniValue>& args) {
+            called = true;
+            received = args;
+            return qx::JniValue();
+        });
         c.call();
         EXPECT_TRUE(called);
         EXPECT_EQ(received, c.args);
