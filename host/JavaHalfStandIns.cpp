@@ -1,5 +1,14 @@
 #include "JavaHalfStandIns.h"
 
+#include <sys/statvfs.h>
+
+#include <atomic>
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "base/Log.h"
 #include "platform/jni/JniHelper.h"
 
 namespace host {
@@ -7,24 +16,143 @@ namespace {
 
 constexpr const char* kTools = "com/kestrova/quorvex/utils/Tools";
 constexpr const char* kIdentifiers = "com/kestrova/quorvex/utils/UUIDManager";
+constexpr const char* kAmazonActivity = "com/kestrova/quorvex/QuorvexAmazonActivity";
+constexpr const char* kFacebookManager = "com/kestrova/quorvex/utils/FacebookManager";
+constexpr const char* kStatistics = "com.util.StatisticsManager";
 constexpr const char* kString = "()Ljava/lang/String;";
+constexpr const char* kVoid = "()V";
+constexpr const char* kText = "(Ljava/lang/String;)V";
+constexpr const char* kTwoTexts = "(Ljava/lang/String;Ljava/lang/String;)V";
+
+using Args = std::vector<qx::JniValue>;
 
 void answerText(const char* cls, const char* method, std::string value) {
-    qx::JniHelper::registerStandIn(cls, method, kString,
-                                   [value](const std::vector<qx::JniValue>&) { return qx::JniValue(value); });
+    qx::JniHelper::registerStandIn(cls, method, kString, [value](const Args&) { return qx::JniValue(value); });
+}
+
+// The desktop shows what the phone would show natively as a line of the log.
+void echo(const char* what, const std::string& text) {
+    qx::log("[java half] %s: %s", what, text.c_str());
+}
+
+void answerByEcho(const char* cls, const char* method, const char* signature) {
+    qx::JniHelper::registerStandIn(cls, method, signature, [method](const Args& args) {
+        std::string text;
+        for (const qx::JniValue& arg : args) text += (text.empty() ? "" : " | ") + arg.describe();
+        echo(method, text);
+        return qx::JniValue();
+    });
+}
+
+void answerNothing(const char* cls, const char* method, const char* signature) {
+    qx::JniHelper::registerStandIn(cls, method, signature, [](const Args&) { return qx::JniValue(); });
+}
+
+// Free bytes of the file system that holds the writable folder.
+int64_t freeSpaceOf(const std::string& folder) {
+    struct statvfs info {};
+    if (::statvfs(folder.empty() ? "." : folder.c_str(), &info) != 0) return 0;
+    return static_cast<int64_t>(info.f_bavail) * static_cast<int64_t>(info.f_frsize);
+}
+
+// MemAvailable of /proc/meminfo in kB; 0 when it cannot be read.
+int64_t availableMemoryKb() {
+    std::ifstream meminfo("/proc/meminfo");
+    std::string key;
+    int64_t value = 0;
+    std::string unit;
+    while (meminfo >> key >> value >> unit) {
+        if (key == "MemAvailable:") return value;
+    }
+    return 0;
 }
 
 }  // namespace
 
 void registerJavaHalfStandIns(const HostOptions& o) {
+    using qx::JniHelper;
+    using qx::JniValue;
+
+    // ---- device facts ---------------------------------------------------------------------------------
     const bool connected = o.connected;
-    qx::JniHelper::registerStandIn(kTools, "isConnectedToInternet", "()Z",
-                                   [connected](const std::vector<qx::JniValue>&) { return qx::JniValue(connected); });
+    JniHelper::registerStandIn(kTools, "isConnectedToInternet", "()Z",
+                               [connected](const Args&) { return JniValue(connected); });
     answerText(kTools, "getVersionName", o.versionName);
     answerText(kTools, "getPlatform", o.platform);
     answerText(kTools, "getOsVersion", o.osVersion);
     answerText(kTools, "getDeviceModel", o.deviceModel);
     answerText(kIdentifiers, "getDeviceIdentifier", o.deviceId);
+    answerText(kIdentifiers, "getInstallIdentifier", o.deviceId + "-install");
+    // The version code follows the version name's digits ("2.200" -> 2200).
+    std::string digits;
+    for (char c : o.versionName) {
+        if (c >= '0' && c <= '9') digits += c;
+    }
+    const int versionCode = digits.empty() ? 1 : static_cast<int>(std::stol(digits.substr(0, 9)));
+    JniHelper::registerStandIn(kTools, "getVersionCode", "()I",
+                               [versionCode](const Args&) { return JniValue(versionCode); });
+    const std::string dataDir = o.dataDir;
+    JniHelper::registerStandIn(kTools, "getFreeSpace", "()J",
+                               [dataDir](const Args&) { return JniValue(freeSpaceOf(dataDir)); });
+    JniHelper::registerStandIn(kTools, "showAvailableMemory", kVoid, [](const Args&) {
+        echo("showAvailableMemory", std::to_string(availableMemoryKb()) + " kB available");
+        return JniValue();
+    });
+    // Under 64 MB available counts as low, as a phone would warn.
+    JniHelper::registerStandIn(kTools, "isLowMemory", "()Z", [](const Args&) {
+        const int64_t available = availableMemoryKb();
+        return JniValue(available > 0 && available < 64 * 1024);
+    });
+
+    // ---- dialogs, toasts and screens ------------------------------------------------------------------
+    answerByEcho(kTools, "displayMessage", kTwoTexts);
+    answerByEcho(kTools, "showToast", kText);
+    answerByEcho(kTools, "showBackDialog", kVoid);
+    answerByEcho(kTools, "showExitTournamentDialog", kVoid);
+    answerByEcho(kTools, "dismissExitTournamentDialog", kVoid);
+    answerByEcho(kTools, "showPrivacyPolicyScreen", kVoid);
+    answerByEcho(kTools, "showUpdateAvailableDialog", kTwoTexts);
+    // The desktop has no text entry: the dialogs are shown and left unanswered, as when the player
+    // dismisses them.
+    answerByEcho(kTools, "showEmailDialog", "(I)V");
+    answerByEcho(kTools, "showEditTextServerIPDialog", kTwoTexts);
+    answerByEcho(kTools, "showEditTextSearchStageDialog", kTwoTexts);
+    answerByEcho(kTools, "showEditTextDebugSetPlayerDataDialog", kTwoTexts);
+    answerByEcho(kTools, "programNotification", "(I)V");
+    answerByEcho(kAmazonActivity, "purchaseFulfilled", kText);
+
+    // ---- the icon badge: kept in memory ---------------------------------------------------------------
+    auto badge = std::make_shared<std::atomic<int>>(0);
+    JniHelper::registerStandIn(kTools, "setBadgeNumber", "(I)V", [badge](const Args& args) {
+        badge->store(args.empty() ? 0 : args[0].asInt());
+        return JniValue();
+    });
+    JniHelper::registerStandIn(kTools, "incrementBadgeNumber", kVoid, [badge](const Args&) {
+        ++*badge;
+        return JniValue();
+    });
+    JniHelper::registerStandIn(kTools, "decrementBadgeNumber", kVoid, [badge](const Args&) {
+        --*badge;
+        return JniValue();
+    });
+    JniHelper::registerStandIn(kTools, "getBadgeCount", "()I",
+                               [badge](const Args&) { return JniValue(badge->load()); });
+
+    // ---- analytics of the social network and the statistics manager: no desktop service -------------
+    answerNothing(kFacebookManager, "reportEventFB", kTwoTexts);
+    answerNothing(kFacebookManager, "reportEventFB", kText);
+    answerNothing(kFacebookManager, "reportPurchaseFB", kTwoTexts);
+    for (const char* method :
+         {"nativeApplicationDidFinishLaunching", "nativeLogTutorialStartEvent", "nativeLogTutorialEndedEvent",
+          "nativeLogSignUpInFacebookEvent", "nativeLogSignUpInNativePlatformEvent", "nativeLogInitialCheckoutEvent",
+          "nativeLogFacebookInviteFriendsEvent", "nativeLogInactiveUserBackEvent", "nativeLogAppOpenEvent"}) {
+        answerNothing(kStatistics, method, kVoid);
+    }
+    for (const char* method :
+         {"nativeOnUserAuthorized", "nativeLogPaymentEvent", "nativeLogLevelUp", "nativeLogTutorialPassedEvent"}) {
+        answerNothing(kStatistics, method, kText);
+    }
+    answerNothing(kStatistics, "nativeLogTutorialStepEvent", "(I)V");
 }
 
 }  // namespace host

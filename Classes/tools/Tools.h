@@ -236,6 +236,45 @@ public:
 
     // ==== device bridge, analytics, statistics and localisation ====
 public:
+    // Every call below asks a static method of the Java half at each call; a missing method is logged as
+    // "---JNI METHOD NOT FOUND---" and gives the answer noted beside the call (nothing for the void ones).
+    // Free space as the Java half measures it; 0 when it cannot say (downloads then hold back).
+    static int64_t freeDiskspace();
+    static void showAvailableMemory();
+    // false when the Java half cannot say.
+    static bool isLowMemory();
+    // The back key: the stored player values are checked and backed up first, then the exit dialog opens.
+    static void showBackDialog();
+    static void showToast(std::string text);
+    static void showExitTournamentDialog();
+    static void dismissExitTournamentDialog();
+    static void showPrivacyPolicyScreen();
+    // The Amazon store build: the purchase with that receipt was credited.
+    static void purchaseFulfilled(std::string receiptId);
+    static void showUpdateAvailableDialog(std::string title, std::string message);
+    static void setBadgeNumber(int number);
+    static void incrementBadgeNumber();
+    static void decrementBadgeNumber();
+    // 0 when the Java half cannot say.
+    static int getBadgeCount();
+    // kind 1: the lobby's e-mail offer, kind 2: the VIP lounge sign-in. The address comes back through the
+    // native e-mail callback.
+    static void showEmailDialog(int kind);
+    // Debug dialogs. The server-address and player-data entries exist only in a debug build: in a release
+    // build (NDEBUG) they are refused with a log line and reach no Java method (hasDebugDialogs()).
+    static constexpr bool hasDebugDialogs() {
+#ifdef NDEBUG
+        return false;
+#else
+        return true;
+#endif
+    }
+    static void showEditTextServerIPDialog(std::string title, std::string text);
+    static void showEditTextSearchStageDialog(std::string title, std::string text);
+    static void showEditTextDebugSetPlayerDataDialog(std::string title, std::string field);
+    // Programs the local notification to fire after that many seconds, only while the player's
+    // notification switch g_fLocalNotificationsEnabledState is on (otherwise no call at all).
+    static void setLocalNotification(int seconds);
     // ==== end of device bridge, analytics, statistics and localisation ====
 
     // ==== general utilities, containers, dates and level helpers ====
