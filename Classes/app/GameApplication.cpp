@@ -28,6 +28,7 @@
 #include "social/PlatformTools.h"
 #include "store/InboxManager.h"
 #include "store/PromotionsManager.h"
+#include "tools/AnalyticX.h"
 #include "tools/CStatisticsManager.h"
 #include "tools/PayingUserStatusService.h"
 #include "tools/SoundHelper.h"
@@ -40,6 +41,7 @@ float g_rX = 1.f;
 float g_rY = 1.f;
 float g_rScale = 2.f;
 int g_nPageState = 0;
+bool g_fLocalNotificationsEnabledState = true;
 
 GameApplication* GameApplication::actionNode = nullptr;
 
@@ -97,6 +99,8 @@ GameApplication::~GameApplication() {
 }
 
 bool GameApplication::applicationDidFinishLaunching() {
+    // Events raised from here on are sent from this thread at once.
+    AnalyticX::bindToGameThread();
     Director* director = Director::getInstance();
     const Size frame = director->getFrameSize();
 

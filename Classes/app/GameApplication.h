@@ -29,6 +29,8 @@ extern float g_rScale;
 // The page on screen: 1 lobby, 2 VIP lounge, 3 reel machine, 4 adventure map, 5 match-any machine,
 // 6 video poker, 7 during a screen transition; 0 before the first screen.
 extern int g_nPageState;
+// Local notifications are scheduled only while this is on; the session start copies the stored setting.
+extern bool g_fLocalNotificationsEnabledState;
 
 // The lobby tab shown last.
 using ScrollerMainType = int32_t;

@@ -2,6 +2,7 @@
 // activity classes provide. The JNI helper logs a missing method ("---JNI METHOD NOT FOUND---") and answers
 // with the neutral value (false, 0, ""), which is the failure answer of every call here.
 
+#include "app/GameApplication.h"
 #include "data/AppSettings.h"
 #include "net/SmartLogger.h"
 #include "platform/jni/JniHelper.h"
@@ -10,8 +11,6 @@
 #include "tools/Tools.h"
 
 using namespace qx;
-
-bool g_fLocalNotificationsEnabledState = false;
 
 namespace {
 

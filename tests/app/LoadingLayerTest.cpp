@@ -151,7 +151,7 @@ TEST_P(LoadingLayerDelayTest, TheLobbyFollowsAfterItsDelayWithTheHandOver) {
     const double handOff = runUntilHandOff(12.0);
     EXPECT_NEAR(handOff, c.delay, kFrameTolerance);
     EXPECT_EQ(app->getShouldFireFirstExperieceInMachine(), c.firstRun);
-    EXPECT_EQ(logCount("AnalyticX::sendToAnalytic - FIRST_RUN_EXPERIENCE"), c.firstRun ? 1u : 0u);
+    EXPECT_EQ(logCount("AnalyticX::sendToAnalytic - [eventTag: FIRST_RUN_EXPERIENCE]"), c.firstRun ? 1u : 0u);
     if (c.firstRun) {
         EXPECT_TRUE(logged("parameters={\"experienceType\":\"full\"}"));
     }

@@ -84,7 +84,7 @@ protected:
     // The support message and the error event, and nothing restored.
     void expectSupportMessage(size_t times) {
         EXPECT_EQ(JniHelper::countCalls(kTools, "displayMessage"), times);
-        EXPECT_EQ(logCount("ERROR (odds NO_ODDS): parameters={\"message\":\"User's data is corrupted\"}"), times);
+        EXPECT_EQ(logCount("AnalyticX::sendToAnalytic - [eventTag: ERROR]  [parameters: parameters={\"message\":\"User's data is corrupted\"}]"), times);
         if (times == 0) return;
         bool titled = false;
         for (const qx::JniCall& call : jniCalls()) {
@@ -157,11 +157,11 @@ TEST_F(AppSettingsDefaultsTest, AFreshStoreGetsEveryFirstRunValueAndTheGrants) {
               std::vector<std::string>{"supercards_1_sport_common"});
     EXPECT_EQ(readFile(list), R"({"SUPER_CARDS_COLLECTION":["supercards_1_sport_common"]})");
     EXPECT_TRUE(logged(
-        R"(COLLECTION_ITEM_COLLECTED (odds NO_ODDS): parameters={"collectionTag":"SUPER_CARDS_COLLECTION","collectionItem":"supercards_1_sport_common"})"));
+        R"(AnalyticX::sendToAnalytic - [eventTag: COLLECTION_ITEM_COLLECTED]  [parameters: parameters={"collectionTag":"SUPER_CARDS_COLLECTION","collectionItem":"supercards_1_sport_common"}])"));
 
     // The first-run event carries the flags read and the level before the first run (none yet: 0).
     EXPECT_TRUE(logged(
-        R"(DEFINE_USER_DEFAULTS (odds NO_ODDS): parameters={"message":"notFirstTime: false , isFirstTime: true , level: 0"})"));
+        R"(AnalyticX::sendToAnalytic - [eventTag: DEFINE_USER_DEFAULTS]  [parameters: parameters={"message":"notFirstTime: false , isFirstTime: true , level: 0"}])"));
 
     // What the launch loads into the wallet globals.
     EXPECT_DOUBLE_EQ(AppSettings::getBalance(), 10000.0);
@@ -365,10 +365,10 @@ TEST_F(AppSettingsDefaultsTest, AStoreThatLostItsBalanceOrLevelIsRestoredFromThe
         g_rMyBalance = -1.0;
         g_rMyGems = -1;
         g_nLevel = -1;
-        const size_t restores = logCount("LOAD_DEFAULTS_FROM_BACKUP (odds NO_ODDS): parameters={}");
+        const size_t restores = logCount("AnalyticX::sendToAnalytic - [eventTag: LOAD_DEFAULTS_FROM_BACKUP]  [parameters: parameters={}]");
 
         AppSettings::verifyUserDefaultsCorrectness();
-        EXPECT_EQ(logCount("LOAD_DEFAULTS_FROM_BACKUP (odds NO_ODDS): parameters={}") - restores, 1u);
+        EXPECT_EQ(logCount("AnalyticX::sendToAnalytic - [eventTag: LOAD_DEFAULTS_FROM_BACKUP]  [parameters: parameters={}]") - restores, 1u);
         EXPECT_DOUBLE_EQ(store()->getDoubleForKey("balance", -1.0), c.balance);
         EXPECT_EQ(AppSettings::getGems(), c.gems);
         EXPECT_EQ(store()->getIntegerForKey("level", -1), c.level);
@@ -382,7 +382,7 @@ TEST_F(AppSettingsDefaultsTest, AStoreThatLostItsBalanceOrLevelIsRestoredFromThe
 
         // With the balance and the level back, the next call saves again.
         AppSettings::verifyUserDefaultsCorrectness();
-        EXPECT_EQ(logCount("LOAD_DEFAULTS_FROM_BACKUP") - restores, 1u);
+        EXPECT_EQ(logCount("[eventTag: LOAD_DEFAULTS_FROM_BACKUP]") - restores, 1u);
     }
     expectSupportMessage(0);
 }

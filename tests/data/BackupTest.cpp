@@ -247,7 +247,7 @@ TEST_F(BackupTest, AFailedStepLeavesTheOldFileWhole) {
     EXPECT_TRUE(logged("Couldn't find encrypted file"));
     EXPECT_FALSE(scrambler->encryptDecryptAndCleanup(writablePath() + "missing.xml"));
     EXPECT_TRUE(logged("Encryption/Decryption failed - Couldn't find file"));
-    EXPECT_TRUE(logged("AnalyticX::sendToAnalytic - ERROR"));
+    EXPECT_TRUE(logged("AnalyticX::sendToAnalytic - [eventTag: ERROR]"));
 }
 
 // ---- the manager's life -----------------------------------------------------------------------------
