@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
 #include "base/TouchDispatcher.h"
+#include "base/WallClock.h"
 #include "data/AppSettings.h"
 #include "net/TaskManager.h"
 #include "nodes/Scene.h"
@@ -68,6 +70,9 @@ Host::~Host() {
 }
 
 bool Host::start() {
+    // The session's calendar starts at the real moment and then moves with the frames, so a scripted
+    // session sees the same times however fast the machine runs it.
+    qx::WallClock::pin(static_cast<double>(std::time(nullptr)));
     const bool quiet = _options.quiet;
     qx::setLogSink([this, quiet](const std::string& line) {
         _log.push_back(line);
@@ -303,6 +308,9 @@ bool Host::runScript(const std::vector<ScriptCommand>& commands) {
         const auto& a = c.args;
         if (c.verb == "wait") {
             runSeconds(num(a[0]));
+        } else if (c.verb == "clock") {
+            // The calendar jumps on (the player was away); no frame runs.
+            qx::WallClock::advance(std::atof(a[0].c_str()));
         } else if (c.verb == "frames") {
             runFrames(std::atoi(a[0].c_str()));
         } else if (c.verb == "tap") {

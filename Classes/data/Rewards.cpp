@@ -3,12 +3,13 @@
 #include <cstdio>
 
 #include "base/Log.h"
+#include "base/WallClock.h"
 #include "platform/KeyValueStore.h"
 
 namespace {
 
 std::tm localNow() {
-    std::time_t now = std::time(nullptr);
+    std::time_t now = qx::WallClock::now();
     std::tm result{};
     localtime_r(&now, &result);
     return result;
@@ -134,7 +135,7 @@ int Rewards::differenceBetweenDates(const std::string& a, const std::string& b) 
 }
 
 int Rewards::differenceWithCurrentDate(const std::string& a) {
-    return static_cast<int>(std::difftime(std::time(nullptr), toTime(a)));
+    return static_cast<int>(std::difftime(qx::WallClock::now(), toTime(a)));
 }
 
 int Rewards::daysBetween(const std::string& a, const std::string& b) {

@@ -3,18 +3,24 @@
 #include <boost/date_time/gregorian/gregorian.hpp>
 #include <boost/date_time/posix_time/posix_time.hpp>
 #include <cstdio>
+#include <ctime>
+
+#include "base/WallClock.h"
 
 namespace {
 
 const char* const kChristmas2014 = "2014-12-25 00:00:00.000";
 const char* const kChristmas2014End = "2014-12-30 00:00:00.000";
 
-boost::gregorian::date today() {
-    return boost::gregorian::day_clock::local_day();
+boost::posix_time::ptime localNow() {
+    const std::time_t now = qx::WallClock::now();
+    std::tm local{};
+    localtime_r(&now, &local);
+    return boost::posix_time::ptime_from_tm(local);
 }
 
-boost::posix_time::ptime localNow() {
-    return boost::posix_time::second_clock::local_time();
+boost::gregorian::date today() {
+    return localNow().date();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "base/Log.h"
 #include "base/Scheduler.h"
 #include "base/TouchDispatcher.h"
+#include "base/WallClock.h"
 #include "nodes/Scene.h"
 #include "nodes/TransitionScene.h"
 
@@ -353,6 +354,8 @@ void Director::mainLoop(float dt) {
         AutoreleasePool::getInstance()->clear();
         return;
     }
+    // The calendar moves with the frames' time, also while the game is paused.
+    WallClock::advance(dt);
     if (_nextDeltaTimeZero || dt < 0.f) {
         dt = 0.f;
         _nextDeltaTimeZero = false;

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <string>
 
+#include "base/WallClock.h"
 #include "data/Rewards.h"
 #include "platform/KeyValueStore.h"
 #include "support/EngineTest.h"
@@ -229,7 +230,7 @@ TEST_F(RewardsDaylightSavingTest, WallClockArithmeticAcrossTheClockChanges) {
         EXPECT_EQ(Rewards::daysBetween(c.after, c.before), 1) << c.before;
     }
     // The flag of a parsed date is that of the moment of the call, not that of the date.
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = qx::WallClock::now();
     std::tm local{};
     localtime_r(&now, &local);
     EXPECT_EQ(Rewards::stringToTm("0015000124120000").tm_isdst, local.tm_isdst);

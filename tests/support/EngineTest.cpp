@@ -12,6 +12,7 @@
 #include "base/Random.h"
 #include "base/Scheduler.h"
 #include "base/TouchDispatcher.h"
+#include "base/WallClock.h"
 #include "nodes/Scene.h"
 #include "platform/EngineEntries.h"
 #include "platform/FileUtils.h"
@@ -36,6 +37,8 @@ std::string packageDir() {
 namespace {
 
 constexpr uint32_t kEngineSeed = 20261226;
+// Every test starts on the same calendar moment, 2026-06-15 10:00:00 UTC; the frames move it on.
+constexpr double kWallClockStart = 1781517600.0;
 
 // The process-wide caches start empty in every test (pictures made by one test must not leak into the
 // next), and placeholder pictures are off unless a test turns them on.
@@ -66,6 +69,7 @@ void EngineTest::SetUp() {
 
     qx::engine::resetEntries();
     qx::Director::getInstance()->reset();
+    qx::WallClock::pin(kWallClockStart);
     qx::FileUtils* files = qx::FileUtils::getInstance();
     files->setPackageRoot(packageDir());
     files->setSearchPaths({});
@@ -89,6 +93,7 @@ void EngineTest::TearDown() {
     qx::NotificationCenter::getInstance()->setPostListener(nullptr);
     qx::KeyValueStore::getInstance()->close();
     qx::JniHelper::clearStandIns();
+    qx::WallClock::unpin();
     qx::setLogSink(nullptr);
     std::error_code ec;
     if (!_writable.empty()) std::filesystem::remove_all(_writable, ec);
@@ -109,6 +114,10 @@ void EngineTest::advanceSeconds(double seconds, float frame) {
         advance(dt);
         left -= frame;
     }
+}
+
+void EngineTest::moveCalendar(double seconds) {
+    qx::WallClock::advance(seconds);
 }
 
 void EngineTest::setFrame(float width, float height) {

@@ -4,7 +4,8 @@
 // Each test gets: a fresh writable folder (removed afterwards) with its own key-value store file, the
 // app package of the repository, a fresh director on the deterministic clock, the log captured, and a
 // record of posted notifications, audio calls and Java-half calls. Nothing sleeps: time only moves when
-// the test advances the clock.
+// the test advances the clock. The calendar (qx::WallClock) is pinned at 2026-06-15 10:00:00 UTC and moves
+// with the frames; moveCalendar() jumps it without running frames.
 //
 //   class MyTest : public qxtest::EngineTest {};
 //   TEST_F(MyTest, Something) {
@@ -54,6 +55,8 @@ protected:
     void runFrames(int frames, float dt = kFrame);
     // Frames of `frame` seconds until `seconds` have passed (the last one shorter when needed).
     void advanceSeconds(double seconds, float frame = kFrame);
+    // The calendar moves on by that many seconds at once (a night away from the game), no frame runs.
+    void moveCalendar(double seconds);
 
     // ---- scene ------------------------------------------------------------------------------------
     // Sets a design resolution (1136x640 letterboxed on a 1136x640 frame unless given) and runs a new

@@ -7,6 +7,7 @@
 
 #include "base/Director.h"
 #include "base/Scheduler.h"
+#include "base/WallClock.h"
 #include "support/EngineTest.h"
 #include "tools/DateTools.h"
 #include "tools/TimeMonitoredEventsManager.h"
@@ -15,15 +16,23 @@ namespace {
 
 class DateAndTimersTest : public qxtest::EngineTest {};
 
+// The day of the game's calendar (the fixture pins it).
+boost::gregorian::date calendarDay() {
+    const std::time_t now = qx::WallClock::now();
+    std::tm local{};
+    localtime_r(&now, &local);
+    return boost::gregorian::date_from_tm(local);
+}
+
 TEST_F(DateAndTimersTest, DateWithTimeIsIsoDateBlankAndTwoDigitTime) {
     const std::string text = DateTools::getDateWithTime();
     EXPECT_TRUE(std::regex_match(text, std::regex(R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2})"))) << text;
-    const boost::gregorian::date today = boost::gregorian::day_clock::local_day();
+    const boost::gregorian::date today = calendarDay();
     EXPECT_EQ(text.substr(0, 10), boost::gregorian::to_iso_extended_string(today));
 }
 
 TEST_F(DateAndTimersTest, DayComparisons) {
-    const boost::gregorian::date today = boost::gregorian::day_clock::local_day();
+    const boost::gregorian::date today = calendarDay();
     const boost::gregorian::days day(1);
     EXPECT_TRUE(DateTools::isNowAfterDate(today));
     EXPECT_FALSE(DateTools::isNowBeforeDate(today));

@@ -11,6 +11,7 @@
 #include "base/Director.h"
 #include "base/Ref.h"
 #include "base/Scheduler.h"
+#include "base/WallClock.h"
 #include "data/AppSettings.h"
 #include "data/Rewards.h"
 #include "support/EngineTest.h"
@@ -37,7 +38,7 @@ protected:
 
     // The game's date text of now moved by the signed seconds.
     static std::string dateIn(int secondsFromNow) {
-        const std::time_t moment = std::time(nullptr) + secondsFromNow;
+        const std::time_t moment = qx::WallClock::now() + secondsFromNow;
         std::tm local{};
         localtime_r(&moment, &local);
         return Rewards::tmToString(local);
