@@ -100,21 +100,21 @@ BalanceTool* BalanceTool::showAsChildOfNode(Node* parent, Vec2 panelPoint, Vec2 
                                             long long gemsAfter, long long blackDiamondsBefore,
                                             long long blackDiamondsAfter, unsigned int options, Node* target,
                                             SEL_CallFunc selector) {
-    BalanceTool* tool = createAsChildOfNode(parent, panelPoint, sourcePoint, duration, coinsBefore, coinsAfter,
-                                            gemsBefore, gemsAfter, blackDiamondsBefore, blackDiamondsAfter, options,
-                                            target, selector);
+    BalanceTool* tool =
+        createAsChildOfNode(parent, panelPoint, sourcePoint, duration, coinsBefore, coinsAfter, gemsBefore, gemsAfter,
+                            blackDiamondsBefore, blackDiamondsAfter, options, target, selector);
     if (tool) tool->show();
     return tool;
 }
 
-BalanceTool* BalanceTool::showAsChildOfNode(Node* parent, int zOrder, Vec2 panelPoint, Vec2 sourcePoint,
-                                            float duration, double coinsBefore, double coinsAfter,
-                                            long long gemsBefore, long long gemsAfter, long long blackDiamondsBefore,
+BalanceTool* BalanceTool::showAsChildOfNode(Node* parent, int zOrder, Vec2 panelPoint, Vec2 sourcePoint, float duration,
+                                            double coinsBefore, double coinsAfter, long long gemsBefore,
+                                            long long gemsAfter, long long blackDiamondsBefore,
                                             long long blackDiamondsAfter, unsigned int options, Node* target,
                                             SEL_CallFunc selector) {
-    BalanceTool* tool = createAsChildOfNode(parent, panelPoint, sourcePoint, duration, coinsBefore, coinsAfter,
-                                            gemsBefore, gemsAfter, blackDiamondsBefore, blackDiamondsAfter, options,
-                                            target, selector);
+    BalanceTool* tool =
+        createAsChildOfNode(parent, panelPoint, sourcePoint, duration, coinsBefore, coinsAfter, gemsBefore, gemsAfter,
+                            blackDiamondsBefore, blackDiamondsAfter, options, target, selector);
     if (tool) tool->show(zOrder);
     return tool;
 }
@@ -125,9 +125,9 @@ BalanceTool* BalanceTool::createAsChildOfNode(Node* parent, Vec2 panelPoint, Vec
                                               long long blackDiamondsAfter, unsigned int options, Node* target,
                                               SEL_CallFunc selector) {
     BalanceTool* tool = new (std::nothrow) BalanceTool();
-    if (tool && tool->initAsChildOfNode(parent, panelPoint, sourcePoint, duration, coinsBefore, coinsAfter,
-                                        gemsBefore, gemsAfter, blackDiamondsBefore, blackDiamondsAfter, options,
-                                        target, selector)) {
+    if (tool &&
+        tool->initAsChildOfNode(parent, panelPoint, sourcePoint, duration, coinsBefore, coinsAfter, gemsBefore,
+                                gemsAfter, blackDiamondsBefore, blackDiamondsAfter, options, target, selector)) {
         tool->autorelease();
         return tool;
     }
@@ -135,8 +135,8 @@ BalanceTool* BalanceTool::createAsChildOfNode(Node* parent, Vec2 panelPoint, Vec
     return nullptr;
 }
 
-bool BalanceTool::initAsChildOfNode(Node* parent, Vec2 panelPoint, Vec2 sourcePoint, float duration,
-                                    double coinsBefore, double coinsAfter, long long gemsBefore, long long gemsAfter,
+bool BalanceTool::initAsChildOfNode(Node* parent, Vec2 panelPoint, Vec2 sourcePoint, float duration, double coinsBefore,
+                                    double coinsAfter, long long gemsBefore, long long gemsAfter,
                                     long long blackDiamondsBefore, long long blackDiamondsAfter, unsigned int options,
                                     Node* target, SEL_CallFunc selector) {
     if (!parent) {
@@ -204,7 +204,8 @@ void BalanceTool::initLoad() {
 
     if (has(DIM_SCREEN)) {
         dimOverlay = ::dimOverlay(this);
-        if (dimOverlay && !isFullWindowScreen(parentNode)) dimOverlay->setPositionX(dimOverlay->getPositionX() - Tools::getLeftMargin());
+        if (dimOverlay && !isFullWindowScreen(parentNode))
+            dimOverlay->setPositionX(dimOverlay->getPositionX() - Tools::getLeftMargin());
     }
 
     panelGroup = Node::create();
@@ -375,8 +376,7 @@ void BalanceTool::shootCoinsAtBalance(int count) {
         // The landing touches only the sprite, never the popup, which may be gone by then.
         sprite->runAction(Sequence::create(DelayTime::create(0.1f * static_cast<float>(i)), Show::create(),
                                            BezierTo::create(1.f / static_cast<float>(r % 5 + 1), path),
-                                           TZFuncHelper::create(&BalanceTool::_shootCoinsAtBalanceCleanup),
-                                           nullptr));
+                                           TZFuncHelper::create(&BalanceTool::_shootCoinsAtBalanceCleanup), nullptr));
     }
 }
 
@@ -392,8 +392,8 @@ void BalanceTool::startClosing() {
     updateLabels();
     if (has(PULSE_BEFORE_CLOSE) && coinLabel) {
         const float scale = coinLabel->getScale();
-        ActionInterval* pulse = Sequence::create(ScaleTo::create(0.5f, scale * 0.95f), ScaleTo::create(0.5f, scale),
-                                                 nullptr);
+        ActionInterval* pulse =
+            Sequence::create(ScaleTo::create(0.5f, scale * 0.95f), ScaleTo::create(0.5f, scale), nullptr);
         coinLabel->runAction(Sequence::create(Repeat::create(pulse, 2),
                                               CallFunc::create(this, callfunc_selector(BalanceTool::close)), nullptr));
     } else {

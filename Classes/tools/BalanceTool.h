@@ -50,8 +50,9 @@ public:
 
     // The parent is the first child of the running scene; nothing when there is none.
     static BalanceTool* showAsChildOfCurrentSceneWithPosition(qx::Vec2 panelPoint, qx::Vec2 sourcePoint, float duration,
-                                                              double coinsBefore, double coinsAfter, long long gemsBefore,
-                                                              long long gemsAfter, long long blackDiamondsBefore,
+                                                              double coinsBefore, double coinsAfter,
+                                                              long long gemsBefore, long long gemsAfter,
+                                                              long long blackDiamondsBefore,
                                                               long long blackDiamondsAfter, unsigned int options,
                                                               qx::Node* target, qx::SEL_CallFunc selector);
     static BalanceTool* showAsChildOfNode(qx::Node* parent, qx::Vec2 panelPoint, qx::Vec2 sourcePoint, float duration,

@@ -136,8 +136,8 @@ Node* QxEditor::generateNodeWithDictionary(Dictionary* dictionary) {
     if (!dictionary) return Node::create();
 
     const std::string name = textOf(dictionary, "name");
-    const bool isEmpty = isKeyExistInDictionary(dictionary, "isEmptyElement") &&
-                         textOf(dictionary, "isEmptyElement") != "0";
+    const bool isEmpty =
+        isKeyExistInDictionary(dictionary, "isEmptyElement") && textOf(dictionary, "isEmptyElement") != "0";
     bool isClickable = false;
     std::string selectedName;
     if (!isEmpty) {

@@ -63,8 +63,7 @@ public:
 private:
     QxEditor() = default;
 
-    qx::Node* makeElementNode(const std::string& name, bool isEmpty, bool isClickable,
-                              const std::string& selectedName);
+    qx::Node* makeElementNode(const std::string& name, bool isEmpty, bool isClickable, const std::string& selectedName);
     void registerElement(const std::string& tagText, const std::string& name, qx::Node* node);
 
     AssetsTypes _assetsType = ASSETS_SHARED;

@@ -60,7 +60,8 @@ Node* leftAnchored(Node* node) {
 // The former amount over a pack's icon, crossed out.
 void addFormerAmount(Sprite* icon, LabelBMFont* amountLabel, const Pack& pack, double multiplier) {
     const long long former = std::llround(static_cast<double>(pack.amount) / multiplier);
-    Sprite* smallIcon = Sprite::create(imageIn(Tools::getCurrencyIndicatorNameByCurrencyNameAllInOne(pack.type, "small")));
+    Sprite* smallIcon =
+        Sprite::create(imageIn(Tools::getCurrencyIndicatorNameByCurrencyNameAllInOne(pack.type, "small")));
     LabelBMFont* formerLabel =
         LabelBMFont::create(commas(former), fontIn(Tools::getFontNameByCurrencyAllInOne(pack.type, "small")));
     if (!smallIcon || !formerLabel) {
@@ -77,8 +78,8 @@ void addFormerAmount(Sprite* icon, LabelBMFont* amountLabel, const Pack& pack, d
     group->addChild(smallIcon);
     group->addChild(formerLabel);
     const float shownWidth = icon->getContentSize().width * 0.95f + amountLabel->getContentSize().width;
-    group->setPosition(Vec2(shownWidth / 2.f - (smallIconWidth * 0.8f + formerWidth) / 2.f,
-                            amountLabel->getContentSize().height));
+    group->setPosition(
+        Vec2(shownWidth / 2.f - (smallIconWidth * 0.8f + formerWidth) / 2.f, amountLabel->getContentSize().height));
     icon->addChild(group);
 
     if (Sprite* line = Sprite::create(imageIn("all_in_one_" + pack.type + "_path"))) {
@@ -93,7 +94,8 @@ void addFormerAmount(Sprite* icon, LabelBMFont* amountLabel, const Pack& pack, d
 // currency has no art.
 float addAmountPack(Node* row, const Pack& pack, const std::string& size, float x, double multiplier) {
     Sprite* icon = Sprite::create(imageIn(Tools::getCurrencyIndicatorNameByCurrencyNameAllInOne(pack.type, size)));
-    LabelBMFont* label = LabelBMFont::create(commas(pack.amount), fontIn(Tools::getFontNameByCurrencyAllInOne(pack.type, size)));
+    LabelBMFont* label =
+        LabelBMFont::create(commas(pack.amount), fontIn(Tools::getFontNameByCurrencyAllInOne(pack.type, size)));
     if (!icon || !label) {
         SmartLogger::log("Tools::getAllInOneOffer - no art for the pack type '%s'", pack.type.c_str());
         return x;

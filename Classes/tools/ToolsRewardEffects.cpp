@@ -186,7 +186,8 @@ void Tools::startWinCoinCountToValue(long long finalValue, long long startValue,
 
     // The label runs the count and its steps only touch the label, so they hold nothing else.
     CallFunc* showFinal = TZFuncHelper::create([label, finalValue] {
-        label->setString(ResourceManager::sharedResourceManager()->returnLongThousandCommaStringNotCurrency(finalValue));
+        label->setString(
+            ResourceManager::sharedResourceManager()->returnLongThousandCommaStringNotCurrency(finalValue));
     });
     if (steps < 1) {
         label->runAction(showFinal);

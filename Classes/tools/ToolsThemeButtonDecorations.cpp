@@ -42,8 +42,8 @@ constexpr int kLastNewChapter = 9;
 
 // The machines that carry the VIP badge.
 constexpr std::array<const char*, 16> kVipMachines = {
-    "rich",     "golf",      "tiger",        "auction",      "diamonds",     "richdogs",
-    "electric", "atlantis",  "gladiator",    "primal_age",   "divinebattle", "classic_slot",
+    "rich",         "golf",         "tiger",         "auction",       "diamonds",     "richdogs",
+    "electric",     "atlantis",     "gladiator",     "primal_age",    "divinebattle", "classic_slot",
     "four_seasons", "super_heroes", "luxury_cruise", "double_dragon",
 };
 
@@ -119,7 +119,9 @@ void Tools::addSpecialDetailsToThemeImage(Node* node, std::string tag) {
         }
     }
 
-    if (tag == "medusa") addAt(node, VelloraShaderShine::create(badge("new_badge")), Vec2(1.f, 1.f), Vec2(0.9f * w, top * h));
+    if (tag == "medusa") {
+        addAt(node, VelloraShaderShine::create(badge("new_badge")), Vec2(1.f, 1.f), Vec2(0.9f * w, top * h));
+    }
 
     const int currency = AppSettings::getCurrencyBetForTheme(tag);
     if (currency == 2) {
@@ -162,9 +164,9 @@ void Tools::addReadytoDownloadMarkerIfNeededOnTheme(std::string tag, Node* node)
     marker->setPosition(Vec2(0.5f * size.width, 0.8f * size.height));
     node->addChild(marker, 0, kReadyToDownloadMarkerTag);
     const float bounce = 0.05f * marker->getContentSize().height;
-    marker->runAction(RepeatForever::create(Sequence::create(EaseOut::create(MoveBy::create(0.5f, Vec2(0.f, -bounce)), 1.f),
-                                                             EaseIn::create(MoveBy::create(0.5f, Vec2(0.f, bounce)), 1.f),
-                                                             DelayTime::create(1.f), nullptr)));
+    marker->runAction(RepeatForever::create(Sequence::create(
+        EaseOut::create(MoveBy::create(0.5f, Vec2(0.f, -bounce)), 1.f),
+        EaseIn::create(MoveBy::create(0.5f, Vec2(0.f, bounce)), 1.f), DelayTime::create(1.f), nullptr)));
 }
 
 void Tools::addReadyToPlayMarkerOnNode(Node* node) {
@@ -181,8 +183,8 @@ void Tools::addReadyToPlayMarkerOnNode(Node* node) {
     marker->setScale(0.f);
     marker->setOpacity(245);
     marker->runAction(ScaleTo::create(0.25f, 1.05f));
-    marker->runAction(RepeatForever::create(
-        Sequence::create(ScaleTo::create(0.5f, 1.05f), ScaleTo::create(0.5f, 1.f), nullptr)));
+    marker->runAction(
+        RepeatForever::create(Sequence::create(ScaleTo::create(0.5f, 1.05f), ScaleTo::create(0.5f, 1.f), nullptr)));
     marker->setPosition(Vec2(0.5f * node->getContentSize().width, 0.45f * marker->getContentSize().height));
     node->addChild(marker, 5);
 }
@@ -216,11 +218,11 @@ void Tools::addPurchaseBarIndicationOnTheme(std::string tag, Node* node) {
             glow->runAction(RepeatForever::create(RotateBy::create(10.f, degrees)));
         }
     }
-    indication->runAction(RepeatForever::create(Sequence::create(easedInOut(RotateBy::create(2.f, -15.f)),
-                                                                 easedInOut(RotateBy::create(2.f, 15.f)), nullptr)));
+    indication->runAction(RepeatForever::create(
+        Sequence::create(easedInOut(RotateBy::create(2.f, -15.f)), easedInOut(RotateBy::create(2.f, 15.f)), nullptr)));
     const Vec2 drift(-0.2f * i.width, -0.1f * i.height);
-    indication->runAction(RepeatForever::create(Sequence::create(easedInOut(MoveBy::create(2.f, drift)),
-                                                                 easedInOut(MoveBy::create(2.f, Vec2() - drift)), nullptr)));
+    indication->runAction(RepeatForever::create(Sequence::create(
+        easedInOut(MoveBy::create(2.f, drift)), easedInOut(MoveBy::create(2.f, Vec2() - drift)), nullptr)));
 }
 
 void Tools::addChristmasGiftCountToNode(Node* node) {

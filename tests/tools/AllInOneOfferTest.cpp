@@ -41,7 +41,11 @@ protected:
                 out.push_back("label " + label->getString());
             } else {
                 const float w = child->getContentSize().width;
-                out.push_back(w == 50.f ? "big icon" : w == 40.f ? "medium icon" : w == 25.f ? "plus" : w == 80.f ? "gift" : "?");
+                out.push_back(w == 50.f   ? "big icon"
+                              : w == 40.f ? "medium icon"
+                              : w == 25.f ? "plus"
+                              : w == 80.f ? "gift"
+                                          : "?");
             }
         }
         return out;
@@ -94,7 +98,8 @@ TEST_F(AllInOneOfferTest, ThreePacksTakeTheMediumArtUnlessTheyCarryGifts) {
 
     // Two packs without gift stay big.
     Node* two = Tools::getAllInOneOffer(offer(R"({"pack1": {"type": "gems", "amount": 10},
-        "pack2": {"type": "coins", "amount": 5}, "pack3": {"type": "none"}})"), 0.0);
+        "pack2": {"type": "coins", "amount": 5}, "pack3": {"type": "none"}})"),
+                                        0.0);
     EXPECT_EQ(kinds(two), (std::vector<std::string>{"big icon", "label 10", "plus", "big icon", "label 5"}));
 }
 
@@ -135,12 +140,14 @@ TEST_F(AllInOneOfferTest, AMultiplierShowsTheFormerAmountsCrossedOut) {
 
 TEST_F(AllInOneOfferTest, MissingValuesAndNames) {
     Node* row = Tools::getAllInOneOffer(offer(R"({"pack1": {"type": "coins"}, "pack2": {"type": "none"},
-        "pack3": {"type": "none"}})"), 0.0);
+        "pack3": {"type": "none"}})"),
+                                        0.0);
     EXPECT_EQ(kinds(row), (std::vector<std::string>{"big icon", "label -999"}));
 
     ASSERT_NE(Tools::getAllInOneOffer(nullptr, 0.0), nullptr);
     Node* odd = Tools::getAllInOneOffer(offer(R"({"pack1": {"type": "stars", "amount": 1}, "pack2": {"type": "none"},
-        "pack3": {"type": "none"}})"), 2.0);
+        "pack3": {"type": "none"}})"),
+                                        2.0);
     EXPECT_EQ(odd->getChildrenCount(), 0u);
     EXPECT_TRUE(logged("no art for the pack type 'stars'"));
 

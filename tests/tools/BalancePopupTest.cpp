@@ -60,7 +60,8 @@ protected:
     }
 
     BalanceTool* show(float duration, double coinsBefore, double coinsAfter, long long gemsBefore, long long gemsAfter,
-                      long long diamondsBefore, long long diamondsAfter, unsigned int options, bool withCallback = true) {
+                      long long diamondsBefore, long long diamondsAfter, unsigned int options,
+                      bool withCallback = true) {
         BalanceTool* tool = BalanceTool::showAsChildOfNode(
             screen, Vec2(500, 400), Vec2(100, 100), duration, coinsBefore, coinsAfter, gemsBefore, gemsAfter,
             diamondsBefore, diamondsAfter, options, withCallback ? owner : nullptr,
@@ -136,8 +137,9 @@ TEST_F(BalancePopupTest, CoinsCountByTheDurationAndCloseOnTheExactValue) {
     EXPECT_EQ(g_callbacks, 1);
     advanceSeconds(0.5);
     EXPECT_EQ(flyingItems(), 0u) << "every coin lands and leaves";
-    EXPECT_GE(AudioEngine::getInstance()->countEvents(AudioEventKind::PLAY_EFFECT, "Sound/StageSelect/coin_collect.mp3"),
-              14u);
+    EXPECT_GE(
+        AudioEngine::getInstance()->countEvents(AudioEventKind::PLAY_EFFECT, "Sound/StageSelect/coin_collect.mp3"),
+        14u);
 }
 
 TEST_F(BalancePopupTest, GemsFlyAtMostTwentyOnTheFirstTick) {
@@ -208,8 +210,8 @@ TEST_F(BalancePopupTest, AShortDurationSwingsAroundTheTargetAndClosesExact) {
 TEST_F(BalancePopupTest, AnimationsDelayShowingAndTheCallback) {
     // Halving a gap of 5e9 every tick takes longer than the 2 s duration, so the close comes from the duration.
     BalanceTool* tool = show(2.0f, 0, 5e9, 0, 0, 0, 0,
-                             BalanceTool::OPEN_ANIMATION | BalanceTool::CLOSE_ANIMATION | BalanceTool::PULSE_BEFORE_CLOSE |
-                                 BalanceTool::SHOW_SOUND | BalanceTool::DIM_SCREEN);
+                             BalanceTool::OPEN_ANIMATION | BalanceTool::CLOSE_ANIMATION |
+                                 BalanceTool::PULSE_BEFORE_CLOSE | BalanceTool::SHOW_SOUND | BalanceTool::DIM_SCREEN);
     RefPtr<BalanceTool> kept(tool);
     const char* showSound = "Sound/AllSound/balance_tool_show_sound.mp3";
     EXPECT_FLOAT_EQ(tool->getPanelGroup()->getScale(), 0.01f);
@@ -267,21 +269,21 @@ TEST_F(BalancePopupTest, TheOwnerMayLeaveFirstAndTheScreenMayCloseFirst) {
 
 TEST_F(BalancePopupTest, WaysToShowIt) {
     // On the running scene's first child, at z order 1001.
-    BalanceTool* onScene = BalanceTool::showAsChildOfCurrentSceneWithPosition(
-        Vec2(1, 2), Vec2(3, 4), 1.f, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr);
+    BalanceTool* onScene = BalanceTool::showAsChildOfCurrentSceneWithPosition(Vec2(1, 2), Vec2(3, 4), 1.f, 0, 0, 0, 0,
+                                                                              0, 0, 0, nullptr, nullptr);
     ASSERT_NE(onScene, nullptr);
     EXPECT_EQ(onScene->getParent(), screen);
     EXPECT_EQ(onScene->getZOrder(), BalanceTool::kSceneZOrder);
 
-    BalanceTool* built = BalanceTool::createAsChildOfNode(screen, Vec2(), Vec2(), 1.f, 0, 10, 0, 0, 0, 0, 0, nullptr,
-                                                          nullptr);
+    BalanceTool* built =
+        BalanceTool::createAsChildOfNode(screen, Vec2(), Vec2(), 1.f, 0, 10, 0, 0, 0, 0, 0, nullptr, nullptr);
     ASSERT_NE(built, nullptr);
     EXPECT_EQ(built->getParent(), nullptr);
     built->show();
     EXPECT_EQ(built->getParent(), screen);
 
-    BalanceTool* atZ = BalanceTool::showAsChildOfNode(screen, 7, Vec2(), Vec2(), 1.f, 0, 0, 0, 0, 0, 0, 0, nullptr,
-                                                      nullptr);
+    BalanceTool* atZ =
+        BalanceTool::showAsChildOfNode(screen, 7, Vec2(), Vec2(), 1.f, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr);
     EXPECT_EQ(atZ->getZOrder(), 7);
 
     EXPECT_EQ(BalanceTool::createAsChildOfNode(nullptr, Vec2(), Vec2(), 1.f, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr),

@@ -33,9 +33,9 @@ protected:
         qxtest::EngineTest::SetUp();
         FileUtils::getInstance()->setSearchPaths({"Images/Big"});
         FileUtils::getInstance()->setPlaceholderMode(true);
-        for (const char* name : {"sample_button_a", "sample_button_a_pressed", "sample_button_b",
-                                 "sample_button_b_pressed", "sample_panel", "sample_icon", "sample_decor",
-                                 "sample_flag"}) {
+        for (const char* name :
+             {"sample_button_a", "sample_button_a_pressed", "sample_button_b", "sample_button_b_pressed",
+              "sample_panel", "sample_icon", "sample_decor", "sample_flag"}) {
             PackageManifest::getInstance()->addImage(std::string("Images/Big/") + name + ".png", 40, 20);
         }
     }

@@ -270,7 +270,8 @@ TEST_F(RewardEffectsTest, ProgressBarsAndTwinkles) {
         Vec2 rate;
         Vec2 midpoint;
     };
-    ProgressTimer* plain = ProgressTimer::create(Sprite::create(Tools::imageNameForName("Others/GenericUI/generic_ui_gem")));
+    ProgressTimer* plain =
+        ProgressTimer::create(Sprite::create(Tools::imageNameForName("Others/GenericUI/generic_ui_gem")));
     const Case cases[] = {
         {Tools::PROGRESS_BAR_HORIZONTAL, ProgressTimer::Type::BAR, Vec2(1, 0), Vec2(0, 0.5f)},
         {Tools::PROGRESS_BAR_VERTICAL, ProgressTimer::Type::BAR, Vec2(0, 1), Vec2(0.5f, 0)},

@@ -1,15 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-
 #include <set>
 #include <string>
 #include <vector>
 
 #include "app/GameApplication.h"
 #include "collections/PuzzleExperienceManager.h"
-#include "data/Array.h"
 #include "data/AppSettings.h"
+#include "data/Array.h"
 #include "data/GameConstants.h"
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"
@@ -214,9 +213,9 @@ TEST_F(ThemeButtonDecorationsTest, PurchaseBarIndicationOnceForItsMachines) {
         EXPECT_EQ(art(indication), c.art);
         EXPECT_FLOAT_EQ(indication->getPositionX(), 30.f);
         EXPECT_FLOAT_EQ(indication->getPositionY(), 89.f);
-        EXPECT_EQ(arts(indication), (std::vector<std::string>{"purchase_bar_trace_lobby_indication",
-                                                              "purchase_bar_glow_lobby_indication",
-                                                              "purchase_bar_glow_lobby_indication"}));
+        EXPECT_EQ(arts(indication),
+                  (std::vector<std::string>{"purchase_bar_trace_lobby_indication", "purchase_bar_glow_lobby_indication",
+                                            "purchase_bar_glow_lobby_indication"}));
     }
     Node* node = button();
     Tools::addPurchaseBarIndicationOnTheme("dogs", node);
@@ -237,10 +236,14 @@ TEST_F(ThemeButtonDecorationsTest, GiftCountsEggsAndFreeSpinMarks) {
 
     Array* gifts = Array::create();
     for (int i = 0; i < 3; ++i) {
-        nlohmann::json gift = {{"facebook_receiver_id", "r"}, {"facebook_request_id", std::to_string(i)},
-                               {"facebook_sender_id", "s"},   {"facebook_gift_id", "g"},
-                               {"first_name", "Ann"},         {"last_name", "Lee"},
-                               {"facebook_picture_url", ""},  {"collection_item", ""},
+        nlohmann::json gift = {{"facebook_receiver_id", "r"},
+                               {"facebook_request_id", std::to_string(i)},
+                               {"facebook_sender_id", "s"},
+                               {"facebook_gift_id", "g"},
+                               {"first_name", "Ann"},
+                               {"last_name", "Lee"},
+                               {"facebook_picture_url", ""},
+                               {"collection_item", ""},
                                {"coins", 100}};
         gifts->addObject(FacebookGift::createWithParameters(gift.dump()));
     }
@@ -272,7 +275,8 @@ TEST_F(ThemeButtonDecorationsTest, GiftCountsEggsAndFreeSpinMarks) {
         Node* egg = circle->getChildren()[0];
         EXPECT_EQ(art(egg), e.art);
         EXPECT_FLOAT_EQ(egg->getScale(), 0.33f);
-        EXPECT_EQ(egg->getPosition(), Vec2(0.5f * circle->getContentSize().width, circle->getContentSize().height / 1.8f));
+        EXPECT_EQ(egg->getPosition(),
+                  Vec2(0.5f * circle->getContentSize().width, circle->getContentSize().height / 1.8f));
     }
 
     struct Mark {
