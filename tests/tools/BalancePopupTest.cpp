@@ -10,6 +10,7 @@
 #include "platform/AudioEngine.h"
 #include "platform/FileUtils.h"
 #include "sprites/Sprite.h"
+#include "stage/BaseStage.h"
 #include "stage/RandomSource.h"
 #include "support/EngineTest.h"
 #include "tools/BalanceTool.h"
@@ -241,6 +242,22 @@ TEST_F(BalancePopupTest, AnimationsDelayShowingAndTheCallback) {
     EXPECT_FALSE(isOn(tool));
     advanceSeconds(3.0);
     EXPECT_EQ(g_callbacks, 1);
+}
+
+TEST_F(BalancePopupTest, TheDimOverlayStaysAtTheLeftEdgeOfAMachine) {
+    // A machine's screen starts at the window's left edge; other screens at the content area's.
+    BaseStage* stage = BaseStage::create();
+    ASSERT_NE(stage, nullptr);
+    scene->addChild(stage);
+    BalanceTool* onStage = BalanceTool::showAsChildOfNode(stage, Vec2(), Vec2(), 1.f, 0, 0, 0, 0, 0, 0,
+                                                          BalanceTool::DIM_SCREEN, nullptr, nullptr);
+    ASSERT_NE(onStage->getDimOverlay(), nullptr);
+    EXPECT_EQ(onStage->getDimOverlay()->getPositionX(), 0.f);
+    EXPECT_EQ(onStage->getDimOverlay()->getTag(), 231144);
+    BalanceTool* onScreen = show(1.f, 0, 0, 0, 0, 0, 0, BalanceTool::DIM_SCREEN, false);
+    EXPECT_FLOAT_EQ(onScreen->getDimOverlay()->getPositionX(), -Tools::getLeftMargin());
+    EXPECT_NE(Tools::getLeftMargin(), 0.f);
+    advanceSeconds(0.2);
 }
 
 TEST_F(BalancePopupTest, TheOwnerMayLeaveFirstAndTheScreenMayCloseFirst) {
