@@ -28,7 +28,11 @@ struct BezierConfig;
 class Dictionary;
 class LabelBMFont;
 class LayerColor;
+class MenuItem;
 class Node;
+class ProgressTimer;
+class Ref;
+class Sprite;
 class ParticleSystemQuad;
 class Ref;
 class Scene;
@@ -470,5 +474,65 @@ public:
 
     // ==== reward effects, balance popup, lobby decorations, offers and layouts ====
 public:
+    // ---- reward effects ---------------------------------------------------------------------------
+    // Each effect builds its own nodes and actions and cleans up after itself. A flight keeps its parent
+    // and its callback target alive until its last step has run, so a screen that closes mid-flight is
+    // never called after it is gone; removing the parent with clean-up stops the flight and its calls.
+    enum ProgressBarType { PROGRESS_BAR_HORIZONTAL = 0, PROGRESS_BAR_TYPE_1 = 1, PROGRESS_BAR_TYPE_2 = 2,
+                           PROGRESS_BAR_VERTICAL = 3 };
+    // Type 0 fills from the left edge, type 3 from the bottom edge; the others stay as the engine makes them.
+    static qx::ProgressTimer* createProgressBar(ProgressBarType type, qx::Sprite* sprite);
+    // Coins fly from start to end in the parent's space, 0.1 s apart, each landing with the coin sound.
+    // A count below 1 flies nothing.
+    static void shootCoins(qx::Vec2 start, qx::Vec2 end, int count, qx::Node* parent);
+    // The end point is first moved left by the design window's margin beside the 960-wide content area.
+    static void shootCoins(qx::Vec2 start, qx::Vec2 end, int count, qx::Node* parent, int zOrder,
+                           std::string image);
+    // The selector is called on the parent once per landed coin.
+    static void shootCoins(qx::Vec2 start, qx::Vec2 end, int count, qx::Node* parent, int zOrder,
+                           std::string image, qx::SEL_CallFunc selector);
+    // The selector is called on the target once, when the coin launched last lands (flight times differ, so
+    // it need not be the last to arrive). Nothing without a parent.
+    static void shootCoins(qx::Vec2 start, qx::Vec2 end, int count, qx::Node* parent, int zOrder,
+                           std::string image, qx::Ref* target, qx::SEL_CallFunc selector);
+    // 0.15 s apart, each with the purchase sound at launch.
+    static void shootGems(qx::Vec2 start, qx::Vec2 end, int count, qx::Node* parent, int zOrder);
+    static void shootBlackDiamonds(qx::Vec2 start, qx::Vec2 end, int count, qx::Node* parent, int zOrder);
+    static void addTwinkle(qx::Sprite* sprite);
+    // Shows start, then steps times (duration / steps s apart) adds the increment with a tick of the current
+    // machine, then shows the final value, which the steps need not reach. Zero or fewer steps show the final
+    // value at once.
+    static void startWinCoinCountToValue(long long finalValue, long long startValue, long long increment, int steps,
+                                         qx::LabelBMFont* label, float duration, std::string tickSound);
+
+    // ---- lobby theme-button decorations (positions are fractions of the node's content size) -------------
+    static constexpr int kReadyToDownloadMarkerTag = 14355477;
+    static constexpr int kPurchaseBarIndicationTag = 14355488;
+    static constexpr int kAdminFreeSpinsMarkTag = 1;
+    // Every decoration the machine's button takes; "coming_soon" takes none.
+    static void addSpecialDetailsToThemeImage(qx::Node* node, std::string tag);
+    // Once per node: only an unlocked machine whose package is not on the device.
+    static void addReadytoDownloadMarkerIfNeededOnTheme(std::string tag, qx::Node* node);
+    // The node's tag is the machine's index.
+    static void addReadyToPlayMarkerOnNode(qx::Node* node);
+    // Once per node.
+    static void addPurchaseBarIndicationOnTheme(std::string tag, qx::Node* node);
+    static void addChristmasGiftCountToNode(qx::Node* node);
+    static void addEasterEggIndicator(std::string tag, qx::Node* node, bool collected);
+    // Nothing (logged) when the art cannot be made.
+    static qx::Sprite* addAdminFreeSpinsIndicatorToThemeButton(qx::Node* button, std::string tag, bool onThemeButton,
+                                                               bool vip);
+    // Only while both are in a tree.
+    static void hideJackpotbar(qx::MenuItem* button, qx::Node* sprite);
+    static void showJackpotbar(qx::MenuItem* button, qx::Node* sprite);
+
+    // ---- all-in-one offer -------------------------------------------------------------------------------
+    // The offer's content row: origin at its left edge, mid-height; content width the row's width. A
+    // multiplier above 0 shows each amount's former value crossed out above it.
+    static qx::Node* getAllInOneOffer(qx::Dictionary* offer, double multiplier);
+    // Currency "coins", "gems" or "black_diamonds" and size "big", "medium" or "small"; "" for another
+    // currency.
+    static std::string getFontNameByCurrencyAllInOne(std::string currency, std::string size);
+    static std::string getCurrencyIndicatorNameByCurrencyNameAllInOne(std::string currency, std::string size);
     // ==== end of reward effects, balance popup, lobby decorations, offers and layouts ====
 };
