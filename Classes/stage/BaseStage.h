@@ -683,4 +683,32 @@ protected:
     bool m_bFillNetworkOdds = false;
     bool m_bReelFillActive = false;
     // ==== end of reel symbols, evaluation and end of spin ====
+
+    // ==== controls, level progress, labels and spin options ====
+public:
+    // ==== end of controls, level progress, labels and spin options ====
+
+    // ==== win display, paylines and celebrations ====
+public:
+    // ==== end of win display, paylines and celebrations ====
+
+    // ==== free spins, bonus hand-off and level complete ====
+public:
+    // ==== end of free spins, bonus hand-off and level complete ====
+
+    // ==== server odds and spin results ====
+public:
+    // ==== end of server odds and spin results ====
+
+    // ==== surprises: triggers, flying sack and diamond, genie ====
+public:
+    // ==== end of surprises: triggers, flying sack and diamond, genie ====
+
+    // ==== surprises: leprechaun, hot machine, rotating Santa, behind reels ====
+public:
+    // ==== end of surprises: leprechaun, hot machine, rotating Santa, behind reels ====
+
+    // ==== simulated wins, leaving, gamble, info screens, unlocked layer, puzzle ====
+public:
+    // ==== end of simulated wins, leaving, gamble, info screens, unlocked layer, puzzle ====
 };
