@@ -3,12 +3,17 @@
 // the backup is a plain copy next to the writable folder's store, and the log tells which source asked.
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "data/AppSettings.h"
 #include "data/BackupManager.h"
+#include "net/TaskManager.h"
 #include "platform/KeyValueStore.h"
 #include "platform/jni/JniHelper.h"
+#include "support/EngineTest.h"
 
 namespace backuptest {
 
@@ -43,5 +48,26 @@ inline void acceptBackups(const std::string& writablePath) {
 inline std::string backupLine(const std::string& source) {
     return "BackupManager::backupUserData - backing up user data (" + source + ")";
 }
+
+// A player at level 1, outside a social-network sync, whose backups the Java half takes.
+class BackedUpTest : public qxtest::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        g_nLevel = 1;
+        g_bIsDuringFacebookSync = false;
+        acceptBackups(writablePath());
+    }
+    void TearDown() override {
+        BackupManager::purgeSharedManager();
+        EngineTest::TearDown();
+    }
+
+    qx::KeyValueStore* store() { return qx::KeyValueStore::getInstance(); }
+    static std::string fileText(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+};
 
 }  // namespace backuptest

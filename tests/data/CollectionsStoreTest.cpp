@@ -26,25 +26,9 @@ namespace {
 
 using Items = std::vector<std::string>;
 
-class CollectionsStoreTest : public qxtest::EngineTest {
+class CollectionsStoreTest : public backuptest::BackedUpTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        g_nLevel = 1;
-        g_bIsDuringFacebookSync = false;
-        backuptest::acceptBackups(writablePath());
-    }
-    void TearDown() override {
-        BackupManager::purgeSharedManager();
-        EngineTest::TearDown();
-    }
-
-    qx::KeyValueStore* store() { return qx::KeyValueStore::getInstance(); }
     std::string listPath(const std::string& tag) { return writablePath() + tag + ".json"; }
-    std::string fileText(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
 };
 
 TEST_F(CollectionsStoreTest, FirstItemCreatesTheFileCountsOneAndBacksUp) {

@@ -23,23 +23,8 @@ namespace {
 
 using Items = std::vector<std::string>;
 
-class EventProgressTest : public qxtest::EngineTest {
+class EventProgressTest : public backuptest::BackedUpTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        g_nLevel = 1;
-        g_bIsDuringFacebookSync = false;
-        backuptest::acceptBackups(writablePath());
-    }
-    void TearDown() override {
-        BackupManager::purgeSharedManager();
-        EngineTest::TearDown();
-    }
-    qx::KeyValueStore* store() { return qx::KeyValueStore::getInstance(); }
-    std::string fileText(const std::string& name) {
-        std::ifstream in(writablePath() + name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
     qx::Dictionary* christmasProgress(std::vector<double> items, double totalBet) {
         qx::Array* array = qx::Array::create();
         for (double item : items) array->addObject(qx::Number::create(item));
@@ -75,7 +60,7 @@ TEST_F(EventProgressTest, EasterWonAndEnteredLists) {
     EXPECT_TRUE(AppSettings::getEasterEggThemesWon().empty());
     AppSettings::setWonEggOnTheme("jungle");
     AppSettings::setWonEggOnTheme("jungle");
-    EXPECT_EQ(fileText("easterThemesWon.json"), R"({"easterThemesWon":["jungle","jungle"]})");
+    EXPECT_EQ(fileText(writablePath() + "easterThemesWon.json"), R"({"easterThemesWon":["jungle","jungle"]})");
     EXPECT_EQ(AppSettings::getEasterEggThemesWon(), (Items{"jungle", "jungle"}));
     EXPECT_TRUE(AppSettings::getWonEggOnTheme("jungle"));
     EXPECT_EQ(logCount(backuptest::backupLine("collection_item_added_easterThemesWon")), 2u);
@@ -143,16 +128,17 @@ TEST_F(EventProgressTest, Christmas2018SchedulesShown) {
     AppSettings::setWasChristmas2018DisplayedTodayWithScheduleId("s1", true);
     AppSettings::setWasChristmas2018DisplayedTodayWithScheduleId("s1", true);
     AppSettings::setWasChristmas2018DisplayedTodayWithScheduleId("s2", true);
-    EXPECT_EQ(fileText("christmas2018DisplayedScheduleIds.json"),
+    EXPECT_EQ(fileText(writablePath() + "christmas2018DisplayedScheduleIds.json"),
               R"({"christmas2018DisplayedScheduleIds":["s1","s2"]})");
     AppSettings::setWasChristmas2018DisplayedTodayWithScheduleId("s3", false);
-    EXPECT_EQ(fileText("christmas2018DisplayedScheduleIds.json"),
+    EXPECT_EQ(fileText(writablePath() + "christmas2018DisplayedScheduleIds.json"),
               R"({"christmas2018DisplayedScheduleIds":["s1","s2"]})");
     AppSettings::setWasChristmas2018DisplayedTodayWithScheduleId("s1", false);
     EXPECT_FALSE(AppSettings::getWasChristmas2018DisplayedTodayWithScheduleId("s1"));
     EXPECT_TRUE(AppSettings::getWasChristmas2018DisplayedTodayWithScheduleId("s2"));
     AppSettings::setWasChristmas2018DisplayedTodayWithScheduleId("s2", false);
-    EXPECT_EQ(fileText("christmas2018DisplayedScheduleIds.json"), R"({"christmas2018DisplayedScheduleIds":[]})");
+    EXPECT_EQ(fileText(writablePath() + "christmas2018DisplayedScheduleIds.json"),
+              R"({"christmas2018DisplayedScheduleIds":[]})");
 }
 
 TEST_F(EventProgressTest, CollectSymbolProgress) {
