@@ -18,6 +18,7 @@
 #include "base/NotificationCenter.h"
 #include "base/TouchDispatcher.h"
 #include "base/WallClock.h"
+#include "menus/MenuItem.h"
 #include "data/AppSettings.h"
 #include "net/TaskManager.h"
 #include "nodes/Scene.h"
@@ -255,6 +256,8 @@ bool Host::spin(int count) {
         while (!stage->isContinueProcess() && frames < kMaxFramesPerSpin) {
             frame();
             ++frames;
+            // A popup that waits for the player (the level-up popup): tapped away like the player would.
+            if (frames % 30 == 0) tapDismissButton();
             stage = BaseStage::Instance();
             if (!stage) break;
         }
@@ -266,7 +269,22 @@ bool Host::spin(int count) {
         const double balanceBefore = g_rMyBalance;
         const int endsBefore = ends;
         const int spinsBefore = stage->getSessionSpins();
-        stage->onSpinPressed(nullptr);
+        // The player's way: a tap on the spin button where it stands on the screen.
+        qx::MenuItem* button = stage->getSpinButton();
+        if (!button || !button->isVisible() || !button->isEnabled()) {
+            fail("spin " + std::to_string(i + 1) + ": the spin button is not there to tap");
+            ok = false;
+            break;
+        }
+        tap(stage->getGlobalPositionForNode(button));
+        // A popup over the button takes the tap: it is closed, then the button is tapped again.
+        for (int tries = 0; tries < 5 && stage && stage->getSessionSpins() == spinsBefore && tapDismissButton(); ++tries) {
+            runSeconds(0.5);
+            stage = BaseStage::Instance();
+            if (stage && stage->isContinueProcess()) tap(stage->getGlobalPositionForNode(stage->getSpinButton()));
+            stage = BaseStage::Instance();
+        }
+        if (!stage) break;
         if (stage->getSessionSpins() == spinsBefore) {
             // The spin was refused (no funds): nothing to wait for.
             fail("spin " + std::to_string(i + 1) + ": the machine refused the spin");
@@ -276,6 +294,7 @@ bool Host::spin(int count) {
         while (ends == endsBefore && frames < kMaxFramesPerSpin) {
             frame();
             ++frames;
+            if (frames % 30 == 0) tapDismissButton();
         }
         if (ends == endsBefore) {
             stage = BaseStage::Instance();
@@ -296,10 +315,69 @@ bool Host::spin(int count) {
         _wins += win;
         std::printf("spin %d: bet %.0f, win %.0f, balance %.0f -> %.0f\n", _spins,
                     stage ? stage->getTotalBet() : 0.0, win, balanceBefore, g_rMyBalance);
+        if (win > 0.0 && !_snapshotAfterWin.empty()) {
+            // Let the win display settle a moment so the paylines and the win label show.
+            runSeconds(0.5);
+            snapshot(_snapshotAfterWin);
+            _snapshotAfterWin.clear();
+        }
     }
     center->removeAllObservers(observer);
     observer->release();
+    if (ok && !_snapshotAfterWin.empty()) {
+        fail("spin: no spin won, so the snapshot " + _snapshotAfterWin + " was not taken");
+        _snapshotAfterWin.clear();
+        ok = false;
+    }
     return ok;
+}
+
+namespace {
+
+// The first shown node (itself and its ancestors visible) of that tag, or of that class name, depth first.
+qx::Node* findShownNode(qx::Node* node, int tag, const std::string& name) {
+    if (!node || !node->isVisible()) return nullptr;
+    if (name.empty() ? node->getTag() == tag : className(node) == name) return node;
+    for (qx::Node* child : node->getChildren()) {
+        if (qx::Node* found = findShownNode(child, tag, name)) return found;
+    }
+    return nullptr;
+}
+
+// The first shown, enabled button with a picture at or under the node (a popup's plain full-screen item,
+// which only holds the touches back, is no button).
+qx::MenuItem* findShownItem(qx::Node* node) {
+    if (!node || !node->isVisible()) return nullptr;
+    if (auto* item = dynamic_cast<qx::MenuItem*>(node)) {
+        return item->isEnabled() && className(item) != "MenuItem" ? item : nullptr;
+    }
+    for (qx::Node* child : node->getChildren()) {
+        if (qx::MenuItem* found = findShownItem(child)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool Host::tapDismissButton() {
+    qx::Scene* scene = qx::Director::getInstance()->getRunningScene();
+    for (const std::string& what : _dismiss) {
+        const bool byTag = !what.empty() && what.find_first_not_of("-0123456789") == std::string::npos;
+        qx::Node* node = findShownNode(scene, byTag ? std::atoi(what.c_str()) : 0, byTag ? "" : what);
+        if (!node || !node->getParent()) continue;
+        // A popup named by its class: its first button; one without buttons closes on a tap anywhere.
+        qx::Node* button = byTag ? node : findShownItem(node);
+        if (!button) {
+            const qx::Size win = qx::Director::getInstance()->getWinSize();
+            std::printf("dismiss: tapping %s\n", what.c_str());
+            tap({0.5f * win.width, 0.5f * win.height});
+            return true;
+        }
+        std::printf("dismiss: tapping %s (%s)\n", className(button).c_str(), what.c_str());
+        tap(button->getParent()->convertToWorldSpace(button->getPosition()));
+        return true;
+    }
+    return false;
 }
 
 bool Host::runScript(const std::vector<ScriptCommand>& commands) {
@@ -333,6 +411,10 @@ bool Host::runScript(const std::vector<ScriptCommand>& commands) {
             std::printf("%s\n", c.rest.c_str());
         } else if (c.verb == "open-stage") {
             openStage(a[0]);
+        } else if (c.verb == "dismiss") {
+            _dismiss.push_back(a[0]);
+        } else if (c.verb == "snapshot-after-win") {
+            _snapshotAfterWin = a[0];
         } else if (c.verb == "spin") {
             spin(std::atoi(a[0].c_str()));
         }

@@ -35,8 +35,9 @@ public:
     bool expectLog(const std::string& text);
     // Opens a machine as the lobby does.
     void openStage(const std::string& tag);
-    // Presses the open machine's spin operation `count` times, each time running the clock until that
-    // spin's end-of-spin notification; false (and a failure) when a spin is refused or never ends.
+    // Taps the open machine's spin button `count` times, each time running the clock until that spin's
+    // end-of-spin notification; false (and a failure) when the button is missing, a spin is refused or never
+    // ends.
     bool spin(int count);
 
     bool runScript(const std::vector<ScriptCommand>& commands);
@@ -48,6 +49,8 @@ public:
 
 private:
     void fail(const std::string& what);
+    // Taps the first shown node of the dismiss list; whether one was there.
+    bool tapDismissButton();
     void frame();
 
     HostOptions _options;
@@ -58,6 +61,11 @@ private:
     int _nextTouchId = 1;
     int _spins = 0;
     double _wins = 0.0;
+    // What the spin command taps while the machine waits for the player: a node tag, or a popup's class
+    // name (its first button).
+    std::vector<std::string> _dismiss;
+    // Taken after the next winning spin of the next spin command (that command fails without a win).
+    std::string _snapshotAfterWin;
 };
 
 }  // namespace host

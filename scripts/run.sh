@@ -6,6 +6,9 @@ qx_setup
 BUILD_DIR="$QX_ROOT/build/release"
 qx_build "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 OUT_DIR="$QX_ROOT/out/session"
+# Each run is a new installation (the session expects the first-run wallet); the player's store of the last
+# run stays in out/session/data until the next run.
+rm -rf "$OUT_DIR/data"
 mkdir -p "$OUT_DIR"
 exec "$BUILD_DIR/quorvex_host" --package "$QX_ROOT/data" --data-dir "$OUT_DIR/data" \
   --snapshots "$OUT_DIR" --script "$QX_ROOT/data/sessions/default.session" "$@"

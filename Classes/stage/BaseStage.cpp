@@ -20,9 +20,9 @@
 #include "stage/ExperienceFactorService.h"
 #include "stage/LastSpinResultData.h"
 #include "stage/PositionSetting.h"
+#include "stage/RemaininFreeSpinLayer.h"
 #include "stage/StageSetting.h"
 #include "stage/SymbolRatesService.h"
-#include "stage/SymbolRatesTable.h"
 #include "stage/SymbolSprite.h"
 #include "store/PromotionsManager.h"
 #include "store/RotatingEventsService.h"
@@ -114,7 +114,6 @@ bool BaseStage::init() {
     // the plain stage without one.
     if (loadLineSystemInfo()) {
         initInfo();
-        initItemsLoad();
     } else if (StageFactoryTable::screenForTheme(m_sThemeTag).reelStage && AppSettings::isMachine(m_sThemeTag)) {
         SmartLogger::log("BaseStage::init - %s cannot open: its machine definition did not load", m_sThemeTag.c_str());
         // The screen that asked for the machine stays, and so does its page.
@@ -128,9 +127,12 @@ bool BaseStage::init() {
     loadExperienceFactorFromServer();
     loadLayers();
     loadSymbolRatesFromServer();
+    initSpecialSpinResultController();
+    if (m_pSymbolRatesService) m_pSymbolRatesService->pollServerForBehindReelsParams();
 
     SmartLogger::log("BaseStage::init 4");
     setBtnStates(true);
+    scheduleUpdate();
 
     if (AppSettings::is100LinesMachine(m_sThemeTag)) {
         m_fBigWinFactor = 5.f;
@@ -230,6 +232,7 @@ bool BaseStage::init() {
 
 BaseStage::~BaseStage() {
     if (s_instance == this) s_instance = nullptr;
+    releaseSpecialSpinResultController();
     NotificationCenter::getInstance()->removeAllObservers(this);
     unscheduleAllSelectors();
     releaseMachineInfo();
@@ -239,6 +242,9 @@ BaseStage::~BaseStage() {
             m_pReelSymbols[reel][position] = nullptr;
         }
     }
+    // The no-money popup is the one popup the stage holds a reference on.
+    if (m_pNoMoneyLayer) m_pNoMoneyLayer->release();
+    m_pNoMoneyLayer = nullptr;
     if (m_pLastSpinResultData) m_pLastSpinResultData->release();
     if (m_pSymbolRatesService) m_pSymbolRatesService->release();
     if (m_pExperienceFactorService) m_pExperienceFactorService->release();
@@ -344,7 +350,7 @@ void BaseStage::loadSymbolRatesFromServer() {
     params["theme"] = g_sCurrentTheme;
     params["currency"] = m_eBetCurrencyType == 1 ? "gems" : "coins";
     params["odds_id"] = m_pSymbolRatesService->getOddsID();
-    params["is_constant_reel_machine"] = AppSettings::isConstantReelsStage(g_sCurrentTheme) ? "1" : "0";
+    params["is_constant_reel_machine"] = AppSettings::isConstantOddsStage(g_sCurrentTheme) ? "1" : "0";
 
     // The hub posts the reply under the theme tag; the stage observes it only while it is open, so a reply
     // that comes after the machine was left reaches nobody.
@@ -354,34 +360,16 @@ void BaseStage::loadSymbolRatesFromServer() {
     TaskManager* hub = TaskManager::getTaskManager();
     hub->requestServerConstants(g_baseApiUrl + "getgameconstants.php", Tools::mapToPOST(params), m_sThemeTag, hub,
                                 callfuncO_selector(TaskManager::postNotificationResponse));
+    m_pSymbolRatesService->pollServerForCardDrawProbability();
+    m_pSymbolRatesService->pollServerForMagicalChestParams();
 }
 
 void BaseStage::responseLoadSymbolRates(Ref* reply) {
     auto* response = dynamic_cast<HttpResponse*>(reply);
     if (!response || !m_pSymbolRatesService) return;
-    if (response->getStatus() == 200) {
-        // The reading of the server's odds comes with the server-odds service; until then the odds in force
-        // stay.
-        SmartLogger::log("BaseStage::responseLoadSymbolRates - odds reply for %s kept for later", m_sThemeTag.c_str());
-        return;
-    }
-    // A failed request: the machine plays its compiled-in odds.
-    SymbolRatesService* service = m_pSymbolRatesService;
-    service->setShouldOverrideServerOdds(true);
-    if (service->getOddsRequestLines() > 9) {
-        service->loadDefaultOddsFromSymbolRatesArray(SymbolRatesTable::standardBaseTable());
-    } else {
-        service->setOddsID("DEFAULT-E");
-        Dictionary* info = Dictionary::create();
-        info->setObject(String::create("DEFAULT-E"), "oddsID");
-        NotificationCenter::getInstance()->postNotification("EVENT_SET_SYMBOL_ODDS_FOR_MACHINE", info);
-        service->loadDefaultOddsFromSymbolRatesArray(SymbolRatesTable::lowLinesBaseTable());
-    }
-    service->resetFeatureParamsAfterFailedRequest();
-    if (service->getOddsType() == ODDS_TYPE_RETRO) service->loadDefaultRatesForRetroStyleMachine();
-    SmartLogger::log("BaseStage::responseLoadSymbolRates - %s: the odds request failed (%d), compiled-in odds",
-                     m_sThemeTag.c_str(), static_cast<int>(response->getStatus()));
-    NotificationCenter::getInstance()->postNotification("SYMBOL_RATES_LOADED_FROM_SERVER_FAILURE");
+    // The service reads the odds of a good reply and puts the compiled-in odds in force after a failed one.
+    m_pSymbolRatesService->responseTryLoadingOddsFromServer(static_cast<int>(response->getStatus()),
+                                                            response->getBody());
 }
 
 bool BaseStage::isLineLockedByDefinition() {
@@ -414,19 +402,9 @@ void BaseStage::removeJackpotBar() {
     m_bJackpotBarShown = false;
 }
 
-void BaseStage::setBtnStates(bool enabled) {
-    _buttonsEnabled = enabled;
-}
-
-void BaseStage::simulateFreeSpinsWin(int count) {
-    if (count <= 0) return;
-    m_nFreeSpinsLeft += count;
-    m_bFreeSpinMode = true;
-    g_eSpinType = 1;
-}
-
 void BaseStage::showAdminFreeSpins() {
     _showingAdminFreeSpins = true;
+    if (auto* counter = dynamic_cast<RemaininFreeSpinLayer*>(returnRemainFreeSpinLayer())) counter->showAdminFreeSpins();
 }
 
 void BaseStage::reportLastSpin() {

@@ -18,6 +18,7 @@
 // (evaluation, unless a side feature holds the stop) -> the end of the spin.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,17 @@
 #include "stage/OddsType.h"
 
 namespace qx {
+class Animate;
 class Array;
 class Dictionary;
+class Event;
+class LabelBMFont;
+class Menu;
+class MenuItem;
+class ParticleSystemQuad;
+class ProgressTimer;
+class Sprite;
+class Touch;
 class Node;
 class Ref;
 class Scene;
@@ -35,6 +45,7 @@ class Scene;
 
 class ExperienceFactorService;
 class LastSpinResultData;
+class SpinOptionsLayer;
 class SymbolInfo;
 class SymbolRatesService;
 class SymbolSprite;
@@ -118,49 +129,36 @@ public:
     virtual void lockLines() {}
     virtual void updateAdventureModeProgressBar() {}
     virtual void playLobbyTransitionEffect() {}
-    virtual void loadLayers() {}
-    virtual void preloadAllEffects() {}
-    virtual void unloadAllEffects() {}
-    virtual void addEditableInfoScreen() {}
-    virtual void preloadSymbolAnimationsOnTheme(const std::string&) {}
-    virtual void manageSpecialEvents() {}
-    virtual void logUserActivity() {}
-    virtual void pollServerForFlyingGemMachines() {}
-    virtual void dispDailyLeprechaunPopup() {}
-    virtual void dispBurningWinBar() {}
-    virtual void dispDailyHotMachinePopup() {}
-    virtual void dispRotatingJackpotPopupWithPaytable(bool) {}
-    virtual void setShouldOverrideBalanceDisplay(bool) {}
-    virtual void updateLevelLabel(qx::Ref* = nullptr) {}
-    virtual void removeSymbolLayer(qx::Ref* = nullptr) {}
-    virtual void onBetChanged(qx::Ref* = nullptr) {}
-    virtual void dispLabelInfo() {}
-    virtual void dispLineInfos() {}
-    virtual void dispWinLabel(double) {}
-    virtual void updateLevelProgress() {}
-    virtual void hideJackpotBarAfterSpinOrTimout() {}
-    virtual void stopWinLabelPulse() {}
-    virtual void nonVisibleLineSys() {}
-    virtual void dispLineSysInfo(int) {}
+    virtual void preloadAllEffects();
+    virtual void unloadAllEffects();
+    virtual void addEditableInfoScreen();
+    virtual void pollServerForFlyingGemMachines();
+    virtual void dispDailyLeprechaunPopup();
+    virtual void dispBurningWinBar();
+    virtual void dispDailyHotMachinePopup();
+    virtual void dispRotatingJackpotPopupWithPaytable(bool);
+    virtual void setShouldOverrideBalanceDisplay(bool);
+    virtual void updateLevelLabel(qx::Ref* = nullptr);
+    virtual void removeSymbolLayer(qx::Ref* = nullptr);
+    virtual void onBetChanged(qx::Ref* = nullptr);
+    virtual void dispLabelInfo();
+    virtual void dispWinLabel(double);
+    virtual void updateLevelProgress();
+    virtual void hideJackpotBarAfterSpinOrTimout();
     virtual void processJackpotEligiblity() {}
-    virtual void moveSymbolsOnTopIfNeeded() {}
-    virtual void processFlyingDiamond() {}
-    virtual void processFlyingSack() {}
-    virtual void processScatterSpinSound() {}
-    virtual void processScatterAni(int) {}
-    virtual void removeScatterAni(int) {}
-    virtual void removeRemainFreeSpinLayer() {}
-    virtual void setBtnEnabled(bool) {}
-    virtual void processAutoSpin() {}
-    virtual bool isDuringAutoSpin() { return false; }
-    virtual void dispNoMoneyLayer() {}
-    virtual void onBuyGems(qx::Ref* = nullptr) {}
-    virtual void onBuyBlackDiamonds(qx::Ref* = nullptr) {}
-    virtual void showBetWithGemPrompt() {}
-    virtual void showBetWithBlackDiamondsPrompt() {}
-    virtual void showAboutToBetWithGemsPopup() {}
-    virtual void showAboutToBetWithBlackDiamondsPopup() {}
-    virtual void onMatchDisp(float) {}
+    virtual void processFlyingDiamond();
+    virtual void processFlyingSack();
+    virtual void removeRemainFreeSpinLayer();
+    virtual void setBtnEnabled(bool);
+    virtual void processAutoSpin();
+    virtual bool isDuringAutoSpin();
+    virtual void dispNoMoneyLayer();
+    virtual void onBuyGems(qx::Ref* = nullptr);
+    virtual void onBuyBlackDiamonds(qx::Ref* = nullptr);
+    virtual void showBetWithGemPrompt();
+    virtual void showBetWithBlackDiamondsPrompt();
+    virtual void showAboutToBetWithGemsPopup();
+    virtual void showAboutToBetWithBlackDiamondsPopup();
     virtual void onJackPot(float dt);
 
     // ---- bets and lines (BaseStageBets.cpp) -----------------------------------------------------------
@@ -276,8 +274,9 @@ public:
     virtual float getNormalSpinReelAccelerationForMachine(const std::string& theme, int speed);
     virtual int getNormalSpinReelSymbolNumberAdditionForMachine(const std::string& theme, int speed);
     virtual int getResetReelStopPositionMultiplier();
-    virtual int getSpinSpeedState() { return m_nSpinSpeed; }
-    void setSpinSpeedState(int speed) { m_nSpinSpeed = speed; }
+    // The speed of the spin-options panel (0 normal, 1 quick, 2 turbo); the stage's own before it exists.
+    virtual int getSpinSpeedState();
+    void setSpinSpeedState(int speed);
     virtual int getSDSymbolSize() { return 75; }
     virtual int getHDSymbolSize() { return 150; }
     // Column x of a reel and row y of a reel position, in the stage's coordinates.
@@ -300,9 +299,122 @@ public:
     virtual void addToGemsAndSave(int64_t amount);
     virtual void addToBlackDiamondsAndSave(int64_t amount);
 
+    // ---- machine screen (BaseStageScreen.cpp, BaseStageScreenLayout.cpp, BaseStageAccess.cpp) --------------
+    // The frame around the reels, built once by init: backgrounds, bars, menus, buttons, the first reel
+    // screen, the payline markers and the spin-options panel; the saved spin speed is replayed.
+    virtual void loadLayers();
+    virtual void loadTableSprite();
+    virtual void loadBoardSprite();
+    virtual void loadGenericUI();
+    // The payline markers on both sides of the reels (active and inactive image of every side entry).
+    virtual void loadLineBtns();
+    virtual void onLeftLineBtns(qx::Ref* sender = nullptr);
+    virtual void onRightLineBtns(qx::Ref* sender = nullptr);
+    virtual void onQuickSpinPressed(qx::Ref* sender = nullptr);
+    virtual void onTurboSpinPressed(qx::Ref* sender = nullptr);
+    virtual void onQuickSpinUnselected();
+    virtual void onTurboSpinUnselected();
+    virtual void setTurboButtonEffectEnable(bool on);
+    // Releases the screen's pictures when the stage is cleaned up.
+    virtual void removeSceneCache();
+    virtual qx::MenuItem* getSpinButton() { return m_pSpinButton; }
+    qx::MenuItem* getSpinButtonInactive() const { return m_pSpinButtonInactive; }
+    qx::MenuItem* getStopAutoSpinButton() const { return m_pStopAutoSpinButton; }
+    qx::MenuItem* getQuickSpinButton() const { return m_pQuickSpinButton; }
+    qx::MenuItem* getTurboSpinButton() const { return m_pTurboSpinButton; }
+    qx::Sprite* getUpBar() const { return m_pUpBar; }
+    qx::Sprite* getDownBar() const { return m_pDownBar; }
+    qx::Sprite* getBoardSprite() const { return m_pBoardSprite; }
+    qx::Sprite* getTableSprite() const { return m_pTableSprite; }
+    qx::Menu* getTopMenu() const { return m_pTopMenu; }
+    qx::Menu* getBottomMenu() const { return m_pBottomMenu; }
+    // Active (true) or inactive payline marker of a side entry; null outside the side's entries.
+    qx::MenuItem* getLineMarker(bool left, int entry, bool active) const;
+
+protected:
+    // Bar layout: x = 0.5 W(bar) + k unit, y = f H(bar), in the bar's coordinates.
+    static qx::Vec2 barPosition(qx::Node* bar, float unit, float k, float f);
+    void layoutGenericUI();
+    void layoutTwinsAndTouchAreas();
+    void layoutMovedJackpotHeader();
+    void layoutForBetCurrency();
+    void layoutLevelProgressBar();
+    void replaceSpeedButton(qx::MenuItem*& button, const std::string& image, const std::function<void(qx::Ref*)>& handler);
+    // The speed step of the quick (true) or turbo button, saved for the next machine.
+    virtual void changeSpinSpeed(bool quick);
+
+public:
+
+    // Operations of the screen's other parts that the frame calls while it is built; least forms here until
+    // their owners define them.
+    virtual void onBuyPressed(qx::Ref* = nullptr);
+    virtual void onBuyGemsPressed(qx::Ref* sender = nullptr);
+    virtual void onMenu(qx::Ref* = nullptr);
+    virtual void onInfo(qx::Ref* = nullptr);
+    virtual void toggleJackpotHeader(qx::Ref* = nullptr);
+    virtual void displayTotalBetWithBigNumberSymbol();
+    virtual void displayTotalBetBigNumberSymbolPopup();
+    virtual void dispScoreLabel();
+    virtual void initLevelProgress();
+    // The labels of the bars (bet, total bet, side bet, win, balance, gems, level, score, jackpot, black
+    // diamonds, lines message), created in that order, placed and added to the bars.
+    virtual void loadScreenLabels();
+    // The first values of the labels and counters once the frame stands.
+    virtual void dispScreenFirstValues();
+
+    // ---- touches, symbol access and accessors (BaseStageAccess.cpp) --------------------------------------
+    // A one-touch delegate of priority 0 that swallows what it claims; a tap on the reels spins.
+    void registerWithTouchDispatcher() override;
+    bool ccTouchBegan(qx::Touch* touch, qx::Event* event) override;
+    void ccTouchEnded(qx::Touch* touch, qx::Event* event) override;
+    virtual float getGenieTimeFactor() { return 1.f; }
+    virtual double getCurrentSpinTotalBet() { return m_dTotalBet; }
+    // The level at which a bet index opens (0 to 19; 0 outside).
+    virtual int getMinimalLevelForBetIndex(int index);
+    virtual void highlightSpin() {}
+    virtual void stopHighlightSpin() {}
+    // The particle emitter a machine class runs on its spin button while it highlights it; none in the base.
+    virtual qx::ParticleSystemQuad* getEmitter() { return m_pEmitter; }
+    // The visible cell 0 to 14 in reading order from the top left.
+    virtual SymbolSprite* getSymbolAtIndex(int index);
+    // During a spin: the symbol that stands in row `row` (0 top, 2 bottom) when the reel stops.
+    virtual SymbolSprite* getNextResultSymbolAtRow(int row, int reel);
+    virtual std::vector<SymbolSprite*> getAllNextResultSymbolsArray();
+    virtual std::vector<SymbolSprite*> getResultsSymbolsOfType(int type);
+    virtual int symbolInColumn(int reel, int type);
+    virtual int wildsInColumn(int reel) { return symbolInColumn(reel, 15); }
+    virtual int specialSymbolsInColumn(int reel);
+    virtual int wildsOnScreen();
+    virtual void moveSymbolsOnTopIfNeeded();
+    virtual void moveSymbolOnTop(int type);
+    // World positions; (0, 0) for a missing node or parent.
+    virtual qx::Vec2 getGlobalPositionForNode(qx::Node* node);
+    virtual qx::Vec2 getResultSymbolsPositionOnScreen(SymbolSprite* symbol);
+    virtual qx::Vec2 getGlobalBalancePosition();
+    virtual qx::Vec2 getGlobalGemBalancePosition();
+    virtual qx::Vec2 getGlobalBlackDiamondBalancePosition();
+    virtual qx::Vec2 getGlobalWinLabelPosition();
+    // The bet label on a gem machine, the total-bet label otherwise.
+    virtual qx::Vec2 getGlobalTotalBetPosition();
+    // The win label back to white at its fitted scale, its pulse stopped.
+    virtual void stopWinLabelPulse();
+    virtual qx::Vec2 getBgBoardPosition();
+    virtual qx::Size getBgBoardSize();
+    virtual void addExternalNode(qx::Node* node, int tag, const qx::Vec2& position, int z);
+    virtual void removeExternalNodeWithTag(int tag);
+    virtual void removeExternalNodeWithNode(qx::Node* node);
+    virtual qx::Layer* addDarkLayerOnZOrder(int z, float duration, float opacity);
+    virtual void removeNode(qx::Node* sender, qx::Node* node);
+    virtual void removeSprite(qx::Node* sender, qx::Node* sprite);
+    // The free-spin music step of a free spin.
+    virtual void processScatterSpinSound();
+    int getScatterMusicState() const { return m_nScatterMusicState; }
+    virtual void logUserActivity();
+
     // ---- kept from the stage's least form (stage factory, admin free spins) ---------------------------
     virtual void setBtnStates(bool enabled);
-    bool areButtonsEnabled() const { return _buttonsEnabled; }
+    // Idle (true) or busy, as setBtnStates last set it.
+    bool areButtonsEnabled() const;
     // Gives the machine `count` free spins as if a spin had won them.
     virtual void simulateFreeSpinsWin(int count);
     int getFreeSpinsLeft() const { return m_nFreeSpinsLeft; }
@@ -426,7 +538,55 @@ protected:
     int m_nJackpotSymbolCount = 0;
     float m_fJackpotResetValue = 10000000.f;
     bool m_bHotMachineConsidered = false;
-    std::vector<std::string> m_vFreeSpinSources;
+    std::vector<qx::Node*> m_vFreeSpinSources;
+
+    // ---- machine screen members ----
+    qx::Size m_sizeWindow;
+    qx::Sprite* m_pTableSprite = nullptr;
+    qx::Sprite* m_pBoardSprite = nullptr;
+    qx::Sprite* m_pUpBar = nullptr;
+    qx::Sprite* m_pDownBar = nullptr;
+    qx::Sprite* m_pQuickTurboBackground = nullptr;
+    qx::Sprite* m_pMessageStrip = nullptr;
+    qx::Menu* m_pTopMenu = nullptr;
+    qx::Menu* m_pBottomMenu = nullptr;
+    qx::Menu* m_pSpinMenu = nullptr;
+    qx::Menu* m_pSpinMenuInactive = nullptr;
+    qx::MenuItem* m_pBuyCoinsButton = nullptr;
+    qx::MenuItem* m_pBuyCoinsButtonInactive = nullptr;
+    qx::MenuItem* m_pBuyGemsButton = nullptr;
+    qx::MenuItem* m_pBuyGemsButtonInactive = nullptr;
+    qx::MenuItem* m_pBuyBlackDiamondsButton = nullptr;
+    qx::MenuItem* m_pBuyBlackDiamondsButtonInactive = nullptr;
+    qx::MenuItem* m_pBalanceTouchArea = nullptr;
+    qx::MenuItem* m_pGemsTouchArea = nullptr;
+    qx::MenuItem* m_pBlackDiamondsTouchArea = nullptr;
+    qx::Sprite* m_pBlackDiamondIcon = nullptr;
+    qx::Animate* m_pBlackDiamondAnimation = nullptr;
+    qx::MenuItem* m_pMenuButton = nullptr;
+    qx::MenuItem* m_pMenuButtonInactive = nullptr;
+    qx::MenuItem* m_pJackpotHeaderButton = nullptr;
+    qx::Sprite* m_pJackpotHeaderArrow = nullptr;
+    qx::Sprite* m_pJackpotHeader = nullptr;
+    qx::MenuItem* m_pInfoButton = nullptr;
+    qx::MenuItem* m_pInfoButtonInactive = nullptr;
+    qx::Sprite* m_pBetPlusLock = nullptr;
+    qx::MenuItem* m_pMaxBetButton = nullptr;
+    qx::MenuItem* m_pMaxBetButtonInactive = nullptr;
+    qx::MenuItem* m_pSpinButton = nullptr;
+    qx::MenuItem* m_pSpinButtonInactive = nullptr;
+    qx::MenuItem* m_pStopAutoSpinButton = nullptr;
+    qx::MenuItem* m_pQuickSpinButton = nullptr;
+    qx::MenuItem* m_pTurboSpinButton = nullptr;
+    qx::MenuItem* m_pGambleButton = nullptr;
+    qx::LabelBMFont* m_pLinesMessageLabel = nullptr;
+    qx::MenuItem* m_pLeftLineMarkers[100] = {};
+    qx::MenuItem* m_pRightLineMarkers[100] = {};
+    qx::MenuItem* m_pLeftLineMarkersOff[100] = {};
+    qx::MenuItem* m_pRightLineMarkersOff[100] = {};
+    bool m_bRestoringSpinSpeed = false;
+    qx::ParticleSystemQuad* m_pEmitter = nullptr;
+    bool m_bTouchBegan = false;
 
     // ---- spin state flags (the end of the spin reads and clears them) ----
     bool m_bSpinFlag = false;
@@ -460,7 +620,6 @@ protected:
 private:
     static BaseStage* s_instance;
 
-    bool _buttonsEnabled = true;
     int _freeSpinsStarted = 0;
     bool _showingAdminFreeSpins = false;
 
@@ -606,8 +765,8 @@ public:
     virtual void calculateJackpotPrize(SymbolInfo* symbol, int index);
     virtual bool isEligibleToWinJackpot();
     virtual void setDidWinJackpot(bool won, double amount);
-    // The jackpot label of the machine screen (its least form shows nothing).
-    virtual void dispJackpotLabel() {}
+    // The jackpot label of the machine screen (BaseStageLabels.cpp).
+    virtual void dispJackpotLabel();
     // The jackpot counter's factor of the total bet (0.5 at the smallest bet up to 50000).
     virtual double getJackpotFactor();
     virtual void processBigWin();
@@ -653,13 +812,10 @@ public:
     bool isSpinEndNotified() const { return m_bSpinEndNotified; }
     // Won free spins may start: no big win, jackpot, bonus or mystery win waits, no level-up popup, no hold.
     virtual bool isContinueFreeSpin();
-    virtual void processFreeWonSpin() {}
-    virtual void processlevelComplete() {}
+    // Level-up at the end of a spin (BaseStageLevel.cpp); nothing unless a level-up waits.
+    virtual void processlevelComplete();
 
 protected:
-    // Closes the free-spin, bonus, jackpot and mystery hand-offs of a winning spin at once (see
-    // dispMatchingInfoEnd).
-    virtual void closeHandOffsWithoutPresentations();
     // Clears the reels' special flags and reads the table and the weights once for the spin's fill.
     virtual void beginReelFill();
     // The entry forced on a result row (0 top to 2 bottom) by the server result queue or the first-run
@@ -686,29 +842,601 @@ protected:
 
     // ==== controls, level progress, labels and spin options ====
 public:
+    // ---- control states, store buttons and currency prompts (BaseStageControls.cpp) ----
+    bool getBtnState() const { return m_bBtnState; }
+    virtual void toggleBuyBtnAnimation(bool on);
+    // Once: a second call finds the tagged highlight sprites and adds nothing.
+    virtual void highlightBuyButtons();
+    virtual void stopButtonBuyhighlight();
+    // The store buttons always stop auto spin and post "BASESTAGE_ON_OPEN_STORE_PRESSED"; they open their store
+    // only while the machine is idle.
+    virtual void onBuy(qx::Ref* sender = nullptr);
+    virtual void dispGemStoreLayer();
+    virtual void dispBlackDiamondStore();
+    virtual void onSkipChallengeWithNoGemsAttempt();
+    // The one-time explanation of a gem or black-diamond machine (seen per machine); the controls stay busy
+    // until it closes.
+    virtual void onShowBetWithGemsPromptClose(qx::Ref* sender = nullptr);
+    virtual void onShowBetWithBlackDiamondsPromptClose(qx::Ref* sender = nullptr);
+    // The confirmation before a paid spin in gems (once for all machines) or black diamonds (per machine):
+    // spin-it spins, cancel charges nothing, stops auto spin and asks again at the next paid spin.
+    virtual void onAboutToBetwithGemsAlertClosedWithSpinIt(qx::Ref* sender = nullptr);
+    virtual void onAboutToBetwithGemsAlertClosedWithCancel(qx::Ref* sender = nullptr);
+    virtual void onAboutToBetwithBlackDiamondsAlertClosedWithSpinIt(qx::Ref* sender = nullptr);
+    virtual void onAboutToBetwithBlackDiamondsAlertClosedWithCancel(qx::Ref* sender = nullptr);
+
+    // ---- controls, stores and leaving (BaseStageControls.cpp) ----
+    bool isBtnEnabled() const { return m_bButtonsEnabled; }
+    // The quick-spin and turbo-spin buttons.
+    virtual void setSpeedButtonState(bool on);
+    // One store at a time: a second call while a store is open does nothing.
+    virtual void dispCoinStoreLayer();
+    virtual void onFailedToOpenStore();
+    virtual void removeStore(bool keepOverlay);
+    virtual void onFailedToOpenBlackDiamondStore();
+    virtual void removeBlackDiamondStore();
+    bool isCoinStoreOpen() const { return m_bCoinStoreOpen; }
+    bool isBlackDiamondStoreOpen() const { return m_bBlackDiamondStoreOpen; }
+    qx::Node* getCoinStoreLayer() const { return m_pCoinStoreLayer.get(); }
+    qx::Node* getBlackDiamondStoreLayer() const { return m_pBlackDiamondStoreLayer.get(); }
+    // Before the scene is replaced: the labels and every reel symbol hidden.
+    virtual void setHiddenReplaceScene();
+    void keyBackClicked() override;
+
+    // ---- spin options (SpinOptionsLayer) ----
+    SpinOptionsLayer* getSpinOptionsLayer() const { return m_pSpinOptionsLayer; }
+
+    // ---- level progress and wallet counters (BaseStageLevel.cpp) ----
+    // The per-frame update, scheduled by init: counters, bet buttons, bet colours, ready promotions.
+    void update(float dt) override;
+    virtual void updateBalanceDisplay();
+    virtual void updateGemsDisplay();
+    virtual void updateBlackDiamondDisplay();
+    // The bet labels turn red when the wallet of the machine's currency cannot pay the next spin.
+    virtual void updateBetLabelsColor();
+    virtual void checkPromos();
+    virtual void saveHistoryVariables();
+    virtual void stopLevelProgressSystem();
+    virtual void stopAutoSpinOnLevelUp();
+    float getLevelProgress() const { return m_fLevelProgress; }
+    bool isLevelUpPending() const { return m_bLevelUpPending; }
+    double getDisplayedBalance() const { return m_dDisplayedBalance; }
+    int64_t getDisplayedGems() const { return m_nDisplayedGems; }
+    int64_t getDisplayedBlackDiamonds() const { return m_nDisplayedBlackDiamonds; }
+    qx::ProgressTimer* getLevelProgressBar() const { return m_pLevelProgressBar; }
+
+    // ---- labels and number display (BaseStageLabels.cpp) ----
+    virtual qx::LabelBMFont* createLevelLabel();
+    virtual qx::LabelBMFont* createBalanceLabel();
+    virtual qx::LabelBMFont* createGemsLabel();
+    virtual qx::LabelBMFont* createTotalBetLabel();
+    virtual qx::LabelBMFont* createBetLabel();
+    virtual qx::LabelBMFont* createWinLabel();
+    virtual qx::LabelBMFont* createScoreLabel();
+    virtual qx::LabelBMFont* createJackpotLabel();
+    virtual qx::LabelBMFont* createLinesMessagesLabel();
+    virtual qx::LabelBMFont* createSideBetIndicationLabel();
+    virtual void dispBalanceLabel(double balance);
+    virtual void dispGemsLabel(int64_t gems);
+    virtual void dispBlackDiamondLabel();
+    // Total bets from 100000 are written short with a thousand, million or billion symbol; crossing into a
+    // band pops its symbol up once.
+    virtual void showCurrentTotalBetOnALabel(qx::LabelBMFont* label);
+    virtual void processBigNumberDisplay();
+    virtual qx::LabelBMFont* getWinLabel() { return m_pWinLabel; }
+    virtual void dispJackpotTooltip();
+    virtual bool getIsShowingJackpotTooltip() { return m_bShowingJackpotTooltip; }
+    // Divisions by 10 while the value is at least 1 (0 below 1).
+    virtual int getNumberOfDigitsInNumber(double x);
+    bool isJackpotHeaderShown() const { return m_bJackpotHeaderShown; }
+    bool isJackpotHeaderMoving() const { return m_bJackpotHeaderMoving; }
+    qx::LabelBMFont* getLevelLabel() const { return m_pLevelLabel; }
+    qx::LabelBMFont* getBalanceLabel() const { return m_pBalanceLabel; }
+    qx::LabelBMFont* getGemsLabel() const { return m_pGemsLabel; }
+    qx::LabelBMFont* getBlackDiamondsLabel() const { return m_pBlackDiamondsLabel; }
+    qx::LabelBMFont* getScoreLabel() const { return m_pScoreLabel; }
+    qx::LabelBMFont* getJackpotLabel() const { return m_pJackpotLabel; }
+    qx::LabelBMFont* getBetLabel() const { return m_pBetLabel; }
+    qx::LabelBMFont* getTotalBetLabel() const { return m_pTotalBetLabel; }
+
+protected:
+    void stopAutoSpinIfRunning();
+    void showBetPrompt(int tag, const char* image, float buttonY, qx::SEL_MenuHandler onClose);
+    qx::Node* showAboutToBetPopup(int tag);
+    // Takes the store (and the overlay, when given) down and gives the controls back.
+    void closeStore(qx::RefPtr<qx::Node>& store, qx::RefPtr<qx::Node>* overlay);
+    // Progress = bets since the last level-up x experience factor / the level's threshold, at most 1 (a
+    // level-up then waits for the end of the spin).
+    float calculateLevelProgress();
+    qx::Vec2 levelProgressTip(float progress) const;
+    bool mayRollCounters() const;
+    qx::LabelBMFont* createStageLabel(const std::string& text, const std::string& vipFont, const std::string& font);
+    qx::LabelBMFont* createScaledStageLabel(const std::string& text, const std::string& vipFont,
+                                            const std::string& font);
+    bool isBigNumberCurrency() const;
+    // The bet on gem machines, the total bet elsewhere, with the side bet.
+    double getBigNumberAmount();
+    qx::LabelBMFont* getBigNumberLabel() const;
+    void onJackpotHeaderMoved();
+
+    bool m_bBtnState = true;
+    bool m_bButtonsEnabled = true;
+    SpinOptionsLayer* m_pSpinOptionsLayer = nullptr;
+    // Stores opened from the machine and their dark overlays, kept while shown.
+    qx::RefPtr<qx::Node> m_pCoinStoreLayer;
+    qx::RefPtr<qx::Node> m_pCoinStoreOverlay;
+    qx::RefPtr<qx::Node> m_pBlackDiamondStoreLayer;
+    qx::RefPtr<qx::Node> m_pStoreOverlay;
+    bool m_bCoinStoreOpen = false;
+    bool m_bGemStoreRequested = false;
+    bool m_bBlackDiamondStoreOpen = false;
+
+    float m_fLevelProgress = 0.f;
+    qx::ProgressTimer* m_pLevelProgressBar = nullptr;
+    qx::ParticleSystemQuad* m_pLevelProgressParticle = nullptr;
+    double m_dDisplayedBalance = 0.0;
+    int64_t m_nDisplayedGems = 0;
+    int64_t m_nDisplayedBlackDiamonds = 0;
+    bool m_bShouldOverrideBalanceDisplay = false;
+
+    qx::LabelBMFont* m_pLevelLabel = nullptr;
+    qx::LabelBMFont* m_pBalanceLabel = nullptr;
+    qx::LabelBMFont* m_pGemsLabel = nullptr;
+    qx::LabelBMFont* m_pBlackDiamondsLabel = nullptr;
+    qx::LabelBMFont* m_pScoreLabel = nullptr;
+    qx::LabelBMFont* m_pJackpotLabel = nullptr;
+    qx::LabelBMFont* m_pBetLabel = nullptr;
+    qx::LabelBMFont* m_pTotalBetLabel = nullptr;
+    qx::LabelBMFont* m_pSideBetIndicationLabel = nullptr;
+    qx::LabelBMFont* m_pWinLabel = nullptr;
+    double m_dDisplayedAdditionalTotalBet = 0.0;
+    qx::Sprite* m_pBigNumberSymbol = nullptr;
+    bool m_bJackpotHeaderMoving = false;
+    bool m_bShowingJackpotTooltip = false;
     // ==== end of controls, level progress, labels and spin options ====
 
     // ==== win display, paylines and celebrations ====
 public:
+    // ---- win display cycle and symbol animation (BaseStageWinDisplay.cpp) ----
+    // One tick of the cycle (every getTimeInterval()): the timer grows by 0.05; phases of 1.1 (shown up to
+    // 0.8, hidden after), all lines first, then each win, then all again; each phase twice without auto spin.
+    // Reaching a scatter, bonus, jackpot or mystery-box record while its hand-off waits opens it.
+    virtual void onMatchDisp(float dt);
+    virtual void playWinSound();
+    virtual void drawSingleLineFromWinInfo(class WinInfo* record);
+    // Draws the line, then blinks it `times` times (0.5 s shown, 0.5 s hidden); lines outside 1 to 100 refused.
+    virtual void drawSingleLineFromWinInfoWithBlink(class WinInfo* record, int times);
+    virtual void displayAllWinningLinesTogether();
+    virtual void animateAllWinningLinesOnWin();
+    virtual void dispSymbolAni(int index, float duration, bool playSound);
+    virtual void stopSymbolAni(int index);
+    virtual void runAnimationForSymbol(SymbolSprite* symbol, float duration);
+    // Frames 1 to n - 1 of the type's animation, cached; retained (the caller releases it).
+    virtual qx::Array* getAnimationForSymbol(int type);
+    virtual std::string getItemNameForSymbolType(int type);
+    virtual void preloadSymbolAnimationsOnTheme(const std::string& theme);
+    void setDrawLineWithBoxes(bool boxes) { m_bDrawLineWithBoxes = boxes; }
+    float getMatchDispTimer() const { return m_fMatchDispTimer; }
+    int getMatchDispIndex() const { return m_nMatchDispIndex; }
+    int getMatchDispRepeat() const { return m_nMatchDispRepeat; }
+    bool isShowingAllLines() const { return m_bShowAllLines; }
+
+    // ---- paylines, indicators and scatter fire (BaseStageWinDisplay.cpp) ----
+    // One DrawLine per payline, on the stage at z-order 5, all hidden.
+    virtual void drawLineMode();
+    virtual void nonVisibleLineSys();
+    virtual void dispLineSysInfo(int lines);
+    // Lights the indicators of the played lines (the unlit twin above the played count).
+    virtual void dispLineInfos();
+    virtual void setLineVisible(bool visible, int index);
+    virtual int getCurrentMaxLines() { return m_nMaxLines; }
+    class DrawLine* getDrawLine(int index) const;
+    // Whether indicator i of a side shows its lit (played) image; set by dispLineInfos.
+    bool isLineIndicatorLit(bool left, int i) const;
+    virtual void loadAllFireWalls();
+    // The fire round reel 3, 4 or 5 during scatter anticipation.
+    virtual void processScatterAni(int reel);
+    virtual void removeScatterAni(int reel);
+    bool isScatterFireBurning(int reel) const;
+
+    // ---- win celebrations and their layers (BaseStageCelebrations.cpp) ----
+    virtual void dispMegaWinLayer(double win);
+    virtual void dispVelloraWinLayer(double win);
+    virtual void removeWinLayer();
+    virtual void removeMegaWinLayer();
+    virtual void removeVelloraWinLayer();
+    virtual void dispJackLayer();
+    virtual void removeJackWinLayer();
+    qx::Node* returnWinLayer() const { return m_pBigWinLayer; }
+    qx::Node* returnJackLayer() const { return m_pJackpotWinLayer; }
+    qx::Node* returnMegaWinLayer() const { return m_pMegaWinLayer; }
+    qx::Node* returnVelloraWinLayer() const { return m_pVelloraWinLayer; }
+    virtual void setJackpotType(const std::string& type) { m_sJackpotType = type; }
+    virtual bool getJackpotParticleEffectEnabled() { return m_bJackpotParticleEffectEnabled; }
+    virtual void setJackpotParticleEffectEnabled(bool enabled) { m_bJackpotParticleEffectEnabled = enabled; }
+
+    // ---- special timed-events indicator (BaseStageSpecialEvents.cpp) ----
+    // Builds the indicator under the level label when special events show in machines.
+    virtual void manageSpecialEvents();
+    virtual void onSpecialEventLabelUpdate(float dt);
+    virtual void endSpecialEventUpdate();
+    virtual qx::Node* getSpecialTimedEventsIndicationBaseNode() { return m_pSpecialTimedEventsIndicationBaseNode; }
+    // The node the indicator hangs under (the level label); the indicator goes on the stage without one.
+    virtual qx::Node* getSpecialEventsAnchorNode() { return nullptr; }
+
+protected:
+    // The payline nodes and the fire emitters are children of the stage and live as long as it does.
+
+    static constexpr int kMaxDrawLines = 100;
+    static constexpr int kScatterFireCount = 12;
+    float m_fMatchDispTimer = 0.f;
+    int m_nMatchDispRepeat = 0;
+    int m_nMatchDispIndex = 0;
+    bool m_bShowAllLines = false;
+    bool m_bAllLinesAnimated = false;
+    bool m_bLastWinAnimated = false;
+    class DrawLine* m_pDrawLines[kMaxDrawLines] = {};
+    bool m_bLeftLineLit[kMaxDrawLines] = {};
+    bool m_bRightLineLit[kMaxDrawLines] = {};
+    qx::Node* m_pScatterFires[kScatterFireCount] = {};
+    bool m_bScatterFireBurning[kReelCount] = {};
+    qx::Node* m_pBigWinLayer = nullptr;
+    qx::Node* m_pMegaWinLayer = nullptr;
+    qx::Node* m_pVelloraWinLayer = nullptr;
+    qx::Node* m_pJackpotWinLayer = nullptr;
+    qx::Node* m_pSpecialTimedEventsIndicationBaseNode = nullptr;
+    class SpecialTimedEvent* m_pSpecialTimedEvent = nullptr;
+    double m_dSpecialEventLabelTime = 0.0;
     // ==== end of win display, paylines and celebrations ====
 
     // ==== free spins, bonus hand-off and level complete ====
 public:
+    // ---- free spins (BaseStageFreeSpins.cpp) ----
+    // Logs "Got %d free spins" and answers n.
+    virtual int reportFreeSpins(int n);
+    // The free-spins popup for a scatter count; dropped while one is shown.
+    virtual void dispFreeSpinWonLayer(int scatterCount);
+    // Called by the popup when it closes: starts the run when nothing else holds it.
+    virtual void removeFreeSpinWonLayer();
+    // Adds the spins of the spin's scatter win to the count, counts off the spin about to start and shows
+    // the counter.
+    virtual void processRemainFreeSpin();
+    // Starts the run of won free spins: free-spin mode, the won spins counted in, the first one spun.
+    virtual void processFreeWonSpin();
+    virtual void dispRemainFreeSpinLayer();
+    virtual void displayFreeSpinsWinSumLayer();
+    virtual void closeFreeSpinsWinSumLayer(qx::Ref* sender = nullptr);
+    virtual qx::Node* returnFreeSpinWonLayer() { return m_pFreeSpinWonLayer; }
+    virtual qx::Node* returnRemainFreeSpinLayer() { return m_pRemainFreeSpinLayer; }
+    virtual int getExternalFreeSpinsAddition() { return m_nExternalFreeSpinsAddition; }
+    virtual void setExternalFreeSpinsAddition(int addition) { m_nExternalFreeSpinsAddition = addition; }
+    bool isFreeSpinWonDisplayed() const { return m_bFreeSpinWonDisplayed; }
+    bool isRemainFreeSpinLayerShown() const { return m_bRemainFreeSpinLayerShown; }
+    int getFreeSpinsInWinSum() const { return m_nFreeSpinsInWinSum; }
+
+    // ---- bonus hand-off (BaseStageBonus.cpp) ----
+    // The bonus chooser; refused while a bonus is displayed.
+    virtual void dispBonusBoxedLayer();
+    // The chooser's pick.
+    virtual void removeBonusBoxedLayer(int kind);
+    // Opens a bonus game directly.
+    virtual void startBonus(int kind);
+    // Makes the game of m_nBonusKind and shows it with the stage as its responder.
+    virtual void dispBonusLayer();
+    // The responder of every game: the score as a qx::Double (or qx::Integer).
+    virtual void onBonusEnded(qx::Ref* score);
+    virtual void removeBonusLayer(double score);
+#ifndef NDEBUG
+    // Debug builds only: skips a running bonus as a score of 200.
+    virtual void debugBlock(qx::Ref* sender = nullptr);
+#endif
+    virtual void dispBonusWinLayer(double score);
+    virtual void removeBonusWinLayer();
+    virtual void onBonusDelay(float dt = 0.f);
+    // The win of a bonus score: the score itself on the royal jackpot bonus, else score x line bet x 1, 2
+    // or 3 by the bonus symbols (3, 4, 5 or more), times the external win multiplier.
+    virtual double getBonusWinForScore(double score);
+    // The game object of a kind (nullptr for kinds this class does not make); autoreleased.
+    virtual qx::Node* createBonusGame(int kind);
+    // The "bonusName" of the "BONUS_RESULT" report.
+    virtual std::string getBonusReportName(int kind);
+    virtual qx::Node* returnBubblesLayer() { return m_pBonusGames[0]; }
+    int getBonusKind() const { return m_nBonusKind; }
+    bool isBonusDisplayed() const { return m_bBonusIsDisplayed; }
+    bool isBonusPending() const { return m_bBonusPending; }
+    qx::Node* getBonusChooser() const { return m_pBonusChooser; }
+    qx::Node* getBonusWinLayer() const { return m_pBonusWinLayer; }
+    qx::Node* getBonusGame(int kind) const;
+
+    // ---- level complete (BaseStageLevelComplete.cpp) ----
+    // Announces the level just reached: the popup, or the tooltip on non-coin machines and while the
+    // always-minimised setting is on (never at level 250).
+    virtual void dispLevelComplete();
+    virtual void dispLevelCompleteWithTooltipAndLevelCompleteBonus(double bonus, bool isNewBet, double newBet);
+    virtual void toggleIsLevelupShownMinimized(qx::Ref* sender = nullptr);
+    virtual void dispThemeUnlockedLayerAsTooltipWithPosition(const qx::Vec2& point);
+    virtual void onThemeUnlockedLayerTooltipClosed();
+    // Closes the popup and pays the level-up bonus, once per popup: a second call (a layer inside the
+    // popup closing without a responder after the popup itself) pays nothing.
+    virtual void removeLevelComplete();
+    virtual bool isLevelCompletePopupDisplayed() { return m_bLevelCompleteDisplayed; }
+    virtual bool shouldCheckForNewBetUnlock() { return m_bShouldCheckForNewBetUnlock; }
+    virtual void setShouldCheckForNewBetUnlock(bool check) { m_bShouldCheckForNewBetUnlock = check; }
+    // The world point the tooltip hangs from: just below the level label of the top bar.
+    virtual qx::Vec2 getLevelupTooltipWorldPosition();
+    virtual void onLevelupTooltipEnded();
+    // The level label of the top bar (nullptr without one) and the stop of automatic spins when a level-up
+    // opens a higher bet.
+    virtual qx::Node* levelLabelForTooltip();
+    virtual void stopAutoSpinsForNewBet();
+    class LevelComplete* getLevelComplete() const { return m_pLevelComplete; }
+    qx::Sprite* getLevelupTooltip() const { return m_pLevelupTooltip; }
+    bool isLevelUpShownMinimized() const { return m_bLevelUpShownMinimized; }
+
+protected:
+    int m_nFreeSpinsInWinSum = 0;
+    qx::Node* m_pFreeSpinWonLayer = nullptr;
+    qx::Node* m_pRemainFreeSpinLayer = nullptr;
+    qx::Node* m_pFreeSpinsWinSumLayer = nullptr;
+
+    static constexpr int kBonusKindSlots = 29;
+    int m_nBonusKind = 0;
+    double m_dBonusScore = 0.0;
+    qx::Node* m_pBonusChooser = nullptr;
+    // The game last opened of each kind 0 to 28 (the machine-specific ones in m_pThemedBonus); the scene
+    // graph owns them, these only point.
+    qx::Node* m_pBonusGames[kBonusKindSlots] = {};
+    qx::Node* m_pThemedBonus = nullptr;
+    // Kind 22's game: only machine classes fill it.
+    qx::Node* m_pThemeMatchBonus = nullptr;
+    // The catch-the-dwarf game keeps one extra reference held here.
+    qx::Ref* m_pCatchTheDwarfBonus = nullptr;
+    qx::Node* m_pBonusWinLayer = nullptr;
+
+    class LevelComplete* m_pLevelComplete = nullptr;
+    qx::Sprite* m_pLevelupTooltip = nullptr;
+    qx::Sprite* m_pLevelupTooltipMaximizedMark = nullptr;
+    qx::MenuItem* m_pLevelupTooltipExpandButton = nullptr;
+    qx::Node* m_pThemeUnlockedTooltip = nullptr;
     // ==== end of free spins, bonus hand-off and level complete ====
 
     // ==== server odds and spin results ====
 public:
+    // The server's spin-result queue and the first-run result sets of this machine; the stage owns it.
+    class SpecialSpinResultController* getSpecialSpinResultController() const {
+        return m_pSpecialSpinResultController;
+    }
+    // Made when the machine opens (it asks the server whether the queue is on), released with the stage.
+    virtual void initSpecialSpinResultController();
+    virtual void releaseSpecialSpinResultController();
+    // Around the fill of the reels of a spin: the next queued result forces the visible rows of this
+    // spin only.
+    virtual void beginServerSpinResult();
+    virtual void endServerSpinResult();
+    // The odds id of the spin's report: the id of the server result in use, else the odds service's.
+    virtual std::string getSpinResultOddsID();
+
+protected:
+    SpecialSpinResultController* m_pSpecialSpinResultController = nullptr;
     // ==== end of server odds and spin results ====
 
     // ==== surprises: triggers, flying sack and diamond, genie ====
 public:
+    // ---- triggers (BaseStageSurprises.cpp) ----
+    // One chance in P (a draw that is 0 modulo P, never for P <= 0) and more than M spins since the last
+    // one shown. The flying items are drawn by processSpin; genie and leprechaun after a losing spin
+    // without wilds; the hot machine once per visit on a winning spin of the day's hot machine.
+    virtual void processGenie();
+    virtual void processLeprechaunSurprise();
+    virtual void processHotMachineSurprise();
+    virtual void processRotatingSantaSurprise() {}
+
+    // ---- flying sack and flying diamond ----
+    virtual void dispFlyingSackLayer();
+    virtual void dispFlyingDiamondLayer();
+    // Called by the flying item once it has left the screen (collected or flown off).
+    virtual void removeFlyingSackLayer();
+    virtual void removeFlyingDiamondLayer();
+    // The reply of "getflyinggemmachines.php": the two machine lists, stored only when both are arrays
+    // of strings.
+    virtual void responsePollServerForFlyingGemMachines(qx::Ref* response);
+
+    // ---- genie (BaseStageGenie.cpp) ----
+    virtual void dispGenie();
+    virtual void genieRandomSymbolChange(qx::Ref* sender, qx::Ref* genie);
+    virtual void changeSymbolToWild(qx::Ref* sender, SymbolSprite* symbol);
+    virtual void playGenieTouchesSymbolEffect();
+    virtual void addFireOverSymbol(qx::Ref* sender, SymbolSprite* symbol);
+    virtual void removeGenie(qx::Ref* sender, qx::Ref* genie);
+    // The wilds the genie plants: min + r mod (max - min), so min to max - 1; min when max is not above min.
+    virtual int drawGenieWildCount();
+    virtual void startBackgroundEmitter(qx::Ref* sender, qx::Ref* emitter);
+    virtual void removeBackgroundEmitter(qx::Ref* sender, qx::Ref* emitter);
+    virtual void pauseBackgroundEmitter(qx::Ref* sender, qx::Ref* emitter);
+    virtual void resumeBackgroundEmitter(qx::Ref* sender, qx::Ref* emitter);
+    bool isGenieDisplayed() const { return m_bGenieDisplayed; }
+
+protected:
+    // The prize factor of a flying item: an integer from min to max inclusive (min when max < min).
+    int drawSurprisePrizeFactor(int minWin, int maxWin);
+    // The world point a flying item starts from: the gem or coin balance label (its parent converts),
+    // scaled by `factor` first; the top left of the play area when the label is missing.
+    qx::Vec2 surpriseStartPoint(bool gem, float factor);
+    void onDispGenieDelay(float dt);
+    void onDispLeprechaunDelay(float dt);
+    // Puts the 15 visible symbol pictures at that z-order.
+    void setVisibleSymbolsZOrder(int zOrder);
+
+    bool m_bFlyingGemSack = false;
+    bool m_bFlyingGem = false;
+    bool m_bGenieDue = false;
+    bool m_bLeprechaunDue = false;
+    bool m_bHotMachineDue = false;
+    bool m_bHotMachineTested = false;
+    float m_fGenieSoundPitch = 1.f;
+    class FlyingSack* m_pFlyingSack = nullptr;
+    class FlyingDiamond* m_pFlyingDiamond = nullptr;
+    // Laid over the machine while the genie or the leprechaun runs; a child of the stage.
+    qx::Node* m_pSurpriseDarkLayer = nullptr;
+    // The genie's nodes while it runs (children of the stage, not retained); the timeline node carries the
+    // stage's own steps of the show, so removing it cancels them.
+    qx::Node* m_pGenie = nullptr;
+    qx::Node* m_pGenieTimeline = nullptr;
+    qx::Node* m_pGenieLamp = nullptr;
+    qx::Node* m_pGenieSmoke = nullptr;
+    qx::Node* m_pGenieFireWalls[4] = {};
     // ==== end of surprises: triggers, flying sack and diamond, genie ====
 
     // ==== surprises: leprechaun, hot machine, rotating Santa, behind reels ====
 public:
+    // ---- leprechaun (BaseStageLeprechaun.cpp) ----
+    // The show over a losing spin of the day's leprechaun machine: the rainbow crosses from 3.5 s to 13.5 s,
+    // then gold coins replace some symbols; for 5 s each tapped coin pays half the total bet and turns its
+    // symbol wild. Then the untapped symbols come back and the stop processing runs again on the new grid.
+    virtual void dispLeprechaunSurprise();
+    virtual void leprechaunSurpriseShowCoins();
+    // The pointing hand over the first coin of a player's first leprechaun; proceeding opens the tapping.
+    virtual void loadFirstExperienceLeprechaun(qx::Ref* item);
+    virtual void startLeprechaunSurpriseGame();
+    virtual void onDiamondTouch(qx::Ref* item);
+    virtual void removeLeprechaunSurprise();
+    // The number of coins: min + r mod (max - min) of the odds service, so min to max - 1; never fewer than
+    // one, never more than `candidates` (logged when the service's bounds are out of order).
+    virtual int drawLeprechaunCoinCount(int candidates);
+    // The coin's menu item on the symbol at that place of m_pSurpriseSymbols (its tag), or nullptr where no
+    // coin is (any more).
+    qx::MenuItem* getLeprechaunCoinItem(int place);
+    int getLeprechaunCoinCount();
+
+    // ---- hot machine and the daily machines (BaseStageHotMachine.cpp) ----
+    // A bonus of 15 % of the spin's win with fire over the win bar; the big-win check then tests the win
+    // with the bonus. The next free or auto spin waits until the fire has gone.
+    virtual void dispHotMachineSurprise();
+    virtual void removeHotMachineSurprise(qx::Ref* sender = nullptr);
+    virtual void dispRotatingSantaSurprise();
+    virtual void onRotatingSantaClosed();
+    qx::Sprite* getHotMachineLobbySprite() const { return m_pHotMachineLobbySprite; }
+    // From the start of the hot-machine surprise until its own big-win check: the caller of the surprise
+    // test skips its big-win check then (m_bHotMachineDisplayed is already clear when the test returns).
+    bool isHotMachineSurpriseRunning() const { return m_bHotMachineSurpriseRunning; }
+
+    // ---- behind-reels experience (BaseStageBehindReels.cpp) ----
+    // After a losing spin the reels slide off to the left over a feature standing behind them (the money
+    // train); when it ends they slide back and the spin finishes. The spin stays unfinished meanwhile.
+    virtual bool doesSupportBehindReels();
+    virtual void processBehindReels();
+    virtual void removeBehindReels();
+    // The overlay chosen by weight and created, or nullptr.
+    virtual class BehindReels* GetBehindReelsExperience();
+    virtual void onBehindReelsClosed(qx::Ref* sender);
+    virtual void onBehindReelsCollected(qx::Ref* sender);
+    virtual void dispBehindReels();
+    virtual bool isBehindReelsDisplayed() { return m_bBehindReelsDisplayed; }
+    bool isBehindReelsDue() const { return m_bBehindReelsDue; }
+
+protected:
+    // The spin-options panel's buttons on or off (nothing before the screen has the panel).
+    void setSpinOptionsButtonsEnabled(bool enabled);
+    // The win label of the screen, or nullptr before the screen has one.
+    qx::Node* surpriseWinLabel();
+    void finishHotMachineSurprise(qx::Node* emitter);
+    void payHotMachineBonus(double bonus, qx::Node* label, float rise);
+    void onDispBehindReelsDelay(float dt);
+    void onRemoveBehindReelsOverlay(float dt);
+    void onBehindReelsReturned(float dt);
+    // The smoke of the reels' slide: two stopped emitters at z 98, or none without the art.
+    void addBehindReelsSmoke(qx::Node* smoke[2]);
+    void moveBehindReels(bool away);
+
+    bool m_bBehindReelsDue = false;
+    bool m_bRotatingSantaDue = false;
+    qx::Node* m_pCloverEmitter = nullptr;
+    qx::Sprite* m_pHotMachineLobbySprite = nullptr;
+    bool m_bHotMachineSurpriseRunning = false;
+    // The badge's running blink (a qx::Action of the stage), stopped when the bonus is paid.
+    qx::Ref* m_pHotMachineBlinkAction = nullptr;
     // ==== end of surprises: leprechaun, hot machine, rotating Santa, behind reels ====
 
     // ==== simulated wins, leaving, gamble, info screens, unlocked layer, puzzle ====
 public:
+    // ---- simulated wins and currency shooting (BaseStageSimulatedWins.cpp) ----
+    // Features outside the reels name themselves (a qx::String) as the source of the wins they simulate.
+    virtual void setCurrentlyReportedWinSource(qx::Ref* source);
+    virtual void resetCurrentlyReportedWinSource();
+    const std::string& getCurrentlyReportedWinSource() const { return m_sCurrentlyReportedWinSource; }
+    // A mystery prize of total bet x the odds' mystery value x 1 to 3, shown by the box popup.
+    virtual void simulateMysteryBoxWin();
+    virtual void simulateBonusWin();
+    // Coins paid at once (flying from the spin button to the balance when shoot); reported as whole coins.
+    virtual void simulateCoinsWin(double coins, bool shoot);
+    virtual void addFreeSpinSource(qx::Node* node);
+    virtual void reportSimulatedCoinsWinToBalance(int64_t amount);
+    // Only animates: 20 icons to each wallet label whose flag is set; the callback (on the stage) runs once
+    // per currency shot. The caller credits the currencies.
+    virtual void shootCurrencyToBalanceFromPosition(const qx::Vec2& from, qx::SEL_CallFunc callback, bool coins,
+                                                    bool gems, bool blackDiamonds);
+
+    // ---- leaving the machine (BaseStageExit.cpp) ----
+    virtual void exitScene();
+    virtual void exit();
+    // Posts "BASESTAGE_PREPARE_TO_EXIT_MACHINE" (an observer may hold the exit with delayExitMachine), cleans
+    // the stage up and opens the destination behind the transition layer.
+    virtual void exitTo(const std::string& destination);
+    virtual void delayExitMachine();
+    virtual void cancelDelayExitMachine();
+    virtual void continueToExitMachine();
+    virtual void stageCleanup();
+    const std::string& getExitTo() const { return m_sExitTo; }
+    bool isExitDelayed() const { return m_bDelayExitMachine; }
+    bool isExiting() const { return m_bIsExiting; }
+
+    // ---- double or nothing, no money, mystery box (BaseStageGamble.cpp) ----
+    // False (nothing opens) while the machine is busy.
+    virtual bool dispDoubleOrNothingLayer();
+    // The gamble layer closes: `played` settles win against the stake m_dLastWin and reports it.
+    virtual bool removeDoubleOrNothingLayerWithWin(double win, bool played);
+    virtual void scaleInDoubleOrNothingBtn();
+    virtual void scaleOutDoubleOrNothingBtn();
+    virtual void removeNoMoneyLayer();
+    virtual qx::Node* returnNoMoneyLayer() { return m_pNoMoneyLayer; }
+    virtual void dispMysteryLayer();
+    virtual void removeMysteryLayer();
+    virtual void dispMysteryWinLayer();
+    // Pays the mystery prize (black diamonds in whole units).
+    virtual void removeMysteryWinLayer();
+    virtual void onMysteryBoxDelay(float dt = 0.f);
+    bool isDoubleOrNothingDisplayed() const { return m_bDoubleOrNothingDisplayed; }
+    qx::Node* getDoubleOrNothingLayer() const { return m_pDoubleOrNothing; }
+    qx::Node* getMysteryBoxLayer() const { return m_pMysteryBoxLayer; }
+    qx::Node* getMysteryBoxWinLayer() const { return m_pMysteryBoxWinLayer; }
+
+    // ---- info and paytable screens (BaseStageInfo.cpp) ----
+    virtual void dispSymbolLayer();
+    virtual void openInfoScreen();
+    virtual qx::Node* returnSymbolLayer() { return m_pInfoScreenLayer; }
+    virtual void dispSpecialPaytableScreen();
+    virtual void onSpecialPaytableClosed(qx::Ref* sender = nullptr);
+    virtual void addInfoScreenPage(qx::Node* page);
+    virtual void removeEditableInfoScreen();
+    virtual bool getIsInfoScreenDisp() { return m_bIsInfoScreenDisp; }
+    // The machines that show one paytable picture of their own instead of the paged info screen.
+    static bool hasSinglePicturePaytable(const std::string& theme);
+
+protected:
+    bool m_bDelayExitMachine = false;
+    bool m_bIsExiting = false;
+    bool m_bExitFromMenu = false;
+    qx::Node* m_pDoubleOrNothing = nullptr;
+    bool m_bDoubleOrNothingDisplayed = false;
+    // Retained while shown.
+    qx::Node* m_pNoMoneyLayer = nullptr;
+    qx::Node* m_pMysteryBoxLayer = nullptr;
+    qx::Node* m_pMysteryBoxWinLayer = nullptr;
+    // The prize popup is up and its prize not yet paid.
+    bool m_bMysteryPrizeUnpaid = false;
+    qx::Node* m_pInfoScreenLayer = nullptr;
+    bool m_bIsInfoScreenDisp = false;
+    qx::Node* m_pSpecialPaytableLayer = nullptr;
+    qx::Node* m_pEditableInfoScreen = nullptr;
     // ==== end of simulated wins, leaving, gamble, info screens, unlocked layer, puzzle ====
 };

@@ -49,12 +49,6 @@ WinInfo* addWin(Array* wins, SymbolInfo* symbol, int count, int line, const std:
     return win;
 }
 
-void postWithName(const char* name) {
-    Dictionary* info = Dictionary::create();
-    info->setObject(String::create(name), "notificationName");
-    NotificationCenter::getInstance()->postNotification(name, info);
-}
-
 }  // namespace
 
 void BaseStage::processMatchingSymbols() {
@@ -394,96 +388,10 @@ void BaseStage::addToCurrentWin(double amount) {
     dispWinLabel(m_dLastWin);
 }
 
-void BaseStage::dispMatchingInfo() {
-    NotificationCenter::getInstance()->postNotification("BASESTAGE_DISP_MATCHING_INFO_EVENT");
-    setSpinFlag(false);
-    m_bWinningSpin = isWinningSpin();
-    if (m_pLastSpinResultData) m_pLastSpinResultData->setResultSymbols(getResultSymbols());
-    setSpinFlag(false);
-    if (m_bWinningSpin) {
-        repeatWinRemove();
-        calcWinScore();
-        dispMatchingInfoEnd();
-    } else {
-        onNoWin();
-        notifyIfSpinEnd();
-        scheduleOnce(schedule_selector(BaseStage::onDelayNonMatch), getNoWinShortDelay());
-    }
-}
-
 int BaseStage::getNumberOfFreeSpinsFromMatchNumber(int matchNum) {
     int base = 5;
     if (matchNum == 4) base = 10;
     if (matchNum == 5) base = 15;
     const int multiplier = AppSettings::isMegaFreeSpinsMachine(m_sThemeTag) ? 4 : 1;
     return m_nExternalFreeSpinsAddition + multiplier * base;
-}
-
-void BaseStage::closeHandOffsWithoutPresentations() {
-    if (m_bMysteryWinPending) {
-        if (m_eBetCurrencyType == 2) {
-            addToBlackDiamondsAndSave(static_cast<int64_t>(m_fMysteryPrize));
-        } else {
-            addToBalanceAndSave(m_fMysteryPrize);
-        }
-        addToCurrentWin(m_fMysteryPrize);
-        m_bMysteryWinPending = false;
-    }
-    m_bJackpotWinPending = false;
-    m_bBonusPending = false;
-    if (m_bWillDispFreeSpinsWon) {
-        int count = 3;
-        if (m_pWinInfoArray) {
-            for (Ref* object : *m_pWinInfoArray) {
-                WinInfo* win = static_cast<WinInfo*>(object);
-                if (winType(win) == SCATTER_SYMBOL) {
-                    count = win->getNMatchNum();
-                    break;
-                }
-            }
-        }
-        const int spins = getNumberOfFreeSpinsFromMatchNumber(count);
-        SmartLogger::log("Got %d free spins", spins);
-        m_nFreeSpinsLeft += spins;
-        m_bFreeSpinMode = true;
-        m_bWillDispFreeSpinsWon = false;
-    }
-    m_bScatterIsDisplayed = false;
-}
-
-void BaseStage::dispMatchingInfoEnd() {
-    processBigWin();
-    // The free-spins popup, the bonus games, the jackpot and mystery layers come with the machine screen's
-    // presentations; until then each hand-off closes at once (the mystery prize is paid, won free spins are
-    // added to the run) so that the spin ends and the next one may start.
-    closeHandOffsWithoutPresentations();
-    notifyIfSpinEnd();
-    // The win display cycle continues free and automatic spins at the end of its phases; until it shows
-    // the wins, the continuation follows one phase (1.1 s) after the win.
-    scheduleOnce(schedule_selector(BaseStage::onDelayNonMatch), 1.1f);
-}
-
-void BaseStage::onDelayNonMatch(float) {
-    unschedule(schedule_selector(BaseStage::onDelayNonMatch));
-    continueFreeSpinIfNeeded();
-}
-
-void BaseStage::dispBigWinLayer(double win) {
-    if (m_fBigWin) return;
-    const double lineBet = getLineBetInCurrentCurrency();
-    const double ratio = lineBet > 0.0 ? win / lineBet : 0.0;
-    const double factor = m_fBigWinFactor;
-    // The win layers come with the win celebrations; until then the tier is announced and nothing holds
-    // the spin (m_fBigWin stays clear, so the end of the spin is not kept waiting for a layer to close).
-    if (ratio >= 800.0 * factor) {
-        SmartLogger::log("User Won Vellora Win of %.2f coins", win);
-        postWithName("BASESTAGE_VELLORA_WIN_EVENT");
-    } else if (ratio >= 400.0 * factor) {
-        SmartLogger::log("ser Won Mega Win of %.2f coins", win);
-        postWithName("BASESTAGE_MEGA_WIN_EVENT");
-    } else {
-        SmartLogger::log("User Won Big Win of %.2f coins", win);
-        postWithName("BASESTAGE_BIG_WIN_EVENT");
-    }
-    m_bBigWinPending = false;
 }

@@ -8,6 +8,7 @@
 #include "net/SmartLogger.h"
 #include "stage/BaseStage.h"
 #include "stage/ReelSymbolGenerator.h"
+#include "stage/SpecialSpinResultController.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolRatesService.h"
 #include "stage/SymbolSprite.h"
@@ -64,8 +65,8 @@ void BaseStage::beginReelFill() {
     m_bReelFillActive = true;
 }
 
-int BaseStage::getForcedResultSymbol(int, int) {
-    return ReelSymbolGenerator::kNoForcedSymbol;
+int BaseStage::getForcedResultSymbol(int row, int reel) {
+    return SpecialSpinResultController::getSymbolIdxRow(row, reel);
 }
 
 void BaseStage::fillReel(int reel) {

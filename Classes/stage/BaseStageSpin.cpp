@@ -49,37 +49,6 @@ const char* currencyName(int currency) {
     }
 }
 
-// Stand-ins until SoundHelper has them (its reel and music operations): the shared reel sounds and the
-// music fade of the machine screen.
-unsigned int scatterBuildupEffect = 0;
-
-void playStartSpinEffect() {
-    if (SoundHelper* sound = getSharedSoundHelper()) sound->playEffect("Sound/AllSound/start_spin.mp3");
-}
-
-void playReelStopEffect() {
-    if (SoundHelper* sound = getSharedSoundHelper()) sound->playEffect("Sound/AllSound/reel_stop.mp3");
-}
-
-void playScatterSound(int count) {
-    SoundHelper* sound = getSharedSoundHelper();
-    if (!sound) return;
-    char path[64];
-    std::snprintf(path, sizeof path, "Sound/AllSound/scatter_buildup_%d.mp3", count);
-    if (scatterBuildupEffect) sound->stopEffect(scatterBuildupEffect);
-    scatterBuildupEffect = sound->playEffect(path);
-}
-
-void stopScatterSound() {
-    SoundHelper* sound = getSharedSoundHelper();
-    if (sound && scatterBuildupEffect) sound->stopEffect(scatterBuildupEffect);
-    scatterBuildupEffect = 0;
-}
-
-void fadeOutMusic() {
-    if (SoundHelper* sound = getSharedSoundHelper()) sound->pauseBackgroundMusic();
-}
-
 }  // namespace
 
 // ---- spin button and the spin itself ------------------------------------------------------------------
@@ -195,6 +164,7 @@ void BaseStage::processSpin() {
         logUserActivity();
     }
 
+    beginServerSpinResult();
     if (m_pLastSpinResultData) m_pLastSpinResultData->release();
     m_pLastSpinResultData = LastSpinResultData::create();
     if (m_pLastSpinResultData) {
@@ -204,7 +174,7 @@ void BaseStage::processSpin() {
         m_pLastSpinResultData->setLines(m_nNumberOfBetLines);
         m_pLastSpinResultData->setMinBetIndex(m_nMinBetIndex);
         m_pLastSpinResultData->setBetIndex(m_nBetIndex);
-        m_pLastSpinResultData->setOddsID(getCurrentOddsID());
+        m_pLastSpinResultData->setOddsID(getSpinResultOddsID());
     }
 
     processFlyingDiamond();
@@ -218,7 +188,7 @@ void BaseStage::processSpin() {
     } else {
         playBackgroundMusic();
     }
-    playStartSpinEffect();
+    if (SoundHelper* sound = getSharedSoundHelper()) sound->playStartSpinEffect();
 
     addToSumTotalBetForLevelProgress(m_dTotalBet);
     updateLevelProgress();
@@ -239,6 +209,7 @@ void BaseStage::processSpin() {
     for (int reel = 0; reel < kReelCount; ++reel) setSymbolsCountOnColumn(reel, addition + 4 + 3 * reel);
 
     for (int reel = 0; reel < kReelCount; ++reel) fillReel(reel);
+    endServerSpinResult();
     m_bScatterIsDisplayed = false;
 
     int scatterReels = 0;
@@ -255,6 +226,12 @@ void BaseStage::processSpin() {
     m_nScatterReelCount = scatterReels;
 
     for (int reel = 0; reel < kReelCount; ++reel) startReel(reel, speed);
+    // The flying item drawn for this spin crosses the screen while the reels run.
+    if (m_bFlyingDiamondDue && !m_bFlyingDiamondDisplayed) {
+        dispFlyingDiamondLayer();
+    } else if (m_bFlyingSackDue && !m_bFlyingSackDisplayed) {
+        dispFlyingSackLayer();
+    }
 
     m_bSpinEndNotified = false;
     post("BASESTAGE_PROCESS_SPIN_END_EVENT");
@@ -335,13 +312,51 @@ SymbolSprite* BaseStage::placeReelSymbol(int reel, int position, int tableIndex)
 
 void BaseStage::initItemsLoad() {
     if (!getSymbolInfoArray()) return;
+    m_bSpinFlag = false;
+    m_bBonusPending = false;
+    m_bScatterIsDisplayed = false;
+    m_bJackpotWinPending = false;
+    m_bMysteryWinPending = false;
+    setSpinFlag(false);
+    for (int reel = 0; reel < kReelCount; ++reel) {
+        m_nReelLength[reel] = 4;
+        m_bReelHasScatter[reel] = m_bReelHasMysteryBox[reel] = m_bReelHasBonus[reel] = m_bReelHasJackpot[reel] = false;
+    }
+    // At most one scatter, mystery box, bonus and jackpot symbol on a reel: a second one is drawn again until
+    // it is of another kind (which is not tested again).
+    auto typeOf = [this](int index) {
+        SymbolInfo* info = getSymbolInfoAt(index);
+        return info ? static_cast<int>(info->getNType()) : -1;
+    };
     for (int reel = 0; reel < kReelCount; ++reel) {
         for (int position = 0; position < 4; ++position) {
-            if (SymbolSprite* symbol = placeReelSymbol(reel, position, generateRandomIdx())) {
-                symbol->setM_fVisible(position < 3);
+            int index = generateRandomIdx();
+            const int type = typeOf(index);
+            bool* flag = nullptr;
+            switch (type) {
+                case 11:
+                    flag = &m_bReelHasScatter[reel];
+                    break;
+                case 14:
+                    flag = &m_bReelHasMysteryBox[reel];
+                    break;
+                case 12:
+                    flag = &m_bReelHasBonus[reel];
+                    break;
+                case 13:
+                    flag = &m_bReelHasJackpot[reel];
+                    break;
+                default:
+                    break;
             }
+            if (flag && *flag) {
+                // A table whose every entry is of this kind would never end: give up after many draws.
+                for (int tries = 0; tries < 1000 && typeOf(index) == type; ++tries) index = generateRandomIdx();
+            } else if (flag) {
+                *flag = true;
+            }
+            if (SymbolSprite* symbol = placeReelSymbol(reel, position, index)) symbol->setM_fVisible(true);
         }
-        m_nReelLength[reel] = 4;
     }
 }
 
@@ -589,7 +604,7 @@ void BaseStage::removeBeforeSpritesOfReel(int reel) {
 // ---- stop sounds and scatter anticipation -------------------------------------------------------------------
 
 void BaseStage::playWheelStopSound() {
-    playReelStopEffect();
+    if (SoundHelper* sound = getSharedSoundHelper()) sound->playReelStopEffect();
 }
 
 void BaseStage::playScatterStopEffect(const std::string& path) {
@@ -597,7 +612,7 @@ void BaseStage::playScatterStopEffect(const std::string& path) {
 }
 
 void BaseStage::playScatterReelBuildupSoundForNumberOfScatterItems(int count) {
-    playScatterSound(count);
+    if (SoundHelper* sound = getSharedSoundHelper()) sound->playScatterSound(count);
 }
 
 void BaseStage::playStopSoundOfReel(int reel) {
@@ -645,7 +660,7 @@ void BaseStage::playStopSoundOfReel(int reel) {
     if (anticipation) {
         if (scatter) ++m_nScatterReelsStopped;
         scatterSound();
-        stopScatterSound();
+        if (SoundHelper* sound = getSharedSoundHelper()) sound->stopScatterSound();
         m_bScatterAnticipation = false;
         removeScatterAni(5);
     } else {
@@ -694,7 +709,9 @@ void BaseStage::processStopSpin() {
     post("BASESTAGE_PROCESS_STOP_SPIN_START_EVENT");
     if (m_nDelayStopSpinCount > 0) return;
     m_sCurrentlyReportedWinSource = "BASESTAGE_WIN_SOURCE";
-    if (!m_bFreeSpinMode) fadeOutMusic();
+    if (!m_bFreeSpinMode) {
+        if (SoundHelper* sound = getSharedSoundHelper()) sound->fadeOutMusic(this);
+    }
     processMatchingSymbols();
     dispMatchingInfo();
     if (m_bGenieDisplayed || m_bLeprechaunDisplayed || m_bRotatingSantaDisplayed || m_bHotMachineDisplayed ||
@@ -739,7 +756,9 @@ void BaseStage::manualStopSpin() {
     }
     if (first < 0) return;
     const int top = getTopVisibleSymbol(m_pReelSymbols[first], m_nReelLength[first]);
-    if (m_bScatterAnticipation) stopScatterSound();
+    if (m_bScatterAnticipation) {
+        if (SoundHelper* sound = getSharedSoundHelper()) sound->stopScatterSound();
+    }
     for (int reel = first; reel < kReelCount; ++reel) {
         const int length = m_nReelLength[reel];
         if (length <= top + 4) continue;
@@ -767,7 +786,7 @@ void BaseStage::processFreeSpin() {
     m_nFreeSpinsLeft = 0;
     if (m_nScatterMusicState != 0) {
         m_nScatterMusicState = 1;
-        fadeOutMusic();
+        if (SoundHelper* sound = getSharedSoundHelper()) sound->fadeOutMusic(this);
     }
     m_bFreeSpinMode = false;
     m_bFreeSpinReelsStarted = false;

@@ -13,7 +13,8 @@
 //
 // Notifications: "EVENT_SET_SYMBOL_ODDS_FOR_MACHINE" with a dictionary {"oddsID": string} whenever the
 // service names its odds set from the theme; "SYMBOL_RATES_LOADED_WITH_DEFAULTS" after every load of the
-// compiled-in weights.
+// compiled-in weights; "SYMBOL_RATES_LOADED_FROM_SERVER_SUCCESS" / "..._FAILURE" after an odds reply
+// (SymbolRatesServiceServerOdds.cpp, with the feature parameter polls).
 
 #include <cstdint>
 #include <map>
@@ -142,6 +143,25 @@ public:
     void setJokerRate(int rate) { m_nJokerRate = rate; }
     int getOddsRequestLines() const { return m_nOddsRequestLines; }
     void setOddsRequestLines(int lines) { m_nOddsRequestLines = lines; }
+
+    // ---- server odds ("getgameconstants.php"; the stage sends the request) ----------------------------
+    static constexpr const char* kLoadedFromServerSuccessEvent = "SYMBOL_RATES_LOADED_FROM_SERVER_SUCCESS";
+    static constexpr const char* kLoadedFromServerFailureEvent = "SYMBOL_RATES_LOADED_FROM_SERVER_FAILURE";
+    // The odds reply: status other than 200 falls back to the compiled-in odds; an unreadable body changes
+    // nothing. Every value that ends up a weight, a one-in-N chance or the bounds of a draw is checked
+    // here: a bad one keeps the value in force (logged), so no zero or negative modulus and no empty range
+    // ever reaches a draw.
+    virtual void responseTryLoadingOddsFromServer(int status, const std::string& body);
+    // The compiled-in odds after a failed request (by the lines of the last request).
+    virtual void loadOddsAfterFailedRequest();
+
+    // ---- feature parameter polls (replies come back to the service) --------------------------------------
+    virtual void pollServerForBehindReelsParams();
+    virtual void pollServerForCardDrawProbability();
+    virtual void pollServerForMagicalChestParams();
+    virtual void responsePollServerForBehindReelsParams(qx::Ref* reply);
+    virtual void responsePollServerForCardDrawProbability(qx::Ref* reply);
+    virtual void responsePollServerForMagicalChestParams(qx::Ref* reply);
 
 protected:
     SymbolRatesService() = default;

@@ -18,6 +18,10 @@ void PromotionsManager::enableDisplay() {
     SmartLogger::log("PromotionsManager::enableDisplay");
 }
 
+void PromotionsManager::disableDisplay() {
+    SmartLogger::log("PromotionsManager::disableDisplay");
+}
+
 bool PromotionsManager::isAnyPromoReady() const {
     return false;
 }

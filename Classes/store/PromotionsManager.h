@@ -15,6 +15,8 @@ public:
     static PromotionsManager* getPromotionsManager();
     void getPromoByPlacement(const std::string& placement);
     void enableDisplay();
+    // No offer is shown until enableDisplay().
+    void disableDisplay();
     // Received offers wait in a queue until a screen shows them. No offer is received yet, so the queue stays
     // empty and these only keep their callers' order of calls.
     bool isAnyPromoReady() const;

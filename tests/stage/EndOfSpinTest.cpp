@@ -83,7 +83,14 @@ protected:
     bool playSpin() {
         const size_t before = ends();
         stage->onSpin();
-        return advanceUntil([&] { return ends() > before && stage->isContinueProcess(); }, 60.0);
+        // A win layer or a level-up popup waits for the player: close it as the player would.
+        return advanceUntil(
+            [&] {
+                stage->closeWinLayers();
+                if (stage->m_bLevelCompleteDisplayed) stage->removeLevelComplete();
+                return ends() > before && stage->isContinueProcess();
+            },
+            60.0);
     }
 
     EndOfSpinListener* listener = nullptr;
@@ -294,7 +301,8 @@ TEST_F(EndOfSpinTest, SpinsEndOnceEachAndReportTheirFields) {
         ASSERT_TRUE(advanceUntil([&] { return server.requestCount("reportlastspinresult.php") >= i + 1; }));
         const qxtest::LocalGameServer::Request request = server.requestsTo("reportlastspinresult.php").at(i);
         char text[64];
-        std::snprintf(text, sizeof text, "%f", win);
+        // The report carries the win of the end of the spin (a level-up bonus shown later joins the meter after).
+        std::snprintf(text, sizeof text, "%f", stage->getLastSpinResultData()->getWinAmount());
         EXPECT_EQ(request.field("winamount"), text);
         std::snprintf(text, sizeof text, "%f", totalBet);
         EXPECT_EQ(request.field("bet"), text);
@@ -317,12 +325,16 @@ TEST_F(EndOfSpinTest, SpinsEndOnceEachAndReportTheirFields) {
 }
 
 TEST_F(EndOfSpinTest, WonFreeSpinsPlayOutWithOneEndEach) {
-    // Three scatters on the first spin: five free spins follow by themselves, each with its own end.
+    // Three scatters on the first spin: the free-spins popup comes up in the win display; once it is closed
+    // five free spins follow by themselves, each with its own end.
+    stage->playFreeWonSpins = true;
     stage->forceGrid("S0123|45S67|8901S");
     stage->onSpin();
-    ASSERT_TRUE(advanceUntil([&] { return ends() >= 1; }, 60.0));
-    EXPECT_TRUE(stage->isFreeSpinMode());
+    ASSERT_TRUE(advanceUntil([&] { return stage->returnFreeSpinWonLayer() != nullptr; }, 60.0));
+    EXPECT_EQ(ends(), 1u) << "the spin ends once the popup has taken over the scatter win";
     stage->forceGrid("01234|56789|01234");
+    stage->removeFreeSpinWonLayer();
+    EXPECT_TRUE(stage->isFreeSpinMode());
     ASSERT_TRUE(advanceUntil([&] { return !stage->isFreeSpinMode() && stage->isContinueProcess(); }, 120.0));
     EXPECT_EQ(ends(), 6u) << "the winning spin and its five free spins";
     ASSERT_TRUE(advanceUntil([&] { return server.requestCount("reportlastspinresult.php") >= 6; }));

@@ -107,9 +107,50 @@ public:
         ++continuations;
         BaseStage::continueFreeSpinIfNeeded(dt);
     }
-    // Free-spin runs started through the hand-back (processFreeWonSpin).
+    // Free-spin runs started through the hand-back (processFreeWonSpin); with playFreeWonSpins the run
+    // really starts.
     int freeWonSpinsStarted = 0;
-    void processFreeWonSpin() override { ++freeWonSpinsStarted; }
+    bool playFreeWonSpins = false;
+    void processFreeWonSpin() override {
+        ++freeWonSpinsStarted;
+        if (playFreeWonSpins) BaseStage::processFreeWonSpin();
+    }
+    // With recordHandOffs, the win display's hand-offs to the free-spins popup, the bonus chooser and the
+    // mystery box are only counted (their screens are other tests' business).
+    bool recordHandOffs = false;
+    std::vector<int> freeSpinsPopups;  // the scatter counts handed over
+    int bonusHandOffs = 0;
+    int mysteryHandOffs = 0;
+    void dispFreeSpinWonLayer(int scatterCount) override {
+        if (!recordHandOffs) return BaseStage::dispFreeSpinWonLayer(scatterCount);
+        freeSpinsPopups.push_back(scatterCount);
+    }
+    void dispBonusBoxedLayer() override {
+        if (!recordHandOffs) return BaseStage::dispBonusBoxedLayer();
+        ++bonusHandOffs;
+    }
+    void dispMysteryLayer() override {
+        if (!recordHandOffs) return BaseStage::dispMysteryLayer();
+        ++mysteryHandOffs;
+    }
+    // Auto spins left, as the spin-options panel would say.
+    bool autoSpinsLeft = false;
+    bool isDuringAutoSpin() override { return autoSpinsLeft || BaseStage::isDuringAutoSpin(); }
+    // Closes whichever win layer is up the way the layer itself does.
+    void closeWinLayers() {
+        if (m_pBigWinLayer) {
+            removeWinLayer();
+            setM_fBigWin(false);
+        }
+        if (m_pMegaWinLayer) {
+            removeMegaWinLayer();
+            setM_fBigWin(false);
+        }
+        if (m_pVelloraWinLayer) {
+            removeVelloraWinLayer();
+            setM_fBigWin(false);
+        }
+    }
     // Forces every cell of the next spins' results (cell order, top row first).
     void forceGrid(const std::string& text) {
         const std::vector<int> types = gridTypes(text);
@@ -118,12 +159,24 @@ public:
         }
     }
 
+    using BaseStage::m_bDrawLineWithBoxes;
     using BaseStage::m_bFlyingSackDisplayed;
     using BaseStage::m_bFreeSpinWonDisplayed;
+    using BaseStage::m_bJackpotIsDisplayed;
     using BaseStage::m_bLevelCompleteDisplayed;
     using BaseStage::m_bLevelUpPending;
+    using BaseStage::m_fBigWin;
+    using BaseStage::m_fMatchDispTimer;
     using BaseStage::m_nFreeSpinsLeft;
+    using BaseStage::m_nJackpotSymbolCount;
     using BaseStage::m_nWaitCount;
+    using BaseStage::m_pBigWinLayer;
+    using BaseStage::m_pJackpotWinLayer;
+    using BaseStage::m_pLeftLineIdxs;
+    using BaseStage::m_pLeftLineMarkers;
+    using BaseStage::m_pLeftLineMarkersOff;
+    using BaseStage::m_pMegaWinLayer;
+    using BaseStage::m_pVelloraWinLayer;
 
     // Row 0 top to 2 bottom; 17 leaves the row to the draw.
     int forced[3][5] = {{17, 17, 17, 17, 17}, {17, 17, 17, 17, 17}, {17, 17, 17, 17, 17}};

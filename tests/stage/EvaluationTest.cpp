@@ -404,7 +404,9 @@ TEST_F(EvaluationTest, WinTiersAtTheirBoundaries) {
             EXPECT_EQ(postCount(kEvents[e]), before[e] + (expected ? 1 : 0)) << kEvents[e];
         }
         EXPECT_EQ(stage->m_bBigWinPending, c.event != nullptr);
+        EXPECT_EQ(stage->getM_fBigWin(), c.event != nullptr);
         EXPECT_EQ(stage->m_bBigWinBalanceHold, c.event != nullptr);
+        stage->closeWinLayers();
     }
 }
 

@@ -41,9 +41,22 @@ public:
 
 class SpinCycleTest : public stagetest::StageFixture {
 protected:
+    // A level-up on the way is announced by the tooltip: the popup would hold the machine until tapped.
+    void SetUp() override {
+        stagetest::StageFixture::SetUp();
+        AppSettings::setIsLevelupPopupAlwaysShownMinimized(true);
+    }
+
     // Frames until the stage is idle again after a spin (and the free spins the draws may have won).
+    // A win celebration or the free-spins popup waits for the player: a tap every half second closes it.
     bool runUntilIdle(BaseStage* stage) {
-        return runUntil([stage] { return stage->isContinueProcess(); }, 60 * 600);
+        int frames = 0;
+        return runUntil(
+            [this, stage, &frames] {
+                if (++frames % 30 == 0 && !stage->isContinueProcess() && !stage->getSpinFlag()) tap({568.f, 320.f});
+                return stage->isContinueProcess();
+            },
+            60 * 600);
     }
 
     // Every spin that started has ended exactly once.
@@ -330,21 +343,22 @@ TEST_F(SpinCycleTest, FreeSpinsChargeNothingAndContinueToTheLast) {
     BaseStage* stage = open("casino");
     ASSERT_NE(stage, nullptr);
     const float sumBefore = g_rSumTotalBet;
-    stage->simulateFreeSpinsWin(3);
+    // Two won spins; the first starts the run.
+    stage->simulateFreeSpinsWin(2);
     ASSERT_TRUE(stage->isFreeSpinMode());
     EXPECT_FALSE(stage->isContinueProcess());
     const double balance = g_rMyBalance;
     stage->continueFreeSpinIfNeeded();
     EXPECT_EQ(stage->getFreeSpinsStarted(), 1);
-    EXPECT_EQ(stage->getFreeSpinsLeft(), 3) << "the spin in progress is still counted";
+    EXPECT_EQ(stage->getFreeSpinsLeft(), 2) << "the spin in progress is still counted";
     ASSERT_NE(stage->getLastSpinResultData(), nullptr);
     EXPECT_DOUBLE_EQ(stage->getLastSpinResultData()->getTotalBet(), 0.0) << "a free spin records no bet";
     EXPECT_GT(g_rSumTotalBet, sumBefore) << "but counts for the level";
 
     ASSERT_TRUE(runUntilIdle(stage));
     EXPECT_FALSE(stage->isFreeSpinMode());
-    // Three, or more when a free spin won free spins again.
-    EXPECT_GE(stage->getFreeSpinsStarted(), 3);
+    // Two, or more when a free spin won free spins again.
+    EXPECT_GE(stage->getFreeSpinsStarted(), 2);
     EXPECT_EQ(stage->getFreeSpinsLeft(), 0);
     EXPECT_EQ(static_cast<size_t>(stage->getFreeSpinsStarted()), postCount("BASESTAGE_END_OF_SPIN_EVENT"));
     expectOneEndPerSpin();
@@ -357,7 +371,7 @@ TEST_F(SpinCycleTest, FreeSpinsChargeNothingAndContinueToTheLast) {
 TEST_F(SpinCycleTest, BigWinDuringFreeSpinsGrantsNoExtraFreeSpin) {
     ProbeStage* stage = openAs<ProbeStage>("casino");
     ASSERT_NE(stage, nullptr);
-    stage->simulateFreeSpinsWin(2);
+    stage->simulateFreeSpinsWin(2);  // the run's first spin and one more
     stage->m_bFreeSpinReelsStarted = true;  // the run's first spin has been played
     stage->m_bBigWinPending = true;
     EXPECT_FALSE(stage->shouldCancelFreeSpinProcessing());

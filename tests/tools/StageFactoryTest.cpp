@@ -361,6 +361,8 @@ TEST_F(StageFactoryTest, PuzzleIsNotAttachedDuringAChallenge) {
 }
 
 TEST_F(StageFactoryTest, AdminFreeSpinsGoToTheNewMachineAndStartAfterTwoSeconds) {
+    // A level-up on the way shows as a tooltip, so no popup waits for a touch between the free spins.
+    AppSettings::setIsLevelupPopupAlwaysShownMinimized(true);
     storeAdminFreeSpins("dragon,casino", 10, 2000.0);
     Tools::trasitToStage("casino");
     BaseStage* stage = BaseStage::Instance();

@@ -1,0 +1,13 @@
+#pragma once
+// The bonus game the bonus wheel. Its play comes with the bonus games themselves; this is the game as the machine
+// opens it: a Bonus that reports its win through the registered responder when it closes.
+
+#include "bonus/Bonus.h"
+
+class BonusWheelLayer : public Bonus {
+public:
+    static BonusWheelLayer* create();
+
+protected:
+    BonusWheelLayer() = default;
+};

@@ -1,0 +1,13 @@
+#pragma once
+// The bonus game the bubbles pick game. Its play comes with the bonus games themselves; this is the game as the machine
+// opens it: a Bonus that reports its win through the registered responder when it closes.
+
+#include "bonus/Bonus.h"
+
+class Bubbles : public Bonus {
+public:
+    static Bubbles* create();
+
+protected:
+    Bubbles() = default;
+};

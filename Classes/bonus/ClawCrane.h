@@ -1,0 +1,13 @@
+#pragma once
+// The bonus game the claw crane. Its play comes with the bonus games themselves; this is the game as the machine
+// opens it: a Bonus that reports its win through the registered responder when it closes.
+
+#include "bonus/Bonus.h"
+
+class ClawCrane : public Bonus {
+public:
+    static ClawCrane* create();
+
+protected:
+    ClawCrane() = default;
+};

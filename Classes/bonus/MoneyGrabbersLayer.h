@@ -1,0 +1,13 @@
+#pragma once
+// The bonus game the money grabbers. Its play comes with the bonus games themselves; this is the game as the machine
+// opens it: a Bonus that reports its win through the registered responder when it closes.
+
+#include "bonus/Bonus.h"
+
+class MoneyGrabbersLayer : public Bonus {
+public:
+    static MoneyGrabbersLayer* create();
+
+protected:
+    MoneyGrabbersLayer() = default;
+};

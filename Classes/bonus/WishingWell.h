@@ -1,0 +1,13 @@
+#pragma once
+// The bonus game the wishing well. Its play comes with the bonus games themselves; this is the game as the machine
+// opens it: a Bonus that reports its win through the registered responder when it closes.
+
+#include "bonus/Bonus.h"
+
+class WishingWell : public Bonus {
+public:
+    static WishingWell* create();
+
+protected:
+    WishingWell() = default;
+};

@@ -1,0 +1,29 @@
+#pragma once
+// The queue of special timed events (the manager owns them) and where each shows its indication. Events are
+// active until their end time on the game's calendar; the queue keeps the order they were added in.
+
+#include <vector>
+
+class SpecialTimedEvent;
+
+class SpecialTimedEventManager {
+public:
+    static SpecialTimedEventManager* sharedManager();
+
+    // The manager keeps a reference; null is refused.
+    void addEvent(SpecialTimedEvent* event);
+    void removeAllEvents();
+
+    bool areSpecialEventsActive() const;
+    bool areSpecialEventsActiveWithIndicationAt(int place) const;
+    SpecialTimedEvent* getFirstEventInQueueWithIndicationAppearAt(int place) const;
+    // The next active event showing at the place after the given one, going round to the start of the queue;
+    // the event itself when it is the only one; nullptr when none is active there.
+    SpecialTimedEvent* getFollowingEventInQueueAfterEvent(SpecialTimedEvent* event, int place) const;
+    bool isEventTypeActive(int type) const;
+    SpecialTimedEvent* getActiveEventOfType(int type) const;
+
+private:
+    SpecialTimedEventManager() = default;
+    std::vector<SpecialTimedEvent*> m_vEvents;
+};

@@ -1,0 +1,353 @@
+// BaseStage: the hand-off to bonus games. Three or more bonus symbols open the chooser; the picked kind
+// becomes a game object with the stage as its responder; the score it returns is priced by the bonus
+// symbols and the line bet, shown in the bonus win popup and paid when the popup closes; then free spins
+// won in the same spin may start.
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "actions/ActionsInterval.h"
+#include "base/NotificationCenter.h"
+#include "bonus/BonusBallLayer.h"
+#include "bonus/BonusSelectLayer.h"
+#include "bonus/BonusVaultLayer.h"
+#include "bonus/BonusWheelLayer.h"
+#include "bonus/BonusWinLayer.h"
+#include "bonus/Bubbles.h"
+#include "bonus/BubblesCannon.h"
+#include "bonus/CatchTheDwarfBonus.h"
+#include "bonus/ClawCrane.h"
+#include "bonus/CoinFlow.h"
+#include "bonus/CutTheRopeLayer.h"
+#include "bonus/DiamondCutter.h"
+#include "bonus/DivingUnderwaterBonus.h"
+#include "bonus/DragonHunt.h"
+#include "bonus/EgyptMatchBonusLayer.h"
+#include "bonus/GemMinerLayer.h"
+#include "bonus/HiLoGame.h"
+#include "bonus/HomeWorldPortalBonus.h"
+#include "bonus/KronosFireBonus.h"
+#include "bonus/MatchBonus.h"
+#include "bonus/MoneyCount.h"
+#include "bonus/MoneyGrabbersLayer.h"
+#include "bonus/PiratesCannon.h"
+#include "bonus/RoyalJackpotBonus.h"
+#include "bonus/SackHuntBonus.h"
+#include "bonus/SnailRace.h"
+#include "bonus/TntNuggetsBonus.h"
+#include "bonus/TrickOrTreatTrampoline.h"
+#include "bonus/VelloraBlocksBonus.h"
+#include "bonus/WishingWell.h"
+#include "data/AppSettings.h"
+#include "data/Values.h"
+#include "net/SmartLogger.h"
+#include "net/TaskManager.h"
+#include "social/Appirater.h"
+#include "stage/BaseStage.h"
+#include "store/PromotionsManager.h"
+#include "tools/AnalyticX.h"
+#include "tools/SoundHelper.h"
+#include "tools/Tools.h"
+
+using namespace qx;
+
+namespace {
+
+constexpr int kRoyalJackpotBonusKind = 24;
+
+bool isMachineSpecificKind(int kind) {
+    return (kind >= 15 && kind <= 22) || kind > 28;
+}
+
+// The machine's own game of a machine-specific kind; nullptr on a machine without one.
+Node* createThemedBonus(const std::string& theme) {
+    if (theme == "candy") return ClawCrane::create();
+    if (theme == "dragon") return DragonHunt::create();
+    if (theme == "egytian") return EgyptMatchBonusLayer::create();
+    if (theme == "haunted") return TrickOrTreatTrampoline::create();
+    if (theme == "ladybug") return SnailRace::create();
+    if (theme == "flowers" || theme == "bluestreef") return MatchBonus::create();
+    if (theme == "pirateslegends") return PiratesCannon::create();
+    if (theme == "kronos_mystery") return KronosFireBonus::create();
+    return nullptr;
+}
+
+void playEffect(const char* path) {
+    if (SoundHelper* sound = getSharedSoundHelper()) sound->playEffect(path);
+}
+
+}  // namespace
+
+Node* BaseStage::getBonusGame(int kind) const {
+    if (isMachineSpecificKind(kind)) return kind == 22 ? m_pThemeMatchBonus : m_pThemedBonus;
+    return kind >= 0 && kind < kBonusKindSlots ? m_pBonusGames[kind] : nullptr;
+}
+
+void BaseStage::dispBonusBoxedLayer() {
+    NotificationCenter::getInstance()->postNotification("BASESTAGE_BONUS_START");
+    SmartLogger::log("user won Bonus");
+    if (m_bBonusIsDisplayed) return;
+    setTouchEnabled(false);
+    setBtnEnabled(false);
+    setSpeedButtonState(false);
+    BonusSelectLayer* chooser = BonusSelectLayer::create();
+    m_pBonusChooser = chooser;
+    if (chooser) {
+        if (AppSettings::isVipLoungeTheme(m_sThemeTag)) {
+            chooser->initWithThemedBonus("vip_lounge");
+        } else if (AppSettings::isVipTheme(m_sThemeTag) || AppSettings::hasThemeSpecificBonus(m_sThemeTag)) {
+            chooser->initWithThemedBonus(m_sThemeTag);
+        } else {
+            chooser->initWithoutThemedBonus();
+        }
+        chooser->setScale(0.7f);
+        addChild(chooser, 21);
+        chooser->runAction(ScaleTo::create(0.15f, 1.f));
+    } else {
+        SmartLogger::log("BaseStage::dispBonusBoxedLayer - no bonus chooser");
+    }
+    setBonusIsDiplayed(true);
+    m_bBonusPending = false;
+}
+
+void BaseStage::removeBonusBoxedLayer(int kind) {
+    if (m_pBonusChooser) m_pBonusChooser->removeFromParentAndCleanup(true);
+    m_pBonusChooser = nullptr;
+    m_nBonusKind = kind;
+    dispBonusLayer();
+}
+
+void BaseStage::startBonus(int kind) {
+    setTouchEnabled(false);
+    setBtnEnabled(false);
+    m_nBonusKind = kind;
+    dispBonusLayer();
+}
+
+std::string BaseStage::getBonusReportName(int kind) {
+    static const char* const kNames[] = {
+        "BONUS_BUBBLES",    "BONUS_WHEEL",     "BONUS_BALL",         "BONUS_VAULT",         "BONUS_GEM",
+        "BONUS_MONEY",      "BONUS_CUTTHEROPE", "BONUS_COINFLOW",    "BONUS_DIAMONDSCUTTER", "BONUS_MONEY_COUNT",
+        "BONUS_TNT",        "BONUS_SACK_HUNT", "CATCH_THE_DWARF",    "VELLORA_BLOCKS",      "BONUS_WISHING_WELL"};
+    if (kind >= 0 && kind <= 14) return kNames[kind];
+    switch (kind) {
+        case 15: {
+            const std::string tag = AppSettings::getThemeSpecificBonusTag(m_sThemeTag);
+            // A machine the tag map does not list still reports a name: the machine's own tag.
+            return tag.empty() ? m_sThemeTag : tag;
+        }
+        case 22:
+            return "BONUS_THEME_MATCH_BONUS";
+        case 23:
+            return "KRONOS_FIRE";
+        case 24:
+            return "BONUS_ROYAL_JACKPOT_BONUS";
+        case 25:
+            return "BONUS_BUBBLES_CANNON";
+        case 26:
+            return "BONUS_HILO";
+        case 27:
+            return "BONUS_DIVING_UNDERWATER";
+        case 28:
+            return "BONUS_HOME_WORLD_PORTAL";
+        default:
+            return std::to_string(kind);
+    }
+}
+
+Node* BaseStage::createBonusGame(int kind) {
+    switch (kind) {
+        case 0:
+            playEffect("Sound/AllSound/opening_bonus_game.mp3");
+            return Bubbles::create();
+        case 1:
+            playEffect("Sound/opening_bonus_wheel.mp3");
+            return BonusWheelLayer::create();
+        case 2:
+            return BonusBallLayer::create();
+        case 3:
+            return BonusVaultLayer::create();
+        case 4:
+            return GemMinerLayer::create();
+        case 5:
+            return MoneyGrabbersLayer::create();
+        case 6:
+            return CutTheRopeLayer::create();
+        case 7:
+            return CoinFlow::create();
+        case 8:
+            return DiamondCutter::create();
+        case 9:
+            return MoneyCount::create();
+        case 10:
+            return TntNuggetsBonus::create();
+        case 11:
+            return SackHuntBonus::create();
+        case 12:
+            return CatchTheDwarfBonus::create();
+        case 13:
+            return VelloraBlocksBonus::create(this);
+        case 14:
+            return WishingWell::create();
+        case 23:
+            return KronosFireBonus::create();
+        case 24:
+            return RoyalJackpotBonus::create();
+        case 25:
+            return BubblesCannon::create();
+        case 26:
+            return HiLoGame::create();
+        case 27:
+            return DivingUnderwaterBonus::create();
+        case 28:
+            return HomeWorldPortalBonus::create();
+        default:
+            return isMachineSpecificKind(kind) ? createThemedBonus(m_sThemeTag) : nullptr;
+    }
+}
+
+void BaseStage::dispBonusLayer() {
+    TaskManager::getTaskManager()->reportGeneralEvent("Got Bonus");
+    Tools::logEvent("Got Bonus");
+    SmartLogger::log("Bonus game has started");
+    const int kind = m_nBonusKind;
+    Node* game = createBonusGame(kind);
+    if (isMachineSpecificKind(kind)) {
+        m_pThemedBonus = game;
+    } else if (kind >= 0 && kind < kBonusKindSlots) {
+        m_pBonusGames[kind] = game;
+    }
+    if (kind == 12 && game) {
+        if (m_pCatchTheDwarfBonus) m_pCatchTheDwarfBonus->release();
+        game->retain();
+        m_pCatchTheDwarfBonus = game;
+    }
+    Bonus* bonus = dynamic_cast<Bonus*>(game);
+    if (!bonus) {
+        // A kind no game answers for would leave the machine waiting for a score forever: it ends as a
+        // bonus that scored nothing.
+        SmartLogger::log("BaseStage::dispBonusLayer - no bonus game of kind %d on %s", kind, m_sThemeTag.c_str());
+        removeBonusLayer(0.0);
+        return;
+    }
+    bonus->registerResponder(this, callfuncO_selector(BaseStage::onBonusEnded));
+    addChild(bonus, 21);
+}
+
+void BaseStage::onBonusEnded(Ref* score) {
+    double value = 0.0;
+    if (auto* d = dynamic_cast<Double*>(score)) {
+        value = d->getValue();
+    } else if (auto* f = dynamic_cast<Float*>(score)) {
+        value = f->getValue();
+    } else if (auto* i = dynamic_cast<Integer*>(score)) {
+        value = i->getValue();
+    } else {
+        SmartLogger::log("BaseStage::onBonusEnded - the bonus returned no number: score 0");
+    }
+    removeBonusLayer(value);
+}
+
+void BaseStage::removeBonusLayer(double score) {
+    const int kind = m_nBonusKind;
+    Node* game = nullptr;
+    if ((kind >= 0 && kind <= 14) || (kind >= 23 && kind <= 28)) {
+        game = m_pBonusGames[kind];
+    } else if (kind == 15 || kind == 19) {
+        game = m_pThemedBonus;
+    } else if (kind == 22) {
+        game = m_pThemeMatchBonus;
+    }
+    if (game && game->getParent() == this) removeChild(game, true);
+    SmartLogger::log("user won on bonus: %.1f coins", score);
+    dispBonusWinLayer(score);
+    Appirater::userDidSignificantEvent();
+}
+
+#ifndef NDEBUG
+void BaseStage::debugBlock(Ref*) {
+    if (SoundHelper* sound = getSharedSoundHelper()) sound->fadeOutMusic(this);
+    NotificationCenter::getInstance()->postNotification("BASESTAGE_SKIP_BONUS_CLICKED", this);
+    if (m_pBonusChooser) {
+        m_pBonusChooser->removeFromParentAndCleanup(true);
+        m_pBonusChooser = nullptr;
+    }
+    removeBonusLayer(200.0);
+}
+#endif
+
+double BaseStage::getBonusWinForScore(double score) {
+    double win = score;
+    if (m_nBonusKind != kRoyalJackpotBonusKind) {
+        const double lineBet = getLineBetInCurrentCurrency();
+        const double factor = m_nBonusCount >= 5 ? 3.0 : (m_nBonusCount == 4 ? 2.0 : 1.0);
+        win = score * lineBet * factor;
+    }
+    return win * getExternalWinMultiplier();
+}
+
+void BaseStage::dispBonusWinLayer(double score) {
+    setBtnEnabled(false);
+    setTouchEnabled(false);
+    if (SoundHelper* sound = getSharedSoundHelper()) sound->playBonusWinAmountEffect();
+    m_dBonusScore = score;
+    BonusWinLayer* popup = BonusWinLayer::createWithBonusType(m_nBonusKind);
+    m_pBonusWinLayer = popup;
+    m_dSpinWin = getBonusWinForScore(score);
+
+    // Whole numbers in fixed notation: the JSON writer gets them as integers.
+    auto whole = [](double value) { return static_cast<int64_t>(std::llround(std::isfinite(value) ? value : 0.0)); };
+    nlohmann::json report = {{"bonusWin", whole(m_dSpinWin)},
+                             {"bonusSymbols", m_nBonusCount},
+                             {"bonusScore", whole(score)},
+                             {"bonusName", getBonusReportName(m_nBonusKind)},
+                             {"winSource", m_sCurrentlyReportedWinSource},
+                             {"bet", whole(getBet())},
+                             {"total_bet", whole(getTotalBet())}};
+    AnalyticX::reportQXEvent("BONUS_RESULT", getCurrentOddsID(), "parameters=" + report.dump());
+
+    if (popup) {
+        popup->setScale(0.7f);
+        popup->setPositionX(Tools::getLeftMargin());
+        popup->setLabel(m_dSpinWin);
+        addChild(popup, 21);
+        popup->runAction(ScaleTo::create(0.15f, 1.f));
+    } else {
+        SmartLogger::log("BaseStage::dispBonusWinLayer - no bonus win popup: the win is paid at once");
+        removeBonusWinLayer();
+    }
+}
+
+void BaseStage::removeBonusWinLayer() {
+    if (m_pBonusWinLayer) m_pBonusWinLayer->removeFromParentAndCleanup(true);
+    m_pBonusWinLayer = nullptr;
+    NotificationCenter::getInstance()->postNotification("BASESTAGE_BONUS_END");
+    setTouchEnabled(true);
+    setBtnEnabled(true);
+    setSpeedButtonState(true);
+    if (m_dBonusScore == 0.0) {
+        setBonusIsDiplayed(false);
+        if (isContinueFreeSpin() && m_bWillDispFreeSpinsWon && !m_bFreeSpinWonDisplayed) processFreeWonSpin();
+        return;
+    }
+    const double win = getBonusWinForScore(m_dBonusScore);
+    m_dSpinWin = win;
+    if (m_eBetCurrencyType == 2) {
+        addToBlackDiamondsAndSave(static_cast<int64_t>(win));
+    } else {
+        addToBalanceAndSave(win);
+    }
+    addToCurrentWin(win);
+    PromotionsManager::getPromotionsManager()->getPromoByPlacement("bonus_completed");
+    scheduleOnce(schedule_selector(BaseStage::onBonusDelay), getTimeInterval());
+}
+
+void BaseStage::onBonusDelay(float) {
+    setBonusIsDiplayed(false);
+    if (!isContinueFreeSpin()) return;
+    if (m_bWillDispFreeSpinsWon && !m_bFreeSpinWonDisplayed && !m_bScatterIsDisplayed) processFreeWonSpin();
+    NotificationCenter::getInstance()->postNotification("BASESTAGE_ON_BONUS_WIN_LAYER_REMOVE");
+}

@@ -1,0 +1,285 @@
+// Beside the spin: the level progress bar fed by every bet, the level-up at the end of a spin, and the
+// per-frame roll of the balance, gem and black-diamond counters toward the wallet, with the bet labels
+// turning red when the wallet cannot pay the next spin.
+#include <cmath>
+#include <cstdio>
+
+#include "actions/ActionsComposite.h"
+#include "actions/ActionsInstant.h"
+#include "actions/ActionsInterval.h"
+#include "actions/ActionsProgress.h"
+#include "app/GameApplication.h"
+#include "base/NotificationCenter.h"
+#include "data/AppSettings.h"
+#include "data/BackupManager.h"
+#include "data/Dictionary.h"
+#include "data/String.h"
+#include "data/Values.h"
+#include "labels/LabelBMFont.h"
+#include "net/SmartLogger.h"
+#include "nodes/ProgressTimer.h"
+#include "particles/ParticleSystemQuad.h"
+#include "platform/AudioEngine.h"
+#include "sprites/Sprite.h"
+#include "stage/BaseStage.h"
+#include "stage/ExperienceFactorService.h"
+#include "stage/SpinOptionsLayer.h"
+#include "store/PromotionsManager.h"
+#include "tools/AnalyticX.h"
+#include "tools/SoundHelper.h"
+#include "tools/Tools.h"
+
+using namespace qx;
+
+namespace {
+
+// The counters close a thirtieth of the gap each frame.
+constexpr double kCounterSteps = 30.0;
+// The bar rises 20 percent a second.
+constexpr float kProgressPercentPerSecond = 20.f;
+
+const Color3B kWhite(255, 255, 255);
+const Color3B kRed(255, 0, 0);
+
+void colour(LabelBMFont* label, bool red) {
+    if (label) label->setColor(red ? kRed : kWhite);
+}
+
+int64_t stepTowards(int64_t shown, int64_t wallet) {
+    int64_t step = (wallet - shown) / static_cast<int64_t>(kCounterSteps);
+    if (wallet > shown && step < 1) step = 1;
+    if (wallet < shown && step > -1) step = -1;
+    return shown + step;
+}
+
+}  // namespace
+
+// ---- level progress ------------------------------------------------------------------------------------------
+
+float BaseStage::calculateLevelProgress() {
+    // The threshold is a divisor: a level without one keeps the progress shown.
+    if (!(m_fLevelPointTh > 0.f)) {
+        SmartLogger::log("BaseStage::calculateLevelProgress - no level threshold (%f): progress kept", m_fLevelPointTh);
+        return m_fLevelProgress;
+    }
+    const int factor = m_pExperienceFactorService ? m_pExperienceFactorService->getExperienceFactor() : 1;
+    float progress = static_cast<float>(static_cast<double>(g_rSumTotalBet) * factor / m_fLevelPointTh);
+    if (progress >= 1.f) {
+        m_bLevelUpPending = true;
+        progress = 1.f;
+    }
+    if (progress < 0.f) progress = 0.f;
+    m_fLevelProgress = progress;
+    return progress;
+}
+
+Vec2 BaseStage::levelProgressTip(float progress) const {
+    if (!m_pLevelProgressBar) return Vec2();
+    const Size bar = m_pLevelProgressBar->getContentSize();
+    const Vec2 at = m_pLevelProgressBar->getPosition();
+    return Vec2(at.x + bar.width * progress, at.y - bar.height * 0.5f);
+}
+
+void BaseStage::initLevelProgress() {
+    const float progress = calculateLevelProgress();
+    const std::string image =
+        std::string("Others/GenericUI/") +
+        (m_bIsVipLoungeTheme ? "generic_ui_score_progressbar_vip" : "generic_ui_score_progressbar");
+    Sprite* barImage = Sprite::create(Tools::imageNameForUniAssetSizeName(image));
+    ProgressTimer* bar = barImage ? Tools::createProgressBar(Tools::PROGRESS_BAR_HORIZONTAL, barImage) : nullptr;
+    if (!bar) {
+        SmartLogger::log("BaseStage::initLevelProgress - no progress bar image %s", image.c_str());
+        return;
+    }
+    if (m_pLevelProgressBar) m_pLevelProgressBar->removeFromParentAndCleanup(true);
+    if (m_pLevelProgressParticle) m_pLevelProgressParticle->removeFromParentAndCleanup(true);
+    m_pLevelProgressBar = bar;
+    bar->setAnchorPoint(Vec2(0.f, 1.f));
+    bar->setMidpoint(Vec2(0.f, 0.f));
+    if (m_pScoreLabel) bar->setPosition(m_pScoreLabel->getPosition());
+    bar->setPercentage(progress * 100.f);
+    if (m_pUpBar) m_pUpBar->addChild(bar, 10);
+
+    m_pLevelProgressParticle = Tools::emitterForName("levelProgressParticle");
+    if (m_pLevelProgressParticle) {
+        m_pLevelProgressParticle->stopSystem();
+        m_pLevelProgressParticle->setAnchorPoint(Vec2(0.f, 1.f));
+        m_pLevelProgressParticle->setPosition(levelProgressTip(progress));
+        if (m_pUpBar) m_pUpBar->addChild(m_pLevelProgressParticle, 10);
+    }
+}
+
+void BaseStage::updateLevelProgress() {
+    const float progress = calculateLevelProgress();
+    if (!m_pLevelProgressBar) return;
+    const float target = progress * 100.f;
+    const float rise = target - m_pLevelProgressBar->getPercentage();
+    if (rise > 0.f) {
+        const float duration = rise / kProgressPercentPerSecond;
+        m_pLevelProgressBar->stopAllActions();
+        m_pLevelProgressBar->runAction(ProgressTo::create(duration, target));
+        if (m_pLevelProgressParticle) {
+            m_pLevelProgressParticle->stopAllActions();
+            m_pLevelProgressParticle->resetSystem();
+            m_pLevelProgressParticle->runAction(Sequence::create(
+                MoveTo::create(duration, levelProgressTip(progress)),
+                CallFunc::create(this, callfunc_selector(BaseStage::stopLevelProgressSystem)), nullptr));
+        }
+    } else {
+        m_pLevelProgressBar->stopAllActions();
+        m_pLevelProgressBar->setPercentage(target);
+        if (m_pLevelProgressParticle) {
+            m_pLevelProgressParticle->stopAllActions();
+            m_pLevelProgressParticle->setPosition(levelProgressTip(progress));
+        }
+    }
+}
+
+void BaseStage::dispScoreLabel() {
+    const float progress = calculateLevelProgress();
+    if (!m_pScoreLabel) return;
+    int percent = static_cast<int>(progress * 100.f);
+    if (percent < 0) percent = 0;
+    if (percent > 100) percent = 100;
+    char text[16];
+    std::snprintf(text, sizeof text, "%d%s", percent, "%");
+    m_pScoreLabel->setString(text);
+    if (m_bIsVipLoungeTheme) m_pScoreLabel->setScale(0.88f);
+}
+
+void BaseStage::stopLevelProgressSystem() {
+    if (m_pLevelProgressParticle) m_pLevelProgressParticle->stopSystem();
+}
+
+void BaseStage::stopAutoSpinOnLevelUp() {
+    if (m_pSpinOptionsLayer) m_pSpinOptionsLayer->stopAutoSpin();
+}
+
+void BaseStage::saveHistoryVariables() {
+    if (GameApplication* application = GameApplication::actionNode) application->saveHistoryVariables();
+}
+
+void BaseStage::processlevelComplete() {
+    if (!m_bLevelUpPending) return;
+    m_bLevelUpShownMinimized = false;
+    SmartLogger::log("level up");
+    ++g_nLevel;
+    updateLevelLabel();
+    calcMinBetIdx();
+    calcMaxBetIdx();
+    calcLevelPointTh();
+    dispLabelInfo();
+    g_rSumTotalBet = 0.f;
+
+    if (m_nPrevMaxBetIndex < m_nMaxBetIndex && shouldCheckForNewBetUnlock()) stopAutoSpinOnLevelUp();
+
+    PromotionsManager::getPromotionsManager()->getPromoByPlacement("level_up");
+    Tools::logEvent("Passed level");
+    if (SoundHelper* sound = getSharedSoundHelper()) {
+        if (sound->playStageEffect("levelup.mp3", m_sThemeTag) == AudioEngine::INVALID_EFFECT_ID) {
+            sound->playEffect("Sound/AllSound/levelup.mp3");
+        }
+    }
+
+    dispLevelComplete();
+    updateLevelProgress();
+    m_bLevelUpPending = false;
+    calcBet();
+    dispLabelInfo();
+
+    const int index = m_nBetIndex;
+    switch (m_eBetCurrencyType) {
+        case 2:
+            if (index >= 0 && index < kBlackDiamondBetCount) {
+                SmartLogger::log("Black Diamond Bet changed to %.1f", nBlackDiamondBetArray[index]);
+            }
+            break;
+        case 1:
+            if (index >= 0 && index < kGemBetCount) SmartLogger::log("Gem Bet changed to %.1f", nGemBetArray[index]);
+            break;
+        default:
+            if (index >= 0 && index < kCoinBetCount) SmartLogger::log("Bet changed to %.1f", nBetArray[index]);
+            break;
+    }
+
+    char reward[64];
+    std::snprintf(reward, sizeof reward, "%.0f", Tools::getLevelUpBonusAmount());
+    Dictionary* parameters = Dictionary::create();
+    parameters->setObject(Integer::create(g_nLevel), "level");
+    parameters->setObject(String::create(reward), "reward_amount");
+    AnalyticX::reportQXEvent("LEVEL_UP", getCurrentOddsID(), "parameters", parameters);
+
+    NotificationCenter::getInstance()->postNotification("BASESTAGE_LEVEL_UP_EVENT");
+    saveHistoryVariables();
+    AppSettings::verifyUserDefaultsCorrectness();
+    SmartLogger::log("backing up data after level up");
+    if (BackupManager* backup = BackupManager::sharedManager()) backup->backupUserData("user_level_up", true);
+}
+
+// ---- the counters, every frame --------------------------------------------------------------------------------
+
+void BaseStage::update(float) {
+    updateBalanceDisplay();
+    updateGemsDisplay();
+    updateButtonsBetState();
+    updateBlackDiamondDisplay();
+    updateBetLabelsColor();
+    checkPromos();
+}
+
+bool BaseStage::mayRollCounters() const {
+    return !m_bBigWinBalanceHold || m_bShouldOverrideBalanceDisplay;
+}
+
+void BaseStage::updateBalanceDisplay() {
+    if (g_rMyBalance == m_dDisplayedBalance || !mayRollCounters()) return;
+    const double step = (g_rMyBalance - m_dDisplayedBalance) / kCounterSteps;
+    m_dDisplayedBalance += step;
+    if ((step > 0.0 && step < 0.1) || (step < 0.0 && step > -0.1)) m_dDisplayedBalance = g_rMyBalance;
+    dispBalanceLabel(m_dDisplayedBalance);
+}
+
+void BaseStage::updateGemsDisplay() {
+    if (g_rMyGems == m_nDisplayedGems || !mayRollCounters()) return;
+    m_nDisplayedGems = stepTowards(m_nDisplayedGems, g_rMyGems);
+    dispGemsLabel(m_nDisplayedGems);
+}
+
+void BaseStage::updateBlackDiamondDisplay() {
+    if (g_rMyBlackDiamonds == m_nDisplayedBlackDiamonds || !mayRollCounters()) return;
+    m_nDisplayedBlackDiamonds = stepTowards(m_nDisplayedBlackDiamonds, g_rMyBlackDiamonds);
+    dispBlackDiamondLabel();
+}
+
+void BaseStage::updateBetLabelsColor() {
+    const double side = getAdditionalTotalBet();
+    switch (m_eBetCurrencyType) {
+        case 0: {
+            const bool red = m_dTotalBet + side > g_rMyBalance;
+            colour(m_pBetLabel, red);
+            colour(m_pTotalBetLabel, red);
+            colour(m_pSideBetIndicationLabel, red);
+            break;
+        }
+        case 1:
+            colour(m_pBetLabel, m_dBet + side > static_cast<double>(g_rMyGems));
+            break;
+        case 2: {
+            const bool red = m_dTotalBet + side > static_cast<double>(g_rMyBlackDiamonds);
+            colour(m_pBetLabel, red);
+            colour(m_pTotalBetLabel, red);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void BaseStage::checkPromos() {
+    PromotionsManager* promotions = PromotionsManager::getPromotionsManager();
+    if (promotions->isAnyPromoReady()) promotions->dequeuePromotionsUnder(this, 19);
+}
+
+void BaseStage::setShouldOverrideBalanceDisplay(bool on) {
+    m_bShouldOverrideBalanceDisplay = on;
+}

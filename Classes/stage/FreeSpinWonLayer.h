@@ -1,0 +1,44 @@
+#pragma once
+// The popup that announces the free spins a spin won. A touch anywhere, the start button or close() closes
+// it, once: the registered responder is told, or else the machine it was added to (removeFreeSpinWonLayer).
+
+#include "app/ModalLayer.h"
+#include "base/Selectors.h"
+
+namespace qx {
+class LabelBMFont;
+class Menu;
+class MenuItem;
+class Sprite;
+}  // namespace qx
+
+class FreeSpinWonLayer : public ModalLayer {
+public:
+    static FreeSpinWonLayer* create();
+    bool init() override;
+    void initLoad();
+    // The label shows the count; m_nFreeSpins = count.
+    void setLabel(int count);
+    // m_nFreeSpins = max(0, m_nFreeSpins + delta), shown.
+    void addFreeSpins(int delta);
+    int getFreeSpins() const { return m_nFreeSpins; }
+    void show();
+    void onClose(qx::Ref* sender = nullptr);
+    void close();
+    bool ccTouchBegan(qx::Touch* touch, qx::Event* event) override;
+    void registerResponder(qx::Ref* target, qx::SEL_CallFunc selector);
+    void removeSceneCache() {}
+    bool isClosed() const { return m_bClosed; }
+
+protected:
+    FreeSpinWonLayer() = default;
+
+    int m_nFreeSpins = 0;
+    qx::Sprite* m_pBackground = nullptr;
+    qx::LabelBMFont* m_pCountLabel = nullptr;
+    qx::MenuItem* m_pStartButton = nullptr;
+    qx::Menu* m_pMenu = nullptr;
+    bool m_bClosed = false;
+    qx::Ref* m_pResponderTarget = nullptr;
+    qx::SEL_CallFunc m_pfnResponderSelector = nullptr;
+};

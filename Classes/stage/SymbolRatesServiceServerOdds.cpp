@@ -1,0 +1,369 @@
+// SymbolRatesService: the odds reply of "getgameconstants.php", its fallback to the compiled-in odds, and
+// the feature parameter polls ("getbehindreelsparams.php", "getcarddrawodds.php",
+// "getmagicalchestparams.php").
+
+#include <rapidjson/document.h>
+
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "base/NotificationCenter.h"
+#include "base/Selectors.h"
+#include "data/AppSettings.h"
+#include "data/Dictionary.h"
+#include "data/String.h"
+#include "data/SymbolType.h"
+#include "net/HttpResponse.h"
+#include "net/ReplyReader.h"
+#include "net/SmartLogger.h"
+#include "net/TaskManager.h"
+#include "stage/CurrencyType.h"
+#include "stage/SymbolRatesService.h"
+#include "tools/Tools.h"
+
+using namespace qx;
+
+namespace {
+
+constexpr int kProbabilitiesCount = 25;
+constexpr int kServerSpecialOffset = 20;  // elements 20-24: scatter, bonus, jackpot, mystery box, wild
+
+struct ParamMember {
+    const char* key;
+    FeatureParam param;
+    int smallest;  // a smaller value leaves the field as it is
+};
+
+// The member's integer when it is one (wrong types and null count as absent).
+bool memberInt(const rapidjson::Value& object, const char* key, int& out) {
+    auto member = object.FindMember(key);
+    if (member == object.MemberEnd() || !member->value.IsInt()) return false;
+    out = member->value.GetInt();
+    return true;
+}
+
+const rapidjson::Value* memberObject(const rapidjson::Value& object, const char* key) {
+    auto member = object.FindMember(key);
+    if (member == object.MemberEnd() || !member->value.IsObject()) return nullptr;
+    return &member->value;
+}
+
+// The reply body when it is status 200 and a JSON object; the feature polls act on nothing else.
+bool replyObject(Ref* reply, rapidjson::Document& document) {
+    auto* response = dynamic_cast<HttpResponse*>(reply);
+    if (!response || response->getStatus() != 200) return false;
+    return ReplyReader::parseObject(response->getBody(), document);
+}
+
+std::string coinsWithSixDecimals() {
+    char coins[64];
+    std::snprintf(coins, sizeof coins, "%f", g_rMyBalance);
+    return coins;
+}
+
+}  // namespace
+
+// ---- the odds reply -------------------------------------------------------------------------------------
+
+void SymbolRatesService::responseTryLoadingOddsFromServer(int status, const std::string& body) {
+    if (status != 200) {
+        loadOddsAfterFailedRequest();
+        return;
+    }
+    rapidjson::Document document;
+    if (!ReplyReader::parseObject(body, document)) {
+        SmartLogger::log("SymbolRatesService::responseTryLoadingOddsFromServer - Parse Error");
+        return;
+    }
+
+    auto overrideMember = document.FindMember("should_override_server_odds");
+    const bool shouldOverride = overrideMember != document.MemberEnd() && overrideMember->value.IsTrue();
+    setShouldOverrideServerOdds(shouldOverride);
+    if (shouldOverride) {
+        updateOddsNameForConstantOddsStages();
+        return;
+    }
+
+    if (m_eOddsType == ODDS_TYPE_GUARANTEED_WILD_COLUMN) {
+        auto wilds = document.FindMember("guaranteedWilds");
+        if (wilds == document.MemberEnd() || !wilds->value.IsArray() || wilds->value.Empty()) return;
+        // The ratios are the shares of the wild column draw: five integers, none negative, not all 0.
+        const rapidjson::Value& list = wilds->value;
+        bool valid = list.Size() >= static_cast<rapidjson::SizeType>(SymbolRatesTable::kWildColumns);
+        int64_t sum = 0;
+        for (int i = 0; valid && i < SymbolRatesTable::kWildColumns; ++i) {
+            valid = list[i].IsInt() && list[i].GetInt() >= 0;
+            if (valid) sum += list[i].GetInt();
+        }
+        if (!valid || sum <= 0 || sum > INT_MAX) {
+            SmartLogger::log("SymbolRatesService::responseTryLoadingOddsFromServer - guaranteedWilds refused, "
+                             "ratios kept");
+            return;
+        }
+        for (int i = 0; i < SymbolRatesTable::kWildColumns; ++i) m_nWildColumnRatios[i] = list[i].GetInt();
+    }
+
+    auto probabilities = document.FindMember("probabilities");
+    if (probabilities != document.MemberEnd() && probabilities->value.IsArray() && !probabilities->value.Empty()) {
+        const rapidjson::Value& list = probabilities->value;
+        // The weights are the shares of the reel draw's modulus: all of them integers, none negative,
+        // their sum above 0 and within an int. Anything else keeps the weights and the odds id in force.
+        int weights[SYMBOL_RATE_COUNT] = {};
+        bool valid = list.Size() >= static_cast<rapidjson::SizeType>(kProbabilitiesCount);
+        for (int i = 0; valid && i < SYMBOL_RATE_COUNT; ++i) {
+            if (i == RANDOM_SYMBOL) continue;
+            const int element = i < RANDOM_SYMBOL ? i : i - SCATTER_SYMBOL + kServerSpecialOffset;
+            valid = list[element].IsInt() && list[element].GetInt() >= 0;
+            if (valid) weights[i] = list[element].GetInt();
+        }
+        int64_t sum = 0;
+        for (int weight : weights) sum += weight;
+        if (!valid || sum <= 0 || sum > INT_MAX) {
+            SmartLogger::log("SymbolRatesService::responseTryLoadingOddsFromServer - probabilities refused, "
+                             "weights kept");
+        } else {
+            std::string oddsID;
+            ReplyReader::readString(document, "odds_id", oddsID);
+            if (!oddsID.empty()) {
+                m_sOddsID = oddsID;
+                Dictionary* info = Dictionary::create();
+                info->setObject(String::create(m_sOddsID), "oddsID");
+                NotificationCenter::getInstance()->postNotification(kSetSymbolOddsEvent, info);
+            }
+            for (int i = 0; i < SYMBOL_RATE_COUNT; ++i) m_nSymbolRates[i] = weights[i];
+        }
+    }
+
+    const rapidjson::Value* stops = memberObject(document, "reelstopnonsymbolrate");
+    if (stops && stops->MemberCount() > 0) {
+        static const char* const kReels[SymbolRatesTable::kRetroReels] = {"reel_1", "reel_2", "reel_3"};
+        for (int i = 0; i < SymbolRatesTable::kRetroReels; ++i) {
+            int chance = 0;
+            // One chance in N per stop: N below 1 would be a zero or negative modulus.
+            if (memberInt(*stops, kReels[i], chance) && chance >= 1) {
+                m_nRetroReelStopOnNoSymbol[i] = chance;
+            } else {
+                SmartLogger::log("SymbolRatesService::responseTryLoadingOddsFromServer - %s refused, kept %d",
+                                 kReels[i], m_nRetroReelStopOnNoSymbol[i]);
+            }
+        }
+    } else {
+        for (int i = 0; i < SymbolRatesTable::kRetroReels; ++i) {
+            m_nRetroReelStopOnNoSymbol[i] =
+                m_eOddsType == ODDS_TYPE_RETRO ? SymbolRatesTable::retroStopOnNoSymbol()[i] : 2147483647;
+        }
+    }
+
+    // Each surprise object: its members by the smallest value taken, then its ranges checked as a whole.
+    struct Surprise {
+        const char* key;
+        std::vector<ParamMember> members;
+        std::vector<std::pair<FeatureParam, FeatureParam>> ranges;  // (min, max) the surprise draws between
+    };
+    const Surprise surprises[] = {
+        {"flyingsack",
+         {{"prob", FP_FLYING_SACK_PROBABILITY, 1},
+          {"minbetween", FP_SPINS_WITHOUT_FLYING_SACK, 1},
+          {"minwintotalbetdependant", FP_FLYING_SACK_MIN_WIN, 1},
+          {"maxwintotalbetdependant", FP_FLYING_SACK_MAX_WIN, 1},
+          {"gemprob", FP_FLYING_GEM_SACK_PROBABILITY, 0},
+          {"gemmultiplier", FP_FLYING_GEM_SACK_MULTIPLIER, 1}},
+         {{FP_FLYING_SACK_MIN_WIN, FP_FLYING_SACK_MAX_WIN}}},
+        {"flyingdiamond",
+         {{"prob", FP_FLYING_DIAMOND_PROBABILITY, 1},
+          {"minbetween", FP_SPINS_WITHOUT_FLYING_DIAMOND, 1},
+          {"minwin", FP_FLYING_DIAMOND_MIN_WIN, 1},
+          {"maxwin", FP_FLYING_DIAMOND_MAX_WIN, 1},
+          {"gemprob", FP_FLYING_GEM_PROBABILITY, 0},
+          {"gemmultiplier", FP_FLYING_GEM_MULTIPLIER, 1}},
+         {{FP_FLYING_DIAMOND_MIN_WIN, FP_FLYING_DIAMOND_MAX_WIN}}},
+        {"genie",
+         {{"prob", FP_GENIE_PROBABILITY, 1},
+          {"minbetween", FP_SPINS_WITHOUT_GENIE, 1},
+          {"minwilds", FP_GENIE_MIN_WILDS, 1},
+          {"maxwilds", FP_GENIE_MAX_WILDS, 1}},
+         {{FP_GENIE_MIN_WILDS, FP_GENIE_MAX_WILDS}}},
+        {"leprechaun",
+         {{"prob", FP_LEPRECHAUN_PROBABILITY, 1},
+          {"minbetween", FP_SPINS_WITHOUT_LEPRECHAUN, 1},
+          {"minwilds", FP_LEPRECHAUN_MIN_WILDS, 1},
+          {"maxwilds", FP_LEPRECHAUN_MAX_WILDS, 1}},
+         {{FP_LEPRECHAUN_MIN_WILDS, FP_LEPRECHAUN_MAX_WILDS}}},
+        {"hotmachine", {{"prob", FP_HOT_MACHINE_PROBABILITY, 1}}, {}},
+        {"rotatingsanta",
+         {{"prob", FP_ROTATING_SANTA_PROBABILITY, 1},
+          {"minbetween", FP_SPINS_WITHOUT_ROTATING_SANTA, 0},
+          {"minfreespins", FP_ROTATING_SANTA_MIN_FREE_SPINS, 0},
+          {"maxfreespins", FP_ROTATING_SANTA_MAX_FREE_SPINS, 0}},
+         {{FP_ROTATING_SANTA_MIN_FREE_SPINS, FP_ROTATING_SANTA_MAX_FREE_SPINS}}},
+    };
+    for (const Surprise& surprise : surprises) {
+        auto found = document.FindMember(surprise.key);
+        if (found == document.MemberEnd() || found->value.IsNull()) continue;
+        if (!found->value.IsObject()) {
+            SmartLogger::log("SymbolRatesService::responseTryLoadingOddsFromServer - %s is no object, kept",
+                             surprise.key);
+            continue;
+        }
+        int before[FEATURE_PARAM_COUNT];
+        for (int i = 0; i < FEATURE_PARAM_COUNT; ++i) before[i] = m_nFeatureParams[i];
+        for (const ParamMember& member : surprise.members) {
+            int value = 0;
+            if (memberInt(found->value, member.key, value) && value >= member.smallest)
+                m_nFeatureParams[member.param] = value;
+        }
+        // A range the surprise draws in (wins, wilds, free spins) must not be empty: a minimum above the
+        // maximum keeps the whole range in force.
+        for (const auto& range : surprise.ranges) {
+            if (m_nFeatureParams[range.first] > m_nFeatureParams[range.second]) {
+                SmartLogger::log("SymbolRatesService::responseTryLoadingOddsFromServer - %s range %d-%d refused, "
+                                 "kept %d-%d",
+                                 surprise.key, m_nFeatureParams[range.first], m_nFeatureParams[range.second],
+                                 before[range.first], before[range.second]);
+                m_nFeatureParams[range.first] = before[range.first];
+                m_nFeatureParams[range.second] = before[range.second];
+            }
+        }
+        const std::string key = surprise.key;
+        if (key == "flyingsack") {
+            SmartLogger::log("FS: %i, %i, %i, %i, %i, %i", returnFlyingSackProbability(),
+                             returnSpinsWithoutFlyingSack(), returnFlyingSackMinWin(), returnFlyingSackMaxWin(),
+                             returnFlyingGemSackProbability(), returnFlyingGemSackMultiplier());
+        } else if (key == "flyingdiamond") {
+            SmartLogger::log("FD: %i, %i, %i, %i, %i, %i", returnFlyingDiamondProbability(),
+                             returnSpinsWithoutFlyingDiamond(), returnFlyingDiamondMinWin(),
+                             returnFlyingDiamondMaxWin(), returnFlyingGemProbability(), returnFlyingGemMultiplier());
+        } else if (key == "genie") {
+            SmartLogger::log("GEN: %i, %i, %i, %i", returnGenieProbability(), returnSpinsWithoutGenie(),
+                             returnGenieMinWilds(), returnGenieMaxWilds());
+        } else if (key == "leprechaun") {
+            SmartLogger::log("LEP: %i, %i, %i, %i", returnLeprechaunProbability(), returnSpinsWithoutLeprechaun(),
+                             returnLeprechaunMinWilds(), returnLeprechaunMaxWilds());
+        } else if (key == "rotatingsanta") {
+            SmartLogger::log("RSP: %i, %i, %i, %i", returnRotatingSantaProbability(),
+                             returnSpinsWithoutRotatingSanta(), returnRotatingSantaMinFreeSpins(),
+                             returnRotatingSantaMaxFreeSpins());
+        }
+    }
+
+    if (AppSettings::getCurrencyBetForTheme(g_sCurrentTheme) == CURRENCY_BLACK_DIAMONDS)
+        overrideSpecificOddsWithOddsDictionary({{JACKPOT_SYMBOL, 0}, {MYSTERYBOX_SYMBOL, 0}});
+
+    const int* w = m_nSymbolRates;
+    SmartLogger::log("SC:%d %d %d %d %d %d %d %d    %d %d [buffer symbol count]  %d %d %d %d %d %d", w[0], w[1],
+                     w[2], w[3], w[4], w[5], w[6], w[7], w[8], w[9], w[10], w[11], w[12], w[13], w[14], w[15]);
+    NotificationCenter::getInstance()->postNotification(kLoadedFromServerSuccessEvent);
+}
+
+void SymbolRatesService::loadOddsAfterFailedRequest() {
+    setShouldOverrideServerOdds(true);
+    if (m_nOddsRequestLines > 9) {
+        loadDefaultOddsFromSymbolRatesArray(SymbolRatesTable::standardBaseTable());
+    } else {
+        m_sOddsID = "DEFAULT-E";
+        Dictionary* info = Dictionary::create();
+        info->setObject(String::create(m_sOddsID), "oddsID");
+        NotificationCenter::getInstance()->postNotification(kSetSymbolOddsEvent, info);
+        loadDefaultOddsFromSymbolRatesArray(SymbolRatesTable::lowLinesBaseTable());
+    }
+    resetFeatureParamsAfterFailedRequest();
+    if (m_eOddsType == ODDS_TYPE_RETRO) loadDefaultRatesForRetroStyleMachine();
+    NotificationCenter::getInstance()->postNotification(kLoadedFromServerFailureEvent);
+}
+
+// ---- feature parameter polls ----------------------------------------------------------------------------
+
+void SymbolRatesService::pollServerForBehindReelsParams() {
+    std::map<std::string, std::string> params = AppSettings::getDefaultServerParams();
+    params["version"] = Tools::getVersionApp();
+    params["coins"] = coinsWithSixDecimals();
+    params["theme"] = g_sCurrentTheme;
+    TaskManager::getTaskManager()->requestServerConstants(
+        g_baseApiUrl + "getbehindreelsparams.php", Tools::mapToPOST(params), g_sCurrentTheme, this,
+        callfuncO_selector(SymbolRatesService::responsePollServerForBehindReelsParams));
+}
+
+void SymbolRatesService::pollServerForCardDrawProbability() {
+    std::map<std::string, std::string> params = AppSettings::getDefaultServerParams();
+    params["version"] = Tools::getVersionApp();
+    params["coins"] = coinsWithSixDecimals();
+    TaskManager::getTaskManager()->requestServerConstants(
+        g_baseApiUrl + "getcarddrawodds.php", Tools::mapToPOST(params), g_sCurrentTheme, this,
+        callfuncO_selector(SymbolRatesService::responsePollServerForCardDrawProbability));
+}
+
+void SymbolRatesService::pollServerForMagicalChestParams() {
+    std::map<std::string, std::string> params = AppSettings::getDefaultServerParams();
+    params["version"] = Tools::getVersionApp();
+    params["coins"] = coinsWithSixDecimals();
+    params["theme"] = g_sCurrentTheme;
+    TaskManager::getTaskManager()->requestServerConstants(
+        g_baseApiUrl + "getmagicalchestparams.php", Tools::mapToPOST(params), g_sCurrentTheme, this,
+        callfuncO_selector(SymbolRatesService::responsePollServerForMagicalChestParams));
+}
+
+void SymbolRatesService::responsePollServerForBehindReelsParams(Ref* reply) {
+    rapidjson::Document document;
+    if (!replyObject(reply, document)) return;
+    SmartLogger::log("SymbolRatesService::reponsePollServerForBehindReelsParams - %s",
+                     static_cast<HttpResponse*>(reply)->getBody().c_str());
+    int value = 0;
+    if (const rapidjson::Value* appearance = memberObject(document, "behindreelsappereance")) {
+        if (memberInt(*appearance, "prob", value) && value >= 1) m_nFeatureParams[FP_BEHIND_REELS_PROBABILITY] = value;
+        if (memberInt(*appearance, "minbetween", value) && value >= 0)
+            m_nFeatureParams[FP_SPINS_WITHOUT_BEHIND_REELS] = value;
+    }
+    const rapidjson::Value* experiences = memberObject(document, "behindreelsexperiencearray");
+    const rapidjson::Value* train = experiences ? memberObject(*experiences, "moneytrain") : nullptr;
+    if (!train) return;
+    static const ParamMember kTrain[] = {
+        {"odds_for_appearance", FP_MONEY_TRAIN_APPEARANCE_ODDS, 0},
+        {"coin_factor", FP_MONEY_TRAIN_COIN_FACTOR, 0},
+        {"gem_factor", FP_MONEY_TRAIN_GEM_FACTOR, 0},
+        {"coin_both_factor", FP_MONEY_TRAIN_COIN_BOTH_FACTOR, 0},
+        {"gem_both_factor", FP_MONEY_TRAIN_GEM_BOTH_FACTOR, 0},
+        {"coins_chest_odds", FP_MONEY_TRAIN_COIN_CHEST_ODDS, 0},
+        {"gem_chest_odds", FP_MONEY_TRAIN_GEM_CHEST_ODDS, 0},
+        {"both_chest_odds", FP_MONEY_TRAIN_BOTH_CHEST_ODDS, 0},
+    };
+    for (const ParamMember& member : kTrain) {
+        if (memberInt(*train, member.key, value) && value >= member.smallest) m_nFeatureParams[member.param] = value;
+    }
+    if (memberInt(*train, "max_coins_reward", value) && value >= 0) m_lMoneyTrainMaxCoinsReward = value;
+}
+
+void SymbolRatesService::responsePollServerForCardDrawProbability(Ref* reply) {
+    rapidjson::Document document;
+    if (!replyObject(reply, document)) return;
+    auto cardDraw = document.FindMember("carddraw");
+    if (cardDraw == document.MemberEnd() || cardDraw->value.IsNull()) return;
+    const rapidjson::Value* behindReels = memberObject(document, "behindreels");
+    int value = 0;
+    if (behindReels && memberInt(*behindReels, "prob", value) && value >= 1)
+        m_nFeatureParams[FP_CARD_DRAW_PROBABILITY] = value;
+}
+
+void SymbolRatesService::responsePollServerForMagicalChestParams(Ref* reply) {
+    rapidjson::Document document;
+    if (!replyObject(reply, document)) return;
+    static const ParamMember kChest[] = {
+        {"odds_for_appearance", FP_MAGICAL_CHEST_APPEARANCE_ODDS, 1},
+        {"coin_factor", FP_MAGICAL_CHEST_COIN_FACTOR, 1},
+        {"gem_factor", FP_MAGICAL_CHEST_GEM_FACTOR, 1},
+        {"coin_both_factor", FP_MAGICAL_CHEST_COIN_BOTH_FACTOR, 1},
+        {"gem_both_factor", FP_MAGICAL_CHEST_GEM_BOTH_FACTOR, 1},
+        {"coins_chest_odds", FP_MAGICAL_CHEST_COIN_CHEST_ODDS, 1},
+        {"gem_chest_odds", FP_MAGICAL_CHEST_GEM_CHEST_ODDS, 1},
+        {"both_chest_odds", FP_MAGICAL_CHEST_BOTH_CHEST_ODDS, 1},
+    };
+    int value = 0;
+    for (const ParamMember& member : kChest) {
+        if (memberInt(document, member.key, value) && value >= member.smallest) m_nFeatureParams[member.param] = value;
+    }
+    bool enabled = false;
+    if (ReplyReader::readBool(document, "is_enabled", enabled)) m_bMagicalChestEnabled = enabled;
+}

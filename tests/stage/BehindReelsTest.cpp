@@ -1,0 +1,213 @@
+// The behind-reels experience: its trigger (one chance in P, more than M spins since the last, no draw on
+// a winning spin, machines that never show it), the reels sliding away over the money train and back, the
+// coin reward on the win meter, the two stop runs of which only the second ends the spin, and the reveal
+// abandoned without the money train's art.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "data/AppSettings.h"
+#include "data/Array.h"
+#include "data/Number.h"
+#include "features/MoneyTrain.h"
+#include "platform/FileUtils.h"
+#include "sprites/Sprite.h"
+#include "stage/BehindReels.h"
+#include "stage/RandomSource.h"
+#include "stage/SurpriseShowStage.h"
+#include "stage/SymbolSprite.h"
+#include "tools/Tools.h"
+
+namespace {
+
+constexpr float kBoardWidth = 600.f;
+
+class BehindReelsTest : public stagetest::SurpriseShowTest {
+protected:
+    void SetUp() override {
+        SurpriseShowTest::SetUp();
+        if (HasFatalFailure()) return;
+        stage->useTestTable();
+        stage->setNumberOfBetLines(1);
+        stage->setGrid("01234|56789|12340");
+        stage->m_bWinningSpin = false;
+        if (!stage->m_pBoardSprite) {
+            qx::Sprite* board = qx::Sprite::create();
+            stage->addChild(board, 1);
+            stage->m_pBoardSprite = board;
+        }
+        stage->m_pBoardSprite->setContentSize(qx::Size(kBoardWidth, 400.f));
+        stage->m_pBoardSprite->setPosition(qx::Vec2(500.f, 300.f));
+        stage->setParam(FP_BEHIND_REELS_PROBABILITY, 1);
+        stage->setParam(FP_SPINS_WITHOUT_BEHIND_REELS, 5);
+        stage->setParam(FP_MONEY_TRAIN_APPEARANCE_ODDS, 100);
+    }
+
+    // The money train's downloaded package, with or without its background art.
+    void installMoneyTrain(bool withArt) {
+        qx::FileUtils* files = qx::FileUtils::getInstance();
+        const std::string folder = files->getWritablePath() + "featureAssets" + Tools::getDeviceSuffix() +
+                                   "/money_train/" + AppSettings::getRequiredVersionOfFeatureAssets("money_train") +
+                                   "/";
+        ASSERT_TRUE(files->createDirectory(folder));
+        const std::string art = folder + Tools::imageNameForName("money-train_bg_2");
+        if (withArt) {
+            ASSERT_TRUE(files->writeStringToFile("png", art));
+        }
+    }
+
+    MoneyTrain* overlay() {
+        return dynamic_cast<MoneyTrain*>(stage->getChildByTag(BehindReels::kStageChildTag));
+    }
+
+    qx::Sprite* middlePicture() { return stage->getSymbolAtRow(1, 2)->getM_sprite(); }
+};
+
+TEST_F(BehindReelsTest, FiresOnlyAfterMoreThanMSpins) {
+    installMoneyTrain(true);
+    struct Case {
+        int spinsSinceLast;
+        bool fires;
+    };
+    for (const Case& c : {Case{5, false}, Case{6, true}}) {
+        SCOPED_TRACE(c.spinsSinceLast);
+        stage->m_bBehindReelsDisplayed = false;
+        g_nSpinsCountOnBehindReels = 100;
+        g_nSpinCount = 100 + c.spinsSinceLast;
+        stage->processBehindReels();
+        EXPECT_EQ(stage->m_bBehindReelsDue, c.fires);
+        EXPECT_EQ(stage->m_bBehindReelsDisplayed, c.fires);
+    }
+}
+
+TEST_F(BehindReelsTest, WinningSpinDrawsNothingAndKeepsADueExperience) {
+    g_nSpinCount = 50;
+    stage->m_bWinningSpin = true;
+    RandomSource::setScriptedSequence({1u});
+    stage->processBehindReels();
+    EXPECT_EQ(RandomSource::scriptedDrawCount(), 0u);
+    EXPECT_FALSE(stage->m_bBehindReelsDisplayed);
+
+    stage->m_bBehindReelsDue = true;
+    stage->processBehindReels();
+    EXPECT_TRUE(stage->m_bBehindReelsDisplayed) << "a due experience still comes";
+    EXPECT_EQ(RandomSource::scriptedDrawCount(), 0u);
+}
+
+TEST_F(BehindReelsTest, MachinesWithoutItNeverShowIt) {
+    for (const char* theme : {"goaltime", "valentine"}) {
+        stage->m_sThemeTag = theme;
+        EXPECT_FALSE(stage->doesSupportBehindReels()) << theme;
+        g_nSpinCount = 50;
+        stage->processBehindReels();
+        EXPECT_FALSE(stage->m_bBehindReelsDisplayed) << theme;
+    }
+    EXPECT_TRUE(logged("error - Money Train is not supported"));
+}
+
+TEST_F(BehindReelsTest, ReelsSlideAwayOverTheMoneyTrainAndBack) {
+    installMoneyTrain(true);
+    g_nSpinCount = 50;
+    const float boardX = stage->m_pBoardSprite->getPositionX();
+    // The symbol's own point: the reveal puts its picture there before it moves.
+    const float symbolX = stage->getSymbolAtRow(1, 2)->getM_pt().x;
+    const double balance = g_rMyBalance;
+    const int64_t gems = g_rMyGems;
+    stage->processBehindReels();
+    ASSERT_TRUE(stage->m_bBehindReelsDisplayed);
+    EXPECT_EQ(overlay(), nullptr);
+    advanceSeconds(1.05);
+    ASSERT_NE(overlay(), nullptr) << "the reveal starts 1.0 s after the trigger";
+    EXPECT_FALSE(stage->m_bBehindReelsDue);
+    EXPECT_EQ(g_nSpinsCountOnBehindReels, 50);
+    EXPECT_GE(stage->buttonsOff, 1);
+
+    advanceSeconds(4.5);
+    const float shift = 1.2f * kBoardWidth;
+    EXPECT_NEAR(stage->m_pBoardSprite->getPositionX(), boardX - shift, 0.5f);
+    EXPECT_NEAR(middlePicture()->getPositionX(), symbolX - shift, 0.5f);
+
+    // The player collects: the train credits at once, calls back 6 s later.
+    const int stopRuns = stage->stopSpinRuns;
+    const double win = stage->getLastWin();
+    overlay()->collectRewards(2500.0, 3);
+    EXPECT_DOUBLE_EQ(g_rMyBalance, balance + 2500.0);
+    EXPECT_EQ(g_rMyGems, gems + 3);
+    advanceSeconds(6.05);
+    EXPECT_DOUBLE_EQ(stage->getLastWin(), win + 2500.0) << "the coin reward joins the win meter";
+    EXPECT_DOUBLE_EQ(g_rMyBalance, balance + 2500.0) << "the stage credits nothing itself";
+    EXPECT_EQ(stage->stopSpinRuns, stopRuns + 1);
+    EXPECT_TRUE(stage->m_bBehindReelsDisplayed) << "the first stop run does not end the spin";
+
+    advanceSeconds(4.9);
+    EXPECT_TRUE(stage->m_bBehindReelsDisplayed);
+    advanceSeconds(0.2);
+    EXPECT_FALSE(stage->m_bBehindReelsDisplayed);
+    EXPECT_EQ(stage->stopSpinRuns, stopRuns + 2);
+    EXPECT_NEAR(stage->m_pBoardSprite->getPositionX(), boardX, 0.5f);
+    EXPECT_NEAR(middlePicture()->getPositionX(), symbolX, 0.5f);
+    EXPECT_FLOAT_EQ(stage->m_pBoardSprite->getScale(), 1.f);
+    EXPECT_FALSE(stage->getSymbolAtRow(1, 2)->isSymbolPositionFree());
+    EXPECT_NE(overlay(), nullptr);
+    advanceSeconds(0.5);
+    EXPECT_EQ(overlay(), nullptr) << "the overlay goes 5.5 s after it closed";
+}
+
+TEST_F(BehindReelsTest, WithoutThePackageNothingIsShown) {
+    stage->m_bBehindReelsDue = true;
+    g_nSpinCount = 50;
+    stage->processBehindReels();
+    EXPECT_TRUE(logged("error - the files of Money Train are missing"));
+    EXPECT_FALSE(stage->m_bBehindReelsDue);
+    EXPECT_FALSE(stage->m_bBehindReelsDisplayed);
+}
+
+TEST_F(BehindReelsTest, WithoutTheArtTheSpinEndsAsALosingSpin) {
+    installMoneyTrain(false);
+    g_nSpinCount = 50;
+    const float boardX = stage->m_pBoardSprite->getPositionX();
+    const int stopRuns = stage->stopSpinRuns;
+    stage->processBehindReels();
+    ASSERT_TRUE(stage->m_bBehindReelsDisplayed);
+    // The stop runs again on the abandoned reveal: no second roll there.
+    stage->setParam(FP_BEHIND_REELS_PROBABILITY, 0);
+    advanceSeconds(1.05);
+    EXPECT_TRUE(logged("Error parsing behind reels experience"));
+    EXPECT_FALSE(stage->m_bBehindReelsDisplayed);
+    EXPECT_FALSE(stage->m_bBehindReelsDue);
+    EXPECT_EQ(stage->stopSpinRuns, stopRuns + 1);
+    advanceSeconds(5.0);
+    EXPECT_FLOAT_EQ(stage->m_pBoardSprite->getPositionX(), boardX) << "the reels do not move";
+}
+
+TEST_F(BehindReelsTest, OverlayCallsBackClosedThenCollectedOnce) {
+    struct Target : qx::Ref {
+        std::string calls;
+        double coins = -1.0;
+        int64_t gems = -1;
+        void closed(qx::Ref* object) { calls += object ? "C!" : "C"; }
+        void collected(qx::Ref* object) {
+            calls += "R";
+            auto* rewards = static_cast<qx::Array*>(object);
+            coins = static_cast<qx::Number*>(rewards->objectAtIndex(0))->getDoubleValue();
+            gems = static_cast<qx::Number*>(rewards->objectAtIndex(1))->getLongValue();
+        }
+    } target;
+    MoneyTrain* train = MoneyTrain::createWithResponder(&target, callfuncO_selector(Target::closed),
+                                                        callfuncO_selector(Target::collected), 1000.0, 0, nullptr);
+    ASSERT_NE(train, nullptr);
+    scene->addChild(train);
+    train->collectRewards(750.0, 2);
+    train->collectRewards(9999.0, 9);
+    advanceSeconds(5.9);
+    EXPECT_EQ(target.calls, "");
+    advanceSeconds(0.2);
+    EXPECT_EQ(target.calls, "CR");
+    EXPECT_DOUBLE_EQ(target.coins, 750.0);
+    EXPECT_EQ(target.gems, 2);
+    EXPECT_EQ(train->getResponderTarget(), nullptr);
+    train->removeFromParent();
+}
+
+}  // namespace

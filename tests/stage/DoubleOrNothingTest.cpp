@@ -1,0 +1,224 @@
+// The gamble on the last win, the no-money popup and the mystery box: what each popup is given, how its
+// result is paid, and what the stage does when it closes.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "base/NotificationCenter.h"
+#include "bonus/DoubleOrNothing.h"
+#include "lobby/MysteryBoxWinLayer.h"
+#include "menus/MenuItem.h"
+#include "stage/MysteryBoxLayer.h"
+#include "stage/PopupStage.h"
+#include "store/NoMoneyLayer.h"
+
+namespace {
+
+using stagetest::PopupStageTest;
+
+class DoubleOrNothingTest : public PopupStageTest {
+protected:
+    // A winning spin's state: the stake already paid into the wallet and on the win meter.
+    void winSpin(double win) {
+        stage->m_dLastWin = win;
+        if (stage->m_eBetCurrencyType == 2) {
+            g_rMyBlackDiamonds += static_cast<int64_t>(win);
+        } else {
+            g_rMyBalance += win;
+        }
+    }
+
+    DoubleOrNothing* gamble() { return dynamic_cast<DoubleOrNothing*>(stage->getDoubleOrNothingLayer()); }
+
+    std::string text(double value) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%f", value);
+        return buffer;
+    }
+};
+
+TEST_F(DoubleOrNothingTest, BothOutcomesSettleTheStakeAndAreReported) {
+    struct Case {
+        const char* name;
+        int currency;
+        double stake;
+        uint32_t draw;  // the colour drawn: 0 red (the guess), 1 black
+        double expectedWin;
+        double walletChange;
+    };
+    const Case cases[] = {
+        {"coins, won once", 0, 1000.0, 0, 2000.0, 1000.0},
+        {"coins, lost", 0, 1000.0, 1, 0.0, -1000.0},
+        {"black diamonds, lost", 2, 7.0, 1, 0.0, -7.0},
+    };
+    size_t reports = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stage->m_eBetCurrencyType = c.currency;
+        winSpin(c.stake);
+        const double balance = g_rMyBalance;
+        const int64_t blackDiamonds = g_rMyBlackDiamonds;
+        const size_t starts = postCount("BASESTAGE_LEPRECHAUN_EVENT_START");
+        ASSERT_TRUE(stage->dispDoubleOrNothingLayer());
+        EXPECT_EQ(postCount("BASESTAGE_LEPRECHAUN_EVENT_START"), starts + 1);
+        EXPECT_TRUE(stage->isDoubleOrNothingDisplayed());
+        ASSERT_NE(gamble(), nullptr);
+        EXPECT_EQ(gamble()->getParent(), stage);
+        EXPECT_DOUBLE_EQ(gamble()->getInitialWin(), c.stake);
+
+        RandomSource::setScriptedSequence({c.draw});
+        const bool right = gamble()->onGuess(DoubleOrNothing::kRed);
+        EXPECT_EQ(right, c.draw == 0);
+        if (right) gamble()->onCollect();
+
+        EXPECT_FALSE(stage->isDoubleOrNothingDisplayed());
+        EXPECT_EQ(stage->getDoubleOrNothingLayer(), nullptr);
+        if (c.currency == 2) {
+            EXPECT_EQ(g_rMyBlackDiamonds, blackDiamonds + static_cast<int64_t>(c.walletChange));
+            EXPECT_DOUBLE_EQ(g_rMyBalance, balance);
+        } else {
+            EXPECT_DOUBLE_EQ(g_rMyBalance, balance + c.walletChange);
+            EXPECT_DOUBLE_EQ(AppSettings::getBalance(), g_rMyBalance) << "persisted at once";
+        }
+        EXPECT_DOUBLE_EQ(stage->getLastWin(), 0.0) << "the same win cannot be gambled twice";
+
+        // The gamble is reported as a spin of its own: the stake as the bet, the result as the win.
+        ++reports;
+        ASSERT_TRUE(advanceUntil([&] { return server.requestCount("reportlastspinresult.php") >= reports; }, 10.0));
+        const auto request = server.requestsTo("reportlastspinresult.php").at(reports - 1);
+        EXPECT_EQ(request.field("resultsymbols"), "DON");
+        EXPECT_EQ(request.field("bet"), text(c.stake));
+        EXPECT_EQ(request.field("winamount"), text(c.expectedWin));
+        EXPECT_EQ(request.field("lines"), std::to_string(stage->getNumberOfBetLines()));
+        EXPECT_EQ(request.field("bet_index"), std::to_string(stage->getBetIndex()));
+    }
+    EXPECT_EQ(postCount("BASESTAGE_DOUBLE_OR_NOTHING_EVENT_END"), 3u);
+}
+
+TEST_F(DoubleOrNothingTest, ClosedWithoutPlayingNothingMovesAndTheButtonComesBack) {
+    qx::MenuItem* button = qx::MenuItem::create();
+    stage->addChild(button);
+    qx::MenuItem* screenButton = stage->m_pGambleButton;
+    stage->m_pGambleButton = button;
+    winSpin(1000.0);
+    const double balance = g_rMyBalance;
+    ASSERT_TRUE(stage->dispDoubleOrNothingLayer());
+    advanceSeconds(0.2);
+    EXPECT_FALSE(button->isVisible()) << "hidden while the gamble is open";
+    gamble()->onCollect();
+    EXPECT_DOUBLE_EQ(g_rMyBalance, balance);
+    EXPECT_DOUBLE_EQ(stage->getLastWin(), 1000.0) << "still at stake for another try";
+    EXPECT_TRUE(button->isVisible());
+    advanceSeconds(0.2);
+    EXPECT_FALSE(button->isEnabled()) << "not before its 0.3 s wait";
+    advanceSeconds(0.4);
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_FLOAT_EQ(button->getScaleY(), 1.f);
+    runFrames(30);
+    EXPECT_EQ(server.requestCount("reportlastspinresult.php"), 0u) << "nothing is reported";
+    stage->m_pGambleButton = screenButton;
+}
+
+TEST_F(DoubleOrNothingTest, RefusedWhileBusyAndSettledOnce) {
+    winSpin(500.0);
+    stage->m_bSpinFlag = true;
+    EXPECT_FALSE(stage->dispDoubleOrNothingLayer());
+    EXPECT_FALSE(stage->isDoubleOrNothingDisplayed());
+    EXPECT_EQ(stage->getDoubleOrNothingLayer(), nullptr);
+    stage->m_bSpinFlag = false;
+
+    ASSERT_TRUE(stage->dispDoubleOrNothingLayer());
+    const double balance = g_rMyBalance;
+    EXPECT_TRUE(stage->removeDoubleOrNothingLayerWithWin(0.0, true));
+    EXPECT_DOUBLE_EQ(g_rMyBalance, balance - 500.0);
+    // A late second close of the same gamble takes nothing more.
+    EXPECT_TRUE(stage->removeDoubleOrNothingLayerWithWin(0.0, true));
+    EXPECT_DOUBLE_EQ(g_rMyBalance, balance - 500.0);
+}
+
+TEST_F(DoubleOrNothingTest, NoMoneyOfferWhenTheWalletCannotPayTheBet) {
+    g_rMyBalance = 0.0;
+    stage->onSpin();
+    ASSERT_NE(stage->returnNoMoneyLayer(), nullptr);
+    EXPECT_NE(dynamic_cast<NoMoneyLayer*>(stage->returnNoMoneyLayer()), nullptr)
+        << "the offer popup has no picture, so the plain one opens";
+    EXPECT_EQ(stage->returnNoMoneyLayer()->getParent(), stage);
+    EXPECT_TRUE(stage->m_bNoMoneyLayerShown);
+    EXPECT_TRUE(logged("getPromoByPlacement - not_enough_coins"));
+    EXPECT_FALSE(stage->getSpinFlag()) << "no spin without the money";
+
+    static_cast<NoMoneyLayer*>(stage->returnNoMoneyLayer())->onClose();
+    EXPECT_EQ(stage->returnNoMoneyLayer(), nullptr);
+    EXPECT_FALSE(stage->m_bNoMoneyLayerShown);
+    stage->removeNoMoneyLayer();  // nothing to close: nothing happens
+    EXPECT_EQ(stage->returnNoMoneyLayer(), nullptr);
+}
+
+TEST_F(DoubleOrNothingTest, MysteryBoxPaysItsPrizeOnce) {
+    struct Case {
+        const char* name;
+        int currency;
+        double prize;
+        double walletChange;
+    };
+    const Case cases[] = {
+        {"coins", 0, 1234.5, 1234.5},
+        {"black diamonds: whole units", 2, 7.9, 7.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stage->m_eBetCurrencyType = c.currency;
+        stage->m_fMysteryPrize = c.prize;
+        stage->m_bMysteryWinPending = true;
+        stage->m_dLastWin = 0.0;
+        const double balance = g_rMyBalance;
+        const int64_t blackDiamonds = g_rMyBlackDiamonds;
+
+        stage->dispMysteryLayer();
+        auto* box = dynamic_cast<MysteryBoxLayer*>(stage->getMysteryBoxLayer());
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(stage->m_bMysteryBoxIsDisplayed);
+        EXPECT_FALSE(stage->m_bMysteryWinPending);
+        stage->dispMysteryLayer();
+        EXPECT_EQ(stage->getMysteryBoxLayer(), box) << "a second box is refused";
+
+        box->onOpen();
+        EXPECT_EQ(stage->getMysteryBoxLayer(), nullptr);
+        auto* prize = dynamic_cast<MysteryBoxWinLayer*>(stage->getMysteryBoxWinLayer());
+        ASSERT_NE(prize, nullptr);
+        EXPECT_FLOAT_EQ(prize->getLabel(), static_cast<float>(c.prize));
+        EXPECT_DOUBLE_EQ(g_rMyBalance, balance) << "paid when the prize popup closes";
+
+        prize->onClose();
+        prize = nullptr;
+        stage->removeMysteryWinLayer();  // a second close pays nothing
+        EXPECT_EQ(stage->getMysteryBoxWinLayer(), nullptr);
+        if (c.currency == 2) {
+            EXPECT_EQ(g_rMyBlackDiamonds, blackDiamonds + static_cast<int64_t>(c.walletChange));
+        } else {
+            EXPECT_DOUBLE_EQ(g_rMyBalance, balance + c.walletChange);
+        }
+        EXPECT_DOUBLE_EQ(stage->getSpinWin(), c.prize);
+        EXPECT_DOUBLE_EQ(stage->getLastWin(), c.prize) << "the win meter shows the whole prize";
+        EXPECT_TRUE(stage->m_bMysteryBoxIsDisplayed) << "until the short delay";
+        runFrames(3);
+        EXPECT_FALSE(stage->m_bMysteryBoxIsDisplayed);
+    }
+    // The prize is reported with its source and the bets, in fixed notation.
+    ASSERT_TRUE(advanceUntil([&] { return server.requestCount("reportquorvexevent.php") >= 2; }, 10.0));
+    bool found = false;
+    for (const auto& request : server.requestsTo("reportquorvexevent.php")) {
+        if (request.field("eventTag") != "MYSTERY_BOX") continue;
+        found = true;
+        EXPECT_EQ(request.field("parameters")
+                      .rfind("{\"winAmount\":1234.5,\"winSource\":\"BASESTAGE_WIN_SOURCE\",\"bet\":", 0),
+                  0u)
+            << request.field("parameters");
+        break;
+    }
+    EXPECT_TRUE(found);
+}
+
+}  // namespace

@@ -1,0 +1,284 @@
+// The feature parameter polls of the odds service (behind reels with the money train, card draw, magical
+// chest) and the VIP collection and puzzle rates services: their requests and replies against the local
+// game server, and reply tables with missing members, wrong types, short arrays and values that would be
+// a zero or negative modulus.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "data/AppSettings.h"
+#include "net/HttpResponse.h"
+#include "net/TaskManager.h"
+#include "stage/PuzzleRatesService.h"
+#include "stage/SymbolRatesService.h"
+#include "stage/VipCollectionRatesService.h"
+#include "support/EngineTest.h"
+#include "support/LocalGameServer.h"
+#include "tools/Tools.h"
+
+namespace {
+
+using qxtest::LocalGameServer;
+
+class FeaturePollsTest : public qxtest::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        _savedBaseUrl = g_baseApiUrl;
+        _savedTheme = g_sCurrentTheme;
+        _savedBalance = g_rMyBalance;
+        g_sCurrentTheme = "casino";
+        ASSERT_TRUE(server.start());
+        g_baseApiUrl = server.baseUrl();
+        service = SymbolRatesService::createWithOddsType(ODDS_TYPE_DEFAULT);
+    }
+    void TearDown() override {
+        TaskManager::purgeTaskManager();
+        server.stop();
+        if (service) service->release();
+        g_baseApiUrl = _savedBaseUrl;
+        g_sCurrentTheme = _savedTheme;
+        g_rMyBalance = _savedBalance;
+        EngineTest::TearDown();
+    }
+    static HttpResponse* reply(const std::string& body, int64_t status = 200) {
+        return HttpResponse::create(status, body, "casino");
+    }
+    bool advanceUntil(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            advance();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
+    LocalGameServer server;
+    SymbolRatesService* service = nullptr;
+
+private:
+    std::string _savedBaseUrl;
+    std::string _savedTheme;
+    double _savedBalance = 0.0;
+};
+
+TEST_F(FeaturePollsTest, PollsSendTheirFieldsAndTheirRepliesComeBackToTheService) {
+    server.on("getbehindreelsparams.php",
+              LocalGameServer::Reply::json(R"({"behindreelsappereance":{"prob":77,"minbetween":5}})"));
+    server.on("getcarddrawodds.php", LocalGameServer::Reply::json(R"({"carddraw":true,"behindreels":{"prob":30}})"));
+    server.on("getmagicalchestparams.php", LocalGameServer::Reply::json(R"({"coin_factor":9,"is_enabled":false})"));
+    g_rMyBalance = 2500.5;
+    service->pollServerForBehindReelsParams();
+    service->pollServerForCardDrawProbability();
+    service->pollServerForMagicalChestParams();
+    ASSERT_TRUE(advanceUntil([this] {
+        return service->returnBehindReelsProbability() == 77 && service->returnCardDrawProbability() == 30 &&
+               !service->returnMagicalChestIsEnabled();
+    }));
+    EXPECT_EQ(service->returnSpinsWithoutBehindReels(), 5);
+    EXPECT_EQ(service->returnMagicalChestCoinFactor(), 9);
+    EXPECT_TRUE(logged(R"(SymbolRatesService::reponsePollServerForBehindReelsParams - {"behindreelsappereance")"));
+
+    const auto behind = server.requestsTo("getbehindreelsparams.php");
+    const auto card = server.requestsTo("getcarddrawodds.php");
+    const auto chest = server.requestsTo("getmagicalchestparams.php");
+    ASSERT_EQ(behind.size(), 1u);
+    ASSERT_EQ(card.size(), 1u);
+    ASSERT_EQ(chest.size(), 1u);
+    EXPECT_EQ(behind[0].field("coins"), "2500.500000");
+    EXPECT_EQ(behind[0].field("theme"), "casino");
+    EXPECT_EQ(behind[0].field("version"), Tools::getVersionApp());
+    EXPECT_EQ(card[0].field("coins"), "2500.500000");
+    EXPECT_EQ(card[0].fieldCount("theme"), 0u);
+    EXPECT_EQ(chest[0].field("theme"), "casino");
+    EXPECT_EQ(chest[0].fieldCount("coins"), 1u);
+}
+
+TEST_F(FeaturePollsTest, BehindReelsReplyTable) {
+    service->responsePollServerForBehindReelsParams(
+        reply(R"({"behindreelsappereance":{"prob":0,"minbetween":0},)"
+              R"("behindreelsexperiencearray":{"moneytrain":{"gem_chest_odds":0,"max_coins_reward":5000,)"
+              R"("coin_factor":"7","odds_for_appearance":-1,"both_chest_odds":12}}})"));
+    EXPECT_EQ(service->returnBehindReelsProbability(), 25000);
+    EXPECT_EQ(service->returnSpinsWithoutBehindReels(), 0);
+    EXPECT_EQ(service->returnMoneyTrainGemChestOdds(), 0);
+    EXPECT_EQ(service->returnMoneyTrainMaxCoinsReward(), 5000);
+    EXPECT_EQ(service->returnMoneyTrainBothChestOdds(), 12);
+    EXPECT_EQ(service->returnMoneyTrainAppearanceOdds(), 100);
+    EXPECT_NE(service->returnMoneyTrainCoinFactor(), 7);
+
+    // Nothing read from other statuses, bodies that are no object, or missing pieces.
+    for (const auto& bad : std::vector<std::pair<int, std::string>>{
+             {500, R"({"behindreelsappereance":{"prob":9}})"},
+             {200, R"([{"behindreelsappereance":{"prob":9}}])"},
+             {200, "nope"},
+             {200, R"({"behindreelsappereance":null,"behindreelsexperiencearray":{"moneytrain":null}})"},
+             {200, R"({"behindreelsappereance":[9],"behindreelsexperiencearray":{"train":{"gem_chest_odds":9}}})"}}) {
+        SCOPED_TRACE(bad.second);
+        service->responsePollServerForBehindReelsParams(reply(bad.second, bad.first));
+        EXPECT_EQ(service->returnBehindReelsProbability(), 25000);
+        EXPECT_EQ(service->returnMoneyTrainGemChestOdds(), 0);
+    }
+}
+
+TEST_F(FeaturePollsTest, CardDrawNeedsEveryPiece) {
+    const int before = service->returnCardDrawProbability();
+    for (const char* body : {R"({"behindreels":{"prob":30}})", R"({"carddraw":null,"behindreels":{"prob":30}})",
+                             R"({"carddraw":true})", R"({"carddraw":true,"behindreels":{"prob":0}})",
+                             R"({"carddraw":true,"behindreels":{"prob":"30"}})", R"({"carddraw":true,"behindreels":30})"}) {
+        SCOPED_TRACE(body);
+        service->responsePollServerForCardDrawProbability(reply(body));
+        EXPECT_EQ(service->returnCardDrawProbability(), before);
+    }
+    service->responsePollServerForCardDrawProbability(reply(R"({"carddraw":false,"behindreels":{"prob":30}})"));
+    EXPECT_EQ(service->returnCardDrawProbability(), 30);
+}
+
+TEST_F(FeaturePollsTest, MagicalChestTakesOnlyValuesOfOneOrMore) {
+    const int gemOdds = service->returnMagicalChestGemChestOdds();
+    service->responsePollServerForMagicalChestParams(reply(R"({"gem_chest_odds":0,"coins_chest_odds":4})"));
+    EXPECT_EQ(service->returnMagicalChestGemChestOdds(), gemOdds);
+    EXPECT_EQ(service->returnMagicalChestCoinChestOdds(), 4);
+    service->responsePollServerForMagicalChestParams(reply(R"({"is_enabled":false})"));
+    EXPECT_FALSE(service->returnMagicalChestIsEnabled());
+    service->responsePollServerForMagicalChestParams(reply(R"({"is_enabled":"yes","gem_factor":"3"})"));
+    EXPECT_FALSE(service->returnMagicalChestIsEnabled());
+    EXPECT_NE(service->returnMagicalChestGemFactor(), 3);
+    service->responsePollServerForMagicalChestParams(reply(R"({"is_enabled":true})", 503));
+    EXPECT_FALSE(service->returnMagicalChestIsEnabled());
+}
+
+// ---- VIP collection rates --------------------------------------------------------------------------------
+
+TEST_F(FeaturePollsTest, VipServiceStartsFromTheSavedPrize) {
+    VipCollectionRatesService* fresh = VipCollectionRatesService::create();
+    fresh->init();
+    EXPECT_EQ(VipCollectionRatesService::instance(), fresh);
+    EXPECT_DOUBLE_EQ(fresh->getVipCollectionCompletedWinningCoins(), 100000000.0);
+    EXPECT_DOUBLE_EQ(AppSettings::getVipCollectionCompletedWinningCoinsAmount(), 100000000.0);
+    EXPECT_EQ(fresh->getRequiredSpinsForItem("VipItem01"), 100);
+    EXPECT_EQ(fresh->getRequiredSpinsForItem("VipItem22"), 500);
+    EXPECT_EQ(fresh->getRequiredSpinsForItem("VipItem30"), 2000);
+    EXPECT_EQ(fresh->getRequiredSpinsForItem("VipItem31"), 2147483647);
+
+    AppSettings::setVipCollectionCompletedWinningCoinsAmount(250000.0);
+    fresh->retain();
+    VipCollectionRatesService* saved = VipCollectionRatesService::create();
+    saved->init();
+    EXPECT_EQ(VipCollectionRatesService::instance(), saved);
+    EXPECT_DOUBLE_EQ(saved->getVipCollectionCompletedWinningCoins(), 250000.0);
+    fresh->release();
+}
+
+TEST_F(FeaturePollsTest, VipReplyAgainstTheServer) {
+    std::string thirty = "[";
+    for (int i = 1; i <= 30; ++i) thirty += std::to_string(i * 10) + (i < 30 ? "," : "]");
+    server.on("getvipcollectionrates.php",
+              LocalGameServer::Reply::json(R"({"prize_for_completing_vip_collection":5000000,)"
+                                           R"("vip_collection_required_spins_per_item_array":)" +
+                                           thirty + "}"));
+    VipCollectionRatesService* vip = VipCollectionRatesService::create();
+    vip->retain();
+    vip->init();
+    vip->pollServer();
+    ASSERT_TRUE(advanceUntil([vip] { return vip->getRequiredSpinsForItem("VipItem22") == 220; }));
+    EXPECT_DOUBLE_EQ(vip->getVipCollectionCompletedWinningCoins(), 5000000.0);
+    EXPECT_DOUBLE_EQ(AppSettings::getVipCollectionCompletedWinningCoinsAmount(), 5000000.0);
+    const auto requests = server.requestsTo("getvipcollectionrates.php");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].field("deviceid"), Tools::getIMEI());
+
+    // A prize of 0 or less is the default prize, saved; rates only as a whole list of thirty rates of 1 or more.
+    vip->pollServerResponse(HttpResponse::create(200, R"({"prize_for_completing_vip_collection":0})", "x"));
+    EXPECT_DOUBLE_EQ(vip->getVipCollectionCompletedWinningCoins(), 100000000.0);
+    EXPECT_DOUBLE_EQ(AppSettings::getVipCollectionCompletedWinningCoinsAmount(), 100000000.0);
+    std::string twentyNine = "[";
+    for (int i = 1; i <= 29; ++i) twentyNine += "7" + std::string(i < 29 ? "," : "]");
+    std::string withZero = thirty;
+    withZero.replace(1, 2, "0");
+    for (const std::string& list : {twentyNine, withZero, std::string("[1,2,\"3\"]"), std::string("\"all\"")}) {
+        SCOPED_TRACE(list);
+        vip->pollServerResponse(HttpResponse::create(
+            200, R"({"vip_collection_required_spins_per_item_array":)" + list + "}", "x"));
+        EXPECT_EQ(vip->getRequiredSpinsForItem("VipItem22"), 220);
+        EXPECT_EQ(vip->getRequiredSpinsForItem("VipItem01"), 10);
+    }
+    vip->pollServerResponse(HttpResponse::create(200, R"({"prize_for_completing_vip_collection":"lots"})", "x"));
+    EXPECT_DOUBLE_EQ(vip->getVipCollectionCompletedWinningCoins(), 100000000.0);
+    vip->pollServerResponse(HttpResponse::create(500, R"({"prize_for_completing_vip_collection":7})", "x"));
+    EXPECT_DOUBLE_EQ(vip->getVipCollectionCompletedWinningCoins(), 100000000.0);
+    vip->release();
+    TaskManager::purgeTaskManager();  // finished requests let go of their target
+    advance();
+    EXPECT_EQ(VipCollectionRatesService::instance(), nullptr);
+}
+
+// ---- puzzle rates ----------------------------------------------------------------------------------------
+
+TEST_F(FeaturePollsTest, PuzzleDefaultsAndBounds) {
+    PuzzleRatesService* rates = PuzzleRatesService::create();
+    EXPECT_FLOAT_EQ(rates->getPuzzleItemRateForAppearanceForPuzzle(PUZZLE_LADYBUG, 9), 50.f);
+    EXPECT_FLOAT_EQ(rates->getPuzzleItemRateForAppearanceForPuzzle(PUZZLE_LADYBUG, 10), 2147483647.f);
+    EXPECT_FLOAT_EQ(rates->getPuzzleItemRateForAppearanceForPuzzle(static_cast<PUZZLE>(3), 0), 2147483647.f);
+    EXPECT_FLOAT_EQ(rates->getPuzzleItemRateForAppearanceForPuzzle(PUZZLE_VELLORA, -1), 2147483647.f);
+    EXPECT_EQ(PuzzleRatesService::getPuzzleItemsCount(PUZZLE_TEXASDRILL), 10);
+    EXPECT_EQ(PuzzleRatesService::getPuzzleItemsCount(static_cast<PUZZLE>(3)), 0);
+    EXPECT_EQ(PuzzleRatesService::getDefaultRateForItem(0, static_cast<PUZZLE>(-1)), 2147483647);
+    EXPECT_FLOAT_EQ(rates->getPuzzleTotalBetFactorForCompletionReward(), 0.1f);
+}
+
+TEST_F(FeaturePollsTest, PuzzleReplyAgainstTheServerAndItsTable) {
+    server.on("getpuzzlerates.php",
+              LocalGameServer::Reply::json(R"({"puzzle_vellora_rate_array":[5,6],"puzzle_lady_bug_rate_array":[7],)"
+                                           R"("puzzle_texas_drill_rate_array":[],)"
+                                           R"("total_bet_factor_for_completion_prize":0.25})"));
+    PuzzleRatesService* rates = PuzzleRatesService::create();
+    rates->retain();
+    rates->pollServer();
+    ASSERT_TRUE(advanceUntil([rates] { return rates->getPuzzleItemRateForAppearanceForPuzzle(PUZZLE_VELLORA, 0) == 5.f; }));
+    EXPECT_FLOAT_EQ(rates->getPuzzleItemRateForAppearanceForPuzzle(PUZZLE_VELLORA, 1), 6.f);
+    EXPECT_FLOAT_EQ(rates->getPuzzleItemRateForAppearanceForPuzzle(PUZZLE_VELLORA, 2), 2147483647.f);
+    EXPECT_FLOAT_EQ(rates->getPuzzleItemRateForAppearanceForPuzzle(PUZZLE_TEXASDRILL, 0), 2147483647.f);
+    EXPECT_FLOAT_EQ(rates->getStoredTotalBetFactor(), 0.25f);
+    EXPECT_FLOAT_EQ(rates->getPuzzleTotalBetFactorForCompletionReward(), 0.1f);
+    EXPECT_EQ(server.requestsTo("getpuzzlerates.php").at(0).field("deviceid"), Tools::getIMEI());
+
+    const std::string lists = R"("puzzle_vellora_rate_array":[9],"puzzle_lady_bug_rate_array":[9],)";
+    struct Case {
+        std::string body;
+        float rate;    // of vellora piece 0 afterwards
+        float factor;  // stored afterwards
+    };
+    const std::vector<Case> cases = {
+        // Without the third list nothing changes, the factor included.
+        {R"({"puzzle_vellora_rate_array":[9],"puzzle_lady_bug_rate_array":[9],"total_bet_factor_for_completion_prize":0.05})",
+         5.f, 0.25f},
+        {"{" + lists + R"("puzzle_texas_drill_rate_array":null,"total_bet_factor_for_completion_prize":0.05})", 5.f, 0.25f},
+        {"{" + lists + R"("puzzle_texas_drill_rate_array":[0]})", 5.f, 0.25f},
+        {"{" + lists + R"("puzzle_texas_drill_rate_array":["9"]})", 5.f, 0.25f},
+        {"{" + lists + R"("puzzle_texas_drill_rate_array":9})", 5.f, 0.25f},
+        {"{" + lists + R"("puzzle_texas_drill_rate_array":[9],"total_bet_factor_for_completion_prize":"0.05"})", 9.f,
+         0.05f},
+        {"{" + lists + R"("puzzle_texas_drill_rate_array":[9],"total_bet_factor_for_completion_prize":-2})", 9.f, 0.25f},
+        {"{" + lists + R"("puzzle_texas_drill_rate_array":[9],"total_bet_factor_for_completion_prize":[1]})", 9.f, 0.25f},
+        {"{" + lists + R"("puzzle_texas_drill_rate_array":[9],"total_bet_factor_for_completion_prize":"x"})", 9.f, 0.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        rates->init();
+        rates->responseServer(HttpResponse::create(200, R"({"puzzle_vellora_rate_array":[5],"puzzle_lady_bug_rate_array":[5],"puzzle_texas_drill_rate_array":[5],"total_bet_factor_for_completion_prize":0.25})", "x"));
+        rates->responseServer(HttpResponse::create(200, c.body, "x"));
+        EXPECT_FLOAT_EQ(rates->getPuzzleItemRateForAppearanceForPuzzle(PUZZLE_VELLORA, 0), c.rate);
+        EXPECT_FLOAT_EQ(rates->getStoredTotalBetFactor(), c.factor);
+    }
+    EXPECT_FLOAT_EQ(rates->getPuzzleTotalBetFactorForCompletionReward(), 0.f);
+    rates->release();
+}
+
+}  // namespace

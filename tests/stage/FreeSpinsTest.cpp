@@ -1,0 +1,181 @@
+// Free spins won by scatters: the count a scatter win gives by machine, the popup's count, the counter and the
+// spins actually played, re-triggers during a run, unexpected scatter counts, and the popup's single close.
+
+#include <string>
+
+#include "base/NotificationCenter.h"
+#include "data/AppSettings.h"
+#include "stage/FreeSpinWonLayer.h"
+#include "stage/HandOffStage.h"
+#include "stage/RemaininFreeSpinLayer.h"
+
+namespace {
+
+using stagetest::HandOffTest;
+
+int counterShows(stagetest::HandOffStage* stage) {
+    auto* counter = dynamic_cast<RemaininFreeSpinLayer*>(stage->returnRemainFreeSpinLayer());
+    return counter ? counter->getRemainSpinNum() : -1;
+}
+
+class FreeSpinsTest : public HandOffTest {};
+
+struct AwardCase {
+    const char* theme;
+    int scatters;
+    int externalAddition;
+    int popupShows;
+};
+
+TEST_F(FreeSpinsTest, PopupCountByScattersMachineAndAddition) {
+    const AwardCase cases[] = {
+        {"casino", 3, 0, 5},           {"casino", 4, 0, 10},          {"casino", 5, 0, 15},
+        {"leopards_secret", 3, 0, 20}, {"leopards_secret", 4, 0, 40}, {"frozen_christmas", 5, 0, 60},
+        {"casino", 3, 2, 7},
+        // An unexpected count shows itself plus the addition.
+        {"casino", 6, 0, 6},           {"casino", 6, 2, 8},
+    };
+    for (const AwardCase& c : cases) {
+        SCOPED_TRACE(std::string(c.theme) + " " + std::to_string(c.scatters));
+        stage->m_sThemeTag = c.theme;
+        stage->m_nExternalFreeSpinsAddition = c.externalAddition;
+        stage->dispFreeSpinWonLayer(c.scatters);
+        auto* popup = dynamic_cast<FreeSpinWonLayer*>(stage->returnFreeSpinWonLayer());
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->getFreeSpins(), c.popupShows);
+        EXPECT_TRUE(stage->isFreeSpinWonDisplayed());
+        // Dropped while one is shown.
+        stage->dispFreeSpinWonLayer(3);
+        EXPECT_EQ(stage->returnFreeSpinWonLayer(), popup);
+        popup->removeFromParentAndCleanup(true);
+        stage->m_bFreeSpinWonDisplayed = false;
+    }
+}
+
+TEST_F(FreeSpinsTest, ThreeScattersPlayExactlyFiveFreeSpins) {
+    evaluate("S0123|45S67|8901S");
+    stage->m_bWillDispFreeSpinsWon = true;
+    stage->dispFreeSpinWonLayer(3);
+    auto* popup = dynamic_cast<FreeSpinWonLayer*>(stage->returnFreeSpinWonLayer());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->getFreeSpins(), 5);
+    const size_t removed = postCount("BASESTAGE_FREE_SPINS_WON_LAYER_REMOVED");
+
+    stage->forceGrid("01234|56789|01234");
+    // A touch and the start button: the popup closes once.
+    popup->close();
+    popup->close();
+    EXPECT_EQ(postCount("BASESTAGE_FREE_SPINS_WON_LAYER_REMOVED"), removed + 1);
+    EXPECT_EQ(stage->freeWonSpinsStarted, 1);
+    EXPECT_TRUE(stage->isFreeSpinMode());
+    EXPECT_EQ(counterShows(stage), 5) << "the counter during the first free spin";
+    EXPECT_EQ(stage->getFreeSpinsStarted(), 1);
+
+    ASSERT_TRUE(advanceUntil([&] { return !stage->isFreeSpinMode() && stage->isContinueProcess(); }, 120.0));
+    EXPECT_EQ(stage->getFreeSpinsStarted(), 5);
+    EXPECT_EQ(stage->getFreeSpinNum(), 0);
+    EXPECT_FALSE(stage->isRemainFreeSpinLayerShown());
+}
+
+TEST_F(FreeSpinsTest, ASpinWithThreeScattersOpensThePopupAndItsRunFollows) {
+    stage->forceGrid("S0123|45S67|8901S");
+    stage->onSpin();
+    ASSERT_TRUE(advanceUntil([&] { return stage->returnFreeSpinWonLayer() != nullptr; }, 60.0));
+    auto* popup = dynamic_cast<FreeSpinWonLayer*>(stage->returnFreeSpinWonLayer());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->getFreeSpins(), 5);
+    EXPECT_EQ(postCount("BASESTAGE_FREE_SPINS_WON_LAYER_ADDED"), 1u);
+    stage->forceGrid("01234|56789|01234");
+    advanceSeconds(1.0);
+    EXPECT_FALSE(stage->isFreeSpinMode()) << "the run waits for the popup";
+    popup->close();
+    ASSERT_TRUE(advanceUntil([&] { return !stage->isFreeSpinMode() && stage->isContinueProcess(); }, 120.0));
+    EXPECT_EQ(stage->getFreeSpinsStarted(), 5);
+    EXPECT_EQ(postCount("BASESTAGE_FREE_SPINS_START_END_EVENT"), 1u);
+}
+
+struct RetriggerCase {
+    const char* theme;
+    int counterAfter;
+};
+
+TEST_F(FreeSpinsTest, RetriggerDuringARunAddsTheWonSpins) {
+    // Four scatters (10 free spins) while 3 remain, the spin in progress included.
+    const RetriggerCase cases[] = {{"casino", 13}, {"spin_of_fortune", 12}, {"luxurious_ladies", 12}};
+    for (const RetriggerCase& c : cases) {
+        SCOPED_TRACE(c.theme);
+        stage->m_sThemeTag = c.theme;
+        evaluate("S0S23|45S67|8901S");
+        stage->m_bFreeSpinMode = true;
+        stage->m_bFreeSpinReelsStarted = true;
+        stage->m_nFreeSpinsLeft = 3;
+        stage->dispRemainFreeSpinLayer();
+        ASSERT_EQ(counterShows(stage), 3);
+        stage->processRemainFreeSpin();
+        EXPECT_EQ(stage->getFreeSpinNum(), c.counterAfter);
+        EXPECT_EQ(counterShows(stage), c.counterAfter);
+        stage->removeRemainFreeSpinLayer();
+        stage->m_bRemainFreeSpinLayerShown = false;
+    }
+}
+
+TEST_F(FreeSpinsTest, FirstAwardOfARunCountsTheWonSpinsOnly) {
+    for (const char* theme : {"casino", "spin_of_fortune"}) {
+        SCOPED_TRACE(theme);
+        stage->m_sThemeTag = theme;
+        evaluate("S0S23|45S67|89S1S");
+        stage->m_bFreeSpinMode = true;
+        stage->m_bFreeSpinReelsStarted = false;
+        stage->m_nFreeSpinsLeft = 0;
+        stage->processRemainFreeSpin();
+        EXPECT_EQ(stage->getFreeSpinNum(), 15);
+        EXPECT_EQ(counterShows(stage), 15);
+        stage->removeRemainFreeSpinLayer();
+        stage->m_bRemainFreeSpinLayerShown = false;
+    }
+}
+
+TEST_F(FreeSpinsTest, ScatterReportsAndUnexpectedCounts) {
+    evaluate("S0123|45S67|8901S");
+    stage->m_bFreeSpinMode = true;
+    stage->processRemainFreeSpin();
+    EXPECT_TRUE(logged("\"freeSpins\":5"));
+    EXPECT_FALSE(logged("Error in scatter event"));
+    stage->removeRemainFreeSpinLayer();
+    stage->m_bRemainFreeSpinLayerShown = false;
+
+    // Six scatters: the base count for an unexpected count, reported as an error first.
+    evaluate("SS0S1|S2S34|S5678");
+    ASSERT_EQ(stage->wins().substr(0, 5), "11x6@");
+    stage->m_bFreeSpinMode = true;
+    stage->m_bFreeSpinReelsStarted = false;
+    stage->m_nFreeSpinsLeft = 0;
+    stage->processRemainFreeSpin();
+    EXPECT_EQ(stage->getFreeSpinNum(), 5);
+    EXPECT_TRUE(logged("Error in scatter event - the number of matching symbols is 6"));
+    stage->removeRemainFreeSpinLayer();
+}
+
+TEST_F(FreeSpinsTest, FreeSpinSourcesOfTheSpinAreTakenOff) {
+    evaluate("S0123|45S67|8901S");
+    stage->m_vFreeSpinSources.resize(2);
+    stage->m_bFreeSpinMode = true;
+    stage->processRemainFreeSpin();
+    EXPECT_EQ(stage->getFreeSpinNum(), 3);
+    stage->removeRemainFreeSpinLayer();
+}
+
+TEST_F(FreeSpinsTest, PopupClosedWhileABonusWaitsHoldsTheRun) {
+    evaluate("S0123|45S67|8901S");
+    stage->m_bWillDispFreeSpinsWon = true;
+    stage->m_bBonusPending = true;
+    stage->dispFreeSpinWonLayer(3);
+    auto* popup = dynamic_cast<FreeSpinWonLayer*>(stage->returnFreeSpinWonLayer());
+    ASSERT_NE(popup, nullptr);
+    popup->close();
+    EXPECT_FALSE(stage->isContinueFreeSpin());
+    EXPECT_EQ(stage->freeWonSpinsStarted, 0);
+    EXPECT_FALSE(stage->isFreeSpinWonDisplayed());
+}
+
+}  // namespace

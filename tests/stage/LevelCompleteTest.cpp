@@ -1,0 +1,221 @@
+// Level-ups: popup or tooltip by currency, level and the always-minimised setting; the level-up bonus and when
+// it is paid (once per level-up, whoever closes the popup); the bet a level opens; the popup's label scales.
+
+#include <string>
+
+#include "data/AppSettings.h"
+#include "labels/LabelBMFont.h"
+#include "stage/HandOffStage.h"
+#include "stage/LevelComplete.h"
+#include "tools/Tools.h"
+#include "vip/VIPLevelUp.h"
+
+namespace {
+
+using stagetest::HandOffTest;
+
+class LevelCompleteTest : public HandOffTest {};
+
+struct FormCase {
+    const char* name;
+    int currency;
+    int level;
+    bool minimizedSetting;
+    bool popup;
+    bool settingAfter;
+};
+
+TEST_F(LevelCompleteTest, PopupOrTooltip) {
+    const FormCase cases[] = {
+        {"coins, setting off", 0, 10, false, true, false},
+        {"coins, setting on", 0, 10, true, false, true},
+        {"level 50 turns the setting on for that very level-up", 0, 50, false, false, true},
+        {"level 250 on coins, setting on", 0, 250, true, true, true},
+        {"level 250 on black diamonds", 2, 250, false, true, false},
+        {"gems", 1, 10, false, false, false},
+        {"black diamonds", 2, 12, false, false, false},
+    };
+    for (const FormCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_nLevel = c.level;
+        AppSettings::setIsLevelupPopupAlwaysShownMinimized(c.minimizedSetting);
+        stage->m_eBetCurrencyType = c.currency;
+        const double coins = g_rMyBalance;
+        const double bonus = Tools::getLevelUpBonusAmount();
+        ASSERT_GT(bonus, 0.0);
+        const int tooltips = stage->tooltips;
+        stage->dispLevelComplete();
+        EXPECT_EQ(AppSettings::getIsLevelupPopupAlwaysShownMinimized(), c.settingAfter);
+        if (c.popup) {
+            EXPECT_TRUE(stage->isLevelCompletePopupDisplayed());
+            ASSERT_NE(stage->getLevelComplete(), nullptr);
+            EXPECT_EQ(stage->tooltips, tooltips);
+            EXPECT_DOUBLE_EQ(g_rMyBalance, coins) << "paid when the popup closes";
+            const double win = stage->m_dLastWin;
+            stage->removeLevelComplete();
+            EXPECT_DOUBLE_EQ(g_rMyBalance, coins + bonus) << "coins whatever the machine's currency";
+            EXPECT_DOUBLE_EQ(stage->m_dLastWin, win + (c.currency == 2 ? 0.0 : bonus));
+            EXPECT_FALSE(stage->isLevelCompletePopupDisplayed());
+        } else {
+            EXPECT_FALSE(stage->isLevelCompletePopupDisplayed());
+            EXPECT_EQ(stage->getLevelComplete(), nullptr);
+            EXPECT_EQ(stage->tooltips, tooltips + 1);
+            EXPECT_DOUBLE_EQ(stage->lastTooltip.bonus, bonus);
+            EXPECT_DOUBLE_EQ(g_rMyBalance, coins + bonus) << "paid at once";
+            EXPECT_TRUE(stage->isLevelUpShownMinimized());
+            stage->m_bLevelUpShownMinimized = false;
+            // A late close without a responder pays nothing more.
+            stage->removeLevelComplete();
+            EXPECT_DOUBLE_EQ(g_rMyBalance, coins + bonus);
+        }
+    }
+}
+
+TEST_F(LevelCompleteTest, BonusIsPaidOncePerLevelUp) {
+    g_nLevel = 11;
+    stage->m_eBetCurrencyType = 0;
+    stage->dispLevelComplete();
+    LevelComplete* popup = stage->getLevelComplete();
+    ASSERT_NE(popup, nullptr);
+    popup->retain();
+    const double coins = g_rMyBalance;
+    const double bonus = Tools::getLevelUpBonusAmount();
+    // Close and collect touched together, then a layer inside the popup closing without a responder.
+    popup->onClose();
+    popup->onClose();
+    stage->removeLevelComplete();
+    stage->removeLevelComplete();
+    EXPECT_DOUBLE_EQ(g_rMyBalance, coins + bonus);
+    EXPECT_EQ(postCount("BASESTAGE_LEVEL_COMPLETE_LAYER_REMOVED"), 1u);
+    EXPECT_EQ(popup->getParent(), nullptr);
+    popup->release();
+}
+
+TEST_F(LevelCompleteTest, VipCelebrationClosingWithoutResponderPaysOnce) {
+    g_nLevel = 250;
+    stage->dispLevelComplete();
+    ASSERT_TRUE(stage->isLevelCompletePopupDisplayed());
+    const double coins = g_rMyBalance;
+    const double bonus = Tools::getLevelUpBonusAmount();
+    VIPLevelUp* celebration = VIPLevelUp::create();
+    ASSERT_NE(celebration, nullptr);
+    celebration->retain();
+    stage->getLevelComplete()->addChild(celebration);
+    celebration->onClose();
+    celebration->onClose();
+    stage->removeLevelComplete();
+    EXPECT_DOUBLE_EQ(g_rMyBalance, coins + bonus);
+    celebration->release();
+}
+
+struct NewBetCase {
+    int level;
+    bool isNewBet;
+    double newBet;
+};
+
+TEST_F(LevelCompleteTest, TooltipAnnouncesTheBetTheLevelOpens) {
+    stage->m_eBetCurrencyType = 1;
+    stage->m_nNumberOfBetLines = 20;
+    for (int i = 0; i < kCoinBetCount; ++i) {
+        // Level 2: the last entry of the run of equal raise levels.
+        if (nLevelRaiseBetArray[i] == 2 && (i + 1 == kCoinBetCount || nLevelRaiseBetArray[i + 1] != 2)) {
+            g_nLevel = 2;
+            stage->m_nMaxBetIndex = 7;
+            stage->dispLevelComplete();
+            EXPECT_TRUE(stage->lastTooltip.isNewBet);
+            EXPECT_DOUBLE_EQ(stage->lastTooltip.newBet, static_cast<double>(nBetArray[i]) * 20);
+            EXPECT_EQ(stage->m_nPrevMaxBetIndex, 7);
+        }
+    }
+    // A level that opens no bet.
+    int level = 1;
+    for (bool taken = true; taken; ++level) {
+        taken = false;
+        for (int i = 0; i < kCoinBetCount; ++i) taken = taken || nLevelRaiseBetArray[i] == level;
+        if (!taken) break;
+    }
+    g_nLevel = level;
+    stage->m_nPrevMaxBetIndex = 3;
+    stage->m_nMaxBetIndex = 9;
+    stage->dispLevelComplete();
+    EXPECT_FALSE(stage->lastTooltip.isNewBet);
+    EXPECT_EQ(stage->m_nPrevMaxBetIndex, 3);
+}
+
+TEST_F(LevelCompleteTest, PopupRaisesTheBetOutsideFreeSpins) {
+    stage->m_eBetCurrencyType = 0;
+    for (bool freeSpins : {false, true}) {
+        SCOPED_TRACE(freeSpins ? "in free spins" : "paid spins");
+        g_nLevel = 200;
+        stage->m_nPrevMaxBetIndex = 0;
+        stage->m_nBetIndex = 0;
+        stage->m_bFreeSpinMode = freeSpins;
+        stage->dispLevelComplete();
+        LevelComplete* popup = stage->getLevelComplete();
+        ASSERT_NE(popup, nullptr);
+        const int maxIndex = stage->m_nMaxBetIndex;
+        ASSERT_GT(maxIndex, 0) << "level 200 opens more than the first bet";
+        EXPECT_EQ(stage->m_nPrevMaxBetIndex, maxIndex);
+        EXPECT_EQ(stage->m_nBetIndex, freeSpins ? 0 : maxIndex);
+        ASSERT_NE(popup->getMaxBetLabel(), nullptr);
+        EXPECT_FALSE(popup->getMaxBetLabel()->getString().empty());
+        stage->removeLevelComplete();
+    }
+    stage->m_bFreeSpinMode = false;
+}
+
+TEST_F(LevelCompleteTest, PopupWithoutNewBetHidesItsPanel) {
+    g_nLevel = 12;
+    stage->m_eBetCurrencyType = 0;
+    stage->m_nPrevMaxBetIndex = kCoinBetCount;
+    stage->dispLevelComplete();
+    LevelComplete* popup = stage->getLevelComplete();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_NE(popup->getLevelNumberLabel(), nullptr);
+    EXPECT_NE(popup->getRewardLabel(), nullptr);
+    ASSERT_NE(popup->getMaxBetLabel(), nullptr);
+    EXPECT_EQ(popup->getMaxBetLabel()->getString(), "");
+    if (popup->getMaxBetSprite()) {
+        EXPECT_FALSE(popup->getMaxBetSprite()->isVisible());
+    }
+    stage->removeLevelComplete();
+}
+
+TEST_F(LevelCompleteTest, LabelScalesByTextLength) {
+    EXPECT_FLOAT_EQ(LevelComplete::rewardLabelScale(std::string("1,234,567").size()), 1.f);
+    EXPECT_FLOAT_EQ(LevelComplete::rewardLabelScale(std::string("12,345,678").size()), 0.86f);
+    EXPECT_FLOAT_EQ(LevelComplete::rewardLabelScale(12), 0.7f);
+    EXPECT_FLOAT_EQ(LevelComplete::levelLabelScale(std::string("1,000").size()), 0.7f);
+    EXPECT_FLOAT_EQ(LevelComplete::levelLabelScale(3), 1.f);
+    EXPECT_FLOAT_EQ(LevelComplete::levelLabelScale(10), 0.3f);
+    EXPECT_FLOAT_EQ(LevelComplete::unlockBetLabelScale(7), 1.f);
+    EXPECT_FLOAT_EQ(LevelComplete::unlockBetLabelScale(11), 0.66f);
+    EXPECT_FLOAT_EQ(LevelComplete::unlockBetLabelScale(14), 0.5f);
+}
+
+TEST_F(LevelCompleteTest, ClosingThePopupStartsWaitingFreeSpinsUnlessABigWinIsUp) {
+    for (bool bigWin : {true, false}) {
+        SCOPED_TRACE(bigWin ? "big win on screen" : "nothing else on screen");
+        g_nLevel = 13;
+        stage->m_eBetCurrencyType = 0;
+        stage->dispLevelComplete();
+        ASSERT_TRUE(stage->isLevelCompletePopupDisplayed());
+        stage->m_bWillDispFreeSpinsWon = true;
+        stage->m_fBigWin = bigWin;
+        const int started = stage->freeWonSpinsStarted;
+        stage->removeLevelComplete();
+        EXPECT_EQ(stage->freeWonSpinsStarted, started + (bigWin ? 0 : 1));
+        stage->m_fBigWin = false;
+    }
+}
+
+TEST_F(LevelCompleteTest, MinimisedSettingFlipsWithoutATooltip) {
+    AppSettings::setIsLevelupPopupAlwaysShownMinimized(false);
+    stage->toggleIsLevelupShownMinimized();
+    EXPECT_TRUE(AppSettings::getIsLevelupPopupAlwaysShownMinimized());
+    stage->toggleIsLevelupShownMinimized();
+    EXPECT_FALSE(AppSettings::getIsLevelupPopupAlwaysShownMinimized());
+}
+
+}  // namespace

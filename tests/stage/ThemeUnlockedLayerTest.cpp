@@ -1,0 +1,154 @@
+// The machine-unlocked layer: which machine it announces, the tooltip's timeline and its close, which runs
+// its responder (or the stage's level-complete close) once whatever closes it.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/NotificationCenter.h"
+#include "data/Dictionary.h"
+#include "data/GameConstants.h"
+#include "data/String.h"
+#include "data/Values.h"
+#include "menus/MenuItem.h"
+#include "nodes/ProgressTimer.h"
+#include "sprites/Sprite.h"
+#include "stage/PopupStage.h"
+#include "stage/ThemeUnlockedLayer.h"
+
+namespace {
+
+using stagetest::PopupStage;
+using stagetest::PopupStageTest;
+
+class ThemeUnlockedLayerTest : public PopupStageTest {
+protected:
+    void TearDown() override {
+        g_nLevel = savedLevel;
+        PopupStageTest::TearDown();
+    }
+
+    // A tooltip on the stage, answering the stage's counter when `withResponder`.
+    ThemeUnlockedLayer* tooltip(bool withResponder, bool openMachine = false) {
+        ThemeUnlockedLayer* layer = ThemeUnlockedLayer::create();
+        if (!layer) return nullptr;
+        if (withResponder) layer->registerResponder(stage, callfunc_selector(PopupStage::onTooltipClosed));
+        layer->loadAsTooltipWithOpenMachineOption(openMachine, qx::Vec2(300.f, 500.f));
+        stage->addChild(layer, 16);
+        return layer;
+    }
+
+    int savedLevel = g_nLevel;
+};
+
+TEST_F(ThemeUnlockedLayerTest, TheMachineTheLevelUnlocks) {
+    const std::vector<std::string> tags = GameConstants::getStageTags();
+    ASSERT_GT(tags.size(), 2u);
+    GameConstants* constants = GameConstants::sharedGameConstants();
+    // A listed machine and its unlock level (not 15, which always announces video poker).
+    int index = -1;
+    for (size_t i = 1; i < tags.size(); ++i) {
+        const int level = constants->returnLevelNumForStageUnlock(static_cast<int>(i));
+        if (level > 1 && level != 15 && level < 10000) {
+            index = static_cast<int>(i);
+            break;
+        }
+    }
+    ASSERT_GE(index, 0);
+    int first = index;
+    const int level = constants->returnLevelNumForStageUnlock(index);
+    for (int i = 0; i < index; ++i) {
+        if (constants->returnLevelNumForStageUnlock(i) == level) first = i;
+        if (first != index) break;
+    }
+    g_nLevel = level;
+    EXPECT_EQ(ThemeUnlockedLayer::getUnlockedTheme(), AppSettings::getStageTag(first));
+    g_nLevel = 15;
+    EXPECT_EQ(ThemeUnlockedLayer::getUnlockedTheme(), "video_poker");
+    g_nLevel = 987654;
+    EXPECT_EQ(ThemeUnlockedLayer::getUnlockedTheme(), AppSettings::getStageTag(0)) << "no match: the first machine";
+}
+
+TEST_F(ThemeUnlockedLayerTest, TheTooltipClosesOnceWhateverClosesIt) {
+    struct Case {
+        const char* name;
+        bool withResponder;
+    };
+    for (const Case c : {Case{"with the stage's responder", true}, Case{"without a responder", false}}) {
+        SCOPED_TRACE(c.name);
+        stage->tooltipCloses = 0;
+        stage->levelCompleteRemovals = 0;
+        ThemeUnlockedLayer* layer = tooltip(c.withResponder);
+        ASSERT_NE(layer, nullptr);
+        ASSERT_TRUE(layer->isTooltip());
+        EXPECT_EQ(layer->getTooltipBg()->getParent(), layer);
+        advanceSeconds(1.0);
+        // A spin starts (only a stage responder makes the layer listen for it), then the next level-up
+        // tooltip shows, then the card's own 8 s run out: one close.
+        qx::NotificationCenter::getInstance()->postNotification("BASESTAGE_PROCESS_SPIN_START_EVENT");
+        qx::NotificationCenter::getInstance()->postNotification("BASESTAGE_LEVEL_COMPLETE_TOOLTIP_SHOWN");
+        layer->onClose();
+        advanceSeconds(9.0);
+        EXPECT_TRUE(layer->isClosed());
+        if (c.withResponder) {
+            EXPECT_EQ(stage->tooltipCloses, 1);
+            EXPECT_EQ(stage->levelCompleteRemovals, 0);
+        } else {
+            EXPECT_EQ(stage->levelCompleteRemovals, 1) << "the level-up is closed (and paid) once";
+        }
+        layer->removeFromParentAndCleanup(true);
+    }
+}
+
+TEST_F(ThemeUnlockedLayerTest, TheTooltipGoesByItselfAfterItsEightSeconds) {
+    ThemeUnlockedLayer* layer = tooltip(true);
+    ASSERT_NE(layer, nullptr);
+    advanceSeconds(0.45);
+    EXPECT_FLOAT_EQ(layer->getTooltipBg()->getScale(), 1.f) << "grown in 0.4 s";
+    advanceSeconds(8.0);
+    EXPECT_EQ(stage->tooltipCloses, 0) << "still shown after 8.4 s";
+    advanceSeconds(0.3);
+    EXPECT_EQ(stage->tooltipCloses, 1) << "shrunk in 0.2 s and closed";
+    EXPECT_EQ(layer->getTooltipBg()->getParent(), nullptr);
+    layer->removeFromParentAndCleanup(true);
+}
+
+TEST_F(ThemeUnlockedLayerTest, ThePopupClosesThroughItsResponderOnce) {
+    ThemeUnlockedLayer* layer = ThemeUnlockedLayer::create();
+    ASSERT_NE(layer, nullptr);
+    layer->registerResponder(stage, callfunc_selector(PopupStage::onTooltipClosed));
+    layer->loadWithOpenMachineOption(false);
+    stage->addChild(layer, 22);
+    EXPECT_FALSE(layer->isTooltip());
+    EXPECT_FALSE(layer->isObservingDownloads()) << "no open machine option";
+    if (layer->getTheme() != "vip_lounge") {
+        ASSERT_NE(layer->getOkButton(), nullptr);
+        EXPECT_EQ(layer->getPlayNowButton(), nullptr);
+    }
+    layer->onClose();
+    layer->onClose();
+    EXPECT_EQ(stage->tooltipCloses, 1);
+    EXPECT_EQ(stage->levelCompleteRemovals, 0);
+    layer->removeFromParentAndCleanup(true);
+}
+
+TEST_F(ThemeUnlockedLayerTest, TheDownloadBarShowsOnlyWhileThereIsProgress) {
+    ThemeUnlockedLayer* layer = tooltip(true, true);
+    ASSERT_NE(layer, nullptr);
+    if (!layer->isObservingDownloads()) GTEST_SKIP() << "the banner is not on the device: no open option";
+    ASSERT_NE(layer->getProgressBarFrame(), nullptr);
+    EXPECT_FALSE(layer->getProgressBarFrame()->isVisible()) << "0 % and not downloading";
+    layer->setProgressBarPercentage(40);
+    EXPECT_TRUE(layer->getProgressBarFrame()->isVisible());
+    // Progress of another machine leaves the bar alone.
+    qx::Dictionary* info = qx::Dictionary::create();
+    info->setObject(qx::String::create("another_machine"), "themeTag");
+    info->setObject(qx::Integer::create(90), "percent");
+    qx::NotificationCenter::getInstance()->postNotification("THEME_DOWNLOAD_PROGRESS_CHANGED", info);
+    EXPECT_FLOAT_EQ(layer->getProgressBar()->getPercentage(), 40.f);
+    layer->onClose();
+    layer->removeFromParentAndCleanup(true);
+}
+
+}  // namespace

@@ -1,0 +1,220 @@
+// The win celebrations: the tier at its boundaries and the layer each tier shows, one layer at a time, the
+// big-win layer's count and its two touches, what a removal does (end notification, rating count, offers,
+// the end of the spin, the hand-back to won free spins), and the jackpot and mini-jackpot layers.
+
+#include <string>
+
+#include "bonus/VelloraWinLayer.h"
+#include "features/JackpotWinLayer.h"
+#include "social/Appirater.h"
+#include "stage/BigWinLayer.h"
+#include "stage/EvaluationStage.h"
+#include "stage/MegaWinLayer.h"
+#include "stage/MiniJackpotWinLayer.h"
+#include "store/RotatingEventsService.h"
+
+namespace {
+
+using stagetest::EvaluationStage;
+
+class WinCelebrationsTest : public stagetest::StageTest {
+protected:
+    void SetUp() override {
+        StageTest::SetUp();
+        ASSERT_NE(stage, nullptr);
+        stage->m_eBetCurrencyType = 0;
+        stage->m_dBet = 250.0;
+        stage->m_fBigWinFactor = 1.f;
+    }
+    void TearDown() override {
+        stage->closeWinLayers();
+        StageTest::TearDown();
+    }
+    // The state the spin cycle leaves for the end of the spin.
+    void startSpin() {
+        stage->m_bSpinEndNotified = false;
+        stage->m_bSpinFlag = false;
+    }
+    size_t ends() const { return postCount("BASESTAGE_END_OF_SPIN_EVENT"); }
+};
+
+TEST_F(WinCelebrationsTest, TierLayersAtTheirBoundaries) {
+    enum Tier { NONE, BIG, MEGA, VELLORA };
+    struct Case {
+        float factor;
+        double ratio;
+        Tier tier;
+    };
+    const Case cases[] = {
+        {1.f, 199.99, NONE},   {1.f, 200.0, BIG},  {1.f, 399.99, BIG},  {1.f, 400.0, MEGA},  {1.f, 799.99, MEGA},
+        {1.f, 800.0, VELLORA}, {5.f, 1999.0, BIG}, {5.f, 2000.0, MEGA}, {5.f, 3999.0, MEGA}, {5.f, 4000.0, VELLORA},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "factor " << c.factor << " ratio " << c.ratio);
+        stage->m_fBigWinFactor = c.factor;
+        stage->m_dSpinWin = c.ratio * 250.0;
+        stage->m_bScatterIsDisplayed = false;
+        stage->processBigWin();
+        EXPECT_EQ(stage->getM_fBigWin(), c.tier != NONE);
+        EXPECT_EQ(dynamic_cast<BigWinLayer*>(stage->returnWinLayer()) != nullptr, c.tier == BIG);
+        EXPECT_EQ(dynamic_cast<MegaWinLayer*>(stage->returnMegaWinLayer()) != nullptr, c.tier == MEGA);
+        EXPECT_EQ(dynamic_cast<VelloraWinLayer*>(stage->returnVelloraWinLayer()) != nullptr, c.tier == VELLORA);
+        if (c.tier != NONE) {
+            // The mark stays until the next spin, so that won free spins wait for the layer to close.
+            EXPECT_TRUE(stage->m_bBigWinPending);
+            qx::Node* shown = c.tier == BIG
+                                  ? stage->returnWinLayer()
+                                  : (c.tier == MEGA ? stage->returnMegaWinLayer() : stage->returnVelloraWinLayer());
+            EXPECT_EQ(shown->getParent(), stage);
+            EXPECT_EQ(shown->getZOrder(), 21);
+        }
+        stage->closeWinLayers();
+        EXPECT_FALSE(stage->getM_fBigWin());
+        stage->m_bBigWinPending = false;
+    }
+}
+
+TEST_F(WinCelebrationsTest, OneLayerAtATime) {
+    stage->dispBigWinLayer(250.0 * 300);
+    BigWinLayer* first = dynamic_cast<BigWinLayer*>(stage->returnWinLayer());
+    ASSERT_NE(first, nullptr);
+    stage->dispBigWinLayer(250.0 * 900);
+    stage->dispMegaWinLayer(250.0 * 500);
+    EXPECT_EQ(stage->returnWinLayer(), first);
+    EXPECT_EQ(stage->returnMegaWinLayer(), nullptr);
+    EXPECT_EQ(stage->returnVelloraWinLayer(), nullptr);
+}
+
+TEST(BigWinLayerCount, TicksByTarget) {
+    struct Case {
+        double target;
+        int ticks;
+    };
+    for (const Case& c : {Case{999.0, 50}, Case{1000.0, 100}, Case{99999.0, 100}, Case{100000.0, 150},
+                          Case{99999999.0, 150}, Case{100000000.0, 250}}) {
+        EXPECT_EQ(BigWinLayer::countTicksForTarget(c.target), c.ticks) << c.target;
+    }
+}
+
+TEST_F(WinCelebrationsTest, BigWinTakesTwoTouchesAndEndsTheSpin) {
+    Appirater::resetSignificantEventCount();
+    startSpin();
+    stage->m_dSpinWin = 250.0 * 300;
+    const size_t before = ends();
+    stage->processBigWin();
+    auto* layer = dynamic_cast<BigWinLayer*>(stage->returnWinLayer());
+    ASSERT_NE(layer, nullptr);
+    layer->retain();
+    EXPECT_EQ(postCount("BASESTAGE_BIG_WIN_EVENT"), 1u);
+    stage->notifyIfSpinEnd();
+    EXPECT_EQ(ends(), before) << "the layer holds the end of the spin";
+
+    advanceSeconds(1.5);
+    tap({300.f, 300.f});
+    EXPECT_FALSE(layer->isPulsing());
+    EXPECT_FALSE(layer->isCountDone());
+    EXPECT_EQ(layer->getParent(), stage) << "a touch in the first 2 s does nothing";
+    EXPECT_GT(layer->getCountedAmount(), 0.0);
+    EXPECT_LT(layer->getCountedAmount(), 250.0 * 300);
+
+    advanceSeconds(0.6);
+    EXPECT_TRUE(layer->isPulsing());
+    tap({300.f, 300.f});
+    EXPECT_TRUE(layer->isCountDone()) << "the first touch after the pulse starts jumps to the end";
+    EXPECT_DOUBLE_EQ(layer->getCountedAmount(), 250.0 * 300);
+    EXPECT_EQ(layer->getParent(), stage);
+    EXPECT_EQ(ends(), before);
+
+    tap({300.f, 300.f});
+    EXPECT_EQ(layer->getParent(), nullptr) << "the second touch closes";
+    EXPECT_EQ(stage->returnWinLayer(), nullptr);
+    EXPECT_FALSE(stage->getM_fBigWin());
+    EXPECT_EQ(postCount("BASESTAGE_BIG_WIN_EVENT_END"), 1u);
+    EXPECT_EQ(Appirater::getSignificantEventCount(), 1);
+    EXPECT_TRUE(logged("PromotionsManager::getPromoByPlacement - big_win"));
+    EXPECT_EQ(ends(), before + 1) << "the spin ends when the layer closes";
+    layer->release();
+}
+
+TEST_F(WinCelebrationsTest, BigWinCountFinishesBeforeThePulseEnds) {
+    stage->dispBigWinLayer(250.0 * 200);
+    auto* layer = dynamic_cast<BigWinLayer*>(stage->returnWinLayer());
+    ASSERT_NE(layer, nullptr);
+    advanceSeconds(6.0);
+    EXPECT_TRUE(layer->isCountDone());
+    EXPECT_TRUE(layer->isPulsing());
+    tap({300.f, 300.f});
+    EXPECT_EQ(stage->returnWinLayer(), layer) << "even after the count, the first touch only stops the pulse";
+    tap({300.f, 300.f});
+    EXPECT_EQ(stage->returnWinLayer(), nullptr);
+}
+
+TEST_F(WinCelebrationsTest, ClosingTheLastLayerStartsWonFreeSpins) {
+    struct Case {
+        const char* name;
+        int tier;  // 0 big, 1 mega, 2 Vellora
+        bool popupShown;
+        bool scatterShown;
+        int started;
+    };
+    const Case cases[] = {
+        {"big win after the free-spins popup", 0, false, false, 1},
+        {"mega win after the free-spins popup", 1, false, false, 1},
+        {"Vellora win after the free-spins popup", 2, false, false, 1},
+        {"the popup is still up", 0, true, false, 0},
+        {"the Vellora win while the scatter win waits", 2, false, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = stage->freeWonSpinsStarted;
+        const double ratios[] = {300.0, 500.0, 900.0};
+        stage->dispBigWinLayer(250.0 * ratios[c.tier]);
+        stage->m_bWillDispFreeSpinsWon = true;
+        stage->m_bFreeSpinWonDisplayed = c.popupShown;
+        stage->m_bScatterIsDisplayed = c.scatterShown;
+        stage->closeWinLayers();
+        EXPECT_EQ(stage->freeWonSpinsStarted - before, c.started);
+        stage->m_bWillDispFreeSpinsWon = false;
+        stage->m_bFreeSpinWonDisplayed = false;
+        stage->m_bScatterIsDisplayed = false;
+    }
+}
+
+TEST_F(WinCelebrationsTest, JackpotLayers) {
+    RotatingEventsService* rotating = RotatingEventsService::sharedRotatingEventsService();
+    const std::string savedTag = rotating->getMiniJackpotThemeTag();
+    rotating->setMiniJackpot(g_sCurrentTheme, 1.0);
+    const bool miniJackpotHere = true;
+    struct Case {
+        int symbols;
+        bool mini;
+    };
+    for (const Case& c : {Case{3, miniJackpotHere}, Case{4, false}}) {
+        SCOPED_TRACE(c.symbols);
+        startSpin();
+        stage->m_nJackpotSymbolCount = c.symbols;
+        stage->m_bJackpotWinPending = true;
+        stage->m_dSpinWin = 123456.0;
+        const size_t before = ends();
+        const size_t reports = logCount("JACKPOT_WIN");
+        stage->dispJackLayer();
+        ASSERT_NE(stage->returnJackLayer(), nullptr);
+        EXPECT_EQ(dynamic_cast<MiniJackpotWinLayer*>(stage->returnJackLayer()) != nullptr, c.mini);
+        EXPECT_EQ(dynamic_cast<JackpotWinLayer*>(stage->returnJackLayer()) != nullptr, !c.mini);
+        EXPECT_FALSE(stage->m_bJackpotWinPending);
+        EXPECT_TRUE(stage->m_bJackpotIsDisplayed);
+        EXPECT_GE(logCount("JACKPOT_WIN"), reports);
+        qx::Node* shown = stage->returnJackLayer();
+        stage->dispJackLayer();
+        EXPECT_EQ(stage->returnJackLayer(), shown) << "one jackpot layer at a time";
+        EXPECT_EQ(ends(), before);
+        tap({300.f, 300.f});
+        EXPECT_EQ(stage->returnJackLayer(), nullptr);
+        EXPECT_FALSE(stage->m_bJackpotIsDisplayed);
+        EXPECT_EQ(ends(), before + 1);
+        EXPECT_TRUE(logged("PromotionsManager::getPromoByPlacement - jackpot_win"));
+    }
+    rotating->setMiniJackpot(savedTag, 1.0);
+}
+
+}  // namespace
