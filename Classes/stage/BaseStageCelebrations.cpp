@@ -202,11 +202,11 @@ void BaseStage::dispJackLayer() {
         RotatingEventsService::sharedRotatingEventsService()->getMiniJackpotThemeTag() == g_sCurrentTheme) {
         SmartLogger::log("user has won mini jackpot");
         MiniJackpotWinLayer* mini = MiniJackpotWinLayer::create(m_dSpinWin);
-        if (mini) mini->setLabel(static_cast<float>(m_dSpinWin));
+        if (mini) mini->setLabel(m_dSpinWin);
         layer = mini;
     } else {
         JackpotWinLayer* jackpot = JackpotWinLayer::createWithWinningSum(m_dSpinWin);
-        if (jackpot) jackpot->setLabel(static_cast<float>(m_dSpinWin));
+        if (jackpot) jackpot->setLabel(m_dSpinWin);
         layer = jackpot;
     }
     if (!layer) {

@@ -1,30 +1,18 @@
 #pragma once
 // The mini-jackpot win popup of the rotating mini-jackpot machine: create(win), setLabel(win); on close it calls the
-// stage's removeJackWinLayer() like JackpotWinLayer. The layer shows the amount; a touch on it closes it, claimed,
-// once. Touch priority -259, as every in-machine popup.
+// stage's removeJackWinLayer() like JackpotWinLayer.
+// It shows the amount and closes on one touch (AmountWinLayer).
 
-#include "nodes/Layer.h"
+#include "stage/AmountWinLayer.h"
 
-namespace qx {
-class LabelBMFont;
-}
-
-class MiniJackpotWinLayer : public qx::Layer {
+class MiniJackpotWinLayer : public AmountWinLayer {
 public:
     static MiniJackpotWinLayer* create(double win);
-    bool init() override;
-    void setLabel(float amount);
-    void startAction();
-    double getAmount() const { return m_dAmount; }
-    bool ccTouchBegan(qx::Touch* touch, qx::Event* event) override;
-    void registerWithTouchDispatcher() override;
-    // Closes as a touch does.
-    void onRemoveLayer();
 
 protected:
     MiniJackpotWinLayer() = default;
+    void closeOnStage(BaseStage* stage) override;
+    const char* layerName() const override { return "MiniJackpotWinLayer"; }
 
-    qx::LabelBMFont* m_pLabel = nullptr;
-    double m_dAmount = 0.0;
-    bool m_bClosed = false;
+    friend class AmountWinLayer;
 };
