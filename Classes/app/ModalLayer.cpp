@@ -187,3 +187,18 @@ void ModalLayer::setBlockerContentSize(const Size& size) {
 void ModalLayer::setBlockerPosition(const Vec2& position) {
     if (blockerItem) blockerItem->setPosition(position);
 }
+
+void ModalLayer::closeOnAnyTap() {
+    MenuItem* close = MenuItem::create(this, menu_selector(ModalLayer::onTapToClose));
+    if (!close) return;
+    close->setContentSize(Director::getInstance()->getWinSize());
+    close->setAnchorPoint(Vec2::ZERO);
+    Menu* menu = Menu::create(close, nullptr);
+    menu->setPosition(Vec2::ZERO);
+    menu->setTouchPriority(kTouchPriority);
+    addChild(menu);
+}
+
+void ModalLayer::onTapToClose(Ref*) {
+    removeFromParentAndCleanup(true);
+}

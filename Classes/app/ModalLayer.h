@@ -65,6 +65,10 @@ public:
     virtual void enableTouchesThrough();
     virtual void disableTouchesThrough();
     void setBlockerContentSize(const qx::Size& size);
+    // A tap anywhere in the window closes the popup (a window-sized item in a menu at the popup's priority).
+    void closeOnAnyTap();
+    // What that tap does: the popup removes itself.
+    virtual void onTapToClose(qx::Ref* sender);
     void setBlockerPosition(const qx::Vec2& position);
 
     // Whether this popup is counted as open now.

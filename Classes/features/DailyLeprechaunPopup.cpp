@@ -2,12 +2,6 @@
 
 #include <new>
 
-#include "base/Director.h"
-#include "menus/Menu.h"
-#include "menus/MenuItem.h"
-
-using namespace qx;
-
 DailyLeprechaunPopup* DailyLeprechaunPopup::create() {
     auto* popup = new (std::nothrow) DailyLeprechaunPopup();
     if (popup && popup->init()) {
@@ -20,16 +14,6 @@ DailyLeprechaunPopup* DailyLeprechaunPopup::create() {
 
 bool DailyLeprechaunPopup::init() {
     if (!ModalLayer::init()) return false;
-    MenuItem* close = MenuItem::create(this, menu_selector(DailyLeprechaunPopup::onClose));
-    close->setContentSize(Director::getInstance()->getWinSize());
-    close->setAnchorPoint(Vec2::ZERO);
-    Menu* menu = Menu::create(close, nullptr);
-    menu->setPosition(Vec2::ZERO);
-    menu->setTouchPriority(kTouchPriority);
-    addChild(menu);
+    closeOnAnyTap();
     return true;
-}
-
-void DailyLeprechaunPopup::onClose(Ref*) {
-    removeFromParentAndCleanup(true);
 }

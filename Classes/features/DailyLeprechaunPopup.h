@@ -4,15 +4,10 @@
 
 #include "app/ModalLayer.h"
 
-namespace qx {
-class Ref;
-}  // namespace qx
-
 class DailyLeprechaunPopup : public ModalLayer {
 public:
     static DailyLeprechaunPopup* create();
     bool init() override;
-    void onClose(qx::Ref* sender = nullptr);
 
 protected:
     DailyLeprechaunPopup() = default;

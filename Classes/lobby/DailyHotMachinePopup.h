@@ -4,15 +4,10 @@
 
 #include "app/ModalLayer.h"
 
-namespace qx {
-class Ref;
-}  // namespace qx
-
 class DailyHotMachinePopup : public ModalLayer {
 public:
     static DailyHotMachinePopup* create();
     bool init() override;
-    void onClose(qx::Ref* sender = nullptr);
 
 protected:
     DailyHotMachinePopup() = default;

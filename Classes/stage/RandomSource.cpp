@@ -2,6 +2,8 @@
 
 #include <stdlib.h>
 
+#include <random>
+
 #if defined(__linux__) && !defined(__ANDROID__)
 #include <bsd/stdlib.h>
 #endif
@@ -14,6 +16,9 @@ constexpr size_t kBlock = 512;
 uint32_t s_block[kBlock];
 size_t s_blockPosition = kBlock;
 
+bool s_seeded = false;
+std::mt19937 s_seededGenerator;
+
 std::vector<uint32_t> s_script;
 size_t s_position = 0;
 size_t s_drawn = 0;
@@ -22,6 +27,7 @@ size_t s_drawn = 0;
 
 uint32_t RandomSource::next() {
     if (s_script.empty()) {
+        if (s_seeded) return static_cast<uint32_t>(s_seededGenerator());
         if (s_blockPosition == kBlock) {
             arc4random_buf(s_block, sizeof(s_block));
             s_blockPosition = 0;
@@ -60,4 +66,14 @@ bool RandomSource::isScripted() {
 
 size_t RandomSource::scriptedDrawCount() {
     return s_drawn;
+}
+
+void RandomSource::seed(uint32_t seed) {
+    s_seededGenerator.seed(seed);
+    s_seeded = true;
+}
+
+void RandomSource::useSystemSource() {
+    s_seeded = false;
+    s_blockPosition = kBlock;
 }

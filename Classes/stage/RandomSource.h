@@ -29,6 +29,10 @@ public:
     // Replaces the live source by this sequence, which repeats from its start when used up, so a test
     // decides every draw. An empty sequence goes back to the live source.
     static void setScriptedSequence(const std::vector<uint32_t>& values);
+    // Replaces arc4random by a generator started from the seed, so a run of unscripted draws repeats exactly
+    // (the test fixture seeds every test); useSystemSource() goes back to arc4random.
+    static void seed(uint32_t seed);
+    static void useSystemSource();
     static void clearScriptedSequence();
     static bool isScripted();
     // Values drawn from the scripted sequence since it was set.

@@ -22,6 +22,7 @@
 #include "renderer/TextureCache.h"
 #include "sprites/AnimationCache.h"
 #include "sprites/SpriteFrameCache.h"
+#include "stage/RandomSource.h"
 
 namespace qxtest {
 
@@ -53,6 +54,9 @@ void resetCaches() {
     qx::FileUtils::getInstance()->setPlaceholderMode(false);
     qx::ShaderCache::destroyInstance();
     qx::Random::getInstance()->setSeed(kEngineSeed);
+    // The game's draws repeat from test to test too; a test scripts them where it needs a given grid.
+    RandomSource::clearScriptedSequence();
+    RandomSource::seed(kEngineSeed);
 }
 
 }  // namespace
