@@ -18,8 +18,8 @@
 #include "base/NotificationCenter.h"
 #include "base/TouchDispatcher.h"
 #include "base/WallClock.h"
-#include "menus/MenuItem.h"
 #include "data/AppSettings.h"
+#include "menus/MenuItem.h"
 #include "net/TaskManager.h"
 #include "nodes/Scene.h"
 #include "platform/EngineEntries.h"
@@ -27,6 +27,7 @@
 #include "platform/KeyValueStore.h"
 #include "renderer/ScreenCapture.h"
 #include "stage/BaseStage.h"
+#include "stage/RandomSource.h"
 #include "tools/Tools.h"
 
 namespace host {
@@ -74,6 +75,7 @@ bool Host::start() {
     // The session's calendar starts at the real moment and then moves with the frames, so a scripted
     // session sees the same times however fast the machine runs it.
     qx::WallClock::pin(static_cast<double>(std::time(nullptr)));
+    if (_options.seed != 0) RandomSource::seed(_options.seed);
     const bool quiet = _options.quiet;
     qx::setLogSink([this, quiet](const std::string& line) {
         _log.push_back(line);

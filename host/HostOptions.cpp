@@ -21,6 +21,8 @@ const char* kHelp =
     "                      NAME.txt (the scene tree) and NAME.png (the picture at design resolution)\n"
     "  --snapshot FILE     at the end of the run, write a PNG of the running scene at design resolution\n"
     "  --quiet             do not echo the game's log\n"
+    "  --seed N            the game's draws start from seed N, the same spins every run (default 20261226;\n"
+    "                      0: the live random source, different spins every run)\n"
     "  --demo              run the engine's demo scene instead of the game\n"
     "  --server URL        the game server's base address, e.g. http://127.0.0.1:8080/mobile/\n"
     "                      (default: none, the game runs offline)\n"
@@ -84,6 +86,9 @@ bool parseHostOptions(int argc, char** argv, HostOptions& o, int& exitCode) {
             if (!value(o.snapshotDir)) { exitCode = 2; return false; }
         } else if (!std::strcmp(a, "--snapshot")) {
             if (!value(o.snapshotFile)) { exitCode = 2; return false; }
+        } else if (!std::strcmp(a, "--seed")) {
+            if (!value(v)) { exitCode = 2; return false; }
+            o.seed = static_cast<unsigned>(std::strtoul(v.c_str(), nullptr, 10));
         } else if (!std::strcmp(a, "--quiet")) {
             o.quiet = true;
         } else if (!std::strcmp(a, "--demo")) {

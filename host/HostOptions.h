@@ -16,6 +16,8 @@ struct HostOptions {
     std::string snapshotDir;   // where snapshots go
     std::string snapshotFile;  // one PNG of the running scene written at the end of the run
     bool quiet = false;        // do not echo the log to standard error
+    // The game's draws start from this seed, so a session plays the same spins every run; 0: arc4random.
+    unsigned seed = 20261226;
     bool demo = false;         // run the engine's demo scene instead of the game
     // The game server's base address ("http://127.0.0.1:8080/mobile/"); empty: offline, the game's requests
     // keep the build's production address and the connectivity check answers false.
