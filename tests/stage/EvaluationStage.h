@@ -223,6 +223,42 @@ protected:
 // An open machine (its server requests going to the local game server) with a stage a test can set by
 // hand. The requests the machine sends while it opens are answered and delivered before the test ends, so
 // that nothing waits in a queue when the hub shuts down.
+// A machine of class T (made by T::create()) on "casino" against the local server, for a rich player, its
+// draws unscripted; beforeOpening() sets what a fixture needs before the machine is made.
+template <typename T>
+class MachineTest : public nettest::NetTest {
+protected:
+    void SetUp() override {
+        NetTest::SetUp();
+        ASSERT_TRUE(startServer());
+        RandomSource::clearScriptedSequence();
+        g_sCurrentTheme = "casino";
+        g_rMyBalance = 1000000.0;
+        AppSettings::setBalance(g_rMyBalance);
+        beforeOpening();
+        scene = runScene();
+        stage = T::create();
+        ASSERT_NE(stage, nullptr);
+        scene->addChild(stage);
+    }
+    void TearDown() override {
+        drainRequests();
+        RandomSource::clearScriptedSequence();
+        NetTest::TearDown();
+    }
+    virtual void beforeOpening() {}
+    // Every request of the machine answered, then three frames more.
+    bool drainRequests() {
+        TaskManager* hub = TaskManager::getTaskManager();
+        const bool drained = advanceUntil([&] { return hub->getExecutor()->getTaskCount() == 0; }, 10.0);
+        runFrames(3);
+        return drained;
+    }
+
+    qx::Scene* scene = nullptr;
+    T* stage = nullptr;
+};
+
 class StageTest : public nettest::NetTest {
 protected:
     void SetUp() override {

@@ -34,31 +34,9 @@ public:
 };
 
 // The popup stage in place of the evaluation stage of StageTest.
-class PopupStageTest : public nettest::NetTest {
+class PopupStageTest : public MachineTest<PopupStage> {
 protected:
-    void SetUp() override {
-        NetTest::SetUp();
-        ASSERT_TRUE(startServer());
-        RandomSource::clearScriptedSequence();
-        g_sCurrentTheme = "casino";
-        g_rMyBalance = 1000000.0;
-        AppSettings::setBalance(g_rMyBalance);
-        g_eSpinType = 0;
-        scene = runScene();
-        stage = PopupStage::create();
-        ASSERT_NE(stage, nullptr);
-        scene->addChild(stage);
-    }
-    void TearDown() override {
-        TaskManager* hub = TaskManager::getTaskManager();
-        advanceUntil([&] { return hub->getExecutor()->getTaskCount() == 0; }, 10.0);
-        runFrames(3);
-        RandomSource::clearScriptedSequence();
-        NetTest::TearDown();
-    }
-
-    qx::Scene* scene = nullptr;
-    PopupStage* stage = nullptr;
+    void beforeOpening() override { g_eSpinType = 0; }
 };
 
 }  // namespace stagetest

@@ -66,42 +66,23 @@ protected:
     SurpriseShowStage() = default;
 };
 
-class SurpriseShowTest : public nettest::NetTest {
+class SurpriseShowTest : public MachineTest<SurpriseShowStage> {
 protected:
-    void SetUp() override {
-        NetTest::SetUp();
-        ASSERT_TRUE(startServer());
-        RandomSource::clearScriptedSequence();
-        g_sCurrentTheme = "casino";
-        g_rMyBalance = 1000000.0;
+    void beforeOpening() override {
         g_rMyGems = 50;
         g_rMyBlackDiamonds = 100;
-        AppSettings::setBalance(g_rMyBalance);
         g_nSpinCount = 0;
         g_nSpinsCountOnLeprechaun = 0;
         g_nSpinsCountOnHotMachine = 0;
         g_nSpinsCountOnRotatingSanta = 0;
         g_nSpinsCountOnBehindReels = 0;
-        scene = runScene();
-        stage = SurpriseShowStage::create();
-        ASSERT_NE(stage, nullptr);
-        scene->addChild(stage);
+    }
+    void SetUp() override {
+        MachineTest::SetUp();
         // The machine's own requests (the odds among them) are answered first, so that no reply changes
         // the parameters a case sets.
-        TaskManager* hub = TaskManager::getTaskManager();
-        ASSERT_TRUE(advanceUntil([&] { return hub->getExecutor()->getTaskCount() == 0; }, 10.0));
-        runFrames(3);
+        ASSERT_TRUE(drainRequests());
     }
-    void TearDown() override {
-        TaskManager* hub = TaskManager::getTaskManager();
-        advanceUntil([&] { return hub->getExecutor()->getTaskCount() == 0; }, 10.0);
-        runFrames(3);
-        RandomSource::clearScriptedSequence();
-        NetTest::TearDown();
-    }
-
-    qx::Scene* scene = nullptr;
-    SurpriseShowStage* stage = nullptr;
 };
 
 }  // namespace stagetest

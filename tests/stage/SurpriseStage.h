@@ -71,42 +71,23 @@ protected:
 
 // The machine opened on the local game server, with a surprise stage on the running scene. The
 // machine's own requests are let through before the case ends, as in StageTest.
-class SurpriseTest : public nettest::NetTest {
+class SurpriseTest : public MachineTest<SurpriseStage> {
 protected:
-    void SetUp() override {
-        NetTest::SetUp();
-        ASSERT_TRUE(startServer());
-        RandomSource::clearScriptedSequence();
-        g_sCurrentTheme = "casino";
-        g_rMyBalance = 1000000.0;
+    void beforeOpening() override {
         g_rMyGems = 50;
-        AppSettings::setBalance(g_rMyBalance);
         g_nSpinCount = 0;
         g_nSpinsCountOnFlyingSack = 0;
         g_nSpinsCountOnFlyingDiamond = 0;
         g_nSpinsCountOnGenie = 0;
         g_nSpinsCountOnLeprechaun = 0;
         g_nSpinsCountOnHotMachine = 0;
-        scene = runScene();
-        stage = SurpriseStage::create();
-        ASSERT_NE(stage, nullptr);
-        scene->addChild(stage);
+    }
+    void SetUp() override {
+        MachineTest::SetUp();
         // The replies to the machine's opening requests (odds among them) come in before a case sets the
         // odds it needs.
-        TaskManager* hub = TaskManager::getTaskManager();
-        advanceUntil([&] { return hub->getExecutor()->getTaskCount() == 0; }, 10.0);
-        runFrames(3);
+        drainRequests();
     }
-    void TearDown() override {
-        TaskManager* hub = TaskManager::getTaskManager();
-        advanceUntil([&] { return hub->getExecutor()->getTaskCount() == 0; }, 10.0);
-        runFrames(3);
-        RandomSource::clearScriptedSequence();
-        NetTest::TearDown();
-    }
-
-    qx::Scene* scene = nullptr;
-    SurpriseStage* stage = nullptr;
 };
 
 }  // namespace stagetest
