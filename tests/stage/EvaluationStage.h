@@ -247,10 +247,15 @@ protected:
         NetTest::TearDown();
     }
     virtual void beforeOpening() {}
-    // Every request of the machine answered, then three frames more.
+    // Every request of the machine answered (the spin-speed poll of its opening among them), then three
+    // frames more.
     bool drainRequests() {
         TaskManager* hub = TaskManager::getTaskManager();
-        const bool drained = advanceUntil([&] { return hub->getExecutor()->getTaskCount() == 0; }, 10.0);
+        const bool drained = advanceUntil(
+            [&] {
+                return server.replyCount("getspinspeedsettings.php") >= 1 && hub->getExecutor()->getTaskCount() == 0;
+            },
+            10.0);
         runFrames(3);
         return drained;
     }
@@ -259,33 +264,6 @@ protected:
     T* stage = nullptr;
 };
 
-class StageTest : public nettest::NetTest {
-protected:
-    void SetUp() override {
-        NetTest::SetUp();
-        ASSERT_TRUE(startServer());
-        RandomSource::clearScriptedSequence();
-        g_sCurrentTheme = "casino";
-        g_rMyBalance = 1000000.0;
-        AppSettings::setBalance(g_rMyBalance);
-        qx::Scene* scene = runScene();
-        stage = EvaluationStage::create();
-        ASSERT_NE(stage, nullptr);
-        scene->addChild(stage);
-    }
-    void TearDown() override {
-        TaskManager* hub = TaskManager::getTaskManager();
-        advanceUntil(
-            [&] {
-                return server.replyCount("getspinspeedsettings.php") >= 1 && hub->getExecutor()->getTaskCount() == 0;
-            },
-            10.0);
-        runFrames(3);
-        RandomSource::clearScriptedSequence();
-        NetTest::TearDown();
-    }
-
-    EvaluationStage* stage = nullptr;
-};
+class StageTest : public MachineTest<EvaluationStage> {};
 
 }  // namespace stagetest

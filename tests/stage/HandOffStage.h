@@ -53,34 +53,13 @@ protected:
 };
 
 // An open machine with a hand-off stage; the requests it sends are answered before the case ends.
-class HandOffTest : public nettest::NetTest {
+class HandOffTest : public MachineTest<HandOffStage> {
 protected:
-    void SetUp() override {
-        NetTest::SetUp();
-        ASSERT_TRUE(startServer());
+    void beforeOpening() override {
         // The app's search paths, so that the popups' fonts load.
         qx::FileUtils::getInstance()->setSearchPaths({"Images/Big", "Fonts/Big"});
-        RandomSource::clearScriptedSequence();
-        g_sCurrentTheme = "casino";
         g_nLevel = 10;
-        g_rMyBalance = 1000000.0;
-        AppSettings::setBalance(g_rMyBalance);
         AppSettings::setIsLevelupPopupAlwaysShownMinimized(false);
-        qx::Scene* scene = runScene();
-        stage = HandOffStage::create();
-        ASSERT_NE(stage, nullptr);
-        scene->addChild(stage);
-    }
-    void TearDown() override {
-        TaskManager* hub = TaskManager::getTaskManager();
-        advanceUntil(
-            [&] {
-                return server.replyCount("getspinspeedsettings.php") >= 1 && hub->getExecutor()->getTaskCount() == 0;
-            },
-            10.0);
-        runFrames(3);
-        RandomSource::clearScriptedSequence();
-        NetTest::TearDown();
     }
 
     // The state a stopped, evaluated spin leaves: the grid on the reels and its win list.
@@ -88,8 +67,6 @@ protected:
         stage->setGrid(grid);
         stage->processMatchingSymbols();
     }
-
-    HandOffStage* stage = nullptr;
 };
 
 }  // namespace stagetest
