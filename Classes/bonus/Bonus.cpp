@@ -2,19 +2,60 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <string>
 
+#include "base/Director.h"
 #include "data/Values.h"
+#include "labels/LabelBMFont.h"
+#include "menus/Menu.h"
+#include "menus/MenuItem.h"
 #include "net/SmartLogger.h"
+#include "nodes/Scene.h"
+#include "stage/RandomSource.h"
+#include "store/PromotionsManager.h"
+#include "tools/Tools.h"
+
+using namespace qx;
+
+Bonus* Bonus::create() {
+    auto* game = new (std::nothrow) Bonus();
+    if (game && game->init()) {
+        game->autorelease();
+        return game;
+    }
+    delete game;
+    return nullptr;
+}
+
+Scene* Bonus::scene() {
+    Scene* scene = Scene::create();
+    if (scene) {
+        if (Bonus* game = Bonus::create()) scene->addChild(game);
+    }
+    return scene;
+}
+
+Bonus::~Bonus() {
+    m_pResponderTarget = nullptr;
+    m_pfnResponderSelector = nullptr;
+}
 
 bool Bonus::init() {
-    if (!qx::LayerColor::init()) return false;
+    if (!ModalLayer::init()) return false;
     m_pResponderTarget = nullptr;
     m_pfnResponderSelector = nullptr;
     m_bClosed = false;
+    PromotionsManager::getPromotionsManager()->disableDisplay();
     return true;
 }
 
-void Bonus::registerResponder(qx::Ref* target, qx::SEL_CallFuncO selector) {
+void Bonus::onEnter() {
+    ModalLayer::onEnter();
+    if (m_bSharedPlay && !m_bSharedPlayStarted && !m_bClosed) startSharedPlay();
+}
+
+void Bonus::registerResponder(Ref* target, SEL_CallFuncO selector) {
     m_pResponderTarget = target;
     m_pfnResponderSelector = selector;
 }
@@ -26,11 +67,55 @@ void Bonus::onClose(double win) {
 void Bonus::onClose(double win, bool uncapped) {
     if (m_bClosed) return;
     m_bClosed = true;
+    unschedule(schedule_selector(Bonus::onSharedPlayTimeOut));
+    PromotionsManager::getPromotionsManager()->enableDisplay();
     if (!std::isfinite(win) || win < 0.0) win = 0.0;
     if (!uncapped) win = std::min(win, kMaxWin);
     if (!hasResponder()) {
         SmartLogger::log("bonus opened without registering a close method at the opening node");
         return;
     }
-    (m_pResponderTarget->*m_pfnResponderSelector)(qx::Double::create(win));
+    (m_pResponderTarget->*m_pfnResponderSelector)(Double::create(win));
+}
+
+void Bonus::startSharedPlay() {
+    m_bSharedPlayStarted = true;
+    m_dSharedPlayScore = kSharedPlayMinScore + static_cast<double>(RandomSource::nextModulo(kSharedPlayScoreRange));
+    SmartLogger::log("Bonus::startSharedPlay - score %.0f", m_dSharedPlayScore);
+
+    const Size window = Director::getInstance()->getWinSize();
+    setColor(Color3B(0, 0, 0));
+    setOpacity(200);
+    const std::string font = Tools::fontNameForName("LobbyFontBig");
+    if (LabelBMFont* title = LabelBMFont::create("BONUS!", font)) {
+        title->setPosition(Vec2(window.width * 0.5f, window.height * 0.62f));
+        addChild(title, 2);
+    }
+    if (LabelBMFont* prompt = LabelBMFont::create("TAP TO COLLECT", font)) {
+        prompt->setScale(0.6f);
+        prompt->setPosition(Vec2(window.width * 0.5f, window.height * 0.4f));
+        addChild(prompt, 2);
+    }
+    // A tap anywhere collects; the menu registers after the popup, so it is asked before the blocker.
+    if (MenuItem* collect = MenuItem::create(this, menu_selector(Bonus::onSharedPlayCollect))) {
+        collect->setContentSize(window);
+        collect->setAnchorPoint(Vec2::ZERO);
+        if (Menu* menu = Menu::create(collect, nullptr)) {
+            menu->setPosition(Vec2::ZERO);
+            menu->setTouchPriority(kTouchPriority);
+            addChild(menu, 3);
+        }
+    }
+    scheduleOnce(schedule_selector(Bonus::onSharedPlayTimeOut), kSharedPlayAutoCollectTime);
+}
+
+void Bonus::onSharedPlayCollect(Ref*) {
+    if (!isSharedPlayRunning()) return;
+    // The responder removes (and may free) this game while it takes the score.
+    RefPtr<Bonus> keep(this);
+    onClose(m_dSharedPlayScore);
+}
+
+void Bonus::onSharedPlayTimeOut(float) {
+    onSharedPlayCollect(nullptr);
 }

@@ -1,28 +1,64 @@
 #pragma once
-// The base of every bonus game the machine opens. A game reports its win once, when it closes, to the
-// responder its opener registered: the selector receives the win as an autoreleased qx::Double.
+// The base of every bonus game the machine opens: a full-screen popup that runs its game and reports its
+// win once, when it closes, to the responder its opener registered: the selector receives the win as an
+// autoreleased qx::Double. While a bonus is open the promotion popups are off; closing switches them on.
 //
 // onClose clamps the win to 0..8000 (kMaxWin) unless the game closes uncapped; a game closed without a
-// responder logs it and reports nothing. A game reports at most once: later closes are ignored.
+// responder logs it and reports nothing. A game reports at most once: later closes are ignored. The game
+// never removes itself: the responder does when it receives the win.
+//
+// The shared play. A game whose own rules are not in yet plays the shared form once it is on screen: it
+// shows itself with a "TAP TO COLLECT" prompt and a score drawn through the game's RandomSource
+// (kSharedPlayMinScore + a draw modulo kSharedPlayScoreRange, in line bets like every bonus score); a tap
+// anywhere collects it, and without a tap it collects by itself after kSharedPlayAutoCollectTime seconds.
+// A game with its own play clears m_bSharedPlay in its init.
 
+#include "app/ModalLayer.h"
 #include "base/Selectors.h"
-#include "nodes/LayerColor.h"
 
-class Bonus : public qx::LayerColor {
+namespace qx {
+class LabelBMFont;
+class Scene;
+}  // namespace qx
+
+class Bonus : public ModalLayer {
 public:
     static constexpr double kMaxWin = 8000.0;
+    static constexpr int kSharedPlayMinScore = 10;
+    static constexpr int kSharedPlayScoreRange = 41;
+    static constexpr float kSharedPlayAutoCollectTime = 6.0f;
+
+    // A bare bonus (nothing in the game opens one; the games derive from it).
+    static Bonus* create();
+    static qx::Scene* scene();
 
     bool init() override;
+    void onEnter() override;
+    ~Bonus() override;
+
     virtual void registerResponder(qx::Ref* target, qx::SEL_CallFuncO selector);
     virtual void onClose(double win);
     virtual void onClose(double win, bool uncapped);
+    virtual void sendBonusNotificationForDebug() {}
+
     bool isClosed() const { return m_bClosed; }
     bool hasResponder() const { return m_pResponderTarget && m_pfnResponderSelector; }
 
+    // The shared play: whether it runs, the score it will hand back, and its collect (the tap, or the
+    // time-out).
+    bool isSharedPlayRunning() const { return m_bSharedPlayStarted && !m_bClosed; }
+    double getSharedPlayScore() const { return m_dSharedPlayScore; }
+    void onSharedPlayCollect(qx::Ref* sender = nullptr);
+
 protected:
     Bonus() = default;
+    void startSharedPlay();
+    void onSharedPlayTimeOut(float dt);
 
     qx::Ref* m_pResponderTarget = nullptr;
     qx::SEL_CallFuncO m_pfnResponderSelector = nullptr;
     bool m_bClosed = false;
+    bool m_bSharedPlay = true;
+    bool m_bSharedPlayStarted = false;
+    double m_dSharedPlayScore = 0.0;
 };

@@ -2,9 +2,78 @@
 
 #include <new>
 
+#include "actions/ActionsColor.h"
+#include "actions/ActionsComposite.h"
+#include "actions/ActionsInstant.h"
+#include "actions/ActionsInterval.h"
+#include "base/Director.h"
 #include "data/AppSettings.h"
+#include "data/Values.h"
+#include "menus/Menu.h"
+#include "menus/MenuItemImage.h"
+#include "net/ContentManager.h"
+#include "net/FeatureDownloadManager.h"
 #include "net/SmartLogger.h"
+#include "nodes/RGBAProtocol.h"
+#include "particles/ParticleSystemQuad.h"
+#include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
+#include "stage/RandomSource.h"
+#include "tools/SoundHelper.h"
+#include "tools/Tools.h"
+
+using namespace qx;
+
+namespace {
+
+const char* const kFolder = "Others/BonusSelectBoxes/";
+const char* const kVipFolder = "Others/VipBonusSelectBoxes/";
+const char* const kOpenChestSound = "Sound/AllSound/bonus_select_open_chest.mp3";
+// The chest row's lift without the royal chest.
+constexpr float kHeightFactor = 0.08f;
+
+std::string image(const std::string& name) {
+    return Tools::imageNameForName(kFolder + name);
+}
+
+void playEffect(const char* path) {
+    if (SoundHelper* sound = getSharedSoundHelper()) sound->playEffect(path);
+}
+
+// The feature package is on the device.
+bool isPackageReady(const char* feature) {
+    FeatureDownloadManager* downloads = ContentManager::sharedContentManager()->getFeatureDownloadManager();
+    return downloads && !downloads->shouldDownloadPackage(feature);
+}
+
+// The picture; an empty sprite when the art is missing, so the screen keeps its shape and its timeline.
+Sprite* spriteOrEmpty(const std::string& file) {
+    Sprite* sprite = Sprite::create(file);
+    if (!sprite) {
+        SmartLogger::log("BonusSelectLayer - missing picture %s", file.c_str());
+        sprite = Sprite::create();
+    }
+    return sprite;
+}
+
+void showPicture(Sprite* sprite, const std::string& file) {
+    if (!sprite) return;
+    if (Sprite* picture = Sprite::create(file)) {
+        sprite->setTexture(picture->getTexture());
+        sprite->setTextureRect(picture->getTextureRect());
+    }
+}
+
+void addParticles(Node* parent, const char* name, const Vec2& at) {
+    ParticleSystemQuad* emitter = Tools::emitterForName(name);
+    if (!emitter || !parent) return;
+    emitter->setPositionType(ParticleSystem::PositionType::GROUPED);
+    emitter->setAutoRemoveOnFinish(true);
+    emitter->setPosition(at);
+    parent->addChild(emitter, 20);
+}
+
+}  // namespace
 
 BonusSelectLayer* BonusSelectLayer::create() {
     auto* layer = new (std::nothrow) BonusSelectLayer();
@@ -16,44 +85,427 @@ BonusSelectLayer* BonusSelectLayer::create() {
     return nullptr;
 }
 
+BonusSelectLayer::~BonusSelectLayer() {
+    m_pResponderTarget = nullptr;
+    m_pfnResponderSelector = nullptr;
+}
+
 bool BonusSelectLayer::init() {
     if (!ModalLayer::init()) return false;
-    m_nThemedBonus = -1;
+    m_sThemedTag.clear();
+    m_vQuickList.clear();
+    m_vClassicList.clear();
+    m_bSelected = false;
+    m_bStopped = false;
+    m_bHasThemedChest = false;
     m_bPicked = false;
+    m_nBonusNumber = 0;
     return true;
 }
 
+void BonusSelectLayer::registerResponder(Ref* target, SEL_CallFuncO selector) {
+    m_pResponderTarget = target;
+    m_pfnResponderSelector = selector;
+}
+
 void BonusSelectLayer::initWithThemedBonus(const std::string& tag) {
-    if (AppSettings::isChristmasMachine(tag)) {
-        m_nThemedBonus = 29;
-    } else if (AppSettings::isVipLoungeTheme(tag)) {
-        m_nThemedBonus = 8;
-    } else if (AppSettings::isVipTheme(tag)) {
-        m_nThemedBonus = 7;
-    } else if (tag == "kronos_mystery") {
-        m_nThemedBonus = 23;
-    } else {
-        m_nThemedBonus = 15;
-    }
+    m_bHasThemedChest = true;
+    m_bStopped = false;
+    m_sThemedTag = tag;
+    m_bSelected = false;
+    initLoad();
 }
 
 void BonusSelectLayer::initWithoutThemedBonus() {
-    m_nThemedBonus = -1;
+    m_bHasThemedChest = false;
+    m_sThemedTag.clear();
+    m_bSelected = false;
+    initLoad();
 }
 
-void BonusSelectLayer::selectBonus(int kind) {
+int BonusSelectLayer::getThemedBonus() const {
+    if (!m_bHasThemedChest) return -1;
+    if (m_sThemedTag == "christmas") return 29;
+    if (m_sThemedTag == "vip_lounge" || AppSettings::isVipLoungeTheme(g_sCurrentTheme)) return 8;
+    if (AppSettings::isVipTheme(m_sThemedTag)) return 7;
+    if (m_sThemedTag == "kronos_mystery") return 23;
+    return 15;
+}
+
+std::string BonusSelectLayer::getThemedBonusChestName(const std::string& tag) {
+    if (tag == "vip_lounge" || AppSettings::isVipLoungeTheme(g_sCurrentTheme) || AppSettings::isVipTheme(tag)) {
+        return "VipBonusBox";
+    }
+    static const struct {
+        const char* tag;
+        const char* chest;
+    } kChests[] = {{"christmas", "ChristmasBonusBox"}, {"candy", "CandyBonusBox"},
+                   {"dragon", "DragonBonusBox"},       {"egytian", "EgyptBonusBox"},
+                   {"haunted", "HauntedBonusBox"},     {"ladybug", "LadybugBonusBox"},
+                   {"flowers", "MatchFlowersBonusBox"}, {"bluestreef", "MatchBluestReefBonusBox"},
+                   {"pirateslegends", "PiratesBonusBox"}};
+    for (const auto& entry : kChests) {
+        if (tag == entry.tag) return entry.chest;
+    }
+    return "";
+}
+
+std::string BonusSelectLayer::getBonusIconNameByBonus(int kind) {
+    switch (kind) {
+        case 0: return "BubblesBonusIcon";
+        case 1: return "SpinBonusIcon";
+        case 2: return "BallBonusIcon";
+        case 3: return "VaultBonusIcon";
+        case 4: return "SpaceGemsBonusIcon";
+        case 5: return "MoneyGrabbersBonusIcon";
+        case 6: return "CutTheRopeBonusIcon";
+        case 9: return "MoneyCountIcon";
+        case 10: return "TntIcon";
+        case 11: return "sack_hunt_icon";
+        case 12: return "catch_the_dwarf_icon";
+        case 13: return "vellora_blocks_icon";
+        case 14: return "WishingWellIcon";
+        case 25: return "bubbles_cannon_icon";
+        case 26: return "HiloIcon";
+        case 27: return "DivingIcon";
+        case 28: return "home_world_portal_bonus_icon";
+        default: return "";
+    }
+}
+
+std::string BonusSelectLayer::themedChestImage(const std::string& prefix) const {
+    const std::string name = prefix + getThemedBonusChestName(m_sThemedTag);
+    if (m_sThemedTag != "kitties" && AppSettings::isVipTheme(m_sThemedTag)) {
+        return Tools::imageNameForName(kVipFolder + name);
+    }
+    if (!m_sThemedTag.empty() &&
+        Tools::isStageFolderContainsAsset(Tools::assetNameWithStageAndSuffixForName(name, m_sThemedTag, "png"),
+                                          m_sThemedTag)) {
+        return Tools::imageNameByStageWithStage(name, m_sThemedTag);
+    }
+    return image(name);
+}
+
+void BonusSelectLayer::initLoad() {
+    m_sizeWindow = Director::getInstance()->getWinSize();
+    initViewWithHeightFactor(kHeightFactor);
+}
+
+void BonusSelectLayer::addDownloadedBonuses() {
+    static const struct {
+        int kind;
+        const char* feature;
+    } kQuick[] = {{10, "bonus_tnt"}, {26, "hilogame"}, {2, "mega_ball"}},
+      kClassic[] = {{11, "sack_hunt_bonus"},       {12, "bonus_catch_the_dwarf"}, {13, "bonus_vellora_blocks"},
+                    {25, "bubbles_cannon_bonus"},  {27, "diving_underwater"},     {28, "home_world_portal"},
+                    {14, "wishing_well"}};
+    for (const auto& entry : kQuick) {
+        if (isPackageReady(entry.feature)) m_vQuickList.push_back(entry.kind);
+    }
+    for (const auto& entry : kClassic) {
+        if (isPackageReady(entry.feature)) m_vClassicList.push_back(entry.kind);
+    }
+}
+
+void BonusSelectLayer::initViewWithHeightFactor(float factor) {
+    const float W = m_sizeWindow.width;
+    const float H = m_sizeWindow.height;
+    if (SoundHelper* sound = getSharedSoundHelper()) {
+        sound->playBackgroundMusic("Sound/AllSound/bonus_select_music.mp3", true);
+    }
+    m_vClassicList = {0, 1, 3, 4, 5};
+    m_vQuickList = {6, 9};
+    addDownloadedBonuses();
+
+    m_pBackground = spriteOrEmpty(image("BonusBoxSelectBg"));
+    m_pBackground->setPosition(Vec2(0.5f * W, 0.5f * H));
+    addChild(m_pBackground, -1);
+    m_pShelf = spriteOrEmpty(image("BonusBoxSelectShelf"));
+    m_pShelf->setPosition(Vec2(0.5f * m_pBackground->getContentSize().width,
+                               0.31f * m_pShelf->getContentSize().height + factor * H));
+    m_pBackground->addChild(m_pShelf);
+    addParticles(this, "BonusSelectScreenHappyParticles", Vec2(0.5f * W, -0.25f * H));
+
+    m_pQuickChest = spriteOrEmpty(image("ClosedQuickBonusBox"));
+    m_pClassicChest = spriteOrEmpty(image("ClosedBonusBox"));
+    m_pQuickChestItem = MenuItem::create(this, menu_selector(BonusSelectLayer::onQuickBonusSelected));
+    m_pClassicChestItem = MenuItem::create(this, menu_selector(BonusSelectLayer::onClassicBonusSelected));
+    m_pChestMenu = Menu::create();
+    if (!m_pChestMenu || !m_pQuickChestItem || !m_pClassicChestItem) {
+        SmartLogger::log("BonusSelectLayer::initViewWithHeightFactor - the chests could not be made");
+        return;
+    }
+    m_pChestMenu->addChild(m_pQuickChestItem);
+    m_pChestMenu->addChild(m_pClassicChestItem);
+    if (m_bHasThemedChest) {
+        m_pThemedChestItem = MenuItem::create(this, menu_selector(BonusSelectLayer::onThemedBonusSelected));
+        m_pThemedChest = spriteOrEmpty(themedChestImage("Closed"));
+        if (m_pThemedChestItem) m_pChestMenu->addChild(m_pThemedChestItem);
+    }
+    m_pChestMenu->setPosition(Vec2::ZERO);
+    m_pChestMenu->setTouchPriority(kTouchPriority);
+    addChild(m_pChestMenu, 10);
+
+    // Without the art the chests keep a size a finger can find.
+    Size chest = m_pQuickChest->getContentSize();
+    if (chest.width <= 0.f || chest.height <= 0.f) chest = Size(0.2f * W, 0.3f * H);
+    const float rowY = 0.5f * H - 0.05f * chest.height + factor * H;
+    const float spread = m_bHasThemedChest ? 0.9f : 0.7f;
+    struct Chest {
+        MenuItem* item;
+        Sprite* sprite;
+        float x;
+    };
+    const Chest chests[] = {{m_pQuickChestItem, m_pQuickChest, 0.5f * W - spread * chest.width},
+                            {m_pClassicChestItem, m_pClassicChest, m_bHasThemedChest ? 0.5f * W : 0.5f * W + spread * chest.width},
+                            {m_pThemedChestItem, m_pThemedChest, 0.5f * W + spread * chest.width}};
+    for (const Chest& each : chests) {
+        if (!each.item || !each.sprite) continue;
+        Size own = each.sprite->getContentSize();
+        if (own.width <= 0.f || own.height <= 0.f) own = chest;
+        each.item->setContentSize(Size(0.5f * own.width, 0.5f * own.height));
+        each.item->setPosition(Vec2(each.x, rowY));
+        each.sprite->setPosition(Vec2(each.x, rowY));
+        addChild(each.sprite, 0);
+    }
+
+    const float captionY = rowY + m_pQuickChestItem->getContentSize().height * -1.1f;
+    m_pQuickText = spriteOrEmpty(image("QuickBonusText"));
+    m_pQuickText->setPosition(Vec2(m_pQuickChestItem->getPositionX(), captionY));
+    addChild(m_pQuickText, 3);
+    m_pClassicText = spriteOrEmpty(image("ClassicBonusText"));
+    m_pClassicText->setPosition(Vec2(m_pClassicChestItem->getPositionX(), captionY));
+    addChild(m_pClassicText, 3);
+    if (m_pThemedChestItem) {
+        const std::string caption = "ThemedBonusText";
+        std::string file = image(caption);
+        if (!m_sThemedTag.empty() &&
+            Tools::isStageFolderContainsAsset(Tools::assetNameWithStageAndSuffixForName(caption, m_sThemedTag, "png"),
+                                              m_sThemedTag)) {
+            file = Tools::imageNameByStageWithStage(caption, m_sThemedTag);
+        }
+        m_pThemedText = spriteOrEmpty(file);
+        m_pThemedText->setPosition(Vec2(m_pThemedChestItem->getPositionX(), captionY));
+        addChild(m_pThemedText, 3);
+    }
+}
+
+void BonusSelectLayer::fadeOutChest(MenuItem* item, Sprite* chest, Sprite* text) {
+    if (item) item->setEnabled(false);
+    if (chest) chest->runAction(FadeTo::create(0.5f, 0));
+    if (text) text->runAction(FadeTo::create(0.5f, 0));
+}
+
+void BonusSelectLayer::onQuickBonusSelected(Ref*) {
+    if (m_bSelected || m_bPicked) return;
+    if (m_pQuickChestItem) m_pQuickChestItem->setEnabled(false);
+    m_bSelected = true;
+    SmartLogger::log("user selected Quick Bonus");
+    playEffect(kOpenChestSound);
+    fadeOutChest(m_pClassicChestItem, m_pClassicChest, m_pClassicText);
+    fadeOutChest(m_pThemedChestItem, m_pThemedChest, m_pThemedText);
+    if (m_pQuickChestItem) addParticles(this, "BonusSelectHaze", m_pQuickChestItem->getPosition());
+    addStopButtonForChest(m_pQuickChestItem);
+    doQuickBonus();
+}
+
+void BonusSelectLayer::onClassicBonusSelected(Ref*) {
+    if (m_bSelected || m_bPicked) return;
+    if (m_pClassicChestItem) m_pClassicChestItem->setEnabled(false);
+    m_bSelected = true;
+    SmartLogger::log("user selected Classic Bonus");
+    playEffect(kOpenChestSound);
+    fadeOutChest(m_pQuickChestItem, m_pQuickChest, m_pQuickText);
+    fadeOutChest(m_pThemedChestItem, m_pThemedChest, m_pThemedText);
+    if (m_pClassicChestItem) addParticles(this, "BonusSelectHaze", m_pClassicChestItem->getPosition());
+    addStopButtonForChest(m_pClassicChestItem);
+    doClassicBonus();
+}
+
+void BonusSelectLayer::onThemedBonusSelected(Ref*) {
+    if (m_bSelected || m_bPicked || !m_bHasThemedChest) return;
+    if (m_pThemedChestItem) m_pThemedChestItem->setEnabled(false);
+    m_bSelected = true;
+    SmartLogger::log("user selected Themed Bonus");
+    playEffect(kOpenChestSound);
+    fadeOutChest(m_pQuickChestItem, m_pQuickChest, m_pQuickText);
+    fadeOutChest(m_pClassicChestItem, m_pClassicChest, m_pClassicText);
+    doThemedBonus();
+}
+
+void BonusSelectLayer::doThemedBonus() {
+    showPicture(m_pThemedChest, themedChestImage("Open"));
+    if (m_bStopped) return;
+    m_bStopped = true;
+    std::string icon;
+    if (m_sThemedTag != "kitties" && AppSettings::isVipTheme(m_sThemedTag)) {
+        icon = Tools::imageNameForName(std::string(kVipFolder) + "CoinFlowBonusIcon");
+    } else if (AppSettings::isVipLoungeTheme(g_sCurrentTheme)) {
+        icon = Tools::imageNameByStageWithStage("BonusIcon", "vip_lounge");
+    }
+    if (!icon.empty() && m_pThemedChestItem) {
+        if (Sprite* picture = Sprite::create(icon)) {
+            picture->setPosition(m_pThemedChestItem->getPosition());
+            picture->setOpacity(0);
+            addChild(picture, 11);
+            picture->runAction(FadeIn::create(0.1f));
+            m_pBonusIcon = picture;
+        }
+    }
+    m_nBonusNumber = getThemedBonus();
+    goBonus();
+}
+
+void BonusSelectLayer::doQuickBonus() {
+    playEffect("Sound/AllSound/bonus_select_switch_bonus.mp3");
+    showPicture(m_pQuickChest, image("OpenQuickBonusBox"));
+    runAction(Sequence::create(DelayTime::create(kCycleStep), CallFunc::create([this] { quickBonusBlock(); }),
+                               nullptr));
+}
+
+void BonusSelectLayer::doClassicBonus() {
+    playEffect("Sound/AllSound/bonus_select_switch_bonus.mp3");
+    showPicture(m_pClassicChest, image("OpenBonusBox"));
+    runAction(Sequence::create(DelayTime::create(kCycleStep), CallFunc::create([this] { classicBonusBlock(); }),
+                               nullptr));
+}
+
+void BonusSelectLayer::quickBonusBlock() {
+    cycleBlock(m_vQuickList, m_pQuickChestItem, true);
+}
+
+void BonusSelectLayer::classicBonusBlock() {
+    cycleBlock(m_vClassicList, m_pClassicChestItem, false);
+}
+
+void BonusSelectLayer::cycleBlock(const std::vector<int>& list, MenuItem* chest, bool quick) {
+    if (m_bPicked) return;
+    if (m_pBonusIcon) {
+        m_pBonusIcon->removeFromParentAndCleanup(true);
+        m_pBonusIcon = nullptr;
+    }
+    // A fresh kind each step: never the one on show (0 before the first draw). A list of one kind cannot
+    // change, so it keeps it.
+    const uint32_t count = static_cast<uint32_t>(list.size());
+    if (count == 0) {
+        SmartLogger::log("BonusSelectLayer::cycleBlock - empty list");
+        return;
+    }
+    int drawn = list[RandomSource::nextModulo(count)];
+    for (int tries = 0; drawn == m_nBonusNumber && count > 1 && tries < 1000; ++tries) {
+        drawn = list[RandomSource::nextModulo(count)];
+    }
+    if (drawn == m_nBonusNumber && count > 1) {
+        // A scripted source that keeps answering the same: the next kind of the list.
+        for (uint32_t i = 0; i < count; ++i) {
+            if (list[i] == m_nBonusNumber) {
+                drawn = list[(i + 1) % count];
+                break;
+            }
+        }
+    }
+    m_nBonusNumber = drawn;
+    const std::string icon = getBonusIconNameByBonus(drawn);
+    if (!icon.empty() && chest) {
+        if (Sprite* picture = Sprite::create(image(icon))) {
+            picture->setPosition(chest->getPosition());
+            addChild(picture, 11);
+            m_pBonusIcon = picture;
+        }
+    }
+    if (m_bStopped) {
+        if (m_pBonusIcon) {
+            m_pBonusIcon->setOpacity(0);
+            m_pBonusIcon->runAction(FadeIn::create(0.02f));
+        }
+        goBonus();
+        return;
+    }
+    if (quick) {
+        doQuickBonus();
+    } else {
+        doClassicBonus();
+    }
+}
+
+void BonusSelectLayer::addStopButtonForChest(MenuItem* chest) {
+    if (!chest || !m_pChestMenu || m_pStopButton) return;
+    MenuItem* stop = MenuItemImage::create(image("StopBonus-static"), image("StopBonus-pressed"), this,
+                                           menu_selector(BonusSelectLayer::stopSelection));
+    if (!stop) {
+        // Without the art the button keeps a size a finger can find.
+        stop = MenuItem::create(this, menu_selector(BonusSelectLayer::stopSelection));
+        if (!stop) return;
+        stop->setContentSize(Size(0.2f * m_sizeWindow.width, 0.12f * m_sizeWindow.height));
+    }
+    stop->setPosition(Vec2(chest->getPositionX(), chest->getPositionY() - 1.75f * chest->getContentSize().height));
+    m_pChestMenu->addChild(stop);
+    if (auto* visible = dynamic_cast<RGBAProtocol*>(stop)) {
+        visible->setOpacity(0);
+        stop->runAction(FadeIn::create(0.5f));
+    }
+    m_pStopButton = stop;
+    showInstructionSparkOnStopButton();
+}
+
+void BonusSelectLayer::showInstructionSparkOnStopButton() {
+    if (!m_bSparkleShown && m_pStopButton) {
+        m_bSparkleShown = true;
+        addParticles(this, "InstructionEffect", m_pStopButton->getPosition());
+    }
+    runAction(Sequence::create(DelayTime::create(2.0f), CallFunc::create([this] {
+                                   if (!m_bStopped) showInstructionSparkOnStopButton();
+                               }),
+                               nullptr));
+}
+
+void BonusSelectLayer::stopSelection(Ref*) {
+    if (m_bStopped || !m_bSelected) return;
+    m_bStopped = true;
+    if (m_pStopButton) {
+        m_pStopButton->setEnabled(false);
+        m_pStopButton->runAction(FadeTo::create(0.5f, 0));
+    }
+}
+
+void BonusSelectLayer::goBonus() {
     if (m_bPicked) return;
     m_bPicked = true;
+    if (SoundHelper* sound = getSharedSoundHelper()) sound->fadeOutMusic(this);
+    playEffect("Sound/selectBoxesSound.mp3");
+    runAction(Sequence::create(DelayTime::create(kHandOffDelay), CallFunc::create([this] { enterBonus(); }),
+                               nullptr));
+}
+
+void BonusSelectLayer::enterBonus() {
+    // The receiver removes (and may free) this screen while it takes the kind.
+    RefPtr<BonusSelectLayer> keep(this);
+    const int kind = m_nBonusNumber;
+    if (m_pResponderTarget && m_pfnResponderSelector) {
+        (m_pResponderTarget->*m_pfnResponderSelector)(Integer::create(kind));
+        return;
+    }
+    // The Christmas machine's own bonus screen takes 29 on that machine's screen; the plain machine screen
+    // takes every kind (one it has no game for ends as a bonus that scored nothing).
     BaseStage* stage = dynamic_cast<BaseStage*>(getParent());
     if (!stage) {
-        SmartLogger::log("BonusSelectLayer::selectBonus - not on a machine, pick %d dropped", kind);
+        SmartLogger::log("BonusSelectLayer::enterBonus - not on a machine, pick %d dropped", kind);
         return;
     }
     stage->removeBonusBoxedLayer(kind);
 }
 
+void BonusSelectLayer::selectBonus(int kind) {
+    if (m_bPicked || m_bSelected) return;
+    m_bSelected = true;
+    m_bStopped = true;
+    m_bPicked = true;
+    m_nBonusNumber = kind;
+    enterBonus();
+}
+
 #ifndef NDEBUG
-void BonusSelectLayer::onDebugSkip(qx::Ref*) {
+void BonusSelectLayer::onDebugSkip(Ref*) {
     if (m_bPicked) return;
     m_bPicked = true;
     if (BaseStage* stage = dynamic_cast<BaseStage*>(getParent())) stage->debugBlock(this);

@@ -1,33 +1,121 @@
 #pragma once
-// The bonus chooser the machine opens when a spin wins a bonus. It offers the common bonus games and, on a
-// machine with a bonus of its own, that machine's game (getThemedBonus). The pick reaches the machine that
-// added the chooser through BaseStage::removeBonusBoxedLayer(kind).
+// The bonus chooser the machine opens when a spin wins a bonus: two or three closed chests on a shelf, the
+// quick chest, the classic chest and, on a machine with a bonus of its own, the themed chest. A tap on the
+// quick or classic chest opens it and shows the icons of its games one after another, a fresh one every
+// 0.1 s, until the player presses stop; one more is drawn then, and that is the bonus. The themed chest
+// gives the machine's own game at once. 3.0 s after the choice is fixed the chooser hands the bonus kind to
+// its responder (an engine Integer), or, without one, to the machine that added it
+// (BaseStage::removeBonusBoxedLayer). The chooser never removes itself; the receiver does.
 //
-// Themed kinds: 29 on the Christmas machine, 8 on the VIP lounge machine, 7 on the VIP machines, 23 on
-// "kronos_mystery", 15 on the other machines with a bonus of their own; -1 without a themed bonus.
+// Quick list: 6, 9, then 10, 26, 2 when their packages are on the device. Classic list: 0, 1, 3, 4, 5, then
+// 11, 12, 13, 25, 27, 28, 14 when theirs are. Themed kinds: 29 on the Christmas machine, 8 on the VIP lounge
+// machines, 7 on the VIP machines, 23 on "kronos_mystery", 15 on the other machines with a bonus of their
+// own; -1 without a themed chest. The draws go through the game's RandomSource.
 
 #include <string>
+#include <vector>
 
 #include "app/ModalLayer.h"
+#include "base/Selectors.h"
+
+namespace qx {
+class Menu;
+class MenuItem;
+class Sprite;
+}  // namespace qx
 
 class BonusSelectLayer : public ModalLayer {
 public:
+    static constexpr float kCycleStep = 0.1f;
+    static constexpr float kHandOffDelay = 3.0f;
+
     static BonusSelectLayer* create();
     bool init() override;
+    ~BonusSelectLayer() override;
+
     virtual void initWithThemedBonus(const std::string& tag);
     virtual void initWithoutThemedBonus();
-    virtual int getThemedBonus() const { return m_nThemedBonus; }
-    // The player's pick; the first pick counts, later ones are ignored.
+    void registerResponder(qx::Ref* target, qx::SEL_CallFuncO selector);
+
+    // The themed chest's kind; -1 without a themed chest.
+    virtual int getThemedBonus() const;
+    // The chest picture of a themed tag ("" for none).
+    static std::string getThemedBonusChestName(const std::string& tag);
+    // The icon of a bonus kind in "Others/BonusSelectBoxes/" ("" for a kind without one).
+    static std::string getBonusIconNameByBonus(int kind);
+
+    // The chests and the stop button.
+    void onQuickBonusSelected(qx::Ref* sender = nullptr);
+    void onClassicBonusSelected(qx::Ref* sender = nullptr);
+    void onThemedBonusSelected(qx::Ref* sender = nullptr);
+    void stopSelection(qx::Ref* sender = nullptr);
+
+    // A pick made past the chests (the debug menu): fixes the kind and hands it on at once. The first pick
+    // counts; a pick after a chest was taken is ignored.
     virtual void selectBonus(int kind);
 #ifndef NDEBUG
     // Debug builds only: the debug menu's skip of the bonus.
     virtual void onDebugSkip(qx::Ref* sender = nullptr);
 #endif
+
     bool hasPicked() const { return m_bPicked; }
+    bool isSelected() const { return m_bSelected; }
+    bool isStopped() const { return m_bStopped; }
+    bool hasThemedChest() const { return m_bHasThemedChest; }
+    // The kind on show (during the cycle) or chosen.
+    int getBonusNumber() const { return m_nBonusNumber; }
+    const std::vector<int>& getQuickList() const { return m_vQuickList; }
+    const std::vector<int>& getClassicList() const { return m_vClassicList; }
+    qx::MenuItem* getQuickChestItem() const { return m_pQuickChestItem; }
+    qx::MenuItem* getClassicChestItem() const { return m_pClassicChestItem; }
+    qx::MenuItem* getThemedChestItem() const { return m_pThemedChestItem; }
+    qx::MenuItem* getStopButton() const { return m_pStopButton; }
 
 protected:
     BonusSelectLayer() = default;
 
-    int m_nThemedBonus = -1;
+    void initLoad();
+    void initViewWithHeightFactor(float factor);
+    void addDownloadedBonuses();
+    void addStopButtonForChest(qx::MenuItem* chest);
+    void showInstructionSparkOnStopButton();
+    void fadeOutChest(qx::MenuItem* item, qx::Sprite* chest, qx::Sprite* text);
+    void doQuickBonus();
+    void doClassicBonus();
+    void doThemedBonus();
+    void quickBonusBlock();
+    void classicBonusBlock();
+    // One draw of the cycle from the list, shown on the chest; then the next step or the fixing.
+    void cycleBlock(const std::vector<int>& list, qx::MenuItem* chest, bool quick);
+    void goBonus();
+    void enterBonus();
+    // The chest picture of the themed tag, "Closed" or "Open".
+    std::string themedChestImage(const std::string& prefix) const;
+
+    qx::Size m_sizeWindow;
+    qx::Sprite* m_pBackground = nullptr;
+    qx::Sprite* m_pShelf = nullptr;
+    qx::Sprite* m_pBonusIcon = nullptr;
+    qx::Menu* m_pChestMenu = nullptr;
+    qx::MenuItem* m_pQuickChestItem = nullptr;
+    qx::MenuItem* m_pClassicChestItem = nullptr;
+    qx::MenuItem* m_pThemedChestItem = nullptr;
+    qx::MenuItem* m_pStopButton = nullptr;
+    qx::Sprite* m_pQuickChest = nullptr;
+    qx::Sprite* m_pClassicChest = nullptr;
+    qx::Sprite* m_pThemedChest = nullptr;
+    qx::Sprite* m_pQuickText = nullptr;
+    qx::Sprite* m_pClassicText = nullptr;
+    qx::Sprite* m_pThemedText = nullptr;
+    qx::Ref* m_pResponderTarget = nullptr;
+    qx::SEL_CallFuncO m_pfnResponderSelector = nullptr;
+    bool m_bSelected = false;
+    bool m_bStopped = false;
+    bool m_bHasThemedChest = false;
     bool m_bPicked = false;
+    bool m_bSparkleShown = false;
+    std::string m_sThemedTag;
+    int m_nBonusNumber = 0;
+    std::vector<int> m_vQuickList;
+    std::vector<int> m_vClassicList;
 };
