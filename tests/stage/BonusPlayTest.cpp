@@ -1,0 +1,216 @@
+// A won bonus played by touch from the spin to the next spin: the chooser's chests, icon cycle and stop
+// button, the game's tap to collect (or its collect by itself), the bonus win popup's OK, the payment by
+// the bonus symbols and the line bet, paid once, and the machine idle and spinnable again; with auto spin
+// on, the automatic spins go on after the bonus.
+
+#include <string>
+#include <vector>
+
+#include "base/Director.h"
+#include "bonus/Bonus.h"
+#include "bonus/BonusSelectLayer.h"
+#include "bonus/BonusWinLayer.h"
+#include "bonus/MatchBonus.h"
+#include "menus/MenuItem.h"
+#include "stage/HandOffStage.h"
+#include "stage/RandomSource.h"
+#include "stage/SpinOptionsLayer.h"
+
+namespace {
+
+using stagetest::HandOffTest;
+
+class BonusPlayTest : public HandOffTest {
+protected:
+    static qx::Vec2 centreOf(qx::Node* node) {
+        if (!node || !node->getParent()) return qx::Vec2::ZERO;
+        return node->getParent()->convertToWorldSpace(node->getPosition());
+    }
+    qx::Vec2 windowCentre() const {
+        const qx::Size window = qx::Director::getInstance()->getWinSize();
+        return qx::Vec2(window.width * 0.5f, window.height * 0.5f);
+    }
+
+    // A spin on the grid up to the open chooser; with autoSpin the spin goes on automatically.
+    BonusSelectLayer* spinToChooser(const std::string& grid, bool autoSpin = false) {
+        stage->forceGrid(grid);
+        stage->onSpin();
+        if (autoSpin) stage->getSpinOptionsLayer()->setAutoSpin(true);
+        if (!advanceUntil([&] { return stage->getBonusChooser() != nullptr; }, 60.0)) return nullptr;
+        advanceSeconds(0.2);  // the chooser has grown to its size
+        return dynamic_cast<BonusSelectLayer*>(stage->getBonusChooser());
+    }
+
+    // The classic chest by touch, stop after a few icons; the game the chooser hands on is then open.
+    Bonus* pickClassicChest(BonusSelectLayer* chooser) {
+        tap(centreOf(chooser->getClassicChestItem()));
+        EXPECT_TRUE(chooser->isSelected());
+        std::vector<int> shown;
+        for (int step = 0; step < 5; ++step) {
+            advanceSeconds(BonusSelectLayer::kCycleStep);
+            shown.push_back(chooser->getBonusNumber());
+        }
+        for (size_t i = 1; i < shown.size(); ++i) EXPECT_NE(shown[i], shown[i - 1]) << "a fresh icon each step";
+        const int onShow = chooser->getBonusNumber();
+        EXPECT_NE(chooser->getStopButton(), nullptr);
+        tap(centreOf(chooser->getStopButton()));
+        EXPECT_TRUE(chooser->isStopped());
+        advanceSeconds(0.15);
+        const int kind = chooser->getBonusNumber();
+        EXPECT_NE(kind, onShow) << "one more draw after stop";
+        EXPECT_EQ(stage->getBonusChooser(), chooser) << "handed on only after the pause";
+        advanceSeconds(BonusSelectLayer::kHandOffDelay);
+        EXPECT_EQ(stage->getBonusChooser(), nullptr);
+        auto* game = dynamic_cast<Bonus*>(stage->getBonusGame(kind));
+        if (game) {
+            EXPECT_EQ(game->getParent(), stage);
+        }
+        return game;
+    }
+};
+
+TEST_F(BonusPlayTest, WonBonusIsPlayedPaidOnceAndTheMachineSpinsAgain) {
+    stage->m_dBet = 100;
+    BonusSelectLayer* chooser = spinToChooser("B0B23|45B67|8901B");
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_EQ(stage->getBonusCount(), 4);
+    EXPECT_EQ(chooser->getThemedBonus(), -1) << "casino has no bonus of its own";
+    Bonus* game = pickClassicChest(chooser);
+    ASSERT_NE(game, nullptr);
+    ASSERT_TRUE(game->isSharedPlayRunning());
+    const double score = game->getSharedPlayScore();
+    EXPECT_GE(score, Bonus::kSharedPlayMinScore);
+    EXPECT_LT(score, Bonus::kSharedPlayMinScore + Bonus::kSharedPlayScoreRange);
+
+    advanceSeconds(0.2);
+    tap(windowCentre());
+    auto* popup = dynamic_cast<BonusWinLayer*>(stage->getBonusWinLayer());
+    ASSERT_NE(popup, nullptr);
+    const double win = score * stage->getLineBetInCurrentCurrency() * 2;  // four bonus symbols
+    EXPECT_DOUBLE_EQ(popup->getShownWin(), win);
+    const double coins = g_rMyBalance;
+    advanceSeconds(0.2);
+    qx::RefPtr<BonusWinLayer> keep(popup);
+    tap(centreOf(popup->getOkItem()));
+    EXPECT_EQ(stage->getBonusWinLayer(), nullptr);
+    EXPECT_DOUBLE_EQ(g_rMyBalance, coins + win);
+    popup->onClose();
+    ASSERT_TRUE(advanceUntil([&] { return stage->isSpinEndNotified() && stage->isContinueProcess(); }, 30.0));
+    EXPECT_DOUBLE_EQ(g_rMyBalance, coins + win) << "paid once";
+    EXPECT_EQ(postCount("BASESTAGE_BONUS_END"), 1u);
+
+    stage->forceGrid("01234|56789|01234");
+    const size_t started = postCount("BASESTAGE_PROCESS_SPIN_START_EVENT");
+    stage->onSpin();
+    EXPECT_EQ(postCount("BASESTAGE_PROCESS_SPIN_START_EVENT"), started + 1);
+    ASSERT_TRUE(advanceUntil([&] { return stage->isSpinEndNotified() && stage->isContinueProcess(); }, 30.0));
+}
+
+TEST_F(BonusPlayTest, WithAutoSpinTheGameCollectsByItselfAndTheSpinsGoOn) {
+    SpinOptionsLayer* options = stage->getSpinOptionsLayer();
+    ASSERT_NE(options, nullptr);
+    BonusSelectLayer* chooser = spinToChooser("B0123|45B67|8901B", true);
+    ASSERT_NE(chooser, nullptr);
+    Bonus* game = pickClassicChest(chooser);
+    ASSERT_NE(game, nullptr);
+    const double score = game->getSharedPlayScore();
+    advanceSeconds(Bonus::kSharedPlayAutoCollectTime - 0.5);
+    EXPECT_EQ(stage->getBonusWinLayer(), nullptr) << "still playing";
+    advanceSeconds(0.6);
+    auto* popup = dynamic_cast<BonusWinLayer*>(stage->getBonusWinLayer());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_DOUBLE_EQ(popup->getShownWin(), score * stage->getLineBetInCurrentCurrency());
+
+    stage->forceGrid("01234|56789|01234");
+    const size_t started = postCount("BASESTAGE_PROCESS_SPIN_START_EVENT");
+    advanceSeconds(0.2);
+    tap(centreOf(popup->getOkItem()));
+    ASSERT_TRUE(advanceUntil([&] { return postCount("BASESTAGE_PROCESS_SPIN_START_EVENT") > started; }, 30.0))
+        << "the next automatic spin starts";
+    options->setAutoSpin(false);
+    ASSERT_TRUE(advanceUntil([&] { return stage->isSpinEndNotified() && stage->isContinueProcess(); }, 30.0));
+}
+
+TEST_F(BonusPlayTest, ThemedChestHandsOnTheMachinesKindAtOnce) {
+    stage->m_sThemeTag = "flowers";
+    stage->m_bBonusPending = true;
+    stage->m_nBonusCount = 3;
+    stage->dispBonusBoxedLayer();
+    advanceSeconds(0.2);
+    auto* chooser = dynamic_cast<BonusSelectLayer*>(stage->getBonusChooser());
+    ASSERT_NE(chooser, nullptr);
+    ASSERT_NE(chooser->getThemedChestItem(), nullptr);
+    tap(centreOf(chooser->getThemedChestItem()));
+    EXPECT_TRUE(chooser->isStopped());
+    EXPECT_EQ(chooser->getStopButton(), nullptr) << "no stop button for the themed chest";
+    tap(centreOf(chooser->getQuickChestItem()));
+    EXPECT_EQ(chooser->getBonusNumber(), 15);
+    advanceSeconds(BonusSelectLayer::kHandOffDelay + 0.1);
+    auto* game = dynamic_cast<MatchBonus*>(stage->getBonusGame(15));
+    ASSERT_NE(game, nullptr);
+    game->onSharedPlayCollect();
+    auto* popup = dynamic_cast<BonusWinLayer*>(stage->getBonusWinLayer());
+    ASSERT_NE(popup, nullptr);
+    popup->onClose();
+    advanceSeconds(0.1);
+    EXPECT_FALSE(stage->isBonusDisplayed());
+}
+
+TEST(BonusChooserKinds, ThemedKindsAndLists) {
+    struct Case {
+        const char* tag;
+        const char* chest;
+    };
+    const Case cases[] = {{"christmas", "ChristmasBonusBox"},
+                          {"kronos_mystery", ""},
+                          {"candy", "CandyBonusBox"},
+                          {"bluestreef", "MatchBluestReefBonusBox"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        EXPECT_EQ(BonusSelectLayer::getThemedBonusChestName(c.tag), c.chest);
+    }
+    EXPECT_EQ(BonusSelectLayer::getBonusIconNameByBonus(7), "");
+    EXPECT_EQ(BonusSelectLayer::getBonusIconNameByBonus(28), "home_world_portal_bonus_icon");
+}
+
+class BonusChooserTest : public qxtest::EngineTest {};
+
+TEST_F(BonusChooserTest, ListsKindsAndDrawsWithoutPackages) {
+    qx::Scene* scene = runScene();
+    struct Case {
+        const char* tag;
+        int kind;
+    };
+    for (const Case& c : {Case{"christmas", 29}, Case{"kronos_mystery", 23}, Case{"flowers", 15}}) {
+        SCOPED_TRACE(c.tag);
+        BonusSelectLayer* chooser = BonusSelectLayer::create();
+        ASSERT_NE(chooser, nullptr);
+        chooser->initWithThemedBonus(c.tag);
+        EXPECT_EQ(chooser->getThemedBonus(), c.kind);
+    }
+    // A source that keeps answering 0: the classic chest still never shows bubbles (0) first, and every
+    // step shows a fresh kind.
+    RandomSource::setScriptedSequence({0});
+    BonusSelectLayer* chooser = BonusSelectLayer::create();
+    ASSERT_NE(chooser, nullptr);
+    chooser->initWithoutThemedBonus();
+    EXPECT_EQ(chooser->getQuickList(), (std::vector<int>{6, 9}));
+    EXPECT_EQ(chooser->getClassicList(), (std::vector<int>{0, 1, 3, 4, 5}));
+    EXPECT_EQ(chooser->getThemedChestItem(), nullptr);
+    scene->addChild(chooser);
+    chooser->onClassicBonusSelected();
+    chooser->onQuickBonusSelected();
+    advanceSeconds(BonusSelectLayer::kCycleStep);
+    EXPECT_EQ(chooser->getBonusNumber(), 1);
+    advanceSeconds(BonusSelectLayer::kCycleStep);
+    EXPECT_EQ(chooser->getBonusNumber(), 0);
+    RandomSource::clearScriptedSequence();
+    chooser->stopSelection();
+    chooser->stopSelection();
+    advanceSeconds(BonusSelectLayer::kCycleStep + BonusSelectLayer::kHandOffDelay + 0.1);
+    EXPECT_TRUE(chooser->hasPicked());
+    EXPECT_TRUE(logged("not on a machine")) << "no responder and no machine: the pick is dropped, logged";
+    chooser->removeFromParentAndCleanup(true);
+}
+
+}  // namespace
