@@ -1,0 +1,114 @@
+// The bonus games the factory makes, and how each ends while its own play is not in: shown on a screen
+// with a responder, it hands its score back once, by a tap or by itself after the shared play's time.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/Director.h"
+#include "base/Ref.h"
+#include "bonus/Bonus.h"
+#include "bonus/BonusFactory.h"
+#include "bonus/BonusGameLayer.h"
+#include "data/Values.h"
+#include "nodes/Scene.h"
+#include "stage/RandomSource.h"
+#include "support/EngineTest.h"
+
+namespace {
+
+// What the opener of a game does: takes the score and removes the game.
+class Opener : public qx::Ref {
+public:
+    std::vector<double> scores;
+    qx::Node* game = nullptr;
+    void onBonusEnded(qx::Ref* score) {
+        auto* value = dynamic_cast<qx::Double*>(score);
+        scores.push_back(value ? value->getValue() : -1.0);
+        if (game) game->removeFromParentAndCleanup(true);
+        game = nullptr;
+    }
+};
+
+class BonusFactoryTest : public qxtest::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        scene = runScene();
+    }
+    void TearDown() override {
+        RandomSource::clearScriptedSequence();
+        EngineTest::TearDown();
+    }
+    Bonus* open(int kind) {
+        Bonus* game = BonusFactory::GenerateBonus(kind, nullptr);
+        if (!game) return nullptr;
+        game->registerResponder(&opener, callfuncO_selector(Opener::onBonusEnded));
+        opener.game = game;
+        scene->addChild(game);
+        return game;
+    }
+    qx::Vec2 windowCentre() const {
+        const qx::Size window = qx::Director::getInstance()->getWinSize();
+        return qx::Vec2(window.width * 0.5f, window.height * 0.5f);
+    }
+
+    qx::Scene* scene = nullptr;
+    Opener opener;
+};
+
+TEST_F(BonusFactoryTest, KindsWithoutAGameGiveNothing) {
+    for (int kind : {15, -1, 29, 1000}) {
+        SCOPED_TRACE(kind);
+        EXPECT_EQ(BonusFactory::GenerateBonus(kind, nullptr), nullptr);
+    }
+}
+
+TEST_F(BonusFactoryTest, EveryGameEndsByItselfWithItsScoreOnce) {
+    for (int kind = 0; kind <= 28; ++kind) {
+        if (kind == 15) continue;
+        SCOPED_TRACE(kind);
+        RandomSource::setScriptedSequence({static_cast<uint32_t>(kind)});
+        Bonus* game = open(kind);
+        ASSERT_NE(game, nullptr);
+        EXPECT_TRUE(game->isSharedPlayRunning()) << "it plays once on screen";
+        EXPECT_DOUBLE_EQ(game->getSharedPlayScore(), Bonus::kSharedPlayMinScore + kind % Bonus::kSharedPlayScoreRange);
+        const size_t before = opener.scores.size();
+        advanceSeconds(Bonus::kSharedPlayAutoCollectTime - 0.1);
+        EXPECT_EQ(opener.scores.size(), before) << "not before its time";
+        advanceSeconds(0.2);
+        ASSERT_EQ(opener.scores.size(), before + 1);
+        EXPECT_DOUBLE_EQ(opener.scores.back(), Bonus::kSharedPlayMinScore + kind % Bonus::kSharedPlayScoreRange);
+        advanceSeconds(Bonus::kSharedPlayAutoCollectTime);
+        EXPECT_EQ(opener.scores.size(), before + 1);
+    }
+}
+
+TEST_F(BonusFactoryTest, ATapCollectsOnPlainAndArcadeGames) {
+    for (int kind : {0, 22}) {
+        SCOPED_TRACE(kind);
+        Bonus* game = open(kind);
+        ASSERT_NE(game, nullptr);
+        EXPECT_EQ(dynamic_cast<BonusGameLayer*>(game) != nullptr, kind == 22);
+        const double score = game->getSharedPlayScore();
+        const size_t before = opener.scores.size();
+        tap(windowCentre());
+        ASSERT_EQ(opener.scores.size(), before + 1);
+        EXPECT_DOUBLE_EQ(opener.scores.back(), score);
+        tap(windowCentre());
+        EXPECT_EQ(opener.scores.size(), before + 1);
+    }
+}
+
+TEST_F(BonusFactoryTest, ClosedWithoutResponderTheScoreIsDroppedAndLogged) {
+    Bonus* game = BonusFactory::GenerateBonus(3, nullptr);
+    ASSERT_NE(game, nullptr);
+    scene->addChild(game);
+    advanceSeconds(Bonus::kSharedPlayAutoCollectTime + 0.1);
+    EXPECT_TRUE(game->isClosed());
+    EXPECT_TRUE(logged("bonus opened without registering a close method at the opening node"));
+    game->removeFromParentAndCleanup(true);
+}
+
+}  // namespace
