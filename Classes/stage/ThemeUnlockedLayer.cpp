@@ -488,7 +488,30 @@ void ThemeUnlockedLayer::onPlayNow(Ref*) {
     }
     if (SoundHelper* sound = getSharedSoundHelper()) sound->playButtonClickSound();
     if (Tools::canDownloadThemes() || onDevice) setPleaseWait(true);
+    if (!onDevice) {
+        // A machine whose package is not on the device is not entered: its download starts, this bar
+        // follows it (the download's progress notifications), and the machine opens when it has finished.
+        handOverToDownload();
+        return;
+    }
     Tools::openStage(m_sTheme, this);
+}
+
+void ThemeUnlockedLayer::handOverToDownload() {
+    if (m_sTheme.empty()) return;
+    if (!Tools::canDownloadThemes()) {
+        SmartLogger::log("ThemeUnlockedLayer::handOverToDownload - %s cannot be downloaded now (no connection)",
+                         m_sTheme.c_str());
+        return;
+    }
+    if (isDownloadingPackage(m_sTheme)) {
+        SmartLogger::log("ThemeUnlockedLayer::handOverToDownload - %s is already downloading", m_sTheme.c_str());
+        return;
+    }
+    if (ThemeDownloadManager* downloads = themeDownloads()) {
+        SmartLogger::log("ThemeUnlockedLayer::handOverToDownload - downloading %s", m_sTheme.c_str());
+        downloads->downloadSinglePackage(m_sTheme);
+    }
 }
 
 void ThemeUnlockedLayer::onClose(Ref*) {

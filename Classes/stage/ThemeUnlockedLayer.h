@@ -67,6 +67,9 @@ public:
 
 protected:
     ThemeUnlockedLayer() = default;
+    // Play now on a machine whose package is not on the device: starts its download (when there is a
+    // connection and it is not under way already).
+    void handOverToDownload();
     // The tooltip's automatic closing after its 8 s.
     void closeTooltipByTimer();
     void removeTooltipObservers();

@@ -12,10 +12,12 @@
 #include "data/String.h"
 #include "data/Values.h"
 #include "menus/MenuItem.h"
+#include "net/ThemeDownloadManager.h"
 #include "nodes/ProgressTimer.h"
 #include "sprites/Sprite.h"
 #include "stage/PopupStage.h"
 #include "stage/ThemeUnlockedLayer.h"
+#include "tools/Tools.h"
 
 namespace {
 
@@ -149,6 +151,54 @@ TEST_F(ThemeUnlockedLayerTest, TheDownloadBarShowsOnlyWhileThereIsProgress) {
     EXPECT_FLOAT_EQ(layer->getProgressBar()->getPercentage(), 40.f);
     layer->onClose();
     layer->removeFromParentAndCleanup(true);
+}
+
+TEST_F(ThemeUnlockedLayerTest, PlayNowOnAMachineNotOnTheDeviceStartsItsDownload) {
+    // A level that unlocks a machine whose package comes by download.
+    std::string theme;
+    for (int level = 2; level < 400 && theme.empty(); ++level) {
+        g_nLevel = level;
+        const std::string unlocked = ThemeUnlockedLayer::getUnlockedTheme();
+        if (unlocked != "vip_lounge" && unlocked != "video_poker" &&
+            AppSettings::getRequiredVersionOfThemeAssets(unlocked) != "0" &&
+            ThemeDownloadManager::sharedDownloadManager()->shouldDownloadPackage(unlocked)) {
+            theme = unlocked;
+        }
+    }
+    if (theme.empty()) GTEST_SKIP() << "every machine the levels unlock comes with the app";
+    // Its banner is on the device, so the popup offers to open the machine.
+    const std::string banner = Tools::getAssetsPathByBanner(theme);
+    ASSERT_EQ(banner.rfind(writablePath(), 0), 0u);
+    writeFile(banner.substr(writablePath().size()), "png");
+
+    ThemeUnlockedLayer* layer = ThemeUnlockedLayer::create();
+    ASSERT_NE(layer, nullptr);
+    layer->registerResponder(stage, callfunc_selector(PopupStage::onTooltipClosed));
+    layer->loadWithOpenMachineOption(true);
+    stage->addChild(layer, 22);
+    ASSERT_EQ(layer->getTheme(), theme);
+    ASSERT_TRUE(layer->isObservingDownloads());
+    const std::string current = g_sCurrentTheme;
+
+    layer->onPlayNow();
+    EXPECT_EQ(g_sCurrentTheme, current) << "a machine without its package is not entered";
+    EXPECT_FALSE(logged("user clicked open theme"));
+    EXPECT_EQ(logCount("handOverToDownload - downloading " + theme), 1u);
+    ASSERT_NE(layer->getPlayNowButton(), nullptr);
+    EXPECT_FALSE(layer->getPlayNowButton()->isEnabled()) << "please wait";
+
+    ThemeDownloadManager* downloads = ThemeDownloadManager::sharedDownloadManager();
+    downloads->updateProgressBar(theme, 40);
+    EXPECT_TRUE(advanceUntil([&] { return layer->getProgressBar()->getPercentage() == 40.f; }, 2.0))
+        << "the bar follows the download";
+    EXPECT_TRUE(layer->getProgressBarFrame()->isVisible());
+    layer->onPlayNow();
+    EXPECT_EQ(logCount("handOverToDownload - downloading " + theme), 1u) << "not started again while under way";
+
+    layer->onClose();
+    layer->removeFromParentAndCleanup(true);
+    downloads->updateProgressBar(theme, 100);
+    runFrames(3);
 }
 
 }  // namespace
