@@ -23,6 +23,7 @@
 #include "stage/SymbolSprite.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
+#include "vip/VIPSuitsStageManager.h"
 
 using namespace qx;
 
@@ -191,6 +192,22 @@ void BaseStage::moveBehindReels(bool away) {
                         Sequence::create(DelayTime::create(3.8f), ScaleTo::create(0.5f, 1.0f), nullptr));
                 }
             }
+        }
+    }
+
+    // On the VIP lounge's machines the shown suit markers stand over the board and travel like symbols.
+    VIPSuitsStageManager* suits = VIPSuitsStageManager::sharedManager();
+    if (!AppSettings::isVipLoungeTheme(m_sThemeTag) || !suits->didWinAnySuit()) return;
+    for (int suit = 0; suit < VIPSuitsStageManager::kSuitCount; ++suit) {
+        Node* marker = suits->isSuitMarkerShown(suit) ? suits->getSuitMarker(suit) : nullptr;
+        if (!marker) continue;
+        if (m_pBoardSprite && marker->getParent()) marker->getParent()->reorderChild(marker, m_pBoardSprite->getZOrder() + 1);
+        if (away) {
+            marker->runAction(Sequence::create(DelayTime::create(1.0f), ScaleTo::create(0.5f, 0.983f), nullptr));
+            marker->runAction(Sequence::create(DelayTime::create(1.8f), MoveBy::create(2.5f, Vec2(-shift, 0.f)), nullptr));
+        } else {
+            marker->runAction(Sequence::create(DelayTime::create(1.8f), MoveBy::create(2.0f, Vec2(shift, 0.f)), nullptr));
+            marker->runAction(Sequence::create(DelayTime::create(3.8f), ScaleTo::create(0.5f, 1.0f), nullptr));
         }
     }
 }

@@ -18,6 +18,7 @@
 #include "stage/SurpriseShowStage.h"
 #include "stage/SymbolSprite.h"
 #include "tools/Tools.h"
+#include "vip/VIPSuitsStageManager.h"
 
 namespace {
 
@@ -208,6 +209,49 @@ TEST_F(BehindReelsTest, OverlayCallsBackClosedThenCollectedOnce) {
     EXPECT_EQ(target.gems, 2);
     EXPECT_EQ(train->getResponderTarget(), nullptr);
     train->removeFromParent();
+}
+
+TEST_F(BehindReelsTest, OnTheLoungeTheShownSuitMarkersTravelWithTheReels) {
+    installMoneyTrain(true);
+    stage->m_sThemeTag = "vegas_victory";
+    ASSERT_TRUE(AppSettings::isVipLoungeTheme(stage->m_sThemeTag));
+    VIPSuitsStageManager* suits = VIPSuitsStageManager::sharedManager();
+    qx::Sprite* shown = qx::Sprite::create();
+    qx::Sprite* hidden = qx::Sprite::create();
+    stage->addChild(shown, 0);
+    stage->addChild(hidden, 0);
+    shown->setPosition(qx::Vec2(100.f, 50.f));
+    hidden->setPosition(qx::Vec2(200.f, 50.f));
+    suits->setSuitMarker(0, shown, true);
+    suits->setSuitMarker(1, hidden, false);
+    suits->setSuitWon(0, true);
+    EXPECT_TRUE(suits->didWinAnySuit());
+    EXPECT_EQ(suits->getSuitMarker(VIPSuitsStageManager::kSuitCount), nullptr);
+
+    stage->dispBehindReels();
+    ASSERT_NE(overlay(), nullptr);
+    EXPECT_EQ(shown->getZOrder(), stage->m_pBoardSprite->getZOrder() + 1) << "over the board";
+    EXPECT_EQ(hidden->getZOrder(), 0);
+    advanceSeconds(4.5);
+    const float shift = 1.2f * kBoardWidth;
+    EXPECT_NEAR(shown->getPositionX(), 100.f - shift, 0.5f);
+    EXPECT_FLOAT_EQ(shown->getScale(), 0.983f);
+    EXPECT_FLOAT_EQ(hidden->getPositionX(), 200.f) << "a marker not shown stays";
+
+    stage->m_bBehindReelsDisplayed = true;
+    stage->onBehindReelsClosed(nullptr);
+    advanceSeconds(5.1);
+    EXPECT_NEAR(shown->getPositionX(), 100.f, 0.5f);
+    EXPECT_FLOAT_EQ(shown->getScale(), 1.f);
+
+    // Without a won suit the markers stay where they are.
+    suits->setSuitWon(0, false);
+    stage->m_bBehindReelsDisplayed = true;
+    stage->onBehindReelsClosed(nullptr);
+    advanceSeconds(5.1);
+    EXPECT_NEAR(shown->getPositionX(), 100.f, 0.5f);
+    suits->reset();
+    EXPECT_EQ(suits->getSuitMarker(0), nullptr);
 }
 
 }  // namespace
