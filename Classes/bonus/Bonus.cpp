@@ -37,6 +37,7 @@ Scene* Bonus::scene() {
 }
 
 Bonus::~Bonus() {
+    if (m_pResponderTarget) m_pResponderTarget->release();
     m_pResponderTarget = nullptr;
     m_pfnResponderSelector = nullptr;
 }
@@ -56,6 +57,9 @@ void Bonus::onEnter() {
 }
 
 void Bonus::registerResponder(Ref* target, SEL_CallFuncO selector) {
+    // The target is held while it is registered: it is called when the game ends, whenever that is.
+    if (target) target->retain();
+    if (m_pResponderTarget) m_pResponderTarget->release();
     m_pResponderTarget = target;
     m_pfnResponderSelector = selector;
 }
@@ -75,6 +79,8 @@ void Bonus::onClose(double win, bool uncapped) {
         SmartLogger::log("bonus opened without registering a close method at the opening node");
         return;
     }
+    // The responder usually removes (and so frees) this game; its target stays alive for the call.
+    RefPtr<Ref> target(m_pResponderTarget);
     (m_pResponderTarget->*m_pfnResponderSelector)(Double::create(win));
 }
 

@@ -111,4 +111,23 @@ TEST_F(BonusFactoryTest, ClosedWithoutResponderTheScoreIsDroppedAndLogged) {
     game->removeFromParentAndCleanup(true);
 }
 
+TEST_F(BonusFactoryTest, TheResponderIsHeldWhileRegistered) {
+    auto* first = new Opener();
+    auto* second = new Opener();
+    Bonus* game = BonusFactory::GenerateBonus(1, nullptr);
+    ASSERT_NE(game, nullptr);
+    game->retain();
+    game->registerResponder(first, callfuncO_selector(Opener::onBonusEnded));
+    game->registerResponder(first, callfuncO_selector(Opener::onBonusEnded));
+    EXPECT_EQ(first->getReferenceCount(), 2u) << "registered twice, held once";
+    game->registerResponder(second, callfuncO_selector(Opener::onBonusEnded));
+    EXPECT_EQ(first->getReferenceCount(), 1u);
+    EXPECT_EQ(second->getReferenceCount(), 2u);
+    game->release();
+    runFrames(1);
+    EXPECT_EQ(second->getReferenceCount(), 1u) << "let go when the game goes";
+    first->release();
+    second->release();
+}
+
 }  // namespace
