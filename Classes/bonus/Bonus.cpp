@@ -73,8 +73,14 @@ void Bonus::onClose(double win, bool uncapped) {
     m_bClosed = true;
     unschedule(schedule_selector(Bonus::onSharedPlayTimeOut));
     PromotionsManager::getPromotionsManager()->enableDisplay();
-    if (!std::isfinite(win) || win < 0.0) win = 0.0;
-    if (!uncapped) win = std::min(win, kMaxWin);
+    if (std::isnan(win)) win = 0.0;
+    if (uncapped) {
+        // An uncapped win is paid as it stands: one that is no finite amount pays nothing rather than
+        // putting an endless number in the wallet.
+        if (!std::isfinite(win) || win < 0.0) win = 0.0;
+    } else {
+        win = std::max(std::min(win, kMaxWin), 0.0);
+    }
     if (!hasResponder()) {
         SmartLogger::log("bonus opened without registering a close method at the opening node");
         return;

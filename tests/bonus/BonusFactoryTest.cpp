@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -128,6 +130,25 @@ TEST_F(BonusFactoryTest, TheResponderIsHeldWhileRegistered) {
     EXPECT_EQ(second->getReferenceCount(), 1u) << "let go when the game goes";
     first->release();
     second->release();
+}
+
+TEST_F(BonusFactoryTest, TheScoreIsClampedAndAnUncappedOneMustBeAnAmount) {
+    struct Case {
+        double score;
+        bool uncapped;
+        double handed;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {{9000, false, 8000}, {inf, false, 8000},  {-5, false, 0},      {std::nan(""), false, 0},
+                          {9000, true, 9000},  {inf, true, 0},      {-inf, true, 0},     {std::nan(""), true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.score << (c.uncapped ? " uncapped" : ""));
+        Bonus* game = open(24);
+        ASSERT_NE(game, nullptr);
+        game->onClose(c.score, c.uncapped);
+        ASSERT_FALSE(opener.scores.empty());
+        EXPECT_DOUBLE_EQ(opener.scores.back(), c.handed);
+    }
 }
 
 }  // namespace
