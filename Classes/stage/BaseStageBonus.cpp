@@ -82,7 +82,7 @@ void playEffect(const char* path) {
 }  // namespace
 
 Node* BaseStage::getBonusGame(int kind) const {
-    if (isMachineSpecificKind(kind)) return kind == 22 ? m_pThemeMatchBonus : m_pThemedBonus;
+    if (isMachineSpecificKind(kind)) return kind == 22 && m_pThemeMatchBonus ? m_pThemeMatchBonus : m_pThemedBonus;
     return kind >= 0 && kind < kBonusKindSlots ? m_pBonusGames[kind] : nullptr;
 }
 
@@ -256,10 +256,12 @@ void BaseStage::removeBonusLayer(double score) {
     Node* game = nullptr;
     if ((kind >= 0 && kind <= 14) || (kind >= 23 && kind <= 28)) {
         game = m_pBonusGames[kind];
-    } else if (kind == 15 || kind == 19) {
-        game = m_pThemedBonus;
-    } else if (kind == 22) {
+    } else if (kind == 22 && m_pThemeMatchBonus) {
         game = m_pThemeMatchBonus;
+    } else if (isMachineSpecificKind(kind)) {
+        // Every machine-specific kind this stage opened itself went to m_pThemedBonus: a game left on
+        // screen after its close would hold every touch.
+        game = m_pThemedBonus;
     }
     if (game && game->getParent() == this) removeChild(game, true);
     SmartLogger::log("user won on bonus: %.1f coins", score);

@@ -156,6 +156,32 @@ TEST_F(BonusPlayTest, ThemedChestHandsOnTheMachinesKindAtOnce) {
     EXPECT_FALSE(stage->isBonusDisplayed());
 }
 
+TEST_F(BonusPlayTest, MachineSpecificKindsOpenedDirectlyLeaveTheScreenWhenTheyEnd) {
+    struct Case {
+        const char* theme;
+        int kind;
+    };
+    for (const Case& c : {Case{"ladybug", 16}, Case{"haunted", 17}, Case{"dragon", 20}, Case{"flowers", 22}}) {
+        SCOPED_TRACE(c.theme);
+        stage->m_sThemeTag = c.theme;
+        stage->m_nBonusCount = 3;
+        stage->startBonus(c.kind);
+        qx::RefPtr<qx::Node> game(stage->getBonusGame(c.kind));
+        ASSERT_NE(game.get(), nullptr);
+        ASSERT_EQ(game->getParent(), stage);
+        advanceSeconds(0.1);
+        tap(windowCentre());
+        EXPECT_EQ(game->getParent(), nullptr) << "the game is gone once it has ended";
+        auto* popup = dynamic_cast<BonusWinLayer*>(stage->getBonusWinLayer());
+        ASSERT_NE(popup, nullptr);
+        advanceSeconds(0.2);
+        tap(centreOf(popup->getOkItem()));
+        EXPECT_EQ(stage->getBonusWinLayer(), nullptr);
+        advanceSeconds(0.1);
+        EXPECT_FALSE(stage->isBonusDisplayed());
+    }
+}
+
 TEST(BonusChooserKinds, ThemedKindsAndLists) {
     struct Case {
         const char* tag;
