@@ -106,6 +106,8 @@ void BonusWinLayer::initWithDefaultBonusWinPopup() {
     m_pBackground->setPosition(Vec2(240.f * g_rX, 160.f * g_rY));
     addChild(m_pBackground, 1);
     m_pWinLabel = LabelBMFont::create("11", Tools::fontNameForName("generic-numbers-font-regular"));
+    // Without the numbers font the amount still shows, in the lobby's font.
+    if (!m_pWinLabel) m_pWinLabel = LabelBMFont::create("11", Tools::fontNameForName("LobbyFontBig"));
     if (m_pWinLabel) {
         if (!Tools::isHighRes()) m_pWinLabel->setScale(0.5f);
         m_pWinLabel->setColor(Color3B(255, 255, 0));

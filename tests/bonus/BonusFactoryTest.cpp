@@ -13,6 +13,10 @@
 #include "bonus/Bonus.h"
 #include "bonus/BonusFactory.h"
 #include "bonus/BonusGameLayer.h"
+#include "bonus/BonusWinLayer.h"
+#include "labels/LabelBMFont.h"
+#include "menus/MenuItem.h"
+#include "platform/FileUtils.h"
 #include "data/Values.h"
 #include "nodes/Scene.h"
 #include "stage/RandomSource.h"
@@ -149,6 +153,42 @@ TEST_F(BonusFactoryTest, TheScoreIsClampedAndAnUncappedOneMustBeAnAmount) {
         ASSERT_FALSE(opener.scores.empty());
         EXPECT_DOUBLE_EQ(opener.scores.back(), c.handed);
     }
+}
+
+class BonusWinLayerTest : public qxtest::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        qx::FileUtils::getInstance()->setSearchPaths({"Images/Big", "Fonts/Big"});
+        scene = runScene();
+    }
+    qx::Scene* scene = nullptr;
+};
+
+class OkCounter : public qx::Ref {
+public:
+    int presses = 0;
+    void onOk() { ++presses; }
+};
+
+TEST_F(BonusWinLayerTest, ShowsTheAmountAndReportsOkOnce) {
+    BonusWinLayer* popup = BonusWinLayer::createWithBonusType(BonusWinLayer::kRoyalJackpotBonusKind);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(popup->isRoyalLook()) << "the royal look needs its package";
+    popup->setLabel(1234.6);
+    ASSERT_NE(popup->getWinLabel(), nullptr);
+    EXPECT_EQ(popup->getWinLabel()->getString(), "1,235");
+    EXPECT_DOUBLE_EQ(popup->getShownWin(), 1234.6);
+    OkCounter counter;
+    popup->registerResponder(&counter, callfunc_selector(OkCounter::onOk));
+    scene->addChild(popup);
+    ASSERT_NE(popup->getOkItem(), nullptr);
+    const qx::Vec2 ok = popup->getOkItem()->getParent()->convertToWorldSpace(popup->getOkItem()->getPosition());
+    tap(ok);
+    tap(ok);
+    EXPECT_EQ(counter.presses, 1);
+    EXPECT_EQ(popup->getParent(), scene) << "the popup does not remove itself";
+    popup->removeFromParentAndCleanup(true);
 }
 
 }  // namespace
