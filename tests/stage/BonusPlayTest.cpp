@@ -3,6 +3,7 @@
 // the bonus symbols and the line bet, paid once, and the machine idle and spinnable again; with auto spin
 // on, the automatic spins go on after the bonus.
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,8 @@ TEST_F(BonusPlayTest, WonBonusIsPlayedPaidOnceAndTheMachineSpinsAgain) {
     ASSERT_NE(popup, nullptr);
     const double win = score * stage->getLineBetInCurrentCurrency() * 2;  // four bonus symbols
     EXPECT_DOUBLE_EQ(popup->getShownWin(), win);
+    EXPECT_TRUE(logged("\"bonusWin\":" + std::to_string(std::llround(win)) + ","));
+    EXPECT_TRUE(logged("\"bonusScore\":" + std::to_string(std::llround(score)) + ","));
     const double coins = g_rMyBalance;
     advanceSeconds(0.2);
     qx::RefPtr<BonusWinLayer> keep(popup);
