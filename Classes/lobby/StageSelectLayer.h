@@ -41,7 +41,7 @@ public:
     bool shouldGrantFacebookGift() const { return _grantFacebookGift; }
     int64_t getFacebookLoginPrize() const { return _facebookLoginPrize; }
 
-    // ---- operations of the lobby that other screens call ----------------------------------------------
+    // ---- operations of the lobby that other screens call (each moves into its area below) ----------
     void dispCoinStoreLayer();
     void openGemStore();
     void displayAppForceClosePopup();
@@ -55,6 +55,39 @@ public:
     void setChangeAvatar(bool change);
     void receiveSyncInformation();
 
+
+    // ==== lifecycle ====
+    // ==== end of lifecycle ====
+
+    // ==== header and bottom bar ====
+    // ==== end of header and bottom bar ====
+
+    // ==== kill switch, forced update and game lock ====
+    // ==== end of kill switch, forced update and game lock ====
+
+    // ==== scroll layer and machine scroller ====
+    // ==== end of scroll layer and machine scroller ====
+
+    // ==== tabs ====
+    // ==== end of tabs ====
+
+    // ==== banner states and opening a machine ====
+    // ==== end of banner states and opening a machine ====
+
+    // ==== download progress on banners ====
+    // ==== end of download progress on banners ====
+
+    // ==== favourites and timed machines ====
+    // ==== end of favourites and timed machines ====
+
+    // ==== collect bonus and hourly wheel ====
+    // ==== end of collect bonus and hourly wheel ====
+
+    // ==== stores and balance bar ====
+    // ==== end of stores and balance bar ====
+
+    // ==== first-run guidance ====
+    // ==== end of first-run guidance ====
 protected:
     StageSelectLayer() = default;
 
@@ -67,4 +100,37 @@ private:
     bool _changeAvatar = false;
     qx::Sprite* _background = nullptr;
     qx::LabelBMFont* _balanceLabel = nullptr;
+
+    // ==== lifecycle (state) ====
+    // ==== end of lifecycle (state) ====
+
+    // ==== header and bottom bar (state) ====
+    // ==== end of header and bottom bar (state) ====
+
+    // ==== kill switch, forced update and game lock (state) ====
+    // ==== end of kill switch, forced update and game lock (state) ====
+
+    // ==== scroll layer and machine scroller (state) ====
+    // ==== end of scroll layer and machine scroller (state) ====
+
+    // ==== tabs (state) ====
+    // ==== end of tabs (state) ====
+
+    // ==== banner states and opening a machine (state) ====
+    // ==== end of banner states and opening a machine (state) ====
+
+    // ==== download progress on banners (state) ====
+    // ==== end of download progress on banners (state) ====
+
+    // ==== favourites and timed machines (state) ====
+    // ==== end of favourites and timed machines (state) ====
+
+    // ==== collect bonus and hourly wheel (state) ====
+    // ==== end of collect bonus and hourly wheel (state) ====
+
+    // ==== stores and balance bar (state) ====
+    // ==== end of stores and balance bar (state) ====
+
+    // ==== first-run guidance (state) ====
+    // ==== end of first-run guidance (state) ====
 };
