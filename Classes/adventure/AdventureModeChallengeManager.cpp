@@ -42,3 +42,7 @@ Dictionary* AdventureModeChallengeManager::getAllUnlockedChallengesSerialised() 
     // The challenge definitions and their progress come with the adventure mode; none is unlocked yet.
     return Dictionary::create();
 }
+
+void AdventureModeChallengeManager::applyChangesFromServer() {
+    SmartLogger::log("AdventureModeChallengeManager::applyChangesFromServer - no changes received");
+}

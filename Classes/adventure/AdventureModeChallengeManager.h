@@ -26,6 +26,9 @@ public:
     bool openChallenge(AdventureModeChallenge* challenge);
     // Challenge identifier -> dictionary of its fields, for the unlocked challenges; autoreleased.
     qx::Dictionary* getAllUnlockedChallengesSerialised();
+    // Applies the challenge changes received from the server to the matching challenges (by identifier);
+    // nothing when none were received.
+    void applyChangesFromServer();
 
 private:
     AdventureModeChallengeManager() = default;

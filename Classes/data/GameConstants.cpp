@@ -159,7 +159,7 @@ void GameConstants::startBonusTimer() {
     // Scheduled unpaused on purpose: the object is never part of a running scene, and a node's own schedule
     // call would pause the timer until it entered one.
     if (qx::Scheduler* scheduler = getScheduler()) {
-        scheduler->scheduleSelector(schedule_selector(GameConstants::onBonusTimer), this, 1.0f,
+        scheduler->scheduleSelector(schedule_selector(GameConstants::onOwnBonusTimer), this, 1.0f,
                                     qx::Scheduler::REPEAT_FOREVER, 0.f, false);
     }
     SmartLogger::log("GameConstants::startBonusTimer - END");
@@ -168,6 +168,10 @@ void GameConstants::startBonusTimer() {
 void GameConstants::stopBonusTimer() {
     SmartLogger::log("GameConstants::stopBonusTimer");
     SmartLogger::log("GameConstants::stopBonusTimer - END");
+}
+
+void GameConstants::onOwnBonusTimer(float dt) {
+    if (!_bonusTimerSource) onBonusTimer(dt);
 }
 
 void GameConstants::onBonusTimer(float dt) {

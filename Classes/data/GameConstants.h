@@ -34,9 +34,17 @@ public:
 
     // The hourly countdown runs from init for the life of the process; stopping it only logs, because the
     // lobby, the machines and the events all read g_nBonusTimeSec and none of them owns the timer.
+    // While a screen ticks the countdown itself (the lobby schedules onBonusTimer every second), the
+    // catalogue's own timer stands down, so the countdown falls once a second whoever ticks it.
     void startBonusTimer();
     void stopBonusTimer();
     void onBonusTimer(float dt);
+    void setBonusTimerSource(qx::Node* source) { _bonusTimerSource = source; }
+    // Only the screen that is the source gives it up.
+    void clearBonusTimerSource(qx::Node* source) {
+        if (_bonusTimerSource == source) _bonusTimerSource = nullptr;
+    }
+    qx::Node* getBonusTimerSource() const { return _bonusTimerSource; }
     // Set when the countdown reached zero and the collect sound played; the lobby clears it after a collect.
     bool getIsCollectSoundPlayed() const { return _collectSoundPlayed; }
     void setIsCollectSoundPlayed(bool played) { _collectSoundPlayed = played; }
@@ -134,7 +142,10 @@ private:
     void storeStageUnlockGemPrices(const std::map<std::string, int>& prices);
     static void writeFeaturedFile(const std::vector<std::string>& themes);
 
+    void onOwnBonusTimer(float dt);
+
     bool _collectSoundPlayed = false;
+    qx::Node* _bonusTimerSource = nullptr;
     int _collectInterval = 7200;
     bool _turboCollectOnServer = false;
     bool _currentCollectTurbo = false;

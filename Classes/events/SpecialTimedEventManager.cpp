@@ -2,6 +2,28 @@
 
 #include "events/SpecialTimedEvent.h"
 
+#include "base/Ref.h"
+#include "data/AppSettings.h"
+#include "net/SmartLogger.h"
+#include "net/TaskManager.h"
+#include "tools/Tools.h"
+
+namespace {
+
+constexpr const char* kEventsEndpoint = "getspecialtimedevents.php";
+
+// The target the request hub hands the reply to; lives for the process.
+class SpecialTimedEventsResponder : public qx::Ref {
+public:
+    static SpecialTimedEventsResponder* shared() {
+        static SpecialTimedEventsResponder* responder = new SpecialTimedEventsResponder();
+        return responder;
+    }
+    void onReply(qx::Ref* reply) { SpecialTimedEventManager::sharedManager()->onPollReply(reply); }
+};
+
+}  // namespace
+
 SpecialTimedEventManager* SpecialTimedEventManager::sharedManager() {
     static SpecialTimedEventManager* manager = new SpecialTimedEventManager();
     return manager;
@@ -61,4 +83,21 @@ SpecialTimedEvent* SpecialTimedEventManager::getActiveEventOfType(int type) cons
         if (event->isActive() && event->getType() == type) return event;
     }
     return nullptr;
+}
+
+void SpecialTimedEventManager::pollServerForEvents() {
+    if (m_bPolling) {
+        SmartLogger::log("SpecialTimedEventManager::pollServerForEvents - a poll is under way");
+        return;
+    }
+    m_bPolling = true;
+    TaskManager::getTaskManager()->postURL(g_baseApiUrl + kEventsEndpoint,
+                                           Tools::mapToPOST(AppSettings::getDefaultServerParams()),
+                                           "SpecialTimedEvents", SpecialTimedEventsResponder::shared(),
+                                           callfuncO_selector(SpecialTimedEventsResponder::onReply));
+}
+
+void SpecialTimedEventManager::onPollReply(qx::Ref* reply) {
+    (void)reply;
+    m_bPolling = false;
 }

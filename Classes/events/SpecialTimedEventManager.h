@@ -4,11 +4,21 @@
 
 #include <vector>
 
+namespace qx {
+class Ref;
+}  // namespace qx
+
 class SpecialTimedEvent;
 
 class SpecialTimedEventManager {
 public:
     static SpecialTimedEventManager* sharedManager();
+
+    // Asks the server for the special timed events ("getspecialtimedevents.php", the common parameters),
+    // unless a poll is under way; the reply ends the poll.
+    void pollServerForEvents();
+    void onPollReply(qx::Ref* reply);
+    bool isPolling() const { return m_bPolling; }
 
     // The manager keeps a reference; null is refused.
     void addEvent(SpecialTimedEvent* event);
@@ -26,4 +36,5 @@ public:
 private:
     SpecialTimedEventManager() = default;
     std::vector<SpecialTimedEvent*> m_vEvents;
+    bool m_bPolling = false;
 };

@@ -1,7 +1,14 @@
 #pragma once
-// The first-run guidance over a screen: the screen darkens, a pointing hand shows what to tap and a proceed
-// button lies over that control; tapping it calls the completion target and closes the guidance. The lobby
-// builds its tutorials on it; the machine screen's surprises use it to guide a player's first time.
+// A guidance overlay that points at one button and lets only that button be pressed: a proxy button lies
+// exactly over the real one (same world position, anchor and size) in a menu at the popup priority, and the
+// modal blocker takes every other touch. Pressing the proxy removes the overlay, presses the real button
+// and then, if one was given, calls the completion target. The machine screen uses it for the first
+// leprechaun surprise; the collection zone and the World Cup machine for their first visits.
+//
+// Users create it, call loadProceedButton and loadHand, place and animate the hand themselves, may add a
+// text sprite or a background (loadBackground), call performOnCompletionTarget and add it to their scene.
+
+#include <string>
 
 #include "app/ModalLayer.h"
 #include "base/Selectors.h"
@@ -19,24 +26,31 @@ public:
     bool init() override;
     ~FirstExperienceLayer() override;
 
-    // A proceed button of the item's size over the item (in world coordinates).
+    // "Others/FirstExperience/<name>", centred on the layer.
+    void loadBackground(const std::string& name);
+    // The proxy over the item; the item is remembered as the real button.
     void loadProceedButton(qx::Ref* item);
-    // The pointing hand, added to the layer; the caller places and moves it.
+    // The pointing hand, created once and added to the layer; the caller places and moves it.
     qx::Sprite* loadHand();
     // Called once when the player proceeds.
     void performOnCompletionTarget(qx::Ref* target, qx::SEL_CallFunc selector);
-    // The proceed button's action: the completion runs, then the layer closes.
+    // The proxy's action: the layer closes, the real button is pressed, then the completion runs.
     void onProceed(qx::Ref* sender = nullptr);
 
     qx::MenuItem* getProceedButton() const { return m_pProceedButton; }
+    qx::MenuItem* getRealItem() const { return m_pRealItem; }
     qx::Sprite* getHand() const { return m_pHand; }
+    qx::Sprite* getBackground() const { return m_pBackground; }
 
 protected:
     FirstExperienceLayer() = default;
 
     qx::MenuItem* m_pProceedButton = nullptr;
+    qx::MenuItem* m_pRealItem = nullptr;
     qx::Sprite* m_pHand = nullptr;
+    qx::Sprite* m_pBackground = nullptr;
     qx::Ref* m_pCompletionTarget = nullptr;
     qx::SEL_CallFunc m_pfnCompletionSelector = nullptr;
+    bool m_bCompletionArmed = false;
     bool m_bProceeded = false;
 };

@@ -1,25 +1,39 @@
 #pragma once
-// The lobby: the screen the loading scene hands the player to, from which machines are opened.
+// The lobby: the screen the loading scene hands the player to, from which machines are opened, and to
+// which every machine returns by building a new lobby scene.
 //
-// This is the lobby's first form: a background, the player's balance and level and the values the
-// loading scene handed over; the machine scroller, tabs, collect bonus and the stores come with the
-// lobby's own work. Operations other screens already call exist with their final names and log what
-// they were asked.
-//
-// Building the lobby resets the count of open popups (popups of the screens before it are gone) and
-// marks the lobby as the page on screen. Instance() answers the lobby while it exists.
+// At most one lobby lives at a time; Instance() answers it while it exists. init builds the screen and
+// starts the lobby's services in a fixed order; under the application's kill switch it shows only the
+// forced-update popup and does nothing else. The lobby's operations are grouped below by area.
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "nodes/Layer.h"
 
 namespace qx {
+class Animation;
 class Dictionary;
 class LabelBMFont;
+class Menu;
+class MenuItem;
+class MenuItemSprite;
+class ParticleSystem;
+class ProgressTimer;
 class Scene;
 class Sprite;
 }  // namespace qx
+
+class AdminFreeSpins;
+class BlackDiamondStoreLayer;
+class CoinStoreLayer;
+class CollectWinLayer;
+class HourlyCollectLayer;
+class SuperSpinLayer;
+class FavoritesLayer;
+class MenuItemImageWithHold;
+class PanZoomScrollLayer;
 
 class StageSelectLayer : public qx::Layer {
 public:
@@ -27,44 +41,679 @@ public:
     static constexpr const char* kFacebookGiftKey = "should_grant_facebook_gift";
     static constexpr const char* kPrizeKey = "prize";
 
-    // The lobby scene from the hand-over dictionary (each entry optional: a missing or wrongly typed one
-    // reads as false / 0).
-    static qx::Scene* sceneWithDictionary(qx::Dictionary* dictionary);
-    static StageSelectLayer* create(qx::Dictionary* dictionary);
-    bool initWithDictionary(qx::Dictionary* dictionary);
+    // ---- operations of the lobby that other screens call (each moves into its area below) ----------
+
+
+    // ==== lifecycle ====
+    static constexpr const char* kOpenedEvent = "STAGE_SELECT_LAYER_OPENED";
+    static constexpr const char* kFinishedLoadingEvent = "STAGE_SELECT_LAYER_FINISHED_LOADING";
+    static constexpr const char* kClosedEvent = "STAGE_SELECT_LAYER_CLOSED";
+    static constexpr int kDesignWidth = 960;
+    static constexpr int kPromotionZOrder = 17;
+
+    // The lobby scene with no start values (all false / 0).
+    static qx::Scene* scene();
+    // The lobby scene from the loading scene's start values. A missing entry, a wrongly typed one or no
+    // dictionary at all reads as false / 0. The scene is returned even when the lobby cannot be built.
+    static qx::Scene* sceneWithDictionary(qx::Dictionary* parameters);
+    // The layer alone, autoreleased; Instance() is left as it was. nullptr when it cannot be initialised.
+    static StageSelectLayer* createWithParameters(qx::Dictionary* parameters);
+    virtual bool initWithParameters(qx::Dictionary* parameters);
+    bool init() override;
     ~StageSelectLayer() override;
 
     // The lobby while it exists, else nullptr.
     static StageSelectLayer* Instance();
 
+    void update(float dt) override;
+    void onEnterTransitionDidFinish() override;
+    void onExit() override;
+    void keyBackClicked() override;
+    // A new lobby scene through a 0.4 s fade.
+    void restart();
+    void onAppDidBecomeActive(qx::Ref* object);
+    void notifyStageSelectLayerOpened(float dt = 0.f);
+    void notifyStageSelectLayerFinishedLoading();
+    void stopLobbyTransitionSound();
+    virtual void onInternetOff(qx::Ref* object = nullptr);
+    virtual void onInternetOn(qx::Ref* object = nullptr);
+    // The inbox popup opened (true) or closed: the scroller and the lobby's buttons follow.
+    void onInboxVisibleStateChange(bool visible);
+    virtual void handleBackHomeVisibility();
+
+    // Tester tools; a release build refuses them with a log line.
+    void onDebugSetLevelPressed(qx::Ref* sender);
+    void onDebugLobbySearchStagePressed(qx::Ref* sender);
+    // The search dialog's answer: 0.1 s later the all-machines tab lists the machines whose tags contain it.
+    void onDebugLobbySearchStage(const std::string& text);
+    // The tags, in order, that contain the text (case-sensitive); an empty text keeps them all.
+    static std::vector<std::string> stageTagsMatching(const std::vector<std::string>& tags, const std::string& text);
+
+    // The start values as handed over (the first-experience flag is cleared once the check has run).
     bool isWithFirstExperience() const { return _withFirstExperience; }
     bool shouldGrantFacebookGift() const { return _grantFacebookGift; }
     int64_t getFacebookLoginPrize() const { return _facebookLoginPrize; }
+    // What the header shows while the counters roll towards the wallet.
+    double getShownBalance() const { return _shownBalance; }
+    int64_t getShownGems() const { return _shownGems; }
+    int64_t getShownBlackDiamonds() const { return _shownBlackDiamonds; }
+    int getShownLevel() const { return _shownLevel; }
+    // init found the kill switch set: the lobby holds only the forced-update popup.
+    bool isInKillSwitchState() const { return _killSwitchState; }
+    // One step of a roll towards the target: a thirtieth of the distance, the balance snapping once the
+    // step is below 0.1, the counts moving at least one unit.
+    static double nextShownBalance(double shown, double target);
+    static int64_t nextShownCount(int64_t shown, int64_t target);
+    // ==== end of lifecycle ====
 
-    // ---- operations of the lobby that other screens call ----------------------------------------------
-    void dispCoinStoreLayer();
-    void openGemStore();
-    void displayAppForceClosePopup();
-    void handleVelloraGameLock();
-    void handleKillSwitchAction();
-    void onDebugLobbySearchStage(const std::string& text);
-    void onBonusTimer(float dt);
-    void onCollection(qx::Ref* sender);
+    // ==== header and bottom bar ====
+    static constexpr int kHeaderZOrder = 9;
+    static constexpr int kHeaderMenuPriority = -258;
+    static constexpr int kBottomBlockerPriority = -257;
+    static constexpr int kSettingsZOrder = 17;
+
+    // The layout step of init: background, header, remembered tab, bottom bar, the per-frame update.
+    void initLoad();
+    void loadBottomLayer();
+    // Write the shown value into its header label and fit it to its box.
+    void dispBalanceLabel();
+    void dispGemsLabel();
+    void dispBlackDiamondLabel();
+    void dispLevelLabel();
+    // "GIFT_ADDED_EVENT": the level label shows g_nLevel.
+    void updateLevelLabel(qx::Ref* object = nullptr);
+    // The header and bottom-bar buttons as a group.
+    void setBtnEnable(bool enabled);
+    // The social-network connect button only.
+    void setBtnState(bool enabled);
+    void enableTouch();
+    void setInboxButtonState(bool enabled);
+    qx::MenuItem* getInboxBtn() const { return _inboxButton; }
+    void onInboxPress(qx::Ref* sender);
+    void onSetting(qx::Ref* sender);
+    void dispSettingLayer();
+    void removeSettingLayer();
+    void removeSceneCache();
+    // The level-progress picture cut to the share of the level done; not added to the screen.
+    qx::Sprite* dispLevelSprite();
+    // An outlined text drawn into a texture; nullptr when the font is missing.
+    static qx::Sprite* labelWithString(const std::string& text, const std::string& font, float size,
+                                       const qx::Color3B& color, float outline, const qx::Color3B& outlineColor);
+    void onBottomLeft(qx::Ref* sender);
+    void onBottomRight(qx::Ref* sender);
+    void onBottomDelayTimer(float dt);
+    void setVisibleFBUserGroup();
+
+    qx::Sprite* getHeaderSprite() const { return _headerSprite; }
+    qx::Sprite* getBottomBarSprite() const { return _bottomBarSprite; }
+    qx::LabelBMFont* getBalanceLabel() const { return coinBalanceLabel; }
+    qx::LabelBMFont* getGemsLabel() const { return gemBalanceLabel; }
+    qx::LabelBMFont* getBlackDiamondLabel() const { return blackDiamondBalanceLabel; }
+    qx::LabelBMFont* getLevelLabel() const { return _levelLabel; }
+    qx::MenuItem* getCoinBuyButton() const { return coinPlusButton; }
+    qx::MenuItem* getGemBuyButton() const { return gemPlusButton; }
+    qx::MenuItem* getBlackDiamondBuyButton() const { return blackDiamondPlusButton; }
+    qx::MenuItem* getSettingsButton() const { return _settingsButton; }
+    qx::MenuItem* getStoreButton() const { return _storeButton; }
+    qx::MenuItem* getFacebookConnectButton() const { return _facebookConnectButton; }
+    qx::MenuItem* getWatchVideoArea() const { return _watchVideoArea; }
+    qx::Node* getSettingLayer() const { return _settingLayer; }
+    bool isSettingsOpen() const { return settingsOpen; }
+    // ==== end of header and bottom bar ====
+
+    // ==== kill switch, forced update and game lock ====
+    static constexpr const char* kKillSwitchKey = "app_kill_switch";
+    static constexpr const char* kGameLockedKey = "is_game_locked";
+    static constexpr const char* kGameLockMessageKey = "game_locked_message_to_display";
+    static constexpr int kForceClosePopupZOrder = 100;
+    static constexpr int kGameLockZOrder = 19;
+
+    // The forced-update popup over everything; from then on the lobby observes nothing.
+    void displayAppForceClosePopup(qx::Ref* object = nullptr);
+    // The popup button: the store page or the feedback screen, as the stored record says.
+    void handleKillSwitchAction(qx::Ref* sender = nullptr);
+    // Shows or removes the game-lock popup by the stored lock.
+    void handleVelloraGameLock(qx::Ref* object = nullptr);
+    qx::Node* getForceClosePopup() const { return _forceClosePopup; }
+    qx::Node* getGameLockLayer() const { return gameLockLayer; }
+    // ==== end of kill switch, forced update and game lock ====
+
+    // ==== scroll layer and machine scroller ====
+    // The lobby's tab kind (also the value GameApplication remembers).
+    enum scrollerMainType : int32_t {
+        SCROLLER_POPULAR = 0,
+        SCROLLER_FAVORITES = 1,
+        SCROLLER_RECENT = 2,
+        SCROLLER_ALL = 3,
+        SCROLLER_NONE = 4,
+    };
+    // Slot tables hold 400 entries; the per-slot passes cover slots 0 to 398.
+    static constexpr int kBannerSlotCount = 400;
+    static constexpr int kBannerPassSlots = 399;
+    static constexpr float kTileWidth = 242.f;
+    static constexpr float kTileHeight = 480.f;
+    static constexpr int kBannerZOrder = 5;
+    static constexpr int kStageTouchEnableActionTag = 155643;
+    static constexpr int kBackButtonPictureTag = 123783;
+    static constexpr int kBackButtonMenuTag = 123784;
+    static constexpr int kTabMenuTag = 123785;
+    static constexpr int kTabBlockerMenuTag = 123787;
+    static constexpr int kBackButtonItemTag = 153780;
+    static constexpr int kTabMenuPriority = -258;
+    static constexpr int kTabBlockerPriority = -257;
+    static constexpr const char* kComingSoonTag = "coming_soon";
+    static constexpr const char* kAdventureWorldTag = "adventure_world";
+    static constexpr const char* kVipLoungeTag = "vip_lounge";
+
+    // Builds the band of scrollerType from the tags (the tab builders and the debug search call it).
+    virtual void initScrollerMain(const std::vector<std::string>& tags);
+    // Pre-count: itemCount, winSize and columnCount from the list; returns the number of fillers.
+    virtual int returnNumberOfComingSoonAndUpdateColumnNumber(const std::vector<std::string>& tags);
+    // Removes the band, its frame, tab strip and back button.
+    virtual void cleanCurrentScroller();
+    // A banner whose pictures did not load becomes a download placeholder and its package is asked again.
+    void verifyThatBannerIsLoadedCorrectly(int slot, int index, bool forceTall);
+    virtual float calcScrollerSpeedWithItems(int count);
+    virtual void enableStageTouch();
+    virtual void disableStageTouch();
+    virtual void enableTabTouch();
+    virtual void disableTabTouch();
+    virtual std::string getVIPLoungeButtonImageName();
+    // Rebuilds the VIP lounge entry's banner in the slot with the current picture, keeping its marks.
+    virtual void updateVIPLoungeThemeState(int slot);
+    bool isPageHasAPromoOnIt(int page);
+
+    PanZoomScrollLayer* getScroller() const { return scroller; }
+    // nullptr for an empty slot or one outside the table.
+    qx::MenuItemSprite* getStageBanner(int slot) const;
+    qx::Node* getBannerPlaceholder(int slot) const;
+    qx::Node* getScrollerContent() const { return scrollerContent; }
+    MenuItemImageWithHold* getBannerMenu() const { return bannerMenu; }
+    scrollerMainType getScrollerType() const { return scrollerType; }
+    const std::vector<std::string>& getCurrentStageTags() const { return currentStageTags; }
+    const std::vector<int>& getVipBannerSlots() const { return vipBannerSlots; }
+    int getVipLoungeSlot() const { return vipLoungeSlot; }
+    int getItemCount() const { return itemCount; }
+    int getColumnCount() const { return columnCount; }
+    bool isStageTouchEnabled() const { return stageTouchEnabled; }
+    bool isTabTouchEnabled() const { return tabTouchEnabled; }
+    const qx::Vec2& getHomeOffset() const { return homeOffset; }
+    qx::Sprite* getFrameSprite() const { return frameSprite; }
+    qx::Node* getScrollerOverlay() const { return scrollerOverlay; }
+    qx::MenuItem* getTabItem(scrollerMainType tab) const;
+    // ==== end of scroll layer and machine scroller ====
+
+    // ==== tabs ====
+    // The remembered offset of a tab no band has set yet (the smallest positive normal float).
+    static constexpr float kUnsetScrollOffset = 1.17549435e-38f;
+
+    // Tab presses (menu selectors); a press on the tab shown does nothing.
+    virtual void onPopularPressed(qx::Ref* sender = nullptr);
+    virtual void onFavoritesPressed(qx::Ref* sender = nullptr);
+    virtual void onRecentPressed(qx::Ref* sender = nullptr);
+    virtual void onAllPressed(qx::Ref* sender = nullptr);
+    virtual void loadPopularTab();
+    // Builds the all-machines tab (scheduled by onAllPressed, so it runs in a later frame).
+    virtual void showAllThemeButtons(float dt = 0.f);
+    // The layout step's first build: the tab GameApplication remembers (popular when none is valid).
+    void buildRememberedTab();
+    // The list without tags that are neither in the catalogue nor VIP-lounge machines; order and repeats kept.
+    virtual std::vector<std::string> cleanStagesFromUndefinedStages(const std::vector<std::string>& tags);
+    // Rebuilds the shown tab from a fresh list, keeping the tab and its indicators' flags.
+    void refreshScroller();
+    // "POPULAR_STAGES_FROM_SERVER_CHANGED" and "SCROLLER_FINISHED_MOVING".
+    virtual void onPopularStagesChangedFromServer(qx::Ref* object = nullptr);
+    virtual void onScrollerFinishedMoving(qx::Ref* object = nullptr);
+    // Stores the band's content offset x as the tab's remembered offset (nothing for SCROLLER_NONE or
+    // without a band).
+    virtual void saveScrollPositionWithType(int type);
+    virtual void onBackHomeClicked(qx::Ref* sender = nullptr);
+    virtual void onBackToAllClicked(qx::Ref* sender = nullptr);
+    virtual void onBlocker(qx::Ref* sender = nullptr);
+    // The featured-promotion hook of a tab build: nothing to do.
+    virtual void loadFeaturedPromos();
+    // The tab's list as a build reads it: fetched and cleaned (not saved).
+    std::vector<std::string> stageTagsForTab(int tab);
+    bool isBackHomePending() const { return backHomePending; }
+    // ==== end of tabs ====
+
+    // ==== banner states and opening a machine ====
+    // Child tags and banner tags of the band (a banner tag is a machine index; -1 and kNoMachineBannerTag
+    // carry no machine).
+    static constexpr int kTimerBadgeTag = 15972;
+    static constexpr int kNoMachineBannerTag = 153780;
+    static constexpr int kMarkSlotCount = 400;
+    static constexpr int kMarkPassSlots = 399;
+
+    // The four marks of a slot (kind 1 small tile, 2 tall), hidden, on the slot's banner.
+    virtual void addLockOnItemCell(int slot, const std::string& tag, int kind);
+    void loadStageStateForStageIndex(int slot);
     void loadStageStates();
+    // "GOT_SERVER_MACHINES_EVENT".
+    void searchThemeUnlock(qx::Ref* sender);
+    virtual void loadStageStatesVip(const std::vector<int>& slots);
+    void addUnlockedIndicationOnStageBanner(int slot, const std::string& tag);
+    void addUnlockedIndicationOnUnlockedStageBanners();
+    void resetUnlockedIndicationOnStageBanners();
+    void removeUnlockedIndicationFromStageBanners();
+    void removeUnlockedIndicationFromStageBanner(int slot);
+    // "THEME_DOWNLOAD_FINISHED_EVENT" / "BANNER_DOWNLOAD_FINISHED_EVENT", with the tag as a string object.
+    void themeDownloadFinished(qx::Ref* tag);
+    void bannerDownloadFinished(qx::Ref* tag);
+    void addSpecialDetailsToThemeOnLoad();
+    void loadLeprechaunIndicator();
+    void loadHotMachineIndicator();
+    void loadLeprechaunIndicatorForThemeIndex(int slot);
+    void loadHotMachineIndicatorForThemeIndex(int slot);
+    void pauseBackgroundEmitter(qx::Node* node, qx::ParticleSystem* emitter);
+    void resumeBackgroundEmitter(qx::Node* node, qx::ParticleSystem* emitter);
+    // Presses on a banner of the band (menu selectors).
+    virtual void onStageWithStageTag(qx::Ref* sender);
+    virtual void onStageWithStageTagFromVip(qx::Ref* sender);
+    void openStage(const std::string& tag);
+    void openStage(const std::string& tag, qx::Ref* banner);
+    // The transition's callback: data is the qx::String with the tag, kept alive by the lobby until then.
+    void openStageWithTransitionLayer(qx::Node* node, void* data);
+    virtual std::string getLobbyTagByType();
+    virtual int32_t getStageLocationInScrollerByTag(const std::string& tag);
+    virtual void cleanUnusedMemory();
+    // "MENUITEM_HOLD_ACTIVATED" with the held item.
+    virtual void onHold(qx::Ref* heldItem);
+    qx::MenuItemSprite* getButtonByTag(int tag);
+    void reportLobbyRefreshedEvent();
+    // Empties the four mark tables (the marks go with their banners).
+    void clearStageMarkTables();
+    // A slot's marks; nullptr for none or a slot outside the tables.
+    qx::Sprite* getLockMark(int slot) const;
+    qx::Sprite* getGemLockMark(int slot) const;
+    qx::Sprite* getDownloadSpinner(int slot) const;
+    qx::Sprite* getNoConnectionMark(int slot) const;
+    bool isHoldOpen() const { return holdOpen; }
+    bool isOpeningStage() const { return openingStage; }
+    // ==== end of banner states and opening a machine ====
+
+    // ==== download progress on banners ====
+    // A progress notification {"themeTag", "percent"} applied to every banner of the machine.
     void downloadProgressChanged(qx::Dictionary* dictionary);
+    virtual void registerToDownloadEvent();
+    virtual void unregisterToDownloadEvent();
+    virtual void loadDownloadProgressBars();
+    virtual void clearProgressBars();
+    virtual void initProgressBars();
+    void loadDownloadProgressBarForStageIndex(int slot);
+    void setProgressBarPercentage(int percent, int slot);
+    void setProgressBarPercentageForVipStage(int percent, int slot);
+    // Hides the slot's four elements (a finished download).
+    void hideProgressElements(int slot);
+    // A slot's progress elements; nullptr for none or a slot outside the arrays.
+    qx::Sprite* getProgressBox(int slot) const;
+    qx::Sprite* getProgressBarBack(int slot) const;
+    qx::ProgressTimer* getProgressTimer(int slot) const;
+    qx::Sprite* getProgressText(int slot) const;
+    // ==== end of download progress on banners ====
+
+    // ==== favourites and timed machines ====
+    virtual void displayFavoritesScreen(const std::string& tag);
+    virtual void onFavoritesClosed();
+    FavoritesLayer* getFavoritesLayer() const { return favoritesLayer; }
+    // ==== end of favourites and timed machines ====
+
+    // ==== collect bonus and hourly wheel ====
+    static constexpr int kHourlyCollectZOrder = 10;
+    static constexpr int kCoinShowerZOrder = 11;
+    static constexpr int kCollectArrowZOrder = 12;
+    static constexpr int kSuperSpinZOrder = 17;
+    static constexpr int kTurboCollectIconTag = 4435434;
+    static constexpr int kMaxBonusTimeSec = 10800;
+
+    // The collect button's first look and the half-second display tick. The countdown itself is
+    // GameConstants::onBonusTimer, which the lobby schedules; the display only reads g_nBonusTimeSec.
+    void startBonusTimer();
+    void onBonusTimer(float dt);
+    void dispCollectLabel();
+    void startCollectLabel();
+    void switchArrowSprite();
+    void shutDownCollectLabel();
+    void loadCollectButton(const qx::Vec2& position);
+    void refreshCollectButton();
+    // "HOURLY_COLLECT_BTN_COLLECT_PRESSED": pays one collect; ignored while a collect runs or the countdown
+    // has not reached zero.
+    void onCollection(qx::Ref* sender = nullptr);
+    void animateCollectSprites(float dt);
+    void dispSuperSpin();
+    void removeSuperSpinLayer(SuperSpinLayer* layer, int amount, int multiplier);
+    void removeCollectWinLayer(CollectWinLayer* layer);
+    void shootCoinsAtBalanceWithAnimation(int count);
+    void shootCoinsAtBalance(int count);
+    qx::Animation* getCoinFrameAnimation();
+    // A coin of the shower has landed (CallFuncND: the coin is the node).
+    void removeSprite(qx::Node* node, void* sprite);
+    void refreshTurboCollectButton();
+    void stopTurboCollectEffect();
+    void burnDownCollectTime(float dt);
+    void playTurboCollectSound();
+    void onTurboCollectEnd();
+    void removeTurboCollectEmitters();
+    void startSystem(qx::Node* node, void* emitter);
+    void stopSystem(qx::Node* node, void* emitter);
+    // The wheel: built with the bottom bar, rebuilt on "REFRESH_HOURLY_COLLECT_LAYER" (object: the boost
+    // or nothing), and its idle loop while the bonus is ready.
+    void loadHourlyCollectLayer();
+    void updateHourlyCollectBoostedStatus(qx::Ref* boost = nullptr);
+    void rotateHourlyCollectWheel();
+    void stopHourlyCollectWheel();
+    // The destructor's share: the collect button's actions stop and it turns transparent.
+    void collectBonusTeardown();
+
+    HourlyCollectLayer* getHourlyCollectLayer() const { return hourlyCollectLayer; }
+    qx::MenuItem* getCollectButton() const { return collectButton; }
+    qx::LabelBMFont* getCollectTimeLabel() const { return collectTimeLabel; }
+    qx::Sprite* getCollectArrow(int index) const { return index == 0 ? collectArrow0 : collectArrow1; }
+    qx::Sprite* getCurrentCollectArrow() const { return currentCollectArrow; }
+    bool isCollecting() const { return collecting; }
+    bool isHourlyCollectWheelRunning() const;
+    double getSuperSpinTotal() const { return superSpinTotal; }
+    const qx::Vec2& getCollectPosition() const { return collectPosition; }
+    // ==== end of collect bonus and hourly wheel ====
+
+    // ==== stores and balance bar ====
+    static constexpr int kStoreShadeZOrder = 16;
+    static constexpr int kStoreZOrder = 17;
+    static constexpr int kBuyButtonHighlightTag = 15654657;
+    static constexpr int kVIPLockedMessageTag = 25025025;
+    static constexpr int kDailySaleTag = 2000;
+
+    // The "+" buttons, the balances and the bottom-bar store button.
+    void onCoinsBalanceButtonClicked(qx::Ref* sender = nullptr);
+    void onGemsBalanceButtonClicked(qx::Ref* sender = nullptr);
+    void onBuyBlackDiamonds(qx::Ref* sender = nullptr);
+    void onBottomStoreButtonClicked(qx::Ref* sender = nullptr);
+    // A store's request to switch to the coin (onBuy) or gem store (onBuyGems).
+    void onBuy(qx::Ref* sender = nullptr);
+    void onBuyGems(qx::Ref* sender = nullptr);
+    // Other screens: the gem store, or the store chosen last (coins unless gems were chosen).
+    void openGemStore();
+    void dispCoinStoreLayer();
+    // A store's close request; closes the coin or gem store still up (the flag is not used).
+    void removeStore(bool keepOverlay = false);
+    void onFailedToOpenStore();
+    void dispBlackDiamondStore();
+    void removeBlackDiamondStore();
+    void onFailedToOpenBlackDiamondStore();
+    void onDailyBuy(qx::Ref* sender = nullptr);
+    void onDailyClose(qx::Ref* sender = nullptr);
+    virtual void highlightBuyButtons();
+    virtual void stopHighlightingBuyButtons();
+    void toggleBuyBtnAnimation(bool on);
+    // 1 gems, 2 black diamonds, else coins: the "+" button's position in its parent's space.
+    qx::Vec2 getBuyBtnPositionForCurrency(int currency);
+    // World positions of the balance labels; (0, 0) while a label or its parent is missing.
+    qx::Vec2 getGlobalBalancePosition();
+    qx::Vec2 getGlobalGemBalancePosition();
+    qx::Vec2 getGlobalBlackDiamondBalancePosition();
+    // 20 icons of each chosen currency fly from the point to its balance; the selector is called on the
+    // lobby as each lands.
+    virtual void shootCurrencyToBalanceFromPosition(const qx::Vec2& point, qx::SEL_CallFunc selector, bool coins,
+                                                    bool gems, bool blackDiamonds);
+    void removeVIPLockedLayer();
+    // "VIP_UNLOCKED_BY_SERVER".
+    void openVIPLounge(qx::Ref* object = nullptr);
+
+    CoinStoreLayer* getStoreOpener() const { return storeOpener; }
+    bool isStoreOpen() const { return storeOpen; }
+    bool isGemStoreChosen() const { return gemStoreChosen; }
+    const std::string& getOpenedFromText() const { return openedFromText; }
+    BlackDiamondStoreLayer* getBlackDiamondStore() const { return blackDiamondStore; }
+    bool isBlackDiamondStoreOpen() const { return blackDiamondStoreOpen; }
+    qx::Node* getStoreShade() const { return storeShade; }
+    // ==== end of stores and balance bar ====
+
+    // ==== first-run guidance ====
+    static constexpr int kFirstExperienceZOrder = 13;
+    static constexpr const char* kFirstExperienceTheme = "retro";
+
+    // Which guidance runs on the lobby's first entry: none once the player has seen it, the new-player
+    // walk on the first run ever, the two lobby screens after an update from an old version.
+    virtual void manageFirstExperience();
+    virtual void runFirstExperienceOnfirstRunEver();
+    virtual void runFirstExperienceOnLobbyUpdate();
+    // The new player tapped the guided banner: the guidance is seen, the machine opens.
+    virtual void onFirstExperienceStagePressed();
+    // ==== end of first-run guidance ====
+
+    // ==== later lobby parts ====
+    // Offers and popups over the lobby.
+    void onSpecialGift(qx::Ref* object = nullptr);
+    void onSalePromo(qx::Ref* object = nullptr);
+    void manageFacebookLoginGift(float dt = 0.f);
+    void displayChristmasMorningLayer();
+    void checkSpecialGift();
+    void checkDisplaySalePromo();
+    void displayPromoOrRateUs();
+    virtual void loadFeaturedPromo();
+    virtual void shootCoinsFromLobbyFeaturePromo();
+    virtual void unlockFeaturedLobbyMovement();
+    // Special timed events.
+    void manageSpecialEvents(qx::Ref* object = nullptr);
+    virtual void manageSpecialTimedEventsOnEnter();
+    virtual void onSpecialEventIndicationUpdate();
+    virtual void promptNextSpecialEventInfo();
+    virtual void onNextSpecialEventPromptClosed();
+    // Rewarded video and the social network.
+    void syncInformationChanged(qx::Ref* object = nullptr);
+    void updateFacebookGiftsAvailable(qx::Ref* object = nullptr);
+    void didLoginToFacebook(qx::Ref* object = nullptr);
+    void didLogoutFromFacebook(qx::Ref* object = nullptr);
+    void onFaceBook(qx::Ref* sender);
+    void onFBConnected(qx::Ref* sender);
     void setChangeAvatar(bool change);
     void receiveSyncInformation();
-
+    virtual void onToggleFreeCoinsButtonWithFacebookButton(qx::Ref* object = nullptr);
+    virtual void toggleFreeCoinsButtonWithFacebookButton(bool showVideo);
+    virtual void toggleWatchVideoForFreeCoinsAnimation(bool on);
+    virtual void onShootCoinsFromWatchVideoForFreeCoinsButton(qx::Ref* object = nullptr);
+    virtual void shootCoinsFromWatchVideoForFreeCoinsButton(qx::Ref* object = nullptr);
+    virtual void onWatchVideoForFreeCoins(qx::Ref* sender = nullptr);
+    virtual void onWatchVideoForFreeCoinsSummaryPopup(qx::Ref* object = nullptr);
+    virtual void removeWatchVideoForFreeCoinsPopup();
+    virtual void removeWatchVideoForFreeCoinsPopupAndStartVideo();
+    // Collections and super cards.
+    void onCollectionUpdateEvent(qx::Ref* object = nullptr);
+    void updateUnseenSuperCardsCount(qx::Ref* object = nullptr);
+    void onFeatureDownloadFinished(qx::Ref* object = nullptr);
+    void onCollectionZonePressed(qx::Ref* sender);
+    // Banner marks and server-granted free spins.
+    void adminFreeSpinsAvailable(qx::Ref* object = nullptr);
+    void loadRotatingEventIndicator(qx::Ref* object = nullptr);
+    void showAdminFreeSpinsIndicators(AdminFreeSpins* freeSpins);
+    bool getChangeAvatar() const { return _changeAvatar; }
+    // ==== end of later lobby parts ====
 protected:
     StageSelectLayer() = default;
 
 private:
-    void buildScreen();
+    // ==== lifecycle (state) ====
+    void registerObservers();
+    void removeObservers();
+    void runDebugLobbySearchStage(const std::string& text);
+    void unloadLobbyEffects();
 
     bool _withFirstExperience = false;
     bool _grantFacebookGift = false;
     int64_t _facebookLoginPrize = 0;
-    bool _changeAvatar = false;
+    double _shownBalance = 0.0;
+    int64_t _shownGems = 0;
+    int64_t _shownBlackDiamonds = 0;
+    int _shownLevel = 0;
+    float _assetScale = 1.f;
+    qx::Size _winSize;
+    qx::Vec2 _centerPoint;
+    bool _vipUnlockedAtEntry = false;
+    bool _killSwitchState = false;
+    bool _bonusTimerAttached = false;
+    std::string _pendingSearchText;
+    // ==== end of lifecycle (state) ====
+
+    // ==== header and bottom bar (state) ====
+    void addHeaderItems(qx::Menu* menu);
+    void fitHeaderLabel(qx::LabelBMFont* label, const std::string& text, float width, float height, bool enlarge);
+
     qx::Sprite* _background = nullptr;
-    qx::LabelBMFont* _balanceLabel = nullptr;
+    qx::Sprite* _headerSprite = nullptr;
+    qx::Sprite* _bottomBarSprite = nullptr;
+    qx::Sprite* balanceBackground = nullptr;
+    qx::Sprite* _levelSprite = nullptr;
+    qx::Sprite* _blackDiamondAnimationSprite = nullptr;
+    qx::MenuItem* coinPlusButton = nullptr;
+    qx::MenuItem* gemPlusButton = nullptr;
+    qx::MenuItem* blackDiamondPlusButton = nullptr;
+    qx::MenuItem* _coinTapArea = nullptr;
+    qx::MenuItem* _gemTapArea = nullptr;
+    qx::MenuItem* _blackDiamondTapArea = nullptr;
+    qx::MenuItem* _settingsButton = nullptr;
+    qx::MenuItem* _inboxButton = nullptr;
+    qx::MenuItem* _facebookConnectButton = nullptr;
+    qx::MenuItem* _facebookConnectedButton = nullptr;
+    qx::MenuItem* _watchVideoArea = nullptr;
+    qx::MenuItem* _storeButton = nullptr;
+    qx::MenuItem* _collectionZoneButton = nullptr;
+    qx::LabelBMFont* coinBalanceLabel = nullptr;
+    qx::LabelBMFont* gemBalanceLabel = nullptr;
+    qx::LabelBMFont* blackDiamondBalanceLabel = nullptr;
+    qx::LabelBMFont* _levelLabel = nullptr;
+    qx::Node* _settingLayer = nullptr;
+    bool _connectedToFacebook = false;
+    std::vector<qx::Node*> _bottomPanels;
+    int _bottomPanelIndex = 0;
+    bool settingsOpen = false;
+    // ==== end of header and bottom bar (state) ====
+
+    // ==== kill switch, forced update and game lock (state) ====
+    qx::Node* _forceClosePopup = nullptr;
+    qx::Node* gameLockLayer = nullptr;
+    // ==== end of kill switch, forced update and game lock (state) ====
+
+    // ==== scroll layer and machine scroller (state) ====
+    // Frame, tab strip and back button around the band, and the pieces of one build.
+    void addScrollerFrame();
+    void addBackHomeButton();
+    void placeScrollerInOverlay();
+    float rememberedOffsetForTab(int tab) const;
+    // The tile of a list entry as the pre-count and the walk read it (1 small, 2 tall).
+    int tileOfEntry(const std::string& tag);
+    // Creates the banner of an entry in the slot, by kind, and gives the kind's y as a bottom entry (a
+    // fraction of the band's height); false when the entry is left out.
+    bool createBannerForEntry(const std::string& tag, int slot, float& bottomY);
+    qx::MenuItemSprite* makeBannerItem(const std::string& picture, qx::SEL_MenuHandler selector, bool highlight);
+    // Places a created banner: opacity, details, placeholder, menu child.
+    void placeBanner(int slot, const std::string& detailsTag, bool details, const qx::Vec2& position);
+    bool setStageBanner(int slot, qx::MenuItemSprite* banner);
+    void setBannerPlaceholder(int slot, qx::Node* placeholder);
+
+    scrollerMainType scrollerType = SCROLLER_NONE;
+    std::vector<std::string> currentStageTags;
+    int itemCount = 1;
+    int columnCount = 0;
+    int currentColumn = 0;
+    float tileWidth = kTileWidth;
+    float tileHeight = kTileHeight;
+    qx::Size winSize;
+    PanZoomScrollLayer* scroller = nullptr;
+    qx::Node* scrollerContent = nullptr;
+    MenuItemImageWithHold* bannerMenu = nullptr;
+    qx::MenuItemSprite* stageBanners[kBannerSlotCount] = {};
+    qx::Node* bannerPlaceholders[kBannerSlotCount] = {};
+    bool bannerIsDownloadPlaceholder[kBannerSlotCount] = {};
+    std::vector<int> vipBannerSlots;
+    int vipLoungeSlot = -1;
+    bool stageTouchEnabled = true;
+    bool tabTouchEnabled = true;
+    qx::Vec2 homeOffset;
+    bool comingSoonArmed = false;
+    bool firstScrollerBuild = true;
+    bool scrollerBuiltOnce = false;
+    qx::Sprite* frameSprite = nullptr;
+    qx::Node* scrollerOverlay = nullptr;
+    qx::MenuItem* popularTabItem = nullptr;
+    qx::MenuItem* favoritesTabItem = nullptr;
+    qx::MenuItem* recentTabItem = nullptr;
+    qx::MenuItem* allTabItem = nullptr;
+    qx::MenuItem* tabBlockerItem = nullptr;
+    qx::Menu* tabMenu = nullptr;
+    qx::Size tabSize;
+    float rememberedOffset = kUnsetScrollOffset;
+    // ==== end of scroll layer and machine scroller (state) ====
+
+    // ==== tabs (state) ====
+    // Fetches, cleans and (popular, favourites, recent) saves the tab's list, then builds it.
+    void buildTab(scrollerMainType tab, bool clearIndicators);
+    bool backHomePending = false;
+    // ==== end of tabs (state) ====
+
+    // ==== banner states and opening a machine (state) ====
+    // Marks per banner slot (nullptr = none); LA's internet handlers read the spinners and no-connection marks.
+    qx::Sprite* stageLockMarks[kMarkSlotCount] = {};
+    qx::Sprite* stageGemLockMarks[kMarkSlotCount] = {};
+    qx::Sprite* bannerDownloadSpinners[kMarkSlotCount] = {};
+    qx::Sprite* bannerNoConnectionMarks[kMarkSlotCount] = {};
+    bool holdOpen = false;
+    bool openingStage = false;
+    bool leprechaunIndicatorLoaded = false;
+    bool hotMachineIndicatorLoaded = false;
+    qx::Sprite* leprechaunSprite = nullptr;
+    // ==== end of banner states and opening a machine (state) ====
+
+    // ==== download progress on banners (state) ====
+    std::vector<qx::Sprite*> progressBoxes;
+    std::vector<qx::Sprite*> progressBarBacks;
+    std::vector<qx::ProgressTimer*> progressTimers;
+    std::vector<qx::Sprite*> progressTexts;
+    // ==== end of download progress on banners (state) ====
+
+    // ==== favourites and timed machines (state) ====
+    FavoritesLayer* favoritesLayer = nullptr;
+    // ==== end of favourites and timed machines (state) ====
+
+    // ==== collect bonus and hourly wheel (state) ====
+    // One coin of a shower on its seven-move flight to the balance.
+    void shootCoinAtBalance(qx::Sprite* coin);
+
+    // The wheel and its parts are children of the lobby (the button and label of the wheel).
+    HourlyCollectLayer* hourlyCollectLayer = nullptr;
+    qx::MenuItem* collectButton = nullptr;
+    qx::LabelBMFont* collectTimeLabel = nullptr;
+    qx::Sprite* collectArrow0 = nullptr;
+    qx::Sprite* collectArrow1 = nullptr;
+    qx::Sprite* currentCollectArrow = nullptr;
+    qx::Vec2 collectPosition;
+    bool collecting = false;
+    bool turboBurnDown = false;
+    int superSpinTicks = 5;
+    double superSpinTotal = 0.0;
+    bool hourlyCollectWheelLoop = false;
+    // The boost last applied to the wheel; only compared, never called (the boosts service keeps it).
+    const qx::Ref* activeHourlyCollectBoost = nullptr;
+    qx::Node* turboCollectEmitter = nullptr;
+    int turboDisplayedSeconds = 0;
+    // ==== end of collect bonus and hourly wheel (state) ====
+
+    // ==== stores and balance bar (state) ====
+    // The coin or gem store's opener while such a store is up (no offer is dequeued meanwhile).
+    CoinStoreLayer* storeOpener = nullptr;
+    qx::Node* storeShade = nullptr;
+    bool storeOpen = false;
+    bool gemStoreChosen = false;
+    std::string openedFromText;
+    BlackDiamondStoreLayer* blackDiamondStore = nullptr;
+    qx::Node* blackDiamondShade = nullptr;
+    bool blackDiamondStoreOpen = false;
+    // ==== end of stores and balance bar (state) ====
+
+    // ==== first-run guidance (state) ====
+    // ==== end of first-run guidance (state) ====
+
+    // ==== later lobby parts (state) ====
+    bool _changeAvatar = false;
+    bool _watchVideoShown = false;
+    // ==== end of later lobby parts (state) ====
 };

@@ -38,6 +38,12 @@ void BannerDownloadManager::downloadSingleBanner(const std::string& tag) {
         tag.c_str());
 }
 
+void BannerDownloadManager::reloadThemeBanner(const std::string& tag) {
+    if (tag.empty()) return;
+    SmartLogger::log("BannerDownloadManager::reloadThemeBanner - %s", tag.c_str());
+    downloadSingleBanner(tag);
+}
+
 std::string BannerDownloadManager::getPackageMainFolder(const std::string& tag) {
     return qx::FileUtils::getInstance()->getWritablePath() + "bannerAssets" + Tools::getDeviceSuffix() + "/" + tag +
            "/";

@@ -13,5 +13,7 @@ public:
 
     bool shouldDownloadBanner(const std::string& tag);
     void downloadSingleBanner(const std::string& tag);
+    // The machine's banner package once more (a banner whose pictures did not load).
+    void reloadThemeBanner(const std::string& tag);
     std::string getPackageMainFolder(const std::string& tag) override;
 };

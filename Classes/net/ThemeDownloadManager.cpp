@@ -1,23 +1,43 @@
 #include "net/ThemeDownloadManager.h"
 
+#include <new>
+
+#include "net/SmartLogger.h"
+
+namespace {
+
+ThemeDownloadManager* s_shared = nullptr;
+
+}  // namespace
+
 ThemeDownloadManager* ThemeDownloadManager::sharedDownloadManager() {
-    static ThemeDownloadManager* shared = [] {
-        auto* manager = new ThemeDownloadManager();
-        manager->init();
-        return manager;
-    }();
-    return shared;
+    if (s_shared) return s_shared;
+    auto* manager = new (std::nothrow) ThemeDownloadManager();
+    if (!manager) return nullptr;
+    if (!manager->init()) {
+        SmartLogger::log("ThemeDownloadManager::sharedDownloadManager - the theme downloader cannot initialise");
+        delete manager;
+        return nullptr;
+    }
+    manager->autorelease();
+    manager->retain();
+    s_shared = manager;
+    return s_shared;
+}
+
+ThemeDownloadManager::~ThemeDownloadManager() {
+    if (s_shared == this) s_shared = nullptr;
 }
 
 bool ThemeDownloadManager::init() {
-    archivesFolderName = "archives";
-    assetsFolderName = "themeAssets";
+    packageKind = "theme";
     requestKey = "themes";
     updatesEndpoint = "getupdates.php";
     progressChangedEvent = "THEME_DOWNLOAD_PROGRESS_CHANGED";
-    failedEvent = "THEME_DOWNLOAD_PROGRESS_FAILED";
     finishedEvent = "THEME_DOWNLOAD_FINISHED_EVENT";
+    failedEvent = "THEME_DOWNLOAD_PROGRESS_FAILED";
     tagKey = "themeTag";
-    packageKind = "theme";
+    archivesFolderName = "archives";
+    assetsFolderName = "themeAssets";
     return DownloadManager::init();
 }

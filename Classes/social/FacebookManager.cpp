@@ -61,3 +61,11 @@ void FacebookManager::onServiceServerResponse(Dictionary* answer) {
     if (answer) answer->release();
     target->release();
 }
+
+void FacebookManager::getFacebookDetails() {
+    if (!isConnectedToFacebook()) {
+        SmartLogger::log("FacebookManager::getFacebookDetails - nobody is logged in");
+        return;
+    }
+    SmartLogger::log("FacebookManager::getFacebookDetails - no access token from the social network yet");
+}

@@ -27,6 +27,9 @@ public:
     bool isConnectedToFacebook() const;
     // Later posts "FACEBOOK_DID_LOGIN", "FACEBOOK_DID_NOT_LOGIN_NOTIF" or "FACEBOOK_DID_LOGIN_CANCELLED_NOTIF".
     void loginFB(const std::string& source);
+    // Fetches the logged-in player's social details ("getfacebookdetails.php" with the access token);
+    // nothing while nobody is logged in.
+    void getFacebookDetails();
 
     // Asks the login service whether to show the login splash; the selector is called on the target once,
     // with the answer dictionary or with nullptr when the request failed. A new question replaces the

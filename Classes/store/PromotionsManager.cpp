@@ -1,6 +1,7 @@
 #include "store/PromotionsManager.h"
 
 #include "net/SmartLogger.h"
+#include "nodes/Node.h"
 
 PromotionsManager* PromotionsManager::getPromotionsManager() {
     static PromotionsManager* instance = [] {
@@ -16,23 +17,38 @@ void PromotionsManager::getPromoByPlacement(const std::string& placement) {
 
 void PromotionsManager::enableDisplay() {
     SmartLogger::log("PromotionsManager::enableDisplay");
+    _displayEnabled = true;
 }
 
 void PromotionsManager::disableDisplay() {
     SmartLogger::log("PromotionsManager::disableDisplay");
+    _displayEnabled = false;
+}
+
+void PromotionsManager::queueReadyPromotion(qx::Node* popup) {
+    if (!popup) return;
+    popup->retain();
+    _ready.push_back(popup);
 }
 
 bool PromotionsManager::isAnyPromoReady() const {
-    return false;
+    return !_ready.empty();
 }
 
 void PromotionsManager::dequeuePromotionsUnder(qx::Node* node, int z) {
-    (void)node;
-    (void)z;
+    if (!node || !_displayEnabled || _ready.empty()) return;
+    qx::Node* popup = _ready.front();
+    _ready.pop_front();
+    node->addChild(popup, z);
+    popup->release();
 }
 
 void PromotionsManager::dequeuePromotionsUnderAfterTransition(qx::Node* node, int z) {
     dequeuePromotionsUnder(node, z);
 }
 
-void PromotionsManager::resetReceivedPromotionsQueue() {}
+void PromotionsManager::resetReceivedPromotionsQueue() {
+    std::deque<qx::Node*> ready;
+    ready.swap(_ready);
+    for (qx::Node* popup : ready) popup->release();
+}

@@ -1,7 +1,11 @@
 #pragma once
 // The promotions: offers by placement, parsed, queued and shown in their fixed order.
 // Created on first use and kept for the life of the process.
+//
+// Ready offers are popups waiting in a queue (the manager keeps a reference to each) until a screen shows
+// one with dequeuePromotionsUnder, oldest first; nothing is shown while the display is disabled.
 
+#include <deque>
 #include <string>
 
 #include "base/Ref.h"
@@ -17,9 +21,11 @@ public:
     void enableDisplay();
     // No offer is shown until enableDisplay().
     void disableDisplay();
-    // Received offers wait in a queue until a screen shows them. No offer is received yet, so the queue stays
-    // empty and these only keep their callers' order of calls.
+    bool isDisplayEnabled() const { return _displayEnabled; }
+    // An offer's popup, built from a reply, waits to be shown; null is refused.
+    void queueReadyPromotion(qx::Node* popup);
     bool isAnyPromoReady() const;
+    size_t getReadyPromotionCount() const { return _ready.size(); }
     // Shows the next ready offer on the node at that z-order and takes it off the queue.
     void dequeuePromotionsUnder(qx::Node* node, int z);
     // The same once the scene transition has ended.
@@ -29,4 +35,7 @@ public:
 
 private:
     PromotionsManager() = default;
+
+    bool _displayEnabled = true;
+    std::deque<qx::Node*> _ready;
 };

@@ -1,7 +1,8 @@
 #pragma once
-// The native text-entry dialogs for testers: the game server's address and a player value. They exist only
-// in a debug build; Tools' entries pick the form of the build (Tools::hasDebugDialogs()), and a release form
-// refuses every call with one log line and reaches neither the Java half nor the sound service.
+// The native text-entry dialogs for testers: the game server's address, a player value and the lobby's
+// machine search. They exist only in a debug build; Tools' entries pick the form of the build
+// (Tools::hasDebugDialogs()), and a release form refuses every call with one log line and reaches neither
+// the Java half nor the sound service.
 //
 // Both forms are templates so that a test of either build can run the other form too. Game thread only.
 
@@ -36,6 +37,17 @@ public:
                                                 "(Ljava/lang/String;Ljava/lang/String;)V", title, field);
         } else {
             refuse("Tools::showEditTextDebugSetPlayerDataDialog");
+        }
+    }
+
+    // The machine search of the lobby; the answer comes back as the search text.
+    static void showSearchStage(const std::string& title, const std::string& text) {
+        if constexpr (Available) {
+            getSharedSoundHelper()->playEffect(kOpenSound);
+            qx::JniHelper::callStaticVoidMethod(kToolsClass, "showEditTextSearchStageDialog",
+                                                "(Ljava/lang/String;Ljava/lang/String;)V", title, text);
+        } else {
+            refuse("Tools::showEditTextSearchStageDialog");
         }
     }
 

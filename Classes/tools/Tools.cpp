@@ -446,6 +446,11 @@ void Tools::displayMessage(const char* message, const char* title) {
     if (JniHelper::lastCallFailed()) messageBox(message, shownTitle);
 }
 
+void Tools::dispAlertViewMessage(const std::string& message, const std::string& title, const std::string& extra) {
+    (void)extra;
+    displayMessage(message.c_str(), title.c_str());
+}
+
 std::string Tools::getSharedPreferencesFilePath() {
     return JniHelper::callStaticStringMethod(kToolsClass, "getSharedPreferencesFilePath", "()Ljava/lang/String;");
 }
@@ -619,15 +624,7 @@ void grantAdminFreeSpins(const std::string& theme, BaseStage* stage) {
 
 }  // namespace
 
-void Tools::openStage(std::string theme, Node* layer) {
-    (void)layer;
-    SmartLogger::log("user clicked open theme: %s", theme.c_str());
-    // No machine to enter: nothing is recorded or opened.
-    if (theme.empty()) return;
-    SmartLogger::log("entering %s", theme.c_str());
-    AddStageEntryToDefaults(theme);
-    trasitToStage(theme);
-}
+// Tools::openStage and its entry checks: ToolsStageEntry.cpp.
 
 void Tools::trasitToStage(std::string theme) {
     if (StageFactoryTable::isKnownTag(theme)) {

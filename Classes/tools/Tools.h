@@ -165,6 +165,8 @@ public:
     // Native message box (title, message); no message shows nothing. When the Java call fails the
     // engine's own message box stands in.
     static void displayMessage(const char* message, const char* title);
+    // displayMessage(message, title); the third text is not used.
+    static void dispAlertViewMessage(const std::string& message, const std::string& title, const std::string& extra);
     static std::string getSharedPreferencesFilePath();
     static std::string getExtStorageDefaultsBackupFilePath();
     static bool copyFile(std::string from, std::string to);
@@ -217,9 +219,22 @@ public:
 
     // ---- opening machines ---------------------------------------------------------------------------
     // The tap on a machine (lobby banner, lounge tile, map, message, offer); layer is the screen that holds
-    // the machine. Records the entry and opens the machine through the stage factory. The entry checks
-    // (locks, downloads, currencies) that may refuse the tap come with the lobby's machine entry.
+    // the machine (ToolsStageEntry.cpp). An enterable machine is recorded and opened through the stage
+    // factory; an unlocked one that cannot be entered yet says why (download running, offline: its progress
+    // goes back to 0 on the lobby) or starts its package download; a locked one gets its locked answer.
     static void openStage(std::string theme, qx::Node* layer);
+    // Granted (admin free spins, unlocked, the open VIP lounge, a sneak peek), on the device and not
+    // downloading now.
+    static bool canEnterTheme(std::string theme);
+    // The machine's package is on the device.
+    static bool isThemeDownloaded(std::string tag);
+    // The machine's lobby banner: the packaged "Others/SelectThemeScreen/ThemeBack_<tag>", else the
+    // downloaded one, else the download placeholder of the machine's tile size.
+    static std::string imageNameByBannerTag(std::string tag);
+    // Saves the tags a lobby tab shows (0 popular, 1 favourites, 2 recent) for the lobby's analytics report,
+    // as a JSON array under "StagesOnPopularTab", "StagesOnFavoriteTab" or "StagesOnRecentTab"; another tab
+    // number is logged and saves nothing.
+    static void AddStagesFromTabToDefaults(int tab, const std::vector<std::string>& tags);
 
     // The stage factory. Makes a known tag the current theme (an unknown one is logged and the current
     // theme is reopened), builds the screen of the current theme, attaches its stage managers, hands the

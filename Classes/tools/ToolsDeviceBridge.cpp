@@ -94,8 +94,7 @@ void Tools::showEditTextServerIPDialog(std::string title, std::string text) {
 }
 
 void Tools::showEditTextSearchStageDialog(std::string title, std::string text) {
-    getSharedSoundHelper()->playEffect("Sound/AllSound/dialog_debug_open.mp3");
-    JniHelper::callStaticVoidMethod(kToolsClass, "showEditTextSearchStageDialog", kTwoTextsVoid, title, text);
+    DebugDialogs<hasDebugDialogs()>::showSearchStage(title, text);
 }
 
 void Tools::showEditTextDebugSetPlayerDataDialog(std::string title, std::string field) {

@@ -161,7 +161,7 @@ TEST_P(LoadingLayerDelayTest, TheLobbyFollowsAfterItsDelayWithTheHandOver) {
     StageSelectLayer* lobby = runningLobby();
     ASSERT_NE(lobby, nullptr);
     EXPECT_EQ(StageSelectLayer::Instance(), lobby);
-    EXPECT_TRUE(lobby->isWithFirstExperience());
+    EXPECT_TRUE(logged("StageSelectLayer::sceneWithDictionary - first experience 1"));
     EXPECT_FALSE(lobby->shouldGrantFacebookGift());
     EXPECT_EQ(lobby->getFacebookLoginPrize(), 5000);
     EXPECT_EQ(logCount(kHandOffLine), 1u);

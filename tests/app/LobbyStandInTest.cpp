@@ -1,5 +1,5 @@
-// The lobby's first form and the lobby services other screens call: the hand-over, the popup count reset,
-// Instance(), the favourites lists, the server-address field and the e-mail offer's counting.
+// The lobby as other screens reach it and the lobby services they call: the hand-over, the popup count reset,
+// Instance(), the kill switch, the favourites lists, the server-address field and the e-mail offer's counting.
 
 #include <gtest/gtest.h>
 
@@ -59,13 +59,14 @@ TEST_F(LobbyStandInTest, TheLobbyReadsTheHandOverAndStartsWithNoOpenPopups) {
     scene->retain();
     auto* lobby = dynamic_cast<StageSelectLayer*>(scene->getChildren().front());
     ASSERT_NE(lobby, nullptr);
-    EXPECT_TRUE(lobby->isWithFirstExperience());
+    EXPECT_TRUE(logged("StageSelectLayer::sceneWithDictionary - first experience 1"));
+    EXPECT_FALSE(lobby->isWithFirstExperience()) << "cleared once the first-run check has run";
     EXPECT_TRUE(lobby->shouldGrantFacebookGift());
     EXPECT_EQ(lobby->getFacebookLoginPrize(), 25000);
     EXPECT_EQ(g_nNumOfOpenPopups, 0);
     EXPECT_EQ(g_nPageState, 1);
     EXPECT_EQ(StageSelectLayer::Instance(), lobby);
-    EXPECT_TRUE(logged("StageSelectLayer::handleVelloraGameLock"));
+    EXPECT_TRUE(AppSettings::keyExists("game_locked_message_to_display")) << "the game lock was applied";
     scene->release();
     advance();  // the frame's pool drain frees the scene
     EXPECT_EQ(StageSelectLayer::Instance(), nullptr) << "the lobby is gone";
@@ -94,8 +95,12 @@ TEST_F(LobbyStandInTest, UnderTheKillSwitchTheLobbyShowsTheForcedCloseInstead) {
     qx::Scene* scene = StageSelectLayer::sceneWithDictionary(nullptr);
     ASSERT_NE(scene, nullptr);
     EXPECT_TRUE(logged("StageSelectLayer::displayAppForceClosePopup"));
-    EXPECT_FALSE(logged("StageSelectLayer::handleVelloraGameLock"));
-    EXPECT_EQ(scene->getChildren().front()->getChildrenCount(), 0u) << "no lobby screen under the kill switch";
+    EXPECT_FALSE(AppSettings::keyExists("game_locked_message_to_display")) << "no game lock under the kill switch";
+    auto* lobby = dynamic_cast<StageSelectLayer*>(scene->getChildren().front());
+    ASSERT_NE(lobby, nullptr);
+    EXPECT_TRUE(lobby->isInKillSwitchState());
+    EXPECT_EQ(lobby->getChildrenCount(), 1u) << "only the forced-update popup";
+    EXPECT_EQ(lobby->getChildren().front(), lobby->getForceClosePopup());
 }
 
 TEST_F(LobbyStandInTest, FavouritesKeepTheFirstDateAndTheVipLoungeApart) {

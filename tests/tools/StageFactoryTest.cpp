@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -423,6 +424,14 @@ TEST_F(StageFactoryTest, ChallengeMachineGetsNoAdminFreeSpins) {
 }
 
 TEST_F(StageFactoryTest, OpenStageRecordsTheEntryAndOpensTheMachine) {
+    // An enterable machine: open by level and its package on the device.
+    struct LevelGuard {
+        int saved = g_nLevel;
+        ~LevelGuard() { g_nLevel = saved; }
+    } level;
+    g_nLevel = 220;
+    std::filesystem::create_directories(Tools::getAssetsPathByStage("dragon"));
+    ASSERT_TRUE(Tools::canEnterTheme("dragon"));
     Tools::openStage("dragon", nullptr);
     EXPECT_TRUE(logged("user clicked open theme: dragon"));
     EXPECT_EQ(g_sCurrentTheme, "dragon");

@@ -1,0 +1,90 @@
+#include "lobby/FirstExperienceFilterLobbyUpdatingUsers.h"
+
+#include <new>
+
+#include "base/Director.h"
+#include "data/String.h"
+#include "menus/Menu.h"
+#include "menus/MenuItemImage.h"
+#include "sprites/Sprite.h"
+#include "tools/Tools.h"
+
+using namespace qx;
+
+namespace {
+
+std::string screenImage(int step, const char* part) {
+    return Tools::imageNameForName(
+        String::createWithFormat("Others/FirstExperience/first_experience_updating_screen_%d_%s", step, part)
+            ->getString());
+}
+
+}  // namespace
+
+FirstExperienceFilterLobbyUpdatingUsers* FirstExperienceFilterLobbyUpdatingUsers::create() {
+    auto* layer = new (std::nothrow) FirstExperienceFilterLobbyUpdatingUsers();
+    if (layer && layer->init()) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+bool FirstExperienceFilterLobbyUpdatingUsers::init() {
+    if (!ModalLayer::init()) return false;
+    _inputArmed = false;
+    _step = 0;
+    return true;
+}
+
+void FirstExperienceFilterLobbyUpdatingUsers::startFirstExperience() {
+    _step = 0;
+    showNextScreen();
+}
+
+void FirstExperienceFilterLobbyUpdatingUsers::showNextScreen() {
+    _inputArmed = false;
+    if (_screen && _screen->getParent()) _screen->removeFromParentAndCleanup(true);
+    _screen = nullptr;
+    _nextButton = nullptr;
+    if (_step >= 2) {
+        removeFromParentAndCleanup(true);
+        return;
+    }
+    _screen = Node::create();
+    addChild(_screen, 1);
+    const Size window = Director::getInstance()->getWinSize();
+    const Vec2 centre(window.width * 0.5f, window.height * 0.5f);
+    for (const char* part : {"bg", "title"}) {
+        if (Sprite* sprite = Sprite::create(screenImage(_step, part))) {
+            sprite->setPosition(centre);
+            _screen->addChild(sprite);
+        }
+    }
+    _nextButton =
+        MenuItemImage::create(screenImage(_step, "button_next_static"), screenImage(_step, "button_next_pressed"), this,
+                              menu_selector(FirstExperienceFilterLobbyUpdatingUsers::onContinue));
+    if (!_nextButton) {
+        _nextButton = MenuItem::create(this, menu_selector(FirstExperienceFilterLobbyUpdatingUsers::onContinue));
+        _nextButton->setContentSize(Size(200.f, 80.f));
+    }
+    _nextButton->setPosition(Vec2(window.width * 0.5f, window.height * 0.2f));
+    Menu* menu = Menu::createWithItem(_nextButton);
+    menu->setPosition(Vec2::ZERO);
+    menu->setTouchPriority(kTouchPriority);
+    _screen->addChild(menu, 1);
+    _inputArmed = true;
+    ++_step;
+}
+
+void FirstExperienceFilterLobbyUpdatingUsers::onContinue(Ref*) {
+    if (!_inputArmed) return;
+    retain();
+    showNextScreen();
+    release();
+}
+
+void FirstExperienceFilterLobbyUpdatingUsers::endFirstExperience() {
+    removeFromParentAndCleanup(true);
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The two screens that show a player who updated from an old version what is new in the lobby: each with a
+// background, a title and a "next" button; the second "next" removes the filter.
+
+#include "app/ModalLayer.h"
+
+namespace qx {
+class MenuItem;
+class Node;
+}  // namespace qx
+
+class FirstExperienceFilterLobbyUpdatingUsers : public ModalLayer {
+public:
+    static FirstExperienceFilterLobbyUpdatingUsers* create();
+    bool init() override;
+
+    void startFirstExperience();
+    void showNextScreen();
+    void onContinue(qx::Ref* sender = nullptr);
+    void endFirstExperience();
+
+    int getStep() const { return _step; }
+    bool isInputArmed() const { return _inputArmed; }
+    qx::MenuItem* getNextButton() const { return _nextButton; }
+
+protected:
+    FirstExperienceFilterLobbyUpdatingUsers() = default;
+
+private:
+    qx::Node* _screen = nullptr;
+    qx::MenuItem* _nextButton = nullptr;
+    bool _inputArmed = false;
+    int _step = 0;
+};

@@ -1,0 +1,56 @@
+// The lobby's first-run guidance: which guidance runs, and the lobby's side of each.
+
+#include "app/GameApplication.h"
+#include "data/AppSettings.h"
+#include "lobby/FirstExperienceFilterLobbyNewUsers.h"
+#include "lobby/FirstExperienceFilterLobbyUpdatingUsers.h"
+#include "lobby/StageSelectLayer.h"
+#include "menus/MenuItemSprite.h"
+#include "net/SmartLogger.h"
+#include "tools/Tools.h"
+
+using namespace qx;
+
+void StageSelectLayer::manageFirstExperience() {
+    if (AppSettings::getSeenFirstExperienceOnStageSelectLobby()) return;
+    GameApplication* app = GameApplication::actionNode;
+    if (!app) return;
+    if (app->getIsFirstRunEver()) {
+        runFirstExperienceOnfirstRunEver();
+    } else if (app->isFirstRunAfterUpdate()) {
+        runFirstExperienceOnLobbyUpdate();
+    }
+}
+
+void StageSelectLayer::runFirstExperienceOnfirstRunEver() {
+    FirstExperienceFilterLobbyNewUsers* filter = FirstExperienceFilterLobbyNewUsers::create();
+    if (!filter) {
+        SmartLogger::log("StageSelectLayer::runFirstExperienceOnfirstRunEver - no guidance layer");
+        return;
+    }
+    // Filler banners carry the tag -1 as well: only a machine index finds the guided banner.
+    const int index = AppSettings::getStageIndex(kFirstExperienceTheme);
+    MenuItemSprite* banner = index >= 0 ? getButtonByTag(index) : nullptr;
+    if (banner && banner->getParent()) {
+        filter->setLobbyTargetPosition(banner->getParent()->convertToWorldSpace(banner->getPosition()));
+    }
+    addChild(filter, kFirstExperienceZOrder);
+    filter->registerSelectorsForStageSelect(this, callfunc_selector(StageSelectLayer::onFirstExperienceStagePressed));
+    filter->startFirstExperienceOnStageSelectLobby();
+}
+
+void StageSelectLayer::runFirstExperienceOnLobbyUpdate() {
+    FirstExperienceFilterLobbyUpdatingUsers* filter = FirstExperienceFilterLobbyUpdatingUsers::create();
+    if (!filter) {
+        SmartLogger::log("StageSelectLayer::runFirstExperienceOnLobbyUpdate - no guidance layer");
+        return;
+    }
+    filter->setPositionX(-Tools::getLeftMargin());
+    addChild(filter, kFirstExperienceZOrder);
+    filter->startFirstExperience();
+}
+
+void StageSelectLayer::onFirstExperienceStagePressed() {
+    AppSettings::setSeenFirstExperienceOnStageSelectLobby(true);
+    openStage(kFirstExperienceTheme);
+}

@@ -1,0 +1,200 @@
+// The lobby's four tabs (popular, favourites, recent, all machines): where each list comes from, how it
+// is cleaned, what a tab press does, and the tab and scroll offsets remembered in GameApplication, which
+// outlives the lobby layer (every return from a machine builds a new lobby).
+//
+// A tab's offset is written when another tab is built, when a refresh starts and at every drag step of
+// the band ("SCROLLER_FINISHED_MOVING"); the build of that tab reads it back (PanZoomScrollLayer clamps it).
+
+#include <algorithm>
+
+#include "actions/ActionsComposite.h"
+#include "actions/ActionsInstant.h"
+#include "actions/ActionsInterval.h"
+#include "app/GameApplication.h"
+#include "data/AppSettings.h"
+#include "data/GameConstants.h"
+#include "lobby/PanZoomScrollLayer.h"
+#include "lobby/StageSelectLayer.h"
+#include "tools/TZFuncHelper.h"
+#include "tools/Tools.h"
+
+using namespace qx;
+
+namespace {
+
+constexpr float kShowAllDelay = 0.001f;
+constexpr float kBackToAllDelay = 0.02f;
+
+}  // namespace
+
+// ---- lists ----------------------------------------------------------------------------------------
+
+std::vector<std::string> StageSelectLayer::cleanStagesFromUndefinedStages(const std::vector<std::string>& tags) {
+    const std::vector<std::string> catalogue = GameConstants::getStageTags();
+    std::vector<std::string> result;
+    result.reserve(tags.size());
+    for (const std::string& tag : tags) {
+        const bool known = std::find(catalogue.begin(), catalogue.end(), tag) != catalogue.end();
+        if (known || AppSettings::isVipLoungeTheme(tag)) result.push_back(tag);
+    }
+    return result;
+}
+
+std::vector<std::string> StageSelectLayer::stageTagsForTab(int tab) {
+    GameConstants* constants = GameConstants::sharedGameConstants();
+    switch (tab) {
+        case SCROLLER_POPULAR:
+            return cleanStagesFromUndefinedStages(constants->getPopularStageTags());
+        case SCROLLER_FAVORITES:
+            return cleanStagesFromUndefinedStages(constants->getFavoritesStagesFromDefaults());
+        case SCROLLER_RECENT:
+            return cleanStagesFromUndefinedStages(constants->getRecentStagesFromDefaults());
+        case SCROLLER_ALL:
+            return cleanStagesFromUndefinedStages(GameConstants::getStageTags());
+        default:
+            return {};
+    }
+}
+
+// ---- building a tab -------------------------------------------------------------------------------
+
+void StageSelectLayer::buildTab(scrollerMainType tab, bool clearIndicators) {
+    if (clearIndicators) {
+        leprechaunIndicatorLoaded = false;
+        hotMachineIndicatorLoaded = false;
+    }
+    saveScrollPositionWithType(scrollerType);
+    scrollerType = tab;
+    if (GameApplication* app = GameApplication::actionNode) app->setScrollerMainType(tab);
+    const std::vector<std::string> tags = stageTagsForTab(tab);
+    if (tab != SCROLLER_ALL) Tools::AddStagesFromTabToDefaults(tab, tags);
+    initScrollerMain(tags);
+    loadFeaturedPromos();
+}
+
+void StageSelectLayer::loadPopularTab() {
+    buildTab(SCROLLER_POPULAR, true);
+}
+
+void StageSelectLayer::showAllThemeButtons(float dt) {
+    (void)dt;
+    buildTab(SCROLLER_ALL, true);
+}
+
+void StageSelectLayer::refreshScroller() {
+    if (scrollerType < SCROLLER_POPULAR || scrollerType > SCROLLER_ALL) return;
+    saveScrollPositionWithType(scrollerType);
+    const std::vector<std::string> tags = stageTagsForTab(scrollerType);
+    if (scrollerType != SCROLLER_ALL) Tools::AddStagesFromTabToDefaults(scrollerType, tags);
+    initScrollerMain(tags);
+}
+
+void StageSelectLayer::buildRememberedTab() {
+    scrollerType = SCROLLER_NONE;
+    GameApplication* app = GameApplication::actionNode;
+    switch (app ? app->getScrollerMainType() : SCROLLER_POPULAR) {
+        case SCROLLER_POPULAR:
+            onPopularPressed();
+            break;
+        case SCROLLER_FAVORITES:
+            onFavoritesPressed();
+            break;
+        case SCROLLER_RECENT:
+            onRecentPressed();
+            break;
+        case SCROLLER_ALL:
+            showAllThemeButtons();
+            break;
+        default:
+            break;
+    }
+}
+
+void StageSelectLayer::loadFeaturedPromos() {}
+
+// ---- presses --------------------------------------------------------------------------------------
+
+namespace {
+
+bool firstMachineGuidancePending() {
+    GameApplication* app = GameApplication::actionNode;
+    return app && app->getShouldFireFirstExperieceInMachine();
+}
+
+}  // namespace
+
+void StageSelectLayer::onPopularPressed(Ref* sender) {
+    (void)sender;
+    if (scrollerType != SCROLLER_POPULAR) loadPopularTab();
+}
+
+void StageSelectLayer::onFavoritesPressed(Ref* sender) {
+    (void)sender;
+    if (scrollerType != SCROLLER_FAVORITES && !firstMachineGuidancePending()) buildTab(SCROLLER_FAVORITES, true);
+}
+
+void StageSelectLayer::onRecentPressed(Ref* sender) {
+    (void)sender;
+    if (scrollerType != SCROLLER_RECENT && !firstMachineGuidancePending()) buildTab(SCROLLER_RECENT, true);
+}
+
+void StageSelectLayer::onAllPressed(Ref* sender) {
+    (void)sender;
+    if (scrollerType == SCROLLER_ALL || firstMachineGuidancePending()) return;
+    scheduleOnce(schedule_selector(StageSelectLayer::showAllThemeButtons), kShowAllDelay);
+}
+
+void StageSelectLayer::onBackHomeClicked(Ref* sender) {
+    (void)sender;
+    scrollerBuiltOnce = false;
+    scrollerType = SCROLLER_NONE;
+    backHomePending = true;
+    onAllPressed();
+}
+
+void StageSelectLayer::onBackToAllClicked(Ref* sender) {
+    (void)sender;
+    onAllPressed();
+    runAction(Sequence::create(DelayTime::create(kBackToAllDelay),
+                               TZFuncHelper::create([this] { onBackHomeClicked(); }), nullptr));
+}
+
+void StageSelectLayer::onBlocker(Ref* sender) {
+    (void)sender;
+}
+
+// ---- remembered offsets ---------------------------------------------------------------------------
+
+void StageSelectLayer::saveScrollPositionWithType(int type) {
+    GameApplication* app = GameApplication::actionNode;
+    if (!scrollerOverlay || !scroller || !app) return;
+    const float x = scroller->getContentOffset().x;
+    switch (type) {
+        case SCROLLER_POPULAR:
+            app->setMainLobbyScrollerPositionPopular(x);
+            break;
+        case SCROLLER_FAVORITES:
+            app->setMainLobbyScrollerPositionFavorites(x);
+            break;
+        case SCROLLER_RECENT:
+            app->setMainLobbyScrollerPositionRecent(x);
+            break;
+        case SCROLLER_ALL:
+            app->setMainLobbyScrollerPositionAll(x);
+            break;
+        default:
+            break;
+    }
+}
+
+void StageSelectLayer::onScrollerFinishedMoving(Ref* object) {
+    (void)object;
+    saveScrollPositionWithType(scrollerType);
+}
+
+void StageSelectLayer::onPopularStagesChangedFromServer(Ref* object) {
+    (void)object;
+    if (scrollerType != SCROLLER_POPULAR || openingStage) return;
+    scrollerBuiltOnce = false;
+    loadPopularTab();
+}

@@ -1,0 +1,24 @@
+// The machine lists the lobby's tabs showed, kept for the lobby's analytics report.
+
+#include <nlohmann/json.hpp>
+
+#include "net/SmartLogger.h"
+#include "platform/KeyValueStore.h"
+#include "tools/Tools.h"
+
+namespace {
+
+const char* const kTabKeys[] = {"StagesOnPopularTab", "StagesOnFavoriteTab", "StagesOnRecentTab"};
+
+}  // namespace
+
+void Tools::AddStagesFromTabToDefaults(int tab, const std::vector<std::string>& tags) {
+    if (tab < 0 || tab > 2) {
+        SmartLogger::log("Tools::AddStagesFromTabToDefaults - no list is kept for tab %d", tab);
+        return;
+    }
+    const nlohmann::json list = tags;
+    qx::KeyValueStore* store = qx::KeyValueStore::getInstance();
+    store->setStringForKey(kTabKeys[tab], list.dump());
+    store->flush();
+}

@@ -1,0 +1,109 @@
+// The favourites popup and the two stored favourites lists.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "lobby/BannerBandFixture.h"
+#include "lobby/FavoritesLayer.h"
+#include "menus/MenuItemImage.h"
+#include "platform/KeyValueStore.h"
+
+using lobbytest::BannerBandFixture;
+
+namespace {
+
+class CloseCounter : public qx::Ref {
+public:
+    void onClosed() { ++closes; }
+    int closes = 0;
+};
+
+std::string stored(const char* key) {
+    return qx::KeyValueStore::getInstance()->getStringForKey(key, "");
+}
+
+void store(const char* key, const std::string& text) {
+    qx::KeyValueStore::getInstance()->setStringForKey(key, text);
+}
+
+const char* const kVipMachine = "epic_zeus";
+
+}  // namespace
+
+class FavoritesTest : public BannerBandFixture {};
+
+TEST_F(FavoritesTest, StarPressesToggleAndStoreAtOnceWithOneMessageAtATime) {
+    ASSERT_NE(runScene(), nullptr);
+    CloseCounter responder;
+    FavoritesLayer* popup = FavoritesLayer::createWithResponder(
+        &responder, static_cast<qx::SEL_CallFunc>(&CloseCounter::onClosed), "casino");
+    ASSERT_NE(popup, nullptr);
+    qx::Director::getInstance()->getRunningScene()->addChild(popup, 100);
+    EXPECT_FALSE(popup->isInFavorites());
+    EXPECT_EQ(stored(FavoritesLayer::kFavoritesKey), "{}") << "opening writes the state it shows";
+    EXPECT_FALSE(popup->getOkButton()->isEnabled());
+
+    popup->starPressed(nullptr);
+    EXPECT_TRUE(popup->isInFavorites());
+    EXPECT_TRUE(nlohmann::json::parse(stored(FavoritesLayer::kFavoritesKey)).contains("casino"));
+    EXPECT_TRUE(popup->getOkButton()->isEnabled());
+    qx::LabelBMFont* message = popup->getMessage();
+    ASSERT_NE(message, nullptr);
+
+    advanceSeconds(0.5);
+    popup->starPressed(nullptr);
+    EXPECT_FALSE(popup->isInFavorites());
+    EXPECT_EQ(stored(FavoritesLayer::kFavoritesKey), "{}");
+    EXPECT_EQ(popup->getMessage(), message) << "the first message keeps the screen";
+    advanceSeconds(2.0);
+    EXPECT_EQ(popup->getMessage(), nullptr);
+
+    popup->close();
+    popup->close(popup->getOkButton());
+    EXPECT_EQ(responder.closes, 1);
+    popup->removeFromParent();
+}
+
+TEST_F(FavoritesTest, WithoutAResponderThePopupRemovesItself) {
+    qx::Scene* scene = runScene();
+    FavoritesLayer* popup = FavoritesLayer::createWithResponder(nullptr, nullptr, "casino");
+    ASSERT_NE(popup, nullptr);
+    scene->addChild(popup);
+    popup->close();
+    EXPECT_EQ(popup->getParent(), nullptr);
+}
+
+TEST_F(FavoritesTest, StoredListsKeepKindsApartAndSurviveBadText) {
+    // The first date stays.
+    store(FavoritesLayer::kFavoritesKey, R"({"casino":"0001012000000000"})");
+    FavoritesLayer::AddStageToFavorites("casino");
+    EXPECT_EQ(stored(FavoritesLayer::kFavoritesKey), R"({"casino":"0001012000000000"})");
+
+    // A null member is no favourite, and is set by the next add.
+    store(FavoritesLayer::kFavoritesKey, R"({"casino":null})");
+    EXPECT_FALSE(FavoritesLayer::isStageInFavorites("casino"));
+    FavoritesLayer::AddStageToFavorites("casino");
+    EXPECT_TRUE(nlohmann::json::parse(stored(FavoritesLayer::kFavoritesKey))["casino"].is_string());
+
+    // A VIP-lounge machine goes into its own list, but counts from the ordinary one too.
+    FavoritesLayer::AddStageToFavorites(kVipMachine);
+    EXPECT_TRUE(nlohmann::json::parse(stored(FavoritesLayer::kVipFavoritesKey)).contains(kVipMachine));
+    store(FavoritesLayer::kVipFavoritesKey, "{}");
+    store(FavoritesLayer::kFavoritesKey, std::string(R"({")") + kVipMachine + R"(":"0001012000000000"})");
+    EXPECT_TRUE(FavoritesLayer::isStageInFavorites(kVipMachine));
+    // ...and its removal clears both lists.
+    store(FavoritesLayer::kVipFavoritesKey, std::string(R"({")") + kVipMachine + R"(":"0001012000000000"})");
+    FavoritesLayer::RemoveStageFromFavorites(kVipMachine);
+    EXPECT_EQ(stored(FavoritesLayer::kVipFavoritesKey), "{}");
+    EXPECT_EQ(stored(FavoritesLayer::kFavoritesKey), "{}");
+
+    // Removing a machine that is in no list still writes both visited lists and logs each.
+    store(FavoritesLayer::kVipFavoritesKey, "[1,2]");
+    store(FavoritesLayer::kFavoritesKey, "not json");
+    FavoritesLayer::RemoveStageFromFavorites(kVipMachine);
+    EXPECT_EQ(stored(FavoritesLayer::kVipFavoritesKey), "{}");
+    EXPECT_EQ(stored(FavoritesLayer::kFavoritesKey), "{}");
+    EXPECT_TRUE(logged("FavoritesLayer::RemoveStageFromFavorites StagesFavoritesHistoryVip - epic_zeus not found"));
+    EXPECT_TRUE(logged("FavoritesLayer::RemoveStageFromFavorites StagesFavoritesHistory - epic_zeus not found"));
+}

@@ -1,0 +1,103 @@
+// The hourly wheel in the lobby: one idle loop however often it is started, the rebuild when a boost is
+// activated, deactivated or counted out on the wheel (and what the next collect pays then), and the dark
+// segments uncovered again after a rebuild.
+
+#include "base/NotificationCenter.h"
+#include "labels/LabelBMFont.h"
+#include "lobby/CollectFixture.h"
+#include "sprites/Sprite.h"
+
+namespace {
+
+using lobbytest::CollectFixture;
+
+class HourlyWheelTest : public CollectFixture {};
+
+TEST_F(HourlyWheelTest, StartingTheIdleLoopTwiceLeavesOneLoop) {
+    StageSelectLayer* lobby = openWithCountdown(0);
+    ASSERT_NE(lobby, nullptr);
+    ASSERT_TRUE(lobby->isHourlyCollectWheelRunning());
+    const size_t actions = lobby->getNumberOfRunningActions();
+    lobby->rotateHourlyCollectWheel();
+    lobby->rotateHourlyCollectWheel();
+    EXPECT_EQ(lobby->getNumberOfRunningActions(), actions);
+    lobby->stopHourlyCollectWheel();
+    EXPECT_FALSE(lobby->isHourlyCollectWheelRunning());
+    EXPECT_EQ(lobby->getNumberOfRunningActions(), actions - 1);
+}
+
+TEST_F(HourlyWheelTest, CountingStopsTheIdleLoop) {
+    StageSelectLayer* lobby = openWithCountdown(0);
+    ASSERT_NE(lobby, nullptr);
+    advanceSeconds(3.0);
+    ASSERT_TRUE(lobby->isHourlyCollectWheelRunning());
+    press();
+    advanceSeconds(3.0);
+    EXPECT_FALSE(lobby->isHourlyCollectWheelRunning()) << "the countdown runs again";
+}
+
+TEST_F(HourlyWheelTest, BoostRebuildsTheWheelAndMultipliesTheCollect) {
+    StageSelectLayer* lobby = openWithCountdown(0);
+    ASSERT_NE(lobby, nullptr);
+    HourlyCollectLayer* plain = lobby->getHourlyCollectLayer();
+    ASSERT_NE(plain, nullptr);
+    EXPECT_FALSE(plain->getIsBoosted());
+    EXPECT_EQ(plain->getMultiplier(), 1);
+
+    HourlyCollectBundleBoost* boost = buyBoost(3, 600);
+    HourlyCollectLayer* boosted = lobby->getHourlyCollectLayer();
+    ASSERT_NE(boosted, nullptr);
+    EXPECT_NE(boosted, plain) << "rebuilt";
+    EXPECT_TRUE(boosted->getIsBoosted());
+    EXPECT_EQ(boosted->getMultiplier(), 3);
+    EXPECT_EQ(boosted->getRemaining(), 600);
+    ASSERT_NE(boosted->getMultiplierLabel(), nullptr);
+    EXPECT_EQ(boosted->getMultiplierLabel()->getString(), "X3");
+    EXPECT_TRUE(lobby->isHourlyCollectWheelRunning());
+
+    boost->deactivate();
+    HourlyCollectLayer* again = lobby->getHourlyCollectLayer();
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(again->getIsBoosted());
+    EXPECT_EQ(again->getMultiplier(), 1);
+    const double before = g_rMyBalance;
+    press();
+    EXPECT_DOUBLE_EQ(g_rMyBalance, before + 680.0) << "the base amount once the boost is over";
+}
+
+TEST_F(HourlyWheelTest, BoostCountedOutOnTheWheelFallsBackToThePlainWheel) {
+    buyBoost(2, 3);
+    StageSelectLayer* lobby = openWithCountdown(0);
+    ASSERT_NE(lobby, nullptr);
+    ASSERT_TRUE(lobby->getHourlyCollectLayer()->getIsBoosted());
+    EXPECT_EQ(lobby->getHourlyCollectLayer()->getMultiplier(), 2);
+    advanceSeconds(4.0);
+    ASSERT_NE(lobby->getHourlyCollectLayer(), nullptr);
+    EXPECT_FALSE(g_fIsHourlyCollectBoosted);
+    EXPECT_FALSE(lobby->getHourlyCollectLayer()->getIsBoosted());
+    const double before = g_rMyBalance;
+    press();
+    EXPECT_DOUBLE_EQ(g_rMyBalance, before + 680.0);
+}
+
+TEST_F(HourlyWheelTest, UncoveredSegmentsStayUncoveredAfterARebuild) {
+    AppSettings::setSuperSpinCount(3);
+    StageSelectLayer* lobby = openWithCountdown(100);
+    ASSERT_NE(lobby, nullptr);
+    advanceSeconds(0.6);
+    auto opacities = [&] {
+        std::vector<int> values;
+        for (int i = 0; i < HourlyCollectLayer::kDarkSegmentCount; ++i) {
+            qx::Sprite* segment = lobby->getHourlyCollectLayer()->getDarkLayerAt(i);
+            values.push_back(segment ? segment->getOpacity() : -1);
+        }
+        return values;
+    };
+    const std::vector<int> expected = {0, 0, 0, 255, 255};
+    EXPECT_EQ(opacities(), expected);
+    qx::NotificationCenter::getInstance()->postNotification(HourlyCollectBundleBoost::kRefreshEvent);
+    advanceSeconds(0.6);
+    EXPECT_EQ(opacities(), expected);
+}
+
+}  // namespace
