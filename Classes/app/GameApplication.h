@@ -176,6 +176,33 @@ public:
     bool wideScreen = false;
     bool lastConnectionState = false;
 
+    // ==== sessions, activity and background ====
+    // ==== end of sessions, activity and background ====
+
+    // ==== globals set at load ====
+    // ==== end of globals set at load ====
+
+    // ==== server gates at launch ====
+    // ==== end of server gates at launch ====
+
+    // ==== callbacks from the Java half ====
+    // ==== end of callbacks from the Java half ====
+
+    // ==== purchase report and product values ====
+    // ==== end of purchase report and product values ====
+
+    // ==== feature and banner downloads ====
+    // ==== end of feature and banner downloads ====
+
+    // ==== lobby data polls ====
+    // ==== end of lobby data polls ====
+
+    // ==== timed rewards, gifts, ads and sync ====
+    // ==== end of timed rewards, gifts, ads and sync ====
+
+    // ==== feedback and store shortcuts ====
+    // ==== end of feedback and store shortcuts ====
+
 private:
     void scheduleTimer(qx::SEL_SCHEDULE selector, float interval, unsigned int repeat, float delay);
     void runKillSwitchOfflineRule();

@@ -122,6 +122,21 @@ public:
     void resultOfPurchaseOperation(const std::string& itemId, int64_t amount, const std::string& saleType,
                                    const std::string& receiptText, const std::string& placement);
 
+    // ==== server gates at launch ====
+    // ==== end of server gates at launch ====
+
+    // ==== lobby data polls ====
+    // ==== end of lobby data polls ====
+
+    // ==== purchase report ====
+    // ==== end of purchase report ====
+
+    // ==== timed rewards, gifts, ads and sync ====
+    // ==== end of timed rewards, gifts, ads and sync ====
+
+    // ==== callbacks from the Java half ====
+    // ==== end of callbacks from the Java half ====
+
 protected:
     TaskManager();
     ~TaskManager() override;
