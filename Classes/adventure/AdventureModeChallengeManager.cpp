@@ -42,3 +42,8 @@ Dictionary* AdventureModeChallengeManager::getAllUnlockedChallengesSerialised() 
     // The challenge definitions and their progress come with the adventure mode; none is unlocked yet.
     return Dictionary::create();
 }
+
+void AdventureModeChallengeManager::pollServerForChanges() {
+    // The challenges' sync with the server comes with the adventure map; nothing is asked before it exists.
+    SmartLogger::log("AdventureModeChallengeManager::pollServerForChanges - challenge changes are not asked yet");
+}

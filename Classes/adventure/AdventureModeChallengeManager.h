@@ -26,6 +26,8 @@ public:
     bool openChallenge(AdventureModeChallenge* challenge);
     // Challenge identifier -> dictionary of its fields, for the unlocked challenges; autoreleased.
     qx::Dictionary* getAllUnlockedChallengesSerialised();
+    // Asks the server for changes to the challenges (each time the game becomes active).
+    void pollServerForChanges();
 
 private:
     AdventureModeChallengeManager() = default;

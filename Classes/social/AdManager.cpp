@@ -1,6 +1,9 @@
 #include "social/AdManager.h"
 
 #include "net/SmartLogger.h"
+#include "social/AdNetwork.h"
+#include "social/ChartboostAdNetwork.h"
+#include "social/FBAudienceAdNetwork.h"
 
 AdManager* AdManager::sharedManager() {
     static AdManager* instance = [] {
@@ -10,10 +13,34 @@ AdManager* AdManager::sharedManager() {
     return instance;
 }
 
+AdManager::~AdManager() {
+    for (auto& entry : _networks) QX_SAFE_RELEASE_NULL(entry.second);
+}
+
 void AdManager::showInterstitialWithPlacement(const std::string& placement) {
     SmartLogger::log("AdManager::showInterstitialWithPlacement - %s (no ad network yet)", placement.c_str());
 }
 
 void AdManager::cacheVideo(const std::string& placement) {
     SmartLogger::log("AdManager::cacheVideo - %s (no ad network yet)", placement.c_str());
+}
+
+void AdManager::addNetwork(const std::string& name, AdNetwork* network) {
+    AdNetwork*& entry = _networks[name];
+    if (entry == network) return;
+    QX_SAFE_RETAIN(network);
+    QX_SAFE_RELEASE(entry);
+    entry = network;
+}
+
+AdNetwork* AdManager::getNetwork(const std::string& name) {
+    return _networks[name];
+}
+
+ChartboostAdNetwork* AdManager::getChartboost() {
+    return dynamic_cast<ChartboostAdNetwork*>(getNetwork(ChartboostAdNetwork::kName));
+}
+
+FBAudienceAdNetwork* AdManager::getFacebookAudience() {
+    return dynamic_cast<FBAudienceAdNetwork*>(getNetwork(FBAudienceAdNetwork::kName));
 }
