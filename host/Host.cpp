@@ -156,13 +156,57 @@ void Host::back() {
 }
 
 void Host::background() {
+    _backgroundAt = qx::WallClock::nowPrecise();
     qx::engine::pause();
     frame();
 }
 
+namespace {
+
+size_t sessionStarts(const std::vector<std::string>& log) {
+    size_t n = 0;
+    for (const std::string& line : log) n += line.rfind("GameApplication::onSessionStart - session", 0) == 0;
+    return n;
+}
+
+}  // namespace
+
 void Host::foreground() {
+    const double away = qx::WallClock::nowPrecise() - _backgroundAt;
+    const size_t startsBefore = sessionStarts(_log);
     qx::engine::resume();
     frame();
+    const bool started = sessionStarts(_log) > startsBefore;
+    _lastSessionOutcome = started ? "new" : "kept";
+    const std::string id = GameApplication::actionNode ? GameApplication::actionNode->getSessionId() : "-";
+    std::printf("session: away %.0f s (%d whole minutes) -> %s session %s\n", away, static_cast<int>(away / 60.0),
+                started ? "new" : "kept the", id.c_str());
+}
+
+bool Host::expectSession(const std::string& outcome) {
+    ++_expectations;
+    if (outcome != "kept" && outcome != "new") {
+        fail("expect-session " + outcome + ": say kept or new");
+        return false;
+    }
+    if (_lastSessionOutcome != outcome) {
+        fail("expect-session " + outcome + ": the last foreground " +
+             (_lastSessionOutcome.empty() ? std::string("has not happened") : "gave " + _lastSessionOutcome));
+        return false;
+    }
+    return true;
+}
+
+bool Host::answerDialog(const std::string& methodAndAnswer) {
+    const size_t space = methodAndAnswer.find_first_of(" \t");
+    const std::string method = methodAndAnswer.substr(0, space);
+    const std::string answer =
+        space == std::string::npos ? "" : methodAndAnswer.substr(methodAndAnswer.find_first_not_of(" \t", space));
+    if (!setDialogAnswer(method, answer)) {
+        fail("answer " + method + ": the host answers only " + answerableDialogs());
+        return false;
+    }
+    return true;
 }
 
 bool Host::snapshot(const std::string& name) {
@@ -409,6 +453,10 @@ bool Host::runScript(const std::vector<ScriptCommand>& commands) {
             expectScene(a[0]);
         } else if (c.verb == "expect-log") {
             expectLog(c.rest);
+        } else if (c.verb == "expect-session") {
+            expectSession(a[0]);
+        } else if (c.verb == "answer") {
+            answerDialog(c.rest);
         } else if (c.verb == "echo") {
             std::printf("%s\n", c.rest.c_str());
         } else if (c.verb == "open-stage") {

@@ -33,6 +33,10 @@ public:
     bool writePicture(const std::string& path);
     bool expectScene(const std::string& name);
     bool expectLog(const std::string& text);
+    // "kept" or "new": what the last foreground did to the session.
+    bool expectSession(const std::string& outcome);
+    // "METHOD TEXT": the answer of that dialog's next opening.
+    bool answerDialog(const std::string& methodAndAnswer);
     // Opens a machine as the lobby does.
     void openStage(const std::string& tag);
     // Taps the open machine's spin button `count` times, each time running the clock until that spin's
@@ -66,6 +70,10 @@ private:
     std::vector<std::string> _dismiss;
     // Taken after the next winning spin of the next spin command (that command fails without a win).
     std::string _snapshotAfterWin;
+    // The calendar when the app went to the background, and what the last foreground did to the session
+    // ("" before any foreground).
+    double _backgroundAt = 0.0;
+    std::string _lastSessionOutcome;
 };
 
 }  // namespace host

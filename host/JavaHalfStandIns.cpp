@@ -4,10 +4,16 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
+#include "app/NativeCallbacks.h"
 #include "base/Log.h"
 #include "platform/jni/JniHelper.h"
 
@@ -23,6 +29,7 @@ constexpr const char* kString = "()Ljava/lang/String;";
 constexpr const char* kVoid = "()V";
 constexpr const char* kText = "(Ljava/lang/String;)V";
 constexpr const char* kTwoTexts = "(Ljava/lang/String;Ljava/lang/String;)V";
+constexpr const char* kThreeTexts = "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V";
 
 using Args = std::vector<qx::JniValue>;
 
@@ -46,6 +53,83 @@ void answerByEcho(const char* cls, const char* method, const char* signature) {
 
 void answerNothing(const char* cls, const char* method, const char* signature) {
     qx::JniHelper::registerStandIn(cls, method, signature, [](const Args&) { return qx::JniValue(); });
+}
+
+// ---- dialogs answered by the script ----------------------------------------------------------------------
+
+// A dialog the script can answer: the callback the Java half would make with the player's answer and the
+// dialog's own arguments.
+using Answerer = std::function<void(const std::string& answer, const Args& dialogArgs)>;
+
+struct Dialog {
+    const char* signature;
+    Answerer answer;
+};
+
+const std::map<std::string, Dialog>& dialogs() {
+    static const std::map<std::string, Dialog> table = {
+        // The player types an address; the dialog's kind goes back with it.
+        {"showEmailDialog",
+         {"(I)V", [](const std::string& answer,
+                     const Args& a) { NativeCallbacks::emailCallback(answer, a.empty() ? 0 : a[0].asInt()); }}},
+        // "confirm" confirms the restore; any other answer dismisses the dialog.
+        {"showUserDataRestoreDialog",
+         {"()V",
+          [](const std::string& answer, const Args&) {
+              if (answer == "confirm") NativeCallbacks::onDataRestoreDialogConfirmed();
+          }}},
+        {"showEditTextServerIPDialog",
+         {kTwoTexts,
+          [](const std::string& answer, const Args&) { NativeCallbacks::editTextServerIPCallback(answer); }}},
+        // "dismiss" closes the search without a text.
+        {"showEditTextSearchStageDialog",
+         {kTwoTexts,
+          [](const std::string& answer, const Args&) {
+              if (answer == "dismiss") {
+                  NativeCallbacks::editTextSearchStageOnDismissCallback();
+              } else {
+                  NativeCallbacks::editTextSearchStageCallback(answer);
+              }
+          }}},
+        // The number typed for the dialog's field (its second argument).
+        {"showEditTextDebugSetPlayerDataDialog",
+         {kTwoTexts,
+          [](const std::string& answer, const Args& a) {
+              NativeCallbacks::editTextSetPlayerDataCallback(a.size() > 1 ? a[1].asString() : "",
+                                                             std::strtoll(answer.c_str(), nullptr, 10));
+          }}},
+        // "yes" or "no".
+        {"showExitTournamentDialog",
+         {kVoid,
+          [](const std::string& answer, const Args&) { NativeCallbacks::saveExitTournamentResult(answer == "yes"); }}},
+    };
+    return table;
+}
+
+std::mutex g_answersMutex;
+std::map<std::string, std::string> g_answers;
+
+// The stand-in of a dialog: logs it, then gives the waiting answer once, from a thread of the "Java half".
+void answerByScript(const char* method) {
+    const Dialog& dialog = dialogs().at(method);
+    qx::JniHelper::registerStandIn(kTools, method, dialog.signature, [method](const Args& args) {
+        std::string text;
+        for (const qx::JniValue& arg : args) text += (text.empty() ? "" : " | ") + arg.describe();
+        echo(method, text);
+        std::string answer;
+        {
+            std::lock_guard<std::mutex> lock(g_answersMutex);
+            auto it = g_answers.find(method);
+            if (it == g_answers.end()) return qx::JniValue();
+            answer = it->second;
+            g_answers.erase(it);
+        }
+        echo(method, "answered \"" + answer + "\"");
+        const Answerer& give = dialogs().at(method).answer;
+        std::thread java([&give, &answer, &args] { give(answer, args); });
+        java.join();
+        return qx::JniValue();
+    });
 }
 
 // Free bytes of the file system that holds the writable folder.
@@ -108,16 +192,21 @@ void registerJavaHalfStandIns(const HostOptions& o) {
     answerByEcho(kTools, "displayMessage", kTwoTexts);
     answerByEcho(kTools, "showToast", kText);
     answerByEcho(kTools, "showBackDialog", kVoid);
-    answerByEcho(kTools, "showExitTournamentDialog", kVoid);
+    answerByScript("showExitTournamentDialog");
     answerByEcho(kTools, "dismissExitTournamentDialog", kVoid);
     answerByEcho(kTools, "showPrivacyPolicyScreen", kVoid);
     answerByEcho(kTools, "showUpdateAvailableDialog", kTwoTexts);
-    // The desktop has no text entry: the dialogs are shown and left unanswered, as when the player
-    // dismisses them.
-    answerByEcho(kTools, "showEmailDialog", "(I)V");
-    answerByEcho(kTools, "showEditTextServerIPDialog", kTwoTexts);
-    answerByEcho(kTools, "showEditTextSearchStageDialog", kTwoTexts);
-    answerByEcho(kTools, "showEditTextDebugSetPlayerDataDialog", kTwoTexts);
+    // The desktop has no text entry: the dialogs take the session script's answers, and stay unanswered
+    // without one, as when the player dismisses them.
+    answerByScript("showEmailDialog");
+    answerByScript("showUserDataRestoreDialog");
+    answerByScript("showEditTextServerIPDialog");
+    answerByScript("showEditTextSearchStageDialog");
+    answerByScript("showEditTextDebugSetPlayerDataDialog");
+    // The restart the Java half would do (the host keeps running the same process) and the feedback screens.
+    answerByEcho(kTools, "restartApplication", kVoid);
+    answerByEcho(kTools, "showFeedbackScreen", kThreeTexts);
+    answerByEcho(kTools, "showVipFeedbackScreen", kThreeTexts);
     answerByEcho(kTools, "programNotification", "(I)V");
     answerByEcho(kAmazonActivity, "purchaseFulfilled", kText);
 
@@ -153,6 +242,19 @@ void registerJavaHalfStandIns(const HostOptions& o) {
         answerNothing(kStatistics, method, kText);
     }
     answerNothing(kStatistics, "nativeLogTutorialStepEvent", "(I)V");
+}
+
+bool setDialogAnswer(const std::string& method, const std::string& answer) {
+    if (dialogs().count(method) == 0) return false;
+    std::lock_guard<std::mutex> lock(g_answersMutex);
+    g_answers[method] = answer;
+    return true;
+}
+
+std::string answerableDialogs() {
+    std::string names;
+    for (const auto& entry : dialogs()) names += (names.empty() ? "" : ", ") + entry.first;
+    return names;
 }
 
 }  // namespace host

@@ -1,11 +1,26 @@
 #pragma once
 // Native stand-ins for the Java half's static methods that the game calls, answered from the host's
 // options. Later features add theirs here as they need them.
+//
+// Dialogs the player answers on the phone (the e-mail dialog, the data-restore dialog, the testers' text
+// entries, the exit-tournament dialog) are answered as the session script says (its `answer` command):
+// the stand-in logs the dialog and, when an answer is waiting for that dialog, gives it once, through the
+// game's own callback, from a thread of its own, as the Java half calls back from its threads. Without an
+// answer the dialog is left open, as when the player does nothing. Restarts and the feedback screens are
+// logged.
+
+#include <string>
 
 #include "HostOptions.h"
 
 namespace host {
 
 void registerJavaHalfStandIns(const HostOptions& options);
+
+// The answer the next opening of that dialog (the Java method's name, "showEmailDialog") gets. False for a
+// method that is not a dialog the host can answer.
+bool setDialogAnswer(const std::string& method, const std::string& answer);
+// The dialogs the host can answer, for the script's error message.
+std::string answerableDialogs();
 
 }  // namespace host

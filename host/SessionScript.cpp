@@ -12,7 +12,7 @@ const std::map<std::string, int>& verbs() {
         {"wait", 1},      {"frames", 1},       {"tap", 2},          {"drag", 5},          {"back", 0},
         {"background", 0}, {"foreground", 0},  {"snapshot", 1},     {"expect-scene", 1},  {"expect-log", -1},
         {"echo", -1},     {"open-stage", 1},   {"spin", 1},         {"clock", 1},
-        {"snapshot-after-win", 1}, {"dismiss", 1},
+        {"snapshot-after-win", 1}, {"dismiss", 1},  {"expect-session", 1}, {"answer", -1},
     };
     return table;
 }

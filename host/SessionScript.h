@@ -5,7 +5,12 @@
 //   tap X Y                 touch down and up at a design point (origin bottom-left), one frame apart
 //   drag X1 Y1 X2 Y2 S      touch down, move over S seconds, touch up
 //   back                    the back key
-//   background / foreground the app goes to the background and comes back
+//   background / foreground the app goes to the background and comes back; the foreground prints how long
+//                           the app was away and whether the game kept its session or started a new one
+//   clock SECONDS           the calendar jumps on (time away from the game); no frame runs
+//   expect-session kept|new the last foreground kept the session, or started a new one
+//   answer METHOD TEXT      the next time the game opens that Java-half dialog ("showEmailDialog"), the
+//                           player answers TEXT (see JavaHalfStandIns.h)
 //   snapshot NAME           write a snapshot of the running scene
 //   expect-scene NAME       the running scene, or its first child, is of that class
 //   expect-log TEXT         a line containing TEXT has been logged since the session started

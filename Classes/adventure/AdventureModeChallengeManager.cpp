@@ -46,3 +46,8 @@ Dictionary* AdventureModeChallengeManager::getAllUnlockedChallengesSerialised() 
 void AdventureModeChallengeManager::applyChangesFromServer() {
     SmartLogger::log("AdventureModeChallengeManager::applyChangesFromServer - no changes received");
 }
+
+void AdventureModeChallengeManager::pollServerForChanges() {
+    // The challenges' sync with the server comes with the adventure map; nothing is asked before it exists.
+    SmartLogger::log("AdventureModeChallengeManager::pollServerForChanges - challenge changes are not asked yet");
+}

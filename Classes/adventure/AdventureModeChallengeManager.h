@@ -29,6 +29,8 @@ public:
     // Applies the challenge changes received from the server to the matching challenges (by identifier);
     // nothing when none were received.
     void applyChangesFromServer();
+    // Asks the server for changes to the challenges (each time the game becomes active).
+    void pollServerForChanges();
 
 private:
     AdventureModeChallengeManager() = default;

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/Ref.h"
 #include "base/Selectors.h"
@@ -20,6 +21,7 @@
 
 namespace qx {
 class Array;
+class String;
 }  // namespace qx
 
 // The interface scale and offsets; 2.0 each once the launch has finished (g_rX and g_rY hold 1.0 before).
@@ -175,6 +177,88 @@ public:
     bool inBackground = false;
     bool wideScreen = false;
     bool lastConnectionState = false;
+
+    // ==== sessions, activity and background ====
+    // Saves the running version as the current one and dates the update.
+    void updateCurrentVersion();
+    // Defines the defaults and reloads the wallet globals, as the launch does.
+    void loadHistoryVariables();
+    // The background save of balance, gems, black diamonds, jackpot and level.
+    void saveValuesBeforeExit();
+    // Re-fetches the two coin catalogues and raises the three store refresh flags.
+    void periodFetchStores();
+    void trackCollections();
+    void trackChallengesFromSupport();
+    // The version step of the become-active pass.
+    void trackWhatsNew();
+    void getAdminFreeSpins();
+    // ==== end of sessions, activity and background ====
+
+    // ==== globals set at load ====
+    // ==== end of globals set at load ====
+
+    // ==== server gates at launch ====
+    // ==== end of server gates at launch ====
+
+    // ==== callbacks from the Java half ====
+    // ==== end of callbacks from the Java half ====
+
+    // ==== purchase report and product values ====
+    // The fixed price text of a store product id, as a new autoreleased engine string; empty for an id
+    // without one.
+    static qx::String* getProductValue(const std::string& productId);
+    // The receipt as it goes into the report: the receipt's fields one by one, each piece a key=value
+    // pair already in the form encoder's alphabet. A piece that is not (a raw "&", "=" or other byte
+    // pasted into a value), and a piece naming a field the report writes itself, is left out (logged).
+    static std::string sanitizedReceiptFields(const std::string& receiptText);
+    // ==== end of purchase report and product values ====
+
+    // ==== feature and banner downloads ====
+    // The "inbox" package alone; the first step of every feature pass.
+    void tryDownloadHighPriorityFeatures();
+    // The feature packages after "inbox", in the order they are requested.
+    static const std::vector<std::string>& featurePackageTags();
+    // The banners of one pass, in request order: the popular machines first, then the rest of the
+    // lobby that still needs its banner, each tag once.
+    std::vector<std::string> bannerDownloadOrder();
+    // ==== end of feature and banner downloads ====
+
+    // ==== lobby data polls ====
+    // The popular tab back to its built-in list (first run, first run after an update).
+    void setPopularStagesToDefaultsOnUpdate();
+    void pollStagesForLobby();
+    void pollLockedBonuses();
+    void pollFakeFriendsDataFromServer();
+    // Their replies (status 200 only; a reply of the wrong shape changes nothing, logged).
+    void responseStagesForLobby(qx::Ref* reply);
+    void responseLockedBonuses(qx::Ref* reply);
+    void responseFakeFriendsData(qx::Ref* reply);
+    // ==== end of lobby data polls ====
+
+    // ==== timed rewards, gifts, ads and sync ====
+    // The hourly collect countdown (g_nBonusTimeSec) from the stored collect dates.
+    void updateCollectTime();
+    // Next collect = now plus the current interval; stores and keeps the turbo state.
+    void setNextCollect();
+    void trackShouldDisplayAds();
+    // The ads verdict reply: fails safe (ads and videos off) on any error.
+    void responseShouldDisplayAds(qx::Ref* reply);
+    // Reports a backup restore once, on the first activation after it.
+    void reportRestoreData();
+    // ==== end of timed rewards, gifts, ads and sync ====
+
+    // ==== feedback and store shortcuts ====
+    // The contact screen of the Java half, after the log file is uploaded for support; the sender is
+    // ignored. The standard kind needs a connection before the upload, the VIP kind uploads at once.
+    void showFeedbackScreen(qx::Ref* sender);
+    void showVipFeedbackScreen(qx::Ref* sender);
+    void onFeedback(const std::string& logAddress);
+    void onVIPFeedback(const std::string& logAddress);
+    // The lobby's coin or gem store, only while the lobby is the running scene's first child.
+    static void openCoinStore();
+    static void openGemStore();
+    static void openCoinsStore(bool coins);
+    // ==== end of feedback and store shortcuts ====
 
 private:
     void scheduleTimer(qx::SEL_SCHEDULE selector, float interval, unsigned int repeat, float delay);

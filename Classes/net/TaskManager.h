@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -121,6 +122,37 @@ public:
     VerifyParams* getVerifyReportParams() const { return _verifyParams; }
     void resultOfPurchaseOperation(const std::string& itemId, int64_t amount, const std::string& saleType,
                                    const std::string& receiptText, const std::string& placement);
+
+    // ==== server gates at launch ====
+    // ==== end of server gates at launch ====
+
+    // ==== lobby data polls ====
+    // ==== end of lobby data polls ====
+
+    // ==== purchase report ====
+    // The verdict of a report's answer: valid only when the reply's status is exactly "validpurchase"
+    // (the "status" member of a JSON object, or the whole body when it is not JSON); unreadable for a
+    // JSON object without a text status.
+    enum class PurchaseVerdict { Valid, Invalid, Unreadable };
+    static PurchaseVerdict readPurchaseVerdict(const std::string& body);
+    // Sends a report whose answer is read against its own record (retained until the answer came).
+    void verifyPurchase(const std::string& body, const std::string& tag, VerifyParams* record);
+    void responseVerify(qx::Ref* reply, VerifyParams* record);
+    // ==== end of purchase report ====
+
+    // ==== timed rewards, gifts, ads and sync ====
+    // ==== end of timed rewards, gifts, ads and sync ====
+
+    // ==== callbacks from the Java half ====
+    // The hub once the game thread has made it, else nullptr. Any thread: the Java half's callbacks reach
+    // the hub through this, so that a callback arriving before the launch never makes it on its thread.
+    static TaskManager* getExistingTaskManager();
+    // Runs work on the game thread in a later frame, as a task of the game-thread queue. Any thread.
+    void runOnGameThread(std::function<void()> work);
+    // The same through the existing hub; before the hub exists (nothing launched) the work is dropped with
+    // a log line naming the caller. False when it was dropped.
+    static bool handOverToGameThread(const char* caller, std::function<void()> work);
+    // ==== end of callbacks from the Java half ====
 
 protected:
     TaskManager();

@@ -3,6 +3,9 @@
 #include "base/NotificationCenter.h"
 #include "data/String.h"
 #include "net/SmartLogger.h"
+#include "social/AdNetwork.h"
+#include "social/ChartboostAdNetwork.h"
+#include "social/FBAudienceAdNetwork.h"
 
 bool g_fShouldDisplayVideoAds = false;
 bool g_shouldNotifyCachedVideo = false;
@@ -13,6 +16,10 @@ AdManager* AdManager::sharedManager() {
         return new AdManager();
     }();
     return instance;
+}
+
+AdManager::~AdManager() {
+    for (auto& entry : _networks) QX_SAFE_RELEASE_NULL(entry.second);
 }
 
 void AdManager::showInterstitialWithPlacement(const std::string& placement) {
@@ -40,4 +47,24 @@ void AdManager::update(float dt) {
     g_shouldNotifyCachedVideo = false;
     qx::NotificationCenter::getInstance()->postNotification(kToggleEvent,
                                                             qx::String::create(_videoCached ? "true" : "false"));
+}
+
+void AdManager::addNetwork(const std::string& name, AdNetwork* network) {
+    AdNetwork*& entry = _networks[name];
+    if (entry == network) return;
+    QX_SAFE_RETAIN(network);
+    QX_SAFE_RELEASE(entry);
+    entry = network;
+}
+
+AdNetwork* AdManager::getNetwork(const std::string& name) {
+    return _networks[name];
+}
+
+ChartboostAdNetwork* AdManager::getChartboost() {
+    return dynamic_cast<ChartboostAdNetwork*>(getNetwork(ChartboostAdNetwork::kName));
+}
+
+FBAudienceAdNetwork* AdManager::getFacebookAudience() {
+    return dynamic_cast<FBAudienceAdNetwork*>(getNetwork(FBAudienceAdNetwork::kName));
 }

@@ -4,6 +4,7 @@
 
 #include "base/NotificationCenter.h"
 #include "data/Dictionary.h"
+#include "data/String.h"
 #include "net/SmartLogger.h"
 
 using namespace qx;
@@ -68,4 +69,27 @@ void FacebookManager::getFacebookDetails() {
         return;
     }
     SmartLogger::log("FacebookManager::getFacebookDetails - no access token from the social network yet");
+}
+
+void FacebookManager::onConnectStatus(Ref* status) {
+    auto* text = dynamic_cast<String*>(status);
+    if (!text) {
+        SmartLogger::log("FacebookManager::onConnectStatus - no status");
+        return;
+    }
+    _connectStatus = text->getString();
+    SmartLogger::log("FacebookManager::onConnectStatus - %s", _connectStatus.c_str());
+}
+
+void FacebookManager::onReportQXEvent(Ref* text) {
+    auto* report = dynamic_cast<String*>(text);
+    if (!report) {
+        SmartLogger::log("FacebookManager::onReportQXEvent - no event");
+        return;
+    }
+    SmartLogger::log("FacebookManager::onReportQXEvent - %s", report->getCString());
+}
+
+void FacebookManager::getFacebookGifts() {
+    SmartLogger::log("FacebookManager::getFacebookGifts - no social gifts yet: nothing asked");
 }

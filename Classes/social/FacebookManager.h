@@ -48,10 +48,22 @@ public:
     const std::string& getFacebookImagePath() const { return _facebookImagePath; }
     void setFacebookImagePath(const std::string& path) { _facebookImagePath = path; }
 
+    // Handlers of the Java half's callbacks, called on the game thread through the task manager with an
+    // engine string. The connection status the Java half last reported ("" before any) is kept; an event
+    // report arrives as "name : parameters".
+    void onConnectStatus(qx::Ref* status);
+
+    void onReportQXEvent(qx::Ref* text);
+    // Asks the game server for the player's social gifts; the request and its gifts come with the social
+    // network's own work, so for now it only logs that it was asked.
+    void getFacebookGifts();
+    const std::string& getConnectStatus() const { return _connectStatus; }
+
 private:
     FacebookManager() = default;
 
     qx::Ref* _callbackTarget = nullptr;
     qx::SEL_CallFuncO _callbackSelector = nullptr;
     std::string _facebookImagePath;
+    std::string _connectStatus;
 };

@@ -22,4 +22,17 @@ private:
     BundleBoostsService() = default;
 
     std::vector<HourlyCollectBundleBoost*> _hourlyCollectBoosts;
+
+public:
+    // The boosts' status on the server: once started (the first call of startService in the process;
+    // later calls do nothing) it is asked at once ("getbundlebooststatus.php") and then every 300 s.
+    static constexpr float kStatusInterval = 300.f;
+    void startService();
+    bool isStarted() const { return _started; }
+    void checkStatus();
+
+private:
+    bool _started = false;
+    // The owner of the status timer and the target of its replies.
+    qx::Ref* _statusPoller = nullptr;
 };

@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include "data/AppSettings.h"
 #include "net/SmartLogger.h"
+#include "net/TaskManager.h"
+#include "tools/Tools.h"
 
 std::string g_nLeprechaunThemeTag;
 std::string g_nHotMachineThemeTag;
@@ -30,4 +33,17 @@ void RotatingEventsService::clearEvents() {
     _hotMachineThemeTag.clear();
     _miniJackpotThemeTag.clear();
     _miniJackpotWinPercent = 0.0;
+}
+
+void RotatingEventsService::fetchRotatingEventsData() {
+    TaskManager::getTaskManager()->postURL(g_baseApiUrl + "getrotatingeventsbythemetags.php",
+                                           Tools::mapToPOST(AppSettings::getDefaultServerParams()),
+                                           "GET_ROTATING_EVENTS", this,
+                                           callfuncO_selector(RotatingEventsService::responseRotatingEventsData),
+                                           TaskManager::POOL_REQUESTS);
+}
+
+void RotatingEventsService::responseRotatingEventsData(qx::Ref*) {
+    // Today's events are set by the events' own reader; the answer is not read here.
+    SmartLogger::log("RotatingEventsService::responseRotatingEventsData - answer received");
 }

@@ -37,4 +37,10 @@ private:
     std::string _hotMachineThemeTag;
     std::string _miniJackpotThemeTag;
     double _miniJackpotWinPercent = 0.0;
+
+public:
+    // Asks the server for today's events of the machines ("getrotatingeventsbythemetags.php"); fire and
+    // forget.
+    void fetchRotatingEventsData();
+    void responseRotatingEventsData(qx::Ref* reply);
 };

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "net/SmartLogger.h"
 #include "nodes/Scene.h"
 
 namespace {
@@ -38,4 +39,9 @@ VipLounge::~VipLounge() {
 
 VipLounge* VipLounge::Instance() {
     return s_lounge;
+}
+
+void VipLounge::emailEditBoxCallbackFunc(const std::string& text) {
+    _email = text;
+    SmartLogger::log("VipLounge::emailEditBoxCallbackFunc - an address of %zu characters", text.size());
 }

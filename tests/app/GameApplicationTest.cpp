@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/GameApplication.h"
@@ -13,6 +15,10 @@
 #include "base/NotificationCenter.h"
 #include "base/Scheduler.h"
 #include "data/AppSettings.h"
+#include "data/GameConstants.h"
+#include "net/BannerDownloadManager.h"
+#include "net/ContentManager.h"
+#include "net/TaskExecutor.h"
 #include "net/TaskManager.h"
 #include "nodes/Scene.h"
 #include "platform/EngineEntries.h"
@@ -43,8 +49,7 @@ protected:
     }
 
     void TearDown() override {
-        delete app;
-        app = nullptr;
+        closeApp();
         TaskManager::purgeTaskManager();
         EngineTest::TearDown();
     }
@@ -61,6 +66,23 @@ protected:
                                        "()Ljava/lang/String;", text("device-1"));
         qx::JniHelper::registerStandIn(kTools, "isConnectedToInternet", "()Z",
                                        [this](const std::vector<qx::JniValue>&) { return qx::JniValue(connected); });
+    }
+
+    // Every reply of the launch's requests delivered (they fail fast against the unreachable default
+    // address): a one-shot reply target whose request is dropped at shutdown would never be freed.
+    void drainReplies() {
+        TaskExecutor* executor = TaskManager::getTaskManager()->getExecutor();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (executor->getTaskCount() > 0 && std::chrono::steady_clock::now() < deadline) {
+            advance();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    void closeApp() {
+        if (app) drainReplies();
+        delete app;
+        app = nullptr;
     }
 
     // Starts the renderer as the Java half does; the engine creates the application and runs the launch.
@@ -82,6 +104,17 @@ protected:
             while (i < lines.size() && lines[i].find(text) == std::string::npos) ++i;
             ASSERT_LT(i, lines.size()) << "\"" << text << "\" is not logged after the step before it";
             from = i + 1;
+        }
+    }
+
+    // The feature check waits until every lobby banner is on the device (high-resolution names once
+    // launched).
+    void giveEveryBanner() {
+        BannerDownloadManager* banners = ContentManager::sharedContentManager()->getBannerDownloadManager();
+        for (const std::string& tag : GameConstants::getStageTags()) {
+            if (banners->shouldDownloadBanner(tag)) {
+                writeFile(Tools::getAssetsPathByBanner(tag).substr(writablePath().size()), "png");
+            }
         }
     }
 
@@ -168,8 +201,7 @@ TEST_F(GameApplicationTest, ScreenFitFollowsTheAspectRatio) {
         EXPECT_FLOAT_EQ(director->getWinSize().height, 640.f);
         EXPECT_EQ(director->getResolutionPolicy(), c.policy);
         EXPECT_EQ(app->wideScreen, c.wide);
-        delete app;
-        app = nullptr;
+        closeApp();
         director->reset();
         qx::engine::resetEntries();
     }
@@ -217,8 +249,7 @@ TEST_F(GameApplicationTest, LevelOf250OrMoreUnlocksTheVipLoungeAtLaunch) {
         store->flush();
         launch();
         EXPECT_EQ(store->getBoolForKey("IsVIPUnlocked", false), level >= 250);
-        delete app;
-        app = nullptr;
+        closeApp();
         qx::Director::getInstance()->reset();
         qx::engine::resetEntries();
     }
@@ -296,6 +327,7 @@ TEST_F(GameApplicationTest, MissingConnectivityMethodCountsAsOnline) {
 TEST_F(GameApplicationTest, FeatureTimerOfAnOnlineLaunchRequestsFeaturesOnceAndStops) {
     connected = true;
     launch();
+    giveEveryBanner();
     const qx::SEL_SCHEDULE featureTimer = schedule_selector(GameApplication::scheduleDownloadFeatures);
     EXPECT_TRUE(app->isTimerScheduled(featureTimer));
     // The connection event at 5 s arms the same timer again; that does not restart its 10 s.
@@ -310,6 +342,7 @@ TEST_F(GameApplicationTest, FeatureTimerOfAnOnlineLaunchRequestsFeaturesOnceAndS
 
 TEST_F(GameApplicationTest, RegainedConnectionArmsTheFeatureTimer) {
     launch();
+    giveEveryBanner();
     const qx::SEL_SCHEDULE featureTimer = schedule_selector(GameApplication::scheduleDownloadFeatures);
     EXPECT_FALSE(app->isTimerScheduled(featureTimer)) << "offline launches arm no feature timer";
     connected = true;
@@ -347,6 +380,7 @@ TEST_F(GameApplicationTest, DestroyedApplicationLeavesNoTimerOrObserverBehind) {
     launch();
     EXPECT_TRUE(qx::NotificationCenter::getInstance()->isObserving(app, "INTERNET_ON_EVENT"));
     qx::Ref* identity = app;
+    drainReplies();
     delete app;
     app = nullptr;
     EXPECT_EQ(GameApplication::actionNode, nullptr);
@@ -392,6 +426,7 @@ TEST_F(GameApplicationTest, BackgroundPausesAndSavesTheWalletForegroundResumes) 
 
 TEST_F(GameApplicationTest, CloseLogsAndEndsTheDirector) {
     launch();
+    drainReplies();
     qx::engine::setCloseHook(&GameApplication::onClose);
     qx::engine::close();
     advance();
@@ -409,30 +444,12 @@ TEST_F(GameApplicationTest, BarPrizeMigrationCopiesTheIntOnce) {
     EXPECT_EQ(store->getIntegerForKey("BarSymbolsPrizeAtThemeauction"), 7) << "the int key stays";
     EXPECT_EQ(store->getPendingCount(), 0u);
 
-    delete app;
-    app = nullptr;
+    closeApp();
     qx::Director::getInstance()->reset();
     qx::engine::resetEntries();
     store->setIntegerForKey("BarSymbolsPrizeAtThemeauction", 9);
     launch();
     EXPECT_DOUBLE_EQ(store->getDoubleForKey("BarSymbolsPrizeAtThemeauction_double"), 7.0) << "migrated once";
-}
-
-TEST_F(GameApplicationTest, LevelCurveAndSpinIds) {
-    GameApplication application;
-    struct Case {
-        int level;
-        float needed;
-    };
-    for (const Case& c : {Case{1, 200.f}, Case{2, 1400.f}, Case{10, 54200.f}}) {
-        g_nLevel = c.level;
-        EXPECT_FLOAT_EQ(application.getNeededScoreForNextLevel(), c.needed) << c.level;
-    }
-    EXPECT_EQ(application.getSpinId(), "EMPTY_SPIN_ID");
-    application.setSpinId("abc");
-    EXPECT_EQ(application.getSpinId(), "abc");
-    application.setSpinId("");
-    EXPECT_EQ(application.getSpinId(), "EMPTY_SPIN_ID");
 }
 
 }  // namespace

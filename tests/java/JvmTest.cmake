@@ -53,3 +53,17 @@ add_test(NAME jvm_game_library
 set_tests_properties(jvm_game_library PROPERTIES LABELS plain TIMEOUT 120
   PASS_REGULAR_EXPRESSION "game library probe: ok"
   FAIL_REGULAR_EXPRESSION "WARNING in native method|FATAL ERROR in native method|FAILED")
+
+# The Java half's callbacks in a real JVM: the game's exported callbacks, called from Java threads, hand
+# their work to the probe's rendering thread. The probe's natives come with the whole game archive.
+add_library(quorvex_callbackprobe SHARED ${CMAKE_CURRENT_LIST_DIR}/callback_probe_native.cpp)
+target_link_libraries(quorvex_callbackprobe PRIVATE
+  -Wl,--whole-archive $<TARGET_FILE:quorvex_game> $<TARGET_FILE:quorvex_engine> -Wl,--no-whole-archive
+  quorvex_game)
+add_dependencies(quorvex_callbackprobe quorvex_game quorvex_engine quorvex_jvmprobe_classes)
+add_test(NAME jvm_callbacks
+  COMMAND ${QX_JAVA} -Xcheck:jni
+    -Dqx.callback.library=$<TARGET_FILE:quorvex_callbackprobe>
+    -cp ${QX_JVM_CLASSES} com.kestrova.quorvex.CallbackProbe)
+set_tests_properties(jvm_callbacks PROPERTIES LABELS plain TIMEOUT 120
+  FAIL_REGULAR_EXPRESSION "WARNING in native method|FATAL ERROR in native method|FAIL ")

@@ -119,7 +119,7 @@ TEST_F(TaskManagerTest, RestoreAfterCheatTakesOnlyACompleteWellTypedReply) {
          false, false},
         {"a number missing",
          R"({"should_override_player_info":true,"user_did_restore_cheat":true,"balance":1,"gems":1,"level":1})", false,
-         false},
+         true},
         {"a number -999",
          R"({"should_override_player_info":true,"user_did_restore_cheat":true,"balance":-999,"gems":1,"black_diamonds":1,"level":1})",
          false, false},

@@ -19,4 +19,9 @@ public final class Tools {
 
     /** The game's close entry, called when the activity finishes. */
     public static native void nativeClose();
+
+    // ---- the game's callbacks (the callback probe calls them) -----------------------------------------
+    public static native void callPostNotification(String name, String value);
+    public static native void editTextSetPlayerDataCallback(String field, long value);
+    public static native boolean didFetchCoinStore();
 }

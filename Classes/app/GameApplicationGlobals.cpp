@@ -1,0 +1,10 @@
+// The application's process-wide values, with the value they hold from library load until the launch
+// (or the screens) set them.
+
+#include "app/GameApplication.h"
+
+float g_rX = 1.f;
+float g_rY = 1.f;
+float g_rScale = 2.f;
+int g_nPageState = 0;
+bool g_fLocalNotificationsEnabledState = true;

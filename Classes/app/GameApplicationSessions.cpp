@@ -1,0 +1,335 @@
+// Sessions, the become-active pass, background and foreground, and the small services of the application
+// that the screens read: the level curve, the experience, the spin identifier and the wallet saves.
+
+#include <cmath>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "adventure/AdventureModeChallengeManager.h"
+#include "adventure/AdventureModeChallengeSupportService.h"
+#include "app/GameApplication.h"
+#include "base/Director.h"
+#include "base/NotificationCenter.h"
+#include "collections/CollectionsService.h"
+#include "data/AppSettings.h"
+#include "data/BackupManager.h"
+#include "data/Dictionary.h"
+#include "data/GameConstants.h"
+#include "data/Rewards.h"
+#include "data/String.h"
+#include "data/Values.h"
+#include "lobby/TimedMachinesFetcher.h"
+#include "net/SmartLogger.h"
+#include "net/TaskManager.h"
+#include "platform/KeyValueStore.h"
+#include "social/FacebookManager.h"
+#include "store/BundleBoostsService.h"
+#include "store/CoinStoreService.h"
+#include "store/DailySale.h"
+#include "store/GiftInStoreService.h"
+#include "store/PromotionsManager.h"
+#include "store/RotatingEventsService.h"
+#include "tools/AnalyticX.h"
+#include "tools/OneSignalManager.h"
+#include "tools/SoundHelper.h"
+#include "tools/TimeMonitoredEventsManager.h"
+#include "tools/Tools.h"
+
+using namespace qx;
+
+namespace {
+
+constexpr const char* kEmptySpinId = "EMPTY_SPIN_ID";
+// A session lasts through a stay in the background of up to this many whole minutes.
+constexpr int kSessionMinutes = 5;
+
+// Machines that have no lock state yet get these (true: locked), in this order.
+struct LockDefault {
+    const char* key;
+    void (*setter)(bool);
+    bool locked;
+};
+
+const LockDefault kLockDefaults[] = {
+    {"richLocked", &AppSettings::setRichLockedState, true},
+    {"diamondsLocked", &AppSettings::setDiamondsLockedState, true},
+    {"richDogsLocked", &AppSettings::setRichDogsLockedState, true},
+    {"tigerLocked", &AppSettings::setTigerLockedState, true},
+    {"primalAgeLocked", &AppSettings::setPrimalAgeLockedState, true},
+    {"divinebattleLocked", &AppSettings::setDivineBattleLockedState, true},
+    {"golfLocked", &AppSettings::setGolfLockedState, true},
+    {"auctionLocked", &AppSettings::setAuctionLockedState, true},
+    {"catsLocked", &AppSettings::setCatsLockedState, false},
+    {"spookyTreatsLocked", &AppSettings::setSpookyTreatsLockedState, false},
+    {"footballFeverLocked", &AppSettings::setFootballFeverLockedState, false},
+    {"atlantisLocked", &AppSettings::setAtlantisLockedState, true},
+    {"fourSeasonsLocked", &AppSettings::setFourSeasonsLockedState, true},
+    {"kittiesLocked", &AppSettings::setKittiesLockedState, true},
+    {"luxuryCruiseLocked", &AppSettings::setLuxuryCruiseLockedState, true},
+    {"classicslotLocked", &AppSettings::setClassicSlotLockedState, true},
+    {"gladiatorLocked", &AppSettings::setGladiatorLockedState, true},
+    {"doubleDragonLocked", &AppSettings::setDoubleDragonLockedState, true},
+    {"electricLocked", &AppSettings::setElectricLockedState, true},
+    {"wonderlandLocked", &AppSettings::setWonderlandLockedState, true},
+    {"superHeroesLocked", &AppSettings::setSuperHeroesLockedState, true},
+};
+
+// Each step of the become-active pass is logged, so an uploaded log shows how far a pass went.
+void step(const char* name) {
+    SmartLogger::log("GameApplication::applicationDidBecomeActive - %s", name);
+}
+
+// A stored machine list as the session start reports it: each element's text followed by "#"; anything
+// that is not a JSON array counts as empty.
+std::string machineListText(const char* key) {
+    const std::string stored = KeyValueStore::getInstance()->getStringForKey(key, "[]");
+    const nlohmann::json list = nlohmann::json::parse(stored, nullptr, false);
+    std::string text;
+    if (!list.is_array()) {
+        if (list.is_discarded()) SmartLogger::log("GameApplication::onSessionStart - %s is not JSON", key);
+        return text;
+    }
+    for (const nlohmann::json& element : list) {
+        text += (element.is_string() ? element.get<std::string>() : element.dump()) + "#";
+    }
+    return text;
+}
+
+std::string balanceText() {
+    char buffer[512];
+    std::snprintf(buffer, sizeof buffer, "%.1f", g_rMyBalance);
+    return buffer;
+}
+
+}  // namespace
+
+// ---- the become-active pass --------------------------------------------------------------------------
+
+void GameApplication::applicationDidBecomeActive() {
+    step("popular machines and lobby polls");
+    if (isFirstRunAfterUpdateFlag || isFirstRunEver) setPopularStagesToDefaultsOnUpdate();
+    pollStagesForLobby();
+    validateDeepLinkGift();
+    reportRestoreData();
+
+    SmartLogger::log("backing up data on app active");
+    if (BackupManager* backup = BackupManager::sharedManager()) {
+        if (backup->levelInBackup != g_nLevel) backup->backupUserData("app_becomes_active", true);
+    }
+
+    step("store catalogues");
+    periodFetchStores();
+    GiftInStoreService::Instance()->startServerPollingSchedule();
+    BundleBoostsService::sharedService()->startService();
+
+    step("bonus locks and app start");
+    pollLockedBonuses();
+    TaskManager::getTaskManager()->reportAppStart();
+
+    step("friends, ads and out-of-coins offer");
+    pollFakeFriendsDataFromServer();
+    trackShouldDisplayAds();
+    getDynamicNoMoreCoins();
+
+    step("logging, collections, gifts and support");
+    SmartLogger::sharedLogger()->getSmartLoggingInformation();
+    trackCollections();
+    FacebookManager::getInstance()->getFacebookGifts();
+    trackChallengesFromSupport();
+
+    step("version");
+    trackWhatsNew();
+    getAdminFreeSpins();
+    g_fLocalNotificationsEnabledState = AppSettings::getNotificationsState();
+    updateCollectTime();
+
+    step("machine locks");
+    for (const LockDefault& entry : kLockDefaults) {
+        if (!AppSettings::keyExists(entry.key)) entry.setter(entry.locked);
+    }
+    AppSettings::checkMachinesLockedState(g_rMyBalance);
+    TimedMachinesFetcher::getOpenMachinesRequest();
+    TimedMachinesFetcher::getLockedMachinesRequest();
+
+    step("rotating events");
+    RotatingEventsService* events = RotatingEventsService::sharedRotatingEventsService();
+    g_nLeprechaunThemeTag = events->getLeprechaunThemeTag();
+    g_nHotMachineThemeTag = events->getHotMachineThemeTag();
+    GameConstants::sharedGameConstants()->pollServerForCollectInfo();
+    AdventureModeChallengeManager::sharedManager()->pollServerForChanges();
+    events->fetchRotatingEventsData();
+    OneSignalManager::getDeviceSegmentFromServerAndSendOneSignalTag();
+
+    NotificationCenter::getInstance()->postNotification("APP_BECOME_ACTIVE_EVENT");
+}
+
+void GameApplication::periodFetchStores() {
+    CoinStoreService* stores = CoinStoreService::sharedCoinStoreService();
+    stores->fetchCoinStore();
+    stores->fetchVipCoinStore();
+    coinStoreRefreshPending = true;
+    vipStoreRefreshPending = true;
+    blackDiamondStoreRefreshPending = true;
+}
+
+void GameApplication::trackCollections() {
+    CollectionsService::pollServer();
+}
+
+void GameApplication::trackChallengesFromSupport() {
+    AdventureModeChallengeSupportService::pollServer();
+}
+
+void GameApplication::trackWhatsNew() {
+    if (checkVersionChanged() || versionChanged) {
+        versionChanged = false;
+        updateCurrentVersion();
+    }
+}
+
+void GameApplication::getAdminFreeSpins() {
+    TaskManager::getTaskManager()->getAdminFreeSpins();
+}
+
+// ---- background and foreground -----------------------------------------------------------------------
+
+void GameApplication::applicationDidEnterBackground() {
+    AnalyticX::reportQXEvent("APP_ENTER_BACKGROUND");
+    AppSettings::verifyUserDefaultsCorrectness();
+    inBackground = true;
+    // The next ads verdict may show the interstitial of becoming active.
+    becameActive = true;
+    Director* director = Director::getInstance();
+    director->pause();
+    director->stopAnimation();
+    getSharedSoundHelper()->pauseBackgroundMusic();
+    getSharedSoundHelper()->pauseAllEffects();
+    saveValuesBeforeExit();
+    backgroundDate = Rewards::currentDateStr();
+    SmartLogger::log("application entered background");
+}
+
+void GameApplication::applicationWillEnterForeground() {
+    AnalyticX::reportQXEvent("APP_ENTER_FOREGROUND");
+    inBackground = false;
+    Director* director = Director::getInstance();
+    // Stopped first, so the restart is clean when the animation was still running.
+    director->stopAnimation();
+    director->resume();
+    director->startAnimation();
+    getSharedSoundHelper()->resumeBackgroundMusic();
+    getSharedSoundHelper()->resumeAllEffects();
+    TimeMonitoredEventsManager::sharedManager()->updateTime();
+    applicationDidBecomeActive();
+    PromotionsManager::getPromotionsManager()->getPromoByPlacement("will_enter_foreground");
+    if (shouldStartNewSession()) onSessionStart();
+    SmartLogger::log("application entered foreground");
+}
+
+void GameApplication::saveValuesBeforeExit() {
+    AppSettings::setBalance(g_rMyBalance);
+    AppSettings::setGems(g_rMyGems);
+    AppSettings::setBlackDiamonds(g_rMyBlackDiamonds);
+    AppSettings::setJackpot(g_rJackpot);
+    AppSettings::setLevel(g_nLevel);
+}
+
+// ---- sessions ------------------------------------------------------------------------------------------
+
+bool GameApplication::shouldStartNewSession() {
+    if (backgroundDate.empty()) return false;
+    const int seconds = Rewards::differenceBetweenDates(backgroundDate, Rewards::currentDateStr());
+    return seconds / 60 > kSessionMinutes;
+}
+
+void GameApplication::onSessionStart() {
+    sessionId = Tools::getIMEI();
+    backgroundDate.clear();
+    SmartLogger::log("GameApplication::onSessionStart - session %s", sessionId.c_str());
+    const std::string popular = machineListText("StagesOnPopularTab");
+    const std::string favorites = machineListText("StagesOnFavoriteTab");
+    const std::string recent = machineListText("StagesOnRecentTab");
+    DailySale::getInstance()->setSaleShownThisSession(false);
+
+    const std::string balance = balanceText();
+    Dictionary* parameters = Dictionary::create();
+    parameters->setObject(String::create(balance), "balance");
+    parameters->setObject(Integer::create(g_nPageState), "open_into_page_state");
+    parameters->setObject(String::create(popular), "stages_on_popular_tab");
+    parameters->setObject(String::create(favorites), "stages_on_favorites_tab");
+    parameters->setObject(String::create(recent), "stages_on_recent_tab");
+    parameters->setObject(String::create(sessionId), "session_id");
+    AnalyticX::reportQXEvent("SESSION_START", parameters);
+
+    nlohmann::json social = nlohmann::json::object();
+    social["balance"] = balance;
+    social["gems"] = g_rMyGems;
+    social["black_diamonds"] = g_rMyBlackDiamonds;
+    social["open_into_page_state"] = g_nPageState;
+    AnalyticX::reportEventFB("SESSION_START", social.dump());
+
+    Dictionary* notifications = Dictionary::create();
+    notifications->setObject(Integer::create(AppSettings::getNotificationsState() ? 1 : 0), "button_status");
+    AnalyticX::reportQXEvent("NOTIFICATIONS_ENABLED", notifications);
+}
+
+void GameApplication::setSpinId(const std::string& id) {
+    spinId = id.empty() ? std::string(kEmptySpinId) : id;
+}
+
+std::string GameApplication::getSpinId() const {
+    return spinId.empty() ? std::string(kEmptySpinId) : spinId;
+}
+
+// ---- versions ------------------------------------------------------------------------------------------
+
+bool GameApplication::checkVersionChanged() {
+    const std::string saved = AppSettings::loadVersionApp();
+    const std::string running = Tools::getVersionApp();
+    if (!saved.empty() && saved == running) return versionChanged;
+    AppSettings::saveVersionApp(running);
+    AppSettings::setLastUpdateDate(Rewards::currentDateWithoutTime());
+    AppSettings::setSeenUpdateAvailable(false);
+    versionChanged = true;
+    return true;
+}
+
+void GameApplication::updateCurrentVersion() {
+    AppSettings::setAppVersion();
+    AppSettings::setLastUpdateDate(Rewards::currentDateWithoutTime());
+    AppSettings::setSeenUpdateAvailable(false);
+}
+
+// ---- level, experience and the wallet ------------------------------------------------------------------
+
+float GameApplication::getNeededScoreForNextLevel() const {
+    const double level = g_nLevel;
+    return static_cast<float>((std::pow(level, 3.0) - std::pow(level - 1.0, 3.0)) * 200.0);
+}
+
+float GameApplication::getCurrentExperience() const {
+    return g_rSumTotalBet;
+}
+
+void GameApplication::saveHistoryVariables() {
+    AppSettings::setJackpot(g_rJackpot);
+    AppSettings::setBalance(g_rMyBalance);
+    AppSettings::setGems(g_rMyGems);
+    AppSettings::setBlackDiamonds(g_rMyBlackDiamonds);
+    AppSettings::setLevel(g_nLevel);
+    AppSettings::setSumTotalBets(g_rSumTotalBet);
+}
+
+void GameApplication::loadHistoryVariables() {
+    AppSettings::defineUserDefaults();
+    g_rMyBalance = AppSettings::getBalance();
+    g_rMyGems = AppSettings::getGems();
+    g_rMyBlackDiamonds = AppSettings::getBlackDiamonds();
+    g_nLevel = AppSettings::getLevel();
+    g_rJackpot = AppSettings::getJackpot();
+    g_rSumTotalBet = AppSettings::getSumTotalBets();
+    g_nSuperSpinCount = AppSettings::getSuperSpinCount();
+}
+
+void GameApplication::reportAppClose() {}

@@ -1,0 +1,59 @@
+// The testers' entries of the settings screen (Tools.editTextSetPlayerDataCallback and
+// Tools.editTextServerIPCallback), in the debug form that works and the release form that refuses.
+
+#include "app/NativeCallbacks.h"
+#include "data/AppSettings.h"
+#include "lobby/SettingLayer.h"
+#include "net/SmartLogger.h"
+#include "net/TaskManager.h"
+
+namespace {
+
+void setPlayerData(const std::string& field, int64_t value) {
+    if (field == "gems") {
+        g_rMyGems = value;
+        AppSettings::setGems(value);
+    } else if (field == "black_diamonds") {
+        g_rMyBlackDiamonds = value;
+        AppSettings::setBlackDiamonds(value);
+    } else if (field == "coins") {
+        g_rMyBalance = static_cast<double>(value);
+        AppSettings::setBalance(g_rMyBalance);
+    } else if (field == "level") {
+        g_nLevel = static_cast<int32_t>(value);
+        AppSettings::setLevel(g_nLevel);
+    }
+}
+
+void refuse(const char* caller) {
+    SmartLogger::log("%s - the testers' entries are not part of this build", caller);
+}
+
+}  // namespace
+
+template <bool Available>
+void NativeDebugCallbacks<Available>::editTextSetPlayerDataCallback(const std::string& field, int64_t value) {
+    if constexpr (Available) {
+        TaskManager::handOverToGameThread("NativeCallbacks::editTextSetPlayerDataCallback",
+                                          [field, value] { setPlayerData(field, value); });
+    } else {
+        (void)field;
+        (void)value;
+        refuse("NativeCallbacks::editTextSetPlayerDataCallback");
+    }
+}
+
+template <bool Available>
+void NativeDebugCallbacks<Available>::editTextServerIPCallback(const std::string& text) {
+    if constexpr (Available) {
+        TaskManager::handOverToGameThread("NativeCallbacks::editTextServerIPCallback", [text] {
+            if (SettingLayer* settings = SettingLayer::Instance()) settings->editBoxServerIPCallbackFunc(text);
+        });
+    } else {
+        (void)text;
+        refuse("NativeCallbacks::editTextServerIPCallback");
+    }
+}
+
+template class NativeDebugCallbacks<true>;
+template class NativeDebugCallbacks<false>;

@@ -1,0 +1,30 @@
+#include "collections/CollectionsService.h"
+
+#include <map>
+#include <string>
+
+#include "data/AppSettings.h"
+#include "net/SmartLogger.h"
+#include "net/TaskManager.h"
+#include "social/FacebookManager.h"
+#include "tools/Tools.h"
+
+CollectionsService* CollectionsService::sharedService() {
+    static CollectionsService* instance = new CollectionsService();
+    return instance;
+}
+
+void CollectionsService::pollServer() {
+    std::map<std::string, std::string> parameters = AppSettings::getDefaultServerParams();
+    parameters["facebookid"] = FacebookManager::getInstance()->getFBId();
+    parameters["deviceid"] = Tools::getIMEI();
+    parameters["require_quantity"] = "1";
+    CollectionsService* service = sharedService();
+    TaskManager::getTaskManager()->postURL(
+        g_baseApiUrl + "getcollectionupdate.php", Tools::mapToPOST(parameters), "COLLECTION_UPDATE_AVAILABLE_EVENT",
+        service, callfuncO_selector(CollectionsService::responseCollectionService), TaskManager::POOL_REQUESTS);
+}
+
+void CollectionsService::responseCollectionService(qx::Ref*) {
+    SmartLogger::log("CollectionsService::responseCollectionService - the collections read the update");
+}

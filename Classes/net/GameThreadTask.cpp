@@ -1,0 +1,13 @@
+#include "net/GameThreadTask.h"
+
+#include <utility>
+
+GameThreadTask::GameThreadTask(std::function<void()> work) : _work(std::move(work)) {}
+
+void GameThreadTask::onExecute() {
+    // Released here, on the game thread, with whatever the work captured.
+    std::function<void()> work = std::move(_work);
+    _work = nullptr;
+    if (work) work();
+    markTaskCompleted();
+}

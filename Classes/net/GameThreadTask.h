@@ -1,0 +1,18 @@
+#pragma once
+// Runs a piece of work on the game thread: the hand-over of TaskManager::runOnGameThread, through which the
+// Java half's callbacks move their work off the Java threads. The work is made (and its values copied) on
+// the calling thread and runs once, in a later frame; the task has no target.
+
+#include <functional>
+
+#include "net/Task.h"
+
+class GameThreadTask : public Task {
+public:
+    explicit GameThreadTask(std::function<void()> work);
+
+    void onExecute() override;
+
+private:
+    std::function<void()> _work;
+};

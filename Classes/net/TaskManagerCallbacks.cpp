@@ -1,0 +1,25 @@
+#include <utility>
+
+#include "net/GameThreadTask.h"
+#include "net/SmartLogger.h"
+#include "net/TaskExecutor.h"
+#include "net/TaskManager.h"
+
+TaskManager* TaskManager::getExistingTaskManager() {
+    return s_sharedTaskManager.load(std::memory_order_acquire);
+}
+
+void TaskManager::runOnGameThread(std::function<void()> work) {
+    if (!work) return;
+    _executor->runTaskOnMainThread(new GameThreadTask(std::move(work)));
+}
+
+bool TaskManager::handOverToGameThread(const char* caller, std::function<void()> work) {
+    TaskManager* hub = getExistingTaskManager();
+    if (!hub) {
+        SmartLogger::log("%s - the game has not started: the call is dropped", caller ? caller : "TaskManager");
+        return false;
+    }
+    hub->runOnGameThread(std::move(work));
+    return true;
+}

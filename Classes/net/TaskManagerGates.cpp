@@ -1,0 +1,117 @@
+// Replies of the three launch gates: the game lock, the restore after cheating and the kill switch.
+// Each reads every key of its reply before it changes anything; a reply that is not a JSON object, lacks
+// a key or holds one of another type is logged and changes nothing.
+
+#include <cstdint>
+#include <string>
+
+#include "app/GameApplication.h"
+#include "base/NotificationCenter.h"
+#include "data/AppSettings.h"
+#include "data/Dictionary.h"
+#include "data/String.h"
+#include "data/Values.h"
+#include "net/HttpResponse.h"
+#include "net/ReplyReader.h"
+#include "net/SmartLogger.h"
+#include "net/TaskManager.h"
+#include "platform/KeyValueStore.h"
+#include "tools/Tools.h"
+
+namespace {
+
+// The server's mark for a number it has no value for.
+constexpr int64_t kNoValue = -999;
+
+HttpResponse* replyWithStatus200(qx::Ref* reply) {
+    auto* response = dynamic_cast<HttpResponse*>(reply);
+    return response && response->getStatus() == 200 ? response : nullptr;
+}
+
+}  // namespace
+
+void TaskManager::responseCheckIsVelloraGameLock(qx::Ref* reply) {
+    HttpResponse* response = replyWithStatus200(reply);
+    if (!response) return;
+    rapidjson::Document document;
+    bool locked = false;
+    std::string message;
+    if (!ReplyReader::parseObject(response->getBody(), document) ||
+        !ReplyReader::readBool(document, "is_game_locked", locked) ||
+        !ReplyReader::readString(document, "message_to_display", message)) {
+        SmartLogger::log("TaskManager::responseCheckIsVelloraGameLock - Parse Error");
+        return;
+    }
+    qx::KeyValueStore* store = qx::KeyValueStore::getInstance();
+    store->setBoolForKey("is_game_locked", locked);
+    // An empty text keeps the message stored before.
+    if (!message.empty()) store->setStringForKey("game_locked_message_to_display", message);
+    store->flush();
+    qx::NotificationCenter::getInstance()->postNotification("GOT_VELLORA_GAME_LOCK_EVENT");
+}
+
+void TaskManager::responseCheckIfToRestorePlayerInfoAfterCheat(qx::Ref* reply) {
+    HttpResponse* response = replyWithStatus200(reply);
+    if (!response) return;
+    rapidjson::Document document;
+    bool shouldOverride = false;
+    bool didRestore = false;
+    int64_t balance = kNoValue;
+    int64_t gems = kNoValue;
+    int64_t blackDiamonds = kNoValue;
+    int level = static_cast<int>(kNoValue);
+    if (!ReplyReader::parseObject(response->getBody(), document) ||
+        !ReplyReader::readBool(document, "should_override_player_info", shouldOverride) ||
+        !ReplyReader::readBool(document, "user_did_restore_cheat", didRestore) ||
+        !ReplyReader::readInt64(document, "balance", balance) || !ReplyReader::readInt64(document, "gems", gems) ||
+        !ReplyReader::readInt64(document, "black_diamonds", blackDiamonds) ||
+        !ReplyReader::readInt(document, "level", level)) {
+        SmartLogger::log("TaskManager::responseCheckIfToRestorePlayerInfoAfterCheat - Parse Error");
+        return;
+    }
+    if (!shouldOverride || !didRestore) return;
+    if (balance == kNoValue || gems == kNoValue || blackDiamonds == kNoValue || level == kNoValue) return;
+    g_rMyBalance = static_cast<double>(balance);
+    g_nLevel = level;
+    g_rMyGems = gems;
+    g_rMyBlackDiamonds = blackDiamonds;
+    AppSettings::setBalance(g_rMyBalance);
+    AppSettings::setLevel(g_nLevel);
+    AppSettings::setGems(g_rMyGems);
+    AppSettings::setBlackDiamonds(g_rMyBlackDiamonds);
+    SmartLogger::log(
+        "TaskManager::responseCheckIfToRestorePlayerInfoAfterCheat - restored: balance %.1f, gems %lld, black "
+        "diamonds %lld, level %d",
+        g_rMyBalance, static_cast<long long>(g_rMyGems), static_cast<long long>(g_rMyBlackDiamonds), g_nLevel);
+}
+
+void TaskManager::responseKillSwitch(qx::Ref* reply) {
+    HttpResponse* response = replyWithStatus200(reply);
+    if (!response) return;
+    static const char* const kFlags[] = {"should_kill_app", "offline_enforcement", "should_display_btn",
+                                         "should_redirect_to_app_store", "should_redirect_to_contact_us_page"};
+    constexpr int kFlagCount = sizeof kFlags / sizeof kFlags[0];
+    rapidjson::Document document;
+    bool flags[kFlagCount] = {};
+    std::string message;
+    std::string buttonText;
+    bool ok = ReplyReader::parseObject(response->getBody(), document);
+    for (int i = 0; ok && i < kFlagCount; ++i) ok = ReplyReader::readBool(document, kFlags[i], flags[i]);
+    ok = ok && ReplyReader::readString(document, "message", message) &&
+         ReplyReader::readString(document, "btn_text", buttonText);
+    if (!ok) {
+        SmartLogger::log("TaskManager::responseKillSwitch - Parse Error");
+        return;
+    }
+    const bool kill = flags[0];
+    if (GameApplication::actionNode) GameApplication::actionNode->killApp = kill;
+
+    qx::Dictionary* answer = qx::Dictionary::create();
+    for (int i = 0; i < kFlagCount; ++i) answer->setObject(qx::Bool::create(flags[i]), kFlags[i]);
+    answer->setObject(qx::String::create(Tools::getVersionApp()), "app_version");
+    answer->setObject(qx::String::create(message), "message");
+    answer->setObject(qx::String::create(buttonText), "btn_text");
+    AppSettings::setDictionaryForKey("app_kill_switch", answer);
+
+    if (kill) qx::NotificationCenter::getInstance()->postNotification("kill_switch_response_ready");
+}

@@ -1,0 +1,165 @@
+// The hub's purchase report: the hand-over of a settled store purchase and the reading of the server's
+// answer. The answer only chooses the analytics event; the purchase stays credited whatever it says.
+
+#include <cctype>
+#include <memory>
+
+#include "app/GameApplication.h"
+#include "app/VerifyParams.h"
+#include "base/NotificationCenter.h"
+#include "data/AppSettings.h"
+#include "data/BackupManager.h"
+#include "data/Dictionary.h"
+#include "data/String.h"
+#include "net/HttpResponse.h"
+#include "net/ReplyReader.h"
+#include "net/SmartLogger.h"
+#include "net/TaskManager.h"
+#include "tools/AnalyticX.h"
+#include "tools/OneSignalManager.h"
+#include "tools/TZBlock.h"
+#include "tools/Tools.h"
+
+namespace {
+
+constexpr const char* kValidPurchase = "validpurchase";
+
+struct SaleRow {
+    const char* saleType;
+    bool vip;
+    int currency;  // 0 coins, 1 gems, 2 black diamonds
+    const char* eventText;
+    const char* currencyWord;
+};
+
+const SaleRow kSaleRows[] = {
+    {"COIN_STORE", false, 0, "CoinStore - InApp Purchase Completed: ", "coins"},
+    {"GEM_STORE", false, 1, "GemStore - InApp Purchase Completed: ", "gems"},
+    {"VIP_COIN_STORE", true, 0, "VipCoinStore - InApp Purchase Completed: ", "coins"},
+    {"VIP_GEM_STORE", true, 1, "VipGemStore - InApp Purchase Completed: ", "gems"},
+    {"BLACK_DIAMONDS_STORE", false, 2, "BlackDiamondStore - InApp Purchase Completed: ", "blackDiamonds"},
+};
+
+std::string trimmed(const std::string& text) {
+    size_t begin = 0;
+    size_t end = text.size();
+    while (begin < end && std::isspace(static_cast<unsigned char>(text[begin]))) ++begin;
+    while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
+    return text.substr(begin, end - begin);
+}
+
+}  // namespace
+
+TaskManager::PurchaseVerdict TaskManager::readPurchaseVerdict(const std::string& body) {
+    rapidjson::Document document;
+    if (ReplyReader::parseObject(body, document)) {
+        std::string status;
+        if (!ReplyReader::readString(document, "status", status)) return PurchaseVerdict::Unreadable;
+        return status == kValidPurchase ? PurchaseVerdict::Valid : PurchaseVerdict::Invalid;
+    }
+    // A plain-text answer is the status itself: "invalidpurchase" merely contains the valid word.
+    return trimmed(body) == kValidPurchase ? PurchaseVerdict::Valid : PurchaseVerdict::Invalid;
+}
+
+void TaskManager::verifyPurchase(const std::string& body, const std::string& tag) {
+    postURL(g_baseApiUrl + "reportpurchase.php", body, tag, this, callfuncO_selector(TaskManager::responseVerify),
+            POOL_REQUESTS);
+}
+
+void TaskManager::verifyPurchase(const std::string& body, const std::string& tag, VerifyParams* record) {
+    if (!record) {
+        verifyPurchase(body, tag);
+        return;
+    }
+    // The block keeps the record as long as it lives: until the answer has been read.
+    record->retain();
+    std::shared_ptr<VerifyParams> held(record, [](VerifyParams* kept) { kept->release(); });
+    using ReplyBlock = TZBlock<void(qx::Ref*)>;
+    ReplyBlock* block = ReplyBlock::createRetained([this, held](qx::Ref* reply) { responseVerify(reply, held.get()); });
+    if (!block) return;
+    postURL(g_baseApiUrl + "reportpurchase.php", body, tag, block, callfuncO_selector(ReplyBlock::executeAndRelease),
+            POOL_REQUESTS);
+}
+
+void TaskManager::responseVerify(qx::Ref* reply) {
+    responseVerify(reply, _verifyParams);
+}
+
+void TaskManager::responseVerify(qx::Ref* reply, VerifyParams* record) {
+    auto* response = dynamic_cast<HttpResponse*>(reply);
+    if (!response || response->getStatus() != 200) return;
+    const PurchaseVerdict verdict = readPurchaseVerdict(response->getBody());
+    if (verdict == PurchaseVerdict::Unreadable) {
+        SmartLogger::log("TaskManager::responseVerify - Parse Error");
+        return;
+    }
+    qx::Dictionary* parameters = Tools::stringMapToDictionary(AppSettings::getDefaultServerParams());
+    if (!parameters) return;
+    if (record) {
+        parameters->setObject(qx::String::create(std::to_string(record->getCoins())), "coins_purchased");
+        parameters->setObject(qx::String::create(std::to_string(record->getGems())), "gems_purchased");
+        parameters->setObject(qx::String::create(std::to_string(record->getBlackDiamonds())),
+                              "black_diamonds_purchased");
+        parameters->setObject(qx::String::create(record->getPurchaseSource()), "purchase_source");
+        parameters->setObject(qx::String::create(record->getItemId()), "item_id");
+        parameters->setObject(qx::String::create(record->getPurchaseValue()), "purchase_value");
+        parameters->setObject(qx::String::create(record->getSaleId()), "saleid");
+        parameters->setObject(qx::String::create(record->getPlacement()), "placement");
+    }
+    if (verdict == PurchaseVerdict::Valid) {
+        SmartLogger::log("TaskManager::responseVerify - valid purchase %s", record ? record->getItemId().c_str() : "");
+        Tools::logEvent("Valid Purchase");
+        AnalyticX::reportQXEvent("PURCHASE", "parameters", parameters);
+        qx::NotificationCenter::getInstance()->postNotification("VALID_PURCHASE_COMPLETED_SUCCESSFULLY_EVENT");
+        OneSignalManager::getDeviceSegmentFromServerAndSendOneSignalTag();
+    } else {
+        SmartLogger::log("TaskManager::responseVerify - not a valid purchase %s",
+                         record ? record->getItemId().c_str() : "");
+        Tools::logEvent("Not a valid purchase");
+        AnalyticX::reportQXEvent("INVALID_PURCHASE", "parameters", parameters);
+        if (!AppSettings::getIsVIPUnlocked()) {
+            SmartLogger::log("TaskManager::responseVerify - no VIP status service: VIP status not asked");
+        }
+    }
+    parameters->release();
+}
+
+void TaskManager::setVerifyReportParams(VerifyParams* record) {
+    if (record == _verifyParams) return;
+    QX_SAFE_RETAIN(record);
+    QX_SAFE_RELEASE(_verifyParams);
+    _verifyParams = record;
+}
+
+void TaskManager::resultOfPurchaseOperation(const std::string& itemId, int64_t amount, const std::string& saleType,
+                                            const std::string& receiptText, const std::string& placement) {
+    const SaleRow* row = nullptr;
+    for (const SaleRow& candidate : kSaleRows) {
+        if (saleType == candidate.saleType) row = &candidate;
+    }
+    GameApplication* app = GameApplication::actionNode;
+    if (row && app) {
+        const std::string saleIdText = row->vip ? app->vipSaleId : app->saleId;
+        // The store screens that name the purchase source are not part of the game yet.
+        const std::string purchaseSource = row->vip ? "VIP_" : "";
+        const int64_t coins = row->currency == 0 ? amount : 0;
+        const int gems = row->currency == 1 ? static_cast<int>(amount) : 0;
+        const int64_t blackDiamonds = row->currency == 2 ? amount : 0;
+        app->reportPurchaseWithItemId(itemId, saleIdText, purchaseSource, coins, gems, blackDiamonds, receiptText,
+                                      placement);
+        Tools::logEvent(std::string(row->eventText) + itemId);
+        const std::string amountText = row->currency == 1 ? std::to_string(gems) : std::to_string(amount);
+        postOnUIThreadNotification("PURCHASE_COMPLETED_SUCCESSFULLY_EVENT",
+                                   std::string(row->currencyWord) + "," + amountText);
+    } else {
+        Tools::logEvent("TaskManager::resultOfPurchaseOperation: INVALID SALE TYPE");
+        SmartLogger::log("TaskManager::resultOfPurchaseOperation - sale type \"%s\" of %s not reported",
+                         saleType.c_str(), itemId.c_str());
+    }
+    if (app) {
+        app->saleId.clear();
+        app->vipSaleId.clear();
+    }
+    SmartLogger::log("backing up data after purchase from store");
+    if (BackupManager* backup = BackupManager::sharedManager()) backup->backupUserData("purchase_from_store", true);
+}

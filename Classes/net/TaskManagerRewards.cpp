@@ -1,0 +1,196 @@
+// The hub's gift replies: the special gift asked for at every launch and the deep-link gift asked for while
+// a gift link is stored. A granted gift becomes the pending gift the lobby's popup shows and credits; the
+// special gift may add levels and experience at once. Both are reported to analytics.
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+#include "base/NotificationCenter.h"
+#include "data/AppSettings.h"
+#include "data/GameConstants.h"
+#include "net/HttpResponse.h"
+#include "net/PendingGift.h"
+#include "net/ReplyReader.h"
+#include "net/SmartLogger.h"
+#include "net/TaskManager.h"
+#include "platform/KeyValueStore.h"
+#include "tools/AnalyticX.h"
+#include "tools/Tools.h"
+
+int64_t g_CoinGiftValue = 0;
+int64_t g_GemGiftValue = 0;
+int64_t g_BlackDiamondsGiftValue = 0;
+bool g_fSpecialGift = false;
+
+namespace {
+
+constexpr int kVipUnlockLevel = 250;
+
+// The leading decimal number of a text (after blanks, with a sign), 0 without one; held within 64 bits.
+long long leadingNumber(const char* text) {
+    return std::strtoll(text, nullptr, 10);
+}
+
+// An integer that fits 64 bits, or a text's leading number; any other type leaves the amount alone.
+void readGiftAmount(const rapidjson::Value& reply, const char* key, int64_t& amount) {
+    auto member = reply.FindMember(key);
+    if (member == reply.MemberEnd()) return;
+    if (member->value.IsInt64()) {
+        amount = member->value.GetInt64();
+    } else if (member->value.IsString()) {
+        amount = leadingNumber(member->value.GetString());
+    }
+}
+
+// The members every gift reply is read by. False (logged) when one has a type that cannot be read: the
+// reply then changes nothing at all.
+struct GiftHead {
+    bool isGift = false;
+    std::string status;
+    bool hasText = false;
+    std::string text;
+};
+
+bool readGiftHead(const rapidjson::Value& reply, const char* handler, GiftHead& head) {
+    static const char* const kKeys[] = {"isgift", "status", "gifttext"};
+    for (const char* key : kKeys) {
+        auto member = reply.FindMember(key);
+        if (member == reply.MemberEnd()) continue;
+        const bool readable = key == kKeys[0] ? member->value.IsBool() : member->value.IsString();
+        if (!readable) {
+            SmartLogger::log("TaskManager::%s - Parse Error: \"%s\" of the wrong type, nothing changed", handler, key);
+            return false;
+        }
+    }
+    ReplyReader::readBool(reply, "isgift", head.isGift);
+    ReplyReader::readString(reply, "status", head.status);
+    head.hasText = ReplyReader::readString(reply, "gifttext", head.text);
+    return true;
+}
+
+void writeAmounts(rapidjson::Writer<rapidjson::StringBuffer>& writer) {
+    writer.Key("coins_gift");
+    writer.Int64(g_CoinGiftValue);
+    writer.Key("gems_gift");
+    writer.Int64(g_GemGiftValue);
+    writer.Key("blackdiamonds_gift");
+    writer.Int64(g_BlackDiamondsGiftValue);
+}
+
+void clearWhenNothingPending() {
+    if (g_CoinGiftValue == 0 && g_GemGiftValue == 0 && g_BlackDiamondsGiftValue == 0) g_fSpecialGift = false;
+}
+
+bool parseGiftReply(qx::Ref* reply, rapidjson::Document& document) {
+    auto* response = dynamic_cast<HttpResponse*>(reply);
+    if (!response || response->getStatus() != 200) return false;
+    return ReplyReader::parseObject(response->getBody(), document);
+}
+
+}  // namespace
+
+void TaskManager::requestSpecialGift(const std::string& url, const std::string& body, const std::string& tag) {
+    postURL(url, body, tag, this, callfuncO_selector(TaskManager::responseSpecialGift), POOL_REQUESTS);
+}
+
+void TaskManager::responseSpecialGift(qx::Ref* reply) {
+    rapidjson::Document document;
+    if (!parseGiftReply(reply, document)) return;
+    GiftHead head;
+    if (!readGiftHead(document, "responseSpecialGift", head)) return;
+    if (!head.isGift || head.status != "success") {
+        g_fSpecialGift = false;
+        return;
+    }
+    readGiftAmount(document, "coinsgift", g_CoinGiftValue);
+    readGiftAmount(document, "gemsgift", g_GemGiftValue);
+    readGiftAmount(document, "blackdiamondsgift", g_BlackDiamondsGiftValue);
+    // Experience only as a number written with a fraction or exponent; levels only as a text.
+    double experience = 0.0;
+    auto spending = document.FindMember("totalspendinggift");
+    if (spending != document.MemberEnd() && spending->value.IsDouble()) experience = spending->value.GetDouble();
+    long long levels = 0;
+    auto levelsMember = document.FindMember("levelsgift");
+    if (levelsMember != document.MemberEnd() && levelsMember->value.IsString()) {
+        levels = leadingNumber(levelsMember->value.GetString());
+    }
+    if (head.hasText) {
+        if (GameConstants* constants = GameConstants::sharedGameConstants())
+            constants->setSpecialGift(head.text.c_str());
+    }
+    g_fSpecialGift = true;
+    const float sum = static_cast<float>(static_cast<double>(g_rSumTotalBet) + experience);
+    if (std::isfinite(sum)) {
+        g_rSumTotalBet = sum;
+    } else {
+        SmartLogger::log("TaskManager::responseSpecialGift - experience %g out of range: not added", experience);
+        experience = 0.0;
+    }
+    if (levels > 0) {
+        const long long level = static_cast<long long>(g_nLevel) + levels;
+        g_nLevel = level > INT_MAX ? INT_MAX : static_cast<int>(level);
+        AppSettings::setLevel(g_nLevel);
+        if (g_nLevel >= kVipUnlockLevel)
+            qx::NotificationCenter::getInstance()->postNotification("VIP_UNLOCKED_BY_SERVER");
+    }
+    AppSettings::setSumTotalBets(g_rSumTotalBet);
+    SmartLogger::log(
+        "TaskManager::responseSpecialGift - gift of %lld levels, %g experience; pending %lld coins, "
+        "%lld gems, %lld black diamonds",
+        levels > 0 ? levels : 0LL, experience, static_cast<long long>(g_CoinGiftValue),
+        static_cast<long long>(g_GemGiftValue), static_cast<long long>(g_BlackDiamondsGiftValue));
+    Tools::logEvent("Got Special Gift");
+
+    std::ostringstream spendingText;
+    spendingText << experience;
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    writer.StartObject();
+    writer.Key("level_gift");
+    writer.Int64(levels > 0 ? levels : 0);
+    writer.Key("spending_gift");
+    const std::string spendingValue = spendingText.str();
+    writer.RawValue(spendingValue.c_str(), spendingValue.size(), rapidjson::kNumberType);
+    writeAmounts(writer);
+    writer.EndObject();
+    AnalyticX::reportQXEvent("SPECIAL_GIFT", std::string("parameters=") + buffer.GetString());
+    clearWhenNothingPending();
+}
+
+void TaskManager::validateDeepLinkGiftResponse(qx::Ref* reply) {
+    // A gift link is offered to the server once, whatever the answer.
+    qx::KeyValueStore* store = qx::KeyValueStore::getInstance();
+    store->setStringForKey("DEEP_LINK_URL", "");
+    store->flush();
+
+    rapidjson::Document document;
+    if (!parseGiftReply(reply, document)) return;
+    GiftHead head;
+    if (!readGiftHead(document, "validateDeepLinkGiftResponse", head)) return;
+    if (head.isGift && head.status == "success") {
+        readGiftAmount(document, "coinsgift", g_CoinGiftValue);
+        readGiftAmount(document, "gemsgift", g_GemGiftValue);
+        readGiftAmount(document, "blackdiamondsgift", g_BlackDiamondsGiftValue);
+        if (head.hasText) {
+            if (GameConstants* constants = GameConstants::sharedGameConstants()) {
+                constants->setSpecialGift(head.text.c_str());
+            }
+        }
+        g_fSpecialGift = true;
+        Tools::logEvent("Got Special Gift");
+        rapidjson::StringBuffer buffer;
+        rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+        writer.StartObject();
+        writeAmounts(writer);
+        writer.EndObject();
+        AnalyticX::reportQXEvent("DEEP_LINK_GIFT", std::string("parameters=") + buffer.GetString());
+    } else {
+        g_fSpecialGift = false;
+    }
+    clearWhenNothingPending();
+}

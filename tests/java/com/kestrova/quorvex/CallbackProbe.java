@@ -1,0 +1,120 @@
+package com.kestrova.quorvex;
+
+import com.kestrova.quorvex.utils.FacebookManager;
+import com.kestrova.quorvex.utils.Tools;
+import java.util.ArrayList;
+import java.util.List;
+
+/**
+ * Calls the game's callbacks the way the Java half does, from Java threads of their own, while this
+ * program's main thread plays the renderer: it starts the game thread's hub and runs the frames. Checks that
+ * each callback converts its Java values and that its work runs on the rendering thread in a later frame,
+ * not during the call on the Java thread.
+ *
+ * The library (the game with the probe's natives, tests/java/callback_probe_native.cpp) comes from the
+ * system property "qx.callback.library". Exit code 0 when every check passes.
+ */
+public final class CallbackProbe {
+    private CallbackProbe() {}
+
+    static final String NOTIFICATION = "CALLBACK_PROBE_NOTIFICATION";
+
+    static native void nativeStart(String notification);
+    static native void nativeFrame();
+    /** The probe notification's values, one a line, each marked "render|" or "other|" by the posting thread. */
+    static native String nativeReceived();
+    /** The log lines holding the text, marked the same way. */
+    static native String nativeLogged(String text);
+    static native double nativeBalance();
+    static native double nativeStoredBalance();
+    static native boolean nativeHasDebugEntries();
+    static native void nativeSetCoinStoreFetched(boolean fetched);
+    static native void nativeStop();
+
+    interface Body {
+        void run() throws Exception;
+    }
+
+    static void expect(boolean condition, String what) {
+        if (!condition) throw new AssertionError(what);
+    }
+
+    static void expectEquals(Object expected, Object actual, String what) {
+        if (expected == null ? actual != null : !expected.equals(actual)) {
+            throw new AssertionError(what + ": expected <" + expected + "> but was <" + actual + ">");
+        }
+    }
+
+    /** Runs the call on a new Java thread (as billing, ad or UI threads would) and waits for its end. */
+    static void fromJavaThread(String name, Runnable call) throws InterruptedException {
+        Thread thread = new Thread(call, name);
+        thread.start();
+        thread.join();
+    }
+
+    static void frames(int count) {
+        for (int i = 0; i < count; i++) nativeFrame();
+    }
+
+    static final String ODD_TEXT = "caf\u00e9 \ud83c\udfb0 \u00fcber: \"quoted\" & more";
+
+    public static void main(String[] args) throws Exception {
+        System.load(System.getProperty("qx.callback.library"));
+        nativeStart(NOTIFICATION);
+        int failed = 0;
+
+        List<Object[]> checks = new ArrayList<>();
+        checks.add(new Object[] {"a posted notification carries the converted text, posted on the rendering thread in a later frame",
+            (Body) () -> {
+                fromJavaThread("billing", () -> Tools.callPostNotification(NOTIFICATION, ODD_TEXT));
+                expectEquals("", nativeReceived(), "posted during the call");
+                frames(1);
+                expectEquals("render|" + ODD_TEXT, nativeReceived(), "after a frame");
+            }});
+        checks.add(new Object[] {"an event report reaches the social-network manager on the rendering thread",
+            (Body) () -> {
+                FacebookManager manager = new FacebookManager();
+                fromJavaThread("facebook", () -> manager.reportQXEvent("spin", "{\"bet\":5,\"theme\":\"" + ODD_TEXT + "\"}"));
+                String line = "FacebookManager::onReportQXEvent - spin : {\"bet\":5,\"theme\":\"" + ODD_TEXT + "\"}";
+                expectEquals("", nativeLogged("FacebookManager::onReportQXEvent"), "reported during the call");
+                frames(2);
+                expectEquals("render|" + line, nativeLogged("FacebookManager::onReportQXEvent"), "after the frames");
+            }});
+        checks.add(new Object[] {"the player-data editor takes a Java long whole, on the rendering thread", (Body) () -> {
+            double before = nativeBalance();
+            long coins = 5_000_000_001L;
+            fromJavaThread("dialog", () -> Tools.editTextSetPlayerDataCallback("coins", coins));
+            expectEquals(before, nativeBalance(), "balance during the call");
+            frames(2);
+            if (nativeHasDebugEntries()) {
+                expectEquals((double) coins, nativeBalance(), "balance");
+                expectEquals((double) coins, nativeStoredBalance(), "stored balance");
+            } else {
+                expectEquals(before, nativeBalance(), "a release build refuses the editor");
+                expect(!nativeLogged("not part of this build").isEmpty(), "the refusal is logged");
+            }
+        }});
+        checks.add(new Object[] {"the coin-store flag is answered on the calling thread", (Body) () -> {
+            boolean[] answers = new boolean[2];
+            fromJavaThread("storefront", () -> answers[0] = Tools.didFetchCoinStore());
+            nativeSetCoinStoreFetched(true);
+            fromJavaThread("storefront", () -> answers[1] = Tools.didFetchCoinStore());
+            expect(!answers[0], "false at start");
+            expect(answers[1], "true once set");
+        }});
+
+        for (Object[] check : checks) {
+            String name = (String) check[0];
+            try {
+                ((Body) check[1]).run();
+                System.out.println("PASS " + name);
+            } catch (Throwable t) {
+                ++failed;
+                System.out.println("FAIL " + name + ": " + t);
+            }
+        }
+        nativeStop();
+        System.out.println((checks.size() - failed) + " of " + checks.size() + " checks passed");
+        if (failed != 0) System.exit(1);
+    }
+}
