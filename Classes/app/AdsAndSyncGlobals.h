@@ -6,7 +6,7 @@
 // The server allows interstitial ads / rewarded videos; both off until the first ads verdict, and off again
 // after a verdict that failed or could not be read.
 extern bool g_fShouldDisplayAds;
-extern bool g_fShouldDisplayVideoAds;
+extern bool g_fShouldDisplayVideoAds;  // defined with the ad manager
 
 // The progress the server holds for the connected social-network account, filled by the sync reply.
 extern bool g_fServerSync;

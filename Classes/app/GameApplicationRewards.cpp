@@ -32,7 +32,6 @@
 using namespace qx;
 
 bool g_fShouldDisplayAds = false;
-bool g_fShouldDisplayVideoAds = false;
 bool g_fServerSync = false;
 int g_nServerMaxLevel = 0;
 double g_rServerMaxBalance = 0.0;
