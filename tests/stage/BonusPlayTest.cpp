@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/Director.h"
+#include "base/TouchDispatcher.h"
 #include "bonus/Bonus.h"
 #include "bonus/BonusSelectLayer.h"
 #include "bonus/BonusWinLayer.h"
@@ -132,6 +133,29 @@ TEST_F(BonusPlayTest, WithAutoSpinTheGameCollectsByItselfAndTheSpinsGoOn) {
         << "the next automatic spin starts";
     options->setAutoSpin(false);
     ASSERT_TRUE(advanceUntil([&] { return stage->isSpinEndNotified() && stage->isContinueProcess(); }, 30.0));
+}
+
+TEST_F(BonusPlayTest, ASecondBonusIsPlayedByTouchAfterTheFirstWinPopupClosed) {
+    qx::TouchDispatcher* touches = qx::Director::getInstance()->getTouchDispatcher();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE("bonus " + std::to_string(round + 1));
+        BonusSelectLayer* chooser = spinToChooser("B0123|45B67|8901B");
+        ASSERT_NE(chooser, nullptr);
+        Bonus* game = pickClassicChest(chooser);
+        ASSERT_NE(game, nullptr);
+        advanceSeconds(0.2);
+        tap(windowCentre());
+        qx::RefPtr<BonusWinLayer> popup(dynamic_cast<BonusWinLayer*>(stage->getBonusWinLayer()));
+        ASSERT_NE(popup.get(), nullptr);
+        advanceSeconds(0.2);
+        tap(centreOf(popup->getOkItem()));
+        EXPECT_EQ(stage->getBonusWinLayer(), nullptr);
+        EXPECT_EQ(popup->getParent(), nullptr);
+        EXPECT_FALSE(touches->isDelegateRegistered(popup.get())) << "a closed win popup takes no touch";
+        ASSERT_TRUE(advanceUntil([&] { return stage->isSpinEndNotified() && stage->isContinueProcess(); }, 30.0));
+        EXPECT_FALSE(stage->isBonusDisplayed());
+    }
+    EXPECT_EQ(postCount("BASESTAGE_BONUS_END"), 2u);
 }
 
 TEST_F(BonusPlayTest, ThemedChestHandsOnTheMachinesKindAtOnce) {
