@@ -53,7 +53,8 @@ protected:
             const size_t at = lines[i].find(prefix);
             if (at == std::string::npos) continue;
             const std::string rest = lines[i].substr(at + std::string(prefix).size());
-            tags.push_back(rest.substr(0, rest.find(':')));
+            // Packages after the first wait in the downloader's queue: "<tag> waits for <current>".
+            tags.push_back(rest.substr(0, std::min(rest.find(':'), rest.find(' waits for '))));
         }
         return tags;
     }

@@ -147,7 +147,8 @@ TEST_F(NativeCallbacksTest, APostedNotificationArrivesInALaterFrameOnTheGameThre
     const std::string value = "caf\xC3\xA9 \xF0\x9F\x8E\xB0";
     fromJavaThread([&] { NativeCallbacks::callPostNotification("JAVA_HALF_SAID", value); });
     EXPECT_TRUE(values.empty()) << "nothing is posted during the call";
-    advance();
+    // The game thread runs one handed-over task a frame, so it may come a few frames later.
+    for (int frame = 0; frame < 10 && values.empty(); ++frame) advance();
     ASSERT_EQ(values, std::vector<std::string>{value});
     EXPECT_TRUE(onGameThread);
     qx::NotificationCenter::getInstance()->removeAllObservers(observer.get());

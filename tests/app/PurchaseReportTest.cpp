@@ -30,7 +30,10 @@ protected:
     }
 };
 
-TEST(ProductValueTest, FixedTableByExactId) {
+// Plain table of values; the fixture drains the autoreleased answers.
+class ProductValueTest : public qxtest::EngineTest {};
+
+TEST_F(ProductValueTest, FixedTableByExactId) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"com.kestrova.quorvex.coinpack1", "USD99.99"},
         {"com.kestrova.quorvex.coinpack5", "USD0.99"},

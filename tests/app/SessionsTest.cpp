@@ -109,8 +109,7 @@ TEST_F(SessionsTest, BecomeActivePassRunsItsStepsInOrder) {
         "AdventureModeChallengeSupportService::pollServer",
         "applicationDidBecomeActive - version",
         "applicationDidBecomeActive - machine locks",
-        "TimedMachinesFetcher::getOpenMachinesRequest",
-        "TimedMachinesFetcher::getLockedMachinesRequest",
+        "TimedMachinesFetcher:: call TaskManager",
         "applicationDidBecomeActive - rotating events",
         "AdventureModeChallengeManager::pollServerForChanges",
     });

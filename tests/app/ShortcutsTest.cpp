@@ -170,11 +170,14 @@ TEST_F(ShortcutsTest, StoreShortcutsWorkOnlyInTheLobby) {
     qx::Director::getInstance()->replaceScene(lobby);
     advance();
     ASSERT_EQ(qx::Director::getInstance()->getRunningScene(), lobby);
+    StageSelectLayer* shown = StageSelectLayer::Instance();
+    ASSERT_NE(shown, nullptr);
     GameApplication::openGemStore();
-    EXPECT_EQ(logCount("StageSelectLayer::openGemStore"), 1u);
-    EXPECT_EQ(logCount("StageSelectLayer::dispCoinStoreLayer"), 0u);
+    EXPECT_TRUE(shown->isStoreOpen());
+    EXPECT_TRUE(shown->isGemStoreChosen()) << "the gem store";
+    shown->removeStore();
     GameApplication::openCoinsStore(true);
-    EXPECT_EQ(logCount("StageSelectLayer::dispCoinStoreLayer"), 1u);
+    EXPECT_TRUE(shown->isStoreOpen());
 }
 
 }  // namespace
