@@ -118,14 +118,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     CStatisticsManager::sharedManager();
     AdsManager::shared();
 
-    AppSettings::defineUserDefaults();
-    g_rMyBalance = AppSettings::getBalance();
-    g_rMyGems = AppSettings::getGems();
-    g_rMyBlackDiamonds = AppSettings::getBlackDiamonds();
-    g_nLevel = AppSettings::getLevel();
-    g_rJackpot = AppSettings::getJackpot();
-    g_rSumTotalBet = AppSettings::getSumTotalBets();
-    g_nSuperSpinCount = AppSettings::getSuperSpinCount();
+    loadHistoryVariables();
     SmartLogger::log(
         "GameApplication::applicationDidFinishLaunching - wallet loaded: balance %.1f, gems %lld, "
         "black diamonds %lld, level %d",

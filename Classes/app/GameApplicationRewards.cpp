@@ -48,16 +48,6 @@ constexpr const char* kLobbyVideoPlacement = "WatchVideoForFreeCoinsFromLobby";
 
 using ReplyBlock = TZBlock<void(Ref*)>;
 
-// Halves away from zero; a sum beyond 64 bits (or not a number) is held at the nearest end.
-long long roundedSum(float sum) {
-    if (std::isnan(sum)) return 0;
-    constexpr double kLimit = 9.2e18;
-    const double value = static_cast<double>(sum);
-    if (value >= kLimit) return static_cast<long long>(kLimit);
-    if (value <= -kLimit) return -static_cast<long long>(kLimit);
-    return std::llround(value);
-}
-
 std::string oneDecimal(double value) {
     char text[400];
     std::snprintf(text, sizeof text, "%.1f", value);
@@ -217,7 +207,7 @@ void GameApplication::responseShouldDisplayAds(Ref* reply) {
 
 void GameApplication::getDynamicNoMoreCoins() {
     std::map<std::string, std::string> fields = AppSettings::getDefaultServerParams();
-    fields["score"] = std::to_string(roundedSum(g_rSumTotalBet));
+    fields["score"] = std::to_string(Tools::roundedToLongLong(g_rSumTotalBet));
     fields["openid"] = Tools::getIMEI();
     TaskManager* hub = TaskManager::getTaskManager();
     hub->postURL(g_baseApiUrl + "getdynamicnomorecoins.php", Tools::mapToPOST(fields), "DYNAMIC_NO_MORE_COINS", hub,

@@ -127,6 +127,16 @@ bool killSwitchSet() {
     return GameApplication::actionNode && GameApplication::actionNode->killApp;
 }
 
+// Per banner with both marks: a shown `from` mark gives its place to the `to` mark.
+template <size_t N>
+void swapBannerMarks(Sprite* const (&from)[N], Sprite* const (&to)[N]) {
+    for (size_t slot = 0; slot < N && static_cast<int>(slot) < StageSelectLayer::kMarkPassSlots; ++slot) {
+        if (!from[slot] || !to[slot] || !from[slot]->isVisible()) continue;
+        from[slot]->setVisible(false);
+        to[slot]->setVisible(true);
+    }
+}
+
 }  // namespace
 
 // ---- creation -------------------------------------------------------------------------------------
@@ -412,29 +422,13 @@ void StageSelectLayer::stopLobbyTransitionSound() {
 
 void StageSelectLayer::onInternetOff(Ref* object) {
     (void)object;
-    for (int slot = 0; slot < kMarkPassSlots; ++slot) {
-        Sprite* spinner = bannerDownloadSpinners[slot];
-        Sprite* noConnection = bannerNoConnectionMarks[slot];
-        if (!spinner || !noConnection) continue;
-        if (spinner->isVisible()) {
-            spinner->setVisible(false);
-            noConnection->setVisible(true);
-        }
-    }
+    swapBannerMarks(bannerDownloadSpinners, bannerNoConnectionMarks);
     toggleFreeCoinsButtonWithFacebookButton(false);
 }
 
 void StageSelectLayer::onInternetOn(Ref* object) {
     (void)object;
-    for (int slot = 0; slot < kMarkPassSlots; ++slot) {
-        Sprite* spinner = bannerDownloadSpinners[slot];
-        Sprite* noConnection = bannerNoConnectionMarks[slot];
-        if (!spinner || !noConnection) continue;
-        if (noConnection->isVisible()) {
-            noConnection->setVisible(false);
-            spinner->setVisible(true);
-        }
-    }
+    swapBannerMarks(bannerNoConnectionMarks, bannerDownloadSpinners);
     if (g_fShouldDisplayVideoAds && AdManager::sharedManager()->isVideoCachedInPlacement(kVideoPlacement)) {
         toggleFreeCoinsButtonWithFacebookButton(true);
     }

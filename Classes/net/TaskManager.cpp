@@ -60,16 +60,6 @@ std::string formatText(const char* format, ...) {
     return text;
 }
 
-// Halves away from zero; a value beyond 64 bits (or not a number) is held at the nearest end.
-long long roundedScore(float sum) {
-    if (std::isnan(sum)) return 0;
-    constexpr double kLimit = 9.2e18;
-    const double value = static_cast<double>(sum);
-    if (value >= kLimit) return static_cast<long long>(kLimit);
-    if (value <= -kLimit) return -static_cast<long long>(kLimit);
-    return std::llround(value);
-}
-
 std::string commonBody(const std::map<std::string, std::string>& extra = {}) {
     std::map<std::string, std::string> parameters = AppSettings::getDefaultServerParams();
     for (const auto& entry : extra) parameters[entry.first] = entry.second;
@@ -212,7 +202,7 @@ void TaskManager::reportAppStart() {
     std::map<std::string, std::string> fields;
     fields["coins"] = formatText("%.1f", g_rMyBalance);
     // The experience sum outgrows an int long before it outgrows a float: send it whole, as 64 bits.
-    fields["score"] = formatText("%lld", roundedScore(g_rSumTotalBet));
+    fields["score"] = formatText("%lld", Tools::roundedToLongLong(g_rSumTotalBet));
     fields["openid"] = Tools::getIMEI();
     fields["installationid"] = Tools::getInstallID();
     fields["model"] = Tools::getDeviceModel();

@@ -339,6 +339,8 @@ public:
     static int64_t getRoundDownWithNumberOfDigits(int64_t value, int digits);
     // Rounded to that many significant digits (halves away from zero).
     static double getRoundToMostSignificantDigits(double value, int digits);
+    // Halves away from zero; a value beyond 64 bits is held at the nearest end, not a number is 0.
+    static long long roundedToLongLong(double value);
     static float calculatePercentage(float part, float whole);
     static float distanceBetweenPoint(const qx::Vec2& a, const qx::Vec2& b);
 

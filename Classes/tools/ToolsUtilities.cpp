@@ -208,6 +208,14 @@ int64_t Tools::getRoundDownWithNumberOfDigits(int64_t value, int digits) {
     return value - value % unit;
 }
 
+long long Tools::roundedToLongLong(double value) {
+    if (std::isnan(value)) return 0;
+    constexpr double kLimit = 9.2e18;
+    if (value >= kLimit) return static_cast<long long>(kLimit);
+    if (value <= -kLimit) return -static_cast<long long>(kLimit);
+    return std::llround(value);
+}
+
 double Tools::getRoundToMostSignificantDigits(double value, int digits) {
     if (value == 0.0 || !std::isfinite(value)) return value;
     const double magnitude = std::ceil(std::log10(std::fabs(value)));

@@ -24,14 +24,21 @@ protected:
     static constexpr const char* kTools = "com/kestrova/quorvex/utils/Tools";
     static constexpr const char* kEvents = "reportquorvexevent.php";
 
-    void SetUp() override {
-        NetTest::SetUp();
+public:
+    // The Java half's answers for the running version ("2.20") and the device ("device-1").
+    static void standInVersionAndDevice() {
         auto text = [](const std::string& value) {
             return [value](const std::vector<qx::JniValue>&) { return qx::JniValue(value); };
         };
         qx::JniHelper::registerStandIn(kTools, "getVersionName", "()Ljava/lang/String;", text("2.20"));
         qx::JniHelper::registerStandIn("com/kestrova/quorvex/utils/UUIDManager", "getDeviceIdentifier",
                                        "()Ljava/lang/String;", text("device-1"));
+    }
+
+protected:
+    void SetUp() override {
+        NetTest::SetUp();
+        standInVersionAndDevice();
         qx::JniHelper::registerStandIn(kTools, "isConnectedToInternet", "()Z",
                                        [this](const std::vector<qx::JniValue>&) { return qx::JniValue(connected); });
         ASSERT_TRUE(startServer());

@@ -17,6 +17,7 @@
 #include "platform/KeyValueStore.h"
 #include "platform/jni/JniHelper.h"
 #include "store/BundleBoostsService.h"
+#include "app/AppServerFixture.h"
 #include "store/DailySale.h"
 #include "store/GiftInStoreService.h"
 #include "store/RotatingEventsService.h"
@@ -33,12 +34,7 @@ class SessionsTest : public nettest::NetTest {
 protected:
     void SetUp() override {
         NetTest::SetUp();
-        auto text = [](const std::string& value) {
-            return [value](const std::vector<qx::JniValue>&) { return qx::JniValue(value); };
-        };
-        qx::JniHelper::registerStandIn(kTools, "getVersionName", "()Ljava/lang/String;", text("2.20"));
-        qx::JniHelper::registerStandIn("com/kestrova/quorvex/utils/UUIDManager", "getDeviceIdentifier",
-                                       "()Ljava/lang/String;", text("device-1"));
+        apptest::AppServerTest::standInVersionAndDevice();
         ASSERT_TRUE(startServer());
         g_rMyBalance = 10000.0;
         g_rMyGems = 0;
