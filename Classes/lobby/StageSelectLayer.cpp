@@ -26,6 +26,7 @@
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "social/FacebookManager.h"
+#include "store/GiftInStoreService.h"
 #include "store/InboxManager.h"
 #include "store/PromotionsManager.h"
 #include "tools/DebugDialogs.h"
@@ -275,6 +276,7 @@ bool StageSelectLayer::init() {
     }
     AdManager::sharedManager();
     PromotionsManager::getPromotionsManager()->getPromoByPlacement(kInboxPlacement);
+    GiftInStoreService::Instance()->pollServer();
 
     scheduleOnce([this](float dt) { notifyStageSelectLayerOpened(dt); }, kOpenedNoticeDelay,
                  "StageSelectLayer::opened");

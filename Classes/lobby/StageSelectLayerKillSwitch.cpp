@@ -52,6 +52,7 @@ void StageSelectLayer::handleKillSwitchAction(Ref* sender) {
         if (JniHelper::lastCallFailed()) SmartLogger::log("---JNI METHOD NOT FOUND---");
     } else if (ParseUtils::parseBool(record, "should_redirect_to_contact_us_page")) {
         SmartLogger::log("StageSelectLayer::handleKillSwitchAction - feedback screen");
+        if (GameApplication::actionNode) GameApplication::actionNode->showFeedbackScreen(this);
     }
 }
 
