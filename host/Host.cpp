@@ -557,8 +557,22 @@ bool Host::tapBanner(const std::string& tag) {
     for (int slot = 0; slot < StageSelectLayer::kBannerSlotCount; ++slot) {
         qx::MenuItemSprite* banner = lobby->getStageBanner(slot);
         if (!banner || banner->getTag() != index || std::find(vip.begin(), vip.end(), slot) != vip.end()) continue;
-        const qx::Vec2 at = worldCentre(banner);
-        if (!isPressable(banner)) {
+        // The middle of the banner's part on the screen; of its part where a touch also starts the scroller's
+        // pan when there is one (a touch outside the pan would find the scroller still marked as dragged by
+        // the last drag, and the banner refuses such a press).
+        const qx::Size size = banner->getContentSize();
+        const qx::Vec2 low = banner->convertToWorldSpace(qx::Vec2::ZERO);
+        const qx::Vec2 high = banner->convertToWorldSpace(qx::Vec2(size.width, size.height));
+        const qx::Size win = qx::Director::getInstance()->getWinSize();
+        float left = std::max(0.f, std::min(low.x, high.x)), right = std::min(win.width, std::max(low.x, high.x));
+        float bottom = std::max(0.f, std::min(low.y, high.y)), top = std::min(win.height, std::max(low.y, high.y));
+        const qx::Size pan = lobby->getScroller()->viewSize;
+        if (std::min(right, pan.width) > left && std::min(top, pan.height) > bottom) {
+            right = std::min(right, pan.width);
+            top = std::min(top, pan.height);
+        }
+        const qx::Vec2 at(0.5f * (left + right), 0.5f * (bottom + top));
+        if (!isPressable(banner) || right <= left || top <= bottom) {
             fail("tap-banner " + tag + ": its banner is not on the screen to tap (drag the scroller)");
             return false;
         }
