@@ -284,6 +284,29 @@ bool Host::expectScene(const std::string& name) {
     return ok;
 }
 
+namespace {
+
+bool isSceneOf(const qx::Scene* scene, const std::string& name) {
+    return scene && (className(scene) == name ||
+                     (scene->getChildrenCount() > 0 && className(scene->getChildren().front()) == name));
+}
+
+}  // namespace
+
+bool Host::waitForScene(const std::string& name, double seconds) {
+    ++_expectations;
+    const int limit = static_cast<int>(seconds * 60.0 + 0.5);
+    for (int frames = 0; frames <= limit; ++frames) {
+        if (isSceneOf(qx::Director::getInstance()->getRunningScene(), name)) {
+            std::printf("wait-scene %s: after %.2f s\n", name.c_str(), frames / 60.0);
+            return true;
+        }
+        if (frames < limit) frame();
+    }
+    fail("wait-scene " + name + ": still running " + runningSceneName() + " after " + std::to_string(seconds) + " s");
+    return false;
+}
+
 bool Host::expectLog(const std::string& text) {
     ++_expectations;
     for (const std::string& line : _log) {
@@ -665,6 +688,8 @@ bool Host::runScript(const std::vector<ScriptCommand>& commands) {
             _snapshotAfterWin = a[0];
         } else if (c.verb == "spin") {
             spin(std::atoi(a[0].c_str()));
+        } else if (c.verb == "wait-scene") {
+            waitForScene(a[0], num(a[1]));
         } else if (c.verb == "follow-guidance") {
             followGuidance();
         } else if (c.verb == "drag-scroller") {

@@ -36,6 +36,8 @@ public:
     // A PNG of the running scene at design resolution, at that path.
     bool writePicture(const std::string& path);
     bool expectScene(const std::string& name);
+    // Runs frames until the running scene (or its first child) is of that class, for at most that long.
+    bool waitForScene(const std::string& name, double seconds);
     bool expectLog(const std::string& text);
     // "kept" or "new": what the last foreground did to the session.
     bool expectSession(const std::string& outcome);

@@ -14,7 +14,7 @@ const std::map<std::string, int>& verbs() {
         {"echo", -1},     {"open-stage", 1},   {"spin", 1},         {"clock", 1},
         {"snapshot-after-win", 1}, {"dismiss", 1},  {"expect-session", 1}, {"answer", -1},
         {"follow-guidance", 0}, {"drag-scroller", 2}, {"expect-scroller-moved", 0}, {"tap-banner", 1},
-        {"leave-machine", 0},   {"tap-collect", 0},
+        {"leave-machine", 0},   {"tap-collect", 0},           {"wait-scene", 2},
     };
     return table;
 }

@@ -13,6 +13,8 @@
 //                           player answers TEXT (see JavaHalfStandIns.h)
 //   snapshot NAME           write a snapshot of the running scene
 //   expect-scene NAME       the running scene, or its first child, is of that class
+//   wait-scene NAME S       run frames until the running scene (or its first child) is of that class, at most
+//                           S seconds; an expectation
 //   expect-log TEXT         a line containing TEXT has been logged since the session started
 //   echo TEXT               print a line
 //   open-stage TAG          open a machine by its theme tag the way the lobby does (Tools::openStage)
