@@ -54,8 +54,9 @@ std::string className(const qx::Node* node) {
     return colon == std::string::npos ? s : s.substr(colon + 2);
 }
 
-// The target of the end-of-spin observer of the spin command.
-struct SpinCounter : qx::Ref {};
+// The target of the host's notification observers (the spin command's end-of-spin count, the scroller's
+// move reports).
+struct ObserverTarget : qx::Ref {};
 
 void dumpTree(std::ostream& out, const qx::Node* node, int depth) {
     const qx::Vec2& p = node->getPosition();
@@ -115,7 +116,7 @@ bool Host::start() {
     registerJavaHalfStandIns(_options);
 
     // The lobby's scroller reports each step of a drag that moves it.
-    _scrollerObserver = new SpinCounter();
+    _scrollerObserver = new ObserverTarget();
     qx::NotificationCenter::getInstance()->addObserver(_scrollerObserver, PanZoomScrollLayer::kScrollerMovingEvent,
                                                         [this](qx::Ref*) { ++_scrollerMoves; });
 
@@ -333,7 +334,7 @@ bool Host::spin(int count) {
     }
     qx::NotificationCenter* center = qx::NotificationCenter::getInstance();
     // Notifications need a Ref to observe them; the counter lives as long as this command.
-    qx::Ref* observer = new SpinCounter();
+    qx::Ref* observer = new ObserverTarget();
     int ends = 0;
     center->addObserver(observer, "BASESTAGE_END_OF_SPIN_EVENT", [&ends](qx::Ref*) { ++ends; });
     bool ok = true;
@@ -511,6 +512,14 @@ bool Host::followGuidance() {
             if (qx::MenuItem* proceed = layer->getProceedButton()) {
                 const qx::Vec2 at = worldCentre(proceed);
                 std::printf("guidance: tapping its button (%.0f, %.0f)\n", at.x, at.y);
+                tap(at);
+                return true;
+            }
+        } else if (qx::Node* update = findShownNode(scene, 0, "FirstExperienceFilterLobbyUpdatingUsers")) {
+            // The screens after an update: each has its next button.
+            if (qx::MenuItem* next = findShownItem(update)) {
+                const qx::Vec2 at = worldCentre(next);
+                std::printf("guidance: update screen, tapping its next button (%.0f, %.0f)\n", at.x, at.y);
                 tap(at);
                 return true;
             }
