@@ -2,6 +2,8 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -19,7 +21,12 @@
 #include "base/TouchDispatcher.h"
 #include "base/WallClock.h"
 #include "data/AppSettings.h"
+#include "lobby/FirstExperienceFilterLobbyNewUsers.h"
+#include "lobby/FirstExperienceLayer.h"
+#include "lobby/PanZoomScrollLayer.h"
+#include "lobby/StageSelectLayer.h"
 #include "menus/MenuItem.h"
+#include "menus/MenuItemSprite.h"
 #include "net/TaskManager.h"
 #include "nodes/Scene.h"
 #include "platform/EngineEntries.h"
@@ -47,8 +54,9 @@ std::string className(const qx::Node* node) {
     return colon == std::string::npos ? s : s.substr(colon + 2);
 }
 
-// The target of the end-of-spin observer of the spin command.
-struct SpinCounter : qx::Ref {};
+// The target of the host's notification observers (the spin command's end-of-spin count, the scroller's
+// move reports).
+struct ObserverTarget : qx::Ref {};
 
 void dumpTree(std::ostream& out, const qx::Node* node, int depth) {
     const qx::Vec2& p = node->getPosition();
@@ -68,6 +76,10 @@ void dumpTree(std::ostream& out, const qx::Node* node, int depth) {
 Host::Host(HostOptions options) : _options(std::move(options)) {}
 
 Host::~Host() {
+    if (_scrollerObserver) {
+        qx::NotificationCenter::getInstance()->removeAllObservers(_scrollerObserver);
+        _scrollerObserver->release();
+    }
     qx::setLogSink(nullptr);
 }
 
@@ -102,6 +114,11 @@ bool Host::start() {
     qx::KeyValueStore::getInstance()->open(files->getWritablePath() + "UserDefault.sqlite");
 
     registerJavaHalfStandIns(_options);
+
+    // The lobby's scroller reports each step of a drag that moves it.
+    _scrollerObserver = new ObserverTarget();
+    qx::NotificationCenter::getInstance()->addObserver(_scrollerObserver, PanZoomScrollLayer::kScrollerMovingEvent,
+                                                        [this](qx::Ref*) { ++_scrollerMoves; });
 
     // Offline (no --server) the requests keep the build's production address; the connectivity stand-in
     // answers false, so the launch sends none of its online-only requests.
@@ -138,6 +155,13 @@ void Host::drag(const qx::Vec2& from, const qx::Vec2& to, double seconds) {
     qx::Director* director = qx::Director::getInstance();
     qx::TouchDispatcher* touches = director->getTouchDispatcher();
     const int id = _nextTouchId++;
+    // A drag over the lobby: its scroller's offset before, for expect-scroller-moved.
+    if (seconds > 0.0) {
+        StageSelectLayer* lobby = StageSelectLayer::Instance();
+        _scrollerDragged = lobby && lobby->getScroller();
+        if (_scrollerDragged) _scrollerOffsetBeforeDrag = lobby->getScroller()->getContentOffset().x;
+        _scrollerMoves = 0;
+    }
     touches->touchBegan(id, director->convertToUI(from));
     frame();
     const int steps = static_cast<int>(seconds * 60.0 + 0.5);
@@ -261,6 +285,29 @@ bool Host::expectScene(const std::string& name) {
     return ok;
 }
 
+namespace {
+
+bool isSceneOf(const qx::Scene* scene, const std::string& name) {
+    return scene && (className(scene) == name ||
+                     (scene->getChildrenCount() > 0 && className(scene->getChildren().front()) == name));
+}
+
+}  // namespace
+
+bool Host::waitForScene(const std::string& name, double seconds) {
+    ++_expectations;
+    const int limit = static_cast<int>(seconds * 60.0 + 0.5);
+    for (int frames = 0; frames <= limit; ++frames) {
+        if (isSceneOf(qx::Director::getInstance()->getRunningScene(), name)) {
+            std::printf("wait-scene %s: after %.2f s\n", name.c_str(), frames / 60.0);
+            return true;
+        }
+        if (frames < limit) frame();
+    }
+    fail("wait-scene " + name + ": still running " + runningSceneName() + " after " + std::to_string(seconds) + " s");
+    return false;
+}
+
 bool Host::expectLog(const std::string& text) {
     ++_expectations;
     for (const std::string& line : _log) {
@@ -287,7 +334,7 @@ bool Host::spin(int count) {
     }
     qx::NotificationCenter* center = qx::NotificationCenter::getInstance();
     // Notifications need a Ref to observe them; the counter lives as long as this command.
-    qx::Ref* observer = new SpinCounter();
+    qx::Ref* observer = new ObserverTarget();
     int ends = 0;
     center->addObserver(observer, "BASESTAGE_END_OF_SPIN_EVENT", [&ends](qx::Ref*) { ++ends; });
     bool ok = true;
@@ -426,6 +473,189 @@ bool Host::tapDismissButton() {
     return false;
 }
 
+namespace {
+
+// The centre of a node's content box in world (design) coordinates.
+qx::Vec2 worldCentre(const qx::Node* node) {
+    const qx::Size& size = node->getContentSize();
+    return node->convertToWorldSpace(qx::Vec2(size.width * 0.5f, size.height * 0.5f));
+}
+
+bool insideWindow(const qx::Vec2& point) {
+    const qx::Size win = qx::Director::getInstance()->getWinSize();
+    return point.x >= 0.f && point.y >= 0.f && point.x <= win.width && point.y <= win.height;
+}
+
+// A button the player can press: on screen, shown with all its ancestors, enabled.
+bool isPressable(const qx::MenuItem* item) {
+    return item && item->getParent() && item->isVisibleInTree() && item->isEnabled() && insideWindow(worldCentre(item));
+}
+
+}  // namespace
+
+bool Host::followGuidance() {
+    qx::Scene* scene = qx::Director::getInstance()->getRunningScene();
+    // The guidance builds its screen an action tick after it is shown: give it a moment.
+    for (int frames = 0; frames < 120; ++frames) {
+        scene = qx::Director::getInstance()->getRunningScene();
+        if (auto* lobbyGuide = dynamic_cast<FirstExperienceFilterLobbyNewUsers*>(
+                findShownNode(scene, 0, "FirstExperienceFilterLobbyNewUsers"))) {
+            qx::MenuItem* target = lobbyGuide->getTapTarget();
+            if (lobbyGuide->isInputArmed() && target && target->getParent()) {
+                const qx::Vec2 at = worldCentre(target);
+                std::printf("guidance: new-player screen %d, tapping where it points (%.0f, %.0f)\n",
+                            lobbyGuide->getStep() - 1, at.x, at.y);
+                tap(at);
+                return true;
+            }
+        } else if (auto* layer = dynamic_cast<FirstExperienceLayer*>(findShownNode(scene, 0, "FirstExperienceLayer"))) {
+            if (qx::MenuItem* proceed = layer->getProceedButton()) {
+                const qx::Vec2 at = worldCentre(proceed);
+                std::printf("guidance: tapping its button (%.0f, %.0f)\n", at.x, at.y);
+                tap(at);
+                return true;
+            }
+        } else if (qx::Node* update = findShownNode(scene, 0, "FirstExperienceFilterLobbyUpdatingUsers")) {
+            // The screens after an update: each has its next button.
+            if (qx::MenuItem* next = findShownItem(update)) {
+                const qx::Vec2 at = worldCentre(next);
+                std::printf("guidance: update screen, tapping its next button (%.0f, %.0f)\n", at.x, at.y);
+                tap(at);
+                return true;
+            }
+        }
+        frame();
+    }
+    fail("follow-guidance: no first-run guidance waits for a tap (running " + runningSceneName() + ")");
+    return false;
+}
+
+bool Host::dragScroller(float dx, double seconds) {
+    StageSelectLayer* lobby = StageSelectLayer::Instance();
+    PanZoomScrollLayer* scroller = lobby ? lobby->getScroller() : nullptr;
+    if (!scroller || !scroller->getParent()) {
+        fail("drag-scroller: no lobby scroller on the screen");
+        return false;
+    }
+    // The middle of the scroller's view, kept inside the window and the pan's frame (the view's size at
+    // the origin), where a drag starts.
+    const qx::Size win = qx::Director::getInstance()->getWinSize();
+    const qx::Vec2 origin = scroller->convertToWorldSpace(qx::Vec2::ZERO);
+    const float left = std::max(0.f, origin.x);
+    const float right = std::min({win.width, origin.x + scroller->viewSize.width, scroller->viewSize.width});
+    const float bottom = std::max(0.f, origin.y);
+    const float top = std::min({win.height, origin.y + scroller->viewSize.height, scroller->viewSize.height});
+    if (right <= left || top <= bottom) {
+        fail("drag-scroller: the scroller's view is off the screen");
+        return false;
+    }
+    const qx::Vec2 from(0.5f * (left + right), 0.5f * (bottom + top));
+    std::printf("drag-scroller: from (%.0f, %.0f) by %.0f over %.2f s\n", from.x, from.y, dx, seconds);
+    drag(from, from + qx::Vec2(dx, 0.f), seconds > 0.0 ? seconds : kFrame);
+    return true;
+}
+
+bool Host::expectScrollerMoved() {
+    ++_expectations;
+    StageSelectLayer* lobby = StageSelectLayer::Instance();
+    PanZoomScrollLayer* scroller = lobby ? lobby->getScroller() : nullptr;
+    if (!_scrollerDragged || !scroller) {
+        fail("expect-scroller-moved: no drag over a lobby scroller");
+        return false;
+    }
+    const float now = scroller->getContentOffset().x;
+    std::printf("scroller: offset %.1f -> %.1f, %d move report(s)\n", _scrollerOffsetBeforeDrag, now, _scrollerMoves);
+    if (_scrollerMoves == 0 || std::fabs(now - _scrollerOffsetBeforeDrag) < 1.f) {
+        fail("expect-scroller-moved: the scroller did not move");
+        return false;
+    }
+    return true;
+}
+
+bool Host::tapBanner(const std::string& tag) {
+    StageSelectLayer* lobby = StageSelectLayer::Instance();
+    if (!lobby || !lobby->getScroller()) {
+        fail("tap-banner " + tag + ": no lobby scroller on the screen");
+        return false;
+    }
+    const std::vector<std::string>& tags = lobby->getCurrentStageTags();
+    if (std::find(tags.begin(), tags.end(), tag) == tags.end()) {
+        fail("tap-banner " + tag + ": the shown tab does not list that machine");
+        return false;
+    }
+    // A banner's tag is its machine's index; the VIP lounge's banners count in their own list.
+    const int index = AppSettings::getStageIndex(tag);
+    const std::vector<int>& vip = lobby->getVipBannerSlots();
+    for (int slot = 0; slot < StageSelectLayer::kBannerSlotCount; ++slot) {
+        qx::MenuItemSprite* banner = lobby->getStageBanner(slot);
+        if (!banner || banner->getTag() != index || std::find(vip.begin(), vip.end(), slot) != vip.end()) continue;
+        // The middle of the banner's part on the screen; of its part where a touch also starts the scroller's
+        // pan when there is one (a touch outside the pan would find the scroller still marked as dragged by
+        // the last drag, and the banner refuses such a press).
+        const qx::Size size = banner->getContentSize();
+        const qx::Vec2 low = banner->convertToWorldSpace(qx::Vec2::ZERO);
+        const qx::Vec2 high = banner->convertToWorldSpace(qx::Vec2(size.width, size.height));
+        const qx::Size win = qx::Director::getInstance()->getWinSize();
+        float left = std::max(0.f, std::min(low.x, high.x)), right = std::min(win.width, std::max(low.x, high.x));
+        float bottom = std::max(0.f, std::min(low.y, high.y)), top = std::min(win.height, std::max(low.y, high.y));
+        const qx::Size pan = lobby->getScroller()->viewSize;
+        if (std::min(right, pan.width) > left && std::min(top, pan.height) > bottom) {
+            right = std::min(right, pan.width);
+            top = std::min(top, pan.height);
+        }
+        const qx::Vec2 at(0.5f * (left + right), 0.5f * (bottom + top));
+        if (!isPressable(banner) || right <= left || top <= bottom) {
+            fail("tap-banner " + tag + ": its banner is not on the screen to tap (drag the scroller)");
+            return false;
+        }
+        std::printf("tap-banner %s: slot %d at (%.0f, %.0f)\n", tag.c_str(), slot, at.x, at.y);
+        tap(at);
+        return true;
+    }
+    fail("tap-banner " + tag + ": no banner of that machine in the scroller");
+    return false;
+}
+
+bool Host::leaveMachine() {
+    BaseStage* stage = BaseStage::Instance();
+    for (int frames = 0; stage && !stage->isContinueProcess() && frames < kMaxFramesPerSpin; ++frames) {
+        frame();
+        if (frames % 30 == 29) tapDismissButton();
+        stage = BaseStage::Instance();
+    }
+    qx::MenuItem* button = stage ? stage->getMenuButton() : nullptr;
+    if (!stage || !isPressable(button)) {
+        fail(std::string("leave-machine: ") + (stage ? "the menu button is not there to tap" : "no machine is open"));
+        return false;
+    }
+    const qx::Vec2 at = worldCentre(button);
+    std::printf("leave-machine: tapping the menu button (%.0f, %.0f)\n", at.x, at.y);
+    tap(at);
+    return true;
+}
+
+bool Host::tapCollect() {
+    ++_expectations;
+    StageSelectLayer* lobby = StageSelectLayer::Instance();
+    qx::MenuItem* button = lobby ? lobby->getCollectButton() : nullptr;
+    if (!isPressable(button)) {
+        fail(std::string("tap-collect: ") + (lobby ? "the collect button is not there to tap" : "no lobby"));
+        return false;
+    }
+    const double before = g_rMyBalance;
+    const qx::Vec2 at = worldCentre(button);
+    tap(at);
+    const double paid = g_rMyBalance - before;
+    std::printf("tap-collect: at (%.0f, %.0f), paid %.0f, balance %.0f -> %.0f\n", at.x, at.y, paid, before,
+                g_rMyBalance);
+    if (!(paid > 0.0)) {
+        fail("tap-collect: nothing was paid");
+        return false;
+    }
+    _collected += paid;
+    return true;
+}
+
 bool Host::runScript(const std::vector<ScriptCommand>& commands) {
     auto num = [](const std::string& s) { return static_cast<float>(std::atof(s.c_str())); };
     for (const ScriptCommand& c : commands) {
@@ -467,6 +697,20 @@ bool Host::runScript(const std::vector<ScriptCommand>& commands) {
             _snapshotAfterWin = a[0];
         } else if (c.verb == "spin") {
             spin(std::atoi(a[0].c_str()));
+        } else if (c.verb == "wait-scene") {
+            waitForScene(a[0], num(a[1]));
+        } else if (c.verb == "follow-guidance") {
+            followGuidance();
+        } else if (c.verb == "drag-scroller") {
+            dragScroller(num(a[0]), num(a[1]));
+        } else if (c.verb == "expect-scroller-moved") {
+            expectScrollerMoved();
+        } else if (c.verb == "tap-banner") {
+            tapBanner(a[0]);
+        } else if (c.verb == "leave-machine") {
+            leaveMachine();
+        } else if (c.verb == "tap-collect") {
+            tapCollect();
         }
     }
     return _failures == 0;
@@ -475,10 +719,10 @@ bool Host::runScript(const std::vector<ScriptCommand>& commands) {
 int Host::finish() {
     qx::Director* director = qx::Director::getInstance();
     std::printf("SUMMARY: frames=%llu time=%.2fs scene=%s expectations=%d failed=%d snapshots=%d log-lines=%zu "
-                "balance=%.0f wins=%.0f spins=%d level=%d\n",
+                "balance=%.0f wins=%.0f spins=%d level=%d collected=%.0f\n",
                 static_cast<unsigned long long>(director->getTotalFrames()), director->getTotalTime(),
                 runningSceneName().c_str(), _expectations, _failures, _snapshots, _log.size(), g_rMyBalance, _wins,
-                _spins, g_nLevel);
+                _spins, g_nLevel, _collected);
     qx::engine::close();
     frame();
     qx::KeyValueStore::getInstance()->close();

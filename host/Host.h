@@ -10,6 +10,10 @@
 #include "SessionScript.h"
 #include "base/Types.h"
 
+namespace qx {
+class Ref;
+}  // namespace qx
+
 namespace host {
 
 class Host {
@@ -32,6 +36,8 @@ public:
     // A PNG of the running scene at design resolution, at that path.
     bool writePicture(const std::string& path);
     bool expectScene(const std::string& name);
+    // Runs frames until the running scene (or its first child) is of that class, for at most that long.
+    bool waitForScene(const std::string& name, double seconds);
     bool expectLog(const std::string& text);
     // "kept" or "new": what the last foreground did to the session.
     bool expectSession(const std::string& outcome);
@@ -43,6 +49,19 @@ public:
     // end-of-spin notification; false (and a failure) when the button is missing, a spin is refused or never
     // ends.
     bool spin(int count);
+    // The first-run guidance on the screen: taps the place it points the player at (the lobby's guided
+    // banner, a guidance layer's proceed button); false when no guidance waits for a tap.
+    bool followGuidance();
+    // Drags the lobby's machine scroller from the middle of its view by dx points over that time.
+    bool dragScroller(float dx, double seconds);
+    // The last drag moved the lobby's scroller: its offset changed and it reported moving.
+    bool expectScrollerMoved();
+    // Taps the shown banner of that machine in the lobby's scroller, at its centre.
+    bool tapBanner(const std::string& tag);
+    // Leaves the open machine by its menu button once the machine is idle.
+    bool leaveMachine();
+    // Taps the lobby's collect button; false when it is not there to tap or nothing was paid.
+    bool tapCollect();
 
     bool runScript(const std::vector<ScriptCommand>& commands);
     // Prints the summary line and closes the game; returns the exit code.
@@ -74,6 +93,13 @@ private:
     // ("" before any foreground).
     double _backgroundAt = 0.0;
     std::string _lastSessionOutcome;
+    // The lobby scroller's offset before the last drag and its move reports since.
+    float _scrollerOffsetBeforeDrag = 0.f;
+    bool _scrollerDragged = false;
+    int _scrollerMoves = 0;
+    qx::Ref* _scrollerObserver = nullptr;
+    // What the collect button paid, all taps together.
+    double _collected = 0.0;
 };
 
 }  // namespace host

@@ -16,7 +16,7 @@ const char* kHelp =
     "  --data-dir DIR      writable folder (default: a folder under the user's data folder)\n"
     "  --package DIR       the app package (default: data/ next to the executable's source tree)\n"
     "  --script FILE       run a scripted session (wait, tap, back, snapshot, expect-scene, expect-log,\n"
-    "                      open-stage, spin)\n"
+    "                      open-stage, spin, follow-guidance, tap-banner, leave-machine, tap-collect, ...)\n"
     "  --snapshots DIR     folder for snapshots (default: the writable folder); a snapshot writes\n"
     "                      NAME.txt (the scene tree) and NAME.png (the picture at design resolution)\n"
     "  --snapshot FILE     at the end of the run, write a PNG of the running scene at design resolution\n"

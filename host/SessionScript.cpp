@@ -13,6 +13,8 @@ const std::map<std::string, int>& verbs() {
         {"background", 0}, {"foreground", 0},  {"snapshot", 1},     {"expect-scene", 1},  {"expect-log", -1},
         {"echo", -1},     {"open-stage", 1},   {"spin", 1},         {"clock", 1},
         {"snapshot-after-win", 1}, {"dismiss", 1},  {"expect-session", 1}, {"answer", -1},
+        {"follow-guidance", 0}, {"drag-scroller", 2}, {"expect-scroller-moved", 0}, {"tap-banner", 1},
+        {"leave-machine", 0},   {"tap-collect", 0},           {"wait-scene", 2},
     };
     return table;
 }

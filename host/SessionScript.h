@@ -13,11 +13,20 @@
 //                           player answers TEXT (see JavaHalfStandIns.h)
 //   snapshot NAME           write a snapshot of the running scene
 //   expect-scene NAME       the running scene, or its first child, is of that class
+//   wait-scene NAME S       run frames until the running scene (or its first child) is of that class, at most
+//                           S seconds; an expectation
 //   expect-log TEXT         a line containing TEXT has been logged since the session started
 //   echo TEXT               print a line
 //   open-stage TAG          open a machine by its theme tag the way the lobby does (Tools::openStage)
 //   spin N                  on the open machine, press the spin operation N times; each press waits until the
 //                           machine is idle, then runs the clock until that spin's end-of-spin notification
+//   follow-guidance         the first-run guidance on the screen: tap where it points (the lobby's guided banner,
+//                           a guidance layer's button)
+//   drag-scroller DX S      drag the lobby's machine scroller from the middle of its view by DX over S seconds
+//   expect-scroller-moved   the last drag moved the lobby's scroller (its offset changed, it reported moving)
+//   tap-banner TAG          tap the centre of that machine's banner in the lobby's scroller (it must be on screen)
+//   leave-machine           once the open machine is idle, tap its menu button (back to the lobby)
+//   tap-collect             tap the lobby's collect button; fails when nothing is paid
 
 #include <string>
 #include <vector>

@@ -10,5 +10,7 @@ OUT_DIR="$QX_ROOT/out/session"
 # run stays in out/session/data until the next run.
 rm -rf "$OUT_DIR/data"
 mkdir -p "$OUT_DIR"
+# The snapshots of the last run go too, so the folder shows only this session's.
+rm -f "$OUT_DIR"/*.png "$OUT_DIR"/*.txt
 exec "$BUILD_DIR/quorvex_host" --package "$QX_ROOT/data" --data-dir "$OUT_DIR/data" \
   --snapshots "$OUT_DIR" --script "$QX_ROOT/data/sessions/default.session" "$@"

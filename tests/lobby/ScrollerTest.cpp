@@ -15,6 +15,9 @@
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
 #include "menus/MenuItemSprite.h"
+#include "platform/FileUtils.h"
+#include "platform/PackageManifest.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "store/InboxManager.h"
 #include "tools/MenuItemImageWithHold.h"
@@ -131,7 +134,11 @@ TEST_F(ScrollerTest, BannersSitAtTheirColumnsAndRows) {
 
 TEST_F(ScrollerTest, ABannerWhosePicturesDidNotLoadIsReplacedAndAskedForAgain) {
     // No banner of these machines is on the device: they show the download placeholder, which itself is
-    // missing from the package here, so the check replaces the banner and asks for its package again.
+    // missing from the package here (a package that lists no pictures, nothing loaded from it yet), so the
+    // check replaces the banner and asks for its package again.
+    qx::PackageManifest::getInstance()->loadFromString(R"({"images": {}})");
+    qx::TextureCache::getInstance()->removeAllTextures();
+    qx::FileUtils::getInstance()->purgeCachedEntries();
     lobby->initScrollerMain({kTallA, kSmallA});
     EXPECT_TRUE(logged("BannerDownloadManager::reloadThemeBanner - medusa"));
     EXPECT_TRUE(logged("BannerDownloadManager::reloadThemeBanner - mad_scatter"));
