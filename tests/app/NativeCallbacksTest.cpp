@@ -97,7 +97,9 @@ protected:
         g_fSound = true;
         g_didFetchCoinStore = false;
         runScene();
-        // The game thread makes the hub, as the launch does.
+        // The game thread makes the hub, as the launch does; a fresh one, so no reply left by an earlier case
+        // stands in the game-thread queue ahead of the callbacks' work.
+        TaskManager::purgeTaskManager();
         TaskManager::getTaskManager();
         gameThread = std::this_thread::get_id();
     }
