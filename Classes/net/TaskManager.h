@@ -154,6 +154,21 @@ public:
     static bool handOverToGameThread(const char* caller, std::function<void()> work);
     // ==== end of callbacks from the Java half ====
 
+    // ==== package, banner and image downloads ====
+    // ==== end of package, banner and image downloads ====
+
+    // ==== machine entry and push tags ====
+    // ==== end of machine entry and push tags ====
+
+    // ==== purchase verification and store catalogues ====
+    // ==== end of purchase verification and store catalogues ====
+
+    // ==== logger switch, server switches, version and small polls ====
+    // ==== end of logger switch, server switches, version and small polls ====
+
+    // ==== gifts, account sync and server machines ====
+    // ==== end of gifts, account sync and server machines ====
+
 protected:
     TaskManager();
     ~TaskManager() override;
