@@ -1,4 +1,5 @@
 #include "JavaHalfStandIns.h"
+#include "UnzipStandIn.h"
 
 #include <sys/statvfs.h>
 
@@ -242,6 +243,7 @@ void registerJavaHalfStandIns(const HostOptions& o) {
         answerNothing(kStatistics, method, kText);
     }
     answerNothing(kStatistics, "nativeLogTutorialStepEvent", "(I)V");
+    registerUnzipStandIn();
 }
 
 bool setDialogAnswer(const std::string& method, const std::string& answer) {

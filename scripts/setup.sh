@@ -10,7 +10,7 @@ PACKAGES=(
   libboost-dev libboost-date-time-dev
   libbox2d-dev libsqlite3-dev libpugixml-dev libcjson-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libbsd-dev
-  libpng-dev libjpeg-dev libfreetype-dev libcairo2-dev zlib1g-dev
+  libpng-dev libjpeg-dev libfreetype-dev libcairo2-dev zlib1g-dev libzip-dev
   fonts-dejavu-core
   openjdk-17-jdk-headless
 )

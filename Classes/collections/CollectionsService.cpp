@@ -19,12 +19,8 @@ void CollectionsService::pollServer() {
     parameters["facebookid"] = FacebookManager::getInstance()->getFBId();
     parameters["deviceid"] = Tools::getIMEI();
     parameters["require_quantity"] = "1";
-    CollectionsService* service = sharedService();
-    TaskManager::getTaskManager()->postURL(
-        g_baseApiUrl + "getcollectionupdate.php", Tools::mapToPOST(parameters), "COLLECTION_UPDATE_AVAILABLE_EVENT",
-        service, callfuncO_selector(CollectionsService::responseCollectionService), TaskManager::POOL_REQUESTS);
-}
-
-void CollectionsService::responseCollectionService(qx::Ref*) {
-    SmartLogger::log("CollectionsService::responseCollectionService - the collections read the update");
+    // The hub reads the reply and announces an update with "COLLECTION_UPDATE_AVAILABLE_EVENT".
+    TaskManager::getTaskManager()->pollCollectionService(g_baseApiUrl + "getcollectionupdate.php",
+                                                         Tools::mapToPOST(parameters),
+                                                         "COLLECTION_UPDATE_AVAILABLE_EVENT");
 }

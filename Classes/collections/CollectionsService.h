@@ -1,6 +1,6 @@
 #pragma once
 // Asks the game server whether the player's collections changed elsewhere ("getcollectionupdate.php");
-// fire and forget. Game thread only.
+// the request hub reads the reply. Game thread only.
 
 #include "base/Ref.h"
 
@@ -8,7 +8,6 @@ class CollectionsService : public qx::Ref {
 public:
     static CollectionsService* sharedService();
     static void pollServer();
-    void responseCollectionService(qx::Ref* reply);
 
 private:
     CollectionsService() = default;

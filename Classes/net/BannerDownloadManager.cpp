@@ -1,20 +1,62 @@
 #include "net/BannerDownloadManager.h"
 
+#include <algorithm>
+#include <map>
+#include <new>
+
+#include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
+#include "data/String.h"
+#include "net/HttpResponse.h"
+#include "net/ReplyReader.h"
 #include "net/SmartLogger.h"
+#include "net/TaskManager.h"
 #include "platform/FileUtils.h"
 #include "tools/Tools.h"
 
+namespace {
+
+std::string textOf(qx::Ref* object) {
+    auto* text = dynamic_cast<qx::String*>(object);
+    return text ? text->getString() : std::string();
+}
+
+bool isNeverDownloaded(const std::string& tag) {
+    return tag == "adventure_world" || tag == "vip_lounge" || tag == "retro";
+}
+
+}  // namespace
+
+BannerDownloadManager* BannerDownloadManager::create() {
+    auto* manager = new (std::nothrow) BannerDownloadManager();
+    if (manager && manager->init()) {
+        manager->autorelease();
+        return manager;
+    }
+    delete manager;
+    return nullptr;
+}
+
 BannerDownloadManager* BannerDownloadManager::sharedDownloadManager() {
     static BannerDownloadManager* shared = [] {
-        auto* manager = new BannerDownloadManager();
-        manager->init();
+        BannerDownloadManager* manager = create();
+        if (manager) manager->retain();
         return manager;
     }();
     return shared;
 }
 
+BannerDownloadManager::~BannerDownloadManager() {
+    qx::NotificationCenter* center = qx::NotificationCenter::getInstance();
+    center->removeObserver(this, "BANNER_DOWNLOAD_FAILED_EVENT");
+    center->removeObserver(this, "BANNER_DOWNLOAD_FINISHED_EVENT");
+    bannerQueue.clear();
+}
+
 bool BannerDownloadManager::init() {
+    isRequestingUrl = false;
+    isUrlKnown = false;
+    downloadPasses = 0;
     archivesFolderName = "banner_archives";
     assetsFolderName = "bannerAssets";
     requestKey = "banners";
@@ -24,18 +66,57 @@ bool BannerDownloadManager::init() {
     finishedEvent = "BANNER_DOWNLOAD_FINISHED_EVENT";
     tagKey = "bannerTag";
     packageKind = "banner";
-    return DownloadManager::init();
+    // The base init starts by forgetting this manager's observers, so the two of the banners come after it.
+    // Both observers of the finished notification end in downloadNextThemeBanner; the second finds the
+    // downloads already started.
+    const bool ready = DownloadManager::init();
+    qx::NotificationCenter* center = qx::NotificationCenter::getInstance();
+    center->addObserver(this, notification_selector(BannerDownloadManager::onBannerDownloadFailed),
+                        "BANNER_DOWNLOAD_FAILED_EVENT");
+    center->addObserver(this, notification_selector(BannerDownloadManager::onBannerDownloadFinished),
+                        "BANNER_DOWNLOAD_FINISHED_EVENT");
+    return ready;
+}
+
+void BannerDownloadManager::clearCurrentDownload(const std::string& tag) {
+    setPercentForPackage(tag, 0);
+}
+
+void BannerDownloadManager::downloadNextPackage() {
+    downloadNextThemeBanner();
+}
+
+std::string BannerDownloadManager::getPackageMainFolder(const std::string& tag) {
+    return qx::FileUtils::getInstance()->getWritablePath() + "bannerAssets" + Tools::getDeviceSuffix() + "/" + tag +
+           "/";
 }
 
 bool BannerDownloadManager::shouldDownloadBanner(const std::string& tag) {
-    if (tag == "adventure_world" || tag == "vip_lounge" || tag == "retro") return false;
+    if (isNeverDownloaded(tag)) return false;
     return !AppSettings::getBannerAssetsAvailable(tag) && !AppSettings::isVipLoungeTheme(tag);
 }
 
+bool BannerDownloadManager::isFineForDownloadURL(const std::string& tag) {
+    if (isNeverDownloaded(tag)) return false;
+    return !AppSettings::isVipLoungeTheme(tag);
+}
+
+void BannerDownloadManager::enqueue(const std::string& tag) {
+    if (std::find(bannerQueue.begin(), bannerQueue.end(), tag) == bannerQueue.end()) bannerQueue.push_back(tag);
+}
+
 void BannerDownloadManager::downloadSingleBanner(const std::string& tag) {
-    SmartLogger::log(
-        "BannerDownloadManager::downloadSingleBanner - %s: banner downloads are not available in this build",
-        tag.c_str());
+    if (tag.empty() || isCurrentlyDownloadingPackage(tag) || !shouldDownloadBanner(tag)) return;
+    SmartLogger::log("BannerDownloadManager::downloadSingleBanner - %s", tag.c_str());
+    if (isUrlKnown) {
+        enqueue(tag);
+    } else if (isFineForDownloadURL(tag)) {
+        if (isRequestingUrl)
+            enqueue(tag);
+        else
+            downloadURLForTheme(tag);  // the reply handler asks for the tag again
+    }
+    if (!isRequestingUrl && isUrlKnown && !bannerQueue.empty()) downloadNextThemeBanner();
 }
 
 void BannerDownloadManager::reloadThemeBanner(const std::string& tag) {
@@ -44,7 +125,109 @@ void BannerDownloadManager::reloadThemeBanner(const std::string& tag) {
     downloadSingleBanner(tag);
 }
 
-std::string BannerDownloadManager::getPackageMainFolder(const std::string& tag) {
-    return qx::FileUtils::getInstance()->getWritablePath() + "bannerAssets" + Tools::getDeviceSuffix() + "/" + tag +
-           "/";
+void BannerDownloadManager::downloadURLForTheme(const std::string& tag) {
+    isRequestingUrl = true;
+    std::map<std::string, std::string> fields = AppSettings::getDefaultServerParams();
+    fields[requestKey + "[]"] = tag;
+    fields["version"] = Tools::getVersionApp();
+    fields["assettype"] = Tools::getDeviceSuffix();
+    if (Tools::freeDiskspace() > kMinimumFreeSpace) {
+        TaskManager::getTaskManager()->postURL(g_baseApiUrl + updatesEndpoint, Tools::mapToPOST(fields), tag, this,
+                                               callfuncO_selector(BannerDownloadManager::responseDownloadSingleBanner),
+                                               TaskManager::POOL_REQUESTS);
+    } else {
+        Tools::displayMessage("Free some space on your device to download", "Not enough space");
+        isRequestingUrl = false;
+    }
+}
+
+void BannerDownloadManager::responseDownloadSingleBanner(qx::Ref* reply) {
+    auto* response = dynamic_cast<HttpResponse*>(reply);
+    if (!response) {
+        isRequestingUrl = false;
+        return;
+    }
+    const std::string tag = response->getTag();
+    std::string link;
+    bool usable = false;
+    if (response->getStatus() != 200) {
+        SmartLogger::log("BannerDownloadManager::responseDownloadSingleBanner - %s: status %lld", tag.c_str(),
+                         static_cast<long long>(response->getStatus()));
+    } else {
+        try {
+            rapidjson::Document document;
+            if (ReplyReader::parseObject(response->getBody(), document) && document.HasMember("updates") &&
+                document["updates"].IsObject() && ReplyReader::readString(document["updates"], tag.c_str(), link)) {
+                usable = true;
+            } else {
+                SmartLogger::log("BannerDownloadManager::responseDownloadSingleBanner - Parse Error");
+            }
+        } catch (...) {
+            SmartLogger::log("BannerDownloadManager::responseDownloadSingleBanner - Parse Error");
+        }
+    }
+    // The pattern is the text around the tag: a link without it cannot give the other banners' links.
+    const size_t at = usable && !tag.empty() ? link.find(tag) : std::string::npos;
+    if (usable && at == std::string::npos) {
+        SmartLogger::log("BannerDownloadManager::responseDownloadSingleBanner - %s: the link holds no tag",
+                         tag.c_str());
+        usable = false;
+    }
+    isRequestingUrl = false;
+    if (!usable) return;
+    urlPrefix = link.substr(0, at);
+    urlSuffix = link.substr(at + tag.size());
+    isUrlKnown = true;
+    downloadSingleBanner(tag);
+}
+
+std::string BannerDownloadManager::getURLLocationForTheme(const std::string& tag) {
+    return isUrlKnown ? urlPrefix + tag + urlSuffix : std::string();
+}
+
+void BannerDownloadManager::downloadNextThemeBanner() {
+    if (bannerQueue.empty() || !isUrlKnown) return;
+    downloadPasses = 1;
+    while (true) {
+        const std::string tag = bannerQueue.front();
+        const std::string url = getURLLocationForTheme(tag);
+        const std::string path = Tools::getAssetsPathByBanner(tag);
+        if (!shouldDownloadBanner(tag)) {
+            // In place by now (or never downloaded): it would hold the queue for ever.
+            bannerQueue.pop_front();
+        } else if (getPercentForPackage(tag) == 0 && !url.empty()) {
+            if (qx::FileUtils::getInstance()->isFileExist(path)) Tools::deleteRecursive(path);
+            setPercentForPackage(tag, 1);
+            Tools::createFullDirectory(path);
+            bannerQueue.pop_front();
+            TaskManager::getTaskManager()->downloadBanner(url, path, tag);
+        }
+        if (bannerQueue.empty()) return;
+        const int passes = downloadPasses;
+        downloadPasses = passes + 1;
+        if (passes >= kMaxPasses) return;
+    }
+}
+
+void BannerDownloadManager::onBannerDownloadFinished(qx::Ref* tagObject) {
+    const std::string tag = textOf(tagObject);
+    _failedAttempts.erase(tag);
+    clearCurrentDownload(tag);
+    downloadNextThemeBanner();
+}
+
+void BannerDownloadManager::onBannerDownloadFailed(qx::Ref* tagObject) {
+    const std::string tag = textOf(tagObject);
+    clearCurrentDownload(tag);
+    if (++_failedAttempts[tag] > kMaxFailedAttempts) {
+        _failedAttempts.erase(tag);
+        SmartLogger::log("BannerDownloadManager::onBannerDownloadFailed - %s failed %d times: given up for now",
+                         tag.c_str(), kMaxFailedAttempts + 1);
+        return;
+    }
+    downloadSingleBanner(tag);
+}
+
+void BannerDownloadManager::resetDownloadQueue() {
+    bannerQueue.clear();
 }

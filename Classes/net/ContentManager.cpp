@@ -2,6 +2,7 @@
 
 #include "net/BannerDownloadManager.h"
 #include "net/FeatureDownloadManager.h"
+#include "net/SmartLogger.h"
 #include "net/ThemeDownloadManager.h"
 
 ContentManager::ContentManager()
@@ -12,4 +13,25 @@ ContentManager::ContentManager()
 ContentManager* ContentManager::sharedContentManager() {
     static ContentManager* shared = new ContentManager();
     return shared;
+}
+
+ContentManager* ContentManager::create() {
+    auto* content = new ContentManager();
+    content->autorelease();
+    return content;
+}
+
+bool ContentManager::init() {
+    _themes = ThemeDownloadManager::sharedDownloadManager();
+    _features = FeatureDownloadManager::sharedDownloadManager();
+    _banners = BannerDownloadManager::sharedDownloadManager();
+    return true;
+}
+
+void ContentManager::featureDownloadFinished() {
+    SmartLogger::log("Feature download completed");
+}
+
+void ContentManager::featureDownloadProgressFailed() {
+    SmartLogger::log("Feature download failed");
 }

@@ -13,6 +13,16 @@ public:
     // the downloaders it holds are made with it.
     static ContentManager* sharedContentManager();
 
+    // An autoreleased holder with the three downloaders; nothing in the game makes a second one.
+    static ContentManager* create();
+    // Takes the three downloaders again; always true.
+    bool init();
+
+    // Log lines of the feature downloads; nothing in the game calls them.
+    void featureDownloadFinished();
+    void featureDownloadProgressFailed();
+    void featureDownloadProgressChanged() {}
+
     ThemeDownloadManager* getThemeDownloadManager() const { return _themes; }
     FeatureDownloadManager* getFeatureDownloadManager() const { return _features; }
     BannerDownloadManager* getBannerDownloadManager() const { return _banners; }

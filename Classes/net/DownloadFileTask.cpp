@@ -48,9 +48,13 @@ bool DownloadFileTask::isStalled(int percent, double secondsSinceCreation) {
 }
 
 void DownloadFileTask::onProgress(int percent) {
-    // Every package, theme or feature, is reported to the theme downloader (made in the constructor,
-    // on the game thread).
-    if (_themeDownloads) _themeDownloads->updateProgressBar(_name, percent);
+    // Reported to the theme downloader (made in the constructor, on the game thread), on the game thread.
+    if (!_themeDownloads || percent == _lastReported) return;
+    _lastReported = percent;
+    ThemeDownloadManager* themes = _themeDownloads;
+    const std::string name = _name;
+    TaskManager::handOverToGameThread("DownloadFileTask::onProgress",
+                                      [themes, name, percent] { themes->updateProgressBar(name, percent); });
 }
 
 void DownloadFileTask::onExecute() {

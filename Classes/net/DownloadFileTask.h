@@ -37,7 +37,8 @@ public:
     static bool isStalled(int percent, double secondsSinceCreation);
 
 protected:
-    // A progress report from the worker thread (0..99), passed to the theme downloader.
+    // A progress report from the worker thread (0..99), handed to the theme downloader on the game thread.
+    // Package archives go through PackageDownloadTask, which reports to the downloader of their kind.
     virtual void onProgress(int percent);
 
 private:
@@ -49,4 +50,5 @@ private:
     std::time_t _creationTime;
     std::string _caBundle;
     ThemeDownloadManager* _themeDownloads;
+    int _lastReported = -1;
 };

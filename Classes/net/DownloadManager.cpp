@@ -1,28 +1,55 @@
 #include "net/DownloadManager.h"
 
 #include <algorithm>
+#include <cstdio>
 
+#include "app/GameApplication.h"
+#include "base/Director.h"
 #include "base/NotificationCenter.h"
+#include "base/Scheduler.h"
 #include "data/AppSettings.h"
 #include "data/String.h"
+#include "net/ContentManager.h"
+#include "net/FeatureDownloadManager.h"
 #include "net/SmartLogger.h"
 #include "net/TaskManager.h"
+#include "net/ThemeDownloadManager.h"
 #include "platform/FileUtils.h"
+#include "stage/ThemeUnlockedLayer.h"
 #include "tools/Tools.h"
 
+namespace {
+
+std::string textOf(qx::Ref* object) {
+    auto* text = dynamic_cast<qx::String*>(object);
+    return text ? text->getString() : std::string();
+}
+
+std::string retryKey(const std::string& tag) {
+    return "DownloadManager::retry " + tag;
+}
+
+}  // namespace
+
 bool DownloadManager::init() {
-    _queue.clear();
-    _currentDownload.clear();
+    {
+        std::lock_guard<std::mutex> lock(_progressMutex);
+        _lastPercent = 0;
+    }
+    unlockedThemeLayer = nullptr;
+    unlockedThemeTag.clear();
+    downloadQueue.clear();
     qx::NotificationCenter* center = qx::NotificationCenter::getInstance();
     center->removeAllObservers(this);
     if (!finishedEvent.empty())
         center->addObserver(this, notification_selector(DownloadManager::onPackageFinished), finishedEvent);
-    center->addObserver(this, notification_selector(DownloadManager::onUnzipFailed), "ASYNC_UNZIP_FAILED");
+    center->addObserver(this, notification_selector(DownloadManager::onFailToUnzip), "ASYNC_UNZIP_FAILED");
     return true;
 }
 
 DownloadManager::~DownloadManager() {
     qx::NotificationCenter::getInstance()->removeAllObservers(this);
+    qx::Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
 }
 
 bool DownloadManager::shouldDownloadPackage(const std::string& tag) {
@@ -33,67 +60,172 @@ bool DownloadManager::shouldDownloadPackage(const std::string& tag) {
 
 void DownloadManager::downloadSinglePackage(const std::string& tag) {
     if (tag.empty()) return;
-    if (tag == _currentDownload || std::find(_queue.begin(), _queue.end(), tag) != _queue.end()) {
-        SmartLogger::log("DownloadManager::downloadSinglePackage - %s is already requested", tag.c_str());
+    {
+        std::lock_guard<std::mutex> lock(_progressMutex);
+        _lastPercent = 0;
+    }
+    if (Tools::freeDiskspace() <= kMinimumFreeSpace) {
+        SmartLogger::log("DownloadManager::downloadSinglePackage - %s: not enough free space", tag.c_str());
+        if (!Tools::isDownloadableFeature(tag))
+            Tools::displayMessage("Free some space on your device to download", "Not enough space");
         return;
     }
-    if (!_currentDownload.empty()) {
+    if (!shouldDownloadPackage(tag) || isDuringMidPackageDownload(tag)) return;
+
+    // Older versions of the package go before the new one comes.
+    const std::string mainFolder = getPackageMainFolder(tag);
+    if (qx::FileUtils::getInstance()->isFileExist(mainFolder)) Tools::deleteRecursive(mainFolder);
+
+    updateProgressBar(tag, 1);
+    if (downloadQueue.empty()) {
+        downloadQueue.push_back(tag);
+    } else if (downloadQueue.front() != tag) {
+        // Waiting once is enough: a second request for a waiting tag keeps its place.
+        if (std::find(downloadQueue.begin(), downloadQueue.end(), tag) == downloadQueue.end())
+            downloadQueue.push_back(tag);
         SmartLogger::log("DownloadManager::downloadSinglePackage - %s waits for %s", tag.c_str(),
-                         _currentDownload.c_str());
-        _queue.push_back(tag);
+                         downloadQueue.front().c_str());
         return;
     }
-    startDownload(tag);
+    SmartLogger::log("DownloadManager::downloadSinglePackage - %s: link request", tag.c_str());
+    sendLinkRequest(tag);
 }
 
-void DownloadManager::startDownload(const std::string& tag) {
-    _currentDownload = tag;
-    updateProgressBar(tag, 1);
-    SmartLogger::log("DownloadManager::downloadSinglePackage - %s: package transfers are not available in this build",
-                     tag.c_str());
+void DownloadManager::sendLinkRequest(const std::string& tag) {
+    std::map<std::string, std::string> fields = AppSettings::getDefaultServerParams();
+    fields[requestKey + "[" + tag + "]"] = AppSettings::getRequiredVersionOfPackageAssets(packageKind, tag);
+    fields["version"] = Tools::getVersionApp();
+    fields["assettype"] = Tools::getAssetType();
+    TaskManager::getTaskManager()->getDownloablePackage(g_baseApiUrl + updatesEndpoint, Tools::mapToPOST(fields),
+                                                        tag);
+}
+
+bool DownloadManager::isQueueEmpty() {
+    return downloadQueue.empty();
+}
+
+std::string DownloadManager::getCurrentDownload() const {
+    return downloadQueue.empty() ? std::string() : downloadQueue.front();
+}
+
+std::vector<std::string> DownloadManager::getQueuedDownloads() const {
+    if (downloadQueue.size() < 2) return {};
+    return std::vector<std::string>(downloadQueue.begin() + 1, downloadQueue.end());
+}
+
+void DownloadManager::downloadNextPackage() {
+    if (downloadQueue.empty()) return;
+    downloadQueue.pop_front();
+    if (!downloadQueue.empty()) downloadSinglePackage(downloadQueue.front());
 }
 
 void DownloadManager::onPackageFinished(qx::Ref* tag) {
-    auto* text = dynamic_cast<qx::String*>(tag);
-    const std::string finished = text ? text->getString() : std::string();
-    if (!finished.empty() && finished != _currentDownload) {
-        _queue.erase(std::remove(_queue.begin(), _queue.end(), finished), _queue.end());
-        return;
+    const std::string finished = textOf(tag);
+    if (!finished.empty()) {
+        _retries.erase(finished);
+        setPercentForPackage(finished, 0);
+        // A package that finished while waiting (another path put it in place) no longer waits.
+        if (!downloadQueue.empty() && downloadQueue.front() != finished) {
+            auto waiting = std::find(downloadQueue.begin() + 1, downloadQueue.end(), finished);
+            if (waiting != downloadQueue.end()) downloadQueue.erase(waiting);
+            return;
+        }
     }
-    _currentDownload.clear();
-    if (_queue.empty()) return;
-    const std::string next = _queue.front();
-    _queue.erase(_queue.begin());
-    startDownload(next);
+    downloadNextPackage();
 }
 
-void DownloadManager::onUnzipFailed(qx::Ref* tag) {
-    auto* text = dynamic_cast<qx::String*>(tag);
-    const std::string failed = text ? text->getString() : std::string();
-    if (failed.empty() || failed != _currentDownload) return;
-    SmartLogger::log("DownloadManager::onUnzipFailed - %s", failed.c_str());
-    setProgressBarToZero(failed);
-    onPackageFinished(tag);
+bool DownloadManager::isOwnPackage(const std::string& tag) const {
+    return (Tools::isDownloadableFeature(tag) ? "feature" : "theme") == packageKind;
+}
+
+void DownloadManager::onFailToUnzip(qx::Ref* tagObject) {
+    const std::string tag = textOf(tagObject);
+    if (tag.empty() || !isOwnPackage(tag)) return;
+    SmartLogger::log("DownloadManager::onFailToUnzip - %s", tag.c_str());
+    // The package was unpacking at the front: it leaves the queue so the others are not held behind it,
+    // and comes back after a delay.
+    TaskManager* hub = TaskManager::getTaskManager();
+    hub->postOnUIThreadNotification(progressChangedEvent, tag, 0);
+    if (!onPackageStepFailed(tag, true)) hub->postOnUIThreadNotification(failedEvent, tag);
+}
+
+bool DownloadManager::onPackageStepFailed(const std::string& tag, bool retry) {
+    clearCurrentDownload(tag);
+    const bool scheduled = retry ? scheduleRetry(tag) : false;
+    if (!retry) _retries.erase(tag);
+    if (!downloadQueue.empty() && downloadQueue.front() == tag) {
+        downloadNextPackage();
+    } else {
+        auto waiting = std::find(downloadQueue.begin(), downloadQueue.end(), tag);
+        if (waiting != downloadQueue.end()) downloadQueue.erase(waiting);
+    }
+    return scheduled;
+}
+
+bool DownloadManager::scheduleRetry(const std::string& tag) {
+    int& attempts = _retries[tag];
+    if (attempts >= kMaxRetries) {
+        SmartLogger::log("DownloadManager::scheduleRetry - %s: given up after %d attempts", tag.c_str(), attempts);
+        _retries.erase(tag);
+        return false;
+    }
+    ++attempts;
+    const float delay = kRetryBaseDelay * static_cast<float>(1 << (attempts - 1));
+    SmartLogger::log("DownloadManager::scheduleRetry - %s: attempt %d in %.0f s", tag.c_str(), attempts,
+                     static_cast<double>(delay));
+    qx::Director::getInstance()->getScheduler()->schedule(
+        [this, tag](float) {
+            if (getPercentForPackage(tag) == 0) downloadSinglePackage(tag);
+        },
+        this, 0.f, 0, delay, false, retryKey(tag));
+    return true;
+}
+
+int DownloadManager::getRetryCount(const std::string& tag) const {
+    auto found = _retries.find(tag);
+    return found == _retries.end() ? 0 : found->second;
 }
 
 bool DownloadManager::isCurrentlyDownloadingPackage(const std::string& tag) {
     return getPercentForPackage(tag) > 0;
 }
 
-void DownloadManager::setProgressBarToZero(const std::string& tag) {
+bool DownloadManager::isDuringMidPackageDownload(const std::string& tag) {
+    return getPercentForPackage(tag) > 1;
+}
+
+void DownloadManager::setPercentForPackage(const std::string& tag, int percent) {
     std::lock_guard<std::mutex> lock(_progressMutex);
-    _packagePercents[tag] = 0;
+    _packagePercents[tag] = percent;
+}
+
+void DownloadManager::setProgressBarToZero(const std::string& tag) {
+    setPercentForPackage(tag, 0);
+}
+
+void DownloadManager::clearCurrentDownload(const std::string& tag) {
+    setPercentForPackage(tag, 0);
+    if (unlockedThemeLayer && unlockedThemeTag == tag) unlockedThemeLayer->setProgressBarPercentage(0);
 }
 
 int DownloadManager::getPercentForPackage(const std::string& tag) {
     std::lock_guard<std::mutex> lock(_progressMutex);
-    auto found = _packagePercents.find(tag);
-    return found == _packagePercents.end() ? 0 : found->second;
+    return _packagePercents[tag];
+}
+
+std::map<std::string, int> DownloadManager::getCurrentDownloads() {
+    std::lock_guard<std::mutex> lock(_progressMutex);
+    return _packagePercents;
 }
 
 int DownloadManager::getLastPercent() {
     std::lock_guard<std::mutex> lock(_progressMutex);
     return _lastPercent;
+}
+
+void DownloadManager::setUnlockedThemeToUpdate(ThemeUnlockedLayer* layer, const std::string& tag) {
+    unlockedThemeLayer = layer;
+    unlockedThemeTag = layer ? tag : std::string();
 }
 
 std::string DownloadManager::getPackageMainFolder(const std::string& tag) {
@@ -117,10 +249,33 @@ void DownloadManager::updateProgressBar(const std::string& tag, int percent) {
             changed = old != percent;
         }
     }
-    // Reports come from any thread: the notifications are posted on the game thread.
     TaskManager* hub = TaskManager::getTaskManager();
-    if (finished && finishedEvent != "FEATURE_DOWNLOAD_FINISHED_EVENT")
-        hub->postOnUIThreadNotification(finishedEvent, tag);
-    if (changed && !Tools::isDownloadableFeature(tag))
-        hub->postOnUIThreadNotification(progressChangedEvent, tag, percent);
+    if (finished) {
+        if (unlockedThemeLayer && unlockedThemeTag == tag) {
+            unlockedThemeLayer->setProgressBarPercentage(0);
+            setUnlockedThemeToUpdate(nullptr, "");
+        }
+        if (finishedEvent != "FEATURE_DOWNLOAD_FINISHED_EVENT") hub->postOnUIThreadNotification(finishedEvent, tag);
+    }
+    if (changed && !Tools::isDownloadableFeature(tag)) hub->postOnUIThreadNotification(progressChangedEvent, tag, percent);
+    updateAttachedLayer(tag, percent);
+}
+
+void DownloadManager::updateAttachedLayer(const std::string& tag, int percent) {
+    if (unlockedThemeLayer && unlockedThemeTag == tag) unlockedThemeLayer->setProgressBarPercentage(percent);
+}
+
+void DownloadManager::updateProgressBar(qx::Ref* textObject) {
+    const std::string text = textOf(textObject);
+    char tag[256] = {};
+    int percent = 0;
+    if (std::sscanf(text.c_str(), "%255s : %d", tag, &percent) != 2) {
+        SmartLogger::log("DownloadManager::updateProgressBar - unreadable report \"%s\"", text.c_str());
+        return;
+    }
+    ContentManager* content = ContentManager::sharedContentManager();
+    DownloadManager* manager = Tools::isDownloadableFeature(tag)
+                                   ? static_cast<DownloadManager*>(content->getFeatureDownloadManager())
+                                   : static_cast<DownloadManager*>(content->getThemeDownloadManager());
+    if (manager) manager->updateProgressBar(tag, percent);
 }

@@ -1,9 +1,11 @@
 #pragma once
 // Fetches an image with a GET (3 s to connect, 15 s in all) on a worker of pool 1 and hands the bytes to
 // the target as ImageParameters (file path, format, empty key, data); the handler writes the file.
-// The HTTP status is not consulted. When the transfer cannot be made or fails, the selector is called
-// with no object.
+// Only a whole picture counts: status 200 and bytes that begin with a PNG or JPEG signature, so an error
+// page served in place of the picture is never handed on. Otherwise (or when the transfer cannot be made)
+// the selector is called with no object.
 
+#include <functional>
 #include <string>
 
 #include "net/Task.h"
@@ -14,6 +16,13 @@ public:
                   qx::SEL_CallFuncO selector);
 
     void onExecute() override;
+
+    // The bytes begin with the signature of a PNG or a JPEG file.
+    static bool hasPictureSignature(const std::string& data);
+    // The picture fetch of the image tasks (worker thread): true only for status 200 with picture bytes.
+    // A refused answer is logged with its status and the link's file name.
+    static bool fetchPicture(const std::string& url, const std::string& caBundle, std::string* data,
+                             const std::function<bool()>& stopping);
 
 private:
     std::string _url;

@@ -1,10 +1,20 @@
 #include "net/LoadSpriteByUrl.h"
 
-#include <fstream>
-
-#include "net/CurlTransfer.h"
 #include "net/ImageParameters.h"
+#include "net/LoadImageTask.h"
+#include "net/SmartLogger.h"
 #include "net/TaskManager.h"
+#include "platform/FileUtils.h"
+
+namespace {
+
+bool writePicture(const std::string& path, const std::string& data) {
+    if (qx::FileUtils::getInstance()->writeDataToFile(data.data(), data.size(), path)) return true;
+    SmartLogger::log("LoadSpriteByUrl::onExecute - could not write %s", path.c_str());
+    return false;
+}
+
+}  // namespace
 
 LoadSpriteByUrl::LoadSpriteByUrl(const std::string& url, const std::string& filePath, int imageFormat,
                                  const std::string& key, qx::Ref* target, qx::SEL_CallFuncO selector)
@@ -19,10 +29,8 @@ void LoadSpriteByUrl::onExecute() {
     ImageParameters* result = nullptr;
     _data.clear();
     try {
-        if (CurlTransfer::fetchInto(_url, _caBundle, &_data,
-                                    [this](curl_off_t, curl_off_t) { return isExecutorStopping(); })) {
-            std::ofstream file(_filePath, std::ios::binary | std::ios::trunc);
-            if (file) file.write(_data.data(), static_cast<std::streamsize>(_data.size()));
+        if (LoadImageTask::fetchPicture(_url, _caBundle, &_data, [this] { return isExecutorStopping(); }) &&
+            writePicture(_filePath, _data)) {
             result = new ImageParameters(_filePath, _imageFormat, _key, std::string());
         }
     } catch (...) {

@@ -1,9 +1,6 @@
 #include "net/MinimumBetService.h"
 
 #include "data/AppSettings.h"
-#include "net/HttpResponse.h"
-#include "net/ReplyReader.h"
-#include "net/SmartLogger.h"
 #include "net/TaskManager.h"
 #include "tools/Tools.h"
 
@@ -14,17 +11,8 @@ MinimumBetService* MinimumBetService::sharedService() {
 
 void MinimumBetService::pollServerForData() {
     std::string body = Tools::mapToPOST(AppSettings::getDefaultServerParams());
-    TaskManager::getTaskManager()->postURL(g_baseApiUrl + "getminimumbetdata.php", body, "GET_MINIMUM_BET_DATA",
-                                           sharedService(), callfuncO_selector(MinimumBetService::responseServerData),
-                                           0);
-}
-
-void MinimumBetService::responseServerData(qx::Ref* reply) {
-    auto* response = dynamic_cast<HttpResponse*>(reply);
-    if (!response || response->getStatus() != 200) return;
-    rapidjson::Document document;
-    if (!ReplyReader::parseObject(response->getBody(), document)) {
-        SmartLogger::log("MinimumBetService::responseServerData - Parse Error");
-    }
-    // The table of minimum bets ("minimumBetsJson") is kept by the minimum-bet Part of the server polls.
+    TaskManager* hub = TaskManager::getTaskManager();
+    hub->postURL(g_baseApiUrl + "getminimumbetdata.php", body, "MINIMUM_BET_POLL_DATA", hub,
+                 callfuncO_selector(TaskManager::MinimumBetService_responsePollServerForData),
+                 TaskManager::POOL_REQUESTS);
 }

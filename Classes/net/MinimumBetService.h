@@ -1,5 +1,6 @@
 #pragma once
-// The minimum bets per machine, asked from the game server ("getminimumbetdata.php").
+// The server's minimum bets by player level ("getminimumbetdata.php"), asked once at launch. The reply is
+// read by TaskManager::MinimumBetService_responsePollServerForData into "minimumBetsJson".
 
 #include "base/Ref.h"
 
@@ -8,7 +9,6 @@ public:
     static MinimumBetService* sharedService();
     // Fire and forget.
     static void pollServerForData();
-    void responseServerData(qx::Ref* reply);
 
 private:
     MinimumBetService() = default;

@@ -4,24 +4,59 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <map>
 
 #include "app/GameApplication.h"
 #include "base/Log.h"
+#include "base/NotificationCenter.h"
+#include "base/WallClock.h"
 #include "data/AppSettings.h"
+#include "data/String.h"
 #include "net/HttpFileResponse.h"
 #include "net/HttpResponse.h"
+#include "net/LoadingManager.h"
 #include "net/ReplyReader.h"
 #include "net/TaskManager.h"
 #include "platform/FileUtils.h"
 #include "tools/Tools.h"
 
-std::string timeToStr() {
-    std::time_t now = std::time(nullptr);
+namespace {
+
+// Batches waiting for the game thread; a logger nobody sends for keeps only the latest.
+constexpr size_t kPendingBatchLimit = 16;
+// A file at this size or more makes the switch answer start on the second file.
+constexpr int64_t kStartOnSecondFileBytes = 50000;
+
+std::string localTime(const char* format) {
+    std::time_t now = qx::WallClock::now();
     std::tm local{};
     localtime_r(&now, &local);
     char buffer[64];
-    std::strftime(buffer, sizeof buffer, "%d-%m-%Y_%I:%M:%S", &local);
+    std::strftime(buffer, sizeof buffer, format, &local);
     return buffer;
+}
+
+}  // namespace
+
+std::string timeToStr() {
+    return localTime("%d-%m-%Y_%I:%M:%S");
+}
+
+std::string logLineTime() {
+    return localTime("%d-%m-%Y_%H:%M:%S");
+}
+
+void appendFile(const std::string& destination, const std::string& source) {
+    std::ifstream in(source, std::ios::binary);
+    if (!in) return;
+    std::ofstream out(destination, std::ios::binary | std::ios::app);
+    if (!out) return;
+    char chunk[8192];
+    while (in) {
+        in.read(chunk, sizeof chunk);
+        std::streamsize got = in.gcount();
+        if (got > 0) out.write(chunk, got);
+    }
 }
 
 int64_t getFileSize(const std::string& path) {
@@ -65,6 +100,7 @@ void SmartLogger::dealloc() {
     std::lock_guard<std::recursive_mutex> guard(_lock);
     _trackingPool.clear();
     _filePool.clear();
+    _pendingBatches.clear();
     _tracking = false;
     _deviceId.clear();
     _transmissionNumber = 0;
@@ -80,7 +116,7 @@ void SmartLogger::logMessage(const std::string& text) {
     {
         std::lock_guard<std::recursive_mutex> guard(_lock);
         if (_fileIndex < 0 || !_enabled) return;
-        std::string line = _timeStamp + " " + message;
+        std::string line = logLineTime() + " " + message;
         _trackingPool.push_back(line);
         _filePool.push_back(std::move(line));
 
@@ -88,6 +124,9 @@ void SmartLogger::logMessage(const std::string& text) {
             if (_tracking) {
                 batch = getLogPoolContent(&_trackingPool);
                 _trackingPool.clear();
+                ++_transmissionNumber;
+                _pendingBatches.emplace_back(_transmissionNumber, batch);
+                if (_pendingBatches.size() > kPendingBatchLimit) _pendingBatches.pop_front();
             } else {
                 _trackingPool.erase(_trackingPool.begin());
             }
@@ -213,30 +252,137 @@ uint64_t SmartLogger::getTransmissionNumber() {
     return _transmissionNumber;
 }
 
-void SmartLogger::getSmartLoggingInformation() {
-    std::string body = Tools::mapToPOST(AppSettings::getDefaultServerParams());
-    TaskManager::getTaskManager()->postURL(g_baseApiUrl + "getsmartlogginginformation.php", body,
-                                           "GET_SMART_LOGGING_INFORMATION", this,
-                                           callfuncO_selector(SmartLogger::getSmartLoggingInformationResponse), 0);
+void SmartLogger::observeSendLog() {
+    qx::NotificationCenter* center = qx::NotificationCenter::getInstance();
+    if (!center->isObserving(this, "SEND_LOG")) {
+        center->addObserver(this, notification_selector(SmartLogger::sendLogPoolContentToServer), "SEND_LOG");
+    }
 }
 
-void SmartLogger::getSmartLoggingInformationResponse(qx::Ref*) {
-    // The switch answer (enable, tracking, pool size, file index) is read by the server side of the
-    // logger; until then the logger stays off and keeps nothing.
+void SmartLogger::getSmartLoggingInformation() {
+    observeSendLog();
+    std::map<std::string, std::string> parameters = AppSettings::getDefaultServerParams();
+    {
+        std::lock_guard<std::recursive_mutex> guard(_lock);
+        if (_deviceId.empty()) _deviceId = Tools::getIMEI();
+        parameters["deviceid"] = _deviceId;
+    }
+    TaskManager::getTaskManager()->postURL(
+        g_baseApiUrl + "getsmartlogginginformation.php", Tools::mapToPOST(parameters), "SEND_LOG_BUFFER_TO_SERVER",
+        this, callfuncO_selector(SmartLogger::getSmartLoggingInformationResponse), TaskManager::POOL_REQUESTS);
+}
+
+void SmartLogger::getSmartLoggingInformationResponse(qx::Ref* reply) {
+    auto* response = dynamic_cast<HttpResponse*>(reply);
+    if (!response || response->getStatus() != 200 || response->getBody() == "null") return;
+    rapidjson::Document document;
+    if (!ReplyReader::parseObject(response->getBody(), document)) {
+        log("SmartLogger::getSmartLoggingInformationResponse - Parse Error");
+        return;
+    }
+    observeSendLog();
+    bool enabled = false;
+    ReplyReader::readBool(document, "is_smart_logging_enabled", enabled);
+    bool tracking = false;
+    ReplyReader::readBool(document, "is_tracking_enabled", tracking);
+    int poolSize = 0;
+    const bool hasPoolSize = ReplyReader::readInt(document, "log_pool_size", poolSize);
+    // Taken before the lock: the bridge may log.
+    const std::string deviceId = hasPoolSize ? Tools::getIMEI() : std::string();
+    {
+        std::lock_guard<std::recursive_mutex> guard(_lock);
+        setEnabled(enabled);
+        _tracking = tracking;
+        if (hasPoolSize) {
+            _poolSize = poolSize;
+            _writablePath = qx::FileUtils::getInstance()->getWritablePath();
+            _serverDeviceId = deviceId;
+            _fileIndex = getFileSize(getLogFilePath(1)) < kStartOnSecondFileBytes ? 1 : 2;
+        }
+    }
+    // Without a pool size the file index stays as it was (a logger that never had one stays silent).
+    if (!hasPoolSize) log("SmartLogger::getSmartLoggingInformationResponse - no log_pool_size");
+}
+
+void SmartLogger::sendLogPoolContentToServer(qx::Ref* batch) {
+    auto* text = dynamic_cast<qx::String*>(batch);
+    if (!text) return;
+    uint64_t number = 0;
+    {
+        std::lock_guard<std::recursive_mutex> guard(_lock);
+        if (_fileIndex < 0) return;
+        number = _transmissionNumber;
+        // The batch's own number: the oldest waiting batch with its text (batches arrive in order).
+        for (auto it = _pendingBatches.begin(); it != _pendingBatches.end(); ++it) {
+            if (it->second == text->getString()) {
+                number = it->first;
+                _pendingBatches.erase(_pendingBatches.begin(), it + 1);
+                break;
+            }
+        }
+    }
+    std::map<std::string, std::string> parameters = AppSettings::getDefaultServerParams();
+    parameters["deviceid"] = Tools::getIMEI();
+    parameters["logpool"] = text->getString();
+    {
+        std::lock_guard<std::recursive_mutex> guard(_lock);
+        parameters["logsessionid"] = _deviceId;
+    }
+    parameters["logtransmissionnumber"] = std::to_string(number);
+    TaskManager* hub = TaskManager::getTaskManager();
+    hub->postURL(g_baseApiUrl + "storelogtrackinglog.php", Tools::mapToPOST(parameters), "SEND_LOG_BUFFER_TO_SERVER",
+                 hub, callfuncO_selector(TaskManager::postNotificationResponse), TaskManager::POOL_REQUESTS);
+}
+
+std::string SmartLogger::getFullLogFilePath() {
+    std::lock_guard<std::recursive_mutex> guard(_lock);
+    appendLogToFile();
+    _filePool.clear();
+    char name[4096];
+    std::snprintf(name, sizeof name, "%slog_%s_%s.txt", _writablePath.c_str(), _serverDeviceId.c_str(),
+                  timeToStr().c_str());
+    const std::string path = name;
+
+    std::vector<std::string> files;
+    const int other = _fileIndex == 1 ? 2 : 1;
+    for (int index : {_fileIndex, other}) {
+        const std::string file = getLogFilePath(index);
+        if (getFileSize(file) <= 0) break;
+        files.push_back(file);
+    }
+    // A file left by an upload in the same second is made anew, never appended to.
+    std::remove(path.c_str());
+    for (auto it = files.rbegin(); it != files.rend(); ++it) appendFile(path, *it);
+    return path;
 }
 
 void SmartLogger::uploadLogFileToServer() {
     if (!smartLoggerInitialized()) return;
+    LoadingManager::sharedLoadingManager()->displayLoadingWithText("Loading...", 60);
+    const std::string path = getFullLogFilePath();
+    {
+        std::lock_guard<std::recursive_mutex> guard(_lock);
+        _pendingUploads.push_back(path);
+    }
     std::string fields = Tools::mapToPOST(AppSettings::getDefaultServerParams());
-    TaskManager::getTaskManager()->postURLWithFile(g_baseApiUrl + "file_manager/uploadfiletos3.php",
-                                                   getLogFilePath(getLogFileIndex()), fields, "UPLOAD_LOG_FILE", this,
+    TaskManager::getTaskManager()->postURLWithFile(g_baseApiUrl + "file_manager/uploadfiletos3.php", path, fields,
+                                                   "UPLOAD_LOG_FILE_TO_SERVER", this,
                                                    callfuncO_selector(SmartLogger::uploadLogFileToServerResponse));
 }
 
 void SmartLogger::uploadLogFileToServerResponse(qx::Ref* reply) {
+    LoadingManager::sharedLoadingManager()->stopLoading();
+    std::string uploaded;
+    {
+        std::lock_guard<std::recursive_mutex> guard(_lock);
+        if (!_pendingUploads.empty()) {
+            uploaded = _pendingUploads.front();
+            _pendingUploads.pop_front();
+        }
+    }
     auto* response = dynamic_cast<HttpFileResponse*>(reply);
     std::string url;
-    if (response && response->getStatus() == 200) {
+    if (response && response->getStatus() == 200 && response->getBody() != "null") {
         rapidjson::Document document;
         if (!ReplyReader::parseObject(response->getBody(), document) || !document.HasMember("response") ||
             !ReplyReader::readString(document["response"], "url", url)) {
@@ -244,5 +390,7 @@ void SmartLogger::uploadLogFileToServerResponse(qx::Ref* reply) {
             url.clear();
         }
     }
+    // The server holds the file now; the joined copy would only pile up in the writable folder.
+    if (!url.empty() && !uploaded.empty()) qx::FileUtils::getInstance()->removeFile(uploaded);
     if (GameApplication::actionNode) GameApplication::actionNode->showFeedbackScreenCallBack(url);
 }

@@ -23,10 +23,15 @@
 #include <thread>
 #include <vector>
 
+#include <rapidjson/fwd.h>
+
 #include "base/Ref.h"
 #include "base/Selectors.h"
 
 class LastSpinResultData;
+namespace qx {
+class Dictionary;
+}
 class Task;
 class TaskExecutor;
 class VerifyParams;
@@ -102,7 +107,6 @@ public:
 
     // ---- requests and replies the launch and the shell rely on -------------------------------------
     void getAdminFreeSpins();
-    void responseAdminFreeSpins(qx::Ref* reply);
     void requestSpecialGift(const std::string& url, const std::string& body, const std::string& tag);
     void responseSpecialGift(qx::Ref* reply);
     void validateDeepLinkGiftResponse(qx::Ref* reply);
@@ -112,7 +116,7 @@ public:
     void responseDynamicNoMoreCoins(qx::Ref* reply);
     void responseSyncInformation(qx::Ref* reply);
     void setLastSync();
-    void responseSetLastSync(qx::Ref* reply);
+    void responseSetSyncInformation(qx::Ref* reply);
 
     // ---- purchases ------------------------------------------------------------------------------
     void verifyPurchase(const std::string& body, const std::string& tag);
@@ -153,6 +157,143 @@ public:
     // a log line naming the caller. False when it was dropped.
     static bool handOverToGameThread(const char* caller, std::function<void()> work);
     // ==== end of callbacks from the Java half ====
+
+    // ==== package, banner and image downloads ====
+    // The link of a package's archive: body posted to url on pool 0, the package tag as reply tag,
+    // getZipUrl hears the reply.
+    void getDownloablePackage(const std::string& url, const std::string& body, const std::string& tag);
+    // A link: the archive is fetched on pool 1 into its file (whole or not at all), saveZipFile hears the
+    // end. No link, a failed request or a reply that does not parse: the package is given up for now and
+    // the queue of its kind moves on.
+    void getZipUrl(qx::Ref* reply);
+    // The archive in its file: the Java half unpacks it into the package's asset folder and posts the
+    // kind's finished notification, or "ASYNC_UNZIP_FAILED", with the tag.
+    void saveZipFile(qx::Ref* reply);
+    // -- banners and images --
+    // The banner file of a machine from its link into path on pool 1; responseDownloadBanner hears the end.
+    // An empty link or path is logged and nothing is fetched.
+    void downloadBanner(const std::string& url, const std::string& path, const std::string& tag);
+    // Saves a whole picture (status 200, PNG or JPEG bytes) and posts "BANNER_DOWNLOAD_FINISHED_EVENT", else
+    // "BANNER_DOWNLOAD_FAILED_EVENT"; the tag as a string object, in a later frame.
+    void responseDownloadBanner(qx::Ref* reply);
+
+    // Picture downloads for the screens: each queues an image task on pool 1 whose result (ImageParameters, or
+    // nothing when the fetch failed or the picture was not whole) reaches target/selector on the game thread.
+    // The file name comes from the link through Tools::safeFileName; a link that gives no safe name fetches
+    // nothing and the selector gets no result in a later frame. Every call fetches again.
+    // Engine image format (qx::Image::Format) named by the first of ".jpg", ".jpeg", ".png", ".tif", ".tiff"
+    // found anywhere in the text; UNKNOWN otherwise.
+    static int imageFormatFromLink(const std::string& text);
+    // W + "inboxPromos/" + the link's file name; the number is not used.
+    void downloadInboxMessageImage(const std::string& url, int number, qx::Ref* target, qx::SEL_CallFuncO selector);
+    // W + name + the link from two characters after its first "_n." (from its second character without one).
+    void loadImageFromUrl(const std::string& url, const std::string& name, qx::Ref* target,
+                          qx::SEL_CallFuncO selector);
+    // To getFacebookImageDestination(url, name) as JPEG; the path becomes the social-network manager's picture.
+    void loadFacebookImageFromUrl(const std::string& url, const std::string& name, qx::Ref* target,
+                                  qx::SEL_CallFuncO selector);
+    // W + the link's file name; the text is not used. The task (owned by the executor) or nullptr when refused.
+    Task* loadPromoImageFromUrl(const std::string& url, const std::string& text, qx::Ref* target,
+                                qx::SEL_CallFuncO selector);
+    // W + name + the picture id of a social-network link + ".jpg"; "" when no safe name can be made.
+    static std::string getFacebookImageDestination(const std::string& url, const std::string& name);
+    // Friend pictures: links under "friendImage0", "friendImage1", ... of links go into the sprites of the same
+    // key in sprites (kept until the next call). Returns the number of entries of links.
+    int loadSpriteFromUrl(const std::string& name, qx::Dictionary* links, qx::Dictionary* sprites);
+    void loadSpriteFromUrlOnCompletion(qx::Ref* result);
+
+private:
+    qx::RefPtr<qx::Ref> _friendPictureSprites;  // the engine dictionary of waiting friend-picture sprites
+
+public:
+    // ==== end of package, banner and image downloads ====
+
+    // ==== machine entry and push tags ====
+    // ==== end of machine entry and push tags ====
+
+    // ==== purchase verification and store catalogues ====
+    // Purchase helpers nothing in the game calls: the store's pack number of a product id (0 for packs 1
+    // and for any other text), and the attribution event of the latest reported purchase.
+    static int getNumberOfPurchaseItem(const std::string& productId);
+    void sendAppsFlyerPurchaseEvent();
+
+    // Store catalogues ("getcoinstore.php", "getvipcoinstore.php"): the replies fill CoinStoreService,
+    // DailySale and the application's sale ids; the sale images are fetched into the writable folder.
+    void requestCoinStore(const std::string& url, const std::string& body, const std::string& tag);
+    void responseCoinStore(qx::Ref* reply);
+    void requestVipCoinStore(const std::string& url, const std::string& body, const std::string& tag);
+    void responseVipCoinStore(qx::Ref* reply);
+    // The text after the last "/" of the address; "" without a "/" or when "/" ends it.
+    static std::string getFileNameFromURL(const std::string& url);
+    // Pack readers of a parsed catalogue; they throw std::runtime_error on a member of the wrong type.
+    void loadCoinPacks(const rapidjson::Value& document, bool isVip);
+    void loadGemPacks(const rapidjson::Value& document, bool isVip);
+    void loadBlackDiamondPacks(const rapidjson::Value& document);
+    // Downloaded sale images (the HttpResponse of a DownloadFileTask).
+    void responseCoinStoreImage(qx::Ref* reply);
+    void responseGemStoreImage(qx::Ref* reply);
+    void responseBlackDiamondStoreImage(qx::Ref* reply);
+    void responseSalePromoImage(qx::Ref* reply);
+    void responseVipCoinStoreImage(qx::Ref* reply);
+    void responseVipGemStoreImage(qx::Ref* reply);
+    void responseVipSalePromoImage(qx::Ref* reply);
+    // ==== end of purchase verification and store catalogues ====
+
+    // ==== logger switch, server switches, version and small polls ====
+    // Admin free spins ("getadminfreespins.php", tag "ADMIN_FREE_SPINS_DATA", with "deviceid"), asked each
+    // time the app becomes active. The reply is an array of records whose "message", "bet", "free_spins",
+    // "themetags" and "is_vip" are all texts; each accepted record replaces the stored one, a record that is
+    // not whole is skipped, and "ADMIN_FREE_SPINS_AVAILABLE" follows every handled element.
+    void getAdminFreeSpinsResponse(qx::Ref* reply);
+    // The minimum-bet table ("getminimumbetdata.php"): "is_enabled" false saves "" under "minimumBetsJson";
+    // otherwise the leading whole records of "minimum_bets" ("starting_level", "bet_index") are saved by
+    // position. A reply without that array, or with an element that is no object, keeps the saved table.
+    void MinimumBetService_responsePollServerForData(qx::Ref* reply);
+    // Keeps the out-of-coins offer's downloaded background (replacing the previous one) for its popup.
+    void saveDynamicNoMoreCoinsImageParams(qx::Ref* imageParameters);
+    qx::Ref* getDynamicNoMoreCoinsImageParams() const { return _noMoreCoinsImage.get(); }
+    // A machine's odds reply (tagged with its theme) goes to the open reel machine of that theme only.
+    void responseTryLoadingOddsFromServer(qx::Ref* reply);
+    // Image-ready notifications: "FACEBOOK_CONNECT_PROMO_IMAGE_READY" and "giftPromoImage", with the object.
+    void facebookConnectPromoImageResponse(qx::Ref* imageObject);
+    void giftPromoImageResponse(qx::Ref* imageObject);
+
+private:
+    qx::RefPtr<qx::Ref> _noMoreCoinsImage;
+
+public:
+    // ==== end of logger switch, server switches, version and small polls ====
+
+    // ==== gifts, account sync and server machines ====
+    // Machines the server opens or locks for a while or for good. The lobby's timed-machines fetcher asks
+    // (one question of each kind in flight); every reply clears the fetcher's flag of its question, also one
+    // that is abandoned for a wrongly typed field, so the next activation asks again.
+    void openMachines();
+    void openMachinesResponse(qx::Ref* reply);
+    void responseLockedMachinesRequest(qx::Ref* reply);
+
+    // Account sync: getSyncInformation raises g_bIsDuringFacebookSync; every way the sync ends lowers it
+    // again (a failed or unreadable reply, a reply without collected items, and the finishing step after
+    // the collected items were merged).
+    void getSyncInformation();
+    // Collected items of a sync reply body, merged into the local collections: an item collected on the
+    // device since is never dropped, and a quantity never goes below the local one.
+    void SyncCollectedItems(const std::string& body);
+    void onFinishedSyncInformation();
+    // The connected account's details ("getfacebookdetails.php", tag "getFacebookParams"); a reply after a
+    // connect button press (g_fHasUserClickedFacebookConnect, net/AccountSyncGlobals.h) starts the sync.
+    void getParamettersFromFacebook(const std::string& url, const std::string& body);
+    void responseParamettersFromFacebook(qx::Ref* reply);
+    // The connect buttons' reachability callback: logs in when the server answers, else tells the player.
+    void facebookConnect(qx::Ref* reply);
+    // Collection updates: posted as the reply's tag with {collection: [item dictionaries]} when the reply's
+    // "status" is exactly "success" and the reply holds at least one item.
+    void pollCollectionService(const std::string& url, const std::string& body, const std::string& tag);
+    void responseCollectionService(qx::Ref* reply);
+    // Odds of two event machines, handed on as notifications carrying the body.
+    void responseHauntedHouseService(qx::Ref* reply);
+    void responseChristmasWorkShopService(qx::Ref* reply);
+    // ==== end of gifts, account sync and server machines ====
 
 protected:
     TaskManager();

@@ -7,6 +7,7 @@
 #include "app/GameApplication.h"
 #include "app/VerifyParams.h"
 #include "base/NotificationCenter.h"
+#include "collections/VipStatusService.h"
 #include "data/AppSettings.h"
 #include "data/BackupManager.h"
 #include "data/Dictionary.h"
@@ -15,6 +16,11 @@
 #include "net/ReplyReader.h"
 #include "net/SmartLogger.h"
 #include "net/TaskManager.h"
+#include "platform/jni/JniHelper.h"
+#include "store/BlackDiamondStoreLayer.h"
+#include "store/CoinStoreLayer.h"
+#include "store/VipCoinStoreLayer.h"
+#include "store/VipGemStoreLayer.h"
 #include "tools/AnalyticX.h"
 #include "tools/OneSignalManager.h"
 #include "tools/TZBlock.h"
@@ -48,7 +54,47 @@ std::string trimmed(const std::string& text) {
     return text.substr(begin, end - begin);
 }
 
+// Where the store of the row was opened from ("" when that store is not open). The coin and gem pages
+// are one store layer.
+std::string purchaseSourceOf(const SaleRow& row) {
+    if (row.vip && row.currency == 0) {
+        VipCoinStoreLayer* store = VipCoinStoreLayer::Instance();
+        return store ? store->getOpenedFromSource() : std::string();
+    }
+    if (row.vip) {
+        VipGemStoreLayer* store = VipGemStoreLayer::Instance();
+        return store ? store->getOpenedFromSource() : std::string();
+    }
+    if (row.currency == 2) {
+        BlackDiamondStoreLayer* store = BlackDiamondStoreLayer::Instance();
+        return store ? store->getOpenedFromSource() : std::string();
+    }
+    return CoinStoreLayer::getPurchaseSource();
+}
+
 }  // namespace
+
+int TaskManager::getNumberOfPurchaseItem(const std::string& productId) {
+    static const char* const kPacks[][2] = {
+        {"com.kestrova.quorvex.coinpack2", "com.kestrova.quorvex.gempack2"},
+        {"com.kestrova.quorvex.coinpack3", "com.kestrova.quorvex.gempack3"},
+        {"com.kestrova.quorvex.coinpack4", "com.kestrova.quorvex.gempack4"},
+        {"com.kestrova.quorvex.coinpack5", "com.kestrova.quorvex.gempack5"},
+    };
+    for (int i = 0; i < 4; ++i) {
+        if (productId == kPacks[i][0] || productId == kPacks[i][1]) return i + 1;
+    }
+    return 0;
+}
+
+void TaskManager::sendAppsFlyerPurchaseEvent() {
+    if (!_verifyParams) {
+        SmartLogger::log("TaskManager::sendAppsFlyerPurchaseEvent - no purchase reported");
+        return;
+    }
+    qx::JniHelper::callStaticVoidMethod("com/kestrova/quorvex/utils/Tools", "sendAppsFlyerPurchaseEvent",
+                                        "(Ljava/lang/String;)V", _verifyParams->getItemId());
+}
 
 TaskManager::PurchaseVerdict TaskManager::readPurchaseVerdict(const std::string& body) {
     rapidjson::Document document;
@@ -118,7 +164,7 @@ void TaskManager::responseVerify(qx::Ref* reply, VerifyParams* record) {
         Tools::logEvent("Not a valid purchase");
         AnalyticX::reportQXEvent("INVALID_PURCHASE", "parameters", parameters);
         if (!AppSettings::getIsVIPUnlocked()) {
-            SmartLogger::log("TaskManager::responseVerify - no VIP status service: VIP status not asked");
+            VipStatusService::sharedVipStatusService()->fetchIsVipUnlockedByServer();
         }
     }
     parameters->release();
@@ -140,8 +186,7 @@ void TaskManager::resultOfPurchaseOperation(const std::string& itemId, int64_t a
     GameApplication* app = GameApplication::actionNode;
     if (row && app) {
         const std::string saleIdText = row->vip ? app->vipSaleId : app->saleId;
-        // The store screens that name the purchase source are not part of the game yet.
-        const std::string purchaseSource = row->vip ? "VIP_" : "";
+        const std::string purchaseSource = (row->vip ? "VIP_" : "") + purchaseSourceOf(*row);
         const int64_t coins = row->currency == 0 ? amount : 0;
         const int gems = row->currency == 1 ? static_cast<int>(amount) : 0;
         const int64_t blackDiamonds = row->currency == 2 ? amount : 0;

@@ -5,6 +5,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -124,9 +125,10 @@ void TaskManager::responseSpecialGift(qx::Ref* reply) {
             constants->setSpecialGift(head.text.c_str());
     }
     g_fSpecialGift = true;
-    const float sum = static_cast<float>(static_cast<double>(g_rSumTotalBet) + experience);
-    if (std::isfinite(sum)) {
-        g_rSumTotalBet = sum;
+    // Formed in double precision; a sum a float cannot hold is refused before the conversion.
+    const double sum = static_cast<double>(g_rSumTotalBet) + experience;
+    if (std::isfinite(sum) && std::fabs(sum) <= FLT_MAX) {
+        g_rSumTotalBet = static_cast<float>(sum);
     } else {
         SmartLogger::log("TaskManager::responseSpecialGift - experience %g out of range: not added", experience);
         experience = 0.0;

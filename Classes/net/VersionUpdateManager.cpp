@@ -1,10 +1,12 @@
 #include "net/VersionUpdateManager.h"
 
 #include <map>
+#include <new>
 #include <string>
 
 #include "data/AppSettings.h"
 #include "net/HttpResponse.h"
+#include "net/ReplyReader.h"
 #include "net/SmartLogger.h"
 #include "net/TaskManager.h"
 #include "tools/Tools.h"
@@ -14,19 +16,41 @@ VersionUpdateManager* VersionUpdateManager::sharedManager() {
     return manager;
 }
 
+VersionUpdateManager* VersionUpdateManager::create() {
+    auto* manager = new (std::nothrow) VersionUpdateManager();
+    if (manager) manager->autorelease();
+    return manager;
+}
+
 void VersionUpdateManager::trackVersionUpdateAvailable() {
-    if (_noticeSeen) return;
+    if (AppSettings::getSeenUpdateAvailable()) return;
     std::map<std::string, std::string> parameters = AppSettings::getDefaultServerParams();
     parameters["deviceid"] = Tools::getIMEI();
     parameters["model"] = Tools::getCurrentDeviceName();
     parameters["appVersion"] = Tools::getVersionApp();
-    TaskManager::getTaskManager()->postURL(g_baseApiUrl + kEndpoint, Tools::mapToPOST(parameters),
-                                           "UpdateAvailable", this,
-                                           callfuncO_selector(VersionUpdateManager::onUpdateAvailableReply));
+    TaskManager::getTaskManager()->postURL(
+        g_baseApiUrl + kEndpoint, Tools::mapToPOST(parameters), "GET_UPDATES_AVAILABLE", this,
+        callfuncO_selector(VersionUpdateManager::responseUpdateAvailable), TaskManager::POOL_REQUESTS);
 }
 
-void VersionUpdateManager::onUpdateAvailableReply(qx::Ref* reply) {
+void VersionUpdateManager::responseUpdateAvailable(qx::Ref* reply) {
     const auto* response = dynamic_cast<HttpResponse*>(reply);
-    SmartLogger::log("VersionUpdateManager::onUpdateAvailableReply - status %lld",
-                     static_cast<long long>(response ? response->getStatus() : 0));
+    if (!response || response->getStatus() != 200) return;
+    rapidjson::Document document;
+    bool available = false;
+    if (!ReplyReader::parseObject(response->getBody(), document) ||
+        !ReplyReader::readBool(document, "isupdateavailable", available)) {
+        SmartLogger::log("VersionUpdateManager::responseUpdateAvailable - Parse Error");
+        return;
+    }
+    if (!available) return;
+    std::string message, title, url;
+    if (!ReplyReader::readString(document, "message", message) || !ReplyReader::readString(document, "title", title) ||
+        !ReplyReader::readString(document, "url", url)) {
+        SmartLogger::log("VersionUpdateManager::responseUpdateAvailable - Parse Error");
+        return;
+    }
+    if (message.empty() || title.empty() || url.empty()) return;
+    Tools::showUpdateAvailableDialog(title, message);
+    AppSettings::setSeenUpdateAvailable(true);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Tells whether a newer version of the game is available: the lobby asks on every visit, and the question
-// goes to the server ("getupdateavailable.php") until the player has seen the update notice.
+// Tells the player once per app version that a newer version exists: the lobby asks on every visit, and the
+// question goes to the server ("getupdateavailable.php") until the update dialog has been shown, which the
+// persisted "seenUpdateAvailable" records (the launch clears it when the app version changes).
 // Created on first use and kept for the life of the process. Game thread only.
 
 #include "base/Ref.h"
@@ -10,16 +11,16 @@ public:
     static constexpr const char* kEndpoint = "getupdateavailable.php";
 
     static VersionUpdateManager* sharedManager();
+    // A further, autoreleased manager; nothing in the game uses one.
+    static VersionUpdateManager* create();
 
     // Posts the question (the common parameters plus "deviceid", "model" and "appVersion") unless the
-    // notice was seen.
+    // dialog was seen.
     void trackVersionUpdateAvailable();
-    void onUpdateAvailableReply(qx::Ref* reply);
-    bool wasNoticeSeen() const { return _noticeSeen; }
-    void setNoticeSeen(bool seen) { _noticeSeen = seen; }
+    // "isupdateavailable" true with non-empty "message", "title" and "url" texts shows the native update
+    // dialog and records it as seen; anything else shows nothing.
+    void responseUpdateAvailable(qx::Ref* reply);
 
 private:
     VersionUpdateManager() = default;
-
-    bool _noticeSeen = false;
 };

@@ -22,8 +22,19 @@ BlackDiamondStoreLayer* BlackDiamondStoreLayer::createWithResponder(Ref* respond
     return nullptr;
 }
 
+BlackDiamondStoreLayer* BlackDiamondStoreLayer::s_open = nullptr;
+
+BlackDiamondStoreLayer* BlackDiamondStoreLayer::Instance() {
+    return s_open;
+}
+
+BlackDiamondStoreLayer::~BlackDiamondStoreLayer() {
+    if (s_open == this) s_open = nullptr;
+}
+
 bool BlackDiamondStoreLayer::initWithResponder(Ref* responder, SEL_CallFunc closed, SEL_CallFunc failed) {
     if (!ModalLayer::init()) return false;
+    s_open = this;
     _responder = responder;
     _closed = closed;
     _failed = failed;
@@ -54,6 +65,7 @@ void BlackDiamondStoreLayer::failToOpen() {
 void BlackDiamondStoreLayer::answer(SEL_CallFunc selector) {
     if (_answered) return;
     _answered = true;
+    if (s_open == this) s_open = nullptr;
     retain();
     if (_responder && selector) {
         (_responder->*selector)();

@@ -15,6 +15,10 @@ public:
     static BlackDiamondStoreLayer* createWithResponder(qx::Ref* responder, qx::SEL_CallFunc closed,
                                                        qx::SEL_CallFunc failed);
     bool initWithResponder(qx::Ref* responder, qx::SEL_CallFunc closed, qx::SEL_CallFunc failed);
+    ~BlackDiamondStoreLayer() override;
+
+    // The store open now (from its init until it answers or goes away), else nullptr.
+    static BlackDiamondStoreLayer* Instance();
 
     void setOpenedFromSource(const std::string& source) { _openedFromSource = source; }
     const std::string& getOpenedFromSource() const { return _openedFromSource; }
@@ -34,4 +38,6 @@ private:
     qx::SEL_CallFunc _closed = nullptr;
     qx::SEL_CallFunc _failed = nullptr;
     bool _answered = false;
+
+    static BlackDiamondStoreLayer* s_open;
 };

@@ -11,6 +11,20 @@
 
 using namespace qx;
 
+CoinStoreLayer* CoinStoreLayer::s_open = nullptr;
+
+CoinStoreLayer* CoinStoreLayer::Instance() {
+    return s_open;
+}
+
+std::string CoinStoreLayer::getPurchaseSource() {
+    return s_open ? s_open->_openedFromSource : std::string();
+}
+
+CoinStoreLayer::~CoinStoreLayer() {
+    if (s_open == this) s_open = nullptr;
+}
+
 CoinStoreLayer* CoinStoreLayer::create() {
     return createWith(new (std::nothrow) CoinStoreLayer());
 }
@@ -51,6 +65,7 @@ void CoinStoreLayer::open(Page page, Ref* target, SEL_StoreClosed closed, SEL_Me
     _switchStore = switchStore;
     _failed = failed;
     _answered = false;
+    s_open = this;
     SmartLogger::log("CoinStoreLayer::open - %s store from %s", page == Page::GEMS ? "gem" : "coin",
                      _openedFromSource.c_str());
 }
@@ -58,6 +73,7 @@ void CoinStoreLayer::open(Page page, Ref* target, SEL_StoreClosed closed, SEL_Me
 void CoinStoreLayer::close(bool keepOverlay) {
     if (_answered) return;
     _answered = true;
+    if (s_open == this) s_open = nullptr;
     retain();
     if (_target && _closed) {
         (_target->*_closed)(keepOverlay);
@@ -82,6 +98,7 @@ void CoinStoreLayer::switchToOtherStore() {
 void CoinStoreLayer::failToOpen() {
     if (_answered) return;
     _answered = true;
+    if (s_open == this) s_open = nullptr;
     retain();
     if (_target && _failed) {
         (_target->*_failed)();

@@ -22,6 +22,12 @@ public:
 
     static CoinStoreLayer* create();
     bool init() override;
+    ~CoinStoreLayer() override;
+
+    // The store open now (from open until it answers or goes away), else nullptr.
+    static CoinStoreLayer* Instance();
+    // Where the store open now was opened from: the purchase source its purchases report ("" when none).
+    static std::string getPurchaseSource();
 
     void setOpenedFromSource(const std::string& source) { _openedFromSource = source; }
     const std::string& getOpenedFromSource() const { return _openedFromSource; }
@@ -54,4 +60,6 @@ private:
     qx::SEL_CallFunc _failed = nullptr;
     // Each answer is given once: a second close or failure does nothing.
     bool _answered = false;
+
+    static CoinStoreLayer* s_open;
 };

@@ -1,38 +1,91 @@
 #include "store/CoinStoreService.h"
 
 #include "data/AppSettings.h"
-#include "net/HttpResponse.h"
-#include "net/SmartLogger.h"
+#include "data/Array.h"
+#include "data/GameConstants.h"
+#include "data/GameConstantsTable.h"
 #include "net/TaskManager.h"
+#include "store/CoinPackSaleData.h"
+#include "store/GemPackSaleData.h"
 #include "tools/Tools.h"
+
+namespace {
+
+constexpr const char* kProductPrefix = "com.kestrova.quorvex.";
+constexpr const char* kCurrencyTag = "USD";
+
+// The built-in coin packs are packs 1 to 5 of the store's coin table, the gem packs those of its gem
+// table; black-diamond packs only come with a catalogue.
+qx::Array* defaultCoinPacks() {
+    qx::Array* packs = qx::Array::create();
+    GameConstants* constants = GameConstants::sharedGameConstants();
+    for (int i = 0; i < static_cast<int>(kStoreCoinsCount); ++i) {
+        packs->addObject(
+            CoinPackSaleData::coinPackWithIdentifier(std::string(kProductPrefix) + "coinpack" + std::to_string(i + 1),
+                                                     constants->returnStoreCoins(i), 0, kCurrencyTag));
+    }
+    return packs;
+}
+
+qx::Array* defaultGemPacks() {
+    qx::Array* packs = qx::Array::create();
+    GameConstants* constants = GameConstants::sharedGameConstants();
+    const int count =
+        static_cast<int>(kGemCoinsCount < kGemPackIdentifierCount ? kGemCoinsCount : kGemPackIdentifierCount);
+    for (int i = 0; i < count; ++i) {
+        packs->addObject(
+            GemPackSaleData::gemPackWithIdentifier(std::string(kProductPrefix) + constants->returnGemPackIdentifier(i),
+                                                   constants->returnGemCoins(i), kCurrencyTag));
+    }
+    return packs;
+}
+
+}  // namespace
 
 CoinStoreService* CoinStoreService::sharedCoinStoreService() {
     static CoinStoreService* instance = new CoinStoreService();
     return instance;
 }
 
+CoinStoreService::CoinStoreService() {
+    resetToDefaults();
+}
+
+void CoinStoreService::resetToDefaults() {
+    setCoinPacks(defaultCoinPacks());
+    setGemPacks(defaultGemPacks());
+    setBlackDiamondPacks(qx::Array::create());
+    setVipCoinPacks(defaultCoinPacks());
+    setVipGemPacks(defaultGemPacks());
+    _coinStoreLoaded = false;
+    _vipCoinStoreLoaded = false;
+    _saleId.clear();
+    _vipSaleId.clear();
+    _defaultPackId.clear();
+    _vipDefaultPackId.clear();
+}
+
+void CoinStoreService::replace(qx::Array*& held, qx::Array* packs) {
+    if (!packs) packs = qx::Array::create();
+    if (packs == held) return;
+    QX_SAFE_RETAIN(packs);
+    QX_SAFE_RELEASE(held);
+    held = packs;
+}
+
+std::string CoinStoreService::catalogueRequestBody() {
+    std::map<std::string, std::string> fields = AppSettings::getDefaultServerParams();
+    fields["score"] = std::to_string(Tools::roundedToLongLong(g_rSumTotalBet));
+    fields["openid"] = Tools::getIMEI();
+    return Tools::mapToPOST(fields);
+}
+
 void CoinStoreService::fetchCoinStore() {
-    TaskManager::getTaskManager()->postURL(
-        g_baseApiUrl + "getcoinstore.php", Tools::mapToPOST(AppSettings::getDefaultServerParams()), "GET_COIN_STORE",
-        this, callfuncO_selector(CoinStoreService::responseCoinStore), TaskManager::POOL_REQUESTS);
+    TaskManager::getTaskManager()->requestCoinStore(g_baseApiUrl + "getcoinstore.php", catalogueRequestBody(),
+                                                    "dailySale");
 }
 
 void CoinStoreService::fetchVipCoinStore() {
-    TaskManager::getTaskManager()->postURL(
-        g_baseApiUrl + "getvipcoinstore.php", Tools::mapToPOST(AppSettings::getDefaultServerParams()),
-        "GET_VIP_COIN_STORE", this, callfuncO_selector(CoinStoreService::responseVipCoinStore),
-        TaskManager::POOL_REQUESTS);
-}
-
-void CoinStoreService::responseCoinStore(qx::Ref* reply) {
-    auto* response = dynamic_cast<HttpResponse*>(reply);
-    if (!response || response->getStatus() != 200)
-        SmartLogger::log("CoinStoreService::responseCoinStore - no catalogue");
-}
-
-void CoinStoreService::responseVipCoinStore(qx::Ref* reply) {
-    auto* response = dynamic_cast<HttpResponse*>(reply);
-    if (!response || response->getStatus() != 200) {
-        SmartLogger::log("CoinStoreService::responseVipCoinStore - no catalogue");
-    }
+    TaskManager::getTaskManager()->requestVipCoinStore(g_baseApiUrl + "getvipcoinstore.php", catalogueRequestBody(),
+                                                       "dailySale");
 }

@@ -1,18 +1,70 @@
 #pragma once
-// The coin and VIP coin catalogues of the store, fetched from the game server; fire and forget. The
-// catalogue replies are read by the store itself; here they are only asked for. Game thread only.
+// The store catalogue: the coin, gem and black-diamond packs the stores sell, and the VIP coin and gem
+// packs, with the running sale's id and default pack. It starts with built-in packs; the catalogue
+// replies read by the request hub (TaskManager::responseCoinStore / responseVipCoinStore) replace them.
+// Game thread only.
+
+#include <string>
 
 #include "base/Ref.h"
+
+namespace qx {
+class Array;
+}  // namespace qx
 
 class CoinStoreService : public qx::Ref {
 public:
     static CoinStoreService* sharedCoinStoreService();
 
+    // Asks for the ordinary and the VIP catalogue (fire and forget; the hub reads the replies).
     void fetchCoinStore();
     void fetchVipCoinStore();
-    void responseCoinStore(qx::Ref* reply);
-    void responseVipCoinStore(qx::Ref* reply);
+    // The form body of both requests: the common parameters, "score" and "openid".
+    static std::string catalogueRequestBody();
+
+    // Pack lists (engine arrays of CoinPackSaleData, GemPackSaleData, BlackDiamondPackSaleData). A list
+    // handed over replaces the one held, which is released; null is kept as an empty list.
+    qx::Array* getCoinPacks() const { return _coinPacks; }
+    qx::Array* getGemPacks() const { return _gemPacks; }
+    qx::Array* getBlackDiamondPacks() const { return _blackDiamondPacks; }
+    qx::Array* getVipCoinPacks() const { return _vipCoinPacks; }
+    qx::Array* getVipGemPacks() const { return _vipGemPacks; }
+    void setCoinPacks(qx::Array* packs) { replace(_coinPacks, packs); }
+    void setGemPacks(qx::Array* packs) { replace(_gemPacks, packs); }
+    void setBlackDiamondPacks(qx::Array* packs) { replace(_blackDiamondPacks, packs); }
+    void setVipCoinPacks(qx::Array* packs) { replace(_vipCoinPacks, packs); }
+    void setVipGemPacks(qx::Array* packs) { replace(_vipGemPacks, packs); }
+
+    bool isCoinStoreLoaded() const { return _coinStoreLoaded; }
+    void setCoinStoreLoaded(bool loaded) { _coinStoreLoaded = loaded; }
+    bool isVipCoinStoreLoaded() const { return _vipCoinStoreLoaded; }
+    void setVipCoinStoreLoaded(bool loaded) { _vipCoinStoreLoaded = loaded; }
+
+    const std::string& getSaleId() const { return _saleId; }
+    void setSaleId(const std::string& saleId) { _saleId = saleId; }
+    const std::string& getVipSaleId() const { return _vipSaleId; }
+    void setVipSaleId(const std::string& saleId) { _vipSaleId = saleId; }
+    const std::string& getDefaultPackId() const { return _defaultPackId; }
+    void setDefaultPackId(const std::string& packId) { _defaultPackId = packId; }
+    const std::string& getVipDefaultPackId() const { return _vipDefaultPackId; }
+    void setVipDefaultPackId(const std::string& packId) { _vipDefaultPackId = packId; }
+
+    // Back to the built-in packs, nothing loaded, no sale.
+    void resetToDefaults();
 
 private:
-    CoinStoreService() = default;
+    CoinStoreService();
+    void replace(qx::Array*& held, qx::Array* packs);
+
+    qx::Array* _coinPacks = nullptr;
+    qx::Array* _gemPacks = nullptr;
+    qx::Array* _blackDiamondPacks = nullptr;
+    qx::Array* _vipCoinPacks = nullptr;
+    qx::Array* _vipGemPacks = nullptr;
+    bool _coinStoreLoaded = false;
+    bool _vipCoinStoreLoaded = false;
+    std::string _saleId;
+    std::string _vipSaleId;
+    std::string _defaultPackId;
+    std::string _vipDefaultPackId;
 };

@@ -1,5 +1,7 @@
 #pragma once
-// The daily sale: whether its popup was already shown in the running session. Game thread only.
+// The daily sale: whether its popup was already shown in the running session, and what the store
+// catalogues told about the running sale (its flags and the file names of its images, kept so that an
+// image named again by a later catalogue is not fetched twice). Game thread only.
 
 #include <string>
 
@@ -14,7 +16,46 @@ public:
     void setSaleShownThisSession(bool shown) { saleShownThisSession = shown; }
     bool wasSaleShownThisSession() const { return saleShownThisSession; }
 
+    void setIsSalePromoOpensGemStore(bool opens) { salePromoOpensGemStore = opens; }
+    bool getIsSalePromoOpensGemStore() const { return salePromoOpensGemStore; }
+    void setIsSaleDisplayed(bool displayed) { saleDisplayed = displayed; }
+    bool getIsSaleDisplayed() const { return saleDisplayed; }
+    void setSaleBackgroundImageSaved(bool saved) { saleBackgroundImageSaved = saved; }
+    bool getSaleBackgroundImageSaved() const { return saleBackgroundImageSaved; }
+    void setVipSaleBackgroundImageSaved(bool saved) { vipSaleBackgroundImageSaved = saved; }
+    bool getVipSaleBackgroundImageSaved() const { return vipSaleBackgroundImageSaved; }
+
+    // File names (in the writable folder) of the sale images; empty when none is kept.
+    const std::string& getCoinStoreSaleImageName() const { return coinStoreSaleImageName; }
+    void setCoinStoreSaleImageName(const std::string& name) { coinStoreSaleImageName = name; }
+    const std::string& getGemStoreSaleImageName() const { return gemStoreSaleImageName; }
+    void setGemStoreSaleImageName(const std::string& name) { gemStoreSaleImageName = name; }
+    const std::string& getBlackDiamondsStoreSaleImageName() const { return blackDiamondsStoreSaleImageName; }
+    void setBlackDiamondsStoreSaleImageName(const std::string& name) { blackDiamondsStoreSaleImageName = name; }
+    const std::string& getVipCoinStoreSaleImageName() const { return vipCoinStoreSaleImageName; }
+    void setVipCoinStoreSaleImageName(const std::string& name) { vipCoinStoreSaleImageName = name; }
+    const std::string& getVipGemStoreSaleImageName() const { return vipGemStoreSaleImageName; }
+    void setVipGemStoreSaleImageName(const std::string& name) { vipGemStoreSaleImageName = name; }
+    const std::string& getSalePromoImageName() const { return salePromoImageName; }
+    void setSalePromoImageName(const std::string& name) { salePromoImageName = name; }
+    const std::string& getVipSalePromoImageName() const { return vipSalePromoImageName; }
+    void setVipSalePromoImageName(const std::string& name) { vipSalePromoImageName = name; }
+
+    // Back to the state at start (every flag false, every name empty).
+    void reset() { *this = DailySale(); }
+
 private:
     DailySale() = default;
     bool saleShownThisSession = false;
+    bool salePromoOpensGemStore = false;
+    bool saleDisplayed = false;
+    bool saleBackgroundImageSaved = false;
+    bool vipSaleBackgroundImageSaved = false;
+    std::string coinStoreSaleImageName;
+    std::string gemStoreSaleImageName;
+    std::string blackDiamondsStoreSaleImageName;
+    std::string vipCoinStoreSaleImageName;
+    std::string vipGemStoreSaleImageName;
+    std::string salePromoImageName;
+    std::string vipSalePromoImageName;
 };

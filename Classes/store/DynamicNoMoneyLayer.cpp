@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "net/ImageParameters.h"
+#include "net/TaskManager.h"
 #include "platform/FileUtils.h"
 #include "sprites/Sprite.h"
 
@@ -16,7 +18,12 @@ DynamicNoMoneyLayer* DynamicNoMoneyLayer::create() {
 }
 
 bool DynamicNoMoneyLayer::init() {
-    return ModalLayer::init();
+    if (!ModalLayer::init()) return false;
+    // The background the hub fetched with the offer (saved by TaskManager::saveDynamicNoMoreCoinsImageParams).
+    TaskManager* hub = TaskManager::getExistingTaskManager();
+    auto* image = hub ? dynamic_cast<ImageParameters*>(hub->getDynamicNoMoreCoinsImageParams()) : nullptr;
+    if (image) loadOfferImage(image->getFilePath());
+    return true;
 }
 
 bool DynamicNoMoneyLayer::loadOfferImage(const std::string& path) {

@@ -1,6 +1,7 @@
 #pragma once
-// The out-of-coins offer popup whose picture is downloaded with the offer. It presents itself only once
-// that picture is loaded; otherwise the caller shows the plain NoMoneyLayer. Closing it calls the selector
+// The out-of-coins offer popup whose picture is downloaded with the offer (the application's offer data, its
+// background kept by TaskManager::saveDynamicNoMoreCoinsImageParams). It presents itself only once that
+// picture is loaded; otherwise the caller shows the plain NoMoneyLayer. Closing it calls the selector
 // registered with setSelectorRemoveNoMoneyLayer, which removes it.
 
 #include <string>

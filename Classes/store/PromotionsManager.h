@@ -11,13 +11,19 @@
 #include "base/Ref.h"
 
 namespace qx {
+class Dictionary;
 class Node;
 }  // namespace qx
 
 class PromotionsManager : public qx::Ref {
 public:
     static PromotionsManager* getPromotionsManager();
+    // The store product id of a promotion pack tag ("coinpack1".."coinpack26", "gempack1".."gempack15"); "" else.
+    static std::string getConsumableIdByPromoTag(const std::string& tag);
     void getPromoByPlacement(const std::string& placement);
+    // The same with extra request fields (an entry "theme" replaces the request's own); no dictionary counts
+    // as none (PromotionsManagerPlacements.cpp).
+    void getPromoByPlacement(const std::string& placement, qx::Dictionary* fields);
     void enableDisplay();
     // No offer is shown until enableDisplay().
     void disableDisplay();

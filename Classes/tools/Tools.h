@@ -184,6 +184,8 @@ public:
     static void logEvent(std::string name, qx::Dictionary* parameters);
     // One of the downloadable features (exact, case-sensitive).
     static bool isDownloadableFeature(std::string name);
+    // A machine of the ordered machine list (GameConstants::getStageTags); nothing in the game calls it.
+    static bool isDownloadableBanner(std::string tag);
     // Where full-screen backgrounds are placed: the centre of the 960-wide content area.
     static qx::Vec2 getPositionForBackgrounds();
     // An engine integer per key, returned with one reference the caller must release.
@@ -235,6 +237,23 @@ public:
     // as a JSON array under "StagesOnPopularTab", "StagesOnFavoriteTab" or "StagesOnRecentTab"; another tab
     // number is logged and saves nothing.
     static void AddStagesFromTabToDefaults(int tab, const std::vector<std::string>& tags);
+    // Opens the special area of a tag (area 0: the Christmas home); any other area opens nothing.
+    static void openSpecialArea(std::string theme);
+
+    // ---- locked machines (ToolsLockedMachinePopups.cpp) ---------------------------------------------
+    // The popup that sells the machine for gems, over the VIP lounge for a lounge machine, else over the
+    // lobby; with neither on screen nothing is shown. Whether its buy button buys is decided by the wallet
+    // when it opens (and checked again at the tap).
+    static void dispGemLockedAlertViewByStage(std::string tag);
+    // The popup that names what unlocks the machine (a balance or a level) and sells it for gems; added
+    // to parent when one is given, else built and left to the autorelease pool.
+    static void dispStageLockedAlertViewByStage(std::string tag, qx::Node* parent);
+    // The answer for a locked machine by its index in the ordered machine list: the maintenance alert for
+    // a machine the server took down, the lounge's own message for "vip_lounge" (with a layer), else the
+    // unlock popup. An index outside 0..199 shows nothing.
+    static void dispLockedAlertViewByStage(int index, qx::Node* layer);
+    // A plain alert naming the balance that unlocks a VIP machine.
+    static void dispBalanceLockedAlertViewByStage(std::string tag);
 
     // The stage factory. Makes a known tag the current theme (an unknown one is logged and the current
     // theme is reopened), builds the screen of the current theme, attaches its stage managers, hands the
@@ -378,6 +397,17 @@ public:
     // when done (the package download waits for it).
     static void unZipFile(const std::string& zipPath, const std::string& destination, const std::string& tag,
                           const std::string& kind, const std::string& notification);
+
+    // ---- file names from links and server texts --------------------------------------------------
+    // A name for a file inside a folder made from a link or a server text: the part after the last "/" or
+    // "\\" (the query, when there is one, stays part of the name). "" when no safe name remains (empty, "."
+    // or "..", a control character, longer than 255 bytes); that refusal is logged and the caller must not
+    // write anything.
+    static std::string safeFileName(const std::string& nameOrUrl);
+    // The name as it stands is one safe file name (no separator, not "." or "..", no control character).
+    static bool isSafeFileName(const std::string& name);
+    // folder (a "/" added when it lacks one) + safeFileName(nameOrUrl), or "" when the name is refused.
+    static std::string safePathInFolder(const std::string& folder, const std::string& nameOrUrl);
 
     // ---- switches and stubs -----------------------------------------------------------------------
     // Unless the current base address is the test server's.

@@ -21,6 +21,8 @@ using namespace qx;
 namespace {
 
 constexpr int kLobbyPageState = 1;
+constexpr int kVipLoungePageState = 2;
+constexpr int kAdventureMapPageState = 4;
 
 ThemeDownloadManager* themeDownloads() {
     return ContentManager::sharedContentManager()->getThemeDownloadManager();
@@ -31,10 +33,15 @@ bool isDownloadingNow(const std::string& theme) {
     return downloads && downloads->isCurrentlyDownloadingPackage(theme);
 }
 
-// A download that cannot go on: its progress goes back to 0 and the lobby, when it is the page on screen,
-// hides the machine's progress box.
+// A download that cannot go on: its progress goes back to 0 and the page on screen hears of it (the lobby
+// hides the machine's progress box). Any other page state (a transition) hears nothing.
 void reportProgressZero(const std::string& theme) {
     if (ThemeDownloadManager* downloads = themeDownloads()) downloads->setProgressBarToZero(theme);
+    if (g_nPageState == kVipLoungePageState || g_nPageState == kAdventureMapPageState) {
+        // The lounge's tiles and the map's challenge popup show no download progress yet.
+        SmartLogger::log("Tools::openStage - no progress shown for %s on page %d", theme.c_str(), g_nPageState);
+        return;
+    }
     if (g_nPageState != kLobbyPageState) return;
     StageSelectLayer* lobby = StageSelectLayer::Instance();
     if (!lobby) return;
@@ -71,7 +78,6 @@ std::string Tools::imageNameByBannerTag(std::string tag) {
 }
 
 void Tools::openStage(std::string theme, Node* layer) {
-    (void)layer;
     SmartLogger::log("user clicked open theme: %s", theme.c_str());
     // No machine to enter: nothing is recorded or opened.
     if (theme.empty()) return;
@@ -104,15 +110,28 @@ void Tools::openStage(std::string theme, Node* layer) {
         return;
     }
 
-    // Locked. The locked-machine popups come with the machine-unlock screens; the answer is logged.
+    // Locked: the matching locked-machine answer, then an offer for locked machines. The offer is asked
+    // with the machine opened last, not the tapped one.
     const int gemPrice = GameConstants::sharedGameConstants()->returnGemPriceForStageByStage(theme);
     if (gemPrice >= 1 && !AppSettings::getIsStageGemUnlocked(theme)) {
         SmartLogger::log("user received locked by gem alert for %s", theme.c_str());
+        dispGemLockedAlertViewByStage(theme);
     } else if (AppSettings::isVipLoungeTheme(theme)) {
         SmartLogger::log("user received VIP locked alert for %s", theme.c_str());
+        dispStageLockedAlertViewByStage(theme, layer);
     } else {
-        SmartLogger::log("user received theme locked alert for %s (index %d)", theme.c_str(),
-                         AppSettings::getStageIndex(theme));
+        const int index = AppSettings::getStageIndex(theme);
+        SmartLogger::log("user received theme locked alert for %s", theme.c_str());
+        dispLockedAlertViewByStage(index, layer);
     }
-    PromotionsManager::getPromotionsManager()->getPromoByPlacement("pressed_on_locked_machine");
+    Dictionary* fields = Dictionary::create();
+    fields->setObject(String::create(g_sCurrentTheme), "theme");
+    PromotionsManager::getPromotionsManager()->getPromoByPlacement("pressed_on_locked_machine", fields);
+}
+
+void Tools::openSpecialArea(std::string theme) {
+    const int area = AppSettings::getSpecialAreaForThemeTag(theme);
+    if (area != 0) return;
+    // Area 0 is the Christmas home, which comes with the Christmas events.
+    SmartLogger::log("Tools::openSpecialArea - no Christmas home to open for %s", theme.c_str());
 }

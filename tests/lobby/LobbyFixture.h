@@ -57,6 +57,10 @@ protected:
         qx::FileUtils::getInstance()->setPlaceholderMode(true);
         qx::JniHelper::registerStandIn(kToolsClass, "isConnectedToInternet", "()Z",
                                        [this](const std::vector<qx::JniValue>&) { return qx::JniValue(online); });
+        // Room on the device for any package.
+        qx::JniHelper::registerStandIn(kToolsClass, "getFreeSpace", "()J", [](const std::vector<qx::JniValue>&) {
+            return qx::JniValue(int64_t{1000000000});
+        });
         setFrame(1136.f, 640.f);
         addLobbyPictures();
         g_rX = g_rY = g_rScale = 2.f;

@@ -79,10 +79,13 @@ TEST_F(TimedMachinesFetcherTest, OpenMachinesReplies) {
         {"not JSON", 200, "<html>", false, false, 0},
         {"list of the wrong type", 200, R"({"openMachines":{"machine_name":"irish"}})", false, false, 0},
         {"list missing", 200, R"({"machines":[]})", false, false, 0},
+        // A machine of the wrong shape drops the whole reply (the flag is still cleared).
         {"elements of wrong types", 200,
-         R"({"openMachines":["pirates",{"machine_name":7,"endDate":"d"},{"machine_name":"pirates"},)"
-         R"({"machine_name":"pirates","endDate":5},{"machine_name":"irish","endDate":"d","is_permanent":"yes"}]})",
-         true, false, 1},
+         R"({"openMachines":[{"machine_name":"irish","endDate":"d"},"pirates",{"machine_name":7,"endDate":"d"}]})",
+         false, false, 0},
+        {"end date missing", 200, R"({"openMachines":[{"machine_name":"irish"}]})", false, false, 0},
+        {"is_permanent not a bool", 200,
+         R"({"openMachines":[{"machine_name":"irish","endDate":"d","is_permanent":"yes"}]})", false, false, 0},
         {"server error", 500, R"({"openMachines":[{"machine_name":"irish","endDate":"2030-01-01"}]})", false, false,
          0},
     };
@@ -117,7 +120,8 @@ TEST_F(TimedMachinesFetcherTest, LockedMachinesReplies) {
         {"empty list", 200, R"({"lockedMachines":[]})", false, true, 0},
         {"null", 200, "null", false, true, 0},
         {"not JSON", 200, "{", false, true, 0},
-        {"elements of wrong types", 200, R"({"lockedMachines":[{"machine_name":["casino"]},3,{}]})", false, true, 1},
+        {"elements of wrong types", 200, R"({"lockedMachines":[{"machine_name":"casino"},{"machine_name":["x"]},3]})",
+         false, true, 0},
         {"server error", 503, R"({"lockedMachines":[{"machine_name":"casino"}]})", false, true, 1},
     };
     for (const Case& c : cases) {

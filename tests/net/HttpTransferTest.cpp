@@ -319,7 +319,9 @@ TEST_F(HttpTransferTest, PackageDownloadDeliversTheBytesWithNameAndPathAndReport
 
 TEST_F(HttpTransferTest, ImageFetchFailuresAndSuccess) {
     ASSERT_TRUE(startServer());
-    server.on("sale.png", LocalGameServer::Reply::json("PNGDATA"));
+    // Only picture bytes count: the answer begins with the PNG signature.
+    const std::string picture = std::string("\x89PNG\r\n\x1a\n", 8) + "PNGDATA";
+    server.on("sale.png", LocalGameServer::Reply::json(picture));
     LocalGameServer closed;
     ASSERT_TRUE(closed.start());
     std::string nowhere = closed.baseUrl() + "sale.png";
@@ -347,7 +349,7 @@ TEST_F(HttpTransferTest, ImageFetchFailuresAndSuccess) {
     EXPECT_TRUE(recorder->images[0].data.empty());
     std::ifstream written(writablePath() + "c.png", std::ios::binary);
     std::string contents((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(contents, "PNGDATA");
+    EXPECT_EQ(contents, picture);
     recorder->release();
 }
 

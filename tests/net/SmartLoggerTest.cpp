@@ -73,7 +73,7 @@ TEST_F(SmartLoggerTest, BeforeTheSwitchNothingIsKept) {
 
 TEST_F(SmartLoggerTest, EleventhLineFlushesTheFilePoolAndTheTrackingPoolKeepsTheLatest) {
     SmartLogger* logger = switchedOn();
-    const std::string stamp = logger->getTimeStamp() + " ";
+    const std::string stamp = logLineTime() + " ";
     for (int i = 1; i <= 10; ++i) SmartLogger::log("%s", line(i).c_str());
     EXPECT_EQ(readFile("qxlog_1.txt"), "");
     SmartLogger::log("%s", line(11).c_str());
@@ -108,7 +108,7 @@ TEST_F(SmartLoggerTest, LongMessagesAreCutAndIndexesClamped) {
     SmartLogger* logger = switchedOn();
     SmartLogger::log("%s", std::string(20000, 'z').c_str());
     std::string pool = logger->getLogPoolContent(logger->getTrackingPool());
-    EXPECT_EQ(pool, logger->getTimeStamp() + " " + std::string(16384, 'z') + "\n");
+    EXPECT_EQ(pool, logLineTime() + " " + std::string(16384, 'z') + "\n");
     logger->setLogFileIndex(5);
     EXPECT_EQ(logger->getLogFileIndex(), 1);
     logger->setLogFileIndex(2);
@@ -129,7 +129,7 @@ TEST_F(SmartLoggerTest, TrackingOverflowHandsTheBatchToTheGameThread) {
     EXPECT_TRUE(batches.empty());
     advance();
     ASSERT_EQ(batches.size(), 1u);
-    const std::string stamp = logger->getTimeStamp() + " ";
+    const std::string stamp = logLineTime() + " ";
     EXPECT_EQ(batches[0],
               stamp + line(1) + "\n" + stamp + line(2) + "\n" + stamp + line(3) + "\n" + stamp + line(4) + "\n");
     EXPECT_EQ(logger->getLogPoolContent(logger->getTrackingPool()), "");

@@ -1,0 +1,35 @@
+#include "collections/VipStatusService.h"
+
+#include "base/NotificationCenter.h"
+#include "data/AppSettings.h"
+#include "net/HttpResponse.h"
+#include "net/ReplyReader.h"
+#include "net/SmartLogger.h"
+#include "net/TaskManager.h"
+#include "tools/Tools.h"
+
+VipStatusService* VipStatusService::sharedVipStatusService() {
+    static VipStatusService* instance = new VipStatusService();
+    return instance;
+}
+
+void VipStatusService::fetchIsVipUnlockedByServer() {
+    std::map<std::string, std::string> fields = AppSettings::getDefaultServerParams();
+    fields["deviceid"] = Tools::getIMEI();
+    TaskManager::getTaskManager()->postURL(g_baseApiUrl + "getisvipunlocked.php", Tools::mapToPOST(fields),
+                                           "isVipUnlocked", this,
+                                           callfuncO_selector(VipStatusService::responseIsVipUnlockedByServer));
+}
+
+void VipStatusService::responseIsVipUnlockedByServer(qx::Ref* reply) {
+    auto* response = dynamic_cast<HttpResponse*>(reply);
+    if (!response || response->getStatus() != 200) return;
+    rapidjson::Document document;
+    bool unlocked = false;
+    if (!ReplyReader::parseObject(response->getBody(), document) ||
+        !ReplyReader::readBool(document, "isvipunlocked", unlocked)) {
+        SmartLogger::log("VipStatusService::responseIsVipUnlockedByServer - Parse Error");
+        return;
+    }
+    if (unlocked) qx::NotificationCenter::getInstance()->postNotification("VIP_UNLOCKED_BY_SERVER");
+}

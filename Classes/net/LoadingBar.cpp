@@ -1,0 +1,64 @@
+#include "net/LoadingBar.h"
+
+#include <new>
+
+#include "actions/ActionsComposite.h"
+#include "actions/ActionsInterval.h"
+#include "app/GameApplication.h"
+#include "labels/LabelTTF.h"
+#include "renderer/Texture2D.h"
+#include "sprites/Sprite.h"
+#include "tools/Tools.h"
+
+namespace {
+
+constexpr const char* kFolder = "Others/LoadingBar/";
+constexpr const char* kFont = "Arial Rounded MT Bold.ttf";
+constexpr float kFontSize = 12.5f;
+
+}  // namespace
+
+LoadingBar* LoadingBar::create() {
+    auto* bar = new (std::nothrow) LoadingBar();
+    if (bar && bar->init()) {
+        bar->autorelease();
+        return bar;
+    }
+    delete bar;
+    return nullptr;
+}
+
+void LoadingBar::startLoading() {
+    const qx::Size size = getContentSize();
+    frameSprite = qx::Sprite::create(Tools::imageNameForName(std::string(kFolder) + "loadingbar_frame"));
+    if (frameSprite) {
+        frameSprite->setPosition(qx::Vec2(size.width * 0.5f, size.height * 0.5f));
+        addChild(frameSprite);
+    }
+    circleSprite = qx::Sprite::create(Tools::imageNameForName(std::string(kFolder) + "loadingbar_circle"));
+    if (circleSprite) {
+        const float circleHeight = circleSprite->getContentSize().height;
+        circleSprite->setPosition(qx::Vec2(size.width * 0.5f, size.height * 0.5f + circleHeight * 0.12f));
+        if (circleSprite->getTexture()) circleSprite->getTexture()->setAntiAliasTexParameters();
+        addChild(circleSprite);
+        circleSprite->runAction(qx::RepeatForever::create(
+            qx::Sequence::create(qx::RotateBy::create(0.f, 45.f), qx::DelayTime::create(0.1f), nullptr)));
+    }
+}
+
+void LoadingBar::addText(const std::string& text) {
+    qx::LabelTTF* label = qx::LabelTTF::create(text, kFont, g_rScale * kFontSize);
+    if (!label) return;
+    label->setColor(qx::Color3B(255, 255, 255));
+    qx::Vec2 position(getContentSize().width * 0.5f, getContentSize().height * 0.5f);
+    if (circleSprite)
+        position = qx::Vec2(circleSprite->getPositionX(),
+                            circleSprite->getPositionY() + circleSprite->getContentSize().height * -0.7f);
+    // The engine's text labels are always drawn smoothed.
+    label->setPosition(position);
+    addChild(label);
+}
+
+void LoadingBar::removeLoadingBar() {
+    if (getParent()) removeFromParentAndCleanup(true);
+}

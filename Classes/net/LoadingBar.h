@@ -1,0 +1,32 @@
+#pragma once
+// The loading overlay: a popup (it swallows the touches below it and counts as open) with a frame, a
+// circle that steps round by 45 degrees every 0.1 s and a short text under it. LoadingManager shows and
+// removes it.
+
+#include <string>
+
+#include "app/ModalLayer.h"
+
+namespace qx {
+class Sprite;
+}
+
+class LoadingBar : public ModalLayer {
+public:
+    static LoadingBar* create();
+
+    // The frame and the turning circle, in the middle of the layer.
+    void startLoading();
+    // The label under the circle (after startLoading).
+    void addText(const std::string& text);
+    void removeLoadingBar();
+
+    qx::Sprite* getFrameSprite() const { return frameSprite; }
+    qx::Sprite* getCircleSprite() const { return circleSprite; }
+
+protected:
+    LoadingBar() = default;
+
+    qx::Sprite* frameSprite = nullptr;
+    qx::Sprite* circleSprite = nullptr;
+};

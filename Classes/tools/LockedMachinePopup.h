@@ -1,0 +1,55 @@
+#pragma once
+// The popup answering a tap on a locked machine: the gem-locked popup (buy / no) and the unlock popup
+// (unlock with gems / close), both built by Tools (ToolsLockedMachinePopups.cpp).
+//
+// Each button's callback is a lambda held by a callback block that the popup keeps for as long as it
+// lives, so a button can never outlive its callback and no block is left behind once the popup is gone.
+// The window-sized touch blocker of ModalLayer keeps the screen below inert while the popup is open.
+// Game thread only.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/ModalLayer.h"
+#include "base/Ref.h"
+
+namespace qx {
+class Menu;
+class MenuItem;
+}  // namespace qx
+
+class LockedMachinePopup : public ModalLayer {
+public:
+    // Counted as an open popup from here on; nullptr when it cannot be initialised.
+    static LockedMachinePopup* create(const std::string& tag);
+    ~LockedMachinePopup() override;
+
+    const std::string& getThemeTag() const { return _tag; }
+
+    // An image button in its own menu at the popup's priority, placed at (0, 0), whose tap runs the
+    // callback. Missing art leaves an empty item of no size, so the popup keeps its buttons.
+    qx::MenuItem* addButton(const std::string& normal, const std::string& pressed, std::function<void()> callback);
+    // The button that pays (buy, unlock with gems) and the one that dismisses (no, close).
+    void setButtons(qx::MenuItem* pay, qx::MenuItem* dismiss);
+    qx::MenuItem* getPayButton() const { return _payButton; }
+    qx::MenuItem* getDismissButton() const { return _dismissButton; }
+
+    // Off the screen now; the object lives to the end of the frame, so the button callback that asked for
+    // it finishes safely.
+    void closeNow();
+    // Off the screen through a one-step action on the popup (the dismiss buttons).
+    void closeByAction();
+    bool isClosing() const { return _closing; }
+
+protected:
+    LockedMachinePopup() = default;
+    bool initWithTag(const std::string& tag);
+
+private:
+    std::string _tag;
+    std::vector<qx::RefPtr<qx::Ref>> _blocks;
+    qx::MenuItem* _payButton = nullptr;
+    qx::MenuItem* _dismissButton = nullptr;
+    bool _closing = false;
+};

@@ -1,0 +1,283 @@
+// The answers to a tap on a locked machine: the popup that sells it for gems, the popup that names what
+// unlocks it and sells it too, the maintenance alert and the VIP lounge's own message.
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "app/GameApplication.h"
+#include "base/Director.h"
+#include "data/AppSettings.h"
+#include "data/Dictionary.h"
+#include "data/GameConstants.h"
+#include "data/ResourceManager.h"
+#include "data/String.h"
+#include "data/Values.h"
+#include "labels/LabelBMFont.h"
+#include "lobby/StageSelectLayer.h"
+#include "menus/MenuItem.h"
+#include "net/SmartLogger.h"
+#include "sprites/Sprite.h"
+#include "tools/AnalyticX.h"
+#include "tools/CShadowLayer.h"
+#include "tools/LockedMachinePopup.h"
+#include "tools/Tools.h"
+#include "vip/VIPLockedMessageLayer.h"
+#include "vip/VipLounge.h"
+
+using namespace qx;
+
+namespace {
+
+constexpr int kPopupZOrder = 17;
+constexpr int kUnlockPopupTag = 454345;
+constexpr int kVipLockedMessageTag = 25025025;
+constexpr int kHighestMachineIndex = 199;
+// The popups are laid out for the 960 wide content area.
+constexpr float kContentWidth = 960.f;
+
+Size windowSize() {
+    return Director::getInstance()->getWinSize();
+}
+
+std::string picture(const std::string& name) {
+    return Tools::imageNameForName(name);
+}
+
+// The picture, or an empty sprite of no size when the art is missing, so the popup keeps its shape.
+Sprite* pictureOrEmpty(const std::string& name) {
+    Sprite* sprite = Sprite::create(picture(name));
+    if (!sprite) {
+        SmartLogger::log("Tools - missing picture %s", name.c_str());
+        sprite = Sprite::create();
+    }
+    return sprite;
+}
+
+LabelBMFont* lobbyLabel(const std::string& text, float scale) {
+    LabelBMFont* label = LabelBMFont::create(text, Tools::fontNameForName("LobbyFontBig"));
+    if (!label) {
+        SmartLogger::log("Tools - cannot write the label %s", text.c_str());
+        return nullptr;
+    }
+    label->setScale(scale);
+    return label;
+}
+
+std::string decimal(int value) {
+    char text[16];
+    std::snprintf(text, sizeof(text), "%d", value);
+    return text;
+}
+
+void showNotEnoughGems(int price) {
+    SmartLogger::log("user tried to unlock machine with %d Gems, but failed (not enough gems)", price);
+    Tools::displayMessage("You don't have enough gems to unlock this stage. ", "Not Enough Gems");
+}
+
+// Gems first, then the bought mark: a machine that then fails to open stays bought.
+void payForMachine(const std::string& tag, int price) {
+    g_rMyGems -= price;
+    AppSettings::setGems(g_rMyGems);
+    AppSettings::setIsStageGemUnlocked(tag, true);
+    SmartLogger::log("user unlocked %s machine with %d Gems", tag.c_str(), price);
+}
+
+void buyFromGemLockedPopup(LockedMachinePopup* popup, int price) {
+    if (popup->isClosing()) return;
+    // The button was made a buy button by the wallet when the popup opened; the wallet may have shrunk
+    // since (a sync, another popup), and a purchase never takes the gems below zero.
+    if (g_rMyGems < price) {
+        showNotEnoughGems(price);
+        return;
+    }
+    const std::string tag = popup->getThemeTag();
+    payForMachine(tag, price);
+    popup->closeNow();
+    Tools::openStage(tag, StageSelectLayer::Instance());
+}
+
+void unlockFromUnlockPopup(LockedMachinePopup* popup, int price) {
+    if (popup->isClosing()) return;
+    const std::string tag = popup->getThemeTag();
+    const bool loungeMachine = AppSettings::isVipLoungeTheme(tag);
+    if (g_rMyGems < price) {
+        if (loungeMachine) {
+            SmartLogger::log("Tools::dispStageLockedAlertViewByStage - no gem store over the VIP lounge for %s",
+                             tag.c_str());
+        } else if (StageSelectLayer* lobby = StageSelectLayer::Instance()) {
+            lobby->openGemStore();
+        }
+        return;
+    }
+    payForMachine(tag, price);
+    if (loungeMachine) {
+        // The lounge's tiles carry no locked mask yet: the tile is refreshed with the lounge's own work.
+        SmartLogger::log("Tools::dispStageLockedAlertViewByStage - no locked mask to remove for %s", tag.c_str());
+        Tools::openStage(tag, VipLounge::Instance());
+    } else {
+        if (StageSelectLayer* lobby = StageSelectLayer::Instance()) lobby->loadStageStates();
+        Tools::openStage(tag, StageSelectLayer::Instance());
+    }
+    Dictionary* parameters = Dictionary::create();
+    parameters->setObject(String::create(tag), "themeTag");
+    parameters->setObject(Integer::create(price), "gemPrice");
+    AnalyticX::reportQXEvent("UNLOCKED_MACHINE_WITH_GEMS", "parameters", parameters);
+    popup->closeNow();
+}
+
+}  // namespace
+
+void Tools::dispGemLockedAlertViewByStage(std::string tag) {
+    const int price = GameConstants::sharedGameConstants()->returnGemPriceForStageByStage(tag);
+    LockedMachinePopup* popup = LockedMachinePopup::create(tag);
+    if (!popup) {
+        SmartLogger::log("Tools::dispGemLockedAlertViewByStage - cannot build the popup for %s", tag.c_str());
+        return;
+    }
+    const Size window = windowSize();
+    const Vec2 centre(window.width / 2.f, window.height / 2.f);
+    Sprite* background = pictureOrEmpty("gems_locked-machine-popup");
+    background->setPosition(centre);
+    popup->addChild(background, 1);
+    const Size backgroundSize = background->getContentSize();
+
+    const bool canBuy = g_rMyGems >= price;
+    MenuItem* buy = popup->addButton(picture("gems_button-gems_static"), picture("gems_button-gems_pressed"),
+                                     [popup, price, canBuy] {
+                                         if (canBuy)
+                                             buyFromGemLockedPopup(popup, price);
+                                         else
+                                             showNotEnoughGems(price);
+                                     });
+    MenuItem* no = popup->addButton(picture("gems_button-no_static"), picture("gems_button-no_pressed"),
+                                    [popup] { popup->closeByAction(); });
+    if (!buy || !no) {
+        SmartLogger::log("Tools::dispGemLockedAlertViewByStage - cannot build the buttons for %s", tag.c_str());
+        return;
+    }
+    popup->setButtons(buy, no);
+    const float noWidth = no->getContentSize().width;
+    const float buttonsY = centre.y - backgroundSize.height * 0.47f;
+    buy->setPosition(Vec2(centre.x - noWidth * 0.6f, buttonsY));
+    no->setPosition(Vec2(centre.x + noWidth * 0.6f, buttonsY));
+
+    const Size buySize = buy->getContentSize();
+    const std::string priceText =
+        ResourceManager::sharedResourceManager()->returnDoubleThousandCommaStringNoPoint(static_cast<double>(price));
+    if (LabelBMFont* label = lobbyLabel(priceText, 0.75f)) {
+        label->setPosition(Vec2(buySize.width * 0.6f - label->getContentSize().width * 0.5f, buySize.height * 0.45f));
+        if (g_rMyGems < price) label->setColor(Color3B(255, 0, 0));
+        buy->addChild(label, 1);
+    }
+    Sprite* gem = pictureOrEmpty("gems_button-gem");
+    gem->setPosition(Vec2(buySize.width * 0.6f + gem->getContentSize().width * 0.5f, buySize.height * 0.5f));
+    buy->addChild(gem, 1);
+
+    initOpaqueBGEffect(popup, 0.2f, 200.f, false);
+
+    Node* parent = nullptr;
+    if (AppSettings::isVipLoungeTheme(tag))
+        parent = VipLounge::Instance();
+    else
+        parent = StageSelectLayer::Instance();
+    if (!parent) {
+        SmartLogger::log("Tools::dispGemLockedAlertViewByStage - no screen to show %s on", tag.c_str());
+        return;
+    }
+    parent->addChild(popup, kPopupZOrder);
+}
+
+void Tools::dispStageLockedAlertViewByStage(std::string tag, Node* parent) {
+    GameConstants* constants = GameConstants::sharedGameConstants();
+    const int price = constants->returnGemPriceForStageUnlockByTag(tag);
+    LockedMachinePopup* popup = LockedMachinePopup::create(tag);
+    if (!popup) {
+        SmartLogger::log("Tools::dispStageLockedAlertViewByStage - cannot build the popup for %s", tag.c_str());
+        return;
+    }
+    const Size window = windowSize();
+    const Vec2 centre(window.width / 2.f, window.height / 2.f);
+    const bool loungeMachine = AppSettings::isVipLoungeTheme(tag);
+    const bool balanceUnlock = loungeMachine || AppSettings::isVipTheme(tag);
+    const float shift = (window.width - kContentWidth) * 0.5f;
+    if (!loungeMachine) popup->setPositionX(popup->getPositionX() - shift);
+
+    Sprite* background = pictureOrEmpty(balanceUnlock ? "unlock-machine-balance-popup" : "unlock-machine-level-popup");
+    background->setPosition(centre);
+    popup->addChild(background, 1);
+    const Size backgroundSize = background->getContentSize();
+
+    MenuItem* unlock = popup->addButton(picture("btn_unlock_machine_with_gems_static"),
+                                        picture("btn_unlock_machine_with_gems_pressed"),
+                                        [popup, price] { unlockFromUnlockPopup(popup, price); });
+    MenuItem* close = popup->addButton(picture("unlock_machine_x_static"), picture("unlock_machine_x_pressed"),
+                                       [popup] { popup->closeByAction(); });
+    if (!unlock || !close) {
+        SmartLogger::log("Tools::dispStageLockedAlertViewByStage - cannot build the buttons for %s", tag.c_str());
+        return;
+    }
+    popup->setButtons(unlock, close);
+    unlock->setPosition(Vec2(centre.x, centre.y - backgroundSize.height * 0.49f));
+    close->setPosition(Vec2(centre.x + backgroundSize.width * 0.358f, centre.y + backgroundSize.height * 0.255f));
+
+    if (balanceUnlock) {
+        const std::string amount =
+            ResourceManager::sharedResourceManager()->returnIntegerThousandCommaStringNotCurrency(
+                AppSettings::getStageBalanceUnlockByStage(tag));
+        if (LabelBMFont* label = lobbyLabel(amount, 0.66f)) {
+            label->setPosition(Vec2(centre.x, centre.y - backgroundSize.height * 0.09f));
+            if (loungeMachine) label->setColor(Color3B(255, 255, 0));
+            popup->addChild(label, 2);
+        }
+    } else if (LabelBMFont* label = lobbyLabel(decimal(constants->returnLevelNumForStageUnlockByTag(tag)), 0.66f)) {
+        label->setPosition(Vec2(centre.x + backgroundSize.width * 0.141f, centre.y - backgroundSize.height * 0.038f));
+        popup->addChild(label, 2);
+    }
+    if (LabelBMFont* label = lobbyLabel(decimal(price), 0.72f)) {
+        label->setPosition(Vec2(centre.x + backgroundSize.width * 0.13f,
+                                unlock->getPositionY() - unlock->getContentSize().height * 0.02f));
+        popup->addChild(label, 2);
+    }
+
+    if (CShadowLayer* overlay = initOpaqueBGEffect(popup, 0.2f, 200.f, false))
+        overlay->setPositionX(overlay->getPositionX() + shift);
+    popup->setTag(kUnlockPopupTag);
+    if (parent) parent->addChild(popup, kPopupZOrder);
+}
+
+void Tools::dispLockedAlertViewByStage(int index, Node* layer) {
+    // The index picks from the ordered machine list; an unknown machine (-1) has no answer either.
+    if (index < 0 || index > kHighestMachineIndex) {
+        SmartLogger::log("Tools::dispLockedAlertViewByStage - no machine at index %d", index);
+        return;
+    }
+    const std::string tag = AppSettings::getStageTag(index);
+    const int level = GameConstants::sharedGameConstants()->returnLevelNumForStageUnlockByTag(tag);
+    if (AppSettings::isServerLocked(tag)) {
+        displayMessage("Our team is refilling the machine with coins and fixing some issues, check back soon!",
+                       "Down For Maintenance\u2026");
+        return;
+    }
+    if (AppSettings::isVIPLounge(tag) && layer) {
+        const nlohmann::json parameters = {{"level", g_nLevel}};
+        AnalyticX::reportQXEvent("QXANALYTIC_VIP_ACCESS_DENIED", "parameters=" + parameters.dump());
+        VIPLockedMessageLayer* message = VIPLockedMessageLayer::create(level);
+        if (!message) {
+            SmartLogger::log("Tools::dispLockedAlertViewByStage - cannot build the VIP lounge message");
+            return;
+        }
+        layer->addChild(message, kPopupZOrder);
+        message->setTag(kVipLockedMessageTag);
+        message->setPosition(Vec2(0.f, 0.f));
+        return;
+    }
+    dispStageLockedAlertViewByStage(tag, layer);
+}
+
+void Tools::dispBalanceLockedAlertViewByStage(std::string tag) {
+    const double amount = tag == "kitties" ? 1000000000.0 : 1000000.0;
+    const std::string text = ResourceManager::sharedResourceManager()->returnDoubleThousandCommaStringNoPoint(amount);
+    char message[128];
+    std::snprintf(message, sizeof(message), "Unlocks when reaching a balance of %s", text.c_str());
+    displayMessage(message, "VIP Game");
+}

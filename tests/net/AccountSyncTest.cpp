@@ -1,0 +1,269 @@
+// The account sync against a local game server: which replies apply the server's progress, which only
+// store its values, the sync's end on every path (so backups resume), the merge of the account's collected
+// items with those collected on the device, and the collection updates and odds handed on as notifications.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/AdsAndSyncGlobals.h"
+#include "app/AppServerFixture.h"
+#include "base/NotificationCenter.h"
+#include "data/Array.h"
+#include "data/Dictionary.h"
+#include "data/String.h"
+#include "data/Values.h"
+#include "net/AccountSyncGlobals.h"
+#include "platform/FileUtils.h"
+#include "platform/jni/JniHelper.h"
+
+using apptest::AppServerTest;
+using qxtest::LocalGameServer;
+
+namespace {
+
+constexpr const char* kSync = "getsyncinformation.php";
+constexpr const char* kApplied = "ADVENTURE_MODE_CHALLENGE_MANAGER_COMPLETE_CHALLENGES";
+constexpr const char* kFinished = "finished_sync_information";
+
+// Every progress member, the server's level given as l.
+std::string fullReply(const std::string& level, const std::string& extra = "") {
+    return R"({"sync":true,"balance_at_max_level":"9000.5","gems_at_max_level":1200,)"
+           R"("black_diamonds_at_max_level":"4","max_level":)" +
+           level + R"(,"is_vip_unlocked":"1","is_vip_registered":"0")" + extra + "}";
+}
+
+class AccountSyncTest : public AppServerTest {
+protected:
+    void SetUp() override {
+        AppServerTest::SetUp();
+        g_fServerSync = false;
+        g_nServerMaxLevel = 0;
+        g_rServerMaxBalance = 0.0;
+        g_rServerMaxGems = 0;
+        g_rServerMaxBlackDiamonds = 0;
+        g_bIsDuringFacebookSync = false;
+        AppSettings::setIsVIPUnlocked(false);
+        AppSettings::setIsVIPRegistered(false);
+    }
+    void TearDown() override {
+        g_bIsDuringFacebookSync = false;
+        g_fServerSync = false;
+        AppServerTest::TearDown();
+    }
+
+    void sync(const std::string& body, int status = 200) {
+        ask(kSync, body, [] { TaskManager::getTaskManager()->getSyncInformation(); }, status);
+    }
+
+    std::string listPath(const std::string& collection) const {
+        return qx::FileUtils::getInstance()->getWritablePath() + collection + ".json";
+    }
+};
+
+TEST_F(AccountSyncTest, RepliesThatApplyStoreOrIgnoreTheServersProgress) {
+    sync(R"({"sync":false})");
+    EXPECT_FALSE(g_fServerSync);
+    EXPECT_EQ(postCount(kApplied), 1u);
+    EXPECT_EQ(postCount(kFinished), 1u);
+    EXPECT_FALSE(g_bIsDuringFacebookSync) << "a reply without items ends the sync";
+    EXPECT_EQ(g_nLevel, 12);
+
+    // Everything but the VIP-registered flag: the values are kept, nothing is applied.
+    sync(R"({"sync":true,"balance_at_max_level":9000.5,"gems_at_max_level":"1200",)"
+         R"("black_diamonds_at_max_level":4,"max_level":30,"is_vip_unlocked":"1"})");
+    EXPECT_EQ(g_nServerMaxLevel, 30);
+    EXPECT_EQ(g_rServerMaxGems, 1200);
+    EXPECT_TRUE(AppSettings::getIsVIPUnlocked());
+    EXPECT_FALSE(g_fServerSync);
+    EXPECT_EQ(g_nLevel, 12);
+    EXPECT_EQ(postCount(kApplied), 1u);
+    EXPECT_FALSE(g_bIsDuringFacebookSync);
+
+    // A complete reply of a higher level: the shell's merge takes it and reports the sync.
+    sync(fullReply("30"));
+    settle();
+    EXPECT_EQ(g_nLevel, 30);
+    EXPECT_DOUBLE_EQ(g_rMyBalance, 9000.5);
+    EXPECT_EQ(g_rMyGems, 1200);
+    EXPECT_EQ(g_rMyBlackDiamonds, 4);
+    EXPECT_EQ(AppSettings::getLevel(), 30);
+    EXPECT_EQ(server.requestCount("setlastsync.php"), 1u);
+    EXPECT_EQ(postCount(kApplied), 2u);
+    EXPECT_FALSE(AppSettings::getIsVIPRegistered()) << "\"0\" never registers";
+    EXPECT_GE(postCount("VIP_UNLOCKED_BY_SERVER"), 2u);
+}
+
+TEST_F(AccountSyncTest, MemberFormsDecideWhetherTheReplyIsComplete) {
+    struct Case {
+        const char* gems;
+        const char* level;
+        bool complete;
+    };
+    const Case cases[] = {
+        {R"("1200")", "5", true}, {"1200", R"("5")", true}, {"12.5", "5", false},
+        {R"("12 gems")", "5", false}, {"1200", "4294967296", false}, {"1200", "null", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.gems) + " / " + c.level);
+        g_fServerSync = false;
+        sync(std::string(R"({"sync":true,"balance_at_max_level":1,"gems_at_max_level":)") + c.gems +
+             R"(,"black_diamonds_at_max_level":0,"max_level":)" + c.level +
+             R"(,"is_vip_unlocked":"0","is_vip_registered":"0"})");
+        EXPECT_EQ(g_fServerSync, c.complete);
+        EXPECT_EQ(g_nLevel, 12) << "a lower server level applies nothing";
+    }
+    // Without "sync" a reply goes on only while an earlier one left the server's progress standing.
+    g_fServerSync = true;
+    sync(R"({"max_level":40})");
+    EXPECT_EQ(g_nServerMaxLevel, 40);
+    EXPECT_FALSE(g_fServerSync);
+    sync(R"({"max_level":50})");
+    EXPECT_EQ(g_nServerMaxLevel, 40);
+}
+
+TEST_F(AccountSyncTest, AFailedOrUnreadableReplyEndsTheSyncAndChangesNothing) {
+    struct Case {
+        int status;
+        const char* body;
+    };
+    const Case cases[] = {{500, R"({"sync":false})"}, {200, "<html>"}, {200, R"(["sync"])"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        g_fServerSync = true;
+        sync(c.body, c.status);
+        EXPECT_FALSE(g_bIsDuringFacebookSync);
+        EXPECT_TRUE(g_fServerSync);
+        EXPECT_EQ(postCount(kApplied), 0u);
+    }
+    app->killApp = true;
+    sync(R"({"sync":false})");
+    EXPECT_TRUE(g_fServerSync) << "a closing game reads no reply";
+    EXPECT_FALSE(g_bIsDuringFacebookSync);
+    app->killApp = false;
+}
+
+TEST_F(AccountSyncTest, CollectedItemsMergeWithThoseCollectedOnTheDevice) {
+    AppSettings::createJsonFileWithParams(listPath("gems"),
+                                          {AppSettings::convertStringVectorToArrayJsonString({"ruby", "opal"}, "gems")});
+    AppSettings::setCollectionItemQuantity("gems", "ruby", 3);
+    AppSettings::setCollectionItemQuantity("gems", "opal", 1);
+    AppSettings::createJsonFileWithParams(listPath("cards"),
+                                          {AppSettings::convertStringVectorToArrayJsonString({"ace"}, "cards")});
+    runScene();
+    sync(fullReply("5", R"(,"collection_items":[)"
+                        R"({"collection":"gems","collection_item":"ruby","quantity":"1"},)"
+                        R"({"collection":"gems","collection_item":"jade","quantity":"2"},)"
+                        R"({"collection":"gems","collection_item":"jade","quantity":"5"},)"
+                        R"({"collection_item":"onyx","collection":"gems","quantity":"9"},)"
+                        R"({"collection":"gems","collection_item":"onyx"},)"
+                        R"({"collection":"gems","collection_item":"onyx","quantity":9},7,null])"));
+    EXPECT_TRUE(g_bIsDuringFacebookSync) << "the items follow later";
+    EXPECT_EQ(postCount(kFinished), 0u);
+
+    runScene();  // another screen within the delay does not drop the items
+    advanceSeconds(2.1);
+    EXPECT_FALSE(g_bIsDuringFacebookSync);
+    EXPECT_EQ(postCount(kFinished), 1u);
+    EXPECT_EQ(AppSettings::getCollection("gems"), (std::vector<std::string>{"ruby", "jade", "jade", "opal"}));
+    EXPECT_EQ(AppSettings::getCollectionItemQuantity("gems", "ruby"), 3) << "never below the device's count";
+    EXPECT_EQ(AppSettings::getCollectionItemQuantity("gems", "jade"), 5) << "the later quantity wins";
+    EXPECT_EQ(AppSettings::getCollectionItemQuantity("gems", "opal"), 1);
+    EXPECT_EQ(AppSettings::getCollectionItemQuantity("gems", "onyx"), 0);
+    EXPECT_EQ(AppSettings::getCollection("cards"), std::vector<std::string>{"ace"}) << "not named: kept";
+
+    // Items that are not an array store nothing and still end the sync.
+    sync(fullReply("5", R"(,"collection_items":{"gems":[]})"));
+    advanceSeconds(2.1);
+    EXPECT_FALSE(g_bIsDuringFacebookSync);
+    EXPECT_EQ(AppSettings::getCollection("gems").size(), 4u);
+}
+
+TEST_F(AccountSyncTest, CollectionUpdatesAndOddsBecomeNotifications) {
+    constexpr const char* kTag = "COLLECTION_UPDATE_AVAILABLE_EVENT";
+    std::vector<std::string> seen;
+    qx::Ref* observer = qx::String::create("observer");
+    observer->retain();
+    qx::NotificationCenter::getInstance()->addObserver(observer, kTag, [&seen](qx::Ref* object) {
+        auto* update = dynamic_cast<qx::Dictionary*>(object);
+        auto* items = update ? dynamic_cast<qx::Array*>(update->objectForKey("gems")) : nullptr;
+        auto* item = items && items->count() > 0 ? dynamic_cast<qx::Dictionary*>(items->objectAtIndex(0)) : nullptr;
+        auto* name = item ? dynamic_cast<qx::String*>(item->objectForKey("item_name")) : nullptr;
+        auto* quantity = item ? dynamic_cast<qx::Integer*>(item->objectForKey("item_quantity")) : nullptr;
+        seen.push_back(name && quantity ? name->getCString() + std::string("x") + std::to_string(quantity->getValue())
+                                        : "?");
+    });
+    struct Case {
+        const char* body;
+        bool posts;
+    };
+    const Case cases[] = {
+        {R"({"status":"success","collections":{"gems":[{"item_name":"ruby","item_quantity":2}]}})", true},
+        {R"({"status":"successful","collections":{"gems":[{"item_name":"ruby","item_quantity":2}]}})", false},
+        {R"({"status":"unsuccess","collections":{"gems":[{"item_name":"ruby","item_quantity":2}]}})", false},
+        {R"({"status":"success","collections":{"gems":[{"item_name":"ruby"}]}})", false},
+        {R"({"status":"success","collections":{"gems":[{"item_name":"ruby","item_quantity":"2"}]}})", false},
+        {R"({"status":"success","collections":{"gems":[{"item_name":"ruby","item_quantity":2}],"x":{}}})", false},
+        {R"({"status":"success","collections":[]})", false},
+        {R"({"status":"success"})", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        const size_t before = seen.size();
+        ask("getcollectionupdate.php", c.body, [&] {
+            TaskManager::getTaskManager()->pollCollectionService(g_baseApiUrl + "getcollectionupdate.php", "a=1", kTag);
+        });
+        EXPECT_EQ(seen.size() - before, c.posts ? 1u : 0u);
+    }
+    EXPECT_EQ(seen.at(0), "rubyx2");
+    qx::NotificationCenter::getInstance()->removeAllObservers(observer);
+    observer->release();
+
+    TaskManager* hub = TaskManager::getTaskManager();
+    ask("haunted/gethauntedodds.php", "busy", [&] {
+        hub->postURL(g_baseApiUrl + "haunted/gethauntedodds.php", "", "HAUNTED_HOUSE_SERVICE", hub,
+                     callfuncO_selector(TaskManager::responseHauntedHouseService));
+    }, 500);
+    EXPECT_EQ(postCount("HAUNTED_HOUSE_POLL_SERVICE_FAILURE"), 1u);
+    ask("christmas/getchristmasworkshopodds.php", "{}", [&] {
+        hub->postURL(g_baseApiUrl + "christmas/getchristmasworkshopodds.php", "", "CHRISTMAS_WORKSHOP_SERVICE", hub,
+                     callfuncO_selector(TaskManager::responseChristmasWorkShopService));
+    });
+    EXPECT_EQ(postCount("CHRISTMAS_WORKSHOP_POLL_SERVICE_SUCCESS"), 1u);
+}
+
+TEST_F(AccountSyncTest, ConnectCallbackLogsInOnlyWhenTheServerAnswers) {
+    TaskManager* hub = TaskManager::getTaskManager();
+    hub->facebookConnect(HttpResponse::create(7, "An error occurred doing the CURL request", ""));
+    EXPECT_EQ(qx::JniHelper::countCalls(kTools, "displayMessage"), 1u);
+    EXPECT_FALSE(logged("source settings_connect"));
+    hub->facebookConnect(HttpResponse::create(200, "", ""));
+    EXPECT_EQ(qx::JniHelper::countCalls(kTools, "displayMessage"), 1u);
+    EXPECT_TRUE(logged("source settings_connect"));
+}
+
+TEST_F(AccountSyncTest, DetailsAfterAConnectPressStartTheSyncOnce) {
+    server.on(kSync, LocalGameServer::Reply::json(R"({"sync":false})"));
+    TaskManager* hub = TaskManager::getTaskManager();
+    auto details = [&](const std::string& body) {
+        ask("getfacebookdetails.php", body, [&] {
+            hub->getParamettersFromFacebook(g_baseApiUrl + "getfacebookdetails.php", "fbtoken=t");
+        });
+        settle();
+    };
+    details(R"({"fbid":"1"})");
+    EXPECT_EQ(server.requestCount(kSync), 0u) << "no connect press";
+
+    g_fHasUserClickedFacebookConnect = true;
+    details("not json");
+    EXPECT_TRUE(g_fHasUserClickedFacebookConnect) << "an unreadable reply changes nothing";
+    details(R"({"fbid":"1"})");
+    EXPECT_FALSE(g_fHasUserClickedFacebookConnect);
+    EXPECT_EQ(server.requestCount(kSync), 1u);
+    EXPECT_EQ(postCount(kFinished), 1u);
+    details(R"({"fbid":"1"})");  // each exchange starts with a fresh request record
+    EXPECT_EQ(server.requestCount(kSync), 0u) << "the press was used up";
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+// The hub's gift replies read straight from the local game server: the amount forms, the stop on a wrongly
+// typed head member, the popup only for a gift with amounts, and experience that cannot be held.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "app/AppServerFixture.h"
+#include "net/PendingGift.h"
+#include "platform/KeyValueStore.h"
+
+using apptest::AppServerTest;
+
+namespace {
+
+class GiftsTest : public AppServerTest {
+protected:
+    void SetUp() override {
+        AppServerTest::SetUp();
+        g_CoinGiftValue = 0;
+        g_GemGiftValue = 0;
+        g_BlackDiamondsGiftValue = 0;
+        g_fSpecialGift = false;
+        g_rSumTotalBet = 10.f;
+    }
+
+    void specialGift(const std::string& body) {
+        ask("specialgift.php", body, [] {
+            TaskManager::getTaskManager()->requestSpecialGift(g_baseApiUrl + "specialgift.php", "a=1",
+                                                              "processJSONGiftString");
+        });
+    }
+    void deepLinkGift(const std::string& body, int status = 200) {
+        qx::KeyValueStore::getInstance()->setStringForKey("DEEP_LINK_URL", "quorvex://gift/params?gift_id=1");
+        ask("deeplinkgift.php", body, [] {
+            TaskManager* hub = TaskManager::getTaskManager();
+            hub->postURL(g_baseApiUrl + "deeplinkgift.php", "a=1", "DEEP_LINK_GIFT", hub,
+                         callfuncO_selector(TaskManager::validateDeepLinkGiftResponse));
+        }, status);
+    }
+};
+
+TEST_F(GiftsTest, AmountFormsAndThePopup) {
+    struct Case {
+        const char* member;
+        int64_t expected;
+    };
+    // The earlier amount is 7; a form that cannot be read leaves it.
+    const Case cases[] = {
+        {R"("250")", 250},   {R"(" 40 coins")", 40}, {R"("coins")", 0},     {"9007199254740993", 9007199254740993},
+        {"18446744073709551615", 7}, {"2.5", 7},   {"true", 7},           {"null", 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.member);
+        g_BlackDiamondsGiftValue = 7;
+        specialGift(std::string(R"({"isgift":true,"status":"success","blackdiamondsgift":)") + c.member + "}");
+        EXPECT_EQ(g_BlackDiamondsGiftValue, c.expected);
+        EXPECT_EQ(g_fSpecialGift, c.expected != 0);
+    }
+    // "success" is the whole status, not a part of it.
+    g_fSpecialGift = true;
+    specialGift(R"({"isgift":true,"status":"success!","coinsgift":5})");
+    EXPECT_EQ(g_CoinGiftValue, 0);
+    EXPECT_FALSE(g_fSpecialGift);
+}
+
+TEST_F(GiftsTest, ExperienceThatAFloatCannotHoldIsNotAdded) {
+    specialGift(R"({"isgift":true,"status":"success","coinsgift":1,"totalspendinggift":1e300})");
+    EXPECT_TRUE(std::isfinite(g_rSumTotalBet));
+    EXPECT_FLOAT_EQ(g_rSumTotalBet, 10.f);
+    EXPECT_FLOAT_EQ(AppSettings::getSumTotalBets(), 10.f);
+    ASSERT_EQ(events("SPECIAL_GIFT").size(), 1u);
+    EXPECT_EQ(events("SPECIAL_GIFT")[0].field("parameters"),
+              R"({"level_gift":0,"spending_gift":0,"coins_gift":1,"gems_gift":0,"blackdiamonds_gift":0})");
+}
+
+TEST_F(GiftsTest, DeepLinkReplyOfTheWrongShapeOnlyEmptiesTheLink) {
+    for (const char* body : {R"({"isgift":1,"status":"success","coinsgift":9})", R"(["isgift"])", "",
+                             R"({"isgift":true,"status":"success","coinsgift":9,"gifttext":["x"]})"}) {
+        SCOPED_TRACE(body);
+        deepLinkGift(body);
+        EXPECT_EQ(qx::KeyValueStore::getInstance()->getStringForKey("DEEP_LINK_URL", "x"), "");
+        EXPECT_EQ(g_CoinGiftValue, 0);
+        EXPECT_FALSE(g_fSpecialGift);
+    }
+    EXPECT_TRUE(events("DEEP_LINK_GIFT").empty());
+}
+
+}  // namespace

@@ -1,0 +1,241 @@
+// Pictures fetched by link: where each lands, the format guessed from the link, that only whole pictures
+// count, that no link can place a file outside its folder, and the friend pictures put into waiting sprites.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/Dictionary.h"
+#include "data/String.h"
+#include "net/ImageParameters.h"
+#include "net/LoadImageTask.h"
+#include "net/LoadSpriteByUrl.h"
+#include "net/NetFixture.h"
+#include "net/TaskExecutor.h"
+#include "platform/FileUtils.h"
+#include "renderer/Image.h"
+#include "social/FacebookManager.h"
+#include "sprites/Sprite.h"
+#include "tools/Tools.h"
+
+using qxtest::LocalGameServer;
+
+namespace {
+
+const std::string kPngSignature("\x89PNG\r\n\x1a\n", 8);
+const std::string kJpegBytes = std::string("\xff\xd8\xff\xe0", 4) + "jpeg bytes";
+
+int format(qx::Image::Format f) {
+    return static_cast<int>(f);
+}
+
+class ImageRecorder : public qx::Ref {
+public:
+    struct Result {
+        bool present = false;
+        std::string path;
+        std::string key;
+        std::string data;
+        int format = -1;
+    };
+    void onResult(qx::Ref* result) {
+        Result r;
+        if (auto* image = dynamic_cast<ImageParameters*>(result)) {
+            r = {true, image->getFilePath(), image->getKey(), image->getData(), image->getImageFormat()};
+        }
+        results.push_back(r);
+    }
+    std::vector<Result> results;
+};
+
+class ImageDownloadTest : public nettest::NetTest {
+protected:
+    void SetUp() override {
+        nettest::NetTest::SetUp();
+        ASSERT_TRUE(startServer());
+        recorder = new ImageRecorder();
+    }
+    void TearDown() override {
+        nettest::NetTest::TearDown();
+        recorder->release();
+    }
+
+    qx::SEL_CallFuncO onResult() const { return callfuncO_selector(ImageRecorder::onResult); }
+    bool waitResults(size_t count) {
+        return advanceUntil([&] { return recorder->results.size() >= count; });
+    }
+
+    // A real picture the engine can decode.
+    std::string pngOf(int width, int height) {
+        std::vector<uint8_t> rgba(static_cast<size_t>(width * height * 4), 200);
+        qx::Image* image = qx::Image::create();
+        EXPECT_TRUE(image->initWithRawData(rgba.data(), width, height));
+        const std::string path = writablePath() + "made.png";
+        EXPECT_TRUE(image->saveToFile(path));
+        const std::string bytes = qx::FileUtils::getInstance()->getStringFromFile(path);
+        qx::FileUtils::getInstance()->removeFile(path);
+        return bytes;
+    }
+
+    TaskManager* hub() { return TaskManager::getTaskManager(); }
+    ImageRecorder* recorder = nullptr;
+};
+
+TEST(ImageFormatFromLink, FirstEndingFoundAnywhereDecides) {
+    struct Case {
+        const char* link;
+        qx::Image::Format format;
+    };
+    const Case cases[] = {
+        {"http://h/p/pic.png?size=2", qx::Image::Format::PNG},
+        {"http://h/a.png/b.jpg", qx::Image::Format::JPEG},
+        {"http://h/photo.jpeg", qx::Image::Format::JPEG},
+        {"http://h/scan.tiff", qx::Image::Format::TIFF},
+        {"http://h/picture?type=large", qx::Image::Format::UNKNOWN},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TaskManager::imageFormatFromLink(c.link), format(c.format)) << c.link;
+}
+
+TEST(SafeFileNames, OnlyTheLastPartOfALinkAndNothingThatLeavesTheFolder) {
+    struct Case {
+        std::string text;
+        std::string name;
+    };
+    const std::vector<Case> cases = {
+        {"https://cdn.example.com/promos/sale.png", "sale.png"},
+        {"https://cdn.example.com/promos/sale.png?v=2", "sale.png?v=2"},
+        {"../../shared_prefs/settings.xml", "settings.xml"},
+        {"..\\..\\evil.png", "evil.png"},
+        {"/etc/passwd", "passwd"},
+        {"plain.jpg", "plain.jpg"},
+        {"https://cdn.example.com/promos/", ""},
+        {"https://cdn.example.com/..", ""},
+        {".", ""},
+        {"", ""},
+        {"bad\nname.png", ""},
+        {std::string(256, 'a'), ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Tools::safeFileName(c.text), c.name) << c.text.substr(0, 60);
+    EXPECT_EQ(Tools::safePathInFolder("/data/w/inboxPromos", "http://h/a/m.png"), "/data/w/inboxPromos/m.png");
+    EXPECT_EQ(Tools::safePathInFolder("/data/w/", "http://h/a/"), "");
+    EXPECT_FALSE(Tools::isSafeFileName("a/b.png"));
+    EXPECT_TRUE(Tools::isSafeFileName("a..b.png"));
+}
+
+TEST_F(ImageDownloadTest, SocialNetworkPictureNames) {
+    const std::string w = writablePath();
+    EXPECT_EQ(TaskManager::getFacebookImageDestination("https://cdn.fb/v/t1/12345_n.jpg?oh=ab", "friend_"),
+              w + "friend_.jpg?oh=ab.jpg");
+    EXPECT_EQ(TaskManager::getFacebookImageDestination(
+                  "https://graph.example.com/picture?asid=998877&height=200&width=200", "me_"),
+              w + "me_998877.jpg");
+    // Without either marker the id still holds the link's folders: they become part of the one name.
+    const std::string plain = TaskManager::getFacebookImageDestination("https://graph.example.com/42/picture", "f");
+    EXPECT_EQ(plain, w + "f:__graph.example.com_42_picture.jpg");
+    EXPECT_EQ(TaskManager::getFacebookImageDestination("https://cdn.fb/1_n.jpg", "../f"), "");
+}
+
+TEST_F(ImageDownloadTest, PicturesLandWhereTheirLinkSays) {
+    server.on("inbox/msg1.png", LocalGameServer::Reply::json(kPngSignature + "inbox"));
+    server.on("promo/sale.jpg", LocalGameServer::Reply::json(kJpegBytes));
+    server.on("events/pic_n.png", LocalGameServer::Reply::json(kPngSignature + "event"));
+    server.on("profile/me_n.jpg", LocalGameServer::Reply::json(kJpegBytes));
+    const std::string w = writablePath();
+
+    hub()->downloadInboxMessageImage(g_baseApiUrl + "inbox/msg1.png", 3, recorder, onResult());
+    ASSERT_TRUE(waitResults(1));
+    Task* promo = hub()->loadPromoImageFromUrl(g_baseApiUrl + "promo/sale.jpg", "ignored", recorder, onResult());
+    EXPECT_NE(promo, nullptr);
+    ASSERT_TRUE(waitResults(2));
+    hub()->loadImageFromUrl(g_baseApiUrl + "events/pic_n.png", "event_", recorder, onResult());
+    ASSERT_TRUE(waitResults(3));
+    hub()->loadFacebookImageFromUrl(g_baseApiUrl + "profile/me_n.jpg", "me_", recorder, onResult());
+    ASSERT_TRUE(waitResults(4));
+
+    const auto& r = recorder->results;
+    EXPECT_EQ(r[0].path, w + "inboxPromos/msg1.png");
+    EXPECT_EQ(r[0].format, format(qx::Image::Format::PNG));
+    EXPECT_EQ(r[0].data, kPngSignature + "inbox");
+    EXPECT_TRUE(qx::FileUtils::getInstance()->isDirectoryExist(w + "inboxPromos")) << "the caller can write there";
+    EXPECT_EQ(r[1].path, w + "sale.jpg");
+    EXPECT_EQ(r[1].format, format(qx::Image::Format::JPEG));
+    EXPECT_EQ(r[2].path, w + "event_.png");
+    EXPECT_EQ(r[3].path, w + "me_.jpg.jpg");
+    EXPECT_EQ(r[3].format, format(qx::Image::Format::JPEG));
+    EXPECT_EQ(FacebookManager::getInstance()->getFacebookImagePath(), w + "me_.jpg.jpg");
+}
+
+TEST_F(ImageDownloadTest, OnlyAWholePictureCounts) {
+    struct Case {
+        const char* name;
+        LocalGameServer::Reply reply;
+    };
+    const std::vector<Case> cases = {
+        {"error page with status 200", LocalGameServer::Reply::json("<html>Not Found</html>")},
+        {"picture bytes with status 404", LocalGameServer::Reply::json(kPngSignature + "x", 404)},
+        {"empty body", LocalGameServer::Reply::json("")},
+        {"cut transfer", LocalGameServer::Reply::dropped()},
+    };
+    for (const Case& c : cases) {
+        recorder->results.clear();
+        server.on("pic.png", c.reply);
+        hub()->loadPromoImageFromUrl(g_baseApiUrl + "pic.png", "", recorder, onResult());
+        ASSERT_TRUE(waitResults(1)) << c.name;
+        EXPECT_FALSE(recorder->results[0].present) << c.name;
+
+        // The friend-picture task writes the file itself: nothing may be written.
+        const std::string path = writablePath() + "friend.png";
+        hub()->getExecutor()->runTaskOnAuxThread(
+            new LoadSpriteByUrl(g_baseApiUrl + "pic.png", path, 0, "k", recorder, onResult()), 1);
+        const size_t before = server.requestsTo("pic.png").size();
+        ASSERT_TRUE(waitFor([&] { return server.requestsTo("pic.png").size() == before + 1; })) << c.name;
+        runFrames(20);
+        EXPECT_EQ(recorder->results.size(), 1u) << c.name << ": nothing delivered";
+        EXPECT_FALSE(qx::FileUtils::getInstance()->isFileExist(path)) << c.name;
+    }
+}
+
+TEST_F(ImageDownloadTest, ALinkWithoutASafeNameFetchesNothing) {
+    hub()->downloadInboxMessageImage("no-slash.png", 0, recorder, onResult());
+    hub()->downloadInboxMessageImage(g_baseApiUrl + "inbox/", 0, recorder, onResult());
+    EXPECT_EQ(hub()->loadPromoImageFromUrl(g_baseApiUrl + "promo/..", "", recorder, onResult()), nullptr);
+    hub()->loadImageFromUrl(g_baseApiUrl + "pic_n.png", "../../escape", recorder, onResult());
+    hub()->loadFacebookImageFromUrl(g_baseApiUrl + "me_n.jpg", "dir/me", recorder, onResult());
+    ASSERT_TRUE(waitResults(5));
+    for (const auto& result : recorder->results) EXPECT_FALSE(result.present);
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_TRUE(logged("no safe file name"));
+}
+
+TEST_F(ImageDownloadTest, FriendPicturesFillTheirWaitingSprites) {
+    server.on("friends/a_n.jpg", LocalGameServer::Reply::json(pngOf(20, 10)));
+    qx::Dictionary* links = qx::Dictionary::create();
+    links->setObject(qx::String::create(g_baseApiUrl + "friends/a_n.jpg"), "friendImage0");
+    links->setObject(qx::String::create(""), "friendImage1");
+    qx::Dictionary* sprites = qx::Dictionary::create();
+    qx::Sprite* waiting = qx::Sprite::create();
+    waiting->setContentSize(qx::Size(40, 40));
+    waiting->retain();  // on screen in the game; here the test holds it past the dictionary's replacement
+    qx::Sprite* untouched = qx::Sprite::create();
+    sprites->setObject(waiting, "friendImage0");
+    sprites->setObject(untouched, "friendImage1");
+
+    EXPECT_EQ(hub()->loadSpriteFromUrl("fr_", links, sprites), 2);
+    ASSERT_TRUE(advanceUntil([&] { return waiting->getScaleX() != 1.f; }));
+    EXPECT_FLOAT_EQ(waiting->getScaleX(), 40.f / 20.f);
+    EXPECT_FLOAT_EQ(waiting->getScaleY(), 40.f / 10.f);
+    EXPECT_EQ(server.requests().size(), 1u) << "the empty link is skipped";
+    EXPECT_TRUE(qx::FileUtils::getInstance()->isFileExist(writablePath() + "fr_.jpg.jpg"));
+
+    // A completion for a key the newest dictionary lacks changes nothing; an empty set starts nothing.
+    EXPECT_EQ(hub()->loadSpriteFromUrl("fr_", qx::Dictionary::create(), qx::Dictionary::create()), 0);
+    ImageParameters* late = new ImageParameters(writablePath() + "fr_.jpg.jpg", 0, "friendImage0", "");
+    hub()->loadSpriteFromUrlOnCompletion(late);
+    late->release();
+    EXPECT_FLOAT_EQ(waiting->getScaleX(), 2.f);
+    EXPECT_EQ(server.requests().size(), 1u);
+    waiting->release();
+}
+
+}  // namespace

@@ -1,0 +1,363 @@
+// Package downloads against the local game server: the link request, the archive streamed into place,
+// the progress, the unpack through the host's stand-in of the Java half, and what a failure leaves behind
+// (a cut transfer, a bad archive, a refused entry, a reply without a link).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "base/NotificationCenter.h"
+#include "data/AppSettings.h"
+#include "data/Dictionary.h"
+#include "data/Values.h"
+#include "host/UnzipStandIn.h"
+#include "net/ContentManager.h"
+#include "net/FeatureDownloadManager.h"
+#include "net/NetFixture.h"
+#include "net/ThemeDownloadManager.h"
+#include "platform/jni/JniHelper.h"
+#include "support/ZipBuilder.h"
+#include "tools/Tools.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qxtest::LocalGameServer;
+using qxtest::ZipEntry;
+
+constexpr const char* kTools = "com/kestrova/quorvex/utils/Tools";
+constexpr const char* kFailed = "THEME_DOWNLOAD_PROGRESS_FAILED";
+constexpr const char* kFinished = "THEME_DOWNLOAD_FINISHED_EVENT";
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Bytes that do not compress, so the archive is big enough for several progress reports.
+std::string noise(size_t size) {
+    std::string bytes(size, '\0');
+    uint32_t state = 2463534242u;
+    for (char& c : bytes) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        c = static_cast<char>(state & 0xff);
+    }
+    return bytes;
+}
+
+class PackageDownloadTest : public nettest::NetTest {
+protected:
+    void SetUp() override {
+        NetTest::SetUp();
+        ASSERT_TRUE(startServer());
+        using Args = std::vector<qx::JniValue>;
+        qx::JniHelper::registerStandIn(kTools, "getFreeSpace", "()J",
+                                       [this](const Args&) { return qx::JniValue(freeSpace); });
+        qx::JniHelper::registerStandIn(kTools, "displayMessage", "(Ljava/lang/String;Ljava/lang/String;)V",
+                                       [this](const Args& a) {
+                                           messages.push_back(a.size() > 1 ? a[1].asString() : "");
+                                           return qx::JniValue();
+                                       });
+        qx::JniHelper::registerStandIn(kTools, "deleteRecursive", "(Ljava/lang/String;)V", [](const Args& a) {
+            std::error_code error;
+            if (!a.empty()) fs::remove_all(a[0].asString(), error);
+            return qx::JniValue();
+        });
+        host::registerUnzipStandIn();
+        themes = ContentManager::sharedContentManager()->getThemeDownloadManager();
+        features = ContentManager::sharedContentManager()->getFeatureDownloadManager();
+        qx::NotificationCenter::getInstance()->addObserver(&_observer, "THEME_DOWNLOAD_PROGRESS_CHANGED",
+                                                           [this](qx::Ref* object) {
+                                                               auto* info = dynamic_cast<qx::Dictionary*>(object);
+                                                               auto* percent = info ? dynamic_cast<qx::Integer*>(
+                                                                                          info->objectForKey("percent"))
+                                                                                    : nullptr;
+                                                               if (percent) percents.push_back(percent->getValue());
+                                                           });
+    }
+
+    void TearDown() override {
+        qx::NotificationCenter::getInstance()->removeAllObservers(&_observer);
+        // The downloaders live for the process: leave them idle, with no attempts counted, for the next case
+        // (a package given up without a retry is forgotten), requesting nothing.
+        freeSpace = 0;
+        for (DownloadManager* manager : {static_cast<DownloadManager*>(themes), static_cast<DownloadManager*>(features)}) {
+            for (const auto& entry : manager->getCurrentDownloads()) manager->onPackageStepFailed(entry.first, false);
+            while (!manager->isQueueEmpty()) manager->downloadNextPackage();
+        }
+        NetTest::TearDown();
+    }
+
+    std::string archiveLink(const std::string& tag) const {
+        return "http://127.0.0.1:" + std::to_string(server.port()) + "/files/" + tag + ".zip";
+    }
+
+    // The link reply for tag and the archive behind it; other packages get a reply without a link.
+    void serve(const std::string& tag, LocalGameServer::Reply archive) {
+        const std::string link = R"({"updates":{")" + tag + R"(":")" + archiveLink(tag) + R"("}})";
+        server.on("getupdates.php", [tag, link](const LocalGameServer::Request& request) {
+            return LocalGameServer::Reply::json(request.fieldCount("themes[" + tag + "]") ? link
+                                                                                          : R"({"updates":{}})");
+        });
+        archive.contentType = "application/zip";
+        server.on("/files/" + tag + ".zip", archive);
+    }
+
+    static LocalGameServer::Reply archiveReply(const std::string& bytes) {
+        LocalGameServer::Reply reply;
+        reply.body = bytes;
+        return reply;
+    }
+
+    std::string archivePath(const std::string& tag) const {
+        return writablePath() + tag + "_" + AppSettings::getRequiredVersionOfPackageAssets("theme", tag) + "_" +
+               Tools::getZipType();
+    }
+
+    size_t casinoRequests() const {
+        size_t count = 0;
+        for (const LocalGameServer::Request& request : server.requestsTo("getupdates.php"))
+            count += request.fieldCount("themes[casino]");
+        return count;
+    }
+
+    // The archive or a part of it is still on the device.
+    bool leftovers(const std::string& tag) const {
+        const std::string archive = fs::path(archivePath(tag)).filename().string();
+        for (const fs::directory_entry& entry : fs::directory_iterator(writablePath())) {
+            if (entry.path().filename().string().compare(0, archive.size(), archive) == 0) return true;
+        }
+        return false;
+    }
+
+    int64_t freeSpace = 1'000'000'000;
+    std::vector<std::string> messages;
+    std::vector<int> percents;
+    ThemeDownloadManager* themes = nullptr;
+    FeatureDownloadManager* features = nullptr;
+
+private:
+    struct Observer : qx::Ref {};
+    Observer _observer;
+};
+
+TEST_F(PackageDownloadTest, APackageArrivesWholeAndSatisfiesTheMachine) {
+    const std::string tag = "casino";
+    const std::string version = AppSettings::getRequiredVersionOfPackageAssets("theme", tag);
+    ASSERT_NE(version, "0");
+    // An older version is still on the device: it goes before the new one comes.
+    writeFile("themeAssets" + Tools::getDeviceSuffix() + "/" + tag + "/old/Stale.png", "old");
+    const std::string picture = noise(400 * 1024);
+    serve(tag, archiveReply(qxtest::buildZip({{"Images/", "", ZipEntry::Kind::Folder},
+                                              {"Images/ThemeBack.png", picture},
+                                              {"Sound/spin.ogg", "ogg"}})));
+    ASSERT_TRUE(themes->shouldDownloadPackage(tag));
+
+    themes->downloadSinglePackage(tag);
+    ASSERT_TRUE(advanceUntil([&] { return postCount(kFinished) > 0 || postCount(kFailed) > 0; }));
+    ASSERT_EQ(postCount(kFailed), 0u);
+
+    const std::vector<LocalGameServer::Request> links = server.requestsTo("getupdates.php");
+    ASSERT_EQ(links.size(), 1u);
+    EXPECT_EQ(links[0].field("themes[" + tag + "]"), version);
+    EXPECT_EQ(links[0].field("version"), Tools::getVersionApp());
+    EXPECT_EQ(links[0].field("assettype"), Tools::getAssetType());
+    EXPECT_EQ(links[0].fieldCount("balance"), 1u) << "the common parameters come along";
+
+    const fs::path folder = Tools::getAssetsPathByStage(tag);
+    EXPECT_EQ(readFile(folder / "Images/ThemeBack.png"), picture);
+    EXPECT_EQ(readFile(folder / "Sound/spin.ogg"), "ogg");
+    EXPECT_FALSE(fs::exists(writablePath() + "themeAssets" + Tools::getDeviceSuffix() + "/" + tag + "/old"));
+    EXPECT_FALSE(themes->shouldDownloadPackage(tag)) << "the machine's required version is on the device";
+    EXPECT_FALSE(leftovers(tag));
+    EXPECT_TRUE(themes->isQueueEmpty());
+    EXPECT_EQ(themes->getPercentForPackage(tag), 0);
+
+    ASSERT_GE(percents.size(), 2u);
+    EXPECT_EQ(percents.front(), 1) << "requested";
+    for (size_t i = 1; i < percents.size(); ++i) {
+        EXPECT_GE(percents[i], percents[i - 1]);
+        EXPECT_LE(percents[i], 99);
+    }
+    EXPECT_GT(percents.back(), 1) << "the archive's arrival was reported";
+}
+
+TEST_F(PackageDownloadTest, AFeaturePackageIsFollowedByItsOwnDownloaderAndFinishesOnce) {
+    const std::string tag = "inbox";
+    ASSERT_TRUE(Tools::isDownloadableFeature(tag));
+    const std::string link = R"({"updates":{"inbox":")" + archiveLink(tag) + R"("}})";
+    server.on("getfeatureupdates.php", LocalGameServer::Reply::json(link));
+    LocalGameServer::Reply archive = archiveReply(qxtest::buildZip({{"Inbox.png", noise(300 * 1024)}}));
+    archive.contentType = "application/zip";
+    server.on("/files/inbox.zip", archive);
+    // Its reports while the archive arrives keep a second request from fetching it twice.
+    int highest = 0;
+    features->downloadSinglePackage(tag);
+    ASSERT_TRUE(advanceUntil([&] {
+        highest = std::max(highest, features->getPercentForPackage(tag));
+        return postCount("FEATURE_DOWNLOAD_FINISHED_EVENT") > 0 || postCount("FEATURE_DOWNLOAD_PROGRESS_FAILED") > 0;
+    }));
+    runFrames(5);
+    EXPECT_EQ(postCount("FEATURE_DOWNLOAD_FINISHED_EVENT"), 1u);
+    EXPECT_EQ(server.requestsTo("getfeatureupdates.php").at(0).field("features[inbox]"),
+              AppSettings::getRequiredVersionOfPackageAssets("feature", tag));
+    EXPECT_GT(highest, 1);
+    EXPECT_EQ(themes->getCurrentDownloads().count(tag), 0u) << "not the theme downloader's package";
+    EXPECT_EQ(postCount("FEATURE_DOWNLOAD_PROGRESS_CHANGED"), 0u) << "features are not announced";
+    EXPECT_TRUE(fs::exists(fs::path(Tools::getAssetsPathByFeature(tag)) / "Inbox.png"));
+    EXPECT_FALSE(features->shouldDownloadPackage(tag));
+    EXPECT_EQ(features->getPercentForPackage(tag), 0);
+    EXPECT_TRUE(features->isQueueEmpty());
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(PackageDownloadTest, ACutTransferLeavesNothingAndIsRetriedWithAGrowingDelayThenGivenUp) {
+    const std::string tag = "arcade";
+    serve(tag, LocalGameServer::Reply::dropped());
+    themes->downloadSinglePackage(tag);
+
+    // Each failure waits twice as long as the one before; after the last attempt the package is given up.
+    const float delays[] = {DownloadManager::kRetryBaseDelay, DownloadManager::kRetryBaseDelay * 2,
+                            DownloadManager::kRetryBaseDelay * 4};
+    for (size_t attempt = 0; attempt <= 3; ++attempt) {
+        ASSERT_TRUE(advanceUntil([&] { return postCount(kFailed) > attempt; })) << attempt;
+        EXPECT_FALSE(leftovers(tag));
+        EXPECT_FALSE(fs::exists(Tools::getAssetsPathByStage(tag)));
+        EXPECT_EQ(themes->getPercentForPackage(tag), 0);
+        EXPECT_TRUE(themes->isQueueEmpty());
+        if (attempt == 3) break;
+        EXPECT_EQ(themes->getRetryCount(tag), static_cast<int>(attempt + 1));
+        advanceSeconds(delays[attempt] - 0.5f);
+        EXPECT_EQ(server.requestCount("getupdates.php"), attempt + 1) << "not before the delay";
+        ASSERT_TRUE(advanceUntil([&] { return server.requestCount("getupdates.php") > attempt + 1; }));
+    }
+    EXPECT_TRUE(logged("DownloadManager::scheduleRetry - arcade: given up after 3 attempts"));
+    advanceSeconds(60.0);
+    EXPECT_EQ(server.requestCount("getupdates.php"), 4u);
+    EXPECT_EQ(messages.front(), "There was an error while downloading, please try again.");
+}
+
+TEST_F(PackageDownloadTest, AnArchiveThatCannotBeUnpackedSafelyLeavesNoFolderAndFreesTheQueue) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const std::vector<Case> cases = {
+        {"not a zip", "<html>502 Bad Gateway</html>"},
+        {"an entry climbing out", qxtest::buildZip({{"Images/a.png", "a"}, {"../../escaped.txt", "x"}})},
+        {"an absolute entry", qxtest::buildZip({{"/tmp/qx-absolute-entry.txt", "x"}})},
+        {"a symbolic link", qxtest::buildZip({{"Images/a.png", "a"}, {"link", "/etc", ZipEntry::Kind::SymbolicLink}})},
+    };
+    const std::vector<std::string> tags = {"christmas_nights", "christmas_star", "adventure_space",
+                                           "adventure_halloween"};
+    size_t unzipFailures = 0;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        ASSERT_FALSE(cases[i].bytes.empty());
+        const std::string& tag = tags[i];
+        serve(tag, archiveReply(cases[i].bytes));
+        // Another package waits behind (the server has nothing for it): a failed unpack must not hold it.
+        themes->downloadSinglePackage(tag);
+        themes->downloadSinglePackage("casino");
+        const size_t behind = casinoRequests();
+        ASSERT_TRUE(advanceUntil([&] { return postCount("ASYNC_UNZIP_FAILED") > unzipFailures; }));
+        ++unzipFailures;
+        ASSERT_TRUE(advanceUntil([&] { return casinoRequests() > behind; })) << "the next package was started";
+        ASSERT_TRUE(advanceUntil([&] { return themes->isQueueEmpty(); }));
+        EXPECT_FALSE(fs::exists(Tools::getAssetsPathByStage(tag)));
+        EXPECT_FALSE(fs::exists(fs::path(Tools::getAssetsPathByStage(tag)).parent_path().string() + ".unpacking"));
+        EXPECT_FALSE(fs::exists(writablePath() + "escaped.txt"));
+        EXPECT_FALSE(fs::exists(fs::path(writablePath()).parent_path().parent_path() / "escaped.txt"));
+        EXPECT_FALSE(fs::exists("/tmp/qx-absolute-entry.txt"));
+        EXPECT_EQ(themes->getPercentForPackage(tag), 0);
+        EXPECT_EQ(themes->getRetryCount(tag), 1) << "asked for again later";
+    }
+}
+
+TEST_F(PackageDownloadTest, TheUnpackerReplacesAFolderOnlyWithAWholePackage) {
+    const fs::path folder = writablePath() + "themeAssets/casino/3/";
+    writeFile("themeAssets/casino/3/Keep.png", "previous");
+    const fs::path archive = writablePath() + "package.zip";
+    auto unpack = [&](const std::string& bytes, std::string& reason) {
+        std::ofstream(archive, std::ios::binary) << bytes;
+        return host::unpackArchive(archive.string(), folder.string(), reason);
+    };
+    std::string reason;
+    ASSERT_FALSE(unpack(qxtest::buildZip({{"New.png", "new"}, {"sub/../../Out.png", "x"}}), reason));
+    EXPECT_NE(reason.find("sub/../../Out.png"), std::string::npos) << reason;
+    EXPECT_EQ(readFile(folder / "Keep.png"), "previous") << "a refused archive changes nothing";
+    EXPECT_FALSE(fs::exists(folder / "New.png"));
+    EXPECT_FALSE(fs::exists(writablePath() + "themeAssets/Out.png"));
+
+    ASSERT_TRUE(unpack(qxtest::buildZip({{"New.png", "new"}, {"Deep/Er/Frame.plist", "<plist/>"}}), reason)) << reason;
+    EXPECT_EQ(readFile(folder / "New.png"), "new");
+    EXPECT_EQ(readFile(folder / "Deep/Er/Frame.plist"), "<plist/>");
+    EXPECT_FALSE(fs::exists(folder / "Keep.png")) << "the package replaces the folder whole";
+    EXPECT_FALSE(fs::exists(writablePath() + "themeAssets/casino/3.unpacking"));
+}
+
+TEST_F(PackageDownloadTest, ALinkReplyWithoutALinkOrAFailedOneMovesTheQueueOn) {
+    struct Case {
+        const char* what;
+        LocalGameServer::Reply reply;
+        const char* message;
+        int retries;
+    };
+    const std::vector<Case> cases = {
+        {"no member for the tag", LocalGameServer::Reply::json(R"({"updates":{"other":"http://x/y.zip"}})"),
+         "There was an error while downloading, please try again.", 0},
+        {"a link of the wrong type", LocalGameServer::Reply::json(R"({"updates":{"desert_night":7}})"),
+         "There was an error while downloading, please try again.", 0},
+        {"not JSON", LocalGameServer::Reply::json("<html>oops</html>"),
+         "There was an error while downloading, please try again.", 0},
+        {"status 500", LocalGameServer::Reply::json(R"({"updates":{"fishbowl":"http://x/y.zip"}})", 500),
+         "Please reconnect to the internet and try again later", 1},
+    };
+    // Tags of their own: the downloaders and their retries live for the process.
+    const std::vector<std::string> tags = {"classic_slot", "desert_night", "electric", "fishbowl"};
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        const std::string& tag = tags[i];
+        server.clearRequests();
+        messages.clear();
+        server.on("getupdates.php", [&, i, tag](const LocalGameServer::Request& request) {
+            // The package behind it gets nothing either, so the queue ends empty.
+            if (!request.field("themes[" + tag + "]").empty()) return cases[i].reply;
+            return LocalGameServer::Reply::json(R"({"updates":{}})");
+        });
+        const size_t failed = postCount(kFailed);
+        themes->downloadSinglePackage(tag);
+        themes->downloadSinglePackage("casino");
+        themes->downloadSinglePackage("casino");
+        EXPECT_EQ(themes->getQueuedDownloads(), std::vector<std::string>{"casino"}) << "waits once";
+        ASSERT_TRUE(advanceUntil([&] { return server.requestCount("getupdates.php") >= 2; }))
+            << "the package behind was requested";
+        ASSERT_TRUE(advanceUntil([&] { return postCount(kFailed) >= failed + 2; }));
+        EXPECT_EQ(themes->getPercentForPackage(tag), 0);
+        EXPECT_EQ(themes->getRetryCount(tag), cases[i].retries);
+        ASSERT_FALSE(messages.empty());
+        EXPECT_EQ(messages.front(), cases[i].message);
+        EXPECT_TRUE(themes->isQueueEmpty());
+    }
+}
+
+TEST_F(PackageDownloadTest, FreeSpaceOfFortyNineRefusesAndOnlyThemesSayWhy) {
+    freeSpace = 49;
+    themes->downloadSinglePackage("casino");
+    features->downloadSinglePackage("inbox");
+    EXPECT_TRUE(themes->isQueueEmpty());
+    EXPECT_TRUE(features->isQueueEmpty());
+    EXPECT_EQ(messages, std::vector<std::string>{"Free some space on your device to download"});
+    freeSpace = 50;
+    themes->downloadSinglePackage("casino");
+    EXPECT_EQ(themes->getCurrentDownload(), "casino");
+    EXPECT_EQ(themes->getPercentForPackage("casino"), 1);
+}
+
+}  // namespace
