@@ -86,7 +86,7 @@ bool CurlTransfer::probeInto(const std::string& url, const std::string& caBundle
 }
 
 bool CurlTransfer::fetchInto(const std::string& url, const std::string& caBundle, std::string* data,
-                             ProgressCheck stop) {
+                             ProgressCheck stop, long* status) {
     CurlTransfer transfer;
     if (!transfer.valid()) return false;
     transfer.setCommonOptions(url, caBundle);
@@ -94,7 +94,9 @@ bool CurlTransfer::fetchInto(const std::string& url, const std::string& caBundle
     curl_easy_setopt(transfer.handle(), CURLOPT_TIMEOUT, 15L);
     transfer.collectBodyInto(data);
     transfer.setProgressCheck(std::move(stop));
-    return transfer.perform() == CURLE_OK;
+    if (transfer.perform() != CURLE_OK) return false;
+    if (status) *status = transfer.responseCode(0);
+    return true;
 }
 
 size_t CurlTransfer::writeToBuffer(char* data, size_t size, size_t count, void* self) {

@@ -51,10 +51,10 @@ public:
     static bool probeInto(const std::string& url, const std::string& caBundle, long timeoutSeconds, ProgressCheck stop,
                           int64_t& status, std::string& body, long fallbackCode);
 
-    // A picture fetch of the image tasks: connect time-out 3 s, total 15 s, the whole body into *data.
-    // True when the transfer went through.
+    // A picture fetch of the image tasks: connect time-out 3 s, total 15 s, the whole body into *data and
+    // the HTTP status into *status. True when the transfer went through.
     static bool fetchInto(const std::string& url, const std::string& caBundle, std::string* data,
-                          ProgressCheck stop);
+                          ProgressCheck stop, long* status);
     // The HTTP status of the last transfer, or fallback when there is none.
     long responseCode(long fallback) const;
 

@@ -24,15 +24,11 @@ bool LoadImageTask::hasPictureSignature(const std::string& data) {
 
 bool LoadImageTask::fetchPicture(const std::string& url, const std::string& caBundle, std::string* data,
                                  const std::function<bool()>& stopping) {
-    CurlTransfer transfer;
-    if (!transfer.valid()) return false;
-    transfer.setCommonOptions(url, caBundle);
-    curl_easy_setopt(transfer.handle(), CURLOPT_CONNECTTIMEOUT, 3L);
-    curl_easy_setopt(transfer.handle(), CURLOPT_TIMEOUT, 15L);
-    transfer.collectBodyInto(data);
-    transfer.setProgressCheck([&stopping](curl_off_t, curl_off_t) { return stopping(); });
-    if (transfer.perform() != CURLE_OK) return false;
-    const long status = transfer.responseCode(0);
+    long status = 0;
+    if (!CurlTransfer::fetchInto(url, caBundle, data, [&stopping](curl_off_t, curl_off_t) { return stopping(); },
+                                 &status)) {
+        return false;
+    }
     // Only the file name goes into the log: never the query, which may carry a signature.
     const std::string path = url.substr(0, url.find('?'));
     const size_t slash = path.find_last_of('/');

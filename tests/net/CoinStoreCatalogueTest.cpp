@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/AppServerFixture.h"
+#include "net/StoreCatalogueFixture.h"
 #include "data/Array.h"
 #include "platform/FileUtils.h"
 #include "store/BlackDiamondPackSaleData.h"
@@ -26,25 +27,8 @@ namespace {
 constexpr const char* kCatalogue = "getcoinstore.php";
 const std::string kPng = std::string("\x89PNG\r\n\x1a\n", 8) + "pixels";
 
-class CoinStoreCatalogueTest : public AppServerTest {
+class CoinStoreCatalogueTest : public nettest::StoreCatalogueTest {
 protected:
-    void SetUp() override {
-        AppServerTest::SetUp();
-        DailySale::getInstance()->reset();
-        service()->resetToDefaults();
-        platform = "GOOGLE";
-        qx::JniHelper::registerStandIn(kTools, "getPlatform", "()Ljava/lang/String;",
-                                       [this](const std::vector<qx::JniValue>&) { return qx::JniValue(platform); });
-    }
-
-    void TearDown() override {
-        AppServerTest::TearDown();
-        DailySale::getInstance()->reset();
-        service()->resetToDefaults();
-    }
-
-    static CoinStoreService* service() { return CoinStoreService::sharedCoinStoreService(); }
-
     void fetch(const nlohmann::json& reply, int status = 200) { fetchText(reply.dump(), status); }
     void fetchText(const std::string& body, int status = 200) {
         ask(
@@ -76,7 +60,6 @@ protected:
         };
     }
 
-    std::string platform;
 };
 
 std::string coinIds(qx::Array* packs) {

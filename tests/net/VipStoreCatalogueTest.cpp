@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/AppServerFixture.h"
+#include "net/StoreCatalogueFixture.h"
 #include "data/Array.h"
 #include "platform/FileUtils.h"
 #include "store/CoinPackSaleData.h"
@@ -24,25 +25,8 @@ constexpr const char* kVipCatalogue = "getvipcoinstore.php";
 constexpr const char* kCatalogue = "getcoinstore.php";
 const std::string kPng = std::string("\x89PNG\r\n\x1a\n", 8) + "vip";
 
-class VipStoreCatalogueTest : public AppServerTest {
+class VipStoreCatalogueTest : public nettest::StoreCatalogueTest {
 protected:
-    void SetUp() override {
-        AppServerTest::SetUp();
-        DailySale::getInstance()->reset();
-        service()->resetToDefaults();
-        platform = "GOOGLE";
-        qx::JniHelper::registerStandIn(kTools, "getPlatform", "()Ljava/lang/String;",
-                                       [this](const std::vector<qx::JniValue>&) { return qx::JniValue(platform); });
-    }
-
-    void TearDown() override {
-        AppServerTest::TearDown();
-        DailySale::getInstance()->reset();
-        service()->resetToDefaults();
-    }
-
-    static CoinStoreService* service() { return CoinStoreService::sharedCoinStoreService(); }
-
     void fetchVip(const std::string& body, int status = 200) {
         ask(
             kVipCatalogue, body, [] { service()->fetchVipCoinStore(); }, status);
@@ -66,7 +50,6 @@ protected:
         };
     }
 
-    std::string platform;
 };
 
 std::string ids(qx::Array* packs, bool gems) {
