@@ -58,7 +58,8 @@ bool HourlyCollectLayer::init() {
     _wheel = wheelSprite(_boosted ? "hourly_collect_wheel_boosted" : "hourly_collect_wheel", Size(180.f, 180.f));
     if (!_wheel) return false;
     const Size wheelSize = _wheel->getContentSize();
-    const Vec2 centre(window.width * 0.5f, wheelSize.height * 0.5f);
+    // The lobby lays the wheel out on its 960-point content area, which it already centres in the window.
+    const Vec2 centre(Tools::getCenterScreenX(), wheelSize.height * 0.5f);
     _wheel->setPosition(centre);
     addChild(_wheel, 1);
 

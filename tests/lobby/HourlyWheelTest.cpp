@@ -2,6 +2,7 @@
 // activated, deactivated or counted out on the wheel (and what the next collect pays then), and the dark
 // segments uncovered again after a rebuild.
 
+#include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "labels/LabelBMFont.h"
 #include "lobby/CollectFixture.h"
@@ -98,6 +99,24 @@ TEST_F(HourlyWheelTest, UncoveredSegmentsStayUncoveredAfterARebuild) {
     qx::NotificationCenter::getInstance()->postNotification(HourlyCollectBundleBoost::kRefreshEvent);
     advanceSeconds(0.6);
     EXPECT_EQ(opacities(), expected);
+}
+
+}  // namespace
+
+namespace {
+
+// The lobby is laid out on its 960-point content area, centred in the window: the wheel sits at that area's
+// centre (less the lobby's 47-point offset), in every window width.
+TEST_F(HourlyWheelTest, WheelSitsAtTheContentAreasCentreInTheWindow) {
+    StageSelectLayer* lobby = openWithCountdown(0);
+    ASSERT_NE(lobby, nullptr);
+    HourlyCollectLayer* layer = lobby->getHourlyCollectLayer();
+    ASSERT_NE(layer, nullptr);
+    qx::Sprite* wheel = layer->getWheel();
+    ASSERT_NE(wheel, nullptr);
+    const float windowCentre = qx::Director::getInstance()->getWinSize().width * 0.5f;
+    const qx::Vec2 onScreen = wheel->getParent()->convertToWorldSpace(wheel->getPosition());
+    EXPECT_NEAR(onScreen.x, windowCentre - 47.f, 0.5f);
 }
 
 }  // namespace
