@@ -1,6 +1,7 @@
 #include "lobby/StageSelectLayer.h"
 
 #include <cmath>
+#include <functional>
 #include <new>
 
 #include "actions/Actions.h"
@@ -144,33 +145,31 @@ void swapBannerMarks(Sprite* const (&from)[N], Sprite* const (&to)[N]) {
 
 Scene* StageSelectLayer::scene() {
     SmartLogger::log("StageSelectLayer::scene()");
-    Scene* scene = Scene::create();
-    auto* layer = new (std::nothrow) StageSelectLayer();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        s_instance = layer;
-        if (scene) scene->addChild(layer);
-    } else {
-        delete layer;
-        s_instance = nullptr;
-    }
-    return scene;
+    return sceneWithLayer([](StageSelectLayer* layer) { return layer->init(); });
 }
 
 Scene* StageSelectLayer::sceneWithDictionary(Dictionary* parameters) {
     const StartValues start = readStartValues(parameters);
     SmartLogger::log("StageSelectLayer::sceneWithDictionary - first experience %d, facebook gift %d, prize %lld",
                      start.firstExperience, start.facebookGift, static_cast<long long>(start.prize));
+    Scene* scene =
+        sceneWithLayer([parameters](StageSelectLayer* layer) { return layer->initWithParameters(parameters); });
+    if (!s_instance) SmartLogger::log("StageSelectLayer::sceneWithDictionary - the lobby cannot be built");
+    return scene;
+}
+
+// A new scene with a new lobby made by initialise; the lobby is the live one once it has initialised, and
+// a lobby that fails is freed (the scene is still returned, without a lobby).
+Scene* StageSelectLayer::sceneWithLayer(const std::function<bool(StageSelectLayer*)>& initialise) {
     Scene* scene = Scene::create();
     auto* layer = new (std::nothrow) StageSelectLayer();
-    if (layer && layer->initWithParameters(parameters)) {
+    if (layer && initialise(layer)) {
         layer->autorelease();
         s_instance = layer;
         if (scene) scene->addChild(layer);
     } else {
         delete layer;
         s_instance = nullptr;
-        SmartLogger::log("StageSelectLayer::sceneWithDictionary - the lobby cannot be built");
     }
     return scene;
 }

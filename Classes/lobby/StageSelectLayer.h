@@ -7,6 +7,7 @@
 // forced-update popup and does nothing else. The lobby's operations are grouped below by area.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -532,6 +533,8 @@ protected:
     StageSelectLayer() = default;
 
 private:
+    static qx::Scene* sceneWithLayer(const std::function<bool(StageSelectLayer*)>& initialise);
+
     // ==== lifecycle (state) ====
     void registerObservers();
     void removeObservers();
