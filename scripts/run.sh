@@ -7,10 +7,11 @@
 # Other arguments go to the host (see `quorvex_host --help`).
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 with_server=0
-if [ "${1:-}" = "--with-test-server" ]; then
-  with_server=1
-  shift
-fi
+args=()
+for arg in "$@"; do
+  if [ "$arg" = "--with-test-server" ]; then with_server=1; else args+=("$arg"); fi
+done
+set -- ${args[@]+"${args[@]}"}
 qx_setup
 BUILD_DIR="$QX_ROOT/build/release"
 qx_build "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo

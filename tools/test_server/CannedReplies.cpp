@@ -64,7 +64,8 @@ const std::vector<CannedReply>& cannedReplies() {
               {"should_redirect_to_contact_us_page", false},
               {"message", ""},
               {"btn_text", ""}}},
-            {"restoreuserdata.php", {{"status", "no_data"}}},
+            // An empty list is the server's "nothing to restore".
+            {"restoreuserdata.php", json::array()},
             {"getupdateavailable.php", {{"isupdateavailable", false}, {"message", ""}, {"title", ""}, {"url", ""}}},
             {"getsmartlogginginformation.php",
              {{"is_smart_logging_enabled", false}, {"is_tracking_enabled", false}, {"log_pool_size", 50}}},
