@@ -1,0 +1,124 @@
+#include "CannedReplies.h"
+
+#include <nlohmann/json.hpp>
+
+namespace testserver {
+
+namespace {
+
+using nlohmann::json;
+
+// The built-in catalogue's product ids, as the store knows them.
+std::string product(const std::string& pack) {
+    return "com.kestrova.quorvex." + pack;
+}
+
+// A daily sale with no pictures and no promo popup: the packs change, nothing is downloaded or shown.
+json saleCatalogue(const std::string& saleId) {
+    return {
+        {"issale", true},
+        {"should_display_sale_promo", false},
+        {"isSalePromoOpensGemStore", false},
+        {"saleid", saleId},
+        {"defaultpack", "coinpack3"},
+        {"coinpacks",
+         {{{"coinpack", product("coinpack1")}, {"coins", 30000}, {"freecoins", 0}},
+          {{"coinpack", product("coinpack2")}, {"coins", 80000}, {"freecoins", 8000}},
+          {{"coinpack", product("coinpack3")}, {"coins", 180000}, {"freecoins", 27000}},
+          {{"coinpack", product("coinpack4")}, {"coins", 500000}, {"freecoins", 100000}},
+          {{"coinpack", product("coinpack5")}, {"coins", 1200000}, {"freecoins", 300000}}}},
+        {"gempacks",
+         {{{"gempack", product("gempack1")}, {"gems", 20}},
+          {{"gempack", product("gempack2")}, {"gems", 60}},
+          {{"gempack", product("gempack3")}, {"gems", 150}}}},
+    };
+}
+
+json noGift() {
+    return {{"isgift", false}, {"status", "no_gift"}};
+}
+
+json ok() {
+    return {{"status", "success"}};
+}
+
+}  // namespace
+
+const std::vector<CannedReply>& cannedReplies() {
+    static const std::vector<CannedReply> replies = [] {
+        const std::vector<std::pair<std::string, json>> table = {
+            // The launch gates: not locked, nothing to restore, the app keeps running.
+            {"getvelloragamelocked.php", {{"is_game_locked", false}, {"message_to_display", ""}}},
+            {"getplayerinfo.php",
+             {{"should_override_player_info", false},
+              {"user_did_restore_cheat", false},
+              {"balance", -999},
+              {"gems", -999},
+              {"black_diamonds", -999},
+              {"level", -999}}},
+            {"shouldkillapp.php",
+             {{"should_kill_app", false},
+              {"offline_enforcement", false},
+              {"should_display_btn", false},
+              {"should_redirect_to_app_store", false},
+              {"should_redirect_to_contact_us_page", false},
+              {"message", ""},
+              {"btn_text", ""}}},
+            // An empty list is the server's "nothing to restore".
+            {"restoreuserdata.php", json::array()},
+            {"getupdateavailable.php", {{"isupdateavailable", false}, {"message", ""}, {"title", ""}, {"url", ""}}},
+            {"getsmartlogginginformation.php",
+             {{"is_smart_logging_enabled", false}, {"is_tracking_enabled", false}, {"log_pool_size", 50}}},
+            // Gifts and offers: none waiting.
+            {"specialgift.php", noGift()},
+            {"deeplinkgift.php", noGift()},
+            {"getadminfreespins.php", json::array()},
+            {"getgiftinstoredata.php", {{"is_enabled", false}}},
+            {"getdynamicnomorecoins.php", {{"saleid", ""}, {"coinpacks", json::array()}, {"dynamic_text", false}}},
+            {"shoulddisplayads.php", {{"shoulddispads", false}}},
+            {"getbundlebooststatus.php", {{"boosts", json::array()}}},
+            {"getrotatingeventsbythemetags.php", {{"events", json::array()}}},
+            {"getspecialtimedevents.php", {{"events", json::array()}}},
+            // The stores' catalogues.
+            {"getcoinstore.php", saleCatalogue("test-daily-sale")},
+            {"getvipcoinstore.php", saleCatalogue("test-vip-sale")},
+            // The lobby's polls.
+            {"getminimumbetdata.php", {{"is_enabled", false}}},
+            {"servermachines/getopenmachines.php", {{"openMachines", json::array()}}},
+            {"servermachines/getlockedmachines.php", {{"lockedMachines", json::array()}}},
+            {"getstagesforlobby.php", json::object()},
+            {"getbonuseslockedstate.php", {{"bonus_list", json::array()}}},
+            {"getfakefriendsparams.php", {{"enable_fake_friends", false}, {"override_position_from_server", false}}},
+            {"getcollectionupdate.php", {{"status", "success"}, {"collections", json::object()}}},
+            {"getcollectinfo.php", {{"isturbo", false}}},
+            {"getfeaturedthemes.php", json::object()},
+            {"getispayinguser.php", {{"ispayinguser", false}}},
+            {"getonesignalusersegment.php", {{"segment", "new_player"}, {"ltv", "0"}}},
+            {"getsyncinformation.php", {{"sync", false}}},
+            {"setlastsync.php", ok()},
+            // A machine's polls: its own odds and speed, the extra features off.
+            {"getgameconstants.php", {{"should_override_server_odds", true}}},
+            {"getspinspeedsettings.php", json::object()},
+            {"getexperiencefactor.php", {{"isenabled", false}}},
+            {"getcarddrawodds.php", {{"carddraw", false}}},
+            {"getbehindreelsparams.php", json::object()},
+            {"getmagicalchestparams.php", {{"is_enabled", false}}},
+            {"getflyinggemmachines.php",
+             {{"flying_gem_machine_list", json::array()}, {"flying_gem_sack_machine_list", json::array()}}},
+            {"spin/getspinresultspollfrequencies.php", {{"enabled", false}}},
+            // Reports and analytics: taken.
+            {"reportappstart.php", ok()},
+            {"reportlastspinresult.php", ok()},
+            {"reportgeneralevent.php", ok()},
+            {"reportquorvexevent.php", ok()},
+            {"storelogtrackinglog.php", ok()},
+        };
+        std::vector<CannedReply> out;
+        out.reserve(table.size());
+        for (const auto& row : table) out.push_back({row.first, row.second.dump()});
+        return out;
+    }();
+    return replies;
+}
+
+}  // namespace testserver
