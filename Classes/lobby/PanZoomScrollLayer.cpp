@@ -54,6 +54,9 @@ bool PanZoomScrollLayer::initWithViewSize(const Size& size) {
     maxZoomScale = 1.f;
     minZoomScale = 1.f;
     touchMoved = false;
+    // Seen with the recogniser, before the banners' menus, and never swallowed (see ccTouchBegan).
+    setTouchPriority(PanGestureRecognizer::kTouchPriority);
+    setSwallowsTouches(false);
     alwaysBounceHorizontal = false;
     alwaysBounceVertical = false;
     decelerating = false;
@@ -146,6 +149,11 @@ void PanZoomScrollLayer::addChild(Node* child, int zOrder, int tag) {
     } else {
         container->addChild(child, zOrder, tag);
     }
+}
+
+bool PanZoomScrollLayer::ccTouchBegan(Touch*, Event*) {
+    if (scrollEnabled) touchMoved = false;
+    return false;
 }
 
 bool PanZoomScrollLayer::isDragging() const {

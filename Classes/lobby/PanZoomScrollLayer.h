@@ -46,6 +46,9 @@ public:
     bool init() override;
     virtual bool initWithViewSize(const qx::Size& viewSize);
     virtual void handlePanGesture(qx::PanGestureRecognizer* pan);
+    // While scrolling is enabled, every touch that begins, wherever it begins, starts with touchMoved
+    // cleared (the recogniser only hears touches that begin inside its frame); the touch is never claimed.
+    bool ccTouchBegan(qx::Touch* touch, qx::Event* event) override;
     ~PanZoomScrollLayer() override;
 
     // The container's content size (the layer's own size is not touched) / the scaled content size.

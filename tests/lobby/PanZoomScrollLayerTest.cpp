@@ -92,6 +92,20 @@ TEST_F(PanZoomScrollLayerTest, TapAgainstDragCountsOnlyTheHorizontalDistanceFrom
     touchEnded({250.f, 100.f});
 }
 
+// A banner above the drag frame (the band is taller than the view) is pressed with a touch the recogniser
+// never hears: that touch too starts as a tap, so the press after a drag is not refused.
+TEST_F(PanZoomScrollLayerTest, ATouchBeginningOutsideTheFrameStartsAsATap) {
+    layer->setTouchEnabled(true);
+    layer->setContentOffset(Vec2(-500.f, 0.f));
+    dragBy({250.f, 100.f}, {-20.f});
+    touchEnded(last);
+    ASSERT_TRUE(layer->touchMoved);
+    touchBegan({250.f, 300.f});  // above the 200-point view
+    EXPECT_FALSE(layer->touchMoved);
+    touchEnded({250.f, 300.f});
+    EXPECT_FALSE(layer->touchMoved);
+}
+
 TEST_F(PanZoomScrollLayerTest, DisabledScrollingIgnoresReportsEntirely) {
     layer->setContentOffset(Vec2(-500.f, 0.f));
     dragBy({250.f, 100.f}, {-20.f});
