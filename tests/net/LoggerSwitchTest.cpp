@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -176,8 +178,12 @@ TEST_F(LoggerSwitchTest, EachTrackingOverflowSendsItsOwnLinesOnce) {
     EXPECT_EQ(logger->getTransmissionNumber(), first + 1);
     ASSERT_TRUE(advanceUntil([&] { return server.requestCount(kTracking) >= 2; }));
     runFrames(3);
-    const auto requests = server.requestsTo(kTracking);
+    auto requests = server.requestsTo(kTracking);
     ASSERT_EQ(requests.size(), 2u);
+    // The two batches travel on separate workers, so they may reach the server in either order.
+    std::sort(requests.begin(), requests.end(), [](const auto& a, const auto& b) {
+        return std::stoull(a.field("logtransmissionnumber")) < std::stoull(b.field("logtransmissionnumber"));
+    });
     const std::string stamp = logLineTime() + " ";
     for (size_t r = 0; r < 2; ++r) {
         std::string lines;
