@@ -17,7 +17,7 @@
 #include "stage/PuzzleRatesService.h"
 #include "stage/SymbolRatesService.h"
 #include "stage/VipCollectionRatesService.h"
-#include "support/EngineTest.h"
+#include "net/NetFixture.h"
 #include "support/LocalGameServer.h"
 #include "tools/Tools.h"
 
@@ -25,45 +25,30 @@ namespace {
 
 using qxtest::LocalGameServer;
 
-class FeaturePollsTest : public qxtest::EngineTest {
+class FeaturePollsTest : public nettest::NetTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        _savedBaseUrl = g_baseApiUrl;
+        NetTest::SetUp();
         _savedTheme = g_sCurrentTheme;
         _savedBalance = g_rMyBalance;
         g_sCurrentTheme = "casino";
-        ASSERT_TRUE(server.start());
-        g_baseApiUrl = server.baseUrl();
+        ASSERT_TRUE(startServer());
         service = SymbolRatesService::createWithOddsType(ODDS_TYPE_DEFAULT);
     }
     void TearDown() override {
         TaskManager::purgeTaskManager();
-        server.stop();
         if (service) service->release();
-        g_baseApiUrl = _savedBaseUrl;
         g_sCurrentTheme = _savedTheme;
         g_rMyBalance = _savedBalance;
-        EngineTest::TearDown();
+        NetTest::TearDown();
     }
     static HttpResponse* reply(const std::string& body, int64_t status = 200) {
         return HttpResponse::create(status, body, "casino");
     }
-    bool advanceUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            advance();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
 
-    LocalGameServer server;
     SymbolRatesService* service = nullptr;
 
 private:
-    std::string _savedBaseUrl;
     std::string _savedTheme;
     double _savedBalance = 0.0;
 };

@@ -23,7 +23,7 @@
 #include "platform/KeyValueStore.h"
 #include "stage/RandomSource.h"
 #include "stage/SpecialSpinResultController.h"
-#include "support/EngineTest.h"
+#include "net/NetFixture.h"
 #include "tools/Tools.h"
 #include "support/LocalGameServer.h"
 
@@ -32,26 +32,22 @@ namespace {
 using qxtest::LocalGameServer;
 using Controller = SpecialSpinResultController;
 
-class SpecialSpinResultControllerTest : public qxtest::EngineTest {
+class SpecialSpinResultControllerTest : public nettest::NetTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        _savedBaseUrl = g_baseApiUrl;
+        NetTest::SetUp();
         _savedTheme = g_sCurrentTheme;
         g_sCurrentTheme = "casino";
-        ASSERT_TRUE(server.start());
-        g_baseApiUrl = server.baseUrl();
+        ASSERT_TRUE(startServer());
         RandomSource::clearScriptedSequence();
     }
     void TearDown() override {
         if (controller) controller->release();
         controller = nullptr;
         TaskManager::purgeTaskManager();
-        server.stop();
         RandomSource::clearScriptedSequence();
-        g_baseApiUrl = _savedBaseUrl;
         g_sCurrentTheme = _savedTheme;
-        EngineTest::TearDown();
+        NetTest::TearDown();
     }
 
     Controller* make() {
@@ -76,24 +72,12 @@ protected:
         return cells;
     }
 
-    bool advanceUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            advance();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
-
     // The first-run choice made, for a spin number that is never the lifetime count of these tests.
     static void firstRunChoiceOutOfTheWay() { Controller::disableFirstExperienceSpin(); }
 
-    LocalGameServer server;
     Controller* controller = nullptr;
 
 private:
-    std::string _savedBaseUrl;
     std::string _savedTheme;
 };
 

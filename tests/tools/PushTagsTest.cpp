@@ -14,7 +14,7 @@
 #include "net/TaskManager.h"
 #include "platform/KeyValueStore.h"
 #include "platform/jni/JniHelper.h"
-#include "support/EngineTest.h"
+#include "net/NetFixture.h"
 #include "support/LocalGameServer.h"
 #include "tools/OneSignalManager.h"
 #include "tools/PayingUserStatusService.h"
@@ -25,11 +25,10 @@ using qxtest::LocalGameServer;
 
 const char* const kOneSignal = "com/kestrova/quorvex/utils/OneSignalManager";
 
-class PushTagsTest : public qxtest::EngineTest {
+class PushTagsTest : public nettest::NetTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        _savedBaseUrl = g_baseApiUrl;
+        NetTest::SetUp();
         qx::JniHelper::registerStandIn(kOneSignal, "sendTag", "(Ljava/lang/String;Ljava/lang/String;)V",
                                        [this](const std::vector<qx::JniValue>& args) {
                                            tags.emplace_back(args.at(0).asString(), args.at(1).asString());
@@ -42,28 +41,8 @@ protected:
                                        });
     }
 
-    void TearDown() override {
-        g_baseApiUrl = _savedBaseUrl;
-        TaskManager::purgeTaskManager();
-        EngineTest::TearDown();
-    }
-
-    // Frames until both replies are in; the transfers run on real worker threads.
-    bool advanceUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            advance();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
-
     std::vector<std::pair<std::string, std::string>> tags;
     std::vector<bool> subscriptions;
-
-private:
-    std::string _savedBaseUrl;
 };
 
 TEST_F(PushTagsTest, AReleasedServiceNoLongerHearsPurchases) {
@@ -81,9 +60,7 @@ TEST_F(PushTagsTest, AReleasedServiceNoLongerHearsPurchases) {
 }
 
 TEST_F(PushTagsTest, BadServerAnswersChangeNothing) {
-    LocalGameServer server;
-    ASSERT_TRUE(server.start());
-    g_baseApiUrl = server.baseUrl();
+    ASSERT_TRUE(startServer());
     struct Answer {
         LocalGameServer::Reply payingUser;
         LocalGameServer::Reply segment;
@@ -113,7 +90,6 @@ TEST_F(PushTagsTest, BadServerAnswersChangeNothing) {
         EXPECT_TRUE(AppSettings::getIsPayingUser());
         EXPECT_TRUE(tags.empty());
     }
-    server.stop();
 }
 
 TEST_F(PushTagsTest, TheSubscriptionSwitchReachesThePushService) {
