@@ -71,16 +71,7 @@ void CoinStoreLayer::open(Page page, Ref* target, SEL_StoreClosed closed, SEL_Me
 }
 
 void CoinStoreLayer::close(bool keepOverlay) {
-    if (_answered) return;
-    _answered = true;
-    if (s_open == this) s_open = nullptr;
-    retain();
-    if (_target && _closed) {
-        (_target->*_closed)(keepOverlay);
-    } else {
-        removeFromParentAndCleanup(true);
-    }
-    release();
+    answerOnce(_closed, nullptr, keepOverlay);
 }
 
 void CoinStoreLayer::switchToOtherStore() {
@@ -96,12 +87,20 @@ void CoinStoreLayer::switchToOtherStore() {
 }
 
 void CoinStoreLayer::failToOpen() {
+    answerOnce(nullptr, _failed, false);
+}
+
+// The store answers its opener once, with the closed or the failed answer (the one given): the opener's
+// answer removes it, or, without one, it removes itself.
+void CoinStoreLayer::answerOnce(SEL_StoreClosed closed, SEL_CallFunc failed, bool keepOverlay) {
     if (_answered) return;
     _answered = true;
     if (s_open == this) s_open = nullptr;
     retain();
-    if (_target && _failed) {
-        (_target->*_failed)();
+    if (_target && closed) {
+        (_target->*closed)(keepOverlay);
+    } else if (_target && failed) {
+        (_target->*failed)();
     } else {
         removeFromParentAndCleanup(true);
     }

@@ -61,5 +61,7 @@ private:
     // Each answer is given once: a second close or failure does nothing.
     bool _answered = false;
 
+    void answerOnce(SEL_StoreClosed closed, qx::SEL_CallFunc failed, bool keepOverlay);
+
     static CoinStoreLayer* s_open;
 };
