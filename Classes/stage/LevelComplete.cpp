@@ -103,38 +103,30 @@ void LevelComplete::initLoad() {
         placeIn(m_pLevelNumberLabel, card, 0.565f, 0.64f);
         card->addChild(m_pLevelNumberLabel, 3, kLevelNumberLabelTag);
     }
-    m_pBonusSprite = Sprite::create(image("levelup_popup_bonus"));
-    if (m_pBonusSprite) {
-        m_pBonusSprite->setAnchorPoint(Vec2(0.5f, 0.f));
-        placeIn(m_pBonusSprite, card, 0.82f, 0.243f);
-        card->addChild(m_pBonusSprite, 4, kBonusSpriteTag);
-    }
-    m_pRewardSprite = Sprite::create(image("levelup_popup_reward"));
-    if (m_pRewardSprite) {
-        m_pRewardSprite->setAnchorPoint(Vec2(0.5f, 0.f));
-        placeIn(m_pRewardSprite, card, 0.5f, 0.24f);
-        card->addChild(m_pRewardSprite, 5, kRewardSpriteTag);
-    }
-    m_pRewardLabel = smoothLabel("", font("levelup_popup_font_lovelo_big"));
-    if (m_pRewardLabel) {
-        Node* panel = m_pRewardSprite ? static_cast<Node*>(m_pRewardSprite) : card;
-        m_pRewardLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
-        placeIn(m_pRewardLabel, panel, 0.605f, 0.33f);
-        panel->addChild(m_pRewardLabel, 6, kRewardLabelTag);
-    }
-    m_pMaxBetSprite = Sprite::create(image("levelup_popup_maxbet"));
-    if (m_pMaxBetSprite) {
-        m_pMaxBetSprite->setAnchorPoint(Vec2(0.5f, 0.f));
-        placeIn(m_pMaxBetSprite, card, 0.18f, 0.247f);
-        card->addChild(m_pMaxBetSprite, 7, kMaxBetSpriteTag);
-    }
-    m_pMaxBetLabel = smoothLabel("", font("levelup_popup_font_lovelo_big"));
-    if (m_pMaxBetLabel) {
-        Node* panel = m_pMaxBetSprite ? static_cast<Node*>(m_pMaxBetSprite) : card;
-        m_pMaxBetLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
-        placeIn(m_pMaxBetLabel, panel, 0.5f, 0.33f);
-        panel->addChild(m_pMaxBetLabel, 8, kMaxBetLabelTag);
-    }
+    // A panel stands on the card by its bottom centre; its amount label is centred on the panel (on the card
+    // when the panel's picture is missing).
+    auto panelOnCard = [&](const char* name, float x, float y, int z, int tag) {
+        Sprite* panel = Sprite::create(image(name));
+        if (!panel) return panel;
+        panel->setAnchorPoint(Vec2(0.5f, 0.f));
+        placeIn(panel, card, x, y);
+        card->addChild(panel, z, tag);
+        return panel;
+    };
+    auto amountOnPanel = [&](Node* panel, float x, float y, int z, int tag) {
+        LabelBMFont* label = smoothLabel("", font("levelup_popup_font_lovelo_big"));
+        if (!label) return label;
+        Node* parent = panel ? panel : card;
+        label->setAnchorPoint(Vec2(0.5f, 0.5f));
+        placeIn(label, parent, x, y);
+        parent->addChild(label, z, tag);
+        return label;
+    };
+    m_pBonusSprite = panelOnCard("levelup_popup_bonus", 0.82f, 0.243f, 4, kBonusSpriteTag);
+    m_pRewardSprite = panelOnCard("levelup_popup_reward", 0.5f, 0.24f, 5, kRewardSpriteTag);
+    m_pRewardLabel = amountOnPanel(m_pRewardSprite, 0.605f, 0.33f, 6, kRewardLabelTag);
+    m_pMaxBetSprite = panelOnCard("levelup_popup_maxbet", 0.18f, 0.247f, 7, kMaxBetSpriteTag);
+    m_pMaxBetLabel = amountOnPanel(m_pMaxBetSprite, 0.5f, 0.33f, 8, kMaxBetLabelTag);
     m_pCloseButton = MenuItemImage::create(image("levelup_popup_x_button_static"), image("levelup_popup_x_button_pressed"),
                                            this, menu_selector(LevelComplete::onClose));
     m_pCollectButton =
