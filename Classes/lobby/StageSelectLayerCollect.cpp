@@ -50,7 +50,6 @@ namespace {
 constexpr int kWheelLoopTag = 9110;
 constexpr int kSuperSpinEvery = 5;
 constexpr int kTurboCollectEventType = 2;
-constexpr int kBannerPassSlots = 399;
 constexpr const char* kCoinsDropSound = "Sound/StageSelect/coins_drop_multiple.mp3";
 constexpr const char* kCoinCollectSound = "Sound/StageSelect/coin_collect.mp3";
 constexpr const char* kCollectWinSound = "Sound/AllSound/collect-bonus-win-sound.mp3";

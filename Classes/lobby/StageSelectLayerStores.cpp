@@ -23,7 +23,6 @@ using namespace qx;
 
 namespace {
 
-constexpr int kBannerPassSlots = 399;
 constexpr int kLobbyPageState = 1;
 constexpr int kCurrencyFlightZOrder = 12;
 constexpr int kCurrencyFlightCount = 20;

@@ -31,7 +31,6 @@ protected:
 private:
     bool initWithSprite(qx::Sprite* sprite, const std::string& image, int unit);
 
-    float _progress = -1.f;
     qx::Sprite* _sprite = nullptr;  // the parent, not retained
     qx::GLProgram* _program = nullptr;
 };
