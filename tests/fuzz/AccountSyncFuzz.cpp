@@ -1,0 +1,55 @@
+// The account's replies: the data restore and the player-info check after a cheat, the account sync
+// (its reply, the collected items it carries, the connected account's details and the connect check),
+// collection updates, and the special and deep-link gifts. A sync reply is always met as it is in the
+// game, with the sync under way.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "data/BackupService.h"
+#include "fuzz/FuzzEnvironment.h"
+#include "net/HttpResponse.h"
+#include "net/TaskManager.h"
+
+namespace {
+
+TaskManager* hub() {
+    return TaskManager::getTaskManager();
+}
+
+const std::vector<qxfuzz::ReplyHandler>& handlers() {
+    static const std::vector<qxfuzz::ReplyHandler> table = {
+        {"BackupService::responseForDataRestore", "restoreUserData",
+         [](HttpResponse* reply) { BackupService::Instance()->responseForDataRestore(reply); }},
+        {"TaskManager::responseCheckIfToRestorePlayerInfoAfterCheat", "getPlayerInfo",
+         [](HttpResponse* reply) { hub()->responseCheckIfToRestorePlayerInfoAfterCheat(reply); }},
+        {"TaskManager::responseSyncInformation", "GET_SYNC_INFORMATION",
+         [](HttpResponse* reply) {
+             g_bIsDuringFacebookSync = true;
+             hub()->responseSyncInformation(reply);
+         }},
+        {"TaskManager::SyncCollectedItems", "GET_SYNC_INFORMATION",
+         [](HttpResponse* reply) {
+             g_bIsDuringFacebookSync = true;
+             hub()->SyncCollectedItems(reply->getBody());
+         }},
+        {"TaskManager::responseParamettersFromFacebook", "getFacebookParams",
+         [](HttpResponse* reply) { hub()->responseParamettersFromFacebook(reply); }},
+        {"TaskManager::facebookConnect", "facebookConnect",
+         [](HttpResponse* reply) { hub()->facebookConnect(reply); }},
+        {"TaskManager::responseCollectionService", "COLLECTION_UPDATE",
+         [](HttpResponse* reply) { hub()->responseCollectionService(reply); }},
+        {"TaskManager::responseSpecialGift", "specialGift",
+         [](HttpResponse* reply) { hub()->responseSpecialGift(reply); }},
+        {"TaskManager::validateDeepLinkGiftResponse", "deepLinkGift",
+         [](HttpResponse* reply) { hub()->validateDeepLinkGiftResponse(reply); }},
+    };
+    return table;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return qxfuzz::FuzzEnvironment::runReplyHandlers(handlers(), data, size);
+}

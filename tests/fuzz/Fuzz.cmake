@@ -1,0 +1,20 @@
+# The libFuzzer targets: one executable per tests/fuzz/*Fuzz.cpp, all sharing the headless set-up of
+# FuzzEnvironment. Built only in a QX_FUZZ tree; scripts/fuzz.sh builds and runs them.
+add_library(quorvex_fuzz_support STATIC ${CMAKE_SOURCE_DIR}/tests/fuzz/FuzzEnvironment.cpp)
+target_include_directories(quorvex_fuzz_support PUBLIC ${CMAKE_SOURCE_DIR}/tests)
+target_compile_definitions(quorvex_fuzz_support PUBLIC QX_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+target_link_libraries(quorvex_fuzz_support PUBLIC quorvex_game quorvex_engine)
+
+file(GLOB QX_FUZZ_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fuzz/*Fuzz.cpp)
+add_custom_target(fuzz_targets)
+foreach(src ${QX_FUZZ_SOURCES})
+  get_filename_component(name ${src} NAME_WE)
+  string(REGEX REPLACE "Fuzz$" "" name ${name})
+  string(REGEX REPLACE "([a-z])([A-Z])" "\\1_\\2" name ${name})
+  string(TOLOWER ${name} lower)
+  set(target fuzz_${lower})
+  add_executable(${target} ${src})
+  target_link_libraries(${target} PRIVATE quorvex_fuzz_support)
+  target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+  add_dependencies(fuzz_targets ${target})
+endforeach()

@@ -1,0 +1,117 @@
+// The replies of a machine's polls: spin results and their frequency, the odds (through the stage and
+// through the hub), the feature polls of the odds service, the experience factor, puzzle and VIP
+// collection rates, the flying-gem lists and the spin speeds. One machine ("casino") is open on the scene
+// for the whole run; its odds service is made afresh before every input, and the services without a
+// stage are made per input.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "app/GameApplication.h"
+#include "data/AppSettings.h"
+#include "fuzz/FuzzEnvironment.h"
+#include "net/HttpResponse.h"
+#include "net/TaskManager.h"
+#include "nodes/Scene.h"
+#include "stage/BaseStage.h"
+#include "stage/ExperienceFactorService.h"
+#include "stage/PuzzleRatesService.h"
+#include "stage/SpecialSpinResultController.h"
+#include "stage/SymbolRatesService.h"
+#include "stage/VipCollectionRatesService.h"
+#include "tools/Tools.h"
+
+namespace {
+
+constexpr const char* kTheme = "casino";
+// The machine screen: the hub hands odds only to the open machine of the reply's theme.
+constexpr int kMachinePageState = 3;
+
+BaseStage* openStage() {
+    qxfuzz::FuzzEnvironment& environment = qxfuzz::FuzzEnvironment::get();
+    g_sCurrentTheme = kTheme;
+    g_nPageState = kMachinePageState;
+    BaseStage* stage = BaseStage::create();
+    if (!stage) return nullptr;
+    stage->retain();
+    environment.scene()->addChild(stage);
+    environment.keep(g_sCurrentTheme);
+    environment.keep(g_nPageState);
+    environment.markSceneBaseline();
+    environment.onReset([stage] { stage->initSymbolRatesService(); });
+    return stage;
+}
+
+template <typename Service, typename Call>
+void withFresh(Service* service, bool owned, Call call) {
+    if (!service) return;
+    call(service);
+    if (owned) service->release();
+}
+
+const std::vector<qxfuzz::ReplyHandler>& handlers() {
+    static BaseStage* stage = openStage();
+    static const std::vector<qxfuzz::ReplyHandler> table = {
+        {"SpecialSpinResultController::responseFrequenciesOfSpinResultsPoll", "spinFrequencies",
+         [](HttpResponse* reply) {
+             withFresh(SpecialSpinResultController::create(), true,
+                       [reply](SpecialSpinResultController* c) { c->responseFrequenciesOfSpinResultsPoll(reply); });
+         }},
+        {"SpecialSpinResultController::responseSpinResults", "spinResults",
+         [](HttpResponse* reply) {
+             withFresh(SpecialSpinResultController::create(), true,
+                       [reply](SpecialSpinResultController* c) { c->responseSpinResults(reply); });
+         }},
+        {"BaseStage::responseLoadSymbolRates", kTheme,
+         [](HttpResponse* reply) {
+             if (stage) stage->responseLoadSymbolRates(reply);
+         }},
+        {"TaskManager::responseTryLoadingOddsFromServer", kTheme,
+         [](HttpResponse* reply) { TaskManager::getTaskManager()->responseTryLoadingOddsFromServer(reply); }},
+        {"SymbolRatesService::responsePollServerForBehindReelsParams", "behindReels",
+         [](HttpResponse* reply) {
+             if (stage && stage->getSymbolRatesService())
+                 stage->getSymbolRatesService()->responsePollServerForBehindReelsParams(reply);
+         }},
+        {"SymbolRatesService::responsePollServerForCardDrawProbability", "cardDraw",
+         [](HttpResponse* reply) {
+             if (stage && stage->getSymbolRatesService())
+                 stage->getSymbolRatesService()->responsePollServerForCardDrawProbability(reply);
+         }},
+        {"SymbolRatesService::responsePollServerForMagicalChestParams", "magicalChest",
+         [](HttpResponse* reply) {
+             if (stage && stage->getSymbolRatesService())
+                 stage->getSymbolRatesService()->responsePollServerForMagicalChestParams(reply);
+         }},
+        {"ExperienceFactorService::responseExperienceFactor", "experienceFactor",
+         [](HttpResponse* reply) {
+             withFresh(ExperienceFactorService::create(), true,
+                       [reply](ExperienceFactorService* s) { s->responseExperienceFactor(reply); });
+         }},
+        {"PuzzleRatesService::responseServer", "puzzleRates",
+         [](HttpResponse* reply) {
+             withFresh(PuzzleRatesService::create(), false, [reply](PuzzleRatesService* s) { s->responseServer(reply); });
+         }},
+        {"VipCollectionRatesService::pollServerResponse", "vipCollectionRates",
+         [](HttpResponse* reply) {
+             withFresh(VipCollectionRatesService::create(), false, [reply](VipCollectionRatesService* s) {
+                 s->init();
+                 s->pollServerResponse(reply);
+             });
+         }},
+        {"BaseStage::responsePollServerForFlyingGemMachines", "flyingGems",
+         [](HttpResponse* reply) {
+             if (stage) stage->responsePollServerForFlyingGemMachines(reply);
+         }},
+        {"AppSettings::responsePollServerForSpinSpeedVariablesForTheme", "POLL_SERVER_SPIN_SPEED",
+         [](HttpResponse* reply) { AppSettings::responsePollServerForSpinSpeedVariablesForTheme(reply); }},
+    };
+    return table;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return qxfuzz::FuzzEnvironment::runReplyHandlers(handlers(), data, size);
+}
