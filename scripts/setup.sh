@@ -5,6 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
+  clang libclang-rt-14-dev llvm
   libcurl4-openssl-dev libssl-dev ca-certificates
   rapidjson-dev nlohmann-json3-dev libjsoncpp-dev
   libboost-dev libboost-date-time-dev

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Set-up if needed, build, and run every test: the unit tests under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the tests that need a plain build (the real-JVM test), and the executor and
-# network tests (test_net alone, to keep CI short) under ThreadSanitizer.
+# network tests (test_net alone, to keep CI short) under ThreadSanitizer, then every fuzz target for 20 s.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 qx_setup
 
@@ -30,4 +30,8 @@ echo "== executor and network tests (ThreadSanitizer)"
 tsan_run=()
 if setarch "$(uname -m)" -R true 2>/dev/null; then tsan_run=(setarch "$(uname -m)" -R); fi
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" "${tsan_run[@]}" "$TSAN_DIR/test_net" --gtest_brief=1
+echo "== fuzz targets (libFuzzer, 20 s each)"
+fuzz_start=$SECONDS
+"$QX_ROOT/scripts/fuzz.sh" 20
+echo "== fuzz step took $((SECONDS - fuzz_start)) s"
 echo "== all tests passed"
