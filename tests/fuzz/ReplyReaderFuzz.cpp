@@ -1,5 +1,6 @@
-// The one reader of server replies: any body under the default cap and under a small one, and every
-// typed read of the members the handlers ask for most, on the object and on its first object member.
+// The one reader of server replies and stored JSON: any body read as a status-200 reply for each root
+// (under the default cap and under a small one), as stored text and as a plain object, then every typed
+// read of the members the handlers ask for most, on the root and on its first object member or element.
 
 #include <rapidjson/document.h>
 
@@ -8,12 +9,15 @@
 #include <string>
 
 #include "fuzz/FuzzEnvironment.h"
+#include "net/HttpResponse.h"
 #include "net/ReplyReader.h"
 
 namespace {
 
 constexpr const char* kKeys[] = {"status", "sync", "balance", "gems", "level", "message", "isenabled", "is_enabled",
                                  "saleid", "issale", "updates", "enabled", "frequency", "segment", ""};
+constexpr ReplyReader::Root kRoots[] = {ReplyReader::Root::Object, ReplyReader::Root::Array,
+                                        ReplyReader::Root::ObjectOrArray};
 
 void readAll(const rapidjson::Value& object) {
     for (const char* key : kKeys) {
@@ -29,21 +33,37 @@ void readAll(const rapidjson::Value& object) {
     }
 }
 
+void readTree(const rapidjson::Value& root) {
+    readAll(root);
+    if (root.IsObject()) {
+        for (auto member = root.MemberBegin(); member != root.MemberEnd(); ++member) {
+            if (member->value.IsObject()) {
+                readAll(member->value);
+                break;
+            }
+        }
+    } else if (root.IsArray() && !root.Empty()) {
+        readAll(root[0]);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qxfuzz::FuzzEnvironment::get();
     const std::string body(reinterpret_cast<const char*>(data), size);
-    rapidjson::Document small;
-    ReplyReader::parseObject(body, small, 64);
-    rapidjson::Document document;
-    if (!ReplyReader::parseObject(body, document)) return 0;
-    readAll(document);
-    for (auto member = document.MemberBegin(); member != document.MemberEnd(); ++member) {
-        if (member->value.IsObject()) {
-            readAll(member->value);
-            break;
-        }
+    HttpResponse* reply = HttpResponse::create(200, body, "fuzz");
+    reply->retain();
+    for (ReplyReader::Root root : kRoots) {
+        rapidjson::Document small;
+        ReplyReader::read(reply, small, "ReplyReaderFuzz", root, 64);
+        rapidjson::Document document;
+        if (ReplyReader::read(reply, document, "ReplyReaderFuzz", root)) readTree(document);
     }
+    reply->release();
+    rapidjson::Document stored;
+    if (ReplyReader::parseStored(body, stored)) readTree(stored);
+    rapidjson::Document object;
+    if (ReplyReader::parseObject(body, object)) readTree(object);
     return 0;
 }
