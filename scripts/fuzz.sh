@@ -14,6 +14,18 @@ unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
 
 seconds="${1:-20}"
 shift || true
+
+# Every reply handler names itself to ReplyReader ("Class::method"); each such name must be in the table of
+# a fuzz target, so that no handler goes unfuzzed.
+unfuzzed=()
+while read -r where; do
+  grep -qF "\"$where\"" "$QX_ROOT"/tests/fuzz/*Fuzz.cpp || unfuzzed+=("$where")
+done < <(grep -rhoE --exclude='ReplyReader.*' 'ReplyReader::(read|readBody)\([^;]*"[A-Za-z_]+::[A-Za-z_]+"' "$QX_ROOT/Classes" |
+  grep -oE '"[A-Za-z_]+::[A-Za-z_]+"' | tr -d '"' | sort -u)
+if [ ${#unfuzzed[@]} -gt 0 ]; then
+  echo "== reply handlers that no fuzz target reaches (add them to tests/fuzz/): ${unfuzzed[*]}"
+  exit 1
+fi
 FUZZ_DIR="$QX_ROOT/build/fuzz"
 if [ ! -f "$FUZZ_DIR/build.ninja" ]; then
   CC=clang CXX=clang++ cmake -S "$QX_ROOT" -B "$FUZZ_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQX_FUZZ=ON \

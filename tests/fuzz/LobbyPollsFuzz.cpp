@@ -36,6 +36,7 @@ const std::vector<qxfuzz::ReplyHandler>& handlers() {
          [](HttpResponse* reply) { application()->responseLockedBonuses(reply); }},
         {"GameApplication::responseFakeFriendsData", "getFakeFriendsParams",
          [](HttpResponse* reply) { application()->responseFakeFriendsData(reply); }},
+        // Its parse errors are logged as "GameConstants::pollServerResponse".
         {"GameConstants::responsePollServerForCollectInfo", "POLL_SERVER_FOR_COLLECT_INFO",
          [](HttpResponse* reply) { GameConstants::sharedGameConstants()->responsePollServerForCollectInfo(reply); }},
         {"GameConstants::responsePollServerForFeaturedMachines", "POLL_SERVER_FOR_FEATURED_MACHINES",

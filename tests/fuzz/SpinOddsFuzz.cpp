@@ -63,6 +63,7 @@ const std::vector<qxfuzz::ReplyHandler>& handlers() {
              withFresh(SpecialSpinResultController::create(), true,
                        [reply](SpecialSpinResultController* c) { c->responseSpinResults(reply); });
          }},
+        // These two reach "SymbolRatesService::responseTryLoadingOddsFromServer", through the stage and the hub.
         {"BaseStage::responseLoadSymbolRates", kTheme,
          [](HttpResponse* reply) {
              if (stage) stage->responseLoadSymbolRates(reply);
