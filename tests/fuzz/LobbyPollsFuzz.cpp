@@ -54,7 +54,9 @@ const std::vector<qxfuzz::ReplyHandler>& handlers() {
         {"TaskManager::responseLockedMachinesRequest", "LockedMachines",
          [](HttpResponse* reply) { hub()->responseLockedMachinesRequest(reply); }},
         {"BannerDownloadManager::responseDownloadSingleBanner", kTheme,
-         [](HttpResponse* reply) { BannerDownloadManager::sharedDownloadManager()->responseDownloadSingleBanner(reply); }},
+         [](HttpResponse* reply) {
+             BannerDownloadManager::sharedDownloadManager()->responseDownloadSingleBanner(reply);
+         }},
         {"TaskManager::getZipUrl", kTheme, [](HttpResponse* reply) { hub()->getZipUrl(reply); }},
         {"TaskManager::responseDownloadBanner", kTheme,
          [](HttpResponse* reply) {

@@ -14,8 +14,9 @@
 
 namespace {
 
-constexpr const char* kKeys[] = {"status", "sync", "balance", "gems", "level", "message", "isenabled", "is_enabled",
-                                 "saleid", "issale", "updates", "enabled", "frequency", "segment", ""};
+constexpr const char* kKeys[] = {"status",  "sync",      "balance",    "gems",    "level",
+                                 "message", "isenabled", "is_enabled", "saleid",  "issale",
+                                 "updates", "enabled",   "frequency",  "segment", ""};
 constexpr ReplyReader::Root kRoots[] = {ReplyReader::Root::Object, ReplyReader::Root::Array,
                                         ReplyReader::Root::ObjectOrArray};
 

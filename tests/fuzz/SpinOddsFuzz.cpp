@@ -92,7 +92,8 @@ const std::vector<qxfuzz::ReplyHandler>& handlers() {
          }},
         {"PuzzleRatesService::responseServer", "puzzleRates",
          [](HttpResponse* reply) {
-             withFresh(PuzzleRatesService::create(), false, [reply](PuzzleRatesService* s) { s->responseServer(reply); });
+             withFresh(PuzzleRatesService::create(), false,
+                       [reply](PuzzleRatesService* s) { s->responseServer(reply); });
          }},
         {"VipCollectionRatesService::pollServerResponse", "vipCollectionRates",
          [](HttpResponse* reply) {

@@ -25,7 +25,8 @@ const std::vector<qxfuzz::ReplyHandler>& handlers() {
     static const std::vector<qxfuzz::ReplyHandler> table = {
         {"TaskManager::responseCheckIsVelloraGameLock", "gameLocked",
          [](HttpResponse* reply) { hub()->responseCheckIsVelloraGameLock(reply); }},
-        {"TaskManager::responseKillSwitch", "killSwitch", [](HttpResponse* reply) { hub()->responseKillSwitch(reply); }},
+        {"TaskManager::responseKillSwitch", "killSwitch",
+         [](HttpResponse* reply) { hub()->responseKillSwitch(reply); }},
         {"TaskManager::getAdminFreeSpinsResponse", "ADMIN_FREE_SPINS_DATA",
          [](HttpResponse* reply) { hub()->getAdminFreeSpinsResponse(reply); }},
         {"TaskManager::MinimumBetService_responsePollServerForData", "MINIMUM_BET_POLL_DATA",
