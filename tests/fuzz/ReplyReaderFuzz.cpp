@@ -1,6 +1,7 @@
-// The one reader of server replies and stored JSON: any body read as a status-200 reply for each root
-// (under the default cap and under a small one), as stored text and as a plain object, then every typed
-// read of the members the handlers ask for most, on the root and on its first object member or element.
+// The one reader of server replies and stored JSON: any body read as a status-200 reply of one of the three
+// roots (under the default cap and under a small one), as stored text and, when short, as a plain object;
+// then every typed read of the members the handlers ask for most, on the root and on its first object
+// member or element.
 
 #include <rapidjson/document.h>
 
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/AutoreleasePool.h"
 #include "fuzz/FuzzEnvironment.h"
 #include "net/HttpResponse.h"
 #include "net/ReplyReader.h"
@@ -53,18 +55,19 @@ void readTree(const rapidjson::Value& root) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qxfuzz::FuzzEnvironment::get();
     const std::string body(reinterpret_cast<const char*>(data), size);
+    // One full parse per root would triple the time of the deep inputs: the last byte picks the root.
+    const ReplyReader::Root root = kRoots[size == 0 ? 0 : data[size - 1] % 3];
     HttpResponse* reply = HttpResponse::create(200, body, "fuzz");
     reply->retain();
-    for (ReplyReader::Root root : kRoots) {
-        rapidjson::Document small;
-        ReplyReader::read(reply, small, "ReplyReaderFuzz", root, 64);
-        rapidjson::Document document;
-        if (ReplyReader::read(reply, document, "ReplyReaderFuzz", root)) readTree(document);
-    }
+    rapidjson::Document small;
+    ReplyReader::read(reply, small, "ReplyReaderFuzz", root, 64);
+    rapidjson::Document document;
+    if (ReplyReader::read(reply, document, "ReplyReaderFuzz", root)) readTree(document);
     reply->release();
+    qx::AutoreleasePool::getInstance()->clear();
     rapidjson::Document stored;
     if (ReplyReader::parseStored(body, stored)) readTree(stored);
     rapidjson::Document object;
-    if (ReplyReader::parseObject(body, object)) readTree(object);
+    if (ReplyReader::parseObject(body, object, 4096)) readTree(object);
     return 0;
 }
