@@ -2,6 +2,7 @@
 // that the screens read: the level curve, the experience, the spin identifier and the wallet saves.
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -239,7 +240,7 @@ void GameApplication::saveValuesBeforeExit() {
 
 bool GameApplication::shouldStartNewSession() {
     if (backgroundDate.empty()) return false;
-    const int seconds = Rewards::differenceBetweenDates(backgroundDate, Rewards::currentDateStr());
+    const int64_t seconds = Rewards::differenceBetweenDates(backgroundDate, Rewards::currentDateStr());
     return seconds / 60 > kSessionMinutes;
 }
 
