@@ -37,11 +37,6 @@ constexpr const char* kNpcReplyKeys[6] = {"position_npc1_bob",  "position_npc2_n
 
 using ReplyBlock = TZBlock<void(Ref*)>;
 
-HttpResponse* replyWithStatus200(Ref* reply) {
-    auto* response = dynamic_cast<HttpResponse*>(reply);
-    return response && response->getStatus() == 200 ? response : nullptr;
-}
-
 void post(GameApplication* app, const std::string& endpoint, const std::string& body, const std::string& tag,
           void (GameApplication::*handler)(Ref*)) {
     ReplyBlock* block = ReplyBlock::createRetained([app, handler](Ref* reply) { (app->*handler)(reply); });
@@ -58,7 +53,7 @@ std::string storedText(const char* key, const char* fallback) {
 // The string members of a stored JSON object, added to map (a later text replaces an earlier one).
 void addStringMembers(const char* key, std::map<std::string, std::string>& map) {
     rapidjson::Document document;
-    if (!ReplyReader::parseObject(storedText(key, "{}"), document)) return;
+    if (!ReplyReader::parseStored(storedText(key, "{}"), document) || !document.IsObject()) return;
     for (auto member = document.MemberBegin(); member != document.MemberEnd(); ++member) {
         if (member->value.IsString()) map[member->name.GetString()] = member->value.GetString();
     }
@@ -67,8 +62,7 @@ void addStringMembers(const char* key, std::map<std::string, std::string>& map) 
 // The stored JSON array's string elements; false when the text is not a JSON array.
 bool storedTags(const char* key, std::vector<std::string>& tags) {
     rapidjson::Document document;
-    document.Parse(storedText(key, "[]").c_str());
-    if (document.HasParseError() || !document.IsArray()) return false;
+    if (!ReplyReader::parseStored(storedText(key, "[]"), document) || !document.IsArray()) return false;
     for (const auto& element : document.GetArray()) {
         if (element.IsString()) tags.emplace_back(element.GetString());
     }
@@ -126,13 +120,8 @@ void GameApplication::pollStagesForLobby() {
 }
 
 void GameApplication::responseStagesForLobby(Ref* reply) {
-    HttpResponse* response = replyWithStatus200(reply);
-    if (!response) return;
     rapidjson::Document document;
-    if (!ReplyReader::parseObject(response->getBody(), document)) {
-        SmartLogger::log("GameApplication::responseStagesForLobby - Parse Error");
-        return;
-    }
+    if (!ReplyReader::read(reply, document, "GameApplication::responseStagesForLobby")) return;
     std::vector<std::string> serverTags;
     std::vector<std::string> relevant;
     auto popular = document.FindMember(kPopularStagesKey);
@@ -149,8 +138,8 @@ void GameApplication::responseStagesForLobby(Ref* reply) {
         if (!relevant.empty()) {
             std::vector<std::string> stored;
             rapidjson::Document storedDocument;
-            storedDocument.Parse(storedText(kPopularStagesKey, "[]").c_str());
-            if (storedDocument.HasParseError() || !storedDocument.IsArray()) {
+            if (!ReplyReader::parseStored(storedText(kPopularStagesKey, "[]"), storedDocument) ||
+                !storedDocument.IsArray()) {
                 SmartLogger::log("GameApplication::responseStagesForLobby - stored popular stages do not parse");
                 return;
             }
@@ -190,13 +179,8 @@ void GameApplication::pollLockedBonuses() {
 }
 
 void GameApplication::responseLockedBonuses(Ref* reply) {
-    HttpResponse* response = replyWithStatus200(reply);
-    if (!response) return;
     rapidjson::Document document;
-    if (!ReplyReader::parseObject(response->getBody(), document)) {
-        SmartLogger::log("GameApplication::responseLockedBonuses - Parse Error");
-        return;
-    }
+    if (!ReplyReader::read(reply, document, "GameApplication::responseLockedBonuses")) return;
     std::vector<std::map<std::string, std::string>> bonuses;
     auto list = document.FindMember("bonus_list");
     if (list != document.MemberEnd()) {
@@ -236,13 +220,8 @@ void GameApplication::pollFakeFriendsDataFromServer() {
 }
 
 void GameApplication::responseFakeFriendsData(Ref* reply) {
-    HttpResponse* response = replyWithStatus200(reply);
-    if (!response) return;
     rapidjson::Document document;
-    if (!ReplyReader::parseObject(response->getBody(), document)) {
-        SmartLogger::log("GameApplication::responseFakeFriendsData - Parse Error");
-        return;
-    }
+    if (!ReplyReader::read(reply, document, "GameApplication::responseFakeFriendsData")) return;
     auto present = [&document](const char* key) -> const rapidjson::Value* {
         auto member = document.FindMember(key);
         return member != document.MemberEnd() && !member->value.IsNull() ? &member->value : nullptr;

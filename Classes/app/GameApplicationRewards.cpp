@@ -148,13 +148,13 @@ void GameApplication::trackShouldDisplayAds() {
 }
 
 void GameApplication::responseShouldDisplayAds(Ref* reply) {
-    auto* response = dynamic_cast<HttpResponse*>(reply);
+    const HttpResponse* response = ReplyReader::answered(reply);
     rapidjson::Document document;
-    if (!response || response->getStatus() != 200) {
+    if (!response) {
         g_fShouldDisplayAds = false;
         g_fShouldDisplayVideoAds = false;
-    } else if (!ReplyReader::parseObject(response->getBody(), document)) {
-        adsOff("Parse Error");
+    } else if (!ReplyReader::readBody(response->getBody(), document, "GameApplication::responseShouldDisplayAds")) {
+        adsOff("unreadable reply");
     } else {
         auto adsMember = document.FindMember("shoulddispads");
         g_fShouldDisplayAds = adsMember != document.MemberEnd() && adsMember->value.IsTrue();

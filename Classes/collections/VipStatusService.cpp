@@ -22,12 +22,10 @@ void VipStatusService::fetchIsVipUnlockedByServer() {
 }
 
 void VipStatusService::responseIsVipUnlockedByServer(qx::Ref* reply) {
-    auto* response = dynamic_cast<HttpResponse*>(reply);
-    if (!response || response->getStatus() != 200) return;
     rapidjson::Document document;
+    if (!ReplyReader::read(reply, document, "VipStatusService::responseIsVipUnlockedByServer")) return;
     bool unlocked = false;
-    if (!ReplyReader::parseObject(response->getBody(), document) ||
-        !ReplyReader::readBool(document, "isvipunlocked", unlocked)) {
+    if (!ReplyReader::readBool(document, "isvipunlocked", unlocked)) {
         SmartLogger::log("VipStatusService::responseIsVipUnlockedByServer - Parse Error");
         return;
     }

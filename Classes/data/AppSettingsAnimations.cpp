@@ -12,6 +12,7 @@
 #include "data/GameConstants.h"
 #include "data/SymbolAnimationTable.h"
 #include "net/HttpResponse.h"
+#include "net/ReplyReader.h"
 #include "net/SmartLogger.h"
 #include "net/TaskManager.h"
 #include "tools/TZBlock.h"
@@ -146,14 +147,8 @@ void AppSettings::pollServerForSpinSpeedVariablesForTheme() {
 }
 
 void AppSettings::responsePollServerForSpinSpeedVariablesForTheme(Ref* reply) {
-    auto* response = dynamic_cast<HttpResponse*>(reply);
-    if (!response || response->getStatus() != 200) return;
     rapidjson::Document document;
-    document.Parse(response->getBody().c_str(), response->getBody().size());
-    if (document.HasParseError() || !document.IsObject()) {
-        SmartLogger::log("AppSettings::responsePollServerForSpinSpeedVariablesForTheme - Parse Error");
-        return;
-    }
+    if (!ReplyReader::read(reply, document, "AppSettings::responsePollServerForSpinSpeedVariablesForTheme")) return;
     // Only machines of the lobby list get a key, so a reply cannot add keys of its own naming.
     const std::vector<std::string> tags = GameConstants::getStageTags();
     for (const auto& member : document.GetObject()) {

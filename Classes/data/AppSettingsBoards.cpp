@@ -15,6 +15,7 @@
 #include "data/String.h"
 #include "data/SuperCardMachineTable.h"
 #include "data/Values.h"
+#include "net/ReplyReader.h"
 #include "net/SmartLogger.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
@@ -70,8 +71,7 @@ bool giftText(const rapidjson::Value& gift, std::string& out) {
 Array* giftsFromText(const std::string& reply, bool skipMalformed) {
     if (reply.empty()) return nullptr;
     rapidjson::Document document;
-    document.Parse(reply.c_str(), reply.size());
-    if (document.HasParseError()) {
+    if (!ReplyReader::parseStored(reply, document)) {
         SmartLogger::log("AppSettings::convertJsonGiftArrayToGiftArray - Parse Error");
         return nullptr;
     }
@@ -147,8 +147,7 @@ Dictionary* AppSettings::getGameBoardForStage(const std::string& tag) {
 
 Dictionary* AppSettings::convertGameBoardStageJsonFileToDictionary(const std::string& text) {
     rapidjson::Document document;
-    document.Parse(text.c_str(), text.size());
-    if (document.HasParseError()) {
+    if (!ReplyReader::parseStored(text, document)) {
         SmartLogger::log("AppSettings::convertGameBoardStageJsonFileToDictionary - Parse Error");
         return nullptr;
     }

@@ -19,6 +19,7 @@
 #include "data/Dictionary.h"
 #include "data/Number.h"
 #include "data/Values.h"
+#include "net/ReplyReader.h"
 #include "net/SmartLogger.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
@@ -210,8 +211,7 @@ Vec2 AppSettings::getChristmasProductionCurrentGiftPosition() {
     const std::string text = store()->getStringForKey(kGiftPositionKey, "");
     if (text.empty()) return Vec2(0.f, 0.f);
     rapidjson::Document document;
-    document.Parse(text.c_str(), text.size());
-    if (document.HasParseError() || !document.IsObject()) {
+    if (!ReplyReader::parseStored(text, document) || !document.IsObject()) {
         SmartLogger::log("%s(%i) - Parse Error - %s", __FILE__, __LINE__, text.c_str());
         return Vec2(0.f, 0.f);
     }

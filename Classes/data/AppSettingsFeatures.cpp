@@ -10,6 +10,7 @@
 
 #include "data/AppSettings.h"
 #include "data/AppSettingsStore.h"
+#include "net/ReplyReader.h"
 #include "net/SmartLogger.h"
 #include "platform/KeyValueStore.h"
 
@@ -31,8 +32,7 @@ std::map<std::string, bool> readSeenEvents() {
     std::map<std::string, bool> seen;
     const std::string text = store()->getStringForKey(kSpecialEventsSeenKey, "{}");
     rapidjson::Document document;
-    document.Parse(text.c_str(), text.size());
-    if (document.HasParseError() || !document.IsObject()) {
+    if (!ReplyReader::parseStored(text, document) || !document.IsObject()) {
         SmartLogger::log("AppSettings::readSeenEvents - %s - Parse Error", kSpecialEventsSeenKey);
         return seen;
     }

@@ -20,6 +20,7 @@
 #include "data/Number.h"
 #include "data/String.h"
 #include "data/Values.h"
+#include "net/ReplyReader.h"
 #include "net/SmartLogger.h"
 #include "platform/KeyValueStore.h"
 
@@ -99,8 +100,7 @@ double storedAmount(const char* key, const char* outer, const char* member, doub
     if (!store()->keyExists(key)) return fallback;
     const std::string text = store()->getStringForKey(key, "");
     rapidjson::Document document;
-    document.Parse(text.c_str(), text.size());
-    if (document.HasParseError() || !document.IsObject()) {
+    if (!ReplyReader::parseStored(text, document) || !document.IsObject()) {
         SmartLogger::log("AppSettings - %s - Parse Error, default amounts used", key);
         return fallback;
     }

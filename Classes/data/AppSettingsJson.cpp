@@ -16,6 +16,7 @@
 #include "data/JsonConverter.h"
 #include "data/String.h"
 #include "data/Values.h"
+#include "net/ReplyReader.h"
 #include "net/SmartLogger.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
@@ -46,11 +47,13 @@ bool isListFilePath(const std::string& path) {
 }
 
 // The text of the first JSON object at the start of `text` (blanks before it skipped), "" when it does not
-// start with one. Whatever follows the object's end is left out.
+// start with one. Whatever follows the object's end is left out. Iterative and capped as
+// ReplyReader::parseStored is: the file and the store can be edited on the device.
 std::string leadingObject(const std::string& text) {
+    if (text.size() > ReplyReader::kStoredMaxBytes) return std::string();
     rapidjson::Document document;
     rapidjson::StringStream stream(text.c_str());
-    document.ParseStream<rapidjson::kParseStopWhenDoneFlag>(stream);
+    document.ParseStream<rapidjson::kParseStopWhenDoneFlag | rapidjson::kParseIterativeFlag>(stream);
     if (document.HasParseError() || !document.IsObject()) return std::string();
     size_t start = 0;
     while (start < text.size() && std::strchr(" \t\r\n", text[start])) ++start;
@@ -59,8 +62,7 @@ std::string leadingObject(const std::string& text) {
 
 bool isJsonObject(const std::string& text) {
     rapidjson::Document document;
-    document.Parse(text.c_str(), text.size());
-    return !document.HasParseError() && document.IsObject();
+    return ReplyReader::parseStored(text, document) && document.IsObject();
 }
 
 // False when the file cannot be opened or read whole; the text stops at the first zero byte.
@@ -131,8 +133,7 @@ std::vector<std::string> AppSettings::getJsonArrayToStringVector(const std::stri
     const std::string text = readJsonFile(path);
     if (text == "{}") return result;
     rapidjson::Document document;
-    document.Parse(text.c_str(), text.size());
-    if (document.HasParseError() || !document.IsObject()) {
+    if (!ReplyReader::parseStored(text, document) || !document.IsObject()) {
         SmartLogger::log("AppSettings::getJsonArrayToStringVector - Parse Error");
         return result;
     }

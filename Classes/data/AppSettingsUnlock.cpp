@@ -13,6 +13,7 @@
 #include "data/GameConstants.h"
 #include "data/MachineLockTable.h"
 #include "data/ServerMachineData.h"
+#include "net/ReplyReader.h"
 #include "net/SmartLogger.h"
 #include "platform/FileUtils.h"
 #include "tools/Tools.h"
@@ -299,8 +300,7 @@ void AppSettings::setLockedBonusesState(const std::vector<std::map<std::string, 
 bool AppSettings::getIsBonusLocked(const std::string& bonusTag) {
     const std::string text = store()->getStringForKey(kBonusesLockedStateKey, "[]");
     rapidjson::Document document;
-    document.Parse(text.c_str(), text.size());
-    if (document.HasParseError() || !document.IsArray()) {
+    if (!ReplyReader::parseStored(text, document) || !document.IsArray()) {
         SmartLogger::log("AppSettings::getIsBonusLocked - %s - Parse Error", kBonusesLockedStateKey);
         return true;
     }

@@ -15,6 +15,7 @@
 #include "data/ParseUtils.h"
 #include "data/String.h"
 #include "net/HttpResponse.h"
+#include "net/ReplyReader.h"
 #include "net/SmartLogger.h"
 #include "net/TaskManager.h"
 #include "tools/AnalyticX.h"
@@ -64,13 +65,9 @@ void BackupService::responseForDataRestore(qx::Ref* reply) {
     if (response && response->getStatus() == 200) {
         const std::string& body = response->getBody();
         rapidjson::Document document;
-        bool parsed = false;
-        if (body.size() <= kMaxReplyBytes) {
-            document.Parse<rapidjson::kParseIterativeFlag>(body.c_str(), body.size());
-            parsed = !document.HasParseError() && (document.IsObject() || document.IsArray());
-        }
-        if (!parsed) {
-            SmartLogger::log("BackupService::responseForDataRestore - Parse Error");
+        if (!ReplyReader::readBody(body, document, "BackupService::responseForDataRestore",
+                                   ReplyReader::Root::ObjectOrArray, kMaxReplyBytes)) {
+            // Logged by the reader; the retry below asks again.
         } else if (document.IsArray() && document.Empty()) {
             // The server's way of saying there is nothing to restore.
             SmartLogger::log("BackupService::responseForDataRestore - nothing to restore");

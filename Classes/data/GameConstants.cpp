@@ -23,6 +23,7 @@
 #include "net/BannerDownloadManager.h"
 #include "net/ContentManager.h"
 #include "net/HttpResponse.h"
+#include "net/ReplyReader.h"
 #include "net/SmartLogger.h"
 #include "net/TaskManager.h"
 #include "platform/FileUtils.h"
@@ -269,10 +270,7 @@ void GameConstants::responsePollServerForCollectInfo(qx::Ref* reply) {
         SmartLogger::log("GameConstants::pollServerResponse - %s: %li", body.c_str(), status);
     } else {
         rapidjson::Document document;
-        document.Parse<rapidjson::kParseIterativeFlag>(body.c_str(), body.size());
-        if (document.HasParseError() || !document.IsObject()) {
-            SmartLogger::log("GameConstants::pollServerResponse - Parse Error");
-        } else {
+        if (ReplyReader::readBody(body, document, "GameConstants::pollServerResponse")) {
             const auto isTurbo = document.FindMember("isturbo");
             if (isTurbo != document.MemberEnd() && isTurbo->value.IsTrue()) {
                 turbo = true;
@@ -490,14 +488,11 @@ void GameConstants::responsePollServerForFeaturedMachines(qx::Ref* reply) {
         SmartLogger::log("GameConstants::responsePollServerForFeaturedMachines - %s: %li", body.c_str(), status);
     } else {
         rapidjson::Document document;
-        document.Parse<rapidjson::kParseIterativeFlag>(body.c_str(), body.size());
-        if (!document.HasParseError()) {
+        if (ReplyReader::readBody(body, document, "GameConstants::responsePollServerForFeaturedMachines")) {
             SmartLogger::log("Got Featured Themes Data");
             const rapidjson::Value* list = nullptr;
-            if (document.IsObject()) {
-                const auto member = document.FindMember("featuredThemes");
-                if (member != document.MemberEnd() && !member->value.IsNull()) list = &member->value;
-            }
+            const auto member = document.FindMember("featuredThemes");
+            if (member != document.MemberEnd() && !member->value.IsNull()) list = &member->value;
             if (list) {
                 // A list that is not an array of strings is refused whole, as if the member were absent.
                 bool usable = list->IsArray();

@@ -156,11 +156,11 @@ void BannerDownloadManager::responseDownloadSingleBanner(qx::Ref* reply) {
     } else {
         try {
             rapidjson::Document document;
-            if (ReplyReader::parseObject(response->getBody(), document) && document.HasMember("updates") &&
-                document["updates"].IsObject() && ReplyReader::readString(document["updates"], tag.c_str(), link)) {
-                usable = true;
-            } else {
-                SmartLogger::log("BannerDownloadManager::responseDownloadSingleBanner - Parse Error");
+            const char* where = "BannerDownloadManager::responseDownloadSingleBanner";
+            if (ReplyReader::readBody(response->getBody(), document, where)) {
+                usable = document.HasMember("updates") && document["updates"].IsObject() &&
+                         ReplyReader::readString(document["updates"], tag.c_str(), link);
+                if (!usable) SmartLogger::log("%s - Parse Error", where);
             }
         } catch (...) {
             SmartLogger::log("BannerDownloadManager::responseDownloadSingleBanner - Parse Error");

@@ -1,6 +1,17 @@
 #include "net/CurlTransfer.h"
 
+#include <strings.h>
+
 #include "net/HttpRequestTask.h"
+
+namespace {
+
+bool isHttpsAddress(const std::string& url) {
+    static const char kScheme[] = "https://";
+    return url.size() >= sizeof kScheme - 1 && strncasecmp(url.c_str(), kScheme, sizeof kScheme - 1) == 0;
+}
+
+}  // namespace
 
 CurlTransfer::CurlTransfer() : _handle(curl_easy_init()) {}
 
@@ -13,17 +24,20 @@ void CurlTransfer::setCommonOptions(const std::string& url, const std::string& c
     curl_easy_setopt(_handle, CURLOPT_URL, url.c_str());
     curl_easy_setopt(_handle, CURLOPT_NOSIGNAL, 1L);
     // A server address (or a redirect it sends) can only lead to another web address, never to a file
-    // or another scheme.
+    // or another scheme. From an https address only to https: a redirect to http would send the form
+    // (device id, balance) again in clear.
     curl_easy_setopt(_handle, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(_handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(_handle, CURLOPT_REDIR_PROTOCOLS_STR, isHttpsAddress(url) ? "https" : "http,https");
+    curl_easy_setopt(_handle, CURLOPT_MAXREDIRS, kMaxRedirects);
     curl_easy_setopt(_handle, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(_handle, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!caBundle.empty()) curl_easy_setopt(_handle, CURLOPT_CAINFO, caBundle.c_str());
 }
 
-void CurlTransfer::collectBodyInto(std::string* buffer, bool* bufferOk, bool keepGoing) {
+void CurlTransfer::collectBodyInto(std::string* buffer, size_t maxBytes, bool* bufferOk, bool keepGoing) {
     if (!_handle) return;
     _buffer = buffer;
+    _maxBytes = maxBytes;
     _bufferOk = bufferOk;
     _keepGoing = keepGoing;
     curl_easy_setopt(_handle, CURLOPT_WRITEFUNCTION, &CurlTransfer::writeToBuffer);
@@ -92,7 +106,7 @@ bool CurlTransfer::fetchInto(const std::string& url, const std::string& caBundle
     transfer.setCommonOptions(url, caBundle);
     curl_easy_setopt(transfer.handle(), CURLOPT_CONNECTTIMEOUT, 3L);
     curl_easy_setopt(transfer.handle(), CURLOPT_TIMEOUT, 15L);
-    transfer.collectBodyInto(data);
+    transfer.collectBodyInto(data, kMaxPictureBytes);
     transfer.setProgressCheck(std::move(stop));
     if (transfer.perform() != CURLE_OK) return false;
     if (status) *status = transfer.responseCode(0);
@@ -103,6 +117,9 @@ size_t CurlTransfer::writeToBuffer(char* data, size_t size, size_t count, void* 
     auto* transfer = static_cast<CurlTransfer*>(self);
     size_t bytes = size * count;
     if (!transfer->_buffer) return bytes;
+    // Past the cap the transfer ends as failed (CURLE_WRITE_ERROR), whatever keepGoing says: the body
+    // is not what the caller waits for, and the rest would only fill the memory.
+    if (bytes > transfer->_maxBytes || transfer->_buffer->size() > transfer->_maxBytes - bytes) return 0;
     try {
         transfer->_buffer->append(data, bytes);
     } catch (...) {

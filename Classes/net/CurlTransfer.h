@@ -5,7 +5,9 @@
 //  - TLS peer and host verification on, for every https address; the trusted authorities come from
 //    the CA bundle setting (TaskManager::setCaBundlePath) or, when it is empty, from libcurl's default;
 //  - an abort check polled by libcurl's progress callback, so that a transfer under way gives up soon
-//    after the executor starts shutting down (libcurl calls it at least once a second).
+//    after the executor starts shutting down (libcurl calls it at least once a second);
+//  - at most kMaxRedirects redirects, to http or https only, and from an https address to https only;
+//  - a collected body is capped: a body beyond its cap ends the transfer as failed (CURLE_WRITE_ERROR).
 // Worker thread only; never throws out of a libcurl callback.
 
 #include <curl/curl.h>
@@ -18,6 +20,10 @@ class CurlTransfer {
 public:
     using ProgressCheck = std::function<bool(curl_off_t total, curl_off_t now)>;
 
+    static constexpr long kMaxRedirects = 5;
+    // The cap of a picture fetched into memory (banners, promotions, sale backgrounds).
+    static constexpr size_t kMaxPictureBytes = 32 << 20;
+
     CurlTransfer();
     ~CurlTransfer();
     CurlTransfer(const CurlTransfer&) = delete;
@@ -27,9 +33,10 @@ public:
     CURL* handle() const { return _handle; }
 
     void setCommonOptions(const std::string& url, const std::string& caBundle);
-    // Appends every received chunk to *buffer. When the buffer cannot grow, sets *bufferOk to false
-    // and, with keepGoing, drops the chunk and goes on (the download rule); otherwise ends the transfer.
-    void collectBodyInto(std::string* buffer, bool* bufferOk = nullptr, bool keepGoing = false);
+    // Appends every received chunk to *buffer, up to maxBytes in all; a chunk that would pass them ends
+    // the transfer. When the buffer cannot grow, sets *bufferOk to false and, with keepGoing, drops the
+    // chunk and goes on (the download rule); otherwise ends the transfer.
+    void collectBodyInto(std::string* buffer, size_t maxBytes, bool* bufferOk = nullptr, bool keepGoing = false);
     // Called with the expected total and the count so far; returning true aborts the transfer
     // (CURLE_ABORTED_BY_CALLBACK).
     void setProgressCheck(ProgressCheck check);
@@ -51,8 +58,8 @@ public:
     static bool probeInto(const std::string& url, const std::string& caBundle, long timeoutSeconds, ProgressCheck stop,
                           int64_t& status, std::string& body, long fallbackCode);
 
-    // A picture fetch of the image tasks: connect time-out 3 s, total 15 s, the whole body into *data and
-    // the HTTP status into *status. True when the transfer went through.
+    // A picture fetch of the image tasks: connect time-out 3 s, total 15 s, the whole body (at most
+    // kMaxPictureBytes) into *data and the HTTP status into *status. True when the transfer went through.
     static bool fetchInto(const std::string& url, const std::string& caBundle, std::string* data,
                           ProgressCheck stop, long* status);
     // The HTTP status of the last transfer, or fallback when there is none.
@@ -64,6 +71,7 @@ private:
 
     CURL* _handle = nullptr;
     std::string* _buffer = nullptr;
+    size_t _maxBytes = 0;
     bool* _bufferOk = nullptr;
     bool _keepGoing = false;
     ProgressCheck _check;

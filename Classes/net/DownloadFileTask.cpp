@@ -68,7 +68,7 @@ void DownloadFileTask::onExecute() {
             transfer.setCommonOptions(_url, _caBundle);
             curl_easy_setopt(transfer.handle(), CURLOPT_CONNECTTIMEOUT, 3L);
             curl_easy_setopt(transfer.handle(), CURLOPT_TIMEOUT, timeoutFor(_name, _filePath));
-            transfer.collectBodyInto(&_data, &_bufferOk, true);
+            transfer.collectBodyInto(&_data, CurlTransfer::kMaxPictureBytes, &_bufferOk, true);
             const bool progress = reportsProgress(_name, _filePath);
             transfer.setProgressCheck([this, progress](curl_off_t total, curl_off_t now) {
                 if (isExecutorStopping()) return true;

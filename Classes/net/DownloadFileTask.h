@@ -6,8 +6,9 @@
 // Time-outs: 3 s to connect; in total 15 s for the store backgrounds and banners (no progress reports),
 // 720 s for "vip_lounge" and "adventure_world", 360 s for any other package (with progress reports).
 // A download still at 1 % or less 30 s after the task was made is aborted (error 42).
-// Failures: no handle 0, failed transfer its error number, buffer that could not grow 1, exception 1;
-// each with the body "An error occurred doing the file download CURL request".
+// Failures: no handle 0, failed transfer its error number (a body past CurlTransfer::kMaxPictureBytes
+// is CURLE_WRITE_ERROR), buffer that could not grow 1, exception 1; each with the body "An error occurred
+// doing the file download CURL request".
 
 #include <ctime>
 #include <string>

@@ -7,6 +7,7 @@
 #include "net/CurlTransfer.h"
 #include "net/HttpFileResponse.h"
 #include "net/HttpRequestTask.h"
+#include "net/ReplyReader.h"
 #include "net/TaskManager.h"
 
 HttpFileRequestTask::HttpFileRequestTask(const std::string& url, const std::string& filePath, const std::string& fields,
@@ -42,7 +43,7 @@ void HttpFileRequestTask::onExecute() {
             curl_easy_setopt(transfer.handle(), CURLOPT_MIMEPOST, form.get());
             curl_easy_setopt(transfer.handle(), CURLOPT_TIMEOUT, kTimeoutSeconds);
             curl_easy_setopt(transfer.handle(), CURLOPT_FOLLOWLOCATION, 1L);
-            transfer.collectBodyInto(&_reply);
+            transfer.collectBodyInto(&_reply, ReplyReader::kDefaultMaxBytes);
             transfer.setProgressCheck([this](curl_off_t, curl_off_t) { return isExecutorStopping(); });
             transfer.performInto(status, body, 0);
         }

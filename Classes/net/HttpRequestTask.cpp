@@ -3,6 +3,7 @@
 #include "data/AppSettings.h"
 #include "net/CurlTransfer.h"
 #include "net/HttpResponse.h"
+#include "net/ReplyReader.h"
 #include "net/TaskManager.h"
 
 HttpRequestTask::HttpRequestTask(const std::string& url, const std::string& body, const std::string& tag,
@@ -26,7 +27,7 @@ void HttpRequestTask::onExecute() {
             curl_easy_setopt(transfer.handle(), CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
             curl_easy_setopt(transfer.handle(), CURLOPT_TIMEOUT, kTimeoutSeconds);
             curl_easy_setopt(transfer.handle(), CURLOPT_FOLLOWLOCATION, 1L);
-            transfer.collectBodyInto(&_reply);
+            transfer.collectBodyInto(&_reply, ReplyReader::kDefaultMaxBytes);
             transfer.setProgressCheck([this](curl_off_t, curl_off_t) { return isExecutorStopping(); });
             transfer.performInto(status, body, -1);
         }

@@ -1,10 +1,10 @@
 #pragma once
 // The transport of every server request: an HTTP POST of a form body, run on a worker of pool 0.
-// Connect time-out 3 s, total 15 s, redirects followed, TLS peer and host verification on. The reply
-// (an HttpResponse: status, body, the task's tag) reaches the target's selector on the game thread in a
-// later frame. A failed transfer arrives with libcurl's error number as the status and the body
-// "An error occurred doing the CURL request"; no handle (or an exception): -1 and
-// "An error occurred during curl_easy_init".
+// Connect time-out 3 s, total 15 s, redirects followed (as CurlTransfer allows), TLS peer and host
+// verification on. The reply (an HttpResponse: status, body, the task's tag) reaches the target's selector
+// on the game thread in a later frame. A failed transfer arrives with libcurl's error number as the status
+// and the body "An error occurred doing the CURL request"; a body longer than ReplyReader's cap is such a
+// failure (CURLE_WRITE_ERROR); no handle (or an exception): -1 and "An error occurred during curl_easy_init".
 
 #include <string>
 

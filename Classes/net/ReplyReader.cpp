@@ -1,10 +1,58 @@
 #include "net/ReplyReader.h"
 
+#include "net/HttpResponse.h"
+#include "net/SmartLogger.h"
+
+namespace {
+
+// RapidJSON's default parser recurses once per open bracket: a body of 150,000 "[" runs the game thread
+// out of stack. The iterative one keeps its own stack on the heap. Without the stop-when-done flag
+// anything but white space after the value is an error.
+bool parseCapped(const std::string& text, rapidjson::Document& document, size_t maxBytes) {
+    if (text.empty() || text.size() > maxBytes) return false;
+    document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
+    return !document.HasParseError();
+}
+
+bool hasRoot(const rapidjson::Value& value, ReplyReader::Root root) {
+    switch (root) {
+        case ReplyReader::Root::Object:
+            return value.IsObject();
+        case ReplyReader::Root::Array:
+            return value.IsArray();
+        case ReplyReader::Root::ObjectOrArray:
+            return value.IsObject() || value.IsArray();
+    }
+    return false;
+}
+
+}  // namespace
+
+HttpResponse* ReplyReader::answered(qx::Ref* reply) {
+    auto* response = dynamic_cast<HttpResponse*>(reply);
+    return response && response->getStatus() == 200 ? response : nullptr;
+}
+
+bool ReplyReader::readBody(const std::string& body, rapidjson::Document& document, const char* where, Root root,
+                           size_t maxBytes) {
+    if (parseCapped(body, document, maxBytes) && hasRoot(document, root)) return true;
+    SmartLogger::log("%s - Parse Error", where ? where : "ReplyReader::readBody");
+    return false;
+}
+
+HttpResponse* ReplyReader::read(qx::Ref* reply, rapidjson::Document& document, const char* where, Root root,
+                                size_t maxBytes) {
+    HttpResponse* response = answered(reply);
+    if (!response || !readBody(response->getBody(), document, where, root, maxBytes)) return nullptr;
+    return response;
+}
+
+bool ReplyReader::parseStored(const std::string& text, rapidjson::Document& document, size_t maxBytes) {
+    return parseCapped(text, document, maxBytes);
+}
+
 bool ReplyReader::parseObject(const std::string& body, rapidjson::Document& document, size_t maxBytes) {
-    if (body.empty() || body.size() > maxBytes) return false;
-    // Without the stop-when-done flag anything but white space after the object is an error.
-    document.Parse<rapidjson::kParseIterativeFlag>(body.data(), body.size());
-    return !document.HasParseError() && document.IsObject();
+    return parseCapped(body, document, maxBytes) && document.IsObject();
 }
 
 bool ReplyReader::has(const rapidjson::Value& object, const char* key) {

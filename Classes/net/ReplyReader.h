@@ -1,21 +1,52 @@
 #pragma once
-// Reads the JSON body of a server reply for the hub's handlers, defensively: the body comes from the
-// network, so it may be empty, cut short, not JSON, of the wrong shape or very large.
-//  - parseObject: false unless the body is at most maxBytes long and parses completely as one JSON
-//    object. The parser is iterative, so deep nesting cannot exhaust the stack.
+// Reads the JSON of a server reply, and JSON text the game stored, defensively: a body comes from the
+// network and a stored text from a file or a store anyone with the device can edit, so either may be
+// empty, cut short, not JSON, of the wrong shape, very large or nested a hundred thousand deep. Every
+// parse is iterative, so deep nesting cannot exhaust the stack, and capped in size.
+//
+// A handler reads its reply with one call, given the reply object its selector received:
+//     rapidjson::Document document;
+//     if (!ReplyReader::read(reply, document, "Class::method")) return;
+//  - read: the reply when it is an HttpResponse of status 200 whose body is at most maxBytes long and
+//    parses completely as one JSON value of the asked root; nullptr otherwise. A reply that was not
+//    answered (no HttpResponse; a failed transfer or another status) is passed over quietly; an answered
+//    one whose body is not what was asked logs "<where> - Parse Error".
+//  - answered + readBody: the same two steps apart, for a handler that acts on an unanswered reply or on
+//    some bodies before they are read (a "null" body, a plain-text verdict).
+//  - parseStored: stored JSON text of any root, iterative and capped; nothing is logged (the caller knows
+//    what the text was).
+//  - parseObject: a body as one JSON object, nothing logged.
 //  - the read* helpers: false when the member is missing or not of the asked type (no conversions,
 //    integers must fit the asked width); the out value is then left alone.
-// Callers log "<Class>::<method> - Parse Error" on false and change nothing.
+// After a false return the document holds nothing a caller may use.
 
 #include <rapidjson/document.h>
 
 #include <cstdint>
 #include <string>
 
+namespace qx {
+class Ref;
+}
+class HttpResponse;
+
 class ReplyReader {
 public:
+    // Server replies are a few kilobytes; the transfer refuses a body beyond this before it is read.
     static constexpr size_t kDefaultMaxBytes = 1 << 20;
+    // Stored lists and boards are larger than replies but still far below this.
+    static constexpr size_t kStoredMaxBytes = 16 << 20;
 
+    // The root a handler accepts.
+    enum class Root { Object, Array, ObjectOrArray };
+
+    static HttpResponse* read(qx::Ref* reply, rapidjson::Document& document, const char* where,
+                              Root root = Root::Object, size_t maxBytes = kDefaultMaxBytes);
+    static HttpResponse* answered(qx::Ref* reply);
+    static bool readBody(const std::string& body, rapidjson::Document& document, const char* where,
+                         Root root = Root::Object, size_t maxBytes = kDefaultMaxBytes);
+
+    static bool parseStored(const std::string& text, rapidjson::Document& document, size_t maxBytes = kStoredMaxBytes);
     static bool parseObject(const std::string& body, rapidjson::Document& document, size_t maxBytes = kDefaultMaxBytes);
 
     static bool readBool(const rapidjson::Value& object, const char* key, bool& out);

@@ -279,13 +279,11 @@ void SmartLogger::getSmartLoggingInformation() {
 }
 
 void SmartLogger::getSmartLoggingInformationResponse(qx::Ref* reply) {
-    auto* response = dynamic_cast<HttpResponse*>(reply);
-    if (!response || response->getStatus() != 200 || response->getBody() == "null") return;
+    const HttpResponse* response = ReplyReader::answered(reply);
+    if (!response || response->getBody() == "null") return;
     rapidjson::Document document;
-    if (!ReplyReader::parseObject(response->getBody(), document)) {
-        log("SmartLogger::getSmartLoggingInformationResponse - Parse Error");
+    if (!ReplyReader::readBody(response->getBody(), document, "SmartLogger::getSmartLoggingInformationResponse"))
         return;
-    }
     observeSendLog();
     bool enabled = false;
     ReplyReader::readBool(document, "is_smart_logging_enabled", enabled);
@@ -390,10 +388,10 @@ void SmartLogger::uploadLogFileToServerResponse(qx::Ref* reply) {
     std::string url;
     if (response && response->getStatus() == 200 && response->getBody() != "null") {
         rapidjson::Document document;
-        if (!ReplyReader::parseObject(response->getBody(), document) || !document.HasMember("response") ||
-            !ReplyReader::readString(document["response"], "url", url)) {
-            log("SmartLogger::uploadLogFileToServerResponse - Parse Error");
-            url.clear();
+        const char* where = "SmartLogger::uploadLogFileToServerResponse";
+        if (ReplyReader::readBody(response->getBody(), document, where) &&
+            !(document.HasMember("response") && ReplyReader::readString(document["response"], "url", url))) {
+            log("%s - Parse Error", where);
         }
     }
     // The server holds the file now; the joined copy would only pile up in the writable folder.

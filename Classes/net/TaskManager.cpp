@@ -39,12 +39,6 @@ std::string TaskManager::s_caBundlePath;
 
 namespace {
 
-// The reply of a request, or nothing when the reply is missing or not 200 (the only status acted on).
-HttpResponse* replyWithStatus200(qx::Ref* reply) {
-    auto* response = dynamic_cast<HttpResponse*>(reply);
-    return response && response->getStatus() == 200 ? response : nullptr;
-}
-
 std::string formatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Any length: a huge balance printed with "%.1f" runs to hundreds of digits and must not be cut.
 std::string formatText(const char* format, ...) {
@@ -169,7 +163,7 @@ void TaskManager::sendAnalytic(const std::string& url, const std::string& body) 
 }
 
 void TaskManager::responseSendAnalytic(qx::Ref* reply) {
-    if (!replyWithStatus200(reply)) SmartLogger::log("TaskManager::responseSendAnalytic - Analytic event error");
+    if (!ReplyReader::answered(reply)) SmartLogger::log("TaskManager::responseSendAnalytic - Analytic event error");
 }
 
 void TaskManager::checkHostReachability(const std::string& url, qx::Ref* target, qx::SEL_CallFuncO selector) {

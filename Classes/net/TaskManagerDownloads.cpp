@@ -89,7 +89,7 @@ void TaskManager::getZipUrl(qx::Ref* reply) {
 
     rapidjson::Document document;
     std::string link;
-    bool readable = ReplyReader::parseObject(response->getBody(), document);
+    const bool readable = ReplyReader::readBody(response->getBody(), document, "TaskManager::getZipUrl");
     if (readable && document.HasMember("updates") && document["updates"].IsObject() &&
         ReplyReader::readString(document["updates"], package.tag.c_str(), link) && !link.empty()) {
         SmartLogger::log("TaskManager::getZipUrl - %s: fetching the archive", package.tag.c_str());
@@ -102,7 +102,7 @@ void TaskManager::getZipUrl(qx::Ref* reply) {
     // No usable link: the server has nothing for the package now. It is given up (not retried) so that the
     // packages behind it are not held.
     SmartLogger::log(readable ? "TaskManager::getZipUrl - %s: no link for the package"
-                              : "TaskManager::getZipUrl - Parse Error (%s)",
+                              : "TaskManager::getZipUrl - %s: the reply is unreadable",
                      package.tag.c_str());
     if (!package.feature)
         Tools::displayMessage("There was an error while downloading, please try again.", "Error Downloading");

@@ -23,21 +23,14 @@ namespace {
 // The server's mark for a number it has no value for.
 constexpr int64_t kNoValue = -999;
 
-HttpResponse* replyWithStatus200(qx::Ref* reply) {
-    auto* response = dynamic_cast<HttpResponse*>(reply);
-    return response && response->getStatus() == 200 ? response : nullptr;
-}
-
 }  // namespace
 
 void TaskManager::responseCheckIsVelloraGameLock(qx::Ref* reply) {
-    HttpResponse* response = replyWithStatus200(reply);
-    if (!response) return;
     rapidjson::Document document;
+    if (!ReplyReader::read(reply, document, "TaskManager::responseCheckIsVelloraGameLock")) return;
     bool locked = false;
     std::string message;
-    if (!ReplyReader::parseObject(response->getBody(), document) ||
-        !ReplyReader::readBool(document, "is_game_locked", locked) ||
+    if (!ReplyReader::readBool(document, "is_game_locked", locked) ||
         !ReplyReader::readString(document, "message_to_display", message)) {
         SmartLogger::log("TaskManager::responseCheckIsVelloraGameLock - Parse Error");
         return;
@@ -51,17 +44,15 @@ void TaskManager::responseCheckIsVelloraGameLock(qx::Ref* reply) {
 }
 
 void TaskManager::responseCheckIfToRestorePlayerInfoAfterCheat(qx::Ref* reply) {
-    HttpResponse* response = replyWithStatus200(reply);
-    if (!response) return;
     rapidjson::Document document;
+    if (!ReplyReader::read(reply, document, "TaskManager::responseCheckIfToRestorePlayerInfoAfterCheat")) return;
     bool shouldOverride = false;
     bool didRestore = false;
     int64_t balance = kNoValue;
     int64_t gems = kNoValue;
     int64_t blackDiamonds = kNoValue;
     int level = static_cast<int>(kNoValue);
-    if (!ReplyReader::parseObject(response->getBody(), document) ||
-        !ReplyReader::readBool(document, "should_override_player_info", shouldOverride) ||
+    if (!ReplyReader::readBool(document, "should_override_player_info", shouldOverride) ||
         !ReplyReader::readBool(document, "user_did_restore_cheat", didRestore) ||
         !ReplyReader::readInt64(document, "balance", balance) || !ReplyReader::readInt64(document, "gems", gems) ||
         !ReplyReader::readInt64(document, "black_diamonds", blackDiamonds) ||
@@ -86,16 +77,15 @@ void TaskManager::responseCheckIfToRestorePlayerInfoAfterCheat(qx::Ref* reply) {
 }
 
 void TaskManager::responseKillSwitch(qx::Ref* reply) {
-    HttpResponse* response = replyWithStatus200(reply);
-    if (!response) return;
+    rapidjson::Document document;
+    if (!ReplyReader::read(reply, document, "TaskManager::responseKillSwitch")) return;
     static const char* const kFlags[] = {"should_kill_app", "offline_enforcement", "should_display_btn",
                                          "should_redirect_to_app_store", "should_redirect_to_contact_us_page"};
     constexpr int kFlagCount = sizeof kFlags / sizeof kFlags[0];
-    rapidjson::Document document;
     bool flags[kFlagCount] = {};
     std::string message;
     std::string buttonText;
-    bool ok = ReplyReader::parseObject(response->getBody(), document);
+    bool ok = true;
     for (int i = 0; ok && i < kFlagCount; ++i) ok = ReplyReader::readBool(document, kFlags[i], flags[i]);
     ok = ok && ReplyReader::readString(document, "message", message) &&
          ReplyReader::readString(document, "btn_text", buttonText);

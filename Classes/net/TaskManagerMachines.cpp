@@ -20,12 +20,6 @@ namespace {
 
 constexpr const char* kUnknownDate = "UNKNOWN_DATE";
 
-// The body of a reply that came with status 200; nullptr for any other.
-const HttpResponse* answered(qx::Ref* reply) {
-    auto* response = dynamic_cast<HttpResponse*>(reply);
-    return response && response->getStatus() == 200 ? response : nullptr;
-}
-
 // One element of a machines list. False (logged) when the element is not an object, its name (and, when
 // asked, its end date) is not a text, or "is_permanent" is there and not a bool.
 bool readMachine(const rapidjson::Value& element, bool withDate, ServerMachineData& machine, bool& permanent,
@@ -54,13 +48,10 @@ void TaskManager::openMachines() {
 void TaskManager::openMachinesResponse(qx::Ref* reply) {
     // Whatever the reply, the question is answered: the fetcher may ask again.
     TimedMachinesFetcher::setProcessingRequest(false);
-    const HttpResponse* response = answered(reply);
+    const HttpResponse* response = ReplyReader::answered(reply);
     if (!response || response->getBody() == "null") return;
     rapidjson::Document document;
-    if (!ReplyReader::parseObject(response->getBody(), document)) {
-        SmartLogger::log("TaskManager::openMachinesResponse - Parse Error");
-        return;
-    }
+    if (!ReplyReader::readBody(response->getBody(), document, "TaskManager::openMachinesResponse")) return;
     auto list = document.FindMember("openMachines");
     if (list == document.MemberEnd() || !list->value.IsArray()) {
         SmartLogger::log("TaskManager::openMachinesResponse - Parse Error: no \"openMachines\" array");
@@ -83,17 +74,14 @@ void TaskManager::openMachinesResponse(qx::Ref* reply) {
 
 void TaskManager::responseLockedMachinesRequest(qx::Ref* reply) {
     TimedMachinesFetcher::setProcessingLockRequest(false);
-    const HttpResponse* response = answered(reply);
+    const HttpResponse* response = ReplyReader::answered(reply);
     if (!response) {
         qx::NotificationCenter::getInstance()->postNotification(TimedMachinesFetcher::kServerMachinesEvent);
         return;
     }
     if (response->getBody() == "null") return;
     rapidjson::Document document;
-    if (!ReplyReader::parseObject(response->getBody(), document)) {
-        SmartLogger::log("TaskManager::responseLockedMachinesRequest - Parse Error");
-        return;
-    }
+    if (!ReplyReader::readBody(response->getBody(), document, "TaskManager::responseLockedMachinesRequest")) return;
     // No list, or an empty one, keeps the stored locks as they are.
     auto list = document.FindMember("lockedMachines");
     if (list == document.MemberEnd() || !list->value.IsArray() || list->value.Empty()) return;

@@ -132,8 +132,8 @@ void TaskManager::responseVerify(qx::Ref* reply) {
 }
 
 void TaskManager::responseVerify(qx::Ref* reply, VerifyParams* record) {
-    auto* response = dynamic_cast<HttpResponse*>(reply);
-    if (!response || response->getStatus() != 200) return;
+    const HttpResponse* response = ReplyReader::answered(reply);
+    if (!response) return;
     const PurchaseVerdict verdict = readPurchaseVerdict(response->getBody());
     if (verdict == PurchaseVerdict::Unreadable) {
         SmartLogger::log("TaskManager::responseVerify - Parse Error");

@@ -87,12 +87,6 @@ void clearWhenNothingPending() {
     if (g_CoinGiftValue == 0 && g_GemGiftValue == 0 && g_BlackDiamondsGiftValue == 0) g_fSpecialGift = false;
 }
 
-bool parseGiftReply(qx::Ref* reply, rapidjson::Document& document) {
-    auto* response = dynamic_cast<HttpResponse*>(reply);
-    if (!response || response->getStatus() != 200) return false;
-    return ReplyReader::parseObject(response->getBody(), document);
-}
-
 }  // namespace
 
 void TaskManager::requestSpecialGift(const std::string& url, const std::string& body, const std::string& tag) {
@@ -101,7 +95,7 @@ void TaskManager::requestSpecialGift(const std::string& url, const std::string& 
 
 void TaskManager::responseSpecialGift(qx::Ref* reply) {
     rapidjson::Document document;
-    if (!parseGiftReply(reply, document)) return;
+    if (!ReplyReader::read(reply, document, "TaskManager::responseSpecialGift")) return;
     GiftHead head;
     if (!readGiftHead(document, "responseSpecialGift", head)) return;
     if (!head.isGift || head.status != "success") {
@@ -171,7 +165,7 @@ void TaskManager::validateDeepLinkGiftResponse(qx::Ref* reply) {
     store->flush();
 
     rapidjson::Document document;
-    if (!parseGiftReply(reply, document)) return;
+    if (!ReplyReader::read(reply, document, "TaskManager::validateDeepLinkGiftResponse")) return;
     GiftHead head;
     if (!readGiftHead(document, "validateDeepLinkGiftResponse", head)) return;
     if (head.isGift && head.status == "success") {

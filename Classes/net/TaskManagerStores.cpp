@@ -299,13 +299,8 @@ void TaskManager::requestVipCoinStore(const std::string& url, const std::string&
 }
 
 void TaskManager::responseCoinStore(qx::Ref* reply) {
-    auto* response = dynamic_cast<HttpResponse*>(reply);
-    if (!response || response->getStatus() != 200) return;
     rapidjson::Document document;
-    if (!ReplyReader::parseObject(response->getBody(), document)) {
-        SmartLogger::log("TaskManager::responseCoinStore - Parse Error");
-        return;
-    }
+    if (!ReplyReader::read(reply, document, "TaskManager::responseCoinStore")) return;
     try {
         const bool isSale = flag(document, "issale");
         const bool displaySalePromo = flag(document, "should_display_sale_promo");
@@ -346,10 +341,7 @@ void TaskManager::responseVipCoinStore(qx::Ref* reply) {
         return;
     }
     rapidjson::Document document;
-    if (!ReplyReader::parseObject(response->getBody(), document)) {
-        SmartLogger::log("TaskManager::responseVipCoinStore - Parse Error");
-        return;
-    }
+    if (!ReplyReader::readBody(response->getBody(), document, "TaskManager::responseVipCoinStore")) return;
     try {
         const bool isSale = flag(document, "issale");
         const bool displaySalePromo = flag(document, "should_display_sale_promo");

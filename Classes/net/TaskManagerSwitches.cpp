@@ -30,11 +30,6 @@
 
 namespace {
 
-HttpResponse* replyWithStatus200(qx::Ref* reply) {
-    auto* response = dynamic_cast<HttpResponse*>(reply);
-    return response && response->getStatus() == 200 ? response : nullptr;
-}
-
 // The leading decimal number of a text ("250.5", "-3", "12abc" gives 12); "" when there is none. Only
 // plain decimals: no hexadecimal, exponent, "inf" or "nan".
 std::string leadingDecimal(const std::string& text, bool allowFraction) {
@@ -99,15 +94,8 @@ void TaskManager::getAdminFreeSpins() {
 }
 
 void TaskManager::getAdminFreeSpinsResponse(qx::Ref* reply) {
-    HttpResponse* response = replyWithStatus200(reply);
-    if (!response) return;
     rapidjson::Document document;
-    const std::string& body = response->getBody();
-    if (body.size() > ReplyReader::kDefaultMaxBytes || document.Parse(body.c_str(), body.size()).HasParseError() ||
-        !document.IsArray()) {
-        SmartLogger::log("TaskManager::getAdminFreeSpinsResponse - Parse Error");
-        return;
-    }
+    if (!ReplyReader::read(reply, document, "TaskManager::getAdminFreeSpinsResponse", ReplyReader::Root::Array)) return;
     qx::NotificationCenter* center = qx::NotificationCenter::getInstance();
     for (const rapidjson::Value& element : document.GetArray()) {
         qx::Dictionary* dictionary = element.IsObject() ? adminFreeSpinsDictionary(element) : nullptr;
@@ -124,13 +112,8 @@ void TaskManager::getAdminFreeSpinsResponse(qx::Ref* reply) {
 // ---- minimum bets -------------------------------------------------------------------------------------
 
 void TaskManager::MinimumBetService_responsePollServerForData(qx::Ref* reply) {
-    HttpResponse* response = replyWithStatus200(reply);
-    if (!response) return;
     rapidjson::Document document;
-    if (!ReplyReader::parseObject(response->getBody(), document)) {
-        SmartLogger::log("TaskManager::MinimumBetService_responsePollServerForData - Parse Error");
-        return;
-    }
+    if (!ReplyReader::read(reply, document, "TaskManager::MinimumBetService_responsePollServerForData")) return;
     qx::KeyValueStore* store = qx::KeyValueStore::getInstance();
     const bool enabled =
         document.HasMember("is_enabled") && ParseUtils::parseDocumentBool(document["is_enabled"], false);
@@ -173,14 +156,9 @@ void TaskManager::MinimumBetService_responsePollServerForData(qx::Ref* reply) {
 // ---- out-of-coins offer -------------------------------------------------------------------------------
 
 void TaskManager::responseDynamicNoMoreCoins(qx::Ref* reply) {
-    HttpResponse* response = replyWithStatus200(reply);
-    if (!response) return;
-    GameApplication* application = GameApplication::actionNode;
     rapidjson::Document document;
-    if (!ReplyReader::parseObject(response->getBody(), document)) {
-        SmartLogger::log("TaskManager::responseDynamicNoMoreCoins - Parse Error");
-        return;
-    }
+    if (!ReplyReader::read(reply, document, "TaskManager::responseDynamicNoMoreCoins")) return;
+    GameApplication* application = GameApplication::actionNode;
     if (!application) return;
     auto malformed = [](const char* member) {
         SmartLogger::log("TaskManager::responseDynamicNoMoreCoins - Parse Error (%s)", member);

@@ -47,11 +47,6 @@ namespace {
 constexpr float kCollectedItemsDelay = 2.0f;
 constexpr const char* kCollectedItemsKey = "TaskManager::SyncCollectedItems";
 
-const HttpResponse* answered(qx::Ref* reply) {
-    auto* response = dynamic_cast<HttpResponse*>(reply);
-    return response && response->getStatus() == 200 ? response : nullptr;
-}
-
 std::string commonBody() {
     return Tools::mapToPOST(AppSettings::getDefaultServerParams());
 }
@@ -212,7 +207,7 @@ void TaskManager::getSyncInformation() {
 }
 
 void TaskManager::responseSyncInformation(qx::Ref* reply) {
-    const HttpResponse* response = answered(reply);
+    const HttpResponse* response = ReplyReader::answered(reply);
     if (!response) {
         endSyncUnread("no answer");
         return;
@@ -222,8 +217,7 @@ void TaskManager::responseSyncInformation(qx::Ref* reply) {
         return;
     }
     rapidjson::Document document;
-    if (!ReplyReader::parseObject(response->getBody(), document)) {
-        SmartLogger::log("TaskManager::responseSyncInformation - Parse Error");
+    if (!ReplyReader::readBody(response->getBody(), document, "TaskManager::responseSyncInformation")) {
         LoadingManager::sharedLoadingManager()->stopLoading();
         endSyncUnread("unreadable reply");
         return;
@@ -329,13 +323,8 @@ void TaskManager::getParamettersFromFacebook(const std::string& url, const std::
 }
 
 void TaskManager::responseParamettersFromFacebook(qx::Ref* reply) {
-    const HttpResponse* response = answered(reply);
-    if (!response) return;
     rapidjson::Document document;
-    if (!ReplyReader::parseObject(response->getBody(), document)) {
-        SmartLogger::log("TaskManager::responseParamettersFromFacebook - Parse Error");
-        return;
-    }
+    if (!ReplyReader::read(reply, document, "TaskManager::responseParamettersFromFacebook")) return;
     // The social-network manager cannot keep an account's details yet; the reply still moves the sync on.
     SmartLogger::log("TaskManager::responseParamettersFromFacebook - details of the connected account received");
     if (g_fHasUserClickedFacebookConnect) {
@@ -346,7 +335,7 @@ void TaskManager::responseParamettersFromFacebook(qx::Ref* reply) {
 }
 
 void TaskManager::facebookConnect(qx::Ref* reply) {
-    if (!answered(reply)) {
+    if (!ReplyReader::answered(reply)) {
         Tools::displayMessage("Cannot connect to server please check your internet connection", "Connection Error");
         return;
     }
@@ -361,14 +350,11 @@ void TaskManager::pollCollectionService(const std::string& url, const std::strin
 }
 
 void TaskManager::responseCollectionService(qx::Ref* reply) {
-    const HttpResponse* response = answered(reply);
-    if (!response) return;
     rapidjson::Document document;
+    const HttpResponse* response = ReplyReader::read(reply, document, "TaskManager::responseCollectionService");
+    if (!response) return;
     std::string status;
-    if (!ReplyReader::parseObject(response->getBody(), document) ||
-        !ReplyReader::readString(document, "status", status) || status != "success") {
-        return;
-    }
+    if (!ReplyReader::readString(document, "status", status) || status != "success") return;
     auto collections = document.FindMember("collections");
     if (collections == document.MemberEnd() || collections->value.IsNull()) return;
     auto malformed = [](const char* what) {

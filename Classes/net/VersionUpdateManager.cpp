@@ -34,12 +34,10 @@ void VersionUpdateManager::trackVersionUpdateAvailable() {
 }
 
 void VersionUpdateManager::responseUpdateAvailable(qx::Ref* reply) {
-    const auto* response = dynamic_cast<HttpResponse*>(reply);
-    if (!response || response->getStatus() != 200) return;
     rapidjson::Document document;
+    if (!ReplyReader::read(reply, document, "VersionUpdateManager::responseUpdateAvailable")) return;
     bool available = false;
-    if (!ReplyReader::parseObject(response->getBody(), document) ||
-        !ReplyReader::readBool(document, "isupdateavailable", available)) {
+    if (!ReplyReader::readBool(document, "isupdateavailable", available)) {
         SmartLogger::log("VersionUpdateManager::responseUpdateAvailable - Parse Error");
         return;
     }

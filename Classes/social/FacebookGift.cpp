@@ -6,6 +6,7 @@
 
 #include <new>
 
+#include "net/ReplyReader.h"
 #include "net/SmartLogger.h"
 
 namespace {
@@ -30,8 +31,7 @@ FacebookGift* FacebookGift::createWithParameters(const std::string& jsonText) {
 
 bool FacebookGift::init(const std::string& jsonText) {
     rapidjson::Document document;
-    document.Parse(jsonText.c_str(), jsonText.size());
-    if (document.HasParseError() || !document.IsObject()) {
+    if (!ReplyReader::parseStored(jsonText, document) || !document.IsObject()) {
         SmartLogger::log("FacebookGift::createWithParameters - Parse Error");
         return false;
     }

@@ -68,13 +68,8 @@ bool readTagList(const rapidjson::Value& object, const char* key, std::vector<st
 
 // Stores the two lists of a reply; nothing when either is missing or malformed.
 void storeFlyingGemMachines(Ref* reply) {
-    auto* response = dynamic_cast<HttpResponse*>(reply);
-    if (!response || response->getStatus() != 200) return;
     rapidjson::Document document;
-    if (!ReplyReader::parseObject(response->getBody(), document)) {
-        SmartLogger::log("BaseStage::responsePollServerForFlyingGemMachines - Parse Error");
-        return;
-    }
+    if (!ReplyReader::read(reply, document, "BaseStage::responsePollServerForFlyingGemMachines")) return;
     SmartLogger::log("Got Flying Gems Machines Data");
     std::vector<std::string> gemMachines;
     std::vector<std::string> gemSackMachines;

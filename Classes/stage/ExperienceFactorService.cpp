@@ -66,13 +66,8 @@ void ExperienceFactorService::tryLoadingExperienceFactorFromServer() {
 }
 
 void ExperienceFactorService::responseExperienceFactor(Ref* reply) {
-    auto* response = dynamic_cast<HttpResponse*>(reply);
-    if (!response || response->getStatus() != 200) return;
     rapidjson::Document document;
-    if (!ReplyReader::parseObject(response->getBody(), document)) {
-        SmartLogger::log("ExperienceFactorService::responseExperienceFactor - Parse Error");
-        return;
-    }
+    if (!ReplyReader::read(reply, document, "ExperienceFactorService::responseExperienceFactor")) return;
     auto enabled = document.FindMember("isenabled");
     if (enabled == document.MemberEnd() || !enabled->value.IsTrue()) return;
     double value = factorValue(document);

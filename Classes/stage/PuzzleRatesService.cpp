@@ -65,10 +65,8 @@ void PuzzleRatesService::pollServer() {
 }
 
 void PuzzleRatesService::responseServer(Ref* reply) {
-    auto* response = dynamic_cast<HttpResponse*>(reply);
-    if (!response || response->getStatus() != 200) return;
     rapidjson::Document document;
-    if (!ReplyReader::parseObject(response->getBody(), document)) return;
+    if (!ReplyReader::read(reply, document, "PuzzleRatesService::responseServer")) return;
 
     static const char* const kLists[kPuzzleKinds] = {"puzzle_vellora_rate_array", "puzzle_lady_bug_rate_array",
                                                      "puzzle_texas_drill_rate_array"};

@@ -15,6 +15,7 @@
 #include "data/Values.h"
 #include "lobby/GameStats.h"
 #include "net/HttpResponse.h"
+#include "net/ReplyReader.h"
 #include "net/SmartLogger.h"
 #include "net/TaskManager.h"
 #include "platform/FileUtils.h"
@@ -154,14 +155,9 @@ void SpecialSpinResultController::pollServerForSpinResults() {
 }
 
 void SpecialSpinResultController::responseFrequenciesOfSpinResultsPoll(Ref* reply) {
-    auto* response = dynamic_cast<HttpResponse*>(reply);
-    if (!response || response->getStatus() != 200) return;
     rapidjson::Document document;
-    document.Parse(response->getBody().c_str(), response->getBody().size());
-    if (document.HasParseError() || !document.IsObject()) {
-        SmartLogger::log("SpecialSpinResultController::responseFrequenciesOfSpinResultsPoll - Parse Error");
+    if (!ReplyReader::read(reply, document, "SpecialSpinResultController::responseFrequenciesOfSpinResultsPoll"))
         return;
-    }
     auto enabled = document.FindMember("enabled");
     if (enabled == document.MemberEnd() || !enabled->value.IsTrue()) return;
     m_bServerQueueEnabled = true;
@@ -175,14 +171,10 @@ void SpecialSpinResultController::responseFrequenciesOfSpinResultsPoll(Ref* repl
 }
 
 void SpecialSpinResultController::responseSpinResults(Ref* reply) {
-    auto* response = dynamic_cast<HttpResponse*>(reply);
-    if (!response || response->getStatus() != 200) return;
     rapidjson::Document document;
-    document.Parse(response->getBody().c_str(), response->getBody().size());
-    if (document.HasParseError() || !document.IsArray()) {
-        SmartLogger::log("SpecialSpinResultController::responseSpinResults - Parse Error");
+    if (!ReplyReader::read(reply, document, "SpecialSpinResultController::responseSpinResults",
+                           ReplyReader::Root::Array))
         return;
-    }
     for (rapidjson::SizeType i = 0; i < document.Size(); ++i) {
         const rapidjson::Value& element = document[i];
         if (!element.IsObject()) {

@@ -52,13 +52,6 @@ const rapidjson::Value* memberObject(const rapidjson::Value& object, const char*
     return &member->value;
 }
 
-// The reply body when it is status 200 and a JSON object; the feature polls act on nothing else.
-bool replyObject(Ref* reply, rapidjson::Document& document) {
-    auto* response = dynamic_cast<HttpResponse*>(reply);
-    if (!response || response->getStatus() != 200) return false;
-    return ReplyReader::parseObject(response->getBody(), document);
-}
-
 std::string coinsWithSixDecimals() {
     char coins[64];
     std::snprintf(coins, sizeof coins, "%f", g_rMyBalance);
@@ -75,10 +68,7 @@ void SymbolRatesService::responseTryLoadingOddsFromServer(int status, const std:
         return;
     }
     rapidjson::Document document;
-    if (!ReplyReader::parseObject(body, document)) {
-        SmartLogger::log("SymbolRatesService::responseTryLoadingOddsFromServer - Parse Error");
-        return;
-    }
+    if (!ReplyReader::readBody(body, document, "SymbolRatesService::responseTryLoadingOddsFromServer")) return;
 
     auto overrideMember = document.FindMember("should_override_server_odds");
     const bool shouldOverride = overrideMember != document.MemberEnd() && overrideMember->value.IsTrue();
@@ -308,9 +298,10 @@ void SymbolRatesService::pollServerForMagicalChestParams() {
 
 void SymbolRatesService::responsePollServerForBehindReelsParams(Ref* reply) {
     rapidjson::Document document;
-    if (!replyObject(reply, document)) return;
-    SmartLogger::log("SymbolRatesService::reponsePollServerForBehindReelsParams - %s",
-                     static_cast<HttpResponse*>(reply)->getBody().c_str());
+    const HttpResponse* response =
+        ReplyReader::read(reply, document, "SymbolRatesService::responsePollServerForBehindReelsParams");
+    if (!response) return;
+    SmartLogger::log("SymbolRatesService::reponsePollServerForBehindReelsParams - %s", response->getBody().c_str());
     int value = 0;
     if (const rapidjson::Value* appearance = memberObject(document, "behindreelsappereance")) {
         if (memberInt(*appearance, "prob", value) && value >= 1) m_nFeatureParams[FP_BEHIND_REELS_PROBABILITY] = value;
@@ -338,7 +329,7 @@ void SymbolRatesService::responsePollServerForBehindReelsParams(Ref* reply) {
 
 void SymbolRatesService::responsePollServerForCardDrawProbability(Ref* reply) {
     rapidjson::Document document;
-    if (!replyObject(reply, document)) return;
+    if (!ReplyReader::read(reply, document, "SymbolRatesService::responsePollServerForCardDrawProbability")) return;
     auto cardDraw = document.FindMember("carddraw");
     if (cardDraw == document.MemberEnd() || cardDraw->value.IsNull()) return;
     const rapidjson::Value* behindReels = memberObject(document, "behindreels");
@@ -349,7 +340,7 @@ void SymbolRatesService::responsePollServerForCardDrawProbability(Ref* reply) {
 
 void SymbolRatesService::responsePollServerForMagicalChestParams(Ref* reply) {
     rapidjson::Document document;
-    if (!replyObject(reply, document)) return;
+    if (!ReplyReader::read(reply, document, "SymbolRatesService::responsePollServerForMagicalChestParams")) return;
     static const ParamMember kChest[] = {
         {"odds_for_appearance", FP_MAGICAL_CHEST_APPEARANCE_ODDS, 1},
         {"coin_factor", FP_MAGICAL_CHEST_COIN_FACTOR, 1},

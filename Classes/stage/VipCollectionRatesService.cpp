@@ -108,10 +108,8 @@ void VipCollectionRatesService::pollServer() {
 }
 
 void VipCollectionRatesService::pollServerResponse(Ref* reply) {
-    auto* response = dynamic_cast<HttpResponse*>(reply);
-    if (!response || response->getStatus() != 200) return;
     rapidjson::Document document;
-    if (!ReplyReader::parseObject(response->getBody(), document)) return;
+    if (!ReplyReader::read(reply, document, "VipCollectionRatesService::pollServerResponse")) return;
 
     auto prize = document.FindMember("prize_for_completing_vip_collection");
     if (prize != document.MemberEnd() && !prize->value.IsNull()) {

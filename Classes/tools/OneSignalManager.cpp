@@ -5,6 +5,7 @@
 #include "data/AppSettings.h"
 #include "data/ParseUtils.h"
 #include "net/HttpResponse.h"
+#include "net/ReplyReader.h"
 #include "net/SmartLogger.h"
 #include "net/TaskManager.h"
 #include "platform/jni/JniHelper.h"
@@ -38,14 +39,8 @@ void OneSignalManager::getDeviceSegmentFromServerAndSendOneSignalTag() {
 }
 
 void OneSignalManager::responseForOneSignalSegment(Ref* response) {
-    auto* reply = dynamic_cast<HttpResponse*>(response);
-    if (!reply || reply->getStatus() != 200) return;
     rapidjson::Document document;
-    document.Parse(reply->getBody().c_str(), reply->getBody().size());
-    if (document.HasParseError() || !document.IsObject()) {
-        SmartLogger::log("OneSignalManager::responseForOneSignalSegment - Parse Error");
-        return;
-    }
+    if (!ReplyReader::read(response, document, "OneSignalManager::responseForOneSignalSegment")) return;
     auto segment = document.FindMember("segment");
     if (segment != document.MemberEnd() && segment->value.IsString()) sendTag("segment", segment->value.GetString());
     auto ltv = document.FindMember("ltv");

@@ -7,6 +7,7 @@
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
 #include "net/HttpResponse.h"
+#include "net/ReplyReader.h"
 #include "net/SmartLogger.h"
 #include "net/TaskManager.h"
 #include "tools/Tools.h"
@@ -54,14 +55,8 @@ void PayingUserStatusService::fetchIsPayingUser() {
 }
 
 void PayingUserStatusService::fetchIsPayingUserResponse(Ref* response) {
-    auto* reply = dynamic_cast<HttpResponse*>(response);
-    if (!reply || reply->getStatus() != 200) return;
     rapidjson::Document document;
-    document.Parse(reply->getBody().c_str(), reply->getBody().size());
-    if (document.HasParseError() || !document.IsObject()) {
-        SmartLogger::log("PayingUserStatusService::fetchIsPayingUserResponse - Parse Error");
-        return;
-    }
+    if (!ReplyReader::read(response, document, "PayingUserStatusService::fetchIsPayingUserResponse")) return;
     auto member = document.FindMember("ispayinguser");
     if (member == document.MemberEnd() || member->value.IsNull()) return;
     AppSettings::setIsPayingUser(member->value.IsTrue());

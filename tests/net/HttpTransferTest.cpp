@@ -1,5 +1,6 @@
 // The transfer tasks against the local game server: form posts delivered on the game thread, failures,
-// redirects, TLS verification, downloads, uploads and the host check.
+// redirects (how many, to which scheme), the reply cap, TLS verification, downloads, uploads and the host
+// check.
 
 #include <curl/curl.h>
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include "net/LoadImageTask.h"
 #include "net/LoadSpriteByUrl.h"
 #include "net/NetFixture.h"
+#include "net/ReplyReader.h"
 #include "net/TaskExecutor.h"
 #include "tools/Tools.h"
 
@@ -171,6 +173,70 @@ TEST_F(HttpTransferTest, RedirectToAnotherSchemeIsRefused) {
     auto delivery = postAndWait(g_baseApiUrl + "moved.php");
     EXPECT_NE(delivery.status, 200);
     EXPECT_EQ(delivery.body, HttpRequestTask::kTransferError);
+}
+
+TEST_F(HttpTransferTest, RedirectChainsEndAfterFiveHops) {
+    ASSERT_TRUE(startServer());
+    server.on("end.php", LocalGameServer::Reply::json("arrived"));
+    // hopN.php is N redirects away from end.php.
+    for (int hop = 1; hop <= 6; ++hop) {
+        const std::string next = hop == 1 ? "end.php" : "hop" + std::to_string(hop - 1) + ".php";
+        server.on("hop" + std::to_string(hop) + ".php", LocalGameServer::Reply::redirect(g_baseApiUrl + next));
+    }
+    auto five = postAndWait(g_baseApiUrl + "hop5.php");
+    EXPECT_EQ(five.status, 200);
+    EXPECT_EQ(five.body, "arrived");
+    server.clearRequests();
+    auto six = postAndWait(g_baseApiUrl + "hop6.php");
+    EXPECT_EQ(six.status, CURLE_TOO_MANY_REDIRECTS);
+    EXPECT_EQ(six.body, HttpRequestTask::kTransferError);
+    EXPECT_EQ(server.requestCount("end.php"), 0u);
+}
+
+TEST_F(HttpTransferTest, AnHttpsRequestIsNeverRedirectedToHttp) {
+    const std::string cert = writablePath() + "server.pem";
+    const std::string key = writablePath() + "server.key";
+    ASSERT_TRUE(LocalGameServer::makeSelfSignedCertificate(cert, key, "127.0.0.1", {"IP:127.0.0.1"}));
+    LocalGameServer https;
+    ASSERT_TRUE(https.startHttps(cert, key));
+    ASSERT_TRUE(startServer());
+    TaskManager::setCaBundlePath(cert);
+    server.on("collect.php", LocalGameServer::Reply::json("plain"));
+    https.on("secure.php", LocalGameServer::Reply::json("secure"));
+    // 307 keeps the method and the body: followed, the form would go out again to the new address.
+    https.on("to-http.php", LocalGameServer::Reply::redirect(g_baseApiUrl + "collect.php", 307));
+    https.on("to-https.php", LocalGameServer::Reply::redirect(https.baseUrl() + "secure.php", 307));
+    const std::string form = Tools::mapToPOST({{"deviceid", "device-9"}, {"balance", "125000"}});
+
+    auto downgraded = postAndWait(https.baseUrl() + "to-http.php", form);
+    EXPECT_EQ(downgraded.status, CURLE_UNSUPPORTED_PROTOCOL);
+    EXPECT_EQ(downgraded.body, HttpRequestTask::kTransferError);
+    EXPECT_EQ(server.requestCount("collect.php"), 0u) << "nothing reached the http address";
+
+    auto secure = postAndWait(https.baseUrl() + "to-https.php", form);
+    EXPECT_EQ(secure.status, 200);
+    EXPECT_EQ(secure.body, "secure");
+    ASSERT_EQ(https.requestCount("secure.php"), 1u);
+    EXPECT_EQ(https.requestsTo("secure.php")[0].field("balance"), "125000");
+
+    // From an http address both schemes stay open.
+    server.on("to-https-from-http.php", LocalGameServer::Reply::redirect(https.baseUrl() + "secure.php", 307));
+    auto upgraded = postAndWait(g_baseApiUrl + "to-https-from-http.php", form);
+    EXPECT_EQ(upgraded.status, 200);
+    EXPECT_EQ(upgraded.body, "secure");
+    https.stop();
+}
+
+TEST_F(HttpTransferTest, AReplyPastTheCapIsAFailedTransfer) {
+    ASSERT_TRUE(startServer());
+    server.on("full.php", LocalGameServer::Reply::json(std::string(ReplyReader::kDefaultMaxBytes, ' ')));
+    server.on("over.php", LocalGameServer::Reply::json(std::string(ReplyReader::kDefaultMaxBytes + 1, ' ')));
+    auto full = postAndWait(g_baseApiUrl + "full.php");
+    EXPECT_EQ(full.status, 200);
+    EXPECT_EQ(full.body.size(), ReplyReader::kDefaultMaxBytes);
+    auto over = postAndWait(g_baseApiUrl + "over.php");
+    EXPECT_EQ(over.status, CURLE_WRITE_ERROR);
+    EXPECT_EQ(over.body, HttpRequestTask::kTransferError);
 }
 
 TEST_F(HttpTransferTest, RepliesArriveOnePerFrameAndEachOnce) {

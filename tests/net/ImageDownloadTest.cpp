@@ -186,9 +186,10 @@ TEST_F(ImageDownloadTest, OnlyAWholePictureCounts) {
 
         // The friend-picture task writes the file itself: nothing may be written.
         const std::string path = writablePath() + "friend.png";
+        // Counted before the task starts: its request may arrive at once.
+        const size_t before = server.requestsTo("pic.png").size();
         hub()->getExecutor()->runTaskOnAuxThread(
             new LoadSpriteByUrl(g_baseApiUrl + "pic.png", path, 0, "k", recorder, onResult()), 1);
-        const size_t before = server.requestsTo("pic.png").size();
         ASSERT_TRUE(waitFor([&] { return server.requestsTo("pic.png").size() == before + 1; })) << c.name;
         runFrames(20);
         EXPECT_EQ(recorder->results.size(), 1u) << c.name << ": nothing delivered";

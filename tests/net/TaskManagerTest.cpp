@@ -52,7 +52,8 @@ std::vector<BadReply> badLockReplies() {
         {"array instead of object", 200, R"([true,"m"])", true},
         {"trailing garbage", 200, R"({"is_game_locked":true,"message_to_display":"m"} x)", true},
         {"deeply nested", 200, nested(200000), true},
-        {"huge", 200, huge, true},
+        // Past the reply cap the transfer itself fails: the handler gets a transfer error, no body to read.
+        {"huge", 200, huge, false},
         {"non-200 with a good body", 500, R"({"is_game_locked":true,"message_to_display":"m"})", false},
         {"redirect status", 304, "", false},
     };

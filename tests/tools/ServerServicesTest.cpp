@@ -84,7 +84,7 @@ TEST_F(ServerServicesTest, PayingUserReplyTable) {
         {200, "[true]", false, false},
         {404, R"({"ispayinguser":true})", false, false},
         {28, "An error occurred doing the CURL request", true, true},
-        {200, huge, false, true},
+        {200, huge, true, true},  // past the reply cap: refused unread
     };
     PayingUserStatusService* service = PayingUserStatusService::sharedPayingUserStatusService();
     for (const ReplyCase& c : cases) {

@@ -1,0 +1,227 @@
+// Replies read through ReplyReader: the one read call (answered or not, root shapes, cap, the parse-error
+// line), stored text of any root, and hostile replies from the local game server to the handlers that
+// read them: a body nested 150,000 deep (which runs a recursive parser out of stack) and one past the
+// reply cap change nothing and crash nothing.
+
+#include <curl/curl.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/NotificationCenter.h"
+#include "collections/VipStatusService.h"
+#include "data/AppSettings.h"
+#include "data/String.h"
+#include "net/HttpResponse.h"
+#include "net/NetFixture.h"
+#include "net/ReplyReader.h"
+#include "net/TaskExecutor.h"
+#include "platform/KeyValueStore.h"
+#include "platform/jni/JniHelper.h"
+#include "stage/SpecialSpinResultController.h"
+#include "tools/OneSignalManager.h"
+#include "tools/PayingUserStatusService.h"
+
+using qxtest::LocalGameServer;
+using Root = ReplyReader::Root;
+
+namespace {
+
+constexpr size_t kDepth = 150000;
+
+std::string openArrays(size_t depth) {
+    return std::string(depth, '[');
+}
+
+std::string openObjects(size_t depth) {
+    std::string text;
+    text.reserve(depth * 5);
+    for (size_t i = 0; i < depth; ++i) text += "{\"a\":";
+    return text;
+}
+
+std::string closedArrays(size_t depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+}
+
+class ReplyReaderTest : public qxtest::EngineTest {};
+
+}  // namespace
+
+TEST_F(ReplyReaderTest, ReadTakesOnlyAnAnsweredReplyOfTheAskedRoot) {
+    struct Case {
+        const char* name;
+        qx::Ref* reply;
+        Root root;
+        size_t maxBytes;
+        bool read;
+        bool logged;
+    };
+    auto answer = [](int64_t status, const std::string& body) { return HttpResponse::create(status, body, "T"); };
+    const Case cases[] = {
+        {"object", answer(200, R"({"a":1})"), Root::Object, ReplyReader::kDefaultMaxBytes, true, false},
+        {"array", answer(200, "[1,2]"), Root::Array, ReplyReader::kDefaultMaxBytes, true, false},
+        {"object or array: array", answer(200, "[]"), Root::ObjectOrArray, ReplyReader::kDefaultMaxBytes, true, false},
+        {"no reply object", nullptr, Root::Object, ReplyReader::kDefaultMaxBytes, false, false},
+        {"another kind of object", qx::String::create("{}"), Root::Object, ReplyReader::kDefaultMaxBytes, false, false},
+        {"server error", answer(500, R"({"a":1})"), Root::Object, ReplyReader::kDefaultMaxBytes, false, false},
+        {"failed transfer", answer(CURLE_WRITE_ERROR, "x"), Root::Object, ReplyReader::kDefaultMaxBytes, false, false},
+        {"array for an object", answer(200, "[1]"), Root::Object, ReplyReader::kDefaultMaxBytes, false, true},
+        {"object for an array", answer(200, "{}"), Root::Array, ReplyReader::kDefaultMaxBytes, false, true},
+        {"number for object or array", answer(200, "5"), Root::ObjectOrArray, ReplyReader::kDefaultMaxBytes, false,
+         true},
+        {"trailing text", answer(200, "{} x"), Root::Object, ReplyReader::kDefaultMaxBytes, false, true},
+        {"empty", answer(200, ""), Root::Object, ReplyReader::kDefaultMaxBytes, false, true},
+        {"one byte past the cap", answer(200, R"({"a":1})"), Root::Object, 6, false, true},
+        {"at the cap", answer(200, R"({"a":1})"), Root::Object, 7, true, false},
+        {"open arrays 150,000 deep", answer(200, openArrays(kDepth)), Root::Array, ReplyReader::kDefaultMaxBytes, false,
+         true},
+        {"open objects 150,000 deep", answer(200, openObjects(kDepth)), Root::Object, ReplyReader::kDefaultMaxBytes,
+         false, true},
+        {"closed arrays 150,000 deep", answer(200, closedArrays(kDepth)), Root::Array, ReplyReader::kDefaultMaxBytes,
+         true, false},
+    };
+    for (const Case& c : cases) {
+        const size_t before = logCount("ReplyReaderTest::read - Parse Error");
+        rapidjson::Document document;
+        HttpResponse* response = ReplyReader::read(c.reply, document, "ReplyReaderTest::read", c.root, c.maxBytes);
+        EXPECT_EQ(response != nullptr, c.read) << c.name;
+        if (c.read) {
+            EXPECT_EQ(response, c.reply) << c.name;
+        }
+        EXPECT_EQ(logCount("ReplyReaderTest::read - Parse Error") - before, c.logged ? 1u : 0u) << c.name;
+    }
+}
+
+TEST_F(ReplyReaderTest, StoredTextOfAnyRootIsParsedIterativelyAndQuietly) {
+    const std::vector<std::string> parsed = {"{}", "[]", "5", R"("text")", "null", closedArrays(kDepth)};
+    const std::vector<std::string> refused = {"", "{", "[] [", openArrays(kDepth), openObjects(kDepth)};
+    for (const std::string& text : parsed) {
+        rapidjson::Document document;
+        EXPECT_TRUE(ReplyReader::parseStored(text, document)) << text.substr(0, 20);
+    }
+    for (const std::string& text : refused) {
+        rapidjson::Document document;
+        EXPECT_FALSE(ReplyReader::parseStored(text, document)) << text.substr(0, 20);
+    }
+    rapidjson::Document document;
+    EXPECT_FALSE(ReplyReader::parseStored("[1]", document, 2)) << "past the cap";
+    EXPECT_TRUE(ReplyReader::parseStored("[1]", document, 3));
+    EXPECT_FALSE(logged("Parse Error"));
+}
+
+// ---- hostile replies from the server ------------------------------------------------------------------
+
+namespace {
+
+class HostileRepliesTest : public nettest::NetTest {
+protected:
+    void SetUp() override {
+        NetTest::SetUp();
+        qx::JniHelper::registerStandIn("com/kestrova/quorvex/utils/UUIDManager", "getDeviceIdentifier",
+                                       "()Ljava/lang/String;",
+                                       [](const std::vector<qx::JniValue>&) { return qx::JniValue("device-7"); });
+        qx::JniHelper::registerStandIn("com/kestrova/quorvex/utils/OneSignalManager", "sendTag",
+                                       "(Ljava/lang/String;Ljava/lang/String;)V",
+                                       [this](const std::vector<qx::JniValue>& args) {
+                                           pushTags += args.at(0).asString() + "=" + args.at(1).asString() + ";";
+                                           return qx::JniValue();
+                                       });
+        ASSERT_TRUE(startServer());
+        // The controller asks for its poll frequencies as it is made: that first (unanswered) round trip
+        // is over before a case begins.
+        controller = SpecialSpinResultController::create();
+        ASSERT_NE(controller, nullptr);
+        ASSERT_TRUE(roundTripOver(SpecialSpinResultController::kFrequenciesEndpoint, 1));
+    }
+
+    void TearDown() override {
+        TaskManager::purgeTaskManager();
+        if (controller) controller->release();
+        controller = nullptr;
+        NetTest::TearDown();
+    }
+
+    bool roundTripOver(const std::string& endpoint, size_t requests) {
+        TaskExecutor* executor = TaskManager::getTaskManager()->getExecutor();
+        return advanceUntil([&] { return server.requestCount(endpoint) == requests && executor->getTaskCount() == 0; });
+    }
+
+    SpecialSpinResultController* controller = nullptr;
+    std::string pushTags;
+};
+
+// One handler: where it asks, how it is asked, a reply it takes, and the values a reply could change.
+struct HandlerCase {
+    const char* endpoint;
+    const char* where;
+    std::function<void()> ask;
+    std::string goodBody;
+    std::function<std::string()> state;
+};
+
+}  // namespace
+
+TEST_F(HostileRepliesTest, DeepAndOversizedRepliesChangeNothing) {
+    qx::KeyValueStore* store = qx::KeyValueStore::getInstance();
+    AppSettings::setIsPayingUser(false);
+    const std::string adminRecord =
+        R"([{"message":"m","bet":"100","free_spins":"3","themetags":"casino","is_vip":"0"}])";
+    const HandlerCase cases[] = {
+        {SpecialSpinResultController::kFrequenciesEndpoint,
+         "SpecialSpinResultController::responseFrequenciesOfSpinResultsPoll",
+         [this] { controller->pollServerForFrequenciesOfSpinResultsPoll(); }, R"({"enabled":true,"frequency":3})",
+         [this] {
+             return std::to_string(controller->isServerQueueEnabled()) + "/" +
+                    std::to_string(controller->getPollFrequency()) + "/" +
+                    std::to_string(controller->getSpinsUntilPoll());
+         }},
+        {SpecialSpinResultController::kQueueEndpoint, "SpecialSpinResultController::responseSpinResults",
+         [this] { controller->pollServerForSpinResults(); },
+         R"([{"symbols":[0,1,2,3,4,5,6,7,8,9,11,12,13,14,15],"id":"R1"}])",
+         [this] { return std::to_string(controller->getQueuedResultsCount()); }},
+        {"getspinspeedsettings.php", "AppSettings::responsePollServerForSpinSpeedVariablesForTheme",
+         [] { AppSettings::pollServerForSpinSpeedVariablesForTheme(); }, R"({"casino":{"preset":2}})",
+         [] { return std::to_string(AppSettings::getCurrentSpinSpeedPresetForThemeTag("casino")); }},
+        {"getonesignalusersegment.php", "OneSignalManager::responseForOneSignalSegment",
+         [] { OneSignalManager::getDeviceSegmentFromServerAndSendOneSignalTag(); }, R"({"segment":"whale"})",
+         [this] { return pushTags; }},
+        {"getispayinguser.php", "PayingUserStatusService::fetchIsPayingUserResponse",
+         [] { PayingUserStatusService::sharedPayingUserStatusService()->fetchIsPayingUser(); },
+         R"({"ispayinguser":true})", [] { return std::to_string(AppSettings::getIsPayingUser()); }},
+        {"getadminfreespins.php", "TaskManager::getAdminFreeSpinsResponse",
+         [] { TaskManager::getTaskManager()->getAdminFreeSpins(); }, adminRecord,
+         [store] { return store->getStringForKey("admin_free_spins", ""); }},
+        {"getisvipunlocked.php", "VipStatusService::responseIsVipUnlockedByServer",
+         [] { VipStatusService::sharedVipStatusService()->fetchIsVipUnlockedByServer(); }, R"({"isvipunlocked":true})",
+         [this] { return std::to_string(postCount("VIP_UNLOCKED_BY_SERVER")); }},
+    };
+    for (const HandlerCase& c : cases) {
+        const std::string parseError = std::string(c.where) + " - Parse Error";
+        size_t asked = server.requestCount(c.endpoint);
+        auto answer = [&](const std::string& body) {
+            server.on(c.endpoint, LocalGameServer::Reply::json(body));
+            c.ask();
+            ASSERT_TRUE(roundTripOver(c.endpoint, ++asked)) << c.endpoint;
+        };
+
+        // Past the cap by white space alone, which a parser skips: only the size keeps it out.
+        const std::string initial = c.state();
+        answer(c.goodBody + std::string(ReplyReader::kDefaultMaxBytes, ' '));
+        EXPECT_EQ(c.state(), initial) << c.where << ": an oversized reply";
+        EXPECT_EQ(logCount(parseError), 0u) << c.where << ": refused by the transfer, never read";
+
+        answer(c.goodBody);
+        const std::string previous = c.state();
+        ASSERT_NE(previous, initial) << c.where << ": the good reply is taken";
+
+        size_t errors = 0;
+        for (const std::string& deep : {openArrays(kDepth), openObjects(kDepth)}) {
+            answer(deep);
+            EXPECT_EQ(c.state(), previous) << c.where << ": " << deep.substr(0, 6);
+            EXPECT_EQ(logCount(parseError), ++errors) << c.where << ": " << deep.substr(0, 6);
+        }
+    }
+}
