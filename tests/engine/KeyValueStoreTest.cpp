@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +18,7 @@
 #include "base/Log.h"
 #include "base/WallClock.h"
 #include "platform/KeyValueStore.h"
+#include "support/FileSizeLimit.h"
 
 namespace fs = std::filesystem;
 using qx::KeyValueStore;
@@ -572,27 +571,6 @@ TEST_F(KeyValueStoreTest, FileThatCannotBeOpenedRunsFromMemory) {
     EXPECT_FALSE(nowhere.checkpointNow());
 }
 
-// Files may not grow past a limit while one lives: the disk is full for the store. SIGXFSZ is ignored
-// meanwhile, so the write fails instead of the process.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &_saved);
-        _handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = _saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &_saved);
-        std::signal(SIGXFSZ, _handler);
-    }
-
-private:
-    rlimit _saved{};
-    void (*_handler)(int) = SIG_DFL;
-};
-
 TEST_F(KeyValueStoreTest, FailedFlushKeepsItsChangesLogsOnceAndWritesThemAtTheNextFlush) {
     KeyValueStore store;
     ASSERT_TRUE(store.open(_path));
@@ -600,7 +578,7 @@ TEST_F(KeyValueStoreTest, FailedFlushKeepsItsChangesLogsOnceAndWritesThemAtTheNe
     ASSERT_TRUE(store.flush());
     captureLog();
     {
-        FileSizeLimit full(fs::file_size(_path + "-wal"));
+        qxtest::FileSizeLimit full(fs::file_size(_path + "-wal"));
         store.setStringForKey("big", std::string(64 * 1024, 'x'));
         EXPECT_FALSE(store.flush());
         for (int frame = 0; frame < 5; ++frame) {
