@@ -105,7 +105,8 @@ bool KeyValueStore::openLocked(bool discardStaleWal) {
         damage = std::string(step) + ": " + (_db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc));
         salvageLocked(badKeys);
     }
-    if (damage.empty() && walLost) damage = "the WAL is missing while its index counts commits in it";
+    // A file that could not be read for another reason (no access, locked) is not known to be damaged.
+    if (ok && damage.empty() && walLost) damage = "the WAL is missing while its index counts commits in it";
     if (!damage.empty()) return recoverLocked(damage, std::move(badKeys));
     if (ok) {
         step = "schema";

@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -22,8 +23,9 @@ namespace {
 // At most this many keys with a bad checksum are named in the log.
 constexpr size_t kLoggedBadKeys = 10;
 
-constexpr const char* kSelectWithChecksum = "SELECT key, type, value, sum FROM kv";
-constexpr const char* kSelectWithout = "SELECT key, type, value FROM kv";
+// Both read in key order (the order of the table's b-tree), forwards or backwards.
+constexpr const char* kSelectWithChecksum = "SELECT key, type, value, sum FROM kv ORDER BY key";
+constexpr const char* kSelectWithout = "SELECT key, type, value FROM kv ORDER BY key";
 
 void addBytes(uLong& crc, const void* bytes, size_t size) {
     crc = crc32(crc, static_cast<const Bytef*>(bytes), static_cast<uInt>(size));
@@ -84,12 +86,15 @@ uint32_t KeyValueStore::checksumOf(const std::string& key, const Value& value) {
     } else if (const int64_t* l = std::get_if<int64_t>(&value)) {
         addNumber(crc, static_cast<uint64_t>(*l), 8);
     } else if (const float* f = std::get_if<float>(&value)) {
+        // SQLite stores a NaN as NULL, which reads back as 0.
+        const float stored = std::isnan(*f) ? 0.f : *f;
         uint32_t bits;
-        std::memcpy(&bits, f, sizeof bits);
+        std::memcpy(&bits, &stored, sizeof bits);
         addNumber(crc, bits, 4);
     } else if (const double* d = std::get_if<double>(&value)) {
+        const double stored = std::isnan(*d) ? 0.0 : *d;
         uint64_t bits;
-        std::memcpy(&bits, d, sizeof bits);
+        std::memcpy(&bits, &stored, sizeof bits);
         addNumber(crc, bits, 8);
     } else {
         const std::string& s = std::get<std::string>(value);
@@ -177,10 +182,10 @@ bool KeyValueStore::loadLocked(std::string& damage, std::vector<std::string>& ba
     if (rc != SQLITE_OK) {
         if (isDamage(rc)) {
             if (damage.empty()) damage = std::string("schema: ") + sqlite3_errmsg(_db);
-            rc = SQLITE_OK;
-            return true;
+        } else if ((rc & 0xff) != SQLITE_ERROR) {
+            return false;
         }
-        // No table yet: a new file.
+        // Else no table yet: a new file.
         rc = SQLITE_OK;
         return true;
     }
@@ -235,8 +240,7 @@ bool KeyValueStore::loadLocked(std::string& damage, std::vector<std::string>& ba
     if (rc != SQLITE_DONE) {
         if (!isDamage(rc) && damage.empty()) return false;
         if (damage.empty()) damage = std::string("rows: ") + sqlite3_errmsg(_db);
-        const std::string backwards = std::string(hasChecksum ? kSelectWithChecksum : kSelectWithout) +
-                                      " ORDER BY key DESC";
+        const std::string backwards = std::string(hasChecksum ? kSelectWithChecksum : kSelectWithout) + " DESC";
         if (sqlite3_prepare_v2(_db, backwards.c_str(), -1, &select, nullptr) == SQLITE_OK) {
             while (sqlite3_step(select) == SQLITE_ROW && take(select)) {
             }

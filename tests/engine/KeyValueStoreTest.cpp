@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -554,6 +555,29 @@ TEST_F(KeyValueStoreTest, StoreWithoutChecksumsKeepsEveryValueAndGetsThem) {
     EXPECT_EQ(store.getKeyCount(), 6u);
     store.close();
     EXPECT_EQ(rowsWithoutChecksum(), 0);
+}
+
+// Numbers SQLite keeps in its own way are no damage: a NaN is stored as NULL and reads back as 0, as it
+// always has; infinities and -0 stay as they are.
+TEST_F(KeyValueStoreTest, OddNumbersReopenWithoutDamage) {
+    {
+        KeyValueStore store;
+        ASSERT_TRUE(store.open(_path));
+        store.setFloatForKey("float nan", std::nanf(""));
+        store.setDoubleForKey("double nan", std::nan(""));
+        store.setDoubleForKey("infinity", -HUGE_VAL);
+        store.setDoubleForKey("minus zero", -0.0);
+        store.setFloatForKey("tiny", 1e-45f);
+    }
+    KeyValueStore store;
+    ASSERT_TRUE(store.open(_path));
+    qx::KeyValueStoreRecovery recovery;
+    EXPECT_FALSE(store.takeRecovery(recovery)) << recovery.reason;
+    EXPECT_EQ(store.getFloatForKey("float nan", 7.f), 0.f);
+    EXPECT_EQ(store.getDoubleForKey("double nan", 7.0), 0.0);
+    EXPECT_EQ(store.getDoubleForKey("infinity"), -HUGE_VAL);
+    EXPECT_TRUE(std::signbit(store.getDoubleForKey("minus zero", 1.0)));
+    EXPECT_EQ(store.getFloatForKey("tiny"), 1e-45f);
 }
 
 TEST_F(KeyValueStoreTest, FileThatCannotBeOpenedRunsFromMemory) {
