@@ -80,11 +80,11 @@ public:
     static int64_t getBlackDiamonds();
     // Not clamped.
     static bool setLevel(int level);
+    static int getLevel();
     // Whole amounts a double holds exactly, none below 0: the range a wallet amount from outside (the
     // server's restore, a gift) must be in to be applied.
     static constexpr int64_t kMaxWalletAmount = int64_t{1} << 53;
     static bool isSoundWalletAmount(int64_t amount) { return amount >= 0 && amount <= kMaxWalletAmount; }
-    static int getLevel();
     static void validateMyBalanceGlobal();
     static void validateMyGemsGlobal();
     static void validateBlackDiamondsGlobal();

@@ -296,7 +296,10 @@ std::vector<std::string> AppSettings::restoreLostDefaults() {
         restored.push_back(key);
     };
     putBack("balance", [&] { kv->setDoubleForKey("balance", backup.balance > 0.0 ? backup.balance : 0.0); });
-    putBack("gems", [&] { kv->setStringForKey("gems", backup.gems); });
+    putBack("gems", [&] {
+        const long long gems = std::strtoll(backup.gems.c_str(), nullptr, 10);
+        kv->setStringForKey("gems", std::to_string(gems > 0 ? gems : 0));
+    });
     putBack("level", [&] { kv->setIntegerForKey("level", backup.level); });
     putBack("notFirstTime", [&] { kv->setBoolForKey("notFirstTime", backup.notFirstTime); });
     putBack("isFirstTime", [&] { kv->setBoolForKey("isFirstTime", backup.isFirstTime); });

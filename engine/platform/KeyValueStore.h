@@ -158,9 +158,6 @@ private:
     };
     template <typename T>
     T getValue(const std::string& key, const T& defaultValue) const;
-    // Binds key, type, value and checksum to ?1..?4 of an upsert.
-    static void bindRow(sqlite3_stmt* stmt, const std::string& key, const Value& value);
-    static uint32_t checksumOf(const std::string& key, const Value& value);
     void setValue(const std::string& key, Value value);
 
     // ---- KeyValueStore.cpp ----
@@ -175,6 +172,9 @@ private:
     bool execLocked(const char* sql);
 
     // ---- KeyValueStoreRecovery.cpp ----
+    // Binds key, type, value and checksum to ?1..?4 of an upsert.
+    static void bindRow(sqlite3_stmt* stmt, const std::string& key, const Value& value);
+    static uint32_t checksumOf(const std::string& key, const Value& value);
     // Checks the file and reads every row that still reads into _values; rows without a checksum also go
     // to _pending (to get one). damage names the first damage found ("" for a sound file), badKeys the
     // rows whose checksum failed. False with rc for a read that failed for another reason than damage.
