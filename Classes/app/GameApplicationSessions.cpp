@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "adventure/AdventureModeChallengeManager.h"
 #include "adventure/AdventureModeChallengeSupportService.h"
@@ -320,6 +321,18 @@ void GameApplication::saveHistoryVariables() {
     AppSettings::setBlackDiamonds(g_rMyBlackDiamonds);
     AppSettings::setLevel(g_nLevel);
     AppSettings::setSumTotalBets(g_rSumTotalBet);
+}
+
+void GameApplication::restoreAfterStoreDamage() {
+    qx::KeyValueStoreRecovery recovery;
+    if (!KeyValueStore::getInstance()->takeRecovery(recovery)) return;
+    const std::vector<std::string> restored = AppSettings::restoreLostDefaults();
+    SmartLogger::log(
+        "GameApplication::restoreAfterStoreDamage - the saved game was damaged (%s): %zu values kept, %zu put back "
+        "from the defaults backup; the damaged file is kept as %s",
+        recovery.reason.c_str(), recovery.keptRows, restored.size(),
+        recovery.movedTo.empty() ? "(left in place)" : recovery.movedTo.c_str());
+    Tools::displayMessage("Part of your saved game was damaged. We restored what we could.", "Saved game repaired");
 }
 
 void GameApplication::loadHistoryVariables() {
