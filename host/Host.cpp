@@ -203,7 +203,8 @@ void Host::foreground() {
     const bool started = sessionStarts(_log) > startsBefore;
     _lastSessionOutcome = started ? "new" : "kept";
     const std::string id = GameApplication::actionNode ? GameApplication::actionNode->getSessionId() : "-";
-    std::printf("session: away %.0f s (%d whole minutes) -> %s session %s\n", away, static_cast<int>(away / 60.0),
+    // The calendar can be moved by any amount: the minutes stay a double.
+    std::printf("session: away %.0f s (%.0f whole minutes) -> %s session %s\n", away, std::floor(away / 60.0),
                 started ? "new" : "kept the", id.c_str());
 }
 
@@ -657,20 +658,23 @@ bool Host::tapCollect() {
 }
 
 bool Host::runScript(const std::vector<ScriptCommand>& commands) {
-    auto num = [](const std::string& s) { return static_cast<float>(std::atof(s.c_str())); };
     for (const ScriptCommand& c : commands) {
         const auto& a = c.args;
+        // The numbers were read and range-checked with the script.
+        const auto& n = c.numbers;
+        auto point = [&n](size_t i) { return static_cast<float>(n[i]); };
+        auto count = [&n](size_t i) { return static_cast<int>(n[i]); };
         if (c.verb == "wait") {
-            runSeconds(num(a[0]));
+            runSeconds(n[0]);
         } else if (c.verb == "clock") {
             // The calendar jumps on (the player was away); no frame runs.
-            qx::WallClock::advance(std::atof(a[0].c_str()));
+            qx::WallClock::advance(n[0]);
         } else if (c.verb == "frames") {
-            runFrames(std::atoi(a[0].c_str()));
+            runFrames(count(0));
         } else if (c.verb == "tap") {
-            tap({num(a[0]), num(a[1])});
+            tap({point(0), point(1)});
         } else if (c.verb == "drag") {
-            drag({num(a[0]), num(a[1])}, {num(a[2]), num(a[3])}, num(a[4]));
+            drag({point(0), point(1)}, {point(2), point(3)}, n[4]);
         } else if (c.verb == "back") {
             back();
         } else if (c.verb == "background") {
@@ -696,13 +700,13 @@ bool Host::runScript(const std::vector<ScriptCommand>& commands) {
         } else if (c.verb == "snapshot-after-win") {
             _snapshotAfterWin = a[0];
         } else if (c.verb == "spin") {
-            spin(std::atoi(a[0].c_str()));
+            spin(count(0));
         } else if (c.verb == "wait-scene") {
-            waitForScene(a[0], num(a[1]));
+            waitForScene(a[0], n[1]);
         } else if (c.verb == "follow-guidance") {
             followGuidance();
         } else if (c.verb == "drag-scroller") {
-            dragScroller(num(a[0]), num(a[1]));
+            dragScroller(point(0), n[1]);
         } else if (c.verb == "expect-scroller-moved") {
             expectScrollerMoved();
         } else if (c.verb == "tap-banner") {

@@ -1,9 +1,12 @@
 #include "HostOptions.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+
+#include "NumberText.h"
 
 namespace host {
 namespace {
@@ -38,6 +41,19 @@ bool needValue(int i, int argc, const char* name) {
     return false;
 }
 
+// "WxH", both whole numbers of pixels from 1.
+bool readSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find('x');
+    long long w = 0, h = 0;
+    if (x == std::string::npos || !readWholeNumber(text.substr(0, x), 1, INT_MAX, w) ||
+        !readWholeNumber(text.substr(x + 1), 1, INT_MAX, h)) {
+        return false;
+    }
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
 std::string defaultDataDir() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     const char* home = std::getenv("HOME");
@@ -60,19 +76,34 @@ bool parseHostOptions(int argc, char** argv, HostOptions& o, int& exitCode) {
             return true;
         };
         std::string v;
+        // A whole-number option, read strictly; false (after the reason) when it is missing or bad.
+        auto wholeValue = [&](long long min, long long max, long long& out) {
+            if (!value(v)) return false;
+            if (readWholeNumber(v, min, max, out)) return true;
+            std::fprintf(stderr, "quorvex_host: %s takes a whole number from %lld to %lld, not '%s'\n", a, min, max,
+                         v.c_str());
+            return false;
+        };
         if (!std::strcmp(a, "--help") || !std::strcmp(a, "-h")) {
             std::fputs(kHelp, stdout);
             return false;
         } else if (!std::strcmp(a, "--frames")) {
-            if (!value(v)) { exitCode = 2; return false; }
-            o.frames = std::atoi(v.c_str());
+            long long frames = 0;
+            if (!wholeValue(0, INT_MAX, frames)) { exitCode = 2; return false; }
+            o.frames = static_cast<int>(frames);
         } else if (!std::strcmp(a, "--seconds")) {
             if (!value(v)) { exitCode = 2; return false; }
-            o.seconds = std::atof(v.c_str());
+            if (!readRealNumber(v, 0.0, kMaxFrameSeconds, o.seconds)) {
+                std::fprintf(stderr, "quorvex_host: --seconds takes seconds from 0 to %.0f, not '%s'\n",
+                             kMaxFrameSeconds, v.c_str());
+                exitCode = 2;
+                return false;
+            }
         } else if (!std::strcmp(a, "--size")) {
-            if (!value(v) || std::sscanf(v.c_str(), "%dx%d", &o.width, &o.height) != 2 || o.width <= 0 ||
-                o.height <= 0) {
-                std::fprintf(stderr, "quorvex_host: --size takes WxH\n");
+            if (!value(v)) { exitCode = 2; return false; }
+            if (!readSize(v, o.width, o.height)) {
+                std::fprintf(stderr, "quorvex_host: --size takes WxH (whole numbers of pixels from 1), not '%s'\n",
+                             v.c_str());
                 exitCode = 2;
                 return false;
             }
@@ -87,15 +118,21 @@ bool parseHostOptions(int argc, char** argv, HostOptions& o, int& exitCode) {
         } else if (!std::strcmp(a, "--snapshot")) {
             if (!value(o.snapshotFile)) { exitCode = 2; return false; }
         } else if (!std::strcmp(a, "--seed")) {
-            if (!value(v)) { exitCode = 2; return false; }
-            o.seed = static_cast<unsigned>(std::strtoul(v.c_str(), nullptr, 10));
+            long long seed = 0;
+            if (!wholeValue(0, UINT_MAX, seed)) { exitCode = 2; return false; }
+            o.seed = static_cast<unsigned>(seed);
         } else if (!std::strcmp(a, "--quiet")) {
             o.quiet = true;
         } else if (!std::strcmp(a, "--demo")) {
             o.demo = true;
         } else if (!std::strcmp(a, "--connected")) {
             if (!value(v)) { exitCode = 2; return false; }
-            o.connected = v != "0" && v != "false";
+            if (v != "0" && v != "1" && v != "false" && v != "true") {
+                std::fprintf(stderr, "quorvex_host: --connected takes 0 or 1, not '%s'\n", v.c_str());
+                exitCode = 2;
+                return false;
+            }
+            o.connected = v == "1" || v == "true";
             connectedGiven = true;
         } else if (!std::strcmp(a, "--server")) {
             if (!value(o.server)) { exitCode = 2; return false; }

@@ -1,7 +1,12 @@
 #include "SessionScript.h"
 
+#include <cfloat>
+#include <climits>
 #include <map>
 #include <sstream>
+#include <vector>
+
+#include "NumberText.h"
 
 namespace host {
 namespace {
@@ -17,6 +22,50 @@ const std::map<std::string, int>& verbs() {
         {"leave-machine", 0},   {"tap-collect", 0},           {"wait-scene", 2},
     };
     return table;
+}
+
+// How a verb's arguments are read, by position; verbs not listed take words only.
+enum class Argument { Word, Seconds, Count, Coordinate, ClockStep };
+
+const std::map<std::string, std::vector<Argument>>& numericArguments() {
+    using A = Argument;
+    static const std::map<std::string, std::vector<Argument>> table = {
+        {"wait", {A::Seconds}},
+        {"frames", {A::Count}},
+        {"tap", {A::Coordinate, A::Coordinate}},
+        {"drag", {A::Coordinate, A::Coordinate, A::Coordinate, A::Coordinate, A::Seconds}},
+        {"clock", {A::ClockStep}},
+        {"spin", {A::Count}},
+        {"wait-scene", {A::Word, A::Seconds}},
+        {"drag-scroller", {A::Coordinate, A::Seconds}},
+    };
+    return table;
+}
+
+// The value of one argument, or false with what the argument should have been.
+bool readArgument(Argument kind, const std::string& text, double& value, std::string& wanted) {
+    long long whole = 0;
+    switch (kind) {
+        case Argument::Word:
+            return true;
+        case Argument::Seconds:
+            wanted = "seconds from 0 to " + std::to_string(static_cast<long long>(kMaxFrameSeconds));
+            return readRealNumber(text, 0.0, kMaxFrameSeconds, value);
+        case Argument::Count:
+            wanted = "a whole number from 0 to " + std::to_string(INT_MAX);
+            if (!readWholeNumber(text, 0, INT_MAX, whole)) return false;
+            value = static_cast<double>(whole);
+            return true;
+        case Argument::Coordinate:
+            // Points are floats.
+            wanted = "a finite number of points";
+            return readRealNumber(text, -FLT_MAX, FLT_MAX, value);
+        case Argument::ClockStep:
+            // Any finite step: the calendar ignores a step back and stops at its end.
+            wanted = "a finite number of seconds";
+            return readRealNumber(text, -DBL_MAX, DBL_MAX, value);
+    }
+    return false;
 }
 
 std::string trim(const std::string& s) {
@@ -56,6 +105,16 @@ bool parseSessionScript(const std::string& text, std::vector<ScriptCommand>& com
         if (it->second < 0 && cmd.rest.empty()) {
             error = "line " + std::to_string(lineNo) + ": '" + cmd.verb + "' needs a text";
             return false;
+        }
+        cmd.numbers.assign(cmd.args.size(), 0.0);
+        auto kinds = numericArguments().find(cmd.verb);
+        for (size_t i = 0; kinds != numericArguments().end() && i < kinds->second.size() && i < cmd.args.size(); ++i) {
+            std::string wanted;
+            if (!readArgument(kinds->second[i], cmd.args[i], cmd.numbers[i], wanted)) {
+                error = "line " + std::to_string(lineNo) + ": '" + cmd.verb + "' takes " + wanted + ", not '" +
+                        cmd.args[i] + "'";
+                return false;
+            }
         }
         commands.push_back(std::move(cmd));
     }

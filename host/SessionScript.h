@@ -27,6 +27,9 @@
 //   tap-banner TAG          tap the centre of that machine's banner in the lobby's scroller (it must be on screen)
 //   leave-machine           once the open machine is idle, tap its menu button (back to the lobby)
 //   tap-collect             tap the lobby's collect button; fails when nothing is paid
+//
+// A number is the whole word, finite and in range: SECONDS (not clock's) from 0 to 35791394, N from 0 to
+// 2147483647, points and clock's SECONDS any finite value. Any other word there is an error of its line.
 
 #include <string>
 #include <vector>
@@ -37,10 +40,12 @@ struct ScriptCommand {
     int line = 0;
     std::string verb;
     std::vector<std::string> args;
+    // One per argument: its value when the verb takes a number there (read strictly with the script), else 0.
+    std::vector<double> numbers;
     std::string rest;  // everything after the verb, for texts
 };
 
-// Returns false and sets error when a line cannot be read.
+// Returns false and sets error ("line N: ...") when a line cannot be read, a bad number among them.
 bool parseSessionScript(const std::string& text, std::vector<ScriptCommand>& commands, std::string& error);
 
 }  // namespace host

@@ -118,6 +118,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     CStatisticsManager::sharedManager();
     AdsManager::shared();
 
+    restoreAfterStoreDamage();
     loadHistoryVariables();
     SmartLogger::log(
         "GameApplication::applicationDidFinishLaunching - wallet loaded: balance %.1f, gems %lld, "

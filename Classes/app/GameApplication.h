@@ -183,6 +183,9 @@ public:
     void updateCurrentVersion();
     // Defines the defaults and reloads the wallet globals, as the launch does.
     void loadHistoryVariables();
+    // Before the wallet is loaded at launch: when the store found its file damaged and rebuilt it, puts
+    // back from the defaults backup what was lost, logs it, and tells the player once.
+    void restoreAfterStoreDamage();
     // The background save of balance, gems, black diamonds, jackpot and level.
     void saveValuesBeforeExit();
     // Re-fetches the two coin catalogues and raises the three store refresh flags.

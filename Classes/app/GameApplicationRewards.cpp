@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "app/AdsAndSyncGlobals.h"
@@ -105,12 +106,10 @@ void GameApplication::updateCollectTime() {
     const int interval = constants ? std::max(0, constants->returnBonusInitSec()) : 0;
     const std::string next = AppSettings::getNextCollectDate();
     if (!next.empty()) {
-        // differenceWithCurrentDate is positive for a past date.
-        g_nBonusTimeSec = std::max(0, -Rewards::differenceWithCurrentDate(next));
-        if (g_nBonusTimeSec > interval) {
-            g_nBonusTimeSec = interval;
-            setNextCollect();
-        }
+        // differenceWithCurrentDate is positive for a past date; a far one is more seconds than an int holds.
+        const int64_t left = std::max<int64_t>(0, -Rewards::differenceWithCurrentDate(next));
+        g_nBonusTimeSec = static_cast<int>(std::min<int64_t>(left, interval));
+        if (left > interval) setNextCollect();
         return;
     }
     const std::string last = AppSettings::getLastCollectDate();

@@ -2,9 +2,11 @@
 // that the screens read: the level curve, the experience, the spin identifier and the wallet saves.
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "adventure/AdventureModeChallengeManager.h"
 #include "adventure/AdventureModeChallengeSupportService.h"
@@ -239,7 +241,7 @@ void GameApplication::saveValuesBeforeExit() {
 
 bool GameApplication::shouldStartNewSession() {
     if (backgroundDate.empty()) return false;
-    const int seconds = Rewards::differenceBetweenDates(backgroundDate, Rewards::currentDateStr());
+    const int64_t seconds = Rewards::differenceBetweenDates(backgroundDate, Rewards::currentDateStr());
     return seconds / 60 > kSessionMinutes;
 }
 
@@ -319,6 +321,18 @@ void GameApplication::saveHistoryVariables() {
     AppSettings::setBlackDiamonds(g_rMyBlackDiamonds);
     AppSettings::setLevel(g_nLevel);
     AppSettings::setSumTotalBets(g_rSumTotalBet);
+}
+
+void GameApplication::restoreAfterStoreDamage() {
+    qx::KeyValueStoreRecovery recovery;
+    if (!KeyValueStore::getInstance()->takeRecovery(recovery)) return;
+    const std::vector<std::string> restored = AppSettings::restoreLostDefaults();
+    SmartLogger::log(
+        "GameApplication::restoreAfterStoreDamage - the saved game was damaged (%s): %zu values kept, %zu put back "
+        "from the defaults backup; the damaged file is kept as %s",
+        recovery.reason.c_str(), recovery.keptRows, restored.size(),
+        recovery.movedTo.empty() ? "(left in place)" : recovery.movedTo.c_str());
+    Tools::displayMessage("Part of your saved game was damaged. We restored what we could.", "Saved game repaired");
 }
 
 void GameApplication::loadHistoryVariables() {

@@ -169,13 +169,14 @@ std::string jsonMembers(Dictionary* dictionary) {
 
 // ---- wallet ---------------------------------------------------------------------------------------
 
-void AppSettings::setBalance(double balance) {
+bool AppSettings::setBalance(double balance) {
     validateMyBalanceGlobal();
     // NaN compares false both ways; it must not reach the store as a balance.
     const double value = std::isnan(balance) || balance < 0.0 ? 0.0 : balance;
     store()->setDoubleForKey("balance", value);
-    store()->flush();
+    const bool saved = store()->flush();
     checkMachinesLockedState(value);
+    return saved;
 }
 
 double AppSettings::getBalance() {
@@ -188,11 +189,11 @@ double AppSettings::getBalance() {
     return balance;
 }
 
-void AppSettings::setGems(int64_t gems) {
+bool AppSettings::setGems(int64_t gems) {
     validateMyGemsGlobal();
     const int64_t value = gems < 0 ? 0 : gems;
     store()->setStringForKey("gems", format("%" PRId64, value));
-    store()->flush();
+    return store()->flush();
 }
 
 int64_t AppSettings::getGems() {
@@ -202,19 +203,19 @@ int64_t AppSettings::getGems() {
     return static_cast<int64_t>(std::strtoll(text.c_str(), nullptr, 10));
 }
 
-void AppSettings::setBlackDiamonds(int64_t count) {
+bool AppSettings::setBlackDiamonds(int64_t count) {
     validateBlackDiamondsGlobal();
     store()->setLongForKey("black_diamonds", count < 0 ? 0 : count);
-    store()->flush();
+    return store()->flush();
 }
 
 int64_t AppSettings::getBlackDiamonds() {
     return store()->getLongForKey("black_diamonds", 0);
 }
 
-void AppSettings::setLevel(int level) {
+bool AppSettings::setLevel(int level) {
     store()->setIntegerForKey("level", level);
-    store()->flush();
+    return store()->flush();
 }
 
 int AppSettings::getLevel() {

@@ -6,7 +6,9 @@
 //  - a getter reads with its own default; a key stored with another type reads as that default;
 //  - every setter writes and then flushes before it returns, so a value that a setter has returned from
 //    survives the process being killed at once; an operation that writes several keys flushes once at
-//    the end;
+//    the end. A flush that fails (disk full, a read-only folder) leaves the value queued in the store,
+//    which writes it with the next flush and logs the failure once; the wallet setters answer whether
+//    the value is on disk, and nothing reports a value as saved that is not;
 //  - nothing is cached here: the wallet globals below are the only in-memory copies, and they belong to
 //    the callers (the stored value is the authority).
 // Everything runs on the rendering thread; lock() and unlock() are hooks without effect.
@@ -67,18 +69,22 @@ public:
 
     // ---- wallet -----------------------------------------------------------------------------------
     // Stores max(balance, 0) (a NaN stores 0) and re-checks which machines the balance opens. Zeroes a
-    // negative g_rMyBalance first.
-    static void setBalance(double balance);
+    // negative g_rMyBalance first. The four wallet setters answer whether the value reached the disk.
+    static bool setBalance(double balance);
     static double getBalance();
     // Stored as decimal text, so counts beyond a double's exact range survive. Zeroes a negative
     // g_rMyGems first.
-    static void setGems(int64_t gems);
+    static bool setGems(int64_t gems);
     static int64_t getGems();
-    static void setBlackDiamonds(int64_t count);
+    static bool setBlackDiamonds(int64_t count);
     static int64_t getBlackDiamonds();
     // Not clamped.
-    static void setLevel(int level);
+    static bool setLevel(int level);
     static int getLevel();
+    // Whole amounts a double holds exactly, none below 0: the range a wallet amount from outside (the
+    // server's restore, a gift) must be in to be applied.
+    static constexpr int64_t kMaxWalletAmount = int64_t{1} << 53;
+    static bool isSoundWalletAmount(int64_t amount) { return amount >= 0 && amount <= kMaxWalletAmount; }
     static void validateMyBalanceGlobal();
     static void validateMyGemsGlobal();
     static void validateBlackDiamondsGlobal();
@@ -133,6 +139,11 @@ public:
     // and the wallet globals from it, or, without a usable backup, reports the loss and asks the player to
     // contact support. Nothing on the Amazon store build.
     static void verifyUserDefaultsCorrectness();
+    // After the store rebuilt a damaged file: writes each of the defaults backup's six values whose key the
+    // store no longer holds (the values that survived are newer than the backup and stay), then flushes.
+    // Run before defineUserDefaults, which would take lost first-run flags for a new installation. Returns
+    // the keys put back; none without a usable backup.
+    static std::vector<std::string> restoreLostDefaults();
     // Opens the machines whose coin threshold the balance has reached.
     static void checkMachinesLockedState(double balance);
 

@@ -1,6 +1,6 @@
 // The first-run values of a new installation, the one-time grants, and the defaults backup: a small
 // property list beside the store holding the six values without which the player's state is lost, from
-// which a store that lost its balance or level is restored.
+// which a store that lost its balance or level, or had its damaged file rebuilt, is restored.
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,7 @@ namespace {
 constexpr const char* kDefaultsBackupFileName = "defaultsBackup.json";
 constexpr const char* kDefine = "AppSettings::defineUserDefaults";
 constexpr const char* kVerify = "AppSettings::verifyUserDefaultsCorrectness";
+constexpr const char* kRestoreLost = "AppSettings::restoreLostDefaults";
 
 constexpr const char* kSuperCardsCollection = "SUPER_CARDS_COLLECTION";
 constexpr const char* kFirstSuperCard = "supercards_1_sport_common";
@@ -187,18 +189,18 @@ void restoreDefaultsBackup(const char* caller, const DefaultsBackup& backup) {
 
     g_rMyBalance = backup.balance > 0.0 ? backup.balance : 0.0;  // a NaN counts as nothing too
     kv->setDoubleForKey("balance", g_rMyBalance);
-    kv->flush();
+    bool saved = kv->flush();
     AppSettings::checkMachinesLockedState(g_rMyBalance);
 
     g_rMyGems = std::strtoll(backup.gems.c_str(), nullptr, 10);
-    AppSettings::setGems(g_rMyGems);
+    saved = AppSettings::setGems(g_rMyGems) && saved;
 
     g_nLevel = backup.level;
     kv->setIntegerForKey("level", g_nLevel);
-    kv->flush();
+    saved = kv->flush() && saved;
 
-    SmartLogger::log("%s - restored balance %.2f, gems %" PRId64 ", level %d from the defaults backup", caller,
-                     g_rMyBalance, g_rMyGems, g_nLevel);
+    SmartLogger::log("%s - restored balance %.2f, gems %" PRId64 ", level %d from the defaults backup%s", caller,
+                     g_rMyBalance, g_rMyGems, g_nLevel, saved ? "" : ", not saved yet (the store cannot write)");
     AnalyticX::reportQXEvent("LOAD_DEFAULTS_FROM_BACKUP");
 }
 
@@ -275,4 +277,38 @@ void AppSettings::verifyUserDefaultsCorrectness() {
     AnalyticX::reportError("User's data is corrupted");
     Tools::displayMessage("Your game has experienced a technical issue, please contact support for assistance",
                           "Contanct Support");
+}
+
+std::vector<std::string> AppSettings::restoreLostDefaults() {
+    std::vector<std::string> restored;
+    DefaultsBackup backup;
+    const std::string path = getDefaultsBackupFilePath();
+    // A backup saved before a first run completed holds nothing of a player.
+    if (!FileUtils::getInstance()->isFileExist(path) || !readDefaultsBackup(kRestoreLost, path, backup) ||
+        !backup.notFirstTime || backup.isFirstTime) {
+        SmartLogger::log("AppSettings::restoreLostDefaults - no usable defaults backup: nothing put back");
+        return restored;
+    }
+    KeyValueStore* kv = store();
+    auto putBack = [&](const char* key, const std::function<void()>& write) {
+        if (kv->keyExists(key)) return;
+        write();
+        restored.push_back(key);
+    };
+    putBack("balance", [&] { kv->setDoubleForKey("balance", backup.balance > 0.0 ? backup.balance : 0.0); });
+    putBack("gems", [&] {
+        const long long gems = std::strtoll(backup.gems.c_str(), nullptr, 10);
+        kv->setStringForKey("gems", std::to_string(gems > 0 ? gems : 0));
+    });
+    putBack("level", [&] { kv->setIntegerForKey("level", backup.level); });
+    putBack("notFirstTime", [&] { kv->setBoolForKey("notFirstTime", backup.notFirstTime); });
+    putBack("isFirstTime", [&] { kv->setBoolForKey("isFirstTime", backup.isFirstTime); });
+    putBack("gaveBD", [&] { kv->setBoolForKey("gaveBD", backup.gaveBD); });
+    const bool saved = kv->flush();
+    std::string names;
+    for (const std::string& key : restored) names += (names.empty() ? "" : ", ") + key;
+    SmartLogger::log("AppSettings::restoreLostDefaults - %zu values put back from the defaults backup%s%s%s",
+                     restored.size(), names.empty() ? "" : ": ", names.c_str(),
+                     saved ? "" : " (not saved yet: the store cannot write)");
+    return restored;
 }

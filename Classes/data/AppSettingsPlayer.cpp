@@ -253,10 +253,14 @@ void AppSettings::setLastCollectDate(const char* date) {
         SmartLogger::log("AppSettings::setLastCollectDate - no date, nothing saved");
         return;
     }
-    writeText("currentTime", date);
+    const bool saved = writeText("currentTime", date);
     SmartLogger::log("currentTime -------------");
     SmartLogger::log("currentTime - Saving: %s", date);
-    SmartLogger::log("currentTime - Saved: %s", store()->getStringForKey("currentTime", "").c_str());
+    if (saved) {
+        SmartLogger::log("currentTime - Saved: %s", store()->getStringForKey("currentTime", "").c_str());
+    } else {
+        SmartLogger::log("currentTime - Not saved yet (the store cannot write): %s", date);
+    }
 }
 
 std::string AppSettings::getNextCollectDate() { return store()->getStringForKey("nextCollectDate", ""); }

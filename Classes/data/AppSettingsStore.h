@@ -1,6 +1,8 @@
 #pragma once
 // The typed reads and the write-and-flush of AppSettings' accessors, shared by its source files: every
-// setter of the facade flushes, so a value is on disk when the setter returns.
+// setter of the facade flushes, so a value is on disk when the setter returns. The writes answer whether
+// it is: a flush that fails keeps the value queued in the store for the next flush (the store logs the
+// failure once), so a caller only needs the answer to avoid saying that something was saved.
 
 #include <string>
 
@@ -20,24 +22,24 @@ inline int readInt(const std::string& key, int fallback) {
     return store()->getIntegerForKey(key, fallback);
 }
 
-inline void writeBool(const std::string& key, bool value) {
+inline bool writeBool(const std::string& key, bool value) {
     store()->setBoolForKey(key, value);
-    store()->flush();
+    return store()->flush();
 }
 
-inline void writeInt(const std::string& key, int value) {
+inline bool writeInt(const std::string& key, int value) {
     store()->setIntegerForKey(key, value);
-    store()->flush();
+    return store()->flush();
 }
 
-inline void writeFloat(const std::string& key, float value) {
+inline bool writeFloat(const std::string& key, float value) {
     store()->setFloatForKey(key, value);
-    store()->flush();
+    return store()->flush();
 }
 
-inline void writeText(const std::string& key, const std::string& value) {
+inline bool writeText(const std::string& key, const std::string& value) {
     store()->setStringForKey(key, value);
-    store()->flush();
+    return store()->flush();
 }
 
 }  // namespace appsettings_store

@@ -4,21 +4,75 @@
 
 #include "base/Log.h"
 #include "base/WallClock.h"
+#include "net/SmartLogger.h"
 #include "platform/KeyValueStore.h"
 
 namespace {
 
+// The date texts hold the year minus 1900 in four digits.
+constexpr int kLastTextYear = 9999;
+
+// The first or the last moment a date text can hold.
+std::tm textEnd(bool late) {
+    std::tm end{};
+    end.tm_year = late ? kLastTextYear : 0;
+    end.tm_mon = late ? 11 : 0;
+    end.tm_mday = late ? 31 : 1;
+    end.tm_hour = late ? 23 : 0;
+    end.tm_min = late ? 59 : 0;
+    end.tm_sec = late ? 59 : 0;
+    end.tm_isdst = -1;
+    return end;
+}
+
+// A moment the C library cannot convert, or one outside the years a date text holds (it would be written
+// with more digits than the text has and read back as other fields), is logged and held at the nearer end.
 std::tm localNow() {
-    std::time_t now = qx::WallClock::now();
+    const std::time_t now = qx::WallClock::now();
     std::tm result{};
-    localtime_r(&now, &result);
+    if (!localtime_r(&now, &result)) {
+        SmartLogger::log("Rewards::localNow - no local date for %lld s; using the %s date a text holds",
+                         static_cast<long long>(now), now < 0 ? "first" : "last");
+        return textEnd(now >= 0);
+    }
+    if (result.tm_year < 0 || result.tm_year > kLastTextYear) {
+        SmartLogger::log("Rewards::localNow - year %lld is outside the date texts' 1900-%d; using their %s",
+                         1900LL + result.tm_year, 1900 + kLastTextYear, result.tm_year < 0 ? "first" : "last");
+        return textEnd(result.tm_year > kLastTextYear);
+    }
     return result;
 }
 
-// Normalises out-of-range fields the way the C library does (hour 24 is the next day).
+// Normalises out-of-range fields the way the C library does (hour 24 is the next day); false when the C
+// library cannot convert the record.
+bool localToTime(std::tm time, std::time_t& out) {
+    // mktime's -1 is also a real moment; an untouched weekday tells its failure apart.
+    time.tm_wday = -1;
+    const std::time_t converted = std::mktime(&time);
+    if (converted == static_cast<std::time_t>(-1) && time.tm_wday == -1) return false;
+    out = converted;
+    return true;
+}
+
+// Now as the date texts hold it, so that seconds to now agree with the text of now (which always converts).
+std::time_t textNow() {
+    std::time_t now = 0;
+    localToTime(localNow(), now);
+    return now;
+}
+
+// A date the C library cannot convert is logged and counts as now, so no time seems to have passed since it.
 std::time_t toTime(const std::string& date) {
-    std::tm time = Rewards::stringToTm(date);
-    return std::mktime(&time);
+    std::time_t converted = 0;
+    if (localToTime(Rewards::stringToTm(date), converted)) return converted;
+    SmartLogger::log("Rewards::toTime - the date %s has no local time; counted as now", date.c_str());
+    return textNow();
+}
+
+// Moments as time_t are whole seconds: their difference is exact in 64 bits, where a double through int
+// would overflow past 68 years.
+int64_t secondsBetween(std::time_t from, std::time_t to) {
+    return static_cast<int64_t>(to) - static_cast<int64_t>(from);
 }
 
 std::string format(int day, int month, int year, int hour, int minute, int second) {
@@ -130,16 +184,17 @@ bool Rewards::isLeapYear(int year) {
     return year % 4 == 0;
 }
 
-int Rewards::differenceBetweenDates(const std::string& a, const std::string& b) {
-    return static_cast<int>(std::difftime(toTime(b), toTime(a)));
+int64_t Rewards::differenceBetweenDates(const std::string& a, const std::string& b) {
+    return secondsBetween(toTime(a), toTime(b));
 }
 
-int Rewards::differenceWithCurrentDate(const std::string& a) {
-    return static_cast<int>(std::difftime(qx::WallClock::now(), toTime(a)));
+int64_t Rewards::differenceWithCurrentDate(const std::string& a) {
+    return secondsBetween(toTime(a), textNow());
 }
 
 int Rewards::daysBetween(const std::string& a, const std::string& b) {
-    return static_cast<int>(std::difftime(toTime(a), toTime(b))) / 86400;
+    // Within the years a date text holds the days fit an int.
+    return static_cast<int>(secondsBetween(toTime(b), toTime(a)) / 86400);
 }
 
 int Rewards::timeIntervalSince1970(const std::string& date) {
@@ -150,7 +205,10 @@ int Rewards::timeIntervalSince1970(const std::string& date) {
     epoch.tm_hour = 0;
     epoch.tm_min = 0;
     epoch.tm_sec = 0;
-    return static_cast<int>(std::difftime(toTime(date), std::mktime(&epoch))) / 86400;
+    // Local midnight of the first of January 1970 always converts; the UTC epoch would be the next best.
+    std::time_t start = 0;
+    localToTime(epoch, start);
+    return static_cast<int>(secondsBetween(start, toTime(date)) / 86400);
 }
 
 std::string Rewards::addIntervalToDate(const std::string& date, int seconds) {
@@ -180,6 +238,11 @@ std::string Rewards::addIntervalToDate(const std::string& date, int seconds) {
             month = 0;
             ++year;
         }
+    }
+    if (year > kLastTextYear) {
+        SmartLogger::log("Rewards::addIntervalToDate - %s and %i s is past the last date a text holds; using it",
+                         date.c_str(), seconds);
+        return tmToString(textEnd(true));
     }
     return format(day, month, year, hour, minute, second);
 }

@@ -7,8 +7,12 @@
 //
 // All arithmetic is on the device's local time. Parsing keeps the daylight-saving flag of the moment of the
 // call, so two dates compared together differ by their wall-clock distance, even across a clock change.
+// A clock outside the years a text holds (1900 to 11899), or one the C library has no local date for, is
+// logged and read as the nearer end of that range; a date the C library cannot convert is logged and counts
+// as now.
 // The functions are class-level; the instance form only carries the stored "AWARD_READY" flag.
 
+#include <cstdint>
 #include <ctime>
 #include <string>
 
@@ -44,16 +48,18 @@ public:
     static int daysInMonth(int month, int year);
     static bool isLeapYear(int year);
 
-    // Whole seconds from date a to date b (b minus a), both read as local time.
-    static int differenceBetweenDates(const std::string& a, const std::string& b);
-    // Whole seconds from date a to now (positive for a past date).
-    static int differenceWithCurrentDate(const std::string& a);
+    // Whole seconds from date a to date b (b minus a), both read as local time; 64-bit, as dates a text
+    // holds can lie thousands of years apart.
+    static int64_t differenceBetweenDates(const std::string& a, const std::string& b);
+    // Whole seconds from date a to now (positive for a past date), now as currentDateStr reads it.
+    static int64_t differenceWithCurrentDate(const std::string& a);
     // Whole days from b to a (a minus b), truncated toward zero.
     static int daysBetween(const std::string& a, const std::string& b);
     // Whole days from the first of January 1970, local midnight, to the date.
     static int timeIntervalSince1970(const std::string& date);
     // The date moved on by a non-negative number of seconds, on the wall-clock fields alone (no time-zone
-    // or daylight-saving adjustment). A negative interval is logged and gives the date back unchanged.
+    // or daylight-saving adjustment). A negative interval is logged and gives the date back unchanged; a date
+    // past the last one a text holds is logged and gives that last one.
     static std::string addIntervalToDate(const std::string& date, int seconds);
     // "YYYY-MM-DD hh:mm:ss" of now, calendar year and month from 01.
     static std::string getDateToReport();

@@ -30,9 +30,15 @@ constexpr int64_t kStartOnSecondFileBytes = 50000;
 std::string localTime(const char* format) {
     std::time_t now = qx::WallClock::now();
     std::tm local{};
-    localtime_r(&now, &local);
+    if (!localtime_r(&now, &local)) {
+        // The engine's log, not this logger's: its every line asks for this time.
+        qx::log("SmartLogger::localTime - no local date for %lld s; stamped as 1970", static_cast<long long>(now));
+        local = std::tm{};
+        local.tm_year = 70;
+        local.tm_mday = 1;
+    }
     char buffer[64];
-    std::strftime(buffer, sizeof buffer, format, &local);
+    if (std::strftime(buffer, sizeof buffer, format, &local) == 0) return std::string();
     return buffer;
 }
 

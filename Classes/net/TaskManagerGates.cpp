@@ -23,6 +23,20 @@ namespace {
 // The server's mark for a number it has no value for.
 constexpr int64_t kNoValue = -999;
 
+// The restore must leave a playable account: a level of at least 1 and amounts in the wallet's range. A
+// reply with anything else (a level of -50000 saved as it stands bricks the account) is refused whole.
+bool playerInfoInRange(int64_t balance, int64_t gems, int64_t blackDiamonds, int level) {
+    if (level >= 1 && AppSettings::isSoundWalletAmount(balance) && AppSettings::isSoundWalletAmount(gems) &&
+        AppSettings::isSoundWalletAmount(blackDiamonds)) {
+        return true;
+    }
+    SmartLogger::log(
+        "TaskManager::responseCheckIfToRestorePlayerInfoAfterCheat - out of range (balance %lld, gems %lld, black "
+        "diamonds %lld, level %d): refused, the wallet and level stay",
+        static_cast<long long>(balance), static_cast<long long>(gems), static_cast<long long>(blackDiamonds), level);
+    return false;
+}
+
 }  // namespace
 
 void TaskManager::responseCheckIsVelloraGameLock(qx::Ref* reply) {
@@ -62,18 +76,20 @@ void TaskManager::responseCheckIfToRestorePlayerInfoAfterCheat(qx::Ref* reply) {
     }
     if (!shouldOverride || !didRestore) return;
     if (balance == kNoValue || gems == kNoValue || blackDiamonds == kNoValue || level == kNoValue) return;
+    if (!playerInfoInRange(balance, gems, blackDiamonds, level)) return;
     g_rMyBalance = static_cast<double>(balance);
     g_nLevel = level;
     g_rMyGems = gems;
     g_rMyBlackDiamonds = blackDiamonds;
-    AppSettings::setBalance(g_rMyBalance);
-    AppSettings::setLevel(g_nLevel);
-    AppSettings::setGems(g_rMyGems);
-    AppSettings::setBlackDiamonds(g_rMyBlackDiamonds);
+    bool saved = AppSettings::setBalance(g_rMyBalance);
+    saved = AppSettings::setLevel(g_nLevel) && saved;
+    saved = AppSettings::setGems(g_rMyGems) && saved;
+    saved = AppSettings::setBlackDiamonds(g_rMyBlackDiamonds) && saved;
     SmartLogger::log(
-        "TaskManager::responseCheckIfToRestorePlayerInfoAfterCheat - restored: balance %.1f, gems %lld, black "
+        "TaskManager::responseCheckIfToRestorePlayerInfoAfterCheat - %s: balance %.1f, gems %lld, black "
         "diamonds %lld, level %d",
-        g_rMyBalance, static_cast<long long>(g_rMyGems), static_cast<long long>(g_rMyBlackDiamonds), g_nLevel);
+        saved ? "restored" : "restored, not saved yet (the store cannot write)", g_rMyBalance,
+        static_cast<long long>(g_rMyGems), static_cast<long long>(g_rMyBlackDiamonds), g_nLevel);
 }
 
 void TaskManager::responseKillSwitch(qx::Ref* reply) {

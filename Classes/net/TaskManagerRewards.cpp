@@ -87,6 +87,38 @@ void clearWhenNothingPending() {
     if (g_CoinGiftValue == 0 && g_GemGiftValue == 0 && g_BlackDiamondsGiftValue == 0) g_fSpecialGift = false;
 }
 
+// A gift must be something to give: amounts in the wallet's range and, for the special gift, no negative
+// levels and experience of at least 0. A granting reply with anything else (a gift of -50000, or of
+// 2^53 + 1 coins, which a double cannot hold) is refused whole: nothing pending changes.
+bool giftInRange(const rapidjson::Value& reply, const char* handler, bool withLevelsAndExperience) {
+    int64_t coins = 0, gems = 0, blackDiamonds = 0;
+    readGiftAmount(reply, "coinsgift", coins);
+    readGiftAmount(reply, "gemsgift", gems);
+    readGiftAmount(reply, "blackdiamondsgift", blackDiamonds);
+    long long levels = 0;
+    double experience = 0.0;
+    if (withLevelsAndExperience) {
+        auto levelsMember = reply.FindMember("levelsgift");
+        if (levelsMember != reply.MemberEnd() && levelsMember->value.IsString()) {
+            levels = leadingNumber(levelsMember->value.GetString());
+        }
+        auto spending = reply.FindMember("totalspendinggift");
+        if (spending != reply.MemberEnd() && spending->value.IsDouble()) experience = spending->value.GetDouble();
+    }
+    if (AppSettings::isSoundWalletAmount(coins) && AppSettings::isSoundWalletAmount(gems) &&
+        AppSettings::isSoundWalletAmount(blackDiamonds) && levels >= 0 && std::isfinite(experience) &&
+        experience >= 0.0) {
+        return true;
+    }
+    SmartLogger::log(
+        "TaskManager::%s - gift out of range (coins %lld, gems %lld, black diamonds %lld, levels %lld, experience "
+        "%g): refused",
+        handler, static_cast<long long>(coins), static_cast<long long>(gems), static_cast<long long>(blackDiamonds),
+        levels, experience);
+    return false;
+}
+
+
 }  // namespace
 
 void TaskManager::requestSpecialGift(const std::string& url, const std::string& body, const std::string& tag) {
@@ -102,6 +134,7 @@ void TaskManager::responseSpecialGift(qx::Ref* reply) {
         g_fSpecialGift = false;
         return;
     }
+    if (!giftInRange(document, "responseSpecialGift", true)) return;
     readGiftAmount(document, "coinsgift", g_CoinGiftValue);
     readGiftAmount(document, "gemsgift", g_GemGiftValue);
     readGiftAmount(document, "blackdiamondsgift", g_BlackDiamondsGiftValue);
@@ -168,7 +201,9 @@ void TaskManager::validateDeepLinkGiftResponse(qx::Ref* reply) {
     if (!ReplyReader::read(reply, document, "TaskManager::validateDeepLinkGiftResponse")) return;
     GiftHead head;
     if (!readGiftHead(document, "validateDeepLinkGiftResponse", head)) return;
-    if (head.isGift && head.status == "success") {
+    const bool granted = head.isGift && head.status == "success";
+    if (granted && !giftInRange(document, "validateDeepLinkGiftResponse", false)) return;
+    if (granted) {
         readGiftAmount(document, "coinsgift", g_CoinGiftValue);
         readGiftAmount(document, "gemsgift", g_GemGiftValue);
         readGiftAmount(document, "blackdiamondsgift", g_BlackDiamondsGiftValue);

@@ -6,16 +6,39 @@
 #include <ctime>
 
 #include "base/WallClock.h"
+#include "net/SmartLogger.h"
 
 namespace {
 
 const char* const kChristmas2014 = "2014-12-25 00:00:00.000";
 const char* const kChristmas2014End = "2014-12-30 00:00:00.000";
 
+// The date library's calendar runs from 1400 to 9999; ptime_from_tm throws outside it, and a time the C
+// library cannot convert leaves the record unset (day 0, which it also throws on). Such a moment is logged
+// and held at that calendar's nearer end, so the frame loop never meets the exception.
+const int kFirstYear = 1400;
+const int kLastYear = 9999;
+
+boost::posix_time::ptime calendarEnd(bool late) {
+    using namespace boost::posix_time;
+    return late ? ptime(boost::gregorian::date(kLastYear, 12, 31), hours(23) + minutes(59) + seconds(59))
+                : ptime(boost::gregorian::date(kFirstYear, 1, 1));
+}
+
 boost::posix_time::ptime localNow() {
     const std::time_t now = qx::WallClock::now();
     std::tm local{};
-    localtime_r(&now, &local);
+    if (!localtime_r(&now, &local)) {
+        SmartLogger::log("DateTools::localNow - no local date for %lld s; using the calendar's %s",
+                         static_cast<long long>(now), now < 0 ? "start" : "end");
+        return calendarEnd(now >= 0);
+    }
+    const long long year = 1900LL + local.tm_year;
+    if (year < kFirstYear || year > kLastYear) {
+        SmartLogger::log("DateTools::localNow - year %lld is outside %d-%d; using the calendar's %s", year, kFirstYear,
+                         kLastYear, year < kFirstYear ? "start" : "end");
+        return calendarEnd(year > kLastYear);
+    }
     return boost::posix_time::ptime_from_tm(local);
 }
 

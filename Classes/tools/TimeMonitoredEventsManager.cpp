@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <new>
 
 #include "base/Director.h"
@@ -128,15 +129,16 @@ void TimeMonitoredEventsManager::updateRemainingTimeFor(int event) {
     const std::string now = getNowAsDate();
     const std::string next = nextDateOf(event);
     const std::string last = lastDateOf(event);
-    int remaining = 0;
+    // 64-bit until cut to the full interval: a far date is more seconds away than an int holds.
+    int64_t remaining = 0;
     if (!next.empty()) {
-        remaining = std::max(0, Rewards::differenceBetweenDates(now, next));
+        remaining = std::max<int64_t>(0, Rewards::differenceBetweenDates(now, next));
         if (remaining > full) {
             setNextCollect(event);
             remaining = full;
         }
     } else if (!last.empty()) {
-        remaining = std::max(0, full - Rewards::differenceBetweenDates(last, now));
+        remaining = std::max<int64_t>(0, full - Rewards::differenceBetweenDates(last, now));
         if (remaining > full) {
             saveLastDate(event, now);
             remaining = full;
@@ -146,7 +148,7 @@ void TimeMonitoredEventsManager::updateRemainingTimeFor(int event) {
         setLocalNotification(event);
         remaining = 0;
     }
-    _remaining[event] = remaining;
+    _remaining[event] = static_cast<int>(remaining);
 }
 
 int TimeMonitoredEventsManager::getFullCollectIntervalFor(int event) const {

@@ -19,10 +19,14 @@ public:
     // The same with the fraction of the second a pinned clock carries.
     static double nowPrecise();
 
+    // A pinned time stays within kPinnedLimit seconds either side of 1970 (a pin or a step beyond it stops
+    // there, logged; a NaN pin is logged and ignored): every whole second there is exact in the double and
+    // the C library still has a calendar date for it.
+    static constexpr double kPinnedLimit = 9007199254740992.0;  // 2^53 s, some 285 million years
     static void pin(double secondsSince1970);
     static void unpin();
     static bool isPinned();
-    // Moves a pinned clock on (a negative step is ignored); nothing when not pinned.
+    // Moves a pinned clock on (a negative or NaN step is ignored); nothing when not pinned.
     static void advance(double seconds);
 };
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <new>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/Log.h"
@@ -26,19 +27,62 @@ namespace {
 constexpr int kMaxDepth = 1000;
 constexpr double kTwoPow63 = 9223372036854775808.0;
 
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The four hex digits of a \u escape at text[at], or -1.
+int hexUnit(const std::string& text, size_t at) {
+    if (at + 4 > text.size()) return -1;
+    int unit = 0;
+    for (size_t k = at; k < at + 4; ++k) {
+        const int digit = hexValue(text[k]);
+        if (digit < 0) return -1;
+        unit = unit * 16 + digit;
+    }
+    return unit;
+}
+
+// The escape starting at text[i] (the backslash): its length, or 0 when it is not one JSON allows.
+// cJSON reads a \u escape with bad hex digits as U+0000, which ends the C string it builds, and so
+// does a true \u0000: both would cut the text short, so both are refused. A UTF-16 surrogate must
+// come as a high-low pair, which is what the UTF-8 it becomes can hold.
+size_t escapeLength(const std::string& text, size_t i) {
+    if (i + 1 >= text.size()) return 0;
+    const char kind = text[i + 1];
+    if (std::strchr("\"\\/bfnrt", kind) && kind != '\0') return 2;
+    if (kind != 'u') return 0;
+    const int unit = hexUnit(text, i + 2);
+    if (unit <= 0 || (unit >= 0xDC00 && unit <= 0xDFFF)) return 0;
+    if (unit < 0xD800 || unit > 0xDBFF) return 6;
+    if (i + 7 >= text.size() || text[i + 6] != '\\' || text[i + 7] != 'u') return 0;
+    const int low = hexUnit(text, i + 8);
+    return low >= 0xDC00 && low <= 0xDFFF ? 12 : 0;
+}
+
 // cJSON keeps numbers as doubles only. To hand back exact 64-bit integers we take the literals
 // from the text itself: once cJSON accepted the text, its numbers are exactly the runs starting with
 // '-' or a digit outside strings, in document order, which is also the order of a depth-first walk
-// of the parsed tree.
-std::vector<std::string_view> numberLiterals(const std::string& text) {
-    std::vector<std::string_view> literals;
+// of the parsed tree. The same pass checks every escape inside the strings; false for a bad one.
+bool scanText(const std::string& text, std::vector<std::string_view>& literals) {
     const size_t n = text.size();
     size_t i = 0;
     while (i < n) {
         char c = text[i];
         if (c == '"') {
             ++i;
-            while (i < n && text[i] != '"') i += (text[i] == '\\') ? 2 : 1;
+            while (i < n && text[i] != '"') {
+                if (text[i] != '\\') {
+                    ++i;
+                    continue;
+                }
+                const size_t length = escapeLength(text, i);
+                if (length == 0) return false;
+                i += length;
+            }
             ++i;
         } else if (c == '-' || (c >= '0' && c <= '9')) {
             size_t start = i;
@@ -48,7 +92,7 @@ std::vector<std::string_view> numberLiterals(const std::string& text) {
             ++i;
         }
     }
-    return literals;
+    return true;
 }
 
 size_t countNumbers(const cJSON* item) {
@@ -60,7 +104,7 @@ size_t countNumbers(const cJSON* item) {
 
 class Reader {
 public:
-    Reader(const std::string& text, const cJSON* root) : _literals(numberLiterals(text)) {
+    Reader(std::vector<std::string_view> literals, const cJSON* root) : _literals(std::move(literals)) {
         // Should the two ever disagree, fall back to the doubles rather than pair the wrong literals.
         if (_literals.size() != countNumbers(root)) _literals.clear();
     }
@@ -186,9 +230,13 @@ public:
         }
         if (auto s = dynamic_cast<const String*>(object)) return cJSON_CreateString(s->getCString());
         if (auto n = dynamic_cast<const Number*>(object)) {
-            // The 64-bit field is the exact integer when the value has no fraction.
-            if (isIntegral(n->getDoubleValue())) return integerItem(n->getLongValue());
-            return cJSON_CreateNumber(n->getDoubleValue());
+            // The 64-bit field is the exact integer when the double is that integer rounded. Testing the
+            // double alone would send INT64_MAX (whose double is 2^63) out as 9.2233720368547758e+18.
+            const double value = n->getDoubleValue();
+            if (std::isfinite(value) && value == std::trunc(value) && static_cast<double>(n->getLongValue()) == value) {
+                return integerItem(n->getLongValue());
+            }
+            return cJSON_CreateNumber(value);
         }
         if (auto i = dynamic_cast<const Integer*>(object)) return cJSON_CreateNumber(i->getValue());
         if (auto l = dynamic_cast<const Int64*>(object)) return integerItem(l->getValue());
@@ -214,10 +262,12 @@ public:
 Ref* JsonConverter::parseRetained(const std::string& text) {
     // cJSON reads C strings; a NUL inside the text would silently cut it short.
     if (text.find('\0') != std::string::npos) return nullptr;
+    std::vector<std::string_view> literals;
+    if (!scanText(text, literals)) return nullptr;
     // Strict: trailing text after the value is an error, not ignored.
     cJSON* root = cJSON_ParseWithOpts(text.c_str(), nullptr, 1);
     if (!root) return nullptr;
-    Reader reader(text, root);
+    Reader reader(std::move(literals), root);
     Ref* result = reader.build(root);
     cJSON_Delete(root);
     return result;

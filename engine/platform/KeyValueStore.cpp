@@ -12,12 +12,16 @@ namespace qx {
 namespace {
 
 // One row per key. The type column keeps bool/int/long and float/double apart, which SQLite's own
-// storage classes do not.
+// storage classes do not. The checksum column came later: files without it get it by migration, and
+// earlier versions, which name their columns, read and write the file as before (their rows have none).
 constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID";
+    "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value, sum INTEGER) "
+    "WITHOUT ROWID";
+constexpr const char* kAddChecksum = "ALTER TABLE kv ADD COLUMN sum INTEGER";
 // The WAL file is reused after each full checkpoint; this caps what it keeps on disk after a burst.
 constexpr const char* kJournalSizeLimit = "PRAGMA journal_size_limit=8388608";
 constexpr int kBusyTimeoutMs = 1000;
+constexpr const char* kUpsert = "INSERT OR REPLACE INTO kv (key, type, value, sum) VALUES (?1, ?2, ?3, ?4)";
 
 KeyValueType typeOfIndex(size_t index) {
     return static_cast<KeyValueType>(index + 1);
@@ -51,6 +55,7 @@ bool KeyValueStore::open(const std::string& filePath) {
     }
     _values.clear();
     _pending.clear();
+    _flushFailing = false;
     _filePath = filePath;
     if (filePath.empty()) {
         log("KeyValueStore: no file given, running from memory");
@@ -86,53 +91,85 @@ bool KeyValueStore::openLocked(bool discardStaleWal) {
         ::unlink((_filePath + "-wal").c_str());
         ::unlink((_filePath + "-shm").c_str());
     }
-    int rc = sqlite3_open_v2(_filePath.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    // Read before SQLite opens the file: the first connection resets the index.
+    const bool walLost = !discardStaleWal && walWasLost(_filePath);
+    int rc = SQLITE_OK;
     const char* step = "open";
-    bool ok = rc == SQLITE_OK;
-    if (ok) {
-        sqlite3_extended_result_codes(_db, 1);
-        sqlite3_busy_timeout(_db, kBusyTimeoutMs);
-        step = "journal mode";
-        sqlite3_stmt* mode = nullptr;
-        ok = sqlite3_prepare_v2(_db, "PRAGMA journal_mode=WAL", -1, &mode, nullptr) == SQLITE_OK &&
-             sqlite3_step(mode) == SQLITE_ROW && sqlite3_column_text(mode, 0) &&
-             std::strcmp(reinterpret_cast<const char*>(sqlite3_column_text(mode, 0)), "wal") == 0;
-        sqlite3_finalize(mode);
-    }
-    if (ok) {
-        step = "settings";
-        ok = execLocked("PRAGMA synchronous=NORMAL") && execLocked(kJournalSizeLimit);
-        // Checkpoints are ours (background thread, checkpointNow); the hook only measures the WAL.
-        sqlite3_wal_autocheckpoint(_db, 0);
-        sqlite3_wal_hook(_db, &KeyValueStore::walHook, this);
-    }
-    if (ok) {
-        step = "schema";
-        ok = execLocked(kSchema);
-    }
-    if (ok) {
-        step = "statements";
-        ok = sqlite3_prepare_v2(_db, "BEGIN IMMEDIATE", -1, &_begin, nullptr) == SQLITE_OK &&
-             sqlite3_prepare_v2(_db, "COMMIT", -1, &_commit, nullptr) == SQLITE_OK &&
-             sqlite3_prepare_v2(_db, "ROLLBACK", -1, &_rollback, nullptr) == SQLITE_OK &&
-             sqlite3_prepare_v2(_db, "INSERT OR REPLACE INTO kv (key, type, value) VALUES (?1, ?2, ?3)", -1, &_upsert,
-                                nullptr) == SQLITE_OK &&
-             sqlite3_prepare_v2(_db, "DELETE FROM kv WHERE key = ?1", -1, &_delete, nullptr) == SQLITE_OK;
-    }
+    std::string damage;
+    std::vector<std::string> badKeys;
+    bool ok = connectLocked(rc, step);
     if (ok) {
         step = "load";
-        ok = loadLocked();
+        ok = loadLocked(damage, badKeys, rc);
+    } else if (isDamage(rc)) {
+        damage = std::string(step) + ": " + (_db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc));
+        salvageLocked(badKeys);
+    }
+    // A file that could not be read for another reason (no access, locked) is not known to be damaged.
+    if (ok && damage.empty() && walLost) damage = "the WAL is missing while its index counts commits in it";
+    if (!damage.empty()) return recoverLocked(damage, std::move(badKeys));
+    if (ok) {
+        step = "schema";
+        ok = prepareLocked(rc);
     }
     if (!ok) {
         log("KeyValueStore: cannot use %s (%s: %s); running from memory, the file is left as it is", _filePath.c_str(),
             step, _db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc));
         closeLocked(true);
         _values.clear();
+        _pending.clear();
         return false;
     }
+    // Rows that had no checksum get one now.
+    if (!_pending.empty()) flushLocked();
     startCheckpointer();
     return true;
+}
+
+bool KeyValueStore::connectLocked(int& rc, const char*& step) {
+    step = "open";
+    rc = sqlite3_open_v2(_filePath.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                         nullptr);
+    if (rc != SQLITE_OK) return false;
+    sqlite3_extended_result_codes(_db, 1);
+    sqlite3_busy_timeout(_db, kBusyTimeoutMs);
+    step = "journal mode";
+    sqlite3_stmt* mode = nullptr;
+    rc = sqlite3_prepare_v2(_db, "PRAGMA journal_mode=WAL", -1, &mode, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(mode);
+        const unsigned char* text = rc == SQLITE_ROW ? sqlite3_column_text(mode, 0) : nullptr;
+        const bool wal = text && std::strcmp(reinterpret_cast<const char*>(text), "wal") == 0;
+        rc = wal ? SQLITE_OK : (rc == SQLITE_ROW ? SQLITE_ERROR : rc);
+    }
+    sqlite3_finalize(mode);
+    if (rc != SQLITE_OK) return false;
+    step = "settings";
+    if (!execLocked("PRAGMA synchronous=NORMAL") || !execLocked(kJournalSizeLimit)) {
+        rc = sqlite3_errcode(_db);
+        return false;
+    }
+    // Checkpoints are ours (background thread, checkpointNow); the hook only measures the WAL.
+    sqlite3_wal_autocheckpoint(_db, 0);
+    sqlite3_wal_hook(_db, &KeyValueStore::walHook, this);
+    return true;
+}
+
+bool KeyValueStore::prepareLocked(int& rc) {
+    bool ok = execLocked(kSchema);
+    if (ok) {
+        sqlite3_stmt* probe = nullptr;
+        const bool hasChecksum = sqlite3_prepare_v2(_db, "SELECT sum FROM kv LIMIT 0", -1, &probe, nullptr) == SQLITE_OK;
+        sqlite3_finalize(probe);
+        if (!hasChecksum) ok = execLocked(kAddChecksum);
+    }
+    ok = ok && sqlite3_prepare_v2(_db, "BEGIN IMMEDIATE", -1, &_begin, nullptr) == SQLITE_OK &&
+         sqlite3_prepare_v2(_db, "COMMIT", -1, &_commit, nullptr) == SQLITE_OK &&
+         sqlite3_prepare_v2(_db, "ROLLBACK", -1, &_rollback, nullptr) == SQLITE_OK &&
+         sqlite3_prepare_v2(_db, kUpsert, -1, &_upsert, nullptr) == SQLITE_OK &&
+         sqlite3_prepare_v2(_db, "DELETE FROM kv WHERE key = ?1", -1, &_delete, nullptr) == SQLITE_OK;
+    rc = ok ? SQLITE_OK : sqlite3_errcode(_db);
+    return ok;
 }
 
 void KeyValueStore::closeLocked(bool keepWal) {
@@ -154,45 +191,6 @@ bool KeyValueStore::execLocked(const char* sql) {
     if (sqlite3_exec(_db, sql, nullptr, nullptr, &error) == SQLITE_OK) return true;
     sqlite3_free(error);
     return false;
-}
-
-bool KeyValueStore::loadLocked() {
-    sqlite3_stmt* select = nullptr;
-    if (sqlite3_prepare_v2(_db, "SELECT key, type, value FROM kv", -1, &select, nullptr) != SQLITE_OK) return false;
-    int rc;
-    size_t skipped = 0;
-    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
-        const char* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
-        std::string key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(select, 0)));
-        switch (static_cast<KeyValueType>(sqlite3_column_int(select, 1))) {
-            case KeyValueType::BOOL:
-                _values[key] = sqlite3_column_int64(select, 2) != 0;
-                break;
-            case KeyValueType::INTEGER:
-                _values[key] = static_cast<int32_t>(sqlite3_column_int64(select, 2));
-                break;
-            case KeyValueType::LONG:
-                _values[key] = static_cast<int64_t>(sqlite3_column_int64(select, 2));
-                break;
-            case KeyValueType::FLOAT:
-                _values[key] = static_cast<float>(sqlite3_column_double(select, 2));
-                break;
-            case KeyValueType::DOUBLE:
-                _values[key] = sqlite3_column_double(select, 2);
-                break;
-            case KeyValueType::STRING: {
-                const char* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 2));
-                _values[key] = std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(select, 2)));
-                break;
-            }
-            default:
-                ++skipped;
-                break;
-        }
-    }
-    sqlite3_finalize(select);
-    if (skipped) log("KeyValueStore: %zu rows of unknown type skipped in %s", skipped, _filePath.c_str());
-    return rc == SQLITE_DONE;
 }
 
 template <typename T>
@@ -296,24 +294,10 @@ bool KeyValueStore::flushLocked() {
     for (auto it = _pending.begin(); ok && it != _pending.end(); ++it) {
         const std::string& key = it->first;
         sqlite3_stmt* stmt = it->second.remove ? _delete : _upsert;
-        sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        if (!it->second.remove) {
-            const Value& value = it->second.value;
-            sqlite3_bind_int(stmt, 2, static_cast<int>(typeOfIndex(value.index())));
-            if (const bool* b = std::get_if<bool>(&value)) {
-                sqlite3_bind_int64(stmt, 3, *b ? 1 : 0);
-            } else if (const int32_t* i = std::get_if<int32_t>(&value)) {
-                sqlite3_bind_int64(stmt, 3, *i);
-            } else if (const int64_t* l = std::get_if<int64_t>(&value)) {
-                sqlite3_bind_int64(stmt, 3, *l);
-            } else if (const float* f = std::get_if<float>(&value)) {
-                sqlite3_bind_double(stmt, 3, *f);
-            } else if (const double* d = std::get_if<double>(&value)) {
-                sqlite3_bind_double(stmt, 3, *d);
-            } else {
-                const std::string& s = std::get<std::string>(value);
-                sqlite3_bind_text(stmt, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
-            }
+        if (it->second.remove) {
+            sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        } else {
+            bindRow(stmt, key, it->second.value);
         }
         ok = sqlite3_step(stmt) == SQLITE_DONE;
         sqlite3_reset(stmt);
@@ -324,13 +308,22 @@ bool KeyValueStore::flushLocked() {
         sqlite3_reset(_commit);
     }
     if (!ok) {
-        log("KeyValueStore: flush of %zu changes to %s failed: %s (kept for the next flush)", _pending.size(),
-            _filePath.c_str(), sqlite3_errmsg(_db));
+        // Every setter flushes: a disk that stays full would otherwise log at every frame.
+        if (!_flushFailing) {
+            log("KeyValueStore::flush - %zu changes to %s not written: %s (kept for the next flush; logged once)",
+                _pending.size(), _filePath.c_str(), sqlite3_errmsg(_db));
+        }
+        _flushFailing = true;
         if (!sqlite3_get_autocommit(_db)) {
             sqlite3_step(_rollback);
             sqlite3_reset(_rollback);
         }
         return false;
+    }
+    if (_flushFailing) {
+        log("KeyValueStore::flush - %s written again, %zu changes that had waited are saved", _filePath.c_str(),
+            _pending.size());
+        _flushFailing = false;
     }
     _pending.clear();
     return true;
@@ -367,6 +360,7 @@ bool KeyValueStore::reload() {
     if (_filePath.empty()) return false;
     const size_t dropped = _pending.size();
     _pending.clear();
+    _flushFailing = false;
     const bool hadFile = _db != nullptr;
     // Whether the bytes on disk changed cannot be told from the file (a backup taken right after a
     // checkpoint is byte for byte the main file), so the caller's word is taken: the WAL is stale.

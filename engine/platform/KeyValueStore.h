@@ -18,12 +18,30 @@
 //    blocking variant: afterwards the main file alone holds every flushed value and can be copied byte
 //    for byte (the player-data backup does this). A checkpoint cannot finish while commits keep arriving
 //    back to back, so a burst of writes grows the WAL; it is reused from the start after the next pause.
-//  - A file that cannot be opened or read is logged and left alone; the store then runs from memory
-//    (isPersistent() is false, flush() writes nothing) until the next open() or reload().
+//  - A flush that fails (disk full, a folder that turned read-only) keeps its changes queued: the next
+//    flush writes them with its own. The failure is logged once, not at every flush, and again when a
+//    flush succeeds after it.
+//  - A file that cannot be opened for want of access (a missing folder, no permission, locked) is logged and
+//    left alone; the store then runs from memory (isPersistent() is false, flush() writes nothing) until
+//    the next open() or reload().
 //  - Replacing the file from outside (restoring the backup): either close() before and open() after, or
 //    reload() after the replace. reload() takes the file on disk as the truth: queued writes and the WAL
 //    (whose pages belong to the old file) are dropped, so nothing of the old content is written over the
 //    new file. Calling it without a replace drops the writes since the last checkpoint.
+//
+// Damage (KeyValueStoreRecovery.cpp)
+//  - Each row carries a CRC-32 of its key, type and value, so a value changed in place inside a page that
+//    SQLite still reads is caught. Rows written without one (a file of an earlier version, or written by
+//    one) are trusted once and get one at the open; the column is optional, so earlier versions still
+//    read and write the file.
+//  - At open the file is checked (SQLite's quick_check, the checksums, and a WAL that went missing while
+//    the shared-memory index still counted commits in it). A damaged file is not used in place: every row
+//    that still reads is copied into a fresh file (rows are read forwards and then backwards, so one bad
+//    page loses only its own rows), the damaged file and its -wal and -shm are moved aside as
+//    <file>.damaged-YYYYMMDD-HHMMSS (UTC, WallClock) and kept, and the fresh file takes the file's
+//    place. takeRecovery() tells the owner once, so that it can put back what it keeps elsewhere and tell
+//    the player. When no fresh file can be made, the rows that were read are kept in memory and the
+//    damaged file is left as it is.
 //
 // Every method is thread-safe (the Java half writes keys from its own threads). Keys and values are plain
 // byte strings; long texts (JSON documents) are fine.
@@ -35,11 +53,22 @@
 #include <thread>
 #include <unordered_map>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace qx {
+
+// What an open() or reload() found damaged in the file and did about it.
+struct KeyValueStoreRecovery {
+    std::string reason;   // the first damage found, for the log
+    std::string movedTo;  // where the damaged file lies now ("" when it could not be moved)
+    size_t keptRows = 0;  // rows copied into the fresh file
+    // Keys whose value failed its checksum. Rows on pages that could not be read are lost without their
+    // keys being known: an owner checks the keys it needs.
+    std::vector<std::string> badKeys;
+};
 
 // The numbers are stored in the file: never renumber.
 enum class KeyValueType {
@@ -65,8 +94,9 @@ public:
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
 
-    // Closes any open file first, then opens (or creates) filePath and loads it. False when the file cannot
-    // be used: the store then runs from memory, empty.
+    // Closes any open file first, then opens (or creates) filePath and loads it; a damaged file is replaced
+    // by a fresh one holding what still reads (see Damage). False when no file can be used: the store then
+    // runs from memory, empty, or with the rows of a damaged file that could not be replaced.
     bool open(const std::string& filePath);
     // Flushes, checkpoints and closes the file; the in-memory values are forgotten.
     void close();
@@ -112,6 +142,9 @@ public:
     void pauseBackgroundCheckpoints();
     void resumeBackgroundCheckpoints();
 
+    // True once after an open() or reload() that found the file damaged, with what was done.
+    bool takeRecovery(KeyValueStoreRecovery& recovery);
+
     // WAL pages that wake the background checkpoint (tests and benchmarks lower or raise it).
     void setCheckpointThreshold(int pages);
     // Background checkpoints completed since open (for tests and benchmarks).
@@ -127,12 +160,35 @@ private:
     T getValue(const std::string& key, const T& defaultValue) const;
     void setValue(const std::string& key, Value value);
 
+    // ---- KeyValueStore.cpp ----
     bool openLocked(bool discardStaleWal);
+    // Opens _filePath in WAL mode. False with the SQLite result code and the failing step.
+    bool connectLocked(int& rc, const char*& step);
+    // The schema (with its migration) and the statements of a sound file.
+    bool prepareLocked(int& rc);
     // keepWal: leave the WAL unapplied (it belongs to a file that was replaced) instead of checkpointing it.
     void closeLocked(bool keepWal);
-    bool loadLocked();
     bool flushLocked();
     bool execLocked(const char* sql);
+
+    // ---- KeyValueStoreRecovery.cpp ----
+    // Binds key, type, value and checksum to ?1..?4 of an upsert.
+    static void bindRow(sqlite3_stmt* stmt, const std::string& key, const Value& value);
+    static uint32_t checksumOf(const std::string& key, const Value& value);
+    // Checks the file and reads every row that still reads into _values; rows without a checksum also go
+    // to _pending (to get one). damage names the first damage found ("" for a sound file), badKeys the
+    // rows whose checksum failed. False with rc for a read that failed for another reason than damage.
+    bool loadLocked(std::string& damage, std::vector<std::string>& badKeys, int& rc);
+    // For a file that SQLite refuses to open as it is (a truncated one): reads what rows it can with the
+    // file-size check relaxed.
+    void salvageLocked(std::vector<std::string>& badKeys);
+    // Copies _values into a fresh file, moves the damaged one aside and opens the fresh one. False (the
+    // store then runs from memory with _values) when that cannot be done.
+    bool recoverLocked(const std::string& reason, std::vector<std::string> badKeys);
+    bool writeFreshFile(const std::string& path);
+    static bool isDamage(int rc);
+    // The shared-memory index beside the file counts commits that are in no WAL.
+    static bool walWasLost(const std::string& path);
 
     void startCheckpointer();
     void stopCheckpointer();
@@ -160,6 +216,10 @@ private:
     int _ckptHold = 0;  // while > 0 the thread does not start a checkpoint
     int _ckptThreshold = DEFAULT_CHECKPOINT_PAGES;
     uint64_t _ckptCount = 0;
+    // A failing flush is logged once until a flush succeeds again.
+    bool _flushFailing = false;
+    bool _recovered = false;
+    KeyValueStoreRecovery _recovery;
 };
 
 }  // namespace qx

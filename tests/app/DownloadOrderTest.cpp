@@ -54,7 +54,7 @@ protected:
             if (at == std::string::npos) continue;
             const std::string rest = lines[i].substr(at + std::string(prefix).size());
             // Packages after the first wait in the downloader's queue: "<tag> waits for <current>".
-            tags.push_back(rest.substr(0, std::min(rest.find(':'), rest.find(' waits for '))));
+            tags.push_back(rest.substr(0, std::min(rest.find(':'), rest.find(" waits for "))));
         }
         return tags;
     }

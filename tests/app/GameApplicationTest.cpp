@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,7 +19,10 @@
 #include "base/NotificationCenter.h"
 #include "base/Scheduler.h"
 #include "data/AppSettings.h"
+#include "data/Dictionary.h"
 #include "data/GameConstants.h"
+#include "data/Plist.h"
+#include "data/String.h"
 #include "net/BannerDownloadManager.h"
 #include "net/ContentManager.h"
 #include "net/TaskExecutor.h"
@@ -236,6 +243,70 @@ TEST_F(GameApplicationTest, LaunchLoadsTheStoredWalletIntoTheGlobals) {
     EXPECT_FLOAT_EQ(g_rSumTotalBet, 1234.f);
     EXPECT_EQ(g_nSuperSpinCount, 3);
     EXPECT_FALSE(AppSettings::getIsVIPUnlocked());
+}
+
+// A saved game damaged on disk (one bit of the balance): the store rebuilds its file when it opens, the
+// launch puts the lost balance back from the defaults backup before the wallet loads (the values that
+// survived stay, the black diamonds are not granted again), and the player is told once.
+TEST_F(GameApplicationTest, DamagedSavedGameIsRepairedAtLaunchAndThePlayerToldOnce) {
+    qx::KeyValueStore* store = qx::KeyValueStore::getInstance();
+    const std::string path = store->getFilePath();
+    store->setBoolForKey("notFirstTime", true);
+    store->setBoolForKey("isFirstTime", false);
+    store->setBoolForKey("gaveBD", true);
+    store->setDoubleForKey("balance", 734.56);
+    store->setStringForKey("gems", "42");
+    store->setLongForKey("black_diamonds", 250);
+    store->setIntegerForKey("level", 17);
+    store->flush();
+    const std::pair<const char*, const char*> saved[] = {{"balance", "500.000000"}, {"gems", "40"},
+                                                         {"level", "16"},           {"notFirstTime", "1"},
+                                                         {"isFirstTime", "0"},      {"gaveBD", "1"}};
+    qx::Dictionary* backup = qx::Dictionary::create();
+    for (const auto& entry : saved) backup->setObject(qx::String::create(entry.second), entry.first);
+    ASSERT_TRUE(qx::Plist::writeDictionary(backup, AppSettings::getDefaultsBackupFilePath()));
+    store->close();
+
+    // SQLite keeps a double as its 8 bytes, most significant first.
+    const double balance = 734.56;
+    uint64_t bits;
+    std::memcpy(&bits, &balance, sizeof bits);
+    std::string stored(8, '\0');
+    for (int i = 0; i < 8; ++i) stored[i] = static_cast<char>(bits >> (8 * (7 - i)));
+    std::string bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const size_t at = bytes.find(stored);
+    ASSERT_NE(at, std::string::npos);
+    bytes[at + 7] = static_cast<char>(bytes[at + 7] ^ 1);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    ASSERT_TRUE(store->open(path));
+
+    launch();
+    EXPECT_DOUBLE_EQ(g_rMyBalance, 500.0);
+    EXPECT_EQ(g_rMyGems, 42);
+    EXPECT_EQ(g_rMyBlackDiamonds, 250);
+    EXPECT_EQ(g_nLevel, 17);
+    EXPECT_TRUE(logged("GameApplication::restoreAfterStoreDamage - the saved game was damaged"));
+    EXPECT_TRUE(std::filesystem::exists(path + ".damaged-20260615-100000"));
+    auto toldTimes = [&] {
+        size_t told = 0;
+        for (const qx::JniCall& call : jniCalls()) {
+            told += call.methodName == "displayMessage" && call.args.size() == 2 &&
+                    call.args[0].asString() == "Saved game repaired";
+        }
+        return told;
+    };
+    EXPECT_EQ(toldTimes(), 1u);
+
+    closeApp();
+    qx::Director::getInstance()->reset();
+    qx::engine::resetEntries();
+    launch();
+    EXPECT_EQ(toldTimes(), 1u) << "told once";
+    EXPECT_DOUBLE_EQ(g_rMyBalance, 500.0);
 }
 
 TEST_F(GameApplicationTest, LevelOf250OrMoreUnlocksTheVipLoungeAtLaunch) {

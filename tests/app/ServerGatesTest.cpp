@@ -1,6 +1,6 @@
 // The launch gates against the local game server: the game lock, the restore after cheating and the
 // kill switch (online, and the rule of an offline launch), with the reply kinds each one takes and the
-// missing or wrongly typed fields that change nothing.
+// missing, wrongly typed or out-of-range fields that change nothing.
 
 #include <gtest/gtest.h>
 
@@ -174,10 +174,21 @@ TEST_F(ServerGatesTest, RestoreAfterCheatReplyKinds) {
         bool restores;
         double balance;
         bool logsParseError;
+        bool outOfRange = false;
     };
     const Case cases[] = {
         {"both flags, every value", reply("true", "true", "250000", "42", "7", "88"), true, 250000.0, false},
         {"a zero balance is taken as sent", reply("true", "true", "0", "42", "7", "88"), true, 0.0, false},
+        {"the largest exact balance", reply("true", "true", "9007199254740992", "42", "7", "88"), true,
+         9007199254740992.0, false},
+        {"level -50000, balance 0", reply("true", "true", "0", "42", "7", "-50000"), false, 0, false, true},
+        {"level 0", reply("true", "true", "250000", "42", "7", "0"), false, 0, false, true},
+        {"negative balance", reply("true", "true", "-50000", "42", "7", "88"), false, 0, false, true},
+        {"balance a double cannot hold", reply("true", "true", "9007199254740993", "42", "7", "88"), false, 0, false,
+         true},
+        {"negative gems", reply("true", "true", "250000", "-1", "7", "88"), false, 0, false, true},
+        {"black diamonds a double cannot hold", reply("true", "true", "250000", "42", "9223372036854775807", "88"),
+         false, 0, false, true},
         {"gems -999", reply("true", "true", "250000", "-999", "7", "88"), false, 0, false},
         {"override false", reply("false", "true", "250000", "42", "7", "88"), false, 0, false},
         {"restored false", reply("true", "false", "250000", "42", "7", "88"), false, 0, false},
@@ -198,6 +209,7 @@ TEST_F(ServerGatesTest, RestoreAfterCheatReplyKinds) {
         g_rMyBlackDiamonds = 3;
         g_nLevel = 4;
         const size_t errors = logCount("TaskManager::responseCheckIfToRestorePlayerInfoAfterCheat - Parse Error");
+        const size_t refusals = logCount("TaskManager::responseCheckIfToRestorePlayerInfoAfterCheat - out of range");
         const size_t posts = posted().size();
         ask("getplayerinfo.php", c.body, &GameApplication::checkIfToRestorePlayerInfoAfterCheat);
         if (c.restores) {
@@ -216,11 +228,14 @@ TEST_F(ServerGatesTest, RestoreAfterCheatReplyKinds) {
             EXPECT_EQ(g_nLevel, 4);
             EXPECT_DOUBLE_EQ(AppSettings::getBalance(), 100.0);
             EXPECT_EQ(AppSettings::getGems(), 2);
+            EXPECT_EQ(AppSettings::getBlackDiamonds(), 3);
             EXPECT_EQ(AppSettings::getLevel(), 4);
         }
         EXPECT_EQ(posted().size(), posts) << "the restore announces nothing";
         EXPECT_EQ(logCount("TaskManager::responseCheckIfToRestorePlayerInfoAfterCheat - Parse Error") - errors,
                   c.logsParseError ? 1u : 0u);
+        EXPECT_EQ(logCount("TaskManager::responseCheckIfToRestorePlayerInfoAfterCheat - out of range") - refusals,
+                  c.outOfRange ? 1u : 0u);
     }
 }
 

@@ -206,7 +206,9 @@ TEST_F(SessionsTest, NewSessionOnlyAfterSixWholeMinutesAway) {
         double secondsAway;
         bool newSession;
     };
-    for (const Case& c : {Case{359.0, false}, Case{360.0, true}, Case{0.0, false}}) {
+    // 3e9 s is more than an int of seconds holds; 1e308 runs the calendar to its end.
+    for (const Case& c :
+         {Case{359.0, false}, Case{360.0, true}, Case{3e9, true}, Case{1e308, true}, Case{0.0, false}}) {
         SCOPED_TRACE(c.secondsAway);
         const size_t before = sessionStarts();
         app.applicationDidEnterBackground();
@@ -220,8 +222,8 @@ TEST_F(SessionsTest, NewSessionOnlyAfterSixWholeMinutesAway) {
         EXPECT_EQ(sessionStarts() - before, c.newSession ? 1u : 0u);
         EXPECT_EQ(app.getSessionId(), "device-1") << "every session of a process has the same identifier";
     }
-    EXPECT_EQ(events("APP_ENTER_BACKGROUND", 3).size(), 3u);
-    EXPECT_EQ(events("APP_ENTER_FOREGROUND", 4).size(), 4u);
+    EXPECT_EQ(events("APP_ENTER_BACKGROUND", 5).size(), 5u);
+    EXPECT_EQ(events("APP_ENTER_FOREGROUND", 6).size(), 6u);
 }
 
 TEST_F(SessionsTest, BackgroundSavesTheWallet) {

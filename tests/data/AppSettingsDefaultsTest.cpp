@@ -496,4 +496,39 @@ TEST_F(AppSettingsDefaultsTest, AWipedStoreBesideABackupGetsThePlayersValuesBack
     EXPECT_EQ(AppSettings::getLevel(), 1);
 }
 
+// After the store rebuilt a damaged file only the keys it lost come back from the backup (those it kept are
+// newer), and before the defaults run: lost first-run flags must not make a returning player new, nor a
+// lost "gaveBD" grant the black diamonds again.
+TEST_F(AppSettingsDefaultsTest, AfterADamagedStoreOnlyTheLostKeysComeBackFromTheBackup) {
+    returningPlayer();
+    store()->setLongForKey("black_diamonds", 250);
+    AppSettings::verifyUserDefaultsCorrectness();
+    store()->setStringForKey("gems", "50");
+    for (const char* lost : {"balance", "notFirstTime", "isFirstTime", "gaveBD"}) store()->removeKey(lost);
+    store()->flush();
+
+    EXPECT_EQ(AppSettings::restoreLostDefaults(),
+              (std::vector<std::string>{"balance", "notFirstTime", "isFirstTime", "gaveBD"}));
+    EXPECT_EQ(store()->getPendingCount(), 0u);
+    AppSettings::defineUserDefaults();
+    EXPECT_DOUBLE_EQ(AppSettings::getBalance(), 777.25);
+    EXPECT_EQ(AppSettings::getGems(), 50);
+    EXPECT_EQ(AppSettings::getLevel(), 12);
+    EXPECT_EQ(AppSettings::getBlackDiamonds(), 250);
+    EXPECT_FALSE(logged("DEFINE_USER_DEFAULTS"));
+
+    // A backup of no player, or none at all: nothing is put back.
+    store()->removeKey("balance");
+    writeBackup({{"balance", "5.000000"},
+                 {"gems", "1"},
+                 {"level", "3"},
+                 {"notFirstTime", "0"},
+                 {"isFirstTime", "1"},
+                 {"gaveBD", "0"}});
+    EXPECT_TRUE(AppSettings::restoreLostDefaults().empty());
+    fs::remove(backupPath());
+    EXPECT_TRUE(AppSettings::restoreLostDefaults().empty());
+    EXPECT_FALSE(store()->keyExists("balance"));
+}
+
 }  // namespace

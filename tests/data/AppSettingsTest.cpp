@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <map>
@@ -17,6 +18,7 @@
 #include "platform/jni/JniHelper.h"
 #include "store/AdminFreeSpins.h"
 #include "support/EngineTest.h"
+#include "support/FileSizeLimit.h"
 #include "tools/Tools.h"
 
 namespace {
@@ -144,6 +146,30 @@ TEST_F(AppSettingsTest, EverySetterFlushesBeforeItReturns) {
         EXPECT_EQ(store()->getPendingCount(), 0u) << setter.first;
     }
     AppSettings::setCurrentBaseApiUrl(BASE_API_URL_PRODUCTION);
+}
+
+// With the disk full a setter's value stays queued in the store, the setter says it is not saved, and so
+// does the collect date's log; the next flush that works writes every queued value.
+TEST_F(AppSettingsTest, SetterWhoseFlushFailsSaysSoAndItsValueIsWrittenLater) {
+    ASSERT_TRUE(AppSettings::setBalance(5.0));
+    {
+        qxtest::FileSizeLimit full(std::filesystem::file_size(store()->getFilePath() + "-wal"));
+        EXPECT_FALSE(AppSettings::setBalance(6000.0));
+        EXPECT_FALSE(AppSettings::setLevel(3));
+        AppSettings::setLastCollectDate("2026-01-02 03:04:05");
+        EXPECT_DOUBLE_EQ(AppSettings::getBalance(), 6000.0);
+    }
+    EXPECT_TRUE(logged("currentTime - Not saved yet (the store cannot write): 2026-01-02 03:04:05"));
+    EXPECT_FALSE(logged("currentTime - Saved"));
+    EXPECT_EQ(logCount("KeyValueStore::flush - "), 1u) << "logged once";
+
+    EXPECT_TRUE(AppSettings::setGems(3));
+    const std::string path = store()->getFilePath();
+    store()->close();
+    ASSERT_TRUE(store()->open(path));
+    EXPECT_DOUBLE_EQ(AppSettings::getBalance(), 6000.0);
+    EXPECT_EQ(AppSettings::getLevel(), 3);
+    EXPECT_EQ(AppSettings::getLastCollectDate(), "2026-01-02 03:04:05");
 }
 
 TEST_F(AppSettingsTest, SettingsDefaults) {

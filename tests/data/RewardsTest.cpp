@@ -8,6 +8,7 @@
 #include "data/Rewards.h"
 #include "platform/KeyValueStore.h"
 #include "support/EngineTest.h"
+#include "support/ScopedTimeZone.h"
 
 namespace {
 
@@ -66,6 +67,51 @@ TEST_F(RewardsTest, DateStringsHaveTheirFixedFields) {
     EXPECT_EQ(now.size(), 16u);
     EXPECT_EQ(now.substr(0, 2), "00");
     EXPECT_EQ(Rewards::getDateToReport().size(), 19u);
+}
+
+TEST_F(RewardsTest, ClockOutsideTheYearsATextHoldsIsHeldAtTheNearerEndAndLogged) {
+    const qxtest::ScopedTimeZone utc("UTC");
+    struct Case {
+        double clock;
+        const char* text;
+        bool logged;
+    };
+    const Case cases[] = {
+        {0.0, "0001000070000000", false},
+        {313360531199.0, "0031119999235959", false},  // 31 December 11899, 23:59:59
+        {313360531200.0, "0031119999235959", true},
+        {1e308, "0031119999235959", true},
+        {-2208988800.0, "0001000000000000", false},  // 1 January 1900
+        {-2208988801.0, "0001000000000000", true},
+        {-1e308, "0001000000000000", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clock);
+        qx::WallClock::pin(c.clock);
+        const size_t before = logCount("Rewards::localNow - ");
+        EXPECT_EQ(Rewards::currentDateStr(), c.text);
+        EXPECT_EQ(logCount("Rewards::localNow - ") > before, c.logged);
+        EXPECT_EQ(Rewards::differenceWithCurrentDate(c.text), 0);
+    }
+    EXPECT_EQ(Rewards::getDateToReport(), "1900-01-01 00:00:00");
+}
+
+TEST_F(RewardsTest, SecondsBetweenFarDatesAreExactBeyond32Bits) {
+    const qxtest::ScopedTimeZone utc("UTC");
+    const std::string first = "0001000000000000";  // 1 January 1900
+    const std::string last = "0031119999235959";   // 31 December 11899, 23:59:59
+    EXPECT_EQ(Rewards::differenceBetweenDates(first, last), 315569519999LL);
+    EXPECT_EQ(Rewards::differenceBetweenDates(last, first), -315569519999LL);
+    EXPECT_EQ(Rewards::daysBetween(last, first), 3652424);
+    // 70 years: past what an int of seconds holds.
+    EXPECT_EQ(Rewards::differenceBetweenDates("0001000070000000", "0001000140000000"), 2208988800LL);
+    qx::WallClock::pin(313360531199.0);
+    EXPECT_EQ(Rewards::differenceWithCurrentDate(first), 315569519999LL);
+    // Past the last date a text holds nothing moves on: the date is held there.
+    EXPECT_EQ(Rewards::addIntervalToDate("0031119999230000", 3599), "0031119999235959");
+    EXPECT_FALSE(logged("Rewards::addIntervalToDate - "));
+    EXPECT_EQ(Rewards::addIntervalToDate("0031119999230000", 3600), last);
+    EXPECT_TRUE(logged("Rewards::addIntervalToDate - 0031119999230000 and 3600 s is past the last date"));
 }
 
 TEST_F(RewardsTest, AddingAnIntervalCarriesThroughMonthsAndYears) {

@@ -218,6 +218,10 @@ TEST_F(JsonTest, IntegerValuesPrintWithoutFractionAnd64BitValuesExactly) {
         {Number::create(-2.7), "[-2.7]"},
         {Number::createWithLong(9007199254740993LL), "[9007199254740993]"},
         {Number::createWithLong(INT64_MIN), "[-9223372036854775808]"},
+        {Number::createWithLong(INT64_MAX), "[9223372036854775807]"},
+        {Number::create(1e19), "[1e+19]"},
+        {Number::create(-1.5e300), "[-1.5e+300]"},
+        {Double::create(9223372036854775808.0), "[9.2233720368547758e+18]"},
         {Integer::create(-7), "[-7]"},
         {Int64::create(9007199254740993LL), "[9007199254740993]"},
         {Int64::create(INT64_MAX), "[9223372036854775807]"},
@@ -236,6 +240,87 @@ TEST_F(JsonTest, IntegerValuesPrintWithoutFractionAnd64BitValuesExactly) {
     // Read back, a 64-bit integer beyond what a double holds comes out with the same digits.
     Ref* back = JsonConverter::parse("[9007199254740993,-9223372036854775808]");
     EXPECT_EQ(JsonConverter::toJson(back, false), "[9007199254740993,-9223372036854775808]");
+}
+
+TEST_F(JsonTest, IntegerLiteralsComeBackWithTheirDigitsAndLargeDoublesStayDoubles) {
+    struct RoundTrip {
+        const char* read;
+        const char* written;
+    };
+    const RoundTrip cases[] = {
+        {"9223372036854775807", "9223372036854775807"},
+        {"-9223372036854775808", "-9223372036854775808"},
+        {"9223372036854775806", "9223372036854775806"},
+        {"-9007199254740993", "-9007199254740993"},
+        {"-1", "-1"},
+        // Beyond 64 bits the 64-bit field is clamped, so the double is the value.
+        {"99999999999999999999", "1e+20"},
+        {"-99999999999999999999", "-1e+20"},
+        {"1e19", "1e+19"},
+        {"1.5e300", "1.5e+300"},
+        {"9.2233720368547758e18", "9223372036854775807"},
+        {"2.5", "2.5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.read);
+        Ref* back = JsonConverter::parse(std::string("[") + c.read + "]");
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(JsonConverter::toJson(back, false), std::string("[") + c.written + "]");
+        // Whatever the digits, a reader of doubles sees the same value again.
+        Array* again = JsonConverter::parseArray(JsonConverter::toJson(back, false));
+        ASSERT_NE(again, nullptr);
+        EXPECT_TRUE(again->objectAtIndex(0)->isEqual(static_cast<Array*>(back)->objectAtIndex(0)));
+    }
+}
+
+TEST_F(JsonTest, EscapesJsonDoesNotDefineAreParseErrors) {
+    const char* bad[] = {
+        R"("\uZZZZ")", R"("ab\u12G4cd")",   R"("\u00")",         R"("\x41")",       R"("\a")",
+        R"("\'")",     R"("\u0000")",       R"("\uD800")",       R"("\uD800x")",    R"("\uD800\u0041")",
+        R"("\uDC00")", R"("\uDBFF\uE000")", R"("\uDFFF\uD800")", R"({"\uZZZZ":1})", R"(["ok","\q"])",
+    };
+    for (const char* text : bad) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(JsonConverter::parse(text), nullptr);
+    }
+    EXPECT_TRUE(logLines.empty());
+
+    struct Good {
+        const char* text;
+        const char* value;
+    };
+    const Good good[] = {
+        {R"("a\u00e9b")", "a\303\251b"},
+        {R"("\uD83D\uDE00")", "\xf0\x9f\x98\x80"},
+        {R"("\uDBFF\uDFFF")", "\xf4\x8f\xbf\xbf"},
+        {R"("\"\\\/\b\f\n\r\t")", "\"\\/\b\f\n\r\t"},
+        {R"("\\u0000")", "\\u0000"},
+    };
+    for (const auto& c : good) {
+        SCOPED_TRACE(c.text);
+        auto s = dynamic_cast<String*>(JsonConverter::parse(c.text));
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->getCString(), std::string(c.value));
+    }
+}
+
+TEST_F(JsonTest, NestingUpTo1000LevelsIsReadAndDeeperIsRefused) {
+    auto nested = [](int levels, const char* open, const char* close) {
+        std::string text;
+        for (int i = 0; i < levels; ++i) text += open;
+        text += "1";
+        for (int i = 0; i < levels; ++i) text += close;
+        return text;
+    };
+    Ref* arrays = JsonConverter::parse(nested(1000, "[", "]"));
+    ASSERT_NE(arrays, nullptr);
+    EXPECT_EQ(JsonConverter::toJson(arrays, false), nested(1000, "[", "]"));
+    EXPECT_NE(JsonConverter::parse(nested(1000, "{\"k\":", "}")), nullptr);
+    EXPECT_EQ(JsonConverter::parse(nested(1001, "[", "]")), nullptr);
+    EXPECT_EQ(JsonConverter::parse(nested(1001, "{\"k\":", "}")), nullptr);
+    // A megabyte of openings is refused without running out of stack.
+    EXPECT_EQ(JsonConverter::parse(std::string(1 << 20, '[')), nullptr);
+    EXPECT_EQ(JsonConverter::parse(nested(1 << 19, "[", "]")), nullptr);
 }
 
 TEST_F(JsonTest, DictionaryOfBoxedNumbersComesBackAsIntegerValuedNumbers) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,7 +17,9 @@
 #include <vector>
 
 #include "base/Log.h"
+#include "base/WallClock.h"
 #include "platform/KeyValueStore.h"
+#include "support/FileSizeLimit.h"
 
 namespace fs = std::filesystem;
 using qx::KeyValueStore;
@@ -330,28 +334,298 @@ TEST_F(KeyValueStoreTest, FlushedWritesSurviveKillNine) {
     }
 }
 
-TEST_F(KeyValueStoreTest, CorruptFileIsLoggedLeftAloneAndTheStoreRunsFromMemory) {
-    const std::string garbage(8192, '\x5a');
-    writeBytes(_path, garbage);
-    captureLog();
-    KeyValueStore store;
-    EXPECT_FALSE(store.open(_path));
-    EXPECT_TRUE(logged("cannot use " + _path));
-    EXPECT_FALSE(store.isPersistent());
-    store.setIntegerForKey("level", 12);
-    store.setStringForKey("name", "x");
-    EXPECT_EQ(store.getIntegerForKey("level"), 12);
-    EXPECT_TRUE(store.keyExists("name"));
-    EXPECT_FALSE(store.flush());
-    EXPECT_FALSE(store.checkpointNow());
-    store.close();
-    EXPECT_EQ(readBytes(_path), garbage);
+// ---- damage --------------------------------------------------------------------------------------
 
-    // A path that cannot be a file at all.
+constexpr int kFilledRows = 400;
+constexpr size_t kPageSize = 4096;
+constexpr double kDamageTime = 1767323045.0;  // 2026-01-02 03:04:05 UTC
+
+std::string filledKey(int i) {
+    char key[8];
+    std::snprintf(key, sizeof key, "k%03d", i);
+    return key;
+}
+
+std::string filledValue(int i) {
+    return "value of " + filledKey(i) + " " + std::string(80, static_cast<char>('a' + i % 26));
+}
+
+// Rows enough for a dozen leaf pages, written, checkpointed and left in the main file alone.
+void fillStore(KeyValueStore& store) {
+    for (int i = 0; i < kFilledRows; ++i) store.setStringForKey(filledKey(i), filledValue(i));
+    ASSERT_TRUE(store.checkpointNow());
+}
+
+// Byte 0 of a b-tree page (4096-byte pages; the file header takes the first 100 bytes of page 1). A table
+// WITHOUT ROWID is an index b-tree: 0x0A marks its leaves.
+std::vector<size_t> leafPages(const std::string& bytes) {
+    std::vector<size_t> pages;
+    for (size_t page = 2; page * kPageSize <= bytes.size(); ++page) {
+        if (static_cast<unsigned char>(bytes[(page - 1) * kPageSize]) == 0x0A) pages.push_back(page);
+    }
+    return pages;
+}
+
+std::string randomBytes(size_t size, unsigned seed) {
+    std::string bytes(size, '\0');
+    for (char& c : bytes) {
+        seed = seed * 1103515245u + 12345u;
+        c = static_cast<char>(seed >> 16);
+    }
+    return bytes;
+}
+
+class KeyValueStoreDamageTest : public KeyValueStoreTest {
+protected:
+    void SetUp() override {
+        KeyValueStoreTest::SetUp();
+        qx::WallClock::pin(kDamageTime);
+    }
+    void TearDown() override {
+        qx::WallClock::unpin();
+        KeyValueStoreTest::TearDown();
+    }
+};
+
+// Each kind of damage ends with a store that works, holds every row that still read (and no row with a
+// wrong value), and has the damaged file kept aside, byte for byte, under a name with the time.
+TEST_F(KeyValueStoreDamageTest, DamagedFileIsMovedAsideAndAFreshOneHoldsWhatStillReads) {
+    struct Case {
+        const char* name;
+        // Makes the damaged file at the path.
+        std::function<void(const std::string& path)> damage;
+        size_t minKept, maxKept;
+        std::vector<std::string> badKeys;
+    };
+    auto filled = [](const std::string& path) {
+        KeyValueStore store;
+        ASSERT_TRUE(store.open(path));
+        fillStore(store);
+    };
+    const Case cases[] = {
+        {"truncated to half",
+         [&](const std::string& path) {
+             filled(path);
+             const std::string bytes = readBytes(path);
+             writeBytes(path, bytes.substr(0, bytes.size() / 2 / kPageSize * kPageSize));
+         },
+         1, kFilledRows - 1, {}},
+        {"random bytes",
+         [&](const std::string& path) {
+             filled(path);
+             writeBytes(path, randomBytes(fs::file_size(path), 7));
+         },
+         0, 0, {}},
+        {"one bad page",
+         [&](const std::string& path) {
+             filled(path);
+             std::string bytes = readBytes(path);
+             const std::vector<size_t> leaves = leafPages(bytes);
+             ASSERT_GE(leaves.size(), 5u);
+             const size_t page = leaves[leaves.size() / 2];
+             bytes.replace((page - 1) * kPageSize, kPageSize, randomBytes(kPageSize, 11));
+             writeBytes(path, bytes);
+         },
+         // A 4 KB leaf holds about 40 of these rows.
+         kFilledRows - 60, kFilledRows - 1, {}},
+        {"value damaged in place",
+         [&](const std::string& path) {
+             filled(path);
+             std::string bytes = readBytes(path);
+             const std::string value = filledValue(123);
+             size_t at = bytes.find(value);
+             ASSERT_NE(at, std::string::npos);
+             for (; at != std::string::npos; at = bytes.find(value, at + 1)) bytes[at + 4] = 'E';
+             writeBytes(path, bytes);
+         },
+         kFilledRows - 1, kFilledRows - 1, {"k123"}},
+        {"missing WAL",
+         [&](const std::string& path) {
+             // A process killed with commits that only its WAL holds; then the WAL goes.
+             pid_t pid = fork();
+             ASSERT_GE(pid, 0);
+             if (pid == 0) {
+                 KeyValueStore store;
+                 if (!store.open(path)) _exit(3);
+                 for (int i = 0; i < kFilledRows; ++i) store.setStringForKey(filledKey(i), filledValue(i));
+                 if (!store.checkpointNow()) _exit(4);
+                 store.setStringForKey("only in the WAL", "x");
+                 store.setStringForKey(filledKey(0), "changed in the WAL");
+                 _exit(store.flush() ? 0 : 5);
+             }
+             int status = 0;
+             waitpid(pid, &status, 0);
+             ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+             ASSERT_TRUE(fs::exists(path + "-shm"));
+             fs::remove(path + "-wal");
+         },
+         kFilledRows, kFilledRows, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : fs::directory_iterator(_dir)) fs::remove(entry.path());
+        c.damage(_path);
+        if (HasFatalFailure()) return;
+        const std::string damaged = readBytes(_path);
+
+        KeyValueStore store;
+        ASSERT_TRUE(store.open(_path));
+        EXPECT_TRUE(store.isPersistent());
+        qx::KeyValueStoreRecovery recovery;
+        ASSERT_TRUE(store.takeRecovery(recovery));
+        EXPECT_FALSE(store.takeRecovery(recovery)) << "told once";
+        EXPECT_FALSE(recovery.reason.empty());
+        EXPECT_EQ(recovery.movedTo, _path + ".damaged-20260102-030405");
+        EXPECT_EQ(readBytes(recovery.movedTo), damaged);
+        EXPECT_EQ(recovery.badKeys, c.badKeys);
+        EXPECT_EQ(recovery.keptRows, store.getKeyCount());
+        EXPECT_GE(store.getKeyCount(), c.minKept);
+        EXPECT_LE(store.getKeyCount(), c.maxKept);
+        for (int i = 0; i < kFilledRows; ++i) {
+            const std::string key = filledKey(i);
+            if (store.keyExists(key)) {
+                EXPECT_EQ(store.getStringForKey(key), filledValue(i)) << key;
+            }
+        }
+
+        // The fresh file is the store now: it takes writes, and opens again without damage.
+        const size_t kept = store.getKeyCount();
+        store.setIntegerForKey("after", 1);
+        ASSERT_TRUE(store.flush());
+        store.close();
+        KeyValueStore reopened;
+        ASSERT_TRUE(reopened.open(_path));
+        EXPECT_FALSE(reopened.takeRecovery(recovery));
+        EXPECT_EQ(reopened.getKeyCount(), kept + 1);
+        EXPECT_EQ(reopened.getIntegerForKey("after"), 1);
+    }
+}
+
+// A file of an earlier version has no checksum column: every value stays, each row gets its checksum,
+// and a row an earlier version writes later (without one) is trusted once too.
+TEST_F(KeyValueStoreTest, StoreWithoutChecksumsKeepsEveryValueAndGetsThem) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(_path.c_str(), &db), SQLITE_OK);
+    const char* earlier =
+        "PRAGMA journal_mode=WAL;"
+        "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
+        "INSERT INTO kv VALUES ('b', 1, 1), ('i', 2, -7), ('l', 3, 9007199254740993), ('f', 4, 0.5),"
+        "('d', 5, 734.56), ('s', 6, 'text');";
+    ASSERT_EQ(sqlite3_exec(db, earlier, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    auto rowsWithoutChecksum = [&] {
+        sqlite3* check = nullptr;
+        EXPECT_EQ(sqlite3_open(_path.c_str(), &check), SQLITE_OK);
+        sqlite3_stmt* count = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(check, "SELECT count(*) FROM kv WHERE sum IS NULL", -1, &count, nullptr),
+                  SQLITE_OK);
+        EXPECT_EQ(sqlite3_step(count), SQLITE_ROW);
+        const int rows = sqlite3_column_int(count, 0);
+        sqlite3_finalize(count);
+        sqlite3_close(check);
+        return rows;
+    };
+
+    {
+        KeyValueStore store;
+        ASSERT_TRUE(store.open(_path));
+        qx::KeyValueStoreRecovery recovery;
+        EXPECT_FALSE(store.takeRecovery(recovery));
+        EXPECT_TRUE(store.getBoolForKey("b"));
+        EXPECT_EQ(store.getIntegerForKey("i"), -7);
+        EXPECT_EQ(store.getLongForKey("l"), 9007199254740993LL);
+        EXPECT_EQ(store.getFloatForKey("f"), 0.5f);
+        EXPECT_EQ(store.getDoubleForKey("d"), 734.56);
+        EXPECT_EQ(store.getStringForKey("s"), "text");
+        EXPECT_EQ(store.getPendingCount(), 0u);
+    }
+    EXPECT_EQ(rowsWithoutChecksum(), 0);
+
+    // An earlier version names its three columns.
+    ASSERT_EQ(sqlite3_open(_path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "INSERT OR REPLACE INTO kv (key, type, value) VALUES ('s', 6, 'later')", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    EXPECT_EQ(rowsWithoutChecksum(), 1);
+    KeyValueStore store;
+    ASSERT_TRUE(store.open(_path));
+    EXPECT_EQ(store.getStringForKey("s"), "later");
+    EXPECT_EQ(store.getKeyCount(), 6u);
+    store.close();
+    EXPECT_EQ(rowsWithoutChecksum(), 0);
+}
+
+// Numbers SQLite keeps in its own way are no damage: a NaN is stored as NULL and reads back as 0, as it
+// always has; infinities and -0 stay as they are.
+TEST_F(KeyValueStoreTest, OddNumbersReopenWithoutDamage) {
+    {
+        KeyValueStore store;
+        ASSERT_TRUE(store.open(_path));
+        store.setFloatForKey("float nan", std::nanf(""));
+        store.setDoubleForKey("double nan", std::nan(""));
+        store.setDoubleForKey("infinity", -HUGE_VAL);
+        store.setDoubleForKey("minus zero", -0.0);
+        store.setFloatForKey("tiny", 1e-45f);
+    }
+    KeyValueStore store;
+    ASSERT_TRUE(store.open(_path));
+    qx::KeyValueStoreRecovery recovery;
+    EXPECT_FALSE(store.takeRecovery(recovery)) << recovery.reason;
+    EXPECT_EQ(store.getFloatForKey("float nan", 7.f), 0.f);
+    EXPECT_EQ(store.getDoubleForKey("double nan", 7.0), 0.0);
+    EXPECT_EQ(store.getDoubleForKey("infinity"), -HUGE_VAL);
+    EXPECT_TRUE(std::signbit(store.getDoubleForKey("minus zero", 1.0)));
+    EXPECT_EQ(store.getFloatForKey("tiny"), 1e-45f);
+}
+
+TEST_F(KeyValueStoreTest, FileThatCannotBeOpenedRunsFromMemory) {
+    captureLog();
     KeyValueStore nowhere;
-    EXPECT_FALSE(nowhere.open(_dir + "/missing-folder/x.sqlite"));
+    const std::string path = _dir + "/missing-folder/x.sqlite";
+    EXPECT_FALSE(nowhere.open(path));
+    EXPECT_TRUE(logged("cannot use " + path));
+    EXPECT_FALSE(nowhere.isPersistent());
+    qx::KeyValueStoreRecovery recovery;
+    EXPECT_FALSE(nowhere.takeRecovery(recovery)) << "nothing damaged, nothing moved";
     nowhere.setBoolForKey("b", true);
     EXPECT_TRUE(nowhere.getBoolForKey("b"));
+    EXPECT_FALSE(nowhere.flush());
+    EXPECT_FALSE(nowhere.checkpointNow());
+}
+
+TEST_F(KeyValueStoreTest, FailedFlushKeepsItsChangesLogsOnceAndWritesThemAtTheNextFlush) {
+    KeyValueStore store;
+    ASSERT_TRUE(store.open(_path));
+    store.setIntegerForKey("level", 1);
+    ASSERT_TRUE(store.flush());
+    captureLog();
+    {
+        qxtest::FileSizeLimit full(fs::file_size(_path + "-wal"));
+        store.setStringForKey("big", std::string(64 * 1024, 'x'));
+        EXPECT_FALSE(store.flush());
+        for (int frame = 0; frame < 5; ++frame) {
+            store.setIntegerForKey("level", 2 + frame);
+            EXPECT_FALSE(store.flush());
+        }
+        EXPECT_EQ(store.getPendingCount(), 2u);
+    }
+    size_t failures = 0;
+    for (const std::string& line : _log) failures += line.find("not written") != std::string::npos;
+    EXPECT_EQ(failures, 1u);
+    EXPECT_FALSE(logged("saved"));
+
+    store.setIntegerForKey("after", 1);
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(store.getPendingCount(), 0u);
+    EXPECT_TRUE(logged("3 changes that had waited are saved"));
+    store.close();
+    KeyValueStore reopened;
+    ASSERT_TRUE(reopened.open(_path));
+    EXPECT_EQ(reopened.getIntegerForKey("level"), 6);
+    EXPECT_EQ(reopened.getStringForKey("big").size(), 64u * 1024u);
+    EXPECT_EQ(reopened.getIntegerForKey("after"), 1);
 }
 
 // The backup copies the main file byte for byte: pause the background checkpoint, checkpointNow(), copy,

@@ -1,5 +1,6 @@
 // The hub's gift replies read straight from the local game server: the amount forms, the stop on a wrongly
-// typed head member, the popup only for a gift with amounts, and experience that cannot be held.
+// typed head member, the popup only for a gift with amounts, gifts out of range, and experience that cannot
+// be held.
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,7 @@ TEST_F(GiftsTest, AmountFormsAndThePopup) {
     };
     // The earlier amount is 7; a form that cannot be read leaves it.
     const Case cases[] = {
-        {R"("250")", 250},   {R"(" 40 coins")", 40}, {R"("coins")", 0},     {"9007199254740993", 9007199254740993},
+        {R"("250")", 250},   {R"(" 40 coins")", 40}, {R"("coins")", 0},     {"9007199254740992", 9007199254740992},
         {"18446744073709551615", 7}, {"2.5", 7},   {"true", 7},           {"null", 7},
     };
     for (const Case& c : cases) {
@@ -63,6 +64,41 @@ TEST_F(GiftsTest, AmountFormsAndThePopup) {
     specialGift(R"({"isgift":true,"status":"success!","coinsgift":5})");
     EXPECT_EQ(g_CoinGiftValue, 0);
     EXPECT_FALSE(g_fSpecialGift);
+}
+
+// A granting reply with an amount below 0 or beyond what a double holds exactly, negative levels or negative
+// experience is refused whole: the pending gift, its text, the level and the experience stay as they were.
+TEST_F(GiftsTest, GiftOutOfRangeIsRefusedWhole) {
+    const char* const members[] = {
+        R"("coinsgift":-50000)",
+        R"("coinsgift":9007199254740993)",
+        R"("gemsgift":"-5")",
+        R"("blackdiamondsgift":-1)",
+        R"("coinsgift":10,"levelsgift":"-3")",
+        R"("coinsgift":10,"totalspendinggift":-2.5)",
+    };
+    for (const char* member : members) {
+        SCOPED_TRACE(member);
+        g_CoinGiftValue = 7;
+        const size_t refusals = logCount("TaskManager::responseSpecialGift - gift out of range");
+        // The member comes first: of two members of one name the first is read.
+        specialGift(std::string(R"({"isgift":true,"status":"success",)") + member +
+                    R"(,"levelsgift":"2","totalspendinggift":4.5})");
+        EXPECT_EQ(g_CoinGiftValue, 7);
+        EXPECT_EQ(g_GemGiftValue, 0);
+        EXPECT_EQ(g_BlackDiamondsGiftValue, 0);
+        EXPECT_FALSE(g_fSpecialGift);
+        EXPECT_EQ(g_nLevel, 12);
+        EXPECT_FLOAT_EQ(g_rSumTotalBet, 10.f);
+        EXPECT_EQ(logCount("TaskManager::responseSpecialGift - gift out of range") - refusals, 1u);
+    }
+    EXPECT_TRUE(events("SPECIAL_GIFT").empty());
+
+    deepLinkGift(R"({"isgift":true,"status":"success","coinsgift":-50000})");
+    EXPECT_EQ(qx::KeyValueStore::getInstance()->getStringForKey("DEEP_LINK_URL", "x"), "");
+    EXPECT_EQ(g_CoinGiftValue, 7);
+    EXPECT_FALSE(g_fSpecialGift);
+    EXPECT_TRUE(events("DEEP_LINK_GIFT").empty());
 }
 
 TEST_F(GiftsTest, ExperienceThatAFloatCannotHoldIsNotAdded) {

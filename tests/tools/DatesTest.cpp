@@ -15,6 +15,7 @@
 #include "data/AppSettings.h"
 #include "data/Rewards.h"
 #include "support/EngineTest.h"
+#include "support/ScopedTimeZone.h"
 #include "tools/DateTools.h"
 #include "tools/TimeMonitoredEventsManager.h"
 
@@ -83,6 +84,40 @@ TEST_F(DatesTest, ChristmasDatesAndCountdown) {
     };
     for (const Case& c : cases) EXPECT_EQ(DateTools::getTimeUntilChristmasString(c.now), c.text) << c.now;
     EXPECT_EQ(DateTools::getTimeUntilChristmasString().substr(0, 1), "-") << "2014 is over";
+}
+
+TEST_F(DatesTest, ClockOutsideTheDateLibrarysYearsIsHeldAtTheNearerEndAndLogged) {
+    const qxtest::ScopedTimeZone utc("UTC");
+    struct Case {
+        double clock;
+        const char* text;
+        bool logged;
+    };
+    const Case cases[] = {
+        {0.0, "1970-01-01 00:00:00", false},
+        {-1.0, "1969-12-31 23:59:59", false},
+        {253402300799.0, "9999-12-31 23:59:59", false},
+        {253402300800.0, "9999-12-31 23:59:59", true},
+        {1e15, "9999-12-31 23:59:59", true},
+        {1e308, "9999-12-31 23:59:59", true},
+        {-17987443200.0, "1400-01-01 00:00:00", false},
+        {-17987443201.0, "1400-01-01 00:00:00", true},
+        {-1e308, "1400-01-01 00:00:00", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clock);
+        qx::WallClock::pin(c.clock);
+        const size_t before = logCount("DateTools::localNow - ");
+        std::string text;
+        EXPECT_NO_THROW(text = DateTools::getDateWithTime());
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(logCount("DateTools::localNow - ") > before, c.logged);
+        EXPECT_NO_THROW({
+            EXPECT_EQ(DateTools::isNowBeforeDate(date(2000, 1, 1)), c.text < std::string("2000"));
+            DateTools::isNowBetweenDates(DateTools::getChristmas2014Day(), DateTools::getChristmas2014EndDay());
+            EXPECT_FALSE(DateTools::getTimeUntilChristmasString().empty());
+        });
+    }
 }
 
 TEST_F(DatesTest, WithoutDatesBothEventsAreAvailableAtOnce) {

@@ -1,0 +1,351 @@
+// The store's defence against a damaged file: the row checksum, the checks and the salvaging read of the
+// open, and the rebuild into a fresh file (see "Damage" in KeyValueStore.h).
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <unordered_set>
+
+#include "base/Log.h"
+#include "base/WallClock.h"
+#include "platform/KeyValueStore.h"
+
+namespace qx {
+namespace {
+
+// At most this many keys with a bad checksum are named in the log.
+constexpr size_t kLoggedBadKeys = 10;
+
+// Both read in key order (the order of the table's b-tree), forwards or backwards.
+constexpr const char* kSelectWithChecksum = "SELECT key, type, value, sum FROM kv ORDER BY key";
+constexpr const char* kSelectWithout = "SELECT key, type, value FROM kv ORDER BY key";
+
+void addBytes(uLong& crc, const void* bytes, size_t size) {
+    crc = crc32(crc, static_cast<const Bytef*>(bytes), static_cast<uInt>(size));
+}
+
+// Numbers go in little-endian order whatever the device, so a file checks the same everywhere.
+void addNumber(uLong& crc, uint64_t value, int bytes) {
+    unsigned char buffer[8];
+    for (int i = 0; i < bytes; ++i) buffer[i] = static_cast<unsigned char>(value >> (8 * i));
+    addBytes(crc, buffer, static_cast<size_t>(bytes));
+}
+
+bool fileExists(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+// "<file>.damaged-YYYYMMDD-HHMMSS", with "-2", "-3" ... when a file of that second is already there.
+std::string asidePath(const std::string& path) {
+    const std::time_t now = WallClock::now();
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+    const std::string base = path + ".damaged-" + stamp;
+    std::string aside = base;
+    for (int n = 2; fileExists(aside) || fileExists(aside + "-wal") || fileExists(aside + "-shm"); ++n) {
+        aside = base + "-" + std::to_string(n);
+    }
+    return aside;
+}
+
+// Moves a file with its WAL and index. The WAL and index go first: a main file moved without them would
+// leave them to be replayed into the fresh file.
+bool moveAside(const std::string& path, const std::string& aside) {
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const std::string from = path + suffix;
+        if (fileExists(from) && std::rename(from.c_str(), (aside + suffix).c_str()) != 0) return false;
+    }
+    return std::rename(path.c_str(), aside.c_str()) == 0;
+}
+
+void removeDatabase(const std::string& path) {
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) ::unlink((path + suffix).c_str());
+}
+
+}  // namespace
+
+uint32_t KeyValueStore::checksumOf(const std::string& key, const Value& value) {
+    uLong crc = crc32(0L, Z_NULL, 0);
+    addNumber(crc, key.size(), 4);
+    addBytes(crc, key.data(), key.size());
+    addNumber(crc, value.index() + 1, 1);
+    if (const bool* b = std::get_if<bool>(&value)) {
+        addNumber(crc, *b ? 1 : 0, 1);
+    } else if (const int32_t* i = std::get_if<int32_t>(&value)) {
+        addNumber(crc, static_cast<uint32_t>(*i), 4);
+    } else if (const int64_t* l = std::get_if<int64_t>(&value)) {
+        addNumber(crc, static_cast<uint64_t>(*l), 8);
+    } else if (const float* f = std::get_if<float>(&value)) {
+        // SQLite stores a NaN as NULL, which reads back as 0.
+        const float stored = std::isnan(*f) ? 0.f : *f;
+        uint32_t bits;
+        std::memcpy(&bits, &stored, sizeof bits);
+        addNumber(crc, bits, 4);
+    } else if (const double* d = std::get_if<double>(&value)) {
+        const double stored = std::isnan(*d) ? 0.0 : *d;
+        uint64_t bits;
+        std::memcpy(&bits, &stored, sizeof bits);
+        addNumber(crc, bits, 8);
+    } else {
+        const std::string& s = std::get<std::string>(value);
+        addBytes(crc, s.data(), s.size());
+    }
+    return static_cast<uint32_t>(crc);
+}
+
+void KeyValueStore::bindRow(sqlite3_stmt* stmt, const std::string& key, const Value& value) {
+    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(stmt, 2, static_cast<int>(value.index() + 1));
+    if (const bool* b = std::get_if<bool>(&value)) {
+        sqlite3_bind_int64(stmt, 3, *b ? 1 : 0);
+    } else if (const int32_t* i = std::get_if<int32_t>(&value)) {
+        sqlite3_bind_int64(stmt, 3, *i);
+    } else if (const int64_t* l = std::get_if<int64_t>(&value)) {
+        sqlite3_bind_int64(stmt, 3, *l);
+    } else if (const float* f = std::get_if<float>(&value)) {
+        sqlite3_bind_double(stmt, 3, *f);
+    } else if (const double* d = std::get_if<double>(&value)) {
+        sqlite3_bind_double(stmt, 3, *d);
+    } else {
+        const std::string& s = std::get<std::string>(value);
+        sqlite3_bind_text(stmt, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+    }
+    sqlite3_bind_int64(stmt, 4, checksumOf(key, value));
+}
+
+bool KeyValueStore::isDamage(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+bool KeyValueStore::walWasLost(const std::string& path) {
+    // The index file (SQLite's WAL format, native byte order): two equal copies of a 48-byte header, whose
+    // mxFrame at 16 counts the committed frames of the WAL, then the checkpoint record, whose nBackfill at
+    // 96 counts the frames already copied into the main file.
+    unsigned char index[136];
+    std::FILE* file = std::fopen((path + "-shm").c_str(), "rb");
+    if (!file) return false;
+    const size_t read = std::fread(index, 1, sizeof index, file);
+    std::fclose(file);
+    uint32_t version = 0, mxFrame = 0, nBackfill = 0;
+    uint16_t pageSize = 0;
+    std::memcpy(&version, index, 4);
+    std::memcpy(&pageSize, index + 14, 2);
+    std::memcpy(&mxFrame, index + 16, 4);
+    std::memcpy(&nBackfill, index + 96, 4);
+    const bool settled = read == sizeof index && version == 3007000 && index[12] == 1 &&
+                         std::memcmp(index, index + 48, 48) == 0;
+    if (!settled || mxFrame <= nBackfill) return false;
+    // A WAL header of 32 bytes, then frames of a 24-byte header and a page (65536 is written as 1).
+    const uint64_t page = pageSize == 1 ? 65536u : pageSize;
+    const uint64_t needed = 32 + static_cast<uint64_t>(mxFrame) * (24 + page);
+    struct stat st;
+    return ::stat((path + "-wal").c_str(), &st) != 0 || static_cast<uint64_t>(st.st_size) < needed;
+}
+
+bool KeyValueStore::loadLocked(std::string& damage, std::vector<std::string>& badKeys, int& rc) {
+    // quick_check walks every page (b-tree structure, free list, page use), which the reads below would
+    // not notice for pages that hold no row.
+    sqlite3_stmt* check = nullptr;
+    rc = sqlite3_prepare_v2(_db, "PRAGMA quick_check", -1, &check, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(check);
+        const unsigned char* text = rc == SQLITE_ROW ? sqlite3_column_text(check, 0) : nullptr;
+        if (text && std::strcmp(reinterpret_cast<const char*>(text), "ok") != 0) {
+            damage = std::string("quick_check: ") + reinterpret_cast<const char*>(text);
+        }
+        if (rc == SQLITE_ROW) rc = SQLITE_OK;
+    }
+    sqlite3_finalize(check);
+    if (rc != SQLITE_OK) {
+        if (!isDamage(rc)) return false;
+        damage = std::string("quick_check: ") + sqlite3_errmsg(_db);
+    }
+
+    bool hasChecksum = true;
+    sqlite3_stmt* select = nullptr;
+    rc = sqlite3_prepare_v2(_db, kSelectWithChecksum, -1, &select, nullptr);
+    if (rc != SQLITE_OK && !isDamage(rc)) {
+        hasChecksum = false;
+        rc = sqlite3_prepare_v2(_db, kSelectWithout, -1, &select, nullptr);
+    }
+    if (rc != SQLITE_OK) {
+        if (isDamage(rc)) {
+            if (damage.empty()) damage = std::string("schema: ") + sqlite3_errmsg(_db);
+        } else if ((rc & 0xff) != SQLITE_ERROR) {
+            return false;
+        }
+        // Else no table yet: a new file.
+        rc = SQLITE_OK;
+        return true;
+    }
+
+    std::unordered_set<std::string> seen;
+    size_t unknownTypes = 0;
+    // One row of either read; false when the backward read has reached the rows of the forward one.
+    auto take = [&](sqlite3_stmt* stmt) {
+        const char* keyText = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        std::string key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
+        if (!seen.insert(key).second) return false;
+        Value value;
+        switch (static_cast<KeyValueType>(sqlite3_column_int(stmt, 1))) {
+            case KeyValueType::BOOL:
+                value = sqlite3_column_int64(stmt, 2) != 0;
+                break;
+            case KeyValueType::INTEGER:
+                value = static_cast<int32_t>(sqlite3_column_int64(stmt, 2));
+                break;
+            case KeyValueType::LONG:
+                value = static_cast<int64_t>(sqlite3_column_int64(stmt, 2));
+                break;
+            case KeyValueType::FLOAT:
+                value = static_cast<float>(sqlite3_column_double(stmt, 2));
+                break;
+            case KeyValueType::DOUBLE:
+                value = sqlite3_column_double(stmt, 2);
+                break;
+            case KeyValueType::STRING: {
+                const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
+                value = std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 2)));
+                break;
+            }
+            default:
+                ++unknownTypes;
+                return true;
+        }
+        if (!hasChecksum || sqlite3_column_type(stmt, 3) == SQLITE_NULL) {
+            _pending[key] = Pending{false, value};
+        } else if (static_cast<uint32_t>(sqlite3_column_int64(stmt, 3)) != checksumOf(key, value)) {
+            badKeys.push_back(key);
+            return true;
+        }
+        _values[key] = std::move(value);
+        return true;
+    };
+
+    // Rows come in key order. A read stops at the first page it cannot read; the read from the other end
+    // then takes the rows behind that page, up to the first page it cannot read either.
+    while ((rc = sqlite3_step(select)) == SQLITE_ROW) take(select);
+    sqlite3_finalize(select);
+    if (rc != SQLITE_DONE) {
+        if (!isDamage(rc) && damage.empty()) return false;
+        if (damage.empty()) damage = std::string("rows: ") + sqlite3_errmsg(_db);
+        const std::string backwards = std::string(hasChecksum ? kSelectWithChecksum : kSelectWithout) + " DESC";
+        if (sqlite3_prepare_v2(_db, backwards.c_str(), -1, &select, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(select) == SQLITE_ROW && take(select)) {
+            }
+        }
+        sqlite3_finalize(select);
+    }
+    rc = SQLITE_OK;
+    if (unknownTypes) log("KeyValueStore: %zu rows of unknown type skipped in %s", unknownTypes, _filePath.c_str());
+    if (!badKeys.empty() && damage.empty()) damage = "checksum of \"" + badKeys.front() + "\"";
+    return true;
+}
+
+void KeyValueStore::salvageLocked(std::vector<std::string>& badKeys) {
+    closeLocked(true);
+    // writable_schema makes SQLite take a file shorter than its header says as it is, instead of refusing
+    // it whole; nothing is written through this connection.
+    std::string damage;
+    int rc = sqlite3_open_v2(_filePath.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc == SQLITE_OK && execLocked("PRAGMA writable_schema=ON")) loadLocked(damage, badKeys, rc);
+}
+
+bool KeyValueStore::writeFreshFile(const std::string& path) {
+    removeDatabase(path);
+    // Built through the store's own open and flush, then checkpointed whole: closed, the file stands alone.
+    const std::string target = _filePath;
+    _filePath = path;
+    int rc = SQLITE_OK;
+    const char* step = "open";
+    bool ok = connectLocked(rc, step) && prepareLocked(rc);
+    if (ok) {
+        for (const auto& entry : _values) _pending[entry.first] = Pending{false, entry.second};
+        ok = flushLocked() &&
+             sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK;
+    }
+    if (!ok) {
+        log("KeyValueStore::open - cannot write the fresh file %s: %s", path.c_str(),
+            _db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc));
+    }
+    _pending.clear();
+    _flushFailing = false;
+    closeLocked(false);
+    _filePath = target;
+    if (!ok) removeDatabase(path);
+    return ok;
+}
+
+bool KeyValueStore::recoverLocked(const std::string& reason, std::vector<std::string> badKeys) {
+    closeLocked(true);
+    // Every row read goes into the fresh file, with its checksum.
+    _pending.clear();
+    std::string names;
+    for (size_t i = 0; i < badKeys.size() && i < kLoggedBadKeys; ++i) names += (i ? ", " : "") + badKeys[i];
+    log("KeyValueStore::open - %s is damaged (%s); %zu rows read, %zu failed their checksum%s%s", _filePath.c_str(),
+        reason.c_str(), _values.size(), badKeys.size(), names.empty() ? "" : ": ", names.c_str());
+
+    _recovered = true;
+    _recovery = KeyValueStoreRecovery();
+    _recovery.reason = reason;
+    _recovery.badKeys = std::move(badKeys);
+
+    const std::string fresh = _filePath + ".rebuilding";
+    const std::string aside = asidePath(_filePath);
+    if (!writeFreshFile(fresh)) {
+        log("KeyValueStore::open - running from memory with the %zu rows read; %s is left as it is", _values.size(),
+            _filePath.c_str());
+        return false;
+    }
+    bool moved = moveAside(_filePath, aside);
+    if (moved && std::rename(fresh.c_str(), _filePath.c_str()) != 0) {
+        // Without a file in its place the next launch would start empty: the damaged one goes back.
+        moveAside(aside, _filePath);
+        moved = false;
+    }
+    if (!moved) {
+        log("KeyValueStore::open - cannot put the fresh file in place of %s (%s); running from memory with the %zu "
+            "rows read",
+            _filePath.c_str(), std::strerror(errno), _values.size());
+        removeDatabase(fresh);
+        return false;
+    }
+    // The fresh file's emptied WAL and index, if its close left them.
+    removeDatabase(fresh);
+    _recovery.movedTo = aside;
+    _recovery.keptRows = _values.size();
+    int rc = SQLITE_OK;
+    const char* step = "open";
+    if (!connectLocked(rc, step) || !prepareLocked(rc)) {
+        log("KeyValueStore::open - cannot use the fresh file %s (%s: %s); running from memory", _filePath.c_str(),
+            step, _db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc));
+        closeLocked(true);
+        return false;
+    }
+    log("KeyValueStore::open - the damaged file is kept as %s; %s holds the %zu rows read", aside.c_str(),
+        _filePath.c_str(), _values.size());
+    startCheckpointer();
+    return true;
+}
+
+bool KeyValueStore::takeRecovery(KeyValueStoreRecovery& recovery) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (!_recovered) return false;
+    recovery = std::move(_recovery);
+    _recovery = KeyValueStoreRecovery();
+    _recovered = false;
+    return true;
+}
+
+}  // namespace qx

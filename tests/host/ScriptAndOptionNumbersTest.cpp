@@ -1,0 +1,143 @@
+// The numbers of the host's session scripts and command line: read whole and strictly, a bad one an error that
+// names its line (or option) and makes the host exit with 2.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "HostOptions.h"
+#include "SessionScript.h"
+
+namespace {
+
+TEST(ScriptNumbersTest, BadNumbersAreErrorsOfTheirLine) {
+    struct Case {
+        const char* line;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"wait abc", "line 3: 'wait' takes seconds from 0 to 35791394, not 'abc'"},
+        {"wait 1.5s", "not '1.5s'"},
+        {"wait -1", "not '-1'"},
+        {"wait 40000000", "not '40000000'"},
+        {"wait nan", "not 'nan'"},
+        {"wait 0x10", "not '0x10'"},
+        {"frames 99999999999", "line 3: 'frames' takes a whole number from 0 to 2147483647, not '99999999999'"},
+        {"frames 2147483648", "not '2147483648'"},
+        {"frames 1e3", "not '1e3'"},
+        {"frames 2.5", "not '2.5'"},
+        {"frames +5", "not '+5'"},
+        {"frames -1", "not '-1'"},
+        {"spin two", "'spin' takes a whole number"},
+        {"tap 100 y", "line 3: 'tap' takes a finite number of points, not 'y'"},
+        {"tap 1e39 5", "not '1e39'"},
+        {"drag 0 0 10 10 forever", "'drag' takes seconds"},
+        {"clock 1e308x", "line 3: 'clock' takes a finite number of seconds, not '1e308x'"},
+        {"clock inf", "not 'inf'"},
+        {"clock -inf", "not '-inf'"},
+        {"clock NaN", "not 'NaN'"},
+        {"clock 1e309", "not '1e309'"},
+        {"wait-scene BaseStage soon", "'wait-scene' takes seconds"},
+        {"drag-scroller left 0.5", "'drag-scroller' takes a finite number of points"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::vector<host::ScriptCommand> commands;
+        std::string error;
+        EXPECT_FALSE(host::parseSessionScript(std::string("# first\nwait 0.5\n") + c.line + "\n", commands, error));
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+}
+
+TEST(ScriptNumbersTest, GoodNumbersAreReadWithTheScript) {
+    struct Case {
+        const char* line;
+        std::vector<double> numbers;
+    };
+    const Case cases[] = {
+        {"wait 0.25", {0.25}},
+        {"wait .5", {0.5}},
+        {"wait 35791394", {35791394.0}},
+        {"frames 2147483647", {2147483647.0}},
+        {"spin 0", {0.0}},
+        {"tap -12.5 1e3", {-12.5, 1000.0}},
+        {"drag 1 2 3 4 0.5", {1.0, 2.0, 3.0, 4.0, 0.5}},
+        // Huge or backward steps are the calendar's business; they read.
+        {"clock 1e308", {1e308}},
+        {"clock -60", {-60.0}},
+        {"wait-scene BaseStage 5.0", {0.0, 5.0}},
+        {"drag-scroller -400 0.5", {-400.0, 0.5}},
+        {"snapshot 01-lobby", {0.0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::vector<host::ScriptCommand> commands;
+        std::string error;
+        ASSERT_TRUE(host::parseSessionScript(c.line, commands, error)) << error;
+        ASSERT_EQ(commands.size(), 1u);
+        EXPECT_EQ(commands[0].numbers, c.numbers);
+    }
+}
+
+// parseHostOptions on these arguments, with what it printed to standard error.
+struct OptionsRun {
+    bool carryOn;
+    int exitCode;
+    std::string printed;
+    host::HostOptions options;
+};
+
+OptionsRun runOptions(std::vector<std::string> args) {
+    args.insert(args.begin(), "quorvex_host");
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    OptionsRun run;
+    testing::internal::CaptureStderr();
+    run.carryOn = host::parseHostOptions(static_cast<int>(argv.size()), argv.data(), run.options, run.exitCode);
+    run.printed = testing::internal::GetCapturedStderr();
+    return run;
+}
+
+TEST(OptionNumbersTest, BadNumbersStopTheHostWithExitCode2) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--seed", "abc"}, "--seed takes a whole number from 0 to 4294967295, not 'abc'"},
+        {{"--seed", "-1"}, "not '-1'"},
+        {{"--seed", "4294967296"}, "not '4294967296'"},
+        {{"--frames", "99999999999"}, "--frames takes a whole number from 0 to 2147483647, not '99999999999'"},
+        {{"--frames", "10x"}, "not '10x'"},
+        {{"--seconds", "five"}, "--seconds takes seconds from 0 to 35791394, not 'five'"},
+        {{"--seconds", "inf"}, "not 'inf'"},
+        {{"--size", "800x600px"}, "--size takes WxH"},
+        {{"--size", "0x600"}, "not '0x600'"},
+        {{"--size", "99999999999x600"}, "not '99999999999x600'"},
+        {{"--connected", "yes"}, "--connected takes 0 or 1, not 'yes'"},
+        {{"--quiet", "--seed"}, "--seed needs a value"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        const OptionsRun run = runOptions(c.args);
+        EXPECT_FALSE(run.carryOn);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.printed.find(c.message), std::string::npos) << run.printed;
+    }
+}
+
+TEST(OptionNumbersTest, GoodNumbersAreTaken) {
+    const OptionsRun run = runOptions({"--seed", "4294967295", "--frames", "120", "--seconds", "2.5", "--size",
+                                       "800x600", "--connected", "1", "--data-dir", "/tmp/qx-options-test"});
+    ASSERT_TRUE(run.carryOn) << run.printed;
+    EXPECT_EQ(run.options.seed, 4294967295u);
+    EXPECT_EQ(run.options.frames, 120);
+    EXPECT_EQ(run.options.seconds, 2.5);
+    EXPECT_EQ(run.options.width, 800);
+    EXPECT_EQ(run.options.height, 600);
+    EXPECT_TRUE(run.options.connected);
+    EXPECT_EQ(runOptions({"--seed", "0", "--data-dir", "/tmp/qx-options-test"}).options.seed, 0u);
+}
+
+}  // namespace
