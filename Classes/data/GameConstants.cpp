@@ -18,6 +18,8 @@
 #include "data/JsonConverter.h"
 #include "data/ParseUtils.h"
 #include "data/Rewards.h"
+#include "events/SpecialTimedEvent.h"
+#include "events/SpecialTimedEventManager.h"
 #include "base/Director.h"
 #include "base/Scheduler.h"
 #include "net/BannerDownloadManager.h"
@@ -227,16 +229,10 @@ int GameConstants::scaleCollectInterval(int interval, double multiplier) {
     return static_cast<int>(product);
 }
 
-void GameConstants::setCollectEventMultiplierSource(CollectEventMultiplierSource source) {
-    _collectEventMultiplier = std::move(source);
-}
-
 int GameConstants::returnBonusInitSec() {
-    double multiplier = 1.0;
-    if (_collectEventMultiplier && _collectEventMultiplier(multiplier)) {
-        return scaleCollectInterval(_collectInterval, multiplier);
-    }
-    return _collectInterval;
+    const SpecialTimedEvent* event =
+        SpecialTimedEventManager::sharedManager()->getActiveEventOfType(EVENT_TYPE_TURBO_COLLECT);
+    return event ? scaleCollectInterval(_collectInterval, event->getSpecialMultiplier()) : _collectInterval;
 }
 
 std::string GameConstants::collectInfoParameters(const std::string& deviceId) {

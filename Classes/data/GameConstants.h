@@ -6,7 +6,6 @@
 // to the scene graph. Game thread only.
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -60,16 +59,12 @@ public:
     // ---- hourly collect -------------------------------------------------------------------------
     int returnBonusCollectionValue();
     int returnBonusCollectionVIPValue();
-    // The interval to count down after a collect: the collect interval, scaled by the multiplier of an
-    // active collect-time event when there is one.
+    // The interval to count down after a collect: the collect interval, scaled by the multiplier of the
+    // running collect-time event (special timed event of type 2) when there is one.
     int returnBonusInitSec();
     // The interval scaled by an event multiplier, truncated toward zero. A multiplier that is not a
     // positive finite number keeps the interval (logged); a product beyond int is capped.
     static int scaleCollectInterval(int interval, double multiplier);
-    // Answers true and the multiplier while a collect-time event (special timed event of type 2) runs.
-    // The event manager installs it; without one the interval is never scaled.
-    using CollectEventMultiplierSource = std::function<bool(double& multiplier)>;
-    void setCollectEventMultiplierSource(CollectEventMultiplierSource source);
     int getCollectInterval() const { return _collectInterval; }
     void pollServerForCollectInfo();
     void responsePollServerForCollectInfo(qx::Ref* reply);
@@ -149,7 +144,6 @@ private:
     int _collectInterval = 7200;
     bool _turboCollectOnServer = false;
     bool _currentCollectTurbo = false;
-    CollectEventMultiplierSource _collectEventMultiplier;
     std::map<std::string, int64_t> promoItemsMap;
 
     std::string _specialGift;

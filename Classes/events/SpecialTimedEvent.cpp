@@ -10,14 +10,19 @@ SpecialTimedEvent* SpecialTimedEvent::create(const std::string& name, const std:
                                              const std::vector<int>& indicationPlaces, int type, double multiplier) {
     SpecialTimedEvent* event = new (std::nothrow) SpecialTimedEvent();
     if (!event) return nullptr;
-    event->m_sName = name;
-    event->m_sIconImage = iconImage;
-    event->m_tEndTime = endTime;
-    event->m_vPlaces = indicationPlaces;
-    event->m_nType = type;
-    event->m_dMultiplier = multiplier;
+    event->initWithEventType(name, iconImage, endTime, indicationPlaces, type, multiplier);
     event->autorelease();
     return event;
+}
+
+void SpecialTimedEvent::initWithEventType(const std::string& name, const std::string& iconImage, std::time_t endTime,
+                                          const std::vector<int>& indicationPlaces, int type, double multiplier) {
+    m_sName = name;
+    m_sIconImage = iconImage;
+    m_tEndTime = endTime;
+    m_vPlaces = indicationPlaces;
+    m_nType = type;
+    m_dMultiplier = multiplier;
 }
 
 long SpecialTimedEvent::getRemainingDuration() const {

@@ -12,6 +12,18 @@ namespace qx {
 class Sprite;
 }
 
+// The event kinds; the names are the server's texts in "event_type".
+enum SPECIAL_TIMED_EVENT_TYPES {
+    // More level progress per spin, by the multiplier.
+    EVENT_TYPE_DOUBLE_XP = 0,
+    // A larger level-up bonus, by the multiplier, on the levels of its spread (SpecialTimedEventLevelup).
+    EVENT_TYPE_LEVEL_UP_BONUS = 1,
+    // The wait for the hourly collect scaled by the multiplier.
+    EVENT_TYPE_TURBO_COLLECT = 2,
+    EVENT_TYPE_GENERIC = 3,
+    EVENT_TYPE_UNKNOWN = 4,
+};
+
 class SpecialTimedEvent : public qx::Ref {
 public:
     static SpecialTimedEvent* create(const std::string& name, const std::string& iconImage, std::time_t endTime,
@@ -27,9 +39,12 @@ public:
     int getType() const { return m_nType; }
     double getSpecialMultiplier() const { return m_dMultiplier; }
 
-private:
+protected:
     SpecialTimedEvent() = default;
+    void initWithEventType(const std::string& name, const std::string& iconImage, std::time_t endTime,
+                           const std::vector<int>& indicationPlaces, int type, double multiplier);
 
+private:
     std::string m_sName;
     std::string m_sIconImage;
     std::time_t m_tEndTime = 0;

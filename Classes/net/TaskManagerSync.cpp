@@ -324,9 +324,10 @@ void TaskManager::getParamettersFromFacebook(const std::string& url, const std::
 
 void TaskManager::responseParamettersFromFacebook(qx::Ref* reply) {
     rapidjson::Document document;
-    if (!ReplyReader::read(reply, document, "TaskManager::responseParamettersFromFacebook")) return;
-    // The social-network manager cannot keep an account's details yet; the reply still moves the sync on.
+    const HttpResponse* response = ReplyReader::read(reply, document, "TaskManager::responseParamettersFromFacebook");
+    if (!response) return;
     SmartLogger::log("TaskManager::responseParamettersFromFacebook - details of the connected account received");
+    FacebookManager::getInstance()->saveUserData(response->getBody());
     if (g_fHasUserClickedFacebookConnect) {
         g_fHasUserClickedFacebookConnect = false;
         getSyncInformation();

@@ -6,6 +6,9 @@
 #include "data/Dictionary.h"
 #include "data/String.h"
 #include "net/SmartLogger.h"
+#include "platform/KeyValueStore.h"
+#include "social/FacebookUser.h"
+#include "store/FacebookLoginService.h"
 
 using namespace qx;
 
@@ -15,8 +18,36 @@ FacebookManager* FacebookManager::getInstance() {
     return instance;
 }
 
+FacebookManager::FacebookManager() {
+    m_LoginService = FacebookLoginService::create();
+    if (m_LoginService) m_LoginService->retain();
+}
+
 std::string FacebookManager::getFBId() const {
-    return "0";
+    return m_User ? m_User->uid : "0";
+}
+
+void FacebookManager::saveUserData(const std::string& detailsText) {
+    FacebookUser* user = new (std::nothrow) FacebookUser(detailsText);
+    if (!user) return;
+    saveUserData(user);
+    user->release();
+}
+
+void FacebookManager::saveUserData(FacebookUser* user) {
+    if (!user || user == m_User) return;
+    user->retain();
+    if (m_User) m_User->release();
+    m_User = user;
+    SmartLogger::log("FacebookManager::saveUserData - the connected player's details are held");
+}
+
+void FacebookManager::deleteUser() {
+    if (m_User) m_User->release();
+    m_User = nullptr;
+    KeyValueStore* store = KeyValueStore::getInstance();
+    store->setBoolForKey("didUserConnectToFacebook", false);
+    store->flush();
 }
 
 bool FacebookManager::isConnectedToFacebook() const {
@@ -29,38 +60,25 @@ void FacebookManager::loginFB(const std::string& source) {
 }
 
 void FacebookManager::pollServiceServer(SEL_CallFuncO selector, Ref* target) {
-    if (!selector || !target) {
+    if (!selector || !target || !m_LoginService) {
         SmartLogger::log("FacebookManager::pollServiceServer - no callback");
         return;
     }
-    _callbackTarget = target;
-    _callbackSelector = selector;
+    m_LoginService->setOnResponseCallback(selector, target);
     SmartLogger::log("FacebookManager::pollServiceServer - waiting for the login service");
+    m_LoginService->pollServer();
 }
 
 void FacebookManager::cancelCallback() {
-    _callbackTarget = nullptr;
-    _callbackSelector = nullptr;
+    if (m_LoginService) m_LoginService->setOnResponseCallback(nullptr, nullptr);
 }
 
 void FacebookManager::cancelCallback(Ref* target) {
-    if (target && target == _callbackTarget) cancelCallback();
+    if (target && hasPendingCallback() && m_LoginService->getResponseTarget() == target) cancelCallback();
 }
 
-void FacebookManager::onServiceServerResponse(Dictionary* answer) {
-    if (!_callbackTarget) {
-        SmartLogger::log("FacebookManager::onServiceServerResponse - nobody is waiting");
-        return;
-    }
-    Ref* target = _callbackTarget;
-    SEL_CallFuncO selector = _callbackSelector;
-    cancelCallback();
-    // The callback may drop the last reference to its target.
-    target->retain();
-    if (answer) answer->retain();
-    (target->*selector)(answer);
-    if (answer) answer->release();
-    target->release();
+bool FacebookManager::hasPendingCallback() const {
+    return m_LoginService && m_LoginService->getResponseTarget() != nullptr;
 }
 
 void FacebookManager::getFacebookDetails() {

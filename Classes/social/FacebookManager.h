@@ -1,10 +1,10 @@
 #pragma once
-// The social-network manager: login state, the player's social id, and the question to the login service
-// whether the login splash should be offered.
+// The social-network manager: login state, the connected player's details, and the question to the game
+// server's login service (FacebookLoginService, made and kept here) whether the login splash should be
+// offered.
 //
 // The social network itself is reached through the Java half, which is not wired yet: the player counts
-// as not logged in, a login attempt ends at once with "FACEBOOK_DID_NOT_LOGIN_NOTIF", and the login
-// service's answer arrives only through onServiceServerResponse (the service's reply handler).
+// as not logged in and a login attempt ends at once with "FACEBOOK_DID_NOT_LOGIN_NOTIF".
 //
 // The answer callback is a target and selector. The target is not retained: a target that goes away
 // first cancels its callback (cancelCallback(target)). Rendering thread only.
@@ -14,15 +14,14 @@
 #include "base/Ref.h"
 #include "base/Selectors.h"
 
-namespace qx {
-class Dictionary;
-}  // namespace qx
+class FacebookLoginService;
+class FacebookUser;
 
 class FacebookManager : public qx::Ref {
 public:
     static FacebookManager* getInstance();
 
-    // "0" while nobody is logged in.
+    // The held details' "uid"; "0" while none are held.
     std::string getFBId() const;
     bool isConnectedToFacebook() const;
     // Later posts "FACEBOOK_DID_LOGIN", "FACEBOOK_DID_NOT_LOGIN_NOTIF" or "FACEBOOK_DID_LOGIN_CANCELLED_NOTIF".
@@ -39,9 +38,18 @@ public:
     void cancelCallback();
     // Forgets the callback only when it belongs to that target.
     void cancelCallback(qx::Ref* target);
-    bool hasPendingCallback() const { return _callbackTarget != nullptr; }
-    // The login service's answer (nullptr for a failed request): goes to the waiting callback, if any.
-    void onServiceServerResponse(qx::Dictionary* answer);
+    bool hasPendingCallback() const;
+    FacebookLoginService* getLoginService() const { return m_LoginService; }
+
+    // The details reply of "getfacebookdetails.php" becomes the held user record, in place of the one
+    // held before.
+    void saveUserData(const std::string& detailsText);
+    void saveUserData(FacebookUser* user);
+    // The logout's step: forgets the held record; "didUserConnectToFacebook" becomes false.
+    void deleteUser();
+    bool userExist() const { return m_User != nullptr; }
+    // The held record, or nullptr.
+    const FacebookUser* getUser() const { return m_User; }
 
     // The file the player's social-network picture is downloaded into: "" until the picture download
     // starts and sets it.
@@ -60,10 +68,10 @@ public:
     const std::string& getConnectStatus() const { return _connectStatus; }
 
 private:
-    FacebookManager() = default;
+    FacebookManager();
 
-    qx::Ref* _callbackTarget = nullptr;
-    qx::SEL_CallFuncO _callbackSelector = nullptr;
+    FacebookLoginService* m_LoginService = nullptr;
+    FacebookUser* m_User = nullptr;
     std::string _facebookImagePath;
     std::string _connectStatus;
 };

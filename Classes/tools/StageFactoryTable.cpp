@@ -4,6 +4,7 @@
 
 #include "data/AppSettings.h"
 #include "stage/BaseStage.h"
+#include "vip/VipLounge.h"
 
 namespace {
 
@@ -267,6 +268,10 @@ qx::Scene* buildBaseStage(const std::string&) {
     return BaseStage::scene();
 }
 
+qx::Scene* buildVipLounge(const std::string&) {
+    return VipLounge::scene();
+}
+
 struct DispatchRow {
     bool (*test)(const std::string& tag);
     StageScreen screen;
@@ -275,7 +280,7 @@ struct DispatchRow {
 const std::vector<DispatchRow>& dispatchRows() {
     static const std::vector<DispatchRow> kRows = {
         {AppSettings::isGuaranteedWilds, {"GuaranteedWildColumnStage", true, nullptr, nullptr}},
-        {AppSettings::isVIPLounge, {"VipLounge", false, nullptr, resetLastVIPPage}},
+        {AppSettings::isVIPLounge, {"VipLounge", false, buildVipLounge, resetLastVIPPage}},
         {AppSettings::isExpandingWilds, {"ExpandingWildsStage", true, nullptr, nullptr}},
         {AppSettings::isTallWilds, {"TallWildsStage", true, nullptr, nullptr}},
         {isGerman, {"BarStage", true, nullptr, nullptr}},

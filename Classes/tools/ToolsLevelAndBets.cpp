@@ -1,5 +1,6 @@
-// The coins of a level-up and the server's minimum bet by level, both read from the stored minimum-bet
-// ladder "minimumBetsJson" (empty text: the player has no minimum bets).
+// The coins of a level-up (raised by a running level-up event on the levels of its spread) and the server's
+// minimum bet by level, both read from the stored minimum-bet ladder "minimumBetsJson" (empty text: the
+// player has no minimum bets).
 
 #include <cmath>
 #include <string>
@@ -8,6 +9,9 @@
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/ParseUtils.h"
+#include "events/SpecialTimedEventLevelup.h"
+#include "events/SpecialTimedEventManager.h"
+#include "net/SmartLogger.h"
 #include "platform/KeyValueStore.h"
 #include "tools/Tools.h"
 
@@ -17,10 +21,25 @@ std::string minimumBetsText() {
     return qx::KeyValueStore::getInstance()->getStringForKey("minimumBetsJson", "");
 }
 
-// The multiplier of a running level-up timed event whose level spread holds the level; 1 without one.
-// Stand-in until the special timed events manager comes: no such event runs yet.
-double levelUpEventMultiplier(int /*level*/) {
-    return 1.0;
+// The multiplier of the running level-up timed event when the level is a multiple of its spread; 1
+// otherwise. A spread below 1 matches no level (and is never divided by); a multiplier that is not a
+// positive finite number is ignored, so a bad event can never put a NaN or a negative bonus in the wallet.
+double levelUpEventMultiplier(int level) {
+    SpecialTimedEventManager* events = SpecialTimedEventManager::sharedManager();
+    if (!events->isEventTypeActive(EVENT_TYPE_LEVEL_UP_BONUS)) return 1.0;
+    auto* event = dynamic_cast<SpecialTimedEventLevelup*>(events->getActiveEventOfType(EVENT_TYPE_LEVEL_UP_BONUS));
+    if (!event) {
+        SmartLogger::log("Tools::getLevelUpBonusAmount - the level-up event has no level spread: no multiplier");
+        return 1.0;
+    }
+    const int spread = event->getModuloForLevelupBonusLevelSpread();
+    if (spread < 1 || level % spread != 0) return 1.0;
+    const double multiplier = event->getSpecialMultiplier();
+    if (!std::isfinite(multiplier) || multiplier <= 0.0) {
+        SmartLogger::log("Tools::getLevelUpBonusAmount - unusable event multiplier %f: no multiplier", multiplier);
+        return 1.0;
+    }
+    return multiplier;
 }
 
 // An absent or unusable field of a ladder entry counts as 0.

@@ -1,6 +1,7 @@
-// The loading scene: its hand-off delays toward the lobby, the login-service question with its 10 s
-// time-out, the login splash and its choices, the hand-over dictionary, and its picture. Time is the
-// director's deterministic clock.
+// The loading scene: its hand-off delays toward the lobby, the login-service question (asked of the local
+// game server) with its 10 s time-out, the service's replies, the login splash and its choices, the
+// hand-over dictionary, and its picture. Time is the director's deterministic clock; unless a case says
+// otherwise the server holds its answer to the login service back, as a silent service would.
 
 #include <gtest/gtest.h>
 
@@ -11,10 +12,13 @@
 #include "app/LoadingLayer.h"
 #include "base/Director.h"
 #include "data/Dictionary.h"
+#include "data/Number.h"
 #include "data/Values.h"
 #include "labels/LabelBMFont.h"
 #include "lobby/StageSelectLayer.h"
 #include "menus/MenuItem.h"
+#include "net/HttpResponse.h"
+#include "net/NetFixture.h"
 #include "nodes/Scene.h"
 #include "nodes/TransitionScene.h"
 #include "platform/FileUtils.h"
@@ -25,17 +29,27 @@
 #include "social/FacebookManager.h"
 #include "sprites/Sprite.h"
 #include "store/FacebookLoginLayer.h"
-#include "support/EngineTest.h"
+#include "store/FacebookLoginService.h"
 
 namespace {
 
 constexpr const char* kTools = "com/kestrova/quorvex/utils/Tools";
 constexpr const char* kHandOffLine = "LoadingLayer::goToSelectThemeScreenWithFirstExperienceFlag - to the lobby";
+constexpr const char* kService = "facebookloginservice.php";
 
-class LoadingLayerTest : public qxtest::EngineTest {
+// A reply of the login service with the prize it stores and both of its flags.
+std::string serviceReply(bool display, bool connectedInThePast = false, int prize = 5000) {
+    return std::string("{\"display_facebook_login\":") + (display ? "true" : "false") +
+           ",\"user_connected_in_the_past\":" + (connectedInThePast ? "true" : "false") +
+           ",\"prize\":" + std::to_string(prize) + "}";
+}
+
+class LoadingLayerTest : public nettest::NetTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        NetTest::SetUp();
+        ASSERT_TRUE(startServer());
+        server.on(kService, qxtest::LocalGameServer::Reply::delayed(serviceReply(false), 60000));
         LoadingLayer::didLaunchFirstExperience = false;
         LoadingLayer::f_shouldGrantFacebookLoginGift = false;
         FacebookManager::getInstance()->cancelCallback();
@@ -57,7 +71,7 @@ protected:
         FacebookManager::getInstance()->cancelCallback();
         delete app;
         app = nullptr;
-        EngineTest::TearDown();
+        NetTest::TearDown();
     }
 
     LoadingLayer* startLoading() {
@@ -104,10 +118,10 @@ protected:
         return layer;
     }
 
-    void answerService(bool display) {
-        qx::Dictionary* answer = qx::Dictionary::create();
-        answer->setObject(qx::Bool::create(display), "display_facebook_login");
-        FacebookManager::getInstance()->onServiceServerResponse(answer);
+    // The login service's reply, replayed to it while the server still holds its own answer back.
+    static void answerService(bool display) {
+        FacebookManager::getInstance()->getLoginService()->responsePollServer(
+            HttpResponse::create(200, serviceReply(display), FacebookLoginService::kReplyTag));
     }
 
     // Shows the login splash: the service says yes, the splash follows 0.1 s later.
@@ -174,6 +188,149 @@ INSTANTIATE_TEST_SUITE_P(Delays, LoadingLayerDelayTest,
                                            DelayCase{"ReturningOffline", false, false, false, 1.0}),
                          [](const ::testing::TestParamInfo<DelayCase>& info) { return std::string(info.param.what); });
 
+// The question goes to the game server; its reply, or its failure, moves the player on at once instead of
+// after the 10 s time-out.
+TEST_F(LoadingLayerTest, TheLoginServiceIsAskedAndItsReplyLeadsOnWellBeforeTheTimeOut) {
+    const struct {
+        const char* what;
+        int status;
+        std::string body;
+        bool answered;
+        bool splash;
+        int64_t storedPrize;
+    } cases[] = {
+        {"no splash", 200, serviceReply(false, false, 7000), true, false, 7000},
+        {"the splash", 200, serviceReply(true, false, 7000), true, true, 7000},
+        {"a failed request", 500, serviceReply(true), false, false, 0},
+        {"a body that is not JSON", 200, "<html>busy</html>", false, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        qx::Director::getInstance()->reset();
+        setFrame(1920.f, 1080.f);
+        LoadingLayer::didLaunchFirstExperience = false;
+        qx::KeyValueStore::getInstance()->setLongForKey(FacebookLoginService::kPrizeKey, 0);
+        server.clearRequests();
+        server.on(kService, qxtest::LocalGameServer::Reply::json(c.body, c.status));
+        g_nLevel = 17;
+
+        const size_t unanswered = logCount("LoadingLayer::facebookLoginProcessEnd - answer none");
+        LoadingLayer* layer = startReturningPlayerCheck();
+        const double askedAt = qx::Director::getInstance()->getTotalTime();
+        ASSERT_TRUE(advanceUntil([&] { return layer->isLoginProcessEnded(); }));
+        const double answeredAt = qx::Director::getInstance()->getTotalTime();
+        EXPECT_LT(answeredAt - askedAt, 5.0) << "answered, not timed out";
+        ASSERT_EQ(server.requestCount(kService), 1u);
+        EXPECT_EQ(server.requestsTo(kService).at(0).field("level"), "17") << "the common request fields";
+        EXPECT_EQ(qx::KeyValueStore::getInstance()->getLongForKey(FacebookLoginService::kPrizeKey, -1), c.storedPrize);
+        EXPECT_EQ(logCount("LoadingLayer::facebookLoginProcessEnd - answer none") - unanswered, c.answered ? 0u : 1u);
+        if (c.splash) {
+            runFrames(8);
+            EXPECT_NE(shownSplash(), nullptr);
+            EXPECT_FALSE(LoadingLayer::didLaunchFirstExperience) << "the splash waits for the player";
+        } else {
+            EXPECT_NEAR(runUntilHandOff(answeredAt + 3.0) - answeredAt, 1.0, kFrameTolerance);
+            EXPECT_EQ(shownSplash(), nullptr);
+        }
+    }
+}
+
+// What the login service hands its callback.
+class ServiceAnswer : public qx::Ref {
+public:
+    void onAnswer(qx::Ref* answer) {
+        ++calls;
+        auto* dictionary = dynamic_cast<qx::Dictionary*>(answer);
+        received = dictionary != nullptr;
+        if (!dictionary) return;
+        auto flag = [dictionary](const char* key) {
+            auto* value = dynamic_cast<qx::Bool*>(dictionary->objectForKey(key));
+            return value && value->getValue();
+        };
+        display = flag("display_facebook_login");
+        connectedInThePast = flag("user_connected_in_the_past");
+        auto* prizeValue = dynamic_cast<qx::Number*>(dictionary->objectForKey("prize"));
+        prize = prizeValue ? prizeValue->getLongValue() : -1;
+    }
+    int calls = 0;
+    bool received = false;
+    bool display = false;
+    bool connectedInThePast = false;
+    int64_t prize = -1;
+};
+
+TEST_F(LoadingLayerTest, TheLoginServiceReadsItsReplyByItsTable) {
+    const struct {
+        const char* what;
+        int status;
+        const char* body;
+        bool answered;
+        bool display;
+        bool connectedInThePast;
+        int64_t prize;
+        int64_t stored;
+    } cases[] = {
+        {"the offer", 200, R"({"display_facebook_login":true,"user_connected_in_the_past":false,"prize":5000})", true,
+         true, false, 5000, 5000},
+        {"connected before", 200, R"({"display_facebook_login":false,"user_connected_in_the_past":true,"prize":0})",
+         true, false, true, 0, 0},
+        {"a fraction of a coin is cut", 200,
+         R"({"display_facebook_login":true,"user_connected_in_the_past":false,"prize":12.9})", true, true, false, 12,
+         12},
+        // Without a prize nothing is taken: the service's previous values (none yet) answer.
+        {"no prize", 200, R"({"display_facebook_login":true,"user_connected_in_the_past":false})", true, false, false,
+         0, 111},
+        {"a null prize", 200, R"({"display_facebook_login":true,"user_connected_in_the_past":false,"prize":null})",
+         true, false, false, 0, 111},
+        // A prize without both flags is stored, but the flags are not taken.
+        {"one flag missing", 200, R"({"display_facebook_login":true,"prize":300})", true, false, false, 0, 300},
+        {"a flag that is {}", 200, R"({"display_facebook_login":true,"user_connected_in_the_past":{},"prize":300})",
+         true, false, false, 0, 300},
+        {"a flag as text", 200, R"({"display_facebook_login":"true","user_connected_in_the_past":false,"prize":5000})",
+         false, false, false, 0, 111},
+        {"a prize as text", 200, R"({"display_facebook_login":true,"user_connected_in_the_past":false,"prize":"5000"})",
+         false, false, false, 0, 111},
+        {"a negative prize", 200, R"({"display_facebook_login":true,"user_connected_in_the_past":false,"prize":-5})",
+         false, false, false, 0, 111},
+        {"a prize beyond 64 bits", 200,
+         R"({"display_facebook_login":true,"user_connected_in_the_past":false,"prize":1e30})", false, false, false, 0,
+         111},
+        {"an array", 200, "[true,false,5000]", false, false, false, 0, 111},
+        {"not JSON", 200, "{\"display_facebook_login\":tr", false, false, false, 0, 111},
+        {"status 500", 500, R"({"display_facebook_login":true,"user_connected_in_the_past":false,"prize":5000})", false,
+         false, false, 0, 111},
+    };
+    qx::KeyValueStore* store = qx::KeyValueStore::getInstance();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        store->setLongForKey(FacebookLoginService::kPrizeKey, 111);
+        qx::RefPtr<FacebookLoginService> service(FacebookLoginService::create());
+        qx::RefPtr<ServiceAnswer> answer(new ServiceAnswer());
+        answer->release();
+        service->setOnResponseCallback(callfuncO_selector(ServiceAnswer::onAnswer), answer.get());
+        service->responsePollServer(HttpResponse::create(c.status, c.body, FacebookLoginService::kReplyTag));
+        ASSERT_EQ(answer->calls, 1);
+        EXPECT_EQ(answer->received, c.answered);
+        EXPECT_EQ(answer->display, c.display);
+        EXPECT_EQ(answer->connectedInThePast, c.connectedInThePast);
+        if (c.answered) {
+            EXPECT_EQ(answer->prize, c.prize);
+        }
+        EXPECT_EQ(service->getDisplayLogin(), c.display);
+        EXPECT_EQ(store->getLongForKey(FacebookLoginService::kPrizeKey, -1), c.stored);
+        EXPECT_EQ(service->getResponseTarget(), nullptr) << "the callback is called once";
+    }
+
+    // A failure after an offer takes the offer back; the prize it brought stays.
+    qx::RefPtr<FacebookLoginService> service(FacebookLoginService::create());
+    service->responsePollServer(HttpResponse::create(200, serviceReply(true, false, 900), "T"));
+    EXPECT_TRUE(service->getDisplayLogin());
+    service->responsePollServer(HttpResponse::create(200, "", "T"));
+    EXPECT_FALSE(service->getDisplayLogin());
+    EXPECT_EQ(service->getPrize(), 900);
+    EXPECT_EQ(store->getLongForKey(FacebookLoginService::kPrizeKey, -1), 900);
+}
+
 TEST_F(LoadingLayerTest, AServiceThatSaysNoLeadsToTheLobbyAfterTheDefaultDelay) {
     startReturningPlayerCheck();
     advanceSeconds(2.0);
@@ -196,7 +353,7 @@ TEST_F(LoadingLayerTest, ASilentServiceTimesOutAfterTenSecondsAndALateAnswerChan
     EXPECT_FALSE(FacebookManager::getInstance()->hasPendingCallback());
 
     answerService(true);  // too late
-    EXPECT_TRUE(logged("FacebookManager::onServiceServerResponse - nobody is waiting"));
+    EXPECT_TRUE(logged("FacebookLoginService::callbackResponse - nobody is waiting"));
     EXPECT_NEAR(runUntilHandOff(15.0), 11.0, kFrameTolerance);
     EXPECT_EQ(shownSplash(), nullptr);
     advanceSeconds(0.3);

@@ -24,6 +24,7 @@
 #include "net/TaskManager.h"
 #include "net/ThemeDownloadManager.h"
 #include "nodes/Scene.h"
+#include "platform/FileUtils.h"
 #include "renderer/Texture2D.h"
 #include "social/AdManager.h"
 #include "social/ChartboostAdNetwork.h"
@@ -103,6 +104,13 @@ protected:
         TaskManager::getTaskManager();
         gameThread = std::this_thread::get_id();
     }
+    // The lounge's screen is made of the package's pictures, drawn as placeholders.
+    static VipLounge* createLounge() {
+        qx::FileUtils::getInstance()->setSearchPaths({"Images/Big", "Fonts/Big"});
+        qx::FileUtils::getInstance()->setPlaceholderMode(true);
+        return VipLounge::create();
+    }
+
     void TearDown() override {
         AdManager::sharedManager()->addNetwork(ChartboostAdNetwork::kName, nullptr);
         AdManager::sharedManager()->addNetwork(FBAudienceAdNetwork::kName, nullptr);
@@ -158,7 +166,7 @@ TEST_F(NativeCallbacksTest, APostedNotificationArrivesInALaterFrameOnTheGameThre
 
 // Each callback changes nothing during the call; a few frames later the forwarded operation has run.
 TEST_F(NativeCallbacksTest, EachCallbackDoesItsWorkOnlyInALaterFrame) {
-    VipLounge* lounge = VipLounge::create();
+    VipLounge* lounge = createLounge();
     EmailPromoLayer* offer = EmailPromoLayer::create();
     SettingLayer* settings = SettingLayer::create();
     ASSERT_TRUE(lounge && offer && settings);
@@ -246,7 +254,7 @@ TEST_F(NativeCallbacksTest, TheDirectEntriesAnswerOnTheCallingThread) {
 }
 
 TEST_F(NativeCallbacksTest, KindsFieldsAndNetworksNotListedChangeNothing) {
-    VipLounge* lounge = VipLounge::create();
+    VipLounge* lounge = createLounge();
     EmailPromoLayer* offer = EmailPromoLayer::create();
     qx::Director::getInstance()->getRunningScene()->addChild(lounge);
     qx::Director::getInstance()->getRunningScene()->addChild(offer);

@@ -11,9 +11,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/WallClock.h"
 #include "data/AppSettings.h"
 #include "data/GameConstants.h"
 #include "data/GameConstantsTable.h"
+#include "events/SpecialTimedEvent.h"
+#include "events/SpecialTimedEventManager.h"
 #include "net/HttpResponse.h"
 #include "net/NetFixture.h"
 #include "platform/AudioEngine.h"
@@ -127,18 +130,32 @@ TEST_F(CollectTest, AnEventMultiplierScalesTheIntervalAndAnUnusableOneIsIgnored)
         EXPECT_EQ(GameConstants::scaleCollectInterval(row.interval, row.multiplier), row.expected)
             << row.interval << " x " << row.multiplier;
     }
+}
 
+TEST_F(CollectTest, ARunningTurboCollectEventScalesTheIntervalAfterACollect) {
+    SpecialTimedEventManager* events = SpecialTimedEventManager::sharedManager();
+    events->removeAllEvents();
     GameConstants* c = constants();
-    EXPECT_EQ(c->returnBonusInitSec(), 7200) << "no event manager: the interval as it is";
-    bool active = true;
-    c->setCollectEventMultiplierSource([&active](double& multiplier) {
-        multiplier = 0.5;
-        return active;
-    });
-    EXPECT_EQ(c->returnBonusInitSec(), 3600);
-    active = false;
+    EXPECT_EQ(c->returnBonusInitSec(), 7200) << "no event: the interval as it is";
+
+    // Events of other kinds, and a turbo-collect event that is over, leave it alone.
+    const std::time_t now = qx::WallClock::now();
+    events->addEvent(SpecialTimedEvent::create("Double XP", "", now + 3600, {1}, EVENT_TYPE_DOUBLE_XP, 2.0));
+    events->addEvent(SpecialTimedEvent::create("Over", "", now - 1, {1}, EVENT_TYPE_TURBO_COLLECT, 0.25));
     EXPECT_EQ(c->returnBonusInitSec(), 7200);
-    c->setCollectEventMultiplierSource(nullptr);
+
+    events->addEvent(SpecialTimedEvent::create("Turbo collect", "", now + 600, {1}, EVENT_TYPE_TURBO_COLLECT, 0.5));
+    EXPECT_EQ(c->returnBonusInitSec(), 3600);
+    replyCollect(200, R"({"isturbo": true, "collecttime": 7199})");
+    events->removeAllEvents();
+    events->addEvent(SpecialTimedEvent::create("Turbo collect", "", now + 600, {1}, EVENT_TYPE_TURBO_COLLECT, 1.25));
+    EXPECT_EQ(c->returnBonusInitSec(), 8998) << "the server's interval, scaled and truncated";
+    EXPECT_EQ(c->getCollectInterval(), 7199) << "the interval itself stays";
+
+    // The event ends on the game's calendar: the next collect waits the plain interval again.
+    qx::WallClock::advance(601);
+    EXPECT_EQ(c->returnBonusInitSec(), 7199);
+    events->removeAllEvents();
 }
 
 TEST_F(CollectTest, TheCollectReplySetsIntervalAndTurboByItsTable) {

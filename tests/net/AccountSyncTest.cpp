@@ -17,6 +17,8 @@
 #include "net/AccountSyncGlobals.h"
 #include "platform/FileUtils.h"
 #include "platform/jni/JniHelper.h"
+#include "social/FacebookManager.h"
+#include "social/FacebookUser.h"
 
 using apptest::AppServerTest;
 using qxtest::LocalGameServer;
@@ -48,6 +50,7 @@ protected:
         AppSettings::setIsVIPRegistered(false);
     }
     void TearDown() override {
+        FacebookManager::getInstance()->deleteUser();
         g_bIsDuringFacebookSync = false;
         g_fServerSync = false;
         AppServerTest::TearDown();
@@ -264,6 +267,71 @@ TEST_F(AccountSyncTest, DetailsAfterAConnectPressStartTheSyncOnce) {
     EXPECT_EQ(postCount(kFinished), 1u);
     details(R"({"fbid":"1"})");  // each exchange starts with a fresh request record
     EXPECT_EQ(server.requestCount(kSync), 0u) << "the press was used up";
+}
+
+TEST_F(AccountSyncTest, TheDetailsReplyBecomesTheConnectedPlayersRecord) {
+    TaskManager* hub = TaskManager::getTaskManager();
+    FacebookManager* social = FacebookManager::getInstance();
+    auto details = [&](const std::string& body, int status = 200) {
+        auto send = [&] { hub->getParamettersFromFacebook(g_baseApiUrl + "getfacebookdetails.php", "fbtoken=t"); };
+        ask("getfacebookdetails.php", body, send, status);
+    };
+    details(R"({"uid":"10001","first_name":"Ann","last_name":"Lee","pic_big":"https://pics/ann.jpg",)"
+            R"("friends_installed":12})");
+    ASSERT_TRUE(social->userExist());
+    EXPECT_EQ(social->getFBId(), "10001");
+    EXPECT_EQ(social->getUser()->first_name, "Ann");
+    EXPECT_EQ(social->getUser()->pic_big, "https://pics/ann.jpg");
+    EXPECT_EQ(social->getUser()->friends_installed, "12");
+
+    // A reply that is not read keeps the record; a later one replaces it.
+    details(R"({"uid":"20002"})", 500);
+    details("not json");
+    EXPECT_EQ(social->getFBId(), "10001");
+    details(R"({"uid":"20002","name":"Bo"})");
+    EXPECT_EQ(social->getFBId(), "20002");
+    EXPECT_EQ(social->getUser()->first_name, "") << "nothing of the earlier record is left";
+    EXPECT_EQ(social->getUser()->name, "Bo");
+
+    social->deleteUser();
+    EXPECT_FALSE(social->userExist());
+    EXPECT_EQ(social->getFBId(), "0");
+}
+
+TEST_F(AccountSyncTest, TheUserRecordReadsItsMembersUntilOneHasTheWrongType) {
+    const struct {
+        const char* what;
+        const char* text;
+        const char* uid;
+        const char* name;
+        const char* firstName;
+        const char* email;
+        const char* sex;
+        const char* friends;
+    } cases[] = {
+        {"all", R"({"uid":"1","name":"Ann L.","first_name":"Ann","email":"a@b","sex":"f","friends_installed":-3})", "1",
+         "Ann L.", "Ann", "a@b", "f", "-3"},
+        {"missing and null members are empty", R"({"uid":"1","name":null,"sex":"m"})", "1", "", "", "", "m", ""},
+        {"a number where a text belongs stops the reading", R"({"uid":"1","name":"Ann","first_name":5,"sex":"f"})", "1",
+         "Ann", "", "", "", ""},
+        {"friends as text", R"({"uid":"1","friends_installed":"12"})", "1", "", "", "", "", ""},
+        {"friends as a fraction", R"({"uid":"1","friends_installed":12.5})", "1", "", "", "", "", ""},
+        {"friends beyond 32 bits", R"({"uid":"1","friends_installed":3000000000})", "1", "", "", "", "", ""},
+        {"the first of a repeated member", R"({"uid":"1","uid":"2"})", "1", "", "", "", "", ""},
+        {"an array", R"(["1","Ann"])", "", "", "", "", "", ""},
+        {"not JSON", "uid=1", "", "", "", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        qx::RefPtr<FacebookUser> user(new FacebookUser(c.text));
+        user->release();
+        EXPECT_EQ(user->uid, c.uid);
+        EXPECT_EQ(user->name, c.name);
+        EXPECT_EQ(user->first_name, c.firstName);
+        EXPECT_EQ(user->email, c.email);
+        EXPECT_EQ(user->sex, c.sex);
+        EXPECT_EQ(user->friends_installed, c.friends);
+    }
 }
 
 }  // namespace

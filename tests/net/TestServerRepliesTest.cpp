@@ -17,6 +17,7 @@
 #include "net/StoreCatalogueFixture.h"
 #include "platform/KeyValueStore.h"
 #include "store/CoinStoreService.h"
+#include "store/FacebookLoginService.h"
 
 namespace {
 
@@ -83,4 +84,13 @@ TEST_F(TestServerRepliesTest, HandlersTakeEveryReplyAndTheLaunchStaysQuiet) {
     EXPECT_EQ(postCount("ADMIN_FREE_SPINS_AVAILABLE"), 0u);
     EXPECT_TRUE(service()->isCoinStoreLoaded());
     EXPECT_EQ(service()->getSaleId(), "test-daily-sale");
+}
+
+TEST_F(TestServerRepliesTest, TheLoginServiceReplyOffersNoSplash) {
+    qx::RefPtr<FacebookLoginService> service(FacebookLoginService::create());
+    service->responsePollServer(
+        HttpResponse::create(200, cannedBody("facebookloginservice.php"), FacebookLoginService::kReplyTag));
+    EXPECT_FALSE(logged("Parse Error"));
+    EXPECT_FALSE(service->getDisplayLogin());
+    EXPECT_EQ(qx::KeyValueStore::getInstance()->getLongForKey(FacebookLoginService::kPrizeKey, -1), 0);
 }

@@ -1,11 +1,17 @@
-// The coins of a level-up (with and without the minimum-bet share) and the server's minimum coin bet by
-// level from the stored ladder, including ladders that are not what the server should have sent.
+// The coins of a level-up (with and without the minimum-bet share, and raised by a running level-up event on
+// the levels of its spread) and the server's minimum coin bet by level from the stored ladder, including
+// ladders that are not what the server should have sent.
 
+#include <limits>
 #include <memory>
 #include <string>
 
 #include "app/GameApplication.h"
+#include "base/WallClock.h"
 #include "data/AppSettings.h"
+#include "events/SpecialTimedEvent.h"
+#include "events/SpecialTimedEventLevelup.h"
+#include "events/SpecialTimedEventManager.h"
 #include "platform/KeyValueStore.h"
 #include "support/EngineTest.h"
 #include "tools/Tools.h"
@@ -18,14 +24,23 @@ protected:
         EngineTest::SetUp();
         _savedLevel = g_nLevel;
         _app = std::make_unique<GameApplication>();
+        SpecialTimedEventManager::sharedManager()->removeAllEvents();
     }
     void TearDown() override {
+        SpecialTimedEventManager::sharedManager()->removeAllEvents();
         _app.reset();
         g_nLevel = _savedLevel;
         EngineTest::TearDown();
     }
     static void storeLadder(const std::string& text) {
         qx::KeyValueStore::getInstance()->setStringForKey("minimumBetsJson", text);
+    }
+    // A level-up event running for the next hour.
+    static void runLevelUpEvent(double multiplier, int spread) {
+        SpecialTimedEventLevelup* event =
+            SpecialTimedEventLevelup::create("Level-up bonus", "", qx::WallClock::now() + 3600, {1}, multiplier);
+        event->setModuloForLevelupBonusLevelSpread(spread);
+        SpecialTimedEventManager::sharedManager()->addEvent(event);
     }
 
 private:
@@ -54,6 +69,58 @@ TEST_F(LevelAndBetsTest, LevelUpPaysTheBaseAndTheMinimumBetShare) {
     g_nLevel = 10;
     storeLadder("not json");
     EXPECT_DOUBLE_EQ(Tools::getLevelUpBonusAmount(), 805.0);
+}
+
+TEST_F(LevelAndBetsTest, ARunningLevelUpEventMultipliesTheBaseOnTheLevelsOfItsSpread) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* what;
+        double multiplier;
+        int spread;
+        int level;
+        double coins;
+    };
+    const Case cases[] = {
+        {"multiplier 2, spread 5, level 5", 2.0, 5, 5, 1100.0},
+        {"multiplier 2, spread 5, level 10", 2.0, 5, 10, 1600.0},
+        {"multiplier 2, spread 5, level 15", 2.0, 5, 15, 2100.0},
+        {"multiplier 2, spread 5, level 12", 2.0, 5, 12, 900.0},
+        {"spread 1 doubles every level", 2.0, 1, 7, 1300.0},
+        {"a fraction is rounded half away from zero", 1.25, 1, 1, 438.0},  // 437.5
+        {"spread 0 matches no level", 2.0, 0, 10, 800.0},
+        {"a negative spread matches no level", 2.0, -5, 10, 800.0},
+        {"a NaN multiplier is ignored", nan, 5, 10, 800.0},
+        {"a negative multiplier is ignored", -2.0, 5, 10, 800.0},
+    };
+    storeLadder("");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SpecialTimedEventManager::sharedManager()->removeAllEvents();
+        runLevelUpEvent(c.multiplier, c.spread);
+        g_nLevel = c.level;
+        EXPECT_DOUBLE_EQ(Tools::getLevelUpBonusAmount(), c.coins);
+    }
+
+    // The minimum-bet share is added after the multiplier, not multiplied with it.
+    SpecialTimedEventManager::sharedManager()->removeAllEvents();
+    runLevelUpEvent(2.0, 5);
+    storeLadder(R"({"a":{"starting_level":1,"bet_index":2}})");
+    g_nLevel = 10;
+    EXPECT_DOUBLE_EQ(Tools::getLevelUpBonusAmount(), 1605.0);  // 2 x 800 + 5.42
+}
+
+TEST_F(LevelAndBetsTest, OnlyARunningLevelUpEventRaisesTheBonus) {
+    storeLadder("");
+    g_nLevel = 10;
+    SpecialTimedEventManager* events = SpecialTimedEventManager::sharedManager();
+    // Another kind of event with a multiplier, and a level-up event that is over.
+    events->addEvent(SpecialTimedEvent::create("Turbo collect", "", qx::WallClock::now() + 3600, {1},
+                                               EVENT_TYPE_TURBO_COLLECT, 3.0));
+    SpecialTimedEventLevelup* over = SpecialTimedEventLevelup::create("Over", "", qx::WallClock::now() - 1, {1}, 2.0);
+    events->addEvent(over);
+    EXPECT_DOUBLE_EQ(Tools::getLevelUpBonusAmount(), 800.0);
+    runLevelUpEvent(3.0, 2);
+    EXPECT_DOUBLE_EQ(Tools::getLevelUpBonusAmount(), 2400.0);
 }
 
 TEST_F(LevelAndBetsTest, MinimumBetIndexFollowsTheLadderUpToThePlayersLevel) {

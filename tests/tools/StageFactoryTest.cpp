@@ -11,6 +11,7 @@
 
 #include "adventure/AdventureModeChallenge.h"
 #include "adventure/AdventureModeChallengeManager.h"
+#include "app/GameApplication.h"
 #include "base/Director.h"
 #include "collections/PuzzleExperienceManager.h"
 #include "data/AppSettings.h"
@@ -18,11 +19,13 @@
 #include "features/RainbowJackpotManager.h"
 #include "nodes/Scene.h"
 #include "nodes/TransitionScene.h"
+#include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
 #include "stage/BaseStage.h"
 #include "support/EngineTest.h"
 #include "tools/StageFactoryTable.h"
 #include "tools/Tools.h"
+#include "vip/VipLounge.h"
 
 namespace {
 
@@ -200,6 +203,12 @@ protected:
         return scene;
     }
 
+    // The package's pictures, drawn as placeholders: the lounge is not opened without its home button.
+    static void usePackagePictures() {
+        qx::FileUtils::getInstance()->setSearchPaths({"Images/Big", "Fonts/Big"});
+        qx::FileUtils::getInstance()->setPlaceholderMode(true);
+    }
+
     static BaseStage* stageIn(qx::Scene* scene) {
         for (qx::Node* child : scene->getChildren()) {
             if (auto* stage = dynamic_cast<BaseStage*>(child)) return stage;
@@ -290,6 +299,7 @@ TEST_F(StageFactoryTest, OneTagOfEveryScreenOpens) {
     std::map<std::string, std::string> oneTagPerScreen;
     for (const auto& entry : expectedScreens()) oneTagPerScreen.emplace(entry.second, entry.first);
     ASSERT_EQ(oneTagPerScreen.size(), 30u);
+    usePackagePictures();
     for (const auto& entry : oneTagPerScreen) {
         const std::string& screen = entry.first;
         const std::string& tag = entry.second;
@@ -297,6 +307,14 @@ TEST_F(StageFactoryTest, OneTagOfEveryScreenOpens) {
         const size_t standIns = logCount("opens the plain stage until");
         qx::Scene* scene = openAndFinish(tag);
         EXPECT_EQ(g_sCurrentTheme, tag);
+        if (screen == "VipLounge") {
+            // The lounge is a screen of its own, without reels.
+            EXPECT_NE(VipLounge::Instance(), nullptr);
+            EXPECT_EQ(VipLounge::Instance()->getParent(), scene);
+            EXPECT_EQ(stageIn(scene), nullptr);
+            EXPECT_EQ(logCount("opens the plain stage until"), standIns);
+            continue;
+        }
         BaseStage* stage = stageIn(scene);
         ASSERT_NE(stage, nullptr);
         EXPECT_EQ(stage->getThemeTag(), tag);
@@ -320,9 +338,13 @@ TEST_F(StageFactoryTest, UnknownTagReopensTheCurrentTheme) {
 }
 
 TEST_F(StageFactoryTest, VipLoungeOpensOnItsFirstPage) {
+    usePackagePictures();
     qx::KeyValueStore::getInstance()->setIntegerForKey("LastVIPPageVisited", 3);
-    openAndFinish("vip_lounge");
+    qx::Scene* scene = openAndFinish("vip_lounge");
     EXPECT_EQ(qx::KeyValueStore::getInstance()->getIntegerForKey("LastVIPPageVisited", -1), 0);
+    ASSERT_NE(VipLounge::Instance(), nullptr);
+    EXPECT_EQ(VipLounge::Instance()->getParent(), scene);
+    EXPECT_EQ(g_nPageState, VipLounge::kPageState);
 }
 
 TEST_F(StageFactoryTest, FeatureManagersAttachToTheirMachines) {

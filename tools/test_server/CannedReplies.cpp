@@ -64,6 +64,9 @@ const std::vector<CannedReply>& cannedReplies() {
               {"should_redirect_to_contact_us_page", false},
               {"message", ""},
               {"btn_text", ""}}},
+            // The loading scene's social-network question: no login splash, no gift.
+            {"facebookloginservice.php",
+             {{"display_facebook_login", false}, {"user_connected_in_the_past", false}, {"prize", 0}}},
             // An empty list is the server's "nothing to restore".
             {"restoreuserdata.php", json::array()},
             {"getupdateavailable.php", {{"isupdateavailable", false}, {"message", ""}, {"title", ""}, {"url", ""}}},
