@@ -1,6 +1,6 @@
 // The account's replies: the data restore and the player-info check after a cheat, the account sync
 // (its reply, the collected items it carries, the connected account's details and the connect check),
-// collection updates, and the special and deep-link gifts. A sync reply is always met as it is in the
+// collection updates, the special and deep-link gifts, and the social-network login service. A sync reply is always met as it is in the
 // game, with the sync under way.
 
 #include <cstddef>
@@ -11,6 +11,8 @@
 #include "fuzz/FuzzEnvironment.h"
 #include "net/HttpResponse.h"
 #include "net/TaskManager.h"
+#include "social/FacebookManager.h"
+#include "store/FacebookLoginService.h"
 
 namespace {
 
@@ -43,6 +45,8 @@ const std::vector<qxfuzz::ReplyHandler>& handlers() {
          [](HttpResponse* reply) { hub()->responseSpecialGift(reply); }},
         {"TaskManager::validateDeepLinkGiftResponse", "deepLinkGift",
          [](HttpResponse* reply) { hub()->validateDeepLinkGiftResponse(reply); }},
+        {"FacebookLoginService::responsePollServer", FacebookLoginService::kReplyTag,
+         [](HttpResponse* reply) { FacebookManager::getInstance()->getLoginService()->responsePollServer(reply); }},
     };
     return table;
 }
