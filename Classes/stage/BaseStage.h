@@ -1071,7 +1071,7 @@ public:
     virtual void endSpecialEventUpdate();
     virtual qx::Node* getSpecialTimedEventsIndicationBaseNode() { return m_pSpecialTimedEventsIndicationBaseNode; }
     // The node the indicator hangs under (the level label); the indicator goes on the stage without one.
-    virtual qx::Node* getSpecialEventsAnchorNode() { return nullptr; }
+    virtual qx::Node* getSpecialEventsAnchorNode();
 
 protected:
     // The payline nodes and the fire emitters are children of the stage and live as long as it does.
