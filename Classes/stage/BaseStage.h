@@ -145,7 +145,9 @@ public:
     virtual void dispWinLabel(double);
     virtual void updateLevelProgress();
     virtual void hideJackpotBarAfterSpinOrTimout();
-    virtual void processJackpotEligiblity() {}
+    // The jackpot header, its particle effect and its label follow whether the bet can win the jackpot
+    // (BaseStageLabels.cpp).
+    virtual void processJackpotEligiblity();
     virtual void processFlyingDiamond();
     virtual void processFlyingSack();
     virtual void removeRemainFreeSpinLayer();

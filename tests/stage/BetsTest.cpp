@@ -1,6 +1,6 @@
 // Bets, lines and bet currencies: the bet tables, the range the level, the machine and a challenge allow
 // per currency, the total bet, the bet and line buttons, and what the screen shows about them: the lines
-// message, the side-bet indicator and the max-bet flourish.
+// message, the side-bet indicator, the max-bet flourish and whether the bet can win the jackpot.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 #include "particles/ParticleSystem.h"
 #include "platform/AudioEngine.h"
 #include "platform/FileUtils.h"
+#include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
 #include "stage/StageFixture.h"
 #include "tools/Tools.h"
@@ -33,6 +34,7 @@ public:
     using BaseStage::m_bIsVipLoungeTheme;
     using BaseStage::m_pBetPlusButton;
     using BaseStage::m_pDownBar;
+    using BaseStage::m_pJackpotHeader;
     using BaseStage::m_pLinesMessageLabel;
     using BaseStage::m_pMaxBetButton;
     using BaseStage::m_pSideBetIndicationLabel;
@@ -480,6 +482,62 @@ TEST_F(BetsScreenTest, MaxBetFlourishOncePerGlow) {
     stage->onMaxBet();
     EXPECT_EQ(glows(), 1);
     EXPECT_EQ(effectsPlayed("button_maxbet.mp3"), 2 * onePlay);
+}
+
+// The jackpot header is masked, and its label and particle effect off, while the bet cannot win the
+// jackpot: coin bets below index 7; other currencies always can. It follows the bet buttons and the opening.
+TEST_F(BetsScreenTest, TheJackpotHeaderFollowsTheJackpotEligibility) {
+    g_nLevel = 400;
+    auto shows = [](BetsProbe* stage, const std::string& name) {
+        const std::string file = Tools::imageNameForUniAssetSizeName("Others/GenericUI/" + name);
+        qx::Texture2D* texture = stage->m_pJackpotHeader ? stage->m_pJackpotHeader->getTexture() : nullptr;
+        const std::string shown = texture ? texture->getName() : "";
+        return shown.size() >= file.size() && shown.compare(shown.size() - file.size(), file.size(), file) == 0;
+    };
+    enum Press { PLUS, MINUS, MAX };
+    const struct {
+        const char* tag;
+        bool vip;
+        Press press;
+        int index;  // the bet index after the press
+        bool eligible;
+        const char* header;
+    } cases[] = {
+        {"casino", false, PLUS, 6, false, "generic_ui_header_jackpot_mask"},
+        {"casino", false, PLUS, 7, true, "generic_ui_header_jackpot"},
+        {"casino", false, MINUS, 6, false, "generic_ui_header_jackpot_mask"},
+        {"casino", false, MAX, 19, true, "generic_ui_header_jackpot"},
+        {"aztec", false, MINUS, 0, true, "generic_ui_header_jackpot"},
+        {"casino", true, PLUS, 6, false, "generic_ui_header_jackpot_mask_vip"},
+        {"casino", true, PLUS, 7, true, "generic_ui_header_jackpot_vip"},
+    };
+    g_rMyBalance = 1e12;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.tag) + (c.vip ? " (VIP)" : "") + " index " + std::to_string(c.index));
+        BetsProbe* stage = openProbe(c.tag);
+        ASSERT_NE(stage, nullptr);
+        ASSERT_NE(stage->getJackpotLabel(), nullptr);
+        // The lounge's own fonts are not in the app package: the lounge look is switched on the open machine.
+        stage->m_bIsVipLoungeTheme = c.vip;
+        // One step away from the index, against the press, showing the other state.
+        stage->setBetIndexWithouNotification(c.press == MINUS ? c.index + 1 : c.press == PLUS ? c.index - 1 : 0);
+        stage->processJackpotEligiblity();
+        if (c.press == PLUS) stage->onBetPlus();
+        if (c.press == MINUS) stage->onBetMinus();
+        if (c.press == MAX) stage->onMaxBet();
+        ASSERT_EQ(stage->getBetIndex(), c.index);
+        EXPECT_TRUE(shows(stage, c.header));
+        EXPECT_EQ(stage->getJackpotLabel()->isVisible(), c.eligible);
+        EXPECT_EQ(stage->getJackpotParticleEffectEnabled(), c.eligible);
+        close();
+    }
+
+    // A new player's first bet cannot win it: the machine opens with the masked header.
+    g_nLevel = 1;
+    BetsProbe* stage = openProbe("casino");
+    ASSERT_NE(stage, nullptr);
+    EXPECT_TRUE(shows(stage, "generic_ui_header_jackpot_mask"));
+    EXPECT_FALSE(stage->getJackpotLabel()->isVisible());
 }
 
 }  // namespace
