@@ -13,10 +13,12 @@
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/String.h"
+#include "menus/MenuItem.h"
 #include "net/HttpResponse.h"
 #include "net/SmartLogger.h"
 #include "net/TaskManager.h"
 #include "nodes/Scene.h"
+#include "sprites/Sprite.h"
 #include "stage/ExperienceFactorService.h"
 #include "stage/LastSpinResultData.h"
 #include "stage/PositionSetting.h"
@@ -396,10 +398,12 @@ void BaseStage::setScatterBackgroundSoundDefaultState() {
 
 void BaseStage::displayJackpotBar() {
     m_bJackpotBarShown = true;
+    Tools::showJackpotbar(m_pJackpotHeaderButton, m_pJackpotHeader);
 }
 
 void BaseStage::removeJackpotBar() {
     m_bJackpotBarShown = false;
+    Tools::hideJackpotbar(m_pJackpotHeaderButton, m_pJackpotHeader);
 }
 
 void BaseStage::showAdminFreeSpins() {

@@ -145,7 +145,9 @@ public:
     virtual void dispWinLabel(double);
     virtual void updateLevelProgress();
     virtual void hideJackpotBarAfterSpinOrTimout();
-    virtual void processJackpotEligiblity() {}
+    // The jackpot header, its particle effect and its label follow whether the bet can win the jackpot
+    // (BaseStageLabels.cpp).
+    virtual void processJackpotEligiblity();
     virtual void processFlyingDiamond();
     virtual void processFlyingSack();
     virtual void removeRemainFreeSpinLayer();
@@ -203,7 +205,12 @@ public:
     virtual void updateBetPlusButtonState();
     virtual void updateBetMinusButtonState();
     virtual bool isBetPlusLockShouldAppear();
-    virtual void animateLinesMessage() {}
+    // After a bet change: the message strip rises while the lines message crosses the window; one at a time.
+    virtual void animateLinesMessage();
+    // The end of the lines message: the label hidden, the next bet change may show it again.
+    virtual void coolDownLineMessage();
+    // The side-bet indicator's text, fitted to its box under the bet buttons.
+    virtual void setSideBetIndicatorMessage(const std::string& message);
     // Which twin of the bet buttons shows (the screen's buttons follow when they exist).
     bool isBetPlusLockedTwinShown() const { return m_bBetPlusLockedShown; }
     bool isBetMinusDisabledTwinShown() const { return m_bBetMinusDisabledShown; }
@@ -447,6 +454,8 @@ protected:
     void showBetMinusTwin(bool disabled);
     void playButtonSound(bool increase);
     void changeLinesTo(int lines, bool withLog);
+    // The max-bet button's glow, the shine over the total bet and its sparks; not again while a glow runs.
+    void playMaxBetFlourish();
     int getMaxLinesForBets() { return m_nMaxLines; }
     // The stored minimum bet index of the machine (machines that demand a higher bet).
     virtual int machineMinBetIndexFromSettings();
@@ -1064,7 +1073,7 @@ public:
     virtual void endSpecialEventUpdate();
     virtual qx::Node* getSpecialTimedEventsIndicationBaseNode() { return m_pSpecialTimedEventsIndicationBaseNode; }
     // The node the indicator hangs under (the level label); the indicator goes on the stage without one.
-    virtual qx::Node* getSpecialEventsAnchorNode() { return nullptr; }
+    virtual qx::Node* getSpecialEventsAnchorNode();
 
 protected:
     // The payline nodes and the fire emitters are children of the stage and live as long as it does.

@@ -5,14 +5,20 @@
 #include <cstdio>
 #include <string>
 
+#include "actions/Actions.h"
 #include "app/GameApplication.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/String.h"
 #include "data/Values.h"
+#include "labels/LabelBMFont.h"
+#include "menus/MenuItem.h"
 #include "net/SmartLogger.h"
 #include "nodes/Node.h"
+#include "particles/ParticleSystemQuad.h"
+#include "sprites/Animate.h"
+#include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "tools/AnalyticX.h"
 #include "tools/SoundHelper.h"
@@ -29,6 +35,12 @@ const int nLevelRaiseBetArray[kCoinBetCount] = {1,  2,  2,  3,  4,   5,   7,   9
                                                 30, 40, 50, 70, 100, 150, 200, 250, 300, 400};
 
 namespace {
+
+// The message strip of the machine screen (BaseStageScreen.cpp makes it).
+constexpr int kMessageStripTag = 89629456;
+// The max-bet button's glow while it runs.
+constexpr int kMaxBetFlourishTag = 230320173;
+const char* const kMaxBetFrames = "Others/GenericUI/maxBetAnimation/";
 
 // The table of a bet currency and its size; a null table for an unknown currency.
 const float* betTable(int currency, int& count) {
@@ -325,6 +337,46 @@ void BaseStage::onMaxBet() {
     postBetChanged();
     NotificationCenter::getInstance()->postNotification("BASESTAGE_MAX_BET_BUTTON_PRESSED_EVENT");
     processJackpotEligiblity();
+    playMaxBetFlourish();
+}
+
+void BaseStage::playMaxBetFlourish() {
+    if (!m_pDownBar || m_pDownBar->getChildByTag(kMaxBetFlourishTag)) return;
+    if (SoundHelper* sound = getSharedSoundHelper()) sound->playButtonMaxBetEffect();
+
+    if (m_pMaxBetButton && m_pMaxBetButton->getParent()) {
+        const std::string glowName =
+            std::string(kMaxBetFrames) + (m_bIsVipLoungeTheme ? "generic_ui_btn_maxbet_vip" : "generic_ui_btn_maxbet");
+        Animate* frames = Tools::createFrameAnimation(glowName, 1, 36, 1.f, true);
+        Sprite* glow = frames ? Sprite::create(Tools::imageNameForName(glowName + "_1")) : nullptr;
+        if (glow) {
+            // The button sits in the bar's menu; the glow goes on the bar itself, over the button.
+            const Vec2 world = m_pMaxBetButton->getParent()->convertToWorldSpace(m_pMaxBetButton->getPosition());
+            glow->setPosition(m_pDownBar->convertToNodeSpace(world));
+            m_pDownBar->addChild(glow, m_pMaxBetButton->getZOrder() + 1, kMaxBetFlourishTag);
+            glow->runAction(Sequence::create(frames, RemoveSelf::create(), nullptr));
+        }
+    }
+
+    Node* labelParent = m_pTotalBetLabel ? m_pTotalBetLabel->getParent() : nullptr;
+    if (!labelParent) return;
+    const Vec2 at = m_pTotalBetLabel->getPosition();
+    const int z = m_pTotalBetLabel->getZOrder() + 1;
+    const std::string shineName = std::string(kMaxBetFrames) + "generic_ui_bet_shine";
+    Animate* shineFrames = Tools::createFrameAnimation(shineName, 1, 22, 0.5f, false);
+    Sprite* shine = shineFrames ? Sprite::create(Tools::imageNameForName(shineName + "_1")) : nullptr;
+    if (shine) {
+        shine->setPosition(at);
+        labelParent->addChild(shine, z);
+        shine->runAction(Sequence::create(shineFrames, RemoveSelf::create(), nullptr));
+    }
+    if (ParticleSystemQuad* sparks = Tools::emitterForName("bet_label_sparks")) {
+        sparks->setAutoRemoveOnFinish(true);
+        sparks->setPosition(at);
+        labelParent->addChild(sparks, z);
+    } else {
+        SmartLogger::log("BaseStage::playMaxBetFlourish - no bet_label_sparks effect");
+    }
 }
 
 void BaseStage::onBet(Ref*) {
@@ -360,7 +412,8 @@ bool BaseStage::isBetPlusLockShouldAppear() {
 }
 
 void BaseStage::changeLinesTo(int lines, bool withLog) {
-    onMatchDisp(0.f);
+    // The wins of the last spin were for the old lines: their display ends here.
+    unschedule(schedule_selector(BaseStage::onMatchDisp));
     m_nNumberOfBetLines = lines;
     if (withLog) {
         char text[64];
@@ -384,7 +437,7 @@ void BaseStage::onLinePlus(Ref*) {
 void BaseStage::onLineMinus(Ref*) {
     if (!isContinueProcess() || getMaxLinesForBets() < 1) return;
     const int lines = std::max(m_nNumberOfBetLines - 1, 1);
-    playButtonSound(false);
+    if (lines > 1) playButtonSound(false);
     changeLinesTo(lines, false);
 }
 
@@ -404,6 +457,45 @@ void BaseStage::onMaxLine(Ref*) {
     dispLabelInfo();
     dispLineInfos();
     onSpin(nullptr);
+}
+
+// ---- lines message and side-bet indicator ---------------------------------------------------------------
+
+void BaseStage::animateLinesMessage() {
+    if (m_bLinesMessageShowing || !m_pLinesMessageLabel) return;
+    m_pLinesMessageLabel->setVisible(true);
+    m_bLinesMessageShowing = true;
+
+    Node* strip = getChildByTag(kMessageStripTag);
+    const float stripHeight = strip ? strip->getContentSize().height : 0.f;
+    const float y = strip ? strip->getPositionY() + stripHeight : 0.f;
+    FiniteTimeAction* end = CallFunc::create(this, callfunc_selector(BaseStage::coolDownLineMessage));
+    if (strip) {
+        strip->runAction(Sequence::create(MoveBy::create(0.4f, Vec2(0.f, stripHeight)), DelayTime::create(3.6f),
+                                          MoveBy::create(0.4f, Vec2(0.f, -stripHeight)), end, nullptr));
+    } else {
+        // Without the strip the message still ends when the strip would have come down.
+        runAction(Sequence::create(DelayTime::create(4.4f), end, nullptr));
+    }
+    m_pLinesMessageLabel->stopAllActions();
+    m_pLinesMessageLabel->setPosition(Vec2(1.25f * m_sizeWindow.width, y));
+    m_pLinesMessageLabel->runAction(
+        Sequence::create(DelayTime::create(0.2f), MoveTo::create(4.4f, Vec2(-0.25f * m_sizeWindow.width, y)), nullptr));
+}
+
+void BaseStage::coolDownLineMessage() {
+    if (m_pLinesMessageLabel) m_pLinesMessageLabel->setVisible(false);
+    m_bLinesMessageShowing = false;
+}
+
+void BaseStage::setSideBetIndicatorMessage(const std::string& message) {
+    if (!m_pSideBetIndicationLabel) return;
+    m_pSideBetIndicationLabel->setString(message);
+    const Size plus = m_pBetPlusButton ? m_pBetPlusButton->getContentSize() : Size();
+    const float width = (m_bIsVipLoungeTheme ? 2.f : 1.5f) * plus.width;
+    const float height = (m_bIsVipLoungeTheme ? 0.6f : 0.3f) * plus.height;
+    m_pSideBetIndicationLabel->setScale(
+        Tools::getLabelScaleByContainerMaxWidth(width, height, m_pSideBetIndicationLabel, false));
 }
 
 // ---- where the minimum bet comes from ----------------------------------------------------------------------

@@ -1,7 +1,7 @@
 // The labels of the machine screen: level, balance, gems and black diamonds in the top bar, bet, total bet
 // and win in the bottom bar and the jackpot in its sliding header; how a value becomes its text, how each
 // label is fitted to its place in the bar, the short form of large total bets with its symbol and pop-up,
-// the pulse of the win label and the jackpot tooltip.
+// the pulse of the win label, the jackpot tooltip and whether the bet can win the jackpot.
 #include <cstdio>
 #include <string>
 
@@ -17,6 +17,7 @@
 #include "net/SmartLogger.h"
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
+#include "sprites/SpriteFrame.h"
 #include "stage/BaseStage.h"
 #include "tools/Tools.h"
 
@@ -465,6 +466,25 @@ void BaseStage::toggleJackpotHeader(Ref*) {
 void BaseStage::onJackpotHeaderMoved() {
     m_bJackpotHeaderShown = !m_bJackpotHeaderShown;
     m_bJackpotHeaderMoving = false;
+}
+
+void BaseStage::processJackpotEligiblity() {
+    const bool eligible = isEligibleToWinJackpot();
+    if (m_pJackpotHeader) {
+        // The masked header tells the player that a higher bet is needed to win the jackpot.
+        const std::string name =
+            std::string(eligible ? "generic_ui_header_jackpot" : "generic_ui_header_jackpot_mask") +
+            (m_bIsVipLoungeTheme ? "_vip" : "");
+        Sprite* picture = Sprite::create(Tools::imageNameForUniAssetSizeName("Others/GenericUI/" + name));
+        SpriteFrame* frame = picture ? picture->displayFrame() : nullptr;
+        if (frame) {
+            m_pJackpotHeader->setDisplayFrame(frame);
+        } else {
+            SmartLogger::log("BaseStage::processJackpotEligiblity - no picture %s", name.c_str());
+        }
+    }
+    setJackpotParticleEffectEnabled(eligible);
+    if (m_pJackpotLabel) m_pJackpotLabel->setVisible(eligible);
 }
 
 void BaseStage::hideJackpotBarAfterSpinOrTimout() {

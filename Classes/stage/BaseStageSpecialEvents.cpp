@@ -41,6 +41,10 @@ void fadeToText(LabelBMFont* label, const std::string& text) {
 
 }  // namespace
 
+Node* BaseStage::getSpecialEventsAnchorNode() {
+    return m_pLevelLabel;
+}
+
 void BaseStage::manageSpecialEvents() {
     SpecialTimedEventManager* manager = SpecialTimedEventManager::sharedManager();
     if (!manager->areSpecialEventsActiveWithIndicationAt(kMachinePlace)) return;

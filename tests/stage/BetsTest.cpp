@@ -1,18 +1,66 @@
 // Bets, lines and bet currencies: the bet tables, the range the level, the machine and a challenge allow
-// per currency, the total bet, the bet and line buttons.
+// per currency, the total bet, the bet and line buttons, and what the screen shows about them: the lines
+// message, the side-bet indicator, the max-bet flourish and whether the bet can win the jackpot.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "base/Director.h"
 #include "data/Dictionary.h"
 #include "data/String.h"
+#include "labels/LabelBMFont.h"
+#include "menus/MenuItem.h"
+#include "particles/ParticleSystem.h"
+#include "platform/AudioEngine.h"
+#include "platform/FileUtils.h"
+#include "renderer/Texture2D.h"
+#include "sprites/Sprite.h"
 #include "stage/StageFixture.h"
+#include "tools/Tools.h"
 
 namespace {
 
-class BetsTest : public stagetest::StageFixture {};
+constexpr int kMessageStripTag = 89629456;
+constexpr int kMaxBetFlourishTag = 230320173;
+
+class BetsProbe : public BaseStage {
+public:
+    static BetsProbe* create() { return qx::createWith(new (std::nothrow) BetsProbe()); }
+
+    using BaseStage::m_bIsVipLoungeTheme;
+    using BaseStage::m_pBetPlusButton;
+    using BaseStage::m_pDownBar;
+    using BaseStage::m_pJackpotHeader;
+    using BaseStage::m_pLinesMessageLabel;
+    using BaseStage::m_pMaxBetButton;
+    using BaseStage::m_pSideBetIndicationLabel;
+};
+
+class BetsTest : public stagetest::StageFixture {
+protected:
+    size_t effectsPlayed(const std::string& file) const {
+        size_t count = 0;
+        for (const qx::AudioEvent& event : audioRecord()) {
+            if (event.kind == qx::AudioEventKind::PLAY_EFFECT && event.path.find(file) != std::string::npos) ++count;
+        }
+        return count;
+    }
+};
+
+// The machine screen with its pictures: placeholders of the sizes the package manifest gives them.
+class BetsScreenTest : public BetsTest {
+protected:
+    void SetUp() override {
+        BetsTest::SetUp();
+        qx::FileUtils::getInstance()->setPlaceholderMode(true);
+        qx::FileUtils::getInstance()->setSearchPaths({"Images/Big", "Fonts/Big"});
+    }
+    BetsProbe* openProbe(const std::string& tag) { return openAs<BetsProbe>(tag); }
+};
 
 TEST_F(BetsTest, BetTablesHoldTheirValues) {
     EXPECT_FLOAT_EQ(nBetArray[0], 1.f);
@@ -235,6 +283,42 @@ TEST_F(BetsTest, LockedLinesIgnoreTheLinesButton) {
     EXPECT_FALSE(stage->isLineLockedByDefinition());
 }
 
+// The sound of each line button by the count it leaves: "decrease" down to two lines and when the lines wrap
+// to one, "increase" otherwise; line minus is silent once it reaches (or stays at) one line.
+TEST_F(BetsTest, LineButtonSounds) {
+    BaseStage* stage = open("casino");
+    ASSERT_NE(stage, nullptr);
+    const int maxLines = stage->getMaxLines();
+    ASSERT_GT(maxLines, 2);
+    enum Button { PLUS, MINUS, CYCLE };
+    const struct {
+        const char* what;
+        int from;
+        Button button;
+        int lines;
+        const char* sound;  // nullptr for silence
+    } cases[] = {{"minus to two", 3, MINUS, 2, "button_decrease.mp3"},
+                 {"minus to one", 2, MINUS, 1, nullptr},
+                 {"minus at one", 1, MINUS, 1, nullptr},
+                 {"plus from one", 1, PLUS, 2, "button_increase.mp3"},
+                 {"plus at the most", maxLines, PLUS, maxLines, "button_increase.mp3"},
+                 {"cycle wraps to one", maxLines, CYCLE, 1, "button_decrease.mp3"},
+                 {"cycle up", 1, CYCLE, 2, "button_increase.mp3"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        stage->setNumberOfBetLines(c.from);
+        const size_t up = effectsPlayed("button_increase.mp3");
+        const size_t down = effectsPlayed("button_decrease.mp3");
+        if (c.button == PLUS) stage->onLinePlus();
+        if (c.button == MINUS) stage->onLineMinus();
+        if (c.button == CYCLE) stage->onLine();
+        EXPECT_EQ(stage->getNumberOfBetLines(), c.lines);
+        const std::string sound = c.sound ? c.sound : "";
+        EXPECT_EQ(effectsPlayed("button_increase.mp3") - up, sound == "button_increase.mp3" ? 1u : 0u);
+        EXPECT_EQ(effectsPlayed("button_decrease.mp3") - down, sound == "button_decrease.mp3" ? 1u : 0u);
+    }
+}
+
 TEST_F(BetsTest, ButtonsDoNothingWhileTheMachineIsBusy) {
     g_nLevel = 400;
     BaseStage* stage = open("casino");
@@ -249,6 +333,211 @@ TEST_F(BetsTest, ButtonsDoNothingWhileTheMachineIsBusy) {
     stage->onLine();
     EXPECT_EQ(stage->getBetIndex(), 3);
     EXPECT_EQ(stage->getNumberOfBetLines(), lines);
+}
+
+// After a bet change the message strip rises by its height, waits and comes down (4.4 s in all) while the
+// lines message crosses the window from right to left over it; a bet change meanwhile starts nothing new.
+TEST_F(BetsScreenTest, TheLinesMessageCrossesTheWindowOverTheRisingStrip) {
+    g_nLevel = 400;
+    BetsProbe* stage = openProbe("casino");
+    ASSERT_NE(stage, nullptr);
+    qx::Node* strip = stage->getChildByTag(kMessageStripTag);
+    qx::LabelBMFont* label = stage->m_pLinesMessageLabel;
+    ASSERT_NE(strip, nullptr);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getString(), "PLAYING " + std::to_string(stage->getNumberOfBetLines()) + " LINES");
+    EXPECT_FALSE(label->isVisible());
+    const float width = qx::Director::getInstance()->getWinSize().width;
+    const float stripY = strip->getPositionY();
+    const float stripHeight = strip->getContentSize().height;
+    ASSERT_GT(stripHeight, 0.f);
+    const float labelY = stripY + stripHeight;
+
+    stage->setBetIndexWithouNotification(3);
+    stage->onBetPlus();
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_FLOAT_EQ(label->getPositionX(), 1.25f * width);
+    EXPECT_FLOAT_EQ(label->getPositionY(), labelY);
+    advanceSeconds(0.15);
+    EXPECT_FLOAT_EQ(label->getPositionX(), 1.25f * width) << "the text waits 0.2 s";
+    advanceSeconds(0.35);
+    EXPECT_NEAR(strip->getPositionY(), stripY + stripHeight, 0.01f) << "up by its height in 0.4 s";
+    const float x = label->getPositionX();
+    EXPECT_LT(x, 1.25f * width);
+
+    stage->onBetMinus();
+    EXPECT_NEAR(label->getPositionX(), x, 0.01f) << "a second change does not restart the message";
+    advanceSeconds(3.5);  // 4.0 s
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_NEAR(strip->getPositionY(), stripY + stripHeight, 0.01f);
+    EXPECT_FLOAT_EQ(label->getPositionY(), labelY);
+    advanceSeconds(0.45);  // 4.45 s
+    EXPECT_FALSE(label->isVisible()) << "gone once the strip is down";
+    EXPECT_NEAR(strip->getPositionY(), stripY, 0.01f);
+    EXPECT_NEAR(label->getPositionX(), -0.25f * width + 1.5f * width * 0.15f / 4.4f, 1.f);
+
+    stage->onBetPlus();
+    EXPECT_TRUE(label->isVisible()) << "the next bet change shows it again";
+    EXPECT_FLOAT_EQ(label->getPositionX(), 1.25f * width);
+    advanceSeconds(5.0);
+    EXPECT_FALSE(label->isVisible());
+    EXPECT_NEAR(strip->getPositionY(), stripY, 0.01f);
+}
+
+// The side-bet indicator's text is fitted, never grown, into 1.5 x 0.3 of the bet-plus button (2 x 0.6 in the
+// VIP lounge).
+TEST_F(BetsScreenTest, TheSideBetIndicatorFitsItsBox) {
+    BetsProbe* stage = openProbe("casino");
+    ASSERT_NE(stage, nullptr);
+    qx::LabelBMFont* label = stage->m_pSideBetIndicationLabel;
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(stage->m_pBetPlusButton, nullptr);
+    const qx::Size plus = stage->m_pBetPlusButton->getContentSize();
+    ASSERT_GT(plus.width, 0.f);
+    const struct {
+        bool vip;
+        const char* text;
+        float boxWidth;
+        float boxHeight;
+    } cases[] = {{false, "SIDE BET 2,500 A SPIN", 1.5f, 0.3f},
+                 {false, "x", 1.5f, 0.3f},
+                 {true, "SIDE BET 2,500 A SPIN", 2.f, 0.6f},
+                 {true, "x", 2.f, 0.6f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + (c.vip ? " (VIP)" : ""));
+        stage->m_bIsVipLoungeTheme = c.vip;
+        stage->setSideBetIndicatorMessage(c.text);
+        EXPECT_EQ(label->getString(), c.text);
+        const qx::Size size = label->getContentSize();
+        ASSERT_GT(size.width, 0.f);
+        const float fitted =
+            std::min({1.f, c.boxWidth * plus.width / size.width, c.boxHeight * plus.height / size.height});
+        EXPECT_FLOAT_EQ(label->getScale(), fitted);
+    }
+}
+
+// The max-bet button's glow (tagged, one above the button on the bottom bar, 1 s), the shine over the total
+// bet (0.5 s) and its sparks, with the max-bet sound; a press while the glow runs adds none of them.
+TEST_F(BetsScreenTest, MaxBetFlourishOncePerGlow) {
+    g_nLevel = 400;
+    BetsProbe* stage = openProbe("casino");
+    ASSERT_NE(stage, nullptr);
+    qx::Node* bar = stage->m_pDownBar;
+    qx::Node* button = stage->m_pMaxBetButton;
+    qx::LabelBMFont* total = stage->getTotalBetLabel();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(total, nullptr);
+    ASSERT_EQ(total->getParent(), bar);
+    // The effects stand on the total-bet label, one above it; the glows count by their tag.
+    auto shines = [&] {
+        int n = 0;
+        for (qx::Node* child : bar->getChildren()) {
+            if (dynamic_cast<qx::Sprite*>(child) && child->getTag() != kMaxBetFlourishTag &&
+                child->getZOrder() == total->getZOrder() + 1 && child->getPosition() == total->getPosition()) {
+                ++n;
+            }
+        }
+        return n;
+    };
+    auto sparks = [&] {
+        int n = 0;
+        for (qx::Node* child : bar->getChildren()) {
+            if (dynamic_cast<qx::ParticleSystem*>(child) && child->getZOrder() == total->getZOrder() + 1 &&
+                child->getPosition() == total->getPosition()) {
+                ++n;
+            }
+        }
+        return n;
+    };
+    auto glows = [&] {
+        int n = 0;
+        for (qx::Node* child : bar->getChildren()) n += child->getTag() == kMaxBetFlourishTag ? 1 : 0;
+        return n;
+    };
+
+    stage->onMaxBet();
+    qx::Node* glow = bar->getChildByTag(kMaxBetFlourishTag);
+    ASSERT_NE(glow, nullptr);
+    EXPECT_EQ(glow->getZOrder(), button->getZOrder() + 1);
+    EXPECT_EQ(bar->convertToWorldSpace(glow->getPosition()),
+              button->getParent()->convertToWorldSpace(button->getPosition()));
+    EXPECT_EQ(shines(), 1);
+    EXPECT_EQ(sparks(), 1);
+    // The machine's own sound, else the shared one: the tries of one play.
+    const size_t onePlay = effectsPlayed("button_maxbet.mp3");
+    EXPECT_GT(onePlay, 0u);
+
+    advanceSeconds(0.6);
+    EXPECT_EQ(shines(), 0) << "the shine plays for 0.5 s";
+    stage->onMaxBet();
+    EXPECT_EQ(glows(), 1);
+    EXPECT_EQ(shines(), 0);
+    EXPECT_EQ(effectsPlayed("button_maxbet.mp3"), onePlay) << "not again while the glow runs";
+
+    advanceSeconds(0.5);
+    EXPECT_EQ(glows(), 0) << "the glow plays for 1 s";
+    advanceSeconds(2.0);
+    EXPECT_EQ(sparks(), 0) << "the sparks go when they have finished";
+    stage->onMaxBet();
+    EXPECT_EQ(glows(), 1);
+    EXPECT_EQ(effectsPlayed("button_maxbet.mp3"), 2 * onePlay);
+}
+
+// The jackpot header is masked, and its label and particle effect off, while the bet cannot win the
+// jackpot: coin bets below index 7; other currencies always can. It follows the bet buttons and the opening.
+TEST_F(BetsScreenTest, TheJackpotHeaderFollowsTheJackpotEligibility) {
+    g_nLevel = 400;
+    auto shows = [](BetsProbe* stage, const std::string& name) {
+        const std::string file = Tools::imageNameForUniAssetSizeName("Others/GenericUI/" + name);
+        qx::Texture2D* texture = stage->m_pJackpotHeader ? stage->m_pJackpotHeader->getTexture() : nullptr;
+        const std::string shown = texture ? texture->getName() : "";
+        return shown.size() >= file.size() && shown.compare(shown.size() - file.size(), file.size(), file) == 0;
+    };
+    enum Press { PLUS, MINUS, MAX };
+    const struct {
+        const char* tag;
+        bool vip;
+        Press press;
+        int index;  // the bet index after the press
+        bool eligible;
+        const char* header;
+    } cases[] = {
+        {"casino", false, PLUS, 6, false, "generic_ui_header_jackpot_mask"},
+        {"casino", false, PLUS, 7, true, "generic_ui_header_jackpot"},
+        {"casino", false, MINUS, 6, false, "generic_ui_header_jackpot_mask"},
+        {"casino", false, MAX, 19, true, "generic_ui_header_jackpot"},
+        {"aztec", false, MINUS, 0, true, "generic_ui_header_jackpot"},
+        {"casino", true, PLUS, 6, false, "generic_ui_header_jackpot_mask_vip"},
+        {"casino", true, PLUS, 7, true, "generic_ui_header_jackpot_vip"},
+    };
+    g_rMyBalance = 1e12;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.tag) + (c.vip ? " (VIP)" : "") + " index " + std::to_string(c.index));
+        BetsProbe* stage = openProbe(c.tag);
+        ASSERT_NE(stage, nullptr);
+        ASSERT_NE(stage->getJackpotLabel(), nullptr);
+        // The lounge's own fonts are not in the app package: the lounge look is switched on the open machine.
+        stage->m_bIsVipLoungeTheme = c.vip;
+        // One step away from the index, against the press, showing the other state.
+        stage->setBetIndexWithouNotification(c.press == MINUS ? c.index + 1 : c.press == PLUS ? c.index - 1 : 0);
+        stage->processJackpotEligiblity();
+        if (c.press == PLUS) stage->onBetPlus();
+        if (c.press == MINUS) stage->onBetMinus();
+        if (c.press == MAX) stage->onMaxBet();
+        ASSERT_EQ(stage->getBetIndex(), c.index);
+        EXPECT_TRUE(shows(stage, c.header));
+        EXPECT_EQ(stage->getJackpotLabel()->isVisible(), c.eligible);
+        EXPECT_EQ(stage->getJackpotParticleEffectEnabled(), c.eligible);
+        close();
+    }
+
+    // A new player's first bet cannot win it: the machine opens with the masked header.
+    g_nLevel = 1;
+    BetsProbe* stage = openProbe("casino");
+    ASSERT_NE(stage, nullptr);
+    EXPECT_TRUE(shows(stage, "generic_ui_header_jackpot_mask"));
+    EXPECT_FALSE(stage->getJackpotLabel()->isVisible());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "events/SpecialTimedEventManager.h"
 #include "labels/LabelBMFont.h"
 #include "platform/FileUtils.h"
+#include "sprites/Sprite.h"
 #include "stage/EvaluationStage.h"
 #include "tools/Tools.h"
 
@@ -16,12 +17,16 @@ namespace {
 
 class SpecialEventsIndicatorTest : public stagetest::StageTest {
 protected:
+    // The package's fonts and pictures, as the app sets them at launch, before the machine builds its screen;
+    // pictures are placeholders of the sizes the package manifest gives them.
+    void beforeOpening() override {
+        qx::FileUtils::getInstance()->setPlaceholderMode(true);
+        qx::FileUtils::getInstance()->setSearchPaths({"Images/Big", "Fonts/Big"});
+    }
     void SetUp() override {
         StageTest::SetUp();
         ASSERT_NE(stage, nullptr);
         SpecialTimedEventManager::sharedManager()->removeAllEvents();
-        // The package's fonts and pictures, as the app sets them at launch.
-        qx::FileUtils::getInstance()->setSearchPaths({"Images/Big", "Fonts/Big"});
     }
     void TearDown() override {
         stage->endSpecialEventUpdate();
@@ -56,6 +61,34 @@ TEST_F(SpecialEventsIndicatorTest, NoIndicatorWithoutAnEventInMachines) {
     addEvent("lobby_only", 3600, {1});
     stage->manageSpecialEvents();
     EXPECT_EQ(stage->getSpecialTimedEventsIndicationBaseNode(), nullptr);
+}
+
+// The indicator hangs under the level label of the top bar, one above it, placed by its background's size.
+TEST_F(SpecialEventsIndicatorTest, TheIndicatorHangsUnderTheLevelLabel) {
+    addEvent("double_xp", 7200);
+    build();
+    qx::Node* indicator = stage->getSpecialTimedEventsIndicationBaseNode();
+    ASSERT_NE(indicator, nullptr);
+    qx::LabelBMFont* level = stage->getLevelLabel();
+    ASSERT_NE(level, nullptr);
+    ASSERT_NE(level->getParent(), nullptr);
+    EXPECT_EQ(indicator->getParent(), level->getParent());
+    EXPECT_EQ(indicator->getZOrder(), level->getZOrder() + 1);
+    qx::Sprite* background =
+        qx::Sprite::create(Tools::imageNameForUniAssetSizeName("Others/SpecialEvents/qx_events_indication"));
+    ASSERT_NE(background, nullptr);
+    const qx::Size size = background->getContentSize();
+    ASSERT_GT(size.width, 0.f);
+    EXPECT_FLOAT_EQ(indicator->getPositionX(), level->getPositionX() + 0.425f * size.width);
+    EXPECT_FLOAT_EQ(indicator->getPositionY(), level->getPositionY() - 1.35f * size.height);
+    // Label and icon stand on the background: the label's right edge near its right end, the icon at its left.
+    auto* label = dynamic_cast<qx::LabelBMFont*>(indicator->getChildByTag(0));
+    ASSERT_NE(label, nullptr);
+    EXPECT_FLOAT_EQ(label->getPositionX(), 0.48f * size.width);
+    qx::Node* icon = indicator->getChildByTag(1);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_FLOAT_EQ(icon->getPositionX(), -0.45f * size.width);
+    EXPECT_EQ(icon->getZOrder(), 1);
 }
 
 TEST_F(SpecialEventsIndicatorTest, OneEventAlternatesTimeAndName) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -12,13 +13,22 @@
 #include "data/Dictionary.h"
 #include "data/GameConstants.h"
 #include "data/String.h"
+#include "menus/MenuItem.h"
 #include "net/HttpResponse.h"
+#include "sprites/Sprite.h"
 #include "stage/LastSpinResultData.h"
 #include "stage/StageFixture.h"
 #include "stage/SymbolRatesService.h"
 #include "tools/Tools.h"
 
 namespace {
+
+class JackpotBarProbe : public BaseStage {
+public:
+    static JackpotBarProbe* create() { return qx::createWith(new (std::nothrow) JackpotBarProbe()); }
+    using BaseStage::m_pJackpotHeader;
+    using BaseStage::m_pJackpotHeaderButton;
+};
 
 class StageLifecycleTest : public stagetest::StageFixture {
 protected:
@@ -161,15 +171,29 @@ TEST_F(StageLifecycleTest, WinTierFactorByMachine) {
     }
 }
 
+// The jackpot bar is the header with its toggle button: hidden (and the button off) on a black-diamond
+// machine, shown elsewhere; the two operations switch both.
 TEST_F(StageLifecycleTest, BlackDiamondMachineHasNoJackpotBar) {
-    BaseStage* stage = open("wolfpack");
+    auto barShows = [](JackpotBarProbe* stage, bool shown) {
+        ASSERT_NE(stage->m_pJackpotHeader, nullptr);
+        ASSERT_NE(stage->m_pJackpotHeaderButton, nullptr);
+        EXPECT_EQ(stage->isJackpotBarShown(), shown);
+        EXPECT_EQ(stage->m_pJackpotHeader->isVisible(), shown);
+        EXPECT_EQ(stage->m_pJackpotHeaderButton->isVisible(), shown);
+        EXPECT_EQ(stage->m_pJackpotHeaderButton->isEnabled(), shown);
+    };
+    JackpotBarProbe* stage = openAs<JackpotBarProbe>("wolfpack");
     ASSERT_NE(stage, nullptr);
     EXPECT_EQ(stage->getCurrentBetCurrencyType(), 2);
-    EXPECT_FALSE(stage->isJackpotBarShown());
+    barShows(stage, false);
+    stage->displayJackpotBar();
+    barShows(stage, true);
     close();
-    stage = open("casino");
+    stage = openAs<JackpotBarProbe>("casino");
     ASSERT_NE(stage, nullptr);
-    EXPECT_TRUE(stage->isJackpotBarShown());
+    barShows(stage, true);
+    stage->removeJackpotBar();
+    barShows(stage, false);
 }
 
 TEST_F(StageLifecycleTest, FirstRunGuidanceShowsOnceOnRetro) {

@@ -299,6 +299,33 @@ TEST_F(WinDisplayTest, PaylineNodesAndIndicators) {
     }
 }
 
+// A change of the played lines ends the display of the last spin's wins: the cycle stops where it stood and
+// only the played lines are drawn, plainly, from then on.
+TEST_F(WinDisplayTest, ALineChangeEndsTheWinDisplay) {
+    const struct {
+        const char* what;
+        void (*press)(BaseStage*);
+        const char* drawnAfter;
+    } cases[] = {{"line plus", [](BaseStage* s) { s->onLinePlus(); }, "1 2 3"},
+                 {"line minus", [](BaseStage* s) { s->onLineMinus(); }, "1"},
+                 {"lines button", [](BaseStage* s) { s->onLine(); }, "1 2 3"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        evaluate("00012|33333|56789", 2);
+        stage->schedule(schedule_selector(BaseStage::onMatchDisp), stage->getTimeInterval());
+        for (int t = 0; t < 3; ++t) stage->onMatchDisp(0.f);
+        const float timer = stage->getMatchDispTimer();
+        ASSERT_GT(timer, 0.f);
+        ASSERT_TRUE(stage->isContinueProcess());
+        c.press(stage);
+        EXPECT_FALSE(stage->isScheduled(schedule_selector(BaseStage::onMatchDisp)));
+        EXPECT_FLOAT_EQ(stage->getMatchDispTimer(), timer) << "stopped, not ticked once more";
+        EXPECT_EQ(drawn(), c.drawnAfter);
+        advanceSeconds(1.0);
+        EXPECT_EQ(drawn(), c.drawnAfter);
+    }
+}
+
 TEST_F(WinDisplayTest, ScatterFireBurnsRoundItsReel) {
     stage->loadAllFireWalls();
     for (int reel = 3; reel <= 5; ++reel) EXPECT_FALSE(stage->isScatterFireBurning(reel));
