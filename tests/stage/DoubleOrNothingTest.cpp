@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/ModalLayer.h"
 #include "base/NotificationCenter.h"
 #include "bonus/DoubleOrNothing.h"
 #include "lobby/MysteryBoxWinLayer.h"
@@ -140,7 +141,10 @@ TEST_F(DoubleOrNothingTest, RefusedWhileBusyAndSettledOnce) {
 
 TEST_F(DoubleOrNothingTest, NoMoneyOfferWhenTheWalletCannotPayTheBet) {
     g_rMyBalance = 0.0;
+    const int popupsBefore = g_nNumOfOpenPopups;
     stage->onSpin();
+    // The offer popup that could not present itself was dropped unseen: only the shown popup counts.
+    EXPECT_EQ(g_nNumOfOpenPopups, popupsBefore + 1);
     ASSERT_NE(stage->returnNoMoneyLayer(), nullptr);
     EXPECT_NE(dynamic_cast<NoMoneyLayer*>(stage->returnNoMoneyLayer()), nullptr)
         << "the offer popup has no picture, so the plain one opens";
@@ -152,6 +156,8 @@ TEST_F(DoubleOrNothingTest, NoMoneyOfferWhenTheWalletCannotPayTheBet) {
     static_cast<NoMoneyLayer*>(stage->returnNoMoneyLayer())->onClose();
     EXPECT_EQ(stage->returnNoMoneyLayer(), nullptr);
     EXPECT_FALSE(stage->m_bNoMoneyLayerShown);
+    advanceSeconds(0.5);
+    EXPECT_EQ(g_nNumOfOpenPopups, popupsBefore) << "nothing holds the win display's sounds back";
     stage->removeNoMoneyLayer();  // nothing to close: nothing happens
     EXPECT_EQ(stage->returnNoMoneyLayer(), nullptr);
 }
