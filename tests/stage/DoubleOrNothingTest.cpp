@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <string>
 
+#include "app/GameApplication.h"
 #include "app/ModalLayer.h"
 #include "base/NotificationCenter.h"
 #include "bonus/DoubleOrNothing.h"
 #include "lobby/MysteryBoxWinLayer.h"
 #include "menus/MenuItem.h"
+#include "platform/FileUtils.h"
 #include "stage/MysteryBoxLayer.h"
 #include "stage/PopupStage.h"
 #include "store/NoMoneyLayer.h"
@@ -160,6 +162,60 @@ TEST_F(DoubleOrNothingTest, NoMoneyOfferWhenTheWalletCannotPayTheBet) {
     EXPECT_EQ(g_nNumOfOpenPopups, popupsBefore) << "nothing holds the win display's sounds back";
     stage->removeNoMoneyLayer();  // nothing to close: nothing happens
     EXPECT_EQ(stage->returnNoMoneyLayer(), nullptr);
+}
+
+TEST_F(DoubleOrNothingTest, TheOutOfCoinsPopupClosesOrLeadsToTheCoinStore) {
+    qx::FileUtils::getInstance()->setPlaceholderMode(true);
+    qx::FileUtils::getInstance()->setSearchPaths({"Images/Big", "Fonts/Big"});
+    g_rMyBalance = 0.0;
+    struct Receiver : qx::Ref {
+        void onClosed() { ++closes; }
+        void onBuy() { ++buys; }
+        int closes = 0;
+        int buys = 0;
+    };
+    for (const char* press : {"exit", "buy", "exit with a responder", "buy with a responder"}) {
+        SCOPED_TRACE(press);
+        const std::string what = press;
+        stage->onSpin();
+        auto* popup = dynamic_cast<NoMoneyLayer*>(stage->returnNoMoneyLayer());
+        ASSERT_NE(popup, nullptr);
+        ASSERT_NE(popup->getExitButton(), nullptr);
+        ASSERT_NE(popup->getBuyButton(), nullptr);
+        advanceSeconds(0.2);  // the popup's scale-in
+        // The exit button's top centre at (456, 321) layout units from the origin; the buy button centred on
+        // the background at its own height above the background's bottom edge.
+        const qx::Vec2 origin = popup->getLayoutOrigin();
+        EXPECT_EQ(popup->getExitButton()->getAnchorPoint(), qx::Vec2(0.5f, 1.f));
+        EXPECT_EQ(popup->getExitButton()->getPosition(), qx::Vec2(456.f * g_rX + origin.x, 321.f * g_rY - origin.y));
+        const qx::Size buy = popup->getBuyButton()->getContentSize();
+        EXPECT_GT(buy.width, 0.f);
+        EXPECT_FLOAT_EQ(popup->getBuyButton()->getPositionY(), origin.y + buy.height);
+
+        qx::RefPtr<Receiver> receiver(new Receiver());
+        receiver->release();
+        const bool responder = what.find("responder") != std::string::npos;
+        if (responder) {
+            popup->registerResponder(receiver.get(), callfunc_selector(Receiver::onClosed),
+                                     callfunc_selector(Receiver::onBuy));
+        }
+        qx::MenuItem* button = what.rfind("exit", 0) == 0 ? popup->getExitButton() : popup->getBuyButton();
+        const qx::Size size = button->getContentSize();
+        tap(button->convertToWorldSpace(qx::Vec2(0.5f * size.width, 0.5f * size.height)));
+        if (responder) {
+            EXPECT_EQ(stage->returnNoMoneyLayer(), popup) << "with a responder the popup removes nothing";
+            EXPECT_EQ(receiver->closes + receiver->buys, 1);
+            EXPECT_EQ(receiver->buys, what.rfind("buy", 0) == 0 ? 1 : 0);
+            stage->removeNoMoneyLayer();
+        } else {
+            EXPECT_EQ(stage->returnNoMoneyLayer(), nullptr);
+            EXPECT_FALSE(stage->m_bNoMoneyLayerShown);
+            EXPECT_EQ(stage->isCoinStoreOpen(), what == "buy") << "buy coins opens the coin store after the close";
+            if (stage->isCoinStoreOpen()) stage->removeStore(false);
+        }
+        advance();
+    }
+    qx::FileUtils::getInstance()->setPlaceholderMode(false);
 }
 
 TEST_F(DoubleOrNothingTest, MysteryBoxPaysItsPrizeOnce) {
