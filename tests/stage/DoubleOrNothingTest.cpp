@@ -10,6 +10,7 @@
 #include "app/ModalLayer.h"
 #include "base/NotificationCenter.h"
 #include "bonus/DoubleOrNothing.h"
+#include "labels/LabelBMFont.h"
 #include "lobby/MysteryBoxWinLayer.h"
 #include "menus/MenuItem.h"
 #include "platform/FileUtils.h"
@@ -218,6 +219,47 @@ TEST_F(DoubleOrNothingTest, TheOutOfCoinsPopupClosesOrLeadsToTheCoinStore) {
     qx::FileUtils::getInstance()->setPlaceholderMode(false);
 }
 
+TEST_F(DoubleOrNothingTest, TheMysteryBoxAndItsPrizeOpenByTheirButtonOrATapAnywhere) {
+    qx::FileUtils::getInstance()->setPlaceholderMode(true);
+    qx::FileUtils::getInstance()->setSearchPaths({"Images/Big", "Fonts/Big"});
+    for (bool anywhere : {false, true}) {
+        SCOPED_TRACE(anywhere ? "a tap anywhere" : "the open button");
+        stage->m_eBetCurrencyType = 0;
+        stage->m_fMysteryPrize = 1234567.0;
+        stage->m_bMysteryWinPending = true;
+        stage->m_dLastWin = 0.0;
+        const double balance = g_rMyBalance;
+        auto tapOn = [&](qx::MenuItem* button) {
+            ASSERT_NE(button, nullptr);
+            const qx::Size size = button->getContentSize();
+            EXPECT_GT(size.width, 0.f);
+            tap(anywhere ? qx::Vec2(20.f, 20.f)
+                         : button->convertToWorldSpace(qx::Vec2(0.5f * size.width, 0.5f * size.height)));
+        };
+
+        stage->dispMysteryLayer();
+        auto* box = dynamic_cast<MysteryBoxLayer*>(stage->getMysteryBoxLayer());
+        ASSERT_NE(box, nullptr);
+        advanceSeconds(0.2);
+        tapOn(box->getOpenButton());
+        EXPECT_EQ(stage->getMysteryBoxLayer(), nullptr);
+        auto* prize = dynamic_cast<MysteryBoxWinLayer*>(stage->getMysteryBoxWinLayer());
+        ASSERT_NE(prize, nullptr);
+        // A seven-digit amount is shrunk to fit 43 percent of the box's width.
+        ASSERT_NE(prize->getAmountLabel(), nullptr);
+        EXPECT_EQ(prize->getAmountLabel()->getString(), "1,234,567");
+        EXPECT_LE(prize->getAmountLabel()->getContentSize().width * prize->getAmountLabel()->getScale(),
+                  0.43f * 800.f + 0.5f);
+        advanceSeconds(0.2);
+        tapOn(prize->getOpenButton());
+        EXPECT_EQ(stage->getMysteryBoxWinLayer(), nullptr);
+        EXPECT_DOUBLE_EQ(g_rMyBalance, balance + 1234567.0) << "paid once";
+        runFrames(3);
+        EXPECT_TRUE(stage->isContinueProcess());
+    }
+    qx::FileUtils::getInstance()->setPlaceholderMode(false);
+}
+
 TEST_F(DoubleOrNothingTest, MysteryBoxPaysItsPrizeOnce) {
     struct Case {
         const char* name;
@@ -246,7 +288,7 @@ TEST_F(DoubleOrNothingTest, MysteryBoxPaysItsPrizeOnce) {
         stage->dispMysteryLayer();
         EXPECT_EQ(stage->getMysteryBoxLayer(), box) << "a second box is refused";
 
-        box->onOpen();
+        box->onClose();
         EXPECT_EQ(stage->getMysteryBoxLayer(), nullptr);
         auto* prize = dynamic_cast<MysteryBoxWinLayer*>(stage->getMysteryBoxWinLayer());
         ASSERT_NE(prize, nullptr);
