@@ -74,8 +74,8 @@ void ModalLayer::countAsOpen() {
     _counted = true;
     ++g_nNumOfOpenPopups;
     updateVisibleShare();
-    SmartLogger::log("ModalLayer::countAsOpen - g_nNumOfOpenPopups: %i, g_visibleModalLayers: %i",
-                     g_nNumOfOpenPopups, g_visibleModalLayers);
+    SmartLogger::log("ModalLayer::countAsOpen - g_nNumOfOpenPopups: %i, g_visibleModalLayers: %i", g_nNumOfOpenPopups,
+                     g_visibleModalLayers);
     validateAndNotifyLayerCount();
 }
 

@@ -430,10 +430,9 @@ void BonusSelectLayer::cycleBlock(const std::vector<int>& list, MenuItem* chest,
 
 void BonusSelectLayer::addStopButtonForChest(MenuItem* chest) {
     if (!chest || !m_pChestMenu || m_pStopButton) return;
-    MenuItem* stop = PictureButton::create(image("StopBonus-static"), image("StopBonus-pressed"), this,
-                                           menu_selector(BonusSelectLayer::stopSelection),
-                                           Size(0.2f * m_sizeWindow.width, 0.12f * m_sizeWindow.height),
-                                           "BonusSelectLayer");
+    MenuItem* stop = PictureButton::create(
+        image("StopBonus-static"), image("StopBonus-pressed"), this, menu_selector(BonusSelectLayer::stopSelection),
+        Size(0.2f * m_sizeWindow.width, 0.12f * m_sizeWindow.height), "BonusSelectLayer");
     if (!stop) return;
     stop->setPosition(Vec2(chest->getPositionX(), chest->getPositionY() - 1.75f * chest->getContentSize().height));
     m_pChestMenu->addChild(stop);

@@ -62,10 +62,10 @@ void FirstExperienceFilterLobbyUpdatingUsers::showNextScreen() {
             _screen->addChild(sprite);
         }
     }
-    _nextButton = PictureButton::create(screenImage(_step, "button_next_static"),
-                                        screenImage(_step, "button_next_pressed"), this,
-                                        menu_selector(FirstExperienceFilterLobbyUpdatingUsers::onContinue),
-                                        Size(200.f, 80.f), "FirstExperienceFilterLobbyUpdatingUsers");
+    _nextButton =
+        PictureButton::create(screenImage(_step, "button_next_static"), screenImage(_step, "button_next_pressed"), this,
+                              menu_selector(FirstExperienceFilterLobbyUpdatingUsers::onContinue), Size(200.f, 80.f),
+                              "FirstExperienceFilterLobbyUpdatingUsers");
     _nextButton->setPosition(Vec2(window.width * 0.5f, window.height * 0.2f));
     Menu* menu = Menu::createWithItem(_nextButton);
     menu->setPosition(Vec2::ZERO);

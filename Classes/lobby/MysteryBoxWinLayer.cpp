@@ -83,7 +83,9 @@ void MysteryBoxWinLayer::setLabel(float prize) {
     m_pAmountLabel->setString(ResourceManager::sharedResourceManager()->returnDoubleThousandCommaStringNoPoint(prize));
     if (m_pBackground) {
         const float width = 0.43f * m_pBackground->getContentSize().width;
-        if (width > 0.f) m_pAmountLabel->setScale(Tools::getLabelScaleByContainerMaxWidth(width, m_pAmountLabel, false));
+        if (width > 0.f) {
+            m_pAmountLabel->setScale(Tools::getLabelScaleByContainerMaxWidth(width, m_pAmountLabel, false));
+        }
     }
 }
 

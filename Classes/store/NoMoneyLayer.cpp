@@ -49,12 +49,12 @@ void NoMoneyLayer::initLoad() {
         SmartLogger::log("NoMoneyLayer::initLoad - missing picture %s", image("Bg_06").c_str());
     }
 
-    m_pExitButton = PictureButton::create(image("bt_exit"), image("bt_exit"), this,
-                                          menu_selector(NoMoneyLayer::onClose), PictureButton::fingerSize(),
-                                          "NoMoneyLayer");
-    m_pBuyButton = PictureButton::create(image("btBuyCoins6_off"), image("btBuyCoins6_on"), this,
-                                         menu_selector(NoMoneyLayer::onBuyCoins), Size(180.f * g_rX, 50.f * g_rY),
-                                         "NoMoneyLayer");
+    m_pExitButton =
+        PictureButton::create(image("bt_exit"), image("bt_exit"), this, menu_selector(NoMoneyLayer::onClose),
+                              PictureButton::fingerSize(), "NoMoneyLayer");
+    m_pBuyButton =
+        PictureButton::create(image("btBuyCoins6_off"), image("btBuyCoins6_on"), this,
+                              menu_selector(NoMoneyLayer::onBuyCoins), Size(180.f * g_rX, 50.f * g_rY), "NoMoneyLayer");
     if (!m_pExitButton || !m_pBuyButton) {
         SmartLogger::log("NoMoneyLayer::initLoad - the buttons cannot be made");
         return;

@@ -154,8 +154,8 @@ void PackageManifest::recordMissingImage(const std::string& name, const std::str
     const std::string root = FileUtils::getInstance()->getPackageRoot();
     // A name found nowhere comes back unresolved (relative); an absolute one is the package's only below
     // its root.
-    const bool packages = !FileUtils::isAbsolutePath(resolvedPath) ||
-                          (!root.empty() && resolvedPath.compare(0, root.size(), root) == 0);
+    const bool packages =
+        !FileUtils::isAbsolutePath(resolvedPath) || (!root.empty() && resolvedPath.compare(0, root.size(), root) == 0);
     if (!packages) return;
     std::lock_guard<std::mutex> lock(_mutex);
     _missing.insert(name);

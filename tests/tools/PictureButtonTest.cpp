@@ -51,12 +51,12 @@ TEST_F(PictureButtonTest, WithoutItsArtTheButtonKeepsItsStandInSizeAndItsHandler
     for (bool withCallback : {false, true}) {
         SCOPED_TRACE(withCallback ? "callback" : "target and selector");
         Presses* target = presses.get();
-        qx::MenuItem* button =
-            withCallback ? PictureButton::create("Others/Gone/ok-hd.png", "Others/Gone/ok_on-hd.png",
-                                                 [target](qx::Ref* sender) { target->onPress(sender); }, standIn,
-                                                 "Owner")
-                         : PictureButton::create("Others/Gone/ok-hd.png", "Others/Gone/ok_on-hd.png", target,
-                                                 menu_selector(Presses::onPress), standIn, "Owner");
+        qx::MenuItem* button = withCallback
+                                   ? PictureButton::create(
+                                         "Others/Gone/ok-hd.png", "Others/Gone/ok_on-hd.png",
+                                         [target](qx::Ref* sender) { target->onPress(sender); }, standIn, "Owner")
+                                   : PictureButton::create("Others/Gone/ok-hd.png", "Others/Gone/ok_on-hd.png", target,
+                                                           menu_selector(Presses::onPress), standIn, "Owner");
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(dynamic_cast<qx::MenuItemImage*>(button), nullptr);
         EXPECT_EQ(button->getContentSize(), standIn);
