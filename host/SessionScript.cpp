@@ -15,6 +15,7 @@ const std::map<std::string, int>& verbs() {
         {"snapshot-after-win", 1}, {"dismiss", 1},  {"expect-session", 1}, {"answer", -1},
         {"follow-guidance", 0}, {"drag-scroller", 2}, {"expect-scroller-moved", 0}, {"tap-banner", 1},
         {"leave-machine", 0},   {"tap-collect", 0},           {"wait-scene", 2},
+        {"expect-idle", 1},     {"expect-popup", 1},          {"set-coins", 1},         {"auto-spin", 1},
     };
     return table;
 }
