@@ -1,20 +1,20 @@
 #include "Host.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <memory>
-#include <typeinfo>
 
 #include "DemoScene.h"
 #include "JavaHalfStandIns.h"
+#include "NumberText.h"
+#include "SceneQuery.h"
 #include "app/GameApplication.h"
+#include "app/ModalLayer.h"
 #include "base/Director.h"
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
@@ -32,9 +32,11 @@
 #include "platform/EngineEntries.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
+#include "platform/PackageManifest.h"
 #include "renderer/ScreenCapture.h"
 #include "stage/BaseStage.h"
 #include "stage/RandomSource.h"
+#include "stage/SpinOptionsLayer.h"
 #include "tools/Tools.h"
 
 namespace host {
@@ -45,13 +47,7 @@ constexpr float kFrame = 1.f / 60.f;
 constexpr int kMaxFramesPerSpin = 60 * 60;
 
 std::string className(const qx::Node* node) {
-    if (!node) return "-";
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(
-        abi::__cxa_demangle(typeid(*node).name(), nullptr, nullptr, &status), std::free);
-    std::string s = status == 0 && name ? name.get() : typeid(*node).name();
-    size_t colon = s.rfind("::");
-    return colon == std::string::npos ? s : s.substr(colon + 2);
+    return SceneQuery::className(node);
 }
 
 // The target of the host's notification observers (the spin command's end-of-spin count, the scroller's
@@ -69,6 +65,13 @@ void dumpTree(std::ostream& out, const qx::Node* node, int depth) {
                   node->isVisible() ? "" : " hidden", node->getNumberOfRunningActions());
     out << line;
     for (const qx::Node* child : node->getChildren()) dumpTree(out, child, depth + 1);
+}
+
+// The machine waits for the player's next spin: nothing of the last spin runs and no popup is on screen (a
+// popup can be up while the machine counts itself idle, the free-spins popup waiting for its start button).
+bool waitsForTheNextSpin(BaseStage* stage) {
+    return stage && stage->isContinueProcess() &&
+           SceneQuery::shownPopups(qx::Director::getInstance()->getRunningScene()).empty();
 }
 
 }  // namespace
@@ -136,7 +139,17 @@ bool Host::start() {
 }
 
 void Host::frame() {
-    qx::Director::getInstance()->mainLoop(kFrame);
+    qx::Director* director = qx::Director::getInstance();
+    if (_options.maxFrames > 0 && director->getTotalFrames() >= static_cast<unsigned long long>(_options.maxFrames)) {
+        // Past the bound the clock stands still: every command that waits runs out its own count at once.
+        if (!_frameLimitReached) {
+            _frameLimitReached = true;
+            fail("the session ran past its bound of " + std::to_string(_options.maxFrames) + " frames (" +
+                 holdingPopups() + ")");
+        }
+        return;
+    }
+    director->mainLoop(kFrame);
 }
 
 void Host::runFrames(int frames) {
@@ -347,7 +360,7 @@ bool Host::spin(int count) {
             break;
         }
         int frames = 0;
-        while (!stage->isContinueProcess() && frames < kMaxFramesPerSpin) {
+        while (!waitsForTheNextSpin(stage) && frames < kMaxFramesPerSpin) {
             frame();
             ++frames;
             // A popup that waits for the player (the level-up popup): tapped away like the player would.
@@ -355,8 +368,8 @@ bool Host::spin(int count) {
             stage = BaseStage::Instance();
             if (!stage) break;
         }
-        if (!stage || !stage->isContinueProcess()) {
-            fail("spin " + std::to_string(i + 1) + ": the machine did not become idle");
+        if (!waitsForTheNextSpin(stage)) {
+            fail("spin " + std::to_string(i + 1) + ": the machine did not become idle (" + holdingPopups() + ")");
             ok = false;
             break;
         }
@@ -366,7 +379,7 @@ bool Host::spin(int count) {
         // The player's way: a tap on the spin button where it stands on the screen.
         qx::MenuItem* button = stage->getSpinButton();
         if (!button || !button->isVisible() || !button->isEnabled()) {
-            fail("spin " + std::to_string(i + 1) + ": the spin button is not there to tap");
+            fail("spin " + std::to_string(i + 1) + ": the spin button is not there to tap (" + holdingPopups() + ")");
             ok = false;
             break;
         }
@@ -381,7 +394,7 @@ bool Host::spin(int count) {
         if (!stage) break;
         if (stage->getSessionSpins() == spinsBefore) {
             // The spin was refused (no funds): nothing to wait for.
-            fail("spin " + std::to_string(i + 1) + ": the machine refused the spin");
+            fail("spin " + std::to_string(i + 1) + ": the machine refused the spin (" + holdingPopups() + ")");
             ok = false;
             break;
         }
@@ -399,7 +412,8 @@ bool Host::spin(int count) {
                         (stage->isFreeSpinMode() ? "yes" : "no") + ", stop holds " +
                         std::to_string(stage->delayStopSpinCount());
             }
-            fail("spin " + std::to_string(i + 1) + ": no end-of-spin notification (" + state + ")");
+            fail("spin " + std::to_string(i + 1) + ": no end-of-spin notification (" + state + "; " + holdingPopups() +
+                 ")");
             ok = false;
             break;
         }
@@ -426,41 +440,16 @@ bool Host::spin(int count) {
     return ok;
 }
 
-namespace {
-
-// The first shown node (itself and its ancestors visible) of that tag, or of that class name, depth first.
-qx::Node* findShownNode(qx::Node* node, int tag, const std::string& name) {
-    if (!node || !node->isVisible()) return nullptr;
-    if (name.empty() ? node->getTag() == tag : className(node) == name) return node;
-    for (qx::Node* child : node->getChildren()) {
-        if (qx::Node* found = findShownNode(child, tag, name)) return found;
-    }
-    return nullptr;
-}
-
-// The first shown, enabled button with a picture at or under the node (a popup's plain full-screen item,
-// which only holds the touches back, is no button).
-qx::MenuItem* findShownItem(qx::Node* node) {
-    if (!node || !node->isVisible()) return nullptr;
-    if (auto* item = dynamic_cast<qx::MenuItem*>(node)) {
-        return item->isEnabled() && className(item) != "MenuItem" ? item : nullptr;
-    }
-    for (qx::Node* child : node->getChildren()) {
-        if (qx::MenuItem* found = findShownItem(child)) return found;
-    }
-    return nullptr;
-}
-
-}  // namespace
-
 bool Host::tapDismissButton() {
     qx::Scene* scene = qx::Director::getInstance()->getRunningScene();
     for (const std::string& what : _dismiss) {
-        const bool byTag = !what.empty() && what.find_first_not_of("-0123456789") == std::string::npos;
-        qx::Node* node = findShownNode(scene, byTag ? std::atoi(what.c_str()) : 0, byTag ? "" : what);
+        // A name that reads as a whole number is a tag; any other word a class.
+        long long tag = 0;
+        const bool byTag = readWholeNumber(what, INT_MIN, INT_MAX, tag);
+        qx::Node* node = SceneQuery::findShownNode(scene, static_cast<int>(tag), byTag ? "" : what);
         if (!node || !node->getParent()) continue;
         // A popup named by its class: its first button; one without buttons closes on a tap anywhere.
-        qx::Node* button = byTag ? node : findShownItem(node);
+        qx::Node* button = byTag ? node : SceneQuery::findButton(node);
         if (!button) {
             const qx::Size win = qx::Director::getInstance()->getWinSize();
             std::printf("dismiss: tapping %s\n", what.c_str());
@@ -468,18 +457,24 @@ bool Host::tapDismissButton() {
             return true;
         }
         std::printf("dismiss: tapping %s (%s)\n", className(button).c_str(), what.c_str());
-        tap(button->getParent()->convertToWorldSpace(button->getPosition()));
+        tap(SceneQuery::worldCentre(button));
         return true;
     }
     return false;
 }
 
+std::string Host::holdingPopups() const {
+    const std::vector<std::string> popups = SceneQuery::shownPopups(qx::Director::getInstance()->getRunningScene());
+    std::string text;
+    for (const std::string& name : popups) text += (text.empty() ? "" : ", ") + name;
+    return (text.empty() ? std::string("no popup on screen") : "popup on screen: " + text) + ", open popups " +
+           std::to_string(g_nNumOfOpenPopups);
+}
+
 namespace {
 
-// The centre of a node's content box in world (design) coordinates.
 qx::Vec2 worldCentre(const qx::Node* node) {
-    const qx::Size& size = node->getContentSize();
-    return node->convertToWorldSpace(qx::Vec2(size.width * 0.5f, size.height * 0.5f));
+    return SceneQuery::worldCentre(node);
 }
 
 bool insideWindow(const qx::Vec2& point) {
@@ -500,7 +495,7 @@ bool Host::followGuidance() {
     for (int frames = 0; frames < 120; ++frames) {
         scene = qx::Director::getInstance()->getRunningScene();
         if (auto* lobbyGuide = dynamic_cast<FirstExperienceFilterLobbyNewUsers*>(
-                findShownNode(scene, 0, "FirstExperienceFilterLobbyNewUsers"))) {
+                SceneQuery::findShownNode(scene, 0, "FirstExperienceFilterLobbyNewUsers"))) {
             qx::MenuItem* target = lobbyGuide->getTapTarget();
             if (lobbyGuide->isInputArmed() && target && target->getParent()) {
                 const qx::Vec2 at = worldCentre(target);
@@ -509,16 +504,17 @@ bool Host::followGuidance() {
                 tap(at);
                 return true;
             }
-        } else if (auto* layer = dynamic_cast<FirstExperienceLayer*>(findShownNode(scene, 0, "FirstExperienceLayer"))) {
+        } else if (auto* layer = dynamic_cast<FirstExperienceLayer*>(
+                       SceneQuery::findShownNode(scene, 0, "FirstExperienceLayer"))) {
             if (qx::MenuItem* proceed = layer->getProceedButton()) {
                 const qx::Vec2 at = worldCentre(proceed);
                 std::printf("guidance: tapping its button (%.0f, %.0f)\n", at.x, at.y);
                 tap(at);
                 return true;
             }
-        } else if (qx::Node* update = findShownNode(scene, 0, "FirstExperienceFilterLobbyUpdatingUsers")) {
+        } else if (qx::Node* update = SceneQuery::findShownNode(scene, 0, "FirstExperienceFilterLobbyUpdatingUsers")) {
             // The screens after an update: each has its next button.
-            if (qx::MenuItem* next = findShownItem(update)) {
+            if (qx::MenuItem* next = SceneQuery::findButton(update)) {
                 const qx::Vec2 at = worldCentre(next);
                 std::printf("guidance: update screen, tapping its next button (%.0f, %.0f)\n", at.x, at.y);
                 tap(at);
@@ -619,14 +615,15 @@ bool Host::tapBanner(const std::string& tag) {
 
 bool Host::leaveMachine() {
     BaseStage* stage = BaseStage::Instance();
-    for (int frames = 0; stage && !stage->isContinueProcess() && frames < kMaxFramesPerSpin; ++frames) {
+    for (int frames = 0; stage && !waitsForTheNextSpin(stage) && frames < kMaxFramesPerSpin; ++frames) {
         frame();
         if (frames % 30 == 29) tapDismissButton();
         stage = BaseStage::Instance();
     }
     qx::MenuItem* button = stage ? stage->getMenuButton() : nullptr;
     if (!stage || !isPressable(button)) {
-        fail(std::string("leave-machine: ") + (stage ? "the menu button is not there to tap" : "no machine is open"));
+        fail(std::string("leave-machine: ") +
+             (stage ? "the menu button is not there to tap (" + holdingPopups() + ")" : "no machine is open"));
         return false;
     }
     const qx::Vec2 at = worldCentre(button);
@@ -655,6 +652,127 @@ bool Host::tapCollect() {
     }
     _collected += paid;
     return true;
+}
+
+bool Host::expectIdle(double seconds) {
+    ++_expectations;
+    const int limit = static_cast<int>(seconds * 60.0 + 0.5);
+    bool machineOnScreen = false;
+    bool machineIdle = false;
+    bool popups = true;
+    for (int frames = 0;; ++frames) {
+        BaseStage* stage = BaseStage::Instance();
+        machineOnScreen = stage && stage->isRunning();
+        machineIdle = !machineOnScreen || (stage->isContinueProcess() && stage->getBtnState());
+        popups =
+            !SceneQuery::shownPopups(qx::Director::getInstance()->getRunningScene()).empty() || g_nNumOfOpenPopups != 0;
+        if ((machineIdle && !popups) || frames >= limit) break;
+        frame();
+        if (frames % 30 == 29) tapDismissButton();
+    }
+    if (machineIdle && !popups) {
+        std::printf("expect-idle: %s idle, no popup\n", machineOnScreen ? "the machine is" : "the screen is");
+        return true;
+    }
+    std::string what;
+    if (!machineIdle) {
+        what = BaseStage::Instance()->isDuringAutoSpin() ? "the machine is busy (auto spin on), "
+                                                         : "the machine is busy, ";
+    }
+    fail("expect-idle: " + what + holdingPopups());
+    return false;
+}
+
+bool Host::expectPopup(const std::string& name) {
+    ++_expectations;
+    const std::vector<std::string> popups = SceneQuery::shownPopups(qx::Director::getInstance()->getRunningScene());
+    if (std::find(popups.begin(), popups.end(), name) != popups.end()) return true;
+    fail("expect-popup " + name + ": " + holdingPopups());
+    return false;
+}
+
+void Host::setCoins(double coins) {
+    const double before = g_rMyBalance;
+    g_rMyBalance = coins;
+    AppSettings::setBalance(g_rMyBalance);
+    if (BaseStage* stage = BaseStage::Instance()) stage->updateBalanceDisplay();
+    std::printf("set-coins: %.0f -> %.0f\n", before, g_rMyBalance);
+}
+
+bool Host::holdSpinButton(BaseStage* stage) {
+    // The player's way: the spin button held past its hold time switches auto spin on; the release that
+    // follows spins nothing more. The switch is seen by its notification: a first spin that cannot be
+    // paid switches auto spin off again at once.
+    qx::NotificationCenter* center = qx::NotificationCenter::getInstance();
+    qx::Ref* observer = new ObserverTarget();
+    int switches = 0;
+    center->addObserver(observer, SpinOptionsLayer::kAutoSpinPressedEvent, [&switches](qx::Ref*) { ++switches; });
+    qx::Director* director = qx::Director::getInstance();
+    qx::TouchDispatcher* touches = director->getTouchDispatcher();
+    const int id = _nextTouchId++;
+    const qx::Vec2 at = worldCentre(stage->getSpinButton());
+    touches->touchBegan(id, director->convertToUI(at));
+    runSeconds(1.2);
+    touches->touchEnded(id, director->convertToUI(at));
+    frame();
+    center->removeAllObservers(observer);
+    observer->release();
+    std::printf("auto-spin: %s, balance %.0f\n", switches > 0 ? "switched on" : "the hold switched nothing",
+                g_rMyBalance);
+    return switches > 0;
+}
+
+bool Host::autoSpin(double seconds) {
+    BaseStage* stage = BaseStage::Instance();
+    if (!stage) {
+        fail("auto-spin: no machine is open");
+        return false;
+    }
+    const int spinsBefore = stage->getSessionSpins();
+    // The end: a spin the coins cannot pay shows the out-of-coins offer, and auto spin is off.
+    auto refused = [](BaseStage* machine) { return machine->returnNoMoneyLayer() || machine->isCoinStoreOpen(); };
+    const int limit = static_cast<int>(seconds * 60.0 + 0.5);
+    const int startFrame = static_cast<int>(qx::Director::getInstance()->getTotalFrames());
+    auto elapsed = [startFrame] {
+        return static_cast<int>(qx::Director::getInstance()->getTotalFrames()) - startFrame;
+    };
+    int holds = 0;
+    for (int frames = 0; elapsed() < limit && frames < limit; ++frames) {
+        stage = BaseStage::Instance();
+        if (!stage || (refused(stage) && !stage->isDuringAutoSpin())) break;
+        // Switched off by the game on the way (a level-up does that): the player switches it on again.
+        if (!stage->isDuringAutoSpin() && !refused(stage) && waitsForTheNextSpin(stage) &&
+            isPressable(stage->getSpinButton())) {
+            if (!holdSpinButton(stage) && ++holds > 3) break;
+            continue;
+        }
+        frame();
+        // What waits for the player between the automatic spins is answered as the player would.
+        if (frames % 30 == 29) tapDismissButton();
+    }
+    stage = BaseStage::Instance();
+    const int spins = stage ? stage->getSessionSpins() - spinsBefore : 0;
+    _spins += spins;
+    if (!stage || stage->isDuringAutoSpin() || !refused(stage)) {
+        std::string state = !stage                      ? "no machine"
+                            : stage->isDuringAutoSpin() ? "auto spin still on"
+                                                        : "no spin was refused";
+        char took[32];
+        std::snprintf(took, sizeof took, "%.1f", elapsed() / 60.0);
+        fail("auto-spin: " + state + " after " + took + " s and " + std::to_string(spins) + " spins (" +
+             holdingPopups() + ")");
+        return false;
+    }
+    std::printf("auto-spin: off after %d spins and %.2f s, balance %.0f\n", spins, elapsed() / 60.0, g_rMyBalance);
+    return true;
+}
+
+bool Host::expectPicturesListed() {
+    const std::vector<std::string> missing = qx::PackageManifest::getInstance()->missingImages();
+    for (const std::string& name : missing) {
+        fail("picture asked for that is neither in the package nor in its manifest.json: " + name);
+    }
+    return missing.empty();
 }
 
 bool Host::runScript(const std::vector<ScriptCommand>& commands) {
@@ -715,6 +833,14 @@ bool Host::runScript(const std::vector<ScriptCommand>& commands) {
             leaveMachine();
         } else if (c.verb == "tap-collect") {
             tapCollect();
+        } else if (c.verb == "expect-idle") {
+            expectIdle(n[0]);
+        } else if (c.verb == "expect-popup") {
+            expectPopup(a[0]);
+        } else if (c.verb == "set-coins") {
+            setCoins(n[0]);
+        } else if (c.verb == "auto-spin") {
+            autoSpin(n[0]);
         }
     }
     return _failures == 0;
@@ -722,11 +848,15 @@ bool Host::runScript(const std::vector<ScriptCommand>& commands) {
 
 int Host::finish() {
     qx::Director* director = qx::Director::getInstance();
-    std::printf("SUMMARY: frames=%llu time=%.2fs scene=%s expectations=%d failed=%d snapshots=%d log-lines=%zu "
-                "balance=%.0f wins=%.0f spins=%d level=%d collected=%.0f\n",
-                static_cast<unsigned long long>(director->getTotalFrames()), director->getTotalTime(),
-                runningSceneName().c_str(), _expectations, _failures, _snapshots, _log.size(), g_rMyBalance, _wins,
-                _spins, g_nLevel, _collected);
+    // Every run: a picture the screens asked for and the package cannot give is a fault of the manifest.
+    const size_t missingPictures = qx::PackageManifest::getInstance()->missingImages().size();
+    expectPicturesListed();
+    std::printf(
+        "SUMMARY: frames=%llu time=%.2fs scene=%s expectations=%d failed=%d snapshots=%d log-lines=%zu "
+        "balance=%.0f wins=%.0f spins=%d level=%d collected=%.0f missing-pictures=%zu\n",
+        static_cast<unsigned long long>(director->getTotalFrames()), director->getTotalTime(),
+        runningSceneName().c_str(), _expectations, _failures, _snapshots, _log.size(), g_rMyBalance, _wins, _spins,
+        g_nLevel, _collected, missingPictures);
     qx::engine::close();
     frame();
     qx::KeyValueStore::getInstance()->close();

@@ -10,6 +10,8 @@
 #include "SessionScript.h"
 #include "base/Types.h"
 
+class BaseStage;
+
 namespace qx {
 class Ref;
 }  // namespace qx
@@ -62,6 +64,21 @@ public:
     bool leaveMachine();
     // Taps the lobby's collect button; false when it is not there to tap or nothing was paid.
     bool tapCollect();
+    // Within that many seconds (frames run, the dismiss list answered) no popup is on screen or counted
+    // open and the open machine, if any, is idle with its buttons on; a failure names the popups that hold
+    // the screen. 0: now.
+    bool expectIdle(double seconds);
+    // A popup of that class is on screen.
+    bool expectPopup(const std::string& name);
+    // The player's coins become that many, through the wallet's setter (the machine shows them).
+    void setCoins(double coins);
+    // Holds the open machine's spin button until auto spin switches on and runs the clock until a spin the
+    // coins cannot pay ends it (the out-of-coins offer shows), at most that long. Meanwhile what waits for
+    // the player is dismissed, and auto spin that the game switched off on the way (a level-up) is switched
+    // on again.
+    bool autoSpin(double seconds);
+    // Every picture asked for so far is in the package or its manifest; each missing one is a failure.
+    bool expectPicturesListed();
 
     bool runScript(const std::vector<ScriptCommand>& commands);
     // Prints the summary line and closes the game; returns the exit code.
@@ -74,6 +91,11 @@ private:
     void fail(const std::string& what);
     // Taps the first shown node of the dismiss list; whether one was there.
     bool tapDismissButton();
+    // The spin button held until auto spin switches on; whether it did.
+    bool holdSpinButton(BaseStage* stage);
+    // The popups on screen and the open count, for a failure of a stuck session.
+    std::string holdingPopups() const;
+    // One frame, unless the run's bound of frames is reached (then a failure, once).
     void frame();
 
     HostOptions _options;
@@ -100,6 +122,7 @@ private:
     qx::Ref* _scrollerObserver = nullptr;
     // What the collect button paid, all taps together.
     double _collected = 0.0;
+    bool _frameLimitReached = false;
 };
 
 }  // namespace host

@@ -7,6 +7,8 @@ namespace host {
 
 struct HostOptions {
     int frames = -1;           // run this many frames after the script (or instead of it)
+    // The run's bound: past this many frames the clock stops and the run fails (0: no bound).
+    int maxFrames = 0;
     double seconds = -1.0;     // or this many seconds of frames
     int width = 1920;          // surface size handed to the renderer start, in pixels
     int height = 1080;

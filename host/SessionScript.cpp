@@ -20,12 +20,13 @@ const std::map<std::string, int>& verbs() {
         {"snapshot-after-win", 1}, {"dismiss", 1},  {"expect-session", 1}, {"answer", -1},
         {"follow-guidance", 0}, {"drag-scroller", 2}, {"expect-scroller-moved", 0}, {"tap-banner", 1},
         {"leave-machine", 0},   {"tap-collect", 0},           {"wait-scene", 2},
+        {"expect-idle", 1},     {"expect-popup", 1},          {"set-coins", 1},         {"auto-spin", 1},
     };
     return table;
 }
 
 // How a verb's arguments are read, by position; verbs not listed take words only.
-enum class Argument { Word, Seconds, Count, Coordinate, ClockStep };
+enum class Argument { Word, Seconds, Count, Coordinate, ClockStep, Coins };
 
 const std::map<std::string, std::vector<Argument>>& numericArguments() {
     using A = Argument;
@@ -38,6 +39,9 @@ const std::map<std::string, std::vector<Argument>>& numericArguments() {
         {"spin", {A::Count}},
         {"wait-scene", {A::Word, A::Seconds}},
         {"drag-scroller", {A::Coordinate, A::Seconds}},
+        {"expect-idle", {A::Seconds}},
+        {"set-coins", {A::Coins}},
+        {"auto-spin", {A::Seconds}},
     };
     return table;
 }
@@ -64,6 +68,12 @@ bool readArgument(Argument kind, const std::string& text, double& value, std::st
             // Any finite step: the calendar ignores a step back and stops at its end.
             wanted = "a finite number of seconds";
             return readRealNumber(text, -DBL_MAX, DBL_MAX, value);
+        case Argument::Coins:
+            // Whole coins a double holds exactly, as the wallet does.
+            wanted = "a whole number of coins from 0 to 9007199254740992";
+            if (!readWholeNumber(text, 0, 9007199254740992LL, whole)) return false;
+            value = static_cast<double>(whole);
+            return true;
     }
     return false;
 }

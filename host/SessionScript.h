@@ -27,9 +27,17 @@
 //   tap-banner TAG          tap the centre of that machine's banner in the lobby's scroller (it must be on screen)
 //   leave-machine           once the open machine is idle, tap its menu button (back to the lobby)
 //   tap-collect             tap the lobby's collect button; fails when nothing is paid
+//   expect-idle S           within S seconds (frames run, popups of the dismiss list answered; 0: now) no
+//                           popup is on screen or counted open and the open machine (if any) is idle with
+//                           its buttons on; a failure names the popups that hold the screen
+//   expect-popup CLASS      a popup of that class is on screen
+//   set-coins N             the player's coins become N (through the wallet's setter)
+//   auto-spin S             hold the machine's spin button for auto spin and run until a spin the coins
+//                           cannot pay ends it (the out-of-coins offer shows), at most S seconds; popups of
+//                           the dismiss list are answered, auto spin switched off on the way is switched on
 //
-// A number is the whole word, finite and in range: SECONDS (not clock's) from 0 to 35791394, N from 0 to
-// 2147483647, points and clock's SECONDS any finite value. Any other word there is an error of its line.
+// A number is the whole word, finite and in range: S and SECONDS (not clock's) from 0 to 35791394, N from 0
+// to 2147483647 (set-coins' N to 2^53), points and clock's SECONDS any finite value. Any other word there is an error of its line.
 
 #include <string>
 #include <vector>

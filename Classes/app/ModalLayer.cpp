@@ -48,7 +48,7 @@ bool ModalLayer::initPopup() {
 
 bool ModalLayer::init() {
     if (!initPopup()) return false;
-    enableAndNotifyModalLayer();
+    _countsWhenShown = true;
     addModalBehaviorFor(this);
     return true;
 }
@@ -60,17 +60,22 @@ bool ModalLayer::initWithoutPopupNotify() {
 }
 
 void ModalLayer::enableAndNotifyModalLayer() {
-    if (_counted) {
+    if (_countsWhenShown) {
         SmartLogger::log("ModalLayer::enableAndNotifyModalLayer - already counted");
         validateAndNotifyLayerCount();
         return;
     }
+    _countsWhenShown = true;
+    if (isRunning()) countAsOpen();
+}
+
+void ModalLayer::countAsOpen() {
+    if (_counted) return;
     _counted = true;
     ++g_nNumOfOpenPopups;
     updateVisibleShare();
-    SmartLogger::log(
-        "ModalLayer::init()->enableAndNotifyModalLayer() - g_nNumOfOpenPopups: %i, g_visibleModalLayers: %i",
-        g_nNumOfOpenPopups, g_visibleModalLayers);
+    SmartLogger::log("ModalLayer::countAsOpen - g_nNumOfOpenPopups: %i, g_visibleModalLayers: %i", g_nNumOfOpenPopups,
+                     g_visibleModalLayers);
     validateAndNotifyLayerCount();
 }
 
@@ -102,6 +107,11 @@ void ModalLayer::setVisible(bool visible) {
     LayerColor::setVisible(visible);
     updateVisibleShare();
     validateAndNotifyLayerCount();
+}
+
+void ModalLayer::onEnter() {
+    LayerColor::onEnter();
+    if (_countsWhenShown) countAsOpen();
 }
 
 void ModalLayer::onExit() {

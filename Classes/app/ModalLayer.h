@@ -11,10 +11,12 @@
 // register when they enter, after the popup) are served before the blocker, and a popup opened later
 // covers the ones below it.
 //
-// Counting: a popup is counted from init() (or from enableAndNotifyModalLayer() for one built hidden
-// with initWithoutPopupNotify()) until it leaves the scene. Each popup takes back on exit exactly what it
-// added, so closing a popup that was never counted, or one that was hidden, leaves the others' share of
-// the counts alone.
+// Counting: a popup built with init() (or one built with initWithoutPopupNotify() once it calls
+// enableAndNotifyModalLayer()) counts from when it is shown, that is from when it enters a running scene,
+// until it leaves the scene, once. A popup built and dropped without being shown never counts, so it
+// cannot hold the count up after it is gone. Each popup takes back on exit exactly what it added, so closing
+// a popup that was never counted, or one that was hidden, leaves the others' share of the counts alone; one
+// added again counts again.
 //
 // A subclass's init calls ModalLayer::init() first and fails when it fails; an onExit override calls
 // ModalLayer::onExit(). Rendering thread only.
@@ -39,15 +41,17 @@ public:
     // A plain popup initialised without counting; nullptr when it cannot be initialised.
     static ModalLayer* createWithoutPopupNotify();
 
-    // Counted.
+    // Counted while shown.
     bool init() override;
     bool initWithoutPopupNotify();
-    // Counts a popup initialised without counting, when it shows itself. Counting twice is refused.
+    // A popup initialised without counting counts from now on while it is shown: at once when it is on a
+    // running scene, else when it enters one. Asking twice is refused.
     void enableAndNotifyModalLayer();
     // Brings the visible count back to at most the open count and announces both.
     void validateAndNotifyLayerCount();
 
     void setVisible(bool visible) override;
+    void onEnter() override;
     void onExit() override;
 
     void registerWithTouchDispatcher() override;
@@ -84,10 +88,14 @@ protected:
 
 private:
     bool initPopup();
+    // Takes this popup's place in the open count (and its share of the visible count) and announces both.
+    void countAsOpen();
     // This popup's share of the visible count follows whether it is counted, shown, and its blocker on.
     void updateVisibleShare();
 
     int _handlerPriority = kTouchPriority;
+    // Counts while it is shown (init, or enableAndNotifyModalLayer); counted now.
+    bool _countsWhenShown = false;
     bool _counted = false;
     bool _visibleCounted = false;
 };

@@ -10,7 +10,6 @@
 #include "data/AppSettings.h"
 #include "data/Values.h"
 #include "menus/Menu.h"
-#include "menus/MenuItemImage.h"
 #include "net/ContentManager.h"
 #include "net/FeatureDownloadManager.h"
 #include "net/SmartLogger.h"
@@ -19,6 +18,7 @@
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "stage/RandomSource.h"
+#include "tools/PictureButton.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 
@@ -430,14 +430,10 @@ void BonusSelectLayer::cycleBlock(const std::vector<int>& list, MenuItem* chest,
 
 void BonusSelectLayer::addStopButtonForChest(MenuItem* chest) {
     if (!chest || !m_pChestMenu || m_pStopButton) return;
-    MenuItem* stop = MenuItemImage::create(image("StopBonus-static"), image("StopBonus-pressed"), this,
-                                           menu_selector(BonusSelectLayer::stopSelection));
-    if (!stop) {
-        // Without the art the button keeps a size a finger can find.
-        stop = MenuItem::create(this, menu_selector(BonusSelectLayer::stopSelection));
-        if (!stop) return;
-        stop->setContentSize(Size(0.2f * m_sizeWindow.width, 0.12f * m_sizeWindow.height));
-    }
+    MenuItem* stop = PictureButton::create(
+        image("StopBonus-static"), image("StopBonus-pressed"), this, menu_selector(BonusSelectLayer::stopSelection),
+        Size(0.2f * m_sizeWindow.width, 0.12f * m_sizeWindow.height), "BonusSelectLayer");
+    if (!stop) return;
     stop->setPosition(Vec2(chest->getPositionX(), chest->getPositionY() - 1.75f * chest->getContentSize().height));
     m_pChestMenu->addChild(stop);
     if (auto* visible = dynamic_cast<RGBAProtocol*>(stop)) {

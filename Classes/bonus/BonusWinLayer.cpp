@@ -9,12 +9,12 @@
 #include "data/ResourceManager.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
-#include "menus/MenuItemImage.h"
 #include "net/ContentManager.h"
 #include "net/FeatureDownloadManager.h"
 #include "net/SmartLogger.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
+#include "tools/PictureButton.h"
 #include "tools/Tools.h"
 
 using namespace qx;
@@ -33,15 +33,10 @@ Sprite* spriteOrEmpty(const std::string& file) {
     return sprite;
 }
 
-// The OK button; without its art an invisible button of a size a finger can find, so the popup can close.
+// The OK button; without its art a stand-in of the button's size, so the popup can close.
 MenuItem* okButton(const std::string& normal, const std::string& pressed, Ref* target) {
-    MenuItem* item = MenuItemImage::create(normal, pressed, target, menu_selector(BonusWinLayer::onClose));
-    if (!item) {
-        SmartLogger::log("BonusWinLayer - missing button %s", normal.c_str());
-        item = MenuItem::create(target, menu_selector(BonusWinLayer::onClose));
-        if (item) item->setContentSize(Size(120.f * g_rX, 44.f * g_rY));
-    }
-    return item;
+    return PictureButton::create(normal, pressed, target, menu_selector(BonusWinLayer::onClose),
+                                 Size(120.f * g_rX, 44.f * g_rY), "BonusWinLayer");
 }
 
 void addMenu(Node* parent, MenuItem* item) {

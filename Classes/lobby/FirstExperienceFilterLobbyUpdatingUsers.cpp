@@ -5,8 +5,8 @@
 #include "base/Director.h"
 #include "data/String.h"
 #include "menus/Menu.h"
-#include "menus/MenuItemImage.h"
 #include "sprites/Sprite.h"
+#include "tools/PictureButton.h"
 #include "tools/Tools.h"
 
 using namespace qx;
@@ -63,12 +63,9 @@ void FirstExperienceFilterLobbyUpdatingUsers::showNextScreen() {
         }
     }
     _nextButton =
-        MenuItemImage::create(screenImage(_step, "button_next_static"), screenImage(_step, "button_next_pressed"), this,
-                              menu_selector(FirstExperienceFilterLobbyUpdatingUsers::onContinue));
-    if (!_nextButton) {
-        _nextButton = MenuItem::create(this, menu_selector(FirstExperienceFilterLobbyUpdatingUsers::onContinue));
-        _nextButton->setContentSize(Size(200.f, 80.f));
-    }
+        PictureButton::create(screenImage(_step, "button_next_static"), screenImage(_step, "button_next_pressed"), this,
+                              menu_selector(FirstExperienceFilterLobbyUpdatingUsers::onContinue), Size(200.f, 80.f),
+                              "FirstExperienceFilterLobbyUpdatingUsers");
     _nextButton->setPosition(Vec2(window.width * 0.5f, window.height * 0.2f));
     Menu* menu = Menu::createWithItem(_nextButton);
     menu->setPosition(Vec2::ZERO);

@@ -31,6 +31,7 @@
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolSprite.h"
 #include "tools/MenuItemImageDurationBased.h"
+#include "tools/PictureButton.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 
@@ -50,15 +51,12 @@ Sprite* genericSprite(const std::string& name) {
     return sprite;
 }
 
-// A button of the frame: normal and pressed picture of "Others/GenericUI/"; an empty stand-in item (same
-// handler) when a picture is missing, so that the frame's wiring never holds a null.
+// A button of the frame: normal and pressed picture of "Others/GenericUI/"; a finger-sized stand-in (same
+// handler) when a picture is missing, so that the frame's wiring never holds a null and the button can
+// still be pressed.
 MenuItem* genericButton(const std::string& normal, const std::string& pressed, const MenuItem::Callback& handler) {
-    MenuItem* item = MenuItemImage::create(genericImage(normal), genericImage(pressed), handler);
-    if (!item) {
-        SmartLogger::log("BaseStage - the button picture %s is missing", normal.c_str());
-        item = MenuItem::create(handler);
-    }
-    return item;
+    return PictureButton::create(genericImage(normal), genericImage(pressed), handler, PictureButton::fingerSize(),
+                                 "BaseStage");
 }
 
 // A picture of the machine's own folder; a machine whose pictures are not on the device (not downloaded yet)

@@ -14,6 +14,7 @@
 #include "net/TaskManager.h"
 #include "stage/BaseStage.h"
 #include "stage/LastSpinResultData.h"
+#include "stage/SpinOptionsLayer.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolRatesService.h"
 #include "stage/SymbolSprite.h"
@@ -245,6 +246,11 @@ void BaseStage::addToSumTotalBetForLevelProgress(double amount) {
 
 void BaseStage::processNonSpin() {
     SmartLogger::log("processNonSpin was called");
+    // Whatever the currency, a spin that cannot be paid ends auto spin: left on, it keeps the machine busy
+    // after the offer closes and a top-up, so the spin button, the auto-spin switch and the menu button
+    // answer nothing.
+    stopAutoSpinIfRunning();
+    if (m_pSpinOptionsLayer) m_pSpinOptionsLayer->closeSlider();
     TaskManager* hub = TaskManager::getTaskManager();
     switch (m_eBetCurrencyType) {
         case 0:

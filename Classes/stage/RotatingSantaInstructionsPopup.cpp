@@ -5,8 +5,8 @@
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "menus/Menu.h"
-#include "menus/MenuItemImage.h"
 #include "sprites/Sprite.h"
+#include "tools/PictureButton.h"
 #include "tools/Tools.h"
 
 using namespace qx;
@@ -14,9 +14,8 @@ using namespace qx;
 namespace {
 
 MenuItem* cardButton(const char* normal, const char* pressed, Ref* target, SEL_MenuHandler selector) {
-    MenuItem* item = MenuItemImage::create(Tools::imageNameForName(normal), Tools::imageNameForName(pressed), target,
-                                           selector);
-    return item ? item : MenuItem::create(target, selector);
+    return PictureButton::create(Tools::imageNameForName(normal), Tools::imageNameForName(pressed), target, selector,
+                                 PictureButton::fingerSize(), "RotatingSantaInstructionsPopup");
 }
 
 }  // namespace

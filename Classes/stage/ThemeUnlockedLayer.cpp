@@ -23,6 +23,7 @@
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "tools/CShadowLayer.h"
+#include "tools/PictureButton.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 
@@ -53,10 +54,16 @@ Sprite* spriteOrEmpty(const std::string& file) {
 }
 
 MenuItem* button(const std::string& normal, const std::string& pressed, Ref* target, SEL_MenuHandler selector) {
-    MenuItem* item = MenuItemImage::create(normal, pressed, target, selector);
+    return PictureButton::create(normal, pressed, target, selector, PictureButton::fingerSize(), "ThemeUnlockedLayer");
+}
+
+// The card's background: an item that only holds the touches on the card; of no size without its picture,
+// so the card's layout falls back on the window's middle.
+MenuItem* cardItem(const std::string& picture) {
+    MenuItem* item = MenuItemImage::create(picture, picture);
     if (!item) {
-        SmartLogger::log("ThemeUnlockedLayer - missing button %s", normal.c_str());
-        item = MenuItem::create(target, selector);
+        SmartLogger::log("ThemeUnlockedLayer - missing picture %s", picture.c_str());
+        item = MenuItem::create();
     }
     return item;
 }
@@ -143,7 +150,7 @@ void ThemeUnlockedLayer::loadWithOpenMachineOption(bool openMachine) {
     outside->setPosition(m_pScreenNode->getPosition());
 
     const std::string background = art("unlocked_theme_bg");
-    m_pBackgroundItem = button(background, background, nullptr, nullptr);
+    m_pBackgroundItem = cardItem(background);
     m_pBackgroundItem->setPosition(Vec2(window.width / 2.f, window.height / 2.f));
 
     m_sTheme = getUnlockedTheme();

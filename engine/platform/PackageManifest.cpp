@@ -149,4 +149,26 @@ std::vector<std::string> PackageManifest::imageNames() const {
     return names;
 }
 
+void PackageManifest::recordMissingImage(const std::string& name, const std::string& resolvedPath) {
+    if (name.empty()) return;
+    const std::string root = FileUtils::getInstance()->getPackageRoot();
+    // A name found nowhere comes back unresolved (relative); an absolute one is the package's only below
+    // its root.
+    const bool packages =
+        !FileUtils::isAbsolutePath(resolvedPath) || (!root.empty() && resolvedPath.compare(0, root.size(), root) == 0);
+    if (!packages) return;
+    std::lock_guard<std::mutex> lock(_mutex);
+    _missing.insert(name);
+}
+
+std::vector<std::string> PackageManifest::missingImages() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return std::vector<std::string>(_missing.begin(), _missing.end());
+}
+
+void PackageManifest::clearMissingImages() {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _missing.clear();
+}
+
 }  // namespace qx

@@ -10,6 +10,7 @@
 // over them. Thread-safe: workers resolve and decode pictures too.
 
 #include <mutex>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -44,6 +45,14 @@ public:
     // Every listed name (file and added), sorted.
     std::vector<std::string> imageNames() const;
 
+    // Pictures asked for (to be decoded) that are neither in the package nor listed, by the name they were
+    // asked by; the image decoder records them, so a run can fail on art the manifest forgot. A path
+    // outside the package (a download below the writable folder) is not the package's and is not recorded.
+    void recordMissingImage(const std::string& name, const std::string& resolvedPath);
+    // Sorted, each once.
+    std::vector<std::string> missingImages() const;
+    void clearMissingImages();
+
 private:
     struct Entry {
         int width = 0;
@@ -59,6 +68,7 @@ private:
     mutable std::string _loadedRoot;
     mutable bool _loaded = false;
     Table _added;
+    std::set<std::string> _missing;
 };
 
 }  // namespace qx

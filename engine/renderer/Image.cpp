@@ -259,7 +259,12 @@ bool Image::initWithImageFile(const std::string& path) {
     const std::string full = files->fullPathForFilename(path);
     int w = 0, h = 0;
     if (PackageManifest::getInstance()->isPlaceholder(full, &w, &h)) return initPlaceholder(w, h, full);
-    if (!files->isFileExist(full) || files->isDirectoryExist(full)) {
+    if (!files->isFileExist(full)) {
+        log("Image: no picture \"%s\"", path.c_str());
+        PackageManifest::getInstance()->recordMissingImage(path, full);
+        return false;
+    }
+    if (files->isDirectoryExist(full)) {
         log("Image: no picture \"%s\"", path.c_str());
         return false;
     }

@@ -26,7 +26,8 @@ public:
     ~Image() override;
 
     // A package name or an absolute path, resolved through FileUtils. A name the package manifest lists
-    // without a file gives a placeholder when placeholder mode is on. False when missing or undecodable.
+    // without a file gives a placeholder when placeholder mode is on. False when missing or undecodable; a
+    // missing picture of the package is recorded (PackageManifest::recordMissingImage).
     bool initWithImageFile(const std::string& path);
     // Bytes of an encoded file; UNKNOWN detects PNG and JPEG by their signatures.
     bool initWithImageData(const uint8_t* data, size_t length, Format format = Format::UNKNOWN);

@@ -11,6 +11,7 @@
 #include "app/ModalLayer.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
+#include "base/Ref.h"
 #include "base/TouchDispatcher.h"
 #include "data/Dictionary.h"
 #include "data/Values.h"
@@ -191,6 +192,39 @@ TEST_F(ModalLayerTest, APopupCountedWhenShownIsCountedOnce) {
 
     popup->removeFromParent();
     EXPECT_EQ(lastAnnounced(), Counts(0, 0));
+}
+
+TEST_F(ModalLayerTest, APopupCountsFromWhenItIsShownUntilItLeavesOnce) {
+    // Built and dropped without being shown: it never takes a place in the count.
+    {
+        qx::RefPtr<TestPopup> dropped(TestPopup::create({900.f, 500.f}));
+        ASSERT_NE(dropped.get(), nullptr);
+        EXPECT_EQ(counts(), Counts(0, 0));
+        EXPECT_FALSE(dropped->isCounted());
+    }
+    EXPECT_EQ(counts(), Counts(0, 0));
+
+    // Asked to count before it is shown: it counts when it enters, and not twice.
+    ModalLayer* later = ModalLayer::createWithoutPopupNotify();
+    ASSERT_NE(later, nullptr);
+    later->enableAndNotifyModalLayer();
+    EXPECT_EQ(counts(), Counts(0, 0));
+    scene->addChild(later);
+    EXPECT_EQ(lastAnnounced(), Counts(1, 1));
+
+    // Shown, taken off without clean-up and shown again: one place each time it is on screen.
+    TestPopup* popup = open();
+    EXPECT_EQ(counts(), Counts(2, 2));
+    popup->retain();
+    popup->removeFromParentAndCleanup(false);
+    EXPECT_EQ(lastAnnounced(), Counts(1, 1));
+    scene->addChild(popup);
+    EXPECT_EQ(lastAnnounced(), Counts(2, 2));
+    popup->release();
+
+    popup->removeFromParent();
+    later->removeFromParent();
+    EXPECT_EQ(counts(), Counts(0, 0));
 }
 
 TEST_F(ModalLayerTest, CountsNeverGoNegativeWhenTheLobbyResetsThemUnderAnOpenPopup) {

@@ -16,6 +16,7 @@
 #include "base/Ref.h"
 #include "base/Scheduler.h"
 #include "data/Array.h"
+#include "menus/MenuItemImage.h"
 #include "nodes/Scene.h"
 #include "platform/FileUtils.h"
 #include "platform/PackageManifest.h"
@@ -74,6 +75,7 @@ protected:
         qx::TextureCache::getInstance()->removeAllTextures();
         qx::PackageManifest::getInstance()->removeAddedImages();
         qx::PackageManifest::getInstance()->reload();
+        qx::PackageManifest::getInstance()->clearMissingImages();
         qx::FileUtils::getInstance()->setPlaceholderMode(false);
     }
 
@@ -229,6 +231,40 @@ TEST_F(SpriteTest, PlaceholderModeMakesListedPicturesExist) {
     // Switched off, a listed picture without a file is missing again.
     files->setPlaceholderMode(false);
     EXPECT_EQ(qx::Sprite::create("added.png"), nullptr);
+}
+
+TEST_F(SpriteTest, PicturesNeitherInThePackageNorListedAreRecordedByTheirAskedName) {
+    const std::string root = writablePath() + "package/";
+    writeFile("package/manifest.json", R"({"images": {"Images/Big/chest-hd.png": [300, 120]}})");
+    qx::FileUtils* files = qx::FileUtils::getInstance();
+    files->setPackageRoot(root);
+    files->setSearchPaths({"Images/Big", "Fonts/Big"});
+    files->setPlaceholderMode(true);
+    writePng(root + "Images/Big/real-hd.png", 4, 4, Color4B(9, 9, 9, 255));
+    qx::PackageManifest* manifest = qx::PackageManifest::getInstance();
+
+    EXPECT_NE(qx::Sprite::create("chest-hd.png"), nullptr);  // listed
+    EXPECT_NE(qx::Sprite::create("real-hd.png"), nullptr);   // in the package
+    EXPECT_EQ(qx::Sprite::create("Others/Box/lid-hd.png"), nullptr);
+    EXPECT_EQ(cache->addImage("Others/Box/lid-hd.png"), nullptr);  // once, however often asked
+    EXPECT_EQ(qx::MenuItemImage::create("Others/Box/button-hd.png", "Others/Box/button-hd.png"), nullptr);
+    EXPECT_EQ(qx::Sprite::create(root + "Images/Big/gone-hd.png"), nullptr);  // below the package root
+    // A download that has not come is the downloads' business, not the package's.
+    EXPECT_EQ(qx::Sprite::create(writablePath() + "banner_retro.png"), nullptr);
+    int answers = 0;
+    cache->addImageAsync("Others/Box/later-hd.png", [&answers](qx::Texture2D* texture) {
+        EXPECT_EQ(texture, nullptr);
+        ++answers;
+    });
+    cache->waitForAsyncLoads();
+    advance();
+    EXPECT_EQ(answers, 1);
+
+    const std::vector<std::string> expected = {root + "Images/Big/gone-hd.png", "Others/Box/button-hd.png",
+                                               "Others/Box/later-hd.png", "Others/Box/lid-hd.png"};
+    EXPECT_EQ(manifest->missingImages(), expected);
+    manifest->clearMissingImages();
+    EXPECT_TRUE(manifest->missingImages().empty());
 }
 
 TEST_F(SpriteTest, ThePackageManifestIsValid) {

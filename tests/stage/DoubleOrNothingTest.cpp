@@ -6,10 +6,14 @@
 #include <cstdio>
 #include <string>
 
+#include "app/GameApplication.h"
+#include "app/ModalLayer.h"
 #include "base/NotificationCenter.h"
 #include "bonus/DoubleOrNothing.h"
+#include "labels/LabelBMFont.h"
 #include "lobby/MysteryBoxWinLayer.h"
 #include "menus/MenuItem.h"
+#include "platform/FileUtils.h"
 #include "stage/MysteryBoxLayer.h"
 #include "stage/PopupStage.h"
 #include "store/NoMoneyLayer.h"
@@ -140,7 +144,10 @@ TEST_F(DoubleOrNothingTest, RefusedWhileBusyAndSettledOnce) {
 
 TEST_F(DoubleOrNothingTest, NoMoneyOfferWhenTheWalletCannotPayTheBet) {
     g_rMyBalance = 0.0;
+    const int popupsBefore = g_nNumOfOpenPopups;
     stage->onSpin();
+    // The offer popup that could not present itself was dropped unseen: only the shown popup counts.
+    EXPECT_EQ(g_nNumOfOpenPopups, popupsBefore + 1);
     ASSERT_NE(stage->returnNoMoneyLayer(), nullptr);
     EXPECT_NE(dynamic_cast<NoMoneyLayer*>(stage->returnNoMoneyLayer()), nullptr)
         << "the offer popup has no picture, so the plain one opens";
@@ -152,8 +159,105 @@ TEST_F(DoubleOrNothingTest, NoMoneyOfferWhenTheWalletCannotPayTheBet) {
     static_cast<NoMoneyLayer*>(stage->returnNoMoneyLayer())->onClose();
     EXPECT_EQ(stage->returnNoMoneyLayer(), nullptr);
     EXPECT_FALSE(stage->m_bNoMoneyLayerShown);
+    advanceSeconds(0.5);
+    EXPECT_EQ(g_nNumOfOpenPopups, popupsBefore) << "nothing holds the win display's sounds back";
     stage->removeNoMoneyLayer();  // nothing to close: nothing happens
     EXPECT_EQ(stage->returnNoMoneyLayer(), nullptr);
+}
+
+TEST_F(DoubleOrNothingTest, TheOutOfCoinsPopupClosesOrLeadsToTheCoinStore) {
+    qx::FileUtils::getInstance()->setPlaceholderMode(true);
+    qx::FileUtils::getInstance()->setSearchPaths({"Images/Big", "Fonts/Big"});
+    g_rMyBalance = 0.0;
+    struct Receiver : qx::Ref {
+        void onClosed() { ++closes; }
+        void onBuy() { ++buys; }
+        int closes = 0;
+        int buys = 0;
+    };
+    for (const char* press : {"exit", "buy", "exit with a responder", "buy with a responder"}) {
+        SCOPED_TRACE(press);
+        const std::string what = press;
+        stage->onSpin();
+        auto* popup = dynamic_cast<NoMoneyLayer*>(stage->returnNoMoneyLayer());
+        ASSERT_NE(popup, nullptr);
+        ASSERT_NE(popup->getExitButton(), nullptr);
+        ASSERT_NE(popup->getBuyButton(), nullptr);
+        advanceSeconds(0.2);  // the popup's scale-in
+        // The exit button's top centre at (456, 321) layout units from the origin; the buy button centred on
+        // the background at its own height above the background's bottom edge.
+        const qx::Vec2 origin = popup->getLayoutOrigin();
+        EXPECT_EQ(popup->getExitButton()->getAnchorPoint(), qx::Vec2(0.5f, 1.f));
+        EXPECT_EQ(popup->getExitButton()->getPosition(), qx::Vec2(456.f * g_rX + origin.x, 321.f * g_rY - origin.y));
+        const qx::Size buy = popup->getBuyButton()->getContentSize();
+        EXPECT_GT(buy.width, 0.f);
+        EXPECT_FLOAT_EQ(popup->getBuyButton()->getPositionY(), origin.y + buy.height);
+
+        qx::RefPtr<Receiver> receiver(new Receiver());
+        receiver->release();
+        const bool responder = what.find("responder") != std::string::npos;
+        if (responder) {
+            popup->registerResponder(receiver.get(), callfunc_selector(Receiver::onClosed),
+                                     callfunc_selector(Receiver::onBuy));
+        }
+        qx::MenuItem* button = what.rfind("exit", 0) == 0 ? popup->getExitButton() : popup->getBuyButton();
+        const qx::Size size = button->getContentSize();
+        tap(button->convertToWorldSpace(qx::Vec2(0.5f * size.width, 0.5f * size.height)));
+        if (responder) {
+            EXPECT_EQ(stage->returnNoMoneyLayer(), popup) << "with a responder the popup removes nothing";
+            EXPECT_EQ(receiver->closes + receiver->buys, 1);
+            EXPECT_EQ(receiver->buys, what.rfind("buy", 0) == 0 ? 1 : 0);
+            stage->removeNoMoneyLayer();
+        } else {
+            EXPECT_EQ(stage->returnNoMoneyLayer(), nullptr);
+            EXPECT_FALSE(stage->m_bNoMoneyLayerShown);
+            EXPECT_EQ(stage->isCoinStoreOpen(), what == "buy") << "buy coins opens the coin store after the close";
+            if (stage->isCoinStoreOpen()) stage->removeStore(false);
+        }
+        advance();
+    }
+    qx::FileUtils::getInstance()->setPlaceholderMode(false);
+}
+
+TEST_F(DoubleOrNothingTest, TheMysteryBoxAndItsPrizeOpenByTheirButtonOrATapAnywhere) {
+    qx::FileUtils::getInstance()->setPlaceholderMode(true);
+    qx::FileUtils::getInstance()->setSearchPaths({"Images/Big", "Fonts/Big"});
+    for (bool anywhere : {false, true}) {
+        SCOPED_TRACE(anywhere ? "a tap anywhere" : "the open button");
+        stage->m_eBetCurrencyType = 0;
+        stage->m_fMysteryPrize = 1234567.0;
+        stage->m_bMysteryWinPending = true;
+        stage->m_dLastWin = 0.0;
+        const double balance = g_rMyBalance;
+        auto tapOn = [&](qx::MenuItem* button) {
+            ASSERT_NE(button, nullptr);
+            const qx::Size size = button->getContentSize();
+            EXPECT_GT(size.width, 0.f);
+            tap(anywhere ? qx::Vec2(20.f, 20.f)
+                         : button->convertToWorldSpace(qx::Vec2(0.5f * size.width, 0.5f * size.height)));
+        };
+
+        stage->dispMysteryLayer();
+        auto* box = dynamic_cast<MysteryBoxLayer*>(stage->getMysteryBoxLayer());
+        ASSERT_NE(box, nullptr);
+        advanceSeconds(0.2);
+        tapOn(box->getOpenButton());
+        EXPECT_EQ(stage->getMysteryBoxLayer(), nullptr);
+        auto* prize = dynamic_cast<MysteryBoxWinLayer*>(stage->getMysteryBoxWinLayer());
+        ASSERT_NE(prize, nullptr);
+        // A seven-digit amount is shrunk to fit 43 percent of the box's width.
+        ASSERT_NE(prize->getAmountLabel(), nullptr);
+        EXPECT_EQ(prize->getAmountLabel()->getString(), "1,234,567");
+        EXPECT_LE(prize->getAmountLabel()->getContentSize().width * prize->getAmountLabel()->getScale(),
+                  0.43f * 800.f + 0.5f);
+        advanceSeconds(0.2);
+        tapOn(prize->getOpenButton());
+        EXPECT_EQ(stage->getMysteryBoxWinLayer(), nullptr);
+        EXPECT_DOUBLE_EQ(g_rMyBalance, balance + 1234567.0) << "paid once";
+        runFrames(3);
+        EXPECT_TRUE(stage->isContinueProcess());
+    }
+    qx::FileUtils::getInstance()->setPlaceholderMode(false);
 }
 
 TEST_F(DoubleOrNothingTest, MysteryBoxPaysItsPrizeOnce) {
@@ -184,7 +288,7 @@ TEST_F(DoubleOrNothingTest, MysteryBoxPaysItsPrizeOnce) {
         stage->dispMysteryLayer();
         EXPECT_EQ(stage->getMysteryBoxLayer(), box) << "a second box is refused";
 
-        box->onOpen();
+        box->onClose();
         EXPECT_EQ(stage->getMysteryBoxLayer(), nullptr);
         auto* prize = dynamic_cast<MysteryBoxWinLayer*>(stage->getMysteryBoxWinLayer());
         ASSERT_NE(prize, nullptr);

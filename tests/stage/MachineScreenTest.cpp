@@ -177,6 +177,23 @@ TEST_F(MachineScreenTest, TheFrameStandsInPlace) {
     }
 }
 
+TEST_F(MachineScreenTest, WithoutItsArtTheFrameKeepsButtonsAFingerCanPress) {
+    qx::FileUtils::getInstance()->setPlaceholderMode(false);
+    ScreenProbe* stage = openProbe("casino");
+    ASSERT_NE(stage, nullptr);
+    ASSERT_TRUE(runUntilIdle(stage));
+    for (qx::MenuItem* button : {stage->getSpinButton(), stage->getMenuButton(), stage->m_pInfoButton,
+                                 stage->m_pBuyCoinsButton, stage->m_pMaxBetButton}) {
+        ASSERT_NE(button, nullptr);
+        EXPECT_GT(button->getContentSize().width, 0.f);
+        EXPECT_GT(button->getContentSize().height, 0.f);
+    }
+    EXPECT_TRUE(logged("BaseStage - missing button"));
+    const int spins = stage->getSessionSpins();
+    tap(centreOf(stage, stage->getSpinButton()));
+    EXPECT_EQ(stage->getSessionSpins(), spins + 1) << "the stand-in spin button spins";
+}
+
 TEST_F(MachineScreenTest, AGemMachineShowsTheGemIconAndABlackDiamondMachineItsIcon) {
     AppSettings::setDidSeeAboutToBetWithGemsPopup(true);
     for (const char* tag : {"casino", "aztec", "wolfpack"}) {

@@ -1,6 +1,6 @@
 // The spin options of the machine screen: the quick and turbo buttons switch their own speed on and off and
 // save it for the next screen, auto spin switches only while the machine is idle and keeps spinning until it
-// is stopped, and the sliding menu closes when the buttons are disabled.
+// is stopped or a spin cannot be paid, and the sliding menu closes when the buttons are disabled.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include "menus/MenuItem.h"
 #include "stage/ControlsFixture.h"
 #include "stage/SpinOptionsLayer.h"
+#include "store/NoMoneyLayer.h"
 
 namespace {
 
@@ -153,6 +154,62 @@ TEST_F(SpinOptionsTest, AutoSpinKeepsSpinningUntilStopped) {
     EXPECT_EQ(stage->getSessionSpins(), spins) << "no spin after the stop";
     EXPECT_TRUE(stage->getBtnState());
     EXPECT_TRUE(stage->m_pSpinButton->isVisible());
+}
+
+TEST_F(SpinOptionsTest, AutoSpinThatRunsOutOfFundsStopsAndTheMachineAnswersAfterATopUp) {
+    struct Case {
+        const char* name;
+        int currency;
+    };
+    const Case cases[] = {{"coins", 0}, {"gems", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ControlsStage* stage = openControls("casino");
+        ASSERT_NE(stage, nullptr);
+        stage->setCurrentBetCurrencyType(c.currency);
+        AppSettings::setDidSeeAboutToBetWithGemsPopup(true);
+        SpinOptionsLayer* options = stage->getSpinOptionsLayer();
+        ASSERT_NE(options, nullptr);
+        ASSERT_TRUE(runUntilIdle(stage));
+        // Funds for exactly two spins.
+        const double bet = stage->getTotalBetByCurrency();
+        g_rMyBalance = c.currency == 0 ? 2.0 * bet : 0.0;
+        g_rMyGems = c.currency == 1 ? static_cast<int64_t>(2.0 * bet) : 0;
+        const size_t refusals = logCount("processNonSpin was called");
+        options->onToggleActive();
+        options->onAutoSpin();
+        ASSERT_TRUE(options->areAutoSpinsLeft());
+        ASSERT_TRUE(runUntil([&] { return logCount("processNonSpin was called") > refusals; }, 60 * 600))
+            << describe(stage);
+        EXPECT_EQ(stage->getSessionSpins(), 2);
+        EXPECT_FALSE(stage->isDuringAutoSpin()) << "the refused spin ends auto spin";
+        EXPECT_FALSE(options->isSliderOpen());
+
+        // The offer closes (the plain out-of-coins popup, or the gem store) and the player tops up.
+        if (c.currency == 0) {
+            auto* offer = dynamic_cast<NoMoneyLayer*>(stage->returnNoMoneyLayer());
+            ASSERT_NE(offer, nullptr);
+            offer->onClose();
+        } else {
+            stage->removeStore(false);
+        }
+        g_rMyBalance = 1000000.0;
+        g_rMyGems = 1000000;
+        ASSERT_TRUE(runUntilIdle(stage));
+        EXPECT_TRUE(stage->m_pMenuButton->isVisible());
+        EXPECT_TRUE(stage->m_pMenuButton->isEnabled());
+
+        // The spin button spins again, and so does the auto-spin switch.
+        stage->onSpinPressed();
+        EXPECT_EQ(stage->getSessionSpins(), 3);
+        ASSERT_TRUE(runUntilIdle(stage));
+        options->onAutoSpin();
+        EXPECT_TRUE(options->areAutoSpinsLeft());
+        EXPECT_EQ(stage->getSessionSpins(), 4);
+        options->stopAutoSpin();
+        ASSERT_TRUE(runUntilIdle(stage));
+        close();
+    }
 }
 
 TEST_F(SpinOptionsTest, DisablingTheButtonsClosesTheSlider) {

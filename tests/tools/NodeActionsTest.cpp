@@ -93,8 +93,7 @@ TEST_F(NodeActionsTest, TheCoverDarkensAndSlidesUpItsBanner) {
     const int popupsBefore = g_nNumOfOpenPopups;
     qx::RefPtr<ModalLayer> cover = Tools::generateTransitionLayer();
     ASSERT_NE(cover.get(), nullptr);
-    EXPECT_EQ(g_nNumOfOpenPopups, popupsBefore + 1) << "counts as an open popup";
-    EXPECT_TRUE(cover->isCounted());
+    EXPECT_EQ(g_nNumOfOpenPopups, popupsBefore) << "counts only once shown";
 
     qx::Node* dim = cover->getChildByTag(Tools::kOverlayTag);
     auto* dimLayer = dynamic_cast<qx::LayerColor*>(dim);
@@ -123,6 +122,8 @@ TEST_F(NodeActionsTest, TheCoverDarkensAndSlidesUpItsBanner) {
     EXPECT_EQ(word->getPosition(), Vec2(150.f, 36.f));
 
     qx::Director::getInstance()->getRunningScene()->addChild(cover.get());
+    EXPECT_EQ(g_nNumOfOpenPopups, popupsBefore + 1) << "counts as an open popup";
+    EXPECT_TRUE(cover->isCounted());
     advanceSeconds(0.25);
     EXPECT_EQ(dimLayer->getOpacity(), 200);
     EXPECT_EQ(banner->getPosition(), Vec2(568.f, 80.f)) << "it ends standing on the bottom edge";

@@ -1,0 +1,34 @@
+#include "tools/PictureButton.h"
+
+#include "app/GameApplication.h"
+#include "menus/MenuItemImage.h"
+#include "net/SmartLogger.h"
+
+using namespace qx;
+
+namespace {
+
+MenuItem* standIn(MenuItem* item, const std::string& normal, const Size& size, const char* owner) {
+    SmartLogger::log("%s - missing button %s, a stand-in of %.0f x %.0f", owner ? owner : "PictureButton",
+                     normal.c_str(), size.width, size.height);
+    if (item) item->setContentSize(size);
+    return item;
+}
+
+}  // namespace
+
+MenuItem* PictureButton::create(const std::string& normal, const std::string& pressed, Ref* target,
+                                SEL_MenuHandler selector, const Size& standInSize, const char* owner) {
+    if (MenuItem* item = MenuItemImage::create(normal, pressed, target, selector)) return item;
+    return standIn(MenuItem::create(target, selector), normal, standInSize, owner);
+}
+
+MenuItem* PictureButton::create(const std::string& normal, const std::string& pressed,
+                                const MenuItem::Callback& callback, const Size& standInSize, const char* owner) {
+    if (MenuItem* item = MenuItemImage::create(normal, pressed, callback)) return item;
+    return standIn(MenuItem::create(callback), normal, standInSize, owner);
+}
+
+Size PictureButton::fingerSize() {
+    return Size(44.f * g_rX, 44.f * g_rY);
+}

@@ -1,0 +1,64 @@
+#include "SceneQuery.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+#include "app/ModalLayer.h"
+#include "base/Director.h"
+#include "menus/MenuItem.h"
+#include "nodes/Node.h"
+
+namespace host {
+
+std::string SceneQuery::className(const qx::Node* node) {
+    if (!node) return "-";
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(*node).name(), nullptr, nullptr, &status),
+                                                std::free);
+    std::string s = status == 0 && name ? name.get() : typeid(*node).name();
+    size_t colon = s.rfind("::");
+    return colon == std::string::npos ? s : s.substr(colon + 2);
+}
+
+qx::Node* SceneQuery::findShownNode(qx::Node* root, int tag, const std::string& name) {
+    if (!root || !root->isVisible()) return nullptr;
+    if (name.empty() ? root->getTag() == tag : className(root) == name) return root;
+    for (qx::Node* child : root->getChildren()) {
+        if (qx::Node* found = findShownNode(child, tag, name)) return found;
+    }
+    return nullptr;
+}
+
+qx::MenuItem* SceneQuery::findButton(qx::Node* node) {
+    if (!node || !node->isVisible()) return nullptr;
+    if (auto* item = dynamic_cast<qx::MenuItem*>(node)) {
+        const qx::Size size = item->getContentSize();
+        const qx::Size window = qx::Director::getInstance()->getWinSize();
+        const bool windowWide = size.width >= window.width && size.height >= window.height;
+        return item->isEnabled() && size.width > 0.f && size.height > 0.f && !windowWide ? item : nullptr;
+    }
+    for (qx::Node* child : node->getChildren()) {
+        if (qx::MenuItem* found = findButton(child)) return found;
+    }
+    return nullptr;
+}
+
+qx::Vec2 SceneQuery::worldCentre(const qx::Node* node) {
+    const qx::Size& size = node->getContentSize();
+    return node->convertToWorldSpace(qx::Vec2(size.width * 0.5f, size.height * 0.5f));
+}
+
+std::vector<std::string> SceneQuery::shownPopups(qx::Node* root) {
+    std::vector<std::string> names;
+    if (!root || !root->isVisible()) return names;
+    if (dynamic_cast<ModalLayer*>(root)) names.push_back(className(root));
+    for (qx::Node* child : root->getChildren()) {
+        for (std::string& name : shownPopups(child)) names.push_back(std::move(name));
+    }
+    return names;
+}
+
+}  // namespace host

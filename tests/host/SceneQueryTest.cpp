@@ -1,0 +1,90 @@
+// What the host reads off the screen to play a session: the button a dismiss taps on a waiting popup (plain
+// items count, a popup's window-wide blocker does not) and the popups named when a session is stuck.
+
+#include <gtest/gtest.h>
+
+#include <new>
+#include <string>
+#include <vector>
+
+#include "SceneQuery.h"
+#include "app/ModalLayer.h"
+#include "base/Director.h"
+#include "menus/Menu.h"
+#include "menus/MenuItem.h"
+#include "nodes/Scene.h"
+#include "support/EngineTest.h"
+
+namespace {
+
+// A popup of plain items only, as the bonus chooser shows its chests: no picture, a size and a handler.
+class ChestPopup : public ModalLayer {
+public:
+    static ChestPopup* create() {
+        auto* popup = new (std::nothrow) ChestPopup();
+        if (popup && popup->init()) {
+            popup->autorelease();
+            return popup;
+        }
+        delete popup;
+        return nullptr;
+    }
+    bool init() override {
+        if (!ModalLayer::init()) return false;
+        qx::Menu* menu = qx::Menu::create();
+        menu->setPosition(qx::Vec2::ZERO);
+        menu->setTouchPriority(kTouchPriority);
+        for (int i = 0; i < 3; ++i) {
+            qx::MenuItem* chest = qx::MenuItem::create([this, i](qx::Ref*) { opened.push_back(i); });
+            chest->setContentSize(qx::Size(150.f, 130.f));
+            chest->setPosition(qx::Vec2(300.f + 250.f * i, 350.f));
+            menu->addChild(chest);
+            chests.push_back(chest);
+        }
+        addChild(menu, 10);
+        return true;
+    }
+    std::vector<qx::MenuItem*> chests;
+    std::vector<int> opened;
+};
+
+class SceneQueryTest : public qxtest::EngineTest {};
+
+TEST_F(SceneQueryTest, DismissReachesPlainItemsAndSkipsWhatNoPlayerPresses) {
+    qx::Scene* scene = runScene();
+    ChestPopup* popup = ChestPopup::create();
+    ASSERT_NE(popup, nullptr);
+    scene->addChild(popup, 20);
+    EXPECT_EQ(host::SceneQuery::findShownNode(scene, 0, "ChestPopup"), popup);
+
+    // The blocker under the content (window-wide, first in the tree) is passed over for the first chest.
+    EXPECT_EQ(host::SceneQuery::findButton(popup), popup->chests[0]);
+    tap(host::SceneQuery::worldCentre(host::SceneQuery::findButton(popup)));
+    EXPECT_EQ(popup->opened, std::vector<int>({0}));
+
+    // A disabled, a hidden and a sizeless item are no buttons to press.
+    popup->chests[0]->setEnabled(false);
+    popup->chests[1]->setVisible(false);
+    popup->chests[2]->setContentSize(qx::Size());
+    EXPECT_EQ(host::SceneQuery::findButton(popup), nullptr);
+    popup->chests[2]->setContentSize(qx::Size(150.f, 130.f));
+    EXPECT_EQ(host::SceneQuery::findButton(popup), popup->chests[2]);
+    tap(host::SceneQuery::worldCentre(popup->chests[2]));
+    EXPECT_EQ(popup->opened, std::vector<int>({0, 2}));
+}
+
+TEST_F(SceneQueryTest, ThePopupsOnScreenAreNamedByTheirClass) {
+    qx::Scene* scene = runScene();
+    EXPECT_TRUE(host::SceneQuery::shownPopups(scene).empty());
+    ChestPopup* shown = ChestPopup::create();
+    ModalLayer* hidden = ModalLayer::createWithoutPopupNotify();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(hidden, nullptr);
+    hidden->setVisible(false);
+    scene->addChild(shown);
+    scene->addChild(hidden);
+    EXPECT_EQ(host::SceneQuery::shownPopups(scene), std::vector<std::string>({"ChestPopup"}));
+    EXPECT_EQ(host::SceneQuery::className(nullptr), "-");
+}
+
+}  // namespace

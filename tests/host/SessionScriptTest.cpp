@@ -1,0 +1,42 @@
+// The session language: each command with its arguments, and the lines it refuses.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "SessionScript.h"
+
+namespace {
+
+TEST(SessionScriptTest, TheIdleAndOutOfCoinsCommandsTakeTheirArguments) {
+    std::vector<host::ScriptCommand> commands;
+    std::string error;
+    ASSERT_TRUE(
+        host::parseSessionScript("# the coins run out\nset-coins 50\nauto-spin 300\n"
+                                 "expect-popup NoMoneyLayer\nexpect-idle 5.0\n",
+                                 commands, error))
+        << error;
+    ASSERT_EQ(commands.size(), 4u);
+    EXPECT_EQ(commands[0].verb, "set-coins");
+    EXPECT_EQ(commands[0].args, std::vector<std::string>({"50"}));
+    EXPECT_EQ(commands[2].args, std::vector<std::string>({"NoMoneyLayer"}));
+    EXPECT_EQ(commands[3].line, 5);
+
+    const struct {
+        const char* text;
+        const char* error;
+    } refused[] = {
+        {"expect-idle", "line 1: 'expect-idle' takes 1 argument(s)"},
+        {"auto-spin 10 20", "line 1: 'auto-spin' takes 1 argument(s)"},
+        {"spin-forever", "line 1: unknown command 'spin-forever'"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.text);
+        commands.clear();
+        EXPECT_FALSE(host::parseSessionScript(c.text, commands, error));
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+}  // namespace

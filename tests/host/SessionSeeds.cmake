@@ -1,0 +1,18 @@
+# The main job's default session under live draws: the host plays data/sessions/default.session once for
+# each seed below, each as a new installation and bounded in frames, and each must end with no failure and
+# an idle screen (a session stuck on a popup names it). Included by the root CMakeLists.txt inside the tests
+# section. The seeds were picked so that between them the sessions win bonuses and free spins, level up,
+# celebrate big and mega wins and run out of coins under auto spin (every session does the last); a seed's
+# session plays the same every run, so a failure reproduces with
+#   build/release/quorvex_host --seed N --script data/sessions/default.session --data-dir <empty folder>
+set(QX_SESSION_SEEDS 1 10 13 14 17 19 28 35 46 47 51 69 79 84 96 99)
+# The longest of these sessions runs about 8,300 frames; the bound catches one that never ends.
+set(QX_SESSION_MAX_FRAMES 40000)
+foreach(seed ${QX_SESSION_SEEDS})
+  add_test(NAME session_seed_${seed}
+    COMMAND ${CMAKE_COMMAND} -DHOST=$<TARGET_FILE:quorvex_host> -DSEED=${seed} -DMAX_FRAMES=${QX_SESSION_MAX_FRAMES}
+      -DPACKAGE=${CMAKE_SOURCE_DIR}/data -DSCRIPT=${CMAKE_SOURCE_DIR}/data/sessions/default.session
+      -DOUT=${CMAKE_BINARY_DIR}/sessions/seed_${seed} -P ${CMAKE_CURRENT_LIST_DIR}/RunSession.cmake)
+  set_tests_properties(session_seed_${seed} PROPERTIES LABELS "plain;session" TIMEOUT 300
+    PASS_REGULAR_EXPRESSION "SUMMARY: .* failed=0 " FAIL_REGULAR_EXPRESSION "FAILED:")
+endforeach()
