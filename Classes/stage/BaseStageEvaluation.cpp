@@ -343,12 +343,12 @@ void BaseStage::calculateJackpotPrize(SymbolInfo* symbol, int index) {
         SmartLogger::log("BaseStage::calculateJackpotPrize - no line bet (%f): no jackpot prize", lineBet);
         return;
     }
-    m_dSpinWin = factor * static_cast<double>(g_rJackpot) * symbol->returnScoreInfo(index) / lineBet;
+    m_dSpinWin = factor * g_rJackpot * symbol->returnScoreInfo(index) / lineBet;
 }
 
 void BaseStage::onJackPot(float) {
     g_rJackpot += m_fJackpotIncrement;
-    AppSettings::setJackpot(g_rJackpot);
+    AppSettings::setJackpot(static_cast<float>(g_rJackpot));
     dispJackpotLabel();
 }
 

@@ -394,7 +394,8 @@ TEST_F(EvaluationTest, JackpotPrize) {
     stage->m_dBet = 50.0;
     stage->m_nNumberOfBetLines = 1;
     stage->m_dTotalBet = 50.0;
-    g_rJackpot = 2000000.f;
+    // Beyond a float's whole numbers: the jackpot is priced to the coin.
+    g_rJackpot = 16777217.0;
     stage->setGrid("J0J23|45J67|89J12");
     stage->m_bJackpotCounting = true;
     stage->processMatchingSymbols();
@@ -404,8 +405,8 @@ TEST_F(EvaluationTest, JackpotPrize) {
     EXPECT_TRUE(stage->m_bJackpotWinPending);
     EXPECT_FALSE(stage->m_bJackpotCounting);
     // Four jackpot symbols: score index 1 of the jackpot, times the factor of the total bet and the jackpot.
-    const double expected = stage->getJackpotFactor() * 2000000.0 * stagetest::testScore(JACKPOT_SYMBOL, 1);
-    EXPECT_NEAR(stage->getSpinWin(), expected, 1e-6 * expected);
+    const double expected = stage->getJackpotFactor() * 16777217.0 * stagetest::testScore(JACKPOT_SYMBOL, 1);
+    EXPECT_DOUBLE_EQ(stage->getSpinWin(), expected);
 }
 
 TEST_F(EvaluationTest, JackpotFactor) {
@@ -504,10 +505,15 @@ TEST_F(EvaluationTest, WinListViews) {
 }
 
 TEST_F(EvaluationTest, JackpotCounterAndJackpotsWonElsewhere) {
-    g_rJackpot = 12000000.f;
+    g_rJackpot = 12000000.0;
     stage->onJackPot(1.f);
-    EXPECT_EQ(g_rJackpot, 12000001.f) << "one increment a second";
+    EXPECT_EQ(g_rJackpot, 12000001.0) << "one increment a second";
     EXPECT_EQ(AppSettings::getJackpot(), 12000001.f) << "saved";
+    // From 2^24 on a float counter would stand still; the stored key stays a float.
+    g_rJackpot = 16777216.0;
+    for (int second = 0; second < 3; ++second) stage->onJackPot(1.f);
+    EXPECT_EQ(g_rJackpot, 16777219.0);
+    EXPECT_EQ(AppSettings::getJackpot(), static_cast<float>(16777219.0));
     stage->m_eBetCurrencyType = 0;
     stage->m_dBet = 20.0;
     stage->setDidWinJackpot(true, 5000.0);
