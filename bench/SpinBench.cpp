@@ -1,84 +1,155 @@
-// One spin of a 20-line machine without sprites or animation: the result grid drawn with the default odds
-// (ReelSymbolGenerator, one special of each kind per reel) and evaluated on the standard 20 paylines with
-// the default pay values (PaylineEvaluator), the way the stage does it. Counters: return to player of the
-// line wins (win / total bet over the run) and the hit rate (spins with a line win).
+// One spin of "casino" (20 lines) without sprites, reels or animation: the result grid drawn with the
+// machine's odds (ReelSymbolGenerator, one special of each kind per reel) and put in place of the reels'
+// result, then evaluated by the stage itself: processMatchingSymbols and repeatWinRemove, the calls a
+// stopped spin makes. Counters: return to player of the line wins (their pay in line bets over the total
+// bet of the run) and the hit rate (spins with a line win). The app package comes from $QX_PACKAGE_DIR,
+// else the repository's "data" folder; the store lives in a temporary folder.
 
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 
-#include <array>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <string>
 #include <vector>
 
+#include "base/AutoreleasePool.h"
+#include "base/Director.h"
+#include "base/Log.h"
+#include "data/AppSettings.h"
+#include "data/Array.h"
 #include "data/SymbolType.h"
-#include "stage/PayValueTable.h"
+#include "net/TaskManager.h"
+#include "nodes/Scene.h"
+#include "platform/FileUtils.h"
+#include "platform/KeyValueStore.h"
+#include "stage/BaseStage.h"
 #include "stage/PaylineEvaluator.h"
 #include "stage/RandomSource.h"
 #include "stage/ReelSymbolGenerator.h"
+#include "stage/SymbolInfo.h"
 #include "stage/SymbolRatesService.h"
 #include "stage/WeightedSymbolDraw.h"
+#include "stage/WinInfo.h"
 #include "tools/Tools.h"
 
 namespace {
 
-// The standard 20-line set (cells 1 to 15, row by row from the top left).
-const std::vector<std::array<int, 5>> kTwentyLines = {
-    {6, 7, 8, 9, 10},  {1, 2, 3, 4, 5},   {11, 12, 13, 14, 15}, {1, 7, 13, 9, 5},    {11, 7, 3, 9, 15},
-    {1, 2, 8, 14, 15}, {11, 12, 8, 4, 5}, {6, 12, 8, 4, 10},    {6, 2, 8, 14, 10},   {6, 12, 13, 14, 10},
-    {6, 2, 3, 4, 10},  {1, 7, 8, 9, 5},   {11, 7, 8, 9, 15},    {1, 7, 3, 9, 5},     {11, 7, 13, 9, 15},
-    {6, 7, 3, 9, 10},  {6, 7, 13, 9, 10}, {1, 2, 13, 4, 5},     {11, 12, 3, 14, 15}, {1, 12, 13, 14, 5},
+namespace fs = std::filesystem;
+
+std::string packageRoot() {
+    if (const char* dir = std::getenv("QX_PACKAGE_DIR"); dir && *dir) return dir;
+#ifdef QX_SOURCE_DIR
+    return std::string(QX_SOURCE_DIR) + "/data";
+#else
+    return "data";
+#endif
+}
+
+// The stage with the drawn grid in place of its reels' result.
+class SpinBenchStage : public BaseStage {
+public:
+    static SpinBenchStage* create() { return qx::createWith(new (std::nothrow) SpinBenchStage()); }
+
+    int grid[15] = {};
+    void getResultGrid(int* out) override { std::copy(grid, grid + 15, out); }
+    // Coins at the lowest bet: no jackpot symbol counts, as on most spins.
+    void playLines(int lines) {
+        m_nNumberOfBetLines = lines;
+        m_nBetIndex = 0;
+        m_eBetCurrencyType = 0;
+    }
 };
 
-// The machine definition's run lengths of the 16 symbols (jackpot 2: four jackpot symbols).
-const int kMatch[16] = {4, 4, 4, 3, 3, 3, 3, 3, 3, 3, 0, 3, 3, 2, 3, 4};
+// The pay of the line wins left in the stage's win list, in line bets.
+double lineWinScore(BaseStage* stage) {
+    double score = 0.0;
+    qx::Array* wins = stage->getWinInfoArray();
+    if (!wins) return score;
+    for (qx::Ref* object : *wins) {
+        auto* win = static_cast<WinInfo*>(object);
+        SymbolInfo* symbol = win->getSymInfo();
+        const int type = symbol ? symbol->getNType() : RANDOM_SYMBOL;
+        if (!symbol || (type >= SCATTER_SYMBOL && type <= MYSTERYBOX_SYMBOL)) continue;
+        score += stage->getScoreFromWinInfo(symbol, PaylineEvaluator::scoreIndex(win->getNMatchNum()));
+    }
+    return score;
+}
 
-void BM_HeadlessSpin20Lines(benchmark::State& state) {
+void BM_StageSpin20Lines(benchmark::State& state) {
+    std::string pattern = (fs::temp_directory_path() / "qx-spinbench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        state.SkipWithError("cannot make the bench folder");
+        return;
+    }
+    const std::string dir = pattern + "/";
+    const qx::LogSink previous = qx::setLogSink([](const std::string&) {});
+    qx::FileUtils* files = qx::FileUtils::getInstance();
+    files->setPackageRoot(packageRoot());
+    files->setWritablePath(dir);
+    files->setPlaceholderMode(true);
+    qx::KeyValueStore::getInstance()->open(dir + "UserDefault.sqlite");
+    const std::string savedUrl = g_baseApiUrl;
+    g_baseApiUrl = "http://127.0.0.1:1/mobile/";
+    qx::Director* director = qx::Director::getInstance();
+    director->reset();
+    director->setFrameSize(1136.f, 640.f);
+    director->setDesignResolutionSize(1136.f, 640.f, qx::ResolutionPolicy::SHOW_ALL);
+
     RandomSource::clearScriptedSequence();
     g_sCurrentTheme = "casino";
-    SymbolRatesService* rates = SymbolRatesService::createWithOddsType(ODDS_TYPE_DEFAULT);
-
-    std::vector<int> types(16);
-    std::vector<bool> jackpots(16, false);
-    std::vector<EvaluatedSymbol> table(16);
-    for (int type = 0; type < 16; ++type) {
-        types[type] = type;
-        jackpots[type] = type == JACKPOT_SYMBOL;
-        table[type].type = type;
-        table[type].match = kMatch[type];
-        table[type].behavesLikeJackpot = type == JACKPOT_SYMBOL;
-        for (int j = 0; j < kMatch[type] && j < 4; ++j) {
-            table[type].score[j] = PayValueTable::matchingValue(ODDS_TYPE_DEFAULT, type, type, j);
+    SpinBenchStage* stage = SpinBenchStage::create();
+    SymbolRatesService* rates = stage ? stage->getSymbolRatesService() : nullptr;
+    if (!stage || !rates) {
+        state.SkipWithError("casino does not open");
+    } else {
+        stage->retain();
+        constexpr int kLines = 20;
+        stage->playLines(kLines);
+        std::vector<int> types(16);
+        std::vector<bool> jackpots(16, false);
+        for (int type = 0; type < 16; ++type) {
+            types[type] = type;
+            jackpots[type] = type == JACKPOT_SYMBOL;
         }
+        ReelSymbolGenerator generator;
+        generator.setEntries(types, jackpots);
+        generator.setWeights(WeightedSymbolDraw::weightsForSymbolTypes(rates, types), rates->returnRateTotalNum(),
+                             state.range(0) != 0);
+        qx::AutoreleasePool* pool = qx::AutoreleasePool::getInstance();
+        pool->clear();
+        double won = 0.0;
+        int64_t hits = 0;
+        for (auto _ : state) {
+            generator.fillGrid(stage->grid);
+            stage->processMatchingSymbols();
+            stage->repeatWinRemove();
+            const double win = lineWinScore(stage);
+            won += win;
+            hits += win > 0.0 ? 1 : 0;
+            // The records of a spin live until the frame's pool is drained.
+            pool->clear();
+        }
+        const double spins = static_cast<double>(state.iterations());
+        state.SetItemsProcessed(state.iterations());
+        state.counters["spins_per_s"] = benchmark::Counter(spins, benchmark::Counter::kIsRate);
+        // A line bet of 1 on every line: the total bet of a spin is the line count.
+        state.counters["rtp"] = spins > 0 ? won / (spins * kLines) : 0.0;
+        state.counters["hit_rate"] = spins > 0 ? static_cast<double>(hits) / spins : 0.0;
+        stage->release();
     }
-    ReelSymbolGenerator generator;
-    generator.setEntries(types, jackpots);
-    generator.setWeights(WeightedSymbolDraw::weightsForSymbolTypes(rates, types), rates->returnRateTotalNum(),
-                         state.range(0) != 0);
-    PaylineEvaluator evaluator;
-    evaluator.setSymbols(table);
-    evaluator.setPaylines(kTwentyLines);
 
-    const int lines = static_cast<int>(kTwentyLines.size());
-    std::vector<GridWin> wins;
-    wins.reserve(64);
-    int grid[PaylineEvaluator::kCells];
-    double won = 0.0;
-    int64_t hits = 0;
-    for (auto _ : state) {
-        generator.fillGrid(grid);
-        evaluator.evaluate(grid, lines, false, wins);
-        evaluator.removeRepeatedLineWins(wins);
-        const double win = evaluator.lineWinScore(wins);
-        won += win;
-        hits += win > 0.0 ? 1 : 0;
-        benchmark::DoNotOptimize(grid);
-    }
-    const double spins = static_cast<double>(state.iterations());
-    state.SetItemsProcessed(state.iterations());
-    state.counters["spins_per_s"] = benchmark::Counter(spins, benchmark::Counter::kIsRate);
-    // A line bet of 1 on every line: the total bet of a spin is the line count.
-    state.counters["rtp"] = spins > 0 ? won / (spins * lines) : 0.0;
-    state.counters["hit_rate"] = spins > 0 ? static_cast<double>(hits) / spins : 0.0;
-    rates->release();
+    director->reset();
+    qx::AutoreleasePool::getInstance()->clear();
+    TaskManager::purgeTaskManager();
+    qx::KeyValueStore::getInstance()->close();
+    g_baseApiUrl = savedUrl;
+    qx::setLogSink(previous);
+    std::error_code ec;
+    fs::remove_all(dir, ec);
 }
-BENCHMARK(BM_HeadlessSpin20Lines)->Arg(0)->Arg(1)->ArgNames({"network"});
+BENCHMARK(BM_StageSpin20Lines)->Arg(0)->Arg(1)->ArgNames({"network"});
 
 }  // namespace

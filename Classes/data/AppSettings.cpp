@@ -47,7 +47,7 @@ int64_t g_rMyGems = 0;
 int64_t g_rMyBlackDiamonds = 0;
 int g_nLevel = 1;
 float g_rSumTotalBet = 0.f;
-float g_rJackpot = 0.f;
+double g_rJackpot = 0.0;
 int g_nSuperSpinCount = 0;
 
 std::string g_baseApiUrl = QX_PRODUCTION_API_URL;

@@ -36,7 +36,9 @@ extern int64_t g_rMyGems;           // 0 until loaded
 extern int64_t g_rMyBlackDiamonds;  // 0 until loaded
 extern int g_nLevel;                // 1 until loaded
 extern float g_rSumTotalBet;        // the sum of every bet made: the level's experience
-extern float g_rJackpot;
+// The progressive jackpot in coins. Counted in a double, where every whole coin of the counter's steps
+// stays; the store keeps it as the float of its key "Jackpot".
+extern double g_rJackpot;
 extern int g_nSuperSpinCount;
 
 // The prefix of every request address: a scheme, a host and "/mobile/", so that an endpoint name is

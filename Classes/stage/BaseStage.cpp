@@ -337,14 +337,13 @@ void BaseStage::loadSymbolRatesFromServer() {
     m_pSymbolRatesService->setOddsRequestLines(m_nNumberOfBetLines);
 
     char coins[64];
-    char score[32];
     char bet[64];
     std::snprintf(coins, sizeof coins, "%.1f", g_rMyBalance);
-    std::snprintf(score, sizeof score, "%d", static_cast<int>(std::lround(g_rSumTotalBet)));
     std::snprintf(bet, sizeof bet, "%.1f", static_cast<double>(static_cast<float>(m_dBet)));
     std::map<std::string, std::string> params = AppSettings::getDefaultServerParams();
     params["coins"] = coins;
-    params["score"] = score;
+    // One max-bet spin is already more experience than an int holds: the sum goes out whole, as 64 bits.
+    params["score"] = std::to_string(Tools::roundedToLongLong(g_rSumTotalBet));
     params["bet"] = bet;
     params["lines"] = std::to_string(m_nNumberOfBetLines);
     params["openid"] = Tools::getIMEI();

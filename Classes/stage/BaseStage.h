@@ -25,6 +25,7 @@
 #include "base/Selectors.h"
 #include "nodes/Layer.h"
 #include "stage/OddsType.h"
+#include "stage/PaylineEvaluator.h"
 
 namespace qx {
 class Animate;
@@ -849,6 +850,18 @@ protected:
     int m_nFillRateTotal = 0;
     bool m_bFillNetworkOdds = false;
     bool m_bReelFillActive = false;
+    // The evaluation's tables and working lists, kept from spin to spin so that an evaluation allocates
+    // nothing but its win records. The symbol table goes into the evaluator at every evaluation (pays and
+    // run lengths may change between spins); the paylines only after the line table was loaded again
+    // (releaseMachineInfo marks them stale) or its size changed.
+    void prepareLineEvaluator();
+    PaylineEvaluator m_lineEvaluator;
+    std::vector<EvaluatedSymbol> m_vEvaluatedSymbols;
+    std::vector<SymbolInfo*> m_vEvaluatedSymbolInfos;
+    std::vector<GridWin> m_vLineWins;
+    std::vector<int> m_vSpecialCells[PaylineEvaluator::KIND_COUNT];
+    bool m_bEvaluatorPaylinesStale = true;
+    size_t m_nEvaluatorPaylineCount = 0;
     // ==== end of reel symbols, evaluation and end of spin ====
 
     // ==== controls, level progress, labels and spin options ====

@@ -1,8 +1,8 @@
 // BaseStage: payline, scatter and jackpot evaluation; win scoring and payment.
 //
-// The line walk is PaylineEvaluator's (it runs headless too); the special wins go through the stage's own
-// hooks (isEligibleToWinJackpot, symbolBehavesLikeJackpot, scatterCalculation, isValidSymbol ...) so that
-// machine classes can widen them.
+// The grid is read by the stage's PaylineEvaluator (special cells, line walk, the one-win-per-line rule);
+// the records are made through the stage's own hooks (isEligibleToWinJackpot, symbolBehavesLikeJackpot,
+// scatterCalculation, isValidSymbol, getScoreFromWinInfo ...) so that machine classes can widen them.
 
 #include <cstdint>
 
@@ -49,7 +49,65 @@ WinInfo* addWin(Array* wins, SymbolInfo* symbol, int count, int line, const std:
     return win;
 }
 
+// The stage's win list as the evaluator's one-win-per-line rule reads it.
+class StageWinList {
+public:
+    StageWinList(BaseStage* stage, Array* wins) : _stage(stage), _wins(wins) {}
+    size_t size() const { return _wins->count(); }
+    bool isLineWin(size_t k) const { return !isSpecialWinType(winType(at(k))); }
+    int line(size_t k) const { return at(k)->getNLineIdx(); }
+    double earlierScore(size_t k) const {
+        WinInfo* win = at(k);
+        return _stage->getScoreFromWinInfo(win->getSymInfo(), PaylineEvaluator::scoreIndex(win->getNMatchNum()));
+    }
+    double laterScore(size_t k) const {
+        WinInfo* win = at(k);
+        return win->getSymInfo() ? win->getSymInfo()->returnScoreInfo(PaylineEvaluator::scoreIndex(win->getNMatchNum()))
+                                 : 0.0;
+    }
+    void erase(size_t k) { _wins->removeObjectAtIndex(k); }
+
+private:
+    WinInfo* at(size_t k) const { return static_cast<WinInfo*>(_wins->objectAtIndex(k)); }
+
+    BaseStage* _stage;
+    Array* _wins;
+};
+
 }  // namespace
+
+void BaseStage::prepareLineEvaluator() {
+    const size_t count = m_pSymbolInfoArray ? m_pSymbolInfoArray->count() : 0;
+    m_vEvaluatedSymbols.resize(count);
+    m_vEvaluatedSymbolInfos.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        SymbolInfo* symbol = static_cast<SymbolInfo*>(m_pSymbolInfoArray->objectAtIndex(i));
+        EvaluatedSymbol& entry = m_vEvaluatedSymbols[i];
+        const int type = symbol->getNType();
+        entry.type = type;
+        entry.match = symbol->getNMatch();
+        for (int k = 0; k < 4; ++k) entry.score[k] = symbol->returnScoreInfo(k);
+        // Asked per symbol, not per cell: the hook answers for a symbol whatever cell it is on.
+        entry.behavesLikeJackpot = type != MYSTERYBOX_SYMBOL && type != SCATTER_SYMBOL && type != BONUS_SYMBOL &&
+                                   symbolBehavesLikeJackpot(symbol);
+        m_vEvaluatedSymbolInfos[i] = symbol;
+    }
+    m_lineEvaluator.setSymbols(m_vEvaluatedSymbols);
+
+    const size_t lines = m_pLineSystemInfoArray ? m_pLineSystemInfoArray->count() : 0;
+    if (!m_bEvaluatorPaylinesStale && lines == m_nEvaluatorPaylineCount) return;
+    std::vector<std::array<int, PaylineEvaluator::kReels>> paylines;
+    paylines.reserve(lines);
+    for (size_t l = 0; l < lines; ++l) {
+        LineSystemInfo* line = static_cast<LineSystemInfo*>(m_pLineSystemInfoArray->objectAtIndex(l));
+        std::array<int, PaylineEvaluator::kReels> cells{};
+        for (int reel = 0; reel < PaylineEvaluator::kReels; ++reel) cells[reel] = line->getLineSystemInfo(reel);
+        paylines.push_back(cells);
+    }
+    m_lineEvaluator.setPaylines(paylines);
+    m_nEvaluatorPaylineCount = lines;
+    m_bEvaluatorPaylinesStale = false;
+}
 
 void BaseStage::processMatchingSymbols() {
     if (!m_pWinInfoArray) {
@@ -59,80 +117,51 @@ void BaseStage::processMatchingSymbols() {
     m_pWinInfoArray->removeAllObjects();
     int grid[PaylineEvaluator::kCells];
     getResultGrid(grid);
+    prepareLineEvaluator();
 
     // Special symbols anywhere on the grid, listed per kind in cell order.
-    std::vector<int> mysteryCells, scatterCells, bonusCells, jackpotCells;
-    const bool jackpotEligible = isEligibleToWinJackpot();
-    m_nJackpotSymbolCount = 0;
-    for (int cell = 0; cell < PaylineEvaluator::kCells; ++cell) {
-        SymbolInfo* symbol = grid[cell] < 0 ? nullptr : getSymbolInfoAt(grid[cell]);
-        if (!symbol) continue;
-        const int type = symbol->getNType();
-        if (type == MYSTERYBOX_SYMBOL) {
-            mysteryCells.push_back(cell);
-        } else if (type == SCATTER_SYMBOL) {
-            scatterCells.push_back(cell);
-        } else if (type == BONUS_SYMBOL) {
-            bonusCells.push_back(cell);
-        } else if (symbolBehavesLikeJackpot(symbol) && jackpotEligible) {
-            jackpotCells.push_back(cell);
-            ++m_nJackpotSymbolCount;
-        }
+    PaylineEvaluator::SpecialCells specials;
+    m_lineEvaluator.countSpecials(grid, isEligibleToWinJackpot(), specials);
+    for (int kind = 0; kind < PaylineEvaluator::KIND_COUNT; ++kind) {
+        const uint8_t* cells = specials.cells[kind];
+        m_vSpecialCells[kind].assign(cells, cells + specials.count[kind]);
     }
+    const std::vector<int>& mysteryCells = m_vSpecialCells[PaylineEvaluator::KIND_MYSTERY];
+    const std::vector<int>& scatterCells = m_vSpecialCells[PaylineEvaluator::KIND_SCATTER];
+    const std::vector<int>& bonusCells = m_vSpecialCells[PaylineEvaluator::KIND_BONUS];
+    const std::vector<int>& jackpotCells = m_vSpecialCells[PaylineEvaluator::KIND_JACKPOT];
+    m_nJackpotSymbolCount = static_cast<int>(jackpotCells.size());
     m_nScatterCount = static_cast<int>(scatterCells.size());
-    std::vector<EvaluatedSymbol> table;
-    if (m_pSymbolInfoArray) {
-        table.reserve(m_pSymbolInfoArray->count());
-        for (Ref* object : *m_pSymbolInfoArray) {
-            SymbolInfo* symbol = static_cast<SymbolInfo*>(object);
-            const int type = symbol->getNType();
-            const int minimum = 6 - symbol->getNMatch();
-            if (type == SCATTER_SYMBOL) {
-                scatterCalculation(m_nScatterCount, symbol, scatterCells);
-            } else if (type == BONUS_SYMBOL) {
-                const int count = static_cast<int>(bonusCells.size());
-                if (count >= minimum && !isValidSymbol(BONUS_SYMBOL)) {
-                    addWin(m_pWinInfoArray, symbol, count, 1, bonusCells);
-                    makeSymbolLog(type);
-                    m_nBonusCount = count;
-                }
-            } else if (type == MYSTERYBOX_SYMBOL) {
-                const int count = static_cast<int>(mysteryCells.size());
-                if (count >= minimum && !isValidSymbol(MYSTERYBOX_SYMBOL)) {
-                    addWin(m_pWinInfoArray, symbol, count, 1, mysteryCells);
-                    makeSymbolLog(type);
-                }
-            } else if (type == JACKPOT_SYMBOL) {
-                jackpotCalculation(m_nJackpotSymbolCount, symbol, jackpotCells);
+    for (SymbolInfo* symbol : m_vEvaluatedSymbolInfos) {
+        const int type = symbol->getNType();
+        const int minimum = 6 - symbol->getNMatch();
+        if (type == SCATTER_SYMBOL) {
+            scatterCalculation(m_nScatterCount, symbol, scatterCells);
+        } else if (type == BONUS_SYMBOL) {
+            const int count = static_cast<int>(bonusCells.size());
+            if (count >= minimum && !isValidSymbol(BONUS_SYMBOL)) {
+                addWin(m_pWinInfoArray, symbol, count, 1, bonusCells);
+                makeSymbolLog(type);
+                m_nBonusCount = count;
             }
-            EvaluatedSymbol entry;
-            entry.type = type;
-            entry.match = symbol->getNMatch();
-            for (int k = 0; k < 4; ++k) entry.score[k] = symbol->returnScoreInfo(k);
-            table.push_back(entry);
+        } else if (type == MYSTERYBOX_SYMBOL) {
+            const int count = static_cast<int>(mysteryCells.size());
+            if (count >= minimum && !isValidSymbol(MYSTERYBOX_SYMBOL)) {
+                addWin(m_pWinInfoArray, symbol, count, 1, mysteryCells);
+                makeSymbolLog(type);
+            }
+        } else if (type == JACKPOT_SYMBOL) {
+            jackpotCalculation(m_nJackpotSymbolCount, symbol, jackpotCells);
         }
     }
 
     // Line wins, left to right on each played payline.
-    PaylineEvaluator evaluator;
-    evaluator.setSymbols(table);
-    std::vector<std::array<int, PaylineEvaluator::kReels>> paylines;
-    if (m_pLineSystemInfoArray) {
-        paylines.reserve(m_pLineSystemInfoArray->count());
-        for (Ref* object : *m_pLineSystemInfoArray) {
-            LineSystemInfo* line = static_cast<LineSystemInfo*>(object);
-            std::array<int, PaylineEvaluator::kReels> cells{};
-            for (int reel = 0; reel < PaylineEvaluator::kReels; ++reel) cells[reel] = line->getLineSystemInfo(reel);
-            paylines.push_back(cells);
-        }
-    }
-    evaluator.setPaylines(paylines);
-    std::vector<GridWin> lineWins;
-    evaluator.evaluateLines(grid, m_nNumberOfBetLines, lineWins);
-    for (const GridWin& found : lineWins) {
-        SymbolInfo* symbol = getSymbolInfoAt(found.symbolIdx);
+    static const std::vector<int> kNoCells;
+    m_lineEvaluator.evaluateLines(grid, m_nNumberOfBetLines, m_vLineWins);
+    for (const GridWin& found : m_vLineWins) {
+        SymbolInfo* symbol = m_vEvaluatedSymbolInfos[static_cast<size_t>(found.symbolIdx)];
         if (!symbol || isValidSymbol(symbol->getNType())) continue;
-        WinInfo* win = addWin(m_pWinInfoArray, symbol, found.matchNum, found.lineIdx, {});
+        WinInfo* win = addWin(m_pWinInfoArray, symbol, found.matchNum, found.lineIdx, kNoCells);
         if (win) win->setIsWildRun(found.wildRun);
         makeSymbolLog(symbol->getNType());
     }
@@ -211,37 +240,8 @@ void BaseStage::repeatWinRemove() {
     m_dSpinWin = 0.0;
     m_dLineWin = 0.0;
     if (!m_pWinInfoArray) return;
-    size_t i = 0;
-    while (i < m_pWinInfoArray->count()) {
-        WinInfo* first = static_cast<WinInfo*>(m_pWinInfoArray->objectAtIndex(i));
-        if (isSpecialWinType(winType(first))) {
-            ++i;
-            continue;
-        }
-        size_t j = i + 1;
-        WinInfo* second = nullptr;
-        for (; j < m_pWinInfoArray->count(); ++j) {
-            WinInfo* candidate = static_cast<WinInfo*>(m_pWinInfoArray->objectAtIndex(j));
-            if (!isSpecialWinType(winType(candidate)) && candidate->getNLineIdx() == first->getNLineIdx()) {
-                second = candidate;
-                break;
-            }
-        }
-        if (!second) {
-            ++i;
-            continue;
-        }
-        const double firstScore =
-            getScoreFromWinInfo(first->getSymInfo(), PaylineEvaluator::scoreIndex(first->getNMatchNum()));
-        const double secondScore =
-            second->getSymInfo()->returnScoreInfo(PaylineEvaluator::scoreIndex(second->getNMatchNum()));
-        if (secondScore <= firstScore) {
-            m_pWinInfoArray->removeObjectAtIndex(j);
-            ++i;
-        } else {
-            m_pWinInfoArray->removeObjectAtIndex(i);
-        }
-    }
+    StageWinList wins(this, m_pWinInfoArray);
+    PaylineEvaluator::removeRepeatedLineWins(wins);
 }
 
 float BaseStage::freeSpinWinMultiplier() {
@@ -343,12 +343,12 @@ void BaseStage::calculateJackpotPrize(SymbolInfo* symbol, int index) {
         SmartLogger::log("BaseStage::calculateJackpotPrize - no line bet (%f): no jackpot prize", lineBet);
         return;
     }
-    m_dSpinWin = factor * static_cast<double>(g_rJackpot) * symbol->returnScoreInfo(index) / lineBet;
+    m_dSpinWin = factor * g_rJackpot * symbol->returnScoreInfo(index) / lineBet;
 }
 
 void BaseStage::onJackPot(float) {
     g_rJackpot += m_fJackpotIncrement;
-    AppSettings::setJackpot(g_rJackpot);
+    AppSettings::setJackpot(static_cast<float>(g_rJackpot));
     dispJackpotLabel();
 }
 

@@ -421,7 +421,7 @@ void BaseStage::dispJackpotLabel() {
     m_dJackpotFactor = getJackpotFactor();
     if (!m_pJackpotLabel) return;
     const bool vip = AppSettings::isVipTheme(m_sThemeTag) || AppSettings::isVipLoungeTheme(m_sThemeTag);
-    const double amount = (vip ? m_dJackpotFactor * 5.0 : m_dJackpotFactor) * static_cast<double>(g_rJackpot);
+    const double amount = (vip ? m_dJackpotFactor * 5.0 : m_dJackpotFactor) * g_rJackpot;
     m_pJackpotLabel->setString(full(amount));
     if (m_bIsVipLoungeTheme) return;
     if (amount >= 1000000000.0) {

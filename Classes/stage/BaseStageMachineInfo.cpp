@@ -113,6 +113,8 @@ void releaseArray(Array*& array) {
 }  // namespace
 
 void BaseStage::releaseMachineInfo() {
+    // The evaluator's paylines are those of the table released here.
+    m_bEvaluatorPaylinesStale = true;
     if (m_pMachineInfo) {
         m_pMachineInfo->release();
         m_pMachineInfo = nullptr;

@@ -244,7 +244,7 @@ void BaseStage::dispFlyingSackLayer() {
     }
     m_pFlyingSack = sack;
     sack->setPositionX(Tools::getLeftMargin());
-    const float potentialWin = static_cast<float>(getExternalWinMultiplier() * prize);
+    const double potentialWin = getExternalWinMultiplier() * prize;
     sack->setPotentialWin(potentialWin);
     setBtnEnabled(false);
     addChild(sack, 1000);
@@ -292,7 +292,7 @@ void BaseStage::dispFlyingDiamondLayer() {
     }
     m_pFlyingDiamond = diamond;
     diamond->setPositionX(Tools::getLeftMargin());
-    const float potentialWin = static_cast<float>(prize * getExternalWinMultiplier());
+    const double potentialWin = prize * getExternalWinMultiplier();
     diamond->setPotentialWin(potentialWin);
     addChild(diamond, 1000);
 

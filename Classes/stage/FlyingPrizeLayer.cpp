@@ -99,10 +99,10 @@ void FlyingPrizeLayer::collect() {
 void FlyingPrizeLayer::payWithoutResponder() {
     BaseStage* stage = BaseStage::Instance();
     if (!stage) {
-        SmartLogger::log("FlyingPrizeLayer::payWithoutResponder - no open machine, %f not paid", m_fPotentialWin);
+        SmartLogger::log("FlyingPrizeLayer::payWithoutResponder - no open machine, %f not paid", m_dPotentialWin);
         return;
     }
-    const double win = m_fPotentialWin;
+    const double win = m_dPotentialWin;
     if (m_bIsGem) {
         stage->addToGemsAndSave(static_cast<int64_t>(std::llround(win)));
     } else {

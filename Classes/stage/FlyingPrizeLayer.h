@@ -30,8 +30,9 @@ public:
     bool initWithResponder(qx::Ref* target, qx::SEL_CallFunc callback, qx::SEL_CallFuncN nodeCallback,
                            const qx::Vec2& startPoint, bool isGem);
 
-    virtual void setPotentialWin(float win) { m_fPotentialWin = win; }
-    float getPotentialWin() const { return m_fPotentialWin; }
+    // In the item's currency. A double: a coin prize of a large total bet has more whole coins than a float.
+    virtual void setPotentialWin(double win) { m_dPotentialWin = win; }
+    double getPotentialWin() const { return m_dPotentialWin; }
     bool isGem() const { return m_bIsGem; }
     bool isCollected() const { return m_bCollected; }
     // The item's node (its picture, or a blank stand-in of kItemSize when the picture cannot be loaded).
@@ -66,7 +67,7 @@ protected:
     qx::SEL_CallFuncN m_pNodeCallback = nullptr;
     qx::Vec2 m_startPoint;
     bool m_bIsGem = false;
-    float m_fPotentialWin = 0.f;
+    double m_dPotentialWin = 0.0;
     bool m_bCollected = false;
     bool m_bLeft = false;
     bool m_bFlightStarted = false;

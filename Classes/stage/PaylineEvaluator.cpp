@@ -4,7 +4,6 @@
 #include "net/SmartLogger.h"
 
 void PaylineEvaluator::setPaylines(const std::vector<std::array<int, kReels>>& paylines) {
-    _paylines = paylines;
     _paylineValid.assign(paylines.size(), 1);
     _lineCells.assign(paylines.size(), std::array<uint8_t, kReels>{});
     for (size_t l = 0; l < paylines.size(); ++l) {
@@ -24,19 +23,18 @@ void PaylineEvaluator::setPaylines(const std::vector<std::array<int, kReels>>& p
 }
 
 void PaylineEvaluator::setSymbols(const std::vector<EvaluatedSymbol>& symbols) {
+    // Assignments keep the vectors' storage: a table of the same size costs no allocation.
     _symbols = symbols;
     _roles.assign(symbols.size(), ROLE_RUN);
-    _kinds.assign(symbols.size(), KIND_NONE);
+    _kinds.assign(symbols.size(), kNoKind);
     _minimumRuns.resize(symbols.size());
-    for (size_t i = 0; i < symbols.size(); ++i) _minimumRuns[i] = symbols[i].minimumRun();
-    _specialEntries.clear();
     for (size_t i = 0; i < symbols.size(); ++i) {
+        _minimumRuns[i] = symbols[i].minimumRun();
         const int type = symbols[i].type;
         if (type == WILD_SYMBOL) {
             _roles[i] = ROLE_WILD;
         } else if (isSpecialType(type)) {
             _roles[i] = ROLE_BREAK;
-            _specialEntries.push_back(static_cast<int>(i));
         }
         if (type == MYSTERYBOX_SYMBOL) {
             _kinds[i] = KIND_MYSTERY;
@@ -66,69 +64,23 @@ int PaylineEvaluator::scoreIndex(int matchNum) {
     return matchNum >= 2 ? 5 - matchNum : 4;
 }
 
-float PaylineEvaluator::scoreOf(const GridWin& win) const {
-    if (win.symbolIdx < 0 || win.symbolIdx >= static_cast<int>(_symbols.size())) return 0.f;
-    return _symbols[win.symbolIdx].scoreAt(scoreIndex(win.matchNum));
+void PaylineEvaluator::countSpecials(const int* grid, bool jackpotEligible, SpecialCells& specials) const {
+    const int count = static_cast<int>(_symbols.size());
+    for (int& n : specials.count) n = 0;
+    for (int cell = 0; cell < kCells; ++cell) {
+        const int idx = grid[cell];
+        if (idx < 0 || idx >= count) continue;
+        const uint8_t kind = _kinds[idx];
+        if (kind == kNoKind || (kind == KIND_JACKPOT && !jackpotEligible)) continue;
+        specials.cells[kind][specials.count[kind]++] = static_cast<uint8_t>(cell);
+    }
 }
 
-bool PaylineEvaluator::isLineWin(const GridWin& win) const {
-    return !isSpecialType(typeAt(win.symbolIdx));
-}
-
-void PaylineEvaluator::evaluate(const int* grid, int lines, bool jackpotEligible, std::vector<GridWin>& wins,
-                                Counts* counts) const {
+void PaylineEvaluator::evaluateLines(const int* grid, int lines, std::vector<GridWin>& wins) const {
     wins.clear();
     int cells[kCells];
     uint8_t roles[kCells];
     prepareCells(grid, cells, roles);
-    // Special symbols anywhere, listed per kind in cell order (jackpot symbols only at an eligible bet).
-    uint8_t kindCells[5][kCells];
-    int kindCount[5] = {0, 0, 0, 0, 0};
-    for (int cell = 0; cell < kCells; ++cell) {
-        if (cells[cell] < 0) continue;
-        const uint8_t kind = _kinds[cells[cell]];
-        if (kind == KIND_NONE || (kind == KIND_JACKPOT && !jackpotEligible)) continue;
-        kindCells[kind][kindCount[kind]++] = static_cast<uint8_t>(cell);
-    }
-    if (counts) {
-        counts->scatter = kindCount[KIND_SCATTER];
-        counts->bonus = kindCount[KIND_BONUS];
-        counts->mystery = kindCount[KIND_MYSTERY];
-        counts->jackpot = kindCount[KIND_JACKPOT];
-    }
-    // One record per special type, for the first table entry of that type that the count reaches.
-    bool recorded[4] = {false, false, false, false};
-    for (int i : _specialEntries) {
-        const EvaluatedSymbol& symbol = _symbols[i];
-        int kind = KIND_NONE;
-        switch (symbol.type) {
-            case SCATTER_SYMBOL:
-                kind = KIND_SCATTER;
-                break;
-            case BONUS_SYMBOL:
-                kind = KIND_BONUS;
-                break;
-            case MYSTERYBOX_SYMBOL:
-                kind = KIND_MYSTERY;
-                break;
-            default:
-                if (jackpotEligible) kind = KIND_JACKPOT;
-                break;
-        }
-        bool& done = recorded[symbol.type - SCATTER_SYMBOL];
-        if (kind == KIND_NONE || done || kindCount[kind] < symbol.minimumRun()) continue;
-        done = true;
-        wins.emplace_back();
-        GridWin& win = wins.back();
-        win.symbolIdx = i;
-        win.matchNum = kindCount[kind];
-        win.cellCount = kindCount[kind];
-        for (int k = 0; k < kindCount[kind]; ++k) win.cells[k] = kindCells[kind][k];
-    }
-    walkLines(cells, roles, lines, wins);
-}
-
-void PaylineEvaluator::walkLines(const int* cells, const uint8_t* roles, int lines, std::vector<GridWin>& wins) const {
     if (lines > paylineCount()) lines = paylineCount();
     for (int line = 0; line < lines; ++line) {
         if (!_paylineValid[line]) continue;
@@ -149,13 +101,6 @@ void PaylineEvaluator::walkLines(const int* cells, const uint8_t* roles, int lin
             win.lineIdx = line + 1;
         }
     }
-}
-
-void PaylineEvaluator::evaluateLines(const int* grid, int lines, std::vector<GridWin>& wins) const {
-    int cells[kCells];
-    uint8_t roles[kCells];
-    prepareCells(grid, cells, roles);
-    walkLines(cells, roles, lines, wins);
 }
 
 void PaylineEvaluator::evaluateLine(const int* cells, const uint8_t* roles, int line,
@@ -187,46 +132,18 @@ void PaylineEvaluator::evaluateLine(const int* cells, const uint8_t* roles, int 
         }
     }
     auto add = [&](int symbolIdx, int count, bool wildRun) {
-        GridWin win;
+        wins.emplace_back();
+        GridWin& win = wins.back();
         win.symbolIdx = symbolIdx;
         win.matchNum = count;
         win.lineIdx = line + 1;
         win.wildRun = wildRun;
-        wins.push_back(win);
     };
     if (run < 0) return;
     if (end == kReels) {
         add(run, kReels, false);
         return;
     }
-    if (leadingWilds >= 1 && leadingWilds >= _symbols[wild].minimumRun()) add(wild, leadingWilds, true);
-    if (end >= _symbols[run].minimumRun()) add(run, end, false);
-}
-
-void PaylineEvaluator::removeRepeatedLineWins(std::vector<GridWin>& wins) const {
-    size_t i = 0;
-    while (i < wins.size()) {
-        if (!isLineWin(wins[i])) {
-            ++i;
-            continue;
-        }
-        size_t j = i + 1;
-        while (j < wins.size() && !(isLineWin(wins[j]) && wins[j].lineIdx == wins[i].lineIdx)) ++j;
-        if (j == wins.size()) {
-            ++i;
-        } else if (scoreOf(wins[j]) <= scoreOf(wins[i])) {
-            wins.erase(wins.begin() + static_cast<long>(j));
-            ++i;
-        } else {
-            wins.erase(wins.begin() + static_cast<long>(i));
-        }
-    }
-}
-
-double PaylineEvaluator::lineWinScore(const std::vector<GridWin>& wins) const {
-    double score = 0.0;
-    for (const GridWin& win : wins) {
-        if (isLineWin(win)) score += scoreOf(win);
-    }
-    return score;
+    if (leadingWilds >= 1 && leadingWilds >= _minimumRuns[wild]) add(wild, leadingWilds, true);
+    if (end >= _minimumRuns[run]) add(run, end, false);
 }

@@ -1,17 +1,19 @@
 #pragma once
-// The evaluation of one result grid, without sprites or animation: special wins counted anywhere on the
-// grid (scatter, bonus, mystery box, jackpot) and line wins read left to right along each played payline,
-// with wilds leading and substituting. The stage builds one from its symbol table and paylines for every
-// evaluation and turns the wins into its WinInfo records; the spin simulation runs it alone.
+// The evaluation of one result grid, without sprites or animation: the special symbols counted anywhere on
+// the grid (scatter, bonus, mystery box, jackpot), the line wins read left to right along each played
+// payline, with wilds leading and substituting, and the rule that keeps one line win per line. The stage
+// keeps one, filled from its symbol table and paylines, and runs every evaluation through it; the special
+// records and their hooks stay the stage's.
 //
 // Grid: 15 cells, cell = row * 5 + reel, row 0 the top row; each cell holds a position in the symbol table
 // (not a type: symbols are compared by table position). Paylines name their cells 1 to 15 (cell + 1), the
 // way the machine definition writes them.
 //
-// Wins come out in the stage's order: special wins in symbol-table order, then line wins by line number,
-// a wild-run win on a line before the symbol-run win of that line.
+// Nothing here allocates once the tables are set and the win vector has grown to its size: the stage
+// evaluates every spin of a machine with the same evaluator.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -32,12 +34,9 @@ struct EvaluatedSymbol {
 struct GridWin {
     int symbolIdx = 0;
     int matchNum = 0;
-    // 1-based payline number; 1 for special wins.
+    // 1-based payline number.
     int lineIdx = 1;
     bool wildRun = false;
-    // The cells (0 to 14) of the counted symbols of a special win.
-    int cellCount = 0;
-    std::array<uint8_t, 15> cells{};
 };
 
 class PaylineEvaluator {
@@ -46,12 +45,12 @@ public:
     static constexpr int kRows = 3;
     static constexpr int kCells = 15;
 
-    struct Counts {
-        int scatter = 0;
-        int bonus = 0;
-        int mystery = 0;
-        // Jackpot cells, counted only when the bet can win the jackpot.
-        int jackpot = 0;
+    // The kinds a cell is counted for anywhere on the grid, in the order the stage tests a cell.
+    enum SpecialKind { KIND_MYSTERY, KIND_SCATTER, KIND_BONUS, KIND_JACKPOT, KIND_COUNT };
+    struct SpecialCells {
+        int count[KIND_COUNT] = {0, 0, 0, 0};
+        // The cells (0 to 14) of each kind, in cell order.
+        uint8_t cells[KIND_COUNT][kCells] = {};
     };
 
     void setSymbols(const std::vector<EvaluatedSymbol>& symbols);
@@ -59,52 +58,68 @@ public:
     // Cells 1 to 15 per reel. A payline with a cell outside that range is kept but never pays (logged), so
     // line numbers stay those of the machine definition.
     void setPaylines(const std::vector<std::array<int, kReels>>& paylines);
-    int paylineCount() const { return static_cast<int>(_paylines.size()); }
+    int paylineCount() const { return static_cast<int>(_lineCells.size()); }
 
-    // The wins of the grid on the first `lines` paylines (fewer when the machine has fewer). `wins` is
-    // emptied first. A grid cell outside the symbol table counts as no symbol.
-    void evaluate(const int* grid, int lines, bool jackpotEligible, std::vector<GridWin>& wins,
-                  Counts* counts = nullptr) const;
+    // The special cells of the grid: mystery boxes, scatters and bonus symbols by type, else the symbols
+    // that behave like a jackpot, those only when the bet can win the jackpot. A grid cell outside the
+    // symbol table counts as no symbol.
+    void countSpecials(const int* grid, bool jackpotEligible, SpecialCells& specials) const;
 
-    // Only the line wins, appended to `wins`.
+    // The line wins of the grid on the first `lines` paylines (fewer when the machine has fewer), by line
+    // number; on one line a wild-run win comes before the symbol-run win. `wins` is emptied first.
     void evaluateLines(const int* grid, int lines, std::vector<GridWin>& wins) const;
 
     // The score index of a match count: 5 - m for m from 2 to 5 (counts above 5 as 5), otherwise 4.
     static int scoreIndex(int matchNum);
     static bool isSpecialType(int type) { return type >= 11 && type <= 14; }
-    float scoreOf(const GridWin& win) const;
-    bool isLineWin(const GridWin& win) const;
-    // Keeps one line win per line: of a wild-run win and a symbol-run win on the same line the one that
-    // pays more stays, the earlier one on a tie.
-    void removeRepeatedLineWins(std::vector<GridWin>& wins) const;
-    // The sum of the scores of the line wins, in line bets.
-    double lineWinScore(const std::vector<GridWin>& wins) const;
+
+    // Keeps one line win per line of a win list. Each line win i, in list order, is compared with the first
+    // later line win j of the same line: j goes when it pays no more than i (a tie keeps the earlier),
+    // otherwise i goes; one comparison per i, and the other wins stay where they are. The earlier win is
+    // priced by earlierScore (the stage's getScoreFromWinInfo hook), the later by laterScore (its pay table).
+    // Wins gives size(), isLineWin(k), line(k), earlierScore(k), laterScore(k) and erase(k).
+    template <class Wins>
+    static void removeRepeatedLineWins(Wins& wins) {
+        size_t i = 0;
+        while (i < wins.size()) {
+            if (!wins.isLineWin(i)) {
+                ++i;
+                continue;
+            }
+            const int line = wins.line(i);
+            size_t j = i + 1;
+            while (j < wins.size() && !(wins.isLineWin(j) && wins.line(j) == line)) ++j;
+            if (j == wins.size()) {
+                ++i;
+                continue;
+            }
+            const double earlier = wins.earlierScore(i);
+            const double later = wins.laterScore(j);
+            if (later <= earlier) {
+                wins.erase(j);
+                ++i;
+            } else {
+                wins.erase(i);
+            }
+        }
+    }
 
 private:
     // What a cell does on a payline: it starts (or continues) a run, it is a wild, or it ends the line.
     enum LineRole : uint8_t { ROLE_RUN, ROLE_WILD, ROLE_BREAK };
+    static constexpr uint8_t kNoKind = KIND_COUNT;
 
-    // The special kind a cell is counted for anywhere on the grid.
-    enum SpecialKind : uint8_t { KIND_NONE, KIND_SCATTER, KIND_BONUS, KIND_MYSTERY, KIND_JACKPOT };
-
-    int typeAt(int symbolIdx) const {
-        return symbolIdx >= 0 && symbolIdx < static_cast<int>(_symbols.size()) ? _symbols[symbolIdx].type : 10;
-    }
     // The grid's entries checked against the table (-1 for none) and their line roles.
     void prepareCells(const int* grid, int* cells, uint8_t* roles) const;
-    void walkLines(const int* cells, const uint8_t* roles, int lines, std::vector<GridWin>& wins) const;
     // One payline by the full rule (leading wilds, special symbols).
     void evaluateLine(const int* cells, const uint8_t* roles, int line, std::vector<GridWin>& wins) const;
 
     std::vector<EvaluatedSymbol> _symbols;
     std::vector<uint8_t> _roles;
     std::vector<uint8_t> _kinds;
-    // The table entries of types 11 to 14, in table order: the candidates for the special records.
-    std::vector<int> _specialEntries;
-    std::vector<std::array<int, kReels>> _paylines;
+    // 6 - match of each entry: the shortest run that pays.
+    std::vector<int> _minimumRuns;
     // The paylines' cells 0-based; only the valid paylines are walked.
     std::vector<std::array<uint8_t, kReels>> _lineCells;
     std::vector<uint8_t> _paylineValid;
-    // 6 - match of each entry: the shortest run that pays.
-    std::vector<int> _minimumRuns;
 };

@@ -1,7 +1,8 @@
-// The evaluation of fixed grids: one table of grids run through the headless evaluator and through the
-// stage on the "casino" definition (whose lines 1, 2, 3 are the middle, top and bottom rows), which must
-// agree; then pricing and payment per currency, the mystery prize, jackpot eligibility and the win tiers
-// at their boundaries.
+// The evaluation of fixed grids: one table of grids run through the stage's own path (processMatchingSymbols
+// then repeatWinRemove, on the "casino" definition whose lines 1, 2, 3 are the middle, top and bottom rows),
+// the one-win-per-line rule on win lists a grid cannot make, the evaluator's special cells and bad input;
+// then pricing and payment per currency, the mystery prize, jackpot eligibility and the win tiers at their
+// boundaries.
 
 #include <string>
 #include <vector>
@@ -32,11 +33,16 @@ struct GridCase {
     const char* kept;
 };
 
+// Pays of the test table: 3 of the wild 16, 4 of type t 10 x (t + 1), 3 of type t t + 1.
 const GridCase kGridCases[] = {
     {"wilds below their minimum lead the symbol", "01234|WW345|56789", 1, 3, false, "3x3@1", "3x3@1"},
     {"leading wilds: a wild run and a longer symbol run", "01234|WWW45|56789", 1, 4, false, "15x3@1w 4x4@1", "4x4@1"},
     {"a wild run that pays more than the symbol run stays", "01234|WWW05|56789", 1, 4, false, "15x3@1w 0x4@1",
      "15x3@1w"},
+    {"repeats on three lines, each settled on its own line", "WWW12|WWW45|WWW05", 3, 4, false,
+     "15x3@1w 4x4@1 15x3@2w 1x4@2 15x3@3w 0x4@3", "4x4@1 1x4@2 15x3@3w"},
+    {"specials before the repeated line wins stay", "S0S23|WWW45|8901S", 1, 4, false, "11x3@1 15x3@1w 4x4@1",
+     "11x3@1 4x4@1"},
     {"five wilds pay as five of the wild", "01234|WWWWW|56789", 1, 4, false, "15x5@1", "15x5@1"},
     {"a line starting with a scatter pays nothing", "01234|S3333|56789", 1, 4, false, "", ""},
     {"wilds then a special symbol pay nothing", "01234|WWS33|56789", 1, 4, false, "", ""},
@@ -61,7 +67,7 @@ const GridCase kGridCases[] = {
     {"jackpot symbols at an ineligible bet", "J0J23|45J67|89J12", 0, 4, false, "", ""},
 };
 
-// The table of the stage's test symbols (index = type), for the headless evaluator.
+// The table of the stage's test symbols (index = type), for the evaluator alone.
 std::vector<EvaluatedSymbol> testTable(int wildMatch) {
     std::vector<EvaluatedSymbol> table(16);
     for (int type = 0; type < 16; ++type) {
@@ -83,42 +89,21 @@ std::string winsText(const PaylineEvaluator& evaluator, const std::vector<GridWi
     return text;
 }
 
-PaylineEvaluator rowsEvaluator(int wildMatch) {
+TEST(PaylineEvaluatorTest, SpecialCellsByKindInCellOrder) {
     PaylineEvaluator evaluator;
-    evaluator.setSymbols(testTable(wildMatch));
-    evaluator.setPaylines({{6, 7, 8, 9, 10}, {1, 2, 3, 4, 5}, {11, 12, 13, 14, 15}});
-    return evaluator;
-}
-
-TEST(PaylineEvaluatorTest, GridTable) {
-    for (const GridCase& c : kGridCases) {
-        SCOPED_TRACE(c.name);
-        const std::vector<int> grid = stagetest::gridTypes(c.grid);
-        ASSERT_EQ(grid.size(), 15u);
-        PaylineEvaluator evaluator = rowsEvaluator(c.wildMatch);
-        std::vector<GridWin> wins;
-        evaluator.evaluate(grid.data(), c.lines, c.jackpotEligible, wins);
-        EXPECT_EQ(winsText(evaluator, wins), c.wins);
-        evaluator.removeRepeatedLineWins(wins);
-        EXPECT_EQ(winsText(evaluator, wins), c.kept);
+    evaluator.setSymbols(testTable(4));
+    const std::vector<int> grid = stagetest::gridTypes("S0M23|J5S67|JBM1S");
+    PaylineEvaluator::SpecialCells specials;
+    evaluator.countSpecials(grid.data(), true, specials);
+    const std::vector<int> expected[PaylineEvaluator::KIND_COUNT] = {{2, 12}, {0, 7, 14}, {11}, {5, 10}};
+    for (int kind = 0; kind < PaylineEvaluator::KIND_COUNT; ++kind) {
+        SCOPED_TRACE(kind);
+        ASSERT_EQ(specials.count[kind], static_cast<int>(expected[kind].size()));
+        for (int k = 0; k < specials.count[kind]; ++k) EXPECT_EQ(specials.cells[kind][k], expected[kind][k]);
     }
-}
-
-TEST(PaylineEvaluatorTest, SpecialCellsAndCounts) {
-    PaylineEvaluator evaluator = rowsEvaluator(4);
-    const std::vector<int> grid = stagetest::gridTypes("S0123|45S67|J901S");
-    std::vector<GridWin> wins;
-    PaylineEvaluator::Counts counts;
-    evaluator.evaluate(grid.data(), 0, true, wins, &counts);
-    ASSERT_EQ(wins.size(), 1u);
-    EXPECT_EQ(wins[0].cellCount, 3);
-    EXPECT_EQ(wins[0].cells[0], 0);
-    EXPECT_EQ(wins[0].cells[1], 7);
-    EXPECT_EQ(wins[0].cells[2], 14);
-    EXPECT_EQ(counts.scatter, 3);
-    EXPECT_EQ(counts.jackpot, 1);
-    evaluator.evaluate(grid.data(), 0, false, wins, &counts);
-    EXPECT_EQ(counts.jackpot, 0) << "jackpot symbols of an ineligible bet are not counted";
+    evaluator.countSpecials(grid.data(), false, specials);
+    EXPECT_EQ(specials.count[PaylineEvaluator::KIND_JACKPOT], 0) << "not counted at an ineligible bet";
+    EXPECT_EQ(specials.count[PaylineEvaluator::KIND_SCATTER], 3);
 }
 
 TEST(PaylineEvaluatorTest, ScoreIndexAndBadInput) {
@@ -131,11 +116,15 @@ TEST(PaylineEvaluatorTest, ScoreIndexAndBadInput) {
     evaluator.setPaylines({{6, 7, 8, 9, 16}, {6, 7, 8, 9, 10}});
     std::vector<int> grid = stagetest::gridTypes("01234|33333|56789");
     std::vector<GridWin> wins;
-    evaluator.evaluate(grid.data(), 5, false, wins);
+    evaluator.evaluateLines(grid.data(), 5, wins);
     EXPECT_EQ(winsText(evaluator, wins), "3x5@2");
     grid[5] = 99;
-    evaluator.evaluate(grid.data(), 2, false, wins);
+    evaluator.evaluateLines(grid.data(), 2, wins);
     EXPECT_EQ(winsText(evaluator, wins), "") << "the line starts with no symbol and pays nothing";
+    PaylineEvaluator::SpecialCells specials;
+    grid[0] = -1;
+    evaluator.countSpecials(grid.data(), true, specials);
+    for (int count : specials.count) EXPECT_EQ(count, 0);
 }
 
 class EvaluationTest : public stagetest::StageTest {
@@ -149,9 +138,17 @@ protected:
         stage->m_nNumberOfBetLines = 1;
         stage->m_nBetIndex = 0;
     }
+    // A record of a type with a count on a line, at the end of the stage's win list.
+    void addWin(int type, int count, int line) {
+        WinInfo* win = WinInfo::create();
+        win->setSymInfo(stage->getSymbolInfoAt(type));
+        win->setNMatchNum(count);
+        win->setNLineIdx(line);
+        stage->getWinInfoArray()->addObject(win);
+    }
 };
 
-TEST_F(EvaluationTest, StageAgreesWithTheGridTable) {
+TEST_F(EvaluationTest, GridTableThroughTheStage) {
     for (const GridCase& c : kGridCases) {
         SCOPED_TRACE(c.name);
         stage->useTestTable(c.wildMatch);
@@ -175,6 +172,58 @@ TEST_F(EvaluationTest, RepeatWinRemoveKeepsTheEarlierOnATie) {
     ASSERT_EQ(stage->wins(), "15x3@1w 4x4@1");
     stage->repeatWinRemove();
     EXPECT_EQ(stage->wins(), "15x3@1w");
+}
+
+// Lists no grid makes (more than two wins on a line, lines out of order): each win is compared once, with
+// the next win of its line.
+TEST_F(EvaluationTest, RepeatWinRemoveComparesEachWinOnceWithTheNextOnItsLine) {
+    struct Win {
+        int type, count, line;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Win> list;
+        const char* kept;
+    };
+    // 3 of type t pays t + 1, 4 of it 10 x (t + 1).
+    const Case cases[] = {
+        {"a later better win takes the place of the earlier",
+         {{3, 3, 1}, {11, 3, 1}, {5, 3, 1}, {2, 3, 1}},
+         "11x3@1 5x3@1"},
+        {"after a removal the next win is compared afresh", {{5, 3, 1}, {3, 3, 1}, {7, 3, 1}}, "5x3@1 7x3@1"},
+        {"other lines between do not matter", {{3, 3, 2}, {4, 4, 1}, {1, 4, 2}, {6, 3, 1}}, "4x4@1 1x4@2"},
+        {"one win per line stays as it is", {{3, 3, 2}, {4, 4, 1}}, "3x3@2 4x4@1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stage->getWinInfoArray()->removeAllObjects();
+        for (const Win& w : c.list) addWin(w.type, w.count, w.line);
+        stage->m_dSpinWin = 5.0;
+        stage->repeatWinRemove();
+        EXPECT_EQ(stage->wins(), c.kept);
+        EXPECT_EQ(stage->getSpinWin(), 0.0);
+    }
+}
+
+// The evaluator keeps the paylines between spins: a definition loaded again is read again.
+TEST_F(EvaluationTest, ReloadedDefinitionIsEvaluatedWithItsOwnLines) {
+    // Line 12 of casino runs 1 7 8 9 5; auction has nine lines.
+    stage->setGrid("30123|43335|56789");
+    stage->m_nNumberOfBetLines = 12;
+    stage->processMatchingSymbols();
+    EXPECT_EQ(stage->wins(), "3x5@12");
+    stage->m_sThemeTag = "auction";
+    ASSERT_TRUE(stage->loadLineSystemInfo());
+    stage->useTestTable();
+    stage->setGrid("30123|43335|56789");
+    stage->processMatchingSymbols();
+    EXPECT_EQ(stage->wins(), "") << "a nine-line machine has no line 12";
+    stage->m_sThemeTag = "casino";
+    ASSERT_TRUE(stage->loadLineSystemInfo());
+    stage->useTestTable();
+    stage->setGrid("30123|43335|56789");
+    stage->processMatchingSymbols();
+    EXPECT_EQ(stage->wins(), "3x5@12");
 }
 
 TEST_F(EvaluationTest, SpecialWinsAndTheirMarks) {
@@ -345,7 +394,8 @@ TEST_F(EvaluationTest, JackpotPrize) {
     stage->m_dBet = 50.0;
     stage->m_nNumberOfBetLines = 1;
     stage->m_dTotalBet = 50.0;
-    g_rJackpot = 2000000.f;
+    // Beyond a float's whole numbers: the jackpot is priced to the coin.
+    g_rJackpot = 16777217.0;
     stage->setGrid("J0J23|45J67|89J12");
     stage->m_bJackpotCounting = true;
     stage->processMatchingSymbols();
@@ -355,8 +405,8 @@ TEST_F(EvaluationTest, JackpotPrize) {
     EXPECT_TRUE(stage->m_bJackpotWinPending);
     EXPECT_FALSE(stage->m_bJackpotCounting);
     // Four jackpot symbols: score index 1 of the jackpot, times the factor of the total bet and the jackpot.
-    const double expected = stage->getJackpotFactor() * 2000000.0 * stagetest::testScore(JACKPOT_SYMBOL, 1);
-    EXPECT_NEAR(stage->getSpinWin(), expected, 1e-6 * expected);
+    const double expected = stage->getJackpotFactor() * 16777217.0 * stagetest::testScore(JACKPOT_SYMBOL, 1);
+    EXPECT_DOUBLE_EQ(stage->getSpinWin(), expected);
 }
 
 TEST_F(EvaluationTest, JackpotFactor) {
@@ -455,10 +505,15 @@ TEST_F(EvaluationTest, WinListViews) {
 }
 
 TEST_F(EvaluationTest, JackpotCounterAndJackpotsWonElsewhere) {
-    g_rJackpot = 12000000.f;
+    g_rJackpot = 12000000.0;
     stage->onJackPot(1.f);
-    EXPECT_EQ(g_rJackpot, 12000001.f) << "one increment a second";
+    EXPECT_EQ(g_rJackpot, 12000001.0) << "one increment a second";
     EXPECT_EQ(AppSettings::getJackpot(), 12000001.f) << "saved";
+    // From 2^24 on a float counter would stand still; the stored key stays a float.
+    g_rJackpot = 16777216.0;
+    for (int second = 0; second < 3; ++second) stage->onJackPot(1.f);
+    EXPECT_EQ(g_rJackpot, 16777219.0);
+    EXPECT_EQ(AppSettings::getJackpot(), static_cast<float>(16777219.0));
     stage->m_eBetCurrencyType = 0;
     stage->m_dBet = 20.0;
     stage->setDidWinJackpot(true, 5000.0);

@@ -31,7 +31,7 @@ TEST_F(FlyingSackTest, MoneySackPaysTotalBetTimesFactorWhenTapped) {
 
     FlyingSack* sack = stage->m_pFlyingSack;
     ASSERT_NE(sack, nullptr);
-    EXPECT_FLOAT_EQ(sack->getPotentialWin(), 600.f);
+    EXPECT_DOUBLE_EQ(sack->getPotentialWin(), 600.0);
     EXPECT_FALSE(sack->isGem());
     EXPECT_EQ(g_nSpinsCountOnFlyingSack, 7);
     EXPECT_TRUE(stage->isFlyingSackDisplayed());
@@ -73,7 +73,7 @@ TEST_F(FlyingSackTest, GemSackPaysGemsByTheBetNotTheTotalBet) {
     FlyingSack* sack = stage->m_pFlyingSack;
     ASSERT_NE(sack, nullptr);
     EXPECT_TRUE(sack->isGem());
-    EXPECT_FLOAT_EQ(sack->getPotentialWin(), 10.f);
+    EXPECT_DOUBLE_EQ(sack->getPotentialWin(), 10.0);
 
     const double balance = g_rMyBalance;
     const int64_t gems = g_rMyGems;
@@ -127,15 +127,15 @@ TEST_F(FlyingSackTest, DiamondPaysAndLeavesTheButtonsAlone) {
         bool gem;
         int minWin, maxWin, multiplier;
         uint32_t draw;
-        float prize;
+        double prize;
     };
     // Bet 3, total bet 50, external multiplier 1.5: a diamond's factor runs from min to max inclusive.
     const Case cases[] = {
-        {false, 2, 4, 0, 0, 150.f},  // 2 x 50 x 1.5
-        {false, 2, 4, 0, 2, 300.f},  // 4 x 50 x 1.5
-        {false, 2, 4, 0, 3, 150.f},  // 3 mod 3 = 0: back to min
-        {false, 5, 1, 0, 7, 375.f},  // a range that is upside down pays its min
-        {true, 0, 0, 4, 0, 18.f},    // gem: 4 x bet 3 x 1.5
+        {false, 2, 4, 0, 0, 150.0},  // 2 x 50 x 1.5
+        {false, 2, 4, 0, 2, 300.0},  // 4 x 50 x 1.5
+        {false, 2, 4, 0, 3, 150.0},  // 3 mod 3 = 0: back to min
+        {false, 5, 1, 0, 7, 375.0},  // a range that is upside down pays its min
+        {true, 0, 0, 4, 0, 18.0},    // gem: 4 x bet 3 x 1.5
     };
     stage->setExternalWinMultiplier(1.5f);
     for (const Case& c : cases) {
@@ -150,7 +150,7 @@ TEST_F(FlyingSackTest, DiamondPaysAndLeavesTheButtonsAlone) {
         stage->dispFlyingDiamondLayer();
         FlyingDiamond* diamond = stage->m_pFlyingDiamond;
         ASSERT_NE(diamond, nullptr);
-        EXPECT_FLOAT_EQ(diamond->getPotentialWin(), c.prize);
+        EXPECT_DOUBLE_EQ(diamond->getPotentialWin(), c.prize);
 
         const double balance = g_rMyBalance;
         const int64_t gems = g_rMyGems;
@@ -171,6 +171,64 @@ TEST_F(FlyingSackTest, DiamondPaysAndLeavesTheButtonsAlone) {
     EXPECT_EQ(postCount("BASESTAGE_FLYING_DIAMOND_COLLECT_EVENT"), 5u);
     EXPECT_EQ(stage->buttonsOff, 0);
     EXPECT_EQ(stage->buttonsOn, 0);
+}
+
+// Above 2^24 a float has no room for every whole coin: 50331651 would have become 50331652, 16777217 gems
+// 16777216.
+TEST_F(FlyingSackTest, PrizesBeyondAFloatArePaidToTheCoin) {
+    struct Case {
+        const char* name;
+        bool diamond;
+        bool gem;
+        double bet, totalBet;
+        double prize;
+    };
+    const Case cases[] = {
+        {"coin sack", false, false, 1.0, 50331651.0, 50331651.0},
+        {"gem sack", false, true, 16777217.0, 1.0, 16777217.0},
+        {"coin diamond", true, false, 1.0, 50331651.0, 50331651.0},
+        {"gem", true, true, 16777217.0, 1.0, 16777217.0},
+    };
+    stage->setParam(FP_FLYING_SACK_MIN_WIN, 1);
+    stage->setParam(FP_FLYING_SACK_MAX_WIN, 1);
+    stage->setParam(FP_FLYING_GEM_SACK_MULTIPLIER, 1);
+    stage->setParam(FP_FLYING_DIAMOND_MIN_WIN, 1);
+    stage->setParam(FP_FLYING_DIAMOND_MAX_WIN, 1);
+    stage->setParam(FP_FLYING_GEM_MULTIPLIER, 1);
+    stage->setExternalWinMultiplier(1.f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prepareSpin(c.bet, c.totalBet, true);
+        FlyingPrizeLayer* item = nullptr;
+        if (c.diamond) {
+            stage->m_bFlyingDiamondDue = true;
+            stage->m_bFlyingGem = c.gem;
+            stage->dispFlyingDiamondLayer();
+            item = stage->m_pFlyingDiamond;
+        } else {
+            stage->m_bFlyingSackDue = true;
+            stage->m_bFlyingGemSack = c.gem;
+            stage->dispFlyingSackLayer();
+            item = stage->m_pFlyingSack;
+        }
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->getPotentialWin(), c.prize);
+        const double balance = g_rMyBalance;
+        const int64_t gems = g_rMyGems;
+        tap(item->getItemWorldPosition());
+        if (c.gem) {
+            EXPECT_EQ(g_rMyGems, gems + static_cast<int64_t>(c.prize));
+            EXPECT_EQ(AppSettings::getGems(), g_rMyGems);
+        } else {
+            EXPECT_EQ(g_rMyBalance, balance + c.prize);
+            EXPECT_EQ(AppSettings::getBalance(), g_rMyBalance);
+            EXPECT_EQ(stage->getLastWin(), c.prize) << "the win meter";
+        }
+        advanceSeconds(2.0);
+        ASSERT_EQ(c.diamond ? static_cast<FlyingPrizeLayer*>(stage->m_pFlyingDiamond)
+                            : static_cast<FlyingPrizeLayer*>(stage->m_pFlyingSack),
+                  nullptr);
+    }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
-// The odds reply of "getgameconstants.php": override, weights and odds id, wild columns, retro stop chances,
-// the surprise objects with their smallest values and ranges, the black-diamond rule, the fallback of a
-// failed request, and the refusal of values that would break a draw (short arrays, wrong types, negative
-// or zero totals, empty ranges).
+// The odds of "getgameconstants.php": the request an open machine sends, then the reply: override, weights
+// and odds id, wild columns, retro stop chances, the surprise objects with their smallest values and ranges,
+// the black-diamond rule, the fallback of a failed request, and the refusal of values that would break a
+// draw (short arrays, wrong types, negative or zero totals, empty ranges).
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "data/Dictionary.h"
 #include "data/String.h"
 #include "data/SymbolType.h"
+#include "stage/EvaluationStage.h"
 #include "stage/SymbolRatesService.h"
 #include "support/EngineTest.h"
 #include "tools/Tools.h"
@@ -24,6 +25,39 @@ const std::vector<int> kBase9 = {25, 25, 30, 53, 60, 60, 65, 90, 0, 0, 0, 15, 8,
 // 25 server elements: 1..10 for the normal symbols, 99 in the unread middle, 21..25 for the specials.
 const char* kProbabilities = "[1,2,3,4,5,6,7,8,9,10,99,99,99,99,99,99,99,99,99,99,21,22,23,24,25]";
 const std::vector<int> kServerWeights = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0, 21, 22, 23, 24, 25};
+
+// A machine opened against the local server by a player whose experience is that of one max-bet spin.
+class OddsRequestTest : public stagetest::MachineTest<stagetest::EvaluationStage> {
+protected:
+    void beforeOpening() override {
+        _savedSumTotalBet = g_rSumTotalBet;
+        // The machine loads the experience from the store when it opens.
+        g_rSumTotalBet = 5.0e11f;
+        AppSettings::setSumTotalBets(g_rSumTotalBet);
+    }
+    void TearDown() override {
+        MachineTest::TearDown();
+        g_rSumTotalBet = _savedSumTotalBet;
+    }
+
+private:
+    float _savedSumTotalBet = 0.f;
+};
+
+TEST_F(OddsRequestTest, ExperienceBeyondAnIntGoesOutWhole) {
+    ASSERT_TRUE(drainRequests());
+    ASSERT_TRUE(advanceUntil([this] { return server.requestCount("getgameconstants.php") >= 1; }));
+    const qxtest::LocalGameServer::Request request = server.requestsTo("getgameconstants.php").at(0);
+    // 5e11 as the float holds it, every digit, not wrapped at 32 bits.
+    EXPECT_EQ(request.field("score"), "499999997952");
+    EXPECT_EQ(request.field("theme"), "casino");
+    EXPECT_EQ(request.field("lines"), std::to_string(stage->getNumberOfBetLines()));
+
+    g_rSumTotalBet = 1234.5f;
+    stage->loadSymbolRatesFromServer();
+    ASSERT_TRUE(advanceUntil([this] { return server.requestCount("getgameconstants.php") >= 2; }));
+    EXPECT_EQ(server.requestsTo("getgameconstants.php").at(1).field("score"), "1235") << "halves away from zero";
+}
 
 class ServerOddsTest : public qxtest::EngineTest {
 protected:

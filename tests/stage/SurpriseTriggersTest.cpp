@@ -228,8 +228,8 @@ TEST_F(SurpriseTriggersTest, SpinShowsTheDiamondAndDrawsNoSack) {
     advanceSeconds(4.0);
     EXPECT_TRUE(stage->isDuringSpin());
     EXPECT_EQ(postCount("BASESTAGE_END_OF_SPIN_EVENT"), 0u);
-    const float prize = stage->m_pFlyingDiamond->getPotentialWin();
-    EXPECT_GT(prize, 0.f);
+    const double prize = stage->m_pFlyingDiamond->getPotentialWin();
+    EXPECT_GT(prize, 0.0);
     const double winBefore = stage->getLastWin();
     tap(stage->m_pFlyingDiamond->getItemWorldPosition());
     EXPECT_DOUBLE_EQ(stage->getLastWin(), winBefore + prize);
