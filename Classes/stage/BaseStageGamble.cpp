@@ -9,7 +9,7 @@
 #include "actions/Actions.h"
 #include "base/NotificationCenter.h"
 #include "bonus/DoubleOrNothing.h"
-#include "lobby/MysteryBoxWinLayer.h"
+#include "stage/MysteryBoxWinLayer.h"
 #include "menus/MenuItem.h"
 #include "net/SmartLogger.h"
 #include "net/TaskManager.h"

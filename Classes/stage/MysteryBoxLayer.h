@@ -5,33 +5,14 @@
 // (removeMysteryLayer()), which removes it and shows the prize; only the first counts. The popup removes
 // nothing itself.
 
-#include "app/ModalLayer.h"
+#include "stage/MysteryBoxPopup.h"
 
-namespace qx {
-class MenuItem;
-class Sprite;
-}  // namespace qx
-
-class MysteryBoxLayer : public ModalLayer {
+class MysteryBoxLayer : public MysteryBoxPopup {
 public:
     static MysteryBoxLayer* create();
-    bool init() override;
     void onExit() override;
-    // The open button's handler.
-    void onClose(qx::Ref* sender = nullptr);
-    // A touch anywhere on the popup: claimed, and it closes the popup like the button.
-    bool ccTouchBegan(qx::Touch* touch, qx::Event* event) override;
-    void removeSceneCache();
-    void sendPopupNotificationForDebug() {}
-    void closePopupInDebug() {}
-
-    qx::MenuItem* getOpenButton() const { return m_pOpenButton; }
 
 protected:
-    MysteryBoxLayer() = default;
-    void initLoad();
-
-    qx::Sprite* m_pBackground = nullptr;
-    qx::MenuItem* m_pOpenButton = nullptr;
-    bool m_bOpened = false;
+    MysteryBoxLayer() : MysteryBoxPopup("MysteryBoxLayer", "Bg_openMysteryBox") {}
+    void takeAway(BaseStage* stage) override;
 };

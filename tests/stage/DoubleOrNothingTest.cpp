@@ -11,7 +11,7 @@
 #include "base/NotificationCenter.h"
 #include "bonus/DoubleOrNothing.h"
 #include "labels/LabelBMFont.h"
-#include "lobby/MysteryBoxWinLayer.h"
+#include "stage/MysteryBoxWinLayer.h"
 #include "menus/MenuItem.h"
 #include "platform/FileUtils.h"
 #include "stage/MysteryBoxLayer.h"

@@ -5,39 +5,26 @@
 // take it away (removeMysteryWinLayer()), which removes it and pays the prize; a second close is ignored, so
 // the prize is paid once.
 
-#include "app/ModalLayer.h"
+#include "stage/MysteryBoxPopup.h"
 
 namespace qx {
 class LabelBMFont;
-class MenuItem;
-class Sprite;
 }  // namespace qx
 
-class MysteryBoxWinLayer : public ModalLayer {
+class MysteryBoxWinLayer : public MysteryBoxPopup {
 public:
     static MysteryBoxWinLayer* create();
-    bool init() override;
-    ~MysteryBoxWinLayer() override;
     // Shows the amount with thousands separators and keeps it.
     void setLabel(float prize);
     float getLabel() const { return m_fPrize; }
-    void onClose(qx::Ref* sender = nullptr);
-    // A touch anywhere on the popup: claimed, and it closes the popup like the button.
-    bool ccTouchBegan(qx::Touch* touch, qx::Event* event) override;
-    void removeSceneCache();
-    void sendPopupNotificationForDebug() {}
-    void closePopupInDebug() {}
 
-    qx::MenuItem* getOpenButton() const { return m_pOpenButton; }
     qx::LabelBMFont* getAmountLabel() const { return m_pAmountLabel; }
 
 protected:
-    MysteryBoxWinLayer() = default;
-    void initLoad();
+    MysteryBoxWinLayer() : MysteryBoxPopup("MysteryBoxWinLayer", "Bg_wonMysteryBox") {}
+    void initLoad() override;
+    void takeAway(BaseStage* stage) override;
 
-    qx::Sprite* m_pBackground = nullptr;
-    qx::MenuItem* m_pOpenButton = nullptr;
     qx::LabelBMFont* m_pAmountLabel = nullptr;
     float m_fPrize = 0.f;
-    bool m_bClosed = false;
 };
