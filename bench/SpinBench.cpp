@@ -6,25 +6,19 @@
 // else the repository's "data" folder; the store lives in a temporary folder.
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "BenchGame.h"
 #include "base/AutoreleasePool.h"
-#include "base/Director.h"
-#include "base/Log.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/SymbolType.h"
 #include "net/TaskManager.h"
 #include "nodes/Scene.h"
-#include "platform/FileUtils.h"
-#include "platform/KeyValueStore.h"
 #include "stage/BaseStage.h"
 #include "stage/PaylineEvaluator.h"
 #include "stage/RandomSource.h"
@@ -36,17 +30,6 @@
 #include "tools/Tools.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-std::string packageRoot() {
-    if (const char* dir = std::getenv("QX_PACKAGE_DIR"); dir && *dir) return dir;
-#ifdef QX_SOURCE_DIR
-    return std::string(QX_SOURCE_DIR) + "/data";
-#else
-    return "data";
-#endif
-}
 
 // The stage with the drawn grid in place of its reels' result.
 class SpinBenchStage : public BaseStage {
@@ -79,25 +62,11 @@ double lineWinScore(BaseStage* stage) {
 }
 
 void BM_StageSpin20Lines(benchmark::State& state) {
-    std::string pattern = (fs::temp_directory_path() / "qx-spinbench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
+    BenchGame game;
+    if (!game.ready()) {
         state.SkipWithError("cannot make the bench folder");
         return;
     }
-    const std::string dir = pattern + "/";
-    const qx::LogSink previous = qx::setLogSink([](const std::string&) {});
-    qx::FileUtils* files = qx::FileUtils::getInstance();
-    files->setPackageRoot(packageRoot());
-    files->setWritablePath(dir);
-    files->setPlaceholderMode(true);
-    qx::KeyValueStore::getInstance()->open(dir + "UserDefault.sqlite");
-    const std::string savedUrl = g_baseApiUrl;
-    g_baseApiUrl = "http://127.0.0.1:1/mobile/";
-    qx::Director* director = qx::Director::getInstance();
-    director->reset();
-    director->setFrameSize(1136.f, 640.f);
-    director->setDesignResolutionSize(1136.f, 640.f, qx::ResolutionPolicy::SHOW_ALL);
-
     RandomSource::clearScriptedSequence();
     g_sCurrentTheme = "casino";
     SpinBenchStage* stage = SpinBenchStage::create();
@@ -140,15 +109,6 @@ void BM_StageSpin20Lines(benchmark::State& state) {
         state.counters["hit_rate"] = spins > 0 ? static_cast<double>(hits) / spins : 0.0;
         stage->release();
     }
-
-    director->reset();
-    qx::AutoreleasePool::getInstance()->clear();
-    TaskManager::purgeTaskManager();
-    qx::KeyValueStore::getInstance()->close();
-    g_baseApiUrl = savedUrl;
-    qx::setLogSink(previous);
-    std::error_code ec;
-    fs::remove_all(dir, ec);
 }
 BENCHMARK(BM_StageSpin20Lines)->Arg(0)->Arg(1)->ArgNames({"network"});
 

@@ -1,0 +1,59 @@
+#include "BenchGame.h"
+
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "base/AutoreleasePool.h"
+#include "base/Director.h"
+#include "data/AppSettings.h"
+#include "net/TaskManager.h"
+#include "platform/FileUtils.h"
+#include "platform/KeyValueStore.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string packageRoot() {
+    if (const char* dir = std::getenv("QX_PACKAGE_DIR"); dir && *dir) return dir;
+#ifdef QX_SOURCE_DIR
+    return std::string(QX_SOURCE_DIR) + "/data";
+#else
+    return "data";
+#endif
+}
+
+}  // namespace
+
+BenchGame::BenchGame() {
+    std::string pattern = (fs::temp_directory_path() / "qx-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return;
+    _dir = pattern + "/";
+    _previousSink = qx::setLogSink([](const std::string&) {});
+    qx::FileUtils* files = qx::FileUtils::getInstance();
+    files->setPackageRoot(packageRoot());
+    files->setWritablePath(_dir);
+    files->setPlaceholderMode(true);
+    qx::KeyValueStore::getInstance()->open(_dir + "UserDefault.sqlite");
+    _savedUrl = g_baseApiUrl;
+    g_baseApiUrl = "http://127.0.0.1:1/mobile/";
+    qx::Director* director = qx::Director::getInstance();
+    director->reset();
+    director->setFrameSize(1136.f, 640.f);
+    director->setDesignResolutionSize(1136.f, 640.f, qx::ResolutionPolicy::SHOW_ALL);
+}
+
+BenchGame::~BenchGame() {
+    if (_dir.empty()) return;
+    qx::Director::getInstance()->reset();
+    qx::AutoreleasePool::getInstance()->clear();
+    TaskManager::purgeTaskManager();
+    qx::KeyValueStore::getInstance()->close();
+    g_baseApiUrl = _savedUrl;
+    qx::setLogSink(_previousSink);
+    std::error_code ec;
+    fs::remove_all(_dir, ec);
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The headless game a stage benchmark runs in: a temporary folder holding the store, the app package from
+// $QX_PACKAGE_DIR (else the repository's "data" folder) with placeholder pictures, the game's log silenced,
+// requests sent to a closed port, and the director reset to a 1136 x 640 design. The destructor takes all of
+// it down again, so benchmarks in one binary do not see each other's state.
+
+#include <string>
+
+#include "base/Log.h"
+
+class BenchGame {
+public:
+    BenchGame();
+    ~BenchGame();
+    BenchGame(const BenchGame&) = delete;
+    BenchGame& operator=(const BenchGame&) = delete;
+
+    // False when the temporary folder could not be made (then nothing else was set up).
+    bool ready() const { return !_dir.empty(); }
+
+private:
+    std::string _dir;
+    std::string _savedUrl;
+    qx::LogSink _previousSink;
+};
