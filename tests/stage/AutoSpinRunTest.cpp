@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "SceneQuery.h"
 #include "app/ModalLayer.h"
 #include "base/Director.h"
 #include "bonus/BonusSelectLayer.h"
@@ -19,23 +20,6 @@ namespace {
 
 class AutoSpinRunTest : public stagetest::ControlsFixture {
 protected:
-    // The first shown, enabled button at or under the node. An area as wide as the window is no button a
-    // player sees: a popup's touch blocker lies under its content and answers nothing, and a tap-anywhere
-    // area is answered by the tap in the middle.
-    static qx::MenuItem* shownButton(qx::Node* node) {
-        if (!node || !node->isVisible()) return nullptr;
-        if (auto* item = dynamic_cast<qx::MenuItem*>(node)) {
-            const qx::Size size = item->getContentSize();
-            const qx::Size window = qx::Director::getInstance()->getWinSize();
-            const bool windowWide = size.width >= window.width && size.height >= window.height;
-            return item->isEnabled() && size.width > 0.f && size.height > 0.f && !windowWide ? item : nullptr;
-        }
-        for (qx::Node* child : node->getChildren()) {
-            if (qx::MenuItem* found = shownButton(child)) return found;
-        }
-        return nullptr;
-    }
-
     // What a player does when the machine waits for them: the first button of the popup on top (a chest of
     // the bonus chooser, its stop button, a start or OK button), else a tap in the middle, which closes the
     // win celebrations and collects a game played by a tap anywhere.
@@ -47,7 +31,7 @@ protected:
                 top = child;
             }
         }
-        qx::Node* button = shownButton(top);
+        qx::Node* button = host::SceneQuery::findButton(top);
         if (auto* chooser = dynamic_cast<BonusSelectLayer*>(top)) {
             if (!chooser->isSelected()) {
                 button = chooser->getClassicChestItem();
