@@ -35,6 +35,7 @@
 #include "platform/PackageManifest.h"
 #include "renderer/ScreenCapture.h"
 #include "stage/BaseStage.h"
+#include "stage/LastSpinResultData.h"
 #include "stage/RandomSource.h"
 #include "stage/SpinOptionsLayer.h"
 #include "tools/Tools.h"
@@ -419,10 +420,13 @@ bool Host::spin(int count) {
         }
         stage = BaseStage::Instance();
         const double win = stage ? stage->getLastWin() : 0.0;
+        // The bet the spin was charged, as the machine recorded it at the charge: a level-up during the spin
+        // may have raised the machine's bet for the next one since.
+        const LastSpinResultData* charged = stage ? stage->getLastSpinResultData() : nullptr;
         ++_spins;
         _wins += win;
         std::printf("spin %d: bet %.0f, win %.0f, balance %.0f -> %.0f\n", _spins,
-                    stage ? stage->getTotalBet() : 0.0, win, balanceBefore, g_rMyBalance);
+                    charged ? charged->getTotalBet() : 0.0, win, balanceBefore, g_rMyBalance);
         if (win > 0.0 && !_snapshotAfterWin.empty()) {
             // Let the win display settle a moment so the paylines and the win label show.
             runSeconds(0.5);

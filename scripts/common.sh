@@ -1,5 +1,6 @@
-# Shared by run.sh and test.sh: set-up, configure and build one build tree.
-# usage: qx_build <build-dir> <cmake options...>
+# Shared by run.sh, test.sh and fuzz.sh: set-up, configure and build one build tree.
+# usage: qx_build <build-dir> <ninja targets, comma-separated> <cmake options...>
+# A tree is configured once, with the options of its first build; later calls only build.
 set -euo pipefail
 QX_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 export JAVA_HOME="${JAVA_HOME:-/usr/lib/jvm/java-17-openjdk-amd64}"
@@ -10,9 +11,11 @@ qx_setup() {
 }
 
 qx_build() {
-  local dir="$1"; shift
+  local dir="$1" targets="$2"; shift 2
   if [ ! -f "$dir/build.ninja" ]; then
     cmake -S "$QX_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
   fi
-  cmake --build "$dir" -j "$(nproc)"
+  local list=()
+  IFS=, read -r -a list <<<"$targets"
+  cmake --build "$dir" -j "$(nproc)" --target "${list[@]}"
 }

@@ -14,7 +14,8 @@ done
 set -- ${args[@]+"${args[@]}"}
 qx_setup
 BUILD_DIR="$QX_ROOT/build/release"
-qx_build "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Only the two programs the session runs; scripts/test.sh builds the rest of this tree.
+qx_build "$BUILD_DIR" quorvex_host,quorvex_test_server -DCMAKE_BUILD_TYPE=RelWithDebInfo
 OUT_DIR="$QX_ROOT/out/session"
 # Each run is a new installation (the session expects the first-run wallet); the player's store of the last
 # run stays in out/session/data until the next run.

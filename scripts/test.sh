@@ -1,37 +1,66 @@
 #!/usr/bin/env bash
 # Set-up if needed, build, and run every test: the unit tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the tests that need a plain build (the real-JVM test), and the executor and
-# network tests (test_net alone, to keep CI short) under ThreadSanitizer, then every fuzz target for 20 s.
+# UndefinedBehaviorSanitizer (with the testers' debug tools built in), the same unit tests and those that need
+# a plain build (the real-JVM tests, the main job's sessions) in the release tree (without the debug tools, as
+# the game ships), the executor and network tests (test_net alone, to keep CI short) under ThreadSanitizer,
+# then every fuzz target for 20 s. Each tree builds only what it runs; the release tree also builds the
+# benchmarks, so that they keep compiling, but does not run them. The time of each phase is printed at the end,
+# whether the run passes or not.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+phases=()
+phase_start=$SECONDS
+run_start=$SECONDS
+# Closes the phase that is running under the given name.
+phase_done() {
+  phases+=("$1|$((SECONDS - phase_start))")
+  phase_start=$SECONDS
+}
+print_phases() {
+  local rc=$?
+  echo "== phase times"
+  local entry
+  for entry in ${phases[@]+"${phases[@]}"}; do
+    printf '   %-44s %5d s\n' "${entry%|*}" "${entry##*|}"
+  done
+  printf '   %-44s %5d s\n' "total" "$((SECONDS - run_start))"
+  [ "$rc" = 0 ] || echo "== failed (exit $rc) after the phases above"
+}
+trap print_phases EXIT
+
 qx_setup
+phase_done "set-up"
 
 ASAN_DIR="$QX_ROOT/build/asan"
 PLAIN_DIR="$QX_ROOT/build/release"
 TSAN_DIR="$QX_ROOT/build/tsan"
-qx_build "$ASAN_DIR" -DCMAKE_BUILD_TYPE=Debug -DQX_SANITIZE=ON -DQX_BUILD_BENCH=OFF
-qx_build "$PLAIN_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-if [ ! -f "$TSAN_DIR/build.ninja" ]; then
-  cmake -S "$QX_ROOT" -B "$TSAN_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQX_TSAN=ON \
-    -DQX_BUILD_BENCH=OFF >/dev/null
-fi
-cmake --build "$TSAN_DIR" -j "$(nproc)" --target test_net
+qx_build "$ASAN_DIR" quorvex_tests -DCMAKE_BUILD_TYPE=Debug -DQX_SANITIZE=ON -DQX_BUILD_BENCH=OFF -DQX_DEBUG_TOOLS=ON
+phase_done "build asan (tests)"
+qx_build "$PLAIN_DIR" quorvex_tests,quorvex_bench -DCMAKE_BUILD_TYPE=RelWithDebInfo
+phase_done "build release (tests, benchmarks)"
+qx_build "$TSAN_DIR" test_net -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQX_TSAN=ON -DQX_BUILD_BENCH=OFF
+phase_done "build tsan (test_net)"
+QX_FUZZ_BUILD_ONLY=1 "$QX_ROOT/scripts/fuzz.sh"
+phase_done "build fuzz (fuzz targets)"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$QX_ROOT/scripts/lsan.supp:print_suppressions=0"
 jobs="$(nproc)"
-echo "== unit tests (sanitizers)"
+echo "== unit tests (sanitizers, debug tools on)"
 ctest --test-dir "$ASAN_DIR" -j "$jobs" --output-on-failure --timeout 300
-echo "== tests that need a plain build"
-ctest --test-dir "$PLAIN_DIR" -j "$jobs" --output-on-failure --timeout 300 -L plain
+phase_done "run asan (ctest)"
+echo "== unit tests and the tests that need a plain build (release, debug tools off)"
+ctest --test-dir "$PLAIN_DIR" -j "$jobs" --output-on-failure --timeout 300
+phase_done "run release (ctest)"
 echo "== executor and network tests (ThreadSanitizer)"
 # ThreadSanitizer cannot map its shadow memory under a high address-space randomisation: run the
 # binary without it when the machine allows that.
 tsan_run=()
 if setarch "$(uname -m)" -R true 2>/dev/null; then tsan_run=(setarch "$(uname -m)" -R); fi
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" "${tsan_run[@]}" "$TSAN_DIR/test_net" --gtest_brief=1
+phase_done "run tsan (test_net)"
 echo "== fuzz targets (libFuzzer, 20 s each)"
-fuzz_start=$SECONDS
 "$QX_ROOT/scripts/fuzz.sh" 20
-echo "== fuzz step took $((SECONDS - fuzz_start)) s"
+phase_done "run fuzz (20 s per target)"
 echo "== all tests passed"

@@ -29,11 +29,11 @@ public:
     // ---- the tools class --------------------------------------------------------------------------
     // kind 1: the lobby's e-mail offer; kind 2: the VIP lounge; any other kind: nothing.
     static void emailCallback(const std::string& email, int kind);
-    // The settings screen's server-address field (debug builds only, see NativeDebugCallbacks).
+    // The settings screen's server-address field (builds with the debug tools only, see NativeDebugCallbacks).
     static void editTextServerIPCallback(const std::string& text);
     static void editTextSearchStageCallback(const std::string& text);
     static void editTextSearchStageOnDismissCallback();
-    // The player-data editor (debug builds only, see NativeDebugCallbacks).
+    // The player-data editor (builds with the debug tools only, see NativeDebugCallbacks).
     static void editTextSetPlayerDataCallback(const std::string& field, int64_t value);
     // A package's download progress: the feature downloader's for a feature package, else the themes'.
     static void callUpgradeDownloadProgress(const std::string& name, int percent);
@@ -89,7 +89,7 @@ public:
 
 // The testers' entries of the settings screen: the player-data editor, which sets a wallet value or the
 // level, and the server-address field, which points the running game at a plain-HTTP test server. Their
-// dialogs exist only in a debug build (Tools::hasDebugDialogs()); NativeCallbacks uses the form of the
+// dialogs exist only in a build with the debug tools (Tools::hasDebugDialogs()); NativeCallbacks uses the form of the
 // build, and the release form logs the refusal on the calling thread and changes nothing. Both forms can
 // be reached, so a test of either build runs both.
 template <bool Available>

@@ -500,7 +500,7 @@ void BonusSelectLayer::selectBonus(int kind) {
     enterBonus();
 }
 
-#ifndef NDEBUG
+#ifdef QX_DEBUG_TOOLS
 void BonusSelectLayer::onDebugSkip(Ref*) {
     if (m_bPicked) return;
     m_bPicked = true;

@@ -53,8 +53,8 @@ public:
     // A pick made past the chests (the debug menu): fixes the kind and hands it on at once. The first pick
     // counts; a pick after a chest was taken is ignored.
     virtual void selectBonus(int kind);
-#ifndef NDEBUG
-    // Debug builds only: the debug menu's skip of the bonus.
+#ifdef QX_DEBUG_TOOLS
+    // Builds with the debug tools only: the debug menu's skip of the bonus.
     virtual void onDebugSkip(qx::Ref* sender = nullptr);
 #endif
 

@@ -1150,8 +1150,8 @@ public:
     // The responder of every game: the score as a qx::Double (or qx::Integer).
     virtual void onBonusEnded(qx::Ref* score);
     virtual void removeBonusLayer(double score);
-#ifndef NDEBUG
-    // Debug builds only: skips a running bonus as a score of 200.
+#ifdef QX_DEBUG_TOOLS
+    // Builds with the debug tools only: skips a running bonus as a score of 200.
     virtual void debugBlock(qx::Ref* sender = nullptr);
 #endif
     virtual void dispBonusWinLayer(double score);

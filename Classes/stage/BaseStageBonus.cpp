@@ -269,7 +269,7 @@ void BaseStage::removeBonusLayer(double score) {
     Appirater::userDidSignificantEvent();
 }
 
-#ifndef NDEBUG
+#ifdef QX_DEBUG_TOOLS
 void BaseStage::debugBlock(Ref*) {
     if (SoundHelper* sound = getSharedSoundHelper()) sound->fadeOutMusic(this);
     NotificationCenter::getInstance()->postNotification("BASESTAGE_SKIP_BONUS_CLICKED", this);

@@ -1,6 +1,6 @@
 #pragma once
 // The native text-entry dialogs for testers: the game server's address, a player value and the lobby's
-// machine search. They exist only in a debug build; Tools' entries pick the form of the build
+// machine search. They exist only in a build with the debug tools; Tools' entries pick the form of the build
 // (Tools::hasDebugDialogs()), and a release form refuses every call with one log line and reaches neither
 // the Java half nor the sound service.
 //

@@ -298,10 +298,11 @@ public:
     // kind 1: the lobby's e-mail offer, kind 2: the VIP lounge sign-in. The address comes back through the
     // native e-mail callback.
     static void showEmailDialog(int kind);
-    // Debug dialogs. The server-address and player-data entries exist only in a debug build: in a release
-    // build (NDEBUG) they are refused with a log line and reach no Java method (hasDebugDialogs()).
+    // Debug dialogs. The server-address, player-data and machine-search entries exist only in a build with the
+    // debug tools (QX_DEBUG_TOOLS, off unless configured): elsewhere they are refused with a log line and reach
+    // no Java method (hasDebugDialogs()).
     static constexpr bool hasDebugDialogs() {
-#ifdef NDEBUG
+#ifndef QX_DEBUG_TOOLS
         return false;
 #else
         return true;

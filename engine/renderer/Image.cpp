@@ -14,6 +14,7 @@
 #include "base/Log.h"
 #include "platform/FileUtils.h"
 #include "platform/PackageManifest.h"
+#include "renderer/MissingPictureLog.h"
 
 namespace qx {
 namespace {
@@ -260,12 +261,12 @@ bool Image::initWithImageFile(const std::string& path) {
     int w = 0, h = 0;
     if (PackageManifest::getInstance()->isPlaceholder(full, &w, &h)) return initPlaceholder(w, h, full);
     if (!files->isFileExist(full)) {
-        log("Image: no picture \"%s\"", path.c_str());
+        if (MissingPictureLog::firstReport("Image", path)) log("Image: no picture \"%s\"", path.c_str());
         PackageManifest::getInstance()->recordMissingImage(path, full);
         return false;
     }
     if (files->isDirectoryExist(full)) {
-        log("Image: no picture \"%s\"", path.c_str());
+        if (MissingPictureLog::firstReport("Image", path)) log("Image: no picture \"%s\"", path.c_str());
         return false;
     }
     std::vector<uint8_t> data = files->getFileData(full);

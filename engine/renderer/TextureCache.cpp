@@ -13,6 +13,7 @@
 #include "platform/FileUtils.h"
 #include "platform/PackageManifest.h"
 #include "renderer/Image.h"
+#include "renderer/MissingPictureLog.h"
 #include "renderer/Texture2D.h"
 
 namespace qx {
@@ -104,7 +105,9 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     const FileStamp stamp = stampOf(fullPath);
     Image* image = loadImage(fullPath);
     if (!image) {
-        log("TextureCache::addImage - cannot load \"%s\"", path.c_str());
+        if (MissingPictureLog::firstReport("TextureCache::addImage", path)) {
+            log("TextureCache::addImage - cannot load \"%s\"", path.c_str());
+        }
         return nullptr;
     }
     Texture2D* texture = insertFromFile(fullPath, image, stamp);
@@ -174,7 +177,9 @@ void TextureCache::finishAsync(const std::string& fullPath, Image* image, const 
                                const std::function<void(Texture2D*)>& callback) {
     Texture2D* texture = nullptr;
     if (!image) {
-        log("TextureCache::addImageAsync - cannot load \"%s\"", fullPath.c_str());
+        if (MissingPictureLog::firstReport("TextureCache::addImageAsync", fullPath)) {
+            log("TextureCache::addImageAsync - cannot load \"%s\"", fullPath.c_str());
+        }
     } else {
         auto it = _textures.find(fullPath);
         if (it == _textures.end()) {
@@ -261,6 +266,7 @@ void TextureCache::removeAllTextures() {
     std::unordered_map<std::string, Entry> textures;
     textures.swap(_textures);
     for (auto& e : textures) QX_SAFE_RELEASE(e.second.texture);
+    MissingPictureLog::forget();
 }
 
 void TextureCache::reloadAllTextures() {

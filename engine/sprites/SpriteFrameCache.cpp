@@ -12,6 +12,7 @@
 #include "data/Plist.h"
 #include "data/String.h"
 #include "platform/FileUtils.h"
+#include "renderer/MissingPictureLog.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
 #include "sprites/SpriteFrame.h"
@@ -107,7 +108,9 @@ SpriteFrame* SpriteFrameCache::findSpriteFrame(const std::string& name) const {
 
 SpriteFrame* SpriteFrameCache::spriteFrameByName(const std::string& name) const {
     SpriteFrame* frame = findSpriteFrame(name);
-    if (!frame) log("SpriteFrameCache: no sprite frame \"%s\"", name.c_str());
+    if (!frame && MissingPictureLog::firstReport("SpriteFrameCache", name)) {
+        log("SpriteFrameCache: no sprite frame \"%s\"", name.c_str());
+    }
     return frame;
 }
 
@@ -141,6 +144,7 @@ void SpriteFrameCache::removeSpriteFrames() {
     frames.swap(_frames);
     _aliases.clear();
     for (auto& f : frames) f.second->release();
+    MissingPictureLog::forget();
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {

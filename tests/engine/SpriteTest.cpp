@@ -109,6 +109,30 @@ TEST_F(SpriteTest, MissingOrUndecodablePicturesGiveNothing) {
     EXPECT_EQ(qx::Sprite::createWithSpriteFrame(nullptr), nullptr);
 }
 
+TEST_F(SpriteTest, AMissingPictureAskedForEveryFrameIsLoggedOncePerName) {
+    // An animation whose frames are not on the device looks each of them up again every frame.
+    for (int frame = 0; frame < 5; ++frame) {
+        for (const char* name : {"glow_1.png", "glow_2.png"}) {
+            EXPECT_EQ(frames->spriteFrameByName(name), nullptr);
+            EXPECT_EQ(qx::Sprite::create(name), nullptr);
+        }
+    }
+    for (const char* name : {"glow_1.png", "glow_2.png"}) {
+        SCOPED_TRACE(name);
+        const std::string quoted = std::string("\"") + name + "\"";
+        EXPECT_EQ(logCount("Image: no picture " + quoted), 1u);
+        EXPECT_EQ(logCount("TextureCache::addImage - cannot load " + quoted), 1u);
+        EXPECT_EQ(logCount("SpriteFrameCache: no sprite frame " + quoted), 1u);
+    }
+    EXPECT_EQ(qx::PackageManifest::getInstance()->missingImages(),
+              (std::vector<std::string>{"glow_1.png", "glow_2.png"}));
+
+    // Emptied caches may be refilled from a new package: a picture still missing then is reported again.
+    clearCaches();
+    EXPECT_EQ(qx::Sprite::create("glow_1.png"), nullptr);
+    EXPECT_EQ(logCount("TextureCache::addImage - cannot load \"glow_1.png\""), 2u);
+}
+
 TEST_F(SpriteTest, SpriteFromPngHasThePictureSizeInPoints) {
     const std::string path = png("Pictures/bar.png", 40, 20, Color4B(10, 200, 30, 128));
     qx::Sprite* sprite = qx::Sprite::create(path);

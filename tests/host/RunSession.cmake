@@ -1,11 +1,19 @@
-# One session of the host as a new installation (its folder emptied first): cmake -DHOST=... -DSEED=...
-# -DMAX_FRAMES=... -DPACKAGE=... -DSCRIPT=... -DOUT=... -P RunSession.cmake. Fails when the host does.
+# One session of the host as a new installation (its folder emptied first): cmake -DHOST=... [-DSEED=...]
+# -DMAX_FRAMES=... -DPACKAGE=... -DSCRIPT=... -DOUT=... -P RunSession.cmake. Without SEED the host draws from
+# its own default seed, as scripts/run.sh runs it. Fails when the host does.
 file(REMOVE_RECURSE "${OUT}")
 file(MAKE_DIRECTORY "${OUT}")
+set(seed_args)
+if(DEFINED SEED AND NOT SEED STREQUAL "")
+  set(seed_args --seed "${SEED}")
+endif()
 execute_process(
-  COMMAND "${HOST}" --quiet --seed "${SEED}" --max-frames "${MAX_FRAMES}" --package "${PACKAGE}"
+  COMMAND "${HOST}" --quiet ${seed_args} --max-frames "${MAX_FRAMES}" --package "${PACKAGE}"
     --data-dir "${OUT}/data" --snapshots "${OUT}" --script "${SCRIPT}"
   RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
-  message(FATAL_ERROR "the session of seed ${SEED} failed (${result}); its snapshots are in ${OUT}")
+  if(seed_args)
+    message(FATAL_ERROR "the session of seed ${SEED} failed (${result}); its snapshots are in ${OUT}")
+  endif()
+  message(FATAL_ERROR "the default session failed (${result}); its snapshots are in ${OUT}")
 endif()

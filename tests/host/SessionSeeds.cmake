@@ -1,4 +1,5 @@
-# The main job's default session under live draws: the host plays data/sessions/default.session once for
+# The main job's default session under live draws: the host plays data/sessions/default.session as
+# scripts/run.sh does (the host's default seed, test session_default), and once more for
 # each seed below, each as a new installation and bounded in frames, and each must end with no failure and
 # an idle screen (a session stuck on a popup names it). Included by the root CMakeLists.txt inside the tests
 # section. The seeds were picked so that between them the sessions win bonuses and free spins, level up,
@@ -16,3 +17,9 @@ foreach(seed ${QX_SESSION_SEEDS})
   set_tests_properties(session_seed_${seed} PROPERTIES LABELS "plain;session" TIMEOUT 300
     PASS_REGULAR_EXPRESSION "SUMMARY: .* failed=0 " FAIL_REGULAR_EXPRESSION "FAILED:")
 endforeach()
+add_test(NAME session_default
+  COMMAND ${CMAKE_COMMAND} -DHOST=$<TARGET_FILE:quorvex_host> -DMAX_FRAMES=${QX_SESSION_MAX_FRAMES}
+    -DPACKAGE=${CMAKE_SOURCE_DIR}/data -DSCRIPT=${CMAKE_SOURCE_DIR}/data/sessions/default.session
+    -DOUT=${CMAKE_BINARY_DIR}/sessions/default -P ${CMAKE_CURRENT_LIST_DIR}/RunSession.cmake)
+set_tests_properties(session_default PROPERTIES LABELS "plain;session" TIMEOUT 300
+  PASS_REGULAR_EXPRESSION "SUMMARY: .* failed=0 " FAIL_REGULAR_EXPRESSION "FAILED:")

@@ -33,6 +33,7 @@ add_custom_command(
   COMMENT "javac: the JVM probe"
   VERBATIM)
 add_custom_target(quorvex_jvmprobe_classes ALL DEPENDS ${QX_JVM_CLASSES}/.stamp)
+add_dependencies(quorvex_tests quorvex_jvmprobe quorvex_jvmprobe_classes quorvex)
 add_dependencies(quorvex_jvmprobe quorvex_jvmprobe_classes)
 
 # -Xcheck:jni makes the JVM verify every JNI call of the library; its warnings fail the probe.
@@ -61,6 +62,7 @@ target_link_libraries(quorvex_callbackprobe PRIVATE
   -Wl,--whole-archive $<TARGET_FILE:quorvex_game> $<TARGET_FILE:quorvex_engine> -Wl,--no-whole-archive
   quorvex_game)
 add_dependencies(quorvex_callbackprobe quorvex_game quorvex_engine quorvex_jvmprobe_classes)
+add_dependencies(quorvex_tests quorvex_callbackprobe)
 add_test(NAME jvm_callbacks
   COMMAND ${QX_JAVA} -Xcheck:jni
     -Dqx.callback.library=$<TARGET_FILE:quorvex_callbackprobe>

@@ -40,15 +40,16 @@ TEST_F(HourlyWheelTest, CountingStopsTheIdleLoop) {
 TEST_F(HourlyWheelTest, BoostRebuildsTheWheelAndMultipliesTheCollect) {
     StageSelectLayer* lobby = openWithCountdown(0);
     ASSERT_NE(lobby, nullptr);
-    HourlyCollectLayer* plain = lobby->getHourlyCollectLayer();
-    ASSERT_NE(plain, nullptr);
+    // Held, so that the rebuilt wheel cannot take the freed one's address.
+    qx::RefPtr<HourlyCollectLayer> plain = lobby->getHourlyCollectLayer();
+    ASSERT_NE(plain.get(), nullptr);
     EXPECT_FALSE(plain->getIsBoosted());
     EXPECT_EQ(plain->getMultiplier(), 1);
 
     HourlyCollectBundleBoost* boost = buyBoost(3, 600);
     HourlyCollectLayer* boosted = lobby->getHourlyCollectLayer();
     ASSERT_NE(boosted, nullptr);
-    EXPECT_NE(boosted, plain) << "rebuilt";
+    EXPECT_NE(boosted, plain.get()) << "rebuilt";
     EXPECT_TRUE(boosted->getIsBoosted());
     EXPECT_EQ(boosted->getMultiplier(), 3);
     EXPECT_EQ(boosted->getRemaining(), 600);

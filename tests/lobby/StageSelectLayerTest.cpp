@@ -408,6 +408,16 @@ TEST_F(StageSelectLayerTest, TheMachineSearchKeepsTheCatalogueOrderAndTheTagsHol
 
     StageSelectLayer* lobby = openLobby();
     ASSERT_NE(lobby, nullptr);
+    if (!Tools::hasDebugDialogs()) {
+        // A build without the debug tools refuses the search's answer and keeps the tab.
+        const auto shown = lobby->getScrollerType();
+        lobby->onDebugLobbySearchStage("casino");
+        advanceSeconds(0.2);
+        EXPECT_TRUE(logged("StageSelectLayer::onDebugLobbySearchStage - not part of this build"));
+        EXPECT_FALSE(logged("StageSelectLayer::onDebugLobbySearchStage - casino"));
+        EXPECT_EQ(lobby->getScrollerType(), shown);
+        return;
+    }
     lobby->onDebugLobbySearchStage("casino");
     EXPECT_FALSE(logged("StageSelectLayer::onDebugLobbySearchStage - casino")) << "0.1 s later";
     advanceSeconds(0.2);

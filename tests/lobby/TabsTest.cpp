@@ -217,15 +217,16 @@ TEST_F(TabsTest, ANewPopularListRebuildsOnlyThePopularTabAndSilently) {
     ASSERT_NE(lobby, nullptr);
     ASSERT_EQ(lobby->getScrollerType(), StageSelectLayer::SCROLLER_POPULAR);
     const size_t sounds = tabSounds();
-    PanZoomScrollLayer* band = lobby->getScroller();
+    // Held, so that the new band cannot take the freed one's address.
+    qx::RefPtr<PanZoomScrollLayer> band = lobby->getScroller();
     qx::NotificationCenter::getInstance()->postNotification("POPULAR_STAGES_FROM_SERVER_CHANGED");
-    EXPECT_NE(lobby->getScroller(), band);
+    EXPECT_NE(lobby->getScroller(), band.get());
     EXPECT_EQ(tabSounds(), sounds);
 
     lobby->onFavoritesPressed();
     band = lobby->getScroller();
     qx::NotificationCenter::getInstance()->postNotification("POPULAR_STAGES_FROM_SERVER_CHANGED");
-    EXPECT_EQ(lobby->getScroller(), band);
+    EXPECT_EQ(lobby->getScroller(), band.get());
     EXPECT_EQ(lobby->getScrollerType(), StageSelectLayer::SCROLLER_FAVORITES);
 }
 

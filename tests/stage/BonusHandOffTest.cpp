@@ -174,7 +174,7 @@ TEST_F(BonusHandOffTest, KindWithoutAGameEndsAsAZeroScore) {
     EXPECT_FALSE(stage->isBonusDisplayed());
 }
 
-#ifndef NDEBUG
+#ifdef QX_DEBUG_TOOLS
 TEST_F(BonusHandOffTest, DebugSkipPaysAsAScoreOf200) {
     stage->m_dBet = 10;
     stage->m_nBonusCount = 3;

@@ -1,6 +1,6 @@
 // The device and platform bridge's dialogs, badges, memory, disk and notification calls through the JNI
 // helper's stand-ins: their failure answers when the Java method is missing, the arguments they send, the
-// steps they take before calling, and the debug dialogs that only a debug build has.
+// steps they take before calling, and the debug dialogs that only a build with the debug tools has.
 
 #include <algorithm>
 #include <functional>
@@ -23,12 +23,12 @@ const char* const kAmazonActivity = "com/kestrova/quorvex/QuorvexAmazonActivity"
 const char* const kNotFound = "---JNI METHOD NOT FOUND---";
 const char* const kDebugSound = "Sound/AllSound/dialog_debug_open.mp3";
 
-#ifdef NDEBUG
+#ifndef QX_DEBUG_TOOLS
 constexpr bool kDebugBuild = false;
 #else
 constexpr bool kDebugBuild = true;
 #endif
-static_assert(Tools::hasDebugDialogs() == kDebugBuild, "the debug dialogs follow the build's NDEBUG");
+static_assert(Tools::hasDebugDialogs() == kDebugBuild, "the debug dialogs follow QX_DEBUG_TOOLS");
 
 class DeviceBridgeTest : public qxtest::EngineTest {
 protected:
@@ -116,9 +116,10 @@ TEST_F(DeviceBridgeTest, MissingJavaMethodsGiveTheFailureAnswerAndAreLogged) {
         {kTools, "incrementBadgeNumber", "()V", run([] { Tools::incrementBadgeNumber(); }), "-"},
         {kTools, "decrementBadgeNumber", "()V", run([] { Tools::decrementBadgeNumber(); }), "-"},
         {kTools, "showEmailDialog", "(I)V", run([] { Tools::showEmailDialog(1); }), "-"},
-        {kTools, "showEditTextSearchStageDialog", two, run([] { Tools::showEditTextSearchStageDialog("S", ""); }), "-"},
     };
     if (Tools::hasDebugDialogs()) {
+        cases.push_back({kTools, "showEditTextSearchStageDialog", two,
+                         run([] { Tools::showEditTextSearchStageDialog("S", ""); }), "-"});
         cases.push_back({kTools, "showEditTextServerIPDialog", two,
                          run([] { Tools::showEditTextServerIPDialog("Server", "10.0.0.1"); }), "-"});
         cases.push_back({kTools, "showEditTextDebugSetPlayerDataDialog", two,
@@ -158,7 +159,7 @@ TEST_F(DeviceBridgeTest, AnswersAndArgumentsCrossTheBridge) {
         std::vector<qx::JniValue> args;
     };
     const char* const two = "(Ljava/lang/String;Ljava/lang/String;)V";
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {kTools, "showToast", "(Ljava/lang/String;)V", [] { Tools::showToast("Saved!"); }, {qx::JniValue("Saved!")}},
         {kTools,
          "showUpdateAvailableDialog",
@@ -172,14 +173,14 @@ TEST_F(DeviceBridgeTest, AnswersAndArgumentsCrossTheBridge) {
          {qx::JniValue("rcpt-1")}},
         {kTools, "setBadgeNumber", "(I)V", [] { Tools::setBadgeNumber(12); }, {qx::JniValue(12)}},
         {kTools, "showEmailDialog", "(I)V", [] { Tools::showEmailDialog(2); }, {qx::JniValue(2)}},
-        {kTools,
-         "showEditTextSearchStageDialog",
-         two,
-         [] { Tools::showEditTextSearchStageDialog("Search stage", ""); },
-         {qx::JniValue("Search stage"), qx::JniValue("")}},
         {kTools, "incrementBadgeNumber", "()V", [] { Tools::incrementBadgeNumber(); }, {}},
         {kTools, "decrementBadgeNumber", "()V", [] { Tools::decrementBadgeNumber(); }, {}},
     };
+    if (Tools::hasDebugDialogs()) {
+        cases.push_back({kTools, "showEditTextSearchStageDialog", two,
+                         [] { Tools::showEditTextSearchStageDialog("Search stage", ""); },
+                         {qx::JniValue("Search stage"), qx::JniValue("")}});
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.method);
         record(c.cls, c.method, c.signature);
@@ -191,10 +192,6 @@ TEST_F(DeviceBridgeTest, AnswersAndArgumentsCrossTheBridge) {
 }
 
 TEST_F(DeviceBridgeTest, StepsBeforeTheJavaCall) {
-    // The search dialog plays the debug sound first.
-    Tools::showEditTextSearchStageDialog("Search stage", "");
-    EXPECT_EQ(soundsPlayed(kDebugSound), 1u);
-
     // The privacy policy is logged, and the stored player values are checked and backed up before the exit
     // dialog (the check asks the platform first).
     Tools::showPrivacyPolicyScreen();
@@ -226,12 +223,19 @@ TEST_F(DeviceBridgeTest, DebugDialogsOfADebugBuild) {
     DebugDialogs<true>::showSetPlayerData("Set Level:", "level");
     EXPECT_EQ(received(), (std::vector<qx::JniValue>{qx::JniValue("Set Level:"), qx::JniValue("level")}));
     EXPECT_EQ(soundsPlayed(kDebugSound), 1u);
+
+    // The machine search plays the debug sound before it opens.
+    record(kTools, "showEditTextSearchStageDialog", two);
+    DebugDialogs<true>::showSearchStage("Search stage", "");
+    EXPECT_EQ(received(), (std::vector<qx::JniValue>{qx::JniValue("Search stage"), qx::JniValue("")}));
+    EXPECT_EQ(soundsPlayed(kDebugSound), 2u);
 }
 
 TEST_F(DeviceBridgeTest, TheReleaseFormHasNoDebugDialogs) {
     const char* const two = "(Ljava/lang/String;Ljava/lang/String;)V";
     record(kTools, "showEditTextServerIPDialog", two);
     record(kTools, "showEditTextDebugSetPlayerDataDialog", two);
+    record(kTools, "showEditTextSearchStageDialog", two);
 
     DebugDialogs<false>::showServerAddress("Server address", "10.0.0.2");
     DebugDialogs<false>::showSetPlayerData("Set Level:", "level");
@@ -244,10 +248,12 @@ TEST_F(DeviceBridgeTest, TheReleaseFormHasNoDebugDialogs) {
     // Tools' entries take the form of this build.
     Tools::showEditTextServerIPDialog("Server address", "10.0.0.3");
     Tools::showEditTextDebugSetPlayerDataDialog("Set Level:", "level");
+    Tools::showEditTextSearchStageDialog("Search stage", "");
     const size_t expected = kDebugBuild ? 1u : 0u;
     EXPECT_EQ(calls("showEditTextServerIPDialog"), expected);
     EXPECT_EQ(calls("showEditTextDebugSetPlayerDataDialog"), expected);
-    EXPECT_EQ(soundsPlayed(kDebugSound), expected);
+    EXPECT_EQ(calls("showEditTextSearchStageDialog"), expected);
+    EXPECT_EQ(soundsPlayed(kDebugSound), 2 * expected);
 }
 
 }  // namespace
