@@ -18,7 +18,7 @@
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
 #include "nodes/Scene.h"
-#include "support/EngineTest.h"
+#include "support/GameTest.h"
 
 namespace {
 
@@ -55,12 +55,10 @@ public:
 // The identity the test observes the counts with.
 class Observer : public qx::Ref {};
 
-class ModalLayerTest : public qxtest::EngineTest {
+class ModalLayerTest : public qxtest::GameTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        g_nNumOfOpenPopups = 0;
-        g_visibleModalLayers = 0;
+        GameTest::SetUp();
         observer = new Observer();
         qx::NotificationCenter::getInstance()->addObserver(
             observer, ModalLayer::kCountUpdatedEvent, [this](qx::Ref* o) {
@@ -78,9 +76,7 @@ protected:
     void TearDown() override {
         qx::NotificationCenter::getInstance()->removeAllObservers(observer);
         observer->release();
-        EngineTest::TearDown();
-        g_nNumOfOpenPopups = 0;
-        g_visibleModalLayers = 0;
+        GameTest::TearDown();
     }
 
     TestPopup* open(const qx::Vec2& buttonAt = {900.f, 500.f}, bool hidden = false) {

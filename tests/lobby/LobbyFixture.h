@@ -1,8 +1,7 @@
 #pragma once
-// The lobby opened for a test: an application object (the kill-switch flag and the remembered tab live
-// there), the package's pictures drawn as placeholders, a known wallet and level, the lobby scene built
-// from a start dictionary and made the running scene. Every request fails at once (nothing listens on
-// the address) and the request hub is shut down after every case.
+// The lobby opened for a test, on the game fixture's launch state, wallet and level (the kill-switch flag
+// and the remembered tab live on its application object): the lobby scene built from a start dictionary
+// and made the running scene. The request hub is shut down after every case.
 //
 //   class MyLobbyTest : public lobbytest::LobbyFixture {};
 //   TEST_F(MyLobbyTest, Something) {
@@ -37,24 +36,18 @@
 #include "store/InboxManager.h"
 #include "store/PromotionsManager.h"
 #include "platform/jni/JniHelper.h"
-#include "support/EngineTest.h"
+#include "support/GameTest.h"
 
 namespace lobbytest {
 
-class LobbyFixture : public qxtest::EngineTest {
+class LobbyFixture : public qxtest::GameTest {
 protected:
     static constexpr const char* kToolsClass = "com/kestrova/quorvex/utils/Tools";
 
     void SetUp() override {
-        qxtest::EngineTest::SetUp();
-        _savedBaseUrl = g_baseApiUrl;
-        g_baseApiUrl = "http://127.0.0.1:1/mobile/";
-        if (!GameApplication::actionNode) _app = new GameApplication();
-        app()->highResolutionAssets = true;
+        qxtest::GameTest::SetUp();
         app()->killApp = false;
         app()->setScrollerMainType(0);
-        qx::FileUtils::getInstance()->setSearchPaths({"Images/Big", "Fonts/Big"});
-        qx::FileUtils::getInstance()->setPlaceholderMode(true);
         qx::JniHelper::registerStandIn(kToolsClass, "isConnectedToInternet", "()Z",
                                        [this](const std::vector<qx::JniValue>&) { return qx::JniValue(online); });
         // Room on the device for any package.
@@ -63,19 +56,11 @@ protected:
         });
         setFrame(1136.f, 640.f);
         addLobbyPictures();
-        g_rX = g_rY = g_rScale = 2.f;
         PromotionsManager::getPromotionsManager()->resetReceivedPromotionsQueue();
         PromotionsManager::getPromotionsManager()->enableDisplay();
         InboxManager::sharedManager()->setInboxOpened(false);
         AdManager::sharedManager()->setVideoCached(false);
         g_fShouldDisplayVideoAds = false;
-        g_rMyBalance = 100000.0;
-        g_rMyGems = 50;
-        g_rMyBlackDiamonds = 100;
-        g_nLevel = 10;
-        g_isInChallenge = false;
-        g_nNumOfOpenPopups = 0;
-        g_visibleModalLayers = 0;
     }
 
     void TearDown() override {
@@ -83,16 +68,8 @@ protected:
         advance();
         drainRequests();
         TaskManager::purgeTaskManager();
-        qx::Director::getInstance()->reset();
-        delete _app;
-        _app = nullptr;
-        g_baseApiUrl = _savedBaseUrl;
-        g_nNumOfOpenPopups = 0;
-        g_visibleModalLayers = 0;
-        qxtest::EngineTest::TearDown();
+        qxtest::GameTest::TearDown();
     }
-
-    GameApplication* app() const { return GameApplication::actionNode; }
 
     // A picture of the package (a name below "Images/Big/", without "-hd.png") drawn as a placeholder.
     static void addPicture(const std::string& name, int width, int height) {
@@ -198,9 +175,6 @@ protected:
     // Answer of the Java half's connectivity question.
     bool online = true;
 
-private:
-    GameApplication* _app = nullptr;
-    std::string _savedBaseUrl;
 };
 
 }  // namespace lobbytest

@@ -14,7 +14,7 @@
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/Values.h"
-#include "host/UnzipStandIn.h"
+#include "UnzipStandIn.h"
 #include "net/ContentManager.h"
 #include "net/FeatureDownloadManager.h"
 #include "net/NetFixture.h"

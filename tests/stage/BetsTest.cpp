@@ -51,14 +51,10 @@ protected:
     }
 };
 
-// The machine screen with its pictures: placeholders of the sizes the package manifest gives them.
+// The machine screen with its pictures: placeholders of the sizes the package manifest gives them (the
+// fixture's).
 class BetsScreenTest : public BetsTest {
 protected:
-    void SetUp() override {
-        BetsTest::SetUp();
-        qx::FileUtils::getInstance()->setPlaceholderMode(true);
-        qx::FileUtils::getInstance()->setSearchPaths({"Images/Big", "Fonts/Big"});
-    }
     BetsProbe* openProbe(const std::string& tag) { return openAs<BetsProbe>(tag); }
 };
 

@@ -180,8 +180,8 @@ protected:
         StageFixture::SetUp();
         // A level-up at the end of a test spin shows the tooltip, which closes by itself.
         AppSettings::setIsLevelupPopupAlwaysShownMinimized(true);
-        qx::FileUtils::getInstance()->setSearchPaths({"Images/Big", "Fonts/Big"});
-        qx::FileUtils::getInstance()->setPlaceholderMode(true);
+        // The control pictures below are added under their plain names, not the hi-res ones.
+        app()->highResolutionAssets = false;
         qx::PackageManifest* manifest = qx::PackageManifest::getInstance();
         manifest->addImage(std::string("Images/Big/") + ControlsStage::kBar, 1000, 60);
         manifest->addImage(std::string("Images/Big/") + ControlsStage::kButton, 80, 40);

@@ -13,24 +13,19 @@
 #include "net/HttpResponse.h"
 #include "net/TaskManager.h"
 #include "stage/ExperienceFactorService.h"
-#include "support/EngineTest.h"
+#include "support/GameTest.h"
 #include "support/LocalGameServer.h"
 
 namespace {
 
 using qxtest::LocalGameServer;
 
-class ExperienceFactorServiceTest : public qxtest::EngineTest {
+class ExperienceFactorServiceTest : public qxtest::GameTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        _savedBaseUrl = g_baseApiUrl;
-    }
     void TearDown() override {
         TaskManager::purgeTaskManager();
         server.stop();
-        g_baseApiUrl = _savedBaseUrl;
-        EngineTest::TearDown();
+        GameTest::TearDown();
     }
 
     static void deliver(int64_t status, const std::string& body) {
@@ -52,7 +47,6 @@ protected:
     LocalGameServer server;
 
 private:
-    std::string _savedBaseUrl;
 };
 
 TEST_F(ExperienceFactorServiceTest, NewServiceHasFactorOne) {

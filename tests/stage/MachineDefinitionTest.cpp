@@ -25,7 +25,7 @@
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolRatesService.h"
 #include "store/RotatingEventsService.h"
-#include "support/EngineTest.h"
+#include "support/GameTest.h"
 #include "tools/StageFactoryTable.h"
 #include "tools/Tools.h"
 
@@ -125,24 +125,19 @@ bool needsDefinition(const std::string& tag) {
     return std::string(screen.className) != "BaseStage" || AppSettings::isMachine(tag);
 }
 
-class MachineDefinitionTest : public qxtest::EngineTest {
+class MachineDefinitionTest : public qxtest::GameTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        _savedTheme = g_sCurrentTheme;
-        _savedUrl = g_baseApiUrl;
-        // Nothing listens here: an odds request fails at once, as offline.
-        g_baseApiUrl = "http://127.0.0.1:1/mobile/";
+        // The fixture's server address: an odds request fails at once, as offline.
+        GameTest::SetUp();
         g_sCurrentTheme = "casino";
         RotatingEventsService::sharedRotatingEventsService()->clearEvents();
     }
     void TearDown() override {
         TaskManager::purgeTaskManager();
         RotatingEventsService::sharedRotatingEventsService()->clearEvents();
-        g_sCurrentTheme = _savedTheme;
-        g_baseApiUrl = _savedUrl;
         g_nMaxLineNum = 0;
-        EngineTest::TearDown();
+        GameTest::TearDown();
     }
 
     // The definition becomes casino's downloaded copy, which the loader takes over the packaged one.
@@ -167,8 +162,6 @@ protected:
     }
 
 private:
-    std::string _savedTheme;
-    std::string _savedUrl;
 };
 
 TEST_F(MachineDefinitionTest, AValidDefinitionFillsThePaylineAndIndicatorTables) {

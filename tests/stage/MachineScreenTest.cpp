@@ -62,13 +62,7 @@ std::vector<int> ScreenProbe::scriptedDraws;
 
 class MachineScreenTest : public stagetest::StageFixture {
 protected:
-    // The frame's pictures are placeholders of the sizes the package manifest gives them.
-    void SetUp() override {
-        stagetest::StageFixture::SetUp();
-        qx::FileUtils::getInstance()->setPlaceholderMode(true);
-        qx::FileUtils::getInstance()->setSearchPaths({"Images/Big", "Fonts/Big"});
-    }
-
+    // The frame's pictures are placeholders of the sizes the package manifest gives them (the fixture's).
     ScreenProbe* openProbe(const std::string& tag) { return openAs<ScreenProbe>(tag); }
 
     bool runUntilIdle(BaseStage* stage) {

@@ -13,22 +13,20 @@
 #include "stage/OddsType.h"
 #include "stage/PayValueTable.h"
 #include "store/RotatingEventsService.h"
-#include "support/EngineTest.h"
+#include "support/GameTest.h"
 #include "tools/Tools.h"
 
 namespace {
 
-class PayValueTableTest : public qxtest::EngineTest {
+class PayValueTableTest : public qxtest::GameTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        _savedTheme = g_sCurrentTheme;
+        GameTest::SetUp();
         RotatingEventsService::sharedRotatingEventsService()->clearEvents();
     }
     void TearDown() override {
         RotatingEventsService::sharedRotatingEventsService()->clearEvents();
-        g_sCurrentTheme = _savedTheme;
-        EngineTest::TearDown();
+        GameTest::TearDown();
     }
 
     static double sum(const PayValueTable::Rows& rows) {
@@ -40,7 +38,6 @@ protected:
     }
 
 private:
-    std::string _savedTheme;
 };
 
 struct TableCase {

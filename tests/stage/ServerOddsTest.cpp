@@ -14,7 +14,7 @@
 #include "data/SymbolType.h"
 #include "stage/EvaluationStage.h"
 #include "stage/SymbolRatesService.h"
-#include "support/EngineTest.h"
+#include "support/GameTest.h"
 #include "tools/Tools.h"
 
 namespace {
@@ -59,18 +59,16 @@ TEST_F(OddsRequestTest, ExperienceBeyondAnIntGoesOutWhole) {
     EXPECT_EQ(server.requestsTo("getgameconstants.php").at(1).field("score"), "1235") << "halves away from zero";
 }
 
-class ServerOddsTest : public qxtest::EngineTest {
+class ServerOddsTest : public qxtest::GameTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        _savedTheme = g_sCurrentTheme;
+        GameTest::SetUp();
         g_sCurrentTheme = "casino";
     }
     void TearDown() override {
         for (SymbolRatesService* service : _made) service->release();
         _made.clear();
-        g_sCurrentTheme = _savedTheme;
-        EngineTest::TearDown();
+        GameTest::TearDown();
     }
     SymbolRatesService* make(int type, const std::string& theme = "casino", int lines = 20) {
         g_sCurrentTheme = theme;
@@ -104,7 +102,6 @@ protected:
 
 private:
     std::vector<SymbolRatesService*> _made;
-    std::string _savedTheme;
     size_t _postedBefore = 0;
 };
 

@@ -1,12 +1,13 @@
 #pragma once
 // A machine opened for a test: the tag becomes the current theme, a plain stage is built and added to the
-// running scene (entered at once), and the wallet, level and spin counters start from known values. The
-// request hub is shut down after every case, so no reply reaches a stage of a later case.
+// running scene (entered at once), on the game fixture's launch state, wallet and level. The request hub is
+// shut down after every case, so no reply reaches a stage of a later case.
 
 #include <chrono>
 #include <string>
 #include <thread>
 
+#include "app/GameApplication.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
 #include "net/TaskExecutor.h"
@@ -14,28 +15,16 @@
 #include "nodes/Scene.h"
 #include "stage/BaseStage.h"
 #include "stage/RandomSource.h"
-#include "support/EngineTest.h"
+#include "support/GameTest.h"
 #include "tools/Tools.h"
 
 namespace stagetest {
 
-class StageFixture : public qxtest::EngineTest {
+class StageFixture : public qxtest::GameTest {
 protected:
     void SetUp() override {
-        qxtest::EngineTest::SetUp();
-        _savedTheme = g_sCurrentTheme;
-        _savedBaseUrl = g_baseApiUrl;
-        // Nothing listens here: every request fails at once, as offline.
-        g_baseApiUrl = "http://127.0.0.1:1/mobile/";
+        qxtest::GameTest::SetUp();
         _scene = runScene();
-        g_rMyBalance = 100000.0;
-        g_rMyGems = 50;
-        g_rMyBlackDiamonds = 100;
-        g_nLevel = 10;
-        g_nSpinCount = 0;
-        g_isInChallenge = false;
-        g_eSpinType = 0;
-        RandomSource::clearScriptedSequence();
     }
 
     void TearDown() override {
@@ -47,10 +36,7 @@ protected:
         advance();
         drainRequests();
         TaskManager::purgeTaskManager();
-        RandomSource::clearScriptedSequence();
-        g_sCurrentTheme = _savedTheme;
-        g_baseApiUrl = _savedBaseUrl;
-        qxtest::EngineTest::TearDown();
+        qxtest::GameTest::TearDown();
     }
 
     // The stage of the tag on the running scene; nullptr when it refused to open. The fixture keeps a
@@ -105,8 +91,6 @@ protected:
 private:
     qx::Scene* _scene = nullptr;
     BaseStage* _stage = nullptr;
-    std::string _savedTheme;
-    std::string _savedBaseUrl;
 };
 
 }  // namespace stagetest

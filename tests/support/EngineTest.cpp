@@ -22,7 +22,6 @@
 #include "renderer/TextureCache.h"
 #include "sprites/AnimationCache.h"
 #include "sprites/SpriteFrameCache.h"
-#include "stage/RandomSource.h"
 
 namespace qxtest {
 
@@ -36,6 +35,11 @@ std::string packageDir() {
 }
 
 namespace {
+
+std::vector<void (*)()>& stateResets() {
+    static std::vector<void (*)()> resets;
+    return resets;
+}
 
 constexpr uint32_t kEngineSeed = 20261226;
 // Every test starts on the same calendar moment, 2026-06-15 10:00:00 UTC; the frames move it on.
@@ -54,12 +58,14 @@ void resetCaches() {
     qx::FileUtils::getInstance()->setPlaceholderMode(false);
     qx::ShaderCache::destroyInstance();
     qx::Random::getInstance()->setSeed(kEngineSeed);
-    // The game's draws repeat from test to test too; a test scripts them where it needs a given grid.
-    RandomSource::clearScriptedSequence();
-    RandomSource::seed(kEngineSeed);
+    for (void (*reset)() : stateResets()) reset();
 }
 
 }  // namespace
+
+void EngineTest::addStateReset(void (*reset)()) {
+    stateResets().push_back(reset);
+}
 
 void EngineTest::SetUp() {
     _log.clear();

@@ -49,6 +49,13 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+public:
+    // Process-wide state of a layer above the engine, reset with the engine's caches before and after
+    // every test (the game's test support adds its random source here; the engine's tests run without it).
+    static void addStateReset(void (*reset)());
+
+protected:
+
     // ---- clock ------------------------------------------------------------------------------------
     // One frame with that dt.
     void advance(float dt = kFrame);

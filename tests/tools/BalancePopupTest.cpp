@@ -12,7 +12,7 @@
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "stage/RandomSource.h"
-#include "support/EngineTest.h"
+#include "support/GameTest.h"
 #include "tools/BalanceTool.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
@@ -39,12 +39,10 @@ public:
     }
 };
 
-class BalancePopupTest : public qxtest::EngineTest {
+class BalancePopupTest : public qxtest::GameTest {
 protected:
     void SetUp() override {
-        qxtest::EngineTest::SetUp();
-        FileUtils::getInstance()->setSearchPaths({"Images/Big", "Fonts/Big"});
-        FileUtils::getInstance()->setPlaceholderMode(true);
+        qxtest::GameTest::SetUp();
         g_fSound = true;
         g_callbacks = 0;
         g_ownerDestroyed = false;
@@ -54,10 +52,6 @@ protected:
         scene->addChild(screen);
         owner = Owner::create();
         screen->addChild(owner);
-    }
-    void TearDown() override {
-        RandomSource::clearScriptedSequence();
-        qxtest::EngineTest::TearDown();
     }
 
     BalanceTool* show(float duration, double coinsBefore, double coinsAfter, long long gemsBefore, long long gemsAfter,

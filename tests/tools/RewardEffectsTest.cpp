@@ -13,7 +13,7 @@
 #include "platform/FileUtils.h"
 #include "sprites/Sprite.h"
 #include "stage/RandomSource.h"
-#include "support/EngineTest.h"
+#include "support/GameTest.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 
@@ -43,20 +43,14 @@ public:
     }
 };
 
-class RewardEffectsTest : public qxtest::EngineTest {
+class RewardEffectsTest : public qxtest::GameTest {
 protected:
     void SetUp() override {
-        qxtest::EngineTest::SetUp();
-        FileUtils::getInstance()->setSearchPaths({"Images/Big", "Fonts/Big"});
-        FileUtils::getInstance()->setPlaceholderMode(true);
+        qxtest::GameTest::SetUp();
         g_fSound = true;
         g_landedCalls = 0;
         g_targetDestroyed = false;
         scene = runScene();
-    }
-    void TearDown() override {
-        RandomSource::clearScriptedSequence();
-        qxtest::EngineTest::TearDown();
     }
 
     size_t played(const std::string& path) const {

@@ -22,7 +22,7 @@
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
 #include "stage/BaseStage.h"
-#include "support/EngineTest.h"
+#include "support/GameTest.h"
 #include "tools/StageFactoryTable.h"
 #include "tools/Tools.h"
 #include "vip/VipLounge.h"
@@ -170,22 +170,18 @@ std::map<std::string, std::string> expectedScreens() {
 
 }  // namespace
 
-class StageFactoryTest : public qxtest::EngineTest {
+class StageFactoryTest : public qxtest::GameTest {
 protected:
     void SetUp() override {
-        qxtest::EngineTest::SetUp();
+        qxtest::GameTest::SetUp();
         runScene();
-        _savedTheme = g_sCurrentTheme;
         g_sCurrentTheme = "casino";
-        g_isInChallenge = false;
         AdventureModeChallengeManager::sharedManager()->clearActiveChallenge();
     }
 
     void TearDown() override {
         AdventureModeChallengeManager::sharedManager()->clearActiveChallenge();
-        g_isInChallenge = false;
-        g_sCurrentTheme = _savedTheme;
-        qxtest::EngineTest::TearDown();
+        qxtest::GameTest::TearDown();
     }
 
     // Opens the tag and plays the fade to its end; returns the scene that is then running.
@@ -229,7 +225,6 @@ protected:
     }
 
 private:
-    std::string _savedTheme;
 };
 
 TEST_F(StageFactoryTest, EveryKnownTagDispatchesToItsScreen) {

@@ -1,0 +1,51 @@
+#pragma once
+// The fixture of every test of the game: EngineTest, plus the game's own state reset and what the launch
+// sets before any screen opens, so that a screen or a machine a test builds is built as on the device.
+//
+// Before each test: an application object (its level thresholds, hi-res names and screen flags), the
+// package's pictures searched in "Images/Big" and "Fonts/Big" and drawn as placeholders when missing, the
+// launch's layout factors (2.0), a known wallet (100000 coins, 50 gems, 100 black diamonds, level 10), no
+// spin made, no challenge, no popup open, and every request failing at once (nothing listens on the
+// address). The current theme and the server address are given back afterwards.
+//
+//   class MyTest : public qxtest::GameTest {};
+//   TEST_F(MyTest, Something) {
+//       BaseStage* stage = ...;                 // a machine opened on the running scene
+//       placeNextGrid(stage, {0, 1, 2, 3, 4, 5, 0, 1, 2, 3, 4, 5, 0, 1, 2});
+//       stage->onSpinPressed();                 // its reels stop on that grid
+//   }
+
+#include <string>
+#include <vector>
+
+#include "support/EngineTest.h"
+
+class BaseStage;
+class GameApplication;
+
+namespace qxtest {
+
+class GameTest : public EngineTest {
+protected:
+    static constexpr double kBalance = 100000.0;
+    static constexpr int kLevel = 10;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // The application object of the launch (the fixture's own unless a test made one).
+    GameApplication* app() const;
+
+    // The next spin of the open stage stops on these 15 cells (reel by reel across the top row, then the
+    // middle, then the bottom; 17 leaves a cell random): the result goes through the machine's
+    // server-result queue, as a queued result of the game server would, so the spin's report carries the
+    // id "TEST-GRID". False when the stage has no result queue.
+    static bool placeNextGrid(BaseStage* stage, const std::vector<int>& cells);
+
+private:
+    GameApplication* _app = nullptr;
+    std::string _savedTheme;
+    std::string _savedBaseUrl;
+};
+
+}  // namespace qxtest
