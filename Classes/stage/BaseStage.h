@@ -121,7 +121,7 @@ public:
     virtual void setExitToOption(const std::string& exitTo) { m_sExitTo = exitTo; }
     virtual void setDisableMoveToNewMachineOnLevelUp(bool disable) { m_bDisableMoveToNewMachineOnLevelUp = disable; }
     virtual bool getIsFirstTimeExperienceDisplayed() { return m_bIsFirstTimeExperienceDisplayed; }
-    virtual void onFirstExperienceSpinPressed(qx::Ref* sender = nullptr);
+    virtual void onFirstExperienceSpinPressed();
     void setScatterBackgroundSoundDefaultState();
     virtual void displayJackpotBar();
     virtual void removeJackpotBar();
