@@ -260,8 +260,10 @@ void BaseStage::processSpin() {
 }
 
 void BaseStage::addToSumTotalBetForLevelProgress(double amount) {
-    // Summed in double: only the stored value keeps the float of its key.
-    g_rSumTotalBet = static_cast<float>(static_cast<double>(g_rSumTotalBet) + amount);
+    // The float is taken again when something else changed it since (a level-up, a gift's experience).
+    if (static_cast<float>(m_dSumTotalBet) != g_rSumTotalBet) m_dSumTotalBet = g_rSumTotalBet;
+    m_dSumTotalBet += amount;
+    g_rSumTotalBet = static_cast<float>(m_dSumTotalBet);
     AppSettings::setSumTotalBets(g_rSumTotalBet);
 }
 

@@ -140,6 +140,21 @@ TEST_F(LevelProgressTest, EverySpinAddsItsBetTimesTheExperienceEvent) {
     }
 }
 
+// Past 2^24 a float holds only even whole numbers: the sum is kept in double, so bets of 1 still count.
+TEST_F(LevelProgressTest, BetsStillCountOnceTheSumOutgrowsTheFloat) {
+    LevelStage* stage = openLevelStage();
+    ASSERT_NE(stage, nullptr);
+    g_rSumTotalBet = 16777216.f;
+    stage->addToSumTotalBetForLevelProgress(1.0);
+    stage->addToSumTotalBetForLevelProgress(1.0);
+    EXPECT_FLOAT_EQ(g_rSumTotalBet, 16777218.f);
+    EXPECT_FLOAT_EQ(AppSettings::getSumTotalBets(), 16777218.f);
+    // A change made elsewhere (a level-up) is taken up.
+    g_rSumTotalBet = 0.f;
+    stage->addToSumTotalBetForLevelProgress(2.5);
+    EXPECT_FLOAT_EQ(g_rSumTotalBet, 2.5f);
+}
+
 TEST_F(LevelProgressTest, CountersRollAThirtiethOfTheGapEachFrame) {
     LevelStage* stage = openLevelStage();
     ASSERT_NE(stage, nullptr);
