@@ -13,9 +13,11 @@
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/String.h"
+#include "lobby/FirstExperienceFilterLobbyNewUsers.h"
 #include "menus/MenuItem.h"
 #include "net/HttpResponse.h"
 #include "net/SmartLogger.h"
+#include "particles/ParticleSystemQuad.h"
 #include "net/TaskManager.h"
 #include "nodes/Scene.h"
 #include "sprites/Sprite.h"
@@ -156,6 +158,19 @@ bool BaseStage::init() {
     SmartLogger::log("BaseStage::init 6 - END");
     timeval ended{};
     gettimeofday(&ended, nullptr);
+
+    // The spin button's highlight waits, stopped, for auto spin to light it.
+    m_pEmitter = Tools::emitterForName("highlightEffect");
+    if (m_pEmitter) {
+        if (MenuItem* spin = getSpinButton()) {
+            const Size size = spin->getContentSize();
+            m_pEmitter->setPosition(spin->getPosition() + Vec2(size.width * 0.5f, -size.height * 0.5f));
+            m_pEmitter->setStartRadius(size.height * 0.5f);
+            m_pEmitter->setEndRadius(size.height * 0.5f);
+        }
+        addChild(m_pEmitter, 10);
+        m_pEmitter->stopSystem();
+    }
     Tools::logEvent(m_sThemeTag + "-Machine");
 
     preloadAllEffects();
@@ -174,7 +189,13 @@ bool BaseStage::init() {
     GameApplication* application = GameApplication::actionNode;
     if (m_sThemeTag == "retro" && application && application->getShouldFireFirstExperieceInMachine()) {
         application->setShouldFireFirstExperienceInMachine(false);
-        m_bIsFirstTimeExperienceDisplayed = true;
+        if (FirstExperienceFilterLobbyNewUsers* guidance = FirstExperienceFilterLobbyNewUsers::create()) {
+            guidance->setPosition(Vec2(0.f, 0.f));
+            addChild(guidance, 21);
+            guidance->registerSelectorsForBaseStage(this, callfunc_selector(BaseStage::onFirstExperienceSpinPressed));
+            guidance->startFirstExperienceOnMachine();
+            m_bIsFirstTimeExperienceDisplayed = true;
+        }
     }
 
     // The daily surprises of the rotating events, on their machine of the day, unless free spins wait there.
@@ -386,7 +407,7 @@ std::string BaseStage::getCurrentOddsID() {
 
 // ---- small operations of the lifecycle ------------------------------------------------------------------
 
-void BaseStage::onFirstExperienceSpinPressed(Ref*) {
+void BaseStage::onFirstExperienceSpinPressed() {
     m_bIsFirstTimeExperienceDisplayed = false;
     onSpinPressed(nullptr);
 }

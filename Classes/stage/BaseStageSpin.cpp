@@ -1,6 +1,7 @@
 // The spin cycle of the stage: from the press of the spin button to the stopped reels handed to the
 // evaluation, the holds on the stop, the early stops and the count-down of free spins.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "app/GameApplication.h"
@@ -9,6 +10,8 @@
 #include "data/Dictionary.h"
 #include "data/String.h"
 #include "data/Values.h"
+#include "events/SpecialTimedEvent.h"
+#include "events/SpecialTimedEventManager.h"
 #include "lobby/GameStats.h"
 #include "net/SmartLogger.h"
 #include "net/TaskManager.h"
@@ -50,6 +53,21 @@ const char* currencyName(int currency) {
     }
 }
 
+// The running double-experience event's multiplier, 1 without one; a multiplier that is not a positive finite
+// number is ignored, so a bad event can never take experience away or put a NaN in the level.
+double levelProgressMultiplier() {
+    SpecialTimedEventManager* events = SpecialTimedEventManager::sharedManager();
+    if (!events->isEventTypeActive(EVENT_TYPE_DOUBLE_XP)) return 1.0;
+    const SpecialTimedEvent* event = events->getActiveEventOfType(EVENT_TYPE_DOUBLE_XP);
+    if (!event) return 1.0;
+    const double multiplier = event->getSpecialMultiplier();
+    if (!std::isfinite(multiplier) || multiplier <= 0.0) {
+        SmartLogger::log("BaseStage::processSpin - unusable experience event multiplier %f: no multiplier", multiplier);
+        return 1.0;
+    }
+    return multiplier;
+}
+
 }  // namespace
 
 // ---- spin button and the spin itself ------------------------------------------------------------------
@@ -64,6 +82,7 @@ void BaseStage::onSpin(Ref*) {
     post("BASESTAGE_SPIN_PRESSED");
     if (isDuringAutoSpin()) return;
     if (!isContinueProcess()) return;
+    if (m_pSpinOptionsLayer) m_pSpinOptionsLayer->closeSlider();
     m_dBalanceAtSpinStart = g_rMyBalance;
     m_nGemsAtSpinStart = g_rMyGems;
     m_nBlackDiamondsAtSpinStart = g_rMyBlackDiamonds;
@@ -191,7 +210,9 @@ void BaseStage::processSpin() {
     }
     if (SoundHelper* sound = getSharedSoundHelper()) sound->playStartSpinEffect();
 
-    addToSumTotalBetForLevelProgress(m_dTotalBet);
+    // Free spins count for the level too: the bet they stand for, not the nothing they cost.
+    addToSumTotalBetForLevelProgress(m_dTotalBet * levelProgressMultiplier());
+    saveHistoryVariables();
     updateLevelProgress();
 
     if (!m_bJackpotCounting) {
@@ -239,8 +260,10 @@ void BaseStage::processSpin() {
 }
 
 void BaseStage::addToSumTotalBetForLevelProgress(double amount) {
-    // Summed in double: only the stored value keeps the float of its key.
-    g_rSumTotalBet = static_cast<float>(static_cast<double>(g_rSumTotalBet) + amount);
+    // The float is taken again when something else changed it since (a level-up, a gift's experience).
+    if (static_cast<float>(m_dSumTotalBet) != g_rSumTotalBet) m_dSumTotalBet = g_rSumTotalBet;
+    m_dSumTotalBet += amount;
+    g_rSumTotalBet = static_cast<float>(m_dSumTotalBet);
     AppSettings::setSumTotalBets(g_rSumTotalBet);
 }
 
@@ -816,6 +839,7 @@ void BaseStage::continueFreeSpinIfNeeded(float) {
         if (m_bFreeSpinMode) {
             SmartLogger::log("BaseStage::continueFreeSpinIfNeeded - free spin on %s, %d left", m_sThemeTag.c_str(),
                              m_nFreeSpinsLeft);
+            if (m_pSpinOptionsLayer) m_pSpinOptionsLayer->closeSlider();
             processSpin();
             if (m_bFreeSpinMode) return;
         }
@@ -839,7 +863,15 @@ void BaseStage::validateBetIndex() {
 
 void BaseStage::playBackgroundMusic() {
     if (isScatterSoundPlaying()) return;
-    if (SoundHelper* sound = getSharedSoundHelper()) sound->resumeBackgroundMusic();
+    SoundHelper* sound = getSharedSoundHelper();
+    if (!sound) return;
+    // Coming from the lobby or a feature's own music, the machine's music is started paused so that the
+    // resume below fades it in like a paused one.
+    if (!sound->isCurrentBackgroundMusicForTheme(m_sThemeTag)) {
+        sound->playBackgroundMusic(m_sThemeTag);
+        sound->pauseBackgroundMusic();
+    }
+    sound->resumeBackgroundMusic(this);
 }
 
 void BaseStage::stopBackgroundMusic() {

@@ -33,6 +33,8 @@ FreeSpinWonLayer* FreeSpinWonLayer::create() {
 bool FreeSpinWonLayer::init() {
     SmartLogger::log("%s:%d FreeSpinWonLayer::init", __FILE__, __LINE__);
     if (!ModalLayer::init()) return false;
+    // Its own handler is asked ahead of its blocker: any touch on the popup closes it.
+    setPriority(kTouchPriority - 1);
     m_bClosed = false;
     m_pResponderTarget = nullptr;
     m_pfnResponderSelector = nullptr;

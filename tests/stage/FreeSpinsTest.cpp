@@ -88,7 +88,9 @@ TEST_F(FreeSpinsTest, ASpinWithThreeScattersOpensThePopupAndItsRunFollows) {
     stage->forceGrid("01234|56789|01234");
     advanceSeconds(1.0);
     EXPECT_FALSE(stage->isFreeSpinMode()) << "the run waits for the popup";
-    popup->close();
+    // A touch anywhere, far from its start button, closes it.
+    tap({100.f, 560.f});
+    EXPECT_EQ(stage->returnFreeSpinWonLayer(), nullptr);
     ASSERT_TRUE(advanceUntil([&] { return !stage->isFreeSpinMode() && stage->isContinueProcess(); }, 120.0));
     EXPECT_EQ(stage->getFreeSpinsStarted(), 5);
     EXPECT_EQ(postCount("BASESTAGE_FREE_SPINS_START_END_EVENT"), 1u);

@@ -1,15 +1,19 @@
-// Beside the spin: bets fill the level bar (scaled by the server's experience factor), a full bar makes the
-// level-up wait for the end of the spin, the wallet counters roll a thirtieth of the gap each frame, the bet
-// labels turn red when the wallet cannot pay, and setBtnEnabled switches every control.
+// Beside the spin: bets fill the level bar (scaled by the server's experience factor and the running experience
+// event), a full bar makes the level-up wait for the end of the spin, the wallet counters roll a thirtieth of the
+// gap each frame, the bet labels turn red when the wallet cannot pay, and setBtnEnabled switches every control.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "base/NotificationCenter.h"
+#include "base/WallClock.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/Values.h"
+#include "events/SpecialTimedEvent.h"
+#include "events/SpecialTimedEventManager.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "net/HttpResponse.h"
@@ -28,6 +32,12 @@ public:
     using BaseStage::m_dTotalBet;
     using BaseStage::m_pBetLabel;
     using BaseStage::m_pTotalBetLabel;
+
+    void saveHistoryVariables() override {
+        ++historySaves;
+        BaseStage::saveHistoryVariables();
+    }
+    int historySaves = 0;
 };
 
 class LevelProgressTest : public stagetest::ControlsFixture {
@@ -87,17 +97,62 @@ TEST_F(LevelProgressTest, BetsFillTheBarAndAFullBarWaitsForTheEndOfTheSpin) {
     EXPECT_EQ(postCount("BASESTAGE_LEVEL_UP_EVENT"), levelUps + 1);
 }
 
-// A spin's bet goes into the bar when the spin starts.
-TEST_F(LevelProgressTest, EverySpinAddsItsBet) {
+// A spin's bet goes into the bar when the spin starts, times the running double-experience event's multiplier
+// (other events, an event that is over or an unusable multiplier count once), and the level is saved.
+TEST_F(LevelProgressTest, EverySpinAddsItsBetTimesTheExperienceEvent) {
+    const double nan = std::nan("");
+    const struct {
+        const char* name;
+        int type;
+        long endsIn;
+        double multiplier;
+        double expected;
+    } cases[] = {
+        {"no event", -1, 0, 0.0, 1.0},
+        {"double experience", EVENT_TYPE_DOUBLE_XP, 3600, 2.0, 2.0},
+        {"one and a half", EVENT_TYPE_DOUBLE_XP, 3600, 1.5, 1.5},
+        {"over", EVENT_TYPE_DOUBLE_XP, -1, 2.0, 1.0},
+        {"another kind", EVENT_TYPE_TURBO_COLLECT, 3600, 3.0, 1.0},
+        {"negative", EVENT_TYPE_DOUBLE_XP, 3600, -2.0, 1.0},
+        {"not a number", EVENT_TYPE_DOUBLE_XP, 3600, nan, 1.0},
+    };
+    SpecialTimedEventManager* events = SpecialTimedEventManager::sharedManager();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelStage* stage = openLevelStage();
+        ASSERT_NE(stage, nullptr);
+        events->removeAllEvents();
+        if (c.type >= 0) {
+            events->addEvent(SpecialTimedEvent::create(c.name, "", qx::WallClock::now() + c.endsIn, {}, c.type,
+                                                       c.multiplier));
+        }
+        g_rSumTotalBet = 0.f;
+        stage->m_fLevelPointTh = 1000000.f;
+        const double bet = stage->getTotalBet();
+        const int saves = stage->historySaves;
+        stage->onSpinPressed();
+        events->removeAllEvents();
+        EXPECT_FLOAT_EQ(g_rSumTotalBet, static_cast<float>(bet * c.expected));
+        EXPECT_FLOAT_EQ(AppSettings::getSumTotalBets(), g_rSumTotalBet);
+        EXPECT_FLOAT_EQ(stage->getLevelProgress(), static_cast<float>(bet * c.expected / 1000000.0));
+        EXPECT_EQ(stage->historySaves, saves + 1);
+        ASSERT_TRUE(runUntilIdle(stage));
+    }
+}
+
+// Past 2^24 a float holds only even whole numbers: the sum is kept in double, so bets of 1 still count.
+TEST_F(LevelProgressTest, BetsStillCountOnceTheSumOutgrowsTheFloat) {
     LevelStage* stage = openLevelStage();
     ASSERT_NE(stage, nullptr);
+    g_rSumTotalBet = 16777216.f;
+    stage->addToSumTotalBetForLevelProgress(1.0);
+    stage->addToSumTotalBetForLevelProgress(1.0);
+    EXPECT_FLOAT_EQ(g_rSumTotalBet, 16777218.f);
+    EXPECT_FLOAT_EQ(AppSettings::getSumTotalBets(), 16777218.f);
+    // A change made elsewhere (a level-up) is taken up.
     g_rSumTotalBet = 0.f;
-    stage->m_fLevelPointTh = 1000000.f;
-    const double bet = stage->getTotalBet();
-    stage->onSpinPressed();
-    EXPECT_FLOAT_EQ(g_rSumTotalBet, static_cast<float>(bet));
-    EXPECT_FLOAT_EQ(stage->getLevelProgress(), static_cast<float>(bet / 1000000.0));
-    ASSERT_TRUE(runUntilIdle(stage));
+    stage->addToSumTotalBetForLevelProgress(2.5);
+    EXPECT_FLOAT_EQ(g_rSumTotalBet, 2.5f);
 }
 
 TEST_F(LevelProgressTest, CountersRollAThirtiethOfTheGapEachFrame) {

@@ -1,6 +1,7 @@
 // The spin cycle on the deterministic clock: the bet taken in the machine's currency, the refusal without
 // funds, the reels stopping left to right, the holds on the stop, one end of spin per spin, free spins
-// counted down and continued, the odds refreshed every eighth spin.
+// counted down and continued, the odds refreshed every eighth spin, the slider closed and the machine's music
+// started by every spin.
 
 #include <gtest/gtest.h>
 
@@ -8,11 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/AudioEngine.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
 #include "lobby/GameStats.h"
 #include "stage/LastSpinResultData.h"
+#include "stage/SpinOptionsLayer.h"
 #include "stage/StageFixture.h"
+#include "tools/SoundHelper.h"
 
 namespace {
 
@@ -32,11 +36,17 @@ public:
         if (!scatterReels.empty()) m_bReelHasScatter[reel] = scatterReels[reel];
     }
 
+    void processSpin() override {
+        sliderOpenAtSpin = m_pSpinOptionsLayer && m_pSpinOptionsLayer->isSliderOpen();
+        BaseStage::processSpin();
+    }
+
     void showAboutToBetWithGemsPopup() override { ++aboutToBetPopups; }
     void showAboutToBetWithBlackDiamondsPopup() override { ++aboutToBetPopups; }
 
     std::vector<bool> scatterReels;
     int aboutToBetPopups = 0;
+    bool sliderOpenAtSpin = true;
 };
 
 class SpinCycleTest : public stagetest::StageFixture {
@@ -364,6 +374,61 @@ TEST_F(SpinCycleTest, FreeSpinsChargeNothingAndContinueToTheLast) {
     expectOneEndPerSpin();
     EXPECT_GE(g_rMyBalance, balance) << "nothing charged, wins paid";
     EXPECT_TRUE(stage->areButtonsEnabled());
+}
+
+// Whatever starts the spin, the spin-options slider is closed before the spin is processed.
+TEST_F(SpinCycleTest, EverySpinStartClosesTheSpinOptionsSlider) {
+    const struct {
+        const char* road;
+        bool freeSpins;
+    } cases[] = {{"spin pressed", false}, {"free-spin continuation", true}};
+    g_nLevel = 400;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.road);
+        ProbeStage* stage = openAs<ProbeStage>("casino");
+        ASSERT_NE(stage, nullptr);
+        SpinOptionsLayer* options = stage->getSpinOptionsLayer();
+        ASSERT_NE(options, nullptr);
+        if (c.freeSpins) stage->simulateFreeSpinsWin(2);
+        options->onToggleActive();
+        ASSERT_TRUE(options->isSliderOpen());
+        const size_t spins = postCount("BASESTAGE_PROCESS_SPIN_END_EVENT");
+        if (c.freeSpins) {
+            stage->continueFreeSpinIfNeeded();
+        } else {
+            stage->onSpin(nullptr);
+        }
+        EXPECT_EQ(postCount("BASESTAGE_PROCESS_SPIN_END_EVENT"), spins + 1);
+        EXPECT_FALSE(stage->sliderOpenAtSpin);
+        EXPECT_FALSE(options->isSliderOpen());
+        ASSERT_TRUE(runUntilIdle(stage));
+    }
+}
+
+// A spin starts the machine's own music when another is current (the lobby's) and fades it in; the machine's
+// music, once current, is only resumed.
+TEST_F(SpinCycleTest, ASpinPlaysTheMachinesOwnMusic) {
+    const bool savedMusic = g_fMusic;
+    g_fMusic = true;
+    qx::AudioEngine* audio = qx::AudioEngine::getInstance();
+    SoundHelper* sound = getSharedSoundHelper();
+    sound->playBackgroundMusic("Sound/AllSound/lobby_bg_music.ogg", true);
+    BaseStage* stage = open("casino");
+    ASSERT_NE(stage, nullptr);
+    ASSERT_FALSE(sound->isCurrentBackgroundMusicForTheme("casino"));
+    audio->clearRecord();
+
+    stage->playBackgroundMusic();
+    EXPECT_TRUE(sound->isCurrentBackgroundMusicForTheme("casino"));
+    EXPECT_EQ(audio->countEvents(qx::AudioEventKind::PLAY_MUSIC, sound->getCurrentBackgroundMusic()), 1u);
+    EXPECT_EQ(audio->countEvents(qx::AudioEventKind::RESUME_MUSIC), 1u);
+    EXPECT_GT(stage->getNumberOfRunningActions(), 0u) << "faded in on the machine";
+
+    stage->playBackgroundMusic();
+    EXPECT_EQ(audio->countEvents(qx::AudioEventKind::PLAY_MUSIC, sound->getCurrentBackgroundMusic()), 1u)
+        << "not started again";
+    EXPECT_EQ(audio->countEvents(qx::AudioEventKind::RESUME_MUSIC), 2u);
+    g_fMusic = savedMusic;
 }
 
 // A big win of a free spin leaves its pending mark until the next spin starts; the count-down that

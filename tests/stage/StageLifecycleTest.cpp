@@ -1,6 +1,7 @@
 // The machine's life: what opening it sets up and announces, in which order; what leaving it announces and
 // releases; the machine that must not open; the win-tier factor; the odds after a failed request; the
-// collect-bonus countdown while a machine is open.
+// collect-bonus countdown while a machine is open; the first-run guidance on the guided machine; the spin
+// button's highlight.
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,10 @@
 #include "data/Dictionary.h"
 #include "data/GameConstants.h"
 #include "data/String.h"
+#include "lobby/FirstExperienceFilterLobbyNewUsers.h"
 #include "menus/MenuItem.h"
 #include "net/HttpResponse.h"
+#include "particles/ParticleSystemQuad.h"
 #include "sprites/Sprite.h"
 #include "stage/LastSpinResultData.h"
 #include "stage/StageFixture.h"
@@ -39,6 +42,13 @@ protected:
             if (all[i].name == name) return static_cast<int>(i);
         }
         return -1;
+    }
+
+    static FirstExperienceFilterLobbyNewUsers* guidanceOn(BaseStage* stage) {
+        for (qx::Node* child : stage->getChildren()) {
+            if (auto* found = dynamic_cast<FirstExperienceFilterLobbyNewUsers*>(child)) return found;
+        }
+        return nullptr;
     }
 
     int loggedAt(const std::string& text) const {
@@ -196,6 +206,8 @@ TEST_F(StageLifecycleTest, BlackDiamondMachineHasNoJackpotBar) {
     barShows(stage, false);
 }
 
+// The new player's guidance continues on the first machine: an arrow at the spin button whose tap spins, then
+// the tooltips while the machine plays; once only.
 TEST_F(StageLifecycleTest, FirstRunGuidanceShowsOnceOnRetro) {
     GameApplication application;
     application.setShouldFireFirstExperienceInMachine(true);
@@ -203,12 +215,60 @@ TEST_F(StageLifecycleTest, FirstRunGuidanceShowsOnceOnRetro) {
     ASSERT_NE(stage, nullptr);
     EXPECT_TRUE(stage->getIsFirstTimeExperienceDisplayed());
     EXPECT_FALSE(application.getShouldFireFirstExperieceInMachine()) << "spent at once";
+    FirstExperienceFilterLobbyNewUsers* guidance = guidanceOn(stage);
+    ASSERT_NE(guidance, nullptr);
+    EXPECT_EQ(guidance->getZOrder(), 21);
+    EXPECT_EQ(guidance->getPosition(), qx::Vec2(0.f, 0.f));
+    advance();
+    ASSERT_TRUE(guidance->isInputArmed()) << "the machine screen is built a tick later";
+    ASSERT_NE(guidance->getTapTarget(), nullptr);
+
+    guidance->onSpin();
+    EXPECT_FALSE(stage->getIsFirstTimeExperienceDisplayed());
+    EXPECT_TRUE(logged("User clicked btnSpin")) << "its tap presses spin";
+    EXPECT_FALSE(stage->isContinueProcess());
+    EXPECT_EQ(guidance->getStep(), FirstExperienceFilterLobbyNewUsers::kTooltipsStep);
+    EXPECT_EQ(guidance->getBlockerItem(), nullptr) << "the machine plays under the tooltips";
+    advanceSeconds(FirstExperienceFilterLobbyNewUsers::kTooltipsDuration + 0.1);
+    EXPECT_EQ(guidanceOn(stage), nullptr);
+    EXPECT_TRUE(runUntil([&] { return stage->isContinueProcess(); }));
+
     close();
     stage = open("retro");
     ASSERT_NE(stage, nullptr);
     EXPECT_FALSE(stage->getIsFirstTimeExperienceDisplayed());
+    EXPECT_EQ(guidanceOn(stage), nullptr);
     // Before the application goes: its end shuts the request hub down.
     drainRequests();
+}
+
+TEST_F(StageLifecycleTest, GuidanceOnlyOnRetro) {
+    GameApplication application;
+    application.setShouldFireFirstExperienceInMachine(true);
+    BaseStage* stage = open("casino");
+    ASSERT_NE(stage, nullptr);
+    EXPECT_FALSE(stage->getIsFirstTimeExperienceDisplayed());
+    EXPECT_EQ(guidanceOn(stage), nullptr);
+    EXPECT_TRUE(application.getShouldFireFirstExperieceInMachine()) << "kept for the guided machine";
+    drainRequests();
+}
+
+// The auto-spin highlight exists from the start, stopped, centred on the spin button.
+TEST_F(StageLifecycleTest, SpinButtonHighlightWaitsStopped) {
+    BaseStage* stage = open("casino");
+    ASSERT_NE(stage, nullptr);
+    qx::ParticleSystemQuad* emitter = stage->getEmitter();
+    ASSERT_NE(emitter, nullptr);
+    EXPECT_EQ(emitter->getParent(), stage);
+    EXPECT_EQ(emitter->getZOrder(), 10);
+    EXPECT_FALSE(emitter->isActive());
+    qx::MenuItem* spin = stage->getSpinButton();
+    ASSERT_NE(spin, nullptr);
+    const qx::Size size = spin->getContentSize();
+    EXPECT_FLOAT_EQ(emitter->getPosition().x, spin->getPosition().x + size.width * 0.5f);
+    EXPECT_FLOAT_EQ(emitter->getPosition().y, spin->getPosition().y - size.height * 0.5f);
+    EXPECT_FLOAT_EQ(emitter->getStartRadius(), size.height * 0.5f);
+    EXPECT_FLOAT_EQ(emitter->getEndRadius(), size.height * 0.5f);
 }
 
 // A failed odds request puts the compiled-in odds in force; a reply of another status or another machine
