@@ -47,12 +47,12 @@ void MoneyTrain::collectRewards(double coins, int64_t gems) {
     if (BaseStage* stage = BaseStage::Instance()) {
         if (coins > 0.0) {
             if (m_eCurrency == 2) {
-                stage->addToBlackDiamondsAndSave(static_cast<int64_t>(coins));
+                stage->addToBlackDiamondsAndSave(static_cast<int64_t>(coins), "MoneyTrain::collectRewards");
             } else {
-                stage->addToBalanceAndSave(coins);
+                stage->addToBalanceAndSave(coins, "MoneyTrain::collectRewards");
             }
         }
-        if (gems > 0) stage->addToGemsAndSave(gems);
+        if (gems > 0) stage->addToGemsAndSave(gems, "MoneyTrain::collectRewards");
     }
     runAction(Sequence::create(DelayTime::create(kCallbackDelay),
                                CallFunc::create(this, callfunc_selector(MoneyTrain::onCollectDelayEnded)), nullptr));

@@ -13,6 +13,7 @@
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/String.h"
+#include "data/Wallet.h"
 #include "menus/MenuItem.h"
 #include "net/HttpResponse.h"
 #include "net/SmartLogger.h"
@@ -418,17 +419,14 @@ void BaseStage::reportLastSpin(LastSpinResultData* data) {
     TaskManager::getTaskManager()->reportLastSpinResult(m_sThemeTag, data);
 }
 
-void BaseStage::addToBalanceAndSave(double amount) {
-    g_rMyBalance += amount;
-    AppSettings::setBalance(g_rMyBalance);
+void BaseStage::addToBalanceAndSave(double amount, const char* source) {
+    Wallet::addToBalance(amount, source);
 }
 
-void BaseStage::addToGemsAndSave(int64_t amount) {
-    g_rMyGems += amount;
-    AppSettings::setGems(g_rMyGems);
+void BaseStage::addToGemsAndSave(int64_t amount, const char* source) {
+    Wallet::addToGems(amount, source);
 }
 
-void BaseStage::addToBlackDiamondsAndSave(int64_t amount) {
-    g_rMyBlackDiamonds += amount;
-    AppSettings::setBlackDiamonds(g_rMyBlackDiamonds);
+void BaseStage::addToBlackDiamondsAndSave(int64_t amount, const char* source) {
+    Wallet::addToBlackDiamonds(amount, source);
 }

@@ -338,9 +338,9 @@ void BaseStage::removeBonusWinLayer() {
     const double win = getBonusWinForScore(m_dBonusScore);
     m_dSpinWin = win;
     if (m_eBetCurrencyType == 2) {
-        addToBlackDiamondsAndSave(static_cast<int64_t>(win));
+        addToBlackDiamondsAndSave(static_cast<int64_t>(win), "BaseStage::removeBonusWinLayer bonus win");
     } else {
-        addToBalanceAndSave(win);
+        addToBalanceAndSave(win, "BaseStage::removeBonusWinLayer bonus win");
     }
     addToCurrentWin(win);
     PromotionsManager::getPromotionsManager()->getPromoByPlacement("bonus_completed");

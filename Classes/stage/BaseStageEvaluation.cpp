@@ -314,9 +314,9 @@ void BaseStage::calcWinScore() {
     m_dSpinWin *= getExternalWinMultiplier();
     m_dLineWin = m_dSpinWin;
     if (m_eBetCurrencyType == 2) {
-        addToBlackDiamondsAndSave(static_cast<int64_t>(m_dSpinWin));
+        addToBlackDiamondsAndSave(static_cast<int64_t>(m_dSpinWin), "BaseStage::calcWinScore spin win");
     } else {
-        addToBalanceAndSave(m_dSpinWin);
+        addToBalanceAndSave(m_dSpinWin, "BaseStage::calcWinScore spin win");
     }
     addToCurrentWin(m_dSpinWin);
     if (m_bShouldCalcFreeSpinsWinSum) m_dFreeSpinsWinSum += m_dSpinWin;

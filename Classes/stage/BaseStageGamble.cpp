@@ -106,9 +106,9 @@ bool BaseStage::removeDoubleOrNothingLayerWithWin(double win, bool played) {
     // The spin already paid the stake into the wallet: only the difference moves now.
     const double difference = win > 0.0 ? win - m_dLastWin : -m_dLastWin;
     if (m_eBetCurrencyType == 2) {
-        addToBlackDiamondsAndSave(static_cast<int64_t>(difference));
+        addToBlackDiamondsAndSave(static_cast<int64_t>(difference), "BaseStage::removeDoubleOrNothingLayerWithWin");
     } else {
-        addToBalanceAndSave(difference);
+        addToBalanceAndSave(difference, "BaseStage::removeDoubleOrNothingLayerWithWin");
     }
     addToCurrentWin(difference);
     scaleOutDoubleOrNothingBtn();
@@ -260,9 +260,10 @@ void BaseStage::removeMysteryWinLayer() {
     setBtnEnabled(true);
     m_dSpinWin = m_fMysteryPrize;
     if (m_eBetCurrencyType == 2) {
-        addToBlackDiamondsAndSave(static_cast<int64_t>(m_fMysteryPrize));
+        addToBlackDiamondsAndSave(static_cast<int64_t>(m_fMysteryPrize),
+                                  "BaseStage::removeMysteryWinLayer mystery prize");
     } else {
-        addToBalanceAndSave(m_fMysteryPrize);
+        addToBalanceAndSave(m_fMysteryPrize, "BaseStage::removeMysteryWinLayer mystery prize");
     }
     addToCurrentWin(m_dSpinWin);
     scheduleOnce(schedule_selector(BaseStage::onMysteryBoxDelay), getTimeInterval());

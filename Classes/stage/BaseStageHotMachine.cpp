@@ -174,9 +174,9 @@ void BaseStage::payHotMachineBonus(double bonus, Node* label, float rise) {
 
     // Coin and gem machines win coins; black-diamond machines whole black diamonds.
     if (m_eBetCurrencyType == 2) {
-        addToBlackDiamondsAndSave(static_cast<int64_t>(bonus));
+        addToBlackDiamondsAndSave(static_cast<int64_t>(bonus), "BaseStage::payHotMachineBonus");
     } else {
-        addToBalanceAndSave(bonus);
+        addToBalanceAndSave(bonus, "BaseStage::payHotMachineBonus");
     }
     addToCurrentWin(bonus);
     if (label) {

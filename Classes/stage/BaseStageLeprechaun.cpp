@@ -359,9 +359,9 @@ void BaseStage::onDiamondTouch(Ref* sender) {
     }
 
     if (m_eBetCurrencyType == 2) {
-        addToBlackDiamondsAndSave(static_cast<int64_t>(prize));
+        addToBlackDiamondsAndSave(static_cast<int64_t>(prize), "BaseStage::onDiamondTouch leprechaun prize");
     } else {
-        addToBalanceAndSave(prize);
+        addToBalanceAndSave(prize, "BaseStage::onDiamondTouch leprechaun prize");
     }
     addToCurrentWin(prize);
     changeSymbolToWild(this, symbol);

@@ -84,7 +84,7 @@ void BaseStage::dispLevelComplete() {
         (m_eBetCurrencyType != 0 || AppSettings::getIsLevelupPopupAlwaysShownMinimized())) {
         m_bLevelUpShownMinimized = true;
         NotificationCenter::getInstance()->postNotification("BASESTAGE_LEVEL_COMPLETE_TOOLTIP_SHOWN");
-        addToBalanceAndSave(bonus);
+        addToBalanceAndSave(bonus, "BaseStage::dispLevelComplete level-up bonus");
         // The coin table on every machine: the last index of the run of entries equal to the level.
         bool isNewBet = false;
         int index = 0;
@@ -279,7 +279,7 @@ void BaseStage::removeLevelComplete() {
     }
     m_bLevelCompleteDisplayed = false;
     const double bonus = Tools::getLevelUpBonusAmount();
-    addToBalanceAndSave(bonus);
+    addToBalanceAndSave(bonus, "BaseStage::removeLevelComplete level-up bonus");
     if (m_eBetCurrencyType == 0 || m_eBetCurrencyType == 1) addToCurrentWin(bonus);
     if (!isContinueFreeSpin()) return;
     if (m_bWillDispFreeSpinsWon && !m_bFreeSpinWonDisplayed && !m_bScatterIsDisplayed && !m_fBigWin) {

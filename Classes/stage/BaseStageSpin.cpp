@@ -142,13 +142,14 @@ void BaseStage::processSpin() {
         // The bet is taken in the machine's own currency and saved at once.
         switch (m_eBetCurrencyType) {
             case 0:
-                addToBalanceAndSave(-(m_dTotalBet + m_dAdditionalTotalBet));
+                addToBalanceAndSave(-(m_dTotalBet + m_dAdditionalTotalBet), "BaseStage::processSpin bet");
                 break;
             case 1:
-                addToGemsAndSave(-static_cast<int64_t>(m_dBet + m_dAdditionalTotalBet));
+                addToGemsAndSave(-static_cast<int64_t>(m_dBet + m_dAdditionalTotalBet), "BaseStage::processSpin bet");
                 break;
             case 2:
-                addToBlackDiamondsAndSave(-static_cast<int64_t>(m_dTotalBet + m_dAdditionalTotalBet));
+                addToBlackDiamondsAndSave(-static_cast<int64_t>(m_dTotalBet + m_dAdditionalTotalBet),
+                                          "BaseStage::processSpin bet");
                 break;
             default:
                 break;

@@ -104,12 +104,13 @@ void FlyingPrizeLayer::payWithoutResponder() {
     }
     const double win = m_dPotentialWin;
     if (m_bIsGem) {
-        stage->addToGemsAndSave(static_cast<int64_t>(std::llround(win)));
+        stage->addToGemsAndSave(static_cast<int64_t>(std::llround(win)), "FlyingPrizeLayer::payWithoutResponder");
     } else {
         if (stage->getCurrentBetCurrencyType() == 2) {
-            stage->addToBlackDiamondsAndSave(static_cast<int64_t>(std::llround(win)));
+            stage->addToBlackDiamondsAndSave(static_cast<int64_t>(std::llround(win)),
+                                             "FlyingPrizeLayer::payWithoutResponder");
         } else {
-            stage->addToBalanceAndSave(win);
+            stage->addToBalanceAndSave(win, "FlyingPrizeLayer::payWithoutResponder");
         }
         // The win meter counts the machine's own currency; gems are not part of it.
         stage->addToCurrentWin(win);
