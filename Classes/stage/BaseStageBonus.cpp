@@ -5,9 +5,8 @@
 
 #include <cmath>
 #include <cstdint>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "actions/ActionsInterval.h"
 #include "base/NotificationCenter.h"
@@ -47,6 +46,7 @@
 #include "net/TaskManager.h"
 #include "social/Appirater.h"
 #include "stage/BaseStage.h"
+#include "stage/CurrencyType.h"
 #include "store/PromotionsManager.h"
 #include "tools/AnalyticX.h"
 #include "tools/SoundHelper.h"
@@ -337,7 +337,7 @@ void BaseStage::removeBonusWinLayer() {
     }
     const double win = getBonusWinForScore(m_dBonusScore);
     m_dSpinWin = win;
-    if (m_eBetCurrencyType == 2) {
+    if (m_eBetCurrencyType == CURRENCY_BLACK_DIAMONDS) {
         addToBlackDiamondsAndSave(static_cast<int64_t>(win), "BaseStage::removeBonusWinLayer bonus win");
     } else {
         addToBalanceAndSave(win, "BaseStage::removeBonusWinLayer bonus win");

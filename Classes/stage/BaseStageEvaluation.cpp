@@ -14,6 +14,7 @@
 #include "data/SymbolType.h"
 #include "net/SmartLogger.h"
 #include "stage/BaseStage.h"
+#include "stage/CurrencyType.h"
 #include "stage/LastSpinResultData.h"
 #include "stage/LineSystemInfo.h"
 #include "stage/PaylineEvaluator.h"
@@ -313,7 +314,7 @@ void BaseStage::calcWinScore() {
     }
     m_dSpinWin *= getExternalWinMultiplier();
     m_dLineWin = m_dSpinWin;
-    if (m_eBetCurrencyType == 2) {
+    if (m_eBetCurrencyType == CURRENCY_BLACK_DIAMONDS) {
         addToBlackDiamondsAndSave(static_cast<int64_t>(m_dSpinWin), "BaseStage::calcWinScore spin win");
     } else {
         addToBalanceAndSave(m_dSpinWin, "BaseStage::calcWinScore spin win");
@@ -323,7 +324,7 @@ void BaseStage::calcWinScore() {
 }
 
 bool BaseStage::isEligibleToWinJackpot() {
-    return m_nBetIndex >= 7 || m_eBetCurrencyType != 0;
+    return m_nBetIndex >= 7 || m_eBetCurrencyType != CURRENCY_COINS;
 }
 
 void BaseStage::handleJackpotWinInfo(SymbolInfo* symbol, int index) {

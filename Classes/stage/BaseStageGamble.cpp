@@ -15,6 +15,7 @@
 #include "net/TaskManager.h"
 #include "social/Appirater.h"
 #include "stage/BaseStage.h"
+#include "stage/CurrencyType.h"
 #include "stage/LastSpinResultData.h"
 #include "stage/MysteryBoxLayer.h"
 #include "store/DynamicNoMoneyLayer.h"
@@ -105,7 +106,7 @@ bool BaseStage::removeDoubleOrNothingLayerWithWin(double win, bool played) {
 
     // The spin already paid the stake into the wallet: only the difference moves now.
     const double difference = win > 0.0 ? win - m_dLastWin : -m_dLastWin;
-    if (m_eBetCurrencyType == 2) {
+    if (m_eBetCurrencyType == CURRENCY_BLACK_DIAMONDS) {
         addToBlackDiamondsAndSave(static_cast<int64_t>(difference), "BaseStage::removeDoubleOrNothingLayerWithWin");
     } else {
         addToBalanceAndSave(difference, "BaseStage::removeDoubleOrNothingLayerWithWin");
@@ -259,7 +260,7 @@ void BaseStage::removeMysteryWinLayer() {
     setBtnStates(true);
     setBtnEnabled(true);
     m_dSpinWin = m_fMysteryPrize;
-    if (m_eBetCurrencyType == 2) {
+    if (m_eBetCurrencyType == CURRENCY_BLACK_DIAMONDS) {
         addToBlackDiamondsAndSave(static_cast<int64_t>(m_fMysteryPrize),
                                   "BaseStage::removeMysteryWinLayer mystery prize");
     } else {

@@ -25,6 +25,7 @@
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
+#include "stage/CurrencyType.h"
 #include "stage/LevelComplete.h"
 #include "stage/SpinOptionsLayer.h"
 #include "tools/SoundHelper.h"
@@ -81,7 +82,7 @@ void BaseStage::dispLevelComplete() {
     if (g_nLevel == 50) AppSettings::setIsLevelupPopupAlwaysShownMinimized(true);
 
     if (g_nLevel != kVipLevel &&
-        (m_eBetCurrencyType != 0 || AppSettings::getIsLevelupPopupAlwaysShownMinimized())) {
+        (m_eBetCurrencyType != CURRENCY_COINS || AppSettings::getIsLevelupPopupAlwaysShownMinimized())) {
         m_bLevelUpShownMinimized = true;
         NotificationCenter::getInstance()->postNotification("BASESTAGE_LEVEL_COMPLETE_TOOLTIP_SHOWN");
         addToBalanceAndSave(bonus, "BaseStage::dispLevelComplete level-up bonus");
@@ -121,7 +122,7 @@ void BaseStage::dispLevelComplete() {
         const int maxIndex = m_nMaxBetIndex >= 0 && m_nMaxBetIndex < kCoinBetCount ? m_nMaxBetIndex : 0;
         popup->setUnlockBet(commas(static_cast<double>(nBetArray[maxIndex]) * m_nNumberOfBetLines));
         m_nPrevMaxBetIndex = m_nMaxBetIndex;
-        if (m_eBetCurrencyType == 0 && !m_bFreeSpinMode) {
+        if (m_eBetCurrencyType == CURRENCY_COINS && !m_bFreeSpinMode) {
             if (m_nMaxBetIndex < m_nMinBetIndex) m_nMaxBetIndex = m_nMinBetIndex;
             if (m_nBetIndex < m_nMaxBetIndex) m_nBetIndex = m_nMaxBetIndex;
         }
@@ -185,7 +186,7 @@ void BaseStage::dispLevelCompleteWithTooltipAndLevelCompleteBonus(double bonus, 
             menu->setHandlerPriority(-259);
             tooltip->addChild(menu, 3);
         }
-        if (m_eBetCurrencyType != 0) {
+        if (m_eBetCurrencyType != CURRENCY_COINS) {
             button->setEnabled(false);
             button->setVisible(false);
         }
@@ -280,7 +281,7 @@ void BaseStage::removeLevelComplete() {
     m_bLevelCompleteDisplayed = false;
     const double bonus = Tools::getLevelUpBonusAmount();
     addToBalanceAndSave(bonus, "BaseStage::removeLevelComplete level-up bonus");
-    if (m_eBetCurrencyType == 0 || m_eBetCurrencyType == 1) addToCurrentWin(bonus);
+    if (m_eBetCurrencyType == CURRENCY_COINS || m_eBetCurrencyType == CURRENCY_GEMS) addToCurrentWin(bonus);
     if (!isContinueFreeSpin()) return;
     if (m_bWillDispFreeSpinsWon && !m_bFreeSpinWonDisplayed && !m_bScatterIsDisplayed && !m_fBigWin) {
         processFreeWonSpin();
