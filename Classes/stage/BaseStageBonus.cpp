@@ -9,6 +9,7 @@
 #include <string>
 
 #include "actions/ActionsInterval.h"
+#include "app/PopupEntrance.h"
 #include "base/NotificationCenter.h"
 #include "bonus/BonusBallLayer.h"
 #include "bonus/BonusSelectLayer.h"
@@ -103,9 +104,8 @@ void BaseStage::dispBonusBoxedLayer() {
         } else {
             chooser->initWithoutThemedBonus();
         }
-        chooser->setScale(0.7f);
+        PopupEntrance::run(chooser);
         addChild(chooser, 21);
-        chooser->runAction(ScaleTo::create(0.15f, 1.f));
     } else {
         SmartLogger::log("BaseStage::dispBonusBoxedLayer - no bonus chooser");
     }
@@ -312,11 +312,10 @@ void BaseStage::dispBonusWinLayer(double score) {
     AnalyticX::reportQXEvent("BONUS_RESULT", getCurrentOddsID(), "parameters=" + report.dump());
 
     if (popup) {
-        popup->setScale(0.7f);
+        PopupEntrance::run(popup);
         popup->setPositionX(Tools::getLeftMargin());
         popup->setLabel(m_dSpinWin);
         addChild(popup, 21);
-        popup->runAction(ScaleTo::create(0.15f, 1.f));
     } else {
         SmartLogger::log("BaseStage::dispBonusWinLayer - no bonus win popup: the win is paid at once");
         removeBonusWinLayer();

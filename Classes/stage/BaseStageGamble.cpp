@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "actions/Actions.h"
+#include "app/PopupEntrance.h"
 #include "base/NotificationCenter.h"
 #include "bonus/DoubleOrNothing.h"
 #include "lobby/MysteryBoxWinLayer.h"
@@ -36,10 +37,9 @@ constexpr int kPopupZOrder = 21;
 
 // In-machine popups open at 0.7 beside the left margin and grow to full size.
 void presentPopup(Node* stage, Node* popup) {
-    popup->setScale(0.7f);
+    PopupEntrance::run(popup);
     popup->setPositionX(Tools::getLeftMargin());
     stage->addChild(popup, kPopupZOrder);
-    popup->runAction(ScaleTo::create(0.15f, 1.f));
 }
 
 // A number in fixed notation with one decimal place, written into the JSON as it stands.
@@ -163,10 +163,10 @@ void BaseStage::dispNoMoneyLayer() {
     if (m_pNoMoneyLayer) removeNoMoneyLayer();
     popup->retain();
     m_pNoMoneyLayer = popup;
-    popup->setScale(0.7f);
+    // Not presentPopup: the no-money popup stays at the stage's origin, without the left margin.
+    PopupEntrance::run(popup);
     m_bNoMoneyLayerShown = true;
     addChild(popup, kPopupZOrder);
-    popup->runAction(ScaleTo::create(0.15f, 1.f));
     PromotionsManager::getPromotionsManager()->getPromoByPlacement("not_enough_coins");
 }
 

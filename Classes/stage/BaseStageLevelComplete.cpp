@@ -14,6 +14,7 @@
 #include "actions/ActionsComposite.h"
 #include "actions/ActionsInstant.h"
 #include "actions/ActionsInterval.h"
+#include "app/PopupEntrance.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
@@ -113,7 +114,7 @@ void BaseStage::dispLevelComplete() {
         removeLevelComplete();
         return;
     }
-    popup->setScale(0.7f);
+    PopupEntrance::run(popup);
     calcMinBetIdx();
     calcMaxBetIdx();
     popup->setLevelUpBonus(commas(bonus));
@@ -133,7 +134,6 @@ void BaseStage::dispLevelComplete() {
     popup->setLevelString(g_nLevel);
     popup->setPositionX(Tools::getLeftMargin());
     addChild(popup, 22);
-    popup->runAction(ScaleTo::create(0.15f, 1.f));
     popup->setShouldAllowToOpenTheme(m_nFreeSpinsLeft <= 0 && !m_bWillDispFreeSpinsWon &&
                                      !m_bDisableMoveToNewMachineOnLevelUp);
     setTouchEnabled(false);
