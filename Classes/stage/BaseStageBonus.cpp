@@ -329,12 +329,16 @@ void BaseStage::removeBonusWinLayer() {
     setTouchEnabled(true);
     setBtnEnabled(true);
     setSpeedButtonState(true);
-    if (m_dBonusScore == 0.0) {
+    // The score is taken with the payment: a second removal (a second close of the popup, the no-popup
+    // path) pays nothing again.
+    const double score = m_dBonusScore;
+    m_dBonusScore = 0.0;
+    if (score == 0.0) {
         setBonusIsDiplayed(false);
         if (isContinueFreeSpin() && m_bWillDispFreeSpinsWon && !m_bFreeSpinWonDisplayed) processFreeWonSpin();
         return;
     }
-    const double win = getBonusWinForScore(m_dBonusScore);
+    const double win = getBonusWinForScore(score);
     m_dSpinWin = win;
     if (m_eBetCurrencyType == CURRENCY_BLACK_DIAMONDS) {
         addToBlackDiamondsAndSave(static_cast<int64_t>(win), "BaseStage::removeBonusWinLayer bonus win");

@@ -74,4 +74,17 @@ TEST_F(StageWalletTest, PaidSpinChargesOnceWithTheBetAsSource) {
     EXPECT_EQ(logCount("coins from BaseStage::processSpin bet"), 1u);
 }
 
+// A bonus win is paid by the first removal of its popup only, however often the removal comes.
+TEST_F(StageWalletTest, BonusWinIsPaidOnceWhenItsPopupIsRemovedTwice) {
+    BaseStage* stage = open("casino");
+    ASSERT_NE(stage, nullptr);
+    const double win = stage->getBonusWinForScore(40.0);
+    ASSERT_GT(win, 0.0);
+    stage->dispBonusWinLayer(40.0);
+    stage->removeBonusWinLayer();
+    stage->removeBonusWinLayer();
+    EXPECT_DOUBLE_EQ(g_rMyBalance, 100000.0 + win);
+    EXPECT_EQ(logCount("coins from BaseStage::removeBonusWinLayer bonus win"), 1u);
+}
+
 }  // namespace
