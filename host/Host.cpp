@@ -21,6 +21,7 @@
 #include "base/TouchDispatcher.h"
 #include "base/WallClock.h"
 #include "data/AppSettings.h"
+#include "data/Wallet.h"
 #include "lobby/FirstExperienceFilterLobbyNewUsers.h"
 #include "lobby/FirstExperienceLayer.h"
 #include "lobby/PanZoomScrollLayer.h"
@@ -697,8 +698,7 @@ bool Host::expectPopup(const std::string& name) {
 
 void Host::setCoins(double coins) {
     const double before = g_rMyBalance;
-    g_rMyBalance = coins;
-    AppSettings::setBalance(g_rMyBalance);
+    Wallet::putBalance(coins, "Host::setCoins");
     if (BaseStage* stage = BaseStage::Instance()) stage->updateBalanceDisplay();
     std::printf("set-coins: %.0f -> %.0f\n", before, g_rMyBalance);
 }

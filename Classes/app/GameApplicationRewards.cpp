@@ -19,6 +19,7 @@
 #include "data/Rewards.h"
 #include "data/String.h"
 #include "data/Values.h"
+#include "data/Wallet.h"
 #include "net/HttpResponse.h"
 #include "net/ReplyReader.h"
 #include "net/SmartLogger.h"
@@ -266,10 +267,11 @@ void GameApplication::receiveSyncInformation() {
     const int64_t oldGems = g_rMyGems;
     const int64_t oldBlackDiamonds = g_rMyBlackDiamonds;
 
+    static const char* const kSource = "GameApplication::receiveSyncInformation server progress";
     g_nLevel = g_nServerMaxLevel;
-    g_rMyBalance = std::max(g_rMyBalance, g_rServerMaxBalance);
-    g_rMyGems = std::max(g_rMyGems, g_rServerMaxGems);
-    g_rMyBlackDiamonds = std::max(g_rMyBlackDiamonds, g_rServerMaxBlackDiamonds);
+    Wallet::putBalance(std::max(g_rMyBalance, g_rServerMaxBalance), kSource);
+    Wallet::putGems(std::max(g_rMyGems, g_rServerMaxGems), kSource);
+    Wallet::putBlackDiamonds(std::max(g_rMyBlackDiamonds, g_rServerMaxBlackDiamonds), kSource);
 
     SmartLogger::log(
         "GameApplication::receiveSyncInformation - progress from the server: level %d -> %d, balance "
@@ -309,9 +311,6 @@ void GameApplication::receiveSyncInformation() {
     writer.EndObject();
     AnalyticX::reportQXEvent("SYNCED_USER_INFORMATION", std::string("parameters=") + buffer.GetString());
 
-    AppSettings::setBalance(g_rMyBalance);
-    AppSettings::setGems(g_rMyGems);
-    AppSettings::setBlackDiamonds(g_rMyBlackDiamonds);
     AppSettings::setLevel(g_nLevel);
 }
 

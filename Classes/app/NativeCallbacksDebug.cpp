@@ -3,6 +3,7 @@
 
 #include "app/NativeCallbacks.h"
 #include "data/AppSettings.h"
+#include "data/Wallet.h"
 #include "lobby/SettingLayer.h"
 #include "net/SmartLogger.h"
 #include "net/TaskManager.h"
@@ -10,15 +11,13 @@
 namespace {
 
 void setPlayerData(const std::string& field, int64_t value) {
+    static const char* const kSource = "NativeCallbacks setPlayerData (testers' entry)";
     if (field == "gems") {
-        g_rMyGems = value;
-        AppSettings::setGems(value);
+        Wallet::putGems(value, kSource);
     } else if (field == "black_diamonds") {
-        g_rMyBlackDiamonds = value;
-        AppSettings::setBlackDiamonds(value);
+        Wallet::putBlackDiamonds(value, kSource);
     } else if (field == "coins") {
-        g_rMyBalance = static_cast<double>(value);
-        AppSettings::setBalance(g_rMyBalance);
+        Wallet::putBalance(static_cast<double>(value), kSource);
     } else if (field == "level") {
         g_nLevel = static_cast<int32_t>(value);
         AppSettings::setLevel(g_nLevel);

@@ -14,6 +14,7 @@
 #include "net/SmartLogger.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
+#include "stage/CurrencyType.h"
 #include "tools/PictureButton.h"
 #include "tools/Tools.h"
 
@@ -95,7 +96,7 @@ void BonusWinLayer::initLoad() {
 
 void BonusWinLayer::initWithDefaultBonusWinPopup() {
     m_bRoyalLook = false;
-    const bool blackDiamonds = AppSettings::getCurrencyBetForTheme(g_sCurrentTheme) == 2;
+    const bool blackDiamonds = AppSettings::getCurrencyBetForTheme(g_sCurrentTheme) == CURRENCY_BLACK_DIAMONDS;
     m_pBackground = spriteOrEmpty(Tools::imageNameForName(
         std::string(kFolder) + (blackDiamonds ? "Bg_totalBonusWinBlackDiamonds" : "Bg_totalBonusWinCoins")));
     m_pBackground->setPosition(Vec2(240.f * g_rX, 160.f * g_rY));

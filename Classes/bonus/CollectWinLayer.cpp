@@ -7,6 +7,7 @@
 #include "data/AppSettings.h"
 #include "data/ResourceManager.h"
 #include "data/String.h"
+#include "data/Wallet.h"
 #include "labels/LabelBMFont.h"
 #include "lobby/StageSelectLayer.h"
 #include "menus/Menu.h"
@@ -95,8 +96,7 @@ void CollectWinLayer::onCollect(Ref*) {
     if (_collectButton) _collectButton->setEnabled(false);
     unschedule(schedule_selector(CollectWinLayer::onCountTick));
     showValues(1.f);
-    g_rMyBalance += _total;
-    AppSettings::setBalance(g_rMyBalance);
+    Wallet::addToBalance(_total, "CollectWinLayer::onCollect super spin");
     SmartLogger::log("CollectWinLayer::onCollect - paid %.0f coins from the super spin", _total);
     if (_collectButton && _collectButton->getParent()) {
         const Vec2 start =

@@ -1,5 +1,4 @@
 #include "data/AppSettings.h"
-#include "data/AppSettingsStore.h"
 
 #include <curl/curl.h>
 #include <rapidjson/stringbuffer.h>
@@ -14,6 +13,7 @@
 #include <set>
 
 #include "app/GameApplication.h"
+#include "data/AppSettingsStore.h"
 #include "data/Array.h"
 #include "data/AssetVersionTable.h"
 #include "data/Dictionary.h"
@@ -22,6 +22,7 @@
 #include "data/Number.h"
 #include "data/String.h"
 #include "data/Values.h"
+#include "data/Wallet.h"
 #include "net/SmartLogger.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
@@ -171,6 +172,10 @@ std::string jsonMembers(Dictionary* dictionary) {
 
 bool AppSettings::setBalance(double balance) {
     validateMyBalanceGlobal();
+    return storeBalance(balance);
+}
+
+bool AppSettings::storeBalance(double balance) {
     // NaN compares false both ways; it must not reach the store as a balance.
     const double value = std::isnan(balance) || balance < 0.0 ? 0.0 : balance;
     store()->setDoubleForKey("balance", value);
@@ -191,6 +196,10 @@ double AppSettings::getBalance() {
 
 bool AppSettings::setGems(int64_t gems) {
     validateMyGemsGlobal();
+    return storeGems(gems);
+}
+
+bool AppSettings::storeGems(int64_t gems) {
     const int64_t value = gems < 0 ? 0 : gems;
     store()->setStringForKey("gems", format("%" PRId64, value));
     return store()->flush();
@@ -205,6 +214,10 @@ int64_t AppSettings::getGems() {
 
 bool AppSettings::setBlackDiamonds(int64_t count) {
     validateBlackDiamondsGlobal();
+    return storeBlackDiamonds(count);
+}
+
+bool AppSettings::storeBlackDiamonds(int64_t count) {
     store()->setLongForKey("black_diamonds", count < 0 ? 0 : count);
     return store()->flush();
 }
@@ -223,15 +236,15 @@ int AppSettings::getLevel() {
 }
 
 void AppSettings::validateMyBalanceGlobal() {
-    if (g_rMyBalance < 0.0 || std::isnan(g_rMyBalance)) g_rMyBalance = 0.0;
+    if (g_rMyBalance < 0.0 || std::isnan(g_rMyBalance)) Wallet::putBalance(0.0, "AppSettings::validateMyBalanceGlobal");
 }
 
 void AppSettings::validateMyGemsGlobal() {
-    if (g_rMyGems < 0) g_rMyGems = 0;
+    if (g_rMyGems < 0) Wallet::putGems(0, "AppSettings::validateMyGemsGlobal");
 }
 
 void AppSettings::validateBlackDiamondsGlobal() {
-    if (g_rMyBlackDiamonds < 0) g_rMyBlackDiamonds = 0;
+    if (g_rMyBlackDiamonds < 0) Wallet::putBlackDiamonds(0, "AppSettings::validateBlackDiamondsGlobal");
 }
 
 bool AppSettings::keyExists(const std::string& key) {

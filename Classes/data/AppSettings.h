@@ -29,8 +29,8 @@ class Ref;
 class String;
 }  // namespace qx
 
-// The wallet while the game runs. Code that changes a currency writes the global, then calls the setter
-// with the global's value; the launch loads them from the store and the move to the background saves them.
+// The wallet while the game runs. Only Wallet's put steps (data/Wallet.h) change them, storing first; the
+// launch loads them from the store and the move to the background saves them.
 extern double g_rMyBalance;         // coins; 10000.0 until the launch loads the stored balance
 extern int64_t g_rMyGems;           // 0 until loaded
 extern int64_t g_rMyBlackDiamonds;  // 0 until loaded
@@ -66,6 +66,9 @@ enum PROGRESSIVE_JACKPOT_TYPE {
 };
 
 class AppSettings {
+    // The wallet's put steps store through the writes below, which leave the globals to them.
+    friend class Wallet;
+
 public:
     AppSettings() = delete;
 
@@ -286,6 +289,11 @@ public:
     static std::map<std::string, std::string> initFolderMap();
 
 private:
+    // The setters' writes without the clamp of the global: the stored value only.
+    static bool storeBalance(double balance);
+    static bool storeGems(int64_t gems);
+    static bool storeBlackDiamonds(int64_t count);
+
     static std::map<std::string, std::string> requiredThemeVersions;
     static std::map<std::string, std::string> requiredFeatureVersions;
     static std::map<std::string, std::string> folderMap;

@@ -23,6 +23,7 @@
 #include "data/Plist.h"
 #include "data/String.h"
 #include "data/Values.h"
+#include "data/Wallet.h"
 #include "net/SmartLogger.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
@@ -187,13 +188,10 @@ void restoreDefaultsBackup(const char* caller, const DefaultsBackup& backup) {
     kv->setBoolForKey("isFirstTime", backup.isFirstTime);
     kv->setBoolForKey("gaveBD", backup.gaveBD);
 
-    g_rMyBalance = backup.balance > 0.0 ? backup.balance : 0.0;  // a NaN counts as nothing too
-    kv->setDoubleForKey("balance", g_rMyBalance);
-    bool saved = kv->flush();
-    AppSettings::checkMachinesLockedState(g_rMyBalance);
-
-    g_rMyGems = std::strtoll(backup.gems.c_str(), nullptr, 10);
-    saved = AppSettings::setGems(g_rMyGems) && saved;
+    // A NaN or an infinite balance counts as nothing.
+    const double balance = std::isfinite(backup.balance) && backup.balance > 0.0 ? backup.balance : 0.0;
+    bool saved = Wallet::putBalance(balance, caller);
+    saved = Wallet::putGems(std::strtoll(backup.gems.c_str(), nullptr, 10), caller) && saved;
 
     g_nLevel = backup.level;
     kv->setIntegerForKey("level", g_nLevel);

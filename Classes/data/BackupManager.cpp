@@ -11,6 +11,7 @@
 #include "data/EncryptionManager.h"
 #include "data/String.h"
 #include "data/Values.h"
+#include "data/Wallet.h"
 #include "net/SmartLogger.h"
 #include "net/TaskManager.h"
 #include "platform/FileUtils.h"
@@ -252,21 +253,19 @@ void BackupManager::saveSourceParamForReportRestoreData() {
 }
 
 void BackupManager::loadUserDataAfterRestore() {
+    static const char* const kSource = "BackupManager::loadUserDataAfterRestore restore";
     if (shouldRestoreDataFromServer()) {
-        g_rMyBalance = service->getBalanceFromServer();
+        Wallet::putBalance(service->getBalanceFromServer(), kSource);
         g_nLevel = service->getLevelFromServer();
-        g_rMyGems = service->getGemsFromServer();
-        g_rMyBlackDiamonds = service->getBlackDiamondsFromServer();
+        Wallet::putGems(service->getGemsFromServer(), kSource);
+        Wallet::putBlackDiamonds(service->getBlackDiamondsFromServer(), kSource);
     } else {
-        g_rMyBalance = AppSettings::getBalance();
+        Wallet::putBalance(AppSettings::getBalance(), kSource);
         g_nLevel = AppSettings::getLevel();
-        g_rMyGems = AppSettings::getGems();
-        g_rMyBlackDiamonds = AppSettings::getBlackDiamonds();
+        Wallet::putGems(AppSettings::getGems(), kSource);
+        Wallet::putBlackDiamonds(AppSettings::getBlackDiamonds(), kSource);
     }
-    AppSettings::setBalance(g_rMyBalance);
     AppSettings::setLevel(g_nLevel);
-    AppSettings::setGems(g_rMyGems);
-    AppSettings::setBlackDiamonds(g_rMyBlackDiamonds);
     SmartLogger::log("BackupManager::loadUserDataAfterRestore - level %d restored", g_nLevel);
 }
 

@@ -5,9 +5,10 @@
 #include "actions/ActionsComposite.h"
 #include "actions/ActionsInstant.h"
 #include "actions/ActionsInterval.h"
-#include "stage/BaseStage.h"
-#include "stage/SymbolRatesService.h"
 #include "net/SmartLogger.h"
+#include "stage/BaseStage.h"
+#include "stage/CurrencyType.h"
+#include "stage/SymbolRatesService.h"
 #include "tools/SoundHelper.h"
 
 using namespace qx;
@@ -46,13 +47,13 @@ void MoneyTrain::collectRewards(double coins, int64_t gems) {
     SmartLogger::log("Money Train collected: %.2f coins, %lld gems", coins, static_cast<long long>(gems));
     if (BaseStage* stage = BaseStage::Instance()) {
         if (coins > 0.0) {
-            if (m_eCurrency == 2) {
-                stage->addToBlackDiamondsAndSave(static_cast<int64_t>(coins));
+            if (m_eCurrency == CURRENCY_BLACK_DIAMONDS) {
+                stage->addToBlackDiamondsAndSave(static_cast<int64_t>(coins), "MoneyTrain::collectRewards");
             } else {
-                stage->addToBalanceAndSave(coins);
+                stage->addToBalanceAndSave(coins, "MoneyTrain::collectRewards");
             }
         }
-        if (gems > 0) stage->addToGemsAndSave(gems);
+        if (gems > 0) stage->addToGemsAndSave(gems, "MoneyTrain::collectRewards");
     }
     runAction(Sequence::create(DelayTime::create(kCallbackDelay),
                                CallFunc::create(this, callfunc_selector(MoneyTrain::onCollectDelayEnded)), nullptr));

@@ -20,6 +20,7 @@
 #include "data/GameConstants.h"
 #include "data/Rewards.h"
 #include "data/String.h"
+#include "data/Wallet.h"
 #include "events/SpecialTimedEvent.h"
 #include "events/SpecialTimedEventManager.h"
 #include "labels/LabelBMFont.h"
@@ -269,8 +270,8 @@ void StageSelectLayer::onCollection(Ref*) {
     if (multiplier < 1) multiplier = 1;
     g_nSuperSpinCount += 1;
     const int count = g_nSuperSpinCount;
-    g_rMyBalance += static_cast<double>(value) * static_cast<double>(multiplier);
-    AppSettings::setBalance(g_rMyBalance);
+    Wallet::addToBalance(static_cast<double>(value) * static_cast<double>(multiplier),
+                         "StageSelectLayer::onCollection hourly collect");
     SmartLogger::log("StageSelectLayer::onCollection - hourly collect of %d x %d coins", value, multiplier);
 
     playEffect(kCoinsDropSound);

@@ -6,6 +6,7 @@
 
 #include "actions/Actions.h"
 #include "app/GameApplication.h"
+#include "app/PopupEntrance.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
@@ -482,8 +483,7 @@ void StageSelectLayer::dispSettingLayer() {
     if (!settings) return;
     settings->setPosition(Vec2(-Tools::getLeftMargin(), 0.f));
     addChild(settings, kSettingsZOrder);
-    settings->setScale(0.7f);
-    settings->runAction(ScaleTo::create(0.15f, 1.f));
+    PopupEntrance::run(settings);
     _settingLayer = settings;
     settingsOpen = true;
 }

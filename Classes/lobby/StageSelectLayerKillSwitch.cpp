@@ -2,6 +2,7 @@
 
 #include "actions/Actions.h"
 #include "app/GameApplication.h"
+#include "app/PopupEntrance.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
@@ -70,8 +71,7 @@ void StageSelectLayer::handleVelloraGameLock(Ref* object) {
         VelloraLockLayer* lock = VelloraLockLayer::create();
         if (!lock) return;
         addChild(lock, kGameLockZOrder);
-        lock->setScale(0.7f);
-        lock->runAction(ScaleTo::create(0.15f, 1.f));
+        PopupEntrance::run(lock);
         gameLockLayer = lock;
         return;
     }

@@ -12,6 +12,7 @@
 #include "net/SmartLogger.h"
 #include "sprites/Animate.h"
 #include "sprites/Sprite.h"
+#include "stage/CurrencyType.h"
 #include "store/BlackDiamondStoreLayer.h"
 #include "store/CoinStoreLayer.h"
 #include "tools/AnalyticX.h"
@@ -256,7 +257,9 @@ void StageSelectLayer::toggleBuyBtnAnimation(bool on) {
 }
 
 Vec2 StageSelectLayer::getBuyBtnPositionForCurrency(int currency) {
-    MenuItem* button = currency == 1 ? gemPlusButton : (currency == 2 ? blackDiamondPlusButton : coinPlusButton);
+    MenuItem* button = currency == CURRENCY_GEMS
+                           ? gemPlusButton
+                           : (currency == CURRENCY_BLACK_DIAMONDS ? blackDiamondPlusButton : coinPlusButton);
     return button ? button->getPosition() : Vec2::ZERO;
 }
 

@@ -28,6 +28,7 @@
 #include "net/TaskExecutor.h"
 #include "platform/KeyValueStore.h"
 #include "stage/BaseStage.h"
+#include "stage/CurrencyType.h"
 #include "stage/LastSpinResultData.h"
 #include "tools/Tools.h"
 
@@ -251,7 +252,6 @@ void TaskManager::reportLastSpinResult(const std::string& theme, LastSpinResultD
                          totalBet, data->getLines());
         return;
     }
-    static const char* const kCurrencies[] = {"coins", "gems", "black_diamonds"};
     static const char* const kSpinTypes[] = {"normal_spin", "free_spin", "re_spin"};
     const bool paidSpin = g_eSpinType != 1 && g_eSpinType != 2;
 
@@ -272,8 +272,7 @@ void TaskManager::reportLastSpinResult(const std::string& theme, LastSpinResultD
     fields["winamount"] = std::to_string(win);
     fields["bet"] = std::to_string(paidSpin ? totalBet : 0.0);
     fields["original_bet"] = std::to_string(data->getOriginalTotal());
-    fields["bet_currency_type"] =
-        g_eBetCurrencyType >= 0 && g_eBetCurrencyType <= 2 ? kCurrencies[g_eBetCurrencyType] : "";
+    fields["bet_currency_type"] = currencyName(g_eBetCurrencyType, "");
     fields["lines"] = std::to_string(data->getLines());
     fields["current_spin_type"] = g_eSpinType >= 0 && g_eSpinType <= 2 ? kSpinTypes[g_eSpinType] : "";
     fields["theme"] = reportedTheme;

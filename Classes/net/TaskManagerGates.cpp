@@ -11,6 +11,7 @@
 #include "data/Dictionary.h"
 #include "data/String.h"
 #include "data/Values.h"
+#include "data/Wallet.h"
 #include "net/HttpResponse.h"
 #include "net/ReplyReader.h"
 #include "net/SmartLogger.h"
@@ -77,14 +78,12 @@ void TaskManager::responseCheckIfToRestorePlayerInfoAfterCheat(qx::Ref* reply) {
     if (!shouldOverride || !didRestore) return;
     if (balance == kNoValue || gems == kNoValue || blackDiamonds == kNoValue || level == kNoValue) return;
     if (!playerInfoInRange(balance, gems, blackDiamonds, level)) return;
-    g_rMyBalance = static_cast<double>(balance);
+    static const char* const kSource = "TaskManager::responseCheckIfToRestorePlayerInfoAfterCheat restore";
     g_nLevel = level;
-    g_rMyGems = gems;
-    g_rMyBlackDiamonds = blackDiamonds;
-    bool saved = AppSettings::setBalance(g_rMyBalance);
+    bool saved = Wallet::putBalance(static_cast<double>(balance), kSource);
     saved = AppSettings::setLevel(g_nLevel) && saved;
-    saved = AppSettings::setGems(g_rMyGems) && saved;
-    saved = AppSettings::setBlackDiamonds(g_rMyBlackDiamonds) && saved;
+    saved = Wallet::putGems(gems, kSource) && saved;
+    saved = Wallet::putBlackDiamonds(blackDiamonds, kSource) && saved;
     SmartLogger::log(
         "TaskManager::responseCheckIfToRestorePlayerInfoAfterCheat - %s: balance %.1f, gems %lld, black "
         "diamonds %lld, level %d",

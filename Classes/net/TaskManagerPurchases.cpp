@@ -17,6 +17,7 @@
 #include "net/SmartLogger.h"
 #include "net/TaskManager.h"
 #include "platform/jni/JniHelper.h"
+#include "stage/CurrencyType.h"
 #include "store/BlackDiamondStoreLayer.h"
 #include "store/CoinStoreLayer.h"
 #include "store/VipCoinStoreLayer.h"
@@ -57,7 +58,7 @@ std::string trimmed(const std::string& text) {
 // Where the store of the row was opened from ("" when that store is not open). The coin and gem pages
 // are one store layer.
 std::string purchaseSourceOf(const SaleRow& row) {
-    if (row.vip && row.currency == 0) {
+    if (row.vip && row.currency == CURRENCY_COINS) {
         VipCoinStoreLayer* store = VipCoinStoreLayer::Instance();
         return store ? store->getOpenedFromSource() : std::string();
     }
@@ -65,7 +66,7 @@ std::string purchaseSourceOf(const SaleRow& row) {
         VipGemStoreLayer* store = VipGemStoreLayer::Instance();
         return store ? store->getOpenedFromSource() : std::string();
     }
-    if (row.currency == 2) {
+    if (row.currency == CURRENCY_BLACK_DIAMONDS) {
         BlackDiamondStoreLayer* store = BlackDiamondStoreLayer::Instance();
         return store ? store->getOpenedFromSource() : std::string();
     }
@@ -187,13 +188,13 @@ void TaskManager::resultOfPurchaseOperation(const std::string& itemId, int64_t a
     if (row && app) {
         const std::string saleIdText = row->vip ? app->vipSaleId : app->saleId;
         const std::string purchaseSource = (row->vip ? "VIP_" : "") + purchaseSourceOf(*row);
-        const int64_t coins = row->currency == 0 ? amount : 0;
-        const int gems = row->currency == 1 ? static_cast<int>(amount) : 0;
-        const int64_t blackDiamonds = row->currency == 2 ? amount : 0;
+        const int64_t coins = row->currency == CURRENCY_COINS ? amount : 0;
+        const int gems = row->currency == CURRENCY_GEMS ? static_cast<int>(amount) : 0;
+        const int64_t blackDiamonds = row->currency == CURRENCY_BLACK_DIAMONDS ? amount : 0;
         app->reportPurchaseWithItemId(itemId, saleIdText, purchaseSource, coins, gems, blackDiamonds, receiptText,
                                       placement);
         Tools::logEvent(std::string(row->eventText) + itemId);
-        const std::string amountText = row->currency == 1 ? std::to_string(gems) : std::to_string(amount);
+        const std::string amountText = row->currency == CURRENCY_GEMS ? std::to_string(gems) : std::to_string(amount);
         postOnUIThreadNotification("PURCHASE_COMPLETED_SUCCESSFULLY_EVENT",
                                    std::string(row->currencyWord) + "," + amountText);
     } else {

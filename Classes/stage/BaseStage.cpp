@@ -13,6 +13,7 @@
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/String.h"
+#include "data/Wallet.h"
 #include "lobby/FirstExperienceFilterLobbyNewUsers.h"
 #include "menus/MenuItem.h"
 #include "net/HttpResponse.h"
@@ -21,6 +22,7 @@
 #include "net/TaskManager.h"
 #include "nodes/Scene.h"
 #include "sprites/Sprite.h"
+#include "stage/CurrencyType.h"
 #include "stage/ExperienceFactorService.h"
 #include "stage/LastSpinResultData.h"
 #include "stage/PositionSetting.h"
@@ -236,16 +238,18 @@ bool BaseStage::init() {
     logUserActivity();
 
     // The first visit of a machine that bets gems or black diamonds explains the bet.
-    if (m_eBetCurrencyType == 2 && !AppSettings::getDidSeeBetWithBlackDiamondsWinCoinsPopupForStage(m_sThemeTag)) {
+    if (m_eBetCurrencyType == CURRENCY_BLACK_DIAMONDS &&
+        !AppSettings::getDidSeeBetWithBlackDiamondsWinCoinsPopupForStage(m_sThemeTag)) {
         showBetWithBlackDiamondsPrompt();
-    } else if (m_eBetCurrencyType == 1 && !AppSettings::getDidSeeBetWithGemWinCoinsPopupForStage(m_sThemeTag)) {
+    } else if (m_eBetCurrencyType == CURRENCY_GEMS &&
+               !AppSettings::getDidSeeBetWithGemWinCoinsPopupForStage(m_sThemeTag)) {
         showBetWithGemPrompt();
     }
     manageSpecialEvents();
 
     if (m_sThemeTag == "latino" || m_sThemeTag == "mad_scatter" || m_sThemeTag == "christmas2016" ||
         m_sThemeTag == "luxurious_ladies" || AppSettings::isInstantJackpotMachine(m_sThemeTag) ||
-        m_eBetCurrencyType == 2) {
+        m_eBetCurrencyType == CURRENCY_BLACK_DIAMONDS) {
         removeJackpotBar();
     }
 
@@ -370,7 +374,7 @@ void BaseStage::loadSymbolRatesFromServer() {
     params["openid"] = Tools::getIMEI();
     params["spinssincelaunch"] = std::to_string(g_nSpinCount);
     params["theme"] = g_sCurrentTheme;
-    params["currency"] = m_eBetCurrencyType == 1 ? "gems" : "coins";
+    params["currency"] = m_eBetCurrencyType == CURRENCY_GEMS ? "gems" : "coins";
     params["odds_id"] = m_pSymbolRatesService->getOddsID();
     params["is_constant_reel_machine"] = AppSettings::isConstantOddsStage(g_sCurrentTheme) ? "1" : "0";
 
@@ -439,17 +443,14 @@ void BaseStage::reportLastSpin(LastSpinResultData* data) {
     TaskManager::getTaskManager()->reportLastSpinResult(m_sThemeTag, data);
 }
 
-void BaseStage::addToBalanceAndSave(double amount) {
-    g_rMyBalance += amount;
-    AppSettings::setBalance(g_rMyBalance);
+void BaseStage::addToBalanceAndSave(double amount, const char* source) {
+    Wallet::addToBalance(amount, source);
 }
 
-void BaseStage::addToGemsAndSave(int64_t amount) {
-    g_rMyGems += amount;
-    AppSettings::setGems(g_rMyGems);
+void BaseStage::addToGemsAndSave(int64_t amount, const char* source) {
+    Wallet::addToGems(amount, source);
 }
 
-void BaseStage::addToBlackDiamondsAndSave(int64_t amount) {
-    g_rMyBlackDiamonds += amount;
-    AppSettings::setBlackDiamonds(g_rMyBlackDiamonds);
+void BaseStage::addToBlackDiamondsAndSave(int64_t amount, const char* source) {
+    Wallet::addToBlackDiamonds(amount, source);
 }

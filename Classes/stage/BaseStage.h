@@ -302,10 +302,11 @@ public:
     bool isFreeSpinMode() const { return m_bFreeSpinMode; }
     bool getSpinFlag() const { return m_bSpinFlag; }
 
-    // Wallet operations of the stage: add to the global and persist at once.
-    virtual void addToBalanceAndSave(double amount);
-    virtual void addToGemsAndSave(int64_t amount);
-    virtual void addToBlackDiamondsAndSave(int64_t amount);
+    // Wallet operations of the stage: the signed amount on the global, through the wallet's put step
+    // (data/Wallet.h: stored at once, logged with the source).
+    virtual void addToBalanceAndSave(double amount, const char* source = "BaseStage::addToBalanceAndSave");
+    virtual void addToGemsAndSave(int64_t amount, const char* source = "BaseStage::addToGemsAndSave");
+    virtual void addToBlackDiamondsAndSave(int64_t amount, const char* source = "BaseStage::addToBlackDiamondsAndSave");
 
     // ---- machine screen (BaseStageScreen.cpp, BaseStageScreenLayout.cpp, BaseStageAccess.cpp) --------------
     // The frame around the reels, built once by init: backgrounds, bars, menus, buttons, the first reel

@@ -14,6 +14,7 @@
 #include "nodes/Layer.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
+#include "stage/CurrencyType.h"
 #include "stage/PositionSetting.h"
 #include "stage/SpinOptionsLayer.h"
 #include "stage/SymbolInfo.h"
@@ -184,7 +185,7 @@ Vec2 BaseStage::getGlobalWinLabelPosition() {
 }
 
 Vec2 BaseStage::getGlobalTotalBetPosition() {
-    return getGlobalPositionForNode(m_eBetCurrencyType == 1 ? m_pBetLabel : m_pTotalBetLabel);
+    return getGlobalPositionForNode(m_eBetCurrencyType == CURRENCY_GEMS ? m_pBetLabel : m_pTotalBetLabel);
 }
 
 Vec2 BaseStage::getBgBoardPosition() {
@@ -265,7 +266,7 @@ void BaseStage::processScatterSpinSound() {
 }
 
 void BaseStage::logUserActivity() {
-    const char* currency = m_eBetCurrencyType == 1 ? "gems" : (m_eBetCurrencyType == 2 ? "black_diamonds" : "coins");
+    const char* currency = currencyName(m_eBetCurrencyType);
     char line[512];
     std::snprintf(line, sizeof line,
                   "[User Status][Level=%d][Balance=%.2f][Gems=%ld][Black_Diamonds=%lld][ThemeTag:%s][Is bet with "

@@ -20,6 +20,7 @@
 #include "sprites/Animate.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
+#include "stage/CurrencyType.h"
 #include "tools/AnalyticX.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
@@ -45,29 +46,18 @@ const char* const kMaxBetFrames = "Others/GenericUI/maxBetAnimation/";
 // The table of a bet currency and its size; a null table for an unknown currency.
 const float* betTable(int currency, int& count) {
     switch (currency) {
-        case 0:
+        case CURRENCY_COINS:
             count = kCoinBetCount;
             return nBetArray;
-        case 1:
+        case CURRENCY_GEMS:
             count = kGemBetCount;
             return nGemBetArray;
-        case 2:
+        case CURRENCY_BLACK_DIAMONDS:
             count = kBlackDiamondBetCount;
             return nBlackDiamondBetArray;
         default:
             count = 0;
             return nullptr;
-    }
-}
-
-const char* currencyName(int currency) {
-    switch (currency) {
-        case 1:
-            return "gems";
-        case 2:
-            return "black_diamonds";
-        default:
-            return "coins";
     }
 }
 
@@ -116,7 +106,7 @@ void BaseStage::calcBet() {
 }
 
 void BaseStage::calculateTotalBet() {
-    if (m_eBetCurrencyType == 1) {
+    if (m_eBetCurrencyType == CURRENCY_GEMS) {
         // The coin value of the gem bet, for the win tiers and the level progress.
         m_dTotalBet = m_dBet * 10000.0;
     } else {
@@ -126,10 +116,10 @@ void BaseStage::calculateTotalBet() {
 
 double BaseStage::getTotalBetByCurrency() {
     switch (m_eBetCurrencyType) {
-        case 0:
-        case 2:
+        case CURRENCY_COINS:
+        case CURRENCY_BLACK_DIAMONDS:
             return m_dTotalBet;
-        case 1:
+        case CURRENCY_GEMS:
             return m_dBet;
         default:
             return -1.0;
@@ -138,11 +128,11 @@ double BaseStage::getTotalBetByCurrency() {
 
 double BaseStage::getBalanceByCurrency() {
     switch (m_eBetCurrencyType) {
-        case 0:
+        case CURRENCY_COINS:
             return g_rMyBalance;
-        case 1:
+        case CURRENCY_GEMS:
             return static_cast<double>(g_rMyGems);
-        case 2:
+        case CURRENCY_BLACK_DIAMONDS:
             return static_cast<double>(g_rMyBlackDiamonds);
         default:
             return -1.0;
@@ -150,7 +140,7 @@ double BaseStage::getBalanceByCurrency() {
 }
 
 double BaseStage::getLineBetInCurrentCurrency() {
-    if (m_eBetCurrencyType == 1) {
+    if (m_eBetCurrencyType == CURRENCY_GEMS) {
         return m_nNumberOfBetLines > 0 ? m_dBet * 10000.0 / m_nNumberOfBetLines : 0.0;
     }
     return m_dBet;
@@ -219,13 +209,13 @@ void BaseStage::calcMinBetIdx() {
 
 void BaseStage::calcMaxBetIdx() {
     switch (m_eBetCurrencyType) {
-        case 2:
+        case CURRENCY_BLACK_DIAMONDS:
             m_nMaxBetIndex = kBlackDiamondBetCount - 1;
             break;
-        case 1:
+        case CURRENCY_GEMS:
             m_nMaxBetIndex = kGemBetCount - 1;
             break;
-        case 0: {
+        case CURRENCY_COINS: {
             int highest = 0;
             for (int i = 0; i < kCoinBetCount; ++i) {
                 if (nLevelRaiseBetArray[i] <= g_nLevel) highest = i;
@@ -407,8 +397,8 @@ void BaseStage::updateBetMinusButtonState() {
 }
 
 bool BaseStage::isBetPlusLockShouldAppear() {
-    if (m_nMaxBetIndex < m_nMinBetIndex) return m_eBetCurrencyType == 1 && m_nBetIndex < kCoinBetCount - 1;
-    return m_eBetCurrencyType == 0 && m_nBetIndex == m_nMaxBetIndex && m_nBetIndex < kCoinBetCount - 1;
+    if (m_nMaxBetIndex < m_nMinBetIndex) return m_eBetCurrencyType == CURRENCY_GEMS && m_nBetIndex < kCoinBetCount - 1;
+    return m_eBetCurrencyType == CURRENCY_COINS && m_nBetIndex == m_nMaxBetIndex && m_nBetIndex < kCoinBetCount - 1;
 }
 
 void BaseStage::changeLinesTo(int lines, bool withLog) {

@@ -5,11 +5,11 @@
 
 #include <cmath>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "actions/ActionsInterval.h"
+#include "app/PopupEntrance.h"
 #include "base/NotificationCenter.h"
 #include "bonus/BonusBallLayer.h"
 #include "bonus/BonusSelectLayer.h"
@@ -47,6 +47,7 @@
 #include "net/TaskManager.h"
 #include "social/Appirater.h"
 #include "stage/BaseStage.h"
+#include "stage/CurrencyType.h"
 #include "store/PromotionsManager.h"
 #include "tools/AnalyticX.h"
 #include "tools/SoundHelper.h"
@@ -103,9 +104,8 @@ void BaseStage::dispBonusBoxedLayer() {
         } else {
             chooser->initWithoutThemedBonus();
         }
-        chooser->setScale(0.7f);
+        PopupEntrance::run(chooser);
         addChild(chooser, 21);
-        chooser->runAction(ScaleTo::create(0.15f, 1.f));
     } else {
         SmartLogger::log("BaseStage::dispBonusBoxedLayer - no bonus chooser");
     }
@@ -312,11 +312,10 @@ void BaseStage::dispBonusWinLayer(double score) {
     AnalyticX::reportQXEvent("BONUS_RESULT", getCurrentOddsID(), "parameters=" + report.dump());
 
     if (popup) {
-        popup->setScale(0.7f);
+        PopupEntrance::run(popup);
         popup->setPositionX(Tools::getLeftMargin());
         popup->setLabel(m_dSpinWin);
         addChild(popup, 21);
-        popup->runAction(ScaleTo::create(0.15f, 1.f));
     } else {
         SmartLogger::log("BaseStage::dispBonusWinLayer - no bonus win popup: the win is paid at once");
         removeBonusWinLayer();
@@ -330,17 +329,21 @@ void BaseStage::removeBonusWinLayer() {
     setTouchEnabled(true);
     setBtnEnabled(true);
     setSpeedButtonState(true);
-    if (m_dBonusScore == 0.0) {
+    // The score is taken with the payment: a second removal (a second close of the popup, the no-popup
+    // path) pays nothing again.
+    const double score = m_dBonusScore;
+    m_dBonusScore = 0.0;
+    if (score == 0.0) {
         setBonusIsDiplayed(false);
         if (isContinueFreeSpin() && m_bWillDispFreeSpinsWon && !m_bFreeSpinWonDisplayed) processFreeWonSpin();
         return;
     }
-    const double win = getBonusWinForScore(m_dBonusScore);
+    const double win = getBonusWinForScore(score);
     m_dSpinWin = win;
-    if (m_eBetCurrencyType == 2) {
-        addToBlackDiamondsAndSave(static_cast<int64_t>(win));
+    if (m_eBetCurrencyType == CURRENCY_BLACK_DIAMONDS) {
+        addToBlackDiamondsAndSave(static_cast<int64_t>(win), "BaseStage::removeBonusWinLayer bonus win");
     } else {
-        addToBalanceAndSave(win);
+        addToBalanceAndSave(win, "BaseStage::removeBonusWinLayer bonus win");
     }
     addToCurrentWin(win);
     PromotionsManager::getPromotionsManager()->getPromoByPlacement("bonus_completed");

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "actions/Actions.h"
+#include "app/PopupEntrance.h"
 #include "base/NotificationCenter.h"
 #include "bonus/VelloraWinLayer.h"
 #include "data/AppSettings.h"
@@ -42,11 +43,6 @@ void postNamed(const char* name) {
     Dictionary* info = Dictionary::create();
     info->setObject(String::create(name), "notificationName");
     NotificationCenter::getInstance()->postNotification(name, info);
-}
-
-void growIn(Node* layer) {
-    layer->setScale(0.7f);
-    layer->runAction(ScaleTo::create(0.15f, 1.f));
 }
 
 }  // namespace
@@ -97,7 +93,7 @@ void BaseStage::dispBigWinLayer(double win) {
     layer->startAction();
     layer->setPositionX(Tools::getLeftMargin());
     addChild(layer, kWinLayerZOrder);
-    growIn(layer);
+    PopupEntrance::run(layer);
     setTouchEnabled(false);
     setBtnEnabled(false);
     m_fBigWin = true;
@@ -220,7 +216,7 @@ void BaseStage::dispJackLayer() {
     }
     m_pJackpotWinLayer = layer;
     addChild(layer, kWinLayerZOrder);
-    growIn(layer);
+    PopupEntrance::run(layer);
     m_bJackpotWinPending = false;
     setJackpotIsDisplayed(true);
 }

@@ -15,6 +15,7 @@
 #include "data/Values.h"
 #include "net/SmartLogger.h"
 #include "stage/BaseStage.h"
+#include "stage/CurrencyType.h"
 #include "stage/LastSpinResultData.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolSprite.h"
@@ -141,7 +142,7 @@ void BaseStage::setWinAmountAfterLevelupWasDisplayedMinimized() {
     // The bonus of a level-up popup shown minimised reaches the win meter of a coin or gem machine; a
     // black-diamond machine's meter counts black diamonds, so it gets nothing.
     const double bonus = Tools::getLevelUpBonusAmount();
-    if (m_eBetCurrencyType == 0 || m_eBetCurrencyType == 1) addToCurrentWin(bonus);
+    if (m_eBetCurrencyType == CURRENCY_COINS || m_eBetCurrencyType == CURRENCY_GEMS) addToCurrentWin(bonus);
     m_bLevelUpShownMinimized = false;
 }
 

@@ -14,6 +14,7 @@
 #include "data/SymbolType.h"
 #include "net/SmartLogger.h"
 #include "stage/BaseStage.h"
+#include "stage/CurrencyType.h"
 #include "stage/LastSpinResultData.h"
 #include "stage/LineSystemInfo.h"
 #include "stage/PaylineEvaluator.h"
@@ -313,17 +314,17 @@ void BaseStage::calcWinScore() {
     }
     m_dSpinWin *= getExternalWinMultiplier();
     m_dLineWin = m_dSpinWin;
-    if (m_eBetCurrencyType == 2) {
-        addToBlackDiamondsAndSave(static_cast<int64_t>(m_dSpinWin));
+    if (m_eBetCurrencyType == CURRENCY_BLACK_DIAMONDS) {
+        addToBlackDiamondsAndSave(static_cast<int64_t>(m_dSpinWin), "BaseStage::calcWinScore spin win");
     } else {
-        addToBalanceAndSave(m_dSpinWin);
+        addToBalanceAndSave(m_dSpinWin, "BaseStage::calcWinScore spin win");
     }
     addToCurrentWin(m_dSpinWin);
     if (m_bShouldCalcFreeSpinsWinSum) m_dFreeSpinsWinSum += m_dSpinWin;
 }
 
 bool BaseStage::isEligibleToWinJackpot() {
-    return m_nBetIndex >= 7 || m_eBetCurrencyType != 0;
+    return m_nBetIndex >= 7 || m_eBetCurrencyType != CURRENCY_COINS;
 }
 
 void BaseStage::handleJackpotWinInfo(SymbolInfo* symbol, int index) {

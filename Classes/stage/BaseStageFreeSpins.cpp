@@ -8,6 +8,8 @@
 #include <string>
 
 #include "actions/ActionsInterval.h"
+#include "app/ModalLayer.h"
+#include "app/PopupEntrance.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
@@ -29,7 +31,6 @@
 #include "stage/SpinOptionsLayer.h"
 #include "stage/SymbolInfo.h"
 #include "stage/WinInfo.h"
-#include "app/ModalLayer.h"
 #include "tools/AnalyticX.h"
 #include "tools/CShadowLayer.h"
 #include "tools/SoundHelper.h"
@@ -157,10 +158,9 @@ void BaseStage::dispRemainFreeSpinLayer() {
     RemaininFreeSpinLayer* counter = RemaininFreeSpinLayer::create();
     m_pRemainFreeSpinLayer = counter;
     if (counter) {
-        counter->setScale(0.7f);
+        PopupEntrance::run(counter);
         counter->setRemainSpinNum(m_nFreeSpinsLeft);
         addChild(counter, 17);
-        counter->runAction(ScaleTo::create(0.15f, 1.f));
     }
     m_bRemainFreeSpinLayerShown = true;
 }

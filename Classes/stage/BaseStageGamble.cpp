@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "actions/Actions.h"
+#include "app/PopupEntrance.h"
 #include "base/NotificationCenter.h"
 #include "bonus/DoubleOrNothing.h"
 #include "stage/MysteryBoxWinLayer.h"
@@ -15,6 +16,7 @@
 #include "net/TaskManager.h"
 #include "social/Appirater.h"
 #include "stage/BaseStage.h"
+#include "stage/CurrencyType.h"
 #include "stage/LastSpinResultData.h"
 #include "stage/MysteryBoxLayer.h"
 #include "store/DynamicNoMoneyLayer.h"
@@ -35,10 +37,9 @@ constexpr int kPopupZOrder = 21;
 
 // In-machine popups open at 0.7 beside the left margin and grow to full size.
 void presentPopup(Node* stage, Node* popup) {
-    popup->setScale(0.7f);
+    PopupEntrance::run(popup);
     popup->setPositionX(Tools::getLeftMargin());
     stage->addChild(popup, kPopupZOrder);
-    popup->runAction(ScaleTo::create(0.15f, 1.f));
 }
 
 // A number in fixed notation with one decimal place, written into the JSON as it stands.
@@ -105,10 +106,10 @@ bool BaseStage::removeDoubleOrNothingLayerWithWin(double win, bool played) {
 
     // The spin already paid the stake into the wallet: only the difference moves now.
     const double difference = win > 0.0 ? win - m_dLastWin : -m_dLastWin;
-    if (m_eBetCurrencyType == 2) {
-        addToBlackDiamondsAndSave(static_cast<int64_t>(difference));
+    if (m_eBetCurrencyType == CURRENCY_BLACK_DIAMONDS) {
+        addToBlackDiamondsAndSave(static_cast<int64_t>(difference), "BaseStage::removeDoubleOrNothingLayerWithWin");
     } else {
-        addToBalanceAndSave(difference);
+        addToBalanceAndSave(difference, "BaseStage::removeDoubleOrNothingLayerWithWin");
     }
     addToCurrentWin(difference);
     scaleOutDoubleOrNothingBtn();
@@ -162,10 +163,10 @@ void BaseStage::dispNoMoneyLayer() {
     if (m_pNoMoneyLayer) removeNoMoneyLayer();
     popup->retain();
     m_pNoMoneyLayer = popup;
-    popup->setScale(0.7f);
+    // Not presentPopup: the no-money popup stays at the stage's origin, without the left margin.
+    PopupEntrance::run(popup);
     m_bNoMoneyLayerShown = true;
     addChild(popup, kPopupZOrder);
-    popup->runAction(ScaleTo::create(0.15f, 1.f));
     PromotionsManager::getPromotionsManager()->getPromoByPlacement("not_enough_coins");
 }
 
@@ -259,10 +260,11 @@ void BaseStage::removeMysteryWinLayer() {
     setBtnStates(true);
     setBtnEnabled(true);
     m_dSpinWin = m_fMysteryPrize;
-    if (m_eBetCurrencyType == 2) {
-        addToBlackDiamondsAndSave(static_cast<int64_t>(m_fMysteryPrize));
+    if (m_eBetCurrencyType == CURRENCY_BLACK_DIAMONDS) {
+        addToBlackDiamondsAndSave(static_cast<int64_t>(m_fMysteryPrize),
+                                  "BaseStage::removeMysteryWinLayer mystery prize");
     } else {
-        addToBalanceAndSave(m_fMysteryPrize);
+        addToBalanceAndSave(m_fMysteryPrize, "BaseStage::removeMysteryWinLayer mystery prize");
     }
     addToCurrentWin(m_dSpinWin);
     scheduleOnce(schedule_selector(BaseStage::onMysteryBoxDelay), getTimeInterval());

@@ -13,6 +13,7 @@
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/ResourceManager.h"
+#include "data/String.h"
 #include "data/Values.h"
 #include "features/MiniJackpotInstructionsPopup.h"
 #include "labels/LabelBMFont.h"
@@ -21,12 +22,12 @@
 #include "particles/ParticleSystemQuad.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
+#include "stage/CurrencyType.h"
 #include "stage/RotatingSantaLayer.h"
 #include "stage/SurpriseCounters.h"
 #include "stage/SymbolRatesService.h"
 #include "tools/AnalyticX.h"
 #include "tools/SoundHelper.h"
-#include "data/String.h"
 #include "tools/Tools.h"
 
 using namespace qx;
@@ -173,10 +174,10 @@ void BaseStage::payHotMachineBonus(double bonus, Node* label, float rise) {
     AnalyticX::reportQXEvent("HOT_MACHINE", getCurrentOddsID(), "parameters", parameters);
 
     // Coin and gem machines win coins; black-diamond machines whole black diamonds.
-    if (m_eBetCurrencyType == 2) {
-        addToBlackDiamondsAndSave(static_cast<int64_t>(bonus));
+    if (m_eBetCurrencyType == CURRENCY_BLACK_DIAMONDS) {
+        addToBlackDiamondsAndSave(static_cast<int64_t>(bonus), "BaseStage::payHotMachineBonus");
     } else {
-        addToBalanceAndSave(bonus);
+        addToBalanceAndSave(bonus, "BaseStage::payHotMachineBonus");
     }
     addToCurrentWin(bonus);
     if (label) {

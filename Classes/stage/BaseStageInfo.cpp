@@ -6,6 +6,7 @@
 
 #include "actions/Actions.h"
 #include "app/ModalLayer.h"
+#include "app/PopupEntrance.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
@@ -61,11 +62,10 @@ void BaseStage::openInfoScreen() {
         return;
     }
     m_pInfoScreenLayer = screen;
-    screen->setScale(0.7f);
+    PopupEntrance::run(screen);
     screen->setPositionX(Tools::getLeftMargin());
     addChild(screen, 21);
     Tools::fadeRecursivelyFrom(screen, 0.25f, 120.f, 0.f);
-    screen->runAction(ScaleTo::create(0.15f, 1.f));
     m_bIsInfoScreenDisp = true;
     setTouchEnabled(false);
     setBtnEnabled(false);

@@ -19,6 +19,7 @@
 #include "sprites/Sprite.h"
 #include "sprites/SpriteFrame.h"
 #include "stage/BaseStage.h"
+#include "stage/CurrencyType.h"
 #include "tools/Tools.h"
 
 using namespace qx;
@@ -263,13 +264,13 @@ void BaseStage::dispLabelInfo() {
     if (!m_pBetLabel || !m_pTotalBetLabel) return;
     m_pBetLabel->setString(full(m_dBet + getAdditionalTotalBet()));
     switch (m_eBetCurrencyType) {
-        case 0:
+        case CURRENCY_COINS:
             AppSettings::setLineBet(static_cast<float>(m_dBet));
             break;
-        case 1:
+        case CURRENCY_GEMS:
             AppSettings::setGemBet(static_cast<int64_t>(m_dBet));
             break;
-        case 2:
+        case CURRENCY_BLACK_DIAMONDS:
             AppSettings::setBlackDiamondBet(static_cast<int64_t>(m_dBet));
             break;
         default:
@@ -298,16 +299,16 @@ void BaseStage::dispLabelInfo() {
 }
 
 bool BaseStage::isBigNumberCurrency() const {
-    return m_eBetCurrencyType >= 0 && m_eBetCurrencyType <= 2;
+    return m_eBetCurrencyType >= CURRENCY_COINS && m_eBetCurrencyType <= CURRENCY_BLACK_DIAMONDS;
 }
 
 double BaseStage::getBigNumberAmount() {
-    const double base = m_eBetCurrencyType == 1 ? m_dBet : m_dTotalBet;
+    const double base = m_eBetCurrencyType == CURRENCY_GEMS ? m_dBet : m_dTotalBet;
     return base + getAdditionalTotalBet();
 }
 
 LabelBMFont* BaseStage::getBigNumberLabel() const {
-    return m_eBetCurrencyType == 1 ? m_pBetLabel : m_pTotalBetLabel;
+    return m_eBetCurrencyType == CURRENCY_GEMS ? m_pBetLabel : m_pTotalBetLabel;
 }
 
 void BaseStage::displayTotalBetWithBigNumberSymbol() {
@@ -382,7 +383,7 @@ void BaseStage::processBigNumberDisplay() {
     const Band band = bandOf(shown);
     // Only a step up into a band, or down from millions or billions into a lower one that is not small.
     if (band != SMALL && band != bandOf(last)) displayTotalBetBigNumberSymbolPopup();
-    m_dDisplayedTotalBet = m_eBetCurrencyType == 1 ? m_dBet : m_dTotalBet;
+    m_dDisplayedTotalBet = m_eBetCurrencyType == CURRENCY_GEMS ? m_dBet : m_dTotalBet;
     m_dDisplayedAdditionalTotalBet = getAdditionalTotalBet();
 }
 
@@ -503,7 +504,7 @@ void BaseStage::dispJackpotTooltip() {
     tooltip->setOpacity(0);
     const float barHeight = sizeOf(m_pDownBar).height;
     const float betX = m_pBetLabel ? m_pBetLabel->getPositionX() : 0.f;
-    Vec2 at(betX * (m_eBetCurrencyType == 1 ? 1.065f : 1.04f), 0.77f * barHeight);
+    Vec2 at(betX * (m_eBetCurrencyType == CURRENCY_GEMS ? 1.065f : 1.04f), 0.77f * barHeight);
     if (m_bIsVipLoungeTheme && m_pTotalBetLabel) {
         const float height = m_pTotalBetLabel->getContentSize().height;
         at.y -= Tools::isHighRes() ? height / 2.f : height / 1.5f;

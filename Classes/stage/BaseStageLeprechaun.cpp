@@ -23,12 +23,14 @@
 #include "menus/MenuItem.h"
 #include "net/SmartLogger.h"
 #include "particles/ParticleSystemQuad.h"
+#include "renderer/Texture2D.h"
 #include "sprites/Animate.h"
 #include "sprites/Animation.h"
 #include "sprites/Sprite.h"
 #include "sprites/SpriteFrame.h"
 #include "sprites/SpriteFrameCache.h"
 #include "stage/BaseStage.h"
+#include "stage/CurrencyType.h"
 #include "stage/RandomSource.h"
 #include "stage/SpinOptionsLayer.h"
 #include "stage/SurpriseCounters.h"
@@ -36,9 +38,8 @@
 #include "stage/SymbolRatesService.h"
 #include "stage/SymbolSprite.h"
 #include "tools/AnalyticX.h"
-#include "tools/SoundHelper.h"
-#include "renderer/Texture2D.h"
 #include "tools/CShadowLayer.h"
+#include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 
 using namespace qx;
@@ -358,10 +359,10 @@ void BaseStage::onDiamondTouch(Ref* sender) {
                                           RemoveSelf::create(), nullptr));
     }
 
-    if (m_eBetCurrencyType == 2) {
-        addToBlackDiamondsAndSave(static_cast<int64_t>(prize));
+    if (m_eBetCurrencyType == CURRENCY_BLACK_DIAMONDS) {
+        addToBlackDiamondsAndSave(static_cast<int64_t>(prize), "BaseStage::onDiamondTouch leprechaun prize");
     } else {
-        addToBalanceAndSave(prize);
+        addToBalanceAndSave(prize, "BaseStage::onDiamondTouch leprechaun prize");
     }
     addToCurrentWin(prize);
     changeSymbolToWild(this, symbol);

@@ -22,6 +22,7 @@
 #include "platform/AudioEngine.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
+#include "stage/CurrencyType.h"
 #include "stage/ExperienceFactorService.h"
 #include "stage/SpinOptionsLayer.h"
 #include "store/PromotionsManager.h"
@@ -189,12 +190,12 @@ void BaseStage::processlevelComplete() {
 
     const int index = m_nBetIndex;
     switch (m_eBetCurrencyType) {
-        case 2:
+        case CURRENCY_BLACK_DIAMONDS:
             if (index >= 0 && index < kBlackDiamondBetCount) {
                 SmartLogger::log("Black Diamond Bet changed to %.1f", nBlackDiamondBetArray[index]);
             }
             break;
-        case 1:
+        case CURRENCY_GEMS:
             if (index >= 0 && index < kGemBetCount) SmartLogger::log("Gem Bet changed to %.1f", nGemBetArray[index]);
             break;
         default:
@@ -254,17 +255,17 @@ void BaseStage::updateBlackDiamondDisplay() {
 void BaseStage::updateBetLabelsColor() {
     const double side = getAdditionalTotalBet();
     switch (m_eBetCurrencyType) {
-        case 0: {
+        case CURRENCY_COINS: {
             const bool red = m_dTotalBet + side > g_rMyBalance;
             colour(m_pBetLabel, red);
             colour(m_pTotalBetLabel, red);
             colour(m_pSideBetIndicationLabel, red);
             break;
         }
-        case 1:
+        case CURRENCY_GEMS:
             colour(m_pBetLabel, m_dBet + side > static_cast<double>(g_rMyGems));
             break;
-        case 2: {
+        case CURRENCY_BLACK_DIAMONDS: {
             const bool red = m_dTotalBet + side > static_cast<double>(g_rMyBlackDiamonds);
             colour(m_pBetLabel, red);
             colour(m_pTotalBetLabel, red);

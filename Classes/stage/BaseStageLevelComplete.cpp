@@ -14,6 +14,7 @@
 #include "actions/ActionsComposite.h"
 #include "actions/ActionsInstant.h"
 #include "actions/ActionsInterval.h"
+#include "app/PopupEntrance.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
@@ -25,6 +26,7 @@
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
+#include "stage/CurrencyType.h"
 #include "stage/LevelComplete.h"
 #include "stage/SpinOptionsLayer.h"
 #include "tools/SoundHelper.h"
@@ -81,10 +83,10 @@ void BaseStage::dispLevelComplete() {
     if (g_nLevel == 50) AppSettings::setIsLevelupPopupAlwaysShownMinimized(true);
 
     if (g_nLevel != kVipLevel &&
-        (m_eBetCurrencyType != 0 || AppSettings::getIsLevelupPopupAlwaysShownMinimized())) {
+        (m_eBetCurrencyType != CURRENCY_COINS || AppSettings::getIsLevelupPopupAlwaysShownMinimized())) {
         m_bLevelUpShownMinimized = true;
         NotificationCenter::getInstance()->postNotification("BASESTAGE_LEVEL_COMPLETE_TOOLTIP_SHOWN");
-        addToBalanceAndSave(bonus);
+        addToBalanceAndSave(bonus, "BaseStage::dispLevelComplete level-up bonus");
         // The coin table on every machine: the last index of the run of entries equal to the level.
         bool isNewBet = false;
         int index = 0;
@@ -112,7 +114,7 @@ void BaseStage::dispLevelComplete() {
         removeLevelComplete();
         return;
     }
-    popup->setScale(0.7f);
+    PopupEntrance::run(popup);
     calcMinBetIdx();
     calcMaxBetIdx();
     popup->setLevelUpBonus(commas(bonus));
@@ -121,7 +123,7 @@ void BaseStage::dispLevelComplete() {
         const int maxIndex = m_nMaxBetIndex >= 0 && m_nMaxBetIndex < kCoinBetCount ? m_nMaxBetIndex : 0;
         popup->setUnlockBet(commas(static_cast<double>(nBetArray[maxIndex]) * m_nNumberOfBetLines));
         m_nPrevMaxBetIndex = m_nMaxBetIndex;
-        if (m_eBetCurrencyType == 0 && !m_bFreeSpinMode) {
+        if (m_eBetCurrencyType == CURRENCY_COINS && !m_bFreeSpinMode) {
             if (m_nMaxBetIndex < m_nMinBetIndex) m_nMaxBetIndex = m_nMinBetIndex;
             if (m_nBetIndex < m_nMaxBetIndex) m_nBetIndex = m_nMaxBetIndex;
         }
@@ -132,7 +134,6 @@ void BaseStage::dispLevelComplete() {
     popup->setLevelString(g_nLevel);
     popup->setPositionX(Tools::getLeftMargin());
     addChild(popup, 22);
-    popup->runAction(ScaleTo::create(0.15f, 1.f));
     popup->setShouldAllowToOpenTheme(m_nFreeSpinsLeft <= 0 && !m_bWillDispFreeSpinsWon &&
                                      !m_bDisableMoveToNewMachineOnLevelUp);
     setTouchEnabled(false);
@@ -185,7 +186,7 @@ void BaseStage::dispLevelCompleteWithTooltipAndLevelCompleteBonus(double bonus, 
             menu->setHandlerPriority(-259);
             tooltip->addChild(menu, 3);
         }
-        if (m_eBetCurrencyType != 0) {
+        if (m_eBetCurrencyType != CURRENCY_COINS) {
             button->setEnabled(false);
             button->setVisible(false);
         }
@@ -279,8 +280,8 @@ void BaseStage::removeLevelComplete() {
     }
     m_bLevelCompleteDisplayed = false;
     const double bonus = Tools::getLevelUpBonusAmount();
-    addToBalanceAndSave(bonus);
-    if (m_eBetCurrencyType == 0 || m_eBetCurrencyType == 1) addToCurrentWin(bonus);
+    addToBalanceAndSave(bonus, "BaseStage::removeLevelComplete level-up bonus");
+    if (m_eBetCurrencyType == CURRENCY_COINS || m_eBetCurrencyType == CURRENCY_GEMS) addToCurrentWin(bonus);
     if (!isContinueFreeSpin()) return;
     if (m_bWillDispFreeSpinsWon && !m_bFreeSpinWonDisplayed && !m_bScatterIsDisplayed && !m_fBigWin) {
         processFreeWonSpin();

@@ -15,6 +15,7 @@
 #include "features/RainbowJackpotManager.h"
 #include "net/SmartLogger.h"
 #include "stage/BaseStage.h"
+#include "stage/CurrencyType.h"
 #include "stage/LineInfo.h"
 #include "stage/LineSystemInfo.h"
 #include "stage/StageSetting.h"
@@ -365,15 +366,15 @@ void BaseStage::initInfo() {
 
     double stored = 0.0;
     switch (m_eBetCurrencyType) {
-        case 0:
+        case CURRENCY_COINS:
             stored = AppSettings::getLineBet();
             if (stored == 0.0) stored = 0.1;
             break;
-        case 1:
+        case CURRENCY_GEMS:
             stored = static_cast<double>(AppSettings::getGemBet());
             if (stored == 0.0) stored = 1.0;
             break;
-        case 2:
+        case CURRENCY_BLACK_DIAMONDS:
             stored = static_cast<double>(AppSettings::getBlackDiamondBet());
             if (stored == 0.0) stored = 1.0;
             break;

@@ -17,14 +17,15 @@
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
 #include "menus/MenuItemSprite.h"
+#include "net/SmartLogger.h"
 #include "platform/FileUtils.h"
 #include "renderer/Image.h"
-#include "net/SmartLogger.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
 #include "sprites/Animate.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
+#include "stage/CurrencyType.h"
 #include "stage/LineInfo.h"
 #include "stage/PositionSetting.h"
 #include "stage/SpinOptionsLayer.h"
@@ -194,7 +195,7 @@ void BaseStage::loadGenericUI() {
         genericButton("generic_ui_btn_menu_00" + s, "generic_ui_btn_menu_00" + s, handler(&BaseStage::onMenu));
 
     // Bottom bar, message strip and the lines message.
-    m_pDownBar = genericSprite("generic_ui_down_bar" + s + (m_eBetCurrencyType == 1 ? "_gems" : ""));
+    m_pDownBar = genericSprite("generic_ui_down_bar" + s + (m_eBetCurrencyType == CURRENCY_GEMS ? "_gems" : ""));
     if (!m_pDownBar) m_pDownBar = Sprite::create();
     m_pQuickTurboBackground = genericSprite("generic_ui_btn_quick-turbo-bg");
     if (!m_pQuickTurboBackground) m_pQuickTurboBackground = Sprite::create();

@@ -7,6 +7,7 @@
 #include "nodes/ProgressTimer.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
+#include "stage/CurrencyType.h"
 #include "tools/Tools.h"
 
 using namespace qx;
@@ -158,7 +159,7 @@ void BaseStage::layoutForBetCurrency() {
     };
     const float labelY = m_pTotalBetLabel ? m_pTotalBetLabel->getPositionY() : 0.29f * heightOf(m_pDownBar);
     switch (m_eBetCurrencyType) {
-        case 1: {
+        case CURRENCY_GEMS: {
             hide(m_pTotalBetLabel);
             if (m_bIsVipLoungeTheme) {
                 placeLabel(m_pBetLabel, m_pBetLabel ? m_pBetLabel->getScale() : 1.f, -6.75f, 0.3f);
@@ -176,7 +177,7 @@ void BaseStage::layoutForBetCurrency() {
             }
             break;
         }
-        case 2:
+        case CURRENCY_BLACK_DIAMONDS:
             // The same on VIP-lounge machines.
             shiftBetPlus();
             hide(m_pBetLabel);

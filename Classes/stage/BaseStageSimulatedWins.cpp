@@ -109,7 +109,7 @@ void BaseStage::simulateCoinsWin(double coins, bool shoot) {
         to.x += Tools::getLeftMargin();
         Tools::shootCoins(worldPosition(m_pSpinButton), to, 30, this, 9, Tools::imageNameForUniAssetSizeName("Coin"));
     }
-    addToBalanceAndSave(coins);
+    addToBalanceAndSave(coins, "BaseStage::simulateCoinsWin");
     addToCurrentWin(coins);
     reportSimulatedCoinsWinToBalance(static_cast<int64_t>(coins));
 }

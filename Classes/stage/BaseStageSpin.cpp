@@ -16,6 +16,7 @@
 #include "net/SmartLogger.h"
 #include "net/TaskManager.h"
 #include "stage/BaseStage.h"
+#include "stage/CurrencyType.h"
 #include "stage/LastSpinResultData.h"
 #include "stage/SpinOptionsLayer.h"
 #include "stage/SymbolInfo.h"
@@ -40,17 +41,6 @@ const char* const kScatterThird = "Sound/AllSound/scatter_third_symbol.mp3";
 
 void post(const char* name, Ref* object = nullptr) {
     NotificationCenter::getInstance()->postNotification(name, object);
-}
-
-const char* currencyName(int currency) {
-    switch (currency) {
-        case 1:
-            return "gems";
-        case 2:
-            return "black_diamonds";
-        default:
-            return "coins";
-    }
 }
 
 // The running double-experience event's multiplier, 1 without one; a multiplier that is not a positive finite
@@ -92,11 +82,11 @@ void BaseStage::onSpin(Ref*) {
 
 bool BaseStage::isValidSpin() {
     switch (m_eBetCurrencyType) {
-        case 0:
+        case CURRENCY_COINS:
             return g_rMyBalance - (m_dTotalBet + m_dAdditionalTotalBet) >= 0;
-        case 1:
+        case CURRENCY_GEMS:
             return static_cast<double>(g_rMyGems) - (m_dBet + m_dAdditionalTotalBet) >= 0;
-        case 2:
+        case CURRENCY_BLACK_DIAMONDS:
             return static_cast<double>(g_rMyBlackDiamonds) - (m_dTotalBet + m_dAdditionalTotalBet) >= 0;
         default:
             return false;
@@ -119,11 +109,11 @@ void BaseStage::processSpin() {
         processNonSpin();
         return;
     }
-    if (!freeSpin &&
-        ((m_eBetCurrencyType == 2 && !AppSettings::getDidSeeAboutToBetWithBlackDiamondsPopupForStage(m_sThemeTag)) ||
-         (m_eBetCurrencyType == 1 && !AppSettings::getDidSeeAboutToBetWithGemsPopup()))) {
+    if (!freeSpin && ((m_eBetCurrencyType == CURRENCY_BLACK_DIAMONDS &&
+                       !AppSettings::getDidSeeAboutToBetWithBlackDiamondsPopupForStage(m_sThemeTag)) ||
+                      (m_eBetCurrencyType == CURRENCY_GEMS && !AppSettings::getDidSeeAboutToBetWithGemsPopup()))) {
         m_bSpinFlag = false;
-        if (m_eBetCurrencyType == 2) {
+        if (m_eBetCurrencyType == CURRENCY_BLACK_DIAMONDS) {
             showAboutToBetWithBlackDiamondsPopup();
         } else {
             showAboutToBetWithGemsPopup();
@@ -160,14 +150,15 @@ void BaseStage::processSpin() {
         m_bSpinFlag = true;
         // The bet is taken in the machine's own currency and saved at once.
         switch (m_eBetCurrencyType) {
-            case 0:
-                addToBalanceAndSave(-(m_dTotalBet + m_dAdditionalTotalBet));
+            case CURRENCY_COINS:
+                addToBalanceAndSave(-(m_dTotalBet + m_dAdditionalTotalBet), "BaseStage::processSpin bet");
                 break;
-            case 1:
-                addToGemsAndSave(-static_cast<int64_t>(m_dBet + m_dAdditionalTotalBet));
+            case CURRENCY_GEMS:
+                addToGemsAndSave(-static_cast<int64_t>(m_dBet + m_dAdditionalTotalBet), "BaseStage::processSpin bet");
                 break;
-            case 2:
-                addToBlackDiamondsAndSave(-static_cast<int64_t>(m_dTotalBet + m_dAdditionalTotalBet));
+            case CURRENCY_BLACK_DIAMONDS:
+                addToBlackDiamondsAndSave(-static_cast<int64_t>(m_dTotalBet + m_dAdditionalTotalBet),
+                                          "BaseStage::processSpin bet");
                 break;
             default:
                 break;
@@ -276,16 +267,16 @@ void BaseStage::processNonSpin() {
     if (m_pSpinOptionsLayer) m_pSpinOptionsLayer->closeSlider();
     TaskManager* hub = TaskManager::getTaskManager();
     switch (m_eBetCurrencyType) {
-        case 0:
+        case CURRENCY_COINS:
             dispNoMoneyLayer();
             hub->reportGeneralEvent("Low coin balance");
             break;
-        case 1:
+        case CURRENCY_GEMS:
             setBtnStates(true);
             onBuyGems(nullptr);
             hub->reportGeneralEvent("Low gem balance");
             break;
-        case 2:
+        case CURRENCY_BLACK_DIAMONDS:
             setBtnStates(true);
             onBuyBlackDiamonds(nullptr);
             hub->reportGeneralEvent("Low black diamond balance");

@@ -15,6 +15,7 @@
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
+#include "stage/CurrencyType.h"
 #include "tools/SoundHelper.h"
 #include "tools/TZFuncHelper.h"
 #include "tools/Tools.h"
@@ -65,7 +66,7 @@ void BigWinLayer::initLoad() {
     m_fBaseScale = Tools::isHighRes() ? 1.f : 0.5f;
     m_dTargetAmount = 800.0;
     m_dCountedAmount = 0.0;
-    const bool blackDiamonds = AppSettings::getCurrencyBetForTheme(g_sCurrentTheme) == 2;
+    const bool blackDiamonds = AppSettings::getCurrencyBetForTheme(g_sCurrentTheme) == CURRENCY_BLACK_DIAMONDS;
     m_pFountain = Tools::emitterForName(blackDiamonds ? "blackDiamondFountain" : "coinFountain");
     if (m_pFountain) {
         if (blackDiamonds && g_sCurrentTheme == "underwater_mystery") {

@@ -7,3 +7,18 @@ enum CURRENCY_TYPE {
     CURRENCY_GEMS = 1,
     CURRENCY_BLACK_DIAMONDS = 2,
 };
+
+// The currency's name in reports and logs: "coins", "gems" or "black_diamonds"; `unknown` for a value that
+// is no currency (a stage's currency is an int that any caller may set).
+inline const char* currencyName(int currency, const char* unknown = "coins") {
+    switch (currency) {
+        case CURRENCY_COINS:
+            return "coins";
+        case CURRENCY_GEMS:
+            return "gems";
+        case CURRENCY_BLACK_DIAMONDS:
+            return "black_diamonds";
+        default:
+            return unknown;
+    }
+}

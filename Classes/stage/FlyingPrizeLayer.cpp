@@ -9,11 +9,12 @@
 #include "base/Touch.h"
 #include "base/TouchDispatcher.h"
 #include "data/Dictionary.h"
-#include "data/Values.h"
 #include "data/String.h"
+#include "data/Values.h"
 #include "net/SmartLogger.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
+#include "stage/CurrencyType.h"
 #include "stage/SymbolRatesService.h"
 #include "tools/AnalyticX.h"
 #include "tools/Tools.h"
@@ -104,12 +105,13 @@ void FlyingPrizeLayer::payWithoutResponder() {
     }
     const double win = m_dPotentialWin;
     if (m_bIsGem) {
-        stage->addToGemsAndSave(static_cast<int64_t>(std::llround(win)));
+        stage->addToGemsAndSave(static_cast<int64_t>(std::llround(win)), "FlyingPrizeLayer::payWithoutResponder");
     } else {
-        if (stage->getCurrentBetCurrencyType() == 2) {
-            stage->addToBlackDiamondsAndSave(static_cast<int64_t>(std::llround(win)));
+        if (stage->getCurrentBetCurrencyType() == CURRENCY_BLACK_DIAMONDS) {
+            stage->addToBlackDiamondsAndSave(static_cast<int64_t>(std::llround(win)),
+                                             "FlyingPrizeLayer::payWithoutResponder");
         } else {
-            stage->addToBalanceAndSave(win);
+            stage->addToBalanceAndSave(win, "FlyingPrizeLayer::payWithoutResponder");
         }
         // The win meter counts the machine's own currency; gems are not part of it.
         stage->addToCurrentWin(win);

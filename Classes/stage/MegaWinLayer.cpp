@@ -16,6 +16,7 @@
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
+#include "stage/CurrencyType.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 
@@ -110,7 +111,7 @@ void MegaWinLayer::startBigWinSound(float) {
 }
 
 void MegaWinLayer::startWinAction(float) {
-    const bool blackDiamonds = AppSettings::getCurrencyBetForTheme(g_sCurrentTheme) == 2;
+    const bool blackDiamonds = AppSettings::getCurrencyBetForTheme(g_sCurrentTheme) == CURRENCY_BLACK_DIAMONDS;
     if (blackDiamonds && g_sCurrentTheme == "underwater_mystery" && m_pFireEffect) {
         m_pFireEffect->setEmissionRate(m_pFireEffect->getEmissionRate() / 4.f);
     }

@@ -8,6 +8,7 @@
 #include <boost/uuid/uuid_io.hpp>
 #include <cctype>
 #include <exception>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "adventure/AdventureModeChallengeManager.h"
@@ -23,6 +24,7 @@
 #include "data/String.h"
 #include "data/SymbolType.h"
 #include "data/Values.h"
+#include "data/Wallet.h"
 #include "events/ValentineStageManager.h"
 #include "features/LotteryDudeManager.h"
 #include "features/ProgressiveJackpotManager.h"
@@ -548,19 +550,25 @@ std::string Tools::addToPOST(const std::string& body, const std::string& fragmen
 
 // ---- wallet and machine history ----------------------------------------------------------------------
 
-void Tools::addToCoinBalance(long long amount) {
-    g_rMyBalance = AppSettings::getBalance() + static_cast<double>(amount);
-    AppSettings::setBalance(g_rMyBalance);
+// The stored value, not the global, is the base of these sums.
+void Tools::addToCoinBalance(long long amount, const char* source) {
+    Wallet::putBalance(AppSettings::getBalance() + static_cast<double>(amount), source);
 }
 
-void Tools::addToGemBalance(long amount) {
-    g_rMyGems = AppSettings::getGems() + amount;
-    AppSettings::setGems(g_rMyGems);
+void Tools::addToGemBalance(long amount, const char* source) {
+    const int64_t stored = AppSettings::getGems();
+    int64_t sum = 0;
+    if (__builtin_add_overflow(stored, static_cast<int64_t>(amount), &sum))
+        sum = amount < 0 ? 0 : std::numeric_limits<int64_t>::max();
+    Wallet::putGems(sum, source);
 }
 
-void Tools::addToBlackDiamondsBalance(long long amount) {
-    g_rMyBlackDiamonds = AppSettings::getBlackDiamonds() + amount;
-    AppSettings::setBlackDiamonds(g_rMyBlackDiamonds);
+void Tools::addToBlackDiamondsBalance(long long amount, const char* source) {
+    const int64_t stored = AppSettings::getBlackDiamonds();
+    int64_t sum = 0;
+    if (__builtin_add_overflow(stored, static_cast<int64_t>(amount), &sum))
+        sum = amount < 0 ? 0 : std::numeric_limits<int64_t>::max();
+    Wallet::putBlackDiamonds(sum, source);
 }
 
 void Tools::AddStageEntryToDefaults(std::string tag) {

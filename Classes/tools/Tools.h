@@ -210,10 +210,11 @@ public:
     static int getMinBetIndexFromServer(int currency);
 
     // ---- wallet and machine history -------------------------------------------------------------
-    // The stored value (not the global) plus the signed amount goes to the global and to the store.
-    static void addToCoinBalance(long long amount);
-    static void addToGemBalance(long amount);
-    static void addToBlackDiamondsBalance(long long amount);
+    // The stored value (not the global) plus the signed amount, through the wallet's put step
+    // (data/Wallet.h), which logs it with the source.
+    static void addToCoinBalance(long long amount, const char* source = "Tools::addToCoinBalance");
+    static void addToGemBalance(long amount, const char* source = "Tools::addToGemBalance");
+    static void addToBlackDiamondsBalance(long long amount, const char* source = "Tools::addToBlackDiamondsBalance");
     // Stamps the machine's entry in the entry history (a separate one for the VIP lounge).
     static void AddStageEntryToDefaults(std::string tag);
     // Free spins granted by the server and waiting for the machine (for "vip_lounge": for the lounge).

@@ -13,6 +13,7 @@
 #include "events/SpecialTimedEventManager.h"
 #include "net/SmartLogger.h"
 #include "platform/KeyValueStore.h"
+#include "stage/CurrencyType.h"
 #include "tools/Tools.h"
 
 namespace {
@@ -67,7 +68,7 @@ double Tools::getLevelUpBonusAmount() {
 }
 
 int Tools::getMinBetIndexFromServer(int currency) {
-    if (currency != 0) return 0;
+    if (currency != CURRENCY_COINS) return 0;
     const std::string text = minimumBetsText();
     if (text.empty()) return 0;
     qx::Dictionary* ladder = AppSettings::dictionaryFromJSON(text);

@@ -12,6 +12,7 @@
 #include "data/ResourceManager.h"
 #include "data/String.h"
 #include "data/Values.h"
+#include "data/Wallet.h"
 #include "labels/LabelBMFont.h"
 #include "lobby/StageSelectLayer.h"
 #include "menus/MenuItem.h"
@@ -76,8 +77,7 @@ void showNotEnoughGems(int price) {
 
 // Gems first, then the bought mark: a machine that then fails to open stays bought.
 void payForMachine(const std::string& tag, int price) {
-    g_rMyGems -= price;
-    AppSettings::setGems(g_rMyGems);
+    Wallet::addToGems(-static_cast<int64_t>(price), "LockedMachinePopup gem unlock");
     AppSettings::setIsStageGemUnlocked(tag, true);
     SmartLogger::log("user unlocked %s machine with %d Gems", tag.c_str(), price);
 }

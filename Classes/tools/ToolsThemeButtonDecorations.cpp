@@ -22,6 +22,7 @@
 #include "particles/ParticleSystemQuad.h"
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
+#include "stage/CurrencyType.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 #include "tools/VelloraShaderShine.h"
@@ -124,9 +125,9 @@ void Tools::addSpecialDetailsToThemeImage(Node* node, std::string tag) {
     }
 
     const int currency = AppSettings::getCurrencyBetForTheme(tag);
-    if (currency == 2) {
+    if (currency == CURRENCY_BLACK_DIAMONDS) {
         addAt(node, makeSprite(badge("bet_with_blackdiamond_machine_badge")), Vec2(0.5f, 1.f), Vec2(0.5f * w, top * h));
-    } else if (currency == 1) {
+    } else if (currency == CURRENCY_GEMS) {
         addAt(node, makeSprite(badge("bet_with_gem_machine_badge")), Vec2(0.5f, 1.f), Vec2(0.5f * w, top * h));
     }
 

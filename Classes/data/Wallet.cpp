@@ -1,0 +1,78 @@
+#include "data/Wallet.h"
+
+#include <cinttypes>
+#include <cmath>
+#include <limits>
+
+#include "data/AppSettings.h"
+#include "net/SmartLogger.h"
+
+namespace {
+
+constexpr double kMaxBalance = static_cast<double>(AppSettings::kMaxWalletAmount);
+
+int64_t clampCount(int64_t count) {
+    if (count < 0) return 0;
+    return count > AppSettings::kMaxWalletAmount ? AppSettings::kMaxWalletAmount : count;
+}
+
+int64_t saturatingSum(int64_t base, int64_t amount) {
+    int64_t sum = 0;
+    if (!__builtin_add_overflow(base, amount, &sum)) return sum;
+    return amount < 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+}
+
+int64_t saturatingChange(int64_t from, int64_t to) {
+    int64_t change = 0;
+    if (!__builtin_sub_overflow(to, from, &change)) return change;
+    return to < from ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+}
+
+const char* savedNote(bool saved) {
+    return saved ? "" : " (not saved: the store retries it)";
+}
+
+}  // namespace
+
+bool Wallet::putBalance(double balance, const char* source) {
+    if (!std::isfinite(balance)) {
+        SmartLogger::log("Wallet::putBalance - refused a non-finite balance from %s; kept %.2f", source, g_rMyBalance);
+        return false;
+    }
+    const double value = balance < 0.0 ? 0.0 : (balance > kMaxBalance ? kMaxBalance : balance);
+    const bool saved = AppSettings::storeBalance(value);
+    SmartLogger::log("Wallet::putBalance - %+.2f coins from %s, balance %.2f%s", value - g_rMyBalance, source, value,
+                     savedNote(saved));
+    g_rMyBalance = value;
+    return saved;
+}
+
+bool Wallet::putGems(int64_t gems, const char* source) {
+    const int64_t value = clampCount(gems);
+    const bool saved = AppSettings::storeGems(value);
+    SmartLogger::log("Wallet::putGems - %+" PRId64 " gems from %s, gems %" PRId64 "%s",
+                     saturatingChange(g_rMyGems, value), source, value, savedNote(saved));
+    g_rMyGems = value;
+    return saved;
+}
+
+bool Wallet::putBlackDiamonds(int64_t count, const char* source) {
+    const int64_t value = clampCount(count);
+    const bool saved = AppSettings::storeBlackDiamonds(value);
+    SmartLogger::log("Wallet::putBlackDiamonds - %+" PRId64 " black diamonds from %s, black diamonds %" PRId64 "%s",
+                     saturatingChange(g_rMyBlackDiamonds, value), source, value, savedNote(saved));
+    g_rMyBlackDiamonds = value;
+    return saved;
+}
+
+bool Wallet::addToBalance(double amount, const char* source) {
+    return putBalance(g_rMyBalance + amount, source);
+}
+
+bool Wallet::addToGems(int64_t amount, const char* source) {
+    return putGems(saturatingSum(g_rMyGems, amount), source);
+}
+
+bool Wallet::addToBlackDiamonds(int64_t amount, const char* source) {
+    return putBlackDiamonds(saturatingSum(g_rMyBlackDiamonds, amount), source);
+}

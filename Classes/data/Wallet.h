@@ -1,0 +1,29 @@
+#pragma once
+// The one step through which the wallet globals change (g_rMyBalance, g_rMyGems, g_rMyBlackDiamonds; the
+// launch's load from the store is the only other writer). Every helper that credits or charges a currency
+// (Tools::addToCoinBalance, BaseStage::addToBalanceAndSave, a collect, a purchase, a restore) is a thin call
+// of the put step of its currency, which:
+//  - refuses a non-finite value (logged; the global and the store keep the previous value);
+//  - clamps the value into [0, AppSettings::kMaxWalletAmount], the whole amounts a double holds exactly;
+//  - stores it first: a flush that fails keeps the value queued in the store, which retries it, so the
+//    global still changes, and the log line says "not saved";
+//  - logs the signed change, the new value and the source ("BaseStage::processSpin bet", ...);
+//  - then updates the global, which the counters on screen follow.
+// The put steps answer whether the value reached the disk; a refused value answers false.
+
+#include <cstdint>
+
+class Wallet {
+public:
+    Wallet() = delete;
+
+    static bool putBalance(double balance, const char* source);
+    static bool putGems(int64_t gems, const char* source);
+    static bool putBlackDiamonds(int64_t count, const char* source);
+
+    // A signed change of the running global (a negative amount charges); a sum past the int64 range
+    // saturates before the clamp.
+    static bool addToBalance(double amount, const char* source);
+    static bool addToGems(int64_t amount, const char* source);
+    static bool addToBlackDiamonds(int64_t amount, const char* source);
+};

@@ -1,0 +1,132 @@
+// The wallet's one put step per currency: what it refuses and clamps, that it stores before the global
+// changes, and that the log names the source of every credit and charge, also for a save that fails.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "data/AppSettings.h"
+#include "data/Wallet.h"
+#include "platform/KeyValueStore.h"
+#include "support/EngineTest.h"
+#include "support/FileSizeLimit.h"
+#include "tools/Tools.h"
+
+namespace {
+
+constexpr int64_t kMax = AppSettings::kMaxWalletAmount;
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+class WalletTest : public qxtest::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        reset();
+    }
+    void reset() {
+        AppSettings::setBalance(1000.0);
+        AppSettings::setGems(20);
+        AppSettings::setBlackDiamonds(30);
+        g_rMyBalance = 1000.0;
+        g_rMyGems = 20;
+        g_rMyBlackDiamonds = 30;
+    }
+    qx::KeyValueStore* store() { return qx::KeyValueStore::getInstance(); }
+    void expectGlobalsStored() {
+        EXPECT_DOUBLE_EQ(g_rMyBalance, AppSettings::getBalance());
+        EXPECT_EQ(g_rMyGems, AppSettings::getGems());
+        EXPECT_EQ(g_rMyBlackDiamonds, AppSettings::getBlackDiamonds());
+    }
+};
+
+// Each helper that credits or charges reaches the step of its currency, which logs the signed change, the
+// new value and the source; results below zero, past the exact-double limit or past int64 are clamped.
+TEST_F(WalletTest, CreditsAndChargesReachTheStepWithTheirSourceAndAreClamped) {
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        double balance;
+        int64_t gems;
+        int64_t blackDiamonds;
+        const char* line;
+    };
+    const std::vector<Case> cases = {
+        {"coin credit", [] { Wallet::addToBalance(250.5, "Test credit"); }, 1250.5, 20, 30,
+         "Wallet::putBalance - +250.50 coins from Test credit, balance 1250.50"},
+        {"coin charge below zero", [] { Wallet::addToBalance(-5000.0, "Test charge"); }, 0.0, 20, 30,
+         "Wallet::putBalance - -1000.00 coins from Test charge, balance 0.00"},
+        {"coin credit past the limit", [] { Wallet::putBalance(1e300, "Test huge"); }, static_cast<double>(kMax), 20,
+         30, "from Test huge, balance 9007199254740992.00"},
+        {"gem charge", [] { Wallet::addToGems(-7, "Test gems"); }, 1000.0, 13, 30,
+         "Wallet::putGems - -7 gems from Test gems, gems 13"},
+        {"gem charge below zero", [] { Wallet::addToGems(std::numeric_limits<int64_t>::min(), "Test min"); }, 1000.0, 0,
+         30, "Wallet::putGems - -20 gems from Test min, gems 0"},
+        {"black diamond credit past int64",
+         [] { Wallet::addToBlackDiamonds(std::numeric_limits<int64_t>::max(), "Test max"); }, 1000.0, 20, kMax,
+         "from Test max, black diamonds 9007199254740992"},
+        // The Tools helpers add to the stored value, not to the global.
+        {"Tools coin charge",
+         [] {
+             g_rMyBalance = 1.0;
+             Tools::addToCoinBalance(-400, "Test tools");
+         },
+         600.0, 20, 30, "Wallet::putBalance - +599.00 coins from Test tools, balance 600.00"},
+        {"Tools gem credit, default source", [] { Tools::addToGemBalance(5); }, 1000.0, 25, 30,
+         "+5 gems from Tools::addToGemBalance, gems 25"},
+        {"Tools black diamond charge below zero", [] { Tools::addToBlackDiamondsBalance(-31); }, 1000.0, 20, 0,
+         "-30 black diamonds from Tools::addToBlackDiamondsBalance, black diamonds 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        c.change();
+        EXPECT_DOUBLE_EQ(g_rMyBalance, c.balance);
+        EXPECT_EQ(g_rMyGems, c.gems);
+        EXPECT_EQ(g_rMyBlackDiamonds, c.blackDiamonds);
+        expectGlobalsStored();
+        EXPECT_TRUE(logged(c.line));
+    }
+}
+
+TEST_F(WalletTest, NonFiniteBalanceIsRefusedAndKeepsThePreviousValue) {
+    for (double bad : {std::nan(""), kInf, -kInf}) {
+        EXPECT_FALSE(Wallet::addToBalance(bad, "Test bad"));
+        EXPECT_FALSE(Wallet::putBalance(bad, "Test bad"));
+        EXPECT_DOUBLE_EQ(g_rMyBalance, 1000.0);
+        expectGlobalsStored();
+    }
+    EXPECT_EQ(logCount("Wallet::putBalance - refused a non-finite balance from Test bad; kept 1000.00"), 6u);
+}
+
+// A save that fails still changes the global (the store keeps the value queued and writes it with the next
+// flush that works); the log says it is not saved.
+TEST_F(WalletTest, FailedSaveStillChangesTheGlobalAndSaysNotSaved) {
+    {
+        qxtest::FileSizeLimit full(std::filesystem::file_size(store()->getFilePath() + "-wal"));
+        EXPECT_FALSE(Wallet::addToGems(4, "Test full disk"));
+    }
+    EXPECT_EQ(g_rMyGems, 24);
+    EXPECT_TRUE(logged("Wallet::putGems - +4 gems from Test full disk, gems 24 (not saved: the store retries it)"));
+    EXPECT_TRUE(Wallet::addToBalance(1.0, "Test later"));
+    const std::string path = store()->getFilePath();
+    store()->close();
+    ASSERT_TRUE(store()->open(path));
+    expectGlobalsStored();
+}
+
+// The setters' rule that a negative global is zeroed goes through the step too, with its own source.
+TEST_F(WalletTest, NegativeGlobalIsZeroedThroughTheStep) {
+    g_rMyGems = -3;
+    AppSettings::setGems(8);
+    EXPECT_TRUE(logged("Wallet::putGems - +3 gems from AppSettings::validateMyGemsGlobal, gems 0"));
+    EXPECT_EQ(g_rMyGems, 0);
+    EXPECT_EQ(AppSettings::getGems(), 8) << "the setter stores its own value";
+}
+
+}  // namespace
