@@ -32,6 +32,15 @@ const char* savedNote(bool saved) {
     return saved ? "" : " (not saved: the store retries it)";
 }
 
+// The last part of a count's step, once it is stored: the log line with the signed change, then the global.
+bool logAndSetCount(int64_t& global, int64_t value, bool saved, const char* method, const char* unit,
+                    const char* source) {
+    SmartLogger::log("Wallet::%s - %+" PRId64 " %s from %s, %s %" PRId64 "%s", method, saturatingChange(global, value),
+                     unit, source, unit, value, savedNote(saved));
+    global = value;
+    return saved;
+}
+
 }  // namespace
 
 bool Wallet::putBalance(double balance, const char* source) {
@@ -49,20 +58,13 @@ bool Wallet::putBalance(double balance, const char* source) {
 
 bool Wallet::putGems(int64_t gems, const char* source) {
     const int64_t value = clampCount(gems);
-    const bool saved = AppSettings::storeGems(value);
-    SmartLogger::log("Wallet::putGems - %+" PRId64 " gems from %s, gems %" PRId64 "%s",
-                     saturatingChange(g_rMyGems, value), source, value, savedNote(saved));
-    g_rMyGems = value;
-    return saved;
+    return logAndSetCount(g_rMyGems, value, AppSettings::storeGems(value), "putGems", "gems", source);
 }
 
 bool Wallet::putBlackDiamonds(int64_t count, const char* source) {
     const int64_t value = clampCount(count);
-    const bool saved = AppSettings::storeBlackDiamonds(value);
-    SmartLogger::log("Wallet::putBlackDiamonds - %+" PRId64 " black diamonds from %s, black diamonds %" PRId64 "%s",
-                     saturatingChange(g_rMyBlackDiamonds, value), source, value, savedNote(saved));
-    g_rMyBlackDiamonds = value;
-    return saved;
+    return logAndSetCount(g_rMyBlackDiamonds, value, AppSettings::storeBlackDiamonds(value), "putBlackDiamonds",
+                          "black diamonds", source);
 }
 
 bool Wallet::addToBalance(double amount, const char* source) {
