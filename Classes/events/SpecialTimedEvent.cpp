@@ -1,9 +1,11 @@
 #include "events/SpecialTimedEvent.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 #include "base/WallClock.h"
+#include "net/SmartLogger.h"
 #include "sprites/Sprite.h"
 
 SpecialTimedEvent* SpecialTimedEvent::create(const std::string& name, const std::string& iconImage, std::time_t endTime,
@@ -36,4 +38,10 @@ bool SpecialTimedEvent::showsIndicationAt(int place) const {
 
 qx::Sprite* SpecialTimedEvent::getIconCopyAsASprite() const {
     return qx::Sprite::create(m_sIconImage);
+}
+
+double SpecialTimedEvent::usableMultiplier(const char* where) const {
+    if (std::isfinite(m_dMultiplier) && m_dMultiplier > 0.0) return m_dMultiplier;
+    SmartLogger::log("%s - unusable event multiplier %f: no multiplier", where, m_dMultiplier);
+    return 1.0;
 }

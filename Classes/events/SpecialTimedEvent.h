@@ -38,6 +38,9 @@ public:
     qx::Sprite* getIconCopyAsASprite() const;
     int getType() const { return m_nType; }
     double getSpecialMultiplier() const { return m_dMultiplier; }
+    // The multiplier when it is a positive finite number, else 1 (logged with the caller's name): a bad
+    // event never takes progress or coins away and never puts a NaN in them.
+    double usableMultiplier(const char* where) const;
 
 protected:
     SpecialTimedEvent() = default;

@@ -43,19 +43,11 @@ void post(const char* name, Ref* object = nullptr) {
     NotificationCenter::getInstance()->postNotification(name, object);
 }
 
-// The running double-experience event's multiplier, 1 without one; a multiplier that is not a positive finite
-// number is ignored, so a bad event can never take experience away or put a NaN in the level.
+// The running double-experience event's multiplier, 1 without one.
 double levelProgressMultiplier() {
-    SpecialTimedEventManager* events = SpecialTimedEventManager::sharedManager();
-    if (!events->isEventTypeActive(EVENT_TYPE_DOUBLE_XP)) return 1.0;
-    const SpecialTimedEvent* event = events->getActiveEventOfType(EVENT_TYPE_DOUBLE_XP);
-    if (!event) return 1.0;
-    const double multiplier = event->getSpecialMultiplier();
-    if (!std::isfinite(multiplier) || multiplier <= 0.0) {
-        SmartLogger::log("BaseStage::processSpin - unusable experience event multiplier %f: no multiplier", multiplier);
-        return 1.0;
-    }
-    return multiplier;
+    const SpecialTimedEvent* event =
+        SpecialTimedEventManager::sharedManager()->getActiveEventOfType(EVENT_TYPE_DOUBLE_XP);
+    return event ? event->usableMultiplier("BaseStage::processSpin") : 1.0;
 }
 
 }  // namespace

@@ -26,21 +26,17 @@ std::string minimumBetsText() {
 // otherwise. A spread below 1 matches no level (and is never divided by); a multiplier that is not a
 // positive finite number is ignored, so a bad event can never put a NaN or a negative bonus in the wallet.
 double levelUpEventMultiplier(int level) {
-    SpecialTimedEventManager* events = SpecialTimedEventManager::sharedManager();
-    if (!events->isEventTypeActive(EVENT_TYPE_LEVEL_UP_BONUS)) return 1.0;
-    auto* event = dynamic_cast<SpecialTimedEventLevelup*>(events->getActiveEventOfType(EVENT_TYPE_LEVEL_UP_BONUS));
+    SpecialTimedEvent* running =
+        SpecialTimedEventManager::sharedManager()->getActiveEventOfType(EVENT_TYPE_LEVEL_UP_BONUS);
+    if (!running) return 1.0;
+    auto* event = dynamic_cast<SpecialTimedEventLevelup*>(running);
     if (!event) {
         SmartLogger::log("Tools::getLevelUpBonusAmount - the level-up event has no level spread: no multiplier");
         return 1.0;
     }
     const int spread = event->getModuloForLevelupBonusLevelSpread();
     if (spread < 1 || level % spread != 0) return 1.0;
-    const double multiplier = event->getSpecialMultiplier();
-    if (!std::isfinite(multiplier) || multiplier <= 0.0) {
-        SmartLogger::log("Tools::getLevelUpBonusAmount - unusable event multiplier %f: no multiplier", multiplier);
-        return 1.0;
-    }
-    return multiplier;
+    return event->usableMultiplier("Tools::getLevelUpBonusAmount");
 }
 
 // An absent or unusable field of a ladder entry counts as 0.
