@@ -1,0 +1,1394 @@
+#!/usr/bin/env python3
+"""Generates the stand-in pictures of the app package (data/Images/...).
+
+Every picture data/manifest.json lists is drawn at the listed size, and so are the shared reel symbols
+(Images/Big/Symbols/..., which the manifest does not list: a machine without them draws its own stand-in).
+What a picture shows follows from its name: reel symbols are fruit, bars, sevens and the special symbols;
+buttons are rounded buttons with a short label taken from the name (pressed variants darker, disabled ones
+grey); panels, popups and bars are framed gradients; machine banners carry the machine's name; backgrounds
+are gradients; coins, gems and black diamonds are simple shapes. See RULES below for the name patterns.
+
+Each generated file carries a tEXt chunk (MARKER): a file without it is real art, which the script never
+overwrites, and which --check accepts as it is.
+
+  scripts/make_art.py           writes every generated picture that is missing or out of date
+  scripts/make_art.py --check   exits 1 (naming the files) when a committed picture is not what the
+                                script draws now, or a listed picture has no file
+
+The output is deterministic (no timestamps, colours from a hash of the name, fixed font options). It needs
+Cairo's Python binding from Debian (python3-cairo, for /usr/bin/python3) and the DejaVu fonts
+(fonts-dejavu-core); scripts/setup.sh installs both. Under another Python without Cairo the script runs
+itself again with /usr/bin/python3.
+"""
+
+import os
+import sys
+
+try:
+    import cairo
+except ImportError:
+    if os.path.realpath(sys.executable) != os.path.realpath("/usr/bin/python3") and os.path.exists("/usr/bin/python3"):
+        os.execv("/usr/bin/python3", ["/usr/bin/python3"] + sys.argv)
+    sys.exit("make_art.py: Cairo's Python binding is missing (Debian package python3-cairo; scripts/setup.sh)")
+
+import colorsys
+import hashlib
+import io
+import json
+import math
+import re
+import struct
+import zlib
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+DATA = os.path.join(ROOT, "data")
+MANIFEST = os.path.join(DATA, "manifest.json")
+IMAGES = os.path.join(DATA, "Images")
+MARKER_KEY = b"Software"
+MARKER = b"Quorvex stand-in art (scripts/make_art.py)"
+FONT = "DejaVu Sans"
+
+# The shared reel symbols: file (under data/, without "-hd"/".png"), kind. The machine asks for
+# Symbols/<kind folder>/<name>; a symbol is 150 pixels square with high-resolution assets, 75 otherwise.
+SYMBOL_SIDE = 75
+SYMBOLS = [
+    ("Images/Big/Symbols/normal/item_01", "seven"),
+    ("Images/Big/Symbols/normal/item_02", "bar3"),
+    ("Images/Big/Symbols/normal/item_03", "bar2"),
+    ("Images/Big/Symbols/normal/item_04", "bar1"),
+    ("Images/Big/Symbols/normal/item_05", "bell"),
+    ("Images/Big/Symbols/normal/item_06", "melon"),
+    ("Images/Big/Symbols/normal/item_07", "grapes"),
+    ("Images/Big/Symbols/normal/item_08", "plum"),
+    ("Images/Big/Symbols/normal/item_09", "lemon"),
+    ("Images/Big/Symbols/normal/item_10", "cherries"),
+    ("Images/Big/Symbols/wild/wild", "wild"),
+    ("Images/Big/Symbols/scatter/scatter", "scatter"),
+    ("Images/Big/Symbols/bonus/bonus", "bonus_symbol"),
+    ("Images/Big/Symbols/jackpot/jackpot", "jackpot_symbol"),
+    ("Images/Big/Symbol/mysterybox/mysterybox", "mystery"),
+]
+
+# Name patterns, first match wins: (regular expression on the file's base name, lower case, without
+# "-hd"; kind). Kinds are the draw_* functions below.
+RULES = [
+    (r"shadow_easter_egg", "egg_shadow"),
+    (r"easter_egg_indicator", "ring"),
+    (r"easter_egg_\d+", "egg"),
+    (r"shine|_trace_", "shine"),
+    (r"glow", "glow"),
+    (r"shadow_overlay", "shade"),
+    (r"_mask", "mask"),
+    (r"_badge$", "badge"),
+    (r"^themeback_", "banner"),
+    (r"^qx_lobby_theme_|banner_download_in_progress_(small|tall)|no_banner|rainbow_jackpot_lobby_icon", "banner"),
+    (r"^qx_lobby_frame_.*_empty", "panel"),
+    (r"^qx_lobby_frame_|machine_frame", "frame"),
+    (r"^(lobby_bg|thememainbg|bg_init|bonusboxselectbg|bg_vip_lounge)$", "background"),
+    (r"^bg_init_logo$", "logo"),
+    (r"^(mega-win|bigwin)", "win_title"),
+    (r"^(closed|open)(.*bonusbox)?$", "gift_box"),
+    (r"^all_in_one_gift_", "gift_box"),
+    (r"bonusicon$|icon$|_icon$", "bonus_icon"),
+    (r"bonustext$|_title$|_text_(big|small)$|^text\d|_admin_banner$", "text_strip"),
+    (r"^levelup_popup_(bonus|maxbet|reward)$", "text_strip"),
+    (r"hourly_collect_(wheel|dark)", "wheel"),
+    (r"(?<!un)lock", "lock"),
+    (r"check_box", "check_box"),
+    (r"hand$", "hand"),
+    (r"arrow", "arrow"),
+    (r"loader$", "loader"),
+    (r"no_connection", "alert"),
+    (r"_indication$|gift_count", "badge"),
+    (r"header_jackpot(_vip)?$", "panel"),
+    (r"^bg_|_bg$|^bg|background|popup_bg|_bg_|tooltip_bg|^box\d*$|shelf|^balancetool(_gems|_blackdiamond)?$",
+     "panel"),
+    (r"^first_experience_new_tooltip_", "panel"),
+    (r"progressbar|levelpro|_bar_fill$|^bar\d$|_path$", "progress"),
+    (r"_bar(_|$)|bar_bg|header_bg|bottombg|message_strip|top_bar|_download_bar$", "bar"),
+    (r"badge|^vip$|indicator", "badge"),
+    (r"btn|button|^bt|_bt_|^fb_|^themebt|themefb|themesetting|-static$|-pressed$|_static$|_pressed$|back_all|back_home|_plus_\d|"
+     r"_minus_\d|plus_sign|collections", "button"),
+    (r"events_in_machine_event_icon", "star"),
+    (r"black_?diamond", "black_diamond"),
+    (r"gem", "gem"),
+    (r"coin", "coin"),
+]
+
+# Button labels the name does not spell out; "" for buttons whose label the game writes over them, and
+# "+", "-", "i", "x", "menu", "gear", "mail", "home", "play", "play2" for buttons drawn with a sign.
+BUTTON_LABELS = {
+    "generic_ui_btn_spin_03": "STOP", "generic_ui_btn_spin_04": "STOP",
+    "generic_ui_btn_maxbet": "MAX BET", "generic_ui_btn_gamble": "GAMBLE",
+    "generic_ui_btn_menu": "menu", "generic_ui_bt_info": "i", "generic_ui_plus": "+", "generic_ui_minus": "-",
+    "generic_ui_btn_more": "+", "generic_ui_btn_more_currency": "+", "generic_ui_btn_gems": "+",
+    "generic_ui_lobby_btn_more_black_diamond": "+", "all_in_one_plus_sign": "+",
+    "generic_ui_btn_quick_spin": "play", "generic_ui_btn_turbo_spin": "play2", "generic_ui_btn_quick-turbo-bg": "",
+    "generic_ui_header_jackpot_btn": "", "themesetting": "gear", "inbox-btn-lobby": "mail",
+    "themefb": "", "themebtbottombuy": "", "fb_connected": "", "hourly_collect_btn": "",
+    "btn_home_vip_lounge": "home", "bt_exit": "x", "levelup_popup_x_button": "x", "unlocked_theme_button_x": "x",
+    "fb_totalbonus": "OK", "fb_opnemysterybox": "OPEN", "btbuycoins": "BUY COINS", "qx_lobby_back_all": "< ALL",
+    "qx_lobby_back_home": "< HOME", "auto spin button": "AUTO", "quick spin button": "QUICK",
+    "collection_zone_btn_collections": "album", "tap_to_play": "TAP TO PLAY", "stopbonus": "STOP",
+    "bt_start": "START",
+}
+
+# Words a label leaves out: where the picture is, what state it is in.
+LABEL_NOISE = {"generic", "ui", "btn", "bt", "button", "static", "pressed", "on", "off", "vip", "lounge", "unlocked",
+               "theme", "tooltip", "levelup", "popup", "first", "experience", "updating", "screen", "new", "qx",
+               "lobby"}
+
+
+def clamp(v):
+    return 0.0 if v < 0 else 1.0 if v > 1 else v
+
+
+def hsv(h, s, v):
+    return colorsys.hsv_to_rgb(h % 1.0, clamp(s), clamp(v))
+
+
+def shade(c, f):
+    return tuple(clamp(x * f) for x in c)
+
+
+def mix(a, b, t):
+    return tuple(x + (y - x) * t for x, y in zip(a, b))
+
+
+def name_hue(key):
+    return int(hashlib.md5(key.encode()).hexdigest()[:8], 16) / 0xFFFFFFFF
+
+
+GOLD = (0.98, 0.78, 0.2)
+DARK = (0.1, 0.08, 0.14)
+WHITE = (1.0, 1.0, 1.0)
+PINK = (0.95, 0.3, 0.7)
+GREY = (0.55, 0.55, 0.6)
+
+
+class Info:
+    """What a picture's name says: its base name, state (normal/pressed/disabled/off), VIP look, frame."""
+
+    def __init__(self, path, kind=None):
+        self.path = path
+        base = os.path.basename(path)[:-4]
+        if base.endswith("-hd"):
+            base = base[:-3]
+        self.base = base.lower()
+        self.folder = os.path.dirname(path).lower()
+        self.kind = kind or classify(self.base)
+        self.vip = "vip" in self.base
+        m = re.search(r"[_-](\d+)$", self.base)
+        self.frame = int(m.group(1)) if m else 0
+        self.stem = re.sub(r"[_-]\d+$", "", self.base)
+        b = self.base
+        if re.search(r"pressed|_02(_vip)?$|_04(_vip)?$|-2$", b) or (b.endswith("_off") and "themesetting" in b):
+            self.state = "pressed"
+        elif re.search(r"disabled|_00(_vip)?$", b):
+            self.state = "disabled"
+        elif b.endswith("_off") or b.endswith("_on") and "themesetting" in b:
+            self.state = "off"
+        else:
+            self.state = "normal"
+        self.hue = name_hue(re.sub(r"(_vip|_gems|[_-]\d+|_static|_pressed|_on|_off|-static|-pressed)+$", "", b))
+
+
+def classify(base):
+    for pattern, kind in RULES:
+        if re.search(pattern, base):
+            return kind
+    return "generic"
+
+
+def button_label(info):
+    b = info.base
+    for key in sorted(BUTTON_LABELS, key=len, reverse=True):
+        if b.startswith(key) or re.sub(r"_(static|pressed)", "", b).startswith(key):
+            return BUTTON_LABELS[key]
+    words = [w for w in re.split(r"[_\-\s]+", re.sub(r"([a-z])([A-Z])", r"\1_\2", os.path.basename(info.path)[:-4]))
+             if w]
+    words = [w for w in words if w.lower() not in LABEL_NOISE and w.lower() != "hd" and not w.isdigit()]
+    return " ".join(words).upper()
+
+
+def words_of(text):
+    text = re.sub(r"([a-z])([A-Z])", r"\1 \2", text)
+    return [w for w in re.split(r"[_\-\s]+", text) if w]
+
+
+# ---- drawing helpers --------------------------------------------------------------------------------------
+
+
+def rounded(cr, x, y, w, h, r):
+    r = max(0.0, min(r, w / 2, h / 2))
+    cr.new_sub_path()
+    cr.arc(x + w - r, y + r, r, -math.pi / 2, 0)
+    cr.arc(x + w - r, y + h - r, r, 0, math.pi / 2)
+    cr.arc(x + r, y + h - r, r, math.pi / 2, math.pi)
+    cr.arc(x + r, y + r, r, math.pi, 3 * math.pi / 2)
+    cr.close_path()
+
+
+def vgrad(y0, y1, top, bottom, alpha=1.0):
+    g = cairo.LinearGradient(0, y0, 0, y1)
+    g.add_color_stop_rgba(0, *top, alpha)
+    g.add_color_stop_rgba(1, *bottom, alpha)
+    return g
+
+
+def set_rgb(cr, c, a=1.0):
+    cr.set_source_rgba(c[0], c[1], c[2], a)
+
+
+def text(cr, label, cx, cy, maxw, maxh, colour=WHITE, outline=DARK, lines=None):
+    """Writes the label centred on (cx, cy) in the largest size that fits; two lines when that is bigger."""
+    if not label:
+        return
+    cr.select_font_face(FONT, cairo.FONT_SLANT_NORMAL, cairo.FONT_WEIGHT_BOLD)
+    options = [[label]]
+    parts = label.split(" ")
+    if lines != 1 and len(parts) > 1:
+        best = min(range(1, len(parts)), key=lambda i: abs(len(" ".join(parts[:i])) - len(" ".join(parts[i:]))))
+        options.append([" ".join(parts[:best]), " ".join(parts[best:])])
+    best_size, best_lines = 0, options[0]
+    for rows in options:
+        cr.set_font_size(100)
+        widest = max(cr.text_extents(r).x_advance for r in rows)
+        size = min(100 * maxw / max(widest, 1), maxh / (len(rows) * 1.15) / 0.75)
+        if size > best_size * 1.15:
+            best_size, best_lines = size, rows
+    cr.set_font_size(best_size)
+    ascent = best_size * 0.73
+    step = best_size * 1.05
+    top = cy - (step * (len(best_lines) - 1) + ascent) / 2 + ascent
+    for i, row in enumerate(best_lines):
+        ext = cr.text_extents(row)
+        x = cx - ext.x_advance / 2
+        y = top + i * step
+        cr.move_to(x, y)
+        cr.text_path(row)
+        if outline is not None:
+            set_rgb(cr, outline)
+            cr.set_line_width(max(1.0, best_size * 0.14))
+            cr.set_line_join(cairo.LINE_JOIN_ROUND)
+            cr.stroke_preserve()
+        set_rgb(cr, colour)
+        cr.fill()
+
+
+def star_path(cr, cx, cy, r_out, r_in, points=5, turn=0.0):
+    for i in range(points * 2):
+        r = r_out if i % 2 == 0 else r_in
+        a = turn - math.pi / 2 + i * math.pi / points
+        (cr.move_to if i == 0 else cr.line_to)(cx + r * math.cos(a), cy + r * math.sin(a))
+    cr.close_path()
+
+
+def diamond_path(cr, x, y, w, h):
+    cr.move_to(x + w * 0.25, y)
+    cr.line_to(x + w * 0.75, y)
+    cr.line_to(x + w, y + h * 0.35)
+    cr.line_to(x + w * 0.5, y + h)
+    cr.line_to(x, y + h * 0.35)
+    cr.close_path()
+
+
+def facets(cr, x, y, w, h, colour, lw):
+    cr.move_to(x, y + h * 0.35)
+    cr.line_to(x + w, y + h * 0.35)
+    cr.move_to(x + w * 0.25, y)
+    cr.line_to(x + w * 0.4, y + h * 0.35)
+    cr.line_to(x + w * 0.5, y + h)
+    cr.line_to(x + w * 0.6, y + h * 0.35)
+    cr.line_to(x + w * 0.75, y)
+    set_rgb(cr, colour, 0.7)
+    cr.set_line_width(lw)
+    cr.stroke()
+
+
+def fit_square(w, h, margin=0.08):
+    side = min(w, h) * (1 - 2 * margin)
+    return (w - side) / 2, (h - side) / 2, side
+
+
+# ---- currency and small icons -----------------------------------------------------------------------------
+
+
+def draw_coin(cr, w, h, info, squeeze=None):
+    x, y, s = fit_square(w, h, 0.06)
+    if squeeze is None and "hourly_collect_coin" in info.base:
+        squeeze = abs(math.cos(info.frame * math.pi / 6)) * 0.8 + 0.2
+    cr.save()
+    cr.translate(w / 2, h / 2)
+    cr.scale(squeeze or 1.0, 1.0)
+    cr.arc(0, 0, s / 2, 0, 2 * math.pi)
+    set_rgb(cr, (0.75, 0.5, 0.05))
+    cr.fill()
+    cr.arc(0, 0, s / 2 * 0.86, 0, 2 * math.pi)
+    g = cairo.LinearGradient(0, -s / 2, 0, s / 2)
+    g.add_color_stop_rgb(0, 1.0, 0.92, 0.45)
+    g.add_color_stop_rgb(1, 0.95, 0.65, 0.1)
+    cr.set_source(g)
+    cr.fill()
+    if s >= 14:
+        star_path(cr, 0, 0, s * 0.26, s * 0.11)
+        set_rgb(cr, (0.8, 0.52, 0.05))
+        cr.fill()
+    cr.restore()
+
+
+def draw_gem(cr, w, h, info, colour=PINK, black=False):
+    x, y, s = fit_square(w, h, 0.08)
+    dh = s * 0.85
+    y = (h - dh) / 2
+    diamond_path(cr, x, y, s, dh)
+    if black:
+        cr.set_source(vgrad(y, y + dh, (0.35, 0.35, 0.42), (0.05, 0.05, 0.08)))
+    else:
+        cr.set_source(vgrad(y, y + dh, mix(colour, WHITE, 0.45), shade(colour, 0.7)))
+    cr.fill_preserve()
+    set_rgb(cr, (0.85, 0.85, 0.95) if black else shade(colour, 0.45))
+    cr.set_line_width(max(1.0, s * 0.05))
+    cr.stroke()
+    facets(cr, x, y, s, dh, (0.8, 0.8, 0.9) if black else WHITE, max(0.6, s * 0.03))
+
+
+def draw_black_diamond(cr, w, h, info):
+    draw_gem(cr, w, h, info, black=True)
+
+
+def currency_of(info):
+    b = info.base
+    if "black_diamond" in b or "blackdiamond" in b:
+        return "black_diamond"
+    if "gem" in b:
+        return "gem"
+    return "coin"
+
+
+def draw_currency(cr, w, h, info, which):
+    {"coin": draw_coin, "gem": draw_gem, "black_diamond": draw_black_diamond}[which](cr, w, h, info)
+
+
+def draw_lock(cr, w, h, info):
+    body = PINK if "gem" in info.base else (0.55, 0.3, 0.8) if "vip" in info.base else GOLD
+    x, y, s = fit_square(w, h, 0.06)
+    bw, bh = s * 0.8, s * 0.55
+    bx, by = (w - bw) / 2, y + s - bh
+    cr.set_line_width(max(1.0, s * 0.1))
+    cr.arc(w / 2, by, bw * 0.3, math.pi, 2 * math.pi)
+    set_rgb(cr, (0.7, 0.7, 0.75))
+    cr.stroke()
+    rounded(cr, bx, by, bw, bh, s * 0.08)
+    cr.set_source(vgrad(by, by + bh, mix(body, WHITE, 0.3), shade(body, 0.7)))
+    cr.fill_preserve()
+    set_rgb(cr, shade(body, 0.45))
+    cr.set_line_width(max(1.0, s * 0.04))
+    cr.stroke()
+    cr.arc(w / 2, by + bh * 0.45, max(1.0, s * 0.08), 0, 2 * math.pi)
+    set_rgb(cr, DARK)
+    cr.fill()
+
+
+def draw_check_box(cr, w, h, info):
+    x, y, s = fit_square(w, h, 0.08)
+    rounded(cr, x, y, s, s, s * 0.2)
+    set_rgb(cr, WHITE)
+    cr.fill_preserve()
+    set_rgb(cr, (0.2, 0.5, 0.2))
+    cr.set_line_width(max(1.0, s * 0.08))
+    cr.stroke()
+    cr.move_to(x + s * 0.2, y + s * 0.5)
+    cr.line_to(x + s * 0.42, y + s * 0.75)
+    cr.line_to(x + s * 0.82, y + s * 0.25)
+    set_rgb(cr, (0.1, 0.65, 0.2))
+    cr.set_line_width(max(1.5, s * 0.15))
+    cr.set_line_cap(cairo.LINE_CAP_ROUND)
+    cr.stroke()
+
+
+def arrow_path(cr, w, h, direction):
+    cr.save()
+    cr.translate(w / 2, h / 2)
+    cr.rotate({"up": 0, "right": math.pi / 2, "down": math.pi, "left": -math.pi / 2}[direction])
+    s = min(w, h) if direction in ("up", "down") else min(w, h)
+    lw, lh = (w, h) if direction in ("up", "down") else (h, w)
+    ax, ay = lw * 0.42, lh * 0.44
+    cr.move_to(0, -ay)
+    cr.line_to(ax, -ay * 0.05)
+    cr.line_to(ax * 0.42, -ay * 0.05)
+    cr.line_to(ax * 0.42, ay)
+    cr.line_to(-ax * 0.42, ay)
+    cr.line_to(-ax * 0.42, -ay * 0.05)
+    cr.line_to(-ax, -ay * 0.05)
+    cr.close_path()
+    cr.restore()
+    return s
+
+
+def draw_arrow(cr, w, h, info):
+    b = info.base
+    direction = "left" if "left" in b else "right" if "right" in b else "up" if "boost" in b else "down"
+    if "jackpot_btn_arrow" in b:
+        cr.move_to(w * 0.1, h * 0.15)
+        cr.line_to(w * 0.9, h * 0.15)
+        cr.line_to(w * 0.5, h * 0.9)
+        cr.close_path()
+        set_rgb(cr, WHITE)
+        cr.fill()
+        return
+    if "collectarrow" in b:
+        direction = "down" if info.frame == 0 else "up"
+    s = arrow_path(cr, w, h, direction)
+    colour = (0.3, 0.9, 0.3) if "boost" in b else GOLD
+    cr.set_source(vgrad(0, h, mix(colour, WHITE, 0.4), shade(colour, 0.75)))
+    cr.fill_preserve()
+    set_rgb(cr, DARK)
+    cr.set_line_width(max(1.0, s * 0.06))
+    cr.set_line_join(cairo.LINE_JOIN_ROUND)
+    cr.stroke()
+
+
+def draw_hand(cr, w, h, info):
+    s = min(w, h)
+    skin, line = (1.0, 0.85, 0.7), (0.35, 0.2, 0.1)
+    cr.set_line_width(max(1.0, s * 0.05))
+    rounded(cr, w * 0.38, h * 0.04, w * 0.2, h * 0.55, w * 0.1)
+    rounded(cr, w * 0.2, h * 0.42, w * 0.65, h * 0.52, s * 0.16)
+    set_rgb(cr, skin)
+    cr.fill_preserve()
+    set_rgb(cr, line)
+    cr.stroke()
+    for i in range(3):
+        cr.move_to(w * (0.6 + i * 0.09), h * 0.46)
+        cr.line_to(w * (0.6 + i * 0.09), h * 0.62)
+    cr.stroke()
+
+
+def draw_loader(cr, w, h, info):
+    s = min(w, h)
+    for i in range(8):
+        a = i * math.pi / 4
+        cr.arc(w / 2 + s * 0.34 * math.cos(a), h / 2 + s * 0.34 * math.sin(a), s * 0.09, 0, 2 * math.pi)
+        set_rgb(cr, WHITE, 0.3 + 0.7 * i / 7)
+        cr.fill()
+
+
+def draw_alert(cr, w, h, info):
+    x, y, s = fit_square(w, h, 0.06)
+    cr.arc(w / 2, h / 2, s / 2, 0, 2 * math.pi)
+    set_rgb(cr, (0.9, 0.2, 0.2))
+    cr.fill()
+    text(cr, "!", w / 2, h / 2, s * 0.5, s * 0.7, WHITE, None)
+
+
+def draw_ring(cr, w, h, info):
+    s = min(w, h)
+    cr.arc(w / 2, h / 2, s * 0.42, 0, 2 * math.pi)
+    set_rgb(cr, WHITE, 0.9)
+    cr.set_line_width(max(1.0, s * 0.1))
+    cr.stroke()
+
+
+def draw_star(cr, w, h, info):
+    s = min(w, h)
+    turn = info.frame * 2 * math.pi / 29 / 5
+    star_path(cr, w / 2, h / 2, s * 0.47, s * 0.2, 5, turn)
+    cr.set_source(vgrad(0, h, (1.0, 0.95, 0.5), (0.95, 0.55, 0.1)))
+    cr.fill_preserve()
+    set_rgb(cr, (0.6, 0.3, 0.0))
+    cr.set_line_width(max(1.0, s * 0.04))
+    cr.stroke()
+
+
+def draw_egg(cr, w, h, info, shadow=False):
+    cr.save()
+    cr.translate(w / 2, h * 0.53)
+    cr.scale(w * 0.42, h * 0.45)
+    cr.move_to(0, -1)
+    cr.curve_to(0.75, -1, 1, 0.1, 1, 0.35)
+    cr.curve_to(1, 0.8, 0.55, 1, 0, 1)
+    cr.curve_to(-0.55, 1, -1, 0.8, -1, 0.35)
+    cr.curve_to(-1, 0.1, -0.75, -1, 0, -1)
+    cr.close_path()
+    cr.restore()
+    if shadow:
+        set_rgb(cr, DARK, 0.5)
+        cr.fill()
+        return
+    base = hsv(info.frame * 0.1 + 0.05, 0.55, 0.95)
+    cr.set_source(vgrad(0, h, mix(base, WHITE, 0.4), shade(base, 0.8)))
+    cr.fill_preserve()
+    cr.save()
+    cr.clip()
+    band = hsv(info.frame * 0.1 + 0.55, 0.7, 0.85)
+    for i in range(2):
+        cr.rectangle(0, h * (0.38 + i * 0.22), w, h * 0.08)
+    set_rgb(cr, band)
+    cr.fill()
+    cr.restore()
+
+
+def draw_egg_shadow(cr, w, h, info):
+    draw_egg(cr, w, h, info, shadow=True)
+
+
+# ---- effects ----------------------------------------------------------------------------------------------
+
+
+def draw_shine(cr, w, h, info):
+    # A bright diagonal band; animation frames move it across.
+    shine_band(cr, w, h, (info.frame % 23) / 22 if "bet_shine" in info.base else 0.5)
+
+
+def shine_band(cr, w, h, t):
+    cx = -0.3 * w + t * 1.6 * w
+    g = cairo.LinearGradient(cx - w * 0.15, 0, cx + w * 0.15, h * 0.3)
+    g.add_color_stop_rgba(0, 1, 1, 1, 0)
+    g.add_color_stop_rgba(0.5, 1, 1, 1, 0.85)
+    g.add_color_stop_rgba(1, 1, 1, 1, 0)
+    cr.rectangle(0, 0, w, h)
+    cr.set_source(g)
+    cr.fill()
+
+
+def draw_glow(cr, w, h, info):
+    g = cairo.RadialGradient(w / 2, h / 2, 0, w / 2, h / 2, max(w, h) / 2)
+    g.add_color_stop_rgba(0, 1, 0.95, 0.6, 0.9)
+    g.add_color_stop_rgba(1, 1, 0.85, 0.3, 0)
+    cr.rectangle(0, 0, w, h)
+    cr.set_source(g)
+    cr.fill()
+
+
+def draw_shade(cr, w, h, info):
+    g = cairo.LinearGradient(0, 0, w, 0)
+    g.add_color_stop_rgba(0, 0, 0, 0, 0.6)
+    g.add_color_stop_rgba(1, 0, 0, 0, 0)
+    cr.rectangle(0, 0, w, h)
+    cr.set_source(g)
+    cr.fill()
+
+
+def draw_mask(cr, w, h, info):
+    # The jackpot header of a bet too low to win it: the header greyed out.
+    s = min(w, h)
+    framed(cr, 0, 0, w, h, s * 0.3, (0.3, 0.3, 0.33), GREY, max(1.0, s * 0.06), 0.9)
+    text(cr, "JACKPOT", w / 2, h / 2, w * 0.6, h * 0.5, (0.6, 0.6, 0.62), None)
+
+
+# ---- surfaces: backgrounds, panels, bars ------------------------------------------------------------------
+
+
+def palette(info):
+    if info.vip:
+        return (0.45, 0.2, 0.6), GOLD
+    return hsv(info.hue, 0.55, 0.6), GOLD
+
+
+def draw_background(cr, w, h, info):
+    base, _ = palette(info)
+    g = cairo.LinearGradient(0, 0, 0, h)
+    g.add_color_stop_rgb(0, *shade(base, 0.45))
+    g.add_color_stop_rgb(0.6, *shade(base, 0.8))
+    g.add_color_stop_rgb(1, *shade(base, 0.35))
+    cr.rectangle(0, 0, w, h)
+    cr.set_source(g)
+    cr.fill()
+    # Soft light rays from the top centre, so that the screen is not one flat colour.
+    cr.save()
+    for i in range(9):
+        a0 = math.pi * (0.1 + i * 0.09)
+        cr.move_to(w / 2, -h * 0.2)
+        cr.line_to(w / 2 + math.cos(a0) * w * 2, -h * 0.2 + math.sin(a0) * w * 2)
+        cr.line_to(w / 2 + math.cos(a0 + 0.04) * w * 2, -h * 0.2 + math.sin(a0 + 0.04) * w * 2)
+        cr.close_path()
+    set_rgb(cr, WHITE, 0.05)
+    cr.fill()
+    cr.restore()
+
+
+def framed(cr, x, y, w, h, r, base, rim, lw, alpha=1.0):
+    rounded(cr, x + lw / 2, y + lw / 2, w - lw, h - lw, r)
+    cr.set_source(vgrad(y, y + h, mix(base, WHITE, 0.25), shade(base, 0.55), alpha))
+    cr.fill_preserve()
+    cr.set_source(vgrad(y, y + h, mix(rim, WHITE, 0.4), shade(rim, 0.6)))
+    cr.set_line_width(lw)
+    cr.stroke()
+
+
+def draw_panel(cr, w, h, info):
+    base, rim = palette(info)
+    if "balancetool" in info.base or "balancebackground" in info.base:
+        base = (0.12, 0.1, 0.2)
+    s = min(w, h)
+    lw = max(1.0, s * 0.035)
+    r = s * 0.12
+    framed(cr, 0, 0, w, h, r, shade(base, 0.8), rim, lw)
+    inset = lw * 2.5
+    if w > 60 and h > 60:
+        rounded(cr, inset, inset, w - 2 * inset, h - 2 * inset, r * 0.7)
+        set_rgb(cr, WHITE, 0.08)
+        cr.fill()
+    if re.match(r"balancetool(_gems|_blackdiamond)?$", info.base):
+        draw_icon_at(cr, h * 0.1, h * 0.1, h * 0.8, h * 0.8, currency_of(info), info)
+    if "mysterybox" in info.base:
+        text(cr, "?", w / 2, h * 0.45, w * 0.3, h * 0.4, GOLD)
+    if "freespin" in info.base.replace("_", "") and h > 100:
+        text(cr, "FREE SPINS", w / 2, h * 0.16, w * 0.7, h * 0.14, GOLD)
+
+
+def draw_frame(cr, w, h, info):
+    s = min(w, h)
+    lw = max(2.0, s * 0.03)
+    _, rim = palette(info)
+    rounded(cr, lw / 2, lw / 2, w - lw, h - lw, s * 0.06)
+    set_rgb(cr, WHITE, 0.06)
+    cr.fill_preserve()
+    cr.set_source(vgrad(0, h, mix(rim, WHITE, 0.3), shade(rim, 0.6)))
+    cr.set_line_width(lw)
+    cr.stroke()
+
+
+def draw_bar(cr, w, h, info):
+    base, rim = palette(info)
+    if "gems" in info.base:
+        base = mix(base, PINK, 0.4)
+    if "message_strip" in info.base or "download_bar" in info.base:
+        rounded(cr, 0, 0, w, h, h / 2)
+        set_rgb(cr, (0.05, 0.05, 0.1), 0.7)
+        cr.fill()
+        return
+    cr.rectangle(0, 0, w, h)
+    g = cairo.LinearGradient(0, 0, 0, h)
+    g.add_color_stop_rgb(0, *mix(base, WHITE, 0.2))
+    g.add_color_stop_rgb(0.5, *shade(base, 0.75))
+    g.add_color_stop_rgb(1, *shade(base, 0.45))
+    cr.set_source(g)
+    cr.fill()
+    lw = max(1.0, h * 0.06)
+    set_rgb(cr, rim)
+    cr.rectangle(0, 0 if "down" in info.base or "bottom" in info.base else h - lw, w, lw)
+    cr.fill()
+
+
+def draw_progress(cr, w, h, info):
+    b = info.base
+    fill = "fill" in b or "score_progressbar" in b or b in ("bar1", "themelevelpro") or "_path" in b
+    colour = {"gem": PINK, "black_diamond": (0.6, 0.6, 0.7), "coin": GOLD}[currency_of(info)] \
+        if "_path" in b else (0.25, 0.85, 0.35)
+    rounded(cr, 0, 0, w, h, h / 2)
+    if fill:
+        cr.set_source(vgrad(0, h, mix(colour, WHITE, 0.4), shade(colour, 0.7)))
+    else:
+        set_rgb(cr, (0.08, 0.06, 0.12), 0.85)
+    cr.fill()
+
+
+# ---- buttons, badges, text --------------------------------------------------------------------------------
+
+
+def button_colour(info):
+    b = info.base
+    if "spin" in b and "generic_ui_btn_spin" in b:
+        c = (0.95, 0.25, 0.2) if info.frame in (3, 4) else (0.2, 0.75, 0.25)
+    elif "maxbet" in b or "buy" in b or "collect" in b:
+        c = (0.95, 0.6, 0.1)
+    elif "gems" in b:
+        c = PINK
+    elif "black_diamond" in b:
+        c = (0.3, 0.3, 0.38)
+    elif "_x_" in b or "exit" in b or "stop" in b:
+        c = (0.85, 0.2, 0.2)
+    elif "fb" in b:
+        c = (0.25, 0.4, 0.8)
+    else:
+        c = hsv(info.hue, 0.6, 0.85)
+    if info.vip:
+        c = mix(c, (0.55, 0.25, 0.75), 0.5)
+    if info.state == "pressed":
+        c = shade(c, 0.65)
+    elif info.state == "off":
+        c = shade(c, 0.8)
+    elif info.state == "disabled":
+        grey = sum(c) / 3
+        c = (grey * 0.7, grey * 0.7, grey * 0.75)
+    return c
+
+
+def sign(cr, kind, w, h, colour=WHITE):
+    s = min(w, h)
+    cx, cy = w / 2, h / 2
+    cr.set_line_cap(cairo.LINE_CAP_ROUND)
+    cr.set_line_width(max(1.2, s * 0.14))
+    set_rgb(cr, colour)
+    if kind in ("+", "-"):
+        cr.move_to(cx - s * 0.25, cy)
+        cr.line_to(cx + s * 0.25, cy)
+        if kind == "+":
+            cr.move_to(cx, cy - s * 0.25)
+            cr.line_to(cx, cy + s * 0.25)
+        cr.stroke()
+    elif kind == "x":
+        for dx in (-1, 1):
+            cr.move_to(cx - s * 0.2 * dx, cy - s * 0.2)
+            cr.line_to(cx + s * 0.2 * dx, cy + s * 0.2)
+        cr.stroke()
+    elif kind == "menu":
+        cr.set_line_width(max(1.0, s * 0.1))
+        for i in (-1, 0, 1):
+            cr.move_to(cx - s * 0.25, cy + i * s * 0.2)
+            cr.line_to(cx + s * 0.25, cy + i * s * 0.2)
+        cr.stroke()
+    elif kind == "i":
+        text(cr, "i", cx, cy, s * 0.5, s * 0.6, colour, None)
+    elif kind in ("play", "play2"):
+        n = 1 if kind == "play" else 2
+        step = s * 0.24
+        x0 = cx - step * n / 2
+        for i in range(n):
+            cr.move_to(x0 + i * step, cy - s * 0.22)
+            cr.line_to(x0 + i * step + step * 1.1, cy)
+            cr.line_to(x0 + i * step, cy + s * 0.22)
+            cr.close_path()
+        cr.fill()
+    elif kind == "gear":
+        star_path(cr, cx, cy, s * 0.36, s * 0.26, 8)
+        cr.fill()
+        cr.arc(cx, cy, s * 0.12, 0, 2 * math.pi)
+        set_rgb(cr, DARK)
+        cr.fill()
+    elif kind == "mail":
+        cr.set_line_width(max(1.0, s * 0.07))
+        cr.rectangle(cx - s * 0.3, cy - s * 0.2, s * 0.6, s * 0.4)
+        cr.move_to(cx - s * 0.3, cy - s * 0.2)
+        cr.line_to(cx, cy + s * 0.05)
+        cr.line_to(cx + s * 0.3, cy - s * 0.2)
+        cr.stroke()
+    elif kind == "home":
+        cr.move_to(cx, cy - s * 0.3)
+        cr.line_to(cx + s * 0.3, cy)
+        cr.line_to(cx + s * 0.2, cy)
+        cr.line_to(cx + s * 0.2, cy + s * 0.28)
+        cr.line_to(cx - s * 0.2, cy + s * 0.28)
+        cr.line_to(cx - s * 0.2, cy)
+        cr.line_to(cx - s * 0.3, cy)
+        cr.close_path()
+        cr.fill()
+    elif kind == "album":
+        cr.rectangle(cx - s * 0.25, cy - s * 0.3, s * 0.5, s * 0.6)
+        cr.fill()
+        star_path(cr, cx, cy, s * 0.18, s * 0.08)
+        set_rgb(cr, GOLD)
+        cr.fill()
+
+
+SIGNS = {"+", "-", "x", "menu", "i", "play", "play2", "gear", "mail", "home", "album"}
+
+
+def draw_button(cr, w, h, info):
+    b = info.base
+    colour = button_colour(info)
+    s = min(w, h)
+    round_button = abs(w - h) <= max(2, s * 0.2) and s < 80 or "_plus_" in b or "_minus_" in b
+    lw = max(1.0, s * 0.06)
+    dy = lw if info.state == "pressed" else 0
+    if round_button:
+        cr.arc(w / 2, h / 2, s / 2 - lw / 2, 0, 2 * math.pi)
+    else:
+        rounded(cr, lw / 2, lw / 2, w - lw, h - lw, s * 0.3)
+    cr.set_source(vgrad(0, h, mix(colour, WHITE, 0.35), shade(colour, 0.6)))
+    cr.fill_preserve()
+    set_rgb(cr, shade(colour, 0.4))
+    cr.set_line_width(lw)
+    cr.stroke()
+    # A highlight across the top half: the button reads as raised; pressed ones lose it.
+    if info.state != "pressed":
+        if round_button:
+            cr.arc(w / 2, h / 2, s / 2 - lw * 1.5, math.pi * 1.1, math.pi * 1.9)
+            cr.close_path()
+        else:
+            rounded(cr, lw * 2, lw * 1.5, w - lw * 4, h * 0.42, s * 0.2)
+        set_rgb(cr, WHITE, 0.25)
+        cr.fill()
+    if "buybtnanimation" in info.folder or "maxbetanimation" in info.folder:
+        cr.save()
+        rounded(cr, lw / 2, lw / 2, w - lw, h - lw, s * 0.3)
+        cr.clip()
+        shine_band(cr, w, h, (info.frame % 12) / 11)
+        cr.restore()
+    label = button_label(info)
+    colour_text = (0.85, 0.85, 0.85) if info.state == "disabled" else WHITE
+    cr.save()
+    cr.translate(0, dy)
+    if label in SIGNS:
+        sign(cr, label, w, h, colour_text)
+    elif label:
+        pad = s * 0.35 if round_button else s * 0.25
+        text(cr, label, w / 2, h / 2, w - 2 * pad, h * 0.62, colour_text)
+    cr.restore()
+
+
+def draw_badge(cr, w, h, info):
+    b = info.base
+    if "bet_with" in b:
+        base = PINK if "gem" in b else (0.25, 0.25, 0.32)
+        rounded(cr, 0, 0, w, h, h / 2)
+        set_rgb(cr, base)
+        cr.fill()
+        draw_icon_at(cr, h * 0.1, h * 0.1, h * 0.8, h * 0.8, currency_of(info), info)
+        text(cr, "BET", w * 0.6, h / 2, w * 0.5, h * 0.6)
+        return
+    if "indicator" in b and "all_in_one" in b:
+        draw_currency(cr, w, h, info, currency_of(info))
+        return
+    label = {"new_badge": "NEW", "vip_badge": "VIP", "vip": "VIP", "hourly_collect_boost_badge": "x2",
+             "gift_count_bg": "", "timer_badge": "", "freespins_vip_indicator": "VIP",
+             "neon_jackpot_indicator": "JACKPOT",
+             "purchase_bar_freespin_lobby_indication": "FREE SPINS", "purchase_bar_multiplier_lobby_indication": "x2",
+             "neon_puzzle_lobby_indication": "PUZZLE", "qx_events_indication": "EVENT", "themeback_adventure_world_new_special_chapter_badge": "NEW"}
+    text_of = label.get(b, " ".join(words_of(b)[:2]).upper())
+    colour = (0.9, 0.2, 0.25) if b in ("new_badge", "gift_count_bg") else (0.55, 0.25, 0.75) if "vip" in b \
+        else hsv(info.hue, 0.65, 0.85)
+    s = min(w, h)
+    if b == "new_badge":
+        star_path(cr, w / 2, h / 2, s * 0.5, s * 0.38, 12)
+    elif abs(w - h) <= s * 0.2:
+        cr.arc(w / 2, h / 2, s / 2 * 0.94, 0, 2 * math.pi)
+    else:
+        rounded(cr, 0, 0, w, h, h / 2)
+    cr.set_source(vgrad(0, h, mix(colour, WHITE, 0.3), shade(colour, 0.65)))
+    cr.fill()
+    if b == "timer_badge":
+        cr.arc(w / 2, h / 2, s * 0.3, 0, 2 * math.pi)
+        set_rgb(cr, WHITE)
+        cr.set_line_width(max(1.0, s * 0.08))
+        cr.stroke()
+        cr.move_to(w / 2, h / 2 - s * 0.2)
+        cr.line_to(w / 2, h / 2)
+        cr.line_to(w / 2 + s * 0.14, h / 2)
+        cr.stroke()
+        return
+    text(cr, text_of, w / 2, h / 2, w * 0.72, h * 0.5)
+
+
+TEXT_LABELS = {"first_experience_new_screen": "WELCOME", "first_experience_updating_screen": "WHAT'S NEW",
+               "unlocked_theme_tooltip_text_big": "NEW MACHINE", "unlocked_theme_tooltip_text_small": "UNLOCKED"}
+
+
+def draw_text_strip(cr, w, h, info):
+    for key, label in TEXT_LABELS.items():
+        if info.base.startswith(key):
+            text(cr, label, w / 2, h / 2, w * 0.95, h * 0.85, GOLD)
+            return
+    words = [x for x in words_of(os.path.basename(info.path)[:-4]) if x.lower() not in LABEL_NOISE | {"hd", "text"}
+             and not x.isdigit() and x.lower() not in ("big", "small", "title", "admin")]
+    label = " ".join(words).upper() or "TEXT"
+    text(cr, label, w / 2, h / 2, w * 0.95, h * 0.85, GOLD if "levelup" not in info.base else WHITE)
+
+
+def draw_win_title(cr, w, h, info):
+    label = "MEGA WIN" if "mega" in info.base else "BIG WIN"
+    s = min(w, h)
+    star_path(cr, w / 2, h / 2, s * 0.5, s * 0.32, 16)
+    set_rgb(cr, (0.95, 0.5, 0.1), 0.8)
+    cr.fill()
+    if info.base.endswith("-bd"):
+        # The win of a black-diamond machine: its currency on both sides.
+        for x in (0.02, 0.82):
+            draw_icon_at(cr, w * x, h * 0.62, w * 0.16, w * 0.16, "black_diamond", info)
+    text(cr, label, w / 2, h / 2, w * 0.9, h * 0.5, GOLD, (0.4, 0.1, 0.0), lines=1)
+
+
+def draw_logo(cr, w, h, info):
+    rounded(cr, w * 0.05, h * 0.15, w * 0.9, h * 0.7, h * 0.2)
+    cr.set_source(vgrad(0, h, (0.5, 0.2, 0.7), (0.2, 0.05, 0.35)))
+    cr.fill_preserve()
+    set_rgb(cr, GOLD)
+    cr.set_line_width(max(1.0, h * 0.03))
+    cr.stroke()
+    text(cr, "QUORVEX", w / 2, h / 2, w * 0.8, h * 0.45, GOLD, (0.3, 0.1, 0.0), lines=1)
+
+
+# ---- banners, boxes, bonus icons --------------------------------------------------------------------------
+
+
+def machine_name(info):
+    b = info.base
+    if b.startswith("themeback_"):
+        raw = os.path.basename(info.path)[:-4].replace("-hd", "")[len("ThemeBack_"):]
+        words = [x for x in re.split(r"[_\s]+", raw) if x]
+        if words and words[-1].isdigit():
+            words = words[:-1]
+        return " ".join(words).upper().replace("COMMING", "COMING SOON")
+    return {"qx_lobby_theme_vip": "VIP", "qx_lobby_theme_vip-lock": "VIP", "qx_lobby_theme_velloratrail": "VELLORA TRAIL",
+            "banner_download_in_progress_small": "DOWNLOADING", "banner_download_in_progress_tall": "DOWNLOADING",
+            "unlocked_theme_no_banner": "NEW MACHINE", "unlocked_theme_tooltip_no_banner": "NEW",
+            "rainbow_jackpot_lobby_icon_rainbow_jackpot": "RAINBOW JACKPOT"}.get(b, b.upper())
+
+
+def draw_banner(cr, w, h, info):
+    name = machine_name(info)
+    hue = name_hue(name)
+    downloading = "download" in info.base
+    base = (0.35, 0.35, 0.4) if downloading or "comming" in info.base else \
+        (0.45, 0.2, 0.6) if "vip" in info.base else hsv(hue, 0.6, 0.75)
+    s = min(w, h)
+    lw = max(1.0, s * 0.04)
+    framed(cr, 0, 0, w, h, s * 0.1, base, GOLD if not downloading else GREY, lw)
+    # A big faint initial behind the name, so that banners of one row differ at a glance.
+    cr.save()
+    rounded(cr, lw, lw, w - 2 * lw, h - 2 * lw, s * 0.08)
+    cr.clip()
+    for i in range(3):
+        cr.arc(w * (0.2 + 0.3 * i), h * (0.3 + 0.2 * ((i + int(hue * 10)) % 2)), s * (0.25 + 0.1 * i), 0, 2 * math.pi)
+        set_rgb(cr, WHITE, 0.07)
+        cr.fill()
+    cr.restore()
+    if "lock" in info.base:
+        draw_lock(cr, w, h * 0.55, info)
+        text(cr, name, w / 2, h * 0.75, w * 0.8, h * 0.25, GOLD)
+        return
+    text(cr, name, w / 2, h / 2, w * 0.84, min(h * 0.5, w * 0.5), WHITE)
+
+
+def draw_gift_box(cr, w, h, info):
+    b = info.base
+    opened = b.startswith("open")
+    theme = re.sub(r"^(closed|open)|bonusbox$|^all_in_one_gift_", "", b) or "bonus"
+    colour = (0.55, 0.25, 0.75) if "vip" in b or "vip" in info.folder else hsv(name_hue(theme), 0.65, 0.85)
+    s = min(w, h)
+    bw, bh = s * 0.8, s * 0.55
+    bx, by = (w - bw) / 2, h - bh - s * 0.06
+    lw = max(1.0, s * 0.03)
+    if opened:
+        g = cairo.RadialGradient(w / 2, by, 0, w / 2, by, s * 0.5)
+        g.add_color_stop_rgba(0, 1, 0.95, 0.6, 0.9)
+        g.add_color_stop_rgba(1, 1, 0.9, 0.4, 0)
+        cr.rectangle(0, 0, w, h)
+        cr.set_source(g)
+        cr.fill()
+    cr.rectangle(bx, by, bw, bh)
+    cr.set_source(vgrad(by, by + bh, colour, shade(colour, 0.6)))
+    cr.fill_preserve()
+    set_rgb(cr, shade(colour, 0.4))
+    cr.set_line_width(lw)
+    cr.stroke()
+    cr.rectangle(w / 2 - s * 0.07, by, s * 0.14, bh)
+    set_rgb(cr, GOLD)
+    cr.fill()
+    lid_h = s * 0.16
+    cr.save()
+    if opened:
+        cr.translate(bx, by - lid_h)
+        cr.rotate(-0.45)
+        cr.translate(-bx, -(by - lid_h) - s * 0.12)
+    cr.rectangle(bx - s * 0.04, by - lid_h, bw + s * 0.08, lid_h)
+    cr.set_source(vgrad(by - lid_h, by, mix(colour, WHITE, 0.3), shade(colour, 0.75)))
+    cr.fill_preserve()
+    set_rgb(cr, shade(colour, 0.4))
+    cr.stroke()
+    cr.rectangle(w / 2 - s * 0.07, by - lid_h, s * 0.14, lid_h)
+    set_rgb(cr, GOLD)
+    cr.fill()
+    if not opened:
+        for dx in (-1, 1):
+            cr.save()
+            cr.translate(w / 2 + dx * s * 0.1, by - lid_h - s * 0.05)
+            cr.scale(s * 0.11, s * 0.06)
+            cr.arc(0, 0, 1, 0, 2 * math.pi)
+            cr.restore()
+            set_rgb(cr, GOLD)
+            cr.fill()
+    cr.restore()
+    if b.startswith("all_in_one_gift_"):
+        draw_icon_at(cr, w / 2 - s * 0.18, by + bh * 0.15, s * 0.36, s * 0.36, currency_of(info), info)
+
+
+def draw_icon_at(cr, x, y, w, h, which, info):
+    cr.save()
+    cr.translate(x, y)
+    draw_currency(cr, w, h, info, which)
+    cr.restore()
+
+
+def draw_bonus_icon(cr, w, h, info):
+    raw = os.path.basename(info.path)[:-4].replace("-hd", "")
+    words = [x for x in words_of(raw) if x.lower() not in ("bonus", "icon", "qx", "lobby", "theme", "main")]
+    label = " ".join(words[:2]).upper()
+    s = min(w, h)
+    colour = hsv(info.hue, 0.6, 0.8)
+    cr.arc(w / 2, h / 2, s * 0.46, 0, 2 * math.pi)
+    cr.set_source(vgrad(0, h, mix(colour, WHITE, 0.35), shade(colour, 0.55)))
+    cr.fill_preserve()
+    set_rgb(cr, GOLD)
+    cr.set_line_width(max(1.0, s * 0.05))
+    cr.stroke()
+    if "download" in info.base:
+        cr.save()
+        cr.translate(w * 0.2, h * 0.2)
+        arrow_path(cr, w * 0.6, h * 0.6, "down")
+        set_rgb(cr, WHITE)
+        cr.fill()
+        cr.restore()
+        return
+    text(cr, label, w / 2, h / 2, s * 0.7, s * 0.5)
+
+
+def draw_wheel(cr, w, h, info):
+    s = min(w, h)
+    r = s * 0.46
+    n = 8
+    for i in range(n):
+        cr.move_to(w / 2, h / 2)
+        cr.arc(w / 2, h / 2, r, i * 2 * math.pi / n, (i + 1) * 2 * math.pi / n)
+        cr.close_path()
+        set_rgb(cr, hsv(i / n, 0.65, 0.95))
+        cr.fill()
+    cr.arc(w / 2, h / 2, r, 0, 2 * math.pi)
+    set_rgb(cr, GOLD)
+    cr.set_line_width(max(1.0, s * 0.05))
+    cr.stroke()
+    cr.arc(w / 2, h / 2, s * 0.1, 0, 2 * math.pi)
+    set_rgb(cr, GOLD)
+    cr.fill()
+    if "dark" in info.base:
+        # The wheel still charging: dark, one lit segment more per step.
+        for i in range(info.frame, n):
+            cr.move_to(w / 2, h / 2)
+            cr.arc(w / 2, h / 2, r, i * 2 * math.pi / n, (i + 1) * 2 * math.pi / n)
+            cr.close_path()
+        set_rgb(cr, (0, 0, 0), 0.6)
+        cr.fill()
+    if "boosted" in info.base:
+        text(cr, "x2", w / 2, h / 2, s * 0.3, s * 0.2, WHITE)
+
+
+def draw_generic(cr, w, h, info):
+    base = hsv(info.hue, 0.5, 0.7)
+    s = min(w, h)
+    framed(cr, 0, 0, w, h, s * 0.15, base, shade(base, 0.6), max(1.0, s * 0.05))
+    if s >= 16:
+        raw = os.path.basename(info.path)[:-4].replace("-hd", "")
+        words = [x for x in words_of(raw) if x.lower() not in LABEL_NOISE and not x.isdigit()]
+        text(cr, " ".join(words[-2:]).upper(), w / 2, h / 2, w * 0.8, h * 0.5)
+
+
+# ---- reel symbols -----------------------------------------------------------------------------------------
+
+
+def symbol_tile(cr, w, h, top, bottom, rim):
+    s = min(w, h)
+    lw = max(1.0, s * 0.03)
+    rounded(cr, lw, lw, w - 2 * lw, h - 2 * lw, s * 0.14)
+    cr.set_source(vgrad(0, h, top, bottom))
+    cr.fill_preserve()
+    set_rgb(cr, rim)
+    cr.set_line_width(lw)
+    cr.stroke()
+
+
+def fruit(cr, cx, cy, rx, ry, colour, lw):
+    cr.save()
+    cr.translate(cx, cy)
+    cr.scale(rx, ry)
+    cr.arc(0, 0, 1, 0, 2 * math.pi)
+    cr.restore()
+    g = cairo.RadialGradient(cx - rx * 0.35, cy - ry * 0.4, 0, cx, cy, max(rx, ry) * 1.1)
+    g.add_color_stop_rgb(0, *mix(colour, WHITE, 0.55))
+    g.add_color_stop_rgb(1, *shade(colour, 0.7))
+    cr.set_source(g)
+    cr.fill_preserve()
+    set_rgb(cr, shade(colour, 0.4))
+    cr.set_line_width(lw)
+    cr.stroke()
+
+
+def leaf(cr, x, y, size, angle, lw):
+    cr.save()
+    cr.translate(x, y)
+    cr.rotate(angle)
+    cr.move_to(0, 0)
+    cr.curve_to(size * 0.3, -size * 0.35, size * 0.8, -size * 0.3, size, 0)
+    cr.curve_to(size * 0.7, size * 0.3, size * 0.3, size * 0.3, 0, 0)
+    cr.restore()
+    set_rgb(cr, (0.25, 0.7, 0.2))
+    cr.fill_preserve()
+    set_rgb(cr, (0.1, 0.35, 0.1))
+    cr.set_line_width(lw)
+    cr.stroke()
+
+
+def bars(cr, w, h, count, lw):
+    bh = h * 0.2
+    gap = h * 0.05
+    total = count * bh + (count - 1) * gap
+    y = (h - total) / 2
+    for i in range(count):
+        rounded(cr, w * 0.14, y, w * 0.72, bh, bh * 0.25)
+        set_rgb(cr, (0.08, 0.08, 0.1))
+        cr.fill_preserve()
+        set_rgb(cr, GOLD)
+        cr.set_line_width(lw)
+        cr.stroke()
+        text(cr, "BAR", w / 2, y + bh / 2, w * 0.5, bh * 0.75, WHITE, None, lines=1)
+        y += bh + gap
+
+
+def draw_symbol(cr, w, h, info):
+    kind = info.kind
+    s = min(w, h)
+    lw = max(1.0, s * 0.025)
+    light = ((1.0, 0.98, 0.92), (0.85, 0.8, 0.7), (0.6, 0.5, 0.35))
+    if kind == "wild":
+        symbol_tile(cr, w, h, (0.55, 0.15, 0.75), (0.25, 0.05, 0.4), GOLD)
+        star_path(cr, w / 2, h / 2, s * 0.45, s * 0.3, 12)
+        set_rgb(cr, (0.95, 0.45, 0.1), 0.8)
+        cr.fill()
+        text(cr, "WILD", w / 2, h / 2, w * 0.78, h * 0.35, GOLD, (0.3, 0.05, 0.3), lines=1)
+        return
+    if kind == "scatter":
+        symbol_tile(cr, w, h, (0.15, 0.35, 0.75), (0.05, 0.12, 0.35), (0.6, 0.8, 1.0))
+        star_path(cr, w / 2, h * 0.42, s * 0.34, s * 0.15)
+        cr.set_source(vgrad(0, h, (1.0, 0.95, 0.5), (0.95, 0.6, 0.1)))
+        cr.fill()
+        text(cr, "SCATTER", w / 2, h * 0.83, w * 0.8, h * 0.16, WHITE, DARK, lines=1)
+        return
+    if kind == "bonus_symbol":
+        symbol_tile(cr, w, h, (0.2, 0.6, 0.3), (0.05, 0.3, 0.12), GOLD)
+        cr.save()
+        cr.translate(w * 0.15, h * 0.02)
+        draw_gift_box(cr, w * 0.7, h * 0.66, Info("ClosedBonusBox.png"))
+        cr.restore()
+        text(cr, "BONUS", w / 2, h * 0.8, w * 0.8, h * 0.2, GOLD, DARK, lines=1)
+        return
+    if kind == "jackpot_symbol":
+        symbol_tile(cr, w, h, (0.8, 0.1, 0.15), (0.4, 0.02, 0.05), GOLD)
+        for i, (dx, dy) in enumerate(((-0.18, 0.05), (0.18, 0.05), (0, -0.12))):
+            draw_coin_at(cr, w / 2 + dx * w, h * 0.4 + dy * h, s * 0.34)
+        text(cr, "JACKPOT", w / 2, h * 0.8, w * 0.84, h * 0.18, GOLD, DARK, lines=1)
+        return
+    if kind == "mystery":
+        symbol_tile(cr, w, h, (0.3, 0.3, 0.35), (0.1, 0.1, 0.14), (0.7, 0.7, 0.75))
+        text(cr, "?", w / 2, h / 2, w * 0.5, h * 0.65, GOLD, DARK)
+        return
+    symbol_tile(cr, w, h, *light)
+    if kind == "seven":
+        text(cr, "7", w / 2, h / 2, w * 0.6, h * 0.75, (0.9, 0.1, 0.1), (0.3, 0.0, 0.0))
+    elif kind.startswith("bar"):
+        bars(cr, w, h, int(kind[3]), lw)
+    elif kind == "bell":
+        cr.move_to(w * 0.5, h * 0.16)
+        cr.curve_to(w * 0.75, h * 0.16, w * 0.72, h * 0.55, w * 0.84, h * 0.72)
+        cr.line_to(w * 0.16, h * 0.72)
+        cr.curve_to(w * 0.28, h * 0.55, w * 0.25, h * 0.16, w * 0.5, h * 0.16)
+        cr.close_path()
+        cr.set_source(vgrad(h * 0.16, h * 0.72, (1.0, 0.9, 0.4), (0.85, 0.55, 0.05)))
+        cr.fill_preserve()
+        set_rgb(cr, (0.45, 0.3, 0.0))
+        cr.set_line_width(lw)
+        cr.stroke()
+        cr.arc(w * 0.5, h * 0.78, s * 0.07, 0, 2 * math.pi)
+        set_rgb(cr, (0.85, 0.55, 0.05))
+        cr.fill()
+    elif kind == "melon":
+        cr.move_to(w * 0.12, h * 0.38)
+        cr.arc_negative(w * 0.5, h * 0.38, w * 0.38, math.pi, 0)
+        cr.close_path()
+        cr.save()
+        cr.translate(0, h * 0.0)
+        cr.restore()
+        cr.new_path()
+        cr.arc(w / 2, h * 0.36, w * 0.38, 0, math.pi)
+        cr.close_path()
+        set_rgb(cr, (0.2, 0.6, 0.2))
+        cr.fill()
+        cr.arc(w / 2, h * 0.36, w * 0.32, 0, math.pi)
+        cr.close_path()
+        set_rgb(cr, (0.95, 0.25, 0.3))
+        cr.fill()
+        for i in range(5):
+            a = math.pi * (0.15 + 0.175 * i)
+            cr.arc(w / 2 + math.cos(a) * w * 0.2, h * 0.36 + math.sin(a) * w * 0.18, s * 0.025, 0, 2 * math.pi)
+            set_rgb(cr, DARK)
+            cr.fill()
+    elif kind == "grapes":
+        for row, count in enumerate((3, 3, 2, 1)):
+            for i in range(count):
+                x = w / 2 + (i - (count - 1) / 2) * w * 0.17
+                fruit(cr, x, h * (0.35 + row * 0.14), w * 0.1, w * 0.1, (0.5, 0.2, 0.65), lw)
+        leaf(cr, w * 0.5, h * 0.24, w * 0.26, -0.6, lw)
+    elif kind == "plum":
+        fruit(cr, w / 2, h * 0.55, w * 0.3, h * 0.28, (0.45, 0.15, 0.5), lw)
+        leaf(cr, w * 0.52, h * 0.28, w * 0.26, -0.5, lw)
+    elif kind == "lemon":
+        cr.save()
+        cr.translate(w / 2, h / 2)
+        cr.rotate(-0.35)
+        cr.move_to(-w * 0.4, 0)
+        cr.curve_to(-w * 0.3, -h * 0.32, w * 0.3, -h * 0.32, w * 0.4, 0)
+        cr.curve_to(w * 0.3, h * 0.32, -w * 0.3, h * 0.32, -w * 0.4, 0)
+        cr.close_path()
+        cr.restore()
+        cr.set_source(vgrad(h * 0.2, h * 0.8, (1.0, 0.97, 0.5), (0.9, 0.75, 0.05)))
+        cr.fill_preserve()
+        set_rgb(cr, (0.5, 0.42, 0.0))
+        cr.set_line_width(lw)
+        cr.stroke()
+    elif kind == "cherries":
+        cr.move_to(w * 0.32, h * 0.62)
+        cr.curve_to(w * 0.35, h * 0.4, w * 0.5, h * 0.25, w * 0.62, h * 0.18)
+        cr.move_to(w * 0.68, h * 0.66)
+        cr.curve_to(w * 0.66, h * 0.45, w * 0.64, h * 0.3, w * 0.62, h * 0.18)
+        set_rgb(cr, (0.3, 0.5, 0.1))
+        cr.set_line_width(max(1.0, s * 0.035))
+        cr.stroke()
+        leaf(cr, w * 0.62, h * 0.18, w * 0.22, 0.3, lw)
+        fruit(cr, w * 0.32, h * 0.68, w * 0.17, w * 0.17, (0.85, 0.05, 0.12), lw)
+        fruit(cr, w * 0.68, h * 0.72, w * 0.17, w * 0.17, (0.85, 0.05, 0.12), lw)
+
+
+def draw_coin_at(cr, cx, cy, side):
+    cr.save()
+    cr.translate(cx - side / 2, cy - side / 2)
+    draw_coin(cr, side, side, None, squeeze=1.0)
+    cr.restore()
+
+
+KIND_DRAW = {
+    "coin": draw_coin, "gem": draw_gem, "black_diamond": draw_black_diamond, "lock": draw_lock,
+    "check_box": draw_check_box, "arrow": draw_arrow, "hand": draw_hand, "loader": draw_loader, "alert": draw_alert,
+    "ring": draw_ring, "star": draw_star, "egg": draw_egg, "egg_shadow": draw_egg_shadow, "shine": draw_shine,
+    "glow": draw_glow, "shade": draw_shade, "mask": draw_mask, "background": draw_background, "panel": draw_panel,
+    "frame": draw_frame, "bar": draw_bar, "progress": draw_progress, "button": draw_button, "badge": draw_badge,
+    "text_strip": draw_text_strip, "win_title": draw_win_title, "logo": draw_logo, "banner": draw_banner,
+    "gift_box": draw_gift_box, "bonus_icon": draw_bonus_icon, "wheel": draw_wheel, "generic": draw_generic,
+}
+OPAQUE = {"background"}
+
+
+# ---- PNG output -------------------------------------------------------------------------------------------
+
+
+def png_chunks(data):
+    """(kind, body) of each chunk; None when the bytes are not a PNG."""
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        return None
+    out, pos = [], 8
+    while pos + 8 <= len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        out.append((kind, data[pos + 8:pos + 8 + length]))
+        pos += 12 + length
+    return out
+
+
+def is_generated(path):
+    """True when the file carries the script's marker (read from the chunks before the pixels)."""
+    try:
+        with open(path, "rb") as f:
+            head = f.read(4096)
+    except OSError:
+        return False
+    return b"tEXt" + MARKER_KEY + b"\0" + MARKER in head
+
+
+def render(path, w, h, kind=None):
+    info = Info(path, kind)
+    opaque = info.kind in OPAQUE
+    surface = cairo.ImageSurface(cairo.FORMAT_RGB24 if opaque else cairo.FORMAT_ARGB32, w, h)
+    cr = cairo.Context(surface)
+    fo = cairo.FontOptions()
+    fo.set_antialias(cairo.ANTIALIAS_GRAY)
+    fo.set_hint_style(cairo.HINT_STYLE_NONE)
+    fo.set_hint_metrics(cairo.HINT_METRICS_OFF)
+    cr.set_font_options(fo)
+    if info.kind in SYMBOL_KINDS:
+        draw_symbol(cr, w, h, info)
+    else:
+        KIND_DRAW[info.kind](cr, w, h, info)
+    surface.flush()
+    if info.kind not in SMOOTH:
+        data = surface.get_data()
+        data[:] = bytes(data).translate(LEVELS)
+        surface.mark_dirty()
+    buf = io.BytesIO()
+    surface.write_to_png(buf)
+    data = buf.getvalue()
+    # The marker goes right after the header chunk (8-byte signature + 25-byte IHDR).
+    body = MARKER_KEY + b"\0" + MARKER
+    chunk = struct.pack(">I", len(body)) + b"tEXt" + body + struct.pack(">I", zlib.crc32(b"tEXt" + body))
+    return data[:33] + chunk + data[33:]
+
+
+# Every channel of the small and many pictures (buttons and their animation frames above all) is cut to 16
+# levels (0 and 255 stay), which makes the package about a third smaller: the PNG filters then see runs of
+# equal bytes. Large surfaces and the reel symbols keep smooth gradients, where the steps would show.
+LEVELS = bytes(v if v in (0, 255) else min(255, v // 16 * 16 + 8) for v in range(256))
+SMOOTH = {"background", "panel", "frame", "bar", "logo", "win_title", "banner", "mask"}
+
+SYMBOL_KINDS = {"seven", "bar1", "bar2", "bar3", "bell", "melon", "grapes", "plum", "lemon", "cherries", "wild",
+                "scatter", "bonus_symbol", "jackpot_symbol", "mystery"}
+
+
+def targets():
+    """(path under data/, width, height, kind or None) of every picture the script draws."""
+    with open(MANIFEST) as f:
+        images = json.load(f)["images"]
+    out = [(p, wh[0], wh[1], None) for p, wh in sorted(images.items())]
+    listed = set(images)
+    for stem, kind in SYMBOLS:
+        for suffix, side in (("-hd.png", SYMBOL_SIDE * 2), (".png", SYMBOL_SIDE)):
+            if stem + suffix not in listed:
+                out.append((stem + suffix, side, side, kind))
+    return out
+
+
+def main():
+    check = "--check" in sys.argv[1:]
+    unknown = [a for a in sys.argv[1:] if a != "--check"]
+    if unknown:
+        sys.exit("usage: make_art.py [--check]")
+    problems, written, kept = [], 0, 0
+    expected = set()
+    for path, w, h, kind in targets():
+        full = os.path.join(DATA, path)
+        expected.add(os.path.normpath(full))
+        exists = os.path.isfile(full)
+        if exists and not is_generated(full):
+            kept += 1  # real art
+            continue
+        data = render(path, w, h, kind)
+        if exists:
+            with open(full, "rb") as f:
+                if f.read() == data:
+                    continue
+        if check:
+            problems.append(("out of date: " if exists else "missing: ") + path)
+            continue
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full, "wb") as f:
+            f.write(data)
+        written += 1
+    # Generated pictures nothing asks for any more.
+    for folder, _, files in os.walk(IMAGES):
+        for name in sorted(files):
+            full = os.path.normpath(os.path.join(folder, name))
+            if name.endswith(".png") and full not in expected and is_generated(full):
+                if check:
+                    problems.append("not listed any more: " + os.path.relpath(full, DATA))
+                else:
+                    os.remove(full)
+                    written += 1
+    if check:
+        if problems:
+            print("make_art.py --check: the generated pictures are not up to date (run scripts/make_art.py):")
+            for p in problems:
+                print("  " + p)
+            sys.exit(1)
+        print("make_art.py --check: %d pictures up to date, %d real art" % (len(expected) - kept, kept))
+        return
+    print("make_art.py: %d files written or removed, %d real art kept" % (written, kept))
+
+
+if __name__ == "__main__":
+    main()
