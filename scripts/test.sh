@@ -30,6 +30,9 @@ trap print_phases EXIT
 
 qx_setup
 phase_done "set-up"
+# The stand-in pictures of the package are what their script draws (a few seconds).
+"$QX_ROOT/scripts/make_art.py" --check
+phase_done "check the generated pictures"
 
 ASAN_DIR="$QX_ROOT/build/asan"
 PLAIN_DIR="$QX_ROOT/build/release"
