@@ -30,6 +30,7 @@
 #include "sprites/Sprite.h"
 #include "store/FacebookLoginLayer.h"
 #include "store/FacebookLoginService.h"
+#include "support/PackageWithoutPictures.h"
 
 namespace {
 
@@ -438,6 +439,7 @@ TEST_F(LoadingLayerTest, ALoadingSceneReplacedBeforeTheServiceAnswersIsNotCalled
 }
 
 TEST_F(LoadingLayerTest, AMissingBackgroundSkipsTheSplashButNotTheMoveToTheLobby) {
+    qxtest::usePackageWithoutPictures(writablePath());
     qx::FileUtils::getInstance()->setPlaceholderMode(false);  // the package has no picture files
     LoadingLayer* layer = startLoading();
     EXPECT_EQ(layer->getBackground(), nullptr);

@@ -13,6 +13,7 @@
 #include "net/ThemeDownloadManager.h"
 #include "nodes/ProgressTimer.h"
 #include "sprites/Sprite.h"
+#include "support/PackageWithoutPictures.h"
 
 using lobbytest::BannerBandFixture;
 
@@ -114,6 +115,8 @@ TEST_F(DownloadProgressTest, ARebuiltBandShowsTheRunningDownloadAtOnce) {
 }
 
 TEST_F(DownloadProgressTest, TheTextTellsAnUpdateFromAFirstDownload) {
+    // The texts are told apart by the sizes the set-up registers, so the package's own pictures do not count.
+    qxtest::usePackageWithoutPictures(writablePath());
     const std::string casinoFolder = writablePath() + "themeAssets" + Tools::getDeviceSuffix() + "/casino/";
     writeFile(casinoFolder.substr(writablePath().size()) + "old.txt", "an older package");
     StageSelectLayer* lobby = openBand({"casino", "egytian"});

@@ -14,6 +14,7 @@
 #include "menus/MenuItem.h"
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
+#include "support/PackageWithoutPictures.h"
 
 namespace {
 
@@ -173,6 +174,8 @@ TEST_F(LobbyHeaderTest, TheSettingsButtonOpensTheSettingsPopupAboveTheLobby) {
 }
 
 TEST_F(LobbyHeaderTest, TheLevelProgressNeverExceedsItsPicture) {
+    // The width the set-up registers for the picture, not the package's own.
+    qxtest::usePackageWithoutPictures(writablePath());
     StageSelectLayer* lobby = openLobby();
     ASSERT_NE(lobby, nullptr);
     g_nLevel = 2;

@@ -21,6 +21,7 @@
 #include "sprites/Sprite.h"
 #include "store/InboxManager.h"
 #include "tools/MenuItemImageWithHold.h"
+#include "support/PackageWithoutPictures.h"
 
 using qx::Vec2;
 
@@ -136,6 +137,7 @@ TEST_F(ScrollerTest, ABannerWhosePicturesDidNotLoadIsReplacedAndAskedForAgain) {
     // No banner of these machines is on the device: they show the download placeholder, which itself is
     // missing from the package here (a package that lists no pictures, nothing loaded from it yet), so the
     // check replaces the banner and asks for its package again.
+    qxtest::usePackageWithoutPictures(writablePath());
     qx::PackageManifest::getInstance()->loadFromString(R"({"images": {}})");
     qx::TextureCache::getInstance()->removeAllTextures();
     qx::FileUtils::getInstance()->purgeCachedEntries();

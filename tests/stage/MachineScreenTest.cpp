@@ -17,6 +17,7 @@
 #include "stage/StageFixture.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolSprite.h"
+#include "support/PackageWithoutPictures.h"
 
 namespace {
 
@@ -172,6 +173,7 @@ TEST_F(MachineScreenTest, TheFrameStandsInPlace) {
 }
 
 TEST_F(MachineScreenTest, WithoutItsArtTheFrameKeepsButtonsAFingerCanPress) {
+    qxtest::usePackageWithoutPictures(writablePath());
     qx::FileUtils::getInstance()->setPlaceholderMode(false);
     ScreenProbe* stage = openProbe("casino");
     ASSERT_NE(stage, nullptr);

@@ -14,6 +14,7 @@
 #include "sprites/Sprite.h"
 #include "stage/EvaluationStage.h"
 #include "stage/MegaWinLayer.h"
+#include "support/PackageWithoutPictures.h"
 
 namespace {
 
@@ -198,6 +199,8 @@ TEST_F(MegaWinLayerTest, GridParentGetsTheCallbackOnce) {
 }
 
 TEST_F(MegaWinLayerTest, BlackDiamondMachineShowsItsPicture) {
+    // The two pictures are told apart by the sizes registered here, so the package's own do not count.
+    qxtest::usePackageWithoutPictures(writablePath());
     qx::FileUtils* files = qx::FileUtils::getInstance();
     files->setSearchPaths({"Images/Big", "Fonts/Big"});
     files->setPlaceholderMode(true);

@@ -16,6 +16,7 @@
 #include "platform/PackageManifest.h"
 #include "sprites/Sprite.h"
 #include "tools/Tools.h"
+#include "support/PackageWithoutPictures.h"
 #include "vip/VipLounge.h"
 
 namespace {
@@ -113,6 +114,7 @@ TEST_F(VipLoungeTest, TheBackKeyAsksThePlatformsLeaveDialog) {
 }
 
 TEST_F(VipLoungeTest, WithoutItsHomeButtonTheLoungeIsNotOpened) {
+    qxtest::usePackageWithoutPictures(writablePath());
     qx::FileUtils::getInstance()->setPlaceholderMode(false);  // no picture of the package is on the device
     EXPECT_EQ(VipLounge::scene(), nullptr);
     EXPECT_TRUE(logged("VipLounge::init - no home button: the lounge is not opened"));
