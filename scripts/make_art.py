@@ -178,16 +178,15 @@ class Info:
         self.folder = os.path.dirname(path).lower()
         self.kind = kind or classify(self.base)
         self.vip = "vip" in self.base
-        m = re.search(r"[_-](\d+)$", self.base)
+        m = re.search(r"[_-](\d+)(_vip)?$", self.base)
         self.frame = int(m.group(1)) if m else 0
-        self.stem = re.sub(r"[_-]\d+$", "", self.base)
         b = self.base
-        if re.search(r"pressed|_02(_vip)?$|_04(_vip)?$|-2$", b) or (b.endswith("_off") and "themesetting" in b):
+        # On/off pairs show "_on" at rest and "_off" pressed, but for the out-of-coins popup's buy button.
+        pressed_end = "_on" if b.startswith("btbuycoins") else "_off"
+        if re.search(r"pressed|_02(_vip)?$|_04(_vip)?$|-2$", b) or b.endswith(pressed_end):
             self.state = "pressed"
         elif re.search(r"disabled|_00(_vip)?$", b):
             self.state = "disabled"
-        elif b.endswith("_off") or b.endswith("_on") and "themesetting" in b:
-            self.state = "off"
         else:
             self.state = "normal"
         self.hue = name_hue(re.sub(r"(_vip|_gems|[_-]\d+|_static|_pressed|_on|_off|-static|-pressed)+$", "", b))
@@ -411,7 +410,7 @@ def arrow_path(cr, w, h, direction):
     cr.save()
     cr.translate(w / 2, h / 2)
     cr.rotate({"up": 0, "right": math.pi / 2, "down": math.pi, "left": -math.pi / 2}[direction])
-    s = min(w, h) if direction in ("up", "down") else min(w, h)
+    s = min(w, h)
     lw, lh = (w, h) if direction in ("up", "down") else (h, w)
     ax, ay = lw * 0.42, lh * 0.44
     cr.move_to(0, -ay)
@@ -708,8 +707,6 @@ def button_colour(info):
         c = mix(c, (0.55, 0.25, 0.75), 0.5)
     if info.state == "pressed":
         c = shade(c, 0.65)
-    elif info.state == "off":
-        c = shade(c, 0.8)
     elif info.state == "disabled":
         grey = sum(c) / 3
         c = (grey * 0.7, grey * 0.7, grey * 0.75)
@@ -1192,13 +1189,6 @@ def draw_symbol(cr, w, h, info):
         set_rgb(cr, (0.85, 0.55, 0.05))
         cr.fill()
     elif kind == "melon":
-        cr.move_to(w * 0.12, h * 0.38)
-        cr.arc_negative(w * 0.5, h * 0.38, w * 0.38, math.pi, 0)
-        cr.close_path()
-        cr.save()
-        cr.translate(0, h * 0.0)
-        cr.restore()
-        cr.new_path()
         cr.arc(w / 2, h * 0.36, w * 0.38, 0, math.pi)
         cr.close_path()
         set_rgb(cr, (0.2, 0.6, 0.2))
