@@ -641,9 +641,8 @@ def draw_frame(cr, w, h, info):
     s = min(w, h)
     lw = max(2.0, s * 0.03)
     _, rim = palette(info)
+    # Only the rim: a frame lies over what it frames (the lobby's band of banners).
     rounded(cr, lw / 2, lw / 2, w - lw, h - lw, s * 0.06)
-    set_rgb(cr, WHITE, 0.06)
-    cr.fill_preserve()
     cr.set_source(vgrad(0, h, mix(rim, WHITE, 0.3), shade(rim, 0.6)))
     cr.set_line_width(lw)
     cr.stroke()
