@@ -6,6 +6,7 @@
 
 #include "Host.h"
 #include "HostOptions.h"
+#include "SessionPlayer.h"
 #include "SessionScript.h"
 
 int main(int argc, char** argv) {
@@ -30,11 +31,13 @@ int main(int argc, char** argv) {
     }
 
     host::Host h(options);
+    // The player observes the lobby from before the game starts.
+    host::SessionPlayer player(h);
     if (!h.start()) return 1;
-    h.runScript(commands);
+    player.runScript(commands);
     if (options.frames > 0) h.runFrames(options.frames);
     if (options.seconds > 0) h.runSeconds(options.seconds);
     if (commands.empty() && options.frames <= 0 && options.seconds <= 0) h.runSeconds(5.0);
     if (!options.snapshotFile.empty()) h.writePicture(options.snapshotFile);
-    return h.finish();
+    return player.finish();
 }

@@ -374,6 +374,8 @@ void BaseStage::loadSymbolRatesFromServer() {
     params["openid"] = Tools::getIMEI();
     params["spinssincelaunch"] = std::to_string(g_nSpinCount);
     params["theme"] = g_sCurrentTheme;
+    // The odds endpoint keeps coin and gem odds only: a black-diamond machine plays the coin odds, so it asks
+    // for "coins" (not currencyName's "black_diamonds", which the server does not know here).
     params["currency"] = m_eBetCurrencyType == CURRENCY_GEMS ? "gems" : "coins";
     params["odds_id"] = m_pSymbolRatesService->getOddsID();
     params["is_constant_reel_machine"] = AppSettings::isConstantOddsStage(g_sCurrentTheme) ? "1" : "0";

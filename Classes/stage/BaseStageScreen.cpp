@@ -20,6 +20,7 @@
 #include "net/SmartLogger.h"
 #include "platform/FileUtils.h"
 #include "renderer/Image.h"
+#include "renderer/MissingPictureLog.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
 #include "sprites/Animate.h"
@@ -70,8 +71,12 @@ Sprite* machinePicture(const std::string& file, const Size& size) {
     const std::string key = "placeholder:" + file;
     Texture2D* texture = TextureCache::getInstance()->textureForKey(key);
     if (!texture) {
-        SmartLogger::log("BaseStage - no picture %s, a stand-in of %.0f x %.0f shows", file.c_str(), size.width,
-                         size.height);
+        // The lobby purges the unused stand-ins with the other textures, so each opening of the machine makes
+        // them again; the picture is named once all the same.
+        if (MissingPictureLog::firstReport("BaseStage", file)) {
+            SmartLogger::log("BaseStage - no picture %s, a stand-in of %.0f x %.0f shows", file.c_str(), size.width,
+                             size.height);
+        }
         Image* image = new (std::nothrow) Image();
         if (image && image->initPlaceholder(static_cast<int>(size.width), static_cast<int>(size.height), file)) {
             texture = TextureCache::getInstance()->addUIImage(image, key);

@@ -13,6 +13,7 @@
 #include "events/SpecialTimedEvent.h"
 #include "events/SpecialTimedEventManager.h"
 #include "lobby/GameStats.h"
+#include "menus/MenuItem.h"
 #include "net/SmartLogger.h"
 #include "net/TaskManager.h"
 #include "stage/BaseStage.h"
@@ -62,7 +63,14 @@ void BaseStage::onSpinPressed(Ref* sender) {
 
 void BaseStage::onSpin(Ref*) {
     post("BASESTAGE_SPIN_PRESSED");
-    if (isDuringAutoSpin()) return;
+    // A press while auto spin runs is the stop-auto-spin button's: auto spin ends after the running spin, and
+    // the busy spin area goes back to the inactive spin button.
+    if (isDuringAutoSpin()) {
+        stopAutoSpinIfRunning();
+        if (m_pStopAutoSpinButton) m_pStopAutoSpinButton->setVisible(false);
+        if (m_pSpinButtonInactive) m_pSpinButtonInactive->setVisible(true);
+        return;
+    }
     if (!isContinueProcess()) return;
     if (m_pSpinOptionsLayer) m_pSpinOptionsLayer->closeSlider();
     m_dBalanceAtSpinStart = g_rMyBalance;

@@ -3,6 +3,7 @@
 #include "net/SmartLogger.h"
 #include "platform/FileUtils.h"
 #include "renderer/GLProgram.h"
+#include "renderer/MissingPictureLog.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
 
@@ -14,7 +15,11 @@ GLProgram* IVelloraShader::buildProgram(const char* vertexShader, const std::str
     const std::string fragment = FileUtils::getInstance()->getStringFromFile(fragmentFile);
     GLProgram* program = fragment.empty() ? nullptr : GLProgram::create();
     if (!program || !program->initWithVertexShaderByteArray(vertexShader, fragment.c_str())) {
-        SmartLogger::log("%s - cannot build the shader from %s", caller, fragmentFile.c_str());
+        // Every sprite of an effect asks again (the lobby tints each machine button it shows): the build is
+        // tried each time, a package may bring the file, but the log names each file once.
+        if (MissingPictureLog::firstReport(caller, fragmentFile)) {
+            SmartLogger::log("%s - cannot build the shader from %s", caller, fragmentFile.c_str());
+        }
         return nullptr;
     }
     program->addAttribute(GLProgram::ATTRIBUTE_NAME_POSITION, GLProgram::VERTEX_ATTRIB_POSITION);

@@ -1,5 +1,6 @@
-// The generic machine screen: the frame's elements in place, the spin button and the taps on the reels, the
-// speed buttons and their saved state, the first reel screen and the symbol accessors.
+// The generic machine screen: the frame's elements in place (stand-ins for missing pictures, named once), the
+// spin button and the taps on the reels, the speed buttons and their saved state, the first reel screen and the
+// symbol accessors.
 
 #include <gtest/gtest.h>
 
@@ -188,6 +189,22 @@ TEST_F(MachineScreenTest, WithoutItsArtTheFrameKeepsButtonsAFingerCanPress) {
     const int spins = stage->getSessionSpins();
     tap(centreOf(stage, stage->getSpinButton()));
     EXPECT_EQ(stage->getSessionSpins(), spins + 1) << "the stand-in spin button spins";
+}
+
+TEST_F(MachineScreenTest, AMissingMachinePictureIsNamedOnceAcrossOpenings) {
+    qx::FileUtils::getInstance()->setPlaceholderMode(false);
+    size_t named = 0;
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE(opening);
+        ASSERT_NE(openProbe("casino"), nullptr);
+        if (opening == 1) named = logCount("BaseStage - no picture");
+        close();
+        advance();
+        // Back in the lobby: the unused textures go, the stand-ins of the machine's pictures among them.
+        qx::Director::getInstance()->purgeCachedData();
+    }
+    EXPECT_GT(named, 0u);
+    EXPECT_EQ(logCount("BaseStage - no picture"), named);
 }
 
 TEST_F(MachineScreenTest, AGemMachineShowsTheGemIconAndABlackDiamondMachineItsIcon) {

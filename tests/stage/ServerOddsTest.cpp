@@ -59,6 +59,25 @@ TEST_F(OddsRequestTest, ExperienceBeyondAnIntGoesOutWhole) {
     EXPECT_EQ(server.requestsTo("getgameconstants.php").at(1).field("score"), "1235") << "halves away from zero";
 }
 
+TEST_F(OddsRequestTest, ABlackDiamondMachineAsksForTheCoinOdds) {
+    ASSERT_TRUE(drainRequests());
+    ASSERT_TRUE(advanceUntil([this] { return server.requestCount("getgameconstants.php") >= 1; }));
+    // The machine's currency: 0 coins, 1 gems, 2 black diamonds.
+    const struct {
+        int currency;
+        const char* sent;
+    } cases[] = {{0, "coins"}, {1, "gems"}, {2, "coins"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.currency);
+        const size_t before = server.requestCount("getgameconstants.php");
+        stage->setCurrentBetCurrencyType(c.currency);
+        stage->loadSymbolRatesFromServer();
+        ASSERT_TRUE(advanceUntil([&] { return server.requestCount("getgameconstants.php") > before; }));
+        EXPECT_EQ(server.requestsTo("getgameconstants.php").at(before).field("currency"), c.sent);
+    }
+    stage->setCurrentBetCurrencyType(0);
+}
+
 class ServerOddsTest : public qxtest::GameTest {
 protected:
     void SetUp() override {

@@ -1,6 +1,7 @@
 // The spin options of the machine screen: the quick and turbo buttons switch their own speed on and off and
 // save it for the next screen, auto spin switches only while the machine is idle and keeps spinning until it
-// is stopped or a spin cannot be paid, and the sliding menu closes when the buttons are disabled.
+// is stopped (a spin press stops it) or a spin cannot be paid, and the sliding menu closes when the buttons are
+// disabled.
 
 #include <gtest/gtest.h>
 
@@ -154,6 +155,34 @@ TEST_F(SpinOptionsTest, AutoSpinKeepsSpinningUntilStopped) {
     EXPECT_EQ(stage->getSessionSpins(), spins) << "no spin after the stop";
     EXPECT_TRUE(stage->getBtnState());
     EXPECT_TRUE(stage->m_pSpinButton->isVisible());
+}
+
+TEST_F(SpinOptionsTest, ASpinPressDuringAutoSpinStopsItAndTheSpinButtonsSwapBack) {
+    ControlsStage* stage = openControls("casino");
+    ASSERT_NE(stage, nullptr);
+    SpinOptionsLayer* options = stage->getSpinOptionsLayer();
+    ASSERT_NE(options, nullptr);
+    g_rMyBalance = 1e12;
+    ASSERT_TRUE(runUntilIdle(stage));
+    options->onAutoSpin();
+    ASSERT_TRUE(runUntil([stage] { return stage->getSessionSpins() >= 2 && stage->getSpinFlag(); }, 60 * 600))
+        << describe(stage);
+    ASSERT_TRUE(stage->m_pStopAutoSpinButton->isVisible());
+
+    // The stop-auto-spin button stands where the spin button stands; its press is a spin press.
+    const int spins = stage->getSessionSpins();
+    stage->onSpin(stage->m_pStopAutoSpinButton);
+    EXPECT_FALSE(stage->isDuringAutoSpin());
+    EXPECT_FALSE(stage->m_pStopAutoSpinButton->isVisible());
+    EXPECT_TRUE(stage->m_pSpinButtonInactive->isVisible()) << "the running spin keeps the spin area busy";
+    EXPECT_EQ(stage->getSessionSpins(), spins) << "the press starts no spin";
+
+    ASSERT_TRUE(runUntilIdle(stage));
+    advanceSeconds(10.0);
+    EXPECT_EQ(stage->getSessionSpins(), spins) << "the running spin was the last";
+    EXPECT_TRUE(stage->m_pSpinButton->isVisible());
+    EXPECT_FALSE(stage->m_pSpinButtonInactive->isVisible());
+    EXPECT_FALSE(stage->m_pStopAutoSpinButton->isVisible());
 }
 
 TEST_F(SpinOptionsTest, AutoSpinThatRunsOutOfFundsStopsAndTheMachineAnswersAfterATopUp) {

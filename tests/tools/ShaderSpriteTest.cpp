@@ -115,6 +115,17 @@ TEST_F(ShaderSpriteTest, WithoutItsShaderFileASpriteStaysPlain) {
     EXPECT_FALSE(builtIn->hasUniform("u_texture2"));
     EXPECT_FALSE(builtIn->hasUniform("u_tint_color"));
     EXPECT_TRUE(logged("cannot build the shader from Shaders/FillSpriteShader.fsh"));
+
+    // The lobby tints every machine button it shows: the missing file is named once, and found once it comes.
+    const std::string missing = "ShaderHighlight::createWithSprite - cannot build the shader from " +
+                                std::string(ShaderHighlight::kFragmentShaderFile);
+    qx::Sprite* other = qx::Sprite::create("Buttons/tile-hd.png");
+    ASSERT_NE(other, nullptr);
+    EXPECT_NE(ShaderHighlight::createWithSprite(other, 1.f, 0.f, 0.f, 1.f), nullptr);
+    EXPECT_EQ(logCount(missing), 1u);
+    writeFile("pkg/Shaders/SpriteHighlightShader.fsh", "// SpriteHighlightShader\nvoid main() {}\n");
+    EXPECT_NE(ShaderHighlight::createWithSprite(other, 1.f, 0.f, 0.f, 1.f), nullptr);
+    EXPECT_NE(other->getShaderProgram(), builtIn);
 }
 
 TEST_F(ShaderSpriteTest, HighlightTintsOnceWithoutJoiningTheSprite) {

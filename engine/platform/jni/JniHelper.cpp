@@ -1,101 +1,13 @@
 #include "platform/jni/JniHelper.h"
 
-#include "base/Utf8.h"
-
 #include <atomic>
-#include <cstdio>
-#include <exception>
-#include <map>
 #include <mutex>
 
 #include "base/Log.h"
+#include "base/Utf8.h"
+#include "platform/jni/JniStandIns.h"
 
 namespace qx {
-
-// ---- JniValue -------------------------------------------------------------------------------------
-
-bool JniValue::asBool() const {
-    switch (type()) {
-        case Type::BOOL:
-            return std::get<bool>(_v);
-        case Type::INT:
-            return std::get<int32_t>(_v) != 0;
-        case Type::LONG:
-            return std::get<int64_t>(_v) != 0;
-        case Type::FLOAT:
-            return std::get<float>(_v) != 0.f;
-        case Type::DOUBLE:
-            return std::get<double>(_v) != 0.0;
-        default:
-            return false;
-    }
-}
-
-int64_t JniValue::asLong() const {
-    switch (type()) {
-        case Type::BOOL:
-            return std::get<bool>(_v) ? 1 : 0;
-        case Type::INT:
-            return std::get<int32_t>(_v);
-        case Type::LONG:
-            return std::get<int64_t>(_v);
-        case Type::FLOAT:
-            return static_cast<int64_t>(std::get<float>(_v));
-        case Type::DOUBLE:
-            return static_cast<int64_t>(std::get<double>(_v));
-        default:
-            return 0;
-    }
-}
-
-int32_t JniValue::asInt() const {
-    // Java narrows a long to an int by dropping the high bits; so do we.
-    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(asLong())));
-}
-
-double JniValue::asDouble() const {
-    switch (type()) {
-        case Type::FLOAT:
-            return std::get<float>(_v);
-        case Type::DOUBLE:
-            return std::get<double>(_v);
-        default:
-            return static_cast<double>(asLong());
-    }
-}
-
-float JniValue::asFloat() const {
-    return static_cast<float>(asDouble());
-}
-
-std::string JniValue::asString() const {
-    return type() == Type::STRING ? std::get<std::string>(_v) : std::string();
-}
-
-std::string JniValue::describe() const {
-    char buf[64];
-    switch (type()) {
-        case Type::VOID:
-            return "void";
-        case Type::BOOL:
-            return std::get<bool>(_v) ? "true" : "false";
-        case Type::INT:
-            std::snprintf(buf, sizeof buf, "%d", std::get<int32_t>(_v));
-            return buf;
-        case Type::LONG:
-            std::snprintf(buf, sizeof buf, "%lldL", static_cast<long long>(std::get<int64_t>(_v)));
-            return buf;
-        case Type::FLOAT:
-            std::snprintf(buf, sizeof buf, "%gf", static_cast<double>(std::get<float>(_v)));
-            return buf;
-        case Type::DOUBLE:
-            std::snprintf(buf, sizeof buf, "%g", std::get<double>(_v));
-            return buf;
-        case Type::STRING:
-            return "\"" + std::get<std::string>(_v) + "\"";
-    }
-    return "?";
-}
 
 namespace {
 
@@ -116,13 +28,12 @@ LoaderState& loaderState() {
     return *state;
 }
 
-struct Registry {
+struct Record {
     std::mutex mutex;
-    std::map<std::string, JniHelper::StandIn> standIns;
-    std::vector<JniCall> record;
+    std::vector<JniCall> calls;
 };
-Registry& registry() {
-    static Registry* r = new Registry();
+Record& callRecord() {
+    static Record* r = new Record();
     return *r;
 }
 
@@ -136,10 +47,6 @@ struct ThreadDetacher {
     }
 };
 thread_local ThreadDetacher t_detacher;
-
-std::string standInKey(const std::string& cls, const std::string& method, const std::string& sig) {
-    return cls + '\x1f' + method + '\x1f' + sig;
-}
 
 void logNotFound(const std::string& cls, const std::string& method, const std::string& sig, const char* why) {
     // The bare line first: the game's logs and tests look for exactly this line.
@@ -205,56 +112,6 @@ std::string utf16ToUtf8(const jchar* s, size_t n) {
     return out;
 }
 
-// ---- signatures -----------------------------------------------------------------------------------
-
-// One type descriptor starting at pos ("I", "Ljava/lang/String;", "[B"); "" when malformed.
-std::string parseType(const std::string& sig, size_t& pos, bool allowVoid) {
-    if (pos >= sig.size()) return std::string();
-    const size_t start = pos;
-    const char c = sig[pos];
-    if (c == 'V') {
-        ++pos;
-        return allowVoid ? "V" : std::string();
-    }
-    if (std::string("ZBCSIJFD").find(c) != std::string::npos) {
-        ++pos;
-        return std::string(1, c);
-    }
-    if (c == 'L') {
-        size_t end = sig.find(';', pos);
-        if (end == std::string::npos || end == pos + 1) return std::string();
-        pos = end + 1;
-        return sig.substr(start, pos - start);
-    }
-    if (c == '[') {
-        ++pos;
-        std::string element = parseType(sig, pos, false);
-        return element.empty() ? std::string() : "[" + element;
-    }
-    return std::string();
-}
-
-struct Signature {
-    std::vector<std::string> params;
-    std::string ret;
-};
-
-bool parseSignature(const std::string& sig, Signature& out) {
-    if (sig.empty() || sig[0] != '(') return false;
-    size_t pos = 1;
-    while (pos < sig.size() && sig[pos] != ')') {
-        std::string t = parseType(sig, pos, false);
-        if (t.empty()) return false;
-        out.params.push_back(t);
-    }
-    if (pos >= sig.size()) return false;
-    ++pos;
-    out.ret = parseType(sig, pos, true);
-    return !out.ret.empty() && pos == sig.size();
-}
-
-constexpr const char* kStringType = "Ljava/lang/String;";
-
 const char* typeName(JniValue::Type type) {
     switch (type) {
         case JniValue::Type::VOID:
@@ -275,65 +132,13 @@ const char* typeName(JniValue::Type type) {
     return "?";
 }
 
-bool isNumeric(JniValue::Type t) {
-    return t != JniValue::Type::VOID && t != JniValue::Type::STRING;
-}
-
-// The value as the JNI type names it; false when it cannot be.
-bool coerce(const JniValue& v, const std::string& type, JniValue& out) {
-    if (type == kStringType) {
-        if (v.type() != JniValue::Type::STRING) return false;
-        out = v;
-        return true;
-    }
-    if (type.size() != 1 || !isNumeric(v.type())) return false;
-    switch (type[0]) {
-        case 'Z':
-            out = v.asBool();
-            return true;
-        case 'B':
-            out = static_cast<int32_t>(static_cast<int8_t>(v.asInt()));
-            return true;
-        case 'C':
-            out = static_cast<int32_t>(static_cast<uint16_t>(v.asInt()));
-            return true;
-        case 'S':
-            out = static_cast<int32_t>(static_cast<int16_t>(v.asInt()));
-            return true;
-        case 'I':
-            out = v.asInt();
-            return true;
-        case 'J':
-            out = v.asLong();
-            return true;
-        case 'F':
-            out = v.asFloat();
-            return true;
-        case 'D':
-            out = v.asDouble();
-            return true;
-        default:
-            return false;
-    }
-}
-
-// What a stand-in gave, as the signature's return type says; void when it does not fit.
-JniValue coerceReturn(const JniValue& v, const std::string& ret, bool& fits) {
-    fits = true;
-    if (ret == "V") return JniValue();
-    JniValue out;
-    if (coerce(v, ret, out)) return out;
-    fits = false;
-    return JniValue();
-}
-
 void record(JniCall call) {
-    Registry& r = registry();
+    Record& r = callRecord();
     std::lock_guard<std::mutex> lock(r.mutex);
-    if (r.record.size() >= JniHelper::MAX_RECORD) {
-        r.record.erase(r.record.begin(), r.record.begin() + JniHelper::MAX_RECORD / 2);
+    if (r.calls.size() >= JniHelper::MAX_RECORD) {
+        r.calls.erase(r.calls.begin(), r.calls.begin() + JniHelper::MAX_RECORD / 2);
     }
-    r.record.push_back(std::move(call));
+    r.calls.push_back(std::move(call));
 }
 
 // Clears a pending exception; true when the last JNI call went through.
@@ -403,7 +208,7 @@ void cacheClassLoader(JNIEnv* env) {
 }
 
 JniValue callJava(JNIEnv* env, const std::string& cls, const std::string& method, const std::string& sig,
-                  const Signature& signature, const std::vector<JniValue>& args, bool& found, bool& failed) {
+                  const JniSignature& signature, const std::vector<JniValue>& args, bool& found, bool& failed) {
     found = false;
     failed = true;
     if (env->PushLocalFrame(static_cast<jint>(args.size() + 8)) != 0) {
@@ -485,7 +290,7 @@ JniValue callJava(JNIEnv* env, const std::string& cls, const std::string& method
             break;
         default: {
             jobject object = env->CallStaticObjectMethodA(clazz, mid, argv);
-            if (!env->ExceptionCheck() && signature.ret == kStringType) {
+            if (!env->ExceptionCheck() && signature.ret == JniSignature::STRING_TYPE) {
                 result = JniHelper::jstringToString(env, static_cast<jstring>(object));
             }
             break;
@@ -642,30 +447,20 @@ bool JniHelper::checkException(JNIEnv* env, const std::string& context) {
 
 void JniHelper::registerStandIn(const std::string& className, const std::string& methodName,
                                 const std::string& signature, StandIn handler) {
-    Registry& r = registry();
-    std::lock_guard<std::mutex> lock(r.mutex);
-    if (handler) {
-        r.standIns[standInKey(className, methodName, signature)] = std::move(handler);
-    } else {
-        r.standIns.erase(standInKey(className, methodName, signature));
-    }
+    JniStandIns::set(className, methodName, signature, std::move(handler));
 }
 
 void JniHelper::unregisterStandIn(const std::string& className, const std::string& methodName,
                                   const std::string& signature) {
-    registerStandIn(className, methodName, signature, nullptr);
+    JniStandIns::set(className, methodName, signature, nullptr);
 }
 
 bool JniHelper::hasStandIn(const std::string& className, const std::string& methodName, const std::string& signature) {
-    Registry& r = registry();
-    std::lock_guard<std::mutex> lock(r.mutex);
-    return r.standIns.count(standInKey(className, methodName, signature)) != 0;
+    return JniStandIns::has(className, methodName, signature);
 }
 
 void JniHelper::clearStandIns() {
-    Registry& r = registry();
-    std::lock_guard<std::mutex> lock(r.mutex);
-    r.standIns.clear();
+    JniStandIns::clear();
 }
 
 // ---- calls ----------------------------------------------------------------------------------------
@@ -675,8 +470,8 @@ JniValue JniHelper::callStaticMethod(const std::string& className, const std::st
     t_lastCallFailed = true;
     JniCall call{className, methodName, signature, {}, false};
 
-    Signature parsed;
-    if (!parseSignature(signature, parsed)) {
+    JniSignature parsed;
+    if (!JniSignature::parse(signature, parsed)) {
         log("JniHelper: %s.%s: malformed signature \"%s\"", className.c_str(), methodName.c_str(), signature.c_str());
         call.args = args;
         record(std::move(call));
@@ -691,7 +486,7 @@ JniValue JniHelper::callStaticMethod(const std::string& className, const std::st
     }
     call.args.resize(args.size());
     for (size_t i = 0; i < args.size(); ++i) {
-        if (!coerce(args[i], parsed.params[i], call.args[i])) {
+        if (!JniSignature::convert(args[i], parsed.params[i], call.args[i])) {
             // The type only: argument values may be tokens or identifiers.
             log("JniHelper: %s.%s %s: argument %zu (%s) does not fit %s", className.c_str(), methodName.c_str(),
                 signature.c_str(), i + 1, typeName(args[i].type()), parsed.params[i].c_str());
@@ -708,32 +503,8 @@ JniValue JniHelper::callStaticMethod(const std::string& className, const std::st
     } else if (getJavaVM()) {
         log("JniHelper: %s.%s: no JNI environment on this thread", className.c_str(), methodName.c_str());
     } else {
-        StandIn handler;
-        {
-            Registry& r = registry();
-            std::lock_guard<std::mutex> lock(r.mutex);
-            auto it = r.standIns.find(standInKey(className, methodName, signature));
-            if (it != r.standIns.end()) handler = it->second;
-        }
-        if (!handler) {
-            logNotFound(className, methodName, signature, "no stand-in registered");
-        } else {
-            call.found = true;
-            // Called without the registry lock: a stand-in may call the bridge or register others.
-            try {
-                bool fits = true;
-                result = coerceReturn(handler(call.args), parsed.ret, fits);
-                failed = !fits;
-                if (!fits) {
-                    log("JniHelper: the stand-in of %s.%s %s gave a value of the wrong type", className.c_str(),
-                        methodName.c_str(), signature.c_str());
-                }
-            } catch (const std::exception& e) {
-                log("JniHelper: the stand-in of %s.%s threw: %s", className.c_str(), methodName.c_str(), e.what());
-            } catch (...) {
-                log("JniHelper: the stand-in of %s.%s threw", className.c_str(), methodName.c_str());
-            }
-        }
+        result = JniStandIns::call(className, methodName, signature, parsed, call.args, call.found, failed);
+        if (!call.found) logNotFound(className, methodName, signature, "no stand-in registered");
     }
     record(std::move(call));
     t_lastCallFailed = failed;
@@ -747,22 +518,22 @@ bool JniHelper::lastCallFailed() {
 // ---- record ---------------------------------------------------------------------------------------
 
 std::vector<JniCall> JniHelper::getCallRecord() {
-    Registry& r = registry();
+    Record& r = callRecord();
     std::lock_guard<std::mutex> lock(r.mutex);
-    return r.record;
+    return r.calls;
 }
 
 void JniHelper::clearCallRecord() {
-    Registry& r = registry();
+    Record& r = callRecord();
     std::lock_guard<std::mutex> lock(r.mutex);
-    r.record.clear();
+    r.calls.clear();
 }
 
 size_t JniHelper::countCalls(const std::string& className, const std::string& methodName) {
-    Registry& r = registry();
+    Record& r = callRecord();
     std::lock_guard<std::mutex> lock(r.mutex);
     size_t n = 0;
-    for (const JniCall& call : r.record) {
+    for (const JniCall& call : r.calls) {
         if (call.className == className && call.methodName == methodName) ++n;
     }
     return n;

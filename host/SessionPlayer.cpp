@@ -1,0 +1,662 @@
+#include "SessionPlayer.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+
+#include "Host.h"
+#include "JavaHalfStandIns.h"
+#include "NumberText.h"
+#include "SceneQuery.h"
+#include "app/ModalLayer.h"
+#include "base/Director.h"
+#include "base/NotificationCenter.h"
+#include "base/WallClock.h"
+#include "data/AppSettings.h"
+#include "data/Wallet.h"
+#include "lobby/FirstExperienceFilterLobbyNewUsers.h"
+#include "lobby/FirstExperienceLayer.h"
+#include "lobby/PanZoomScrollLayer.h"
+#include "lobby/StageSelectLayer.h"
+#include "menus/MenuItem.h"
+#include "menus/MenuItemSprite.h"
+#include "nodes/Scene.h"
+#include "platform/PackageManifest.h"
+#include "stage/BaseStage.h"
+#include "stage/LastSpinResultData.h"
+#include "stage/SpinOptionsLayer.h"
+#include "tools/Tools.h"
+
+namespace host {
+namespace {
+
+// The longest a scripted spin may take, idle wait and reels together, before the session calls it stuck.
+constexpr int kMaxFramesPerSpin = 60 * 60;
+
+std::string className(const qx::Node* node) {
+    return SceneQuery::className(node);
+}
+
+// The target of the player's notification observers (the spin command's end-of-spin count, the scroller's
+// move reports).
+struct ObserverTarget : qx::Ref {};
+
+// The machine waits for the player's next spin: nothing of the last spin runs and no popup is on screen (a
+// popup can be up while the machine counts itself idle, the free-spins popup waiting for its start button).
+bool waitsForTheNextSpin(BaseStage* stage) {
+    return stage && stage->isContinueProcess() &&
+           SceneQuery::shownPopups(qx::Director::getInstance()->getRunningScene()).empty();
+}
+
+}  // namespace
+
+SessionPlayer::SessionPlayer(Host& host) : _host(host) {
+    // The lobby's scroller reports each step of a drag that moves it.
+    _scrollerObserver = new ObserverTarget();
+    qx::NotificationCenter::getInstance()->addObserver(_scrollerObserver, PanZoomScrollLayer::kScrollerMovingEvent,
+                                                       [this](qx::Ref*) { ++_scrollerMoves; });
+}
+
+SessionPlayer::~SessionPlayer() {
+    qx::NotificationCenter::getInstance()->removeAllObservers(_scrollerObserver);
+    _scrollerObserver->release();
+}
+
+void SessionPlayer::drag(const qx::Vec2& from, const qx::Vec2& to, double seconds) {
+    // A drag over the lobby: its scroller's offset before, for expect-scroller-moved.
+    if (seconds > 0.0) {
+        StageSelectLayer* lobby = StageSelectLayer::Instance();
+        _scrollerDragged = lobby && lobby->getScroller();
+        if (_scrollerDragged) _scrollerOffsetBeforeDrag = lobby->getScroller()->getContentOffset().x;
+        _scrollerMoves = 0;
+    }
+    _host.drag(from, to, seconds);
+}
+
+bool SessionPlayer::expectSession(const std::string& outcome) {
+    ++_expectations;
+    if (outcome != "kept" && outcome != "new") {
+        _host.fail("expect-session " + outcome + ": say kept or new");
+        return false;
+    }
+    if (_host.lastSessionOutcome() != outcome) {
+        _host.fail("expect-session " + outcome + ": the last foreground " +
+                   (_host.lastSessionOutcome().empty() ? std::string("has not happened")
+                                                       : "gave " + _host.lastSessionOutcome()));
+        return false;
+    }
+    return true;
+}
+
+bool SessionPlayer::answerDialog(const std::string& methodAndAnswer) {
+    const size_t space = methodAndAnswer.find_first_of(" \t");
+    const std::string method = methodAndAnswer.substr(0, space);
+    const std::string answer =
+        space == std::string::npos ? "" : methodAndAnswer.substr(methodAndAnswer.find_first_not_of(" \t", space));
+    if (!setDialogAnswer(method, answer)) {
+        _host.fail("answer " + method + ": the host answers only " + answerableDialogs());
+        return false;
+    }
+    return true;
+}
+
+bool SessionPlayer::expectScene(const std::string& name) {
+    ++_expectations;
+    const qx::Scene* scene = qx::Director::getInstance()->getRunningScene();
+    bool ok = scene && (className(scene) == name ||
+                        (scene->getChildrenCount() > 0 && className(scene->getChildren().front()) == name));
+    if (!ok) _host.fail("expect-scene " + name + ": running " + _host.runningSceneName());
+    return ok;
+}
+
+namespace {
+
+bool isSceneOf(const qx::Scene* scene, const std::string& name) {
+    return scene && (className(scene) == name ||
+                     (scene->getChildrenCount() > 0 && className(scene->getChildren().front()) == name));
+}
+
+}  // namespace
+
+bool SessionPlayer::waitForScene(const std::string& name, double seconds) {
+    ++_expectations;
+    const int limit = static_cast<int>(seconds * 60.0 + 0.5);
+    for (int frames = 0; frames <= limit; ++frames) {
+        if (isSceneOf(qx::Director::getInstance()->getRunningScene(), name)) {
+            std::printf("wait-scene %s: after %.2f s\n", name.c_str(), frames / 60.0);
+            return true;
+        }
+        if (frames < limit) _host.frame();
+    }
+    _host.fail("wait-scene " + name + ": still running " + _host.runningSceneName() + " after " +
+               std::to_string(seconds) + " s");
+    return false;
+}
+
+bool SessionPlayer::expectLog(const std::string& text) {
+    ++_expectations;
+    for (const std::string& line : _host.log()) {
+        if (line.find(text) != std::string::npos) return true;
+    }
+    _host.fail("expect-log \"" + text + "\": not logged");
+    return false;
+}
+
+void SessionPlayer::openStage(const std::string& tag) {
+    Tools::openStage(tag, nullptr);
+    _host.frame();
+}
+
+bool SessionPlayer::spin(int count) {
+    if (count < 1) {
+        _host.fail("spin: the count must be at least 1");
+        return false;
+    }
+    qx::NotificationCenter* center = qx::NotificationCenter::getInstance();
+    // Notifications need a Ref to observe them; the counter lives as long as this command.
+    qx::Ref* observer = new ObserverTarget();
+    int ends = 0;
+    center->addObserver(observer, "BASESTAGE_END_OF_SPIN_EVENT", [&ends](qx::Ref*) { ++ends; });
+    bool ok = true;
+    for (int i = 0; i < count && ok; ++i) {
+        BaseStage* stage = BaseStage::Instance();
+        if (!stage) {
+            _host.fail("spin: no machine is open");
+            ok = false;
+            break;
+        }
+        int frames = 0;
+        while (!waitsForTheNextSpin(stage) && frames < kMaxFramesPerSpin) {
+            _host.frame();
+            ++frames;
+            // A popup that waits for the player (the level-up popup): tapped away like the player would.
+            if (frames % 30 == 0) tapDismissButton();
+            stage = BaseStage::Instance();
+            if (!stage) break;
+        }
+        if (!waitsForTheNextSpin(stage)) {
+            _host.fail("spin " + std::to_string(i + 1) + ": the machine did not become idle (" + _host.holdingPopups() +
+                       ")");
+            ok = false;
+            break;
+        }
+        const double balanceBefore = g_rMyBalance;
+        const int endsBefore = ends;
+        const int spinsBefore = stage->getSessionSpins();
+        // The player's way: a tap on the spin button where it stands on the screen.
+        qx::MenuItem* button = stage->getSpinButton();
+        if (!button || !button->isVisible() || !button->isEnabled()) {
+            _host.fail("spin " + std::to_string(i + 1) + ": the spin button is not there to tap (" +
+                       _host.holdingPopups() + ")");
+            ok = false;
+            break;
+        }
+        _host.tap(stage->getGlobalPositionForNode(button));
+        // A popup over the button takes the tap: it is closed, then the button is tapped again.
+        for (int tries = 0; tries < 5 && stage && stage->getSessionSpins() == spinsBefore && tapDismissButton();
+             ++tries) {
+            _host.runSeconds(0.5);
+            stage = BaseStage::Instance();
+            if (stage && stage->isContinueProcess()) _host.tap(stage->getGlobalPositionForNode(stage->getSpinButton()));
+            stage = BaseStage::Instance();
+        }
+        if (!stage) break;
+        if (stage->getSessionSpins() == spinsBefore) {
+            // The spin was refused (no funds): nothing to wait for.
+            _host.fail("spin " + std::to_string(i + 1) + ": the machine refused the spin (" + _host.holdingPopups() +
+                       ")");
+            ok = false;
+            break;
+        }
+        while (ends == endsBefore && frames < kMaxFramesPerSpin) {
+            _host.frame();
+            ++frames;
+            if (frames % 30 == 0) tapDismissButton();
+        }
+        if (ends == endsBefore) {
+            stage = BaseStage::Instance();
+            std::string state = "no machine";
+            if (stage) {
+                state = std::string("spinning ") + (stage->getSpinFlag() ? "yes" : "no") + ", during the spin " +
+                        (stage->isDuringSpin() ? "yes" : "no") + ", free spins " +
+                        (stage->isFreeSpinMode() ? "yes" : "no") + ", stop holds " +
+                        std::to_string(stage->delayStopSpinCount());
+            }
+            _host.fail("spin " + std::to_string(i + 1) + ": no end-of-spin notification (" + state + "; " +
+                       _host.holdingPopups() + ")");
+            ok = false;
+            break;
+        }
+        stage = BaseStage::Instance();
+        const double win = stage ? stage->getLastWin() : 0.0;
+        // The bet the spin was charged, as the machine recorded it at the charge: a level-up during the spin
+        // may have raised the machine's bet for the next one since.
+        const LastSpinResultData* charged = stage ? stage->getLastSpinResultData() : nullptr;
+        ++_spins;
+        _wins += win;
+        std::printf("spin %d: bet %.0f, win %.0f, balance %.0f -> %.0f\n", _spins,
+                    charged ? charged->getTotalBet() : 0.0, win, balanceBefore, g_rMyBalance);
+        if (win > 0.0 && !_snapshotAfterWin.empty()) {
+            // Let the win display settle a moment so the paylines and the win label show.
+            _host.runSeconds(0.5);
+            _host.snapshot(_snapshotAfterWin);
+            _snapshotAfterWin.clear();
+        }
+    }
+    center->removeAllObservers(observer);
+    observer->release();
+    if (ok && !_snapshotAfterWin.empty()) {
+        _host.fail("spin: no spin won, so the snapshot " + _snapshotAfterWin + " was not taken");
+        _snapshotAfterWin.clear();
+        ok = false;
+    }
+    return ok;
+}
+
+bool SessionPlayer::tapDismissButton() {
+    qx::Scene* scene = qx::Director::getInstance()->getRunningScene();
+    for (const std::string& what : _dismiss) {
+        // A name that reads as a whole number is a tag; any other word a class.
+        long long tag = 0;
+        const bool byTag = readWholeNumber(what, INT_MIN, INT_MAX, tag);
+        qx::Node* node = SceneQuery::findShownNode(scene, static_cast<int>(tag), byTag ? "" : what);
+        if (!node || !node->getParent()) continue;
+        // A popup named by its class: its first button; one without buttons closes on a tap anywhere.
+        qx::Node* button = byTag ? node : SceneQuery::findButton(node);
+        if (!button) {
+            const qx::Size win = qx::Director::getInstance()->getWinSize();
+            std::printf("dismiss: tapping %s\n", what.c_str());
+            _host.tap({0.5f * win.width, 0.5f * win.height});
+            return true;
+        }
+        std::printf("dismiss: tapping %s (%s)\n", className(button).c_str(), what.c_str());
+        _host.tap(SceneQuery::worldCentre(button));
+        return true;
+    }
+    return false;
+}
+
+namespace {
+
+qx::Vec2 worldCentre(const qx::Node* node) {
+    return SceneQuery::worldCentre(node);
+}
+
+bool insideWindow(const qx::Vec2& point) {
+    const qx::Size win = qx::Director::getInstance()->getWinSize();
+    return point.x >= 0.f && point.y >= 0.f && point.x <= win.width && point.y <= win.height;
+}
+
+// A button the player can press: on screen, shown with all its ancestors, enabled.
+bool isPressable(const qx::MenuItem* item) {
+    return item && item->getParent() && item->isVisibleInTree() && item->isEnabled() && insideWindow(worldCentre(item));
+}
+
+}  // namespace
+
+bool SessionPlayer::followGuidance() {
+    qx::Scene* scene = qx::Director::getInstance()->getRunningScene();
+    // The guidance builds its screen an action tick after it is shown: give it a moment.
+    for (int frames = 0; frames < 120; ++frames) {
+        scene = qx::Director::getInstance()->getRunningScene();
+        if (auto* lobbyGuide = dynamic_cast<FirstExperienceFilterLobbyNewUsers*>(
+                SceneQuery::findShownNode(scene, 0, "FirstExperienceFilterLobbyNewUsers"))) {
+            qx::MenuItem* target = lobbyGuide->getTapTarget();
+            if (lobbyGuide->isInputArmed() && target && target->getParent()) {
+                const qx::Vec2 at = worldCentre(target);
+                std::printf("guidance: new-player screen %d, tapping where it points (%.0f, %.0f)\n",
+                            lobbyGuide->getStep() - 1, at.x, at.y);
+                _host.tap(at);
+                return true;
+            }
+        } else if (auto* layer = dynamic_cast<FirstExperienceLayer*>(
+                       SceneQuery::findShownNode(scene, 0, "FirstExperienceLayer"))) {
+            if (qx::MenuItem* proceed = layer->getProceedButton()) {
+                const qx::Vec2 at = worldCentre(proceed);
+                std::printf("guidance: tapping its button (%.0f, %.0f)\n", at.x, at.y);
+                _host.tap(at);
+                return true;
+            }
+        } else if (qx::Node* update = SceneQuery::findShownNode(scene, 0, "FirstExperienceFilterLobbyUpdatingUsers")) {
+            // The screens after an update: each has its next button.
+            if (qx::MenuItem* next = SceneQuery::findButton(update)) {
+                const qx::Vec2 at = worldCentre(next);
+                std::printf("guidance: update screen, tapping its next button (%.0f, %.0f)\n", at.x, at.y);
+                _host.tap(at);
+                return true;
+            }
+        }
+        _host.frame();
+    }
+    _host.fail("follow-guidance: no first-run guidance waits for a tap (running " + _host.runningSceneName() + ")");
+    return false;
+}
+
+bool SessionPlayer::dragScroller(float dx, double seconds) {
+    StageSelectLayer* lobby = StageSelectLayer::Instance();
+    PanZoomScrollLayer* scroller = lobby ? lobby->getScroller() : nullptr;
+    if (!scroller || !scroller->getParent()) {
+        _host.fail("drag-scroller: no lobby scroller on the screen");
+        return false;
+    }
+    // The middle of the scroller's view, kept inside the window and the pan's frame (the view's size at
+    // the origin), where a drag starts.
+    const qx::Size win = qx::Director::getInstance()->getWinSize();
+    const qx::Vec2 origin = scroller->convertToWorldSpace(qx::Vec2::ZERO);
+    const float left = std::max(0.f, origin.x);
+    const float right = std::min({win.width, origin.x + scroller->viewSize.width, scroller->viewSize.width});
+    const float bottom = std::max(0.f, origin.y);
+    const float top = std::min({win.height, origin.y + scroller->viewSize.height, scroller->viewSize.height});
+    if (right <= left || top <= bottom) {
+        _host.fail("drag-scroller: the scroller's view is off the screen");
+        return false;
+    }
+    const qx::Vec2 from(0.5f * (left + right), 0.5f * (bottom + top));
+    std::printf("drag-scroller: from (%.0f, %.0f) by %.0f over %.2f s\n", from.x, from.y, dx, seconds);
+    drag(from, from + qx::Vec2(dx, 0.f), seconds > 0.0 ? seconds : Host::kFrameSeconds);
+    return true;
+}
+
+bool SessionPlayer::expectScrollerMoved() {
+    ++_expectations;
+    StageSelectLayer* lobby = StageSelectLayer::Instance();
+    PanZoomScrollLayer* scroller = lobby ? lobby->getScroller() : nullptr;
+    if (!_scrollerDragged || !scroller) {
+        _host.fail("expect-scroller-moved: no drag over a lobby scroller");
+        return false;
+    }
+    const float now = scroller->getContentOffset().x;
+    std::printf("scroller: offset %.1f -> %.1f, %d move report(s)\n", _scrollerOffsetBeforeDrag, now, _scrollerMoves);
+    if (_scrollerMoves == 0 || std::fabs(now - _scrollerOffsetBeforeDrag) < 1.f) {
+        _host.fail("expect-scroller-moved: the scroller did not move");
+        return false;
+    }
+    return true;
+}
+
+bool SessionPlayer::tapBanner(const std::string& tag) {
+    StageSelectLayer* lobby = StageSelectLayer::Instance();
+    if (!lobby || !lobby->getScroller()) {
+        _host.fail("tap-banner " + tag + ": no lobby scroller on the screen");
+        return false;
+    }
+    const std::vector<std::string>& tags = lobby->getCurrentStageTags();
+    if (std::find(tags.begin(), tags.end(), tag) == tags.end()) {
+        _host.fail("tap-banner " + tag + ": the shown tab does not list that machine");
+        return false;
+    }
+    // A banner's tag is its machine's index; the VIP lounge's banners count in their own list.
+    const int index = AppSettings::getStageIndex(tag);
+    const std::vector<int>& vip = lobby->getVipBannerSlots();
+    for (int slot = 0; slot < StageSelectLayer::kBannerSlotCount; ++slot) {
+        qx::MenuItemSprite* banner = lobby->getStageBanner(slot);
+        if (!banner || banner->getTag() != index || std::find(vip.begin(), vip.end(), slot) != vip.end()) continue;
+        // The middle of the banner's part on the screen; of its part where a touch also starts the scroller's
+        // pan when there is one (a touch outside the pan would find the scroller still marked as dragged by
+        // the last drag, and the banner refuses such a press).
+        const qx::Size size = banner->getContentSize();
+        const qx::Vec2 low = banner->convertToWorldSpace(qx::Vec2::ZERO);
+        const qx::Vec2 high = banner->convertToWorldSpace(qx::Vec2(size.width, size.height));
+        const qx::Size win = qx::Director::getInstance()->getWinSize();
+        float left = std::max(0.f, std::min(low.x, high.x)), right = std::min(win.width, std::max(low.x, high.x));
+        float bottom = std::max(0.f, std::min(low.y, high.y)), top = std::min(win.height, std::max(low.y, high.y));
+        const qx::Size pan = lobby->getScroller()->viewSize;
+        if (std::min(right, pan.width) > left && std::min(top, pan.height) > bottom) {
+            right = std::min(right, pan.width);
+            top = std::min(top, pan.height);
+        }
+        const qx::Vec2 at(0.5f * (left + right), 0.5f * (bottom + top));
+        if (!isPressable(banner) || right <= left || top <= bottom) {
+            _host.fail("tap-banner " + tag + ": its banner is not on the screen to tap (drag the scroller)");
+            return false;
+        }
+        std::printf("tap-banner %s: slot %d at (%.0f, %.0f)\n", tag.c_str(), slot, at.x, at.y);
+        _host.tap(at);
+        return true;
+    }
+    _host.fail("tap-banner " + tag + ": no banner of that machine in the scroller");
+    return false;
+}
+
+bool SessionPlayer::leaveMachine() {
+    BaseStage* stage = BaseStage::Instance();
+    for (int frames = 0; stage && !waitsForTheNextSpin(stage) && frames < kMaxFramesPerSpin; ++frames) {
+        _host.frame();
+        if (frames % 30 == 29) tapDismissButton();
+        stage = BaseStage::Instance();
+    }
+    qx::MenuItem* button = stage ? stage->getMenuButton() : nullptr;
+    if (!stage || !isPressable(button)) {
+        _host.fail(
+            std::string("leave-machine: ") +
+            (stage ? "the menu button is not there to tap (" + _host.holdingPopups() + ")" : "no machine is open"));
+        return false;
+    }
+    const qx::Vec2 at = worldCentre(button);
+    std::printf("leave-machine: tapping the menu button (%.0f, %.0f)\n", at.x, at.y);
+    _host.tap(at);
+    return true;
+}
+
+bool SessionPlayer::tapCollect() {
+    ++_expectations;
+    StageSelectLayer* lobby = StageSelectLayer::Instance();
+    qx::MenuItem* button = lobby ? lobby->getCollectButton() : nullptr;
+    if (!isPressable(button)) {
+        _host.fail(std::string("tap-collect: ") + (lobby ? "the collect button is not there to tap" : "no lobby"));
+        return false;
+    }
+    const double before = g_rMyBalance;
+    const qx::Vec2 at = worldCentre(button);
+    _host.tap(at);
+    const double paid = g_rMyBalance - before;
+    std::printf("tap-collect: at (%.0f, %.0f), paid %.0f, balance %.0f -> %.0f\n", at.x, at.y, paid, before,
+                g_rMyBalance);
+    if (!(paid > 0.0)) {
+        _host.fail("tap-collect: nothing was paid");
+        return false;
+    }
+    _collected += paid;
+    return true;
+}
+
+bool SessionPlayer::expectIdle(double seconds) {
+    ++_expectations;
+    const int limit = static_cast<int>(seconds * 60.0 + 0.5);
+    bool machineOnScreen = false;
+    bool machineIdle = false;
+    bool popups = true;
+    for (int frames = 0;; ++frames) {
+        BaseStage* stage = BaseStage::Instance();
+        machineOnScreen = stage && stage->isRunning();
+        machineIdle = !machineOnScreen || (stage->isContinueProcess() && stage->getBtnState());
+        popups =
+            !SceneQuery::shownPopups(qx::Director::getInstance()->getRunningScene()).empty() || g_nNumOfOpenPopups != 0;
+        if ((machineIdle && !popups) || frames >= limit) break;
+        _host.frame();
+        if (frames % 30 == 29) tapDismissButton();
+    }
+    if (machineIdle && !popups) {
+        std::printf("expect-idle: %s idle, no popup\n", machineOnScreen ? "the machine is" : "the screen is");
+        return true;
+    }
+    std::string what;
+    if (!machineIdle) {
+        what = BaseStage::Instance()->isDuringAutoSpin() ? "the machine is busy (auto spin on), "
+                                                         : "the machine is busy, ";
+    }
+    _host.fail("expect-idle: " + what + _host.holdingPopups());
+    return false;
+}
+
+bool SessionPlayer::expectPopup(const std::string& name) {
+    ++_expectations;
+    const std::vector<std::string> popups = SceneQuery::shownPopups(qx::Director::getInstance()->getRunningScene());
+    if (std::find(popups.begin(), popups.end(), name) != popups.end()) return true;
+    _host.fail("expect-popup " + name + ": " + _host.holdingPopups());
+    return false;
+}
+
+void SessionPlayer::setCoins(double coins) {
+    const double before = g_rMyBalance;
+    Wallet::putBalance(coins, "SessionPlayer::setCoins");
+    if (BaseStage* stage = BaseStage::Instance()) stage->updateBalanceDisplay();
+    std::printf("set-coins: %.0f -> %.0f\n", before, g_rMyBalance);
+}
+
+bool SessionPlayer::holdSpinButton(BaseStage* stage) {
+    // The player's way: the spin button held past its hold time switches auto spin on; the release that
+    // follows spins nothing more. The switch is seen by its notification: a first spin that cannot be
+    // paid switches auto spin off again at once.
+    qx::NotificationCenter* center = qx::NotificationCenter::getInstance();
+    qx::Ref* observer = new ObserverTarget();
+    int switches = 0;
+    center->addObserver(observer, SpinOptionsLayer::kAutoSpinPressedEvent, [&switches](qx::Ref*) { ++switches; });
+    _host.hold(worldCentre(stage->getSpinButton()), 1.2);
+    center->removeAllObservers(observer);
+    observer->release();
+    std::printf("auto-spin: %s, balance %.0f\n", switches > 0 ? "switched on" : "the hold switched nothing",
+                g_rMyBalance);
+    return switches > 0;
+}
+
+bool SessionPlayer::autoSpin(double seconds) {
+    BaseStage* stage = BaseStage::Instance();
+    if (!stage) {
+        _host.fail("auto-spin: no machine is open");
+        return false;
+    }
+    const int spinsBefore = stage->getSessionSpins();
+    // The end: a spin the coins cannot pay shows the out-of-coins offer, and auto spin is off.
+    auto refused = [](BaseStage* machine) { return machine->returnNoMoneyLayer() || machine->isCoinStoreOpen(); };
+    const int limit = static_cast<int>(seconds * 60.0 + 0.5);
+    const int startFrame = static_cast<int>(qx::Director::getInstance()->getTotalFrames());
+    auto elapsed = [startFrame] {
+        return static_cast<int>(qx::Director::getInstance()->getTotalFrames()) - startFrame;
+    };
+    int holds = 0;
+    for (int frames = 0; elapsed() < limit && frames < limit; ++frames) {
+        stage = BaseStage::Instance();
+        if (!stage || (refused(stage) && !stage->isDuringAutoSpin())) break;
+        // Switched off by the game on the way (a level-up does that): the player switches it on again.
+        if (!stage->isDuringAutoSpin() && !refused(stage) && waitsForTheNextSpin(stage) &&
+            isPressable(stage->getSpinButton())) {
+            if (!holdSpinButton(stage) && ++holds > 3) break;
+            continue;
+        }
+        _host.frame();
+        // What waits for the player between the automatic spins is answered as the player would.
+        if (frames % 30 == 29) tapDismissButton();
+    }
+    stage = BaseStage::Instance();
+    const int spins = stage ? stage->getSessionSpins() - spinsBefore : 0;
+    _spins += spins;
+    if (!stage || stage->isDuringAutoSpin() || !refused(stage)) {
+        std::string state = !stage                      ? "no machine"
+                            : stage->isDuringAutoSpin() ? "auto spin still on"
+                                                        : "no spin was refused";
+        char took[32];
+        std::snprintf(took, sizeof took, "%.1f", elapsed() / 60.0);
+        _host.fail("auto-spin: " + state + " after " + took + " s and " + std::to_string(spins) + " spins (" +
+                   _host.holdingPopups() + ")");
+        return false;
+    }
+    std::printf("auto-spin: off after %d spins and %.2f s, balance %.0f\n", spins, elapsed() / 60.0, g_rMyBalance);
+    return true;
+}
+
+bool SessionPlayer::expectPicturesListed() {
+    const std::vector<std::string> missing = qx::PackageManifest::getInstance()->missingImages();
+    for (const std::string& name : missing) {
+        _host.fail("picture asked for that is neither in the package nor in its manifest.json: " + name);
+    }
+    return missing.empty();
+}
+
+bool SessionPlayer::runScript(const std::vector<ScriptCommand>& commands) {
+    for (const ScriptCommand& c : commands) {
+        const auto& a = c.args;
+        // The numbers were read and range-checked with the script.
+        const auto& n = c.numbers;
+        auto point = [&n](size_t i) { return static_cast<float>(n[i]); };
+        auto count = [&n](size_t i) { return static_cast<int>(n[i]); };
+        if (c.verb == "wait") {
+            _host.runSeconds(n[0]);
+        } else if (c.verb == "clock") {
+            // The calendar jumps on (the player was away); no frame runs.
+            qx::WallClock::advance(n[0]);
+        } else if (c.verb == "frames") {
+            _host.runFrames(count(0));
+        } else if (c.verb == "tap") {
+            _host.tap({point(0), point(1)});
+        } else if (c.verb == "drag") {
+            drag({point(0), point(1)}, {point(2), point(3)}, n[4]);
+        } else if (c.verb == "back") {
+            _host.back();
+        } else if (c.verb == "background") {
+            _host.background();
+        } else if (c.verb == "foreground") {
+            _host.foreground();
+        } else if (c.verb == "snapshot") {
+            _host.snapshot(a[0]);
+        } else if (c.verb == "expect-scene") {
+            expectScene(a[0]);
+        } else if (c.verb == "expect-log") {
+            expectLog(c.rest);
+        } else if (c.verb == "expect-session") {
+            expectSession(a[0]);
+        } else if (c.verb == "answer") {
+            answerDialog(c.rest);
+        } else if (c.verb == "echo") {
+            std::printf("%s\n", c.rest.c_str());
+        } else if (c.verb == "open-stage") {
+            openStage(a[0]);
+        } else if (c.verb == "dismiss") {
+            _dismiss.push_back(a[0]);
+        } else if (c.verb == "snapshot-after-win") {
+            _snapshotAfterWin = a[0];
+        } else if (c.verb == "spin") {
+            spin(count(0));
+        } else if (c.verb == "wait-scene") {
+            waitForScene(a[0], n[1]);
+        } else if (c.verb == "follow-guidance") {
+            followGuidance();
+        } else if (c.verb == "drag-scroller") {
+            dragScroller(point(0), n[1]);
+        } else if (c.verb == "expect-scroller-moved") {
+            expectScrollerMoved();
+        } else if (c.verb == "tap-banner") {
+            tapBanner(a[0]);
+        } else if (c.verb == "leave-machine") {
+            leaveMachine();
+        } else if (c.verb == "tap-collect") {
+            tapCollect();
+        } else if (c.verb == "expect-idle") {
+            expectIdle(n[0]);
+        } else if (c.verb == "expect-popup") {
+            expectPopup(a[0]);
+        } else if (c.verb == "set-coins") {
+            setCoins(n[0]);
+        } else if (c.verb == "auto-spin") {
+            autoSpin(n[0]);
+        }
+    }
+    return _host.failures() == 0;
+}
+
+int SessionPlayer::finish() {
+    qx::Director* director = qx::Director::getInstance();
+    // Every run: a picture the screens asked for and the package cannot give is a fault of the manifest.
+    const size_t missingPictures = qx::PackageManifest::getInstance()->missingImages().size();
+    expectPicturesListed();
+    std::printf(
+        "SUMMARY: frames=%llu time=%.2fs scene=%s expectations=%d failed=%d snapshots=%d log-lines=%zu "
+        "balance=%.0f wins=%.0f spins=%d level=%d collected=%.0f missing-pictures=%zu\n",
+        static_cast<unsigned long long>(director->getTotalFrames()), director->getTotalTime(),
+        _host.runningSceneName().c_str(), _expectations, _host.failures(), _host.snapshots(), _host.log().size(),
+        g_rMyBalance, _wins, _spins, g_nLevel, _collected, missingPictures);
+    return _host.close();
+}
+
+}  // namespace host

@@ -1,0 +1,104 @@
+#pragma once
+// The desktop host's scripted player: plays a session script (SessionScript.h) on the engine driver (Host) the
+// way a player would, by tapping what is on the screen, and checks what the script expects; prints the run's
+// summary line at the end.
+
+#include <string>
+#include <vector>
+
+#include "SessionScript.h"
+#include "base/Types.h"
+
+class BaseStage;
+
+namespace qx {
+class Ref;
+}  // namespace qx
+
+namespace host {
+
+class Host;
+
+class SessionPlayer {
+public:
+    // Observes the lobby scroller's move reports from now on; the host is started by its owner.
+    explicit SessionPlayer(Host& host);
+    ~SessionPlayer();
+    SessionPlayer(const SessionPlayer&) = delete;
+    SessionPlayer& operator=(const SessionPlayer&) = delete;
+
+    // Runs the commands in order; false when anything failed so far.
+    bool runScript(const std::vector<ScriptCommand>& commands);
+    // Checks the pictures asked for, prints the summary line and closes the game; returns the exit code.
+    int finish();
+
+    // A drag as the host makes it; over the lobby, its scroller's offset is noted for expect-scroller-moved.
+    void drag(const qx::Vec2& from, const qx::Vec2& to, double seconds);
+    bool expectScene(const std::string& name);
+    // Runs frames until the running scene (or its first child) is of that class, for at most that long.
+    bool waitForScene(const std::string& name, double seconds);
+    bool expectLog(const std::string& text);
+    // "kept" or "new": what the last foreground did to the session.
+    bool expectSession(const std::string& outcome);
+    // "METHOD TEXT": the answer of that dialog's next opening.
+    bool answerDialog(const std::string& methodAndAnswer);
+    // Opens a machine as the lobby does.
+    void openStage(const std::string& tag);
+    // Taps the open machine's spin button `count` times, each time running the clock until that spin's
+    // end-of-spin notification; false (and a failure) when the button is missing, a spin is refused or never
+    // ends.
+    bool spin(int count);
+    // The first-run guidance on the screen: taps the place it points the player at (the lobby's guided
+    // banner, a guidance layer's proceed button); false when no guidance waits for a tap.
+    bool followGuidance();
+    // Drags the lobby's machine scroller from the middle of its view by dx points over that time.
+    bool dragScroller(float dx, double seconds);
+    // The last drag moved the lobby's scroller: its offset changed and it reported moving.
+    bool expectScrollerMoved();
+    // Taps the shown banner of that machine in the lobby's scroller, at its centre.
+    bool tapBanner(const std::string& tag);
+    // Leaves the open machine by its menu button once the machine is idle.
+    bool leaveMachine();
+    // Taps the lobby's collect button; false when it is not there to tap or nothing was paid.
+    bool tapCollect();
+    // Within that many seconds (frames run, the dismiss list answered) no popup is on screen or counted
+    // open and the open machine, if any, is idle with its buttons on; a failure names the popups that hold
+    // the screen. 0: now.
+    bool expectIdle(double seconds);
+    // A popup of that class is on screen.
+    bool expectPopup(const std::string& name);
+    // The player's coins become that many, through the wallet's setter (the machine shows them).
+    void setCoins(double coins);
+    // Holds the open machine's spin button until auto spin switches on and runs the clock until a spin the
+    // coins cannot pay ends it (the out-of-coins offer shows), at most that long. Meanwhile what waits for
+    // the player is dismissed, and auto spin that the game switched off on the way (a level-up) is switched
+    // on again.
+    bool autoSpin(double seconds);
+    // Every picture asked for so far is in the package or its manifest; each missing one is a failure.
+    bool expectPicturesListed();
+
+private:
+    // Taps the first shown node of the dismiss list; whether one was there.
+    bool tapDismissButton();
+    // The spin button held until auto spin switches on; whether it did.
+    bool holdSpinButton(BaseStage* stage);
+
+    Host& _host;
+    int _expectations = 0;
+    int _spins = 0;
+    double _wins = 0.0;
+    // What the spin command taps while the machine waits for the player: a node tag, or a popup's class
+    // name (its first button).
+    std::vector<std::string> _dismiss;
+    // Taken after the next winning spin of the next spin command (that command fails without a win).
+    std::string _snapshotAfterWin;
+    // The lobby scroller's offset before the last drag and its move reports since.
+    float _scrollerOffsetBeforeDrag = 0.f;
+    bool _scrollerDragged = false;
+    int _scrollerMoves = 0;
+    qx::Ref* _scrollerObserver = nullptr;
+    // What the collect button paid, all taps together.
+    double _collected = 0.0;
+};
+
+}  // namespace host
