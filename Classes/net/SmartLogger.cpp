@@ -1,5 +1,6 @@
 #include "net/SmartLogger.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <ctime>
@@ -377,11 +378,13 @@ void SmartLogger::uploadLogFileToServer() {
 void SmartLogger::uploadLogFileToServerResponse(qx::Ref* reply) {
     LoadingManager::sharedLoadingManager()->stopLoading();
     std::string uploaded;
+    bool stillQueued = false;
     {
         std::lock_guard<std::recursive_mutex> guard(_lock);
         if (!_pendingUploads.empty()) {
             uploaded = _pendingUploads.front();
             _pendingUploads.pop_front();
+            stillQueued = std::find(_pendingUploads.begin(), _pendingUploads.end(), uploaded) != _pendingUploads.end();
         }
     }
     auto* response = dynamic_cast<HttpFileResponse*>(reply);
@@ -394,7 +397,8 @@ void SmartLogger::uploadLogFileToServerResponse(qx::Ref* reply) {
             log("%s - Parse Error", where);
         }
     }
-    // The server holds the file now; the joined copy would only pile up in the writable folder.
-    if (!url.empty() && !uploaded.empty()) qx::FileUtils::getInstance()->removeFile(uploaded);
+    // The server holds the file now; the joined copy would only pile up in the writable folder. A second
+    // upload of the same file (two presses in a row) still has to read it.
+    if (!url.empty() && !uploaded.empty() && !stillQueued) qx::FileUtils::getInstance()->removeFile(uploaded);
     if (GameApplication::actionNode) GameApplication::actionNode->showFeedbackScreenCallBack(url);
 }
