@@ -5,6 +5,7 @@
 
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
+#include "data/Wallet.h"
 #include "net/HttpRequestTask.h"
 #include "net/NetFixture.h"
 #include "net/TaskExecutor.h"
@@ -140,9 +141,9 @@ TEST_F(TaskManagerTest, RestoreAfterCheatTakesOnlyACompleteWellTypedReply) {
         AppSettings::setGems(2);
         AppSettings::setBlackDiamonds(3);
         AppSettings::setLevel(4);
-        g_rMyBalance = 100.0;
-        g_rMyGems = 2;
-        g_rMyBlackDiamonds = 3;
+        Wallet::putBalance(100.0, "test");
+        Wallet::putGems(2, "test");
+        Wallet::putBlackDiamonds(3, "test");
         g_nLevel = 4;
         server.clearRequests();
         size_t logsBefore = logCount("TaskManager::responseCheckIfToRestorePlayerInfoAfterCheat - Parse Error");

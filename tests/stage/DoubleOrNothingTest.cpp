@@ -10,6 +10,7 @@
 #include "app/ModalLayer.h"
 #include "base/NotificationCenter.h"
 #include "bonus/DoubleOrNothing.h"
+#include "data/Wallet.h"
 #include "labels/LabelBMFont.h"
 #include "stage/MysteryBoxWinLayer.h"
 #include "menus/MenuItem.h"
@@ -28,9 +29,9 @@ protected:
     void winSpin(double win) {
         stage->m_dLastWin = win;
         if (stage->m_eBetCurrencyType == 2) {
-            g_rMyBlackDiamonds += static_cast<int64_t>(win);
+            Wallet::addToBlackDiamonds(static_cast<int64_t>(win), "test");
         } else {
-            g_rMyBalance += win;
+            Wallet::addToBalance(win, "test");
         }
     }
 
@@ -143,7 +144,7 @@ TEST_F(DoubleOrNothingTest, RefusedWhileBusyAndSettledOnce) {
 }
 
 TEST_F(DoubleOrNothingTest, NoMoneyOfferWhenTheWalletCannotPayTheBet) {
-    g_rMyBalance = 0.0;
+    Wallet::putBalance(0.0, "test");
     const int popupsBefore = g_nNumOfOpenPopups;
     stage->onSpin();
     // The offer popup that could not present itself was dropped unseen: only the shown popup counts.
@@ -168,7 +169,7 @@ TEST_F(DoubleOrNothingTest, NoMoneyOfferWhenTheWalletCannotPayTheBet) {
 TEST_F(DoubleOrNothingTest, TheOutOfCoinsPopupClosesOrLeadsToTheCoinStore) {
     qx::FileUtils::getInstance()->setPlaceholderMode(true);
     qx::FileUtils::getInstance()->setSearchPaths({"Images/Big", "Fonts/Big"});
-    g_rMyBalance = 0.0;
+    Wallet::putBalance(0.0, "test");
     struct Receiver : qx::Ref {
         void onClosed() { ++closes; }
         void onBuy() { ++buys; }
