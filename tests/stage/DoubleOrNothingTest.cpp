@@ -14,7 +14,6 @@
 #include "labels/LabelBMFont.h"
 #include "stage/MysteryBoxWinLayer.h"
 #include "menus/MenuItem.h"
-#include "platform/FileUtils.h"
 #include "stage/MysteryBoxLayer.h"
 #include "stage/PopupStage.h"
 #include "store/NoMoneyLayer.h"
@@ -167,8 +166,6 @@ TEST_F(DoubleOrNothingTest, NoMoneyOfferWhenTheWalletCannotPayTheBet) {
 }
 
 TEST_F(DoubleOrNothingTest, TheOutOfCoinsPopupClosesOrLeadsToTheCoinStore) {
-    qx::FileUtils::getInstance()->setPlaceholderMode(true);
-    qx::FileUtils::getInstance()->setSearchPaths({"Images/Big", "Fonts/Big"});
     Wallet::putBalance(0.0, "test");
     struct Receiver : qx::Ref {
         void onClosed() { ++closes; }
@@ -217,12 +214,9 @@ TEST_F(DoubleOrNothingTest, TheOutOfCoinsPopupClosesOrLeadsToTheCoinStore) {
         }
         advance();
     }
-    qx::FileUtils::getInstance()->setPlaceholderMode(false);
 }
 
 TEST_F(DoubleOrNothingTest, TheMysteryBoxAndItsPrizeOpenByTheirButtonOrATapAnywhere) {
-    qx::FileUtils::getInstance()->setPlaceholderMode(true);
-    qx::FileUtils::getInstance()->setSearchPaths({"Images/Big", "Fonts/Big"});
     for (bool anywhere : {false, true}) {
         SCOPED_TRACE(anywhere ? "a tap anywhere" : "the open button");
         stage->m_eBetCurrencyType = 0;
@@ -258,7 +252,6 @@ TEST_F(DoubleOrNothingTest, TheMysteryBoxAndItsPrizeOpenByTheirButtonOrATapAnywh
         runFrames(3);
         EXPECT_TRUE(stage->isContinueProcess());
     }
-    qx::FileUtils::getInstance()->setPlaceholderMode(false);
 }
 
 TEST_F(DoubleOrNothingTest, MysteryBoxPaysItsPrizeOnce) {
