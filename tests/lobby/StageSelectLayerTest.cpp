@@ -206,8 +206,7 @@ TEST_F(StageSelectLayerTest, TheHeaderFollowsTheWalletFrameByFrameAndALevelDropC
     Wallet::putBalance(1000.0, "test");
     Wallet::putGems(10, "test");
     Wallet::putBlackDiamonds(0, "test");
-    g_nLevel = 10;
-    StageSelectLayer* lobby = openLobby();
+    StageSelectLayer* lobby = openLobby();  // at the fixture's level 10
     ASSERT_NE(lobby, nullptr);
     ASSERT_NE(lobby->getBalanceLabel(), nullptr);
     Wallet::putBalance(400.0, "test");

@@ -137,9 +137,6 @@ TEST_F(TaskManagerTest, RestoreAfterCheatTakesOnlyACompleteWellTypedReply) {
         {"truncated", good.substr(0, good.size() / 2), false, true},
     };
     for (const auto& c : cases) {
-        AppSettings::setBalance(100.0);
-        AppSettings::setGems(2);
-        AppSettings::setBlackDiamonds(3);
         AppSettings::setLevel(4);
         Wallet::putBalance(100.0, "test");
         Wallet::putGems(2, "test");
