@@ -28,10 +28,10 @@ namespace {
 constexpr const char* kTools = "com/kestrova/quorvex/utils/Tools";
 constexpr const char* kVersion = "2.20";
 
-class ServerGatesTest : public nettest::NetTest {
+class ServerGatesTest : public nettest::NetTestWithoutApp {
 protected:
     void SetUp() override {
-        NetTest::SetUp();
+        NetTestWithoutApp::SetUp();
         auto text = [](const std::string& value) {
             return [value](const std::vector<qx::JniValue>&) { return qx::JniValue(value); };
         };
@@ -52,7 +52,7 @@ protected:
         drain();
         delete launched;
         launched = nullptr;
-        NetTest::TearDown();
+        NetTestWithoutApp::TearDown();
     }
 
     // Sends the gate with the endpoint's reply registered, and waits until its handler has run.

@@ -28,10 +28,10 @@ namespace {
 
 const char* const kCollectSound = "Sound/AllSound/buycoins.mp3";
 
-class CollectTest : public nettest::NetTest {
+class CollectTest : public nettest::NetTestWithoutApp {
 protected:
     void SetUp() override {
-        NetTest::SetUp();
+        NetTestWithoutApp::SetUp();
         // A fresh instance per case: its countdown must run on this case's scheduler.
         GameConstants::releaseGameConstants();
         g_nLevel = 1;
@@ -42,7 +42,7 @@ protected:
     void TearDown() override {
         GameConstants::releaseGameConstants();
         g_nBonusTimeSec = 7200;
-        NetTest::TearDown();
+        NetTestWithoutApp::TearDown();
     }
 
     GameConstants* constants() { return GameConstants::sharedGameConstants(); }

@@ -26,7 +26,6 @@ protected:
     void TearDown() override {
         LobbyFixture::TearDown();
         BundleBoostsService::sharedService()->removeAllBoosts();
-        RandomSource::clearScriptedSequence();
         g_fIsHourlyCollectBoosted = false;
         g_fSuperSpinDisp = false;
         g_nBonusTimeSec = 7200;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "data/Wallet.h"
 #include "labels/LabelBMFont.h"
 #include "lobby/LobbyFixture.h"
 #include "lobby/SettingLayer.h"
@@ -32,9 +33,9 @@ protected:
 };
 
 TEST_F(LobbyHeaderTest, HeaderLabelsShowTheWalletWithCommasAndFitTheirBoxes) {
-    g_rMyBalance = 1234567.0;
-    g_rMyGems = 98765;
-    g_rMyBlackDiamonds = 4321;
+    Wallet::putBalance(1234567.0, "test");
+    Wallet::putGems(98765, "test");
+    Wallet::putBlackDiamonds(4321, "test");
     g_nLevel = 7;
     StageSelectLayer* lobby = openLobby();
     ASSERT_NE(lobby, nullptr);

@@ -10,6 +10,7 @@
 #include "base/NotificationCenter.h"
 #include "data/Array.h"
 #include "data/GameConstants.h"
+#include "data/Wallet.h"
 #include "events/SpecialTimedEventManager.h"
 #include "data/String.h"
 #include "labels/LabelBMFont.h"
@@ -202,16 +203,15 @@ TEST_F(StageSelectLayerTest, CountersRollAThirtiethOfTheDistancePerFrame) {
 }
 
 TEST_F(StageSelectLayerTest, TheHeaderFollowsTheWalletFrameByFrameAndALevelDropCountsDown) {
-    g_rMyBalance = 1000.0;
-    g_rMyGems = 10;
-    g_rMyBlackDiamonds = 0;
-    g_nLevel = 10;
-    StageSelectLayer* lobby = openLobby();
+    Wallet::putBalance(1000.0, "test");
+    Wallet::putGems(10, "test");
+    Wallet::putBlackDiamonds(0, "test");
+    StageSelectLayer* lobby = openLobby();  // at the fixture's level 10
     ASSERT_NE(lobby, nullptr);
     ASSERT_NE(lobby->getBalanceLabel(), nullptr);
-    g_rMyBalance = 400.0;
-    g_rMyGems = 15;
-    g_rMyBlackDiamonds = 300;
+    Wallet::putBalance(400.0, "test");
+    Wallet::putGems(15, "test");
+    Wallet::putBlackDiamonds(300, "test");
     g_nLevel = 7;
     advance();
     EXPECT_DOUBLE_EQ(lobby->getShownBalance(), 980.0);

@@ -11,9 +11,9 @@
 #include "net/LoadingManager.h"
 #include "net/NetFixture.h"
 #include "nodes/Scene.h"
-#include "platform/FileUtils.h"
 #include "platform/PackageManifest.h"
 #include "sprites/Sprite.h"
+#include "tools/Tools.h"
 
 namespace {
 
@@ -70,11 +70,11 @@ TEST_F(LoadingOverlayTest, ARequestFromAnyThreadShowsOneOverlayLater) {
 }
 
 TEST_F(LoadingOverlayTest, TheCircleStepsRoundAboveTheMiddle) {
-    // The pictures come with the app package: listed, drawn as placeholders here.
-    qx::FileUtils::getInstance()->setSearchPaths({"Images/Big"});
-    qx::FileUtils::getInstance()->setPlaceholderMode(true);
-    qx::PackageManifest::getInstance()->addImage("Images/Big/Others/LoadingBar/loadingbar_frame.png", 300, 200);
-    qx::PackageManifest::getInstance()->addImage("Images/Big/Others/LoadingBar/loadingbar_circle.png", 100, 100);
+    // The pictures come with the app package, under the launch's hi-res names: listed, drawn as placeholders.
+    qx::PackageManifest::getInstance()->addImage(
+        "Images/Big/" + Tools::imageNameForName("Others/LoadingBar/loadingbar_frame"), 300, 200);
+    qx::PackageManifest::getInstance()->addImage(
+        "Images/Big/" + Tools::imageNameForName("Others/LoadingBar/loadingbar_circle"), 100, 100);
     loading->displayLoadingWithText("Loading", 10);
     runFrames(2);
     ASSERT_NE(shown(), nullptr);

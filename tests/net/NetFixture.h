@@ -1,6 +1,8 @@
 #pragma once
 // Shared pieces of the net tests: a fixture with a local game server and a hub that is shut down after
-// every case, and a reply recorder target.
+// every case, and a reply recorder target. NetTest stands on the game fixture (the launch state, the
+// known wallet); NetTestWithoutApp stands on the engine's alone, for a test of what runs before the
+// launch has made the application object (the launch itself, which makes its own).
 //
 // Waiting: a reply comes from a worker thread and a real socket, so a test advances frames until it
 // has arrived, with a short real wait between frames, bounded by a generous deadline.
@@ -18,6 +20,7 @@
 #include "net/HttpResponse.h"
 #include "net/TaskManager.h"
 #include "support/EngineTest.h"
+#include "support/GameTest.h"
 #include "support/LocalGameServer.h"
 
 namespace nettest {
@@ -66,10 +69,11 @@ public:
     std::vector<Delivery> deliveries;
 };
 
-class NetTest : public qxtest::EngineTest {
+template <typename Base>
+class NetTestOn : public Base {
 protected:
     void SetUp() override {
-        qxtest::EngineTest::SetUp();
+        Base::SetUp();
         _savedBaseUrl = g_baseApiUrl;
         TaskManager::setCaBundlePath("");
         _gameThread = std::this_thread::get_id();
@@ -81,7 +85,7 @@ protected:
         server.stop();
         TaskManager::setCaBundlePath("");
         g_baseApiUrl = _savedBaseUrl;
-        qxtest::EngineTest::TearDown();
+        Base::TearDown();
     }
 
     bool startServer() {
@@ -95,7 +99,7 @@ protected:
         auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(deadlineSeconds);
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
-            advance();
+            this->advance();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return true;
@@ -119,5 +123,8 @@ private:
     std::string _savedBaseUrl;
     std::thread::id _gameThread;
 };
+
+class NetTest : public NetTestOn<qxtest::GameTest> {};
+class NetTestWithoutApp : public NetTestOn<qxtest::EngineTest> {};
 
 }  // namespace nettest

@@ -8,7 +8,9 @@
 
 #include "adventure/AdventureModeChallenge.h"
 #include "adventure/AdventureModeChallengeManager.h"
+#include "app/GameApplication.h"
 #include "data/AppSettings.h"
+#include "data/Wallet.h"
 #include "net/NetFixture.h"
 #include "net/TaskExecutor.h"
 #include "stage/BaseStage.h"
@@ -29,12 +31,9 @@ class ReportsTest : public nettest::NetTest {
 protected:
     void SetUp() override {
         nettest::NetTest::SetUp();
-        _balance = g_rMyBalance;
         _sumTotalBet = g_rSumTotalBet;
-        g_eSpinType = 0;
         g_eBetCurrencyType = 0;
         g_isInTournament = false;
-        g_isInChallenge = false;
         AdventureModeChallengeManager::sharedManager()->clearActiveChallenge();
         ASSERT_TRUE(startServer());
         for (const char* endpoint : {"reportappstart.php", "reportlastspinresult.php", "reportgeneralevent.php"}) {
@@ -43,7 +42,6 @@ protected:
     }
 
     void TearDown() override {
-        g_rMyBalance = _balance;
         g_rSumTotalBet = _sumTotalBet;
         g_eSpinType = 0;
         g_eBetCurrencyType = 0;
@@ -82,12 +80,11 @@ protected:
     void clearServer() { server.clearRequests(); }
 
 private:
-    double _balance = 0.0;
     float _sumTotalBet = 0.f;
 };
 
 TEST_F(ReportsTest, AppStartSendsWalletDeviceAndFragments) {
-    g_rMyBalance = 1234.56;
+    Wallet::putBalance(1234.56, "test");
     g_rSumTotalBet = 2.5f;
     AppSettings::setIsVIPUnlocked(false);
     AppSettings::setIsVIPRegistered(true);
@@ -103,23 +100,27 @@ TEST_F(ReportsTest, AppStartSendsWalletDeviceAndFragments) {
     EXPECT_EQ(request.field("versionCode"), std::to_string(Tools::getVersionCode()));
     EXPECT_EQ(request.field("is_vip_unlocked"), "0");
     EXPECT_EQ(request.field("is_vip_registered"), "1");
-    EXPECT_EQ(request.field("resolution"), "sd");
+    EXPECT_EQ(request.field("resolution"), "hd") << "the launch's hi-res pictures";
     // No collected items and no unlocked challenges: both fragments are empty and still add their "&".
     ASSERT_GE(request.body.size(), 2u);
     EXPECT_EQ(request.body.substr(request.body.size() - 2), "&&");
+
+    app()->highResolutionAssets = false;
+    clearServer();
+    TaskManager::getTaskManager()->reportAppStart();
+    EXPECT_EQ(waitForRequest("reportappstart.php").field("resolution"), "sd");
 }
 
-// An experience sum beyond an int and a balance of hundreds of digits are sent whole, not wrapped or cut.
+// An experience sum beyond an int and the largest balance the wallet holds (a far larger one is clamped
+// by the wallet's step) are sent whole, not wrapped, rounded or cut.
 TEST_F(ReportsTest, AppStartLargeValuesAreSentWhole) {
     g_rSumTotalBet = 5.0e9f;
-    g_rMyBalance = 1.0e300;
+    Wallet::putBalance(1.0e300, "test");
+    ASSERT_EQ(g_rMyBalance, static_cast<double>(AppSettings::kMaxWalletAmount));
     TaskManager::getTaskManager()->reportAppStart();
     LocalGameServer::Request request = waitForRequest("reportappstart.php");
     EXPECT_EQ(request.field("score"), "5000000000");
-    const std::string coins = request.field("coins");
-    EXPECT_EQ(coins.size(), 303u) << coins;
-    EXPECT_EQ(coins.substr(0, 1), "1");
-    EXPECT_EQ(coins.substr(coins.size() - 2), ".0");
+    EXPECT_EQ(request.field("coins"), "9007199254740992.0");
 }
 
 TEST_F(ReportsTest, SpinReportFields) {

@@ -5,6 +5,7 @@
 
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
+#include "data/Wallet.h"
 #include "net/HttpRequestTask.h"
 #include "net/NetFixture.h"
 #include "net/TaskExecutor.h"
@@ -136,13 +137,10 @@ TEST_F(TaskManagerTest, RestoreAfterCheatTakesOnlyACompleteWellTypedReply) {
         {"truncated", good.substr(0, good.size() / 2), false, true},
     };
     for (const auto& c : cases) {
-        AppSettings::setBalance(100.0);
-        AppSettings::setGems(2);
-        AppSettings::setBlackDiamonds(3);
         AppSettings::setLevel(4);
-        g_rMyBalance = 100.0;
-        g_rMyGems = 2;
-        g_rMyBlackDiamonds = 3;
+        Wallet::putBalance(100.0, "test");
+        Wallet::putGems(2, "test");
+        Wallet::putBlackDiamonds(3, "test");
         g_nLevel = 4;
         server.clearRequests();
         size_t logsBefore = logCount("TaskManager::responseCheckIfToRestorePlayerInfoAfterCheat - Parse Error");

@@ -46,11 +46,6 @@ protected:
                                        "()Ljava/lang/String;", text("device-5"));
         qx::JniHelper::registerStandIn(kTools, "getVersionName", "()Ljava/lang/String;", text("3.1"));
     }
-    void TearDown() override {
-        delete app;
-        app = nullptr;
-        NetTest::TearDown();
-    }
     size_t dialogs() const {
         size_t count = 0;
         for (const qx::JniCall& call : jniCalls()) count += call.methodName == "showUpdateAvailableDialog";
@@ -70,8 +65,6 @@ protected:
     bool waitIdle() {
         return advanceUntil([] { return TaskManager::getTaskManager()->getExecutor()->getTaskCount() == 0; });
     }
-
-    GameApplication* app = nullptr;
 };
 
 }  // namespace
@@ -157,44 +150,42 @@ TEST_F(VersionAndPollsTest, MinimumBetTableFollowsTheServer) {
 }
 
 TEST_F(VersionAndPollsTest, OutOfCoinsOfferStopsAtItsFirstMalformedMember) {
-    app = new GameApplication();
     auto offer = [](const std::string& body, int status = 200) {
         TaskManager::getTaskManager()->responseDynamicNoMoreCoins(
             HttpResponse::create(status, body, "DYNAMIC_NO_MORE_COINS"));
     };
     offer(R"({"coinpacks":[{"coins":"1500","packname":"p1"},{"coins":null,"packname":"p2"}],"saleid":"s1",)"
           R"("dynamic_text":1})");
-    ASSERT_NE(app->noMoreCoinsPacks, nullptr);
-    ASSERT_EQ(app->noMoreCoinsPacks->count(), 2u);
-    auto* first = static_cast<qx::Dictionary*>(app->noMoreCoinsPacks->objectAtIndex(0));
-    auto* second = static_cast<qx::Dictionary*>(app->noMoreCoinsPacks->objectAtIndex(1));
+    ASSERT_NE(app()->noMoreCoinsPacks, nullptr);
+    ASSERT_EQ(app()->noMoreCoinsPacks->count(), 2u);
+    auto* first = static_cast<qx::Dictionary*>(app()->noMoreCoinsPacks->objectAtIndex(0));
+    auto* second = static_cast<qx::Dictionary*>(app()->noMoreCoinsPacks->objectAtIndex(1));
     EXPECT_EQ(static_cast<qx::String*>(first->objectForKey("coins"))->getString(), "1500.000000");
     EXPECT_EQ(second->objectForKey("coins"), nullptr);
     EXPECT_EQ(static_cast<qx::String*>(second->objectForKey("packname"))->getString(), "p2");
-    EXPECT_EQ(app->noMoreCoinsSaleId, "s1");
-    EXPECT_TRUE(app->noMoreCoinsDynamicText);
+    EXPECT_EQ(app()->noMoreCoinsSaleId, "s1");
+    EXPECT_TRUE(app()->noMoreCoinsDynamicText);
 
     offer(R"({"coinpacks":[{"coins":"10","packname":"q1"},{"coins":"20"}],"saleid":"s2","dynamic_text":false})");
-    ASSERT_EQ(app->noMoreCoinsPacks->count(), 1u) << "filled up to the pack without a name";
-    EXPECT_EQ(app->noMoreCoinsSaleId, "s1");
-    EXPECT_TRUE(app->noMoreCoinsDynamicText);
+    ASSERT_EQ(app()->noMoreCoinsPacks->count(), 1u) << "filled up to the pack without a name";
+    EXPECT_EQ(app()->noMoreCoinsSaleId, "s1");
+    EXPECT_TRUE(app()->noMoreCoinsDynamicText);
 
     offer(R"({"coinpacks":[],"saleid":"s3","dynamic_text":2})");
-    EXPECT_EQ(app->noMoreCoinsPacks->count(), 1u) << "an empty list keeps the packs";
-    EXPECT_EQ(app->noMoreCoinsSaleId, "s3");
-    EXPECT_FALSE(app->noMoreCoinsDynamicText);
+    EXPECT_EQ(app()->noMoreCoinsPacks->count(), 1u) << "an empty list keeps the packs";
+    EXPECT_EQ(app()->noMoreCoinsSaleId, "s3");
+    EXPECT_FALSE(app()->noMoreCoinsDynamicText);
     offer(R"({"saleid":"s4","dynamic_text":"1"})");
-    EXPECT_EQ(app->noMoreCoinsSaleId, "s4");
-    EXPECT_FALSE(app->noMoreCoinsDynamicText) << "a text is another form";
+    EXPECT_EQ(app()->noMoreCoinsSaleId, "s4");
+    EXPECT_FALSE(app()->noMoreCoinsDynamicText) << "a text is another form";
     for (const char* body : {R"({"coinpacks":"x","saleid":"s5"})", R"({"saleid":5})", "{x"}) offer(body);
     offer(R"({"saleid":"s6"})", 500);
-    EXPECT_EQ(app->noMoreCoinsSaleId, "s4");
+    EXPECT_EQ(app()->noMoreCoinsSaleId, "s4");
 }
 
 TEST_F(VersionAndPollsTest, OfferPicturesAreFetchedKeptAndShown) {
     ASSERT_TRUE(startServer());
     runScene();
-    app = new GameApplication();
     std::ifstream in(qxtest::sourceDir() + "/tests/engine/snapshots/small_scene.png", std::ios::binary);
     LocalGameServer::Reply picture = LocalGameServer::Reply::json(
         std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
@@ -208,7 +199,7 @@ TEST_F(VersionAndPollsTest, OfferPicturesAreFetchedKeptAndShown) {
     EXPECT_FALSE(DynamicNoMoneyLayer::create()->canPresentYourself()) << "no picture yet";
     hub->responseDynamicNoMoreCoins(HttpResponse::create(
         200, R"({"backgroundImage":")" + images + R"(offer_bg.png","saleid":"s"})", "DYNAMIC_NO_MORE_COINS"));
-    EXPECT_EQ(app->noMoreCoinsBackgroundImage, images + "offer_bg.png");
+    EXPECT_EQ(app()->noMoreCoinsBackgroundImage, images + "offer_bg.png");
     ASSERT_TRUE(advanceUntil([&] { return hub->getDynamicNoMoreCoinsImageParams() != nullptr; }));
     auto* image = dynamic_cast<ImageParameters*>(hub->getDynamicNoMoreCoinsImageParams());
     ASSERT_NE(image, nullptr);

@@ -10,6 +10,7 @@
 #include "app/ModalLayer.h"
 #include "base/Director.h"
 #include "bonus/BonusSelectLayer.h"
+#include "data/Wallet.h"
 #include "menus/MenuItem.h"
 #include "data/AppSettings.h"
 #include "stage/ControlsFixture.h"
@@ -55,7 +56,7 @@ TEST_F(AutoSpinRunTest, AutomaticSpinsGoOnAcrossWinsPopupsAndBonuses) {
         RandomSource::seed(seed);
         BaseStage* stage = open("casino");
         ASSERT_NE(stage, nullptr);
-        g_rMyBalance = 1e12;
+        Wallet::putBalance(1e12, "test");
         SpinOptionsLayer* options = stage->getSpinOptionsLayer();
         ASSERT_NE(options, nullptr);
         ASSERT_TRUE(runUntil([&] { return stage->getBtnState(); }, 600));

@@ -12,6 +12,7 @@
 #include "base/Director.h"
 #include "data/Dictionary.h"
 #include "data/String.h"
+#include "data/Wallet.h"
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"
 #include "particles/ParticleSystem.h"
@@ -231,14 +232,14 @@ TEST_F(BetsTest, MaxBetTakesTheHighestBetTheBalancePays) {
     const int lines = stage->getNumberOfBetLines();
     ASSERT_GT(lines, 0);
     // 1000 x lines is affordable, 2000 x lines is not.
-    g_rMyBalance = 1500.0 * lines;
+    Wallet::putBalance(1500.0 * lines, "test");
     stage->onMaxBet();
     EXPECT_EQ(stage->getBetIndex(), 9);
     EXPECT_EQ(postCount("BASESTAGE_MAX_BET_BUTTON_PRESSED_EVENT"), 1u);
     EXPECT_TRUE(logged("User clicked btnMaxBet, Bet changed to 1000.0"));
 
     // A balance below the minimum leaves the minimum selected.
-    g_rMyBalance = 0.5;
+    Wallet::putBalance(0.5, "test");
     stage->onMaxBet();
     EXPECT_EQ(stage->getBetIndex(), stage->getMinBetIndex());
 }
@@ -507,7 +508,7 @@ TEST_F(BetsScreenTest, TheJackpotHeaderFollowsTheJackpotEligibility) {
         {"casino", true, PLUS, 6, false, "generic_ui_header_jackpot_mask_vip"},
         {"casino", true, PLUS, 7, true, "generic_ui_header_jackpot_vip"},
     };
-    g_rMyBalance = 1e12;
+    Wallet::putBalance(1e12, "test");
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.tag) + (c.vip ? " (VIP)" : "") + " index " + std::to_string(c.index));
         BetsProbe* stage = openProbe(c.tag);

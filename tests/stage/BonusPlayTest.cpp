@@ -226,7 +226,7 @@ TEST(BonusChooserKinds, ThemedKindsAndLists) {
     EXPECT_EQ(BonusSelectLayer::getBonusIconNameByBonus(28), "home_world_portal_bonus_icon");
 }
 
-class BonusChooserTest : public qxtest::EngineTest {};
+class BonusChooserTest : public qxtest::GameTest {};
 
 TEST_F(BonusChooserTest, ListsKindsAndDrawsWithoutPackages) {
     qx::Scene* scene = runScene();

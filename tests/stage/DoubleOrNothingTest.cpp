@@ -10,10 +10,10 @@
 #include "app/ModalLayer.h"
 #include "base/NotificationCenter.h"
 #include "bonus/DoubleOrNothing.h"
+#include "data/Wallet.h"
 #include "labels/LabelBMFont.h"
 #include "stage/MysteryBoxWinLayer.h"
 #include "menus/MenuItem.h"
-#include "platform/FileUtils.h"
 #include "stage/MysteryBoxLayer.h"
 #include "stage/PopupStage.h"
 #include "store/NoMoneyLayer.h"
@@ -28,9 +28,9 @@ protected:
     void winSpin(double win) {
         stage->m_dLastWin = win;
         if (stage->m_eBetCurrencyType == 2) {
-            g_rMyBlackDiamonds += static_cast<int64_t>(win);
+            Wallet::addToBlackDiamonds(static_cast<int64_t>(win), "test");
         } else {
-            g_rMyBalance += win;
+            Wallet::addToBalance(win, "test");
         }
     }
 
@@ -143,7 +143,7 @@ TEST_F(DoubleOrNothingTest, RefusedWhileBusyAndSettledOnce) {
 }
 
 TEST_F(DoubleOrNothingTest, NoMoneyOfferWhenTheWalletCannotPayTheBet) {
-    g_rMyBalance = 0.0;
+    Wallet::putBalance(0.0, "test");
     const int popupsBefore = g_nNumOfOpenPopups;
     stage->onSpin();
     // The offer popup that could not present itself was dropped unseen: only the shown popup counts.
@@ -166,9 +166,7 @@ TEST_F(DoubleOrNothingTest, NoMoneyOfferWhenTheWalletCannotPayTheBet) {
 }
 
 TEST_F(DoubleOrNothingTest, TheOutOfCoinsPopupClosesOrLeadsToTheCoinStore) {
-    qx::FileUtils::getInstance()->setPlaceholderMode(true);
-    qx::FileUtils::getInstance()->setSearchPaths({"Images/Big", "Fonts/Big"});
-    g_rMyBalance = 0.0;
+    Wallet::putBalance(0.0, "test");
     struct Receiver : qx::Ref {
         void onClosed() { ++closes; }
         void onBuy() { ++buys; }
@@ -216,12 +214,9 @@ TEST_F(DoubleOrNothingTest, TheOutOfCoinsPopupClosesOrLeadsToTheCoinStore) {
         }
         advance();
     }
-    qx::FileUtils::getInstance()->setPlaceholderMode(false);
 }
 
 TEST_F(DoubleOrNothingTest, TheMysteryBoxAndItsPrizeOpenByTheirButtonOrATapAnywhere) {
-    qx::FileUtils::getInstance()->setPlaceholderMode(true);
-    qx::FileUtils::getInstance()->setSearchPaths({"Images/Big", "Fonts/Big"});
     for (bool anywhere : {false, true}) {
         SCOPED_TRACE(anywhere ? "a tap anywhere" : "the open button");
         stage->m_eBetCurrencyType = 0;
@@ -257,7 +252,6 @@ TEST_F(DoubleOrNothingTest, TheMysteryBoxAndItsPrizeOpenByTheirButtonOrATapAnywh
         runFrames(3);
         EXPECT_TRUE(stage->isContinueProcess());
     }
-    qx::FileUtils::getInstance()->setPlaceholderMode(false);
 }
 
 TEST_F(DoubleOrNothingTest, MysteryBoxPaysItsPrizeOnce) {

@@ -12,6 +12,7 @@
 #include "data/Dictionary.h"
 #include "data/String.h"
 #include "data/Values.h"
+#include "data/Wallet.h"
 #include "net/NetFixture.h"
 #include "nodes/Scene.h"
 #include "stage/EvaluationStage.h"
@@ -178,9 +179,9 @@ TEST_F(EndOfSpinTest, LowBalancePromotionsInTheMachinesCurrency) {
         stage->m_dBet = c.bet;
         stage->m_nNumberOfBetLines = c.lines;
         stage->calculateTotalBet();
-        g_rMyBalance = c.coins;
-        g_rMyGems = c.gems;
-        g_rMyBlackDiamonds = c.blackDiamonds;
+        Wallet::putBalance(c.coins, "test");
+        Wallet::putGems(c.gems, "test");
+        Wallet::putBlackDiamonds(c.blackDiamonds, "test");
         size_t before[2];
         for (int p = 0; p < 2; ++p) {
             before[p] = logCount(std::string("PromotionsManager::getPromoByPlacement - ") + kPlacements[p]);

@@ -12,6 +12,7 @@
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/SymbolType.h"
+#include "data/Wallet.h"
 #include "net/NetFixture.h"
 #include "net/TaskExecutor.h"
 #include "net/TaskManager.h"
@@ -223,18 +224,16 @@ protected:
 // An open machine (its server requests going to the local game server) with a stage a test can set by
 // hand. The requests the machine sends while it opens are answered and delivered before the test ends, so
 // that nothing waits in a queue when the hub shuts down.
-// A machine of class T (made by T::create()) on "casino" against the local server, for a rich player, its
-// draws unscripted; beforeOpening() sets what a fixture needs before the machine is made.
+// A machine of class T (made by T::create()) on "casino" against the local server, on the game fixture's
+// launch state for a rich player; beforeOpening() sets what a fixture needs before the machine is made.
 template <typename T>
 class MachineTest : public nettest::NetTest {
 protected:
     void SetUp() override {
         NetTest::SetUp();
         ASSERT_TRUE(startServer());
-        RandomSource::clearScriptedSequence();
         g_sCurrentTheme = "casino";
-        g_rMyBalance = 1000000.0;
-        AppSettings::setBalance(g_rMyBalance);
+        Wallet::putBalance(1000000.0, "test");
         beforeOpening();
         scene = runScene();
         stage = T::create();
@@ -243,7 +242,6 @@ protected:
     }
     void TearDown() override {
         drainRequests();
-        RandomSource::clearScriptedSequence();
         NetTest::TearDown();
     }
     virtual void beforeOpening() {}

@@ -9,6 +9,7 @@
 
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
+#include "data/Wallet.h"
 #include "net/NetFixture.h"
 #include "nodes/Scene.h"
 #include "stage/EvaluationStage.h"
@@ -132,8 +133,7 @@ protected:
     void SetUp() override {
         StageTest::SetUp();
         ASSERT_NE(stage, nullptr);
-        g_rMyBlackDiamonds = 100;
-        g_rMyGems = 100;
+        Wallet::putGems(100, "test");
         stage->useTestTable();
         stage->m_nNumberOfBetLines = 1;
         stage->m_nBetIndex = 0;
@@ -304,10 +304,9 @@ TEST_F(EvaluationTest, PaymentPerCurrency) {
         stage->m_bFreeSpinMode = c.freeSpin;
         stage->m_sThemeTag = c.theme;
         stage->m_dLastWin = 0.0;
-        g_rMyBalance = 1000.0;
-        AppSettings::setBalance(g_rMyBalance);
-        g_rMyBlackDiamonds = 10;
-        g_rMyGems = 10;
+        Wallet::putBalance(1000.0, "test");
+        Wallet::putBlackDiamonds(10, "test");
+        Wallet::putGems(10, "test");
         stage->processMatchingSymbols();
         stage->repeatWinRemove();
         stage->calcWinScore();

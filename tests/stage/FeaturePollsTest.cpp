@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "data/AppSettings.h"
+#include "data/Wallet.h"
 #include "net/HttpResponse.h"
 #include "net/TaskManager.h"
 #include "stage/PuzzleRatesService.h"
@@ -29,8 +30,6 @@ class FeaturePollsTest : public nettest::NetTest {
 protected:
     void SetUp() override {
         NetTest::SetUp();
-        _savedTheme = g_sCurrentTheme;
-        _savedBalance = g_rMyBalance;
         g_sCurrentTheme = "casino";
         ASSERT_TRUE(startServer());
         service = SymbolRatesService::createWithOddsType(ODDS_TYPE_DEFAULT);
@@ -38,8 +37,6 @@ protected:
     void TearDown() override {
         TaskManager::purgeTaskManager();
         if (service) service->release();
-        g_sCurrentTheme = _savedTheme;
-        g_rMyBalance = _savedBalance;
         NetTest::TearDown();
     }
     static HttpResponse* reply(const std::string& body, int64_t status = 200) {
@@ -47,10 +44,6 @@ protected:
     }
 
     SymbolRatesService* service = nullptr;
-
-private:
-    std::string _savedTheme;
-    double _savedBalance = 0.0;
 };
 
 TEST_F(FeaturePollsTest, PollsSendTheirFieldsAndTheirRepliesComeBackToTheService) {
@@ -58,7 +51,7 @@ TEST_F(FeaturePollsTest, PollsSendTheirFieldsAndTheirRepliesComeBackToTheService
               LocalGameServer::Reply::json(R"({"behindreelsappereance":{"prob":77,"minbetween":5}})"));
     server.on("getcarddrawodds.php", LocalGameServer::Reply::json(R"({"carddraw":true,"behindreels":{"prob":30}})"));
     server.on("getmagicalchestparams.php", LocalGameServer::Reply::json(R"({"coin_factor":9,"is_enabled":false})"));
-    g_rMyBalance = 2500.5;
+    Wallet::putBalance(2500.5, "test");
     service->pollServerForBehindReelsParams();
     service->pollServerForCardDrawProbability();
     service->pollServerForMagicalChestParams();

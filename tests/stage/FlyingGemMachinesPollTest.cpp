@@ -5,6 +5,7 @@
 #include <string>
 
 #include "data/AppSettings.h"
+#include "data/Wallet.h"
 #include "platform/FileUtils.h"
 #include "tools/Tools.h"
 #include "net/HttpResponse.h"
@@ -81,7 +82,7 @@ TEST_F(FlyingGemMachinesPollTest, EachOpeningAsksTheServerWithVersionAndCoins) {
     server.on("getflyinggemmachines.php",
               qxtest::LocalGameServer::Reply::json(
                   R"({"flying_gem_machine_list":["casino"],"flying_gem_sack_machine_list":["casino"]})"));
-    g_rMyBalance = 1234.5;
+    Wallet::putBalance(1234.5, "test");
     const size_t before = server.requestCount("getflyinggemmachines.php");
     stage->pollServerForFlyingGemMachines();
     ASSERT_TRUE(advanceUntil([&] { return AppSettings::doesMachineHaveFlyingGemSack("casino"); }, 10.0));

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "net/NetFixture.h"
-#include "platform/FileUtils.h"
 #include "stage/EvaluationStage.h"
 
 namespace stagetest {
@@ -56,9 +55,6 @@ protected:
 class HandOffTest : public MachineTest<HandOffStage> {
 protected:
     void beforeOpening() override {
-        // The app's search paths, so that the popups' fonts load.
-        qx::FileUtils::getInstance()->setSearchPaths({"Images/Big", "Fonts/Big"});
-        g_nLevel = 10;
         AppSettings::setIsLevelupPopupAlwaysShownMinimized(false);
     }
 

@@ -21,7 +21,7 @@
 #include "stage/BaseStage.h"
 #include "stage/PositionSetting.h"
 #include "stage/StageFixture.h"
-#include "support/EngineTest.h"
+#include "support/GameTest.h"
 #include "tools/StageFactoryTable.h"
 #include "tools/Tools.h"
 
@@ -46,26 +46,11 @@ std::string num(float v) {
     return text;
 }
 
-class LayoutTest : public qxtest::EngineTest {
+class LayoutTest : public qxtest::GameTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        _theme = g_sCurrentTheme;
-        _x = g_rX;
-        _y = g_rY;
-        g_rX = 2.f;
-        g_rY = 2.f;
-    }
-    void TearDown() override {
-        g_sCurrentTheme = _theme;
-        g_rX = _x;
-        g_rY = _y;
-        EngineTest::TearDown();
-    }
-
-    // The downloaded folder of a machine (no high-resolution suffix: no application is running).
+    // The downloaded folder of a machine (its high-resolution suffix: the launch's pictures are hi-res).
     std::string downloadedLayout(const std::string& theme) const {
-        return writablePath() + "themeAssets/" + theme + "/" + AppSettings::getRequiredVersionOfThemeAssets(theme) +
+        return writablePath() + "themeAssetshd/" + theme + "/" + AppSettings::getRequiredVersionOfThemeAssets(theme) +
                "/" + theme + "_pts.plist";
     }
     void writeLayout(const std::string& theme, Dictionary* layout) {
@@ -101,11 +86,6 @@ protected:
     size_t complaints() const {
         return logCount(" has no ") + logCount("is not a number") + logCount("is not a dictionary");
     }
-
-private:
-    std::string _theme;
-    float _x = 1.f;
-    float _y = 1.f;
 };
 
 TEST_F(LayoutTest, FullLayoutIsCopiedUnscaledAndReadBackScaled) {
@@ -362,10 +342,6 @@ TEST_F(LayoutOnOpenTest, EveryMachineOpenCopiesItsLayout) {
 // The reel geometry of the open machine: casino's grid point (47, 127) and step (78, 75), both factors 2,
 // beside the window's left margin.
 TEST_F(LayoutOnOpenTest, ReelGeometryFollowsTheLayout) {
-    const float savedX = g_rX;
-    const float savedY = g_rY;
-    g_rX = 2.f;
-    g_rY = 2.f;
     BaseStage* stage = open("casino");
     ASSERT_NE(stage, nullptr);
     const float margin = Tools::getLeftMargin();
@@ -382,8 +358,6 @@ TEST_F(LayoutOnOpenTest, ReelGeometryFollowsTheLayout) {
     // The bottom left cell's corner of the payline drawing is 75 below and left of its centre (no margin).
     EXPECT_EQ(PositionSetting::returnPositionOfSymbol(11) + Vec2(margin + 75.f, 75.f),
               stage->getReelSymbolPosition(0, 0));
-    g_rX = savedX;
-    g_rY = savedY;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/Values.h"
+#include "data/Wallet.h"
 #include "events/SpecialTimedEvent.h"
 #include "events/SpecialTimedEventManager.h"
 #include "labels/LabelBMFont.h"
@@ -158,7 +159,7 @@ TEST_F(LevelProgressTest, BetsStillCountOnceTheSumOutgrowsTheFloat) {
 TEST_F(LevelProgressTest, CountersRollAThirtiethOfTheGapEachFrame) {
     LevelStage* stage = openLevelStage();
     ASSERT_NE(stage, nullptr);
-    g_rMyBalance = 1000.0;
+    Wallet::putBalance(1000.0, "test");
     stage->m_dDisplayedBalance = 700.0;
     advance();
     EXPECT_DOUBLE_EQ(stage->getDisplayedBalance(), 710.0);
@@ -185,15 +186,15 @@ TEST_F(LevelProgressTest, CountersRollAThirtiethOfTheGapEachFrame) {
     };
     const Case cases[] = {{105, 100, 101}, {100, 160, 158}, {100, 101, 100}, {4000, 1000, 1100}};
     for (const Case& c : cases) {
-        g_rMyGems = c.wallet;
+        Wallet::putGems(c.wallet, "test");
         stage->m_nDisplayedGems = c.shown;
-        g_rMyBlackDiamonds = c.wallet;
+        Wallet::putBlackDiamonds(c.wallet, "test");
         stage->m_nDisplayedBlackDiamonds = c.shown;
         advance();
         EXPECT_EQ(stage->getDisplayedGems(), c.afterOneFrame) << c.shown << " -> " << c.wallet;
         EXPECT_EQ(stage->getDisplayedBlackDiamonds(), c.afterOneFrame);
     }
-    g_rMyGems = 105;
+    Wallet::putGems(105, "test");
     stage->m_nDisplayedGems = 100;
     runFrames(5);
     EXPECT_EQ(stage->getDisplayedGems(), 105);
@@ -205,9 +206,9 @@ TEST_F(LevelProgressTest, ABigWinHoldsTheCountersUnlessOverridden) {
     LevelStage* stage = openLevelStage();
     ASSERT_NE(stage, nullptr);
     stage->m_bBigWinBalanceHold = true;
-    g_rMyBalance = 5000.0;
+    Wallet::putBalance(5000.0, "test");
     stage->m_dDisplayedBalance = 2000.0;
-    g_rMyGems = 80;
+    Wallet::putGems(80, "test");
     stage->m_nDisplayedGems = 50;
     runFrames(10);
     EXPECT_DOUBLE_EQ(stage->getDisplayedBalance(), 2000.0);
@@ -225,11 +226,11 @@ TEST_F(LevelProgressTest, BetLabelsTurnRedWhenTheWalletCannotPay) {
     ASSERT_NE(stage, nullptr);
     // A coin bet of 100 on 40 lines.
     stage->m_dTotalBet = 4000.0;
-    g_rMyBalance = 3999.0;
+    Wallet::putBalance(3999.0, "test");
     advance();
     EXPECT_EQ(stage->m_pBetLabel->getColor(), red);
     EXPECT_EQ(stage->m_pTotalBetLabel->getColor(), red);
-    g_rMyBalance = 4000.0;
+    Wallet::putBalance(4000.0, "test");
     advance();
     EXPECT_EQ(stage->m_pBetLabel->getColor(), white);
     EXPECT_EQ(stage->m_pTotalBetLabel->getColor(), white);
@@ -238,10 +239,10 @@ TEST_F(LevelProgressTest, BetLabelsTurnRedWhenTheWalletCannotPay) {
     // A gem machine colours the bet label by the gem bet against the gems.
     LevelStage* gems = openLevelStage("aztec");
     ASSERT_NE(gems, nullptr);
-    g_rMyGems = static_cast<int64_t>(gems->getBet()) - 1;
+    Wallet::putGems(static_cast<int64_t>(gems->getBet()) - 1, "test");
     advance();
     EXPECT_EQ(gems->m_pBetLabel->getColor(), red);
-    g_rMyGems = static_cast<int64_t>(gems->getBet());
+    Wallet::putGems(static_cast<int64_t>(gems->getBet()), "test");
     advance();
     EXPECT_EQ(gems->m_pBetLabel->getColor(), white);
 }

@@ -15,6 +15,7 @@
 #include "stage/EvaluationStage.h"
 #include "stage/MegaWinLayer.h"
 #include "support/PackageWithoutPictures.h"
+#include "tools/Tools.h"
 
 namespace {
 
@@ -201,12 +202,9 @@ TEST_F(MegaWinLayerTest, GridParentGetsTheCallbackOnce) {
 TEST_F(MegaWinLayerTest, BlackDiamondMachineShowsItsPicture) {
     // The two pictures are told apart by the sizes registered here, so the package's own do not count.
     qxtest::usePackageWithoutPictures(writablePath());
-    qx::FileUtils* files = qx::FileUtils::getInstance();
-    files->setSearchPaths({"Images/Big", "Fonts/Big"});
-    files->setPlaceholderMode(true);
-    qx::PackageManifest::getInstance()->addImage("Images/Big/Others/MegaWin/mega-win-bd.png", 300, 200);
-    qx::PackageManifest::getInstance()->addImage("Images/Big/Others/MegaWin/mega-win.png", 100, 50);
-    const std::string savedTheme = g_sCurrentTheme;
+    qx::PackageManifest* manifest = qx::PackageManifest::getInstance();
+    manifest->addImage("Images/Big/" + Tools::imageNameForName("Others/MegaWin/mega-win-bd"), 300, 200);
+    manifest->addImage("Images/Big/" + Tools::imageNameForName("Others/MegaWin/mega-win"), 100, 50);
     struct Case {
         const char* theme;
         bool blackDiamonds;
@@ -226,9 +224,6 @@ TEST_F(MegaWinLayerTest, BlackDiamondMachineShowsItsPicture) {
             EXPECT_FLOAT_EQ(layer->getFireEffect()->getEmissionRate(), c.weakFire ? rate / 4.f : rate);
         }
     }
-    g_sCurrentTheme = savedTheme;
-    qx::PackageManifest::getInstance()->removeAddedImages();
-    files->setPlaceholderMode(false);
 }
 
 }  // namespace

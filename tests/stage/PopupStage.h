@@ -34,9 +34,6 @@ public:
 };
 
 // The popup stage in place of the evaluation stage of StageTest.
-class PopupStageTest : public MachineTest<PopupStage> {
-protected:
-    void beforeOpening() override { g_eSpinType = 0; }
-};
+class PopupStageTest : public MachineTest<PopupStage> {};
 
 }  // namespace stagetest

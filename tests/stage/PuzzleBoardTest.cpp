@@ -12,15 +12,15 @@
 #include "platform/FileUtils.h"
 #include "sprites/Sprite.h"
 #include "stage/PuzzleExperience.h"
-#include "support/EngineTest.h"
+#include "support/GameTest.h"
 #include "tools/Tools.h"
 
 namespace {
 
-class PuzzleBoardTest : public qxtest::EngineTest {
+class PuzzleBoardTest : public qxtest::GameTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        GameTest::SetUp();
         scene = runScene();
         // The feature's package in its downloaded folder: every picture is the same small PNG.
         const std::string picture = qx::FileUtils::getInstance()->fullPathForFilename("Fonts/Big/LobbyFont_0.png");
@@ -31,8 +31,6 @@ protected:
                                  "puzzle_collection_btn_show_static", "puzzle_collection_btn_close_static",
                                  "puzzle_collection_btn_close_pressed", "puzzle_collection_vellora_item_0"})
             std::filesystem::copy_file(picture, art(name), std::filesystem::copy_options::overwrite_existing);
-        // The lobby font stands in for the feature's counter font, as on a device where the font is missing.
-        qx::FileUtils::getInstance()->addSearchPath("Fonts/Big/");
         pictureSize = qx::Sprite::create(picture)->getContentSize();
     }
     static std::string art(const std::string& name) {

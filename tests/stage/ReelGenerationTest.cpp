@@ -13,6 +13,7 @@
 #include "stage/ReelSymbolGenerator.h"
 #include "stage/SymbolRatesService.h"
 #include "stage/WeightedSymbolDraw.h"
+#include "support/GameTest.h"
 #include "tools/Tools.h"
 
 namespace {
@@ -40,7 +41,10 @@ std::string entriesText(const std::vector<int>& entries) {
     return text;
 }
 
-TEST(ReelSymbolGeneratorTest, ResultRowsKeepOneRandomSpecialOfEachKind) {
+// The generator alone, its draws from the game's random source (given back after each case).
+class ReelSymbolGeneratorTest : public qxtest::GameTest {};
+
+TEST_F(ReelSymbolGeneratorTest, ResultRowsKeepOneRandomSpecialOfEachKind) {
     struct Case {
         const char* name;
         // Bottom, middle, top: the forced type ('.' none) and the drawn entry of each row.
@@ -88,7 +92,7 @@ TEST(ReelSymbolGeneratorTest, ResultRowsKeepOneRandomSpecialOfEachKind) {
     }
 }
 
-TEST(ReelSymbolGeneratorTest, EntryForTypeAndEndlessRedraws) {
+TEST_F(ReelSymbolGeneratorTest, EntryForTypeAndEndlessRedraws) {
     ReelSymbolGenerator generator = standardGenerator();
     EXPECT_EQ(generator.entryForType(WILD_SYMBOL), 15);
     EXPECT_EQ(generator.entryForType(16), 0) << "a forced type the table lacks takes entry 0";
@@ -109,7 +113,7 @@ TEST(ReelSymbolGeneratorTest, EntryForTypeAndEndlessRedraws) {
 
 // The generator's draw (a table worked out per weight set) against WeightedSymbolDraw's walk, value by value,
 // in both modes, including weights that leave part of the total uncovered and 32-bit values far above it.
-TEST(ReelSymbolGeneratorTest, DrawMatchesTheWeightedDrawForEveryValue) {
+TEST_F(ReelSymbolGeneratorTest, DrawMatchesTheWeightedDrawForEveryValue) {
     struct Weights {
         std::vector<int> weights;
         int total;
@@ -135,7 +139,6 @@ TEST(ReelSymbolGeneratorTest, DrawMatchesTheWeightedDrawForEveryValue) {
             }
         }
     }
-    RandomSource::clearScriptedSequence();
 }
 
 // Equal weights 1 for the 15 drawable entries (10 has none): network value v draws the v-th of them.
@@ -164,7 +167,7 @@ std::vector<uint32_t> sequenceFor(const std::string& entries, bool network) {
     return values;
 }
 
-TEST(ReelSymbolGeneratorTest, HeadlessGridFromAnInjectedSequence) {
+TEST_F(ReelSymbolGeneratorTest, HeadlessGridFromAnInjectedSequence) {
     for (bool network : {true, false}) {
         SCOPED_TRACE(network ? "network odds" : "classic odds");
         ReelSymbolGenerator generator = standardGenerator();
@@ -180,7 +183,6 @@ TEST(ReelSymbolGeneratorTest, HeadlessGridFromAnInjectedSequence) {
                   "275BJ"
                   "1S4W9");
         EXPECT_EQ(RandomSource::scriptedDrawCount(), 17u) << "15 rows and two redraws";
-        RandomSource::clearScriptedSequence();
     }
 }
 

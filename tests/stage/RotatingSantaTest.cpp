@@ -11,7 +11,7 @@
 #include "stage/RandomSource.h"
 #include "stage/RotatingSantaInstructionsPopup.h"
 #include "stage/RotatingSantaLayer.h"
-#include "support/EngineTest.h"
+#include "support/GameTest.h"
 
 namespace {
 
@@ -21,21 +21,16 @@ public:
     void onClosed() { ++closed; }
 };
 
-class RotatingSantaTest : public qxtest::EngineTest {
+class RotatingSantaTest : public qxtest::GameTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        GameTest::SetUp();
         host = qx::Layer::create();
         runScene()->addChild(host);
         layer = RotatingSantaLayer::create();
         ASSERT_NE(layer, nullptr);
         host->addChild(layer, 19);
     }
-    void TearDown() override {
-        RandomSource::clearScriptedSequence();
-        EngineTest::TearDown();
-    }
-
     qx::MenuItem* giftButton(int tag) {
         qx::Menu* menu = layer->getGiftMenu();
         return menu ? dynamic_cast<qx::MenuItem*>(menu->getChildByTag(tag)) : nullptr;

@@ -8,7 +8,6 @@
 #include "events/SpecialTimedEvent.h"
 #include "events/SpecialTimedEventManager.h"
 #include "labels/LabelBMFont.h"
-#include "platform/FileUtils.h"
 #include "sprites/Sprite.h"
 #include "stage/EvaluationStage.h"
 #include "tools/Tools.h"
@@ -17,12 +16,6 @@ namespace {
 
 class SpecialEventsIndicatorTest : public stagetest::StageTest {
 protected:
-    // The package's fonts and pictures, as the app sets them at launch, before the machine builds its screen;
-    // pictures are placeholders of the sizes the package manifest gives them.
-    void beforeOpening() override {
-        qx::FileUtils::getInstance()->setPlaceholderMode(true);
-        qx::FileUtils::getInstance()->setSearchPaths({"Images/Big", "Fonts/Big"});
-    }
     void SetUp() override {
         StageTest::SetUp();
         ASSERT_NE(stage, nullptr);

@@ -36,17 +36,13 @@ class SpecialSpinResultControllerTest : public nettest::NetTest {
 protected:
     void SetUp() override {
         NetTest::SetUp();
-        _savedTheme = g_sCurrentTheme;
         g_sCurrentTheme = "casino";
         ASSERT_TRUE(startServer());
-        RandomSource::clearScriptedSequence();
     }
     void TearDown() override {
         if (controller) controller->release();
         controller = nullptr;
         TaskManager::purgeTaskManager();
-        RandomSource::clearScriptedSequence();
-        g_sCurrentTheme = _savedTheme;
         NetTest::TearDown();
     }
 
@@ -76,9 +72,6 @@ protected:
     static void firstRunChoiceOutOfTheWay() { Controller::disableFirstExperienceSpin(); }
 
     Controller* controller = nullptr;
-
-private:
-    std::string _savedTheme;
 };
 
 const char* kThreeResults =

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "data/Wallet.h"
 #include "platform/AudioEngine.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
@@ -139,7 +140,7 @@ TEST_F(SpinCycleTest, TheLargestBetIsChargedToTheCoin) {
     const int lines = stage->getNumberOfBetLines();
     const double total = 5000000000.0 * lines;
     EXPECT_DOUBLE_EQ(stage->getTotalBet(), total);
-    g_rMyBalance = 1234567890123.0;
+    Wallet::putBalance(1234567890123.0, "test");
     stage->onSpinPressed();
     EXPECT_EQ(g_rMyBalance, 1234567890123.0 - total);
     ASSERT_NE(stage->getLastSpinResultData(), nullptr);
@@ -171,7 +172,7 @@ TEST_F(SpinCycleTest, FirstBetInGemsOrBlackDiamondsAsksFirst) {
 TEST_F(SpinCycleTest, WithoutFundsNothingIsChargedAndNoReelMoves) {
     BaseStage* stage = open("casino");
     ASSERT_NE(stage, nullptr);
-    g_rMyBalance = stage->getTotalBet() / 2;
+    Wallet::putBalance(stage->getTotalBet() / 2, "test");
     const double balance = g_rMyBalance;
     stage->onSpinPressed();
     EXPECT_TRUE(logged("processNonSpin was called"));

@@ -10,6 +10,7 @@
 
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
+#include "data/Wallet.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
 #include "stage/ControlsFixture.h"
@@ -138,7 +139,7 @@ TEST_F(SpinOptionsTest, AutoSpinKeepsSpinningUntilStopped) {
     ASSERT_NE(stage, nullptr);
     SpinOptionsLayer* options = stage->getSpinOptionsLayer();
     ASSERT_NE(options, nullptr);
-    g_rMyBalance = 1e12;
+    Wallet::putBalance(1e12, "test");
     options->onAutoSpin();
     ASSERT_TRUE(options->areAutoSpinsLeft());
     ASSERT_TRUE(runUntil([stage] { return stage->getSessionSpins() >= 3; }, 60 * 600)) << describe(stage);
@@ -202,8 +203,8 @@ TEST_F(SpinOptionsTest, AutoSpinThatRunsOutOfFundsStopsAndTheMachineAnswersAfter
         ASSERT_TRUE(runUntilIdle(stage));
         // Funds for exactly two spins.
         const double bet = stage->getTotalBetByCurrency();
-        g_rMyBalance = c.currency == 0 ? 2.0 * bet : 0.0;
-        g_rMyGems = c.currency == 1 ? static_cast<int64_t>(2.0 * bet) : 0;
+        Wallet::putBalance(c.currency == 0 ? 2.0 * bet : 0.0, "test");
+        Wallet::putGems(c.currency == 1 ? static_cast<int64_t>(2.0 * bet) : 0, "test");
         const size_t refusals = logCount("processNonSpin was called");
         options->onToggleActive();
         options->onAutoSpin();
@@ -222,8 +223,8 @@ TEST_F(SpinOptionsTest, AutoSpinThatRunsOutOfFundsStopsAndTheMachineAnswersAfter
         } else {
             stage->removeStore(false);
         }
-        g_rMyBalance = 1000000.0;
-        g_rMyGems = 1000000;
+        Wallet::putBalance(1000000.0, "test");
+        Wallet::putGems(1000000, "test");
         ASSERT_TRUE(runUntilIdle(stage));
         EXPECT_TRUE(stage->m_pMenuButton->isVisible());
         EXPECT_TRUE(stage->m_pMenuButton->isEnabled());

@@ -9,6 +9,7 @@
 
 #include "base/NotificationCenter.h"
 #include "data/ResourceManager.h"
+#include "data/Wallet.h"
 #include "labels/LabelBMFont.h"
 #include "stage/ControlsFixture.h"
 #include "tools/Tools.h"
@@ -44,8 +45,8 @@ protected:
 
 // The machine screen itself builds the labels and shows the wallet, level and bet on them.
 TEST_F(StageLabelsTest, TheMachineScreenShowsItsValuesOnItsLabels) {
-    g_rMyBalance = 1234567.0;
-    g_rMyBlackDiamonds = 4321;
+    Wallet::putBalance(1234567.0, "test");
+    Wallet::putBlackDiamonds(4321, "test");
     g_nLevel = 12;
     BaseStage* stage = open("casino");
     ASSERT_NE(stage, nullptr);

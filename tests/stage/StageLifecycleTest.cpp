@@ -209,12 +209,11 @@ TEST_F(StageLifecycleTest, BlackDiamondMachineHasNoJackpotBar) {
 // The new player's guidance continues on the first machine: an arrow at the spin button whose tap spins, then
 // the tooltips while the machine plays; once only.
 TEST_F(StageLifecycleTest, FirstRunGuidanceShowsOnceOnRetro) {
-    GameApplication application;
-    application.setShouldFireFirstExperienceInMachine(true);
+    app()->setShouldFireFirstExperienceInMachine(true);
     BaseStage* stage = open("retro");
     ASSERT_NE(stage, nullptr);
     EXPECT_TRUE(stage->getIsFirstTimeExperienceDisplayed());
-    EXPECT_FALSE(application.getShouldFireFirstExperieceInMachine()) << "spent at once";
+    EXPECT_FALSE(app()->getShouldFireFirstExperieceInMachine()) << "spent at once";
     FirstExperienceFilterLobbyNewUsers* guidance = guidanceOn(stage);
     ASSERT_NE(guidance, nullptr);
     EXPECT_EQ(guidance->getZOrder(), 21);
@@ -238,19 +237,15 @@ TEST_F(StageLifecycleTest, FirstRunGuidanceShowsOnceOnRetro) {
     ASSERT_NE(stage, nullptr);
     EXPECT_FALSE(stage->getIsFirstTimeExperienceDisplayed());
     EXPECT_EQ(guidanceOn(stage), nullptr);
-    // Before the application goes: its end shuts the request hub down.
-    drainRequests();
 }
 
 TEST_F(StageLifecycleTest, GuidanceOnlyOnRetro) {
-    GameApplication application;
-    application.setShouldFireFirstExperienceInMachine(true);
+    app()->setShouldFireFirstExperienceInMachine(true);
     BaseStage* stage = open("casino");
     ASSERT_NE(stage, nullptr);
     EXPECT_FALSE(stage->getIsFirstTimeExperienceDisplayed());
     EXPECT_EQ(guidanceOn(stage), nullptr);
-    EXPECT_TRUE(application.getShouldFireFirstExperieceInMachine()) << "kept for the guided machine";
-    drainRequests();
+    EXPECT_TRUE(app()->getShouldFireFirstExperieceInMachine()) << "kept for the guided machine";
 }
 
 // The auto-spin highlight exists from the start, stopped, centred on the spin button.

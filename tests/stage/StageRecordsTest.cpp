@@ -15,12 +15,12 @@
 #include "stage/StageSetting.h"
 #include "stage/SymbolInfo.h"
 #include "stage/WinInfo.h"
-#include "support/EngineTest.h"
+#include "support/GameTest.h"
 #include "tools/Tools.h"
 
 namespace {
 
-class StageRecordsTest : public qxtest::EngineTest {};
+class StageRecordsTest : public qxtest::GameTest {};
 
 TEST_F(StageRecordsTest, SymbolInfoStartsClearedWithNoReplacement) {
     SymbolInfo* symbol = SymbolInfo::create();
@@ -232,12 +232,10 @@ TEST_F(StageRecordsTest, DefineUserDefaultsCopiesOnlyTheNormalItems) {
 }
 
 TEST_F(StageRecordsTest, DefineUserDefaultsReadsTheOpenMachinesDefinition) {
-    const std::string saved = g_sCurrentTheme;
     g_sCurrentTheme = "casino";
     StageSetting::setReplaceIdx(1, 99);
     StageSetting::defineUserDefaults();
     EXPECT_EQ(StageSetting::getReplaceIdx(1), 0) << "the packaged definition of casino lists its ten normal items";
-    g_sCurrentTheme = saved;
 }
 
 }  // namespace

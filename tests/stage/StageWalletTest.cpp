@@ -10,19 +10,18 @@
 #include <vector>
 
 #include "data/AppSettings.h"
+#include "data/Wallet.h"
 #include "stage/StageFixture.h"
 
 namespace {
 
 class StageWalletTest : public stagetest::StageFixture {
 protected:
+    // The fixture's wallet again, in the store too.
     void resetWallet() {
-        AppSettings::setBalance(100000.0);
-        AppSettings::setGems(50);
-        AppSettings::setBlackDiamonds(100);
-        g_rMyBalance = 100000.0;
-        g_rMyGems = 50;
-        g_rMyBlackDiamonds = 100;
+        Wallet::putBalance(kBalance, "test");
+        Wallet::putGems(50, "test");
+        Wallet::putBlackDiamonds(100, "test");
     }
 };
 

@@ -69,9 +69,6 @@ protected:
 class SurpriseShowTest : public MachineTest<SurpriseShowStage> {
 protected:
     void beforeOpening() override {
-        g_rMyGems = 50;
-        g_rMyBlackDiamonds = 100;
-        g_nSpinCount = 0;
         g_nSpinsCountOnLeprechaun = 0;
         g_nSpinsCountOnHotMachine = 0;
         g_nSpinsCountOnRotatingSanta = 0;

@@ -74,8 +74,6 @@ protected:
 class SurpriseTest : public MachineTest<SurpriseStage> {
 protected:
     void beforeOpening() override {
-        g_rMyGems = 50;
-        g_nSpinCount = 0;
         g_nSpinsCountOnFlyingSack = 0;
         g_nSpinsCountOnFlyingDiamond = 0;
         g_nSpinsCountOnGenie = 0;

@@ -13,22 +13,21 @@
 #include "stage/RandomSource.h"
 #include "stage/PayValueTable.h"
 #include "stage/SymbolRatesService.h"
-#include "support/EngineTest.h"
+#include "support/GameTest.h"
 #include "tools/Tools.h"
 
 namespace {
 
-class SymbolRatesServiceTest : public qxtest::EngineTest {
+class SymbolRatesServiceTest : public qxtest::GameTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        GameTest::SetUp();
         g_sCurrentTheme = "casino";
     }
     void TearDown() override {
         for (SymbolRatesService* service : _made) service->release();
         _made.clear();
-        g_sCurrentTheme.clear();
-        EngineTest::TearDown();
+        GameTest::TearDown();
     }
     SymbolRatesService* make(int type, const std::string& theme = "casino") {
         g_sCurrentTheme = theme;

@@ -2,12 +2,10 @@
 // missing), the reference the caller gets, the per-frame push of position, anchor and visibility and the
 // free modes that read them back, the pulse of a winning symbol on the deterministic clock, and the copies.
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "actions/ActionsInterval.h"
-#include "app/GameApplication.h"
 #include "base/AutoreleasePool.h"
 #include "data/SymbolType.h"
 #include "nodes/Scene.h"
@@ -16,29 +14,24 @@
 #include "renderer/Image.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolSprite.h"
-#include "support/EngineTest.h"
+#include "support/GameTest.h"
 #include "tools/Tools.h"
 
 namespace {
 
 using qx::Vec2;
 
-class SymbolSpriteTest : public qxtest::EngineTest {
+class SymbolSpriteTest : public qxtest::GameTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        _theme = g_sCurrentTheme;
+        GameTest::SetUp();
         g_sCurrentTheme = "casino";
-        _app = std::make_unique<GameApplication>();
-        _app->highResolutionAssets = true;
     }
     void TearDown() override {
         for (SymbolSprite* symbol : _owned) symbol->release();
         _owned.clear();
         _records.clear();
-        g_sCurrentTheme = _theme;
-        _app.reset();
-        EngineTest::TearDown();
+        GameTest::TearDown();
     }
 
     SymbolInfo* record(SYMBOL_TYPE type, const std::string& name, int animationFrames = 0) {
@@ -67,10 +60,6 @@ protected:
 
     std::vector<qx::RefPtr<SymbolInfo>> _records;
     std::vector<SymbolSprite*> _owned;
-
-private:
-    std::string _theme;
-    std::unique_ptr<GameApplication> _app;
 };
 
 TEST_F(SymbolSpriteTest, PictureOfEachKind) {

@@ -26,11 +26,6 @@ using stagetest::PopupStageTest;
 
 class ThemeUnlockedLayerTest : public PopupStageTest {
 protected:
-    void TearDown() override {
-        g_nLevel = savedLevel;
-        PopupStageTest::TearDown();
-    }
-
     // A tooltip on the stage, answering the stage's counter when `withResponder`.
     ThemeUnlockedLayer* tooltip(bool withResponder, bool openMachine = false) {
         ThemeUnlockedLayer* layer = ThemeUnlockedLayer::create();
@@ -40,8 +35,6 @@ protected:
         stage->addChild(layer, 16);
         return layer;
     }
-
-    int savedLevel = g_nLevel;
 };
 
 TEST_F(ThemeUnlockedLayerTest, TheMachineTheLevelUnlocks) {

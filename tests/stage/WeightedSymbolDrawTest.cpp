@@ -10,18 +10,12 @@
 #include "stage/RandomSource.h"
 #include "stage/SymbolRatesService.h"
 #include "stage/WeightedSymbolDraw.h"
-#include "support/EngineTest.h"
+#include "support/GameTest.h"
 #include "tools/Tools.h"
 
 namespace {
 
-class WeightedSymbolDrawTest : public qxtest::EngineTest {
-protected:
-    void TearDown() override {
-        RandomSource::clearScriptedSequence();
-        EngineTest::TearDown();
-    }
-};
+class WeightedSymbolDrawTest : public qxtest::GameTest {};
 
 TEST_F(WeightedSymbolDrawTest, ScriptedSequenceDecidesEveryDrawAndRepeats) {
     RandomSource::setScriptedSequence({7, 100, 3});
@@ -121,7 +115,6 @@ TEST_F(WeightedSymbolDrawTest, SymbolTableWeightsComeFromTheOddsService) {
     EXPECT_EQ(WeightedSymbolDraw::drawForSymbolTypes(rates, types, false), 0);
     EXPECT_EQ(WeightedSymbolDraw::drawForSymbolTypes(rates, types, false), 1);
     rates->release();
-    g_sCurrentTheme.clear();
 }
 
 }  // namespace
