@@ -15,6 +15,7 @@
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolSprite.h"
 #include "support/GameTest.h"
+#include "support/PackageWithoutPictures.h"
 #include "tools/Tools.h"
 
 namespace {
@@ -95,6 +96,7 @@ TEST_F(SymbolSpriteTest, PictureOfEachKind) {
 }
 
 TEST_F(SymbolSpriteTest, MissingArtGivesALoggedPlaceholderNeverNothing) {
+    qxtest::usePackageWithoutPictures(writablePath());
     SymbolSprite* missing = symbol(record(NORMAL_SYMBOL3, "item_03"));
     ASSERT_NE(missing, nullptr);
     EXPECT_TRUE(
