@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
 #include "data/String.h"
+#include "net/HttpFileResponse.h"
 #include "net/NetFixture.h"
 #include "net/SmartLogger.h"
 #include "net/TaskManager.h"
@@ -152,4 +154,21 @@ TEST_F(SmartLoggerTest, ManyThreadsLogWithoutLosingLines) {
     std::string pool = logger->getLogPoolContent(logger->getTrackingPool());
     EXPECT_EQ(static_cast<int>(std::count(pool.begin(), pool.end(), '\n')), kThreads * kLines);
     EXPECT_EQ(logCount("Worker::run - "), static_cast<size_t>(kThreads * kLines));
+}
+
+// Two presses of the contact button upload the same log file twice: the first answer must not take the
+// file away from the second upload.
+TEST_F(SmartLoggerTest, TheFirstUploadAnswerLeavesTheFileToASecondUpload) {
+    SmartLogger* logger = switchedOn();
+    const std::string path = logger->getFullLogFilePath();
+    std::ofstream(path) << line(1) << "\n";
+    logger->uploadLogFileToServer();
+    logger->uploadLogFileToServer();
+    auto* answer = new HttpFileResponse(200, R"({"response":{"url":"https://logs.example/qxlog_1.txt"}})",
+                                        "UPLOAD_LOG_FILE_TO_SERVER");
+    logger->uploadLogFileToServerResponse(answer);
+    EXPECT_TRUE(std::filesystem::exists(path)) << "the second upload still has to read it";
+    logger->uploadLogFileToServerResponse(answer);
+    EXPECT_FALSE(std::filesystem::exists(path)) << "once the last upload is answered the copy goes";
+    answer->release();
 }
