@@ -23,3 +23,13 @@ add_test(NAME session_default
     -DOUT=${CMAKE_BINARY_DIR}/sessions/default -P ${CMAKE_CURRENT_LIST_DIR}/RunSession.cmake)
 set_tests_properties(session_default PROPERTIES LABELS "plain;session" TIMEOUT 300
   PASS_REGULAR_EXPRESSION "SUMMARY: .* failed=0 " FAIL_REGULAR_EXPRESSION "FAILED:")
+# Three of the default session's screens against the committed pictures of tests/host/expected/ (lobby,
+# retro after a win, the first-run popup); scripts/refresh_snapshots.sh rewrites them after a wanted change.
+if(TARGET test_host)
+  set_tests_properties(session_default PROPERTIES FIXTURES_SETUP session_default_pictures)
+  add_test(NAME session_default_snapshots
+    COMMAND $<TARGET_FILE:test_host> --gtest_filter=SessionSnapshots.*)
+  set_tests_properties(session_default_snapshots PROPERTIES LABELS "plain;session"
+    FIXTURES_REQUIRED session_default_pictures
+    ENVIRONMENT "QX_SOURCE_DIR=${CMAKE_SOURCE_DIR};QX_SESSION_SNAPSHOTS=${CMAKE_BINARY_DIR}/sessions/default")
+endif()
