@@ -6,6 +6,7 @@
 #include "app/ModalLayer.h"
 #include "base/Director.h"
 #include "data/AppSettings.h"
+#include "data/Wallet.h"
 #include "net/HttpResponse.h"
 #include "platform/FileUtils.h"
 #include "stage/BaseStage.h"
@@ -44,9 +45,9 @@ void GameTest::SetUp() {
     qx::FileUtils::getInstance()->setPlaceholderMode(true);
     g_rX = g_rY = g_rScale = 2.f;
 
-    g_rMyBalance = kBalance;
-    g_rMyGems = 50;
-    g_rMyBlackDiamonds = 100;
+    Wallet::putBalance(kBalance, "test");
+    Wallet::putGems(kGems, "test");
+    Wallet::putBlackDiamonds(kBlackDiamonds, "test");
     g_nLevel = kLevel;
     g_nSpinCount = 0;
     g_isInChallenge = false;

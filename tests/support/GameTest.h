@@ -15,6 +15,7 @@
 //       stage->onSpinPressed();                 // its reels stop on that grid
 //   }
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ namespace qxtest {
 class GameTest : public EngineTest {
 protected:
     static constexpr double kBalance = 100000.0;
+    static constexpr int64_t kGems = 50;
+    static constexpr int64_t kBlackDiamonds = 100;
     static constexpr int kLevel = 10;
 
     void SetUp() override;
