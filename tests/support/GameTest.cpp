@@ -1,5 +1,6 @@
 #include "support/GameTest.h"
 
+#include <filesystem>
 #include <sstream>
 
 #include "app/GameApplication.h"
@@ -9,6 +10,7 @@
 #include "data/Wallet.h"
 #include "net/HttpResponse.h"
 #include "platform/FileUtils.h"
+#include "platform/KeyValueStore.h"
 #include "stage/BaseStage.h"
 #include "stage/RandomSource.h"
 #include "stage/SpecialSpinResultController.h"
@@ -45,9 +47,7 @@ void GameTest::SetUp() {
     qx::FileUtils::getInstance()->setPlaceholderMode(true);
     g_rX = g_rY = g_rScale = 2.f;
 
-    Wallet::putBalance(kBalance, "test");
-    Wallet::putGems(kGems, "test");
-    Wallet::putBlackDiamonds(kBlackDiamonds, "test");
+    putWallet(kBalance, kGems, kBlackDiamonds);
     g_nLevel = kLevel;
     g_nSpinCount = 0;
     g_isInChallenge = false;
@@ -66,6 +66,29 @@ void GameTest::TearDown() {
     g_sCurrentTheme = _savedTheme;
     g_baseApiUrl = _savedBaseUrl;
     EngineTest::TearDown();
+}
+
+void putWallet(double balance, int64_t gems, int64_t blackDiamonds) {
+    Wallet::putBalance(balance, "test");
+    Wallet::putGems(gems, "test");
+    Wallet::putBlackDiamonds(blackDiamonds, "test");
+}
+
+void expectWalletStored() {
+    EXPECT_DOUBLE_EQ(g_rMyBalance, AppSettings::getBalance());
+    EXPECT_EQ(g_rMyGems, AppSettings::getGems());
+    EXPECT_EQ(g_rMyBlackDiamonds, AppSettings::getBlackDiamonds());
+}
+
+void startAsNewPlayer() {
+    putWallet(10000.0, 0, 0);
+    g_nLevel = 1;
+    qx::KeyValueStore* store = qx::KeyValueStore::getInstance();
+    const std::string path = store->getFilePath();
+    store->close();
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix, ec);
+    EXPECT_TRUE(store->open(path)) << path;
 }
 
 GameApplication* GameTest::app() const {

@@ -26,6 +26,14 @@ class GameApplication;
 
 namespace qxtest {
 
+// The wallet through its step (source "test"): the globals and the store hold these afterwards.
+void putWallet(double balance, int64_t gems, int64_t blackDiamonds);
+// The three wallet globals equal what the store holds.
+void expectWalletStored();
+// A player before the first launch: the wallet and level a new install starts from (10000 coins, no gems,
+// no black diamonds, level 1) in the globals, and a store without a single key, as a first launch finds it.
+void startAsNewPlayer();
+
 class GameTest : public EngineTest {
 protected:
     static constexpr double kBalance = 100000.0;
