@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "app/GameApplication.h"
 #include "data/AppSettings.h"
 #include "data/Wallet.h"
 #include "platform/KeyValueStore.h"
@@ -112,14 +111,11 @@ TEST_F(WalletTest, FailedSaveStillChangesTheGlobalAndSaysNotSaved) {
     expectWalletStored();
 }
 
-// The setters' rule that a negative global is zeroed goes through the step too, with its own source. The
-// launch's load is what can still bring a negative count in, from a store an older version wrote.
+// The setters' rule that a negative global (from the launch's load of an older store) is zeroed goes through
+// the step too, with its own source.
 TEST_F(WalletTest, NegativeGlobalIsZeroedThroughTheStep) {
-    store()->setBoolForKey("notFirstTime", true);
-    store()->setBoolForKey("isFirstTime", false);
-    store()->setBoolForKey("gaveBD", true);
     store()->setStringForKey("gems", "-3");
-    app()->loadHistoryVariables();
+    qxtest::loadWalletAsTheLaunch();
     ASSERT_EQ(g_rMyGems, -3);
     AppSettings::setGems(8);
     EXPECT_TRUE(logged("Wallet::putGems - +3 gems from AppSettings::validateMyGemsGlobal, gems 0"));

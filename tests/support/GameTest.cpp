@@ -91,6 +91,15 @@ void startAsNewPlayer() {
     EXPECT_TRUE(store->open(path)) << path;
 }
 
+void loadWalletAsTheLaunch() {
+    qx::KeyValueStore* store = qx::KeyValueStore::getInstance();
+    store->setBoolForKey("notFirstTime", true);
+    store->setBoolForKey("isFirstTime", false);
+    store->setBoolForKey("gaveBD", true);
+    ASSERT_NE(GameApplication::actionNode, nullptr);
+    GameApplication::actionNode->loadHistoryVariables();
+}
+
 GameApplication* GameTest::app() const {
     return GameApplication::actionNode;
 }

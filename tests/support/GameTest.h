@@ -33,6 +33,10 @@ void expectWalletStored();
 // A player before the first launch: the wallet and level a new install starts from (10000 coins, no gems,
 // no black diamonds, level 1) in the globals, and a store without a single key, as a first launch finds it.
 void startAsNewPlayer();
+// The launch's load of the globals from the store, for a returning player (the store's first-run flags are
+// set first): besides the wallet's step, the one way a stored value, even a negative one an older version
+// wrote, reaches the wallet globals. Needs the application object.
+void loadWalletAsTheLaunch();
 
 class GameTest : public EngineTest {
 protected:
