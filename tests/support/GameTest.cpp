@@ -80,15 +80,19 @@ void expectWalletStored() {
     EXPECT_EQ(g_rMyBlackDiamonds, AppSettings::getBlackDiamonds());
 }
 
-void startAsNewPlayer() {
-    putWallet(10000.0, 0, 0);
-    g_nLevel = 1;
+void emptyStore() {
     qx::KeyValueStore* store = qx::KeyValueStore::getInstance();
     const std::string path = store->getFilePath();
     store->close();
     std::error_code ec;
     for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix, ec);
-    EXPECT_TRUE(store->open(path)) << path;
+    ASSERT_TRUE(store->open(path)) << path;
+}
+
+void startAsNewPlayer() {
+    putWallet(10000.0, 0, 0);
+    g_nLevel = 1;
+    emptyStore();
 }
 
 void loadWalletAsTheLaunch() {

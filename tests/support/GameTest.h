@@ -30,6 +30,8 @@ namespace qxtest {
 void putWallet(double balance, int64_t gems, int64_t blackDiamonds);
 // The three wallet globals equal what the store holds.
 void expectWalletStored();
+// The store's file lost, as after a crash that broke it: an empty store at the same place.
+void emptyStore();
 // A player before the first launch: the wallet and level a new install starts from (10000 coins, no gems,
 // no black diamonds, level 1) in the globals, and a store without a single key, as a first launch finds it.
 void startAsNewPlayer();
