@@ -57,10 +57,7 @@ void GameTest::SetUp() {
 }
 
 void GameTest::TearDown() {
-    // The application's destructor ends the director: the scene goes first.
-    qx::Director::getInstance()->reset();
-    delete _app;
-    _app = nullptr;
+    endApp();
     g_nNumOfOpenPopups = 0;
     g_visibleModalLayers = 0;
     g_sCurrentTheme = _savedTheme;
@@ -102,6 +99,13 @@ void loadWalletAsTheLaunch() {
     store->setBoolForKey("gaveBD", true);
     ASSERT_NE(GameApplication::actionNode, nullptr);
     GameApplication::actionNode->loadHistoryVariables();
+}
+
+void GameTest::endApp() {
+    // The application's destructor ends the director: the scene goes first.
+    qx::Director::getInstance()->reset();
+    delete _app;
+    _app = nullptr;
 }
 
 GameApplication* GameTest::app() const {

@@ -52,6 +52,8 @@ protected:
 
     // The application object of the launch (the fixture's own unless a test made one).
     GameApplication* app() const;
+    // The fixture's application object ends, as before the launch made it (the running scene ends first).
+    void endApp();
 
     // The next spin of the open stage stops on these 15 cells (reel by reel across the top row, then the
     // middle, then the bottom; 17 leaves a cell random): the result goes through the machine's
