@@ -102,10 +102,12 @@ void loadWalletAsTheLaunch() {
 }
 
 void GameTest::endApp() {
-    // The application's destructor ends the director: the scene goes first.
+    // The application's destructor ends the director: the scene goes first, and a fresh director follows.
     qx::Director::getInstance()->reset();
+    if (!_app) return;
     delete _app;
     _app = nullptr;
+    qx::Director::getInstance()->reset();
 }
 
 GameApplication* GameTest::app() const {
