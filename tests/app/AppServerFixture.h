@@ -13,6 +13,7 @@
 #include "net/NetFixture.h"
 #include "net/TaskExecutor.h"
 #include "platform/jni/JniHelper.h"
+#include "support/GameTest.h"
 #include "tools/Tools.h"
 
 namespace apptest {
@@ -43,9 +44,7 @@ protected:
                                        [this](const std::vector<qx::JniValue>&) { return qx::JniValue(connected); });
         ASSERT_TRUE(startServer());
         server.on(kEvents, LocalGameServer::Reply::json("{}"));
-        g_rMyBalance = 2500.0;
-        g_rMyGems = 20;
-        g_rMyBlackDiamonds = 3;
+        qxtest::putWallet(2500.0, 20, 3);
         g_nLevel = 12;
         g_sCurrentTheme = "casino";
         app = new GameApplication();

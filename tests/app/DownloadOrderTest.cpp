@@ -16,7 +16,7 @@
 #include "net/TaskManager.h"
 #include "platform/KeyValueStore.h"
 #include "platform/jni/JniHelper.h"
-#include "support/EngineTest.h"
+#include "support/GameTest.h"
 #include "tools/Tools.h"
 
 namespace {
@@ -24,21 +24,20 @@ namespace {
 constexpr const char* kBannerRequest = "BannerDownloadManager::downloadSingleBanner - ";
 constexpr const char* kPackageRequest = "DownloadManager::downloadSinglePackage - ";
 
-class DownloadOrderTest : public qxtest::EngineTest {
+class DownloadOrderTest : public qxtest::GameTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        GameTest::SetUp();
         qx::JniHelper::registerStandIn("com/kestrova/quorvex/utils/Tools", "isConnectedToInternet", "()Z",
                                        [this](const std::vector<qx::JniValue>&) { return qx::JniValue(connected); });
-        app = new GameApplication();
+        app = GameTest::app();
         banners = ContentManager::sharedContentManager()->getBannerDownloadManager();
         features = ContentManager::sharedContentManager()->getFeatureDownloadManager();
     }
 
     void TearDown() override {
-        delete app;
         TaskManager::purgeTaskManager();
-        EngineTest::TearDown();
+        GameTest::TearDown();
     }
 
     void giveBanner(const std::string& tag) { writeFile(relative(Tools::getAssetsPathByBanner(tag)), "png"); }

@@ -32,7 +32,7 @@
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
 #include "platform/jni/JniHelper.h"
-#include "support/EngineTest.h"
+#include "support/GameTest.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 
@@ -41,14 +41,13 @@ namespace {
 constexpr const char* kTools = "com/kestrova/quorvex/utils/Tools";
 constexpr const char* kRunningVersion = "2.20";
 
-class GameApplicationTest : public qxtest::EngineTest {
+class GameApplicationTest : public qxtest::GameTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        g_rMyBalance = 10000.0;
-        g_rMyGems = 0;
-        g_rMyBlackDiamonds = 0;
-        g_nLevel = 1;
+        GameTest::SetUp();
+        // The launch makes the application object, for a player it has not seen yet.
+        endApp();
+        qxtest::startAsNewPlayer();
         g_sCurrentTheme = "casino";
         // The launch's loading scene leads to the lobby once per process.
         LoadingLayer::didLaunchFirstExperience = false;
@@ -58,7 +57,7 @@ protected:
     void TearDown() override {
         closeApp();
         TaskManager::purgeTaskManager();
-        EngineTest::TearDown();
+        GameTest::TearDown();
     }
 
     void registerStandIns() {
@@ -474,9 +473,13 @@ TEST_F(GameApplicationTest, RendererRestartDoesNotLaunchAgain) {
 
 TEST_F(GameApplicationTest, BackgroundPausesAndSavesTheWalletForegroundResumes) {
     launch();
-    g_rMyBalance = 555.5;
-    g_rMyGems = 12;
-    g_rMyBlackDiamonds = 34;
+    qxtest::putWallet(555.5, 12, 34);
+    // A stored wallet unlike the globals: what the save must replace.
+    qx::KeyValueStore* store = qx::KeyValueStore::getInstance();
+    store->setDoubleForKey("balance", 1.0);
+    store->setStringForKey("gems", "1");
+    store->setLongForKey("black_diamonds", 1);
+    store->flush();
     g_nLevel = 9;
     qx::engine::pause();
     EXPECT_TRUE(qx::Director::getInstance()->isPaused());

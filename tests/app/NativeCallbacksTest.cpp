@@ -17,6 +17,7 @@
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
 #include "data/String.h"
+#include "data/Wallet.h"
 #include "lobby/EmailPromoLayer.h"
 #include "lobby/SettingLayer.h"
 #include "net/ContentManager.h"
@@ -30,7 +31,7 @@
 #include "social/ChartboostAdNetwork.h"
 #include "social/FBAudienceAdNetwork.h"
 #include "social/FacebookManager.h"
-#include "support/EngineTest.h"
+#include "support/GameTest.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 #include "vip/VipLounge.h"
@@ -90,11 +91,11 @@ namespace {
 
 using AdEvent = NativeCallbacks::AdEvent;
 
-class NativeCallbacksTest : public qxtest::EngineTest {
+class NativeCallbacksTest : public qxtest::GameTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        saved = {g_rMyBalance, g_rMyGems, g_rMyBlackDiamonds, g_nLevel, g_baseApiUrl, g_fSound};
+        GameTest::SetUp();
+        savedSound = g_fSound;
         g_fSound = true;
         g_didFetchCoinStore = false;
         runScene();
@@ -104,24 +105,14 @@ protected:
         TaskManager::getTaskManager();
         gameThread = std::this_thread::get_id();
     }
-    // The lounge's screen is made of the package's pictures, drawn as placeholders.
-    static VipLounge* createLounge() {
-        qx::FileUtils::getInstance()->setSearchPaths({"Images/Big", "Fonts/Big"});
-        qx::FileUtils::getInstance()->setPlaceholderMode(true);
-        return VipLounge::create();
-    }
+    static VipLounge* createLounge() { return VipLounge::create(); }
 
     void TearDown() override {
         AdManager::sharedManager()->addNetwork(ChartboostAdNetwork::kName, nullptr);
         AdManager::sharedManager()->addNetwork(FBAudienceAdNetwork::kName, nullptr);
         TaskManager::purgeTaskManager();
-        EngineTest::TearDown();
-        g_rMyBalance = saved.balance;
-        g_rMyGems = saved.gems;
-        g_rMyBlackDiamonds = saved.blackDiamonds;
-        g_nLevel = saved.level;
-        g_baseApiUrl = saved.baseUrl;
-        g_fSound = saved.sound;
+        GameTest::TearDown();
+        g_fSound = savedSound;
         g_didFetchCoinStore = false;
         qx::Texture2D::setDefaultAlphaPixelFormat(qx::Texture2D::PixelFormat::DEFAULT);
     }
@@ -132,14 +123,7 @@ protected:
         java.join();
     }
 
-    struct Saved {
-        double balance;
-        int64_t gems;
-        int64_t blackDiamonds;
-        int level;
-        std::string baseUrl;
-        bool sound;
-    } saved{};
+    bool savedSound = true;
     std::thread::id gameThread;
 };
 
@@ -258,8 +242,8 @@ TEST_F(NativeCallbacksTest, KindsFieldsAndNetworksNotListedChangeNothing) {
     EmailPromoLayer* offer = EmailPromoLayer::create();
     qx::Director::getInstance()->getRunningScene()->addChild(lounge);
     qx::Director::getInstance()->getRunningScene()->addChild(offer);
-    g_rMyBalance = 100.0;
-    g_rMyGems = 7;
+    Wallet::putBalance(100.0, "test");
+    Wallet::putGems(7, "test");
     g_nLevel = 3;
     fromJavaThread([] {
         NativeCallbacks::emailCallback("other@example.com", 3);
@@ -303,7 +287,7 @@ TEST_F(NativeCallbacksTest, ThePlayerDataEditorSetsTheGlobalAndTheStoreOfEachFie
 TEST_F(NativeCallbacksTest, TheReleaseFormRefusesTheTestersEntries) {
     SettingLayer* settings = SettingLayer::create();
     qx::Director::getInstance()->getRunningScene()->addChild(settings);
-    g_rMyBalance = 100.0;
+    Wallet::putBalance(100.0, "test");
     g_nLevel = 3;
     const std::string address = g_baseApiUrl;
     fromJavaThread([] {

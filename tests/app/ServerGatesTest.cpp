@@ -20,6 +20,7 @@
 #include "platform/EngineEntries.h"
 #include "platform/KeyValueStore.h"
 #include "platform/jni/JniHelper.h"
+#include "support/GameTest.h"
 
 using qxtest::LocalGameServer;
 
@@ -41,9 +42,7 @@ protected:
         qx::JniHelper::registerStandIn(kTools, "isConnectedToInternet", "()Z",
                                        [this](const std::vector<qx::JniValue>&) { return qx::JniValue(connected); });
         ASSERT_TRUE(startServer());
-        g_rMyBalance = 100.0;
-        g_rMyGems = 2;
-        g_rMyBlackDiamonds = 3;
+        qxtest::putWallet(100.0, 2, 3);
         g_nLevel = 4;
         LoadingLayer::didLaunchFirstExperience = false;
     }
@@ -200,13 +199,8 @@ TEST_F(ServerGatesTest, RestoreAfterCheatReplyKinds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        AppSettings::setBalance(100.0);
-        AppSettings::setGems(2);
-        AppSettings::setBlackDiamonds(3);
+        qxtest::putWallet(100.0, 2, 3);
         AppSettings::setLevel(4);
-        g_rMyBalance = 100.0;
-        g_rMyGems = 2;
-        g_rMyBlackDiamonds = 3;
         g_nLevel = 4;
         const size_t errors = logCount("TaskManager::responseCheckIfToRestorePlayerInfoAfterCheat - Parse Error");
         const size_t refusals = logCount("TaskManager::responseCheckIfToRestorePlayerInfoAfterCheat - out of range");

@@ -13,6 +13,7 @@
 #include "data/AppSettings.h"
 #include "data/BackupStandIns.h"
 #include "net/NetFixture.h"
+#include "support/GameTest.h"
 #include "net/TaskExecutor.h"
 #include "platform/KeyValueStore.h"
 #include "platform/jni/JniHelper.h"
@@ -36,10 +37,7 @@ protected:
         NetTest::SetUp();
         apptest::AppServerTest::standInVersionAndDevice();
         ASSERT_TRUE(startServer());
-        g_rMyBalance = 10000.0;
-        g_rMyGems = 0;
-        g_rMyBlackDiamonds = 0;
-        g_nLevel = 1;
+        qxtest::startAsNewPlayer();
         g_nPageState = 0;
         RotatingEventsService::sharedRotatingEventsService()->clearEvents();
     }
@@ -84,6 +82,15 @@ protected:
         };
         EXPECT_TRUE(advanceUntil([&] { return matching().size() >= expected; }, 10.0)) << tag;
         return matching();
+    }
+
+    // A stored wallet unlike the globals, which the wallet's step had just stored: what a save must replace.
+    static void storeOtherWallet() {
+        qx::KeyValueStore* store = qx::KeyValueStore::getInstance();
+        store->setDoubleForKey("balance", 1.0);
+        store->setStringForKey("gems", "1");
+        store->setLongForKey("black_diamonds", 1);
+        store->flush();
     }
 
     size_t sessionStarts() const { return logCount("GameApplication::onSessionStart - session"); }
@@ -228,9 +235,8 @@ TEST_F(SessionsTest, NewSessionOnlyAfterSixWholeMinutesAway) {
 
 TEST_F(SessionsTest, BackgroundSavesTheWallet) {
     GameApplication& app = makeApp();
-    g_rMyBalance = 555.5;
-    g_rMyGems = 12;
-    g_rMyBlackDiamonds = 34;
+    qxtest::putWallet(555.5, 12, 34);
+    storeOtherWallet();
     g_rJackpot = 20000000.f;
     g_nLevel = 9;
     app.applicationDidEnterBackground();
@@ -250,9 +256,7 @@ TEST_F(SessionsTest, SessionStartReportsTheMachineListsAndTheWallet) {
     store->setStringForKey("StagesOnFavoriteTab", "not json");
     store->setBoolForKey("notificationsState", false);
     store->flush();
-    g_rMyBalance = 1234.56;
-    g_rMyGems = 7;
-    g_rMyBlackDiamonds = 8;
+    qxtest::putWallet(1234.56, 7, 8);
     DailySale::getInstance()->setSaleShownThisSession(true);
 
     GameApplication& app = makeApp();
@@ -318,16 +322,20 @@ TEST_F(SessionsTest, WalletSaveAndReloadRoundTrip) {
     store->setBoolForKey("gaveBD", true);
     store->flush();
     GameApplication& app = makeApp();
-    g_rMyBalance = 42.5;
-    g_rMyGems = 3;
-    g_rMyBlackDiamonds = 4;
+    qxtest::putWallet(42.5, 3, 4);
+    storeOtherWallet();
     g_nLevel = 5;
     g_rJackpot = 30000000.f;
     g_rSumTotalBet = 7.f;
     app.saveHistoryVariables();
-    g_rMyBalance = 0.0;
-    g_rMyGems = 0;
-    g_rMyBlackDiamonds = 0;
+    const double balance = store->getDoubleForKey("balance", -1.0);
+    const std::string gems = store->getStringForKey("gems");
+    const int64_t blackDiamonds = store->getLongForKey("black_diamonds", -1);
+    // Other globals; the step stores them too, so the saved wallet is put back beside them.
+    qxtest::putWallet(0.0, 0, 0);
+    store->setDoubleForKey("balance", balance);
+    store->setStringForKey("gems", gems);
+    store->setLongForKey("black_diamonds", blackDiamonds);
     g_nLevel = 0;
     g_rSumTotalBet = 0.f;
     app.loadHistoryVariables();

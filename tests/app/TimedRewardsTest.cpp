@@ -252,9 +252,7 @@ TEST_F(TimedRewardsTest, RestoreReportedOnce) {
 
 TEST_F(TimedRewardsTest, SyncMergeTakesTheServersLevelAndTheLargerWallet) {
     g_nLevel = 52;
-    g_rMyBalance = 90000.0;
-    g_rMyGems = 10;
-    g_rMyBlackDiamonds = 8;
+    qxtest::putWallet(90000.0, 10, 8);
     g_fServerSync = true;
     g_nServerMaxLevel = 40;
     g_rServerMaxBalance = 5.0;

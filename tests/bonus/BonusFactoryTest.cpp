@@ -16,11 +16,10 @@
 #include "bonus/BonusWinLayer.h"
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"
-#include "platform/FileUtils.h"
 #include "data/Values.h"
 #include "nodes/Scene.h"
 #include "stage/RandomSource.h"
-#include "support/EngineTest.h"
+#include "support/GameTest.h"
 
 namespace {
 
@@ -37,15 +36,11 @@ public:
     }
 };
 
-class BonusFactoryTest : public qxtest::EngineTest {
+class BonusFactoryTest : public qxtest::GameTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        GameTest::SetUp();
         scene = runScene();
-    }
-    void TearDown() override {
-        RandomSource::clearScriptedSequence();
-        EngineTest::TearDown();
     }
     Bonus* open(int kind) {
         Bonus* game = BonusFactory::GenerateBonus(kind, nullptr);
@@ -155,11 +150,10 @@ TEST_F(BonusFactoryTest, TheScoreIsClampedAndAnUncappedOneMustBeAnAmount) {
     }
 }
 
-class BonusWinLayerTest : public qxtest::EngineTest {
+class BonusWinLayerTest : public qxtest::GameTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        qx::FileUtils::getInstance()->setSearchPaths({"Images/Big", "Fonts/Big"});
+        GameTest::SetUp();
         scene = runScene();
     }
     qx::Scene* scene = nullptr;

@@ -18,7 +18,7 @@
 #include "data/String.h"
 #include "platform/KeyValueStore.h"
 #include "platform/jni/JniHelper.h"
-#include "support/EngineTest.h"
+#include "support/GameTest.h"
 
 namespace {
 
@@ -35,14 +35,11 @@ std::string readFile(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-class AppSettingsDefaultsTest : public qxtest::EngineTest {
+class AppSettingsDefaultsTest : public qxtest::GameTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        g_rMyBalance = 10000.0;
-        g_rMyGems = 0;
-        g_rMyBlackDiamonds = 0;
-        g_nLevel = 1;
+        GameTest::SetUp();
+        qxtest::startAsNewPlayer();
         setPlatform("GOOGLE");
     }
 
@@ -54,13 +51,7 @@ protected:
 
     qx::KeyValueStore* store() { return qx::KeyValueStore::getInstance(); }
 
-    // The store's file lost, as after a crash that broke it: an empty store at the same place.
-    void wipeStore() {
-        const std::string path = store()->getFilePath();
-        store()->close();
-        for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(path + suffix);
-        ASSERT_TRUE(store()->open(path));
-    }
+    static void wipeStore() { qxtest::emptyStore(); }
     std::string backupPath() const { return AppSettings::getDefaultsBackupFilePath(); }
 
     // A defaults backup file as the save writes it, with the given texts.
@@ -356,15 +347,15 @@ TEST_F(AppSettingsDefaultsTest, AStoreThatLostItsBalanceOrLevelIsRestoredFromThe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // Globals that no case restores to, set before the store is prepared (the step stores them too).
+        qxtest::putWallet(1.5, 1, 0);
+        g_nLevel = -1;
         wipeStore();
         returningPlayer();
         store()->setBoolForKey("gaveBD", !c.gaveBD);
         for (const char* key : c.lost) store()->removeKey(key);
         store()->flush();
         writeBackup(c.backup);
-        g_rMyBalance = -1.0;
-        g_rMyGems = -1;
-        g_nLevel = -1;
         const size_t restores = logCount("AnalyticX::sendToAnalytic - [eventTag: LOAD_DEFAULTS_FROM_BACKUP]  [parameters: parameters={}]");
 
         AppSettings::verifyUserDefaultsCorrectness();

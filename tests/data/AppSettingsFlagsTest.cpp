@@ -11,15 +11,15 @@
 #include "data/AppSettings.h"
 #include "data/String.h"
 #include "platform/KeyValueStore.h"
-#include "support/EngineTest.h"
+#include "support/GameTest.h"
 #include "tools/Tools.h"
 
 namespace {
 
-class AppSettingsFlagsTest : public qxtest::EngineTest {
+class AppSettingsFlagsTest : public qxtest::GameTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        GameTest::SetUp();
         g_sCurrentTheme = "casino";
     }
     qx::KeyValueStore* store() { return qx::KeyValueStore::getInstance(); }

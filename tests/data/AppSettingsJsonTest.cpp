@@ -14,13 +14,13 @@
 #include "data/String.h"
 #include "data/Values.h"
 #include "platform/KeyValueStore.h"
-#include "support/EngineTest.h"
+#include "support/GameTest.h"
 
 namespace {
 
 using Texts = std::vector<std::string>;
 
-class AppSettingsJsonTest : public qxtest::EngineTest {
+class AppSettingsJsonTest : public qxtest::GameTest {
 protected:
     qx::KeyValueStore* store() { return qx::KeyValueStore::getInstance(); }
     std::string path(const std::string& name) { return writablePath() + name; }

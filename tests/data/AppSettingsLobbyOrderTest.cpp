@@ -9,12 +9,12 @@
 
 #include "data/AppSettings.h"
 #include "data/GameConstants.h"
-#include "support/EngineTest.h"
+#include "support/GameTest.h"
 #include "tools/Tools.h"
 
 namespace {
 
-class AppSettingsLobbyOrderTest : public qxtest::EngineTest {};
+class AppSettingsLobbyOrderTest : public qxtest::GameTest {};
 
 TEST_F(AppSettingsLobbyOrderTest, MainListIsTheCataloguesOrder) {
     const std::vector<std::string> tags = GameConstants::getStageTags();

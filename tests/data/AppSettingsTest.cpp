@@ -14,27 +14,32 @@
 
 #include "data/AppSettings.h"
 #include "data/AssetVersionTable.h"
+#include "data/Wallet.h"
 #include "platform/KeyValueStore.h"
 #include "platform/jni/JniHelper.h"
 #include "store/AdminFreeSpins.h"
 #include "support/EngineTest.h"
 #include "support/FileSizeLimit.h"
+#include "support/GameTest.h"
 #include "tools/Tools.h"
 
 namespace {
 
 constexpr const char* kTools = "com/kestrova/quorvex/utils/Tools";
 
-class AppSettingsTest : public qxtest::EngineTest {
+class AppSettingsTest : public qxtest::GameTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        g_rMyBalance = 10000.0;
-        g_rMyGems = 0;
-        g_rMyBlackDiamonds = 0;
-        g_nLevel = 1;
+        GameTest::SetUp();
+        qxtest::startAsNewPlayer();
         g_sCurrentTheme = "casino";
     }
+    qx::KeyValueStore* store() { return qx::KeyValueStore::getInstance(); }
+};
+
+// The game's fixture points the server address at a closed port; the address a run starts on is read here.
+class AppSettingsAddressTest : public qxtest::EngineTest {
+protected:
     qx::KeyValueStore* store() { return qx::KeyValueStore::getInstance(); }
 };
 
@@ -48,17 +53,22 @@ TEST_F(AppSettingsTest, FreshStoreReadsTheWalletDefaults) {
 }
 
 TEST_F(AppSettingsTest, NegativeCurrenciesAreStoredAsZeroAndTheirGlobalsZeroed) {
-    g_rMyBalance = -5.0;
+    store()->setDoubleForKey("balance", -5.0);
+    store()->setStringForKey("gems", "-1");
+    store()->setLongForKey("black_diamonds", -9);
+    qxtest::loadWalletAsTheLaunch();
+    ASSERT_DOUBLE_EQ(g_rMyBalance, -5.0);
+    ASSERT_EQ(g_rMyGems, -1);
+    ASSERT_EQ(g_rMyBlackDiamonds, -9);
+
     AppSettings::setBalance(-250.0);
     EXPECT_DOUBLE_EQ(store()->getDoubleForKey("balance", -1.0), 0.0);
     EXPECT_DOUBLE_EQ(g_rMyBalance, 0.0);
 
-    g_rMyGems = -1;
     AppSettings::setGems(-3);
     EXPECT_EQ(store()->getStringForKey("gems", "unset"), "0");
     EXPECT_EQ(g_rMyGems, 0);
 
-    g_rMyBlackDiamonds = -9;
     AppSettings::setBlackDiamonds(-1);
     EXPECT_EQ(store()->getLongForKey("black_diamonds", -7), 0);
     EXPECT_EQ(g_rMyBlackDiamonds, 0);
@@ -208,10 +218,8 @@ TEST_F(AppSettingsTest, CommonServerParametersCarryTheWalletGlobals) {
     qx::JniHelper::registerStandIn(kTools, "getPlatform", "()Ljava/lang/String;",
                                    [](const std::vector<qx::JniValue>&) { return qx::JniValue("GOOGLE"); });
     store()->setStringForKey("advertiseID", "ad-7");
-    g_rMyBalance = 734.56;
+    qxtest::putWallet(734.56, 0, 250);
     g_nLevel = 7;
-    g_rMyGems = 0;
-    g_rMyBlackDiamonds = 250;
     std::map<std::string, std::string> params = AppSettings::getDefaultServerParams();
     std::vector<std::string> keys;
     for (const auto& entry : params) keys.push_back(entry.first);
@@ -228,9 +236,9 @@ TEST_F(AppSettingsTest, CommonServerParametersCarryTheWalletGlobals) {
     EXPECT_EQ(params["spin_id"], "EMPTY_SPIN_ID");
     EXPECT_EQ(params["device_time"].size(), 19u);
 
-    g_rMyBalance = 1e15;
+    Wallet::putBalance(1e15, "test");
     EXPECT_EQ(AppSettings::getDefaultServerParams()["balance"], "1000000000000000.0");
-    g_rMyBalance = 0.0;
+    Wallet::putBalance(0.0, "test");
     EXPECT_EQ(AppSettings::getDefaultServerParams()["balance"], "0.0");
 }
 
@@ -244,7 +252,7 @@ TEST_F(AppSettingsTest, SocialIdIsZeroWhenNoneIsStored) {
     EXPECT_EQ(AppSettings::getFBId(), "1234");
 }
 
-TEST_F(AppSettingsTest, BaseAddressKindsAndTheStoredChoice) {
+TEST_F(AppSettingsAddressTest, BaseAddressKindsAndTheStoredChoice) {
     const std::string production = AppSettings::getBaseApiUrlAsString(BASE_API_URL_PRODUCTION);
     const std::string qa = AppSettings::getBaseApiUrlAsString(BASE_API_URL_QA);
     EXPECT_EQ(g_baseApiUrl, production) << "every run starts on the production address";

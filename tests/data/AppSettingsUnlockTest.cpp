@@ -16,22 +16,22 @@
 #include "data/ServerMachineData.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
-#include "support/EngineTest.h"
+#include "support/GameTest.h"
 #include "tools/Tools.h"
 
 namespace {
 
-class AppSettingsUnlockTest : public qxtest::EngineTest {
+class AppSettingsUnlockTest : public qxtest::GameTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        GameTest::SetUp();
         clearSessionLists();
         g_nLevel = 1;
         g_sCurrentTheme = "casino";
     }
     void TearDown() override {
         clearSessionLists();
-        EngineTest::TearDown();
+        GameTest::TearDown();
     }
     // The in-memory lists outlive a test; every test starts, like a launch, without them.
     static void clearSessionLists() {

@@ -13,7 +13,7 @@
 #include "net/TaskManager.h"
 #include "platform/KeyValueStore.h"
 #include "platform/jni/JniHelper.h"
-#include "support/EngineTest.h"
+#include "support/GameTest.h"
 
 namespace backuptest {
 
@@ -50,17 +50,17 @@ inline std::string backupLine(const std::string& source) {
 }
 
 // A player at level 1, outside a social-network sync, whose backups the Java half takes.
-class BackedUpTest : public qxtest::EngineTest {
+class BackedUpTest : public qxtest::GameTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        GameTest::SetUp();
         g_nLevel = 1;
         g_bIsDuringFacebookSync = false;
         acceptBackups(writablePath());
     }
     void TearDown() override {
         BackupManager::purgeSharedManager();
-        EngineTest::TearDown();
+        GameTest::TearDown();
     }
 
     qx::KeyValueStore* store() { return qx::KeyValueStore::getInstance(); }

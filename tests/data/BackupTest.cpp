@@ -19,8 +19,10 @@
 #include "data/EncryptionManager.h"
 #include "data/JsonConverter.h"
 #include "base/NotificationCenter.h"
+#include "data/Wallet.h"
 #include "net/HttpResponse.h"
 #include "net/NetFixture.h"
+#include "support/GameTest.h"
 #include "net/TaskManager.h"
 #include "platform/KeyValueStore.h"
 #include "platform/jni/JniHelper.h"
@@ -65,10 +67,7 @@ protected:
         BackupManager::purgeSharedManager();
         BackupService::purgeInstance();
         EncryptionManager::sharedManager()->setKey(EncryptionManager::defaultKey());
-        g_nLevel = 1;
-        g_rMyBalance = 10000.0;
-        g_rMyGems = 0;
-        g_rMyBlackDiamonds = 0;
+        qxtest::startAsNewPlayer();
         g_bIsDuringFacebookSync = false;
         backupPath = writablePath() + "external/defaults.backup.xml";
         fs::create_directories(writablePath() + "external");
@@ -630,7 +629,7 @@ protected:
         store->setStringForKey("written_after_backup", "yes");
         store->flush();
         g_nLevel = 1;
-        g_rMyBalance = 10000.0;
+        Wallet::putBalance(10000.0, "test");
     }
 
     // The server's answer, then the player confirms the dialog.

@@ -19,7 +19,7 @@
 #include "platform/KeyValueStore.h"
 #include "social/FacebookGift.h"
 #include "store/AdminFreeSpins.h"
-#include "support/EngineTest.h"
+#include "support/GameTest.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ constexpr const char* kTwoGifts =
     R"("facebook_gift_id":"g2","first_name":"Bob","last_name":"M","facebook_picture_url":"u",)"
     R"("collection_item":"cup_gold","extra":1}]})";
 
-class BoardsGiftsCardsTest : public qxtest::EngineTest {
+class BoardsGiftsCardsTest : public qxtest::GameTest {
 protected:
     qx::KeyValueStore* store() { return qx::KeyValueStore::getInstance(); }
     std::string fileText(const std::string& path) {

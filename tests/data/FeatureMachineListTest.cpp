@@ -15,7 +15,7 @@
 #include "data/GameConstants.h"
 #include "data/MachineKindTable.h"
 #include "platform/KeyValueStore.h"
-#include "support/EngineTest.h"
+#include "support/GameTest.h"
 #include "tools/Tools.h"
 
 namespace {
@@ -25,7 +25,7 @@ using Tags = std::vector<std::string>;
 const char* const kGemFile = "flying_gem_machine_list.json";
 const char* const kSackFile = "flying_gem_sack_machine_list.json";
 
-class FeatureMachineListTest : public qxtest::EngineTest {
+class FeatureMachineListTest : public qxtest::GameTest {
 protected:
     std::string fileText(const std::string& name) {
         std::ifstream file(writablePath() + name, std::ios::binary);

@@ -19,6 +19,7 @@
 #include "events/SpecialTimedEventManager.h"
 #include "net/HttpResponse.h"
 #include "net/NetFixture.h"
+#include "support/GameTest.h"
 #include "platform/AudioEngine.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
@@ -34,8 +35,7 @@ protected:
         NetTestWithoutApp::SetUp();
         // A fresh instance per case: its countdown must run on this case's scheduler.
         GameConstants::releaseGameConstants();
-        g_nLevel = 1;
-        g_rMyBalance = 10000.0;
+        qxtest::startAsNewPlayer();
         g_nBonusTimeSec = 7200;
     }
 

@@ -14,11 +14,11 @@
 #include "data/GameConstantsTable.h"
 #include "data/Rewards.h"
 #include "platform/KeyValueStore.h"
-#include "support/EngineTest.h"
+#include "support/GameTest.h"
 
 namespace {
 
-class GameConstantsTest : public qxtest::EngineTest {
+class GameConstantsTest : public qxtest::GameTest {
 protected:
     GameConstants* constants() { return GameConstants::sharedGameConstants(); }
     qx::KeyValueStore* store() { return qx::KeyValueStore::getInstance(); }

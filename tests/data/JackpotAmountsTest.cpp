@@ -12,14 +12,14 @@
 #include "data/Number.h"
 #include "data/String.h"
 #include "platform/KeyValueStore.h"
-#include "support/EngineTest.h"
+#include "support/GameTest.h"
 
 namespace {
 
 constexpr PROGRESSIVE_JACKPOT_TYPE kHigh = PROGRESSIVE_JACKPOT_HIGH_ROLLER;
 constexpr PROGRESSIVE_JACKPOT_TYPE kLow = PROGRESSIVE_JACKPOT_LOW_ROLLER;
 
-class JackpotAmountsTest : public qxtest::EngineTest {
+class JackpotAmountsTest : public qxtest::GameTest {
 protected:
     qx::KeyValueStore* store() { return qx::KeyValueStore::getInstance(); }
 

@@ -12,11 +12,11 @@
 #include "data/GameConstants.h"
 #include "data/MachineKindTable.h"
 #include "machines/PurchaseDependantManager.h"
-#include "support/EngineTest.h"
+#include "support/GameTest.h"
 
 namespace {
 
-class MachineKindTest : public qxtest::EngineTest {};
+class MachineKindTest : public qxtest::GameTest {};
 
 TEST_F(MachineKindTest, EveryKindHoldsItsMachines) {
     struct KindCase {

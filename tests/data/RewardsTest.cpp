@@ -2,43 +2,33 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <string>
 
 #include "base/WallClock.h"
 #include "data/Rewards.h"
 #include "platform/KeyValueStore.h"
-#include "support/EngineTest.h"
+#include "support/GameTest.h"
 #include "support/ScopedTimeZone.h"
 
 namespace {
 
-class RewardsTest : public qxtest::EngineTest {};
+class RewardsTest : public qxtest::GameTest {};
 
-// Runs the test in a zone with daylight saving, whatever the machine's zone; the previous zone comes back
-// afterwards so other tests see what they expect.
+// Runs the test in a zone with daylight saving, whatever the machine's zone.
 class RewardsDaylightSavingTest : public RewardsTest {
 protected:
     void SetUp() override {
         RewardsTest::SetUp();
-        const char* zone = std::getenv("TZ");
-        _hadZone = zone != nullptr;
-        if (zone) _zone = zone;
-        setenv("TZ", "Europe/Berlin", 1);
-        tzset();
+        _zone.emplace("Europe/Berlin");
     }
     void TearDown() override {
-        if (_hadZone) {
-            setenv("TZ", _zone.c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
+        _zone.reset();
         RewardsTest::TearDown();
     }
 
 private:
-    bool _hadZone = false;
-    std::string _zone;
+    std::optional<qxtest::ScopedTimeZone> _zone;
 };
 
 TEST_F(RewardsTest, DateStringsHaveTheirFixedFields) {

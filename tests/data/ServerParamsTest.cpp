@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <limits>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/GameApplication.h"
 #include "data/AppSettings.h"
+#include "data/Wallet.h"
 #include "data/Array.h"
 #include "data/Dictionary.h"
 #include "data/Number.h"
@@ -19,7 +19,7 @@
 #include "data/Values.h"
 #include "platform/KeyValueStore.h"
 #include "platform/jni/JniHelper.h"
-#include "support/EngineTest.h"
+#include "support/GameTest.h"
 #include "tools/Tools.h"
 
 namespace {
@@ -45,34 +45,37 @@ std::vector<std::string> fieldsOf(const std::string& body) {
     return fields;
 }
 
-class ServerParamsTest : public qxtest::EngineTest {
+class ServerParamsTest : public qxtest::GameTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        GameTest::SetUp();
         answerText(kTools, "getPlatform", "GOOGLE");
         answerText(kTools, "getOsVersion", "13");
         answerText(kTools, "getVersionName", "2.40.1");
         answerText(kIdentifiers, "getDeviceIdentifier", "device-1");
-        g_rMyBalance = 10000.0;
-        g_rMyGems = 0;
-        g_rMyBlackDiamonds = 0;
-        g_nLevel = 1;
-        _app = std::make_unique<GameApplication>();
-        _app->onSessionStart();
+        app()->onSessionStart();
     }
     void TearDown() override {
-        _app.reset();
+        AppSettings::setCurrentBaseApiUrl(BASE_API_URL_PRODUCTION);
+        GameTest::TearDown();
+    }
+    qx::KeyValueStore* store() { return qx::KeyValueStore::getInstance(); }
+};
+
+// The game's fixture points the server address at a closed port; the address a run starts on is read here.
+class ServerAddressTest : public qxtest::EngineTest {
+protected:
+    void TearDown() override {
         AppSettings::setCurrentBaseApiUrl(BASE_API_URL_PRODUCTION);
         EngineTest::TearDown();
     }
     qx::KeyValueStore* store() { return qx::KeyValueStore::getInstance(); }
-    std::unique_ptr<GameApplication> _app;
 };
 
 TEST_F(ServerParamsTest, ThirteenCommonFieldsWithTheirSources) {
     store()->setStringForKey("fbid", "10203");
     store()->setStringForKey("advertiseID", "ad-7");
-    _app->setSpinId("spin-42");
+    app()->setSpinId("spin-42");
     const std::map<std::string, std::string> params = AppSettings::getDefaultServerParams();
     ASSERT_EQ(params.size(), 13u);
     for (const auto& entry : params) EXPECT_TRUE(AppSettings::isDefaultServerParam(entry.first)) << entry.first;
@@ -84,7 +87,7 @@ TEST_F(ServerParamsTest, ThirteenCommonFieldsWithTheirSources) {
     EXPECT_EQ(params.at("app_version"), Tools::getVersionApp());
     EXPECT_EQ(params.at("device_id"), Tools::getIMEI());
     EXPECT_FALSE(params.at("device_id").empty());
-    EXPECT_EQ(params.at("session_id"), _app->getSessionId());
+    EXPECT_EQ(params.at("session_id"), app()->getSessionId());
     EXPECT_EQ(params.at("fbid"), "10203");
     EXPECT_EQ(params.at("advertising_id"), "ad-7");
     EXPECT_EQ(params.at("spin_id"), "spin-42");
@@ -101,7 +104,7 @@ TEST_F(ServerParamsTest, ThirteenCommonFieldsWithTheirSources) {
         }
     }
 
-    _app->setSpinId("");
+    app()->setSpinId("");
     store()->setStringForKey("advertiseID", "");
     store()->setStringForKey("fbid", "");
     const std::map<std::string, std::string> empty = AppSettings::getDefaultServerParams();
@@ -130,11 +133,13 @@ TEST_F(ServerParamsTest, WalletFieldsAreFormattedFromTheGlobals) {
         {1.0, 2, 9007199254740993LL, std::numeric_limits<int64_t>::max(), "1.0", "2", "9007199254740993",
          "9223372036854775807"},
     };
+    // Through the launch's load: counts past the wallet step's limit can only come in from an older store.
     for (const WalletCase& c : cases) {
-        g_rMyBalance = c.balance;
-        g_nLevel = c.level;
-        g_rMyGems = c.gems;
-        g_rMyBlackDiamonds = c.blackDiamonds;
+        store()->setDoubleForKey("balance", c.balance);
+        store()->setIntegerForKey("level", c.level);
+        store()->setStringForKey("gems", std::to_string(c.gems));
+        store()->setLongForKey("black_diamonds", c.blackDiamonds);
+        qxtest::loadWalletAsTheLaunch();
         const std::map<std::string, std::string> params = AppSettings::getDefaultServerParams();
         EXPECT_EQ(params.at("balance"), c.balanceText);
         EXPECT_EQ(params.at("level"), c.levelText);
@@ -142,14 +147,14 @@ TEST_F(ServerParamsTest, WalletFieldsAreFormattedFromTheGlobals) {
         EXPECT_EQ(params.at("black_diamonds"), c.blackDiamondsText);
     }
     // The globals, not the store: the stored balance is not what goes out.
+    Wallet::putBalance(77.0, "test");
     store()->setDoubleForKey("balance", 5.0);
-    g_rMyBalance = 77.0;
     EXPECT_EQ(AppSettings::getDefaultServerParams().at("balance"), "77.0");
 }
 
 TEST_F(ServerParamsTest, OutsideFieldsCannotReplaceTheCommonOnes) {
     store()->setStringForKey("fbid", "10203");
-    g_rMyBalance = 50.0;
+    Wallet::putBalance(50.0, "test");
     g_nLevel = 3;
     const std::map<std::string, std::string> common = AppSettings::getDefaultServerParams();
     // What a crafted gift link could carry: another player's identity and a richer wallet.
@@ -186,7 +191,7 @@ TEST_F(ServerParamsTest, OutsideFieldsCannotReplaceTheCommonOnes) {
     EXPECT_EQ(own.at("level"), "12");
 }
 
-TEST_F(ServerParamsTest, BaseAddressSwitchesForTheRunningProcess) {
+TEST_F(ServerAddressTest, BaseAddressSwitchesForTheRunningProcess) {
     const std::string production = AppSettings::getBaseApiUrlAsString(BASE_API_URL_PRODUCTION);
     const std::string qa = AppSettings::getBaseApiUrlAsString(BASE_API_URL_QA);
     ASSERT_NE(production, qa);

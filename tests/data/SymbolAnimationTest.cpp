@@ -12,13 +12,13 @@
 #include "net/HttpResponse.h"
 #include "net/NetFixture.h"
 #include "platform/KeyValueStore.h"
-#include "support/EngineTest.h"
+#include "support/GameTest.h"
 
 namespace {
 
 using Symbols = std::vector<int>;
 
-class SymbolAnimationTest : public qxtest::EngineTest {
+class SymbolAnimationTest : public qxtest::GameTest {
 protected:
     qx::KeyValueStore* store() { return qx::KeyValueStore::getInstance(); }
     void storePreset(const std::string& tag, int preset) {

@@ -10,11 +10,11 @@
 
 #include "data/AppSettings.h"
 #include "platform/KeyValueStore.h"
-#include "support/EngineTest.h"
+#include "support/GameTest.h"
 
 namespace {
 
-class WalletDurabilityTest : public qxtest::EngineTest {};
+class WalletDurabilityTest : public qxtest::GameTest {};
 
 TEST_F(WalletDurabilityTest, SetterValuesSurviveAKillRightAfterTheyReturn) {
     qx::KeyValueStore* store = qx::KeyValueStore::getInstance();

@@ -14,8 +14,8 @@
 #include "data/AppSettings.h"
 #include "data/Wallet.h"
 #include "platform/KeyValueStore.h"
-#include "support/EngineTest.h"
 #include "support/FileSizeLimit.h"
+#include "support/GameTest.h"
 #include "tools/Tools.h"
 
 namespace {
@@ -23,26 +23,16 @@ namespace {
 constexpr int64_t kMax = AppSettings::kMaxWalletAmount;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-class WalletTest : public qxtest::EngineTest {
+using qxtest::expectWalletStored;
+
+class WalletTest : public qxtest::GameTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        GameTest::SetUp();
         reset();
     }
-    void reset() {
-        AppSettings::setBalance(1000.0);
-        AppSettings::setGems(20);
-        AppSettings::setBlackDiamonds(30);
-        g_rMyBalance = 1000.0;
-        g_rMyGems = 20;
-        g_rMyBlackDiamonds = 30;
-    }
+    static void reset() { qxtest::putWallet(1000.0, 20, 30); }
     qx::KeyValueStore* store() { return qx::KeyValueStore::getInstance(); }
-    void expectGlobalsStored() {
-        EXPECT_DOUBLE_EQ(g_rMyBalance, AppSettings::getBalance());
-        EXPECT_EQ(g_rMyGems, AppSettings::getGems());
-        EXPECT_EQ(g_rMyBlackDiamonds, AppSettings::getBlackDiamonds());
-    }
 };
 
 // Each helper that credits or charges reaches the step of its currency, which logs the signed change, the
@@ -73,7 +63,8 @@ TEST_F(WalletTest, CreditsAndChargesReachTheStepWithTheirSourceAndAreClamped) {
         // The Tools helpers add to the stored value, not to the global.
         {"Tools coin charge",
          [] {
-             g_rMyBalance = 1.0;
+             Wallet::putBalance(1.0, "Test global");
+             AppSettings::setBalance(1000.0);
              Tools::addToCoinBalance(-400, "Test tools");
          },
          600.0, 20, 30, "Wallet::putBalance - +599.00 coins from Test tools, balance 600.00"},
@@ -89,7 +80,7 @@ TEST_F(WalletTest, CreditsAndChargesReachTheStepWithTheirSourceAndAreClamped) {
         EXPECT_DOUBLE_EQ(g_rMyBalance, c.balance);
         EXPECT_EQ(g_rMyGems, c.gems);
         EXPECT_EQ(g_rMyBlackDiamonds, c.blackDiamonds);
-        expectGlobalsStored();
+        expectWalletStored();
         EXPECT_TRUE(logged(c.line));
     }
 }
@@ -99,7 +90,7 @@ TEST_F(WalletTest, NonFiniteBalanceIsRefusedAndKeepsThePreviousValue) {
         EXPECT_FALSE(Wallet::addToBalance(bad, "Test bad"));
         EXPECT_FALSE(Wallet::putBalance(bad, "Test bad"));
         EXPECT_DOUBLE_EQ(g_rMyBalance, 1000.0);
-        expectGlobalsStored();
+        expectWalletStored();
     }
     EXPECT_EQ(logCount("Wallet::putBalance - refused a non-finite balance from Test bad; kept 1000.00"), 6u);
 }
@@ -117,12 +108,15 @@ TEST_F(WalletTest, FailedSaveStillChangesTheGlobalAndSaysNotSaved) {
     const std::string path = store()->getFilePath();
     store()->close();
     ASSERT_TRUE(store()->open(path));
-    expectGlobalsStored();
+    expectWalletStored();
 }
 
-// The setters' rule that a negative global is zeroed goes through the step too, with its own source.
+// The setters' rule that a negative global (from the launch's load of an older store) is zeroed goes through
+// the step too, with its own source.
 TEST_F(WalletTest, NegativeGlobalIsZeroedThroughTheStep) {
-    g_rMyGems = -3;
+    store()->setStringForKey("gems", "-3");
+    qxtest::loadWalletAsTheLaunch();
+    ASSERT_EQ(g_rMyGems, -3);
     AppSettings::setGems(8);
     EXPECT_TRUE(logged("Wallet::putGems - +3 gems from AppSettings::validateMyGemsGlobal, gems 0"));
     EXPECT_EQ(g_rMyGems, 0);

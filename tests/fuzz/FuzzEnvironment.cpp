@@ -16,6 +16,7 @@
 #include "base/WallClock.h"
 #include "data/AppSettings.h"
 #include "data/GameConstants.h"
+#include "data/Wallet.h"
 #include "net/AccountSyncGlobals.h"
 #include "net/HttpResponse.h"
 #include "net/PendingGift.h"
@@ -123,15 +124,17 @@ FuzzEnvironment::FuzzEnvironment() {
     TaskManager::getTaskManager()->getExecutor()->shutdown();
     _application = new GameApplication();
 
-    g_rMyBalance = 100000.0;
-    g_rMyGems = 50;
-    g_rMyBlackDiamonds = 100;
+    // The wallet is put back through its step, as every other writer does.
+    const auto putWallet = [] {
+        Wallet::putBalance(100000.0, "fuzz");
+        Wallet::putGems(50, "fuzz");
+        Wallet::putBlackDiamonds(100, "fuzz");
+    };
+    putWallet();
+    onReset(putWallet);
     g_nLevel = 10;
     g_nSpinCount = 0;
     g_sCurrentTheme = "casino";
-    keep(g_rMyBalance);
-    keep(g_rMyGems);
-    keep(g_rMyBlackDiamonds);
     keep(g_nLevel);
     keep(g_rSumTotalBet);
     keep(g_nSpinCount);

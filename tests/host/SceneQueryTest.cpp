@@ -13,7 +13,7 @@
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
 #include "nodes/Scene.h"
-#include "support/EngineTest.h"
+#include "support/GameTest.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ public:
     std::vector<int> opened;
 };
 
-class SceneQueryTest : public qxtest::EngineTest {};
+class SceneQueryTest : public qxtest::GameTest {};
 
 TEST_F(SceneQueryTest, DismissReachesPlainItemsAndSkipsWhatNoPlayerPresses) {
     qx::Scene* scene = runScene();

@@ -1,13 +1,16 @@
 #include "support/GameTest.h"
 
+#include <filesystem>
 #include <sstream>
 
 #include "app/GameApplication.h"
 #include "app/ModalLayer.h"
 #include "base/Director.h"
 #include "data/AppSettings.h"
+#include "data/Wallet.h"
 #include "net/HttpResponse.h"
 #include "platform/FileUtils.h"
+#include "platform/KeyValueStore.h"
 #include "stage/BaseStage.h"
 #include "stage/RandomSource.h"
 #include "stage/SpecialSpinResultController.h"
@@ -44,9 +47,7 @@ void GameTest::SetUp() {
     qx::FileUtils::getInstance()->setPlaceholderMode(true);
     g_rX = g_rY = g_rScale = 2.f;
 
-    g_rMyBalance = kBalance;
-    g_rMyGems = 50;
-    g_rMyBlackDiamonds = 100;
+    putWallet(kBalance, kGems, kBlackDiamonds);
     g_nLevel = kLevel;
     g_nSpinCount = 0;
     g_isInChallenge = false;
@@ -56,15 +57,57 @@ void GameTest::SetUp() {
 }
 
 void GameTest::TearDown() {
-    // The application's destructor ends the director: the scene goes first.
-    qx::Director::getInstance()->reset();
-    delete _app;
-    _app = nullptr;
+    endApp();
     g_nNumOfOpenPopups = 0;
     g_visibleModalLayers = 0;
     g_sCurrentTheme = _savedTheme;
     g_baseApiUrl = _savedBaseUrl;
     EngineTest::TearDown();
+}
+
+void putWallet(double balance, int64_t gems, int64_t blackDiamonds) {
+    Wallet::putBalance(balance, "test");
+    Wallet::putGems(gems, "test");
+    Wallet::putBlackDiamonds(blackDiamonds, "test");
+}
+
+void expectWalletStored() {
+    EXPECT_DOUBLE_EQ(g_rMyBalance, AppSettings::getBalance());
+    EXPECT_EQ(g_rMyGems, AppSettings::getGems());
+    EXPECT_EQ(g_rMyBlackDiamonds, AppSettings::getBlackDiamonds());
+}
+
+void emptyStore() {
+    qx::KeyValueStore* store = qx::KeyValueStore::getInstance();
+    const std::string path = store->getFilePath();
+    store->close();
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix, ec);
+    ASSERT_TRUE(store->open(path)) << path;
+}
+
+void startAsNewPlayer() {
+    putWallet(10000.0, 0, 0);
+    g_nLevel = 1;
+    emptyStore();
+}
+
+void loadWalletAsTheLaunch() {
+    qx::KeyValueStore* store = qx::KeyValueStore::getInstance();
+    store->setBoolForKey("notFirstTime", true);
+    store->setBoolForKey("isFirstTime", false);
+    store->setBoolForKey("gaveBD", true);
+    ASSERT_NE(GameApplication::actionNode, nullptr);
+    GameApplication::actionNode->loadHistoryVariables();
+}
+
+void GameTest::endApp() {
+    // The application's destructor ends the director: the scene goes first, and a fresh director follows.
+    qx::Director::getInstance()->reset();
+    if (!_app) return;
+    delete _app;
+    _app = nullptr;
+    qx::Director::getInstance()->reset();
 }
 
 GameApplication* GameTest::app() const {

@@ -4,9 +4,10 @@
 //
 // Before each test: an application object (its level thresholds, hi-res names and screen flags), the
 // package's pictures searched in "Images/Big" and "Fonts/Big" and drawn as placeholders when missing, the
-// launch's layout factors (2.0), a known wallet (100000 coins, 50 gems, 100 black diamonds, level 10), no
-// spin made, no challenge, no popup open, and every request failing at once (nothing listens on the
-// address). The current theme and the server address are given back afterwards.
+// launch's layout factors (2.0), a known wallet (100000 coins, 50 gems, 100 black diamonds, put through the
+// wallet's step, so the store holds it too; level 10), no spin made, no challenge, no popup open, and every
+// request failing at once (nothing listens on the address). The current theme and the server address are
+// given back afterwards. A test that needs another wallet puts it with putWallet() after SetUp.
 //
 //   class MyTest : public qxtest::GameTest {};
 //   TEST_F(MyTest, Something) {
@@ -15,6 +16,7 @@
 //       stage->onSpinPressed();                 // its reels stop on that grid
 //   }
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,9 +27,25 @@ class GameApplication;
 
 namespace qxtest {
 
+// The wallet through its step (source "test"): the globals and the store hold these afterwards.
+void putWallet(double balance, int64_t gems, int64_t blackDiamonds);
+// The three wallet globals equal what the store holds.
+void expectWalletStored();
+// The store's file lost, as after a crash that broke it: an empty store at the same place.
+void emptyStore();
+// A player before the first launch: the wallet and level a new install starts from (10000 coins, no gems,
+// no black diamonds, level 1) in the globals, and a store without a single key, as a first launch finds it.
+void startAsNewPlayer();
+// The launch's load of the globals from the store, for a returning player (the store's first-run flags are
+// set first): besides the wallet's step, the one way a stored value, even a negative one an older version
+// wrote, reaches the wallet globals. Needs the application object.
+void loadWalletAsTheLaunch();
+
 class GameTest : public EngineTest {
 protected:
     static constexpr double kBalance = 100000.0;
+    static constexpr int64_t kGems = 50;
+    static constexpr int64_t kBlackDiamonds = 100;
     static constexpr int kLevel = 10;
 
     void SetUp() override;
@@ -35,6 +53,8 @@ protected:
 
     // The application object of the launch (the fixture's own unless a test made one).
     GameApplication* app() const;
+    // The fixture's application object ends, as before the launch made it (the running scene ends first).
+    void endApp();
 
     // The next spin of the open stage stops on these 15 cells (reel by reel across the top row, then the
     // middle, then the bottom; 17 leaves a cell random): the result goes through the machine's

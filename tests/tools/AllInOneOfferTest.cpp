@@ -3,24 +3,25 @@
 #include <string>
 #include <vector>
 
+#include "app/GameApplication.h"
 #include "data/Dictionary.h"
 #include "data/JsonConverter.h"
 #include "labels/LabelBMFont.h"
 #include "platform/FileUtils.h"
 #include "sprites/Sprite.h"
-#include "support/EngineTest.h"
+#include "support/GameTest.h"
 #include "tools/Tools.h"
 
 using namespace qx;
 
 namespace {
 
-class AllInOneOfferTest : public qxtest::EngineTest {
+class AllInOneOfferTest : public qxtest::GameTest {
 protected:
     void SetUp() override {
-        qxtest::EngineTest::SetUp();
-        FileUtils::getInstance()->setSearchPaths({"Images/Big", "Fonts/Big"});
-        FileUtils::getInstance()->setPlaceholderMode(true);
+        GameTest::SetUp();
+        // The rows are read in the package's plain names, the sizes its list gives them.
+        app()->highResolutionAssets = false;
         runScene();
     }
 

@@ -11,27 +11,18 @@
 #include "app/GameApplication.h"
 #include "data/String.h"
 #include "data/SymbolType.h"
-#include "support/EngineTest.h"
+#include "support/GameTest.h"
 #include "tools/Tools.h"
 
 namespace {
 
-class AssetNamesTest : public qxtest::EngineTest {
+class AssetNamesTest : public qxtest::GameTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        _savedTheme = g_sCurrentTheme;
-        _app = std::make_unique<GameApplication>();
-        _app->highResolutionAssets = true;
+        GameTest::SetUp();
     }
 
-    void TearDown() override {
-        g_sCurrentTheme = _savedTheme;
-        _app.reset();
-        EngineTest::TearDown();
-    }
-
-    void setHighRes(bool on) { _app->highResolutionAssets = on; }
+    void setHighRes(bool on) { app()->highResolutionAssets = on; }
 
     // "{W}" stands for the writable folder.
     std::string expand(std::string text) const {
@@ -41,9 +32,6 @@ protected:
         }
         return text;
     }
-
-    std::unique_ptr<GameApplication> _app;
-    std::string _savedTheme;
 };
 
 struct NameCase {
@@ -194,7 +182,7 @@ TEST_F(AssetNamesTest, NamesFollowResolutionOwnerAndVersion) {
 }
 
 TEST_F(AssetNamesTest, WithoutAGameApplicationNamesTakeTheLowResolutionForm) {
-    _app.reset();
+    endApp();
     EXPECT_FALSE(Tools::isHighRes());
     EXPECT_EQ(Tools::imageNameForName("bg"), "bg.png");
     EXPECT_EQ(Tools::getAssetsPathByStage("casino"), writablePath() + "themeAssets/casino/3/");

@@ -8,13 +8,13 @@
 #include "base/Director.h"
 #include "base/Scheduler.h"
 #include "base/WallClock.h"
-#include "support/EngineTest.h"
+#include "support/GameTest.h"
 #include "tools/DateTools.h"
 #include "tools/TimeMonitoredEventsManager.h"
 
 namespace {
 
-class DateAndTimersTest : public qxtest::EngineTest {};
+class DateAndTimersTest : public qxtest::GameTest {};
 
 // The day of the game's calendar (the fixture pins it).
 boost::gregorian::date calendarDay() {

@@ -14,7 +14,7 @@
 #include "base/WallClock.h"
 #include "data/AppSettings.h"
 #include "data/Rewards.h"
-#include "support/EngineTest.h"
+#include "support/GameTest.h"
 #include "support/ScopedTimeZone.h"
 #include "tools/DateTools.h"
 #include "tools/TimeMonitoredEventsManager.h"
@@ -30,11 +30,11 @@ using boost::posix_time::seconds;
 constexpr int kCollect = TIMER_MONITORED_VIP_COLLECT;
 constexpr int kPrompt = TIMER_MONITORED_VIP_REGISTRATION_PROMPT;
 
-class DatesTest : public qxtest::EngineTest {
+class DatesTest : public qxtest::GameTest {
 protected:
     void TearDown() override {
         TimeMonitoredEventsManager::isWorking = false;
-        EngineTest::TearDown();
+        GameTest::TearDown();
     }
 
     // The game's date text of now moved by the signed seconds.

@@ -9,7 +9,7 @@
 
 #include "platform/AudioEngine.h"
 #include "platform/jni/JniHelper.h"
-#include "support/EngineTest.h"
+#include "support/GameTest.h"
 #include "tools/DebugDialogs.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
@@ -30,10 +30,10 @@ constexpr bool kDebugBuild = true;
 #endif
 static_assert(Tools::hasDebugDialogs() == kDebugBuild, "the debug dialogs follow QX_DEBUG_TOOLS");
 
-class DeviceBridgeTest : public qxtest::EngineTest {
+class DeviceBridgeTest : public qxtest::GameTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        GameTest::SetUp();
         _sound = g_fSound;
         _notifications = g_fLocalNotificationsEnabledState;
         g_fSound = true;
@@ -42,7 +42,7 @@ protected:
     void TearDown() override {
         g_fSound = _sound;
         g_fLocalNotificationsEnabledState = _notifications;
-        EngineTest::TearDown();
+        GameTest::TearDown();
     }
 
     // A stand-in that records its arguments and answers with answer.

@@ -19,7 +19,7 @@
 #include "sprites/Animation.h"
 #include "sprites/AnimationFrame.h"
 #include "sprites/SpriteFrame.h"
-#include "support/EngineTest.h"
+#include "support/GameTest.h"
 #include "tools/Tools.h"
 
 namespace {
@@ -29,20 +29,11 @@ using qx::Animation;
 using qx::Node;
 using qx::ParticleSystemQuad;
 
-class EffectsTest : public qxtest::EngineTest {
+class EffectsTest : public qxtest::GameTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        _app = std::make_unique<GameApplication>();
-        _app->highResolutionAssets = true;
-        _savedTheme = g_sCurrentTheme;
+        GameTest::SetUp();
         qx::FileUtils::getInstance()->addSearchPath(writablePath() + "pkg/", true);
-    }
-
-    void TearDown() override {
-        g_sCurrentTheme = _savedTheme;
-        _app.reset();
-        EngineTest::TearDown();
     }
 
     // A path relative to the test's package folder, or an absolute one.
@@ -68,9 +59,6 @@ protected:
     static int frameWidth(Animation* animation, size_t index) {
         return animation->getFrame(index)->getTexture()->getPixelsWide();
     }
-
-    std::unique_ptr<GameApplication> _app;
-    std::string _savedTheme;
 };
 
 TEST_F(EffectsTest, EmittersBelowAPopupStopAndTheDirectOnesLeave) {
@@ -163,7 +151,7 @@ TEST_F(EffectsTest, NumberedPicturesBecomeEvenlyTimedAnimations) {
     for (size_t i = 0; i < 10; ++i) EXPECT_EQ(frameWidth(animation, i), static_cast<int>(i) + 2);
 
     // A low-resolution device takes the plain names.
-    _app->highResolutionAssets = false;
+    app()->highResolutionAssets = false;
     writePicture("Anim/star_1.png", 9);
     Animate* low = Tools::createFrameAnimation("Anim/star", 1, 1, 0.5f, false);
     ASSERT_NE(low, nullptr);

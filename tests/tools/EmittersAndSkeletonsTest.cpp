@@ -13,7 +13,7 @@
 #include "particles/ParticleSystemQuad.h"
 #include "platform/FileUtils.h"
 #include "skeleton/SkeletonAnimation.h"
-#include "support/EngineTest.h"
+#include "support/GameTest.h"
 #include "tools/Tools.h"
 
 namespace {
@@ -29,26 +29,14 @@ std::string particleList(int maxParticles) {
            "<key>emitterType</key><real>0</real>\n</dict>\n</plist>\n";
 }
 
-class EmittersAndSkeletonsTest : public qxtest::EngineTest {
+class EmittersAndSkeletonsTest : public qxtest::GameTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        _savedTheme = g_sCurrentTheme;
-        _app = std::make_unique<GameApplication>();
-        _app->highResolutionAssets = true;
+        GameTest::SetUp();
         qx::FileUtils::getInstance()->addSearchPath(writablePath() + "pkg/", true);
     }
 
-    void TearDown() override {
-        g_sCurrentTheme = _savedTheme;
-        _app.reset();
-        EngineTest::TearDown();
-    }
-
-    void setHighRes(bool on) { _app->highResolutionAssets = on; }
-
-    std::unique_ptr<GameApplication> _app;
-    std::string _savedTheme;
+    void setHighRes(bool on) { app()->highResolutionAssets = on; }
 };
 
 struct EmitterCase {

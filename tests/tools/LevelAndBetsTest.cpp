@@ -13,24 +13,20 @@
 #include "events/SpecialTimedEventLevelup.h"
 #include "events/SpecialTimedEventManager.h"
 #include "platform/KeyValueStore.h"
-#include "support/EngineTest.h"
+#include "support/GameTest.h"
 #include "tools/Tools.h"
 
 namespace {
 
-class LevelAndBetsTest : public qxtest::EngineTest {
+class LevelAndBetsTest : public qxtest::GameTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        _savedLevel = g_nLevel;
-        _app = std::make_unique<GameApplication>();
+        GameTest::SetUp();
         SpecialTimedEventManager::sharedManager()->removeAllEvents();
     }
     void TearDown() override {
         SpecialTimedEventManager::sharedManager()->removeAllEvents();
-        _app.reset();
-        g_nLevel = _savedLevel;
-        EngineTest::TearDown();
+        GameTest::TearDown();
     }
     static void storeLadder(const std::string& text) {
         qx::KeyValueStore::getInstance()->setStringForKey("minimumBetsJson", text);
@@ -42,10 +38,6 @@ protected:
         event->setModuloForLevelupBonusLevelSpread(spread);
         SpecialTimedEventManager::sharedManager()->addEvent(event);
     }
-
-private:
-    int _savedLevel = 1;
-    std::unique_ptr<GameApplication> _app;
 };
 
 TEST_F(LevelAndBetsTest, LevelUpPaysTheBaseAndTheMinimumBetShare) {

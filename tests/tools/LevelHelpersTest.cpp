@@ -5,14 +5,14 @@
 #include "lobby/RateUsLayer.h"
 #include "nodes/Scene.h"
 #include "platform/KeyValueStore.h"
-#include "support/EngineTest.h"
+#include "support/GameTest.h"
 #include "tools/Tools.h"
 
 namespace {
 
 const char* const kRequestKey = "shouldPromptForRateUsKey";
 
-class LevelHelpersTest : public qxtest::EngineTest {
+class LevelHelpersTest : public qxtest::GameTest {
 protected:
     static void request(const std::string& text) {
         qx::KeyValueStore::getInstance()->setStringForKey(kRequestKey, text);

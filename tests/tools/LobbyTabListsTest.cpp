@@ -8,12 +8,12 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/KeyValueStore.h"
-#include "support/EngineTest.h"
+#include "support/GameTest.h"
 #include "tools/Tools.h"
 
 namespace {
 
-class LobbyTabListsTest : public qxtest::EngineTest {};
+class LobbyTabListsTest : public qxtest::GameTest {};
 
 TEST_F(LobbyTabListsTest, EachOfTheThreeTabsKeepsItsOwnListAndOtherTabsNone) {
     const std::vector<std::string> tags = {"casino", "gold_rush"};

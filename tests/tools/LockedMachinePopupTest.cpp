@@ -8,6 +8,7 @@
 
 #include "data/GameConstants.h"
 #include "data/ResourceManager.h"
+#include "data/Wallet.h"
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"
 #include "tools/CShadowLayer.h"
@@ -101,8 +102,7 @@ TEST_F(LockedMachinePopupTest, UnlockingWithGemsChecksTheWalletAtTheTapAndPaysOn
     EXPECT_EQ(popup->getParent(), lobby);
 
     // Exactly the price buys it: gems and the bought mark are stored, the machine is asked to open.
-    g_rMyGems = 120;
-    AppSettings::setGems(120);
+    Wallet::putGems(120, "test");
     popup->getPayButton()->activate();
     popup->getPayButton()->activate();
     EXPECT_EQ(g_rMyGems, 0);

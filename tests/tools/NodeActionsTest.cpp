@@ -21,7 +21,7 @@
 #include "sprites/Sprite.h"
 #include "stage/RandomSource.h"
 #include "store/FacebookLoginLayer.h"
-#include "support/EngineTest.h"
+#include "support/GameTest.h"
 #include "tools/TZBlock.h"
 #include "tools/Tools.h"
 
@@ -45,14 +45,11 @@ public:
     int plainCalls = 0;
 };
 
-class NodeActionsTest : public qxtest::EngineTest {
+class NodeActionsTest : public qxtest::GameTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        _app = std::make_unique<GameApplication>();
-        _app->highResolutionAssets = true;
+        GameTest::SetUp();
         qx::FileUtils::getInstance()->addSearchPath(writablePath() + "pkg/", true);
-        qx::FileUtils::getInstance()->addSearchPath("Fonts/Big");
         writePicture("pkg/Others/SelectThemeScreen/ThemeBottomBg-Transition-hd.png", 300, 80);
         qx::Director::getInstance()->setFrameSize(1136.f, 640.f);
         qx::Director::getInstance()->setDesignResolutionSize(1136.f, 640.f, qx::ResolutionPolicy::SHOW_ALL);
@@ -61,10 +58,8 @@ protected:
     }
 
     void TearDown() override {
-        RandomSource::clearScriptedSequence();
         g_nPageState = _savedPageState;
-        _app.reset();
-        EngineTest::TearDown();
+        GameTest::TearDown();
     }
 
     void writePicture(const std::string& relativePath, int width, int height) {
@@ -83,7 +78,6 @@ protected:
         return nullptr;
     }
 
-    std::unique_ptr<GameApplication> _app;
     int _savedPageState = 0;
 };
 

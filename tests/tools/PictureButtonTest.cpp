@@ -23,12 +23,6 @@ public:
 
 class PictureButtonTest : public qxtest::EngineTest {
 protected:
-    void TearDown() override {
-        qx::PackageManifest::getInstance()->removeAddedImages();
-        qx::FileUtils::getInstance()->setPlaceholderMode(false);
-        EngineTest::TearDown();
-    }
-
     // The button in a menu on the running scene at the point; a tap there.
     int pressAt(qx::MenuItem* button, const qx::Vec2& at) {
         qx::Menu* menu = qx::Menu::createWithItem(button);

@@ -11,7 +11,7 @@
 #include "nodes/Layer.h"
 #include "nodes/LayerColor.h"
 #include "nodes/Scene.h"
-#include "support/EngineTest.h"
+#include "support/GameTest.h"
 #include "tools/CShadowLayer.h"
 #include "tools/Tools.h"
 
@@ -20,18 +20,8 @@ namespace {
 using qx::Size;
 using qx::Vec2;
 
-class ScreenGeometryTest : public qxtest::EngineTest {
+class ScreenGeometryTest : public qxtest::GameTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        _app = std::make_unique<GameApplication>();
-    }
-
-    void TearDown() override {
-        _app.reset();
-        EngineTest::TearDown();
-    }
-
     // A window of that design width on a frame of the same pixels.
     static void useWindow(float width, float frameWidth, float frameHeight, qx::ResolutionPolicy policy) {
         qx::Director* director = qx::Director::getInstance();
@@ -39,8 +29,6 @@ protected:
         director->setDesignResolutionSize(width, 640.f, policy);
     }
     static void useWindow(float width) { useWindow(width, width, 640.f, qx::ResolutionPolicy::SHOW_ALL); }
-
-    std::unique_ptr<GameApplication> _app;
 };
 
 struct WindowCase {
@@ -88,10 +76,10 @@ TEST_F(ScreenGeometryTest, CornersOfABackgroundCentredInItsContainer) {
 }
 
 TEST_F(ScreenGeometryTest, ResolutionDoublingAndBezier) {
-    _app->highResolutionAssets = true;
+    app()->highResolutionAssets = true;
     EXPECT_EQ(Tools::nodePositionForPosition(Vec2(3.f, -4.f)), Vec2(6.f, -8.f));
     EXPECT_EQ(Tools::heightOfTextForHeight(12.f), 24.f);
-    _app->highResolutionAssets = false;
+    app()->highResolutionAssets = false;
     EXPECT_EQ(Tools::nodePositionForPosition(Vec2(3.f, -4.f)), Vec2(3.f, -4.f));
     EXPECT_EQ(Tools::heightOfTextForHeight(12.f), 12.f);
 

@@ -15,7 +15,7 @@
 #include "net/TaskManager.h"
 #include "platform/KeyValueStore.h"
 #include "platform/jni/JniHelper.h"
-#include "support/EngineTest.h"
+#include "support/GameTest.h"
 #include "support/LocalGameServer.h"
 #include "tools/OneSignalManager.h"
 #include "tools/PayingUserStatusService.h"
@@ -26,11 +26,10 @@ using qxtest::LocalGameServer;
 
 const char* const kOneSignal = "com/kestrova/quorvex/utils/OneSignalManager";
 
-class ServerServicesTest : public qxtest::EngineTest {
+class ServerServicesTest : public qxtest::GameTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        _savedBaseUrl = g_baseApiUrl;
+        GameTest::SetUp();
         qx::JniHelper::registerStandIn(kOneSignal, "sendTag", "(Ljava/lang/String;Ljava/lang/String;)V",
                                        [this](const std::vector<qx::JniValue>& args) {
                                            _tags.emplace_back(args.at(0).asString(), args.at(1).asString());
@@ -39,9 +38,8 @@ protected:
     }
 
     void TearDown() override {
-        g_baseApiUrl = _savedBaseUrl;
         TaskManager::purgeTaskManager();
-        EngineTest::TearDown();
+        GameTest::TearDown();
     }
 
     static HttpResponse* reply(int64_t status, const std::string& body) {
@@ -60,7 +58,6 @@ protected:
     }
 
     std::vector<std::pair<std::string, std::string>> _tags;
-    std::string _savedBaseUrl;
 };
 
 TEST_F(ServerServicesTest, PayingUserReplyTable) {

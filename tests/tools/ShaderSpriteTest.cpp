@@ -17,7 +17,7 @@
 #include "renderer/ShaderCache.h"
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
-#include "support/EngineTest.h"
+#include "support/GameTest.h"
 #include "tools/Sha1.h"
 #include "tools/ShaderHighlight.h"
 #include "tools/Tools.h"
@@ -32,13 +32,10 @@ using qx::Vec2;
 
 constexpr float kStep = 0.125f;
 
-class ShaderSpriteTest : public qxtest::EngineTest {
+class ShaderSpriteTest : public qxtest::GameTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        _app = std::make_unique<GameApplication>();
-        _app->highResolutionAssets = true;
-        _savedTheme = g_sCurrentTheme;
+        GameTest::SetUp();
         qx::FileUtils::getInstance()->addSearchPath(writablePath() + "pkg/", true);
         writePicture("pkg/Buttons/tile-hd.png", 40, 20);
         writePicture("pkg/Promo/fill-hd.png", 8, 8);
@@ -47,12 +44,6 @@ protected:
              {"FillSpriteShader", "MaskedSpriteShader", "SpriteHighlightShader", "SpriteBurnShader"}) {
             writeFile(std::string("pkg/Shaders/") + name + ".fsh", std::string("// ") + name + "\nvoid main() {}\n");
         }
-    }
-
-    void TearDown() override {
-        g_sCurrentTheme = _savedTheme;
-        _app.reset();
-        EngineTest::TearDown();
     }
 
     void writePicture(const std::string& relativePath, int width, int height) {
@@ -76,9 +67,6 @@ protected:
         EXPECT_TRUE(program->isLinked());
         EXPECT_NE(program, qx::ShaderCache::getInstance()->programForKey(GLProgram::SHADER_POSITION_TEXTURE_COLOR));
     }
-
-    std::unique_ptr<GameApplication> _app;
-    std::string _savedTheme;
 };
 
 TEST_F(ShaderSpriteTest, FillPutsTheSecondPictureOnTheChosenUnit) {

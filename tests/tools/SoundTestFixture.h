@@ -4,26 +4,22 @@
 // test adds the sound files that should exist. A file that was not added cannot be played, which is how the
 // audio engine tells the service to try its fallback.
 
-#include <memory>
 #include <string>
 
 #include "app/GameApplication.h"
 #include "platform/AudioEngine.h"
 #include "platform/FileUtils.h"
-#include "support/EngineTest.h"
+#include "support/GameTest.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 
 namespace qxtest {
 
-class SoundTest : public EngineTest {
+class SoundTest : public GameTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        _savedTheme = g_sCurrentTheme;
+        GameTest::SetUp();
         g_sCurrentTheme = "casino";
-        _app = std::make_unique<GameApplication>();
-        _app->highResolutionAssets = true;
         g_fSound = true;
         g_fMusic = true;
         qx::FileUtils::getInstance()->setSearchPaths({writablePath() + "pkg/"});
@@ -40,9 +36,7 @@ protected:
         if (_sound) _sound->stopAllActions();
         g_fSound = true;
         g_fMusic = true;
-        g_sCurrentTheme = _savedTheme;
-        _app.reset();
-        EngineTest::TearDown();
+        GameTest::TearDown();
     }
 
     static qx::AudioEngine* audio() { return qx::AudioEngine::getInstance(); }
@@ -57,9 +51,7 @@ protected:
     }
     std::string casinoFolder() const { return writablePath() + "themeAssetshd/casino/3/"; }
 
-    std::unique_ptr<GameApplication> _app;
     SoundHelper* _sound = nullptr;
-    std::string _savedTheme;
 };
 
 }  // namespace qxtest

@@ -19,7 +19,7 @@
 #include "renderer/Texture2D.h"
 #include "social/FacebookGift.h"
 #include "sprites/Sprite.h"
-#include "support/EngineTest.h"
+#include "support/GameTest.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 
@@ -27,19 +27,17 @@ using namespace qx;
 
 namespace {
 
-class ThemeButtonDecorationsTest : public qxtest::EngineTest {
+class ThemeButtonDecorationsTest : public qxtest::GameTest {
 protected:
     void SetUp() override {
-        qxtest::EngineTest::SetUp();
-        FileUtils::getInstance()->setSearchPaths({"Images/Big", "Fonts/Big"});
-        FileUtils::getInstance()->setPlaceholderMode(true);
+        GameTest::SetUp();
         g_fSound = true;
         savedPageState = g_nPageState;
         scene = runScene();
     }
     void TearDown() override {
         g_nPageState = savedPageState;
-        qxtest::EngineTest::TearDown();
+        GameTest::TearDown();
     }
 
     Node* button(int tag = 0) {
@@ -58,7 +56,13 @@ protected:
         if (!sprite || !sprite->getTexture()) return "node";
         std::string name = sprite->getTexture()->getName();
         name = name.substr(name.find_last_of('/') + 1);
-        return name.substr(0, name.rfind(".png"));
+        name = name.substr(0, name.rfind(".png"));
+        // The launch asks for the high-resolution pictures.
+        const std::string hd = "-hd";
+        if (name.size() > hd.size() && name.compare(name.size() - hd.size(), hd.size(), hd) == 0) {
+            name.resize(name.size() - hd.size());
+        }
+        return name;
     }
 
     static std::vector<std::string> arts(Node* node) {

@@ -9,12 +9,12 @@
 #include "data/Dictionary.h"
 #include "data/Values.h"
 #include "platform/KeyValueStore.h"
-#include "support/EngineTest.h"
+#include "support/GameTest.h"
 #include "tools/Tools.h"
 
 namespace {
 
-class ToolsDataTest : public qxtest::EngineTest {
+class ToolsDataTest : public qxtest::GameTest {
 protected:
     qx::KeyValueStore* store() const { return qx::KeyValueStore::getInstance(); }
 };
@@ -43,13 +43,11 @@ TEST_F(ToolsDataTest, FormBodiesAreSortedAndPercentEncoded) {
 }
 
 TEST_F(ToolsDataTest, WalletShortcutsAddToTheStoredValueNotToTheGlobal) {
+    // Globals that drifted from the store: the store is the authority.
+    qxtest::putWallet(5000.0, 999, 999);
     AppSettings::setBalance(100.0);
     AppSettings::setGems(10);
     AppSettings::setBlackDiamonds(50);
-    // Globals that drifted from the store: the store is the authority.
-    g_rMyBalance = 5000.0;
-    g_rMyGems = 999;
-    g_rMyBlackDiamonds = 999;
 
     Tools::addToCoinBalance(-30);
     Tools::addToGemBalance(5);

@@ -23,20 +23,15 @@
 #include "sprites/Sprite.h"
 #include "stage/RandomSource.h"
 #include "store/CoinPackSaleData.h"
-#include "support/EngineTest.h"
+#include "support/GameTest.h"
 #include "tools/Tools.h"
 
 namespace {
 
 const char* const kTools = "com/kestrova/quorvex/utils/Tools";
 
-class UtilitiesTest : public qxtest::EngineTest {
+class UtilitiesTest : public qxtest::GameTest {
 protected:
-    void TearDown() override {
-        RandomSource::clearScriptedSequence();
-        EngineTest::TearDown();
-    }
-
     // A one-colour PNG in the writable folder.
     std::string png(const std::string& name, int width, int height) {
         const std::string path = writablePath() + name;
