@@ -15,6 +15,7 @@
 #include "base/NotificationCenter.h"
 #include "collections/CollectionsService.h"
 #include "data/AppSettings.h"
+#include "data/Wallet.h"
 #include "data/BackupManager.h"
 #include "data/Dictionary.h"
 #include "data/GameConstants.h"
@@ -337,9 +338,7 @@ void GameApplication::restoreAfterStoreDamage() {
 
 void GameApplication::loadHistoryVariables() {
     AppSettings::defineUserDefaults();
-    g_rMyBalance = AppSettings::getBalance();
-    g_rMyGems = AppSettings::getGems();
-    g_rMyBlackDiamonds = AppSettings::getBlackDiamonds();
+    Wallet::loadStored();
     g_nLevel = AppSettings::getLevel();
     g_rJackpot = AppSettings::getJackpot();
     g_rSumTotalBet = AppSettings::getSumTotalBets();

@@ -43,9 +43,6 @@ using namespace qx;
 #define QX_QA_API_URL "http://127.0.0.1:2/mobile/"
 #endif
 
-double g_rMyBalance = 10000.0;
-int64_t g_rMyGems = 0;
-int64_t g_rMyBlackDiamonds = 0;
 int g_nLevel = 1;
 float g_rSumTotalBet = 0.f;
 double g_rJackpot = 0.0;

@@ -29,11 +29,11 @@ class Ref;
 class String;
 }  // namespace qx
 
-// The wallet while the game runs. Only Wallet's put steps (data/Wallet.h) change them, storing first; the
-// launch loads them from the store and the move to the background saves them.
-extern double g_rMyBalance;         // coins; 10000.0 until the launch loads the stored balance
-extern int64_t g_rMyGems;           // 0 until loaded
-extern int64_t g_rMyBlackDiamonds;  // 0 until loaded
+// The wallet while the game runs, read-only: only Wallet's put steps (data/Wallet.h) change it, storing
+// first, and Wallet::loadStored reads it from the store at the launch; the move to the background saves it.
+extern const double& g_rMyBalance;         // coins; 10000.0 until the launch loads the stored balance
+extern const int64_t& g_rMyGems;           // 0 until loaded
+extern const int64_t& g_rMyBlackDiamonds;  // 0 until loaded
 extern int g_nLevel;                // 1 until loaded
 extern float g_rSumTotalBet;        // the sum of every bet made: the level's experience
 // The progressive jackpot in coins. Counted in a double, where every whole coin of the counter's steps

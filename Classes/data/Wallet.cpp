@@ -9,6 +9,10 @@
 
 namespace {
 
+double s_balance = 10000.0;
+int64_t s_gems = 0;
+int64_t s_blackDiamonds = 0;
+
 constexpr double kMaxBalance = static_cast<double>(AppSettings::kMaxWalletAmount);
 
 int64_t clampCount(int64_t count) {
@@ -43,6 +47,16 @@ bool logAndSetCount(int64_t& global, int64_t value, bool saved, const char* meth
 
 }  // namespace
 
+const double& g_rMyBalance = s_balance;
+const int64_t& g_rMyGems = s_gems;
+const int64_t& g_rMyBlackDiamonds = s_blackDiamonds;
+
+void Wallet::loadStored() {
+    s_balance = AppSettings::getBalance();
+    s_gems = AppSettings::getGems();
+    s_blackDiamonds = AppSettings::getBlackDiamonds();
+}
+
 bool Wallet::putBalance(double balance, const char* source) {
     if (!std::isfinite(balance)) {
         SmartLogger::log("Wallet::putBalance - refused a non-finite balance from %s; kept %.2f", source, g_rMyBalance);
@@ -52,18 +66,18 @@ bool Wallet::putBalance(double balance, const char* source) {
     const bool saved = AppSettings::storeBalance(value);
     SmartLogger::log("Wallet::putBalance - %+.2f coins from %s, balance %.2f%s", value - g_rMyBalance, source, value,
                      savedNote(saved));
-    g_rMyBalance = value;
+    s_balance = value;
     return saved;
 }
 
 bool Wallet::putGems(int64_t gems, const char* source) {
     const int64_t value = clampCount(gems);
-    return logAndSetCount(g_rMyGems, value, AppSettings::storeGems(value), "putGems", "gems", source);
+    return logAndSetCount(s_gems, value, AppSettings::storeGems(value), "putGems", "gems", source);
 }
 
 bool Wallet::putBlackDiamonds(int64_t count, const char* source) {
     const int64_t value = clampCount(count);
-    return logAndSetCount(g_rMyBlackDiamonds, value, AppSettings::storeBlackDiamonds(value), "putBlackDiamonds",
+    return logAndSetCount(s_blackDiamonds, value, AppSettings::storeBlackDiamonds(value), "putBlackDiamonds",
                           "black diamonds", source);
 }
 

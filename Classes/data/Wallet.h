@@ -1,6 +1,7 @@
 #pragma once
-// The one step through which the wallet globals change (g_rMyBalance, g_rMyGems, g_rMyBlackDiamonds; the
-// launch's load from the store is the only other writer). Every helper that credits or charges a currency
+// The one step through which the wallet globals change (g_rMyBalance, g_rMyGems, g_rMyBlackDiamonds, which
+// are read-only references to the wallet kept here; the launch's load from the store is the only other
+// writer, and it is here too). Every helper that credits or charges a currency
 // (Tools::addToCoinBalance, BaseStage::addToBalanceAndSave, a collect, a purchase, a restore) is a thin call
 // of the put step of its currency, which:
 //  - refuses a non-finite value (logged; the global and the store keep the previous value);
@@ -26,4 +27,8 @@ public:
     static bool addToBalance(double amount, const char* source);
     static bool addToGems(int64_t amount, const char* source);
     static bool addToBlackDiamonds(int64_t amount, const char* source);
+
+    // The launch: the wallet as the store holds it, unchecked and unlogged (an older store may hold a
+    // negative count, which the next put step clamps).
+    static void loadStored();
 };

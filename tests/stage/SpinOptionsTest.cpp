@@ -163,7 +163,7 @@ TEST_F(SpinOptionsTest, ASpinPressDuringAutoSpinStopsItAndTheSpinButtonsSwapBack
     ASSERT_NE(stage, nullptr);
     SpinOptionsLayer* options = stage->getSpinOptionsLayer();
     ASSERT_NE(options, nullptr);
-    g_rMyBalance = 1e12;
+    Wallet::putBalance(1e12, "test");
     ASSERT_TRUE(runUntilIdle(stage));
     options->onAutoSpin();
     ASSERT_TRUE(runUntil([stage] { return stage->getSessionSpins() >= 2 && stage->getSpinFlag(); }, 60 * 600))
