@@ -37,8 +37,8 @@
 #include "renderer/ScreenCapture.h"
 #include "stage/BaseStage.h"
 #include "stage/LastSpinResultData.h"
-#include "stage/RandomSource.h"
 #include "stage/SpinOptionsLayer.h"
+#include "tools/RandomSource.h"
 #include "tools/Tools.h"
 
 namespace host {

@@ -35,12 +35,12 @@
 #include "sprites/Sprite.h"
 #include "sprites/SpriteFrame.h"
 #include "sprites/SpriteFrameCache.h"
-#include "stage/RandomSource.h"
 #include "store/BundleBoostsService.h"
 #include "store/HourlyCollectBundleBoost.h"
 #include "store/HourlyCollectLayer.h"
 #include "store/PromotionsManager.h"
 #include "tools/AnalyticX.h"
+#include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 

@@ -14,6 +14,7 @@
 #include "base/NotificationCenter.h"
 #include "base/Scheduler.h"
 #include "data/AppSettings.h"
+#include "data/CurrencyType.h"
 #include "data/Dictionary.h"
 #include "data/SymbolType.h"
 #include "net/CallbackTask.h"
@@ -28,7 +29,6 @@
 #include "net/TaskExecutor.h"
 #include "platform/KeyValueStore.h"
 #include "stage/BaseStage.h"
-#include "stage/CurrencyType.h"
 #include "stage/LastSpinResultData.h"
 #include "tools/Tools.h"
 

@@ -10,12 +10,12 @@
 
 #include "base/NotificationCenter.h"
 #include "data/Array.h"
+#include "data/CurrencyType.h"
 #include "data/Dictionary.h"
 #include "data/String.h"
 #include "data/Values.h"
 #include "net/SmartLogger.h"
 #include "stage/BaseStage.h"
-#include "stage/CurrencyType.h"
 #include "stage/LastSpinResultData.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolSprite.h"

@@ -8,6 +8,7 @@
 #include "app/ModalLayer.h"
 #include "base/Director.h"
 #include "data/AppSettings.h"
+#include "data/CurrencyType.h"
 #include "data/ResourceManager.h"
 #include "labels/LabelBMFont.h"
 #include "net/SmartLogger.h"
@@ -16,7 +17,6 @@
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
-#include "stage/CurrencyType.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 

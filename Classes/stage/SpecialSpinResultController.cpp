@@ -20,8 +20,8 @@
 #include "net/TaskManager.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
-#include "stage/RandomSource.h"
 #include "tools/QXQueue.h"
+#include "tools/RandomSource.h"
 #include "tools/Tools.h"
 
 using namespace qx;

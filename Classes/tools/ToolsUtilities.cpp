@@ -19,8 +19,8 @@
 #include "data/ResourceManager.h"
 #include "data/String.h"
 #include "net/SmartLogger.h"
-#include "stage/RandomSource.h"
 #include "store/CoinPackSaleData.h"
+#include "tools/RandomSource.h"
 #include "tools/Tools.h"
 
 using namespace qx;

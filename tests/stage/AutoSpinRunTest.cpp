@@ -10,11 +10,11 @@
 #include "app/ModalLayer.h"
 #include "base/Director.h"
 #include "bonus/BonusSelectLayer.h"
-#include "menus/MenuItem.h"
 #include "data/AppSettings.h"
+#include "menus/MenuItem.h"
 #include "stage/ControlsFixture.h"
-#include "stage/RandomSource.h"
 #include "stage/SpinOptionsLayer.h"
+#include "tools/RandomSource.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "nodes/Scene.h"
 #include "stage/EvaluationStage.h"
 #include "stage/LastSpinResultData.h"
-#include "stage/RandomSource.h"
 #include "stage/SymbolRatesService.h"
+#include "tools/RandomSource.h"
 #include "tools/Tools.h"
 
 namespace {

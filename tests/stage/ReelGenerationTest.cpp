@@ -9,10 +9,10 @@
 #include "net/NetFixture.h"
 #include "nodes/Scene.h"
 #include "stage/EvaluationStage.h"
-#include "stage/RandomSource.h"
 #include "stage/ReelSymbolGenerator.h"
 #include "stage/SymbolRatesService.h"
 #include "stage/WeightedSymbolDraw.h"
+#include "tools/RandomSource.h"
 #include "tools/Tools.h"
 
 namespace {

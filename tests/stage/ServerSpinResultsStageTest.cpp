@@ -12,11 +12,11 @@
 #include "lobby/GameStats.h"
 #include "net/HttpResponse.h"
 #include "stage/LastSpinResultData.h"
-#include "stage/RandomSource.h"
 #include "stage/SpecialSpinResultController.h"
 #include "stage/StageFixture.h"
 #include "stage/SymbolRatesService.h"
 #include "support/LocalGameServer.h"
+#include "tools/RandomSource.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include "data/String.h"
 #include "data/SymbolType.h"
 #include "stage/DebugRatesService.h"
-#include "stage/RandomSource.h"
 #include "stage/PayValueTable.h"
 #include "stage/SymbolRatesService.h"
 #include "support/EngineTest.h"
+#include "tools/RandomSource.h"
 #include "tools/Tools.h"
 
 namespace {

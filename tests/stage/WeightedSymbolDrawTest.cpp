@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "data/SymbolType.h"
-#include "stage/RandomSource.h"
 #include "stage/SymbolRatesService.h"
 #include "stage/WeightedSymbolDraw.h"
 #include "support/EngineTest.h"
+#include "tools/RandomSource.h"
 #include "tools/Tools.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "net/HttpResponse.h"
 #include "platform/FileUtils.h"
 #include "stage/BaseStage.h"
-#include "stage/RandomSource.h"
 #include "stage/SpecialSpinResultController.h"
+#include "tools/RandomSource.h"
 #include "tools/Tools.h"
 
 namespace qxtest {

@@ -19,9 +19,9 @@
 #include "platform/FileUtils.h"
 #include "renderer/Image.h"
 #include "sprites/Sprite.h"
-#include "stage/RandomSource.h"
 #include "store/FacebookLoginLayer.h"
 #include "support/EngineTest.h"
+#include "tools/RandomSource.h"
 #include "tools/TZBlock.h"
 #include "tools/Tools.h"
 

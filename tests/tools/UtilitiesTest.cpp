@@ -21,9 +21,9 @@
 #include "platform/jni/JniHelper.h"
 #include "social/FacebookManager.h"
 #include "sprites/Sprite.h"
-#include "stage/RandomSource.h"
 #include "store/CoinPackSaleData.h"
 #include "support/EngineTest.h"
+#include "tools/RandomSource.h"
 #include "tools/Tools.h"
 
 namespace {
