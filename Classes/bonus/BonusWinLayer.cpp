@@ -3,7 +3,7 @@
 #include <new>
 #include <string>
 
-#include "app/GameApplication.h"
+#include "app/ShellGlobals.h"
 #include "base/Director.h"
 #include "data/AppSettings.h"
 #include "data/CurrencyType.h"

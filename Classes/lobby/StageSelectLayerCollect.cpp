@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "actions/Actions.h"
-#include "app/GameApplication.h"
+#include "app/ShellGlobals.h"
 #include "bonus/CollectWinLayer.h"
 #include "bonus/SuperSpinLayer.h"
 #include "data/AppSettings.h"

@@ -2,7 +2,7 @@
 // activity classes provide. The JNI helper logs a missing method ("---JNI METHOD NOT FOUND---") and answers
 // with the neutral value (false, 0, ""), which is the failure answer of every call here.
 
-#include "app/GameApplication.h"
+#include "app/ShellGlobals.h"
 #include "data/AppSettings.h"
 #include "net/SmartLogger.h"
 #include "platform/jni/JniHelper.h"

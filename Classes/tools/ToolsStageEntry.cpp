@@ -2,7 +2,7 @@
 
 #include "tools/Tools.h"
 
-#include "app/GameApplication.h"
+#include "app/ShellGlobals.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/GameConstants.h"

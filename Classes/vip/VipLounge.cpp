@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "app/GameApplication.h"
+#include "app/ShellGlobals.h"
 #include "base/Director.h"
 #include "lobby/StageSelectLayer.h"
 #include "menus/Menu.h"
