@@ -286,12 +286,6 @@ bool GameApplication::isTimerScheduled(SEL_SCHEDULE selector) const {
     return scheduler()->isScheduled(timerKey(selector), const_cast<GameApplication*>(this));
 }
 
-void GameApplication::onClose() {
-    SmartLogger::log("____ EXIT METHOD CALLED!! ____");
-    if (actionNode) actionNode->reportAppClose();
-    TaskManager::purgeTaskManager();
-}
-
 void GameApplication::migrateBarSymbolsPrize() {
     KeyValueStore* store = KeyValueStore::getInstance();
     if (store->keyExists("BarSymbolsPrizeAtThemeauction_double")) return;

@@ -10,6 +10,9 @@
 // Nothing in the launch waits for a server reply.
 //
 // Everything here runs on the rendering thread; no member is locked.
+//
+// The application is split over GameApplication*.cpp files; each section below names the file that holds
+// it. The process-wide values (app/ShellGlobals.h) are defined in GameApplicationGlobals.cpp.
 
 #include <cstdint>
 #include <string>
@@ -33,13 +36,12 @@ public:
     // The single instance, set by the constructor.
     static GameApplication* actionNode;
 
+    // ---- launch, connection check and timers (GameApplication.cpp) ----------------------------------
     // Touches neither the director nor the Java half: a test may make one without launching.
     GameApplication();
     ~GameApplication() override;
 
     bool applicationDidFinishLaunching() override;
-    void applicationDidEnterBackground() override;
-    void applicationWillEnterForeground() override;
 
     // Last settings, then the first scene.
     bool finishLaunch();
@@ -67,7 +69,9 @@ public:
     void unscheduleTimer(qx::SEL_SCHEDULE selector);
     bool isTimerScheduled(qx::SEL_SCHEDULE selector) const;
 
-    // ---- sessions, activity and background --------------------------------------------------------
+    // ---- sessions, activity and background (GameApplicationSessions.cpp) ----------------------------
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
     void applicationDidBecomeActive();
     void onSessionStart();
     bool shouldStartNewSession();
@@ -95,28 +99,16 @@ public:
     void setMainLobbyScrollerPositionPopular(float p) { mainLobbyScrollerPositionPopular = p; }
     void setMainLobbyScrollerPositionAll(float p) { mainLobbyScrollerPositionAll = p; }
 
-    // ---- server gates at launch ---------------------------------------------------------------------
+    // ---- server gates at launch (GameApplicationGates.cpp) ------------------------------------------
     static void checkIsVelloraGameLock();
     static void checkIfToRestorePlayerInfoAfterCheat();
     static void pollKillSwitch();
 
-    // ---- purchases ----------------------------------------------------------------------------------
+    // ---- purchases (GameApplicationPurchases.cpp) ---------------------------------------------------
     void onPurchaseUpdatesResponseAfterFinishLaunching(qx::Ref* object);
     void reportPurchaseWithItemId(const std::string& itemId, const std::string& saleId,
                                   const std::string& purchaseSource, int64_t coins, int gems, int64_t blackDiamonds,
                                   const std::string& receiptText, const std::string& placement);
-
-    // ---- downloads, polls and gifts -----------------------------------------------------------------
-    bool haveAllBannersBeenDownloaded();
-    void downloadAllBanners();
-    void tryToDownloadFeatures();
-    void trackSpecialGift();
-    void validateDeepLinkGift();
-    void getDynamicNoMoreCoins();
-    void receiveSyncInformation();
-    void showFeedbackScreenCallBack(const std::string& address);
-    // The stored advertising id, "" when none.
-    static std::string getAdvertiserIdentifier();
 
     // ---- members other subsystems read and write ----------------------------------------------------
     bool versionChanged = false;
@@ -170,6 +162,7 @@ public:
     bool lastConnectionState = false;
 
     // ==== sessions, activity and background ====
+    // ---- sessions, activity and background (GameApplicationSessions.cpp) ----------------------------
     // Saves the running version as the current one and dates the update.
     void updateCurrentVersion();
     // Defines the defaults and reloads the wallet globals, as the launch does.
@@ -198,6 +191,7 @@ public:
     // ==== end of callbacks from the Java half ====
 
     // ==== purchase report and product values ====
+    // ---- purchase report and product values (GameApplicationPurchases.cpp) --------------------------
     // The fixed price text of a store product id, as a new autoreleased engine string; empty for an id
     // without one.
     static qx::String* getProductValue(const std::string& productId);
@@ -208,6 +202,10 @@ public:
     // ==== end of purchase report and product values ====
 
     // ==== feature and banner downloads ====
+    // ---- feature and banner downloads (GameApplicationDownloads.cpp) --------------------------------
+    bool haveAllBannersBeenDownloaded();
+    void downloadAllBanners();
+    void tryToDownloadFeatures();
     // The "inbox" package alone; the first step of every feature pass.
     void tryDownloadHighPriorityFeatures();
     // The feature packages after "inbox", in the order they are requested.
@@ -218,6 +216,7 @@ public:
     // ==== end of feature and banner downloads ====
 
     // ==== lobby data polls ====
+    // ---- lobby data polls (GameApplicationPolls.cpp) ------------------------------------------------
     // The popular tab back to its built-in list (first run, first run after an update).
     void setPopularStagesToDefaultsOnUpdate();
     void pollStagesForLobby();
@@ -230,6 +229,13 @@ public:
     // ==== end of lobby data polls ====
 
     // ==== timed rewards, gifts, ads and sync ====
+    // ---- timed rewards, gifts, ads and sync (GameApplicationRewards.cpp) ----------------------------
+    void trackSpecialGift();
+    void validateDeepLinkGift();
+    void getDynamicNoMoreCoins();
+    void receiveSyncInformation();
+    // The stored advertising id, "" when none.
+    static std::string getAdvertiserIdentifier();
     // The hourly collect countdown (g_nBonusTimeSec) from the stored collect dates.
     void updateCollectTime();
     // Next collect = now plus the current interval; stores and keeps the turbo state.
@@ -242,6 +248,8 @@ public:
     // ==== end of timed rewards, gifts, ads and sync ====
 
     // ==== feedback and store shortcuts ====
+    // ---- feedback and store shortcuts (GameApplicationShortcuts.cpp) --------------------------------
+    void showFeedbackScreenCallBack(const std::string& address);
     // The contact screen of the Java half, after the log file is uploaded for support; the sender is
     // ignored. The standard kind needs a connection before the upload, the VIP kind uploads at once.
     void showFeedbackScreen(qx::Ref* sender);
@@ -255,7 +263,9 @@ public:
     // ==== end of feedback and store shortcuts ====
 
 private:
+    // ---- launch and timers (GameApplication.cpp) ----------------------------------------------------
     void scheduleTimer(qx::SEL_SCHEDULE selector, float interval, unsigned int repeat, float delay);
-    void runKillSwitchOfflineRule();
     void migrateBarSymbolsPrize();
+    // ---- server gates at launch (GameApplicationGates.cpp) ------------------------------------------
+    void runKillSwitchOfflineRule();
 };

@@ -347,3 +347,9 @@ void GameApplication::loadHistoryVariables() {
 }
 
 void GameApplication::reportAppClose() {}
+
+void GameApplication::onClose() {
+    SmartLogger::log("____ EXIT METHOD CALLED!! ____");
+    if (actionNode) actionNode->reportAppClose();
+    TaskManager::purgeTaskManager();
+}
