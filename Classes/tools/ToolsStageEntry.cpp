@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/ShellGlobals.h"
+#include "data/AdminFreeSpins.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/GameConstants.h"
@@ -20,7 +21,6 @@
 #include "net/ThemeDownloadManager.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
-#include "store/AdminFreeSpins.h"
 #include "store/PromotionsManager.h"
 
 using namespace qx;

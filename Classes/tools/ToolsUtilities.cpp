@@ -19,12 +19,12 @@
 
 #include "data/AppSettings.h"
 #include "data/Array.h"
+#include "data/CoinPackSaleData.h"
 #include "data/Dictionary.h"
 #include "data/ResourceManager.h"
 #include "data/String.h"
 #include "data/Values.h"
 #include "net/SmartLogger.h"
-#include "store/CoinPackSaleData.h"
 #include "tools/RandomSource.h"
 #include "tools/Tools.h"
 

@@ -9,10 +9,10 @@
 #include "adventure/AdventureModeChallenge.h"
 #include "adventure/AdventureModeChallengeManager.h"
 #include "data/AppSettings.h"
+#include "data/LastSpinResultData.h"
 #include "net/NetFixture.h"
 #include "net/TaskExecutor.h"
 #include "stage/BaseStage.h"
-#include "stage/LastSpinResultData.h"
 #include "tools/Tools.h"
 
 using qxtest::LocalGameServer;

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/AudioEngine.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
-#include "lobby/GameStats.h"
-#include "stage/LastSpinResultData.h"
+#include "data/LastSpinResultData.h"
+#include "platform/AudioEngine.h"
+#include "stage/GameStats.h"
 #include "stage/SpinOptionsLayer.h"
 #include "stage/StageFixture.h"
 #include "tools/SoundHelper.h"
