@@ -12,6 +12,7 @@
 #include "data/Array.h"
 #include "data/BlackDiamondPackSaleData.h"
 #include "data/CoinPackSaleData.h"
+#include "data/DailySale.h"
 #include "data/GemPackSaleData.h"
 #include "data/ParseUtils.h"
 #include "data/PlatformTools.h"
@@ -24,7 +25,6 @@
 #include "net/TaskManager.h"
 #include "platform/FileUtils.h"
 #include "store/CoinStoreService.h"
-#include "store/DailySale.h"
 #include "store/PromotionsManager.h"
 #include "tools/Tools.h"
 

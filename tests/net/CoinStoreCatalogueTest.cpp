@@ -12,11 +12,11 @@
 #include "data/Array.h"
 #include "data/BlackDiamondPackSaleData.h"
 #include "data/CoinPackSaleData.h"
+#include "data/DailySale.h"
 #include "data/GemPackSaleData.h"
 #include "net/StoreCatalogueFixture.h"
 #include "platform/FileUtils.h"
 #include "store/CoinStoreService.h"
-#include "store/DailySale.h"
 #include "store/PromotionsManager.h"
 
 using apptest::AppServerTest;

@@ -10,11 +10,11 @@
 #include "app/AppServerFixture.h"
 #include "data/Array.h"
 #include "data/CoinPackSaleData.h"
+#include "data/DailySale.h"
 #include "data/GemPackSaleData.h"
 #include "net/StoreCatalogueFixture.h"
 #include "platform/FileUtils.h"
 #include "store/CoinStoreService.h"
-#include "store/DailySale.h"
 
 using apptest::AppServerTest;
 using qxtest::LocalGameServer;

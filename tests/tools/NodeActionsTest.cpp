@@ -11,6 +11,7 @@
 #include "app/GameApplication.h"
 #include "app/ModalLayer.h"
 #include "base/Director.h"
+#include "data/TZBlock.h"
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItemImage.h"
 #include "nodes/Layer.h"
@@ -22,7 +23,6 @@
 #include "store/FacebookLoginLayer.h"
 #include "support/EngineTest.h"
 #include "tools/RandomSource.h"
-#include "tools/TZBlock.h"
 #include "tools/Tools.h"
 
 namespace {
