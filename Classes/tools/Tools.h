@@ -231,16 +231,18 @@ public:
     // The machine's lobby banner: the packaged "Others/SelectThemeScreen/ThemeBack_<tag>", else the
     // downloaded one, else the download placeholder of the machine's tile size.
     static std::string imageNameByBannerTag(std::string tag);
-    // Saves the tags a lobby tab shows (0 popular, 1 favourites, 2 recent) for the lobby's analytics report,
-    // as a JSON array under "StagesOnPopularTab", "StagesOnFavoriteTab" or "StagesOnRecentTab"; another tab
-    // number is logged and saves nothing.
-    static void AddStagesFromTabToDefaults(int tab, const std::vector<std::string>& tags);
     // Opens the special area of a tag (area 0: the Christmas home); any other area opens nothing.
     static void openSpecialArea(std::string theme);
     // Stamps the machine's entry in the entry history (a separate one for the VIP lounge).
     static void AddStageEntryToDefaults(std::string tag);
     // Free spins granted by the server and waiting for the machine (for "vip_lounge": for the lounge).
     static bool isThemeInAdminFreeSpins(std::string tag);
+
+    // ---- lobby tab lists (ToolsLobbyTabs.cpp) ---------------------------------------------------
+    // Saves the tags a lobby tab shows (0 popular, 1 favourites, 2 recent) for the lobby's analytics report,
+    // as a JSON array under "StagesOnPopularTab", "StagesOnFavoriteTab" or "StagesOnRecentTab"; another tab
+    // number is logged and saves nothing.
+    static void AddStagesFromTabToDefaults(int tab, const std::vector<std::string>& tags);
 
     // ---- locked machines (ToolsLockedMachinePopups.cpp) -----------------------------------------
     // The popup that sells the machine for gems, over the VIP lounge for a lounge machine, else over the
