@@ -21,12 +21,12 @@
 #include "nodes/Scene.h"
 #include "stage/BaseStage.h"
 #include "stage/PaylineEvaluator.h"
-#include "stage/RandomSource.h"
 #include "stage/ReelSymbolGenerator.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolRatesService.h"
 #include "stage/WeightedSymbolDraw.h"
 #include "stage/WinInfo.h"
+#include "tools/RandomSource.h"
 #include "tools/Tools.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "data/SymbolType.h"
-#include "stage/RandomSource.h"
 #include "stage/SymbolRatesService.h"
 #include "stage/WeightedSymbolDraw.h"
+#include "tools/RandomSource.h"
 #include "tools/Tools.h"
 
 namespace {

@@ -24,7 +24,7 @@
 #include "nodes/Scene.h"
 #include "platform/PackageManifest.h"
 #include "stage/BaseStage.h"
-#include "stage/LastSpinResultData.h"
+#include "data/LastSpinResultData.h"
 #include "stage/SpinOptionsLayer.h"
 #include "tools/Tools.h"
 

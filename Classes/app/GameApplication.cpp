@@ -12,6 +12,7 @@
 #include "data/Array.h"
 #include "data/BackupManager.h"
 #include "data/GameConstants.h"
+#include "data/PlatformTools.h"
 #include "data/Rewards.h"
 #include "events/Christmas2018Manager.h"
 #include "events/EasterEgg2018Manager.h"
@@ -25,7 +26,6 @@
 #include "platform/KeyValueStore.h"
 #include "social/AdManager.h"
 #include "social/AdsManager.h"
-#include "social/PlatformTools.h"
 #include "store/InboxManager.h"
 #include "store/PromotionsManager.h"
 #include "tools/AnalyticX.h"
@@ -284,12 +284,6 @@ void GameApplication::unscheduleTimer(SEL_SCHEDULE selector) {
 
 bool GameApplication::isTimerScheduled(SEL_SCHEDULE selector) const {
     return scheduler()->isScheduled(timerKey(selector), const_cast<GameApplication*>(this));
-}
-
-void GameApplication::onClose() {
-    SmartLogger::log("____ EXIT METHOD CALLED!! ____");
-    if (actionNode) actionNode->reportAppClose();
-    TaskManager::purgeTaskManager();
 }
 
 void GameApplication::migrateBarSymbolsPrize() {

@@ -10,11 +10,15 @@
 // Nothing in the launch waits for a server reply.
 //
 // Everything here runs on the rendering thread; no member is locked.
+//
+// The application is split over GameApplication*.cpp files; each section below names the file that holds
+// it. The process-wide values (app/ShellGlobals.h) are defined in GameApplicationGlobals.cpp.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "app/ShellGlobals.h"
 #include "base/Ref.h"
 #include "base/Selectors.h"
 #include "platform/Application.h"
@@ -24,16 +28,6 @@ class Array;
 class String;
 }  // namespace qx
 
-// The interface scale and offsets; 2.0 each once the launch has finished (g_rX and g_rY hold 1.0 before).
-extern float g_rX;
-extern float g_rY;
-extern float g_rScale;
-// The page on screen: 1 lobby, 2 VIP lounge, 3 reel machine, 4 adventure map, 5 match-any machine,
-// 6 video poker, 7 during a screen transition; 0 before the first screen.
-extern int g_nPageState;
-// Local notifications are scheduled only while this is on; the session start copies the stored setting.
-extern bool g_fLocalNotificationsEnabledState;
-
 // The lobby tab shown last.
 using ScrollerMainType = int32_t;
 
@@ -42,13 +36,12 @@ public:
     // The single instance, set by the constructor.
     static GameApplication* actionNode;
 
+    // ---- launch, connection check and timers (GameApplication.cpp) ----------------------------------
     // Touches neither the director nor the Java half: a test may make one without launching.
     GameApplication();
     ~GameApplication() override;
 
     bool applicationDidFinishLaunching() override;
-    void applicationDidEnterBackground() override;
-    void applicationWillEnterForeground() override;
 
     // Last settings, then the first scene.
     bool finishLaunch();
@@ -76,7 +69,9 @@ public:
     void unscheduleTimer(qx::SEL_SCHEDULE selector);
     bool isTimerScheduled(qx::SEL_SCHEDULE selector) const;
 
-    // ---- sessions, activity and background --------------------------------------------------------
+    // ---- sessions, activity and background (GameApplicationSessions.cpp) ----------------------------
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
     void applicationDidBecomeActive();
     void onSessionStart();
     bool shouldStartNewSession();
@@ -104,28 +99,16 @@ public:
     void setMainLobbyScrollerPositionPopular(float p) { mainLobbyScrollerPositionPopular = p; }
     void setMainLobbyScrollerPositionAll(float p) { mainLobbyScrollerPositionAll = p; }
 
-    // ---- server gates at launch ---------------------------------------------------------------------
+    // ---- server gates at launch (GameApplicationGates.cpp) ------------------------------------------
     static void checkIsVelloraGameLock();
     static void checkIfToRestorePlayerInfoAfterCheat();
     static void pollKillSwitch();
 
-    // ---- purchases ----------------------------------------------------------------------------------
+    // ---- purchases (GameApplicationPurchases.cpp) ---------------------------------------------------
     void onPurchaseUpdatesResponseAfterFinishLaunching(qx::Ref* object);
     void reportPurchaseWithItemId(const std::string& itemId, const std::string& saleId,
                                   const std::string& purchaseSource, int64_t coins, int gems, int64_t blackDiamonds,
                                   const std::string& receiptText, const std::string& placement);
-
-    // ---- downloads, polls and gifts -----------------------------------------------------------------
-    bool haveAllBannersBeenDownloaded();
-    void downloadAllBanners();
-    void tryToDownloadFeatures();
-    void trackSpecialGift();
-    void validateDeepLinkGift();
-    void getDynamicNoMoreCoins();
-    void receiveSyncInformation();
-    void showFeedbackScreenCallBack(const std::string& address);
-    // The stored advertising id, "" when none.
-    static std::string getAdvertiserIdentifier();
 
     // ---- members other subsystems read and write ----------------------------------------------------
     bool versionChanged = false;
@@ -179,6 +162,7 @@ public:
     bool lastConnectionState = false;
 
     // ==== sessions, activity and background ====
+    // ---- sessions, activity and background (GameApplicationSessions.cpp) ----------------------------
     // Saves the running version as the current one and dates the update.
     void updateCurrentVersion();
     // Defines the defaults and reloads the wallet globals, as the launch does.
@@ -207,6 +191,7 @@ public:
     // ==== end of callbacks from the Java half ====
 
     // ==== purchase report and product values ====
+    // ---- purchase report and product values (GameApplicationPurchases.cpp) --------------------------
     // The fixed price text of a store product id, as a new autoreleased engine string; empty for an id
     // without one.
     static qx::String* getProductValue(const std::string& productId);
@@ -217,6 +202,10 @@ public:
     // ==== end of purchase report and product values ====
 
     // ==== feature and banner downloads ====
+    // ---- feature and banner downloads (GameApplicationDownloads.cpp) --------------------------------
+    bool haveAllBannersBeenDownloaded();
+    void downloadAllBanners();
+    void tryToDownloadFeatures();
     // The "inbox" package alone; the first step of every feature pass.
     void tryDownloadHighPriorityFeatures();
     // The feature packages after "inbox", in the order they are requested.
@@ -227,6 +216,7 @@ public:
     // ==== end of feature and banner downloads ====
 
     // ==== lobby data polls ====
+    // ---- lobby data polls (GameApplicationPolls.cpp) ------------------------------------------------
     // The popular tab back to its built-in list (first run, first run after an update).
     void setPopularStagesToDefaultsOnUpdate();
     void pollStagesForLobby();
@@ -239,6 +229,13 @@ public:
     // ==== end of lobby data polls ====
 
     // ==== timed rewards, gifts, ads and sync ====
+    // ---- timed rewards, gifts, ads and sync (GameApplicationRewards.cpp) ----------------------------
+    void trackSpecialGift();
+    void validateDeepLinkGift();
+    void getDynamicNoMoreCoins();
+    void receiveSyncInformation();
+    // The stored advertising id, "" when none.
+    static std::string getAdvertiserIdentifier();
     // The hourly collect countdown (g_nBonusTimeSec) from the stored collect dates.
     void updateCollectTime();
     // Next collect = now plus the current interval; stores and keeps the turbo state.
@@ -251,6 +248,8 @@ public:
     // ==== end of timed rewards, gifts, ads and sync ====
 
     // ==== feedback and store shortcuts ====
+    // ---- feedback and store shortcuts (GameApplicationShortcuts.cpp) --------------------------------
+    void showFeedbackScreenCallBack(const std::string& address);
     // The contact screen of the Java half, after the log file is uploaded for support; the sender is
     // ignored. The standard kind needs a connection before the upload, the VIP kind uploads at once.
     void showFeedbackScreen(qx::Ref* sender);
@@ -264,7 +263,9 @@ public:
     // ==== end of feedback and store shortcuts ====
 
 private:
+    // ---- launch and timers (GameApplication.cpp) ----------------------------------------------------
     void scheduleTimer(qx::SEL_SCHEDULE selector, float interval, unsigned int repeat, float delay);
-    void runKillSwitchOfflineRule();
     void migrateBarSymbolsPrize();
+    // ---- server gates at launch (GameApplicationGates.cpp) ------------------------------------------
+    void runKillSwitchOfflineRule();
 };

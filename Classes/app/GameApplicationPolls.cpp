@@ -17,13 +17,13 @@
 #include "data/Dictionary.h"
 #include "data/GameConstants.h"
 #include "data/String.h"
+#include "data/TZBlock.h"
 #include "net/HttpResponse.h"
 #include "net/ReplyReader.h"
 #include "net/SmartLogger.h"
 #include "net/TaskManager.h"
 #include "platform/KeyValueStore.h"
 #include "tools/AnalyticX.h"
-#include "tools/TZBlock.h"
 #include "tools/Tools.h"
 
 using namespace qx;

@@ -18,6 +18,7 @@
 #include "data/ParseUtils.h"
 #include "data/Rewards.h"
 #include "data/String.h"
+#include "data/TZBlock.h"
 #include "data/Values.h"
 #include "data/Wallet.h"
 #include "net/HttpResponse.h"
@@ -28,7 +29,6 @@
 #include "social/AdManager.h"
 #include "social/ChartboostAdNetwork.h"
 #include "tools/AnalyticX.h"
-#include "tools/TZBlock.h"
 #include "tools/Tools.h"
 
 using namespace qx;

@@ -17,19 +17,19 @@
 #include "data/AppSettings.h"
 #include "data/Wallet.h"
 #include "data/BackupManager.h"
+#include "data/DailySale.h"
 #include "data/Dictionary.h"
 #include "data/GameConstants.h"
 #include "data/Rewards.h"
 #include "data/String.h"
 #include "data/Values.h"
-#include "lobby/TimedMachinesFetcher.h"
 #include "net/SmartLogger.h"
 #include "net/TaskManager.h"
+#include "net/TimedMachinesFetcher.h"
 #include "platform/KeyValueStore.h"
 #include "social/FacebookManager.h"
 #include "store/BundleBoostsService.h"
 #include "store/CoinStoreService.h"
-#include "store/DailySale.h"
 #include "store/GiftInStoreService.h"
 #include "store/PromotionsManager.h"
 #include "store/RotatingEventsService.h"
@@ -346,3 +346,9 @@ void GameApplication::loadHistoryVariables() {
 }
 
 void GameApplication::reportAppClose() {}
+
+void GameApplication::onClose() {
+    SmartLogger::log("____ EXIT METHOD CALLED!! ____");
+    if (actionNode) actionNode->reportAppClose();
+    TaskManager::purgeTaskManager();
+}

@@ -12,8 +12,8 @@
 #include "menus/MenuItem.h"
 #include "net/SmartLogger.h"
 #include "nodes/Scene.h"
-#include "stage/RandomSource.h"
 #include "store/PromotionsManager.h"
+#include "tools/RandomSource.h"
 #include "tools/Tools.h"
 
 using namespace qx;

@@ -17,8 +17,8 @@
 #include "particles/ParticleSystemQuad.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
-#include "stage/RandomSource.h"
 #include "tools/PictureButton.h"
+#include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 

@@ -3,9 +3,10 @@
 #include <new>
 #include <string>
 
-#include "app/GameApplication.h"
+#include "app/ShellGlobals.h"
 #include "base/Director.h"
 #include "data/AppSettings.h"
+#include "data/CurrencyType.h"
 #include "data/ResourceManager.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
@@ -14,7 +15,6 @@
 #include "net/SmartLogger.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
-#include "stage/CurrencyType.h"
 #include "tools/PictureButton.h"
 #include "tools/Tools.h"
 

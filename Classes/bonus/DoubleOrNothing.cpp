@@ -4,7 +4,7 @@
 
 #include "net/SmartLogger.h"
 #include "stage/BaseStage.h"
-#include "stage/RandomSource.h"
+#include "tools/RandomSource.h"
 
 DoubleOrNothing* DoubleOrNothing::createWithResponder(qx::Ref* target, qx::SEL_CallFuncO selector,
                                                       SymbolRatesService* ratesService) {

@@ -12,7 +12,7 @@
 #include "menus/MenuItemLabel.h"
 #include "net/SmartLogger.h"
 #include "sprites/Sprite.h"
-#include "stage/RandomSource.h"
+#include "tools/RandomSource.h"
 #include "tools/Tools.h"
 
 using namespace qx;

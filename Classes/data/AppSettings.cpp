@@ -13,22 +13,22 @@
 #include <set>
 
 #include "app/GameApplication.h"
+#include "data/AdminFreeSpins.h"
 #include "data/AppSettingsStore.h"
 #include "data/Array.h"
 #include "data/AssetVersionTable.h"
+#include "data/DateTools.h"
 #include "data/Dictionary.h"
 #include "data/GameConstants.h"
 #include "data/JsonConverter.h"
 #include "data/Number.h"
+#include "data/PlatformTools.h"
 #include "data/String.h"
 #include "data/Values.h"
 #include "data/Wallet.h"
 #include "net/SmartLogger.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
-#include "social/PlatformTools.h"
-#include "store/AdminFreeSpins.h"
-#include "tools/DateTools.h"
 #include "tools/Tools.h"
 
 using namespace qx;

@@ -6,6 +6,7 @@
 #include <rapidjson/writer.h>
 
 #include "collections/SuperCardsRatesService.h"
+#include "data/AdminFreeSpins.h"
 #include "data/AppSettings.h"
 #include "data/AppSettingsStore.h"
 #include "data/Array.h"
@@ -20,7 +21,6 @@
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
 #include "social/FacebookGift.h"
-#include "store/AdminFreeSpins.h"
 
 using namespace qx;
 

@@ -20,6 +20,7 @@
 #include "data/BackupManager.h"
 #include "data/Dictionary.h"
 #include "data/ParseUtils.h"
+#include "data/PlatformTools.h"
 #include "data/Plist.h"
 #include "data/String.h"
 #include "data/Values.h"
@@ -27,7 +28,6 @@
 #include "net/SmartLogger.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
-#include "social/PlatformTools.h"
 #include "tools/AnalyticX.h"
 #include "tools/Tools.h"
 

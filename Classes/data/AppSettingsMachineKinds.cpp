@@ -5,6 +5,7 @@
 #include <string>
 
 #include "data/AppSettings.h"
+#include "data/CurrencyType.h"
 #include "data/GameConstants.h"
 #include "data/MachineKindTable.h"
 #include "features/ProgressiveJackpotManager.h"
@@ -15,7 +16,6 @@
 #include "side_experiences/FactionCombatSideExperience.h"
 #include "side_experiences/ScrabbleSideExperience.h"
 #include "side_experiences/TrailSideExperience.h"
-#include "stage/CurrencyType.h"
 
 namespace {
 

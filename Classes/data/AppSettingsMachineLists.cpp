@@ -8,6 +8,7 @@
 
 #include "data/AppSettings.h"
 #include "data/Array.h"
+#include "data/CurrencyType.h"
 #include "data/Dictionary.h"
 #include "data/FeatureMachineListTable.h"
 #include "data/GameConstants.h"
@@ -16,7 +17,6 @@
 #include "net/ContentManager.h"
 #include "net/SmartLogger.h"
 #include "platform/FileUtils.h"
-#include "stage/CurrencyType.h"
 
 using namespace qx;
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "data/AppSettings.h"
+#include "data/CurrencyType.h"
 #include "data/MachineKindTable.h"
-#include "stage/CurrencyType.h"
 
 bool AppSettings::isAutoRaiseMinimumBetGemBarMachine(const std::string& tag) {
     return MachineKindTable::isOfKind(MachineKind::AutoRaiseMinimumBetGemBar, tag);

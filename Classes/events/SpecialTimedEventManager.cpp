@@ -1,6 +1,6 @@
 #include "events/SpecialTimedEventManager.h"
 
-#include "events/SpecialTimedEvent.h"
+#include "data/SpecialTimedEvent.h"
 
 #include "base/Ref.h"
 #include "data/AppSettings.h"

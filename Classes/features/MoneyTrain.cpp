@@ -5,9 +5,9 @@
 #include "actions/ActionsComposite.h"
 #include "actions/ActionsInstant.h"
 #include "actions/ActionsInterval.h"
+#include "data/CurrencyType.h"
 #include "net/SmartLogger.h"
 #include "stage/BaseStage.h"
-#include "stage/CurrencyType.h"
 #include "stage/SymbolRatesService.h"
 #include "tools/SoundHelper.h"
 

@@ -4,7 +4,8 @@
 //
 // At most one lobby lives at a time; Instance() answers it while it exists. init builds the screen and
 // starts the lobby's services in a fixed order; under the application's kill switch it shows only the
-// forced-update popup and does nothing else. The lobby's operations are grouped below by area.
+// forced-update popup and does nothing else. The lobby's operations are grouped below by area, each area
+// headed by the .cpp file that holds it.
 
 #include <cstdint>
 #include <functional>
@@ -45,7 +46,7 @@ public:
     // ---- operations of the lobby that other screens call (each moves into its area below) ----------
 
 
-    // ==== lifecycle ====
+    // ==== lifecycle (StageSelectLayer.cpp) ====
     static constexpr const char* kOpenedEvent = "STAGE_SELECT_LAYER_OPENED";
     static constexpr const char* kFinishedLoadingEvent = "STAGE_SELECT_LAYER_FINISHED_LOADING";
     static constexpr const char* kClosedEvent = "STAGE_SELECT_LAYER_CLOSED";
@@ -107,7 +108,7 @@ public:
     static int64_t nextShownCount(int64_t shown, int64_t target);
     // ==== end of lifecycle ====
 
-    // ==== header and bottom bar ====
+    // ==== header and bottom bar (StageSelectLayerHeader.cpp) ====
     static constexpr int kHeaderZOrder = 9;
     static constexpr int kHeaderMenuPriority = -258;
     static constexpr int kBottomBlockerPriority = -257;
@@ -162,7 +163,7 @@ public:
     bool isSettingsOpen() const { return settingsOpen; }
     // ==== end of header and bottom bar ====
 
-    // ==== kill switch, forced update and game lock ====
+    // ==== kill switch, forced update and game lock (StageSelectLayerKillSwitch.cpp) ====
     static constexpr const char* kKillSwitchKey = "app_kill_switch";
     static constexpr const char* kGameLockedKey = "is_game_locked";
     static constexpr const char* kGameLockMessageKey = "game_locked_message_to_display";
@@ -179,7 +180,7 @@ public:
     qx::Node* getGameLockLayer() const { return gameLockLayer; }
     // ==== end of kill switch, forced update and game lock ====
 
-    // ==== scroll layer and machine scroller ====
+    // ==== scroll layer and machine scroller (StageSelectLayerScroller.cpp) ====
     // The lobby's tab kind (also the value GameApplication remembers).
     enum scrollerMainType : int32_t {
         SCROLLER_POPULAR = 0,
@@ -244,7 +245,7 @@ public:
     qx::MenuItem* getTabItem(scrollerMainType tab) const;
     // ==== end of scroll layer and machine scroller ====
 
-    // ==== tabs ====
+    // ==== tabs (StageSelectLayerTabs.cpp) ====
     // The remembered offset of a tab no band has set yet (the smallest positive normal float).
     static constexpr float kUnsetScrollOffset = 1.17549435e-38f;
 
@@ -278,7 +279,7 @@ public:
     bool isBackHomePending() const { return backHomePending; }
     // ==== end of tabs ====
 
-    // ==== banner states and opening a machine ====
+    // ==== banner states and opening a machine (StageSelectLayerBanners.cpp) ====
     // Child tags and banner tags of the band (a banner tag is a machine index; -1 and kNoMachineBannerTag
     // carry no machine).
     static constexpr int kTimerBadgeTag = 15972;
@@ -333,7 +334,7 @@ public:
     bool isOpeningStage() const { return openingStage; }
     // ==== end of banner states and opening a machine ====
 
-    // ==== download progress on banners ====
+    // ==== download progress on banners (StageSelectLayerDownloads.cpp) ====
     // A progress notification {"themeTag", "percent"} applied to every banner of the machine.
     void downloadProgressChanged(qx::Dictionary* dictionary);
     virtual void registerToDownloadEvent();
@@ -353,13 +354,13 @@ public:
     qx::Sprite* getProgressText(int slot) const;
     // ==== end of download progress on banners ====
 
-    // ==== favourites and timed machines ====
+    // ==== favourites and timed machines (StageSelectLayerBanners.cpp) ====
     virtual void displayFavoritesScreen(const std::string& tag);
     virtual void onFavoritesClosed();
     FavoritesLayer* getFavoritesLayer() const { return favoritesLayer; }
     // ==== end of favourites and timed machines ====
 
-    // ==== collect bonus and hourly wheel ====
+    // ==== collect bonus and hourly wheel (StageSelectLayerCollect.cpp) ====
     static constexpr int kHourlyCollectZOrder = 10;
     static constexpr int kCoinShowerZOrder = 11;
     static constexpr int kCollectArrowZOrder = 12;
@@ -417,7 +418,7 @@ public:
     const qx::Vec2& getCollectPosition() const { return collectPosition; }
     // ==== end of collect bonus and hourly wheel ====
 
-    // ==== stores and balance bar ====
+    // ==== stores and balance bar (StageSelectLayerStores.cpp) ====
     static constexpr int kStoreShadeZOrder = 16;
     static constexpr int kStoreZOrder = 17;
     static constexpr int kBuyButtonHighlightTag = 15654657;
@@ -469,7 +470,7 @@ public:
     qx::Node* getStoreShade() const { return storeShade; }
     // ==== end of stores and balance bar ====
 
-    // ==== first-run guidance ====
+    // ==== first-run guidance (StageSelectLayerFirstExperience.cpp) ====
     static constexpr int kFirstExperienceZOrder = 13;
     static constexpr const char* kFirstExperienceTheme = "retro";
 
@@ -482,7 +483,7 @@ public:
     virtual void onFirstExperienceStagePressed();
     // ==== end of first-run guidance ====
 
-    // ==== later lobby parts ====
+    // ==== later lobby parts (StageSelectLayerLater.cpp) ====
     // Offers and popups over the lobby.
     void onSpecialGift(qx::Ref* object = nullptr);
     void onSalePromo(qx::Ref* object = nullptr);

@@ -27,10 +27,10 @@
 #include "particles/ParticleSystemQuad.h"
 #include "platform/KeyValueStore.h"
 #include "sprites/Sprite.h"
-#include "stage/RandomSource.h"
 #include "store/PromotionsManager.h"
 #include "store/RotatingEventsService.h"
 #include "tools/AnalyticX.h"
+#include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 

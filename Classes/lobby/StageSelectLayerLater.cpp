@@ -2,10 +2,10 @@
 // collections, banner marks). Each keeps its final name so init, the observers and the layout step are
 // complete; they log what they were asked and change nothing yet.
 
+#include "data/AdminFreeSpins.h"
 #include "lobby/StageSelectLayer.h"
 #include "menus/MenuItem.h"
 #include "net/SmartLogger.h"
-#include "store/AdminFreeSpins.h"
 
 using namespace qx;
 

@@ -2,8 +2,9 @@
 // buttons' highlight and the currency flights into the balances.
 
 #include "actions/Actions.h"
-#include "app/GameApplication.h"
+#include "app/ShellGlobals.h"
 #include "data/AppSettings.h"
+#include "data/CurrencyType.h"
 #include "data/Dictionary.h"
 #include "data/String.h"
 #include "labels/LabelBMFont.h"
@@ -12,7 +13,6 @@
 #include "net/SmartLogger.h"
 #include "sprites/Animate.h"
 #include "sprites/Sprite.h"
-#include "stage/CurrencyType.h"
 #include "store/BlackDiamondStoreLayer.h"
 #include "store/CoinStoreLayer.h"
 #include "tools/AnalyticX.h"

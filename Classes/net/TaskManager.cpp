@@ -14,7 +14,9 @@
 #include "base/NotificationCenter.h"
 #include "base/Scheduler.h"
 #include "data/AppSettings.h"
+#include "data/CurrencyType.h"
 #include "data/Dictionary.h"
+#include "data/LastSpinResultData.h"
 #include "data/SymbolType.h"
 #include "net/CallbackTask.h"
 #include "net/CheckHostTask.h"
@@ -28,8 +30,6 @@
 #include "net/TaskExecutor.h"
 #include "platform/KeyValueStore.h"
 #include "stage/BaseStage.h"
-#include "stage/CurrencyType.h"
-#include "stage/LastSpinResultData.h"
 #include "tools/Tools.h"
 
 bool g_bIsDuringFacebookSync = false;

@@ -14,6 +14,8 @@
 // Shutdown: purgeTaskManager() stops the workers (a transfer under way gives up within about a second),
 // joins them and frees every task still queued without running it, so no reply reaches a target after
 // the game has closed. A later getTaskManager() makes a fresh hub (tests rely on that).
+//
+// The hub is split over TaskManager*.cpp files; each section below names the file that holds it.
 
 #include <atomic>
 #include <cstdint>
@@ -63,7 +65,7 @@ public:
     void update(float dt) override;
     TaskExecutor* getExecutor() const { return _executor; }
 
-    // ---- requests (game thread) -------------------------------------------------------------------
+    // ---- requests (game thread) (TaskManager.cpp) ---------------------------------------------------
     // The returned task belongs to the executor: it may be freed at any time after the call.
     Task* postURL(const std::string& url, const std::string& body, const std::string& tag, qx::Ref* target,
                   qx::SEL_CallFuncO selector, int pool = POOL_REQUESTS);
@@ -76,7 +78,7 @@ public:
     void responseSendAnalytic(qx::Ref* reply);
     void checkHostReachability(const std::string& url, qx::Ref* target, qx::SEL_CallFuncO selector);
 
-    // ---- hand-over to the game thread (any thread) ------------------------------------------------
+    // ---- hand-over to the game thread (any thread) (TaskManager.cpp) --------------------------------
     // The target's selector runs with argument in a later frame on the game thread. The task keeps
     // its own references to target and argument.
     void exceCallBackTask(qx::Ref* target, qx::SEL_CallFuncO selector, qx::Ref* argument);
@@ -88,7 +90,7 @@ public:
     // The generic reply selector: posts a notification named by the reply's tag with the reply.
     void postNotificationResponse(qx::Ref* reply);
 
-    // ---- reports (fire and forget: their reply handlers do nothing) ----------------------------------
+    // ---- reports (fire and forget: their reply handlers do nothing) (TaskManager.cpp) ---------------
     // Each time the game becomes active: wallet, experience, device and build, VIP state, and the
     // collected items and unlocked challenges as ready form fragments after the fields.
     void reportAppStart();
@@ -105,20 +107,7 @@ public:
     // Symbol types 0 to 10 as their number, 11 to 15 as S, B, J, M, W, others as nothing; no separator.
     static std::string resultSymbolsText(const std::vector<int>& symbols);
 
-    // ---- requests and replies the launch and the shell rely on -------------------------------------
-    void getAdminFreeSpins();
-    void requestSpecialGift(const std::string& url, const std::string& body, const std::string& tag);
-    void responseSpecialGift(qx::Ref* reply);
-    void validateDeepLinkGiftResponse(qx::Ref* reply);
-    void responseCheckIsVelloraGameLock(qx::Ref* reply);
-    void responseCheckIfToRestorePlayerInfoAfterCheat(qx::Ref* reply);
-    void responseKillSwitch(qx::Ref* reply);
-    void responseDynamicNoMoreCoins(qx::Ref* reply);
-    void responseSyncInformation(qx::Ref* reply);
-    void setLastSync();
-    void responseSetSyncInformation(qx::Ref* reply);
-
-    // ---- purchases ------------------------------------------------------------------------------
+    // ---- purchases (TaskManagerPurchases.cpp) -------------------------------------------------------
     void verifyPurchase(const std::string& body, const std::string& tag);
     void responseVerify(qx::Ref* reply);
     // Keeps the record of the latest purchase report, releasing the one held before.
@@ -128,12 +117,17 @@ public:
                                    const std::string& receiptText, const std::string& placement);
 
     // ==== server gates at launch ====
+    // ---- launch gate replies (TaskManagerGates.cpp) -------------------------------------------------
+    void responseCheckIsVelloraGameLock(qx::Ref* reply);
+    void responseCheckIfToRestorePlayerInfoAfterCheat(qx::Ref* reply);
+    void responseKillSwitch(qx::Ref* reply);
     // ==== end of server gates at launch ====
 
     // ==== lobby data polls ====
     // ==== end of lobby data polls ====
 
     // ==== purchase report ====
+    // ---- purchase report (TaskManagerPurchases.cpp) -------------------------------------------------
     // The verdict of a report's answer: valid only when the reply's status is exactly "validpurchase"
     // (the "status" member of a JSON object, or the whole body when it is not JSON); unreadable for a
     // JSON object without a text status.
@@ -142,12 +136,21 @@ public:
     // Sends a report whose answer is read against its own record (retained until the answer came).
     void verifyPurchase(const std::string& body, const std::string& tag, VerifyParams* record);
     void responseVerify(qx::Ref* reply, VerifyParams* record);
+    // Purchase helpers nothing in the game calls: the store's pack number of a product id (0 for packs 1
+    // and for any other text), and the attribution event of the latest reported purchase.
+    static int getNumberOfPurchaseItem(const std::string& productId);
+    void sendAppsFlyerPurchaseEvent();
     // ==== end of purchase report ====
 
     // ==== timed rewards, gifts, ads and sync ====
+    // ---- gift replies (TaskManagerRewards.cpp) ------------------------------------------------------
+    void requestSpecialGift(const std::string& url, const std::string& body, const std::string& tag);
+    void responseSpecialGift(qx::Ref* reply);
+    void validateDeepLinkGiftResponse(qx::Ref* reply);
     // ==== end of timed rewards, gifts, ads and sync ====
 
     // ==== callbacks from the Java half ====
+    // ---- hand-over from the Java half (TaskManagerCallbacks.cpp) ------------------------------------
     // The hub once the game thread has made it, else nullptr. Any thread: the Java half's callbacks reach
     // the hub through this, so that a callback arriving before the launch never makes it on its thread.
     static TaskManager* getExistingTaskManager();
@@ -159,6 +162,7 @@ public:
     // ==== end of callbacks from the Java half ====
 
     // ==== package, banner and image downloads ====
+    // ---- package downloads (TaskManagerDownloads.cpp) -----------------------------------------------
     // The link of a package's archive: body posted to url on pool 0, the package tag as reply tag,
     // getZipUrl hears the reply.
     void getDownloablePackage(const std::string& url, const std::string& body, const std::string& tag);
@@ -169,7 +173,7 @@ public:
     // The archive in its file: the Java half unpacks it into the package's asset folder and posts the
     // kind's finished notification, or "ASYNC_UNZIP_FAILED", with the tag.
     void saveZipFile(qx::Ref* reply);
-    // -- banners and images --
+    // ---- banners and images (TaskManagerImages.cpp) -------------------------------------------------
     // The banner file of a machine from its link into path on pool 1; responseDownloadBanner hears the end.
     // An empty link or path is logged and nothing is fetched.
     void downloadBanner(const std::string& url, const std::string& path, const std::string& tag);
@@ -212,11 +216,7 @@ public:
     // ==== end of machine entry and push tags ====
 
     // ==== purchase verification and store catalogues ====
-    // Purchase helpers nothing in the game calls: the store's pack number of a product id (0 for packs 1
-    // and for any other text), and the attribution event of the latest reported purchase.
-    static int getNumberOfPurchaseItem(const std::string& productId);
-    void sendAppsFlyerPurchaseEvent();
-
+    // ---- store catalogues (TaskManagerStores.cpp) ---------------------------------------------------
     // Store catalogues ("getcoinstore.php", "getvipcoinstore.php"): the replies fill CoinStoreService,
     // DailySale and the application's sale ids; the sale images are fetched into the writable folder.
     void requestCoinStore(const std::string& url, const std::string& body, const std::string& tag);
@@ -240,11 +240,14 @@ public:
     // ==== end of purchase verification and store catalogues ====
 
     // ==== logger switch, server switches, version and small polls ====
+    // ---- server switches and small polls (TaskManagerSwitches.cpp) ----------------------------------
+    void getAdminFreeSpins();
     // Admin free spins ("getadminfreespins.php", tag "ADMIN_FREE_SPINS_DATA", with "deviceid"), asked each
     // time the app becomes active. The reply is an array of records whose "message", "bet", "free_spins",
     // "themetags" and "is_vip" are all texts; each accepted record replaces the stored one, a record that is
     // not whole is skipped, and "ADMIN_FREE_SPINS_AVAILABLE" follows every handled element.
     void getAdminFreeSpinsResponse(qx::Ref* reply);
+    void responseDynamicNoMoreCoins(qx::Ref* reply);
     // The minimum-bet table ("getminimumbetdata.php"): "is_enabled" false saves "" under "minimumBetsJson";
     // otherwise the leading whole records of "minimum_bets" ("starting_level", "bet_index") are saved by
     // position. A reply without that array, or with an element that is no object, keeps the saved table.
@@ -265,6 +268,7 @@ public:
     // ==== end of logger switch, server switches, version and small polls ====
 
     // ==== gifts, account sync and server machines ====
+    // ---- server machines (TaskManagerMachines.cpp) --------------------------------------------------
     // Machines the server opens or locks for a while or for good. The lobby's timed-machines fetcher asks
     // (one question of each kind in flight); every reply clears the fetcher's flag of its question, also one
     // that is abandoned for a wrongly typed field, so the next activation asks again.
@@ -272,10 +276,14 @@ public:
     void openMachinesResponse(qx::Ref* reply);
     void responseLockedMachinesRequest(qx::Ref* reply);
 
+    // ---- account sync and collections (TaskManagerSync.cpp) -----------------------------------------
     // Account sync: getSyncInformation raises g_bIsDuringFacebookSync; every way the sync ends lowers it
     // again (a failed or unreadable reply, a reply without collected items, and the finishing step after
     // the collected items were merged).
     void getSyncInformation();
+    void responseSyncInformation(qx::Ref* reply);
+    void setLastSync();
+    void responseSetSyncInformation(qx::Ref* reply);
     // Collected items of a sync reply body, merged into the local collections: an item collected on the
     // device since is never dropped, and a quantity never goes below the local one.
     void SyncCollectedItems(const std::string& body);
@@ -296,6 +304,7 @@ public:
     // ==== end of gifts, account sync and server machines ====
 
 protected:
+    // ---- construction and shutdown (TaskManager.cpp) ------------------------------------------------
     TaskManager();
     ~TaskManager() override;
 

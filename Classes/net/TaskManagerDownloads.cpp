@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "app/GameApplication.h"
+#include "app/ShellGlobals.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/String.h"

@@ -9,11 +9,11 @@
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
 #include "data/ServerMachineData.h"
-#include "lobby/TimedMachinesFetcher.h"
 #include "net/HttpResponse.h"
 #include "net/ReplyReader.h"
 #include "net/SmartLogger.h"
 #include "net/TaskManager.h"
+#include "net/TimedMachinesFetcher.h"
 #include "tools/Tools.h"
 
 namespace {

@@ -9,6 +9,7 @@
 
 #include "app/GameApplication.h"
 #include "base/NotificationCenter.h"
+#include "data/AdminFreeSpins.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/Dictionary.h"
@@ -25,7 +26,6 @@
 #include "platform/KeyValueStore.h"
 #include "stage/BaseStage.h"
 #include "stage/SymbolRatesService.h"
-#include "store/AdminFreeSpins.h"
 #include "tools/Tools.h"
 
 namespace {

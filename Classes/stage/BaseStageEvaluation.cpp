@@ -9,19 +9,19 @@
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
+#include "data/CurrencyType.h"
 #include "data/Dictionary.h"
+#include "data/LastSpinResultData.h"
 #include "data/String.h"
 #include "data/SymbolType.h"
 #include "net/SmartLogger.h"
 #include "stage/BaseStage.h"
-#include "stage/CurrencyType.h"
-#include "stage/LastSpinResultData.h"
 #include "stage/LineSystemInfo.h"
 #include "stage/PaylineEvaluator.h"
-#include "stage/RandomSource.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolRatesService.h"
 #include "stage/WinInfo.h"
+#include "tools/RandomSource.h"
 
 using namespace qx;
 

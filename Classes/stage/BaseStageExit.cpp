@@ -6,6 +6,7 @@
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
 #include "data/GameConstants.h"
+#include "data/TZBlock.h"
 #include "lobby/StageSelectLayer.h"
 #include "net/SmartLogger.h"
 #include "nodes/Scene.h"
@@ -15,7 +16,6 @@
 #include "stage/SpinOptionsLayer.h"
 #include "store/PromotionsManager.h"
 #include "tools/SoundHelper.h"
-#include "tools/TZBlock.h"
 #include "tools/Tools.h"
 #include "vip/VipLounge.h"
 

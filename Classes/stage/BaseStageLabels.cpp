@@ -11,6 +11,7 @@
 #include "actions/ActionsInstant.h"
 #include "actions/ActionsInterval.h"
 #include "data/AppSettings.h"
+#include "data/CurrencyType.h"
 #include "data/ResourceManager.h"
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"
@@ -19,7 +20,6 @@
 #include "sprites/Sprite.h"
 #include "sprites/SpriteFrame.h"
 #include "stage/BaseStage.h"
-#include "stage/CurrencyType.h"
 #include "tools/Tools.h"
 
 using namespace qx;

@@ -8,6 +8,7 @@
 
 #include "data/AppSettings.h"
 #include "data/Array.h"
+#include "data/CurrencyType.h"
 #include "data/Dictionary.h"
 #include "data/Plist.h"
 #include "data/String.h"
@@ -15,7 +16,6 @@
 #include "features/RainbowJackpotManager.h"
 #include "net/SmartLogger.h"
 #include "stage/BaseStage.h"
-#include "stage/CurrencyType.h"
 #include "stage/LineInfo.h"
 #include "stage/LineSystemInfo.h"
 #include "stage/StageSetting.h"

@@ -5,11 +5,12 @@
 #include <new>
 
 #include "actions/Actions.h"
-#include "app/GameApplication.h"
+#include "app/ShellGlobals.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
+#include "data/CurrencyType.h"
 #include "data/ResourceManager.h"
 #include "data/String.h"
 #include "data/Values.h"
@@ -26,7 +27,6 @@
 #include "sprites/Animate.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
-#include "stage/CurrencyType.h"
 #include "stage/LineInfo.h"
 #include "stage/PositionSetting.h"
 #include "stage/SpinOptionsLayer.h"

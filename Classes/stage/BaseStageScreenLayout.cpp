@@ -2,12 +2,12 @@
 // button pictures, one set of factors for VIP-lounge machines and one for the others, then the changes of
 // gem and black-diamond machines.
 #include "data/AppSettings.h"
+#include "data/CurrencyType.h"
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"
 #include "nodes/ProgressTimer.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
-#include "stage/CurrencyType.h"
 #include "tools/Tools.h"
 
 using namespace qx;

@@ -12,10 +12,10 @@
 #include "menus/MenuItem.h"
 #include "net/SmartLogger.h"
 #include "stage/BaseStage.h"
-#include "stage/RandomSource.h"
 #include "stage/RemaininFreeSpinLayer.h"
 #include "stage/SymbolRatesService.h"
 #include "tools/AnalyticX.h"
+#include "tools/RandomSource.h"
 #include "tools/Tools.h"
 
 using namespace qx;

@@ -6,7 +6,7 @@
 
 #include "actions/Actions.h"
 #include "data/Array.h"
-#include "events/SpecialTimedEvent.h"
+#include "data/SpecialTimedEvent.h"
 #include "events/SpecialTimedEventManager.h"
 #include "labels/LabelBMFont.h"
 #include "net/SmartLogger.h"

@@ -22,10 +22,10 @@
 #include "net/TaskManager.h"
 #include "stage/BaseStage.h"
 #include "stage/FlyingSack.h"
-#include "stage/RandomSource.h"
 #include "stage/SurpriseCounters.h"
 #include "stage/SymbolRatesService.h"
 #include "tools/AnalyticX.h"
+#include "tools/RandomSource.h"
 #include "tools/Tools.h"
 
 using namespace qx;

@@ -4,10 +4,11 @@
 #include <new>
 
 #include "actions/Actions.h"
-#include "app/GameApplication.h"
 #include "app/ModalLayer.h"
+#include "app/ShellGlobals.h"
 #include "base/Director.h"
 #include "data/AppSettings.h"
+#include "data/CurrencyType.h"
 #include "data/ResourceManager.h"
 #include "labels/LabelBMFont.h"
 #include "net/SmartLogger.h"
@@ -15,7 +16,6 @@
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
-#include "stage/CurrencyType.h"
 #include "tools/SoundHelper.h"
 #include "tools/TZFuncHelper.h"
 #include "tools/Tools.h"

@@ -4,8 +4,8 @@
 #include <iterator>
 
 #include "data/AppSettings.h"
+#include "data/CurrencyType.h"
 #include "data/SymbolType.h"
-#include "stage/CurrencyType.h"
 #include "stage/OddsType.h"
 #include "store/RotatingEventsService.h"
 #include "tools/Tools.h"

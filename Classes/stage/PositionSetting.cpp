@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "app/GameApplication.h"
+#include "app/ShellGlobals.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/Dictionary.h"

@@ -2,8 +2,8 @@
 
 #include "data/SymbolType.h"
 #include "net/SmartLogger.h"
-#include "stage/RandomSource.h"
 #include "stage/WeightedSymbolDraw.h"
+#include "tools/RandomSource.h"
 
 ReelSymbolGenerator::Special ReelSymbolGenerator::specialOfType(int type) {
     switch (type) {

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "stage/RandomSource.h"
+#include "tools/RandomSource.h"
 
 class ReelSymbolGenerator {
 public:

@@ -13,15 +13,15 @@
 #include "data/ResourceManager.h"
 #include "data/String.h"
 #include "data/Values.h"
-#include "lobby/GameStats.h"
 #include "net/HttpResponse.h"
 #include "net/ReplyReader.h"
 #include "net/SmartLogger.h"
 #include "net/TaskManager.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
-#include "stage/RandomSource.h"
+#include "stage/GameStats.h"
 #include "tools/QXQueue.h"
+#include "tools/RandomSource.h"
 #include "tools/Tools.h"
 
 using namespace qx;

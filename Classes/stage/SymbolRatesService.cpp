@@ -6,6 +6,7 @@
 
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
+#include "data/CurrencyType.h"
 #include "data/Dictionary.h"
 #include "data/String.h"
 #include "data/SymbolType.h"
@@ -16,7 +17,6 @@
 #include "side_experiences/DxballSideExperience.h"
 #include "side_experiences/RedemptionGameSideExperience.h"
 #include "side_experiences/TrailSideExperience.h"
-#include "stage/CurrencyType.h"
 #include "tools/Tools.h"
 
 namespace {

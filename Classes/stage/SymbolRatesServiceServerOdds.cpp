@@ -14,6 +14,7 @@
 #include "base/NotificationCenter.h"
 #include "base/Selectors.h"
 #include "data/AppSettings.h"
+#include "data/CurrencyType.h"
 #include "data/Dictionary.h"
 #include "data/String.h"
 #include "data/SymbolType.h"
@@ -21,7 +22,6 @@
 #include "net/ReplyReader.h"
 #include "net/SmartLogger.h"
 #include "net/TaskManager.h"
-#include "stage/CurrencyType.h"
 #include "stage/SymbolRatesService.h"
 #include "tools/Tools.h"
 

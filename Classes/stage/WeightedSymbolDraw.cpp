@@ -2,8 +2,8 @@
 
 #include "data/SymbolType.h"
 #include "net/SmartLogger.h"
-#include "stage/RandomSource.h"
 #include "stage/SymbolRatesService.h"
+#include "tools/RandomSource.h"
 
 int WeightedSymbolDraw::drawNetwork(const std::vector<int>& weights, int total) {
     if (weights.empty() || total <= 0) {

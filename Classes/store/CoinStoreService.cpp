@@ -2,11 +2,11 @@
 
 #include "data/AppSettings.h"
 #include "data/Array.h"
+#include "data/CoinPackSaleData.h"
 #include "data/GameConstants.h"
 #include "data/GameConstantsTable.h"
+#include "data/GemPackSaleData.h"
 #include "net/TaskManager.h"
-#include "store/CoinPackSaleData.h"
-#include "store/GemPackSaleData.h"
 #include "tools/Tools.h"
 
 namespace {

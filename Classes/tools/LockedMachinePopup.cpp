@@ -4,10 +4,10 @@
 #include <utility>
 
 #include "actions/Actions.h"
+#include "data/TZBlock.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
 #include "net/SmartLogger.h"
-#include "tools/TZBlock.h"
 
 using namespace qx;
 

@@ -4,7 +4,7 @@
 
 #include "actions/ActionsInstant.h"
 #include "base/Selectors.h"
-#include "tools/TZBlock.h"
+#include "data/TZBlock.h"
 
 using namespace qx;
 

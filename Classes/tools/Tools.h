@@ -9,7 +9,7 @@
 // the writable folder under a version folder ("<writable>themeAssetshd/casino/3/"). The package downloads
 // unzip into exactly these folders, so the names must not drift.
 //
-// Every function runs on the game thread.
+// Every function runs on the game thread. Each section below names the .cpp file that holds it.
 
 #include <cstdint>
 #include <map>
@@ -53,7 +53,7 @@ class Tools {
 public:
     Tools() = delete;
 
-    // ---- resolution and package folders ---------------------------------------------------------
+    // ---- resolution and package folders (Tools.cpp) ---------------------------------------------
     // The application's high-resolution flag (false while no game application exists).
     static bool isHighRes();
     // "hd" or "".
@@ -71,7 +71,8 @@ public:
     // asset folder when downloaded.
     static std::string getSoundPathByStage(std::string tag);
 
-    // ---- shared names (a bare name is found through the search paths) ---------------------------
+    // ---- shared names (Tools.cpp) ---------------------------------------------------------------
+    // A bare name is found through the search paths.
     static std::string imageNameForName(std::string name);
     static std::string imageNameForName(const qx::String* name);
     static std::string imageNameForUniAssetSizeName(std::string name);
@@ -86,7 +87,7 @@ public:
     // name_stage-hd.ext; the extension is given without its dot.
     static std::string assetNameWithStageAndSuffixForName(std::string name, std::string stage, std::string ext);
 
-    // ---- names of the current machine -----------------------------------------------------------
+    // ---- names of the current machine (Tools.cpp) -----------------------------------------------
     static std::string imageNameByStage(std::string name);
     // Without the tag suffix.
     static std::string imageBonusNameByStage(std::string name);
@@ -96,7 +97,7 @@ public:
     // From name_<cur>-hd.plist of the current machine; a missing list is left to the engine (nothing).
     static qx::ParticleSystemQuad* emitterByStage(std::string name);
 
-    // ---- names of a given machine ---------------------------------------------------------------
+    // ---- names of a given machine (Tools.cpp) ---------------------------------------------------
     static std::string imageNameByStageWithStage(std::string name, std::string stage);
     static std::string imageNameByStageWithStage(const qx::String* name, std::string stage);
     static std::string fontNameByStageWithStageWithNoCache(std::string name, std::string stage);
@@ -109,7 +110,7 @@ public:
     // The machine's info plist: from its downloaded folder when that holds one, else from "StageInfo/".
     static std::string getMachineInfoPlistByStage(std::string stage);
 
-    // ---- names of a downloadable feature --------------------------------------------------------
+    // ---- names of a downloadable feature (Tools.cpp) --------------------------------------------
     // Always the high-resolution ending, whatever the flag; no feature suffix.
     static std::string imageNameByFeatureTag(std::string name, std::string feature);
     static std::string imageNameForSpineByFeatureTag(std::string name, std::string feature);
@@ -122,7 +123,7 @@ public:
     // Nothing when the feature holds no such list.
     static qx::ParticleSystemQuad* emitterByFeatureWithFeature(std::string name, std::string feature);
 
-    // ---- shared particle systems and skeletal animations ----------------------------------------
+    // ---- shared particle systems and skeletal animations (Tools.cpp) ----------------------------
     // From "Particles/" (plistPathForName); a missing list is left to the engine (nothing).
     static qx::ParticleSystemQuad* emitterForName(std::string name);
     // Skeletons from the export name-hd.json and its atlas name-hd.atlas (shared, of a given machine, of a
@@ -131,14 +132,14 @@ public:
     static qx::SkeletonAnimation* createSkeletonWithName(std::string name, std::string stage, float scale);
     static qx::SkeletonAnimation* createSkeletonWithFeature(std::string name, std::string feature, float scale);
 
-    // ---- existence tests ------------------------------------------------------------------------
+    // ---- existence tests (Tools.cpp) ------------------------------------------------------------
     static bool isFileExistAtPath(std::string path);
     // Always the downloaded folder of the machine's required version: false for a packaged machine unless
     // such a folder exists.
     static bool isStageFolderContainsAsset(std::string asset, std::string stage);
     static bool doesFeatureFolderContainAsset(std::string asset, std::string feature);
 
-    // ---- reel symbols ---------------------------------------------------------------------------
+    // ---- reel symbols (Tools.cpp) ---------------------------------------------------------------
     // The bare name when the current machine's downloaded folder holds its own image (the caller then
     // builds it with imageNameByStage), else the shared folder of the symbol type + name (the caller then
     // adds the ending with imageNameForName). The stage argument plays no part.
@@ -146,7 +147,7 @@ public:
     // The same, the shared folder chosen by a word in the name; a name without one comes back unchanged.
     static std::string symbolImage(std::string name);
 
-    // ---- the Java half: device facts ------------------------------------------------------------
+    // ---- the Java half: device facts (ToolsDeviceBridge.cpp) ------------------------------------
     // The version name, model, OS version and identifiers are kept once a call gave a non-empty answer; a
     // missing Java method gives the empty text and is asked again at the next call.
     static std::string getVersionApp();
@@ -161,7 +162,7 @@ public:
     static bool canDownloadThemes();
     static std::string getCurrentDeviceName();
 
-    // ---- the Java half: dialogs and files -------------------------------------------------------
+    // ---- the Java half: dialogs and files (ToolsDeviceBridge.cpp) -------------------------------
     // Native message box (title, message); no message shows nothing. When the Java call fails the
     // engine's own message box stands in.
     static void displayMessage(const char* message, const char* title);
@@ -175,23 +176,23 @@ public:
     static void restartApplication();
     static void showUserDataRestoreDialog();
 
-    // ---- utilities ------------------------------------------------------------------------------
+    // ---- utilities (ToolsUtilities.cpp) ---------------------------------------------------------
     // A random version-4 UUID, 36 lower-case characters; "" (logged) when it cannot be made.
     static std::string generateUUID();
     static bool hasPrefix(const std::string& text, const std::string& prefix);
     // Event hooks that record nothing: the game's event log goes through AnalyticX.
     static void logEvent(std::string name);
     static void logEvent(std::string name, qx::Dictionary* parameters);
+    // An engine integer per key, returned with one reference the caller must release.
+    static qx::Dictionary* intMapToDictionary(const std::map<std::string, int>& map);
+
+    // ---- downloadable packages (ToolsPackages.cpp) ----------------------------------------------
     // One of the downloadable features (exact, case-sensitive).
     static bool isDownloadableFeature(std::string name);
     // A machine of the ordered machine list (GameConstants::getStageTags); nothing in the game calls it.
     static bool isDownloadableBanner(std::string tag);
-    // Where full-screen backgrounds are placed: the centre of the 960-wide content area.
-    static qx::Vec2 getPositionForBackgrounds();
-    // An engine integer per key, returned with one reference the caller must release.
-    static qx::Dictionary* intMapToDictionary(const std::map<std::string, int>& map);
 
-    // ---- form bodies ----------------------------------------------------------------------------
+    // ---- form bodies (ToolsUtilities.cpp) -------------------------------------------------------
     // key=value pairs in key order joined by "&", keys and values percent-encoded (unreserved characters
     // stay, every other byte is %XX); an entry with an empty key contributes its value unchanged (a ready
     // form fragment).
@@ -199,7 +200,7 @@ public:
     static std::string addToPOST(const std::string& body, const std::string& key, const std::string& value);
     static std::string addToPOST(const std::string& body, const std::string& fragment);
 
-    // ---- level-up coins and the server's minimum bets ---------------------------------------------
+    // ---- level-up coins and the server's minimum bets (ToolsLevelAndBets.cpp) -------------------
     // The stored minimum-bet ladder is not empty.
     static bool isUserInMinimumBetABTest();
     // The whole coins a level-up to g_nLevel pays: 50 x level + 300 (times a level-up event's multiplier),
@@ -209,18 +210,14 @@ public:
     // a ladder that is no JSON object. The bet index is not range-checked here: the stage checks it.
     static int getMinBetIndexFromServer(int currency);
 
-    // ---- wallet and machine history -------------------------------------------------------------
+    // ---- wallet (ToolsWallet.cpp) ---------------------------------------------------------------
     // The stored value (not the global) plus the signed amount, through the wallet's put step
     // (data/Wallet.h), which logs it with the source.
     static void addToCoinBalance(long long amount, const char* source = "Tools::addToCoinBalance");
     static void addToGemBalance(long amount, const char* source = "Tools::addToGemBalance");
     static void addToBlackDiamondsBalance(long long amount, const char* source = "Tools::addToBlackDiamondsBalance");
-    // Stamps the machine's entry in the entry history (a separate one for the VIP lounge).
-    static void AddStageEntryToDefaults(std::string tag);
-    // Free spins granted by the server and waiting for the machine (for "vip_lounge": for the lounge).
-    static bool isThemeInAdminFreeSpins(std::string tag);
 
-    // ---- opening machines ---------------------------------------------------------------------------
+    // ---- opening machines (ToolsStageEntry.cpp) -------------------------------------------------
     // The tap on a machine (lobby banner, lounge tile, map, message, offer); layer is the screen that holds
     // the machine (ToolsStageEntry.cpp). An enterable machine is recorded and opened through the stage
     // factory; an unlocked one that cannot be entered yet says why (download running, offline: its progress
@@ -234,14 +231,20 @@ public:
     // The machine's lobby banner: the packaged "Others/SelectThemeScreen/ThemeBack_<tag>", else the
     // downloaded one, else the download placeholder of the machine's tile size.
     static std::string imageNameByBannerTag(std::string tag);
+    // Opens the special area of a tag (area 0: the Christmas home); any other area opens nothing.
+    static void openSpecialArea(std::string theme);
+    // Stamps the machine's entry in the entry history (a separate one for the VIP lounge).
+    static void AddStageEntryToDefaults(std::string tag);
+    // Free spins granted by the server and waiting for the machine (for "vip_lounge": for the lounge).
+    static bool isThemeInAdminFreeSpins(std::string tag);
+
+    // ---- lobby tab lists (ToolsLobbyTabs.cpp) ---------------------------------------------------
     // Saves the tags a lobby tab shows (0 popular, 1 favourites, 2 recent) for the lobby's analytics report,
     // as a JSON array under "StagesOnPopularTab", "StagesOnFavoriteTab" or "StagesOnRecentTab"; another tab
     // number is logged and saves nothing.
     static void AddStagesFromTabToDefaults(int tab, const std::vector<std::string>& tags);
-    // Opens the special area of a tag (area 0: the Christmas home); any other area opens nothing.
-    static void openSpecialArea(std::string theme);
 
-    // ---- locked machines (ToolsLockedMachinePopups.cpp) ---------------------------------------------
+    // ---- locked machines (ToolsLockedMachinePopups.cpp) -----------------------------------------
     // The popup that sells the machine for gems, over the VIP lounge for a lounge machine, else over the
     // lobby; with neither on screen nothing is shown. Whether its buy button buys is decided by the wallet
     // when it opens (and checked again at the tap).
@@ -256,7 +259,8 @@ public:
     // A plain alert naming the balance that unlocks a VIP machine.
     static void dispBalanceLockedAlertViewByStage(std::string tag);
 
-    // The stage factory. Makes a known tag the current theme (an unknown one is logged and the current
+    // ---- the stage factory (ToolsStageFactory.cpp) ----------------------------------------------
+    // Makes a known tag the current theme (an unknown one is logged and the current
     // theme is reopened), builds the screen of the current theme, attaches its stage managers, hands the
     // new reel stage the free spins the server granted for the machine and replaces the running scene
     // behind a fade of 0.4 s through black. Never fails: a screen whose class comes later opens as the
@@ -275,6 +279,7 @@ public:
 
     // ==== device bridge, analytics, statistics and localisation ====
 public:
+    // ---- dialogs, memory, badges and notifications (ToolsDeviceBridge.cpp) ----------------------
     // Every call below asks a static method of the Java half at each call; a missing method is logged as
     // "---JNI METHOD NOT FOUND---" and gives the answer noted beside the call (nothing for the void ones).
     // Free space as the Java half measures it; 0 when it cannot say (downloads then hold back).
@@ -319,7 +324,7 @@ public:
 
     // ==== general utilities, containers, dates and level helpers ====
 public:
-    // ---- text, time and colour ---------------------------------------------------------------------
+    // ---- text, time and colour (ToolsUtilities.cpp) ---------------------------------------------
     // Index of the first character after the last "/" (0 without one).
     static int getImageFirstLetterPosition(const std::string& path);
     // The whole text is one address: a local part of dotted words of letters, digits and _+&*-, an "@",
@@ -344,7 +349,8 @@ public:
     // 32 lower-case hexadecimal digits of the MD5 of the text's bytes up to its first zero byte.
     static std::string md5(const std::string& text);
 
-    // ---- numbers and chance (all draws through RandomSource) --------------------------------------
+    // ---- numbers and chance (ToolsUtilities.cpp) ------------------------------------------------
+    // All draws go through RandomSource.
     // a + (b - a) * t with t in (0, 1].
     static float randomFloatBetween(float a, float b);
     // a + (b - a) * t with t in [0, 1].
@@ -365,7 +371,7 @@ public:
     static float calculatePercentage(float part, float whole);
     static float distanceBetweenPoint(const qx::Vec2& a, const qx::Vec2& b);
 
-    // ---- engine containers ------------------------------------------------------------------------
+    // ---- engine containers (ToolsUtilities.cpp) -------------------------------------------------
     // An engine string per key, returned with one reference the caller must release.
     static qx::Dictionary* stringMapToDictionary(const std::map<std::string, std::string>& map);
     // Autoreleased.
@@ -377,7 +383,7 @@ public:
     // pack carries is logged and credits nothing (0).
     static long long getRewardAmountForItemID(const qx::Array* packs, const std::string& productId);
 
-    // ---- layout and lookups -----------------------------------------------------------------------
+    // ---- layout and lookups (ToolsLookups.cpp) --------------------------------------------------
     // The scale that fits the label into the width (and height): never above 1 unless upscaling is
     // allowed, never below 0.01; 1 without a label.
     static float getLabelScaleByContainerMaxWidth(float maxWidth, qx::LabelBMFont* label, bool allowUpscale);
@@ -392,7 +398,7 @@ public:
     // The same with any picture file.
     static bool loadImageFileIntoSprite(qx::Sprite* sprite, const std::string& path);
 
-    // ---- files through the Java half --------------------------------------------------------------
+    // ---- files through the Java half (ToolsLookups.cpp) -----------------------------------------
     static void createFullDirectory(const std::string& path);
     static std::string getExtStorageDefaultsBackupFolderPath();
     // The Java half unpacks the archive on its own thread into the destination and posts the notification
@@ -400,7 +406,7 @@ public:
     static void unZipFile(const std::string& zipPath, const std::string& destination, const std::string& tag,
                           const std::string& kind, const std::string& notification);
 
-    // ---- file names from links and server texts --------------------------------------------------
+    // ---- file names from links and server texts (ToolsFileNames.cpp) ----------------------------
     // A name for a file inside a folder made from a link or a server text: the part after the last "/" or
     // "\\" (the query, when there is one, stays part of the name). "" when no safe name remains (empty, "."
     // or "..", a control character, longer than 255 bytes); that refusal is logged and the caller must not
@@ -411,14 +417,14 @@ public:
     // folder (a "/" added when it lacks one) + safeFileName(nameOrUrl), or "" when the name is refused.
     static std::string safePathInFolder(const std::string& folder, const std::string& nameOrUrl);
 
-    // ---- switches and stubs -----------------------------------------------------------------------
+    // ---- switches and stubs (ToolsLookups.cpp) --------------------------------------------------
     // Unless the current base address is the test server's.
     static bool isCurrentBaseApiUrlGlobalValueSetToProductionServer();
     static bool areAdsDisabled();
     static void clearAppData();
     static int numOfFilesInFolder(const std::string& folder);
 
-    // ---- flying symbols and the rating prompt -----------------------------------------------------
+    // ---- flying symbols and the rating prompt (ToolsFlightsAndRating.cpp) ---------------------------------
     // The distance between the points divided by the speed, respectively by the duration.
     static float timeFromSource(const qx::Vec2& from, const qx::Vec2& to, float speed);
     static float speedFromSource(const qx::Vec2& from, const qx::Vec2& to, float duration);
@@ -430,9 +436,12 @@ public:
 
     // ==== screen geometry, overlays, actions, shaders, particles and menus ====
 public:
-    // ---- screen geometry (design units; the artwork's 960-wide content area is centred in the window) --
+    // ---- screen geometry (ToolsScreenLayout.cpp) ------------------------------------------------
+    // Design units; the artwork's 960-wide content area is centred in the window.
     // Half of the window's width beyond the 960-wide content area: the x of in-machine popups.
     static float getLeftMargin();
+    // Where full-screen backgrounds are placed: the centre of the 960-wide content area.
+    static qx::Vec2 getPositionForBackgrounds();
     // The same margin, logged.
     static float getWidthMargin();
     // 480 for every window: the content area's centre counted from its left edge.
@@ -458,7 +467,7 @@ public:
     static float backscaleFactorX();
     static float backscaleFactorY();
 
-    // ---- background overlays ------------------------------------------------------------------------
+    // ---- background overlays (ToolsScreenLayout.cpp) --------------------------------------------
     // Every overlay carries this tag, so screens find and remove their dimming layer by it. Opacities are
     // 0 to 255 (out-of-range values are clamped, then cut to a whole number); durations are in seconds.
     static constexpr int kOverlayTag = 231144;
@@ -473,7 +482,7 @@ public:
     // Black, the parent's own size at its origin, added at z order 0, fading in.
     static qx::LayerColor* initOpaqueBGEffectModalLayer(qx::Node* layer, float duration, float opacity);
 
-    // ---- transition layer -----------------------------------------------------------------------------
+    // ---- transition layer (ToolsTransition.cpp) -------------------------------------------------
     // A new autoreleased popup that darkens the window and slides up a banner with a random phrase and
     // "Loading"; it removes itself after 1.3 s unless removed before.
     static ModalLayer* generateTransitionLayer();
@@ -484,7 +493,8 @@ public:
     // The same with a selector without arguments; the cover is never moved.
     static void addTransitionLayer(qx::Node* node, int zOrder, qx::Ref* target, qx::SEL_CallFunc selector);
 
-    // ---- actions on node trees (the node first, then each child with its whole subtree) ---------------
+    // ---- actions on node trees (ToolsNodeActions.cpp) -------------------------------------------
+    // The node first, then each child with its whole subtree.
     // Shakes the node around its position by the amplitude (a fraction of its scaled size) and puts it back.
     static void shakeNode(qx::Node* node, float duration, float amplitude);
     // Sprites and image items of equal x and y scale jump to scale x factor and ease back (back-out).
@@ -499,13 +509,15 @@ public:
     // A direct child with the tag first, else the first hit in each child's subtree in child order.
     static qx::Node* getChildByTagRecursive(int tag, qx::Node* node);
 
-    // ---- particle emitters below a node (its children, not the node itself) -----------------------------
+    // ---- particle emitters below a node (ToolsEffects.cpp) --------------------------------------
+    // Its children, not the node itself.
     // Direct children stop and remove themselves once their last particles died; deeper ones only stop.
     static void stopAndRemoveAllSubEmitters(qx::Node* node);
     static void stopAllSubEmitters(qx::Node* node);
     static void resetAllSubEmitters(qx::Node* node);
 
-    // ---- frame animations (the duration is spread evenly over the frames) ----------------------------
+    // ---- frame animations (ToolsEffects.cpp) ----------------------------------------------------
+    // The duration is spread evenly over the frames.
     // Nothing (logged) for no frames; a frame whose picture is missing is logged and left out.
     static qx::Animation* buildAnimationWithSpriteFrames(qx::Array* frames, float duration);
     static qx::Animation* buildAnimationWithAnimationFrames(qx::Array* frames, float duration);
@@ -523,7 +535,7 @@ public:
 
     // ==== reward effects, balance popup, lobby decorations, offers and layouts ====
 public:
-    // ---- reward effects ---------------------------------------------------------------------------
+    // ---- reward effects (ToolsRewardEffects.cpp) ------------------------------------------------
     // Each effect builds its own nodes and actions and cleans up after itself. A flight keeps its parent
     // and its callback target alive until its last step has run, so a screen that closes mid-flight is
     // never called after it is gone; removing the parent with clean-up stops the flight and its calls.
@@ -554,7 +566,8 @@ public:
     static void startWinCoinCountToValue(long long finalValue, long long startValue, long long increment, int steps,
                                          qx::LabelBMFont* label, float duration, std::string tickSound);
 
-    // ---- lobby theme-button decorations (positions are fractions of the node's content size) -------------
+    // ---- lobby theme-button decorations (ToolsThemeButtonDecorations.cpp) -----------------------
+    // Positions are fractions of the node's content size.
     static constexpr int kReadyToDownloadMarkerTag = 14355477;
     static constexpr int kPurchaseBarIndicationTag = 14355488;
     static constexpr int kAdminFreeSpinsMarkTag = 1;
@@ -575,7 +588,7 @@ public:
     static void hideJackpotbar(qx::MenuItem* button, qx::Node* sprite);
     static void showJackpotbar(qx::MenuItem* button, qx::Node* sprite);
 
-    // ---- all-in-one offer -------------------------------------------------------------------------------
+    // ---- all-in-one offer (ToolsAllInOneOffer.cpp) ----------------------------------------------
     // The offer's content row: origin at its left edge, mid-height; content width the row's width. A
     // multiplier above 0 shows each amount's former value crossed out above it.
     static qx::Node* getAllInOneOffer(qx::Dictionary* offer, double multiplier);

@@ -7,13 +7,13 @@
 
 #include "app/GameApplication.h"
 #include "data/AppSettings.h"
+#include "data/CurrencyType.h"
 #include "data/Dictionary.h"
 #include "data/ParseUtils.h"
 #include "events/SpecialTimedEventLevelup.h"
 #include "events/SpecialTimedEventManager.h"
 #include "net/SmartLogger.h"
 #include "platform/KeyValueStore.h"
-#include "stage/CurrencyType.h"
 #include "tools/Tools.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "nodes/ProgressTimer.h"
 #include "particles/ParticleSystemQuad.h"
 #include "sprites/Sprite.h"
-#include "stage/RandomSource.h"
+#include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
 #include "tools/TZFuncHelper.h"
 #include "tools/Tools.h"

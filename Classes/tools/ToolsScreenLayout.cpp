@@ -35,6 +35,16 @@ LayerColor* fadingBlackLayer() {
 
 }  // namespace
 
+float Tools::getLeftMargin() {
+    const qx::Size win = qx::Director::getInstance()->getWinSize();
+    return (win.width - 960.f) * 0.5f;
+}
+
+Vec2 Tools::getPositionForBackgrounds() {
+    const Size win = Director::getInstance()->getWinSize();
+    return Vec2(win.width * 0.5f - (win.width - 960.f) * 0.5f, win.height * 0.5f);
+}
+
 float Tools::getWidthMargin() {
     const float margin = (windowSize().width - kContentWidth) * 0.5f;
     SmartLogger::log("Tools::getWidthMargin - %f", margin);

@@ -1,11 +1,17 @@
-// The entry of a machine: Tools::openStage and the checks it makes before the stage factory runs.
+// The entry of a machine: Tools::openStage and the checks it makes before the stage factory runs, and the
+// entry history and granted free spins those checks read.
 
 #include "tools/Tools.h"
 
-#include "app/GameApplication.h"
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "app/ShellGlobals.h"
+#include "data/AdminFreeSpins.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/GameConstants.h"
+#include "data/Rewards.h"
 #include "data/String.h"
 #include "data/Values.h"
 #include "lobby/StageSelectLayer.h"
@@ -14,6 +20,7 @@
 #include "net/SmartLogger.h"
 #include "net/ThemeDownloadManager.h"
 #include "platform/FileUtils.h"
+#include "platform/KeyValueStore.h"
 #include "store/PromotionsManager.h"
 
 using namespace qx;
@@ -134,4 +141,28 @@ void Tools::openSpecialArea(std::string theme) {
     if (area != 0) return;
     // Area 0 is the Christmas home, which comes with the Christmas events.
     SmartLogger::log("Tools::openSpecialArea - no Christmas home to open for %s", theme.c_str());
+}
+
+// ---- machine history and granted free spins ----------------------------------------------------------
+
+void Tools::AddStageEntryToDefaults(std::string tag) {
+    const bool vipLounge = AppSettings::isVipLoungeTheme(tag);
+    // A lounge machine opened only for a sneak peek does not count as played.
+    if (vipLounge && AppSettings::getSneakPeekUnlockGranted(tag)) return;
+    const std::string key = vipLounge ? "StagesEntryHistoryVip" : "StagesEntryHistory";
+    KeyValueStore* store = KeyValueStore::getInstance();
+    nlohmann::json history = nlohmann::json::parse(store->getStringForKey(key, "{}"), nullptr, false);
+    if (!history.is_object()) history = nlohmann::json::object();
+    history.erase(tag);
+    history[tag] = Rewards::currentDateStr();
+    store->setStringForKey(key, history.dump());
+    store->flush();
+}
+
+bool Tools::isThemeInAdminFreeSpins(std::string tag) {
+    AdminFreeSpins* freeSpins = AppSettings::getAdminFreeSpins();
+    if (!freeSpins) return false;
+    if (tag == "vip_lounge") return freeSpins->isVip();
+    const std::vector<std::string>& tags = freeSpins->getThemeTags();
+    return std::find(tags.begin(), tags.end(), tag) != tags.end();
 }

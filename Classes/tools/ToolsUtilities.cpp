@@ -1,26 +1,31 @@
-// The small text, time, colour, number and chance helpers of Tools, and the conversions between standard
-// maps and engine containers.
+// The small text, time, colour, number and chance helpers of Tools, the conversions between standard maps
+// and engine containers, and the form bodies of requests.
 
+#include <curl/curl.h>
 #include <openssl/evp.h>
 
 #include <algorithm>
+#include <boost/uuid/random_generator.hpp>
+#include <boost/uuid/uuid_io.hpp>
 #include <cctype>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <iterator>
 #include <regex>
 
 #include "data/AppSettings.h"
 #include "data/Array.h"
+#include "data/CoinPackSaleData.h"
 #include "data/Dictionary.h"
 #include "data/ResourceManager.h"
 #include "data/String.h"
+#include "data/Values.h"
 #include "net/SmartLogger.h"
-#include "stage/RandomSource.h"
-#include "store/CoinPackSaleData.h"
+#include "tools/RandomSource.h"
 #include "tools/Tools.h"
 
 using namespace qx;
@@ -69,6 +74,19 @@ int pickIndex(const Weights& weights, WeightOf weightOf) {
         ++index;
     }
     return Tools::NO_ITEM_INDEX;  // not reached: k < sum
+}
+
+// Percent-encoding of form data: unreserved characters stay, every other byte becomes %XX.
+std::string formEncode(const std::string& text) {
+    if (text.empty()) return text;
+    char* escaped = curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size()));
+    if (!escaped) {
+        SmartLogger::log("Tools::mapToPOST - cannot encode a field");
+        return std::string();
+    }
+    std::string result(escaped);
+    curl_free(escaped);
+    return result;
 }
 
 }  // namespace
@@ -270,4 +288,60 @@ long long Tools::getRewardAmountForItemID(const Array* packs, const std::string&
     SmartLogger::log("Tools::getRewardAmountForItemID - no coin pack for product id %s, nothing credited",
                      productId.c_str());
     return 0;
+}
+
+Dictionary* Tools::intMapToDictionary(const std::map<std::string, int>& map) {
+    auto* dictionary = new (std::nothrow) Dictionary();
+    if (!dictionary) return nullptr;
+    for (const auto& entry : map) dictionary->setObject(Integer::create(entry.second), entry.first);
+    return dictionary;
+}
+
+// ---- utilities ---------------------------------------------------------------------------------------
+
+std::string Tools::generateUUID() {
+    try {
+        // Seeded from the platform's random source.
+        static boost::uuids::random_generator generator;
+        return boost::uuids::to_string(generator());
+    } catch (const std::exception&) {
+        SmartLogger::log("Tools::generateUUID - failed to generate UUID");
+        return std::string();
+    }
+}
+
+bool Tools::hasPrefix(const std::string& text, const std::string& prefix) {
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+void Tools::logEvent(std::string name) {
+    (void)name;
+}
+
+void Tools::logEvent(std::string name, Dictionary* parameters) {
+    (void)name;
+    (void)parameters;
+}
+
+// ---- form bodies -------------------------------------------------------------------------------------
+
+std::string Tools::mapToPOST(const std::map<std::string, std::string>& parameters) {
+    std::string body;
+    for (const auto& entry : parameters) body = addToPOST(body, entry.first, entry.second);
+    return body;
+}
+
+std::string Tools::addToPOST(const std::string& body, const std::string& key, const std::string& value) {
+    std::string result = body;
+    if (!result.empty()) result += "&";
+    if (key.empty()) {
+        result += value;
+    } else {
+        result += formEncode(key) + "=" + formEncode(value);
+    }
+    return result;
+}
+
+std::string Tools::addToPOST(const std::string& body, const std::string& fragment) {
+    return addToPOST(body, std::string(), fragment);
 }

@@ -2,8 +2,9 @@
 
 #include <new>
 
-#include "app/GameApplication.h"
+#include "app/ShellGlobals.h"
 #include "base/Director.h"
+#include "data/TZBlock.h"
 #include "lobby/StageSelectLayer.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
@@ -13,7 +14,6 @@
 #include "sprites/Sprite.h"
 #include "store/PromotionsManager.h"
 #include "tools/SoundHelper.h"
-#include "tools/TZBlock.h"
 #include "tools/Tools.h"
 
 using namespace qx;

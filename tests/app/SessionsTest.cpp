@@ -8,18 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "app/AppServerFixture.h"
 #include "app/GameApplication.h"
 #include "base/Director.h"
 #include "data/AppSettings.h"
 #include "data/BackupStandIns.h"
+#include "data/DailySale.h"
 #include "net/NetFixture.h"
 #include "support/GameTest.h"
 #include "net/TaskExecutor.h"
 #include "platform/KeyValueStore.h"
 #include "platform/jni/JniHelper.h"
 #include "store/BundleBoostsService.h"
-#include "app/AppServerFixture.h"
-#include "store/DailySale.h"
 #include "store/GiftInStoreService.h"
 #include "store/RotatingEventsService.h"
 #include "tools/SoundHelper.h"

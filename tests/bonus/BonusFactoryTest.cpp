@@ -14,12 +14,15 @@
 #include "bonus/BonusFactory.h"
 #include "bonus/BonusGameLayer.h"
 #include "bonus/BonusWinLayer.h"
+#include "data/Values.h"
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"
 #include "data/Values.h"
 #include "nodes/Scene.h"
-#include "stage/RandomSource.h"
+#include "platform/FileUtils.h"
+#include "support/EngineTest.h"
 #include "support/GameTest.h"
+#include "tools/RandomSource.h"
 
 namespace {
 

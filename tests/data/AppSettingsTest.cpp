@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "data/AdminFreeSpins.h"
 #include "data/AppSettings.h"
 #include "data/AssetVersionTable.h"
 #include "data/Wallet.h"
 #include "platform/KeyValueStore.h"
 #include "platform/jni/JniHelper.h"
-#include "store/AdminFreeSpins.h"
 #include "support/EngineTest.h"
 #include "support/FileSizeLimit.h"
 #include "support/GameTest.h"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "data/AdminFreeSpins.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/Dictionary.h"
@@ -18,7 +19,8 @@
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
 #include "social/FacebookGift.h"
-#include "store/AdminFreeSpins.h"
+#include "data/AdminFreeSpins.h"
+#include "support/EngineTest.h"
 #include "support/GameTest.h"
 
 namespace {

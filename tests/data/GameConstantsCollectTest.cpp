@@ -15,7 +15,7 @@
 #include "data/AppSettings.h"
 #include "data/GameConstants.h"
 #include "data/GameConstantsTable.h"
-#include "events/SpecialTimedEvent.h"
+#include "data/SpecialTimedEvent.h"
 #include "events/SpecialTimedEventManager.h"
 #include "net/HttpResponse.h"
 #include "net/NetFixture.h"

@@ -32,8 +32,8 @@
 #include "platform/jni/JniHelper.h"
 #include "social/AdManager.h"
 #include "stage/BaseStage.h"
-#include "stage/RandomSource.h"
 #include "stage/SurpriseCounters.h"
+#include "tools/RandomSource.h"
 #include "tools/Tools.h"
 
 // The sanitizers' defaults for every target, so that a target run by hand behaves as in CI: any report

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "app/VerifyParams.h"
+#include "data/DailySale.h"
 #include "fuzz/FuzzEnvironment.h"
 #include "net/HttpResponse.h"
 #include "net/TaskManager.h"
-#include "store/DailySale.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "app/GameApplication.h"
-#include "collections/VipStatusService.h"
 #include "fuzz/FuzzEnvironment.h"
 #include "net/HttpFileResponse.h"
 #include "net/HttpResponse.h"
 #include "net/SmartLogger.h"
 #include "net/TaskManager.h"
 #include "net/VersionUpdateManager.h"
+#include "net/VipStatusService.h"
 
 namespace {
 

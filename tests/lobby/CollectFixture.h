@@ -6,10 +6,10 @@
 #include "data/AppSettings.h"
 #include "data/GameConstants.h"
 #include "lobby/LobbyFixture.h"
-#include "stage/RandomSource.h"
 #include "store/BundleBoostsService.h"
 #include "store/HourlyCollectBundleBoost.h"
 #include "store/HourlyCollectLayer.h"
+#include "tools/RandomSource.h"
 
 namespace lobbytest {
 

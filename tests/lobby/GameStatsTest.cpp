@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "lobby/GameStats.h"
 #include "platform/KeyValueStore.h"
+#include "stage/GameStats.h"
 #include "support/EngineTest.h"
 
 namespace {

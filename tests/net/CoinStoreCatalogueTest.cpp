@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "app/AppServerFixture.h"
-#include "net/StoreCatalogueFixture.h"
 #include "data/Array.h"
+#include "data/BlackDiamondPackSaleData.h"
+#include "data/CoinPackSaleData.h"
+#include "data/DailySale.h"
+#include "data/GemPackSaleData.h"
+#include "net/StoreCatalogueFixture.h"
 #include "platform/FileUtils.h"
-#include "store/BlackDiamondPackSaleData.h"
-#include "store/CoinPackSaleData.h"
 #include "store/CoinStoreService.h"
-#include "store/DailySale.h"
-#include "store/GemPackSaleData.h"
 #include "store/PromotionsManager.h"
 
 using apptest::AppServerTest;

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "base/NotificationCenter.h"
-#include "collections/VipStatusService.h"
 #include "data/AppSettings.h"
 #include "data/String.h"
 #include "net/HttpResponse.h"
 #include "net/NetFixture.h"
 #include "net/ReplyReader.h"
 #include "net/TaskExecutor.h"
+#include "net/VipStatusService.h"
 #include "platform/KeyValueStore.h"
 #include "platform/jni/JniHelper.h"
 #include "stage/SpecialSpinResultController.h"

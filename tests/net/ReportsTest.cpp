@@ -10,11 +10,11 @@
 #include "adventure/AdventureModeChallengeManager.h"
 #include "app/GameApplication.h"
 #include "data/AppSettings.h"
+#include "data/LastSpinResultData.h"
 #include "data/Wallet.h"
 #include "net/NetFixture.h"
 #include "net/TaskExecutor.h"
 #include "stage/BaseStage.h"
-#include "stage/LastSpinResultData.h"
 #include "tools/Tools.h"
 
 using qxtest::LocalGameServer;

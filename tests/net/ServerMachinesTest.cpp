@@ -6,8 +6,8 @@
 
 #include "data/AppSettings.h"
 #include "data/ServerMachineData.h"
-#include "lobby/TimedMachinesFetcher.h"
 #include "net/NetFixture.h"
+#include "net/TimedMachinesFetcher.h"
 
 using qxtest::LocalGameServer;
 

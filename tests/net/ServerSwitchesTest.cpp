@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "data/AdminFreeSpins.h"
 #include "data/AppSettings.h"
 #include "net/HttpResponse.h"
 #include "net/NetFixture.h"
 #include "net/TaskExecutor.h"
 #include "platform/KeyValueStore.h"
 #include "platform/jni/JniHelper.h"
-#include "store/AdminFreeSpins.h"
 #include "tools/Tools.h"
 
 using qxtest::LocalGameServer;

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "app/AppServerFixture.h"
+#include "data/DailySale.h"
 #include "platform/jni/JniHelper.h"
 #include "store/CoinStoreService.h"
-#include "store/DailySale.h"
 
 namespace nettest {
 

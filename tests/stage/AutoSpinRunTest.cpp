@@ -13,9 +13,10 @@
 #include "data/Wallet.h"
 #include "menus/MenuItem.h"
 #include "data/AppSettings.h"
+#include "menus/MenuItem.h"
 #include "stage/ControlsFixture.h"
-#include "stage/RandomSource.h"
 #include "stage/SpinOptionsLayer.h"
+#include "tools/RandomSource.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "platform/FileUtils.h"
 #include "sprites/Sprite.h"
 #include "stage/BehindReels.h"
-#include "stage/RandomSource.h"
 #include "stage/SurpriseShowStage.h"
 #include "stage/SymbolSprite.h"
+#include "tools/RandomSource.h"
 #include "tools/Tools.h"
 #include "vip/VIPSuitsStageManager.h"
 

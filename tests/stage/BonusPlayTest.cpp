@@ -15,8 +15,8 @@
 #include "bonus/MatchBonus.h"
 #include "menus/MenuItem.h"
 #include "stage/HandOffStage.h"
-#include "stage/RandomSource.h"
 #include "stage/SpinOptionsLayer.h"
+#include "tools/RandomSource.h"
 
 namespace {
 

@@ -10,15 +10,15 @@
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
+#include "data/LastSpinResultData.h"
 #include "data/String.h"
 #include "data/Values.h"
 #include "data/Wallet.h"
 #include "net/NetFixture.h"
 #include "nodes/Scene.h"
 #include "stage/EvaluationStage.h"
-#include "stage/LastSpinResultData.h"
-#include "stage/RandomSource.h"
 #include "stage/SymbolRatesService.h"
+#include "tools/RandomSource.h"
 #include "tools/Tools.h"
 
 namespace {

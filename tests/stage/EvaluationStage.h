@@ -18,10 +18,10 @@
 #include "net/TaskManager.h"
 #include "nodes/Scene.h"
 #include "stage/BaseStage.h"
-#include "stage/RandomSource.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolSprite.h"
 #include "stage/WinInfo.h"
+#include "tools/RandomSource.h"
 #include "tools/Tools.h"
 
 namespace stagetest {

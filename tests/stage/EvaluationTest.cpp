@@ -15,8 +15,8 @@
 #include "stage/EvaluationStage.h"
 #include "stage/LineSystemInfo.h"
 #include "stage/PaylineEvaluator.h"
-#include "stage/RandomSource.h"
 #include "stage/SymbolRatesService.h"
+#include "tools/RandomSource.h"
 #include "tools/Tools.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include "features/DailyLeprechaunPopup.h"
 #include "lobby/DailyHotMachinePopup.h"
 #include "sprites/Sprite.h"
-#include "stage/RandomSource.h"
 #include "stage/RotatingSantaLayer.h"
 #include "stage/SurpriseShowStage.h"
 #include "store/RotatingEventsService.h"
+#include "tools/RandomSource.h"
 
 namespace {
 

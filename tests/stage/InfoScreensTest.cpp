@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "lobby/EditableInfoScreen.h"
+#include "stage/EditableInfoScreen.h"
 #include "stage/InfoScreenLayer.h"
 #include "stage/PopupStage.h"
 

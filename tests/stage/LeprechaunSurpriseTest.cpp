@@ -11,10 +11,10 @@
 #include "data/SymbolType.h"
 #include "lobby/FirstExperienceLayer.h"
 #include "menus/MenuItem.h"
-#include "stage/RandomSource.h"
 #include "stage/SurpriseShowStage.h"
 #include "stage/SymbolSprite.h"
 #include "store/RotatingEventsService.h"
+#include "tools/RandomSource.h"
 
 namespace {
 

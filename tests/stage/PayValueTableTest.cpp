@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "data/AppSettings.h"
+#include "data/CurrencyType.h"
 #include "data/SymbolType.h"
-#include "stage/CurrencyType.h"
 #include "stage/OddsType.h"
 #include "stage/PayValueTable.h"
 #include "store/RotatingEventsService.h"

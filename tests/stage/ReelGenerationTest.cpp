@@ -9,11 +9,11 @@
 #include "net/NetFixture.h"
 #include "nodes/Scene.h"
 #include "stage/EvaluationStage.h"
-#include "stage/RandomSource.h"
 #include "stage/ReelSymbolGenerator.h"
 #include "stage/SymbolRatesService.h"
 #include "stage/WeightedSymbolDraw.h"
 #include "support/GameTest.h"
+#include "tools/RandomSource.h"
 #include "tools/Tools.h"
 
 namespace {

@@ -8,10 +8,11 @@
 #include "menus/MenuItem.h"
 #include "nodes/Layer.h"
 #include "nodes/Scene.h"
-#include "stage/RandomSource.h"
 #include "stage/RotatingSantaInstructionsPopup.h"
 #include "stage/RotatingSantaLayer.h"
+#include "support/EngineTest.h"
 #include "support/GameTest.h"
+#include "tools/RandomSource.h"
 
 namespace {
 

@@ -9,14 +9,14 @@
 #include <thread>
 #include <vector>
 
-#include "lobby/GameStats.h"
+#include "data/LastSpinResultData.h"
 #include "net/HttpResponse.h"
-#include "stage/LastSpinResultData.h"
-#include "stage/RandomSource.h"
+#include "stage/GameStats.h"
 #include "stage/SpecialSpinResultController.h"
 #include "stage/StageFixture.h"
 #include "stage/SymbolRatesService.h"
 #include "support/LocalGameServer.h"
+#include "tools/RandomSource.h"
 
 namespace {
 

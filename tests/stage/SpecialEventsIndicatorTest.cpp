@@ -5,7 +5,7 @@
 #include <string>
 
 #include "base/WallClock.h"
-#include "events/SpecialTimedEvent.h"
+#include "data/SpecialTimedEvent.h"
 #include "events/SpecialTimedEventManager.h"
 #include "labels/LabelBMFont.h"
 #include "sprites/Sprite.h"

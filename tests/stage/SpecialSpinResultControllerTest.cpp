@@ -16,16 +16,16 @@
 #include "data/Dictionary.h"
 #include "data/Plist.h"
 #include "data/String.h"
-#include "lobby/GameStats.h"
 #include "net/HttpResponse.h"
+#include "net/NetFixture.h"
 #include "net/TaskManager.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
-#include "stage/RandomSource.h"
+#include "stage/GameStats.h"
 #include "stage/SpecialSpinResultController.h"
-#include "net/NetFixture.h"
-#include "tools/Tools.h"
 #include "support/LocalGameServer.h"
+#include "tools/RandomSource.h"
+#include "tools/Tools.h"
 
 namespace {
 

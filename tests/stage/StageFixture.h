@@ -14,8 +14,8 @@
 #include "net/TaskManager.h"
 #include "nodes/Scene.h"
 #include "stage/BaseStage.h"
-#include "stage/RandomSource.h"
 #include "support/GameTest.h"
+#include "tools/RandomSource.h"
 #include "tools/Tools.h"
 
 namespace stagetest {

@@ -7,9 +7,9 @@
 
 #include "base/AutoreleasePool.h"
 #include "data/Dictionary.h"
+#include "data/LastSpinResultData.h"
 #include "data/Plist.h"
 #include "data/String.h"
-#include "stage/LastSpinResultData.h"
 #include "stage/LineInfo.h"
 #include "stage/LineSystemInfo.h"
 #include "stage/StageSetting.h"

@@ -10,10 +10,11 @@
 #include "data/String.h"
 #include "data/SymbolType.h"
 #include "stage/DebugRatesService.h"
-#include "stage/RandomSource.h"
 #include "stage/PayValueTable.h"
 #include "stage/SymbolRatesService.h"
+#include "support/EngineTest.h"
 #include "support/GameTest.h"
+#include "tools/RandomSource.h"
 #include "tools/Tools.h"
 
 namespace {

@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "data/SymbolType.h"
-#include "stage/RandomSource.h"
 #include "stage/SymbolRatesService.h"
 #include "stage/WeightedSymbolDraw.h"
+#include "support/EngineTest.h"
 #include "support/GameTest.h"
+#include "tools/RandomSource.h"
 #include "tools/Tools.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
 #include "stage/BaseStage.h"
-#include "stage/RandomSource.h"
 #include "stage/SpecialSpinResultController.h"
+#include "tools/RandomSource.h"
 #include "tools/Tools.h"
 
 namespace qxtest {

@@ -11,9 +11,9 @@
 #include "platform/FileUtils.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
-#include "stage/RandomSource.h"
 #include "support/GameTest.h"
 #include "tools/BalanceTool.h"
+#include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 

@@ -8,8 +8,9 @@
 #include "base/Director.h"
 #include "base/Scheduler.h"
 #include "base/WallClock.h"
+#include "data/DateTools.h"
+#include "support/EngineTest.h"
 #include "support/GameTest.h"
-#include "tools/DateTools.h"
 #include "tools/TimeMonitoredEventsManager.h"
 
 namespace {

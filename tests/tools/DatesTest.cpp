@@ -13,10 +13,10 @@
 #include "base/Scheduler.h"
 #include "base/WallClock.h"
 #include "data/AppSettings.h"
+#include "data/DateTools.h"
 #include "data/Rewards.h"
 #include "support/GameTest.h"
 #include "support/ScopedTimeZone.h"
-#include "tools/DateTools.h"
 #include "tools/TimeMonitoredEventsManager.h"
 
 namespace {

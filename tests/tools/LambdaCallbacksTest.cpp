@@ -9,10 +9,10 @@
 #include "actions/Actions.h"
 #include "base/AutoreleasePool.h"
 #include "base/Selectors.h"
+#include "data/TZBlock.h"
 #include "nodes/Node.h"
 #include "nodes/Scene.h"
 #include "support/EngineTest.h"
-#include "tools/TZBlock.h"
 #include "tools/TZFuncHelper.h"
 
 namespace {

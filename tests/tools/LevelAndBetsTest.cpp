@@ -9,7 +9,7 @@
 #include "app/GameApplication.h"
 #include "base/WallClock.h"
 #include "data/AppSettings.h"
-#include "events/SpecialTimedEvent.h"
+#include "data/SpecialTimedEvent.h"
 #include "events/SpecialTimedEventLevelup.h"
 #include "events/SpecialTimedEventManager.h"
 #include "platform/KeyValueStore.h"

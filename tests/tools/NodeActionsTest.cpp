@@ -11,6 +11,7 @@
 #include "app/GameApplication.h"
 #include "app/ModalLayer.h"
 #include "base/Director.h"
+#include "data/TZBlock.h"
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItemImage.h"
 #include "nodes/Layer.h"
@@ -19,10 +20,11 @@
 #include "platform/FileUtils.h"
 #include "renderer/Image.h"
 #include "sprites/Sprite.h"
-#include "stage/RandomSource.h"
 #include "store/FacebookLoginLayer.h"
+#include "data/TZBlock.h"
+#include "support/EngineTest.h"
 #include "support/GameTest.h"
-#include "tools/TZBlock.h"
+#include "tools/RandomSource.h"
 #include "tools/Tools.h"
 
 namespace {

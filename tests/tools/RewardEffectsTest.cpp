@@ -12,8 +12,8 @@
 #include "platform/AudioEngine.h"
 #include "platform/FileUtils.h"
 #include "sprites/Sprite.h"
-#include "stage/RandomSource.h"
 #include "support/GameTest.h"
+#include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 

@@ -13,6 +13,7 @@
 #include "base/AutoreleasePool.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
+#include "data/CoinPackSaleData.h"
 #include "data/Dictionary.h"
 #include "data/String.h"
 #include "data/Values.h"
@@ -21,9 +22,10 @@
 #include "platform/jni/JniHelper.h"
 #include "social/FacebookManager.h"
 #include "sprites/Sprite.h"
-#include "stage/RandomSource.h"
-#include "store/CoinPackSaleData.h"
+#include "data/CoinPackSaleData.h"
+#include "support/EngineTest.h"
 #include "support/GameTest.h"
+#include "tools/RandomSource.h"
 #include "tools/Tools.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "stage/LastSpinResultData.h"
+#include "data/LastSpinResultData.h"
 
 LastSpinResultData* LastSpinResultData::create() {
     return qx::createWith(new (std::nothrow) LastSpinResultData());

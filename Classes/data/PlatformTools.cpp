@@ -1,4 +1,4 @@
-#include "social/PlatformTools.h"
+#include "data/PlatformTools.h"
 
 #include "platform/jni/JniHelper.h"
 

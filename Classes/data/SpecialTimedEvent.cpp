@@ -1,4 +1,4 @@
-#include "events/SpecialTimedEvent.h"
+#include "data/SpecialTimedEvent.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "lobby/EditableInfoScreen.h"
+#include "stage/EditableInfoScreen.h"
 
 #include <new>
 

@@ -1,4 +1,4 @@
-#include "tools/DateTools.h"
+#include "data/DateTools.h"
 
 #include <boost/date_time/gregorian/gregorian.hpp>
 #include <boost/date_time/posix_time/posix_time.hpp>

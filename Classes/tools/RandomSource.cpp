@@ -1,4 +1,4 @@
-#include "stage/RandomSource.h"
+#include "tools/RandomSource.h"
 
 #include <stdlib.h>
 

@@ -1,4 +1,4 @@
-#include "store/GemPackSaleData.h"
+#include "data/GemPackSaleData.h"
 
 #include <new>
 

@@ -1,4 +1,4 @@
-#include "lobby/GameStats.h"
+#include "stage/GameStats.h"
 
 #include "platform/KeyValueStore.h"
 

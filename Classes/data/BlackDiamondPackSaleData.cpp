@@ -1,4 +1,4 @@
-#include "store/BlackDiamondPackSaleData.h"
+#include "data/BlackDiamondPackSaleData.h"
 
 #include <new>
 

@@ -1,4 +1,4 @@
-#include "store/CoinPackSaleData.h"
+#include "data/CoinPackSaleData.h"
 
 #include <new>
 

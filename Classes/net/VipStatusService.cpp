@@ -1,4 +1,4 @@
-#include "collections/VipStatusService.h"
+#include "net/VipStatusService.h"
 
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"

@@ -1,4 +1,4 @@
-#include "store/AdminFreeSpins.h"
+#include "data/AdminFreeSpins.h"
 
 #include <algorithm>
 

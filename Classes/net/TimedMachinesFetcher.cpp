@@ -1,4 +1,4 @@
-#include "lobby/TimedMachinesFetcher.h"
+#include "net/TimedMachinesFetcher.h"
 
 #include <map>
 #include <string>

@@ -1,4 +1,4 @@
-#include "store/DailySale.h"
+#include "data/DailySale.h"
 
 std::string g_sLastPromoImage;
 
