@@ -50,14 +50,15 @@ void PaylineEvaluator::setSymbols(const std::vector<EvaluatedSymbol>& symbols) {
     }
 }
 
-void PaylineEvaluator::prepareCells(const int* grid, int* cells, uint8_t* roles) const {
+inline void PaylineEvaluator::prepareCells(const int* grid, int* cells, uint8_t* roles) const {
     const int count = static_cast<int>(_symbols.size());
+    const uint8_t* tableRoles = _roles.data();
     for (int cell = 0; cell < kCells; ++cell) {
         const int idx = grid[cell];
-        const bool known = idx >= 0 && idx < count;
+        const bool known = static_cast<unsigned>(idx) < static_cast<unsigned>(count);
         // A cell outside the table is no symbol: it starts a run that never pays.
         cells[cell] = known ? idx : -1;
-        roles[cell] = known ? _roles[idx] : static_cast<uint8_t>(ROLE_RUN);
+        roles[cell] = known ? tableRoles[idx] : static_cast<uint8_t>(ROLE_RUN);
     }
 }
 

@@ -33,6 +33,14 @@ void ReelSymbolGenerator::setEntries(const std::vector<int>& types, const std::v
             _specials[i] = specialOfType(types[i]);
         }
     }
+    markSpecials();
+}
+
+void ReelSymbolGenerator::markSpecials() {
+    _markedByValue = _entryByValue;
+    for (uint16_t& value : _markedByValue) {
+        if (specialOf(value) != SPECIAL_COUNT) value = static_cast<uint16_t>(value | kSpecialMark);
+    }
 }
 
 namespace {
@@ -49,8 +57,10 @@ void ReelSymbolGenerator::setWeights(const std::vector<int>& weights, int total,
     _total = total;
     _network = networkOdds;
     _entryByValue.clear();
+    _markedByValue.clear();
     _bound = RandomBound();
-    if (weights.empty() || total <= 0 || weights.size() > 0xFFFF) return;
+    // Entries below kSpecialMark, so that the mark can go beside them.
+    if (weights.empty() || total <= 0 || weights.size() >= static_cast<size_t>(kSpecialMark)) return;
     const int values = networkOdds ? total : 100;
     if (values > kMaxTableValues) return;
     _bound = RandomBound(static_cast<uint32_t>(values));
@@ -84,6 +94,7 @@ void ReelSymbolGenerator::setWeights(const std::vector<int>& weights, int total,
             _entryByValue[v] = entry;
         }
     }
+    markSpecials();
 }
 
 int ReelSymbolGenerator::entryForType(int type) const {

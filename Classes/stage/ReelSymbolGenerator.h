@@ -54,6 +54,15 @@ public:
         for (int i = 0; i < 3; ++i) entries[i] = _entryByValue[values[i]];
         return true;
     }
+    // The same as table entries marked kSpecialMark when they are special symbols, so that a row can be
+    // settled without a second look-up.
+    static constexpr int kSpecialMark = 0x8000;
+    bool drawThreeMarked(int* marked) const {
+        uint32_t values[3];
+        if (_markedByValue.empty() || !RandomSource::nextThreeBelow(_bound, values)) return false;
+        for (int i = 0; i < 3; ++i) marked[i] = _markedByValue[values[i]];
+        return true;
+    }
 
     void beginReel() {
         for (bool& has : _has) has = false;
@@ -110,11 +119,15 @@ public:
     void fillReelRows(int reel, int* grid, Forced forced) {
         beginReel();
         auto redraw = [this] { return draw(); };
-        int drawn[3];
-        if (drawThree(drawn)) {
-            grid[10 + reel] = resultRowEntry(forced(2, reel), drawn[0], redraw);
-            grid[5 + reel] = resultRowEntry(forced(1, reel), drawn[1], redraw);
-            grid[reel] = resultRowEntry(forced(0, reel), drawn[2], redraw);
+        int marked[3];
+        if (drawThreeMarked(marked)) {
+            auto row = [&](int forcedType, int drawn) {
+                if (forcedType == kNoForcedSymbol && !(drawn & kSpecialMark)) return drawn;
+                return guardedRowEntry(forcedType, drawn & ~kSpecialMark, redraw);
+            };
+            grid[10 + reel] = row(forced(2, reel), marked[0]);
+            grid[5 + reel] = row(forced(1, reel), marked[1]);
+            grid[reel] = row(forced(0, reel), marked[2]);
             return;
         }
         grid[10 + reel] = resultRowEntry(forced(2, reel), draw(), redraw);
@@ -141,6 +154,9 @@ private:
     // classic odds by WeightedSymbolDraw's float bounds in the same order, so a draw is one unbiased value
     // and one look-up. Empty when the total is too large for a table: the draw then walks the weights.
     std::vector<uint16_t> _entryByValue;
+    // _entryByValue with kSpecialMark on the special symbols' entries; kept with the entries and the weights.
+    std::vector<uint16_t> _markedByValue;
+    void markSpecials();
     RandomBound _bound;
     bool _has[SPECIAL_COUNT] = {false, false, false, false};
     int _listed[SPECIAL_COUNT] = {0, 0, 0, 0};
