@@ -269,6 +269,7 @@ BaseStage::~BaseStage() {
             m_pReelSymbols[reel][position] = nullptr;
         }
     }
+    releaseSpareReelSymbols();
     // The no-money popup is the one popup the stage holds a reference on.
     if (m_pNoMoneyLayer) m_pNoMoneyLayer->release();
     m_pNoMoneyLayer = nullptr;

@@ -26,6 +26,7 @@
 #include "nodes/Layer.h"
 #include "stage/OddsType.h"
 #include "stage/PaylineEvaluator.h"
+#include "stage/ReelSymbolGenerator.h"
 
 namespace qx {
 class Animate;
@@ -717,6 +718,13 @@ public:
     // forced by the server result queue or drawn with at most one random special of each kind per reel.
     // Reel 0 starts the fill (clears the reels' special flags and reads the weights once for the spin).
     virtual void fillReel(int reel);
+    // Headless spins, without sprites or run-up. beginHeadlessSpins reads the symbol table and the weights
+    // once for a run of spins (a player's spin reads them at the start of its fill); fillResultGrid then
+    // draws one spin's result into a result grid (cell = row * 5 + reel, row 0 the top): the rows of every
+    // reel as fillReel draws them, with the fill's draw table and special rule (the reels' special flags set
+    // alike), and no forced rows: headless spins have no server result queue or first-run result set.
+    void beginHeadlessSpins();
+    void fillResultGrid(int* grid);
     // The first table entry of a type; 0 when there is none.
     virtual int returnIdxBySymbolIdx(int type);
     virtual bool isSymbolExistsInResults(int type, const std::vector<int>& types);
@@ -851,6 +859,18 @@ protected:
     int m_nFillRateTotal = 0;
     bool m_bFillNetworkOdds = false;
     bool m_bReelFillActive = false;
+    // The fill's draw table and result-row rule, kept from spin to spin.
+    ReelSymbolGenerator m_reelGenerator;
+    // The reel's special flags from the generator's rows.
+    void keepReelSpecials(int reel);
+    // Reel symbols taken off the reels, kept (one reference each, pictures off the screen) for the next
+    // fills to reuse instead of making a symbol per position.
+    std::vector<SymbolSprite*> m_vSpareReelSymbols;
+    // A kept symbol turned into the record, else a new one; the caller owns the reference.
+    SymbolSprite* takeReelSymbol(SymbolInfo* info);
+    // Takes the symbol's picture off the screen and keeps the symbol (the caller's reference) for reuse.
+    void recycleReelSymbol(SymbolSprite* symbol);
+    void releaseSpareReelSymbols();
     // The evaluation's tables and working lists, kept from spin to spin so that an evaluation allocates
     // nothing but its win records. The symbol table goes into the evaluator at every evaluation (pays and
     // run lengths may change between spins); the paylines only after the line table was loaded again

@@ -38,10 +38,7 @@ bool BaseStage::isUsingSlotNetworkOdds() {
 }
 
 int BaseStage::generateRandomIdx() {
-    if (m_bReelFillActive) {
-        return m_bFillNetworkOdds ? WeightedSymbolDraw::drawNetwork(m_vFillWeights, m_nFillRateTotal)
-                                  : WeightedSymbolDraw::drawClassic(m_vFillWeights, m_nFillRateTotal);
-    }
+    if (m_bReelFillActive) return m_reelGenerator.draw();
     return WeightedSymbolDraw::drawForSymbolTypes(m_pSymbolRatesService, tableTypes(m_pSymbolInfoArray),
                                                   isUsingSlotNetworkOdds());
 }
@@ -53,15 +50,22 @@ void BaseStage::beginReelFill() {
         m_bReelHasBonus[reel] = false;
         m_bReelHasJackpot[reel] = false;
     }
-    m_vFillTypes = tableTypes(m_pSymbolInfoArray);
-    m_vFillJackpotSymbols.assign(m_vFillTypes.size(), false);
-    for (size_t i = 0; i < m_vFillTypes.size(); ++i) {
-        m_vFillJackpotSymbols[i] = isJackpotSymbol(symbolAt(m_pSymbolInfoArray, i));
+    // Read into the kept vectors: a spin allocates nothing here, and an unchanged table and weight set keep
+    // the generator's draw table.
+    const size_t count = m_pSymbolInfoArray ? m_pSymbolInfoArray->count() : 0;
+    m_vFillTypes.resize(count);
+    m_vFillJackpotSymbols.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        SymbolInfo* symbol = symbolAt(m_pSymbolInfoArray, i);
+        m_vFillTypes[i] = symbol->getNType();
+        m_vFillJackpotSymbols[i] = isJackpotSymbol(symbol);
     }
     // The odds cannot change in the middle of a fill: the weights are read once for the whole spin.
-    m_vFillWeights = WeightedSymbolDraw::weightsForSymbolTypes(m_pSymbolRatesService, m_vFillTypes);
+    WeightedSymbolDraw::weightsForSymbolTypes(m_pSymbolRatesService, m_vFillTypes, m_vFillWeights);
     m_nFillRateTotal = m_pSymbolRatesService ? m_pSymbolRatesService->returnRateTotalNum() : 0;
     m_bFillNetworkOdds = isUsingSlotNetworkOdds();
+    m_reelGenerator.setEntries(m_vFillTypes, m_vFillJackpotSymbols);
+    m_reelGenerator.setWeights(m_vFillWeights, m_nFillRateTotal, m_bFillNetworkOdds);
     m_bReelFillActive = true;
 }
 
@@ -75,9 +79,7 @@ void BaseStage::fillReel(int reel) {
         return;
     }
     if (reel == 0 || !m_bReelFillActive) beginReelFill();
-    ReelSymbolGenerator rows;
-    rows.setEntries(m_vFillTypes, m_vFillJackpotSymbols);
-    rows.beginReel();
+    m_reelGenerator.beginReel();
     const int length = m_nReelLength[reel];
     for (int i = 4; i < length; ++i) {
         const int drawn = generateRandomIdx();
@@ -86,16 +88,32 @@ void BaseStage::fillReel(int reel) {
         // above them the spare symbol.
         const int row = length - 2 - i;
         if (row >= 0 && row <= 2) {
-            entry =
-                rows.resultRowEntry(getForcedResultSymbol(row, reel), drawn, [this] { return generateRandomIdx(); });
+            entry = m_reelGenerator.resultRowEntry(getForcedResultSymbol(row, reel), drawn,
+                                                   [this] { return generateRandomIdx(); });
         }
         placeReelSymbol(reel, i, entry);
     }
-    m_bReelHasScatter[reel] = rows.hasSpecial(ReelSymbolGenerator::SPECIAL_SCATTER);
-    m_bReelHasMysteryBox[reel] = rows.hasSpecial(ReelSymbolGenerator::SPECIAL_MYSTERYBOX);
-    m_bReelHasBonus[reel] = rows.hasSpecial(ReelSymbolGenerator::SPECIAL_BONUS);
-    m_bReelHasJackpot[reel] = rows.hasSpecial(ReelSymbolGenerator::SPECIAL_JACKPOT);
+    keepReelSpecials(reel);
     if (reel == kReelCount - 1) m_bReelFillActive = false;
+}
+
+inline void BaseStage::keepReelSpecials(int reel) {
+    m_bReelHasScatter[reel] = m_reelGenerator.hasSpecial(ReelSymbolGenerator::SPECIAL_SCATTER);
+    m_bReelHasMysteryBox[reel] = m_reelGenerator.hasSpecial(ReelSymbolGenerator::SPECIAL_MYSTERYBOX);
+    m_bReelHasBonus[reel] = m_reelGenerator.hasSpecial(ReelSymbolGenerator::SPECIAL_BONUS);
+    m_bReelHasJackpot[reel] = m_reelGenerator.hasSpecial(ReelSymbolGenerator::SPECIAL_JACKPOT);
+}
+
+void BaseStage::beginHeadlessSpins() {
+    beginReelFill();
+    m_bReelFillActive = false;
+}
+
+void BaseStage::fillResultGrid(int* grid) {
+    for (int reel = 0; reel < kReelCount; ++reel) {
+        m_reelGenerator.fillReelRows(reel, grid, [](int, int) { return ReelSymbolGenerator::kNoForcedSymbol; });
+        keepReelSpecials(reel);
+    }
 }
 
 int BaseStage::returnIdxBySymbolIdx(int type) {
@@ -180,13 +198,10 @@ void BaseStage::changeSymbol(SymbolSprite* symbol, int index) {
         return;
     }
     symbol->setSymbolInfo(info);
-    // A symbol made for the new entry lends its picture (the machine's image, or the stand-in of an image
-    // that cannot be loaded), which takes the old picture's place on the stage.
-    SymbolSprite* source = SymbolSprite::create(info);
-    Sprite* picture = source ? source->getM_sprite() : nullptr;
+    // A new picture of the entry takes the old picture's place on the stage (what was attached to the old
+    // one goes with it).
+    Sprite* picture = SymbolSprite::createPicture(info);
     if (picture) {
-        picture->retain();
-        source->setM_sprite(nullptr);
         Sprite* old = symbol->getM_sprite();
         if (old) {
             picture->setPosition(old->getPosition());
@@ -196,9 +211,35 @@ void BaseStage::changeSymbol(SymbolSprite* symbol, int index) {
             }
         }
         symbol->setM_sprite(picture);
-        picture->release();
     }
-    if (source) source->release();
+}
+
+SymbolSprite* BaseStage::takeReelSymbol(SymbolInfo* info) {
+    while (!m_vSpareReelSymbols.empty()) {
+        SymbolSprite* symbol = m_vSpareReelSymbols.back();
+        m_vSpareReelSymbols.pop_back();
+        if (symbol->reuseFor(info)) return symbol;
+        symbol->release();
+    }
+    return info ? SymbolSprite::create(info) : nullptr;
+}
+
+void BaseStage::recycleReelSymbol(SymbolSprite* symbol) {
+    if (!symbol) return;
+    if (Sprite* image = symbol->getM_sprite()) image->removeFromParentAndCleanup(true);
+    // Only a symbol nothing else holds (a surprise's list, a pending action, the frame's autorelease pool)
+    // is turned into another; never more than the reels can hold at once.
+    if (symbol->getReferenceCount() == 1 &&
+        m_vSpareReelSymbols.size() < static_cast<size_t>(kReelCount * kMaxReelLength)) {
+        m_vSpareReelSymbols.push_back(symbol);
+    } else {
+        symbol->release();
+    }
+}
+
+void BaseStage::releaseSpareReelSymbols() {
+    for (SymbolSprite* symbol : m_vSpareReelSymbols) symbol->release();
+    m_vSpareReelSymbols.clear();
 }
 
 void BaseStage::offSetResultSymbols(SymbolSprite** symbols, int length, int k) {
@@ -214,9 +255,7 @@ void BaseStage::offSetResultSymbols(SymbolSprite** symbols, int length, int k) {
     }
     for (int j = 0; j < 4; ++j) changeSymbol(symbols[length - k - 4 + j], types[j]);
     for (int i = length - k; i < length; ++i) {
-        if (!symbols[i]) continue;
-        if (symbols[i]->getM_sprite()) symbols[i]->getM_sprite()->removeFromParent();
-        symbols[i]->release();
+        recycleReelSymbol(symbols[i]);
         symbols[i] = nullptr;
     }
 }

@@ -317,7 +317,7 @@ void BaseStage::setSymbolsCountOnColumn(int reel, int count) {
 SymbolSprite* BaseStage::placeReelSymbol(int reel, int position, int tableIndex) {
     if (reel < 0 || reel >= kReelCount || position < 0 || position >= kMaxReelLength) return nullptr;
     SymbolInfo* info = getSymbolInfoAt(tableIndex);
-    SymbolSprite* symbol = info ? SymbolSprite::create(info) : nullptr;
+    SymbolSprite* symbol = info ? takeReelSymbol(info) : nullptr;
     if (!symbol) {
         SmartLogger::log("BaseStage::placeReelSymbol - no symbol %d for reel %d", tableIndex, reel + 1);
         return nullptr;
@@ -326,7 +326,7 @@ SymbolSprite* BaseStage::placeReelSymbol(int reel, int position, int tableIndex)
     symbol->setM_pt(Vec2(getReelColumnX(reel), getReelRowY(position)));
     symbol->setM_fVisible(false);
     if (Sprite* image = symbol->getM_sprite()) addChild(image, 2);
-    if (m_pReelSymbols[reel][position]) m_pReelSymbols[reel][position]->release();
+    recycleReelSymbol(m_pReelSymbols[reel][position]);
     m_pReelSymbols[reel][position] = symbol;
     return symbol;
 }
@@ -609,10 +609,7 @@ void BaseStage::removeBeforeSpritesOfReel(int reel) {
     if (length <= 4) return;
     SymbolSprite** symbols = m_pReelSymbols[reel];
     for (int position = 0; position < length - 4; ++position) {
-        if (symbols[position]) {
-            if (Sprite* image = symbols[position]->getM_sprite()) image->removeFromParentAndCleanup(true);
-            symbols[position]->release();
-        }
+        recycleReelSymbol(symbols[position]);
         symbols[position] = nullptr;
     }
     for (int row = 0; row < 4; ++row) {
@@ -699,10 +696,7 @@ void BaseStage::processScatter(int startReel) {
         SymbolSprite** symbols = m_pReelSymbols[reel];
         // The run-up goes; the result moves up to the new end; new random symbols run up to it.
         for (int position = 4; position < oldLength - 4; ++position) {
-            if (symbols[position]) {
-                if (Sprite* image = symbols[position]->getM_sprite()) image->removeFromParentAndCleanup(true);
-                symbols[position]->release();
-            }
+            recycleReelSymbol(symbols[position]);
             symbols[position] = nullptr;
         }
         SymbolSprite* result[4];

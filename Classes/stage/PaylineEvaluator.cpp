@@ -28,8 +28,10 @@ void PaylineEvaluator::setSymbols(const std::vector<EvaluatedSymbol>& symbols) {
     _roles.assign(symbols.size(), ROLE_RUN);
     _kinds.assign(symbols.size(), kNoKind);
     _minimumRuns.resize(symbols.size());
+    _paysFromOne = false;
     for (size_t i = 0; i < symbols.size(); ++i) {
         _minimumRuns[i] = symbols[i].minimumRun();
+        if (_minimumRuns[i] <= 1) _paysFromOne = true;
         const int type = symbols[i].type;
         if (type == WILD_SYMBOL) {
             _roles[i] = ROLE_WILD;
@@ -48,14 +50,15 @@ void PaylineEvaluator::setSymbols(const std::vector<EvaluatedSymbol>& symbols) {
     }
 }
 
-void PaylineEvaluator::prepareCells(const int* grid, int* cells, uint8_t* roles) const {
+inline void PaylineEvaluator::prepareCells(const int* grid, int* cells, uint8_t* roles) const {
     const int count = static_cast<int>(_symbols.size());
+    const uint8_t* tableRoles = _roles.data();
     for (int cell = 0; cell < kCells; ++cell) {
         const int idx = grid[cell];
-        const bool known = idx >= 0 && idx < count;
+        const bool known = static_cast<unsigned>(idx) < static_cast<unsigned>(count);
         // A cell outside the table is no symbol: it starts a run that never pays.
         cells[cell] = known ? idx : -1;
-        roles[cell] = known ? _roles[idx] : static_cast<uint8_t>(ROLE_RUN);
+        roles[cell] = known ? tableRoles[idx] : static_cast<uint8_t>(ROLE_RUN);
     }
 }
 
@@ -82,18 +85,27 @@ void PaylineEvaluator::evaluateLines(const int* grid, int lines, std::vector<Gri
     uint8_t roles[kCells];
     prepareCells(grid, cells, roles);
     if (lines > paylineCount()) lines = paylineCount();
+    const std::array<uint8_t, kReels>* lineCells = _lineCells.data();
+    const uint8_t* valid = _paylineValid.data();
+    const int* minimumRuns = _minimumRuns.data();
     for (int line = 0; line < lines; ++line) {
-        if (!_paylineValid[line]) continue;
-        const std::array<uint8_t, kReels>& payline = _lineCells[line];
+        if (!valid[line]) continue;
+        const std::array<uint8_t, kReels>& payline = lineCells[line];
         const int first = cells[payline[0]];
         if (roles[payline[0]] != ROLE_RUN || first < 0) {
             evaluateLine(cells, roles, line, wins);
             continue;
         }
-        // The common line: no leading wild, a symbol run from the first reel.
-        int end = 1;
-        while (end < kReels && (roles[payline[end]] == ROLE_WILD || cells[payline[end]] == first)) ++end;
-        if (end == kReels || end >= _minimumRuns[first]) {
+        // The common line: no leading wild, a symbol run from the first reel. Most runs end at the second
+        // reel, and pay nothing then unless some symbol pays from one; the rest is counted without a branch
+        // per cell (a wild or the first symbol continues the run): where a run ends is the data.
+        const unsigned on1 = (roles[payline[1]] == ROLE_WILD) | (cells[payline[1]] == first);
+        if (!on1 && !_paysFromOne) continue;
+        const unsigned on2 = on1 & ((roles[payline[2]] == ROLE_WILD) | (cells[payline[2]] == first));
+        const unsigned on3 = on2 & ((roles[payline[3]] == ROLE_WILD) | (cells[payline[3]] == first));
+        const unsigned on4 = on3 & ((roles[payline[4]] == ROLE_WILD) | (cells[payline[4]] == first));
+        const int end = static_cast<int>(1 + on1 + on2 + on3 + on4);
+        if (end == kReels || end >= minimumRuns[first]) {
             wins.emplace_back();
             GridWin& win = wins.back();
             win.symbolIdx = first;

@@ -119,6 +119,8 @@ private:
     std::vector<uint8_t> _kinds;
     // 6 - match of each entry: the shortest run that pays.
     std::vector<int> _minimumRuns;
+    // Some symbol pays from a run of one.
+    bool _paysFromOne = false;
     // The paylines' cells 0-based; only the valid paylines are walked.
     std::vector<std::array<uint8_t, kReels>> _lineCells;
     std::vector<uint8_t> _paylineValid;

@@ -21,7 +21,9 @@ ReelSymbolGenerator::Special ReelSymbolGenerator::specialOfType(int type) {
 }
 
 void ReelSymbolGenerator::setEntries(const std::vector<int>& types, const std::vector<bool>& jackpotSymbols) {
+    if (types == _types && jackpotSymbols == _jackpotSymbols) return;
     _types = types;
+    _jackpotSymbols = jackpotSymbols;
     _specials.assign(types.size(), SPECIAL_COUNT);
     for (size_t i = 0; i < types.size(); ++i) {
         const bool jackpot = i < jackpotSymbols.size() && jackpotSymbols[i];
@@ -30,6 +32,14 @@ void ReelSymbolGenerator::setEntries(const std::vector<int>& types, const std::v
         } else if (types[i] != JACKPOT_SYMBOL) {
             _specials[i] = specialOfType(types[i]);
         }
+    }
+    markSpecials();
+}
+
+void ReelSymbolGenerator::markSpecials() {
+    _markedByValue = _entryByValue;
+    for (uint16_t& value : _markedByValue) {
+        if (specialOf(value) != SPECIAL_COUNT) value = static_cast<uint16_t>(value | kSpecialMark);
     }
 }
 
@@ -41,24 +51,28 @@ constexpr int kMaxTableValues = 1 << 16;
 }  // namespace
 
 void ReelSymbolGenerator::setWeights(const std::vector<int>& weights, int total, bool networkOdds) {
+    if (_weightsSet && weights == _weights && total == _total && networkOdds == _network) return;
+    _weightsSet = true;
     _weights = weights;
     _total = total;
     _network = networkOdds;
     _entryByValue.clear();
-    _modulus = 0;
-    if (weights.empty() || total <= 0 || weights.size() > 0xFFFF) return;
+    _markedByValue.clear();
+    _bound = RandomBound();
+    // Entries below kSpecialMark, so that the mark can go beside them.
+    if (weights.empty() || total <= 0 || weights.size() >= static_cast<size_t>(kSpecialMark)) return;
     const int values = networkOdds ? total : 100;
     if (values > kMaxTableValues) return;
-    _modulus = static_cast<uint32_t>(values);
-    _modulusMagic = UINT64_C(0xFFFFFFFFFFFFFFFF) / _modulus + 1;
+    _bound = RandomBound(static_cast<uint32_t>(values));
     _entryByValue.assign(static_cast<size_t>(values), 0);
     if (networkOdds) {
-        std::vector<float> sums(weights.size());
-        float sum = 0.f;
-        for (size_t i = 0; i < weights.size(); ++i) sums[i] = sum += static_cast<float>(weights[i]);
+        // Whole numbers: the sum is exact whatever the weights (a float sum rounds past 2^24).
+        std::vector<int64_t> sums(weights.size());
+        int64_t sum = 0;
+        for (size_t i = 0; i < weights.size(); ++i) sums[i] = sum += weights[i];
         for (int v = 0; v < values; ++v) {
             for (size_t i = 0; i < sums.size(); ++i) {
-                if (sums[i] > static_cast<float>(v)) {
+                if (sums[i] > v) {
                     _entryByValue[v] = static_cast<uint16_t>(i);
                     break;
                 }
@@ -80,6 +94,7 @@ void ReelSymbolGenerator::setWeights(const std::vector<int>& weights, int total,
             _entryByValue[v] = entry;
         }
     }
+    markSpecials();
 }
 
 int ReelSymbolGenerator::entryForType(int type) const {
@@ -94,22 +109,11 @@ int ReelSymbolGenerator::drawByWalk() const {
                     : WeightedSymbolDraw::drawClassic(_weights, _total);
 }
 
-void ReelSymbolGenerator::beginReel() {
-    for (bool& has : _has) has = false;
-    _listedCount = 0;
-}
-
 void ReelSymbolGenerator::logRedrawLimit() {
     SmartLogger::log("ReelSymbolGenerator - %d redraws found no symbol missing from the reel; the last one stays",
                      kMaxRedraws);
 }
 
 void ReelSymbolGenerator::fillGrid(int* grid) {
-    for (int reel = 0; reel < 5; ++reel) {
-        beginReel();
-        // Bottom, middle, top: rows 2, 1, 0.
-        for (int row = 2; row >= 0; --row) {
-            grid[row * 5 + reel] = resultRowEntry(kNoForcedSymbol, draw(), [this] { return draw(); });
-        }
-    }
+    for (int reel = 0; reel < 5; ++reel) fillReelRows(reel, grid, [](int, int) { return kNoForcedSymbol; });
 }

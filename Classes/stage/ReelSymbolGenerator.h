@@ -5,8 +5,9 @@
 // the first entry of the forced type and marks its kind on the reel, but a random one of that kind may
 // still join it (the forced symbol is not on the reel's list; the list is what a redraw avoids).
 //
-// The stage loads it at the start of every fill (weights read once from the odds service); the spin
-// simulation uses it alone. Every value comes from RandomSource.
+// The stage keeps one for its fills and hands it the table and weights at the start of every fill (read
+// once from the odds service; an unchanged set keeps its draw table); the headless spin uses the same one.
+// Every value comes from RandomSource.
 
 #include <cstdint>
 #include <vector>
@@ -37,16 +38,36 @@ public:
         return entry >= 0 && entry < static_cast<int>(_specials.size()) ? _specials[entry] : SPECIAL_COUNT;
     }
 
-    // One weighted draw (network or classic mode, WeightedSymbolDraw), one random value.
+    // One weighted draw (network or classic mode, WeightedSymbolDraw), one random value below the table's
+    // size: exactly the weighted distribution.
     int draw() const {
         if (_entryByValue.empty()) return drawByWalk();
-        // r mod _modulus, exactly, without a division.
-        const uint32_t r = RandomSource::next();
-        const uint64_t low = _modulusMagic * r;
-        return _entryByValue[static_cast<uint32_t>((static_cast<unsigned __int128>(low) * _modulus) >> 64)];
+        return _entryByValue[RandomSource::nextBelow(_bound)];
     }
 
-    void beginReel();
+    // Three weighted draws at once from the live source (the draws of a reel's rows; any redraws come
+    // after them); false, drawing nothing, when the draws must come one by one (scripted or seeded values,
+    // a total too large for a table or for one value to hold three draws).
+    bool drawThree(int* entries) const {
+        uint32_t values[3];
+        if (_entryByValue.empty() || !RandomSource::nextThreeBelow(_bound, values)) return false;
+        for (int i = 0; i < 3; ++i) entries[i] = _entryByValue[values[i]];
+        return true;
+    }
+    // The same as table entries marked kSpecialMark when they are special symbols, so that a row can be
+    // settled without a second look-up.
+    static constexpr int kSpecialMark = 0x8000;
+    bool drawThreeMarked(int* marked) const {
+        uint32_t values[3];
+        if (_markedByValue.empty() || !RandomSource::nextThreeBelow(_bound, values)) return false;
+        for (int i = 0; i < 3; ++i) marked[i] = _markedByValue[values[i]];
+        return true;
+    }
+
+    void beginReel() {
+        for (bool& has : _has) has = false;
+        _listedCount = 0;
+    }
     bool hasSpecial(Special kind) const { return _has[kind]; }
     bool isListed(int type) const {
         for (int i = 0; i < _listedCount; ++i) {
@@ -56,9 +77,15 @@ public:
     }
 
     // The entry of one result row: the forced type (kNoForcedSymbol: none) or the drawn entry, guarded;
-    // `redraw` gives a new drawn entry.
+    // `redraw` gives a new drawn entry. Most rows have nothing forced and no special drawn: that test stays
+    // inline in the fill, the rule apart.
     template <class Redraw>
-    int resultRowEntry(int forcedType, int drawn, Redraw redraw) {
+    [[gnu::always_inline]] int resultRowEntry(int forcedType, int drawn, Redraw redraw) {
+        if (forcedType == kNoForcedSymbol && specialOf(drawn) == SPECIAL_COUNT) return drawn;
+        return guardedRowEntry(forcedType, drawn, redraw);
+    }
+    template <class Redraw>
+    [[gnu::noinline]] int guardedRowEntry(int forcedType, int drawn, Redraw redraw) {
         if (forcedType != kNoForcedSymbol) {
             const int entry = entryForType(forcedType);
             const Special kind = specialOfType(forcedType);
@@ -85,8 +112,29 @@ public:
         return drawn;
     }
 
-    // Headless fill of one spin's result grid (cell = row * 5 + reel, row 0 the top), reel by reel from
-    // the bottom row up, as the stage's fill places them; no forced rows.
+    // The three result rows of one reel into a result grid (cell = row * 5 + reel, row 0 the top), drawn
+    // from the bottom row up as the stage's fill places them; forced(row, reel) gives each row's forced type
+    // (kNoForcedSymbol for none). The reel's special flags are those of these rows afterwards.
+    template <class Forced>
+    void fillReelRows(int reel, int* grid, Forced forced) {
+        beginReel();
+        auto redraw = [this] { return draw(); };
+        int marked[3];
+        if (drawThreeMarked(marked)) {
+            auto row = [&](int forcedType, int drawn) {
+                if (forcedType == kNoForcedSymbol && !(drawn & kSpecialMark)) return drawn;
+                return guardedRowEntry(forcedType, drawn & ~kSpecialMark, redraw);
+            };
+            grid[10 + reel] = row(forced(2, reel), marked[0]);
+            grid[5 + reel] = row(forced(1, reel), marked[1]);
+            grid[reel] = row(forced(0, reel), marked[2]);
+            return;
+        }
+        grid[10 + reel] = resultRowEntry(forced(2, reel), draw(), redraw);
+        grid[5 + reel] = resultRowEntry(forced(1, reel), draw(), redraw);
+        grid[reel] = resultRowEntry(forced(0, reel), draw(), redraw);
+    }
+    // Headless fill of one spin's result grid, reel by reel; no forced rows.
     void fillGrid(int* grid);
 
 private:
@@ -95,18 +143,21 @@ private:
     static void logRedrawLimit();
 
     std::vector<int> _types;
+    std::vector<bool> _jackpotSymbols;
     std::vector<Special> _specials;
     std::vector<int> _weights;
     int _total = 0;
     bool _network = false;
-    // The entry each reduced value draws (network: 0 to total - 1; classic: the percentages 0 to 99),
-    // worked out once per weight set by WeightedSymbolDraw's walk with its float arithmetic in the same
-    // order, so a draw is one random value, one remainder and one look-up. Empty when the total is too large
-    // for a table: the draw then walks the weights.
+    bool _weightsSet = false;
+    // The entry each value below the table's size draws (network: 0 to total - 1; classic: the percentages
+    // 0 to 99), worked out once per weight set: network odds by the integer running sum of the weights,
+    // classic odds by WeightedSymbolDraw's float bounds in the same order, so a draw is one unbiased value
+    // and one look-up. Empty when the total is too large for a table: the draw then walks the weights.
     std::vector<uint16_t> _entryByValue;
-    uint32_t _modulus = 0;
-    // Multiplier of the exact remainder by multiplication (Lemire's fastmod) for _modulus.
-    uint64_t _modulusMagic = 0;
+    // _entryByValue with kSpecialMark on the special symbols' entries; kept with the entries and the weights.
+    std::vector<uint16_t> _markedByValue;
+    void markSpecials();
+    RandomBound _bound;
     bool _has[SPECIAL_COUNT] = {false, false, false, false};
     int _listed[SPECIAL_COUNT] = {0, 0, 0, 0};
     int _listedCount = 0;

@@ -19,7 +19,7 @@ namespace {
 // The stand-in picture of an image that could not be loaded, at the size a symbol image has in the
 // resolution in use. One texture per file name, kept by the texture cache; the first stand-in of a name is
 // logged, the others are not (a spin makes hundreds of symbols).
-Sprite* placeholderFor(const std::string& file, const std::string& symbolName) {
+Texture2D* placeholderFor(const std::string& file, const std::string& symbolName) {
     const std::string key = "placeholder:" + file;
     Texture2D* texture = TextureCache::getInstance()->textureForKey(key);
     if (!texture) {
@@ -32,7 +32,22 @@ Sprite* placeholderFor(const std::string& file, const std::string& symbolName) {
         }
         QX_SAFE_RELEASE(image);
     }
-    return texture ? Sprite::createWithTexture(texture) : nullptr;
+    return texture;
+}
+
+// The picture of a record: its image, else the stand-in (`placeholder` tells which); nullptr when neither
+// can be had. Asked first, so a missing picture costs no failed load (and no log line) at every symbol; a
+// picture that arrives later (a download) is taken by the next symbol made or reused.
+Texture2D* pictureFor(const SymbolInfo* info, bool& placeholder) {
+    const std::string file = SymbolSprite::imageFileForSymbol(info);
+    Texture2D* texture =
+        FileUtils::getInstance()->isFileExist(file) ? TextureCache::getInstance()->addImage(file) : nullptr;
+    placeholder = false;
+    if (!texture) {
+        texture = placeholderFor(file, info->getSzName());
+        placeholder = texture != nullptr;
+    }
+    return texture;
 }
 
 }  // namespace
@@ -87,18 +102,49 @@ bool SymbolSprite::initClass(SymbolInfo* info) {
         return false;
     }
 
-    const std::string file = imageFileForSymbol(info);
-    // Asked first, so a missing picture costs no failed load (and no log line) at every symbol; a picture
-    // that arrives later (a download) is taken by the next symbol made.
-    Sprite* image = FileUtils::getInstance()->isFileExist(file) ? Sprite::create(file) : nullptr;
-    if (!image) {
-        image = placeholderFor(file, info->getSzName());
-        m_bPlaceholderImage = image != nullptr;
-    }
+    bool placeholder = false;
+    Texture2D* texture = pictureFor(info, placeholder);
+    Sprite* image = texture ? Sprite::createWithTexture(texture) : nullptr;
     if (!image) return false;
+    m_bPlaceholderImage = placeholder;
     setM_sprite(image);
     m_nImageWidth = static_cast<int>(image->getContentSize().width);
     m_nImageHeight = static_cast<int>(image->getContentSize().height);
+    return true;
+}
+
+Sprite* SymbolSprite::createPicture(const SymbolInfo* info) {
+    if (!info) return nullptr;
+    bool placeholder = false;
+    Texture2D* texture = pictureFor(info, placeholder);
+    return texture ? Sprite::createWithTexture(texture) : nullptr;
+}
+
+bool SymbolSprite::reuseFor(SymbolInfo* info) {
+    if (!info || !m_sprite) return false;
+    bool placeholder = false;
+    Texture2D* texture = pictureFor(info, placeholder);
+    if (!texture) return false;
+    // The picture as a new one is, but where it is: what a shown win or a pulse left on it goes.
+    m_sprite->stopAllActions();
+    m_sprite->setScale(1.f);
+    m_sprite->setRotation(0.f);
+    m_sprite->setOpacity(255);
+    m_sprite->setVisible(true);
+    m_sprite->setTexture(texture);
+    m_sprite->setTextureRect(Rect(Vec2::ZERO, texture->getContentSize()));
+    m_pSymbolInfo = info;
+    m_nIdx = 0;
+    m_fVisible = false;
+    m_fAnimation = false;
+    m_bHasAnimation = true;
+    m_pt = Vec2::ZERO;
+    m_anchorPt = Vec2::ZERO;
+    m_bIsSymbolPositionFree = false;
+    m_bIsVisibilityFree = false;
+    m_bPlaceholderImage = placeholder;
+    m_nImageWidth = static_cast<int>(m_sprite->getContentSize().width);
+    m_nImageHeight = static_cast<int>(m_sprite->getContentSize().height);
     return true;
 }
 

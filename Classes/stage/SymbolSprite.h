@@ -50,6 +50,11 @@ public:
     virtual void setM_sprite(qx::Sprite* sprite);
     virtual qx::Sprite* getSprite();
     virtual bool initClass(SymbolInfo* info);
+    // Turns the symbol into one of another record, keeping the proxy and its picture, which takes the record's
+    // image (or stand-in) and the state of a new picture (no actions, scale 1, opaque) but keeps its parent,
+    // z-order and position; the proxy gets the state create gives. The reel fill reuses its symbols this way
+    // instead of making one per position. False, with nothing changed, without a record, a picture or an image.
+    virtual bool reuseFor(SymbolInfo* info);
     virtual void setFrameIdx(int idx);
     // Starts the pulse on the picture (once, only for symbols with animation frames).
     virtual void dispAnimation();
@@ -83,6 +88,8 @@ public:
     // The image file of a record: "Symbol/mysterybox/mysterybox" for a mystery box, else the machine's
     // own image of the symbol name or the shared one of its kind (with the resolution ending).
     static std::string imageFileForSymbol(const SymbolInfo* info);
+    // A new picture of a record (autoreleased), its image or the stand-in; nullptr without either.
+    static qx::Sprite* createPicture(const SymbolInfo* info);
 
 protected:
     SymbolSprite() = default;

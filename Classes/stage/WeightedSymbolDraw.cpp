@@ -1,5 +1,7 @@
 #include "stage/WeightedSymbolDraw.h"
 
+#include <cstdint>
+
 #include "data/SymbolType.h"
 #include "net/SmartLogger.h"
 #include "stage/SymbolRatesService.h"
@@ -11,10 +13,11 @@ int WeightedSymbolDraw::drawNetwork(const std::vector<int>& weights, int total) 
         return 0;
     }
     const uint32_t v = RandomSource::nextModulo(static_cast<uint32_t>(total));
-    float sum = 0.f;
+    // Whole numbers: the sum is exact whatever the weights (a float sum rounds past 2^24).
+    int64_t sum = 0;
     for (size_t i = 0; i < weights.size(); ++i) {
-        sum += static_cast<float>(weights[i]);
-        if (sum > static_cast<float>(v)) return static_cast<int>(i);
+        sum += weights[i];
+        if (sum > v) return static_cast<int>(i);
     }
     return 0;
 }
@@ -36,8 +39,15 @@ int WeightedSymbolDraw::drawClassic(const std::vector<int>& weights, int total) 
 
 std::vector<int> WeightedSymbolDraw::weightsForSymbolTypes(const SymbolRatesService* rates,
                                                            const std::vector<int>& types) {
-    std::vector<int> weights(types.size(), 0);
-    if (!rates) return weights;
+    std::vector<int> weights;
+    weightsForSymbolTypes(rates, types, weights);
+    return weights;
+}
+
+void WeightedSymbolDraw::weightsForSymbolTypes(const SymbolRatesService* rates, const std::vector<int>& types,
+                                               std::vector<int>& weights) {
+    weights.assign(types.size(), 0);
+    if (!rates) return;
     for (size_t i = 0; i < types.size(); ++i) {
         const int type = types[i];
         if (type >= NORMAL_SYMBOL1 && type <= NORMAL_SYMBOL10) {
@@ -64,7 +74,6 @@ std::vector<int> WeightedSymbolDraw::weightsForSymbolTypes(const SymbolRatesServ
             }
         }
     }
-    return weights;
 }
 
 int WeightedSymbolDraw::drawForSymbolTypes(const SymbolRatesService* rates, const std::vector<int>& types,

@@ -10,39 +10,75 @@
 
 namespace {
 
-// Values taken from arc4random_buf in blocks: even libbsd's arc4random checks for a fork with a system call
-// on every call, so one call per value costs more than the whole draw. One block covers a few spins.
-constexpr size_t kBlock = 512;
-uint32_t s_block[kBlock];
-size_t s_blockPosition = kBlock;
-
 bool s_seeded = false;
 std::mt19937 s_seededGenerator;
 
 std::vector<uint32_t> s_script;
-size_t s_position = 0;
+size_t s_scriptPosition = 0;
 size_t s_drawn = 0;
 
-}  // namespace
-
-uint32_t RandomSource::next() {
-    if (s_script.empty()) {
-        if (s_seeded) return static_cast<uint32_t>(s_seededGenerator());
-        if (s_blockPosition == kBlock) {
-            arc4random_buf(s_block, sizeof(s_block));
-            s_blockPosition = 0;
-        }
-        return s_block[s_blockPosition++];
-    }
-    uint32_t value = s_script[s_position];
-    s_position = (s_position + 1) % s_script.size();
+uint32_t nextScripted() {
+    const uint32_t value = s_script[s_scriptPosition];
+    s_scriptPosition = (s_scriptPosition + 1) % s_script.size();
     ++s_drawn;
     return value;
 }
 
-uint32_t RandomSource::nextModulo(uint32_t bound) {
-    if (bound == 0) return 0;
-    return next() % bound;
+}  // namespace
+
+RandomBound::RandomBound(uint32_t b) : bound(b) {
+    if (b == 0) return;
+    rejected = static_cast<uint32_t>(rejectedFor(32, b));
+    threeFromOne = static_cast<uint64_t>(b) * b * b <= (uint64_t{1} << 32);
+    if (threeFromOne) lowRejected = static_cast<uint32_t>(lowRejectedFor(32, b));
+}
+
+uint64_t RandomBound::lowRejectedFor(unsigned bits, uint64_t b) {
+    return (uint64_t{1} << bits) % (b * b * b);
+}
+
+void RandomSource::refillBlock() {
+    arc4random_buf(s_block, sizeof(s_block));
+    s_position = 0;
+}
+
+uint32_t RandomSource::nextOutOfBlock() {
+    if (!s_script.empty()) return nextScripted();
+    if (s_seeded) return static_cast<uint32_t>(s_seededGenerator());
+    refillBlock();
+    return next();
+}
+
+uint32_t RandomSource::nextBelowOutOfBlock(const RandomBound& bound) {
+    if (bound.bound == 0) return 0;
+    if (!s_script.empty()) return nextScripted() % bound.bound;
+    if (s_seeded) {
+        // The remainder, as the game's draws were before they were made unbiased: a seed's draws stay those
+        // it always gave (but for the rare values drawn again).
+        for (;;) {
+            const uint32_t r = static_cast<uint32_t>(s_seededGenerator());
+            if (r <= UINT32_MAX - bound.rejected) return r % bound.bound;
+        }
+    }
+    for (;;) {
+        if (s_position > kBlockBytes - 4) refillBlock();
+        uint32_t word;
+        std::memcpy(&word, s_block + s_position, sizeof word);
+        s_position += 4;
+        uint32_t result;
+        if (RandomBound::oneFrom<32>(word, bound.bound, bound.rejected, result)) return result;
+    }
+}
+
+bool RandomSource::nextThreeOutOfBlock(const RandomBound& bound, uint32_t* results) {
+    if (!s_script.empty() || s_seeded) return false;
+    for (;;) {
+        if (s_position > kBlockBytes - 4) refillBlock();
+        uint32_t word;
+        std::memcpy(&word, s_block + s_position, sizeof word);
+        s_position += 4;
+        if (RandomBound::threeFrom<32>(word, bound.bound, bound.lowRejected, results)) return true;
+    }
 }
 
 bool RandomSource::oneChanceIn(int n) {
@@ -52,8 +88,9 @@ bool RandomSource::oneChanceIn(int n) {
 
 void RandomSource::setScriptedSequence(const std::vector<uint32_t>& values) {
     s_script = values;
-    s_position = 0;
+    s_scriptPosition = 0;
     s_drawn = 0;
+    s_position = kBlockBytes;
 }
 
 void RandomSource::clearScriptedSequence() {
@@ -71,9 +108,10 @@ size_t RandomSource::scriptedDrawCount() {
 void RandomSource::seed(uint32_t seed) {
     s_seededGenerator.seed(seed);
     s_seeded = true;
+    s_position = kBlockBytes;
 }
 
 void RandomSource::useSystemSource() {
     s_seeded = false;
-    s_blockPosition = kBlock;
+    s_position = kBlockBytes;
 }

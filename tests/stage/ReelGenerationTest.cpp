@@ -2,15 +2,18 @@
 // draws, redraws and forced rows), the headless grid fill and the stage's reel fill from an injected random
 // sequence in both odds modes, and the result-grid accessors.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "base/AutoreleasePool.h"
 #include "data/SymbolType.h"
 #include "net/NetFixture.h"
 #include "nodes/Scene.h"
 #include "stage/EvaluationStage.h"
 #include "stage/ReelSymbolGenerator.h"
 #include "stage/SymbolRatesService.h"
+#include "stage/SymbolSprite.h"
 #include "stage/WeightedSymbolDraw.h"
 #include "support/GameTest.h"
 #include "tools/RandomSource.h"
@@ -305,6 +308,76 @@ TEST_F(ReelGenerationTest, OffsetResultSymbolsAndTopVisible) {
     for (int i = 9; i < 12; ++i) EXPECT_EQ(symbols[i], nullptr);
     stage->offSetResultSymbols(symbols, 9, 9);
     EXPECT_TRUE(logged("BaseStage::offSetResultSymbols - cannot move a reel of 9 by 9"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ReelGenerationTest, HeadlessGridDrawsTheRowsOfTheFill) {
+    stage->m_sThemeTag = "mad_scatter";
+    stage->forced[0][2] = WILD_SYMBOL;  // headless spins have no forced rows
+    stage->beginHeadlessSpins();
+    // As the fill's rows: reel by reel from the bottom; reel 2 draws a second scatter and draws again (7).
+    RandomSource::setScriptedSequence(sequenceFor("123 SS7 4 456 WBM 9JJ1", true));
+    int grid[15];
+    stage->fillResultGrid(grid);
+    EXPECT_EQ(entriesText(std::vector<int>(grid, grid + 15)),
+              "346M1"
+              "275BJ"
+              "1S4W9");
+    EXPECT_EQ(RandomSource::scriptedDrawCount(), 17u);
+    const bool scatters[5] = {false, true, false, false, false};
+    const bool jackpots[5] = {false, false, false, false, true};
+    for (int reel = 0; reel < 5; ++reel) {
+        EXPECT_EQ(stage->m_bReelHasScatter[reel], scatters[reel]) << reel;
+        EXPECT_EQ(stage->m_bReelHasJackpot[reel], jackpots[reel]) << reel;
+    }
+    EXPECT_TRUE(stage->m_bReelHasMysteryBox[3]);
+    EXPECT_TRUE(stage->m_bReelHasBonus[3]);
+}
+
+TEST_F(ReelGenerationTest, StoppedReelsLendTheirSymbolsToTheNextFill) {
+    stage->m_sThemeTag = "mad_scatter";
+    stage->setSymbolsCountOnColumn(0, 12);
+    RandomSource::setScriptedSequence(sequenceFor("01234567", true));
+    stage->fillReel(0);
+    qx::AutoreleasePool::getInstance()->clear();
+    SymbolSprite** symbols = stage->getSymbolsForReel(0);
+    std::vector<SymbolSprite*> before(symbols, symbols + 12);
+    // A symbol something else holds (a surprise's list) is not turned into another.
+    SymbolSprite* held = symbols[4];
+    held->retain();
+    // The stop: the result moves to positions 0 to 3; the old result and the run-up are kept for reuse.
+    stage->removeBeforeSprites1();
+    ASSERT_EQ(stage->getReelLength(0), 4);
+    EXPECT_EQ(held->getM_sprite()->getParent(), nullptr) << "a symbol off the reel is off the screen";
+
+    stage->setSymbolsCountOnColumn(0, 12);
+    RandomSource::setScriptedSequence(sequenceFor("SBMW9876", true));
+    stage->fillReel(0);
+    EXPECT_EQ(reelText(0).substr(4), "SBMW9876");
+    // The old result and the run-up, but the held one, are what the fill takes first.
+    std::vector<SymbolSprite*> kept;
+    for (int i = 0; i < 8; ++i) {
+        if (before[i] && before[i] != held) kept.push_back(before[i]);
+    }
+    size_t reused = 0;
+    for (int i = 4; i < 12; ++i) {
+        SymbolSprite* symbol = symbols[i];
+        EXPECT_NE(symbol, held);
+        reused += static_cast<size_t>(std::count(kept.begin(), kept.end(), symbol));
+        // Each shows its own record's picture, on the screen, as a new symbol would.
+        SymbolSprite* fresh = SymbolSprite::create(symbol->getSymbolInfo());
+        ASSERT_NE(fresh, nullptr);
+        EXPECT_EQ(symbol->getM_sprite()->getTexture(), fresh->getM_sprite()->getTexture()) << i;
+        EXPECT_EQ(symbol->getM_sprite()->getParent(), stage) << i;
+        EXPECT_FLOAT_EQ(symbol->getM_sprite()->getScale(), 1.f);
+        fresh->release();
+    }
+    EXPECT_GE(kept.size(), 3u);
+    EXPECT_EQ(reused, std::min<size_t>(kept.size(), 8));
+    held->release();
 }
 
 }  // namespace
