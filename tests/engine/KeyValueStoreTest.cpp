@@ -451,13 +451,16 @@ TEST_F(KeyValueStoreDamageTest, DamagedFileIsMovedAsideAndAFreshOneHoldsWhatStil
                  if (!store.checkpointNow()) _exit(4);
                  store.setStringForKey("only in the WAL", "x");
                  store.setStringForKey(filledKey(0), "changed in the WAL");
-                 _exit(store.flush() ? 0 : 5);
+                 const bool flushed = store.flush();
+                 store.waitUntilWritten();
+                 _exit(flushed ? 0 : 5);
              }
              int status = 0;
              waitpid(pid, &status, 0);
              ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
              ASSERT_TRUE(fs::exists(path + "-shm"));
-             fs::remove(path + "-wal");
+             // The redo logs held the same commits; they go with the WAL.
+             for (const char* suffix : {"-wal", "-redo0", "-redo1"}) fs::remove(path + suffix);
          },
          kFilledRows, kFilledRows, {}},
     };
