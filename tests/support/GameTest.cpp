@@ -8,6 +8,7 @@
 #include "data/AppSettings.h"
 #include "net/HttpResponse.h"
 #include "platform/FileUtils.h"
+#include "platform/SyncCounters.h"
 #include "stage/BaseStage.h"
 #include "stage/RandomSource.h"
 #include "stage/SpecialSpinResultController.h"
@@ -27,6 +28,8 @@ void resetRandomSource() {
 
 // Every test binary that links the game's test support resets the random source, fixture or not.
 const bool kRandomSourceResetAdded = (EngineTest::addStateReset(&resetRandomSource), true);
+// A test that launched the app named its thread the game thread; the next one starts without one.
+const bool kGameThreadResetAdded = (EngineTest::addStateReset(&qx::SyncCounters::clearGameThread), true);
 
 }  // namespace
 
