@@ -4,9 +4,9 @@
 // worst case, not the mean), and the WAL's size at the end.
 //
 // "paced" leaves 0.5 ms between writes (outside the timing), about what a busy game does. Unpaced, 100,000
-// writes come back to back: the burst that once grew the WAL without end. BM_RawSqlite* is the reference:
-// SQLite alone with the same schema and settings (WAL, synchronous=NORMAL, its own checkpoints every 1,000
-// pages), one transaction per write, on the calling thread.
+// writes (20,000 beside 10,000 keys) come back to back: the burst that once grew the WAL without end.
+// BM_RawSqlite* is the reference: SQLite alone with the same schema and settings (WAL, synchronous=NORMAL,
+// its own checkpoints every 1,000 pages), one transaction per write, on the calling thread.
 //
 // BM_KeyValueCheckpoint*: what the caller pays to get a main file that holds everything after a burst of
 // 2,000 1 KB writes: checkpointNow() waits for it, runWithCompleteFile() only asks for it (the game's way);
@@ -313,8 +313,13 @@ void BM_RawSqliteCheckpointAfterBurst(benchmark::State& state) {
 BENCHMARK(BM_KeyValueWriteFlushInt)
     ->ArgNames({"keys", "paced"})
     ->Args({1000, 0})
-    ->Args({10000, 0})
     ->Iterations(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeyValueWriteFlushInt)
+    ->ArgNames({"keys", "paced"})
+    ->Args({10000, 0})
+    ->Iterations(20000)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KeyValueWriteFlushInt)
@@ -327,8 +332,13 @@ BENCHMARK(BM_KeyValueWriteFlushInt)
 BENCHMARK(BM_KeyValueWriteFlushText1K)
     ->ArgNames({"keys", "paced"})
     ->Args({1000, 0})
-    ->Args({10000, 0})
     ->Iterations(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeyValueWriteFlushText1K)
+    ->ArgNames({"keys", "paced"})
+    ->Args({10000, 0})
+    ->Iterations(20000)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KeyValueWriteFlushText1K)

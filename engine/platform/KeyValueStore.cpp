@@ -504,6 +504,7 @@ void KeyValueStore::startWriterLocked() {
         _queuedSeq = _committedSeq = _checkpointedSeq = _seq;
         _writerStop = _writerDrain = _writerFailing = false;
         _writerIdle = true;
+        _ckptWaitsForCommit = false;
         _ckptCount = 0;
         _writerRunning = true;
     }
@@ -536,11 +537,18 @@ bool KeyValueStore::checkpointOnWriter(int mode, bool background) {
     const bool complete = rc == SQLITE_OK && walFrames == copied;
     std::lock_guard<std::mutex> writer(_writerMutex);
     if (background && rc == SQLITE_OK) ++_ckptCount;
+    // A checkpoint that another connection kept from completing is tried again after the next commit,
+    // not at once and again.
+    if (background && !complete) _ckptWaitsForCommit = true;
     if (complete) {
         _checkpointedSeq = _committedSeq;
         _walPages = 0;
     }
     return complete;
+}
+
+bool KeyValueStore::checkpointDue() const {
+    return _ckptHold == 0 && !_ckptWaitsForCommit && _walPages >= _ckptThreshold;
 }
 
 void KeyValueStore::writerLoop() {
@@ -551,8 +559,7 @@ void KeyValueStore::writerLoop() {
         _writerIdle = true;
         _writerCond.notify_all();
         _writerCond.wait(writer, [this] {
-            return _writerStop || !_jobs.empty() || (!_queued.empty() && !_writerFailing) ||
-                   (_ckptHold == 0 && _walPages >= _ckptThreshold);
+            return _writerStop || !_jobs.empty() || (!_queued.empty() && !_writerFailing) || checkpointDue();
         });
         if (_writerStop && (!_writerDrain || _queued.empty() || _writerFailing)) break;
         _writerIdle = false;
@@ -568,6 +575,7 @@ void KeyValueStore::writerLoop() {
             writer.lock();
             if (committed) {
                 _committedSeq = seq;
+                _ckptWaitsForCommit = false;
                 if (reportedFailure) log("KeyValueStore: the writer writes %s again", _filePath.c_str());
                 reportedFailure = false;
                 batch.clear();
@@ -590,7 +598,7 @@ void KeyValueStore::writerLoop() {
             for (auto& job : jobs) job(complete);
         } else {
             writer.lock();
-            const bool due = _ckptHold == 0 && _walPages >= _ckptThreshold;
+            const bool due = checkpointDue();
             writer.unlock();
             // Between two of its own commits the writer checkpoints with no write under way, so the
             // checkpoint completes and the next commit starts the WAL from the beginning again.

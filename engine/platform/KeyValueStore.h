@@ -218,6 +218,8 @@ private:
     // drain: commit what the writer still holds before it stops.
     void stopWriterLocked(bool drain);
     void writerLoop();
+    // Under _writerMutex: the WAL passed the threshold and nothing holds the checkpoint off.
+    bool checkpointDue() const;
     // On the writer: a checkpoint of the given mode; true when the WAL is all in the main file.
     bool checkpointOnWriter(int mode, bool background);
     // ---- KeyValueStoreRecovery.cpp ----
@@ -281,6 +283,7 @@ private:
     std::vector<std::function<void(bool)>> _jobs;
     int _walPages = 0;  // after the writer's last commit
     int _ckptHold = 0;  // while > 0 the writer starts no background checkpoint
+    bool _ckptWaitsForCommit = false;
     int _ckptThreshold = DEFAULT_CHECKPOINT_PAGES;
     uint64_t _ckptCount = 0;
     std::string _commitError;
