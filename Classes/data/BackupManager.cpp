@@ -264,6 +264,9 @@ void BackupManager::restoreUserData() {
     if (!isExternalStorageAccessible()) return;
     if (!hasBackup()) return;
     SmartLogger::log("BackupManager::restoreUserData - restoring from the backup");
+    // A backup still being made on the store's writer would be renamed over the file being restored. The
+    // restore is the player's choice and ends in a restart: it may wait for that.
+    qx::KeyValueStore::getInstance()->waitUntilWritten();
     // A backup that is still scrambled must never become the store's file.
     if (!encryption->encryptDecryptAndCleanup(backupFilePath)) {
         reportEvent("BACKUP_MANAGER_FAILED_TO_RESTORE_DATA", "message", "Failed to unscramble backup file");

@@ -7,8 +7,8 @@
 //    of a key stored with another type returns the default; a read of a missing key returns the default
 //    and creates nothing.
 //  - Reads come from memory (the whole file is loaded at open). Writes change memory at once and are
-//    queued; flush() writes everything queued since the last flush in one transaction. Writes that were
-//    never flushed are lost when the process dies; close() flushes.
+//    queued; flush() writes everything queued since the last flush in one record (and the writer in one
+//    transaction). Writes that were never flushed are lost when the process dies; close() flushes.
 //  - A flushed write survives a kill -9 of the process at any instant: flush() appends the changes to a
 //    redo log beside the file (<file>-redo0 or -redo1) with one write(), which the OS keeps even when the
 //    process is killed (only a power cut can take back the last flushes). A background writer thread, with
@@ -19,7 +19,8 @@
 //    reused from its start, however fast the writes come. A redo log is emptied once a checkpoint has put
 //    all it holds into the main file; flushes go to the other one meanwhile, so neither grows without end.
 //    An open replays what the logs hold (a process that died before its writer caught up) into the file;
-//    a record cut short by the kill is dropped (its flush never returned).
+//    a record cut short by the kill is dropped (its flush never returned). close() leaves no log behind,
+//    so a file closed cleanly is the whole store for any reader (an earlier version, a copy).
 //  - checkpointNow() is the blocking variant: afterwards the main file alone holds every flushed value and
 //    can be copied byte for byte. runWithCompleteFile() is the one the game uses: the writer runs the given
 //    job once the main file is complete, and the caller does not wait.
@@ -33,8 +34,8 @@
 //    the next open() or reload().
 //  - Replacing the file from outside (restoring the backup): either close() before and open() after, or
 //    reload() after the replace. reload() takes the file on disk as the truth: queued writes, the WAL and
-//    the redo logs (which belong to the old file) are dropped, so nothing of the old content is written over the
-//    new file. Calling it without a replace drops the writes since the last checkpoint.
+//    the redo logs (which belong to the old file) are dropped, so nothing of the old content is written
+//    over the new file. Calling it without a replace drops the writes since the last checkpoint.
 //
 // Damage (KeyValueStoreRecovery.cpp)
 //  - Each row carries a CRC-32 of its key, type and value, so a value changed in place inside a page that
@@ -150,7 +151,8 @@ public:
     // checkpoint). Without a background writer (a second store on the file) the job runs at once on the
     // calling thread after a checkpoint. The job must not call the store.
     void runWithCompleteFile(std::function<void(bool complete)> job);
-    // Waits until the background writer has committed every flushed change into the file (tests).
+    // Waits until the background writer has committed every flushed change into the file and run every
+    // job given it (tests, and the restore of a backup).
     void waitUntilWritten();
     // The file was replaced from outside: drops queued writes, the WAL and the redo logs, and reads the file
     // again.
