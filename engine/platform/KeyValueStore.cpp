@@ -536,7 +536,7 @@ bool KeyValueStore::checkpointOnWriter(int mode, bool background) {
     }
     const bool complete = rc == SQLITE_OK && walFrames == copied;
     std::lock_guard<std::mutex> writer(_writerMutex);
-    if (background && rc == SQLITE_OK) ++_ckptCount;
+    if (background && complete) ++_ckptCount;
     // A checkpoint that another connection kept from completing is tried again after the next commit,
     // not at once and again.
     if (background && !complete) _ckptWaitsForCommit = true;

@@ -837,12 +837,17 @@ TEST_F(KeyValueStoreTest, BackToBackWritesKeepTheWalAndTheLogsBounded) {
     store.waitUntilWritten();
     EXPECT_GT(store.getBackgroundCheckpointCount(), 0u);
     // 6,000 commits of at least a page each would make a WAL of 24 MB without complete checkpoints; the
-    // bound is the threshold plus what piled up during one checkpoint.
+    // bound is the threshold plus one commit of the writer (at most the 40 keys).
     EXPECT_LT(largestWal, 4u * kThresholdPages * (4096u + 24u));
-    // The logs are emptied as checkpoints complete: together they hold far less than the 6 MB written.
+    // How far the logs grow depends on how far the writer lags; what matters is that they are emptied as
+    // checkpoints complete: the log flushes left goes once the next flush has moved to the other, and a
+    // log that stays current is below the switch size.
+    ASSERT_TRUE(store.checkpointNow());
+    store.setIntegerForKey("next", 1);
+    ASSERT_TRUE(store.checkpointNow());
     std::error_code ec;
     EXPECT_LT(fs::file_size(_path + "-redo0", ec) + fs::file_size(_path + "-redo1", ec),
-              3 * KeyValueStore::REDO_LOG_SWITCH_BYTES);
+              KeyValueStore::REDO_LOG_SWITCH_BYTES + 1024u);
 }
 
 // A second store on the same file reads what the first flushed (from its logs too) and writes the file
