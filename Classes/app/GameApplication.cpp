@@ -24,6 +24,7 @@
 #include "nodes/Scene.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
+#include "platform/SyncCounters.h"
 #include "social/AdManager.h"
 #include "social/AdsManager.h"
 #include "store/InboxManager.h"
@@ -95,6 +96,8 @@ GameApplication::~GameApplication() {
 bool GameApplication::applicationDidFinishLaunching() {
     // Events raised from here on are sent from this thread at once.
     AnalyticX::bindToGameThread();
+    // Syncs of the disk on this thread are counted, and the store and file writers keep theirs off it.
+    qx::SyncCounters::setGameThread();
     Director* director = Director::getInstance();
     const Size frame = director->getFrameSize();
 

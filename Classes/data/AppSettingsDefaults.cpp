@@ -174,7 +174,8 @@ void saveDefaultsBackup(const std::string& path) {
     };
     Dictionary* file = Dictionary::create();
     for (const auto& entry : entries) file->setObject(String::create(entry.second), entry.first);
-    if (!Plist::writeDictionary(file, path)) {
+    // Written in the background: the synced replace would cost the frame (a level-up) milliseconds.
+    if (!Plist::writeDictionaryInBackground(file, path)) {
         SmartLogger::log("AppSettings::verifyUserDefaultsCorrectness - cannot write the defaults backup");
     }
 }

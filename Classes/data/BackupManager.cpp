@@ -4,7 +4,9 @@
 
 #include <cstdio>
 
+#include "base/Director.h"
 #include "base/NotificationCenter.h"
+#include "base/Scheduler.h"
 #include "data/AppSettings.h"
 #include "data/BackupService.h"
 #include "data/Dictionary.h"
@@ -16,6 +18,7 @@
 #include "net/TaskManager.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
+#include "platform/SyncCounters.h"
 #include "platform/jni/JniHelper.h"
 #include "tools/AnalyticX.h"
 #include "tools/Tools.h"
@@ -122,35 +125,56 @@ bool BackupManager::hasBackup() {
     return isFileExist(backupFilePath);
 }
 
-bool BackupManager::copyPreferencesToBackup() {
+BackupManager::BackupStep BackupManager::makeBackupFile(bool storeComplete, const std::string& preferences,
+                                                       const std::string& backup, EncryptionManager* scrambler) {
     // The new backup is made beside the old one and renamed over it only once it is complete and
     // scrambled: a failed copy or scramble leaves the previous backup whole.
-    const std::string fresh = backupFilePath + ".tmp";
-    qx::KeyValueStore* store = qx::KeyValueStore::getInstance();
-    store->pauseBackgroundCheckpoints();
+    const std::string fresh = backup + ".tmp";
     // A store that cannot write its file (it runs from memory) would back up a stale or broken file over
     // a good backup.
-    const bool checkpointed = store->checkpointNow();
-    const bool copied = checkpointed && Tools::copyFile(preferencesFilePath, fresh);
-    store->resumeBackgroundCheckpoints();
-    if (!checkpointed) SmartLogger::log("BackupManager::backupUserData - the store's file is not complete");
-    if (!copied) {
+    if (!storeComplete) return BackupStep::STORE_INCOMPLETE;
+    if (!Tools::copyFile(preferences, fresh)) {
         ::unlink(fresh.c_str());
-        reportEvent("BACKUP_MANAGER_FAILED_TO_BACKUP_DATA", "message", "Failed to copy backup file");
-        return false;
+        return BackupStep::COPY_FAILED;
+    }
+    if (!scrambler->encryptDecryptAndCleanup(fresh)) {
+        ::unlink(fresh.c_str());
+        return BackupStep::SCRAMBLE_FAILED;
+    }
+    if (std::rename(fresh.c_str(), backup.c_str()) != 0) {
+        ::unlink(fresh.c_str());
+        return BackupStep::REPLACE_FAILED;
+    }
+    return BackupStep::DONE;
+}
+
+void BackupManager::finishBackup(const std::string& source, bool report, BackupStep step) {
+    switch (step) {
+        case BackupStep::STORE_INCOMPLETE:
+            SmartLogger::log("BackupManager::backupUserData - the store's file is not complete");
+            reportEvent("BACKUP_MANAGER_FAILED_TO_BACKUP_DATA", "message", "Failed to copy backup file");
+            return;
+        case BackupStep::COPY_FAILED:
+            reportEvent("BACKUP_MANAGER_FAILED_TO_BACKUP_DATA", "message", "Failed to copy backup file");
+            return;
+        default:
+            break;
     }
     backupCollectionsAndChallenges();
-    if (!encryption->encryptDecryptAndCleanup(fresh)) {
-        ::unlink(fresh.c_str());
+    if (step == BackupStep::SCRAMBLE_FAILED) {
         reportEvent("BACKUP_MANAGER_FAILED_TO_BACKUP_DATA", "message", "Failed to scramble backup file");
-        return false;
+        return;
     }
-    if (std::rename(fresh.c_str(), backupFilePath.c_str()) != 0) {
-        ::unlink(fresh.c_str());
+    if (step == BackupStep::REPLACE_FAILED) {
         reportEvent("BACKUP_MANAGER_FAILED_TO_BACKUP_DATA", "message", "Failed to replace backup file");
-        return false;
+        return;
     }
-    return true;
+    if (saveLevelToBackup()) {
+        if (report) reportEvent("BACKUP_MANAGER_BACKUP_DATA", "source", source);
+        SmartLogger::log("BackupManager::backupUserData - data backed up without errors");
+        return;
+    }
+    reportEvent("BACKUP_MANAGER_FAILED_TO_BACKUP_DATA", "message", "Failed to copy level backup file");
 }
 
 void BackupManager::printDefaultsBackupFile() {
@@ -174,13 +198,32 @@ bool BackupManager::isEligibleForBackup() {
 void BackupManager::backupUserData(const std::string& source, bool report) {
     if (!isEligibleForBackup()) return;
     SmartLogger::log("BackupManager::backupUserData - backing up user data (%s)", source.c_str());
-    if (!copyPreferencesToBackup()) return;
-    if (saveLevelToBackup()) {
-        if (report) reportEvent("BACKUP_MANAGER_BACKUP_DATA", "source", source);
-        SmartLogger::log("BackupManager::backupUserData - data backed up without errors");
+    qx::KeyValueStore* store = qx::KeyValueStore::getInstance();
+    const std::string preferences = preferencesFilePath;
+    const std::string backup = backupFilePath;
+    EncryptionManager* scrambler = encryption;
+    if (!qx::SyncCounters::isGameThread()) {
+        // The copy is taken from a checkpointed file that no background checkpoint writes meanwhile.
+        store->pauseBackgroundCheckpoints();
+        const bool complete = store->checkpointNow();
+        const BackupStep step = makeBackupFile(complete, preferences, backup, scrambler);
+        store->resumeBackgroundCheckpoints();
+        finishBackup(source, report, step);
         return;
     }
-    reportEvent("BACKUP_MANAGER_FAILED_TO_BACKUP_DATA", "message", "Failed to copy level backup file");
+    // On the game thread the checkpoint, the copy and the scramble (all of which sync the disk) run on
+    // the store's writer, which holds its checkpoints off during the job; the Java half's level record and
+    // the reports come back to the game thread.
+    retain();
+    scrambler->retain();
+    store->runWithCompleteFile([this, source, report, preferences, backup, scrambler](bool complete) {
+        const BackupStep step = makeBackupFile(complete, preferences, backup, scrambler);
+        qx::Director::getInstance()->getScheduler()->runOnGameThread([this, source, report, step, scrambler] {
+            finishBackup(source, report, step);
+            scrambler->release();
+            release();
+        });
+    });
 }
 
 // ---- reset check and restore --------------------------------------------------------------------------
@@ -221,6 +264,9 @@ void BackupManager::restoreUserData() {
     if (!isExternalStorageAccessible()) return;
     if (!hasBackup()) return;
     SmartLogger::log("BackupManager::restoreUserData - restoring from the backup");
+    // A backup still being made on the store's writer would be renamed over the file being restored. The
+    // restore is the player's choice and ends in a restart: it may wait for that.
+    qx::KeyValueStore::getInstance()->waitUntilWritten();
     // A backup that is still scrambled must never become the store's file.
     if (!encryption->encryptDecryptAndCleanup(backupFilePath)) {
         reportEvent("BACKUP_MANAGER_FAILED_TO_RESTORE_DATA", "message", "Failed to unscramble backup file");

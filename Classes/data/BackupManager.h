@@ -5,8 +5,8 @@
 // (EncryptionManager), with the player's level recorded beside it; the Java half's backup class keeps
 // both. Code that changes the wallet or progress in a way that must survive a reinstall calls
 // backupUserData with a short source tag. A backup of a higher level is never overwritten by a lower
-// one. The copy is taken from a checkpointed store file (pause, checkpoint, copy, resume), so the file
-// alone holds every flushed value and no background checkpoint writes it during the copy.
+// one. The copy is taken from a checkpointed store file with the store's background checkpoints held off,
+// so the file alone holds every flushed value and no background checkpoint writes it during the copy.
 //
 // At launch checkIfDataReset compares the stored level with the backup's: a player at level 20 or below
 // whose stored level is below the backup's looks reset, and the game server is asked (BackupService)
@@ -16,7 +16,10 @@
 //
 // sharedManager creates and initialises the manager on first use; it gives nullptr (and tries again at
 // the next call) when the Java half cannot give both file paths. Every caller checks for nullptr. A
-// manager that initialised lives for the rest of the process. Everything runs on the rendering thread.
+// manager that initialised lives for the rest of the process. Everything runs on the rendering thread, except
+// the making of the backup file: called on the game thread, backupUserData hands the store's checkpoint, the
+// copy and the scramble to the store's writer (each syncs the disk) and finishes on the game thread at a
+// later frame; elsewhere it does everything before it returns.
 
 #include <cstdint>
 #include <string>
@@ -69,8 +72,12 @@ public:
 private:
     BackupManager() = default;
     bool init();
-    // Copies the store's file to the backup file with the store's background checkpoints held off.
-    bool copyPreferencesToBackup();
+    enum class BackupStep { DONE, STORE_INCOMPLETE, COPY_FAILED, SCRAMBLE_FAILED, REPLACE_FAILED };
+    // Copies the complete store file to the backup file and scrambles it; any thread (it touches no member).
+    static BackupStep makeBackupFile(bool storeComplete, const std::string& preferences, const std::string& backup,
+                                     EncryptionManager* scrambler);
+    // On the game thread: the Java half's records and the reports of a backup made.
+    void finishBackup(const std::string& source, bool report, BackupStep step);
     void reportEvent(const char* eventTag, const char* key, const std::string& value);
 
     std::string backupFilePath;

@@ -11,6 +11,7 @@
 
 #include "net/SmartLogger.h"
 #include "platform/FileUtils.h"
+#include "platform/SyncCounters.h"
 #include "tools/AnalyticX.h"
 
 // The Java half's backup class scrambles with the same bytes: a build that overrides this must give the
@@ -50,7 +51,7 @@ bool writeWholeFileSynced(const std::string& path, const std::string& bytes, mod
             written += static_cast<size_t>(n);
         }
     }
-    if (ok && ::fsync(fd) != 0) ok = false;
+    if (ok && qx::SyncCounters::syncFile(fd) != 0) ok = false;
     if (::close(fd) != 0) ok = false;
     return ok;
 }

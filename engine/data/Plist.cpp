@@ -20,7 +20,9 @@
 #include "data/Number.h"
 #include "data/String.h"
 #include "data/Values.h"
+#include "platform/BackgroundFileWriter.h"
 #include "platform/FileUtils.h"
+#include "platform/SyncCounters.h"
 
 namespace qx {
 
@@ -345,7 +347,7 @@ bool replaceFile(const std::string& path, const std::string& data, const char* c
         log("Plist::%s - cannot create a temporary file beside %s: %s", caller, path.c_str(), std::strerror(errno));
         return false;
     }
-    bool ok = ::fchmod(fd, 0644) == 0 && writeAll(fd, data) && ::fsync(fd) == 0;
+    bool ok = ::fchmod(fd, 0644) == 0 && writeAll(fd, data) && SyncCounters::syncFile(fd) == 0;
     int savedErrno = errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
@@ -365,7 +367,7 @@ bool replaceFile(const std::string& path, const std::string& data, const char* c
     if (folder.empty()) folder = path[0] == '/' ? "/" : ".";
     int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
-        ::fsync(dirFd);
+        SyncCounters::syncFile(dirFd);
         ::close(dirFd);
     }
     return true;
@@ -437,6 +439,18 @@ bool Plist::writeDictionary(const Dictionary* dictionary, const std::string& pat
         return false;
     }
     return writeRoot(dictionary, path, "writeDictionary");
+}
+
+bool Plist::writeDictionaryInBackground(const Dictionary* dictionary, const std::string& path) {
+    if (!dictionary) {
+        log("Plist::writeDictionaryInBackground - null dictionary for %s", path.c_str());
+        return false;
+    }
+    std::string text;
+    if (!documentText(dictionary, &text, "writeDictionaryInBackground")) return false;
+    BackgroundFileWriter::getInstance()->write(
+        path, [path, text = std::move(text)] { replaceFile(path, text, "writeDictionaryInBackground"); });
+    return true;
 }
 
 bool Plist::writeArray(const Array* array, const std::string& path) {

@@ -42,6 +42,10 @@ public:
     // must exist. False (logged) on any failure, the old file then untouched.
     static bool writeDictionary(const Dictionary* dictionary, const std::string& path);
     static bool writeArray(const Array* array, const std::string& path);
+    // writeDictionary with the file written by the background file writer when called on the game thread
+    // (the text is made at once, so later changes of the dictionary do not reach the file). False only when
+    // the dictionary cannot be written; a failed write is logged by the writer.
+    static bool writeDictionaryInBackground(const Dictionary* dictionary, const std::string& path);
 };
 
 }  // namespace qx

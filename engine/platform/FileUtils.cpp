@@ -12,6 +12,7 @@
 
 #include "base/Log.h"
 #include "platform/PackageManifest.h"
+#include "platform/SyncCounters.h"
 
 namespace qx {
 namespace {
@@ -246,7 +247,7 @@ bool FileUtils::writeDataToFile(const void* data, size_t size, const std::string
         log("FileUtils: cannot write %s: %s", fullPath.c_str(), std::strerror(errno));
         return false;
     }
-    bool ok = writeAll(fd, static_cast<const uint8_t*>(data), size) && ::fsync(fd) == 0;
+    bool ok = writeAll(fd, static_cast<const uint8_t*>(data), size) && SyncCounters::syncFile(fd) == 0;
     int error = errno;
     ok = (::close(fd) == 0) && ok;
     if (ok && ::rename(temp.c_str(), fullPath.c_str()) != 0) {
@@ -261,7 +262,7 @@ bool FileUtils::writeDataToFile(const void* data, size_t size, const std::string
     // The rename itself is durable only once the folder is synced.
     int dir = ::open(folderOf(fullPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
-        ::fsync(dir);
+        SyncCounters::syncFile(dir);
         ::close(dir);
     }
     return true;

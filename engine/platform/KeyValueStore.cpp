@@ -5,8 +5,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "base/Log.h"
+#include "platform/SyncCounters.h"
 
 namespace qx {
 namespace {
@@ -53,6 +55,7 @@ bool KeyValueStore::open(const std::string& filePath) {
         flushLocked();
         closeLocked(false);
     }
+    closeRedoLogsLocked();
     _values.clear();
     _pending.clear();
     _flushFailing = false;
@@ -70,6 +73,7 @@ void KeyValueStore::close() {
         if (!flushLocked()) log("KeyValueStore: %zu unflushed changes lost at close", _pending.size());
         closeLocked(false);
     }
+    closeRedoLogsLocked();
     _values.clear();
     _pending.clear();
 }
@@ -86,13 +90,15 @@ std::string KeyValueStore::getFilePath() const {
 
 bool KeyValueStore::openLocked(bool discardStaleWal) {
     if (discardStaleWal) {
-        // The WAL left next to a replaced file holds pages of the old content; replaying it would mix the
-        // two files.
+        // The WAL and the redo logs left next to a replaced file hold the old content; replaying them
+        // would mix the two files.
         ::unlink((_filePath + "-wal").c_str());
         ::unlink((_filePath + "-shm").c_str());
+        for (int which = 0; which < 2; ++which) ::unlink(redoLogPath(_filePath, which).c_str());
     }
     // Read before SQLite opens the file: the first connection resets the index.
     const bool walLost = !discardStaleWal && walWasLost(_filePath);
+    openRedoLogsLocked();
     int rc = SQLITE_OK;
     const char* step = "open";
     std::string damage;
@@ -105,9 +111,15 @@ bool KeyValueStore::openLocked(bool discardStaleWal) {
         damage = std::string(step) + ": " + (_db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc));
         salvageLocked(badKeys);
     }
+    // The flushes the writer had not committed yet are newer than anything in the file.
+    if (ok || !damage.empty()) replayRedoLogsLocked();
     // A file that could not be read for another reason (no access, locked) is not known to be damaged.
     if (ok && damage.empty() && walLost) damage = "the WAL is missing while its index counts commits in it";
-    if (!damage.empty()) return recoverLocked(damage, std::move(badKeys));
+    if (!damage.empty()) {
+        const bool recovered = recoverLocked(damage, std::move(badKeys));
+        if (!recovered) closeRedoLogsLocked();
+        return recovered;
+    }
     if (ok) {
         step = "schema";
         ok = prepareLocked(rc);
@@ -116,13 +128,14 @@ bool KeyValueStore::openLocked(bool discardStaleWal) {
         log("KeyValueStore: cannot use %s (%s: %s); running from memory, the file is left as it is", _filePath.c_str(),
             step, _db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc));
         closeLocked(true);
+        closeRedoLogsLocked();
         _values.clear();
         _pending.clear();
         return false;
     }
-    // Rows that had no checksum get one now.
-    if (!_pending.empty()) flushLocked();
-    startCheckpointer();
+    // Rows that had no checksum get one now, and what the logs held goes into the file.
+    if (!_pending.empty()) commitPendingLocked();
+    startWriterLocked();
     return true;
 }
 
@@ -149,7 +162,7 @@ bool KeyValueStore::connectLocked(int& rc, const char*& step) {
         rc = sqlite3_errcode(_db);
         return false;
     }
-    // Checkpoints are ours (background thread, checkpointNow); the hook only measures the WAL.
+    // Checkpoints are the writer's; the hook only measures the WAL.
     sqlite3_wal_autocheckpoint(_db, 0);
     sqlite3_wal_hook(_db, &KeyValueStore::walHook, this);
     return true;
@@ -173,14 +186,25 @@ bool KeyValueStore::prepareLocked(int& rc) {
 }
 
 void KeyValueStore::closeLocked(bool keepWal) {
-    stopCheckpointer();
+    const bool hadWriter = _writer.joinable();
+    stopWriterLocked(!keepWal);
     finalize(_begin);
     finalize(_commit);
     finalize(_rollback);
     finalize(_upsert);
     finalize(_delete);
     if (_db) {
-        if (keepWal) sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        if (keepWal) {
+            sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        } else if (hadWriter) {
+            // The logs may go only once the main file holds what they hold.
+            std::lock_guard<std::mutex> writer(_writerMutex);
+            const bool complete =
+                _queued.empty() && sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,
+                                                             nullptr) == SQLITE_OK;
+            SyncCounters::countCheckpoint();
+            if (complete) trimRedoLogs(_committedSeq, true);
+        }
         sqlite3_close(_db);
         _db = nullptr;
     }
@@ -289,9 +313,46 @@ size_t KeyValueStore::getPendingCount() const {
 bool KeyValueStore::flushLocked() {
     if (!_db) return false;
     if (_pending.empty()) return true;
+    if (!_writerRunning) return commitPendingLocked();
+    if (!appendRedoLocked(_seq + 1)) {
+        // Every setter flushes: a disk that stays full would otherwise log at every frame.
+        if (!_flushFailing) {
+            log("KeyValueStore::flush - %zu changes to %s not written: %s (kept for the next flush; logged once)",
+                _pending.size(), _filePath.c_str(), std::strerror(errno));
+        }
+        _flushFailing = true;
+        return false;
+    }
+    ++_seq;
+    if (_flushFailing) {
+        log("KeyValueStore::flush - %s written again, %zu changes that had waited are saved", _filePath.c_str(),
+            _pending.size());
+        _flushFailing = false;
+    }
+    {
+        std::lock_guard<std::mutex> writer(_writerMutex);
+        if (_queued.empty()) {
+            _queued.swap(_pending);
+        } else {
+            // Node by node: a later change of a key replaces the one the writer has not taken yet.
+            while (!_pending.empty()) {
+                auto node = _pending.extract(_pending.begin());
+                auto placed = _queued.insert(std::move(node));
+                if (!placed.inserted) placed.position->second = std::move(placed.node.mapped());
+            }
+        }
+        _queuedSeq = _seq;
+        _writerFailing = false;
+    }
+    _writerCond.notify_all();
+    _pending.clear();
+    return true;
+}
+
+bool KeyValueStore::commitChanges(const Changes& changes) {
     bool ok = sqlite3_step(_begin) == SQLITE_DONE;
     sqlite3_reset(_begin);
-    for (auto it = _pending.begin(); ok && it != _pending.end(); ++it) {
+    for (auto it = changes.begin(); ok && it != changes.end(); ++it) {
         const std::string& key = it->first;
         sqlite3_stmt* stmt = it->second.remove ? _delete : _upsert;
         if (it->second.remove) {
@@ -308,16 +369,22 @@ bool KeyValueStore::flushLocked() {
         sqlite3_reset(_commit);
     }
     if (!ok) {
-        // Every setter flushes: a disk that stays full would otherwise log at every frame.
-        if (!_flushFailing) {
-            log("KeyValueStore::flush - %zu changes to %s not written: %s (kept for the next flush; logged once)",
-                _pending.size(), _filePath.c_str(), sqlite3_errmsg(_db));
-        }
-        _flushFailing = true;
+        _commitError = sqlite3_errmsg(_db);
         if (!sqlite3_get_autocommit(_db)) {
             sqlite3_step(_rollback);
             sqlite3_reset(_rollback);
         }
+    }
+    return ok;
+}
+
+bool KeyValueStore::commitPendingLocked() {
+    if (!commitChanges(_pending)) {
+        if (!_flushFailing) {
+            log("KeyValueStore::flush - %zu changes to %s not written: %s (kept for the next flush; logged once)",
+                _pending.size(), _filePath.c_str(), _commitError.c_str());
+        }
+        _flushFailing = true;
         return false;
     }
     if (_flushFailing) {
@@ -330,29 +397,62 @@ bool KeyValueStore::flushLocked() {
 }
 
 bool KeyValueStore::checkpointNow() {
-    std::lock_guard<std::mutex> lock(_mutex);
-    if (!flushLocked()) return false;
-    // A checkpoint already running on the background connection would make TRUNCATE fail at once.
-    pauseBackgroundCheckpoints();
-    int walFrames = 0, copied = 0;
-    int rc = sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &walFrames, &copied);
-    if (rc != SQLITE_OK) log("KeyValueStore: checkpoint of %s failed: %s", _filePath.c_str(), sqlite3_errmsg(_db));
-    resumeBackgroundCheckpoints();
-    return rc == SQLITE_OK;
+    bool complete = false;
+    bool done = false;
+    std::mutex doneMutex;
+    std::condition_variable doneCond;
+    runWithCompleteFile([&](bool ok) {
+        std::lock_guard<std::mutex> lock(doneMutex);
+        complete = ok;
+        done = true;
+        doneCond.notify_all();
+    });
+    SyncCounters::countCheckpoint();
+    std::unique_lock<std::mutex> lock(doneMutex);
+    doneCond.wait(lock, [&] { return done; });
+    return complete;
+}
+
+void KeyValueStore::runWithCompleteFile(std::function<void(bool complete)> job) {
+    std::unique_lock<std::mutex> lock(_mutex);
+    const bool flushed = flushLocked();
+    if (flushed && _writerRunning) {
+        {
+            std::lock_guard<std::mutex> writer(_writerMutex);
+            _jobs.push_back(std::move(job));
+        }
+        _writerCond.notify_all();
+        return;
+    }
+    bool complete = false;
+    if (flushed) {
+        int rc = sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        SyncCounters::countCheckpoint();
+        if (rc != SQLITE_OK) log("KeyValueStore: checkpoint of %s failed: %s", _filePath.c_str(), sqlite3_errmsg(_db));
+        complete = rc == SQLITE_OK;
+    }
+    lock.unlock();
+    job(complete);
+}
+
+void KeyValueStore::waitUntilWritten() {
+    std::unique_lock<std::mutex> writer(_writerMutex);
+    _writerCond.wait(writer, [this] {
+        return !_writerRunning || (_queued.empty() && _jobs.empty() && _writerIdle) || _writerFailing;
+    });
 }
 
 void KeyValueStore::pauseBackgroundCheckpoints() {
-    std::unique_lock<std::mutex> ckpt(_ckptMutex);
+    std::unique_lock<std::mutex> writer(_writerMutex);
     ++_ckptHold;
-    _ckptCond.wait(ckpt, [this] { return !_ckptRunning; });
 }
 
 void KeyValueStore::resumeBackgroundCheckpoints() {
     {
-        std::lock_guard<std::mutex> ckpt(_ckptMutex);
+        std::lock_guard<std::mutex> writer(_writerMutex);
         if (_ckptHold > 0) --_ckptHold;
     }
-    _ckptCond.notify_all();
+    _writerCond.notify_all();
 }
 
 bool KeyValueStore::reload() {
@@ -365,6 +465,7 @@ bool KeyValueStore::reload() {
     // Whether the bytes on disk changed cannot be told from the file (a backup taken right after a
     // checkpoint is byte for byte the main file), so the caller's word is taken: the WAL is stale.
     if (hadFile) closeLocked(true);
+    closeRedoLogsLocked();
     _values.clear();
     bool ok = openLocked(hadFile);
     log("KeyValueStore: reloaded %s, %zu unflushed changes dropped", _filePath.c_str(), dropped);
@@ -372,83 +473,160 @@ bool KeyValueStore::reload() {
 }
 
 void KeyValueStore::setCheckpointThreshold(int pages) {
-    std::lock_guard<std::mutex> ckpt(_ckptMutex);
-    _ckptThreshold = pages > 0 ? pages : 1;
+    {
+        std::lock_guard<std::mutex> writer(_writerMutex);
+        _ckptThreshold = pages > 0 ? pages : 1;
+    }
+    _writerCond.notify_all();
 }
 
 uint64_t KeyValueStore::getBackgroundCheckpointCount() const {
-    std::lock_guard<std::mutex> ckpt(_ckptMutex);
+    std::lock_guard<std::mutex> writer(_writerMutex);
     return _ckptCount;
 }
 
 int KeyValueStore::walHook(void* self, sqlite3*, const char*, int pages) {
-    auto* store = static_cast<KeyValueStore*>(self);
-    {
-        std::lock_guard<std::mutex> ckpt(store->_ckptMutex);
-        if (pages < store->_ckptThreshold || store->_ckptRequested) return SQLITE_OK;
-        store->_ckptRequested = true;
-    }
-    store->_ckptCond.notify_all();
+    // Runs inside a commit, on the thread that commits (the writer, or an open).
+    static_cast<KeyValueStore*>(self)->_walPages = pages;
     return SQLITE_OK;
 }
 
-void KeyValueStore::startCheckpointer() {
+void KeyValueStore::startWriterLocked() {
+    if (!_ownsLogs) {
+        // A second store on the file: SQLite checkpoints in its commits, as it does alone.
+        sqlite3_wal_autocheckpoint(_db, DEFAULT_CHECKPOINT_PAGES);
+        return;
+    }
     {
-        std::lock_guard<std::mutex> ckpt(_ckptMutex);
-        _ckptStop = false;
-        _ckptRequested = false;
+        std::lock_guard<std::mutex> writer(_writerMutex);
+        _queued.clear();
+        _jobs.clear();
+        _queuedSeq = _committedSeq = _checkpointedSeq = _seq;
+        _writerStop = _writerDrain = _writerFailing = false;
+        _writerIdle = true;
+        _ckptWaitsForCommit = false;
         _ckptCount = 0;
+        _writerRunning = true;
     }
-    _ckptThread = std::thread(&KeyValueStore::checkpointerLoop, this, _filePath);
+    _writer = std::thread(&KeyValueStore::writerLoop, this);
 }
 
-void KeyValueStore::stopCheckpointer() {
-    if (!_ckptThread.joinable()) return;
+void KeyValueStore::stopWriterLocked(bool drain) {
+    if (!_writer.joinable()) return;
     {
-        std::lock_guard<std::mutex> ckpt(_ckptMutex);
-        _ckptStop = true;
+        std::lock_guard<std::mutex> writer(_writerMutex);
+        _writerStop = true;
+        _writerDrain = drain;
     }
-    _ckptCond.notify_all();
-    _ckptThread.join();
+    _writerCond.notify_all();
+    _writer.join();
+    std::lock_guard<std::mutex> writer(_writerMutex);
+    _writerRunning = false;
+    if (!drain) _queued.clear();
+    for (auto& job : _jobs) job(false);
+    _jobs.clear();
+    _writerCond.notify_all();
 }
 
-void KeyValueStore::checkpointerLoop(std::string path) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK ||
-        sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        // The store still works; the WAL then only shrinks at checkpointNow() and close().
-        log("KeyValueStore: no background checkpoint for %s: %s", path.c_str(), db ? sqlite3_errmsg(db) : "no memory");
-        sqlite3_close(db);
-        db = nullptr;
-    } else {
-        sqlite3_wal_autocheckpoint(db, 0);
-        // Never the last connection by design (the store closes its own after this one), but if it were,
-        // closing must not apply a WAL that reload() is about to discard.
-        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+bool KeyValueStore::checkpointOnWriter(int mode, bool background) {
+    int walFrames = 0, copied = 0;
+    const int rc = sqlite3_wal_checkpoint_v2(_db, nullptr, mode, &walFrames, &copied);
+    if (rc != SQLITE_OK && rc != SQLITE_BUSY) {
+        log("KeyValueStore: checkpoint of %s failed: %s", _filePath.c_str(), sqlite3_errmsg(_db));
     }
+    const bool complete = rc == SQLITE_OK && walFrames == copied;
+    std::lock_guard<std::mutex> writer(_writerMutex);
+    if (background && complete) ++_ckptCount;
+    // A checkpoint that another connection kept from completing is tried again after the next commit,
+    // not at once and again.
+    if (background && !complete) _ckptWaitsForCommit = true;
+    if (complete) {
+        _checkpointedSeq = _committedSeq;
+        _walPages = 0;
+    }
+    return complete;
+}
 
-    std::unique_lock<std::mutex> ckpt(_ckptMutex);
+bool KeyValueStore::checkpointDue() const {
+    return _ckptHold == 0 && !_ckptWaitsForCommit && _walPages >= _ckptThreshold;
+}
+
+void KeyValueStore::writerLoop() {
+    Changes batch;
+    bool reportedFailure = false;
+    std::unique_lock<std::mutex> writer(_writerMutex);
     for (;;) {
-        _ckptCond.wait(ckpt, [this] { return _ckptStop || (_ckptRequested && _ckptHold == 0); });
-        if (_ckptStop) break;
-        _ckptRequested = false;
-        if (!db) continue;
-        _ckptRunning = true;
-        ckpt.unlock();
-        int walFrames = 0, copied = 0;
-        // PASSIVE never waits for the writer, so a flush on the rendering thread is never held up.
-        int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &walFrames, &copied);
-        ckpt.lock();
-        _ckptRunning = false;
-        if (rc == SQLITE_OK) {
-            ++_ckptCount;
-        } else if (rc != SQLITE_BUSY) {
-            log("KeyValueStore: background checkpoint of %s failed: %s", path.c_str(), sqlite3_errmsg(db));
+        _writerIdle = true;
+        _writerCond.notify_all();
+        _writerCond.wait(writer, [this] {
+            return _writerStop || !_jobs.empty() || (!_queued.empty() && !_writerFailing) || checkpointDue();
+        });
+        if (_writerStop && (!_writerDrain || _queued.empty() || _writerFailing)) break;
+        _writerIdle = false;
+        const uint64_t seq = _queuedSeq;
+        batch.swap(_queued);
+        std::vector<std::function<void(bool)>> jobs;
+        jobs.swap(_jobs);
+        writer.unlock();
+
+        bool committed = true;
+        if (!batch.empty()) {
+            committed = commitChanges(batch);
+            writer.lock();
+            if (committed) {
+                _committedSeq = seq;
+                _ckptWaitsForCommit = false;
+                if (reportedFailure) log("KeyValueStore: the writer writes %s again", _filePath.c_str());
+                reportedFailure = false;
+                batch.clear();
+            } else {
+                // The flushes stay in the logs; they go in with the next ones (or at the next open).
+                if (!reportedFailure) {
+                    reportedFailure = true;
+                    log("KeyValueStore: the writer cannot write %s: %s (kept in the redo log, tried again with the "
+                        "next flush)",
+                        _filePath.c_str(), _commitError.c_str());
+                }
+                while (!batch.empty()) _queued.insert(batch.extract(batch.begin()));  // newer ones stay
+                _writerFailing = true;
+            }
+            writer.unlock();
         }
-        _ckptCond.notify_all();
+        bool complete = false;
+        if (!jobs.empty()) {
+            complete = committed && checkpointOnWriter(SQLITE_CHECKPOINT_TRUNCATE, false);
+            for (auto& job : jobs) job(complete);
+        } else {
+            writer.lock();
+            const bool due = checkpointDue();
+            writer.unlock();
+            // Between two of its own commits the writer checkpoints with no write under way, so the
+            // checkpoint completes and the next commit starts the WAL from the beginning again.
+            if (due) complete = checkpointOnWriter(SQLITE_CHECKPOINT_PASSIVE, true);
+        }
+        if (complete) {
+            writer.lock();
+            const uint64_t checkpointed = _checkpointedSeq;
+            writer.unlock();
+            trimRedoLogs(checkpointed, false);
+        }
+        writer.lock();
     }
-    ckpt.unlock();
-    sqlite3_close(db);
+    // Draining at the stop: a commit that failed is tried once more (the logs keep it otherwise).
+    if (_writerStop && _writerDrain && !_queued.empty()) {
+        const uint64_t seq = _queuedSeq;
+        batch.swap(_queued);
+        writer.unlock();
+        const bool committed = commitChanges(batch);
+        writer.lock();
+        if (committed) {
+            _committedSeq = seq;
+        } else {
+            while (!batch.empty()) _queued.insert(batch.extract(batch.begin()));
+        }
+    }
+    _writerIdle = true;
+    _writerCond.notify_all();
 }
 
 }  // namespace qx

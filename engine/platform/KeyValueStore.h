@@ -7,17 +7,25 @@
 //    of a key stored with another type returns the default; a read of a missing key returns the default
 //    and creates nothing.
 //  - Reads come from memory (the whole file is loaded at open). Writes change memory at once and are
-//    queued; flush() writes everything queued since the last flush in one transaction. Writes that were
-//    never flushed are lost when the process dies; close() flushes.
-//  - A flushed write survives a kill -9 of the process at any instant: the file runs in WAL mode with
-//    synchronous=NORMAL, so a commit is a write() into the WAL that the OS keeps even when the process is
-//    killed (only a power cut can take back the last commits).
-//  - Automatic checkpointing is off. When the WAL grows past a threshold a background thread, with a
-//    connection of its own, copies it into the main file (a checkpoint costs milliseconds and every
-//    setter of the game flushes, so it must never run on the rendering thread). checkpointNow() is the
-//    blocking variant: afterwards the main file alone holds every flushed value and can be copied byte
-//    for byte (the player-data backup does this). A checkpoint cannot finish while commits keep arriving
-//    back to back, so a burst of writes grows the WAL; it is reused from the start after the next pause.
+//    queued; flush() writes everything queued since the last flush in one record (and the writer in one
+//    transaction). Writes that were never flushed are lost when the process dies; close() flushes.
+//  - A flushed write survives a kill -9 of the process at any instant: flush() appends the changes to a
+//    redo log beside the file (<file>-redo0 or -redo1) with one write(), which the OS keeps even when the
+//    process is killed (only a power cut can take back the last flushes). A background writer thread, with
+//    the store's connection, then commits them into the file (WAL mode, synchronous=NORMAL) and checkpoints
+//    the WAL into the main file whenever it passes a threshold. Nothing that syncs the disk or checkpoints
+//    runs in flush(): every setter of the game flushes, on the rendering thread.
+//  - The writer checkpoints between its own commits, so a checkpoint always completes and the WAL is
+//    reused from its start, however fast the writes come. A redo log is emptied once a checkpoint has put
+//    all it holds into the main file; flushes go to the other one meanwhile, so neither grows without end.
+//    An open replays what the logs hold (a process that died before its writer caught up) into the file;
+//    a record cut short by the kill is dropped (its flush never returned). close() leaves no log behind,
+//    so a file closed cleanly is the whole store for any reader (an earlier version, a copy).
+//  - checkpointNow() is the blocking variant: afterwards the main file alone holds every flushed value and
+//    can be copied byte for byte. runWithCompleteFile() is the one the game uses: the writer runs the given
+//    job once the main file is complete, and the caller does not wait.
+//  - One store per file and process uses the logs (the first to open it); a second store opened on the
+//    same file reads them but commits its own flushes directly, as SQLite does alone.
 //  - A flush that fails (disk full, a folder that turned read-only) keeps its changes queued: the next
 //    flush writes them with its own. The failure is logged once, not at every flush, and again when a
 //    flush succeeds after it.
@@ -25,9 +33,9 @@
 //    left alone; the store then runs from memory (isPersistent() is false, flush() writes nothing) until
 //    the next open() or reload().
 //  - Replacing the file from outside (restoring the backup): either close() before and open() after, or
-//    reload() after the replace. reload() takes the file on disk as the truth: queued writes and the WAL
-//    (whose pages belong to the old file) are dropped, so nothing of the old content is written over the
-//    new file. Calling it without a replace drops the writes since the last checkpoint.
+//    reload() after the replace. reload() takes the file on disk as the truth: queued writes, the WAL and
+//    the redo logs (which belong to the old file) are dropped, so nothing of the old content is written
+//    over the new file. Calling it without a replace drops the writes since the last checkpoint.
 //
 // Damage (KeyValueStoreRecovery.cpp)
 //  - Each row carries a CRC-32 of its key, type and value, so a value changed in place inside a page that
@@ -48,6 +56,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -85,6 +94,8 @@ class KeyValueStore {
 public:
     // WAL size (in pages of 4 KB) past which the background checkpoint runs.
     static constexpr int DEFAULT_CHECKPOINT_PAGES = 1000;
+    // Redo log size past which flushes move to the other log (once the writer has emptied it).
+    static constexpr size_t REDO_LOG_SWITCH_BYTES = 1 << 20;
 
     static KeyValueStore* getInstance();
 
@@ -124,16 +135,27 @@ public:
     size_t getKeyCount() const;
     void removeKey(const std::string& key);
 
-    // Writes every change since the last flush in one transaction. True when they are durable; false when
-    // the store runs from memory or the write failed (the changes then stay queued for the next flush).
+    // Appends every change since the last flush to the redo log in one record (the writer commits them).
+    // True when they survive a kill of the process; false when the store runs from memory or the write
+    // failed (the changes then stay queued for the next flush).
     bool flush();
     // Number of changed keys waiting for the next flush.
     size_t getPendingCount() const;
 
-    // Flushes, then copies the whole WAL into the main file and truncates the WAL, on the calling thread.
+    // Flushes, then has the whole WAL copied into the main file and the WAL truncated, and waits for it.
     // True when the main file alone is complete.
     bool checkpointNow();
-    // The file was replaced from outside: drops queued writes and the WAL, and reads the file again.
+    // Flushes, and has the background writer run job once the main file alone holds every change flushed
+    // so far; background checkpoints do not run while the job does (it may copy the file), flushes go on.
+    // complete is false when the file could not be completed (the store runs from memory, a failed
+    // checkpoint). Without a background writer (a second store on the file) the job runs at once on the
+    // calling thread after a checkpoint. The job must not call the store.
+    void runWithCompleteFile(std::function<void(bool complete)> job);
+    // Waits until the background writer has committed every flushed change into the file and run every
+    // job given it (tests, and the restore of a backup).
+    void waitUntilWritten();
+    // The file was replaced from outside: drops queued writes, the WAL and the redo logs, and reads the file
+    // again.
     bool reload();
 
     // Keeps the background checkpoint from writing the main file (counted; every pause needs a resume).
@@ -160,17 +182,48 @@ private:
     T getValue(const std::string& key, const T& defaultValue) const;
     void setValue(const std::string& key, Value value);
 
+    using Changes = std::unordered_map<std::string, Pending>;
+
     // ---- KeyValueStore.cpp ----
     bool openLocked(bool discardStaleWal);
     // Opens _filePath in WAL mode. False with the SQLite result code and the failing step.
     bool connectLocked(int& rc, const char*& step);
     // The schema (with its migration) and the statements of a sound file.
     bool prepareLocked(int& rc);
-    // keepWal: leave the WAL unapplied (it belongs to a file that was replaced) instead of checkpointing it.
+    // keepWal: leave the WAL unapplied (it belongs to a file that was replaced) instead of checkpointing it;
+    // the writer then stops without committing what it still holds.
     void closeLocked(bool keepWal);
     bool flushLocked();
+    // One transaction of changes on _db. False (rolled back) with the error in _commitError.
+    bool commitChanges(const Changes& changes);
+    // flush() where no writer runs: commits _pending on the calling thread.
+    bool commitPendingLocked();
     bool execLocked(const char* sql);
 
+    // ---- KeyValueStoreRedoLog.cpp ----
+    // Opens (creating) both logs; the first store of the process on the file owns them.
+    void openRedoLogsLocked();
+    void closeRedoLogsLocked();
+    // Applies what the logs hold to _values (and to _pending when they are ours).
+    void replayRedoLogsLocked();
+    // Appends one record of _pending to the current log. False (the log left as it was) when it fails.
+    bool appendRedoLocked(uint64_t seq);
+    // Empties the logs that hold nothing newer than checkpointedSeq, except the one flushes go to; all (at
+    // close) empties and removes both.
+    void trimRedoLogs(uint64_t checkpointedSeq, bool all);
+    static std::string redoLogPath(const std::string& path, int which);
+
+    // ---- the background writer (KeyValueStore.cpp) ----
+    // Empties the logs into the file and starts the writer (the logs' owner), or sets SQLite's own
+    // checkpointing (a second store).
+    void startWriterLocked();
+    // drain: commit what the writer still holds before it stops.
+    void stopWriterLocked(bool drain);
+    void writerLoop();
+    // Under _writerMutex: the WAL passed the threshold and nothing holds the checkpoint off.
+    bool checkpointDue() const;
+    // On the writer: a checkpoint of the given mode; true when the WAL is all in the main file.
+    bool checkpointOnWriter(int mode, bool background);
     // ---- KeyValueStoreRecovery.cpp ----
     // Binds key, type, value and checksum to ?1..?4 of an upsert.
     static void bindRow(sqlite3_stmt* stmt, const std::string& key, const Value& value);
@@ -190,9 +243,6 @@ private:
     // The shared-memory index beside the file counts commits that are in no WAL.
     static bool walWasLost(const std::string& path);
 
-    void startCheckpointer();
-    void stopCheckpointer();
-    void checkpointerLoop(std::string path);
     static int walHook(void* self, sqlite3* db, const char* dbName, int pages);
 
     mutable std::mutex _mutex;
@@ -205,17 +255,40 @@ private:
     sqlite3_stmt* _delete = nullptr;
     std::unordered_map<std::string, Value> _values;
     std::unordered_map<std::string, Pending> _pending;
-    // Background checkpoint: the thread sleeps on _ckptCond until the WAL hook asks for a run.
-    // _ckptMutex is never held while taking _mutex.
-    mutable std::mutex _ckptMutex;
-    std::condition_variable _ckptCond;
-    std::thread _ckptThread;
-    bool _ckptRequested = false;
-    bool _ckptStop = false;
-    bool _ckptRunning = false;
-    int _ckptHold = 0;  // while > 0 the thread does not start a checkpoint
+    // The redo logs (guarded by _mutex; the writer takes _logMutex alone to empty one).
+    struct RedoLog {
+        int fd = -1;
+        size_t size = 0;
+        uint64_t lastSeq = 0;  // the newest flush it holds
+    };
+    mutable std::mutex _logMutex;
+    RedoLog _logs[2];
+    int _currentLog = 0;
+    bool _ownsLogs = false;
+    uint64_t _seq = 0;  // of the last flush
+    std::string _record;  // reused buffer of the record being appended
+
+    // The writer: flushes hand their changes over in _queued; it owns _db while it runs.
+    // _writerMutex is taken after _mutex or alone; the writer never takes _mutex.
+    mutable std::mutex _writerMutex;
+    std::condition_variable _writerCond;
+    std::thread _writer;
+    bool _writerRunning = false;
+    bool _writerStop = false;
+    bool _writerDrain = false;
+    Changes _queued;
+    uint64_t _queuedSeq = 0;
+    uint64_t _committedSeq = 0;
+    uint64_t _checkpointedSeq = 0;
+    bool _writerFailing = false;  // a failed commit waits for new work (or the stop) to try again
+    bool _writerIdle = true;
+    std::vector<std::function<void(bool)>> _jobs;
+    int _walPages = 0;  // after the writer's last commit
+    int _ckptHold = 0;  // while > 0 the writer starts no background checkpoint
+    bool _ckptWaitsForCommit = false;
     int _ckptThreshold = DEFAULT_CHECKPOINT_PAGES;
     uint64_t _ckptCount = 0;
+    std::string _commitError;
     // A failing flush is logged once until a flush succeeds again.
     bool _flushFailing = false;
     bool _recovered = false;

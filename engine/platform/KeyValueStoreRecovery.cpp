@@ -272,7 +272,7 @@ bool KeyValueStore::writeFreshFile(const std::string& path) {
     bool ok = connectLocked(rc, step) && prepareLocked(rc);
     if (ok) {
         for (const auto& entry : _values) _pending[entry.first] = Pending{false, entry.second};
-        ok = flushLocked() &&
+        ok = commitPendingLocked() &&
              sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK;
     }
     if (!ok) {
@@ -335,7 +335,7 @@ bool KeyValueStore::recoverLocked(const std::string& reason, std::vector<std::st
     }
     log("KeyValueStore::open - the damaged file is kept as %s; %s holds the %zu rows read", aside.c_str(),
         _filePath.c_str(), _values.size());
-    startCheckpointer();
+    startWriterLocked();
     return true;
 }
 

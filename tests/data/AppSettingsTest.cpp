@@ -163,7 +163,7 @@ TEST_F(AppSettingsTest, EverySetterFlushesBeforeItReturns) {
 TEST_F(AppSettingsTest, SetterWhoseFlushFailsSaysSoAndItsValueIsWrittenLater) {
     ASSERT_TRUE(AppSettings::setBalance(5.0));
     {
-        qxtest::FileSizeLimit full(std::filesystem::file_size(store()->getFilePath() + "-wal"));
+        qxtest::FileSizeLimit full(0);  // no file may grow: a full disk
         EXPECT_FALSE(AppSettings::setBalance(6000.0));
         EXPECT_FALSE(AppSettings::setLevel(3));
         AppSettings::setLastCollectDate("2026-01-02 03:04:05");

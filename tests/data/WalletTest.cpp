@@ -99,7 +99,7 @@ TEST_F(WalletTest, NonFiniteBalanceIsRefusedAndKeepsThePreviousValue) {
 // flush that works); the log says it is not saved.
 TEST_F(WalletTest, FailedSaveStillChangesTheGlobalAndSaysNotSaved) {
     {
-        qxtest::FileSizeLimit full(std::filesystem::file_size(store()->getFilePath() + "-wal"));
+        qxtest::FileSizeLimit full(0);  // no file may grow: a full disk
         EXPECT_FALSE(Wallet::addToGems(4, "Test full disk"));
     }
     EXPECT_EQ(g_rMyGems, 24);

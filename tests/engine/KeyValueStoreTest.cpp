@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -451,13 +452,16 @@ TEST_F(KeyValueStoreDamageTest, DamagedFileIsMovedAsideAndAFreshOneHoldsWhatStil
                  if (!store.checkpointNow()) _exit(4);
                  store.setStringForKey("only in the WAL", "x");
                  store.setStringForKey(filledKey(0), "changed in the WAL");
-                 _exit(store.flush() ? 0 : 5);
+                 const bool flushed = store.flush();
+                 store.waitUntilWritten();
+                 _exit(flushed ? 0 : 5);
              }
              int status = 0;
              waitpid(pid, &status, 0);
              ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
              ASSERT_TRUE(fs::exists(path + "-shm"));
-             fs::remove(path + "-wal");
+             // The redo logs held the same commits; they go with the WAL.
+             for (const char* suffix : {"-wal", "-redo0", "-redo1"}) fs::remove(path + suffix);
          },
          kFilledRows, kFilledRows, {}},
     };
@@ -766,3 +770,107 @@ TEST_F(KeyValueStoreTest, SharedInstanceOpensTheGivenFile) {
 }
 
 }  // namespace
+
+// ---- the redo logs and the writer -------------------------------------------------------------------
+
+// A process killed in the middle of an append leaves part of a record: the open keeps every whole record
+// before it, drops the part, and the store writes on from there.
+TEST_F(KeyValueStoreTest, ATornRecordAtTheEndOfARedoLogIsDroppedAndTheOnesBeforeItKept) {
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        KeyValueStore store;
+        if (!store.open(_path)) _exit(3);
+        store.pauseBackgroundCheckpoints();  // the records stay in the log
+        for (int i = 0; i < 20; ++i) {
+            store.setIntegerForKey("k" + std::to_string(i), i);
+            if (!store.flush()) _exit(4);
+        }
+        _exit(0);  // no close: the logs stay as a kill leaves them
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const std::string log = _path + "-redo0";
+    ASSERT_GT(fs::file_size(log), 0u);
+    // The WAL may hold some of them already; without it only the log tells.
+    for (const char* suffix : {"-wal", "-shm"}) fs::remove(_path + suffix);
+    const std::string bytes = readBytes(log);
+    const std::string last = "k19";
+    const size_t at = bytes.rfind(last);
+    ASSERT_NE(at, std::string::npos);
+    writeBytes(log, bytes.substr(0, at + 1));  // the last record cut inside its key
+
+    captureLog();
+    KeyValueStore store;
+    ASSERT_TRUE(store.open(_path));
+    EXPECT_TRUE(logged("no whole record"));
+    for (int i = 0; i < 19; ++i) EXPECT_EQ(store.getIntegerForKey("k" + std::to_string(i), -1), i) << i;
+    EXPECT_FALSE(store.keyExists(last));
+    store.setIntegerForKey(last, 19);
+    ASSERT_TRUE(store.flush());
+    store.close();
+    EXPECT_FALSE(fs::exists(log)) << "a clean close leaves no log";
+    KeyValueStore reopened;
+    ASSERT_TRUE(reopened.open(_path));
+    EXPECT_EQ(reopened.getIntegerForKey(last, -1), 19);
+}
+
+// Writes back to back, with no pause for the checkpoint: the writer checkpoints between its own commits,
+// so the WAL and the logs stay bounded whatever the burst.
+TEST_F(KeyValueStoreTest, BackToBackWritesKeepTheWalAndTheLogsBounded) {
+    constexpr int kThresholdPages = 64;
+    KeyValueStore store;
+    ASSERT_TRUE(store.open(_path));
+    store.setCheckpointThreshold(kThresholdPages);
+    std::string text(1024, 'w');
+    uintmax_t largestWal = 0;
+    for (int i = 0; i < 6000; ++i) {
+        text[0] = static_cast<char>('a' + i % 26);
+        store.setStringForKey("k" + std::to_string(i % 40), text);
+        ASSERT_TRUE(store.flush());
+        if (i % 500 == 499) {
+            std::error_code ec;
+            largestWal = std::max<uintmax_t>(largestWal, fs::file_size(_path + "-wal", ec));
+        }
+    }
+    store.waitUntilWritten();
+    EXPECT_GT(store.getBackgroundCheckpointCount(), 0u);
+    // 6,000 commits of at least a page each would make a WAL of 24 MB without complete checkpoints; the
+    // bound is the threshold plus one commit of the writer (at most the 40 keys).
+    EXPECT_LT(largestWal, 4u * kThresholdPages * (4096u + 24u));
+    // How far the logs grow depends on how far the writer lags; what matters is that they are emptied as
+    // checkpoints complete: the log flushes left goes once the next flush has moved to the other, and a
+    // log that stays current is below the switch size.
+    ASSERT_TRUE(store.checkpointNow());
+    store.setIntegerForKey("next", 1);
+    ASSERT_TRUE(store.checkpointNow());
+    std::error_code ec;
+    EXPECT_LT(fs::file_size(_path + "-redo0", ec) + fs::file_size(_path + "-redo1", ec),
+              KeyValueStore::REDO_LOG_SWITCH_BYTES + 1024u);
+}
+
+// A second store on the same file reads what the first flushed (from its logs too) and writes the file
+// directly; the first keeps its logs.
+TEST_F(KeyValueStoreTest, ASecondStoreOnTheFileReadsTheLogsAndWritesDirectly) {
+    KeyValueStore first;
+    ASSERT_TRUE(first.open(_path));
+    first.pauseBackgroundCheckpoints();
+    first.setLongForKey("coins", 40);
+    ASSERT_TRUE(first.flush());
+    {
+        KeyValueStore second;
+        ASSERT_TRUE(second.open(_path));
+        EXPECT_EQ(second.getLongForKey("coins"), 40);
+        second.setIntegerForKey("from second", 2);
+        ASSERT_TRUE(second.flush());
+    }
+    first.setLongForKey("coins", 41);
+    ASSERT_TRUE(first.flush());
+    first.resumeBackgroundCheckpoints();
+    first.close();
+    KeyValueStore reopened;
+    ASSERT_TRUE(reopened.open(_path));
+    EXPECT_EQ(reopened.getLongForKey("coins"), 41);
+    EXPECT_EQ(reopened.getIntegerForKey("from second"), 2);
+}

@@ -11,6 +11,7 @@
 #include "net/HttpResponse.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
+#include "platform/SyncCounters.h"
 #include "stage/BaseStage.h"
 #include "stage/SpecialSpinResultController.h"
 #include "tools/RandomSource.h"
@@ -30,6 +31,8 @@ void resetRandomSource() {
 
 // Every test binary that links the game's test support resets the random source, fixture or not.
 const bool kRandomSourceResetAdded = (EngineTest::addStateReset(&resetRandomSource), true);
+// A test that launched the app named its thread the game thread; the next one starts without one.
+const bool kGameThreadResetAdded = (EngineTest::addStateReset(&qx::SyncCounters::clearGameThread), true);
 
 }  // namespace
 
