@@ -37,6 +37,9 @@ BenchGame::BenchGame() {
     files->setPackageRoot(packageRoot());
     files->setWritablePath(_dir);
     files->setPlaceholderMode(true);
+    // The application's search order: without it a screen finds none of its pictures and fonts.
+    _savedSearchPaths = files->getSearchPaths();
+    files->setSearchPaths({"Images/Big", "Fonts/Big"});
     qx::KeyValueStore::getInstance()->open(_dir + "UserDefault.sqlite");
     _savedUrl = g_baseApiUrl;
     g_baseApiUrl = "http://127.0.0.1:1/mobile/";
@@ -53,6 +56,7 @@ BenchGame::~BenchGame() {
     TaskManager::purgeTaskManager();
     qx::KeyValueStore::getInstance()->close();
     g_baseApiUrl = _savedUrl;
+    qx::FileUtils::getInstance()->setSearchPaths(_savedSearchPaths);
     qx::setLogSink(_previousSink);
     std::error_code ec;
     fs::remove_all(_dir, ec);
