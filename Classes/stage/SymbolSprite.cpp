@@ -5,7 +5,6 @@
 #include "actions/ActionsInterval.h"
 #include "data/SymbolType.h"
 #include "net/SmartLogger.h"
-#include "platform/FileUtils.h"
 #include "renderer/Image.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
@@ -88,9 +87,9 @@ bool SymbolSprite::initClass(SymbolInfo* info) {
     }
 
     const std::string file = imageFileForSymbol(info);
-    // Asked first, so a missing picture costs no failed load (and no log line) at every symbol; a picture
-    // that arrives later (a download) is taken by the next symbol made.
-    Sprite* image = FileUtils::getInstance()->isFileExist(file) ? Sprite::create(file) : nullptr;
+    // Asked first, so a missing picture costs no failed load (and no log line) at every symbol, nor a search
+    // once it was found missing; a picture that arrives later (a download) is taken by the next symbol made.
+    Sprite* image = TextureCache::getInstance()->hasPicture(file) ? Sprite::create(file) : nullptr;
     if (!image) {
         image = placeholderFor(file, info->getSzName());
         m_bPlaceholderImage = image != nullptr;

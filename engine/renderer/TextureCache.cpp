@@ -112,10 +112,7 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     const uint64_t generation = files->getResolutionGeneration();
     auto missing = _missing.find(path);
     if (missing != _missing.end()) {
-        const bool absolute = FileUtils::isAbsolutePath(path);
-        if (missing->second.generation == generation && (!absolute || stampOf(path) == missing->second.stamp)) {
-            return nullptr;
-        }
+        if (stillMissing(path, missing->second, generation)) return nullptr;
         _missing.erase(missing);
     }
 
@@ -141,6 +138,24 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     Texture2D* texture = insertFromFile(fullPath, image, stamp);
     image->release();
     return texture;
+}
+
+bool TextureCache::stillMissing(const std::string& path, const Missing& missing, uint64_t generation) {
+    return missing.generation == generation && (!FileUtils::isAbsolutePath(path) || stampOf(path) == missing.stamp);
+}
+
+bool TextureCache::hasPicture(const std::string& path) {
+    if (path.empty()) return false;
+    FileUtils* files = FileUtils::getInstance();
+    const uint64_t generation = files->getResolutionGeneration();
+    auto absent = _absent.find(path);
+    if (absent != _absent.end()) {
+        if (stillMissing(path, absent->second, generation)) return false;
+        _absent.erase(absent);
+    }
+    if (files->isFileExist(path)) return true;
+    _absent[path] = Missing{generation, FileUtils::isAbsolutePath(path) ? stampOf(path) : FileStamp()};
+    return false;
 }
 
 void TextureCache::addImageAsync(const std::string& path, Ref* target, SEL_CallFuncO selector) {
@@ -295,6 +310,7 @@ void TextureCache::removeAllTextures() {
     textures.swap(_textures);
     for (auto& e : textures) QX_SAFE_RELEASE(e.second.texture);
     _missing.clear();
+    _absent.clear();
     MissingPictureLog::forget();
 }
 
