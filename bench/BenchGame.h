@@ -20,6 +20,10 @@ public:
     // False when the temporary folder could not be made (then nothing else was set up).
     bool ready() const { return !_dir.empty(); }
 
+    // The Java half's answers a launch asks for, as a desktop gives them: offline (the connectivity check
+    // answers false), a fixed version, platform and device.
+    static void registerDesktopAnswers();
+
 private:
     std::string _dir;
     std::string _savedUrl;

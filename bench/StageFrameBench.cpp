@@ -1,8 +1,9 @@
 // The spins of a machine at 60 fps: "casino" open on a running scene, each spin tapped on the spin button as
 // a player would, then frames until the end-of-spin notification. One iteration is one whole spin, press to
-// end. Popups that wait for the player once a spin is over (the level-up popup, win celebrations) are
-// closed with their first button, as the host's sessions do, untimed. Headless: the frames are drawn into
-// the engine's software target.
+// end. Popups that wait for the player are closed with their first button, as the host's sessions close
+// them: one left after a spin's end (the level-up popup) untimed, a celebration that holds the end back
+// within the spin. Frames are timed in the thread's processor time. Headless, with no picture target
+// bound (as the host runs between its snapshots): the frames' logic and their visit, without drawing.
 //
 // Counters: the frames of a spin, the press frame and the end frame (the frames a player feels as a
 // stutter), and the worst frame of the spin, in microseconds (mean over the spins; the worst press and end
