@@ -74,6 +74,7 @@ public:
         if (!_stage) return;
         scene->addChild(_stage);
         director->mainLoop(kFrame);
+        _experience = g_rSumTotalBet;
         _counter = new EndOfSpinCounter();
         EndOfSpinCounter* counter = _counter;
         qx::NotificationCenter::getInstance()->addObserver(counter, "BASESTAGE_END_OF_SPIN_EVENT",
@@ -87,6 +88,14 @@ public:
     }
 
     BaseStage* stage() const { return _stage; }
+
+    // The wallet and the level as at the start: every spin is a plain one of the same player (a level-up,
+    // its popup and its store sync do not pile up over a long run).
+    void resetPlayer() const {
+        g_rMyBalance = 1e15;
+        g_nLevel = 400;
+        g_rSumTotalBet = _experience;
+    }
     int ends() const { return _counter ? _counter->ends : 0; }
 
     // Frames until the spin button can be tapped, closing the popups that wait for the player; false when
@@ -159,6 +168,7 @@ private:
     BenchGame _game;
     BaseStage* _stage = nullptr;
     EndOfSpinCounter* _counter = nullptr;
+    float _experience = 0.f;
     int _nextTouch = 1;
 };
 
@@ -174,8 +184,8 @@ void BM_SpinOfMachine(benchmark::State& state) {
     int spins = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        g_rMyBalance = 1e15;
         const bool idle = bench.waitUntilIdle();
+        bench.resetPlayer();
         qx::MenuItem* button = stage->getSpinButton();
         const int spinsBefore = stage->getSessionSpins();
         const int endsBefore = bench.ends();
