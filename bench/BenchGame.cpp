@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "base/AutoreleasePool.h"
 #include "base/Director.h"
@@ -12,6 +13,7 @@
 #include "net/TaskManager.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
+#include "platform/jni/JniHelper.h"
 
 namespace fs = std::filesystem;
 
@@ -26,7 +28,23 @@ std::string packageRoot() {
 #endif
 }
 
+constexpr const char* kTools = "com/kestrova/quorvex/utils/Tools";
+
 }  // namespace
+
+void BenchGame::registerDesktopAnswers() {
+    auto text = [](const char* value) {
+        return [value](const std::vector<qx::JniValue>&) { return qx::JniValue(value); };
+    };
+    qx::JniHelper::registerStandIn(kTools, "getVersionName", "()Ljava/lang/String;", text("2.200"));
+    qx::JniHelper::registerStandIn(kTools, "getPlatform", "()Ljava/lang/String;", text("GOOGLE"));
+    qx::JniHelper::registerStandIn(kTools, "getOsVersion", "()Ljava/lang/String;", text("14"));
+    qx::JniHelper::registerStandIn(kTools, "getDeviceModel", "()Ljava/lang/String;", text("Desktop"));
+    qx::JniHelper::registerStandIn("com/kestrova/quorvex/utils/UUIDManager", "getDeviceIdentifier",
+                                   "()Ljava/lang/String;", text("bench-device"));
+    qx::JniHelper::registerStandIn(kTools, "isConnectedToInternet", "()Z",
+                                   [](const std::vector<qx::JniValue>&) { return qx::JniValue(false); });
+}
 
 BenchGame::BenchGame() {
     std::string pattern = (fs::temp_directory_path() / "qx-bench-XXXXXX").string();
@@ -37,6 +55,9 @@ BenchGame::BenchGame() {
     files->setPackageRoot(packageRoot());
     files->setWritablePath(_dir);
     files->setPlaceholderMode(true);
+    // The application's search order: without it a screen finds none of its pictures and fonts.
+    _savedSearchPaths = files->getSearchPaths();
+    files->setSearchPaths({"Images/Big", "Fonts/Big"});
     qx::KeyValueStore::getInstance()->open(_dir + "UserDefault.sqlite");
     _savedUrl = g_baseApiUrl;
     g_baseApiUrl = "http://127.0.0.1:1/mobile/";
@@ -53,6 +74,7 @@ BenchGame::~BenchGame() {
     TaskManager::purgeTaskManager();
     qx::KeyValueStore::getInstance()->close();
     g_baseApiUrl = _savedUrl;
+    qx::FileUtils::getInstance()->setSearchPaths(_savedSearchPaths);
     qx::setLogSink(_previousSink);
     std::error_code ec;
     fs::remove_all(_dir, ec);

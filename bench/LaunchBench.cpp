@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchGame.h"
 #include "app/GameApplication.h"
 #include "base/Director.h"
 #include "base/Log.h"
@@ -28,26 +29,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kTools = "com/kestrova/quorvex/utils/Tools";
-
 std::string makeBenchDir() {
     const char* base = std::getenv("QX_BENCH_DIR");
     std::string pattern = ((base && *base) ? fs::path(base) : fs::temp_directory_path()) / "qx-launchbench-XXXXXX";
     return mkdtemp(pattern.data()) ? pattern + "/" : std::string();
-}
-
-void registerDesktopAnswers() {
-    auto text = [](const char* value) {
-        return [value](const std::vector<qx::JniValue>&) { return qx::JniValue(value); };
-    };
-    qx::JniHelper::registerStandIn(kTools, "getVersionName", "()Ljava/lang/String;", text("2.200"));
-    qx::JniHelper::registerStandIn(kTools, "getPlatform", "()Ljava/lang/String;", text("GOOGLE"));
-    qx::JniHelper::registerStandIn(kTools, "getOsVersion", "()Ljava/lang/String;", text("14"));
-    qx::JniHelper::registerStandIn(kTools, "getDeviceModel", "()Ljava/lang/String;", text("Desktop"));
-    qx::JniHelper::registerStandIn("com/kestrova/quorvex/utils/UUIDManager", "getDeviceIdentifier",
-                                   "()Ljava/lang/String;", text("bench-device"));
-    qx::JniHelper::registerStandIn(kTools, "isConnectedToInternet", "()Z",
-                                   [](const std::vector<qx::JniValue>&) { return qx::JniValue(false); });
 }
 
 void tearDown(GameApplication* app) {
@@ -64,7 +49,7 @@ void runLaunches(benchmark::State& state, bool firstRun) {
         return;
     }
     const qx::LogSink previous = qx::setLogSink([](const std::string&) {});
-    registerDesktopAnswers();
+    BenchGame::registerDesktopAnswers();
     qx::FileUtils::getInstance()->setWritablePath(dir);
     const std::string storePath = dir + "UserDefault.sqlite";
     qx::KeyValueStore* store = qx::KeyValueStore::getInstance();

@@ -4,7 +4,8 @@
 # a plain build (the real-JVM tests, the main job's sessions) in the release tree (without the debug tools, as
 # the game ships), the executor and network tests (test_net alone, to keep CI short) under ThreadSanitizer,
 # then every fuzz target for 20 s. Each tree builds only what it runs; the release tree also builds the
-# benchmarks, so that they keep compiling, but does not run them. The time of each phase is printed at the end,
+# benchmarks and runs each of them once, briefly, so that one that no longer compiles, hangs, crashes or reports
+# an error fails the run (their speed is never checked here). The time of each phase is printed at the end,
 # whether the run passes or not.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -56,6 +57,14 @@ phase_done "run asan (ctest)"
 echo "== unit tests and the tests that need a plain build (release, debug tools off)"
 ctest --test-dir "$PLAIN_DIR" -j "$jobs" --output-on-failure --timeout 300
 phase_done "run release (ctest)"
+echo "== benchmarks, each once and briefly (a hang, a crash or an error fails; no speed is checked)"
+bench_log="$PLAIN_DIR/benchmarks-once.txt"
+timeout 600 "$PLAIN_DIR/quorvex_bench" --benchmark_min_time=0.01 2>&1 | tee "$bench_log"
+if grep -q "ERROR OCCURRED" "$bench_log"; then
+  echo "== a benchmark reported an error (see above)"
+  exit 1
+fi
+phase_done "run benchmarks (once each)"
 echo "== executor and network tests (ThreadSanitizer)"
 # ThreadSanitizer cannot map its shadow memory under a high address-space randomisation: run the
 # binary without it when the machine allows that.

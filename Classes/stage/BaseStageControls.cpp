@@ -3,6 +3,7 @@
 // that bet gems or black diamonds, the info and menu buttons and the back key.
 #include <new>
 #include <string>
+#include <utility>
 
 #include "actions/ActionsComposite.h"
 #include "actions/ActionsInterval.h"
@@ -202,6 +203,9 @@ void BaseStage::toggleBuyBtnAnimation(bool on) {
     }
 }
 
+// Built once, on the first idle state, and kept: the end of every spin shows it again and restarts its
+// flip-book instead of copying the button and looking up every frame of the animation anew. The
+// animation stays with its sprite as the sprite's user object.
 void BaseStage::highlightBuyButtons() {
     struct Highlight {
         MenuItem* button;
@@ -210,11 +214,6 @@ void BaseStage::highlightBuyButtons() {
     const Highlight highlights[] = {{m_pBuyCoinsButton, kCoinHighlightTag},
                                     {m_pBuyGemsButton, kGemHighlightTag},
                                     {m_pBuyBlackDiamondsButton, kBlackDiamondHighlightTag}};
-    for (const Highlight& h : highlights) {
-        Node* image = normalImageOf(h.button);
-        if (image && image->getChildByTag(h.tag)) return;
-    }
-
     const bool vip = AppSettings::isVipLoungeTheme(m_sThemeTag);
     const std::string coinFrames = vip ? "Others/buyBtnAnimation/vip/generic_ui_btn_more_currency_vip"
                                        : "Others/buyBtnAnimation/generic_ui_btn_more_currency_01";
@@ -225,25 +224,38 @@ void BaseStage::highlightBuyButtons() {
     for (const Highlight& h : highlights) {
         auto* image = dynamic_cast<Sprite*>(normalImageOf(h.button));
         if (!image) continue;
-        Sprite* highlight = Sprite::createWithTexture(image->getTexture());
-        if (!highlight) continue;
-        const Size size = image->getContentSize();
-        highlight->setAnchorPoint(Vec2(0.5f, 0.5f));
-        highlight->setPosition(Vec2(size.width * 0.5f, size.height * 0.5f));
-        image->addChild(highlight, 1, h.tag);
-        Animate* animation =
-            Tools::getAnimationForImage(h.tag == kCoinHighlightTag ? coinFrames : gemFrames, "", frameCount, 1.f, true);
-        if (animation) {
-            highlight->runAction(RepeatForever::create(Sequence::create(animation, DelayTime::create(5.f), nullptr)));
+        Node* highlight = image->getChildByTag(h.tag);
+        if (!highlight) {
+            Sprite* sprite = Sprite::createWithTexture(image->getTexture());
+            if (!sprite) continue;
+            const Size size = image->getContentSize();
+            sprite->setAnchorPoint(Vec2(0.5f, 0.5f));
+            sprite->setPosition(Vec2(size.width * 0.5f, size.height * 0.5f));
+            image->addChild(sprite, 1, h.tag);
+            Animate* animation = Tools::getAnimationForImage(h.tag == kCoinHighlightTag ? coinFrames : gemFrames, "",
+                                                             frameCount, 1.f, true);
+            if (animation) {
+                sprite->setUserObject(
+                    RepeatForever::create(Sequence::create(animation, DelayTime::create(5.f), nullptr)));
+            }
+            highlight = sprite;
         }
+        highlight->setVisible(true);
+        auto* animation = dynamic_cast<Action*>(highlight->getUserObject());
+        if (animation && highlight->getNumberOfRunningActions() == 0) highlight->runAction(animation);
     }
 }
 
 void BaseStage::stopButtonBuyhighlight() {
-    if (Node* image = normalImageOf(m_pBuyCoinsButton)) image->removeChildByTag(kCoinHighlightTag, true);
-    if (Node* image = normalImageOf(m_pBuyGemsButton)) image->removeChildByTag(kGemHighlightTag, true);
-    if (Node* image = normalImageOf(m_pBuyBlackDiamondsButton)) {
-        image->removeChildByTag(kBlackDiamondHighlightTag, true);
+    const std::pair<MenuItem*, int> highlights[] = {{m_pBuyCoinsButton, kCoinHighlightTag},
+                                                    {m_pBuyGemsButton, kGemHighlightTag},
+                                                    {m_pBuyBlackDiamondsButton, kBlackDiamondHighlightTag}};
+    for (const auto& h : highlights) {
+        Node* image = normalImageOf(h.first);
+        Node* highlight = image ? image->getChildByTag(h.second) : nullptr;
+        if (!highlight) continue;
+        highlight->stopAllActions();
+        highlight->setVisible(false);
     }
 }
 

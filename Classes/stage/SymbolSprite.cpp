@@ -5,7 +5,6 @@
 #include "actions/ActionsInterval.h"
 #include "data/SymbolType.h"
 #include "net/SmartLogger.h"
-#include "platform/FileUtils.h"
 #include "renderer/Image.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
@@ -40,8 +39,9 @@ Texture2D* placeholderFor(const std::string& file, const std::string& symbolName
 // picture that arrives later (a download) is taken by the next symbol made or reused.
 Texture2D* pictureFor(const SymbolInfo* info, bool& placeholder) {
     const std::string file = SymbolSprite::imageFileForSymbol(info);
-    Texture2D* texture =
-        FileUtils::getInstance()->isFileExist(file) ? TextureCache::getInstance()->addImage(file) : nullptr;
+    // The cache remembers a picture found missing, so a missing symbol is not searched for at every spin.
+    TextureCache* cache = TextureCache::getInstance();
+    Texture2D* texture = cache->hasPicture(file) ? cache->addImage(file) : nullptr;
     placeholder = false;
     if (!texture) {
         texture = placeholderFor(file, info->getSzName());

@@ -25,6 +25,8 @@ struct ActionManager::TargetActions {
     std::list<TargetActions*>::iterator pos;
 };
 
+int ActionManager::s_passes = 0;
+
 ActionManager::ActionManager() = default;
 
 ActionManager::~ActionManager() {
@@ -169,7 +171,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     } else {
         stopAll(stopped);
     }
-    if (!_updating) sweep();
+    if (s_passes == 0) sweep();
 }
 
 void ActionManager::removeLiveAction(Action* action) {
@@ -183,7 +185,7 @@ void ActionManager::removeLiveAction(Action* action) {
         }
     }
     stopAll({action});
-    if (!_updating) sweep();
+    if (s_passes == 0) sweep();
 }
 
 void ActionManager::removeAction(Action* action) {
@@ -235,7 +237,7 @@ void ActionManager::resumeTarget(Node* target) {
     for (Entry& e : record->entries) e.paused = false;
     if (record->entries.empty()) {
         markDirty(record);
-        if (!_updating) sweep();
+        if (s_passes == 0) sweep();
     }
 }
 
@@ -259,13 +261,17 @@ void ActionManager::update(float dt) {
     }
     RefPtr<ActionManager> keepAlive(this);
     _updating = true;
+    ++s_passes;
     const uint64_t pass = ++_pass;
+    // A step may remove its node (or another) from the parent: the node then lives to the end of the frame.
+    Node::TreeWalk walk;
     // Records added during the walk are appended to the list; their actions wait for the next pass.
     for (TargetActions* record : _targets) {
         // A marked record has only paused entries (pauseTarget pauses them, addAction follows the mark).
         if (record->detached || record->live == 0 || record->pausedMark) continue;
-        // A step may remove the node from its parent and drop its last reference.
-        RefPtr<Node> keepTarget(record->target);
+        // A node outside any tree (a running scene, an orphan kept active) is held by whoever holds it, who
+        // may let go of it in a step.
+        RefPtr<Node> keepTarget(record->target->getParent() ? nullptr : record->target);
         // Indexes, not iterators: a step may start more actions on this node and grow the vector.
         for (size_t i = 0; i < record->entries.size() && !record->detached; ++i) {
             const Entry& e = record->entries[i];
@@ -277,6 +283,7 @@ void ActionManager::update(float dt) {
             action->stop();
         }
     }
+    --s_passes;
     _updating = false;
     sweep();
 }

@@ -44,6 +44,11 @@ public:
 
     void update(float dt) override;
 
+    // True while any action manager runs its pass. Removed actions are then released only by the sweeps
+    // after the passes, so an action stepped by a pass (or by a composite such a pass steps) stays alive
+    // through its own step without a reference of its own.
+    static bool isAnyPassRunning() { return s_passes > 0; }
+
 private:
     struct Entry;
     struct TargetActions;
@@ -67,6 +72,7 @@ private:
     std::vector<TargetActions*> _dirty;  // records with removed entries or nothing left to hold
     uint64_t _pass = 0;                  // number of update passes started
     bool _updating = false;
+    static int s_passes;
 };
 
 }  // namespace qx

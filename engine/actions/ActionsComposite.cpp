@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "actions/ActionManager.h"
 #include "actions/ActionSupport.h"
 #include "actions/ActionsInterval.h"
 #include "base/Log.h"
@@ -175,7 +176,8 @@ void Sequence::update(float t) {
 
 void Sequence::advanceTo(double time, bool final, bool clampProgress) {
     if (_finished) return;
-    RefPtr<Sequence> keepAlive(this);
+    // A pass keeps the actions it steps alive (see ActionManager); a step from elsewhere may free this one.
+    RefPtr<Sequence> keepAlive(ActionManager::isAnyPassRunning() ? nullptr : this);
     const unsigned int run = _run;
     while (_current < _actions.size()) {
         FiniteTimeAction* action = _actions[_current];
@@ -306,7 +308,8 @@ void Spawn::update(float t) {
 
 void Spawn::advanceTo(double time, bool final, bool clampProgress) {
     if (_finished) return;
-    RefPtr<Spawn> keepAlive(this);
+    // A pass keeps the actions it steps alive (see ActionManager); a step from elsewhere may free this one.
+    RefPtr<Spawn> keepAlive(ActionManager::isAnyPassRunning() ? nullptr : this);
     const unsigned int run = _run;
     bool allEnded = true;
     for (size_t i = 0; i < _actions.size(); ++i) {
@@ -406,7 +409,8 @@ void Repeat::update(float t) {
 
 void Repeat::advanceTo(double time, bool final, bool clampProgress) {
     if (_finished) return;
-    RefPtr<Repeat> keepAlive(this);
+    // A pass keeps the actions it steps alive (see ActionManager); a step from elsewhere may free this one.
+    RefPtr<Repeat> keepAlive(ActionManager::isAnyPassRunning() ? nullptr : this);
     const unsigned int run = _run;
     const double duration = _inner->getDuration();
     while (_done < _times) {
@@ -479,7 +483,8 @@ void RepeatForever::stop() {
 }
 
 void RepeatForever::step(float dt) {
-    RefPtr<RepeatForever> keepAlive(this);
+    // A pass keeps the actions it steps alive (see ActionManager); a step from elsewhere may free this one.
+    RefPtr<RepeatForever> keepAlive(ActionManager::isAnyPassRunning() ? nullptr : this);
     const unsigned int run = _run;
     const double duration = _inner->getDuration();
     _clock += dt;

@@ -45,7 +45,16 @@ struct RetainedSnapshot {
     std::vector<Node*> list;
 };
 
+// The children of every visit under way, one slice per visit: a visit walks a copy of its child list (a
+// draw may add or remove children) without an allocation or a reference per child.
+std::vector<Node*>& visitSlices() {
+    static std::vector<Node*> slices;
+    return slices;
+}
+
 }  // namespace
+
+int Node::s_treeWalks = 0;
 
 Node::Node() {
     Director* director = Director::getInstance();
@@ -176,7 +185,11 @@ void Node::detachChild(Node* child, size_t index, bool cleanup) {
     if (index < _children.size()) {
         _children.erase(_children.begin() + static_cast<std::ptrdiff_t>(index));
         child->_parent = nullptr;
-        child->release();
+        if (s_treeWalks > 0) {
+            child->autorelease();
+        } else {
+            child->release();
+        }
     }
     child->release();
 }
@@ -438,15 +451,22 @@ void Node::visit() {
     view.tx = -_cameraEye.x;
     view.ty = -_cameraEye.y;
 
-    RetainedSnapshot snapshot(getChildren());
-    size_t i = 0;
+    TreeWalk walk;
+    std::vector<Node*>& slices = visitSlices();
+    const std::vector<Node*>& children = getChildren();
+    const size_t first = slices.size();
+    slices.insert(slices.end(), children.begin(), children.end());
+    const size_t end = slices.size();
+    // Indexes: the visits of the children push their own slices and may move the storage.
+    size_t i = first;
     if (camera) renderer->pushTransform(view);
-    for (; i < snapshot.list.size() && snapshot.list[i]->_zOrder < 0; ++i) snapshot.list[i]->visit();
+    for (; i < end && slices[i]->_zOrder < 0; ++i) slices[i]->visit();
     if (camera) renderer->popTransform();
     draw();
     if (camera) renderer->pushTransform(view);
-    for (; i < snapshot.list.size(); ++i) snapshot.list[i]->visit();
+    for (; i < end; ++i) slices[i]->visit();
     if (camera) renderer->popTransform();
+    slices.resize(first);
     if (drawing) renderer->popTransform();
 }
 

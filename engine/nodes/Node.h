@@ -197,6 +197,18 @@ public:
     void pauseSchedulerAndActions();
     void resumeSchedulerAndActions();
 
+    // While a walk over the tree is under way (a visit, a pass of the action manager), a child taken out of
+    // its parent is let go of at the end of the frame (autoreleased) instead of at once, so that the walk
+    // needs no reference of its own to each node it reaches: a node that removes itself or a sibling in its
+    // draw or its action step stays valid until the walk is over. Rendering thread only.
+    class TreeWalk {
+    public:
+        TreeWalk() { ++s_treeWalks; }
+        ~TreeWalk() { --s_treeWalks; }
+        TreeWalk(const TreeWalk&) = delete;
+        TreeWalk& operator=(const TreeWalk&) = delete;
+    };
+
 protected:
     Node();
 
@@ -236,6 +248,9 @@ protected:
     bool _transitionFinished = false;
     Scheduler* _scheduler = nullptr;
     ActionManager* _actionManager = nullptr;
+
+private:
+    static int s_treeWalks;
 };
 
 }  // namespace qx

@@ -75,7 +75,7 @@ void FileUtils::setWritablePath(const std::string& path) {
     }
     std::lock_guard<std::mutex> lock(_mutex);
     _writablePath = folder;
-    _fullPathCache.clear();
+    forgetResolutions();
 }
 
 std::string FileUtils::getWritablePath() const {
@@ -86,7 +86,7 @@ std::string FileUtils::getWritablePath() const {
 void FileUtils::setPackageRoot(const std::string& path) {
     std::lock_guard<std::mutex> lock(_mutex);
     _packageRoot = withSlash(path);
-    _fullPathCache.clear();
+    forgetResolutions();
 }
 
 std::string FileUtils::getPackageRoot() const {
@@ -97,7 +97,7 @@ std::string FileUtils::getPackageRoot() const {
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     std::lock_guard<std::mutex> lock(_mutex);
     _searchPaths = paths;
-    _fullPathCache.clear();
+    forgetResolutions();
 }
 
 std::vector<std::string> FileUtils::getSearchPaths() const {
@@ -112,12 +112,27 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
     } else {
         _searchPaths.push_back(path);
     }
-    _fullPathCache.clear();
+    forgetResolutions();
 }
 
 void FileUtils::purgeCachedEntries() {
     std::lock_guard<std::mutex> lock(_mutex);
+    forgetResolutions();
+}
+
+void FileUtils::forgetResolutions() const {
     _fullPathCache.clear();
+    _cacheClears.fetch_add(1, std::memory_order_acq_rel);
+}
+
+void FileUtils::setPlaceholderMode(bool on) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (_placeholderMode.exchange(on) != on) forgetResolutions();
+}
+
+uint64_t FileUtils::getResolutionGeneration() const {
+    // Both only grow, so the sum changes whenever either does.
+    return _cacheClears.load(std::memory_order_acquire) + PackageManifest::getInstance()->generation();
 }
 
 bool FileUtils::isAbsolutePath(const std::string& path) {
@@ -129,7 +144,12 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     return found.empty() ? filename : found;
 }
 
-std::string FileUtils::locate(const std::string& filename) const {
+std::string FileUtils::cachedFullPathForFilename(const std::string& filename) const {
+    std::string found = locate(filename, false);
+    return found.empty() ? filename : found;
+}
+
+std::string FileUtils::locate(const std::string& filename, bool checkCached) const {
     if (filename.empty()) return std::string();
     const bool placeholders = isPlaceholderMode();
     auto listed = [placeholders](const std::string& path) {
@@ -139,12 +159,18 @@ std::string FileUtils::locate(const std::string& filename) const {
 
     std::string root;
     std::vector<std::string> searchPaths;
+    const uint64_t manifestGeneration = PackageManifest::getInstance()->generation();
     {
         std::lock_guard<std::mutex> lock(_mutex);
+        if (_cacheManifestGeneration != manifestGeneration) {
+            forgetResolutions();
+            _cacheManifestGeneration = manifestGeneration;
+        }
         auto it = _fullPathCache.find(filename);
         if (it != _fullPathCache.end()) {
-            // Files below the writable folder come and go with plain stdio, so a hit is checked again.
-            if (existsOnDisk(it->second)) return it->second;
+            // Files below the writable folder come and go with plain stdio, so a hit is checked again; a
+            // listed picture stays valid as long as the manifest and the mode, which empty the cache.
+            if (!checkCached || it->second.listed || existsOnDisk(it->second.path)) return it->second.path;
             _fullPathCache.erase(it);
         }
         root = _packageRoot;
@@ -163,14 +189,14 @@ std::string FileUtils::locate(const std::string& filename) const {
     if (!root.empty()) candidates.push_back(root + filename);
 
     for (const std::string& candidate : candidates) {
-        if (!existsOnDisk(candidate)) {
-            // Never cached: the picture's file may arrive, and the mode may be switched off.
-            if (listed(candidate)) return candidate;
-            continue;
-        }
+        const bool onDisk = existsOnDisk(candidate);
+        if (!onDisk && !listed(candidate)) continue;
         std::lock_guard<std::mutex> lock(_mutex);
-        // The paths may have changed while we looked; only cache what still belongs to the current setting.
-        if (_packageRoot == root && _searchPaths == searchPaths) _fullPathCache[filename] = candidate;
+        // The settings may have changed while we looked; only cache what still belongs to the current ones.
+        if (_packageRoot == root && _searchPaths == searchPaths && _cacheManifestGeneration == manifestGeneration &&
+            isPlaceholderMode() == placeholders) {
+            _fullPathCache[filename] = Resolution{candidate, !onDisk};
+        }
         return candidate;
     }
     return std::string();

@@ -9,8 +9,9 @@
 // take the path they are given.
 //
 // Thread-safe: workers resolve and test paths while the game thread reads files. Resolutions that found
-// a file are cached (misses never are, so a file created later is found) and a cached hit is re-checked
-// before use.
+// a file or a listed picture are cached (misses never are, so a file created later is found); a cached
+// file is re-checked before use. The cache is forgotten whenever the search paths, the package root, the
+// writable folder, placeholder mode or the package manifest change.
 //
 // Placeholder mode (off by default; the host turns it on): a picture the package manifest lists
 // (PackageManifest) counts as existing even without its file, at its place in the search order, so
@@ -47,6 +48,13 @@ public:
     void addSearchPath(const std::string& path, bool front = false);
 
     std::string fullPathForFilename(const std::string& filename) const;
+    // The same, except that a remembered resolution comes back without a look at the disk: for a caller
+    // that checks the file itself anyway (the texture cache stamps what it reads) and asks again with
+    // fullPathForFilename when the file has gone.
+    std::string cachedFullPathForFilename(const std::string& filename) const;
+    // Changes whenever a name may resolve differently without any file having changed (the settings or
+    // the manifest above changed, or the cache was purged): what remembers a resolution compares it.
+    uint64_t getResolutionGeneration() const;
     // True for files and for folders.
     bool isFileExist(const std::string& path) const;
     bool isDirectoryExist(const std::string& path) const;
@@ -76,18 +84,29 @@ public:
     // Forgets every cached resolution.
     void purgeCachedEntries();
 
-    void setPlaceholderMode(bool on) { _placeholderMode.store(on); }
+    void setPlaceholderMode(bool on);
     bool isPlaceholderMode() const { return _placeholderMode.load(); }
 
 private:
-    // The full path of an existing file or folder for the name, "" when there is none.
-    std::string locate(const std::string& filename) const;
+    struct Resolution {
+        std::string path;
+        // A listed picture without its file (placeholder mode): still valid while the manifest is.
+        bool listed = false;
+    };
+    // The full path of an existing file or folder for the name, "" when there is none. A remembered file
+    // is checked on the disk again only when asked to.
+    std::string locate(const std::string& filename, bool checkCached = true) const;
+    // Under _mutex.
+    void forgetResolutions() const;
 
     mutable std::mutex _mutex;
     std::string _writablePath;
     std::string _packageRoot;
     std::vector<std::string> _searchPaths;
-    mutable std::unordered_map<std::string, std::string> _fullPathCache;
+    mutable std::unordered_map<std::string, Resolution> _fullPathCache;
+    // The manifest generation the cache was filled under.
+    mutable uint64_t _cacheManifestGeneration = 0;
+    mutable std::atomic<uint64_t> _cacheClears{0};
     std::atomic<bool> _placeholderMode{false};
 };
 

@@ -67,6 +67,7 @@ void PackageManifest::ensureLoaded(const std::string& root) const {
     _loaded = true;
     _loadedRoot = root;
     _fileEntries.clear();
+    _generation.fetch_add(1, std::memory_order_acq_rel);
     if (root.empty()) return;
     // Read directly rather than through FileUtils: FileUtils asks us while it resolves names.
     const std::string path = root + "manifest.json";
@@ -111,11 +112,13 @@ void PackageManifest::addImage(const std::string& packageName, int width, int he
     }
     std::lock_guard<std::mutex> lock(_mutex);
     _added[packageName] = Entry{width, height};
+    _generation.fetch_add(1, std::memory_order_acq_rel);
 }
 
 void PackageManifest::removeAddedImages() {
     std::lock_guard<std::mutex> lock(_mutex);
     _added.clear();
+    _generation.fetch_add(1, std::memory_order_acq_rel);
 }
 
 bool PackageManifest::loadFromString(const std::string& json) {
@@ -126,6 +129,7 @@ bool PackageManifest::loadFromString(const std::string& json) {
     _fileEntries.swap(table);
     _loaded = true;
     _loadedRoot = root;
+    _generation.fetch_add(1, std::memory_order_acq_rel);
     return true;
 }
 
@@ -133,6 +137,7 @@ void PackageManifest::reload() {
     std::lock_guard<std::mutex> lock(_mutex);
     _loaded = false;
     _fileEntries.clear();
+    _generation.fetch_add(1, std::memory_order_acq_rel);
 }
 
 std::vector<std::string> PackageManifest::imageNames() const {

@@ -9,6 +9,8 @@
 // added at run time (tests, downloaded content registered by the game) sit beside the file's and win
 // over them. Thread-safe: workers resolve and decode pictures too.
 
+#include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <set>
 #include <string>
@@ -42,6 +44,9 @@ public:
     // Forgets the file's entries; the next lookup reads the package's manifest again.
     void reload();
 
+    // Changes whenever the listed names may have: what remembers a lookup compares it.
+    uint64_t generation() const { return _generation.load(std::memory_order_acquire); }
+
     // Every listed name (file and added), sorted.
     std::vector<std::string> imageNames() const;
 
@@ -69,6 +74,7 @@ private:
     mutable bool _loaded = false;
     Table _added;
     std::set<std::string> _missing;
+    mutable std::atomic<uint64_t> _generation{0};
 };
 
 }  // namespace qx

@@ -54,14 +54,25 @@ void TextureCache::eraseEntry(std::unordered_map<std::string, Entry>::iterator i
     QX_SAFE_RELEASE(texture);
 }
 
+bool TextureCache::isListed(const std::string& fullPath) {
+    return FileUtils::getInstance()->isPlaceholderMode() &&
+           PackageManifest::getInstance()->findImageForPath(fullPath, nullptr, nullptr);
+}
+
 std::unordered_map<std::string, TextureCache::Entry>::iterator TextureCache::freshEntry(const std::string& fullPath) {
+    auto it = _textures.find(fullPath);
+    if (it == _textures.end() || !it->second.fromFile) return it;
+    return freshEntry(fullPath, stampOf(fullPath));
+}
+
+std::unordered_map<std::string, TextureCache::Entry>::iterator TextureCache::freshEntry(const std::string& fullPath,
+                                                                                         const FileStamp& stamp) {
     auto it = _textures.find(fullPath);
     if (it == _textures.end()) return it;
     Entry& entry = it->second;
     if (!entry.fromFile) return it;
-    const FileStamp stamp = stampOf(fullPath);
     if (stamp.exists && stamp == entry.stamp) return it;
-    if (!stamp.exists && entry.placeholder && PackageManifest::getInstance()->isPlaceholder(fullPath)) return it;
+    if (!stamp.exists && entry.placeholder && isListed(fullPath)) return it;
 
     Image* image = loadImage(fullPath);
     if (!image) {
@@ -97,22 +108,54 @@ Texture2D* TextureCache::addImage(const std::string& path) {
         log("TextureCache::addImage - empty name");
         return nullptr;
     }
-    const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);
-    auto it = freshEntry(fullPath);
-    if (it != _textures.end()) return it->second.texture;
+    FileUtils* files = FileUtils::getInstance();
+    const uint64_t generation = files->getResolutionGeneration();
+    auto missing = _missing.find(path);
+    if (missing != _missing.end()) {
+        if (stillMissing(path, missing->second, generation)) return nullptr;
+        _missing.erase(missing);
+    }
 
     // Stamped before reading: a file rewritten while it is decoded is read again at the next lookup.
-    const FileStamp stamp = stampOf(fullPath);
+    std::string fullPath = files->cachedFullPathForFilename(path);
+    FileStamp stamp = stampOf(fullPath);
+    if (!stamp.exists && FileUtils::isAbsolutePath(fullPath) && !isListed(fullPath) && fullPath != path) {
+        // The file the name led to has gone: the name is looked for again.
+        fullPath = files->fullPathForFilename(path);
+        stamp = stampOf(fullPath);
+    }
+    auto it = freshEntry(fullPath, stamp);
+    if (it != _textures.end()) return it->second.texture;
+
     Image* image = loadImage(fullPath);
     if (!image) {
         if (MissingPictureLog::firstReport("TextureCache::addImage", path)) {
             log("TextureCache::addImage - cannot load \"%s\"", path.c_str());
         }
+        _missing[path] = Missing{generation, FileUtils::isAbsolutePath(path) ? stampOf(path) : FileStamp()};
         return nullptr;
     }
     Texture2D* texture = insertFromFile(fullPath, image, stamp);
     image->release();
     return texture;
+}
+
+bool TextureCache::stillMissing(const std::string& path, const Missing& missing, uint64_t generation) {
+    return missing.generation == generation && (!FileUtils::isAbsolutePath(path) || stampOf(path) == missing.stamp);
+}
+
+bool TextureCache::hasPicture(const std::string& path) {
+    if (path.empty()) return false;
+    FileUtils* files = FileUtils::getInstance();
+    const uint64_t generation = files->getResolutionGeneration();
+    auto absent = _absent.find(path);
+    if (absent != _absent.end()) {
+        if (stillMissing(path, absent->second, generation)) return false;
+        _absent.erase(absent);
+    }
+    if (files->isFileExist(path)) return true;
+    _absent[path] = Missing{generation, FileUtils::isAbsolutePath(path) ? stampOf(path) : FileStamp()};
+    return false;
 }
 
 void TextureCache::addImageAsync(const std::string& path, Ref* target, SEL_CallFuncO selector) {
@@ -266,6 +309,8 @@ void TextureCache::removeAllTextures() {
     std::unordered_map<std::string, Entry> textures;
     textures.swap(_textures);
     for (auto& e : textures) QX_SAFE_RELEASE(e.second.texture);
+    _missing.clear();
+    _absent.clear();
     MissingPictureLog::forget();
 }
 

@@ -6,7 +6,13 @@
 // rewrites downloaded pictures under the same name), the picture is read again and replaces the old one
 // in the same texture object; a file that has gone since drops out of the cache and the lookup answers
 // nullptr. Placeholders (pictures the package manifest lists, see FileUtils) are cached like files and
-// replaced by the real picture once its file appears.
+// replaced by the real picture once its file appears. A lookup looks at the disk once (the file's stamp).
+//
+// A picture that cannot be loaded is remembered as missing under the name it was asked by, so that asking
+// again (an animation's frames every spin) costs no search and no decoding: until the file utilities'
+// resolutions change (search paths, package root, manifest, placeholder mode, a purge) or
+// removeAllTextures; an absolute path (a download below the writable folder) is stamped again, so a
+// downloaded picture shows as soon as its file is there.
 //
 // Game-thread only, except that the decoding of addImageAsync happens on a worker thread of the cache
 // (Image and FileUtils are safe there); its result is handed back through the scheduler's
@@ -40,6 +46,10 @@ public:
 
     // A package name or an absolute path. nullptr (logged) when the file is missing or undecodable.
     Texture2D* addImage(const std::string& path);
+    // Whether the name leads to a cached texture, a file or a listed picture, without loading anything or
+    // logging: what a caller asks before addImage when a missing picture is expected (a machine without its
+    // own symbol pictures). A name found missing is remembered the same way as a failed load.
+    bool hasPicture(const std::string& path);
 
     // Loads on the worker, then calls (target->*selector)(texture) on the game thread in a later frame,
     // with nullptr when the picture cannot be loaded. The target is retained until then.
@@ -80,6 +90,12 @@ private:
             return exists == o.exists && size == o.size && mtimeNs == o.mtimeNs && inode == o.inode;
         }
     };
+    struct Missing {
+        // The file utilities' resolution generation when the name did not load.
+        uint64_t generation = 0;
+        // For an absolute path: its file then (none, or one that did not decode).
+        FileStamp stamp;
+    };
     struct Entry {
         Texture2D* texture = nullptr;
         bool fromFile = false;
@@ -93,8 +109,14 @@ private:
     };
 
     static FileStamp stampOf(const std::string& fullPath);
+    // Whether a remembered miss of the name still holds: same resolutions, and for an absolute path the
+    // same file (or none) as then.
+    static bool stillMissing(const std::string& path, const Missing& missing, uint64_t generation);
+    // Whether a file that is not there is a listed picture (placeholder mode).
+    static bool isListed(const std::string& fullPath);
     // The cached entry, reloaded when its file changed; end() when it is gone.
     std::unordered_map<std::string, Entry>::iterator freshEntry(const std::string& fullPath);
+    std::unordered_map<std::string, Entry>::iterator freshEntry(const std::string& fullPath, const FileStamp& stamp);
     Texture2D* insertFromFile(const std::string& fullPath, Image* image, const FileStamp& stamp);
     void finishAsync(const std::string& fullPath, Image* image, const FileStamp& stamp,
                      const std::function<void(Texture2D*)>& callback);
@@ -102,6 +124,9 @@ private:
     void workerLoop();
 
     std::unordered_map<std::string, Entry> _textures;
+    std::unordered_map<std::string, Missing> _missing;
+    // Names hasPicture found nothing for (kept apart: addImage still loads and reports such a name).
+    std::unordered_map<std::string, Missing> _absent;
 
     std::mutex _queueMutex;
     std::condition_variable _queueChanged;

@@ -66,7 +66,9 @@ protected:
         for (const auto& b : buttons) {
             auto* item = dynamic_cast<qx::MenuItemSprite*>(b.first);
             if (!item || !item->getNormalImage()) continue;
-            for (qx::Node* child : item->getNormalImage()->getChildren()) count += child->getTag() == b.second;
+            for (qx::Node* child : item->getNormalImage()->getChildren()) {
+                count += child->getTag() == b.second && child->isVisible();
+            }
         }
         return count;
     }
@@ -113,6 +115,10 @@ TEST_F(ControlStatesTest, TheStoreHighlightIsAddedOnce) {
     EXPECT_EQ(highlight->getPosition(), qx::Vec2(40.f, 20.f)) << "the middle of the 80 x 40 button";
     stage->setBtnStates(false);
     EXPECT_EQ(highlightCount(stage), 0);
+    // The next idle state shows the same highlight again rather than building another.
+    stage->setBtnStates(true);
+    EXPECT_EQ(coins->getNormalImage()->getChildByTag(kCoinHighlightTag), highlight);
+    EXPECT_EQ(highlightCount(stage), 3);
 }
 
 // With a win on display the idle state offers the gamble, unless free spins are due or left.

@@ -1,0 +1,101 @@
+// The cold start as a process: the desktop host started on the repository's package, headless and
+// offline, as a returning player (its data folder holds the store of an earlier run), until the first
+// frame of the lobby (its script waits for the lobby scene, then the host ends). The whole process is
+// timed, from its start to its exit. The reference beside it is the same program asked for its usage
+// only: the start and exit of the process, its libraries and static set-up, with no game.
+//
+// The package comes from $QX_PACKAGE_DIR, else the repository's "data" folder; the data folder is a
+// temporary one.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+extern char** environ;
+
+// The build gives the host's path; without a host there is nothing to time.
+#ifdef QX_HOST_PATH
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string packageRoot() {
+    if (const char* dir = std::getenv("QX_PACKAGE_DIR"); dir && *dir) return dir;
+#ifdef QX_SOURCE_DIR
+    return std::string(QX_SOURCE_DIR) + "/data";
+#else
+    return "data";
+#endif
+}
+
+// Runs the host with the arguments, its output discarded; its exit status, or -1 when it did not run.
+int runHost(const std::vector<std::string>& arguments) {
+    std::vector<std::string> all{QX_HOST_PATH};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    if (spawned != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void timeRuns(benchmark::State& state, const std::vector<std::string>& arguments) {
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const int status = runHost(arguments);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (status != 0) {
+            state.SkipWithError("the host failed");
+            return;
+        }
+    }
+}
+
+void BM_ColdStartToLobby(benchmark::State& state) {
+    std::string dir = (fs::temp_directory_path() / "qx-coldstart-XXXXXX").string();
+    if (!mkdtemp(dir.data())) {
+        state.SkipWithError("cannot make the bench folder");
+        return;
+    }
+    const std::string script = dir + "/to-lobby.session";
+    std::ofstream(script) << "wait-scene StageSelectLayer 8.0\n";
+    const std::vector<std::string> arguments{"--package", packageRoot(), "--data-dir", dir + "/data", "--quiet",
+                                             "--script", script};
+    // The first run makes the installation; the timed ones are a returning player's.
+    if (runHost(arguments) != 0) {
+        state.SkipWithError("the host does not reach the lobby");
+    } else {
+        timeRuns(state, arguments);
+    }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+BENCHMARK(BM_ColdStartToLobby)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ProcessStartOfHost(benchmark::State& state) {
+    timeRuns(state, {"--help"});
+}
+BENCHMARK(BM_ProcessStartOfHost)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+#endif
