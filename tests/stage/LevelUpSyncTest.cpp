@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/AppSettings.h"
+#include "data/Wallet.h"
 #include "data/BackupManager.h"
 #include "data/EncryptionManager.h"
 #include "platform/BackgroundFileWriter.h"
@@ -93,7 +94,7 @@ protected:
 };
 
 TEST_F(LevelUpSyncTest, LevelUpSavesBothBackupsWithoutASyncOnTheGameThread) {
-    AppSettings::setBalance(4321.0);
+    Wallet::putBalance(4321.0, "test");
     AppSettings::setLevel(g_nLevel);
     const uint64_t syncs = SyncCounters::gameThreadFileSyncs();
     const uint64_t checkpoints = SyncCounters::gameThreadCheckpoints();
