@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "base/Director.h"
-#include "base/Ref.h"
 #include "base/Log.h"
+#include "base/Ref.h"
 #include "renderer/GLProgram.h"
 #include "renderer/Image.h"
 #include "renderer/Renderer.h"
@@ -117,7 +117,8 @@ bool ProgramEffects::isBuiltIn(const GLProgram* program) {
     if (!program->getName().empty()) return false;
     const std::string& fragment = program->getFragmentShaderSource();
     for (const char* builtIn :
-         {GLProgram::FRAGMENT_SHADER_POSITION_TEXTURE_COLOR, GLProgram::FRAGMENT_SHADER_POSITION_TEXTURE_COLOR_ALPHA_TEST,
+         {GLProgram::FRAGMENT_SHADER_POSITION_TEXTURE_COLOR,
+          GLProgram::FRAGMENT_SHADER_POSITION_TEXTURE_COLOR_ALPHA_TEST,
           GLProgram::FRAGMENT_SHADER_POSITION_TEXTURE_A8_COLOR, GLProgram::FRAGMENT_SHADER_POSITION_COLOR,
           GLProgram::FRAGMENT_SHADER_POSITION_TEXTURE, GLProgram::FRAGMENT_SHADER_POSITION_U_COLOR}) {
         if (fragment == builtIn) return true;
@@ -133,7 +134,9 @@ void ProgramEffects::reportUnknown(const GLProgram* program, const char* caller)
         const std::string& fragment = program->getFragmentShaderSource();
         name = fragment.substr(0, std::min(fragment.find('\n'), size_t{60}));
     }
-    if (reported.insert(name).second) log("%s - no software effect for program '%s', drawn plain", caller, name.c_str());
+    if (reported.insert(name).second) {
+        log("%s - no software effect for program '%s', drawn plain", caller, name.c_str());
+    }
 }
 
 float ProgramEffects::holeFactor(float distance, float radius) {
@@ -166,8 +169,8 @@ bool ProgramEffects::drawSprite(GLProgram* program, const Image* image, const Re
     std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            const Rgba out = effect(toRgba(image->getPixel(ix + x, iy + y)), (ix + x + 0.5f) / texW,
-                                    (iy + y + 0.5f) / texH);
+            const Rgba out =
+                effect(toRgba(image->getPixel(ix + x, iy + y)), (ix + x + 0.5f) / texW, (iy + y + 0.5f) / texH);
             uint8_t* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
             p[0] = toByte(out.r);
             p[1] = toByte(out.g);

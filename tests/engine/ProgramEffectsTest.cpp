@@ -49,8 +49,8 @@ qx::RefPtr<GLProgram> program(const std::string& name) {
 }
 
 ::testing::AssertionResult near(const Color4B& actual, const Color4B& expected, int tolerance = 2) {
-    const int d = std::max({std::abs(actual.r - expected.r), std::abs(actual.g - expected.g),
-                            std::abs(actual.b - expected.b)});
+    const int d =
+        std::max({std::abs(actual.r - expected.r), std::abs(actual.g - expected.g), std::abs(actual.b - expected.b)});
     if (d <= tolerance) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "got (" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b)
                                          << "), expected (" << int(expected.r) << ", " << int(expected.g) << ", "
@@ -137,8 +137,7 @@ TEST_F(ProgramEffectsTest, FillPaintsTheSecondPictureInsideTheSpritesShape) {
 
 TEST_F(ProgramEffectsTest, BurnEatsBelowTheMaskAndGlowsAlongTheCut) {
     // Noise across the sprite in thirds: 0, just above the mask's 0.4, well above it.
-    qx::RefPtr<qx::Texture2D> noise =
-        texture(3, 1, {Color4B(0, 0, 0, 255), Color4B(115, 115, 115, 255), kWhite}, true);
+    qx::RefPtr<qx::Texture2D> noise = texture(3, 1, {Color4B(0, 0, 0, 255), Color4B(115, 115, 115, 255), kWhite}, true);
     qx::RefPtr<qx::Texture2D> mask = solid(1, 1, Color4B(102, 102, 102, 255));
     qx::RefPtr<GLProgram> shader = program(ProgramEffects::kBurn);
     shader->setUniformTexture(GLProgram::UNIFORM_NAME_SAMPLER1, mask.get(), 1);
