@@ -22,6 +22,8 @@ GLProgram* IVelloraShader::buildProgram(const char* vertexShader, const std::str
         }
         return nullptr;
     }
+    // The software renderer draws the effect the file stands for by this name.
+    program->setName(fragmentFile);
     program->addAttribute(GLProgram::ATTRIBUTE_NAME_POSITION, GLProgram::VERTEX_ATTRIB_POSITION);
     program->addAttribute(GLProgram::ATTRIBUTE_NAME_TEX_COORD, GLProgram::VERTEX_ATTRIB_TEX_COORD);
     program->link();

@@ -38,6 +38,8 @@ bool VelloraShaderShine::initShine() {
         SmartLogger::log("VelloraShaderShine::initShine - cannot build the shine shader from %s", kFragmentShaderFile);
         return true;
     }
+    // The software renderer draws the effect the file stands for by this name.
+    program->setName(kFragmentShaderFile);
     program->addAttribute(GLProgram::ATTRIBUTE_NAME_POSITION, GLProgram::VERTEX_ATTRIB_POSITION);
     program->addAttribute(GLProgram::ATTRIBUTE_NAME_TEX_COORD, GLProgram::VERTEX_ATTRIB_TEX_COORD);
     program->link();

@@ -2,6 +2,7 @@
 
 #include "base/Director.h"
 #include "renderer/GLProgram.h"
+#include "renderer/ProgramEffects.h"
 #include "renderer/Renderer.h"
 
 namespace qx {
@@ -78,7 +79,10 @@ void LayerColor::draw() {
     if (!renderer->isActive()) return;
     const Size& size = getContentSize();
     const Color3B& c = _rgba.displayedColor;
-    renderer->fillRect(Rect(0.f, 0.f, size.width, size.height), Color4B(c.r, c.g, c.b, _rgba.displayedOpacity), _blend);
+    const Rect rect(0.f, 0.f, size.width, size.height);
+    const Color4B color(c.r, c.g, c.b, _rgba.displayedOpacity);
+    if (ProgramEffects::drawLayer(_program, rect, color, _blend)) return;
+    renderer->fillRect(rect, color, _blend);
 }
 
 // ---- LayerGradient ----------------------------------------------------------------------------------

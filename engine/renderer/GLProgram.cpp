@@ -55,7 +55,9 @@ bool GLProgram::initWithVertexShaderFilename(const std::string& vertexFile, cons
             (vertex.empty() ? vertexFile : fragmentFile).c_str());
         return false;
     }
-    return initWithVertexShaderByteArray(vertex.c_str(), fragment.c_str());
+    if (!initWithVertexShaderByteArray(vertex.c_str(), fragment.c_str())) return false;
+    _name = fragmentFile;
+    return true;
 }
 
 void GLProgram::addAttribute(const std::string& name, int index) {

@@ -106,6 +106,10 @@ public:
     const std::string& getFragmentShaderSource() const { return _fragmentSource; }
     // A stable non-zero id standing for the GL program object.
     unsigned int getProgram() const { return _programId; }
+    // What the program stands for: its fragment shader file, or the name its builder gives an inline source.
+    // The software renderer picks the effect it draws by this name (ProgramEffects); reset keeps it.
+    void setName(const std::string& name) { _name = name; }
+    const std::string& getName() const { return _name; }
 
     // ---- uniforms by location ---------------------------------------------------------------------
     int getUniformLocationForName(const std::string& name);
@@ -151,6 +155,7 @@ private:
     void storeFloats(const std::string& name, UniformType type, const float* values, size_t n);
     void storeInts(const std::string& name, const int* values, size_t n);
 
+    std::string _name;
     std::string _vertexSource;
     std::string _fragmentSource;
     bool _initialised = false;

@@ -241,6 +241,11 @@ void Renderer::endTarget() {
     delete t;
 }
 
+float Renderer::getPixelsPerPoint() const {
+    Target* t = current();
+    return t ? t->pixelsPerPoint : 1.f;
+}
+
 Image* Renderer::getTargetImage() const {
     Target* t = current();
     return t ? t->image : nullptr;

@@ -42,6 +42,8 @@ public:
     void beginTarget(Image* target, float pixelsPerPoint, const Size& sizeInPoints);
     void endTarget();
     bool isActive() const { return !_targets.empty(); }
+    // Pixels per point of the innermost target (1 without one).
+    float getPixelsPerPoint() const;
     // The innermost bound image, or nullptr.
     Image* getTargetImage() const;
     // Fills the whole target (the scissor does not apply).

@@ -4,6 +4,7 @@
 #include "base/Log.h"
 #include "renderer/GLProgram.h"
 #include "renderer/Image.h"
+#include "renderer/ProgramEffects.h"
 #include "renderer/Renderer.h"
 #include "renderer/ShaderCache.h"
 #include "renderer/Texture2D.h"
@@ -208,6 +209,7 @@ void Sprite::draw() {
     const float w = (_rectRotated ? _rect.size.height : _rect.size.width) * scale;
     const float h = (_rectRotated ? _rect.size.width : _rect.size.height) * scale;
     const Rect source(_rect.origin.x * scale, _rect.origin.y * scale, w, h);
+    if (ProgramEffects::drawSprite(_program, image, source, _rectRotated, dest, _flipX, _flipY, color, _blend)) return;
     renderer->drawImage(image, source, _rectRotated, dest, _flipX, _flipY, color, _blend, image->getName());
 }
 

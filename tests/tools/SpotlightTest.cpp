@@ -1,5 +1,6 @@
 // The tutorial spotlight: the hole's alpha rule, its glides on the deterministic clock, the marks that make
-// the next draw refresh the shader's uniforms, showing and hiding, and touches passing through.
+// the next draw refresh the shader's uniforms, showing and hiding, touches passing through, and the hole as
+// the software renderer draws it.
 
 #include <string>
 
@@ -7,7 +8,10 @@
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
 #include "nodes/Scene.h"
+#include "nodes/LayerColor.h"
 #include "renderer/GLProgram.h"
+#include "renderer/Image.h"
+#include "renderer/ScreenCapture.h"
 #include "support/EngineTest.h"
 #include "tools/CShadowLayer.h"
 
@@ -196,6 +200,37 @@ TEST_F(SpotlightTest, TouchesReachWhatLiesBelow) {
     shadow->show(false);
     tap(Vec2(100.f, 100.f));
     EXPECT_EQ(taps, 1);
+}
+
+TEST_F(SpotlightTest, CaptureShowsTheHoleUndimmedWithASoftRim) {
+    qx::Scene* scene = runScene();
+    scene->addChild(qx::LayerColor::create(qx::Color4B(187, 84, 164, 255)));
+    CShadowLayer* shadow = makeShadow();
+    ASSERT_NE(shadow, nullptr);
+    shadow->setFocusPos(Vec2(500.f, 300.f));
+    shadow->setFocusRadius(100.f);
+    scene->addChild(shadow);
+    shadow->show(false);
+    advance(kStep);
+
+    qx::Image* image = qx::ScreenCapture::captureRunningScene();
+    ASSERT_NE(image, nullptr);
+    auto red = [&image](float x, float y) {
+        return int(image->getPixel(int(x), image->getHeight() - 1 - int(y)).r);
+    };
+    // 180 of 255 black over 187.
+    constexpr int kDimmed = 55;
+    EXPECT_NEAR(red(500.f, 300.f), 187, 2);
+    EXPECT_NEAR(red(500.f, 390.f), 187, 2) << "inside 95 % of the radius";
+    EXPECT_NEAR(red(800.f, 300.f), kDimmed, 2);
+    EXPECT_NEAR(red(500.f, 199.f), kDimmed, 2) << "just past the radius";
+    // Half way through the rim: half the shadow's opacity.
+    EXPECT_NEAR(red(597.5f, 300.f), 121, 6);
+
+    shadow->setFocusRadius(0.f);
+    advance(kStep);
+    image = qx::ScreenCapture::captureRunningScene();
+    EXPECT_NEAR(red(500.f, 300.f), kDimmed, 2) << "radius 0 is a plain dimmer";
 }
 
 }  // namespace
