@@ -26,6 +26,7 @@
 #include "base/NotificationCenter.h"
 #include "base/TouchDispatcher.h"
 #include "data/AppSettings.h"
+#include "data/Wallet.h"
 #include "menus/MenuItem.h"
 #include "nodes/Scene.h"
 #include "stage/BaseStage.h"
@@ -69,7 +70,7 @@ public:
         director->mainLoop(kFrame);
         g_sCurrentTheme = "casino";
         g_nLevel = 400;
-        g_rMyBalance = 1e15;
+        Wallet::putBalance(1e15, "benchmark");
         _stage = BaseStage::create();
         if (!_stage) return;
         scene->addChild(_stage);
@@ -92,7 +93,7 @@ public:
     // The wallet and the level as at the start: every spin is a plain one of the same player (a level-up,
     // its popup and its store sync do not pile up over a long run).
     void resetPlayer() const {
-        g_rMyBalance = 1e15;
+        Wallet::putBalance(1e15, "benchmark");
         g_nLevel = 400;
         g_rSumTotalBet = _experience;
     }

@@ -128,6 +128,20 @@ TEST_F(ThemeUnlockedLayerTest, ThePopupClosesThroughItsResponderOnce) {
     layer->removeFromParentAndCleanup(true);
 }
 
+// The popup form closes on a tap anywhere outside its card, not only on its buttons, and only once.
+TEST_F(ThemeUnlockedLayerTest, ThePopupClosesOnATapOutsideItsCard) {
+    ThemeUnlockedLayer* layer = ThemeUnlockedLayer::create();
+    ASSERT_NE(layer, nullptr);
+    layer->registerResponder(stage, callfunc_selector(PopupStage::onTooltipClosed));
+    layer->loadWithOpenMachineOption(false);
+    stage->addChild(layer, 22);
+    advance();
+    tap({4.f, 4.f});
+    tap({4.f, 4.f});
+    EXPECT_EQ(stage->tooltipCloses, 1);
+    layer->removeFromParentAndCleanup(true);
+}
+
 TEST_F(ThemeUnlockedLayerTest, TheDownloadBarShowsOnlyWhileThereIsProgress) {
     ThemeUnlockedLayer* layer = tooltip(true, true);
     ASSERT_NE(layer, nullptr);
