@@ -19,15 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string packageRoot() {
-    if (const char* dir = std::getenv("QX_PACKAGE_DIR"); dir && *dir) return dir;
-#ifdef QX_SOURCE_DIR
-    return std::string(QX_SOURCE_DIR) + "/data";
-#else
-    return "data";
-#endif
-}
-
 constexpr const char* kTools = "com/kestrova/quorvex/utils/Tools";
 
 }  // namespace
@@ -78,4 +69,13 @@ BenchGame::~BenchGame() {
     qx::setLogSink(_previousSink);
     std::error_code ec;
     fs::remove_all(_dir, ec);
+}
+
+std::string BenchGame::packageRoot() {
+    if (const char* dir = std::getenv("QX_PACKAGE_DIR"); dir && *dir) return dir;
+#ifdef QX_SOURCE_DIR
+    return std::string(QX_SOURCE_DIR) + "/data";
+#else
+    return "data";
+#endif
 }

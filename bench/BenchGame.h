@@ -24,6 +24,9 @@ public:
     // answers false), a fixed version, platform and device.
     static void registerDesktopAnswers();
 
+    // The app package: $QX_PACKAGE_DIR, else the repository's "data" folder.
+    static std::string packageRoot();
+
 private:
     std::string _dir;
     std::string _savedUrl;

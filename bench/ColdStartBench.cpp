@@ -22,6 +22,8 @@
 #include <system_error>
 #include <vector>
 
+#include "BenchGame.h"
+
 extern char** environ;
 
 // The build gives the host's path; without a host there is nothing to time.
@@ -29,15 +31,6 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string packageRoot() {
-    if (const char* dir = std::getenv("QX_PACKAGE_DIR"); dir && *dir) return dir;
-#ifdef QX_SOURCE_DIR
-    return std::string(QX_SOURCE_DIR) + "/data";
-#else
-    return "data";
-#endif
-}
 
 // Runs the host with the arguments, its output discarded; its exit status, or -1 when it did not run.
 int runHost(const std::vector<std::string>& arguments) {
@@ -79,7 +72,7 @@ void BM_ColdStartToLobby(benchmark::State& state) {
     }
     const std::string script = dir + "/to-lobby.session";
     std::ofstream(script) << "wait-scene StageSelectLayer 8.0\n";
-    const std::vector<std::string> arguments{"--package", packageRoot(), "--data-dir", dir + "/data", "--quiet",
+    const std::vector<std::string> arguments{"--package", BenchGame::packageRoot(), "--data-dir", dir + "/data", "--quiet",
                                              "--script", script};
     // The first run makes the installation; the timed ones are a returning player's.
     if (runHost(arguments) != 0) {
