@@ -1,14 +1,20 @@
 // What a player sees of the machine frame on the package's own pictures: the jackpot header stays off the
 // reels once it has closed (as it does at every spin) and shows its amount below the top bar when opened,
-// and the level percentage is written on its progress bar.
+// and the level percentage is written on its progress bar. Besides the node boxes, a few pixels of a captured
+// frame show what is actually drawn there: a box can be right while a picture's transparent margin or the
+// draw order hides what it holds.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <new>
 #include <string>
 
+#include "base/Ref.h"
 #include "labels/LabelBMFont.h"
 #include "nodes/ProgressTimer.h"
+#include "renderer/Image.h"
+#include "renderer/ScreenCapture.h"
 #include "sprites/Sprite.h"
 #include "stage/StageFixture.h"
 #include "stage/SymbolSprite.h"
@@ -28,6 +34,28 @@ qx::Rect worldBox(const qx::Node* node) {
     const qx::Vec2 a = node->convertToWorldSpace(qx::Vec2(0.f, 0.f));
     const qx::Vec2 b = node->convertToWorldSpace(qx::Vec2(size.width, size.height));
     return qx::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+}
+
+// The frame as the player sees it, read at world points (design points: the capture is at one pixel per
+// point, its rows counted from the top). It holds its picture across frames.
+class Frame {
+public:
+    Frame() : _image(qx::ScreenCapture::captureRunningScene()) {}
+    bool valid() const { return _image.get() != nullptr; }
+    qx::Color4B at(const qx::Vec2& point) const {
+        return _image->getPixel(static_cast<int>(point.x), _image->getHeight() - 1 - static_cast<int>(point.y));
+    }
+
+private:
+    qx::RefPtr<qx::Image> _image;
+};
+
+// The frame drawn again without the node: whatever differs at a point is that node's doing there.
+Frame frameWithout(qx::Node* node) {
+    node->setVisible(false);
+    Frame frame;
+    node->setVisible(true);
+    return frame;
 }
 
 class ScreenOverlapsTest : public stagetest::StageFixture {
@@ -96,6 +124,88 @@ TEST_F(ScreenOverlapsTest, TheLevelPercentageIsWrittenOnTheMiddleOfItsBar) {
         EXPECT_NEAR(centre.x, box.getMidX(), 1.f);
         EXPECT_NEAR(centre.y, box.getMidY(), 1.f);
     }
+}
+
+TEST_F(ScreenOverlapsTest, CapturedFramesShowTheReelUnderTheClosedHeaderAndTheTextsOverTheirPanels) {
+    OverlapProbe* stage = openAs<OverlapProbe>("retro");
+    ASSERT_NE(stage, nullptr);
+    qx::Sprite* header = stage->m_pJackpotHeader;
+    qx::LabelBMFont* amount = stage->getJackpotLabel();
+    ASSERT_NE(header, nullptr);
+    ASSERT_NE(amount, nullptr);
+    // At the lowest bets the header is masked and shows no amount.
+    stage->setBetIndexWithouNotification(7);
+    stage->processJackpotEligiblity();
+    ASSERT_TRUE(amount->isVisible());
+
+    stage->hideJackpotBarAfterSpinOrTimout();
+    settle(stage);
+    ASSERT_FALSE(stage->isJackpotHeaderShown());
+    // Just below the top edge of the top symbol of the third reel.
+    qx::Rect topSymbol;
+    for (int row = 0; row < 3; ++row) {
+        SymbolSprite* symbol = stage->getSymbolAtRow(row, 2);
+        if (!symbol || !symbol->getM_sprite()) continue;
+        const qx::Rect box = worldBox(symbol->getM_sprite());
+        if (box.getMaxY() > topSymbol.getMaxY()) topSymbol = box;
+    }
+    ASSERT_GT(topSymbol.size.height, 8.f);
+    const qx::Vec2 reelPoint(topSymbol.getMidX(), topSymbol.getMaxY() - 4.f);
+
+    Frame closed;
+    ASSERT_TRUE(closed.valid());
+    EXPECT_EQ(closed.at(reelPoint), frameWithout(header).at(reelPoint)) << "the closed header is drawn over the reel";
+
+    // Opened, the amount's glyphs are seen along its middle row, each over the panel (not over the screen
+    // the panel would leave).
+    stage->toggleJackpotHeader();
+    settle(stage);
+    ASSERT_TRUE(stage->isJackpotHeaderShown());
+    Frame opened;
+    const Frame noAmount = frameWithout(amount);
+    const Frame noHeader = frameWithout(header);
+    EXPECT_NE(opened.at(reelPoint), noHeader.at(reelPoint)) << "the point is not where the open header hangs";
+    const qx::Rect text = worldBox(amount);
+    int glyphPixels = 0;
+    for (float x = text.getMinX() + 0.5f; x < text.getMaxX(); x += 1.f) {
+        const qx::Vec2 point(x, text.getMidY());
+        if (opened.at(point) == noAmount.at(point)) continue;
+        ++glyphPixels;
+        EXPECT_NE(noAmount.at(point), noHeader.at(point)) << "no panel under the amount at x " << x;
+    }
+    EXPECT_GT(glyphPixels, 0) << "the open header's amount is not seen";
+}
+
+TEST_F(ScreenOverlapsTest, TheLevelPercentagesPixelsAreDrawnInsideItsBar) {
+    BaseStage* stage = open("retro");
+    ASSERT_NE(stage, nullptr);
+    qx::ProgressTimer* bar = stage->getLevelProgressBar();
+    qx::LabelBMFont* percent = stage->getScoreLabel();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(percent, nullptr);
+    Frame frame;
+    ASSERT_TRUE(frame.valid());
+    const Frame noPercent = frameWithout(percent);
+    // The ink of the text, looked for in its box and a margin around it (a glyph drawn off its box counts).
+    const qx::Rect text = worldBox(percent);
+    float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+    for (float y = text.getMinY() - 8.f; y < text.getMaxY() + 8.f; y += 1.f) {
+        for (float x = text.getMinX() - 8.f; x < text.getMaxX() + 8.f; x += 1.f) {
+            if (frame.at(qx::Vec2(x, y)) == noPercent.at(qx::Vec2(x, y))) continue;
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+        }
+    }
+    ASSERT_LE(minX, maxX) << "the percentage is not seen";
+    // The font's ink sits a little high in its line, so its top may stand up to 3 points over the bar's edge.
+    constexpr float kInkSlack = 3.f;
+    const qx::Rect barBox = worldBox(bar);
+    EXPECT_GE(minX, barBox.getMinX());
+    EXPECT_LE(maxX, barBox.getMaxX());
+    EXPECT_GE(minY, barBox.getMinY() - kInkSlack);
+    EXPECT_LE(maxY, barBox.getMaxY() + kInkSlack);
 }
 
 }  // namespace

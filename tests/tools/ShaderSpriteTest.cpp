@@ -1,12 +1,16 @@
 // The sprite effects that install a fragment shader of the package on a sprite (fill, moving mask, tint
 // highlight, burn): what each installs, which textures sit on which units, how the per-frame values move on
 // the deterministic clock and when an effect stops for good. Frames of 1/8 s add up exactly in floats. Also
-// the SHA-1 digest against the standard's test vectors.
+// the package's own shader files, and the SHA-1 digest against the standard's test vectors.
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "app/GameApplication.h"
 #include "nodes/Node.h"
@@ -23,6 +27,7 @@
 #include "tools/Tools.h"
 #include "tools/VelloraShaderFillSprite.h"
 #include "tools/VelloraShaderMaskedSprite.h"
+#include "tools/VelloraShaderShine.h"
 #include "tools/VelloraShaderSpriteBurn.h"
 
 namespace {
@@ -89,6 +94,8 @@ TEST_F(ShaderSpriteTest, FillPutsTheSecondPictureOnTheChosenUnit) {
 }
 
 TEST_F(ShaderSpriteTest, WithoutItsShaderFileASpriteStaysPlain) {
+    // A package without the files: the repository's own package brings them.
+    qx::FileUtils::getInstance()->setPackageRoot(writablePath() + "pkg/");
     std::filesystem::remove(writablePath() + "pkg/Shaders/FillSpriteShader.fsh");
     std::filesystem::remove(writablePath() + "pkg/Shaders/SpriteHighlightShader.fsh");
     qx::Sprite* sprite = qx::Sprite::create("Buttons/tile-hd.png");
@@ -213,6 +220,36 @@ TEST_F(ShaderSpriteTest, BurnUsesTheMachinePicturesAndClimbsOutOfNegativeOnce) {
         steps(1);
         ASSERT_GE(burn->getPhase(), 0.f) << "frame " << i;
         ASSERT_LT(burn->getPhase(), 1.f);
+    }
+}
+
+// The package's own shader files: the software renderer never reads them, so nothing else notices a uniform
+// spelt differently from the name the game sets (on a device that uniform would silently stay zero).
+TEST(ShaderPackageTest, EachShaderFileDeclaresTheUniformsTheGameSetsOnIt) {
+    const struct {
+        const char* file;
+        std::vector<const char*> uniforms;
+    } shaders[] = {
+        {ShaderHighlight::kFragmentShaderFile, {"CC_Texture0", "u_tint_color"}},
+        {VelloraShaderShine::kFragmentShaderFile,
+         {"CC_Texture0", "u_texture2", "u_texture2_offset", "u_texture2_scale", "u_tint_color"}},
+        {VelloraShaderMaskedSprite::kFragmentShaderFile,
+         {"CC_Texture0", "u_texture2", "u_texture2_offset", "u_texture2_scale"}},
+        {VelloraShaderFillSprite::kFragmentShaderFile, {"CC_Texture0", "u_texture2"}},
+        {VelloraShaderSpriteBurn::kFragmentShaderFile,
+         {"CC_Texture0", "CC_Texture1", "CC_Texture2", "CC_Texture3", "CC_Texture2_ST", "_CutOffColor"}},
+    };
+    const std::string package = qxtest::packageDir();
+    for (const auto& shader : shaders) {
+        SCOPED_TRACE(shader.file);
+        std::ifstream in(package + "/" + shader.file);
+        ASSERT_TRUE(in.good());
+        const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(source.find("void main()"), std::string::npos);
+        for (const char* uniform : shader.uniforms) {
+            const std::regex declared(std::string("uniform\\s+\\w+\\s+") + uniform + "\\s*;");
+            EXPECT_TRUE(std::regex_search(source, declared)) << uniform;
+        }
     }
 }
 

@@ -157,7 +157,9 @@ TEST_F(VelloraShaderShineTest, WithoutItsShineProgramItStaysAPlainPicture) {
     qx::Scene* scene = runScene();
     GLProgram* builtIn = qx::ShaderCache::getInstance()->programForKey(GLProgram::SHADER_POSITION_TEXTURE_COLOR);
 
-    // No shader file: the picture still shows, with the sprite's default program left untouched.
+    // No shader file (a package without it: the repository's own package brings it): the picture still shows,
+    // with the sprite's default program left untouched.
+    qx::FileUtils::getInstance()->setPackageRoot(writablePath() + "pkg/");
     std::filesystem::remove(writablePath() + "pkg/Shaders/TwoTextureAdditiveShader.fsh");
     VelloraShaderShine* plain = VelloraShaderShine::create("Buttons/buy-hd.png");
     ASSERT_NE(plain, nullptr);
