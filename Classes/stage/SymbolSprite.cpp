@@ -41,7 +41,9 @@ Texture2D* pictureFor(const SymbolInfo* info, bool& placeholder) {
     const std::string file = SymbolSprite::imageFileForSymbol(info);
     // The cache remembers a picture found missing, so a missing symbol is not searched for at every spin.
     TextureCache* cache = TextureCache::getInstance();
-    Texture2D* texture = cache->hasPicture(file) ? cache->addImage(file) : nullptr;
+    // A loaded, unchanged picture (every symbol of a fill after the first) costs one look at its file.
+    Texture2D* texture = cache->loadedImage(file);
+    if (!texture && cache->hasPicture(file)) texture = cache->addImage(file);
     placeholder = false;
     if (!texture) {
         texture = placeholderFor(file, info->getSzName());
