@@ -39,6 +39,8 @@ constexpr float kFrame = 1.f / 60.f;
 constexpr int kMaxFramesPerSpin = 60 * 60;
 // The reels of a plain spin have stopped by then.
 constexpr int kReelFrames = 150;
+// A wallet no run of spins uses up.
+constexpr double kBenchBalance = 1e15;
 
 // The frames' own work, in the thread's processor time: the other processes of a busy machine do not count.
 struct Clock {
@@ -70,7 +72,7 @@ public:
         director->mainLoop(kFrame);
         g_sCurrentTheme = "casino";
         g_nLevel = 400;
-        Wallet::putBalance(1e15, "benchmark");
+        Wallet::putBalance(kBenchBalance, "bench");
         _stage = BaseStage::create();
         if (!_stage) return;
         scene->addChild(_stage);
@@ -93,7 +95,8 @@ public:
     // The wallet and the level as at the start: every spin is a plain one of the same player (a level-up,
     // its popup and its store sync do not pile up over a long run).
     void resetPlayer() const {
-        Wallet::putBalance(1e15, "benchmark");
+        // Put back only once the bets have used a part of it: every put stores the wallet.
+        if (g_rMyBalance < 0.5 * kBenchBalance) Wallet::putBalance(kBenchBalance, "bench");
         g_nLevel = 400;
         g_rSumTotalBet = _experience;
     }

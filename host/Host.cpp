@@ -1,5 +1,6 @@
 #include "Host.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -29,6 +30,7 @@
 #include "platform/EngineEntries.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
+#include "platform/SyncCounters.h"
 #include "renderer/ScreenCapture.h"
 #include "stage/BaseStage.h"
 #include "stage/SpinOptionsLayer.h"
@@ -40,6 +42,13 @@ namespace {
 
 std::string className(const qx::Node* node) {
     return SceneQuery::className(node);
+}
+
+// The frame's own work: the other processes of a busy machine do not count.
+double threadMicroseconds() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
 }
 
 void dumpTree(std::ostream& out, const qx::Node* node, int depth) {
@@ -128,7 +137,14 @@ void Host::frame() {
         }
         return;
     }
+    const qx::Scene* before = director->getRunningScene();
+    const bool switchBefore = director->isSceneSwitchPending();
+    const double start = threadMicroseconds();
     director->mainLoop(kFrameSeconds);
+    const double spent = threadMicroseconds() - start;
+    const bool loadsScene =
+        switchBefore || director->isSceneSwitchPending() || director->getRunningScene() != before;
+    if (!loadsScene) _longestFrameUs = std::max(_longestFrameUs, spent);
 }
 
 void Host::runFrames(int frames) {
@@ -216,11 +232,19 @@ bool Host::snapshot(const std::string& name) {
     return true;
 }
 
+uint64_t Host::gameFileSyncs() const {
+    return qx::SyncCounters::gameThreadFileSyncs() - _hostFileSyncs;
+}
+
 bool Host::writePicture(const std::string& path) {
     std::error_code ec;
     std::filesystem::path parent = std::filesystem::path(path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-    if (!qx::ScreenCapture::saveRunningScene(path)) {
+    // The host's own pictures are no work of the game's: their syncs are left out of its count.
+    const uint64_t syncsBefore = qx::SyncCounters::gameThreadFileSyncs();
+    const bool saved = qx::ScreenCapture::saveRunningScene(path);
+    _hostFileSyncs += qx::SyncCounters::gameThreadFileSyncs() - syncsBefore;
+    if (!saved) {
         fail("snapshot: cannot write the picture " + path);
         return false;
     }

@@ -4,6 +4,7 @@
 // stand-ins, injects touches and keys, moves the session's calendar with the frames, writes snapshots, and
 // keeps the log and the run's failures. The scripted player (SessionPlayer) drives it.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,11 @@ public:
     void fail(const std::string& what);
     int failures() const { return _failures; }
     int snapshots() const { return _snapshots; }
+    // The longest frame's logic in the thread's processor time, in milliseconds, leaving out the frames
+    // that load a scene (the running scene changes in them, or a change waits at their start or end).
+    double longestFrameMs() const { return _longestFrameUs / 1000.0; }
+    // The file syncs the game made on its thread so far, without those of the host's own pictures.
+    uint64_t gameFileSyncs() const;
 
     // Closes the game and its store; returns the exit code (0 without failures).
     int close();
@@ -66,6 +72,8 @@ private:
     double _backgroundAt = 0.0;
     std::string _lastSessionOutcome;
     bool _frameLimitReached = false;
+    double _longestFrameUs = 0.0;
+    uint64_t _hostFileSyncs = 0;
 };
 
 }  // namespace host

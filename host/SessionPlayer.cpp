@@ -23,6 +23,7 @@
 #include "menus/MenuItemSprite.h"
 #include "nodes/Scene.h"
 #include "platform/PackageManifest.h"
+#include "platform/SyncCounters.h"
 #include "stage/BaseStage.h"
 #include "data/LastSpinResultData.h"
 #include "stage/SpinOptionsLayer.h"
@@ -652,10 +653,13 @@ int SessionPlayer::finish() {
     expectPicturesListed();
     std::printf(
         "SUMMARY: frames=%llu time=%.2fs scene=%s expectations=%d failed=%d snapshots=%d log-lines=%zu "
-        "balance=%.0f wins=%.0f spins=%d level=%d collected=%.0f missing-pictures=%zu\n",
+        "balance=%.0f wins=%.0f spins=%d level=%d collected=%.0f missing-pictures=%zu game-thread-syncs=%llu "
+        "game-thread-checkpoints=%llu longest-frame-ms=%.2f\n",
         static_cast<unsigned long long>(director->getTotalFrames()), director->getTotalTime(),
         _host.runningSceneName().c_str(), _expectations, _host.failures(), _host.snapshots(), _host.log().size(),
-        g_rMyBalance, _wins, _spins, g_nLevel, _collected, missingPictures);
+        g_rMyBalance, _wins, _spins, g_nLevel, _collected, missingPictures,
+        static_cast<unsigned long long>(_host.gameFileSyncs()),
+        static_cast<unsigned long long>(qx::SyncCounters::gameThreadCheckpoints()), _host.longestFrameMs());
     return _host.close();
 }
 

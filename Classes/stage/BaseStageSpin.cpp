@@ -222,7 +222,10 @@ void BaseStage::processSpin() {
     const int addition = getNormalSpinReelSymbolNumberAdditionForMachine(m_sThemeTag, speed);
     for (int reel = 0; reel < kReelCount; ++reel) setSymbolsCountOnColumn(reel, addition + 4 + 3 * reel);
 
-    for (int reel = 0; reel < kReelCount; ++reel) fillReel(reel);
+    {
+        SymbolSprite::PictureBatch pictures;
+        for (int reel = 0; reel < kReelCount; ++reel) fillReel(reel);
+    }
     endServerSpinResult();
     m_bScatterIsDisplayed = false;
 

@@ -1,6 +1,7 @@
 #include "stage/SpecialSpinResultController.h"
 
 #include <rapidjson/document.h>
+#include <sys/stat.h>
 
 #include <map>
 #include <new>
@@ -34,13 +35,53 @@ std::string chosenSetPath() {
     return FileUtils::getInstance()->getWritablePath() + SpecialSpinResultController::kChosenSetFile;
 }
 
+// Which file a parse was made of: a write, a replace or a removal of the file shows as another stamp.
+struct ChosenFileStamp {
+    std::string path;
+    bool exists = false;
+    int64_t size = -1;
+    int64_t mtimeNs = 0;
+    uint64_t inode = 0;
+    bool operator==(const ChosenFileStamp& o) const {
+        return exists == o.exists && size == o.size && mtimeNs == o.mtimeNs && inode == o.inode && path == o.path;
+    }
+};
+
+ChosenFileStamp stampOfChosenSet() {
+    ChosenFileStamp stamp;
+    stamp.path = chosenSetPath();
+    struct stat st;
+    if (::stat(stamp.path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return stamp;
+    stamp.exists = true;
+    stamp.size = static_cast<int64_t>(st.st_size);
+    stamp.mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp.inode = static_cast<uint64_t>(st.st_ino);
+    return stamp;
+}
+
+// The last parse of the chosen file (retained), kept while the file is unchanged: every symbol lookup of
+// every spin asks for the set, and the file only changes when the choice is made.
+ChosenFileStamp g_chosenSetStamp;
+Dictionary* g_chosenSet = nullptr;
+bool g_chosenSetRead = false;
+
 // The chosen first-run set as stored in the writable folder; nullptr when the file cannot be read or holds
 // no set.
 Dictionary* readChosenSet() {
-    const std::string path = chosenSetPath();
-    if (!FileUtils::getInstance()->isFileExist(path)) return nullptr;
-    Dictionary* file = Plist::readDictionary(path);
-    return file ? dynamic_cast<Dictionary*>(file->objectForKey(SpecialSpinResultController::kChosenSetKey)) : nullptr;
+    ChosenFileStamp stamp = stampOfChosenSet();
+    if (g_chosenSetRead && stamp == g_chosenSetStamp) return g_chosenSet;
+    Dictionary* set = nullptr;
+    if (stamp.exists) {
+        Dictionary* file = Plist::readDictionary(stamp.path);
+        set = file ? dynamic_cast<Dictionary*>(file->objectForKey(SpecialSpinResultController::kChosenSetKey))
+                   : nullptr;
+    }
+    if (set) set->retain();
+    if (g_chosenSet) g_chosenSet->release();
+    g_chosenSet = set;
+    g_chosenSetStamp = std::move(stamp);
+    g_chosenSetRead = true;
+    return g_chosenSet;
 }
 
 // Keeps the set (a copy of the package's one, or an empty one) and the lifetime spin that plays it.
@@ -52,6 +93,7 @@ void storeResultSetAndSpinNumber(Dictionary* set, int spinNumber) {
     if (!Plist::writeDictionary(file, chosenSetPath())) {
         SmartLogger::log("SpecialSpinResultController - could not write %s", SpecialSpinResultController::kChosenSetFile);
     }
+    g_chosenSetRead = false;
     store->flush();
 }
 
@@ -234,9 +276,10 @@ int SpecialSpinResultController::getQueuedResultsCount() const {
 int SpecialSpinResultController::getSymbolIdxRow(int row, int reel) {
     if (row < 0 || row > 2 || reel < 0 || reel > 4) return kNoForcedSymbol;
     if (shouldCreateResultSetAndSpinNumber()) createResultSetAndSpinNumber();
-    const int spinNumber = KeyValueStore::getInstance()->getIntegerForKey(kSpinNumberKey, -1);
     const int index = row * 5 + reel;
-    if (GameStats::getTotalSpinsEver() == spinNumber && g_sCurrentTheme == kFirstRunTheme) {
+    // The machine first: the stored spin number is only read on the one machine that can play the set.
+    if (g_sCurrentTheme == kFirstRunTheme &&
+        GameStats::getTotalSpinsEver() == KeyValueStore::getInstance()->getIntegerForKey(kSpinNumberKey, -1)) {
         Dictionary* set = readChosenSet();
         if (!set) return kNoForcedSymbol;
         char key[16];

@@ -1,5 +1,7 @@
 #include "stage/SymbolSprite.h"
 
+#include <unordered_map>
+
 #include "actions/ActionEase.h"
 #include "actions/ActionsComposite.h"
 #include "actions/ActionsInterval.h"
@@ -37,11 +39,13 @@ Texture2D* placeholderFor(const std::string& file, const std::string& symbolName
 // The picture of a record: its image, else the stand-in (`placeholder` tells which); nullptr when neither
 // can be had. Asked first, so a missing picture costs no failed load (and no log line) at every symbol; a
 // picture that arrives later (a download) is taken by the next symbol made or reused.
-Texture2D* pictureFor(const SymbolInfo* info, bool& placeholder) {
+Texture2D* lookUpPicture(const SymbolInfo* info, bool& placeholder) {
     const std::string file = SymbolSprite::imageFileForSymbol(info);
     // The cache remembers a picture found missing, so a missing symbol is not searched for at every spin.
     TextureCache* cache = TextureCache::getInstance();
-    Texture2D* texture = cache->hasPicture(file) ? cache->addImage(file) : nullptr;
+    // A loaded, unchanged picture (every symbol of a fill after the first) costs one look at its file.
+    Texture2D* texture = cache->loadedImage(file);
+    if (!texture && cache->hasPicture(file)) texture = cache->addImage(file);
     placeholder = false;
     if (!texture) {
         texture = placeholderFor(file, info->getSzName());
@@ -50,7 +54,38 @@ Texture2D* pictureFor(const SymbolInfo* info, bool& placeholder) {
     return texture;
 }
 
+struct BatchedPicture {
+    Texture2D* texture = nullptr;  // retained while the batch lasts
+    bool placeholder = false;
+};
+bool g_pictureBatchOpen = false;
+std::unordered_map<const SymbolInfo*, BatchedPicture> g_batchedPictures;
+
+Texture2D* pictureFor(const SymbolInfo* info, bool& placeholder) {
+    if (!g_pictureBatchOpen) return lookUpPicture(info, placeholder);
+    auto it = g_batchedPictures.find(info);
+    if (it == g_batchedPictures.end()) {
+        BatchedPicture picture;
+        picture.texture = lookUpPicture(info, picture.placeholder);
+        if (picture.texture) picture.texture->retain();
+        it = g_batchedPictures.emplace(info, picture).first;
+    }
+    placeholder = it->second.placeholder;
+    return it->second.texture;
+}
+
 }  // namespace
+
+SymbolSprite::PictureBatch::PictureBatch() : _outer(!g_pictureBatchOpen) {
+    g_pictureBatchOpen = true;
+}
+
+SymbolSprite::PictureBatch::~PictureBatch() {
+    if (!_outer) return;
+    for (auto& entry : g_batchedPictures) QX_SAFE_RELEASE(entry.second.texture);
+    g_batchedPictures.clear();
+    g_pictureBatchOpen = false;
+}
 
 SymbolSprite* SymbolSprite::create(SymbolInfo* info) {
     auto* symbol = new (std::nothrow) SymbolSprite();

@@ -91,6 +91,20 @@ public:
     // A new picture of a record (autoreleased), its image or the stand-in; nullptr without either.
     static qx::Sprite* createPicture(const SymbolInfo* info);
 
+    // While one is alive, the picture of each record is looked up once: what a reel fill (dozens of symbols
+    // of a few records in one call) wants. A picture that arrives meanwhile is taken after it. An inner
+    // batch adds nothing to the outer one.
+    class PictureBatch {
+    public:
+        PictureBatch();
+        ~PictureBatch();
+        PictureBatch(const PictureBatch&) = delete;
+        PictureBatch& operator=(const PictureBatch&) = delete;
+
+    private:
+        bool _outer = false;
+    };
+
 protected:
     SymbolSprite() = default;
 

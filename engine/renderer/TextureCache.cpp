@@ -144,6 +144,16 @@ bool TextureCache::stillMissing(const std::string& path, const Missing& missing,
     return missing.generation == generation && (!FileUtils::isAbsolutePath(path) || stampOf(path) == missing.stamp);
 }
 
+Texture2D* TextureCache::loadedImage(const std::string& path) {
+    if (path.empty() || _missing.count(path)) return nullptr;
+    const std::string fullPath = FileUtils::getInstance()->cachedFullPathForFilename(path);
+    const FileStamp stamp = stampOf(fullPath);
+    // A file gone is addImage's to resolve again; only a listed stand-in stays without one.
+    if (!stamp.exists && !isListed(fullPath)) return nullptr;
+    auto it = freshEntry(fullPath, stamp);
+    return it != _textures.end() ? it->second.texture : nullptr;
+}
+
 bool TextureCache::hasPicture(const std::string& path) {
     if (path.empty()) return false;
     FileUtils* files = FileUtils::getInstance();

@@ -50,6 +50,9 @@ public:
     // logging: what a caller asks before addImage when a missing picture is expected (a machine without its
     // own symbol pictures). A name found missing is remembered the same way as a failed load.
     bool hasPicture(const std::string& path);
+    // The texture of the name when it is loaded and its file is unchanged (one look at the file), else
+    // nullptr; never loads nor logs. What a caller asking for the same pictures again and again tries first.
+    Texture2D* loadedImage(const std::string& path);
 
     // Loads on the worker, then calls (target->*selector)(texture) on the game thread in a later frame,
     // with nullptr when the picture cannot be loaded. The target is retained until then.
