@@ -99,7 +99,9 @@ TEST_F(BannerDownloadTest, QueuedBannersStartFiveAtATime) {
     serveLinkFor("bnr_a", tags);
     for (const std::string& tag : tags) banners->downloadSingleBanner(tag);
     banners->downloadSingleBanner("bnr_b");
-    EXPECT_EQ(server.requests().size(), 0u);
+    // The link request may reach the server at once (a worker sends it), but its answer only comes in a frame.
+    EXPECT_TRUE(banners->isRequestingURL());
+    EXPECT_LE(server.requests().size(), 1u);
     ASSERT_EQ(banners->getBannerQueue().size(), 6u) << "asked while the link request is out; bnr_b once";
 
     ASSERT_TRUE(advanceUntil([&] { return banners->isURLKnown(); }));
