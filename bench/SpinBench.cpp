@@ -153,6 +153,15 @@ private:
     uint64_t _s[4];
 };
 
+// The counters of a spin benchmark. A line bet of 1 on every line: the total bet of a spin is the line count.
+void reportSpins(benchmark::State& state, double won, int64_t hits) {
+    const double spins = static_cast<double>(state.iterations());
+    state.SetItemsProcessed(state.iterations());
+    state.counters["spins_per_s"] = benchmark::Counter(spins, benchmark::Counter::kIsRate);
+    state.counters["rtp"] = spins > 0 ? won / (spins * kLines) : 0.0;
+    state.counters["hit_rate"] = spins > 0 ? static_cast<double>(hits) / spins : 0.0;
+}
+
 void BM_ReferenceSpin20Lines(benchmark::State& state) {
     BenchGame game;
     g_sCurrentTheme = "casino";
@@ -271,11 +280,7 @@ void BM_ReferenceSpin20Lines(benchmark::State& state) {
         won += pay;
         hits += pay > 0.0 ? 1 : 0;
     }
-    const double spins = static_cast<double>(state.iterations());
-    state.SetItemsProcessed(state.iterations());
-    state.counters["spins_per_s"] = benchmark::Counter(spins, benchmark::Counter::kIsRate);
-    state.counters["rtp"] = spins > 0 ? won / (spins * kLines) : 0.0;
-    state.counters["hit_rate"] = spins > 0 ? static_cast<double>(hits) / spins : 0.0;
+    reportSpins(state, won, hits);
 }
 BENCHMARK(BM_ReferenceSpin20Lines)->Arg(0)->Arg(1)->ArgNames({"network"});
 
@@ -303,12 +308,7 @@ void BM_StageSpin20Lines(benchmark::State& state) {
         won += win;
         hits += win > 0.0 ? 1 : 0;
     }
-    const double spins = static_cast<double>(state.iterations());
-    state.SetItemsProcessed(state.iterations());
-    state.counters["spins_per_s"] = benchmark::Counter(spins, benchmark::Counter::kIsRate);
-    // A line bet of 1 on every line: the total bet of a spin is the line count.
-    state.counters["rtp"] = spins > 0 ? won / (spins * kLines) : 0.0;
-    state.counters["hit_rate"] = spins > 0 ? static_cast<double>(hits) / spins : 0.0;
+    reportSpins(state, won, hits);
     stage->release();
     qx::AutoreleasePool::getInstance()->clear();
 }
