@@ -160,9 +160,7 @@ TEST_F(ProgramEffectsTest, AProgramWithoutAnEffectDrawsPlainAndIsNamedOnce) {
     draw(solid(8, 8, kGrey).get(), shader.get());
     draw(solid(8, 8, kGrey).get(), shader.get());
     EXPECT_TRUE(near(at(4, 4), kGrey));
-    EXPECT_EQ(std::count_if(logLines().begin(), logLines().end(),
-                            [](const std::string& line) { return line.find("SomethingElse") != std::string::npos; }),
-              1);
+    EXPECT_EQ(logCount("SomethingElse"), 1u);
 }
 
 }  // namespace

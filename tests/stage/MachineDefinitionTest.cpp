@@ -294,8 +294,9 @@ TEST_F(MachineDefinitionTest, AMalformedDefinitionRefusesTheMachineWithALogLine)
         expectRefused(stage);
         EXPECT_EQ(g_nMaxLineNum, 77) << "a refused definition leaves the global payline count alone";
         bool found = false;
-        for (size_t i = before; i < logLines().size(); ++i) {
-            const std::string& line = logLines()[i];
+        const std::vector<std::string> lines = logLines();
+        for (size_t i = before; i < lines.size(); ++i) {
+            const std::string& line = lines[i];
             if (line.find("BaseStage::loadLineSystemInfo") != std::string::npos &&
                 line.find("casino_info.plist") != std::string::npos && line.find(c.logPart) != std::string::npos) {
                 found = true;

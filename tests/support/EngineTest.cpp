@@ -68,9 +68,15 @@ void EngineTest::addStateReset(void (*reset)()) {
 }
 
 void EngineTest::SetUp() {
-    _log.clear();
+    {
+        std::lock_guard<std::mutex> guard(_logMutex);
+        _log.clear();
+    }
     _posted.clear();
-    qx::setLogSink([this](const std::string& line) { _log.push_back(line); });
+    qx::setLogSink([this](const std::string& line) {
+        std::lock_guard<std::mutex> guard(_logMutex);
+        _log.push_back(line);
+    });
 
     std::string pattern = (std::filesystem::temp_directory_path() / "qxtest-XXXXXX").string();
     char* made = mkdtemp(pattern.data());
@@ -181,7 +187,13 @@ bool EngineTest::logged(const std::string& text) const {
     return logCount(text) > 0;
 }
 
+std::vector<std::string> EngineTest::logLines() const {
+    std::lock_guard<std::mutex> guard(_logMutex);
+    return _log;
+}
+
 size_t EngineTest::logCount(const std::string& text) const {
+    std::lock_guard<std::mutex> guard(_logMutex);
     size_t n = 0;
     for (const auto& line : _log) n += line.find(text) != std::string::npos ? 1 : 0;
     return n;

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -82,7 +83,8 @@ protected:
     // ---- records ----------------------------------------------------------------------------------
     const std::vector<PostedNotification>& posted() const { return _posted; }
     size_t postCount(const std::string& name) const;
-    const std::vector<std::string>& logLines() const { return _log; }
+    // A copy: the store's writer and other worker threads log while a test reads.
+    std::vector<std::string> logLines() const;
     bool logged(const std::string& text) const;
     size_t logCount(const std::string& text) const;
     const std::vector<qx::AudioEvent>& audioRecord() const;
@@ -95,6 +97,7 @@ protected:
 
 private:
     std::string _writable;
+    mutable std::mutex _logMutex;
     std::vector<std::string> _log;
     std::vector<PostedNotification> _posted;
 };
