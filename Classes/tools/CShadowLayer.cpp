@@ -7,6 +7,7 @@
 #include "actions/ActionsInstant.h"
 #include "base/Director.h"
 #include "renderer/GLProgram.h"
+#include "renderer/ProgramEffects.h"
 
 using namespace qx;
 
@@ -44,11 +45,8 @@ void main()
 )";
 
 float CShadowLayer::holeAlphaFactor(float distance, float radius) {
-    if (!(distance < radius)) return 1.f;
-    const float inner = radius * 0.95f;
-    if (distance < inner) return 0.f;
-    const float t = std::clamp((distance - inner) / (radius - inner), 0.f, 1.f);
-    return t * t * (3.f - 2.f * t);
+    // The renderer draws the hole with this same factor.
+    return ProgramEffects::holeFactor(distance, radius);
 }
 
 CShadowLayer::~CShadowLayer() = default;
@@ -61,7 +59,7 @@ bool CShadowLayer::init() {
         return false;
     }
     // The software renderer cuts the hole for a program of this name.
-    program->setName("kCircleHole_frag");
+    program->setName(ProgramEffects::kCircleHole);
     program->addAttribute(GLProgram::ATTRIBUTE_NAME_POSITION, GLProgram::VERTEX_ATTRIB_POSITION);
     program->addAttribute(GLProgram::ATTRIBUTE_NAME_COLOR, GLProgram::VERTEX_ATTRIB_COLOR);
     program->addAttribute(GLProgram::ATTRIBUTE_NAME_TEX_COORD, GLProgram::VERTEX_ATTRIB_TEX_COORD);
