@@ -856,8 +856,6 @@ protected:
     std::vector<int> m_vFillTypes;
     std::vector<bool> m_vFillJackpotSymbols;
     std::vector<int> m_vFillWeights;
-    int m_nFillRateTotal = 0;
-    bool m_bFillNetworkOdds = false;
     bool m_bReelFillActive = false;
     // The fill's draw table and result-row rule, kept from spin to spin.
     ReelSymbolGenerator m_reelGenerator;

@@ -62,10 +62,9 @@ void BaseStage::beginReelFill() {
     }
     // The odds cannot change in the middle of a fill: the weights are read once for the whole spin.
     WeightedSymbolDraw::weightsForSymbolTypes(m_pSymbolRatesService, m_vFillTypes, m_vFillWeights);
-    m_nFillRateTotal = m_pSymbolRatesService ? m_pSymbolRatesService->returnRateTotalNum() : 0;
-    m_bFillNetworkOdds = isUsingSlotNetworkOdds();
+    const int rateTotal = m_pSymbolRatesService ? m_pSymbolRatesService->returnRateTotalNum() : 0;
     m_reelGenerator.setEntries(m_vFillTypes, m_vFillJackpotSymbols);
-    m_reelGenerator.setWeights(m_vFillWeights, m_nFillRateTotal, m_bFillNetworkOdds);
+    m_reelGenerator.setWeights(m_vFillWeights, rateTotal, isUsingSlotNetworkOdds());
     m_bReelFillActive = true;
 }
 
