@@ -32,18 +32,41 @@ qx::Node* SceneQuery::findShownNode(qx::Node* root, int tag, const std::string& 
     return nullptr;
 }
 
-qx::MenuItem* SceneQuery::findButton(qx::Node* node) {
-    if (!node || !node->isVisible()) return nullptr;
+namespace {
+
+// Shown, enabled, of a size and smaller than the window.
+bool isButton(const qx::MenuItem* item) {
+    const qx::Size size = item->getContentSize();
+    const qx::Size window = qx::Director::getInstance()->getWinSize();
+    const bool windowWide = size.width >= window.width && size.height >= window.height;
+    return item->isEnabled() && size.width > 0.f && size.height > 0.f && !windowWide;
+}
+
+// Depth first; stops at the first when `first` is set.
+void collectButtons(qx::Node* node, std::vector<qx::MenuItem*>& out, bool first) {
+    if (!node || !node->isVisible()) return;
     if (auto* item = dynamic_cast<qx::MenuItem*>(node)) {
-        const qx::Size size = item->getContentSize();
-        const qx::Size window = qx::Director::getInstance()->getWinSize();
-        const bool windowWide = size.width >= window.width && size.height >= window.height;
-        return item->isEnabled() && size.width > 0.f && size.height > 0.f && !windowWide ? item : nullptr;
+        if (isButton(item)) out.push_back(item);
+        return;
     }
     for (qx::Node* child : node->getChildren()) {
-        if (qx::MenuItem* found = findButton(child)) return found;
+        collectButtons(child, out, first);
+        if (first && !out.empty()) return;
     }
-    return nullptr;
+}
+
+}  // namespace
+
+qx::MenuItem* SceneQuery::findButton(qx::Node* node) {
+    std::vector<qx::MenuItem*> found;
+    collectButtons(node, found, true);
+    return found.empty() ? nullptr : found.front();
+}
+
+std::vector<qx::MenuItem*> SceneQuery::findButtons(qx::Node* node) {
+    std::vector<qx::MenuItem*> found;
+    collectButtons(node, found, false);
+    return found;
 }
 
 qx::Vec2 SceneQuery::worldCentre(const qx::Node* node) {

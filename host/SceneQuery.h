@@ -29,6 +29,8 @@ public:
     // large as the window does not: a popup's blocker under its content answers nothing, and a tap-anywhere
     // area is reached by a tap in the middle.
     static qx::MenuItem* findButton(qx::Node* node);
+    // Every such button at or under the node, depth first (a popup's buttons in the order of its tree).
+    static std::vector<qx::MenuItem*> findButtons(qx::Node* node);
     // The centre of the node's content box in world (design) points.
     static qx::Vec2 worldCentre(const qx::Node* node);
     // The class names of the popups (ModalLayer) shown under the root, depth first.

@@ -22,6 +22,7 @@
 #include "menus/MenuItem.h"
 #include "menus/MenuItemSprite.h"
 #include "nodes/Scene.h"
+#include "platform/KeyValueStore.h"
 #include "platform/PackageManifest.h"
 #include "platform/SyncCounters.h"
 #include "stage/BaseStage.h"
@@ -150,10 +151,36 @@ void SessionPlayer::openStage(const std::string& tag) {
 }
 
 bool SessionPlayer::spin(int count) {
+    bool arrived = false;
+    return spinTimes(count, "", arrived);
+}
+
+bool SessionPlayer::spinUntil(const std::string& name, int count) {
+    ++_expectations;
+    const int spinsBefore = _spins;
+    bool arrived = isShown(name);
+    _awaited = name;
+    const bool ok = arrived || spinTimes(count, name, arrived);
+    _awaited.clear();
+    if (arrived) {
+        std::printf("spin-until %s: shown after %d spin(s)\n", name.c_str(), _spins - spinsBefore);
+        return true;
+    }
+    if (ok) _host.fail("spin-until " + name + ": not shown after " + std::to_string(count) + " spin(s)");
+    return false;
+}
+
+bool SessionPlayer::isShown(const std::string& name) const {
+    return SceneQuery::findShownNode(qx::Director::getInstance()->getRunningScene(), 0, name) != nullptr;
+}
+
+bool SessionPlayer::spinTimes(int count, const std::string& until, bool& arrived) {
     if (count < 1) {
         _host.fail("spin: the count must be at least 1");
         return false;
     }
+    // The awaited node stops the spins where it shows, the spin's end or not.
+    auto came = [&] { return !until.empty() && (arrived = isShown(until)); };
     qx::NotificationCenter* center = qx::NotificationCenter::getInstance();
     // Notifications need a Ref to observe them; the counter lives as long as this command.
     qx::Ref* observer = new ObserverTarget();
@@ -168,7 +195,7 @@ bool SessionPlayer::spin(int count) {
             break;
         }
         int frames = 0;
-        while (!waitsForTheNextSpin(stage) && frames < kMaxFramesPerSpin) {
+        while (!came() && !waitsForTheNextSpin(stage) && frames < kMaxFramesPerSpin) {
             _host.frame();
             ++frames;
             // A popup that waits for the player (the level-up popup): tapped away like the player would.
@@ -176,6 +203,7 @@ bool SessionPlayer::spin(int count) {
             stage = BaseStage::Instance();
             if (!stage) break;
         }
+        if (arrived) break;
         if (!waitsForTheNextSpin(stage)) {
             _host.fail("spin " + std::to_string(i + 1) + ": the machine did not become idle (" + _host.holdingPopups() +
                        ")");
@@ -210,10 +238,14 @@ bool SessionPlayer::spin(int count) {
             ok = false;
             break;
         }
-        while (ends == endsBefore && frames < kMaxFramesPerSpin) {
+        while (ends == endsBefore && frames < kMaxFramesPerSpin && !came()) {
             _host.frame();
             ++frames;
             if (frames % 30 == 0) tapDismissButton();
+        }
+        if (arrived) {
+            ++_spins;
+            break;
         }
         if (ends == endsBefore) {
             stage = BaseStage::Instance();
@@ -244,6 +276,7 @@ bool SessionPlayer::spin(int count) {
             _host.snapshot(_snapshotAfterWin);
             _snapshotAfterWin.clear();
         }
+        if (came()) break;
     }
     center->removeAllObservers(observer);
     observer->release();
@@ -258,6 +291,7 @@ bool SessionPlayer::spin(int count) {
 bool SessionPlayer::tapDismissButton() {
     qx::Scene* scene = qx::Director::getInstance()->getRunningScene();
     for (const std::string& what : _dismiss) {
+        if (what == _awaited) continue;
         // A name that reads as a whole number is a tag; any other word a class.
         long long tag = 0;
         const bool byTag = readWholeNumber(what, INT_MIN, INT_MAX, tag);
@@ -567,6 +601,92 @@ bool SessionPlayer::autoSpin(double seconds) {
     return true;
 }
 
+void SessionPlayer::storeText(const std::string& keyAndText) {
+    const size_t space = keyAndText.find_first_of(" \t");
+    const std::string key = keyAndText.substr(0, space);
+    const size_t text = space == std::string::npos ? std::string::npos : keyAndText.find_first_not_of(" \t", space);
+    const std::string value = text == std::string::npos ? std::string() : keyAndText.substr(text);
+    // As the Java half writes it: straight into the store the game reads, between two frames.
+    qx::KeyValueStore::getInstance()->setStringForKey(key, value);
+    qx::KeyValueStore::getInstance()->flush();
+    std::printf("store-text: %s = \"%s\"\n", key.c_str(), value.c_str());
+}
+
+namespace {
+
+// The buttons a script names, on the screen that has them.
+qx::Node* namedButton(const std::string& name) {
+    StageSelectLayer* lobby = StageSelectLayer::Instance();
+    BaseStage* stage = BaseStage::Instance();
+    if (name == "settings-button") return lobby ? lobby->getSettingsButton() : nullptr;
+    if (name == "collect-button") return lobby ? lobby->getCollectButton() : nullptr;
+    if (name == "spin-button") return stage ? stage->getSpinButton() : nullptr;
+    if (name == "menu-button") return stage ? stage->getMenuButton() : nullptr;
+    if (name == "info-button") return stage ? stage->getInfoButton() : nullptr;
+    return SceneQuery::findShownNode(qx::Director::getInstance()->getRunningScene(), 0, name);
+}
+
+}  // namespace
+
+bool SessionPlayer::tapNode(const std::string& name) {
+    qx::Node* node = namedButton(name);
+    if (!node || !node->getParent() || !node->isVisibleInTree() || !insideWindow(worldCentre(node))) {
+        _host.fail("tap-node " + name + ": not shown (" + _host.holdingPopups() + ")");
+        return false;
+    }
+    const qx::Vec2 at = worldCentre(node);
+    std::printf("tap-node %s: at (%.0f, %.0f)\n", name.c_str(), at.x, at.y);
+    _host.tap(at);
+    return true;
+}
+
+bool SessionPlayer::tapButton(const std::string& name, int n) {
+    qx::Node* node = SceneQuery::findShownNode(qx::Director::getInstance()->getRunningScene(), 0, name);
+    if (!node) {
+        _host.fail("tap-button " + name + ": not shown (" + _host.holdingPopups() + ")");
+        return false;
+    }
+    const std::vector<qx::MenuItem*> buttons = SceneQuery::findButtons(node);
+    if (n < 1 || static_cast<size_t>(n) > buttons.size()) {
+        _host.fail("tap-button " + name + " " + std::to_string(n) + ": it shows " + std::to_string(buttons.size()) +
+                   " button(s)");
+        return false;
+    }
+    const qx::Vec2 at = worldCentre(buttons[static_cast<size_t>(n - 1)]);
+    std::printf("tap-button %s %d: at (%.0f, %.0f)\n", name.c_str(), n, at.x, at.y);
+    _host.tap(at);
+    return true;
+}
+
+bool SessionPlayer::expectNode(const std::string& name) {
+    ++_expectations;
+    if (isShown(name)) return true;
+    _host.fail("expect-node " + name + ": not shown (running " + _host.runningSceneName() + "; " +
+               _host.holdingPopups() + ")");
+    return false;
+}
+
+bool SessionPlayer::waitForNode(const std::string& name, double seconds) {
+    ++_expectations;
+    const int limit = static_cast<int>(seconds * 60.0 + 0.5);
+    for (int frames = 0; frames <= limit; ++frames) {
+        if (isShown(name)) {
+            std::printf("wait-node %s: after %.2f s\n", name.c_str(), frames / 60.0);
+            return true;
+        }
+        if (frames < limit) _host.frame();
+    }
+    _host.fail("wait-node " + name + ": not shown after " + std::to_string(seconds) + " s (running " +
+               _host.runningSceneName() + "; " + _host.holdingPopups() + ")");
+    return false;
+}
+
+void SessionPlayer::openMachine(const std::string& tag) {
+    std::printf("open-machine %s\n", tag.c_str());
+    Tools::trasitToStage(tag);
+    _host.frame();
+}
+
 bool SessionPlayer::expectPicturesListed() {
     const std::vector<std::string> missing = qx::PackageManifest::getInstance()->missingImages();
     for (const std::string& name : missing) {
@@ -641,6 +761,20 @@ bool SessionPlayer::runScript(const std::vector<ScriptCommand>& commands) {
             setCoins(n[0]);
         } else if (c.verb == "auto-spin") {
             autoSpin(n[0]);
+        } else if (c.verb == "store-text") {
+            storeText(c.rest);
+        } else if (c.verb == "tap-node") {
+            tapNode(a[0]);
+        } else if (c.verb == "tap-button") {
+            tapButton(a[0], count(1));
+        } else if (c.verb == "expect-node") {
+            expectNode(a[0]);
+        } else if (c.verb == "wait-node") {
+            waitForNode(a[0], n[1]);
+        } else if (c.verb == "spin-until") {
+            spinUntil(a[0], count(1));
+        } else if (c.verb == "open-machine") {
+            openMachine(a[0]);
         }
     }
     return _host.failures() == 0;

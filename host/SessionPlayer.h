@@ -48,6 +48,9 @@ public:
     // end-of-spin notification; false (and a failure) when the button is missing, a spin is refused or never
     // ends.
     bool spin(int count);
+    // Spins as spin does, at most `count` times, until a node of that class is shown, and leaves it there
+    // (the dismiss list does not tap it meanwhile); false (and a failure) when none came.
+    bool spinUntil(const std::string& name, int count);
     // The first-run guidance on the screen: taps the place it points the player at (the lobby's guided
     // banner, a guidance layer's proceed button); false when no guidance waits for a tap.
     bool followGuidance();
@@ -74,12 +77,29 @@ public:
     // the player is dismissed, and auto spin that the game switched off on the way (a level-up) is switched
     // on again.
     bool autoSpin(double seconds);
+    // The Java half's write of a text under a key of the key-value store.
+    void storeText(const std::string& keyAndText);
+    // Taps one of the screen's named buttons (settings-button, collect-button, spin-button, menu-button,
+    // info-button) or the middle of the first shown node of that class.
+    bool tapNode(const std::string& name);
+    // Taps the n-th button (from 1) of the first shown node of that class.
+    bool tapButton(const std::string& name, int n);
+    // A node of that class is shown.
+    bool expectNode(const std::string& name);
+    // Runs frames until a node of that class is shown, for at most that long.
+    bool waitForNode(const std::string& name, double seconds);
+    // Opens a machine as the stage factory does, past the lobby's checks.
+    void openMachine(const std::string& tag);
     // Every picture asked for so far is in the package or its manifest; each missing one is a failure.
     bool expectPicturesListed();
 
 private:
     // Taps the first shown node of the dismiss list; whether one was there.
     bool tapDismissButton();
+    // The spins of spin and spinUntil: stops early once a node of class `until` is shown (when given).
+    bool spinTimes(int count, const std::string& until, bool& arrived);
+    // A shown node of that class in the running scene.
+    bool isShown(const std::string& name) const;
     // The spin button held until auto spin switches on; whether it did.
     bool holdSpinButton(BaseStage* stage);
 
@@ -90,6 +110,8 @@ private:
     // What the spin command taps while the machine waits for the player: a node tag, or a popup's class
     // name (its first button).
     std::vector<std::string> _dismiss;
+    // What spin-until waits for: the dismiss list leaves it alone.
+    std::string _awaited;
     // Taken after the next winning spin of the next spin command (that command fails without a win).
     std::string _snapshotAfterWin;
     // The lobby scroller's offset before the last drag and its move reports since.

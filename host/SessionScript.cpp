@@ -21,12 +21,14 @@ const std::map<std::string, int>& verbs() {
         {"follow-guidance", 0}, {"drag-scroller", 2}, {"expect-scroller-moved", 0}, {"tap-banner", 1},
         {"leave-machine", 0},   {"tap-collect", 0},           {"wait-scene", 2},
         {"expect-idle", 1},     {"expect-popup", 1},          {"set-coins", 1},         {"auto-spin", 1},
+        {"store-text", -1},     {"tap-node", 1},              {"tap-button", 2},        {"expect-node", 1},
+        {"wait-node", 2},       {"spin-until", 2},            {"open-machine", 1},
     };
     return table;
 }
 
 // How a verb's arguments are read, by position; verbs not listed take words only.
-enum class Argument { Word, Seconds, Count, Coordinate, ClockStep, Coins };
+enum class Argument { Word, Seconds, Count, Ordinal, Coordinate, ClockStep, Coins };
 
 const std::map<std::string, std::vector<Argument>>& numericArguments() {
     using A = Argument;
@@ -42,6 +44,9 @@ const std::map<std::string, std::vector<Argument>>& numericArguments() {
         {"expect-idle", {A::Seconds}},
         {"set-coins", {A::Coins}},
         {"auto-spin", {A::Seconds}},
+        {"tap-button", {A::Word, A::Ordinal}},
+        {"wait-node", {A::Word, A::Seconds}},
+        {"spin-until", {A::Word, A::Count}},
     };
     return table;
 }
@@ -58,6 +63,11 @@ bool readArgument(Argument kind, const std::string& text, double& value, std::st
         case Argument::Count:
             wanted = "a whole number from 0 to " + std::to_string(INT_MAX);
             if (!readWholeNumber(text, 0, INT_MAX, whole)) return false;
+            value = static_cast<double>(whole);
+            return true;
+        case Argument::Ordinal:
+            wanted = "a whole number from 1 to " + std::to_string(INT_MAX);
+            if (!readWholeNumber(text, 1, INT_MAX, whole)) return false;
             value = static_cast<double>(whole);
             return true;
         case Argument::Coordinate:

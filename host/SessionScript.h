@@ -35,9 +35,22 @@
 //   auto-spin S             hold the machine's spin button for auto spin and run until a spin the coins
 //                           cannot pay ends it (the out-of-coins offer shows), at most S seconds; popups of
 //                           the dismiss list are answered, auto spin switched off on the way is switched on
+//   store-text KEY [TEXT]   the Java half stores TEXT (to the end of the line, empty when none) under KEY in
+//                           the key-value store ("shouldPromptForRateUsKey" asks for the rating prompt)
+//   tap-node NAME           tap a node in the middle: one of the screen's named buttons (settings-button,
+//                           collect-button, spin-button, menu-button, info-button) or the first shown node
+//                           of that class
+//   tap-button CLASS N      tap the N-th button (from 1, depth first, shown, enabled and of a size) of the
+//                           first shown node of that class
+//   expect-node CLASS       a node of that class is shown
+//   wait-node CLASS S       run frames until a node of that class is shown, at most S seconds; an expectation
+//   spin-until CLASS N      spin as `spin` does, at most N times, until a node of that class is shown (it is
+//                           left on the screen, even when the dismiss list names it); fails when none came
+//   open-machine TAG        open a machine the way the stage factory does (Tools::trasitToStage), past the
+//                           lobby's checks (locks, downloads)
 //
 // A number is the whole word, finite and in range: S and SECONDS (not clock's) from 0 to 35791394, N from 0
-// to 2147483647 (set-coins' N to 2^53), points and clock's SECONDS any finite value. Any other word there is an error of its line.
+// to 2147483647 (tap-button's N from 1) (set-coins' N to 2^53), points and clock's SECONDS any finite value. Any other word there is an error of its line.
 
 #include <string>
 #include <vector>

@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
 # Set-up if needed, build, and run the main job: the game, headless, in the default scripted session.
 #   scripts/run.sh [--with-test-server] [host options...]
-# --with-test-server plays the same session against the local test game server (build/release/
-# quorvex_test_server, on 127.0.0.1 with a free port, canned replies for the endpoints the game calls); the
-# server stops when the session ends and its log goes to out/session/test-server.log.
-# Other arguments go to the host (see `quorvex_host --help`).
+# --with-test-server plays the session against the local test game server (build/release/
+# quorvex_test_server, on 127.0.0.1 with a free port, canned replies for the endpoints the game calls; a
+# session's "#! test-server" line gives the server's options); the server stops when the session ends and its
+# log goes to out/session/test-server.log.
+# Other arguments go to the host (see `quorvex_host --help`); a --script among them plays that session instead
+# of the default one, e.g.
+#   scripts/run.sh --with-test-server --script data/sessions/lobby-popups.session
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 with_server=0
 args=()
+script="$QX_ROOT/data/sessions/default.session"
+next_is_script=0
 for arg in "$@"; do
+  if [ "$next_is_script" = 1 ]; then script="$arg"; next_is_script=0; fi
   if [ "$arg" = "--with-test-server" ]; then with_server=1; else args+=("$arg"); fi
+  if [ "$arg" = "--script" ]; then next_is_script=1; fi
 done
 set -- ${args[@]+"${args[@]}"}
 qx_setup
@@ -29,23 +36,6 @@ if [ "$with_server" = 0 ]; then
   exec "${host[@]}" "$@"
 fi
 
-# The server reads its standard input only to notice it closing: it ends with this script, whatever happens.
-SERVER_LOG="$OUT_DIR/test-server.log"
-coproc TEST_SERVER { exec "$BUILD_DIR/quorvex_test_server" 2>"$SERVER_LOG"; }
-server_pid=$TEST_SERVER_PID
-trap 'kill "$server_pid" 2>/dev/null || true' EXIT
-port=""
-read -r -t 10 port <&"${TEST_SERVER[0]}" || true
-if ! [[ "$port" =~ ^[0-9]+$ ]]; then
-  echo "run.sh: the test game server did not start (see $SERVER_LOG)" >&2
-  exit 1
-fi
-echo "test game server: http://127.0.0.1:$port/mobile/ (log: $SERVER_LOG)"
-rc=0
-"${host[@]}" --server "http://127.0.0.1:$port/mobile/" "$@" || rc=$?
-kill -TERM "$server_pid" 2>/dev/null || true
-wait "$server_pid" 2>/dev/null || true
-trap - EXIT
-# What the game asked and what stayed unanswered.
-grep -E "requests to|404" "$SERVER_LOG" | sed 's/^quorvex_test_server: /test game server: /' || true
-exit "$rc"
+# The host takes the last --script it is given: one among the arguments wins over the default.
+exec "$QX_ROOT/scripts/with_test_server.sh" "$BUILD_DIR/quorvex_test_server" "$OUT_DIR/test-server.log" "$script" -- \
+  "${host[@]}" "$@"

@@ -331,6 +331,7 @@ public:
     qx::MenuItem* getSpinButtonInactive() const { return m_pSpinButtonInactive; }
     // The up bar's menu button: back to where the machine was opened from.
     qx::MenuItem* getMenuButton() const { return m_pMenuButton; }
+    qx::MenuItem* getInfoButton() const { return m_pInfoButton; }
     qx::MenuItem* getStopAutoSpinButton() const { return m_pStopAutoSpinButton; }
     qx::MenuItem* getQuickSpinButton() const { return m_pQuickSpinButton; }
     qx::MenuItem* getTurboSpinButton() const { return m_pTurboSpinButton; }

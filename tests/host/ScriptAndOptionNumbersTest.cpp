@@ -40,6 +40,10 @@ TEST(ScriptNumbersTest, BadNumbersAreErrorsOfTheirLine) {
         {"clock 1e309", "not '1e309'"},
         {"wait-scene BaseStage soon", "'wait-scene' takes seconds"},
         {"drag-scroller left 0.5", "'drag-scroller' takes a finite number of points"},
+        {"tap-button RateUsLayer 0", "line 3: 'tap-button' takes a whole number from 1 to 2147483647, not '0'"},
+        {"tap-button RateUsLayer first", "not 'first'"},
+        {"spin-until MysteryBoxLayer many", "'spin-until' takes a whole number"},
+        {"wait-node SpecialGiftLayer -1", "'wait-node' takes seconds"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -69,6 +73,9 @@ TEST(ScriptNumbersTest, GoodNumbersAreReadWithTheScript) {
         {"wait-scene BaseStage 5.0", {0.0, 5.0}},
         {"drag-scroller -400 0.5", {-400.0, 0.5}},
         {"snapshot 01-lobby", {0.0}},
+        {"tap-button RateUsLayer 2", {0.0, 2.0}},
+        {"spin-until FlyingSack 300", {0.0, 300.0}},
+        {"wait-node SpecialGiftLayer 2.5", {0.0, 2.5}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -138,6 +145,14 @@ TEST(OptionNumbersTest, GoodNumbersAreTaken) {
     EXPECT_EQ(run.options.height, 600);
     EXPECT_TRUE(run.options.connected);
     EXPECT_EQ(runOptions({"--seed", "0", "--data-dir", "/tmp/qx-options-test"}).options.seed, 0u);
+}
+
+// scripts/run.sh names the default session first and hands the player's arguments on after it.
+TEST(OptionNumbersTest, ALaterScriptWinsOverTheDefaultOne) {
+    const OptionsRun run = runOptions({"--script", "data/sessions/default.session", "--data-dir", "/tmp/qx-options-test",
+                                       "--script", "data/sessions/lobby-popups.session"});
+    ASSERT_TRUE(run.carryOn) << run.printed;
+    EXPECT_EQ(run.options.scriptFile, "data/sessions/lobby-popups.session");
 }
 
 }  // namespace

@@ -30,6 +30,9 @@ TEST(SessionScriptTest, TheIdleAndOutOfCoinsCommandsTakeTheirArguments) {
         {"expect-idle", "line 1: 'expect-idle' takes 1 argument(s)"},
         {"auto-spin 10 20", "line 1: 'auto-spin' takes 1 argument(s)"},
         {"spin-forever", "line 1: unknown command 'spin-forever'"},
+        {"store-text", "line 1: 'store-text' needs a text"},
+        {"tap-button RateUsLayer", "line 1: 'tap-button' takes 2 argument(s)"},
+        {"spin-until FlyingSack", "line 1: 'spin-until' takes 2 argument(s)"},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.text);

@@ -1,5 +1,8 @@
 #include "CannedReplies.h"
 
+#include <zlib.h>
+
+#include <cstdint>
 #include <nlohmann/json.hpp>
 
 namespace testserver {
@@ -122,6 +125,112 @@ const std::vector<CannedReply>& cannedReplies() {
         return out;
     }();
     return replies;
+}
+
+const std::vector<CannedReply>& offerReplies() {
+    static const std::vector<CannedReply> replies = [] {
+        const std::vector<std::pair<std::string, json>> table = {
+            // Amounts as the server writes them: a number, and strings of digits.
+            {"specialgift.php",
+             {{"isgift", true},
+              {"status", "success"},
+              {"coinsgift", 25000},
+              {"gemsgift", "15"},
+              {"blackdiamondsgift", "40"},
+              {"gifttext", "A gift from the Quorvex team: enjoy!"}}},
+            // Two machines of the lobby's first page, tags joined by ","; every member a text, as the server
+            // writes them.
+            {"getadminfreespins.php",
+             json::array({{{"message", "10 free spins on us!"},
+                           {"themetags", "kronos_mystery,mighty_zeus"},
+                           {"free_spins", "10"},
+                           {"bet", "500"},
+                           {"is_vip", "0"}}})},
+            {"registeremail.php", ok()},
+        };
+        std::vector<CannedReply> out;
+        out.reserve(table.size());
+        for (const auto& row : table) out.push_back({row.first, row.second.dump()});
+        return out;
+    }();
+    return replies;
+}
+
+std::string promotionsForPlacement(const std::string& placement, const std::string& pictureBase) {
+    const std::string picture = pictureBase + kOfferPicture;
+    if (placement == "theme_selection_screen") {
+        return json{{"emailpromos",
+                     {{{"coinpack", "coinpack2"},
+                       {"promoid", "test-email-offer"},
+                       {"image", picture},
+                       {"coins", 20000},
+                       {"gems", 10},
+                       {"black_diamonds", 0},
+                       {"old_border", true}}}}}
+            .dump();
+    }
+    if (placement == "did_finish_launching") {
+        return json{{"singlepackpromos",
+                     {{{"coinpack", "coinpack3"},
+                       {"promoid", "test-single-pack-sale"},
+                       {"image", picture},
+                       {"coins", 180000},
+                       {"gems", 0},
+                       {"black_diamonds", 0},
+                       {"old_border", false}}}}}
+            .dump();
+    }
+    return json::object().dump();
+}
+
+namespace {
+
+void appendBigEndian(std::string& out, uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((value >> shift) & 0xff));
+}
+
+void appendChunk(std::string& out, const char* type, const std::string& data) {
+    appendBigEndian(out, static_cast<uint32_t>(data.size()));
+    const std::string body = std::string(type, 4) + data;
+    out += body;
+    appendBigEndian(out, static_cast<uint32_t>(
+                             crc32(0L, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+}
+
+}  // namespace
+
+std::string offerPictureBytes() {
+    static const std::string bytes = [] {
+        constexpr uint32_t kWidth = 520, kHeight = 340, kBorder = 12;
+        // Rows of RGB pixels, each after its filter byte (0, none): a gold frame around a teal field.
+        std::string raw;
+        raw.reserve((kWidth * 3 + 1) * kHeight);
+        for (uint32_t y = 0; y < kHeight; ++y) {
+            raw.push_back('\0');
+            for (uint32_t x = 0; x < kWidth; ++x) {
+                const bool frame = x < kBorder || y < kBorder || x >= kWidth - kBorder || y >= kHeight - kBorder;
+                const unsigned char rgb[3] = {static_cast<unsigned char>(frame ? 232 : 24),
+                                              static_cast<unsigned char>(frame ? 184 : 128),
+                                              static_cast<unsigned char>(frame ? 40 : 136)};
+                raw.append(reinterpret_cast<const char*>(rgb), 3);
+            }
+        }
+        uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+        std::string packed(packedSize, '\0');
+        compress(reinterpret_cast<Bytef*>(&packed[0]), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),
+                 static_cast<uLong>(raw.size()));
+        packed.resize(packedSize);
+        std::string header;
+        appendBigEndian(header, kWidth);
+        appendBigEndian(header, kHeight);
+        header += std::string("\x08\x02\x00\x00\x00", 5);  // 8 bits, RGB, deflate, no filter, no interlace
+        std::string png("\x89PNG\r\n\x1a\n", 8);
+        appendChunk(png, "IHDR", header);
+        appendChunk(png, "IDAT", packed);
+        appendChunk(png, "IEND", std::string());
+        return png;
+    }();
+    return bytes;
 }
 
 }  // namespace testserver

@@ -17,4 +17,18 @@ struct CannedReply {
 
 const std::vector<CannedReply>& cannedReplies();
 
+// The offers a player meets on a busier day (the server started with --offers): these replace the quiet
+// replies of the same endpoints. A special gift of coins, gems and black diamonds; free spins granted on two
+// machines of the lobby's first page; the e-mail registration taken.
+const std::vector<CannedReply>& offerReplies();
+
+// The promotions of a placement on that day ("getpromobyplacement.php" answers by its "placement" field):
+// the lobby's entry ("theme_selection_screen") gets the e-mail offer, the launch ("did_finish_launching") a
+// single-pack sale; any other placement no offer. Pictures are served by this server at pictureBase
+// followed by kOfferPicture.
+std::string promotionsForPlacement(const std::string& placement, const std::string& pictureBase);
+constexpr const char* kOfferPicture = "promo/offer.png";
+// The offers' picture: a PNG of 520 by 340 pixels, made here so that the server needs no package.
+std::string offerPictureBytes();
+
 }  // namespace testserver

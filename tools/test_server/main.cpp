@@ -1,8 +1,10 @@
 // The test game server: the tests' local game server on 127.0.0.1 with a free port, answering the
 // endpoints the game calls with canned replies, for the main job's run against a server.
 //
-//   quorvex_test_server            # first line on stdout: the port
+//   quorvex_test_server [--offers]  # first line on stdout: the port
 //
+// --offers answers as on a busier day: a special gift, free spins granted, promotions by placement (with
+// their picture) and the e-mail registration taken (CannedReplies.h); without it the server is quiet.
 // It serves until SIGTERM or SIGINT, or until its standard input closes (so it never outlives the script
 // that started it). Each endpoint nobody answers is logged on stderr when first asked; at the end a
 // summary lists every endpoint asked with its count.
@@ -43,7 +45,16 @@ bool inputClosed(int timeoutMs) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    bool offers = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--offers") {
+            offers = true;
+        } else {
+            std::fprintf(stderr, "usage: quorvex_test_server [--offers]\n");
+            return 2;
+        }
+    }
     struct sigaction action {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
@@ -53,9 +64,24 @@ int main() {
 
     qxtest::LocalGameServer server;
     std::set<std::string> answered;
-    for (const testserver::CannedReply& reply : testserver::cannedReplies()) {
-        server.on(reply.endpoint, qxtest::LocalGameServer::Reply::json(reply.body));
-        answered.insert("/mobile/" + reply.endpoint);
+    std::map<std::string, std::string> bodies;
+    for (const testserver::CannedReply& reply : testserver::cannedReplies()) bodies[reply.endpoint] = reply.body;
+    if (offers) {
+        for (const testserver::CannedReply& reply : testserver::offerReplies()) bodies[reply.endpoint] = reply.body;
+        server.on("getpromobyplacement.php", [&server](const qxtest::LocalGameServer::Request& request) {
+            return qxtest::LocalGameServer::Reply::json(
+                testserver::promotionsForPlacement(request.field("placement"), server.baseUrl()));
+        });
+        qxtest::LocalGameServer::Reply picture;
+        picture.body = testserver::offerPictureBytes();
+        picture.contentType = "image/png";
+        server.on(testserver::kOfferPicture, picture);
+        answered.insert("/mobile/getpromobyplacement.php");
+        answered.insert(std::string("/mobile/") + testserver::kOfferPicture);
+    }
+    for (const auto& reply : bodies) {
+        server.on(reply.first, qxtest::LocalGameServer::Reply::json(reply.second));
+        answered.insert("/mobile/" + reply.first);
     }
     if (!server.start()) {
         std::fprintf(stderr, "quorvex_test_server: cannot listen on 127.0.0.1\n");
@@ -63,8 +89,8 @@ int main() {
     }
     std::printf("%d\n", server.port());
     std::fflush(stdout);
-    std::fprintf(stderr, "quorvex_test_server: serving %s with %zu endpoints\n", server.baseUrl().c_str(),
-                 answered.size());
+    std::fprintf(stderr, "quorvex_test_server: serving %s with %zu endpoints%s\n", server.baseUrl().c_str(),
+                 answered.size(), offers ? ", with offers" : "");
 
     std::map<std::string, size_t> asked;
     size_t seen = 0;
