@@ -36,3 +36,21 @@ if(TARGET test_host)
     FIXTURES_REQUIRED session_default_pictures
     ENVIRONMENT "QX_SOURCE_DIR=${CMAKE_SOURCE_DIR};QX_SESSION_SNAPSHOTS=${CMAKE_BINARY_DIR}/sessions/default")
 endif()
+# The second session, the lobby's popups and a machine's, against the local test game server with its offers
+# (data/sessions/lobby-popups.session, as `scripts/run.sh --with-test-server --script ...` plays it), and its
+# screens against the committed pictures of tests/host/expected/popups/.
+add_test(NAME session_lobby_popups
+  COMMAND ${CMAKE_COMMAND} -DHOST=$<TARGET_FILE:quorvex_host> -DSERVER=$<TARGET_FILE:quorvex_test_server>
+    -DWITH_SERVER=${CMAKE_SOURCE_DIR}/scripts/with_test_server.sh -DMAX_FRAMES=${QX_SESSION_MAX_FRAMES}
+    -DPACKAGE=${CMAKE_SOURCE_DIR}/data -DSCRIPT=${CMAKE_SOURCE_DIR}/data/sessions/lobby-popups.session
+    -DOUT=${CMAKE_BINARY_DIR}/sessions/lobby-popups -P ${CMAKE_CURRENT_LIST_DIR}/RunServerSession.cmake)
+set_tests_properties(session_lobby_popups PROPERTIES LABELS "plain;session" TIMEOUT 300
+  PASS_REGULAR_EXPRESSION "SUMMARY: .* failed=0 " FAIL_REGULAR_EXPRESSION "FAILED:")
+if(TARGET test_host)
+  set_tests_properties(session_lobby_popups PROPERTIES FIXTURES_SETUP session_lobby_popups_pictures)
+  add_test(NAME session_lobby_popups_snapshots
+    COMMAND $<TARGET_FILE:test_host> --gtest_filter=SessionSnapshots.TheLobbysPopupsLookAsExpected)
+  set_tests_properties(session_lobby_popups_snapshots PROPERTIES LABELS "plain;session"
+    FIXTURES_REQUIRED session_lobby_popups_pictures
+    ENVIRONMENT "QX_SOURCE_DIR=${CMAKE_SOURCE_DIR};QX_POPUPS_SESSION_SNAPSHOTS=${CMAKE_BINARY_DIR}/sessions/lobby-popups")
+endif()

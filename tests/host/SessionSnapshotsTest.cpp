@@ -1,13 +1,17 @@
 // Three screens of the main job's default session, as a player sees them, against the pictures committed under
-// tests/host/expected/: the lobby, retro after a winning spin and the first-run popup over retro. The session
-// plays on the engine's clock from the host's fixed seed, so the pictures are the same on every run; the
-// tolerance only absorbs rounding between build types. The ctest session_default_snapshots runs this after
-// session_default, with QX_SESSION_SNAPSHOTS naming that session's snapshot folder; without it (the plain
+// tests/host/expected/: the lobby, retro after a winning spin and the first-run popup over retro; and every
+// screen of the second session (the lobby's popups and a machine's, against the test server) against
+// tests/host/expected/popups/. The sessions play on the engine's clock from the host's fixed seed, so the
+// pictures are the same on every run; the tolerance only absorbs rounding between build types. The ctests
+// session_default_snapshots and session_lobby_popups_snapshots run this after their sessions, with
+// QX_SESSION_SNAPSHOTS and QX_POPUPS_SESSION_SNAPSHOTS naming the snapshot folders; without them (the plain
 // run of this binary) there is nothing to compare. scripts/refresh_snapshots.sh writes new expected pictures.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <set>
 #include <string>
 
 #include "renderer/Image.h"
@@ -42,6 +46,37 @@ TEST(SessionSnapshots, TheLobbyAWinAndAPopupLookAsExpected) {
         EXPECT_TRUE(qxtest::compareWithExpected(
             image, qxtest::sourceDir() + "/tests/host/expected/" + screen.expected + ".png", kTolerancePerChannel,
             kMaxBadPixelFraction));
+        image->release();
+    }
+}
+
+// The PNG names (without ".png") of a folder.
+std::set<std::string> pictureNames(const std::string& folder) {
+    std::set<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        if (entry.path().extension() == ".png") names.insert(entry.path().stem().string());
+    }
+    return names;
+}
+
+// Every snapshot of the session has its expected picture and every expected picture its snapshot, so a screen
+// the session stopped taking (or a new one) is seen, not skipped.
+TEST(SessionSnapshots, TheLobbysPopupsLookAsExpected) {
+    const char* folder = std::getenv("QX_POPUPS_SESSION_SNAPSHOTS");
+    if (!folder || !*folder) GTEST_SKIP() << "QX_POPUPS_SESSION_SNAPSHOTS names no session's snapshots";
+    const std::string expectedFolder = qxtest::sourceDir() + "/tests/host/expected/popups";
+    const std::set<std::string> taken = pictureNames(folder);
+    const std::set<std::string> expected = pictureNames(expectedFolder);
+    EXPECT_EQ(taken, expected) << "refresh with scripts/refresh_snapshots.sh";
+    EXPECT_FALSE(taken.empty());
+    for (const std::string& name : taken) {
+        if (!expected.count(name)) continue;
+        SCOPED_TRACE(name);
+        qx::Image* image = new qx::Image();
+        ASSERT_TRUE(image->initWithImageFile(std::string(folder) + "/" + name + ".png"));
+        EXPECT_TRUE(qxtest::compareWithExpected(image, expectedFolder + "/" + name + ".png", kTolerancePerChannel,
+                                                kMaxBadPixelFraction));
         image->release();
     }
 }

@@ -5,28 +5,37 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 
 #include "CannedReplies.h"
 #include "app/AppServerFixture.h"
 #include "app/GameApplication.h"
+#include "data/AdminFreeSpins.h"
 #include "data/Dictionary.h"
+#include "data/GameConstants.h"
 #include "data/Values.h"
 #include "net/HttpResponse.h"
+#include "net/PendingGift.h"
 #include "net/StoreCatalogueFixture.h"
 #include "platform/KeyValueStore.h"
+#include "renderer/Image.h"
 #include "store/CoinStoreService.h"
 #include "store/FacebookLoginService.h"
 
 namespace {
 
-std::string cannedBody(const std::string& endpoint) {
-    for (const testserver::CannedReply& reply : testserver::cannedReplies()) {
+std::string bodyIn(const std::vector<testserver::CannedReply>& replies, const std::string& endpoint) {
+    for (const testserver::CannedReply& reply : replies) {
         if (reply.endpoint == endpoint) return reply.body;
     }
     ADD_FAILURE() << "no canned reply for " << endpoint;
     return std::string();
+}
+
+std::string cannedBody(const std::string& endpoint) {
+    return bodyIn(testserver::cannedReplies(), endpoint);
 }
 
 using Handler = void (TaskManager::*)(qx::Ref*);
@@ -35,6 +44,10 @@ class TestServerRepliesTest : public nettest::StoreCatalogueTest {
 protected:
     void deliver(const std::string& endpoint, Handler handler) {
         (TaskManager::getTaskManager()->*handler)(HttpResponse::create(200, cannedBody(endpoint), "TAG"));
+    }
+    void deliverOffer(const std::string& endpoint, Handler handler) {
+        (TaskManager::getTaskManager()->*handler)(
+            HttpResponse::create(200, bodyIn(testserver::offerReplies(), endpoint), "TAG"));
     }
 };
 
@@ -93,4 +106,67 @@ TEST_F(TestServerRepliesTest, TheLoginServiceReplyOffersNoSplash) {
     EXPECT_FALSE(logged("Parse Error"));
     EXPECT_FALSE(service->getDisplayLogin());
     EXPECT_EQ(qx::KeyValueStore::getInstance()->getLongForKey(FacebookLoginService::kPrizeKey, -1), 0);
+}
+
+// The day with offers (quorvex_test_server --offers), read by the game's handlers: a gift of all three
+// currencies waits for the lobby's popup, and the free spins are stored for their two machines and announced.
+TEST_F(TestServerRepliesTest, TheOffersDayGrantsAGiftAndFreeSpins) {
+    for (const testserver::CannedReply& reply : testserver::offerReplies()) {
+        EXPECT_NE(reply.endpoint.front(), '/') << reply.endpoint;
+    }
+    g_CoinGiftValue = g_GemGiftValue = g_BlackDiamondsGiftValue = 0;
+    g_fSpecialGift = false;
+    deliverOffer("specialgift.php", &TaskManager::responseSpecialGift);
+    deliverOffer("getadminfreespins.php", &TaskManager::getAdminFreeSpinsResponse);
+    settle();
+    EXPECT_FALSE(logged("Parse Error"));
+    EXPECT_FALSE(logged("element skipped"));
+
+    EXPECT_TRUE(g_fSpecialGift);
+    EXPECT_EQ(g_CoinGiftValue, 25000);
+    EXPECT_EQ(g_GemGiftValue, 15) << "a string of digits counts";
+    EXPECT_EQ(g_BlackDiamondsGiftValue, 40);
+    EXPECT_FALSE(GameConstants::sharedGameConstants()->getSpecialGift().empty());
+    EXPECT_EQ(g_nLevel, 12) << "no levels given";
+
+    AdminFreeSpins* granted = AppSettings::getAdminFreeSpins();
+    ASSERT_NE(granted, nullptr);
+    EXPECT_EQ(granted->getThemeTags(), (std::vector<std::string>{"kronos_mystery", "mighty_zeus"}));
+    EXPECT_EQ(granted->getFreeSpins(), 10);
+    EXPECT_DOUBLE_EQ(granted->getBet(), 500.0);
+    EXPECT_FALSE(granted->isVip());
+    EXPECT_EQ(postCount("ADMIN_FREE_SPINS_AVAILABLE"), 1u);
+    EXPECT_EQ(bodyIn(testserver::offerReplies(), "registeremail.php"), R"({"status":"success"})");
+}
+
+// Promotions by placement: the lobby's entry gets the e-mail offer, the launch a single-pack sale, each with
+// the server's picture (a PNG the engine reads); other placements get no offer.
+TEST_F(TestServerRepliesTest, PromotionsComeByPlacementWithTheServersPicture) {
+    const std::string base = "http://127.0.0.1:8080/mobile/";
+    const struct {
+        const char* placement;
+        const char* group;
+        const char* promoId;
+    } cases[] = {
+        {"theme_selection_screen", "emailpromos", "test-email-offer"},
+        {"did_finish_launching", "singlepackpromos", "test-single-pack-sale"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.placement);
+        const nlohmann::json reply = nlohmann::json::parse(testserver::promotionsForPlacement(c.placement, base));
+        ASSERT_TRUE(reply.contains(c.group));
+        EXPECT_EQ(reply.size(), 1u) << "one group: the reply's chain honours the first";
+        const nlohmann::json& offer = reply[c.group].at(0);
+        EXPECT_EQ(offer.at("promoid"), c.promoId);
+        EXPECT_EQ(offer.at("image"), base + testserver::kOfferPicture);
+        EXPECT_GT(offer.at("coins").get<long long>(), 0);
+    }
+    EXPECT_EQ(testserver::promotionsForPlacement("level_up", base), "{}");
+
+    const std::string png = testserver::offerPictureBytes();
+    qx::Image* picture = new qx::Image();
+    ASSERT_TRUE(picture->initWithImageData(reinterpret_cast<const uint8_t*>(png.data()), png.size()));
+    EXPECT_EQ(picture->getWidth(), 520);
+    EXPECT_EQ(picture->getHeight(), 340);
+    picture->release();
 }
