@@ -1,11 +1,13 @@
 #include "Host.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "DemoScene.h"
 #include "JavaHalfStandIns.h"
@@ -25,6 +27,7 @@
 #include "lobby/StageSelectLayer.h"
 #include "menus/MenuItem.h"
 #include "menus/MenuItemSprite.h"
+#include "net/TaskExecutor.h"
 #include "net/TaskManager.h"
 #include "nodes/Scene.h"
 #include "platform/EngineEntries.h"
@@ -137,6 +140,7 @@ void Host::frame() {
         }
         return;
     }
+    if (!_options.server.empty()) settleRequests();
     const qx::Scene* before = director->getRunningScene();
     const bool switchBefore = director->isSceneSwitchPending();
     const double start = threadMicroseconds();
@@ -145,6 +149,22 @@ void Host::frame() {
     const bool loadsScene =
         switchBefore || director->isSceneSwitchPending() || director->getRunningScene() != before;
     if (!loadsScene) _longestFrameUs = std::max(_longestFrameUs, spent);
+}
+
+void Host::settleRequests() {
+    TaskExecutor* executor = TaskManager::getTaskManager()->getExecutor();
+    if (!executor) return;
+    auto busy = [executor] {
+        for (int queue = 0; queue < TaskExecutor::kWorkerCount; ++queue) {
+            if (executor->getQueueLength(queue) > 0) return true;
+        }
+        return false;
+    };
+    // Real time, not the game's: a request that hangs holds the frame this long at most.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSettleMilliseconds);
+    while (busy() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 void Host::runFrames(int frames) {

@@ -24,8 +24,11 @@ public:
     bool start();
 
     // One frame, unless the run's bound of frames is reached (then a failure, once, and the clock stands
-    // still).
+    // still). With a server, the frame first waits until the workers have done the requests and downloads
+    // sent so far (at most kSettleMilliseconds of real time): the replies come back in the same frames on
+    // every run, however fast the host runs, so a session against a server plays the same each time.
     void frame();
+    static constexpr int kSettleMilliseconds = 500;
     void runFrames(int frames);
     void runSeconds(double seconds);
     void tap(const qx::Vec2& designPoint);
@@ -63,6 +66,8 @@ public:
     int close();
 
 private:
+    void settleRequests();
+
     HostOptions _options;
     std::vector<std::string> _log;
     int _failures = 0;
