@@ -1,5 +1,6 @@
 // What the host reads off the screen to play a session: the button a dismiss taps on a waiting popup (plain
-// items count, a popup's window-wide blocker does not) and the popups named when a session is stuck.
+// items count, a popup's window-wide blocker does not), the buttons tap-button counts, and the popups named
+// when a session is stuck.
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,7 @@ TEST_F(SceneQueryTest, DismissReachesPlainItemsAndSkipsWhatNoPlayerPresses) {
 
     // The blocker under the content (window-wide, first in the tree) is passed over for the first chest.
     EXPECT_EQ(host::SceneQuery::findButton(popup), popup->chests[0]);
+    EXPECT_EQ(host::SceneQuery::findButtons(popup), popup->chests) << "tap-button counts them in tree order";
     tap(host::SceneQuery::worldCentre(host::SceneQuery::findButton(popup)));
     EXPECT_EQ(popup->opened, std::vector<int>({0}));
 
@@ -67,6 +69,7 @@ TEST_F(SceneQueryTest, DismissReachesPlainItemsAndSkipsWhatNoPlayerPresses) {
     popup->chests[1]->setVisible(false);
     popup->chests[2]->setContentSize(qx::Size());
     EXPECT_EQ(host::SceneQuery::findButton(popup), nullptr);
+    EXPECT_TRUE(host::SceneQuery::findButtons(popup).empty());
     popup->chests[2]->setContentSize(qx::Size(150.f, 130.f));
     EXPECT_EQ(host::SceneQuery::findButton(popup), popup->chests[2]);
     tap(host::SceneQuery::worldCentre(popup->chests[2]));
