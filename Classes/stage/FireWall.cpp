@@ -5,6 +5,10 @@
 #include <new>
 
 #include "app/ShellGlobals.h"
+#include "platform/FileUtils.h"
+#include "renderer/Renderer.h"
+#include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "tools/Tools.h"
 
@@ -52,10 +56,26 @@ const std::string& FireWall::imageName(int frame) {
     return table.names[frame];
 }
 
+Texture2D* FireWall::texture(int frame) {
+    const uint64_t generation = FileUtils::getInstance()->getResolutionGeneration();
+    const bool highRes = Tools::isHighRes();
+    if (generation != m_nTextureGeneration || highRes != m_bTexturesHighRes) {
+        for (RefPtr<Texture2D>& slot : m_textures) slot = nullptr;
+        m_nTextureGeneration = generation;
+        m_bTexturesHighRes = highRes;
+    }
+    RefPtr<Texture2D>& slot = m_textures[frame];
+    if (!slot) slot = TextureCache::getInstance()->addImage(imageName(frame));
+    return slot.get();
+}
+
 void FireWall::draw() {
     if (!m_bOn) return;
-    if (m_nColumn >= 3 && m_nColumn <= 5) {
-        if (Sprite* fire = Sprite::create(imageName(m_nFrame))) {
+    // A frame that draws no picture (headless, between snapshots) only counts: a sprite made there could not be
+    // drawn, and the animation keeps its pace either way.
+    if (m_nColumn >= 3 && m_nColumn <= 5 && Renderer::getInstance()->isActive()) {
+        Texture2D* image = texture(m_nFrame);
+        if (Sprite* fire = image ? Sprite::createWithTexture(image) : nullptr) {
             fire->setPosition(Vec2(std::trunc(237.f * g_rX) + static_cast<float>(m_nColumn - 3) * std::trunc(75.f * g_rX),
                                    std::trunc(170.f * g_rY)));
             fire->visit();
