@@ -2,9 +2,11 @@
 // exact amount), its entrance (nothing but the blocker answers before the collect button comes in), its coin
 // trails, its looped sounds, a collect that acts once, and a teardown that leaves the screen's own nodes to it.
 
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "app/GameApplication.h"
 #include "base/Ref.h"
 #include "features/JackpotWinLayer.h"
 #include "labels/LabelBMFont.h"
@@ -156,6 +158,30 @@ TEST_F(MiniJackpotWinTest, EntranceRiseAndASingleCollect) {
     EXPECT_EQ(logCount("remove jackpot win"), 1u);
     EXPECT_EQ(logCount("PromotionsManager::getPromoByPlacement - jackpot_win"), offers + 1);
     EXPECT_EQ(audio(qx::AudioEventKind::UNLOAD_EFFECT, kWings), 1u);
+}
+
+TEST_F(MiniJackpotWinTest, TheNumberComesInAtTheAssetsScale) {
+    auto* app = dynamic_cast<GameApplication*>(qx::Application::getInstance());
+    ASSERT_NE(app, nullptr);
+    const bool saved = app->highResolutionAssets;
+    struct Case {
+        bool highRes;
+        float scale;
+        bool inWithinATenth;  // the number's entrance lasts 0.2 s times its scale
+    };
+    for (const Case& c : {Case{true, 1.f, false}, Case{false, 0.5f, true}}) {
+        SCOPED_TRACE(c.highRes ? "high resolution" : "low resolution");
+        app->highResolutionAssets = c.highRes;
+        MiniJackpotWinLayer* screen = open(1000.0);
+        ASSERT_NE(screen, nullptr);
+        advanceSeconds(3.1 + 0.1 + 3 * kFrame);
+        EXPECT_EQ(std::fabs(screen->getNumberLabel()->getScale() - c.scale) < 1e-4f, c.inWithinATenth);
+        advanceSeconds(0.2);
+        EXPECT_NEAR(screen->getNumberLabel()->getScale(), c.scale, 1e-4);
+        stage->removeJackWinLayer();
+        ASSERT_EQ(stage->returnJackLayer(), nullptr);
+    }
+    app->highResolutionAssets = saved;
 }
 
 TEST_F(MiniJackpotWinTest, TeardownRemovesOnlyTheNodesTheBaseBuilt) {
