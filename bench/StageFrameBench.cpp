@@ -255,10 +255,11 @@ void BM_FrameOfIdleMachine(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameOfIdleMachine)->Unit(benchmark::kMicrosecond);
 
-// The same idle frame with a fire wall burning over the third column (a sprite made and drawn in each of its
-// draws) and without it, one after the other in each iteration (7 frames each), so both halves see the same
-// machine load. Counters: the mean frame of each half in microseconds and their ratio (fire over plain). Argument 1 binds a
-// picture of the window for the frames, as a device draws every frame; 0 is headless, as the other benchmarks.
+// The same idle frame with a fire wall burning over the third column and without it, one after the other in
+// each iteration (7 frames each), so both halves see the same machine load. Counters: the mean frame of each
+// half in microseconds and their ratio (fire over plain). Argument 1 binds a picture of the window for the
+// frames, as a device draws every frame: the fire wall makes and draws a sprite in each; 0 is headless, as the
+// other benchmarks, where its draws only count.
 void BM_FrameOfIdleMachineFireWall(benchmark::State& state) {
     MachineBench bench;
     if (!bench.stage() || !bench.waitUntilIdle()) {

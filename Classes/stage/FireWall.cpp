@@ -76,8 +76,9 @@ void FireWall::draw() {
     if (m_nColumn >= 3 && m_nColumn <= 5 && Renderer::getInstance()->isActive()) {
         Texture2D* image = texture(m_nFrame);
         if (Sprite* fire = image ? Sprite::createWithTexture(image) : nullptr) {
-            fire->setPosition(Vec2(std::trunc(237.f * g_rX) + static_cast<float>(m_nColumn - 3) * std::trunc(75.f * g_rX),
-                                   std::trunc(170.f * g_rY)));
+            fire->setPosition(
+                Vec2(std::trunc(237.f * g_rX) + static_cast<float>(m_nColumn - 3) * std::trunc(75.f * g_rX),
+                     std::trunc(170.f * g_rY)));
             fire->visit();
         }
     }

@@ -234,8 +234,8 @@ void MiniJackpotWinLayer::loadFlappingWingWithDirectionScale(float direction) {
 }
 
 void MiniJackpotWinLayer::scheduleAppearenceActions() {
-    Node* entering[] = {m_pTitle, m_pBanner, m_pWinBanner, m_pTrails[0], m_pTrails[1], m_pTrails[2],
-                        m_pLabel, m_pCoinRing, m_pCollectButton};
+    Node* entering[] = {m_pTitle,     m_pBanner, m_pWinBanner, m_pTrails[0],    m_pTrails[1],
+                        m_pTrails[2], m_pLabel,  m_pCoinRing,  m_pCollectButton};
     for (Node* node : entering) {
         if (node) node->setScale(0.f);
     }
@@ -350,11 +350,9 @@ void MiniJackpotWinLayer::revolveCoin(Node* coin, float side, float duration) {
     down.controlPoint_2 = Vec2(p.x + 1.5f * s.width * a, p.y - 2.f * s.height);
     down.endPosition = p;
     // Each turn starts the next from where it ended, so the loop never ends and never drifts.
-    coin->runAction(Sequence::create(BezierTo::create(duration / 2.f, up), BezierTo::create(duration / 2.f, down),
-                                     CallFunc::create([this, coin, side, duration]() {
-                                         revolveCoin(coin, side, duration);
-                                     }),
-                                     nullptr));
+    coin->runAction(Sequence::create(
+        BezierTo::create(duration / 2.f, up), BezierTo::create(duration / 2.f, down),
+        CallFunc::create([this, coin, side, duration]() { revolveCoin(coin, side, duration); }), nullptr));
 }
 
 void MiniJackpotWinLayer::onCollect(Ref*) {

@@ -136,8 +136,8 @@ TEST_F(MiniJackpotWinTest, EntranceRiseAndASingleCollect) {
     for (int i = 0; i < 3; ++i) {
         ASSERT_NE(screen->getCoin(i), nullptr);
         ASSERT_NE(screen->getTrail(i), nullptr);
-        const qx::Vec2 coin = screen->convertToNodeSpace(
-            screen->getCoinRing()->convertToWorldSpace(screen->getCoin(i)->getPosition()));
+        const qx::Vec2 coin =
+            screen->convertToNodeSpace(screen->getCoinRing()->convertToWorldSpace(screen->getCoin(i)->getPosition()));
         EXPECT_NEAR(screen->getTrail(i)->getPosition().x, coin.x, 0.5f);
         EXPECT_NEAR(screen->getTrail(i)->getPosition().y, coin.y, 0.5f);
     }
