@@ -33,6 +33,8 @@ FONTS = [
     ("qx_events_timer_font", 32, WHITE),
     ("Others/LevelCompleteScreen/levelup_popup_font_lovelo_super_big", 140, (255, 236, 120)),
     ("Others/LevelCompleteScreen/levelup_popup_font_lovelo_big", 64, (255, 236, 120)),
+    ("mini_jackpot_win_font", 96, (255, 214, 80)),
+    ("generic-numbers-font-regular", 72, WHITE),
 ]
 for currency, colour in (("Miso_Yellow_coins_", (255, 220, 50)), ("Miso_Pink_gems_", (255, 110, 200)),
                          ("Miso_Blue_BD_", (90, 170, 255))):
