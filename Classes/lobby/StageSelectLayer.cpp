@@ -88,7 +88,7 @@ const Observation kObservations[] = {
      [](StageSelectLayer* l, Ref* o) { l->onShootCoinsFromWatchVideoForFreeCoinsButton(o); }},
     {"CHARTBOOST_WATCH_VIDEO_FOR_FREE_COINS_STAGE_SELECT_SUMMARY_POPUP",
      [](StageSelectLayer* l, Ref* o) { l->onWatchVideoForFreeCoinsSummaryPopup(o); }},
-    {"VIDEO_FOR_COINS_SHOOT_COINS", [](StageSelectLayer* l, Ref* o) { l->shootCoinsFromWatchVideoForFreeCoinsButton(o); }},
+    {"VIDEO_FOR_COINS_SHOOT_COINS", [](StageSelectLayer* l, Ref* o) { l->onShootCoinsFromWatchVideoForFreeCoinsButton(o); }},
     {"SPECIAL_TIMED_EVENTS_DISPLAY_EVENT_TIMER_IN_STAGE_SELECT_NOTIFICATION",
      [](StageSelectLayer* l, Ref* o) { l->manageSpecialEvents(o); }},
     {"SUPER_CARDS_ALBUM_CLOSE_EVENT", [](StageSelectLayer* l, Ref* o) { l->updateUnseenSuperCardsCount(o); }},
