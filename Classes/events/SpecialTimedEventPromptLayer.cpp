@@ -39,8 +39,7 @@ bool SpecialTimedEventPromptLayer::initWithEvent(SpecialTimedEvent* event, Node*
         name->setPosition(centre);
         addChild(name, 1);
     }
-    const std::string left =
-        Tools::parseHourlyTimeAsFloatToString(static_cast<float>(event->getRemainingDuration()));
+    const std::string left = Tools::parseHourlyTimeAsFloatToString(static_cast<float>(event->getRemainingDuration()));
     if (LabelBMFont* time = LabelBMFont::create(left, font)) {
         time->setPosition(Vec2(centre.x, centre.y - 50.f));
         addChild(time, 1);

@@ -39,9 +39,8 @@ constexpr const char* kSuperCardsFeature = "super_cards";
 
 // The badge's pulse: in, back out with a little overshoot, a pause.
 Action* badgePulse() {
-    return RepeatForever::create(Sequence::create(ScaleTo::create(0.3f, 0.9f),
-                                                  EaseBackOut::create(ScaleTo::create(0.3f, 1.f)),
-                                                  DelayTime::create(1.f), nullptr));
+    return RepeatForever::create(Sequence::create(
+        ScaleTo::create(0.3f, 0.9f), EaseBackOut::create(ScaleTo::create(0.3f, 1.f)), DelayTime::create(1.f), nullptr));
 }
 
 }  // namespace
@@ -66,9 +65,10 @@ void StageSelectLayer::onCollectionUpdateEvent(Ref* object) {
             auto* item = record ? dynamic_cast<String*>(record->objectForKey("collection_item")) : nullptr;
             auto* quantity = record ? dynamic_cast<Integer*>(record->objectForKey("item_quantity")) : nullptr;
             if (!item || !quantity) {
-                SmartLogger::log("StageSelectLayer::onCollectionUpdateEvent - %s: an entry without an item and a "
-                                 "quantity is skipped",
-                                 tag.c_str());
+                SmartLogger::log(
+                    "StageSelectLayer::onCollectionUpdateEvent - %s: an entry without an item and a "
+                    "quantity is skipped",
+                    tag.c_str());
                 continue;
             }
             const std::string& name = item->getString();
@@ -116,8 +116,8 @@ void StageSelectLayer::updateUnseenSuperCardsCount(Ref* object) {
     badge->setPosition(Vec2(0.9f * button.width, 0.9f * button.height));
     _collectionZoneButton->addChild(badge, 0, kUnseenCardsBadgeTag);
     const Size size = badge->getContentSize();
-    LabelBMFont* count = LabelBMFont::create(
-        std::to_string(unseen), Tools::fontNameByFeatureWithFeatureWithNoCache("SuperCardsFontSmall", kSuperCardsFeature));
+    LabelBMFont* count = LabelBMFont::create(std::to_string(unseen), Tools::fontNameByFeatureWithFeatureWithNoCache(
+                                                                         "SuperCardsFontSmall", kSuperCardsFeature));
     Action* pulse = badgePulse();
     if (count) {
         count->setAlignment(TextHAlignment::CENTER);

@@ -38,8 +38,9 @@ std::string timeText(SpecialTimedEvent* event) {
 
 // Fade out over 0.5 s, show the text, fade in over 0.5 s.
 void fadeToText(LabelBMFont* label, const std::string& text) {
-    label->runAction(Sequence::create(FadeOut::create(0.5f), CallFunc::create([label, text] { label->setString(text); }),
-                                      FadeIn::create(0.5f), nullptr));
+    label->runAction(Sequence::create(FadeOut::create(0.5f),
+                                      CallFunc::create([label, text] { label->setString(text); }), FadeIn::create(0.5f),
+                                      nullptr));
 }
 
 // The 29 frames of the icon transition, each loaded once and kept in the frame cache under its own name.
@@ -81,7 +82,8 @@ void StageSelectLayer::manageSpecialEvents(Ref* object) {
         _currentSpecialEvent = event;
         _specialEventElapsed = 0.0;
 
-        Sprite* strip = Sprite::create(Tools::imageNameForUniAssetSizeName("Others/SpecialEvents/qx_events_indication"));
+        Sprite* strip =
+            Sprite::create(Tools::imageNameForUniAssetSizeName("Others/SpecialEvents/qx_events_indication"));
         Node* container = Node::create();
         if (container && event) {
             const Size size = strip ? strip->getContentSize() : Size();
@@ -169,18 +171,19 @@ void StageSelectLayer::moveSpecialEventStripTo(SpecialTimedEvent* next) {
     if (oldIcon) {
         const Vec2 place = oldIcon->getPosition();
         const int z = oldIcon->getZOrder();
-        oldIcon->runAction(Sequence::create(
-            ScaleTo::create(0.1f, 1.1f), ScaleTo::create(0.2f, 0.f), CallFunc::create([strip, oldIcon, newIcon, place, z] {
-                oldIcon->removeFromParentAndCleanup(true);
-                Sprite* icon = newIcon.get();
-                if (!icon) return;
-                icon->setPosition(place);
-                icon->setScale(0.f);
-                strip->addChild(icon, z, kSpecialEventIconTag);
-                icon->runAction(Sequence::create(DelayTime::create(0.4f), ScaleTo::create(0.2f, 1.1f),
-                                                 ScaleTo::create(0.1f, 1.f), nullptr));
-            }),
-            nullptr));
+        oldIcon->runAction(Sequence::create(ScaleTo::create(0.1f, 1.1f), ScaleTo::create(0.2f, 0.f),
+                                            CallFunc::create([strip, oldIcon, newIcon, place, z] {
+                                                oldIcon->removeFromParentAndCleanup(true);
+                                                Sprite* icon = newIcon.get();
+                                                if (!icon) return;
+                                                icon->setPosition(place);
+                                                icon->setScale(0.f);
+                                                strip->addChild(icon, z, kSpecialEventIconTag);
+                                                icon->runAction(Sequence::create(DelayTime::create(0.4f),
+                                                                                 ScaleTo::create(0.2f, 1.1f),
+                                                                                 ScaleTo::create(0.1f, 1.f), nullptr));
+                                            }),
+                                            nullptr));
         Sprite* transition = Sprite::create(Tools::imageNameForUniAssetSizeName(std::string(kTransitionFrames) + "_0"));
         Animation* animation = transition ? transitionAnimation() : nullptr;
         if (transition && animation) {

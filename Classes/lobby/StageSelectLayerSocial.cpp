@@ -101,7 +101,8 @@ void StageSelectLayer::onWatchVideoForFreeCoins(Ref* sender) {
 void StageSelectLayer::onWatchVideoForFreeCoinsSummaryPopup(Ref* object) {
     (void)object;
     AdManager* ads = AdManager::sharedManager();
-    RewardedVideoAdsWatchMoreLayer* popup = RewardedVideoAdsWatchMoreLayer::createWithCoinsReward(ads->getCurrentAccumulatedCoins());
+    RewardedVideoAdsWatchMoreLayer* popup =
+        RewardedVideoAdsWatchMoreLayer::createWithCoinsReward(ads->getCurrentAccumulatedCoins());
     if (!popup) return;
     // One summary at a time: a later one shows the coins gathered since, the earlier goes unpaid (the coins
     // stay gathered for the one that remains).
@@ -137,7 +138,8 @@ void StageSelectLayer::shootCoinsFromWatchVideoForFreeCoinsButton(int amount) {
     if (coinBalanceLabel && coinBalanceLabel->getParent()) {
         end = coinBalanceLabel->getParent()->convertToWorldSpace(coinBalanceLabel->getPosition());
     }
-    Tools::shootCoins(start, end, kCoinsPerFlight, this, kVideoAnimationZOrder, Tools::imageNameForUniAssetSizeName("Coin"));
+    Tools::shootCoins(start, end, kCoinsPerFlight, this, kVideoAnimationZOrder,
+                      Tools::imageNameForUniAssetSizeName("Coin"));
 }
 
 void StageSelectLayer::removeWatchVideoForFreeCoinsPopup() {

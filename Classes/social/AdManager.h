@@ -27,7 +27,8 @@ class FBAudienceAdNetwork;
 class AdManager : public qx::Ref {
 public:
     static constexpr const char* kToggleEvent = "CHARTBOOST_WATCH_VIDEO_FOR_FREE_COINS_STAGE_SELECT_TOGGLE_BUTTON";
-    static constexpr const char* kSummaryPopupEvent = "CHARTBOOST_WATCH_VIDEO_FOR_FREE_COINS_STAGE_SELECT_SUMMARY_POPUP";
+    static constexpr const char* kSummaryPopupEvent =
+        "CHARTBOOST_WATCH_VIDEO_FOR_FREE_COINS_STAGE_SELECT_SUMMARY_POPUP";
     static constexpr const char* kShootCoinsEvent = "CHARTBOOST_WATCH_VIDEO_FOR_FREE_COINS_STAGE_SELECT_SHOOT_COINS";
     static constexpr const char* kLobbyPlacement = "WatchVideoForFreeCoinsFromLobby";
 

@@ -92,7 +92,8 @@ void RewardedVideoAdsWatchMoreLayer::initViews() {
         if (LabelBMFont* amount = popupLabel(withCommas(_coinsReward), "rewarded_video_ads_popup_font_lovelo_golden")) {
             amount->setPosition(Vec2(0.515f * size.width, 0.405f * size.height));
             back->addChild(amount, 2, kAmountLabelTag);
-            amount->setScale(Tools::getLabelScaleByContainerMaxWidth(0.2f * size.width, 0.065f * size.height, amount, false));
+            amount->setScale(
+                Tools::getLabelScaleByContainerMaxWidth(0.2f * size.width, 0.065f * size.height, amount, false));
         }
     }
     setWatchMoreButton(false, 0);
@@ -122,15 +123,15 @@ void RewardedVideoAdsWatchMoreLayer::setWatchMoreButton(bool watchMore, int coin
         close->setTag(kCloseButtonTag);
     }
     const std::string form = watchMore ? "watch_more" : "collect";
-    MenuItemImage* bottom = MenuItemImage::create(
-        image("rewarded_video_ads_popup_button_" + form + "_static"),
-        image("rewarded_video_ads_popup_button_" + form + "_pressed"), [this, watchMore](Ref* sender) {
-            if (watchMore) {
-                removeWatchVideoForFreeCoinsPopupAndStartVideo(sender);
-            } else {
-                removeWatchVideoForFreeCoinsPopup(sender);
-            }
-        });
+    MenuItemImage* bottom = MenuItemImage::create(image("rewarded_video_ads_popup_button_" + form + "_static"),
+                                                  image("rewarded_video_ads_popup_button_" + form + "_pressed"),
+                                                  [this, watchMore](Ref* sender) {
+                                                      if (watchMore) {
+                                                          removeWatchVideoForFreeCoinsPopupAndStartVideo(sender);
+                                                      } else {
+                                                          removeWatchVideoForFreeCoinsPopup(sender);
+                                                      }
+                                                  });
     if (bottom) {
         bottom->setPosition(Vec2(0.492f * size.width, 0.145f * size.height));
         bottom->setTag(kBottomButtonTag);

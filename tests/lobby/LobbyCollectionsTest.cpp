@@ -68,7 +68,8 @@ protected:
                 readFile(fonts + "LobbyFont-hd.fnt"));
         writeAt(folder + "LobbyFont-hd_0.png", readFile(fonts + "LobbyFont-hd_0.png"));
         if (withBadge) {
-            writeAt(folder + "QX_Cards_amount-notification-hd.png", readFile(qxtest::packageDir() + "/Images/Big/Coin-hd.png"));
+            writeAt(folder + "QX_Cards_amount-notification-hd.png",
+                    readFile(qxtest::packageDir() + "/Images/Big/Coin-hd.png"));
         }
     }
     static void writeAt(const std::string& path, const std::string& contents) {
@@ -79,7 +80,8 @@ protected:
     }
     static qx::Sprite* badge(StageSelectLayer* lobby) {
         qx::MenuItem* button = lobby->getCollectionZoneButton();
-        return button ? dynamic_cast<qx::Sprite*>(button->getChildByTag(StageSelectLayer::kUnseenCardsBadgeTag)) : nullptr;
+        return button ? dynamic_cast<qx::Sprite*>(button->getChildByTag(StageSelectLayer::kUnseenCardsBadgeTag))
+                      : nullptr;
     }
     static std::string badgeText(StageSelectLayer* lobby) {
         qx::Sprite* mark = badge(lobby);
@@ -119,10 +121,10 @@ TEST_F(LobbyCollectionsTest, GrantsAreAppliedItemByItemAndEveryOtherShapeIsSkipp
     struct Case {
         const char* what;
         qx::Dictionary* (*update)();
-        int heldCard;   // copies of the held card afterwards
-        int newCard;    // copies of the new card afterwards
-        bool newUnseen; // the new card marked unseen
-        int cups;       // gold cups afterwards
+        int heldCard;    // copies of the held card afterwards
+        int newCard;     // copies of the new card afterwards
+        bool newUnseen;  // the new card marked unseen
+        int cups;        // gold cups afterwards
     };
     const Case cases[] = {
         {"a held card: its quantity, not unseen",
@@ -131,12 +133,14 @@ TEST_F(LobbyCollectionsTest, GrantsAreAppliedItemByItemAndEveryOtherShapeIsSkipp
          [] { return grant(kCards, list({entry(String::create(kNewCard), Integer::create(0))})); }, 1, 0, true, 0},
         {"a new card, quantity 2",
          [] { return grant(kCards, list({entry(String::create(kNewCard), Integer::create(2))})); }, 1, 2, true, 0},
-        {"another collection", [] { return grant(kCups, list({entry(String::create("cup_gold"), Integer::create(5))})); },
-         1, 0, false, 5},
+        {"another collection",
+         [] { return grant(kCups, list({entry(String::create("cup_gold"), Integer::create(5))})); }, 1, 0, false, 5},
         {"an item the collection does not list",
-         [] { return grant(kCards, list({entry(String::create("supercards_9_fake"), Integer::create(1))})); }, 1, 0, false, 0},
+         [] { return grant(kCards, list({entry(String::create("supercards_9_fake"), Integer::create(1))})); }, 1, 0,
+         false, 0},
         {"a key that is no collection",
-         [] { return grant("someOtherTag", list({entry(String::create(kNewCard), Integer::create(1))})); }, 1, 0, false, 0},
+         [] { return grant("someOtherTag", list({entry(String::create(kNewCard), Integer::create(1))})); }, 1, 0, false,
+         0},
         {"no quantity", [] { return grant(kCards, list({entry(String::create(kNewCard), nullptr)})); }, 1, 0, false, 0},
         {"no item", [] { return grant(kCards, list({entry(nullptr, Integer::create(2))})); }, 1, 0, false, 0},
         {"a quantity as text",
@@ -183,9 +187,8 @@ TEST_F(LobbyCollectionsTest, TheBadgeCountsUnseenCardsOnceThePackageIsThere) {
         int unseen;
         std::string badge;
     };
-    const Case cases[] = {{"none unseen", true, 0, "<no badge>"},
-                          {"12 unseen", true, 12, "12"},
-                          {"no package", false, 12, "<no badge>"}};
+    const Case cases[] = {
+        {"none unseen", true, 0, "<no badge>"}, {"12 unseen", true, 12, "12"}, {"no package", false, 12, "<no badge>"}};
     StageSelectLayer* lobby = openLobby();
     ASSERT_NE(lobby, nullptr);
     for (const Case& c : cases) {

@@ -83,7 +83,8 @@ TEST_F(LobbySpecialEventsTest, TheStripHangsUnderTheLevelCounterOnlyForLobbyEven
         std::vector<int> places;
         bool strip;
     };
-    const Case cases[] = {{"lobby", {kLobby}, true}, {"machines only", {kMachine}, false}, {"both", {kMachine, kLobby}, true}};
+    const Case cases[] = {
+        {"lobby", {kLobby}, true}, {"machines only", {kMachine}, false}, {"both", {kMachine, kLobby}, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SpecialTimedEventManager::sharedManager()->removeAllEvents();
@@ -186,7 +187,8 @@ TEST_F(LobbySpecialEventsTest, ASecondDisplayNotificationReplacesTheStripAndRest
     // A strip is a node holding the timer label and the icon.
     size_t strips = 0;
     for (qx::Node* child : parent->getChildren()) {
-        const bool label = dynamic_cast<qx::LabelBMFont*>(child->getChildByTag(StageSelectLayer::kSpecialEventLabelTag));
+        const bool label =
+            dynamic_cast<qx::LabelBMFont*>(child->getChildByTag(StageSelectLayer::kSpecialEventLabelTag));
         strips += label && child->getChildByTag(StageSelectLayer::kSpecialEventIconTag) ? 1 : 0;
     }
     EXPECT_EQ(strips, 1u) << "one strip";

@@ -53,7 +53,8 @@ protected:
         return count;
     }
     static RewardedVideoAdsWatchMoreLayer* summary(StageSelectLayer* lobby) {
-        return dynamic_cast<RewardedVideoAdsWatchMoreLayer*>(lobby->getChildByTag(StageSelectLayer::kWatchMorePopupTag));
+        return dynamic_cast<RewardedVideoAdsWatchMoreLayer*>(
+            lobby->getChildByTag(StageSelectLayer::kWatchMorePopupTag));
     }
     // Lobby videos watched to the end and closed, one after the other.
     static void watchLobbyVideos(int count) {
@@ -66,8 +67,8 @@ protected:
     static size_t coinSprites(StageSelectLayer* lobby) {
         size_t count = 0;
         for (qx::Node* child : lobby->getChildren()) {
-            count += child->getZOrder() == StageSelectLayer::kVideoAnimationZOrder && dynamic_cast<qx::Sprite*>(child) &&
-                             !child->isVisible()
+            count += child->getZOrder() == StageSelectLayer::kVideoAnimationZOrder &&
+                             dynamic_cast<qx::Sprite*>(child) && !child->isVisible()
                          ? 1
                          : 0;
         }
@@ -87,12 +88,10 @@ TEST_F(LobbyVideoAndSocialTest, TheToggleShowsTheVideoButtonOnlyForTheTextTrue) 
         qx::Ref* object;
         bool shown;
     };
-    const Case cases[] = {{"true", qx::String::create("true"), true},
-                          {"TRUE", qx::String::create("TRUE"), false},
-                          {"false", qx::String::create("false"), false},
-                          {"true with a blank", qx::String::create("true "), false},
-                          {"not a text", qx::Bool::create(true), false},
-                          {"nothing", nullptr, false}};
+    const Case cases[] = {
+        {"true", qx::String::create("true"), true},    {"TRUE", qx::String::create("TRUE"), false},
+        {"false", qx::String::create("false"), false}, {"true with a blank", qx::String::create("true "), false},
+        {"not a text", qx::Bool::create(true), false}, {"nothing", nullptr, false}};
     for (bool loggedIn : {false, true}) {
         post(loggedIn ? "FACEBOOK_DID_LOGIN" : "FACEBOOK_DID_LOGOUT");
         for (const Case& c : cases) {
@@ -161,7 +160,8 @@ TEST_F(LobbyVideoAndSocialTest, WatchingPlaysAVideoOnlyWhenOneCanPlayAndHidesThe
     advance();  // the manager's frame announces the cached video
     ASSERT_TRUE(video->isVisible());
     lobby->onWatchVideoForFreeCoins();
-    EXPECT_TRUE(logged("REWARDED_VIDEO_ADS_WATCH_BUTTON_TAPPED") || logged("\"location\":\"WatchVideoForFreeCoinsFromLobby\""));
+    EXPECT_TRUE(logged("REWARDED_VIDEO_ADS_WATCH_BUTTON_TAPPED") ||
+                logged("\"location\":\"WatchVideoForFreeCoinsFromLobby\""));
     EXPECT_FALSE(video->isVisible()) << "the video plays, the button goes";
     EXPECT_FALSE(AdManager::sharedManager()->isVideoCachedInPlacement(AdManager::kLobbyPlacement));
 }
@@ -192,7 +192,8 @@ TEST_F(LobbyVideoAndSocialTest, TheSummaryOffersAnotherVideoOnlyWhenOneIsCached)
         EXPECT_TRUE(logged("\"rewardedcoins\":150"));
         EXPECT_EQ(AdManager::sharedManager()->getVideoAdCoinsAwardAmountForNextVideo(), 200);
         size_t summaries = 0;
-        for (qx::Node* child : lobby->getChildren()) summaries += dynamic_cast<RewardedVideoAdsWatchMoreLayer*>(child) ? 1 : 0;
+        for (qx::Node* child : lobby->getChildren())
+            summaries += dynamic_cast<RewardedVideoAdsWatchMoreLayer*>(child) ? 1 : 0;
         EXPECT_EQ(summaries, 1u) << "the second video's summary replaced the first";
         AdManager::sharedManager()->awardAccumulatedCoins();
         closeLobby();
@@ -206,12 +207,13 @@ TEST_F(LobbyVideoAndSocialTest, TheSummaryPaysTheGatheredCoinsOnce) {
         const char* what;
         std::vector<int> presses;
     };
-    const Case cases[] = {{"collect", {RewardedVideoAdsWatchMoreLayer::kBottomButtonTag}},
-                          {"close", {RewardedVideoAdsWatchMoreLayer::kCloseButtonTag}},
-                          {"collect twice", {RewardedVideoAdsWatchMoreLayer::kBottomButtonTag,
-                                             RewardedVideoAdsWatchMoreLayer::kBottomButtonTag}},
-                          {"collect and close together", {RewardedVideoAdsWatchMoreLayer::kBottomButtonTag,
-                                                          RewardedVideoAdsWatchMoreLayer::kCloseButtonTag}}};
+    const Case cases[] = {
+        {"collect", {RewardedVideoAdsWatchMoreLayer::kBottomButtonTag}},
+        {"close", {RewardedVideoAdsWatchMoreLayer::kCloseButtonTag}},
+        {"collect twice",
+         {RewardedVideoAdsWatchMoreLayer::kBottomButtonTag, RewardedVideoAdsWatchMoreLayer::kBottomButtonTag}},
+        {"collect and close together",
+         {RewardedVideoAdsWatchMoreLayer::kBottomButtonTag, RewardedVideoAdsWatchMoreLayer::kCloseButtonTag}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         StageSelectLayer* lobby = openLobby();
@@ -268,8 +270,8 @@ TEST_F(LobbyVideoAndSocialTest, WatchMoreStartsTheNextVideoAndPaysNothing) {
 TEST_F(LobbyVideoAndSocialTest, AShootCoinsNotificationFliesFifteenCoinsWhateverItsText) {
     StageSelectLayer* lobby = openLobby();
     ASSERT_NE(lobby, nullptr);
-    for (qx::Ref* text : {static_cast<qx::Ref*>(qx::String::create("450")), static_cast<qx::Ref*>(qx::String::create("lots")),
-                          static_cast<qx::Ref*>(nullptr)}) {
+    for (qx::Ref* text : {static_cast<qx::Ref*>(qx::String::create("450")),
+                          static_cast<qx::Ref*>(qx::String::create("lots")), static_cast<qx::Ref*>(nullptr)}) {
         const size_t before = coinSprites(lobby);
         post(AdManager::kShootCoinsEvent, text);
         EXPECT_EQ(coinSprites(lobby), before + 15);
