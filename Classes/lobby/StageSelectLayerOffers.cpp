@@ -123,6 +123,8 @@ void StageSelectLayer::checkPromos() {
 // ---- the special gift -------------------------------------------------------------------------------
 
 void StageSelectLayer::checkSpecialGift() {
+    SmartLogger::log("StageSelectLayer::checkSpecialGift - waiting %d, shown %d", g_fSpecialGift ? 1 : 0,
+                     g_fSpecialGiftDisp ? 1 : 0);
     if (g_fSpecialGift && !g_fSpecialGiftDisp) dispSpecialGiftLayer();
 }
 
@@ -182,6 +184,7 @@ void StageSelectLayer::displayChristmasMorningLayer() {
 
 void StageSelectLayer::manageFacebookLoginGift(float dt) {
     (void)dt;
+    SmartLogger::log("StageSelectLayer::manageFacebookLoginGift - prize %lld", static_cast<long long>(_facebookLoginPrize));
     FacebookLoginGift* gift = FacebookLoginGift::createWithGift(_facebookLoginPrize);
     if (!gift) return;
     const Size size = _background ? _background->getContentSize() : _winSize;
