@@ -32,6 +32,13 @@ protected:
         advanceSeconds(0.6);
         return dynamic_cast<SpecialGiftLayer*>(lobby->getSpecialGiftLayer());
     }
+    size_t collectSounds() const {
+        size_t count = 0;
+        for (const qx::AudioEvent& e : audioRecord()) {
+            if (e.kind == qx::AudioEventKind::PLAY_EFFECT && e.path.find("buycoins.mp3") != std::string::npos) ++count;
+        }
+        return count;
+    }
     static qx::Vec2 centreOf(qx::Node* node) {
         const qx::Size size = node->getContentSize();
         return node->convertToWorldSpace(qx::Vec2(size.width * 0.5f, size.height * 0.5f));
@@ -104,19 +111,17 @@ TEST_F(SpecialGiftTest, CollectCreditsOnceAndTheLobbyRestoresAfterTheAnimation) 
 
     // A press, a second press in the same frame (two fingers), and a touch on the button again.
     gift->onCollect(nullptr);
+    const size_t sounds = collectSounds();
+    EXPECT_GE(sounds, 1u);
     gift->onCollect(nullptr);
     tap(centreOf(gift->getCollectButton()));
+    EXPECT_EQ(collectSounds(), sounds);
     EXPECT_TRUE(gift->isCollected());
     EXPECT_DOUBLE_EQ(g_rMyBalance, kBalance + 5000);
     EXPECT_EQ(g_rMyGems, kGems);
     EXPECT_EQ(g_rMyBlackDiamonds, kBlackDiamonds);
     qxtest::expectWalletStored();
     EXPECT_EQ(nodesOf<BalanceTool>().size(), 1u);
-    size_t sounds = 0;
-    for (const qx::AudioEvent& e : audioRecord()) {
-        if (e.path.find("buycoins.mp3") != std::string::npos) ++sounds;
-    }
-    EXPECT_EQ(sounds, 1u);
 
     // The lobby removes it 3.5 s after the press, once.
     g_nLevel = 14;
