@@ -1470,6 +1470,7 @@ public:
     virtual void onSpecialPaytableClosed(qx::Ref* sender = nullptr);
     virtual void addInfoScreenPage(qx::Node* page);
     virtual void removeEditableInfoScreen();
+    qx::Node* getEditableInfoScreen() const { return m_pEditableInfoScreen; }
     virtual bool getIsInfoScreenDisp() { return m_bIsInfoScreenDisp; }
     // The machines that show one paytable picture of their own instead of the paged info screen.
     static bool hasSinglePicturePaytable(const std::string& theme);
