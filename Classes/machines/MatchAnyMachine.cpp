@@ -66,9 +66,9 @@ void MatchAnyMachine::dispFlyingSackLayer() {
         const Size win = Director::getInstance()->getWinSize();
         target = Vec2(Tools::getLeftMargin() + 100.f, win.height - 60.f);
     }
-    FlyingSack* sack = FlyingSack::createWithResponder(this, callfunc_selector(MatchAnyMachine::onFlyingObjectClose),
-                                                       callfuncND_selector(MatchAnyMachine::onFlyingObjectCollected),
-                                                       target, false);
+    FlyingSack* sack =
+        FlyingSack::createWithResponder(this, callfunc_selector(MatchAnyMachine::onFlyingObjectClose),
+                                        callfuncND_selector(MatchAnyMachine::onFlyingObjectCollected), target, false);
     if (!sack) {
         SmartLogger::log("MatchAnyMachine::dispFlyingSackLayer - the sack cannot be built");
         return;
@@ -80,6 +80,8 @@ void MatchAnyMachine::dispFlyingSackLayer() {
     }
     sack->setPotentialWin(m_dTotalBet * factor);
     m_pFlyingSack = sack;
+    // The sack lays itself out with the screen's left edge at minus the left margin.
+    sack->setPositionX(Tools::getLeftMargin());
     addChild(sack, kFlyingSackZOrder, kFlyingSackTag);
 }
 

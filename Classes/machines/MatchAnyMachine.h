@@ -27,7 +27,8 @@ public:
     // The balance label, whose world position is where the sack's coins fly (nullptr: the top left).
     void setBalanceLabel(qx::Node* label) { m_pBalanceLabel = label; }
 
-    // Opens the sack over the grid: prize = total bet x a whole factor drawn from the odds' range.
+    // Opens the sack over the grid (at x = the left margin, as the stage places it): prize = total bet x a
+    // whole factor drawn from the odds' range.
     virtual void dispFlyingSackLayer();
     // The sack has finished: it goes.
     virtual void onFlyingObjectClose();

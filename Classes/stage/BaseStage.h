@@ -1282,6 +1282,8 @@ public:
     // ---- flying sack and flying diamond ----
     virtual void dispFlyingSackLayer();
     virtual void dispFlyingDiamondLayer();
+    // The sack while it is on the machine, else nullptr (what a tap must catch: its getFlyingObject()).
+    class FlyingSack* getFlyingSack() const { return m_pFlyingSack; }
     // Called by the flying item once it has left the screen (collected or flown off).
     virtual void removeFlyingSackLayer();
     virtual void removeFlyingDiamondLayer();

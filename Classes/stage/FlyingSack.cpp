@@ -57,8 +57,8 @@ void playSound(const char* name) {
 
 }  // namespace
 
-FlyingSack* FlyingSack::createWithResponder(Ref* responder, SEL_CallFunc closeCallback, SEL_CallFuncND collectedCallback,
-                                            const Vec2& coinTarget, bool isGem) {
+FlyingSack* FlyingSack::createWithResponder(Ref* responder, SEL_CallFunc closeCallback,
+                                            SEL_CallFuncND collectedCallback, const Vec2& coinTarget, bool isGem) {
     auto* sack = new (std::nothrow) FlyingSack();
     if (sack && sack->initWithResponder(responder, closeCallback, collectedCallback, coinTarget, isGem)) {
         sack->autorelease();
@@ -124,8 +124,8 @@ bool FlyingSack::initWithResponder(Ref* responder, SEL_CallFunc closeCallback, S
         m_pHint = Sprite::create(Tools::imageNameForName("Others/FlyingSack/catch-the-sack"));
         if (m_pHint) {
             const Size win = Director::getInstance()->getWinSize();
-            m_pHint->setPosition(Vec2(win.width * 0.5f - margin,
-                                      win.height * 0.93f - m_pHint->getContentSize().height * 0.5f));
+            m_pHint->setPosition(
+                Vec2(win.width * 0.5f - margin, win.height * 0.93f - m_pHint->getContentSize().height * 0.5f));
             addChild(m_pHint, -1);
         }
     }

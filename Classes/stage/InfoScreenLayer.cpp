@@ -116,8 +116,7 @@ void InfoScreenLayer::initLoad() {
             addChild(m_pJackpotSymbol);
         }
     }
-    m_pMysterySymbol =
-        addSprite(this, Tools::imageNameForName("Symbol/mysterybox/mysterybox"), at(220, 152), 0.66f);
+    m_pMysterySymbol = addSprite(this, Tools::imageNameForName("Symbol/mysterybox/mysterybox"), at(220, 152), 0.66f);
     m_pScatterSymbol = symbolSprite(SCATTER_SYMBOL);
     if (m_pScatterSymbol) {
         m_pScatterSymbol->setPosition(at(353, 152));
@@ -318,9 +317,9 @@ void InfoScreenLayer::setBtnState(bool visible) {
 
 void InfoScreenLayer::removeSceneCache() {
     ResourceManager* cache = ResourceManager::sharedResourceManager();
-    for (Sprite** sprite : {&m_pBackground, &m_pTopBand, &m_pTitle, &m_pJackpotPanel, &m_pMysteryPanel,
-                            &m_pScatterPanel, &m_pWildPanel, &m_pBonusPanel, &m_pJackpotSymbol, &m_pMysterySymbol,
-                            &m_pScatterSymbol, &m_pWildSymbol, &m_pBonusSymbol}) {
+    for (Sprite** sprite :
+         {&m_pBackground, &m_pTopBand, &m_pTitle, &m_pJackpotPanel, &m_pMysteryPanel, &m_pScatterPanel, &m_pWildPanel,
+          &m_pBonusPanel, &m_pJackpotSymbol, &m_pMysterySymbol, &m_pScatterSymbol, &m_pWildSymbol, &m_pBonusSymbol}) {
         cache->removeSprite(*sprite);
         *sprite = nullptr;
     }

@@ -8,8 +8,8 @@
 
 #include "data/AppSettings.h"
 #include "machines/MatchAnyMachine.h"
-#include "nodes/Scene.h"
 #include "net/NetFixture.h"
+#include "nodes/Scene.h"
 #include "stage/FlyingSack.h"
 #include "tools/RandomSource.h"
 #include "tools/Tools.h"
@@ -41,6 +41,7 @@ TEST_F(MatchAnyMachineTest, TheSackPaysThroughTheMachineAndIsRemovedByIt) {
     ASSERT_NE(sack, nullptr);
     EXPECT_EQ(machine->getChildByTag(MatchAnyMachine::kFlyingSackTag), sack);
     EXPECT_EQ(sack->getZOrder(), 15);
+    EXPECT_FLOAT_EQ(sack->getPositionX(), Tools::getLeftMargin());
     EXPECT_DOUBLE_EQ(sack->getPotentialWin(), 150.0);
     machine->dispFlyingSackLayer();
     EXPECT_EQ(machine->getFlyingSack(), sack) << "one sack at a time";
@@ -67,7 +68,8 @@ TEST_F(MatchAnyMachineTest, TheSackPaysThroughTheMachineAndIsRemovedByIt) {
         [&] {
             reports.clear();
             for (const auto& request : server.requestsTo("reportquorvexevent.php"))
-                if (request.field("eventTag") == "FLYING_SACK_COLLECTED") reports.push_back(request.field("parameters"));
+                if (request.field("eventTag") == "FLYING_SACK_COLLECTED")
+                    reports.push_back(request.field("parameters"));
             return !reports.empty();
         },
         10.0);

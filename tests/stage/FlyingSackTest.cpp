@@ -102,6 +102,7 @@ TEST_F(FlyingSackTest, MoneySackPaysTotalBetTimesFactorWhenTapped) {
     EXPECT_FALSE(sack->isGem());
     EXPECT_TRUE(sack->isActive());
     EXPECT_EQ(sack->getParent(), stage);
+    EXPECT_EQ(stage->getFlyingSack(), sack);
     EXPECT_FLOAT_EQ(sack->getPositionX(), Tools::getLeftMargin());
     EXPECT_EQ(g_nSpinsCountOnFlyingSack, 7);
     EXPECT_TRUE(stage->isFlyingSackDisplayed());
@@ -220,17 +221,15 @@ TEST_F(FlyingSackTest, TheCollectEventCarriesTheVisibleSymbolsAndTheReportTheBet
     size_t symbolTypes = 0;
     qx::Node* observer = qx::Node::create();
     observer->retain();
-    qx::NotificationCenter::getInstance()->addObserver(observer, "BASESTAGE_FLYING_SACK_COLLECT_EVENT",
-                                                       [&](qx::Ref* object) {
-                                                           auto* posted = dynamic_cast<qx::Dictionary*>(object);
-                                                           if (!posted) return;
-                                                           if (auto* text = dynamic_cast<qx::String*>(
-                                                                   posted->objectForKey("notificationName")))
-                                                               name = text->getString();
-                                                           if (auto* symbols = dynamic_cast<qx::Dictionary*>(
-                                                                   posted->objectForKey("symbolsCountDictionary")))
-                                                               symbolTypes = symbols->count();
-                                                       });
+    qx::NotificationCenter::getInstance()->addObserver(
+        observer, "BASESTAGE_FLYING_SACK_COLLECT_EVENT", [&](qx::Ref* object) {
+            auto* posted = dynamic_cast<qx::Dictionary*>(object);
+            if (!posted) return;
+            if (auto* text = dynamic_cast<qx::String*>(posted->objectForKey("notificationName")))
+                name = text->getString();
+            if (auto* symbols = dynamic_cast<qx::Dictionary*>(posted->objectForKey("symbolsCountDictionary")))
+                symbolTypes = symbols->count();
+        });
     catchSack(stage->m_pFlyingSack);
     qx::NotificationCenter::getInstance()->removeAllObservers(observer);
     observer->release();
@@ -356,8 +355,8 @@ TEST_F(FlyingSackTest, TheSantaFliesInsteadOfTheBagWhenTheServerWantsIt) {
         bool expectSanta;
     };
     const Case cases[] = {
-        {"casino", true, true, false, true},  {"casino", true, true, true, true},
-        {"casino", false, true, false, false}, {"casino", true, false, false, false},
+        {"casino", true, true, false, true},        {"casino", true, true, true, true},
+        {"casino", false, true, false, false},      {"casino", true, false, false, false},
         {"dragon_match", true, true, false, false},
     };
     for (const Case& c : cases) {

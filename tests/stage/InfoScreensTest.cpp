@@ -3,20 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
-#include <algorithm>
-
+#include "SceneQuery.h"
 #include "app/ShellGlobals.h"
 #include "base/Director.h"
 #include "data/Array.h"
-#include "renderer/Texture2D.h"
 #include "labels/LabelTTF.h"
 #include "menus/MenuItem.h"
 #include "nodes/Layer.h"
+#include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
-#include "SceneQuery.h"
 #include "stage/EditableInfoScreen.h"
 #include "stage/InfoScreenLayer.h"
 #include "stage/PopupStage.h"
@@ -38,7 +37,9 @@ protected:
         stage->dispSymbolLayer();
         return dynamic_cast<InfoScreenLayer*>(stage->returnSymbolLayer());
     }
-    static float pageX(InfoScreenLayer* screen) { return screen->getPage(0) ? screen->getPage(0)->getPositionX() : 0.f; }
+    static float pageX(InfoScreenLayer* screen) {
+        return screen->getPage(0) ? screen->getPage(0)->getPositionX() : 0.f;
+    }
     static std::vector<std::string> labelsOf(qx::Node* page) {
         std::vector<std::string> texts;
         for (qx::Node* child : page->getChildren()) {
