@@ -35,6 +35,16 @@ ModalLayer* ModalLayer::createWithoutPopupNotify() {
     return nullptr;
 }
 
+ModalLayer* ModalLayer::create() {
+    auto* layer = new (std::nothrow) ModalLayer();
+    if (layer && layer->init()) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
 ModalLayer::~ModalLayer() = default;
 
 bool ModalLayer::initPopup() {

@@ -40,6 +40,8 @@ public:
 
     // A plain popup initialised without counting; nullptr when it cannot be initialised.
     static ModalLayer* createWithoutPopupNotify();
+    // A plain popup initialised the normal way (counted while shown).
+    static ModalLayer* create();
 
     // Counted while shown.
     bool init() override;

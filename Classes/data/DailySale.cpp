@@ -1,8 +1,63 @@
 #include "data/DailySale.h"
 
+#include <ctime>
+
+#include "base/WallClock.h"
+#include "platform/FileUtils.h"
+#include "platform/KeyValueStore.h"
+
 std::string g_sLastPromoImage;
+
+namespace {
+
+bool savedInWritableFolder(bool flag, const std::string& name) {
+    if (!flag || name.empty()) return false;
+    qx::FileUtils* files = qx::FileUtils::getInstance();
+    return files->isFileExist(files->getWritablePath() + name);
+}
+
+}  // namespace
 
 DailySale* DailySale::getInstance() {
     static DailySale* instance = new DailySale();
     return instance;
+}
+
+bool DailySale::isSaleBackgroundImageSaved() const {
+    return savedInWritableFolder(saleBackgroundImageSaved, salePromoImageName);
+}
+
+bool DailySale::isVipSaleBackgroundImageSaved() const {
+    return savedInWritableFolder(vipSaleBackgroundImageSaved, vipSalePromoImageName);
+}
+
+std::string DailySale::getSaleImagePath() const {
+    return qx::FileUtils::getInstance()->getWritablePath() + salePromoImageName;
+}
+
+std::string DailySale::getVipSaleImagePath() const {
+    return qx::FileUtils::getInstance()->getWritablePath() + vipSalePromoImageName;
+}
+
+int DailySale::getCurrentDayInMonth() {
+    const std::time_t now = qx::WallClock::now();
+    std::tm local{};
+    if (!localtime_r(&now, &local)) return 1;
+    return local.tm_mday;
+}
+
+void DailySale::setLastSaleShownDay(int day) {
+    qx::KeyValueStore* store = qx::KeyValueStore::getInstance();
+    store->setIntegerForKey(kLastSaleShownDayKey, day);
+    store->flush();
+}
+
+int DailySale::getLastSaleShownDay() {
+    return qx::KeyValueStore::getInstance()->getIntegerForKey(kLastSaleShownDayKey, 0);
+}
+
+bool DailySale::shouldDisplaySalePromo(const std::string& name) const {
+    if (!saleShownThisSession && getLastSaleShownDay() != getCurrentDayInMonth()) return true;
+    if (saleDisplayed) return false;
+    return name != g_sLastPromoImage;
 }

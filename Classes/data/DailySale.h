@@ -41,6 +41,22 @@ public:
     const std::string& getVipSalePromoImageName() const { return vipSalePromoImageName; }
     void setVipSalePromoImageName(const std::string& name) { vipSalePromoImageName = name; }
 
+    // The services the lobby's sale offer reads. An image counts as saved once its file is in the
+    // writable folder under the kept name (the flag alone would outlive a file the player's device lost).
+    bool isSaleBackgroundImageSaved() const;
+    bool isVipSaleBackgroundImageSaved() const;
+    std::string getSaleImagePath() const;
+    std::string getVipSaleImagePath() const;
+    // Day of the month (1..31) of the game's clock, in local time.
+    static int getCurrentDayInMonth();
+    // The day the sale popup was last shown, persisted under kLastSaleShownDayKey (0 for never).
+    static void setLastSaleShownDay(int day);
+    static int getLastSaleShownDay();
+    static constexpr const char* kLastSaleShownDayKey = "lastSaleShownDay";
+    // Whether the lobby should offer the sale of that image: once per run and not again on a day it was
+    // already shown; after that only while no sale popup is up and for an image other than the last one.
+    bool shouldDisplaySalePromo(const std::string& name) const;
+
     // Back to the state at start (every flag false, every name empty).
     void reset() { *this = DailySale(); }
 

@@ -35,6 +35,7 @@ class CollectWinLayer;
 class HourlyCollectLayer;
 class SuperSpinLayer;
 class FavoritesLayer;
+class MainLobbyPromoSelectionItem;
 class MenuItemImageWithHold;
 class PanZoomScrollLayer;
 
@@ -547,6 +548,45 @@ public:
     qx::Node* getStoreShade() const { return storeShade; }
     // ==== end of stores and balance bar ====
 
+    // ==== offers and popups (StageSelectLayerOffers.cpp) ====
+    static constexpr int kSalePromoZOrder = 17;
+    static constexpr int kSpecialGiftZOrder = 19;
+    static constexpr int kChristmasMorningZOrder = 10;
+    static constexpr int kFacebookLoginGiftZOrder = 14;
+
+    // Every frame while no store is open: the sale of the player's kind (VIP or not) when it is due.
+    void checkDisplaySalePromo();
+    // The sale, with the currency as a text ("gems" opens the gem store); not over a store, the settings,
+    // the super spin or the special gift.
+    void onSalePromo(qx::Ref* object = nullptr);
+    // At most once per run of the program.
+    void dispSalePromoLayer(const std::string& imagePath, bool opensGemStore);
+    // The sale popup went (closed, no picture, or opening the store).
+    void removeSalePromoLayer();
+    // The layout step: the entry promotion request, or the rating prompt when one is requested; neither
+    // before the first-run guidance was seen.
+    void displayPromoOrRateUs();
+    void checkPromos();
+    // "GIFT_AVAILABLE_EVENT"; 0.5 s after init; and callers outside the lobby (unconditional).
+    void onSpecialGift(qx::Ref* object = nullptr);
+    void checkSpecialGift();
+    void dispSpecialGiftLayer();
+    // The gift popup's collect animation ended: the popup goes and the lobby follows what it credited.
+    void removeSpecialGiftLayer();
+    void displayChristmasMorningLayer();
+    void manageFacebookLoginGift(float dt = 0.f);
+    // A featured purchase's result ({"success", "shootGems"} booleans): coins or gems fly from the
+    // carousel to their balance, unlocking the carousel as each lands; without success it is unlocked.
+    virtual void shootCoinsFromLobbyFeaturePromo(qx::Ref* result = nullptr);
+    virtual void unlockFeaturedLobbyMovement();
+    // The carousel the lobby holds (the lobby does not create one itself); nullptr for none.
+    void setPromoCarousel(MainLobbyPromoSelectionItem* carousel);
+    MainLobbyPromoSelectionItem* getPromoCarousel() const { return promoCarousel; }
+    bool isSaleDisplayed() const { return saleDisplayed; }
+    qx::Node* getSalePromoLayer() const { return salePromoLayer; }
+    qx::Node* getSpecialGiftLayer() const { return specialGiftLayer; }
+    // ==== end of offers and popups ====
+
     // ==== first-run guidance (StageSelectLayerFirstExperience.cpp) ====
     static constexpr int kFirstExperienceZOrder = 13;
     static constexpr const char* kFirstExperienceTheme = "retro";
@@ -562,16 +602,7 @@ public:
 
     // ==== later lobby parts (StageSelectLayerLater.cpp) ====
     // Offers and popups over the lobby.
-    void onSpecialGift(qx::Ref* object = nullptr);
-    void onSalePromo(qx::Ref* object = nullptr);
-    void manageFacebookLoginGift(float dt = 0.f);
-    void displayChristmasMorningLayer();
-    void checkSpecialGift();
-    void checkDisplaySalePromo();
-    void displayPromoOrRateUs();
     virtual void loadFeaturedPromo();
-    virtual void shootCoinsFromLobbyFeaturePromo();
-    virtual void unlockFeaturedLobbyMovement();
     // Social-network gifts.
     void updateFacebookGiftsAvailable(qx::Ref* object = nullptr);
     // Banner marks and server-granted free spins.
@@ -777,6 +808,13 @@ private:
     qx::Node* blackDiamondShade = nullptr;
     bool blackDiamondStoreOpen = false;
     // ==== end of stores and balance bar (state) ====
+
+    // ==== offers and popups (state) ====
+    bool saleDisplayed = false;
+    qx::Node* salePromoLayer = nullptr;
+    qx::Node* specialGiftLayer = nullptr;
+    MainLobbyPromoSelectionItem* promoCarousel = nullptr;
+    // ==== end of offers and popups (state) ====
 
     // ==== first-run guidance (state) ====
     // ==== end of first-run guidance (state) ====

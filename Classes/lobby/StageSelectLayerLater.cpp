@@ -11,40 +11,7 @@ using namespace qx;
 
 // ---- offers and popups ----------------------------------------------------------------------------
 
-void StageSelectLayer::onSpecialGift(Ref* object) {
-    (void)object;
-    SmartLogger::log("StageSelectLayer::onSpecialGift");
-}
-
-void StageSelectLayer::onSalePromo(Ref* object) {
-    (void)object;
-    SmartLogger::log("StageSelectLayer::onSalePromo");
-}
-
-void StageSelectLayer::manageFacebookLoginGift(float dt) {
-    (void)dt;
-    SmartLogger::log("StageSelectLayer::manageFacebookLoginGift - prize %lld", static_cast<long long>(_facebookLoginPrize));
-}
-
-void StageSelectLayer::displayChristmasMorningLayer() {
-    SmartLogger::log("StageSelectLayer::displayChristmasMorningLayer");
-}
-
-void StageSelectLayer::checkSpecialGift() {
-    SmartLogger::log("StageSelectLayer::checkSpecialGift");
-}
-
-void StageSelectLayer::checkDisplaySalePromo() {}
-
-void StageSelectLayer::displayPromoOrRateUs() {
-    SmartLogger::log("StageSelectLayer::displayPromoOrRateUs");
-}
-
 void StageSelectLayer::loadFeaturedPromo() {}
-
-void StageSelectLayer::shootCoinsFromLobbyFeaturePromo() {}
-
-void StageSelectLayer::unlockFeaturedLobbyMovement() {}
 
 // ---- social-network gifts -------------------------------------------------------------------------
 

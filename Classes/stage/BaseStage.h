@@ -328,6 +328,8 @@ public:
     // Releases the screen's pictures when the stage is cleaned up.
     virtual void removeSceneCache();
     virtual qx::MenuItem* getSpinButton() { return m_pSpinButton; }
+    // The info button that opens the paytable (dispSymbolLayer).
+    virtual qx::MenuItem* getInfoButton() { return m_pInfoButton; }
     qx::MenuItem* getSpinButtonInactive() const { return m_pSpinButtonInactive; }
     // The up bar's menu button: back to where the machine was opened from.
     qx::MenuItem* getMenuButton() const { return m_pMenuButton; }
@@ -1281,9 +1283,14 @@ public:
     // ---- flying sack and flying diamond ----
     virtual void dispFlyingSackLayer();
     virtual void dispFlyingDiamondLayer();
+    // The sack while it is on the machine, else nullptr (what a tap must catch: its getFlyingObject()).
+    class FlyingSack* getFlyingSack() const { return m_pFlyingSack; }
     // Called by the flying item once it has left the screen (collected or flown off).
     virtual void removeFlyingSackLayer();
     virtual void removeFlyingDiamondLayer();
+    // The coins the spin's surprises paid into the balance (the flying sack's); cleared when a spin starts.
+    virtual void addToSurpriseWinsOfSpin(double amount) { m_dSurpriseWinsOfSpin += amount; }
+    double getSurpriseWinsOfSpin() const { return m_dSurpriseWinsOfSpin; }
     // The reply of "getflyinggemmachines.php": the two machine lists, stored only when both are arrays
     // of strings.
     virtual void responsePollServerForFlyingGemMachines(qx::Ref* response);
@@ -1316,6 +1323,7 @@ protected:
 
     bool m_bFlyingGemSack = false;
     bool m_bFlyingGem = false;
+    double m_dSurpriseWinsOfSpin = 0.0;
     bool m_bGenieDue = false;
     bool m_bLeprechaunDue = false;
     bool m_bHotMachineDue = false;
@@ -1465,6 +1473,7 @@ public:
     virtual void onSpecialPaytableClosed(qx::Ref* sender = nullptr);
     virtual void addInfoScreenPage(qx::Node* page);
     virtual void removeEditableInfoScreen();
+    qx::Node* getEditableInfoScreen() const { return m_pEditableInfoScreen; }
     virtual bool getIsInfoScreenDisp() { return m_bIsInfoScreenDisp; }
     // The machines that show one paytable picture of their own instead of the paged info screen.
     static bool hasSinglePicturePaytable(const std::string& theme);

@@ -128,6 +128,7 @@ void BaseStage::processSpin() {
     hideJackpotBarAfterSpinOrTimout();
     stopWinLabelPulse();
     m_dLastWin = 0.0;
+    m_dSurpriseWinsOfSpin = 0.0;
     setShouldOverrideBalanceDisplay(false);
     m_bBigWinPending = false;
     m_bJackpotWinPending = false;

@@ -1,5 +1,5 @@
 #pragma once
-// A prize that crosses the machine during a spin (the flying sack, the flying diamond): it flies from its
+// A prize that crosses the machine during a spin (the flying diamond): it flies from its
 // start point across the play area and, when the player taps it, pays its potential win once and flies
 // back to the wallet. When it has left (collected or flown off) it tells the open stage, which removes it.
 //

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/AppServerFixture.h"
+#include "data/GameConstants.h"
 #include "net/PendingGift.h"
 #include "platform/KeyValueStore.h"
 
@@ -121,6 +122,40 @@ TEST_F(GiftsTest, DeepLinkReplyOfTheWrongShapeOnlyEmptiesTheLink) {
         EXPECT_FALSE(g_fSpecialGift);
     }
     EXPECT_TRUE(events("DEEP_LINK_GIFT").empty());
+}
+
+// A special-gift reply with a member missing, of the wrong type or an array where a value belongs keeps
+// what the earlier reply left: the pending amounts, whether a gift waits, its text and the level.
+TEST_F(GiftsTest, SpecialGiftReplyOfTheWrongShapeKeepsThePendingGift) {
+    struct Case {
+        const char* body;
+        int64_t coins;
+        bool waiting;
+        const char* text;
+    };
+    const Case cases[] = {
+        {R"({"isgift":"true","status":"success","coinsgift":5})", 7, true, "earlier"},
+        {R"({"isgift":true,"status":["success"],"coinsgift":5})", 7, true, "earlier"},
+        {R"({"isgift":true,"status":"success","gifttext":7,"coinsgift":5})", 7, true, "earlier"},
+        {R"({"isgift":true,"status":"success","coinsgift":[5],"levelsgift":["2"]})", 7, true, "earlier"},
+        {R"({"isgift":true,"status":"success","coinsgift":[]})", 7, true, "earlier"},
+        {R"({"isgift":true,"status":"success"})", 7, true, "earlier"},
+        {R"([{"isgift":true}])", 7, true, "earlier"},
+        {"{", 7, true, "earlier"},
+        {R"({"status":"success","coinsgift":5})", 7, false, "earlier"},
+        {R"({"isgift":true,"status":"success","coinsgift":5,"gifttext":"Now"})", 5, true, "Now"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        g_CoinGiftValue = 7;
+        g_fSpecialGift = true;
+        GameConstants::sharedGameConstants()->setSpecialGift("earlier");
+        specialGift(c.body);
+        EXPECT_EQ(g_CoinGiftValue, c.coins);
+        EXPECT_EQ(g_fSpecialGift, c.waiting);
+        EXPECT_EQ(GameConstants::sharedGameConstants()->getSpecialGift(), c.text);
+        EXPECT_EQ(g_nLevel, 12);
+    }
 }
 
 }  // namespace

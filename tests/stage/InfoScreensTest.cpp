@@ -3,15 +3,51 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "SceneQuery.h"
+#include "app/ShellGlobals.h"
+#include "base/Director.h"
+#include "data/Array.h"
+#include "labels/LabelTTF.h"
+#include "menus/MenuItem.h"
+#include "nodes/Layer.h"
+#include "renderer/Texture2D.h"
+#include "sprites/Sprite.h"
 #include "stage/EditableInfoScreen.h"
 #include "stage/InfoScreenLayer.h"
 #include "stage/PopupStage.h"
+#include "stage/SymbolInfo.h"
+#include "stage/TopSymbolLayer.h"
+#include "tools/Tools.h"
 
 namespace {
 
 using stagetest::PopupStageTest;
 
-class InfoScreensTest : public PopupStageTest {};
+class InfoScreensTest : public PopupStageTest {
+protected:
+    void TearDown() override {
+        g_sCurrentTheme = "casino";
+        PopupStageTest::TearDown();
+    }
+    InfoScreenLayer* openPaytable() {
+        stage->dispSymbolLayer();
+        return dynamic_cast<InfoScreenLayer*>(stage->returnSymbolLayer());
+    }
+    static float pageX(InfoScreenLayer* screen) {
+        return screen->getPage(0) ? screen->getPage(0)->getPositionX() : 0.f;
+    }
+    static std::vector<std::string> labelsOf(qx::Node* page) {
+        std::vector<std::string> texts;
+        for (qx::Node* child : page->getChildren()) {
+            if (auto* label = dynamic_cast<qx::LabelTTF*>(child)) texts.push_back(label->getString());
+        }
+        return texts;
+    }
+};
 
 TEST_F(InfoScreensTest, ThePagedScreenHoldsTheControlsUntilItCloses) {
     g_sCurrentTheme = "casino";
@@ -57,6 +93,205 @@ TEST_F(InfoScreensTest, PagesGoToTheCarouselWhileItExists) {
     EXPECT_EQ(stage->m_pEditableInfoScreen, nullptr);
     stage->addInfoScreenPage(qx::Node::create());  // no carousel: nothing happens
     stage->removeEditableInfoScreen();
+}
+
+// The band shows the table's entries but the last five, three to a page: one page less unless the
+// machine has more than nine normal symbols.
+TEST_F(InfoScreensTest, TheBandPagesTheNormalSymbolsWithTheirPays) {
+    const int entries = static_cast<int>(stage->getSymbolInfoArray()->count());
+    ASSERT_EQ(entries, 16);
+    struct Case {
+        const char* theme;
+        int pages;
+    };
+    for (const Case& c : {Case{"casino", 3}, Case{"lucky_leprechauns", 4}}) {
+        SCOPED_TRACE(c.theme);
+        g_sCurrentTheme = c.theme;
+        InfoScreenLayer* screen = openPaytable();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->getSymbolsOnPages(), 11);
+        EXPECT_EQ(screen->getPageCount(), c.pages);
+        for (int p = 0; p < c.pages; ++p) ASSERT_NE(screen->getPage(p), nullptr);
+        EXPECT_EQ(screen->getPage(c.pages), nullptr);
+        screen->onClose();
+    }
+
+    g_sCurrentTheme = "casino";
+    InfoScreenLayer* screen = openPaytable();
+    ASSERT_NE(screen, nullptr);
+    auto* first = dynamic_cast<SymbolInfo*>(stage->getSymbolInfoArray()->objectAtIndex(0));
+    ASSERT_NE(first, nullptr);
+    const std::vector<std::string> pays = labelsOf(screen->getPage(0));
+    ASSERT_FALSE(pays.empty());
+    EXPECT_EQ(pays[0], std::to_string(static_cast<int>(first->returnScoreInfo(0))));
+    // Page 1's entries stand one window width to the right of page 0's.
+    const qx::Size win = qx::Director::getInstance()->getWinSize();
+    float leftmost = 1e9f;
+    for (qx::Node* child : screen->getPage(1)->getChildren()) leftmost = std::min(leftmost, child->getPositionX());
+    EXPECT_GT(leftmost, win.width);
+}
+
+TEST_F(InfoScreensTest, PagingStopsAtBothEndsAndIgnoresAPressDuringATurn) {
+    g_sCurrentTheme = "casino";
+    InfoScreenLayer* screen = openPaytable();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->getPageCount(), 3);
+    const float width = qx::Director::getInstance()->getWinSize().width;
+
+    screen->onLeft();
+    EXPECT_EQ(screen->getCurrentPage(), 0) << "no page before the first";
+    EXPECT_FALSE(screen->isMoving());
+
+    screen->onRight();
+    EXPECT_EQ(screen->getCurrentPage(), 1);
+    EXPECT_TRUE(screen->isMoving());
+    EXPECT_FALSE(screen->isReady());
+    advanceSeconds(0.2);
+    screen->onRight();
+    EXPECT_EQ(screen->getCurrentPage(), 1) << "the turn has not arrived";
+    advanceSeconds(0.12);
+    EXPECT_TRUE(screen->isReady());
+    EXPECT_TRUE(screen->isMoving()) << "0.35 s not yet over";
+    EXPECT_FLOAT_EQ(pageX(screen), -width);
+    screen->onRight();
+    EXPECT_EQ(screen->getCurrentPage(), 1);
+    advanceSeconds(0.05);
+    EXPECT_FALSE(screen->isMoving());
+
+    screen->onRight();
+    advanceSeconds(0.4);
+    EXPECT_EQ(screen->getCurrentPage(), 2);
+    EXPECT_FLOAT_EQ(pageX(screen), -2.f * width);
+    screen->onRight();
+    EXPECT_EQ(screen->getCurrentPage(), 2) << "no page after the last";
+    EXPECT_FALSE(screen->isMoving());
+
+    screen->onLeft();
+    advanceSeconds(0.4);
+    EXPECT_EQ(screen->getCurrentPage(), 1);
+    EXPECT_FLOAT_EQ(pageX(screen), -width);
+
+    // A rebuilt band stays on its page.
+    screen->replaceSymbolsProcess();
+    EXPECT_EQ(screen->getPageCount(), 3);
+    EXPECT_FLOAT_EQ(pageX(screen), -width);
+}
+
+TEST_F(InfoScreensTest, TheJackpotPanelFollowsTheMachinesJackpot) {
+    struct Case {
+        const char* theme;
+        const char* panel;
+        bool symbol;
+    };
+    const Case cases[] = {
+        {"casino", "Others/SymbolsStoreScreen/BgJackpot", true},
+        {"birds", "progressive_jackpot_symbol_info", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.theme);
+        g_sCurrentTheme = c.theme;
+        InfoScreenLayer* screen = openPaytable();
+        ASSERT_NE(screen, nullptr);
+        ASSERT_NE(screen->getJackpotPanel(), nullptr);
+        ASSERT_NE(screen->getJackpotPanel()->getTexture(), nullptr);
+        EXPECT_NE(screen->getJackpotPanel()->getTexture()->getName().find(c.panel), std::string::npos)
+            << screen->getJackpotPanel()->getTexture()->getName();
+        EXPECT_EQ(screen->getJackpotSymbol() != nullptr, c.symbol);
+        screen->onClose();
+    }
+}
+
+TEST_F(InfoScreensTest, AMachinesOwnWildTakesThePlaceOfTheWild) {
+    g_sCurrentTheme = "casino";
+    InfoScreenLayer* screen = openPaytable();
+    ASSERT_NE(screen, nullptr);
+    qx::Sprite* oldPanel = screen->getWildPanel();
+    ASSERT_NE(oldPanel, nullptr);
+    const qx::Vec2 place = oldPanel->getPosition();
+    qx::Sprite* panel = qx::Sprite::create();
+    qx::Sprite* symbol = qx::Sprite::create();
+    screen->setWildInfo(symbol, panel);
+    EXPECT_EQ(screen->getWildPanel(), panel);
+    EXPECT_EQ(screen->getWildSymbol(), symbol);
+    EXPECT_EQ(panel->getParent(), screen);
+    EXPECT_EQ(panel->getPosition(), place);
+    EXPECT_EQ(screen->returnSymbolName(99), "");
+    EXPECT_FALSE(screen->returnSymbolName(15).empty());
+    screen->setBtnState(false);
+    EXPECT_FALSE(screen->getExitButton()->isVisible());
+    EXPECT_FALSE(screen->getLeftButton()->isVisible());
+}
+
+TEST_F(InfoScreensTest, TheCarouselShowsItsArrowsByPageAndEmptiesWhenAPageGoes) {
+    EditableInfoScreen* carousel = EditableInfoScreen::create();
+    ASSERT_NE(carousel, nullptr);
+    stage->addChild(carousel);
+    carousel->pushInfoScreen(nullptr);
+    EXPECT_TRUE(logged("infoScreen is NULL"));
+    EXPECT_EQ(carousel->getPageCount(), 0);
+
+    qx::Node* pages[3] = {qx::Node::create(), qx::Node::create(), qx::Node::create()};
+    carousel->pushInfoScreen(pages[0]);
+    EXPECT_FALSE(carousel->getLeftArrow()->isVisible());
+    EXPECT_FALSE(carousel->getRightArrow()->isVisible());
+    carousel->pushInfoScreen(pages[1]);
+    carousel->pushInfoScreen(pages[2]);
+    const float width = qx::Director::getInstance()->getWinSize().width;
+    EXPECT_FLOAT_EQ(pages[2]->getPositionX(), 2.f * width);
+
+    struct Expected {
+        bool left, right;
+    };
+    const Expected byIndex[] = {{false, true}, {true, true}, {true, false}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(carousel->getCurrentIndex(), i);
+        EXPECT_EQ(carousel->getLeftArrow()->isVisible(), byIndex[i].left);
+        EXPECT_EQ(carousel->getRightArrow()->isVisible(), byIndex[i].right);
+        EXPECT_FLOAT_EQ(pages[i]->getPositionX(), 0.f) << "the current page in view";
+        carousel->onRight();
+    }
+    EXPECT_EQ(carousel->getCurrentIndex(), 2) << "no step past the last page";
+    carousel->onLeft();
+    EXPECT_EQ(carousel->getCurrentIndex(), 1);
+    EXPECT_FLOAT_EQ(pages[1]->getPositionX(), 0.f);
+
+    pages[1]->removeFromParentAndCleanup(true);
+    EXPECT_EQ(carousel->getPageCount(), 0);
+    EXPECT_EQ(carousel->getCurrentIndex(), 0);
+    EXPECT_EQ(pages[0]->getParent(), nullptr);
+    EXPECT_EQ(pages[2]->getParent(), nullptr);
+    EXPECT_FALSE(carousel->getLeftArrow()->isVisible());
+    EXPECT_FALSE(carousel->getRightArrow()->isVisible());
+
+    carousel->pushInfoScreen(qx::Node::create());
+    carousel->onClose();
+    EXPECT_EQ(carousel->getParent(), nullptr);
+}
+
+// As a player (and the host's scripted player) reaches it: a tap on the machine's info button opens the
+// paytable, a tap on its exit button closes it.
+TEST_F(InfoScreensTest, TheInfoButtonOpensThePaytableAndItsExitButtonClosesIt) {
+    g_sCurrentTheme = "casino";
+    ASSERT_NE(stage->getInfoButton(), nullptr);
+    tap(host::SceneQuery::worldCentre(stage->getInfoButton()));
+    auto* screen = dynamic_cast<InfoScreenLayer*>(stage->returnSymbolLayer());
+    ASSERT_NE(screen, nullptr);
+    advanceSeconds(0.5);
+    tap(host::SceneQuery::worldCentre(screen->getRightButton()));
+    advanceSeconds(0.5);
+    EXPECT_EQ(screen->getCurrentPage(), 1);
+    tap(host::SceneQuery::worldCentre(screen->getExitButton()));
+    EXPECT_EQ(stage->returnSymbolLayer(), nullptr);
+    EXPECT_FALSE(stage->getIsInfoScreenDisp());
+}
+
+TEST_F(InfoScreensTest, TheTopBandStandsOnTheGrid) {
+    TopSymbolLayer* band = TopSymbolLayer::create();
+    ASSERT_NE(band, nullptr);
+    ASSERT_NE(band->getBand(), nullptr);
+    EXPECT_FLOAT_EQ(band->getBand()->getPositionX(), 240.f * g_rX);
+    EXPECT_FLOAT_EQ(band->getBand()->getPositionY(), 75.f);
 }
 
 }  // namespace

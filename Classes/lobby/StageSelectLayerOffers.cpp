@@ -1,0 +1,219 @@
+// The lobby's offers and popups that come by themselves: the daily sale, the promotions or the rating
+// prompt at entry, the special gift, the Christmas-morning greeting, the social-login gift, and the coins a
+// featured promotion's purchase flies in.
+
+#include "actions/Actions.h"
+#include "app/PopupEntrance.h"
+#include "bonus/SuperSpinLayer.h"
+#include "data/AppSettings.h"
+#include "data/DailySale.h"
+#include "data/Dictionary.h"
+#include "data/String.h"
+#include "data/Values.h"
+#include "events/ChristmasMorningLayer.h"
+#include "events/ChristmasTools.h"
+#include "labels/LabelBMFont.h"
+#include "lobby/MainLobbyPromoSelectionItem.h"
+#include "lobby/SpecialGiftLayer.h"
+#include "lobby/StageSelectLayer.h"
+#include "net/PendingGift.h"
+#include "net/SmartLogger.h"
+#include "renderer/Texture2D.h"
+#include "sprites/Sprite.h"
+#include "store/FacebookLoginGift.h"
+#include "store/PromotionsManager.h"
+#include "store/SalePromoLayer.h"
+#include "tools/Tools.h"
+
+using namespace qx;
+
+namespace {
+
+const char* const kLobbyEntryPlacement = "theme_selection_screen";
+constexpr int kFeaturedCoinFlights = 20;
+constexpr int kFeaturedCoinZOrder = 12;
+
+// A dictionary's boolean, false when it is missing or not a boolean (logged).
+bool resultFlag(Dictionary* result, const char* key) {
+    Ref* value = result ? result->objectForKey(key) : nullptr;
+    if (!value) return false;
+    if (auto* flag = dynamic_cast<Bool*>(value)) return flag->getValue();
+    SmartLogger::log("StageSelectLayer::shootCoinsFromLobbyFeaturePromo - \"%s\" is not a boolean", key);
+    return false;
+}
+
+}  // namespace
+
+// ---- the daily sale --------------------------------------------------------------------------------
+
+void StageSelectLayer::checkDisplaySalePromo() {
+    DailySale* sale = DailySale::getInstance();
+    const char* currency = sale->getIsSalePromoOpensGemStore() ? "gems" : "coins";
+    // A VIP player is only offered the VIP sale.
+    const bool due = AppSettings::getIsVIPUnlocked()
+                         ? sale->isVipSaleBackgroundImageSaved() &&
+                               sale->shouldDisplaySalePromo(sale->getVipSalePromoImageName())
+                         : sale->isSaleBackgroundImageSaved() && sale->shouldDisplaySalePromo(sale->getSalePromoImageName());
+    if (due) onSalePromo(String::create(currency));
+}
+
+void StageSelectLayer::onSalePromo(Ref* object) {
+    if (saleDisplayed || storeOpen || blackDiamondStoreOpen || settingsOpen || g_fSuperSpinDisp ||
+        g_fSpecialGiftDisp) {
+        return;
+    }
+    auto* currency = dynamic_cast<String*>(object);
+    const bool opensGemStore = currency && currency->getString() == "gems";
+    DailySale* sale = DailySale::getInstance();
+    if (AppSettings::getIsVIPUnlocked()) {
+        g_sLastPromoImage = sale->getVipSalePromoImageName();
+        dispSalePromoLayer(sale->getVipSaleImagePath(), opensGemStore);
+    } else {
+        g_sLastPromoImage = sale->getSalePromoImageName();
+        dispSalePromoLayer(sale->getSaleImagePath(), opensGemStore);
+    }
+}
+
+void StageSelectLayer::dispSalePromoLayer(const std::string& imagePath, bool opensGemStore) {
+    DailySale* sale = DailySale::getInstance();
+    if (saleDisplayed || sale->wasSaleShownThisSession()) return;
+    SalePromoLayer* popup = SalePromoLayer::create();
+    if (!popup) return;
+    setBtnEnable(false);
+    setTouchEnabled(false);
+    popup->setIsSalePromoOpensGemStore(opensGemStore);
+    popup->setPosition(Vec2(-Tools::getLeftMargin(), 0.f));
+    addChild(popup, kSalePromoZOrder);
+    salePromoLayer = popup;
+    saleDisplayed = true;
+    sale->setIsSaleDisplayed(true);
+    sale->setSaleShownThisSession(true);
+    DailySale::setLastSaleShownDay(DailySale::getCurrentDayInMonth());
+    SmartLogger::log("StageSelectLayer::dispSalePromoLayer - %s store", opensGemStore ? "gem" : "coin");
+    popup->loadPromoImage(imagePath);
+}
+
+void StageSelectLayer::removeSalePromoLayer() {
+    if (!saleDisplayed) return;
+    saleDisplayed = false;
+    salePromoLayer = nullptr;
+    DailySale::getInstance()->setIsSaleDisplayed(false);
+    setBtnEnable(true);
+    setTouchEnabled(true);
+}
+
+// ---- promotions and the rating prompt ---------------------------------------------------------------
+
+void StageSelectLayer::displayPromoOrRateUs() {
+    if (!AppSettings::getSeenFirstExperienceOnStageSelectLobby()) return;
+    if (!Tools::isRateUsPromptRequested()) {
+        PromotionsManager::getPromotionsManager()->getPromoByPlacement(kLobbyEntryPlacement);
+    } else if (!saleDisplayed) {
+        Tools::promptRateUs(this);
+    }
+}
+
+void StageSelectLayer::checkPromos() {
+    PromotionsManager* promotions = PromotionsManager::getPromotionsManager();
+    if (promotions->isAnyPromoReady() && promotions->isDisplayEnabled()) {
+        promotions->dequeuePromotionsUnder(this, kPromotionZOrder);
+    }
+}
+
+// ---- the special gift -------------------------------------------------------------------------------
+
+void StageSelectLayer::checkSpecialGift() {
+    SmartLogger::log("StageSelectLayer::checkSpecialGift - waiting %d, shown %d", g_fSpecialGift ? 1 : 0,
+                     g_fSpecialGiftDisp ? 1 : 0);
+    if (g_fSpecialGift && !g_fSpecialGiftDisp) dispSpecialGiftLayer();
+}
+
+void StageSelectLayer::onSpecialGift(Ref* object) {
+    (void)object;
+    if (!g_fSpecialGiftDisp) dispSpecialGiftLayer();
+}
+
+void StageSelectLayer::dispSpecialGiftLayer() {
+    // One popup at a time: a second would copy the amounts the first is about to credit.
+    if (specialGiftLayer) {
+        SmartLogger::log("StageSelectLayer::dispSpecialGiftLayer - a gift popup is already up");
+        return;
+    }
+    SpecialGiftLayer* popup = SpecialGiftLayer::create();
+    if (!popup) return;
+    setBtnEnable(false);
+    setTouchEnabled(false);
+    popup->setPosition(Vec2(-Tools::getLeftMargin(), 0.f));
+    addChild(popup, kSpecialGiftZOrder);
+    PopupEntrance::run(popup);
+    specialGiftLayer = popup;
+    g_fSpecialGiftDisp = true;
+}
+
+void StageSelectLayer::removeSpecialGiftLayer() {
+    if (!specialGiftLayer) return;
+    Node* popup = specialGiftLayer;
+    specialGiftLayer = nullptr;
+    setBtnEnable(true);
+    setTouchEnabled(true);
+    popup->removeFromParentAndCleanup(true);
+    g_fSpecialGift = false;
+    g_fSpecialGiftDisp = false;
+    // The gift may have raised the level.
+    updateLevelLabel();
+    if (LabelBMFont* level = getLevelLabel()) {
+        if (Texture2D* texture = level->getTexture()) texture->setAntiAliasTexParameters();
+    }
+    for (int slot = 0; slot < kBannerPassSlots; ++slot) loadStageStateForStageIndex(slot);
+}
+
+// ---- the Christmas morning and the social-login gift ---------------------------------------------------
+
+void StageSelectLayer::displayChristmasMorningLayer() {
+    if (!ChristmasTools::isNowChristmas2014Period() || !ChristmasTools::getDidEnterChristmas2014Home() ||
+        ChristmasTools::getHasExperiencedChristmas2014Morning()) {
+        return;
+    }
+    ChristmasTools::setHasExperiencedChristmas2014Morning(true);
+    ChristmasMorningLayer* greeting = ChristmasMorningLayer::create();
+    if (!greeting) return;
+    greeting->setPosition(Vec2(-Tools::getLeftMargin(), 0.f));
+    addChild(greeting, kChristmasMorningZOrder);
+    PopupEntrance::run(greeting);
+}
+
+void StageSelectLayer::manageFacebookLoginGift(float dt) {
+    (void)dt;
+    SmartLogger::log("StageSelectLayer::manageFacebookLoginGift - prize %lld", static_cast<long long>(_facebookLoginPrize));
+    FacebookLoginGift* gift = FacebookLoginGift::createWithGift(_facebookLoginPrize);
+    if (!gift) return;
+    const Size size = _background ? _background->getContentSize() : _winSize;
+    gift->setPosition(Vec2(0.12f * size.width, 0.62f * size.height));
+    addChild(gift, kFacebookLoginGiftZOrder);
+    gift->fireFacebookLoginGift();
+}
+
+// ---- featured promotions -----------------------------------------------------------------------------
+
+void StageSelectLayer::shootCoinsFromLobbyFeaturePromo(Ref* result) {
+    auto* dictionary = dynamic_cast<Dictionary*>(result);
+    if (!resultFlag(dictionary, "success")) {
+        unlockFeaturedLobbyMovement();
+        return;
+    }
+    if (!promoCarousel) return;
+    const bool gems = resultFlag(dictionary, "shootGems");
+    const Vec2 target = convertToNodeSpace(gems ? getGlobalGemBalancePosition() : getGlobalBalancePosition());
+    const std::string picture =
+        Tools::imageNameForName(gems ? "Others/CurrencySymbols/gem" : "Others/SelectThemeScreen/collectCoin");
+    Tools::shootCoins(promoCarousel->getPosition(), target, kFeaturedCoinFlights, this, kFeaturedCoinZOrder, picture,
+                      callfunc_selector(StageSelectLayer::unlockFeaturedLobbyMovement));
+}
+
+void StageSelectLayer::unlockFeaturedLobbyMovement() {
+    if (promoCarousel) promoCarousel->unlockMovement();
+}
+
+void StageSelectLayer::setPromoCarousel(MainLobbyPromoSelectionItem* carousel) {
+    promoCarousel = carousel;
+}

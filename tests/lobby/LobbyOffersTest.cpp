@@ -1,0 +1,359 @@
+// The offers and popups the lobby opens by itself: their order at entry, the daily sale's blocking cases
+// and its once-a-run rule, the sale's store by its currency text, the Christmas greeting, the social-login
+// gift, and the coins or gems a featured purchase flies in.
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+#include "base/NotificationCenter.h"
+#include "base/WallClock.h"
+#include "bonus/SuperSpinLayer.h"
+#include "data/String.h"
+#include "data/Values.h"
+#include "events/ChristmasMorningLayer.h"
+#include "lobby/MainLobbyPromoSelectionItem.h"
+#include "lobby/OffersFixture.h"
+#include "lobby/RateUsLayer.h"
+#include "menus/MenuItem.h"
+#include "renderer/Texture2D.h"
+#include "sprites/Sprite.h"
+#include "store/CoinStoreLayer.h"
+#include "store/FacebookLoginGift.h"
+#include "store/SalePromoLayer.h"
+#include "support/ScopedTimeZone.h"
+#include "tools/Tools.h"
+
+namespace {
+
+using lobbytest::OffersFixture;
+
+// 2014-12-25 10:00:00 UTC, in the Christmas 2014 season.
+constexpr double kChristmasMorning = 1419501600.0;
+
+class LobbyOffersTest : public OffersFixture {
+protected:
+    void TearDown() override {
+        AppSettings::setIsVIPUnlocked(false);
+        g_fSuperSpinDisp = false;
+        OffersFixture::TearDown();
+    }
+    StageSelectLayer* open(bool facebookGift = false, int64_t prize = 0) {
+        return openLobby(startDictionary(false, facebookGift, prize));
+    }
+    SalePromoLayer* salePopup() {
+        std::vector<SalePromoLayer*> found = nodesOf<SalePromoLayer>();
+        return found.empty() ? nullptr : found.front();
+    }
+};
+
+TEST_F(LobbyOffersTest, EntryOrder) {
+    qxtest::ScopedTimeZone zone("UTC");
+    qx::WallClock::pin(kChristmasMorning);
+    AppSettings::setSeenFirstExperienceOnStageSelectLobby(true);
+    qx::KeyValueStore::getInstance()->setStringForKey("shouldPromptForRateUsKey", "1");
+    ChristmasTools::setDidEnterChristmas2014Home(true);
+    saveSalePicture("daily_sale.png", false);
+    g_CoinGiftValue = 700;
+    g_fSpecialGift = true;
+
+    StageSelectLayer* lobby = open(true, 2500);
+    ASSERT_NE(lobby, nullptr);
+    // The layout step: the rating prompt (pending), no promotion request; init: the greeting.
+    EXPECT_EQ(nodesOf<RateUsLayer>().size(), 1u);
+    EXPECT_FALSE(logged("getPromoByPlacement - theme_selection_screen"));
+    ASSERT_EQ(nodesOf<ChristmasMorningLayer>().size(), 1u);
+    EXPECT_EQ(nodesOf<ChristmasMorningLayer>()[0]->getZOrder(), 10);
+    EXPECT_EQ(salePopup(), nullptr);
+    EXPECT_EQ(lobby->getSpecialGiftLayer(), nullptr);
+
+    // The first frame: the sale.
+    advance();
+    ASSERT_NE(salePopup(), nullptr);
+    EXPECT_EQ(salePopup()->getZOrder(), 17);
+    EXPECT_NE(salePopup()->getPromoImage(), nullptr);
+    // 0.5 s: the special gift; 1.0 s: the social-login gift.
+    advanceSeconds(0.45);
+    EXPECT_EQ(lobby->getSpecialGiftLayer(), nullptr);
+    advanceSeconds(0.1);
+    ASSERT_NE(lobby->getSpecialGiftLayer(), nullptr);
+    EXPECT_TRUE(nodesOf<FacebookLoginGift>().empty());
+    advanceSeconds(0.5);
+    ASSERT_EQ(nodesOf<FacebookLoginGift>().size(), 1u);
+    FacebookLoginGift* gift = nodesOf<FacebookLoginGift>()[0];
+    EXPECT_EQ(gift->getParent(), lobby);
+    EXPECT_EQ(gift->getZOrder(), 14);
+    EXPECT_EQ(gift->getCoins(), 2500);
+    qx::Sprite* background = nullptr;
+    for (qx::Sprite* sprite : nodesOf<qx::Sprite>(lobby)) {
+        if (sprite->getTexture() && sprite->getTexture()->getName().find("ThemeMainBg") != std::string::npos) {
+            background = sprite;
+            break;
+        }
+    }
+    ASSERT_NE(background, nullptr);
+    EXPECT_FLOAT_EQ(gift->getPositionX(), background->getContentSize().width * 0.12f);
+    EXPECT_FLOAT_EQ(gift->getPositionY(), background->getContentSize().height * 0.62f);
+
+    // Without a pending prompt the layout step asks for the entry promotions; before the first-run
+    // guidance was seen, neither.
+    closeLobby();
+    open();
+    EXPECT_TRUE(logged("getPromoByPlacement - theme_selection_screen"));
+    EXPECT_TRUE(nodesOf<RateUsLayer>().empty());
+    EXPECT_TRUE(nodesOf<ChristmasMorningLayer>().empty());  // once per player
+    closeLobby();
+    AppSettings::setSeenFirstExperienceOnStageSelectLobby(false);
+    qx::KeyValueStore::getInstance()->setStringForKey("shouldPromptForRateUsKey", "1");
+    const size_t requests = logCount("getPromoByPlacement - theme_selection_screen");
+    open();
+    EXPECT_EQ(logCount("getPromoByPlacement - theme_selection_screen"), requests);
+    EXPECT_TRUE(nodesOf<RateUsLayer>().empty());
+    EXPECT_TRUE(Tools::isRateUsPromptRequested());
+}
+
+TEST_F(LobbyOffersTest, TheSaleWaitsForWhatBlocksIt) {
+    struct Case {
+        const char* what;
+        std::function<void(StageSelectLayer*)> block;
+        std::function<void(StageSelectLayer*)> unblock;
+    };
+    const Case cases[] = {
+        {"a coin store", [](StageSelectLayer* l) { l->onCoinsBalanceButtonClicked(); },
+         [](StageSelectLayer* l) { l->removeStore(); }},
+        {"the settings", [](StageSelectLayer* l) { l->dispSettingLayer(); },
+         [](StageSelectLayer* l) { l->removeSettingLayer(); }},
+        {"the super spin", [](StageSelectLayer*) { g_fSuperSpinDisp = true; },
+         [](StageSelectLayer*) { g_fSuperSpinDisp = false; }},
+        {"the special gift", [](StageSelectLayer*) { g_fSpecialGiftDisp = true; },
+         [](StageSelectLayer*) { g_fSpecialGiftDisp = false; }},
+        {"the black-diamond store", [](StageSelectLayer* l) { l->dispBlackDiamondStore(); },
+         [](StageSelectLayer* l) { l->removeBlackDiamondStore(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StageSelectLayer* lobby = open();
+        ASSERT_NE(lobby, nullptr);
+        c.block(lobby);
+        saveSalePicture("sale.png", false);
+        runFrames(3);
+        lobby->onSalePromo(qx::String::create("coins"));
+        EXPECT_EQ(salePopup(), nullptr);
+        EXPECT_FALSE(lobby->isSaleDisplayed());
+        c.unblock(lobby);
+        advance();
+        EXPECT_NE(salePopup(), nullptr);
+        EXPECT_TRUE(lobby->isSaleDisplayed());
+        closeLobby();
+        resetOffers();
+    }
+}
+
+TEST_F(LobbyOffersTest, TheSaleShowsOncePerRunAndOpensTheStoreOfItsCurrency) {
+    struct Case {
+        bool gems;
+        CoinStoreLayer::Page page;
+    };
+    for (const Case& c : {Case{true, CoinStoreLayer::Page::GEMS}, Case{false, CoinStoreLayer::Page::COINS}}) {
+        SCOPED_TRACE(c.gems ? "gems" : "coins");
+        saveSalePicture("sale.png", false);
+        DailySale::getInstance()->setIsSalePromoOpensGemStore(c.gems);
+        StageSelectLayer* lobby = open();
+        advance();
+        SalePromoLayer* popup = salePopup();
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->getIsSalePromoOpensGemStore(), c.gems);
+        EXPECT_FALSE(lobby->isTouchEnabled());
+        EXPECT_EQ(DailySale::getLastSaleShownDay(), DailySale::getCurrentDayInMonth());
+        EXPECT_EQ(g_sLastPromoImage, "sale.png");
+        popup->retain();
+        popup->onOpenStore();
+        const size_t storeOpens = logCount(c.gems ? "GEM_STORE_OPEN" : "COIN_STORE_OPEN");
+        popup->onOpenStore();  // a second press opens nothing more
+        popup->onClose();
+        EXPECT_EQ(logCount(c.gems ? "GEM_STORE_OPEN" : "COIN_STORE_OPEN"), storeOpens);
+        popup->release();
+        EXPECT_EQ(salePopup(), nullptr);
+        EXPECT_FALSE(lobby->isSaleDisplayed());
+        ASSERT_NE(lobby->getStoreOpener(), nullptr);
+        EXPECT_EQ(lobby->getStoreOpener()->getPage(), c.page);
+        lobby->removeStore();
+        EXPECT_TRUE(lobby->isTouchEnabled());
+        // The run's one sale is spent: a later notice and the per-frame check show nothing.
+        qx::NotificationCenter::getInstance()->postNotification("SALE_PROMO_AVAILABLE_EVENT",
+                                                                qx::String::create("coins"));
+        runFrames(3);
+        EXPECT_EQ(salePopup(), nullptr);
+        closeLobby();
+        open();
+        runFrames(3);
+        EXPECT_EQ(salePopup(), nullptr);
+        closeLobby();
+        resetOffers();
+    }
+}
+
+TEST_F(LobbyOffersTest, TheSaleOfThePlayersKindAndAMissingPicture) {
+    // A VIP player is offered only the VIP sale.
+    AppSettings::setIsVIPUnlocked(true);
+    saveSalePicture("sale.png", false);
+    StageSelectLayer* lobby = open();
+    runFrames(3);
+    EXPECT_EQ(salePopup(), nullptr);
+    saveSalePicture("vip_sale.png", true);
+    advance();
+    ASSERT_NE(salePopup(), nullptr);
+    EXPECT_EQ(g_sLastPromoImage, "vip_sale.png");
+    closeLobby();
+    resetOffers();
+    AppSettings::setIsVIPUnlocked(false);
+
+    // A picture that cannot load removes the popup at once; the sale is not retried in this run.
+    lobby = open();
+    lobby->dispSalePromoLayer(writablePath() + "missing.png", false);
+    EXPECT_EQ(salePopup(), nullptr);
+    EXPECT_FALSE(lobby->isSaleDisplayed());
+    EXPECT_TRUE(lobby->isTouchEnabled());
+    EXPECT_TRUE(DailySale::getInstance()->wasSaleShownThisSession());
+    EXPECT_TRUE(logged("SalePromoLayer::loadPromoImage - no sale picture"));
+    saveSalePicture("sale.png", false);
+    runFrames(3);
+    EXPECT_EQ(salePopup(), nullptr);
+}
+
+TEST_F(LobbyOffersTest, WhenTheSaleIsDue) {
+    qxtest::ScopedTimeZone zone("UTC");
+    DailySale* sale = DailySale::getInstance();
+    struct Case {
+        bool shownThisRun;
+        int storedDay;  // the calendar's day is the 15th
+        bool displayed;
+        const char* last;
+        bool due;
+    };
+    const Case cases[] = {
+        {false, 0, false, "", true},       {false, 14, true, "a.png", true}, {false, 15, false, "a.png", false},
+        {false, 15, false, "b.png", true}, {true, 3, false, "b.png", true},  {true, 3, false, "a.png", false},
+        {true, 3, true, "b.png", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.storedDay) + " " + c.last);
+        sale->reset();
+        sale->setSaleShownThisSession(c.shownThisRun);
+        sale->setIsSaleDisplayed(c.displayed);
+        DailySale::setLastSaleShownDay(c.storedDay);
+        g_sLastPromoImage = c.last;
+        EXPECT_EQ(sale->shouldDisplaySalePromo("a.png"), c.due);
+    }
+    // The flag alone does not make a picture saved: its file must be there.
+    sale->reset();
+    sale->setSalePromoImageName("gone.png");
+    sale->setSaleBackgroundImageSaved(true);
+    EXPECT_FALSE(sale->isSaleBackgroundImageSaved());
+    EXPECT_EQ(sale->getSaleImagePath(), writablePath() + "gone.png");
+}
+
+TEST_F(LobbyOffersTest, TheChristmasGreetingOnlyInItsSeasonAndOnce) {
+    qxtest::ScopedTimeZone zone("UTC");
+    struct Case {
+        double when;
+        bool enteredHome;
+        bool shows;
+    };
+    const Case cases[] = {
+        {1419379200.0, true, true},    // 2014-12-24 00:00
+        {1420588799.0, true, true},    // 2015-01-06 23:59:59
+        {1419379199.0, true, false},   // 2014-12-23 23:59:59
+        {1420588800.0, true, false},   // 2015-01-07 00:00
+        {kChristmasMorning, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        qx::WallClock::pin(c.when);
+        ChristmasTools::setDidEnterChristmas2014Home(c.enteredHome);
+        ChristmasTools::setHasExperiencedChristmas2014Morning(false);
+        open();
+        EXPECT_EQ(nodesOf<ChristmasMorningLayer>().size(), c.shows ? 1u : 0u);
+        EXPECT_EQ(ChristmasTools::getHasExperiencedChristmas2014Morning(), c.shows);
+        closeLobby();
+        open();
+        EXPECT_TRUE(nodesOf<ChristmasMorningLayer>().empty());
+        closeLobby();
+    }
+}
+
+TEST_F(LobbyOffersTest, TheSocialLoginGiftPaysOnce) {
+    StageSelectLayer* lobby = open(true, 2500);
+    ASSERT_NE(lobby, nullptr);
+    EXPECT_FALSE(AppSettings::getDidCollectFacebookGift());
+    advanceSeconds(1.1);
+    EXPECT_DOUBLE_EQ(g_rMyBalance, kBalance + 2500);
+    EXPECT_TRUE(AppSettings::getDidCollectFacebookGift());
+    ASSERT_EQ(nodesOf<FacebookLoginGift>().size(), 1u);
+    EXPECT_FALSE(nodesOf<FacebookLoginGift>()[0]->fireFacebookLoginGift());
+    lobby->manageFacebookLoginGift();
+    EXPECT_DOUBLE_EQ(g_rMyBalance, kBalance + 2500);
+    qxtest::expectWalletStored();
+    advanceSeconds(3.5);
+    EXPECT_TRUE(nodesOf<FacebookLoginGift>().empty());
+}
+
+TEST_F(LobbyOffersTest, AFeaturedPurchaseFliesItsCurrency) {
+    StageSelectLayer* lobby = open();
+    ASSERT_NE(lobby, nullptr);
+    MainLobbyPromoSelectionItem* carousel = MainLobbyPromoSelectionItem::create();
+    carousel->setPosition(qx::Vec2(300.f, 200.f));
+    lobby->addChild(carousel);
+    lobby->setPromoCarousel(carousel);
+    // A member as the purchase result may hold it: none, a boolean, or a text.
+    enum Member { NONE, YES, NO, TEXT };
+    struct Case {
+        const char* what;
+        Member success;
+        Member shootGems;
+        int flights;
+        const char* picture;
+    };
+    const Case cases[] = {
+        {"gems", YES, YES, 20, "Others/CurrencySymbols/gem"},
+        {"coins", YES, NO, 20, "Others/SelectThemeScreen/collectCoin"},
+        {"coins without the member", YES, NONE, 20, "Others/SelectThemeScreen/collectCoin"},
+        {"coins, a text for shootGems", YES, TEXT, 20, "Others/SelectThemeScreen/collectCoin"},
+        {"no success", NO, YES, 0, ""},
+        {"a text for success", TEXT, YES, 0, ""},
+        {"nothing", NONE, NONE, 0, ""},
+    };
+    auto value = [](Member member) -> qx::Ref* {
+        if (member == TEXT) return qx::String::create("true");
+        if (member == NONE) return nullptr;
+        return qx::Bool::create(member == YES);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        carousel->lockMovement();
+        qx::Dictionary* result = qx::Dictionary::create();
+        if (qx::Ref* success = value(c.success)) result->setObject(success, "success");
+        if (qx::Ref* gems = value(c.shootGems)) result->setObject(gems, "shootGems");
+        const size_t before = lobby->getChildrenCount();
+        lobby->shootCoinsFromLobbyFeaturePromo(result);
+        std::vector<qx::Sprite*> flying;
+        for (qx::Node* child : lobby->getChildren()) {
+            auto* sprite = dynamic_cast<qx::Sprite*>(child);
+            if (sprite && child->getZOrder() == 12 && sprite->getTexture() &&
+                sprite->getTexture()->getName().find(c.picture) != std::string::npos &&
+                c.flights > 0)
+                flying.push_back(sprite);
+        }
+        EXPECT_EQ(lobby->getChildrenCount() - before, static_cast<size_t>(c.flights));
+        EXPECT_EQ(flying.size(), static_cast<size_t>(c.flights));
+        // Without success the carousel is free at once; with it, as the icons land.
+        EXPECT_EQ(carousel->isMovementLocked(), c.flights > 0);
+        advanceSeconds(4.0);
+        EXPECT_FALSE(carousel->isMovementLocked());
+        EXPECT_EQ(lobby->getChildrenCount(), before);
+    }
+    lobby->shootCoinsFromLobbyFeaturePromo(nullptr);
+    EXPECT_FALSE(carousel->isMovementLocked());
+}
+
+}  // namespace

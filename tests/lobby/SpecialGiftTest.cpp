@@ -1,0 +1,196 @@
+// The special gift over the lobby: its layouts by the currencies it holds, one credit whatever way it goes
+// (the collect press, a second press or a touch landing with the button's, leaving the lobby before or
+// after the press), the lobby's restore when the collect animation ends, and the flags a gone popup clears.
+
+#include <gtest/gtest.h>
+
+#include "base/NotificationCenter.h"
+#include "data/GameConstants.h"
+#include "labels/LabelBMFont.h"
+#include "lobby/OffersFixture.h"
+#include "menus/MenuItem.h"
+#include "sprites/Sprite.h"
+#include "tools/BalanceTool.h"
+
+namespace {
+
+using lobbytest::OffersFixture;
+
+class SpecialGiftTest : public OffersFixture {
+protected:
+    void grant(int64_t coins, int64_t gems, int64_t blackDiamonds, const char* text = "A gift for you") {
+        g_CoinGiftValue = coins;
+        g_GemGiftValue = gems;
+        g_BlackDiamondsGiftValue = blackDiamonds;
+        g_fSpecialGift = true;
+        GameConstants::sharedGameConstants()->setSpecialGift(text);
+    }
+    // The lobby with its gift check run (0.5 s after init).
+    SpecialGiftLayer* openWithGift(StageSelectLayer*& lobby) {
+        lobby = openLobby(startDictionary(false, false, 0));
+        if (!lobby) return nullptr;
+        advanceSeconds(0.6);
+        return dynamic_cast<SpecialGiftLayer*>(lobby->getSpecialGiftLayer());
+    }
+    size_t collectSounds() const {
+        size_t count = 0;
+        for (const qx::AudioEvent& e : audioRecord()) {
+            if (e.kind == qx::AudioEventKind::PLAY_EFFECT && e.path.find("buycoins.mp3") != std::string::npos) ++count;
+        }
+        return count;
+    }
+    static qx::Vec2 centreOf(qx::Node* node) {
+        const qx::Size size = node->getContentSize();
+        return node->convertToWorldSpace(qx::Vec2(size.width * 0.5f, size.height * 0.5f));
+    }
+};
+
+TEST_F(SpecialGiftTest, LayoutsByTheCurrenciesItHolds) {
+    struct Case {
+        int64_t coins, gems, blackDiamonds;
+        std::vector<std::string> texts;  // top to bottom
+        std::vector<float> offsets;      // label y from the centre, in background heights
+    };
+    const Case cases[] = {
+        {5000, 0, 0, {"5,000"}, {0.f}},
+        {1200, 0, 7, {"1,200", "7"}, {0.04f, -0.04f}},
+        {0, 30, 2, {"30", "2"}, {0.04f, -0.04f}},
+        {0, 0, 0, {"0", "0", "0"}, {0.08f, 0.f, -0.08f}},
+        {1234567, 89, 10, {"1,234,567", "89", "10"}, {0.08f, 0.f, -0.08f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.texts[0] + " / " + std::to_string(c.texts.size()));
+        grant(c.coins, c.gems, c.blackDiamonds);
+        StageSelectLayer* lobby = nullptr;
+        SpecialGiftLayer* gift = openWithGift(lobby);
+        ASSERT_NE(gift, nullptr);
+        EXPECT_EQ(gift->getParent(), lobby);
+        EXPECT_EQ(gift->getZOrder(), 19);
+        const float h = gift->getBackground()->getContentSize().height;
+        const float cy = h * 0.54f;
+        for (int i = 0; i < 3; ++i) {
+            qx::LabelBMFont* label = gift->getAmountLabel(i);
+            if (i >= static_cast<int>(c.texts.size())) {
+                EXPECT_EQ(label, nullptr);
+                continue;
+            }
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->getString(), c.texts[i]);
+            EXPECT_NEAR(label->getPositionY(), cy + c.offsets[i] * h, 0.01f);
+            EXPECT_FLOAT_EQ(label->getScale(), 0.88f);
+            qx::Sprite* icon = gift->getAmountIcon(i);
+            ASSERT_NE(icon, nullptr);
+            EXPECT_FLOAT_EQ(icon->getPositionY(), label->getPositionY());
+            EXPECT_NEAR(icon->getPositionX() + icon->getContentSize().width / 2.f,
+                        label->getPositionX() - label->getContentSize().width * 0.88f / 2.f, 0.01f);
+        }
+        ASSERT_NE(gift->getGiftTextLabel(), nullptr);
+        EXPECT_EQ(gift->getGiftTextLabel()->getString(), "A gift for you");
+        EXPECT_TRUE(logged("SpecialGiftLayer - A gift for you"));
+        closeLobby();
+        resetOffers();
+    }
+    // Coins above black diamonds, each with its own icon picture.
+    grant(1200, 0, 7);
+    StageSelectLayer* lobby = nullptr;
+    SpecialGiftLayer* gift = openWithGift(lobby);
+    ASSERT_NE(gift, nullptr);
+    EXPECT_GT(gift->getAmountLabel(0)->getPositionY(), gift->getAmountLabel(1)->getPositionY());
+    EXPECT_EQ(gift->getAmountLabel(0)->getString(), "1,200");
+}
+
+TEST_F(SpecialGiftTest, CollectCreditsOnceAndTheLobbyRestoresAfterTheAnimation) {
+    grant(5000, 0, 0);
+    StageSelectLayer* lobby = nullptr;
+    SpecialGiftLayer* gift = openWithGift(lobby);
+    ASSERT_NE(gift, nullptr);
+    EXPECT_TRUE(g_fSpecialGiftDisp);
+    EXPECT_FALSE(lobby->isTouchEnabled());
+    EXPECT_FALSE(lobby->getSettingsButton()->isEnabled());
+    advanceSeconds(0.2);  // past the entrance
+
+    // A press, a second press in the same frame (two fingers), and a touch on the button again.
+    gift->onCollect(nullptr);
+    const size_t sounds = collectSounds();
+    EXPECT_GE(sounds, 1u);
+    gift->onCollect(nullptr);
+    tap(centreOf(gift->getCollectButton()));
+    EXPECT_EQ(collectSounds(), sounds);
+    EXPECT_TRUE(gift->isCollected());
+    EXPECT_DOUBLE_EQ(g_rMyBalance, kBalance + 5000);
+    EXPECT_EQ(g_rMyGems, kGems);
+    EXPECT_EQ(g_rMyBlackDiamonds, kBlackDiamonds);
+    qxtest::expectWalletStored();
+    EXPECT_EQ(nodesOf<BalanceTool>().size(), 1u);
+
+    // The lobby removes it 3.5 s after the press, once.
+    g_nLevel = 14;
+    advanceSeconds(3.4);
+    EXPECT_EQ(lobby->getSpecialGiftLayer(), gift);
+    advanceSeconds(0.2);
+    EXPECT_EQ(lobby->getSpecialGiftLayer(), nullptr);
+    EXPECT_TRUE(nodesOf<SpecialGiftLayer>().empty());
+    EXPECT_FALSE(g_fSpecialGift);
+    EXPECT_FALSE(g_fSpecialGiftDisp);
+    EXPECT_TRUE(lobby->isTouchEnabled());
+    EXPECT_TRUE(lobby->getSettingsButton()->isEnabled());
+    EXPECT_EQ(lobby->getLevelLabel()->getString(), "14");
+    EXPECT_DOUBLE_EQ(g_rMyBalance, kBalance + 5000);
+
+    // A later gift opens again and pays only its own currency.
+    grant(0, 3, 0);
+    qx::NotificationCenter::getInstance()->postNotification("GIFT_AVAILABLE_EVENT");
+    auto* second = dynamic_cast<SpecialGiftLayer*>(lobby->getSpecialGiftLayer());
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->getCoins(), 0);
+    second->onCollect(nullptr);
+    EXPECT_DOUBLE_EQ(g_rMyBalance, kBalance + 5000);
+    EXPECT_EQ(g_rMyGems, kGems + 3);
+}
+
+TEST_F(SpecialGiftTest, APopupThatGoesCreditsOnceAndClearsTheFlags) {
+    struct Case {
+        const char* what;
+        bool pressFirst;
+    };
+    for (const Case& c : {Case{"left without a press", false}, Case{"left after the press", true}}) {
+        SCOPED_TRACE(c.what);
+        qxtest::putWallet(kBalance, kGems, kBlackDiamonds);
+        grant(100, 2, 3);
+        StageSelectLayer* lobby = nullptr;
+        SpecialGiftLayer* gift = openWithGift(lobby);
+        ASSERT_NE(gift, nullptr);
+        if (c.pressFirst) gift->onCollect(nullptr);
+        // The player leaves before the animation's end: the popup goes with the lobby.
+        closeLobby();
+        EXPECT_DOUBLE_EQ(g_rMyBalance, kBalance + 100);
+        EXPECT_EQ(g_rMyGems, kGems + 2);
+        EXPECT_EQ(g_rMyBlackDiamonds, kBlackDiamonds + 3);
+        qxtest::expectWalletStored();
+        EXPECT_FALSE(g_fSpecialGift);
+        EXPECT_FALSE(g_fSpecialGiftDisp);
+        advanceSeconds(4.0);
+        EXPECT_DOUBLE_EQ(g_rMyBalance, kBalance + 100);
+    }
+
+    // Nothing blocks the next lobby: a sale that is due opens.
+    saveSalePicture("sale_after_gift.png", false);
+    StageSelectLayer* lobby = openLobby(startDictionary(false, false, 0));
+    advance();
+    EXPECT_TRUE(lobby->isSaleDisplayed());
+}
+
+TEST_F(SpecialGiftTest, OnlyOnePopupAtATime) {
+    grant(50, 0, 0);
+    StageSelectLayer* lobby = nullptr;
+    SpecialGiftLayer* gift = openWithGift(lobby);
+    ASSERT_NE(gift, nullptr);
+    // A gift notice while it is up, and the call from outside the lobby's flows.
+    qx::NotificationCenter::getInstance()->postNotification("GIFT_AVAILABLE_EVENT");
+    lobby->dispSpecialGiftLayer();
+    EXPECT_EQ(nodesOf<SpecialGiftLayer>().size(), 1u);
+    closeLobby();
+    EXPECT_DOUBLE_EQ(g_rMyBalance, kBalance + 50);
+}
+
+}  // namespace
