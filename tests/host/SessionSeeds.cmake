@@ -38,10 +38,12 @@ if(TARGET test_host)
 endif()
 # The second session, the lobby's popups and a machine's, against the local test game server with its offers
 # (data/sessions/lobby-popups.session, as `scripts/run.sh --with-test-server --script ...` plays it), and its
-# screens against the committed pictures of tests/host/expected/popups/.
+# screens against the committed pictures of tests/host/expected/popups/. It spins casino until a flying sack
+# comes, about 34,000 frames in all; the bound catches one that never ends.
+set(QX_POPUPS_SESSION_MAX_FRAMES 80000)
 add_test(NAME session_lobby_popups
   COMMAND ${CMAKE_COMMAND} -DHOST=$<TARGET_FILE:quorvex_host> -DSERVER=$<TARGET_FILE:quorvex_test_server>
-    -DWITH_SERVER=${CMAKE_SOURCE_DIR}/scripts/with_test_server.sh -DMAX_FRAMES=${QX_SESSION_MAX_FRAMES}
+    -DWITH_SERVER=${CMAKE_SOURCE_DIR}/scripts/with_test_server.sh -DMAX_FRAMES=${QX_POPUPS_SESSION_MAX_FRAMES}
     -DPACKAGE=${CMAKE_SOURCE_DIR}/data -DSCRIPT=${CMAKE_SOURCE_DIR}/data/sessions/lobby-popups.session
     -DOUT=${CMAKE_BINARY_DIR}/sessions/lobby-popups -P ${CMAKE_CURRENT_LIST_DIR}/RunServerSession.cmake)
 set_tests_properties(session_lobby_popups PROPERTIES LABELS "plain;session" TIMEOUT 300
