@@ -70,11 +70,6 @@ void StageSelectLayer::syncInformationChanged(Ref* object) {
     SmartLogger::log("StageSelectLayer::syncInformationChanged");
 }
 
-void StageSelectLayer::updateFacebookGiftsAvailable(Ref* object) {
-    (void)object;
-    SmartLogger::log("StageSelectLayer::updateFacebookGiftsAvailable");
-}
-
 void StageSelectLayer::didLoginToFacebook(Ref* object) {
     (void)object;
     SmartLogger::log("StageSelectLayer::didLoginToFacebook");
@@ -157,20 +152,4 @@ void StageSelectLayer::onFeatureDownloadFinished(Ref* object) {
 void StageSelectLayer::onCollectionZonePressed(Ref* sender) {
     (void)sender;
     SmartLogger::log("StageSelectLayer::onCollectionZonePressed");
-}
-
-// ---- banner marks and server-granted free spins ---------------------------------------------------
-
-void StageSelectLayer::adminFreeSpinsAvailable(Ref* object) {
-    (void)object;
-    SmartLogger::log("StageSelectLayer::adminFreeSpinsAvailable");
-}
-
-void StageSelectLayer::loadRotatingEventIndicator(Ref* object) {
-    (void)object;
-    SmartLogger::log("StageSelectLayer::loadRotatingEventIndicator");
-}
-
-void StageSelectLayer::showAdminFreeSpinsIndicators(AdminFreeSpins* freeSpins) {
-    SmartLogger::log("StageSelectLayer::showAdminFreeSpinsIndicators - %s", freeSpins ? "granted" : "none");
 }
