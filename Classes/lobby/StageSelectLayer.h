@@ -226,6 +226,8 @@ public:
     bool isPageHasAPromoOnIt(int page);
 
     PanZoomScrollLayer* getScroller() const { return scroller; }
+    // How many bands this lobby has built (a new band, not a new address, tells a rebuild).
+    int getScrollerBuilds() const { return scrollerBuilds; }
     // nullptr for an empty slot or one outside the table.
     qx::MenuItemSprite* getStageBanner(int slot) const;
     qx::Node* getBannerPlaceholder(int slot) const;
@@ -408,6 +410,8 @@ public:
     void collectBonusTeardown();
 
     HourlyCollectLayer* getHourlyCollectLayer() const { return hourlyCollectLayer; }
+    // How many wheels this lobby has built.
+    int getHourlyCollectLayerBuilds() const { return hourlyCollectLayerBuilds; }
     qx::MenuItem* getCollectButton() const { return collectButton; }
     qx::LabelBMFont* getCollectTimeLabel() const { return collectTimeLabel; }
     qx::Sprite* getCollectArrow(int index) const { return index == 0 ? collectArrow0 : collectArrow1; }
@@ -668,6 +672,7 @@ private:
     qx::Menu* tabMenu = nullptr;
     qx::Size tabSize;
     float rememberedOffset = kUnsetScrollOffset;
+    int scrollerBuilds = 0;
     // ==== end of scroll layer and machine scroller (state) ====
 
     // ==== tabs (state) ====
@@ -706,6 +711,7 @@ private:
 
     // The wheel and its parts are children of the lobby (the button and label of the wheel).
     HourlyCollectLayer* hourlyCollectLayer = nullptr;
+    int hourlyCollectLayerBuilds = 0;
     qx::MenuItem* collectButton = nullptr;
     qx::LabelBMFont* collectTimeLabel = nullptr;
     qx::Sprite* collectArrow0 = nullptr;
