@@ -9,8 +9,8 @@
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
-#include "data/GameConstants.h"
 #include "data/Dictionary.h"
+#include "data/GameConstants.h"
 #include "data/ResourceManager.h"
 #include "data/Values.h"
 #include "labels/LabelBMFont.h"
@@ -24,8 +24,8 @@
 #include "net/LoadingManager.h"
 #include "net/SmartLogger.h"
 #include "net/TaskManager.h"
-#include "social/FacebookManager.h"
 #include "renderer/Texture2D.h"
+#include "social/FacebookManager.h"
 #include "sprites/Sprite.h"
 #include "tools/AnalyticX.h"
 #include "tools/OneSignalManager.h"
@@ -110,7 +110,8 @@ bool SettingLayer::init() {
     NotificationCenter* center = NotificationCenter::getInstance();
     center->addObserver(this, notification_selector(SettingLayer::didLoginToFacebook), "FACEBOOK_DID_LOGIN");
     center->addObserver(this, notification_selector(SettingLayer::didLogoutFromFacebook), "FACEBOOK_DID_LOGOUT");
-    center->addObserver(this, notification_selector(SettingLayer::didNotLoginToFacebook), "FACEBOOK_DID_NOT_LOGIN_NOTIF");
+    center->addObserver(this, notification_selector(SettingLayer::didNotLoginToFacebook),
+                        "FACEBOOK_DID_NOT_LOGIN_NOTIF");
     center->addObserver(this, notification_selector(SettingLayer::didNotLoginToFacebook),
                         "FACEBOOK_DID_LOGIN_CANCELLED_NOTIF");
     initLoad();
@@ -183,10 +184,12 @@ void SettingLayer::initLoad() {
         return slider;
     };
     // The value is set before the handlers are registered, so opening the popup persists nothing.
-    _musicSlider = makeSlider(kMusicMaximum, AppSettings::getMusicVolume(), control_selector(SettingLayer::musicValueChanged),
-                              callfuncND_selector(SettingLayer::musicSliderTouchEnded), musicY);
-    _soundSlider = makeSlider(kSoundMaximum, AppSettings::getSoundVolume(), control_selector(SettingLayer::soundValueChanged),
-                              callfuncND_selector(SettingLayer::soundSliderTouchEnded), soundY);
+    _musicSlider =
+        makeSlider(kMusicMaximum, AppSettings::getMusicVolume(), control_selector(SettingLayer::musicValueChanged),
+                   callfuncND_selector(SettingLayer::musicSliderTouchEnded), musicY);
+    _soundSlider =
+        makeSlider(kSoundMaximum, AppSettings::getSoundVolume(), control_selector(SettingLayer::soundValueChanged),
+                   callfuncND_selector(SettingLayer::soundSliderTouchEnded), soundY);
 
     const float sliderHalf = _musicSlider ? _musicSlider->getContentSize().width / 2.f : box.width * 0.2f;
     auto endButtons = [&](MenuItem*& minus, MenuItem*& plus, SEL_MenuHandler onMin, SEL_MenuHandler onMax, float y) {
@@ -200,11 +203,11 @@ void SettingLayer::initLoad() {
     endButtons(_soundMin, _soundMax, menu_selector(SettingLayer::onSoundMin), menu_selector(SettingLayer::onSoundMax),
                soundY);
 
-    _connectButton = keep(imageButton("facebookConnect-0", "facebookConnect-1", this,
-                                      menu_selector(SettingLayer::onFaceBookConnect)));
+    _connectButton = keep(
+        imageButton("facebookConnect-0", "facebookConnect-1", this, menu_selector(SettingLayer::onFaceBookConnect)));
     addCaption(_connectButton, "CONNECT", 2.f / 3.f);
-    _logoutButton = keep(imageButton("facebookLogout-0", "facebookLogout-1", this,
-                                     menu_selector(SettingLayer::onFaceBookLogout)));
+    _logoutButton =
+        keep(imageButton("facebookLogout-0", "facebookLogout-1", this, menu_selector(SettingLayer::onFaceBookLogout)));
     addCaption(_logoutButton, "LOG OUT", 1.f / 3.f);
     for (MenuItem* item : {_connectButton, _logoutButton}) {
         if (item) item->setPosition(Vec2(control, socialY));

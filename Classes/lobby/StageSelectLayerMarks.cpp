@@ -88,7 +88,8 @@ void StageSelectLayer::showAdminFreeSpinsIndicators(AdminFreeSpins* freeSpins) {
             keep(Tools::addAdminFreeSpinsIndicatorToThemeButton(banner, tag, true, false));
         }
     }
-    SmartLogger::log("StageSelectLayer::showAdminFreeSpinsIndicators - %d marks", static_cast<int>(adminFreeSpinsMarks.size()));
+    SmartLogger::log("StageSelectLayer::showAdminFreeSpinsIndicators - %d marks",
+                     static_cast<int>(adminFreeSpinsMarks.size()));
 }
 
 void StageSelectLayer::removeAdminFreeSpinsMarks() {

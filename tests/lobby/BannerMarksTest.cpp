@@ -6,10 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "base/NotificationCenter.h"
 #include "data/AdminFreeSpins.h"
@@ -17,8 +16,8 @@
 #include "lobby/BannerBandFixture.h"
 #include "net/HttpResponse.h"
 #include "net/TaskManager.h"
-#include "social/FacebookGift.h"
 #include "renderer/Texture2D.h"
+#include "social/FacebookGift.h"
 #include "sprites/Sprite.h"
 #include "store/AdminFreeSpinsLayer.h"
 #include "store/RotatingEventsService.h"
@@ -37,8 +36,9 @@ class BannerMarksTest : public BannerBandFixture {
 protected:
     void SetUp() override {
         BannerBandFixture::SetUp();
-        for (const char* picture : {"Others/FreeSpins/freespins_machine_frame", "Others/FreeSpins/freespins_vip_indicator",
-                                    "Others/SelectThemeScreen/gift_count_bg"}) {
+        for (const char* picture :
+             {"Others/FreeSpins/freespins_machine_frame", "Others/FreeSpins/freespins_vip_indicator",
+              "Others/SelectThemeScreen/gift_count_bg"}) {
             addPicture(Tools::imageNameForName(picture), 60, 60);
         }
         AppSettings::removeAdminFreeSpins();
@@ -195,10 +195,14 @@ TEST_F(BannerMarksTest, ThePopupClosesOnATapAndANewBandIsSafeAfterIt) {
 TEST_F(BannerMarksTest, TheChristmasHomeShowsTheGiftCountOnce) {
     qx::Array* gifts = qx::Array::create();
     for (int i = 0; i < 2; ++i) {
-        nlohmann::json gift = {{"facebook_receiver_id", "r"}, {"facebook_request_id", std::to_string(i)},
-                               {"facebook_sender_id", "s"},   {"facebook_gift_id", "g"},
-                               {"first_name", "Ann"},         {"last_name", "Lee"},
-                               {"facebook_picture_url", ""},  {"collection_item", ""},
+        nlohmann::json gift = {{"facebook_receiver_id", "r"},
+                               {"facebook_request_id", std::to_string(i)},
+                               {"facebook_sender_id", "s"},
+                               {"facebook_gift_id", "g"},
+                               {"first_name", "Ann"},
+                               {"last_name", "Lee"},
+                               {"facebook_picture_url", ""},
+                               {"collection_item", ""},
                                {"coins", 100}};
         gifts->addObject(FacebookGift::createWithParameters(gift.dump()));
     }
@@ -210,7 +214,8 @@ TEST_F(BannerMarksTest, TheChristmasHomeShowsTheGiftCountOnce) {
     ASSERT_TRUE(home && casino);
     const size_t homeChildren = home->getChildrenCount();
     const size_t casinoChildren = casino->getChildrenCount();
-    for (int i = 0; i < 2; ++i) qx::NotificationCenter::getInstance()->postNotification("FACEBOOK_GIFTS_AVAILABLE_EVENT");
+    for (int i = 0; i < 2; ++i)
+        qx::NotificationCenter::getInstance()->postNotification("FACEBOOK_GIFTS_AVAILABLE_EVENT");
     EXPECT_EQ(home->getChildrenCount(), homeChildren + lobby->getChristmasGiftBadges().size());
     EXPECT_FALSE(lobby->getChristmasGiftBadges().empty());
     EXPECT_EQ(casino->getChildrenCount(), casinoChildren);
@@ -262,13 +267,25 @@ TEST_F(BannerMarksTest, RibbonsByKindAndTheNewBonusRibbonOnlyOnItsPage) {
         qx::Vec2 position;
     };
     const Case cases[] = {
-        {"new bonus", StageSelectLayer::STRIP_NEW_BONUS, "newbonus_ribbon", {0.5f, 0.5f},
+        {"new bonus",
+         StageSelectLayer::STRIP_NEW_BONUS,
+         "newbonus_ribbon",
+         {0.5f, 0.5f},
          {banner.width / 2, banner.height / 2}},
-        {"guaranteed wilds", StageSelectLayer::STRIP_GUARANTEED_WILDS, "guaranteed_wilds_ribbon", {0.5f, 0.5f},
+        {"guaranteed wilds",
+         StageSelectLayer::STRIP_GUARANTEED_WILDS,
+         "guaranteed_wilds_ribbon",
+         {0.5f, 0.5f},
          {banner.width / 2, banner.height / 2}},
-        {"cascading, at the top-right corner", StageSelectLayer::STRIP_CASCADING, "cascading_ribbon", {1.f, 1.f},
+        {"cascading, at the top-right corner",
+         StageSelectLayer::STRIP_CASCADING,
+         "cascading_ribbon",
+         {1.f, 1.f},
          {banner.width, banner.height}},
-        {"an unknown kind draws the new-bonus ribbon", 7, "newbonus_ribbon", {0.5f, 0.5f},
+        {"an unknown kind draws the new-bonus ribbon",
+         7,
+         "newbonus_ribbon",
+         {0.5f, 0.5f},
          {banner.width / 2, banner.height / 2}},
     };
     for (const Case& c : cases) {

@@ -8,14 +8,15 @@
 #include <vector>
 
 #include "app/ShellGlobals.h"
-#include "data/GameConstants.h"
 #include "base/NotificationCenter.h"
+#include "data/GameConstants.h"
 #include "extensions/Control.h"
 #include "labels/LabelBMFont.h"
 #include "lobby/CustomSlider.h"
 #include "lobby/LobbyFixture.h"
 #include "lobby/SettingLayer.h"
 #include "menus/MenuItemToggle.h"
+#include "net/AccountSyncGlobals.h"
 #include "net/LoadingManager.h"
 #include "platform/AudioEngine.h"
 #include "platform/KeyValueStore.h"
@@ -245,6 +246,17 @@ TEST_F(SettingsTest, TheSocialNetworkButtons) {
     EXPECT_EQ(callsTo("displayMessage"), messages + 1);
     EXPECT_EQ(lastCallTo("displayMessage")->args.at(0).asString(), "Connection Failed");
     EXPECT_FALSE(LoadingManager::sharedLoadingManager()->isLoading()) << "offline: no overlay";
+
+    // Online: the player asked to connect, and the overlay waits for the answer of the host check.
+    online = true;
+    g_fHasUserClickedFacebookConnect = false;
+    tap(centreOf(settings->getConnectButton()));
+    EXPECT_TRUE(g_fHasUserClickedFacebookConnect);
+    EXPECT_EQ(LoadingManager::sharedLoadingManager()->getText(), "Connecting...");
+    EXPECT_FLOAT_EQ(LoadingManager::sharedLoadingManager()->getTimeout(), 60.f);
+    EXPECT_EQ(callsTo("displayMessage"), messages + 1) << "no message online";
+    drainRequests();
+    LoadingManager::sharedLoadingManager()->stopLoading();
 
     // A failed login removes the overlay at once.
     LoadingManager::sharedLoadingManager()->displayLoadingWithText("Connecting...", 60.f);
