@@ -51,6 +51,11 @@ bool AdminFreeSpins::init(qx::Dictionary* dictionary) {
             SmartLogger::log("AdminFreeSpins: Invalid themeTag - %s", tag.c_str());
         }
     }
+    // A grant for no machine the game knows cannot be played; refusing it keeps the stored grant in place.
+    if (_themeTags.empty()) {
+        SmartLogger::log("AdminFreeSpins::init - no known machine in the grant");
+        return false;
+    }
     // Every granted machine must be reachable from the list it is played from.
     for (const std::string& tag : _themeTags) {
         const bool listed = _isVip ? AppSettings::isVipLoungeTheme(tag) : contains(machines, tag);

@@ -15,8 +15,8 @@ class Dictionary;
 class AdminFreeSpins : public qx::Ref {
 public:
     // From the server's members "message", "themetags" (tags joined by ","), "free_spins", "bet" and
-    // "is_vip". Tags that name no machine are dropped (logged); nullptr when a remaining tag has no place in
-    // the machine list (the VIP lounge's list when is_vip), or for no dictionary.
+    // "is_vip". Tags that name no machine are dropped (logged); nullptr when none remains, when a remaining
+    // tag has no place in the machine list (the VIP lounge's list when is_vip), or for no dictionary.
     static AdminFreeSpins* create(qx::Dictionary* dictionary);
     ~AdminFreeSpins() override;
     bool init(qx::Dictionary* dictionary);

@@ -380,6 +380,8 @@ StageSelectLayer::~StageSelectLayer() {
     removeSceneCache();
     if (GameApplication::actionNode) saveScrollPositionWithType(GameApplication::actionNode->getScrollerMainType());
     cleanCurrentScroller();
+    removeAdminFreeSpinsMarks();
+    removeChristmasGiftBadges();
     collectBonusTeardown();
     if (_bonusTimerAttached) GameConstants::sharedGameConstants()->clearBonusTimerSource(this);
     NotificationCenter::getInstance()->removeAllObservers(this);

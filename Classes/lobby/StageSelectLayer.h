@@ -304,6 +304,8 @@ public:
     bool isPageHasAPromoOnIt(int page);
 
     PanZoomScrollLayer* getScroller() const { return scroller; }
+    // How many bands this lobby has built (a new band, not a new address, tells a rebuild).
+    int getScrollerBuilds() const { return scrollerBuilds; }
     // nullptr for an empty slot or one outside the table.
     qx::MenuItemSprite* getStageBanner(int slot) const;
     qx::Node* getBannerPlaceholder(int slot) const;
@@ -486,6 +488,8 @@ public:
     void collectBonusTeardown();
 
     HourlyCollectLayer* getHourlyCollectLayer() const { return hourlyCollectLayer; }
+    // How many wheels this lobby has built.
+    int getHourlyCollectLayerBuilds() const { return hourlyCollectLayerBuilds; }
     qx::MenuItem* getCollectButton() const { return collectButton; }
     qx::LabelBMFont* getCollectTimeLabel() const { return collectTimeLabel; }
     qx::Sprite* getCollectArrow(int index) const { return index == 0 ? collectArrow0 : collectArrow1; }
@@ -600,12 +604,34 @@ public:
     virtual void onFirstExperienceStagePressed();
     // ==== end of first-run guidance ====
 
+    // ==== banner marks and server-granted free spins (StageSelectLayerMarks.cpp) ====
+    // The ribbon kinds of addStripToStage; any other value draws the new-bonus ribbon.
+    enum StripType : int32_t {
+        STRIP_NEW_BONUS = 0,
+        STRIP_GUARANTEED_WILDS = 1,
+        STRIP_CASCADING = 2,
+    };
+    static constexpr int kAdminFreeSpinsZOrder = 17;
+
+    // A ribbon on the first banner of a known machine: the cascading ribbon at its top-right corner, the
+    // others at its centre. Nothing for a machine without a banner in the band.
+    void addStripToStage(StripType kind, const std::string& tag);
+    // The new-bonus ribbon on the machine's banner, only when the machine's index lies on that page.
+    void addNewBonusStrip(const std::string& tag, int page);
+    // The free-spin marks of the last grant, and the gift-count badges, as the lobby keeps them.
+    const std::vector<qx::Sprite*>& getAdminFreeSpinsMarks() const { return adminFreeSpinsMarks; }
+    const std::vector<qx::Node*>& getChristmasGiftBadges() const { return christmasGiftBadges; }
+    // ==== end of banner marks and server-granted free spins ====
+
     // ==== later lobby parts (StageSelectLayerLater.cpp) ====
     // Offers and popups over the lobby.
     virtual void loadFeaturedPromo();
     // Social-network gifts.
     void updateFacebookGiftsAvailable(qx::Ref* object = nullptr);
-    // Banner marks and server-granted free spins.
+    // Banner marks and server-granted free spins (StageSelectLayerMarks.cpp). A grant opens the pick-a-machine
+    // popup and marks the granted machines' banners; every call of showAdminFreeSpinsIndicators replaces the
+    // marks of the call before (a VIP grant marks only the VIP lounge's banner). One rotating-event indicator
+    // is shown per "GOT_ROTATING_EVENTS_DATA_EVENT", the leprechaun's first.
     void adminFreeSpinsAvailable(qx::Ref* object = nullptr);
     void loadRotatingEventIndicator(qx::Ref* object = nullptr);
     void showAdminFreeSpinsIndicators(AdminFreeSpins* freeSpins);
@@ -742,6 +768,7 @@ private:
     qx::Menu* tabMenu = nullptr;
     qx::Size tabSize;
     float rememberedOffset = kUnsetScrollOffset;
+    int scrollerBuilds = 0;
     // ==== end of scroll layer and machine scroller (state) ====
 
     // ==== tabs (state) ====
@@ -780,6 +807,7 @@ private:
 
     // The wheel and its parts are children of the lobby (the button and label of the wheel).
     HourlyCollectLayer* hourlyCollectLayer = nullptr;
+    int hourlyCollectLayerBuilds = 0;
     qx::MenuItem* collectButton = nullptr;
     qx::LabelBMFont* collectTimeLabel = nullptr;
     qx::Sprite* collectArrow0 = nullptr;
@@ -818,6 +846,17 @@ private:
 
     // ==== first-run guidance (state) ====
     // ==== end of first-run guidance (state) ====
+
+    // ==== banner marks and server-granted free spins (state) ====
+    // Both lists hold a reference to each entry: a band rebuilt in between frees the banners, not the marks.
+    void removeAdminFreeSpinsMarks();
+    void removeChristmasGiftBadges();
+    // The first slot (VIP-lounge machines' slots left out) whose banner is the machine's; -1 when none.
+    int firstSlotOfMachine(const std::string& tag) const;
+
+    std::vector<qx::Sprite*> adminFreeSpinsMarks;
+    std::vector<qx::Node*> christmasGiftBadges;
+    // ==== end of banner marks and server-granted free spins (state) ====
 
     // ==== later lobby parts (state) ====
     // ==== end of later lobby parts (state) ====

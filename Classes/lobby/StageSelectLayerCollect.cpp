@@ -516,6 +516,7 @@ void StageSelectLayer::loadHourlyCollectLayer() {
     wheel->setAnchorPoint(Vec2(0.5f, 0.5f));
     addChild(wheel, kHourlyCollectZOrder);
     hourlyCollectLayer = wheel;
+    ++hourlyCollectLayerBuilds;
     hourlyCollectWheelLoop = false;
 
     HourlyCollectBundleBoost* boost = BundleBoostsService::sharedService()->getActiveHourlyCollectBundleBoost();

@@ -130,6 +130,7 @@ size_t entriesThatFit(const std::vector<std::string>& tags, int slots, TileOf ti
 
 void StageSelectLayer::initScrollerMain(const std::vector<std::string>& tags) {
     cleanCurrentScroller();
+    ++scrollerBuilds;
     std::vector<std::string> entries = tags;
     currentStageTags = tags;
 

@@ -59,6 +59,12 @@ void FacebookManager::loginFB(const std::string& source) {
     NotificationCenter::getInstance()->postNotification("FACEBOOK_DID_NOT_LOGIN_NOTIF");
 }
 
+void FacebookManager::logoutFB() {
+    SmartLogger::log("FacebookManager::logoutFB");
+    deleteUser();
+    NotificationCenter::getInstance()->postNotification("FACEBOOK_DID_LOGOUT");
+}
+
 void FacebookManager::pollServiceServer(SEL_CallFuncO selector, Ref* target) {
     if (!selector || !target || !m_LoginService) {
         SmartLogger::log("FacebookManager::pollServiceServer - no callback");

@@ -26,6 +26,8 @@ public:
     bool isConnectedToFacebook() const;
     // Later posts "FACEBOOK_DID_LOGIN", "FACEBOOK_DID_NOT_LOGIN_NOTIF" or "FACEBOOK_DID_LOGIN_CANCELLED_NOTIF".
     void loginFB(const std::string& source);
+    // Forgets the held player and posts "FACEBOOK_DID_LOGOUT".
+    void logoutFB();
     // Fetches the logged-in player's social details ("getfacebookdetails.php" with the access token);
     // nothing while nobody is logged in.
     void getFacebookDetails();

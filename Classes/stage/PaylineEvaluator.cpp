@@ -99,11 +99,15 @@ void PaylineEvaluator::evaluateLines(const int* grid, int lines, std::vector<Gri
         // The common line: no leading wild, a symbol run from the first reel. Most runs end at the second
         // reel, and pay nothing then unless some symbol pays from one; the rest is counted without a branch
         // per cell (a wild or the first symbol continues the run): where a run ends is the data.
-        const unsigned on1 = (roles[payline[1]] == ROLE_WILD) | (cells[payline[1]] == first);
+        const auto continues = [&](int reel) -> unsigned {
+            return static_cast<unsigned>(roles[payline[reel]] == ROLE_WILD) |
+                   static_cast<unsigned>(cells[payline[reel]] == first);
+        };
+        const unsigned on1 = continues(1);
         if (!on1 && !_paysFromOne) continue;
-        const unsigned on2 = on1 & ((roles[payline[2]] == ROLE_WILD) | (cells[payline[2]] == first));
-        const unsigned on3 = on2 & ((roles[payline[3]] == ROLE_WILD) | (cells[payline[3]] == first));
-        const unsigned on4 = on3 & ((roles[payline[4]] == ROLE_WILD) | (cells[payline[4]] == first));
+        const unsigned on2 = on1 & continues(2);
+        const unsigned on3 = on2 & continues(3);
+        const unsigned on4 = on3 & continues(4);
         const int end = static_cast<int>(1 + on1 + on2 + on3 + on4);
         if (end == kReels || end >= minimumRuns[first]) {
             wins.emplace_back();

@@ -164,12 +164,19 @@ TEST_F(LobbyStandInTest, TheServerAddressFieldTakesOnlyAHost) {
         ASSERT_NE(settings, nullptr);
         EXPECT_EQ(SettingLayer::Instance(), settings);
         g_baseApiUrl = "https://production.example/";
+        auto toasts = [this] {
+            size_t n = 0;
+            for (const qx::JniCall& call : jniCalls()) n += call.methodName == "showToast" ? 1 : 0;
+            return n;
+        };
+        const size_t toastsBefore = toasts();
         settings->editBoxServerIPCallbackFunc(c.typed);
         if (c.taken) {
             EXPECT_EQ(g_baseApiUrl, std::string("http://") + c.typed + "/qx-server-git/mobile/");
         } else {
             EXPECT_EQ(g_baseApiUrl, "https://production.example/");
         }
+        EXPECT_EQ(toasts(), toastsBefore + (c.taken ? 1u : 0u)) << "the tester sees the address taken";
     }
     EXPECT_TRUE(logged("Setting base server url to address [http://10.0.0.5/qx-server-git/mobile/]"));
 }

@@ -371,6 +371,9 @@ TEST_F(AppSettingsTest, UnusableServerGrantedFreeSpinsReadAsNone) {
         "",
         // a lounge grant for a machine outside the lounge
         R"({"themetags":"casino","free_spins":1,"is_vip":true})",
+        // a grant for no machine the game knows
+        R"({"themetags":"no_such_machine","free_spins":1,"is_vip":false})",
+        R"({"themetags":"","free_spins":1,"is_vip":false})",
     };
     for (const char* text : texts) {
         store()->setStringForKey("admin_free_spins", text);

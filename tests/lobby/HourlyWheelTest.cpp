@@ -40,16 +40,17 @@ TEST_F(HourlyWheelTest, CountingStopsTheIdleLoop) {
 TEST_F(HourlyWheelTest, BoostRebuildsTheWheelAndMultipliesTheCollect) {
     StageSelectLayer* lobby = openWithCountdown(0);
     ASSERT_NE(lobby, nullptr);
-    // Held, so that the rebuilt wheel cannot take the freed one's address.
-    qx::RefPtr<HourlyCollectLayer> plain = lobby->getHourlyCollectLayer();
-    ASSERT_NE(plain.get(), nullptr);
+    HourlyCollectLayer* plain = lobby->getHourlyCollectLayer();
+    ASSERT_NE(plain, nullptr);
     EXPECT_FALSE(plain->getIsBoosted());
     EXPECT_EQ(plain->getMultiplier(), 1);
+    // The count of builds tells a rebuild: a freed wheel's address may well come back for the new one.
+    const int builds = lobby->getHourlyCollectLayerBuilds();
 
     HourlyCollectBundleBoost* boost = buyBoost(3, 600);
     HourlyCollectLayer* boosted = lobby->getHourlyCollectLayer();
     ASSERT_NE(boosted, nullptr);
-    EXPECT_NE(boosted, plain.get()) << "rebuilt";
+    EXPECT_EQ(lobby->getHourlyCollectLayerBuilds(), builds + 1) << "rebuilt";
     EXPECT_TRUE(boosted->getIsBoosted());
     EXPECT_EQ(boosted->getMultiplier(), 3);
     EXPECT_EQ(boosted->getRemaining(), 600);
@@ -60,6 +61,7 @@ TEST_F(HourlyWheelTest, BoostRebuildsTheWheelAndMultipliesTheCollect) {
     boost->deactivate();
     HourlyCollectLayer* again = lobby->getHourlyCollectLayer();
     ASSERT_NE(again, nullptr);
+    EXPECT_EQ(lobby->getHourlyCollectLayerBuilds(), builds + 2) << "rebuilt again";
     EXPECT_FALSE(again->getIsBoosted());
     EXPECT_EQ(again->getMultiplier(), 1);
     const double before = g_rMyBalance;

@@ -401,25 +401,30 @@ TEST_F(StageSelectLayerTest, TheBackKeyAsksThePlatformsLeaveDialog) {
     EXPECT_TRUE(asked);
 }
 
-TEST_F(StageSelectLayerTest, TheMachineSearchKeepsTheCatalogueOrderAndTheTagsHoldingTheText) {
+TEST_F(StageSelectLayerTest, TheSearchKeepsTheCatalogueOrderAndTheTagsHoldingTheText) {
     const std::vector<std::string> tags = {"gold_rush", "casino", "golden_egypt", "old_gold", "Gold"};
     EXPECT_EQ(StageSelectLayer::stageTagsMatching(tags, "gold"),
               (std::vector<std::string>{"gold_rush", "golden_egypt", "old_gold"}));
     EXPECT_EQ(StageSelectLayer::stageTagsMatching(tags, ""), tags);
     EXPECT_TRUE(StageSelectLayer::stageTagsMatching(tags, "zzz").empty());
+}
 
+TEST_F(StageSelectLayerTest, ABuildWithoutTheDebugToolsRefusesTheMachineSearch) {
+    if (Tools::hasDebugDialogs()) GTEST_SKIP() << "a build with the debug tools searches";
     StageSelectLayer* lobby = openLobby();
     ASSERT_NE(lobby, nullptr);
-    if (!Tools::hasDebugDialogs()) {
-        // A build without the debug tools refuses the search's answer and keeps the tab.
-        const auto shown = lobby->getScrollerType();
-        lobby->onDebugLobbySearchStage("casino");
-        advanceSeconds(0.2);
-        EXPECT_TRUE(logged("StageSelectLayer::onDebugLobbySearchStage - not part of this build"));
-        EXPECT_FALSE(logged("StageSelectLayer::onDebugLobbySearchStage - casino"));
-        EXPECT_EQ(lobby->getScrollerType(), shown);
-        return;
-    }
+    const auto shown = lobby->getScrollerType();
+    lobby->onDebugLobbySearchStage("casino");
+    advanceSeconds(0.2);
+    EXPECT_TRUE(logged("StageSelectLayer::onDebugLobbySearchStage - not part of this build"));
+    EXPECT_FALSE(logged("StageSelectLayer::onDebugLobbySearchStage - casino"));
+    EXPECT_EQ(lobby->getScrollerType(), shown);
+}
+
+TEST_F(StageSelectLayerTest, TheMachineSearchKeepsTheCatalogueOrderAndTheTagsHoldingTheText) {
+    if (!Tools::hasDebugDialogs()) GTEST_SKIP() << "the machine search is a tool of the debug builds";
+    StageSelectLayer* lobby = openLobby();
+    ASSERT_NE(lobby, nullptr);
     lobby->onDebugLobbySearchStage("casino");
     EXPECT_FALSE(logged("StageSelectLayer::onDebugLobbySearchStage - casino")) << "0.1 s later";
     advanceSeconds(0.2);

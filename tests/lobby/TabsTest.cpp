@@ -217,16 +217,17 @@ TEST_F(TabsTest, ANewPopularListRebuildsOnlyThePopularTabAndSilently) {
     ASSERT_NE(lobby, nullptr);
     ASSERT_EQ(lobby->getScrollerType(), StageSelectLayer::SCROLLER_POPULAR);
     const size_t sounds = tabSounds();
-    // Held, so that the new band cannot take the freed one's address.
-    qx::RefPtr<PanZoomScrollLayer> band = lobby->getScroller();
+    // The count of builds tells a rebuild: a freed band's address may well come back for the new one.
+    const int builds = lobby->getScrollerBuilds();
     qx::NotificationCenter::getInstance()->postNotification("POPULAR_STAGES_FROM_SERVER_CHANGED");
-    EXPECT_NE(lobby->getScroller(), band.get());
+    EXPECT_EQ(lobby->getScrollerBuilds(), builds + 1);
+    EXPECT_NE(lobby->getScroller(), nullptr);
     EXPECT_EQ(tabSounds(), sounds);
 
     lobby->onFavoritesPressed();
-    band = lobby->getScroller();
+    const int favourites = lobby->getScrollerBuilds();
     qx::NotificationCenter::getInstance()->postNotification("POPULAR_STAGES_FROM_SERVER_CHANGED");
-    EXPECT_EQ(lobby->getScroller(), band.get());
+    EXPECT_EQ(lobby->getScrollerBuilds(), favourites);
     EXPECT_EQ(lobby->getScrollerType(), StageSelectLayer::SCROLLER_FAVORITES);
 }
 

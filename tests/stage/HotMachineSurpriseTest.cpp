@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "app/ModalLayer.h"
+#include "base/Director.h"
 #include "data/AppSettings.h"
 #include "features/DailyLeprechaunPopup.h"
 #include "lobby/DailyHotMachinePopup.h"
+#include "menus/MenuItem.h"
 #include "sprites/Sprite.h"
 #include "stage/RotatingSantaLayer.h"
 #include "stage/SurpriseShowStage.h"
@@ -166,6 +169,74 @@ TEST_F(HotMachineSurpriseTest, DailyPopupsShowOnceAndSetTheirSeenFlags) {
     EXPECT_TRUE(AppSettings::getSeenRotatingJackpotInstructions());
     EXPECT_EQ(count(static_cast<DailyHotMachinePopup*>(nullptr)), hotBefore + 1);
     EXPECT_EQ(count(static_cast<DailyLeprechaunPopup*>(nullptr)), leprechaunBefore + 1);
+}
+
+}  // namespace
+
+namespace {
+
+class DailyHotMachinePopupTest : public stagetest::SurpriseShowTest {
+protected:
+    static int popupsOn(qx::Node* node) {
+        int n = 0;
+        for (qx::Node* child : node->getChildren()) n += dynamic_cast<DailyHotMachinePopup*>(child) != nullptr;
+        return n;
+    }
+};
+
+TEST_F(DailyHotMachinePopupTest, OpensOncePerInstallationOnTheHotMachine) {
+    RotatingEventsService* events = RotatingEventsService::sharedRotatingEventsService();
+    const std::string savedTag = g_nHotMachineThemeTag;
+    AppSettings::setSeenDailyHotMachinePopup(false);
+    struct Visit {
+        const char* name;
+        const char* hotMachine;
+        int popups;
+    };
+    const Visit visits[] = {
+        {"the first visit of the hot machine", "casino", 1},
+        {"the same machine again", "casino", 0},
+        {"another machine is hot today", "egytian", 0},
+        {"this one is hot again", "casino", 0},
+    };
+    for (const Visit& v : visits) {
+        SCOPED_TRACE(v.name);
+        g_nHotMachineThemeTag = v.hotMachine;
+        events->setHotMachineThemeTag(v.hotMachine);
+        stagetest::SurpriseShowStage* visit = stagetest::SurpriseShowStage::create();
+        ASSERT_NE(visit, nullptr);
+        EXPECT_EQ(popupsOn(visit), v.popups);
+        EXPECT_TRUE(AppSettings::getSeenDailyHotMachinePopup());
+    }
+    g_nHotMachineThemeTag = savedTag;
+    events->clearEvents();
+}
+
+TEST_F(DailyHotMachinePopupTest, PlayAndCloseBothOnlyClose) {
+    for (bool play : {true, false}) {
+        SCOPED_TRACE(play ? "play" : "close");
+        stage->dispDailyHotMachinePopup();
+        DailyHotMachinePopup* popup = nullptr;
+        for (qx::Node* child : stage->getChildren()) {
+            if (auto* found = dynamic_cast<DailyHotMachinePopup*>(child)) popup = found;
+        }
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->getZOrder(), 21);
+        ASSERT_TRUE(popup->getPicture() && popup->getPlayButton() && popup->getCloseButton());
+        advanceSeconds(0.5);
+        const int opened = g_nNumOfOpenPopups;
+        const double balance = g_rMyBalance;
+        const int spinsLeft = stage->getFreeSpinsLeft();
+        qx::MenuItem* button = play ? popup->getPlayButton() : popup->getCloseButton();
+        const qx::Size size = button->getContentSize();
+        tap(button->convertToWorldSpace(qx::Vec2(size.width / 2, size.height / 2)));
+        advance();
+        EXPECT_EQ(popupsOn(stage), 0);
+        EXPECT_EQ(g_nNumOfOpenPopups, opened - 1);
+        EXPECT_DOUBLE_EQ(g_rMyBalance, balance) << "no spin";
+        EXPECT_EQ(stage->getFreeSpinsLeft(), spinsLeft);
+        EXPECT_EQ(qx::Director::getInstance()->getRunningScene(), scene) << "no navigation";
+    }
 }
 
 }  // namespace
