@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "base/Ref.h"
 
@@ -14,6 +15,9 @@ namespace qx {
 class Dictionary;
 class Node;
 }  // namespace qx
+
+class EmailPromoData;
+class EmailPromoLayer;
 
 class PromotionsManager : public qx::Ref {
 public:
@@ -39,9 +43,31 @@ public:
     // Drops every received offer.
     void resetReceivedPromotionsQueue();
 
+    // ---- the e-mail offer (PromotionsManagerEmail.cpp) ---------------------------------------------
+    // Builds the offer's popup (held here until shown) and starts its picture; nothing for no record.
+    EmailPromoLayer* addEmailPromo(EmailPromoData* record);
+    // On "EMAIL_PROMO_READY": a popup's picture is in.
+    void emailPromoReady(qx::Ref* object = nullptr);
+    bool isEmailPromoReady() const { return _emailPromoIsReady; }
+    // While an offer popup is on screen no other is shown; the popup clears it when it goes.
+    bool isEmailPromoShown() const { return _emailPromoShown; }
+    void setEmailPromoShown(bool shown) { _emailPromoShown = shown; }
+    // The newest held popup whose picture is in, or nullptr.
+    EmailPromoLayer* getReadyEmailPromo() const;
+    const std::vector<EmailPromoLayer*>& getEmailPromoLayers() const { return _emailPromoLayers; }
+    // Shows the popup on the host at the z-order, only over the lobby and outside a scene transition;
+    // the popup leaves the held list. False when nothing was shown.
+    bool displayEmailPromo(EmailPromoLayer* popup, qx::Node* host, int zOrder);
+    // Drops the held e-mail popups (not one on screen).
+    void resetEmailPromos();
+
 private:
     PromotionsManager() = default;
 
     bool _displayEnabled = true;
     std::deque<qx::Node*> _ready;
+    std::vector<EmailPromoLayer*> _emailPromoLayers;
+    bool _emailPromoIsReady = false;
+    bool _emailPromoShown = false;
+    bool _observingEmailPromos = false;
 };
