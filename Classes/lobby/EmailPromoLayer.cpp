@@ -292,6 +292,9 @@ void EmailPromoLayer::sendEmailToServer() {
 }
 
 void EmailPromoLayer::responseSendEmailToServer(Ref* response) {
+    auto* delivered = dynamic_cast<HttpResponse*>(response);
+    SmartLogger::log("EmailPromoLayer::responseSendEmailToServer - status %lld",
+                     delivered ? static_cast<long long>(delivered->getStatus()) : -1LL);
     HttpResponse* reply = ReplyReader::answered(response);
     if (!reply) return;
     // The reward is the popup's once: a second submission answered "success" (two taps, two addresses) pays

@@ -13,7 +13,7 @@ PromotionsManager* PromotionsManager::getPromotionsManager() {
 }
 
 void PromotionsManager::getPromoByPlacement(const std::string& placement) {
-    SmartLogger::log("PromotionsManager::getPromoByPlacement - %s (no offers yet)", placement.c_str());
+    getPromoByPlacement(placement, nullptr);
 }
 
 void PromotionsManager::enableDisplay() {

@@ -1,12 +1,18 @@
 // The e-mail offer: its popups wait here, hidden, until their picture is in; then one at a time is shown
 // over the lobby.
 
+#include <rapidjson/document.h>
+
+#include <limits>
+#include <string>
+
 #include "app/ShellGlobals.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/Dictionary.h"
 #include "data/String.h"
 #include "lobby/EmailPromoLayer.h"
+#include "net/ReplyReader.h"
 #include "net/SmartLogger.h"
 #include "nodes/Node.h"
 #include "nodes/TransitionScene.h"
@@ -71,4 +77,68 @@ void PromotionsManager::resetEmailPromos() {
     held.swap(_emailPromoLayers);
     for (EmailPromoLayer* popup : held) popup->release();
     _emailPromoIsReady = false;
+}
+
+namespace {
+
+constexpr const char* kWhere = "PromotionsManager::responseGetPromo";
+
+std::string readText(const rapidjson::Value& offer, const char* key, const std::string& fallback) {
+    std::string value = fallback;
+    if (ReplyReader::has(offer, key) && !offer[key].IsNull() && !ReplyReader::readString(offer, key, value)) {
+        SmartLogger::log("%s - emailpromos: %s is not a text, kept \"%s\"", kWhere, key, fallback.c_str());
+        value = fallback;
+    }
+    return value;
+}
+
+// A whole number, or a text of one (the server writes amounts either way); anything else keeps 0.
+int64_t readAmount(const rapidjson::Value& offer, const char* key) {
+    if (!ReplyReader::has(offer, key) || offer[key].IsNull()) return 0;
+    int64_t value = 0;
+    if (ReplyReader::readInt64(offer, key, value)) return value;
+    std::string text;
+    if (ReplyReader::readString(offer, key, text) && !text.empty() && text.size() <= 18 &&
+        text.find_first_not_of("0123456789") == std::string::npos) {
+        return std::stoll(text);
+    }
+    SmartLogger::log("%s - emailpromos: %s is not a whole number, kept 0", kWhere, key);
+    return 0;
+}
+
+}  // namespace
+
+void PromotionsManager::readEmailPromo(const rapidjson::Value& offer) {
+    if (!offer.IsObject()) {
+        SmartLogger::log("%s - emailpromos: the offer is not an object, not read", kWhere);
+        return;
+    }
+    const std::string promoId = readText(offer, "promoid", "NO-SALE");
+    const std::string image = readText(offer, "image", "");
+    const int64_t coins = readAmount(offer, "coins");
+    int64_t gems = readAmount(offer, "gems");
+    if (gems > std::numeric_limits<int>::max()) {
+        SmartLogger::log("%s - emailpromos: gems out of range, kept 0", kWhere);
+        gems = 0;
+    }
+    const int64_t blackDiamonds = readAmount(offer, "black_diamonds");
+    bool oldBorder = true;
+    if (ReplyReader::has(offer, "old_border") && !offer["old_border"].IsNull() &&
+        !ReplyReader::readBool(offer, "old_border", oldBorder)) {
+        SmartLogger::log("%s - emailpromos: old_border is not a bool, kept true", kWhere);
+        oldBorder = true;
+    }
+    if (image.empty() || promoId.empty() || (coins <= 0 && gems <= 0 && blackDiamonds <= 0)) {
+        SmartLogger::log("%s - emailpromos: %s has no picture, id or reward: dropped", kWhere, promoId.c_str());
+        return;
+    }
+    for (EmailPromoLayer* held : _emailPromoLayers) {
+        if (held->getPromoData() && held->getPromoData()->getPromoId() == promoId) {
+            SmartLogger::log("%s - emailpromos: %s is already held: dropped", kWhere, promoId.c_str());
+            return;
+        }
+    }
+    EmailPromoData* record = EmailPromoData::promoDataWithPromoId(promoId, coins, static_cast<int>(gems), blackDiamonds,
+                                                                  image, _currentPlacement, oldBorder);
+    addEmailPromo(record);
 }

@@ -22,6 +22,7 @@
 #include "sprites/Sprite.h"
 #include "store/PromotionsManager.h"
 #include "tools/EmailPromoData.h"
+#include "tools/Tools.h"
 
 using qxtest::LocalGameServer;
 
@@ -150,13 +151,11 @@ TEST_F(EmailPromoTest, OnlyASuccessStatusCreditsAndClosesEveryOtherReplyKeepsThe
         server.on(kEndpoint, c.reply);
         const size_t before = server.requestCount(kEndpoint);
         const size_t alertsBefore = alerts(kFailed);
+        const size_t handled = logCount("EmailPromoLayer::responseSendEmailToServer - status");
         popup->onEmailEntered("player@example.com");
         ASSERT_TRUE(advanceUntil([&] { return server.requestCount(kEndpoint) == before + 1; }));
-        ASSERT_TRUE(advanceUntil([&] {
-            return logged("EmailPromoLayer::responseSendEmailToServer") || alerts(kFailed) > alertsBefore ||
-                   server.requestCount(kEndpoint) > 0;
-        }));
-        runFrames(30);
+        ASSERT_TRUE(
+            advanceUntil([&] { return logCount("EmailPromoLayer::responseSendEmailToServer - status") > handled; }));
         EXPECT_EQ(alerts(kFailed) - alertsBefore, c.alert ? 1u : 0u);
         EXPECT_EQ(popup->getParent(), scene);
         EXPECT_FALSE(popup->isClosing());
@@ -331,4 +330,86 @@ TEST_F(EmailPromoTest, TheManagerShowsTheNewestLoadedOfferOnlyOverTheLobby) {
     newer->onEmailEntered(EmailPromoLayer::kCancelAnswer);
     promotions()->dequeuePromotionsUnder(scene, 17);
     EXPECT_EQ(older->getParent(), scene) << "then the older loaded one";
+}
+
+// The promotions reply's e-mail group, as the server sends it for a placement.
+TEST_F(EmailPromoTest, ThePromotionsReplysEmailOfferBecomesAHeldPopupOnlyWhenItIsWhole) {
+    struct Case {
+        const char* what;
+        const char* body;
+        bool held;
+        const char* promoId;
+        int64_t coins;
+        int gems;
+        int64_t blackDiamonds;
+        bool oldBorder;
+    };
+    const char* const image = R"("image":"https://cdn/e/offer.png")";
+    auto offer = [image](const std::string& members) {
+        return std::string(R"({"emailpromos":[{)") + image + "," + members + "}]}";
+    };
+    const std::vector<std::string> bodies = {
+        offer(R"("promoid":"e1","coins":20000,"gems":10,"black_diamonds":0,"old_border":false,"coinpack":"coinpack2")"),
+        offer(R"("promoid":"e2","coins":"5000","gems":"3","black_diamonds":"1")"),
+        offer(R"("promoid":7,"coins":100)"),
+        offer(R"("promoid":"e4","coins":2.5,"gems":-1,"black_diamonds":[4],"old_border":"yes")"),
+        offer(R"("promoid":"e5","coins":100,"gems":99999999999)"),
+        offer(R"("promoid":"e6")"),
+        R"({"emailpromos":[{"promoid":"e7","coins":100}]})",
+        R"({"emailpromos":[]})",
+        R"({"emailpromos":{"promoid":"e9","coins":100}})",
+        R"({"emailpromos":["e10"]})",
+        R"({"emailpromos":null})",
+        R"({"singlepackpromos":[{"promoid":"s1"}]})",
+        R"([{"emailpromos":[]}])",
+        "not json",
+        offer(R"("promoid":"e1","coins":999)"),
+    };
+    const std::vector<Case> cases = {
+        {"a whole offer", "", true, "e1", 20000, 10, 0, false},
+        {"amounts as texts of digits", "", true, "e2", 5000, 3, 1, true},
+        {"an id of the wrong type keeps the default id", "", true, "NO-SALE", 100, 0, 0, true},
+        {"amounts and border of the wrong type keep their defaults: nothing to give", "", false, "", 0, 0, 0, true},
+        {"gems beyond their width keep 0, the coins still give", "", true, "e5", 100, 0, 0, true},
+        {"nothing to give", "", false, "", 0, 0, 0, true},
+        {"no picture", "", false, "", 0, 0, 0, true},
+        {"an empty group", "", false, "", 0, 0, 0, true},
+        {"a group that is not a list", "", false, "", 0, 0, 0, true},
+        {"an offer that is not an object", "", false, "", 0, 0, 0, true},
+        {"a null group", "", false, "", 0, 0, 0, true},
+        {"another kind's group only", "", false, "", 0, 0, 0, true},
+        {"a reply that is a list", "", false, "", 0, 0, 0, true},
+        {"not JSON", "", false, "", 0, 0, 0, true},
+        {"an id already held", "", false, "", 0, 0, 0, true},
+    };
+    ASSERT_EQ(bodies.size(), cases.size());
+    server.on("e/offer.png", LocalGameServer::Reply::json("missing", 404));
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        server.on(PromotionsManager::kPromotionsEndpoint, LocalGameServer::Reply::json(bodies[i]));
+        const size_t held = promotions()->getEmailPromoLayers().size();
+        const size_t read = logCount("PromotionsManager::responseGetPromo - theme_selection_screen read");
+        const size_t errors = logCount("PromotionsManager::responseGetPromo - Parse Error");
+        promotions()->getPromoByPlacement("theme_selection_screen");
+        ASSERT_TRUE(advanceUntil([&] {
+            return logCount("PromotionsManager::responseGetPromo - theme_selection_screen read") > read ||
+                   logCount("PromotionsManager::responseGetPromo - Parse Error") > errors;
+        }));
+        ASSERT_EQ(promotions()->getEmailPromoLayers().size(), held + (c.held ? 1 : 0));
+        if (!c.held) continue;
+        EmailPromoData* data = promotions()->getEmailPromoLayers().back()->getPromoData();
+        EXPECT_EQ(data->getPromoId(), c.promoId);
+        EXPECT_EQ(data->getCoins(), c.coins);
+        EXPECT_EQ(data->getGems(), c.gems);
+        EXPECT_EQ(data->getBlackDiamonds(), c.blackDiamonds);
+        EXPECT_EQ(data->isOldBorder(), c.oldBorder);
+        EXPECT_EQ(data->getPlacement(), "theme_selection_screen");
+        EXPECT_EQ(data->getImageUrl(), "https://cdn/e/offer.png");
+    }
+    const LocalGameServer::Request request = server.requestsTo(PromotionsManager::kPromotionsEndpoint).at(0);
+    EXPECT_EQ(request.field("placement"), "theme_selection_screen");
+    EXPECT_EQ(request.fieldCount("deviceid"), 1u);
+    EXPECT_EQ(request.field("theme"), g_sCurrentTheme.empty() ? "NO-THEME" : g_sCurrentTheme);
+    EXPECT_EQ(g_rMyBalance, kBalance) << "an offer arriving credits nothing";
 }
