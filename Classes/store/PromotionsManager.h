@@ -83,6 +83,5 @@ private:
     std::vector<EmailPromoLayer*> _emailPromoLayers;
     bool _emailPromoIsReady = false;
     bool _emailPromoShown = false;
-    bool _observingEmailPromos = false;
     std::string _currentPlacement;
 };

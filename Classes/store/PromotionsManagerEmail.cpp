@@ -22,10 +22,9 @@
 
 EmailPromoLayer* PromotionsManager::addEmailPromo(EmailPromoData* record) {
     if (!record) return nullptr;
-    if (!_observingEmailPromos) {
-        _observingEmailPromos = qx::NotificationCenter::getInstance()->addObserver(
-            this, notification_selector(PromotionsManager::emailPromoReady), EmailPromoLayer::kReadyEvent);
-    }
+    // Once per manager (a second add changes nothing); a fixture that empties the centre is observed again.
+    qx::NotificationCenter::getInstance()->addObserver(this, notification_selector(PromotionsManager::emailPromoReady),
+                                                       EmailPromoLayer::kReadyEvent);
     EmailPromoLayer* popup = EmailPromoLayer::createWithPromoData(record);
     if (!popup) {
         SmartLogger::log("PromotionsManager::addEmailPromo - the popup cannot be built");
