@@ -9,6 +9,7 @@
 #include "fuzz/FuzzEnvironment.h"
 #include "lobby/EmailPromoLayer.h"
 #include "net/HttpResponse.h"
+#include "nodes/Scene.h"
 #include "store/PromotionsManager.h"
 #include "tools/EmailPromoData.h"
 
