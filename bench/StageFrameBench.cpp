@@ -8,7 +8,7 @@
 // Counters: the frames of a spin, the press frame and the end frame (the frames a player feels as a
 // stutter), and the worst frame of the spin, in microseconds (mean over the spins; the worst press and end
 // frame as *_max_us). BM_FrameOfIdleMachine, the reference, is one frame of the same machine waiting
-// between spins.
+// between spins; BM_FrameOfIdleMachineFireWall sets that frame with a fire wall beside the one without.
 //
 // The app package comes from $QX_PACKAGE_DIR, else the repository's "data" folder; the store lives in a
 // temporary folder.
@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <random>
 #include <string>
 
 #include "BenchGame.h"
@@ -29,7 +30,10 @@
 #include "data/Wallet.h"
 #include "menus/MenuItem.h"
 #include "nodes/Scene.h"
+#include "renderer/Image.h"
+#include "renderer/Renderer.h"
 #include "stage/BaseStage.h"
+#include "stage/FireWall.h"
 #include "tools/Tools.h"
 
 namespace {
@@ -250,5 +254,65 @@ void BM_FrameOfIdleMachine(benchmark::State& state) {
     for (auto _ : state) director->mainLoop(kFrame);
 }
 BENCHMARK(BM_FrameOfIdleMachine)->Unit(benchmark::kMicrosecond);
+
+// The same idle frame with a fire wall burning over the third column and without it, one after the other in
+// each iteration (7 frames each), so both halves see the same machine load. Counters: the mean frame of each
+// half in microseconds and their ratio (fire over plain). Argument 1 binds a picture of the window for the
+// frames, as a device draws every frame: the fire wall makes and draws a sprite in each; 0 is headless, as the
+// other benchmarks, where its draws only count.
+void BM_FrameOfIdleMachineFireWall(benchmark::State& state) {
+    MachineBench bench;
+    if (!bench.stage() || !bench.waitUntilIdle()) {
+        state.SkipWithError("casino does not open or stays busy");
+        return;
+    }
+    FireWall* wall = FireWall::create();
+    if (!wall) {
+        state.SkipWithError("no fire wall");
+        return;
+    }
+    wall->setColumn(3);
+    bench.stage()->addChild(wall, 14);
+    qx::Director* director = qx::Director::getInstance();
+    qx::Image* picture = nullptr;
+    if (state.range(0) == 1) {
+        const qx::Size win = director->getWinSize();
+        picture = qx::Image::create();
+        if (!picture || !picture->initWithSize(static_cast<int>(win.width), static_cast<int>(win.height))) {
+            state.SkipWithError("no picture");
+            return;
+        }
+        picture->retain();
+        qx::Renderer::getInstance()->beginTarget(picture, 1.f, win);
+    }
+    double plain = 0, fire = 0;
+    int64_t pairs = 0;
+    // Each half is a run of frames, and which half goes first is drawn (from a fixed seed), so neither takes what
+    // the other leaves for the next frame, nor always gets the work the machine does every so many frames.
+    constexpr int kRun = 7;
+    std::minstd_rand order(20261228);
+    for (auto _ : state) {
+        const bool fireFirst = (order() & 1u) != 0;
+        for (int half = 0; half < 2; ++half) {
+            const bool on = (half == 0) == fireFirst;
+            wall->setOn(on);
+            const double start = Clock::now();
+            for (int i = 0; i < kRun; ++i) director->mainLoop(kFrame);
+            (on ? fire : plain) += microsecondsSince(start);
+        }
+        pairs += kRun;
+    }
+    if (picture) {
+        qx::Renderer::getInstance()->endTarget();
+        picture->release();
+    }
+    if (wall->getDrawCount() != pairs) state.SkipWithError("the fire wall was not drawn once per frame");
+    wall->removeFromParent();
+    if (pairs == 0 || plain <= 0) return;
+    state.counters["plain_us"] = plain / static_cast<double>(pairs);
+    state.counters["fire_us"] = fire / static_cast<double>(pairs);
+    state.counters["ratio"] = fire / plain;
+}
+BENCHMARK(BM_FrameOfIdleMachineFireWall)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

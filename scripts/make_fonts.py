@@ -33,6 +33,10 @@ FONTS = [
     ("qx_events_timer_font", 32, WHITE),
     ("Others/LevelCompleteScreen/levelup_popup_font_lovelo_super_big", 140, (255, 236, 120)),
     ("Others/LevelCompleteScreen/levelup_popup_font_lovelo_big", 64, (255, 236, 120)),
+    ("mini_jackpot_win_font", 96, (255, 214, 80)),
+    ("generic-numbers-font-regular", 72, WHITE),
+    ("Others/SelectThemeScreen/rewarded_video_ads_popup_font_lovelo_golden", 64, (255, 210, 60)),
+    ("Others/SelectThemeScreen/rewarded_video_ads_popup_font_lovelo_white", 40, WHITE),
 ]
 for currency, colour in (("Miso_Yellow_coins_", (255, 220, 50)), ("Miso_Pink_gems_", (255, 110, 200)),
                          ("Miso_Blue_BD_", (90, 170, 255))):

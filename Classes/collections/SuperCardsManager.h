@@ -12,6 +12,8 @@ public:
     static SuperCardsManager* sharedManager();
     static bool doesStageManagerHandleTheme(std::string tag);
     const char* getManagerName() const override { return "SuperCardsManager"; }
+    // The feature package "super_cards" is downloaded and present.
+    static bool isSuperCardsFeatureAvailable();
 
 private:
     SuperCardsManager() = default;

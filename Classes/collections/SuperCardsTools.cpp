@@ -1,7 +1,10 @@
 #include "collections/SuperCardsTools.h"
 
+#include <algorithm>
 #include <cstdlib>
 
+#include "collections/CollectionsTable.h"
+#include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/Dictionary.h"
 #include "data/Plist.h"
@@ -66,4 +69,21 @@ Dictionary* SuperCardsTools::getDefaultWeightOddsDictionary() {
         weights->setObject(Integer::create(std::atoi(textOf(album, "defaultWeightOdds").c_str())), name);
     }
     return weights;
+}
+
+bool SuperCardsTools::isCardCollected(const std::string& card) {
+    const std::vector<std::string> held = AppSettings::getCollection(CollectionsTable::kSuperCardsTag);
+    return std::find(held.begin(), held.end(), card) != held.end();
+}
+
+int SuperCardsTools::getNumberOfUnseenCards() {
+    Dictionary* seen = AppSettings::getIsSeenSuperCardsDictionary();
+    if (!seen) return 0;
+    // A flag stored as anything but a boolean is taken as seen: a damaged entry must not keep the badge up.
+    int unseen = 0;
+    for (const DictElement& entry : *seen) {
+        auto* flag = dynamic_cast<Bool*>(entry.getObject());
+        if (flag && !flag->getValue()) ++unseen;
+    }
+    return unseen;
 }

@@ -26,4 +26,9 @@ public:
     static std::vector<std::string> getAllCardsList();
     // Each active album's name with the integer part of its "defaultWeightOdds" (autoreleased).
     static qx::Dictionary* getDefaultWeightOddsDictionary();
+    // The card is among the collected items of the super-cards collection.
+    static bool isCardCollected(const std::string& card);
+    // The seen flags whose value is false (a card is new to the player until its face has been shown);
+    // cards no longer in an active album still count.
+    static int getNumberOfUnseenCards();
 };

@@ -1,6 +1,7 @@
 #include "events/SpecialTimedEventManager.h"
 
 #include "data/SpecialTimedEvent.h"
+#include "events/SpecialTimedEventPromptLayer.h"
 
 #include "base/Ref.h"
 #include "data/AppSettings.h"
@@ -83,6 +84,31 @@ SpecialTimedEvent* SpecialTimedEventManager::getActiveEventOfType(int type) cons
         if (event->isActive() && event->getType() == type) return event;
     }
     return nullptr;
+}
+
+SpecialTimedEvent* SpecialTimedEventManager::firstEventWithUnseenPrompt() const {
+    for (SpecialTimedEvent* event : m_vEvents) {
+        if (event->isActive() && !AppSettings::getIsSeenSpecialTimedEventPrompt(event->getEventName())) return event;
+    }
+    return nullptr;
+}
+
+bool SpecialTimedEventManager::areThereSpecialEventPromptsNotSeenByUser() const {
+    return firstEventWithUnseenPrompt() != nullptr;
+}
+
+qx::Node* SpecialTimedEventManager::getNextEventNotSeenPromptToListener(qx::Node* listener,
+                                                                        qx::SEL_CallFunc selector) {
+    SpecialTimedEvent* event = firstEventWithUnseenPrompt();
+    if (!event) return nullptr;
+    SpecialTimedEventPromptLayer* prompt = SpecialTimedEventPromptLayer::create(event, listener, selector);
+    if (!prompt) {
+        SmartLogger::log("SpecialTimedEventManager::getNextEventNotSeenPromptToListener - no prompt for %s",
+                         event->getEventName().c_str());
+        return nullptr;
+    }
+    AppSettings::setIsSeenSpecialTimedEventPrompt(event->getEventName(), true);
+    return prompt;
 }
 
 void SpecialTimedEventManager::pollServerForEvents() {

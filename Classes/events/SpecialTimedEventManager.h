@@ -4,7 +4,10 @@
 
 #include <vector>
 
+#include "base/Selectors.h"
+
 namespace qx {
+class Node;
 class Ref;
 }  // namespace qx
 
@@ -33,8 +36,17 @@ public:
     bool isEventTypeActive(int type) const;
     SpecialTimedEvent* getActiveEventOfType(int type) const;
 
+    // Prompts: each active event's information prompt shows once; what was seen is kept in the player data
+    // by event name.
+    bool areThereSpecialEventPromptsNotSeenByUser() const;
+    // The prompt of the first active event in the queue whose prompt is unseen, marked seen now; closing it
+    // calls the selector on the node 0.01 s later. nullptr (nothing marked) when every prompt was seen.
+    // The caller places and adds it.
+    qx::Node* getNextEventNotSeenPromptToListener(qx::Node* listener, qx::SEL_CallFunc selector);
+
 private:
     SpecialTimedEventManager() = default;
+    SpecialTimedEvent* firstEventWithUnseenPrompt() const;
     std::vector<SpecialTimedEvent*> m_vEvents;
     bool m_bPolling = false;
 };

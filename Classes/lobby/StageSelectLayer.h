@@ -28,6 +28,7 @@ class Sprite;
 }  // namespace qx
 
 class AdminFreeSpins;
+class SpecialTimedEvent;
 class BlackDiamondStoreLayer;
 class CoinStoreLayer;
 class CollectWinLayer;
@@ -162,6 +163,82 @@ public:
     qx::Node* getSettingLayer() const { return _settingLayer; }
     bool isSettingsOpen() const { return settingsOpen; }
     // ==== end of header and bottom bar ====
+
+    // ==== special timed events (StageSelectLayerEvents.cpp) ====
+    static constexpr int kSpecialEventPromptTag = 4435433;
+    static constexpr int kSpecialEventPromptZOrder = 19;
+    static constexpr int kSpecialEventLabelTag = 0;
+    static constexpr int kSpecialEventIconTag = 1;
+
+    // The strip under the level counter for the lobby's events (a new one replaces the one up), then the
+    // on-enter step; at creation and on "SPECIAL_TIMED_EVENTS_DISPLAY_EVENT_TIMER_IN_STAGE_SELECT_NOTIFICATION".
+    void manageSpecialEvents(qx::Ref* object = nullptr);
+    // The strip's one-second tick: remaining time, name, time again over a cycle of about 16 s, then the
+    // next lobby event of the queue.
+    void onSpecialEventLabelUpdate(float dt);
+    // Arms the ten-second check and shows the first unseen prompt when none is up.
+    virtual void manageSpecialTimedEventsOnEnter();
+    // The turbo-collect icon goes once its event is over; the check stops with the last event.
+    virtual void onSpecialEventIndicationUpdate(float dt = 0.f);
+    virtual void promptNextSpecialEventInfo();
+    virtual void onNextSpecialEventPromptClosed();
+    qx::Node* getSpecialEventStrip() const { return _specialEventStrip; }
+    SpecialTimedEvent* getCurrentSpecialEvent() const;
+    double getSpecialEventElapsed() const { return _specialEventElapsed; }
+    // ==== end of special timed events ====
+
+    // ==== rewarded video and the social network (StageSelectLayerSocial.cpp) ====
+    static constexpr int kWatchMorePopupTag = 15654658;
+    static constexpr int kWatchMorePopupZOrder = 18;
+    static constexpr int kVideoAnimationZOrder = 12;
+    static constexpr const char* kLobbyVideoPlacement = "WatchVideoForFreeCoinsFromLobby";
+
+    virtual void onWatchVideoForFreeCoins(qx::Ref* sender = nullptr);
+    // The toggle notification: the watch-video button shows exactly for the text "true".
+    virtual void onToggleFreeCoinsButtonWithFacebookButton(qx::Ref* object = nullptr);
+    // One of the watch-video button, the connect button and the connected mark is visible.
+    virtual void toggleFreeCoinsButtonWithFacebookButton(bool showVideo);
+    virtual void toggleWatchVideoForFreeCoinsAnimation(bool on);
+    virtual void onWatchVideoForFreeCoinsSummaryPopup(qx::Ref* object = nullptr);
+    // The paid amount as text (not a number still flies the coins).
+    virtual void onShootCoinsFromWatchVideoForFreeCoinsButton(qx::Ref* object = nullptr);
+    virtual void shootCoinsFromWatchVideoForFreeCoinsButton(int amount);
+    virtual void removeWatchVideoForFreeCoinsPopup();
+    virtual void removeWatchVideoForFreeCoinsPopupAndStartVideo();
+    void onFaceBook(qx::Ref* sender);
+    void onFBConnected(qx::Ref* sender);
+    // The reachability answer: status 200 starts the login, anything else tells the player.
+    void facebookConnect(qx::Ref* response);
+    void setChangeAvatar(bool change);
+    bool getChangeAvatar() const { return _changeAvatar; }
+    void didLoginToFacebook(qx::Ref* object = nullptr);
+    void didLogoutFromFacebook(qx::Ref* object = nullptr);
+    void checkFacebookSession();
+    void getFacebookGifts();
+    // Restored player data: the banners' states are recomputed.
+    void syncInformationChanged(qx::Ref* object = nullptr);
+    // The server's progress is taken only when its level is higher; a higher balance alone is not.
+    void receiveSyncInformation();
+    bool isConnectedToFacebookInLobby() const { return _connectedToFacebook; }
+    qx::Node* getWatchVideoAnimation() const { return _watchVideoAnimation; }
+    qx::MenuItem* getFacebookConnectedButton() const { return _facebookConnectedButton; }
+    // ==== end of rewarded video and the social network ====
+
+    // ==== collections and super cards (StageSelectLayerCollections.cpp) ====
+    static constexpr int kUnseenCardsBadgeTag = 1611032053;
+    static constexpr int kCollectionLobbyZOrder = 17;
+
+    // The server's grant {collection tag: [{"collection_item", "item_quantity"}]}; other shapes are skipped.
+    void onCollectionUpdateEvent(qx::Ref* object = nullptr);
+    // The badge on the collection-zone button: the unseen super cards, once their package is on the device.
+    void updateUnseenSuperCardsCount(qx::Ref* object = nullptr);
+    // "FEATURE_DOWNLOAD_FINISHED_EVENT" with the package tag as text.
+    void onFeatureDownloadFinished(qx::Ref* object = nullptr);
+    void onCollectionZonePressed(qx::Ref* sender);
+    void onSuperCardsPressed();
+    bool isSuperCardsFirstTimeExperienceSeen();
+    qx::MenuItem* getCollectionZoneButton() const { return _collectionZoneButton; }
+    // ==== end of collections and super cards ====
 
     // ==== kill switch, forced update and game lock (StageSelectLayerKillSwitch.cpp) ====
     static constexpr const char* kKillSwitchKey = "app_kill_switch";
@@ -495,40 +572,12 @@ public:
     virtual void loadFeaturedPromo();
     virtual void shootCoinsFromLobbyFeaturePromo();
     virtual void unlockFeaturedLobbyMovement();
-    // Special timed events.
-    void manageSpecialEvents(qx::Ref* object = nullptr);
-    virtual void manageSpecialTimedEventsOnEnter();
-    virtual void onSpecialEventIndicationUpdate();
-    virtual void promptNextSpecialEventInfo();
-    virtual void onNextSpecialEventPromptClosed();
-    // Rewarded video and the social network.
-    void syncInformationChanged(qx::Ref* object = nullptr);
+    // Social-network gifts.
     void updateFacebookGiftsAvailable(qx::Ref* object = nullptr);
-    void didLoginToFacebook(qx::Ref* object = nullptr);
-    void didLogoutFromFacebook(qx::Ref* object = nullptr);
-    void onFaceBook(qx::Ref* sender);
-    void onFBConnected(qx::Ref* sender);
-    void setChangeAvatar(bool change);
-    void receiveSyncInformation();
-    virtual void onToggleFreeCoinsButtonWithFacebookButton(qx::Ref* object = nullptr);
-    virtual void toggleFreeCoinsButtonWithFacebookButton(bool showVideo);
-    virtual void toggleWatchVideoForFreeCoinsAnimation(bool on);
-    virtual void onShootCoinsFromWatchVideoForFreeCoinsButton(qx::Ref* object = nullptr);
-    virtual void shootCoinsFromWatchVideoForFreeCoinsButton(qx::Ref* object = nullptr);
-    virtual void onWatchVideoForFreeCoins(qx::Ref* sender = nullptr);
-    virtual void onWatchVideoForFreeCoinsSummaryPopup(qx::Ref* object = nullptr);
-    virtual void removeWatchVideoForFreeCoinsPopup();
-    virtual void removeWatchVideoForFreeCoinsPopupAndStartVideo();
-    // Collections and super cards.
-    void onCollectionUpdateEvent(qx::Ref* object = nullptr);
-    void updateUnseenSuperCardsCount(qx::Ref* object = nullptr);
-    void onFeatureDownloadFinished(qx::Ref* object = nullptr);
-    void onCollectionZonePressed(qx::Ref* sender);
     // Banner marks and server-granted free spins.
     void adminFreeSpinsAvailable(qx::Ref* object = nullptr);
     void loadRotatingEventIndicator(qx::Ref* object = nullptr);
     void showAdminFreeSpinsIndicators(AdminFreeSpins* freeSpins);
-    bool getChangeAvatar() const { return _changeAvatar; }
     // ==== end of later lobby parts ====
 protected:
     StageSelectLayer() = default;
@@ -591,6 +640,22 @@ private:
     int _bottomPanelIndex = 0;
     bool settingsOpen = false;
     // ==== end of header and bottom bar (state) ====
+
+    // ==== special timed events (state) ====
+    void endSpecialEventStrip();
+    // Where the strip shows next: icon swap, label fade and the transition frames.
+    void moveSpecialEventStripTo(SpecialTimedEvent* next);
+
+    qx::Node* _specialEventStrip = nullptr;
+    // Kept (retained) while the strip shows it: the manager may drop its events meanwhile.
+    qx::RefPtr<qx::Ref> _currentSpecialEvent;
+    double _specialEventElapsed = 0.0;
+    // ==== end of special timed events (state) ====
+
+    // ==== rewarded video and the social network (state) ====
+    qx::Node* _watchVideoAnimation = nullptr;
+    bool _changeAvatar = false;
+    // ==== end of rewarded video and the social network (state) ====
 
     // ==== kill switch, forced update and game lock (state) ====
     qx::Node* _forceClosePopup = nullptr;
@@ -717,7 +782,5 @@ private:
     // ==== end of first-run guidance (state) ====
 
     // ==== later lobby parts (state) ====
-    bool _changeAvatar = false;
-    bool _watchVideoShown = false;
     // ==== end of later lobby parts (state) ====
 };

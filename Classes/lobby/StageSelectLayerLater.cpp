@@ -46,117 +46,11 @@ void StageSelectLayer::shootCoinsFromLobbyFeaturePromo() {}
 
 void StageSelectLayer::unlockFeaturedLobbyMovement() {}
 
-// ---- special timed events -------------------------------------------------------------------------
-
-void StageSelectLayer::manageSpecialEvents(Ref* object) {
-    (void)object;
-    SmartLogger::log("StageSelectLayer::manageSpecialEvents");
-}
-
-void StageSelectLayer::manageSpecialTimedEventsOnEnter() {
-    SmartLogger::log("StageSelectLayer::manageSpecialTimedEventsOnEnter");
-}
-
-void StageSelectLayer::onSpecialEventIndicationUpdate() {}
-
-void StageSelectLayer::promptNextSpecialEventInfo() {}
-
-void StageSelectLayer::onNextSpecialEventPromptClosed() {}
-
-// ---- rewarded video and the social network --------------------------------------------------------
-
-void StageSelectLayer::syncInformationChanged(Ref* object) {
-    (void)object;
-    SmartLogger::log("StageSelectLayer::syncInformationChanged");
-}
+// ---- social-network gifts -------------------------------------------------------------------------
 
 void StageSelectLayer::updateFacebookGiftsAvailable(Ref* object) {
     (void)object;
     SmartLogger::log("StageSelectLayer::updateFacebookGiftsAvailable");
-}
-
-void StageSelectLayer::didLoginToFacebook(Ref* object) {
-    (void)object;
-    SmartLogger::log("StageSelectLayer::didLoginToFacebook");
-}
-
-void StageSelectLayer::didLogoutFromFacebook(Ref* object) {
-    (void)object;
-    SmartLogger::log("StageSelectLayer::didLogoutFromFacebook");
-}
-
-void StageSelectLayer::onFaceBook(Ref* sender) {
-    (void)sender;
-    SmartLogger::log("StageSelectLayer::onFaceBook");
-}
-
-void StageSelectLayer::onFBConnected(Ref* sender) {
-    (void)sender;
-    SmartLogger::log("StageSelectLayer::onFBConnected");
-}
-
-void StageSelectLayer::setChangeAvatar(bool change) {
-    _changeAvatar = change;
-}
-
-void StageSelectLayer::receiveSyncInformation() {
-    SmartLogger::log("StageSelectLayer::receiveSyncInformation");
-}
-
-void StageSelectLayer::onToggleFreeCoinsButtonWithFacebookButton(Ref* object) {
-    (void)object;
-    SmartLogger::log("StageSelectLayer::onToggleFreeCoinsButtonWithFacebookButton");
-}
-
-void StageSelectLayer::toggleFreeCoinsButtonWithFacebookButton(bool showVideo) {
-    _watchVideoShown = showVideo;
-    SmartLogger::log("StageSelectLayer::toggleFreeCoinsButtonWithFacebookButton - %d", showVideo ? 1 : 0);
-}
-
-void StageSelectLayer::toggleWatchVideoForFreeCoinsAnimation(bool on) {
-    (void)on;
-}
-
-void StageSelectLayer::onShootCoinsFromWatchVideoForFreeCoinsButton(Ref* object) {
-    (void)object;
-}
-
-void StageSelectLayer::shootCoinsFromWatchVideoForFreeCoinsButton(Ref* object) {
-    (void)object;
-}
-
-void StageSelectLayer::onWatchVideoForFreeCoins(Ref* sender) {
-    (void)sender;
-    SmartLogger::log("StageSelectLayer::onWatchVideoForFreeCoins");
-}
-
-void StageSelectLayer::onWatchVideoForFreeCoinsSummaryPopup(Ref* object) {
-    (void)object;
-}
-
-void StageSelectLayer::removeWatchVideoForFreeCoinsPopup() {}
-
-void StageSelectLayer::removeWatchVideoForFreeCoinsPopupAndStartVideo() {}
-
-// ---- collections and super cards ------------------------------------------------------------------
-
-void StageSelectLayer::onCollectionUpdateEvent(Ref* object) {
-    (void)object;
-    SmartLogger::log("StageSelectLayer::onCollectionUpdateEvent");
-}
-
-void StageSelectLayer::updateUnseenSuperCardsCount(Ref* object) {
-    (void)object;
-}
-
-void StageSelectLayer::onFeatureDownloadFinished(Ref* object) {
-    (void)object;
-    SmartLogger::log("StageSelectLayer::onFeatureDownloadFinished");
-}
-
-void StageSelectLayer::onCollectionZonePressed(Ref* sender) {
-    (void)sender;
-    SmartLogger::log("StageSelectLayer::onCollectionZonePressed");
 }
 
 // ---- banner marks and server-granted free spins ---------------------------------------------------

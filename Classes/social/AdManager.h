@@ -5,6 +5,10 @@
 // Rewarded videos: whether one can be played now is the ad networks' answer (setVideoCached); placements
 // are not told apart. update(), run by the lobby every frame, announces a change of that answer with
 // "CHARTBOOST_WATCH_VIDEO_FOR_FREE_COINS_STAGE_SELECT_TOGGLE_BUTTON" and the text "true" or "false".
+//
+// Lobby videos watched in a row pay more each: the n-th earns base + (n - 1) x increment (the server's
+// "watchVideoForFreeCoinsWinningCoinsAmount" and "consecutiveAdsIncrementCoinsAmount"). The coins gather,
+// persisted, until the summary popup pays them at once; the run then starts again.
 
 #include <map>
 #include <string>
@@ -23,6 +27,10 @@ class FBAudienceAdNetwork;
 class AdManager : public qx::Ref {
 public:
     static constexpr const char* kToggleEvent = "CHARTBOOST_WATCH_VIDEO_FOR_FREE_COINS_STAGE_SELECT_TOGGLE_BUTTON";
+    static constexpr const char* kSummaryPopupEvent =
+        "CHARTBOOST_WATCH_VIDEO_FOR_FREE_COINS_STAGE_SELECT_SUMMARY_POPUP";
+    static constexpr const char* kShootCoinsEvent = "CHARTBOOST_WATCH_VIDEO_FOR_FREE_COINS_STAGE_SELECT_SHOOT_COINS";
+    static constexpr const char* kLobbyPlacement = "WatchVideoForFreeCoinsFromLobby";
 
     static AdManager* sharedManager();
     void showInterstitialWithPlacement(const std::string& placement);
@@ -31,6 +39,23 @@ public:
     // The ad networks' answer: a rewarded video can be played now.
     void setVideoCached(bool cached);
     void update(float dt) override;
+
+    // Plays a rewarded video when one can be played, and then announces the toggle "false" (the button
+    // goes while the video plays); logged and nothing else when none can.
+    void playVideo(const std::string& placement);
+    // A network's reports on the video it showed: watched to the end, then closed. A lobby video that was
+    // watched to the end counts, once, when it closes: its coins gather and the summary popup is asked for.
+    void onCompleteVideoAd(const std::string& location);
+    void onCloseVideoAd(const std::string& location);
+    int getCurrentAccumulatedCoins() const;
+    int getCurrentConsecutiveWatchedVideoAdsCount() const { return _consecutiveWatchedVideoAds; }
+    // Never below 0, whatever the server's figures.
+    int getVideoAdCoinsAwardAmountForLastVideo() const;
+    int getVideoAdCoinsAwardAmountForNextVideo() const;
+    void accumulateRewardedCoins(int coins);
+    // Pays the gathered coins through the wallet, starts a new run, announces the amount with
+    // "CHARTBOOST_WATCH_VIDEO_FOR_FREE_COINS_STAGE_SELECT_SHOOT_COINS" and backs the player data up.
+    void awardAccumulatedCoins();
 
     // The table of networks by name. A network is kept (retained) under its name, replacing the one held
     // before; nullptr empties the entry.
@@ -44,8 +69,12 @@ public:
 private:
     AdManager() = default;
 
+    int rewardForVideo(int index) const;
+
     bool _videoCached = false;
     bool _announcedCached = false;
+    int _consecutiveWatchedVideoAds = 0;
+    bool _lobbyVideoCompleted = false;
     ~AdManager() override;
 
     std::map<std::string, AdNetwork*> _networks;

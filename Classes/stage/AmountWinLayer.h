@@ -1,8 +1,8 @@
 #pragma once
-// The shared form of the in-machine win popups that show an amount and close on one touch (mega win, top-tier
-// win, jackpot and mini jackpot): the amount in the lobby's big font at the centre, a touch anywhere closes
-// it, claimed, once (touch priority -259, as every in-machine popup). Closing hands over to the stage through
-// closeOnStage(), which each kind gives.
+// The shared form of the in-machine win popups that show an amount and close on one touch (the top-tier
+// win): the amount in the lobby's big font at the centre, a touch anywhere closes it, claimed, once (touch
+// priority -259, as every in-machine popup). Closing hands over to the stage through closeOnStage(), which
+// each kind gives.
 
 #include <new>
 

@@ -193,18 +193,16 @@ void BaseStage::dispJackLayer() {
     parameters->setObject(Double::create(m_dTotalBet), "totalBet");
     AnalyticX::reportQXEvent("JACKPOT_WIN", getCurrentOddsID(), "parameters", parameters);
     Tools::logEvent("User won Jackpot !!!");
-    Layer* layer = nullptr;
+    JackpotWinLayer* layer = nullptr;
     if (m_nJackpotSymbolCount == 3 &&
         RotatingEventsService::sharedRotatingEventsService()->getMiniJackpotThemeTag() == g_sCurrentTheme) {
         SmartLogger::log("user has won mini jackpot");
-        MiniJackpotWinLayer* mini = MiniJackpotWinLayer::create(m_dSpinWin);
-        if (mini) mini->setLabel(m_dSpinWin);
-        layer = mini;
+        layer = MiniJackpotWinLayer::create(m_dSpinWin);
     } else {
-        JackpotWinLayer* jackpot = JackpotWinLayer::createWithWinningSum(m_dSpinWin);
-        if (jackpot) jackpot->setLabel(m_dSpinWin);
-        layer = jackpot;
+        layer = JackpotWinLayer::createWithWinningSum(m_dSpinWin);
     }
+    // The mini screen only keeps the amount here: its number rises on its own.
+    if (layer) layer->setLabel(m_dSpinWin);
     if (!layer) {
         // Nothing to show: the win is paid already, so the hand-off closes.
         SmartLogger::log("BaseStage::dispJackLayer - no jackpot layer");
@@ -222,12 +220,16 @@ void BaseStage::dispJackLayer() {
 }
 
 void BaseStage::removeJackWinLayer() {
+    // The screen goes once: a second collect must not re-enable, offer or continue anything again.
+    if (!m_pJackpotWinLayer) {
+        SmartLogger::log("BaseStage::removeJackWinLayer - no jackpot screen is shown");
+        return;
+    }
     SmartLogger::log("remove jackpot win");
     Appirater::userDidSignificantEvent(true);
-    if (m_pJackpotWinLayer) {
-        m_pJackpotWinLayer->removeFromParentAndCleanup(true);
-        m_pJackpotWinLayer = nullptr;
-    }
+    Node* layer = m_pJackpotWinLayer;
+    m_pJackpotWinLayer = nullptr;
+    layer->removeFromParentAndCleanup(true);
     setTouchEnabled(true);
     setBtnEnabled(true);
     setJackpotIsDisplayed(false);

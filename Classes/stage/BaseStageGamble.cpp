@@ -222,7 +222,7 @@ void BaseStage::dispMysteryWinLayer() {
         return;
     }
     m_pMysteryBoxWinLayer = prize;
-    prize->setLabel(static_cast<float>(m_fMysteryPrize));
+    prize->setLabel(m_fMysteryPrize);
     SmartLogger::log("user won Mystery Box with %.2f coins", m_fMysteryPrize);
 
     rapidjson::StringBuffer buffer;

@@ -32,8 +32,8 @@ void MysteryBoxWinLayer::initLoad() {
     }
 }
 
-void MysteryBoxWinLayer::setLabel(float prize) {
-    m_fPrize = prize;
+void MysteryBoxWinLayer::setLabel(double prize) {
+    m_dPrize = prize;
     if (!m_pAmountLabel) return;
     m_pAmountLabel->setString(ResourceManager::sharedResourceManager()->returnDoubleThousandCommaStringNoPoint(prize));
     if (m_pBackground) {

@@ -14,9 +14,10 @@ class LabelBMFont;
 class MysteryBoxWinLayer : public MysteryBoxPopup {
 public:
     static MysteryBoxWinLayer* create();
-    // Shows the amount with thousands separators and keeps it.
-    void setLabel(float prize);
-    float getLabel() const { return m_fPrize; }
+    // Shows the amount with thousands separators and keeps it. A double: coin prizes pass 2^24, where a float
+    // would show 123,456,789 as 123,456,792.
+    void setLabel(double prize);
+    double getLabel() const { return m_dPrize; }
 
     qx::LabelBMFont* getAmountLabel() const { return m_pAmountLabel; }
 
@@ -26,5 +27,5 @@ protected:
     void takeAway(BaseStage* stage) override;
 
     qx::LabelBMFont* m_pAmountLabel = nullptr;
-    float m_fPrize = 0.f;
+    double m_dPrize = 0.0;
 };

@@ -22,6 +22,8 @@
 #include "nodes/TransitionScene.h"
 #include "platform/Application.h"
 #include "platform/EngineEntries.h"
+#include "renderer/Image.h"
+#include "renderer/Renderer.h"
 
 namespace qx {
 namespace {
@@ -295,6 +297,51 @@ TEST_F(DirectorTest, PauseStopsTimersAndActionsButStillVisitsAndResumeStartsWith
     director->startAnimation();
     director->mainLoop(5.f);
     EXPECT_EQ(probe->dts.back(), 0.f);
+}
+
+// Nodes that draw themselves by the frame (an animation advanced in draw) rely on it: each frame's visit
+// calls draw once on every shown node, whether or not a picture is being drawn, and never on a hidden one.
+TEST_F(DirectorTest, DrawRunsOncePerVisitedFramePictureOrNot) {
+    class DrawProbe : public Node {
+    public:
+        static DrawProbe* create() { return createWith(new (std::nothrow) DrawProbe()); }
+        void draw() override { ++draws; }
+        int draws = 0;
+    };
+    RecScene* scene = RecScene::create("s", &log);
+    director->runWithScene(scene);
+    DrawProbe* shown = DrawProbe::create();
+    DrawProbe* nested = DrawProbe::create();
+    DrawProbe* hidden = DrawProbe::create();
+    scene->addChild(shown, -1);
+    shown->addChild(nested, 2);
+    scene->addChild(hidden);
+    hidden->setVisible(false);
+    struct Case {
+        const char* name;
+        bool picture;
+    };
+    for (const Case& c : {Case{"headless", false}, Case{"into a picture", true}}) {
+        SCOPED_TRACE(c.name);
+        Image* image = nullptr;
+        if (c.picture) {
+            image = Image::create();
+            image->initWithSize(64, 64);
+            image->retain();
+            Renderer::getInstance()->beginTarget(image, 1.f, Size(64.f, 64.f));
+        }
+        const int before = shown->draws;
+        const int sceneBefore = scene->draws;
+        frames(84);
+        EXPECT_EQ(shown->draws - before, 84);
+        EXPECT_EQ(nested->draws, shown->draws);
+        EXPECT_EQ(scene->draws - sceneBefore, 84);
+        EXPECT_EQ(hidden->draws, 0);
+        if (image) {
+            Renderer::getInstance()->endTarget();
+            image->release();
+        }
+    }
 }
 
 TEST_F(DirectorTest, EndExitsAndReleasesTheSceneAtTheNextFrame) {

@@ -1,7 +1,8 @@
 // The account's replies: the data restore and the player-info check after a cheat, the account sync
 // (its reply, the collected items it carries, the connected account's details and the connect check),
 // collection updates, the special and deep-link gifts, and the social-network login service. A sync reply is always met as it is in the
-// game, with the sync under way.
+// game, with the sync under way. A collection update is met by a lobby, which applies the grant it carries,
+// and the lobby answers its own connect check.
 
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +10,8 @@
 
 #include "data/BackupService.h"
 #include "fuzz/FuzzEnvironment.h"
+#include "lobby/StageSelectLayer.h"
+#include "nodes/Scene.h"
 #include "net/HttpResponse.h"
 #include "net/TaskManager.h"
 #include "social/FacebookManager.h"
@@ -18,6 +21,21 @@ namespace {
 
 TaskManager* hub() {
     return TaskManager::getTaskManager();
+}
+
+// One lobby on the scene for the whole run, made on first use (it observes the collection updates).
+StageSelectLayer* lobby() {
+    static StageSelectLayer* instance = [] {
+        qxfuzz::FuzzEnvironment& environment = qxfuzz::FuzzEnvironment::get();
+        StageSelectLayer* made = StageSelectLayer::createWithParameters(nullptr);
+        if (made && environment.scene()) {
+            made->retain();
+            environment.scene()->addChild(made);
+            environment.markSceneBaseline();
+        }
+        return made;
+    }();
+    return instance;
 }
 
 const std::vector<qxfuzz::ReplyHandler>& handlers() {
@@ -40,7 +58,14 @@ const std::vector<qxfuzz::ReplyHandler>& handlers() {
          [](HttpResponse* reply) { hub()->responseParamettersFromFacebook(reply); }},
         {"TaskManager::facebookConnect", "facebookConnect", [](HttpResponse* reply) { hub()->facebookConnect(reply); }},
         {"TaskManager::responseCollectionService", "COLLECTION_UPDATE",
-         [](HttpResponse* reply) { hub()->responseCollectionService(reply); }},
+         [](HttpResponse* reply) {
+             lobby();
+             hub()->responseCollectionService(reply);
+         }},
+        {"StageSelectLayer::facebookConnect", "facebookConnect",
+         [](HttpResponse* reply) {
+             if (StageSelectLayer* layer = lobby()) layer->facebookConnect(reply);
+         }},
         {"TaskManager::responseSpecialGift", "specialGift",
          [](HttpResponse* reply) { hub()->responseSpecialGift(reply); }},
         {"TaskManager::validateDeepLinkGiftResponse", "deepLinkGift",

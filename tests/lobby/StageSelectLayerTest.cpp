@@ -318,12 +318,14 @@ TEST_F(StageSelectLayerTest, InternetLostAndBackSwapTheWatchVideoButtonOnlyWhenA
         SCOPED_TRACE(c.what);
         g_fShouldDisplayVideoAds = c.adsOn;
         AdManager::sharedManager()->setVideoCached(c.cached);
-        const size_t hidden = logCount("toggleFreeCoinsButtonWithFacebookButton - 0");
-        const size_t shown = logCount("toggleFreeCoinsButtonWithFacebookButton - 1");
+        qx::MenuItem* button = lobby->getWatchVideoArea();
+        ASSERT_NE(button, nullptr);
         center->postNotification("INTERNET_OFF_EVENT");
-        EXPECT_EQ(logCount("toggleFreeCoinsButtonWithFacebookButton - 0"), hidden + 1);
+        EXPECT_FALSE(button->isVisible());
+        EXPECT_FALSE(button->isEnabled());
         center->postNotification("INTERNET_ON_EVENT");
-        EXPECT_EQ(logCount("toggleFreeCoinsButtonWithFacebookButton - 1"), shown + (c.shown ? 1 : 0));
+        EXPECT_EQ(button->isVisible(), c.shown);
+        EXPECT_EQ(button->isEnabled(), c.shown);
     }
 }
 

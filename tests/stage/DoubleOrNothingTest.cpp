@@ -260,10 +260,12 @@ TEST_F(DoubleOrNothingTest, MysteryBoxPaysItsPrizeOnce) {
         int currency;
         double prize;
         double walletChange;
+        const char* shown;  // the popup's text, where it matters
     };
     const Case cases[] = {
-        {"coins", 0, 1234.5, 1234.5},
-        {"black diamonds: whole units", 2, 7.9, 7.0},
+        {"coins", 0, 1234.5, 1234.5, nullptr},
+        {"black diamonds: whole units", 2, 7.9, 7.0, nullptr},
+        {"nine digits show and pay as they are", 0, 123456789.0, 123456789.0, "123,456,789"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -286,7 +288,11 @@ TEST_F(DoubleOrNothingTest, MysteryBoxPaysItsPrizeOnce) {
         EXPECT_EQ(stage->getMysteryBoxLayer(), nullptr);
         auto* prize = dynamic_cast<MysteryBoxWinLayer*>(stage->getMysteryBoxWinLayer());
         ASSERT_NE(prize, nullptr);
-        EXPECT_FLOAT_EQ(prize->getLabel(), static_cast<float>(c.prize));
+        EXPECT_DOUBLE_EQ(prize->getLabel(), c.prize);
+        if (c.shown) {
+            ASSERT_NE(prize->getAmountLabel(), nullptr);
+            EXPECT_EQ(prize->getAmountLabel()->getString(), c.shown);
+        }
         EXPECT_DOUBLE_EQ(g_rMyBalance, balance) << "paid when the prize popup closes";
 
         prize->onClose();

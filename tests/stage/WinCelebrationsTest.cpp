@@ -6,6 +6,8 @@
 
 #include "bonus/VelloraWinLayer.h"
 #include "features/JackpotWinLayer.h"
+#include "labels/LabelBMFont.h"
+#include "menus/MenuItem.h"
 #include "social/Appirater.h"
 #include "stage/BigWinLayer.h"
 #include "stage/EvaluationStage.h"
@@ -180,16 +182,15 @@ TEST_F(WinCelebrationsTest, ClosingTheLastLayerStartsWonFreeSpins) {
     }
 }
 
-TEST_F(WinCelebrationsTest, JackpotLayers) {
+TEST_F(WinCelebrationsTest, JackpotLayersCloseOnceEachItsOwnWay) {
     RotatingEventsService* rotating = RotatingEventsService::sharedRotatingEventsService();
     const std::string savedTag = rotating->getMiniJackpotThemeTag();
     rotating->setMiniJackpot(g_sCurrentTheme, 1.0);
-    const bool miniJackpotHere = true;
     struct Case {
         int symbols;
-        bool mini;
+        bool mini;  // on the mini-jackpot machine, three symbols open the mini screen
     };
-    for (const Case& c : {Case{3, miniJackpotHere}, Case{4, false}}) {
+    for (const Case& c : {Case{3, true}, Case{4, false}}) {
         SCOPED_TRACE(c.symbols);
         startSpin();
         stage->m_nJackpotSymbolCount = c.symbols;
@@ -197,22 +198,41 @@ TEST_F(WinCelebrationsTest, JackpotLayers) {
         stage->m_dSpinWin = 123456.0;
         const size_t before = ends();
         const size_t reports = logCount("JACKPOT_WIN");
+        const size_t offers = logCount("PromotionsManager::getPromoByPlacement - jackpot_win");
         stage->dispJackLayer();
-        ASSERT_NE(stage->returnJackLayer(), nullptr);
-        EXPECT_EQ(dynamic_cast<MiniJackpotWinLayer*>(stage->returnJackLayer()) != nullptr, c.mini);
-        EXPECT_EQ(dynamic_cast<JackpotWinLayer*>(stage->returnJackLayer()) != nullptr, !c.mini);
+        auto* layer = dynamic_cast<JackpotWinLayer*>(stage->returnJackLayer());
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(dynamic_cast<MiniJackpotWinLayer*>(layer) != nullptr, c.mini);
+        EXPECT_EQ(layer->hasDefaultLayout(), !c.mini);
+        EXPECT_DOUBLE_EQ(layer->getAmount(), 123456.0) << "the opener's setLabel stores the amount";
+        ASSERT_NE(layer->getNumberLabel(), nullptr);
+        EXPECT_EQ(layer->getNumberLabel()->getString(), c.mini ? "" : "123,456")
+            << "the mini screen's number rises from 0 on its own";
         EXPECT_FALSE(stage->m_bJackpotWinPending);
         EXPECT_TRUE(stage->m_bJackpotIsDisplayed);
         EXPECT_GE(logCount("JACKPOT_WIN"), reports);
-        qx::Node* shown = stage->returnJackLayer();
         stage->dispJackLayer();
-        EXPECT_EQ(stage->returnJackLayer(), shown) << "one jackpot layer at a time";
+        EXPECT_EQ(stage->returnJackLayer(), layer) << "one jackpot layer at a time";
         EXPECT_EQ(ends(), before);
         tap({300.f, 300.f});
+        if (c.mini) {
+            // Only the collect button closes the mini screen, once it has come in.
+            EXPECT_EQ(stage->returnJackLayer(), layer);
+            advanceSeconds(MiniJackpotWinLayer::kCollectTime + 0.6);
+            EXPECT_EQ(stage->returnJackLayer(), layer);
+            qx::MenuItem* collect = static_cast<MiniJackpotWinLayer*>(layer)->getCollectButton();
+            ASSERT_NE(collect, nullptr);
+            tap(collect->convertToWorldSpace(
+                qx::Vec2(0.5f * collect->getContentSize().width, 0.5f * collect->getContentSize().height)));
+        }
         EXPECT_EQ(stage->returnJackLayer(), nullptr);
         EXPECT_FALSE(stage->m_bJackpotIsDisplayed);
         EXPECT_EQ(ends(), before + 1);
-        EXPECT_TRUE(logged("PromotionsManager::getPromoByPlacement - jackpot_win"));
+        EXPECT_EQ(logCount("PromotionsManager::getPromoByPlacement - jackpot_win"), offers + 1);
+        // A late second close hands over nothing more.
+        stage->removeJackWinLayer();
+        EXPECT_EQ(ends(), before + 1);
+        EXPECT_EQ(logCount("PromotionsManager::getPromoByPlacement - jackpot_win"), offers + 1);
     }
     rotating->setMiniJackpot(savedTag, 1.0);
 }
