@@ -32,6 +32,7 @@
 #include "platform/KeyValueStore.h"
 #include "platform/SyncCounters.h"
 #include "renderer/ScreenCapture.h"
+#include "renderer/TextureCache.h"
 #include "stage/BaseStage.h"
 #include "stage/SpinOptionsLayer.h"
 #include "tools/RandomSource.h"
@@ -137,6 +138,10 @@ void Host::frame() {
         }
         return;
     }
+    // A device's frame leaves the texture cache's worker 16 ms; the host runs its frames back to back, so it
+    // lets the worker finish what it was given first (outside the frame's time). The pictures a screen
+    // preloads are then there when a player, at a player's pace, would find them, and every run is the same.
+    qx::TextureCache::getInstance()->waitForAsyncLoads();
     const qx::Scene* before = director->getRunningScene();
     const bool switchBefore = director->isSceneSwitchPending();
     const double start = threadMicroseconds();
