@@ -35,6 +35,7 @@
 #include "platform/KeyValueStore.h"
 #include "platform/SyncCounters.h"
 #include "renderer/ScreenCapture.h"
+#include "renderer/TextureCache.h"
 #include "stage/BaseStage.h"
 #include "stage/SpinOptionsLayer.h"
 #include "tools/RandomSource.h"
@@ -141,6 +142,10 @@ void Host::frame() {
         return;
     }
     if (!_options.server.empty()) settleRequests();
+    // A device's frame leaves the texture cache's worker 16 ms; the host runs its frames back to back, so it
+    // lets the worker finish what it was given first (outside the frame's time). The pictures a screen
+    // preloads are then there when a player, at a player's pace, would find them, and every run is the same.
+    qx::TextureCache::getInstance()->waitForAsyncLoads();
     const qx::Scene* before = director->getRunningScene();
     const bool switchBefore = director->isSceneSwitchPending();
     const double start = threadMicroseconds();

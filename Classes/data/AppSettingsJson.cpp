@@ -18,6 +18,7 @@
 #include "data/Values.h"
 #include "net/ReplyReader.h"
 #include "net/SmartLogger.h"
+#include "platform/BackgroundFileWriter.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
 
@@ -65,12 +66,15 @@ bool isJsonObject(const std::string& text) {
     return ReplyReader::parseStored(text, document) && document.IsObject();
 }
 
-// False when the file cannot be opened or read whole; the text stops at the first zero byte.
+// False when the file cannot be opened or read whole; the text stops at the first zero byte. A write still
+// queued for the background writer is the file's content.
 bool readWholeFile(const std::string& path, std::string& text) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    if (file.bad()) return false;
+    if (!BackgroundFileWriter::getInstance()->pendingContent(path, &text)) {
+        std::ifstream file(path, std::ios::binary);
+        if (!file) return false;
+        text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        if (file.bad()) return false;
+    }
     const size_t zero = text.find('\0');
     if (zero != std::string::npos) text.resize(zero);
     return true;
@@ -99,7 +103,7 @@ void AppSettings::createJsonFileWithParams(const std::string& path, const std::v
     }
     store()->setStringForKey(path, text);
     store()->flush();
-    if (!FileUtils::getInstance()->writeStringToFile(text, path)) {
+    if (!FileUtils::getInstance()->writeStringToFileInBackground(text, path)) {
         SmartLogger::log("AppSettings::createJsonFileWithParams - cannot write %s, the stored copy stands",
                          path.c_str());
     }

@@ -1,29 +1,107 @@
 #pragma once
-// The e-mail offer popup: built hidden and counted as a popup only when it shows itself; the Java half's
-// e-mail dialog hands it the typed address. The offer's content and its request come with the lobby's own
-// work; until then the address is kept for it (and never logged: it is the player's).
+// The e-mail offer popup: a reward for registering an e-mail address. The promotions manager builds it
+// hidden (not yet counted as a popup) for an e-mail offer record, starts the download of its picture, and
+// shows it over the lobby once the picture is in ("EMAIL_PROMO_READY") and its turn has come. A tap opens
+// the Java half's e-mail dialog (kind 1); the typed address comes back through the native e-mail callback,
+// is checked, and goes to "registeremail.php"; the answer "success" credits the record's currencies.
+//
+// Once per popup: the reward is credited once however many submissions answer "success", and the close
+// (button, success or cancel) acts once; while closing, taps and dialog answers change nothing.
+// The typed address is the player's: it is sent, never logged.
+//
+// The picture is written into a folder of its own under the writable path, so a link's last part can never
+// name a file of the player's data.
 
 #include <string>
 
 #include "app/ModalLayer.h"
 
+namespace qx {
+class LayerColor;
+class Menu;
+class MenuItem;
+class Node;
+class Sprite;
+}  // namespace qx
+
+class EmailPromoData;
+
 class EmailPromoLayer : public ModalLayer {
 public:
+    static constexpr const char* kReadyEvent = "EMAIL_PROMO_READY";
+    static constexpr const char* kEndpoint = "registeremail.php";
+    static constexpr const char* kRequestTag = "EMAIL_VERIFICATION";
+    static constexpr const char* kCancelAnswer = "cancel-pressed";
+    // Under the writable path.
+    static constexpr const char* kPictureFolder = "emailPromoImages";
+    static constexpr int kDialogKind = 1;
+
+    // A popup without a record: it builds and takes answers, but never sends nor credits.
     static EmailPromoLayer* create();
+    static EmailPromoLayer* createWithPromoData(EmailPromoData* record);
+    bool initWithPromoData(EmailPromoData* record);
     bool init() override;
     ~EmailPromoLayer() override;
 
-    // The e-mail offer while it exists, else nullptr.
+    // The offer popup initialised last, while it exists, else nullptr.
     static EmailPromoLayer* getInstance();
 
-    // Shows the offer and counts it as an open popup.
+    // Puts the menu into the holder the border flag names.
+    void updateBorder();
+    void loadPromoImage(const std::string& url);
+    // The picture download's answer (ImageParameters, or nothing when the fetch failed).
+    void setImageTexture(qx::Ref* parameters);
+    // Counts it as an open popup and plays its entrance.
     void show();
+    void showDialog(qx::Ref* sender = nullptr);
     void onEmailEntered(const std::string& text);
+    void onSend();
+    void sendEmailToServer();
+    void responseSendEmailToServer(qx::Ref* response);
+    void giveReward();
+    // kind: "coins", "gems" or "black_diamonds".
+    void shootCurrency(const std::string& kind, int count, const qx::Vec2& target);
+    void onClose(qx::Ref* sender = nullptr);
+    void closePromo();
+    void removePromo();
+
+    EmailPromoData* getPromoData() const { return _record; }
+    bool isPictureLoaded() const { return _pictureLoaded; }
+    bool isClosing() const { return _closing; }
+    bool isRewardGiven() const { return _rewardGiven; }
+    bool hasOldBorder() const { return _oldBorder; }
     const std::string& getEnteredEmail() const { return _email; }
+    qx::MenuItem* getCloseButton() const { return _closeButton; }
+    qx::MenuItem* getLowerTapArea() const { return _lowerTapArea; }
+    qx::MenuItem* getBottomTapArea() const { return _bottomTapArea; }
+    qx::Menu* getMenu() const { return _menu; }
+    qx::Sprite* getOfferPicture() const { return _offerPicture; }
+    qx::LayerColor* getFramedHolder() const { return _framedHolder; }
+    qx::Node* getFramelessHolder() const { return _framelessHolder; }
+    qx::Sprite* getBackImage() const { return _backImage; }
+
+    // The file the picture of that download path is written to.
+    static std::string picturePathFor(const std::string& downloadPath);
 
 protected:
     EmailPromoLayer() = default;
 
 private:
+    qx::Node* pictureHolder() const;
+
+    EmailPromoData* _record = nullptr;
+    bool _oldBorder = false;
+    bool _closing = false;
+    bool _pictureLoaded = false;
+    bool _rewardGiven = false;
     std::string _email;
+    qx::Node* _shadow = nullptr;
+    qx::LayerColor* _framedHolder = nullptr;
+    qx::Node* _framelessHolder = nullptr;
+    qx::Sprite* _backImage = nullptr;
+    qx::Sprite* _offerPicture = nullptr;
+    qx::MenuItem* _closeButton = nullptr;
+    qx::MenuItem* _lowerTapArea = nullptr;
+    qx::MenuItem* _bottomTapArea = nullptr;
+    qx::Menu* _menu = nullptr;
 };

@@ -1,12 +1,15 @@
 #include "lobby/FirstExperienceFilterLobbyNewUsers.h"
 
 #include <new>
+#include <string>
+#include <vector>
 
 #include "actions/Actions.h"
 #include "base/Director.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
 #include "net/SmartLogger.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "tools/CShadowLayer.h"
 #include "tools/Tools.h"
@@ -14,6 +17,10 @@
 using namespace qx;
 
 namespace {
+
+std::string guidancePicture(const std::string& name) {
+    return Tools::imageNameForName("Others/FirstExperience/" + name);
+}
 
 // The guidance pictures; an empty sprite of a nominal size where one is not in the package, so the layout
 // keeps its proportions.
@@ -77,6 +84,15 @@ void FirstExperienceFilterLobbyNewUsers::startFirstExperienceOnStageSelectLobby(
 
 void FirstExperienceFilterLobbyNewUsers::startFirstExperienceOnMachine() {
     _step = kMachineStep;
+    // The machine screen comes a frame later, inside the machine's transition, and the tooltips after the
+    // first spin: their pictures are decoded off the game thread meanwhile.
+    std::vector<std::string> pictures;
+    for (const char* name : {"first_experience_new_screen_1_bg", "first_experience_new_screen_1_arrow",
+                             "first_experience_new_screen_1_title"}) {
+        pictures.push_back(guidancePicture(name));
+    }
+    for (const Tooltip& tip : kTooltips) pictures.push_back(guidancePicture(tip.image));
+    TextureCache::getInstance()->preloadImages(pictures);
     runAction(Sequence::create(
         CallFunc::create(this, callfunc_selector(FirstExperienceFilterLobbyNewUsers::showNextScreen)), nullptr));
 }

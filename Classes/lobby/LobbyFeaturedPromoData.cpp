@@ -1,22 +1,148 @@
 #include "lobby/LobbyFeaturedPromoData.h"
 
+#include <cctype>
 #include <new>
 
 #include "app/GameApplication.h"
+#include "base/NotificationCenter.h"
+#include "data/AppSettings.h"
+#include "data/Dictionary.h"
+#include "data/ResourceManager.h"
+#include "data/String.h"
+#include "data/Values.h"
 #include "net/SmartLogger.h"
+#include "platform/jni/JniHelper.h"
+#include "sprites/Sprite.h"
+#include "tools/AnalyticX.h"
+#include "tools/SoundHelper.h"
+#include "tools/Tools.h"
 
-LobbyFeaturedPromoData* LobbyFeaturedPromoData::create() {
+LobbyFeaturedPromoData* LobbyFeaturedPromoData::createWithCoinPack(
+    const std::string& coinPack, const std::string& promoId, int64_t coins, int gems, int64_t blackDiamonds,
+    const std::string& promoImageUrl, const std::string& placement, LobbyFeaturedPromoType promoType,
+    const std::string& machineTag, const std::string& targetLink) {
     auto* data = new (std::nothrow) LobbyFeaturedPromoData();
-    if (data) data->autorelease();
-    return data;
+    if (data && data->initWithCoinPack(coinPack, promoId, coins, gems, blackDiamonds, promoImageUrl, placement,
+                                       promoType, machineTag, targetLink)) {
+        data->autorelease();
+        return data;
+    }
+    delete data;
+    return nullptr;
+}
+
+bool LobbyFeaturedPromoData::initWithCoinPack(const std::string& coinPack, const std::string& promoId, int64_t coins,
+                                              int gems, int64_t blackDiamonds, const std::string& promoImageUrl,
+                                              const std::string& placement, LobbyFeaturedPromoType promoType,
+                                              const std::string& machineTag, const std::string& targetLink) {
+    _coinPack = coinPack;
+    _promoId = promoId;
+    _coins = coins;
+    _gems = gems;
+    _blackDiamonds = blackDiamonds;
+    _promoImageUrl = promoImageUrl;
+    _placement = placement;
+    _promoType = promoType;
+    _machineTag = machineTag;
+    _targetLink = targetLink;
+    _isDefault = false;
+    _isImageLoaded = false;
+    return true;
+}
+
+LobbyFeaturedPromoData::~LobbyFeaturedPromoData() {
+    if (_salePromoSprite) {
+        ResourceManager::sharedResourceManager()->removeSprite(_salePromoSprite);
+        _salePromoSprite->release();
+    }
+    QX_SAFE_RELEASE(_buyTarget);
+}
+
+void LobbyFeaturedPromoData::setSalePromoSprite(qx::Sprite* sprite) {
+    if (sprite == _salePromoSprite) return;
+    if (sprite) sprite->retain();
+    if (_salePromoSprite) _salePromoSprite->release();
+    _salePromoSprite = sprite;
+}
+
+void LobbyFeaturedPromoData::registerOnBuyCallback(qx::Ref* target, qx::SEL_CallFuncO selector) {
+    if (target) target->retain();
+    QX_SAFE_RELEASE(_buyTarget);
+    _buyTarget = target;
+    _buySelector = selector;
+}
+
+void LobbyFeaturedPromoData::reportActionPerformed() const {
+    qx::Dictionary* parameters = qx::Dictionary::create();
+    parameters->setObject(qx::String::create(_promoId), "promoId");
+    parameters->setObject(qx::String::create(_placement), "placement");
+    AnalyticX::reportQXEvent("PROMOTION_ACTION_PERFORMED", "parameters", parameters);
+}
+
+void LobbyFeaturedPromoData::onBuy() {
+    SmartLogger::log("lobby featured promo pressed");
+    reportActionPerformed();
+    SmartLogger::log(
+        "lobby featured promo buy promo, promoId: %s, coinPack: %s, coins: %lld, gems: %d black diamonds: %lld "
+        "user balance: %.2f",
+        _promoId.c_str(), _coinPack.c_str(), static_cast<long long>(_coins), _gems,
+        static_cast<long long>(_blackDiamonds), g_rMyBalance);
+    purchaseItemFromPromo();
 }
 
 void LobbyFeaturedPromoData::purchaseItemFromPromo() {
-    if (!GameApplication::actionNode) {
-        SmartLogger::log("LobbyFeaturedPromoData::purchaseItemFromPromo - no application: %s not reported",
-                         itemId.c_str());
+    // A pack is one grant: a second press reaching the record (or a second caller) must not pay again.
+    if (_packGranted) {
+        SmartLogger::log("LobbyFeaturedPromoData::purchaseItemFromPromo - %s already granted, nothing more",
+                         _promoId.c_str());
         return;
     }
-    GameApplication::actionNode->reportPurchaseWithItemId(itemId, saleId, purchaseSource, coins, gems, blackDiamonds,
-                                                          std::string(), placement);
+    _packGranted = true;
+    const std::string source = "LOBBY_FEATURED_PROMO-" + _promoId;
+    Tools::addToCoinBalance(_coins, source.c_str());
+    Tools::addToGemBalance(_gems, source.c_str());
+    Tools::addToBlackDiamondsBalance(_blackDiamonds, source.c_str());
+
+    // Held across the call: the receiver may drop the record (and so this target) while it runs.
+    qx::RefPtr<qx::Ref> target(_buyTarget);
+    qx::RefPtr<qx::Ref> self(this);
+    if (target && _buySelector) {
+        qx::Dictionary* result = qx::Dictionary::create();
+        result->setObject(qx::Bool::create(true), "success");
+        result->setObject(qx::Bool::create(_gems > 0), "shootGems");
+        // Once: a second delivery would fly a second wave of coins for one grant.
+        (target.get()->*_buySelector)(result);
+    }
+
+    if (GameApplication::actionNode) {
+        GameApplication::actionNode->reportPurchaseWithItemId(_coinPack, _promoId, source, _coins, _gems,
+                                                              _blackDiamonds, std::string(), _placement);
+    } else {
+        SmartLogger::log("LobbyFeaturedPromoData::purchaseItemFromPromo - no application: %s not reported",
+                         _coinPack.c_str());
+    }
+    if (SoundHelper* sound = getSharedSoundHelper()) sound->playEffect("Sound/AllSound/buycoins.mp3");
+    qx::NotificationCenter::getInstance()->postNotification(kPurchaseEvent);
+}
+
+bool LobbyFeaturedPromoData::isOpenableLink(const std::string& link) {
+    auto startsWith = [&link](const std::string& scheme) {
+        if (link.size() <= scheme.size()) return false;
+        for (size_t i = 0; i < scheme.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(link[i])) != scheme[i]) return false;
+        return true;
+    };
+    return startsWith("http://") || startsWith("https://");
+}
+
+void LobbyFeaturedPromoData::OpenUrlFromPromo() {
+    reportActionPerformed();
+    // The link comes from the server: another scheme (an intent, a file, a script) could make the browser
+    // act on the device's own data, so only web addresses are handed on.
+    if (!isOpenableLink(_targetLink)) {
+        SmartLogger::log("LobbyFeaturedPromoData::OpenUrlFromPromo - %s: not an http or https link, nothing opened",
+                         _promoId.c_str());
+        return;
+    }
+    qx::JniHelper::callStaticVoidMethod(kOpenUrlClass, kOpenUrlMethod, kOpenUrlSignature, _targetLink);
 }

@@ -626,12 +626,11 @@ public:
     // ==== later lobby parts (StageSelectLayerLater.cpp) ====
     // Offers and popups over the lobby.
     virtual void loadFeaturedPromo();
-    // Social-network gifts.
-    void updateFacebookGiftsAvailable(qx::Ref* object = nullptr);
     // Banner marks and server-granted free spins (StageSelectLayerMarks.cpp). A grant opens the pick-a-machine
     // popup and marks the granted machines' banners; every call of showAdminFreeSpinsIndicators replaces the
     // marks of the call before (a VIP grant marks only the VIP lounge's banner). One rotating-event indicator
     // is shown per "GOT_ROTATING_EVENTS_DATA_EVENT", the leprechaun's first.
+    void updateFacebookGiftsAvailable(qx::Ref* object = nullptr);
     void adminFreeSpinsAvailable(qx::Ref* object = nullptr);
     void loadRotatingEventIndicator(qx::Ref* object = nullptr);
     void showAdminFreeSpinsIndicators(AdminFreeSpins* freeSpins);

@@ -1,23 +1,43 @@
 #include "net/FeatureDownloadManager.h"
 
+#include <new>
+
+#include "net/SmartLogger.h"
+
+namespace {
+
+FeatureDownloadManager* s_shared = nullptr;
+
+}  // namespace
+
 FeatureDownloadManager* FeatureDownloadManager::sharedDownloadManager() {
-    static FeatureDownloadManager* shared = [] {
-        auto* manager = new FeatureDownloadManager();
-        manager->init();
-        return manager;
-    }();
-    return shared;
+    if (s_shared) return s_shared;
+    auto* manager = new (std::nothrow) FeatureDownloadManager();
+    if (!manager) return nullptr;
+    if (!manager->init()) {
+        SmartLogger::log("FeatureDownloadManager::sharedDownloadManager - the feature downloader cannot initialise");
+        delete manager;
+        return nullptr;
+    }
+    manager->autorelease();
+    manager->retain();
+    s_shared = manager;
+    return s_shared;
+}
+
+FeatureDownloadManager::~FeatureDownloadManager() {
+    if (s_shared == this) s_shared = nullptr;
 }
 
 bool FeatureDownloadManager::init() {
+    packageKind = "feature";
+    requestKey = "features";
+    tagKey = "featureTag";
+    failedEvent = "FEATURE_DOWNLOAD_PROGRESS_FAILED";
+    progressChangedEvent = "FEATURE_DOWNLOAD_PROGRESS_CHANGED";
+    finishedEvent = "FEATURE_DOWNLOAD_FINISHED_EVENT";
     archivesFolderName = "feature_archives";
     assetsFolderName = "featureAssets";
-    requestKey = "features";
     updatesEndpoint = "getfeatureupdates.php";
-    progressChangedEvent = "FEATURE_DOWNLOAD_PROGRESS_CHANGED";
-    failedEvent = "FEATURE_DOWNLOAD_PROGRESS_FAILED";
-    finishedEvent = "FEATURE_DOWNLOAD_FINISHED_EVENT";
-    tagKey = "featureTag";
-    packageKind = "feature";
     return DownloadManager::init();
 }

@@ -30,6 +30,8 @@
 #include "stage/StageSetting.h"
 #include "stage/SymbolRatesService.h"
 #include "stage/SymbolSprite.h"
+#include "stage/LevelComplete.h"
+#include "store/NoMoneyLayer.h"
 #include "store/PromotionsManager.h"
 #include "store/RotatingEventsService.h"
 #include "tools/StageFactoryTable.h"
@@ -176,6 +178,10 @@ bool BaseStage::init() {
     Tools::logEvent(m_sThemeTag + "-Machine");
 
     preloadAllEffects();
+    // The popups a spin's end may open, decoded while the player looks at the machine rather than in the
+    // frame that shows them.
+    LevelComplete::preloadPictures();
+    NoMoneyLayer::preloadPictures();
 
     if (m_pLastSpinResultData) m_pLastSpinResultData->release();
     m_pLastSpinResultData = LastSpinResultData::create();

@@ -2,6 +2,7 @@
 
 #include <new>
 #include <string>
+#include <vector>
 
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
@@ -13,6 +14,7 @@
 #include "menus/MenuItemImage.h"
 #include "net/SmartLogger.h"
 #include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "tools/CShadowLayer.h"
@@ -51,6 +53,25 @@ void placeIn(Node* node, Node* parent, float x, float y) {
 }
 
 }  // namespace
+
+void LevelComplete::preloadPictures() {
+    static const char* const kPictures[] = {
+        "levelup_popup_bg",
+        "levelup_popup_bonus",
+        "levelup_popup_reward",
+        "levelup_popup_maxbet",
+        "levelup_popup_x_button_static",
+        "levelup_popup_x_button_pressed",
+        "levelup_popup_collect_button_static",
+        "levelup_popup_collect_button_pressed",
+        "levelup_popup_check_box_v",
+    };
+    std::vector<std::string> names;
+    for (const char* name : kPictures) names.push_back(image(name));
+    TextureCache::getInstance()->preloadImages(names);
+    LabelBMFont::preloadFont(font("levelup_popup_font_lovelo_super_big"));
+    LabelBMFont::preloadFont(font("levelup_popup_font_lovelo_big"));
+}
 
 LevelComplete* LevelComplete::create() {
     auto* layer = new (std::nothrow) LevelComplete();

@@ -33,6 +33,9 @@ public:
     static constexpr int kMenuTag = 1609221544;
 
     static LevelComplete* create();
+    // Has the texture cache's worker decode the popup's pictures and fonts ahead (a machine asks on entry),
+    // so that the spin's end that levels up only builds nodes.
+    static void preloadPictures();
     bool init() override;
     ~LevelComplete() override;
     void initLoad();

@@ -18,6 +18,7 @@
 #include "net/ReplyReader.h"
 #include "net/SmartLogger.h"
 #include "net/TaskManager.h"
+#include "platform/BackgroundFileWriter.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
 #include "stage/GameStats.h"
@@ -50,6 +51,14 @@ struct ChosenFileStamp {
 ChosenFileStamp stampOfChosenSet() {
     ChosenFileStamp stamp;
     stamp.path = chosenSetPath();
+    // A write still queued is the file (the reader reads it); it stamps as no file on the disk can.
+    std::string pending;
+    if (BackgroundFileWriter::getInstance()->pendingContent(stamp.path, &pending)) {
+        stamp.exists = true;
+        stamp.size = static_cast<int64_t>(pending.size());
+        stamp.mtimeNs = -1;
+        return stamp;
+    }
     struct stat st;
     if (::stat(stamp.path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return stamp;
     stamp.exists = true;
@@ -90,7 +99,7 @@ void storeResultSetAndSpinNumber(Dictionary* set, int spinNumber) {
     store->setIntegerForKey(SpecialSpinResultController::kSpinNumberKey, spinNumber);
     Dictionary* file = Dictionary::create();
     file->setObject(set ? set : Dictionary::create(), SpecialSpinResultController::kChosenSetKey);
-    if (!Plist::writeDictionary(file, chosenSetPath())) {
+    if (!Plist::writeDictionaryInBackground(file, chosenSetPath())) {
         SmartLogger::log("SpecialSpinResultController - could not write %s", SpecialSpinResultController::kChosenSetFile);
     }
     g_chosenSetRead = false;

@@ -7,6 +7,7 @@
 #include "base/Ref.h"
 #include "menus/Menu.h"
 #include "net/SmartLogger.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "tools/PictureButton.h"
@@ -21,6 +22,11 @@ std::string image(const char* name) {
 }
 
 }  // namespace
+
+void NoMoneyLayer::preloadPictures() {
+    TextureCache::getInstance()->preloadImages(
+        {image("Bg_06"), image("bt_exit"), image("btBuyCoins6_off"), image("btBuyCoins6_on")});
+}
 
 NoMoneyLayer* NoMoneyLayer::create() {
     auto* layer = new (std::nothrow) NoMoneyLayer();

@@ -21,6 +21,9 @@ class Sprite;
 class NoMoneyLayer : public ModalLayer {
 public:
     static NoMoneyLayer* create();
+    // Has the texture cache's worker decode the popup's pictures ahead (a machine asks on entry), so that
+    // the spin the coins cannot pay only builds nodes.
+    static void preloadPictures();
     bool init() override;
     void onExit() override;
 

@@ -1,5 +1,6 @@
 #include "store/PromotionsManager.h"
 
+#include "lobby/EmailPromoLayer.h"
 #include "net/SmartLogger.h"
 #include "nodes/Node.h"
 
@@ -12,7 +13,7 @@ PromotionsManager* PromotionsManager::getPromotionsManager() {
 }
 
 void PromotionsManager::getPromoByPlacement(const std::string& placement) {
-    SmartLogger::log("PromotionsManager::getPromoByPlacement - %s (no offers yet)", placement.c_str());
+    getPromoByPlacement(placement, nullptr);
 }
 
 void PromotionsManager::enableDisplay() {
@@ -32,11 +33,18 @@ void PromotionsManager::queueReadyPromotion(qx::Node* popup) {
 }
 
 bool PromotionsManager::isAnyPromoReady() const {
-    return !_ready.empty();
+    return !_ready.empty() || (_emailPromoIsReady && !_emailPromoShown && getReadyEmailPromo());
 }
 
 void PromotionsManager::dequeuePromotionsUnder(qx::Node* node, int z) {
-    if (!node || !_displayEnabled || _ready.empty()) return;
+    if (!node || !_displayEnabled) return;
+    // The e-mail offer comes after the offers queued before it.
+    if (_ready.empty()) {
+        if (_emailPromoIsReady && !_emailPromoShown) {
+            if (EmailPromoLayer* email = getReadyEmailPromo()) displayEmailPromo(email, node, z);
+        }
+        return;
+    }
     qx::Node* popup = _ready.front();
     _ready.pop_front();
     node->addChild(popup, z);
@@ -51,4 +59,5 @@ void PromotionsManager::resetReceivedPromotionsQueue() {
     std::deque<qx::Node*> ready;
     ready.swap(_ready);
     for (qx::Node* popup : ready) popup->release();
+    resetEmailPromos();
 }

@@ -1,11 +1,19 @@
 #include "base/Ref.h"
 
 #include <cassert>
+#include <mutex>
+#include <vector>
 
 #include "base/AutoreleasePool.h"
 #include "base/Log.h"
 
 namespace qx {
+namespace {
+
+std::mutex s_deferredMutex;
+std::vector<Ref*> s_deferred;
+
+}  // namespace
 
 Ref::~Ref() = default;
 
@@ -18,7 +26,26 @@ void Ref::release() {
     unsigned int before = _referenceCount.fetch_sub(1, std::memory_order_acq_rel);
     assert(before > 0 && "release of a freed object");
     if (before == 1) {
+        // The count's acquire ordering makes the rendering thread's mark visible here when its release came
+        // before this one; a mark cleared (release) means the scheduler is done with the object.
+        if (_schedulerCalls.load(std::memory_order_acquire) != 0) {
+            std::lock_guard<std::mutex> lock(s_deferredMutex);
+            s_deferred.push_back(this);
+            return;
+        }
         delete this;
+    }
+}
+
+void Ref::freeDeferred() {
+    for (;;) {
+        std::vector<Ref*> dead;
+        {
+            std::lock_guard<std::mutex> lock(s_deferredMutex);
+            if (s_deferred.empty()) return;
+            dead.swap(s_deferred);
+        }
+        for (Ref* obj : dead) delete obj;
     }
 }
 

@@ -8,9 +8,14 @@
 //  - `copy()` returns a new autoreleased object, like `create()`.
 // Counts are atomic because worker threads retain task targets and results; `autorelease` is only
 // legal on the rendering thread (the pool is drained there once per frame).
+//
+// The scheduler does not retain a target around its callback (an atomic operation per target per frame):
+// it marks the target as in a call instead, and an object whose last reference goes while it is marked (its
+// own callback removing it, or a worker's release meanwhile) is freed once the scheduler's pass is over.
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 
 namespace qx {
 
@@ -36,7 +41,23 @@ protected:
     Ref& operator=(const Ref&) { return *this; }
 
 private:
+    friend class Scheduler;
+    // The scheduler's marks, set and cleared by the rendering thread only (so plain loads and stores, no
+    // read-modify-write); read by whichever thread drops the last reference.
+    void enterSchedulerCall() {
+        _schedulerCalls.store(static_cast<uint16_t>(_schedulerCalls.load(std::memory_order_relaxed) + 1),
+                              std::memory_order_relaxed);
+    }
+    void leaveSchedulerCall() {
+        _schedulerCalls.store(static_cast<uint16_t>(_schedulerCalls.load(std::memory_order_relaxed) - 1),
+                              std::memory_order_release);
+    }
+    // Frees the objects whose last reference went while they were marked; on the rendering thread, after a
+    // pass.
+    static void freeDeferred();
+
     std::atomic<unsigned int> _referenceCount{1};
+    std::atomic<uint16_t> _schedulerCalls{0};
 };
 
 // Keeps a pointer retained for the lifetime of a scope or a member.

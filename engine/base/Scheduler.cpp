@@ -366,13 +366,13 @@ void Scheduler::update(float dt) {
     for (UpdateEntry* u : _updates) {
         if (u->removed || u->paused || u->firstPass > pass) continue;
         Ref* target = u->target;
-        target->retain();
+        target->enterSchedulerCall();
         if (u->callsTargetUpdate) {
             target->update(static_cast<float>(scaled));
         } else {
             u->callback(static_cast<float>(scaled));
         }
-        target->release();
+        target->leaveSchedulerCall();
     }
 
     for (Timer* t : _timers) {
@@ -381,6 +381,7 @@ void Scheduler::update(float dt) {
     }
 
     _updating = false;
+    Ref::freeDeferred();
     reclaim();
 }
 
@@ -423,16 +424,16 @@ void Scheduler::runTimer(Timer* t, double dt) {
 }
 
 void Scheduler::invoke(Timer* t, float dt) {
-    // The record stays allocated until reclaim (after the walk); the target is kept alive for the call
-    // only, so it may drop its last reference from inside its own callback.
+    // The record stays allocated until reclaim (after the walk); the target is marked for the call (freed
+    // after the walk if it drops its last reference from inside its own callback).
     Ref* target = t->target;
-    target->retain();
+    target->enterSchedulerCall();
     if (t->selector) {
         (target->*(t->selector))(dt);
     } else {
         t->callback(dt);
     }
-    target->release();
+    target->leaveSchedulerCall();
 }
 
 void Scheduler::reclaim() {

@@ -21,8 +21,10 @@
 //    target start paused whatever their paused argument. Without the mark each entry keeps the paused
 //    state it was scheduled with until the target is paused or resumed as a whole.
 //    unscheduleAllForTarget forgets the target completely, its mark included.
-//  - The scheduler retains a target only for the duration of its callback. A target must unschedule
-//    itself before it is destroyed; Node does so in its destructor.
+//  - The scheduler holds no reference to a target. During its callback the target is marked instead of
+//    retained (no atomic read-modify-write per target per frame): a target that drops its last reference
+//    from inside its callback is freed once the pass is over. A target must unschedule itself before it is
+//    destroyed; Node does so in its destructor.
 //
 // Game-thread only, except `runOnGameThread`, which any thread may call.
 

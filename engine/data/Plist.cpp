@@ -163,6 +163,11 @@ Ref* readDocument(const pugi::xml_document& doc, const pugi::xml_parse_result& p
 Ref* readFile(const std::string& path, Kind kind, const char* caller) {
     pugi::xml_document doc;
     const std::string located = FileUtils::getInstance()->fullPathForFilename(path);
+    std::string pending;
+    if (BackgroundFileWriter::getInstance()->pendingContent(located, &pending)) {
+        pugi::xml_parse_result parsed = doc.load_buffer(pending.data(), pending.size(), kParseFlags);
+        return readDocument(doc, parsed, kind, caller, path);
+    }
     pugi::xml_parse_result parsed = doc.load_file(located.c_str(), kParseFlags);
     return readDocument(doc, parsed, kind, caller, path);
 }
@@ -448,8 +453,9 @@ bool Plist::writeDictionaryInBackground(const Dictionary* dictionary, const std:
     }
     std::string text;
     if (!documentText(dictionary, &text, "writeDictionaryInBackground")) return false;
-    BackgroundFileWriter::getInstance()->write(
-        path, [path, text = std::move(text)] { replaceFile(path, text, "writeDictionaryInBackground"); });
+    BackgroundFileWriter::getInstance()->writeContent(path, std::move(text), [path](const std::string& content) {
+        replaceFile(path, content, "writeDictionaryInBackground");
+    });
     return true;
 }
 

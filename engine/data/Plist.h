@@ -44,7 +44,8 @@ public:
     static bool writeArray(const Array* array, const std::string& path);
     // writeDictionary with the file written by the background file writer when called on the game thread
     // (the text is made at once, so later changes of the dictionary do not reach the file). False only when
-    // the dictionary cannot be written; a failed write is logged by the writer.
+    // the dictionary cannot be written; a failed write is logged by the writer. Until the file is written,
+    // readDictionary of the path reads the new text.
     static bool writeDictionaryInBackground(const Dictionary* dictionary, const std::string& path);
 };
 

@@ -7,6 +7,7 @@
 #include "base/Log.h"
 #include "labels/BMFontConfiguration.h"
 #include "labels/TextLayout.h"
+#include "platform/FileUtils.h"
 #include "renderer/Image.h"
 #include "renderer/Renderer.h"
 #include "renderer/Texture2D.h"
@@ -174,6 +175,13 @@ void LabelBMFont::relayout() {
             pen += static_cast<float>(glyph->xAdvance);
             previous = glyph;
         }
+    }
+}
+
+void LabelBMFont::preloadFont(const std::string& fntFile) {
+    if (fntFile.empty() || !FileUtils::getInstance()->isFileExist(fntFile)) return;
+    if (BMFontConfiguration* config = BMFontConfiguration::create(fntFile)) {
+        TextureCache::getInstance()->preloadImages(config->getPageFiles());
     }
 }
 

@@ -31,6 +31,10 @@ class Texture2D;
 
 class LabelBMFont : public RGBANode<Node> {
 public:
+    // Reads the font file now and has the texture cache's worker decode its page pictures (see
+    // TextureCache::preloadImages), so that a label made later in play costs neither. A missing font is
+    // skipped without a log line.
+    static void preloadFont(const std::string& fntFile);
     // nullptr (logged) when the font file is missing or malformed.
     static LabelBMFont* create(const std::string& text, const std::string& fntFile, float width = 0.f,
                                TextHAlignment alignment = TextHAlignment::LEFT, const Vec2& imageOffset = Vec2::ZERO);

@@ -19,21 +19,69 @@ void BackgroundFileWriter::write(const std::string& path, std::function<void()> 
     }
     {
         std::lock_guard<std::mutex> lock(_mutex);
-        bool replaced = false;
-        for (Job& queued : _jobs) {
-            if (queued.path == path) {
-                queued.run = std::move(job);
-                replaced = true;
-                break;
-            }
-        }
-        if (!replaced) _jobs.push_back(Job{path, std::move(job)});
-        if (!_started) {
-            _started = true;
-            std::thread(&BackgroundFileWriter::loop, this).detach();
-        }
+        enqueueLocked(path, std::move(job));
     }
     _cond.notify_all();
+}
+
+void BackgroundFileWriter::writeContent(const std::string& path, std::string content,
+                                        std::function<void(const std::string& content)> job) {
+    if (!job) return;
+    if (!SyncCounters::isGameThread()) {
+        discard(path);
+        waitUntilIdle();
+        job(content);
+        return;
+    }
+    auto shared = std::make_shared<const std::string>(std::move(content));
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        if (_pending.insert_or_assign(path, shared).second) _pendingCount.fetch_add(1);
+        enqueueLocked(path, [this, path, shared, job = std::move(job)] {
+            job(*shared);
+            std::lock_guard<std::mutex> done(_mutex);
+            auto found = _pending.find(path);
+            if (found != _pending.end() && found->second == shared) {
+                _pending.erase(found);
+                _pendingCount.fetch_sub(1);
+            }
+        });
+    }
+    _cond.notify_all();
+}
+
+bool BackgroundFileWriter::pendingContent(const std::string& path, std::string* content) const {
+    if (_pendingCount.load() == 0) return false;
+    std::lock_guard<std::mutex> lock(_mutex);
+    auto found = _pending.find(path);
+    if (found == _pending.end()) return false;
+    if (content) *content = *found->second;
+    return true;
+}
+
+void BackgroundFileWriter::discard(const std::string& path) {
+    std::unique_lock<std::mutex> lock(_mutex);
+    for (auto it = _jobs.begin(); it != _jobs.end();) {
+        it = it->path == path ? _jobs.erase(it) : it + 1;
+    }
+    if (_pending.erase(path) > 0) _pendingCount.fetch_sub(1);
+    _cond.wait(lock, [this, &path] { return !_busy || _runningPath != path; });
+}
+
+void BackgroundFileWriter::enqueueLocked(const std::string& path, std::function<void()> job) {
+    bool replaced = false;
+    for (Job& queued : _jobs) {
+        if (queued.path == path) {
+            queued.run = std::move(job);
+            replaced = true;
+            break;
+        }
+    }
+    if (!replaced) _jobs.push_back(Job{path, std::move(job)});
+    if (!_started) {
+        _started = true;
+        std::thread(&BackgroundFileWriter::loop, this).detach();
+    }
 }
 
 void BackgroundFileWriter::waitUntilIdle() {
@@ -48,10 +96,12 @@ void BackgroundFileWriter::loop() {
         Job job = std::move(_jobs.front());
         _jobs.pop_front();
         _busy = true;
+        _runningPath = job.path;
         lock.unlock();
         job.run();
         lock.lock();
         _busy = false;
+        _runningPath.clear();
         _cond.notify_all();
     }
 }

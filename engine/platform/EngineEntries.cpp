@@ -15,6 +15,7 @@
 #include "base/Scheduler.h"
 #include "base/TouchDispatcher.h"
 #include "platform/Application.h"
+#include "platform/BackgroundFileWriter.h"
 
 namespace qx {
 namespace engine {
@@ -168,6 +169,9 @@ void pause() {
         return;
     }
     app->applicationDidEnterBackground();
+    // The system may end a process in the background without warning: what the background file writer
+    // still holds reaches the disk before the pause returns.
+    BackgroundFileWriter::getInstance()->waitUntilIdle();
 }
 
 void resume() {
@@ -194,6 +198,7 @@ void close() {
     }
     if (hook) hook();
     Director::getInstance()->end();
+    BackgroundFileWriter::getInstance()->waitUntilIdle();
 }
 
 void resetEntries() {

@@ -11,8 +11,10 @@
 //                                   headless host calls Director::mainLoop(1/60) instead
 //   touchBegan / touchesMoved / touchEnded / touchesCancelled   frame pixels, origin top-left
 //   keyDown(keyCode) / backKey()
-//   pause() / resume()              the activity goes to the background and comes back
-//   close()                         the game's close hook, then the director ends
+//   pause() / resume()              the activity goes to the background and comes back (pause returns once
+//                                   the background file writer has written what it holds)
+//   close()                         the game's close hook, then the director ends, then the background
+//                                   file writer's queue is written
 // Input is queued and delivered at the start of the next frame, before the scheduler runs. The queue is
 // locked, so any thread may post input; everything else is for the rendering thread.
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "base/Log.h"
+#include "platform/BackgroundFileWriter.h"
 #include "platform/PackageManifest.h"
 #include "platform/SyncCounters.h"
 
@@ -203,6 +204,7 @@ std::string FileUtils::locate(const std::string& filename, bool checkCached) con
 }
 
 bool FileUtils::isFileExist(const std::string& path) const {
+    if (isAbsolutePath(path) && BackgroundFileWriter::getInstance()->pendingContent(path, nullptr)) return true;
     return !locate(path).empty();
 }
 
@@ -213,6 +215,10 @@ bool FileUtils::isDirectoryExist(const std::string& path) const {
 
 std::vector<uint8_t> FileUtils::getFileData(const std::string& path) const {
     std::vector<uint8_t> data;
+    std::string pending;
+    if (isAbsolutePath(path) && BackgroundFileWriter::getInstance()->pendingContent(path, &pending)) {
+        return std::vector<uint8_t>(pending.begin(), pending.end());
+    }
     const std::string full = locate(path);
     int fd = full.empty() ? -1 : ::open(full.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -245,6 +251,10 @@ std::string FileUtils::getStringFromFile(const std::string& path) const {
 }
 
 int64_t FileUtils::getFileSize(const std::string& path) const {
+    std::string pending;
+    if (isAbsolutePath(path) && BackgroundFileWriter::getInstance()->pendingContent(path, &pending)) {
+        return static_cast<int64_t>(pending.size());
+    }
     struct stat st;
     if (!statPath(locate(path), st) || !S_ISREG(st.st_mode)) return -1;
     return static_cast<int64_t>(st.st_size);
@@ -252,6 +262,17 @@ int64_t FileUtils::getFileSize(const std::string& path) const {
 
 bool FileUtils::writeStringToFile(const std::string& data, const std::string& fullPath) {
     return writeDataToFile(data.data(), data.size(), fullPath);
+}
+
+bool FileUtils::writeStringToFileInBackground(const std::string& data, const std::string& fullPath) {
+    if (fullPath.empty() || fullPath.back() == '/' || !isAbsolutePath(fullPath)) {
+        log("FileUtils: cannot write to \"%s\" in the background: not a full file name", fullPath.c_str());
+        return false;
+    }
+    BackgroundFileWriter::getInstance()->writeContent(fullPath, data, [fullPath](const std::string& content) {
+        FileUtils::getInstance()->writeStringToFile(content, fullPath);
+    });
+    return true;
 }
 
 bool FileUtils::writeDataToFile(const std::vector<uint8_t>& data, const std::string& fullPath) {
@@ -315,7 +336,11 @@ bool FileUtils::createDirectory(const std::string& path, unsigned int mode) {
 }
 
 bool FileUtils::removeFile(const std::string& path) {
+    BackgroundFileWriter* writer = BackgroundFileWriter::getInstance();
+    const bool wasPending = writer->pendingContent(path, nullptr);
+    writer->discard(path);
     if (::unlink(path.c_str()) != 0) {
+        if (errno == ENOENT && wasPending) return true;
         if (errno != ENOENT) log("FileUtils: cannot remove %s: %s", path.c_str(), std::strerror(errno));
         return false;
     }
@@ -326,6 +351,8 @@ bool FileUtils::removeDirectory(const std::string& path) {
     std::error_code ec;
     std::filesystem::path p(path);
     if (path.empty() || p.lexically_normal() == "/" || !std::filesystem::is_directory(p, ec)) return false;
+    // A queued write into the folder would make it again.
+    BackgroundFileWriter::getInstance()->waitUntilIdle();
     std::filesystem::remove_all(p, ec);
     if (ec) {
         log("FileUtils: cannot remove the folder %s: %s", path.c_str(), ec.message().c_str());
@@ -335,6 +362,9 @@ bool FileUtils::removeDirectory(const std::string& path) {
 }
 
 bool FileUtils::renameFile(const std::string& oldPath, const std::string& newPath) {
+    BackgroundFileWriter* writer = BackgroundFileWriter::getInstance();
+    if (writer->pendingContent(oldPath, nullptr)) writer->waitUntilIdle();
+    writer->discard(newPath);
     if (::rename(oldPath.c_str(), newPath.c_str()) != 0) {
         log("FileUtils: cannot rename %s to %s: %s", oldPath.c_str(), newPath.c_str(), std::strerror(errno));
         return false;

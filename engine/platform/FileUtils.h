@@ -72,6 +72,10 @@ public:
     bool writeStringToFile(const std::string& data, const std::string& fullPath);
     bool writeDataToFile(const std::vector<uint8_t>& data, const std::string& fullPath);
     bool writeDataToFile(const void* data, size_t size, const std::string& fullPath);
+    // The same replace, made by the background file writer (BackgroundFileWriter) so that the caller pays
+    // no sync; the reads above (and removals, renames) of the full path see the new content at once. False
+    // only for a path that is not a full file name; a failed write is logged by the writer.
+    bool writeStringToFileInBackground(const std::string& data, const std::string& fullPath);
 
     // Makes every missing folder of the path, each with the given mode. True when the folder exists after.
     bool createDirectory(const std::string& path, unsigned int mode = 0755);

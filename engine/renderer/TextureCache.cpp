@@ -202,6 +202,23 @@ void TextureCache::addImageAsync(const std::string& path, std::function<void(Tex
     _queueChanged.notify_all();
 }
 
+void TextureCache::preloadImages(const std::vector<std::string>& paths) {
+    FileUtils* files = FileUtils::getInstance();
+    Scheduler* scheduler = Director::getInstance()->getScheduler();
+    std::vector<std::string> wanted;
+    for (const std::string& path : paths) {
+        if (path.empty() || _missing.count(path) || !files->isFileExist(path)) continue;
+        std::string fullPath = files->fullPathForFilename(path);
+        if (_textures.count(fullPath)) continue;
+        wanted.push_back(std::move(fullPath));
+    }
+    if (wanted.empty()) return;
+    std::lock_guard<std::mutex> lock(_queueMutex);
+    for (std::string& fullPath : wanted) _queue.push_back(Request{std::move(fullPath), scheduler, nullptr});
+    if (!_worker.joinable()) _worker = std::thread([this]() { workerLoop(); });
+    _queueChanged.notify_all();
+}
+
 void TextureCache::workerLoop() {
     for (;;) {
         Request request;

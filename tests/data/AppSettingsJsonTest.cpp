@@ -13,7 +13,10 @@
 #include "data/Number.h"
 #include "data/String.h"
 #include "data/Values.h"
+#include "platform/BackgroundFileWriter.h"
 #include "platform/KeyValueStore.h"
+#include "platform/SyncCounters.h"
+#include "support/BackgroundWriterGate.h"
 #include "support/GameTest.h"
 
 namespace {
@@ -42,6 +45,27 @@ TEST_F(AppSettingsJsonTest, ListFileHoldsTheObjectInFileAndStoreAndReadsBack) {
     EXPECT_EQ(AppSettings::getJsonArrayToStringVector(path("gemUnlockedThemes.json"), "a"), (Texts{"x", "y"}));
     EXPECT_TRUE(AppSettings::getJsonArrayToStringVector(path("gemUnlockedThemes.json"), "b").empty());
     EXPECT_FALSE(logged("Parse Error")) << "an absent member is not an error";
+}
+
+// On the game thread the list files cost no sync: the background writer writes them, and until it has, every
+// reader of the list (and the check that the file exists) sees the new list, never the old one.
+TEST_F(AppSettingsJsonTest, ListFilesOnTheGameThreadAreReadBackBeforeTheWriterRuns) {
+    writeList("gemUnlockedThemes.json", {"old"}, "a");
+    qx::SyncCounters::setGameThread();
+    const uint64_t syncs = qx::SyncCounters::gameThreadFileSyncs();
+    {
+        qxtest::BackgroundWriterGate gate;
+        writeList("gemUnlockedThemes.json", {"x", "y"}, "a");
+        AppSettings::addItemToCollection("fruitCollection", "cherry", 1, false);
+        EXPECT_EQ(fileText("gemUnlockedThemes.json"), R"({"a":["old"]})") << "not on the disk yet";
+        EXPECT_EQ(AppSettings::getJsonArrayToStringVector(path("gemUnlockedThemes.json"), "a"), (Texts{"x", "y"}));
+        EXPECT_EQ(AppSettings::getCollection("fruitCollection"), (Texts{"cherry"}));
+    }
+    qx::BackgroundFileWriter::getInstance()->waitUntilIdle();
+    EXPECT_EQ(qx::SyncCounters::gameThreadFileSyncs(), syncs);
+    qx::SyncCounters::clearGameThread();
+    EXPECT_EQ(fileText("gemUnlockedThemes.json"), R"({"a":["x","y"]})");
+    EXPECT_EQ(fileText("fruitCollection.json"), R"({"fruitCollection":["cherry"]})");
 }
 
 // Names and server texts may hold anything a JSON string can; none of it may end the list early.

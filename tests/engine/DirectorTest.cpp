@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -21,9 +22,11 @@
 #include "nodes/Scene.h"
 #include "nodes/TransitionScene.h"
 #include "platform/Application.h"
+#include "platform/BackgroundFileWriter.h"
 #include "platform/EngineEntries.h"
 #include "renderer/Image.h"
 #include "renderer/Renderer.h"
+#include "platform/SyncCounters.h"
 
 namespace qx {
 namespace {
@@ -620,6 +623,23 @@ TEST_F(EngineEntriesTest, PauseResumeAndCloseReachTheApplicationAndTheDirector) 
     EXPECT_TRUE(hookRan);
     engine::renderFrame();
     EXPECT_TRUE(director->hasEnded());
+}
+
+// The system may end a paused or closed app at once: what the game thread queued for the disk is written
+// before either entry returns.
+TEST_F(EngineEntriesTest, PauseAndCloseReturnOnceQueuedFilesAreWritten) {
+    engine::rendererStart(1920, 1080);
+    SyncCounters::setGameThread();
+    std::atomic<int> written{0};
+    BackgroundFileWriter* writer = BackgroundFileWriter::getInstance();
+    writer->write("paused", [&written] { ++written; });
+    engine::pause();
+    EXPECT_EQ(written.load(), 1);
+    engine::resume();
+    writer->write("closed", [&written] { ++written; });
+    engine::close();
+    EXPECT_EQ(written.load(), 2);
+    SyncCounters::clearGameThread();
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "renderer/Image.h"
 #include "renderer/Renderer.h"
 #include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
 #include "support/EngineTest.h"
 
 namespace {
@@ -65,6 +66,21 @@ protected:
         qxtest::EngineTest::TearDown();
     }
 };
+
+// A font read ahead has its page picture decoded by the texture cache's worker; a missing font is skipped
+// without a word.
+TEST_F(LabelTest, PreloadedFontHasItsPagePictureCached) {
+    const std::string font = writeTestFont(true);
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    LabelBMFont::preloadFont(font);
+    LabelBMFont::preloadFont(writablePath() + "none.fnt");
+    cache->waitForAsyncLoads();
+    advance();
+    qx::Texture2D* page = cache->loadedImage(writablePath() + "test_0.png");
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(logged("none.fnt"));
+    EXPECT_EQ(makeLabel("AB")->getTexture(), page);
+}
 
 // ---- metrics ---------------------------------------------------------------------------------------
 

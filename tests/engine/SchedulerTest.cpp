@@ -364,6 +364,32 @@ TEST_F(SchedulerTest, TargetMayDropItsLastReferenceInsideItsOwnCallback) {
     frame(1.f);  // nothing of the freed target runs (ASan would see it)
 }
 
+// The scheduler keeps a target alive through its call without retaining it (no atomic operation per target
+// per frame): the count a callback sees is the owner's, and a last reference dropped meanwhile by a worker
+// frees the target only after the pass.
+TEST_F(SchedulerTest, TargetsAreNotRetainedForTheirCallsYetOutliveAWorkersLastRelease) {
+    std::vector<unsigned int> counts;
+    probe.onUpdate = [&](float) { counts.push_back(probe.getReferenceCount()); };
+    probe.onTick = [&](float) { counts.push_back(probe.getReferenceCount()); };
+    scheduler->scheduleUpdateForTarget(&probe, 0, false);
+    scheduler->scheduleSelector(kTick, &probe, 0.f, false);
+    frame(0.1f);
+    EXPECT_EQ(counts, (std::vector<unsigned int>{1u, 1u}));
+
+    bool alive = false;
+    auto* target = new SelfCleaning(scheduler, &alive);
+    target->retain();  // the worker's reference
+    target->onTick = [&] {
+        target->release();  // the game thread lets go ...
+        std::thread([target] { target->release(); }).join();  // ... and the worker drops the last one
+        EXPECT_TRUE(alive) << "freed only after its call";
+    };
+    scheduler->scheduleSelector(schedule_selector(SelfCleaning::tick), target, 0.1f, false);
+    frame(0.1f);
+    EXPECT_FALSE(alive);
+    frame(1.f);  // nothing of the freed target runs (ASan would see it)
+}
+
 TEST_F(SchedulerTest, TargetFreedMidFrameUnschedulesItsOtherDueTimers) {
     bool alive = false;
     auto* target = new SelfCleaning(scheduler, &alive);

@@ -430,6 +430,31 @@ TEST_F(SpriteTest, AsyncLoadAnswersOnTheGameThreadInALaterFrame) {
     EXPECT_EQ(listener->texture, texture);
 }
 
+// A preload decodes on the worker and files the pictures in a later frame: the sprite made then finds its
+// picture without decoding it; a name without a picture is skipped without a word.
+TEST_F(SpriteTest, PreloadedPicturesAreCachedBeforeASpriteAsksForThem) {
+    runScene();
+    const std::string path = png("popup_bg.png", 24, 12);
+    cache->preloadImages({path, writablePath() + "none.png", ""});
+    cache->waitForAsyncLoads();
+    EXPECT_EQ(cache->loadedImage(path), nullptr) << "filed on the game thread's next frame";
+    advance();
+    qx::Texture2D* loaded = cache->loadedImage(path);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->getPixelsWide(), 24);
+    EXPECT_FALSE(logged("none.png"));
+
+    qx::Sprite* sprite = qx::Sprite::create(path);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getTexture(), loaded);
+    const size_t count = cache->getTextureCount();
+    cache->preloadImages({path});
+    cache->waitForAsyncLoads();
+    advance();
+    EXPECT_EQ(cache->getTextureCount(), count);
+    EXPECT_EQ(cache->loadedImage(path), loaded) << "a loaded picture is not decoded again";
+}
+
 // ---- sprite frames -----------------------------------------------------------------------------
 
 TEST_F(SpriteTest, FrameCacheReplacesAndLooksUpByName) {

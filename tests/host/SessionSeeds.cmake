@@ -15,16 +15,17 @@ foreach(seed ${QX_SESSION_SEEDS})
       -DPACKAGE=${CMAKE_SOURCE_DIR}/data -DSCRIPT=${CMAKE_SOURCE_DIR}/data/sessions/default.session
       -DOUT=${CMAKE_BINARY_DIR}/sessions/seed_${seed} -P ${CMAKE_CURRENT_LIST_DIR}/RunSession.cmake)
   set_tests_properties(session_seed_${seed} PROPERTIES LABELS "plain;session" TIMEOUT 300
-    PASS_REGULAR_EXPRESSION "SUMMARY: .* failed=0 " FAIL_REGULAR_EXPRESSION "FAILED:")
+    PASS_REGULAR_EXPRESSION "SUMMARY: .* failed=0 .* game-thread-syncs=0 game-thread-checkpoints=0 "
+    FAIL_REGULAR_EXPRESSION "FAILED:")
 endforeach()
 add_test(NAME session_default
   COMMAND ${CMAKE_COMMAND} -DHOST=$<TARGET_FILE:quorvex_host> -DMAX_FRAMES=${QX_SESSION_MAX_FRAMES}
     -DPACKAGE=${CMAKE_SOURCE_DIR}/data -DSCRIPT=${CMAKE_SOURCE_DIR}/data/sessions/default.session
     -DOUT=${CMAKE_BINARY_DIR}/sessions/default -P ${CMAKE_CURRENT_LIST_DIR}/RunSession.cmake)
-# Its summary ends with the game thread's file syncs and store checkpoints and the longest frame that loads
-# no scene (reported, never judged by time).
+# Its summary ends with the game thread's file syncs and store checkpoints, which must be none (the
+# background writers make them), and the longest frame that loads no scene (reported, never judged by time).
 set_tests_properties(session_default PROPERTIES LABELS "plain;session" TIMEOUT 300
-  PASS_REGULAR_EXPRESSION "SUMMARY: .* failed=0 .* game-thread-syncs=[0-9]+ game-thread-checkpoints=[0-9]+ longest-frame-ms=[0-9.]+\n"
+  PASS_REGULAR_EXPRESSION "SUMMARY: .* failed=0 .* game-thread-syncs=0 game-thread-checkpoints=0 longest-frame-ms=[0-9.]+\n"
   FAIL_REGULAR_EXPRESSION "FAILED:")
 # Three of the default session's screens against the committed pictures of tests/host/expected/ (lobby,
 # retro after a win, the first-run popup); scripts/refresh_snapshots.sh rewrites them after a wanted change.

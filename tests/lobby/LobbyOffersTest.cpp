@@ -301,7 +301,9 @@ TEST_F(LobbyOffersTest, TheSocialLoginGiftPaysOnce) {
 TEST_F(LobbyOffersTest, AFeaturedPurchaseFliesItsCurrency) {
     StageSelectLayer* lobby = open();
     ASSERT_NE(lobby, nullptr);
-    MainLobbyPromoSelectionItem* carousel = MainLobbyPromoSelectionItem::create();
+    const std::string frame = Tools::imageNameForName("Others/SinglePackPromo/sale_back_image");
+    MainLobbyPromoSelectionItem* carousel = MainLobbyPromoSelectionItem::createWithNormalImage(frame, frame, nullptr, nullptr);
+    ASSERT_NE(carousel, nullptr);
     carousel->setPosition(qx::Vec2(300.f, 200.f));
     lobby->addChild(carousel);
     lobby->setPromoCarousel(carousel);

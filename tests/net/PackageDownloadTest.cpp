@@ -347,6 +347,64 @@ TEST_F(PackageDownloadTest, ALinkReplyWithoutALinkOrAFailedOneMovesTheQueueOn) {
     }
 }
 
+TEST_F(PackageDownloadTest, TheFeatureDownloaderIsOneInstanceConfiguredForFeatures) {
+    EXPECT_EQ(FeatureDownloadManager::sharedDownloadManager(), FeatureDownloadManager::sharedDownloadManager());
+    EXPECT_EQ(features, FeatureDownloadManager::sharedDownloadManager());
+    EXPECT_EQ(features->getPackageKind(), "feature");
+    EXPECT_EQ(features->getRequestKey(), "features");
+    EXPECT_EQ(features->getUpdatesEndpoint(), "getfeatureupdates.php");
+    EXPECT_EQ(features->getProgressChangedEvent(), "FEATURE_DOWNLOAD_PROGRESS_CHANGED");
+    EXPECT_EQ(features->getFinishedEvent(), "FEATURE_DOWNLOAD_FINISHED_EVENT");
+    EXPECT_EQ(features->getFailedEvent(), "FEATURE_DOWNLOAD_PROGRESS_FAILED");
+    EXPECT_EQ(features->getPackageMainFolder("inbox").find(writablePath() + "featureAssets"), 0u);
+}
+
+// The feature-update reply: whatever is missing or of the wrong shape, the package is given up quietly (features
+// tell the player nothing), the failure is announced and the queue moves on; only a failed transfer retries.
+TEST_F(PackageDownloadTest, AFeatureLinkReplyOfTheWrongShapeGivesThePackageUpQuietly) {
+    struct Case {
+        const char* what;
+        LocalGameServer::Reply reply;
+        int retries;
+    };
+    const std::vector<Case> cases = {
+        {"no updates", LocalGameServer::Reply::json(R"({"status":"ok"})"), 0},
+        {"updates of the wrong type", LocalGameServer::Reply::json(R"({"updates":"http://x/y.zip"})"), 0},
+        {"updates an empty array", LocalGameServer::Reply::json(R"({"updates":[]})"), 0},
+        {"updates an array of links", LocalGameServer::Reply::json(R"({"updates":["http://x/y.zip"]})"), 0},
+        {"a null link", LocalGameServer::Reply::json(R"({"updates":{"mega_ball":null}})"), 0},
+        {"an empty link", LocalGameServer::Reply::json(R"({"updates":{"wishing_well":""}})"), 0},
+        {"a link in an array", LocalGameServer::Reply::json(R"({"updates":{"sack_hunt_bonus":["http://x/y.zip"]}})"),
+         0},
+        {"an array for a reply", LocalGameServer::Reply::json(R"([{"updates":{}}])"), 0},
+        {"not JSON", LocalGameServer::Reply::json("{\"updates\":"), 0},
+        {"status 500", LocalGameServer::Reply::json(R"({"updates":{"magical_chest":"http://x/y.zip"}})", 500), 1},
+    };
+    // Tags of their own: the downloaders and their retries live for the process.
+    const std::vector<std::string> tags = {
+        "bonus_tnt",    "hilogame",        "bonus_vellora_blocks",  "royal_jackpot_bonus", "mega_ball",
+        "wishing_well", "sack_hunt_bonus", "bonus_catch_the_dwarf", "puzzle_experience",   "magical_chest"};
+    ASSERT_EQ(tags.size(), cases.size());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        const std::string& tag = tags[i];
+        ASSERT_TRUE(Tools::isDownloadableFeature(tag));
+        server.clearRequests();
+        messages.clear();
+        server.on("getfeatureupdates.php", cases[i].reply);
+        const size_t failed = postCount("FEATURE_DOWNLOAD_PROGRESS_FAILED");
+        features->downloadSinglePackage(tag);
+        ASSERT_TRUE(advanceUntil([&] { return postCount("FEATURE_DOWNLOAD_PROGRESS_FAILED") > failed; }));
+        runFrames(3);
+        EXPECT_EQ(server.requestCount("getfeatureupdates.php"), 1u);
+        EXPECT_EQ(features->getPercentForPackage(tag), 0);
+        EXPECT_EQ(features->getRetryCount(tag), cases[i].retries);
+        EXPECT_TRUE(messages.empty()) << "a feature's failure is not the player's business";
+        EXPECT_TRUE(features->isQueueEmpty());
+        EXPECT_EQ(postCount("FEATURE_DOWNLOAD_FINISHED_EVENT"), 0u);
+    }
+}
+
 TEST_F(PackageDownloadTest, FreeSpaceOfFortyNineRefusesAndOnlyThemesSayWhy) {
     freeSpace = 49;
     themes->downloadSinglePackage("casino");

@@ -5,6 +5,8 @@
 
 #include "data/AppSettings.h"
 #include "labels/LabelBMFont.h"
+#include "renderer/TextureCache.h"
+#include "sprites/Sprite.h"
 #include "stage/HandOffStage.h"
 #include "stage/LevelComplete.h"
 #include "tools/Tools.h"
@@ -69,6 +71,30 @@ TEST_F(LevelCompleteTest, PopupOrTooltip) {
             EXPECT_DOUBLE_EQ(g_rMyBalance, coins + bonus);
         }
     }
+}
+
+// The machine has the level-up and out-of-coins popups' pictures decoded off the game thread when it loads:
+// the popup that opens at a spin's end finds its picture in the cache.
+TEST_F(LevelCompleteTest, MachineEntryPreloadsThePopupsPictures) {
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    cache->waitForAsyncLoads();
+    advance();
+    qx::Texture2D* background =
+        cache->loadedImage(Tools::imageNameForName("Others/LevelCompleteScreen/levelup_popup_bg"));
+    ASSERT_NE(background, nullptr);
+    EXPECT_NE(cache->loadedImage(Tools::imageNameForName("Others/NoMoneyScreen/Bg_06")), nullptr);
+    EXPECT_NE(cache->loadedImage(Tools::imageNameForName("Others/LevelCompleteScreen/levelup_popup_collect_button_static")),
+              nullptr);
+    g_nLevel = 10;
+    AppSettings::setIsLevelupPopupAlwaysShownMinimized(false);
+    stage->dispLevelComplete();
+    ASSERT_NE(stage->getLevelComplete(), nullptr);
+    qx::Node* inner = stage->getLevelComplete()->getChildByTag(LevelComplete::kInnerLayerTag);
+    ASSERT_NE(inner, nullptr);
+    auto* sprite = dynamic_cast<qx::Sprite*>(inner->getChildByTag(LevelComplete::kBackgroundTag));
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getTexture(), background);
+    stage->removeLevelComplete();
 }
 
 TEST_F(LevelCompleteTest, BonusIsPaidOncePerLevelUp) {

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
@@ -19,10 +20,13 @@
 #include "net/HttpResponse.h"
 #include "net/NetFixture.h"
 #include "net/TaskManager.h"
+#include "platform/BackgroundFileWriter.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
+#include "platform/SyncCounters.h"
 #include "stage/GameStats.h"
 #include "stage/SpecialSpinResultController.h"
+#include "support/BackgroundWriterGate.h"
 #include "support/LocalGameServer.h"
 #include "tools/RandomSource.h"
 #include "tools/Tools.h"
@@ -309,6 +313,31 @@ TEST_F(SpecialSpinResultControllerTest, FirstLookupChoosesTheSetAndTheSpinAndKee
     RandomSource::setScriptedSequence({0});
     Controller::getSymbolIdxRow(1, 1);
     EXPECT_EQ(RandomSource::scriptedDrawCount(), 0u);
+}
+
+// The choice is written by the background writer on the game thread, and holds before it reaches the disk:
+// a second lookup meanwhile must not choose again.
+TEST_F(SpecialSpinResultControllerTest, ChosenSetIsKeptWithoutASyncOnTheGameThread) {
+    qx::SyncCounters::setGameThread();
+    const uint64_t syncs = qx::SyncCounters::gameThreadFileSyncs();
+    {
+        qxtest::BackgroundWriterGate gate;
+        RandomSource::setScriptedSequence({16, 5});
+        EXPECT_EQ(Controller::getSymbolIdxRow(0, 0), 17);
+        RandomSource::clearScriptedSequence();
+        EXPECT_FALSE(std::filesystem::exists(chosenPath()));
+        EXPECT_FALSE(shouldCreateResultSetAndSpinNumber());
+        RandomSource::setScriptedSequence({0});
+        EXPECT_EQ(Controller::getSymbolIdxRow(0, 0), 17);
+        EXPECT_EQ(RandomSource::scriptedDrawCount(), 0u);
+        RandomSource::clearScriptedSequence();
+    }
+    qx::BackgroundFileWriter::getInstance()->waitUntilIdle();
+    EXPECT_EQ(qx::SyncCounters::gameThreadFileSyncs(), syncs);
+    qx::SyncCounters::clearGameThread();
+    EXPECT_TRUE(std::filesystem::exists(chosenPath()));
+    EXPECT_FALSE(shouldCreateResultSetAndSpinNumber());
+    EXPECT_EQ(Controller::getSymbolIdxRow(0, 0), 17);
 }
 
 TEST_F(SpecialSpinResultControllerTest, ScriptedSpinPlaysOnItsLifetimeSpinOnTheRetroMachineOnly) {

@@ -14,6 +14,7 @@
 #include "base/TouchDispatcher.h"
 #include "base/WallClock.h"
 #include "nodes/Scene.h"
+#include "platform/BackgroundFileWriter.h"
 #include "platform/EngineEntries.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
@@ -110,6 +111,8 @@ void EngineTest::TearDown() {
     qx::KeyValueStore::getInstance()->close();
     qx::JniHelper::clearStandIns();
     qx::WallClock::unpin();
+    // A file still queued would land in a folder about to go, or log into the next test's sink.
+    qx::BackgroundFileWriter::getInstance()->waitUntilIdle();
     qx::setLogSink(nullptr);
     std::error_code ec;
     if (!_writable.empty()) std::filesystem::remove_all(_writable, ec);

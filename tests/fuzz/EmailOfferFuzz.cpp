@@ -1,0 +1,54 @@
+// The e-mail offer's replies: the registration verdict of "registeremail.php", read by a popup shown on the
+// scene (each input gets a fresh one, so a success credits and closes once per input), and the promotions of
+// a placement, whose e-mail group becomes a held popup (the held ones are dropped before every input).
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "fuzz/FuzzEnvironment.h"
+#include "lobby/EmailPromoLayer.h"
+#include "net/HttpResponse.h"
+#include "nodes/Scene.h"
+#include "store/PromotionsManager.h"
+#include "tools/EmailPromoData.h"
+
+namespace {
+
+const std::vector<qxfuzz::ReplyHandler>& handlers() {
+    static const bool prepared = [] {
+        qxfuzz::FuzzEnvironment::get().onReset([] {
+            PromotionsManager* promotions = PromotionsManager::getPromotionsManager();
+            promotions->resetReceivedPromotionsQueue();
+            promotions->setEmailPromoShown(false);
+        });
+        return true;
+    }();
+    (void)prepared;
+    static const std::vector<qxfuzz::ReplyHandler> table = {
+        {"EmailPromoLayer::responseSendEmailToServer", EmailPromoLayer::kRequestTag,
+         [](HttpResponse* reply) {
+             EmailPromoData* record = EmailPromoData::promoDataWithPromoId("fuzz-email", 5000, 3, 2,
+                                                                           "https://cdn/e/offer.png", "fuzz", true);
+             EmailPromoLayer* popup = EmailPromoLayer::createWithPromoData(record);
+             if (!popup) return;
+             qxfuzz::FuzzEnvironment::get().scene()->addChild(popup);
+             popup->show();
+             popup->responseSendEmailToServer(reply);
+             popup->responseSendEmailToServer(reply);
+         }},
+        {"PromotionsManager::responseGetPromo", PromotionsManager::kPromotionsRequestTag,
+         [](HttpResponse* reply) {
+             PromotionsManager* promotions = PromotionsManager::getPromotionsManager();
+             promotions->responseGetPromo(reply);
+             promotions->responseGetPromo(reply);
+         }},
+    };
+    return table;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return qxfuzz::FuzzEnvironment::runReplyHandlers(handlers(), data, size);
+}
