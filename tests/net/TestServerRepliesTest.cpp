@@ -16,13 +16,16 @@
 #include "data/Dictionary.h"
 #include "data/GameConstants.h"
 #include "data/Values.h"
+#include "lobby/EmailPromoLayer.h"
 #include "net/HttpResponse.h"
 #include "net/PendingGift.h"
+#include "nodes/Scene.h"
 #include "net/StoreCatalogueFixture.h"
 #include "platform/KeyValueStore.h"
 #include "renderer/Image.h"
 #include "store/CoinStoreService.h"
 #include "store/FacebookLoginService.h"
+#include "tools/EmailPromoData.h"
 
 namespace {
 
@@ -136,7 +139,21 @@ TEST_F(TestServerRepliesTest, TheOffersDayGrantsAGiftAndFreeSpins) {
     EXPECT_DOUBLE_EQ(granted->getBet(), 500.0);
     EXPECT_FALSE(granted->isVip());
     EXPECT_EQ(postCount("ADMIN_FREE_SPINS_AVAILABLE"), 1u);
-    EXPECT_EQ(bodyIn(testserver::offerReplies(), "registeremail.php"), R"({"status":"success"})");
+}
+
+// The day's e-mail registration is taken: the offer's own handler reads the reply as a success and pays the
+// record's reward.
+TEST_F(TestServerRepliesTest, TheOffersDayTakesTheEmailRegistration) {
+    qx::Scene* scene = runScene();
+    EmailPromoLayer* offer = EmailPromoLayer::createWithPromoData(EmailPromoData::promoDataWithPromoId(
+        "test-email-offer", 20000, 10, 0, "http://127.0.0.1/mobile/promo/offer.png", "theme_selection_screen", true));
+    ASSERT_NE(offer, nullptr);
+    scene->addChild(offer, 17);
+    const double balance = g_rMyBalance;
+    offer->responseSendEmailToServer(
+        HttpResponse::create(200, bodyIn(testserver::offerReplies(), "registeremail.php"), EmailPromoLayer::kRequestTag));
+    EXPECT_FALSE(logged("Parse Error"));
+    EXPECT_EQ(g_rMyBalance, balance + 20000.0);
 }
 
 // Promotions by placement: the lobby's entry gets the e-mail offer, the launch a single-pack sale, each with
