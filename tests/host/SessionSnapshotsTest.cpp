@@ -29,6 +29,11 @@ struct Screen {
 // trees draw the same today); a label or a picture that moves by a few points already changes more.
 constexpr int kTolerancePerChannel = 8;
 constexpr double kMaxBadPixelFraction = 0.0002;
+// The second session's replies come back in the order the server's workers finish them, and the game takes
+// one a frame: after a burst of requests (the return from the background) its screen can run a frame early or
+// late, which turns a spinner or a pulsing label by a step (under a thousand pixels). A popup that is missing
+// or moved changes tens of thousands.
+constexpr double kPopupsMaxBadPixelFraction = 0.005;
 
 TEST(SessionSnapshots, TheLobbyAWinAndAPopupLookAsExpected) {
     const char* folder = std::getenv("QX_SESSION_SNAPSHOTS");
@@ -76,7 +81,7 @@ TEST(SessionSnapshots, TheLobbysPopupsLookAsExpected) {
         qx::Image* image = new qx::Image();
         ASSERT_TRUE(image->initWithImageFile(std::string(folder) + "/" + name + ".png"));
         EXPECT_TRUE(qxtest::compareWithExpected(image, expectedFolder + "/" + name + ".png", kTolerancePerChannel,
-                                                kMaxBadPixelFraction));
+                                                kPopupsMaxBadPixelFraction));
         image->release();
     }
 }
