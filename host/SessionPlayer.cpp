@@ -28,6 +28,7 @@
 #include "stage/BaseStage.h"
 #include "data/LastSpinResultData.h"
 #include "stage/SpinOptionsLayer.h"
+#include "tools/RandomSource.h"
 #include "tools/Tools.h"
 
 namespace host {
@@ -773,6 +774,8 @@ bool SessionPlayer::runScript(const std::vector<ScriptCommand>& commands) {
             waitForNode(a[0], n[1]);
         } else if (c.verb == "spin-until") {
             spinUntil(a[0], count(1));
+        } else if (c.verb == "seed") {
+            RandomSource::seed(static_cast<uint32_t>(n[0]));
         } else if (c.verb == "open-machine") {
             openMachine(a[0]);
         }

@@ -22,7 +22,7 @@ const std::map<std::string, int>& verbs() {
         {"leave-machine", 0},   {"tap-collect", 0},           {"wait-scene", 2},
         {"expect-idle", 1},     {"expect-popup", 1},          {"set-coins", 1},         {"auto-spin", 1},
         {"store-text", -1},     {"tap-node", 1},              {"tap-button", 2},        {"expect-node", 1},
-        {"wait-node", 2},       {"spin-until", 2},            {"open-machine", 1},
+        {"wait-node", 2},       {"spin-until", 2},            {"open-machine", 1},      {"seed", 1},
     };
     return table;
 }
@@ -47,6 +47,7 @@ const std::map<std::string, std::vector<Argument>>& numericArguments() {
         {"tap-button", {A::Word, A::Ordinal}},
         {"wait-node", {A::Word, A::Seconds}},
         {"spin-until", {A::Word, A::Count}},
+        {"seed", {A::Ordinal}},
     };
     return table;
 }

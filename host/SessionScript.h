@@ -48,9 +48,11 @@
 //                           left on the screen, even when the dismiss list names it); fails when none came
 //   open-machine TAG        open a machine the way the stage factory does (Tools::trasitToStage), past the
 //                           lobby's checks (locks, downloads)
+//   seed N                  the game's draws start again from seed N (from 1): a later step plays the same
+//                           spins whatever came before it
 //
 // A number is the whole word, finite and in range: S and SECONDS (not clock's) from 0 to 35791394, N from 0
-// to 2147483647 (tap-button's N from 1) (set-coins' N to 2^53), points and clock's SECONDS any finite value. Any other word there is an error of its line.
+// to 2147483647 (tap-button's and seed's N from 1) (set-coins' N to 2^53), points and clock's SECONDS any finite value. Any other word there is an error of its line.
 
 #include <string>
 #include <vector>

@@ -44,6 +44,7 @@ TEST(ScriptNumbersTest, BadNumbersAreErrorsOfTheirLine) {
         {"tap-button RateUsLayer first", "not 'first'"},
         {"spin-until MysteryBoxLayer many", "'spin-until' takes a whole number"},
         {"wait-node SpecialGiftLayer -1", "'wait-node' takes seconds"},
+        {"seed 0", "line 3: 'seed' takes a whole number from 1 to 2147483647, not '0'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -76,6 +77,7 @@ TEST(ScriptNumbersTest, GoodNumbersAreReadWithTheScript) {
         {"tap-button RateUsLayer 2", {0.0, 2.0}},
         {"spin-until FlyingSack 300", {0.0, 300.0}},
         {"wait-node SpecialGiftLayer 2.5", {0.0, 2.5}},
+        {"seed 8", {8.0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

@@ -40,8 +40,9 @@ endif()
 # The second session, the lobby's popups and a machine's, against the local test game server with its offers
 # (data/sessions/lobby-popups.session, as `scripts/run.sh --with-test-server --script ...` plays it), and its
 # screens against the committed pictures of tests/host/expected/popups/. It spins casino until a flying sack
-# comes, about 34,000 frames in all; the bound catches one that never ends.
-set(QX_POPUPS_SESSION_MAX_FRAMES 80000)
+# comes and then, from a seed of its own, until a mystery box comes: about 94,000 frames in all; the bound
+# catches one that never ends.
+set(QX_POPUPS_SESSION_MAX_FRAMES 200000)
 add_test(NAME session_lobby_popups
   COMMAND ${CMAKE_COMMAND} -DHOST=$<TARGET_FILE:quorvex_host> -DSERVER=$<TARGET_FILE:quorvex_test_server>
     -DWITH_SERVER=${CMAKE_SOURCE_DIR}/scripts/with_test_server.sh -DMAX_FRAMES=${QX_POPUPS_SESSION_MAX_FRAMES}
