@@ -120,13 +120,13 @@ TEST_F(FeaturedPromoPressTest, APressActsOnceOnTheCurrentRecordByItsKind) {
         int64_t coins;
         int gems;
         const char* link;
-        bool locks;        // the carousel stops at the press
-        double balance;    // after the press
+        bool locks;      // the carousel stops at the press
+        double balance;  // after the press
         int64_t gemsAfter;
-        bool store;        // a store is open
+        bool store;  // a store is open
         bool gemStore;
-        size_t browser;    // links handed to the browser
-        size_t machines;   // machines opened
+        size_t browser;   // links handed to the browser
+        size_t machines;  // machines opened
     };
     const Case cases[] = {
         {"coin pack", LOBBY_FEATURED_PROMO_COIN_PACK, 25000, 0, "", true, kBalance + 25000, kGems, false, false, 0, 0},
