@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "lobby/LobbyFeaturedPromoData.h"
 #include "nodes/Layer.h"
 
 namespace qx {
@@ -583,6 +584,13 @@ public:
     // carousel to their balance, unlocking the carousel as each lands; without success it is unlocked.
     virtual void shootCoinsFromLobbyFeaturePromo(qx::Ref* result = nullptr);
     virtual void unlockFeaturedLobbyMovement();
+    // A record for the carousel: added as a page, kept in the featured list and reported as displayed.
+    // Nothing without a carousel. Indicators and the automatic movement only once it has two pages.
+    virtual void loadFeaturedPromo(LobbyFeaturedPromoData* record);
+    // A press on the carousel acts on its current record by the record's kind; nothing for a placeholder,
+    // a pack already granted, a machine while one is opening, or a store while one is open.
+    virtual void onPromoItemPress(qx::Ref* item = nullptr);
+    const std::vector<qx::RefPtr<LobbyFeaturedPromoData>>& getFeaturedPromos() const { return featuredPromos; }
     // The carousel the lobby holds (the lobby does not create one itself); nullptr for none.
     void setPromoCarousel(MainLobbyPromoSelectionItem* carousel);
     MainLobbyPromoSelectionItem* getPromoCarousel() const { return promoCarousel; }
@@ -621,20 +629,16 @@ public:
     // The free-spin marks of the last grant, and the gift-count badges, as the lobby keeps them.
     const std::vector<qx::Sprite*>& getAdminFreeSpinsMarks() const { return adminFreeSpinsMarks; }
     const std::vector<qx::Node*>& getChristmasGiftBadges() const { return christmasGiftBadges; }
-    // ==== end of banner marks and server-granted free spins ====
-
-    // ==== later lobby parts (StageSelectLayerLater.cpp) ====
-    // Offers and popups over the lobby.
-    virtual void loadFeaturedPromo();
-    // Banner marks and server-granted free spins (StageSelectLayerMarks.cpp). A grant opens the pick-a-machine
-    // popup and marks the granted machines' banners; every call of showAdminFreeSpinsIndicators replaces the
-    // marks of the call before (a VIP grant marks only the VIP lounge's banner). One rotating-event indicator
-    // is shown per "GOT_ROTATING_EVENTS_DATA_EVENT", the leprechaun's first.
+    // A grant opens the pick-a-machine popup and marks the granted machines' banners; every call of
+    // showAdminFreeSpinsIndicators replaces the marks of the call before (a VIP grant marks only the VIP
+    // lounge's banner). One rotating-event indicator is shown per "GOT_ROTATING_EVENTS_DATA_EVENT", the
+    // leprechaun's first.
     void updateFacebookGiftsAvailable(qx::Ref* object = nullptr);
     void adminFreeSpinsAvailable(qx::Ref* object = nullptr);
     void loadRotatingEventIndicator(qx::Ref* object = nullptr);
     void showAdminFreeSpinsIndicators(AdminFreeSpins* freeSpins);
-    // ==== end of later lobby parts ====
+    // ==== end of banner marks and server-granted free spins ====
+
 protected:
     StageSelectLayer() = default;
 
@@ -841,6 +845,7 @@ private:
     qx::Node* salePromoLayer = nullptr;
     qx::Node* specialGiftLayer = nullptr;
     MainLobbyPromoSelectionItem* promoCarousel = nullptr;
+    std::vector<qx::RefPtr<LobbyFeaturedPromoData>> featuredPromos;
     // ==== end of offers and popups (state) ====
 
     // ==== first-run guidance (state) ====
@@ -857,6 +862,4 @@ private:
     std::vector<qx::Node*> christmasGiftBadges;
     // ==== end of banner marks and server-granted free spins (state) ====
 
-    // ==== later lobby parts (state) ====
-    // ==== end of later lobby parts (state) ====
 };

@@ -1,6 +1,6 @@
 // The lobby's offers and popups that come by themselves: the daily sale, the promotions or the rating
-// prompt at entry, the special gift, the Christmas-morning greeting, the social-login gift, and the coins a
-// featured promotion's purchase flies in.
+// prompt at entry, the special gift, the Christmas-morning greeting, the social-login gift, and the featured
+// promotions of the carousel: their pages, their presses and the coins a purchase flies in.
 
 #include "actions/Actions.h"
 #include "app/PopupEntrance.h"
@@ -23,6 +23,7 @@
 #include "store/FacebookLoginGift.h"
 #include "store/PromotionsManager.h"
 #include "store/SalePromoLayer.h"
+#include "tools/AnalyticX.h"
 #include "tools/Tools.h"
 
 using namespace qx;
@@ -208,6 +209,64 @@ void StageSelectLayer::shootCoinsFromLobbyFeaturePromo(Ref* result) {
         Tools::imageNameForName(gems ? "Others/CurrencySymbols/gem" : "Others/SelectThemeScreen/collectCoin");
     Tools::shootCoins(promoCarousel->getPosition(), target, kFeaturedCoinFlights, this, kFeaturedCoinZOrder, picture,
                       callfunc_selector(StageSelectLayer::unlockFeaturedLobbyMovement));
+}
+
+void StageSelectLayer::loadFeaturedPromo(LobbyFeaturedPromoData* record) {
+    if (!record) return;
+    if (!promoCarousel) {
+        SmartLogger::log("StageSelectLayer::loadFeaturedPromo - no carousel for %s", record->getPromoId().c_str());
+        return;
+    }
+    promoCarousel->addThemePromo(record);
+    featuredPromos.emplace_back(record);
+    // A lone page stays still and unmarked, as the carousel keeps it; a second page starts both.
+    if (promoCarousel->getPromoCount() >= 2) {
+        promoCarousel->setScrollIndicatorsVisible(true);
+        promoCarousel->unlockMovement();
+    }
+    Dictionary* parameters = Dictionary::create();
+    parameters->setObject(String::create(record->getPromoId()), "promo_id");
+    AnalyticX::reportQXEvent("PROMOTION_DISPLAYED", "parameters", parameters);
+}
+
+void StageSelectLayer::onPromoItemPress(Ref* item) {
+    auto* carousel = dynamic_cast<MainLobbyPromoSelectionItem*>(item);
+    LobbyFeaturedPromoData* record = carousel ? carousel->getCurrentPromoItem() : nullptr;
+    if (!record || record->getIsDefault()) return;
+    switch (static_cast<int>(record->getPromoType())) {
+        case LOBBY_FEATURED_PROMO_COIN_PACK:
+            // The pack is granted once; pressing it again would lock the carousel with no coins to free it.
+            if (record->isPackGranted()) {
+                SmartLogger::log("StageSelectLayer::onPromoItemPress - %s already granted",
+                                 record->getPromoId().c_str());
+                return;
+            }
+            carousel->lockMovement();
+            record->registerOnBuyCallback(this, callfuncO_selector(StageSelectLayer::shootCoinsFromLobbyFeaturePromo));
+            record->onBuy();
+            // The result came during the buy; holding the lobby longer would tie it to its own list.
+            record->registerOnBuyCallback(nullptr, nullptr);
+            break;
+        case LOBBY_FEATURED_PROMO_OPEN_MACHINE:
+            if (openingStage) return;
+            carousel->lockMovement();
+            carousel->onOpenMachine();
+            break;
+        case LOBBY_FEATURED_PROMO_COIN_STORE:
+        case LOBBY_FEATURED_PROMO_GEM_STORE:
+            // A second press would take down the store the first opened and open it again.
+            if (storeOpen || blackDiamondStoreOpen) return;
+            gemStoreChosen = record->getPromoType() == LOBBY_FEATURED_PROMO_GEM_STORE;
+            dispCoinStoreLayer();
+            break;
+        case LOBBY_FEATURED_PROMO_OPEN_LINK:
+            record->OpenUrlFromPromo();
+            break;
+        default:
+            SmartLogger::log("StageSelectLayer::onPromoItemPress - %s: unknown kind %d", record->getPromoId().c_str(),
+                             static_cast<int>(record->getPromoType()));
+            break;
+    }
 }
 
 void StageSelectLayer::unlockFeaturedLobbyMovement() {

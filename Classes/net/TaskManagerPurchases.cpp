@@ -118,14 +118,17 @@ void TaskManager::verifyPurchase(const std::string& body, const std::string& tag
         verifyPurchase(body, tag);
         return;
     }
-    // The block keeps the record as long as it lives: until the answer has been read.
+    // The block keeps the record as long as it lives, and the request (then its delivery) is all that
+    // keeps the block: it goes with them, answered or not, on the game thread. A reference of our own,
+    // given up only by an answer, would outlive a request that the close ends before the server answers.
     record->retain();
     std::shared_ptr<VerifyParams> held(record, [](VerifyParams* kept) { kept->release(); });
     using ReplyBlock = TZBlock<void(qx::Ref*)>;
     ReplyBlock* block = ReplyBlock::createRetained([this, held](qx::Ref* reply) { responseVerify(reply, held.get()); });
     if (!block) return;
-    postURL(g_baseApiUrl + "reportpurchase.php", body, tag, block, callfuncO_selector(ReplyBlock::executeAndRelease),
+    postURL(g_baseApiUrl + "reportpurchase.php", body, tag, block, callfuncO_selector(ReplyBlock::execute),
             POOL_REQUESTS);
+    block->release();
 }
 
 void TaskManager::responseVerify(qx::Ref* reply) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/VerifyParams.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
 #include "data/Wallet.h"
@@ -251,4 +252,31 @@ TEST_F(TaskManagerTest, ShutdownWithRequestsInFlightDeliversNothingAndLetsGoOfTa
     EXPECT_EQ(ReplyRecorder::alive(), before) << "queued deliveries were freed, and with them the target";
     runFrames(3);
     EXPECT_EQ(ReplyRecorder::alive(), before);
+}
+
+TEST_F(TaskManagerTest, APurchaseReportHoldsItsRecordUntilItIsAnsweredOrTheCloseEndsIt) {
+    ASSERT_TRUE(startServer());
+    // A reply the report's reader turns down: read, logged, and nothing else asked of the server.
+    server.on("reportpurchase.php", LocalGameServer::Reply::json(R"({"result":1})"));
+    TaskManager* hub = TaskManager::getTaskManager();
+    VerifyParams* record = VerifyParams::create();
+    ASSERT_NE(record, nullptr);
+    record->retain();
+    runFrames(1);
+    ASSERT_EQ(record->getReferenceCount(), 1u);
+
+    hub->verifyPurchase("item_id=pack1", "REPORT", record);
+    EXPECT_GT(record->getReferenceCount(), 1u) << "held while the report is out";
+    ASSERT_TRUE(advanceUntil([&] { return logged("TaskManager::responseVerify - Parse Error"); }));
+    // The finished request is let go of once its worker has swept it.
+    EXPECT_TRUE(advanceUntil([&] { return record->getReferenceCount() == 1u; })) << "let go once answered";
+
+    // The close comes before the server answers: the request goes, and the record with it.
+    server.on("reportpurchase.php", LocalGameServer::Reply::delayed("validpurchase", 60000));
+    hub->verifyPurchase("item_id=pack2", "REPORT", record);
+    ASSERT_TRUE(waitFor([&] { return server.requestCount("reportpurchase.php") == 2; }));
+    TaskManager::purgeTaskManager();
+    EXPECT_EQ(server.replyCount("reportpurchase.php"), 1u);
+    EXPECT_EQ(record->getReferenceCount(), 1u) << "nothing of the unanswered report is left";
+    record->release();
 }
