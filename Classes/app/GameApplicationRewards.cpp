@@ -145,7 +145,8 @@ void GameApplication::trackShouldDisplayAds() {
     if (!block) return;
     TaskManager::getTaskManager()->postURL(
         g_baseApiUrl + "shoulddisplayads.php", Tools::mapToPOST(fields), "SHOULD_DISPLAY_ADS", block,
-        callfuncO_selector(ReplyBlock::executeAndRelease), TaskManager::POOL_REQUESTS);
+        callfuncO_selector(ReplyBlock::execute), TaskManager::POOL_REQUESTS);
+    block->release();
 }
 
 void GameApplication::responseShouldDisplayAds(Ref* reply) {

@@ -9,10 +9,13 @@
 // Three signatures are in use: no arguments (action sequences, one-shot completion callbacks), one engine
 // object (a menu item or a reply passes itself) and one node (the node that runs the action):
 //
-//   // a one-shot target and selector: freed right after its first call
+//   // a request's reply target: the request (then its delivery) keeps the block, so it goes with them,
+//   // answered or not (a reference of the caller's own, given up only by an answer, would outlive a
+//   // request that the close ends first)
 //   TZBlock<void(qx::Ref*)>* block = TZBlock<void(qx::Ref*)>::createRetained([](qx::Ref* reply) { ... });
 //   TaskManager::getTaskManager()->postURL(url, body, tag, block,
-//       callfuncO_selector(TZBlock<void(qx::Ref*)>::executeAndRelease), 0);
+//       callfuncO_selector(TZBlock<void(qx::Ref*)>::execute), 0);
+//   block->release();
 //
 // Game thread only.
 

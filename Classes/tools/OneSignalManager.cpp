@@ -35,7 +35,8 @@ void OneSignalManager::getDeviceSegmentFromServerAndSendOneSignalTag() {
     const std::string body = Tools::mapToPOST(AppSettings::getDefaultServerParams());
     TaskManager::getTaskManager()->postURL(g_baseApiUrl + "getonesignalusersegment.php", body,
                                            "OneSignalSegmentRequest", block,
-                                           callfuncO_selector(Block::executeAndRelease), TaskManager::POOL_REQUESTS);
+                                           callfuncO_selector(Block::execute), TaskManager::POOL_REQUESTS);
+    block->release();
 }
 
 void OneSignalManager::responseForOneSignalSegment(Ref* response) {
