@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <new>
 
-#include "net/SmartLogger.h"
 #include "data/Array.h"
 #include "data/String.h"
 #include "machines/RetroStyleMachineWinInfo.h"
+#include "net/SmartLogger.h"
 #include "nodes/Scene.h"
 #include "stage/LineSystemInfo.h"
 #include "stage/PaylineEvaluator.h"
@@ -50,6 +50,7 @@ RetroStyleSlotMachine* RetroStyleSlotMachine::Instance() {
 bool RetroStyleSlotMachine::init() {
     if (!BaseStage::init()) return false;
     s_retroInstance = this;
+    m_bRetroTheme = m_sThemeTag == kRetroTheme;
     m_fBigWinFactor = kRetroBigWinFactor;
     m_bSimulating = false;
     m_vNextStopOnBlank.assign(kRetroReels, false);
@@ -66,8 +67,7 @@ RetroStyleSlotMachine::~RetroStyleSlotMachine() {
 void RetroStyleSlotMachine::initSymbolRatesService() {
     SymbolRatesService* service = SymbolRatesService::createWithOddsType(ODDS_TYPE_RETRO);
     if (!service) {
-        SmartLogger::log("RetroStyleSlotMachine::initSymbolRatesService - no odds service for %s",
-                         m_sThemeTag.c_str());
+        SmartLogger::log("RetroStyleSlotMachine::initSymbolRatesService - no odds service for %s", m_sThemeTag.c_str());
         return;
     }
     if (m_pSymbolRatesService) m_pSymbolRatesService->release();
@@ -79,6 +79,7 @@ bool RetroStyleSlotMachine::loadLineSystemInfo() {
     while (m_pSymbolInfoArray && m_pSymbolInfoArray->count() > static_cast<size_t>(kRetroSymbols)) {
         m_pSymbolInfoArray->removeLastObject();
     }
+    prepareRetroLines();
     return true;
 }
 
@@ -105,9 +106,11 @@ void RetroStyleSlotMachine::processSpin() {
 // ---- blank stops ----------------------------------------------------------------------------------------
 
 bool RetroStyleSlotMachine::generateIsReelShouldStopOnNonSymbol(int reel) {
-    const int percent = m_pSymbolRatesService ? m_pSymbolRatesService->getRetroMachineOddsStopOnNoSymbolForReel(reel) : 0;
+    const int percent =
+        m_pSymbolRatesService ? m_pSymbolRatesService->getRetroMachineOddsStopOnNoSymbolForReel(reel) : 0;
     if (percent < 1) return false;
-    return static_cast<int>(RandomSource::nextModulo(100)) < percent;
+    static const RandomBound kPercent(100);
+    return static_cast<int>(RandomSource::nextBelow(kPercent)) < percent;
 }
 
 void RetroStyleSlotMachine::setIsReelShouldStopOnNonSymbol(bool flag, int reel) {
@@ -153,7 +156,7 @@ float RetroStyleSlotMachine::getReelTravel(float distance, float symbolWidth, bo
 // ---- lines, patterns and pay ----------------------------------------------------------------------------
 
 int RetroStyleSlotMachine::isLineHasSpecialWinPattern(const int* symbols) const {
-    if (m_sThemeTag != kRetroTheme || !isAllReelsStoppedOnSymbol()) return RETRO_PATTERN_NONE;
+    if (!m_bRetroTheme || !isAllReelsStoppedOnSymbol()) return RETRO_PATTERN_NONE;
     const int a = symbols[0], b = symbols[1], c = symbols[2];
     if (a == 0 && b == 1 && c == 2) return RETRO_PATTERN_ICONIC_123;
     if (a == 3 && b == 4 && c == 5) return RETRO_PATTERN_ICONIC_456;
@@ -181,23 +184,65 @@ void RetroStyleSlotMachine::clearSpecialWins() {
     m_vSpecialWins.clear();
 }
 
-void RetroStyleSlotMachine::recordWin(RetroStyleMachineWinInfo* win, bool special, int symbolIdx) {
-    m_nLineWins += 1;
-    if (special) {
-        const int pattern = win->getSpecialPattern();
-        if (pattern >= 0 && pattern < kPatternCount) m_nPatternWins[pattern] += 1;
-        win->retain();
-        m_vSpecialWins.push_back(win);
-    } else {
-        if (symbolIdx >= 0 && symbolIdx < kRetroSymbols) m_nSymbolWins[symbolIdx] += 1;
-        m_pWinInfoArray->addObject(win);
-    }
-}
-
 void RetroStyleSlotMachine::processMatchingSymbols() {
     int grid[PaylineEvaluator::kCells];
     getResultGrid(grid);
     evaluateResultGrid(grid);
+}
+
+void RetroStyleSlotMachine::prepareRetroLines() {
+    m_vRetroLineCells.clear();
+    m_vRetroMinimumRuns.clear();
+    if (m_pLineSystemInfoArray) {
+        for (Ref* object : *m_pLineSystemInfoArray) {
+            auto* line = static_cast<LineSystemInfo*>(object);
+            std::array<int, kRetroReels> cells{};
+            for (int reel = 0; reel < kRetroReels; ++reel) {
+                const int cell = line->getLineSystemInfo(reel) - 1;
+                cells[static_cast<size_t>(reel)] = cell >= 0 && cell < PaylineEvaluator::kCells ? cell : -1;
+            }
+            m_vRetroLineCells.push_back(cells);
+        }
+    }
+    if (m_pSymbolInfoArray) {
+        for (Ref* object : *m_pSymbolInfoArray) {
+            m_vRetroMinimumRuns.push_back(kRetroReels - static_cast<SymbolInfo*>(object)->getNMatch() + 1);
+        }
+    }
+}
+
+void RetroStyleSlotMachine::evaluateLineWins(const int* grid, std::vector<RetroLineWin>& wins) {
+    wins.clear();
+    if (isLastSpinReelStopedOnNonSymbolPosition(0)) return;
+    const int symbolCount = static_cast<int>(m_vRetroMinimumRuns.size());
+    const int lines = std::min(m_nNumberOfBetLines, static_cast<int>(m_vRetroLineCells.size()));
+    for (int i = 0; i < lines; ++i) {
+        const std::array<int, kRetroReels>& cells = m_vRetroLineCells[static_cast<size_t>(i)];
+        int symbols[kRetroReels];
+        for (int reel = 0; reel < kRetroReels; ++reel) {
+            const int cell = cells[static_cast<size_t>(reel)];
+            symbols[reel] = cell >= 0 ? grid[cell] : -1;
+        }
+        if (symbols[0] < 0 || symbols[0] >= symbolCount) continue;
+        int run = 1;
+        while (run < kRetroReels && symbols[run] == symbols[0] && !isLastSpinReelStopedOnNonSymbolPosition(run)) ++run;
+        const bool qualifies = run >= m_vRetroMinimumRuns[static_cast<size_t>(symbols[0])];
+        if (qualifies) {
+            // A special kind pays once per spin; this machine's six symbols are all ordinary.
+            const int type = symbolAtArrayIndex(symbols[0])->getNType();
+            if (PaylineEvaluator::isSpecialType(type) && isValidSymbol(type)) continue;
+        }
+        RetroLineWin win;
+        win.symbolIdx = symbols[0];
+        win.lineIdx = i + 1;
+        if (!(qualifies && run == kRetroReels)) {
+            const int pattern = isLineHasSpecialWinPattern(symbols);
+            if (pattern == RETRO_PATTERN_NONE && !qualifies) continue;
+            win.pattern = pattern;
+        }
+        win.matchNum = win.pattern == RETRO_PATTERN_NONE ? run : getSymbolMatchNumFromSpecialPattern(win.pattern);
+        wins.push_back(win);
+    }
 }
 
 void RetroStyleSlotMachine::evaluateResultGrid(const int* grid) {
@@ -207,47 +252,27 @@ void RetroStyleSlotMachine::evaluateResultGrid(const int* grid) {
     }
     m_pWinInfoArray->removeAllObjects();
     clearSpecialWins();
-    if (!m_pLineSystemInfoArray || isLastSpinReelStopedOnNonSymbolPosition(0)) return;
-
-    const int lines = std::min(m_nNumberOfBetLines, static_cast<int>(m_pLineSystemInfoArray->count()));
-    for (int i = 0; i < lines; ++i) {
-        auto* line = static_cast<LineSystemInfo*>(m_pLineSystemInfoArray->objectAtIndex(static_cast<size_t>(i)));
-        int symbols[kRetroReels];
-        for (int reel = 0; reel < kRetroReels; ++reel) {
-            const int cell = line->getLineSystemInfo(reel) - 1;
-            symbols[reel] = cell >= 0 && cell < PaylineEvaluator::kCells ? grid[cell] : -1;
-        }
-        SymbolInfo* first = symbolAtArrayIndex(symbols[0]);
-        if (!first) continue;
-        int run = 1;
-        while (run < kRetroReels && symbols[run] == symbols[0] && !isLastSpinReelStopedOnNonSymbolPosition(run)) ++run;
-        bool qualifies = run >= kRetroReels - first->getNMatch() + 1;
-        if (qualifies && PaylineEvaluator::isSpecialType(first->getNType()) && isValidSymbol(first->getNType())) {
-            continue;  // a special kind pays once per spin
-        }
-        auto makeWin = [&](int matches) {
-            RetroStyleMachineWinInfo* win = RetroStyleMachineWinInfo::create();
-            if (win) {
-                win->setSymInfo(first);
-                win->setNMatchNum(matches);
-                win->setNLineIdx(i + 1);
-                for (int reel = 0; reel < kRetroReels; ++reel) win->setSlotIdx(reel, line->getLineSystemInfo(reel));
-            }
-            return win;
-        };
-        if (qualifies && run == kRetroReels) {
-            if (RetroStyleMachineWinInfo* win = makeWin(run)) recordWin(win, false, symbols[0]);
-            continue;
-        }
-        const int pattern = isLineHasSpecialWinPattern(symbols);
-        if (pattern != RETRO_PATTERN_NONE) {
-            if (RetroStyleMachineWinInfo* win = makeWin(getSymbolMatchNumFromSpecialPattern(pattern))) {
-                win->setIsSpecial(true);
-                win->setSpecialPattern(pattern);
-                recordWin(win, true, symbols[0]);
-            }
-        } else if (qualifies) {
-            if (RetroStyleMachineWinInfo* win = makeWin(run)) recordWin(win, false, symbols[0]);
+    evaluateLineWins(grid, m_vLineWins);
+    for (const RetroLineWin& found : m_vLineWins) {
+        SymbolInfo* symbol = symbolAtArrayIndex(found.symbolIdx);
+        auto* line =
+            static_cast<LineSystemInfo*>(m_pLineSystemInfoArray->objectAtIndex(static_cast<size_t>(found.lineIdx - 1)));
+        RetroStyleMachineWinInfo* win = RetroStyleMachineWinInfo::create();
+        if (!win || !symbol || !line) continue;
+        win->setSymInfo(symbol);
+        win->setNMatchNum(found.matchNum);
+        win->setNLineIdx(found.lineIdx);
+        for (int reel = 0; reel < kRetroReels; ++reel) win->setSlotIdx(reel, line->getLineSystemInfo(reel));
+        m_nLineWins += 1;
+        if (found.pattern != RETRO_PATTERN_NONE) {
+            win->setIsSpecial(true);
+            win->setSpecialPattern(found.pattern);
+            m_nPatternWins[found.pattern] += 1;
+            win->retain();
+            m_vSpecialWins.push_back(win);
+        } else {
+            if (found.symbolIdx >= 0 && found.symbolIdx < kRetroSymbols) m_nSymbolWins[found.symbolIdx] += 1;
+            m_pWinInfoArray->addObject(win);
         }
     }
 }

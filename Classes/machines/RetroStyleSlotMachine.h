@@ -4,15 +4,26 @@
 // symbols) with its own percentage from the odds; a blank on a payline breaks every win of the spin's
 // lines. Its big-win factor of 0.3 puts the big, mega and Vellora celebrations at 60, 120 and 240 line bets.
 //
-// Blank stops: a spin draws each reel's next stop (RandomSource) when it starts; the reel's last-stop bit
-// takes it when the reel starts moving, and the evaluation of the stopped spin reads the last-stop bits.
+// Blank stops: each reel's next stop is drawn (RandomSource) when the base has accepted the spin, and the
+// reel's last-stop bit takes it as the reels start; the evaluation of the stopped spin reads the last-stop
+// bits. The evaluation reads only the first three cells of each payline.
 // None of the in-machine surprises is shown on this machine.
 
+#include <array>
 #include <vector>
 
 #include "stage/BaseStage.h"
 
 class RetroStyleMachineWinInfo;
+
+// One win of a line, as plain values: the symbol of reel 1 (array index), the matches, the 1-based line and
+// the special pattern (4 for a normal win).
+struct RetroLineWin {
+    int symbolIdx = 0;
+    int matchNum = 0;
+    int lineIdx = 1;
+    int pattern = 4;
+};
 
 class RetroStyleSlotMachine : public BaseStage {
 public:
@@ -73,6 +84,9 @@ public:
     // The evaluation of a result grid (cell = row * 5 + reel, array indices, -1 none) on the played lines:
     // the normal wins into the win array, the special ones into the special wins.
     void evaluateResultGrid(const int* grid);
+    // The same walk without records: the wins of the grid's played lines by line number (`wins` emptied
+    // first; nothing allocated once it has grown).
+    void evaluateLineWins(const int* grid, std::vector<RetroLineWin>& wins);
     const std::vector<RetroStyleMachineWinInfo*>& getSpecialWins() const { return m_vSpecialWins; }
 
     void dispBigWinLayer(double amount) override;
@@ -90,7 +104,13 @@ protected:
     RetroStyleSlotMachine() = default;
 
     void clearSpecialWins();
-    void recordWin(RetroStyleMachineWinInfo* win, bool special, int symbolIdx);
+    std::vector<RetroLineWin> m_vLineWins;
+    // The definition's lines as grid cells of reels 1 to 3 (-1 off the grid) and the shortest paying run of
+    // each kept symbol, read when the definition loads: the evaluation of every spin reads these.
+    void prepareRetroLines();
+    std::vector<std::array<int, 3>> m_vRetroLineCells;
+    std::vector<int> m_vRetroMinimumRuns;
+    bool m_bRetroTheme = false;
     SymbolInfo* symbolAtArrayIndex(int index) const;
 
     static RetroStyleSlotMachine* s_retroInstance;

@@ -98,14 +98,9 @@ TEST_F(RetroStyleSlotMachineTest, BlankStopsAreDrawnPerReel) {
         bool blank[3];
     };
     const Case cases[] = {
-        {16, {true, true, true}},
-        {17, {false, true, true}},
-        {19, {false, true, true}},
-        {20, {false, false, true}},
-        {24, {false, false, true}},
-        {25, {false, false, false}},
-        {199, {false, false, false}},
-        {116, {true, true, true}},
+        {16, {true, true, true}},     {17, {false, true, true}},  {19, {false, true, true}},
+        {20, {false, false, true}},   {24, {false, false, true}}, {25, {false, false, false}},
+        {199, {false, false, false}}, {116, {true, true, true}},
     };
     for (const Case& c : cases) {
         RandomSource::setScriptedSequence({c.draw});
