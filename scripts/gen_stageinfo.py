@@ -10,8 +10,7 @@ the standard 9-, 20- or 25-line template below.
 The reel machines are the tags of Classes/tools/StageFactoryTable.cpp minus the kinds of
 Classes/data/MachineKindTable.cpp that open another screen (the VIP lounge, the match-any and diagonal
 grid machines, the adventure maps, video poker) and the tags that are no slot machine and have no reel
-screen of their own. The retro-style machine opens as the plain five-reel stage until its own class
-comes, so it gets a definition too. The game's tests check the same set against the factory itself.
+screen of their own. The retro-style machine's three-reel definition is written by hand. The game's tests check the same set against the factory itself.
 
 Python 3 standard library only. Run from anywhere:  python3 scripts/gen_stageinfo.py
   --check   report files that are missing or differ from what would be written, change nothing.

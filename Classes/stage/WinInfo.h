@@ -30,8 +30,11 @@ public:
     bool getIsWildRun() const { return isWildRun; }
     void setIsWildRun(bool wildRun) { isWildRun = wildRun; }
 
-private:
+protected:
+    // Machine classes derive their own win records.
     WinInfo() = default;
+
+private:
 
     int nMatchNum = 0;
     int nLineIdx = 0;

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "data/AppSettings.h"
+#include "machines/RetroStyleSlotMachine.h"
 #include "stage/BaseStage.h"
 #include "vip/VipLounge.h"
 
@@ -268,6 +269,10 @@ qx::Scene* buildBaseStage(const std::string&) {
     return BaseStage::scene();
 }
 
+qx::Scene* buildRetroStyleSlotMachine(const std::string&) {
+    return RetroStyleSlotMachine::scene();
+}
+
 qx::Scene* buildVipLounge(const std::string&) {
     return VipLounge::scene();
 }
@@ -298,7 +303,7 @@ const std::vector<DispatchRow>& dispatchRows() {
         {AppSettings::isShuffleStage, {"ShuffleStage", true, nullptr, nullptr}},
         {AppSettings::isMatchAnyStage, {"MatchAnyMachine", false, nullptr, nullptr}},
         {AppSettings::isDiagonalReelSquareMachine, {"DiagonalReelSquareMachine", false, nullptr, nullptr}},
-        {AppSettings::isRetroStyleMachineReels, {"RetroStyleSlotMachine", true, nullptr, nullptr}},
+        {AppSettings::isRetroStyleMachineReels, {"RetroStyleSlotMachine", true, buildRetroStyleSlotMachine, nullptr}},
         {AppSettings::isReSpinStage, {"ReSpinMachine", true, nullptr, nullptr}},
         {AppSettings::isInstantJackpotMachine, {"InstantJackpotStage", true, nullptr, nullptr}},
         {isEasterMap, {"AdventureMapEasterLayer", false, nullptr, nullptr}},

@@ -534,7 +534,11 @@ TEST_F(MachineDefinitionTest, EveryReelMachineOfTheCatalogueHasADefinitionThatLo
         DefinitionStage* stage = DefinitionStage::make(tag);
         ASSERT_TRUE(stage->loadLineSystemInfo());
         const int lines = stage->getMaxLines();
-        EXPECT_EQ(standardSets.count(lines), 1u) << lines << " paylines";
+        if (AppSettings::isRetroStyleMachineReels(tag)) {
+            EXPECT_EQ(lines, 5) << "the three-reel machine's own paylines";
+        } else {
+            EXPECT_EQ(standardSets.count(lines), 1u) << lines << " paylines";
+        }
         EXPECT_EQ(stage->leftCount() + stage->rightCount(), lines) << "one indicator per payline";
         std::set<std::string> distinct;
         for (qx::Ref* object : *stage->getLineSystemInfoArray()) {

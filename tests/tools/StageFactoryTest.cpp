@@ -21,6 +21,7 @@
 #include "nodes/TransitionScene.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
+#include "machines/RetroStyleSlotMachine.h"
 #include "stage/BaseStage.h"
 #include "support/GameTest.h"
 #include "tools/StageFactoryTable.h"
@@ -314,7 +315,10 @@ TEST_F(StageFactoryTest, OneTagOfEveryScreenOpens) {
         ASSERT_NE(stage, nullptr);
         EXPECT_EQ(stage->getThemeTag(), tag);
         EXPECT_EQ(BaseStage::Instance(), stage);
-        if (screen == "BaseStage") {
+        if (screen == "RetroStyleSlotMachine") {
+            EXPECT_NE(dynamic_cast<RetroStyleSlotMachine*>(stage), nullptr);
+            EXPECT_EQ(logCount("opens the plain stage until"), standIns);
+        } else if (screen == "BaseStage") {
             EXPECT_EQ(logCount("opens the plain stage until"), standIns);
         } else {
             EXPECT_TRUE(logged(tag + " opens the plain stage until " + screen + " exists"));
