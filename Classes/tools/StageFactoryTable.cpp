@@ -3,6 +3,7 @@
 #include <set>
 
 #include "data/AppSettings.h"
+#include "machines/ReSpinMachine.h"
 #include "stage/BaseStage.h"
 #include "vip/VipLounge.h"
 
@@ -272,6 +273,10 @@ qx::Scene* buildVipLounge(const std::string&) {
     return VipLounge::scene();
 }
 
+qx::Scene* buildReSpinMachine(const std::string&) {
+    return ReSpinMachine::scene();
+}
+
 struct DispatchRow {
     bool (*test)(const std::string& tag);
     StageScreen screen;
@@ -299,7 +304,7 @@ const std::vector<DispatchRow>& dispatchRows() {
         {AppSettings::isMatchAnyStage, {"MatchAnyMachine", false, nullptr, nullptr}},
         {AppSettings::isDiagonalReelSquareMachine, {"DiagonalReelSquareMachine", false, nullptr, nullptr}},
         {AppSettings::isRetroStyleMachineReels, {"RetroStyleSlotMachine", true, nullptr, nullptr}},
-        {AppSettings::isReSpinStage, {"ReSpinMachine", true, nullptr, nullptr}},
+        {AppSettings::isReSpinStage, {"ReSpinMachine", true, buildReSpinMachine, nullptr}},
         {AppSettings::isInstantJackpotMachine, {"InstantJackpotStage", true, nullptr, nullptr}},
         {isEasterMap, {"AdventureMapEasterLayer", false, nullptr, nullptr}},
         {AppSettings::isAdventureMap, {"AdventureMapLayer", false, nullptr, nullptr}},
