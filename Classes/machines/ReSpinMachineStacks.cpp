@@ -13,6 +13,7 @@
 #include "net/ReplyReader.h"
 #include "net/SmartLogger.h"
 #include "net/TaskManager.h"
+#include "stage/SymbolSprite.h"
 #include "tools/RandomSource.h"
 #include "tools/Tools.h"
 
@@ -129,6 +130,8 @@ void ReSpinMachine::responsePollServerForReSpinOdds(Ref* reply) {
 }
 
 void ReSpinMachine::handleStackedSymbolAddition() {
+    // A stack is a run of one record's symbols: its picture is looked up once.
+    SymbolSprite::PictureBatch pictures;
     for (int reel = 0; reel < kReels; ++reel) {
         if (!shouldAddStackedSymbolsOnReel(reel)) continue;
         stopSuperReel(reel);
