@@ -7,9 +7,11 @@
 #include "data/Number.h"
 #include "features/MagicalChest.h"
 #include "labels/LabelBMFont.h"
+#include "menus/MenuItem.h"
 #include "net/SmartLogger.h"
 #include "nodes/Scene.h"
 #include "sprites/Sprite.h"
+#include "stage/LevelComplete.h"
 #include "stage/OddsType.h"
 #include "stage/SpinOptionsLayer.h"
 #include "stage/SymbolInfo.h"
@@ -140,6 +142,89 @@ void ReSpinMachine::processFlyingDiamond() {
 void ReSpinMachine::stopAutoSpinOnLevelUp() {
     if (m_bInReSpin) return;
     BaseStage::stopAutoSpinOnLevelUp();
+}
+
+bool ReSpinMachine::isScatterSoundPlaying() {
+    return (m_bFreeSpinMode || m_bInReSpin) && m_nScatterMusicState != 0;
+}
+
+void ReSpinMachine::setBtnStates(bool enabled) {
+    BaseStage::setBtnStates(enabled && !m_bInReSpin);
+    if (m_bInReSpin) {
+        if (m_bAutoSpinWasOn) {
+            if (m_pStopAutoSpinButton) m_pStopAutoSpinButton->setEnabled(false);
+        } else if (m_pSpinButton) {
+            m_pSpinButton->setEnabled(false);
+            m_pSpinButton->setVisible(true);
+            if (m_pStopAutoSpinButton) m_pStopAutoSpinButton->setVisible(false);
+        }
+    }
+    if (m_bInReSpin || (m_nReSpinsLeft <= 0 && m_bReSpinsEnded)) scaleOutDoubleOrNothingBtn();
+}
+
+void ReSpinMachine::processAutoSpin() {
+    if (m_bInReSpin && !m_bSpinFlag && !m_bFirstReSpinPending && m_nReSpinsLeft <= 0) processReSpinEnd();
+    // The award's own spin has ended: the next automatic spin is the first re-spin.
+    if (m_bInReSpin) m_bFirstReSpinPending = false;
+    BaseStage::processAutoSpin();
+}
+
+void ReSpinMachine::resumeAutoSpinAfterRun() {
+    if (m_bReSpinsEnded && m_bAutoSpinWasOn) BaseStage::processAutoSpin();
+}
+
+void ReSpinMachine::removeWinLayer() {
+    setM_fBigWin(false);
+    BaseStage::removeWinLayer();
+    resumeAutoSpinAfterRun();
+}
+
+void ReSpinMachine::removeMegaWinLayer() {
+    setM_fBigWin(false);
+    BaseStage::removeMegaWinLayer();
+    resumeAutoSpinAfterRun();
+}
+
+void ReSpinMachine::removeVelloraWinLayer() {
+    setM_fBigWin(false);
+    BaseStage::removeVelloraWinLayer();
+    resumeAutoSpinAfterRun();
+}
+
+void ReSpinMachine::dispLevelComplete() {
+    BaseStage::dispLevelComplete();
+    // A level reached during a run must not take the player to another machine.
+    if (m_bInReSpin && m_pLevelComplete) m_pLevelComplete->setShouldAllowToOpenTheme(false);
+}
+
+void ReSpinMachine::processBehindReels() {
+    if (m_bInReSpin) return;
+    BaseStage::processBehindReels();
+}
+
+void ReSpinMachine::processGenie() {
+    if (m_bInReSpin) return;
+    BaseStage::processGenie();
+}
+
+void ReSpinMachine::processLeprechaunSurprise() {
+    if (m_bInReSpin) return;
+    BaseStage::processLeprechaunSurprise();
+}
+
+void ReSpinMachine::processHotMachineSurprise() {
+    if (m_bInReSpin) return;
+    BaseStage::processHotMachineSurprise();
+}
+
+void ReSpinMachine::processRotatingSantaSurprise() {
+    if (m_bInReSpin) return;
+    BaseStage::processRotatingSantaSurprise();
+}
+
+void ReSpinMachine::displayAllWinningLinesTogether() {
+    if (m_bInReSpin) return;
+    BaseStage::displayAllWinningLinesTogether();
 }
 
 void ReSpinMachine::setCurrentSpinType(int type) {

@@ -59,6 +59,22 @@ public:
     void stopAutoSpinOnLevelUp() override;
     void playScatterReelBuildupSoundForNumberOfScatterItems(int) override {}
     void processScatter(int) override {}
+    bool isScatterSoundPlaying() override;
+    // The buttons stay disabled during a run; the gamble is not offered on the win that ends one.
+    void setBtnStates(bool enabled) override;
+    // A run's last re-spin ends the run here (its total paid), then the player's auto spin goes on or the
+    // buttons come back.
+    void processAutoSpin() override;
+    void removeWinLayer() override;
+    void removeMegaWinLayer() override;
+    void removeVelloraWinLayer() override;
+    void dispLevelComplete() override;
+    void processBehindReels() override;
+    void processGenie() override;
+    void processLeprechaunSurprise() override;
+    void processHotMachineSurprise() override;
+    void processRotatingSantaSurprise() override;
+    void displayAllWinningLinesTogether() override;
 
     // Three big symbols of one kind on the first reel: its entries 0 to 2 after the stop (afterStop), or
     // the result rows length - 4 to length - 2 of the strip just built. False on any other theme.
@@ -85,6 +101,7 @@ public:
     double getReSpinTotal() const { return m_dReSpinTotal; }
     bool isReSpinsEnded() const { return m_bReSpinsEnded; }
     bool isChestShown() const { return m_bChestShown; }
+    bool isAutoSpinWasOn() const { return m_bAutoSpinWasOn; }
 
     // ==== stack odds and stacks (ReSpinMachineStacks.cpp) ====
     void loadDefaultReSpinOdds();
@@ -116,6 +133,8 @@ protected:
     // visibility, z-order, position); the old picture leaves the stage.
     void replaceReelEntry(int reel, int entry, int type);
     bool isGemMachine() const { return m_eBetCurrencyType == 1; }
+    // After a big-win layer of the spin that ended a run: the player's auto spin resumes.
+    void resumeAutoSpinAfterRun();
 
     float m_fAssetScale = 1.f;
     bool m_bInReSpin = false;

@@ -211,6 +211,41 @@ TEST_F(ReSpinMachineTest, ARunLeavesTheWalletAloneAndPaysItsTotalOnce) {
     qxtest::expectWalletStored();
 }
 
+// A whole run on the clock: the re-spins start by themselves, nothing is charged or credited until the run
+// ends, its total is paid then, the player's auto spin (off) comes back, and the gamble is not offered.
+TEST_F(ReSpinMachineTest, ARunPlaysToItsEndWithoutCoinsAndPaysOnce) {
+    AppSettings::setIsLevelupPopupAlwaysShownMinimized(true);
+    ProbeReSpinMachine* machine = openMachine("street_racer");
+    ASSERT_NE(machine, nullptr);
+    qxtest::putWallet(0.0, 0, 0);
+    machine->startReSpinExperience(3);
+    ASSERT_TRUE(machine->isInReSpin());
+    EXPECT_FALSE(machine->isAutoSpinWasOn());
+    int spinsSeen = 0;
+    bool wasSpinning = false;
+    bool walletMoved = false;
+    int frames = 0;
+    const bool ended = runUntil(
+        [&] {
+            if (machine->isInReSpin() && g_rMyBalance != 0.0) walletMoved = true;
+            if (machine->getSpinFlag() && !wasSpinning) ++spinsSeen;
+            wasSpinning = machine->getSpinFlag();
+            if (++frames % 30 == 0 && !machine->getSpinFlag() && !machine->isContinueProcess()) tap({568.f, 320.f});
+            return !machine->isInReSpin() && machine->isContinueProcess();
+        },
+        60 * 600);
+    ASSERT_TRUE(ended);
+    EXPECT_FALSE(walletMoved) << "nothing charged or credited during the run";
+    EXPECT_EQ(spinsSeen, 3);
+    EXPECT_EQ(machine->getReSpinsLeft(), 0);
+    EXPECT_TRUE(machine->isReSpinsEnded());
+    EXPECT_DOUBLE_EQ(g_rMyBalance, machine->getReSpinTotal());
+    ASSERT_NE(machine->getSpinOptionsLayer(), nullptr);
+    EXPECT_FALSE(machine->getSpinOptionsLayer()->areAutoSpinsLeft()) << "the player's auto spin, off, restored";
+    EXPECT_EQ(machine->getDoubleOrNothingLayer(), nullptr);
+    qxtest::expectWalletStored();
+}
+
 TEST_F(ReSpinMachineTest, TheChestOpensOnGemMachinesOnlyOnceAndPaysOnce) {
     qx::FileUtils* files = qx::FileUtils::getInstance();
     const std::string folder = files->getWritablePath() + "featureAssets" + Tools::getDeviceSuffix() +
