@@ -12,7 +12,8 @@ MagicalChest* MagicalChest::createWithResponder(Ref* responder, SEL_CallFunc clo
                                                 SEL_CallFuncO collectedCallback, const Vec2& position, double bet,
                                                 int currency, SymbolRatesService* rates) {
     auto* chest = new (std::nothrow) MagicalChest();
-    if (chest && chest->initWithResponder(responder, closeCallback, collectedCallback, position, bet, currency, rates)) {
+    if (chest &&
+        chest->initWithResponder(responder, closeCallback, collectedCallback, position, bet, currency, rates)) {
         chest->autorelease();
         return chest;
     }

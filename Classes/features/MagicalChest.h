@@ -18,8 +18,8 @@ public:
     // Autoreleased; nullptr when it cannot be built. `position` is where the prizes fly to (the balance
     // label's parent), `currency` the machine's bet currency (0 coins, 1 gems, 2 black diamonds).
     static MagicalChest* createWithResponder(qx::Ref* responder, qx::SEL_CallFunc closeCallback,
-                                             qx::SEL_CallFuncO collectedCallback, const qx::Vec2& position,
-                                             double bet, int currency, SymbolRatesService* rates);
+                                             qx::SEL_CallFuncO collectedCallback, const qx::Vec2& position, double bet,
+                                             int currency, SymbolRatesService* rates);
     bool initWithResponder(qx::Ref* responder, qx::SEL_CallFunc closeCallback, qx::SEL_CallFuncO collectedCallback,
                            const qx::Vec2& position, double bet, int currency, SymbolRatesService* rates);
 

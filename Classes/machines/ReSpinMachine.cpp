@@ -401,8 +401,8 @@ void ReSpinMachine::processReSpinEnd() {
 void ReSpinMachine::continueToSuperProcessStopSpin() {
     if (!m_bInReSpin && AppSettings::isClassicEventsSupported(m_sThemeTag) && m_pSymbolRatesService) {
         const int odds = m_pSymbolRatesService->returnMagicalChestAppearanceOdds();
-        if (RandomSource::oneChanceIn(odds) && m_pSymbolRatesService->returnMagicalChestIsEnabled() &&
-            !m_bChestShown && isGemMachine()) {
+        if (RandomSource::oneChanceIn(odds) && m_pSymbolRatesService->returnMagicalChestIsEnabled() && !m_bChestShown &&
+            isGemMachine()) {
             m_bChestShown = true;
             dispMagicalChest();
             return;
@@ -421,9 +421,9 @@ void ReSpinMachine::dispMagicalChest() {
     }
     Node* balanceParent = m_pBalanceLabel ? m_pBalanceLabel->getParent() : nullptr;
     const Vec2 target = balanceParent ? balanceParent->getPosition() : Vec2();
-    MagicalChest* chest = MagicalChest::createWithResponder(
-        this, callfunc_selector(ReSpinMachine::onMagicalChestClose),
-        callfuncO_selector(ReSpinMachine::onMagicalChestCollected), target, getBet(), 1, m_pSymbolRatesService);
+    MagicalChest* chest = MagicalChest::createWithResponder(this, callfunc_selector(ReSpinMachine::onMagicalChestClose),
+                                                            callfuncO_selector(ReSpinMachine::onMagicalChestCollected),
+                                                            target, getBet(), 1, m_pSymbolRatesService);
     if (!chest) {
         BaseStage::processStopSpin();
         stopHighlightSpin();

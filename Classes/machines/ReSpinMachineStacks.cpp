@@ -149,12 +149,14 @@ int ReSpinMachine::getSymbolTypeForStackOnReel(int) {
     for (int weight : m_vStackSymbolWeights) sum += static_cast<uint64_t>(std::max(weight, 0));
     if (sum == 0) return 0;
     // Eleven weights of up to 2^31 may add past 32 bits: such a sum is drawn from two values.
-    const uint64_t r = sum <= UINT32_MAX ? RandomSource::nextModulo(static_cast<uint32_t>(sum))
-                                         : ((static_cast<uint64_t>(RandomSource::next()) << 32) | RandomSource::next()) % sum;
+    const uint64_t r = sum <= UINT32_MAX
+                           ? RandomSource::nextModulo(static_cast<uint32_t>(sum))
+                           : ((static_cast<uint64_t>(RandomSource::next()) << 32) | RandomSource::next()) % sum;
     uint64_t running = 0;
     for (size_t position = 0; position < m_vStackSymbolWeights.size(); ++position) {
         running += static_cast<uint64_t>(std::max(m_vStackSymbolWeights[position], 0));
-        if (running > r) return position == static_cast<size_t>(kWildWeightIndex) ? kWildType : static_cast<int>(position);
+        if (running > r)
+            return position == static_cast<size_t>(kWildWeightIndex) ? kWildType : static_cast<int>(position);
     }
     return 0;
 }
@@ -175,8 +177,9 @@ int ReSpinMachine::getRandomStackLengthForReel(int reel) {
         maximum = m_nStackLength[reel][1];
     }
     const int64_t span = std::max<int64_t>(maximum - minimum, 0) + 1;
-    int64_t length = minimum + static_cast<int64_t>(RandomSource::nextModulo(
-                                   static_cast<uint32_t>(std::min<int64_t>(span, UINT32_MAX))));
+    int64_t length =
+        minimum +
+        static_cast<int64_t>(RandomSource::nextModulo(static_cast<uint32_t>(std::min<int64_t>(span, UINT32_MAX))));
     const int speed = getSpinSpeedState();
     if (speed == 1 || speed == 2) length = std::min<int64_t>(length, kFastSpinMaxLength);
     return static_cast<int>(std::min<int64_t>(length, kMaxReelLength));

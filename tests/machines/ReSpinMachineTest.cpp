@@ -114,7 +114,7 @@ TEST_F(ReSpinMachineTest, AFirstReelOfOneBigSymbolAwardsItsReSpins) {
         int award;
     };
     const Case cases[] = {
-        {"000", 0, true, 8}, {"000", 2, true, 10}, {"111", 0, true, 5}, {"111", 3, true, 8},
+        {"000", 0, true, 8},  {"000", 2, true, 10}, {"111", 0, true, 5},  {"111", 3, true, 8},
         {"001", 0, false, 0}, {"101", 0, false, 0}, {"222", 0, false, 0},
     };
     for (const Case& c : cases) {
@@ -468,16 +468,18 @@ TEST_F(ReSpinMachineTest, TheChestPopupReportsAZeroPrizeThenClosesOnce) {
             auto* array = dynamic_cast<qx::Array*>(prizes);
             ASSERT_NE(array, nullptr);
             ASSERT_EQ(array->count(), 2u);
-            events.push_back("collect " +
-                             std::to_string(static_cast<int>(dynamic_cast<qx::Number*>(array->objectAtIndex(0))->getDoubleValue())) +
-                             " " + std::to_string(static_cast<int>(dynamic_cast<qx::Number*>(array->objectAtIndex(1))->getDoubleValue())));
+            events.push_back(
+                "collect " +
+                std::to_string(static_cast<int>(dynamic_cast<qx::Number*>(array->objectAtIndex(0))->getDoubleValue())) +
+                " " +
+                std::to_string(static_cast<int>(dynamic_cast<qx::Number*>(array->objectAtIndex(1))->getDoubleValue())));
         }
         std::vector<std::string> events;
     };
     auto* responder = new Responder();
-    MagicalChest* chest = MagicalChest::createWithResponder(
-        responder, callfunc_selector(Responder::closed), callfuncO_selector(Responder::collected), qx::Vec2(10.f, 20.f),
-        40.0, 1, nullptr);
+    MagicalChest* chest = MagicalChest::createWithResponder(responder, callfunc_selector(Responder::closed),
+                                                            callfuncO_selector(Responder::collected),
+                                                            qx::Vec2(10.f, 20.f), 40.0, 1, nullptr);
     ASSERT_NE(chest, nullptr);
     scene()->addChild(chest);
     advance();
