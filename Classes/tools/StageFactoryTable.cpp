@@ -4,6 +4,7 @@
 
 #include "data/AppSettings.h"
 #include "machines/RetroStyleSlotMachine.h"
+#include "machines/ReSpinMachine.h"
 #include "stage/BaseStage.h"
 #include "vip/VipLounge.h"
 
@@ -277,6 +278,10 @@ qx::Scene* buildVipLounge(const std::string&) {
     return VipLounge::scene();
 }
 
+qx::Scene* buildReSpinMachine(const std::string&) {
+    return ReSpinMachine::scene();
+}
+
 struct DispatchRow {
     bool (*test)(const std::string& tag);
     StageScreen screen;
@@ -304,7 +309,7 @@ const std::vector<DispatchRow>& dispatchRows() {
         {AppSettings::isMatchAnyStage, {"MatchAnyMachine", false, nullptr, nullptr}},
         {AppSettings::isDiagonalReelSquareMachine, {"DiagonalReelSquareMachine", false, nullptr, nullptr}},
         {AppSettings::isRetroStyleMachineReels, {"RetroStyleSlotMachine", true, buildRetroStyleSlotMachine, nullptr}},
-        {AppSettings::isReSpinStage, {"ReSpinMachine", true, nullptr, nullptr}},
+        {AppSettings::isReSpinStage, {"ReSpinMachine", true, buildReSpinMachine, nullptr}},
         {AppSettings::isInstantJackpotMachine, {"InstantJackpotStage", true, nullptr, nullptr}},
         {isEasterMap, {"AdventureMapEasterLayer", false, nullptr, nullptr}},
         {AppSettings::isAdventureMap, {"AdventureMapLayer", false, nullptr, nullptr}},

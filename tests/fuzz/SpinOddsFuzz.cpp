@@ -1,8 +1,8 @@
 // The replies of a machine's polls: spin results and their frequency, the odds (through the stage and
 // through the hub), the feature polls of the odds service, the experience factor, puzzle and VIP
-// collection rates, the flying-gem lists and the spin speeds. One machine ("casino") is open on the scene
-// for the whole run; its odds service is made afresh before every input, and the services without a
-// stage are made per input.
+// collection rates, the flying-gem lists, the spin speeds and the re-spin machines' stack odds. One machine
+// ("casino") is open on the scene for the whole run; its odds service is made afresh before every input,
+// and the services without a stage are made per input.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +10,7 @@
 
 #include "app/GameApplication.h"
 #include "data/AppSettings.h"
+#include "machines/ReSpinMachine.h"
 #include "fuzz/FuzzEnvironment.h"
 #include "net/HttpResponse.h"
 #include "net/TaskManager.h"
@@ -43,6 +44,19 @@ BaseStage* openStage() {
     return stage;
 }
 
+// A re-spin machine kept off the scene for its odds reply; built before the "casino" stage, which stays the
+// open stage.
+ReSpinMachine* openReSpinMachine() {
+    g_sCurrentTheme = "street_racer";
+    ReSpinMachine* machine = ReSpinMachine::create();
+    if (machine) {
+        machine->retain();
+        qxfuzz::FuzzEnvironment::get().onReset([machine] { machine->loadDefaultReSpinOdds(); });
+    }
+    g_sCurrentTheme = kTheme;
+    return machine;
+}
+
 template <typename Service, typename Call>
 void withFresh(Service* service, bool owned, Call call) {
     if (!service) return;
@@ -51,6 +65,7 @@ void withFresh(Service* service, bool owned, Call call) {
 }
 
 const std::vector<qxfuzz::ReplyHandler>& handlers() {
+    static ReSpinMachine* reSpinMachine = openReSpinMachine();
     static BaseStage* stage = openStage();
     static const std::vector<qxfuzz::ReplyHandler> table = {
         {"SpecialSpinResultController::responseFrequenciesOfSpinResultsPoll", "spinFrequencies",
@@ -108,6 +123,10 @@ const std::vector<qxfuzz::ReplyHandler>& handlers() {
          }},
         {"AppSettings::responsePollServerForSpinSpeedVariablesForTheme", "POLL_SERVER_SPIN_SPEED",
          [](HttpResponse* reply) { AppSettings::responsePollServerForSpinSpeedVariablesForTheme(reply); }},
+        {"ReSpinMachine::responsePollServerForReSpinOdds", "street_racer",
+         [](HttpResponse* reply) {
+             if (reSpinMachine) reSpinMachine->responsePollServerForReSpinOdds(reply);
+         }},
     };
     return table;
 }

@@ -1,0 +1,458 @@
+#include "machines/ReSpinMachine.h"
+
+#include <new>
+
+#include "data/AppSettings.h"
+#include "data/Array.h"
+#include "data/Number.h"
+#include "features/MagicalChest.h"
+#include "labels/LabelBMFont.h"
+#include "menus/MenuItem.h"
+#include "net/SmartLogger.h"
+#include "nodes/Scene.h"
+#include "sprites/Sprite.h"
+#include "stage/LevelComplete.h"
+#include "stage/OddsType.h"
+#include "stage/SpinOptionsLayer.h"
+#include "stage/SymbolInfo.h"
+#include "stage/SymbolRatesService.h"
+#include "stage/SymbolSprite.h"
+#include "tools/RandomSource.h"
+#include "tools/Tools.h"
+
+using namespace qx;
+
+namespace {
+
+ReSpinMachine* s_pInstance = nullptr;
+
+bool isReSpinTheme(const std::string& tag) {
+    return tag == "wonderland" || tag == "street_racer" || tag == "double_dragon" || tag == "christmas_star";
+}
+
+bool isSpecialType(int type) {
+    return type >= 11 && type <= 14;
+}
+
+int typeOf(SymbolSprite* symbol) {
+    SymbolInfo* info = symbol ? symbol->getSymbolInfo() : nullptr;
+    return info ? info->getNType() : -1;
+}
+
+constexpr int kBigSymbolAward = 8;
+constexpr int kSecondBigSymbolAward = 5;
+// A normal type for the rare case that every redraw is special.
+constexpr int kFallbackNormalType = 7;
+constexpr int kMaxNormalRedraws = 100;
+
+}  // namespace
+
+Scene* ReSpinMachine::scene() {
+    Scene* scene = Scene::create();
+    if (!scene) return nullptr;
+    ReSpinMachine* machine = ReSpinMachine::create();
+    if (!machine) {
+        // As the plain stage: the caller stays where it is instead of running an empty screen.
+        SmartLogger::log("ReSpinMachine::scene - the machine of %s cannot open", g_sCurrentTheme.c_str());
+        return nullptr;
+    }
+    scene->addChild(machine);
+    return scene;
+}
+
+ReSpinMachine* ReSpinMachine::create() {
+    auto* machine = new (std::nothrow) ReSpinMachine();
+    if (machine && machine->init()) {
+        machine->autorelease();
+        return machine;
+    }
+    delete machine;
+    return nullptr;
+}
+
+ReSpinMachine* ReSpinMachine::Instance() {
+    return s_pInstance;
+}
+
+ReSpinMachine::~ReSpinMachine() {
+    if (s_pInstance == this) s_pInstance = nullptr;
+}
+
+bool ReSpinMachine::init() {
+    if (!BaseStage::init()) return false;
+    m_fAssetScale = Tools::isHighRes() ? 1.f : 0.5f;
+    s_pInstance = this;
+    m_bInReSpin = false;
+    m_nReSpinsLeft = 0;
+    m_nReSpinsAddition = 0;
+    m_dReSpinTotal = 0.0;
+    m_bReSpinTotalPaid = true;
+    loadDefaultReSpinOdds();
+    pollServerForReSpinOdds();
+    return true;
+}
+
+void ReSpinMachine::initSymbolRatesService() {
+    SymbolRatesService* service = SymbolRatesService::createWithOddsType(ODDS_TYPE_RESPIN);
+    if (!service) {
+        SmartLogger::log("ReSpinMachine::initSymbolRatesService - no odds service for %s", m_sThemeTag.c_str());
+        return;
+    }
+    service->setShouldOverrideServerOdds(true);
+    if (m_pSymbolRatesService) m_pSymbolRatesService->release();
+    m_pSymbolRatesService = service;
+}
+
+void ReSpinMachine::loadSymbolRatesFromServer() {
+    BaseStage::loadSymbolRatesFromServer();
+    // The first call comes from inside the stage's init, before the defaults are set; init polls itself.
+    if (!m_vStackSymbolWeights.empty()) pollServerForReSpinOdds();
+}
+
+bool ReSpinMachine::isValidSpin() {
+    if (m_bInReSpin) return true;
+    return BaseStage::isValidSpin();
+}
+
+void ReSpinMachine::onSpin(Ref* sender) {
+    if (m_bInReSpin) return;
+    BaseStage::onSpin(sender);
+}
+
+void ReSpinMachine::onBuy(Ref* sender) {
+    if (m_bInReSpin) return;
+    BaseStage::onBuy(sender);
+}
+
+void ReSpinMachine::onBuyGems(Ref* sender) {
+    if (m_bInReSpin) return;
+    BaseStage::onBuyGems(sender);
+}
+
+void ReSpinMachine::processFlyingSack() {
+    if (m_bInReSpin) return;
+    BaseStage::processFlyingSack();
+}
+
+void ReSpinMachine::processFlyingDiamond() {
+    if (m_bInReSpin) return;
+    BaseStage::processFlyingDiamond();
+}
+
+void ReSpinMachine::stopAutoSpinOnLevelUp() {
+    if (m_bInReSpin) return;
+    BaseStage::stopAutoSpinOnLevelUp();
+}
+
+bool ReSpinMachine::isScatterSoundPlaying() {
+    return (m_bFreeSpinMode || m_bInReSpin) && m_nScatterMusicState != 0;
+}
+
+void ReSpinMachine::setBtnStates(bool enabled) {
+    BaseStage::setBtnStates(enabled && !m_bInReSpin);
+    if (m_bInReSpin) {
+        if (m_bAutoSpinWasOn) {
+            if (m_pStopAutoSpinButton) m_pStopAutoSpinButton->setEnabled(false);
+        } else if (m_pSpinButton) {
+            m_pSpinButton->setEnabled(false);
+            m_pSpinButton->setVisible(true);
+            if (m_pStopAutoSpinButton) m_pStopAutoSpinButton->setVisible(false);
+        }
+    }
+    if (m_bInReSpin || (m_nReSpinsLeft <= 0 && m_bReSpinsEnded)) scaleOutDoubleOrNothingBtn();
+}
+
+void ReSpinMachine::processAutoSpin() {
+    if (m_bInReSpin && !m_bSpinFlag && !m_bFirstReSpinPending && m_nReSpinsLeft <= 0) processReSpinEnd();
+    // The award's own spin has ended: the next automatic spin is the first re-spin.
+    if (m_bInReSpin) m_bFirstReSpinPending = false;
+    BaseStage::processAutoSpin();
+}
+
+void ReSpinMachine::resumeAutoSpinAfterRun() {
+    if (m_bReSpinsEnded && m_bAutoSpinWasOn) BaseStage::processAutoSpin();
+}
+
+void ReSpinMachine::removeWinLayer() {
+    setM_fBigWin(false);
+    BaseStage::removeWinLayer();
+    resumeAutoSpinAfterRun();
+}
+
+void ReSpinMachine::removeMegaWinLayer() {
+    setM_fBigWin(false);
+    BaseStage::removeMegaWinLayer();
+    resumeAutoSpinAfterRun();
+}
+
+void ReSpinMachine::removeVelloraWinLayer() {
+    setM_fBigWin(false);
+    BaseStage::removeVelloraWinLayer();
+    resumeAutoSpinAfterRun();
+}
+
+void ReSpinMachine::dispLevelComplete() {
+    BaseStage::dispLevelComplete();
+    // A level reached during a run must not take the player to another machine.
+    if (m_bInReSpin && m_pLevelComplete) m_pLevelComplete->setShouldAllowToOpenTheme(false);
+}
+
+void ReSpinMachine::processBehindReels() {
+    if (m_bInReSpin) return;
+    BaseStage::processBehindReels();
+}
+
+void ReSpinMachine::processGenie() {
+    if (m_bInReSpin) return;
+    BaseStage::processGenie();
+}
+
+void ReSpinMachine::processLeprechaunSurprise() {
+    if (m_bInReSpin) return;
+    BaseStage::processLeprechaunSurprise();
+}
+
+void ReSpinMachine::processHotMachineSurprise() {
+    if (m_bInReSpin) return;
+    BaseStage::processHotMachineSurprise();
+}
+
+void ReSpinMachine::processRotatingSantaSurprise() {
+    if (m_bInReSpin) return;
+    BaseStage::processRotatingSantaSurprise();
+}
+
+void ReSpinMachine::displayAllWinningLinesTogether() {
+    if (m_bInReSpin) return;
+    BaseStage::displayAllWinningLinesTogether();
+}
+
+void ReSpinMachine::setCurrentSpinType(int type) {
+    BaseStage::setCurrentSpinType(m_bInReSpin ? 2 : type);
+}
+
+void ReSpinMachine::dispBigWinLayer(double win) {
+    if (m_bHoldBigWinLayer) return;
+    BaseStage::dispBigWinLayer(win);
+}
+
+void ReSpinMachine::dispWinLabel(double value) {
+    BaseStage::dispWinLabel(m_bInReSpin ? m_dReSpinTotal : value);
+}
+
+void ReSpinMachine::addToBalanceAndSave(double amount, const char* source) {
+    if (!m_bInReSpin) {
+        BaseStage::addToBalanceAndSave(amount, source);
+        return;
+    }
+    // The stage's own charge of the re-spin is dropped; every other amount is a win of the run.
+    if (amount == -(m_dTotalBet + m_dAdditionalTotalBet)) return;
+    m_dReSpinTotal += amount;
+}
+
+void ReSpinMachine::addToGemsAndSave(int64_t amount, const char* source) {
+    if (m_bInReSpin && amount == -static_cast<int64_t>(m_dBet + m_dAdditionalTotalBet)) return;
+    BaseStage::addToGemsAndSave(amount, source);
+}
+
+void ReSpinMachine::processSpin() {
+    m_bReSpinsEnded = false;
+    m_bChestShown = false;
+    m_bFirstReSpinPending = false;
+    m_bNewStickySymbol = false;
+    m_bShaken = false;
+
+    BaseStage::processSpin();
+    if (!m_bSpinFlag) return;
+
+    if (m_bInReSpin) {
+        --m_nReSpinsLeft;
+        replaceResultSpecialSymbolsWithNormalSymbols();
+    }
+    if (isReSpinTheme(m_sThemeTag)) {
+        moveSymbolsToZorder(0, 2);
+        moveSymbolsToZorder(1, 2);
+    }
+    handleStackedSymbolAddition();
+    if (isRespinTriggerMatched(false)) replaceResultSpecialSymbolsWithNormalSymbols();
+}
+
+bool ReSpinMachine::isRespinTriggerMatched(bool afterStop) {
+    if (!isReSpinTheme(m_sThemeTag)) return false;
+    const int length = m_nReelLength[0];
+    const int first = afterStop ? 0 : length - 4;
+    if (first < 0 || first + 2 >= length) return false;
+    const int type = typeOf(m_pReelSymbols[0][first]);
+    if (type != 0 && type != 1) return false;
+    return typeOf(m_pReelSymbols[0][first + 1]) == type && typeOf(m_pReelSymbols[0][first + 2]) == type;
+}
+
+int ReSpinMachine::getRespinTrigger(bool afterStop) {
+    if (!isReSpinTheme(m_sThemeTag)) return kFallbackNormalType;
+    const int entry = afterStop ? 0 : m_nReelLength[0] - 2;
+    if (entry < 0 || entry >= m_nReelLength[0]) return kFallbackNormalType;
+    return typeOf(m_pReelSymbols[0][entry]);
+}
+
+void ReSpinMachine::replaceReelEntry(int reel, int entry, int type) {
+    SymbolSprite* old = m_pReelSymbols[reel][entry];
+    SymbolInfo* info = getSymbolInfoAt(type);
+    SymbolSprite* symbol = info ? takeReelSymbol(info) : nullptr;
+    if (!symbol) {
+        SmartLogger::log("ReSpinMachine::replaceReelEntry - no symbol of type %d", type);
+        return;
+    }
+    int zOrder = 2;
+    Vec2 position;
+    Node* parent = this;
+    if (old) {
+        symbol->setM_anchorPt(old->getM_anchorPt());
+        symbol->setM_pt(old->getM_pt());
+        symbol->setM_fVisible(old->getM_fVisible());
+        if (Sprite* picture = old->getM_sprite()) {
+            zOrder = picture->getZOrder();
+            position = picture->getPosition();
+            if (picture->getParent()) parent = picture->getParent();
+        }
+    }
+    if (Sprite* picture = symbol->getM_sprite()) {
+        picture->setPosition(position);
+        parent->addChild(picture, zOrder);
+    }
+    recycleReelSymbol(old);
+    m_pReelSymbols[reel][entry] = symbol;
+}
+
+void ReSpinMachine::replaceResultSpecialSymbolsWithNormalSymbols() {
+    for (int reel = 0; reel < kReelCount; ++reel) {
+        const int length = m_nReelLength[reel];
+        for (int entry = length < 4 ? 0 : length - 4; entry < length; ++entry) {
+            if (!isSpecialType(typeOf(m_pReelSymbols[reel][entry]))) continue;
+            int type = kFallbackNormalType;
+            for (int attempt = 0; attempt < kMaxNormalRedraws; ++attempt) {
+                SymbolInfo* drawn = getSymbolInfoAt(generateRandomIdx());
+                const int drawnType = drawn ? drawn->getNType() : 11;
+                if (!isSpecialType(drawnType)) {
+                    type = drawnType;
+                    break;
+                }
+            }
+            replaceReelEntry(reel, entry, type);
+        }
+    }
+}
+
+void ReSpinMachine::moveSymbolsToZorder(int type, int zOrder) {
+    for (int reel = 0; reel < kReelCount; ++reel) {
+        for (int entry = 0; entry < 3 && entry < m_nReelLength[reel]; ++entry) {
+            SymbolSprite* symbol = m_pReelSymbols[reel][entry];
+            if (typeOf(symbol) != type) continue;
+            Sprite* picture = symbol->getM_sprite();
+            if (picture && picture->getParent() == this) reorderChild(picture, zOrder);
+        }
+    }
+}
+
+void ReSpinMachine::processStopSpin() {
+    if (m_bInReSpin) {
+        continueToSuperProcessStopSpin();
+    } else {
+        processReSpinStart();
+    }
+}
+
+void ReSpinMachine::processReSpinStart() {
+    if (!isRespinTriggerMatched(true)) {
+        continueToSuperProcessStopSpin();
+        return;
+    }
+    const int award = (getRespinTrigger(true) == 0 ? kBigSymbolAward : kSecondBigSymbolAward) + m_nReSpinsAddition;
+    startReSpinExperience(award);
+}
+
+void ReSpinMachine::startReSpinExperience(int reSpins) {
+    m_bInReSpin = true;
+    m_nReSpinsLeft = reSpins;
+    m_dReSpinTotal = 0.0;
+    m_bReSpinTotalPaid = false;
+    m_bHoldBigWinLayer = true;
+    m_bFirstReSpinPending = true;
+    m_bAutoSpinWasOn = m_pSpinOptionsLayer && m_pSpinOptionsLayer->areAutoSpinsLeft();
+    if (m_pSpinOptionsLayer) m_pSpinOptionsLayer->setAutoSpin(true);
+    SmartLogger::log("ReSpinMachine::startReSpinExperience - %d re-spins", reSpins);
+    // The triggering spin's own win is evaluated now, into the run's total.
+    continueToSuperProcessStopSpin();
+}
+
+void ReSpinMachine::processReSpinEnd() {
+    if (m_bReSpinTotalPaid) return;
+    m_bReSpinTotalPaid = true;
+    const double total = m_dReSpinTotal;
+    m_bInReSpin = false;
+    m_bHoldBigWinLayer = false;
+    m_bReSpinsEnded = true;
+    m_bFirstReSpinPending = false;
+    m_nReSpinsLeft = 0;
+    if (m_pSpinOptionsLayer) m_pSpinOptionsLayer->setAutoSpin(m_bAutoSpinWasOn);
+    if (total > 0) BaseStage::addToBalanceAndSave(total, "ReSpinMachine::processReSpinEnd re-spin total");
+    SmartLogger::log("ReSpinMachine::processReSpinEnd - paid %.2f", total);
+}
+
+void ReSpinMachine::continueToSuperProcessStopSpin() {
+    if (!m_bInReSpin && AppSettings::isClassicEventsSupported(m_sThemeTag) && m_pSymbolRatesService) {
+        const int odds = m_pSymbolRatesService->returnMagicalChestAppearanceOdds();
+        if (RandomSource::oneChanceIn(odds) && m_pSymbolRatesService->returnMagicalChestIsEnabled() && !m_bChestShown &&
+            isGemMachine()) {
+            m_bChestShown = true;
+            dispMagicalChest();
+            return;
+        }
+    }
+    stopHighlightSpin();
+    BaseStage::processStopSpin();
+}
+
+void ReSpinMachine::dispMagicalChest() {
+    if (!Tools::doesFeatureFolderContainAsset(Tools::imageNameForName("bg_magical_chest"), "magical_chest")) {
+        SmartLogger::log("ReSpinMachine::dispMagicalChest - no chest picture, the stop goes on");
+        BaseStage::processStopSpin();
+        stopHighlightSpin();
+        return;
+    }
+    Node* balanceParent = m_pBalanceLabel ? m_pBalanceLabel->getParent() : nullptr;
+    const Vec2 target = balanceParent ? balanceParent->getPosition() : Vec2();
+    MagicalChest* chest = MagicalChest::createWithResponder(this, callfunc_selector(ReSpinMachine::onMagicalChestClose),
+                                                            callfuncO_selector(ReSpinMachine::onMagicalChestCollected),
+                                                            target, getBet(), 1, m_pSymbolRatesService);
+    if (!chest) {
+        BaseStage::processStopSpin();
+        stopHighlightSpin();
+        return;
+    }
+    chest->setTag(kMagicalChestTag);
+    addChild(chest, kMagicalChestZOrder);
+}
+
+void ReSpinMachine::onMagicalChestCollected(Ref* prizes) {
+    auto* array = dynamic_cast<Array*>(prizes);
+    if (!array || array->count() < 2) return;
+    auto* coins = dynamic_cast<Number*>(array->objectAtIndex(0));
+    auto* gems = dynamic_cast<Number*>(array->objectAtIndex(1));
+    const double coinPrize = coins ? coins->getDoubleValue() : 0.0;
+    const double gemPrize = gems ? gems->getDoubleValue() : 0.0;
+    if (coinPrize > 0) {
+        addToBalanceAndSave(coinPrize, "ReSpinMachine::onMagicalChestCollected");
+        m_dLastWin += coinPrize;
+        dispWinLabel(m_dLastWin);
+    }
+    const int64_t gemAmount = static_cast<int64_t>(gemPrize);
+    if (gemAmount != 0) addToGemsAndSave(gemAmount, "ReSpinMachine::onMagicalChestCollected");
+}
+
+void ReSpinMachine::onMagicalChestClose() {
+    // Once: a chest that is already gone has closed before.
+    if (!getChildByTag(kMagicalChestTag)) return;
+    removeChildByTag(kMagicalChestTag, true);
+    stopHighlightSpin();
+    BaseStage::processStopSpin();
+}
