@@ -3,8 +3,8 @@
 #include <set>
 
 #include "data/AppSettings.h"
-#include "machines/RetroStyleSlotMachine.h"
 #include "machines/ReSpinMachine.h"
+#include "machines/RetroStyleSlotMachine.h"
 #include "stage/BaseStage.h"
 #include "vip/VipLounge.h"
 
