@@ -442,6 +442,15 @@ void KeyValueStore::waitUntilWritten() {
     });
 }
 
+void KeyValueStore::waitForBackgroundCheckpoints() {
+    // The writer signals _writerCond each time it goes idle, which is after the checkpoint of its pass.
+    std::unique_lock<std::mutex> writer(_writerMutex);
+    _writerCond.wait(writer, [this] {
+        return !_writerRunning || _writerFailing ||
+               (_queued.empty() && _jobs.empty() && _writerIdle && !checkpointDue());
+    });
+}
+
 void KeyValueStore::pauseBackgroundCheckpoints() {
     std::unique_lock<std::mutex> writer(_writerMutex);
     ++_ckptHold;

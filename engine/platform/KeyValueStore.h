@@ -154,6 +154,9 @@ public:
     // Waits until the background writer has committed every flushed change into the file and run every
     // job given it (tests, and the restore of a backup).
     void waitUntilWritten();
+    // As waitUntilWritten(), and until no background checkpoint is due or running: a test copying the main
+    // file after it knows no checkpoint is writing that file. A pause counts as nothing due.
+    void waitForBackgroundCheckpoints();
     // The file was replaced from outside: drops queued writes, the WAL and the redo logs, and reads the file
     // again.
     bool reload();
