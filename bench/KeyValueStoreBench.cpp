@@ -1,7 +1,9 @@
 // Key-value store: one write followed by flush(), as every setter of the game's settings does, with
 // 1,000 and 10,000 other keys in the file. Each iteration is timed on its own; the counters give the
 // median, the 99th percentile and the worst iteration in microseconds (a dropped frame comes from the
-// worst case, not the mean), and the WAL's size at the end.
+// worst case, not the mean), and the WAL's size at the end. max_us_unpreempted is the worst iteration in which
+// the OS did not take the core away from the thread (no involuntary switch): on a shared machine the plain
+// worst case is often the scheduler's, this one is what the store itself makes the caller wait.
 //
 // "paced" leaves 0.5 ms between writes (outside the timing), about what a busy game does. Unpaced, 100,000
 // writes (20,000 beside 10,000 keys) come back to back: the burst that once grew the WAL without end.
@@ -17,6 +19,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -154,10 +157,14 @@ void writeFlush(benchmark::State& state, bool text) {
         fill(store, keys);
         std::string value(1024, 'v');
         us.reserve(static_cast<size_t>(state.max_iterations));
+        std::vector<double> notPreempted;
+        notPreempted.reserve(static_cast<size_t>(state.max_iterations));
         int counter = 0;
         for (auto _ : state) {
             ++counter;
             if (text) std::snprintf(&value[0], 12, "%011d", counter);  // a different 1 KB text every time
+            rusage before;
+            getrusage(RUSAGE_THREAD, &before);
             const auto start = std::chrono::steady_clock::now();
             if (text) {
                 store.setStringForKey("bench_text", value);
@@ -166,9 +173,13 @@ void writeFlush(benchmark::State& state, bool text) {
             }
             const bool ok = store.flush();
             const auto end = std::chrono::steady_clock::now();
+            rusage after;
+            getrusage(RUSAGE_THREAD, &after);
             const double seconds = std::chrono::duration<double>(end - start).count();
             state.SetIterationTime(seconds);
             us.push_back(seconds * 1e6);
+            // The OS taking the core away (involuntary switch) is the shared machine's; waiting is the store's.
+            if (after.ru_nivcsw == before.ru_nivcsw) notPreempted.push_back(seconds * 1e6);
             if (!ok) {
                 state.SkipWithError("flush failed");
                 break;
@@ -176,6 +187,9 @@ void writeFlush(benchmark::State& state, bool text) {
             if (paced) std::this_thread::sleep_for(std::chrono::microseconds(500));
         }
         report(state, us, store, path);
+        if (!notPreempted.empty()) {
+            state.counters["max_us_unpreempted"] = *std::max_element(notPreempted.begin(), notPreempted.end());
+        }
     }
     std::error_code ec;
     fs::remove_all(dir, ec);

@@ -1,13 +1,12 @@
 #include "data/ResourceManager.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
-#include <iomanip>
-#include <locale>
-#include <sstream>
+#include <system_error>
 
 #include "base/Log.h"
-#include "data/CommaSeparatedThousandsFacet.h"
 #include "data/GameConstants.h"
 #include "data/String.h"
 #include "data/SymbolType.h"
@@ -47,17 +46,38 @@ static_assert(sizeof(kSymbolNames) / sizeof(kSymbolNames[0]) == WILD_SYMBOL + 1,
 // (and beyond the float range, where the narrowing itself would be undefined) the value counts as whole.
 constexpr double kFloatIntegerPrecision = 16777216.0;
 
-std::ostringstream groupedStream() {
-    std::ostringstream stream;
-    // The locale owns the facet.
-    stream.imbue(std::locale(std::locale(), new CommaSeparatedThousandsFacet()));
-    return stream;
+// Appends text with ',' between groups of three in its run of integer digits (after any sign; "nan" and
+// "inf" have none). Amounts are formatted every frame a counter runs, so no stream or locale is built.
+void appendGrouped(std::string& out, const char* text, size_t length) {
+    size_t digitsBegin = 0;
+    while (digitsBegin < length && (text[digitsBegin] < '0' || text[digitsBegin] > '9')) ++digitsBegin;
+    size_t digitsEnd = digitsBegin;
+    while (digitsEnd < length && text[digitsEnd] >= '0' && text[digitsEnd] <= '9') ++digitsEnd;
+    const size_t digits = digitsEnd - digitsBegin;
+    out.reserve(out.size() + length + digits / 3);
+    out.append(text, digitsBegin);
+    for (size_t i = 0; i < digits; ++i) {
+        if (i > 0 && (digits - i) % 3 == 0) out.push_back(',');
+        out.push_back(text[digitsBegin + i]);
+    }
+    out.append(text + digitsEnd, length - digitsEnd);
 }
 
+// to_chars writes what printf's "%.*f" does, exactly for every double, with '.' whatever the locale.
 std::string fixed(double value, int decimals) {
-    std::ostringstream stream = groupedStream();
-    stream << std::fixed << std::setprecision(decimals < 0 ? 0 : decimals) << value;
-    return stream.str();
+    const int precision = decimals < 0 ? 0 : decimals;
+    std::string out;
+    char small[64];
+    auto written = std::to_chars(small, small + sizeof small, value, std::chars_format::fixed, precision);
+    if (written.ec == std::errc()) {
+        appendGrouped(out, small, static_cast<size_t>(written.ptr - small));
+        return out;
+    }
+    // The largest double has 309 integer digits.
+    std::string large(320 + static_cast<size_t>(precision), '\0');
+    written = std::to_chars(large.data(), large.data() + large.size(), value, std::chars_format::fixed, precision);
+    if (written.ec == std::errc()) appendGrouped(out, large.data(), static_cast<size_t>(written.ptr - large.data()));
+    return out;
 }
 
 }  // namespace
@@ -104,9 +124,18 @@ std::string ResourceManager::returnSymbolString(int id) {
 
 std::string ResourceManager::returnLongThousandCommaStringBy(int64_t value, int precision) {
     (void)precision;
-    std::ostringstream stream = groupedStream();
-    stream << value;
-    return stream.str();
+    // The magnitude in unsigned arithmetic: the most negative value has no positive twin.
+    uint64_t magnitude = value < 0 ? 0u - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    char digits[21];
+    size_t begin = sizeof digits;
+    do {
+        digits[--begin] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude > 0);
+    if (value < 0) digits[--begin] = '-';
+    std::string out;
+    appendGrouped(out, digits + begin, sizeof digits - begin);
+    return out;
 }
 
 std::string ResourceManager::returnLongThousandCommaStringNotCurrency(int64_t value) {

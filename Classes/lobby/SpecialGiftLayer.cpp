@@ -2,6 +2,7 @@
 
 #include <new>
 #include <string>
+#include <vector>
 
 #include "actions/Actions.h"
 #include "app/ShellGlobals.h"
@@ -17,6 +18,7 @@
 #include "menus/MenuItemImage.h"
 #include "net/PendingGift.h"
 #include "net/SmartLogger.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "tools/BalanceTool.h"
 #include "tools/SoundHelper.h"
@@ -40,7 +42,16 @@ std::string font(const char* name) {
     return Tools::fontNameNameForUniAssetSizeName(name);
 }
 
+const char* const kCurrencyIcons[3] = {"special_gift_coin_icon", "special_gift_gem_icon",
+                                       "special_gift_black_diamond_icon"};
+
 }  // namespace
+
+void SpecialGiftLayer::preloadPictures() {
+    std::vector<std::string> pictures = {image("special_gift_bg"), image("special_gift_collect_btn")};
+    for (const char* icon : kCurrencyIcons) pictures.push_back(image(icon));
+    TextureCache::getInstance()->preloadImages(pictures);
+}
 
 SpecialGiftLayer* SpecialGiftLayer::create() {
     auto* layer = new (std::nothrow) SpecialGiftLayer();
@@ -104,8 +115,7 @@ void SpecialGiftLayer::initLoad() {
     const float cx = w * 0.5f;
     const float cy = h * 0.54f;
     const int64_t amounts[3] = {coins, gems, blackDiamonds};
-    const char* const icons[3] = {"special_gift_coin_icon", "special_gift_gem_icon",
-                                  "special_gift_black_diamond_icon"};
+    const char* const* icons = kCurrencyIcons;
     if (currencyCount == 1 || currencyCount == 2) {
         const float ys[2][2] = {{cy, 0.f}, {cy + 0.04f * h, cy - 0.04f * h}};
         int shown = 0;

@@ -33,6 +33,9 @@ public:
     static constexpr unsigned kBlackDiamondFlightOptions = 6395;
 
     static SpecialGiftLayer* create();
+    // Has the texture cache's worker decode the popup's pictures ahead (the lobby asks at entry when a gift
+    // waits), so that the frame that opens it only builds nodes.
+    static void preloadPictures();
     bool init() override;
     ~SpecialGiftLayer() override;
 

@@ -18,7 +18,9 @@
 #include "adventure/AdventureModeChallengeManager.h"
 #include "events/SpecialTimedEventManager.h"
 #include "lobby/PanZoomScrollLayer.h"
+#include "lobby/SpecialGiftLayer.h"
 #include "menus/MenuItem.h"
+#include "net/PendingGift.h"
 #include "net/SmartLogger.h"
 #include "net/VersionUpdateManager.h"
 #include "nodes/Scene.h"
@@ -281,6 +283,7 @@ bool StageSelectLayer::init() {
     scheduleOnce([this](float dt) { notifyStageSelectLayerOpened(dt); }, kOpenedNoticeDelay,
                  "StageSelectLayer::opened");
     handleVelloraGameLock();
+    if (g_fSpecialGift && !g_fSpecialGiftDisp) SpecialGiftLayer::preloadPictures();
     runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([this] { checkSpecialGift(); }), nullptr));
 
     SmartLogger::log("StageSelectLayer::init - END");

@@ -1,5 +1,7 @@
 #include "platform/AudioEngine.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include "platform/FileUtils.h"
@@ -66,6 +68,10 @@ AudioEngine::AudioEngine() = default;
 
 bool AudioEngine::playable(const std::string& path) const {
     FileUtils* files = FileUtils::getInstance();
+    // Sounds play on every spin: the name's known resolution and one stat answer it when a file is there.
+    const std::string cached = files->cachedFullPathForFilename(path);
+    struct stat st;
+    if (FileUtils::isAbsolutePath(cached) && ::stat(cached.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return true;
     const std::string full = files->fullPathForFilename(path);
     return files->isFileExist(full) && !files->isDirectoryExist(full);
 }

@@ -329,24 +329,41 @@ bool KeyValueStore::flushLocked() {
             _pending.size());
         _flushFailing = false;
     }
-    {
-        std::lock_guard<std::mutex> writer(_writerMutex);
-        if (_queued.empty()) {
-            _queued.swap(_pending);
-        } else {
-            // Node by node: a later change of a key replaces the one the writer has not taken yet.
-            while (!_pending.empty()) {
-                auto node = _pending.extract(_pending.begin());
-                auto placed = _queued.insert(std::move(node));
-                if (!placed.inserted) placed.position->second = std::move(placed.node.mapped());
-            }
-        }
-        _queuedSeq = _seq;
-        _writerFailing = false;
-    }
-    _writerCond.notify_all();
-    _pending.clear();
+    mergeChanges(_handoff, _pending);
+    _handoffSeq = _seq;
+    handOverLocked(false);
     return true;
+}
+
+void KeyValueStore::mergeChanges(Changes& into, Changes& from) {
+    if (into.empty()) {
+        into.swap(from);
+    } else {
+        // Node by node: a later change of a key replaces the earlier one.
+        while (!from.empty()) {
+            auto node = from.extract(from.begin());
+            auto placed = into.insert(std::move(node));
+            if (!placed.inserted) placed.position->second = std::move(placed.node.mapped());
+        }
+    }
+    from.clear();
+}
+
+void KeyValueStore::handOverLocked(bool wait) {
+    if (_handoff.empty()) return;
+    std::unique_lock<std::mutex> writer(_writerMutex, std::defer_lock);
+    if (wait) {
+        writer.lock();
+    } else if (!writer.try_lock()) {
+        // The writer holds its lock, and may have been preempted holding it on a busy device: a flush does not
+        // wait for it. The changes are already in the redo log; the next flush (or a wait) hands them over.
+        return;
+    }
+    mergeChanges(_queued, _handoff);
+    _queuedSeq = _handoffSeq;
+    _writerFailing = false;
+    writer.unlock();
+    _writerCond.notify_all();
 }
 
 bool KeyValueStore::commitChanges(const Changes& changes) {
@@ -417,6 +434,7 @@ void KeyValueStore::runWithCompleteFile(std::function<void(bool complete)> job) 
     std::unique_lock<std::mutex> lock(_mutex);
     const bool flushed = flushLocked();
     if (flushed && _writerRunning) {
+        handOverLocked(true);
         {
             std::lock_guard<std::mutex> writer(_writerMutex);
             _jobs.push_back(std::move(job));
@@ -436,9 +454,26 @@ void KeyValueStore::runWithCompleteFile(std::function<void(bool complete)> job) 
 }
 
 void KeyValueStore::waitUntilWritten() {
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        handOverLocked(true);
+    }
     std::unique_lock<std::mutex> writer(_writerMutex);
     _writerCond.wait(writer, [this] {
         return !_writerRunning || (_queued.empty() && _jobs.empty() && _writerIdle) || _writerFailing;
+    });
+}
+
+void KeyValueStore::waitForBackgroundCheckpoints() {
+    // The writer signals _writerCond each time it goes idle, which is after the checkpoint of its pass.
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        handOverLocked(true);
+    }
+    std::unique_lock<std::mutex> writer(_writerMutex);
+    _writerCond.wait(writer, [this] {
+        return !_writerRunning || _writerFailing ||
+               (_queued.empty() && _jobs.empty() && _writerIdle && !checkpointDue());
     });
 }
 
@@ -512,6 +547,8 @@ void KeyValueStore::startWriterLocked() {
 }
 
 void KeyValueStore::stopWriterLocked(bool drain) {
+    if (drain) handOverLocked(true);
+    _handoff.clear();
     if (!_writer.joinable()) return;
     {
         std::lock_guard<std::mutex> writer(_writerMutex);

@@ -154,6 +154,9 @@ public:
     // Waits until the background writer has committed every flushed change into the file and run every
     // job given it (tests, and the restore of a backup).
     void waitUntilWritten();
+    // As waitUntilWritten(), and until no background checkpoint is due or running: a test copying the main
+    // file after it knows no checkpoint is writing that file. A pause counts as nothing due.
+    void waitForBackgroundCheckpoints();
     // The file was replaced from outside: drops queued writes, the WAL and the redo logs, and reads the file
     // again.
     bool reload();
@@ -194,6 +197,9 @@ private:
     // the writer then stops without committing what it still holds.
     void closeLocked(bool keepWal);
     bool flushLocked();
+    // Moves _handoff to the writer's _queued; without wait, only when the writer's lock is free at once.
+    void handOverLocked(bool wait);
+    static void mergeChanges(Changes& into, Changes& from);
     // One transaction of changes on _db. False (rolled back) with the error in _commitError.
     bool commitChanges(const Changes& changes);
     // flush() where no writer runs: commits _pending on the calling thread.
@@ -266,6 +272,9 @@ private:
     int _currentLog = 0;
     bool _ownsLogs = false;
     uint64_t _seq = 0;  // of the last flush
+    // Flushed (in the redo log) but not yet given to the writer, whose lock was taken at that flush.
+    Changes _handoff;
+    uint64_t _handoffSeq = 0;
     std::string _record;  // reused buffer of the record being appended
 
     // The writer: flushes hand their changes over in _queued; it owns _db while it runs.

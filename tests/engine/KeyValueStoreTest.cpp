@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -651,8 +650,8 @@ TEST_F(KeyValueStoreTest, CheckpointNowLeavesAMainFileThatCopiesAlone) {
         store.setIntegerForKey("during copy " + std::to_string(i), i);
         ASSERT_TRUE(store.flush());
     }
-    // Time for a background checkpoint to run if the pause did not hold.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // The writer has taken every flush and would have checkpointed in the same pass if the pause did not hold.
+    store.waitForBackgroundCheckpoints();
     const std::string copy = _dir + "/backup.sqlite";
     writeBytes(copy, readBytes(_path));
     EXPECT_EQ(store.getBackgroundCheckpointCount(), 0u);
@@ -668,27 +667,27 @@ TEST_F(KeyValueStoreTest, CheckpointNowLeavesAMainFileThatCopiesAlone) {
     // The request made during the pause runs once it is lifted.
     store.setIntegerForKey("after copy", 1);
     ASSERT_TRUE(store.flush());
-    for (int wait = 0; wait < 1000 && store.getBackgroundCheckpointCount() == 0; ++wait) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    store.waitForBackgroundCheckpoints();
     EXPECT_GT(store.getBackgroundCheckpointCount(), 0u);
 }
 
 // With a checkpoint after every commit (threshold 1) the WAL is reused from its start at each flush
-// instead of growing. The checkpoint runs on its own thread, so the test waits for it (bounded).
+// instead of growing. The checkpoint runs on the writer's thread, so the test waits for it. (Counting
+// checkpoints is no such wait: the schema's own commit at the open makes one more, so the count ran a flush
+// ahead and the copy was once taken while the last checkpoint still wrote the main file.)
 TEST_F(KeyValueStoreTest, BackgroundCheckpointLetsTheWalBeReused) {
     constexpr int kFlushes = 60;
     KeyValueStore store;
     ASSERT_TRUE(store.open(_path));
     store.setCheckpointThreshold(1);
+    store.waitForBackgroundCheckpoints();
+    const uint64_t atOpen = store.getBackgroundCheckpointCount();
     const std::string text(2000, 'q');
     for (int i = 0; i < kFlushes; ++i) {
         store.setStringForKey("k" + std::to_string(i), text);
         ASSERT_TRUE(store.flush());
-        for (int wait = 0; wait < 1000 && store.getBackgroundCheckpointCount() <= static_cast<uint64_t>(i); ++wait) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        ASSERT_GT(store.getBackgroundCheckpointCount(), static_cast<uint64_t>(i)) << "flush " << i;
+        store.waitForBackgroundCheckpoints();
+        ASSERT_EQ(store.getBackgroundCheckpointCount(), atOpen + i + 1) << "flush " << i;
     }
     // Every commit adds at least one 4 KB page; without checkpoints the WAL would hold all of them.
     EXPECT_LT(fs::file_size(_path + "-wal"), kFlushes * 4096u / 4u);

@@ -9,8 +9,10 @@
 #include "labels/LabelBMFont.h"
 #include "lobby/OffersFixture.h"
 #include "menus/MenuItem.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "tools/BalanceTool.h"
+#include "tools/Tools.h"
 
 namespace {
 
@@ -44,6 +46,28 @@ protected:
         return node->convertToWorldSpace(qx::Vec2(size.width * 0.5f, size.height * 0.5f));
     }
 };
+
+// A lobby entered with a gift waiting has the popup's pictures decoded off the game thread before the check
+// opens it: the popup's frame finds them in the cache.
+TEST_F(SpecialGiftTest, EntryWithAGiftWaitingPreloadsItsPictures) {
+    grant(5000, 3, 0);
+    StageSelectLayer* lobby = openLobby(startDictionary(false, false, 0));
+    ASSERT_NE(lobby, nullptr);
+    ASSERT_EQ(lobby->getSpecialGiftLayer(), nullptr);
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    cache->waitForAsyncLoads();
+    advance();
+    qx::Texture2D* background = cache->loadedImage(Tools::imageNameForUniAssetSizeName("special_gift_bg"));
+    ASSERT_NE(background, nullptr);
+    for (const char* name : {"special_gift_collect_btn", "special_gift_coin_icon", "special_gift_gem_icon",
+                             "special_gift_black_diamond_icon"}) {
+        EXPECT_NE(cache->loadedImage(Tools::imageNameForUniAssetSizeName(name)), nullptr) << name;
+    }
+    advanceSeconds(0.6);
+    auto* gift = dynamic_cast<SpecialGiftLayer*>(lobby->getSpecialGiftLayer());
+    ASSERT_NE(gift, nullptr);
+    EXPECT_EQ(gift->getBackground()->getTexture(), background);
+}
 
 TEST_F(SpecialGiftTest, LayoutsByTheCurrenciesItHolds) {
     struct Case {
