@@ -47,12 +47,16 @@ struct RemovalCase {
     bool cleanup;
 };
 
-class TreeWalkRemovalTest : public qxtest::EngineTest, public ::testing::WithParamInterface<RemovalCase> {};
+class TreeWalkRemovalTest : public qxtest::EngineTest, public ::testing::WithParamInterface<RemovalCase> {
+protected:
+    // The nodes still in the scene count their deaths at the tear-down, after the test's own frame is gone:
+    // the count lives as long as the fixture.
+    int deaths = 0;
+};
 
 TEST_P(TreeWalkRemovalTest, TheRemovedNodeOutlivesTheWalkAndIsFreedAfterTheFrame) {
     const RemovalCase& c = GetParam();
     qx::Scene* scene = runScene();
-    int deaths = 0;
     WalkedNode* group = WalkedNode::create(&deaths);
     WalkedNode* first = WalkedNode::create(&deaths);
     WalkedNode* second = WalkedNode::create(&deaths);
