@@ -15,8 +15,6 @@
 #include "sprites/Animate.h"
 #include "sprites/Animation.h"
 #include "sprites/Sprite.h"
-#include "sprites/SpriteFrame.h"
-#include "sprites/SpriteFrameCache.h"
 #include "tools/Tools.h"
 
 using namespace qx;
@@ -45,19 +43,7 @@ void fadeToText(LabelBMFont* label, const std::string& text) {
 
 // The 29 frames of the icon transition, each loaded once and kept in the frame cache under its own name.
 Animation* transitionAnimation() {
-    Array* frames = Array::create();
-    SpriteFrameCache* cache = SpriteFrameCache::getInstance();
-    for (int i = 0; i < kTransitionFrameCount; ++i) {
-        const std::string name =
-            Tools::imageNameForUniAssetSizeName(std::string(kTransitionFrames) + "_" + std::to_string(i));
-        SpriteFrame* frame = cache->spriteFrameByName(name);
-        if (!frame) {
-            Sprite* sprite = Sprite::create(name);
-            frame = sprite ? sprite->displayFrame() : nullptr;
-            if (frame) cache->addSpriteFrame(frame, name);
-        }
-        if (frame) frames->addObject(frame);
-    }
+    Array* frames = Tools::cachedFramesOfSequence(kTransitionFrames, kTransitionFrameCount);
     if (frames->count() == 0) return nullptr;
     Animation* animation = Tools::buildAnimationWithSpriteFrames(frames, 1.f);
     if (animation) animation->setRestoreOriginalFrame(false);

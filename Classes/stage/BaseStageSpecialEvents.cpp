@@ -13,8 +13,6 @@
 #include "sprites/Animate.h"
 #include "sprites/Animation.h"
 #include "sprites/Sprite.h"
-#include "sprites/SpriteFrame.h"
-#include "sprites/SpriteFrameCache.h"
 #include "stage/BaseStage.h"
 #include "tools/TZFuncHelper.h"
 #include "tools/Tools.h"
@@ -139,19 +137,7 @@ void BaseStage::onSpecialEventLabelUpdate(float dt) {
                                                         ScaleTo::create(0.1f, 1.f), nullptr));
                                                 })),
                                                 nullptr));
-            Array* frames = Array::create();
-            SpriteFrameCache* cache = SpriteFrameCache::getInstance();
-            for (int i = 0; i < 29; ++i) {
-                const std::string frameName =
-                    Tools::imageNameForUniAssetSizeName(std::string(kTransitionFrames) + "_" + std::to_string(i));
-                SpriteFrame* frame = cache->spriteFrameByName(frameName);
-                if (!frame) {
-                    Sprite* sprite = Sprite::create(frameName);
-                    frame = sprite ? sprite->displayFrame() : nullptr;
-                    if (frame) cache->addSpriteFrame(frame, frameName);
-                }
-                if (frame) frames->addObject(frame);
-            }
+            Array* frames = Tools::cachedFramesOfSequence(kTransitionFrames, 29);
             Sprite* transition =
                 Sprite::create(Tools::imageNameForUniAssetSizeName(std::string(kTransitionFrames) + "_0"));
             Animation* animation = frames->count() > 0 ? Tools::buildAnimationWithSpriteFrames(frames, 1.f) : nullptr;

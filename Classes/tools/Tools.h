@@ -521,6 +521,9 @@ public:
     // Nothing (logged) for no frames; a frame whose picture is missing is logged and left out.
     static qx::Animation* buildAnimationWithSpriteFrames(qx::Array* frames, float duration);
     static qx::Animation* buildAnimationWithAnimationFrames(qx::Array* frames, float duration);
+    // The frames name_0 .. name_(count-1) of a numbered picture sequence shared by resolution, each loaded once
+    // and kept in the frame cache under its own name; missing pictures are left out.
+    static qx::Array* cachedFramesOfSequence(const std::string& name, int count);
     // name_0 .. name_(count-1) of the machine (shared by resolution when the tag is empty).
     static qx::Animate* getAnimationForImage(std::string name, std::string stage, int count, float duration,
                                              bool restoreOriginalFrame);

@@ -13,6 +13,7 @@
 #include "sprites/AnimationFrame.h"
 #include "sprites/Sprite.h"
 #include "sprites/SpriteFrame.h"
+#include "sprites/SpriteFrameCache.h"
 #include "tools/Tools.h"
 
 using namespace qx;
@@ -111,6 +112,22 @@ Animation* Tools::buildAnimationWithSpriteFrames(Array* frames, float duration) 
         return nullptr;
     }
     return Animation::createWithSpriteFrames(list, duration / static_cast<float>(list.size()));
+}
+
+Array* Tools::cachedFramesOfSequence(const std::string& name, int count) {
+    Array* frames = Array::create();
+    SpriteFrameCache* cache = SpriteFrameCache::getInstance();
+    for (int i = 0; i < count; ++i) {
+        const std::string frameName = imageNameForUniAssetSizeName(name + "_" + std::to_string(i));
+        SpriteFrame* frame = cache->spriteFrameByName(frameName);
+        if (!frame) {
+            Sprite* sprite = Sprite::create(frameName);
+            frame = sprite ? sprite->displayFrame() : nullptr;
+            if (frame) cache->addSpriteFrame(frame, frameName);
+        }
+        if (frame) frames->addObject(frame);
+    }
+    return frames;
 }
 
 Animation* Tools::buildAnimationWithAnimationFrames(Array* frames, float duration) {

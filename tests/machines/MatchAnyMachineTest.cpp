@@ -63,16 +63,7 @@ TEST_F(MatchAnyMachineTest, TheSackPaysThroughTheMachineAndIsRemovedByIt) {
     EXPECT_EQ(machine->getFlyingSack(), nullptr);
     EXPECT_EQ(machine->getChildByTag(MatchAnyMachine::kFlyingSackTag), nullptr);
 
-    std::vector<std::string> reports;
-    advanceUntil(
-        [&] {
-            reports.clear();
-            for (const auto& request : server.requestsTo("reportquorvexevent.php"))
-                if (request.field("eventTag") == "FLYING_SACK_COLLECTED")
-                    reports.push_back(request.field("parameters"));
-            return !reports.empty();
-        },
-        10.0);
+    const std::vector<std::string> reports = reportedEvents("FLYING_SACK_COLLECTED");
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_NE(reports[0].find("\"bet\":3,"), std::string::npos) << reports[0];
     EXPECT_NE(reports[0].find("\"total_bet\":50"), std::string::npos) << reports[0];

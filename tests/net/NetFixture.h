@@ -115,6 +115,20 @@ protected:
         return true;
     }
 
+    // The "parameters" of the events of that tag the game reported ("reportquorvexevent.php"), in order, once
+    // at least that many have come (or the deadline passed).
+    std::vector<std::string> reportedEvents(const std::string& tag, size_t atLeast = 1, double deadlineSeconds = 10.0) {
+        const auto ofTag = [&] {
+            std::vector<std::string> found;
+            for (const auto& request : server.requestsTo("reportquorvexevent.php")) {
+                if (request.field("eventTag") == tag) found.push_back(request.field("parameters"));
+            }
+            return found;
+        };
+        advanceUntil([&] { return ofTag().size() >= atLeast; }, deadlineSeconds);
+        return ofTag();
+    }
+
     std::thread::id gameThread() const { return _gameThread; }
 
     qxtest::LocalGameServer server;

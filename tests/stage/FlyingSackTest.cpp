@@ -63,22 +63,6 @@ protected:
         for (const qx::AudioEvent& event : audioRecord()) n += event.path == kCoinSound;
         return n;
     }
-    // The "parameters" of the reported events of that tag, once at least that many have come.
-    std::vector<std::string> reported(const std::string& tag, size_t atLeast) {
-        advanceUntil(
-            [&] {
-                size_t n = 0;
-                for (const auto& request : server.requestsTo("reportquorvexevent.php"))
-                    n += request.field("eventTag") == tag;
-                return n >= atLeast;
-            },
-            10.0);
-        std::vector<std::string> found;
-        for (const auto& request : server.requestsTo("reportquorvexevent.php")) {
-            if (request.field("eventTag") == tag) found.push_back(request.field("parameters"));
-        }
-        return found;
-    }
     static qx::LabelBMFont* winLabel(FlyingSack* sack) {
         for (qx::Node* child : sack->getChildren()) {
             if (auto* label = dynamic_cast<qx::LabelBMFont*>(child)) return label;
@@ -205,7 +189,7 @@ TEST_F(FlyingSackTest, EachCurrencyIsPaidWhereItBelongs) {
         advanceSeconds(4.0);
         EXPECT_EQ(stage->m_pFlyingSack, nullptr);
     }
-    EXPECT_EQ(reported("FLYING_SACK_COLLECTED", 2).size(), 2u) << "the gem sacks report nothing";
+    EXPECT_EQ(reportedEvents("FLYING_SACK_COLLECTED", 2).size(), 2u) << "the gem sacks report nothing";
 }
 
 TEST_F(FlyingSackTest, TheCollectEventCarriesTheVisibleSymbolsAndTheReportTheBets) {
@@ -236,7 +220,7 @@ TEST_F(FlyingSackTest, TheCollectEventCarriesTheVisibleSymbolsAndTheReportTheBet
     EXPECT_EQ(name, "BASESTAGE_FLYING_SACK_COLLECT_EVENT");
     EXPECT_GT(symbolTypes, 0u);
 
-    const std::vector<std::string> reports = reported("FLYING_SACK_COLLECTED", 1);
+    const std::vector<std::string> reports = reportedEvents("FLYING_SACK_COLLECTED", 1);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_NE(reports[0].find("\"winAmount\":\"600.000000\""), std::string::npos) << reports[0];
     EXPECT_NE(reports[0].find("\"currencyType\":\"coins\""), std::string::npos) << reports[0];
@@ -268,7 +252,7 @@ TEST_F(FlyingSackTest, ACatchActsOnce) {
     advanceSeconds(4.0);
     EXPECT_EQ(stage->m_pFlyingSack, nullptr);
     EXPECT_EQ(logCount("[FlyingSack] flying sack ended"), 1u);
-    EXPECT_EQ(reported("FLYING_SACK_COLLECTED", 1).size(), 1u);
+    EXPECT_EQ(reportedEvents("FLYING_SACK_COLLECTED", 1).size(), 1u);
 }
 
 // The prize is a double all the way to the label: a float would have shown 123,456,792.

@@ -13,25 +13,7 @@ namespace {
 
 using stagetest::PopupStageTest;
 
-class SimulatedWinsTest : public PopupStageTest {
-protected:
-    // The "parameters" of the reported events of that tag, in order.
-    std::vector<std::string> reported(const std::string& tag, size_t atLeast) {
-        advanceUntil(
-            [&] {
-                size_t n = 0;
-                for (const auto& request : server.requestsTo("reportquorvexevent.php"))
-                    n += request.field("eventTag") == tag;
-                return n >= atLeast;
-            },
-            10.0);
-        std::vector<std::string> found;
-        for (const auto& request : server.requestsTo("reportquorvexevent.php")) {
-            if (request.field("eventTag") == tag) found.push_back(request.field("parameters"));
-        }
-        return found;
-    }
-};
+class SimulatedWinsTest : public PopupStageTest {};
 
 TEST_F(SimulatedWinsTest, CoinsArePaidWithTheirSourceAndReportedWhole) {
     const double balance = g_rMyBalance;
@@ -42,7 +24,7 @@ TEST_F(SimulatedWinsTest, CoinsArePaidWithTheirSourceAndReportedWhole) {
     EXPECT_DOUBLE_EQ(AppSettings::getBalance(), g_rMyBalance);
     EXPECT_DOUBLE_EQ(stage->getLastWin(), 500.7);
     EXPECT_EQ(postCount("BASESTAGE_ON_SIMULATE_FREE_COINS_WIN"), 1u);
-    const auto reports = reported("QXANALYTIC_FREE_COINS_WIN", 1);
+    const auto reports = reportedEvents("QXANALYTIC_FREE_COINS_WIN", 1);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0], R"({"winAmount":500,"winSource":"PUZZLE_EXPERIENCE"})");
 
@@ -60,7 +42,7 @@ TEST_F(SimulatedWinsTest, FreeSpinsStartARunAndCountExactly) {
     stage->simulateFreeSpinsWin(5);
     EXPECT_EQ(stage->getFreeSpinsLeft(), 15) << "the stage is the registered source now";
     EXPECT_EQ(postCount("BASESTAGE_ON_SIMULATE_FREE_SPINS_WIN"), 2u);
-    const auto reports = reported("SCATTER", 2);
+    const auto reports = reportedEvents("SCATTER", 2);
     ASSERT_EQ(reports.size(), 2u);
     EXPECT_EQ(reports[0].rfind(R"({"freeSpins":10,"winSource":"BASESTAGE_WIN_SOURCE","bet":)", 0), 0u) << reports[0];
 }
