@@ -3,8 +3,12 @@
 #include "data/SpecialTimedEvent.h"
 #include "events/SpecialTimedEventPromptLayer.h"
 
+#include "actions/ActionsColor.h"
+#include "actions/ActionsComposite.h"
+#include "actions/ActionsInstant.h"
 #include "base/Ref.h"
 #include "data/AppSettings.h"
+#include "labels/LabelBMFont.h"
 #include "net/SmartLogger.h"
 #include "net/TaskManager.h"
 #include "tools/Tools.h"
@@ -126,4 +130,35 @@ void SpecialTimedEventManager::pollServerForEvents() {
 void SpecialTimedEventManager::onPollReply(qx::Ref* reply) {
     (void)reply;
     m_bPolling = false;
+}
+
+std::string SpecialTimedEventManager::indicationTimeText(SpecialTimedEvent* event) {
+    return Tools::parseHourlyTimeAsFloatToString(static_cast<float>(event->getRemainingDuration()));
+}
+
+void SpecialTimedEventManager::fadeIndicationTextTo(qx::LabelBMFont* label, const std::string& text) {
+    label->runAction(qx::Sequence::create(qx::FadeOut::create(0.5f),
+                                          qx::CallFunc::create([label, text] { label->setString(text); }),
+                                          qx::FadeIn::create(0.5f), nullptr));
+}
+
+bool SpecialTimedEventManager::showIndicationTextOfCycle(qx::LabelBMFont* label, SpecialTimedEvent* event,
+                                                         double elapsed) {
+    const std::string time = indicationTimeText(event);
+    if (elapsed <= 5.0) {
+        if (label) label->setString(time);
+    } else if (elapsed <= 6.0) {
+        if (label) {
+            label->setString(time);
+            fadeIndicationTextTo(label, event->getEventName());
+        }
+    } else if (elapsed <= 9.0) {
+        // The name stays.
+    } else if (elapsed <= 10.0) {
+        if (label) fadeIndicationTextTo(label, time);
+    } else {
+        if (label) label->setString(time);
+        return elapsed > 16.0;
+    }
+    return false;
 }

@@ -2,11 +2,13 @@
 // The queue of special timed events (the manager owns them) and where each shows its indication. Events are
 // active until their end time on the game's calendar; the queue keeps the order they were added in.
 
+#include <string>
 #include <vector>
 
 #include "base/Selectors.h"
 
 namespace qx {
+class LabelBMFont;
 class Node;
 class Ref;
 }  // namespace qx
@@ -34,6 +36,14 @@ public:
     // the event itself when it is the only one; nullptr when none is active there.
     SpecialTimedEvent* getFollowingEventInQueueAfterEvent(SpecialTimedEvent* event, int place) const;
     bool isEventTypeActive(int type) const;
+
+    // The indication's text, shared by the lobby's strip and the machine's: the remaining time, fading to the
+    // event's name after 5 s of its 16 s cycle and back after 9 s. Runs on each tick with the seconds of the
+    // cycle so far; true once the cycle is over (the caller starts the next, with the next event).
+    static bool showIndicationTextOfCycle(qx::LabelBMFont* label, SpecialTimedEvent* event, double elapsed);
+    // The remaining time as the indication shows it, and the half-second fade out and in to a new text.
+    static std::string indicationTimeText(SpecialTimedEvent* event);
+    static void fadeIndicationTextTo(qx::LabelBMFont* label, const std::string& text);
     SpecialTimedEvent* getActiveEventOfType(int type) const;
 
     // Prompts: each active event's information prompt shows once; what was seen is kept in the player data

@@ -30,17 +30,6 @@ constexpr const char* kStripTickKey = "StageSelectLayer::specialEventLabel";
 constexpr const char* kIndicationCheckKey = "StageSelectLayer::specialEventIndication";
 constexpr const char* kTransitionFrames = "Others/SpecialEvents/qx_events_in_machine_event_icon_transition_animation";
 
-std::string timeText(SpecialTimedEvent* event) {
-    return Tools::parseHourlyTimeAsFloatToString(static_cast<float>(event->getRemainingDuration()));
-}
-
-// Fade out over 0.5 s, show the text, fade in over 0.5 s.
-void fadeToText(LabelBMFont* label, const std::string& text) {
-    label->runAction(Sequence::create(FadeOut::create(0.5f),
-                                      CallFunc::create([label, text] { label->setString(text); }), FadeIn::create(0.5f),
-                                      nullptr));
-}
-
 // The 29 frames of the icon transition, each loaded once and kept in the frame cache under its own name.
 Animation* transitionAnimation() {
     Array* frames = Tools::cachedFramesOfSequence(kTransitionFrames, kTransitionFrameCount);
@@ -81,7 +70,7 @@ void StageSelectLayer::manageSpecialEvents(Ref* object) {
             if (strip) container->addChild(strip);
             const Vec2 at = strip ? strip->getPosition() : Vec2();
             LabelBMFont* label =
-                LabelBMFont::create(timeText(event), Tools::fontNameNameForUniAssetSizeName("qx_events_timer_font"));
+                LabelBMFont::create(SpecialTimedEventManager::indicationTimeText(event), Tools::fontNameNameForUniAssetSizeName("qx_events_timer_font"));
             if (label) {
                 label->setAnchorPoint(Vec2(1.f, 0.5f));
                 label->setPosition(Vec2(at.x + 0.48f * size.width, at.y));
@@ -121,31 +110,15 @@ void StageSelectLayer::onSpecialEventLabelUpdate(float dt) {
     _specialEventElapsed += dt;
     const double t = _specialEventElapsed;
     auto* label = dynamic_cast<LabelBMFont*>(_specialEventStrip->getChildByTag(kSpecialEventLabelTag));
-    const std::string time = timeText(current);
-    if (t <= 5.0) {
-        if (label) label->setString(time);
-    } else if (t <= 6.0) {
-        if (label) {
-            label->setString(time);
-            fadeToText(label, current->getEventName());
-        }
-    } else if (t <= 9.0) {
-        // The name stays.
-    } else if (t <= 10.0) {
-        if (label) fadeToText(label, time);
-    } else if (t <= 16.0) {
-        if (label) label->setString(time);
-    } else {
-        if (label) label->setString(time);
-        _specialEventElapsed = 0.0;
-        SpecialTimedEvent* next =
-            SpecialTimedEventManager::sharedManager()->getFollowingEventInQueueAfterEvent(current, kLobbyPlace);
-        if (!next) {
-            endSpecialEventStrip();
-            return;
-        }
-        if (next != current) moveSpecialEventStripTo(next);
+    if (!SpecialTimedEventManager::showIndicationTextOfCycle(label, current, t)) return;
+    _specialEventElapsed = 0.0;
+    SpecialTimedEvent* next =
+        SpecialTimedEventManager::sharedManager()->getFollowingEventInQueueAfterEvent(current, kLobbyPlace);
+    if (!next) {
+        endSpecialEventStrip();
+        return;
     }
+    if (next != current) moveSpecialEventStripTo(next);
 }
 
 void StageSelectLayer::moveSpecialEventStripTo(SpecialTimedEvent* next) {
@@ -180,7 +153,7 @@ void StageSelectLayer::moveSpecialEventStripTo(SpecialTimedEvent* next) {
     } else if (newIcon) {
         strip->addChild(newIcon.get(), 1, kSpecialEventIconTag);
     }
-    if (label) fadeToText(label, timeText(next));
+    if (label) SpecialTimedEventManager::fadeIndicationTextTo(label, SpecialTimedEventManager::indicationTimeText(next));
     _currentSpecialEvent = next;
 }
 

@@ -26,17 +26,6 @@ constexpr int kLabelTag = 0;
 constexpr int kIconTag = 1;
 const char* const kTransitionFrames = "Others/SpecialEvents/qx_events_in_machine_event_icon_transition_animation";
 
-std::string timeText(SpecialTimedEvent* event) {
-    return Tools::parseHourlyTimeAsFloatToString(static_cast<float>(event->getRemainingDuration()));
-}
-
-// Fade out over 0.5 s, show the text, fade in over 0.5 s.
-void fadeToText(LabelBMFont* label, const std::string& text) {
-    label->runAction(Sequence::create(
-        FadeOut::create(0.5f), TZFuncHelper::create(std::function<void()>([label, text]() { label->setString(text); })),
-        FadeIn::create(0.5f), nullptr));
-}
-
 }  // namespace
 
 Node* BaseStage::getSpecialEventsAnchorNode() {
@@ -65,7 +54,7 @@ void BaseStage::manageSpecialEvents() {
 
     const Vec2 b = background ? background->getPosition() : Vec2();
     if (background) indicator->addChild(background, 0);
-    LabelBMFont* label = LabelBMFont::create(timeText(m_pSpecialTimedEvent),
+    LabelBMFont* label = LabelBMFont::create(SpecialTimedEventManager::indicationTimeText(m_pSpecialTimedEvent),
                                              Tools::fontNameNameForUniAssetSizeName("qx_events_timer_font"));
     if (label) {
         label->setAnchorPoint(Vec2(1.f, 0.5f));
@@ -92,22 +81,7 @@ void BaseStage::onSpecialEventLabelUpdate(float dt) {
     m_dSpecialEventLabelTime = t;
     Node* indicator = m_pSpecialTimedEventsIndicationBaseNode;
     auto* label = dynamic_cast<LabelBMFont*>(indicator->getChildByTag(kLabelTag));
-    const std::string time = timeText(m_pSpecialTimedEvent);
-    const std::string name = m_pSpecialTimedEvent->getEventName();
-    if (t <= 5.0) {
-        if (label) label->setString(time);
-    } else if (t <= 6.0) {
-        if (label) {
-            label->setString(time);
-            fadeToText(label, name);
-        }
-    } else if (t <= 9.0) {
-    } else if (t <= 10.0) {
-        if (label) fadeToText(label, time);
-    } else if (t <= 16.0) {
-        if (label) label->setString(time);
-    } else {
-        if (label) label->setString(time);
+    if (SpecialTimedEventManager::showIndicationTextOfCycle(label, m_pSpecialTimedEvent, t)) {
         m_dSpecialEventLabelTime = 0.0;
         SpecialTimedEvent* next = SpecialTimedEventManager::sharedManager()->getFollowingEventInQueueAfterEvent(
             m_pSpecialTimedEvent, kMachinePlace);
@@ -150,7 +124,7 @@ void BaseStage::onSpecialEventLabelUpdate(float dt) {
         } else if (newIcon) {
             indicator->addChild(newIcon, 1, kIconTag);
         }
-        if (label) fadeToText(label, timeText(next));
+        if (label) SpecialTimedEventManager::fadeIndicationTextTo(label, SpecialTimedEventManager::indicationTimeText(next));
         m_pSpecialTimedEvent = next;
     }
 }
