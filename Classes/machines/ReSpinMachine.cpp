@@ -18,6 +18,7 @@
 #include "stage/SymbolRatesService.h"
 #include "stage/SymbolSprite.h"
 #include "tools/RandomSource.h"
+#include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 
 using namespace qx;
@@ -87,8 +88,10 @@ bool ReSpinMachine::init() {
     m_nReSpinsAddition = 0;
     m_dReSpinTotal = 0.0;
     m_bReSpinTotalPaid = true;
+    m_vStickySymbols.assign(kStickyPositions, RefPtr<SymbolSprite>());
     loadDefaultReSpinOdds();
     pollServerForReSpinOdds();
+    preloadReSpinAnimations();
     return true;
 }
 
@@ -162,13 +165,6 @@ void ReSpinMachine::setBtnStates(bool enabled) {
     if (m_bInReSpin || (m_nReSpinsLeft <= 0 && m_bReSpinsEnded)) scaleOutDoubleOrNothingBtn();
 }
 
-void ReSpinMachine::processAutoSpin() {
-    if (m_bInReSpin && !m_bSpinFlag && !m_bFirstReSpinPending && m_nReSpinsLeft <= 0) processReSpinEnd();
-    // The award's own spin has ended: the next automatic spin is the first re-spin.
-    if (m_bInReSpin) m_bFirstReSpinPending = false;
-    BaseStage::processAutoSpin();
-}
-
 void ReSpinMachine::resumeAutoSpinAfterRun() {
     if (m_bReSpinsEnded && m_bAutoSpinWasOn) BaseStage::processAutoSpin();
 }
@@ -200,11 +196,13 @@ void ReSpinMachine::dispLevelComplete() {
 void ReSpinMachine::processBehindReels() {
     if (m_bInReSpin) return;
     BaseStage::processBehindReels();
+    if (SoundHelper* sound = getSharedSoundHelper()) sound->fadeInMusic(this);
 }
 
 void ReSpinMachine::processGenie() {
     if (m_bInReSpin) return;
     BaseStage::processGenie();
+    if (SoundHelper* sound = getSharedSoundHelper()) sound->fadeInMusic(this);
 }
 
 void ReSpinMachine::processLeprechaunSurprise() {
@@ -225,6 +223,17 @@ void ReSpinMachine::processRotatingSantaSurprise() {
 void ReSpinMachine::displayAllWinningLinesTogether() {
     if (m_bInReSpin) return;
     BaseStage::displayAllWinningLinesTogether();
+}
+
+void ReSpinMachine::stopHighlightSpin() {
+    BaseStage::stopHighlightSpin();
+    if (m_nFreeSpinsLeft <= 0 && m_nReSpinsLeft <= 0) {
+        if (SoundHelper* sound = getSharedSoundHelper()) sound->fadeOutMusic(this);
+    }
+}
+
+void ReSpinMachine::playScatterStopEffect(const std::string&) {
+    if (SoundHelper* sound = getSharedSoundHelper()) sound->playReelStopEffect();
 }
 
 void ReSpinMachine::setCurrentSpinType(int type) {
@@ -261,13 +270,26 @@ void ReSpinMachine::processSpin() {
     m_bFirstReSpinPending = false;
     m_bNewStickySymbol = false;
     m_bShaken = false;
+    m_bReSpinStopHandled = false;
 
     BaseStage::processSpin();
-    if (!m_bSpinFlag) return;
+    if (!m_bSpinFlag) {
+        if (SoundHelper* sound = getSharedSoundHelper()) sound->fadeOutMusic(this);
+        return;
+    }
+    if (SoundHelper* sound = getSharedSoundHelper()) {
+        if (!sound->isCurrentBackgroundMusicForTheme(m_sThemeTag) && !isScatterSoundPlaying()) {
+            sound->playBackgroundMusic(m_sThemeTag);
+            sound->pauseBackgroundMusic();
+        }
+        sound->resumeBackgroundMusic(this);
+    }
 
     if (m_bInReSpin) {
         --m_nReSpinsLeft;
         replaceResultSpecialSymbolsWithNormalSymbols();
+        processScatterSpinSound();
+        popRespinsAwardPopupWithName(m_nReSpinsLeft <= 0 ? RESPINS_LAST : RESPINS_LEFT);
     }
     if (isReSpinTheme(m_sThemeTag)) {
         moveSymbolsToZorder(0, 2);
@@ -354,6 +376,7 @@ void ReSpinMachine::moveSymbolsToZorder(int type, int zOrder) {
 }
 
 void ReSpinMachine::processStopSpin() {
+    if (isThereStickySymbolsOnReels()) replaceResultSymbolsWithStickySymbols();
     if (m_bInReSpin) {
         continueToSuperProcessStopSpin();
     } else {
@@ -368,34 +391,6 @@ void ReSpinMachine::processReSpinStart() {
     }
     const int award = (getRespinTrigger(true) == 0 ? kBigSymbolAward : kSecondBigSymbolAward) + m_nReSpinsAddition;
     startReSpinExperience(award);
-}
-
-void ReSpinMachine::startReSpinExperience(int reSpins) {
-    m_bInReSpin = true;
-    m_nReSpinsLeft = reSpins;
-    m_dReSpinTotal = 0.0;
-    m_bReSpinTotalPaid = false;
-    m_bHoldBigWinLayer = true;
-    m_bFirstReSpinPending = true;
-    m_bAutoSpinWasOn = m_pSpinOptionsLayer && m_pSpinOptionsLayer->areAutoSpinsLeft();
-    if (m_pSpinOptionsLayer) m_pSpinOptionsLayer->setAutoSpin(true);
-    SmartLogger::log("ReSpinMachine::startReSpinExperience - %d re-spins", reSpins);
-    // The triggering spin's own win is evaluated now, into the run's total.
-    continueToSuperProcessStopSpin();
-}
-
-void ReSpinMachine::processReSpinEnd() {
-    if (m_bReSpinTotalPaid) return;
-    m_bReSpinTotalPaid = true;
-    const double total = m_dReSpinTotal;
-    m_bInReSpin = false;
-    m_bHoldBigWinLayer = false;
-    m_bReSpinsEnded = true;
-    m_bFirstReSpinPending = false;
-    m_nReSpinsLeft = 0;
-    if (m_pSpinOptionsLayer) m_pSpinOptionsLayer->setAutoSpin(m_bAutoSpinWasOn);
-    if (total > 0) BaseStage::addToBalanceAndSave(total, "ReSpinMachine::processReSpinEnd re-spin total");
-    SmartLogger::log("ReSpinMachine::processReSpinEnd - paid %.2f", total);
 }
 
 void ReSpinMachine::continueToSuperProcessStopSpin() {

@@ -14,12 +14,22 @@
 // The class is split over files:
 //   ReSpinMachine.cpp        creation, spin start and stop, the trigger, currency during a run, the chest
 //   ReSpinMachineStacks.cpp  the stack odds, their server reply and the stacks written at spin start
+//   ReSpinMachineRun.cpp     the run: its award, the sticky symbols, the loop of re-spins, its end and payment
+//   ReSpinMachineEffects.cpp the huge symbol, frames, lightning, sparks, popups, symbol and win-line animations
+//   ReSpinMachineAward.cpp   the award screen with its count-up and collect, the darkening, the paytable
 
 #include <array>
 #include <string>
 #include <vector>
 
+#include "labels/LabelBMFont.h"
+#include "particles/ParticleSystemQuad.h"
 #include "stage/BaseStage.h"
+#include "stage/SymbolSprite.h"
+
+namespace qx {
+class Animate;
+}  // namespace qx
 
 class ReSpinMachine : public BaseStage {
 public:
@@ -29,6 +39,30 @@ public:
     static constexpr int kWildType = 15;
     // Entry 10 of the stack weights is the wild.
     static constexpr int kWildWeightIndex = 10;
+    static constexpr int kStickyPositions = 15;
+    static constexpr int kStuckZOrder = 4;
+    static constexpr int kStickyEffectTag = 567894;
+    static constexpr int kAwardScreenTag = 567892;
+    static constexpr int kAwardScreenZOrder = 29;
+    static constexpr int kPopupZOrder = 17;
+    static constexpr int kPaytableZOrder = 21;
+    // The award screen's children.
+    enum AwardPart {
+        AWARD_CENTER = 0,
+        AWARD_LEFT = 1,
+        AWARD_RIGHT = 2,
+        AWARD_TOTAL = 3,
+        AWARD_COIN = 4,
+        AWARD_MENU = 5,
+        AWARD_COLLECT_TEXT = 6,
+        AWARD_CAPTION = 7,
+        AWARD_SECOND_BG = 8,
+        AWARD_FRAME = 9,
+    };
+    static constexpr int kCountUpTicks = 200;
+    // The collect button answers from then on (its appearance ends 6.7 s after the screen is built).
+    static constexpr float kCollectEnabledAfter = 6.7f;
+    enum RespinsPopupType { RESPINS_LEFT = 0, RESPINS_AWARDED = 1, RESPINS_LAST = 2 };
 
     static qx::Scene* scene();
     static ReSpinMachine* create();
@@ -75,6 +109,18 @@ public:
     void processHotMachineSurprise() override;
     void processRotatingSantaSurprise() override;
     void displayAllWinningLinesTogether() override;
+    void playBackgroundMusic() override {}
+    void stopBackgroundMusic() override {}
+    void stopHighlightSpin() override;
+    void playScatterStopEffect(const std::string& path) override;
+    void processScatterAni(int) override {}
+    void removeScatterAni(int) override {}
+    void dispSymbolLayer() override;
+    void runAnimationForSymbol(SymbolSprite* symbol, float duration) override;
+    void animateAllWinningLinesOnWin() override;
+    // Leaving the machine during a run pays what the run has won so far (once).
+    void stageCleanup() override;
+    void onExit() override;
 
     // Three big symbols of one kind on the first reel: its entries 0 to 2 after the stop (afterStop), or
     // the result rows length - 4 to length - 2 of the strip just built. False on any other theme.
@@ -88,10 +134,60 @@ public:
     void moveSymbolsToZorder(int type, int zOrder);
     void processReSpinStart();
     void continueToSuperProcessStopSpin();
-    // The run begins: the award, the flags, the player's auto spin remembered and forced on.
+    // ==== the run (ReSpinMachineRun.cpp) ====
+    // The run begins: the award, the flags, the player's auto spin remembered and forced on, the first reel
+    // stuck, the huge symbol's presentation (which goes on to evaluate the triggering stop).
     void startReSpinExperience(int reSpins);
     // The run ends: its total is paid (once, however often this is reached), auto spin restored.
     void processReSpinEnd();
+    void stickCurrentSymbol(SymbolSprite* symbol);
+    void stickAllSymbolsOnReel(int reel, int type);
+    void processStickySymbolsOnReSpin();
+    // The visible reel symbol under each stuck one takes its symbol, so paylines count it.
+    void replaceResultSymbolsWithStickySymbols();
+    bool isThereStickySymbolsOnReels() const;
+    // 5 x row + reel of a visible reel symbol (row 0 is entry 2); 10 when it is not one of them.
+    int getSymbolRealIndexFrom(SymbolSprite* symbol);
+    SymbolSprite* getStickySymbol(int position) const;
+    // The visible reel symbol at a position index.
+    SymbolSprite* getVisibleSymbolAtPosition(int position);
+    double getLastReSpinRunPaid() const { return m_dLastReSpinRunPaid; }
+
+    // ==== effects (ReSpinMachineEffects.cpp) ====
+    qx::Animate* getHugeSymbolAnimationOnSymbol(int type);
+    qx::Animate* getHugeSymbolAnimationWinOnSymbol(int type);
+    qx::Animate* getHugeSymbolLightningAnimation();
+    qx::Animate* getHugeSymbolFrameAnimation();
+    qx::Animate* getSymbolLightningAnimation();
+    qx::Animate* getSmallSymbolFrameAnimation();
+    qx::Animate* getLightningStrikeAnimation();
+    qx::Animate* getSparkAnimation();
+    void preloadReSpinAnimations();
+    // The award's sounds, frame container, huge symbol and frame effect; its end evaluates the trigger stop.
+    void playReSpinAwardPresentation();
+    void popRespinsAwardPopupWithName(int kind);
+    void playOnStickyEventForSymbol(SymbolSprite* symbol);
+    void fireLightningAtSymbol(SymbolSprite* target);
+    void createSparkAnimationOn(qx::Node* node, const qx::Vec2& point);
+    float randomFloatBetween(float low, float high);
+    // The stage's child tagged with the machine's huge-symbol tag; -1 on other themes.
+    int getHugeSymbolTag() const;
+    qx::Node* getHugeSymbol() { return getHugeSymbolTag() < 0 ? nullptr : getChildByTag(getHugeSymbolTag()); }
+    qx::Node* getFrameContainer() const { return m_pFrameContainer.get(); }
+    bool usesLightning() const;
+
+    // ==== the award screen and the paytable (ReSpinMachineAward.cpp) ====
+    void showReSpinAwardWonExperience();
+    void onReSpinBonusCollectPressed(qx::Ref* sender = nullptr);
+    void startWinCoinCountToValue(double value, qx::LabelBMFont* label, float duration);
+    void darkenScreen(bool darken, float duration);
+    void onPaytableClosed(qx::Ref* sender = nullptr);
+    qx::Node* getAwardScreen() { return getChildByTag(kAwardScreenTag); }
+    qx::Node* getDarkeningLayer() const { return m_pDarkeningLayer.get(); }
+    qx::Node* getPaytableLayer() const { return m_pPaytableLayer.get(); }
+    double getCountUpValue() const { return m_dCountUpValue; }
+    int getCountUpTicks() const { return m_nCountUpTicks; }
+    bool isCollectPressed() const { return m_bCollectPressed; }
     void dispMagicalChest();
     void onMagicalChestClose();
     void onMagicalChestCollected(qx::Ref* prizes);
@@ -135,6 +231,11 @@ protected:
     bool isGemMachine() const { return m_eBetCurrencyType == 1; }
     // After a big-win layer of the spin that ended a run: the player's auto spin resumes.
     void resumeAutoSpinAfterRun();
+    // A re-spin's stop presentation is done: the next re-spin, or the run's end.
+    void continueReSpinRun(float dt = 0.f);
+    void onCountUpTick();
+    // The unpaid total of a run the player leaves goes to the wallet.
+    void payReSpinTotalOnLeave();
 
     float m_fAssetScale = 1.f;
     bool m_bInReSpin = false;
@@ -150,6 +251,21 @@ protected:
     bool m_bChestShown = false;
     // The run's total has been paid; cleared when the next run is awarded.
     bool m_bReSpinTotalPaid = true;
+    double m_dLastReSpinRunPaid = 0.0;
+    // The stop of the running re-spin has had its sticking pass; cleared at every spin start.
+    bool m_bReSpinStopHandled = false;
+    bool m_bCollectPressed = false;
+    // Counted in double precision: coin amounts are doubles.
+    double m_dCountUpValue = 0.0;
+    int m_nCountUpTicks = 0;
+    double m_dCountUpTarget = 0.0;
+    qx::RefPtr<qx::LabelBMFont> m_pCountUpLabel;
+    qx::RefPtr<qx::Node> m_pFrameContainer;
+    qx::RefPtr<qx::Node> m_pDarkeningLayer;
+    qx::RefPtr<qx::Node> m_pPaytableLayer;
+    qx::RefPtr<qx::ParticleSystemQuad> m_pCoinRainLeft;
+    qx::RefPtr<qx::ParticleSystemQuad> m_pCoinRainRight;
+    std::vector<qx::RefPtr<SymbolSprite>> m_vStickySymbols;
 
     std::array<int, 5> m_nStackOnReelOdds = {};
     std::array<int, 5> m_nStackInResultOdds = {};

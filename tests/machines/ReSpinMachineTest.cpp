@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "SceneQuery.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/Number.h"
 #include "features/MagicalChest.h"
 #include "machines/ReSpinMachine.h"
+#include "menus/MenuItem.h"
 #include "net/HttpResponse.h"
 #include "platform/FileUtils.h"
 #include "stage/SpinOptionsLayer.h"
@@ -203,7 +205,8 @@ TEST_F(ReSpinMachineTest, ARunLeavesTheWalletAloneAndPaysItsTotalOnce) {
     machine->processReSpinEnd();
     EXPECT_FALSE(machine->isInReSpin());
     EXPECT_TRUE(machine->isReSpinsEnded());
-    EXPECT_DOUBLE_EQ(g_rMyBalance, machine->getReSpinTotal()) << "the whole total, once";
+    EXPECT_DOUBLE_EQ(g_rMyBalance, machine->getLastReSpinRunPaid()) << "the whole total, once";
+    EXPECT_DOUBLE_EQ(machine->getReSpinTotal(), 0.0);
     EXPECT_GE(g_rMyBalance, triggerWin + 375.5);
     const double paid = g_rMyBalance;
     machine->processReSpinEnd();
@@ -230,7 +233,12 @@ TEST_F(ReSpinMachineTest, ARunPlaysToItsEndWithoutCoinsAndPaysOnce) {
             if (machine->isInReSpin() && g_rMyBalance != 0.0) walletMoved = true;
             if (machine->getSpinFlag() && !wasSpinning) ++spinsSeen;
             wasSpinning = machine->getSpinFlag();
-            if (++frames % 30 == 0 && !machine->getSpinFlag() && !machine->isContinueProcess()) tap({568.f, 320.f});
+            if (++frames % 30 == 0 && !machine->getSpinFlag() && !machine->isContinueProcess()) {
+                // A run that won something ends on its award screen's collect, the rest of the popups on a tap.
+                qx::MenuItem* collect =
+                    machine->getAwardScreen() ? host::SceneQuery::findButton(machine->getAwardScreen()) : nullptr;
+                tap(collect ? host::SceneQuery::worldCentre(collect) : qx::Vec2(568.f, 320.f));
+            }
             return !machine->isInReSpin() && machine->isContinueProcess();
         },
         60 * 600);
@@ -239,7 +247,7 @@ TEST_F(ReSpinMachineTest, ARunPlaysToItsEndWithoutCoinsAndPaysOnce) {
     EXPECT_EQ(spinsSeen, 3);
     EXPECT_EQ(machine->getReSpinsLeft(), 0);
     EXPECT_TRUE(machine->isReSpinsEnded());
-    EXPECT_DOUBLE_EQ(g_rMyBalance, machine->getReSpinTotal());
+    EXPECT_DOUBLE_EQ(g_rMyBalance, machine->getLastReSpinRunPaid());
     ASSERT_NE(machine->getSpinOptionsLayer(), nullptr);
     EXPECT_FALSE(machine->getSpinOptionsLayer()->areAutoSpinsLeft()) << "the player's auto spin, off, restored";
     EXPECT_EQ(machine->getDoubleOrNothingLayer(), nullptr);

@@ -348,6 +348,10 @@ TEST_F(ReelGenerationTest, StoppedReelsLendTheirSymbolsToTheNextFill) {
     // A symbol something else holds (a surprise's list) is not turned into another.
     SymbolSprite* held = symbols[4];
     held->retain();
+    // What a feature laid on the pictures (a stuck picture that moved away with the reel) goes with the reuse.
+    for (int i = 0; i < 8; ++i) {
+        if (before[i] && before[i]->getM_sprite()) before[i]->getM_sprite()->addChild(qx::Node::create());
+    }
     // The stop: the result moves to positions 0 to 3; the old result and the run-up are kept for reuse.
     stage->removeBeforeSprites1();
     ASSERT_EQ(stage->getReelLength(0), 4);
@@ -373,6 +377,7 @@ TEST_F(ReelGenerationTest, StoppedReelsLendTheirSymbolsToTheNextFill) {
         EXPECT_EQ(symbol->getM_sprite()->getTexture(), fresh->getM_sprite()->getTexture()) << i;
         EXPECT_EQ(symbol->getM_sprite()->getParent(), stage) << i;
         EXPECT_FLOAT_EQ(symbol->getM_sprite()->getScale(), 1.f);
+        EXPECT_EQ(symbol->getM_sprite()->getChildrenCount(), 0u) << i;
         fresh->release();
     }
     EXPECT_GE(kept.size(), 3u);
