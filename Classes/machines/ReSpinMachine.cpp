@@ -245,6 +245,11 @@ void ReSpinMachine::dispBigWinLayer(double win) {
     BaseStage::dispBigWinLayer(win);
 }
 
+void ReSpinMachine::processBigWin() {
+    if (m_bHoldBigWinLayer) return;
+    BaseStage::processBigWin();
+}
+
 void ReSpinMachine::dispWinLabel(double value) {
     BaseStage::dispWinLabel(m_bInReSpin ? m_dReSpinTotal : value);
 }

@@ -87,6 +87,8 @@ public:
     void addToGemsAndSave(int64_t amount, const char* source = "ReSpinMachine::addToGemsAndSave") override;
     void dispWinLabel(double value) override;
     void dispBigWinLayer(double win) override;
+    // A spin of a run shows no big win (its total does at the end), so none is left pending to hold the run.
+    void processBigWin() override;
     void setCurrentSpinType(int type) override;
     void processFlyingSack() override;
     void processFlyingDiamond() override;

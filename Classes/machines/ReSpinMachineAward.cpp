@@ -162,6 +162,11 @@ void ReSpinMachine::showReSpinAwardWonExperience() {
 
     LabelBMFont* total =
         LabelBMFont::create(noPoint(m_dReSpinTotal), Tools::fontNameByStageWithStageWithNoCache("win_font", theme));
+    if (!total) {
+        // The package's font rather than a screen without its total.
+        SmartLogger::log("ReSpinMachine::showReSpinAwardWonExperience - no win_font of %s", theme.c_str());
+        total = LabelBMFont::create(noPoint(m_dReSpinTotal), Tools::fontNameForName("LobbyFontBig"));
+    }
     if (total) {
         total->setAnchorPoint(Vec2(0.4f, 0.5f));
         total->setColor(Color3B(255, 255, 0));

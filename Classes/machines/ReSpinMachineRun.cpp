@@ -104,6 +104,8 @@ void ReSpinMachine::stickCurrentSymbol(SymbolSprite* symbol) {
         addChild(picture, kStuckZOrder);
     }
     m_vStickySymbols[position] = stuck;
+    // The list's reference is the one create gave.
+    stuck->release();
     m_bNewStickySymbol = true;
     playOnStickyEventForSymbol(symbol);
 }
