@@ -385,9 +385,10 @@ TEST_F(ReSpinRunTest, TheAwardScreenCountsToTheTotalAndPaysItOnceOnCollect) {
         advanceSeconds(2.0);
         EXPECT_DOUBLE_EQ(g_rMyBalance, balance + total);
         // No gamble on the win that ends a run.
-        if (machine->m_pGambleButton) {
-            EXPECT_FALSE(machine->m_pGambleButton->isEnabled());
-        }
+        ASSERT_NE(machine->m_pGambleButton, nullptr);
+        advanceSeconds(0.2);
+        EXPECT_FALSE(machine->m_pGambleButton->isEnabled());
+        EXPECT_FALSE(machine->m_pGambleButton->isVisible());
         qxtest::expectWalletStored();
         close();
     }
