@@ -197,8 +197,9 @@ void TaskExecutor::auxThreadMain(int index) {
                 queue.wake.wait_for(lock, kIdleWait);
             }
             next = scan(queue.tasks, &queue.length, done, resume);
-            if (!next && !isStopping()) {
-                // Only started tasks wait here: look again after the idle wait.
+            if (!next && done.empty() && !isStopping()) {
+                // Only started tasks wait here: look again after the idle wait. Swept tasks are handed over
+                // first, so whoever waits for their end hears of it at once, not an idle wait later.
                 queue.wake.wait_for(lock, kIdleWait);
             }
         }
