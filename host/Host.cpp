@@ -165,10 +165,12 @@ void Host::settleRequests() {
         }
         return false;
     };
-    // Real time, not the game's: a request that hangs holds the frame this long at most.
+    // Real time, not the game's: a request that hangs holds the frame this long at most. Each task that
+    // ends is handed over, which wakes the wait.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSettleMilliseconds);
-    while (busy() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (;;) {
+        const uint64_t seen = TaskExecutor::getHandOverCount();
+        if (!busy() || !TaskExecutor::waitForHandOver(seen, deadline)) return;
     }
 }
 

@@ -78,6 +78,10 @@ void FirstExperienceFilterLobbyNewUsers::registerSelectorsForBaseStage(Ref* targ
 
 void FirstExperienceFilterLobbyNewUsers::startFirstExperienceOnStageSelectLobby() {
     _step = kLobbyStep;
+    // The lobby screen comes a frame later, over a lobby already running: its pictures are decoded off the
+    // game thread meanwhile, as the machine's are.
+    TextureCache::getInstance()->preloadImages({guidancePicture("first_experience_new_screen_0_arrow"),
+                                                guidancePicture("first_experience_new_screen_0_title")});
     runAction(Sequence::create(
         CallFunc::create(this, callfunc_selector(FirstExperienceFilterLobbyNewUsers::showNextScreen)), nullptr));
 }

@@ -6,6 +6,29 @@
 
 namespace {
 constexpr std::chrono::milliseconds kIdleWait(10);
+
+// Process-wide: a waiter outlives the executor a purge replaces.
+std::mutex g_handOverMutex;
+std::condition_variable g_handOverCond;
+uint64_t g_handOvers = 0;
+}  // namespace
+
+uint64_t TaskExecutor::getHandOverCount() {
+    std::lock_guard<std::mutex> lock(g_handOverMutex);
+    return g_handOvers;
+}
+
+bool TaskExecutor::waitForHandOver(uint64_t seen, std::chrono::steady_clock::time_point deadline) {
+    std::unique_lock<std::mutex> lock(g_handOverMutex);
+    return g_handOverCond.wait_until(lock, deadline, [seen] { return g_handOvers != seen; });
+}
+
+void TaskExecutor::noteHandOver() {
+    {
+        std::lock_guard<std::mutex> lock(g_handOverMutex);
+        ++g_handOvers;
+    }
+    g_handOverCond.notify_all();
 }
 
 TaskExecutor::TaskExecutor() {
@@ -95,15 +118,18 @@ void TaskExecutor::runTaskOnAuxThread(Task* task, int pool) {
 
 void TaskExecutor::runTaskOnMainThread(Task* task) {
     if (!task) return;
-    std::lock_guard<std::mutex> lock(_mainMutex);
-    task->setQueue(this, kMainQueueIndex);
-    // Once stopping, nothing more is delivered: a reply that arrives while the workers are joined
-    // is freed with the rest instead of reaching a target after the game has closed.
-    if (isStopping()) {
-        _retired.push_back(task);
-    } else {
-        _mainQueue.push_back(task);
+    {
+        std::lock_guard<std::mutex> lock(_mainMutex);
+        task->setQueue(this, kMainQueueIndex);
+        // Once stopping, nothing more is delivered: a reply that arrives while the workers are joined
+        // is freed with the rest instead of reaching a target after the game has closed.
+        if (isStopping()) {
+            _retired.push_back(task);
+        } else {
+            _mainQueue.push_back(task);
+        }
     }
+    noteHandOver();
 }
 
 Task* TaskExecutor::scan(std::list<Task*>& tasks, std::atomic<size_t>* length, std::vector<Task*>& done, bool& resume) {
@@ -128,9 +154,12 @@ Task* TaskExecutor::scan(std::list<Task*>& tasks, std::atomic<size_t>* length, s
 
 void TaskExecutor::retire(std::vector<Task*>& done) {
     if (done.empty()) return;
-    std::lock_guard<std::mutex> lock(_mainMutex);
-    _retired.insert(_retired.end(), done.begin(), done.end());
-    done.clear();
+    {
+        std::lock_guard<std::mutex> lock(_mainMutex);
+        _retired.insert(_retired.end(), done.begin(), done.end());
+        done.clear();
+    }
+    noteHandOver();
 }
 
 void TaskExecutor::releaseAll(std::vector<Task*>& tasks) {
@@ -168,8 +197,9 @@ void TaskExecutor::auxThreadMain(int index) {
                 queue.wake.wait_for(lock, kIdleWait);
             }
             next = scan(queue.tasks, &queue.length, done, resume);
-            if (!next && !isStopping()) {
-                // Only started tasks wait here: look again after the idle wait.
+            if (!next && done.empty() && !isStopping()) {
+                // Only started tasks wait here: look again after the idle wait. Swept tasks are handed over
+                // first, so whoever waits for their end hears of it at once, not an idle wait later.
                 queue.wake.wait_for(lock, kIdleWait);
             }
         }
@@ -212,6 +242,8 @@ void TaskExecutor::shutdown() {
     if (_shutDown) return;
     _shutDown = true;
     auxThreadCleanup();
+    // Nothing more will be handed over: a waiter looks again now.
+    noteHandOver();
     for (WorkerQueue& queue : _queues) {
         // Taking the lock orders the stop flag before a worker's next wait.
         std::lock_guard<std::mutex> lock(queue.mutex);

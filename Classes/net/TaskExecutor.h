@@ -20,11 +20,18 @@
 //
 // Shutdown (game thread): sets the stop flag, wakes and joins the workers (the transfer tasks poll the
 // flag and give up within about a second), then frees every task still queued without running it.
+//
+// Hand-overs: each time a worker gives the game thread something (a delivery queued on the game-thread
+// queue, swept tasks to free) a process-wide count grows and its waiters wake. A thread with nothing to do
+// until a reply comes (the host settling its requests, a test) blocks on it instead of polling, with a
+// deadline that only a hung request reaches. The shutdown wakes them too.
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <list>
 #include <mutex>
@@ -74,6 +81,15 @@ public:
 
     bool isStopping() const { return _stop.load(std::memory_order_acquire); }
     void shutdown();
+
+    // Hand-overs so far (any executor of the process). Any thread.
+    static uint64_t getHandOverCount();
+    // Blocks until the count has passed seen; false when the deadline came first. Any thread but one the
+    // awaited hand-over depends on.
+    static bool waitForHandOver(uint64_t seen, std::chrono::steady_clock::time_point deadline);
+    // Counts one made outside the executor (a server thread that answered, a task that reached a point a
+    // waiter waits for).
+    static void noteHandOver();
 
 private:
     struct WorkerQueue {

@@ -15,6 +15,7 @@
 #include "menus/MenuItemImage.h"
 #include "net/SmartLogger.h"
 #include "particles/ParticleSystemQuad.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "tools/AnalyticX.h"
@@ -72,6 +73,10 @@ bool SpinOptionsLayer::init() {
     m_pArrowItem = itemFor(kArrowClosed, kArrowClosed, this, menu_selector(SpinOptionsLayer::onToggleActive));
     m_pAutoSpinItem = itemFor(kAutoSpinOff, kAutoSpinOffSelected, this, menu_selector(SpinOptionsLayer::onAutoSpin));
     m_pQuickSpinItem = itemFor(kQuickSpin, kQuickSpinSelected, this, menu_selector(SpinOptionsLayer::onQuickSpin));
+    // The pictures of the other states come at a press in the middle of play (the auto-spin hold, the
+    // slider opening): decoded off the game thread now, not in that frame.
+    TextureCache::getInstance()->preloadImages(
+        {Tools::imageNameForName(kAutoSpinOn), Tools::imageNameForName(kArrowOpen)});
     MenuItem* background = MenuItem::create(this, menu_selector(SpinOptionsLayer::onBackground));
 
     m_pMenu = Menu::create();

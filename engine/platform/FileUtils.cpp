@@ -203,6 +203,16 @@ std::string FileUtils::locate(const std::string& filename, bool checkCached) con
     return std::string();
 }
 
+bool FileUtils::isPackageFile(const std::string& fullPath) const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    auto under = [&fullPath](const std::string& folder) {
+        return !folder.empty() && fullPath.compare(0, folder.size(), folder) == 0;
+    };
+    // A root of "/" would take in every file.
+    return _packageRoot.size() > 1 && under(_packageRoot) && !under(_writablePath) &&
+           fullPath.find("/../") == std::string::npos;
+}
+
 bool FileUtils::isFileExist(const std::string& path) const {
     if (isAbsolutePath(path) && BackgroundFileWriter::getInstance()->pendingContent(path, nullptr)) return true;
     return !locate(path).empty();

@@ -57,6 +57,10 @@ public:
     uint64_t getResolutionGeneration() const;
     // True for files and for folders.
     bool isFileExist(const std::string& path) const;
+    // A full path inside the package root and outside the writable folder: a file the game never
+    // rewrites (the app's assets on a device are read-only), so what was read of it stays current. No look
+    // at the disk.
+    bool isPackageFile(const std::string& fullPath) const;
     bool isDirectoryExist(const std::string& path) const;
     static bool isAbsolutePath(const std::string& path);
 

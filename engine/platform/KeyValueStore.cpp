@@ -632,7 +632,6 @@ void KeyValueStore::writerLoop() {
         bool complete = false;
         if (!jobs.empty()) {
             complete = committed && checkpointOnWriter(SQLITE_CHECKPOINT_TRUNCATE, false);
-            for (auto& job : jobs) job(complete);
         } else {
             writer.lock();
             const bool due = checkpointDue();
@@ -647,6 +646,8 @@ void KeyValueStore::writerLoop() {
             writer.unlock();
             trimRedoLogs(checkpointed, false);
         }
+        // After the trim: whoever waits for a job (checkpointNow()) finds the logs as the checkpoint left them.
+        for (auto& job : jobs) job(complete);
         writer.lock();
     }
     // Draining at the stop: a commit that failed is tried once more (the logs keep it otherwise).

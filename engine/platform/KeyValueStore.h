@@ -18,6 +18,9 @@
 //  - The writer checkpoints between its own commits, so a checkpoint always completes and the WAL is
 //    reused from its start, however fast the writes come. A redo log is emptied once a checkpoint has put
 //    all it holds into the main file; flushes go to the other one meanwhile, so neither grows without end.
+//    A complete checkpoint that leaves the log flushes go to with nothing newer than the main file moves the
+//    flushes to the other (empty) log and empties that one too: after checkpointNow() both logs are
+//    empty, unless a flush came meanwhile.
 //    An open replays what the logs hold (a process that died before its writer caught up) into the file;
 //    a record cut short by the kill is dropped (its flush never returned). close() leaves no log behind,
 //    so a file closed cleanly is the whole store for any reader (an earlier version, a copy).
@@ -214,8 +217,8 @@ private:
     void replayRedoLogsLocked();
     // Appends one record of _pending to the current log. False (the log left as it was) when it fails.
     bool appendRedoLocked(uint64_t seq);
-    // Empties the logs that hold nothing newer than checkpointedSeq, except the one flushes go to; all (at
-    // close) empties and removes both.
+    // Empties the logs that hold nothing newer than checkpointedSeq; the one flushes go to only after they
+    // have moved to the other, empty one. all (at close, no flush runs) empties and removes both.
     void trimRedoLogs(uint64_t checkpointedSeq, bool all);
     static std::string redoLogPath(const std::string& path, int which);
 
@@ -261,7 +264,8 @@ private:
     sqlite3_stmt* _delete = nullptr;
     std::unordered_map<std::string, Value> _values;
     std::unordered_map<std::string, Pending> _pending;
-    // The redo logs (guarded by _mutex; the writer takes _logMutex alone to empty one).
+    // The redo logs (guarded by _mutex; the writer takes _logMutex alone to empty one, or to hand the flushes
+    // to the other log: appends change _logs and _currentLog under _logMutex too).
     struct RedoLog {
         int fd = -1;
         size_t size = 0;

@@ -294,27 +294,43 @@ bool KeyValueStore::appendRedoLocked(uint64_t seq) {
 }
 
 void KeyValueStore::trimRedoLogs(uint64_t checkpointedSeq, bool all) {
-    for (int which = 0; which < 2; ++which) {
+    // current: the log flushes go to (emptied only at the close, when no flush runs).
+    auto emptyIfCheckpointed = [&](bool current) {
         int fd = -1;
+        int which = 0;
         {
             std::lock_guard<std::mutex> logs(_logMutex);
+            which = current ? _currentLog : 1 - _currentLog;
             const RedoLog& redo = _logs[which];
-            if (redo.fd < 0 || redo.size == 0 || redo.lastSeq > checkpointedSeq || (!all && which == _currentLog)) {
-                continue;
-            }
+            if (redo.fd < 0 || redo.size == 0 || redo.lastSeq > checkpointedSeq) return;
             fd = redo.fd;
         }
         // Flushes never go to a log that is not empty and not the current one, so this one is the writer's
         // until it is marked empty.
         if (::ftruncate(fd, 0) != 0) {
             log("KeyValueStore: cannot empty %s: %s", redoLogPath(_filePath, which).c_str(), std::strerror(errno));
-            continue;
+            return;
         }
         std::lock_guard<std::mutex> logs(_logMutex);
         _logs[which].size = 0;
         _logs[which].lastSeq = 0;
+    };
+    emptyIfCheckpointed(false);
+    if (!all) {
+        // A current log that holds only what the main file has gives the flushes to the other, empty one and
+        // is emptied in its turn: a log that passed the switch size while the other waited for its checkpoint
+        // would otherwise keep its size until a flush came to switch, however many checkpoints ran. The test
+        // and the switch are under the lock every append holds, so no flush lands in the old one after it.
+        std::lock_guard<std::mutex> logs(_logMutex);
+        const RedoLog& current = _logs[_currentLog];
+        const RedoLog& other = _logs[1 - _currentLog];
+        if (current.size > 0 && current.lastSeq <= checkpointedSeq && other.fd >= 0 && other.size == 0) {
+            _currentLog = 1 - _currentLog;
+        }
     }
+    emptyIfCheckpointed(false);
     if (all) {
+        emptyIfCheckpointed(true);
         std::lock_guard<std::mutex> logs(_logMutex);
         if (_logs[0].size == 0 && _logs[1].size == 0) {
             for (int which = 0; which < 2; ++which) ::unlink(redoLogPath(_filePath, which).c_str());

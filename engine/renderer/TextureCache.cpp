@@ -54,6 +54,11 @@ void TextureCache::eraseEntry(std::unordered_map<std::string, Entry>::iterator i
     QX_SAFE_RELEASE(texture);
 }
 
+bool TextureCache::isPackaged(const std::string& fullPath, bool placeholder, const FileStamp& stamp) {
+    // A placeholder waits for its file to appear: it is stamped at each lookup.
+    return !placeholder && stamp.exists && FileUtils::getInstance()->isPackageFile(fullPath);
+}
+
 bool TextureCache::isListed(const std::string& fullPath) {
     return FileUtils::getInstance()->isPlaceholderMode() &&
            PackageManifest::getInstance()->findImageForPath(fullPath, nullptr, nullptr);
@@ -61,7 +66,7 @@ bool TextureCache::isListed(const std::string& fullPath) {
 
 std::unordered_map<std::string, TextureCache::Entry>::iterator TextureCache::freshEntry(const std::string& fullPath) {
     auto it = _textures.find(fullPath);
-    if (it == _textures.end() || !it->second.fromFile) return it;
+    if (it == _textures.end() || !it->second.fromFile || it->second.packaged) return it;
     return freshEntry(fullPath, stampOf(fullPath));
 }
 
@@ -82,6 +87,7 @@ std::unordered_map<std::string, TextureCache::Entry>::iterator TextureCache::fre
     }
     entry.texture->setImage(image);
     entry.placeholder = image->isPlaceholder();
+    entry.packaged = isPackaged(fullPath, entry.placeholder, stamp);
     entry.stamp = stamp;
     image->release();
     return it;
@@ -98,6 +104,7 @@ Texture2D* TextureCache::insertFromFile(const std::string& fullPath, Image* imag
     entry.texture = texture;
     entry.fromFile = true;
     entry.placeholder = image->isPlaceholder();
+    entry.packaged = isPackaged(fullPath, entry.placeholder, stamp);
     entry.stamp = stamp;
     _textures[fullPath] = entry;
     return texture;
@@ -118,6 +125,8 @@ Texture2D* TextureCache::addImage(const std::string& path) {
 
     // Stamped before reading: a file rewritten while it is decoded is read again at the next lookup.
     std::string fullPath = files->cachedFullPathForFilename(path);
+    auto known = _textures.find(fullPath);
+    if (known != _textures.end() && known->second.packaged) return known->second.texture;
     FileStamp stamp = stampOf(fullPath);
     if (!stamp.exists && FileUtils::isAbsolutePath(fullPath) && !isListed(fullPath) && fullPath != path) {
         // The file the name led to has gone: the name is looked for again.
@@ -147,6 +156,8 @@ bool TextureCache::stillMissing(const std::string& path, const Missing& missing,
 Texture2D* TextureCache::loadedImage(const std::string& path) {
     if (path.empty() || _missing.count(path)) return nullptr;
     const std::string fullPath = FileUtils::getInstance()->cachedFullPathForFilename(path);
+    auto known = _textures.find(fullPath);
+    if (known != _textures.end() && known->second.packaged) return known->second.texture;
     const FileStamp stamp = stampOf(fullPath);
     // A file gone is addImage's to resolve again; only a listed stand-in stays without one.
     if (!stamp.exists && !isListed(fullPath)) return nullptr;

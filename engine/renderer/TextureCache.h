@@ -6,7 +6,9 @@
 // rewrites downloaded pictures under the same name), the picture is read again and replaces the old one
 // in the same texture object; a file that has gone since drops out of the cache and the lookup answers
 // nullptr. Placeholders (pictures the package manifest lists, see FileUtils) are cached like files and
-// replaced by the real picture once its file appears. A lookup looks at the disk once (the file's stamp).
+// replaced by the real picture once its file appears. A lookup looks at the disk once (the file's stamp),
+// except for a picture read from the package, whose files do not change while the game runs: a lookup
+// of it, and of a picture remembered as missing by its package name, makes no system call.
 //
 // A picture that cannot be loaded is remembered as missing under the name it was asked by, so that asking
 // again (an animation's frames every spin) costs no search and no decoding: until the file utilities'
@@ -108,6 +110,9 @@ private:
         Texture2D* texture = nullptr;
         bool fromFile = false;
         bool placeholder = false;
+        // Read from a file of the package (FileUtils::isPackageFile), which does not change: a lookup
+        // takes it without a look at the disk.
+        bool packaged = false;
         FileStamp stamp;
     };
     struct Request {
@@ -117,6 +122,7 @@ private:
     };
 
     static FileStamp stampOf(const std::string& fullPath);
+    static bool isPackaged(const std::string& fullPath, bool placeholder, const FileStamp& stamp);
     // Whether a remembered miss of the name still holds: same resolutions, and for an absolute path the
     // same file (or none) as then.
     static bool stillMissing(const std::string& path, const Missing& missing, uint64_t generation);

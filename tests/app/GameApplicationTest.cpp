@@ -33,6 +33,7 @@
 #include "platform/KeyValueStore.h"
 #include "platform/jni/JniHelper.h"
 #include "support/GameTest.h"
+#include "support/WorkerWait.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 
@@ -77,12 +78,7 @@ protected:
     // Every reply of the launch's requests delivered (they fail fast against the unreachable default
     // address): a one-shot reply target whose request is dropped at shutdown would never be freed.
     void drainReplies() {
-        TaskExecutor* executor = TaskManager::getTaskManager()->getExecutor();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (executor->getTaskCount() > 0 && std::chrono::steady_clock::now() < deadline) {
-            advance();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        EXPECT_TRUE(qxtest::drainTasks([this] { advance(); })) << "a request of the launch never ended";
     }
 
     void closeApp() {

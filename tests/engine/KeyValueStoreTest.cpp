@@ -838,15 +838,44 @@ TEST_F(KeyValueStoreTest, BackToBackWritesKeepTheWalAndTheLogsBounded) {
     // 6,000 commits of at least a page each would make a WAL of 24 MB without complete checkpoints; the
     // bound is the threshold plus one commit of the writer (at most the 40 keys).
     EXPECT_LT(largestWal, 4u * kThresholdPages * (4096u + 24u));
-    // How far the logs grow depends on how far the writer lags; what matters is that they are emptied as
-    // checkpoints complete: the log flushes left goes once the next flush has moved to the other, and a
-    // log that stays current is below the switch size.
+    // How far the logs grow during the burst depends on how far the writer lags (a log passes the switch
+    // size while the other waits for its checkpoint); what matters is that a checkpoint with every flush in
+    // it empties both, the one flushes go to included, whichever way the writer's passes fell.
+    std::error_code ec;
+    auto logBytes = [&] { return fs::file_size(_path + "-redo0", ec) + fs::file_size(_path + "-redo1", ec); };
     ASSERT_TRUE(store.checkpointNow());
+    EXPECT_EQ(logBytes(), 0u);
     store.setIntegerForKey("next", 1);
     ASSERT_TRUE(store.checkpointNow());
-    std::error_code ec;
-    EXPECT_LT(fs::file_size(_path + "-redo0", ec) + fs::file_size(_path + "-redo1", ec),
-              KeyValueStore::REDO_LOG_SWITCH_BYTES + 1024u);
+    EXPECT_EQ(logBytes(), 0u);
+}
+
+// A checkpoint that empties the log flushes went to moves them to the other log: a flush after it is in
+// that log and survives a kill, with the WAL gone too.
+TEST_F(KeyValueStoreTest, AFlushAfterACheckpointThatEmptiedTheCurrentLogSurvivesAKill) {
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        KeyValueStore store;
+        if (!store.open(_path)) _exit(3);
+        for (int i = 0; i < 5; ++i) store.setIntegerForKey("k" + std::to_string(i), i);
+        if (!store.checkpointNow()) _exit(4);
+        store.pauseBackgroundCheckpoints();  // what follows stays in the log
+        store.setIntegerForKey("after", 7);
+        store.setIntegerForKey("k0", 10);
+        if (!store.flush()) _exit(5);
+        store.waitUntilWritten();
+        _exit(0);  // no close: the logs stay as a kill leaves them
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    for (const char* suffix : {"-wal", "-shm"}) fs::remove(_path + suffix);
+    KeyValueStore store;
+    ASSERT_TRUE(store.open(_path));
+    EXPECT_EQ(store.getIntegerForKey("after", -1), 7);
+    EXPECT_EQ(store.getIntegerForKey("k0", -1), 10);
+    for (int i = 1; i < 5; ++i) EXPECT_EQ(store.getIntegerForKey("k" + std::to_string(i), -1), i) << i;
 }
 
 // A second store on the same file reads what the first flushed (from its logs too) and writes the file

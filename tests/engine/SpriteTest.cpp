@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -341,6 +342,39 @@ TEST_F(SpriteTest, TextureCacheReloadsAFileRewrittenUnderTheSameName) {
     EXPECT_EQ(cache->addImage(path), nullptr);
     EXPECT_EQ(cache->textureForKey(path), nullptr);
     EXPECT_EQ(sprite->getTexture()->getPixelsWide(), 24);
+}
+
+// The package is read-only while the game runs: a picture read from it is taken again without a look at
+// its file (a level-up asks for dozens), so what happens to the file afterwards does not reach the cache.
+// The same name under the writable folder is stamped at each lookup (above).
+TEST_F(SpriteTest, TextureCacheTakesAPackagePictureAgainWithoutLookingAtItsFile) {
+    qx::FileUtils* files = qx::FileUtils::getInstance();
+    const std::string savedRoot = files->getPackageRoot();
+    std::string pattern = (std::filesystem::temp_directory_path() / "qx-package-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::string root = pattern + "/";
+    files->setPackageRoot(root);
+    writePng(root + "Images/level.png", 10, 10, Color4B(255, 0, 0, 255));
+    writePng(root + "Images/gone.png", 8, 8, Color4B(255, 0, 0, 255));
+    EXPECT_TRUE(files->isPackageFile(root + "Images/level.png"));
+    EXPECT_FALSE(files->isPackageFile(root + "Images/../../elsewhere.png"));
+    EXPECT_FALSE(files->isPackageFile(writablePath() + "level.png"));
+
+    qx::Texture2D* texture = cache->addImage("Images/level.png");
+    ASSERT_NE(texture, nullptr);
+    qx::Texture2D* gone = cache->addImage("Images/gone.png");
+    ASSERT_NE(gone, nullptr);
+    writePng(root + "Images/level.png", 24, 6, Color4B(0, 0, 255, 255));
+    std::filesystem::remove(root + "Images/gone.png");
+    EXPECT_EQ(cache->addImage("Images/level.png"), texture);
+    EXPECT_EQ(texture->getPixelsWide(), 10) << "the file was not looked at again";
+    EXPECT_EQ(cache->loadedImage("Images/level.png"), texture);
+    EXPECT_EQ(cache->addImage("Images/gone.png"), gone);
+
+    cache->removeAllTextures();
+    files->setPackageRoot(savedRoot);
+    std::error_code ec;
+    std::filesystem::remove_all(pattern, ec);
 }
 
 TEST_F(SpriteTest, TextureCacheKeysRemovalAndReload) {

@@ -37,6 +37,7 @@
 #include "store/PromotionsManager.h"
 #include "platform/jni/JniHelper.h"
 #include "support/GameTest.h"
+#include "support/WorkerWait.h"
 
 namespace lobbytest {
 
@@ -161,15 +162,9 @@ protected:
     }
 
     // The requests the lobby sends fail at once; their replies are let in before the hub is shut down.
-    // They come from worker threads, hence the short real waits, bounded by a deadline.
+    // They come from worker threads: the frames wait for their hand-overs (support/WorkerWait.h).
     void drainRequests() {
-        TaskManager* manager = TaskManager::getTaskManager();
-        TaskExecutor* executor = manager ? manager->getExecutor() : nullptr;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (executor && executor->getTaskCount() > 0 && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            advance();
-        }
+        EXPECT_TRUE(qxtest::drainTasks([this] { advance(); })) << "a request of the lobby never ended";
     }
 
     // Answer of the Java half's connectivity question.

@@ -5,7 +5,8 @@
 // launch has made the application object (the launch itself, which makes its own).
 //
 // Waiting: a reply comes from a worker thread and a real socket, so a test advances frames until it
-// has arrived, with a short real wait between frames, bounded by a generous deadline.
+// has arrived, blocking on the workers' hand-overs between frames (support/WorkerWait.h), bounded by a
+// generous deadline that only a hung request reaches.
 
 #include <atomic>
 #include <chrono>
@@ -22,6 +23,7 @@
 #include "support/EngineTest.h"
 #include "support/GameTest.h"
 #include "support/LocalGameServer.h"
+#include "support/WorkerWait.h"
 
 namespace nettest {
 
@@ -94,25 +96,16 @@ protected:
         return true;
     }
 
-    // Frames until done() holds; false when the deadline passed first.
-    bool advanceUntil(const std::function<bool()>& done, double deadlineSeconds = 30.0) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(deadlineSeconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            this->advance();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+    // Frames until done() holds, waiting for the workers between them (support/WorkerWait.h); false when
+    // the bound passed first.
+    bool advanceUntil(const std::function<bool()>& done, double boundSeconds = qxtest::kHandOverBoundSeconds) {
+        return qxtest::advanceUntilHandedOver(
+            done, [this] { this->advance(); }, boundSeconds);
     }
 
-    // Real wait, without frames, for a condition that worker or server threads make true.
-    static bool waitFor(const std::function<bool()>& done, double deadlineSeconds = 30.0) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(deadlineSeconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+    // Without frames, for a condition that worker or server threads make true.
+    static bool waitFor(const std::function<bool()>& done, double boundSeconds = qxtest::kHandOverBoundSeconds) {
+        return qxtest::waitForHandOvers(done, boundSeconds);
     }
 
     // The "parameters" of the events of that tag the game reported ("reportquorvexevent.php"), in order, once

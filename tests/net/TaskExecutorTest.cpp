@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <stdexcept>
@@ -31,9 +32,14 @@ struct Gate {
     bool entered = false;
 
     void pass() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            entered = true;
+            changed.notify_all();
+        }
+        // The test's wait for the entry wakes on hand-overs.
+        TaskExecutor::noteHandOver();
         std::unique_lock<std::mutex> lock(mutex);
-        entered = true;
-        changed.notify_all();
         changed.wait(lock, [this] { return open; });
     }
     void release() {
@@ -318,9 +324,11 @@ TEST_F(TaskExecutorTest, ShutdownFreesQueuedTasksWithoutRunningThem) {
     std::atomic<int> waiting{0};
     hub->getExecutor()->runTaskOnAuxThread(new FlagTask(waiting), 2);
     ASSERT_TRUE(waitFor([&] { return gate.hasEntered(); }));
-    // The running task finishes during the join; the one behind it never starts.
-    std::thread opener([&gate] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // The running task finishes during the join (the gate opens once the close has begun); the one behind
+    // it never starts. The executor lives until then: its join waits for the gated task.
+    TaskExecutor* closing = hub->getExecutor();
+    std::thread opener([&gate, closing] {
+        qxtest::waitForHandOvers([closing] { return closing->isStopping(); });
         gate.release();
     });
     TaskManager::purgeTaskManager();
@@ -338,6 +346,37 @@ TEST_F(TaskExecutorTest, ShutdownFreesQueuedTasksWithoutRunningThem) {
     advance();
     EXPECT_EQ(again->deliveries.size(), 1u);
     again->release();
+}
+
+// A thread that waits for the workers blocks on their hand-overs: a finished worker task and a delivery
+// queued for the game thread each wake it, so does the close (nothing more will come), and a wait that
+// nothing answers ends at its deadline.
+TEST_F(TaskExecutorTest, HandOversWakeAWaiterAndTheDeadlineEndsAWaitNothingAnswers) {
+    using Clock = std::chrono::steady_clock;
+    TaskExecutor* executor = TaskManager::getTaskManager()->getExecutor();
+    uint64_t seen = TaskExecutor::getHandOverCount();
+    EXPECT_FALSE(TaskExecutor::waitForHandOver(seen, Clock::now())) << "nothing was handed over";
+
+    std::atomic<int> ran{0};
+    executor->runTaskOnAuxThread(new FlagTask(ran), 0);
+    ASSERT_TRUE(TaskExecutor::waitForHandOver(seen, Clock::now() + std::chrono::seconds(30)));
+    EXPECT_EQ(ran.load(), 1) << "a task is handed over after it ran";
+    ASSERT_TRUE(waitFor([&] { return executor->getTaskCount() == 0; })) << "and swept";
+
+    auto* recorder = new ReplyRecorder();
+    seen = TaskExecutor::getHandOverCount();
+    TaskManager::getTaskManager()->exceCallBackTask(recorder, callfuncO_selector(ReplyRecorder::onReply), nullptr);
+    EXPECT_TRUE(TaskExecutor::waitForHandOver(seen, Clock::now())) << "counted when queued, no wait needed";
+    advance();
+    EXPECT_EQ(recorder->deliveries.size(), 1u);
+    recorder->release();
+
+    seen = TaskExecutor::getHandOverCount();
+    std::atomic<bool> woke{false};
+    std::thread waiter([&] { woke = TaskExecutor::waitForHandOver(seen, Clock::now() + std::chrono::seconds(30)); });
+    TaskManager::purgeTaskManager();
+    waiter.join();
+    EXPECT_TRUE(woke.load()) << "the close wakes a waiter";
 }
 
 TEST_F(TaskExecutorTest, HubSchedulesItselfAgainAfterADirectorReset) {

@@ -16,6 +16,7 @@
 #include "stage/StageFixture.h"
 #include "stage/SymbolRatesService.h"
 #include "support/LocalGameServer.h"
+#include "support/WorkerWait.h"
 #include "tools/RandomSource.h"
 
 namespace {
@@ -109,13 +110,12 @@ TEST_F(ServerSpinResultsStageTest, OddsAndFeatureRepliesReachTheMachinesOddsServ
     ASSERT_NE(odds, nullptr);
     const int minWilds = odds->returnGenieMinWilds();
     const int maxWilds = odds->returnGenieMaxWilds();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while ((stage->getCurrentOddsID() != "SRV-ODDS" || odds->returnCardDrawProbability() != 31 ||
-            odds->returnBehindReelsProbability() != 4321) &&
-           std::chrono::steady_clock::now() < deadline) {
-        advance();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    qxtest::advanceUntilHandedOver(
+        [&] {
+            return stage->getCurrentOddsID() == "SRV-ODDS" && odds->returnCardDrawProbability() == 31 &&
+                   odds->returnBehindReelsProbability() == 4321;
+        },
+        [this] { advance(); });
     EXPECT_EQ(stage->getCurrentOddsID(), "SRV-ODDS");
     EXPECT_EQ(odds->returnNormalSymbolRate(0), 9);
     EXPECT_EQ(odds->returnWildSymbolRate(), 1);

@@ -15,6 +15,7 @@
 #include "nodes/Scene.h"
 #include "stage/BaseStage.h"
 #include "support/GameTest.h"
+#include "support/WorkerWait.h"
 #include "tools/RandomSource.h"
 #include "tools/Tools.h"
 
@@ -78,14 +79,9 @@ protected:
 
     // The requests a machine sends while it opens fail at once (nothing listens on the address); their
     // replies are let in before the hub is shut down, so one-shot reply blocks get to release themselves.
-    // The replies come from worker threads, hence the short real waits, bounded by a deadline.
+    // The replies come from worker threads: the frames wait for their hand-overs (support/WorkerWait.h).
     void drainRequests() {
-        TaskExecutor* executor = TaskManager::getTaskManager()->getExecutor();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (executor && executor->getTaskCount() > 0 && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            advance();
-        }
+        EXPECT_TRUE(qxtest::drainTasks([this] { advance(); })) << "a request of the machine never ended";
     }
 
 private:

@@ -18,6 +18,15 @@ namespace qxtest {
 
 namespace {
 
+std::atomic<void (*)()> g_activityListener{nullptr};
+
+void noteActivity() {
+    if (void (*listener)() = g_activityListener.load(std::memory_order_acquire)) listener();
+}
+
+// Answered before anything is recorded: the start's probe that the accept loop runs.
+constexpr const char* kReadyPath = "/.local-server-ready";
+
 int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -113,6 +122,10 @@ struct LocalGameServer::Impl {
     bool listen();
 
     void serve(const httplib::Request& in, httplib::Response& out) {
+        if (in.path == kReadyPath) {
+            out.status = 204;
+            return;
+        }
         Request request;
         request.method = in.method;
         request.path = in.path;
@@ -130,6 +143,7 @@ struct LocalGameServer::Impl {
             auto it = handlers.find(in.path);
             if (it != handlers.end()) handler = it->second;
         }
+        noteActivity();
         Reply reply = handler ? handler(request) : Reply::json("not found", 404);
         if (reply.delayMs > 0) {
             std::unique_lock<std::mutex> lock(mutex);
@@ -139,6 +153,7 @@ struct LocalGameServer::Impl {
             std::lock_guard<std::mutex> lock(mutex);
             ++replies[in.path];
         }
+        noteActivity();
         out.status = reply.status;
         for (const auto& header : reply.headers) out.set_header(header.first.c_str(), header.second.c_str());
         if (reply.drop) {
@@ -171,14 +186,28 @@ bool LocalGameServer::Impl::listen() {
     port = bound;
     httplib::Server* running = server.get();
     thread = std::thread([running] { running->listen_after_bind(); });
-    // A real thread has to come up: wait for it, bounded.
-    for (int i = 0; i < 5000 && !running->is_running(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // A stop() before the thread runs its accept loop would be lost and the join would hang. The socket
+    // listens already, so a probe waits in its backlog until the loop takes it: once answered, the loop
+    // runs. The probe's time-outs are the bound of a thread that never comes up.
+    std::unique_ptr<httplib::ClientImpl> probe;
+    if (https) {
+        auto secure = std::make_unique<httplib::SSLClient>("127.0.0.1", bound);
+        secure->enable_server_certificate_verification(false);
+        probe = std::move(secure);
+    } else {
+        probe = std::make_unique<httplib::ClientImpl>("127.0.0.1", bound);
     }
-    return running->is_running();
+    probe->set_connection_timeout(5, 0);
+    probe->set_read_timeout(5, 0);
+    const httplib::Result answer = probe->Get(kReadyPath);
+    return answer && answer->status == 204 && running->is_running();
 }
 
 LocalGameServer::LocalGameServer() : _impl(std::make_unique<Impl>()) {}
+
+void LocalGameServer::setActivityListener(void (*listener)()) {
+    g_activityListener.store(listener, std::memory_order_release);
+}
 
 LocalGameServer::~LocalGameServer() {
     stop();

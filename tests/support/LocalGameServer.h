@@ -89,6 +89,10 @@ public:
     static bool makeSelfSignedCertificate(const std::string& certificateFile, const std::string& keyFile,
                                           const std::string& commonName, const std::vector<std::string>& altNames);
 
+    // Called on a server thread each time a request is taken and each time a reply is sent (the tests'
+    // waits wake on it: support/WorkerWait.h). One for the process; nullptr for none.
+    static void setActivityListener(void (*listener)());
+
     // Form body decoding, as the server reads it.
     static std::multimap<std::string, std::string> parseForm(const std::string& body);
 

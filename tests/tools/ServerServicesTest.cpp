@@ -17,6 +17,7 @@
 #include "platform/jni/JniHelper.h"
 #include "support/GameTest.h"
 #include "support/LocalGameServer.h"
+#include "support/WorkerWait.h"
 #include "tools/OneSignalManager.h"
 #include "tools/PayingUserStatusService.h"
 
@@ -48,13 +49,7 @@ protected:
 
     // Frames until the workers' reply is delivered; the transfer itself runs on real threads.
     bool advanceUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            advance();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        return qxtest::advanceUntilHandedOver(done, [this] { advance(); });
     }
 
     std::vector<std::pair<std::string, std::string>> _tags;
