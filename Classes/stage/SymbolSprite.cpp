@@ -160,8 +160,10 @@ bool SymbolSprite::reuseFor(SymbolInfo* info) {
     bool placeholder = false;
     Texture2D* texture = pictureFor(info, placeholder);
     if (!texture) return false;
-    // The picture as a new one is, but where it is: what a shown win or a pulse left on it goes.
+    // The picture as a new one is, but where it is: what a shown win or a pulse left on it goes, and so does
+    // what a machine hung on it (a tall wild's picture), which belonged to the symbol it was.
     m_sprite->stopAllActions();
+    m_sprite->removeAllChildrenWithCleanup(true);
     m_sprite->setScale(1.f);
     m_sprite->setRotation(0.f);
     m_sprite->setOpacity(255);

@@ -331,13 +331,13 @@ TEST_F(StageFactoryTest, OneTagOfEveryScreenOpens) {
 }
 
 TEST_F(StageFactoryTest, UnknownTagReopensTheCurrentTheme) {
-    openAndFinish("dragon");
+    openAndFinish("haunted");
     qx::Scene* scene = openAndFinish("Casino");
     EXPECT_TRUE(logged("onStage: theme selected is not indexed"));
-    EXPECT_EQ(g_sCurrentTheme, "dragon");
+    EXPECT_EQ(g_sCurrentTheme, "haunted");
     ASSERT_NE(stageIn(scene), nullptr);
-    EXPECT_EQ(stageIn(scene)->getThemeTag(), "dragon");
-    EXPECT_EQ(logCount("dragon opens the plain stage until TallWildsStage exists"), 2u);
+    EXPECT_EQ(stageIn(scene)->getThemeTag(), "haunted");
+    EXPECT_EQ(logCount("haunted opens the plain stage until HauntedHouseStage exists"), 2u);
 }
 
 TEST_F(StageFactoryTest, VipLoungeOpensOnItsFirstPage) {
