@@ -346,9 +346,9 @@ void ExpandingWildsStage::expandWildsOnColumn(int reel) {
         Sprite* picture = cell->getM_sprite();
         if (frame && picture) {
             if (ParticleSystemQuad* smoke = Tools::emitterForName("samurai_smoke_japan")) {
-                Vec2 at = frame->convertToNodeSpace(picture->getParent() ? picture->getParent()->convertToWorldSpace(
-                                                                              picture->getPosition())
-                                                                        : picture->getPosition());
+                Vec2 at = frame->convertToNodeSpace(
+                    picture->getParent() ? picture->getParent()->convertToWorldSpace(picture->getPosition())
+                                         : picture->getPosition());
                 at.x += Tools::getLeftMargin();
                 smoke->setPosition(at);
                 smoke->stopSystem();
@@ -372,18 +372,17 @@ void ExpandingWildsStage::expandWildsOnColumn(int reel) {
                                                   FadeTo::create(0.3f, 0), nullptr));
             }
         }
-        runAction(Sequence::create(DelayTime::create(u), TZFuncHelper::create([this, cell] { animateWildSymbol(cell); }),
-                                   nullptr));
+        runAction(Sequence::create(DelayTime::create(u),
+                                   TZFuncHelper::create([this, cell] { animateWildSymbol(cell); }), nullptr));
     }
     if (isJapan()) {
-        runAction(Sequence::create(DelayTime::create(u), DelayTime::create(0.7f), DelayTime::create(1.f),
-                                   TZFuncHelper::create([this, reel] {
-                                       changeSymbolsToExpandedWild(reel);
-                                       animateFinalTallSymbol(reel);
-                                   }),
-                                   DelayTime::create(0.75f),
-                                   TZFuncHelper::create([this] { playStageEffect("ninja_sword_sound_japan.mp3"); }),
-                                   nullptr));
+        runAction(Sequence::create(
+            DelayTime::create(u), DelayTime::create(0.7f), DelayTime::create(1.f), TZFuncHelper::create([this, reel] {
+                changeSymbolsToExpandedWild(reel);
+                animateFinalTallSymbol(reel);
+            }),
+            DelayTime::create(0.75f), TZFuncHelper::create([this] { playStageEffect("ninja_sword_sound_japan.mp3"); }),
+            nullptr));
     }
 }
 

@@ -198,9 +198,11 @@ void GuaranteedWildColumnStage::changeColumnNToWilds(int column) {
     if (!cells) return;
     const int n = m_nReelLength[reel];
     if (m_nShownWildColumn == column) {
-        // The column stays: the reel does not move and the board keeps its wilds (positions 0 to 2).
+        // The column stays: the reel does not move and the board keeps its wilds (positions 0 to 2). Its
+        // strip is the four kept cells, as a stopped reel's is: the frame keeps drawing them, and the next
+        // result rows (length - 4 to - 2) are the board's, which is what the result event's observers read.
         if (n > 4) cleanupSymbolsInRange(cells, 4, n);
-        m_nReelLength[reel] = 0;
+        m_nReelLength[reel] = 4;
         unschedule(reelStepSelector(reel));
         m_bReelScheduled[reel] = false;
         m_bReelSpinning[reel] = false;
@@ -227,8 +229,8 @@ void GuaranteedWildColumnStage::offsetColumnResultSymbolsBy(int column, int k) {
     if (!cells) return;
     const int n = m_nReelLength[reel];
     if (n - k - 4 < 0) {
-        SmartLogger::log("GuaranteedWildColumnStage::offsetColumnResultSymbolsBy - reel %d of %d cells by %d",
-                         column, n, k);
+        SmartLogger::log("GuaranteedWildColumnStage::offsetColumnResultSymbolsBy - reel %d of %d cells by %d", column,
+                         n, k);
         return;
     }
     offSetResultSymbols(cells, n, k);
@@ -249,8 +251,8 @@ void GuaranteedWildColumnStage::changeSymbolTo3X(SymbolSprite* cell, int type) {
     if (!cell) return;
     if (SymbolInfo* info = getSymbolInfoAt(type)) cell->setSymbolInfo(info);
     Sprite* old = cell->getM_sprite();
-    const Size cellSize = old ? old->getContentSize() : Size(static_cast<float>(getHDSymbolSize()),
-                                                             static_cast<float>(getHDSymbolSize()));
+    const Size cellSize = old ? old->getContentSize()
+                              : Size(static_cast<float>(getHDSymbolSize()), static_cast<float>(getHDSymbolSize()));
     Sprite* picture = machinePicture("bg_3xwild", Size(cellSize.width, 3.f * cellSize.height));
     if (!picture) return;
     const Size size = picture->getContentSize();

@@ -76,7 +76,7 @@ TEST_F(TallWildsStageTest, FrameCountsAndStepByMachine) {
         int kind1, kind2, kind7;
         float step;
     };
-    const Case cases[] = {{"dragon", 31, 35, 35, 0.05f},     {"mermaid", 10, 10, 10, 0.1f},
+    const Case cases[] = {{"dragon", 31, 35, 35, 0.05f},       {"mermaid", 10, 10, 10, 0.1f},
                           {"divinebattle", 50, 35, 35, 0.05f}, {"gladiator", 28, 27, 27, 0.05f},
                           {"glamorous_70", 30, 31, 31, 0.05f}, {"new_orleans", 0, 0, 0, 0.05f}};
     for (const Case& c : cases) {
