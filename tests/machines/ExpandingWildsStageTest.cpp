@@ -12,6 +12,7 @@
 #include "machines/ExpandingWildsStage.h"
 #include "machines/WildMachineProbe.h"
 #include "sprites/Sprite.h"
+#include "stage/PositionSetting.h"
 #include "stage/StageFixture.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolSprite.h"
@@ -197,6 +198,31 @@ TEST_F(ExpandingWildsStageTest, AMachineWithoutATimingOfItsOwnStillEndsTheSpin) 
     EXPECT_FALSE(machine->isExpandingWilds());
     EXPECT_FALSE(machine->getSpinFlag());
     EXPECT_EQ(rows(machine, 1), "WWW");
+}
+
+TEST_F(ExpandingWildsStageTest, TheLayoutPointsPlaceTheTallWild) {
+    // Design points of the layout file times 2, plus the stage's own offset on the middle cell's picture.
+    struct Case {
+        const char* tag;
+        qx::Vec2 small, big, tallAt;
+    };
+    const Case cases[] = {
+        {"japan", {8, 12}, {30, 0}, {74, 72}},
+        {"ladybug", {4, 4}, {0, 2}, {74, 74}},
+        {"texas", {0, 0}, {0, 0}, {74, 72}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        Probe* machine = openMachine(c.tag);
+        ASSERT_NE(machine, nullptr);
+        EXPECT_EQ(PositionSetting::returnPosition("smallWildAnimation"), c.small);
+        EXPECT_EQ(PositionSetting::returnPosition("bigWildAnimation"), c.big);
+        ASSERT_TRUE(spinAndStop(machine, {"7777", "7777", "W777", "7777", "7777"}));
+        advanceSeconds(3.2);
+        qx::Sprite* middle = machine->m_pReelSymbols[2][1]->getM_sprite();
+        ASSERT_GT(middle->getChildrenCount(), 0u);
+        EXPECT_EQ(middle->getChildren()[0]->getPosition(), c.tallAt);
+    }
 }
 
 TEST_F(ExpandingWildsStageTest, AHeldStopExpandsOnlyWhenReleased) {
