@@ -168,6 +168,10 @@ void TallWildsStage::processSpin() {
         }
         sound->resumeBackgroundMusic(this);
     }
+    layTallWilds();
+}
+
+void TallWildsStage::layTallWilds() {
     hideSymbolsOnTopOfTalls();
     m_vTallStartPositions.clear();
     m_vTallSprites.clear();

@@ -55,6 +55,9 @@ public:
     void playWheelStopSound() override {}
 
     void preloadAnimations();
+    // The tall wilds of the strips just built: last spin's covered kept cells hidden, the lists emptied and
+    // filled again from columns 1 to 5.
+    void layTallWilds();
     // The kept cells that lie under a tall picture of the last spin which reached above the window.
     void hideSymbolsOnTopOfTalls();
     // Lays the tall wilds of one strip (column 1 to 5); nothing on a strip shorter than six cells.

@@ -185,7 +185,8 @@ TEST_F(GuaranteedWildColumnStageTest, TheColumnMovesOrStandsAndTheReelsRightOfIt
         } else {
             EXPECT_EQ(machine->getReelLength(reel), 8);
             EXPECT_EQ(machine->stripText(reel).substr(4, 3), "WWW");
-            EXPECT_GT(machine->m_pReelSymbols[reel][5]->getM_sprite()->getChildrenCount(), 0u) << "the 3x picture";
+            EXPECT_EQ(machine->m_pReelSymbols[reel][5]->getM_sprite()->getChildrenCount(), 2u)
+                << "the 3x picture with its sparkles and mark";
         }
         for (int right = reel + 1; right < 5; ++right) {
             EXPECT_EQ(machine->getReelLength(right), builtLength(machine, right) - 3) << "reel " << right + 1;

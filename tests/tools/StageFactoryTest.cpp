@@ -17,12 +17,15 @@
 #include "data/AppSettings.h"
 #include "features/ProgressiveJackpotManager.h"
 #include "features/RainbowJackpotManager.h"
+#include "machines/ExpandingWildsStage.h"
+#include "machines/GuaranteedWildColumnStage.h"
 #include "machines/ReSpinMachine.h"
 #include "nodes/Scene.h"
 #include "nodes/TransitionScene.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
 #include "machines/RetroStyleSlotMachine.h"
+#include "machines/TallWildsStage.h"
 #include "stage/BaseStage.h"
 #include "support/GameTest.h"
 #include "tools/StageFactoryTable.h"
@@ -323,6 +326,14 @@ TEST_F(StageFactoryTest, OneTagOfEveryScreenOpens) {
             EXPECT_EQ(logCount("opens the plain stage until"), standIns);
         } else if (screen == "ReSpinMachine") {
             EXPECT_NE(dynamic_cast<ReSpinMachine*>(stage), nullptr);
+            EXPECT_EQ(logCount("opens the plain stage until"), standIns);
+        } else if (screen == "TallWildsStage" || screen == "GuaranteedWildColumnStage" ||
+                   screen == "ExpandingWildsStage") {
+            if (screen == "TallWildsStage") EXPECT_NE(dynamic_cast<TallWildsStage*>(stage), nullptr);
+            if (screen == "GuaranteedWildColumnStage") {
+                EXPECT_NE(dynamic_cast<GuaranteedWildColumnStage*>(stage), nullptr);
+            }
+            if (screen == "ExpandingWildsStage") EXPECT_NE(dynamic_cast<ExpandingWildsStage*>(stage), nullptr);
             EXPECT_EQ(logCount("opens the plain stage until"), standIns);
         } else {
             EXPECT_TRUE(logged(tag + " opens the plain stage until " + screen + " exists"));
