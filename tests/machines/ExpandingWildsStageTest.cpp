@@ -225,6 +225,20 @@ TEST_F(ExpandingWildsStageTest, TheLayoutPointsPlaceTheTallWild) {
     }
 }
 
+TEST_F(ExpandingWildsStageTest, ARefusedSpinTouchesNoStripAndPostsNoSpinEnd) {
+    Probe* machine = openMachine("ladybug");
+    ASSERT_NE(machine, nullptr);
+    std::vector<std::string> before;
+    for (int reel = 0; reel < 5; ++reel) before.push_back(machine->stripText(reel));
+    qxtest::putWallet(0.0, kGems, kBlackDiamonds);
+    const size_t ends = postCount(ExpandingWildsStage::kSpinEndEvent);
+    machine->nextTops = {"WWWW", "WWWW", "WWWW", "WWWW", "WWWW"};
+    machine->processSpin();
+    EXPECT_FALSE(machine->getSpinFlag());
+    EXPECT_EQ(postCount(ExpandingWildsStage::kSpinEndEvent), ends);
+    for (int reel = 0; reel < 5; ++reel) EXPECT_EQ(machine->stripText(reel), before[reel]);
+}
+
 TEST_F(ExpandingWildsStageTest, AHeldStopExpandsOnlyWhenReleased) {
     Probe* machine = openMachine("texas");
     ASSERT_NE(machine, nullptr);

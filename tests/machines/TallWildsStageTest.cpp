@@ -190,6 +190,25 @@ TEST_F(TallWildsStageTest, ATallWildIsAnimatedOnlyWhenAWinReachesItsColumn) {
     }
 }
 
+TEST_F(TallWildsStageTest, AHeldStopAnimatesAndShowsTheResultOnlyWhenReleased) {
+    Probe* machine = openMachine("dragon");
+    ASSERT_NE(machine, nullptr);
+    machine->nextTops = {"W777", "2227", "2227", "5557", "W777"};
+    machine->processSpin();
+    ASSERT_TRUE(machine->getSpinFlag());
+    machine->delayStopSpin();
+    ASSERT_TRUE(runUntil([machine] { return !machine->isReelScheduled(4); }));
+    ASSERT_EQ(machine->getTallSprites().size(), 2u);
+    qx::Sprite* covering = machine->getTallSprites()[0].get();
+    EXPECT_EQ(covering->getNumberOfRunningActions(), 0u) << "nothing evaluated while held";
+    advanceSeconds(3.0);
+    EXPECT_TRUE(machine->getSpinFlag());
+    machine->continueStopSpin();
+    EXPECT_GT(covering->getNumberOfRunningActions(), 0u);
+    advanceSeconds(1.6);
+    EXPECT_FALSE(machine->getSpinFlag());
+}
+
 TEST_F(TallWildsStageTest, TheNextSpinHidesOnlyTheKeptCellsUnderLastSpinsPictures) {
     Probe* machine = openMachine("dragon");
     ASSERT_NE(machine, nullptr);
