@@ -12,7 +12,8 @@ one reel to the next (x) and from one row to the next (y).
 The machines with hand-made layouts (AUTHORED) are left alone. Every other five-reel machine gets the
 layout of its template: the standard screen, or the bar screen (a fill bar over the reels, the grid a
 little lower) for the bar machines. Every file holds every key, so no value of a machine opened before
-leaks into the next one (the stored keys carry no theme tag).
+leaks into the next one (the stored keys carry no theme tag). The expanding-wild machines' files also hold
+the two points of their wild animations (WILD_ANIMATION_BY_HAND below), which only they read.
 
 The five-reel machines are the tags of the stage factory (Classes/tools/StageFactoryTable.cpp) less the
 kinds of Classes/data/MachineKindTable.cpp that open no five-reel screen: the lobby entries and games that
@@ -145,9 +146,28 @@ def layout(bar):
     return ordered
 
 
+# The expanding wilds' frame animations (only those machines ask for them): how far the small wild's frame
+# reaches past its picture ("smallWildAnimation") and where the tall wild hangs on the middle result cell
+# ("bigWildAnimation", added to the stage's own offset). Set by hand where a machine's art needs it; the
+# rest of the kind gets the common points.
+WILD_ANIMATION_KIND = "ExpandingWilds"
+WILD_ANIMATION_COMMON = {"smallWildAnimation": (0, 0), "bigWildAnimation": (0, 0)}
+WILD_ANIMATION_BY_HAND = {
+    "japan": {"smallWildAnimation": (4, 6), "bigWildAnimation": (15, 0)},
+    "ladybug": {"smallWildAnimation": (2, 2), "bigWildAnimation": (0, 1)},
+}
+
+
+def wild_animation_points(tag):
+    points = dict(WILD_ANIMATION_COMMON)
+    points.update(WILD_ANIMATION_BY_HAND.get(tag, {}))
+    return {name: point(*points[name]) for name in ("smallWildAnimation", "bigWildAnimation")}
+
+
 def main():
     check = "--check" in sys.argv[1:]
     bar_tags = kind_tags("Bar")
+    wild_animation_tags = kind_tags(WILD_ANIMATION_KIND)
     os.makedirs(OUT, exist_ok=True)
     stale = []
     written = 0
@@ -157,7 +177,10 @@ def main():
             if not os.path.exists(path):
                 stale.append(path + " (hand-made layout missing)")
             continue
-        data = plistlib.dumps(layout(tag in bar_tags), fmt=plistlib.FMT_XML, sort_keys=False)
+        elements = layout(tag in bar_tags)
+        if tag in wild_animation_tags:
+            elements.update(wild_animation_points(tag))
+        data = plistlib.dumps(elements, fmt=plistlib.FMT_XML, sort_keys=False)
         current = None
         if os.path.exists(path):
             with open(path, "rb") as f:

@@ -28,6 +28,8 @@ public:
         int big;
     };
     static const std::map<std::string, ExpandingWildFrames>& expandingWildFrames();
+    // The tall wilds' frame counts of picture kinds 1 and 2; a machine not listed has none.
+    static const std::map<std::string, std::array<int, 2>>& tallWildFrames();
 
     static const std::map<int, std::string>& animationEffects();
     static const std::set<std::string>& machinesWithMoreThan9NormalSymbols();

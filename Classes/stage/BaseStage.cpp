@@ -363,8 +363,14 @@ void BaseStage::loadExperienceFactorFromServer() {
 }
 
 void BaseStage::loadSymbolRatesFromServer() {
+    NotificationCenter::getInstance()->postNotification("BASESTAGE_POLL_SERVER_ODDS_EVENT");
+    // The odds endpoint keeps coin and gem odds only: a black-diamond machine plays the coin odds, so it asks
+    // for "coins" (not currencyName's "black_diamonds", which the server does not know here).
+    requestSymbolRatesFromServer(m_eBetCurrencyType == CURRENCY_GEMS ? "gems" : "coins");
+}
+
+void BaseStage::requestSymbolRatesFromServer(const std::string& currency) {
     NotificationCenter* center = NotificationCenter::getInstance();
-    center->postNotification("BASESTAGE_POLL_SERVER_ODDS_EVENT");
     if (!m_pSymbolRatesService) return;
     m_pSymbolRatesService->setOddsRequestLines(m_nNumberOfBetLines);
 
@@ -381,9 +387,7 @@ void BaseStage::loadSymbolRatesFromServer() {
     params["openid"] = Tools::getIMEI();
     params["spinssincelaunch"] = std::to_string(g_nSpinCount);
     params["theme"] = g_sCurrentTheme;
-    // The odds endpoint keeps coin and gem odds only: a black-diamond machine plays the coin odds, so it asks
-    // for "coins" (not currencyName's "black_diamonds", which the server does not know here).
-    params["currency"] = m_eBetCurrencyType == CURRENCY_GEMS ? "gems" : "coins";
+    params["currency"] = currency;
     params["odds_id"] = m_pSymbolRatesService->getOddsID();
     params["is_constant_reel_machine"] = AppSettings::isConstantOddsStage(g_sCurrentTheme) ? "1" : "0";
 

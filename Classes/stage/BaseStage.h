@@ -106,6 +106,8 @@ public:
     // Posts "BASESTAGE_POLL_SERVER_ODDS_EVENT" and asks the server for the machine's odds; a failed request
     // puts the compiled-in odds in force.
     virtual void loadSymbolRatesFromServer();
+    // The odds request itself, for the odds of that currency ("coins" or "gems"), without the notification.
+    void requestSymbolRatesFromServer(const std::string& currency);
     virtual void loadExperienceFactorFromServer();
     // The odds reply, posted by the request hub under the theme tag.
     virtual void responseLoadSymbolRates(qx::Ref* reply);

@@ -28,6 +28,7 @@ const char* const PositionSetting::kPlainElements[PositionSetting::kPlainElement
 };
 // clang-format on
 const char* const PositionSetting::kSideElements[2] = {"btSide1", "btSide2"};
+const char* const PositionSetting::kWildAnimationElements[2] = {"smallWildAnimation", "bigWildAnimation"};
 
 namespace {
 
@@ -150,6 +151,9 @@ bool PositionSetting::defineUserDefaults() {
     LayoutCopy copy(path);
     for (const char* name : kPlainElements) copy.copyFields(layout, name, {"x", "y"}, name);
     for (const char* name : kSideElements) copy.copyFields(layout, name, {"x", "y", "diffy"}, name);
+    for (const char* name : kWildAnimationElements) {
+        if (layout->objectForKey(name)) copy.copyFields(layout, name, {"x", "y"}, name);
+    }
 
     // Without "bonus", or "points" inside it, that part is skipped silently.
     if (auto* bonus = dynamic_cast<Dictionary*>(layout->objectForKey("bonus"))) {

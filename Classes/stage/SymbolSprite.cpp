@@ -161,7 +161,8 @@ bool SymbolSprite::reuseFor(SymbolInfo* info) {
     Texture2D* texture = pictureFor(info, placeholder);
     if (!texture) return false;
     // The picture as a new one is, but where it is: what a shown win or a pulse left on it goes, and so does
-    // what a feature laid on it (a stuck picture that moved away with the reel), or the next symbol shows it.
+    // what a machine laid on it (a tall wild's picture, a stuck picture that moved away with the reel), which
+    // belonged to the symbol it was.
     m_sprite->stopAllActions();
     m_sprite->removeAllChildrenWithCleanup(true);
     m_sprite->setScale(1.f);

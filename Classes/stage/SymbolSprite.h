@@ -52,8 +52,9 @@ public:
     virtual bool initClass(SymbolInfo* info);
     // Turns the symbol into one of another record, keeping the proxy and its picture, which takes the record's
     // image (or stand-in) and the state of a new picture (no actions, no children, scale 1, opaque) but keeps
-    // its parent, z-order and position; the proxy gets the state create gives. The reel fill reuses its
-    // symbols this way instead of making one per position. False, with nothing changed, without a record, a picture or an image.
+    // its parent, z-order and position; the proxy gets the state create gives. The reel fill reuses its symbols
+    // this way instead of making one per position. False, with nothing changed, without a record, a picture
+    // or an image.
     virtual bool reuseFor(SymbolInfo* info);
     virtual void setFrameIdx(int idx);
     // Starts the pulse on the picture (once, only for symbols with animation frames).

@@ -3,8 +3,11 @@
 #include <set>
 
 #include "data/AppSettings.h"
+#include "machines/ExpandingWildsStage.h"
+#include "machines/GuaranteedWildColumnStage.h"
 #include "machines/ReSpinMachine.h"
 #include "machines/RetroStyleSlotMachine.h"
+#include "machines/TallWildsStage.h"
 #include "stage/BaseStage.h"
 #include "vip/VipLounge.h"
 
@@ -282,6 +285,18 @@ qx::Scene* buildReSpinMachine(const std::string&) {
     return ReSpinMachine::scene();
 }
 
+qx::Scene* buildGuaranteedWildColumnStage(const std::string&) {
+    return GuaranteedWildColumnStage::scene();
+}
+
+qx::Scene* buildExpandingWildsStage(const std::string&) {
+    return ExpandingWildsStage::scene();
+}
+
+qx::Scene* buildTallWildsStage(const std::string&) {
+    return TallWildsStage::scene();
+}
+
 struct DispatchRow {
     bool (*test)(const std::string& tag);
     StageScreen screen;
@@ -289,10 +304,10 @@ struct DispatchRow {
 
 const std::vector<DispatchRow>& dispatchRows() {
     static const std::vector<DispatchRow> kRows = {
-        {AppSettings::isGuaranteedWilds, {"GuaranteedWildColumnStage", true, nullptr, nullptr}},
+        {AppSettings::isGuaranteedWilds, {"GuaranteedWildColumnStage", true, buildGuaranteedWildColumnStage, nullptr}},
         {AppSettings::isVIPLounge, {"VipLounge", false, buildVipLounge, resetLastVIPPage}},
-        {AppSettings::isExpandingWilds, {"ExpandingWildsStage", true, nullptr, nullptr}},
-        {AppSettings::isTallWilds, {"TallWildsStage", true, nullptr, nullptr}},
+        {AppSettings::isExpandingWilds, {"ExpandingWildsStage", true, buildExpandingWildsStage, nullptr}},
+        {AppSettings::isTallWilds, {"TallWildsStage", true, buildTallWildsStage, nullptr}},
         {isGerman, {"BarStage", true, nullptr, nullptr}},
         {isChristmas, {"ChristmasBaseStage", true, nullptr, nullptr}},
         {isValentine, {"ValentineBaseStage", true, nullptr, nullptr}},

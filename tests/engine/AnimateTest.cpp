@@ -167,6 +167,29 @@ TEST_F(AnimateTest, ZeroFramesJustTakeTheDuration) {
     EXPECT_EQ(sprite->getNumberOfRunningActions(), 0u);
 }
 
+// A machine whose tall wilds have no frames repeats their animation for ever: it only waits, and an
+// endless action of nothing but the empty animation takes one pass a frame instead of stalling the frame.
+TEST_F(AnimateTest, AnEndlessFramelessAnimationOnlyWaits) {
+    int calls = 0;
+    sprite->runAction(qx::RepeatForever::create(
+        qx::Sequence::create(qx::Animate::create(qx::Animation::create()), qx::DelayTime::create(2.f),
+                             qx::CallFunc::create([&calls]() { ++calls; }), nullptr)));
+    timeline(119);
+    EXPECT_EQ(calls, 0);
+    timeline(1);
+    EXPECT_EQ(calls, 1);
+    advanceSeconds(4.0);
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(shown(), -1) << "no frame ever shown";
+
+    qx::Sprite* other = qx::Sprite::createWithTexture(texture.get(), Rect(40, 0, 10, 10));
+    scene->addChild(other);
+    other->runAction(qx::RepeatForever::create(qx::Animate::create(qx::Animation::create())));
+    timeline(10);
+    EXPECT_EQ(other->getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(sprite->getNumberOfRunningActions(), 1u);
+}
+
 TEST_F(AnimateTest, AKeptActionRunsAgainAndFollowsADelayChangedBeforeReuse) {
     qx::Animation* bounce = animation(0.1f, true);
     qx::RefPtr<qx::Animate> kept(qx::Animate::create(bounce));

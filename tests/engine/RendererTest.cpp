@@ -18,6 +18,9 @@
 #include "renderer/Image.h"
 #include "renderer/Renderer.h"
 #include "renderer/ScreenCapture.h"
+#include "renderer/Texture2D.h"
+#include "sprites/Sprite.h"
+#include "sprites/SpriteFrame.h"
 #include "support/EngineTest.h"
 #include "support/SnapshotCompare.h"
 
@@ -200,6 +203,49 @@ TEST_F(RendererTest, OpacityReachesChildrenOnlyThroughACascadingParent) {
             << "the parent's own fill";
         x += 100.f;
     }
+}
+
+// What a machine hangs on its reel pictures leans on: a three-cell picture under a cell picture made
+// transparent shows, and a frame cut larger than its picture draws the picture and nothing beyond it.
+TEST_F(RendererTest, SpritesKeepTheirChildrenAndCutFramesPastTheirPicture) {
+    qx::Scene* scene = sceneWithBackground(kBlue);
+    std::vector<uint8_t> red(10 * 10 * 4);
+    for (size_t i = 0; i < red.size(); i += 4) {
+        red[i] = 255;
+        red[i + 3] = 255;
+    }
+    qx::Image* picture = qx::Image::create();
+    ASSERT_TRUE(picture->initWithRawData(red.data(), 10, 10));
+    qx::RefPtr<qx::Texture2D> texture(qx::Texture2D::createWithImage(picture));
+    ASSERT_TRUE(texture);
+
+    qx::Sprite* cell = qx::Sprite::createWithTexture(texture.get());
+    cell->setAnchorPoint(Vec2::ZERO);
+    cell->setPosition(100, 100);
+    cell->setOpacity(0);
+    qx::Sprite* tall = qx::Sprite::createWithTexture(texture.get());
+    tall->setAnchorPoint(Vec2::ZERO);
+    tall->setPosition(0, 20);
+    cell->addChild(tall);
+    scene->addChild(cell);
+
+    qx::SpriteFrame* wide = qx::SpriteFrame::createWithTexture(texture.get(), Rect(0, 0, 16, 14));
+    qx::Sprite* framed = qx::Sprite::create();
+    framed->setDisplayFrame(wide);
+    EXPECT_EQ(framed->getContentSize(), qx::Size(16, 14));
+    framed->setAnchorPoint(Vec2::ZERO);
+    framed->setPosition(300, 100);
+    scene->addChild(framed);
+
+    qx::Image* image = qx::ScreenCapture::captureRunningScene();
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(near(pixelAt(image, 105, 105), kBlue)) << "the transparent parent";
+    EXPECT_TRUE(near(pixelAt(image, 105, 125), kRed)) << "its child";
+    // The rectangle is cut from the picture's top left: what it takes past the picture lies right of it and
+    // below it on the screen.
+    EXPECT_TRUE(near(pixelAt(image, 305, 110), kRed)) << "the picture inside the frame";
+    EXPECT_TRUE(near(pixelAt(image, 313, 110), kBlue)) << "the frame past the picture's right edge";
+    EXPECT_TRUE(near(pixelAt(image, 305, 102), kBlue)) << "the frame past the picture's bottom edge";
 }
 
 TEST_F(RendererTest, ScissorStackIntersectsRestoresAndBelongsToItsTarget) {

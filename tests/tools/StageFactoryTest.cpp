@@ -17,12 +17,15 @@
 #include "data/AppSettings.h"
 #include "features/ProgressiveJackpotManager.h"
 #include "features/RainbowJackpotManager.h"
+#include "machines/ExpandingWildsStage.h"
+#include "machines/GuaranteedWildColumnStage.h"
 #include "machines/ReSpinMachine.h"
 #include "nodes/Scene.h"
 #include "nodes/TransitionScene.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
 #include "machines/RetroStyleSlotMachine.h"
+#include "machines/TallWildsStage.h"
 #include "stage/BaseStage.h"
 #include "support/GameTest.h"
 #include "tools/StageFactoryTable.h"
@@ -324,6 +327,14 @@ TEST_F(StageFactoryTest, OneTagOfEveryScreenOpens) {
         } else if (screen == "ReSpinMachine") {
             EXPECT_NE(dynamic_cast<ReSpinMachine*>(stage), nullptr);
             EXPECT_EQ(logCount("opens the plain stage until"), standIns);
+        } else if (screen == "TallWildsStage" || screen == "GuaranteedWildColumnStage" ||
+                   screen == "ExpandingWildsStage") {
+            if (screen == "TallWildsStage") EXPECT_NE(dynamic_cast<TallWildsStage*>(stage), nullptr);
+            if (screen == "GuaranteedWildColumnStage") {
+                EXPECT_NE(dynamic_cast<GuaranteedWildColumnStage*>(stage), nullptr);
+            }
+            if (screen == "ExpandingWildsStage") EXPECT_NE(dynamic_cast<ExpandingWildsStage*>(stage), nullptr);
+            EXPECT_EQ(logCount("opens the plain stage until"), standIns);
         } else {
             EXPECT_TRUE(logged(tag + " opens the plain stage until " + screen + " exists"));
         }
@@ -331,13 +342,13 @@ TEST_F(StageFactoryTest, OneTagOfEveryScreenOpens) {
 }
 
 TEST_F(StageFactoryTest, UnknownTagReopensTheCurrentTheme) {
-    openAndFinish("dragon");
+    openAndFinish("haunted");
     qx::Scene* scene = openAndFinish("Casino");
     EXPECT_TRUE(logged("onStage: theme selected is not indexed"));
-    EXPECT_EQ(g_sCurrentTheme, "dragon");
+    EXPECT_EQ(g_sCurrentTheme, "haunted");
     ASSERT_NE(stageIn(scene), nullptr);
-    EXPECT_EQ(stageIn(scene)->getThemeTag(), "dragon");
-    EXPECT_EQ(logCount("dragon opens the plain stage until TallWildsStage exists"), 2u);
+    EXPECT_EQ(stageIn(scene)->getThemeTag(), "haunted");
+    EXPECT_EQ(logCount("haunted opens the plain stage until HauntedHouseStage exists"), 2u);
 }
 
 TEST_F(StageFactoryTest, VipLoungeOpensOnItsFirstPage) {
