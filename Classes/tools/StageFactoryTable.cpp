@@ -3,6 +3,8 @@
 #include <set>
 
 #include "data/AppSettings.h"
+#include "machines/BarStage.h"
+#include "machines/BetDependentBarStage.h"
 #include "machines/ReSpinMachine.h"
 #include "machines/RetroStyleSlotMachine.h"
 #include "stage/BaseStage.h"
@@ -282,6 +284,14 @@ qx::Scene* buildReSpinMachine(const std::string&) {
     return ReSpinMachine::scene();
 }
 
+qx::Scene* buildBarStage(const std::string&) {
+    return BarStage::scene();
+}
+
+qx::Scene* buildBetDependentBarStage(const std::string&) {
+    return BetDependentBarStage::scene();
+}
+
 struct DispatchRow {
     bool (*test)(const std::string& tag);
     StageScreen screen;
@@ -293,7 +303,7 @@ const std::vector<DispatchRow>& dispatchRows() {
         {AppSettings::isVIPLounge, {"VipLounge", false, buildVipLounge, resetLastVIPPage}},
         {AppSettings::isExpandingWilds, {"ExpandingWildsStage", true, nullptr, nullptr}},
         {AppSettings::isTallWilds, {"TallWildsStage", true, nullptr, nullptr}},
-        {isGerman, {"BarStage", true, nullptr, nullptr}},
+        {isGerman, {"BarStage", true, buildBarStage, nullptr}},
         {isChristmas, {"ChristmasBaseStage", true, nullptr, nullptr}},
         {isValentine, {"ValentineBaseStage", true, nullptr, nullptr}},
         {AppSettings::isCascadingReels, {"CascadingSymbolsStage", true, nullptr, nullptr}},
@@ -316,8 +326,8 @@ const std::vector<DispatchRow>& dispatchRows() {
         {AppSettings::isVideoPoker, {"VideoPokerLayer", false, nullptr, nullptr}},
         {AppSettings::isHauntedHouseMachine, {"HauntedHouseStage", true, nullptr, nullptr}},
         {AppSettings::isChristmasMachine, {"ChristmasWorkShopCascadingStage", true, nullptr, nullptr}},
-        {isBetDependentBar, {"BetDependentBarStage", true, nullptr, nullptr}},
-        {AppSettings::isBarMachine, {"BarStage", true, nullptr, nullptr}},
+        {isBetDependentBar, {"BetDependentBarStage", true, buildBetDependentBarStage, nullptr}},
+        {AppSettings::isBarMachine, {"BarStage", true, buildBarStage, nullptr}},
         {isEaster, {"GameBoardStage", true, nullptr, nullptr}},
         {isGoaltime, {"WorldCupStage", true, nullptr, nullptr}},
         {isGoldenBat, {"GameBoardWithoutCollectionStage", true, nullptr, nullptr}},
