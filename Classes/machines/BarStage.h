@@ -120,10 +120,16 @@ public:
     // The goal popup while it is up (a child of the stage), else nullptr.
     qx::Node* getPersonalGoalWinLayer() const;
 
+    // A picture of the machine's package; while the package is not on the device a stand-in of the given
+    // size (design points) shows, logged once per name under the owner, so the tank and the popups keep
+    // their layout and a missing picture is never asked of the image decoder.
+    static qx::Sprite* themePicture(const std::string& file, const qx::Size& standIn, const char* owner);
+
 protected:
     BarStage() = default;
 
-    // The tank's pictures and fonts of the theme; a missing font falls back to the shared numbers font.
+    // The tank's pictures and fonts of the theme (pictures by themePicture at their stand-in sizes); a
+    // missing font falls back to the shared numbers font.
     qx::Sprite* tankPicture(const std::string& name);
     qx::LabelBMFont* tankLabel(const std::string& text, const std::string& font);
     // The point the tank's marker rests at for the stored count.

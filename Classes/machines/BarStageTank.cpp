@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "actions/Actions.h"
 #include "base/Ref.h"
@@ -9,7 +10,11 @@
 #include "net/SmartLogger.h"
 #include "nodes/ProgressTimer.h"
 #include "particles/ParticleSystemQuad.h"
+#include "platform/FileUtils.h"
+#include "renderer/Image.h"
+#include "renderer/MissingPictureLog.h"
 #include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "stage/PositionSetting.h"
 #include "stage/SymbolInfo.h"
@@ -43,11 +48,50 @@ float aimAngle(const Vec2& from, const Vec2& to) {
 
 }  // namespace
 
+Sprite* BarStage::themePicture(const std::string& file, const Size& standIn, const char* owner) {
+    if (FileUtils::getInstance()->isFileExist(file)) {
+        if (Sprite* sprite = Sprite::create(file)) return sprite;
+    }
+    const std::string key = "placeholder:" + file;
+    Texture2D* texture = TextureCache::getInstance()->textureForKey(key);
+    if (!texture) {
+        if (MissingPictureLog::firstReport(owner, file)) {
+            SmartLogger::log("%s - no picture %s, a stand-in of %.0f x %.0f shows", owner, file.c_str(), standIn.width,
+                             standIn.height);
+        }
+        Image* image = new (std::nothrow) Image();
+        if (image && image->initPlaceholder(static_cast<int>(standIn.width), static_cast<int>(standIn.height), file)) {
+            texture = TextureCache::getInstance()->addUIImage(image, key);
+        }
+        QX_SAFE_RELEASE(image);
+    }
+    return texture ? Sprite::createWithTexture(texture) : nullptr;
+}
+
+namespace {
+
+// The stand-in sizes of the tank's pictures (design points).
+Size tankStandIn(const std::string& name) {
+    struct Entry {
+        const char* name;
+        float width;
+        float height;
+    };
+    static const Entry kSizes[] = {
+        {"tank_progress", 56.f, 260.f}, {"tank_bar", 70.f, 280.f},     {"tank_head", 130.f, 90.f},
+        {"tank_progress_head", 60.f, 44.f}, {"zombie", 90.f, 110.f},   {"zombie_bones", 120.f, 40.f},
+    };
+    for (const Entry& entry : kSizes) {
+        if (name == entry.name) return Size(entry.width, entry.height);
+    }
+    // The brain pictures of the zombie.
+    return Size(80.f, 70.f);
+}
+
+}  // namespace
+
 Sprite* BarStage::tankPicture(const std::string& name) {
-    const std::string file = Tools::imageNameByStage(name);
-    Sprite* sprite = Sprite::create(file);
-    if (!sprite) SmartLogger::log("BarStage::tankPicture - no picture %s", file.c_str());
-    return sprite;
+    return themePicture(Tools::imageNameByStage(name), tankStandIn(name), "BarStage");
 }
 
 LabelBMFont* BarStage::tankLabel(const std::string& text, const std::string& font) {

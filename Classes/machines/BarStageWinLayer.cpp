@@ -54,7 +54,7 @@ bool BarStageWinLayer::init() {
     shadowLayer = Tools::initOpaqueBGEffectModalLayer(this, 0.3f, 150.f);
     if (shadowLayer) shadowLayer->setPositionX(shadowLayer->getPositionX() + margin);
 
-    backgroundSprite = Sprite::create(Tools::imageNameByStage("goal_win_bg"));
+    backgroundSprite = BarStage::themePicture(Tools::imageNameByStage("goal_win_bg"), Size(700.f, 460.f), "BarStageWinLayer");
     float backgroundHeight = 0.5f * window.height;
     if (backgroundSprite) {
         backgroundSprite->setPosition(Vec2(0.5f * window.width + margin, 0.5f * window.height));

@@ -69,7 +69,7 @@ void BetDependentBarStage::displayBetDependentInfo() {
     const Size window = Director::getInstance()->getWinSize();
     Vec2 centre(0.5f * window.width, 0.5f * window.height);
     float height = 0.5f * window.height;
-    if (Sprite* background = Sprite::create(Tools::imageNameByStage("info_bg"))) {
+    if (Sprite* background = themePicture(Tools::imageNameByStage("info_bg"), Size(900.f, 560.f), "BetDependentBarStage")) {
         background->setPosition(centre);
         layer->addChild(background, 1);
         height = background->getContentSize().height;
@@ -149,7 +149,8 @@ void BetDependentBarStage::onPaytablePressed() {
     addChild(layer, kInfoZOrder);
     Tools::initOpaqueBGEffect(layer, 0.2f, 200.f, true);
     const Size window = Director::getInstance()->getWinSize();
-    if (Sprite* screen = Sprite::create(Tools::imageNameByStageWithStage("paytable_screen", m_sThemeTag))) {
+    if (Sprite* screen = themePicture(Tools::imageNameByStageWithStage("paytable_screen", m_sThemeTag), window,
+                                      "BetDependentBarStage")) {
         screen->setPosition(Vec2(0.5f * window.width, 0.5f * window.height));
         layer->addChild(screen, 1);
     }

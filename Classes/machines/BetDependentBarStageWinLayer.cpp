@@ -70,13 +70,13 @@ bool BetDependentBarStageWinLayer::init() {
         shade->setPositionX(0.f);
         shadowLayer = shade;
     }
-    backgroundSprite = Sprite::create(Tools::imageNameByStage("goal_win_bg"));
+    backgroundSprite = BarStage::themePicture(Tools::imageNameByStage("goal_win_bg"), Size(700.f, 460.f), "BetDependentBarStageWinLayer");
     float backgroundHeight = 0.5f * window.height;
     if (backgroundSprite) {
         backgroundSprite->setPosition(Vec2(0.5f * window.width, 0.5f * window.height));
         addChild(backgroundSprite, 1);
         backgroundHeight = backgroundSprite->getContentSize().height;
-        coinSprite = Sprite::create(Tools::imageNameByStage("prize_win_coin"));
+        coinSprite = BarStage::themePicture(Tools::imageNameByStage("prize_win_coin"), Size(80.f, 80.f), "BetDependentBarStageWinLayer");
         if (coinSprite) {
             coinSprite->setAnchorPoint(Vec2(0.f, 0.f));
             backgroundSprite->addChild(coinSprite, 1);

@@ -6,6 +6,7 @@
 #include "data/ResourceManager.h"
 #include "events/ValentineBaseStage.h"
 #include "labels/LabelBMFont.h"
+#include "machines/BarStage.h"
 #include "machines/BarStageWinLayer.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
@@ -23,11 +24,8 @@ namespace {
 
 const char* const kCollectSound = "Sound/AllSound/buycoins.mp3";
 
-Sprite* popupPicture(const char* name) {
-    const std::string file = Tools::imageNameByStage(name);
-    Sprite* sprite = Sprite::create(file);
-    if (!sprite) SmartLogger::log("ValentinePersonalWinLayer - no picture %s", file.c_str());
-    return sprite;
+Sprite* popupPicture(const char* name, float width, float height) {
+    return BarStage::themePicture(Tools::imageNameByStage(name), Size(width, height), "ValentinePersonalWinLayer");
 }
 
 }  // namespace
@@ -55,10 +53,10 @@ bool ValentinePersonalWinLayer::init() {
     shadowLayer = Tools::initOpaqueBGEffectModalLayer(this, 0.3f, 150.f);
     const Size size = getContentSize();
     const Vec2 centre(0.5f * size.width, 0.5f * size.height);
-    backgroundSprite = popupPicture("personal_goal_win_bg");
-    heartsAndCoinsSprite = popupPicture("personal_goal_win-hearts_and_coins");
-    heartSprite = popupPicture("personal_goal_win-heart");
-    winTextSprite = popupPicture("personal_goal_win_win_text");
+    backgroundSprite = popupPicture("personal_goal_win_bg", 700.f, 460.f);
+    heartsAndCoinsSprite = popupPicture("personal_goal_win-hearts_and_coins", 500.f, 300.f);
+    heartSprite = popupPicture("personal_goal_win-heart", 200.f, 180.f);
+    winTextSprite = popupPicture("personal_goal_win_win_text", 300.f, 70.f);
     int z = 1;
     for (Sprite* sprite : {backgroundSprite, heartsAndCoinsSprite, heartSprite}) {
         if (!sprite) continue;
