@@ -17,6 +17,8 @@
 #include "data/AppSettings.h"
 #include "features/ProgressiveJackpotManager.h"
 #include "features/RainbowJackpotManager.h"
+#include "machines/BarStage.h"
+#include "machines/BetDependentBarStage.h"
 #include "machines/ReSpinMachine.h"
 #include "nodes/Scene.h"
 #include "nodes/TransitionScene.h"
@@ -323,6 +325,10 @@ TEST_F(StageFactoryTest, OneTagOfEveryScreenOpens) {
             EXPECT_EQ(logCount("opens the plain stage until"), standIns);
         } else if (screen == "ReSpinMachine") {
             EXPECT_NE(dynamic_cast<ReSpinMachine*>(stage), nullptr);
+            EXPECT_EQ(logCount("opens the plain stage until"), standIns);
+        } else if (screen == "BarStage" || screen == "BetDependentBarStage") {
+            EXPECT_NE(dynamic_cast<BarStage*>(stage), nullptr);
+            EXPECT_EQ(dynamic_cast<BetDependentBarStage*>(stage) != nullptr, screen == "BetDependentBarStage");
             EXPECT_EQ(logCount("opens the plain stage until"), standIns);
         } else {
             EXPECT_TRUE(logged(tag + " opens the plain stage until " + screen + " exists"));
