@@ -74,8 +74,8 @@ bool BarStage::init() {
     m_nBarSymbolsCollected = AppSettings::getBarSymbolsCollectedAtTheme(m_sThemeTag);
     m_nBarSymbolsGoal = AppSettings::getBarSymbolsGoalAtTheme(m_sThemeTag);
     if (m_nBarSymbolsCollected < 0) {
-        SmartLogger::log("BarStage::init - stored count %d of %s unusable, the tank starts empty", m_nBarSymbolsCollected,
-                         m_sThemeTag.c_str());
+        SmartLogger::log("BarStage::init - stored count %d of %s unusable, the tank starts empty",
+                         m_nBarSymbolsCollected, m_sThemeTag.c_str());
         m_nBarSymbolsCollected = 0;
     }
     // Left with the popup up and nothing paid: the next bar symbol reaches the goal again.
@@ -248,7 +248,8 @@ void BarStage::removeBarSymbols(int n) {
 }
 
 void BarStage::drainBarSymbolsTank() {
-    if (SoundHelper* sound = getSharedSoundHelper()) m_nTankSoundId = sound->playStageEffect("tank_filling.mp3", m_sThemeTag);
+    if (SoundHelper* sound = getSharedSoundHelper())
+        m_nTankSoundId = sound->playStageEffect("tank_filling.mp3", m_sThemeTag);
     const int drained = m_nBarSymbolsCollected;
     m_nBarSymbolsCollected = 0;
     AppSettings::setBarSybolsCollected(0, m_sThemeTag);
@@ -257,7 +258,8 @@ void BarStage::drainBarSymbolsTank() {
     if (m_nBarSymbolsGoal <= std::numeric_limits<int>::max() / 2) {
         m_nBarSymbolsGoal *= 2;
     } else {
-        SmartLogger::log("BarStage::drainBarSymbolsTank - the goal %d of %s stays", m_nBarSymbolsGoal, m_sThemeTag.c_str());
+        SmartLogger::log("BarStage::drainBarSymbolsTank - the goal %d of %s stays", m_nBarSymbolsGoal,
+                         m_sThemeTag.c_str());
     }
     AppSettings::setBarSymbolsGoal(m_nBarSymbolsGoal, m_sThemeTag);
     setBarSymbolsGoalLabel(m_nBarSymbolsGoal);

@@ -27,6 +27,7 @@
 namespace qx {
 class Action;
 class LabelBMFont;
+class MenuItem;
 class ParticleSystemQuad;
 class ProgressTimer;
 class Sprite;
@@ -124,6 +125,10 @@ public:
     // size (design points) shows, logged once per name under the owner, so the tank and the popups keep
     // their layout and a missing picture is never asked of the image decoder.
     static qx::Sprite* themePicture(const std::string& file, const qx::Size& standIn, const char* owner);
+    // A button of the machine's package pictures the same way (a stand-in of that size while they are not
+    // on the device).
+    static qx::MenuItem* themeButton(const std::string& normal, const std::string& pressed, qx::Ref* target,
+                                     qx::SEL_MenuHandler selector, const qx::Size& standIn, const char* owner);
 
 protected:
     BarStage() = default;

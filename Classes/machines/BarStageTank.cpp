@@ -7,6 +7,7 @@
 #include "data/ResourceManager.h"
 #include "labels/LabelBMFont.h"
 #include "machines/BarStage.h"
+#include "menus/MenuItemSprite.h"
 #include "net/SmartLogger.h"
 #include "nodes/ProgressTimer.h"
 #include "particles/ParticleSystemQuad.h"
@@ -19,6 +20,7 @@
 #include "stage/PositionSetting.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolSprite.h"
+#include "tools/PictureButton.h"
 #include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
 #include "tools/TZFuncHelper.h"
@@ -68,6 +70,18 @@ Sprite* BarStage::themePicture(const std::string& file, const Size& standIn, con
     return texture ? Sprite::createWithTexture(texture) : nullptr;
 }
 
+MenuItem* BarStage::themeButton(const std::string& normal, const std::string& pressed, Ref* target,
+                                SEL_MenuHandler selector, const Size& standIn, const char* owner) {
+    FileUtils* files = FileUtils::getInstance();
+    if (files->isFileExist(normal) && files->isFileExist(pressed)) {
+        return PictureButton::create(normal, pressed, target, selector, standIn, owner);
+    }
+    Sprite* up = themePicture(normal, standIn, owner);
+    Sprite* down = themePicture(pressed, standIn, owner);
+    if (!up || !down) return PictureButton::create(normal, pressed, target, selector, standIn, owner);
+    return MenuItemSprite::create(up, down, target, selector);
+}
+
 namespace {
 
 // The stand-in sizes of the tank's pictures (design points).
@@ -78,7 +92,7 @@ Size tankStandIn(const std::string& name) {
         float height;
     };
     static const Entry kSizes[] = {
-        {"tank_progress", 56.f, 260.f}, {"tank_bar", 70.f, 280.f},     {"tank_head", 130.f, 90.f},
+        {"tank_progress", 56.f, 260.f},     {"tank_bar", 70.f, 280.f}, {"tank_head", 130.f, 90.f},
         {"tank_progress_head", 60.f, 44.f}, {"zombie", 90.f, 110.f},   {"zombie_bones", 120.f, 40.f},
     };
     for (const Entry& entry : kSizes) {
@@ -151,7 +165,8 @@ void BarStage::loadTank() {
 Vec2 BarStage::levelPoint() {
     if (!m_pTankProgress || m_nBarSymbolsGoal <= 0) return Vec2();
     const Size timer = m_pTankProgress->getContentSize();
-    const float fill = std::min(static_cast<float>(m_nBarSymbolsCollected) / static_cast<float>(m_nBarSymbolsGoal), 1.f);
+    const float fill =
+        std::min(static_cast<float>(m_nBarSymbolsCollected) / static_cast<float>(m_nBarSymbolsGoal), 1.f);
     return Vec2(0.5f * timer.width, timer.height * fill);
 }
 
@@ -220,8 +235,8 @@ void BarStage::raiseTankBy(int n) {
     schedule(schedule_selector(BarStage::updateRaiseBarSymbolsTankLabels), kLabelTick);
     if (m_pTankProgressHead) {
         m_pTankProgressHead->runAction(MoveTo::create(duration, levelPoint()));
-        Action* pulse = RepeatForever::create(
-            Sequence::create(ScaleTo::create(0.4f, 1.1f), ScaleTo::create(0.15f, 1.f), nullptr));
+        Action* pulse =
+            RepeatForever::create(Sequence::create(ScaleTo::create(0.4f, 1.1f), ScaleTo::create(0.15f, 1.f), nullptr));
         if (m_pPulseAction) m_pPulseAction->release();
         m_pPulseAction = pulse;
         if (pulse) {
@@ -268,9 +283,9 @@ void BarStage::drainTankBy(int n) {
     const int rate = std::max(getDrainRate(), 1);
     const float duration = static_cast<float>(n) / static_cast<float>(rate);
     if (m_pTankProgress && m_nBarSymbolsGoal > 0) {
-        m_pTankProgress->runAction(ProgressFromTo::create(
-            duration, m_pTankProgress->getPercentage(),
-            static_cast<float>(m_nBarSymbolsCollected) / m_nBarSymbolsGoal * 100.f));
+        m_pTankProgress->runAction(
+            ProgressFromTo::create(duration, m_pTankProgress->getPercentage(),
+                                   static_cast<float>(m_nBarSymbolsCollected) / m_nBarSymbolsGoal * 100.f));
     }
     m_nLabelCountRemaining = n;
     m_nLabelStep = labelStepFor(n, duration);
@@ -323,7 +338,8 @@ void BarStage::adjustEmitterAngle(Node* node, ParticleSystemQuad* emitter) {
 
 void BarStage::shootBarSymbolsToTank() {
     if (numOfBarSymbolsInResult() <= 0) return;
-    if (SoundHelper* sound = getSharedSoundHelper()) m_nTankSoundId = sound->playStageEffect("particle_fly.mp3", m_sThemeTag);
+    if (SoundHelper* sound = getSharedSoundHelper())
+        m_nTankSoundId = sound->playStageEffect("particle_fly.mp3", m_sThemeTag);
     runAction(Sequence::create(DelayTime::create(0.95f), TZFuncHelper::create([this] {
                                    if (SoundHelper* sound = getSharedSoundHelper()) {
                                        m_nTankSoundId = sound->playStageEffect("tank_filling.mp3", m_sThemeTag);

@@ -12,7 +12,6 @@
 #include "nodes/LayerColor.h"
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
-#include "tools/PictureButton.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 
@@ -25,7 +24,8 @@ const char* const kFallbackFont = "generic-numbers-font-regular";
 
 }  // namespace
 
-LabelBMFont* BarStageWinLayer::createPrizeLabel(const std::string& text, const std::string& fontFile, const char* owner) {
+LabelBMFont* BarStageWinLayer::createPrizeLabel(const std::string& text, const std::string& fontFile,
+                                                const char* owner) {
     if (LabelBMFont* label = LabelBMFont::create(text, fontFile)) return label;
     SmartLogger::log("%s - no font %s, the shared numbers stand in", owner, fontFile.c_str());
     return LabelBMFont::create(text, Tools::fontNameForName(kFallbackFont));
@@ -54,7 +54,8 @@ bool BarStageWinLayer::init() {
     shadowLayer = Tools::initOpaqueBGEffectModalLayer(this, 0.3f, 150.f);
     if (shadowLayer) shadowLayer->setPositionX(shadowLayer->getPositionX() + margin);
 
-    backgroundSprite = BarStage::themePicture(Tools::imageNameByStage("goal_win_bg"), Size(700.f, 460.f), "BarStageWinLayer");
+    backgroundSprite =
+        BarStage::themePicture(Tools::imageNameByStage("goal_win_bg"), Size(700.f, 460.f), "BarStageWinLayer");
     float backgroundHeight = 0.5f * window.height;
     if (backgroundSprite) {
         backgroundSprite->setPosition(Vec2(0.5f * window.width + margin, 0.5f * window.height));
@@ -64,17 +65,17 @@ bool BarStageWinLayer::init() {
         SmartLogger::log("BarStageWinLayer::init - no picture %s", Tools::imageNameByStage("goal_win_bg").c_str());
     }
 
-    winLabel = createPrizeLabel("11", Tools::fontNameForName("valentine_activity_free_coins"), "BarStageWinLayer::init");
+    winLabel =
+        createPrizeLabel("11", Tools::fontNameForName("valentine_activity_free_coins"), "BarStageWinLayer::init");
     if (winLabel) {
         winLabel->setScale(baseScale);
         winLabel->setPosition(Vec2(0.5f * window.width + margin, backgroundHeight / 2.2f));
         addChild(winLabel, 2);
     }
 
-    collectButton = PictureButton::create(Tools::imageNameByStage("goal_win_collect"),
-                                          Tools::imageNameByStage("goal_win_collect-selected"), this,
-                                          menu_selector(BarStageWinLayer::onCollect), PictureButton::fingerSize(),
-                                          "BarStageWinLayer");
+    collectButton = BarStage::themeButton(
+        Tools::imageNameByStage("goal_win_collect"), Tools::imageNameByStage("goal_win_collect-selected"), this,
+        menu_selector(BarStageWinLayer::onCollect), Size(260.f, 90.f), "BarStageWinLayer");
     if (collectButton) {
         collectButton->setPosition(Vec2(0.5f * window.width + margin, 0.25f * backgroundHeight));
         if (Menu* menu = Menu::create(collectButton, nullptr)) {

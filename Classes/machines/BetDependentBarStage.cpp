@@ -249,7 +249,8 @@ void BetDependentBarStage::showPrize() {
 }
 
 void BetDependentBarStage::drainBarSymbolsTank() {
-    if (SoundHelper* sound = getSharedSoundHelper()) m_nTankSoundId = sound->playStageEffect("tank_filling.mp3", m_sThemeTag);
+    if (SoundHelper* sound = getSharedSoundHelper())
+        m_nTankSoundId = sound->playStageEffect("tank_filling.mp3", m_sThemeTag);
     removeBarSymbols(m_nBarSymbolsCollected);
     AppSettings::setBarSymbolsGoal(AppSettings::getBarSymbolsGoalAtTheme(m_sThemeTag) + kGoalStep, m_sThemeTag);
     if (isGemAutoRaise() || isCoinAutoRaise()) validateBetIndex();
@@ -412,7 +413,8 @@ void BetDependentBarStage::loadTank() {
         if (slash) m_pTankLevelNode->addChild(slash, 1);
         if (m_pBarSymbolsCollectedLabel) {
             m_pBarSymbolsCollectedLabel->setAnchorPoint(Vec2(1.f, 0.5f));
-            m_pBarSymbolsCollectedLabel->setPosition(Vec2(slash ? -0.5f * slash->getBoundingBox().size.width : 0.f, 0.f));
+            m_pBarSymbolsCollectedLabel->setPosition(
+                Vec2(slash ? -0.5f * slash->getBoundingBox().size.width : 0.f, 0.f));
             m_pTankLevelNode->addChild(m_pBarSymbolsCollectedLabel, 1);
         }
         if (m_pBarSymbolsNeededLabel) {
@@ -493,8 +495,8 @@ void BetDependentBarStage::addEffectToNode(Node* node) {
         return RepeatForever::create(Sequence::create(EaseInOut::create(a, 2.f), EaseInOut::create(b, 2.f),
                                                       EaseInOut::create(c, 2.f), EaseInOut::create(d, 2.f), nullptr));
     };
-    node->runAction(loop(SkewTo::create(0.5f, 3.f, 0.f), SkewTo::create(0.5f, 0.f, 0.f), SkewTo::create(0.5f, -3.f, 0.f),
-                         SkewTo::create(0.5f, 0.f, 0.f)));
+    node->runAction(loop(SkewTo::create(0.5f, 3.f, 0.f), SkewTo::create(0.5f, 0.f, 0.f),
+                         SkewTo::create(0.5f, -3.f, 0.f), SkewTo::create(0.5f, 0.f, 0.f)));
     node->runAction(loop(ScaleTo::create(0.5f, 1.05f), ScaleTo::create(0.5f, 1.f), ScaleTo::create(0.5f, 1.05f),
                          ScaleTo::create(0.5f, 1.f)));
     node->runAction(loop(RotateTo::create(0.5f, 3.f), RotateTo::create(0.5f, 0.f), RotateTo::create(0.5f, -3.f),
@@ -517,7 +519,8 @@ void BetDependentBarStage::raiseTankBy(int n) {
             ProgressTo::create(duration, static_cast<float>(m_nBarSymbolsCollected) / m_nBarSymbolsGoal * 100.f));
     }
     if (m_sThemeTag == "zombie") {
-        if (m_pZombieSprite) m_pZombieSprite->runAction(MoveTo::create(10.f * duration, getTankProgressHeaderPosition()));
+        if (m_pZombieSprite)
+            m_pZombieSprite->runAction(MoveTo::create(10.f * duration, getTankProgressHeaderPosition()));
     } else if (m_pTankLevelNode) {
         m_pTankLevelNode->runAction(MoveTo::create(duration, getTankProgressHeaderPosition()));
     }
@@ -556,9 +559,9 @@ void BetDependentBarStage::drainTankBy(int n) {
     const int rate = std::max(getDrainRate(), 1);
     const float duration = static_cast<float>(n) / static_cast<float>(rate);
     if (m_pTankProgress && m_nBarSymbolsGoal > 0) {
-        m_pTankProgress->runAction(ProgressFromTo::create(
-            duration, m_pTankProgress->getPercentage(),
-            static_cast<float>(m_nBarSymbolsCollected) / m_nBarSymbolsGoal * 100.f));
+        m_pTankProgress->runAction(
+            ProgressFromTo::create(duration, m_pTankProgress->getPercentage(),
+                                   static_cast<float>(m_nBarSymbolsCollected) / m_nBarSymbolsGoal * 100.f));
     }
     if (m_pTankLevelNode) m_pTankLevelNode->runAction(MoveTo::create(duration, getTankProgressHeaderPosition()));
     // One count per tick over the drain's length.
@@ -586,7 +589,8 @@ void BetDependentBarStage::updateDrainBarSymbolsTankLabels(float) {
 
 void BetDependentBarStage::shootBarSymbolsToTank() {
     if (numOfBarSymbolsInResult() <= 0) return;
-    if (SoundHelper* sound = getSharedSoundHelper()) m_nTankSoundId = sound->playStageEffect("particle_fly.mp3", m_sThemeTag);
+    if (SoundHelper* sound = getSharedSoundHelper())
+        m_nTankSoundId = sound->playStageEffect("particle_fly.mp3", m_sThemeTag);
     runAction(Sequence::create(DelayTime::create(0.95f), TZFuncHelper::create([this] {
                                    if (SoundHelper* sound = getSharedSoundHelper()) {
                                        sound->playStageEffect("particle_fly.mp3", m_sThemeTag);
@@ -616,9 +620,9 @@ void BetDependentBarStage::shootBarSymbolsFromSymbol(SymbolSprite* symbol, const
             addChild(shot, 16);
             const Vec2 to = m_sThemeTag == "zombie" ? target - Vec2(40.f, 0.f) : target;
             shot->runAction(EaseInOut::create(MoveTo::create(kShotLife, to), 2.f));
-            runAction(Sequence::create(DelayTime::create(kShotLife + 0.25f),
-                                       TZFuncHelper::create([this, held] { removeBackgroundEmitter(this, held.get()); }),
-                                       nullptr));
+            runAction(Sequence::create(
+                DelayTime::create(kShotLife + 0.25f),
+                TZFuncHelper::create([this, held] { removeBackgroundEmitter(this, held.get()); }), nullptr));
         } else if (picture) {
             const Vec2 from = picture->getPosition();
             const Size size = picture->getContentSize();
@@ -628,12 +632,14 @@ void BetDependentBarStage::shootBarSymbolsFromSymbol(SymbolSprite* symbol, const
             shot->setDuration(kShotLife);
             shot->setLifeVar(0.f);
             shot->setSpeed(Tools::speedFromSource(from, target, kShotLife));
-            shot->setEmissionRate(shot->getEmissionRate() * (static_cast<float>(BarStage::getBarSymbolsWonPerBarSymbol()) / 20.f));
-            shot->setAngle(static_cast<float>(std::atan2(target.x - from.x, target.y - from.y) * -57.29577951308232 + 90.0));
+            shot->setEmissionRate(shot->getEmissionRate() *
+                                  (static_cast<float>(BarStage::getBarSymbolsWonPerBarSymbol()) / 20.f));
+            shot->setAngle(
+                static_cast<float>(std::atan2(target.x - from.x, target.y - from.y) * -57.29577951308232 + 90.0));
             addChild(shot, 16);
-            runAction(Sequence::create(DelayTime::create(kShotLife),
-                                       TZFuncHelper::create([this, held] { removeBackgroundEmitter(this, held.get()); }),
-                                       nullptr));
+            runAction(Sequence::create(
+                DelayTime::create(kShotLife),
+                TZFuncHelper::create([this, held] { removeBackgroundEmitter(this, held.get()); }), nullptr));
         }
     }
     const double lineBet = getLineBetInCurrentCurrency();
@@ -648,8 +654,8 @@ void BetDependentBarStage::shootBarSymbolsFromSymbol(SymbolSprite* symbol, const
         m_pSymbolPrizeNode->setPosition(Vec2(r.getMinX() - 0.35f * r.size.width, r.getMinY() + 1.3f * r.size.height));
     }
     addChild(m_pSymbolPrizeNode, 8);
-    m_pSymbolPrizeLabel = themeLabel("+" + Tools::convertDoubleToStringWithOrderOfMagnitude(amount), "symbols_prize_font",
-                                     m_sThemeTag);
+    m_pSymbolPrizeLabel =
+        themeLabel("+" + Tools::convertDoubleToStringWithOrderOfMagnitude(amount), "symbols_prize_font", m_sThemeTag);
     if (m_pSymbolPrizeLabel) {
         m_pSymbolPrizeNode->addChild(m_pSymbolPrizeLabel);
         // The node goes with its label, so a later label does not leave an empty node behind.

@@ -69,7 +69,8 @@ void BetDependentBarStage::displayBetDependentInfo() {
     const Size window = Director::getInstance()->getWinSize();
     Vec2 centre(0.5f * window.width, 0.5f * window.height);
     float height = 0.5f * window.height;
-    if (Sprite* background = themePicture(Tools::imageNameByStage("info_bg"), Size(900.f, 560.f), "BetDependentBarStage")) {
+    if (Sprite* background =
+            themePicture(Tools::imageNameByStage("info_bg"), Size(900.f, 560.f), "BetDependentBarStage")) {
         background->setPosition(centre);
         layer->addChild(background, 1);
         height = background->getContentSize().height;
@@ -80,28 +81,27 @@ void BetDependentBarStage::displayBetDependentInfo() {
     const bool seen = didEnterMachine();
     const Size finger = PictureButton::fingerSize();
     if (seen) {
-        MenuItem* close = PictureButton::create(Tools::imageNameByStage("info_x_btn"), Tools::imageNameByStage("info_x_btn_on"),
-                                                this, menu_selector(BetDependentBarStage::onInfoPlayNow), finger,
-                                                "BetDependentBarStage");
+        MenuItem* close =
+            themeButton(Tools::imageNameByStage("info_x_btn"), Tools::imageNameByStage("info_x_btn_on"), this,
+                        menu_selector(BetDependentBarStage::onInfoPlayNow), finger, "BetDependentBarStage");
         if (close) {
             const Size size = close->getContentSize();
             close->setPosition(
                 Vec2(window.width - Tools::getLeftMargin() - 0.3f * size.width, window.height - 0.8f * size.height));
             addButtonMenu(layer, close);
         }
-        MenuItem* paytable = PictureButton::create(Tools::imageBonusNameByStage("pay_table_button_1_" + m_sThemeTag),
-                                                   Tools::imageBonusNameByStage("pay_table_button_2_" + m_sThemeTag), this,
-                                                   menu_selector(BetDependentBarStage::displayPayTable), finger,
-                                                   "BetDependentBarStage");
+        MenuItem* paytable = themeButton(Tools::imageBonusNameByStage("pay_table_button_1_" + m_sThemeTag),
+                                         Tools::imageBonusNameByStage("pay_table_button_2_" + m_sThemeTag), this,
+                                         menu_selector(BetDependentBarStage::displayPayTable), Size(260.f, 90.f),
+                                         "BetDependentBarStage");
         if (paytable) {
             paytable->setPosition(centre - Vec2(0.f, infoButtonDrop(m_sThemeTag, false) * height));
             addButtonMenu(layer, paytable);
         }
     } else {
-        MenuItem* play = PictureButton::create(Tools::imageNameByStage("info_play_btn"),
-                                               Tools::imageNameByStage("info_play_btn_on"), this,
-                                               menu_selector(BetDependentBarStage::onInfoPlayNow), finger,
-                                               "BetDependentBarStage");
+        MenuItem* play =
+            themeButton(Tools::imageNameByStage("info_play_btn"), Tools::imageNameByStage("info_play_btn_on"), this,
+                        menu_selector(BetDependentBarStage::onInfoPlayNow), Size(260.f, 90.f), "BetDependentBarStage");
         if (play) {
             play->setPosition(centre - Vec2(0.f, infoButtonDrop(m_sThemeTag, true) * height));
             addButtonMenu(layer, play);
@@ -154,10 +154,9 @@ void BetDependentBarStage::onPaytablePressed() {
         screen->setPosition(Vec2(0.5f * window.width, 0.5f * window.height));
         layer->addChild(screen, 1);
     }
-    MenuItem* close = PictureButton::create(Tools::imageNameByStage("close_button_static"),
-                                            Tools::imageNameByStage("close_button_pressed"), this,
-                                            menu_selector(BetDependentBarStage::onPaytableClosed),
-                                            PictureButton::fingerSize(), "BetDependentBarStage");
+    MenuItem* close = themeButton(
+        Tools::imageNameByStage("close_button_static"), Tools::imageNameByStage("close_button_pressed"), this,
+        menu_selector(BetDependentBarStage::onPaytableClosed), PictureButton::fingerSize(), "BetDependentBarStage");
     if (close) {
         const Size size = close->getContentSize();
         close->setPosition(Vec2(window.width - 1.6f * size.width, window.height - 0.6f * size.height));

@@ -16,7 +16,6 @@
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
 #include "tools/CShadowLayer.h"
-#include "tools/PictureButton.h"
 #include "tools/SoundHelper.h"
 #include "tools/TZFuncHelper.h"
 #include "tools/Tools.h"
@@ -70,13 +69,15 @@ bool BetDependentBarStageWinLayer::init() {
         shade->setPositionX(0.f);
         shadowLayer = shade;
     }
-    backgroundSprite = BarStage::themePicture(Tools::imageNameByStage("goal_win_bg"), Size(700.f, 460.f), "BetDependentBarStageWinLayer");
+    backgroundSprite = BarStage::themePicture(Tools::imageNameByStage("goal_win_bg"), Size(700.f, 460.f),
+                                              "BetDependentBarStageWinLayer");
     float backgroundHeight = 0.5f * window.height;
     if (backgroundSprite) {
         backgroundSprite->setPosition(Vec2(0.5f * window.width, 0.5f * window.height));
         addChild(backgroundSprite, 1);
         backgroundHeight = backgroundSprite->getContentSize().height;
-        coinSprite = BarStage::themePicture(Tools::imageNameByStage("prize_win_coin"), Size(80.f, 80.f), "BetDependentBarStageWinLayer");
+        coinSprite = BarStage::themePicture(Tools::imageNameByStage("prize_win_coin"), Size(80.f, 80.f),
+                                            "BetDependentBarStageWinLayer");
         if (coinSprite) {
             coinSprite->setAnchorPoint(Vec2(0.f, 0.f));
             backgroundSprite->addChild(coinSprite, 1);
@@ -94,10 +95,9 @@ bool BetDependentBarStageWinLayer::init() {
                          Tools::imageNameByStage("goal_win_bg").c_str());
     }
 
-    collectButton = PictureButton::create(Tools::imageNameByStage("goal_win_collect"),
-                                          Tools::imageNameByStage("goal_win_collect-selected"), this,
-                                          menu_selector(BetDependentBarStageWinLayer::onCollect),
-                                          PictureButton::fingerSize(), "BetDependentBarStageWinLayer");
+    collectButton = BarStage::themeButton(
+        Tools::imageNameByStage("goal_win_collect"), Tools::imageNameByStage("goal_win_collect-selected"), this,
+        menu_selector(BetDependentBarStageWinLayer::onCollect), Size(260.f, 90.f), "BetDependentBarStageWinLayer");
     if (collectButton) {
         float y = 0.25f * backgroundHeight;
         if (g_sCurrentTheme == "zombie") y -= 60.f;
@@ -135,7 +135,8 @@ void BetDependentBarStageWinLayer::scaleWinLabel() {
     if (!winLabel || !backgroundSprite) return;
     const Size background = backgroundSprite->getContentSize();
     const std::string& theme = g_sCurrentTheme;
-    const float scale = Tools::getLabelScaleByContainerMaxWidth(labelWidthShare(theme) * background.width, winLabel, false);
+    const float scale =
+        Tools::getLabelScaleByContainerMaxWidth(labelWidthShare(theme) * background.width, winLabel, false);
     winLabel->setScale(scale);
     if (theme == "zombie") {
         if (coinSprite) coinSprite->setVisible(false);

@@ -14,7 +14,6 @@
 #include "nodes/LayerColor.h"
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
-#include "tools/PictureButton.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 
@@ -78,8 +77,8 @@ bool ValentinePersonalWinLayer::init() {
         addChild(winLabel, 5);
     }
     const std::string button = Tools::imageNameByStage("personal_goal_win-collect_btn");
-    collectButton = PictureButton::create(button, button, this, menu_selector(ValentinePersonalWinLayer::onCollect),
-                                          PictureButton::fingerSize(), "ValentinePersonalWinLayer");
+    collectButton = BarStage::themeButton(button, button, this, menu_selector(ValentinePersonalWinLayer::onCollect),
+                                          Size(260.f, 90.f), "ValentinePersonalWinLayer");
     if (collectButton) {
         const Vec2 at = backgroundSprite ? backgroundSprite->getPosition() : centre;
         const float height = backgroundSprite ? backgroundSprite->getContentSize().height : 0.f;

@@ -27,11 +27,11 @@ class ProbeBarStage : public BarStage {
 public:
     static ProbeBarStage* create() { return qx::createWith(new (std::nothrow) ProbeBarStage()); }
 
+    using BarStage::m_bGoalReached;
     using BaseStage::m_bSpinFlag;
     using BaseStage::m_eBetCurrencyType;
     using BaseStage::m_nBetIndex;
     using BaseStage::m_nNumberOfBetLines;
-    using BarStage::m_bGoalReached;
 
     // The visible window, bottom row first, reel by reel.
     void setWindow(const std::vector<int>& bottomFirst) {
@@ -64,7 +64,9 @@ public:
         qx::NotificationCenter::getInstance()->addObserver(this, "BASESTAGE_DISP_MATCHING_INFO_EVENT",
                                                            [this](qx::Ref*) { ++displayCount; });
     }
-    ~ProbeBarStage() override { qx::NotificationCenter::getInstance()->removeObserver(this, "BASESTAGE_DISP_MATCHING_INFO_EVENT"); }
+    ~ProbeBarStage() override {
+        qx::NotificationCenter::getInstance()->removeObserver(this, "BASESTAGE_DISP_MATCHING_INFO_EVENT");
+    }
 };
 
 class BarStageTest : public stagetest::StageFixture {
@@ -87,14 +89,16 @@ protected:
         stage->processStopSpin();
     }
 
-    BarStageWinLayer* popupOf(BarStage* stage) { return dynamic_cast<BarStageWinLayer*>(stage->getPersonalGoalWinLayer()); }
+    BarStageWinLayer* popupOf(BarStage* stage) {
+        return dynamic_cast<BarStageWinLayer*>(stage->getPersonalGoalWinLayer());
+    }
 };
 
 TEST_F(BarStageTest, TheFactoryOpensTheTenBarMachinesAsTheirStages) {
     EXPECT_STREQ(StageFactoryTable::screenForTheme("german").className, "BarStage");
     ASSERT_NE(StageFactoryTable::screenForTheme("german").build, nullptr);
-    for (const char* tag : {"cats", "auction", "zombie", "jolly_easter", "golden_totem", "spooky_treats", "football_fever",
-                            "floating_islands", "ultras_fantastic"}) {
+    for (const char* tag : {"cats", "auction", "zombie", "jolly_easter", "golden_totem", "spooky_treats",
+                            "football_fever", "floating_islands", "ultras_fantastic"}) {
         SCOPED_TRACE(tag);
         EXPECT_STREQ(StageFactoryTable::screenForTheme(tag).className, "BetDependentBarStage");
         EXPECT_NE(StageFactoryTable::screenForTheme(tag).build, nullptr);
@@ -126,8 +130,9 @@ TEST_F(BarStageTest, EachBarSymbolPoursInByTheLinesAndTheBetIndex) {
     };
     // ceil(L (B + 1) / (M 20) x 19) + 1.
     const Case cases[] = {
-        {maxLines, 0, 2},   {maxLines, 1, 3},   {maxLines, 4, 6},
-        {maxLines, 9, 11},  {maxLines, 18, 20}, {maxLines, 19, 20},
+        {maxLines, 0, 2},   {maxLines, 1, 3},
+        {maxLines, 4, 6},   {maxLines, 9, 11},
+        {maxLines, 18, 20}, {maxLines, 19, 20},
         {1, 0, 2},          {1, 19, static_cast<int>(std::ceil(20.f / (maxLines * 20.f) * 19.f)) + 1},
     };
     for (const Case& c : cases) {

@@ -32,13 +32,13 @@ public:
         return qx::createWith(new (std::nothrow) ProbeBetDependentBarStage());
     }
 
+    using BarStage::m_bTankRaisedThisSpin;
+    using BarStage::m_nBarSymbolsCollected;
     using BaseStage::m_bSpinFlag;
     using BaseStage::m_dBet;
     using BaseStage::m_eBetCurrencyType;
     using BaseStage::m_nBetIndex;
     using BaseStage::m_nNumberOfBetLines;
-    using BarStage::m_bTankRaisedThisSpin;
-    using BarStage::m_nBarSymbolsCollected;
 
     // A window without a line win, its first `bars` cells of the last three reels bar symbols.
     void setBarsInWindow(int bars) {
@@ -65,7 +65,9 @@ public:
         qx::NotificationCenter::getInstance()->addObserver(_target.get(), "BASESTAGE_CHANGED_BET_EVENT",
                                                            [this](qx::Ref*) { ++count; });
     }
-    ~BetChangeCounter() { qx::NotificationCenter::getInstance()->removeObserver(_target.get(), "BASESTAGE_CHANGED_BET_EVENT"); }
+    ~BetChangeCounter() {
+        qx::NotificationCenter::getInstance()->removeObserver(_target.get(), "BASESTAGE_CHANGED_BET_EVENT");
+    }
     int count = 0;
 
 private:
@@ -86,8 +88,8 @@ protected:
         stagetest::StageFixture::SetUp();
         AppSettings::setDidEnterZombieHalloweenStage(true);
         AppSettings::setDidEnterJollyEasterStage(true);
-        for (const char* tag : {"cats", "auction", "golden_totem", "spooky_treats", "football_fever", "floating_islands",
-                                "ultras_fantastic"}) {
+        for (const char* tag : {"cats", "auction", "golden_totem", "spooky_treats", "football_fever",
+                                "floating_islands", "ultras_fantastic"}) {
             g_sCurrentTheme = tag;
             AppSettings::setDidEnterBetDependentStage(true);
         }
@@ -123,11 +125,10 @@ TEST_F(BetDependentBarStageTest, EachBarSymbolAddsOneAndItsShareOfTheBetToThePot
     };
     const double gemLine = 5.0 * 10000.0 / 9.0;
     const Case cases[] = {
-        {"cats", 0, 1000.0, 3, 6000.0},       // twice the line bet per bar symbol
-        {"auction", 0, 2.0, 1, 4.0},
-        {"golden_totem", 1, 5.0, 3, 3 * (gemLine * 120.0 + 5.0)},
-        {"auction", 2, 10.0, 2, 40.0},        // black diamonds as coins
-        {"auction", 5, 10.0, 2, 20.0},        // an unknown currency: the line bet alone
+        {"cats", 0, 1000.0, 3, 6000.0},  // twice the line bet per bar symbol
+        {"auction", 0, 2.0, 1, 4.0},    {"golden_totem", 1, 5.0, 3, 3 * (gemLine * 120.0 + 5.0)},
+        {"auction", 2, 10.0, 2, 40.0},  // black diamonds as coins
+        {"auction", 5, 10.0, 2, 20.0},  // an unknown currency: the line bet alone
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.tag) + " currency " + std::to_string(c.currency));
@@ -157,8 +158,8 @@ TEST_F(BetDependentBarStageTest, TheMinimumBetRisesWithTheCompletedBarsOnTheAuto
         int coinSteps;
     };
     // Goals after 0, 1, 2, 3, 4, 8, 9 and 400 completions.
-    const Case cases[] = {{250, 0, 0}, {300, 0, 0}, {350, 1, 1}, {400, 1, 1}, {450, 2, 2},
-                          {650, 2, 2}, {700, 3, 3}, {20250, 13, 20}};
+    const Case cases[] = {{250, 0, 0}, {300, 0, 0}, {350, 1, 1}, {400, 1, 1},
+                          {450, 2, 2}, {650, 2, 2}, {700, 3, 3}, {20250, 13, 20}};
     for (const Case& c : cases) {
         SCOPED_TRACE("goal " + std::to_string(c.goal));
         ProbeBetDependentBarStage* gem = openBar("golden_totem", 0, c.goal);
