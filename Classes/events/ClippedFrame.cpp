@@ -18,11 +18,12 @@ ClippedFrame* ClippedFrame::createWithClippedRegion(const Rect& region) {
 
 bool ClippedFrame::initWithClippedRegion(const Rect& region) {
     if (!(region.size.width > 0.f) || !(region.size.height > 0.f)) {
-        SmartLogger::log("ClippedFrame::createWithClippedRegion - empty region %.1f x %.1f", region.size.width,
+        SmartLogger::log("ClippedFrame::initWithClippedRegion - empty region %.1f x %.1f", region.size.width,
                          region.size.height);
         return false;
     }
     if (!ClippingNode::init()) return false;
+    _region = region;
     setClippingRect(region);
     setContentSize(region.size);
     return true;

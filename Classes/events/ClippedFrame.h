@@ -1,16 +1,20 @@
 #pragma once
-// A node that draws its children only inside one rectangle of its own space (the engine's clipping node
-// with an explicit rectangle); its content size is the rectangle's.
+// A frame that shows its children only inside a rectangle of its own space: the engine's clipping node with a
+// clip rectangle. Its content size is the rectangle's, so a caller can lay children out against it.
 
-#include "base/Types.h"
 #include "nodes/ClippingNode.h"
 
 class ClippedFrame : public qx::ClippingNode {
 public:
-    // Nothing for an empty or negative region (logged): it would hide everything hung on it.
+    // Autoreleased; nullptr when the node cannot be initialised or the region is empty or negative (logged).
     static ClippedFrame* createWithClippedRegion(const qx::Rect& region);
     bool initWithClippedRegion(const qx::Rect& region);
 
+    const qx::Rect& getClippedRegion() const { return _region; }
+
 protected:
     ClippedFrame() = default;
+
+private:
+    qx::Rect _region;
 };

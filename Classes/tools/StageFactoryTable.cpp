@@ -3,6 +3,8 @@
 #include <set>
 
 #include "data/AppSettings.h"
+#include "machines/BarStage.h"
+#include "machines/BetDependentBarStage.h"
 #include "machines/ExpandingWildsStage.h"
 #include "machines/GuaranteedWildColumnStage.h"
 #include "machines/ReSpinMachine.h"
@@ -297,6 +299,14 @@ qx::Scene* buildTallWildsStage(const std::string&) {
     return TallWildsStage::scene();
 }
 
+qx::Scene* buildBarStage(const std::string&) {
+    return BarStage::scene();
+}
+
+qx::Scene* buildBetDependentBarStage(const std::string&) {
+    return BetDependentBarStage::scene();
+}
+
 struct DispatchRow {
     bool (*test)(const std::string& tag);
     StageScreen screen;
@@ -308,7 +318,7 @@ const std::vector<DispatchRow>& dispatchRows() {
         {AppSettings::isVIPLounge, {"VipLounge", false, buildVipLounge, resetLastVIPPage}},
         {AppSettings::isExpandingWilds, {"ExpandingWildsStage", true, buildExpandingWildsStage, nullptr}},
         {AppSettings::isTallWilds, {"TallWildsStage", true, buildTallWildsStage, nullptr}},
-        {isGerman, {"BarStage", true, nullptr, nullptr}},
+        {isGerman, {"BarStage", true, buildBarStage, nullptr}},
         {isChristmas, {"ChristmasBaseStage", true, nullptr, nullptr}},
         {isValentine, {"ValentineBaseStage", true, nullptr, nullptr}},
         {AppSettings::isCascadingReels, {"CascadingSymbolsStage", true, nullptr, nullptr}},
@@ -331,8 +341,8 @@ const std::vector<DispatchRow>& dispatchRows() {
         {AppSettings::isVideoPoker, {"VideoPokerLayer", false, nullptr, nullptr}},
         {AppSettings::isHauntedHouseMachine, {"HauntedHouseStage", true, nullptr, nullptr}},
         {AppSettings::isChristmasMachine, {"ChristmasWorkShopCascadingStage", true, nullptr, nullptr}},
-        {isBetDependentBar, {"BetDependentBarStage", true, nullptr, nullptr}},
-        {AppSettings::isBarMachine, {"BarStage", true, nullptr, nullptr}},
+        {isBetDependentBar, {"BetDependentBarStage", true, buildBetDependentBarStage, nullptr}},
+        {AppSettings::isBarMachine, {"BarStage", true, buildBarStage, nullptr}},
         {isEaster, {"GameBoardStage", true, nullptr, nullptr}},
         {isGoaltime, {"WorldCupStage", true, nullptr, nullptr}},
         {isGoldenBat, {"GameBoardWithoutCollectionStage", true, nullptr, nullptr}},

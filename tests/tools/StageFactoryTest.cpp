@@ -17,6 +17,8 @@
 #include "data/AppSettings.h"
 #include "features/ProgressiveJackpotManager.h"
 #include "features/RainbowJackpotManager.h"
+#include "machines/BarStage.h"
+#include "machines/BetDependentBarStage.h"
 #include "machines/ExpandingWildsStage.h"
 #include "machines/GuaranteedWildColumnStage.h"
 #include "machines/ReSpinMachine.h"
@@ -334,6 +336,10 @@ TEST_F(StageFactoryTest, OneTagOfEveryScreenOpens) {
                 EXPECT_NE(dynamic_cast<GuaranteedWildColumnStage*>(stage), nullptr);
             }
             if (screen == "ExpandingWildsStage") EXPECT_NE(dynamic_cast<ExpandingWildsStage*>(stage), nullptr);
+            EXPECT_EQ(logCount("opens the plain stage until"), standIns);
+        } else if (screen == "BarStage" || screen == "BetDependentBarStage") {
+            EXPECT_NE(dynamic_cast<BarStage*>(stage), nullptr);
+            EXPECT_EQ(dynamic_cast<BetDependentBarStage*>(stage) != nullptr, screen == "BetDependentBarStage");
             EXPECT_EQ(logCount("opens the plain stage until"), standIns);
         } else {
             EXPECT_TRUE(logged(tag + " opens the plain stage until " + screen + " exists"));

@@ -1,0 +1,427 @@
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "actions/Actions.h"
+#include "base/Ref.h"
+#include "data/ResourceManager.h"
+#include "labels/LabelBMFont.h"
+#include "machines/BarStage.h"
+#include "menus/MenuItemSprite.h"
+#include "net/SmartLogger.h"
+#include "nodes/ProgressTimer.h"
+#include "particles/ParticleSystemQuad.h"
+#include "platform/FileUtils.h"
+#include "renderer/Image.h"
+#include "renderer/MissingPictureLog.h"
+#include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
+#include "sprites/Sprite.h"
+#include "stage/PositionSetting.h"
+#include "stage/SymbolInfo.h"
+#include "stage/SymbolSprite.h"
+#include "tools/PictureButton.h"
+#include "tools/RandomSource.h"
+#include "tools/SoundHelper.h"
+#include "tools/TZFuncHelper.h"
+#include "tools/Tools.h"
+
+using namespace qx;
+
+namespace {
+
+constexpr float kRaiseRate = 25.f;
+constexpr float kLabelTick = 0.1f;
+constexpr float kShotLife = 0.7f;
+constexpr float kDrainLife = 1.4f;
+constexpr double kDegreesPerRadian = 57.29577951308232;
+const char* const kFallbackFont = "generic-numbers-font-regular";
+
+// The label tick's step: the count moves in (duration / tick) steps; all at once when there is no time.
+int labelStepFor(int n, float duration) {
+    const float ticks = duration / kLabelTick;
+    if (ticks <= 0.f) return std::max(n, 1);
+    return std::max(static_cast<int>(std::ceil(static_cast<float>(n) / ticks)), 1);
+}
+
+float aimAngle(const Vec2& from, const Vec2& to) {
+    return static_cast<float>(std::atan2(to.x - from.x, to.y - from.y) * -kDegreesPerRadian + 90.0);
+}
+
+}  // namespace
+
+Sprite* BarStage::themePicture(const std::string& file, const Size& standIn, const char* owner) {
+    if (FileUtils::getInstance()->isFileExist(file)) {
+        if (Sprite* sprite = Sprite::create(file)) return sprite;
+    }
+    const std::string key = "placeholder:" + file;
+    Texture2D* texture = TextureCache::getInstance()->textureForKey(key);
+    if (!texture) {
+        if (MissingPictureLog::firstReport(owner, file)) {
+            SmartLogger::log("%s - no picture %s, a stand-in of %.0f x %.0f shows", owner, file.c_str(), standIn.width,
+                             standIn.height);
+        }
+        Image* image = new (std::nothrow) Image();
+        if (image && image->initPlaceholder(static_cast<int>(standIn.width), static_cast<int>(standIn.height), file)) {
+            texture = TextureCache::getInstance()->addUIImage(image, key);
+        }
+        QX_SAFE_RELEASE(image);
+    }
+    return texture ? Sprite::createWithTexture(texture) : nullptr;
+}
+
+MenuItem* BarStage::themeButton(const std::string& normal, const std::string& pressed, Ref* target,
+                                SEL_MenuHandler selector, const Size& standIn, const char* owner) {
+    FileUtils* files = FileUtils::getInstance();
+    if (files->isFileExist(normal) && files->isFileExist(pressed)) {
+        return PictureButton::create(normal, pressed, target, selector, standIn, owner);
+    }
+    Sprite* up = themePicture(normal, standIn, owner);
+    Sprite* down = themePicture(pressed, standIn, owner);
+    if (!up || !down) return PictureButton::create(normal, pressed, target, selector, standIn, owner);
+    return MenuItemSprite::create(up, down, target, selector);
+}
+
+namespace {
+
+// The stand-in sizes of the tank's pictures (design points).
+Size tankStandIn(const std::string& name) {
+    struct Entry {
+        const char* name;
+        float width;
+        float height;
+    };
+    static const Entry kSizes[] = {
+        {"tank_progress", 56.f, 260.f},     {"tank_bar", 70.f, 280.f}, {"tank_head", 130.f, 90.f},
+        {"tank_progress_head", 60.f, 44.f}, {"zombie", 90.f, 110.f},   {"zombie_bones", 120.f, 40.f},
+    };
+    for (const Entry& entry : kSizes) {
+        if (name == entry.name) return Size(entry.width, entry.height);
+    }
+    // The brain pictures of the zombie.
+    return Size(80.f, 70.f);
+}
+
+}  // namespace
+
+Sprite* BarStage::tankPicture(const std::string& name) {
+    return themePicture(Tools::imageNameByStage(name), tankStandIn(name), "BarStage");
+}
+
+LabelBMFont* BarStage::tankLabel(const std::string& text, const std::string& font) {
+    const std::string file = Tools::fontBonusForName(font);
+    if (LabelBMFont* label = LabelBMFont::create(text, file)) return label;
+    SmartLogger::log("BarStage::tankLabel - no font %s, the shared numbers stand in", file.c_str());
+    return LabelBMFont::create(text, Tools::fontNameForName(kFallbackFont));
+}
+
+void BarStage::loadTank() {
+    const float margin = Tools::getLeftMargin();
+    auto place = [margin](Node* node, const char* point) {
+        Vec2 p = PositionSetting::returnPosition(point);
+        p.x += margin;
+        node->setPosition(p);
+    };
+    if (Sprite* fill = tankPicture("tank_progress")) {
+        m_pTankProgress = Tools::createProgressBar(Tools::PROGRESS_BAR_VERTICAL, fill);
+    }
+    if (m_pTankProgress) {
+        m_pTankProgress->setMidpoint(Vec2(0.f, 0.f));
+        place(m_pTankProgress, "tankProgress");
+        addChild(m_pTankProgress, 6);
+    }
+    m_pTankBar = tankPicture("tank_bar");
+    if (m_pTankBar) {
+        place(m_pTankBar, "tankBar");
+        addChild(m_pTankBar, 5);
+    }
+    m_pTankHead = tankPicture("tank_head");
+    if (m_pTankHead) {
+        place(m_pTankHead, "tankHead");
+        addChild(m_pTankHead, 5);
+        m_pBarSymbolsGoalLabel = tankLabel("0", "tank_goal_font");
+        if (m_pBarSymbolsGoalLabel) {
+            const Size head = m_pTankHead->getContentSize();
+            m_pBarSymbolsGoalLabel->setPosition(Vec2(0.55f * head.width, head.height / 1.85f));
+            m_pTankHead->addChild(m_pBarSymbolsGoalLabel, 1);
+        }
+    }
+    if (m_pTankProgress) {
+        m_pTankProgressHead = tankPicture("tank_progress_head");
+        if (m_pTankProgressHead) {
+            m_pTankProgressHead->setPosition(Vec2(0.5f * m_pTankProgress->getContentSize().width, 0.f));
+            m_pTankProgress->addChild(m_pTankProgressHead, 7);
+            m_pBarSymbolsCollectedLabel = tankLabel("0", "tank_fill_font");
+            if (m_pBarSymbolsCollectedLabel) {
+                const Size head = m_pTankProgressHead->getContentSize();
+                m_pBarSymbolsCollectedLabel->setPosition(Vec2(0.5f * head.width, 0.5f * head.height));
+                m_pTankProgressHead->addChild(m_pBarSymbolsCollectedLabel, 1);
+            }
+        }
+    }
+    resetTank();
+}
+
+Vec2 BarStage::levelPoint() {
+    if (!m_pTankProgress || m_nBarSymbolsGoal <= 0) return Vec2();
+    const Size timer = m_pTankProgress->getContentSize();
+    const float fill =
+        std::min(static_cast<float>(m_nBarSymbolsCollected) / static_cast<float>(m_nBarSymbolsGoal), 1.f);
+    return Vec2(0.5f * timer.width, timer.height * fill);
+}
+
+void BarStage::stopTankSound() {
+    if (m_nTankSoundId == 0) return;
+    if (SoundHelper* sound = getSharedSoundHelper()) sound->stopEffect(m_nTankSoundId);
+    m_nTankSoundId = 0;
+}
+
+void BarStage::resetTank() {
+    if (m_pTankProgress) m_pTankProgress->stopAllActions();
+    if (m_pTankProgressHead) {
+        m_pTankProgressHead->stopAllActions();
+        Tools::stopAndRemoveAllSubEmitters(m_pTankProgressHead);
+        m_pTankProgressHead->setScale(1.f);
+    }
+    unschedule(schedule_selector(BarStage::updateRaiseBarSymbolsTankLabels));
+    unschedule(schedule_selector(BarStage::updateDrainBarSymbolsTankLabels));
+    resetLabels();
+    if (m_pTankProgress && m_nBarSymbolsGoal > 0) {
+        m_pTankProgress->setPercentage(static_cast<float>(m_nBarSymbolsCollected) / m_nBarSymbolsGoal * 100.f);
+    }
+    if (m_pTankProgressHead) m_pTankProgressHead->setPosition(levelPoint());
+    stopTankSound();
+}
+
+void BarStage::resetLabels() {
+    setBarSymbolsCollectedLabel(m_nBarSymbolsCollected);
+    setBarSymbolsGoalLabel(m_nBarSymbolsGoal);
+}
+
+void BarStage::resetCollectedLabel() {
+    setBarSymbolsCollectedLabel(m_nBarSymbolsCollected);
+}
+
+void BarStage::setBarSymbolsCollectedLabel(int n) {
+    if (!m_pBarSymbolsCollectedLabel) return;
+    ResourceManager* resources = ResourceManager::sharedResourceManager();
+    m_pBarSymbolsCollectedLabel->setString(
+        resources->returnDoubleThousandCommaStringNoPoint(static_cast<double>(std::min(m_nBarSymbolsGoal, n))));
+    float scale = m_nBarSymbolsGoal >= 1000 ? 0.8f : 1.f;
+    if (!Tools::isHighRes()) scale = 0.5f;
+    m_pBarSymbolsCollectedLabel->setScale(scale);
+}
+
+void BarStage::setBarSymbolsGoalLabel(int n) {
+    if (!m_pBarSymbolsGoalLabel) {
+        SmartLogger::log("barSymbolsGoalLabel is NULL and BarStage::setBarSymbolsGoalLabel is trying to use it");
+        return;
+    }
+    ResourceManager* resources = ResourceManager::sharedResourceManager();
+    m_pBarSymbolsGoalLabel->setString(resources->returnDoubleThousandCommaStringNoPoint(static_cast<double>(n)));
+    m_pBarSymbolsGoalLabel->setScale(m_nBarSymbolsGoal >= 1000 ? 0.8f : 1.f);
+}
+
+// ---- raise and drain --------------------------------------------------------------------------------------
+
+void BarStage::raiseTankBy(int n) {
+    const float duration = static_cast<float>(n) / kRaiseRate;
+    if (m_pTankProgress && m_nBarSymbolsGoal > 0) {
+        m_pTankProgress->runAction(
+            ProgressTo::create(duration, static_cast<float>(m_nBarSymbolsCollected) / m_nBarSymbolsGoal * 100.f));
+    }
+    m_nLabelCountRemaining = n;
+    m_nLabelStep = labelStepFor(n, duration);
+    schedule(schedule_selector(BarStage::updateRaiseBarSymbolsTankLabels), kLabelTick);
+    if (m_pTankProgressHead) {
+        m_pTankProgressHead->runAction(MoveTo::create(duration, levelPoint()));
+        Action* pulse =
+            RepeatForever::create(Sequence::create(ScaleTo::create(0.4f, 1.1f), ScaleTo::create(0.15f, 1.f), nullptr));
+        if (m_pPulseAction) m_pPulseAction->release();
+        m_pPulseAction = pulse;
+        if (pulse) {
+            pulse->retain();
+            m_pTankProgressHead->runAction(pulse);
+        }
+        if (ParticleSystemQuad* swarm = Tools::emitterForName("BarSwarmEffect_" + m_sThemeTag)) {
+            const Size head = m_pTankProgressHead->getContentSize();
+            swarm->setPosition(Vec2(0.5f * head.width, 0.75f * head.height));
+            swarm->setPositionType(ParticleSystem::PositionType::GROUPED);
+            swarm->setDuration(duration);
+            swarm->setPosVar(Vec2(head.width / 3.f, head.height / 6.f));
+            swarm->setAutoRemoveOnFinish(true);
+            m_pTankProgressHead->addChild(swarm);
+        }
+    }
+    if (m_nBarSymbolsCollected >= m_nBarSymbolsGoal) {
+        runAction(Sequence::create(DelayTime::create(duration),
+                                   TZFuncHelper::create([this] { dispPersonalGoalWinLayer(); }), nullptr));
+    }
+}
+
+void BarStage::updateRaiseBarSymbolsTankLabels(float) {
+    m_nLabelCountRemaining -= m_nLabelStep;
+    if (m_nLabelCountRemaining <= 0) {
+        unschedule(schedule_selector(BarStage::updateRaiseBarSymbolsTankLabels));
+        m_nLabelCountRemaining = 0;
+        if (m_pTankProgressHead) {
+            if (m_pPulseAction) m_pTankProgressHead->stopAction(m_pPulseAction);
+            Tools::stopAndRemoveAllSubEmitters(m_pTankProgressHead);
+            m_pTankProgressHead->setScale(1.f);
+        }
+        stopTankSound();
+        resetLabels();
+    }
+    setBarSymbolsCollectedLabel(m_nBarSymbolsCollected - m_nLabelCountRemaining);
+}
+
+int BarStage::getDrainRate() {
+    return static_cast<int>(std::ceil(static_cast<float>(m_nBarSymbolsGoal) / 100.f * 30.f));
+}
+
+void BarStage::drainTankBy(int n) {
+    const int rate = std::max(getDrainRate(), 1);
+    const float duration = static_cast<float>(n) / static_cast<float>(rate);
+    if (m_pTankProgress && m_nBarSymbolsGoal > 0) {
+        m_pTankProgress->runAction(
+            ProgressFromTo::create(duration, m_pTankProgress->getPercentage(),
+                                   static_cast<float>(m_nBarSymbolsCollected) / m_nBarSymbolsGoal * 100.f));
+    }
+    m_nLabelCountRemaining = n;
+    m_nLabelStep = labelStepFor(n, duration);
+    schedule(schedule_selector(BarStage::updateDrainBarSymbolsTankLabels), kLabelTick);
+    if (!m_pTankProgressHead) return;
+    m_pTankProgressHead->runAction(MoveTo::create(duration, levelPoint()));
+    ParticleSystemQuad* stream = Tools::emitterForName("shootingBarParticles_" + m_sThemeTag);
+    if (!stream) return;
+    const Size head = m_pTankProgressHead->getContentSize();
+    stream->setDuration(ParticleSystem::DURATION_INFINITY);
+    stream->setPosition(Vec2(0.5f * head.width, 0.75f * head.height));
+    stream->setPosVar(Vec2(head.width / 6.f, head.height / 6.f));
+    stream->setLife(kDrainLife);
+    stream->setLifeVar(0.f);
+    stream->setSpeed(Tools::speedFromSource(m_pTankProgressHead->getPosition(), m_balanceLabelPosition, kDrainLife));
+    m_pTankProgressHead->addChild(stream, 21);
+    RefPtr<ParticleSystemQuad> aimed(stream);
+    Action* drain = RepeatForever::create(Sequence::create(
+        DelayTime::create(kLabelTick),
+        TZFuncHelper::create([this, aimed] { adjustEmitterAngle(m_pTankProgressHead, aimed.get()); }), nullptr));
+    if (m_pDrainAction) m_pDrainAction->release();
+    m_pDrainAction = drain;
+    if (drain) {
+        drain->retain();
+        m_pTankProgressHead->runAction(drain);
+    }
+}
+
+void BarStage::updateDrainBarSymbolsTankLabels(float) {
+    m_nLabelCountRemaining -= m_nLabelStep;
+    if (m_nLabelCountRemaining <= 0) {
+        unschedule(schedule_selector(BarStage::updateDrainBarSymbolsTankLabels));
+        m_nLabelCountRemaining = 0;
+        if (m_pTankProgressHead) {
+            if (m_pDrainAction) m_pTankProgressHead->stopAction(m_pDrainAction);
+            Tools::stopAndRemoveAllSubEmitters(m_pTankProgressHead);
+            m_pTankProgressHead->setScale(1.f);
+        }
+        resetTank();
+    }
+    setBarSymbolsCollectedLabel(m_nLabelCountRemaining + m_nBarSymbolsCollected);
+}
+
+void BarStage::adjustEmitterAngle(Node* node, ParticleSystemQuad* emitter) {
+    if (!node || !emitter) return;
+    emitter->setAngle(aimAngle(node->convertToWorldSpace(emitter->getPosition()), m_balanceLabelPosition));
+}
+
+// ---- particles and coins ----------------------------------------------------------------------------------
+
+void BarStage::shootBarSymbolsToTank() {
+    if (numOfBarSymbolsInResult() <= 0) return;
+    if (SoundHelper* sound = getSharedSoundHelper())
+        m_nTankSoundId = sound->playStageEffect("particle_fly.mp3", m_sThemeTag);
+    runAction(Sequence::create(DelayTime::create(0.95f), TZFuncHelper::create([this] {
+                                   if (SoundHelper* sound = getSharedSoundHelper()) {
+                                       m_nTankSoundId = sound->playStageEffect("tank_filling.mp3", m_sThemeTag);
+                                   }
+                               }),
+                               nullptr));
+    Vec2 target;
+    if (m_pTankProgress && m_pTankProgressHead) {
+        target = m_pTankProgress->convertToWorldSpace(m_pTankProgressHead->getPosition());
+    }
+    for (int row = 0; row < 3; ++row) {
+        for (int reel = 0; reel < kReelCount; ++reel) {
+            SymbolSprite* symbol = getSymbolAtRow(row, reel);
+            SymbolInfo* info = symbol ? symbol->getSymbolInfo() : nullptr;
+            if (info && info->getNType() == kBarSymbolType) shootBarSymbolsFromSymbol(symbol, target);
+        }
+    }
+}
+
+void BarStage::shootBarSymbolsFromSymbol(SymbolSprite* symbol, const Vec2& target) {
+    Sprite* picture = symbol ? symbol->getM_sprite() : nullptr;
+    if (!picture) return;
+    ParticleSystemQuad* shot = Tools::emitterForName("shootingBarParticles_" + m_sThemeTag);
+    if (!shot) return;
+    const Vec2 from = picture->getPosition();
+    const Size size = picture->getContentSize();
+    shot->setPosition(from);
+    shot->setPosVar(Vec2(size.width / 6.f, size.height / 6.f));
+    shot->setLife(kShotLife);
+    shot->setLifeVar(0.f);
+    shot->setSpeed(Tools::speedFromSource(from, target, kShotLife));
+    shot->setEmissionRate(shot->getEmissionRate() * (static_cast<float>(getBarSymbolsWonPerBarSymbol()) / 20.f));
+    shot->setAutoRemoveOnFinish(true);
+    shot->setAngle(aimAngle(from, target));
+    addChild(shot, 21);
+    RefPtr<ParticleSystemQuad> held(shot);
+    runAction(Sequence::create(DelayTime::create(kShotLife),
+                               TZFuncHelper::create([this, held] { removeBackgroundEmitter(this, held.get()); }),
+                               nullptr));
+}
+
+void BarStage::shootCoinsAtBalance(int n) {
+    if (!m_pTankHead) return;
+    const Vec2 target = getGlobalBalancePosition();
+    const Vec2 start = getGlobalPositionForNode(m_pTankHead);
+    const std::string file = Tools::imageNameForName("Others/SelectThemeScreen/collectCoin");
+    for (int i = 0; i < n; ++i) {
+        Sprite* coin = Sprite::create(file);
+        if (!coin) {
+            SmartLogger::log("BarStage::shootCoinsAtBalance - no picture %s", file.c_str());
+            return;
+        }
+        coin->setPosition(start);
+        coin->setVisible(false);
+        coin->setScale(0.6f);
+        if (coin->getTexture()) coin->getTexture()->setAntiAliasTexParameters();
+        addChild(coin, 9);
+        BezierConfig flight;
+        flight.controlPoint_1 = Vec2(target.x + 60.f, target.y);
+        flight.controlPoint_2 = Vec2(target.x + 20.f, target.y);
+        flight.endPosition = target;
+        const float seconds = 1.f / static_cast<float>(RandomSource::next() % 5 + 1);
+        coin->runAction(Sequence::create(DelayTime::create(0.1f * static_cast<float>(i)), Show::create(),
+                                         BezierTo::create(seconds, flight), TZFuncHelper::create([this] {
+                                             if (SoundHelper* sound = getSharedSoundHelper()) {
+                                                 sound->playStageEffect("goal_coins.mp3", m_sThemeTag);
+                                             }
+                                         }),
+                                         RemoveSelf::create(), nullptr));
+    }
+}
+
+void BarStage::removeSceneCache() {
+    ResourceManager* resources = ResourceManager::sharedResourceManager();
+    resources->removeSprite(m_pTankHead);
+    resources->removeSprite(m_pTankBar);
+    resources->removeSprite(m_pTankProgressHead);
+    m_pTankHead = nullptr;
+    m_pTankBar = nullptr;
+    m_pTankProgressHead = nullptr;
+    m_pBarSymbolsGoalLabel = nullptr;
+    m_pBarSymbolsCollectedLabel = nullptr;
+    if (m_pTankProgress) m_pTankProgress->setVisible(false);
+    BaseStage::removeSceneCache();
+}
