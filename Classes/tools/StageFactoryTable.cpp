@@ -3,6 +3,7 @@
 #include <set>
 
 #include "data/AppSettings.h"
+#include "machines/ConstantReelsStage.h"
 #include "machines/ReSpinMachine.h"
 #include "machines/RetroStyleSlotMachine.h"
 #include "stage/BaseStage.h"
@@ -282,6 +283,10 @@ qx::Scene* buildReSpinMachine(const std::string&) {
     return ReSpinMachine::scene();
 }
 
+qx::Scene* buildConstantReelsStage(const std::string&) {
+    return ConstantReelsStage::innerScene();
+}
+
 struct DispatchRow {
     bool (*test)(const std::string& tag);
     StageScreen screen;
@@ -297,7 +302,7 @@ const std::vector<DispatchRow>& dispatchRows() {
         {isChristmas, {"ChristmasBaseStage", true, nullptr, nullptr}},
         {isValentine, {"ValentineBaseStage", true, nullptr, nullptr}},
         {AppSettings::isCascadingReels, {"CascadingSymbolsStage", true, nullptr, nullptr}},
-        {AppSettings::isConstantReelsStage, {"ConstantReelsStage", true, nullptr, nullptr}},
+        {AppSettings::isConstantReelsStage, {"ConstantReelsStage", true, buildConstantReelsStage, nullptr}},
         {AppSettings::isCascadingWithSideExperiencesMachine,
          {"CascadingSymbolStageWithSideExperienceEntryPoints", true, nullptr, nullptr}},
         {AppSettings::isSpinWithSideExperiencesMachine,
