@@ -17,6 +17,7 @@
 #include "machines/ConstantReelsStage.h"
 #include "machines/ConstantReelsTable.h"
 #include "menus/MenuItem.h"
+#include "net/NetFixture.h"
 #include "platform/FileUtils.h"
 #include "side_experiences/SymbolCollectionBar.h"
 #include "sprites/Sprite.h"
@@ -32,6 +33,38 @@
 namespace {
 
 using Window = std::vector<std::vector<int>>;  // per reel: top, middle, bottom
+
+// The choice machines' packages as the device has them: the pictures of the popup, the backgrounds, the
+// disguises and the reveal (one small real picture under every name).
+void installChoiceMachinePictures() {
+    qx::FileUtils* files = qx::FileUtils::getInstance();
+    const std::string picture = files->getStringFromFile(std::string(QX_SOURCE_DIR) + "/data/Images/Big/Coin-hd.png");
+    ASSERT_FALSE(picture.empty());
+    const std::vector<std::string> shared = {"choose_your_free_spins_title",
+                                             "Bg_table2",
+                                             "Bg_board2",
+                                             "wild",
+                                             "item_01",
+                                             "item_02",
+                                             "item_03",
+                                             "paytable",
+                                             "btn_x_static",
+                                             "btn_x_pressed"};
+    const std::vector<std::pair<std::string, std::vector<std::string>>> themes = {
+        {"three_dragons", {"green_dragon_15_free_spins", "red_dragon_10_free_spins", "blue_dragon_5_free_spins"}},
+        {"phoenix_synergy",
+         {"purple_phoenix_15_free_spins", "blue_phoenix_10_free_spins", "yellow_phoenix_5_free_spins"}},
+    };
+    for (const auto& theme : themes) {
+        std::vector<std::string> names = shared;
+        names.insert(names.end(), theme.second.begin(), theme.second.end());
+        for (const std::string& name : names) {
+            const std::string path = Tools::imageNameByStageWithStage(name, theme.first);
+            ASSERT_TRUE(files->createDirectory(path.substr(0, path.rfind('/'))));
+            ASSERT_TRUE(files->writeStringToFile(picture, path));
+        }
+    }
+}
 
 class ProbeConstantReelsStage : public ConstantReelsStage {
 public:
@@ -90,41 +123,12 @@ public:
 
 class ConstantReelsStageTest : public stagetest::StageFixture {
 protected:
-    // The choice machines' packages as the device has them: the pictures of the popup, the backgrounds, the
-    // disguises and the reveal (one small real picture under every name).
     void SetUp() override {
         stagetest::StageFixture::SetUp();
         // "phoenix_synergy" bets black diamonds: its one-time confirmation is behind the player.
         AppSettings::setDidSeeAboutToBetWithBlackDiamondsPopupForStage("phoenix_synergy", true);
         qxtest::putWallet(kBalance, kGems, 100000);
-        qx::FileUtils* files = qx::FileUtils::getInstance();
-        const std::string picture =
-            files->getStringFromFile(std::string(QX_SOURCE_DIR) + "/data/Images/Big/Coin-hd.png");
-        ASSERT_FALSE(picture.empty());
-        const std::vector<std::string> shared = {"choose_your_free_spins_title",
-                                                 "Bg_table2",
-                                                 "Bg_board2",
-                                                 "wild",
-                                                 "item_01",
-                                                 "item_02",
-                                                 "item_03",
-                                                 "paytable",
-                                                 "btn_x_static",
-                                                 "btn_x_pressed"};
-        const std::vector<std::pair<std::string, std::vector<std::string>>> themes = {
-            {"three_dragons", {"green_dragon_15_free_spins", "red_dragon_10_free_spins", "blue_dragon_5_free_spins"}},
-            {"phoenix_synergy",
-             {"purple_phoenix_15_free_spins", "blue_phoenix_10_free_spins", "yellow_phoenix_5_free_spins"}},
-        };
-        for (const auto& theme : themes) {
-            std::vector<std::string> names = shared;
-            names.insert(names.end(), theme.second.begin(), theme.second.end());
-            for (const std::string& name : names) {
-                const std::string path = Tools::imageNameByStageWithStage(name, theme.first);
-                ASSERT_TRUE(files->createDirectory(path.substr(0, path.rfind('/'))));
-                ASSERT_TRUE(files->writeStringToFile(picture, path));
-            }
-        }
+        installChoiceMachinePictures();
     }
 
     void TearDown() override {
@@ -593,6 +597,86 @@ TEST_F(ConstantReelsStageTest, TheSideBarSlidesAwayAndBack) {
     advanceSeconds(SymbolCollectionBar::kSlideDuration + 0.05);
     EXPECT_FLOAT_EQ(bar->getPositionX(), home.x);
     EXPECT_TRUE(bar->isButtonEnabled());
+}
+
+// The events the choice machines report, to the local game server.
+class ConstantReelsReportsTest : public nettest::NetTest {
+protected:
+    void SetUp() override {
+        NetTest::SetUp();
+        ASSERT_TRUE(startServer());
+        installChoiceMachinePictures();
+        scene = runScene();
+    }
+    void TearDown() override {
+        if (stage) {
+            stage->removeFromParentAndCleanup(true);
+            stage->release();
+        }
+        RandomSource::clearScriptedSequence();
+        NetTest::TearDown();
+    }
+    ProbeConstantReelsStage* open(const std::string& tag) {
+        g_sCurrentTheme = tag;
+        stage = ProbeConstantReelsStage::create();
+        if (!stage) return nullptr;
+        stage->retain();
+        scene->addChild(stage);
+        // The odds request finds no odds on the local server: the compiled-in odds and the strips stay.
+        return stage;
+    }
+    qx::Scene* scene = nullptr;
+    ProbeConstantReelsStage* stage = nullptr;
+};
+
+TEST_F(ConstantReelsReportsTest, TheChoiceReportsItsSpinsOnceAndTheSeriesEndReportsThem) {
+    struct Case {
+        int button;  // 0: no choice in force at the end
+        int spins;
+    };
+    const Case cases[] = {{ConstantReelsStage::kChoice15Tag, 15},
+                          {ConstantReelsStage::kChoice10Tag, 10},
+                          {ConstantReelsStage::kChoice5Tag, 5},
+                          {0, 0}};
+    size_t scatters = 0;
+    size_t ends = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spins);
+        ProbeConstantReelsStage* machine = open("three_dragons");
+        ASSERT_NE(machine, nullptr);
+        if (c.button) {
+            machine->stripDraws = {9, 0, 4, 0, 0};
+            machine->processSpin();
+            ASSERT_TRUE(advanceUntil([machine] { return machine->isChoicePopupShowing(); }, 20.0));
+            EXPECT_EQ(machine->getScatterCount(), 3);
+            qx::MenuItem* button = machine->choiceButton(c.button);
+            ASSERT_NE(button, nullptr);
+            machine->stripDraws = {0};
+            button->retain();
+            machine->on3DragonsFreeGamesChosen(button);
+            machine->on3DragonsFreeGamesChosen(button);
+            button->release();
+            const std::vector<std::string> reports = reportedEvents("SCATTER", scatters + 1);
+            ASSERT_EQ(reports.size(), scatters + 1) << "one report per choice";
+            EXPECT_NE(reports.back().find("\"freeSpins\":" + std::to_string(c.spins)), std::string::npos)
+                << reports.back();
+            ++scatters;
+        }
+        machine->onFreeSpinsEnd();
+        const std::vector<std::string> reports =
+            reportedEvents("FREE_SPINS_WITH_EXTRA_WILDS_EXPERIENCE_ENDED", ends + 1);
+        ASSERT_EQ(reports.size(), ends + 1);
+        EXPECT_NE(reports.back().find("\"free_spins\":" + std::to_string(c.spins) + ","), std::string::npos)
+            << reports.back();
+        EXPECT_NE(reports.back().find("\"win_amount\""), std::string::npos) << reports.back();
+        EXPECT_NE(reports.back().find("\"winSource\":\"BASESTAGE_WIN_SOURCE\""), std::string::npos) << reports.back();
+        ++ends;
+        stage->removeFromParentAndCleanup(true);
+        stage->release();
+        stage = nullptr;
+    }
+    advanceSeconds(0.5);
+    EXPECT_EQ(reportedEvents("SCATTER", scatters + 1, 1.0).size(), scatters) << "never twice for one choice";
 }
 
 }  // namespace
