@@ -17,6 +17,7 @@
 #include "data/AppSettings.h"
 #include "features/ProgressiveJackpotManager.h"
 #include "features/RainbowJackpotManager.h"
+#include "machines/ConstantReelsStage.h"
 #include "machines/ReSpinMachine.h"
 #include "nodes/Scene.h"
 #include "nodes/TransitionScene.h"
@@ -323,6 +324,9 @@ TEST_F(StageFactoryTest, OneTagOfEveryScreenOpens) {
             EXPECT_EQ(logCount("opens the plain stage until"), standIns);
         } else if (screen == "ReSpinMachine") {
             EXPECT_NE(dynamic_cast<ReSpinMachine*>(stage), nullptr);
+            EXPECT_EQ(logCount("opens the plain stage until"), standIns);
+        } else if (screen == "ConstantReelsStage") {
+            EXPECT_NE(dynamic_cast<ConstantReelsStage*>(stage), nullptr);
             EXPECT_EQ(logCount("opens the plain stage until"), standIns);
         } else {
             EXPECT_TRUE(logged(tag + " opens the plain stage until " + screen + " exists"));
