@@ -3,6 +3,7 @@
 #include <set>
 
 #include "data/AppSettings.h"
+#include "machines/AllWaysStage.h"
 #include "machines/ConstantReelsStage.h"
 #include "machines/ReSpinMachine.h"
 #include "machines/RetroStyleSlotMachine.h"
@@ -287,6 +288,10 @@ qx::Scene* buildConstantReelsStage(const std::string&) {
     return ConstantReelsStage::innerScene();
 }
 
+qx::Scene* buildAllWaysStage(const std::string&) {
+    return AllWaysStage::scene();
+}
+
 struct DispatchRow {
     bool (*test)(const std::string& tag);
     StageScreen screen;
@@ -307,7 +312,7 @@ const std::vector<DispatchRow>& dispatchRows() {
          {"CascadingSymbolStageWithSideExperienceEntryPoints", true, nullptr, nullptr}},
         {AppSettings::isSpinWithSideExperiencesMachine,
          {"BaseStageWithSideExperienceEntryPoints", true, nullptr, nullptr}},
-        {AppSettings::isAllWaysTheme, {"AllWaysStage", true, nullptr, nullptr}},
+        {AppSettings::isAllWaysTheme, {"AllWaysStage", true, buildAllWaysStage, nullptr}},
         {AppSettings::isExplodingReels, {"WeldingSymbolStage", true, nullptr, nullptr}},
         {AppSettings::isSuperFastTheme, {"SuperFastStage", true, nullptr, nullptr}},
         {AppSettings::isShuffleStage, {"ShuffleStage", true, nullptr, nullptr}},
