@@ -8,9 +8,9 @@
 #include "base/NotificationCenter.h"
 #include "data/Array.h"
 #include "data/Dictionary.h"
-#include "data/Values.h"
 #include "data/String.h"
 #include "data/SymbolType.h"
+#include "data/Values.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
 #include "net/SmartLogger.h"
@@ -180,24 +180,28 @@ void ConstantReelsStage::processSpin() {
     m_bWildsRevealed = false;
     const bool serverOdds = m_pSymbolRatesService && !m_pSymbolRatesService->getShouldOverrideServerOdds();
     if (serverOdds && !isChosenSeries()) return;
-    if (!m_pConstantReels) return;
+    for (int reel = 0; reel < kReelCount; ++reel) unschedule(reelStepSelector(reel));
+    layStripsOfSpin();
+    for (int reel = 0; reel < kReelCount; ++reel) continueSpinReel(reel);
+}
 
+bool ConstantReelsStage::layStripsOfSpin() {
+    if (!m_pConstantReels) return false;
     ConstantReelsConsts::ReelStrips strips =
         m_pConstantReels->getConstantReelsAndReplaceVariableSymbol(m_bFreeSpinMode);
     if (strips.size() != static_cast<size_t>(kReelCount)) {
-        SmartLogger::log("ConstantReelsStage::processSpin - no strips for %s: the drawn reels stay",
+        SmartLogger::log("ConstantReelsStage::layStripsOfSpin - no strips for %s: the drawn reels stay",
                          g_sCurrentTheme.c_str());
-        return;
+        return false;
     }
     m_vSpinStrips = std::move(strips);
     m_nScatterCount = 0;
     m_vStopPositions.assign(kReelCount, 0);
-    for (int reel = 0; reel < kReelCount; ++reel) unschedule(reelStepSelector(reel));
     for (int reel = 0; reel < kReelCount; ++reel) {
         setConstantSymbolsOnReel(reel);
         if (isChoiceMachine()) drawWildsAsNormalItemsOnReel(reel);
-        continueSpinReel(reel);
     }
+    return true;
 }
 
 std::vector<int> ConstantReelsStage::getConstantSymbolsOfReel(int reel) {

@@ -59,6 +59,10 @@ public:
     void processSpin() override;
     void processStopSpin() override;
     void saveServerOddsID(qx::Ref* dictionary);
+    // The spin's strips with their variable positions filled, each reel's window laid from a drawn stop
+    // (and disguised during a chosen series) into the strips the base just built; false, the base's reels
+    // left, for a machine without strips.
+    bool layStripsOfSpin();
     void setConstantSymbolsOnReel(int reel);
     std::vector<int> getConstantSymbolsOfReel(int reel);
     // The count symbols of the strip from the start on, wrapping to position 0.
