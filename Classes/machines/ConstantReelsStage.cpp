@@ -129,12 +129,14 @@ void ConstantReelsStage::onEnter() {
 }
 
 void ConstantReelsStage::onExit() {
+    // Before the base's exit, whose last step may give back the stage's last reference.
+    if (m_bObserving) {
+        NotificationCenter* centre = NotificationCenter::getInstance();
+        centre->removeObserver(this, SymbolRatesService::kSetSymbolOddsEvent);
+        centre->removeObserver(this, kFreeSpinsStartEndEvent);
+        m_bObserving = false;
+    }
     BaseStage::onExit();
-    if (!m_bObserving) return;
-    NotificationCenter* centre = NotificationCenter::getInstance();
-    centre->removeObserver(this, SymbolRatesService::kSetSymbolOddsEvent);
-    centre->removeObserver(this, kFreeSpinsStartEndEvent);
-    m_bObserving = false;
 }
 
 // ---- odds and the spin ------------------------------------------------------------------------------------
