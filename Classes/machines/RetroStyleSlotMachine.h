@@ -262,6 +262,7 @@ protected:
         int spinCount = 0;
     };
     SimulationRestore m_simulationRestore;
+    bool m_bRestoreAtSpinEnd = false;
     void beginSimulation(int spins, bool topUp);
     void restoreAfterSimulation();
 

@@ -125,7 +125,12 @@ void RetroStyleSlotMachine::beginSimulation(int spins, bool topUp) {
 
 void RetroStyleSlotMachine::onSessionSimulationEnd() {
     m_bSimulating = false;
-    restoreAfterSimulation();
+    // A spin still under way pays its win when it stops: the wallet is put back after that.
+    if (m_bSpinEndNotified) {
+        restoreAfterSimulation();
+    } else {
+        m_bRestoreAtSpinEnd = true;
+    }
     setBtnStates(true);
 }
 
@@ -210,6 +215,10 @@ void RetroStyleSlotMachine::endOfSpin() {
         }
     }
     BaseStage::endOfSpin();
+    if (m_bRestoreAtSpinEnd) {
+        m_bRestoreAtSpinEnd = false;
+        restoreAfterSimulation();
+    }
     if (!m_bSimulating) return;
     if (m_nSimulationSpinsLeft < 1) {
         // The texts keep the statistics as they stood before the last spin.
