@@ -231,7 +231,8 @@ bool playMathReport(const std::string& tag, long long spins, MathReportTally& ta
     const std::string kind = StageFactoryTable::screenForTheme(tag).className;
     const bool retro = kind == "RetroStyleSlotMachine";
     if (!retro && kind != "BaseStage") {
-        reason = "the math report does not serve " + tag + " (a " + kind + "): only the plain five-reel machines "
+        reason = "the math report does not serve " + tag + " (a " + kind +
+                 "): only the plain five-reel machines "
                  "and the retro machine";
         return false;
     }
@@ -267,8 +268,9 @@ bool playMathReport(const std::string& tag, long long spins, MathReportTally& ta
         const double lineBet = stage->getLineBetInCurrentCurrency();
         const double totalBet = lineBet * stage->getNumberOfBetLines();
         for (long long i = 0; i < spins; ++i) tally.addSpin(totalBet, lineBet, stage->spin(grid) * lineBet);
-        text = tally.text(tag, false, lineBet, nullptr) + "(line wins only: free spins, bonus games and jackpots "
-                                                         "are not played)\n";
+        text = tally.text(tag, false, lineBet, nullptr) +
+               "(line wins only: free spins, bonus games and jackpots "
+               "are not played)\n";
         stage->release();
     }
     qx::AutoreleasePool::getInstance()->clear();

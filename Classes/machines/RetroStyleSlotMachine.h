@@ -131,6 +131,8 @@ public:
     void resetWinLabel();
     void onInfo(qx::Ref* sender = nullptr) override;
     void onInfoClosed(qx::Ref* sender = nullptr);
+    // The paytable's close button while the paytable is up, else nullptr.
+    qx::MenuItem* getPaytableCloseButton() const;
     void playWinSound() override;
     // The win sound's file for the current line win.
     std::string winSoundName() const;
@@ -275,6 +277,7 @@ protected:
     qx::Node* m_pGenericBetMinusDisabled = nullptr;
     qx::MenuItem* m_pRetroBetPlus = nullptr;
     qx::MenuItem* m_pRetroBetMinus = nullptr;
+    qx::MenuItem* m_pPaytableClose = nullptr;
     bool m_bObservingReelEnd = false;
     // A label "0" in the machine's stage font; nullptr while its package is not on the device (the base's
     // generic label shows then).

@@ -26,9 +26,9 @@ using namespace qx;
 
 namespace {
 
-const char* const kReelEndedEvents[RetroStyleSlotMachine::kRetroReels] = {
-    "BASESTAGE_REEL_1_SYMBOL_ANIMATION_ENDED", "BASESTAGE_REEL_2_SYMBOL_ANIMATION_ENDED",
-    "BASESTAGE_REEL_3_SYMBOL_ANIMATION_ENDED"};
+const char* const kReelEndedEvents[RetroStyleSlotMachine::kRetroReels] = {"BASESTAGE_REEL_1_SYMBOL_ANIMATION_ENDED",
+                                                                          "BASESTAGE_REEL_2_SYMBOL_ANIMATION_ENDED",
+                                                                          "BASESTAGE_REEL_3_SYMBOL_ANIMATION_ENDED"};
 
 // Reel 1 starts 0.01 s after the spin, each further reel 0.066 s after the one before; a simulated spin
 // waits next to nothing.
@@ -63,15 +63,29 @@ Sprite* stagePicture(const std::string& file, const Size& size) {
     return texture ? Sprite::createWithTexture(texture) : nullptr;
 }
 
-// The themed button, or a finger-sized stand-in with the same handler when its pictures are missing.
-MenuItem* stageButton(const char* normal, const char* pressed, const char* disabled, const MenuItem::Callback& handler) {
-    const std::string normalFile = stageImage(normal);
-    if (FileUtils::getInstance()->isFileExist(normalFile)) {
-        if (MenuItem* item = MenuItemImage::create(normalFile, stageImage(pressed), stageImage(disabled), handler)) {
-            return item;
-        }
+// The themed button; while the machine's package is not on the device, the app package's own picture of
+// the same button, so the machine keeps visible controls (a finger-sized stand-in when even that is missing).
+struct ButtonPictures {
+    const char* normal;
+    const char* pressed;
+    const char* disabled;
+};
+
+MenuItem* stageButton(const ButtonPictures& themed, const ButtonPictures& shared, const MenuItem::Callback& handler) {
+    FileUtils* files = FileUtils::getInstance();
+    const std::string normalFile = stageImage(themed.normal);
+    if (files->isFileExist(normalFile)) {
+        MenuItem* item =
+            MenuItemImage::create(normalFile, stageImage(themed.pressed), stageImage(themed.disabled), handler);
+        if (item) return item;
     }
-    return PictureButton::create(normalFile, stageImage(pressed), handler, PictureButton::fingerSize(),
+    const std::string sharedNormal = Tools::imageNameForName(shared.normal);
+    if (files->isFileExist(sharedNormal)) {
+        MenuItem* item = MenuItemImage::create(sharedNormal, Tools::imageNameForName(shared.pressed),
+                                               Tools::imageNameForName(shared.disabled), handler);
+        if (item) return item;
+    }
+    return PictureButton::create(normalFile, stageImage(themed.pressed), handler, PictureButton::fingerSize(),
                                  "RetroStyleSlotMachine");
 }
 
@@ -113,9 +127,17 @@ void RetroStyleSlotMachine::addBetButtons() {
     if (m_pBetPlusButton && m_pBetPlusButton != m_pRetroBetPlus) m_pBetPlusButton->setVisible(false);
     if (m_pBetMinusButton && m_pBetMinusButton != m_pRetroBetMinus) m_pBetMinusButton->setVisible(false);
 
-    m_pRetroBetMinus = stageButton("Bt_minus01", "Bt_minus02", "Bt_minus00", [this](Ref* sender) { onBetMinus(sender); });
-    m_pRetroBetPlus = stageButton("Bt_plus01", "Bt_plus02", "Bt_plus00", [this](Ref* sender) { onBetPlus(sender); });
+    m_pRetroBetMinus = stageButton({"Bt_minus01", "Bt_minus02", "Bt_minus00"},
+                                   {"Others/GenericUI/generic_ui_minus_01", "Others/GenericUI/generic_ui_minus_02",
+                                    "Others/GenericUI/generic_ui_minus_00"},
+                                   [this](Ref* sender) { onBetMinus(sender); });
+    m_pRetroBetPlus = stageButton({"Bt_plus01", "Bt_plus02", "Bt_plus00"},
+                                  {"Others/GenericUI/generic_ui_plus_01", "Others/GenericUI/generic_ui_plus_02",
+                                   "Others/GenericUI/generic_ui_plus_00"},
+                                  [this](Ref* sender) { onBetPlus(sender); });
     if (!m_pRetroBetMinus || !m_pRetroBetPlus) return;
+    // The coin layout of the base hides the line bet; here it is the bar's bet.
+    showNode(m_pBetLabel, true);
     const Vec2 label = positionOnStage(this, m_pBetLabel);
     const Size minus = m_pRetroBetMinus->getContentSize();
     const Size plus = m_pRetroBetPlus->getContentSize();
@@ -127,10 +149,11 @@ void RetroStyleSlotMachine::addBetButtons() {
 }
 
 std::vector<Node*> RetroStyleSlotMachine::getIrrelevantNodes() const {
-    // The total bet and the jackpot are not part of this machine's bar; the generic bet buttons and their
-    // twins gave way to the themed pair; the jackpot header has nothing to show on a machine without one.
-    return {m_pTotalBetLabel,    m_pJackpotLabel,        m_pGenericBetPlusLocked, m_pGenericBetMinusDisabled,
-            m_pJackpotHeader,    m_pJackpotHeaderButton, m_pJackpotHeaderArrow,   m_pBetPlusLock};
+    // The bar shows the line bet between the themed buttons: the total bet, the generic twins of the bet
+    // buttons and the max-bet pair (which would sit under the themed minus button) go; so do the jackpot's
+    // label and header, on a machine without a jackpot symbol.
+    return {m_pTotalBetLabel, m_pJackpotLabel,         m_pGenericBetPlusLocked, m_pGenericBetMinusDisabled,
+            m_pMaxBetButton,  m_pMaxBetButtonInactive, m_pJackpotHeader,        m_pJackpotHeaderButton};
 }
 
 void RetroStyleSlotMachine::hideIrrelevantNodes() {
@@ -240,9 +263,10 @@ void RetroStyleSlotMachine::continueSuperReels() {
     }
     const float first = m_bSimulating ? kSimulatedDelay : kFirstReelDelay;
     const float next = m_bSimulating ? kSimulatedDelay : kNextReelDelay;
-    runAction(Sequence::create(DelayTime::create(first), TZFuncHelper::create([this]() { startReelMovement(0, false); }),
-                               DelayTime::create(next), TZFuncHelper::create([this]() { startReelMovement(1, false); }),
-                               DelayTime::create(next), TZFuncHelper::create([this]() { startReelMovement(2, true); })));
+    runAction(Sequence::create(DelayTime::create(first),
+                               TZFuncHelper::create([this]() { startReelMovement(0, false); }), DelayTime::create(next),
+                               TZFuncHelper::create([this]() { startReelMovement(1, false); }), DelayTime::create(next),
+                               TZFuncHelper::create([this]() { startReelMovement(2, true); })));
 }
 
 void RetroStyleSlotMachine::startReelMovement(int reel, bool) {
@@ -262,9 +286,9 @@ void RetroStyleSlotMachine::startReelMovement(int reel, bool) {
     }
     Sprite* target = strip[n - 4]->getM_sprite();
     const float distance = target->getPositionY() - strip[0]->getM_sprite()->getPositionY();
-    const float travel = getReelTravel(distance, target->getContentSize().width,
-                                       isLastSpinReelStopedOnNonSymbolPosition(reel),
-                                       isNextSpinReelNeedsToStopOnNonSymbolPosition(reel));
+    const float travel =
+        getReelTravel(distance, target->getContentSize().width, isLastSpinReelStopedOnNonSymbolPosition(reel),
+                      isNextSpinReelNeedsToStopOnNonSymbolPosition(reel));
     commitReelStop(reel);
 
     for (int i = 0; i < n; ++i) {
@@ -392,20 +416,27 @@ void RetroStyleSlotMachine::onInfo(Ref*) {
     }
     paytable->setPosition(Vec2(0.5f * window.width, 0.5f * window.height));
     addChild(paytable, kPaytableZOrder, kPaytableTag);
-    MenuItem* close = stageButton("btn_x_00", "btn_x_01", "btn_x_00", [this](Ref* sender) { onInfoClosed(sender); });
+    MenuItem* close = stageButton({"btn_x_00", "btn_x_01", "btn_x_00"}, {"bt_exit", "bt_exit", "bt_exit"},
+                                  [this](Ref* sender) { onInfoClosed(sender); });
     Menu* menu = close ? Menu::create() : nullptr;
     if (!menu) return;
     menu->setPosition(Vec2(0.f, 0.f));
     const float width = paytable->getContentSize().width;
-    close->setPosition(Vec2(0.5f * width + 0.5f * window.width - 0.55f * close->getContentSize().width,
-                            0.925f * window.height));
+    close->setPosition(
+        Vec2(0.5f * width + 0.5f * window.width - 0.55f * close->getContentSize().width, 0.925f * window.height));
     menu->addChild(close);
     paytable->addChild(menu);
+    m_pPaytableClose = close;
     NotificationCenter::getInstance()->postNotification("BASESTAGE_ON_INFO_PRESSED");
 }
 
 void RetroStyleSlotMachine::onInfoClosed(Ref*) {
     if (!getChildByTag(kPaytableTag)) return;
+    m_pPaytableClose = nullptr;
     removeChildByTag(kPaytableTag, true);
     setBtnStates(true);
+}
+
+MenuItem* RetroStyleSlotMachine::getPaytableCloseButton() const {
+    return getChildByTag(kPaytableTag) ? m_pPaytableClose : nullptr;
 }

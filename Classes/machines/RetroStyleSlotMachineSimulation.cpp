@@ -22,8 +22,8 @@ namespace {
 constexpr float kNextSimulatedSpinDelay = 0.0001f;
 constexpr int kSimulationLabelZOrder = 17;
 // The heights of the thirteen lines, in window heights.
-const float kLabelHeights[RetroStyleSlotMachine::kSimulationLabels] = {0.95f, 0.9f,  0.85f, 0.8f, 0.75f, 0.7f, 0.65f,
-                                                                      0.6f,  0.55f, 0.5f,  0.45f, 0.35f, 0.15f};
+const float kLabelHeights[RetroStyleSlotMachine::kSimulationLabels] = {0.95f, 0.9f,  0.85f, 0.8f,  0.75f, 0.7f, 0.65f,
+                                                                       0.6f,  0.55f, 0.5f,  0.45f, 0.35f, 0.15f};
 
 // count / of x 100 in single precision, as the statistics have always been shown; 0 for a count of 0.
 float percentOf(double part, double whole) {
@@ -48,7 +48,8 @@ std::string format(const char* pattern, ...) {
 
 }  // namespace
 
-std::vector<std::string> retroSimulationTexts(const RetroSessionCounters& c, double lineBet, const double unitPays[10]) {
+std::vector<std::string> retroSimulationTexts(const RetroSessionCounters& c, double lineBet,
+                                              const double unitPays[10]) {
     const char* pc = "%";
     const double spins = c.spins;
     std::vector<std::string> lines;
@@ -69,7 +70,8 @@ std::vector<std::string> retroSimulationTexts(const RetroSessionCounters& c, dou
     // The categories: the four patterns, then symbols 1 to 6.
     int wins[10];
     for (int p = 0; p < RetroSessionCounters::kPatterns; ++p) wins[p] = c.patternWins[p];
-    for (int s = 0; s < RetroSessionCounters::kSymbols; ++s) wins[RetroSessionCounters::kPatterns + s] = c.symbolWins[s];
+    for (int s = 0; s < RetroSessionCounters::kSymbols; ++s)
+        wins[RetroSessionCounters::kPatterns + s] = c.symbolWins[s];
     float share[10];
     float payout[10];
     for (int k = 0; k < 10; ++k) {
@@ -79,8 +81,8 @@ std::vector<std::string> retroSimulationTexts(const RetroSessionCounters& c, dou
     const char* const kBreakdown =
         "%s\nIconic 123: %0.1f%s Iconic 456: %0.1f%s Any 123: %0.1f%s Any 456: %0.1f%s \nSymbol 1: %0.1f%s Symbol 2: "
         "%0.1f%s Symbol 3: %0.1f%s \nSymbol 4: %0.1f%s Symbol 5: %0.1f%s Symbol 6: %0.1f%s";
-    for (const auto& [title, values] : {std::make_pair("Win breakdown contribution: ", share),
-                                        std::make_pair("Win payout contribution: ", payout)}) {
+    for (const auto& [title, values] :
+         {std::make_pair("Win breakdown contribution: ", share), std::make_pair("Win payout contribution: ", payout)}) {
         lines.push_back(format(kBreakdown, title, values[0], pc, values[1], pc, values[2], pc, values[3], pc, values[4],
                                pc, values[5], pc, values[6], pc, values[7], pc, values[8], pc, values[9], pc));
     }

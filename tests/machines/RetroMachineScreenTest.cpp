@@ -27,8 +27,8 @@ class ScreenRetroMachine : public RetroStyleSlotMachine {
 public:
     static ScreenRetroMachine* create() { return qx::createWith(new (std::nothrow) ScreenRetroMachine()); }
 
-    using BaseStage::m_dLineWin;
     using BaseStage::m_dBet;
+    using BaseStage::m_dLineWin;
     using BaseStage::m_eBetCurrencyType;
 
     qx::Node* betPlus() const { return m_pBetPlusButton; }
@@ -188,8 +188,8 @@ TEST(RetroSimulationTextsTest, RatiosOfNothingShowZero) {
     some.winningSpins = 20;
     some.spinsAboveTotalBet = 5;
     some.lineWins = 25;
-    some.patternWins[0] = 1;   // 300 x 100
-    some.symbolWins[5] = 24;   // 5 x 100 each
+    some.patternWins[0] = 1;  // 300 x 100
+    some.symbolWins[5] = 24;  // 5 x 100 each
     some.blankStops[0] = 17;
     some.blankStops[2] = 26;
     const std::vector<std::string> texts = retroSimulationTexts(some, 100.0, pays);
