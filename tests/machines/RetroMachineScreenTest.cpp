@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 #include <string>
@@ -125,6 +126,13 @@ TEST_F(RetroMachineScreenTest, TheSuperReelsStopBetweenSymbolsOnABlank) {
         for (int reel = 3; reel < 5; ++reel) EXPECT_EQ(machine->symbolsOnColumn(reel), 0);
         before = blanks;
     }
+    // Played outside a session, the spins count but the session's results and blank stops do not.
+    const RetroSessionCounters& c = machine->getSessionCounters();
+    EXPECT_EQ(c.spins, 4);
+    EXPECT_DOUBLE_EQ(c.totalBet, 4 * machine->getTotalBet());
+    EXPECT_EQ(c.winningSpins, 0);
+    EXPECT_EQ(c.totalWon, 0.0);
+    for (int reel = 0; reel < 3; ++reel) EXPECT_EQ(c.blankStops[reel], 0);
 }
 
 TEST_F(RetroMachineScreenTest, ThePaytableOpensOverTheMachineAndCloses) {
@@ -209,6 +217,8 @@ TEST(RetroSimulationTextsTest, RatiosOfNothingShowZero) {
 // Five spins are played; the texts are written before each further spin, so the spins line shows 4. The
 // wallet, level, experience and spin counters are those from before the session.
 TEST_F(RetroMachineScreenTest, ASessionOfFiveSpinsShowsFourAndPutsEverythingBack) {
+    // The first spin of the session reaches the next level.
+    g_rSumTotalBet = machine->getLevelPointTh();
     const double balance = g_rMyBalance;
     const int level = g_nLevel;
     const float experience = g_rSumTotalBet;
@@ -217,7 +227,15 @@ TEST_F(RetroMachineScreenTest, ASessionOfFiveSpinsShowsFourAndPutsEverythingBack
     machine->simulateNubmerOfSpins(5);
     EXPECT_TRUE(machine->isSimulating());
     EXPECT_FALSE(machine->betPlus()->isVisible());
-    ASSERT_TRUE(runUntil([&] { return !machine->isSimulating(); }, 60 * 60));
+    int highestLevel = level;
+    ASSERT_TRUE(runUntil(
+        [&] {
+            highestLevel = std::max(highestLevel, g_nLevel);
+            return !machine->isSimulating();
+        },
+        60 * 60));
+    EXPECT_GT(highestLevel, level);
+    EXPECT_EQ(machine->getLevelComplete(), nullptr) << "no level-up popup during a session";
     EXPECT_EQ(machine->getSessionCounters().spins, 5);
     EXPECT_EQ(machine->getSimulationSpinsLeft(), 0);
     ASSERT_NE(machine->getSimulationLabel(3), nullptr);
