@@ -135,7 +135,7 @@ public:
     qx::MenuItem* getPaytableCloseButton() const;
     void playWinSound() override;
     // The win sound's file for the current line win.
-    std::string winSoundName() const;
+    std::string winSoundName();
     void drawLineMode() override;
     void onMatchDisp(float dt) override;
     qx::LabelBMFont* createLevelLabel() override;

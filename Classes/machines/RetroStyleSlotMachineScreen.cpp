@@ -383,8 +383,8 @@ void RetroStyleSlotMachine::onMatchDisp(float dt) {
     BaseStage::onMatchDisp(dt);
 }
 
-std::string RetroStyleSlotMachine::winSoundName() const {
-    const double lineBet = const_cast<RetroStyleSlotMachine*>(this)->getLineBetInCurrentCurrency();
+std::string RetroStyleSlotMachine::winSoundName() {
+    const double lineBet = getLineBetInCurrentCurrency();
     const float ratio = lineBet > 0.0 ? static_cast<float>(m_dLineWin / lineBet) : 0.f;
     if (ratio <= 10.f) return "Sound/AllSound/win1.mp3";
     if (ratio <= 50.f) return "Sound/AllSound/win2.mp3";
