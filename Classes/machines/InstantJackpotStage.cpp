@@ -136,6 +136,12 @@ void InstantJackpotStage::onBetMinus(Ref* sender) {
     updateJackpotWinAmountLabels();
 }
 
+void InstantJackpotStage::onBetChanged(Ref* sender) {
+    BaseStage::onBetChanged(sender);
+    refreshPrizeFactor(static_cast<float>(m_dBet));
+    updateJackpotWinAmountLabels();
+}
+
 void InstantJackpotStage::setJackpotWinAmounts() {
     for (int i = 0; i < kJackpotCount; ++i) {
         m_dJackpotAmounts[i] = AppSettings::getInstantJackpotWinAmountForSymbolCount(kFirstJackpotCount + i);

@@ -44,6 +44,9 @@ public:
     void setBet(float bet) override;
     void onBetPlus(qx::Ref* sender = nullptr) override;
     void onBetMinus(qx::Ref* sender = nullptr) override;
+    // Every bet change (the max-bet button and a bet index set from outside too) shows the jackpots at the new
+    // bet at once, not only from the next spin on.
+    void onBetChanged(qx::Ref* sender = nullptr) override;
     void processSpin() override;
     int getResetReelStopPositionMultiplier() override { return 5; }
     float getTimeInterval() override { return 0.025f; }

@@ -246,6 +246,12 @@ TEST_F(InstantJackpotStageTest, TheLabelsShowTheJackpotsAtTheCurrentBet) {
     EXPECT_NEAR(stage->getCurrentJackpotWinAmountForSymbolCount(6), 10.0 * at100, 1e-6 * at100);
     EXPECT_EQ(shown(kSeeds[0] * 0.000002), shown(25220.5484));
 
+    // A bet set without the bet buttons shows at once.
+    stage->setBetIndex(5);
+    ASSERT_DOUBLE_EQ(stage->getBet(), 50.0);
+    EXPECT_NEAR(stage->getPrizeFactor(), 0.000002, 1e-12);
+    EXPECT_EQ(stage->getJackpotLabel(6)->getString(), shown(stage->getJackpotAmount(6) * 0.000002));
+
     const float scales[5] = {0.7f, 0.75f, 0.8f, 0.85f, 0.9f};
     const qx::Size window = qx::Director::getInstance()->getWinSize();
     for (int count = 5; count <= 9; ++count) {
