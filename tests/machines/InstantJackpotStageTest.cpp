@@ -27,6 +27,7 @@ class ProbeInstantJackpotStage : public InstantJackpotStage {
 public:
     static ProbeInstantJackpotStage* create() { return qx::createWith(new (std::nothrow) ProbeInstantJackpotStage()); }
 
+    using BaseStage::m_bFreeSpinMode;
     using BaseStage::m_bJackpotWinPending;
     using BaseStage::m_dBet;
     using BaseStage::m_dTotalBet;
@@ -286,23 +287,36 @@ TEST_F(InstantJackpotStageTest, FiveJackpotSymbolsWinTheirJackpotInASpin) {
     qxtest::expectWalletStored();
 }
 
+// 3 and 4 symbols report "JACKPOT_WIN" with the amount (doubled as the win is during free spins); the reports
+// of the five jackpots come from the jackpot win layer.
 TEST_F(InstantJackpotStageTest, ASmallPrizeIsReported) {
     ProbeInstantJackpotStage* stage = openMachine();
     ASSERT_NE(stage, nullptr);
-    stage->setLineBet(100.0);
-    stage->m_nInstantJackpotSymbolCount = 3;
-    stage->setNewJackpotPrizeAmount();
-    const std::string amount = std::to_string(1.5 * stage->getTotalBet());
-    bool found = false;
-    for (const std::string& line : logLines()) {
-        if (line.find("AnalyticX::reportQXEvent - parameters:") == std::string::npos) continue;
-        if (line.find("instant_jackpot") == std::string::npos) continue;
-        found = true;
-        EXPECT_NE(line.find(amount), std::string::npos) << line;
-        EXPECT_NE(line.find("jackpotSymbols"), std::string::npos) << line;
-        EXPECT_NE(line.find(std::to_string(stage->getTotalBet())), std::string::npos) << line;
+    struct Case {
+        int count;
+        bool freeSpin;
+        double totalBets;
+    };
+    for (const Case& c : {Case{3, false, 1.5}, Case{4, false, 4.0}, Case{4, true, 8.0}}) {
+        SCOPED_TRACE(std::to_string(c.count) + (c.freeSpin ? " in free spins" : ""));
+        stage->setLineBet(100.0);
+        stage->m_bFreeSpinMode = c.freeSpin;
+        stage->m_nInstantJackpotSymbolCount = c.count;
+        const size_t before = logLines().size();
+        stage->setNewJackpotPrizeAmount();
+        const std::vector<std::string> lines = logLines();
+        std::vector<std::string> reports;
+        for (size_t k = before; k < lines.size(); ++k) {
+            if (lines[k].find("AnalyticX::reportQXEvent - parameters:") == std::string::npos) continue;
+            if (lines[k].find("instant_jackpot") != std::string::npos) reports.push_back(lines[k]);
+        }
+        ASSERT_EQ(reports.size(), 1u);
+        const std::string& report = reports[0];
+        EXPECT_NE(report.find(std::to_string(c.totalBets * stage->getTotalBet())), std::string::npos) << report;
+        EXPECT_NE(report.find("jackpotSymbols"), std::string::npos) << report;
+        EXPECT_NE(report.find(std::to_string(stage->getTotalBet())), std::string::npos) << report;
     }
-    EXPECT_TRUE(found);
+    stage->m_bFreeSpinMode = false;
 }
 
 TEST_F(InstantJackpotStageTest, TheInfoScreenLeadsToThePaytableAndBothClose) {
