@@ -9,8 +9,10 @@
 #include "machines/ConstantReelsStage.h"
 #include "machines/ExpandingWildsStage.h"
 #include "machines/GuaranteedWildColumnStage.h"
+#include "machines/InstantJackpotStage.h"
 #include "machines/ReSpinMachine.h"
 #include "machines/RetroStyleSlotMachine.h"
+#include "machines/SuperFastStage.h"
 #include "machines/TallWildsStage.h"
 #include "stage/BaseStage.h"
 #include "vip/VipLounge.h"
@@ -317,6 +319,14 @@ qx::Scene* buildAllWaysStage(const std::string&) {
     return AllWaysStage::scene();
 }
 
+qx::Scene* buildSuperFastStage(const std::string&) {
+    return SuperFastStage::scene();
+}
+
+qx::Scene* buildInstantJackpotStage(const std::string&) {
+    return InstantJackpotStage::scene();
+}
+
 struct DispatchRow {
     bool (*test)(const std::string& tag);
     StageScreen screen;
@@ -339,13 +349,13 @@ const std::vector<DispatchRow>& dispatchRows() {
          {"BaseStageWithSideExperienceEntryPoints", true, nullptr, nullptr}},
         {AppSettings::isAllWaysTheme, {"AllWaysStage", true, buildAllWaysStage, nullptr}},
         {AppSettings::isExplodingReels, {"WeldingSymbolStage", true, nullptr, nullptr}},
-        {AppSettings::isSuperFastTheme, {"SuperFastStage", true, nullptr, nullptr}},
+        {AppSettings::isSuperFastTheme, {"SuperFastStage", true, buildSuperFastStage, nullptr}},
         {AppSettings::isShuffleStage, {"ShuffleStage", true, nullptr, nullptr}},
         {AppSettings::isMatchAnyStage, {"MatchAnyMachine", false, nullptr, nullptr}},
         {AppSettings::isDiagonalReelSquareMachine, {"DiagonalReelSquareMachine", false, nullptr, nullptr}},
         {AppSettings::isRetroStyleMachineReels, {"RetroStyleSlotMachine", true, buildRetroStyleSlotMachine, nullptr}},
         {AppSettings::isReSpinStage, {"ReSpinMachine", true, buildReSpinMachine, nullptr}},
-        {AppSettings::isInstantJackpotMachine, {"InstantJackpotStage", true, nullptr, nullptr}},
+        {AppSettings::isInstantJackpotMachine, {"InstantJackpotStage", true, buildInstantJackpotStage, nullptr}},
         {isEasterMap, {"AdventureMapEasterLayer", false, nullptr, nullptr}},
         {AppSettings::isAdventureMap, {"AdventureMapLayer", false, nullptr, nullptr}},
         {AppSettings::isVideoPoker, {"VideoPokerLayer", false, nullptr, nullptr}},

@@ -22,7 +22,9 @@
 #include "machines/ConstantReelsStage.h"
 #include "machines/ExpandingWildsStage.h"
 #include "machines/GuaranteedWildColumnStage.h"
+#include "machines/InstantJackpotStage.h"
 #include "machines/ReSpinMachine.h"
+#include "machines/SuperFastStage.h"
 #include "nodes/Scene.h"
 #include "nodes/TransitionScene.h"
 #include "platform/FileUtils.h"
@@ -344,6 +346,12 @@ TEST_F(StageFactoryTest, OneTagOfEveryScreenOpens) {
             EXPECT_EQ(logCount("opens the plain stage until"), standIns);
         } else if (screen == "ConstantReelsStage") {
             EXPECT_NE(dynamic_cast<ConstantReelsStage*>(stage), nullptr);
+            EXPECT_EQ(logCount("opens the plain stage until"), standIns);
+        } else if (screen == "SuperFastStage") {
+            EXPECT_NE(dynamic_cast<SuperFastStage*>(stage), nullptr);
+            EXPECT_EQ(logCount("opens the plain stage until"), standIns);
+        } else if (screen == "InstantJackpotStage") {
+            EXPECT_NE(dynamic_cast<InstantJackpotStage*>(stage), nullptr);
             EXPECT_EQ(logCount("opens the plain stage until"), standIns);
         } else {
             EXPECT_TRUE(logged(tag + " opens the plain stage until " + screen + " exists"));
