@@ -3,8 +3,10 @@
 #include <set>
 
 #include "data/AppSettings.h"
+#include "machines/FirefighterStage.h"
 #include "machines/ReSpinMachine.h"
 #include "machines/RetroStyleSlotMachine.h"
+#include "machines/ShuffleStage.h"
 #include "stage/BaseStage.h"
 #include "vip/VipLounge.h"
 
@@ -282,6 +284,14 @@ qx::Scene* buildReSpinMachine(const std::string&) {
     return ReSpinMachine::scene();
 }
 
+qx::Scene* buildShuffleStage(const std::string&) {
+    return ShuffleStage::scene();
+}
+
+qx::Scene* buildFirefighterStage(const std::string&) {
+    return FirefighterStage::scene();
+}
+
 struct DispatchRow {
     bool (*test)(const std::string& tag);
     StageScreen screen;
@@ -305,7 +315,7 @@ const std::vector<DispatchRow>& dispatchRows() {
         {AppSettings::isAllWaysTheme, {"AllWaysStage", true, nullptr, nullptr}},
         {AppSettings::isExplodingReels, {"WeldingSymbolStage", true, nullptr, nullptr}},
         {AppSettings::isSuperFastTheme, {"SuperFastStage", true, nullptr, nullptr}},
-        {AppSettings::isShuffleStage, {"ShuffleStage", true, nullptr, nullptr}},
+        {AppSettings::isShuffleStage, {"ShuffleStage", true, buildShuffleStage, nullptr}},
         {AppSettings::isMatchAnyStage, {"MatchAnyMachine", false, nullptr, nullptr}},
         {AppSettings::isDiagonalReelSquareMachine, {"DiagonalReelSquareMachine", false, nullptr, nullptr}},
         {AppSettings::isRetroStyleMachineReels, {"RetroStyleSlotMachine", true, buildRetroStyleSlotMachine, nullptr}},
@@ -321,7 +331,7 @@ const std::vector<DispatchRow>& dispatchRows() {
         {isEaster, {"GameBoardStage", true, nullptr, nullptr}},
         {isGoaltime, {"WorldCupStage", true, nullptr, nullptr}},
         {isGoldenBat, {"GameBoardWithoutCollectionStage", true, nullptr, nullptr}},
-        {isFirefighter, {"FirefighterStage", true, nullptr, nullptr}},
+        {isFirefighter, {"FirefighterStage", true, buildFirefighterStage, nullptr}},
     };
     return kRows;
 }
