@@ -54,8 +54,10 @@ void popOut(Node* node) {
 
 LabelBMFont* winFontLabel(const std::string& text) {
     LabelBMFont* label = LabelBMFont::create(text, Tools::fontNameByStage("win_font"));
-    if (!label) SmartLogger::log("FirefighterWinLayer - no win font for %s", g_sCurrentTheme.c_str());
-    return label;
+    if (label) return label;
+    // Without the machine's font the amount still shows, in the lobby's.
+    SmartLogger::log("FirefighterWinLayer - no win font for %s", g_sCurrentTheme.c_str());
+    return LabelBMFont::create(text, Tools::fontNameForName("LobbyFontBig"));
 }
 
 }  // namespace

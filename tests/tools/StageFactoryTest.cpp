@@ -17,7 +17,9 @@
 #include "data/AppSettings.h"
 #include "features/ProgressiveJackpotManager.h"
 #include "features/RainbowJackpotManager.h"
+#include "machines/FirefighterStage.h"
 #include "machines/ReSpinMachine.h"
+#include "machines/ShuffleStage.h"
 #include "nodes/Scene.h"
 #include "nodes/TransitionScene.h"
 #include "platform/FileUtils.h"
@@ -323,6 +325,12 @@ TEST_F(StageFactoryTest, OneTagOfEveryScreenOpens) {
             EXPECT_EQ(logCount("opens the plain stage until"), standIns);
         } else if (screen == "ReSpinMachine") {
             EXPECT_NE(dynamic_cast<ReSpinMachine*>(stage), nullptr);
+            EXPECT_EQ(logCount("opens the plain stage until"), standIns);
+        } else if (screen == "ShuffleStage") {
+            EXPECT_NE(dynamic_cast<ShuffleStage*>(stage), nullptr);
+            EXPECT_EQ(logCount("opens the plain stage until"), standIns);
+        } else if (screen == "FirefighterStage") {
+            EXPECT_NE(dynamic_cast<FirefighterStage*>(stage), nullptr);
             EXPECT_EQ(logCount("opens the plain stage until"), standIns);
         } else {
             EXPECT_TRUE(logged(tag + " opens the plain stage until " + screen + " exists"));
