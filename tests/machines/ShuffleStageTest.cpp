@@ -333,3 +333,4 @@ TEST_F(ShuffleStageServerTest, TheOddsAreAskedForTheMachineAndTaken) {
 }
 
 }  // namespace
+
