@@ -145,6 +145,13 @@ def layout(bar):
     return ordered
 
 
+# Points of a feature that only some machines have, laid by hand per machine: the firefighter's burnt
+# overlay covers its reels (the board's centre).
+MACHINE_POINTS = {
+    "firefighter": {"burnedReels": point(239.5, 165.5)},
+}
+
+
 def main():
     check = "--check" in sys.argv[1:]
     bar_tags = kind_tags("Bar")
@@ -157,7 +164,9 @@ def main():
             if not os.path.exists(path):
                 stale.append(path + " (hand-made layout missing)")
             continue
-        data = plistlib.dumps(layout(tag in bar_tags), fmt=plistlib.FMT_XML, sort_keys=False)
+        elements = layout(tag in bar_tags)
+        elements.update(MACHINE_POINTS.get(tag, {}))
+        data = plistlib.dumps(elements, fmt=plistlib.FMT_XML, sort_keys=False)
         current = None
         if os.path.exists(path):
             with open(path, "rb") as f:

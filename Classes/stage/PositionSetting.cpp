@@ -28,6 +28,7 @@ const char* const PositionSetting::kPlainElements[PositionSetting::kPlainElement
 };
 // clang-format on
 const char* const PositionSetting::kSideElements[2] = {"btSide1", "btSide2"};
+const char* const PositionSetting::kMachineElements[PositionSetting::kMachineElementCount] = {"burnedReels"};
 
 namespace {
 
@@ -150,6 +151,10 @@ bool PositionSetting::defineUserDefaults() {
     LayoutCopy copy(path);
     for (const char* name : kPlainElements) copy.copyFields(layout, name, {"x", "y"}, name);
     for (const char* name : kSideElements) copy.copyFields(layout, name, {"x", "y", "diffy"}, name);
+    // A feature's point only its machines' files give: copied when there, quietly absent elsewhere.
+    for (const char* name : kMachineElements) {
+        if (layout->objectForKey(name)) copy.copyFields(layout, name, {"x", "y"}, name);
+    }
 
     // Without "bonus", or "points" inside it, that part is skipped silently.
     if (auto* bonus = dynamic_cast<Dictionary*>(layout->objectForKey("bonus"))) {

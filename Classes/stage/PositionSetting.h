@@ -29,6 +29,9 @@ public:
     static const char* const kPlainElements[kPlainElementCount];
     // The side buttons, which also have "diffy".
     static const char* const kSideElements[2];
+    // Points of a feature only some machines have ("burnedReels": the firefighter's burnt overlay).
+    static constexpr int kMachineElementCount = 1;
+    static const char* const kMachineElements[kMachineElementCount];
     static constexpr int kBonusPointCount = 10;
 
     // The layout file of a theme: its downloaded folder's copy when there is one, else "StageInfo/".

@@ -22,6 +22,7 @@
 #include "platform/KeyValueStore.h"
 #include "particles/ParticleSystemQuad.h"
 #include "sprites/Sprite.h"
+#include "stage/PositionSetting.h"
 #include "stage/StageFixture.h"
 #include "tools/RandomSource.h"
 #include "tools/StageFactoryTable.h"
@@ -290,6 +291,16 @@ TEST_F(FirefighterStageTest, TheFactoryOpensTheFirefighterStage) {
     ASSERT_NE(built, nullptr);
     ASSERT_EQ(built->getChildrenCount(), 1u);
     EXPECT_NE(dynamic_cast<FirefighterStage*>(built->getChildren()[0]), nullptr);
+}
+
+TEST_F(FirefighterStageTest, TheBurntOverlayLiesOverTheReelsAtTheLayoutsPoint) {
+    FirefighterStage* stage = openWith(50.f, 1);
+    ASSERT_NE(stage, nullptr);
+    ASSERT_NE(stage->getBurnedReels(), nullptr);
+    // The machine's layout gives the board's centre, in half-size design points.
+    EXPECT_EQ(PositionSetting::returnPosition("burnedReels"), qx::Vec2(239.5f * g_rX, 165.5f * g_rY));
+    EXPECT_EQ(stage->getBurnedReels()->getPosition(), PositionSetting::returnPosition("burnedReels"));
+    EXPECT_EQ(stage->getBurnedReels()->getOpacity(), static_cast<int>(255.f * 0.5f));
 }
 
 TEST_F(FirefighterStageTest, EverySpinFeedsTheFireAndEveryWaterSymbolFightsIt) {
