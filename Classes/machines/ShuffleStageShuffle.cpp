@@ -389,7 +389,10 @@ void ShuffleStage::copyVisibleSprites(const std::vector<SymbolSprite*>& cells) {
     for (SymbolSprite* cell : cells) {
         Sprite* copy = SymbolSprite::createPicture(cell->getSymbolInfo());
         if (!copy) copy = Sprite::create();
-        if (Sprite* picture = cell->getM_sprite()) copy->setPosition(picture->getPosition());
+        if (Sprite* picture = cell->getM_sprite()) {
+            copy->setAnchorPoint(picture->getAnchorPoint());
+            copy->setPosition(picture->getPosition());
+        }
         if (copy->getTexture()) copy->getTexture()->setAntiAliasTexParameters();
         copy->setTag(typeOf(cell));
         addChild(copy, kShuffleSpriteZOrder);
