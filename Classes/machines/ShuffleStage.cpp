@@ -233,8 +233,7 @@ void ShuffleStage::dispMatchingInfo() {
         BaseStage::dispMatchingInfo();
         return;
     }
-    const bool drawWon = m_nShuffleOdds != 0 && RandomSource::nextModulo(m_nShuffleOdds) == 0;
-    if (!drawWon || wildsOnScreen() > 0) {
+    if (!isShuffleCurrentReelResult()) {
         m_bShuffleLock = false;
         m_bShuffleSpinActive = false;
         BaseStage::dispMatchingInfo();
