@@ -164,6 +164,13 @@ def wild_animation_points(tag):
     return {name: point(*points[name]) for name in ("smallWildAnimation", "bigWildAnimation")}
 
 
+# Points of a feature that only some machines have, laid by hand per machine: the firefighter's burnt
+# overlay covers its reels (the board's centre).
+MACHINE_POINTS = {
+    "firefighter": {"burnedReels": point(239.5, 165.5)},
+}
+
+
 def main():
     check = "--check" in sys.argv[1:]
     bar_tags = kind_tags("Bar")
@@ -180,6 +187,7 @@ def main():
         elements = layout(tag in bar_tags)
         if tag in wild_animation_tags:
             elements.update(wild_animation_points(tag))
+        elements.update(MACHINE_POINTS.get(tag, {}))
         data = plistlib.dumps(elements, fmt=plistlib.FMT_XML, sort_keys=False)
         current = None
         if os.path.exists(path):

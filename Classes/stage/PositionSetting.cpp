@@ -28,7 +28,8 @@ const char* const PositionSetting::kPlainElements[PositionSetting::kPlainElement
 };
 // clang-format on
 const char* const PositionSetting::kSideElements[2] = {"btSide1", "btSide2"};
-const char* const PositionSetting::kWildAnimationElements[2] = {"smallWildAnimation", "bigWildAnimation"};
+const char* const PositionSetting::kMachineElements[PositionSetting::kMachineElementCount] = {
+    "smallWildAnimation", "bigWildAnimation", "burnedReels"};
 
 namespace {
 
@@ -151,7 +152,8 @@ bool PositionSetting::defineUserDefaults() {
     LayoutCopy copy(path);
     for (const char* name : kPlainElements) copy.copyFields(layout, name, {"x", "y"}, name);
     for (const char* name : kSideElements) copy.copyFields(layout, name, {"x", "y", "diffy"}, name);
-    for (const char* name : kWildAnimationElements) {
+    // A feature's point only its machines' files give: copied when there, quietly absent elsewhere.
+    for (const char* name : kMachineElements) {
         if (layout->objectForKey(name)) copy.copyFields(layout, name, {"x", "y"}, name);
     }
 

@@ -29,9 +29,11 @@ public:
     static const char* const kPlainElements[kPlainElementCount];
     // The side buttons, which also have "diffy".
     static const char* const kSideElements[2];
-    // The points of the expanding wilds' frame animations: only those machines' layouts give them, and a
-    // layout without them is not lacking anything.
-    static const char* const kWildAnimationElements[2];
+    // Points of features only some machines have, quietly absent elsewhere: the expanding wilds' frame
+    // animations ("smallWildAnimation", "bigWildAnimation") and the firefighter's burnt overlay
+    // ("burnedReels").
+    static constexpr int kMachineElementCount = 3;
+    static const char* const kMachineElements[kMachineElementCount];
     static constexpr int kBonusPointCount = 10;
 
     // The layout file of a theme: its downloaded folder's copy when there is one, else "StageInfo/".

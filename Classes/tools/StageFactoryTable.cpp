@@ -8,10 +8,12 @@
 #include "machines/BetDependentBarStage.h"
 #include "machines/ConstantReelsStage.h"
 #include "machines/ExpandingWildsStage.h"
+#include "machines/FirefighterStage.h"
 #include "machines/GuaranteedWildColumnStage.h"
 #include "machines/InstantJackpotStage.h"
 #include "machines/ReSpinMachine.h"
 #include "machines/RetroStyleSlotMachine.h"
+#include "machines/ShuffleStage.h"
 #include "machines/SuperFastStage.h"
 #include "machines/TallWildsStage.h"
 #include "stage/BaseStage.h"
@@ -327,6 +329,14 @@ qx::Scene* buildInstantJackpotStage(const std::string&) {
     return InstantJackpotStage::scene();
 }
 
+qx::Scene* buildShuffleStage(const std::string&) {
+    return ShuffleStage::scene();
+}
+
+qx::Scene* buildFirefighterStage(const std::string&) {
+    return FirefighterStage::scene();
+}
+
 struct DispatchRow {
     bool (*test)(const std::string& tag);
     StageScreen screen;
@@ -350,7 +360,7 @@ const std::vector<DispatchRow>& dispatchRows() {
         {AppSettings::isAllWaysTheme, {"AllWaysStage", true, buildAllWaysStage, nullptr}},
         {AppSettings::isExplodingReels, {"WeldingSymbolStage", true, nullptr, nullptr}},
         {AppSettings::isSuperFastTheme, {"SuperFastStage", true, buildSuperFastStage, nullptr}},
-        {AppSettings::isShuffleStage, {"ShuffleStage", true, nullptr, nullptr}},
+        {AppSettings::isShuffleStage, {"ShuffleStage", true, buildShuffleStage, nullptr}},
         {AppSettings::isMatchAnyStage, {"MatchAnyMachine", false, nullptr, nullptr}},
         {AppSettings::isDiagonalReelSquareMachine, {"DiagonalReelSquareMachine", false, nullptr, nullptr}},
         {AppSettings::isRetroStyleMachineReels, {"RetroStyleSlotMachine", true, buildRetroStyleSlotMachine, nullptr}},
@@ -366,7 +376,7 @@ const std::vector<DispatchRow>& dispatchRows() {
         {isEaster, {"GameBoardStage", true, nullptr, nullptr}},
         {isGoaltime, {"WorldCupStage", true, nullptr, nullptr}},
         {isGoldenBat, {"GameBoardWithoutCollectionStage", true, nullptr, nullptr}},
-        {isFirefighter, {"FirefighterStage", true, nullptr, nullptr}},
+        {isFirefighter, {"FirefighterStage", true, buildFirefighterStage, nullptr}},
     };
     return kRows;
 }

@@ -305,6 +305,47 @@ TEST_F(ActionsTest, ToActionsSetTheirEndValueExactly) {
     EXPECT_EQ(manager->getNumberOfRunningActionsInTarget(rgba), 0u);
 }
 
+// Nodes that trade places in passes, each pass a move to another node's point started where the last one
+// ended, with uneven frames and a rotation beside the move: at the call that follows the last node's move,
+// every node stands exactly on its target, so a point can be matched with ==.
+TEST_F(ActionsTest, ChainedMovesLandExactlyOnTheirTargets) {
+    const std::vector<Vec2> points = {Vec2(103.7f, 581.1f), Vec2(259.3f, 0.1f), Vec2(-0.3f, 333.3f),
+                                      Vec2(414.9f, 432.7f)};
+    std::vector<Node*> movers;
+    for (const Vec2& point : points) {
+        Node* mover = adopt(Node::create());
+        mover->setPosition(point);
+        movers.push_back(mover);
+    }
+    const std::vector<std::vector<size_t>> passes = {{2, 0, 3, 1}, {3, 2, 1, 0}, {1, 3, 0, 2}};
+    const float uneven[] = {0.013f, 0.021f, 0.0167f, 0.034f, 0.0071f};
+    int step = 0;
+    for (const std::vector<size_t>& pass : passes) {
+        bool called = false;
+        bool allOnTarget = false;
+        for (size_t i = 0; i < movers.size(); ++i) {
+            const Vec2 target = points[pass[i]];
+            run(RotateTo::create(0.4f, 517.3f), movers[i]);
+            if (i + 1 < movers.size()) {
+                run(MoveTo::create(0.5f, target), movers[i]);
+                continue;
+            }
+            run(Sequence::create(MoveTo::create(0.5f, target), DelayTime::create(0.2f), CallFunc::create([&, pass] {
+                                     called = true;
+                                     allOnTarget = true;
+                                     for (size_t k = 0; k < movers.size(); ++k) {
+                                         allOnTarget = allOnTarget && movers[k]->getPosition() == points[pass[k]];
+                                     }
+                                 }),
+                                 nullptr),
+                movers[i]);
+        }
+        for (int n = 0; n < 200 && !called; ++n) frame(uneven[step++ % 5]);
+        ASSERT_TRUE(called);
+        EXPECT_TRUE(allOnTarget);
+    }
+}
+
 TEST_F(ActionsTest, ByActionsAreRelativeToTheValueAtStart) {
     node->setPosition(10.f, 20.f);
     node->setScale(2.f, 3.f);

@@ -1,6 +1,7 @@
 // The replies of a machine's polls: spin results and their frequency, the odds (through the stage and
 // through the hub), the feature polls of the odds service, the experience factor, puzzle and VIP
-// collection rates, the flying-gem lists, the spin speeds and the re-spin machines' stack odds. One machine
+// collection rates, the flying-gem lists, the spin speeds, the re-spin machines' stack odds, the shuffle
+// machine's odds and the firefighter's level tables. One machine
 // ("casino") is open on the scene for the whole run; its odds service is made afresh before every input,
 // and the services without a stage are made per input.
 
@@ -10,7 +11,9 @@
 
 #include "app/GameApplication.h"
 #include "data/AppSettings.h"
+#include "machines/FirefighterService.h"
 #include "machines/ReSpinMachine.h"
+#include "machines/ShuffleStage.h"
 #include "fuzz/FuzzEnvironment.h"
 #include "net/HttpResponse.h"
 #include "net/TaskManager.h"
@@ -57,6 +60,15 @@ ReSpinMachine* openReSpinMachine() {
     return machine;
 }
 
+// The shuffle machine, kept off the scene for its odds reply like the re-spin machine.
+ShuffleStage* openShuffleStage() {
+    g_sCurrentTheme = "fairytale";
+    ShuffleStage* machine = ShuffleStage::create();
+    if (machine) machine->retain();
+    g_sCurrentTheme = kTheme;
+    return machine;
+}
+
 template <typename Service, typename Call>
 void withFresh(Service* service, bool owned, Call call) {
     if (!service) return;
@@ -66,6 +78,7 @@ void withFresh(Service* service, bool owned, Call call) {
 
 const std::vector<qxfuzz::ReplyHandler>& handlers() {
     static ReSpinMachine* reSpinMachine = openReSpinMachine();
+    static ShuffleStage* shuffleStage = openShuffleStage();
     static BaseStage* stage = openStage();
     static const std::vector<qxfuzz::ReplyHandler> table = {
         {"SpecialSpinResultController::responseFrequenciesOfSpinResultsPoll", "spinFrequencies",
@@ -126,6 +139,15 @@ const std::vector<qxfuzz::ReplyHandler>& handlers() {
         {"ReSpinMachine::responsePollServerForReSpinOdds", "street_racer",
          [](HttpResponse* reply) {
              if (reSpinMachine) reSpinMachine->responsePollServerForReSpinOdds(reply);
+         }},
+        {"ShuffleStage::responseServer", ShuffleStage::kReplyTag,
+         [](HttpResponse* reply) {
+             if (shuffleStage) shuffleStage->responseServer(reply);
+         }},
+        {"FirefighterService::responsePollServer", FirefighterService::kReplyNotification,
+         [](HttpResponse* reply) {
+             withFresh(FirefighterService::create(), true,
+                       [reply](FirefighterService* s) { s->responsePollServer(reply); });
          }},
     };
     return table;

@@ -21,9 +21,11 @@
 #include "machines/BetDependentBarStage.h"
 #include "machines/ConstantReelsStage.h"
 #include "machines/ExpandingWildsStage.h"
+#include "machines/FirefighterStage.h"
 #include "machines/GuaranteedWildColumnStage.h"
 #include "machines/InstantJackpotStage.h"
 #include "machines/ReSpinMachine.h"
+#include "machines/ShuffleStage.h"
 #include "machines/SuperFastStage.h"
 #include "nodes/Scene.h"
 #include "nodes/TransitionScene.h"
@@ -352,6 +354,12 @@ TEST_F(StageFactoryTest, OneTagOfEveryScreenOpens) {
             EXPECT_EQ(logCount("opens the plain stage until"), standIns);
         } else if (screen == "InstantJackpotStage") {
             EXPECT_NE(dynamic_cast<InstantJackpotStage*>(stage), nullptr);
+            EXPECT_EQ(logCount("opens the plain stage until"), standIns);
+        } else if (screen == "ShuffleStage") {
+            EXPECT_NE(dynamic_cast<ShuffleStage*>(stage), nullptr);
+            EXPECT_EQ(logCount("opens the plain stage until"), standIns);
+        } else if (screen == "FirefighterStage") {
+            EXPECT_NE(dynamic_cast<FirefighterStage*>(stage), nullptr);
             EXPECT_EQ(logCount("opens the plain stage until"), standIns);
         } else {
             EXPECT_TRUE(logged(tag + " opens the plain stage until " + screen + " exists"));

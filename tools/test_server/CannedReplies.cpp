@@ -112,6 +112,10 @@ const std::vector<CannedReply>& cannedReplies() {
             {"getflyinggemmachines.php",
              {{"flying_gem_machine_list", json::array()}, {"flying_gem_sack_machine_list", json::array()}}},
             {"spin/getspinresultspollfrequencies.php", {{"enabled", false}}},
+            {"shuffle/getshuffleodds.php", {{"shuffleodds", 5}}},
+            {"firefighter/getfirefighterdifficultyandwins.php",
+             {{"wins", {100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100}},
+              {"difficulty", {200, 240, 288, 348, 420, 450, 450, 450, 450, 450, 450}}}},
             // Reports and analytics: taken.
             {"reportappstart.php", ok()},
             {"reportlastspinresult.php", ok()},
