@@ -195,7 +195,8 @@ TEST_F(GuaranteedWildColumnStageTest, TheColumnMovesOrStandsAndTheReelsRightOfIt
         ASSERT_TRUE(finishSpin(machine));
         EXPECT_EQ(rows(machine, reel), "WWW") << "the result holds the column";
         for (int other = 0; other < 5; ++other) {
-            if (other != reel) EXPECT_EQ(rows(machine, other), "777") << "reel " << other + 1;
+            if (other == reel) continue;
+            EXPECT_EQ(rows(machine, other), "777") << "reel " << other + 1;
         }
     }
 }

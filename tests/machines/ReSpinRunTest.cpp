@@ -303,7 +303,9 @@ TEST_F(ReSpinRunTest, ARunsTotalShowsTheBigWinByItsThreshold) {
         const bool shown =
             machine->returnWinLayer() || machine->returnMegaWinLayer() || machine->returnVelloraWinLayer();
         EXPECT_EQ(shown, c.bigWin);
-        if (!c.bigWin) EXPECT_TRUE(machine->isBtnEnabled());
+        if (!c.bigWin) {
+            EXPECT_TRUE(machine->isBtnEnabled());
+        }
     }
 
     // A spin of the run that wins a big win shows none and leaves none pending, or the run would wait for

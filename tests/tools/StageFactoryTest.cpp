@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -300,6 +301,29 @@ TEST_F(StageFactoryTest, ManagerExceptionsAndBetDependentBars) {
     EXPECT_TRUE(StageFactoryTable::isBetDependentBarMachine("ultras_fantastic"));
 }
 
+// The screens that open as a class of their own, each with the test of its class.
+static const std::map<std::string, std::function<bool(BaseStage*)>>& ownStages() {
+    static const std::map<std::string, std::function<bool(BaseStage*)>> kStages = {
+        {"RetroStyleSlotMachine", [](BaseStage* s) { return dynamic_cast<RetroStyleSlotMachine*>(s) != nullptr; }},
+        {"ReSpinMachine", [](BaseStage* s) { return dynamic_cast<ReSpinMachine*>(s) != nullptr; }},
+        {"TallWildsStage", [](BaseStage* s) { return dynamic_cast<TallWildsStage*>(s) != nullptr; }},
+        {"GuaranteedWildColumnStage",
+         [](BaseStage* s) { return dynamic_cast<GuaranteedWildColumnStage*>(s) != nullptr; }},
+        {"ExpandingWildsStage", [](BaseStage* s) { return dynamic_cast<ExpandingWildsStage*>(s) != nullptr; }},
+        {"BarStage",
+         [](BaseStage* s) {
+             return dynamic_cast<BarStage*>(s) != nullptr && dynamic_cast<BetDependentBarStage*>(s) == nullptr;
+         }},
+        {"BetDependentBarStage", [](BaseStage* s) { return dynamic_cast<BetDependentBarStage*>(s) != nullptr; }},
+        {"ConstantReelsStage", [](BaseStage* s) { return dynamic_cast<ConstantReelsStage*>(s) != nullptr; }},
+        {"SuperFastStage", [](BaseStage* s) { return dynamic_cast<SuperFastStage*>(s) != nullptr; }},
+        {"InstantJackpotStage", [](BaseStage* s) { return dynamic_cast<InstantJackpotStage*>(s) != nullptr; }},
+        {"ShuffleStage", [](BaseStage* s) { return dynamic_cast<ShuffleStage*>(s) != nullptr; }},
+        {"FirefighterStage", [](BaseStage* s) { return dynamic_cast<FirefighterStage*>(s) != nullptr; }},
+    };
+    return kStages;
+}
+
 // One tag of every screen: the tag becomes the current theme, the screen is shown after the fade, and a
 // screen whose class is still to come stands in as the plain stage and says which class it stands for.
 TEST_F(StageFactoryTest, OneTagOfEveryScreenOpens) {
@@ -326,40 +350,11 @@ TEST_F(StageFactoryTest, OneTagOfEveryScreenOpens) {
         ASSERT_NE(stage, nullptr);
         EXPECT_EQ(stage->getThemeTag(), tag);
         EXPECT_EQ(BaseStage::Instance(), stage);
-        if (screen == "RetroStyleSlotMachine") {
-            EXPECT_NE(dynamic_cast<RetroStyleSlotMachine*>(stage), nullptr);
+        const auto own = ownStages().find(screen);
+        if (own != ownStages().end()) {
+            EXPECT_TRUE(own->second(stage)) << "opens as its own class";
             EXPECT_EQ(logCount("opens the plain stage until"), standIns);
         } else if (screen == "BaseStage") {
-            EXPECT_EQ(logCount("opens the plain stage until"), standIns);
-        } else if (screen == "ReSpinMachine") {
-            EXPECT_NE(dynamic_cast<ReSpinMachine*>(stage), nullptr);
-            EXPECT_EQ(logCount("opens the plain stage until"), standIns);
-        } else if (screen == "TallWildsStage" || screen == "GuaranteedWildColumnStage" ||
-                   screen == "ExpandingWildsStage") {
-            if (screen == "TallWildsStage") EXPECT_NE(dynamic_cast<TallWildsStage*>(stage), nullptr);
-            if (screen == "GuaranteedWildColumnStage") {
-                EXPECT_NE(dynamic_cast<GuaranteedWildColumnStage*>(stage), nullptr);
-            }
-            if (screen == "ExpandingWildsStage") EXPECT_NE(dynamic_cast<ExpandingWildsStage*>(stage), nullptr);
-            EXPECT_EQ(logCount("opens the plain stage until"), standIns);
-        } else if (screen == "BarStage" || screen == "BetDependentBarStage") {
-            EXPECT_NE(dynamic_cast<BarStage*>(stage), nullptr);
-            EXPECT_EQ(dynamic_cast<BetDependentBarStage*>(stage) != nullptr, screen == "BetDependentBarStage");
-            EXPECT_EQ(logCount("opens the plain stage until"), standIns);
-        } else if (screen == "ConstantReelsStage") {
-            EXPECT_NE(dynamic_cast<ConstantReelsStage*>(stage), nullptr);
-            EXPECT_EQ(logCount("opens the plain stage until"), standIns);
-        } else if (screen == "SuperFastStage") {
-            EXPECT_NE(dynamic_cast<SuperFastStage*>(stage), nullptr);
-            EXPECT_EQ(logCount("opens the plain stage until"), standIns);
-        } else if (screen == "InstantJackpotStage") {
-            EXPECT_NE(dynamic_cast<InstantJackpotStage*>(stage), nullptr);
-            EXPECT_EQ(logCount("opens the plain stage until"), standIns);
-        } else if (screen == "ShuffleStage") {
-            EXPECT_NE(dynamic_cast<ShuffleStage*>(stage), nullptr);
-            EXPECT_EQ(logCount("opens the plain stage until"), standIns);
-        } else if (screen == "FirefighterStage") {
-            EXPECT_NE(dynamic_cast<FirefighterStage*>(stage), nullptr);
             EXPECT_EQ(logCount("opens the plain stage until"), standIns);
         } else {
             EXPECT_TRUE(logged(tag + " opens the plain stage until " + screen + " exists"));
