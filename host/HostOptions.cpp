@@ -28,6 +28,9 @@ const char* kHelp =
     "  --seed N            the game's draws start from seed N, the same spins every run (default 20261226;\n"
     "                      0: the live random source, different spins every run)\n"
     "  --demo              run the engine's demo scene instead of the game\n"
+    "  --math-report TAG   play --spins N spins of the machine TAG headless on a scratch store (from --seed)\n"
+    "                      and print what it returns; the plain five-reel machines and the retro machine\n"
+    "  --spins N           the math report's spins (default 100000)\n"
     "  --server URL        the game server's base address, e.g. http://127.0.0.1:8080/mobile/\n"
     "                      (default: none, the game runs offline)\n"
     "  --ca-bundle FILE    trusted certificate authorities for https (default: the system's bundle)\n"
@@ -126,6 +129,12 @@ bool parseHostOptions(int argc, char** argv, HostOptions& o, int& exitCode) {
             long long seed = 0;
             if (!wholeValue(0, UINT_MAX, seed)) { exitCode = 2; return false; }
             o.seed = static_cast<unsigned>(seed);
+        } else if (!std::strcmp(a, "--math-report")) {
+            if (!value(o.mathReportTag)) { exitCode = 2; return false; }
+        } else if (!std::strcmp(a, "--spins")) {
+            long long spins = 0;
+            if (!wholeValue(1, 1000000000, spins)) { exitCode = 2; return false; }
+            o.mathReportSpins = spins;
         } else if (!std::strcmp(a, "--quiet")) {
             o.quiet = true;
         } else if (!std::strcmp(a, "--demo")) {

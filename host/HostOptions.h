@@ -21,6 +21,9 @@ struct HostOptions {
     // The game's draws start from this seed, so a session plays the same spins every run; 0: arc4random.
     unsigned seed = 20261226;
     bool demo = false;         // run the engine's demo scene instead of the game
+    // --math-report: the machine whose return is measured instead of a session, and its spins.
+    std::string mathReportTag;
+    long long mathReportSpins = 100000;
     // The game server's base address ("http://127.0.0.1:8080/mobile/"); empty: offline, the game's requests
     // keep the build's production address and the connectivity check answers false.
     std::string server;

@@ -20,6 +20,7 @@
 #include "lobby/FirstExperienceLayer.h"
 #include "lobby/PanZoomScrollLayer.h"
 #include "lobby/StageSelectLayer.h"
+#include "machines/RetroStyleSlotMachine.h"
 #include "menus/MenuItem.h"
 #include "menus/MenuItemSprite.h"
 #include "net/ContentManager.h"
@@ -631,6 +632,10 @@ qx::Node* namedButton(const std::string& name) {
     if (name == "spin-button") return stage ? stage->getSpinButton() : nullptr;
     if (name == "menu-button") return stage ? stage->getMenuButton() : nullptr;
     if (name == "info-button") return stage ? stage->getInfoButton() : nullptr;
+    if (name == "paytable-close-button") {
+        RetroStyleSlotMachine* retro = RetroStyleSlotMachine::Instance();
+        return retro && retro == stage ? retro->getPaytableCloseButton() : nullptr;
+    }
     return SceneQuery::findShownNode(qx::Director::getInstance()->getRunningScene(), 0, name);
 }
 

@@ -6,6 +6,7 @@
 
 #include "Host.h"
 #include "HostOptions.h"
+#include "MathReport.h"
 #include "SessionPlayer.h"
 #include "SessionScript.h"
 
@@ -13,6 +14,9 @@ int main(int argc, char** argv) {
     host::HostOptions options;
     int exitCode = 0;
     if (!host::parseHostOptions(argc, argv, options, exitCode)) return exitCode;
+    if (!options.mathReportTag.empty()) {
+        return host::runMathReport(options.mathReportTag, options.mathReportSpins, options.seed, options.packageDir);
+    }
 
     std::vector<host::ScriptCommand> commands;
     if (!options.scriptFile.empty()) {

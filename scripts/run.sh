@@ -32,10 +32,15 @@ mkdir -p "$OUT_DIR"
 rm -f "$OUT_DIR"/*.png "$OUT_DIR"/*.txt "$OUT_DIR"/test-server.log
 host=("$BUILD_DIR/quorvex_host" --package "$QX_ROOT/data" --data-dir "$OUT_DIR/data"
   --snapshots "$OUT_DIR" --script "$QX_ROOT/data/sessions/default.session")
+status=0
 if [ "$with_server" = 0 ]; then
-  exec "${host[@]}" "$@"
+  "${host[@]}" "$@" || status=$?
+else
+  # The host takes the last --script it is given: one among the arguments wins over the default.
+  "$QX_ROOT/scripts/with_test_server.sh" "$BUILD_DIR/quorvex_test_server" "$OUT_DIR/test-server.log" "$script" -- \
+    "${host[@]}" "$@" || status=$?
 fi
-
-# The host takes the last --script it is given: one among the arguments wins over the default.
-exec "$QX_ROOT/scripts/with_test_server.sh" "$BUILD_DIR/quorvex_test_server" "$OUT_DIR/test-server.log" "$script" -- \
-  "${host[@]}" "$@"
+# The run ends with what the retro machine returns, played headless on a scratch store (a few seconds).
+"$BUILD_DIR/quorvex_host" --package "$QX_ROOT/data" --math-report red_yellow_blue --spins 200000 --seed 20261226 ||
+  status=$?
+exit "$status"

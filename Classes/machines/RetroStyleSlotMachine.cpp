@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "base/NotificationCenter.h"
 #include "data/Array.h"
 #include "data/String.h"
 #include "machines/RetroStyleMachineWinInfo.h"
@@ -13,6 +14,7 @@
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolRatesService.h"
 #include "tools/RandomSource.h"
+#include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 
 using namespace qx;
@@ -20,6 +22,7 @@ using namespace qx;
 namespace {
 
 const char* const kRetroTheme = "red_yellow_blue";
+const char* const kReel3Ended = "BASESTAGE_REEL_3_SYMBOL_ANIMATION_ENDED";
 constexpr int kMatchSlots = 16;
 constexpr int kPatternCount = 4;
 
@@ -53,15 +56,35 @@ bool RetroStyleSlotMachine::init() {
     m_bRetroTheme = m_sThemeTag == kRetroTheme;
     m_fBigWinFactor = kRetroBigWinFactor;
     m_bSimulating = false;
+    m_sizeRetroWindow = m_sizeWindow;
     m_vNextStopOnBlank.assign(kRetroReels, false);
     m_vLastStopOnBlank.assign(kRetroReels, false);
+    NotificationCenter::getInstance()->addObserver(
+        this, notification_selector(RetroStyleSlotMachine::onSymbolAnimationEnded), kReel3Ended);
+    m_bObservingReelEnd = true;
+    addBetButtons();
+    removeForthAndFifthColumn();
+    hideIrrelevantNodes();
     resetSessionCounters();
+    startAmbientBgTune();
     return true;
 }
 
 RetroStyleSlotMachine::~RetroStyleSlotMachine() {
+    if (m_bAmbientTunePlaying) {
+        if (SoundHelper* sound = getSharedSoundHelper()) sound->stopEffect(m_nAmbientTune);
+    }
+    if (m_bObservingReelEnd) NotificationCenter::getInstance()->removeObserver(this, kReel3Ended);
     clearSpecialWins();
     if (s_retroInstance == this) s_retroInstance = nullptr;
+}
+
+void RetroStyleSlotMachine::onExit() {
+    if (m_bObservingReelEnd) {
+        NotificationCenter::getInstance()->removeObserver(this, kReel3Ended);
+        m_bObservingReelEnd = false;
+    }
+    BaseStage::onExit();
 }
 
 void RetroStyleSlotMachine::initSymbolRatesService() {
@@ -94,13 +117,13 @@ void RetroStyleSlotMachine::processSpin() {
     const int spinsBefore = getSessionSpins();
     BaseStage::processSpin();
     if (getSessionSpins() == spinsBefore) return;  // refused: no bet, nothing of this machine changes
-    m_nSpins += 1;
-    m_dTotalBetSum += getTotalBet();
+    m_counters.spins += 1;
+    m_counters.totalBet += getTotalBet();
+    m_nSimulationSpinsLeft -= 1;
     m_bSpecialCelebrationShown = false;
-    for (int reel = 0; reel < kRetroReels; ++reel) {
-        setIsReelShouldStopOnNonSymbol(generateIsReelShouldStopOnNonSymbol(reel), reel);
-    }
-    for (int reel = 0; reel < kRetroReels; ++reel) commitReelStop(reel);
+    stopSuperReels();
+    removeForthAndFifthColumn();
+    continueSuperReels();
 }
 
 // ---- blank stops ----------------------------------------------------------------------------------------
@@ -143,7 +166,7 @@ void RetroStyleSlotMachine::commitReelStop(int reel) {
     if (reel < 0 || reel >= static_cast<int>(m_vLastStopOnBlank.size())) return;
     const bool blank = m_vNextStopOnBlank[static_cast<size_t>(reel)];
     m_vLastStopOnBlank[static_cast<size_t>(reel)] = blank;
-    if (blank && m_bSimulating) m_nBlankStops[reel] += 1;
+    if (blank && m_bSimulating) m_counters.blankStops[reel] += 1;
 }
 
 float RetroStyleSlotMachine::getReelTravel(float distance, float symbolWidth, bool lastOnBlank, bool nextOnBlank) {
@@ -263,15 +286,15 @@ void RetroStyleSlotMachine::evaluateResultGrid(const int* grid) {
         win->setNMatchNum(found.matchNum);
         win->setNLineIdx(found.lineIdx);
         for (int reel = 0; reel < kRetroReels; ++reel) win->setSlotIdx(reel, line->getLineSystemInfo(reel));
-        m_nLineWins += 1;
+        m_counters.lineWins += 1;
         if (found.pattern != RETRO_PATTERN_NONE) {
             win->setIsSpecial(true);
             win->setSpecialPattern(found.pattern);
-            m_nPatternWins[found.pattern] += 1;
+            m_counters.patternWins[found.pattern] += 1;
             win->retain();
             m_vSpecialWins.push_back(win);
         } else {
-            if (found.symbolIdx >= 0 && found.symbolIdx < kRetroSymbols) m_nSymbolWins[found.symbolIdx] += 1;
+            if (found.symbolIdx >= 0 && found.symbolIdx < kRetroSymbols) m_counters.symbolWins[found.symbolIdx] += 1;
             m_pWinInfoArray->addObject(win);
         }
     }
@@ -331,33 +354,22 @@ void RetroStyleSlotMachine::dispBigWinLayer(double amount) {
     const double ratio = lineBet > 0.0 ? amount / lineBet : 0.0;
     const double factor = static_cast<double>(m_fBigWinFactor);
     if (ratio >= 800.0 * factor) {
-        m_nVelloraWins += 1;
+        m_counters.velloraWins += 1;
     } else if (ratio >= 400.0 * factor) {
-        m_nMegaWins += 1;
+        m_counters.megaWins += 1;
     } else {
-        m_nBigWins += 1;
+        m_counters.bigWins += 1;
     }
 }
 
 void RetroStyleSlotMachine::resetSessionCounters() {
-    m_nSpins = 0;
-    m_nWinningSpins = 0;
-    m_nLineWins = 0;
-    m_nSpinsAboveTotalBet = 0;
-    m_nBigWins = 0;
-    m_nMegaWins = 0;
-    m_nVelloraWins = 0;
-    m_dTotalWon = 0.0;
-    m_dTotalBetSum = 0.0;
-    std::fill(std::begin(m_nSymbolWins), std::end(m_nSymbolWins), 0);
-    std::fill(std::begin(m_nPatternWins), std::end(m_nPatternWins), 0);
-    std::fill(std::begin(m_nBlankStops), std::end(m_nBlankStops), 0);
+    m_counters = RetroSessionCounters();
 }
 
 int RetroStyleSlotMachine::getSymbolWinsCount(int symbol) const {
-    return symbol >= 0 && symbol < kRetroSymbols ? m_nSymbolWins[symbol] : 0;
+    return symbol >= 0 && symbol < kRetroSymbols ? m_counters.symbolWins[symbol] : 0;
 }
 
 int RetroStyleSlotMachine::getPatternWinsCount(int pattern) const {
-    return pattern >= 0 && pattern < kPatternCount ? m_nPatternWins[pattern] : 0;
+    return pattern >= 0 && pattern < kPatternCount ? m_counters.patternWins[pattern] : 0;
 }

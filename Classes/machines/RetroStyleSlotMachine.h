@@ -5,16 +5,66 @@
 // lines. Its big-win factor of 0.3 puts the big, mega and Vellora celebrations at 60, 120 and 240 line bets.
 //
 // Blank stops: each reel's next stop is drawn (RandomSource) when the base has accepted the spin, and the
-// reel's last-stop bit takes it as the reels start; the evaluation of the stopped spin reads the last-stop
-// bits. The evaluation reads only the first three cells of each payline.
+// reel's last-stop bit takes it as the reel starts moving; the evaluation of the stopped spin reads the
+// last-stop bits. The evaluation reads only the first three cells of each payline.
 // None of the in-machine surprises is shown on this machine.
+//
+// The super reels: the base builds the strips of all five columns and schedules its reel steps; the machine
+// cancels them, empties columns 4 and 5 and moves the strips of reels 1 to 3 itself, each symbol's picture
+// under an action (the symbol is "free in position" meanwhile, so the picture leads and the proxy follows).
+// A blank stop moves a strip 0.55 symbol widths further, so the payline falls between two symbols; the next
+// stop on a symbol travels that much less. Reel 3's "BASESTAGE_REEL_3_SYMBOL_ANIMATION_ENDED" ends the
+// movement and the base stop flow evaluates, shows and pays.
+//
+// The class is split over files:
+//   RetroStyleSlotMachine.cpp            entering, blank stops, lines, patterns and their pay
+//   RetroStyleSlotMachineScreen.cpp      the super reels, bet buttons, labels, paytable, sounds, lines
+//   RetroStyleSlotMachineSimulation.cpp  the tuning tool's simulated sessions and their statistics
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "stage/BaseStage.h"
 
+namespace qx {
+class LabelBMFont;
+class MenuItem;
+}  // namespace qx
+
 class RetroStyleMachineWinInfo;
+
+// The statistics of a session of spins (all zero after a reset). Coin amounts are doubles.
+struct RetroSessionCounters {
+    static constexpr int kReels = 3;
+    static constexpr int kSymbols = 6;
+    static constexpr int kPatterns = 4;
+    // Every spin the base accepts (also outside a simulation).
+    int spins = 0;
+    double totalBet = 0.0;
+    // Every recorded win, normal or special, of every evaluation.
+    int lineWins = 0;
+    int symbolWins[kSymbols] = {};
+    int patternWins[kPatterns] = {};
+    // The end of each simulated spin.
+    int winningSpins = 0;
+    int spinsAboveTotalBet = 0;
+    double totalWon = 0.0;
+    // Celebrations counted instead of shown while simulating.
+    int bigWins = 0;
+    int megaWins = 0;
+    int velloraWins = 0;
+    // This machine shows no flying surprise: it stays 0.
+    int flying = 0;
+    // Blank stops of a simulation.
+    int blankStops[kReels] = {};
+};
+
+// The thirteen lines of the statistics, from the top of the screen down. unitPays: the pays in line bets of
+// the patterns 0 to 3, then of three of a kind of symbols 1 to 6. A ratio whose count is 0 shows 0 (the
+// first lines are written before any spin, and a reel may never have stopped on a blank).
+std::vector<std::string> retroSimulationTexts(const RetroSessionCounters& counters, double lineBet,
+                                              const double unitPays[10]);
 
 // One win of a line, as plain values: the symbol of reel 1 (array index), the matches, the 1-based line and
 // the special pattern (4 for a normal win).
@@ -51,6 +101,80 @@ public:
     // The odds' value of the symbol at the win's match level (2 for three of a kind).
     double getScoreFromWinInfo(SymbolInfo* symbol, int level) override;
     bool isWinningSpin() override;
+    void onExit() override;
+
+    // ==== the super reels, controls and presentation (RetroStyleSlotMachineScreen.cpp) ====
+    static constexpr int kPaytableTag = 9876543;
+    static constexpr int kPaytableZOrder = 21;
+    static constexpr int kBetMenuZOrder = 9;
+    static constexpr int kHiddenGenericNodes = 8;
+    // While simulating: every button disabled, the bet buttons hidden. Always: the generic nodes the
+    // machine does not use hidden again.
+    void setBtnStates(bool enabled) override;
+    void updateBetPlusButtonState() override;
+    void updateBetMinusButtonState() override;
+    // The themed bet buttons in the menu tagged 312312 (replacing the ones a previous call made).
+    void addBetButtons();
+    void removeForthAndFifthColumn();
+    void hideIrrelevantNodes();
+    // The eight generic nodes hidden on this machine (null where the screen has none).
+    std::vector<qx::Node*> getIrrelevantNodes() const;
+    void startAmbientBgTune();
+    unsigned int getAmbientTuneId() const { return m_nAmbientTune; }
+    void onSymbolAnimationEnded(qx::Ref* sender = nullptr);
+    // Draws the blank stops of reels 1 to 3 and starts them 0.01 s, 0.076 s and 0.142 s on.
+    void continueSuperReels();
+    void startReelMovement(int reel, bool isLast);
+    void onReelFinishedMovement(int reel, bool flag);
+    // Cancels the base's five reel steps.
+    void stopSuperReels();
+    void resetWinLabel();
+    void onInfo(qx::Ref* sender = nullptr) override;
+    void onInfoClosed(qx::Ref* sender = nullptr);
+    // The paytable's close button while the paytable is up, else nullptr.
+    qx::MenuItem* getPaytableCloseButton() const;
+    void playWinSound() override;
+    // The win sound's file for the current line win.
+    std::string winSoundName();
+    void drawLineMode() override;
+    void onMatchDisp(float dt) override;
+    qx::LabelBMFont* createLevelLabel() override;
+    qx::LabelBMFont* createBalanceLabel() override;
+    qx::LabelBMFont* createWinLabel() override;
+    qx::LabelBMFont* createScoreLabel() override;
+    qx::LabelBMFont* createBetLabel() override;
+
+    // ==== the tuning tool's simulated sessions (RetroStyleSlotMachineSimulation.cpp) ====
+    static constexpr int kSimulationLabels = 13;
+    static constexpr int kFullSimulationSpins = 20001;
+    static constexpr double kSimulationBalance = 100000000.0;
+    // The start operations exist only in builds with the debug tools: a simulation plays thousands of spins
+    // on the player's wallet.
+    static constexpr bool hasSimulationTools() {
+#ifdef QX_DEBUG_TOOLS
+        return true;
+#else
+        return false;
+#endif
+    }
+#ifdef QX_DEBUG_TOOLS
+    // 20001 spins; a coin balance below 100,000,000 is raised to it for the session.
+    void startSimulationSpins();
+    void simulateNubmerOfSpins(int count);
+#endif
+    void addSimulationLabels();
+    void updateSimulationProgress();
+    // The end of a session: the wallet, level, experience and spin counters it changed are put back.
+    void onSessionSimulationEnd();
+    void endOfSpin() override;
+    void reportEndOfSpinEvent() override;
+    using BaseStage::reportLastSpin;
+    void reportLastSpin() override;
+    void dispLevelComplete() override;
+    void processNonSpin() override;
+    int getSimulationSpinsLeft() const { return m_nSimulationSpinsLeft; }
+    const RetroSessionCounters& getSessionCounters() const { return m_counters; }
+    qx::LabelBMFont* getSimulationLabel(int index) const;
 
     void processBehindReels() override {}
     void dispFlyingSackLayer() override {}
@@ -94,9 +218,9 @@ public:
     bool isSimulating() const { return m_bSimulating; }
 
     // Statistics counters (moved on every spin the base accepts and every recorded win).
-    int getSpinsCount() const { return m_nSpins; }
-    double getTotalBetSum() const { return m_dTotalBetSum; }
-    int getLineWinsCount() const { return m_nLineWins; }
+    int getSpinsCount() const { return m_counters.spins; }
+    double getTotalBetSum() const { return m_counters.totalBet; }
+    int getLineWinsCount() const { return m_counters.lineWins; }
     int getSymbolWinsCount(int symbol) const;
     int getPatternWinsCount(int pattern) const;
 
@@ -124,16 +248,38 @@ protected:
     // The spin's special-pattern celebration has been shown (the base's line-win check then stays quiet).
     bool m_bSpecialCelebrationShown = false;
 
-    int m_nSpins = 0;
-    int m_nWinningSpins = 0;
-    int m_nLineWins = 0;
-    int m_nSpinsAboveTotalBet = 0;
-    int m_nBigWins = 0;
-    int m_nMegaWins = 0;
-    int m_nVelloraWins = 0;
-    double m_dTotalWon = 0.0;
-    double m_dTotalBetSum = 0.0;
-    int m_nSymbolWins[kRetroSymbols] = {};
-    int m_nPatternWins[4] = {};
-    int m_nBlankStops[kRetroReels] = {};
+    RetroSessionCounters m_counters;
+    int m_nSimulationSpinsLeft = 0;
+    qx::LabelBMFont* m_pSimulationLabels[kSimulationLabels] = {};
+    // What a simulation changes and puts back at its end.
+    struct SimulationRestore {
+        bool active = false;
+        double balance = 0.0;
+        int64_t gems = 0;
+        int64_t blackDiamonds = 0;
+        int level = 1;
+        float sumTotalBet = 0.f;
+        int64_t totalSpinsEver = 0;
+        int sessionSpins = 0;
+        int spinCount = 0;
+    };
+    SimulationRestore m_simulationRestore;
+    bool m_bRestoreAtSpinEnd = false;
+    void beginSimulation(int spins, bool topUp);
+    void restoreAfterSimulation();
+
+    // The screen.
+    unsigned int m_nAmbientTune = 0;
+    bool m_bAmbientTunePlaying = false;
+    qx::Size m_sizeRetroWindow;
+    // The generic twins of the bet buttons, hidden with the other unused nodes.
+    qx::Node* m_pGenericBetPlusLocked = nullptr;
+    qx::Node* m_pGenericBetMinusDisabled = nullptr;
+    qx::MenuItem* m_pRetroBetPlus = nullptr;
+    qx::MenuItem* m_pRetroBetMinus = nullptr;
+    qx::MenuItem* m_pPaytableClose = nullptr;
+    bool m_bObservingReelEnd = false;
+    // A label "0" in the machine's stage font; nullptr while its package is not on the device (the base's
+    // generic label shows then).
+    qx::LabelBMFont* createRetroLabel(const char* font);
 };

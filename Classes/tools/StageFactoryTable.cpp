@@ -3,8 +3,10 @@
 #include <set>
 
 #include "data/AppSettings.h"
+#include "machines/AllWaysStage.h"
 #include "machines/BarStage.h"
 #include "machines/BetDependentBarStage.h"
+#include "machines/ConstantReelsStage.h"
 #include "machines/ExpandingWildsStage.h"
 #include "machines/GuaranteedWildColumnStage.h"
 #include "machines/ReSpinMachine.h"
@@ -307,6 +309,14 @@ qx::Scene* buildBetDependentBarStage(const std::string&) {
     return BetDependentBarStage::scene();
 }
 
+qx::Scene* buildConstantReelsStage(const std::string&) {
+    return ConstantReelsStage::innerScene();
+}
+
+qx::Scene* buildAllWaysStage(const std::string&) {
+    return AllWaysStage::scene();
+}
+
 struct DispatchRow {
     bool (*test)(const std::string& tag);
     StageScreen screen;
@@ -322,12 +332,12 @@ const std::vector<DispatchRow>& dispatchRows() {
         {isChristmas, {"ChristmasBaseStage", true, nullptr, nullptr}},
         {isValentine, {"ValentineBaseStage", true, nullptr, nullptr}},
         {AppSettings::isCascadingReels, {"CascadingSymbolsStage", true, nullptr, nullptr}},
-        {AppSettings::isConstantReelsStage, {"ConstantReelsStage", true, nullptr, nullptr}},
+        {AppSettings::isConstantReelsStage, {"ConstantReelsStage", true, buildConstantReelsStage, nullptr}},
         {AppSettings::isCascadingWithSideExperiencesMachine,
          {"CascadingSymbolStageWithSideExperienceEntryPoints", true, nullptr, nullptr}},
         {AppSettings::isSpinWithSideExperiencesMachine,
          {"BaseStageWithSideExperienceEntryPoints", true, nullptr, nullptr}},
-        {AppSettings::isAllWaysTheme, {"AllWaysStage", true, nullptr, nullptr}},
+        {AppSettings::isAllWaysTheme, {"AllWaysStage", true, buildAllWaysStage, nullptr}},
         {AppSettings::isExplodingReels, {"WeldingSymbolStage", true, nullptr, nullptr}},
         {AppSettings::isSuperFastTheme, {"SuperFastStage", true, nullptr, nullptr}},
         {AppSettings::isShuffleStage, {"ShuffleStage", true, nullptr, nullptr}},

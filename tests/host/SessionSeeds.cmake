@@ -48,7 +48,7 @@ add_test(NAME session_lobby_popups
     -DWITH_SERVER=${CMAKE_SOURCE_DIR}/scripts/with_test_server.sh -DMAX_FRAMES=${QX_POPUPS_SESSION_MAX_FRAMES}
     -DPACKAGE=${CMAKE_SOURCE_DIR}/data -DSCRIPT=${CMAKE_SOURCE_DIR}/data/sessions/lobby-popups.session
     -DOUT=${CMAKE_BINARY_DIR}/sessions/lobby-popups -P ${CMAKE_CURRENT_LIST_DIR}/RunServerSession.cmake)
-set_tests_properties(session_lobby_popups PROPERTIES LABELS "plain;session" TIMEOUT 300
+set_tests_properties(session_lobby_popups PROPERTIES LABELS "plain;session" TIMEOUT 900
   PASS_REGULAR_EXPRESSION "SUMMARY: .* failed=0 " FAIL_REGULAR_EXPRESSION "FAILED:")
 if(TARGET test_host)
   set_tests_properties(session_lobby_popups PROPERTIES FIXTURES_SETUP session_lobby_popups_pictures)

@@ -19,6 +19,7 @@
 #include "features/RainbowJackpotManager.h"
 #include "machines/BarStage.h"
 #include "machines/BetDependentBarStage.h"
+#include "machines/ConstantReelsStage.h"
 #include "machines/ExpandingWildsStage.h"
 #include "machines/GuaranteedWildColumnStage.h"
 #include "machines/ReSpinMachine.h"
@@ -340,6 +341,9 @@ TEST_F(StageFactoryTest, OneTagOfEveryScreenOpens) {
         } else if (screen == "BarStage" || screen == "BetDependentBarStage") {
             EXPECT_NE(dynamic_cast<BarStage*>(stage), nullptr);
             EXPECT_EQ(dynamic_cast<BetDependentBarStage*>(stage) != nullptr, screen == "BetDependentBarStage");
+            EXPECT_EQ(logCount("opens the plain stage until"), standIns);
+        } else if (screen == "ConstantReelsStage") {
+            EXPECT_NE(dynamic_cast<ConstantReelsStage*>(stage), nullptr);
             EXPECT_EQ(logCount("opens the plain stage until"), standIns);
         } else {
             EXPECT_TRUE(logged(tag + " opens the plain stage until " + screen + " exists"));

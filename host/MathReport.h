@@ -1,0 +1,30 @@
+#pragma once
+// The host's math report: what a machine returns, measured over many spins played headless through the
+// stage's own generation and evaluation (its reel fill's draws from the game's random source, its line
+// evaluation and pays; for the retro machine its blank draws and special patterns), on a scratch store in
+// a temporary folder, so the player's data is never touched.
+//
+//   quorvex_host --math-report red_yellow_blue --spins 200000 --seed 7
+//
+// The plain five-reel machines are measured on their line wins (free spins, bonus games and jackpots are
+// not played); the retro machine on everything it pays. Any other kind of machine says it is not served.
+//
+// The arithmetic is MathReportTally's.
+
+#include <string>
+
+#include "MathReportTally.h"
+
+namespace host {
+
+// Plays the spins of the machine `tag` and fills the tally. False, with the reason, for a machine the report
+// does not serve or that does not open. The caller sets up the game (the package, a store) and the seed;
+// runMathReport below does both.
+bool playMathReport(const std::string& tag, long long spins, MathReportTally& tally, std::string& text,
+                    std::string& reason);
+
+// The command: a scratch store in a temporary folder, the draws from the seed (0: the live source), the
+// report on standard output. Returns the exit code (0, or 1 for a machine not served).
+int runMathReport(const std::string& tag, long long spins, unsigned seed, const std::string& packageDir);
+
+}  // namespace host

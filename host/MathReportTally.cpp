@@ -1,0 +1,124 @@
+#include "MathReportTally.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+
+#include "machines/RetroStyleMachineWinInfo.h"
+
+namespace host {
+
+namespace {
+
+constexpr double kZ95 = 1.96;
+
+std::string line(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string line(const char* format, ...) {
+    char buffer[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    return std::string(buffer) + "\n";
+}
+
+}  // namespace
+
+void MathReportTally::addSpin(double totalBet, double lineBet, double won) {
+    ++_spins;
+    _totalBet += totalBet;
+    _totalWon += won;
+    const double r = totalBet > 0.0 ? won / totalBet : 0.0;
+    _sum += r;
+    _squares += r * r;
+    if (won > 0.0) ++_hits;
+    _largestWin = std::max(_largestWin, won);
+    const double ratio = lineBet > 0.0 ? won / lineBet : 0.0;
+    if (ratio >= 800.0 * _bigWinFactor) {
+        ++_vellora;
+    } else if (ratio >= 400.0 * _bigWinFactor) {
+        ++_mega;
+    } else if (ratio >= 200.0 * _bigWinFactor) {
+        ++_big;
+    }
+    _retro.spins = static_cast<int>(std::min<long long>(_spins, INT32_MAX));
+    _retro.totalBet = _totalBet;
+    _retro.totalWon = _totalWon;
+    _retro.winningSpins = static_cast<int>(std::min<long long>(_hits, INT32_MAX));
+    if (won > totalBet) ++_retro.spinsAboveTotalBet;
+    _retro.bigWins = _big;
+    _retro.megaWins = _mega;
+    _retro.velloraWins = _vellora;
+}
+
+void MathReportTally::addRetroDetails(const bool blanks[RetroStyleSlotMachine::kRetroReels],
+                                      const std::vector<RetroLineWin>& wins) {
+    for (int reel = 0; reel < RetroStyleSlotMachine::kRetroReels; ++reel) _retro.blankStops[reel] += blanks[reel];
+    for (const RetroLineWin& win : wins) {
+        ++_retro.lineWins;
+        if (win.pattern >= 0 && win.pattern < RetroSessionCounters::kPatterns) {
+            ++_retro.patternWins[win.pattern];
+        } else if (win.symbolIdx >= 0 && win.symbolIdx < RetroSessionCounters::kSymbols) {
+            ++_retro.symbolWins[win.symbolIdx];
+        }
+    }
+}
+
+double MathReportTally::returnToPlayer() const {
+    return _spins > 0 ? _sum / static_cast<double>(_spins) : 0.0;
+}
+
+double MathReportTally::volatility() const {
+    if (_spins <= 0) return 0.0;
+    const double mean = returnToPlayer();
+    return std::sqrt(std::max(0.0, _squares / static_cast<double>(_spins) - mean * mean));
+}
+
+double MathReportTally::halfWidth(double sigma) const {
+    return _spins > 0 ? kZ95 * sigma / std::sqrt(static_cast<double>(_spins)) : 0.0;
+}
+
+double MathReportTally::returnLow() const {
+    return returnToPlayer() - halfWidth(volatility());
+}
+
+double MathReportTally::returnHigh() const {
+    return returnToPlayer() + halfWidth(volatility());
+}
+
+double MathReportTally::hitRate() const {
+    return _spins > 0 ? static_cast<double>(_hits) / static_cast<double>(_spins) : 0.0;
+}
+
+double MathReportTally::hitRateLow() const {
+    const double p = hitRate();
+    return p - halfWidth(std::sqrt(p * (1.0 - p)));
+}
+
+double MathReportTally::hitRateHigh() const {
+    const double p = hitRate();
+    return p + halfWidth(std::sqrt(p * (1.0 - p)));
+}
+
+std::string MathReportTally::text(const std::string& tag, bool retro, double lineBet, const double unitPays[10]) const {
+    std::string out = line("math report: %s", tag.c_str());
+    out += line("spins: %lld", _spins);
+    out += line("total bet: %.2f", _totalBet);
+    out += line("total won: %.2f", _totalWon);
+    out += line("return to player: %.4f (95%% interval %.4f to %.4f)", returnToPlayer(), returnLow(), returnHigh());
+    out += line("hit rate: %.4f (95%% interval %.4f to %.4f)", hitRate(), hitRateLow(), hitRateHigh());
+    out += line("volatility: %.4f total bets", volatility());
+    out += line("largest win: %.2f", _largestWin);
+    out += line("big wins: %d, mega wins: %d, Vellora wins: %d", _big, _mega, _vellora);
+    if (retro) {
+        const std::vector<std::string> stats = retroSimulationTexts(_retro, lineBet, unitPays);
+        out += line("blank stops: reel 1 %d, reel 2 %d, reel 3 %d", _retro.blankStops[0], _retro.blankStops[1],
+                    _retro.blankStops[2]);
+        for (size_t i = 10; i < stats.size(); ++i) out += stats[i] + "\n";
+    }
+    return out;
+}
+
+}  // namespace host

@@ -1,0 +1,192 @@
+// The math report: its arithmetic against a hand count, its figures on a scripted random source, and, at a
+// fixed seed over 200,000 spins, the retro machine's return interval around the exact return worked out from
+// the machine's odds tables (independent cells, each reel's blank percentage).
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "MathReport.h"
+#include "data/AppSettings.h"
+#include "data/Array.h"
+#include "machines/RetroStyleSlotMachine.h"
+#include "stage/PaylineEvaluator.h"
+#include "stage/SymbolInfo.h"
+#include "stage/SymbolRatesService.h"
+#include "stage/WeightedSymbolDraw.h"
+#include "support/GameTest.h"
+#include "tools/RandomSource.h"
+#include "tools/Tools.h"
+
+namespace {
+
+class MathReportTest : public qxtest::GameTest {
+protected:
+    void TearDown() override {
+        RandomSource::clearScriptedSequence();
+        qxtest::GameTest::TearDown();
+    }
+};
+
+// The machine's tables, read from the machine itself.
+class RetroTables : public RetroStyleSlotMachine {
+public:
+    static RetroTables* create() { return qx::createWith(new (std::nothrow) RetroTables()); }
+    using BaseStage::isUsingSlotNetworkOdds;
+    double threeOfAKind(int symbol) {
+        return getScoreFromWinInfo(symbolAtArrayIndex(symbol), PaylineEvaluator::scoreIndex(3));
+    }
+};
+
+// The pay in line bets of one line's symbols (array indices), by the machine's rules written out again.
+double linePay(int a, int b, int c, const double three[6], const double patterns[4]) {
+    if (a == b && b == c) return three[a];
+    if (a == 0 && b == 1 && c == 2) return patterns[0];
+    if (a == 3 && b == 4 && c == 5) return patterns[1];
+    auto low = [](int s) { return s <= 2; };
+    if (low(a) && low(b) && low(c)) return patterns[2];
+    if (!low(a) && !low(b) && !low(c)) return patterns[3];
+    return 0.0;
+}
+
+}  // namespace
+
+// Five spins of a total bet of 10 and a line bet of 1 on a factor of 0.3 (tiers at 60, 120, 240 line bets).
+TEST_F(MathReportTest, TheFiguresAreThoseOfAHandCount) {
+    host::MathReportTally tally(0.3);
+    for (double won : {0.0, 20.0, 70.0, 130.0, 250.0}) tally.addSpin(10.0, 1.0, won);
+    // Returns 0, 2, 7, 13, 25: mean 9.4, mean square 169.4, sigma sqrt(81.04).
+    const double sigma = std::sqrt(81.04);
+    EXPECT_EQ(tally.spins(), 5);
+    EXPECT_DOUBLE_EQ(tally.totalBet(), 50.0);
+    EXPECT_DOUBLE_EQ(tally.totalWon(), 470.0);
+    EXPECT_NEAR(tally.returnToPlayer(), 9.4, 1e-12);
+    EXPECT_NEAR(tally.volatility(), sigma, 1e-9);
+    EXPECT_NEAR(tally.returnLow(), 9.4 - 1.96 * sigma / std::sqrt(5.0), 1e-9);
+    EXPECT_NEAR(tally.returnHigh(), 9.4 + 1.96 * sigma / std::sqrt(5.0), 1e-9);
+    EXPECT_NEAR(tally.hitRate(), 0.8, 1e-12);
+    EXPECT_NEAR(tally.hitRateLow(), 0.8 - 1.96 * 0.4 / std::sqrt(5.0), 1e-9);
+    EXPECT_DOUBLE_EQ(tally.largestWin(), 250.0);
+    EXPECT_EQ(tally.bigWins(), 1);
+    EXPECT_EQ(tally.megaWins(), 1);
+    EXPECT_EQ(tally.velloraWins(), 1);
+    const std::string text = tally.text("x", false, 1.0, nullptr);
+    EXPECT_NE(text.find("return to player: 9.4000"), std::string::npos) << text;
+    EXPECT_NE(text.find("big wins: 1, mega wins: 1, Vellora wins: 1"), std::string::npos) << text;
+
+    host::MathReportTally none;
+    EXPECT_EQ(none.returnToPlayer(), 0.0);
+    EXPECT_EQ(none.returnLow(), 0.0);
+    EXPECT_EQ(none.hitRateHigh(), 0.0);
+}
+
+// A source that always answers the same value: every cell is one symbol and every reel stops alike, so the
+// report can be counted by hand: all lines win three of a kind, or every reel stops on a blank and nothing
+// wins.
+TEST_F(MathReportTest, AScriptedSourceGivesTheCountedFigures) {
+    constexpr long long kSpins = 10;
+    for (uint32_t value : {99u, 0u}) {
+        SCOPED_TRACE(value);
+        RandomSource::setScriptedSequence({value});
+        host::MathReportTally tally;
+        std::string text, reason;
+        ASSERT_TRUE(host::playMathReport("red_yellow_blue", kSpins, tally, text, reason)) << reason;
+        const RetroSessionCounters& c = tally.retroCounters();
+        EXPECT_EQ(tally.spins(), kSpins);
+        EXPECT_EQ(tally.volatility(), 0.0);
+        const bool blank = value == 0;
+        for (int reel = 0; reel < 3; ++reel) EXPECT_EQ(c.blankStops[reel], blank ? kSpins : 0) << reel;
+        if (blank) {
+            EXPECT_EQ(tally.totalWon(), 0.0);
+            EXPECT_EQ(tally.hitRate(), 0.0);
+            EXPECT_EQ(c.lineWins, 0);
+            continue;
+        }
+        // One symbol won on all five lines of every spin.
+        int symbol = -1;
+        for (int s = 0; s < 6; ++s) {
+            if (c.symbolWins[s] > 0) symbol = s;
+        }
+        ASSERT_GE(symbol, 0);
+        EXPECT_EQ(c.symbolWins[symbol], 5 * kSpins);
+        EXPECT_EQ(c.lineWins, 5 * kSpins);
+        g_sCurrentTheme = "red_yellow_blue";
+        RetroTables* tables = RetroTables::create();
+        ASSERT_NE(tables, nullptr);
+        tables->setNumberOfBetLines(5);
+        tables->setBetIndex(0);
+        const double lineBet = tables->getLineBetInCurrentCurrency();
+        EXPECT_DOUBLE_EQ(tally.totalWon(), kSpins * 5 * tables->threeOfAKind(symbol) * lineBet);
+        EXPECT_DOUBLE_EQ(tally.totalBet(), kSpins * 5 * lineBet);
+        EXPECT_EQ(tally.hitRate(), 1.0);
+        EXPECT_DOUBLE_EQ(tally.largestWin(), 5 * tables->threeOfAKind(symbol) * lineBet);
+        EXPECT_NE(text.find("blank stops: reel 1 0, reel 2 0, reel 3 0"), std::string::npos) << text;
+    }
+}
+
+TEST_F(MathReportTest, OtherKindsOfMachineAreNotServed) {
+    host::MathReportTally tally;
+    std::string text, reason;
+    EXPECT_FALSE(host::playMathReport("street_racer", 10, tally, text, reason));
+    EXPECT_NE(reason.find("does not serve street_racer"), std::string::npos) << reason;
+    EXPECT_TRUE(host::playMathReport("casino", 100, tally, text, reason)) << reason;
+    EXPECT_EQ(tally.spins(), 100);
+}
+
+TEST_F(MathReportTest, TheRetroIntervalHoldsTheExactReturnOfItsTables) {
+    g_sCurrentTheme = "red_yellow_blue";
+    RetroTables* tables = RetroTables::create();
+    ASSERT_NE(tables, nullptr);
+    tables->retain();
+    SymbolRatesService* odds = tables->getSymbolRatesService();
+    ASSERT_NE(odds, nullptr);
+
+    // A cell's symbol: the fill's weighted draw of every value it can take, counted.
+    std::vector<int> types;
+    for (qx::Ref* object : *tables->getSymbolInfoArray()) types.push_back(static_cast<SymbolInfo*>(object)->getNType());
+    ASSERT_EQ(types.size(), 6u);
+    const bool network = tables->isUsingSlotNetworkOdds();
+    const uint32_t values = network ? static_cast<uint32_t>(odds->returnRateTotalNum()) : 100u;
+    double cell[6] = {};
+    for (uint32_t v = 0; v < values; ++v) {
+        RandomSource::setScriptedSequence({v});
+        cell[WeightedSymbolDraw::drawForSymbolTypes(odds, types, network)] += 1.0 / values;
+    }
+    RandomSource::clearScriptedSequence();
+
+    double three[6];
+    for (int s = 0; s < 6; ++s) three[s] = tables->threeOfAKind(s);
+    double patterns[4];
+    for (int p = 0; p < 4; ++p) patterns[p] = odds->getSpecialMachineWinForPattern(p);
+    double lineReturn = 0.0;
+    for (int a = 0; a < 6; ++a) {
+        for (int b = 0; b < 6; ++b) {
+            for (int c = 0; c < 6; ++c) lineReturn += cell[a] * cell[b] * cell[c] * linePay(a, b, c, three, patterns);
+        }
+    }
+    double noBlank = 1.0;
+    const int blanks[3] = {17, 20, 25};
+    for (int reel = 0; reel < 3; ++reel) {
+        const int percent = odds->getRetroMachineOddsStopOnNoSymbolForReel(reel);
+        EXPECT_EQ(percent, blanks[reel]);
+        noBlank *= 1.0 - percent / 100.0;
+    }
+    // Every line has the same expectation; the return is in total bets, the line pays over the lines.
+    const double exact = noBlank * lineReturn;
+    tables->release();
+
+    RandomSource::seed(20261226);
+    host::MathReportTally tally;
+    std::string text, reason;
+    ASSERT_TRUE(host::playMathReport("red_yellow_blue", 200000, tally, text, reason)) << reason;
+    EXPECT_LE(tally.returnLow(), exact) << text;
+    EXPECT_GE(tally.returnHigh(), exact) << text;
+    // The blank stops come at their percentages, within a few standard deviations.
+    for (int reel = 0; reel < 3; ++reel) {
+        const double p = blanks[reel] / 100.0;
+        EXPECT_NEAR(tally.retroCounters().blankStops[reel] / 200000.0, p, 4.0 * std::sqrt(p * (1 - p) / 200000.0));
+    }
+}
