@@ -60,7 +60,7 @@ if(TARGET test_host)
 endif()
 # The third session, a re-spin machine's run and the retro machine (data/sessions/respin-retro.session),
 # against the test game server, which hands out the machines' packages; its screens against the committed
-# pictures of tests/host/expected/respin-retro/. About 8,000 frames; the bound catches one that never ends.
+# pictures of tests/host/expected/respin-retro/. About 8,800 frames; the bound catches one that never ends.
 set(QX_RESPIN_RETRO_SESSION_MAX_FRAMES 40000)
 add_test(NAME session_respin_retro
   COMMAND ${CMAKE_COMMAND} -DHOST=$<TARGET_FILE:quorvex_host> -DSERVER=$<TARGET_FILE:quorvex_test_server>
