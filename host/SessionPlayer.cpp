@@ -14,6 +14,7 @@
 #include "base/NotificationCenter.h"
 #include "base/WallClock.h"
 #include "data/AppSettings.h"
+#include "data/String.h"
 #include "data/Wallet.h"
 #include "lobby/FirstExperienceFilterLobbyNewUsers.h"
 #include "lobby/FirstExperienceLayer.h"
@@ -22,6 +23,8 @@
 #include "machines/RetroStyleSlotMachine.h"
 #include "menus/MenuItem.h"
 #include "menus/MenuItemSprite.h"
+#include "net/ContentManager.h"
+#include "net/ThemeDownloadManager.h"
 #include "nodes/Scene.h"
 #include "platform/KeyValueStore.h"
 #include "platform/PackageManifest.h"
@@ -173,7 +176,11 @@ bool SessionPlayer::spinUntil(const std::string& name, int count) {
 }
 
 bool SessionPlayer::isShown(const std::string& name) const {
-    return SceneQuery::findShownNode(qx::Director::getInstance()->getRunningScene(), 0, name) != nullptr;
+    // A name that reads as a whole number is a tag (a machine's own node without a class of its own).
+    long long tag = 0;
+    const bool byTag = readWholeNumber(name, INT_MIN, INT_MAX, tag);
+    return SceneQuery::findShownNode(qx::Director::getInstance()->getRunningScene(), static_cast<int>(tag),
+                                     byTag ? "" : name) != nullptr;
 }
 
 bool SessionPlayer::spinTimes(int count, const std::string& until, bool& arrived) {
@@ -687,6 +694,42 @@ bool SessionPlayer::waitForNode(const std::string& name, double seconds) {
     return false;
 }
 
+bool SessionPlayer::downloadMachine(const std::string& tag, double seconds) {
+    ++_expectations;
+    ThemeDownloadManager* themes = ContentManager::sharedContentManager()->getThemeDownloadManager();
+    if (!themes) {
+        _host.fail("download-machine " + tag + ": the game has no theme downloader");
+        return false;
+    }
+    qx::NotificationCenter* center = qx::NotificationCenter::getInstance();
+    qx::Ref* observer = new ObserverTarget();
+    bool failed = false;
+    center->addObserver(observer, "THEME_DOWNLOAD_PROGRESS_FAILED", [&failed, &tag](qx::Ref* object) {
+        auto* text = dynamic_cast<qx::String*>(object);
+        if (text && text->getString() == tag) failed = true;
+    });
+    const bool wanted = themes->shouldDownloadPackage(tag);
+    // The lobby's way for an unlocked machine whose package is not on the device.
+    if (wanted) themes->downloadSinglePackage(tag);
+    const int limit = static_cast<int>(seconds * 60.0 + 0.5);
+    int frames = 0;
+    auto inPlace = [&] { return !themes->shouldDownloadPackage(tag) && !themes->isCurrentlyDownloadingPackage(tag); };
+    while (!failed && !inPlace() && frames < limit) {
+        _host.frame();
+        ++frames;
+    }
+    center->removeAllObservers(observer);
+    observer->release();
+    if (inPlace()) {
+        std::printf("download-machine %s: %s after %.2f s\n", tag.c_str(),
+                    wanted ? "in place" : "already on the device", frames / 60.0);
+        return true;
+    }
+    _host.fail("download-machine " + tag + ": " + (failed ? "the download failed" : "not in place") + " after " +
+               std::to_string(frames / 60.0) + " s (see the log's DownloadManager and TaskManager::getZipUrl lines)");
+    return false;
+}
+
 void SessionPlayer::openMachine(const std::string& tag) {
     std::printf("open-machine %s\n", tag.c_str());
     Tools::trasitToStage(tag);
@@ -783,6 +826,8 @@ bool SessionPlayer::runScript(const std::vector<ScriptCommand>& commands) {
             RandomSource::seed(static_cast<uint32_t>(n[0]));
         } else if (c.verb == "open-machine") {
             openMachine(a[0]);
+        } else if (c.verb == "download-machine") {
+            downloadMachine(a[0], n[1]);
         }
     }
     return _host.failures() == 0;

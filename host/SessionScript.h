@@ -46,6 +46,10 @@
 //   wait-node CLASS S       run frames until a node of that class is shown, at most S seconds; an expectation
 //   spin-until CLASS N      spin as `spin` does, at most N times, until a node of that class is shown (it is
 //                           left on the screen, even when the dismiss list names it); fails when none came
+//                           (for these three and dismiss, a CLASS that reads as a whole number is a node tag)
+//   download-machine TAG S  the game's theme downloader fetches that machine's package, as a banner press
+//                           on an unlocked machine that is not on the device does; run frames until it is
+//                           in place, at most S seconds; an expectation (fails when the download fails)
 //   open-machine TAG        open a machine the way the stage factory does (Tools::trasitToStage), past the
 //                           lobby's checks (locks, downloads)
 //   seed N                  the game's draws start again from seed N (from 1): a later step plays the same

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Plays the main job's two sessions once (the release host, as scripts/run.sh builds it) and writes their
+# Plays the main job's three sessions once (the release host, as scripts/run.sh builds it) and writes their
 # pictures where the repository keeps them: of the default session, the expected pictures of the snapshot test
 # (tests/host/expected/: the lobby, retro after a win, the first-run popup) and the README's pictures (docs/);
 # of the second session (data/sessions/lobby-popups.session, against the test game server), every snapshot
-# into tests/host/expected/popups/. Run it after a change that is meant to alter what a player sees, look at
-# the pictures, and commit them with the change.
+# into tests/host/expected/popups/; of the third (data/sessions/respin-retro.session, against the test game
+# server with its machine packages), every snapshot into tests/host/expected/respin-retro/. Run it after a
+# change that is meant to alter what a player sees, look at the pictures, and commit them with the change.
 #   scripts/refresh_snapshots.sh
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 qx_setup
@@ -24,13 +25,18 @@ cp "$work/06-retro-win.png" "$QX_ROOT/docs/machine-win.png"
 cp "$work/08-lobby-collected.png" "$QX_ROOT/docs/lobby-collected.png"
 echo "refresh_snapshots.sh: wrote tests/host/expected/{lobby,machine-win,popup}.png and docs/*.png"
 
-popups="$work/lobby-popups"
-mkdir -p "$popups"
-script="$QX_ROOT/data/sessions/lobby-popups.session"
-"$QX_ROOT/scripts/with_test_server.sh" "$BUILD_DIR/quorvex_test_server" "$popups/test-server.log" "$script" -- \
-  "$BUILD_DIR/quorvex_host" --quiet --package "$QX_ROOT/data" --data-dir "$popups/data" --snapshots "$popups" \
-  --script "$script" | grep "^SUMMARY"
-rm -rf "$expected/popups"
-mkdir -p "$expected/popups"
-cp "$popups"/*.png "$expected/popups/"
-echo "refresh_snapshots.sh: wrote tests/host/expected/popups/*.png ($(ls "$expected/popups" | wc -l) pictures)"
+# A session against the test game server: every snapshot of it into tests/host/expected/FOLDER/.
+refresh_server_session() {
+  local script="$QX_ROOT/data/sessions/$1.session" folder="$2"
+  local out="$work/$1"
+  mkdir -p "$out"
+  "$QX_ROOT/scripts/with_test_server.sh" "$BUILD_DIR/quorvex_test_server" "$out/test-server.log" "$script" -- \
+    "$BUILD_DIR/quorvex_host" --quiet --package "$QX_ROOT/data" --data-dir "$out/data" --snapshots "$out" \
+    --script "$script" | grep "^SUMMARY"
+  rm -rf "$expected/$folder"
+  mkdir -p "$expected/$folder"
+  cp "$out"/*.png "$expected/$folder/"
+  echo "refresh_snapshots.sh: wrote tests/host/expected/$folder/*.png ($(ls "$expected/$folder" | wc -l) pictures)"
+}
+refresh_server_session lobby-popups popups
+refresh_server_session respin-retro respin-retro

@@ -33,6 +33,7 @@ TEST(SessionScriptTest, TheIdleAndOutOfCoinsCommandsTakeTheirArguments) {
         {"store-text", "line 1: 'store-text' needs a text"},
         {"tap-button RateUsLayer", "line 1: 'tap-button' takes 2 argument(s)"},
         {"spin-until FlyingSack", "line 1: 'spin-until' takes 2 argument(s)"},
+        {"download-machine street_racer", "line 1: 'download-machine' takes 2 argument(s)"},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.text);

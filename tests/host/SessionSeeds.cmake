@@ -58,3 +58,22 @@ if(TARGET test_host)
     FIXTURES_REQUIRED session_lobby_popups_pictures
     ENVIRONMENT "QX_SOURCE_DIR=${CMAKE_SOURCE_DIR};QX_POPUPS_SESSION_SNAPSHOTS=${CMAKE_BINARY_DIR}/sessions/lobby-popups")
 endif()
+# The third session, a re-spin machine's run and the retro machine (data/sessions/respin-retro.session),
+# against the test game server, which hands out the machines' packages; its screens against the committed
+# pictures of tests/host/expected/respin-retro/. About 8,800 frames; the bound catches one that never ends.
+set(QX_RESPIN_RETRO_SESSION_MAX_FRAMES 40000)
+add_test(NAME session_respin_retro
+  COMMAND ${CMAKE_COMMAND} -DHOST=$<TARGET_FILE:quorvex_host> -DSERVER=$<TARGET_FILE:quorvex_test_server>
+    -DWITH_SERVER=${CMAKE_SOURCE_DIR}/scripts/with_test_server.sh -DMAX_FRAMES=${QX_RESPIN_RETRO_SESSION_MAX_FRAMES}
+    -DPACKAGE=${CMAKE_SOURCE_DIR}/data -DSCRIPT=${CMAKE_SOURCE_DIR}/data/sessions/respin-retro.session
+    -DOUT=${CMAKE_BINARY_DIR}/sessions/respin-retro -P ${CMAKE_CURRENT_LIST_DIR}/RunServerSession.cmake)
+set_tests_properties(session_respin_retro PROPERTIES LABELS "plain;session" TIMEOUT 300
+  PASS_REGULAR_EXPRESSION "SUMMARY: .* failed=0 " FAIL_REGULAR_EXPRESSION "FAILED:")
+if(TARGET test_host)
+  set_tests_properties(session_respin_retro PROPERTIES FIXTURES_SETUP session_respin_retro_pictures)
+  add_test(NAME session_respin_retro_snapshots
+    COMMAND $<TARGET_FILE:test_host> --gtest_filter=SessionSnapshots.TheReSpinAndRetroMachinesLookAsExpected)
+  set_tests_properties(session_respin_retro_snapshots PROPERTIES LABELS "plain;session"
+    FIXTURES_REQUIRED session_respin_retro_pictures
+    ENVIRONMENT "QX_SOURCE_DIR=${CMAKE_SOURCE_DIR};QX_RESPIN_RETRO_SESSION_SNAPSHOTS=${CMAKE_BINARY_DIR}/sessions/respin-retro")
+endif()

@@ -1,11 +1,13 @@
 // Three screens of the main job's default session, as a player sees them, against the pictures committed under
 // tests/host/expected/: the lobby, retro after a winning spin and the first-run popup over retro; and every
 // screen of the second session (the lobby's popups and a machine's, against the test server) against
-// tests/host/expected/popups/. The sessions play on the engine's clock from the host's fixed seed, so the
+// tests/host/expected/popups/, and the third session's (a re-spin machine's run, the retro machine) against
+// tests/host/expected/respin-retro/. The sessions play on the engine's clock from the host's fixed seed, so the
 // pictures are the same on every run; the tolerance only absorbs rounding between build types. The ctests
-// session_default_snapshots and session_lobby_popups_snapshots run this after their sessions, with
-// QX_SESSION_SNAPSHOTS and QX_POPUPS_SESSION_SNAPSHOTS naming the snapshot folders; without them (the plain
-// run of this binary) there is nothing to compare. scripts/refresh_snapshots.sh writes new expected pictures.
+// session_default_snapshots, session_lobby_popups_snapshots and session_respin_retro_snapshots run this after
+// their sessions, with QX_SESSION_SNAPSHOTS, QX_POPUPS_SESSION_SNAPSHOTS and QX_RESPIN_RETRO_SESSION_SNAPSHOTS
+// naming the snapshot folders; without them (the plain run of this binary) there is nothing to compare.
+// scripts/refresh_snapshots.sh writes new expected pictures.
 
 #include <gtest/gtest.h>
 
@@ -65,12 +67,13 @@ std::set<std::string> pictureNames(const std::string& folder) {
     return names;
 }
 
-// Every snapshot of the session has its expected picture and every expected picture its snapshot, so a screen
-// the session stopped taking (or a new one) is seen, not skipped.
-TEST(SessionSnapshots, TheLobbysPopupsLookAsExpected) {
-    const char* folder = std::getenv("QX_POPUPS_SESSION_SNAPSHOTS");
-    if (!folder || !*folder) GTEST_SKIP() << "QX_POPUPS_SESSION_SNAPSHOTS names no session's snapshots";
-    const std::string expectedFolder = qxtest::sourceDir() + "/tests/host/expected/popups";
+// Every snapshot of a session has its expected picture in tests/host/expected/<expectedFolder>/ and every
+// expected picture its snapshot, so a screen the session stopped taking (or a new one) is seen, not skipped.
+// The folder of the snapshots is named by the environment variable; without it there is nothing to compare.
+void expectFolderLooksAsExpected(const char* variable, const std::string& expectedFolderName) {
+    const char* folder = std::getenv(variable);
+    if (!folder || !*folder) GTEST_SKIP() << variable << " names no session's snapshots";
+    const std::string expectedFolder = qxtest::sourceDir() + "/tests/host/expected/" + expectedFolderName;
     const std::set<std::string> taken = pictureNames(folder);
     const std::set<std::string> expected = pictureNames(expectedFolder);
     EXPECT_EQ(taken, expected) << "refresh with scripts/refresh_snapshots.sh";
@@ -84,6 +87,16 @@ TEST(SessionSnapshots, TheLobbysPopupsLookAsExpected) {
                                                 kPopupsMaxBadPixelFraction));
         image->release();
     }
+}
+
+TEST(SessionSnapshots, TheLobbysPopupsLookAsExpected) {
+    expectFolderLooksAsExpected("QX_POPUPS_SESSION_SNAPSHOTS", "popups");
+}
+
+// The third session's: a re-spin machine's run (its huge symbol, stuck symbols, award screen) in the art its
+// downloaded package brings, and the retro machine.
+TEST(SessionSnapshots, TheReSpinAndRetroMachinesLookAsExpected) {
+    expectFolderLooksAsExpected("QX_RESPIN_RETRO_SESSION_SNAPSHOTS", "respin-retro");
 }
 
 }  // namespace

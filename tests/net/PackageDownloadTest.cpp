@@ -14,12 +14,14 @@
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/Values.h"
+#include "MachinePackages.h"
 #include "UnzipStandIn.h"
 #include "net/ContentManager.h"
 #include "net/FeatureDownloadManager.h"
 #include "net/NetFixture.h"
 #include "net/ThemeDownloadManager.h"
 #include "platform/jni/JniHelper.h"
+#include "support/EngineTest.h"
 #include "support/ZipBuilder.h"
 #include "tools/Tools.h"
 
@@ -186,6 +188,36 @@ TEST_F(PackageDownloadTest, APackageArrivesWholeAndSatisfiesTheMachine) {
         EXPECT_LE(percents[i], 99);
     }
     EXPECT_GT(percents.back(), 1) << "the archive's arrival was reported";
+}
+
+// The test game server's machine packages, as the host's sessions download them: the machine's pictures of
+// the app package, of the device's resolution only, land in the downloaded folder the game reads them from;
+// a machine the app package keeps no pictures for gets no link and its download is given up.
+TEST_F(PackageDownloadTest, TheTestServersMachinePackageBringsTheAppPackagesPictures) {
+    const std::string package = qxtest::sourceDir() + "/data";
+    testserver::serveMachinePackages(server, package);
+    const std::string tag = "street_racer";
+    ASSERT_NE(AppSettings::getRequiredVersionOfPackageAssets("theme", tag), "0");
+    ASSERT_TRUE(themes->shouldDownloadPackage(tag));
+
+    themes->downloadSinglePackage(tag);
+    ASSERT_TRUE(advanceUntil([&] { return postCount(kFinished) > 0 || postCount(kFailed) > 0; }));
+    ASSERT_EQ(postCount(kFailed), 0u);
+    EXPECT_FALSE(themes->shouldDownloadPackage(tag));
+    const std::string asked = Tools::isHighRes() ? "item_big_01_0_street_racer-hd.png" : "item_big_01_0_street_racer.png";
+    const std::string other = Tools::isHighRes() ? "item_big_01_0_street_racer.png" : "item_big_01_0_street_racer-hd.png";
+    const fs::path folder = Tools::getAssetsPathByStage(tag);
+    const std::string picture = readFile(package + "/Images/Big/Stage/Street_racer/" + asked);
+    ASSERT_FALSE(picture.empty());
+    EXPECT_EQ(readFile(folder / asked), picture);
+    EXPECT_EQ(Tools::imageNameByStageWithStage("item_big_01_0", tag), (folder / asked).string());
+    EXPECT_FALSE(fs::exists(folder / other)) << "only the device's resolution comes";
+
+    const size_t failedBefore = postCount(kFailed);
+    themes->downloadSinglePackage("casino");
+    ASSERT_TRUE(advanceUntil([&] { return postCount(kFailed) > failedBefore; }));
+    EXPECT_TRUE(themes->shouldDownloadPackage("casino"));
+    EXPECT_TRUE(themes->isQueueEmpty());
 }
 
 TEST_F(PackageDownloadTest, AFeaturePackageIsFollowedByItsOwnDownloaderAndFinishesOnce) {

@@ -1,10 +1,12 @@
 // The test game server: the tests' local game server on 127.0.0.1 with a free port, answering the
 // endpoints the game calls with canned replies, for the main job's run against a server.
 //
-//   quorvex_test_server [--offers]  # first line on stdout: the port
+//   quorvex_test_server [--offers] [--machine-packages] [--package DIR]  # first line on stdout: the port
 //
 // --offers answers as on a busier day: a special gift, free spins granted, promotions by placement (with
 // their picture) and the e-mail registration taken (CannedReplies.h); without it the server is quiet.
+// --machine-packages serves the packages of the machines whose pictures the app package holds in folders
+// of their own (MachinePackages.h); --package names the app package (default: the repository's data/).
 // It serves until SIGTERM or SIGINT, or until its standard input closes (so it never outlives the script
 // that started it). Each endpoint nobody answers is logged on stderr when first asked; at the end a
 // summary lists every endpoint asked with its count.
@@ -20,6 +22,7 @@
 #include <string>
 
 #include "CannedReplies.h"
+#include "MachinePackages.h"
 #include "support/LocalGameServer.h"
 
 namespace {
@@ -47,11 +50,18 @@ bool inputClosed(int timeoutMs) {
 
 int main(int argc, char** argv) {
     bool offers = false;
+    bool machinePackages = false;
+    std::string packageDir = QX_DEFAULT_PACKAGE_DIR;
     for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == "--offers") {
+        const std::string arg = argv[i];
+        if (arg == "--offers") {
             offers = true;
+        } else if (arg == "--machine-packages") {
+            machinePackages = true;
+        } else if (arg == "--package" && i + 1 < argc) {
+            packageDir = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: quorvex_test_server [--offers]\n");
+            std::fprintf(stderr, "usage: quorvex_test_server [--offers] [--machine-packages] [--package DIR]\n");
             return 2;
         }
     }
@@ -79,6 +89,13 @@ int main(int argc, char** argv) {
         answered.insert("/mobile/getpromobyplacement.php");
         answered.insert(std::string("/mobile/") + testserver::kOfferPicture);
     }
+    // getupdates.php and two archives a machine.
+    size_t machines = 0;
+    if (machinePackages) {
+        const std::vector<std::string> endpoints = testserver::serveMachinePackages(server, packageDir);
+        machines = (endpoints.size() - 1) / 2;
+        for (const std::string& endpoint : endpoints) answered.insert("/mobile/" + endpoint);
+    }
     for (const auto& reply : bodies) {
         server.on(reply.first, qxtest::LocalGameServer::Reply::json(reply.second));
         answered.insert("/mobile/" + reply.first);
@@ -89,8 +106,10 @@ int main(int argc, char** argv) {
     }
     std::printf("%d\n", server.port());
     std::fflush(stdout);
-    std::fprintf(stderr, "quorvex_test_server: serving %s with %zu endpoints%s\n", server.baseUrl().c_str(),
+    std::fprintf(stderr, "quorvex_test_server: serving %s with %zu endpoints%s", server.baseUrl().c_str(),
                  answered.size(), offers ? ", with offers" : "");
+    if (machinePackages) std::fprintf(stderr, ", %zu machine packages from %s", machines, packageDir.c_str());
+    std::fprintf(stderr, "\n");
 
     std::map<std::string, size_t> asked;
     size_t seen = 0;

@@ -1,0 +1,128 @@
+#include "MachinePackages.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "support/LocalGameServer.h"
+#include "support/ZipBuilder.h"
+
+namespace testserver {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kStageFolder = "Images/Big/Stage";
+
+bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// A tag names one folder: nothing that could lead out of the stage folder.
+bool isPlainTag(const std::string& tag) {
+    return !tag.empty() && std::all_of(tag.begin(), tag.end(),
+                                       [](unsigned char c) { return std::islower(c) || std::isdigit(c) || c == '_'; });
+}
+
+fs::path folderOf(const std::string& packageDir, const std::string& tag) {
+    std::string folder = tag;
+    folder[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(folder[0])));
+    return fs::path(packageDir) / kStageFolder / folder;
+}
+
+std::string archiveEndpoint(const std::string& tag, bool highResolution) {
+    return "packages/" + tag + (highResolution ? "_androidHD.zip" : "_androidSD.zip");
+}
+
+}  // namespace
+
+std::string machinePackageArchive(const std::string& packageDir, const std::string& tag, bool highResolution) {
+    if (!isPlainTag(tag)) return {};
+    const fs::path folder = folderOf(packageDir, tag);
+    std::error_code error;
+    std::vector<qxtest::ZipEntry> entries;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (!entry.is_regular_file() || !endsWith(name, ".png") || endsWith(name, "-hd.png") != highResolution)
+            continue;
+        entries.push_back({name, readFile(entry.path())});
+    }
+    if (entries.empty()) return {};
+    // The same bytes on every run.
+    std::sort(entries.begin(), entries.end(),
+              [](const qxtest::ZipEntry& a, const qxtest::ZipEntry& b) { return a.name < b.name; });
+    return qxtest::buildZip(entries);
+}
+
+std::vector<std::string> serveMachinePackages(qxtest::LocalGameServer& server, const std::string& packageDir) {
+    std::vector<std::string> tags;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(packageDir) / kStageFolder, error)) {
+        std::string tag = entry.path().filename().string();
+        if (!entry.is_directory() || tag.empty()) continue;
+        tag[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(tag[0])));
+        if (isPlainTag(tag)) tags.push_back(tag);
+    }
+    std::sort(tags.begin(), tags.end());
+
+    // Each archive is built once, on the server's threads.
+    struct Cache {
+        std::mutex mutex;
+        std::map<std::string, std::string> archives;
+    };
+    auto cache = std::make_shared<Cache>();
+    std::vector<std::string> endpoints = {"getupdates.php"};
+    for (const std::string& tag : tags) {
+        for (bool highResolution : {true, false}) {
+            endpoints.push_back(archiveEndpoint(tag, highResolution));
+            server.on(archiveEndpoint(tag, highResolution), [cache, packageDir, tag,
+                                                             highResolution](const qxtest::LocalGameServer::Request&) {
+                const std::string key = archiveEndpoint(tag, highResolution);
+                std::lock_guard<std::mutex> lock(cache->mutex);
+                auto found = cache->archives.find(key);
+                if (found == cache->archives.end())
+                    found = cache->archives.emplace(key, machinePackageArchive(packageDir, tag, highResolution)).first;
+                qxtest::LocalGameServer::Reply reply;
+                if (found->second.empty()) {
+                    reply.status = 404;
+                    return reply;
+                }
+                reply.body = found->second;
+                reply.contentType = "application/zip";
+                return reply;
+            });
+        }
+    }
+    // The port is known once the server has started: the links are written with it at each request.
+    qxtest::LocalGameServer* self = &server;
+    server.on("getupdates.php", [tags, self](const qxtest::LocalGameServer::Request& request) {
+        const std::string base = self->baseUrl();
+        const bool highResolution = request.field("assettype") == "android-hd";
+        nlohmann::json links = nlohmann::json::object();
+        for (const auto& field : request.fields) {
+            const std::string& key = field.first;
+            if (key.compare(0, 7, "themes[") != 0 || key.back() != ']') continue;
+            const std::string tag = key.substr(7, key.size() - 8);
+            if (std::binary_search(tags.begin(), tags.end(), tag))
+                links[tag] = base + archiveEndpoint(tag, highResolution);
+        }
+        return qxtest::LocalGameServer::Reply::json(nlohmann::json{{"updates", links}}.dump());
+    });
+    return endpoints;
+}
+
+}  // namespace testserver

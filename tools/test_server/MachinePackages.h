@@ -1,0 +1,26 @@
+#pragma once
+// The test game server's machine packages (the server started with --machine-packages): a machine whose
+// pictures the app package holds in a folder of its own, Images/Big/Stage/<Tag>/ (the tag with its first
+// letter in upper case), downloads from this server as a player's device downloads it from the real one.
+// "getupdates.php" answers each "themes[tag]" asked for with a link to the package's archive, whatever
+// version is asked; the archive holds the folder's pictures of the resolution the request names
+// ("assettype" "android-hd": the "-hd" ones, else the others) at its top, as the game looks them up in the
+// package's folder. A machine without such a folder gets no link (the game gives its download up).
+
+#include <string>
+#include <vector>
+
+namespace qxtest {
+class LocalGameServer;
+}  // namespace qxtest
+
+namespace testserver {
+
+// Registers "getupdates.php" and the archives of every machine folder of the app package at packageDir;
+// the archives are built on their first request. Returns the endpoints it answers (under "/mobile/").
+std::vector<std::string> serveMachinePackages(qxtest::LocalGameServer& server, const std::string& packageDir);
+
+// The archive of one machine's folder, pictures of one resolution; "" when the package has none.
+std::string machinePackageArchive(const std::string& packageDir, const std::string& tag, bool highResolution);
+
+}  // namespace testserver
