@@ -95,8 +95,7 @@ void BarStageWinLayer::setWin(double prize) {
     if (Texture2D* texture = winLabel->getTexture()) texture->setAntiAliasTexParameters();
 }
 
-bool BarStageWinLayer::collectOnStage(Node* popup, MenuItem* button, bool& collected, double prize,
-                                      const char* owner) {
+bool BarStageWinLayer::collectOnStage(Node* popup, MenuItem* button, bool& collected, double prize, const char* owner) {
     if (collected) return false;
     collected = true;
     if (button) button->setEnabled(false);
