@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <new>
 
+#include "actions/ActionsComposite.h"
+#include "actions/ActionsInterval.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "base/TouchDispatcher.h"
@@ -221,4 +223,15 @@ void ModalLayer::closeOnAnyTap() {
 
 void ModalLayer::onTapToClose(Ref*) {
     removeFromParentAndCleanup(true);
+}
+
+void ModalLayer::popIn(Node* node) {
+    if (!node) return;
+    node->setScale(0.f);
+    node->runAction(Sequence::create(ScaleTo::create(0.3f, 1.05f), ScaleTo::create(0.2f, 1.f), nullptr));
+}
+
+void ModalLayer::popOut(Node* node) {
+    if (!node) return;
+    node->runAction(Sequence::create(ScaleTo::create(0.3f, 1.05f), ScaleTo::create(0.3f, 0.f), nullptr));
 }

@@ -85,6 +85,11 @@ public:
 protected:
     ModalLayer() = default;
 
+    // The entrance and exit of a popup's pictures: 0.3 s past full size (1.05), then 0.2 s to full size from
+    // nothing, or 0.3 s down to nothing. A null node is passed over.
+    static void popIn(qx::Node* node);
+    static void popOut(qx::Node* node);
+
     qx::MenuItem* blockerItem = nullptr;
     qx::Layer* blockerLayer = nullptr;
 

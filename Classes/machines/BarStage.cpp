@@ -285,8 +285,13 @@ void BarStage::dispPersonalGoalWinLayer() {
         return;
     }
     popup->setWin(goalPrizeFor(m_nBarSymbolsGoal, g_nLevel));
-    popup->setTag(kGoalPopupTag);
     popup->setPosition(Vec2(-Tools::getLeftMargin(), 0.f));
+    showGoalPopup(popup);
+}
+
+void BarStage::showGoalPopup(Node* popup) {
+    if (!popup) return;
+    popup->setTag(kGoalPopupTag);
     popup->setScale(0.7f);
     addChild(popup, kGoalPopupZOrder);
     popup->runAction(ScaleTo::create(0.15f, 1.f));

@@ -139,9 +139,28 @@ protected:
     qx::LabelBMFont* tankLabel(const std::string& text, const std::string& font);
     // The point the tank's marker rests at for the stored count.
     virtual qx::Vec2 levelPoint();
+    // The tank's fill picture (a vertical progress), its bar and its head, placed and added; a picture that is
+    // missing leaves its member null.
+    void loadTankFrame();
+    // The part of a reset every tank shares: the label ticks stopped, the labels and the fill at the stored count.
+    void resetTankFill();
+    // The start of a raise by n: the fill grows to the stored count at kRaiseRate bar symbols a second and the
+    // fill label ticks up; the raise's length in seconds.
+    float beginTankRaise(int n);
+    // The start of a drain by n: the fill sinks to the stored count at getDrainRate(); its length in seconds.
+    float beginTankDrain(int n);
+    // One label tick: false while the count is still moving; true (tick unscheduled, count at 0) at its end.
+    bool countTankLabelsDown(qx::SEL_SCHEDULE tick);
+    // A label tick's step: the count moves in `ticks` steps, all at once when there are none.
+    static int tankLabelStep(int n, float ticks);
+    // Every bar symbol among the 15 visible cells shoots at the target.
+    void shootEachBarSymbolAt(const qx::Vec2& target);
     void stopTankSound();
     // The part of the collect after the prize is paid: flags, the held result display.
     void finishGoalCollect();
+    // Puts a goal popup up on the stage (tagged, so getPersonalGoalWinLayer finds it), grows it in from 0.7 of
+    // its size and plays the goal sound over faded music.
+    void showGoalPopup(qx::Node* popup);
 
     bool m_bTankRaisedThisSpin = false;
     int m_nBarSymbolsCollected = 0;

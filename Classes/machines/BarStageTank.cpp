@@ -37,13 +37,6 @@ constexpr float kDrainLife = 1.4f;
 constexpr double kDegreesPerRadian = 57.29577951308232;
 const char* const kFallbackFont = "generic-numbers-font-regular";
 
-// The label tick's step: the count moves in (duration / tick) steps; all at once when there is no time.
-int labelStepFor(int n, float duration) {
-    const float ticks = duration / kLabelTick;
-    if (ticks <= 0.f) return std::max(n, 1);
-    return std::max(static_cast<int>(std::ceil(static_cast<float>(n) / ticks)), 1);
-}
-
 float aimAngle(const Vec2& from, const Vec2& to) {
     return static_cast<float>(std::atan2(to.x - from.x, to.y - from.y) * -kDegreesPerRadian + 90.0);
 }
@@ -115,7 +108,7 @@ LabelBMFont* BarStage::tankLabel(const std::string& text, const std::string& fon
     return LabelBMFont::create(text, Tools::fontNameForName(kFallbackFont));
 }
 
-void BarStage::loadTank() {
+void BarStage::loadTankFrame() {
     const float margin = Tools::getLeftMargin();
     auto place = [margin](Node* node, const char* point) {
         Vec2 p = PositionSetting::returnPosition(point);
@@ -139,6 +132,17 @@ void BarStage::loadTank() {
     if (m_pTankHead) {
         place(m_pTankHead, "tankHead");
         addChild(m_pTankHead, 5);
+    }
+}
+
+int BarStage::tankLabelStep(int n, float ticks) {
+    if (ticks <= 0.f) return std::max(n, 1);
+    return std::max(static_cast<int>(std::ceil(static_cast<float>(n) / ticks)), 1);
+}
+
+void BarStage::loadTank() {
+    loadTankFrame();
+    if (m_pTankHead) {
         m_pBarSymbolsGoalLabel = tankLabel("0", "tank_goal_font");
         if (m_pBarSymbolsGoalLabel) {
             const Size head = m_pTankHead->getContentSize();
@@ -183,14 +187,18 @@ void BarStage::resetTank() {
         Tools::stopAndRemoveAllSubEmitters(m_pTankProgressHead);
         m_pTankProgressHead->setScale(1.f);
     }
+    resetTankFill();
+    if (m_pTankProgressHead) m_pTankProgressHead->setPosition(levelPoint());
+    stopTankSound();
+}
+
+void BarStage::resetTankFill() {
     unschedule(schedule_selector(BarStage::updateRaiseBarSymbolsTankLabels));
     unschedule(schedule_selector(BarStage::updateDrainBarSymbolsTankLabels));
     resetLabels();
     if (m_pTankProgress && m_nBarSymbolsGoal > 0) {
         m_pTankProgress->setPercentage(static_cast<float>(m_nBarSymbolsCollected) / m_nBarSymbolsGoal * 100.f);
     }
-    if (m_pTankProgressHead) m_pTankProgressHead->setPosition(levelPoint());
-    stopTankSound();
 }
 
 void BarStage::resetLabels() {
@@ -224,15 +232,28 @@ void BarStage::setBarSymbolsGoalLabel(int n) {
 
 // ---- raise and drain --------------------------------------------------------------------------------------
 
-void BarStage::raiseTankBy(int n) {
+float BarStage::beginTankRaise(int n) {
     const float duration = static_cast<float>(n) / kRaiseRate;
     if (m_pTankProgress && m_nBarSymbolsGoal > 0) {
         m_pTankProgress->runAction(
             ProgressTo::create(duration, static_cast<float>(m_nBarSymbolsCollected) / m_nBarSymbolsGoal * 100.f));
     }
     m_nLabelCountRemaining = n;
-    m_nLabelStep = labelStepFor(n, duration);
+    m_nLabelStep = tankLabelStep(n, duration / kLabelTick);
     schedule(schedule_selector(BarStage::updateRaiseBarSymbolsTankLabels), kLabelTick);
+    return duration;
+}
+
+bool BarStage::countTankLabelsDown(SEL_SCHEDULE tick) {
+    m_nLabelCountRemaining -= m_nLabelStep;
+    if (m_nLabelCountRemaining > 0) return false;
+    unschedule(tick);
+    m_nLabelCountRemaining = 0;
+    return true;
+}
+
+void BarStage::raiseTankBy(int n) {
+    const float duration = beginTankRaise(n);
     if (m_pTankProgressHead) {
         m_pTankProgressHead->runAction(MoveTo::create(duration, levelPoint()));
         Action* pulse =
@@ -260,10 +281,7 @@ void BarStage::raiseTankBy(int n) {
 }
 
 void BarStage::updateRaiseBarSymbolsTankLabels(float) {
-    m_nLabelCountRemaining -= m_nLabelStep;
-    if (m_nLabelCountRemaining <= 0) {
-        unschedule(schedule_selector(BarStage::updateRaiseBarSymbolsTankLabels));
-        m_nLabelCountRemaining = 0;
+    if (countTankLabelsDown(schedule_selector(BarStage::updateRaiseBarSymbolsTankLabels))) {
         if (m_pTankProgressHead) {
             if (m_pPulseAction) m_pTankProgressHead->stopAction(m_pPulseAction);
             Tools::stopAndRemoveAllSubEmitters(m_pTankProgressHead);
@@ -279,7 +297,7 @@ int BarStage::getDrainRate() {
     return static_cast<int>(std::ceil(static_cast<float>(m_nBarSymbolsGoal) / 100.f * 30.f));
 }
 
-void BarStage::drainTankBy(int n) {
+float BarStage::beginTankDrain(int n) {
     const int rate = std::max(getDrainRate(), 1);
     const float duration = static_cast<float>(n) / static_cast<float>(rate);
     if (m_pTankProgress && m_nBarSymbolsGoal > 0) {
@@ -287,8 +305,13 @@ void BarStage::drainTankBy(int n) {
             ProgressFromTo::create(duration, m_pTankProgress->getPercentage(),
                                    static_cast<float>(m_nBarSymbolsCollected) / m_nBarSymbolsGoal * 100.f));
     }
+    return duration;
+}
+
+void BarStage::drainTankBy(int n) {
+    const float duration = beginTankDrain(n);
     m_nLabelCountRemaining = n;
-    m_nLabelStep = labelStepFor(n, duration);
+    m_nLabelStep = tankLabelStep(n, duration / kLabelTick);
     schedule(schedule_selector(BarStage::updateDrainBarSymbolsTankLabels), kLabelTick);
     if (!m_pTankProgressHead) return;
     m_pTankProgressHead->runAction(MoveTo::create(duration, levelPoint()));
@@ -315,10 +338,7 @@ void BarStage::drainTankBy(int n) {
 }
 
 void BarStage::updateDrainBarSymbolsTankLabels(float) {
-    m_nLabelCountRemaining -= m_nLabelStep;
-    if (m_nLabelCountRemaining <= 0) {
-        unschedule(schedule_selector(BarStage::updateDrainBarSymbolsTankLabels));
-        m_nLabelCountRemaining = 0;
+    if (countTankLabelsDown(schedule_selector(BarStage::updateDrainBarSymbolsTankLabels))) {
         if (m_pTankProgressHead) {
             if (m_pDrainAction) m_pTankProgressHead->stopAction(m_pDrainAction);
             Tools::stopAndRemoveAllSubEmitters(m_pTankProgressHead);
@@ -350,6 +370,10 @@ void BarStage::shootBarSymbolsToTank() {
     if (m_pTankProgress && m_pTankProgressHead) {
         target = m_pTankProgress->convertToWorldSpace(m_pTankProgressHead->getPosition());
     }
+    shootEachBarSymbolAt(target);
+}
+
+void BarStage::shootEachBarSymbolAt(const Vec2& target) {
     for (int row = 0; row < 3; ++row) {
         for (int reel = 0; reel < kReelCount; ++reel) {
             SymbolSprite* symbol = getSymbolAtRow(row, reel);

@@ -95,17 +95,21 @@ void BarStageWinLayer::setWin(double prize) {
     if (Texture2D* texture = winLabel->getTexture()) texture->setAntiAliasTexParameters();
 }
 
-void BarStageWinLayer::onCollect(Ref*) {
-    // The button may fire again before the popup has gone; the prize is paid once.
-    if (collected) return;
+bool BarStageWinLayer::collectOnStage(Node* popup, MenuItem* button, bool& collected, double prize, const char* owner) {
+    if (collected) return false;
     collected = true;
-    if (collectButton) collectButton->setEnabled(false);
+    if (button) button->setEnabled(false);
     if (SoundHelper* sound = getSharedSoundHelper()) sound->playEffect(kCollectSound);
-    if (auto* stage = dynamic_cast<BarStage*>(getParent())) {
-        stage->onPersonalGoalCollect(winAmount);
+    if (auto* stage = dynamic_cast<BarStage*>(popup ? popup->getParent() : nullptr)) {
+        stage->onPersonalGoalCollect(prize);
     } else {
-        SmartLogger::log("BarStageWinLayer::onCollect - not on a bar stage, %.2f not paid", winAmount);
+        SmartLogger::log("%s - not on a bar stage, %.2f not paid", owner, prize);
     }
+    return true;
+}
+
+void BarStageWinLayer::onCollect(Ref*) {
+    if (!collectOnStage(this, collectButton, collected, winAmount, "BarStageWinLayer::onCollect")) return;
     removeLayer();
 }
 

@@ -34,6 +34,10 @@ public:
 
     // The prize label of the goal popups: the font, else the shared numbers font (logged).
     static qx::LabelBMFont* createPrizeLabel(const std::string& text, const std::string& fontFile, const char* owner);
+    // The collect of the bar stages' goal popups: the first press marks the popup collected, disables its
+    // button and pays the prize through the bar stage the popup sits on (logged and unpaid on any other
+    // parent). False on a later press: the button may fire again before the popup has gone.
+    static bool collectOnStage(qx::Node* popup, qx::MenuItem* button, bool& collected, double prize, const char* owner);
 
 protected:
     BarStageWinLayer() = default;

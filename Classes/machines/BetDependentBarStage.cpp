@@ -24,8 +24,6 @@
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
 #include "stage/OddsType.h"
-#include "stage/PositionSetting.h"
-#include "stage/SymbolInfo.h"
 #include "stage/SymbolRatesService.h"
 #include "stage/SymbolSprite.h"
 #include "tools/AnalyticX.h"
@@ -42,11 +40,9 @@ constexpr int kGoalStep = 50;
 constexpr int kMaxCoinBetIndex = 19;
 constexpr int kMaxGemBetIndex = 13;
 constexpr int kGemPotFactor = 120;
-constexpr float kRaiseRate = 25.f;
 constexpr float kLabelTick = 0.1f;
 constexpr float kShotLife = 0.7f;
 constexpr int kBrainFrames = 10;
-constexpr int kGoalPopupTag = 20170301;
 const char* const kFallbackFont = "generic-numbers-font-regular";
 
 // floor(sqrt(completed bars)) from the second completion on: the goal after k bars is 250 + 50 k.
@@ -106,11 +102,6 @@ LabelBMFont* themeLabel(const std::string& text, const std::string& font, const 
 
 bool fitsPrizeToHead(const std::string& theme) {
     return theme == "ultras_fantastic" || theme == "football_fever";
-}
-
-int ceilDiv(int n, float by) {
-    if (by <= 0.f) return std::max(n, 1);
-    return std::max(static_cast<int>(std::ceil(static_cast<float>(n) / by)), 1);
 }
 
 }  // namespace
@@ -305,14 +296,7 @@ void BetDependentBarStage::dispPersonalGoalWinLayer() {
         return;
     }
     popup->setWin(m_dBarPrize);
-    popup->setTag(kGoalPopupTag);
-    popup->setScale(0.7f);
-    addChild(popup, kGoalPopupZOrder);
-    popup->runAction(ScaleTo::create(0.15f, 1.f));
-    if (SoundHelper* sound = getSharedSoundHelper()) {
-        sound->fadeOutMusic(this);
-        sound->playStageEffect("goal_win.mp3", m_sThemeTag);
-    }
+    showGoalPopup(popup);
 }
 
 void BetDependentBarStage::reportBarCompletedEvent(double prize) {
@@ -353,29 +337,8 @@ void BetDependentBarStage::reportBarCompletedEvent(double prize) {
 
 void BetDependentBarStage::loadTank() {
     m_dBarPrize = AppSettings::getBarSymbolsPrizeAtTheme(m_sThemeTag);
-    const float margin = Tools::getLeftMargin();
-    auto place = [margin](Node* node, const char* point) {
-        Vec2 p = PositionSetting::returnPosition(point);
-        p.x += margin;
-        node->setPosition(p);
-    };
-    if (Sprite* fill = tankPicture("tank_progress")) {
-        m_pTankProgress = Tools::createProgressBar(Tools::PROGRESS_BAR_VERTICAL, fill);
-    }
-    if (m_pTankProgress) {
-        m_pTankProgress->setMidpoint(Vec2(0.f, 0.f));
-        place(m_pTankProgress, "tankProgress");
-        addChild(m_pTankProgress, 6);
-    }
-    m_pTankBar = tankPicture("tank_bar");
-    if (m_pTankBar) {
-        place(m_pTankBar, "tankBar");
-        addChild(m_pTankBar, 5);
-    }
-    m_pTankHead = tankPicture("tank_head");
+    loadTankFrame();
     if (m_pTankHead) {
-        place(m_pTankHead, "tankHead");
-        addChild(m_pTankHead, 5);
         m_pPrizeLabel = themeLabel("0", "tank_Prize_font", m_sThemeTag);
         if (m_pPrizeLabel) {
             const Size head = m_pTankHead->getContentSize();
@@ -440,13 +403,7 @@ void BetDependentBarStage::resetTank() {
         m_pTankLevelNode->stopAllActions();
         Tools::stopAndRemoveAllSubEmitters(m_pTankLevelNode);
     }
-    unschedule(schedule_selector(BarStage::updateRaiseBarSymbolsTankLabels));
-    unschedule(schedule_selector(BarStage::updateDrainBarSymbolsTankLabels));
-    resetLabels();
-    if (m_pTankProgress && m_nBarSymbolsGoal > 0) {
-        m_pTankProgress->setPercentage(Tools::calculatePercentage(static_cast<float>(m_nBarSymbolsCollected),
-                                                                  static_cast<float>(m_nBarSymbolsGoal)));
-    }
+    resetTankFill();
     if (m_sThemeTag == "zombie") {
         if (m_pZombieSprite) {
             m_pZombieSprite->stopAllActions();
@@ -513,20 +470,13 @@ void BetDependentBarStage::removeEffectFromNode(Node* node) {
 }
 
 void BetDependentBarStage::raiseTankBy(int n) {
-    const float duration = static_cast<float>(n) / kRaiseRate;
-    if (m_pTankProgress && m_nBarSymbolsGoal > 0) {
-        m_pTankProgress->runAction(
-            ProgressTo::create(duration, static_cast<float>(m_nBarSymbolsCollected) / m_nBarSymbolsGoal * 100.f));
-    }
+    const float duration = beginTankRaise(n);
     if (m_sThemeTag == "zombie") {
         if (m_pZombieSprite)
             m_pZombieSprite->runAction(MoveTo::create(10.f * duration, getTankProgressHeaderPosition()));
     } else if (m_pTankLevelNode) {
         m_pTankLevelNode->runAction(MoveTo::create(duration, getTankProgressHeaderPosition()));
     }
-    m_nLabelCountRemaining = n;
-    m_nLabelStep = ceilDiv(n, duration / kLabelTick);
-    schedule(schedule_selector(BarStage::updateRaiseBarSymbolsTankLabels), kLabelTick);
     if (m_pTankLevelNode) {
         if (ParticleSystemQuad* swarm = Tools::emitterByStage("BarSwarmEffect")) {
             const Size size = m_pTankLevelNode->getContentSize();
@@ -541,10 +491,7 @@ void BetDependentBarStage::raiseTankBy(int n) {
 }
 
 void BetDependentBarStage::updateRaiseBarSymbolsTankLabels(float) {
-    m_nLabelCountRemaining -= m_nLabelStep;
-    if (m_nLabelCountRemaining <= 0) {
-        unschedule(schedule_selector(BarStage::updateRaiseBarSymbolsTankLabels));
-        m_nLabelCountRemaining = 0;
+    if (countTankLabelsDown(schedule_selector(BarStage::updateRaiseBarSymbolsTankLabels))) {
         if (m_pTankLevelNode) {
             Tools::stopAndRemoveAllSubEmitters(m_pTankLevelNode);
             m_pTankLevelNode->setScale(1.f);
@@ -556,26 +503,17 @@ void BetDependentBarStage::updateRaiseBarSymbolsTankLabels(float) {
 }
 
 void BetDependentBarStage::drainTankBy(int n) {
-    const int rate = std::max(getDrainRate(), 1);
-    const float duration = static_cast<float>(n) / static_cast<float>(rate);
-    if (m_pTankProgress && m_nBarSymbolsGoal > 0) {
-        m_pTankProgress->runAction(
-            ProgressFromTo::create(duration, m_pTankProgress->getPercentage(),
-                                   static_cast<float>(m_nBarSymbolsCollected) / m_nBarSymbolsGoal * 100.f));
-    }
+    const float duration = beginTankDrain(n);
     if (m_pTankLevelNode) m_pTankLevelNode->runAction(MoveTo::create(duration, getTankProgressHeaderPosition()));
     // One count per tick over the drain's length.
     const float tick = n > 0 && duration > 0.f ? duration / static_cast<float>(n) : kLabelTick;
     m_nLabelCountRemaining = n;
-    m_nLabelStep = n > 0 ? ceilDiv(n, duration / tick) : 1;
+    m_nLabelStep = n > 0 ? tankLabelStep(n, duration / tick) : 1;
     schedule(schedule_selector(BarStage::updateDrainBarSymbolsTankLabels), tick);
 }
 
 void BetDependentBarStage::updateDrainBarSymbolsTankLabels(float) {
-    m_nLabelCountRemaining -= m_nLabelStep;
-    if (m_nLabelCountRemaining <= 0) {
-        unschedule(schedule_selector(BarStage::updateDrainBarSymbolsTankLabels));
-        m_nLabelCountRemaining = 0;
+    if (countTankLabelsDown(schedule_selector(BarStage::updateDrainBarSymbolsTankLabels))) {
         if (m_pTankLevelNode) {
             Tools::stopAndRemoveAllSubEmitters(m_pTankLevelNode);
             m_pTankLevelNode->setScale(1.f);
@@ -597,14 +535,7 @@ void BetDependentBarStage::shootBarSymbolsToTank() {
                                    }
                                }),
                                nullptr));
-    const Vec2 target = m_pTankHead ? getGlobalPositionForNode(m_pTankHead) : Vec2();
-    for (int row = 0; row < 3; ++row) {
-        for (int reel = 0; reel < kReelCount; ++reel) {
-            SymbolSprite* symbol = getSymbolAtRow(row, reel);
-            SymbolInfo* info = symbol ? symbol->getSymbolInfo() : nullptr;
-            if (info && info->getNType() == kBarSymbolType) shootBarSymbolsFromSymbol(symbol, target);
-        }
-    }
+    shootEachBarSymbolAt(m_pTankHead ? getGlobalPositionForNode(m_pTankHead) : Vec2());
 }
 
 void BetDependentBarStage::shootBarSymbolsFromSymbol(SymbolSprite* symbol, const Vec2& target) {

@@ -16,7 +16,6 @@
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
 #include "tools/CShadowLayer.h"
-#include "tools/SoundHelper.h"
 #include "tools/TZFuncHelper.h"
 #include "tools/Tools.h"
 
@@ -24,25 +23,12 @@ using namespace qx;
 
 namespace {
 
-const char* const kCollectSound = "Sound/AllSound/buycoins.mp3";
-
 // The share of the background's width the prize label may take.
 float labelWidthShare(const std::string& theme) {
     if (theme == "cats" || theme == "jolly_easter") return 0.218f;
     if (theme == "golden_totem" || theme == "spooky_treats") return 0.222f;
     if (theme == "football_fever" || theme == "ultras_fantastic" || theme == "floating_islands") return 0.228f;
     return 0.238f;
-}
-
-void popIn(Node* node) {
-    if (!node) return;
-    node->setScale(0.f);
-    node->runAction(Sequence::create(ScaleTo::create(0.3f, 1.05f), ScaleTo::create(0.2f, 1.f), nullptr));
-}
-
-void popOut(Node* node) {
-    if (!node) return;
-    node->runAction(Sequence::create(ScaleTo::create(0.3f, 1.05f), ScaleTo::create(0.3f, 0.f), nullptr));
 }
 
 }  // namespace
@@ -159,14 +145,9 @@ void BetDependentBarStageWinLayer::scaleWinLabel() {
 }
 
 void BetDependentBarStageWinLayer::onCollect(Ref*) {
-    if (collected) return;
-    collected = true;
-    if (collectButton) collectButton->setEnabled(false);
-    if (SoundHelper* sound = getSharedSoundHelper()) sound->playEffect(kCollectSound);
-    if (auto* stage = dynamic_cast<BarStage*>(getParent())) {
-        stage->onPersonalGoalCollect(winAmount);
-    } else {
-        SmartLogger::log("BetDependentBarStageWinLayer::onCollect - not on a bar stage, %.2f not paid", winAmount);
+    if (!BarStageWinLayer::collectOnStage(this, collectButton, collected, winAmount,
+                                          "BetDependentBarStageWinLayer::onCollect")) {
+        return;
     }
     removeLayer();
 }

@@ -40,18 +40,6 @@ Sprite* pictureOrEmpty(const char* name) {
     return sprite;
 }
 
-// Pop-in of a picture of the popup: from nothing past full size and back.
-void popIn(Node* node) {
-    if (!node) return;
-    node->setScale(0.f);
-    node->runAction(Sequence::create(ScaleTo::create(0.3f, 1.05f), ScaleTo::create(0.2f, 1.f), nullptr));
-}
-
-void popOut(Node* node) {
-    if (!node) return;
-    node->runAction(Sequence::create(ScaleTo::create(0.3f, 1.05f), ScaleTo::create(0.3f, 0.f), nullptr));
-}
-
 LabelBMFont* winFontLabel(const std::string& text) {
     LabelBMFont* label = LabelBMFont::create(text, Tools::fontNameByStage("win_font"));
     if (label) return label;
