@@ -18,6 +18,7 @@
 #include "nodes/TransitionScene.h"
 #include "platform/KeyValueStore.h"
 #include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
 #include "social/FacebookManager.h"
 #include "sprites/Sprite.h"
 #include "store/FacebookLoginLayer.h"
@@ -238,6 +239,8 @@ void LoadingLayer::manageNextScene() {
     if (GameApplication::actionNode) GameApplication::actionNode->checkVersionChanged();
     if (isFirstRunEver() && Tools::isConnectedToInternet()) delayBeforeLobby = kFirstRunOnlineDelayBeforeLobby;
     SmartLogger::log("LoadingLayer::manageNextScene - the lobby in %.2f s", delayBeforeLobby);
+    // Decoded on the worker during the delay instead of in the lobby's first frame.
+    TextureCache::getInstance()->preloadImages(StageSelectLayer::picturesToDecodeAhead());
     runAction(Sequence::create(DelayTime::create(delayBeforeLobby),
                                TZFuncHelper::create([this] { goToSelectThemeScreenWithFirstExperienceFlag(); }),
                                nullptr));

@@ -63,6 +63,11 @@ public:
     static qx::Scene* sceneWithDictionary(qx::Dictionary* parameters);
     // The layer alone, autoreleased; Instance() is left as it was. nullptr when it cannot be initialised.
     static StageSelectLayer* createWithParameters(qx::Dictionary* parameters);
+    // The lobby's fixed pictures (header, bottom bar, buttons and their animations, the scroller's frames and
+    // banner overlays), which the loading scene has the texture worker decode while it shows, so the
+    // lobby's first build finds them decoded. The background is left out: it is made in a pixel format of
+    // its own when the lobby creates it.
+    static std::vector<std::string> picturesToDecodeAhead();
     virtual bool initWithParameters(qx::Dictionary* parameters);
     bool init() override;
     ~StageSelectLayer() override;

@@ -92,6 +92,64 @@ void setItemEnabled(MenuItem* item, bool enabled) {
 
 }  // namespace
 
+std::vector<std::string> StageSelectLayer::picturesToDecodeAhead() {
+    std::vector<std::string> pictures;
+    for (const char* name : {"ThemeBottomBg",
+                             "balanceBackground",
+                             "ThemeSetting_on",
+                             "ThemeSetting_off",
+                             "inbox-btn-lobby",
+                             "inbox-btn-lobby-pressed",
+                             "ThemeFb_on",
+                             "ThemeFb_off",
+                             "fb_connected",
+                             "ThemebtBottomBuy_on",
+                             "ThemebtBottomBuy_off",
+                             "ThemeLevelPro",
+                             "ThemeLock",
+                             "ThemeGemLock",
+                             "ThemeBack_comming",
+                             "vip",
+                             "vipGem",
+                             "box",
+                             "bar1",
+                             "bar2",
+                             "text2",
+                             "main_lobby_theme_ready_for_download_icon",
+                             "banner_download_in_progress_loader",
+                             "banner_download_no_connection",
+                             "banner_download_in_progress_tall",
+                             "banner_download_in_progress_small",
+                             "collectArrow_0",
+                             "collectArrow_1"}) {
+        pictures.push_back(screenImage(name));
+    }
+    for (const char* name : {"generic_ui_lobby_header_bg", "generic_ui_btn_more_01", "generic_ui_btn_more_02"}) {
+        pictures.push_back(genericImage(name));
+    }
+    for (const char* name :
+         {"LobbyComponents/QX_lobby_frame_popular", "LobbyComponents/QX_lobby_scroller_tabs_shadow_overlay",
+          "LobbyComponents/QX_lobby_theme_velloratrail", "LobbyComponents/QX_lobby_theme_vip",
+          "LobbyComponents/QX_lobby_theme_vip-lock", "LobbyComponents/QX_lobby_Back_All",
+          "HourlyCollect/hourly_collect_wheel", "HourlyCollect/hourly_collect_btn",
+          "HourlyCollect/hourly_collect_btn_glow"}) {
+        pictures.push_back(Tools::imageNameForName(std::string("Others/") + name));
+    }
+    for (int n = 1; n <= 5; ++n) {
+        pictures.push_back(Tools::imageNameForName("Others/HourlyCollect/hourly_collect_dark_" + std::to_string(n)));
+    }
+    // The buy buttons' flip-books: the most pictures of the first build.
+    for (int n = 0; n < 43; ++n) {
+        pictures.push_back(Tools::imageNameForName(
+            "Others/buyBtnAnimation/blackDiamond/generic_ui_lobby_btn_more_black_diamond_" + std::to_string(n)));
+    }
+    for (int n = 0; n < 34; ++n) {
+        pictures.push_back(
+            Tools::imageNameForName("Others/buyBtnAnimation/generic_ui_btn_more_01_" + std::to_string(n)));
+    }
+    return pictures;
+}
+
 // ---- the layout step ------------------------------------------------------------------------------
 
 void StageSelectLayer::initLoad() {

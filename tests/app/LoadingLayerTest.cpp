@@ -26,6 +26,7 @@
 #include "platform/jni/JniHelper.h"
 #include "renderer/Image.h"
 #include "renderer/ScreenCapture.h"
+#include "renderer/TextureCache.h"
 #include "social/FacebookManager.h"
 #include "sprites/Sprite.h"
 #include "store/FacebookLoginLayer.h"
@@ -446,6 +447,25 @@ TEST_F(LoadingLayerTest, AMissingBackgroundSkipsTheSplashButNotTheMoveToTheLobby
     EXPECT_EQ(layer->getLoadingLabel(), nullptr);
     EXPECT_TRUE(logged("LoadingLayer::init - no background picture"));
     EXPECT_NEAR(runUntilHandOff(5.0), 1.0, kFrameTolerance);
+}
+
+// The lobby's fixed pictures are decoded on the texture worker during the delay, so the lobby's first
+// build finds them; a name that leads to no picture of the package would be skipped without a word.
+TEST_F(LoadingLayerTest, TheLobbysFixedPicturesAreDecodedBeforeTheHandOff) {
+    qx::TextureCache* cache = qx::TextureCache::getInstance();
+    cache->removeAllTextures();
+    const std::vector<std::string> pictures = StageSelectLayer::picturesToDecodeAhead();
+    ASSERT_FALSE(pictures.empty());
+    for (const std::string& name : pictures) {
+        EXPECT_TRUE(qx::FileUtils::getInstance()->isFileExist(name)) << name << " is not a picture of the package";
+        EXPECT_EQ(cache->textureForKey(name), nullptr) << name;
+    }
+    startLoading();
+    advance();
+    cache->waitForAsyncLoads();
+    advance();  // the worker's pictures are handed over in a later frame
+    ASSERT_FALSE(LoadingLayer::didLaunchFirstExperience);
+    for (const std::string& name : pictures) EXPECT_NE(cache->textureForKey(name), nullptr) << name;
 }
 
 TEST_F(LoadingLayerTest, TheSplashIsDrawnWithItsPicturesAndTheLoadingLabel) {
