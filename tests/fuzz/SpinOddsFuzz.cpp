@@ -1,8 +1,8 @@
 // The replies of a machine's polls: spin results and their frequency, the odds (through the stage and
 // through the hub), the feature polls of the odds service, the experience factor, puzzle and VIP
-// collection rates, the flying-gem lists, the spin speeds and the re-spin machines' stack odds. One machine
-// ("casino") is open on the scene for the whole run; its odds service is made afresh before every input,
-// and the services without a stage are made per input.
+// collection rates, the flying-gem lists, the spin speeds, the re-spin machines' stack odds and the purchase
+// bar's fill. One machine ("casino") is open on the scene for the whole run; its odds service is made
+// afresh before every input, and the services without a stage are made per input.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +10,7 @@
 
 #include "app/GameApplication.h"
 #include "data/AppSettings.h"
+#include "machines/PurchaseDependantManager.h"
 #include "machines/ReSpinMachine.h"
 #include "fuzz/FuzzEnvironment.h"
 #include "net/HttpResponse.h"
@@ -126,6 +127,14 @@ const std::vector<qxfuzz::ReplyHandler>& handlers() {
         {"ReSpinMachine::responsePollServerForReSpinOdds", "street_racer",
          [](HttpResponse* reply) {
              if (reSpinMachine) reSpinMachine->responsePollServerForReSpinOdds(reply);
+         }},
+        // Attached to the open machine, so the reply is read past the attachment check.
+        {"PurchaseDependantManager::responseServerForPurchaseBarProgress",
+         PurchaseDependantManager::kProgressReplyTag,
+         [](HttpResponse* reply) {
+             PurchaseDependantManager* manager = PurchaseDependantManager::sharedManager();
+             if (!manager->isAttached()) manager->registerStageManager();
+             manager->responseServerForPurchaseBarProgress(reply);
          }},
     };
     return table;

@@ -112,6 +112,7 @@ const std::vector<CannedReply>& cannedReplies() {
             {"getflyinggemmachines.php",
              {{"flying_gem_machine_list", json::array()}, {"flying_gem_sack_machine_list", json::array()}}},
             {"spin/getspinresultspollfrequencies.php", {{"enabled", false}}},
+            {"getpurchasebarprogress.php", {{"progress", 45}, {"isEnable", true}}},
             // Reports and analytics: taken.
             {"reportappstart.php", ok()},
             {"reportlastspinresult.php", ok()},
