@@ -257,10 +257,17 @@ void PurchaseDependantBar::onButtonsStateChange(Ref* object) {
 void PurchaseDependantBar::reportStepChanged() {
     const char* kind = nullptr;
     switch (m_pBonusInfo->getBonusType()) {
-        case PurchaseBarBonusInfo::WIN_MULTIPLIER: kind = "WIN_MULTIPLIER"; break;
-        case PurchaseBarBonusInfo::FREE_SPINS_INCREASE: kind = "EXTRA_FREE_SPINS"; break;
-        case PurchaseBarBonusInfo::RESPIN_INCREASE: kind = "EXTRA_RESPINS"; break;
-        default: return;
+        case PurchaseBarBonusInfo::WIN_MULTIPLIER:
+            kind = "WIN_MULTIPLIER";
+            break;
+        case PurchaseBarBonusInfo::FREE_SPINS_INCREASE:
+            kind = "EXTRA_FREE_SPINS";
+            break;
+        case PurchaseBarBonusInfo::RESPIN_INCREASE:
+            kind = "EXTRA_RESPINS";
+            break;
+        default:
+            return;
     }
     char reward[64];
     std::snprintf(reward, sizeof reward, "%f", m_pBonusInfo->getBonusForStep(m_nCurrentStep));
@@ -282,7 +289,8 @@ std::string PurchaseDependantBar::getTextByThemeTagOnStep(int step) const {
         case PurchaseBarBonusInfo::RESPIN_INCREASE:
             std::snprintf(text, sizeof text, "%s%d", symbol.c_str(), static_cast<int>(bonus));
             return text;
-        default: return std::string();
+        default:
+            return std::string();
     }
 }
 
@@ -297,7 +305,8 @@ void PurchaseDependantBar::update(float) {
     }
     m_pFiller->setPercentage(m_pFiller->getPercentage() + m_fFillStep);
     m_fShownProgress = m_pFiller->getPercentage();
-    if ((m_fFillStep > 0.f && m_fShownProgress > m_fProgress) || (m_fFillStep < 0.f && m_fShownProgress < m_fProgress)) {
+    if ((m_fFillStep > 0.f && m_fShownProgress > m_fProgress) ||
+        (m_fFillStep < 0.f && m_fShownProgress < m_fProgress)) {
         // The filler stops on the fill itself rather than half a point past it.
         m_fShownProgress = m_fProgress;
         m_pFiller->setPercentage(m_fProgress);

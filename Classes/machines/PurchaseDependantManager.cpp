@@ -53,8 +53,9 @@ public:
     void onReply(Ref* reply) {
         PurchaseDependantManager* manager = PurchaseDependantManager::sharedManager();
         if (!manager->isCurrentAttachment(m_nAttachment)) {
-            SmartLogger::log("PurchaseDependantManager::responseServerForPurchaseBarProgress - reply for a machine "
-                             "left since, ignored");
+            SmartLogger::log(
+                "PurchaseDependantManager::responseServerForPurchaseBarProgress - reply for a machine "
+                "left since, ignored");
             return;
         }
         manager->responseServerForPurchaseBarProgress(reply);
@@ -271,7 +272,8 @@ void PurchaseDependantManager::grantBonusForCurrentProgress() {
             if (ReSpinMachine* machine = ReSpinMachine::Instance())
                 machine->setReSpinsAddition(n > 0 ? static_cast<int>(bonus) : 0);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -54,18 +54,16 @@ void PurchaseDependentTooltip::displayTooltip(PURCHASE_BAR_STATE state) {
 
     m_pMenu = Menu::create();
     if (!m_pMenu) return;
-    if (MenuItemImage* close =
-            MenuItemImage::create(Tools::imageNameByStage("multiplier_x_static"),
-                                  Tools::imageNameByStage("multiplier_x_pressed"), this,
-                                  menu_selector(PurchaseDependentTooltip::closeTooltip))) {
+    if (MenuItemImage* close = MenuItemImage::create(Tools::imageNameByStage("multiplier_x_static"),
+                                                     Tools::imageNameByStage("multiplier_x_pressed"), this,
+                                                     menu_selector(PurchaseDependentTooltip::closeTooltip))) {
         close->setPosition(Vec2(sprite.width * 0.95f, sprite.height * 0.9f));
         m_pMenu->addChild(close);
     }
     if (state == PURCHASE_BAR_STATE_ACTIVE) {
-        if (MenuItemImage* store =
-                MenuItemImage::create(Tools::imageNameByStage("multiplier_store_static"),
-                                      Tools::imageNameByStage("multiplier_store_pressed"), this,
-                                      menu_selector(PurchaseDependentTooltip::onStore))) {
+        if (MenuItemImage* store = MenuItemImage::create(Tools::imageNameByStage("multiplier_store_static"),
+                                                         Tools::imageNameByStage("multiplier_store_pressed"), this,
+                                                         menu_selector(PurchaseDependentTooltip::onStore))) {
             store->setPosition(Vec2(sprite.width * 0.53f, sprite.height * 0.05f));
             m_pMenu->addChild(store);
         }

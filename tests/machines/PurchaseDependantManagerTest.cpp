@@ -22,8 +22,8 @@
 #include "machines/ReSpinMachine.h"
 #include "menus/Menu.h"
 #include "net/HttpResponse.h"
-#include "platform/FileUtils.h"
 #include "nodes/ProgressTimer.h"
+#include "platform/FileUtils.h"
 #include "sprites/Sprite.h"
 #include "stage/FreeSpinWonLayer.h"
 #include "stage/StageFixture.h"
@@ -186,9 +186,9 @@ TEST_F(PurchaseDependantManagerTest, TheStepReachedGivesTheMultiplier) {
         float multiplier;
     };
     // Steps at 20, 40 and 85: a step is reached at its position; the fill is clamped to 0 .. 100.
-    const Case cases[] = {{0.f, 0.f, 0, 1.f},   {19.9f, 19.9f, 0, 1.f}, {20.f, 20.f, 1, 1.2f},
-                          {40.f, 40.f, 2, 1.5f}, {84.f, 84.f, 2, 1.5f},  {85.f, 85.f, 3, 2.f},
-                          {150.f, 100.f, 3, 2.f}, {-5.f, 0.f, 0, 1.f},   {45.f, 45.f, 2, 1.5f}};
+    const Case cases[] = {{0.f, 0.f, 0, 1.f},     {19.9f, 19.9f, 0, 1.f}, {20.f, 20.f, 1, 1.2f},
+                          {40.f, 40.f, 2, 1.5f},  {84.f, 84.f, 2, 1.5f},  {85.f, 85.f, 3, 2.f},
+                          {150.f, 100.f, 3, 2.f}, {-5.f, 0.f, 0, 1.f},    {45.f, 45.f, 2, 1.5f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.progress);
         reply(fill(c.progress));
@@ -470,7 +470,8 @@ TEST_F(PurchaseDependantBarTest, TheFillerRisesHalfAPointAFrameAndLightsTheSteps
     reply(fill(40.f));
     auto lit = [bar](size_t i) { return bar->getStepMarkers()[i]->getChildren()[0]->isVisible(); };
     auto labelColour = [bar](size_t i) {
-        return dynamic_cast<qx::LabelBMFont*>(bar->getStepMarkers()[i]->getChildByTag(PurchaseDependantBar::kStepLabelTag))
+        return dynamic_cast<qx::LabelBMFont*>(
+                   bar->getStepMarkers()[i]->getChildByTag(PurchaseDependantBar::kStepLabelTag))
             ->getColor();
     };
     advance();
