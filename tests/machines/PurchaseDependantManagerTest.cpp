@@ -428,7 +428,9 @@ TEST_F(PurchaseDependantPollTest, AReplyAppliesOnlyToTheMachineItWasAskedFor) {
     ASSERT_TRUE(until([&] { return polls() == 1u; }));
     BaseStage* fishbowl = openWithBar("fishbowl");
     ASSERT_NE(fishbowl, nullptr);
-    ASSERT_TRUE(until([&] { return logCount("reply for a machine left since, ignored") == 1u; }));
+    // Whichever reply comes first, the second machine ends with its own fill.
+    ASSERT_TRUE(until(
+        [&] { return logCount("reply for a machine left since, ignored") == 1u && manager()->getProgress() == 30.f; }));
     EXPECT_FLOAT_EQ(manager()->getProgress(), 30.f);
     EXPECT_FLOAT_EQ(fishbowl->getExternalWinMultiplier(), 1.1f);
     EXPECT_EQ(manager()->getCurrentStepReached(), 1);
