@@ -10,25 +10,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-
-#include "BenchGame.h"
-#include "base/AutoreleasePool.h"
+#include "StripBench.h"
 #include "machines/BarStage.h"
-#include "stage/BaseStage.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolSprite.h"
-#include "tools/Tools.h"
 
 namespace {
-
-void buildStrips(BaseStage* stage) {
-    SymbolSprite::PictureBatch pictures;
-    for (int reel = 0; reel < 5; ++reel) {
-        stage->setSymbolsCountOnColumn(reel, 4 + 3 * reel);
-        stage->fillReel(reel);
-    }
-}
 
 // The tank's share of the result the strips stop on.
 bool tankStep(BarStage* stage) {
@@ -44,50 +31,11 @@ bool tankStep(BarStage* stage) {
     return stage->getBarSymbolsCollected() + addition >= stage->getBarSymbolsGoal();
 }
 
-template <typename Stage>
-Stage* openStage(BenchGame& game, benchmark::State& state) {
-    g_sCurrentTheme = "german";
-    Stage* stage = game.ready() ? Stage::create() : nullptr;
-    if (!stage || !stage->getSymbolInfoArray()) {
-        state.SkipWithError("german does not open");
-        return nullptr;
-    }
-    stage->retain();
-    return stage;
-}
-
-// Interleaved spin by spin, so that both see the same load: the time is the bar stage's (manual).
 void BM_BarStageSpinResult(benchmark::State& state) {
-    BenchGame game;
-    BaseStage* plain = openStage<BaseStage>(game, state);
-    if (!plain) return;
-    BarStage* bar = openStage<BarStage>(game, state);
-    if (!bar) {
-        plain->release();
-        return;
-    }
-    using Clock = std::chrono::steady_clock;
-    double barSeconds = 0.0;
-    double plainSeconds = 0.0;
-    for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
-        buildStrips(bar);
+    stripbench::runBesidePlain<BarStage>(state, "german", stripbench::kShortFirstReel, [](BarStage* bar) {
         benchmark::DoNotOptimize(tankStep(bar));
-        const Clock::time_point middle = Clock::now();
-        buildStrips(plain);
-        const Clock::time_point end = Clock::now();
-        benchmark::DoNotOptimize(bar->getSymbolsForReel(4));
-        benchmark::DoNotOptimize(plain->getSymbolsForReel(4));
-        const double seconds = std::chrono::duration<double>(middle - start).count();
-        barSeconds += seconds;
-        plainSeconds += std::chrono::duration<double>(end - middle).count();
-        state.SetIterationTime(seconds);
-    }
-    state.SetItemsProcessed(state.iterations());
-    state.counters["ratio_to_plain"] = plainSeconds > 0 ? barSeconds / plainSeconds : 0.0;
-    bar->release();
-    plain->release();
-    qx::AutoreleasePool::getInstance()->clear();
+        return true;
+    });
 }
 
 }  // namespace
