@@ -231,39 +231,10 @@ void ConstantReelsStage::setConstantSymbolsOnReel(int reel) {
     for (int row = 0; row < 3; ++row) {
         const int type = window[row];
         if (type == SCATTER_SYMBOL) ++m_nScatterCount;
-        replaceReelCell(reel, length - 2 - row, type);
-    }
-}
-
-void ConstantReelsStage::replaceReelCell(int reel, int cell, int type) {
-    SymbolSprite* old = m_pReelSymbols[reel][cell];
-    SymbolInfo* info = getSymbolInfoAt(type);
-    SymbolSprite* symbol = info ? takeReelSymbol(info) : nullptr;
-    if (!symbol) {
-        SmartLogger::log("ConstantReelsStage::replaceReelCell - no symbol of type %d", type);
-        return;
-    }
-    int zOrder = 2;
-    Vec2 position;
-    Node* parent = this;
-    if (old) {
-        symbol->setM_anchorPt(old->getM_anchorPt());
-        symbol->setM_pt(old->getM_pt());
-        symbol->setM_fVisible(old->getM_fVisible());
-        if (Sprite* picture = old->getM_sprite()) {
-            zOrder = picture->getZOrder();
-            position = picture->getPosition();
-            if (picture->getParent()) parent = picture->getParent();
-        }
-    }
-    if (Sprite* picture = symbol->getM_sprite()) {
+        SymbolSprite* symbol = replaceReelSymbol(reel, length - 2 - row, type);
         // A kept symbol may carry the tag of an earlier disguise.
-        picture->setTag(INVALID_TAG);
-        picture->setPosition(position);
-        parent->addChild(picture, zOrder);
+        if (Sprite* picture = symbol ? symbol->getM_sprite() : nullptr) picture->setTag(INVALID_TAG);
     }
-    recycleReelSymbol(old);
-    m_pReelSymbols[reel][cell] = symbol;
 }
 
 int ConstantReelsStage::getSymbolTypeToReplaceWildTo() {

@@ -133,8 +133,6 @@ protected:
     bool isChoiceMachine() const { return m_eFamily == ConstantReelsConsts::Family::Choice; }
     bool isVariableReelMachine() const { return m_eFamily == ConstantReelsConsts::Family::VariableReels; }
     bool isChosenSeries() const { return isChoiceMachine() && m_eReelConfiguration != REEL_CONFIGURATION_NONE; }
-    // The cell of a reel becomes a new symbol of the type where the old one was.
-    void replaceReelCell(int reel, int cell, int type);
     // The disguised wilds of the window turn back into wilds; how many did.
     int revealDisguisedWilds();
     void registerWildFrames(const std::string& stem);

@@ -214,35 +214,6 @@ SymbolSprite* InstantJackpotStage::generateRandomSymbol() {
     return info ? SymbolSprite::create(info) : nullptr;
 }
 
-void InstantJackpotStage::replaceReelCell(int reel, int position, int entry) {
-    SymbolSprite* old = m_pReelSymbols[reel][position];
-    SymbolInfo* info = getSymbolInfoAt(entry);
-    SymbolSprite* symbol = info ? takeReelSymbol(info) : nullptr;
-    if (!symbol) {
-        SmartLogger::log("InstantJackpotStage::replaceReelCell - no symbol %d for reel %d", entry, reel + 1);
-        return;
-    }
-    int zOrder = 2;
-    Vec2 picturePosition;
-    Node* parent = this;
-    if (old) {
-        symbol->setM_anchorPt(old->getM_anchorPt());
-        symbol->setM_pt(old->getM_pt());
-        symbol->setM_fVisible(old->getM_fVisible());
-        if (Sprite* picture = old->getM_sprite()) {
-            zOrder = picture->getZOrder();
-            picturePosition = picture->getPosition();
-            if (picture->getParent()) parent = picture->getParent();
-        }
-    }
-    if (Sprite* picture = symbol->getM_sprite()) {
-        picture->setPosition(picturePosition);
-        parent->addChild(picture, zOrder);
-    }
-    recycleReelSymbol(old);
-    m_pReelSymbols[reel][position] = symbol;
-}
-
 void InstantJackpotStage::replaceReelSymbolsWithNewOnes() {
     m_nInstantJackpotSymbolCount = 0;
     for (int reel = 0; reel < kReelCount; ++reel) {
@@ -272,7 +243,7 @@ void InstantJackpotStage::replaceReelSymbolsWithNewOnes() {
             bonusLaid = bonusLaid || type == BONUS_SYMBOL;
             mysteryLaid = mysteryLaid || type == MYSTERYBOX_SYMBOL;
             if (type == JACKPOT_SYMBOL || type == WILD_SYMBOL) ++m_nInstantJackpotSymbolCount;
-            replaceReelCell(reel, position, entry);
+            replaceReelSymbol(reel, position, entry);
         }
     }
 }

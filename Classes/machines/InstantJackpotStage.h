@@ -107,8 +107,6 @@ public:
 protected:
     InstantJackpotStage() = default;
     void refreshPrizeFactor(float lineBet);
-    // The cell of a result row becomes a new symbol of the entry where the old one was.
-    void replaceReelCell(int reel, int position, int entry);
 
     std::array<double, kJackpotCount> m_dJackpotAmounts = {};
     double m_dPrizeFactor = 0.000002;

@@ -321,35 +321,6 @@ int ReSpinMachine::getRespinTrigger(bool afterStop) {
     return typeOf(m_pReelSymbols[0][entry]);
 }
 
-void ReSpinMachine::replaceReelEntry(int reel, int entry, int type) {
-    SymbolSprite* old = m_pReelSymbols[reel][entry];
-    SymbolInfo* info = getSymbolInfoAt(type);
-    SymbolSprite* symbol = info ? takeReelSymbol(info) : nullptr;
-    if (!symbol) {
-        SmartLogger::log("ReSpinMachine::replaceReelEntry - no symbol of type %d", type);
-        return;
-    }
-    int zOrder = 2;
-    Vec2 position;
-    Node* parent = this;
-    if (old) {
-        symbol->setM_anchorPt(old->getM_anchorPt());
-        symbol->setM_pt(old->getM_pt());
-        symbol->setM_fVisible(old->getM_fVisible());
-        if (Sprite* picture = old->getM_sprite()) {
-            zOrder = picture->getZOrder();
-            position = picture->getPosition();
-            if (picture->getParent()) parent = picture->getParent();
-        }
-    }
-    if (Sprite* picture = symbol->getM_sprite()) {
-        picture->setPosition(position);
-        parent->addChild(picture, zOrder);
-    }
-    recycleReelSymbol(old);
-    m_pReelSymbols[reel][entry] = symbol;
-}
-
 void ReSpinMachine::replaceResultSpecialSymbolsWithNormalSymbols() {
     for (int reel = 0; reel < kReelCount; ++reel) {
         const int length = m_nReelLength[reel];
@@ -364,7 +335,7 @@ void ReSpinMachine::replaceResultSpecialSymbolsWithNormalSymbols() {
                     break;
                 }
             }
-            replaceReelEntry(reel, entry, type);
+            replaceReelSymbol(reel, entry, type);
         }
     }
 }

@@ -227,9 +227,6 @@ public:
 
 protected:
     ReSpinMachine() = default;
-    // The entry of a reel strip becomes a new symbol of the type, where the old one was (anchor, reel point,
-    // visibility, z-order, position); the old picture leaves the stage.
-    void replaceReelEntry(int reel, int entry, int type);
     bool isGemMachine() const { return m_eBetCurrencyType == 1; }
     // After a big-win layer of the spin that ended a run: the player's auto spin resumes.
     void resumeAutoSpinAfterRun();

@@ -211,7 +211,7 @@ void ReSpinMachine::addStackedSymbolsOnReel(int reel) {
     if (start < 0 || start >= reelLength || length < 1) return;
     // A long stack on a short strip stops at its first entry instead of writing below it.
     const int last = std::max(start - length + 1, 0);
-    for (int entry = start; entry >= last; --entry) replaceReelEntry(reel, entry, type);
+    for (int entry = start; entry >= last; --entry) replaceReelSymbol(reel, entry, type);
 }
 
 void ReSpinMachine::stopSuperReel(int reel) {

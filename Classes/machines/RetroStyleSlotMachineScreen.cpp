@@ -334,22 +334,8 @@ void RetroStyleSlotMachine::startReelMovement(int reel, bool) {
 }
 
 void RetroStyleSlotMachine::onReelFinishedMovement(int reel, bool) {
-    switch (reel) {
-        case 0:
-            resetPosition1();
-            removeBeforeSprites1();
-            break;
-        case 1:
-            resetPosition2();
-            removeBeforeSprites2();
-            break;
-        case 2:
-            resetPosition3();
-            removeBeforeSprites3();
-            break;
-        default:
-            return;
-    }
+    if (reel < 0 || reel >= kRetroReels) return;
+    landReel(reel);
     NotificationCenter::getInstance()->postNotification(kReelEndedEvents[reel], nullptr);
 }
 

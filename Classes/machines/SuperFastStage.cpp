@@ -175,18 +175,11 @@ void SuperFastStage::processSpin() {
     BaseStage::processSpin();
     saveResultSymbol();
     m_bResultShown = false;
-    SoundHelper* sound = getSharedSoundHelper();
     if (!m_bSpinFlag) {
-        if (sound) sound->fadeOutMusic(this);
+        if (SoundHelper* sound = getSharedSoundHelper()) sound->fadeOutMusic(this);
         return;
     }
-    if (sound) {
-        if (!sound->isCurrentBackgroundMusicForTheme(m_sThemeTag)) {
-            sound->playBackgroundMusic(m_sThemeTag);
-            sound->pauseBackgroundMusic();
-        }
-        sound->resumeBackgroundMusic(this);
-    }
+    resumeThemeMusic();
     // The reels stand still; the strips the base built only feed the result.
     for (int reel = 0; reel < kReelCount; ++reel) {
         unschedule(reelStepSelector(reel));

@@ -155,19 +155,12 @@ bool TallWildsStage::checkForSpecialWins() {
 void TallWildsStage::processSpin() {
     stopAllActions();
     BaseStage::processSpin();
-    SoundHelper* sound = getSharedSoundHelper();
     if (!m_bSpinFlag) {
         // Refused: nothing is laid, and the last spin's lists stay.
-        if (sound) sound->fadeOutMusic(this);
+        if (SoundHelper* sound = getSharedSoundHelper()) sound->fadeOutMusic(this);
         return;
     }
-    if (sound) {
-        if (!sound->isCurrentBackgroundMusicForTheme(m_sThemeTag)) {
-            sound->playBackgroundMusic(m_sThemeTag);
-            sound->pauseBackgroundMusic();
-        }
-        sound->resumeBackgroundMusic(this);
-    }
+    resumeThemeMusic();
     layTallWilds();
 }
 

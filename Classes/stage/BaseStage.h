@@ -455,6 +455,12 @@ protected:
     void playStopSoundOfReel(int reel);
     void startReel(int reel, int speed);
     void finishReel(int reel, bool withStage);
+    // The reel's own resetPosition and removeBeforeSprites steps (those of reel 4 for a reel past it), which
+    // a machine class may override.
+    void landReel(int reel);
+    // The theme's music, faded in: started paused first when another one (the lobby's, a feature's) plays.
+    // Whether a scatter sound plays is the caller's to weigh.
+    void resumeThemeMusic();
     static qx::SEL_SCHEDULE reelStepSelector(int reel);
 
     // Bet helpers (BaseStageBets.cpp).
@@ -750,6 +756,11 @@ public:
     virtual bool isReelSpinning(SymbolSprite** symbols, int length);
     // Turns a symbol into table entry `index` in place, with the new picture where the old one was.
     virtual void changeSymbol(SymbolSprite* symbol, int index);
+    // Puts a new symbol of a type at a reel position in place of the one there, which is recycled: the new
+    // one takes its reel point, anchor, visibility and its picture's position, z-order and parent (the stage
+    // at z-order 2 when there was none). The new symbol; null (logged, the position untouched) for a type
+    // that cannot be drawn.
+    SymbolSprite* replaceReelSymbol(int reel, int position, int type);
     // Moves a reel's result (its last four positions) down by k positions and drops the positions above.
     virtual void offSetResultSymbols(SymbolSprite** symbols, int length, int k);
     virtual bool isNormalSymbol(int type);

@@ -241,6 +241,36 @@ void BaseStage::releaseSpareReelSymbols() {
     m_vSpareReelSymbols.clear();
 }
 
+SymbolSprite* BaseStage::replaceReelSymbol(int reel, int position, int type) {
+    SymbolSprite* old = m_pReelSymbols[reel][position];
+    SymbolInfo* info = getSymbolInfoAt(type);
+    SymbolSprite* symbol = info ? takeReelSymbol(info) : nullptr;
+    if (!symbol) {
+        SmartLogger::log("BaseStage::replaceReelSymbol - no symbol of type %d for reel %d", type, reel + 1);
+        return nullptr;
+    }
+    int zOrder = 2;
+    Vec2 picturePosition;
+    Node* parent = this;
+    if (old) {
+        symbol->setM_anchorPt(old->getM_anchorPt());
+        symbol->setM_pt(old->getM_pt());
+        symbol->setM_fVisible(old->getM_fVisible());
+        if (Sprite* picture = old->getM_sprite()) {
+            zOrder = picture->getZOrder();
+            picturePosition = picture->getPosition();
+            if (picture->getParent()) parent = picture->getParent();
+        }
+    }
+    if (Sprite* picture = symbol->getM_sprite()) {
+        picture->setPosition(picturePosition);
+        parent->addChild(picture, zOrder);
+    }
+    recycleReelSymbol(old);
+    m_pReelSymbols[reel][position] = symbol;
+    return symbol;
+}
+
 void BaseStage::offSetResultSymbols(SymbolSprite** symbols, int length, int k) {
     if (!symbols || k <= 0 || length > kMaxReelLength || length - k - 4 < 0) {
         SmartLogger::log("BaseStage::offSetResultSymbols - cannot move a reel of %d by %d", length, k);

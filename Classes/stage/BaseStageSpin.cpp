@@ -518,6 +518,11 @@ void BaseStage::finishReel(int reel, bool withStage) {
     unschedule(reelStepSelector(reel));
     m_bReelScheduled[reel] = false;
     m_bReelSpinning[reel] = false;
+    landReel(reel);
+    post(kReelEndedEvents[reel], withStage ? this : nullptr);
+}
+
+void BaseStage::landReel(int reel) {
     switch (reel) {
         case 0:
             resetPosition1();
@@ -540,7 +545,6 @@ void BaseStage::finishReel(int reel, bool withStage) {
             removeBeforeSprites5();
             break;
     }
-    post(kReelEndedEvents[reel], withStage ? this : nullptr);
 }
 
 void BaseStage::resetStopPosition1() {
@@ -853,6 +857,10 @@ void BaseStage::validateBetIndex() {
 
 void BaseStage::playBackgroundMusic() {
     if (isScatterSoundPlaying()) return;
+    resumeThemeMusic();
+}
+
+void BaseStage::resumeThemeMusic() {
     SoundHelper* sound = getSharedSoundHelper();
     if (!sound) return;
     // Coming from the lobby or a feature's own music, the machine's music is started paused so that the

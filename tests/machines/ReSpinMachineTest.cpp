@@ -37,7 +37,6 @@ public:
     using BaseStage::m_nReelLength;
     using BaseStage::m_nSpinSpeed;
     using BaseStage::m_pReelSymbols;
-    using ReSpinMachine::replaceReelEntry;
 
     int generateRandomIdx() override { return drawnTypes.empty() ? ReSpinMachine::generateRandomIdx() : nextDrawn(); }
 
@@ -55,7 +54,7 @@ public:
     // A strip of the length with every entry of type 9 (a type no stack of the tests uses).
     void buildStrip(int reel, int length) {
         m_nReelLength[reel] = length;
-        for (int entry = 0; entry < length; ++entry) replaceReelEntry(reel, entry, 9);
+        for (int entry = 0; entry < length; ++entry) replaceReelSymbol(reel, entry, 9);
     }
 
     std::vector<int> drawnTypes;
@@ -89,7 +88,7 @@ protected:
     void setFirstReel(ProbeReSpinMachine* machine, const std::string& bottomFirst, bool afterStop) {
         const int length = machine->m_nReelLength[0];
         const int first = afterStop ? 0 : length - 4;
-        for (int i = 0; i < 3; ++i) machine->replaceReelEntry(0, first + i, bottomFirst[i] - '0');
+        for (int i = 0; i < 3; ++i) machine->replaceReelSymbol(0, first + i, bottomFirst[i] - '0');
     }
 };
 
@@ -149,8 +148,8 @@ TEST_F(ReSpinMachineTest, ResultRowsLoseTheirSpecialSymbols) {
     ASSERT_NE(machine, nullptr);
     for (int reel = 0; reel < 5; ++reel) {
         machine->buildStrip(reel, 8);
-        for (int i = 0; i < 4; ++i) machine->replaceReelEntry(reel, 4 + i, 11 + i);
-        machine->replaceReelEntry(reel, 3, 12);
+        for (int i = 0; i < 4; ++i) machine->replaceReelSymbol(reel, 4 + i, 11 + i);
+        machine->replaceReelSymbol(reel, 3, 12);
     }
     const qx::Vec2 point = machine->m_pReelSymbols[2][5]->getM_pt();
     // Draws: a scatter and a bonus are drawn again, a 3 is kept.
@@ -165,7 +164,7 @@ TEST_F(ReSpinMachineTest, ResultRowsLoseTheirSpecialSymbols) {
 
     // A hundred special draws in a row: type 7.
     machine->drawnTypes = {13};
-    machine->replaceReelEntry(4, 7, 14);
+    machine->replaceReelSymbol(4, 7, 14);
     machine->replaceResultSpecialSymbolsWithNormalSymbols();
     EXPECT_EQ(machine->reelText(4), "999B3337");
 }

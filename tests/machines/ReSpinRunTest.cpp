@@ -48,7 +48,6 @@ public:
     using ReSpinMachine::m_bReSpinTotalPaid;
     using ReSpinMachine::m_dReSpinTotal;
     using ReSpinMachine::m_nReSpinsLeft;
-    using ReSpinMachine::replaceReelEntry;
 
     std::set<int> stuckPositions() const {
         std::set<int> stuck;
@@ -103,7 +102,7 @@ protected:
 
     // The first reel's stopped rows, bottom first.
     void setFirstReel(RunProbe* machine, int type) {
-        for (int entry = 0; entry < 3; ++entry) machine->replaceReelEntry(0, entry, type);
+        for (int entry = 0; entry < 3; ++entry) machine->replaceReelSymbol(0, entry, type);
     }
 
     // The popups the machine shows now, by picture ("popup_respins_left 1": with the label's count).
@@ -444,7 +443,7 @@ TEST_F(ReSpinRunTest, SymbolsStuckOffTheFirstReelGetTheirEffectAndBoltTheFirstRe
     ASSERT_NE(machine, nullptr);
     setFirstReel(machine, 0);
     for (int reel = 1; reel < 5; ++reel) {
-        for (int entry = 0; entry < 3; ++entry) machine->replaceReelEntry(reel, entry, reel == 2 ? 0 : 4);
+        for (int entry = 0; entry < 3; ++entry) machine->replaceReelSymbol(reel, entry, reel == 2 ? 0 : 4);
     }
     machine->startReSpinExperience(8);
     advanceSeconds(0.3);
