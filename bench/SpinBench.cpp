@@ -63,29 +63,7 @@ public:
     }
 
     // The pay of the grid's line wins in line bets, one win per line.
-    double lineWin(const int* grid) {
-        m_lineEvaluator.evaluateLines(grid, m_nNumberOfBetLines, m_vLineWins);
-        Wins wins{m_vLineWins, m_vEvaluatedSymbols};
-        PaylineEvaluator::removeRepeatedLineWins(wins);
-        double pay = 0.0;
-        for (const GridWin& win : m_vLineWins) pay += wins.score(win);
-        return pay;
-    }
-
-private:
-    struct Wins {
-        std::vector<GridWin>& list;
-        const std::vector<EvaluatedSymbol>& symbols;
-        double score(const GridWin& win) const {
-            return symbols[static_cast<size_t>(win.symbolIdx)].scoreAt(PaylineEvaluator::scoreIndex(win.matchNum));
-        }
-        size_t size() const { return list.size(); }
-        bool isLineWin(size_t) const { return true; }
-        int line(size_t k) const { return list[k].lineIdx; }
-        double earlierScore(size_t k) const { return score(list[k]); }
-        double laterScore(size_t k) const { return score(list[k]); }
-        void erase(size_t k) { list.erase(list.begin() + static_cast<std::ptrdiff_t>(k)); }
-    };
+    double lineWin(const int* grid) { return headlessLinePay(grid); }
 };
 
 // The machine's tables as plain values, for the reference loop.

@@ -32,58 +32,44 @@ namespace host {
 
 namespace {
 
+// Every line played at the lowest bet in the first currency, and the machine's tables read once for the run
+// of headless spins.
+template <class Machine>
+class ReportMachine : public Machine {
+protected:
+    void prepareHeadlessPlay() {
+        this->m_nNumberOfBetLines = this->getMaxLines();
+        this->m_nBetIndex = 0;
+        this->m_eBetCurrencyType = 0;
+        this->calcBet();
+        this->beginHeadlessSpins();
+    }
+};
+
 // A plain five-reel stage's headless spins: its fill draws the grid, its evaluator walks the played lines
 // with the one-win-per-line rule.
-class ReportStage : public BaseStage {
+class ReportStage : public ReportMachine<BaseStage> {
 public:
     static ReportStage* create() { return qx::createWith(new (std::nothrow) ReportStage()); }
 
     void prepare() {
-        m_nNumberOfBetLines = getMaxLines();
-        m_nBetIndex = 0;
-        m_eBetCurrencyType = 0;
-        calcBet();
-        beginHeadlessSpins();
+        prepareHeadlessPlay();
         prepareLineEvaluator();
     }
     // The spin's line pays in line bets.
     double spin(int* grid) {
         fillResultGrid(grid);
-        m_lineEvaluator.evaluateLines(grid, m_nNumberOfBetLines, m_vLineWins);
-        Wins wins{m_vLineWins, m_vEvaluatedSymbols};
-        PaylineEvaluator::removeRepeatedLineWins(wins);
-        double pay = 0.0;
-        for (const GridWin& win : m_vLineWins) pay += wins.score(win);
-        return pay;
+        return headlessLinePay(grid);
     }
-
-private:
-    struct Wins {
-        std::vector<GridWin>& list;
-        const std::vector<EvaluatedSymbol>& symbols;
-        double score(const GridWin& win) const {
-            return symbols[static_cast<size_t>(win.symbolIdx)].scoreAt(PaylineEvaluator::scoreIndex(win.matchNum));
-        }
-        size_t size() const { return list.size(); }
-        bool isLineWin(size_t) const { return true; }
-        int line(size_t k) const { return list[k].lineIdx; }
-        double earlierScore(size_t k) const { return score(list[k]); }
-        double laterScore(size_t k) const { return score(list[k]); }
-        void erase(size_t k) { list.erase(list.begin() + static_cast<std::ptrdiff_t>(k)); }
-    };
 };
 
 // The retro machine's headless spins: the grid, the three blank draws and its own line and pattern walk.
-class ReportRetroMachine : public RetroStyleSlotMachine {
+class ReportRetroMachine : public ReportMachine<RetroStyleSlotMachine> {
 public:
     static ReportRetroMachine* create() { return qx::createWith(new (std::nothrow) ReportRetroMachine()); }
 
     void prepare() {
-        m_nNumberOfBetLines = getMaxLines();
-        m_nBetIndex = 0;
-        m_eBetCurrencyType = 0;
-        calcBet();
-        beginHeadlessSpins();
+        prepareHeadlessPlay();
         for (int symbol = 0; symbol < kRetroSymbols; ++symbol) {
             SymbolInfo* info = symbolAtArrayIndex(symbol);
             unitPays[4 + symbol] = info ? getScoreFromWinInfo(info, PaylineEvaluator::scoreIndex(3)) : 0.0;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 
+#include "base/Log.h"
 #include "machines/RetroStyleMachineWinInfo.h"
 
 namespace host {
@@ -13,16 +13,6 @@ namespace host {
 namespace {
 
 constexpr double kZ95 = 1.96;
-
-std::string line(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string line(const char* format, ...) {
-    char buffer[512];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
-    va_end(args);
-    return std::string(buffer) + "\n";
-}
 
 }  // namespace
 
@@ -103,19 +93,21 @@ double MathReportTally::hitRateHigh() const {
 }
 
 std::string MathReportTally::text(const std::string& tag, bool retro, double lineBet, const double unitPays[10]) const {
-    std::string out = line("math report: %s", tag.c_str());
-    out += line("spins: %lld", _spins);
-    out += line("total bet: %.2f", _totalBet);
-    out += line("total won: %.2f", _totalWon);
-    out += line("return to player: %.4f (95%% interval %.4f to %.4f)", returnToPlayer(), returnLow(), returnHigh());
-    out += line("hit rate: %.4f (95%% interval %.4f to %.4f)", hitRate(), hitRateLow(), hitRateHigh());
-    out += line("volatility: %.4f total bets", volatility());
-    out += line("largest win: %.2f", _largestWin);
-    out += line("big wins: %d, mega wins: %d, Vellora wins: %d", _big, _mega, _vellora);
+    std::string out = qx::stringWithFormat("math report: %s\n", tag.c_str());
+    out += qx::stringWithFormat("spins: %lld\n", _spins);
+    out += qx::stringWithFormat("total bet: %.2f\n", _totalBet);
+    out += qx::stringWithFormat("total won: %.2f\n", _totalWon);
+    out += qx::stringWithFormat("return to player: %.4f (95%% interval %.4f to %.4f)\n", returnToPlayer(), returnLow(),
+                                returnHigh());
+    out +=
+        qx::stringWithFormat("hit rate: %.4f (95%% interval %.4f to %.4f)\n", hitRate(), hitRateLow(), hitRateHigh());
+    out += qx::stringWithFormat("volatility: %.4f total bets\n", volatility());
+    out += qx::stringWithFormat("largest win: %.2f\n", _largestWin);
+    out += qx::stringWithFormat("big wins: %d, mega wins: %d, Vellora wins: %d\n", _big, _mega, _vellora);
     if (retro) {
         const std::vector<std::string> stats = retroSimulationTexts(_retro, lineBet, unitPays);
-        out += line("blank stops: reel 1 %d, reel 2 %d, reel 3 %d", _retro.blankStops[0], _retro.blankStops[1],
-                    _retro.blankStops[2]);
+        out += qx::stringWithFormat("blank stops: reel 1 %d, reel 2 %d, reel 3 %d\n", _retro.blankStops[0],
+                                    _retro.blankStops[1], _retro.blankStops[2]);
         for (size_t i = 10; i < stats.size(); ++i) out += stats[i] + "\n";
     }
     return out;

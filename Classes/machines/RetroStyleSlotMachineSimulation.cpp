@@ -1,9 +1,9 @@
-#include <cstdarg>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "actions/Actions.h"
+#include "base/Log.h"
 #include "data/AppSettings.h"
 #include "data/Wallet.h"
 #include "labels/LabelBMFont.h"
@@ -36,16 +36,6 @@ int spinsPerBlankStop(int blanks, int spins) {
     return static_cast<int>(1.f / (static_cast<float>(blanks) / static_cast<float>(spins)));
 }
 
-std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
-std::string format(const char* pattern, ...) {
-    char buffer[512];
-    va_list args;
-    va_start(args, pattern);
-    std::vsnprintf(buffer, sizeof buffer, pattern, args);
-    va_end(args);
-    return buffer;
-}
-
 }  // namespace
 
 std::vector<std::string> retroSimulationTexts(const RetroSessionCounters& c, double lineBet,
@@ -53,20 +43,22 @@ std::vector<std::string> retroSimulationTexts(const RetroSessionCounters& c, dou
     const char* pc = "%";
     const double spins = c.spins;
     std::vector<std::string> lines;
-    lines.push_back(format("PAYOUT:   %0.1f%s", percentOf(c.totalWon, c.totalBet), pc));
-    lines.push_back(format("Total, %0.1f", c.totalWon));
-    lines.push_back(format("Total, %0.1f", c.totalBet));
-    lines.push_back(format("Spins, %d", c.spins));
-    lines.push_back(format("Winning, %d", c.winningSpins));
-    lines.push_back(format("WINNING, %0.1f%s ABOVE TOTAL, %0.1f%s LINE, %0.1f%s", percentOf(c.winningSpins, spins), pc,
-                           percentOf(c.spinsAboveTotalBet, spins), pc, percentOf(c.lineWins, spins), pc));
-    lines.push_back(format("Total Flying, %d", c.flying));
-    lines.push_back(format("Total big, %d", c.bigWins));
-    lines.push_back(format("Total mega, %d", c.megaWins));
-    lines.push_back(format("Total vellora, %d", c.velloraWins));
-    lines.push_back(format("Reels stop on non symbols every x spins: 1st reel : %d 2nd reel : %d 3rd reel : %d",
-                           spinsPerBlankStop(c.blankStops[0], c.spins), spinsPerBlankStop(c.blankStops[1], c.spins),
-                           spinsPerBlankStop(c.blankStops[2], c.spins)));
+    lines.push_back(stringWithFormat("PAYOUT:   %0.1f%s", percentOf(c.totalWon, c.totalBet), pc));
+    lines.push_back(stringWithFormat("Total, %0.1f", c.totalWon));
+    lines.push_back(stringWithFormat("Total, %0.1f", c.totalBet));
+    lines.push_back(stringWithFormat("Spins, %d", c.spins));
+    lines.push_back(stringWithFormat("Winning, %d", c.winningSpins));
+    lines.push_back(stringWithFormat("WINNING, %0.1f%s ABOVE TOTAL, %0.1f%s LINE, %0.1f%s",
+                                     percentOf(c.winningSpins, spins), pc, percentOf(c.spinsAboveTotalBet, spins), pc,
+                                     percentOf(c.lineWins, spins), pc));
+    lines.push_back(stringWithFormat("Total Flying, %d", c.flying));
+    lines.push_back(stringWithFormat("Total big, %d", c.bigWins));
+    lines.push_back(stringWithFormat("Total mega, %d", c.megaWins));
+    lines.push_back(stringWithFormat("Total vellora, %d", c.velloraWins));
+    lines.push_back(
+        stringWithFormat("Reels stop on non symbols every x spins: 1st reel : %d 2nd reel : %d 3rd reel : %d",
+                         spinsPerBlankStop(c.blankStops[0], c.spins), spinsPerBlankStop(c.blankStops[1], c.spins),
+                         spinsPerBlankStop(c.blankStops[2], c.spins)));
     // The categories: the four patterns, then symbols 1 to 6.
     int wins[10];
     for (int p = 0; p < RetroSessionCounters::kPatterns; ++p) wins[p] = c.patternWins[p];
@@ -83,8 +75,9 @@ std::vector<std::string> retroSimulationTexts(const RetroSessionCounters& c, dou
         "%0.1f%s Symbol 3: %0.1f%s \nSymbol 4: %0.1f%s Symbol 5: %0.1f%s Symbol 6: %0.1f%s";
     for (const auto& [title, values] :
          {std::make_pair("Win breakdown contribution: ", share), std::make_pair("Win payout contribution: ", payout)}) {
-        lines.push_back(format(kBreakdown, title, values[0], pc, values[1], pc, values[2], pc, values[3], pc, values[4],
-                               pc, values[5], pc, values[6], pc, values[7], pc, values[8], pc, values[9], pc));
+        lines.push_back(stringWithFormat(kBreakdown, title, values[0], pc, values[1], pc, values[2], pc, values[3], pc,
+                                         values[4], pc, values[5], pc, values[6], pc, values[7], pc, values[8], pc,
+                                         values[9], pc));
     }
     return lines;
 }

@@ -890,6 +890,9 @@ protected:
     // run lengths may change between spins); the paylines only after the line table was loaded again
     // (releaseMachineInfo marks them stale) or its size changed.
     void prepareLineEvaluator();
+    // A headless spin's pay in line bets: the played lines' wins on the grid, one win per line, with the
+    // evaluator's tables as prepareLineEvaluator left them (no records, no specials, no jackpot).
+    double headlessLinePay(const int* grid);
     PaylineEvaluator m_lineEvaluator;
     std::vector<EvaluatedSymbol> m_vEvaluatedSymbols;
     std::vector<SymbolInfo*> m_vEvaluatedSymbolInfos;

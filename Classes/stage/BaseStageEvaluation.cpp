@@ -4,6 +4,7 @@
 // the records are made through the stage's own hooks (isEligibleToWinJackpot, symbolBehavesLikeJackpot,
 // scatterCalculation, isValidSymbol, getScoreFromWinInfo ...) so that machine classes can widen them.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "base/NotificationCenter.h"
@@ -75,7 +76,31 @@ private:
     Array* _wins;
 };
 
+// The evaluator's line wins as the one-win-per-line rule reads them, scored from the evaluated symbols.
+struct GridWinList {
+    std::vector<GridWin>& list;
+    const std::vector<EvaluatedSymbol>& symbols;
+    double score(const GridWin& win) const {
+        return symbols[static_cast<size_t>(win.symbolIdx)].scoreAt(PaylineEvaluator::scoreIndex(win.matchNum));
+    }
+    size_t size() const { return list.size(); }
+    bool isLineWin(size_t) const { return true; }
+    int line(size_t k) const { return list[k].lineIdx; }
+    double earlierScore(size_t k) const { return score(list[k]); }
+    double laterScore(size_t k) const { return score(list[k]); }
+    void erase(size_t k) { list.erase(list.begin() + static_cast<std::ptrdiff_t>(k)); }
+};
+
 }  // namespace
+
+double BaseStage::headlessLinePay(const int* grid) {
+    m_lineEvaluator.evaluateLines(grid, m_nNumberOfBetLines, m_vLineWins);
+    GridWinList wins{m_vLineWins, m_vEvaluatedSymbols};
+    PaylineEvaluator::removeRepeatedLineWins(wins);
+    double pay = 0.0;
+    for (const GridWin& win : m_vLineWins) pay += wins.score(win);
+    return pay;
+}
 
 void BaseStage::prepareLineEvaluator() {
     const size_t count = m_pSymbolInfoArray ? m_pSymbolInfoArray->count() : 0;

@@ -40,6 +40,14 @@ std::string formatString(const char* format, va_list args) {
     return text;
 }
 
+std::string stringWithFormat(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string text = formatString(format, args);
+    va_end(args);
+    return text;
+}
+
 void log(const char* format, ...) {
     va_list args;
     va_start(args, format);

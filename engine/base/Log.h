@@ -13,6 +13,7 @@ using LogSink = std::function<void(const std::string& line)>;
 void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // printf formatting into a string (the log and the engine's text objects share it).
 std::string formatString(const char* format, va_list args) __attribute__((format(printf, 1, 0)));
+std::string stringWithFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void logLine(const std::string& line);
 // Replaces the sink; an empty function restores standard error. Returns the previous sink.
 LogSink setLogSink(LogSink sink);

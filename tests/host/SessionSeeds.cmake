@@ -37,43 +37,33 @@ if(TARGET test_host)
     FIXTURES_REQUIRED session_default_pictures
     ENVIRONMENT "QX_SOURCE_DIR=${CMAKE_SOURCE_DIR};QX_SESSION_SNAPSHOTS=${CMAKE_BINARY_DIR}/sessions/default")
 endif()
-# The second session, the lobby's popups and a machine's, against the local test game server with its offers
-# (data/sessions/lobby-popups.session, as `scripts/run.sh --with-test-server --script ...` plays it), and its
-# screens against the committed pictures of tests/host/expected/popups/. It spins casino until a flying sack
-# comes and then, from a seed of its own, until a mystery box comes: about 94,000 frames in all; the bound
-# catches one that never ends.
-set(QX_POPUPS_SESSION_MAX_FRAMES 200000)
-add_test(NAME session_lobby_popups
-  COMMAND ${CMAKE_COMMAND} -DHOST=$<TARGET_FILE:quorvex_host> -DSERVER=$<TARGET_FILE:quorvex_test_server>
-    -DWITH_SERVER=${CMAKE_SOURCE_DIR}/scripts/with_test_server.sh -DMAX_FRAMES=${QX_POPUPS_SESSION_MAX_FRAMES}
-    -DPACKAGE=${CMAKE_SOURCE_DIR}/data -DSCRIPT=${CMAKE_SOURCE_DIR}/data/sessions/lobby-popups.session
-    -DOUT=${CMAKE_BINARY_DIR}/sessions/lobby-popups -P ${CMAKE_CURRENT_LIST_DIR}/RunServerSession.cmake)
-set_tests_properties(session_lobby_popups PROPERTIES LABELS "plain;session" TIMEOUT 900
-  PASS_REGULAR_EXPRESSION "SUMMARY: .* failed=0 " FAIL_REGULAR_EXPRESSION "FAILED:")
-if(TARGET test_host)
-  set_tests_properties(session_lobby_popups PROPERTIES FIXTURES_SETUP session_lobby_popups_pictures)
-  add_test(NAME session_lobby_popups_snapshots
-    COMMAND $<TARGET_FILE:test_host> --gtest_filter=SessionSnapshots.TheLobbysPopupsLookAsExpected)
-  set_tests_properties(session_lobby_popups_snapshots PROPERTIES LABELS "plain;session"
-    FIXTURES_REQUIRED session_lobby_popups_pictures
-    ENVIRONMENT "QX_SOURCE_DIR=${CMAKE_SOURCE_DIR};QX_POPUPS_SESSION_SNAPSHOTS=${CMAKE_BINARY_DIR}/sessions/lobby-popups")
-endif()
-# The third session, a re-spin machine's run and the retro machine (data/sessions/respin-retro.session),
-# against the test game server, which hands out the machines' packages; its screens against the committed
-# pictures of tests/host/expected/respin-retro/. About 8,800 frames; the bound catches one that never ends.
-set(QX_RESPIN_RETRO_SESSION_MAX_FRAMES 40000)
-add_test(NAME session_respin_retro
-  COMMAND ${CMAKE_COMMAND} -DHOST=$<TARGET_FILE:quorvex_host> -DSERVER=$<TARGET_FILE:quorvex_test_server>
-    -DWITH_SERVER=${CMAKE_SOURCE_DIR}/scripts/with_test_server.sh -DMAX_FRAMES=${QX_RESPIN_RETRO_SESSION_MAX_FRAMES}
-    -DPACKAGE=${CMAKE_SOURCE_DIR}/data -DSCRIPT=${CMAKE_SOURCE_DIR}/data/sessions/respin-retro.session
-    -DOUT=${CMAKE_BINARY_DIR}/sessions/respin-retro -P ${CMAKE_CURRENT_LIST_DIR}/RunServerSession.cmake)
-set_tests_properties(session_respin_retro PROPERTIES LABELS "plain;session" TIMEOUT 300
-  PASS_REGULAR_EXPRESSION "SUMMARY: .* failed=0 " FAIL_REGULAR_EXPRESSION "FAILED:")
-if(TARGET test_host)
-  set_tests_properties(session_respin_retro PROPERTIES FIXTURES_SETUP session_respin_retro_pictures)
-  add_test(NAME session_respin_retro_snapshots
-    COMMAND $<TARGET_FILE:test_host> --gtest_filter=SessionSnapshots.TheReSpinAndRetroMachinesLookAsExpected)
-  set_tests_properties(session_respin_retro_snapshots PROPERTIES LABELS "plain;session"
-    FIXTURES_REQUIRED session_respin_retro_pictures
-    ENVIRONMENT "QX_SOURCE_DIR=${CMAKE_SOURCE_DIR};QX_RESPIN_RETRO_SESSION_SNAPSHOTS=${CMAKE_BINARY_DIR}/sessions/respin-retro")
-endif()
+# A session against the local test game server (scripts/with_test_server.sh starts it, as
+# `scripts/run.sh --with-test-server --script ...` does), bounded in frames, and its screens against the committed
+# pictures: the snapshot test runs the test_host case FILTER with the session's output folder in SNAPSHOTS_ENV.
+function(qx_add_server_session name script max_frames timeout filter snapshots_env)
+  add_test(NAME session_${name}
+    COMMAND ${CMAKE_COMMAND} -DHOST=$<TARGET_FILE:quorvex_host> -DSERVER=$<TARGET_FILE:quorvex_test_server>
+      -DWITH_SERVER=${CMAKE_SOURCE_DIR}/scripts/with_test_server.sh -DMAX_FRAMES=${max_frames}
+      -DPACKAGE=${CMAKE_SOURCE_DIR}/data -DSCRIPT=${CMAKE_SOURCE_DIR}/data/sessions/${script}.session
+      -DOUT=${CMAKE_BINARY_DIR}/sessions/${script} -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/RunServerSession.cmake)
+  set_tests_properties(session_${name} PROPERTIES LABELS "plain;session" TIMEOUT ${timeout}
+    PASS_REGULAR_EXPRESSION "SUMMARY: .* failed=0 " FAIL_REGULAR_EXPRESSION "FAILED:")
+  if(TARGET test_host)
+    set_tests_properties(session_${name} PROPERTIES FIXTURES_SETUP session_${name}_pictures)
+    add_test(NAME session_${name}_snapshots
+      COMMAND $<TARGET_FILE:test_host> --gtest_filter=SessionSnapshots.${filter})
+    set_tests_properties(session_${name}_snapshots PROPERTIES LABELS "plain;session"
+      FIXTURES_REQUIRED session_${name}_pictures
+      ENVIRONMENT "QX_SOURCE_DIR=${CMAKE_SOURCE_DIR};${snapshots_env}=${CMAKE_BINARY_DIR}/sessions/${script}")
+  endif()
+endfunction()
+# The second session, the lobby's popups and a machine's (data/sessions/lobby-popups.session), its screens
+# against tests/host/expected/popups/. It spins casino until a flying sack comes and then, from a seed of its
+# own, until a mystery box comes: about 94,000 frames in all; the bound catches one that never ends.
+qx_add_server_session(lobby_popups lobby-popups 200000 900 TheLobbysPopupsLookAsExpected
+  QX_POPUPS_SESSION_SNAPSHOTS)
+# The third session, a re-spin machine's run and the retro machine (data/sessions/respin-retro.session), the
+# test game server handing out the machines' packages; its screens against tests/host/expected/respin-retro/.
+# About 8,800 frames; the bound catches one that never ends.
+qx_add_server_session(respin_retro respin-retro 40000 300 TheReSpinAndRetroMachinesLookAsExpected
+  QX_RESPIN_RETRO_SESSION_SNAPSHOTS)

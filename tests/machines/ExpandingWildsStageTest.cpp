@@ -23,21 +23,11 @@ namespace {
 
 using Probe = wildtest::Probe<ExpandingWildsStage>;
 
-class ExpandingWildsStageTest : public stagetest::StageFixture {
+class ExpandingWildsStageTest : public wildtest::WildStageFixture<Probe> {
 protected:
-    void SetUp() override {
-        stagetest::StageFixture::SetUp();
-        AppSettings::setIsLevelupPopupAlwaysShownMinimized(true);
-    }
-
-    Probe* openMachine(const std::string& tag) { return openAs<Probe>(tag); }
-
     // Spins with the strips' top cells given (bottom row first) and runs until the reels have stopped.
     bool spinAndStop(Probe* machine, const std::vector<std::string>& tops) {
-        machine->nextTops = tops;
-        machine->processSpin();
-        if (!machine->getSpinFlag()) return false;
-        return runUntil([machine] { return !machine->isReelScheduled(4); });
+        return startSpin(machine, tops) && runUntilReelsStop(machine);
     }
 
     static std::string rows(Probe* machine, int reel) { return machine->stripText(reel).substr(0, 3); }
@@ -46,12 +36,7 @@ protected:
 TEST_F(ExpandingWildsStageTest, TheFactoryOpensTheThreeMachines) {
     for (const char* tag : {"ladybug", "japan", "texas"}) {
         SCOPED_TRACE(tag);
-        g_sCurrentTheme = tag;
-        const StageScreen& screen = StageFactoryTable::screenForTheme(tag);
-        ASSERT_NE(screen.build, nullptr);
-        qx::Scene* built = screen.build(tag);
-        ASSERT_NE(built, nullptr);
-        EXPECT_NE(dynamic_cast<ExpandingWildsStage*>(built->getChildren()[0]), nullptr);
+        expectTheFactoryBuilds<ExpandingWildsStage>(tag);
     }
 }
 

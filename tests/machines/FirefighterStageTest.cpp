@@ -285,12 +285,7 @@ protected:
 TEST_F(FirefighterStageTest, TheFactoryOpensTheFirefighterStage) {
     const StageScreen& screen = StageFactoryTable::screenForTheme("firefighter");
     EXPECT_STREQ(screen.className, "FirefighterStage");
-    ASSERT_NE(screen.build, nullptr);
-    g_sCurrentTheme = "firefighter";
-    qx::Scene* built = screen.build("firefighter");
-    ASSERT_NE(built, nullptr);
-    ASSERT_EQ(built->getChildrenCount(), 1u);
-    EXPECT_NE(dynamic_cast<FirefighterStage*>(built->getChildren()[0]), nullptr);
+    expectTheFactoryBuilds<FirefighterStage>("firefighter");
 }
 
 TEST_F(FirefighterStageTest, TheBurntOverlayLiesOverTheReelsAtTheLayoutsPoint) {

@@ -20,17 +20,8 @@
 
 namespace {
 
-class Probe : public wildtest::Probe<GuaranteedWildColumnStage> {
+class Probe : public wildtest::Probe<GuaranteedWildColumnStage, Probe> {
 public:
-    static Probe* create() {
-        auto* probe = new (std::nothrow) Probe();
-        if (probe && probe->init()) {
-            probe->autorelease();
-            return probe;
-        }
-        delete probe;
-        return nullptr;
-    }
     using GuaranteedWildColumnStage::m_bReelHasScatter;
     using GuaranteedWildColumnStage::m_bScatterAnticipation;
     using GuaranteedWildColumnStage::m_nShownWildColumn;
@@ -41,13 +32,8 @@ constexpr const char* kResultEvent = "GUARANTEED_WILD_SYMBOL_RESULT_EVENT";
 constexpr const char* kFallbackLog =
     "GuranteedWildsColumnStage:: an unsuppored column was selected defaulting to column 4";
 
-class GuaranteedWildColumnStageTest : public stagetest::StageFixture {
+class GuaranteedWildColumnStageTest : public wildtest::WildStageFixture<Probe> {
 protected:
-    void SetUp() override {
-        stagetest::StageFixture::SetUp();
-        AppSettings::setIsLevelupPopupAlwaysShownMinimized(true);
-    }
-
     Probe* openMachine(const std::string& tag = "circus") { return openAs<Probe>(tag); }
 
     // Draws the column with one scripted value.
@@ -90,12 +76,7 @@ protected:
 TEST_F(GuaranteedWildColumnStageTest, TheFactoryOpensTheFourMachines) {
     for (const char* tag : {"circus", "french", "arabian", "saintpatrick"}) {
         SCOPED_TRACE(tag);
-        g_sCurrentTheme = tag;
-        const StageScreen& screen = StageFactoryTable::screenForTheme(tag);
-        ASSERT_NE(screen.build, nullptr);
-        qx::Scene* built = screen.build(tag);
-        ASSERT_NE(built, nullptr);
-        EXPECT_NE(dynamic_cast<GuaranteedWildColumnStage*>(built->getChildren()[0]), nullptr);
+        expectTheFactoryBuilds<GuaranteedWildColumnStage>(tag);
     }
 }
 

@@ -85,12 +85,7 @@ protected:
 TEST_F(ShuffleStageTest, TheFactoryOpensTheShuffleStage) {
     const StageScreen& screen = StageFactoryTable::screenForTheme("fairytale");
     EXPECT_STREQ(screen.className, "ShuffleStage");
-    ASSERT_NE(screen.build, nullptr);
-    g_sCurrentTheme = "fairytale";
-    qx::Scene* built = screen.build("fairytale");
-    ASSERT_NE(built, nullptr);
-    ASSERT_EQ(built->getChildrenCount(), 1u);
-    EXPECT_NE(dynamic_cast<ShuffleStage*>(built->getChildren()[0]), nullptr);
+    expectTheFactoryBuilds<ShuffleStage>("fairytale");
 }
 
 TEST_F(ShuffleStageTest, OddsRepliesSetKeepOrResetTheOdds) {

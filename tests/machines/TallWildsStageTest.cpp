@@ -23,22 +23,12 @@ namespace {
 
 using Probe = wildtest::Probe<TallWildsStage>;
 
-class TallWildsStageTest : public stagetest::StageFixture {
+class TallWildsStageTest : public wildtest::WildStageFixture<Probe> {
 protected:
-    // A level-up on the way is announced by the tooltip: the popup would hold the machine until tapped.
-    void SetUp() override {
-        stagetest::StageFixture::SetUp();
-        AppSettings::setIsLevelupPopupAlwaysShownMinimized(true);
-    }
-
-    Probe* openMachine(const std::string& tag) { return openAs<Probe>(tag); }
-
     // Spins with the strips' top cells given and waits for the reels to stop.
     void spinWithTops(Probe* machine, const std::vector<std::string>& tops) {
-        machine->nextTops = tops;
-        machine->processSpin();
-        ASSERT_TRUE(machine->getSpinFlag());
-        ASSERT_TRUE(runUntil([machine] { return !machine->isReelScheduled(4); }));
+        ASSERT_TRUE(startSpin(machine, tops));
+        ASSERT_TRUE(runUntilReelsStop(machine));
     }
 
     static std::vector<std::pair<int, int>> starts(TallWildsStage* machine) {

@@ -1,14 +1,20 @@
 #pragma once
 // What the wild machines' tests share: strips written from type codes, so a spin lays exactly the cells a
-// case names, and a strip read back as codes. A machine class is probed through this template.
+// case names, and a strip read back as codes. A machine class is probed through this template; a test that
+// widens the probe names its own class as the second argument, so create() makes that one. The fixture
+// opens a probe and spins it with the strips given.
 //
 // Codes: '0' to '9' the normal types, 'S' scatter, 'B' bonus, 'J' jackpot, 'M' mystery box, 'W' wild; '?'
 // for an empty or unknown cell.
 
 #include <new>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "base/Ref.h"
+#include "data/AppSettings.h"
+#include "stage/StageFixture.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolSprite.h"
 
@@ -36,18 +42,11 @@ inline char codeForType(int type) {
     return type >= 0 && type < 16 ? kCodes[type] : '?';
 }
 
-template <typename Machine>
+template <typename Machine, typename Self = void>
 class Probe : public Machine {
 public:
-    static Probe* create() {
-        auto* probe = new (std::nothrow) Probe();
-        if (probe && probe->init()) {
-            probe->autorelease();
-            return probe;
-        }
-        delete probe;
-        return nullptr;
-    }
+    using Made = std::conditional_t<std::is_void_v<Self>, Probe, Self>;
+    static Made* create() { return qx::createWith(new (std::nothrow) Made()); }
 
     using Machine::m_nReelLength;
     using Machine::m_pReelSymbols;
@@ -89,6 +88,29 @@ public:
 
 protected:
     Probe() = default;
+};
+
+template <typename MachineProbe>
+class WildStageFixture : public stagetest::StageFixture {
+protected:
+    // A level-up on the way is announced by the tooltip: the popup would hold the machine until tapped.
+    void SetUp() override {
+        stagetest::StageFixture::SetUp();
+        AppSettings::setIsLevelupPopupAlwaysShownMinimized(true);
+    }
+
+    MachineProbe* openMachine(const std::string& tag) { return openAs<MachineProbe>(tag); }
+
+    // Spins with the strips' top cells given (bottom row first); whether the spin started.
+    static bool startSpin(MachineProbe* machine, const std::vector<std::string>& tops) {
+        machine->nextTops = tops;
+        machine->processSpin();
+        return machine->getSpinFlag();
+    }
+
+    bool runUntilReelsStop(MachineProbe* machine) {
+        return runUntil([machine] { return !machine->isReelScheduled(4); });
+    }
 };
 
 }  // namespace wildtest
