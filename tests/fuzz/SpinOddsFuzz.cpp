@@ -1,7 +1,7 @@
 // The replies of a machine's polls: spin results and their frequency, the odds (through the stage and
 // through the hub), the feature polls of the odds service, the experience factor, puzzle and VIP
 // collection rates, the flying-gem lists, the spin speeds, the re-spin machines' stack odds, the shuffle
-// machine's odds and the firefighter's level tables. One machine
+// machine's odds, the firefighter's level tables and the purchase bar's fill. One machine
 // ("casino") is open on the scene for the whole run; its odds service is made afresh before every input,
 // and the services without a stage are made per input.
 
@@ -12,6 +12,7 @@
 #include "app/GameApplication.h"
 #include "data/AppSettings.h"
 #include "machines/FirefighterService.h"
+#include "machines/PurchaseDependantManager.h"
 #include "machines/ReSpinMachine.h"
 #include "machines/ShuffleStage.h"
 #include "fuzz/FuzzEnvironment.h"
@@ -148,6 +149,14 @@ const std::vector<qxfuzz::ReplyHandler>& handlers() {
          [](HttpResponse* reply) {
              withFresh(FirefighterService::create(), true,
                        [reply](FirefighterService* s) { s->responsePollServer(reply); });
+          }},
+        // Attached to the open machine, so the reply is read past the attachment check.
+        {"PurchaseDependantManager::responseServerForPurchaseBarProgress",
+         PurchaseDependantManager::kProgressReplyTag,
+         [](HttpResponse* reply) {
+             PurchaseDependantManager* manager = PurchaseDependantManager::sharedManager();
+             if (!manager->isAttached()) manager->registerStageManager();
+             manager->responseServerForPurchaseBarProgress(reply);
          }},
     };
     return table;

@@ -116,6 +116,7 @@ const std::vector<CannedReply>& cannedReplies() {
             {"firefighter/getfirefighterdifficultyandwins.php",
              {{"wins", {100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100}},
               {"difficulty", {200, 240, 288, 348, 420, 450, 450, 450, 450, 450, 450}}}},
+            {"getpurchasebarprogress.php", {{"progress", 45}, {"isEnable", true}}},
             // Reports and analytics: taken.
             {"reportappstart.php", ok()},
             {"reportlastspinresult.php", ok()},
