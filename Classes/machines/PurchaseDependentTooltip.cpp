@@ -28,6 +28,8 @@ PurchaseDependentTooltip::~PurchaseDependentTooltip() = default;
 bool PurchaseDependentTooltip::init() {
     if (!Node::init()) return false;
     m_bShown = false;
+    // Hidden while no tooltip is open, so nothing reads it as a popup on screen.
+    setVisible(false);
     return true;
 }
 
@@ -37,6 +39,7 @@ void PurchaseDependentTooltip::displayTooltip(PURCHASE_BAR_STATE state) {
     ModalLayer* layer = ModalLayer::create();
     if (!layer) return;
     m_bShown = true;
+    setVisible(true);
     m_pPopupLayer = layer;
     layer->setPosition(Vec2(0.f, 0.f));
     addChild(layer);
@@ -75,6 +78,7 @@ void PurchaseDependentTooltip::displayTooltip(PURCHASE_BAR_STATE state) {
 
 void PurchaseDependentTooltip::closeTooltip(Ref*) {
     m_bShown = false;
+    setVisible(false);
     if (m_pMenu) m_pMenu->removeFromParentAndCleanup(true);
     if (m_pTooltipSprite) m_pTooltipSprite->removeFromParentAndCleanup(true);
     if (m_pPopupLayer) m_pPopupLayer->removeFromParentAndCleanup(true);
