@@ -1,5 +1,7 @@
 // The desktop host: runs the game headless as the Java half would, for the main job and for manual runs.
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -11,6 +13,11 @@
 #include "SessionScript.h"
 
 int main(int argc, char** argv) {
+    // glibc hands freed memory back to the system inside the free() of a decoded picture (a trim of the heap,
+    // or the unmapping of a large block), which stalls that frame by milliseconds; a device's allocator keeps
+    // it. The host takes pictures from the heap and keeps up to 64 MB free, as the device would.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
     host::HostOptions options;
     int exitCode = 0;
     if (!host::parseHostOptions(argc, argv, options, exitCode)) return exitCode;

@@ -53,11 +53,15 @@ std::string DateTools::getDateWithTime() {
 }
 
 std::string DateTools::getDateWithTime(const boost::posix_time::ptime& moment) {
+    // Every request carries it: written with one format call, not through the date library's streams.
+    if (moment.is_special()) return boost::posix_time::to_simple_string(moment);
+    const boost::gregorian::date::ymd_type day = moment.date().year_month_day();
     const boost::posix_time::time_duration time = moment.time_of_day();
-    char clock[32];
-    std::snprintf(clock, sizeof(clock), " %02d:%02d:%02d", static_cast<int>(time.hours()),
+    char text[48];
+    std::snprintf(text, sizeof(text), "%04d-%02d-%02d %02d:%02d:%02d", static_cast<int>(day.year),
+                  static_cast<int>(day.month), static_cast<int>(day.day), static_cast<int>(time.hours()),
                   static_cast<int>(time.minutes()), static_cast<int>(time.seconds()));
-    return boost::gregorian::to_iso_extended_string(moment.date()) + clock;
+    return text;
 }
 
 bool DateTools::isNowBeforeDate(const boost::gregorian::date& date) {

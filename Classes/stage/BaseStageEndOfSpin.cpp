@@ -101,7 +101,10 @@ void BaseStage::reportEndOfSpinEvent() {
     static const char* const kEndOfSpinEvent = "BASESTAGE_END_OF_SPIN_EVENT";
     Dictionary* info = Dictionary::create();
     info->setObject(String::create(kEndOfSpinEvent), "notificationName");
-    info->setObject(gatherVisibleSymbols(), "symbolsCountDictionary");
+    // The window's symbols, with their corners as text, are built only for someone who reads them.
+    if (NotificationCenter::getInstance()->getObserverCount(kEndOfSpinEvent) > 0) {
+        info->setObject(gatherVisibleSymbols(), "symbolsCountDictionary");
+    }
     info->setObject(Bool::create(m_bWinningSpin), "isWinningSpin");
     NotificationCenter::getInstance()->postNotification(kEndOfSpinEvent, info);
     // Then the promotions that arrived during the spin: dropped during a free-spin run or auto spins, else

@@ -3,13 +3,16 @@
 // turning red when the wallet cannot pay the next spin.
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "actions/ActionsComposite.h"
 #include "actions/ActionsInstant.h"
 #include "actions/ActionsInterval.h"
 #include "actions/ActionsProgress.h"
 #include "app/GameApplication.h"
+#include "base/Director.h"
 #include "base/NotificationCenter.h"
+#include "base/Scheduler.h"
 #include "data/AppSettings.h"
 #include "data/BackupManager.h"
 #include "data/CurrencyType.h"
@@ -203,12 +206,21 @@ void BaseStage::processlevelComplete() {
             break;
     }
 
+    // The report is sent at the next frame: the level-up's own frame already builds the popup, and the
+    // request (its common fields, its encoding, the hand-over to a worker) would double that frame.
     char reward[64];
     std::snprintf(reward, sizeof reward, "%.0f", Tools::getLevelUpBonusAmount());
-    Dictionary* parameters = Dictionary::create();
-    parameters->setObject(Integer::create(g_nLevel), "level");
-    parameters->setObject(String::create(reward), "reward_amount");
-    AnalyticX::reportQXEvent("LEVEL_UP", getCurrentOddsID(), "parameters", parameters);
+    const int level = g_nLevel;
+    const std::string rewardText = reward;
+    const std::string oddsId = getCurrentOddsID();
+    Director::getInstance()->getScheduler()->schedule(
+        [level, rewardText, oddsId](float) {
+            Dictionary* parameters = Dictionary::create();
+            parameters->setObject(Integer::create(level), "level");
+            parameters->setObject(String::create(rewardText), "reward_amount");
+            AnalyticX::reportQXEvent("LEVEL_UP", oddsId, "parameters", parameters);
+        },
+        this, 0.f, 0, 0.f, false, "BaseStage::levelUpReport" + std::to_string(level));
 
     NotificationCenter::getInstance()->postNotification("BASESTAGE_LEVEL_UP_EVENT");
     saveHistoryVariables();

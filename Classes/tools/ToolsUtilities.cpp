@@ -325,20 +325,31 @@ void Tools::logEvent(std::string name, Dictionary* parameters) {
 
 // ---- form bodies -------------------------------------------------------------------------------------
 
+namespace {
+
+// Appends one field in place: a body of many fields is built in one pass, not copied per field.
+void appendField(std::string& body, const std::string& key, const std::string& value) {
+    if (!body.empty()) body += '&';
+    if (key.empty()) {
+        body += value;
+        return;
+    }
+    body += formEncode(key);
+    body += '=';
+    body += formEncode(value);
+}
+
+}  // namespace
+
 std::string Tools::mapToPOST(const std::map<std::string, std::string>& parameters) {
     std::string body;
-    for (const auto& entry : parameters) body = addToPOST(body, entry.first, entry.second);
+    for (const auto& entry : parameters) appendField(body, entry.first, entry.second);
     return body;
 }
 
 std::string Tools::addToPOST(const std::string& body, const std::string& key, const std::string& value) {
     std::string result = body;
-    if (!result.empty()) result += "&";
-    if (key.empty()) {
-        result += value;
-    } else {
-        result += formEncode(key) + "=" + formEncode(value);
-    }
+    appendField(result, key, value);
     return result;
 }
 

@@ -89,6 +89,8 @@ TEST_F(LevelProgressTest, BetsFillTheBarAndAFullBarWaitsForTheEndOfTheSpin) {
     EXPECT_EQ(postCount("BASESTAGE_LEVEL_UP_EVENT"), levelUps + 1);
     EXPECT_FLOAT_EQ(bar->getPercentage(), 0.f) << "the new level's bar is set at once";
     EXPECT_EQ(stage->getLevelLabel()->getString(), "11");
+    EXPECT_FALSE(logged("AnalyticX::sendToAnalytic - [eventTag: LEVEL_UP]")) << "reported at the next frame";
+    advance();
     EXPECT_TRUE(logged("AnalyticX::sendToAnalytic - [eventTag: LEVEL_UP]"));
     EXPECT_TRUE(logged(R"("level":11)"));
     EXPECT_TRUE(logged("backing up data after level up"));
