@@ -38,6 +38,7 @@ FONTS = [
     ("Others/LevelCompleteScreen/levelup_popup_font_lovelo_big", 64, (255, 236, 120)),
     ("mini_jackpot_win_font", 96, (255, 214, 80)),
     ("generic-numbers-font-regular", 72, WHITE),
+    ("generic-numbers-font-bold", 72, WHITE),
     ("win_font_firefighter", 72, (255, 210, 60)),
     ("Others/SelectThemeScreen/rewarded_video_ads_popup_font_lovelo_golden", 64, (255, 210, 60)),
     ("Others/SelectThemeScreen/rewarded_video_ads_popup_font_lovelo_white", 40, WHITE),
