@@ -145,8 +145,9 @@ void JackpotWinLayer::initLoadDefaultJackpot() {
         addChild(winLabel, 1);
     }
 
-    facebookItem = MenuItemImage::create(defaultPicture("bt_JackpotFacebook_on"), defaultPicture("bt_JackpotFacebook_off"),
-                                         this, menu_selector(JackpotWinLayer::onClose));
+    facebookItem =
+        MenuItemImage::create(defaultPicture("bt_JackpotFacebook_on"), defaultPicture("bt_JackpotFacebook_off"), this,
+                              menu_selector(JackpotWinLayer::onClose));
     closeItem = MenuItemImage::create(defaultPicture("bt_JackpotClose"), defaultPicture("bt_JackpotClose"), this,
                                       menu_selector(JackpotWinLayer::onClose));
     if (facebookItem) facebookItem->setPosition(Vec2(145.f * g_rX + o.x, -170.f * g_rY + 640.f - o.y));
@@ -204,8 +205,8 @@ void JackpotWinLayer::initLoadFeaturedJackpot() {
         winTitle->setPosition(Vec2(w / 2.f, h / 2.f));
         winTitle->setScale(0.f);
         addChild(winTitle, 8, kWinTitleTag);
-        winTitle->runAction(Sequence::create(DelayTime::create(1.f), bounceIn(1.f, 0.233f, 0.95f, 0.133f, 1.f, 0.166f),
-                                             nullptr));
+        winTitle->runAction(
+            Sequence::create(DelayTime::create(1.f), bounceIn(1.f, 0.233f, 0.95f, 0.133f, 1.f, 0.166f), nullptr));
     }
 
     Sprite* box = featureSprite("jackpot_win_experience_coin_box");
@@ -242,8 +243,7 @@ void JackpotWinLayer::initLoadFeaturedJackpot() {
                                         menu_selector(JackpotWinLayer::removeJackpotWinExperience));
     if (collectItem) {
         const float buttonHeight = collectItem->getContentSize().height;
-        collectItem->setPosition(
-            Vec2(boxPosition.x, boxPosition.y - 0.46f * boxSize.height - 0.5f * buttonHeight));
+        collectItem->setPosition(Vec2(boxPosition.x, boxPosition.y - 0.46f * boxSize.height - 0.5f * buttonHeight));
         collectItem->setScale(0.f);
         if (Menu* menu = Menu::create(collectItem, nullptr)) {
             menu->setPosition(Vec2::ZERO);
@@ -273,7 +273,8 @@ void JackpotWinLayer::initLoadFeaturedJackpot() {
     }
 
     for (int tag : {kPileBackTag, kPileFrontTag}) {
-        Sprite* pile = featureSprite(tag == kPileBackTag ? "jackpot_win_experience_pile_bg" : "jackpot_win_experience_pile_fg");
+        Sprite* pile =
+            featureSprite(tag == kPileBackTag ? "jackpot_win_experience_pile_bg" : "jackpot_win_experience_pile_fg");
         if (!pile) continue;
         pile->setPosition(Vec2(w / 2.f, -0.5f * pile->getContentSize().height));
         addChild(pile, tag == kPileBackTag ? 3 : 5, tag);
@@ -281,8 +282,8 @@ void JackpotWinLayer::initLoadFeaturedJackpot() {
 
     if (SoundHelper* sound = getSharedSoundHelper()) musicEffectId = sound->playFeatureEffect(kMusic, kFeatureTag);
 
-    runAction(Sequence::create(DelayTime::create(kSecondPhaseDelay), TZFuncHelper::create([this]() { startSecondPhase(); }),
-                               nullptr));
+    runAction(Sequence::create(DelayTime::create(kSecondPhaseDelay),
+                               TZFuncHelper::create([this]() { startSecondPhase(); }), nullptr));
 }
 
 void JackpotWinLayer::startSecondPhase() {
@@ -320,8 +321,8 @@ void JackpotWinLayer::startSecondPhase() {
 
     if (coinsEmitter && box && !coinsEmitter->getParent()) box->addChild(coinsEmitter, 9, kCoinsEmitterTag);
     if (winLabel) startWinCoinCountToValue(winningSum, winLabel, kCountDuration);
-    runAction(Sequence::create(DelayTime::create(kCountDuration), TZFuncHelper::create([this]() { stopCoins(); }),
-                               nullptr));
+    runAction(
+        Sequence::create(DelayTime::create(kCountDuration), TZFuncHelper::create([this]() { stopCoins(); }), nullptr));
 }
 
 void JackpotWinLayer::startWinCoinCountToValue(double target, LabelBMFont* label, float duration) {
@@ -331,10 +332,10 @@ void JackpotWinLayer::startWinCoinCountToValue(double target, LabelBMFont* label
     label->setString("0.0");
     const float step = duration / static_cast<float>(kCountSteps);
     label->runAction(Sequence::create(
-        Repeat::create(Sequence::create(DelayTime::create(step),
-                                        TZFuncHelper::create([this, target, label]() { countStep(target, label); }),
-                                        nullptr),
-                       kCountSteps),
+        Repeat::create(
+            Sequence::create(DelayTime::create(step),
+                             TZFuncHelper::create([this, target, label]() { countStep(target, label); }), nullptr),
+            kCountSteps),
         TZFuncHelper::create([this, target, label]() {
             countFinished = true;
             countedValue = target;
@@ -421,8 +422,8 @@ void JackpotWinLayer::removeSceneCache() {
         backgroundSprite = nullptr;
         return;
     }
-    for (int tag : {kCurtainTag, kBackgroundTag, kShineTag, kPileBackTag, kPileFrontTag, kJackpotTitleTag,
-                    kWinTitleTag, kCollectMenuTag}) {
+    for (int tag : {kCurtainTag, kBackgroundTag, kShineTag, kPileBackTag, kPileFrontTag, kJackpotTitleTag, kWinTitleTag,
+                    kCollectMenuTag}) {
         removeTagged(this, tag);
     }
     if (Node* box = getChildByTag(kCoinBoxTag)) {

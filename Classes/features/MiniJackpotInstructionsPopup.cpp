@@ -75,8 +75,7 @@ bool MiniJackpotInstructionsPopup::initWithPaytable(bool withPaytable) {
                        menu_selector(MiniJackpotInstructionsPopup::onClose));
     if (closeItem) {
         const Size size = closeItem->getContentSize();
-        closeItem->setPosition(
-            Vec2(centre.x + w.width / 2.f - size.width, centre.y + w.height / 2.f - size.height));
+        closeItem->setPosition(Vec2(centre.x + w.width / 2.f - size.width, centre.y + w.height / 2.f - size.height));
     }
     actionItem = withPaytable ? button("mini_jackpot_instructions_paytable_01", "mini_jackpot_instructions_paytable_00",
                                        this, menu_selector(MiniJackpotInstructionsPopup::onPayTable))

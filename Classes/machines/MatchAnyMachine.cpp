@@ -82,10 +82,9 @@ void MatchAnyMachine::dispFlyingSackLayer() {
         SmartLogger::log("MatchAnyMachine::dispFlyingSackLayer - a flying object is already out");
         return;
     }
-    FlyingSack* sack =
-        FlyingSack::createWithResponder(this, callfunc_selector(MatchAnyMachine::onFlyingObjectClose),
-                                        callfuncND_selector(MatchAnyMachine::onFlyingObjectCollected), balanceTarget(),
-                                        false);
+    FlyingSack* sack = FlyingSack::createWithResponder(this, callfunc_selector(MatchAnyMachine::onFlyingObjectClose),
+                                                       callfuncND_selector(MatchAnyMachine::onFlyingObjectCollected),
+                                                       balanceTarget(), false);
     if (!sack) {
         SmartLogger::log("MatchAnyMachine::dispFlyingSackLayer - the sack cannot be built");
         return;

@@ -9,11 +9,11 @@
 #include <string>
 
 #include "base/Ref.h"
+#include "features/JackpotWinLayer.h"
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"
 #include "nodes/Node.h"
 #include "particles/ParticleSystemQuad.h"
-#include "features/JackpotWinLayer.h"
 #include "stage/StageFixture.h"
 #include "tools/Tools.h"
 
