@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "SceneQuery.h"
 #include "base/Ref.h"
 #include "features/JackpotWinLayer.h"
 #include "labels/LabelBMFont.h"
@@ -100,6 +101,8 @@ TEST_F(JackpotWinLayerTest, WithoutThePackageTheDefaultFormShowsTheWholeAmount) 
         EXPECT_FLOAT_EQ(layer->getPositionX(), Tools::getLeftMargin());
         EXPECT_NE(layer->getFacebookItem(), nullptr);
         EXPECT_NE(layer->getCloseItem(), nullptr);
+        // The scripted player's `dismiss JackpotWinLayer` presses the first button: one that closes.
+        EXPECT_EQ(host::SceneQuery::findButton(layer.get()), layer->getFacebookItem());
         EXPECT_EQ(layer->getChildByTag(JackpotWinLayer::kCoinBoxTag), nullptr);
     }
     EXPECT_GE(played("Sound/AllSound/jackpotwin.mp3"), 1u);
@@ -164,7 +167,9 @@ TEST_F(JackpotWinLayerTest, TheFeaturedShowCountsUpIn199StepsWithNineteenCoinSou
     EXPECT_EQ(box->getChildByTag(JackpotWinLayer::kWinLabelTag), layer->getWinLabel());
     ASSERT_NE(layer->getCollectItem(), nullptr);
     EXPECT_FLOAT_EQ(layer->getCollectItem()->getScale(), 0.f) << "the button comes in with the second phase";
+    EXPECT_EQ(host::SceneQuery::findButton(layer), layer->getCollectItem()) << "what `dismiss` presses";
     EXPECT_EQ(played(featureSound("jackpot_win_experience_bg_music.mp3")), 1u);
+    EXPECT_EQ(logCount("JackpotWinLayer::initLoadFeaturedJackpot - no font"), 0u) << "the package's own font";
 
     advanceSeconds(1.0);
     EXPECT_EQ(layer->getCountTicks(), 0) << "no count before the second phase";
