@@ -38,9 +38,16 @@ FONTS = [
     ("Others/LevelCompleteScreen/levelup_popup_font_lovelo_big", 64, (255, 236, 120)),
     ("mini_jackpot_win_font", 96, (255, 214, 80)),
     ("generic-numbers-font-regular", 72, WHITE),
+    ("generic-numbers-font-bold", 72, WHITE),
     ("win_font_firefighter", 72, (255, 210, 60)),
     ("Others/SelectThemeScreen/rewarded_video_ads_popup_font_lovelo_golden", 64, (255, 210, 60)),
     ("Others/SelectThemeScreen/rewarded_video_ads_popup_font_lovelo_white", 40, WHITE),
+]
+# Fonts of the downloadable feature packages, written into the package's folder under data/ (the test server
+# serves that folder as the package): (folder, name, size of the -hd variant, fill colour).
+FEATURE_FONTS = [
+    ("Images/Big/Feature/Jackpot_win_experience", "jackpot_win_experience_win_sum_font_jackpot_win_experience", 96,
+     (255, 214, 80)),
 ]
 for currency, colour in (("Miso_Yellow_coins_", (255, 220, 50)), ("Miso_Pink_gems_", (255, 110, 200)),
                          ("Miso_Blue_BD_", (90, 170, 255))):
@@ -349,7 +356,12 @@ def main():
         face = os.path.basename(name)
         make_font(name + "-hd", face, hd_size, colour)
         make_font(name, face, round(hd_size / 2), colour)
-    print("make_fonts: %d fonts written to %s" % (2 * len(FONTS), os.path.relpath(OUT, ROOT)))
+    for folder, name, hd_size, colour in FEATURE_FONTS:
+        relative = os.path.relpath(os.path.join(ROOT, "data", folder, name), OUT)
+        make_font(relative + "-hd", name, hd_size, colour)
+        make_font(relative, name, round(hd_size / 2), colour)
+    print("make_fonts: %d fonts written to %s, %d to feature packages"
+          % (2 * len(FONTS), os.path.relpath(OUT, ROOT), 2 * len(FEATURE_FONTS)))
 
 
 if __name__ == "__main__":

@@ -4,9 +4,12 @@
 #include <cstdlib>
 #include <new>
 
+#include "actions/Actions.h"
 #include "base/Director.h"
 #include "data/String.h"
 #include "data/Wallet.h"
+#include "features/FlyingDiamond.h"
+#include "features/JackpotWinLayer.h"
 #include "net/SmartLogger.h"
 #include "stage/FlyingSack.h"
 #include "tools/RandomSource.h"
@@ -17,6 +20,13 @@ using namespace qx;
 namespace {
 
 MatchAnyMachine* s_pInstance = nullptr;
+
+// A whole factor from min to max, both included; a range upside down pays min.
+int drawPrizeFactor(int minWin, int maxWin) {
+    if (maxWin <= minWin) return minWin;
+    const auto span = static_cast<uint32_t>(static_cast<int64_t>(maxWin) - minWin + 1);
+    return minWin + static_cast<int>(RandomSource::nextModulo(span));
+}
 
 }  // namespace
 
@@ -54,41 +64,99 @@ void MatchAnyMachine::setFlyingSackWinRange(int minWin, int maxWin) {
     m_nFlyingSackMaxWin = maxWin;
 }
 
+void MatchAnyMachine::setFlyingDiamondWinRange(int minWin, int maxWin) {
+    m_nFlyingDiamondMinWin = minWin;
+    m_nFlyingDiamondMaxWin = maxWin;
+}
+
+Vec2 MatchAnyMachine::balanceTarget() const {
+    if (m_pBalanceLabel && m_pBalanceLabel->getParent()) {
+        return m_pBalanceLabel->getParent()->convertToWorldSpace(m_pBalanceLabel->getPosition());
+    }
+    const Size win = Director::getInstance()->getWinSize();
+    return Vec2(Tools::getLeftMargin() + 100.f, win.height - 60.f);
+}
+
 void MatchAnyMachine::dispFlyingSackLayer() {
-    if (m_pFlyingSack) {
-        SmartLogger::log("MatchAnyMachine::dispFlyingSackLayer - a sack is already flying");
+    if (m_pFlyingSack || m_pFlyingDiamond) {
+        SmartLogger::log("MatchAnyMachine::dispFlyingSackLayer - a flying object is already out");
         return;
     }
-    Vec2 target;
-    if (m_pBalanceLabel && m_pBalanceLabel->getParent()) {
-        target = m_pBalanceLabel->getParent()->convertToWorldSpace(m_pBalanceLabel->getPosition());
-    } else {
-        const Size win = Director::getInstance()->getWinSize();
-        target = Vec2(Tools::getLeftMargin() + 100.f, win.height - 60.f);
-    }
-    FlyingSack* sack =
-        FlyingSack::createWithResponder(this, callfunc_selector(MatchAnyMachine::onFlyingObjectClose),
-                                        callfuncND_selector(MatchAnyMachine::onFlyingObjectCollected), target, false);
+    FlyingSack* sack = FlyingSack::createWithResponder(this, callfunc_selector(MatchAnyMachine::onFlyingObjectClose),
+                                                       callfuncND_selector(MatchAnyMachine::onFlyingObjectCollected),
+                                                       balanceTarget(), false);
     if (!sack) {
         SmartLogger::log("MatchAnyMachine::dispFlyingSackLayer - the sack cannot be built");
         return;
     }
-    int factor = m_nFlyingSackMinWin;
-    if (m_nFlyingSackMaxWin > m_nFlyingSackMinWin) {
-        const auto span = static_cast<uint32_t>(static_cast<int64_t>(m_nFlyingSackMaxWin) - m_nFlyingSackMinWin + 1);
-        factor += static_cast<int>(RandomSource::nextModulo(span));
-    }
-    sack->setPotentialWin(m_dTotalBet * factor);
+    sack->setPotentialWin(m_dTotalBet * drawPrizeFactor(m_nFlyingSackMinWin, m_nFlyingSackMaxWin));
     m_pFlyingSack = sack;
     // The sack lays itself out with the screen's left edge at minus the left margin.
     sack->setPositionX(Tools::getLeftMargin());
     addChild(sack, kFlyingSackZOrder, kFlyingSackTag);
 }
 
+void MatchAnyMachine::dispFlyingDiamondLayer() {
+    if (m_pFlyingSack || m_pFlyingDiamond) {
+        SmartLogger::log("MatchAnyMachine::dispFlyingDiamondLayer - a flying object is already out");
+        return;
+    }
+    FlyingDiamond* diamond = FlyingDiamond::createWithResponder(
+        this, callfunc_selector(MatchAnyMachine::onFlyingObjectClose),
+        callfuncN_selector(MatchAnyMachine::onFlyingDiamondCaught), balanceTarget(), false);
+    if (!diamond) {
+        SmartLogger::log("MatchAnyMachine::dispFlyingDiamondLayer - the diamond cannot be built");
+        return;
+    }
+    diamond->setPotentialWin(m_dTotalBet * drawPrizeFactor(m_nFlyingDiamondMinWin, m_nFlyingDiamondMaxWin));
+    m_pFlyingDiamond = diamond;
+    diamond->setPositionX(Tools::getLeftMargin());
+    addChild(diamond, kFlyingDiamondZOrder);
+}
+
 void MatchAnyMachine::onFlyingObjectClose() {
-    if (!m_pFlyingSack) return;
-    m_pFlyingSack->removeFromParentAndCleanup(true);
+    Node* object = m_pFlyingSack ? static_cast<Node*>(m_pFlyingSack) : static_cast<Node*>(m_pFlyingDiamond);
     m_pFlyingSack = nullptr;
+    m_pFlyingDiamond = nullptr;
+    if (!object) return;
+    // The object may still be running its own code after telling us: it outlives this frame.
+    object->retain();
+    object->removeFromParentAndCleanup(true);
+    object->autorelease();
+}
+
+void MatchAnyMachine::onFlyingDiamondCaught(Node* diamond) {
+    auto* caught = dynamic_cast<FlyingDiamond*>(diamond);
+    if (!caught) return;
+    String* text = String::createWithFormat("%f", caught->getPotentialWin());
+    onFlyingObjectCollected(diamond, text);
+}
+
+void MatchAnyMachine::showJackpotWinLayer(double win) {
+    if (m_pJackpotWinLayer) {
+        SmartLogger::log("MatchAnyMachine::showJackpotWinLayer - a jackpot screen is already shown");
+        return;
+    }
+    JackpotWinLayer* layer = JackpotWinLayer::create();
+    if (!layer) {
+        SmartLogger::log("MatchAnyMachine::showJackpotWinLayer - the jackpot screen cannot be built");
+        m_dCurrentWin += win;
+        return;
+    }
+    layer->setTag(kJackpotWinLayerTag);
+    m_dCurrentWin += win;
+    layer->setLabel(win);
+    layer->registerResponder(this, callfunc_selector(MatchAnyMachine::onJackpotWinLayerClosed));
+    layer->setScale(0.7f);
+    m_pJackpotWinLayer = layer;
+    addChild(layer, kJackpotWinLayerZOrder, kJackpotWinLayerTag);
+    layer->runAction(ScaleTo::create(0.15f, 1.f));
+}
+
+void MatchAnyMachine::onJackpotWinLayerClosed() {
+    JackpotWinLayer* layer = m_pJackpotWinLayer;
+    m_pJackpotWinLayer = nullptr;
+    if (layer) layer->removeFromParentAndCleanup(true);
 }
 
 void MatchAnyMachine::onFlyingObjectCollected(Node* node, void* data) {

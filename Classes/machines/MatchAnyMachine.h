@@ -1,18 +1,25 @@
 #pragma once
 // The match-any machine: a 6 by 6 grid played beside BaseStage, not on its reels. What is here is what the
-// flying sack needs of it: the open machine, its bets, and the sack it opens with itself as responder.
+// surprises and the jackpot screen need of it: the open machine, its bets and its current win, the flying
+// sack and the flying diamond it opens with itself as responder (one flying object at a time), and the
+// jackpot win screen it answers the close of.
 //
 // Instance(): the machine built last, while it is alive. Game thread only.
 
 #include "nodes/Layer.h"
 #include "stage/FlyingObjectResponder.h"
 
+class FlyingDiamond;
 class FlyingSack;
+class JackpotWinLayer;
 
 class MatchAnyMachine : public qx::Layer, public FlyingObjectResponder {
 public:
     static constexpr int kFlyingSackTag = 6546444;
     static constexpr int kFlyingSackZOrder = 15;
+    static constexpr int kFlyingDiamondZOrder = 15;
+    static constexpr int kJackpotWinLayerTag = 6546443;
+    static constexpr int kJackpotWinLayerZOrder = 14;
 
     static MatchAnyMachine* create();
     static MatchAnyMachine* Instance();
@@ -24,17 +31,31 @@ public:
     void setBets(double bet, double totalBet);
     // The odds' bounds of the sack's prize factor, both included.
     void setFlyingSackWinRange(int minWin, int maxWin);
+    void setFlyingDiamondWinRange(int minWin, int maxWin);
+    // The spin's win so far (the jackpot adds to it); the spin's payment pays it.
+    double getCurrentWin() const { return m_dCurrentWin; }
     // The balance label, whose world position is where the sack's coins fly (nullptr: the top left).
     void setBalanceLabel(qx::Node* label) { m_pBalanceLabel = label; }
 
     // Opens the sack over the grid (at x = the left margin, as the stage places it): prize = total bet x a
     // whole factor drawn from the odds' range.
     virtual void dispFlyingSackLayer();
-    // The sack has finished: it goes.
+    // Opens the diamond over the grid, the same way: prize = total bet x a whole factor of its range.
+    virtual void dispFlyingDiamondLayer();
+    // The flying object has finished: it goes.
     virtual void onFlyingObjectClose();
     // At once on a catch: the data is the prize as a qx::String ("%f"), paid to the balance.
     virtual void onFlyingObjectCollected(qx::Node* node, void* data);
+    // The diamond hands itself over when caught: its prize goes the way of onFlyingObjectCollected.
+    void onFlyingDiamondCaught(qx::Node* diamond);
     FlyingSack* getFlyingSack() const { return m_pFlyingSack; }
+    FlyingDiamond* getFlyingDiamond() const { return m_pFlyingDiamond; }
+
+    // The jackpot screen over the grid, the win added to the current win; it closes through the machine.
+    virtual void showJackpotWinLayer(double win);
+    // The screen's close: the machine removes it.
+    virtual void onJackpotWinLayerClosed();
+    JackpotWinLayer* getJackpotWinLayer() const { return m_pJackpotWinLayer; }
 
 protected:
     MatchAnyMachine() = default;
@@ -43,7 +64,16 @@ protected:
     double m_dTotalBet = 0.0;
     int m_nFlyingSackMinWin = 1;
     int m_nFlyingSackMaxWin = 1;
+    int m_nFlyingDiamondMinWin = 1;
+    int m_nFlyingDiamondMaxWin = 1;
+    double m_dCurrentWin = 0.0;
     qx::Node* m_pBalanceLabel = nullptr;
     // A child of the machine while it flies.
     FlyingSack* m_pFlyingSack = nullptr;
+    FlyingDiamond* m_pFlyingDiamond = nullptr;
+    // A child of the machine while it is shown.
+    JackpotWinLayer* m_pJackpotWinLayer = nullptr;
+
+private:
+    qx::Vec2 balanceTarget() const;
 };

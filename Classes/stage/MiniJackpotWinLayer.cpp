@@ -81,7 +81,7 @@ void MiniJackpotWinLayer::initLoad() {
 
     if (LabelBMFont* label = LabelBMFont::create("", Tools::fontNameForName("mini_jackpot_win_font"))) {
         label->setPosition(Vec2(0.55f * window.width, 0.25f * window.height));
-        setNumberLabel(label);
+        winLabel = label;
         addChild(label, 2);
     }
 
@@ -113,7 +113,7 @@ bool MiniJackpotWinLayer::init(double win) {
     initLoad();
     m_dShownAmount = 0.0;
     m_dWinAmount = win;
-    m_dAmount = win;
+    winningSum = win;
     const Size window = Director::getInstance()->getWinSize();
     const Vec2 center(0.5f * window.width, window.height / 1.35f);
     loadBackgroundParticles();
@@ -235,7 +235,7 @@ void MiniJackpotWinLayer::loadFlappingWingWithDirectionScale(float direction) {
 
 void MiniJackpotWinLayer::scheduleAppearenceActions() {
     Node* entering[] = {m_pTitle,     m_pBanner, m_pWinBanner, m_pTrails[0],    m_pTrails[1],
-                        m_pTrails[2], m_pLabel,  m_pCoinRing,  m_pCollectButton};
+                        m_pTrails[2], winLabel,  m_pCoinRing,  m_pCollectButton};
     for (Node* node : entering) {
         if (node) node->setScale(0.f);
     }
@@ -267,7 +267,7 @@ void MiniJackpotWinLayer::scheduleAppearenceActions() {
         [this](float) {
             whoosh();
             const float scale = Tools::isHighRes() ? 1.f : 0.5f;
-            comeIn(m_pLabel, scale, scale * 0.2f);
+            comeIn(winLabel, scale, scale * 0.2f);
             startRisingNumberWithDuration(kRiseDuration);
         },
         3.1f, "mini_jackpot_number");
@@ -316,8 +316,8 @@ void MiniJackpotWinLayer::risingJackpotTick(float dt) {
             sound->unloadEffect(kCounterSound);
         }
     }
-    if (m_pLabel) {
-        m_pLabel->setString(
+    if (winLabel) {
+        winLabel->setString(
             ResourceManager::sharedResourceManager()->returnDoubleThousandCommaStringNoPoint(m_dShownAmount));
     }
 }

@@ -4,7 +4,7 @@
 // comes in last (pictures of "Others/MiniJackpot/win/"). The stage opens it for a three-symbol jackpot on the
 // machine the rotating events name, and removes it when the collect button asks (removeJackWinLayer()).
 //
-// A jackpot screen (JackpotWinLayer) that never builds the base's own layout: it keeps its number label in
+// A jackpot screen (JackpotWinLayer) that builds neither of the base's forms: it keeps its number label in
 // the base's slot and its amount in the base, so the opener's setLabel only stores the amount, and the base's
 // teardown leaves every node of this screen alone.
 //

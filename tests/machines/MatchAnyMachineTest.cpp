@@ -1,5 +1,6 @@
-// The match-any machine's flying sack: the sack reports to the machine instead of a stage; the machine pays
-// the prize it is handed and removes the sack when it is told the sack has finished.
+// The match-any machine's surprises and jackpot screen: the sack and the diamond report to the machine instead
+// of a stage; the machine pays the prize it is handed and removes each when it is told it has finished; the
+// jackpot screen adds to the machine's win and closes through it.
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,11 @@
 #include <vector>
 
 #include "data/AppSettings.h"
+#include "features/FlyingDiamond.h"
+#include "features/JackpotWinLayer.h"
+#include "labels/LabelBMFont.h"
 #include "machines/MatchAnyMachine.h"
+#include "menus/MenuItem.h"
 #include "net/NetFixture.h"
 #include "nodes/Scene.h"
 #include "stage/FlyingSack.h"
@@ -77,6 +82,73 @@ TEST_F(MatchAnyMachineTest, AMachineGoneTakesItsSackAlong) {
     machine = nullptr;
     advanceSeconds(12.0);  // the flight's steps went with the machine
     EXPECT_EQ(MatchAnyMachine::Instance(), nullptr) << "freed";
+}
+
+}  // namespace
+
+namespace {
+
+class MatchAnyMachineScreensTest : public MatchAnyMachineTest {};
+
+TEST_F(MatchAnyMachineScreensTest, TheJackpotScreenAddsToTheWinAndClosesThroughTheMachine) {
+    machine->showJackpotWinLayer(1234567.0);
+    JackpotWinLayer* layer = machine->getJackpotWinLayer();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(machine->getChildByTag(MatchAnyMachine::kJackpotWinLayerTag), layer);
+    EXPECT_EQ(layer->getZOrder(), 14);
+    EXPECT_FLOAT_EQ(layer->getScale(), 0.7f);
+    EXPECT_DOUBLE_EQ(machine->getCurrentWin(), 1234567.0);
+    ASSERT_TRUE(layer->hasDefaultLayout()) << "offline: no feature package";
+    EXPECT_EQ(layer->getWinLabel()->getString(), "1,234,567");
+    advanceSeconds(0.2);
+    EXPECT_FLOAT_EQ(layer->getScale(), 1.f);
+    machine->showJackpotWinLayer(5.0);
+    EXPECT_EQ(machine->getJackpotWinLayer(), layer) << "one screen at a time";
+
+    qx::MenuItem* close = layer->getCloseItem();
+    ASSERT_NE(close, nullptr);
+    tap(close->convertToWorldSpace(
+        qx::Vec2(0.5f * close->getContentSize().width, 0.5f * close->getContentSize().height)));
+    EXPECT_EQ(machine->getJackpotWinLayer(), nullptr);
+    EXPECT_EQ(machine->getChildByTag(MatchAnyMachine::kJackpotWinLayerTag), nullptr);
+    EXPECT_DOUBLE_EQ(machine->getCurrentWin(), 1234567.0) << "the win stays the machine's";
+    EXPECT_EQ(logCount("JackpotWinLayer::onClose - no responder"), 0u);
+}
+
+TEST_F(MatchAnyMachineScreensTest, TheDiamondPaysThroughTheMachineOneFlyingObjectAtATime) {
+    machine->setBets(2.0, 40.0);
+    machine->setFlyingDiamondWinRange(5, 3);
+    machine->dispFlyingDiamondLayer();
+    FlyingDiamond* diamond = machine->getFlyingDiamond();
+    ASSERT_NE(diamond, nullptr);
+    EXPECT_DOUBLE_EQ(diamond->getPotentialWin(), 200.0) << "a range upside down pays its min";
+    machine->onFlyingObjectClose();
+    ASSERT_EQ(machine->getFlyingDiamond(), nullptr);
+
+    machine->setFlyingDiamondWinRange(2, 4);
+    RandomSource::setScriptedSequence({2});
+    machine->dispFlyingDiamondLayer();
+    diamond = machine->getFlyingDiamond();
+    ASSERT_NE(diamond, nullptr);
+    EXPECT_EQ(diamond->getParent(), machine);
+    EXPECT_EQ(diamond->getZOrder(), 15);
+    EXPECT_FLOAT_EQ(diamond->getPositionX(), Tools::getLeftMargin());
+    EXPECT_DOUBLE_EQ(diamond->getPotentialWin(), 160.0);
+    machine->dispFlyingSackLayer();
+    EXPECT_EQ(machine->getFlyingSack(), nullptr) << "no sack while the diamond flies";
+    machine->dispFlyingDiamondLayer();
+    EXPECT_EQ(machine->getFlyingDiamond(), diamond);
+
+    const double balance = g_rMyBalance;
+    advanceSeconds(0.5);
+    tap(diamond->getItemWorldPosition());
+    ASSERT_TRUE(diamond->isCollected());
+    EXPECT_DOUBLE_EQ(g_rMyBalance, balance + 160.0);
+    tap(diamond->getItemWorldPosition(), 2);
+    EXPECT_DOUBLE_EQ(g_rMyBalance, balance + 160.0) << "a catch pays once";
+    advanceSeconds(10.0);
+    EXPECT_EQ(machine->getFlyingDiamond(), nullptr);
+    for (qx::Node* child : machine->getChildren()) EXPECT_EQ(dynamic_cast<FlyingDiamond*>(child), nullptr);
 }
 
 }  // namespace

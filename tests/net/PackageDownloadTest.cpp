@@ -14,6 +14,8 @@
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/Values.h"
+#include "features/JackpotWinLayer.h"
+#include "FeaturePackages.h"
 #include "MachinePackages.h"
 #include "UnzipStandIn.h"
 #include "net/ContentManager.h"
@@ -218,6 +220,49 @@ TEST_F(PackageDownloadTest, TheTestServersMachinePackageBringsTheAppPackagesPict
     ASSERT_TRUE(advanceUntil([&] { return postCount(kFailed) > failedBefore; }));
     EXPECT_TRUE(themes->shouldDownloadPackage("casino"));
     EXPECT_TRUE(themes->isQueueEmpty());
+}
+
+// The test game server's feature packages: the jackpot show's files of the app package land in the feature's
+// downloaded folder, after which the jackpot screen is the featured one; a feature it has no package for gets
+// no link.
+TEST_F(PackageDownloadTest, TheTestServersFeaturePackageBringsTheFeaturedJackpotScreen) {
+    const std::string package = qxtest::sourceDir() + "/data";
+    testserver::serveFeaturePackages(server, package);
+    const std::string tag = JackpotWinLayer::kFeatureTag;
+    ASSERT_TRUE(features->shouldDownloadPackage(tag));
+    {
+        qx::RefPtr<JackpotWinLayer> before(JackpotWinLayer::create());
+        ASSERT_TRUE(before);
+        EXPECT_TRUE(before->hasDefaultLayout());
+    }
+
+    features->downloadSinglePackage(tag);
+    ASSERT_TRUE(advanceUntil([&] {
+        return postCount("FEATURE_DOWNLOAD_FINISHED_EVENT") > 0 || postCount("FEATURE_DOWNLOAD_PROGRESS_FAILED") > 0;
+    }));
+    ASSERT_EQ(postCount("FEATURE_DOWNLOAD_PROGRESS_FAILED"), 0u);
+    EXPECT_FALSE(features->shouldDownloadPackage(tag));
+    const fs::path folder = Tools::getAssetsPathByFeature(tag);
+    const std::string picture =
+        readFile(package + "/Images/Big/Feature/Jackpot_win_experience/jackpot_win_experience_bg-hd.png");
+    ASSERT_FALSE(picture.empty());
+    EXPECT_EQ(readFile(folder / "jackpot_win_experience_bg-hd.png"), picture);
+    EXPECT_EQ(Tools::imageNameByFeatureTag("jackpot_win_experience_bg", tag),
+              (folder / "jackpot_win_experience_bg-hd.png").string());
+    EXPECT_TRUE(fs::exists(folder / "jackpot_win_experience_coins_particles-hd.plist"));
+    {
+        qx::RefPtr<JackpotWinLayer> after(JackpotWinLayer::create());
+        ASSERT_TRUE(after);
+        EXPECT_FALSE(after->hasDefaultLayout());
+        EXPECT_NE(after->getCoinsEmitter(), nullptr);
+    }
+
+    EXPECT_TRUE(testserver::featurePackageArchive(package, "../Stage").empty());
+    const size_t failedBefore = postCount("FEATURE_DOWNLOAD_PROGRESS_FAILED");
+    features->downloadSinglePackage("bonus_tnt");
+    ASSERT_TRUE(advanceUntil([&] { return postCount("FEATURE_DOWNLOAD_PROGRESS_FAILED") > failedBefore; }));
+    EXPECT_TRUE(features->shouldDownloadPackage("bonus_tnt"));
+    EXPECT_TRUE(features->isQueueEmpty());
 }
 
 TEST_F(PackageDownloadTest, AFeaturePackageIsFollowedByItsOwnDownloaderAndFinishesOnce) {

@@ -89,12 +89,12 @@ TEST_F(MiniJackpotWinTest, TheNumberRisesByEqualTicksAndEndsExactlyOnTheWin) {
             screen->risingJackpotTick(MiniJackpotWinLayer::kTickInterval);
             ++ticks;
             if (ticks == 1 && c.win == 1000.0) {
-                EXPECT_EQ(screen->getNumberLabel()->getString(), "6");
+                EXPECT_EQ(screen->getWinLabel()->getString(), "6");
             }
         }
         EXPECT_EQ(ticks, c.ticks);
         EXPECT_EQ(screen->getShownAmount(), c.win);
-        EXPECT_EQ(screen->getNumberLabel()->getString(), c.last);
+        EXPECT_EQ(screen->getWinLabel()->getString(), c.last);
     }
     EXPECT_EQ(logCount("risingJackpotTick stopped"), 2u);
 }
@@ -104,7 +104,7 @@ TEST_F(MiniJackpotWinTest, EntranceRiseAndASingleCollect) {
     MiniJackpotWinLayer* screen = open(1000.0);
     ASSERT_NE(screen, nullptr);
     EXPECT_TRUE(logged("user has won mini jackpot"));
-    EXPECT_EQ(screen->getNumberLabel()->getString(), "");
+    EXPECT_EQ(screen->getWinLabel()->getString(), "");
     EXPECT_EQ(audio(qx::AudioEventKind::PLAY_EFFECT, kWings), 1u);
     qx::MenuItem* collect = screen->getCollectButton();
     ASSERT_NE(collect, nullptr);
@@ -125,9 +125,9 @@ TEST_F(MiniJackpotWinTest, EntranceRiseAndASingleCollect) {
     EXPECT_EQ(audio(qx::AudioEventKind::PLAY_EFFECT, kCounter), 1u);
     advanceSeconds(4.1);
     EXPECT_FALSE(screen->isRising());
-    EXPECT_EQ(screen->getNumberLabel()->getString(), "1,000");
+    EXPECT_EQ(screen->getWinLabel()->getString(), "1,000");
     EXPECT_EQ(audio(qx::AudioEventKind::UNLOAD_EFFECT, kCounter), 1u);
-    EXPECT_NEAR(screen->getNumberLabel()->getScale(), 1.f, 1e-4) << "high-resolution assets";
+    EXPECT_NEAR(screen->getWinLabel()->getScale(), 1.f, 1e-4) << "high-resolution assets";
     tapCentreOf(collect);
     tap({20.f, 20.f});
     EXPECT_EQ(stage->returnJackLayer(), screen) << "nothing answers before 8.1 s";
@@ -175,9 +175,9 @@ TEST_F(MiniJackpotWinTest, TheNumberComesInAtTheAssetsScale) {
         MiniJackpotWinLayer* screen = open(1000.0);
         ASSERT_NE(screen, nullptr);
         advanceSeconds(3.1 + 0.1 + 3 * kFrame);
-        EXPECT_EQ(std::fabs(screen->getNumberLabel()->getScale() - c.scale) < 1e-4f, c.inWithinATenth);
+        EXPECT_EQ(std::fabs(screen->getWinLabel()->getScale() - c.scale) < 1e-4f, c.inWithinATenth);
         advanceSeconds(0.2);
-        EXPECT_NEAR(screen->getNumberLabel()->getScale(), c.scale, 1e-4);
+        EXPECT_NEAR(screen->getWinLabel()->getScale(), c.scale, 1e-4);
         stage->removeJackWinLayer();
         ASSERT_EQ(stage->returnJackLayer(), nullptr);
     }
@@ -188,28 +188,28 @@ TEST_F(MiniJackpotWinTest, TeardownRemovesOnlyTheNodesTheBaseBuilt) {
     qx::RefPtr<MiniJackpotWinLayer> mini(MiniJackpotWinLayer::create(500.0));
     qx::RefPtr<JackpotWinLayer> plain(JackpotWinLayer::createWithWinningSum(500.0));
     ASSERT_TRUE(mini && plain);
+    ASSERT_TRUE(plain->hasDefaultLayout()) << "no feature package in this test";
     struct Case {
         const char* name;
         JackpotWinLayer* screen;
-        bool labelStays;
         int removed;
     };
     const Case cases[] = {
-        {"the mini screen built no base layout: all of its nodes stay", mini.get(), true, 0},
-        {"the ordinary screen's layout goes with its label", plain.get(), false, 1},
+        {"the mini screen built neither form: all of its nodes stay", mini.get(), 0},
+        {"the default form's background goes", plain.get(), 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<qx::Node*> before = c.screen->getChildren();
-        qx::Node* label = c.screen->getNumberLabel();
+        qx::Node* label = c.screen->getWinLabel();
         ASSERT_NE(label, nullptr);
-        c.screen->removeOwnLayout();
+        c.screen->removeSceneCache();
         EXPECT_EQ(static_cast<int>(before.size() - c.screen->getChildren().size()), c.removed);
-        EXPECT_EQ(inside(label, c.screen), c.labelStays);
-        c.screen->removeOwnLayout();
+        EXPECT_TRUE(inside(label, c.screen));
+        c.screen->removeSceneCache();
         EXPECT_EQ(static_cast<int>(before.size() - c.screen->getChildren().size()), c.removed);
     }
-    // Either is freed with nothing of it left behind (the sanitizer build checks the slot's release).
+    // Either is freed with nothing of it left behind.
     mini = nullptr;
     plain = nullptr;
 }

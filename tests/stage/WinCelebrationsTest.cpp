@@ -204,9 +204,9 @@ TEST_F(WinCelebrationsTest, JackpotLayersCloseOnceEachItsOwnWay) {
         ASSERT_NE(layer, nullptr);
         EXPECT_EQ(dynamic_cast<MiniJackpotWinLayer*>(layer) != nullptr, c.mini);
         EXPECT_EQ(layer->hasDefaultLayout(), !c.mini);
-        EXPECT_DOUBLE_EQ(layer->getAmount(), 123456.0) << "the opener's setLabel stores the amount";
-        ASSERT_NE(layer->getNumberLabel(), nullptr);
-        EXPECT_EQ(layer->getNumberLabel()->getString(), c.mini ? "" : "123,456")
+        EXPECT_DOUBLE_EQ(layer->getWinningSum(), 123456.0) << "the opener's setLabel stores the amount";
+        ASSERT_NE(layer->getWinLabel(), nullptr);
+        EXPECT_EQ(layer->getWinLabel()->getString(), c.mini ? "" : "123,456")
             << "the mini screen's number rises from 0 on its own";
         EXPECT_FALSE(stage->m_bJackpotWinPending);
         EXPECT_TRUE(stage->m_bJackpotIsDisplayed);
@@ -215,7 +215,13 @@ TEST_F(WinCelebrationsTest, JackpotLayersCloseOnceEachItsOwnWay) {
         EXPECT_EQ(stage->returnJackLayer(), layer) << "one jackpot layer at a time";
         EXPECT_EQ(ends(), before);
         tap({300.f, 300.f});
-        if (c.mini) {
+        EXPECT_EQ(stage->returnJackLayer(), layer) << "only a button closes";
+        if (!c.mini) {
+            qx::MenuItem* close = layer->getCloseItem();
+            ASSERT_NE(close, nullptr);
+            tap(close->convertToWorldSpace(
+                qx::Vec2(0.5f * close->getContentSize().width, 0.5f * close->getContentSize().height)));
+        } else {
             // Only the collect button closes the mini screen, once it has come in.
             EXPECT_EQ(stage->returnJackLayer(), layer);
             advanceSeconds(MiniJackpotWinLayer::kCollectTime + 0.6);
