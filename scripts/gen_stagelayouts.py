@@ -10,9 +10,9 @@ multiplies them by its layout factors (2 at run time) and adds the left margin w
 one reel to the next (x) and from one row to the next (y).
 
 The machines with hand-made layouts (AUTHORED) are left alone. Every other five-reel machine gets the
-layout of its template: the standard screen, or the bar screen (a fill bar over the reels, the grid a
-little lower) for the bar machines. Every file holds every key, so no value of a machine opened before
-leaks into the next one (the stored keys carry no theme tag). The expanding-wild machines' files also hold
+layout of its template: the standard screen, or the bar screen (an upright tank beside the reels, the
+grid a little lower) for the bar machines. Every file holds every key, so no value of a machine opened
+before leaks into the next one (the stored keys carry no theme tag). The expanding-wild machines' files also hold
 the two points of their wild animations (WILD_ANIMATION_BY_HAND below), which only they read.
 
 The five-reel machines are the tags of the stage factory (Classes/tools/StageFactoryTable.cpp) less the
@@ -128,9 +128,11 @@ def layout(bar):
         "btLineMinus": point(72, bottom_bar),
         "labelLine": point(96, bottom_bar - 6),
         "btDoubleOrNothing": point(318, bottom_bar + 30),
-        "tankProgress": point(240, 286 if bar else 292),
-        "tankBar": point(240, 286 if bar else 292),
-        "tankHead": point(118, 286 if bar else 292),
+        # A bar machine's tank stands upright beside the reels: in the right column under the four right
+        # line markers (every bar machine has nine lines), above the bottom bar, its goal head on top.
+        "tankProgress": point(457, 120) if bar else point(240, 292),
+        "tankBar": point(457, 120) if bar else point(240, 292),
+        "tankHead": point(457, 194) if bar else point(118, 292),
         "btSide1": point(23, grid_y + 2 * step_y - 8, diffy=14),
         "btSide2": point(457, grid_y + 2 * step_y - 8, diffy=14),
     }

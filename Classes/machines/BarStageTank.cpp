@@ -77,7 +77,8 @@ MenuItem* BarStage::themeButton(const std::string& normal, const std::string& pr
 
 namespace {
 
-// The stand-in sizes of the tank's pictures (design points).
+// The stand-in sizes of the tank's pictures (design points): the upright tank fits the column between the
+// reels and the window's right edge, under the right line markers (the layout's "tankBar").
 Size tankStandIn(const std::string& name) {
     struct Entry {
         const char* name;
@@ -85,7 +86,7 @@ Size tankStandIn(const std::string& name) {
         float height;
     };
     static const Entry kSizes[] = {
-        {"tank_progress", 56.f, 260.f},     {"tank_bar", 70.f, 280.f}, {"tank_head", 130.f, 90.f},
+        {"tank_progress", 48.f, 220.f},     {"tank_bar", 60.f, 240.f}, {"tank_head", 90.f, 60.f},
         {"tank_progress_head", 60.f, 44.f}, {"zombie", 90.f, 110.f},   {"zombie_bones", 120.f, 40.f},
     };
     for (const Entry& entry : kSizes) {

@@ -99,7 +99,8 @@ bool FirefighterStage::init() {
     m_dAverageTotalBet = std::max(0, AppSettings::getFirefighterAverage());
 
     m_pBurnedReels = pictureOrEmpty("burnedreels");
-    m_pBurnedReels->setPosition(PositionSetting::returnPosition("burnedReels"));
+    // The layout's point is in the content area, as the board's is: both move right by the left margin.
+    m_pBurnedReels->setPosition(PositionSetting::returnPosition("burnedReels") + Vec2(Tools::getLeftMargin(), 0.f));
     addChild(m_pBurnedReels, kBurnedReelsZOrder);
     setEffectsForScore();
 

@@ -67,3 +67,8 @@ qx_add_server_session(lobby_popups lobby-popups 200000 900 TheLobbysPopupsLookAs
 # About 8,800 frames; the bound catches one that never ends.
 qx_add_server_session(respin_retro respin-retro 40000 300 TheReSpinAndRetroMachinesLookAsExpected
   QX_RESPIN_RETRO_SESSION_SNAPSHOTS)
+# The fourth session, one machine of each reel variant (data/sessions/reel-variants.session), the test game
+# server handing out their packages; its screens against tests/host/expected/reel-variants/. About 25,000
+# frames; the bound catches one that never ends.
+qx_add_server_session(reel_variants reel-variants 60000 300 TheReelVariantsLookAsExpected
+  QX_REEL_VARIANTS_SESSION_SNAPSHOTS)

@@ -1,12 +1,14 @@
 // Three screens of the main job's default session, as a player sees them, against the pictures committed under
 // tests/host/expected/: the lobby, retro after a winning spin and the first-run popup over retro; and every
 // screen of the second session (the lobby's popups and a machine's, against the test server) against
-// tests/host/expected/popups/, and the third session's (a re-spin machine's run, the retro machine) against
-// tests/host/expected/respin-retro/. The sessions play on the engine's clock from the host's fixed seed, so the
+// tests/host/expected/popups/, the third session's (a re-spin machine's run, the retro machine) against
+// tests/host/expected/respin-retro/ and the fourth's (one machine of each reel variant) against
+// tests/host/expected/reel-variants/. The sessions play on the engine's clock from the host's fixed seed, so the
 // pictures are the same on every run; the tolerance only absorbs rounding between build types. The ctests
-// session_default_snapshots, session_lobby_popups_snapshots and session_respin_retro_snapshots run this after
-// their sessions, with QX_SESSION_SNAPSHOTS, QX_POPUPS_SESSION_SNAPSHOTS and QX_RESPIN_RETRO_SESSION_SNAPSHOTS
-// naming the snapshot folders; without them (the plain run of this binary) there is nothing to compare.
+// session_default_snapshots, session_lobby_popups_snapshots, session_respin_retro_snapshots and
+// session_reel_variants_snapshots run this after their sessions, with QX_SESSION_SNAPSHOTS,
+// QX_POPUPS_SESSION_SNAPSHOTS, QX_RESPIN_RETRO_SESSION_SNAPSHOTS and QX_REEL_VARIANTS_SESSION_SNAPSHOTS naming
+// the snapshot folders; without them (the plain run of this binary) there is nothing to compare.
 // scripts/refresh_snapshots.sh writes new expected pictures.
 
 #include <gtest/gtest.h>
@@ -97,6 +99,13 @@ TEST(SessionSnapshots, TheLobbysPopupsLookAsExpected) {
 // downloaded package brings, and the retro machine.
 TEST(SessionSnapshots, TheReSpinAndRetroMachinesLookAsExpected) {
     expectFolderLooksAsExpected("QX_RESPIN_RETRO_SESSION_SNAPSHOTS", "respin-retro");
+}
+
+// The fourth session's: what each reel variant shows in the art its downloaded package brings (the bar
+// machines' tanks, the instant jackpots' labels, a guaranteed wild column, the fire, the purchase bar, the
+// shuffle offer, and the expanding, tall, constant-reels and super-fast machines after a few spins).
+TEST(SessionSnapshots, TheReelVariantsLookAsExpected) {
+    expectFolderLooksAsExpected("QX_REEL_VARIANTS_SESSION_SNAPSHOTS", "reel-variants");
 }
 
 }  // namespace

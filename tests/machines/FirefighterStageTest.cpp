@@ -288,14 +288,23 @@ TEST_F(FirefighterStageTest, TheFactoryOpensTheFirefighterStage) {
     expectTheFactoryBuilds<FirefighterStage>("firefighter");
 }
 
-TEST_F(FirefighterStageTest, TheBurntOverlayLiesOverTheReelsAtTheLayoutsPoint) {
-    FirefighterStage* stage = openWith(50.f, 1);
-    ASSERT_NE(stage, nullptr);
-    ASSERT_NE(stage->getBurnedReels(), nullptr);
-    // The machine's layout gives the board's centre, in half-size design points.
-    EXPECT_EQ(PositionSetting::returnPosition("burnedReels"), qx::Vec2(239.5f * g_rX, 165.5f * g_rY));
-    EXPECT_EQ(stage->getBurnedReels()->getPosition(), PositionSetting::returnPosition("burnedReels"));
-    EXPECT_EQ(stage->getBurnedReels()->getOpacity(), static_cast<int>(255.f * 0.5f));
+TEST_F(FirefighterStageTest, TheBurntOverlayLiesOverTheBoardOnNarrowAndWideScreens) {
+    for (const qx::Size frame : {qx::Size(1136.f, 640.f), qx::Size(1920.f, 1080.f)}) {
+        SCOPED_TRACE(frame.width);
+        setFrame(frame.width, frame.height);
+        FirefighterStage* stage = openWith(50.f, 1);
+        ASSERT_NE(stage, nullptr);
+        ASSERT_NE(stage->getBurnedReels(), nullptr);
+        ASSERT_NE(stage->getBoardSprite(), nullptr);
+        // The machine's layout gives the board's centre, in half-size design points of the content area,
+        // which the left margin moves right (352 points on the wide screen).
+        EXPECT_EQ(PositionSetting::returnPosition("burnedReels"), qx::Vec2(239.5f * g_rX, 165.5f * g_rY));
+        EXPECT_EQ(stage->getBurnedReels()->getPosition(),
+                  PositionSetting::returnPosition("burnedReels") + qx::Vec2(Tools::getLeftMargin(), 0.f));
+        EXPECT_EQ(stage->getBurnedReels()->getPosition(), stage->getBoardSprite()->getPosition());
+        EXPECT_EQ(stage->getBurnedReels()->getOpacity(), static_cast<int>(255.f * 0.5f));
+        close();
+    }
 }
 
 TEST_F(FirefighterStageTest, EverySpinFeedsTheFireAndEveryWaterSymbolFightsIt) {
