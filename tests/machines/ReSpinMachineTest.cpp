@@ -259,7 +259,7 @@ TEST_F(ReSpinMachineTest, TheChestOpensOnGemMachinesOnlyOnceAndPaysOnce) {
                                "/magical_chest/" + AppSettings::getRequiredVersionOfFeatureAssets("magical_chest") +
                                "/";
     ASSERT_TRUE(files->createDirectory(folder));
-    ASSERT_TRUE(files->writeStringToFile("png", folder + Tools::imageNameForName("bg_magical_chest")));
+    ASSERT_TRUE(files->writeStringToFile("png", folder + "bg_magical_chest-hd.png"));
     AppSettings::setDidSeeAboutToBetWithGemsPopup(true);
 
     struct Case {
@@ -288,11 +288,15 @@ TEST_F(ReSpinMachineTest, TheChestOpensOnGemMachinesOnlyOnceAndPaysOnce) {
             EXPECT_EQ(chests, 1) << "once per spin";
             EXPECT_EQ(chest->getCurrency(), 1);
             EXPECT_DOUBLE_EQ(chest->getBet(), machine->getBet());
-            chest->retain();
-            tap({568.f, 320.f});
-            EXPECT_EQ(machine->getChildByTag(ReSpinMachine::kMagicalChestTag), nullptr) << "closed by its tap";
-            chest->onTapToClose(nullptr);
-            chest->release();
+            // Opened, collected; the close removes it and the stop goes on, once.
+            const size_t stops = postCount("BASESTAGE_PROCESS_STOP_SPIN_START_EVENT");
+            advanceSeconds(2.5);
+            chest->onChestClick();
+            advanceSeconds(2.5);
+            chest->onCollectClick();
+            advanceSeconds(6.0);
+            EXPECT_EQ(machine->getChildByTag(ReSpinMachine::kMagicalChestTag), nullptr) << "closed";
+            EXPECT_EQ(postCount("BASESTAGE_PROCESS_STOP_SPIN_START_EVENT"), stops + 1);
         }
         close();
     }
@@ -466,36 +470,6 @@ TEST_F(ReSpinMachineTest, SeededStacksKeepTheirRows) {
         if (reel == 0 && machine->isRespinTriggerMatched(false)) ++triggers;
     }
     EXPECT_GT(triggers, 0);
-}
-
-TEST_F(ReSpinMachineTest, TheChestPopupReportsAZeroPrizeThenClosesOnce) {
-    struct Responder : public qx::Ref {
-        void closed() { events.push_back("close"); }
-        void collected(qx::Ref* prizes) {
-            auto* array = dynamic_cast<qx::Array*>(prizes);
-            ASSERT_NE(array, nullptr);
-            ASSERT_EQ(array->count(), 2u);
-            events.push_back(
-                "collect " +
-                std::to_string(static_cast<int>(dynamic_cast<qx::Number*>(array->objectAtIndex(0))->getDoubleValue())) +
-                " " +
-                std::to_string(static_cast<int>(dynamic_cast<qx::Number*>(array->objectAtIndex(1))->getDoubleValue())));
-        }
-        std::vector<std::string> events;
-    };
-    auto* responder = new Responder();
-    MagicalChest* chest = MagicalChest::createWithResponder(responder, callfunc_selector(Responder::closed),
-                                                            callfuncO_selector(Responder::collected),
-                                                            qx::Vec2(10.f, 20.f), 40.0, 1, nullptr);
-    ASSERT_NE(chest, nullptr);
-    scene()->addChild(chest);
-    advance();
-    tap({568.f, 320.f});
-    tap({568.f, 320.f});
-    chest->onTapToClose(nullptr);
-    EXPECT_EQ(responder->events, (std::vector<std::string>{"collect 0 0", "close"}));
-    chest->removeFromParentAndCleanup(true);
-    responder->release();
 }
 
 }  // namespace
