@@ -7,6 +7,7 @@
 // their picture) and the e-mail registration taken (CannedReplies.h); without it the server is quiet.
 // --machine-packages serves the packages of the machines whose pictures the app package holds in folders
 // of their own (MachinePackages.h); --package names the app package (default: the repository's data/).
+// The feature packages whose files the app package holds (FeaturePackages.h) are always served.
 // It serves until SIGTERM or SIGINT, or until its standard input closes (so it never outlives the script
 // that started it). Each endpoint nobody answers is logged on stderr when first asked; at the end a
 // summary lists every endpoint asked with its count.
@@ -22,6 +23,7 @@
 #include <string>
 
 #include "CannedReplies.h"
+#include "FeaturePackages.h"
 #include "MachinePackages.h"
 #include "support/LocalGameServer.h"
 
@@ -96,6 +98,9 @@ int main(int argc, char** argv) {
         machines = (endpoints.size() - 1) / 2;
         for (const std::string& endpoint : endpoints) answered.insert("/mobile/" + endpoint);
     }
+    // The feature packages the app package keeps files for (the chest's among them), always.
+    const std::vector<std::string> featureEndpoints = testserver::serveFeaturePackages(server, packageDir);
+    for (const std::string& endpoint : featureEndpoints) answered.insert("/mobile/" + endpoint);
     for (const auto& reply : bodies) {
         server.on(reply.first, qxtest::LocalGameServer::Reply::json(reply.second));
         answered.insert("/mobile/" + reply.first);
