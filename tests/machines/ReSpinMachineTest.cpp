@@ -314,11 +314,19 @@ TEST_F(ReSpinMachineTest, TheChestPaysItsPrizesOnce) {
     EXPECT_DOUBLE_EQ(g_rMyBalance, balance + 1500.0);
     EXPECT_EQ(g_rMyGems, gems + 7) << "gems truncated";
     EXPECT_DOUBLE_EQ(machine->getLastWin(), 1500.0);
+    // A coin prize beyond a float's whole numbers arrives to the coin: 50331651 would have been 50331652.
+    qx::Array* large = qx::Array::create();
+    large->addObject(qx::Number::create(50331651.0));
+    large->addObject(qx::Number::create(0.0));
+    machine->onMagicalChestCollected(large);
+    EXPECT_EQ(g_rMyBalance, balance + 1500.0 + 50331651.0);
+    EXPECT_EQ(g_rMyGems, gems + 7) << "no gems, none added";
+    const double afterLarge = g_rMyBalance;
     // A short array pays nothing.
     qx::Array* shortPrizes = qx::Array::create();
     shortPrizes->addObject(qx::Number::create(99.0));
     machine->onMagicalChestCollected(shortPrizes);
-    EXPECT_DOUBLE_EQ(g_rMyBalance, balance + 1500.0);
+    EXPECT_DOUBLE_EQ(g_rMyBalance, afterLarge);
 }
 
 TEST_F(ReSpinMachineTest, StackOddsStartAtTheirDefaultsAndTakeTheServersValues) {
