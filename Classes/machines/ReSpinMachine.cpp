@@ -384,7 +384,8 @@ void ReSpinMachine::continueToSuperProcessStopSpin() {
 }
 
 void ReSpinMachine::dispMagicalChest() {
-    if (!Tools::doesFeatureFolderContainAsset(Tools::imageNameForName("bg_magical_chest"), "magical_chest")) {
+    // Feature packages hold only the high-resolution pictures, whatever the device.
+    if (!Tools::doesFeatureFolderContainAsset("bg_magical_chest-hd.png", MagicalChest::kFeatureTag)) {
         SmartLogger::log("ReSpinMachine::dispMagicalChest - no chest picture, the stop goes on");
         BaseStage::processStopSpin();
         stopHighlightSpin();
@@ -400,6 +401,7 @@ void ReSpinMachine::dispMagicalChest() {
         stopHighlightSpin();
         return;
     }
+    if (SoundHelper* sound = getSharedSoundHelper()) sound->fadeOutMusic(this);
     chest->setTag(kMagicalChestTag);
     addChild(chest, kMagicalChestZOrder);
 }

@@ -15,6 +15,7 @@
 #include "data/String.h"
 #include "data/Values.h"
 #include "features/FlyingDiamond.h"
+#include "features/TeleportingSack.h"
 #include "labels/LabelBMFont.h"
 #include "net/HttpResponse.h"
 #include "net/ReplyReader.h"
@@ -310,6 +311,8 @@ void BaseStage::removeFlyingSackLayer() {
         m_pFlyingSack->removeFromParentAndCleanup(true);
         m_pFlyingSack = nullptr;
     }
+    // The teleporting sack hands its end here too.
+    if (Node* teleporting = getChildByTag(TeleportingSack::kTag)) teleporting->removeFromParentAndCleanup(true);
     setBtnEnabled(true);
     m_bFlyingSackDue = false;
     setFlyingSackIsDisplayed(false);

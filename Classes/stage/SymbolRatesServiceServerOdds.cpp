@@ -341,20 +341,34 @@ void SymbolRatesService::responsePollServerForCardDrawProbability(Ref* reply) {
 void SymbolRatesService::responsePollServerForMagicalChestParams(Ref* reply) {
     rapidjson::Document document;
     if (!ReplyReader::read(reply, document, "SymbolRatesService::responsePollServerForMagicalChestParams")) return;
+    // The three chest weights may be 0 (a kind the server turns off; all three 0 give the coin chest); the
+    // appearance is a one-in-N chance and the factors multiply the prize, so they stay 1 or more.
     static const ParamMember kChest[] = {
         {"odds_for_appearance", FP_MAGICAL_CHEST_APPEARANCE_ODDS, 1},
         {"coin_factor", FP_MAGICAL_CHEST_COIN_FACTOR, 1},
         {"gem_factor", FP_MAGICAL_CHEST_GEM_FACTOR, 1},
         {"coin_both_factor", FP_MAGICAL_CHEST_COIN_BOTH_FACTOR, 1},
         {"gem_both_factor", FP_MAGICAL_CHEST_GEM_BOTH_FACTOR, 1},
-        {"coins_chest_odds", FP_MAGICAL_CHEST_COIN_CHEST_ODDS, 1},
-        {"gem_chest_odds", FP_MAGICAL_CHEST_GEM_CHEST_ODDS, 1},
-        {"both_chest_odds", FP_MAGICAL_CHEST_BOTH_CHEST_ODDS, 1},
+        {"coins_chest_odds", FP_MAGICAL_CHEST_COIN_CHEST_ODDS, 0},
+        {"gem_chest_odds", FP_MAGICAL_CHEST_GEM_CHEST_ODDS, 0},
+        {"both_chest_odds", FP_MAGICAL_CHEST_BOTH_CHEST_ODDS, 0},
     };
     int value = 0;
     for (const ParamMember& member : kChest) {
-        if (memberInt(document, member.key, value) && value >= member.smallest) m_nFeatureParams[member.param] = value;
+        auto found = document.FindMember(member.key);
+        if (found == document.MemberEnd() || found->value.IsNull()) continue;
+        if (memberInt(document, member.key, value) && value >= member.smallest) {
+            m_nFeatureParams[member.param] = value;
+        } else {
+            SmartLogger::log("SymbolRatesService::responsePollServerForMagicalChestParams - %s refused, kept %d",
+                             member.key, m_nFeatureParams[member.param]);
+        }
     }
     bool enabled = false;
-    if (ReplyReader::readBool(document, "is_enabled", enabled)) m_bMagicalChestEnabled = enabled;
+    if (ReplyReader::readBool(document, "is_enabled", enabled)) {
+        m_bMagicalChestEnabled = enabled;
+    } else if (document.HasMember("is_enabled")) {
+        SmartLogger::log("SymbolRatesService::responsePollServerForMagicalChestParams - is_enabled refused, kept %s",
+                         m_bMagicalChestEnabled ? "true" : "false");
+    }
 }

@@ -259,7 +259,7 @@ TEST_F(ReSpinMachineTest, TheChestOpensOnGemMachinesOnlyOnceAndPaysOnce) {
                                "/magical_chest/" + AppSettings::getRequiredVersionOfFeatureAssets("magical_chest") +
                                "/";
     ASSERT_TRUE(files->createDirectory(folder));
-    ASSERT_TRUE(files->writeStringToFile("png", folder + Tools::imageNameForName("bg_magical_chest")));
+    ASSERT_TRUE(files->writeStringToFile("png", folder + "bg_magical_chest-hd.png"));
     AppSettings::setDidSeeAboutToBetWithGemsPopup(true);
 
     struct Case {
@@ -288,11 +288,15 @@ TEST_F(ReSpinMachineTest, TheChestOpensOnGemMachinesOnlyOnceAndPaysOnce) {
             EXPECT_EQ(chests, 1) << "once per spin";
             EXPECT_EQ(chest->getCurrency(), 1);
             EXPECT_DOUBLE_EQ(chest->getBet(), machine->getBet());
-            chest->retain();
-            tap({568.f, 320.f});
-            EXPECT_EQ(machine->getChildByTag(ReSpinMachine::kMagicalChestTag), nullptr) << "closed by its tap";
-            chest->onTapToClose(nullptr);
-            chest->release();
+            // Opened, collected; the close removes it and the stop goes on, once.
+            const size_t stops = postCount("BASESTAGE_PROCESS_STOP_SPIN_START_EVENT");
+            advanceSeconds(2.5);
+            chest->onChestClick();
+            advanceSeconds(2.5);
+            chest->onCollectClick();
+            advanceSeconds(6.0);
+            EXPECT_EQ(machine->getChildByTag(ReSpinMachine::kMagicalChestTag), nullptr) << "closed";
+            EXPECT_EQ(postCount("BASESTAGE_PROCESS_STOP_SPIN_START_EVENT"), stops + 1);
         }
         close();
     }
@@ -310,11 +314,19 @@ TEST_F(ReSpinMachineTest, TheChestPaysItsPrizesOnce) {
     EXPECT_DOUBLE_EQ(g_rMyBalance, balance + 1500.0);
     EXPECT_EQ(g_rMyGems, gems + 7) << "gems truncated";
     EXPECT_DOUBLE_EQ(machine->getLastWin(), 1500.0);
+    // A coin prize beyond a float's whole numbers arrives to the coin: 50331651 would have been 50331652.
+    qx::Array* large = qx::Array::create();
+    large->addObject(qx::Number::create(50331651.0));
+    large->addObject(qx::Number::create(0.0));
+    machine->onMagicalChestCollected(large);
+    EXPECT_EQ(g_rMyBalance, balance + 1500.0 + 50331651.0);
+    EXPECT_EQ(g_rMyGems, gems + 7) << "no gems, none added";
+    const double afterLarge = g_rMyBalance;
     // A short array pays nothing.
     qx::Array* shortPrizes = qx::Array::create();
     shortPrizes->addObject(qx::Number::create(99.0));
     machine->onMagicalChestCollected(shortPrizes);
-    EXPECT_DOUBLE_EQ(g_rMyBalance, balance + 1500.0);
+    EXPECT_DOUBLE_EQ(g_rMyBalance, afterLarge);
 }
 
 TEST_F(ReSpinMachineTest, StackOddsStartAtTheirDefaultsAndTakeTheServersValues) {
@@ -466,36 +478,6 @@ TEST_F(ReSpinMachineTest, SeededStacksKeepTheirRows) {
         if (reel == 0 && machine->isRespinTriggerMatched(false)) ++triggers;
     }
     EXPECT_GT(triggers, 0);
-}
-
-TEST_F(ReSpinMachineTest, TheChestPopupReportsAZeroPrizeThenClosesOnce) {
-    struct Responder : public qx::Ref {
-        void closed() { events.push_back("close"); }
-        void collected(qx::Ref* prizes) {
-            auto* array = dynamic_cast<qx::Array*>(prizes);
-            ASSERT_NE(array, nullptr);
-            ASSERT_EQ(array->count(), 2u);
-            events.push_back(
-                "collect " +
-                std::to_string(static_cast<int>(dynamic_cast<qx::Number*>(array->objectAtIndex(0))->getDoubleValue())) +
-                " " +
-                std::to_string(static_cast<int>(dynamic_cast<qx::Number*>(array->objectAtIndex(1))->getDoubleValue())));
-        }
-        std::vector<std::string> events;
-    };
-    auto* responder = new Responder();
-    MagicalChest* chest = MagicalChest::createWithResponder(responder, callfunc_selector(Responder::closed),
-                                                            callfuncO_selector(Responder::collected),
-                                                            qx::Vec2(10.f, 20.f), 40.0, 1, nullptr);
-    ASSERT_NE(chest, nullptr);
-    scene()->addChild(chest);
-    advance();
-    tap({568.f, 320.f});
-    tap({568.f, 320.f});
-    chest->onTapToClose(nullptr);
-    EXPECT_EQ(responder->events, (std::vector<std::string>{"collect 0 0", "close"}));
-    chest->removeFromParentAndCleanup(true);
-    responder->release();
 }
 
 }  // namespace

@@ -265,6 +265,30 @@ TEST_F(PackageDownloadTest, TheTestServersFeaturePackageBringsTheFeaturedJackpot
     EXPECT_TRUE(features->isQueueEmpty());
 }
 
+// The test game server's feature packages: the chest's files of the app package land in the downloaded
+// folder the chest reads them from (high-resolution pictures, whatever the device); a feature the app
+// package keeps nothing for gets no link.
+TEST_F(PackageDownloadTest, TheTestServersFeaturePackageBringsTheChest) {
+    const std::string package = qxtest::sourceDir() + "/data";
+    testserver::serveFeaturePackages(server, package);
+    const std::string tag = "magical_chest";
+    ASSERT_FALSE(Tools::doesFeatureFolderContainAsset("bg_magical_chest-hd.png", tag));
+    features->downloadSinglePackage(tag);
+    ASSERT_TRUE(advanceUntil([&] {
+        return postCount("FEATURE_DOWNLOAD_FINISHED_EVENT") > 0 || postCount("FEATURE_DOWNLOAD_PROGRESS_FAILED") > 0;
+    }));
+    ASSERT_EQ(postCount("FEATURE_DOWNLOAD_PROGRESS_FAILED"), 0u);
+    EXPECT_TRUE(Tools::doesFeatureFolderContainAsset("bg_magical_chest-hd.png", tag));
+    const std::string picture = readFile(package + "/Images/Big/Feature/Magical_chest/chest-closed-hd.png");
+    ASSERT_FALSE(picture.empty());
+    EXPECT_EQ(readFile(Tools::imageNameByFeatureTag("chest-closed", tag)), picture);
+    EXPECT_FALSE(features->shouldDownloadPackage(tag));
+
+    const std::string other = "lottery_dude_absent";
+    EXPECT_TRUE(testserver::featurePackageArchive(package, other).empty());
+    EXPECT_TRUE(testserver::featurePackageArchive(package, "../Stage").empty()) << "a tag names one folder";
+}
+
 TEST_F(PackageDownloadTest, AFeaturePackageIsFollowedByItsOwnDownloaderAndFinishesOnce) {
     const std::string tag = "inbox";
     ASSERT_TRUE(Tools::isDownloadableFeature(tag));

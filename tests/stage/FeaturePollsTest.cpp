@@ -118,18 +118,46 @@ TEST_F(FeaturePollsTest, CardDrawNeedsEveryPiece) {
     EXPECT_EQ(service->returnCardDrawProbability(), 30);
 }
 
-TEST_F(FeaturePollsTest, MagicalChestTakesOnlyValuesOfOneOrMore) {
-    const int gemOdds = service->returnMagicalChestGemChestOdds();
-    service->responsePollServerForMagicalChestParams(reply(R"({"gem_chest_odds":0,"coins_chest_odds":4})"));
-    EXPECT_EQ(service->returnMagicalChestGemChestOdds(), gemOdds);
-    EXPECT_EQ(service->returnMagicalChestCoinChestOdds(), 4);
-    service->responsePollServerForMagicalChestParams(reply(R"({"is_enabled":false})"));
-    EXPECT_FALSE(service->returnMagicalChestIsEnabled());
-    service->responsePollServerForMagicalChestParams(reply(R"({"is_enabled":"yes","gem_factor":"3"})"));
-    EXPECT_FALSE(service->returnMagicalChestIsEnabled());
-    EXPECT_NE(service->returnMagicalChestGemFactor(), 3);
-    service->responsePollServerForMagicalChestParams(reply(R"({"is_enabled":true})", 503));
-    EXPECT_FALSE(service->returnMagicalChestIsEnabled());
+// Each reply after a reply that set every member to 7 (is_enabled true): what a bad member keeps.
+TEST_F(FeaturePollsTest, MagicalChestKeepsWhatABadMemberWouldBreak) {
+    struct Case {
+        const char* body;
+        int coinOdds, gemOdds, bothOdds, coinFactor, gemFactor, appearance;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {R"({})", 7, 7, 7, 7, 7, 7, true},
+        {R"({"gem_chest_odds":0,"coins_chest_odds":4,"both_chest_odds":0})", 4, 0, 0, 7, 7, 7, true},
+        {R"({"coins_chest_odds":-1,"gem_factor":0,"odds_for_appearance":0})", 7, 7, 7, 7, 7, 7, true},
+        {R"({"coins_chest_odds":"3","gem_factor":2.5,"coin_factor":null,"is_enabled":"yes"})", 7, 7, 7, 7, 7, 7, true},
+        {R"({"coins_chest_odds":[1,2],"gem_chest_odds":{},"is_enabled":[]})", 7, 7, 7, 7, 7, 7, true},
+        {R"({"coins_chest_odds":4294967296,"coin_factor":3,"is_enabled":false})", 7, 7, 7, 3, 7, 7, false},
+        {R"([{"coins_chest_odds":1}])", 7, 7, 7, 7, 7, 7, true},
+        {R"({"coins_chest_odds":1)", 7, 7, 7, 7, 7, 7, true},
+    };
+    const std::string full = R"({"coins_chest_odds":7,"gem_chest_odds":7,"both_chest_odds":7,"coin_factor":7,)"
+                             R"("gem_factor":7,"coin_both_factor":7,"gem_both_factor":7,"odds_for_appearance":7,)"
+                             R"("is_enabled":true})";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        service->responsePollServerForMagicalChestParams(reply(full));
+        service->responsePollServerForMagicalChestParams(reply(c.body));
+        EXPECT_EQ(service->returnMagicalChestCoinChestOdds(), c.coinOdds);
+        EXPECT_EQ(service->returnMagicalChestGemChestOdds(), c.gemOdds);
+        EXPECT_EQ(service->returnMagicalChestBothChestOdds(), c.bothOdds);
+        EXPECT_EQ(service->returnMagicalChestCoinFactor(), c.coinFactor);
+        EXPECT_EQ(service->returnMagicalChestGemFactor(), c.gemFactor);
+        EXPECT_EQ(service->returnMagicalChestCoinBothFactor(), 7);
+        EXPECT_EQ(service->returnMagicalChestGemBothFactor(), 7);
+        EXPECT_EQ(service->returnMagicalChestAppearanceOdds(), c.appearance);
+        EXPECT_EQ(service->returnMagicalChestIsEnabled(), c.enabled);
+    }
+    EXPECT_TRUE(logged("SymbolRatesService::responsePollServerForMagicalChestParams - coins_chest_odds refused, kept 7"));
+    EXPECT_TRUE(logged("SymbolRatesService::responsePollServerForMagicalChestParams - Parse Error"));
+    // Not 200: nothing changes.
+    service->responsePollServerForMagicalChestParams(reply(R"({"is_enabled":false,"coin_factor":2})", 503));
+    EXPECT_TRUE(service->returnMagicalChestIsEnabled());
+    EXPECT_EQ(service->returnMagicalChestCoinFactor(), 7);
 }
 
 // ---- VIP collection rates --------------------------------------------------------------------------------

@@ -419,13 +419,14 @@ TEST_F(FlyingSackTest, DiamondPaysAndLeavesTheButtonsAlone) {
             EXPECT_DOUBLE_EQ(g_rMyBalance, balance + c.prize);
             EXPECT_EQ(g_rMyGems, gems);
         }
-        advanceSeconds(1.0);
+        // The last coin lands within 1.9 + 1 s, the stage takes the diamond back 1 s later.
+        advanceSeconds(4.0);
         EXPECT_EQ(stage->m_pFlyingDiamond, nullptr);
         EXPECT_FALSE(stage->m_bFlyingDiamondDue);
         EXPECT_FALSE(stage->m_bFlyingGem);
         EXPECT_FALSE(stage->isFlyingDiamondDisplayed());
     }
-    EXPECT_EQ(postCount("BASESTAGE_FLYING_DIAMOND_COLLECT_EVENT"), 5u);
+    EXPECT_EQ(postCount("BASESTAGE_FLYING_DIAMOND_COLLECT_EVENT"), 4u) << "a gem diamond posts nothing";
     EXPECT_EQ(stage->buttonsOff, 0);
     EXPECT_EQ(stage->buttonsOn, 0);
 }

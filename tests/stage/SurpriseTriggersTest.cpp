@@ -233,7 +233,8 @@ TEST_F(SurpriseTriggersTest, SpinShowsTheDiamondAndDrawsNoSack) {
     const double winBefore = stage->getLastWin();
     tap(stage->m_pFlyingDiamond->getItemWorldPosition());
     EXPECT_DOUBLE_EQ(stage->getLastWin(), winBefore + prize);
-    for (int frame = 0; frame < 120 && stage->m_pFlyingDiamond; ++frame) advance();
+    // Its coins land and, a second later, the stage takes it back.
+    for (int frame = 0; frame < 60 * 5 && stage->m_pFlyingDiamond; ++frame) advance();
     ASSERT_EQ(stage->m_pFlyingDiamond, nullptr);
     EXPECT_FALSE(stage->isFlyingDiamondDisplayed());
     advanceSeconds(3.0);

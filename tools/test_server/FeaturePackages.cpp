@@ -28,30 +28,31 @@ std::string readFile(const fs::path& path) {
     return bytes.str();
 }
 
+// A tag names one folder: nothing that could lead out of the feature folder.
+bool isPlainTag(const std::string& tag) {
+    return !tag.empty() && std::all_of(tag.begin(), tag.end(),
+                                       [](unsigned char c) { return std::islower(c) || std::isdigit(c) || c == '_'; });
+}
+
+fs::path folderOf(const std::string& packageDir, const std::string& tag) {
+    std::string folder = tag;
+    folder[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(folder[0])));
+    return fs::path(packageDir) / kFeatureFolder / folder;
+}
+
 std::string archiveEndpoint(const std::string& tag) {
     return "packages/features/" + tag + ".zip";
 }
 
 }  // namespace
 
-const std::vector<std::string>& featurePackageTags() {
-    static const std::vector<std::string> tags = {
-        "jackpot_win_experience",
-    };
-    return tags;
-}
-
 std::string featurePackageArchive(const std::string& packageDir, const std::string& tag) {
-    const std::vector<std::string>& tags = featurePackageTags();
-    // Only a tag of the table names a folder: nothing asked for can lead out of the feature folder.
-    if (tag.empty() || std::find(tags.begin(), tags.end(), tag) == tags.end()) return {};
-    std::string folder = tag;
-    folder[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(folder[0])));
+    if (!isPlainTag(tag)) return {};
     std::error_code error;
     std::vector<qxtest::ZipEntry> entries;
-    for (const fs::directory_entry& entry :
-         fs::directory_iterator(fs::path(packageDir) / kFeatureFolder / folder, error)) {
-        if (entry.is_regular_file()) entries.push_back({entry.path().filename().string(), readFile(entry.path())});
+    for (const fs::directory_entry& entry : fs::directory_iterator(folderOf(packageDir, tag), error)) {
+        if (!entry.is_regular_file()) continue;
+        entries.push_back({entry.path().filename().string(), readFile(entry.path())});
     }
     if (entries.empty()) return {};
     // The same bytes on every run.
@@ -62,12 +63,15 @@ std::string featurePackageArchive(const std::string& packageDir, const std::stri
 
 std::vector<std::string> serveFeaturePackages(qxtest::LocalGameServer& server, const std::string& packageDir) {
     std::vector<std::string> tags;
-    for (const std::string& tag : featurePackageTags()) {
-        if (!featurePackageArchive(packageDir, tag).empty()) tags.push_back(tag);
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(packageDir) / kFeatureFolder, error)) {
+        std::string tag = entry.path().filename().string();
+        if (!entry.is_directory() || tag.empty()) continue;
+        tag[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(tag[0])));
+        if (isPlainTag(tag)) tags.push_back(tag);
     }
     std::sort(tags.begin(), tags.end());
 
-    // Each archive is built once, on the server's threads.
     struct Cache {
         std::mutex mutex;
         std::map<std::string, std::string> archives;
@@ -91,16 +95,14 @@ std::vector<std::string> serveFeaturePackages(qxtest::LocalGameServer& server, c
             return reply;
         });
     }
-    // The port is known once the server has started: the links are written with it at each request.
     qxtest::LocalGameServer* self = &server;
     server.on("getfeatureupdates.php", [tags, self](const qxtest::LocalGameServer::Request& request) {
-        const std::string base = self->baseUrl();
         nlohmann::json links = nlohmann::json::object();
         for (const auto& field : request.fields) {
             const std::string& key = field.first;
             if (key.compare(0, 9, "features[") != 0 || key.back() != ']') continue;
             const std::string tag = key.substr(9, key.size() - 10);
-            if (std::binary_search(tags.begin(), tags.end(), tag)) links[tag] = base + archiveEndpoint(tag);
+            if (std::binary_search(tags.begin(), tags.end(), tag)) links[tag] = self->baseUrl() + archiveEndpoint(tag);
         }
         return qxtest::LocalGameServer::Reply::json(nlohmann::json{{"updates", links}}.dump());
     });
