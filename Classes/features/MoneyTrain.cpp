@@ -812,28 +812,7 @@ void MoneyTrain::removeAssetsFromBaseStage() {
     fading.push_back(m_bBothChest ? m_pChestBoth : m_bCoinChest ? m_pChestCoin : m_pChestGems);
     for (Node* node : fading) fadeTo(node, 1.f, 0);
     runAction(Sequence::create(DelayTime::create(1.5f), CallFunc::create([this] {
-                                   removeFromStage(m_pOverlay);
-                                   removeFromStage(m_pPopup);
-                                   for (Sprite*& light : m_pLights) {
-                                       removeFromStage(light);
-                                       light = nullptr;
-                                   }
-                                   removeFromStage(m_pChestBoth);
-                                   removeFromStage(m_pChestCoin);
-                                   removeFromStage(m_pChestGems);
-                                   removeFromStage(m_pHand);
-                                   removeFromStage(m_pCollectMenu);
-                                   m_pOverlay = nullptr;
-                                   m_pPopup = nullptr;
-                                   m_pMainLabel = nullptr;
-                                   m_pSecondaryLabel = nullptr;
-                                   m_pRewardBox = nullptr;
-                                   m_pCoinIcon = nullptr;
-                                   m_pGemIcon = nullptr;
-                                   m_pChestBoth = m_pChestCoin = m_pChestGems = nullptr;
-                                   m_pHand = nullptr;
-                                   m_pCollectMenu = nullptr;
-                                   m_pCollectItem = nullptr;
+                                   removeStageNodes();
                                    for (Sprite* car : m_preparedCars) car->release();
                                    for (Sprite* door : m_preparedDoors) door->release();
                                    m_preparedCars.clear();
@@ -842,6 +821,33 @@ void MoneyTrain::removeAssetsFromBaseStage() {
                                    m_pChestCarDoors[0] = m_pChestCarDoors[1] = nullptr;
                                }),
                                nullptr));
+}
+
+void MoneyTrain::removeStageNodes() {
+    const auto drop = [](auto*& piece) {
+        removeFromStage(piece);
+        piece = nullptr;
+    };
+    drop(m_pStopOn);
+    drop(m_pStopOff);
+    drop(m_pHand);
+    drop(m_pTooltip);
+    drop(m_pPopup);
+    drop(m_pChestBoth);
+    drop(m_pChestCoin);
+    drop(m_pChestGems);
+    drop(m_pOverlay);
+    drop(m_pCollectMenu);
+    for (Sprite*& light : m_pLights) drop(light);
+    // Children of the popup and the collect menu, gone with them.
+    m_pMainLabel = m_pSecondaryLabel = nullptr;
+    m_pRewardBox = m_pCoinIcon = m_pGemIcon = nullptr;
+    m_pCollectItem = nullptr;
+}
+
+void MoneyTrain::onExit() {
+    if (m_pStage && m_pStage->isRunning()) removeStageNodes();
+    BehindReels::onExit();
 }
 
 void MoneyTrain::removeLayerOnDelay() {

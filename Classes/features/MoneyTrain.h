@@ -66,6 +66,8 @@ public:
     bool initWithResponder(qx::Ref* target, qx::SEL_CallFuncO closedSelector,
                            qx::SEL_CallFuncO collectedSelector) override;
     ~MoneyTrain() override;
+    // Leaving a stage that stays: the pieces the train put on the stage and has not removed yet go too.
+    void onExit() override;
 
     // The chest kind of one weighted draw over the three odds (both, coin, gem); the coin chest when they
     // sum to 0 or less. Negative odds count as 0.
@@ -135,6 +137,7 @@ protected:
     void startTimeline();
     void prepareFinalCar(int step);
     void addStageNode(qx::Node* node, int z);
+    void removeStageNodes();
     void creditCoins();
     void creditGems();
     void flyToBalance(const std::string& pictureName, const qx::Vec2& target, int count);

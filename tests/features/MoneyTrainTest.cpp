@@ -318,3 +318,23 @@ TEST_F(MoneyTrainTest, RewardAtOnceCallsOnlyTheCollectedCallbackOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MoneyTrainTest, ATrainRemovedEarlyTakesItsPiecesOffTheStage) {
+    const size_t children = stage->getChildrenCount();
+    MoneyTrain* train = openTrain(1000.0, CURRENCY_COINS);
+    ASSERT_NE(train, nullptr);
+    EXPECT_EQ(stageChildrenAt(MoneyTrain::kBrakeZ), 4) << "lever, hand and tooltip on the stage";
+    train->DisplayWinningScreen();
+    EXPECT_GT(stageChildrenAt(MoneyTrain::kPopupZ), 0);
+    train->removeFromParent();
+    EXPECT_EQ(stageChildrenAt(MoneyTrain::kBrakeZ), 0);
+    EXPECT_EQ(stageChildrenAt(MoneyTrain::kPopupZ), 0);
+    EXPECT_EQ(stageChildrenAt(MoneyTrain::kCollectZ), 0);
+    EXPECT_EQ(stage->getChildrenCount(), children);
+    advanceSeconds(20.0);
+    EXPECT_EQ(stage->calls, "");
+}
+
+}  // namespace

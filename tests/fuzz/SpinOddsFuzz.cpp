@@ -11,6 +11,8 @@
 
 #include "app/GameApplication.h"
 #include "data/AppSettings.h"
+#include "data/CurrencyType.h"
+#include "features/MoneyTrain.h"
 #include "machines/FirefighterService.h"
 #include "machines/PurchaseDependantManager.h"
 #include "machines/ReSpinMachine.h"
@@ -99,10 +101,20 @@ const std::vector<qxfuzz::ReplyHandler>& handlers() {
          }},
         {"TaskManager::responseTryLoadingOddsFromServer", kTheme,
          [](HttpResponse* reply) { TaskManager::getTaskManager()->responseTryLoadingOddsFromServer(reply); }},
+        // Then a money train on the open machine draws its chest and reward from what the reply left.
         {"SymbolRatesService::responsePollServerForBehindReelsParams", "behindReels",
          [](HttpResponse* reply) {
-             if (stage && stage->getSymbolRatesService())
-                 stage->getSymbolRatesService()->responsePollServerForBehindReelsParams(reply);
+             if (!stage || !stage->getSymbolRatesService()) return;
+             stage->getSymbolRatesService()->responsePollServerForBehindReelsParams(reply);
+             for (int currency : {CURRENCY_COINS, CURRENCY_GEMS}) {
+                 MoneyTrain* train = MoneyTrain::createWithResponder(stage, nullptr, nullptr, stage->getBet(),
+                                                                     currency, stage->getSymbolRatesService());
+                 if (!train) continue;
+                 stage->addChild(train);
+                 train->initPrizeOdds();
+                 train->setReward();
+                 train->removeFromParent();
+             }
          }},
         {"SymbolRatesService::responsePollServerForCardDrawProbability", "cardDraw",
          [](HttpResponse* reply) {
