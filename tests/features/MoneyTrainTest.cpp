@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "sprites/Sprite.h"
 #include "stage/SurpriseShowStage.h"
 #include "tools/RandomSource.h"
+#include "tools/Tools.h"
 
 namespace {
 
@@ -335,6 +337,33 @@ TEST_F(MoneyTrainTest, ATrainRemovedEarlyTakesItsPiecesOffTheStage) {
     EXPECT_EQ(stage->getChildrenCount(), children);
     advanceSeconds(20.0);
     EXPECT_EQ(stage->calls, "");
+}
+
+}  // namespace
+
+namespace {
+
+// With its package downloaded (the app package's stand-in pictures, as the test server serves them) the
+// train is built from the package's pictures, none missing.
+TEST_F(MoneyTrainTest, WithItsPackageEveryPictureComesFromThePackage) {
+    namespace fs = std::filesystem;
+    const fs::path folder = Tools::getAssetsPathByFeature(MoneyTrain::kFeatureTag);
+    fs::create_directories(folder);
+    for (const auto& entry : fs::directory_iterator(qxtest::sourceDir() + "/data/Images/Big/Feature/Money_train"))
+        fs::copy_file(entry.path(), folder / entry.path().filename(), fs::copy_options::overwrite_existing);
+    onlyChest(MoneyTrain::CHEST_BOTH);
+    MoneyTrain* train = openTrain(1000.0, CURRENCY_COINS);
+    ASSERT_NE(train, nullptr);
+    advanceSeconds(15.5);
+    train->onStopClick(nullptr);
+    advanceSeconds(12.0);
+    ASSERT_TRUE(train->areDoorsOpen());
+    ASSERT_NE(train->getCollectItem(), nullptr);
+    EXPECT_GT(train->getCollectItem()->getContentSize().width, 0.f);
+    train->onCollectClick(nullptr);
+    advanceSeconds(6.1);
+    EXPECT_EQ(stage->calls, "CR");
+    EXPECT_EQ(logCount("MoneyTrain::picture"), 0u) << "no picture of the train is missing from its package";
 }
 
 }  // namespace
