@@ -133,8 +133,8 @@ void DiamondCutter::initScene() {
     std::snprintf(text, sizeof text, "00:%d", m_nTimeLeft / 2);
     m_pTimeLabel = LabelTTF::create(text, "Arial", 30);
     m_pTimeLabel->setAnchorPoint(Vec2(0.3f, 0.15f));
-    m_pTimeLabel->setPosition(Vec2(m_pTimeBar->getPositionX() + timeBar.width / 7.f,
-                                   m_pTimeBar->getPositionY() - timeBar.height / 30.f));
+    m_pTimeLabel->setPosition(
+        Vec2(m_pTimeBar->getPositionX() + timeBar.width / 7.f, m_pTimeBar->getPositionY() - timeBar.height / 30.f));
     m_pBackground->addChild(m_pTimeLabel, 4);
 
     m_pInfoScreen = framePicture("diamonds_cutter_info_screen");
@@ -277,7 +277,7 @@ Diamond* DiamondCutter::createDiamondSprite(int kind, int sizeLevel) {
         return nullptr;
     }
     diamond->setKind(kind == DIAMOND_GREEN || kind == DIAMOND_PINK ? static_cast<DIAMONDS_MATCH_BONUS_DIAMONDS>(kind)
-                                                                    : DIAMOND_BLUE);
+                                                                   : DIAMOND_BLUE);
     diamond->setSizeLevel(sizeLevel);
     if (Texture2D* texture = diamond->getTexture()) texture->setAntiAliasTexParameters();
     return diamond;
@@ -323,8 +323,7 @@ void DiamondCutter::popNewDiamond(Diamond* diamond) {
     const float flight = 1.f + 1.5f * r01();
     const float turnDegrees = 120.f * r01() - 60.f;
     const float turnTime = 1.f + 1.5f * r01();
-    runDiamondAnimation(diamond,
-                        BezierTo::create(flight, buildBezierWithEndPoint(end, Vec2(x1, y1), Vec2(x2, y2))),
+    runDiamondAnimation(diamond, BezierTo::create(flight, buildBezierWithEndPoint(end, Vec2(x1, y1), Vec2(x2, y2))),
                         RotateBy::create(turnTime, turnDegrees));
 }
 

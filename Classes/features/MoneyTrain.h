@@ -21,6 +21,7 @@
 // calls back into a train that has gone.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "stage/BehindReels.h"
@@ -75,23 +76,21 @@ public:
 
     bool isListenerOfSpinMachineType() const;
 
-    // ---- the player's taps --------------------------------------------------------------------------------
+    // ---- the scene, the cars, the brake and the final train (MoneyTrain.cpp) ----------------------------------
     void onStopClick(qx::Ref* sender);
-    void onCollectClick(qx::Ref* sender);
-
-    // ---- engine-driven steps ------------------------------------------------------------------------------
     void runTrain(float dt);
     void LoadFinalTrainsOverTime();
     void runFinalTrains();
     void runHandBrake();
-    void runLights();
+
+    // ---- the chest, the reward popup, the collect and the hand-back (MoneyTrainReward.cpp) ---------------------
     void onTrainOpen();
     void DisplayWinningScreen();
+    void runLights();
+    void onCollectClick(qx::Ref* sender);
     void removeAssetsFromBaseStage();
     void removeLayerOnDelay();
     void removeSprite(qx::Node* sprite);
-
-    // ---- rewards ------------------------------------------------------------------------------------------
     // Reads the odds, factors and cap from the rates service and draws the chest kind.
     void initPrizeOdds();
     void setReward();
@@ -133,6 +132,16 @@ protected:
 
     // A picture of the feature package; an empty sprite (logged) when the package lacks it.
     static qx::Sprite* picture(const std::string& name);
+    static void playFeatureEffect(const char* name);
+    // (a × width, b × height) of the size.
+    static qx::Vec2 at(const qx::Size& size, float a, float b);
+    static void fadeTo(qx::Node* node, float duration, uint8_t opacity);
+    // Opacity of a node that has one (sprites, labels, layers, menu items); others are left alone / read 0.
+    static void setOpacityOf(qx::Node* node, uint8_t opacity);
+    static uint8_t opacityOf(qx::Node* node);
+    // An action kept past its own end (it may be stopped later); the previous one is let go.
+    static void keep(qx::Action*& slot, qx::Action* action);
+    static void removeFromStage(qx::Node* node);
     qx::LabelBMFont* rewardLabel();
     void startTimeline();
     void prepareFinalCar(int step);

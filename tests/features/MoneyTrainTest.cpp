@@ -62,9 +62,9 @@ protected:
     }
 
     MoneyTrain* openTrain(double bet, int currency) {
-        MoneyTrain* made = MoneyTrain::createWithResponder(stage, callfuncO_selector(TrainStage::closed),
-                                                           callfuncO_selector(TrainStage::collected), bet, currency,
-                                                           rates);
+        MoneyTrain* made =
+            MoneyTrain::createWithResponder(stage, callfuncO_selector(TrainStage::closed),
+                                            callfuncO_selector(TrainStage::collected), bet, currency, rates);
         if (made) stage->addChild(made, 0, BehindReels::kStageChildTag);
         return made;
     }
@@ -171,9 +171,14 @@ TEST_F(MoneyTrainTest, TheChestKindIsOneWeightedDrawOverBothCoinAndGemOdds) {
         MoneyTrain::ChestKind kind;
     };
     const Case cases[] = {
-        {2, 3, 5, 0, MoneyTrain::CHEST_BOTH}, {2, 3, 5, 1, MoneyTrain::CHEST_BOTH}, {2, 3, 5, 2, MoneyTrain::CHEST_COIN},
-        {2, 3, 5, 4, MoneyTrain::CHEST_COIN}, {2, 3, 5, 5, MoneyTrain::CHEST_GEM},  {2, 3, 5, 9, MoneyTrain::CHEST_GEM},
-        {0, 100, 0, 57, MoneyTrain::CHEST_COIN}, {0, 0, 7, 3, MoneyTrain::CHEST_GEM},
+        {2, 3, 5, 0, MoneyTrain::CHEST_BOTH},
+        {2, 3, 5, 1, MoneyTrain::CHEST_BOTH},
+        {2, 3, 5, 2, MoneyTrain::CHEST_COIN},
+        {2, 3, 5, 4, MoneyTrain::CHEST_COIN},
+        {2, 3, 5, 5, MoneyTrain::CHEST_GEM},
+        {2, 3, 5, 9, MoneyTrain::CHEST_GEM},
+        {0, 100, 0, 57, MoneyTrain::CHEST_COIN},
+        {0, 0, 7, 3, MoneyTrain::CHEST_GEM},
         // A negative weight counts as none.
         {-4, 0, 1, 0, MoneyTrain::CHEST_GEM},
     };
