@@ -123,8 +123,8 @@ TEST_F(TouchDispatcherTest, ANonSwallowingHandlerAtMinus259FollowsTheTouchAndThe
     add("blocker", -259, true, true);
     add("swipe", -259, false, true);
     stroke();
-    EXPECT_EQ(log, (CallLog{"swipe:began", "blocker:began", "swipe:moved", "blocker:moved", "swipe:ended",
-                            "blocker:ended"}));
+    EXPECT_EQ(
+        log, (CallLog{"swipe:began", "blocker:began", "swipe:moved", "blocker:moved", "swipe:ended", "blocker:ended"}));
     int priority = 0;
     EXPECT_TRUE(dispatcher->getPriority(owned.back(), priority));
     EXPECT_EQ(priority, -259);

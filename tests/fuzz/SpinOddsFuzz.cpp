@@ -107,8 +107,8 @@ const std::vector<qxfuzz::ReplyHandler>& handlers() {
              if (!stage || !stage->getSymbolRatesService()) return;
              stage->getSymbolRatesService()->responsePollServerForBehindReelsParams(reply);
              for (int currency : {CURRENCY_COINS, CURRENCY_GEMS}) {
-                 MoneyTrain* train = MoneyTrain::createWithResponder(stage, nullptr, nullptr, stage->getBet(),
-                                                                     currency, stage->getSymbolRatesService());
+                 MoneyTrain* train = MoneyTrain::createWithResponder(stage, nullptr, nullptr, stage->getBet(), currency,
+                                                                     stage->getSymbolRatesService());
                  if (!train) continue;
                  stage->addChild(train);
                  train->initPrizeOdds();

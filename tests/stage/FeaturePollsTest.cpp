@@ -175,8 +175,8 @@ TEST_F(FeaturePollsTest, MoneyTrainBlockTable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
-        const std::string line = std::string("SymbolRatesService::responsePollServerForBehindReelsParams - ") +
-                                 (c.log ? c.log : "");
+        const std::string line =
+            std::string("SymbolRatesService::responsePollServerForBehindReelsParams - ") + (c.log ? c.log : "");
         const size_t lines = logCount(line);
         const size_t refusals = logCount("refused") + logCount("is no object");
         service->responsePollServerForBehindReelsParams(reply(c.body));

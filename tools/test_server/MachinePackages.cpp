@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -132,7 +132,8 @@ std::vector<std::string> serveFeaturePackages(qxtest::LocalGameServer& server, c
             const std::string& key = field.first;
             if (key.compare(0, 9, "features[") != 0 || key.back() != ']') continue;
             const std::string tag = key.substr(9, key.size() - 10);
-            if (std::binary_search(tags.begin(), tags.end(), tag)) links[tag] = base + "packages/" + tag + "_feature.zip";
+            if (std::binary_search(tags.begin(), tags.end(), tag))
+                links[tag] = base + "packages/" + tag + "_feature.zip";
         }
         return qxtest::LocalGameServer::Reply::json(nlohmann::json{{"updates", links}}.dump());
     });
@@ -147,11 +148,11 @@ std::vector<std::string> serveMachinePackages(qxtest::LocalGameServer& server, c
         for (bool highResolution : {true, false}) {
             const std::string endpoint = archiveEndpoint(tag, highResolution);
             endpoints.push_back(endpoint);
-            server.on(endpoint, [cache, packageDir, tag, highResolution,
-                                 endpoint](const qxtest::LocalGameServer::Request&) {
-                return archiveReply(*cache, endpoint,
-                                    [&] { return machinePackageArchive(packageDir, tag, highResolution); });
-            });
+            server.on(endpoint,
+                      [cache, packageDir, tag, highResolution, endpoint](const qxtest::LocalGameServer::Request&) {
+                          return archiveReply(*cache, endpoint,
+                                              [&] { return machinePackageArchive(packageDir, tag, highResolution); });
+                      });
         }
     }
     // The port is known once the server has started: the links are written with it at each request.
