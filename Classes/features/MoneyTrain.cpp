@@ -108,6 +108,7 @@ bool MoneyTrain::initWithResponder(Ref* target, SEL_CallFuncO closedSelector, SE
     const Size stopSize = m_pStopOn->getContentSize();
     m_pStopItem->setContentSize(Size(stopSize.width, stopSize.height + 2.f * m_pHand->getContentSize().height));
     m_pStopItem->setPosition(Vec2(1.03f * size.width - stopSize.width, 0.78f * size.height));
+    m_pStopItem->setOpacity(0);
     m_pStopMenu = Menu::createWithItem(m_pStopItem);
     m_pStopMenu->setPosition(Vec2::ZERO);
     m_pStopMenu->setTouchPriority(ModalLayer::kTouchPriority);

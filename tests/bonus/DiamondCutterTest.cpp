@@ -274,7 +274,11 @@ TEST_F(DiamondCutterTest, SwipesReachTheGameWithoutSwallowingTheTouch) {
     DiamondCutter* game = open();
     ASSERT_NE(game, nullptr);
     EXPECT_FALSE(dispatcher->isDelegateRegistered(game)) << "no touches of its own before Go";
-    go(game);
+    // The Go button's menu is asked before the popup's blocker.
+    ASSERT_NE(game->getGoButton(), nullptr);
+    const qx::Size goSize = game->getGoButton()->getContentSize();
+    tap(game->getGoButton()->convertToWorldSpace(qx::Vec2(0.5f * goSize.width, 0.5f * goSize.height)));
+    ASSERT_TRUE(game->isPlaying());
     int priority = 0;
     ASSERT_TRUE(dispatcher->getPriority(game, priority));
     EXPECT_EQ(priority, -259);

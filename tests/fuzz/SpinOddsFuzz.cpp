@@ -5,6 +5,7 @@
 // ("casino") is open on the scene for the whole run; its odds service is made afresh before every input,
 // and the services without a stage are made per input.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -106,6 +107,8 @@ const std::vector<qxfuzz::ReplyHandler>& handlers() {
          [](HttpResponse* reply) {
              if (!stage || !stage->getSymbolRatesService()) return;
              stage->getSymbolRatesService()->responsePollServerForBehindReelsParams(reply);
+             // The train puts its brake on the stage: whatever it added goes again after the draw.
+             const std::vector<qx::Node*> before = stage->getChildren();
              for (int currency : {CURRENCY_COINS, CURRENCY_GEMS}) {
                  MoneyTrain* train = MoneyTrain::createWithResponder(stage, nullptr, nullptr, stage->getBet(), currency,
                                                                      stage->getSymbolRatesService());
@@ -113,7 +116,12 @@ const std::vector<qxfuzz::ReplyHandler>& handlers() {
                  stage->addChild(train);
                  train->initPrizeOdds();
                  train->setReward();
-                 train->removeFromParent();
+             }
+             // Held: taking the train off takes its pieces with it.
+             const std::vector<qx::RefPtr<qx::Node>> after(stage->getChildren().begin(), stage->getChildren().end());
+             for (const qx::RefPtr<qx::Node>& child : after) {
+                 if (child->getParent() == stage && std::find(before.begin(), before.end(), child.get()) == before.end())
+                     child->removeFromParent();
              }
          }},
         {"SymbolRatesService::responsePollServerForCardDrawProbability", "cardDraw",
