@@ -36,7 +36,8 @@ constexpr float kFinalCarsStart = 4.0f;
 constexpr float kFinalCarsStep = 0.1f;
 constexpr int kPreparedCarSteps = 8;
 // The brake's eleven moves, in car crossing times (6.5 s in all).
-constexpr float kBrakeSteps[] = {0.2f, 0.2f, 0.2f, 0.2f, 0.3f, 0.45f, 0.5f, 0.6f, 0.75f, 0.85f, 0.95f, 1.5f};
+constexpr float kBrakeSteps[] = {0.2f, 0.2f, 0.2f, 0.3f, 0.45f, 0.5f, 0.6f, 0.75f, 0.85f, 0.95f, 1.5f};
+static_assert(sizeof kBrakeSteps / sizeof kBrakeSteps[0] == 11, "eleven brake moves");
 const char* const kPassingCars[3] = {"QX_money-train_car-motion-blur_01", "QX_money-train_car-motion-blur_05",
                                      "QX_money-train_car-motion-blur_04"};
 

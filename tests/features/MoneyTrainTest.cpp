@@ -281,18 +281,27 @@ TEST_F(MoneyTrainTest, TheBrakeStopsTheCarOfTheNextTickAndTheChestCarOpens) {
     EXPECT_TRUE(train->isStopRequested());
     EXPECT_EQ(train->getCurrentCar(), before) << "nothing happens until the next car tick";
 
-    // The next tick sends one more car, which brakes instead of leaving.
+    // The next tick sends one more car, which brakes instead of leaving; the times below count from it.
     const float interval = MoneyTrain::kCarCrossingTime * 2.02f / (4.f * train->getSpeedFactor());
-    advanceSeconds(interval + 0.05);
+    for (int frame = 0; frame < 60 && train->getCurrentCar() == before; ++frame) advance();
     qx::Sprite* braking = train->getCurrentCar();
     ASSERT_NE(braking, before);
-    advanceSeconds(interval * 3);
+    EXPECT_LE(interval, 0.3f);
+    advanceSeconds(1.0);
     EXPECT_EQ(train->getCurrentCar(), braking) << "no car is sent after the stop";
     EXPECT_EQ(braking->getParent(), train) << "the braking car stays";
-    advanceSeconds(6.0);
+    advanceSeconds(6.3 - 1.0);
+    const float stillMoving = braking->getPositionX();
+    advanceSeconds(0.3);
+    const float stopped = braking->getPositionX();
+    EXPECT_LT(stopped, stillMoving) << "the brake's moves last 6.5 s";
+    advanceSeconds(1.0);
+    EXPECT_FLOAT_EQ(braking->getPositionX(), stopped) << "and no longer";
     EXPECT_EQ(braking->getParent(), train);
     EXPECT_FALSE(train->areDoorsOpen());
-    advanceSeconds(8.3 - 6.0 - interval * 3 + 0.1);
+    advanceSeconds(0.6);
+    EXPECT_FALSE(train->areDoorsOpen()) << "at 8.2 s";
+    advanceSeconds(0.2);
     EXPECT_TRUE(train->areDoorsOpen()) << "the doors open 8.3 s after the stop";
     EXPECT_EQ(train->getChestKind(), MoneyTrain::CHEST_COIN);
     EXPECT_EQ(train->getMainLabel(), nullptr) << "the popup comes after a 2 s fade";
