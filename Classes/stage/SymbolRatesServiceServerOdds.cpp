@@ -308,9 +308,33 @@ void SymbolRatesService::responsePollServerForBehindReelsParams(Ref* reply) {
         if (memberInt(*appearance, "minbetween", value) && value >= 0)
             m_nFeatureParams[FP_SPINS_WITHOUT_BEHIND_REELS] = value;
     }
-    const rapidjson::Value* experiences = memberObject(document, "behindreelsexperiencearray");
-    const rapidjson::Value* train = experiences ? memberObject(*experiences, "moneytrain") : nullptr;
-    if (!train) return;
+    // The money train's block: absent or null pieces are skipped; a piece of another type, and a member
+    // that is no 32-bit integer or is negative, keeps the value in force and is logged.
+    const char* const where = "SymbolRatesService::responsePollServerForBehindReelsParams";
+    auto experiences = document.FindMember("behindreelsexperiencearray");
+    if (experiences == document.MemberEnd() || experiences->value.IsNull()) return;
+    if (!experiences->value.IsObject()) {
+        SmartLogger::log("%s - behindreelsexperiencearray is no object, the money train's values kept", where);
+        return;
+    }
+    auto trainMember = experiences->value.FindMember("moneytrain");
+    if (trainMember == experiences->value.MemberEnd() || trainMember->value.IsNull()) return;
+    if (!trainMember->value.IsObject()) {
+        SmartLogger::log("%s - moneytrain is no object, its values kept", where);
+        return;
+    }
+    const rapidjson::Value* train = &trainMember->value;
+    // Whether a present member is taken: an integer of 0 or more.
+    const auto takes = [train, where](const char* key, int& out, long long kept) {
+        auto member = train->FindMember(key);
+        if (member == train->MemberEnd() || member->value.IsNull()) return false;
+        if (member->value.IsInt() && member->value.GetInt() >= 0) {
+            out = member->value.GetInt();
+            return true;
+        }
+        SmartLogger::log("%s - moneytrain %s refused, kept %lld", where, key, kept);
+        return false;
+    };
     static const ParamMember kTrain[] = {
         {"odds_for_appearance", FP_MONEY_TRAIN_APPEARANCE_ODDS, 0},
         {"coin_factor", FP_MONEY_TRAIN_COIN_FACTOR, 0},
@@ -322,9 +346,9 @@ void SymbolRatesService::responsePollServerForBehindReelsParams(Ref* reply) {
         {"both_chest_odds", FP_MONEY_TRAIN_BOTH_CHEST_ODDS, 0},
     };
     for (const ParamMember& member : kTrain) {
-        if (memberInt(*train, member.key, value) && value >= member.smallest) m_nFeatureParams[member.param] = value;
+        if (takes(member.key, value, m_nFeatureParams[member.param])) m_nFeatureParams[member.param] = value;
     }
-    if (memberInt(*train, "max_coins_reward", value) && value >= 0) m_lMoneyTrainMaxCoinsReward = value;
+    if (takes("max_coins_reward", value, m_lMoneyTrainMaxCoinsReward)) m_lMoneyTrainMaxCoinsReward = value;
 }
 
 void SymbolRatesService::responsePollServerForCardDrawProbability(Ref* reply) {

@@ -71,7 +71,8 @@ TEST_F(BonusFactoryTest, KindsWithoutAGameGiveNothing) {
 
 TEST_F(BonusFactoryTest, EveryGameEndsByItselfWithItsScoreOnce) {
     for (int kind = 0; kind <= 28; ++kind) {
-        if (kind == 15) continue;
+        // 8, the diamond cutter, plays its own game (tests/bonus/DiamondCutterTest.cpp).
+        if (kind == 15 || kind == 8) continue;
         SCOPED_TRACE(kind);
         RandomSource::setScriptedSequence({static_cast<uint32_t>(kind)});
         Bonus* game = open(kind);

@@ -115,6 +115,21 @@ TEST_F(TouchDispatcherTest, AtEqualPriorityTheNewestRegistrationIsAskedFirst) {
     EXPECT_EQ(priority, -259);
 }
 
+// A game layer that follows swipes over a popup's blocker: registered later at the same -259, it is asked
+// first and claims without swallowing, so the blocker (which swallows) still takes the touch and nothing
+// below the popup gets it.
+TEST_F(TouchDispatcherTest, ANonSwallowingHandlerAtMinus259FollowsTheTouchAndTheBlockerStillTakesIt) {
+    add("stage", -128, true, true);
+    add("blocker", -259, true, true);
+    add("swipe", -259, false, true);
+    stroke();
+    EXPECT_EQ(
+        log, (CallLog{"swipe:began", "blocker:began", "swipe:moved", "blocker:moved", "swipe:ended", "blocker:ended"}));
+    int priority = 0;
+    EXPECT_TRUE(dispatcher->getPriority(owned.back(), priority));
+    EXPECT_EQ(priority, -259);
+}
+
 struct ClaimCase {
     const char* name;
     bool firstSwallows, firstClaims, secondSwallows, secondClaims;

@@ -5,12 +5,15 @@
 // ("casino") is open on the scene for the whole run; its odds service is made afresh before every input,
 // and the services without a stage are made per input.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "app/GameApplication.h"
 #include "data/AppSettings.h"
+#include "data/CurrencyType.h"
+#include "features/MoneyTrain.h"
 #include "machines/FirefighterService.h"
 #include "machines/PurchaseDependantManager.h"
 #include "machines/ReSpinMachine.h"
@@ -99,10 +102,27 @@ const std::vector<qxfuzz::ReplyHandler>& handlers() {
          }},
         {"TaskManager::responseTryLoadingOddsFromServer", kTheme,
          [](HttpResponse* reply) { TaskManager::getTaskManager()->responseTryLoadingOddsFromServer(reply); }},
+        // Then a money train on the open machine draws its chest and reward from what the reply left.
         {"SymbolRatesService::responsePollServerForBehindReelsParams", "behindReels",
          [](HttpResponse* reply) {
-             if (stage && stage->getSymbolRatesService())
-                 stage->getSymbolRatesService()->responsePollServerForBehindReelsParams(reply);
+             if (!stage || !stage->getSymbolRatesService()) return;
+             stage->getSymbolRatesService()->responsePollServerForBehindReelsParams(reply);
+             // The train puts its brake on the stage: whatever it added goes again after the draw.
+             const std::vector<qx::Node*> before = stage->getChildren();
+             for (int currency : {CURRENCY_COINS, CURRENCY_GEMS}) {
+                 MoneyTrain* train = MoneyTrain::createWithResponder(stage, nullptr, nullptr, stage->getBet(), currency,
+                                                                     stage->getSymbolRatesService());
+                 if (!train) continue;
+                 stage->addChild(train);
+                 train->initPrizeOdds();
+                 train->setReward();
+             }
+             // Held: taking the train off takes its pieces with it.
+             const std::vector<qx::RefPtr<qx::Node>> after(stage->getChildren().begin(), stage->getChildren().end());
+             for (const qx::RefPtr<qx::Node>& child : after) {
+                 if (child->getParent() == stage && std::find(before.begin(), before.end(), child.get()) == before.end())
+                     child->removeFromParent();
+             }
          }},
         {"SymbolRatesService::responsePollServerForCardDrawProbability", "cardDraw",
          [](HttpResponse* reply) {

@@ -15,7 +15,6 @@
 #include "data/Dictionary.h"
 #include "data/Values.h"
 #include "features/JackpotWinLayer.h"
-#include "FeaturePackages.h"
 #include "MachinePackages.h"
 #include "UnzipStandIn.h"
 #include "net/ContentManager.h"
@@ -287,6 +286,34 @@ TEST_F(PackageDownloadTest, TheTestServersFeaturePackageBringsTheChest) {
     const std::string other = "lottery_dude_absent";
     EXPECT_TRUE(testserver::featurePackageArchive(package, other).empty());
     EXPECT_TRUE(testserver::featurePackageArchive(package, "../Stage").empty()) << "a tag names one folder";
+}
+
+// The test game server's feature packages: the money train's pictures of the app package land in the
+// feature's downloaded folder, where the stage finds the art it waits for and the train its pictures.
+TEST_F(PackageDownloadTest, TheTestServersFeaturePackageBringsTheMoneyTrain) {
+    const std::string package = qxtest::sourceDir() + "/data";
+    testserver::serveFeaturePackages(server, package);
+    const std::string tag = "money_train";
+    ASSERT_NE(AppSettings::getRequiredVersionOfPackageAssets("feature", tag), "0");
+    ASSERT_TRUE(features->shouldDownloadPackage(tag));
+    EXPECT_FALSE(Tools::doesFeatureFolderContainAsset(Tools::imageNameForName("money-train_bg_2"), tag));
+
+    features->downloadSinglePackage(tag);
+    ASSERT_TRUE(advanceUntil([&] {
+        return postCount("FEATURE_DOWNLOAD_FINISHED_EVENT") > 0 || postCount("FEATURE_DOWNLOAD_PROGRESS_FAILED") > 0;
+    }));
+    ASSERT_EQ(postCount("FEATURE_DOWNLOAD_PROGRESS_FAILED"), 0u);
+    EXPECT_FALSE(features->shouldDownloadPackage(tag));
+    EXPECT_TRUE(Tools::doesFeatureFolderContainAsset(Tools::imageNameForName("money-train_bg_2"), tag));
+    const std::string picture = readFile(package + "/Images/Big/Feature/Money_train/chestBoth-hd.png");
+    ASSERT_FALSE(picture.empty());
+    EXPECT_EQ(readFile(Tools::imageNameByFeatureTag("chestBoth", tag)), picture);
+    EXPECT_EQ(server.requestsTo("getfeatureupdates.php").at(0).field("features[money_train]"),
+              AppSettings::getRequiredVersionOfPackageAssets("feature", tag));
+
+    // A feature the app package keeps no pictures for gets no link.
+    EXPECT_EQ(testserver::featurePackageArchive(package, "no_such_feature"), "");
+    EXPECT_EQ(testserver::featurePackageArchive(package, "../Stage"), "");
 }
 
 TEST_F(PackageDownloadTest, AFeaturePackageIsFollowedByItsOwnDownloaderAndFinishesOnce) {

@@ -8,8 +8,6 @@
 #include <string>
 
 #include "data/AppSettings.h"
-#include "data/Array.h"
-#include "data/Number.h"
 #include "features/MoneyTrain.h"
 #include "platform/FileUtils.h"
 #include "sprites/Sprite.h"
@@ -129,15 +127,19 @@ TEST_F(BehindReelsTest, ReelsSlideAwayOverTheMoneyTrainAndBack) {
     EXPECT_NEAR(stage->m_pBoardSprite->getPositionX(), boardX - shift, 0.5f);
     EXPECT_NEAR(middlePicture()->getPositionX(), symbolX - shift, 0.5f);
 
-    // The player collects: the train credits at once, calls back 6 s later.
+    // The player collects the chest's reward (a coin chest by default): the train credits at once and
+    // calls back 6 s later.
     const int stopRuns = stage->stopSpinRuns;
     const double win = stage->getLastWin();
-    overlay()->collectRewards(2500.0, 3);
-    EXPECT_DOUBLE_EQ(g_rMyBalance, balance + 2500.0);
-    EXPECT_EQ(g_rMyGems, gems + 3);
+    overlay()->DisplayWinningScreen();
+    const double reward = overlay()->getCoinReward();
+    ASSERT_GT(reward, 0.0);
+    overlay()->onCollectClick(nullptr);
+    EXPECT_DOUBLE_EQ(g_rMyBalance, balance + reward);
+    EXPECT_EQ(g_rMyGems, gems);
     advanceSeconds(6.05);
-    EXPECT_DOUBLE_EQ(stage->getLastWin(), win + 2500.0) << "the coin reward joins the win meter";
-    EXPECT_DOUBLE_EQ(g_rMyBalance, balance + 2500.0) << "the stage credits nothing itself";
+    EXPECT_DOUBLE_EQ(stage->getLastWin(), win + reward) << "the coin reward joins the win meter";
+    EXPECT_DOUBLE_EQ(g_rMyBalance, balance + reward) << "the stage credits nothing itself";
     EXPECT_EQ(stage->stopSpinRuns, stopRuns + 1);
     EXPECT_TRUE(stage->m_bBehindReelsDisplayed) << "the first stop run does not end the spin";
 
@@ -180,35 +182,6 @@ TEST_F(BehindReelsTest, WithoutTheArtTheSpinEndsAsALosingSpin) {
     EXPECT_EQ(stage->stopSpinRuns, stopRuns + 1);
     advanceSeconds(5.0);
     EXPECT_FLOAT_EQ(stage->m_pBoardSprite->getPositionX(), boardX) << "the reels do not move";
-}
-
-TEST_F(BehindReelsTest, OverlayCallsBackClosedThenCollectedOnce) {
-    struct Target : qx::Ref {
-        std::string calls;
-        double coins = -1.0;
-        int64_t gems = -1;
-        void closed(qx::Ref* object) { calls += object ? "C!" : "C"; }
-        void collected(qx::Ref* object) {
-            calls += "R";
-            auto* rewards = static_cast<qx::Array*>(object);
-            coins = static_cast<qx::Number*>(rewards->objectAtIndex(0))->getDoubleValue();
-            gems = static_cast<qx::Number*>(rewards->objectAtIndex(1))->getLongValue();
-        }
-    } target;
-    MoneyTrain* train = MoneyTrain::createWithResponder(&target, callfuncO_selector(Target::closed),
-                                                        callfuncO_selector(Target::collected), 1000.0, 0, nullptr);
-    ASSERT_NE(train, nullptr);
-    scene->addChild(train);
-    train->collectRewards(750.0, 2);
-    train->collectRewards(9999.0, 9);
-    advanceSeconds(5.9);
-    EXPECT_EQ(target.calls, "");
-    advanceSeconds(0.2);
-    EXPECT_EQ(target.calls, "CR");
-    EXPECT_DOUBLE_EQ(target.coins, 750.0);
-    EXPECT_EQ(target.gems, 2);
-    EXPECT_EQ(train->getResponderTarget(), nullptr);
-    train->removeFromParent();
 }
 
 TEST_F(BehindReelsTest, OnTheLoungeTheShownSuitMarkersTravelWithTheReels) {

@@ -105,6 +105,97 @@ TEST_F(FeaturePollsTest, BehindReelsReplyTable) {
     }
 }
 
+// The money train's block: every member it carries, then replies with members missing, of other types,
+// negative or past 32 bits, and blocks of other types or short arrays: each bad value keeps what the
+// previous reply set (not the default) and is logged.
+TEST_F(FeaturePollsTest, MoneyTrainBlockTable) {
+    const auto train = [](const std::string& members) {
+        return R"({"behindreelsexperiencearray":{"moneytrain":{)" + members + "}}}";
+    };
+    struct Values {
+        int appearance, coin, gem, coinBoth, gemBoth, coinChest, gemChest, bothChest;
+        int64_t cap;
+    };
+    const auto read = [this] {
+        return Values{service->returnMoneyTrainAppearanceOdds(), service->returnMoneyTrainCoinFactor(),
+                      service->returnMoneyTrainGemFactor(),      service->returnMoneyTrainCoinBothFactor(),
+                      service->returnMoneyTrainGemBothFactor(),  service->returnMoneyTrainCoinChestOdds(),
+                      service->returnMoneyTrainGemChestOdds(),   service->returnMoneyTrainBothChestOdds(),
+                      service->returnMoneyTrainMaxCoinsReward()};
+    };
+    const auto expectValues = [&read](const Values& want) {
+        const Values got = read();
+        EXPECT_EQ(got.appearance, want.appearance);
+        EXPECT_EQ(got.coin, want.coin);
+        EXPECT_EQ(got.gem, want.gem);
+        EXPECT_EQ(got.coinBoth, want.coinBoth);
+        EXPECT_EQ(got.gemBoth, want.gemBoth);
+        EXPECT_EQ(got.coinChest, want.coinChest);
+        EXPECT_EQ(got.gemChest, want.gemChest);
+        EXPECT_EQ(got.bothChest, want.bothChest);
+        EXPECT_EQ(got.cap, want.cap);
+    };
+    expectValues({100, 50, 10, 20, 5, 100, 0, 0, 2000000000});
+
+    service->responsePollServerForBehindReelsParams(
+        reply(train(R"("odds_for_appearance":7,"coin_factor":60,"gem_factor":11,"coin_both_factor":21,)"
+                    R"("gem_both_factor":6,"coins_chest_odds":40,"gem_chest_odds":30,"both_chest_odds":0,)"
+                    R"("max_coins_reward":2147483647)")));
+    const Values served{7, 60, 11, 21, 6, 40, 30, 0, 2147483647};
+    expectValues(served);
+
+    struct Case {
+        const char* body;
+        const char* log;  // nullptr: nothing logged
+    };
+    const std::string wrongTypes = train(R"("coin_factor":"70","gem_factor":12.5,"coin_both_factor":true,)"
+                                         R"("gem_both_factor":[1],"coins_chest_odds":{})");
+    const std::string negatives = train(R"("gem_chest_odds":-1,"both_chest_odds":-30,"odds_for_appearance":-7)");
+    const std::string tooBig = train(R"("max_coins_reward":5000000000)");
+    const std::string negativeCap = train(R"("max_coins_reward":-5)");
+    const std::string nulls = train(R"("coin_factor":null,"max_coins_reward":null)");
+    const Case cases[] = {
+        {R"({"behindreelsexperiencearray":{"moneytrain":{}}})", nullptr},
+        {R"({"behindreelsexperiencearray":{}})", nullptr},
+        {R"({"behindreelsexperiencearray":null})", nullptr},
+        {nulls.c_str(), nullptr},
+        {wrongTypes.c_str(), "moneytrain coin_factor refused, kept 60"},
+        {wrongTypes.c_str(), "moneytrain coins_chest_odds refused, kept 40"},
+        {negatives.c_str(), "moneytrain gem_chest_odds refused, kept 30"},
+        {negatives.c_str(), "moneytrain odds_for_appearance refused, kept 7"},
+        {tooBig.c_str(), "moneytrain max_coins_reward refused, kept 2147483647"},
+        {negativeCap.c_str(), "moneytrain max_coins_reward refused, kept 2147483647"},
+        {R"({"behindreelsexperiencearray":{"moneytrain":[]}})", "moneytrain is no object"},
+        {R"({"behindreelsexperiencearray":{"moneytrain":[{"coin_factor":1}]}})", "moneytrain is no object"},
+        {R"({"behindreelsexperiencearray":{"moneytrain":"coin_factor"}})", "moneytrain is no object"},
+        {R"({"behindreelsexperiencearray":[]})", "behindreelsexperiencearray is no object"},
+        {R"({"behindreelsexperiencearray":[{"moneytrain":{"coin_factor":1}}]})",
+         "behindreelsexperiencearray is no object"},
+        {R"({"behindreelsexperiencearray":7})", "behindreelsexperiencearray is no object"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        const std::string line =
+            std::string("SymbolRatesService::responsePollServerForBehindReelsParams - ") + (c.log ? c.log : "");
+        const size_t lines = logCount(line);
+        const size_t refusals = logCount("refused") + logCount("is no object");
+        service->responsePollServerForBehindReelsParams(reply(c.body));
+        expectValues(served);
+        if (c.log) {
+            EXPECT_EQ(logCount(line), lines + 1);
+        } else {
+            EXPECT_EQ(logCount("refused") + logCount("is no object"), refusals) << "nothing bad, nothing logged";
+        }
+    }
+
+    // Members missing beside good ones: only those present change.
+    service->responsePollServerForBehindReelsParams(reply(train(R"("gem_factor":0,"both_chest_odds":3)")));
+    Values partial = served;
+    partial.gem = 0;
+    partial.bothChest = 3;
+    expectValues(partial);
+}
+
 TEST_F(FeaturePollsTest, CardDrawNeedsEveryPiece) {
     const int before = service->returnCardDrawProbability();
     for (const char* body : {R"({"behindreels":{"prob":30}})", R"({"carddraw":null,"behindreels":{"prob":30}})",

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -20,6 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kStageFolder = "Images/Big/Stage";
+constexpr const char* kFeatureFolder = "Images/Big/Feature";
 
 bool endsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
@@ -38,10 +40,61 @@ bool isPlainTag(const std::string& tag) {
                                        [](unsigned char c) { return std::islower(c) || std::isdigit(c) || c == '_'; });
 }
 
-fs::path folderOf(const std::string& packageDir, const std::string& tag) {
+fs::path folderOf(const std::string& packageDir, const std::string& tag, const char* kind = kStageFolder) {
     std::string folder = tag;
     folder[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(folder[0])));
-    return fs::path(packageDir) / kStageFolder / folder;
+    return fs::path(packageDir) / kind / folder;
+}
+
+// The tags of the folders under one kind's folder (the folder name with its first letter in lower case).
+std::vector<std::string> tagsUnder(const std::string& packageDir, const char* kind) {
+    std::vector<std::string> tags;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(packageDir) / kind, error)) {
+        std::string tag = entry.path().filename().string();
+        if (!entry.is_directory() || tag.empty()) continue;
+        tag[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(tag[0])));
+        if (isPlainTag(tag)) tags.push_back(tag);
+    }
+    std::sort(tags.begin(), tags.end());
+    return tags;
+}
+
+// The pictures of a folder, of one resolution or of both, in name order (the same bytes on every run).
+std::string archiveOfFolder(const fs::path& folder, bool highResolution, bool bothResolutions) {
+    std::error_code error;
+    std::vector<qxtest::ZipEntry> entries;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (!entry.is_regular_file() || !endsWith(name, ".png")) continue;
+        if (!bothResolutions && endsWith(name, "-hd.png") != highResolution) continue;
+        entries.push_back({name, readFile(entry.path())});
+    }
+    if (entries.empty()) return {};
+    std::sort(entries.begin(), entries.end(),
+              [](const qxtest::ZipEntry& a, const qxtest::ZipEntry& b) { return a.name < b.name; });
+    return qxtest::buildZip(entries);
+}
+
+// Each archive is built once, on the server's threads, on its first request.
+struct ArchiveCache {
+    std::mutex mutex;
+    std::map<std::string, std::string> archives;
+};
+
+qxtest::LocalGameServer::Reply archiveReply(ArchiveCache& cache, const std::string& key,
+                                            const std::function<std::string()>& build) {
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    auto found = cache.archives.find(key);
+    if (found == cache.archives.end()) found = cache.archives.emplace(key, build()).first;
+    qxtest::LocalGameServer::Reply reply;
+    if (found->second.empty()) {
+        reply.status = 404;
+        return reply;
+    }
+    reply.body = found->second;
+    reply.contentType = "application/zip";
+    return reply;
 }
 
 std::string archiveEndpoint(const std::string& tag, bool highResolution) {
@@ -52,59 +105,54 @@ std::string archiveEndpoint(const std::string& tag, bool highResolution) {
 
 std::string machinePackageArchive(const std::string& packageDir, const std::string& tag, bool highResolution) {
     if (!isPlainTag(tag)) return {};
-    const fs::path folder = folderOf(packageDir, tag);
-    std::error_code error;
-    std::vector<qxtest::ZipEntry> entries;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-        const std::string name = entry.path().filename().string();
-        if (!entry.is_regular_file() || !endsWith(name, ".png") || endsWith(name, "-hd.png") != highResolution)
-            continue;
-        entries.push_back({name, readFile(entry.path())});
+    return archiveOfFolder(folderOf(packageDir, tag), highResolution, false);
+}
+
+std::string featurePackageArchive(const std::string& packageDir, const std::string& tag) {
+    if (!isPlainTag(tag)) return {};
+    return archiveOfFolder(folderOf(packageDir, tag, kFeatureFolder), true, true);
+}
+
+std::vector<std::string> serveFeaturePackages(qxtest::LocalGameServer& server, const std::string& packageDir) {
+    const std::vector<std::string> tags = tagsUnder(packageDir, kFeatureFolder);
+    auto cache = std::make_shared<ArchiveCache>();
+    std::vector<std::string> endpoints = {"getfeatureupdates.php"};
+    for (const std::string& tag : tags) {
+        const std::string endpoint = "packages/" + tag + "_feature.zip";
+        endpoints.push_back(endpoint);
+        server.on(endpoint, [cache, packageDir, tag, endpoint](const qxtest::LocalGameServer::Request&) {
+            return archiveReply(*cache, endpoint, [&] { return featurePackageArchive(packageDir, tag); });
+        });
     }
-    if (entries.empty()) return {};
-    // The same bytes on every run.
-    std::sort(entries.begin(), entries.end(),
-              [](const qxtest::ZipEntry& a, const qxtest::ZipEntry& b) { return a.name < b.name; });
-    return qxtest::buildZip(entries);
+    qxtest::LocalGameServer* self = &server;
+    server.on("getfeatureupdates.php", [tags, self](const qxtest::LocalGameServer::Request& request) {
+        const std::string base = self->baseUrl();
+        nlohmann::json links = nlohmann::json::object();
+        for (const auto& field : request.fields) {
+            const std::string& key = field.first;
+            if (key.compare(0, 9, "features[") != 0 || key.back() != ']') continue;
+            const std::string tag = key.substr(9, key.size() - 10);
+            if (std::binary_search(tags.begin(), tags.end(), tag))
+                links[tag] = base + "packages/" + tag + "_feature.zip";
+        }
+        return qxtest::LocalGameServer::Reply::json(nlohmann::json{{"updates", links}}.dump());
+    });
+    return endpoints;
 }
 
 std::vector<std::string> serveMachinePackages(qxtest::LocalGameServer& server, const std::string& packageDir) {
-    std::vector<std::string> tags;
-    std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(packageDir) / kStageFolder, error)) {
-        std::string tag = entry.path().filename().string();
-        if (!entry.is_directory() || tag.empty()) continue;
-        tag[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(tag[0])));
-        if (isPlainTag(tag)) tags.push_back(tag);
-    }
-    std::sort(tags.begin(), tags.end());
-
-    // Each archive is built once, on the server's threads.
-    struct Cache {
-        std::mutex mutex;
-        std::map<std::string, std::string> archives;
-    };
-    auto cache = std::make_shared<Cache>();
+    const std::vector<std::string> tags = tagsUnder(packageDir, kStageFolder);
+    auto cache = std::make_shared<ArchiveCache>();
     std::vector<std::string> endpoints = {"getupdates.php"};
     for (const std::string& tag : tags) {
         for (bool highResolution : {true, false}) {
-            endpoints.push_back(archiveEndpoint(tag, highResolution));
-            server.on(archiveEndpoint(tag, highResolution), [cache, packageDir, tag,
-                                                             highResolution](const qxtest::LocalGameServer::Request&) {
-                const std::string key = archiveEndpoint(tag, highResolution);
-                std::lock_guard<std::mutex> lock(cache->mutex);
-                auto found = cache->archives.find(key);
-                if (found == cache->archives.end())
-                    found = cache->archives.emplace(key, machinePackageArchive(packageDir, tag, highResolution)).first;
-                qxtest::LocalGameServer::Reply reply;
-                if (found->second.empty()) {
-                    reply.status = 404;
-                    return reply;
-                }
-                reply.body = found->second;
-                reply.contentType = "application/zip";
-                return reply;
-            });
+            const std::string endpoint = archiveEndpoint(tag, highResolution);
+            endpoints.push_back(endpoint);
+            server.on(endpoint,
+                      [cache, packageDir, tag, highResolution, endpoint](const qxtest::LocalGameServer::Request&) {
+                          return archiveReply(*cache, endpoint,
+                                              [&] { return machinePackageArchive(packageDir, tag, highResolution); });
+                      });
         }
     }
     // The port is known once the server has started: the links are written with it at each request.

@@ -6,8 +6,8 @@
 // --offers answers as on a busier day: a special gift, free spins granted, promotions by placement (with
 // their picture) and the e-mail registration taken (CannedReplies.h); without it the server is quiet.
 // --machine-packages serves the packages of the machines whose pictures the app package holds in folders
-// of their own (MachinePackages.h); --package names the app package (default: the repository's data/).
-// The feature packages whose files the app package holds (FeaturePackages.h) are always served.
+// of their own (MachinePackages.h); the feature packages of the app package's Images/Big/Feature/ folders
+// are served always; --package names the app package (default: the repository's data/).
 // It serves until SIGTERM or SIGINT, or until its standard input closes (so it never outlives the script
 // that started it). Each endpoint nobody answers is logged on stderr when first asked; at the end a
 // summary lists every endpoint asked with its count.
@@ -23,7 +23,6 @@
 #include <string>
 
 #include "CannedReplies.h"
-#include "FeaturePackages.h"
 #include "MachinePackages.h"
 #include "support/LocalGameServer.h"
 
@@ -91,6 +90,9 @@ int main(int argc, char** argv) {
         answered.insert("/mobile/getpromobyplacement.php");
         answered.insert(std::string("/mobile/") + testserver::kOfferPicture);
     }
+    // The feature packages, always: getfeatureupdates.php and one archive a feature.
+    const std::vector<std::string> featureEndpoints = testserver::serveFeaturePackages(server, packageDir);
+    for (const std::string& endpoint : featureEndpoints) answered.insert("/mobile/" + endpoint);
     // getupdates.php and two archives a machine.
     size_t machines = 0;
     if (machinePackages) {
@@ -98,9 +100,6 @@ int main(int argc, char** argv) {
         machines = (endpoints.size() - 1) / 2;
         for (const std::string& endpoint : endpoints) answered.insert("/mobile/" + endpoint);
     }
-    // The feature packages the app package keeps files for (the chest's among them), always.
-    const std::vector<std::string> featureEndpoints = testserver::serveFeaturePackages(server, packageDir);
-    for (const std::string& endpoint : featureEndpoints) answered.insert("/mobile/" + endpoint);
     for (const auto& reply : bodies) {
         server.on(reply.first, qxtest::LocalGameServer::Reply::json(reply.second));
         answered.insert("/mobile/" + reply.first);
@@ -113,6 +112,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     std::fprintf(stderr, "quorvex_test_server: serving %s with %zu endpoints%s", server.baseUrl().c_str(),
                  answered.size(), offers ? ", with offers" : "");
+    std::fprintf(stderr, ", %zu feature packages", featureEndpoints.size() - 1);
     if (machinePackages) std::fprintf(stderr, ", %zu machine packages from %s", machines, packageDir.c_str());
     std::fprintf(stderr, "\n");
 
