@@ -66,7 +66,7 @@ void LotteryDudeManagerService::pollServer() {
 
 void LotteryDudeManagerService::responsePollServer(Ref* reply) {
     rapidjson::Document document;
-    if (!ReplyReader::read(reply, document, kWhere)) return;
+    if (!ReplyReader::read(reply, document, "LotteryDudeManagerService::responsePollServer")) return;
     int value = 0;
     if (readMember(document, "spinsToWin", value)) {
         // A negative count has no meaning as odds; 0 is the server's "the default" (see shouldWinLottery).
