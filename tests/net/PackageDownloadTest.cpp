@@ -220,6 +220,31 @@ TEST_F(PackageDownloadTest, TheTestServersMachinePackageBringsTheAppPackagesPict
     EXPECT_TRUE(themes->isQueueEmpty());
 }
 
+// With --feature-packages the test server hands out the lottery call's package: its high-resolution pictures,
+// as the game names a feature's pictures on every device; a feature without a folder gets no link.
+TEST_F(PackageDownloadTest, TheTestServersFeaturePackageBringsTheLotteryCallsPictures) {
+    const std::string package = qxtest::sourceDir() + "/data";
+    testserver::serveFeaturePackages(server, package);
+    const std::string tag = "lottery_dude";
+    ASSERT_TRUE(features->shouldDownloadPackage(tag));
+    features->downloadSinglePackage(tag);
+    ASSERT_TRUE(advanceUntil([&] {
+        return postCount("FEATURE_DOWNLOAD_FINISHED_EVENT") > 0 || postCount("FEATURE_DOWNLOAD_PROGRESS_FAILED") > 0;
+    }));
+    ASSERT_EQ(postCount("FEATURE_DOWNLOAD_PROGRESS_FAILED"), 0u);
+    EXPECT_FALSE(features->shouldDownloadPackage(tag));
+    const std::string picture = readFile(package + "/Images/Big/Feature/Lottery_dude/lottery_dude_phone-hd.png");
+    ASSERT_FALSE(picture.empty());
+    EXPECT_EQ(readFile(Tools::imageNameByFeatureTag("lottery_dude_phone", tag)), picture);
+    EXPECT_EQ(testserver::featurePackageArchive(package, "money_train_none"), "");
+    EXPECT_EQ(testserver::featurePackageArchive(package, "../Stage"), "") << "a tag names one folder";
+
+    const size_t failedBefore = postCount("FEATURE_DOWNLOAD_PROGRESS_FAILED");
+    features->downloadSinglePackage("inbox");
+    ASSERT_TRUE(advanceUntil([&] { return postCount("FEATURE_DOWNLOAD_PROGRESS_FAILED") > failedBefore; }));
+    EXPECT_TRUE(features->shouldDownloadPackage("inbox"));
+}
+
 TEST_F(PackageDownloadTest, AFeaturePackageIsFollowedByItsOwnDownloaderAndFinishesOnce) {
     const std::string tag = "inbox";
     ASSERT_TRUE(Tools::isDownloadableFeature(tag));

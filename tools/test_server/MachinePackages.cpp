@@ -20,6 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kStageFolder = "Images/Big/Stage";
+constexpr const char* kFeatureFolder = "Images/Big/Feature";
 
 bool endsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
@@ -46,6 +47,39 @@ fs::path folderOf(const std::string& packageDir, const std::string& tag) {
 
 std::string archiveEndpoint(const std::string& tag, bool highResolution) {
     return "packages/" + tag + (highResolution ? "_androidHD.zip" : "_androidSD.zip");
+}
+
+std::string featureArchiveEndpoint(const std::string& tag) {
+    return "packages/features/" + tag + "_androidHD.zip";
+}
+
+// The plain tags of the feature folders, sorted.
+std::vector<std::string> featureTags(const std::string& packageDir) {
+    std::vector<std::string> tags;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(packageDir) / kFeatureFolder, error)) {
+        std::string tag = entry.path().filename().string();
+        if (!entry.is_directory() || tag.empty()) continue;
+        tag[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(tag[0])));
+        if (isPlainTag(tag)) tags.push_back(tag);
+    }
+    std::sort(tags.begin(), tags.end());
+    return tags;
+}
+
+// The folder's high-resolution pictures, sorted (the same bytes on every run); "" without any.
+std::string featureArchiveOfFolder(const fs::path& folder) {
+    std::error_code error;
+    std::vector<qxtest::ZipEntry> entries;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (!entry.is_regular_file() || !endsWith(name, "-hd.png")) continue;
+        entries.push_back({name, readFile(entry.path())});
+    }
+    if (entries.empty()) return {};
+    std::sort(entries.begin(), entries.end(),
+              [](const qxtest::ZipEntry& a, const qxtest::ZipEntry& b) { return a.name < b.name; });
+    return qxtest::buildZip(entries);
 }
 
 }  // namespace
@@ -119,6 +153,47 @@ std::vector<std::string> serveMachinePackages(qxtest::LocalGameServer& server, c
             const std::string tag = key.substr(7, key.size() - 8);
             if (std::binary_search(tags.begin(), tags.end(), tag))
                 links[tag] = base + archiveEndpoint(tag, highResolution);
+        }
+        return qxtest::LocalGameServer::Reply::json(nlohmann::json{{"updates", links}}.dump());
+    });
+    return endpoints;
+}
+
+std::string featurePackageArchive(const std::string& packageDir, const std::string& tag) {
+    if (!isPlainTag(tag)) return {};
+    std::string folder = tag;
+    folder[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(folder[0])));
+    return featureArchiveOfFolder(fs::path(packageDir) / kFeatureFolder / folder);
+}
+
+std::vector<std::string> serveFeaturePackages(qxtest::LocalGameServer& server, const std::string& packageDir) {
+    const std::vector<std::string> tags = featureTags(packageDir);
+    std::vector<std::string> endpoints = {"getfeatureupdates.php"};
+    for (const std::string& tag : tags) {
+        endpoints.push_back(featureArchiveEndpoint(tag));
+        // Built once, on the first request (the server's threads share it).
+        auto archive = std::make_shared<std::pair<std::once_flag, std::string>>();
+        server.on(featureArchiveEndpoint(tag), [archive, packageDir, tag](const qxtest::LocalGameServer::Request&) {
+            std::call_once(archive->first, [&] { archive->second = featurePackageArchive(packageDir, tag); });
+            qxtest::LocalGameServer::Reply reply;
+            if (archive->second.empty()) {
+                reply.status = 404;
+                return reply;
+            }
+            reply.body = archive->second;
+            reply.contentType = "application/zip";
+            return reply;
+        });
+    }
+    qxtest::LocalGameServer* self = &server;
+    server.on("getfeatureupdates.php", [tags, self](const qxtest::LocalGameServer::Request& request) {
+        nlohmann::json links = nlohmann::json::object();
+        for (const auto& field : request.fields) {
+            const std::string& key = field.first;
+            if (key.compare(0, 9, "features[") != 0 || key.back() != ']') continue;
+            const std::string tag = key.substr(9, key.size() - 10);
+            if (std::binary_search(tags.begin(), tags.end(), tag))
+                links[tag] = self->baseUrl() + featureArchiveEndpoint(tag);
         }
         return qxtest::LocalGameServer::Reply::json(nlohmann::json{{"updates", links}}.dump());
     });

@@ -23,4 +23,14 @@ std::vector<std::string> serveMachinePackages(qxtest::LocalGameServer& server, c
 // The archive of one machine's folder, pictures of one resolution; "" when the package has none.
 std::string machinePackageArchive(const std::string& packageDir, const std::string& tag, bool highResolution);
 
+// The feature packages (the server started with --feature-packages), served the same way: a feature whose
+// pictures the app package holds in Images/Big/Feature/<Tag>/ ("lottery_dude" in Lottery_dude/) downloads
+// from "getfeatureupdates.php", which answers each "features[tag]" with a link to its archive. A feature
+// package ships only the high-resolution pictures (the game names them so on every device), so both
+// resolutions' archives hold the "-hd" ones. Returns the endpoints it answers.
+std::vector<std::string> serveFeaturePackages(qxtest::LocalGameServer& server, const std::string& packageDir);
+
+// The archive of one feature's folder; "" when the package has none.
+std::string featurePackageArchive(const std::string& packageDir, const std::string& tag);
+
 }  // namespace testserver

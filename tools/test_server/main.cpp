@@ -1,12 +1,15 @@
 // The test game server: the tests' local game server on 127.0.0.1 with a free port, answering the
 // endpoints the game calls with canned replies, for the main job's run against a server.
 //
-//   quorvex_test_server [--offers] [--machine-packages] [--package DIR]  # first line on stdout: the port
+//   quorvex_test_server [--offers] [--machine-packages] [--feature-packages] [--package DIR]
+//   # first line on stdout: the port
 //
 // --offers answers as on a busier day: a special gift, free spins granted, promotions by placement (with
 // their picture) and the e-mail registration taken (CannedReplies.h); without it the server is quiet.
 // --machine-packages serves the packages of the machines whose pictures the app package holds in folders
-// of their own (MachinePackages.h); --package names the app package (default: the repository's data/).
+// of their own (MachinePackages.h); --feature-packages those of the features held so (the lottery call's:
+// with the canned odds of a call every spin, its phone then rings); --package names the app package
+// (default: the repository's data/).
 // It serves until SIGTERM or SIGINT, or until its standard input closes (so it never outlives the script
 // that started it). Each endpoint nobody answers is logged on stderr when first asked; at the end a
 // summary lists every endpoint asked with its count.
@@ -51,6 +54,7 @@ bool inputClosed(int timeoutMs) {
 int main(int argc, char** argv) {
     bool offers = false;
     bool machinePackages = false;
+    bool featurePackages = false;
     std::string packageDir = QX_DEFAULT_PACKAGE_DIR;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -58,10 +62,14 @@ int main(int argc, char** argv) {
             offers = true;
         } else if (arg == "--machine-packages") {
             machinePackages = true;
+        } else if (arg == "--feature-packages") {
+            featurePackages = true;
         } else if (arg == "--package" && i + 1 < argc) {
             packageDir = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: quorvex_test_server [--offers] [--machine-packages] [--package DIR]\n");
+            std::fprintf(stderr,
+                         "usage: quorvex_test_server [--offers] [--machine-packages] [--feature-packages] "
+                         "[--package DIR]\n");
             return 2;
         }
     }
@@ -96,6 +104,12 @@ int main(int argc, char** argv) {
         machines = (endpoints.size() - 1) / 2;
         for (const std::string& endpoint : endpoints) answered.insert("/mobile/" + endpoint);
     }
+    size_t features = 0;
+    if (featurePackages) {
+        const std::vector<std::string> endpoints = testserver::serveFeaturePackages(server, packageDir);
+        features = endpoints.size() - 1;
+        for (const std::string& endpoint : endpoints) answered.insert("/mobile/" + endpoint);
+    }
     for (const auto& reply : bodies) {
         server.on(reply.first, qxtest::LocalGameServer::Reply::json(reply.second));
         answered.insert("/mobile/" + reply.first);
@@ -109,6 +123,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quorvex_test_server: serving %s with %zu endpoints%s", server.baseUrl().c_str(),
                  answered.size(), offers ? ", with offers" : "");
     if (machinePackages) std::fprintf(stderr, ", %zu machine packages from %s", machines, packageDir.c_str());
+    if (featurePackages) std::fprintf(stderr, ", %zu feature packages", features);
     std::fprintf(stderr, "\n");
 
     std::map<std::string, size_t> asked;
