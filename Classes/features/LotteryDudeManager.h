@@ -175,6 +175,8 @@ private:
     FacebookConnectMessageLayer* connectPopup = nullptr;
     unsigned int ringSoundId = 0;
     qx::Layer* sceneLayer = nullptr;
+    // The window-sized answer item's menu over the scene, until the call ends.
+    qx::Menu* answerMenu = nullptr;
     qx::Sprite* phoneSprite = nullptr;
     qx::Sprite* headsetSprite = nullptr;
     qx::Sprite* talkTexts[4] = {};

@@ -109,9 +109,9 @@ void LotteryDudeManager::blockInput() {
     MenuItem* answer = MenuItem::create(this, menu_selector(LotteryDudeManager::onUserAnswerClick));
     answer->setContentSize(windowSize());
     answer->setTag(kAnswerItemTag);
-    Menu* menu = Menu::create(answer, nullptr);
-    menu->setPosition(Vec2(0.f, 0.f));
-    sceneLayer->addChild(menu, 0);
+    answerMenu = Menu::create(answer, nullptr);
+    answerMenu->setPosition(Vec2(0.f, 0.f));
+    sceneLayer->addChild(answerMenu, 0);
 }
 
 void LotteryDudeManager::preloadFbDetails() {
@@ -527,6 +527,9 @@ void LotteryDudeManager::takeScreenShotAndPresentIt() {
 // ---- the end of the scene -------------------------------------------------------------------------
 
 void LotteryDudeManager::hideScene() {
+    // The call is over: the machine takes taps again while the check fades.
+    if (answerMenu) answerMenu->removeFromParentAndCleanup(true);
+    answerMenu = nullptr;
     if (!checkLayer) {
         removeSceneCache();
         return;
@@ -560,6 +563,7 @@ void LotteryDudeManager::removeSceneCache(Ref*) {
     collectMenu = nullptr;
     collectButton = nullptr;
     shareButton = nullptr;
+    answerMenu = nullptr;
     headsetEmitter = nullptr;
     backgroundCoinRain = nullptr;
     checkCoinRain = nullptr;

@@ -44,6 +44,14 @@ void reply(Service* service, const std::string& body, int status = 200) {
     service->responsePollServer(HttpResponse::create(status, body, Service::kReplyTag));
 }
 
+bool hasDescendantWithTag(qx::Node* node, int tag) {
+    if (!node) return false;
+    for (qx::Node* child : node->getChildren()) {
+        if (child->getTag() == tag || hasDescendantWithTag(child, tag)) return true;
+    }
+    return false;
+}
+
 size_t countOf(const std::vector<qx::AudioEvent>& events, const std::string& sound) {
     size_t count = 0;
     for (const qx::AudioEvent& event : events) {
@@ -359,6 +367,8 @@ TEST_F(LotteryDudeTest, ACallHoldsTheSpinRingsAndPaysOnceOnCollect) {
     EXPECT_EQ(stage->delayStopSpinCount(), 0) << "the reels finish stopping";
     EXPECT_EQ(stage->getWaitCount(), 0);
     EXPECT_DOUBLE_EQ(stage->getLastWin(), winBefore + prize) << "the prize joins the spin's win";
+    EXPECT_FALSE(hasDescendantWithTag(manager()->getSceneLayer(), LotteryDudeManager::kAnswerItemTag))
+        << "while the check fades out the machine takes taps again";
     EXPECT_TRUE(logged("AnalyticX::sendToAnalytic - [eventTag: LOTTERY_DUDE_WIN]"));
     EXPECT_TRUE(logged(LotteryDudeManager::analyticsText(false, prize, stage->getBet(), stage->getTotalBet())));
 

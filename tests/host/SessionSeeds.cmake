@@ -67,3 +67,7 @@ qx_add_server_session(lobby_popups lobby-popups 200000 900 TheLobbysPopupsLookAs
 # About 8,800 frames; the bound catches one that never ends.
 qx_add_server_session(respin_retro respin-retro 40000 300 TheReSpinAndRetroMachinesLookAsExpected
   QX_RESPIN_RETRO_SESSION_SNAPSHOTS)
+# The fourth session, the lottery call (data/sessions/lottery.session), the test game server handing out the
+# call's feature package and a call on every spin; its check against tests/host/expected/lottery/. About 4,900
+# frames; the bound catches one that never ends.
+qx_add_server_session(lottery lottery 30000 300 TheLotteryCallLooksAsExpected QX_LOTTERY_SESSION_SNAPSHOTS)
