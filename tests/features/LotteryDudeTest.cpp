@@ -11,11 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
 #include "data/CurrencyType.h"
 #include "data/GameConstants.h"
 #include "data/ResourceManager.h"
+#include "data/String.h"
 #include "features/LotteryDudeManager.h"
 #include "features/LotteryDudeManagerService.h"
 #include "labels/LabelBMFont.h"
@@ -25,6 +27,7 @@
 #include "platform/AudioEngine.h"
 #include "platform/FileUtils.h"
 #include "social/FacebookConnectMessageLayer.h"
+#include "social/FacebookManager.h"
 #include "sprites/Sprite.h"
 #include "stage/EvaluationStage.h"
 #include "stage/StageFixture.h"
@@ -538,4 +541,35 @@ TEST_F(LotteryDudeTest, ShareWhileNotConnectedAsksToConnectAndPaysNothingOnRefus
     EXPECT_DOUBLE_EQ(g_rMyBalance, balance);
     manager()->getCollectButton()->activate();
     EXPECT_DOUBLE_EQ(g_rMyBalance, balance + manager()->getPrizeCoins());
+}
+
+// The social-network player on the check: the name at once, the picture when its download announces it.
+TEST_F(LotteryDudeTest, TheCheckCarriesTheSocialNetworkPlayerAndTheirPicture) {
+    installPackage();
+    FacebookManager* social = FacebookManager::getInstance();
+    social->saveUserData(R"({"uid":"7","name":"Ada Lovelace","pic_big":"http://127.0.0.1:1/ada_n.jpg"})");
+    BaseStage* stage = openWithCall();
+    ASSERT_NE(stage, nullptr);
+    everySpinCalls();
+    ASSERT_TRUE(spinUntilTheCall(stage));
+    EXPECT_EQ(manager()->getPlayerName(), "Ada Lovelace");
+    ASSERT_TRUE(untilTheCheck());
+    EXPECT_EQ(manager()->getNameLabel()->getString(), "Ada Lovelace");
+
+    // The download's file (here the package's own picture) replaces the placeholder, a square of 0.2 H.
+    const std::string picture = Tools::imageNameByFeatureTag("lottery_dude_dude1", LotteryDudeManager::kFeatureTag);
+    qx::NotificationCenter::getInstance()->postNotification("facebookAvatar", qx::String::create(picture));
+    qx::Sprite* avatar = nullptr;
+    for (qx::Node* child : manager()->getPrizeCheck()->getChildren()) {
+        if (child->getZOrder() == -1) avatar = dynamic_cast<qx::Sprite*>(child);
+    }
+    ASSERT_NE(avatar, nullptr);
+    const float side = 0.2f * qx::Director::getInstance()->getWinSize().height;
+    EXPECT_NEAR(avatar->getContentSize().width * avatar->getScaleX(), side, 0.5f);
+    EXPECT_NEAR(avatar->getContentSize().height * avatar->getScaleY(), side, 0.5f);
+    // A path that does not load (and no fallback file) changes nothing.
+    qx::NotificationCenter::getInstance()->postNotification("facebookAvatar", qx::String::create("/no/such.png"));
+    EXPECT_NEAR(avatar->getContentSize().width * avatar->getScaleX(), side, 0.5f);
+    manager()->onCollect();
+    social->deleteUser();
 }
