@@ -24,6 +24,7 @@
 #include "menus/MenuItem.h"
 #include "menus/MenuItemSprite.h"
 #include "net/ContentManager.h"
+#include "net/FeatureDownloadManager.h"
 #include "net/ThemeDownloadManager.h"
 #include "nodes/Scene.h"
 #include "platform/KeyValueStore.h"
@@ -701,19 +702,37 @@ bool SessionPlayer::downloadMachine(const std::string& tag, double seconds) {
         _host.fail("download-machine " + tag + ": the game has no theme downloader");
         return false;
     }
+    return downloadPackage(themes, "download-machine", tag, seconds);
+}
+
+bool SessionPlayer::downloadFeature(const std::string& tag, double seconds) {
+    ++_expectations;
+    FeatureDownloadManager* features = ContentManager::sharedContentManager()->getFeatureDownloadManager();
+    if (!features) {
+        _host.fail("download-feature " + tag + ": the game has no feature downloader");
+        return false;
+    }
+    return downloadPackage(features, "download-feature", tag, seconds);
+}
+
+bool SessionPlayer::downloadPackage(DownloadManager* downloads, const std::string& verb, const std::string& tag,
+                                    double seconds) {
     qx::NotificationCenter* center = qx::NotificationCenter::getInstance();
     qx::Ref* observer = new ObserverTarget();
     bool failed = false;
-    center->addObserver(observer, "THEME_DOWNLOAD_PROGRESS_FAILED", [&failed, &tag](qx::Ref* object) {
+    center->addObserver(observer, downloads->getFailedEvent(), [&failed, &tag](qx::Ref* object) {
         auto* text = dynamic_cast<qx::String*>(object);
         if (text && text->getString() == tag) failed = true;
     });
-    const bool wanted = themes->shouldDownloadPackage(tag);
-    // The lobby's way for an unlocked machine whose package is not on the device.
-    if (wanted) themes->downloadSinglePackage(tag);
+    const bool wanted = downloads->shouldDownloadPackage(tag);
+    // The lobby's way for an unlocked machine whose package is not on the device (the application's for a
+    // feature).
+    if (wanted) downloads->downloadSinglePackage(tag);
     const int limit = static_cast<int>(seconds * 60.0 + 0.5);
     int frames = 0;
-    auto inPlace = [&] { return !themes->shouldDownloadPackage(tag) && !themes->isCurrentlyDownloadingPackage(tag); };
+    auto inPlace = [&] {
+        return !downloads->shouldDownloadPackage(tag) && !downloads->isCurrentlyDownloadingPackage(tag);
+    };
     while (!failed && !inPlace() && frames < limit) {
         _host.frame();
         ++frames;
@@ -721,11 +740,11 @@ bool SessionPlayer::downloadMachine(const std::string& tag, double seconds) {
     center->removeAllObservers(observer);
     observer->release();
     if (inPlace()) {
-        std::printf("download-machine %s: %s after %.2f s\n", tag.c_str(),
+        std::printf("%s %s: %s after %.2f s\n", verb.c_str(), tag.c_str(),
                     wanted ? "in place" : "already on the device", frames / 60.0);
         return true;
     }
-    _host.fail("download-machine " + tag + ": " + (failed ? "the download failed" : "not in place") + " after " +
+    _host.fail(verb + " " + tag + ": " + (failed ? "the download failed" : "not in place") + " after " +
                std::to_string(frames / 60.0) + " s (see the log's DownloadManager and TaskManager::getZipUrl lines)");
     return false;
 }
@@ -828,6 +847,8 @@ bool SessionPlayer::runScript(const std::vector<ScriptCommand>& commands) {
             openMachine(a[0]);
         } else if (c.verb == "download-machine") {
             downloadMachine(a[0], n[1]);
+        } else if (c.verb == "download-feature") {
+            downloadFeature(a[0], n[1]);
         }
     }
     return _host.failures() == 0;

@@ -10,6 +10,7 @@
 #include "base/Types.h"
 
 class BaseStage;
+class DownloadManager;
 
 namespace qx {
 class Ref;
@@ -93,10 +94,14 @@ public:
     // The game's theme downloader fetches and unpacks the machine's package (as the lobby asks for it); runs
     // frames until it is in place, for at most that long; false (and a failure) when it failed or is not.
     bool downloadMachine(const std::string& tag, double seconds);
+    // The same for a feature's package, through the game's feature downloader.
+    bool downloadFeature(const std::string& tag, double seconds);
     // Every picture asked for so far is in the package or its manifest; each missing one is a failure.
     bool expectPicturesListed();
 
 private:
+    // The downloads of download-machine and download-feature: the package through that downloader.
+    bool downloadPackage(DownloadManager* downloads, const std::string& verb, const std::string& tag, double seconds);
     // Taps the first shown node of the dismiss list; whether one was there.
     bool tapDismissButton();
     // The spins of spin and spinUntil: stops early once a node of class `until` is shown (when given).

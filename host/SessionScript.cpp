@@ -23,7 +23,7 @@ const std::map<std::string, int>& verbs() {
         {"expect-idle", 1},     {"expect-popup", 1},          {"set-coins", 1},         {"auto-spin", 1},
         {"store-text", -1},     {"tap-node", 1},              {"tap-button", 2},        {"expect-node", 1},
         {"wait-node", 2},       {"spin-until", 2},            {"open-machine", 1},      {"seed", 1},
-        {"download-machine", 2},
+        {"download-machine", 2}, {"download-feature", 2},
     };
     return table;
 }
@@ -50,6 +50,7 @@ const std::map<std::string, std::vector<Argument>>& numericArguments() {
         {"spin-until", {A::Word, A::Count}},
         {"seed", {A::Ordinal}},
         {"download-machine", {A::Word, A::Seconds}},
+        {"download-feature", {A::Word, A::Seconds}},
     };
     return table;
 }

@@ -50,6 +50,8 @@
 //   download-machine TAG S  the game's theme downloader fetches that machine's package, as a banner press
 //                           on an unlocked machine that is not on the device does; run frames until it is
 //                           in place, at most S seconds; an expectation (fails when the download fails)
+//   download-feature TAG S  the same with the game's feature downloader and a feature's package (as the
+//                           application asks for its features)
 //   open-machine TAG        open a machine the way the stage factory does (Tools::trasitToStage), past the
 //                           lobby's checks (locks, downloads)
 //   seed N                  the game's draws start again from seed N (from 1): a later step plays the same

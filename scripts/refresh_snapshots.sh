@@ -6,7 +6,8 @@
 # into tests/host/expected/popups/; of the third (data/sessions/respin-retro.session, against the test game
 # server with its machine packages), every snapshot into tests/host/expected/respin-retro/; of the fourth
 # (data/sessions/reel-variants.session, against the same server), every snapshot into
-# tests/host/expected/reel-variants/. Run it after a change that is meant to alter what a player sees, look at
+# tests/host/expected/reel-variants/; of the fifth (data/sessions/lottery.session, with the feature packages),
+# into tests/host/expected/lottery/. Run it after a change that is meant to alter what a player sees, look at
 # the pictures, and commit them with the change.
 #   scripts/refresh_snapshots.sh
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -43,3 +44,4 @@ refresh_server_session() {
 refresh_server_session lobby-popups popups
 refresh_server_session respin-retro respin-retro
 refresh_server_session reel-variants reel-variants
+refresh_server_session lottery lottery

@@ -5,7 +5,9 @@
 #include "base/NotificationCenter.h"
 #include "data/Dictionary.h"
 #include "data/String.h"
+#include "net/ImageParameters.h"
 #include "net/SmartLogger.h"
+#include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
 #include "social/FacebookUser.h"
 #include "store/FacebookLoginService.h"
@@ -116,4 +118,23 @@ void FacebookManager::onReportQXEvent(Ref* text) {
 
 void FacebookManager::getFacebookGifts() {
     SmartLogger::log("FacebookManager::getFacebookGifts - no social gifts yet: nothing asked");
+}
+
+void FacebookManager::downloadFacebookUserImageResponse(Ref* imageParameters) {
+    auto* image = dynamic_cast<ImageParameters*>(imageParameters);
+    if (!image || image->getData().empty()) {
+        SmartLogger::log("FacebookManager::downloadFacebookUserImageResponse - no picture");
+        return;
+    }
+    FileUtils* files = FileUtils::getInstance();
+    const std::string& data = image->getData();
+    std::string path = image->getFilePath();
+    if (path.empty() || !files->writeDataToFile(data.data(), data.size(), path)) {
+        path = files->getWritablePath() + "fb_pic.temp";
+        if (!files->writeDataToFile(data.data(), data.size(), path)) {
+            SmartLogger::log("FacebookManager::downloadFacebookUserImageResponse - cannot save the picture");
+            return;
+        }
+    }
+    NotificationCenter::getInstance()->postNotification("facebookAvatar", String::create(path));
 }

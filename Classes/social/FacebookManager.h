@@ -57,6 +57,10 @@ public:
     // starts and sets it.
     const std::string& getFacebookImagePath() const { return _facebookImagePath; }
     void setFacebookImagePath(const std::string& path) { _facebookImagePath = path; }
+    // The end of a picture download (ImageParameters): the bytes go to the download's file, or to
+    // "fb_pic.temp" in the writable folder when that file cannot be written, and "facebookAvatar" is posted
+    // with the written file's path (a string object). Nothing is posted for an empty download.
+    void downloadFacebookUserImageResponse(qx::Ref* imageParameters);
 
     // Handlers of the Java half's callbacks, called on the game thread through the task manager with an
     // engine string. The connection status the Java half last reported ("" before any) is kept; an event

@@ -185,6 +185,49 @@ TEST_F(RenderTextureTest, NodesLandAtTheirPointsAtEveryContentScale) {
     qx::Director::getInstance()->setContentScaleFactor(1.f);
 }
 
+// The share of a screen: the running scene visited into a window-sized render texture between frames shows
+// what the screen shows, at the same points (nested transforms, hidden nodes left out), and the screen
+// itself is left as it was.
+TEST_F(RenderTextureTest, TheRunningSceneVisitedIntoAWindowSizedTextureShowsTheScreen) {
+    qx::Scene* scene = runScene();
+    const qx::Size win = qx::Director::getInstance()->getWinSize();
+    auto* red = qx::LayerColor::create(Color4B(255, 0, 0, 255), 40, 30);
+    red->setPosition(100, 50);
+    scene->addChild(red);
+    auto* holder = qx::Node::create();
+    holder->setPosition(400, 300);
+    holder->setScale(2.f);
+    auto* blue = qx::LayerColor::create(Color4B(0, 0, 255, 255), 10, 10);
+    blue->setPosition(5, 5);
+    holder->addChild(blue);
+    scene->addChild(holder);
+    auto* hidden = qx::LayerColor::create(Color4B(0, 255, 0, 255), 50, 50);
+    hidden->setPosition(700, 100);
+    hidden->setVisible(false);
+    scene->addChild(hidden);
+    runFrames(2);
+
+    RenderTexture* rt = RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height));
+    ASSERT_NE(rt, nullptr);
+    rt->begin();
+    scene->visit();
+    rt->end();
+    EXPECT_EQ(rt->readPixel(110, 60), Color4B(255, 0, 0, 255));
+    EXPECT_EQ(rt->readPixel(139, 79), Color4B(255, 0, 0, 255));
+    EXPECT_EQ(rt->readPixel(141, 60).a, 0) << "beside the layer: nothing drawn";
+    EXPECT_EQ(rt->readPixel(415, 315), Color4B(0, 0, 255, 255)) << "the holder's scale and place apply";
+    EXPECT_EQ(rt->readPixel(429, 329), Color4B(0, 0, 255, 255));
+    EXPECT_EQ(rt->readPixel(431, 315).a, 0);
+    EXPECT_EQ(rt->readPixel(720, 120).a, 0) << "a hidden node is not drawn";
+
+    qx::Image* shot = qx::ScreenCapture::captureRunningScene();
+    ASSERT_NE(shot, nullptr);
+    for (const qx::Vec2& point : {qx::Vec2(110, 60), qx::Vec2(415, 315)}) {
+        EXPECT_EQ(pixelAt(shot, point.x, point.y), rt->readPixel(static_cast<int>(point.x), static_cast<int>(point.y)));
+    }
+    EXPECT_EQ(pixelAt(shot, 720, 120), qx::ScreenCapture::kBackground);
+}
+
 TEST_F(RenderTextureTest, FilledInsideACaptureWithoutDisturbingIt) {
     qx::Scene* scene = runScene();
     RenderTexture* rt = RenderTexture::create(20, 20);

@@ -1,9 +1,9 @@
 // The replies of a machine's polls: spin results and their frequency, the odds (through the stage and
 // through the hub), the feature polls of the odds service, the experience factor, puzzle and VIP
 // collection rates, the flying-gem lists, the spin speeds, the re-spin machines' stack odds, the shuffle
-// machine's odds, the firefighter's level tables and the purchase bar's fill. One machine
-// ("casino") is open on the scene for the whole run; its odds service is made afresh before every input,
-// and the services without a stage are made per input.
+// machine's odds, the firefighter's level tables, the purchase bar's fill and the lottery call's odds. One
+// machine ("casino") is open on the scene for the whole run; its odds service is made afresh before every
+// input, and the services without a stage are made per input.
 
 #include <algorithm>
 #include <cstddef>
@@ -13,6 +13,7 @@
 #include "app/GameApplication.h"
 #include "data/AppSettings.h"
 #include "data/CurrencyType.h"
+#include "features/LotteryDudeManagerService.h"
 #include "features/MoneyTrain.h"
 #include "machines/FirefighterService.h"
 #include "machines/PurchaseDependantManager.h"
@@ -177,6 +178,11 @@ const std::vector<qxfuzz::ReplyHandler>& handlers() {
              PurchaseDependantManager* manager = PurchaseDependantManager::sharedManager();
              if (!manager->isAttached()) manager->registerStageManager();
              manager->responseServerForPurchaseBarProgress(reply);
+         }},
+        {"LotteryDudeManagerService::responsePollServer", LotteryDudeManagerService::kReplyTag,
+         [](HttpResponse* reply) {
+             withFresh(LotteryDudeManagerService::create(), false,
+                       [reply](LotteryDudeManagerService* s) { s->responsePollServer(reply); });
          }},
     };
     return table;

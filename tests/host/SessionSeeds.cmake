@@ -72,3 +72,7 @@ qx_add_server_session(respin_retro respin-retro 40000 300 TheReSpinAndRetroMachi
 # frames; the bound catches one that never ends.
 qx_add_server_session(reel_variants reel-variants 60000 300 TheReelVariantsLookAsExpected
   QX_REEL_VARIANTS_SESSION_SNAPSHOTS)
+# The fifth session, the lottery call (data/sessions/lottery.session), the test game server handing out the
+# call's feature package and a call on every spin; its check against tests/host/expected/lottery/. About 4,900
+# frames; the bound catches one that never ends.
+qx_add_server_session(lottery lottery 30000 300 TheLotteryCallLooksAsExpected QX_LOTTERY_SESSION_SNAPSHOTS)

@@ -2,12 +2,13 @@
 // tests/host/expected/: the lobby, retro after a winning spin and the first-run popup over retro; and every
 // screen of the second session (the lobby's popups and a machine's, against the test server) against
 // tests/host/expected/popups/, the third session's (a re-spin machine's run, the retro machine) against
-// tests/host/expected/respin-retro/ and the fourth's (one machine of each reel variant) against
-// tests/host/expected/reel-variants/. The sessions play on the engine's clock from the host's fixed seed, so the
-// pictures are the same on every run; the tolerance only absorbs rounding between build types. The ctests
-// session_default_snapshots, session_lobby_popups_snapshots, session_respin_retro_snapshots and
-// session_reel_variants_snapshots run this after their sessions, with QX_SESSION_SNAPSHOTS,
-// QX_POPUPS_SESSION_SNAPSHOTS, QX_RESPIN_RETRO_SESSION_SNAPSHOTS and QX_REEL_VARIANTS_SESSION_SNAPSHOTS naming
+// tests/host/expected/respin-retro/, the fourth's (one machine of each reel variant) against
+// tests/host/expected/reel-variants/ and the fifth's (the lottery call's check) against tests/host/expected/lottery/.
+// The sessions play on the engine's clock from the host's fixed seed, so the pictures are the same on every run;
+// the tolerance only absorbs rounding between build types. The ctests session_default_snapshots,
+// session_lobby_popups_snapshots, session_respin_retro_snapshots, session_reel_variants_snapshots and
+// session_lottery_snapshots run this after their sessions, with QX_SESSION_SNAPSHOTS, QX_POPUPS_SESSION_SNAPSHOTS,
+// QX_RESPIN_RETRO_SESSION_SNAPSHOTS, QX_REEL_VARIANTS_SESSION_SNAPSHOTS and QX_LOTTERY_SESSION_SNAPSHOTS naming
 // the snapshot folders; without them (the plain run of this binary) there is nothing to compare.
 // scripts/refresh_snapshots.sh writes new expected pictures.
 
@@ -106,6 +107,11 @@ TEST(SessionSnapshots, TheReSpinAndRetroMachinesLookAsExpected) {
 // shuffle offer, and the expanding, tall, constant-reels and super-fast machines after a few spins).
 TEST(SessionSnapshots, TheReelVariantsLookAsExpected) {
     expectFolderLooksAsExpected("QX_REEL_VARIANTS_SESSION_SNAPSHOTS", "reel-variants");
+}
+
+// The fifth session's: the lottery call's prize check, in the art its downloaded package brings.
+TEST(SessionSnapshots, TheLotteryCallLooksAsExpected) {
+    expectFolderLooksAsExpected("QX_LOTTERY_SESSION_SNAPSHOTS", "lottery");
 }
 
 }  // namespace

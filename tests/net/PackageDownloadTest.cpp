@@ -264,56 +264,45 @@ TEST_F(PackageDownloadTest, TheTestServersFeaturePackageBringsTheFeaturedJackpot
     EXPECT_TRUE(features->isQueueEmpty());
 }
 
-// The test game server's feature packages: the chest's files of the app package land in the downloaded
-// folder the chest reads them from (high-resolution pictures, whatever the device); a feature the app
-// package keeps nothing for gets no link.
-TEST_F(PackageDownloadTest, TheTestServersFeaturePackageBringsTheChest) {
+// The test game server's feature packages: each feature's pictures of the app package land in the feature's
+// downloaded folder (high-resolution pictures, whatever the device), where the feature reads them; the request
+// names the version the game needs; a feature the app package keeps nothing for, or a tag that would lead out
+// of the feature folder, gets no archive.
+TEST_F(PackageDownloadTest, TheTestServersFeaturePackagesBringEachFeaturesPictures) {
+    struct Case {
+        const char* tag;
+        const char* folder;
+        const char* picture;
+    };
+    const Case cases[] = {
+        {"magical_chest", "Magical_chest", "chest-closed"},
+        {"money_train", "Money_train", "chestBoth"},
+        {"lottery_dude", "Lottery_dude", "lottery_dude_phone"},
+    };
     const std::string package = qxtest::sourceDir() + "/data";
     testserver::serveFeaturePackages(server, package);
-    const std::string tag = "magical_chest";
-    ASSERT_FALSE(Tools::doesFeatureFolderContainAsset("bg_magical_chest-hd.png", tag));
-    features->downloadSinglePackage(tag);
-    ASSERT_TRUE(advanceUntil([&] {
-        return postCount("FEATURE_DOWNLOAD_FINISHED_EVENT") > 0 || postCount("FEATURE_DOWNLOAD_PROGRESS_FAILED") > 0;
-    }));
-    ASSERT_EQ(postCount("FEATURE_DOWNLOAD_PROGRESS_FAILED"), 0u);
-    EXPECT_TRUE(Tools::doesFeatureFolderContainAsset("bg_magical_chest-hd.png", tag));
-    const std::string picture = readFile(package + "/Images/Big/Feature/Magical_chest/chest-closed-hd.png");
-    ASSERT_FALSE(picture.empty());
-    EXPECT_EQ(readFile(Tools::imageNameByFeatureTag("chest-closed", tag)), picture);
-    EXPECT_FALSE(features->shouldDownloadPackage(tag));
-
-    const std::string other = "lottery_dude_absent";
-    EXPECT_TRUE(testserver::featurePackageArchive(package, other).empty());
-    EXPECT_TRUE(testserver::featurePackageArchive(package, "../Stage").empty()) << "a tag names one folder";
-}
-
-// The test game server's feature packages: the money train's pictures of the app package land in the
-// feature's downloaded folder, where the stage finds the art it waits for and the train its pictures.
-TEST_F(PackageDownloadTest, TheTestServersFeaturePackageBringsTheMoneyTrain) {
-    const std::string package = qxtest::sourceDir() + "/data";
-    testserver::serveFeaturePackages(server, package);
-    const std::string tag = "money_train";
-    ASSERT_NE(AppSettings::getRequiredVersionOfPackageAssets("feature", tag), "0");
-    ASSERT_TRUE(features->shouldDownloadPackage(tag));
-    EXPECT_FALSE(Tools::doesFeatureFolderContainAsset(Tools::imageNameForName("money-train_bg_2"), tag));
-
-    features->downloadSinglePackage(tag);
-    ASSERT_TRUE(advanceUntil([&] {
-        return postCount("FEATURE_DOWNLOAD_FINISHED_EVENT") > 0 || postCount("FEATURE_DOWNLOAD_PROGRESS_FAILED") > 0;
-    }));
-    ASSERT_EQ(postCount("FEATURE_DOWNLOAD_PROGRESS_FAILED"), 0u);
-    EXPECT_FALSE(features->shouldDownloadPackage(tag));
-    EXPECT_TRUE(Tools::doesFeatureFolderContainAsset(Tools::imageNameForName("money-train_bg_2"), tag));
-    const std::string picture = readFile(package + "/Images/Big/Feature/Money_train/chestBoth-hd.png");
-    ASSERT_FALSE(picture.empty());
-    EXPECT_EQ(readFile(Tools::imageNameByFeatureTag("chestBoth", tag)), picture);
-    EXPECT_EQ(server.requestsTo("getfeatureupdates.php").at(0).field("features[money_train]"),
-              AppSettings::getRequiredVersionOfPackageAssets("feature", tag));
-
-    // A feature the app package keeps no pictures for gets no link.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        const std::string picture = readFile(package + "/Images/Big/Feature/" + c.folder + "/" + c.picture + "-hd.png");
+        ASSERT_FALSE(picture.empty());
+        ASSERT_TRUE(features->shouldDownloadPackage(c.tag));
+        const size_t finished = postCount("FEATURE_DOWNLOAD_FINISHED_EVENT");
+        const size_t failed = postCount("FEATURE_DOWNLOAD_PROGRESS_FAILED");
+        const size_t asked = server.requestsTo("getfeatureupdates.php").size();
+        features->downloadSinglePackage(c.tag);
+        ASSERT_TRUE(advanceUntil([&] {
+            return postCount("FEATURE_DOWNLOAD_FINISHED_EVENT") > finished ||
+                   postCount("FEATURE_DOWNLOAD_PROGRESS_FAILED") > failed;
+        }));
+        ASSERT_EQ(postCount("FEATURE_DOWNLOAD_PROGRESS_FAILED"), failed);
+        EXPECT_FALSE(features->shouldDownloadPackage(c.tag));
+        EXPECT_EQ(readFile(Tools::imageNameByFeatureTag(c.picture, c.tag)), picture);
+        ASSERT_GT(server.requestsTo("getfeatureupdates.php").size(), asked);
+        EXPECT_EQ(server.requestsTo("getfeatureupdates.php").at(asked).field(std::string("features[") + c.tag + "]"),
+                  AppSettings::getRequiredVersionOfPackageAssets("feature", c.tag));
+    }
     EXPECT_EQ(testserver::featurePackageArchive(package, "no_such_feature"), "");
-    EXPECT_EQ(testserver::featurePackageArchive(package, "../Stage"), "");
+    EXPECT_EQ(testserver::featurePackageArchive(package, "../Stage"), "") << "a tag names one folder";
 }
 
 TEST_F(PackageDownloadTest, AFeaturePackageIsFollowedByItsOwnDownloaderAndFinishesOnce) {

@@ -16,6 +16,7 @@
 #include "data/Dictionary.h"
 #include "data/GameConstants.h"
 #include "data/Values.h"
+#include "features/LotteryDudeManagerService.h"
 #include "lobby/EmailPromoLayer.h"
 #include "net/HttpResponse.h"
 #include "net/PendingGift.h"
@@ -186,4 +187,17 @@ TEST_F(TestServerRepliesTest, PromotionsComeByPlacementWithTheServersPicture) {
     EXPECT_EQ(picture->getWidth(), 520);
     EXPECT_EQ(picture->getHeight(), 340);
     picture->release();
+}
+
+// The lottery call's odds: a call on every spin, the prize range and cap of the defaults.
+TEST_F(TestServerRepliesTest, TheLotteryOddsCallOnEverySpin) {
+    LotteryDudeManagerService* odds = LotteryDudeManagerService::create();
+    ASSERT_NE(odds, nullptr);
+    odds->responsePollServer(
+        HttpResponse::create(200, cannedBody("getlotteryloriprizesandodds.php"), LotteryDudeManagerService::kReplyTag));
+    EXPECT_FALSE(logged("Parse Error"));
+    EXPECT_EQ(odds->getSpinsToWin(), 1);
+    EXPECT_DOUBLE_EQ(odds->getPrizeMinValue(), LotteryDudeManagerService::kDefaultPrizeMinValue);
+    EXPECT_DOUBLE_EQ(odds->getPrizeMaxValue(), LotteryDudeManagerService::kDefaultPrizeMaxValue);
+    EXPECT_DOUBLE_EQ(odds->getPrizeMaxPossibleCoins(), LotteryDudeManagerService::kDefaultPrizeMaxPossibleCoins);
 }

@@ -117,6 +117,12 @@ const std::vector<CannedReply>& cannedReplies() {
              {{"wins", {100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100}},
               {"difficulty", {200, 240, 288, 348, 420, 450, 450, 450, 450, 450, 450}}}},
             {"getpurchasebarprogress.php", {{"progress", 45}, {"isEnable", true}}},
+            // The lottery call on every spin: it rings only where its package has been downloaded.
+            {"getlotteryloriprizesandodds.php",
+             {{"spinsToWin", 1},
+              {"prizeMinValue", 500},
+              {"prizeMaxValue", 1500},
+              {"prizeMaxPossibleCoins", 1000000000}}},
             // Reports and analytics: taken.
             {"reportappstart.php", ok()},
             {"reportlastspinresult.php", ok()},

@@ -1,0 +1,124 @@
+// What a share uses of the social network: the screen captured into a render texture and saved for the
+// post, the downloaded player picture written and announced with its path, and the connect popup calling
+// its opener back once.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/Director.h"
+#include "base/NotificationCenter.h"
+#include "data/String.h"
+#include "menus/MenuItem.h"
+#include "net/ImageParameters.h"
+#include "nodes/LayerColor.h"
+#include "nodes/Scene.h"
+#include "platform/FileUtils.h"
+#include "renderer/RenderTexture.h"
+#include "social/FacebookConnectMessageLayer.h"
+#include "social/FacebookManager.h"
+#include "social/ImageCapturer.h"
+#include "support/GameTest.h"
+
+namespace {
+
+class SocialShareTest : public qxtest::GameTest {
+protected:
+    void SetUp() override {
+        qxtest::GameTest::SetUp();
+        scene = runScene();
+    }
+    qx::Scene* scene = nullptr;
+};
+
+// Counts the connect popup's callbacks.
+class Opener : public qx::Ref {
+public:
+    void onSuccess() { ++successes; }
+    void onFailure() { ++failures; }
+    int successes = 0;
+    int failures = 0;
+};
+
+TEST_F(SocialShareTest, TheCaptureHoldsTheRunningSceneAndThePostSavesIt) {
+    auto* square = qx::LayerColor::create(qx::Color4B(255, 0, 0, 255), 40, 40);
+    square->setPosition(200, 100);
+    scene->addChild(square);
+    advance();
+    qx::RenderTexture* shot = ImageCapturer::sharedInstance()->captureScreen();
+    ASSERT_NE(shot, nullptr);
+    const qx::Size win = qx::Director::getInstance()->getWinSize();
+    EXPECT_EQ(shot->getSizeInPoints(), win);
+    EXPECT_EQ(shot->readPixel(220, 120), qx::Color4B(255, 0, 0, 255));
+    EXPECT_EQ(shot->readPixel(260, 120).a, 0);
+
+    EXPECT_TRUE(ImageCapturer::sharedInstance()->postImageOnFB(shot, "title", "description", ""));
+    EXPECT_TRUE(qx::FileUtils::getInstance()->isFileExist(writablePath() + ImageCapturer::kSharedPictureFile));
+    EXPECT_FALSE(ImageCapturer::sharedInstance()->postImageOnFB(nullptr, "title", "description", ""));
+}
+
+TEST_F(SocialShareTest, ADownloadedPictureIsWrittenAndAnnouncedWithItsPath) {
+    std::string announced;
+    qx::NotificationCenter::getInstance()->addObserver(scene, "facebookAvatar", [&announced](qx::Ref* object) {
+        if (auto* path = dynamic_cast<qx::String*>(object)) announced = path->getString();
+    });
+    FacebookManager* social = FacebookManager::getInstance();
+    struct Case {
+        const char* what;
+        std::string destination;
+        std::string announcedPath;
+    };
+    const std::string writable = writablePath();
+    const Case cases[] = {
+        {"to its destination", writable + "me_n.jpg", writable + "me_n.jpg"},
+        {"a destination that cannot be written", writable + "no/such/folder/me.jpg", writable + "fb_pic.temp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        announced.clear();
+        auto* download = new ImageParameters(c.destination, 0, "", "\xff\xd8\xff picture bytes");
+        download->autorelease();
+        social->downloadFacebookUserImageResponse(download);
+        EXPECT_EQ(announced, c.announcedPath);
+        EXPECT_TRUE(qx::FileUtils::getInstance()->isFileExist(c.announcedPath));
+    }
+    announced.clear();
+    auto* empty = new ImageParameters(writable + "empty.jpg", 0, "", "");
+    empty->autorelease();
+    social->downloadFacebookUserImageResponse(empty);
+    social->downloadFacebookUserImageResponse(nullptr);
+    EXPECT_TRUE(announced.empty()) << "nothing is announced for an empty download";
+    qx::NotificationCenter::getInstance()->removeAllObservers(scene);
+}
+
+TEST_F(SocialShareTest, TheConnectPopupCallsItsOpenerBackOnce) {
+    Opener opener;
+    struct Case {
+        const char* what;
+        bool connect;
+    };
+    for (const Case& c : {Case{"closed", false}, Case{"a refused login", true}}) {
+        SCOPED_TRACE(c.what);
+        opener.successes = opener.failures = 0;
+        FacebookConnectMessageLayer* popup = FacebookConnectMessageLayer::create();
+        ASSERT_NE(popup, nullptr);
+        popup->popFacebookConnectMessage(scene, "Lottery_Dude", &opener, callfunc_selector(Opener::onSuccess),
+                                         callfunc_selector(Opener::onFailure));
+        EXPECT_EQ(popup->getParent(), scene);
+        EXPECT_EQ(g_nNumOfOpenPopups, 1);
+        popup->retain();
+        (c.connect ? popup->getConnectButton() : popup->getCloseButton())->activate();
+        EXPECT_EQ(opener.failures, 1);
+        EXPECT_EQ(opener.successes, 0);
+        EXPECT_EQ(popup->getParent(), nullptr);
+        EXPECT_EQ(g_nNumOfOpenPopups, 0);
+        // A login that reports late reaches nobody.
+        qx::NotificationCenter::getInstance()->postNotification("FACEBOOK_DID_LOGIN");
+        EXPECT_EQ(opener.successes, 0);
+        popup->release();
+    }
+    EXPECT_NE(FacebookConnectMessageLayer::messageForKey("Lottery_Dude"),
+              FacebookConnectMessageLayer::messageForKey("x"));
+}
+
+}  // namespace
