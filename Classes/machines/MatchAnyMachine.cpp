@@ -103,7 +103,7 @@ void MatchAnyMachine::dispFlyingDiamondLayer() {
     }
     FlyingDiamond* diamond = FlyingDiamond::createWithResponder(
         this, callfunc_selector(MatchAnyMachine::onFlyingObjectClose),
-        callfuncN_selector(MatchAnyMachine::onFlyingDiamondCaught), balanceTarget(), false);
+        callfuncND_selector(MatchAnyMachine::onFlyingObjectCollected), balanceTarget(), false);
     if (!diamond) {
         SmartLogger::log("MatchAnyMachine::dispFlyingDiamondLayer - the diamond cannot be built");
         return;
@@ -123,13 +123,6 @@ void MatchAnyMachine::onFlyingObjectClose() {
     object->retain();
     object->removeFromParentAndCleanup(true);
     object->autorelease();
-}
-
-void MatchAnyMachine::onFlyingDiamondCaught(Node* diamond) {
-    auto* caught = dynamic_cast<FlyingDiamond*>(diamond);
-    if (!caught) return;
-    String* text = String::createWithFormat("%f", caught->getPotentialWin());
-    onFlyingObjectCollected(diamond, text);
 }
 
 void MatchAnyMachine::showJackpotWinLayer(double win) {

@@ -46,8 +46,6 @@ public:
     virtual void onFlyingObjectClose();
     // At once on a catch: the data is the prize as a qx::String ("%f"), paid to the balance.
     virtual void onFlyingObjectCollected(qx::Node* node, void* data);
-    // The diamond hands itself over when caught: its prize goes the way of onFlyingObjectCollected.
-    void onFlyingDiamondCaught(qx::Node* diamond);
     FlyingSack* getFlyingSack() const { return m_pFlyingSack; }
     FlyingDiamond* getFlyingDiamond() const { return m_pFlyingDiamond; }
 
