@@ -233,19 +233,13 @@ void MagicalChest::buildPieces() {
 }
 
 MagicalChest::ChestKind MagicalChest::drawKind(int bothWeight, int coinWeight, int gemWeight) {
-    // A weight below 0 counts as none; the sum is taken wide so that large weights cannot wrap.
-    const int64_t both = std::max(bothWeight, 0);
-    const int64_t coin = std::max(coinWeight, 0);
-    const int64_t gem = std::max(gemWeight, 0);
-    const int64_t total = both + coin + gem;
-    if (total <= 0 || total > UINT32_MAX) {
+    const int weights[3] = {bothWeight, coinWeight, gemWeight};
+    const int index = RandomSource::weightedIndex(weights, 3);
+    if (index < 0) {
         SmartLogger::log("MagicalChest::drawKind - weights %d %d %d, the coin chest", bothWeight, coinWeight, gemWeight);
         return CHEST_COINS;
     }
-    const int64_t r = RandomSource::nextModulo(static_cast<uint32_t>(total));
-    if (r < both) return CHEST_BOTH;
-    if (r < both + coin) return CHEST_COINS;
-    return CHEST_GEMS;
+    return static_cast<ChestKind>(index);
 }
 
 void MagicalChest::prizeFor(ChestKind kind, int currency, double bet, const Factors& factors, double& coins,

@@ -44,19 +44,14 @@ constexpr const char* kFeature = MoneyTrain::kFeatureTag;
 // ---- the chest and the reward ---------------------------------------------------------------------------------
 
 MoneyTrain::ChestKind MoneyTrain::drawChestKind(int bothOdds, int coinOdds, int gemOdds) {
-    const int64_t weights[3] = {bothOdds > 0 ? bothOdds : 0, coinOdds > 0 ? coinOdds : 0, gemOdds > 0 ? gemOdds : 0};
-    const int64_t total = weights[0] + weights[1] + weights[2];
-    if (total <= 0 || total > static_cast<int64_t>(UINT32_MAX)) {
+    const int weights[3] = {bothOdds, coinOdds, gemOdds};
+    const int index = RandomSource::weightedIndex(weights, 3);
+    if (index < 0) {
         SmartLogger::log("MoneyTrain::drawChestKind - chest odds %d, %d, %d: the coin chest", bothOdds, coinOdds,
                          gemOdds);
         return CHEST_COIN;
     }
-    int64_t remainder = RandomSource::nextModulo(static_cast<uint32_t>(total));
-    for (int i = 0; i < 3; ++i) {
-        remainder -= weights[i];
-        if (remainder < 0) return static_cast<ChestKind>(i);
-    }
-    return CHEST_COIN;
+    return static_cast<ChestKind>(index);
 }
 
 MoneyTrain::ChestKind MoneyTrain::getChestKind() const {

@@ -101,15 +101,7 @@ ConstantReelsConsts::ReelStrips& ConstantReelsConsts::replaceVariableSymbolsWith
 }
 
 int ConstantReelsConsts::drawWeightedIndex(const SymbolWeights& weights) {
-    int64_t sum = 0;
-    for (int weight : weights) sum += weight > 0 ? weight : 0;
-    if (sum <= 0) return -1;
-    int64_t x = RandomSource::nextModulo(static_cast<uint32_t>(sum));
-    for (size_t i = 0; i < weights.size(); ++i) {
-        x -= weights[i] > 0 ? weights[i] : 0;
-        if (x < 0) return static_cast<int>(i);
-    }
-    return -1;
+    return RandomSource::weightedIndex(weights);
 }
 
 int ConstantReelsConsts::chooseRandomSymbolToReplaceVariable() {

@@ -115,3 +115,15 @@ void RandomSource::useSystemSource() {
     s_seeded = false;
     s_position = kBlockBytes;
 }
+
+int RandomSource::weightedIndex(const int* weights, size_t count) {
+    int64_t total = 0;
+    for (size_t i = 0; i < count; ++i) total += weights[i] > 0 ? weights[i] : 0;
+    if (total <= 0 || total > static_cast<int64_t>(UINT32_MAX)) return -1;
+    int64_t remainder = nextModulo(static_cast<uint32_t>(total));
+    for (size_t i = 0; i < count; ++i) {
+        remainder -= weights[i] > 0 ? weights[i] : 0;
+        if (remainder < 0) return static_cast<int>(i);
+    }
+    return -1;
+}

@@ -79,6 +79,11 @@ public:
     // A value below the bound, each equally likely (a scripted value: its remainder). A bound of 0 answers
     // 0 without drawing.
     static uint32_t nextModulo(uint32_t bound) { return nextBelow(RandomBound(bound)); }
+    // A weighted draw: one value below the total weight, the weights walked in order until the remainder
+    // turns negative (a weight below 0 counts as none). -1, drawing nothing, when the weights total 0 or
+    // less, or more than one draw reaches.
+    static int weightedIndex(const int* weights, size_t count);
+    static int weightedIndex(const std::vector<int>& weights) { return weightedIndex(weights.data(), weights.size()); }
     static uint32_t nextBelow(const RandomBound& bound) {
         if (bound.bound != 0 && s_position <= kBlockBytes - 4) {
             uint32_t word;
