@@ -2,7 +2,8 @@
 // tests/host/expected/: the lobby, retro after a winning spin and the first-run popup over retro; and every
 // screen of the second session (the lobby's popups and a machine's, against the test server) against
 // tests/host/expected/popups/, and the third session's (a re-spin machine's run, the retro machine) against
-// tests/host/expected/respin-retro/. The sessions play on the engine's clock from the host's fixed seed, so the
+// tests/host/expected/respin-retro/, and the fourth's (the rainbow jackpot machine) against
+// tests/host/expected/rainbow-jackpot/. The sessions play on the engine's clock from the host's fixed seed, so the
 // pictures are the same on every run; the tolerance only absorbs rounding between build types. The ctests
 // session_default_snapshots, session_lobby_popups_snapshots and session_respin_retro_snapshots run this after
 // their sessions, with QX_SESSION_SNAPSHOTS, QX_POPUPS_SESSION_SNAPSHOTS and QX_RESPIN_RETRO_SESSION_SNAPSHOTS
@@ -97,6 +98,11 @@ TEST(SessionSnapshots, TheLobbysPopupsLookAsExpected) {
 // downloaded package brings, and the retro machine.
 TEST(SessionSnapshots, TheReSpinAndRetroMachinesLookAsExpected) {
     expectFolderLooksAsExpected("QX_RESPIN_RETRO_SESSION_SNAPSHOTS", "respin-retro");
+}
+
+// The fourth session's: the rainbow jackpot machine's info screen, then its toolbar at a qualifying bet.
+TEST(SessionSnapshots, TheRainbowJackpotLooksAsExpected) {
+    expectFolderLooksAsExpected("QX_RAINBOW_SESSION_SNAPSHOTS", "rainbow-jackpot");
 }
 
 }  // namespace
