@@ -35,8 +35,7 @@ constexpr int kReelPageState = 3;
 // The picture added on a jackpot symbol, so that drawing the symbol again replaces it.
 constexpr int kSymbolPictureTag = 1310110;
 
-const char* const kToolbarRefreshKeys[3] = {"rainbow_toolbar_medium", "rainbow_toolbar_major",
-                                            "rainbow_toolbar_grand"};
+const char* const kToolbarRefreshKeys[3] = {"rainbow_toolbar_medium", "rainbow_toolbar_major", "rainbow_toolbar_grand"};
 
 RainbowJackpotManager* s_shared = nullptr;
 
@@ -84,10 +83,10 @@ void RainbowJackpotManager::setTimers() {
     Scheduler* scheduler = Director::getInstance()->getScheduler();
     scheduler->scheduleSelector(schedule_selector(RainbowJackpotManager::onMediumJackpotIncreased), this,
                                 kMediumInterval, false);
-    scheduler->scheduleSelector(schedule_selector(RainbowJackpotManager::onMajorJackpotIncreased), this,
-                                kMajorInterval, false);
-    scheduler->scheduleSelector(schedule_selector(RainbowJackpotManager::onGrandJackpotIncreased), this,
-                                kGrandInterval, false);
+    scheduler->scheduleSelector(schedule_selector(RainbowJackpotManager::onMajorJackpotIncreased), this, kMajorInterval,
+                                false);
+    scheduler->scheduleSelector(schedule_selector(RainbowJackpotManager::onGrandJackpotIncreased), this, kGrandInterval,
+                                false);
     scheduler->scheduleSelector(schedule_selector(RainbowJackpotManager::saveJackpotAmounts), this, kSaveInterval,
                                 false);
 }
@@ -236,9 +235,9 @@ void RainbowJackpotManager::unregisterStageManager(Ref*) {
         NotificationCenter* centre = NotificationCenter::getInstance();
         if (g_nPageState == kReelPageState) {
             if (toolbarLayer) toolbarLayer->removeFromParentAndCleanup(true);
-            for (const std::string& name : {spinEndEvent, std::string(kExited), std::string(kBetChanged),
-                                            std::string(kLevelUp), std::string(kMaxBetCalculated),
-                                            std::string(kJackpotCalculated)}) {
+            for (const std::string& name :
+                 {spinEndEvent, std::string(kExited), std::string(kBetChanged), std::string(kLevelUp),
+                  std::string(kMaxBetCalculated), std::string(kJackpotCalculated)}) {
                 centre->removeObserver(this, name);
             }
         } else {
@@ -305,8 +304,7 @@ void RainbowJackpotManager::setNewJackpotPrizeAmount(Ref*) {
         return;
     }
     const double prize = getCurrentJackpotWinAmountOfPrizeLevel(tier);
-    SmartLogger::log("RainbowJackpotManager::setNewJackpotPrizeAmount - %s of %d symbols: %.0f", tier, symbols,
-                     prize);
+    SmartLogger::log("RainbowJackpotManager::setNewJackpotPrizeAmount - %s of %d symbols: %.0f", tier, symbols, prize);
     stage->setJackpotType(tier);
     stage->setDidWinJackpot(true, prize);
     resetJackpotPrizeForJackpotType(tier);

@@ -34,8 +34,7 @@ using namespace qx;
 
 namespace {
 
-const char* const kToolbarRefreshKeys[3] = {"rainbow_toolbar_medium", "rainbow_toolbar_major",
-                                            "rainbow_toolbar_grand"};
+const char* const kToolbarRefreshKeys[3] = {"rainbow_toolbar_medium", "rainbow_toolbar_major", "rainbow_toolbar_grand"};
 const char* const kInfoRefreshKeys[3] = {"rainbow_info_medium", "rainbow_info_major", "rainbow_info_grand"};
 const float kIntervals[3] = {RainbowJackpotManager::kMediumInterval, RainbowJackpotManager::kMajorInterval,
                              RainbowJackpotManager::kGrandInterval};
@@ -296,17 +295,15 @@ void RainbowJackpotManager::toggleJackpotToolbar(Ref*) {
         if (toolbarToggle) toolbarToggle->setEnabled(true);
     };
     if (wasOpen) {
-        toolbarPanel->runAction(
-            Sequence::create(EaseIn::create(MoveBy::create(0.2f, Vec2(0.f, -0.013f * h)), 2.f),
-                             TZFuncHelper::create([reorder] { reorder(kToolbarClosedZOrder); }),
-                             EaseInOut::create(MoveBy::create(0.5f, Vec2(0.f, 0.113f * h)), 2.f),
-                             TZFuncHelper::create(finished), nullptr));
+        toolbarPanel->runAction(Sequence::create(EaseIn::create(MoveBy::create(0.2f, Vec2(0.f, -0.013f * h)), 2.f),
+                                                 TZFuncHelper::create([reorder] { reorder(kToolbarClosedZOrder); }),
+                                                 EaseInOut::create(MoveBy::create(0.5f, Vec2(0.f, 0.113f * h)), 2.f),
+                                                 TZFuncHelper::create(finished), nullptr));
         if (toggleArrow) toggleArrow->runAction(RotateTo::create(0.5f, 0.f));
     } else {
-        toolbarPanel->runAction(Sequence::create(MoveBy::create(0.5f, Vec2(0.f, -0.113f * h)),
-                                                 TZFuncHelper::create([reorder] { reorder(kToolbarZOrder); }),
-                                                 EaseIn::create(MoveBy::create(0.2f, Vec2(0.f, 0.013f * h)), 2.f),
-                                                 TZFuncHelper::create(finished), nullptr));
+        toolbarPanel->runAction(Sequence::create(
+            MoveBy::create(0.5f, Vec2(0.f, -0.113f * h)), TZFuncHelper::create([reorder] { reorder(kToolbarZOrder); }),
+            EaseIn::create(MoveBy::create(0.2f, Vec2(0.f, 0.013f * h)), 2.f), TZFuncHelper::create(finished), nullptr));
         if (toggleArrow) toggleArrow->runAction(RotateTo::create(0.5f, -180.f));
     }
     BaseStage* stage = getCurrentHandler();
@@ -360,8 +357,8 @@ void RainbowJackpotManager::showEligibleJackpotPrize(float lineBet) {
     if (bettingNote) bettingNote->removeFromParentAndCleanup(true);
     bettingNote = nullptr;
     betQualifies = qualifies;
-    Sprite* note = Sprite::create(image(qualifies ? "qualifying_note_rainbow_jackpot"
-                                                  : "non_qualifying_note_rainbow_jackpot"));
+    Sprite* note =
+        Sprite::create(image(qualifies ? "qualifying_note_rainbow_jackpot" : "non_qualifying_note_rainbow_jackpot"));
     if (!note) return;
     if (!qualifies) {
         const int64_t total = static_cast<int64_t>(betLines) * static_cast<int64_t>(kQualifyingLineBet);

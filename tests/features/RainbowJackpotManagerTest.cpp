@@ -114,7 +114,8 @@ TEST_F(RainbowJackpotManagerTest, TheMultiplierFollowsTheLineBet) {
     EXPECT_FLOAT_EQ(RainbowJackpotManager::getScaleLabelByLength(1e18), 1.f - 0.03f * 19);
 
     EXPECT_TRUE(RainbowJackpotManager::doesStageManagerHandleTheme("cleopatras_dream"));
-    for (const char* tag : {"cleopatra", "casino", ""}) EXPECT_FALSE(RainbowJackpotManager::doesStageManagerHandleTheme(tag));
+    for (const char* tag : {"cleopatra", "casino", ""})
+        EXPECT_FALSE(RainbowJackpotManager::doesStageManagerHandleTheme(tag));
 }
 
 TEST_F(RainbowJackpotManagerTest, TheAmountsGrowPerTickWithoutAMachineAndAreSavedEverySecond) {
@@ -227,8 +228,9 @@ TEST_F(RainbowJackpotManagerTest, TheTierOfThreeFourOrFiveSymbolsAtAQualifyingBe
         for (int t = 0; t < 3; ++t) {
             const bool won = c.tier && std::string(c.tier) == tiers[t];
             if (won) prize = before[t] * multiplier;
-            const double now = t == 0 ? manager()->getMediumAmount()
-                                      : t == 1 ? manager()->getMajorAmount() : manager()->getGrandAmount();
+            const double now = t == 0   ? manager()->getMediumAmount()
+                               : t == 1 ? manager()->getMajorAmount()
+                                        : manager()->getGrandAmount();
             EXPECT_DOUBLE_EQ(now, won ? defaults[t] : before[t]) << tiers[t];
         }
         EXPECT_NEAR(stage->getSpinWin() * stage->getLineBetInCurrentCurrency(), prize, prize * 1e-12);
@@ -298,7 +300,8 @@ TEST_F(RainbowJackpotManagerTest, TheMachineOpensWithTheInfoScreenAndAllBetsFrom
         stage = openRainbow();
         ASSERT_NE(stage, nullptr);
         ASSERT_NE(stage->getChildByTag(RainbowJackpotManager::kInfoScreenTag), nullptr);
-        const std::string report = "[eventTag: JACKPOT_INITIAL_BET_CHOSEN]  [parameters: " + initialBetText(c.reported) + "]";
+        const std::string report =
+            "[eventTag: JACKPOT_INITIAL_BET_CHOSEN]  [parameters: " + initialBetText(c.reported) + "]";
         const size_t reports = logCount(report);
         if (c.button >= 0) {
             chooseBet(c.button);
@@ -374,16 +377,17 @@ TEST_F(RainbowJackpotManagerTest, TheNoteTellsWhetherTheBetQualifies) {
     BaseStage* stage = openRainbow();
     ASSERT_NE(stage, nullptr);
     chooseBet(0);
-    const std::string qualifyingTotal = ResourceManager::sharedResourceManager()->returnLongThousandCommaStringNotCurrency(
-        static_cast<int64_t>(stage->getNumberOfBetLines()) * 10000);
+    const std::string qualifyingTotal =
+        ResourceManager::sharedResourceManager()->returnLongThousandCommaStringNotCurrency(
+            static_cast<int64_t>(stage->getNumberOfBetLines()) * 10000);
     struct Step {
         float lineBet;
         bool newNote;
         bool qualifies;
     };
     const Step steps[] = {
-        {2000.f, true, false},  {1000.f, true, false},      {10000.f, true, true},
-        {50000.f, false, true}, {5000000.f, false, true},  {2000.f, true, false},
+        {2000.f, true, false},  {1000.f, true, false},    {10000.f, true, true},
+        {50000.f, false, true}, {5000000.f, false, true}, {2000.f, true, false},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.lineBet);
