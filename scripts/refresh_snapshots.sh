@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Plays the main job's four sessions once (the release host, as scripts/run.sh builds it) and writes their
+# Plays the main job's six sessions once (the release host, as scripts/run.sh builds it) and writes their
 # pictures where the repository keeps them: of the default session, the expected pictures of the snapshot test
 # (tests/host/expected/: the lobby, retro after a win, the first-run popup) and the README's pictures (docs/);
 # of the second session (data/sessions/lobby-popups.session, against the test game server), every snapshot
@@ -7,7 +7,8 @@
 # server with its machine packages), every snapshot into tests/host/expected/respin-retro/; of the fourth
 # (data/sessions/reel-variants.session, against the same server), every snapshot into
 # tests/host/expected/reel-variants/; of the fifth (data/sessions/lottery.session, with the feature packages),
-# into tests/host/expected/lottery/. Run it after a change that is meant to alter what a player sees, look at
+# into tests/host/expected/lottery/; of the sixth (data/sessions/rainbow-jackpot.session, offline), into
+# tests/host/expected/rainbow-jackpot/. Run it after a change that is meant to alter what a player sees, look at
 # the pictures, and commit them with the change.
 #   scripts/refresh_snapshots.sh
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -45,3 +46,12 @@ refresh_server_session lobby-popups popups
 refresh_server_session respin-retro respin-retro
 refresh_server_session reel-variants reel-variants
 refresh_server_session lottery lottery
+# The sixth session, offline: every snapshot of it into tests/host/expected/rainbow-jackpot/.
+out="$work/rainbow-jackpot"
+mkdir -p "$out"
+"$BUILD_DIR/quorvex_host" --quiet --package "$QX_ROOT/data" --data-dir "$out/data" --snapshots "$out" \
+  --script "$QX_ROOT/data/sessions/rainbow-jackpot.session" | grep "^SUMMARY"
+rm -rf "$expected/rainbow-jackpot"
+mkdir -p "$expected/rainbow-jackpot"
+cp "$out"/*.png "$expected/rainbow-jackpot/"
+echo "refresh_snapshots.sh: wrote tests/host/expected/rainbow-jackpot/*.png"

@@ -848,6 +848,10 @@ public:
     static void resetMediumRainbowJackpot();
     static void resetMajorRainbowJackpot();
     static void resetGrandRainbowJackpot();
+    // One stored rainbow amount ("medium", "major" or "grand") for a reader that keeps its own on a bad one:
+    // false, logged, when the stored object cannot be read, lacks the member or holds a negative amount; the
+    // tier's default while nothing is stored.
+    static bool readRainbowJackpotSavedWinAmount(const std::string& member, double& amount);
     // Counts 5 to 9 have a seed; any other count reads 0 while unset and has nothing to reset to.
     static void setInstantJackpotWinAmountForSymbolCount(double amount, int count);
     static double getInstantJackpotWinAmountForSymbolCount(int count);

@@ -380,6 +380,33 @@ void AppSettings::resetGrandRainbowJackpot() {
                                      kRainbowGrandDefault);
 }
 
+bool AppSettings::readRainbowJackpotSavedWinAmount(const std::string& member, double& amount) {
+    double fallback = 0.0;
+    if (member == "medium") {
+        fallback = kRainbowMediumDefault;
+    } else if (member == "major") {
+        fallback = kRainbowMajorDefault;
+    } else if (member == "grand") {
+        fallback = kRainbowGrandDefault;
+    } else {
+        SmartLogger::log("AppSettings::readRainbowJackpotSavedWinAmount - no tier %s", member.c_str());
+        return false;
+    }
+    if (!store()->keyExists(kRainbowKey)) {
+        amount = fallback;
+        return true;
+    }
+    // NaN marks what the reader could not take (it has logged why): JSON holds no NaN of its own.
+    const double stored = storedAmount(kRainbowKey, nullptr, member.c_str(), std::nan(""));
+    if (std::isnan(stored)) return false;
+    if (stored < 0.0) {
+        SmartLogger::log("AppSettings::readRainbowJackpotSavedWinAmount - %s is negative (%f)", member.c_str(), stored);
+        return false;
+    }
+    amount = stored;
+    return true;
+}
+
 // ---- instant jackpot --------------------------------------------------------------------------------------
 
 void AppSettings::setInstantJackpotWinAmountForSymbolCount(double amount, int count) {

@@ -76,3 +76,20 @@ qx_add_server_session(reel_variants reel-variants 60000 300 TheReelVariantsLookA
 # call's feature package and a call on every spin; its check against tests/host/expected/lottery/. About 4,900
 # frames; the bound catches one that never ends.
 qx_add_server_session(lottery lottery 30000 300 TheLotteryCallLooksAsExpected QX_LOTTERY_SESSION_SNAPSHOTS)
+# The sixth session, the rainbow jackpot machine offline (data/sessions/rainbow-jackpot.session): its info
+# screen and its toolbar against tests/host/expected/rainbow-jackpot/. About 2,700 frames; the bound catches one
+# that never ends.
+add_test(NAME session_rainbow_jackpot
+  COMMAND ${CMAKE_COMMAND} -DHOST=$<TARGET_FILE:quorvex_host> -DMAX_FRAMES=20000 -DPACKAGE=${CMAKE_SOURCE_DIR}/data
+    -DSCRIPT=${CMAKE_SOURCE_DIR}/data/sessions/rainbow-jackpot.session
+    -DOUT=${CMAKE_BINARY_DIR}/sessions/rainbow-jackpot -P ${CMAKE_CURRENT_LIST_DIR}/RunSession.cmake)
+set_tests_properties(session_rainbow_jackpot PROPERTIES LABELS "plain;session" TIMEOUT 300
+  PASS_REGULAR_EXPRESSION "SUMMARY: .* failed=0 " FAIL_REGULAR_EXPRESSION "FAILED:")
+if(TARGET test_host)
+  set_tests_properties(session_rainbow_jackpot PROPERTIES FIXTURES_SETUP session_rainbow_jackpot_pictures)
+  add_test(NAME session_rainbow_jackpot_snapshots
+    COMMAND $<TARGET_FILE:test_host> --gtest_filter=SessionSnapshots.TheRainbowJackpotLooksAsExpected)
+  set_tests_properties(session_rainbow_jackpot_snapshots PROPERTIES LABELS "plain;session"
+    FIXTURES_REQUIRED session_rainbow_jackpot_pictures
+    ENVIRONMENT "QX_SOURCE_DIR=${CMAKE_SOURCE_DIR};QX_RAINBOW_SESSION_SNAPSHOTS=${CMAKE_BINARY_DIR}/sessions/rainbow-jackpot")
+endif()

@@ -3,13 +3,14 @@
 // screen of the second session (the lobby's popups and a machine's, against the test server) against
 // tests/host/expected/popups/, the third session's (a re-spin machine's run, the retro machine) against
 // tests/host/expected/respin-retro/, the fourth's (one machine of each reel variant) against
-// tests/host/expected/reel-variants/ and the fifth's (the lottery call's check) against tests/host/expected/lottery/.
-// The sessions play on the engine's clock from the host's fixed seed, so the pictures are the same on every run;
+// tests/host/expected/reel-variants/, the fifth's (the lottery call's check) against tests/host/expected/lottery/
+// and the sixth's (the rainbow jackpot machine) against tests/host/expected/rainbow-jackpot/. The sessions play on the engine's clock from the host's fixed seed, so the pictures are the same on every run;
 // the tolerance only absorbs rounding between build types. The ctests session_default_snapshots,
-// session_lobby_popups_snapshots, session_respin_retro_snapshots, session_reel_variants_snapshots and
-// session_lottery_snapshots run this after their sessions, with QX_SESSION_SNAPSHOTS, QX_POPUPS_SESSION_SNAPSHOTS,
-// QX_RESPIN_RETRO_SESSION_SNAPSHOTS, QX_REEL_VARIANTS_SESSION_SNAPSHOTS and QX_LOTTERY_SESSION_SNAPSHOTS naming
-// the snapshot folders; without them (the plain run of this binary) there is nothing to compare.
+// session_lobby_popups_snapshots, session_respin_retro_snapshots, session_reel_variants_snapshots,
+// session_lottery_snapshots and session_rainbow_jackpot_snapshots run this after their sessions, with
+// QX_SESSION_SNAPSHOTS, QX_POPUPS_SESSION_SNAPSHOTS, QX_RESPIN_RETRO_SESSION_SNAPSHOTS,
+// QX_REEL_VARIANTS_SESSION_SNAPSHOTS, QX_LOTTERY_SESSION_SNAPSHOTS and QX_RAINBOW_SESSION_SNAPSHOTS naming the
+// snapshot folders; without them (the plain run of this binary) there is nothing to compare.
 // scripts/refresh_snapshots.sh writes new expected pictures.
 
 #include <gtest/gtest.h>
@@ -112,6 +113,11 @@ TEST(SessionSnapshots, TheReelVariantsLookAsExpected) {
 // The fifth session's: the lottery call's prize check, in the art its downloaded package brings.
 TEST(SessionSnapshots, TheLotteryCallLooksAsExpected) {
     expectFolderLooksAsExpected("QX_LOTTERY_SESSION_SNAPSHOTS", "lottery");
+}
+
+// The sixth session's: the rainbow jackpot machine's info screen, then its toolbar at a qualifying bet.
+TEST(SessionSnapshots, TheRainbowJackpotLooksAsExpected) {
+    expectFolderLooksAsExpected("QX_RAINBOW_SESSION_SNAPSHOTS", "rainbow-jackpot");
 }
 
 }  // namespace
