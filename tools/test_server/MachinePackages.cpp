@@ -60,14 +60,15 @@ std::vector<std::string> tagsUnder(const std::string& packageDir, const char* ki
     return tags;
 }
 
-// The pictures of a folder, of one resolution or of both, in name order (the same bytes on every run).
-std::string archiveOfFolder(const fs::path& folder, bool highResolution, bool bothResolutions) {
+// The pictures of a folder of one resolution, or (a feature's package) every file of it: its pictures with
+// their particle lists and fonts; in name order (the same bytes on every run).
+std::string archiveOfFolder(const fs::path& folder, bool highResolution, bool everyFile) {
     std::error_code error;
     std::vector<qxtest::ZipEntry> entries;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
         const std::string name = entry.path().filename().string();
-        if (!entry.is_regular_file() || !endsWith(name, ".png")) continue;
-        if (!bothResolutions && endsWith(name, "-hd.png") != highResolution) continue;
+        if (!entry.is_regular_file()) continue;
+        if (!everyFile && (!endsWith(name, ".png") || endsWith(name, "-hd.png") != highResolution)) continue;
         entries.push_back({name, readFile(entry.path())});
     }
     if (entries.empty()) return {};

@@ -25,8 +25,9 @@ std::string machinePackageArchive(const std::string& packageDir, const std::stri
 
 // The feature packages ("money_train" and the like): a feature whose pictures the app package holds in
 // Images/Big/Feature/<Tag>/ downloads from this server the same way, through "getfeatureupdates.php" and its
-// "features[tag]" fields. Its archive holds every picture of the folder, whatever resolution is asked: the
-// game reads a feature's pictures in their high-resolution form, and tests for a few by the device's.
+// "features[tag]" fields. Its archive holds every file of the folder (pictures, particle lists, fonts), whatever
+// resolution is asked: the game reads a feature's pictures in their high-resolution form, and tests for a few
+// by the device's.
 // Registers the endpoint and the archives; returns the endpoints it answers.
 std::vector<std::string> serveFeaturePackages(qxtest::LocalGameServer& server, const std::string& packageDir);
 
