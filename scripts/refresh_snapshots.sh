@@ -4,7 +4,8 @@
 # (tests/host/expected/: the lobby, retro after a win, the first-run popup) and the README's pictures (docs/);
 # of the second session (data/sessions/lobby-popups.session, against the test game server), every snapshot
 # into tests/host/expected/popups/; of the third (data/sessions/respin-retro.session, against the test game
-# server with its machine packages), every snapshot into tests/host/expected/respin-retro/. Run it after a
+# server with its machine packages), every snapshot into tests/host/expected/respin-retro/; of the fourth
+# (data/sessions/progressive.session, offline), every snapshot into tests/host/expected/progressive/. Run it after a
 # change that is meant to alter what a player sees, look at the pictures, and commit them with the change.
 #   scripts/refresh_snapshots.sh
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -24,6 +25,16 @@ cp "$work/05-lobby.png" "$QX_ROOT/docs/lobby.png"
 cp "$work/06-retro-win.png" "$QX_ROOT/docs/machine-win.png"
 cp "$work/08-lobby-collected.png" "$QX_ROOT/docs/lobby-collected.png"
 echo "refresh_snapshots.sh: wrote tests/host/expected/{lobby,machine-win,popup}.png and docs/*.png"
+
+# The fourth session (data/sessions/progressive.session, offline): every snapshot into
+# tests/host/expected/progressive/.
+mkdir -p "$work/progressive"
+"$BUILD_DIR/quorvex_host" --quiet --package "$QX_ROOT/data" --data-dir "$work/progressive/data" \
+  --snapshots "$work/progressive" --script "$QX_ROOT/data/sessions/progressive.session" | grep "^SUMMARY"
+rm -rf "$expected/progressive"
+mkdir -p "$expected/progressive"
+cp "$work/progressive"/*.png "$expected/progressive/"
+echo "refresh_snapshots.sh: wrote tests/host/expected/progressive/*.png ($(ls "$expected/progressive" | wc -l) pictures)"
 
 # A session against the test game server: every snapshot of it into tests/host/expected/FOLDER/.
 refresh_server_session() {

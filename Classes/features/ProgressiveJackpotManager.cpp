@@ -329,7 +329,8 @@ void ProgressiveJackpotManager::registerOnBaseStage() {
         SmartLogger::log("ProgressiveJackpotManager::registerOnBaseStage - no stage is open");
         return;
     }
-    resetJackpotUIViews();
+    // Nothing of a previous stage's tree is reached again, even of one that went without its exit.
+    forgetStageNodes();
     attachToStage(stage, kStageZOrder);
     // Moving off a previous stage's tree cleaned the manager up, its growth timers with it.
     scheduleSelectors();
@@ -381,16 +382,7 @@ void ProgressiveJackpotManager::unregisterStageManager(Ref* object) {
         NotificationCenter::getInstance()->removeAllObservers(this);
     }
     spinEndNotification.clear();
-    resetJackpotUIViews();
-    // The stage's tree that held these is going; the Vellora label alone is held by the manager.
-    toolbarLayer = nullptr;
-    toolbarPanel = nullptr;
-    toolbarToggle = nullptr;
-    toolbarOpen = false;
-    toolbarAnimating = false;
-    minorBanner = megaBanner = velloraBanner = nullptr;
-    minorAmountLabel = megaAmountLabel = nullptr;
-    for (MenuItemImage*& button : betButtons) button = nullptr;
+    forgetStageNodes();
     // The removal with clean-up (in the base) stops every timer of the manager, the global ones too.
     retain();
     StageManager::unregisterStageManager(object);
@@ -484,4 +476,17 @@ void ProgressiveJackpotManager::resetJackpotUIViews() {
     megaNote = nullptr;
     velloraNote = nullptr;
     spinButtonFrame = nullptr;
+}
+
+void ProgressiveJackpotManager::forgetStageNodes() {
+    resetJackpotUIViews();
+    // The stage's tree holds these; the Vellora label alone is also held by the manager.
+    toolbarLayer = nullptr;
+    toolbarPanel = nullptr;
+    toolbarToggle = nullptr;
+    toolbarOpen = false;
+    toolbarAnimating = false;
+    minorBanner = megaBanner = velloraBanner = nullptr;
+    minorAmountLabel = megaAmountLabel = nullptr;
+    for (MenuItemImage*& button : betButtons) button = nullptr;
 }

@@ -167,6 +167,8 @@ private:
     double amountOf(int kind, Tier tier) const;
     double& amountRef(int kind, Tier tier);
     void finishToolbarSlide();
+    // Forgets every node of the stage's tree it points to (the notes and the frame with resetJackpotUIViews).
+    void forgetStageNodes();
 
     double highRollerMinorAmount = 0.0;
     double highRollerMegaAmount = 0.0;

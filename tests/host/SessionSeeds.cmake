@@ -37,6 +37,23 @@ if(TARGET test_host)
     FIXTURES_REQUIRED session_default_pictures
     ENVIRONMENT "QX_SOURCE_DIR=${CMAKE_SOURCE_DIR};QX_SESSION_SNAPSHOTS=${CMAKE_BINARY_DIR}/sessions/default")
 endif()
+# The fourth session, a progressive jackpot machine's prize table and then, a bet picked, its toolbar
+# (data/sessions/progressive.session), offline; its screens against tests/host/expected/progressive/. About
+# 1,000 frames; the bound catches one that never ends.
+add_test(NAME session_progressive
+  COMMAND ${CMAKE_COMMAND} -DHOST=$<TARGET_FILE:quorvex_host> -DMAX_FRAMES=6000
+    -DPACKAGE=${CMAKE_SOURCE_DIR}/data -DSCRIPT=${CMAKE_SOURCE_DIR}/data/sessions/progressive.session
+    -DOUT=${CMAKE_BINARY_DIR}/sessions/progressive -P ${CMAKE_CURRENT_LIST_DIR}/RunSession.cmake)
+set_tests_properties(session_progressive PROPERTIES LABELS "plain;session" TIMEOUT 300
+  PASS_REGULAR_EXPRESSION "SUMMARY: .* failed=0 " FAIL_REGULAR_EXPRESSION "FAILED:")
+if(TARGET test_host)
+  set_tests_properties(session_progressive PROPERTIES FIXTURES_SETUP session_progressive_pictures)
+  add_test(NAME session_progressive_snapshots
+    COMMAND $<TARGET_FILE:test_host> --gtest_filter=SessionSnapshots.TheProgressiveMachineLooksAsExpected)
+  set_tests_properties(session_progressive_snapshots PROPERTIES LABELS "plain;session"
+    FIXTURES_REQUIRED session_progressive_pictures
+    ENVIRONMENT "QX_SOURCE_DIR=${CMAKE_SOURCE_DIR};QX_PROGRESSIVE_SESSION_SNAPSHOTS=${CMAKE_BINARY_DIR}/sessions/progressive")
+endif()
 # A session against the local test game server (scripts/with_test_server.sh starts it, as
 # `scripts/run.sh --with-test-server --script ...` does), bounded in frames, and its screens against the committed
 # pictures: the snapshot test runs the test_host case FILTER with the session's output folder in SNAPSHOTS_ENV.

@@ -99,4 +99,9 @@ TEST(SessionSnapshots, TheReSpinAndRetroMachinesLookAsExpected) {
     expectFolderLooksAsExpected("QX_RESPIN_RETRO_SESSION_SNAPSHOTS", "respin-retro");
 }
 
+// The fourth session's: a progressive machine's prize table, then its toolbar after a bet was picked.
+TEST(SessionSnapshots, TheProgressiveMachineLooksAsExpected) {
+    expectFolderLooksAsExpected("QX_PROGRESSIVE_SESSION_SNAPSHOTS", "progressive");
+}
+
 }  // namespace
