@@ -2,11 +2,13 @@
 // tests/host/expected/: the lobby, retro after a winning spin and the first-run popup over retro; and every
 // screen of the second session (the lobby's popups and a machine's, against the test server) against
 // tests/host/expected/popups/, and the third session's (a re-spin machine's run, the retro machine) against
-// tests/host/expected/respin-retro/. The sessions play on the engine's clock from the host's fixed seed, so the
+// tests/host/expected/respin-retro/, and the fourth session's (a progressive machine's prize table and
+// toolbar, offline) against tests/host/expected/progressive/. The sessions play on the engine's clock from the host's fixed seed, so the
 // pictures are the same on every run; the tolerance only absorbs rounding between build types. The ctests
-// session_default_snapshots, session_lobby_popups_snapshots and session_respin_retro_snapshots run this after
-// their sessions, with QX_SESSION_SNAPSHOTS, QX_POPUPS_SESSION_SNAPSHOTS and QX_RESPIN_RETRO_SESSION_SNAPSHOTS
-// naming the snapshot folders; without them (the plain run of this binary) there is nothing to compare.
+// session_default_snapshots, session_lobby_popups_snapshots, session_respin_retro_snapshots and
+// session_progressive_snapshots run this after their sessions, with QX_SESSION_SNAPSHOTS,
+// QX_POPUPS_SESSION_SNAPSHOTS, QX_RESPIN_RETRO_SESSION_SNAPSHOTS and QX_PROGRESSIVE_SESSION_SNAPSHOTS naming the
+// snapshot folders; without them (the plain run of this binary) there is nothing to compare.
 // scripts/refresh_snapshots.sh writes new expected pictures.
 
 #include <gtest/gtest.h>
