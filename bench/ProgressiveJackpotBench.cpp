@@ -7,7 +7,10 @@
 //
 // BM_FrameOfProgressiveMachine: one idle frame of "birds" at 60 fps with the manager attached (its toolbar
 // with the three refreshed labels, its growth and save timers; argument 1) and without the manager at all
-// (argument 0), headless; the goal is the first within 1.1 of the second.
+// (argument 0), both at the same line bet (the prize table's Vellora bet), headless (the frame's logic and
+// its visit); the goal is the first within 1.1 of the second. The once-a-second save is the larger share of
+// the difference: its flush appends to the store's redo log on the game thread (tens of microseconds, once in
+// 60 frames); the growth timers and the label refreshes are the rest.
 //
 // The app package comes from $QX_PACKAGE_DIR, else the repository's "data" folder; the store lives in a
 // temporary folder.
@@ -108,6 +111,10 @@ void BM_FrameOfProgressiveMachine(benchmark::State& state) {
         return;
     }
     scene->addChild(stage);
+    // Both play the same bet, the one the manager's run picks on the prize table (the machine's own labels show
+    // a big total bet its own way).
+    stage->setAllBetsOpenWithMinBetIndex(10);
+    stage->setBet(5000000.f);
     if (withManager) {
         ProgressiveJackpotManager* manager = ProgressiveJackpotManager::sharedManager();
         manager->registerStageManager();
