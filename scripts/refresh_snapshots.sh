@@ -1,15 +1,10 @@
 #!/usr/bin/env bash
-# Plays the main job's six sessions once (the release host, as scripts/run.sh builds it) and writes their
-# pictures where the repository keeps them: of the default session, the expected pictures of the snapshot test
+# Plays the main job's sessions once (the release host, as scripts/run.sh builds it) and writes their pictures
+# where the repository keeps them: of the default session, the expected pictures of the snapshot test
 # (tests/host/expected/: the lobby, retro after a win, the first-run popup) and the README's pictures (docs/);
-# of the second session (data/sessions/lobby-popups.session, against the test game server), every snapshot
-# into tests/host/expected/popups/; of the third (data/sessions/respin-retro.session, against the test game
-# server with its machine packages), every snapshot into tests/host/expected/respin-retro/; of the fourth
-# (data/sessions/reel-variants.session, against the same server), every snapshot into
-# tests/host/expected/reel-variants/; of the fifth (data/sessions/lottery.session, with the feature packages),
-# into tests/host/expected/lottery/; of the sixth (data/sessions/rainbow-jackpot.session, offline), into
-# tests/host/expected/rainbow-jackpot/. Run it after a change that is meant to alter what a player sees, look at
-# the pictures, and commit them with the change.
+# of every other session in data/sessions/ (against the test game server where its "#! test-server" line asks
+# for it), every snapshot into its folder under tests/host/expected/. Run it after a change that is meant to
+# alter what a player sees, look at the pictures, and commit them with the change.
 #   scripts/refresh_snapshots.sh
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 qx_setup
@@ -29,29 +24,28 @@ cp "$work/06-retro-win.png" "$QX_ROOT/docs/machine-win.png"
 cp "$work/08-lobby-collected.png" "$QX_ROOT/docs/lobby-collected.png"
 echo "refresh_snapshots.sh: wrote tests/host/expected/{lobby,machine-win,popup}.png and docs/*.png"
 
-# A session against the test game server: every snapshot of it into tests/host/expected/FOLDER/.
-refresh_server_session() {
+# A session: every snapshot of it into tests/host/expected/FOLDER/; against the test game server when its script
+# has a "#! test-server" line, else offline.
+refresh_session() {
   local script="$QX_ROOT/data/sessions/$1.session" folder="$2"
   local out="$work/$1"
   mkdir -p "$out"
-  "$QX_ROOT/scripts/with_test_server.sh" "$BUILD_DIR/quorvex_test_server" "$out/test-server.log" "$script" -- \
-    "$BUILD_DIR/quorvex_host" --quiet --package "$QX_ROOT/data" --data-dir "$out/data" --snapshots "$out" \
-    --script "$script" | grep "^SUMMARY"
+  local host=("$BUILD_DIR/quorvex_host" --quiet --package "$QX_ROOT/data" --data-dir "$out/data" --snapshots "$out"
+    --script "$script")
+  if grep -qE '^#! test-server( |$)' "$script"; then
+    "$QX_ROOT/scripts/with_test_server.sh" "$BUILD_DIR/quorvex_test_server" "$out/test-server.log" "$script" -- \
+      "${host[@]}" | grep "^SUMMARY"
+  else
+    "${host[@]}" | grep "^SUMMARY"
+  fi
   rm -rf "$expected/$folder"
   mkdir -p "$expected/$folder"
   cp "$out"/*.png "$expected/$folder/"
   echo "refresh_snapshots.sh: wrote tests/host/expected/$folder/*.png ($(ls "$expected/$folder" | wc -l) pictures)"
 }
-refresh_server_session lobby-popups popups
-refresh_server_session respin-retro respin-retro
-refresh_server_session reel-variants reel-variants
-refresh_server_session lottery lottery
-# The sixth session, offline: every snapshot of it into tests/host/expected/rainbow-jackpot/.
-out="$work/rainbow-jackpot"
-mkdir -p "$out"
-"$BUILD_DIR/quorvex_host" --quiet --package "$QX_ROOT/data" --data-dir "$out/data" --snapshots "$out" \
-  --script "$QX_ROOT/data/sessions/rainbow-jackpot.session" | grep "^SUMMARY"
-rm -rf "$expected/rainbow-jackpot"
-mkdir -p "$expected/rainbow-jackpot"
-cp "$out"/*.png "$expected/rainbow-jackpot/"
-echo "refresh_snapshots.sh: wrote tests/host/expected/rainbow-jackpot/*.png"
+refresh_session lobby-popups popups
+refresh_session respin-retro respin-retro
+refresh_session reel-variants reel-variants
+refresh_session lottery lottery
+refresh_session rainbow-jackpot rainbow-jackpot
+refresh_session progressive progressive

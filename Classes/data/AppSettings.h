@@ -838,6 +838,11 @@ public:
     static double getProgressiveJackpotMinorOfType(PROGRESSIVE_JACKPOT_TYPE type);
     static double getProgressiveJackpotMegaOfType(PROGRESSIVE_JACKPOT_TYPE type);
     static double getProgressiveJackpotVelloraOfType(PROGRESSIVE_JACKPOT_TYPE type);
+    // The three amounts of a kind as the getters above read them, except that an amount the stored text holds
+    // but cannot give back leaves its variable as it was (logged), and the answer is false. Another kind
+    // changes nothing (false).
+    static bool readProgressiveJackpotAmountsOfType(PROGRESSIVE_JACKPOT_TYPE type, double& minor, double& mega,
+                                                    double& vellora);
     static void resetProgressiveJackpotMinorOfType(PROGRESSIVE_JACKPOT_TYPE type);
     static void resetProgressiveJackpotMegaOfType(PROGRESSIVE_JACKPOT_TYPE type);
     static void resetProgressiveJackpotVelloraOfType(PROGRESSIVE_JACKPOT_TYPE type);

@@ -94,31 +94,40 @@ double defaultOf(PROGRESSIVE_JACKPOT_TYPE type, Tier tier) {
     return tierOf(type == PROGRESSIVE_JACKPOT_HIGH_ROLLER ? kHighRollerDefaults : kLowRollerDefaults, tier);
 }
 
-// The number at `path` (one or two member names) of the JSON object stored under `key`; `fallback` while
-// the key is absent, and (logged) when the text or the member cannot be read.
-double storedAmount(const char* key, const char* outer, const char* member, double fallback) {
-    if (!store()->keyExists(key)) return fallback;
+// The number at `path` (one or two member names) of the JSON object stored under `key` into `value`; false,
+// `value` untouched and logged with what stands in (`instead`), when the text or the member cannot be read.
+// The caller tests whether the key exists.
+bool readStoredAmount(const char* key, const char* outer, const char* member, const char* instead, double& value) {
     const std::string text = store()->getStringForKey(key, "");
     rapidjson::Document document;
     if (!ReplyReader::parseStored(text, document) || !document.IsObject()) {
-        SmartLogger::log("AppSettings - %s - Parse Error, default amounts used", key);
-        return fallback;
+        SmartLogger::log("AppSettings - %s - Parse Error, %s", key, instead);
+        return false;
     }
     const rapidjson::Value* object = &document;
     if (outer) {
         auto found = document.FindMember(outer);
         if (found == document.MemberEnd() || !found->value.IsObject()) {
-            SmartLogger::log("AppSettings - %s has no %s, default amounts used", key, outer);
-            return fallback;
+            SmartLogger::log("AppSettings - %s has no %s, %s", key, outer, instead);
+            return false;
         }
         object = &found->value;
     }
     auto found = object->FindMember(member);
     if (found == object->MemberEnd() || !found->value.IsNumber()) {
-        SmartLogger::log("AppSettings - %s has no number %s, default used", key, member);
-        return fallback;
+        SmartLogger::log("AppSettings - %s has no number %s, %s", key, member, instead);
+        return false;
     }
-    return found->value.GetDouble();
+    value = found->value.GetDouble();
+    return true;
+}
+
+// The same with `fallback` while the key is absent, and (logged) when the text or the member cannot be read.
+double storedAmount(const char* key, const char* outer, const char* member, double fallback) {
+    if (!store()->keyExists(key)) return fallback;
+    double value = fallback;
+    readStoredAmount(key, outer, member, "default used", value);
+    return value;
 }
 
 // JSON has no NaN or infinity: such an amount would leave a text no reader takes.
@@ -321,6 +330,22 @@ double AppSettings::getProgressiveJackpotMegaOfType(PROGRESSIVE_JACKPOT_TYPE typ
 
 double AppSettings::getProgressiveJackpotVelloraOfType(PROGRESSIVE_JACKPOT_TYPE type) {
     return progressiveAmount(type, Tier::Vellora);
+}
+
+bool AppSettings::readProgressiveJackpotAmountsOfType(PROGRESSIVE_JACKPOT_TYPE type, double& minor, double& mega,
+                                                      double& vellora) {
+    if (!isKnownType(type)) return false;
+    if (!store()->keyExists(kProgressiveKey)) {
+        minor = defaultOf(type, Tier::Minor);
+        mega = defaultOf(type, Tier::Mega);
+        vellora = defaultOf(type, Tier::Vellora);
+        return true;
+    }
+    const char* kind = memberOfType(type);
+    bool all = readStoredAmount(kProgressiveKey, kind, "minor", "the amount kept", minor);
+    all = readStoredAmount(kProgressiveKey, kind, "mega", "the amount kept", mega) && all;
+    all = readStoredAmount(kProgressiveKey, kind, "vellora", "the amount kept", vellora) && all;
+    return all;
 }
 
 void AppSettings::resetProgressiveJackpotMinorOfType(PROGRESSIVE_JACKPOT_TYPE type) {

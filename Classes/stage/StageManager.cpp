@@ -1,6 +1,7 @@
 #include "stage/StageManager.h"
 
 #include "net/SmartLogger.h"
+#include "stage/BaseStage.h"
 #include "tools/Tools.h"
 
 void StageManager::registerStageManager() {
@@ -11,4 +12,36 @@ void StageManager::registerStageManager() {
     _registeredTheme = g_sCurrentTheme;
     ++_registrationCount;
     SmartLogger::log("%s::registerStageManager - attached to %s", getManagerName(), _registeredTheme.c_str());
+}
+
+void StageManager::unregisterStageManager(qx::Ref* object) {
+    (void)object;
+    detachFromStage();
+    if (!_registered) return;
+    _registered = false;
+    SmartLogger::log("%s::unregisterStageManager - detached from %s", getManagerName(), _registeredTheme.c_str());
+    // Last: the singleton's own reference keeps it alive past this.
+    release();
+}
+
+bool StageManager::doesStageManagerHandleTheme(const std::string& tag) const {
+    (void)tag;
+    return false;
+}
+
+void StageManager::attachToStage(BaseStage* stage, int zOrder) {
+    if (!stage) {
+        SmartLogger::log("%s::attachToStage - no stage is open", getManagerName());
+        return;
+    }
+    if (getParent() == stage) return;
+    // Kept alive across the move: the stage may hold the only other reference.
+    retain();
+    if (getParent()) removeFromParentAndCleanup(true);
+    stage->addChild(this, zOrder);
+    release();
+}
+
+void StageManager::detachFromStage() {
+    if (getParent()) removeFromParentAndCleanup(true);
 }

@@ -1,21 +1,36 @@
 #pragma once
-// The base of the per-feature add-ons of a machine (jackpots, collections, event bars). Each feature is a
-// singleton subclass; the stage factory asks the feature's static doesStageManagerHandleTheme for the
-// machine being opened and, on yes, calls registerStageManager on the shared instance.
+// The base of the per-feature add-ons of a machine (jackpots, collections, event bars): an engine node. Each
+// feature is a singleton subclass; the stage factory asks the feature's static doesStageManagerHandleTheme
+// for the machine being opened and, on yes, calls registerStageManager on the shared instance.
 //
 // Registering attaches the manager to that machine: it keeps one reference to itself while attached (a
 // singleton must outlive the scene it serves) and remembers the machine's tag. Registering again for the
 // next machine moves it there without taking a second reference.
+//
+// A manager that puts nodes or timers on the machine is a child of the stage while attached
+// (attachToStage): its own timers and actions (the node's schedule, not the global scheduler's) then run
+// only while the stage is on screen, and stop when it is taken off the stage with clean-up, which
+// unregisterStageManager does. Timers a manager keeps on the global scheduler with itself as target (growth
+// that goes on in the lobby) survive the detachment and end only when the manager unschedules them or is
+// destroyed.
 
 #include <string>
 
-#include "base/Ref.h"
+#include "nodes/Node.h"
 
-class StageManager : public qx::Ref {
+class BaseStage;
+
+class StageManager : public qx::Node {
 public:
     ~StageManager() override = default;
 
     virtual void registerStageManager();
+    // Detaches from the machine: off the stage with clean-up (the manager's own node timers and actions stop)
+    // and the reference of the registration given back. `object` is the exit notification's payload, if any.
+    virtual void unregisterStageManager(qx::Ref* object = nullptr);
+    // The instance's answer; each feature answers the factory through a static of the same name instead.
+    virtual bool doesStageManagerHandleTheme(const std::string& tag) const;
+
     bool isRegistered() const { return _registered; }
     // The tag of the machine it was attached to last, "" before the first registration.
     const std::string& getRegisteredTheme() const { return _registeredTheme; }
@@ -26,6 +41,12 @@ public:
 
 protected:
     StageManager() = default;
+
+    // Makes the manager a child of the stage at that z-order (moved there from a previous parent); nothing
+    // for no stage, or when it is already the stage's child.
+    void attachToStage(BaseStage* stage, int zOrder);
+    // Off its parent with clean-up; nothing when it has none.
+    void detachFromStage();
 
 private:
     bool _registered = false;

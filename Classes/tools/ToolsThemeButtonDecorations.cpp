@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "actions/ActionEase.h"
@@ -15,6 +16,7 @@
 #include "data/Array.h"
 #include "data/CurrencyType.h"
 #include "data/GameConstants.h"
+#include "data/ResourceManager.h"
 #include "features/ProgressiveJackpotManager.h"
 #include "features/RainbowJackpotManager.h"
 #include "labels/LabelBMFont.h"
@@ -83,6 +85,23 @@ Sprite* addAt(Node* node, Sprite* sprite, const Vec2& anchor, const Vec2& positi
     return sprite;
 }
 
+// The jackpot amount over a tile's jackpot mark, read again every 0.1 s by the label itself, so the reads end
+// with the tile.
+constexpr float kLiveAmountInterval = 0.1f;
+
+void addLiveJackpotAmount(Sprite* mark, const std::function<double()>& amount) {
+    auto text = [amount] {
+        return ResourceManager::sharedResourceManager()->returnDoubleThousandCommaStringNoPoint(amount());
+    };
+    LabelBMFont* label = LabelBMFont::create(text(), Tools::fontNameForName("LobbyFont"));
+    if (!label) return;
+    const Size size = mark->getContentSize();
+    label->setPosition(Vec2(0.5f * size.width, 0.5f * size.height));
+    label->setScale(Tools::getLabelScaleByContainerMaxWidth(0.8f * size.width, label, false));
+    mark->addChild(label, 1);
+    label->schedule([label, text](float) { label->setString(text()); }, kLiveAmountInterval, "live_jackpot_amount");
+}
+
 ActionInterval* easedInOut(ActionInterval* action) {
     return EaseInOut::create(action, 2.f);
 }
@@ -139,15 +158,22 @@ void Tools::addSpecialDetailsToThemeImage(Node* node, std::string tag) {
         }
     }
 
-    // The live prize labels of the two jackpot marks come with the jackpot managers' prize readers.
     if (ProgressiveJackpotManager::doesStageManagerHandleTheme(tag)) {
         if (Sprite* indicator = makeSprite(badge("neon_jackpot_indicator"))) {
             addAt(node, indicator, Vec2(0.5f, 0.f), Vec2(0.5f * w, 0.3f * indicator->getContentSize().height));
+            // The first tile made starts the manager, and with it the growth of the amounts.
+            const int kind = ProgressiveJackpotManager::getJackpotTypeForTheme(tag);
+            addLiveJackpotAmount(indicator, [kind] {
+                ProgressiveJackpotManager* manager = ProgressiveJackpotManager::sharedManager();
+                return manager ? manager->getVelloraJackpotPrizeOfType(kind) : 0.0;
+            });
         }
     }
     if (RainbowJackpotManager::doesStageManagerHandleTheme(tag)) {
         if (Sprite* icon = makeSprite(imageNameForName("rainbow_jackpot_lobby_icon_rainbow_jackpot"))) {
             addAt(node, icon, Vec2(0.5f, 0.5f), Vec2(0.5f * w, 0.4f * icon->getContentSize().height));
+            // The grand amount as last saved: the rainbow jackpot saves its amounts once a second.
+            addLiveJackpotAmount(icon, [] { return AppSettings::getGrandRainbowJackpotSavedWinAmount(); });
         }
     }
 

@@ -37,15 +37,23 @@ if(TARGET test_host)
     FIXTURES_REQUIRED session_default_pictures
     ENVIRONMENT "QX_SOURCE_DIR=${CMAKE_SOURCE_DIR};QX_SESSION_SNAPSHOTS=${CMAKE_BINARY_DIR}/sessions/default")
 endif()
-# A session against the local test game server (scripts/with_test_server.sh starts it, as
-# `scripts/run.sh --with-test-server --script ...` does), bounded in frames, and its screens against the committed
-# pictures: the snapshot test runs the test_host case FILTER with the session's output folder in SNAPSHOTS_ENV.
-function(qx_add_server_session name script max_frames timeout filter snapshots_env)
+# A scripted session, bounded in frames, and its screens against the committed pictures: the snapshot test runs
+# the test_host case FILTER with the session's output folder in SNAPSHOTS_ENV. A script with a "#! test-server"
+# line plays against the local test game server (scripts/with_test_server.sh starts it, as
+# `scripts/run.sh --with-test-server --script ...` does), any other offline.
+function(qx_add_session name script max_frames timeout filter snapshots_env)
+  set(script_file ${CMAKE_SOURCE_DIR}/data/sessions/${script}.session)
+  file(STRINGS ${script_file} server_lines REGEX "^#! test-server( |$)")
+  if(server_lines)
+    set(runner -DSERVER=$<TARGET_FILE:quorvex_test_server> -DWITH_SERVER=${CMAKE_SOURCE_DIR}/scripts/with_test_server.sh
+      -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/RunServerSession.cmake)
+  else()
+    set(runner -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/RunSession.cmake)
+  endif()
   add_test(NAME session_${name}
-    COMMAND ${CMAKE_COMMAND} -DHOST=$<TARGET_FILE:quorvex_host> -DSERVER=$<TARGET_FILE:quorvex_test_server>
-      -DWITH_SERVER=${CMAKE_SOURCE_DIR}/scripts/with_test_server.sh -DMAX_FRAMES=${max_frames}
-      -DPACKAGE=${CMAKE_SOURCE_DIR}/data -DSCRIPT=${CMAKE_SOURCE_DIR}/data/sessions/${script}.session
-      -DOUT=${CMAKE_BINARY_DIR}/sessions/${script} -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/RunServerSession.cmake)
+    COMMAND ${CMAKE_COMMAND} -DHOST=$<TARGET_FILE:quorvex_host> -DMAX_FRAMES=${max_frames}
+      -DPACKAGE=${CMAKE_SOURCE_DIR}/data -DSCRIPT=${script_file} -DOUT=${CMAKE_BINARY_DIR}/sessions/${script}
+      ${runner})
   set_tests_properties(session_${name} PROPERTIES LABELS "plain;session" TIMEOUT ${timeout}
     PASS_REGULAR_EXPRESSION "SUMMARY: .* failed=0 " FAIL_REGULAR_EXPRESSION "FAILED:")
   if(TARGET test_host)
@@ -60,36 +68,27 @@ endfunction()
 # The second session, the lobby's popups and a machine's (data/sessions/lobby-popups.session), its screens
 # against tests/host/expected/popups/. It spins casino until a flying sack comes and then, from a seed of its
 # own, until a mystery box comes: about 94,000 frames in all; the bound catches one that never ends.
-qx_add_server_session(lobby_popups lobby-popups 200000 900 TheLobbysPopupsLookAsExpected
+qx_add_session(lobby_popups lobby-popups 200000 900 TheLobbysPopupsLookAsExpected
   QX_POPUPS_SESSION_SNAPSHOTS)
 # The third session, a re-spin machine's run and the retro machine (data/sessions/respin-retro.session), the
 # test game server handing out the machines' packages; its screens against tests/host/expected/respin-retro/.
 # About 8,800 frames; the bound catches one that never ends.
-qx_add_server_session(respin_retro respin-retro 40000 300 TheReSpinAndRetroMachinesLookAsExpected
+qx_add_session(respin_retro respin-retro 40000 300 TheReSpinAndRetroMachinesLookAsExpected
   QX_RESPIN_RETRO_SESSION_SNAPSHOTS)
 # The fourth session, one machine of each reel variant (data/sessions/reel-variants.session), the test game
 # server handing out their packages; its screens against tests/host/expected/reel-variants/. About 25,000
 # frames; the bound catches one that never ends.
-qx_add_server_session(reel_variants reel-variants 60000 300 TheReelVariantsLookAsExpected
+qx_add_session(reel_variants reel-variants 60000 300 TheReelVariantsLookAsExpected
   QX_REEL_VARIANTS_SESSION_SNAPSHOTS)
 # The fifth session, the lottery call (data/sessions/lottery.session), the test game server handing out the
 # call's feature package and a call on every spin; its check against tests/host/expected/lottery/. About 4,900
 # frames; the bound catches one that never ends.
-qx_add_server_session(lottery lottery 30000 300 TheLotteryCallLooksAsExpected QX_LOTTERY_SESSION_SNAPSHOTS)
+qx_add_session(lottery lottery 30000 300 TheLotteryCallLooksAsExpected QX_LOTTERY_SESSION_SNAPSHOTS)
 # The sixth session, the rainbow jackpot machine offline (data/sessions/rainbow-jackpot.session): its info
 # screen and its toolbar against tests/host/expected/rainbow-jackpot/. About 2,700 frames; the bound catches one
 # that never ends.
-add_test(NAME session_rainbow_jackpot
-  COMMAND ${CMAKE_COMMAND} -DHOST=$<TARGET_FILE:quorvex_host> -DMAX_FRAMES=20000 -DPACKAGE=${CMAKE_SOURCE_DIR}/data
-    -DSCRIPT=${CMAKE_SOURCE_DIR}/data/sessions/rainbow-jackpot.session
-    -DOUT=${CMAKE_BINARY_DIR}/sessions/rainbow-jackpot -P ${CMAKE_CURRENT_LIST_DIR}/RunSession.cmake)
-set_tests_properties(session_rainbow_jackpot PROPERTIES LABELS "plain;session" TIMEOUT 300
-  PASS_REGULAR_EXPRESSION "SUMMARY: .* failed=0 " FAIL_REGULAR_EXPRESSION "FAILED:")
-if(TARGET test_host)
-  set_tests_properties(session_rainbow_jackpot PROPERTIES FIXTURES_SETUP session_rainbow_jackpot_pictures)
-  add_test(NAME session_rainbow_jackpot_snapshots
-    COMMAND $<TARGET_FILE:test_host> --gtest_filter=SessionSnapshots.TheRainbowJackpotLooksAsExpected)
-  set_tests_properties(session_rainbow_jackpot_snapshots PROPERTIES LABELS "plain;session"
-    FIXTURES_REQUIRED session_rainbow_jackpot_pictures
-    ENVIRONMENT "QX_SOURCE_DIR=${CMAKE_SOURCE_DIR};QX_RAINBOW_SESSION_SNAPSHOTS=${CMAKE_BINARY_DIR}/sessions/rainbow-jackpot")
-endif()
+qx_add_session(rainbow_jackpot rainbow-jackpot 20000 300 TheRainbowJackpotLooksAsExpected QX_RAINBOW_SESSION_SNAPSHOTS)
+# The seventh session, a progressive jackpot machine's prize table and then, a bet picked, its toolbar
+# (data/sessions/progressive.session), offline; its screens against tests/host/expected/progressive/. About
+# 1,000 frames; the bound catches one that never ends.
+qx_add_session(progressive progressive 6000 300 TheProgressiveMachineLooksAsExpected QX_PROGRESSIVE_SESSION_SNAPSHOTS)

@@ -1,16 +1,10 @@
 // Three screens of the main job's default session, as a player sees them, against the pictures committed under
 // tests/host/expected/: the lobby, retro after a winning spin and the first-run popup over retro; and every
-// screen of the second session (the lobby's popups and a machine's, against the test server) against
-// tests/host/expected/popups/, the third session's (a re-spin machine's run, the retro machine) against
-// tests/host/expected/respin-retro/, the fourth's (one machine of each reel variant) against
-// tests/host/expected/reel-variants/, the fifth's (the lottery call's check) against tests/host/expected/lottery/
-// and the sixth's (the rainbow jackpot machine) against tests/host/expected/rainbow-jackpot/. The sessions play on the engine's clock from the host's fixed seed, so the pictures are the same on every run;
-// the tolerance only absorbs rounding between build types. The ctests session_default_snapshots,
-// session_lobby_popups_snapshots, session_respin_retro_snapshots, session_reel_variants_snapshots,
-// session_lottery_snapshots and session_rainbow_jackpot_snapshots run this after their sessions, with
-// QX_SESSION_SNAPSHOTS, QX_POPUPS_SESSION_SNAPSHOTS, QX_RESPIN_RETRO_SESSION_SNAPSHOTS,
-// QX_REEL_VARIANTS_SESSION_SNAPSHOTS, QX_LOTTERY_SESSION_SNAPSHOTS and QX_RAINBOW_SESSION_SNAPSHOTS naming the
-// snapshot folders; without them (the plain run of this binary) there is nothing to compare.
+// screen of each other session against its own folder under tests/host/expected/ (the tests below name them).
+// The sessions play on the engine's clock from the host's fixed seed, so the pictures are the same on every run;
+// the tolerance only absorbs rounding between build types. Each session's ctest session_<name>_snapshots runs
+// this after its session, with an environment variable naming the snapshot folder (tests/host/SessionSeeds.cmake);
+// without it (the plain run of this binary) there is nothing to compare.
 // scripts/refresh_snapshots.sh writes new expected pictures.
 
 #include <gtest/gtest.h>
@@ -118,6 +112,11 @@ TEST(SessionSnapshots, TheLotteryCallLooksAsExpected) {
 // The sixth session's: the rainbow jackpot machine's info screen, then its toolbar at a qualifying bet.
 TEST(SessionSnapshots, TheRainbowJackpotLooksAsExpected) {
     expectFolderLooksAsExpected("QX_RAINBOW_SESSION_SNAPSHOTS", "rainbow-jackpot");
+}
+
+// The seventh session's: a progressive machine's prize table, then its toolbar after a bet was picked.
+TEST(SessionSnapshots, TheProgressiveMachineLooksAsExpected) {
+    expectFolderLooksAsExpected("QX_PROGRESSIVE_SESSION_SNAPSHOTS", "progressive");
 }
 
 }  // namespace
