@@ -41,10 +41,10 @@ public:
     static bool doesStageManagerHandleTheme(std::string tag);
     const char* getManagerName() const override { return "PurchaseDependantManager"; }
     ~PurchaseDependantManager() override;
-    bool init();
+    bool init() override;
 
     void registerStageManager() override;
-    void unregisterStageManager(qx::Ref* object = nullptr);
+    void unregisterStageManager(qx::Ref* object = nullptr) override;
     bool isAttached() const { return m_nRegistered != 0; }
 
     // PurchaseBarBonusInfo::NO_BAR when the tag has no entry.
