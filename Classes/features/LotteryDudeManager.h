@@ -73,10 +73,10 @@ public:
     static bool isLotteryDudeAvailable();
     const char* getManagerName() const override { return "LotteryDudeManager"; }
     ~LotteryDudeManager() override;
-    bool init();
+    bool init() override;
 
     void registerStageManager() override;
-    void unregisterStageManager(qx::Ref* object = nullptr);
+    void unregisterStageManager(qx::Ref* object = nullptr) override;
     bool isAttached() const { return attached; }
 
     // ---- the trigger and the call's road (LotteryDudeManager.cpp) ----

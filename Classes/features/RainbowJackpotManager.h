@@ -72,7 +72,7 @@ public:
     static bool doesStageManagerHandleTheme(std::string tag);
     const char* getManagerName() const override { return "RainbowJackpotManager"; }
     ~RainbowJackpotManager() override;
-    bool init();
+    bool init() override;
 
     // ---- amounts (RainbowJackpotManager.cpp) --------------------------------------------------------------
     void setTimers();
@@ -101,7 +101,7 @@ public:
     void onRainbowJackpotRegistered();
     // Detaches (the toolbar goes, the observers stop) and keeps the amounts growing. Safe to call when
     // detached.
-    void unregisterStageManager(qx::Ref* object = nullptr);
+    void unregisterStageManager(qx::Ref* object = nullptr) override;
     BaseStage* getCurrentHandler() const;
     bool isAttached() const { return attached; }
 

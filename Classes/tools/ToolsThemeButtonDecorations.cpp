@@ -172,8 +172,11 @@ void Tools::addSpecialDetailsToThemeImage(Node* node, std::string tag) {
     if (RainbowJackpotManager::doesStageManagerHandleTheme(tag)) {
         if (Sprite* icon = makeSprite(imageNameForName("rainbow_jackpot_lobby_icon_rainbow_jackpot"))) {
             addAt(node, icon, Vec2(0.5f, 0.5f), Vec2(0.5f * w, 0.4f * icon->getContentSize().height));
-            // The grand amount as last saved: the rainbow jackpot saves its amounts once a second.
-            addLiveJackpotAmount(icon, [] { return AppSettings::getGrandRainbowJackpotSavedWinAmount(); });
+            // The grand amount as it grows, in the lobby too.
+            addLiveJackpotAmount(icon, [] {
+                RainbowJackpotManager* manager = RainbowJackpotManager::sharedManager();
+                return manager ? manager->getGrandRainbowJackpotPrize() : 0.0;
+            });
         }
     }
 
