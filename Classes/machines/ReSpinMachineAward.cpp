@@ -256,7 +256,7 @@ void ReSpinMachine::startWinCoinCountToValue(double value, LabelBMFont* label, f
     label->runAction(Sequence::create(
         Repeat::create(Sequence::create(DelayTime::create(step), CallFunc::create([this] { onCountUpTick(); })),
                        kCountUpTicks),
-        CallFunc::create([this, label, value] {
+        CallFunc::create([label, value] {
             // The end shows the value itself, never the sum of the steps.
             label->setString(noPoint(value));
         })));
