@@ -505,15 +505,9 @@ void MagicalChest::shootAtBalance(int count, bool gems) {
         sprite->setVisible(false);
         addChild(sprite, 35);
         ++m_nFlying;
-        BezierConfig path;
-        path.controlPoint_1 = Vec2(target.x + 60.f, target.y);
-        path.controlPoint_2 = Vec2(target.x + 20.f, target.y);
-        path.endPosition = target;
-        const uint32_t k = RandomSource::nextModulo(5);
         const bool last = i == count - 1;
         sprite->runAction(Sequence::create(
-            DelayTime::create(0.1f * static_cast<float>(i)), Show::create(),
-            BezierTo::create(1.f / static_cast<float>(k + 1), path), TZFuncHelper::create([this, last](Node* arrived) {
+            Tools::surpriseFlight(i, target), TZFuncHelper::create([this, last](Node* arrived) {
                 if (last) {
                     removeLayer(arrived);
                 } else {

@@ -337,13 +337,8 @@ void MoneyTrain::flyToBalance(const std::string& pictureName, const Vec2& target
         piece->setVisible(false);
         piece->setPosition(m_chestPoint);
         addStageNode(piece, kFlyingZ);
-        BezierConfig curve;
-        curve.controlPoint_1 = Vec2(target.x + 60.f, target.y);
-        curve.controlPoint_2 = Vec2(target.x + 20.f, target.y);
-        curve.endPosition = target;
-        const float flight = 1.f / static_cast<float>(RandomSource::nextModulo(5) + 1);
         // The piece ends on its own sequence: it lives on the stage, not on the train.
-        piece->runAction(Sequence::create(DelayTime::create(0.1f * i), Show::create(), BezierTo::create(flight, curve),
+        piece->runAction(Sequence::create(Tools::surpriseFlight(i, target),
                                           CallFunc::create([] {
                                               if (SoundHelper* sound = getSharedSoundHelper())
                                                   sound->playEffect("Sound/StageSelect/coin_collect.mp3");

@@ -15,7 +15,6 @@
 #include "particles/ParticleSystemQuad.h"
 #include "sprites/Sprite.h"
 #include "stage/FlyingObjectResponder.h"
-#include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
 #include "tools/TZFuncHelper.h"
 #include "tools/Tools.h"
@@ -156,14 +155,8 @@ void FlyingPrizeLayer::shootCoinsAtBalance(int count) {
         coin->setVisible(false);
         coin->setPosition(from);
         addChild(coin, 9);
-        BezierConfig path;
-        path.controlPoint_1 = Vec2(m_targetPoint.x + 60.f, m_targetPoint.y);
-        path.controlPoint_2 = Vec2(m_targetPoint.x + 20.f, m_targetPoint.y);
-        path.endPosition = m_targetPoint;
-        const uint32_t k = RandomSource::nextModulo(5);
         const bool last = i == count - 1;
-        coin->runAction(Sequence::create(DelayTime::create(0.1f * static_cast<float>(i)), Show::create(),
-                                         BezierTo::create(1.f / static_cast<float>(k + 1), path),
+        coin->runAction(Sequence::create(Tools::surpriseFlight(i, m_targetPoint),
                                          TZFuncHelper::create([this, last](Node* arrived) {
                                              if (last) {
                                                  removeLayer(arrived);

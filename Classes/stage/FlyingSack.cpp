@@ -31,7 +31,6 @@
 #include "stage/SymbolRatesService.h"
 #include "tools/AnalyticX.h"
 #include "tools/CShadowLayer.h"
-#include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
 #include "tools/TZFuncHelper.h"
 #include "tools/Tools.h"
@@ -390,7 +389,6 @@ void FlyingSack::shootCoinsAtBalance(int count) {
     const std::string picture =
         Tools::imageNameForName(m_bIsGem ? "Others/CurrencySymbols/gem" : "Others/CurrencySymbols/coin_collect");
     for (int i = 0; i < count; ++i) {
-        const uint32_t r = RandomSource::nextModulo(5);
         Sprite* coin = Sprite::create(picture);
         if (!coin) {
             // The last coin ends the sack: it must fly even without its picture.
@@ -400,10 +398,6 @@ void FlyingSack::shootCoinsAtBalance(int count) {
         coin->setVisible(false);
         coin->setPosition(from);
         addChild(coin, 9);
-        BezierConfig path;
-        path.controlPoint_1 = Vec2(m_coinTarget.x + 60.f, m_coinTarget.y);
-        path.controlPoint_2 = Vec2(m_coinTarget.x + 20.f, m_coinTarget.y);
-        path.endPosition = m_coinTarget;
         const bool last = i == count - 1;
         CallFunc* arrival = TZFuncHelper::create([this, last](Node* arrived) {
             if (last) {
@@ -413,8 +407,7 @@ void FlyingSack::shootCoinsAtBalance(int count) {
             arrived->removeFromParentAndCleanup(true);
             playSound("Sound/StageSelect/coin_collect.mp3");
         });
-        coin->runAction(Sequence::create(DelayTime::create(static_cast<float>(i) * 0.1f), Show::create(),
-                                         BezierTo::create(1.f / static_cast<float>(r + 1), path), arrival, nullptr));
+        coin->runAction(Sequence::create(Tools::surpriseFlight(i, m_coinTarget), arrival, nullptr));
     }
 }
 

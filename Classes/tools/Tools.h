@@ -23,6 +23,7 @@ namespace qx {
 class Action;
 class Animate;
 class Animation;
+class FiniteTimeAction;
 class Array;
 struct BezierConfig;
 class Dictionary;
@@ -562,6 +563,10 @@ public:
     // 0.15 s apart, each with the purchase sound at launch.
     static void shootGems(qx::Vec2 start, qx::Vec2 end, int count, qx::Node* parent, int zOrder);
     static void shootBlackDiamonds(qx::Vec2 start, qx::Vec2 end, int count, qx::Node* parent, int zOrder);
+    // The flight of the index-th coin or gem a surprise pays, for a sprite that starts hidden: 0.1 s after the
+    // one before it, shown, along a Bezier curve to the target whose control points are 60 and 20 points to
+    // its right, in 1 / (k + 1) s with k drawn from 0 to 4. The caller appends its landing step.
+    static qx::FiniteTimeAction* surpriseFlight(int index, const qx::Vec2& target);
     static void addTwinkle(qx::Sprite* sprite);
     // Shows start, then steps times (duration / steps s apart) adds the increment with a tick of the current
     // machine, then shows the final value, which the steps need not reach. Zero or fewer steps show the final

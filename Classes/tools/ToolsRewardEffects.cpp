@@ -202,3 +202,13 @@ void Tools::startWinCoinCountToValue(long long finalValue, long long startValue,
     Sequence* step = Sequence::create(DelayTime::create(duration / static_cast<float>(steps)), tick, nullptr);
     label->runAction(Sequence::create(Repeat::create(step, static_cast<unsigned int>(steps)), showFinal, nullptr));
 }
+
+FiniteTimeAction* Tools::surpriseFlight(int index, const Vec2& target) {
+    BezierConfig path;
+    path.controlPoint_1 = Vec2(target.x + 60.f, target.y);
+    path.controlPoint_2 = Vec2(target.x + 20.f, target.y);
+    path.endPosition = target;
+    const uint32_t k = RandomSource::nextModulo(5);
+    return Sequence::create(DelayTime::create(0.1f * static_cast<float>(index)), Show::create(),
+                            BezierTo::create(1.f / static_cast<float>(k + 1), path), nullptr);
+}
