@@ -345,7 +345,7 @@ void GameConstants::initMaps() {
     mapChapterGemPriceMap["adventure_space"] = 50;
 }
 
-int GameConstants::returnLevelNumForStageUnlockByTag(std::string tag) {
+int GameConstants::returnLevelNumForStageUnlockByTag(const std::string& tag) {
     if (tag == "StageTagNotAvailable") return 0;
     return valueOr(stageUnlockLevelMap, tag, 0);
 }

@@ -94,7 +94,7 @@ public:
     // ---- per-machine constants ------------------------------------------------------------------
     void initMaps();
     // 0 for "StageTagNotAvailable" and for a machine without an entry.
-    int returnLevelNumForStageUnlockByTag(std::string tag);
+    int returnLevelNumForStageUnlockByTag(const std::string& tag);
     // The by-index lookups answer as their by-tag twins for the tag at that stage index
     // ("StageTagNotAvailable" outside the ordered list).
     int returnLevelNumForStageUnlock(int index);

@@ -183,10 +183,10 @@ bool LevelComplete::didUnlockedThemes() {
     if (g_nLevel == 15 && g_sCurrentTheme != "video_poker") return true;
     GameConstants* constants = GameConstants::sharedGameConstants();
     if (!constants) return false;
-    const std::vector<std::string> tags = GameConstants::getStageTags();
-    for (size_t i = 0; i < tags.size(); ++i) {
-        if (constants->returnLevelNumForStageUnlock(static_cast<int>(i)) != g_nLevel) continue;
-        return !AppSettings::getIsStageGemUnlocked(AppSettings::getStageTag(static_cast<int>(i)));
+    // The lobby's tags read in place, not copied twice each: the level-up builds this popup in its own frame.
+    for (const std::string& tag : AppSettings::tagsVector) {
+        if (constants->returnLevelNumForStageUnlockByTag(tag) != g_nLevel) continue;
+        return !AppSettings::getIsStageGemUnlocked(tag);
     }
     return false;
 }
