@@ -14,6 +14,7 @@
 #include "data/ResourceManager.h"
 #include "data/String.h"
 #include "features/ProgressiveJackpotManager.h"
+#include "features/RainbowJackpotManager.h"
 #include "labels/LabelBMFont.h"
 #include "machines/CascadingSymbolsStage.h"
 #include "menus/Menu.h"
@@ -308,10 +309,24 @@ TEST_F(ProgressiveJackpotManagerTest, TheLobbyTileShowsTheGrowingAmount) {
     scene()->addChild(rainbow);
     Tools::addSpecialDetailsToThemeImage(rainbow, "cleopatras_dream");
     ASSERT_FALSE(rainbow->getChildren().empty());
-    EXPECT_EQ(textsUnder(rainbow->getChildren()[0]), std::vector<std::string>{"474,838,542,080"});
-    AppSettings::setRainbowJackpotSavedWinAmounts(1, 2, 1234567);
-    advanceSeconds(0.1);
-    EXPECT_EQ(textsUnder(rainbow->getChildren()[0]), std::vector<std::string>{"1,234,567"});
+    // The rainbow grand as the rainbow jackpot grows it, in the lobby too.
+    RainbowJackpotManager* rainbowJackpot = RainbowJackpotManager::sharedManager();
+    ASSERT_NE(rainbowJackpot, nullptr);
+    // The label is read every 0.1 s: what it shows lies between the grand of the last read and the grand now.
+    const auto shownAmount = [&] {
+        const std::vector<std::string> texts = textsUnder(rainbow->getChildren()[0]);
+        std::string digits;
+        for (char c : texts.empty() ? std::string() : texts.front()) {
+            if (c != ',') digits += c;
+        }
+        return digits.empty() ? -1.0 : std::stod(digits);
+    };
+    const double before = rainbowJackpot->getGrandRainbowJackpotPrize();
+    advanceSeconds(2.0);
+    const double after = rainbowJackpot->getGrandRainbowJackpotPrize();
+    EXPECT_GT(after, before);
+    EXPECT_GT(shownAmount(), before);
+    EXPECT_LE(shownAmount(), after);
 
     // The reads end with the tile.
     tile->removeFromParentAndCleanup(true);
