@@ -305,25 +305,14 @@ void TeleportingSack::shootCoinsAtBalance(int count) {
     const Vec2 from = m_pSack->getPosition();
     const Vec2 target = PositionSetting::returnPosition("labelBalance");
     const std::string picture = Tools::imageNameForName("Others/SelectThemeScreen/collectCoin");
-    for (int i = 0; i < count; ++i) {
-        Sprite* coin = Sprite::create(picture);
-        // The last coin ends the sack: it must fly even without its picture.
-        if (!coin) coin = Sprite::create();
-        if (!coin) continue;
-        coin->setVisible(false);
-        coin->setPosition(from);
-        addChild(coin, 9);
-        const bool last = i == count - 1;
-        coin->runAction(Sequence::create(Tools::surpriseFlight(i, target),
-                                         TZFuncHelper::create([this, last](Node* arrived) {
-                                             if (last) {
-                                                 removeLayer(arrived);
-                                             } else {
-                                                 removeSprite(arrived);
-                                             }
-                                         }),
-                                         nullptr));
-    }
+    // The last coin ends the sack.
+    Tools::shootSurpriseCoins(this, from, target, picture, count, [this](Node* arrived, bool last) {
+        if (last) {
+            removeLayer(arrived);
+        } else {
+            removeSprite(arrived);
+        }
+    });
 }
 
 void TeleportingSack::removeSprite(Node* sprite) {

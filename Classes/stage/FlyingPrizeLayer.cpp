@@ -147,25 +147,14 @@ void FlyingPrizeLayer::shootCoinsAtBalance(int count) {
     if (!m_pItem) return;
     const Vec2 from = m_pItem->getPosition();
     const std::string picture = Tools::imageNameForName(coinPictureName());
-    for (int i = 0; i < count; ++i) {
-        Sprite* coin = Sprite::create(picture);
-        // The last coin ends the layer: it must fly even without its picture.
-        if (!coin) coin = Sprite::create();
-        if (!coin) continue;
-        coin->setVisible(false);
-        coin->setPosition(from);
-        addChild(coin, 9);
-        const bool last = i == count - 1;
-        coin->runAction(Sequence::create(Tools::surpriseFlight(i, m_targetPoint),
-                                         TZFuncHelper::create([this, last](Node* arrived) {
-                                             if (last) {
-                                                 removeLayer(arrived);
-                                             } else {
-                                                 removeSprite(arrived);
-                                             }
-                                         }),
-                                         nullptr));
-    }
+    // The last coin ends the layer.
+    Tools::shootSurpriseCoins(this, from, m_targetPoint, picture, count, [this](Node* arrived, bool last) {
+        if (last) {
+            removeLayer(arrived);
+        } else {
+            removeSprite(arrived);
+        }
+    });
 }
 
 void FlyingPrizeLayer::removeSprite(Node* sprite) {

@@ -388,27 +388,15 @@ void FlyingSack::shootCoinsAtBalance(int count) {
     const Vec2 from = flyingObjectCentre();
     const std::string picture =
         Tools::imageNameForName(m_bIsGem ? "Others/CurrencySymbols/gem" : "Others/CurrencySymbols/coin_collect");
-    for (int i = 0; i < count; ++i) {
-        Sprite* coin = Sprite::create(picture);
-        if (!coin) {
-            // The last coin ends the sack: it must fly even without its picture.
-            coin = Sprite::create();
-            if (!coin) continue;
+    // The last coin ends the sack.
+    Tools::shootSurpriseCoins(this, from, m_coinTarget, picture, count, [this](Node* arrived, bool last) {
+        if (last) {
+            endOfSack(arrived);
+            return;
         }
-        coin->setVisible(false);
-        coin->setPosition(from);
-        addChild(coin, 9);
-        const bool last = i == count - 1;
-        CallFunc* arrival = TZFuncHelper::create([this, last](Node* arrived) {
-            if (last) {
-                endOfSack(arrived);
-                return;
-            }
-            arrived->removeFromParentAndCleanup(true);
-            playSound("Sound/StageSelect/coin_collect.mp3");
-        });
-        coin->runAction(Sequence::create(Tools::surpriseFlight(i, m_coinTarget), arrival, nullptr));
-    }
+        arrived->removeFromParentAndCleanup(true);
+        playSound("Sound/StageSelect/coin_collect.mp3");
+    });
 }
 
 // ---- the end --------------------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 // Every function runs on the game thread. Each section below names the .cpp file that holds it.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -567,6 +568,11 @@ public:
     // one before it, shown, along a Bezier curve to the target whose control points are 60 and 20 points to
     // its right, in 1 / (k + 1) s with k drawn from 0 to 4. The caller appends its landing step.
     static qx::FiniteTimeAction* surpriseFlight(int index, const qx::Vec2& target);
+    // count coins of the picture (an empty sprite where it does not load: the last coin must land) from `from`
+    // to the target in the parent at z-order 9, each by surpriseFlight; landed(coin, last) runs as each lands.
+    static void shootSurpriseCoins(qx::Node* parent, const qx::Vec2& from, const qx::Vec2& target,
+                                   const std::string& picture, int count,
+                                   const std::function<void(qx::Node* coin, bool last)>& landed);
     static void addTwinkle(qx::Sprite* sprite);
     // Shows start, then steps times (duration / steps s apart) adds the increment with a tick of the current
     // machine, then shows the final value, which the steps need not reach. Zero or fewer steps show the final

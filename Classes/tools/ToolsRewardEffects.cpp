@@ -212,3 +212,20 @@ FiniteTimeAction* Tools::surpriseFlight(int index, const Vec2& target) {
     return Sequence::create(DelayTime::create(0.1f * static_cast<float>(index)), Show::create(),
                             BezierTo::create(1.f / static_cast<float>(k + 1), path), nullptr);
 }
+
+void Tools::shootSurpriseCoins(Node* parent, const Vec2& from, const Vec2& target, const std::string& picture,
+                               int count, const std::function<void(Node* coin, bool last)>& landed) {
+    if (!parent) return;
+    for (int i = 0; i < count; ++i) {
+        Sprite* coin = Sprite::create(picture);
+        if (!coin) coin = Sprite::create();
+        if (!coin) continue;
+        coin->setVisible(false);
+        coin->setPosition(from);
+        parent->addChild(coin, 9);
+        const bool last = i == count - 1;
+        coin->runAction(Sequence::create(surpriseFlight(i, target),
+                                         TZFuncHelper::create([landed, last](Node* arrived) { landed(arrived, last); }),
+                                         nullptr));
+    }
+}
