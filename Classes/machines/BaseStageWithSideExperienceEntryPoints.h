@@ -1,0 +1,110 @@
+#pragma once
+// The five-reel payline machine that hosts side experiences (AppSettings::isSpinWithSideExperiencesMachine).
+// It creates the side experiences of its theme when it opens, in a fixed order, and in every spin fires them
+// one after another at ENTRY_POINT_PRE_SPIN_STOPPED (6), when the reels have stopped and before the result
+// is evaluated, and, on a winning spin, at ENTRY_POINT_PRE_LINE_WIN_CALCULATED (7), after the line wins are
+// computed and paid and before they are shown. The line wins are scaled by the product of the factors the
+// side experiences supply.
+//
+// From the start of a spin's first fire loop until no point is pending any more the host holds one wait of
+// the base stage (free and auto spins stay held) and keeps the buttons disabled. It releases only that wait,
+// once: a wait of another feature (a popup, a surprise) is never freed here. While a side experience of a
+// loop is still running the wait stays held, even when the base evaluation has returned.
+//
+// The loops are re-entrant: a side experience may call the completion operation from inside
+// fireExperience, and the host asks the next one before that call returns.
+
+#include <vector>
+
+#include "side_experiences/SideExperience.h"
+#include "stage/BaseStage.h"
+
+class BaseStageWithSideExperienceEntryPoints : public BaseStage {
+public:
+    // Redraws of a special symbol before the first normal symbol of the table stands.
+    static constexpr int kMaxRedraws = 64;
+    static constexpr const char* kSymbolsAboutToDropEvent =
+        "BASESTAGE_WITH_SIDE_EXPERIENCE_ENTRY_POINT_SYMBOLS_ABOUT_TO_DROP_EVENT";
+
+    static qx::Scene* scene();
+    static BaseStageWithSideExperienceEntryPoints* create();
+    static BaseStage* Instance() { return BaseStage::Instance(); }
+    bool init() override;
+    void onExit() override;
+
+    // Creates and registers the side experiences of the current theme in their fixed order.
+    virtual void registerSideExperiences();
+    virtual void unregisterSideExperiences();
+    // The completion operation of every registered side experience.
+    virtual void onNextSideExperienceEnded();
+
+    const std::vector<SideExperience*>& getSideExperiences() const { return m_vSideExperiences; }
+    SideExperience* getCurrentSideExperience() const { return m_pCurrentSideExperience; }
+    SIDE_EXPERIENCE_ENTRY_POINTS getCurrentEntryPoint() const { return m_eCurrentEntryPoint; }
+    bool isBusy() const { return m_bBusy; }
+    // Whether the host holds its one wait of the base stage.
+    bool isHoldingWait() const { return m_bWaiting; }
+    bool isDuringFreeSpins() { return isFreeSpinMode(); }
+
+    // Special symbols (scatter, bonus, jackpot, mystery box) among the column's three next-result symbols,
+    // or among the first length - 1 cells of its strip.
+    int numOfSpecialSymbolsInColumnBeforeSpin(int column, bool useNextResult);
+    // Over the same symbols, each of the type becomes a normal symbol drawn with the machine's weights;
+    // after kMaxRedraws draws that give no normal symbol, the first normal symbol of the table stands.
+    void replaceSymbolWithNormalSymbol(int type, int column, bool useNextResult);
+
+    // ---- BaseStage operations this host changes ----
+    void processSpin() override;
+    void processStopSpin() override;
+    void dispMatchingInfoEnd() override;
+    void onNoWin() override;
+    bool isDuringSpin() override;
+    bool shouldLeaveButtonStateDisabledOnSpinStopped() override;
+    float getLineWinFactor() override;
+    void initSymbolRatesService() override;
+    bool isEligibleToWinJackpot() override;
+    bool symbolBehavesLikeJackpot(SymbolInfo* symbol) override;
+    float freeSpinWinMultiplier() override;
+    void processFlyingSack() override;
+    void processFlyingDiamond() override;
+    void processGenie() override {}
+    void processLeprechaunSurprise() override {}
+    void processHotMachineSurprise() override {}
+    void processRotatingSantaSurprise() override {}
+    void processBehindReels() override {}
+    void processScatter(int) override {}
+    void processScatterAni(int) override {}
+    void removeScatterAni(int) override {}
+    void playScatterReelBuildupSoundForNumberOfScatterItems(int) override {}
+    void drawLineMode() override;
+    void loadTableSprite() override;
+    void loadBoardSprite() override;
+    void showBetWithBlackDiamondsPrompt() override;
+
+protected:
+    BaseStageWithSideExperienceEntryPoints() = default;
+
+    // Asks the side experiences from the index on at the point; fires the first that answers yes, or, past
+    // the last, finishes the point.
+    void askFromIndex(SIDE_EXPERIENCE_ENTRY_POINTS point);
+    void finishPoint(SIDE_EXPERIENCE_ENTRY_POINTS point);
+    void beginPoint(SIDE_EXPERIENCE_ENTRY_POINTS point);
+    bool anyAnswersYes(SIDE_EXPERIENCE_ENTRY_POINTS point);
+    // Point 6 not started and someone wants it, or point 7 not started, the spin running and someone wants it.
+    bool isEntryPointPending();
+    // Gives the host's wait back when nothing is pending and no loop runs.
+    void endWaitIfNothingPending();
+    // The cells of the column the two operations above work on.
+    std::vector<SymbolSprite*> columnSymbols(int column, bool useNextResult);
+    int drawNormalSymbol();
+
+    // Not owned: each keeps itself alive while registered.
+    std::vector<SideExperience*> m_vSideExperiences;
+    SideExperience* m_pCurrentSideExperience = nullptr;
+    int m_nSideExperienceIndex = 0;
+    SIDE_EXPERIENCE_ENTRY_POINTS m_eCurrentEntryPoint = ENTRY_POINT_SPIN_STARTED;
+    bool m_bBusy = false;
+    bool m_bPreSpinStoppedDone = false;
+    bool m_bLineWinDone = false;
+    bool m_bWaiting = false;
+};
