@@ -1,10 +1,13 @@
 #include "machines/BaseStageWithSideExperienceEntryPoints.h"
 
+#include <algorithm>
 #include <new>
 
 #include "actions/Actions.h"
 #include "data/AppSettings.h"
+#include "base/NotificationCenter.h"
 #include "data/Array.h"
+#include "data/SpinSpeed.h"
 #include "net/SmartLogger.h"
 #include "nodes/Scene.h"
 #include "side_experiences/ChallengeSideExperience.h"
@@ -24,6 +27,7 @@
 #include "sprites/Sprite.h"
 #include "stage/DrawLine.h"
 #include "stage/OddsType.h"
+#include "stage/PositionSetting.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolRatesService.h"
 #include "stage/SymbolSprite.h"
@@ -167,6 +171,9 @@ void BaseStageWithSideExperienceEntryPoints::unregisterSideExperiences() {
 
 void BaseStageWithSideExperienceEntryPoints::onExit() {
     unregisterSideExperiences();
+    std::vector<SymbolSprite*> leaving;
+    leaving.swap(m_vDropLeaving);
+    for (SymbolSprite* symbol : leaving) recycleReelSymbol(symbol);
     BaseStage::onExit();
 }
 
@@ -258,6 +265,7 @@ void BaseStageWithSideExperienceEntryPoints::processSpin() {
         if (SoundHelper* sound = getSharedSoundHelper()) sound->fadeOutMusic(this);
         return;
     }
+    if (AppSettings::isOnePieceBackgroundMachine(m_sThemeTag)) runWaveDrop();
 }
 
 void BaseStageWithSideExperienceEntryPoints::processStopSpin() {
@@ -422,4 +430,131 @@ void BaseStageWithSideExperienceEntryPoints::showBetWithBlackDiamondsPrompt() {
     // A frame later, so the prompt comes over the side experiences' layers that init has just added.
     runAction(Sequence::create(DelayTime::create(0.01f),
                                TZFuncHelper::create([this] { BaseStage::showBetWithBlackDiamondsPrompt(); }), nullptr));
+}
+
+// ---- the wave drop -------------------------------------------------------------------------------------------
+
+void BaseStageWithSideExperienceEntryPoints::removeBufferingSymbolsCountBetweenTheCurrentAndNextResultSetForReel(
+    int reel, int count) {
+    if (reel < 0 || reel >= kReelCount || count < 0) return;
+    SymbolSprite** strip = getSymbolsForReel(reel);
+    const int length = getReelLength(reel);
+    const int first = 3 + count;
+    if (!strip || length < 4 || first + 3 > kMaxReelLength) return;
+    // The result stands at length - 4 to length - 2 of the filled strip.
+    SymbolSprite* result[3] = {};
+    for (int k = 0; k < 3; ++k) {
+        const int from = length - 4 + k;
+        result[k] = from >= 0 ? strip[from] : nullptr;
+        if (result[k]) result[k]->retain();
+    }
+    for (int k = 0; k < 3; ++k) {
+        const int position = first + k;
+        SymbolSprite* source = result[k];
+        SymbolSprite* target = position < length ? strip[position] : nullptr;
+        if (source && target && target != source) {
+            changeSymbol(target, source->getSymbolInfo() ? source->getSymbolInfo()->getNType() : 0);
+        } else if (source && !target) {
+            // The copy comes with the reference the strip keeps.
+            target = source->duplicateSymbol();
+            if (target) {
+                Sprite* picture = target->getM_sprite();
+                Sprite* sourcePicture = source->getM_sprite();
+                Node* parent = sourcePicture && sourcePicture->getParent() ? sourcePicture->getParent() : this;
+                if (picture) parent->addChild(picture, sourcePicture ? sourcePicture->getZOrder() : 2);
+                strip[position] = target;
+            }
+        }
+        if (target) {
+            const Vec2 home = getSymbolGlobalPositionFromSymbolIndexOnReel(reel, position);
+            target->setM_pt(home);
+            if (Sprite* picture = target->getM_sprite()) picture->setPosition(home);
+            target->setM_fVisible(true);
+        }
+    }
+    for (SymbolSprite* symbol : result) {
+        if (symbol) symbol->release();
+    }
+    for (int position = first + 3; position < length; ++position) {
+        recycleReelSymbol(strip[position]);
+        strip[position] = nullptr;
+    }
+    m_nReelLength[reel] = first + 3;
+}
+
+void BaseStageWithSideExperienceEntryPoints::getWaveDropTiming(float& moveTime, float& step) {
+    const int speed = (isFlyingSackDisplayed() || isFlyingDiamondDisplayed()) ? SPIN_SPEED_NORMAL : getSpinSpeedState();
+    switch (speed) {
+        case SPIN_SPEED_QUICK:
+            moveTime = 0.66f;
+            step = 0.066f;
+            break;
+        case SPIN_SPEED_TURBO:
+            moveTime = 0.46f;
+            step = 0.046f;
+            break;
+        default:
+            moveTime = 1.0f;
+            step = 0.1f;
+            break;
+    }
+}
+
+void BaseStageWithSideExperienceEntryPoints::runWaveDrop() {
+    const SEL_SCHEDULE steps[kReelCount] = {
+        schedule_selector(BaseStage::onItemsAni1), schedule_selector(BaseStage::onItemsAni2),
+        schedule_selector(BaseStage::onItemsAni3), schedule_selector(BaseStage::onItemsAni4),
+        schedule_selector(BaseStage::onItemsAni5)};
+    for (int reel = 0; reel < kReelCount; ++reel) {
+        unschedule(steps[reel]);
+        m_bReelScheduled[reel] = false;
+        m_bReelSpinning[reel] = false;
+    }
+    for (int reel = 0; reel < kReelCount; ++reel) removeBufferingSymbolsCountBetweenTheCurrentAndNextResultSetForReel(reel, 0);
+
+    float moveTime = 1.f;
+    float step = 0.1f;
+    getWaveDropTiming(moveTime, step);
+    const float fall = 4.f * PositionSetting::returnStep("symbolStep").y;
+    for (int reel = 0; reel < kReelCount; ++reel) {
+        SymbolSprite** strip = getSymbolsForReel(reel);
+        if (!strip) continue;
+        // Every cell is read before the result moves down over the old cells.
+        SymbolSprite* cells[6] = {};
+        for (int j = 0; j < 6 && j < getReelLength(reel); ++j) cells[j] = strip[j];
+        for (int j = 0; j < 6; ++j) {
+            SymbolSprite* symbol = cells[j];
+            Sprite* picture = symbol ? symbol->getM_sprite() : nullptr;
+            if (!picture) continue;
+            symbol->setIsSymbolPositionFree(true);
+            const bool leaving = j <= 2;
+            const Vec2 target = leaving ? picture->getPosition() - Vec2(0.f, fall)
+                                        : getSymbolGlobalPositionFromSymbolIndexOnReel(reel, j - 3);
+            const bool lastOfFirstReel = reel == 0 && j == 5;
+            const bool lastOfLastReel = reel == kReelCount - 1 && j == 5;
+            const float delay = step * static_cast<float>(reel + j) + (j >= 3 ? step : 0.f);
+            if (leaving) m_vDropLeaving.push_back(symbol);
+            picture->runAction(Sequence::create(
+                DelayTime::create(delay), TZFuncHelper::create([this, lastOfFirstReel] {
+                    if (lastOfFirstReel) dispWinLabel(getLastWin());
+                }),
+                EaseInOut::create(MoveTo::create(moveTime, target), 2.f), TZFuncHelper::create([this, symbol, leaving] {
+                    if (!leaving) return;
+                    auto it = std::find(m_vDropLeaving.begin(), m_vDropLeaving.end(), symbol);
+                    if (it == m_vDropLeaving.end()) return;
+                    m_vDropLeaving.erase(it);
+                    recycleReelSymbol(symbol);
+                }),
+                DelayTime::create(0.05f), TZFuncHelper::create([this, lastOfLastReel] {
+                    if (lastOfLastReel) processStopSpin();
+                }),
+                nullptr));
+        }
+        // The result takes the window's cells at once; the cells above are empty until the next spin.
+        for (int j = 0; j < 3; ++j) {
+            strip[j] = cells[j + 3];
+            strip[j + 3] = nullptr;
+        }
+    }
+    NotificationCenter::getInstance()->postNotification(kSymbolsAboutToDropEvent);
 }

@@ -11,6 +11,11 @@
 // once: a wait of another feature (a popup, a surprise) is never freed here. While a side experience of a
 // loop is still running the wait stays held, even when the base evaluation has returned.
 //
+// On the one-piece-background machine ("underwater_mystery") the reels do not spin: the window's symbols fall
+// out of it in a wave while the result falls in from above, reel by reel and row by row, and the last symbol
+// of reel 4 to land stops the spin (once). Each strip is six cells long then; after the drop the result is in
+// cells 0 to 2 and cells 3 to 5 are empty.
+//
 // The loops are re-entrant: a side experience may call the completion operation from inside
 // fireExperience, and the host asks the next one before that call returns.
 
@@ -52,6 +57,14 @@ public:
     // Over the same symbols, each of the type becomes a normal symbol drawn with the machine's weights;
     // after kMaxRedraws draws that give no normal symbol, the first normal symbol of the table stands.
     void replaceSymbolWithNormalSymbol(int type, int column, bool useNextResult);
+
+    // The wave drop of the one-piece-background machine, run by processSpin once the reels hold the result.
+    virtual void runWaveDrop();
+    // The strip becomes the three cells on screen, `count` cells, then the three result cells (cells past
+    // them go); the result cells are placed where they stand above the window.
+    void removeBufferingSymbolsCountBetweenTheCurrentAndNextResultSetForReel(int reel, int count);
+    // The move time and the step between two symbols of the wave, by the spin speed.
+    void getWaveDropTiming(float& moveTime, float& step);
 
     // ---- BaseStage operations this host changes ----
     void processSpin() override;
@@ -107,4 +120,6 @@ protected:
     bool m_bPreSpinStoppedDone = false;
     bool m_bLineWinDone = false;
     bool m_bWaiting = false;
+    // The symbols falling out of the window; each goes when it has left it, or when the stage leaves the scene.
+    std::vector<SymbolSprite*> m_vDropLeaving;
 };

@@ -365,3 +365,50 @@ TEST_F(BaseStageWithSideExperienceEntryPointsTest, SpecialSymbolsBeforeTheSpinBe
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BaseStageWithSideExperienceEntryPointsTest, UnderwaterMysteryDropsItsResultInAWaveAndStopsOnce) {
+    const char* tag = "underwater_mystery";
+    AppSettings::setDidSeeAboutToBetWithBlackDiamondsPopupForStage(tag, true);
+    AppSettings::setDidSeeBetWithBlackDiamondsWinCoinsPopupForStage(tag, true);
+    AppSettings::setSpinSpeedConfiguration(0);
+    HostProbe* host = openHost(tag);
+    ASSERT_NE(host, nullptr);
+    for (int spin = 0; spin < 2; ++spin) {
+        SCOPED_TRACE(spin + 1);
+        const size_t stops = postCount("BASESTAGE_PROCESS_STOP_SPIN_START_EVENT");
+        const size_t drops = postCount(BaseStageWithSideExperienceEntryPoints::kSymbolsAboutToDropEvent);
+        ASSERT_TRUE(placeNextGrid(host, kLosingGrid));
+        host->onSpinPressed();
+        ASSERT_TRUE(host->getSpinFlag());
+        EXPECT_EQ(postCount(BaseStageWithSideExperienceEntryPoints::kSymbolsAboutToDropEvent), drops + 1);
+        for (int reel = 0; reel < 5; ++reel) EXPECT_FALSE(host->isReelScheduled(reel)) << "the reels do not spin";
+        // At normal speed the last symbol of reel 4 lands after 2.0 s and stops the spin 0.05 s later.
+        advanceSeconds(2.0);
+        EXPECT_EQ(postCount("BASESTAGE_PROCESS_STOP_SPIN_START_EVENT"), stops);
+        advanceSeconds(0.2);
+        EXPECT_EQ(postCount("BASESTAGE_PROCESS_STOP_SPIN_START_EVENT"), stops + 1);
+        advanceSeconds(3.0);
+        EXPECT_EQ(postCount("BASESTAGE_PROCESS_STOP_SPIN_START_EVENT"), stops + 1) << "one stop per spin";
+        for (int reel = 0; reel < 5; ++reel) {
+            SCOPED_TRACE(reel);
+            EXPECT_EQ(host->getReelLength(reel), 6);
+            std::string expected;
+            // Cell 0 is the bottom row: the grid's rows are given from the top.
+            for (int row = 2; row >= 0; --row) {
+                expected += wildtest::codeForType(kLosingGrid[static_cast<size_t>(5 * row + reel)]);
+            }
+            EXPECT_EQ(host->stripText(reel), expected + "???");
+        }
+        EXPECT_EQ(host->getResultSymbols(), kLosingGrid);
+    }
+    // A machine left in the middle of a drop takes its falling symbols along.
+    ASSERT_TRUE(placeNextGrid(host, kWinningGrid));
+    host->onSpinPressed();
+    advanceSeconds(0.5);
+    close();
+    advanceSeconds(3.0);
+}
+
+}  // namespace
