@@ -15,6 +15,7 @@
 #include "machines/BaseStageWithSideExperienceEntryPoints.h"
 #include "machines/SideExperienceProbe.h"
 #include "machines/WildMachineProbe.h"
+#include "sprites/Sprite.h"
 #include "stage/OddsType.h"
 #include "stage/StageFixture.h"
 #include "stage/SymbolInfo.h"
@@ -409,6 +410,49 @@ TEST_F(BaseStageWithSideExperienceEntryPointsTest, UnderwaterMysteryDropsItsResu
     advanceSeconds(0.5);
     close();
     advanceSeconds(3.0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BaseStageWithSideExperienceEntryPointsTest, FreeSpinsDoubleTheLineWinsExceptOnMadScatter) {
+    struct Case {
+        const char* tag;
+        double factor;
+    };
+    for (const Case& c : {Case{"mad_scatter", 1.0}, Case{"medusa", 2.0}}) {
+        SCOPED_TRACE(c.tag);
+        HostProbe* host = openHost(c.tag);
+        ASSERT_NE(host, nullptr);
+        ASSERT_TRUE(spinOnto(host, kWinningGrid));
+        const double paid = host->getLastWin();
+        ASSERT_GT(paid, 0.0);
+        advanceSeconds(3.0);
+        host->simulateFreeSpinsWin(2);
+        ASSERT_TRUE(host->isFreeSpinMode());
+        ASSERT_TRUE(placeNextGrid(host, kWinningGrid));
+        host->processSpin();
+        ASSERT_TRUE(runUntil([host] { return !host->isReelScheduled(4); }));
+        EXPECT_DOUBLE_EQ(host->getLastWin(), c.factor * paid);
+    }
+}
+
+TEST_F(BaseStageWithSideExperienceEntryPointsTest, TheBalanceLabelOfTheMachineCurrency) {
+    HostProbe* host = openHost("medusa");
+    ASSERT_NE(host, nullptr);
+    host->setCurrentBetCurrencyType(0);
+    EXPECT_EQ(host->getBalanceLabelGlobalPositionForMachineCurrency(), host->getGlobalBalancePosition());
+    host->setCurrentBetCurrencyType(1);
+    EXPECT_EQ(host->getBalanceLabelGlobalPositionForMachineCurrency(), host->getGlobalGemBalancePosition());
+    host->setCurrentBetCurrencyType(2);
+    EXPECT_EQ(host->getBalanceLabelGlobalPositionForMachineCurrency(), host->getGlobalBlackDiamondBalancePosition());
+    // The one-piece background holds the board: no board picture, the table above the reels' backing.
+    HostProbe* underwater = openHost("underwater_mystery");
+    ASSERT_NE(underwater, nullptr);
+    EXPECT_EQ(underwater->getBoardSprite(), nullptr);
+    ASSERT_NE(underwater->getTableSprite(), nullptr);
+    EXPECT_EQ(underwater->getTableSprite()->getZOrder(), 1);
 }
 
 }  // namespace
