@@ -4,8 +4,8 @@
 #include <new>
 
 #include "actions/Actions.h"
-#include "data/AppSettings.h"
 #include "base/NotificationCenter.h"
+#include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/SpinSpeed.h"
 #include "net/SmartLogger.h"
@@ -150,9 +150,10 @@ void BaseStageWithSideExperienceEntryPoints::registerSideExperiences() {
         // create() destroys a kind whose init fails and gives nothing: it is skipped.
         SideExperience* experience = row.make();
         if (!experience) {
-            SmartLogger::log("BaseStageWithSideExperienceEntryPoints::registerSideExperiences - a side experience "
-                             "of %s did not initialise",
-                             g_sCurrentTheme.c_str());
+            SmartLogger::log(
+                "BaseStageWithSideExperienceEntryPoints::registerSideExperiences - a side experience "
+                "of %s did not initialise",
+                g_sCurrentTheme.c_str());
             continue;
         }
         experience->registerSideExperience(
@@ -222,9 +223,10 @@ void BaseStageWithSideExperienceEntryPoints::onNextSideExperienceEnded() {
     // A completion with no loop running (a second call of a side experience that has already finished) would
     // evaluate or show the spin twice.
     if (!m_bBusy) {
-        SmartLogger::log("BaseStageWithSideExperienceEntryPoints::onNextSideExperienceEnded - no side experience "
-                         "is running at point %d",
-                         static_cast<int>(m_eCurrentEntryPoint));
+        SmartLogger::log(
+            "BaseStageWithSideExperienceEntryPoints::onNextSideExperienceEnded - no side experience "
+            "is running at point %d",
+            static_cast<int>(m_eCurrentEntryPoint));
         return;
     }
     ++m_nSideExperienceIndex;
@@ -351,9 +353,10 @@ void BaseStageWithSideExperienceEntryPoints::replaceSymbolWithNormalSymbol(int t
         if (!symbol || typeOf(symbol) != type) continue;
         const int entry = drawNormalSymbol();
         if (entry < 0) {
-            SmartLogger::log("BaseStageWithSideExperienceEntryPoints::replaceSymbolWithNormalSymbol - no normal "
-                             "symbol on %s",
-                             m_sThemeTag.c_str());
+            SmartLogger::log(
+                "BaseStageWithSideExperienceEntryPoints::replaceSymbolWithNormalSymbol - no normal "
+                "symbol on %s",
+                m_sThemeTag.c_str());
             return;
         }
         changeSymbol(symbol, entry);
@@ -510,7 +513,8 @@ void BaseStageWithSideExperienceEntryPoints::runWaveDrop() {
         m_bReelScheduled[reel] = false;
         m_bReelSpinning[reel] = false;
     }
-    for (int reel = 0; reel < kReelCount; ++reel) removeBufferingSymbolsCountBetweenTheCurrentAndNextResultSetForReel(reel, 0);
+    for (int reel = 0; reel < kReelCount; ++reel)
+        removeBufferingSymbolsCountBetweenTheCurrentAndNextResultSetForReel(reel, 0);
 
     float moveTime = 1.f;
     float step = 0.1f;

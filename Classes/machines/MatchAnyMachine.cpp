@@ -65,8 +65,8 @@ void MatchAnyMachine::registerSideExperiences() {
                              g_sCurrentTheme.c_str());
             return;
         }
-        experience->registerSideExperience(
-            this, callfunc_selector(MatchAnyMachine::onNextPostExplosionSideExperienceOver));
+        experience->registerSideExperience(this,
+                                           callfunc_selector(MatchAnyMachine::onNextPostExplosionSideExperienceOver));
         m_vSideExperiences.push_back(experience);
     };
     if (BombExperienceLayer::doesSideExperienceAppearsOnTheme(g_sCurrentTheme)) add(BombExperienceLayer::create());

@@ -12,9 +12,7 @@ class DxballSideExperience : public SideExperience {
 public:
     static DxballSideExperience* create() { return qx::createWith(new (std::nothrow) DxballSideExperience()); }
     // Stays on the host's layer while registered; attaches to any host node.
-    void registerSideExperience(qx::Ref* target, qx::SEL_CallFunc selector) override {
-        attachToHost(target, selector);
-    }
+    void registerSideExperience(qx::Ref* target, qx::SEL_CallFunc selector) override { attachToHost(target, selector); }
     void unregisterSideExperience() override { detachFromHost(); }
 
     // Exact, case-sensitive match of the whole tag.

@@ -10,11 +10,11 @@
 
 class MultiStepCentralStickyWildSideExperience : public SideExperience {
 public:
-    static MultiStepCentralStickyWildSideExperience* create() { return qx::createWith(new (std::nothrow) MultiStepCentralStickyWildSideExperience()); }
-    // Stays on the host's layer while registered; attaches to any host node.
-    void registerSideExperience(qx::Ref* target, qx::SEL_CallFunc selector) override {
-        attachToHost(target, selector);
+    static MultiStepCentralStickyWildSideExperience* create() {
+        return qx::createWith(new (std::nothrow) MultiStepCentralStickyWildSideExperience());
     }
+    // Stays on the host's layer while registered; attaches to any host node.
+    void registerSideExperience(qx::Ref* target, qx::SEL_CallFunc selector) override { attachToHost(target, selector); }
     void unregisterSideExperience() override { detachFromHost(); }
 
     // Exact, case-sensitive match of the whole tag.

@@ -10,11 +10,11 @@
 
 class RotatingTimedSymbolCollectionSideExperience : public SideExperience {
 public:
-    static RotatingTimedSymbolCollectionSideExperience* create() { return qx::createWith(new (std::nothrow) RotatingTimedSymbolCollectionSideExperience()); }
-    // Stays on the host's layer while registered; attaches to any host node.
-    void registerSideExperience(qx::Ref* target, qx::SEL_CallFunc selector) override {
-        attachToHost(target, selector);
+    static RotatingTimedSymbolCollectionSideExperience* create() {
+        return qx::createWith(new (std::nothrow) RotatingTimedSymbolCollectionSideExperience());
     }
+    // Stays on the host's layer while registered; attaches to any host node.
+    void registerSideExperience(qx::Ref* target, qx::SEL_CallFunc selector) override { attachToHost(target, selector); }
     void unregisterSideExperience() override { detachFromHost(); }
 
     // Exact, case-sensitive match of the whole tag.

@@ -10,11 +10,11 @@
 
 class RotatingWheelSideExperience : public SideExperience {
 public:
-    static RotatingWheelSideExperience* create() { return qx::createWith(new (std::nothrow) RotatingWheelSideExperience()); }
-    // Stays on the host's layer while registered; attaches to any host node.
-    void registerSideExperience(qx::Ref* target, qx::SEL_CallFunc selector) override {
-        attachToHost(target, selector);
+    static RotatingWheelSideExperience* create() {
+        return qx::createWith(new (std::nothrow) RotatingWheelSideExperience());
     }
+    // Stays on the host's layer while registered; attaches to any host node.
+    void registerSideExperience(qx::Ref* target, qx::SEL_CallFunc selector) override { attachToHost(target, selector); }
     void unregisterSideExperience() override { detachFromHost(); }
 
     // Exact, case-sensitive match of the whole tag.

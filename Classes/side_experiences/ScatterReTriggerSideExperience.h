@@ -10,11 +10,11 @@
 
 class ScatterReTriggerSideExperience : public SideExperience {
 public:
-    static ScatterReTriggerSideExperience* create() { return qx::createWith(new (std::nothrow) ScatterReTriggerSideExperience()); }
-    // Stays on the host's layer while registered; attaches to any host node.
-    void registerSideExperience(qx::Ref* target, qx::SEL_CallFunc selector) override {
-        attachToHost(target, selector);
+    static ScatterReTriggerSideExperience* create() {
+        return qx::createWith(new (std::nothrow) ScatterReTriggerSideExperience());
     }
+    // Stays on the host's layer while registered; attaches to any host node.
+    void registerSideExperience(qx::Ref* target, qx::SEL_CallFunc selector) override { attachToHost(target, selector); }
     void unregisterSideExperience() override { detachFromHost(); }
 
     // True while "mad_scatter" is the open machine, whatever the tag.

@@ -12,9 +12,7 @@ class SymbolBarSideExperience : public SideExperience {
 public:
     static SymbolBarSideExperience* create() { return qx::createWith(new (std::nothrow) SymbolBarSideExperience()); }
     // Stays on the host's layer while registered; attaches to any host node.
-    void registerSideExperience(qx::Ref* target, qx::SEL_CallFunc selector) override {
-        attachToHost(target, selector);
-    }
+    void registerSideExperience(qx::Ref* target, qx::SEL_CallFunc selector) override { attachToHost(target, selector); }
     void unregisterSideExperience() override { detachFromHost(); }
 
     // Exact, case-sensitive match of the whole tag.

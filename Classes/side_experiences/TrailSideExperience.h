@@ -12,9 +12,7 @@ class TrailSideExperience : public SideExperience {
 public:
     static TrailSideExperience* create() { return qx::createWith(new (std::nothrow) TrailSideExperience()); }
     // Stays on the host's layer while registered; attaches to any host node.
-    void registerSideExperience(qx::Ref* target, qx::SEL_CallFunc selector) override {
-        attachToHost(target, selector);
-    }
+    void registerSideExperience(qx::Ref* target, qx::SEL_CallFunc selector) override { attachToHost(target, selector); }
     void unregisterSideExperience() override { detachFromHost(); }
 
     // Exact, case-sensitive match of the whole tag.

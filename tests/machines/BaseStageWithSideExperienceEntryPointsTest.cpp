@@ -100,9 +100,9 @@ std::vector<std::string> kindsOf(BaseStageWithSideExperienceEntryPoints* host) {
 }
 
 TEST_F(BaseStageWithSideExperienceEntryPointsTest, TheFactoryOpensTheHostForItsTwelveThemes) {
-    for (const char* tag : {"winner", "dxball", "medusa", "latino", "scrabble", "mad_scatter", "mermaids_tale",
-                            "sushi_machine", "christmas2016", "spin_of_fortune", "luxurious_ladies",
-                            "underwater_mystery"}) {
+    for (const char* tag :
+         {"winner", "dxball", "medusa", "latino", "scrabble", "mad_scatter", "mermaids_tale", "sushi_machine",
+          "christmas2016", "spin_of_fortune", "luxurious_ladies", "underwater_mystery"}) {
         SCOPED_TRACE(tag);
         expectTheFactoryBuilds<BaseStageWithSideExperienceEntryPoints>(tag);
     }
@@ -328,9 +328,8 @@ TEST_F(BaseStageWithSideExperienceEntryPointsTest, TheHostedThemesChangeTheBaseR
         float freeSpinMultiplier;
     };
     const Case cases[] = {
-        {"mad_scatter", false, false, 1.f},  {"latino", false, false, 2.f},
-        {"christmas2016", false, false, 2.f}, {"luxurious_ladies", false, true, 1.f},
-        {"medusa", true, true, 2.f},
+        {"mad_scatter", false, false, 1.f},     {"latino", false, false, 2.f}, {"christmas2016", false, false, 2.f},
+        {"luxurious_ladies", false, true, 1.f}, {"medusa", true, true, 2.f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);

@@ -34,9 +34,7 @@ public:
     float factor = 1.f;
     int fired = 0;
 
-    void registerSideExperience(qx::Ref* target, qx::SEL_CallFunc selector) override {
-        attachToHost(target, selector);
-    }
+    void registerSideExperience(qx::Ref* target, qx::SEL_CallFunc selector) override { attachToHost(target, selector); }
     void unregisterSideExperience() override { detachFromHost(); }
     bool shouldFireNow(SIDE_EXPERIENCE_ENTRY_POINTS point) override {
         note("ask", point);
