@@ -267,7 +267,8 @@ void BaseStageWithSideExperienceEntryPoints::processSpin() {
         if (SoundHelper* sound = getSharedSoundHelper()) sound->fadeOutMusic(this);
         return;
     }
-    if (AppSettings::isOnePieceBackgroundMachine(m_sThemeTag)) runWaveDrop();
+    // Only a spin whose reels the base has filled drops.
+    if (getSpinFlag() && AppSettings::isOnePieceBackgroundMachine(m_sThemeTag)) runWaveDrop();
 }
 
 void BaseStageWithSideExperienceEntryPoints::processStopSpin() {
@@ -296,6 +297,10 @@ void BaseStageWithSideExperienceEntryPoints::onNoWin() {
 
 bool BaseStageWithSideExperienceEntryPoints::isDuringSpin() {
     return BaseStage::isDuringSpin() || m_bBusy;
+}
+
+bool BaseStageWithSideExperienceEntryPoints::isContinueProcess() {
+    return !m_bBusy && BaseStage::isContinueProcess();
 }
 
 bool BaseStageWithSideExperienceEntryPoints::shouldLeaveButtonStateDisabledOnSpinStopped() {

@@ -72,6 +72,8 @@ public:
     void dispMatchingInfoEnd() override;
     void onNoWin() override;
     bool isDuringSpin() override;
+    // No new spin while a side experience of a loop still runs.
+    bool isContinueProcess() override;
     bool shouldLeaveButtonStateDisabledOnSpinStopped() override;
     float getLineWinFactor() override;
     void initSymbolRatesService() override;

@@ -256,6 +256,10 @@ TEST_F(BaseStageWithSideExperienceEntryPointsTest, TheHostGivesBackOnlyItsOwnWai
     ASSERT_EQ(made[1]->fired, 1);
     EXPECT_TRUE(host->isDuringSpin());
     EXPECT_EQ(host->getWaitCount(), 2);
+    // The spin button does nothing meanwhile.
+    const size_t spins = postCount("BASESTAGE_PROCESS_SPIN_START_EVENT");
+    host->onSpinPressed();
+    EXPECT_EQ(postCount("BASESTAGE_PROCESS_SPIN_START_EVENT"), spins);
     made[1]->complete();
     EXPECT_FALSE(host->isHoldingWait());
     EXPECT_EQ(host->getWaitCount(), 1) << "the other feature's wait is not the host's to free";
