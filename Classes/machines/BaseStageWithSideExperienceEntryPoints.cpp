@@ -175,6 +175,7 @@ void BaseStageWithSideExperienceEntryPoints::onExit() {
     std::vector<SymbolSprite*> leaving;
     leaving.swap(m_vDropLeaving);
     for (SymbolSprite* symbol : leaving) recycleReelSymbol(symbol);
+    m_bWaveDropping = false;
     BaseStage::onExit();
 }
 
@@ -297,6 +298,12 @@ void BaseStageWithSideExperienceEntryPoints::onNoWin() {
 
 bool BaseStageWithSideExperienceEntryPoints::isDuringSpin() {
     return BaseStage::isDuringSpin() || m_bBusy;
+}
+
+void BaseStageWithSideExperienceEntryPoints::immediateStopReels() {
+    // A stop during the drop would evaluate the spin before its last symbol lands and evaluates it again.
+    if (m_bWaveDropping) return;
+    BaseStage::immediateStopReels();
 }
 
 bool BaseStageWithSideExperienceEntryPoints::isContinueProcess() {
@@ -521,6 +528,7 @@ void BaseStageWithSideExperienceEntryPoints::runWaveDrop() {
     for (int reel = 0; reel < kReelCount; ++reel)
         removeBufferingSymbolsCountBetweenTheCurrentAndNextResultSetForReel(reel, 0);
 
+    m_bWaveDropping = true;
     float moveTime = 1.f;
     float step = 0.1f;
     getWaveDropTiming(moveTime, step);
@@ -555,7 +563,9 @@ void BaseStageWithSideExperienceEntryPoints::runWaveDrop() {
                     recycleReelSymbol(symbol);
                 }),
                 DelayTime::create(0.05f), TZFuncHelper::create([this, lastOfLastReel] {
-                    if (lastOfLastReel) processStopSpin();
+                    if (!lastOfLastReel) return;
+                    m_bWaveDropping = false;
+                    processStopSpin();
                 }),
                 nullptr));
         }

@@ -72,6 +72,9 @@ public:
     void dispMatchingInfoEnd() override;
     void onNoWin() override;
     bool isDuringSpin() override;
+    // Nothing to stop while the wave drops: its last symbol stops the spin, once.
+    void immediateStopReels() override;
+    bool isWaveDropping() const { return m_bWaveDropping; }
     // No new spin while a side experience of a loop still runs.
     bool isContinueProcess() override;
     bool shouldLeaveButtonStateDisabledOnSpinStopped() override;
@@ -122,6 +125,7 @@ protected:
     bool m_bPreSpinStoppedDone = false;
     bool m_bLineWinDone = false;
     bool m_bWaiting = false;
+    bool m_bWaveDropping = false;
     // The symbols falling out of the window; each goes when it has left it, or when the stage leaves the scene.
     std::vector<SymbolSprite*> m_vDropLeaving;
 };

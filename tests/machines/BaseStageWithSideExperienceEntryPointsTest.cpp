@@ -388,6 +388,8 @@ TEST_F(BaseStageWithSideExperienceEntryPointsTest, UnderwaterMysteryDropsItsResu
         ASSERT_TRUE(host->getSpinFlag());
         EXPECT_EQ(postCount(BaseStageWithSideExperienceEntryPoints::kSymbolsAboutToDropEvent), drops + 1);
         for (int reel = 0; reel < 5; ++reel) EXPECT_FALSE(host->isReelScheduled(reel)) << "the reels do not spin";
+        // The stop button has nothing to stop.
+        host->immediateStopReels();
         // At normal speed the last symbol of reel 4 lands after 2.0 s and stops the spin 0.05 s later.
         advanceSeconds(2.0);
         EXPECT_EQ(postCount("BASESTAGE_PROCESS_STOP_SPIN_START_EVENT"), stops);
