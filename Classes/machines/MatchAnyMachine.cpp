@@ -11,6 +11,8 @@
 #include "features/FlyingDiamond.h"
 #include "features/JackpotWinLayer.h"
 #include "net/SmartLogger.h"
+#include "side_experiences/BombExperienceLayer.h"
+#include "side_experiences/CascadeBarExperience.h"
 #include "stage/FlyingSack.h"
 #include "tools/RandomSource.h"
 #include "tools/Tools.h"
@@ -47,7 +49,69 @@ MatchAnyMachine* MatchAnyMachine::Instance() {
 bool MatchAnyMachine::init() {
     if (!Layer::init()) return false;
     s_pInstance = this;
+    registerSideExperiences();
     return true;
+}
+
+void MatchAnyMachine::onExit() {
+    unregisterSideExperiences();
+    Layer::onExit();
+}
+
+void MatchAnyMachine::registerSideExperiences() {
+    const auto add = [this](SideExperience* experience) {
+        if (!experience) {
+            SmartLogger::log("MatchAnyMachine::registerSideExperiences - a side experience of %s did not initialise",
+                             g_sCurrentTheme.c_str());
+            return;
+        }
+        experience->registerSideExperience(this,
+                                           callfunc_selector(MatchAnyMachine::onNextPostExplosionSideExperienceOver));
+        m_vSideExperiences.push_back(experience);
+    };
+    if (BombExperienceLayer::doesSideExperienceAppearsOnTheme(g_sCurrentTheme)) add(BombExperienceLayer::create());
+    if (CascadeBarExperience::doesSideExperienceAppearsOnTheme(g_sCurrentTheme)) add(CascadeBarExperience::create());
+}
+
+void MatchAnyMachine::unregisterSideExperiences() {
+    // Unregistering may free a side experience: the list is emptied first.
+    std::vector<SideExperience*> registered;
+    registered.swap(m_vSideExperiences);
+    m_bFiringSideExperiences = false;
+    for (SideExperience* experience : registered) experience->unregisterSideExperience();
+}
+
+void MatchAnyMachine::onPostExplosions() {
+    if (m_vSideExperiences.empty()) {
+        checkIfPreEndOfSpinEventShouldFire();
+        return;
+    }
+    m_bFiringSideExperiences = true;
+    m_nSideExperienceIndex = 0;
+    fireNextPostExplosionsSideExperience();
+}
+
+void MatchAnyMachine::fireNextPostExplosionsSideExperience() {
+    while (m_nSideExperienceIndex < static_cast<int>(m_vSideExperiences.size())) {
+        SideExperience* experience = m_vSideExperiences[static_cast<size_t>(m_nSideExperienceIndex)];
+        if (experience->shouldFireNow(ENTRY_POINT_MATCH_POST_EXPLOSIONS)) {
+            experience->fireExperience(ENTRY_POINT_MATCH_POST_EXPLOSIONS);
+            return;
+        }
+        ++m_nSideExperienceIndex;
+    }
+    m_bFiringSideExperiences = false;
+    checkIfPreEndOfSpinEventShouldFire();
+}
+
+void MatchAnyMachine::onNextPostExplosionSideExperienceOver() {
+    // A completion with no loop running would run the end of the spin twice.
+    if (!m_bFiringSideExperiences) {
+        SmartLogger::log("MatchAnyMachine::onNextPostExplosionSideExperienceOver - no side experience is running");
+        return;
+    }
+    ++m_nSideExperienceIndex;
+    fireNextPostExplosionsSideExperience();
 }
 
 MatchAnyMachine::~MatchAnyMachine() {

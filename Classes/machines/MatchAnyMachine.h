@@ -4,12 +4,20 @@
 // sack and the flying diamond it opens with itself as responder (one flying object at a time), and the
 // jackpot win screen it answers the close of.
 //
+// Side experiences: init registers those of the current theme (BombExperienceLayer, then CascadeBarExperience
+// on "casino_match"); when a spin has no more explosions they are asked in order at
+// ENTRY_POINT_MATCH_POST_EXPLOSIONS, one at a time, each that fires waited for until it calls back, and then
+// the end-of-spin check runs. A completion may come from inside fireExperience: the loop is re-entrant.
+//
 // Instance(): the machine built last, while it is alive. Game thread only.
+
+#include <vector>
 
 #include "nodes/Layer.h"
 #include "stage/FlyingObjectResponder.h"
 
 class FlyingDiamond;
+class SideExperience;
 class FlyingSack;
 class JackpotWinLayer;
 
@@ -24,7 +32,22 @@ public:
     static MatchAnyMachine* create();
     static MatchAnyMachine* Instance();
     bool init() override;
+    void onExit() override;
     ~MatchAnyMachine() override;
+
+    virtual void registerSideExperiences();
+    virtual void unregisterSideExperiences();
+    // The spin has no more explosions: point 0 for the side experiences, then the end-of-spin check.
+    virtual void onPostExplosions();
+    // Asks the current side experience and fires it on yes; otherwise moves to the next (past the last, the
+    // end-of-spin check).
+    virtual void fireNextPostExplosionsSideExperience();
+    // The completion operation of the registered side experiences.
+    virtual void onNextPostExplosionSideExperienceOver();
+    // Whether the pre-end-of-spin event is due; the grid's end of spin grows here with the machine.
+    virtual void checkIfPreEndOfSpinEventShouldFire() {}
+    const std::vector<SideExperience*>& getSideExperiences() const { return m_vSideExperiences; }
+    bool isFiringPostExplosionSideExperiences() const { return m_bFiringSideExperiences; }
 
     double getBet() override { return m_dBet; }
     double getTotalBet() override { return m_dTotalBet; }
@@ -58,6 +81,10 @@ public:
 protected:
     MatchAnyMachine() = default;
 
+    // Not owned: each stays on the machine's layer while registered.
+    std::vector<SideExperience*> m_vSideExperiences;
+    int m_nSideExperienceIndex = 0;
+    bool m_bFiringSideExperiences = false;
     double m_dBet = 0.0;
     double m_dTotalBet = 0.0;
     int m_nFlyingSackMinWin = 1;

@@ -1,13 +1,23 @@
 #pragma once
-// The brick-breaker side game: ball symbols on a winning line launch the ball.
-// For now only the question of which machines carry it; the experience itself comes with its subsystem.
+// The ball game beside the reels, fired by a line won with its ball symbol.
+// For now its theme and a side experience that answers no at every point, so its machines play as plain
+// hosts; the mechanics come with its kind.
 
+#include <new>
 #include <string>
 
-class DxballSideExperience {
+#include "side_experiences/SideExperience.h"
+
+class DxballSideExperience : public SideExperience {
 public:
-    DxballSideExperience() = delete;
+    static DxballSideExperience* create() { return qx::createWith(new (std::nothrow) DxballSideExperience()); }
+    // Stays on the host's layer while registered; attaches to any host node.
+    void registerSideExperience(qx::Ref* target, qx::SEL_CallFunc selector) override { attachToHost(target, selector); }
+    void unregisterSideExperience() override { detachFromHost(); }
 
     // Exact, case-sensitive match of the whole tag.
     static bool doesSideExperienceAppearsOnTheme(const std::string& tag);
+
+protected:
+    DxballSideExperience() = default;
 };

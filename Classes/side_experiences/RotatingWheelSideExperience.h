@@ -1,13 +1,25 @@
 #pragma once
 // The rotating wheel beside the reels.
-// For now only the question of which machines carry it; the experience itself comes with its subsystem.
+// For now its theme and a side experience that answers no at every point, so its machines play as plain
+// hosts; the mechanics come with its kind.
 
+#include <new>
 #include <string>
 
-class RotatingWheelSideExperience {
+#include "side_experiences/SideExperience.h"
+
+class RotatingWheelSideExperience : public SideExperience {
 public:
-    RotatingWheelSideExperience() = delete;
+    static RotatingWheelSideExperience* create() {
+        return qx::createWith(new (std::nothrow) RotatingWheelSideExperience());
+    }
+    // Stays on the host's layer while registered; attaches to any host node.
+    void registerSideExperience(qx::Ref* target, qx::SEL_CallFunc selector) override { attachToHost(target, selector); }
+    void unregisterSideExperience() override { detachFromHost(); }
 
     // Exact, case-sensitive match of the whole tag.
     static bool doesSideExperienceAppearsOnTheme(const std::string& tag);
+
+protected:
+    RotatingWheelSideExperience() = default;
 };

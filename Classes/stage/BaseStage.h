@@ -410,6 +410,8 @@ public:
     virtual qx::Vec2 getGlobalBalancePosition();
     virtual qx::Vec2 getGlobalGemBalancePosition();
     virtual qx::Vec2 getGlobalBlackDiamondBalancePosition();
+    // The balance label of the machine's bet currency: coins, gems or black diamonds.
+    virtual qx::Vec2 getBalanceLabelGlobalPositionForMachineCurrency();
     virtual qx::Vec2 getGlobalWinLabelPosition();
     // The bet label on a gem machine, the total-bet label otherwise.
     virtual qx::Vec2 getGlobalTotalBetPosition();

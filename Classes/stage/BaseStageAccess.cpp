@@ -180,6 +180,17 @@ Vec2 BaseStage::getGlobalBlackDiamondBalancePosition() {
     return getGlobalPositionForNode(m_pBlackDiamondsLabel);
 }
 
+Vec2 BaseStage::getBalanceLabelGlobalPositionForMachineCurrency() {
+    switch (m_eBetCurrencyType) {
+        case CURRENCY_GEMS:
+            return getGlobalGemBalancePosition();
+        case CURRENCY_BLACK_DIAMONDS:
+            return getGlobalBlackDiamondBalancePosition();
+        default:
+            return getGlobalBalancePosition();
+    }
+}
+
 Vec2 BaseStage::getGlobalWinLabelPosition() {
     return getGlobalPositionForNode(m_pWinLabel);
 }

@@ -5,6 +5,7 @@
 #include "data/AppSettings.h"
 #include "machines/AllWaysStage.h"
 #include "machines/BarStage.h"
+#include "machines/BaseStageWithSideExperienceEntryPoints.h"
 #include "machines/BetDependentBarStage.h"
 #include "machines/ConstantReelsStage.h"
 #include "machines/ExpandingWildsStage.h"
@@ -337,6 +338,10 @@ qx::Scene* buildFirefighterStage(const std::string&) {
     return FirefighterStage::scene();
 }
 
+qx::Scene* buildBaseStageWithSideExperienceEntryPoints(const std::string&) {
+    return BaseStageWithSideExperienceEntryPoints::scene();
+}
+
 struct DispatchRow {
     bool (*test)(const std::string& tag);
     StageScreen screen;
@@ -356,7 +361,7 @@ const std::vector<DispatchRow>& dispatchRows() {
         {AppSettings::isCascadingWithSideExperiencesMachine,
          {"CascadingSymbolStageWithSideExperienceEntryPoints", true, nullptr, nullptr}},
         {AppSettings::isSpinWithSideExperiencesMachine,
-         {"BaseStageWithSideExperienceEntryPoints", true, nullptr, nullptr}},
+         {"BaseStageWithSideExperienceEntryPoints", true, buildBaseStageWithSideExperienceEntryPoints, nullptr}},
         {AppSettings::isAllWaysTheme, {"AllWaysStage", true, buildAllWaysStage, nullptr}},
         {AppSettings::isExplodingReels, {"WeldingSymbolStage", true, nullptr, nullptr}},
         {AppSettings::isSuperFastTheme, {"SuperFastStage", true, buildSuperFastStage, nullptr}},

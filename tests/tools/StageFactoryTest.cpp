@@ -19,6 +19,7 @@
 #include "features/ProgressiveJackpotManager.h"
 #include "features/RainbowJackpotManager.h"
 #include "machines/BarStage.h"
+#include "machines/BaseStageWithSideExperienceEntryPoints.h"
 #include "machines/BetDependentBarStage.h"
 #include "machines/ConstantReelsStage.h"
 #include "machines/ExpandingWildsStage.h"
@@ -320,6 +321,8 @@ static const std::map<std::string, std::function<bool(BaseStage*)>>& ownStages()
         {"InstantJackpotStage", [](BaseStage* s) { return dynamic_cast<InstantJackpotStage*>(s) != nullptr; }},
         {"ShuffleStage", [](BaseStage* s) { return dynamic_cast<ShuffleStage*>(s) != nullptr; }},
         {"FirefighterStage", [](BaseStage* s) { return dynamic_cast<FirefighterStage*>(s) != nullptr; }},
+        {"BaseStageWithSideExperienceEntryPoints",
+         [](BaseStage* s) { return dynamic_cast<BaseStageWithSideExperienceEntryPoints*>(s) != nullptr; }},
     };
     return kStages;
 }

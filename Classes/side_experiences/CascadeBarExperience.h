@@ -1,0 +1,23 @@
+#pragma once
+// The cascade bar of the match machine: a bar filled per explosion wave that shoots prize coins.
+// For now its theme and a side experience that answers no at every point, so its machines play as plain
+// hosts; the mechanics come with its kind.
+
+#include <new>
+#include <string>
+
+#include "side_experiences/SideExperience.h"
+
+class CascadeBarExperience : public SideExperience {
+public:
+    static CascadeBarExperience* create() { return qx::createWith(new (std::nothrow) CascadeBarExperience()); }
+    // Stays on the host's layer while registered; attaches to any host node.
+    void registerSideExperience(qx::Ref* target, qx::SEL_CallFunc selector) override { attachToHost(target, selector); }
+    void unregisterSideExperience() override { detachFromHost(); }
+
+    // Exact, case-sensitive match of the whole tag.
+    static bool doesSideExperienceAppearsOnTheme(const std::string& tag);
+
+protected:
+    CascadeBarExperience() = default;
+};

@@ -1,0 +1,43 @@
+#include "side_experiences/SideExperience.h"
+
+bool SideExperience::doesSideExperienceAppearsOnTheme(const std::string&) {
+    return false;
+}
+
+bool SideExperience::init() {
+    if (!qx::Layer::init()) return false;
+    m_bRunInSimulationMode = false;
+    return true;
+}
+
+void SideExperience::registerSideExperience(qx::Ref*, qx::SEL_CallFunc) {
+    m_pTarget = nullptr;
+    m_pSelector = nullptr;
+}
+
+bool SideExperience::shouldFireNow(SIDE_EXPERIENCE_ENTRY_POINTS) {
+    return false;
+}
+
+void SideExperience::fireExperience(SIDE_EXPERIENCE_ENTRY_POINTS) {}
+
+void SideExperience::storeTarget(qx::Ref* target, qx::SEL_CallFunc selector) {
+    m_pTarget = target;
+    m_pSelector = selector;
+}
+
+void SideExperience::notifyTarget() {
+    if (m_pTarget && m_pSelector) (m_pTarget->*m_pSelector)();
+}
+
+void SideExperience::attachToHost(qx::Ref* target, qx::SEL_CallFunc selector) {
+    storeTarget(target, selector);
+    auto* host = dynamic_cast<qx::Node*>(target);
+    if (host && !getParent()) host->addChild(this);
+}
+
+void SideExperience::detachFromHost() {
+    m_pTarget = nullptr;
+    m_pSelector = nullptr;
+    if (getParent()) removeFromParentAndCleanup(true);
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The symbol bar: jackpot symbols fill a bar and a prize pool paid when it is full.
+// For now its theme and a side experience that answers no at every point, so its machines play as plain
+// hosts; the mechanics come with its kind.
+
+#include <new>
+#include <string>
+
+#include "side_experiences/SideExperience.h"
+
+class SymbolBarSideExperience : public SideExperience {
+public:
+    static SymbolBarSideExperience* create() { return qx::createWith(new (std::nothrow) SymbolBarSideExperience()); }
+    // Stays on the host's layer while registered; attaches to any host node.
+    void registerSideExperience(qx::Ref* target, qx::SEL_CallFunc selector) override { attachToHost(target, selector); }
+    void unregisterSideExperience() override { detachFromHost(); }
+
+    // Exact, case-sensitive match of the whole tag.
+    static bool doesSideExperienceAppearsOnTheme(const std::string& tag);
+
+protected:
+    SymbolBarSideExperience() = default;
+};

@@ -1,0 +1,25 @@
+#pragma once
+// Trigger symbols that explode their neighbours before the evaluation.
+// For now its theme and a side experience that answers no at every point, so its machines play as plain
+// hosts; the mechanics come with its kind.
+
+#include <new>
+#include <string>
+
+#include "side_experiences/SideExperience.h"
+
+class SymbolExplodesNearbySymbolsSideExperience : public SideExperience {
+public:
+    static SymbolExplodesNearbySymbolsSideExperience* create() {
+        return qx::createWith(new (std::nothrow) SymbolExplodesNearbySymbolsSideExperience());
+    }
+    // Stays on the host's layer while registered; attaches to any host node.
+    void registerSideExperience(qx::Ref* target, qx::SEL_CallFunc selector) override { attachToHost(target, selector); }
+    void unregisterSideExperience() override { detachFromHost(); }
+
+    // Exact, case-sensitive match of the whole tag.
+    static bool doesSideExperienceAppearsOnTheme(const std::string& tag);
+
+protected:
+    SymbolExplodesNearbySymbolsSideExperience() = default;
+};

@@ -1,0 +1,60 @@
+#pragma once
+// A side experience a host test scripts: the points it answers yes at, whether it calls the host back at once
+// from fireExperience, later (complete()) or never, and a line-win factor. Every question and firing goes
+// into a shared log as "<name> ask <point>", "<name> fire <point>" and "<name> fired <point>" (the return of
+// fireExperience), so a test reads the order in which the host asked.
+
+#include <new>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "side_experiences/SideExperience.h"
+
+namespace sidetest {
+
+class ScriptedSideExperience : public SideExperience {
+public:
+    enum Completion { AT_ONCE, LATER, NEVER };
+
+    static ScriptedSideExperience* create(const std::string& name, std::vector<std::string>* log) {
+        auto* made = qx::createWith(new (std::nothrow) ScriptedSideExperience());
+        if (made) {
+            made->name = name;
+            made->log = log;
+        }
+        return made;
+    }
+
+    std::string name;
+    std::vector<std::string>* log = nullptr;
+    std::set<int> yesAt;
+    Completion completion = AT_ONCE;
+    bool appliesFactor = false;
+    float factor = 1.f;
+    int fired = 0;
+
+    void registerSideExperience(qx::Ref* target, qx::SEL_CallFunc selector) override { attachToHost(target, selector); }
+    void unregisterSideExperience() override { detachFromHost(); }
+    bool shouldFireNow(SIDE_EXPERIENCE_ENTRY_POINTS point) override {
+        note("ask", point);
+        return yesAt.count(point) > 0;
+    }
+    void fireExperience(SIDE_EXPERIENCE_ENTRY_POINTS point) override {
+        ++fired;
+        note("fire", point);
+        if (completion == AT_ONCE) notifyTarget();
+        note("fired", point);
+    }
+    bool shouldApplyLineWinFactor() override { return appliesFactor; }
+    float getLineWinFactor() override { return factor; }
+    // The host's completion operation, as an animation's end would call it.
+    void complete() { notifyTarget(); }
+
+private:
+    void note(const char* what, int point) {
+        if (log) log->push_back(name + " " + what + " " + std::to_string(point));
+    }
+};
+
+}  // namespace sidetest
