@@ -20,6 +20,8 @@
 #include "data/Wallet.h"
 #include "machines/CascadingSymbolSprite.h"
 #include "machines/CascadingSymbolsStage.h"
+#include "particles/ParticleBatchNode.h"
+#include "platform/FileUtils.h"
 #include "stage/StageFixture.h"
 #include "stage/SymbolInfo.h"
 #include "stage/WinInfo.h"
@@ -192,6 +194,27 @@ TEST_F(CascadingSymbolsStageTest, TheDropFallsRowByRowAndLandsOnTheCells) {
     stage->immediateStopReels();
     EXPECT_EQ(postCount("BASESTAGE_DISP_MATCHING_INFO_EVENT"), evaluations);
     EXPECT_EQ(stage->initialReports.size(), 1u);
+}
+
+// The landing puffs share one batch over the package's picture and go once they have burnt out, so a long
+// session does not pile them up.
+TEST_F(CascadingSymbolsStageTest, LandingEffectsGoIntoTheirBatchAndBurnOut) {
+    qx::FileUtils::getInstance()->setSearchPaths({"Images/Big", "Fonts/Big"});
+    ProbeCascadingStage* stage = openMachine();
+    ASSERT_NE(stage, nullptr);
+    qx::ParticleBatchNode* batch = stage->getHitEffectBatch();
+    ASSERT_NE(batch, nullptr);
+    EXPECT_EQ(batch->getParent(), stage);
+    EXPECT_EQ(batch->getZOrder(), CascadingSymbolsStage::kHitBatchZOrder);
+    stage->processSpin();
+    size_t most = 0;
+    ASSERT_TRUE(runUntil([&] {
+        most = std::max(most, batch->getChildrenCount());
+        return postCount("BASESTAGE_SYMBOL_ANIMATION_ENDED") == 1;
+    }));
+    EXPECT_GT(most, 0u);
+    advanceSeconds(3.0);
+    EXPECT_EQ(batch->getChildrenCount(), 0u);
 }
 
 TEST_F(CascadingSymbolsStageTest, ASpinWithoutALineEndsAfterOneEvaluation) {
