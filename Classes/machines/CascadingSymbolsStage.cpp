@@ -13,6 +13,9 @@
 #include "data/AppSettings.h"
 #include "net/SmartLogger.h"
 #include "nodes/Scene.h"
+#include "platform/FileUtils.h"
+#include "data/Dictionary.h"
+#include "data/Plist.h"
 #include "particles/ParticleBatchNode.h"
 #include "particles/ParticleSystemQuad.h"
 #include "stage/PositionSetting.h"
@@ -73,6 +76,9 @@ CascadingSymbolsStage* CascadingSymbolsStage::create() {
 }
 
 CascadingSymbolsStage::~CascadingSymbolsStage() {
+    for (Dictionary* list : m_pEffectLists) {
+        if (list) list->release();
+    }
     if (SoundHelper* sound = getSharedSoundHelper()) {
         for (const char* pattern : {kDropSound, kCollapseSound}) {
             const std::string own = themedFile(pattern, m_sThemeTag);
@@ -106,10 +112,12 @@ bool CascadingSymbolsStage::init() {
     m_nStepX = static_cast<int>(step.x);
     m_nStepY = static_cast<int>(step.y);
 
+    m_bOwnDropSound = Tools::isStageFolderContainsAsset(themedFile(kDropSound, m_sThemeTag), m_sThemeTag);
+    m_bOwnCollapseSound = Tools::isStageFolderContainsAsset(themedFile(kCollapseSound, m_sThemeTag), m_sThemeTag);
     if (SoundHelper* sound = getSharedSoundHelper()) {
         for (const char* pattern : {kDropSound, kCollapseSound}) {
             const std::string own = themedFile(pattern, m_sThemeTag);
-            if (Tools::isStageFolderContainsAsset(own, m_sThemeTag)) {
+            if (pattern == kDropSound ? m_bOwnDropSound : m_bOwnCollapseSound) {
                 sound->preloadStageEffect(own, m_sThemeTag);
             } else {
                 sound->preloadStageEffect(themedFile(pattern, kFallbackTheme), kFallbackTheme);
@@ -345,12 +353,11 @@ void CascadingSymbolsStage::onPaytableClosed(Ref* sender) {
 
 // ---- effects ------------------------------------------------------------------------------------------------------
 
-void CascadingSymbolsStage::playThemedOrFallback(const char* pattern) {
+void CascadingSymbolsStage::playThemedOrFallback(const char* pattern, bool own) {
     SoundHelper* sound = getSharedSoundHelper();
     if (!sound) return;
-    const std::string own = themedFile(pattern, m_sThemeTag);
-    if (Tools::isStageFolderContainsAsset(own, m_sThemeTag)) {
-        sound->playStageEffect(own, m_sThemeTag);
+    if (own) {
+        sound->playStageEffect(themedFile(pattern, m_sThemeTag), m_sThemeTag);
     } else {
         sound->playStageEffect(themedFile(pattern, kFallbackTheme), kFallbackTheme);
     }
@@ -359,19 +366,39 @@ void CascadingSymbolsStage::playThemedOrFallback(const char* pattern) {
 void CascadingSymbolsStage::spawnDisappearEffect(Node* node) {
     if (!node) return;
     if (!m_bCollapseSoundPlayed) {
-        playThemedOrFallback(kCollapseSound);
+        playThemedOrFallback(kCollapseSound, m_bOwnCollapseSound);
         m_bCollapseSoundPlayed = true;
     }
-    if (ParticleSystemQuad* poof = Tools::emitterForName("cascade_machine_poof")) {
+    if (ParticleSystemQuad* poof = createEffect(1)) {
         poof->setAutoRemoveOnFinish(true);
         poof->setPosition(node->getPosition());
         addChild(poof, 2);
     }
 }
 
+ParticleSystemQuad* CascadingSymbolsStage::createEffect(int kind) {
+    static const char* const kNames[2] = {"cascade_machine_hit", "cascade_machine_poof"};
+    if (kind < 0 || kind > 1) return nullptr;
+    if (!m_bEffectListRead[kind]) {
+        m_bEffectListRead[kind] = true;
+        FileUtils* files = FileUtils::getInstance();
+        const std::string path = files->fullPathForFilename(Tools::plistPathForName(kNames[kind]));
+        if (!path.empty() && files->isFileExist(path)) {
+            m_pEffectLists[kind] = Plist::parseDictionaryRetained(files->getStringFromFile(path));
+            const size_t slash = path.find_last_of('/');
+            m_sEffectFolders[kind] = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+        }
+        if (!m_pEffectLists[kind]) SmartLogger::log("CascadingSymbolsStage::createEffect - no particle list %s", kNames[kind]);
+    }
+    if (!m_pEffectLists[kind]) return nullptr;
+    ParticleSystemQuad* effect = ParticleSystemQuad::create();
+    if (effect && !effect->initWithDictionary(m_pEffectLists[kind], m_sEffectFolders[kind])) return nullptr;
+    return effect;
+}
+
 void CascadingSymbolsStage::spawnHitEffect(Node* node) {
     if (!node || !m_pHitEffectBatch) return;
-    if (ParticleSystemQuad* hit = Tools::emitterForName("cascade_machine_hit")) {
+    if (ParticleSystemQuad* hit = createEffect(0)) {
         hit->setAutoRemoveOnFinish(true);
         hit->setPosition(Vec2(node->getPositionX(), node->getPositionY() - 0.4f * node->getContentSize().height));
         m_pHitEffectBatch->addChild(hit);
@@ -382,5 +409,5 @@ void CascadingSymbolsStage::playDropEffect() {
     const long now = stageMilliseconds();
     if (now - m_nLastDropSoundMs < kDropSoundGapMs) return;
     m_nLastDropSoundMs = now;
-    playThemedOrFallback(kDropSound);
+    playThemedOrFallback(kDropSound, m_bOwnDropSound);
 }

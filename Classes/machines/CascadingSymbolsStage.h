@@ -32,7 +32,9 @@
 #include "stage/BaseStage.h"
 
 namespace qx {
+class Dictionary;
 class ParticleBatchNode;
+class ParticleSystemQuad;
 class Scene;
 }  // namespace qx
 
@@ -157,9 +159,12 @@ protected:
     // Takes a symbol off its strip place and the screen.
     void discardSymbol(SymbolSprite*& slot);
     void spawnHitEffect(qx::Node* node);
+    // A new puff of the kind (0 the landing, 1 the vanishing), made from its particle list read once per
+    // stage: a cascade makes a dozen of them, and reading the file for each would cost more than the cascade.
+    qx::ParticleSystemQuad* createEffect(int kind);
     void playDropEffect();
     // The theme's file of that pattern ("%s" the tag) when its folder holds one, else lostinca's.
-    void playThemedOrFallback(const char* pattern);
+    void playThemedOrFallback(const char* pattern, bool own);
     void onPaytableClosed(qx::Ref* sender = nullptr);
     // After a win layer closes: the no-win continuation again, so auto spin goes on.
     void afterWinLayerRemoved();
@@ -184,6 +189,12 @@ protected:
     int m_nStepX = 0;
     int m_nStepY = 0;
     qx::ParticleBatchNode* m_pHitEffectBatch = nullptr;
+    qx::Dictionary* m_pEffectLists[2] = {};
+    std::string m_sEffectFolders[2];
+    bool m_bEffectListRead[2] = {};
+    // Whether the theme's folder holds its own drop and collapse sounds (else lostinca's play).
+    bool m_bOwnDropSound = false;
+    bool m_bOwnCollapseSound = false;
     double m_dStartTime = 0.0;
     long m_nLastDropSoundMs = -1000;
 };
