@@ -45,7 +45,9 @@ class BenchCascadingStage : public CascadingSymbolsStage {
 public:
     static BenchCascadingStage* create() { return qx::createWith(new (std::nothrow) BenchCascadingStage()); }
 
-    int generateRandomIdx() override { return scripted ? kRefill[(draws++) % 5] : CascadingSymbolsStage::generateRandomIdx(); }
+    int generateRandomIdx() override {
+        return scripted ? kRefill[(draws++) % 5] : CascadingSymbolsStage::generateRandomIdx();
+    }
     // No level-up popup, no end-of-spin surprises between the iterations.
     void addToSumTotalBetForLevelProgress(double) override {}
     void onAllCascadeEnd() override { ++ends; }

@@ -11,13 +11,13 @@
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
-#include "net/SmartLogger.h"
-#include "nodes/Scene.h"
-#include "platform/FileUtils.h"
 #include "data/Dictionary.h"
 #include "data/Plist.h"
+#include "net/SmartLogger.h"
+#include "nodes/Scene.h"
 #include "particles/ParticleBatchNode.h"
 #include "particles/ParticleSystemQuad.h"
+#include "platform/FileUtils.h"
 #include "stage/PositionSetting.h"
 #include "stage/SymbolRatesService.h"
 #include "store/RotatingEventsService.h"
@@ -41,9 +41,9 @@ std::string themedFile(const char* pattern, const std::string& tag) {
 
 // The themes with the one-page paytable picture (the others open the paged paytable).
 bool hasOnePagePaytable(const std::string& tag) {
-    static const char* const kThemes[] = {"dogs",  "fishbowl", "aztec",     "tiger_blizzard_2", "mushroom_story",
-                                          "tesla_coil", "cavemen", "elemental", "valor_and_glory", "chess",
-                                          "lady_claus", "jungle_fever", "hidden_forest"};
+    static const char* const kThemes[] = {
+        "dogs",      "fishbowl",        "aztec", "tiger_blizzard_2", "mushroom_story", "tesla_coil",   "cavemen",
+        "elemental", "valor_and_glory", "chess", "lady_claus",       "jungle_fever",   "hidden_forest"};
     return std::find(std::begin(kThemes), std::end(kThemes), tag) != std::end(kThemes);
 }
 
@@ -140,8 +140,8 @@ void CascadingSymbolsStage::initSymbolRatesService() {
         int type;
     };
     // The machines with odds of their own, kept against the server's.
-    static const OddsRow kOwnOdds[] = {{"dogs", 24},   {"fishbowl", 24},   {"aztec", 25},
-                                       {"hidden_forest", 25}, {"arcade", 36}, {"lady_claus", 36}};
+    static const OddsRow kOwnOdds[] = {{"dogs", 24},          {"fishbowl", 24}, {"aztec", 25},
+                                       {"hidden_forest", 25}, {"arcade", 36},   {"lady_claus", 36}};
     int type = m_sThemeTag == "christmas_2014" ? 30 : 2;
     bool own = false;
     for (const OddsRow& row : kOwnOdds) {
@@ -388,7 +388,8 @@ ParticleSystemQuad* CascadingSymbolsStage::createEffect(int kind) {
             const size_t slash = path.find_last_of('/');
             m_sEffectFolders[kind] = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
         }
-        if (!m_pEffectLists[kind]) SmartLogger::log("CascadingSymbolsStage::createEffect - no particle list %s", kNames[kind]);
+        if (!m_pEffectLists[kind])
+            SmartLogger::log("CascadingSymbolsStage::createEffect - no particle list %s", kNames[kind]);
     }
     if (!m_pEffectLists[kind]) return nullptr;
     ParticleSystemQuad* effect = ParticleSystemQuad::create();

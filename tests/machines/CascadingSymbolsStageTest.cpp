@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "base/NotificationCenter.h"
 #include "data/Array.h"
 #include "data/Dictionary.h"
 #include "data/String.h"
 #include "data/Values.h"
-#include "base/NotificationCenter.h"
 #include "data/Wallet.h"
 #include "machines/CascadingSymbolSprite.h"
 #include "machines/CascadingSymbolsStage.h"
@@ -24,6 +24,7 @@
 #include "platform/FileUtils.h"
 #include "stage/StageFixture.h"
 #include "stage/SymbolInfo.h"
+#include "stage/SymbolRatesService.h"
 #include "stage/WinInfo.h"
 #include "tools/StageFactoryTable.h"
 
@@ -123,9 +124,10 @@ private:
 };
 
 // A middle row of sevens... of type 0, on every played line; nothing else lines up from the left.
-constexpr const char* kMiddleRowWin = "12345"
-                                      "00000"
-                                      "67892";
+constexpr const char* kMiddleRowWin =
+    "12345"
+    "00000"
+    "67892";
 // Refill rows that line up with nothing: whatever falls in ends the spin.
 const std::vector<int> kQuietRefill = {9, 8, 7, 6, 9};
 
@@ -220,9 +222,10 @@ TEST_F(CascadingSymbolsStageTest, LandingEffectsGoIntoTheirBatchAndBurnOut) {
 TEST_F(CascadingSymbolsStageTest, ASpinWithoutALineEndsAfterOneEvaluation) {
     ProbeCascadingStage* stage = openMachine();
     ASSERT_NE(stage, nullptr);
-    spinWith(stage, "12345"
-                    "67890"
-                    "34567",
+    spinWith(stage,
+             "12345"
+             "67890"
+             "34567",
              kQuietRefill);
     EXPECT_FALSE(stage->getShouldCascade());
     EXPECT_EQ(stage->allCascadeEnds, 1);
@@ -237,21 +240,24 @@ TEST_F(CascadingSymbolsStageTest, SharedCellsVanishOnceAndTheSymbolsAboveFallIn)
     struct Case {
         const char* name;
         const char* window;
-        std::vector<int> removed;   // per reel
-        const char* after;          // the window after the cascade
-        const char* fallenReport;   // the additional report: "type:count" of the symbols that fell in
+        std::vector<int> removed;  // per reel
+        const char* after;         // the window after the cascade
+        const char* fallenReport;  // the additional report: "type:count" of the symbols that fell in
     };
     // Refill draws, by strip position 3, 4, 5 above reels 0 to 4; nothing lines up after the cascade.
     const std::vector<int> refill = {9, 8, 7, 6, 9, 1, 3, 5, 7, 7, 2, 4, 6, 8, 8};
     const Case cases[] = {
-        {"the middle row, on every line through it", kMiddleRowWin, {1, 1, 1, 1, 1},
+        {"the middle row, on every line through it",
+         kMiddleRowWin,
+         {1, 1, 1, 1, 1},
          "98769"
          "12345"
          "67892",
          "6:1 7:1 8:1 9:2"},
-        {"three whole reels", "00045"
-                              "00090"
-                              "00012",
+        {"three whole reels",
+         "00045"
+         "00090"
+         "00012",
          {3, 3, 3, 0, 0},
          "24645"
          "13590"
@@ -315,9 +321,10 @@ TEST_F(CascadingSymbolsStageTest, TheRefillNeverHoldsASpecialSymbol) {
 TEST_F(CascadingSymbolsStageTest, AScatterWaitsForTheEvaluationWithoutACascade) {
     ProbeCascadingStage* stage = openMachine();
     ASSERT_NE(stage, nullptr);
-    spinWith(stage, "S2S4S"
-                    "00000"
-                    "67892",
+    spinWith(stage,
+             "S2S4S"
+             "00000"
+             "67892",
              kQuietRefill);
     ASSERT_TRUE(stage->getShouldCascade());
     EXPECT_TRUE(stage->hadSpecialWin());
@@ -369,7 +376,8 @@ TEST_F(CascadingSymbolsStageTest, ReportsNameTheMachineKindAndTheWindow) {
     } observer;
     observer.kinds = &kinds;
     observer.winning = &winning;
-    for (const char* name : {CascadingSymbolsStage::kInitialResultEvent, CascadingSymbolsStage::kAdditionalResultEvent}) {
+    for (const char* name :
+         {CascadingSymbolsStage::kInitialResultEvent, CascadingSymbolsStage::kAdditionalResultEvent}) {
         centre->addObserver(&observer, callfuncO_selector(Observer::onReport), name, nullptr);
     }
     spinWith(stage, kMiddleRowWin, kQuietRefill);
@@ -438,6 +446,51 @@ TEST_F(CascadingSymbolsStageTest, DelaysByRowAndSpeedNeverNegative) {
     EXPECT_FLOAT_EQ(stage->getDropDelayForRow(), 0.f);
     stage->setCascadeDelayForRow(0.3f, 2);
     EXPECT_FLOAT_EQ(stage->getCascadeDelayForRowDuringTurboSpin(), 0.3f);
+}
+
+TEST_F(CascadingSymbolsStageTest, TheOddsTypeAndItsOverrideByTheme) {
+    struct Case {
+        const char* tag;
+        int type;
+        bool own;
+    };
+    const Case cases[] = {{"dogs", 24, true},          {"fishbowl", 24, true}, {"aztec", 25, true},
+                          {"hidden_forest", 25, true}, {"atlantis", 2, false}, {"lostinca", 2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        ProbeCascadingStage* stage = openAs<ProbeCascadingStage>(c.tag);
+        ASSERT_NE(stage, nullptr);
+        ASSERT_NE(stage->getSymbolRatesService(), nullptr);
+        EXPECT_EQ(static_cast<int>(stage->getSymbolRatesService()->getOddsType()), c.type);
+        EXPECT_EQ(stage->getSymbolRatesService()->getShouldOverrideServerOdds(), c.own);
+        close();
+    }
+}
+
+// The wins of the cascades show in the balance only after the last one: meanwhile the label only goes down,
+// to the balance the bet left.
+TEST_F(CascadingSymbolsStageTest, TheBalanceLabelWaitsForTheLastCascade) {
+    ProbeCascadingStage* stage = openMachine();
+    ASSERT_NE(stage, nullptr);
+    // No celebration holds the label after the spin.
+    stage->m_fBigWinFactor = 1e6f;
+    ASSERT_TRUE(runUntil([stage] { return stage->getDisplayedBalance() == g_rMyBalance; }));
+    spinWith(stage, kMiddleRowWin, kQuietRefill);
+    ASSERT_TRUE(stage->getShouldCascade());
+    const double afterBet = g_rMyBalance - stage->getLastWin();
+    EXPECT_GT(g_rMyBalance, afterBet) << "the first evaluation paid at once";
+    double previous = stage->getDisplayedBalance();
+    bool rose = false;
+    ASSERT_TRUE(runUntil([&] {
+        if (stage->getShouldCascade()) {
+            rose = rose || stage->getDisplayedBalance() > previous;
+            previous = stage->getDisplayedBalance();
+        }
+        return stage->allCascadeEnds == 1;
+    }));
+    EXPECT_FALSE(rose);
+    EXPECT_GE(previous, afterBet - 0.01) << "the label went below the balance the bet left";
+    EXPECT_TRUE(runUntil([stage] { return stage->getDisplayedBalance() == g_rMyBalance; }));
 }
 
 TEST_F(CascadingSymbolsStageTest, ARefusedSpinLeavesTheWindow) {
