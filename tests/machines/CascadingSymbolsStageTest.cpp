@@ -26,6 +26,7 @@
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolRatesService.h"
 #include "stage/WinInfo.h"
+#include "store/RotatingEventsService.h"
 #include "tools/StageFactoryTable.h"
 
 namespace {
@@ -356,6 +357,31 @@ TEST_F(CascadingSymbolsStageTest, TheBigWinComesOnceAfterTheLastCascadeForTheWho
     EXPECT_EQ(stage->collapses, 2);
     EXPECT_GT(stage->getLastWin(), firstWin);
     EXPECT_DOUBLE_EQ(stage->celebratedWin, stage->getLastWin());
+}
+
+// On the day's hot machine a winning spin ends in the hot-machine surprise, which checks the big win itself:
+// the stage shows none of its own then.
+TEST_F(CascadingSymbolsStageTest, OnTheHotMachineTheSurpriseTakesTheEndOfTheSpin) {
+    struct TodaysHotMachine {
+        RotatingEventsService* events = RotatingEventsService::sharedRotatingEventsService();
+        std::string savedTag = g_nHotMachineThemeTag;
+        std::string savedEventsTag = events->getHotMachineThemeTag();
+        TodaysHotMachine() {
+            g_nHotMachineThemeTag = "atlantis";
+            events->setHotMachineThemeTag("atlantis");
+        }
+        ~TodaysHotMachine() {
+            g_nHotMachineThemeTag = savedTag;
+            events->setHotMachineThemeTag(savedEventsTag);
+        }
+    } today;
+    ProbeCascadingStage* stage = openMachine();
+    ASSERT_NE(stage, nullptr);
+    stage->m_fBigWinFactor = 0.0001f;
+    spinWith(stage, kMiddleRowWin, kQuietRefill);
+    ASSERT_TRUE(runToSpinEnd(stage));
+    EXPECT_EQ(stage->celebrations, 0);
+    EXPECT_EQ(postCount(CascadingSymbolsStage::kEndOfSpinEvent), 1u);
 }
 
 TEST_F(CascadingSymbolsStageTest, ReportsNameTheMachineKindAndTheWindow) {
