@@ -196,6 +196,8 @@ bool SessionPlayer::spinTimes(int count, const std::string& until, bool& arrived
     qx::Ref* observer = new ObserverTarget();
     int ends = 0;
     center->addObserver(observer, "BASESTAGE_END_OF_SPIN_EVENT", [&ends](qx::Ref*) { ++ends; });
+    // The tumbling-reels machines end their spins with their own notification, after the last cascade.
+    center->addObserver(observer, "CASCADING_END_OF_SPIN_EVENT", [&ends](qx::Ref*) { ++ends; });
     bool ok = true;
     for (int i = 0; i < count && ok; ++i) {
         BaseStage* stage = BaseStage::Instance();

@@ -49,3 +49,4 @@ refresh_session reel-variants reel-variants
 refresh_session lottery lottery
 refresh_session rainbow-jackpot rainbow-jackpot
 refresh_session progressive progressive
+refresh_session cascade cascade

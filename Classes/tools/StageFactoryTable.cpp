@@ -7,6 +7,7 @@
 #include "machines/BarStage.h"
 #include "machines/BaseStageWithSideExperienceEntryPoints.h"
 #include "machines/BetDependentBarStage.h"
+#include "machines/CascadingSymbolsStage.h"
 #include "machines/ConstantReelsStage.h"
 #include "machines/ExpandingWildsStage.h"
 #include "machines/FirefighterStage.h"
@@ -290,6 +291,10 @@ qx::Scene* buildVipLounge(const std::string&) {
     return VipLounge::scene();
 }
 
+qx::Scene* buildCascadingSymbolsStage(const std::string&) {
+    return CascadingSymbolsStage::innerScene();
+}
+
 qx::Scene* buildReSpinMachine(const std::string&) {
     return ReSpinMachine::scene();
 }
@@ -356,7 +361,7 @@ const std::vector<DispatchRow>& dispatchRows() {
         {isGerman, {"BarStage", true, buildBarStage, nullptr}},
         {isChristmas, {"ChristmasBaseStage", true, nullptr, nullptr}},
         {isValentine, {"ValentineBaseStage", true, nullptr, nullptr}},
-        {AppSettings::isCascadingReels, {"CascadingSymbolsStage", true, nullptr, nullptr}},
+        {AppSettings::isCascadingReels, {"CascadingSymbolsStage", true, buildCascadingSymbolsStage, nullptr}},
         {AppSettings::isConstantReelsStage, {"ConstantReelsStage", true, buildConstantReelsStage, nullptr}},
         {AppSettings::isCascadingWithSideExperiencesMachine,
          {"CascadingSymbolStageWithSideExperienceEntryPoints", true, nullptr, nullptr}},

@@ -119,4 +119,9 @@ TEST(SessionSnapshots, TheProgressiveMachineLooksAsExpected) {
     expectFolderLooksAsExpected("QX_PROGRESSIVE_SESSION_SNAPSHOTS", "progressive");
 }
 
+// The eighth session's: a tumbling-reels machine as its cascades left it.
+TEST(SessionSnapshots, TheCascadingMachineLooksAsExpected) {
+    expectFolderLooksAsExpected("QX_CASCADE_SESSION_SNAPSHOTS", "cascade");
+}
+
 }  // namespace

@@ -21,6 +21,7 @@
 #include "machines/BarStage.h"
 #include "machines/BaseStageWithSideExperienceEntryPoints.h"
 #include "machines/BetDependentBarStage.h"
+#include "machines/CascadingSymbolsStage.h"
 #include "machines/ConstantReelsStage.h"
 #include "machines/ExpandingWildsStage.h"
 #include "machines/FirefighterStage.h"
@@ -317,6 +318,7 @@ static const std::map<std::string, std::function<bool(BaseStage*)>>& ownStages()
          }},
         {"BetDependentBarStage", [](BaseStage* s) { return dynamic_cast<BetDependentBarStage*>(s) != nullptr; }},
         {"ConstantReelsStage", [](BaseStage* s) { return dynamic_cast<ConstantReelsStage*>(s) != nullptr; }},
+        {"CascadingSymbolsStage", [](BaseStage* s) { return dynamic_cast<CascadingSymbolsStage*>(s) != nullptr; }},
         {"SuperFastStage", [](BaseStage* s) { return dynamic_cast<SuperFastStage*>(s) != nullptr; }},
         {"InstantJackpotStage", [](BaseStage* s) { return dynamic_cast<InstantJackpotStage*>(s) != nullptr; }},
         {"ShuffleStage", [](BaseStage* s) { return dynamic_cast<ShuffleStage*>(s) != nullptr; }},
