@@ -68,6 +68,7 @@ void GameBoardWithoutCollectionStage::clearReelMarks() {
 }
 
 void GameBoardWithoutCollectionStage::addSymbolsToReels() {
+    m_bDieSymbolThisSpin = false;
     if (static_cast<int>(RandomSource::nextModulo(100)) < kDieChancePercent) {
         std::vector<int> candidates;
         for (int cell = 0; cell < kCells; ++cell) {
