@@ -11,6 +11,7 @@
 #include "machines/ConstantReelsStage.h"
 #include "machines/ExpandingWildsStage.h"
 #include "machines/FirefighterStage.h"
+#include "machines/GameBoardWithoutCollectionStage.h"
 #include "machines/GuaranteedWildColumnStage.h"
 #include "machines/InstantJackpotStage.h"
 #include "machines/ReSpinMachine.h"
@@ -347,6 +348,10 @@ qx::Scene* buildBaseStageWithSideExperienceEntryPoints(const std::string&) {
     return BaseStageWithSideExperienceEntryPoints::scene();
 }
 
+qx::Scene* buildGameBoardWithoutCollectionStage(const std::string&) {
+    return GameBoardWithoutCollectionStage::scene();
+}
+
 struct DispatchRow {
     bool (*test)(const std::string& tag);
     StageScreen screen;
@@ -385,7 +390,7 @@ const std::vector<DispatchRow>& dispatchRows() {
         {AppSettings::isBarMachine, {"BarStage", true, buildBarStage, nullptr}},
         {isEaster, {"GameBoardStage", true, nullptr, nullptr}},
         {isGoaltime, {"WorldCupStage", true, nullptr, nullptr}},
-        {isGoldenBat, {"GameBoardWithoutCollectionStage", true, nullptr, nullptr}},
+        {isGoldenBat, {"GameBoardWithoutCollectionStage", true, buildGameBoardWithoutCollectionStage, nullptr}},
         {isFirefighter, {"FirefighterStage", true, buildFirefighterStage, nullptr}},
     };
     return kRows;
