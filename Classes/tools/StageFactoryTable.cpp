@@ -11,6 +11,7 @@
 #include "machines/ConstantReelsStage.h"
 #include "machines/ExpandingWildsStage.h"
 #include "machines/FirefighterStage.h"
+#include "machines/GameBoardStage.h"
 #include "machines/GameBoardWithoutCollectionStage.h"
 #include "machines/GuaranteedWildColumnStage.h"
 #include "machines/InstantJackpotStage.h"
@@ -352,6 +353,10 @@ qx::Scene* buildGameBoardWithoutCollectionStage(const std::string&) {
     return GameBoardWithoutCollectionStage::scene();
 }
 
+qx::Scene* buildGameBoardStage(const std::string&) {
+    return GameBoardStage::scene();
+}
+
 struct DispatchRow {
     bool (*test)(const std::string& tag);
     StageScreen screen;
@@ -388,7 +393,7 @@ const std::vector<DispatchRow>& dispatchRows() {
         {AppSettings::isChristmasMachine, {"ChristmasWorkShopCascadingStage", true, nullptr, nullptr}},
         {isBetDependentBar, {"BetDependentBarStage", true, buildBetDependentBarStage, nullptr}},
         {AppSettings::isBarMachine, {"BarStage", true, buildBarStage, nullptr}},
-        {isEaster, {"GameBoardStage", true, nullptr, nullptr}},
+        {isEaster, {"GameBoardStage", true, buildGameBoardStage, nullptr}},
         {isGoaltime, {"WorldCupStage", true, nullptr, nullptr}},
         {isGoldenBat, {"GameBoardWithoutCollectionStage", true, buildGameBoardWithoutCollectionStage, nullptr}},
         {isFirefighter, {"FirefighterStage", true, buildFirefighterStage, nullptr}},
