@@ -1,0 +1,343 @@
+// The Easter board machine: its own tables (weights, ring, pictures, bunny), the egg to find and its chance,
+// the die-or-egg choice of a spin, the egg's spin held until the egg screens call back once, the tenth egg's
+// completed-hunt popup, the reset from the gallery, prizes reckoned in double, the bunny's pace and no move
+// reports.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "collections/Collection.h"
+#include "collections/Collections.h"
+#include "data/AppSettings.h"
+#include "data/Array.h"
+#include "data/Values.h"
+#include "events/EasterEggCollectedScreen.h"
+#include "events/EasterEggCollectionCompleted.h"
+#include "events/EasterEggGallery.h"
+#include "machines/GameBoardStage.h"
+#include "machines/WildMachineProbe.h"
+#include "menus/MenuItem.h"
+#include "sprites/Sprite.h"
+#include "stage/StageFixture.h"
+#include "stage/SymbolSprite.h"
+#include "tools/RandomSource.h"
+
+namespace {
+
+using Board = GameBoardWithoutCollectionStage;
+
+const std::vector<std::string> kHunt = {"casino", "egytian", "jungle", "custom", "pirates",
+                                        "surfing", "alien",  "farm",   "underwater", "rich"};
+
+class EasterProbe : public wildtest::Probe<GameBoardStage, EasterProbe> {
+public:
+    using GameBoardStage::m_dBet;
+    using GameBoardStage::m_nEggChance;
+    using GameBoardStage::m_nPawnPosition;
+    using GameBoardStage::m_sCurrentEgg;
+    using GameBoardStage::getTileMultiplier;
+    using GameBoardStage::getTilePictureName;
+    using GameBoardStage::clearEggMarks;
+    using GameBoardStage::clearReelMarks;
+    using GameBoardStage::getWalkFrameCount;
+
+    // -2: the machine's own draws; -1: neither die nor egg; 0 to 14: the egg on that cell.
+    int scriptedEggCell = -2;
+
+    void addSymbolsToReels() override {
+        if (scriptedEggCell == -2) {
+            GameBoardStage::addSymbolsToReels();
+            return;
+        }
+        m_bDieSymbolThisSpin = false;
+        m_bEggWon = scriptedEggCell >= 0;
+        if (!m_bEggWon) return;
+        RandomSource::setScriptedSequence({static_cast<uint32_t>(scriptedEggCell)});
+        addEggToWinningSymbols();
+        RandomSource::clearScriptedSequence();
+    }
+
+    void setBoard(const std::vector<int>& codes, int pawn) {
+        m_nPawnPosition = pawn;
+        qx::Array* tiles = qx::Array::create();
+        for (int code : codes) tiles->addObject(qx::Integer::create(code));
+        loadBoard(tiles);
+        setPawnPosition();
+    }
+};
+
+// Three of type 3 across the middle row.
+const std::vector<int> kWinningGrid = {0, 1, 2, 5, 6, 3, 3, 3, 7, 8, 4, 5, 6, 9, 0};
+
+void winEggs(size_t count) {
+    for (size_t i = 0; i < count; ++i) AppSettings::setWonEggOnTheme(kHunt[i]);
+}
+
+class GameBoardStageTest : public stagetest::StageFixture {
+protected:
+    void SetUp() override {
+        StageFixture::SetUp();
+        AppSettings::setIsLevelupPopupAlwaysShownMinimized(true);
+        AppSettings::setDidEnterEasterStage(true);
+        AppSettings::resetCollection(GameBoardStage::kHuntCollection);
+        AppSettings::setEasterEggHuntingCompleted(false);
+    }
+
+    EasterProbe* openEaster() {
+        EasterProbe* board = openAs<EasterProbe>("easter");
+        if (!board) return nullptr;
+        drainRequests();
+        advance();
+        advanceSeconds(2.0);
+        return board;
+    }
+
+    bool spinOnto(EasterProbe* board, const std::vector<int>& grid, int eggCell) {
+        board->scriptedEggCell = eggCell;
+        if (!placeNextGrid(board, grid)) return false;
+        board->onSpinPressed();
+        if (!board->getSpinFlag()) return false;
+        return runUntil([board] { return !board->isReelScheduled(4); });
+    }
+
+    size_t spinEnds() const { return postCount("BASESTAGE_END_OF_SPIN_EVENT"); }
+};
+
+TEST_F(GameBoardStageTest, TheFactoryOpensTheEasterBoard) {
+    expectTheFactoryBuilds<GameBoardStage>("easter");
+    EXPECT_TRUE(GameBoardStage::hasCollectionToFind("easter"));
+    EXPECT_FALSE(GameBoardStage::hasCollectionToFind("golden_bat"));
+}
+
+TEST_F(GameBoardStageTest, TheEasterTablesOfWeightsRingPicturesAndBunny) {
+    int sum = 0;
+    for (int weight : GameBoardStage::easterTileProbabilities) sum += weight;
+    EXPECT_EQ(sum, 22);
+    EXPECT_NE(GameBoardStage::easterTileProbabilities, Board::tileProbabilities) << "a table of its own";
+
+    EasterProbe* board = openEaster();
+    ASSERT_NE(board, nullptr);
+    struct Spot {
+        int tile;
+        float mx, my;
+        const char* orientation;
+    };
+    const Spot spots[] = {{0, 7.1f, 0.3f, "bunny_left"},    {6, 1.f, 0.3f, "bunny_left"},
+                          {7, 0.f, 0.6f, "bunny_back"},     {8, -0.1f, 1.6f, "bunny_back"},
+                          {12, 0.f, 5.52f, "bunny_back"},   {13, 0.9f, 5.72f, "bunny_right"},
+                          {20, 8.1f, 5.72f, "bunny_right"}, {21, 8.9f, 5.52f, "bunny_front"},
+                          {26, 8.9f, 0.6f, "bunny_front"},  {27, 8.1f, 0.3f, "bunny_left"}};
+    for (const Spot& s : spots) {
+        EXPECT_FLOAT_EQ(board->getTileMultiplier(s.tile).x, s.mx) << s.tile;
+        EXPECT_FLOAT_EQ(board->getTileMultiplier(s.tile).y, s.my) << s.tile;
+        EXPECT_EQ(board->getBunnyOrientationFortTileIndex(s.tile), s.orientation) << s.tile;
+    }
+    const std::vector<std::string> pictures = {"carrot", "basket", "muffin", "money", "coin", ""};
+    for (int code = 0; code < Board::kTileCodeCount; ++code) EXPECT_EQ(board->getTilePictureName(code), pictures[code]);
+    EXPECT_EQ(board->getWalkFrameCount("bunny_left"), 19);
+    EXPECT_EQ(board->getWalkFrameCount("bunny_front"), 6);
+
+    // The side views stand lower on their tile than the front and back views.
+    board->setBoard(std::vector<int>(Board::kTileCount, Board::TILE_EMPTY), 3);
+    EXPECT_FLOAT_EQ(board->getPawnSprite()->getAnchorPoint().y, 0.3f);
+    board->setBoard(std::vector<int>(Board::kTileCount, Board::TILE_EMPTY), 9);
+    EXPECT_FLOAT_EQ(board->getPawnSprite()->getAnchorPoint().y, 0.5f);
+}
+
+TEST_F(GameBoardStageTest, TheEggToFindIsTheFirstNotFoundWithItsChance) {
+    EasterProbe* board = openEaster();
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->getCurrentEgg(), "casino");
+    EXPECT_EQ(board->getEggChance(), 40);
+    winEggs(1);
+    board->loadCurrentEgg();
+    EXPECT_EQ(board->getCurrentEgg(), "egytian");
+    EXPECT_EQ(board->getEggChance(), 50);
+    for (size_t i = 1; i < 9; ++i) AppSettings::setWonEggOnTheme(kHunt[i]);
+    board->loadCurrentEgg();
+    EXPECT_EQ(board->getCurrentEgg(), "rich");
+    EXPECT_EQ(board->getEggChance(), 100);
+    AppSettings::setWonEggOnTheme("rich");
+    board->loadCurrentEgg();
+    EXPECT_EQ(board->getCurrentEgg(), "rich") << "with every egg found the last one stays";
+    AppSettings::resetCollection(GameBoardStage::kHuntCollection);
+    board->loadCurrentEgg();
+    EXPECT_EQ(board->getCurrentEgg(), "casino");
+}
+
+TEST_F(GameBoardStageTest, ASpinBringsADieOrElseAnEggOneInNOrNothing) {
+    EasterProbe* board = openEaster();
+    ASSERT_NE(board, nullptr);
+    struct Case {
+        const char* name;
+        std::vector<uint32_t> draws;
+        int huntFound;  // eggs already found
+        int chance;     // -1: the machine's own
+        bool die;
+        bool egg;
+        size_t drawn;
+    };
+    // Draws: r (die when below 25), [die cell | egg draw, egg cell], decoy draw (a decoy below 30).
+    const Case cases[] = {
+        {"a die, no egg", {24, 0}, 0, -1, true, false, 2},
+        {"the egg of casino: 1 in 40", {25, 40, 7, 30}, 0, -1, false, true, 4},
+        {"no egg", {25, 39, 30}, 0, -1, false, false, 3},
+        {"the hunt is complete: no egg draw", {25, 30}, 10, -1, false, false, 2},
+        {"an egg without a chance: none", {25, 30}, 0, 0, false, false, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppSettings::resetCollection(GameBoardStage::kHuntCollection);
+        winEggs(static_cast<size_t>(c.huntFound));
+        board->loadCurrentEgg();
+        if (c.chance >= 0) board->m_nEggChance = c.chance;
+        for (int reel = 0; reel < 5; ++reel) board->buildStrip(reel, "777777777777");
+        RandomSource::setScriptedSequence(c.draws);
+        board->addEasterSymbolsToReels();
+        EXPECT_EQ(RandomSource::scriptedDrawCount(), c.drawn);
+        RandomSource::clearScriptedSequence();
+        EXPECT_EQ(board->hasDieThisSpin(), c.die);
+        EXPECT_EQ(board->isEggWon(), c.egg);
+        EXPECT_EQ(board->getReelEgg() != nullptr, c.egg);
+        if (c.egg) {
+            // Cell 7: row 1 of reel 2, strip position 12 - 2 - 1.
+            EXPECT_EQ(board->getEggCell(), 7);
+            qx::Sprite* covered = board->m_pReelSymbols[2][9]->getM_sprite();
+            EXPECT_EQ(board->getReelEgg()->getParent(), covered);
+            EXPECT_EQ(covered->getOpacity(), 0) << "the egg hides the symbol";
+        }
+        board->clearReelMarks();
+        board->clearEggMarks();
+    }
+}
+
+TEST_F(GameBoardStageTest, AnEggHoldsTheSpinUntilTheScreensCallBackOnce) {
+    EasterProbe* board = openEaster();
+    ASSERT_NE(board, nullptr);
+    const size_t ends = spinEnds();
+    ASSERT_TRUE(spinOnto(board, kWinningGrid, 0));
+    advanceSeconds(0.5);
+    const double heldBalance = g_rMyBalance;
+    EXPECT_TRUE(board->isSpinHeldForEgg());
+    EXPECT_TRUE(AppSettings::getWonEggOnTheme("casino")) << "recorded when the reels stop";
+    EXPECT_EQ(board->getLastWin(), 0.0) << "the held spin is not evaluated";
+    ASSERT_NE(board->getBigEgg(), nullptr);
+    EXPECT_EQ(board->getReelEgg(), nullptr);
+
+    advanceSeconds(3.6);
+    EasterEggCollectedScreen* found = board->getEggCollectedScreen();
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->getZOrder(), GameBoardStage::kEggZOrder);
+    EXPECT_EQ(found->getTag(), "casino");
+    advanceSeconds(0.2);
+    EXPECT_EQ(board->getBigEgg(), nullptr) << "the big egg goes once the popup is up";
+    EXPECT_EQ(spinEnds(), ends);
+    EXPECT_EQ(g_rMyBalance, heldBalance);
+
+    found->onContinue();
+    EasterEggGallery* gallery = board->getEggGallery();
+    ASSERT_NE(gallery, nullptr);
+    EXPECT_FALSE(gallery->getToMachineButton()->isVisible()) << "the player is in a machine";
+    EXPECT_TRUE(gallery->isEggShownFound(0));
+    EXPECT_FALSE(gallery->isEggShownFound(1));
+    gallery->onBack();
+    EXPECT_FALSE(board->isSpinHeldForEgg());
+    EXPECT_GT(board->getLastWin(), 0.0);
+    const double paid = g_rMyBalance;
+    EXPECT_GT(paid, heldBalance) << "the line win is paid after the screens";
+    EXPECT_EQ(board->getCurrentEgg(), "egytian");
+    EXPECT_TRUE(runUntil([&] { return spinEnds() == ends + 1; }, 60 * 10));
+
+    // A second call back finds no held spin: nothing is evaluated or paid again.
+    board->eggGalleryRemoved();
+    board->onBackFromGallery();
+    board->resumeSpin();
+    advanceSeconds(2.0);
+    EXPECT_EQ(g_rMyBalance, paid);
+    EXPECT_EQ(spinEnds(), ends + 1);
+    EXPECT_TRUE(logged("GameBoardStage::eggGalleryRemoved - no spin is held for an egg"));
+}
+
+TEST_F(GameBoardStageTest, TheTenthEggShowsTheCompletedHuntOnceAndEndsTheDraws) {
+    winEggs(9);
+    EasterProbe* board = openEaster();
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->getCurrentEgg(), "rich");
+    const size_t ends = spinEnds();
+    ASSERT_TRUE(spinOnto(board, kWinningGrid, 14));
+    advanceSeconds(4.3);
+    ASSERT_NE(board->getEggCollectedScreen(), nullptr);
+    board->getEggCollectedScreen()->onContinue();
+    EXPECT_EQ(board->getEggGallery(), nullptr);
+    EXPECT_TRUE(AppSettings::getEasterEggHuntingCompleted());
+    EasterEggCollectionCompleted* completed = nullptr;
+    for (qx::Node* child : board->getChildren()) {
+        if (auto* c = dynamic_cast<EasterEggCollectionCompleted*>(child)) completed = c;
+    }
+    ASSERT_NE(completed, nullptr);
+    EXPECT_TRUE(board->isSpinHeldForEgg());
+    completed->onCollect();
+    EXPECT_FALSE(board->isSpinHeldForEgg());
+    EXPECT_TRUE(runUntil([&] { return spinEnds() == ends + 1; }, 60 * 10));
+    EXPECT_TRUE(Collections::getCollectionByTag(GameBoardStage::kHuntCollection)->isComplete());
+
+    // No egg once every egg is found.
+    for (int reel = 0; reel < 5; ++reel) board->buildStrip(reel, "777777777777");
+    RandomSource::setScriptedSequence({25, 30});
+    board->addEasterSymbolsToReels();
+    EXPECT_EQ(RandomSource::scriptedDrawCount(), 2u);
+    RandomSource::clearScriptedSequence();
+    EXPECT_FALSE(board->isEggWon());
+
+    // The gallery's reset starts the hunt again.
+    board->showEggGallery();
+    ASSERT_NE(board->getEggGallery(), nullptr);
+    ASSERT_TRUE(board->getEggGallery()->getResetButton()->isVisible());
+    board->getEggGallery()->onReset();
+    EXPECT_TRUE(Collections::getCollectionByTag(GameBoardStage::kHuntCollection)->isCollectionEmpty());
+    EXPECT_FALSE(AppSettings::getEasterEggHuntingCompleted());
+    EXPECT_EQ(spinEnds(), ends + 1) << "a reset without a held spin evaluates nothing";
+}
+
+TEST_F(GameBoardStageTest, PrizesAreReckonedInDoubleAndNoMoveIsReported) {
+    EasterProbe* board = openEaster();
+    ASSERT_NE(board, nullptr);
+    // 2^24 + 1 has no single-precision form: a float would lose the last unit.
+    board->m_dBet = 16777217.0;
+    const double balance = g_rMyBalance;
+    EXPECT_EQ(board->onMoneyTileWin(3, 80), 1342177360.0);
+    board->onGoalPass();
+    EXPECT_EQ(g_rMyBalance, balance + 1342177360.0 + 83886085.0);
+    board->m_dBet = 0.1;
+    const double before = g_rMyBalance;
+    board->onGoalPass();
+    EXPECT_EQ(g_rMyBalance, before + 1.0) << "at least 1";
+
+    // Three normal steps of 0.3 s and a pause of 0.1 s each land on the empty tile 5, unreported.
+    board->m_dBet = 1.0;
+    board->setBoard(std::vector<int>(Board::kTileCount, Board::TILE_EMPTY), 2);
+    board->movePawn(3);
+    EXPECT_EQ(board->getPawnPositionIndex(), 5);
+    advanceSeconds(3 * 0.4 - 0.15);
+    EXPECT_FALSE(board->getPawnSprite()->getNumberOfRunningActions() == 0);
+    advanceSeconds(0.3);
+    EXPECT_FALSE(logged("GAME_BOARD_MOVE"));
+    EXPECT_TRUE(board->getWalkAnimationShown().empty()) << "the bunny stands still on its tile";
+}
+
+TEST_F(GameBoardStageTest, TheFirstVisitOfTheEasterMachineShowsTheInfoOnce) {
+    AppSettings::setDidEnterEasterStage(false);
+    EasterProbe* board = openEaster();
+    ASSERT_NE(board, nullptr);
+    ASSERT_NE(board->getInfoLayer(), nullptr);
+    EXPECT_TRUE(AppSettings::getDidEnterEasterStage());
+    board->onInfoPlayNow();
+    close();
+    board = openEaster();
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->getInfoLayer(), nullptr);
+}
+
+}  // namespace
