@@ -312,7 +312,8 @@ TEST_F(GameBoardWithoutCollectionStageTest, TheDieCutsTheLineWinsThroughItsCellA
         }
         if (c.dieCell >= 0) {
             EXPECT_TRUE(board->getRollButton()->isVisible());
-            EXPECT_FALSE(board->getSpinButton()->isVisible());
+            EXPECT_FALSE(board->BaseStage::getSpinButton()->isVisible());
+            EXPECT_EQ(board->getSpinButton(), board->getRollButton()) << "the roll button takes the spin's presses";
         }
         close();
     }
@@ -362,6 +363,7 @@ TEST_F(GameBoardWithoutCollectionStageTest, TheRollTumblesEightFacesAndWalksTheR
     EXPECT_FALSE(board->isRollPending());
     EXPECT_EQ(spinEnds(), ends + 1) << "the spin ends after the move";
     EXPECT_FALSE(board->getRollButton()->isVisible());
+    EXPECT_EQ(board->getSpinButton(), board->BaseStage::getSpinButton());
     EXPECT_TRUE(board->getSpinButton()->isVisible());
     qx::Dictionary* stored = AppSettings::getGameBoardForStage("golden_bat");
     ASSERT_NE(stored, nullptr);
