@@ -106,6 +106,7 @@ bool GameBoardWithoutCollectionStage::init() {
     if (!m_pRollButton) m_pRollButton = MenuItem::create([this](Ref* sender) { onSpin(sender); });
     if (m_pSpinButton) m_pRollButton->setPosition(m_pSpinButton->getPosition());
     m_pRollButton->setVisible(false);
+    m_pRollButton->setTag(kRollButtonTag);
     if (Menu* menu = Menu::create(m_pRollButton, nullptr)) {
         menu->setPosition(Vec2::ZERO);
         menu->setAnchorPoint(Vec2::ZERO);
@@ -301,6 +302,11 @@ void GameBoardWithoutCollectionStage::onInfo(Ref* sender) {
     (void)sender;
     if (m_bRollPending) return;
     if (isContinueProcess()) displayGameBoardInfo();
+}
+
+MenuItem* GameBoardWithoutCollectionStage::getSpinButton() {
+    if (m_bRollPending && m_pRollButton) return m_pRollButton;
+    return BaseStage::getSpinButton();
 }
 
 // ---- the roll button ------------------------------------------------------------------------------------------

@@ -45,6 +45,8 @@ public:
     // The dealing weights by code (sum 22).
     static const int tileProbabilities[kTileCodeCount];
     static constexpr int kPawnAnimationTag = 10;
+    // The roll button's node tag, by which a scripted player finds it.
+    static constexpr int kRollButtonTag = 0x524F4C4C;
     static constexpr int kDieChancePercent = 25;
     static constexpr const char* kMoveEvent = "GAME_BOARD_MOVE";
     static constexpr const char* kNullGoalError =
@@ -83,6 +85,8 @@ public:
     void drawLineMode() override;
     void processMatchingSymbols() override;
     void onInfo(qx::Ref* sender = nullptr) override;
+    // While a roll waits the roll button stands where the spin button stood and takes its presses.
+    qx::MenuItem* getSpinButton() override;
     void playWheelStopSound() override {}
     using BaseStage::playScatterStopEffect;
     virtual void playScatterStopEffect() {}

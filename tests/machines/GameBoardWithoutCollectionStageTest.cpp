@@ -312,7 +312,8 @@ TEST_F(GameBoardWithoutCollectionStageTest, TheDieCutsTheLineWinsThroughItsCellA
         }
         if (c.dieCell >= 0) {
             EXPECT_TRUE(board->getRollButton()->isVisible());
-            EXPECT_FALSE(board->getSpinButton()->isVisible());
+            EXPECT_FALSE(board->BaseStage::getSpinButton()->isVisible());
+            EXPECT_EQ(board->getSpinButton(), board->getRollButton()) << "the roll button takes the spin's presses";
         }
         close();
     }
@@ -362,6 +363,7 @@ TEST_F(GameBoardWithoutCollectionStageTest, TheRollTumblesEightFacesAndWalksTheR
     EXPECT_FALSE(board->isRollPending());
     EXPECT_EQ(spinEnds(), ends + 1) << "the spin ends after the move";
     EXPECT_FALSE(board->getRollButton()->isVisible());
+    EXPECT_EQ(board->getSpinButton(), board->BaseStage::getSpinButton());
     EXPECT_TRUE(board->getSpinButton()->isVisible());
     qx::Dictionary* stored = AppSettings::getGameBoardForStage("golden_bat");
     ASSERT_NE(stored, nullptr);
@@ -519,6 +521,30 @@ TEST_F(GameBoardWithoutCollectionStageTest, InFreeSpinsTheRollIsAutomaticUsesNoF
     EXPECT_EQ(board->m_nFreeSpinsLeft, 3) << "the roll uses no free spin";
     board->m_bFreeSpinMode = false;
     board->m_nFreeSpinsLeft = 0;
+}
+
+TEST_F(GameBoardWithoutCollectionStageTest, AFreeSpinWithADieEndsAfterItsMoveBeforeTheNextFreeSpinStarts) {
+    BoardProbe* board = openBoard();
+    ASSERT_NE(board, nullptr);
+    board->setBoard(emptyBoard(), 2);
+    board->simulateFreeSpinsWin(3);
+    board->scriptedDieCell = 3;
+    ASSERT_TRUE(placeNextGrid(board, kLosingGrid));
+    const size_t ends = spinEnds();
+    board->processSpin();
+    ASSERT_TRUE(board->getSpinFlag());
+    ASSERT_TRUE(runUntil([board] { return !board->isReelScheduled(4); }));
+    board->scriptedDieCell = -1;
+    ASSERT_TRUE(runUntil([board] { return board->isRollInProgress(); }, 120)) << "rolled without a press";
+    EXPECT_EQ(board->getFreeSpinsLeft(), 3);
+    ASSERT_NE(board->returnRemainFreeSpinLayer(), nullptr);
+    EXPECT_FALSE(board->returnRemainFreeSpinLayer()->isVisible());
+    EXPECT_EQ(spinEnds(), ends);
+    ASSERT_TRUE(runUntil([board] { return !board->isRollInProgress(); }, 60 * 20));
+    EXPECT_EQ(spinEnds(), ends + 1) << "the spin that brought the die has ended";
+    EXPECT_TRUE(board->getSpinFlag()) << "and the next free spin runs";
+    EXPECT_EQ(board->getFreeSpinsLeft(), 2) << "one free spin counted for the spin and its move";
+    EXPECT_TRUE(board->returnRemainFreeSpinLayer()->isVisible());
 }
 
 TEST_F(GameBoardWithoutCollectionStageTest, TheFirstVisitShowsTheInfoScreenOnce) {
