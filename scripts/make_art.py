@@ -72,6 +72,7 @@ SYMBOLS = [
 # Name patterns, first match wins: (regular expression on the file's base name, lower case, without
 # "-hd"; kind). Kinds are the draw_* functions below.
 RULES = [
+    (r"^(tile_|pawn_|bat_fly_|dice\d|roll_symbol)", "board_piece"),
     (r"shadow_easter_egg", "egg_shadow"),
     (r"easter_egg_indicator", "ring"),
     (r"easter_egg_\d+", "egg"),
@@ -1070,6 +1071,19 @@ def draw_generic(cr, w, h, info):
         text(cr, " ".join(words[-2:]).upper(), w / 2, h / 2, w * 0.8, h * 0.5)
 
 
+def draw_board_piece(cr, w, h, info):
+    """A board machine's tile, pawn or die: named without the machine's tag, numbers kept."""
+    base = hsv(info.hue, 0.55, 0.75)
+    s = min(w, h)
+    framed(cr, 0, 0, w, h, s * 0.2, base, shade(base, 0.55), max(1.0, s * 0.05))
+    if s >= 16:
+        raw = os.path.basename(info.path)[:-4].replace("-hd", "")
+        tag = "_" + os.path.basename(info.folder)
+        if raw.lower().endswith(tag):
+            raw = raw[: -len(tag)]
+        text(cr, " ".join(words_of(raw)).upper(), w / 2, h / 2, w * 0.8, h * 0.5)
+
+
 # ---- reel symbols -----------------------------------------------------------------------------------------
 
 
@@ -1252,6 +1266,7 @@ KIND_DRAW = {
     "frame": draw_frame, "bar": draw_bar, "progress": draw_progress, "button": draw_button, "badge": draw_badge,
     "text_strip": draw_text_strip, "win_title": draw_win_title, "logo": draw_logo, "banner": draw_banner,
     "gift_box": draw_gift_box, "bonus_icon": draw_bonus_icon, "wheel": draw_wheel, "generic": draw_generic,
+    "board_piece": draw_board_piece,
 }
 OPAQUE = {"background"}
 

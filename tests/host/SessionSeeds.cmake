@@ -96,3 +96,7 @@ qx_add_session(progressive progressive 6000 300 TheProgressiveMachineLooksAsExpe
 # cascades left it, against tests/host/expected/cascade/. About 3,800 frames; the bound catches one that never
 # ends.
 qx_add_session(cascade cascade 20000 300 TheCascadingMachineLooksAsExpected QX_CASCADE_SESSION_SNAPSHOTS)
+# The dice-and-pawn board machine against the test game server, which hands out its package
+# (data/sessions/board.session): "golden_bat" with the roll button after spins until a die lands, and after the
+# roll and the pawn's move, against tests/host/expected/board/. The bound catches one that never ends.
+qx_add_session(board board 30000 300 TheBoardMachineLooksAsExpected QX_BOARD_SESSION_SNAPSHOTS)

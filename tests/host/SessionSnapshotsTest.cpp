@@ -124,4 +124,9 @@ TEST(SessionSnapshots, TheCascadingMachineLooksAsExpected) {
     expectFolderLooksAsExpected("QX_CASCADE_SESSION_SNAPSHOTS", "cascade");
 }
 
+// The board machine's: the roll button that a die on the reels brought, then the board after the pawn's move.
+TEST(SessionSnapshots, TheBoardMachineLooksAsExpected) {
+    expectFolderLooksAsExpected("QX_BOARD_SESSION_SNAPSHOTS", "board");
+}
+
 }  // namespace
