@@ -73,6 +73,7 @@ SYMBOLS = [
 # "-hd"; kind). Kinds are the draw_* functions below.
 RULES = [
     (r"^(tile_|pawn_|bat_fly_|dice\d|roll_symbol)", "board_piece"),
+    (r"^(bunny_|carrot_|basket_|muffin_)", "board_piece"),
     (r"shadow_easter_egg", "egg_shadow"),
     (r"easter_egg_indicator", "ring"),
     (r"easter_egg_\d+", "egg"),

@@ -51,3 +51,4 @@ refresh_session rainbow-jackpot rainbow-jackpot
 refresh_session progressive progressive
 refresh_session cascade cascade
 refresh_session board board
+refresh_session easter easter

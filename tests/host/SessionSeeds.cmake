@@ -100,3 +100,7 @@ qx_add_session(cascade cascade 20000 300 TheCascadingMachineLooksAsExpected QX_C
 # (data/sessions/board.session): "golden_bat" with the roll button after spins until a die lands, and after the
 # roll and the pawn's move, against tests/host/expected/board/. The bound catches one that never ends.
 qx_add_session(board board 30000 300 TheBoardMachineLooksAsExpected QX_BOARD_SESSION_SNAPSHOTS)
+# The Easter board machine against the test game server, which hands out its package
+# (data/sessions/easter.session): "easter" with the bunny on its ring, and after spins until a die lands and the
+# roll, against tests/host/expected/easter/. The bound catches one that never ends.
+qx_add_session(easter easter 30000 300 TheEasterBoardLooksAsExpected QX_EASTER_SESSION_SNAPSHOTS)

@@ -129,4 +129,8 @@ TEST(SessionSnapshots, TheBoardMachineLooksAsExpected) {
     expectFolderLooksAsExpected("QX_BOARD_SESSION_SNAPSHOTS", "board");
 }
 
+TEST(SessionSnapshots, TheEasterBoardLooksAsExpected) {
+    expectFolderLooksAsExpected("QX_EASTER_SESSION_SNAPSHOTS", "easter");
+}
+
 }  // namespace
