@@ -22,6 +22,7 @@
 #include "machines/WildMachineProbe.h"
 #include "menus/MenuItem.h"
 #include "sprites/Sprite.h"
+#include "stage/SpinOptionsLayer.h"
 #include "stage/StageFixture.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolRatesService.h"
@@ -521,6 +522,26 @@ TEST_F(GameBoardWithoutCollectionStageTest, InFreeSpinsTheRollIsAutomaticUsesNoF
     EXPECT_EQ(board->m_nFreeSpinsLeft, 3) << "the roll uses no free spin";
     board->m_bFreeSpinMode = false;
     board->m_nFreeSpinsLeft = 0;
+}
+
+TEST_F(GameBoardWithoutCollectionStageTest, AutoSpinRollsByItselfAndGoesOnAfterTheMove) {
+    BoardProbe* board = openBoard();
+    ASSERT_NE(board, nullptr);
+    board->setBoard(emptyBoard(), 2);
+    ASSERT_TRUE(spinOnto(board, kLosingGrid, 3));
+    ASSERT_TRUE(board->isRollPending());
+    board->scriptedDieCell = -1;
+    const size_t ends = spinEnds();
+    const int spins = board->getSessionSpins();
+    // Switching auto spin on while the roll waits rolls at once.
+    qx::NotificationCenter::getInstance()->postNotification(SpinOptionsLayer::kAutoSpinPressedEvent);
+    ASSERT_TRUE(board->isDuringAutoSpin());
+    EXPECT_TRUE(board->isRollInProgress());
+    ASSERT_TRUE(runUntil([board] { return !board->isRollInProgress(); }, 60 * 20));
+    EXPECT_EQ(spinEnds(), ends + 1);
+    EXPECT_TRUE(board->getSpinFlag()) << "the next automatic spin runs";
+    EXPECT_EQ(board->getSessionSpins(), spins + 1);
+    board->getSpinOptionsLayer()->stopAutoSpin();
 }
 
 TEST_F(GameBoardWithoutCollectionStageTest, AFreeSpinWithADieEndsAfterItsMoveBeforeTheNextFreeSpinStarts) {
