@@ -302,7 +302,8 @@ TEST_F(GameBoardWithoutCollectionStageTest, TheDieCutsTheLineWinsThroughItsCellA
         if (c.dieCell == 5) {
             EXPECT_EQ(lineWins, 0u) << "a die on the first reel leaves no match";
         } else if (c.dieCell == 7) {
-            const bool twoPay = static_cast<int>(board->m_pSymbolRatesService->returnMatchingValueWithType(3, 3, 3)) >= 1;
+            const bool twoPay =
+                static_cast<int>(board->m_pSymbolRatesService->returnMatchingValueWithType(3, 3, 3)) >= 1;
             EXPECT_EQ(lineWins, twoPay ? 1u : 0u);
             if (twoPay) {
                 EXPECT_EQ(match, 2);
@@ -376,7 +377,7 @@ TEST_F(GameBoardWithoutCollectionStageTest, EachTileTakesEffectOnceAndEachLegIsR
         const char* what;
         int pawn;
         int steps;
-        int code;  // on the destination
+        int code;      // on the destination
         double prize;  // in line bets
         const char* name;
     };
@@ -446,7 +447,7 @@ TEST_F(GameBoardWithoutCollectionStageTest, ATeleportChainSendsOneReportPerLeg) 
     ASSERT_NE(board, nullptr);
     board->m_dBet = 10.0;
     std::vector<int> codes = emptyBoard();
-    codes[3] = Board::TILE_TELEPORT;  // 3 + 5 + 2 = 10
+    codes[3] = Board::TILE_TELEPORT;   // 3 + 5 + 2 = 10
     codes[10] = Board::TILE_TELEPORT;  // 10 + 5 + 0 = 15
     codes[15] = Board::TILE_MONEY_2;
     board->setBoard(codes, 1);
