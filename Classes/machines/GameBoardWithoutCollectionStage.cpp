@@ -16,6 +16,7 @@
 #include "nodes/Scene.h"
 #include "sprites/Sprite.h"
 #include "stage/DrawLine.h"
+#include "stage/RemaininFreeSpinLayer.h"
 #include "stage/SpinOptionsLayer.h"
 #include "tools/PictureButton.h"
 #include "tools/SoundHelper.h"
@@ -233,7 +234,7 @@ void GameBoardWithoutCollectionStage::processRotatingSantaSurprise() {
 
 void GameBoardWithoutCollectionStage::dispRemainFreeSpinLayer() {
     BaseStage::dispRemainFreeSpinLayer();
-    if (auto* layer = dynamic_cast<RGBAProtocol*>(m_pRemainFreeSpinLayer)) layer->setOpacity(204);
+    if (auto* layer = dynamic_cast<RemaininFreeSpinLayer*>(m_pRemainFreeSpinLayer)) layer->setOpacity(204);
 }
 
 bool GameBoardWithoutCollectionStage::isContinueProcess() {

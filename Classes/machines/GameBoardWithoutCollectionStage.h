@@ -41,7 +41,14 @@ public:
     static constexpr int kTileCount = 28;
     static constexpr int kTileCodeCount = 6;
     // Tile codes; any other code is shown without a picture and lands as an empty tile.
-    enum TileCode { TILE_TELEPORT = 0, TILE_REMAKE = 1, TILE_MONEY_3 = 2, TILE_MONEY_2 = 3, TILE_MONEY = 4, TILE_EMPTY = 5 };
+    enum TileCode {
+        TILE_TELEPORT = 0,
+        TILE_REMAKE = 1,
+        TILE_MONEY_3 = 2,
+        TILE_MONEY_2 = 3,
+        TILE_MONEY = 4,
+        TILE_EMPTY = 5
+    };
     // The dealing weights by code (sum 22).
     static const int tileProbabilities[kTileCodeCount];
     static constexpr int kPawnAnimationTag = 10;

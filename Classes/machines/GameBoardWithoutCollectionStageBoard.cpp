@@ -74,8 +74,8 @@ void GameBoardWithoutCollectionStage::removePreviousBoard() {
         for (size_t i = 0; i < m_pBoardSprites->count(); ++i) {
             auto* sprite = static_cast<Sprite*>(m_pBoardSprites->objectAtIndex(i));
             sprite->stopAllActions();
-            sprite->runAction(Sequence::create(EaseElasticIn::create(ScaleTo::create(0.7f, 0.f)), RemoveSelf::create(),
-                                               nullptr));
+            sprite->runAction(
+                Sequence::create(EaseElasticIn::create(ScaleTo::create(0.7f, 0.f)), RemoveSelf::create(), nullptr));
         }
         m_pBoardSprites->release();
     }
@@ -100,8 +100,8 @@ void GameBoardWithoutCollectionStage::loadBoard(Array* tiles) {
         sprite->setScale(0.f);
         addChild(sprite, kTileZOrder);
         m_pBoardSprites->addObject(sprite);
-        sprite->runAction(
-            Sequence::create(DelayTime::create(1.0f), EaseElasticOut::create(ScaleTo::create(0.7f, kTileScale)), nullptr));
+        sprite->runAction(Sequence::create(DelayTime::create(1.0f),
+                                           EaseElasticOut::create(ScaleTo::create(0.7f, kTileScale)), nullptr));
     }
     tiles->release();
 }
@@ -117,16 +117,18 @@ bool GameBoardWithoutCollectionStage::readStoredBoard(Dictionary* board, int& pa
     // A board of another length or a pawn off the ring cannot be played: the player gets a new deal.
     if (!position || !codes || codes->count() != static_cast<size_t>(kTileCount) || position->getValue() < 0 ||
         position->getValue() >= kTileCount) {
-        SmartLogger::log("GameBoardWithoutCollectionStage::init - the stored board of %s is not a board of %d tiles "
-                         "with the pawn on one of them; a new board is dealt",
-                         getBoardTag().c_str(), kTileCount);
+        SmartLogger::log(
+            "GameBoardWithoutCollectionStage::init - the stored board of %s is not a board of %d tiles "
+            "with the pawn on one of them; a new board is dealt",
+            getBoardTag().c_str(), kTileCount);
         return false;
     }
     for (size_t i = 0; i < codes->count(); ++i) {
         if (!dynamic_cast<Integer*>(codes->objectAtIndex(i))) {
-            SmartLogger::log("GameBoardWithoutCollectionStage::init - the stored board of %s has a tile that is not "
-                             "a code; a new board is dealt",
-                             getBoardTag().c_str());
+            SmartLogger::log(
+                "GameBoardWithoutCollectionStage::init - the stored board of %s has a tile that is not "
+                "a code; a new board is dealt",
+                getBoardTag().c_str());
             return false;
         }
     }
@@ -160,7 +162,8 @@ Sprite* GameBoardWithoutCollectionStage::getSpriteOnTile(int index) {
 void GameBoardWithoutCollectionStage::removeBoardSprite(Sprite* sprite) {
     if (!sprite) return;
     sprite->stopAllActions();
-    sprite->runAction(Sequence::create(EaseElasticIn::create(ScaleTo::create(0.7f, 0.f)), RemoveSelf::create(), nullptr));
+    sprite->runAction(
+        Sequence::create(EaseElasticIn::create(ScaleTo::create(0.7f, 0.f)), RemoveSelf::create(), nullptr));
     if (m_pBoardSprites) m_pBoardSprites->removeObject(sprite);
 }
 
@@ -244,7 +247,8 @@ void GameBoardWithoutCollectionStage::changeOrientation(Node* node, const std::s
     changePawnOrientation(name);
 }
 
-// ---- mystery boxes ----------------------------------------------------------------------------------------------------
+// ---- mystery boxes
+// ----------------------------------------------------------------------------------------------------
 
 void GameBoardWithoutCollectionStage::scaleDownAllMysteryBoxes() {
     for (int reel = 0; reel < kReelCount; ++reel) {

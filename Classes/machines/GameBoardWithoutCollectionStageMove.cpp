@@ -71,16 +71,16 @@ void GameBoardWithoutCollectionStage::movePawn(int steps, float delay, bool norm
             report->setObject(Bool::create(true), "is_lapping");
             goal = getWinAmountForGoalPass();
             actions.push_back(TZFuncHelper::create([this] { makeBoard(); }));
-            actions.push_back(TZFuncHelper::create([this, goal](Node* node) {
-                onGoalPassWithSender(node, Double::create(goal));
-            }));
+            actions.push_back(
+                TZFuncHelper::create([this, goal](Node* node) { onGoalPassWithSender(node, Double::create(goal)); }));
             actions.push_back(DelayTime::create(2.0f));
         }
     }
     report->setObject(Bool::create(!normal), "is_from_boost_teleport");
     report->setObject(Integer::create(steps), "steps");
     report->setObject(Double::create(lapped ? goal : 0.0), "goal_pass_win_amount");
-    actions.push_back(TZFuncHelper::create([this, report](Node* node) { onPawnMoveEndWithSender(node, report.get()); }));
+    actions.push_back(
+        TZFuncHelper::create([this, report](Node* node) { onPawnMoveEndWithSender(node, report.get()); }));
 
     Node* runner = m_pPawnSprite ? static_cast<Node*>(m_pPawnSprite) : static_cast<Node*>(this);
     runner->runAction(Sequence::create(actions));
@@ -167,7 +167,8 @@ double GameBoardWithoutCollectionStage::onMoneyTileWin(int tile, int multiplier)
         if (m_pBoardSprites) m_pBoardSprites->removeObject(sprite);
         sprite->stopAllActions();
         const Vec2 target = convertToNodeSpace(getMoneyTileFlyTarget());
-        sprite->runAction(Sequence::create(EaseIn::create(MoveTo::create(1.0f, target), 2.0f), RemoveSelf::create(), nullptr));
+        sprite->runAction(
+            Sequence::create(EaseIn::create(MoveTo::create(1.0f, target), 2.0f), RemoveSelf::create(), nullptr));
         sprite->release();
     }
     return amount;
@@ -245,8 +246,9 @@ void GameBoardWithoutCollectionStage::onDisplayBoardEnd() {
 }
 
 bool GameBoardWithoutCollectionStage::isContinuationHeld() {
-    return m_bFreeSpinWonDisplayed || m_bBonusIsDisplayed || m_bBonusPending || m_bLevelCompleteDisplayed || m_fBigWin ||
-           m_bJackpotIsDisplayed || m_bWillDispFreeSpinsWon || m_bMysteryBoxIsDisplayed || m_nWaitCount > 0;
+    return m_bFreeSpinWonDisplayed || m_bBonusIsDisplayed || m_bBonusPending || m_bLevelCompleteDisplayed ||
+           m_fBigWin || m_bJackpotIsDisplayed || m_bWillDispFreeSpinsWon || m_bMysteryBoxIsDisplayed ||
+           m_nWaitCount > 0;
 }
 
 void GameBoardWithoutCollectionStage::continueFreeSpinIfNeeded(float) {

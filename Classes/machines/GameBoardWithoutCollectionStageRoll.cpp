@@ -124,7 +124,8 @@ void GameBoardWithoutCollectionStage::addDecoyToReels() {
     m_pDecoySprite->retain();
 }
 
-// ---- the cut ----------------------------------------------------------------------------------------------------------
+// ---- the cut
+// ----------------------------------------------------------------------------------------------------------
 
 void GameBoardWithoutCollectionStage::processMatchingSymbols() {
     BaseStage::processMatchingSymbols();
@@ -149,9 +150,10 @@ void GameBoardWithoutCollectionStage::processMatchingSymbols() {
             }
             if (!throughDie) continue;
             win->setNMatchNum(dieReel);
-            const int pay = m_pSymbolRatesService && dieReel >= 1
-                                ? static_cast<int>(m_pSymbolRatesService->returnMatchingValueWithType(type, type, 5 - dieReel))
-                                : 0;
+            const int pay =
+                m_pSymbolRatesService && dieReel >= 1
+                    ? static_cast<int>(m_pSymbolRatesService->returnMatchingValueWithType(type, type, 5 - dieReel))
+                    : 0;
             if (dieReel < 1 || pay < 1) removed.push_back(win);
         }
         for (WinInfo* win : removed) m_pWinInfoArray->removeObject(win);
@@ -166,7 +168,8 @@ void GameBoardWithoutCollectionStage::processMatchingSymbols() {
     toggleRollButtonToState(true);
 }
 
-// ---- the trail and the flash ------------------------------------------------------------------------------------------
+// ---- the trail and the flash
+// ------------------------------------------------------------------------------------------
 
 void GameBoardWithoutCollectionStage::sendDiceTrailToRollButton() {
     if (!m_pRollButton) return;
@@ -205,7 +208,8 @@ void GameBoardWithoutCollectionStage::stopSystem(ParticleSystemQuad* emitter) {
     emitter->setAutoRemoveOnFinish(true);
 }
 
-// ---- the roll ----------------------------------------------------------------------------------------------------------
+// ---- the roll
+// ----------------------------------------------------------------------------------------------------------
 
 void GameBoardWithoutCollectionStage::rollDice() {
     if (m_bRollInProgress) return;

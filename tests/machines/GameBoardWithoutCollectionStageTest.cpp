@@ -22,6 +22,7 @@
 #include "machines/WildMachineProbe.h"
 #include "menus/MenuItem.h"
 #include "sprites/Sprite.h"
+#include "stage/SpinOptionsLayer.h"
 #include "stage/StageFixture.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolRatesService.h"
@@ -301,7 +302,8 @@ TEST_F(GameBoardWithoutCollectionStageTest, TheDieCutsTheLineWinsThroughItsCellA
         if (c.dieCell == 5) {
             EXPECT_EQ(lineWins, 0u) << "a die on the first reel leaves no match";
         } else if (c.dieCell == 7) {
-            const bool twoPay = static_cast<int>(board->m_pSymbolRatesService->returnMatchingValueWithType(3, 3, 3)) >= 1;
+            const bool twoPay =
+                static_cast<int>(board->m_pSymbolRatesService->returnMatchingValueWithType(3, 3, 3)) >= 1;
             EXPECT_EQ(lineWins, twoPay ? 1u : 0u);
             if (twoPay) {
                 EXPECT_EQ(match, 2);
@@ -375,7 +377,7 @@ TEST_F(GameBoardWithoutCollectionStageTest, EachTileTakesEffectOnceAndEachLegIsR
         const char* what;
         int pawn;
         int steps;
-        int code;  // on the destination
+        int code;      // on the destination
         double prize;  // in line bets
         const char* name;
     };
@@ -445,7 +447,7 @@ TEST_F(GameBoardWithoutCollectionStageTest, ATeleportChainSendsOneReportPerLeg) 
     ASSERT_NE(board, nullptr);
     board->m_dBet = 10.0;
     std::vector<int> codes = emptyBoard();
-    codes[3] = Board::TILE_TELEPORT;  // 3 + 5 + 2 = 10
+    codes[3] = Board::TILE_TELEPORT;   // 3 + 5 + 2 = 10
     codes[10] = Board::TILE_TELEPORT;  // 10 + 5 + 0 = 15
     codes[15] = Board::TILE_MONEY_2;
     board->setBoard(codes, 1);
@@ -521,6 +523,26 @@ TEST_F(GameBoardWithoutCollectionStageTest, InFreeSpinsTheRollIsAutomaticUsesNoF
     EXPECT_EQ(board->m_nFreeSpinsLeft, 3) << "the roll uses no free spin";
     board->m_bFreeSpinMode = false;
     board->m_nFreeSpinsLeft = 0;
+}
+
+TEST_F(GameBoardWithoutCollectionStageTest, AutoSpinRollsByItselfAndGoesOnAfterTheMove) {
+    BoardProbe* board = openBoard();
+    ASSERT_NE(board, nullptr);
+    board->setBoard(emptyBoard(), 2);
+    ASSERT_TRUE(spinOnto(board, kLosingGrid, 3));
+    ASSERT_TRUE(board->isRollPending());
+    board->scriptedDieCell = -1;
+    const size_t ends = spinEnds();
+    const int spins = board->getSessionSpins();
+    // Switching auto spin on while the roll waits rolls at once.
+    qx::NotificationCenter::getInstance()->postNotification(SpinOptionsLayer::kAutoSpinPressedEvent);
+    ASSERT_TRUE(board->isDuringAutoSpin());
+    EXPECT_TRUE(board->isRollInProgress());
+    ASSERT_TRUE(runUntil([board] { return !board->isRollInProgress(); }, 60 * 20));
+    EXPECT_EQ(spinEnds(), ends + 1);
+    EXPECT_TRUE(board->getSpinFlag()) << "the next automatic spin runs";
+    EXPECT_EQ(board->getSessionSpins(), spins + 1);
+    board->getSpinOptionsLayer()->stopAutoSpin();
 }
 
 TEST_F(GameBoardWithoutCollectionStageTest, AFreeSpinWithADieEndsAfterItsMoveBeforeTheNextFreeSpinStarts) {

@@ -25,6 +25,7 @@
 #include "machines/ConstantReelsStage.h"
 #include "machines/ExpandingWildsStage.h"
 #include "machines/FirefighterStage.h"
+#include "machines/GameBoardWithoutCollectionStage.h"
 #include "machines/GuaranteedWildColumnStage.h"
 #include "machines/InstantJackpotStage.h"
 #include "machines/ReSpinMachine.h"
@@ -325,6 +326,8 @@ static const std::map<std::string, std::function<bool(BaseStage*)>>& ownStages()
         {"FirefighterStage", [](BaseStage* s) { return dynamic_cast<FirefighterStage*>(s) != nullptr; }},
         {"BaseStageWithSideExperienceEntryPoints",
          [](BaseStage* s) { return dynamic_cast<BaseStageWithSideExperienceEntryPoints*>(s) != nullptr; }},
+        {"GameBoardWithoutCollectionStage",
+         [](BaseStage* s) { return dynamic_cast<GameBoardWithoutCollectionStage*>(s) != nullptr; }},
     };
     return kStages;
 }
