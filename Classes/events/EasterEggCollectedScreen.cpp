@@ -41,10 +41,9 @@ bool EasterEggCollectedScreen::initWithTag(const std::string& tag) {
         _egg->setScale(1.5f);
         addChild(_egg, 1);
     }
-    _continueButton =
-        MenuItemImage::create(EasterEggScreens::image("egg_collected_continue"),
-                              EasterEggScreens::image("egg_collected_continue_pressed"), this,
-                              menu_selector(EasterEggCollectedScreen::onContinue));
+    _continueButton = MenuItemImage::create(EasterEggScreens::image("egg_collected_continue"),
+                                            EasterEggScreens::image("egg_collected_continue_pressed"), this,
+                                            menu_selector(EasterEggCollectedScreen::onContinue));
     if (!_continueButton) {
         // Without its button the popup still closes on a tap, never holding the machine's spin for good.
         SmartLogger::log("EasterEggCollectedScreen::initWithTag - no continue button");

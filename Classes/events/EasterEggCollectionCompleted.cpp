@@ -38,8 +38,8 @@ bool EasterEggCollectionCompleted::init() {
         Sprite* egg = EasterEggScreens::createEgg(index, true);
         if (!egg) continue;
         const float angle = pi / 2.f - 2.f * pi * static_cast<float>(index - 1) / EasterEggScreens::kEggCount;
-        egg->setPosition(Vec2(centre.x + size.width * 0.36f * std::cos(angle),
-                              centre.y + size.height * 0.36f * std::sin(angle)));
+        egg->setPosition(
+            Vec2(centre.x + size.width * 0.36f * std::cos(angle), centre.y + size.height * 0.36f * std::sin(angle)));
         egg->setScale(0.8f);
         addChild(egg, 1);
     }

@@ -156,7 +156,8 @@ void GameBoardStage::startEggWin() {
         big->setPosition(convertToNodeSpace(from));
         addChild(big, kEggZOrder);
         big->runAction(ScaleTo::create(kFlightTime, 2.0f));
-        big->runAction(MoveTo::create(kFlightTime, convertToNodeSpace(Vec2(0.5f * window.width, 0.5f * window.height))));
+        big->runAction(
+            MoveTo::create(kFlightTime, convertToNodeSpace(Vec2(0.5f * window.width, 0.5f * window.height))));
         m_pBigEgg = big;
     }
     if (m_pEggCoveredPicture) m_pEggCoveredPicture->runAction(FadeTo::create(kFlightTime, 255));
@@ -174,7 +175,8 @@ void GameBoardStage::startEggWin() {
                                nullptr));
 }
 
-// ---- the egg screens -------------------------------------------------------------------------------------------------
+// ---- the egg screens
+// -------------------------------------------------------------------------------------------------
 
 void GameBoardStage::showEggCollectedScreen() {
     EasterEggCollectedScreen* screen = EasterEggCollectedScreen::create(m_sCurrentEgg);

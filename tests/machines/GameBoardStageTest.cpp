@@ -28,20 +28,20 @@ namespace {
 
 using Board = GameBoardWithoutCollectionStage;
 
-const std::vector<std::string> kHunt = {"casino", "egytian", "jungle", "custom", "pirates",
-                                        "surfing", "alien",  "farm",   "underwater", "rich"};
+const std::vector<std::string> kHunt = {"casino",  "egytian", "jungle", "custom",     "pirates",
+                                        "surfing", "alien",   "farm",   "underwater", "rich"};
 
 class EasterProbe : public wildtest::Probe<GameBoardStage, EasterProbe> {
 public:
+    using GameBoardStage::clearEggMarks;
+    using GameBoardStage::clearReelMarks;
+    using GameBoardStage::getTileMultiplier;
+    using GameBoardStage::getTilePictureName;
+    using GameBoardStage::getWalkFrameCount;
     using GameBoardStage::m_dBet;
     using GameBoardStage::m_nEggChance;
     using GameBoardStage::m_nPawnPosition;
     using GameBoardStage::m_sCurrentEgg;
-    using GameBoardStage::getTileMultiplier;
-    using GameBoardStage::getTilePictureName;
-    using GameBoardStage::clearEggMarks;
-    using GameBoardStage::clearReelMarks;
-    using GameBoardStage::getWalkFrameCount;
 
     // -2: the machine's own draws; -1: neither die nor egg; 0 to 14: the egg on that cell.
     int scriptedEggCell = -2;

@@ -25,6 +25,7 @@
 #include "machines/ConstantReelsStage.h"
 #include "machines/ExpandingWildsStage.h"
 #include "machines/FirefighterStage.h"
+#include "machines/GameBoardStage.h"
 #include "machines/GameBoardWithoutCollectionStage.h"
 #include "machines/GuaranteedWildColumnStage.h"
 #include "machines/InstantJackpotStage.h"
@@ -328,6 +329,7 @@ static const std::map<std::string, std::function<bool(BaseStage*)>>& ownStages()
          [](BaseStage* s) { return dynamic_cast<BaseStageWithSideExperienceEntryPoints*>(s) != nullptr; }},
         {"GameBoardWithoutCollectionStage",
          [](BaseStage* s) { return dynamic_cast<GameBoardWithoutCollectionStage*>(s) != nullptr; }},
+        {"GameBoardStage", [](BaseStage* s) { return dynamic_cast<GameBoardStage*>(s) != nullptr; }},
     };
     return kStages;
 }
