@@ -258,6 +258,12 @@ TEST_F(GameBoardStageTest, AnEggHoldsTheSpinUntilTheScreensCallBackOnce) {
     EXPECT_EQ(g_rMyBalance, paid);
     EXPECT_EQ(spinEnds(), ends + 1);
     EXPECT_TRUE(logged("GameBoardStage::eggGalleryRemoved - no spin is held for an egg"));
+
+    // The egg covered a symbol without changing it: the same grid without an egg wins the same.
+    const double withEgg = board->getLastWin();
+    ASSERT_TRUE(spinOnto(board, kWinningGrid, -1));
+    EXPECT_TRUE(runUntil([&] { return spinEnds() == ends + 2; }, 60 * 10));
+    EXPECT_EQ(board->getLastWin(), withEgg);
 }
 
 TEST_F(GameBoardStageTest, TheTenthEggShowsTheCompletedHuntOnceAndEndsTheDraws) {
