@@ -272,6 +272,28 @@ TEST_F(GameBoardWithoutCollectionStageTest, TheDieLiesOnANormalSymbolAndTheDecoy
     RandomSource::clearScriptedSequence();
 }
 
+TEST_F(GameBoardWithoutCollectionStageTest, MysteryBoxesTakeTheBoardsOwnPicture) {
+    BoardProbe* board = openBoard();
+    ASSERT_NE(board, nullptr);
+    board->buildStrip(0, "7M7M7777");
+    qx::Sprite* before = board->m_pReelSymbols[0][1]->getM_sprite();
+    ASSERT_NE(before, nullptr);
+    before->retain();
+    qx::Node* parent = before->getParent();
+    qx::Sprite* normal = board->m_pReelSymbols[0][0]->getM_sprite();
+    board->scaleDownAllMysteryBoxes();
+    qx::Sprite* after = board->m_pReelSymbols[0][1]->getM_sprite();
+    ASSERT_NE(after, nullptr);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(before->getParent(), nullptr);
+    before->release();
+    if (parent) {
+        EXPECT_EQ(after->getParent(), parent) << "in the old picture's place";
+    }
+    EXPECT_NE(board->m_pReelSymbols[0][3]->getM_sprite(), nullptr);
+    EXPECT_EQ(board->m_pReelSymbols[0][0]->getM_sprite(), normal) << "other symbols keep theirs";
+}
+
 TEST_F(GameBoardWithoutCollectionStageTest, TheDieCutsTheLineWinsThroughItsCellAtItsReel) {
     struct Case {
         const char* what;
