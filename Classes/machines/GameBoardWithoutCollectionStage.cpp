@@ -76,6 +76,7 @@ bool GameBoardWithoutCollectionStage::init() {
     if (!BaseStage::init()) return false;
     m_pBoardSprites = Array::create();
     m_pBoardSprites->retain();
+    m_sBoardFileTag = getBoardTag();
 
     int pawn = 0;
     Array* stored = nullptr;

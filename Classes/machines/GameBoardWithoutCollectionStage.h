@@ -219,6 +219,9 @@ protected:
     bool isContinuationHeld();
     void showBetButtonsDisabled();
 
+    // The board file's tag as the machine opened it: the destructor saves under it, when a derived board's
+    // getBoardTag no longer answers.
+    std::string m_sBoardFileTag;
     std::vector<int> m_vTiles;
     qx::Array* m_pBoardSprites = nullptr;
     int m_nPawnPosition = 0;

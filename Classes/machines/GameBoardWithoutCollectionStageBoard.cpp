@@ -107,7 +107,8 @@ void GameBoardWithoutCollectionStage::loadBoard(Array* tiles) {
 }
 
 void GameBoardWithoutCollectionStage::saveBoardData() {
-    AppSettings::setGameBoardForStage(getBoardTag(), m_nPawnPosition, m_vTiles);
+    AppSettings::setGameBoardForStage(m_sBoardFileTag.empty() ? getBoardTag() : m_sBoardFileTag, m_nPawnPosition,
+                                      m_vTiles);
 }
 
 bool GameBoardWithoutCollectionStage::readStoredBoard(Dictionary* board, int& pawn, Array*& tiles) {
