@@ -18,6 +18,7 @@
 #include "machines/ShuffleStage.h"
 #include "machines/SuperFastStage.h"
 #include "machines/TallWildsStage.h"
+#include "machines/WeldingSymbolStage.h"
 #include "stage/BaseStage.h"
 #include "vip/VipLounge.h"
 
@@ -295,6 +296,10 @@ qx::Scene* buildCascadingSymbolsStage(const std::string&) {
     return CascadingSymbolsStage::innerScene();
 }
 
+qx::Scene* buildWeldingSymbolStage(const std::string&) {
+    return WeldingSymbolStage::scene();
+}
+
 qx::Scene* buildReSpinMachine(const std::string&) {
     return ReSpinMachine::scene();
 }
@@ -368,7 +373,7 @@ const std::vector<DispatchRow>& dispatchRows() {
         {AppSettings::isSpinWithSideExperiencesMachine,
          {"BaseStageWithSideExperienceEntryPoints", true, buildBaseStageWithSideExperienceEntryPoints, nullptr}},
         {AppSettings::isAllWaysTheme, {"AllWaysStage", true, buildAllWaysStage, nullptr}},
-        {AppSettings::isExplodingReels, {"WeldingSymbolStage", true, nullptr, nullptr}},
+        {AppSettings::isExplodingReels, {"WeldingSymbolStage", true, buildWeldingSymbolStage, nullptr}},
         {AppSettings::isSuperFastTheme, {"SuperFastStage", true, buildSuperFastStage, nullptr}},
         {AppSettings::isShuffleStage, {"ShuffleStage", true, buildShuffleStage, nullptr}},
         {AppSettings::isMatchAnyStage, {"MatchAnyMachine", false, nullptr, nullptr}},
