@@ -36,6 +36,7 @@
 #include "platform/KeyValueStore.h"
 #include "machines/RetroStyleSlotMachine.h"
 #include "machines/TallWildsStage.h"
+#include "machines/WeldingSymbolStage.h"
 #include "stage/BaseStage.h"
 #include "support/GameTest.h"
 #include "tools/StageFactoryTable.h"
@@ -319,6 +320,7 @@ static const std::map<std::string, std::function<bool(BaseStage*)>>& ownStages()
         {"BetDependentBarStage", [](BaseStage* s) { return dynamic_cast<BetDependentBarStage*>(s) != nullptr; }},
         {"ConstantReelsStage", [](BaseStage* s) { return dynamic_cast<ConstantReelsStage*>(s) != nullptr; }},
         {"CascadingSymbolsStage", [](BaseStage* s) { return dynamic_cast<CascadingSymbolsStage*>(s) != nullptr; }},
+        {"WeldingSymbolStage", [](BaseStage* s) { return dynamic_cast<WeldingSymbolStage*>(s) != nullptr; }},
         {"SuperFastStage", [](BaseStage* s) { return dynamic_cast<SuperFastStage*>(s) != nullptr; }},
         {"InstantJackpotStage", [](BaseStage* s) { return dynamic_cast<InstantJackpotStage*>(s) != nullptr; }},
         {"ShuffleStage", [](BaseStage* s) { return dynamic_cast<ShuffleStage*>(s) != nullptr; }},
