@@ -96,3 +96,7 @@ qx_add_session(progressive progressive 6000 300 TheProgressiveMachineLooksAsExpe
 # cascades left it, against tests/host/expected/cascade/. About 3,800 frames; the bound catches one that never
 # ends.
 qx_add_session(cascade cascade 20000 300 TheCascadingMachineLooksAsExpected QX_CASCADE_SESSION_SNAPSHOTS)
+# The exploding-reels session against the test server (data/sessions/welding.session): "reel_sweet" mid-burst
+# and after its waves, against tests/host/expected/welding/. About 3,700 frames; the bound catches one that
+# never ends.
+qx_add_session(welding welding 20000 300 TheExplodingReelsMachineLooksAsExpected QX_WELDING_SESSION_SNAPSHOTS)

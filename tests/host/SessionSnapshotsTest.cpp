@@ -124,4 +124,9 @@ TEST(SessionSnapshots, TheCascadingMachineLooksAsExpected) {
     expectFolderLooksAsExpected("QX_CASCADE_SESSION_SNAPSHOTS", "cascade");
 }
 
+// The exploding-reels session's: "reel_sweet" mid-burst and after its waves.
+TEST(SessionSnapshots, TheExplodingReelsMachineLooksAsExpected) {
+    expectFolderLooksAsExpected("QX_WELDING_SESSION_SNAPSHOTS", "welding");
+}
+
 }  // namespace
