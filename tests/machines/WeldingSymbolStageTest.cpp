@@ -40,6 +40,7 @@ public:
     using BaseStage::m_fBigWinFactor;
     using BaseStage::m_nSpinSpeed;
     using BaseStage::m_pReelSymbols;
+    using WeldingSymbolStage::onPaytableClosed;
 
     int generateRandomIdx() override {
         if (drawn.empty()) return WeldingSymbolStage::generateRandomIdx();
@@ -414,6 +415,31 @@ TEST_F(WeldingSymbolStageTest, TheReelSweetPaytableOpensOnceAndCloses) {
     size_t layers = 0;
     for (qx::Node* child : stage->getChildren()) layers += child == layer ? 1 : 0;
     EXPECT_EQ(layers, 1u);
+    layer->retain();
+    stage->onPaytableClosed();
+    EXPECT_EQ(stage->getPaytableLayer(), nullptr);
+    EXPECT_EQ(layer->getParent(), nullptr);
+    layer->release();
+    stage->onPaytableClosed();
+    stage->dispSymbolLayer();
+    EXPECT_NE(stage->getPaytableLayer(), nullptr) << "it opens again";
+}
+
+// The wave's animations and its delayed arrows are actions of the stage and its pictures: leaving the machine
+// mid-burst cancels them, nothing fires into the machine that is gone.
+TEST_F(WeldingSymbolStageTest, LeavingMidBurstCancelsTheWave) {
+    for (const char* tag : {"reel_sweet", "American"}) {
+        SCOPED_TRACE(tag);
+        ProbeWeldingStage* stage = openMachine(tag);
+        ASSERT_NE(stage, nullptr);
+        spinWith(stage, kNoLine, {0, 2, 0, 4, 14, 1});
+        ASSERT_EQ(stage->getJokerCells().size(), 3u);
+        ASSERT_TRUE(runUntil([stage] { return !stage->getJokerShapes().empty() && stage->getNumberOfRunningActions() > 0; }));
+        advanceSeconds(0.3);
+        EXPECT_EQ(stage->waves, 0);
+        close();
+        advanceSeconds(5.0);
+    }
 }
 
 }  // namespace
