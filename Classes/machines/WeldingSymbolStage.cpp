@@ -319,10 +319,10 @@ void WeldingSymbolStage::collapseSymbols() {
     m_bCollapseAnimationGuard = true;
     m_bWinDisplayRunning = false;
     m_bReadyToCollapse = false;
-    runAction(Sequence::create(CallFunc::create([this] { animateAllBursts(); }), DelayTime::create(getAnimationLength()),
-                               CallFunc::create([this] { animateAllVortexes(); }),
-                               DelayTime::create(getVortexAnimationLength()),
-                               CallFunc::create([this] { afterAnimation(); })));
+    runAction(Sequence::create(
+        CallFunc::create([this] { animateAllBursts(); }), DelayTime::create(getAnimationLength()),
+        CallFunc::create([this] { animateAllVortexes(); }), DelayTime::create(getVortexAnimationLength()),
+        CallFunc::create([this] { afterAnimation(); })));
 }
 
 void WeldingSymbolStage::afterAnimation() {

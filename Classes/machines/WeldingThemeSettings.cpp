@@ -41,9 +41,9 @@ struct ShapeRow {
 
 // By shape: 0 inner, 1 top-left, 2 bottom-left, 3 top-right, 4 bottom-right, 5 top edge, 6 bottom edge,
 // 7 left edge, 8 right edge.
-const ShapeRow kShapes[] = {{"flash", 0.f},        {"flash_corner", 180.f}, {"flash_corner", 90.f},
+const ShapeRow kShapes[] = {{"flash", 0.f},          {"flash_corner", 180.f}, {"flash_corner", 90.f},
                             {"flash_corner", 270.f}, {"flash_corner", 0.f},   {"flash_wall", 270.f},
-                            {"flash_wall", 90.f},  {"flash_wall", 180.f},   {"flash_wall", 0.f}};
+                            {"flash_wall", 90.f},    {"flash_wall", 180.f},   {"flash_wall", 0.f}};
 
 // By cell, top row first.
 const int kCellShapes[15] = {1, 5, 5, 5, 3, 7, 0, 0, 0, 8, 2, 6, 6, 6, 4};

@@ -193,7 +193,8 @@ TEST_F(WeldingSymbolStageTest, TheThemeTableAndTheFlashShapes) {
 }
 
 TEST_F(WeldingSymbolStageTest, TheOddsTypeByTheme) {
-    for (const auto& c : {std::make_pair("reel_sweet", 13), std::make_pair("Africa", 3), std::make_pair("American", 3)}) {
+    for (const auto& c :
+         {std::make_pair("reel_sweet", 13), std::make_pair("Africa", 3), std::make_pair("American", 3)}) {
         SCOPED_TRACE(c.first);
         ProbeWeldingStage* stage = openMachine(c.first);
         ASSERT_NE(stage, nullptr);
@@ -434,7 +435,8 @@ TEST_F(WeldingSymbolStageTest, LeavingMidBurstCancelsTheWave) {
         ASSERT_NE(stage, nullptr);
         spinWith(stage, kNoLine, {0, 2, 0, 4, 14, 1});
         ASSERT_EQ(stage->getJokerCells().size(), 3u);
-        ASSERT_TRUE(runUntil([stage] { return !stage->getJokerShapes().empty() && stage->getNumberOfRunningActions() > 0; }));
+        ASSERT_TRUE(
+            runUntil([stage] { return !stage->getJokerShapes().empty() && stage->getNumberOfRunningActions() > 0; }));
         advanceSeconds(0.3);
         EXPECT_EQ(stage->waves, 0);
         close();
