@@ -552,9 +552,9 @@ void SessionPlayer::setCoins(double coins) {
     std::printf("set-coins: %.0f -> %.0f\n", before, g_rMyBalance);
 }
 
-void SessionPlayer::setGems(double gems) {
+void SessionPlayer::setGems(int64_t gems) {
     const int64_t before = g_rMyGems;
-    Wallet::putGems(static_cast<int64_t>(gems), "SessionPlayer::setGems");
+    Wallet::putGems(gems, "SessionPlayer::setGems");
     if (BaseStage* stage = BaseStage::Instance()) stage->updateBalanceDisplay();
     std::printf("set-gems: %lld -> %lld\n", static_cast<long long>(before), static_cast<long long>(g_rMyGems));
 }
@@ -837,7 +837,7 @@ bool SessionPlayer::runScript(const std::vector<ScriptCommand>& commands) {
         } else if (c.verb == "set-coins") {
             setCoins(n[0]);
         } else if (c.verb == "set-gems") {
-            setGems(n[0]);
+            setGems(static_cast<int64_t>(n[0]));
         } else if (c.verb == "auto-spin") {
             autoSpin(n[0]);
         } else if (c.verb == "store-text") {

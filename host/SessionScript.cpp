@@ -21,9 +21,10 @@ const std::map<std::string, int>& verbs() {
         {"follow-guidance", 0}, {"drag-scroller", 2}, {"expect-scroller-moved", 0}, {"tap-banner", 1},
         {"leave-machine", 0},   {"tap-collect", 0},           {"wait-scene", 2},
         {"expect-idle", 1},     {"expect-popup", 1},          {"set-coins", 1},         {"auto-spin", 1},
+        {"set-gems", 1},
         {"store-text", -1},     {"tap-node", 1},              {"tap-button", 2},        {"expect-node", 1},
         {"wait-node", 2},       {"spin-until", 2},            {"open-machine", 1},      {"seed", 1},
-        {"download-machine", 2}, {"download-feature", 2},  {"set-gems", 1},
+        {"download-machine", 2}, {"download-feature", 2},
     };
     return table;
 }
@@ -44,7 +45,7 @@ const std::map<std::string, std::vector<Argument>>& numericArguments() {
         {"drag-scroller", {A::Coordinate, A::Seconds}},
         {"expect-idle", {A::Seconds}},
         {"set-coins", {A::Coins}},
-        {"set-gems", {A::Coins}},
+        {"set-gems", {A::Count}},
         {"auto-spin", {A::Seconds}},
         {"tap-button", {A::Word, A::Ordinal}},
         {"wait-node", {A::Word, A::Seconds}},

@@ -32,7 +32,7 @@
 //                           its buttons on; a failure names the popups that hold the screen
 //   expect-popup CLASS      a popup of that class is on screen
 //   set-coins N             the player's coins become N (through the wallet's setter)
-//   set-gems N              the player's gems become N, the same way (the machines that bet gems)
+//   set-gems N              the player's gems become N (through the wallet's setter)
 //   auto-spin S             hold the machine's spin button for auto spin and run until a spin the coins
 //                           cannot pay ends it (the out-of-coins offer shows), at most S seconds; popups of
 //                           the dismiss list are answered, auto spin switched off on the way is switched on
@@ -59,7 +59,7 @@
 //                           spins whatever came before it
 //
 // A number is the whole word, finite and in range: S and SECONDS (not clock's) from 0 to 35791394, N from 0
-// to 2147483647 (tap-button's and seed's N from 1) (set-coins' and set-gems' N to 2^53), points and clock's SECONDS any finite value. Any other word there is an error of its line.
+// to 2147483647 (tap-button's and seed's N from 1) (set-coins' N to 2^53), points and clock's SECONDS any finite value. Any other word there is an error of its line.
 
 #include <string>
 #include <vector>
