@@ -296,10 +296,6 @@ qx::Scene* buildCascadingSymbolsStage(const std::string&) {
     return CascadingSymbolsStage::innerScene();
 }
 
-qx::Scene* buildWeldingSymbolStage(const std::string&) {
-    return WeldingSymbolStage::scene();
-}
-
 qx::Scene* buildReSpinMachine(const std::string&) {
     return ReSpinMachine::scene();
 }
@@ -330,6 +326,10 @@ qx::Scene* buildConstantReelsStage(const std::string&) {
 
 qx::Scene* buildAllWaysStage(const std::string&) {
     return AllWaysStage::scene();
+}
+
+qx::Scene* buildWeldingSymbolStage(const std::string&) {
+    return WeldingSymbolStage::scene();
 }
 
 qx::Scene* buildSuperFastStage(const std::string&) {
