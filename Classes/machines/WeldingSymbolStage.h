@@ -34,7 +34,7 @@ public:
     static constexpr int kFlashZOrder = 17;
     // The tag of every burst, flash, drop and arrow picture of a joker (the host's scripted player waits
     // for it).
-    static constexpr int kJokerAnimationTag = 1210301;
+    static constexpr int kJokerAnimationTag = 5650001;
 
     static qx::Scene* scene();
     static WeldingSymbolStage* create();
