@@ -468,6 +468,9 @@ TEST_F(StageFactoryTest, AdminFreeSpinsThatGrantNothingStayStored) {
         SCOPED_TRACE(c.name);
         storeAdminFreeSpins(c.tags, c.freeSpins, c.bet);
         const std::string stored = storedAdminFreeSpins();
+        // A first visit of a machine that bets gems or black diamonds explains its bet first, the buttons off.
+        AppSettings::setDidSeeBetWithGemWinCoinsPopupForStage(c.open, true);
+        AppSettings::setDidSeeBetWithBlackDiamondsWinCoinsPopupForStage(c.open, true);
         qx::Scene* scene = openAndFinish(c.open);
         BaseStage* stage = stageIn(scene);
         ASSERT_NE(stage, nullptr);
