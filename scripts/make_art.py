@@ -79,6 +79,7 @@ RULES = [
     (r"easter_egg_\d+", "egg"),
     (r"shine|_trace_", "shine"),
     (r"glow", "glow"),
+    (r"^jello_anim_\d+_|^drop_reel_sweet$", "glow"),
     (r"shadow_overlay", "shade"),
     (r"_mask", "mask"),
     (r"_badge$", "badge"),

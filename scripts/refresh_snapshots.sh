@@ -48,6 +48,7 @@ refresh_session respin-retro respin-retro
 refresh_session reel-variants reel-variants
 refresh_session lottery lottery
 refresh_session rainbow-jackpot rainbow-jackpot
+refresh_session welding welding
 refresh_session progressive progressive
 refresh_session cascade cascade
 refresh_session board board

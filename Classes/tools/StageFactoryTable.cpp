@@ -20,6 +20,7 @@
 #include "machines/ShuffleStage.h"
 #include "machines/SuperFastStage.h"
 #include "machines/TallWildsStage.h"
+#include "machines/WeldingSymbolStage.h"
 #include "stage/BaseStage.h"
 #include "vip/VipLounge.h"
 
@@ -329,6 +330,10 @@ qx::Scene* buildAllWaysStage(const std::string&) {
     return AllWaysStage::scene();
 }
 
+qx::Scene* buildWeldingSymbolStage(const std::string&) {
+    return WeldingSymbolStage::scene();
+}
+
 qx::Scene* buildSuperFastStage(const std::string&) {
     return SuperFastStage::scene();
 }
@@ -378,7 +383,7 @@ const std::vector<DispatchRow>& dispatchRows() {
         {AppSettings::isSpinWithSideExperiencesMachine,
          {"BaseStageWithSideExperienceEntryPoints", true, buildBaseStageWithSideExperienceEntryPoints, nullptr}},
         {AppSettings::isAllWaysTheme, {"AllWaysStage", true, buildAllWaysStage, nullptr}},
-        {AppSettings::isExplodingReels, {"WeldingSymbolStage", true, nullptr, nullptr}},
+        {AppSettings::isExplodingReels, {"WeldingSymbolStage", true, buildWeldingSymbolStage, nullptr}},
         {AppSettings::isSuperFastTheme, {"SuperFastStage", true, buildSuperFastStage, nullptr}},
         {AppSettings::isShuffleStage, {"ShuffleStage", true, buildShuffleStage, nullptr}},
         {AppSettings::isMatchAnyStage, {"MatchAnyMachine", false, nullptr, nullptr}},

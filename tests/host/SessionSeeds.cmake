@@ -92,6 +92,10 @@ qx_add_session(rainbow_jackpot rainbow-jackpot 20000 300 TheRainbowJackpotLooksA
 # (data/sessions/progressive.session), offline; its screens against tests/host/expected/progressive/. About
 # 1,000 frames; the bound catches one that never ends.
 qx_add_session(progressive progressive 6000 300 TheProgressiveMachineLooksAsExpected QX_PROGRESSIVE_SESSION_SNAPSHOTS)
+# The exploding-reels session against the test server (data/sessions/welding.session): "reel_sweet" mid-burst
+# and after its waves, against tests/host/expected/welding/. About 3,700 frames; the bound catches one that
+# never ends.
+qx_add_session(welding welding 20000 300 TheExplodingReelsMachineLooksAsExpected QX_WELDING_SESSION_SNAPSHOTS)
 # The eighth session, a tumbling-reels machine offline (data/sessions/cascade.session): "atlantis" as its
 # cascades left it, against tests/host/expected/cascade/. About 3,800 frames; the bound catches one that never
 # ends.

@@ -119,6 +119,11 @@ TEST(SessionSnapshots, TheProgressiveMachineLooksAsExpected) {
     expectFolderLooksAsExpected("QX_PROGRESSIVE_SESSION_SNAPSHOTS", "progressive");
 }
 
+// The exploding-reels session's: "reel_sweet" mid-burst and after its waves.
+TEST(SessionSnapshots, TheExplodingReelsMachineLooksAsExpected) {
+    expectFolderLooksAsExpected("QX_WELDING_SESSION_SNAPSHOTS", "welding");
+}
+
 // The eighth session's: a tumbling-reels machine as its cascades left it.
 TEST(SessionSnapshots, TheCascadingMachineLooksAsExpected) {
     expectFolderLooksAsExpected("QX_CASCADE_SESSION_SNAPSHOTS", "cascade");

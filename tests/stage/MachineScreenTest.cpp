@@ -272,6 +272,9 @@ TEST_F(MachineScreenTest, OnAOnePieceBackgroundMachineTheReelAreaIsTheCells) {
     // No first-bet prompt stands in the way on a machine that bets gems or black diamonds.
     AppSettings::setDidSeeAboutToBetWithGemsPopup(true);
     AppSettings::setDidSeeAboutToBetWithBlackDiamondsPopupForStage("underwater_mystery", true);
+    // Nor the first visit's explanation of the bet.
+    AppSettings::setDidSeeBetWithGemWinCoinsPopupForStage("underwater_mystery", true);
+    AppSettings::setDidSeeBetWithBlackDiamondsWinCoinsPopupForStage("underwater_mystery", true);
     ScreenProbe* stage = openProbe("underwater_mystery");
     ASSERT_NE(stage, nullptr);
     const qx::Vec2 leftCell = stage->getSymbolGlobalPositionFromSymbolIndexOnReel(0, 1);

@@ -38,6 +38,7 @@
 #include "platform/KeyValueStore.h"
 #include "machines/RetroStyleSlotMachine.h"
 #include "machines/TallWildsStage.h"
+#include "machines/WeldingSymbolStage.h"
 #include "stage/BaseStage.h"
 #include "support/GameTest.h"
 #include "tools/StageFactoryTable.h"
@@ -321,6 +322,7 @@ static const std::map<std::string, std::function<bool(BaseStage*)>>& ownStages()
         {"BetDependentBarStage", [](BaseStage* s) { return dynamic_cast<BetDependentBarStage*>(s) != nullptr; }},
         {"ConstantReelsStage", [](BaseStage* s) { return dynamic_cast<ConstantReelsStage*>(s) != nullptr; }},
         {"CascadingSymbolsStage", [](BaseStage* s) { return dynamic_cast<CascadingSymbolsStage*>(s) != nullptr; }},
+        {"WeldingSymbolStage", [](BaseStage* s) { return dynamic_cast<WeldingSymbolStage*>(s) != nullptr; }},
         {"SuperFastStage", [](BaseStage* s) { return dynamic_cast<SuperFastStage*>(s) != nullptr; }},
         {"InstantJackpotStage", [](BaseStage* s) { return dynamic_cast<InstantJackpotStage*>(s) != nullptr; }},
         {"ShuffleStage", [](BaseStage* s) { return dynamic_cast<ShuffleStage*>(s) != nullptr; }},
@@ -471,6 +473,9 @@ TEST_F(StageFactoryTest, AdminFreeSpinsThatGrantNothingStayStored) {
         SCOPED_TRACE(c.name);
         storeAdminFreeSpins(c.tags, c.freeSpins, c.bet);
         const std::string stored = storedAdminFreeSpins();
+        // A first visit of a machine that bets gems or black diamonds explains its bet first, the buttons off.
+        AppSettings::setDidSeeBetWithGemWinCoinsPopupForStage(c.open, true);
+        AppSettings::setDidSeeBetWithBlackDiamondsWinCoinsPopupForStage(c.open, true);
         qx::Scene* scene = openAndFinish(c.open);
         BaseStage* stage = stageIn(scene);
         ASSERT_NE(stage, nullptr);
