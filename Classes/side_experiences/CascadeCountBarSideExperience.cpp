@@ -279,6 +279,7 @@ void CascadeCountBarSideExperience::showWinScreen() {
         Tools::imageNameByStageWithStage("cascade_bar_count_free_spins_bar_btn_collect_pressed", m_sTheme), this,
         menu_selector(CascadeCountBarSideExperience::onWinScreenClosed));
     if (collect) {
+        collect->setTag(kCollectButtonTag);
         collect->setPosition(Vec2(size.width * 0.5f, size.height * 0.2f));
         collect->setEnabled(false);
         collect->setVisible(false);

@@ -26,6 +26,8 @@ class Sprite;
 class CascadeCountBarSideExperience : public SideExperience {
 public:
     static constexpr int kWinScreenTag = 232428;
+    // The win screen's collect button, so a scripted player can find it.
+    static constexpr int kCollectButtonTag = 232429;
     static constexpr int kLayerZOrder = 7;
     static constexpr int kEffectZOrder = 9;
     static constexpr int kAmountLabelZOrder = 10;

@@ -124,4 +124,9 @@ TEST(SessionSnapshots, TheCascadingMachineLooksAsExpected) {
     expectFolderLooksAsExpected("QX_CASCADE_SESSION_SNAPSHOTS", "cascade");
 }
 
+// The cascading side-experience host's: "cavemen" with the steps its cascades lit on the bar.
+TEST(SessionSnapshots, TheCascadeCountBarLooksAsExpected) {
+    expectFolderLooksAsExpected("QX_CAVEMEN_SESSION_SNAPSHOTS", "cavemen");
+}
+
 }  // namespace
