@@ -73,6 +73,10 @@ int CascadeCountBarSideExperience::freeSpinsForSteps(int steps) {
     }
 }
 
+CascadeCountBarSideExperience::~CascadeCountBarSideExperience() {
+    NotificationCenter::getInstance()->removeAllObservers(this);
+}
+
 bool CascadeCountBarSideExperience::init() {
     return SideExperience::init();
 }

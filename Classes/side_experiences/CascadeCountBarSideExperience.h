@@ -43,6 +43,9 @@ public:
     static bool doesSideExperienceAppearsOnTheme(const std::string& tag);
     // The free spins granted for that many lit steps.
     static int freeSpinsForSteps(int steps);
+    // A stage that is dropped without leaving the scene (never entered) takes the bar with it: its observers
+    // must not outlive it.
+    ~CascadeCountBarSideExperience() override;
 
     bool init() override;
     void registerSideExperience(qx::Ref* target, qx::SEL_CallFunc selector) override;
