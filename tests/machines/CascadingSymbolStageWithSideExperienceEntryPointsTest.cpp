@@ -290,6 +290,20 @@ TEST_F(CascadingSymbolStageWithSideExperienceEntryPointsTest, AStepWaitsForTheSi
     }
 }
 
+// Without side experiences the host plays as the plain cascading machine: one end of the spin, no wait.
+TEST_F(CascadingSymbolStageWithSideExperienceEntryPointsTest, WithoutSideExperiencesTheSpinRunsAsOnThePlainMachine) {
+    HostProbe* host = openHost();
+    ASSERT_NE(host, nullptr);
+    host->install({});
+    spinWith(host, kMiddleRowWin, kQuietRefill);
+    ASSERT_TRUE(runUntil([this] { return spinEnds() >= 1; }));
+    advanceSeconds(2.0);
+    EXPECT_EQ(spinEnds(), 1u);
+    EXPECT_EQ(host->collapses, 1);
+    EXPECT_EQ(host->getWaitCount(), 0);
+    EXPECT_FALSE(host->isSpinInProgress());
+}
+
 // The big win of the spin waits for the side experiences of the last point and comes once, after them.
 TEST_F(CascadingSymbolStageWithSideExperienceEntryPointsTest, TheBigWinWaitsForTheLastPoint) {
     HostProbe* host = openHost();
