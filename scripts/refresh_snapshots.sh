@@ -53,3 +53,4 @@ refresh_session progressive progressive
 refresh_session cascade cascade
 refresh_session board board
 refresh_session easter easter
+refresh_session cavemen cavemen

@@ -108,3 +108,7 @@ qx_add_session(board board 30000 300 TheBoardMachineLooksAsExpected QX_BOARD_SES
 # (data/sessions/easter.session): "easter" with the bunny on its ring, and after spins until a die lands and the
 # roll, against tests/host/expected/easter/. The bound catches one that never ends.
 qx_add_session(easter easter 30000 300 TheEasterBoardLooksAsExpected QX_EASTER_SESSION_SNAPSHOTS)
+# A session of the cascading machine that hosts side experiences (data/sessions/cavemen.session), the test game
+# server handing out its package: "cavemen" with the lit steps of its cascade count bar, against
+# tests/host/expected/cavemen/. The bound catches one that never ends.
+qx_add_session(cavemen cavemen 30000 300 TheCascadeCountBarLooksAsExpected QX_CAVEMEN_SESSION_SNAPSHOTS)

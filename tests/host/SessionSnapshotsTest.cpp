@@ -138,4 +138,9 @@ TEST(SessionSnapshots, TheEasterBoardLooksAsExpected) {
     expectFolderLooksAsExpected("QX_EASTER_SESSION_SNAPSHOTS", "easter");
 }
 
+// The cascading side-experience host's: "cavemen" with the steps its cascades lit on the bar.
+TEST(SessionSnapshots, TheCascadeCountBarLooksAsExpected) {
+    expectFolderLooksAsExpected("QX_CAVEMEN_SESSION_SNAPSHOTS", "cavemen");
+}
+
 }  // namespace

@@ -21,6 +21,7 @@
 #include "machines/BarStage.h"
 #include "machines/BaseStageWithSideExperienceEntryPoints.h"
 #include "machines/BetDependentBarStage.h"
+#include "machines/CascadingSymbolStageWithSideExperienceEntryPoints.h"
 #include "machines/CascadingSymbolsStage.h"
 #include "machines/ConstantReelsStage.h"
 #include "machines/ExpandingWildsStage.h"
@@ -332,6 +333,8 @@ static const std::map<std::string, std::function<bool(BaseStage*)>>& ownStages()
         {"GameBoardWithoutCollectionStage",
          [](BaseStage* s) { return dynamic_cast<GameBoardWithoutCollectionStage*>(s) != nullptr; }},
         {"GameBoardStage", [](BaseStage* s) { return dynamic_cast<GameBoardStage*>(s) != nullptr; }},
+        {"CascadingSymbolStageWithSideExperienceEntryPoints",
+         [](BaseStage* s) { return dynamic_cast<CascadingSymbolStageWithSideExperienceEntryPoints*>(s) != nullptr; }},
     };
     return kStages;
 }
