@@ -95,10 +95,6 @@ bool isSpecialType(int type) {
     return type >= 11 && type <= 14;
 }
 
-bool isNormalType(int type) {
-    return type >= 0 && type <= 10;
-}
-
 int typeOf(SymbolSprite* symbol) {
     SymbolInfo* info = symbol ? symbol->getSymbolInfo() : nullptr;
     return info ? static_cast<int>(info->getNType()) : -1;
@@ -343,21 +339,6 @@ int BaseStageWithSideExperienceEntryPoints::numOfSpecialSymbolsInColumnBeforeSpi
         if (isSpecialType(typeOf(symbol))) ++count;
     }
     return count;
-}
-
-int BaseStageWithSideExperienceEntryPoints::drawNormalSymbol() {
-    for (int attempt = 0; attempt < kMaxRedraws; ++attempt) {
-        const int entry = generateRandomIdx();
-        SymbolInfo* info = getSymbolInfoAt(entry);
-        if (info && isNormalType(info->getNType())) return entry;
-    }
-    // Weights that (almost) never give a normal symbol must not hold the spin.
-    Array* table = getSymbolInfoArray();
-    for (int entry = 0; table && entry < static_cast<int>(table->count()); ++entry) {
-        SymbolInfo* info = getSymbolInfoAt(entry);
-        if (info && isNormalType(info->getNType())) return entry;
-    }
-    return -1;
 }
 
 void BaseStageWithSideExperienceEntryPoints::replaceSymbolWithNormalSymbol(int type, int column, bool useNextResult) {

@@ -26,8 +26,6 @@
 
 class BaseStageWithSideExperienceEntryPoints : public BaseStage {
 public:
-    // Redraws of a special symbol before the first normal symbol of the table stands.
-    static constexpr int kMaxRedraws = 64;
     static constexpr const char* kSymbolsAboutToDropEvent =
         "BASESTAGE_WITH_SIDE_EXPERIENCE_ENTRY_POINT_SYMBOLS_ABOUT_TO_DROP_EVENT";
 
@@ -55,7 +53,7 @@ public:
     // or among the first length - 1 cells of its strip.
     int numOfSpecialSymbolsInColumnBeforeSpin(int column, bool useNextResult);
     // Over the same symbols, each of the type becomes a normal symbol drawn with the machine's weights;
-    // after kMaxRedraws draws that give no normal symbol, the first normal symbol of the table stands.
+    // after kMaxNormalSymbolRedraws draws that give no normal symbol, the first normal symbol of the table stands.
     void replaceSymbolWithNormalSymbol(int type, int column, bool useNextResult);
 
     // The wave drop of the one-piece-background machine, run by processSpin once the reels hold the result.
@@ -114,7 +112,6 @@ protected:
     void endWaitIfNothingPending();
     // The cells of the column the two operations above work on.
     std::vector<SymbolSprite*> columnSymbols(int column, bool useNextResult);
-    int drawNormalSymbol();
 
     // Not owned: each keeps itself alive while registered.
     std::vector<SideExperience*> m_vSideExperiences;

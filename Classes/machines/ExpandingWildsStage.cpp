@@ -38,10 +38,6 @@ int typeOf(SymbolSprite* symbol) {
     return info ? static_cast<int>(info->getNType()) : -1;
 }
 
-bool isNormalType(int type) {
-    return type >= 0 && type <= 10;
-}
-
 // The frame number put in place of the "%d" of a name. Machine image names are paths below the writable
 // folder, so they are never used as a printf format.
 std::string numbered(const std::string& pattern, int frame) {
@@ -204,22 +200,6 @@ void ExpandingWildsStage::processSpin() {
 bool ExpandingWildsStage::isNeedToPlayBackgroundMusicFromStart() {
     SoundHelper* sound = getSharedSoundHelper();
     return sound && !sound->isCurrentBackgroundMusicForTheme(m_sThemeTag);
-}
-
-int ExpandingWildsStage::drawNormalSymbol() {
-    for (int attempt = 0; attempt < kMaxRedraws; ++attempt) {
-        const int entry = generateRandomIdx();
-        SymbolInfo* info = getSymbolInfoAt(entry);
-        if (info && isNormalType(info->getNType())) return entry;
-    }
-    // Weights that (almost) never give a normal symbol must not hold the spin: the first normal symbol of
-    // the table stands.
-    Array* table = getSymbolInfoArray();
-    for (int entry = 0; table && entry < static_cast<int>(table->count()); ++entry) {
-        SymbolInfo* info = getSymbolInfoAt(entry);
-        if (info && isNormalType(info->getNType())) return entry;
-    }
-    return -1;
 }
 
 void ExpandingWildsStage::removeWildsFromColumn(int reel, bool resultOnly) {

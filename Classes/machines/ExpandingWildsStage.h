@@ -26,8 +26,6 @@ public:
     static constexpr int kWildType = 15;
     static constexpr const char* kSpinEndEvent = "EXPANDING_WILD_STAGE_PROCESS_SPIN_END_EVENT";
     static constexpr const char* kStopSpinStartEvent = "EXPANDING_WILD_STAGE_PROCESS_STOP_SPIN_START_EVENT";
-    // Redraws of a wild taken off a strip before the first normal symbol of the table stands.
-    static constexpr int kMaxRedraws = 64;
     // The clipping frames of the smoke carry this tag; the next spin takes them off the stage.
     static constexpr int kClipFrameTag = 0x45585057;
 
@@ -88,8 +86,6 @@ protected:
     // result cell's picture at the layout point "bigWildAnimation" plus the offset.
     qx::Sprite* addWildAnimationSprite(int reel, const std::string& firstFrame, float offsetX);
     void stopAmbientEffect();
-    // A normal symbol's table entry: drawn with the machine's weights, at most kMaxRedraws times.
-    int drawNormalSymbol();
 
     unsigned int m_nAmbientEffectId = 0;
     bool m_bExpandingWilds = false;

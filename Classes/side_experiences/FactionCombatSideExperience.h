@@ -1,13 +1,25 @@
 #pragma once
 // The faction combat side game: two factions fight beside the reels of a gem machine.
-// For now only the question of which machines carry it; the experience itself comes with its subsystem.
+// For now its theme and a side experience that answers no at every point, so its machines play as plain
+// cascading hosts; the mechanics come with its kind.
 
+#include <new>
 #include <string>
 
-class FactionCombatSideExperience {
+#include "side_experiences/SideExperience.h"
+
+class FactionCombatSideExperience : public SideExperience {
 public:
-    FactionCombatSideExperience() = delete;
+    static FactionCombatSideExperience* create() {
+        return qx::createWith(new (std::nothrow) FactionCombatSideExperience());
+    }
+    // Stays on the host's layer while registered.
+    void registerSideExperience(qx::Ref* target, qx::SEL_CallFunc selector) override { attachToHost(target, selector); }
+    void unregisterSideExperience() override { detachFromHost(); }
 
     // Exact, case-sensitive match of the whole tag.
     static bool doesSideExperienceAppearsOnTheme(const std::string& tag);
+
+protected:
+    FactionCombatSideExperience() = default;
 };

@@ -1,13 +1,25 @@
 #pragma once
 // The redemption game: trigger symbols fill a counter that opens an arcade side game.
-// For now only the question of which machines carry it; the experience itself comes with its subsystem.
+// For now its theme and a side experience that answers no at every point, so its machines play as plain
+// cascading hosts; the mechanics come with its kind.
 
+#include <new>
 #include <string>
 
-class RedemptionGameSideExperience {
+#include "side_experiences/SideExperience.h"
+
+class RedemptionGameSideExperience : public SideExperience {
 public:
-    RedemptionGameSideExperience() = delete;
+    static RedemptionGameSideExperience* create() {
+        return qx::createWith(new (std::nothrow) RedemptionGameSideExperience());
+    }
+    // Stays on the host's layer while registered.
+    void registerSideExperience(qx::Ref* target, qx::SEL_CallFunc selector) override { attachToHost(target, selector); }
+    void unregisterSideExperience() override { detachFromHost(); }
 
     // Exact, case-sensitive match of the whole tag.
     static bool doesSideExperienceAppearsOnTheme(const std::string& tag);
+
+protected:
+    RedemptionGameSideExperience() = default;
 };

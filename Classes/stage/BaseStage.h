@@ -766,6 +766,11 @@ public:
     // Moves a reel's result (its last four positions) down by k positions and drops the positions above.
     virtual void offSetResultSymbols(SymbolSprite** symbols, int length, int k);
     virtual bool isNormalSymbol(int type);
+    // Redraws of drawNormalSymbol before the first normal symbol of the table stands.
+    static constexpr int kMaxNormalSymbolRedraws = 64;
+    // A normal symbol's (types 0 to 10) table entry drawn with the machine's weights, at most
+    // kMaxNormalSymbolRedraws times; then the table's first normal entry; -1 when the table has none.
+    int drawNormalSymbol();
     virtual bool symbolBehavesLikeJackpot(SymbolInfo* symbol);
     virtual bool isJackpotSymbol(SymbolInfo* symbol);
 

@@ -293,6 +293,23 @@ bool BaseStage::isNormalSymbol(int type) {
     return type >= NORMAL_SYMBOL1 && type <= RANDOM_SYMBOL;
 }
 
+int BaseStage::drawNormalSymbol() {
+    auto normal = [this](int entry) {
+        SymbolInfo* info = getSymbolInfoAt(entry);
+        return info && info->getNType() >= NORMAL_SYMBOL1 && info->getNType() <= RANDOM_SYMBOL;
+    };
+    for (int attempt = 0; attempt < kMaxNormalSymbolRedraws; ++attempt) {
+        const int entry = generateRandomIdx();
+        if (normal(entry)) return entry;
+    }
+    // Weights that (almost) never give a normal symbol must not hold the spin.
+    Array* table = getSymbolInfoArray();
+    for (int entry = 0; table && entry < static_cast<int>(table->count()); ++entry) {
+        if (normal(entry)) return entry;
+    }
+    return -1;
+}
+
 bool BaseStage::symbolBehavesLikeJackpot(SymbolInfo* symbol) {
     return symbol && symbol->getNType() == JACKPOT_SYMBOL;
 }

@@ -7,6 +7,7 @@
 #include "machines/BarStage.h"
 #include "machines/BaseStageWithSideExperienceEntryPoints.h"
 #include "machines/BetDependentBarStage.h"
+#include "machines/CascadingSymbolStageWithSideExperienceEntryPoints.h"
 #include "machines/CascadingSymbolsStage.h"
 #include "machines/ConstantReelsStage.h"
 #include "machines/ExpandingWildsStage.h"
@@ -295,6 +296,10 @@ qx::Scene* buildCascadingSymbolsStage(const std::string&) {
     return CascadingSymbolsStage::innerScene();
 }
 
+qx::Scene* buildCascadingSymbolStageWithSideExperienceEntryPoints(const std::string&) {
+    return CascadingSymbolStageWithSideExperienceEntryPoints::scene();
+}
+
 qx::Scene* buildReSpinMachine(const std::string&) {
     return ReSpinMachine::scene();
 }
@@ -364,7 +369,8 @@ const std::vector<DispatchRow>& dispatchRows() {
         {AppSettings::isCascadingReels, {"CascadingSymbolsStage", true, buildCascadingSymbolsStage, nullptr}},
         {AppSettings::isConstantReelsStage, {"ConstantReelsStage", true, buildConstantReelsStage, nullptr}},
         {AppSettings::isCascadingWithSideExperiencesMachine,
-         {"CascadingSymbolStageWithSideExperienceEntryPoints", true, nullptr, nullptr}},
+         {"CascadingSymbolStageWithSideExperienceEntryPoints", true,
+          buildCascadingSymbolStageWithSideExperienceEntryPoints, nullptr}},
         {AppSettings::isSpinWithSideExperiencesMachine,
          {"BaseStageWithSideExperienceEntryPoints", true, buildBaseStageWithSideExperienceEntryPoints, nullptr}},
         {AppSettings::isAllWaysTheme, {"AllWaysStage", true, buildAllWaysStage, nullptr}},

@@ -1,0 +1,404 @@
+#include "machines/CascadingSymbolStageWithSideExperienceEntryPoints.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <new>
+
+#include "data/Dictionary.h"
+#include "data/LastSpinResultData.h"
+#include "data/String.h"
+#include "menus/MenuItem.h"
+#include "net/SmartLogger.h"
+#include "net/TaskManager.h"
+#include "nodes/Scene.h"
+#include "side_experiences/CascadeChessSideExperience.h"
+#include "side_experiences/CascadeColsRowsCrossSideExperience.h"
+#include "side_experiences/CascadeCountBarSideExperience.h"
+#include "side_experiences/ConstWildOnReelSideExperience.h"
+#include "side_experiences/ElectrifiedSymbolsSideExperience.h"
+#include "side_experiences/ExpandingWildsSideExperience.h"
+#include "side_experiences/FactionCombatSideExperience.h"
+#include "side_experiences/RedemptionGameSideExperience.h"
+#include "side_experiences/ScatterReTriggerSideExperience.h"
+#include "side_experiences/SymbolCollectionSideExperience.h"
+#include "side_experiences/SymbolExplodesAllLowerSymbolsOnReelsSideExperience.h"
+#include "side_experiences/SymbolTransfersNeighborsToWildSideExperience.h"
+#include "stage/SpinOptionsLayer.h"
+#include "stage/SymbolRatesService.h"
+#include "stage/SymbolSprite.h"
+#include "tools/SoundHelper.h"
+#include "tools/Tools.h"
+
+using namespace qx;
+
+namespace {
+
+struct Registration {
+    bool (*appears)(const std::string& tag);
+    SideExperience* (*make)();
+};
+
+template <typename Kind>
+SideExperience* make() {
+    return Kind::create();
+}
+
+// The order in which the side experiences are asked at every point.
+const Registration kRegistrations[] = {
+    {SymbolCollectionSideExperience::doesSideExperienceAppearsOnTheme, make<SymbolCollectionSideExperience>},
+    {SymbolTransfersNeighborsToWildSideExperience::doesSideExperienceAppearsOnTheme,
+     make<SymbolTransfersNeighborsToWildSideExperience>},
+    {SymbolExplodesAllLowerSymbolsOnReelsSideExperience::doesSideExperienceAppearsOnTheme,
+     make<SymbolExplodesAllLowerSymbolsOnReelsSideExperience>},
+    {CascadeCountBarSideExperience::doesSideExperienceAppearsOnTheme, make<CascadeCountBarSideExperience>},
+    {RedemptionGameSideExperience::doesSideExperienceAppearsOnTheme, make<RedemptionGameSideExperience>},
+    {FactionCombatSideExperience::doesSideExperienceAppearsOnTheme, make<FactionCombatSideExperience>},
+    {ConstWildOnReelSideExperience::doesSideExperienceAppearsOnTheme, make<ConstWildOnReelSideExperience>},
+    {CascadeColsRowsCrossSideExperience::doesSideExperienceAppearsOnTheme, make<CascadeColsRowsCrossSideExperience>},
+    {ElectrifiedSymbolsSideExperience::doesSideExperienceAppearsOnTheme, make<ElectrifiedSymbolsSideExperience>},
+    {CascadeChessSideExperience::doesSideExperienceAppearsOnTheme, make<CascadeChessSideExperience>},
+    {ScatterReTriggerSideExperience::doesSideExperienceAppearsOnTheme, make<ScatterReTriggerSideExperience>},
+    {ExpandingWildsSideExperience::doesSideExperienceAppearsOnTheme, make<ExpandingWildsSideExperience>},
+};
+
+bool isHostPoint(SIDE_EXPERIENCE_ENTRY_POINTS point) {
+    return point == ENTRY_POINT_CASCADING_PRE_SPIN_STOPPED || point == ENTRY_POINT_CASCADE_END ||
+           point == ENTRY_POINT_ALL_CASCADES_END;
+}
+
+}  // namespace
+
+// ---- creation and registration -----------------------------------------------------------------------------
+
+Scene* CascadingSymbolStageWithSideExperienceEntryPoints::scene() {
+    Scene* scene = Scene::create();
+    if (!scene) return nullptr;
+    CascadingSymbolStageWithSideExperienceEntryPoints* stage = create();
+    if (!stage) {
+        SmartLogger::log("CascadingSymbolStageWithSideExperienceEntryPoints::scene - the machine of %s cannot open",
+                         g_sCurrentTheme.c_str());
+        return nullptr;
+    }
+    scene->addChild(stage);
+    return scene;
+}
+
+CascadingSymbolStageWithSideExperienceEntryPoints* CascadingSymbolStageWithSideExperienceEntryPoints::create() {
+    return createWith(new (std::nothrow) CascadingSymbolStageWithSideExperienceEntryPoints());
+}
+
+bool CascadingSymbolStageWithSideExperienceEntryPoints::init() {
+    if (!CascadingSymbolsStage::init()) return false;
+    m_bBusy = m_bWaiting = m_bPreSpinStoppedFired = m_bAllCascadesEnded = m_bSpinInProgress = false;
+    m_vRequestedPositions.clear();
+    registerSideExperiences();
+    return true;
+}
+
+void CascadingSymbolStageWithSideExperienceEntryPoints::registerSideExperiences() {
+    m_nSideExperienceIndex = 0;
+    m_eCurrentEntryPoint = ENTRY_POINT_CASCADING_SPIN_STARTED;
+    for (const Registration& row : kRegistrations) {
+        if (!row.appears(g_sCurrentTheme)) continue;
+        // create() destroys a kind whose init fails and gives nothing: it is skipped.
+        SideExperience* experience = row.make();
+        if (!experience) {
+            SmartLogger::log(
+                "CascadingSymbolStageWithSideExperienceEntryPoints::registerSideExperiences - a side experience "
+                "of %s did not initialise",
+                g_sCurrentTheme.c_str());
+            continue;
+        }
+        experience->registerSideExperience(
+            this, callfunc_selector(CascadingSymbolStageWithSideExperienceEntryPoints::onNextSideExperienceEnded));
+        m_vSideExperiences.push_back(experience);
+    }
+}
+
+void CascadingSymbolStageWithSideExperienceEntryPoints::unregisterSideExperiences() {
+    // A side experience may let go of its last reference when unregistered: the list is emptied first.
+    std::vector<SideExperience*> registered;
+    registered.swap(m_vSideExperiences);
+    m_pCurrentSideExperience = nullptr;
+    for (SideExperience* experience : registered) experience->unregisterSideExperience();
+}
+
+void CascadingSymbolStageWithSideExperienceEntryPoints::onExit() {
+    unregisterSideExperiences();
+    CascadingSymbolsStage::onExit();
+}
+
+// ---- the runs ------------------------------------------------------------------------------------------------
+
+void CascadingSymbolStageWithSideExperienceEntryPoints::beginPoint(SIDE_EXPERIENCE_ENTRY_POINTS point) {
+    if (!m_bWaiting) {
+        startWaiting();
+        m_bWaiting = true;
+    }
+    m_bBusy = true;
+    m_nSideExperienceIndex = 0;
+    m_eCurrentEntryPoint = point;
+    setBtnEnabled(false);
+    askFromIndex(point);
+}
+
+void CascadingSymbolStageWithSideExperienceEntryPoints::askFromIndex(SIDE_EXPERIENCE_ENTRY_POINTS point) {
+    while (m_nSideExperienceIndex < static_cast<int>(m_vSideExperiences.size())) {
+        m_pCurrentSideExperience = m_vSideExperiences[static_cast<size_t>(m_nSideExperienceIndex)];
+        if (m_pCurrentSideExperience->shouldFireNow(point)) {
+            // Its completion may come from inside: the run then goes on there, and nothing is left to do here.
+            m_pCurrentSideExperience->fireExperience(point);
+            return;
+        }
+        ++m_nSideExperienceIndex;
+    }
+    finishPoint(point);
+}
+
+void CascadingSymbolStageWithSideExperienceEntryPoints::releaseWait() {
+    // Only the host's own wait, and only once: a second release would free the wait of another feature and let
+    // free spins run on under its popup.
+    if (!m_bWaiting) return;
+    m_bWaiting = false;
+    stopWaiting();
+}
+
+void CascadingSymbolStageWithSideExperienceEntryPoints::finishPoint(SIDE_EXPERIENCE_ENTRY_POINTS point) {
+    m_bBusy = false;
+    m_pCurrentSideExperience = nullptr;
+    m_eCurrentEntryPoint = ENTRY_POINT_CASCADING_SPIN_STARTED;
+    releaseWait();
+    switch (point) {
+        case ENTRY_POINT_CASCADING_PRE_SPIN_STOPPED:
+            CascadingSymbolsStage::spinStopped();
+            break;
+        case ENTRY_POINT_CASCADE_END:
+            CascadingSymbolsStage::onCascadeEnd();
+            break;
+        case ENTRY_POINT_ALL_CASCADES_END:
+            setSpinFlag(false);
+            if (isWinningSpin()) schedule(schedule_selector(BaseStage::onMatchDisp), 1.f / 48.f);
+            endSpinAfterAllCascades();
+            break;
+        default:
+            break;
+    }
+}
+
+void CascadingSymbolStageWithSideExperienceEntryPoints::onNextSideExperienceEnded() {
+    if (!isHostPoint(m_eCurrentEntryPoint)) return;
+    // A completion with no run under way (a second call of a side experience that has already finished) would
+    // evaluate or end the spin twice.
+    if (!m_bBusy) {
+        SmartLogger::log(
+            "CascadingSymbolStageWithSideExperienceEntryPoints::onNextSideExperienceEnded - no side experience "
+            "is running at point %d",
+            static_cast<int>(m_eCurrentEntryPoint));
+        return;
+    }
+    ++m_nSideExperienceIndex;
+    askFromIndex(m_eCurrentEntryPoint);
+}
+
+void CascadingSymbolStageWithSideExperienceEntryPoints::endSpinAfterAllCascades() {
+    m_bSpinInProgress = false;
+    BaseStage::notifyIfSpinEnd();
+    if (isLevelUpPending()) processlevelComplete();
+    CascadingSymbolsStage::onAllCascadeEnd();
+}
+
+// ---- the spin ----------------------------------------------------------------------------------------------
+
+void CascadingSymbolStageWithSideExperienceEntryPoints::processSpin() {
+    m_eCurrentEntryPoint = ENTRY_POINT_CASCADING_SPIN_STARTED;
+    m_vRequestedPositions.clear();
+    m_bPreSpinStoppedFired = false;
+    m_bAllCascadesEnded = false;
+    m_bSpinInProgress = true;
+    CascadingSymbolsStage::processSpin();
+    // A refused spin (no funds) built no result and runs no point.
+    if (!getSpinFlag()) m_bSpinInProgress = false;
+}
+
+void CascadingSymbolStageWithSideExperienceEntryPoints::spinStopped() {
+    if (m_vSideExperiences.empty() || m_bPreSpinStoppedFired) {
+        CascadingSymbolsStage::spinStopped();
+        return;
+    }
+    m_bPreSpinStoppedFired = true;
+    beginPoint(ENTRY_POINT_CASCADING_PRE_SPIN_STOPPED);
+}
+
+void CascadingSymbolStageWithSideExperienceEntryPoints::onCascadeEnd() {
+    if (m_vSideExperiences.empty()) {
+        CascadingSymbolsStage::onCascadeEnd();
+        return;
+    }
+    beginPoint(ENTRY_POINT_CASCADE_END);
+}
+
+void CascadingSymbolStageWithSideExperienceEntryPoints::onAllCascadeEnd() {
+    // Once per spin: a second call (a win layer closing, a surprise) must not end the spin again.
+    if (m_bAllCascadesEnded) return;
+    m_bAllCascadesEnded = true;
+    if (m_vSideExperiences.empty()) {
+        endSpinAfterAllCascades();
+        return;
+    }
+    setSpinFlag(true);
+    unschedule(schedule_selector(BaseStage::onMatchDisp));
+    beginPoint(ENTRY_POINT_ALL_CASCADES_END);
+    if (m_bBusy) setBtnStates(false);
+}
+
+void CascadingSymbolStageWithSideExperienceEntryPoints::collapseSymbols() {
+    m_vRequestedPositions.clear();
+    CascadingSymbolsStage::collapseSymbols();
+}
+
+void CascadingSymbolStageWithSideExperienceEntryPoints::gatherCascadingSymbols() {
+    CascadingSymbolsStage::gatherCascadingSymbols();
+    for (int g : m_vRequestedPositions) {
+        if (std::find(m_vCascadePositions.begin(), m_vCascadePositions.end(), g) == m_vCascadePositions.end()) {
+            m_vCascadePositions.push_back(g);
+        }
+        m_bShouldCascade = true;
+    }
+}
+
+bool CascadingSymbolStageWithSideExperienceEntryPoints::isWinningSpin() {
+    return !m_vRequestedPositions.empty() || CascadingSymbolsStage::isWinningSpin();
+}
+
+bool CascadingSymbolStageWithSideExperienceEntryPoints::isDuringSpin() {
+    return CascadingSymbolsStage::isDuringSpin() || m_bSpinInProgress;
+}
+
+bool CascadingSymbolStageWithSideExperienceEntryPoints::isContinueProcess() {
+    return !m_bBusy && CascadingSymbolsStage::isContinueProcess();
+}
+
+// ---- held while busy ----------------------------------------------------------------------------------------
+
+void CascadingSymbolStageWithSideExperienceEntryPoints::onSpin(Ref* sender) {
+    if (!m_bBusy) {
+        CascadingSymbolsStage::onSpin(sender);
+        return;
+    }
+    // No spin and no collapse while a side experience runs: the press only ends auto spin.
+    SpinOptionsLayer* options = getSpinOptionsLayer();
+    if (options && options->areAutoSpinsLeft()) {
+        options->setAutoSpin(false);
+        if (MenuItem* stop = getStopAutoSpinButton()) stop->setVisible(false);
+        if (MenuItem* spin = getSpinButton()) spin->setVisible(true);
+    }
+}
+
+void CascadingSymbolStageWithSideExperienceEntryPoints::onDelayNonMatch(float dt) {
+    // While busy the scheduler calls it again on its next tick.
+    if (m_bBusy) return;
+    CascadingSymbolsStage::onDelayNonMatch(dt);
+}
+
+void CascadingSymbolStageWithSideExperienceEntryPoints::dispBigWinLayer(double win) {
+    // The end of the spin shows it once the side experiences are done.
+    if (m_bBusy) return;
+    CascadingSymbolsStage::dispBigWinLayer(win);
+}
+
+void CascadingSymbolStageWithSideExperienceEntryPoints::processlevelComplete() {
+    if (m_bBusy) return;
+    CascadingSymbolsStage::processlevelComplete();
+}
+
+void CascadingSymbolStageWithSideExperienceEntryPoints::updateBetPlusButtonState() {
+    CascadingSymbolsStage::updateBetPlusButtonState();
+    if (!m_bBusy) return;
+    if (m_pBetPlusButton) m_pBetPlusButton->setVisible(false);
+    if (m_pBetPlusButtonLocked) m_pBetPlusButtonLocked->setVisible(true);
+}
+
+void CascadingSymbolStageWithSideExperienceEntryPoints::updateBetMinusButtonState() {
+    CascadingSymbolsStage::updateBetMinusButtonState();
+    if (!m_bBusy) return;
+    if (m_pBetMinusButton) m_pBetMinusButton->setVisible(false);
+    if (m_pBetMinusButtonInactive) m_pBetMinusButtonInactive->setVisible(true);
+}
+
+void CascadingSymbolStageWithSideExperienceEntryPoints::setBtnEnabled(bool enabled) {
+    CascadingSymbolsStage::setBtnEnabled(enabled && !m_bBusy);
+    if (m_bBusy) {
+        updateBetPlusButtonState();
+        updateBetMinusButtonState();
+    }
+}
+
+// ---- services of the side experiences -------------------------------------------------------------------------
+
+void CascadingSymbolStageWithSideExperienceEntryPoints::fadeBackgroundMusic(bool resume) {
+    SoundHelper* sound = getSharedSoundHelper();
+    if (!sound) return;
+    if (resume) {
+        sound->resumeBackgroundMusic(this);
+    } else {
+        sound->stopBackgroundMusic();
+    }
+}
+
+float CascadingSymbolStageWithSideExperienceEntryPoints::getScoreValueForSymbol(int type, int matches) {
+    SymbolRatesService* service = getSymbolRatesService();
+    return service ? service->returnMatchingValueWithType(type, type, matches) : 0.f;
+}
+
+void CascadingSymbolStageWithSideExperienceEntryPoints::cascadeSpecificSymbols(
+    const std::vector<SymbolSprite*>& symbols) {
+    for (SymbolSprite* symbol : symbols) {
+        if (!symbol) continue;
+        int index = -1;
+        for (int g = 0; g < 15 && index < 0; ++g) {
+            if (m_pReelSymbols[g % 5][2 - g / 5] == symbol) index = g;
+        }
+        if (index < 0) {
+            SmartLogger::log(
+                "CascadingSymbolStageWithSideExperienceEntryPoints::cascadeSpecificSymbols - a symbol not in the "
+                "window");
+            continue;
+        }
+        if (std::find(m_vRequestedPositions.begin(), m_vRequestedPositions.end(), index) ==
+            m_vRequestedPositions.end()) {
+            m_vRequestedPositions.push_back(index);
+        }
+    }
+}
+
+void CascadingSymbolStageWithSideExperienceEntryPoints::specialBalanceAdditionSpinReport(Dictionary* values) {
+    double win = 0.0;
+    std::string symbols;
+    if (values) {
+        if (auto* text = dynamic_cast<String*>(values->objectForKey("additional_win"))) {
+            const char* begin = text->getCString();
+            char* end = nullptr;
+            const double parsed = std::strtod(begin, &end);
+            if (end != begin && std::isfinite(parsed) && parsed >= 0.0) {
+                win = parsed;
+            } else {
+                SmartLogger::log(
+                    "CascadingSymbolStageWithSideExperienceEntryPoints::specialBalanceAdditionSpinReport - "
+                    "additional_win \"%s\" is not an amount",
+                    begin);
+            }
+        }
+        if (auto* text = dynamic_cast<String*>(values->objectForKey("result_symbol"))) symbols = text->getCString();
+    }
+    LastSpinResultData* report = LastSpinResultData::create();
+    if (!report) return;
+    report->setTotalBet(0.0);
+    report->setOriginalTotalBet(getTotalBet());
+    report->setLines(m_nNumberOfBetLines);
+    report->setOddsID(getSpinResultOddsID());
+    report->setMinBetIndex(m_nMinBetIndex);
+    report->setBetIndex(m_nBetIndex);
+    report->setWinAmount(win);
+    TaskManager::getTaskManager()->reportLastSpinResult(m_sThemeTag, report, symbols);
+}

@@ -1,0 +1,119 @@
+#pragma once
+// The tumbling-reels machine that hosts side experiences (AppSettings::isCascadingWithSideExperiencesMachine).
+// It creates the side experiences of its theme when it opens, in a fixed order, and in every spin fires them
+// one after another at three points:
+//  - ENTRY_POINT_CASCADING_PRE_SPIN_STOPPED (2), once per spin, when the drop has landed and before it is
+//    evaluated;
+//  - ENTRY_POINT_CASCADE_END (3), after the fall of every cascade and before the new window is evaluated;
+//  - ENTRY_POINT_ALL_CASCADES_END (4), once per spin, after the last evaluation found no cascade; the end of
+//    the spin (its notification, a pending level-up, the big win) waits until the last one has finished.
+// Between runs the current point is ENTRY_POINT_CASCADING_SPIN_STARTED (1), set at registration and at every
+// spin start; a completion call then does nothing.
+//
+// While a run is under way the host is busy: it holds one wait of the base stage (free and auto spins stay
+// held) and releases only that one, once; the buttons stay disabled (the bet buttons show their disabled
+// pictures), a press of the spin button only stops auto spin, and the big-win layer, the no-win continuation
+// and the level-up popup wait. isDuringSpin() holds from the spin start until the point-4 run has ended.
+//
+// Side experiences may ask for window cells to vanish in the next cascade (cascadeSpecificSymbols); a spin
+// with such cells counts as winning, so the cascade happens even without a winning line.
+//
+// The runs are re-entrant: a side experience may call the completion operation from inside fireExperience,
+// and the host asks the next one before that call returns.
+
+#include <vector>
+
+#include "machines/CascadingSymbolsStage.h"
+#include "side_experiences/SideExperience.h"
+
+namespace qx {
+class Dictionary;
+}
+
+class CascadingSymbolStageWithSideExperienceEntryPoints : public CascadingSymbolsStage {
+public:
+    static qx::Scene* scene();
+    static CascadingSymbolStageWithSideExperienceEntryPoints* create();
+    // The open machine (the same object as BaseStage::Instance()); nullptr when none is open.
+    static BaseStage* Instance() { return BaseStage::Instance(); }
+    bool init() override;
+    void onExit() override;
+
+    // Creates and registers the side experiences of the current theme in their fixed order.
+    virtual void registerSideExperiences();
+    virtual void unregisterSideExperiences();
+    // The completion operation of every registered side experience; nothing outside a run of point 2, 3, 4.
+    virtual void onNextSideExperienceEnded();
+
+    const std::vector<SideExperience*>& getSideExperiences() const { return m_vSideExperiences; }
+    SideExperience* getCurrentSideExperience() const { return m_pCurrentSideExperience; }
+    SIDE_EXPERIENCE_ENTRY_POINTS getCurrentEntryPoint() const { return m_eCurrentEntryPoint; }
+    bool isBusy() const { return m_bBusy; }
+    // Whether the host holds its one wait of the base stage.
+    bool isHoldingWait() const { return m_bWaiting; }
+    bool isSpinInProgress() const { return m_bSpinInProgress; }
+
+    // ---- services of the side experiences ----
+    bool isDuringFreeSpins() { return isFreeSpinMode(); }
+    // True resumes the background music, false stops it.
+    void fadeBackgroundMusic(bool resume);
+    // The types of the window's symbols in grid order.
+    std::vector<int> getResultSymbolTypes() { return getResultSymbols(); }
+    // The odds service's score of `matches` symbols of the type; 0 without a service.
+    float getScoreValueForSymbol(int type, int matches);
+    double getTotalBet() override { return CascadingSymbolsStage::getTotalBet(); }
+    // The grid index of each window symbol joins the cells that vanish in the next cascade (once each);
+    // symbols not in the window are skipped. Emptied at every spin start and at every collapse.
+    void cascadeSpecificSymbols(const std::vector<SymbolSprite*>& symbols);
+    const std::vector<int>& getRequestedCascadePositions() const { return m_vRequestedPositions; }
+    // Reports a balance a side experience added as a spin result: no bet, the stage's total bet as the
+    // unreduced one, the win from "additional_win" (decimal text, 0 when missing or not a number) and the
+    // symbol text from "result_symbol" (empty when missing).
+    void specialBalanceAdditionSpinReport(qx::Dictionary* values);
+
+    // ---- the spin and its points ----
+    void processSpin() override;
+    void spinStopped() override;
+    void onCascadeEnd() override;
+    void onAllCascadeEnd() override;
+    void collapseSymbols() override;
+    void gatherCascadingSymbols() override;
+    bool isWinningSpin() override;
+    bool isDuringSpin() override;
+    bool isContinueProcess() override;
+
+    // ---- held while busy ----
+    void onSpin(qx::Ref* sender = nullptr) override;
+    void onDelayNonMatch(float dt) override;
+    void dispBigWinLayer(double win) override;
+    void processlevelComplete() override;
+    void updateBetPlusButtonState() override;
+    void updateBetMinusButtonState() override;
+    void setBtnEnabled(bool enabled) override;
+
+protected:
+    CascadingSymbolStageWithSideExperienceEntryPoints() = default;
+
+    // Starts a run of the point: takes the host's wait, marks busy and asks from the first side experience.
+    void beginPoint(SIDE_EXPERIENCE_ENTRY_POINTS point);
+    // Asks the side experiences from the index on; fires the first that answers yes, or, past the last,
+    // finishes the point.
+    void askFromIndex(SIDE_EXPERIENCE_ENTRY_POINTS point);
+    void finishPoint(SIDE_EXPERIENCE_ENTRY_POINTS point);
+    // Gives the host's wait back, once.
+    void releaseWait();
+    // The end of the spin once every cascade and every point-4 side experience is over.
+    void endSpinAfterAllCascades();
+
+    // Not owned: each keeps itself alive while registered.
+    std::vector<SideExperience*> m_vSideExperiences;
+    SideExperience* m_pCurrentSideExperience = nullptr;
+    int m_nSideExperienceIndex = 0;
+    SIDE_EXPERIENCE_ENTRY_POINTS m_eCurrentEntryPoint = ENTRY_POINT_CASCADING_SPIN_STARTED;
+    bool m_bBusy = false;
+    bool m_bWaiting = false;
+    bool m_bPreSpinStoppedFired = false;
+    bool m_bAllCascadesEnded = false;
+    bool m_bSpinInProgress = false;
+    std::vector<int> m_vRequestedPositions;
+};

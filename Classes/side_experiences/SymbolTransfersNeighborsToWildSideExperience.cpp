@@ -1,0 +1,8 @@
+#include "side_experiences/SymbolTransfersNeighborsToWildSideExperience.h"
+
+#include <set>
+
+bool SymbolTransfersNeighborsToWildSideExperience::doesSideExperienceAppearsOnTheme(const std::string& tag) {
+    static const std::set<std::string> kThemes = {"mushroom_story", "tiger_blizzard_2"};
+    return kThemes.count(tag) > 0;
+}
