@@ -29,25 +29,37 @@
 
 namespace {
 
-// The cascading host with no side experience of its own: each case registers the one it drives, with a
-// completion operation that counts the calls.
-class ProbeHost : public CascadingSymbolStageWithSideExperienceEntryPoints {
+// The cascading host as the machine opens it, with the window of a spin set by the test.
+class PlayedHost : public CascadingSymbolStageWithSideExperienceEntryPoints {
 public:
-    static ProbeHost* create() { return qx::createWith(new (std::nothrow) ProbeHost()); }
+    static PlayedHost* create() { return qx::createWith(new (std::nothrow) PlayedHost()); }
 
     using BaseStage::m_bFreeSpinMode;
     using BaseStage::m_pReelSymbols;
 
-    void registerSideExperiences() override {}
-    void onCollectionEnded() { ++ends; }
     // No level-up popup comes between the cases' spins.
     void addToSumTotalBetForLevelProgress(double) override {}
+    void onAllCascadeEnd() override {
+        ++spinEnds;
+        CascadingSymbolStageWithSideExperienceEntryPoints::onAllCascadeEnd();
+    }
 
     // The 15 types on their cells, top row first (grid index order).
     void setWindow(const std::vector<int>& types) {
         for (int g = 0; g < 15; ++g) addSymbolAt(2 - g / 5, m_pReelSymbols[g % 5], g % 5 + 1, types[g]);
     }
-    SymbolSprite* cell(int g) { return m_pReelSymbols[g % 5][2 - g / 5]; }
+
+    int spinEnds = 0;
+};
+
+// The same host with no side experience of its own: each case registers the one it drives, with a
+// completion operation that counts the calls.
+class ProbeHost : public PlayedHost {
+public:
+    static ProbeHost* create() { return qx::createWith(new (std::nothrow) ProbeHost()); }
+
+    void registerSideExperiences() override {}
+    void onCollectionEnded() { ++ends; }
 
     int ends = 0;
 };
@@ -581,6 +593,49 @@ TEST_F(SymbolCollectionSideExperienceTest, LetGoByTheHostNothingFiresLater) {
         collection->release();
         collection = nullptr;
         close();
+    }
+}
+
+// Through the host's own run: registered first on its machine, fired when the drop has landed during free
+// spins, the evaluation waiting for the sparks; outside free spins it is not asked to fire.
+TEST_F(SymbolCollectionSideExperienceTest, TheHostRunsItAfterTheDropOfAFreeSpin) {
+    // A gem machine: the first gem bet's warning has been seen.
+    AppSettings::setDidSeeAboutToBetWithGemsPopup(true);
+    PlayedHost* stage = openAs<PlayedHost>("mushroom_story");
+    ASSERT_NE(stage, nullptr);
+    qxtest::putWallet(1e9, 1000000, 0);
+    stage->callLineSystem(stage->getMaxLines());
+    ASSERT_FALSE(stage->getSideExperiences().empty());
+    auto* own = dynamic_cast<SymbolCollectionSideExperience*>(stage->getSideExperiences()[0]);
+    ASSERT_NE(own, nullptr);
+    EXPECT_TRUE(own->isOnCascadingHost());
+    EXPECT_EQ(own->getParent(), stage);
+    EXPECT_NE(own->getCountersPanel(), nullptr);
+
+    // No line pays on this window; it holds one 0, one 1, one 2 and two 3s.
+    const std::vector<int> window = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 3, 4, 5, 6, 7};
+    struct Case {
+        bool freeSpin;
+        int counts[4];
+    };
+    for (const Case& c : {Case{false, {0, 0, 0, 0}}, Case{true, {1, 1, 1, 2}}}) {
+        SCOPED_TRACE(c.freeSpin ? "free spin" : "paid spin");
+        const int ends = stage->spinEnds;
+        const size_t evaluations = postCount("BASESTAGE_DISP_MATCHING_INFO_EVENT");
+        stage->processSpin();
+        ASSERT_TRUE(stage->getSpinFlag());
+        stage->setWindow(window);
+        stage->m_bFreeSpinMode = c.freeSpin;
+        stage->immediateStopReels();
+        // Whether it was asked to fire was settled at the point; the rest of the spin plays as paid.
+        stage->m_bFreeSpinMode = false;
+        EXPECT_EQ(own->isFiring(), c.freeSpin);
+        if (c.freeSpin) {
+            EXPECT_EQ(postCount("BASESTAGE_DISP_MATCHING_INFO_EVENT"), evaluations);
+        }
+        ASSERT_TRUE(runUntil([stage, ends] { return stage->spinEnds > ends && !stage->isBusy(); }));
+        EXPECT_FALSE(own->isFiring());
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(own->getCount(i), c.counts[i]) << i;
     }
 }
 
