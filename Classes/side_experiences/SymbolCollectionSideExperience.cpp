@@ -288,6 +288,14 @@ void SymbolCollectionSideExperience::unregisterSideExperience() {
     stopActionByTag(kEndActionTag);
     if (m_bOnCascadingHost) {
         NotificationCenter::getInstance()->removeAllObservers(this);
+        // A win already shown is the player's even when the machine is left before Collect.
+        if (getWinScreen() && !m_bCollectPressed && m_nPendingWin > 0) {
+            SmartLogger::log("SymbolCollectionSideExperience::unregisterSideExperience - %lld paid without Collect",
+                             static_cast<long long>(m_nPendingWin));
+            m_bCollectPressed = true;
+            payWin(m_nPendingWin);
+            m_nPendingWin = 0;
+        }
         removeWinScreen();
     }
     unscheduleUpdate();

@@ -580,15 +580,19 @@ TEST_F(SymbolCollectionSideExperienceTest, LetGoByTheHostNothingFiresLater) {
         advanceSeconds(c.count ? 4.0 : 0.2);
         EXPECT_EQ(collection->getWinScreen() != nullptr, c.count > 0);
         const int ends = stage->ends;
+        const double balance = g_rMyBalance;
+        const int64_t shown = collection->getWinScreen() ? collection->getPendingWin() : 0;
+        EXPECT_EQ(shown > 0, c.count > 0);
         collection->retain();
         collection->unregisterSideExperience();
         EXPECT_EQ(collection->getParent(), nullptr);
         EXPECT_EQ(stage->getChildByTag(SymbolCollectionSideExperience::kWinScreenTag), nullptr);
-        const double balance = g_rMyBalance;
+        // The win on screen is paid, once, though Collect was never pressed.
+        EXPECT_DOUBLE_EQ(g_rMyBalance, balance + static_cast<double>(shown));
         qx::NotificationCenter::getInstance()->postNotification("BASESTAGE_FREE_SPINS_START_START_EVENT", stage);
         advanceSeconds(15.0);
         EXPECT_EQ(stage->ends, ends);
-        EXPECT_DOUBLE_EQ(g_rMyBalance, balance);
+        EXPECT_DOUBLE_EQ(g_rMyBalance, balance + static_cast<double>(shown));
         EXPECT_FALSE(collection->isFreeSpins());
         collection->release();
         collection = nullptr;
