@@ -49,6 +49,13 @@ FEATURE_FONTS = [
     ("Images/Big/Feature/Jackpot_win_experience", "jackpot_win_experience_win_sum_font_jackpot_win_experience", 96,
      (255, 214, 80)),
 ]
+# The same for machine packages (Images/Big/Stage/<Tag>, served the same way): the symbol counters' prize fonts.
+for folder, tag in (("Elemental", "elemental"), ("Mushroom_story", "mushroom_story"),
+                    ("Tiger_blizzard_2", "tiger_blizzard_2")):
+    FEATURE_FONTS.append(("Images/Big/Stage/" + folder, "symbol_collection_side_experience_label_win_prize_" + tag, 36,
+                          WHITE))
+    FEATURE_FONTS.append(("Images/Big/Stage/" + folder, "symbol_collection_side_experience_label_win_prize_big_" + tag,
+                          120, (255, 214, 80)))
 for currency, colour in (("Miso_Yellow_coins_", (255, 220, 50)), ("Miso_Pink_gems_", (255, 110, 200)),
                          ("Miso_Blue_BD_", (90, 170, 255))):
     for size_name, px in (("big", 72), ("medium", 52), ("small", 36)):

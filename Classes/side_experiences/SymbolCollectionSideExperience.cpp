@@ -575,6 +575,7 @@ void SymbolCollectionSideExperience::markCompleteCollectionItemBar(int index) {
                     if (particle) particle->stopSystem();
                     if (ParticleSystemQuad* burst = Tools::emitterByStageWithStage(kExplosionParticle, m_sTheme)) {
                         burst->setPosition(centre);
+                        burst->setAutoRemoveOnFinish(true);
                         panel->addChild(burst);
                     }
                 }),
