@@ -1,29 +1,17 @@
 #include "side_experiences/SymbolCollectionSideExperience.h"
 
 #include <algorithm>
-#include <cinttypes>
-#include <cmath>
-#include <cstdio>
-#include <functional>
 
-#include "actions/ActionEase.h"
 #include "actions/ActionsColor.h"
 #include "actions/ActionsComposite.h"
 #include "actions/ActionsInstant.h"
 #include "actions/ActionsInterval.h"
-#include "app/ModalLayer.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
-#include "data/AppSettings.h"
-#include "data/CurrencyType.h"
-#include "data/Dictionary.h"
 #include "data/ResourceManager.h"
-#include "data/String.h"
 #include "data/Values.h"
 #include "labels/LabelBMFont.h"
 #include "machines/CascadingSymbolStageWithSideExperienceEntryPoints.h"
-#include "menus/Menu.h"
-#include "menus/MenuItem.h"
 #include "net/SmartLogger.h"
 #include "nodes/ProgressTimer.h"
 #include "particles/ParticleSystemQuad.h"
@@ -35,8 +23,6 @@
 #include "sprites/Sprite.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolSprite.h"
-#include "tools/AnalyticX.h"
-#include "tools/PictureButton.h"
 #include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
 #include "tools/TZFuncHelper.h"
@@ -57,13 +43,15 @@ const SymbolCollectionSideExperience::Item kItems[SymbolCollectionSideExperience
      "symbol_collection_side_experience_fourth_item_collected_glow", 30, 10, 100, 10, 10},
 };
 
-const char* const kItemParts[SymbolCollectionSideExperience::kItemCount] = {"-item_1-", "-item_2-", "-item_3-",
-                                                                             "-item_4-"};
 const float kCounterY[SymbolCollectionSideExperience::kItemCount] = {0.83f, 0.66f, 0.49f, 0.32f};
 
 constexpr const char* kPauseEvents[] = {
-    "BASESTAGE_BIG_WIN_EVENT",    "BASESTAGE_MEGA_WIN_EVENT",           "BASESTAGE_VELLORA_WIN_EVENT",
-    "BASESTAGE_BONUS_START",      "BASESTAGE_FREE_SPINS_WON_LAYER_ADDED", "BASESTAGE_LEVEL_COMPLETE_LAYER_ADDED",
+    "BASESTAGE_BIG_WIN_EVENT",
+    "BASESTAGE_MEGA_WIN_EVENT",
+    "BASESTAGE_VELLORA_WIN_EVENT",
+    "BASESTAGE_BONUS_START",
+    "BASESTAGE_FREE_SPINS_WON_LAYER_ADDED",
+    "BASESTAGE_LEVEL_COMPLETE_LAYER_ADDED",
 };
 constexpr const char* kContinueEvents[] = {
     "BASESTAGE_BIG_WIN_EVENT_END", "BASESTAGE_MEGA_WIN_EVENT_END",           "BASESTAGE_VELLORA_WIN_EVENT_END",
@@ -75,26 +63,23 @@ constexpr const char* kBetChangedEvent = "BASESTAGE_CHANGED_BET_EVENT";
 constexpr const char* kProcessSpinEndEvent = "CASCADING_PROCESS_SPIN_END_EVENT";
 constexpr const char* kSymbolPoofEvent = "CASCADING_ON_SYMBOL_POOF";
 
-constexpr const char* kCollectionParticle = "symbol_collection_side_experience_collection_particle";
-constexpr const char* kExplosionParticle = "symbol_collection_side_experience_explosion_particle";
-constexpr const char* kWinBackgroundSound = "symbol_collection_win_bg_sound.mp3";
-constexpr int kCountUpSteps = 200;
-constexpr int kWinScreenMenuZOrder = 4;
-constexpr int kWinScreenMenuZOrderOnElemental = 5;
-
-bool isElemental(const std::string& tag) {
-    return tag == "elemental";
-}
-
 int typeOf(SymbolSprite* symbol) {
     SymbolInfo* info = symbol ? symbol->getSymbolInfo() : nullptr;
     return info ? static_cast<int>(info->getNType()) : -1;
 }
 
+}  // namespace
+
+// ---- shared helpers ----------------------------------------------------------------------------------------
+
+bool SymbolCollectionSideExperience::isElemental(const std::string& tag) {
+    return tag == "elemental";
+}
+
 // The size (design points) a picture of the side experience has in the machine's package; a picture the
 // device does not hold yet shows as a stand-in of that size, so the panel keeps its layout and Collect a
 // place a finger finds.
-Size standInSize(const std::string& name) {
+Size SymbolCollectionSideExperience::standInSize(const std::string& name) {
     struct Entry {
         const char* part;
         Size size;
@@ -118,7 +103,7 @@ Size standInSize(const std::string& name) {
 }
 
 // A picture of the theme, or its stand-in.
-Sprite* themedPicture(const char* name, const std::string& tag) {
+Sprite* SymbolCollectionSideExperience::themedPicture(const char* name, const std::string& tag) {
     const std::string file = Tools::imageNameByStageWithStage(name, tag);
     if (FileUtils::getInstance()->isFileExist(file)) {
         if (Sprite* sprite = Sprite::create(file)) return sprite;
@@ -142,25 +127,22 @@ Sprite* themedPicture(const char* name, const std::string& tag) {
 }
 
 // The theme's bitmap font, else the lobby's, so an amount always shows.
-LabelBMFont* themedLabel(const char* font, const std::string& tag, const std::string& text) {
+LabelBMFont* SymbolCollectionSideExperience::themedLabel(const char* font, const std::string& tag,
+                                                         const std::string& text) {
     LabelBMFont* label = LabelBMFont::create(text, Tools::fontNameByStageWithStageWithNoCache(font, tag));
     if (label) return label;
     SmartLogger::log("SymbolCollectionSideExperience - no font %s for %s", font, tag.c_str());
     return LabelBMFont::create(text, Tools::fontNameForName("LobbyFontBig"));
 }
 
-std::string commaText(int64_t value) {
+std::string SymbolCollectionSideExperience::commaText(int64_t value) {
     return ResourceManager::sharedResourceManager()->returnLongThousandCommaStringNotCurrency(value);
 }
 
-// The slam of the win screen's pictures: from scale 4 and transparent to 0.9, then 1.05 and 1.
-FiniteTimeAction* slam(std::function<void()> onHit) {
-    return Sequence::create(Spawn::create(FadeIn::create(0.2f), ScaleTo::create(0.2f, 0.9f), nullptr),
-                            TZFuncHelper::create(std::move(onHit)), ScaleTo::create(0.1f, 1.05f),
-                            ScaleTo::create(0.05f, 1.f), nullptr);
+void SymbolCollectionSideExperience::playSound(const char* name) {
+    if (m_bRunInSimulationMode) return;
+    if (SoundHelper* sound = getSharedSoundHelper()) sound->playStageEffect(name, m_sTheme);
 }
-
-}  // namespace
 
 // ---- tables and themes --------------------------------------------------------------------------------------
 
@@ -256,8 +238,7 @@ void SymbolCollectionSideExperience::buildPanel() {
         const Size counterSize = counter->getContentSize();
 
         Sprite* background = themedPicture("symbol_collection_side_experience_item_prize_bg", m_sTheme);
-        background->setPosition(
-            Vec2(0.5f * counterSize.width, (elemental ? -0.1f : -0.2f) * counterSize.height));
+        background->setPosition(Vec2(0.5f * counterSize.width, (elemental ? -0.1f : -0.2f) * counterSize.height));
         counter->addChild(background, -1);
         m_pPrizeBackgrounds[i] = background;
         const Size backgroundSize = background->getContentSize();
@@ -361,8 +342,8 @@ void SymbolCollectionSideExperience::endAfter(float delay) {
         endCurrentExperience();
         return;
     }
-    Action* end = Sequence::create(DelayTime::create(delay), TZFuncHelper::create([this] { endCurrentExperience(); }),
-                                   nullptr);
+    Action* end =
+        Sequence::create(DelayTime::create(delay), TZFuncHelper::create([this] { endCurrentExperience(); }), nullptr);
     end->setTag(kEndActionTag);
     runAction(end);
 }
@@ -431,8 +412,8 @@ Sprite* SymbolCollectionSideExperience::getCounterNodeFromSymbol(SymbolSprite* s
     return valid(index) ? m_pCounters[index] : nullptr;
 }
 
-void SymbolCollectionSideExperience::shootMarkFromSymbolToCounterAndIncreaseCount(SymbolSprite* symbol,
-                                                                                  bool sound, bool isLast) {
+void SymbolCollectionSideExperience::shootMarkFromSymbolToCounterAndIncreaseCount(SymbolSprite* symbol, bool sound,
+                                                                                  bool isLast) {
     Sprite* counter = getCounterNodeFromSymbol(symbol);
     if (m_bRunInSimulationMode || !counter || !m_pCountersPanel) {
         incrementCounterWithSyombol(symbol);
@@ -458,17 +439,16 @@ void SymbolCollectionSideExperience::shootMarkFromSymbolToCounterAndIncreaseCoun
     spark->setPosition(from);
     m_pCountersPanel->addChild(spark);
     const int item = itemForSymbolType(typeOf(symbol), m_sTheme);
-    spark->runAction(Sequence::create(
-        MoveTo::create(flight, counter->getPosition()), TZFuncHelper::create([this, item, particle] {
-            // By the kind the symbol had when it sent the spark.
-            incrementItem(item);
-            if (particle) particle->stopSystem();
-        }),
-        DelayTime::create(flight + hold), TZFuncHelper::create([this, isLast] {
-            if (isLast) endOfBatch();
-        }),
-        RemoveSelf::create(),
-        nullptr));
+    spark->runAction(Sequence::create(MoveTo::create(flight, counter->getPosition()),
+                                      TZFuncHelper::create([this, item, particle] {
+                                          // By the kind the symbol had when it sent the spark.
+                                          incrementItem(item);
+                                          if (particle) particle->stopSystem();
+                                      }),
+                                      DelayTime::create(flight + hold), TZFuncHelper::create([this, isLast] {
+                                          if (isLast) endOfBatch();
+                                      }),
+                                      RemoveSelf::create(), nullptr));
 }
 
 void SymbolCollectionSideExperience::incrementCounterWithSyombol(SymbolSprite* symbol) {
@@ -484,10 +464,10 @@ void SymbolCollectionSideExperience::incrementItem(int index) {
         glow->setPosition(Vec2(0.5f * size.width, 0.5f * size.height));
         glow->setOpacity(0);
         m_pCounters[index]->addChild(glow);
-        glow->runAction(Sequence::create(
-            Spawn::create(Sequence::create(FadeIn::create(0.5f), FadeOut::create(0.5f), nullptr),
-                          ScaleTo::create(1.f, 1.1f), nullptr),
-            RemoveSelf::create(), nullptr));
+        glow->runAction(
+            Sequence::create(Spawn::create(Sequence::create(FadeIn::create(0.5f), FadeOut::create(0.5f), nullptr),
+                                           ScaleTo::create(1.f, 1.1f), nullptr),
+                             RemoveSelf::create(), nullptr));
     }
     updateProgressBars();
 }
@@ -508,272 +488,6 @@ void SymbolCollectionSideExperience::endOfBatch() {
     }
     ++m_nPauseDepth;
     markCompletedCollectionBars();
-}
-
-int64_t SymbolCollectionSideExperience::completeWin() const {
-    int64_t win = 0;
-    for (int i = 0; i < kItemCount; ++i) {
-        if (isComplete(i)) win += m_nPrizes[i];
-    }
-    return win;
-}
-
-void SymbolCollectionSideExperience::markCompletedCollectionBars() {
-    if (m_bRunInSimulationMode) {
-        const int64_t win = completeWin();
-        if (auto* stage = host()) stage->addToCurrentWin(static_cast<double>(win));
-        payWin(win);
-        resetCollectedItemsCount();
-        onGameFlowContinued(nullptr);
-        endCurrentExperience();
-        return;
-    }
-    for (int i = 0; i < kItemCount; ++i) {
-        if (isComplete(i)) markCompleteCollectionItemBar(i);
-    }
-    playSound("symbol_collection_complete_sound.mp3");
-    Action* open = Sequence::create(DelayTime::create(2.f), TZFuncHelper::create([this] {
-                                        if (auto* stage = host()) stage->fadeBackgroundMusic(false);
-                                        showCompletionWinExperience();
-                                    }),
-                                    nullptr);
-    open->setTag(kEndActionTag);
-    runAction(open);
-}
-
-void SymbolCollectionSideExperience::markCompleteCollectionItemBar(int index) {
-    Sprite* counter = valid(index) ? m_pCounters[index] : nullptr;
-    if (!counter || !m_pCountersPanel) return;
-    const Size size = counter->getContentSize();
-    Node* holder = Node::create();
-    holder->setContentSize(Size(1.25f * size.width, 1.25f * size.height));
-    holder->setAnchorPoint(Vec2(0.5f, 0.f));
-    holder->setPosition(Vec2(0.5f * size.width, 0.5f * size.height));
-    counter->addChild(holder, 3);
-    ParticleSystemQuad* particle = Tools::emitterByStageWithStage(kCollectionParticle, m_sTheme);
-    Node* spark = particle ? static_cast<Node*>(particle) : Node::create();
-    spark->setPosition(Vec2(0.5f * holder->getContentSize().width, holder->getContentSize().height));
-    holder->addChild(spark);
-    spark->runAction(RotateBy::create(1.5f, -720.f));
-    Node* panel = m_pCountersPanel;
-    holder->runAction(Sequence::create(
-        RotateBy::create(0.75f, 360.f), RotateBy::create(0.75f, 360.f), TZFuncHelper::create([this, spark, particle,
-                                                                                              panel] {
-            // The spark leaves the turning holder for the panel where it stands, then flies to the centre.
-            const Vec2 world = spark->convertToWorldSpaceAR(Vec2::ZERO);
-            spark->retain();
-            spark->stopAllActions();
-            spark->removeFromParentAndCleanup(false);
-            spark->setRotation(0.f);
-            spark->setPosition(panel->convertToNodeSpace(world));
-            panel->addChild(spark);
-            spark->release();
-            const Size panelSize = panel->getContentSize();
-            const Vec2 centre(0.5f * panelSize.width, 0.5f * panelSize.height);
-            spark->runAction(Sequence::create(
-                MoveTo::create(0.5f, centre), TZFuncHelper::create([this, particle, panel, centre] {
-                    if (particle) particle->stopSystem();
-                    if (ParticleSystemQuad* burst = Tools::emitterByStageWithStage(kExplosionParticle, m_sTheme)) {
-                        burst->setPosition(centre);
-                        burst->setAutoRemoveOnFinish(true);
-                        panel->addChild(burst);
-                    }
-                }),
-                DelayTime::create(0.5f), RemoveSelf::create(), nullptr));
-        }),
-        RemoveSelf::create(), nullptr));
-}
-
-// ---- the win screen -----------------------------------------------------------------------------------------
-
-ModalLayer* SymbolCollectionSideExperience::getWinScreen() const {
-    auto* stage = host();
-    return stage ? dynamic_cast<ModalLayer*>(stage->getChildByTag(kWinScreenTag)) : nullptr;
-}
-
-void SymbolCollectionSideExperience::showCompletionWinExperience() {
-    auto* stage = host();
-    if (!stage) return;
-    m_bCollectPressed = false;
-    playSound(kWinBackgroundSound);
-
-    const int64_t win = completeWin();
-    std::string parts;
-    int collectAmount = 0;
-    for (int i = 0; i < kItemCount; ++i) {
-        if (!isComplete(i)) continue;
-        parts += kItemParts[i];
-        collectAmount = m_nCounts[i];
-    }
-    char amount[32];
-    std::snprintf(amount, sizeof amount, "%lld", static_cast<long long>(win));
-    Dictionary* parameters = Dictionary::create();
-    parameters->setObject(String::create(amount), "win_amount");
-    parameters->setObject(String::create(parts), "itemscollectedinfoasstring");
-    parameters->setObject(Integer::create(collectAmount), "collect_amount");
-    AnalyticX::reportQXEvent(kCompletionEvent, parameters);
-    m_nPendingWin = win;
-
-    removeWinScreen();
-    ModalLayer* screen = ModalLayer::create();
-    if (!screen) {
-        // No screen to press Collect on: the win is paid as if it had been pressed, so the host goes on.
-        SmartLogger::log("SymbolCollectionSideExperience::showCompletionWinExperience - no win screen, %lld paid",
-                         static_cast<long long>(win));
-        onCompletionWinExperienceOver(nullptr);
-        return;
-    }
-    const Size window = Director::getInstance()->getWinSize();
-    screen->setPosition(Vec2::ZERO);
-    screen->setAnchorPoint(Vec2::ZERO);
-    screen->setTag(kWinScreenTag);
-    Tools::initOpaqueBGEffect(screen, 0.3f, 200.f, false);
-
-    Node* content = Node::create();
-    content->setContentSize(window);
-    content->setAnchorPoint(Vec2(0.5f, 0.5f));
-    content->setPosition(Vec2(0.5f * window.width, 0.5f * window.height));
-    screen->addChild(content);
-    const Vec2 centre(0.5f * window.width, 0.5f * window.height);
-
-    const char* backgrounds[] = {"symbol_collection_side_experience_bg_1_win_on_counter_full",
-                                 "symbol_collection_side_experience_bg_2_win_on_counter_full",
-                                 "symbol_collection_side_experience_bg_3_win_on_counter_full"};
-    const float growTo[] = {1.1f, 1.2f, 1.3f};
-    for (int b = 0; b < 3; ++b) {
-        Sprite* background = themedPicture(backgrounds[b], m_sTheme);
-        background->setPosition(centre);
-        background->setOpacity(0);
-        content->addChild(background);
-        background->runAction(Sequence::create(DelayTime::create(b == 2 ? 1.f : 0.f), FadeIn::create(0.5f),
-                                               ScaleTo::create(20.f, growTo[b]), nullptr));
-    }
-
-    Sprite* container = themedPicture("symbol_collection_side_experience_coin_container_win_on_counter_full", m_sTheme);
-    container->setPosition(centre);
-    container->setScale(4.f);
-    container->setOpacity(0);
-    content->addChild(container);
-    const Size containerSize = container->getContentSize();
-    m_pWinLabel = themedLabel("symbol_collection_side_experience_label_win_prize_big", m_sTheme, "0");
-    if (m_pWinLabel) {
-        m_pWinLabel->setPosition(isElemental(m_sTheme) ? Vec2(0.525f * containerSize.width, 0.5f * containerSize.height)
-                                                       : Vec2(0.53f * containerSize.width, 0.3f * containerSize.height));
-        m_pWinLabel->setVisible(false);
-        container->addChild(m_pWinLabel);
-    }
-    container->runAction(Sequence::create(
-        DelayTime::create(2.5f), slam([this] { playSound("win_amount_container_hit.mp3"); }), DelayTime::create(0.25f),
-        TZFuncHelper::create([this, win] {
-            if (!m_pWinLabel) return;
-            m_pWinLabel->setVisible(true);
-            startWinCoinCountToValue(win, m_pWinLabel, 3.f);
-        }),
-        nullptr));
-
-    Sprite* title = themedPicture("symbol_collection_side_experience_title_win_on_counter_full", m_sTheme);
-    title->setPosition(Vec2(0.5f * window.width, 0.7f * window.height));
-    title->setScale(4.f);
-    title->setOpacity(0);
-    content->addChild(title);
-    title->runAction(Sequence::create(DelayTime::create(2.5f), slam([] {}), ScaleTo::create(15.f, 1.05f), nullptr));
-
-    const char* normal = "symbol_collection_side_experience_bg_win_on_counter_full_btn_collect_static";
-    const char* pressed = "symbol_collection_side_experience_bg_win_on_counter_full_btn_collect_pressed";
-    m_pCollectButton = PictureButton::create(
-        Tools::imageNameByStageWithStage(normal, m_sTheme), Tools::imageNameByStageWithStage(pressed, m_sTheme), this,
-        menu_selector(SymbolCollectionSideExperience::onCompletionWinExperienceOver), standInSize(normal),
-        "SymbolCollectionSideExperience");
-    m_pCollectButton->setPosition(Vec2(0.5f * window.width, 0.15f * window.height));
-    m_pCollectButton->setScale(4.f);
-    m_pCollectButton->setOpacity(0);
-    m_pCollectButton->setEnabled(false);
-    Menu* menu = Menu::create(m_pCollectButton, nullptr);
-    menu->setTouchPriority(ModalLayer::kTouchPriority);
-    menu->setPosition(Vec2::ZERO);
-    content->addChild(menu, isElemental(m_sTheme) ? kWinScreenMenuZOrderOnElemental : kWinScreenMenuZOrder);
-    MenuItem* button = m_pCollectButton;
-    button->runAction(Sequence::create(
-        DelayTime::create(7.f), slam([this] { playSound("collect_button_hit.mp3"); }),
-        TZFuncHelper::create([button] {
-            button->setEnabled(true);
-            button->runAction(RepeatForever::create(
-                Sequence::create(ScaleTo::create(1.f, 0.9f), ScaleTo::create(1.f, 1.f), nullptr)));
-        }),
-        nullptr));
-
-    stage->addChild(screen, kWinScreenZOrder);
-}
-
-void SymbolCollectionSideExperience::startWinCoinCountToValue(int64_t amount, LabelBMFont* label, float duration) {
-    if (!label) return;
-    m_fCountUpAccumulator = 0.f;
-    m_nCountUpSteps = 0;
-    auto fit = [label] {
-        Node* parent = label->getParent();
-        if (!parent) return;
-        label->setScale(Tools::getLabelScaleByContainerMaxWidth(0.55f * parent->getContentSize().width, label, false));
-    };
-    label->setString("0");
-    fit();
-    label->stopActionByTag(kEndActionTag);
-    const float step = static_cast<float>(amount) / static_cast<float>(kCountUpSteps);
-    Action* count = Repeat::create(
-        Sequence::create(DelayTime::create(duration / static_cast<float>(kCountUpSteps)),
-                         TZFuncHelper::create([this, label, amount, step, fit] {
-                             ++m_nCountUpSteps;
-                             m_fCountUpAccumulator += step;
-                             const int64_t shown = m_nCountUpSteps >= kCountUpSteps
-                                                       ? amount
-                                                       : static_cast<int64_t>(std::floor(m_fCountUpAccumulator));
-                             label->setString(commaText(shown));
-                             fit();
-                             if (m_nCountUpSteps % 10 == 0) playSound("coin_addition_once.mp3");
-                         }),
-                         nullptr),
-        kCountUpSteps);
-    count->setTag(kEndActionTag);
-    label->runAction(count);
-}
-
-void SymbolCollectionSideExperience::onCompletionWinExperienceOver(Ref*) {
-    if (m_bCollectPressed) return;
-    m_bCollectPressed = true;
-    playSound("button_collect_pressed.mp3");
-    const int64_t win = m_nPendingWin;
-    if (auto* stage = host()) stage->addToCurrentWin(static_cast<double>(win));
-    payWin(win);
-    if (auto* stage = host()) stage->fadeBackgroundMusic(true);
-    removeWinScreen();
-    m_nPendingWin = 0;
-    resetCollectedItemsCount();
-    onGameFlowContinued(nullptr);
-    endAfter(0.5f);
-}
-
-void SymbolCollectionSideExperience::payWin(int64_t win) {
-    auto* stage = host();
-    if (!stage || win <= 0) return;
-    // The machine open now decides the currency, as for every payment of the stage.
-    switch (AppSettings::getCurrencyBetForTheme(g_sCurrentTheme)) {
-        case CURRENCY_COINS:
-        case CURRENCY_GEMS:
-            stage->addToBalanceAndSave(static_cast<double>(win), "SymbolCollectionSideExperience::payWin");
-            break;
-        case CURRENCY_BLACK_DIAMONDS:
-            stage->addToBlackDiamondsAndSave(win, "SymbolCollectionSideExperience::payWin");
-            break;
-        default:
-            SmartLogger::log("SymbolCollectionSideExperience::payWin - unknown currency of %s, %lld not paid",
-                             m_sTheme.c_str(), static_cast<long long>(win));
-            break;
-    }
-}
-
-void SymbolCollectionSideExperience::removeWinScreen() {
-    if (ModalLayer* screen = getWinScreen()) screen->removeFromParentAndCleanup(true);
-    m_pCollectButton = nullptr;
-    m_pWinLabel = nullptr;
 }
 
 // ---- counters and prizes ------------------------------------------------------------------------------------
@@ -819,9 +533,4 @@ void SymbolCollectionSideExperience::updatePrizeLabels() {
         const float width = m_pPrizeBackgrounds[i] ? m_pPrizeBackgrounds[i]->getContentSize().width : 0.f;
         label->setScale(Tools::getLabelScaleByContainerMaxWidth(0.8f * width, label, false));
     }
-}
-
-void SymbolCollectionSideExperience::playSound(const char* name) {
-    if (m_bRunInSimulationMode) return;
-    if (SoundHelper* sound = getSharedSoundHelper()) sound->playStageEffect(name, m_sTheme);
 }

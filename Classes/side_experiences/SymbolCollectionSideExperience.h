@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Types.h"
 #include "side_experiences/SideExperience.h"
 
 namespace qx {
@@ -41,6 +42,7 @@ enum SYMBOL_COLLECTION_SIDE_EXPERIENCE_COLLECTED_ITEMS {
     COLLECTED_ITEM_4 = 3,
 };
 
+// Sections name the file of each part.
 class SymbolCollectionSideExperience : public SideExperience {
 public:
     static constexpr int kItemCount = 4;
@@ -50,6 +52,8 @@ public:
     // The delayed end of a firing runs as an action of this tag on the side experience.
     static constexpr int kEndActionTag = 776456435;
     static constexpr const char* kCompletionEvent = "SIDE_EXPERIENCE_SYMBOL_COLLECTIONS_COLLECTION_COMPLETE_WIN";
+    static constexpr const char* kCollectionParticle = "symbol_collection_side_experience_collection_particle";
+    static constexpr const char* kWinBackgroundSound = "symbol_collection_win_bg_sound.mp3";
 
     // One row per item. The prize columns are multiples of the total bet; growth is whole coins per frame.
     struct Item {
@@ -62,6 +66,8 @@ public:
         int growthPerFrame;
     };
     static const Item& item(int index);
+
+    // ==== tables, registration, entry points, the collection, counters (SymbolCollectionSideExperience.cpp) ====
 
     static bool doesSideExperienceAppearsOnTheme(const std::string& tag);
     // Ascending: 0 to 3 on "mushroom_story" and "tiger_blizzard_2", 0 to 7 on "elemental", none elsewhere.
@@ -100,15 +106,21 @@ public:
     // The counter sprite of the symbol's item; nullptr when the type has none.
     qx::Sprite* getCounterNodeFromSymbol(SymbolSprite* symbol);
     void incrementCounterWithSyombol(SymbolSprite* symbol);
+
+    // ---- counters and prizes ----
+    // The complete counters start again at 0 with their after-payout prizes.
+    void resetCollectedItemsCount();
+    // At registration and on every bet change: the start prizes of the total bet, grown or not.
+    void setInitialPrizeAmounts();
+    void updatePrizeLabels();
+
+    // ==== the completion and its win screen (SymbolCollectionSideExperienceCompletion.cpp) ====
     void markCompletedCollectionBars();
     void markCompleteCollectionItemBar(int item);
     void showCompletionWinExperience();
     void startWinCoinCountToValue(int64_t amount, qx::LabelBMFont* label, float duration);
     // The Collect button; acts once per win screen.
     void onCompletionWinExperienceOver(qx::Ref* sender = nullptr);
-    void resetCollectedItemsCount();
-    void setInitialPrizeAmounts();
-    void updatePrizeLabels();
 
     // ---- state ----
     bool isOnCascadingHost() const { return m_bOnCascadingHost; }
@@ -134,6 +146,14 @@ protected:
 
 private:
     static bool valid(int item) { return item >= 0 && item < kItemCount; }
+    static bool isElemental(const std::string& tag);
+    // The size (design points) of a picture of the side experience, for its stand-in.
+    static qx::Size standInSize(const std::string& name);
+    // A picture of the theme, or its stand-in when the machine's package is not on the device.
+    static qx::Sprite* themedPicture(const char* name, const std::string& tag);
+    // A label in the theme's bitmap font, or the lobby's.
+    static qx::LabelBMFont* themedLabel(const char* font, const std::string& tag, const std::string& text);
+    static std::string commaText(int64_t value);
     CascadingSymbolStageWithSideExperienceEntryPoints* host() const;
     void registerOnCascadingMachine();
     void buildPanel();

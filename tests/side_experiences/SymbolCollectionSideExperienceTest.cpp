@@ -208,8 +208,9 @@ TEST_F(SymbolCollectionSideExperienceTest, OnTheHostItWaitsHiddenWithTheStartPri
             EXPECT_FLOAT_EQ(collection->getProgressBar(i)->getPercentage(), 0.f);
         }
         ASSERT_NE(collection->getPrizeLabel(0), nullptr);
-        EXPECT_EQ(collection->getPrizeLabel(0)->getString(),
-                  ResourceManager::sharedResourceManager()->returnLongThousandCommaStringNotCurrency(bet * c.factors[0]));
+        EXPECT_EQ(
+            collection->getPrizeLabel(0)->getString(),
+            ResourceManager::sharedResourceManager()->returnLongThousandCommaStringNotCurrency(bet * c.factors[0]));
         // Outside free spins: no firing, no growth.
         EXPECT_FALSE(collection->shouldFireNow(ENTRY_POINT_CASCADING_PRE_SPIN_STOPPED));
         EXPECT_FALSE(collection->shouldFireNow(ENTRY_POINT_CASCADE_END));
@@ -218,8 +219,7 @@ TEST_F(SymbolCollectionSideExperienceTest, OnTheHostItWaitsHiddenWithTheStartPri
 
         startFreeSpins(stage);
         EXPECT_TRUE(collection->getCountersPanel()->isVisible());
-        for (SIDE_EXPERIENCE_ENTRY_POINTS point :
-             {ENTRY_POINT_CASCADING_PRE_SPIN_STOPPED, ENTRY_POINT_CASCADE_END}) {
+        for (SIDE_EXPERIENCE_ENTRY_POINTS point : {ENTRY_POINT_CASCADING_PRE_SPIN_STOPPED, ENTRY_POINT_CASCADE_END}) {
             EXPECT_TRUE(collection->shouldFireNow(point)) << point;
         }
         for (SIDE_EXPERIENCE_ENTRY_POINTS point :
