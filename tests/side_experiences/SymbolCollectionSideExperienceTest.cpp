@@ -643,4 +643,46 @@ TEST_F(SymbolCollectionSideExperienceTest, TheHostRunsItAfterTheDropOfAFreeSpin)
     }
 }
 
+// A counter completing in a spin holds the host's spin, and its wait, until the player has collected.
+TEST_F(SymbolCollectionSideExperienceTest, ACompletionHoldsTheHostsSpinUntilCollect) {
+    AppSettings::setDidSeeAboutToBetWithGemsPopup(true);
+    PlayedHost* stage = openAs<PlayedHost>("tiger_blizzard_2");
+    ASSERT_NE(stage, nullptr);
+    qxtest::putWallet(1e9, 1000000, 0);
+    stage->callLineSystem(stage->getMaxLines());
+    ASSERT_FALSE(stage->getSideExperiences().empty());
+    auto* own = dynamic_cast<SymbolCollectionSideExperience*>(stage->getSideExperiences()[0]);
+    ASSERT_NE(own, nullptr);
+    // Reel 0 starts no line; reels 1 to 4 hold twelve symbols of item 4 (type 3).
+    std::vector<int> window(15, 3);
+    for (int row = 0; row < 3; ++row) window[static_cast<size_t>(5 * row)] = 9 - row;
+    for (int spin = 0; spin < 3; ++spin) {
+        SCOPED_TRACE(spin);
+        const int ends = stage->spinEnds;
+        stage->processSpin();
+        ASSERT_TRUE(stage->getSpinFlag());
+        stage->setWindow(window);
+        stage->m_bFreeSpinMode = true;
+        stage->immediateStopReels();
+        stage->m_bFreeSpinMode = false;
+        if (spin < 2) {
+            ASSERT_TRUE(runUntil([stage, ends] { return stage->spinEnds > ends && !stage->isBusy(); }));
+            EXPECT_EQ(own->getCount(COLLECTED_ITEM_4), 12 * (spin + 1));
+            continue;
+        }
+        ASSERT_TRUE(runUntil([own] { return own->getWinScreen() != nullptr; }));
+        advanceSeconds(20.0);
+        EXPECT_TRUE(stage->isBusy());
+        EXPECT_TRUE(stage->isHoldingWait());
+        EXPECT_EQ(stage->spinEnds, ends);
+        const int64_t win = own->getPendingWin();
+        const double balance = g_rMyBalance;
+        own->onCompletionWinExperienceOver(nullptr);
+        EXPECT_DOUBLE_EQ(g_rMyBalance, balance + static_cast<double>(win));
+        ASSERT_TRUE(runUntil([stage, ends] { return stage->spinEnds > ends && !stage->isBusy(); }));
+        EXPECT_FALSE(stage->isHoldingWait());
+        EXPECT_EQ(own->getCount(COLLECTED_ITEM_4), 0);
+    }
+}
+
 }  // namespace
