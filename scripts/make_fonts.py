@@ -53,6 +53,13 @@ FEATURE_FONTS = [
     ("Images/Big/Stage/Jungle_fever", "cascade_bar_count_free_spins_bar_label_win_prize_big_jungle_fever", 120,
      (255, 214, 80)),
 ]
+# The same for machine packages (Images/Big/Stage/<Tag>, served the same way): the symbol counters' prize fonts.
+for folder, tag in (("Elemental", "elemental"), ("Mushroom_story", "mushroom_story"),
+                    ("Tiger_blizzard_2", "tiger_blizzard_2")):
+    FEATURE_FONTS.append(("Images/Big/Stage/" + folder, "symbol_collection_side_experience_label_win_prize_" + tag, 36,
+                          WHITE))
+    FEATURE_FONTS.append(("Images/Big/Stage/" + folder, "symbol_collection_side_experience_label_win_prize_big_" + tag,
+                          120, (255, 214, 80)))
 for currency, colour in (("Miso_Yellow_coins_", (255, 220, 50)), ("Miso_Pink_gems_", (255, 110, 200)),
                          ("Miso_Blue_BD_", (90, 170, 255))):
     for size_name, px in (("big", 72), ("medium", 52), ("small", 36)):
