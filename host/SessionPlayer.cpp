@@ -552,6 +552,13 @@ void SessionPlayer::setCoins(double coins) {
     std::printf("set-coins: %.0f -> %.0f\n", before, g_rMyBalance);
 }
 
+void SessionPlayer::setGems(int64_t gems) {
+    const int64_t before = g_rMyGems;
+    Wallet::putGems(gems, "SessionPlayer::setGems");
+    if (BaseStage* stage = BaseStage::Instance()) stage->updateBalanceDisplay();
+    std::printf("set-gems: %lld -> %lld\n", static_cast<long long>(before), static_cast<long long>(g_rMyGems));
+}
+
 bool SessionPlayer::holdSpinButton(BaseStage* stage) {
     // The player's way: the spin button held past its hold time switches auto spin on; the release that
     // follows spins nothing more. The switch is seen by its notification: a first spin that cannot be
@@ -829,6 +836,8 @@ bool SessionPlayer::runScript(const std::vector<ScriptCommand>& commands) {
             expectPopup(a[0]);
         } else if (c.verb == "set-coins") {
             setCoins(n[0]);
+        } else if (c.verb == "set-gems") {
+            setGems(static_cast<int64_t>(n[0]));
         } else if (c.verb == "auto-spin") {
             autoSpin(n[0]);
         } else if (c.verb == "store-text") {

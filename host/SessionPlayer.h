@@ -3,6 +3,7 @@
 // way a player would, by tapping what is on the screen, and checks what the script expects; prints the run's
 // summary line at the end.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,7 @@ public:
     bool expectPopup(const std::string& name);
     // The player's coins become that many, through the wallet's setter (the machine shows them).
     void setCoins(double coins);
+    void setGems(int64_t gems);
     // Holds the open machine's spin button until auto spin switches on and runs the clock until a spin the
     // coins cannot pay ends it (the out-of-coins offer shows), at most that long. Meanwhile what waits for
     // the player is dismissed, and auto spin that the game switched off on the way (a level-up) is switched

@@ -32,6 +32,7 @@
 //                           its buttons on; a failure names the popups that hold the screen
 //   expect-popup CLASS      a popup of that class is on screen
 //   set-coins N             the player's coins become N (through the wallet's setter)
+//   set-gems N              the player's gems become N (through the wallet's setter)
 //   auto-spin S             hold the machine's spin button for auto spin and run until a spin the coins
 //                           cannot pay ends it (the out-of-coins offer shows), at most S seconds; popups of
 //                           the dismiss list are answered, auto spin switched off on the way is switched on

@@ -45,6 +45,7 @@ TEST(ScriptNumbersTest, BadNumbersAreErrorsOfTheirLine) {
         {"spin-until MysteryBoxLayer many", "'spin-until' takes a whole number"},
         {"wait-node SpecialGiftLayer -1", "'wait-node' takes seconds"},
         {"seed 0", "line 3: 'seed' takes a whole number from 1 to 2147483647, not '0'"},
+        {"set-gems -5", "line 3: 'set-gems' takes a whole number from 0 to 2147483647, not '-5'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -78,6 +79,7 @@ TEST(ScriptNumbersTest, GoodNumbersAreReadWithTheScript) {
         {"spin-until FlyingSack 300", {0.0, 300.0}},
         {"wait-node SpecialGiftLayer 2.5", {0.0, 2.5}},
         {"seed 8", {8.0}},
+        {"set-gems 5000", {5000.0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

@@ -96,3 +96,7 @@ qx_add_session(progressive progressive 6000 300 TheProgressiveMachineLooksAsExpe
 # cascades left it, against tests/host/expected/cascade/. About 3,800 frames; the bound catches one that never
 # ends.
 qx_add_session(cascade cascade 20000 300 TheCascadingMachineLooksAsExpected QX_CASCADE_SESSION_SNAPSHOTS)
+# The tesla-coil session (data/sessions/tesla.session), the test game server handing out the machine's
+# package: its tank of charge bars after a few spins, against tests/host/expected/tesla/. The bound catches one
+# that never ends.
+qx_add_session(tesla tesla 30000 300 TheTeslaTankLooksAsExpected QX_TESLA_SESSION_SNAPSHOTS)

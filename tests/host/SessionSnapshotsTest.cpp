@@ -124,4 +124,8 @@ TEST(SessionSnapshots, TheCascadingMachineLooksAsExpected) {
     expectFolderLooksAsExpected("QX_CASCADE_SESSION_SNAPSHOTS", "cascade");
 }
 
+TEST(SessionSnapshots, TheTeslaTankLooksAsExpected) {
+    expectFolderLooksAsExpected("QX_TESLA_SESSION_SNAPSHOTS", "tesla");
+}
+
 }  // namespace
