@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <string>
@@ -16,11 +17,13 @@
 #include "machines/CascadingSymbolStageWithSideExperienceEntryPoints.h"
 #include "nodes/Layer.h"
 #include "nodes/ProgressTimer.h"
+#include "platform/AudioEngine.h"
 #include "side_experiences/ElectrifiedSymbolsSideExperience.h"
 #include "sprites/Sprite.h"
 #include "stage/StageFixture.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolSprite.h"
+#include "tools/RandomSource.h"
 
 namespace {
 
@@ -286,6 +289,61 @@ TEST_F(ElectrifiedSymbolsSideExperienceTest, ASettlePointStrikesOnceWithChargeAn
         advanceSeconds(3.0);
         EXPECT_EQ(stage->callbacks, 1);
         EXPECT_EQ(stage->wilds(), c.strikes);
+        coil->unregisterSideExperience();
+        close();
+    }
+}
+
+// Up to three new sevens each fly with the collect sound; of more, each plays it on an even draw (the draws
+// alternate with each flight's own flight time).
+TEST_F(ElectrifiedSymbolsSideExperienceTest, TheCollectSoundPlaysForFewSevensAndByEvenDrawsForMany) {
+    struct Case {
+        const char* name;
+        const char* window;
+        std::vector<uint32_t> draws;
+        size_t sounds;
+    };
+    const Case cases[] = {
+        {"three",
+         "70123"
+         "45607"
+         "12374",
+         {},
+         3},
+        {"five, even draws at flights 0, 2, 4",
+         "70127"
+         "45607"
+         "12377",
+         {0, 7, 1, 7, 0, 7, 1, 7, 0, 7},
+         3},
+        {"five, odd draws",
+         "70127"
+         "45607"
+         "12377",
+         {1, 7},
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProbeTeslaHost* stage = openTesla();
+        ASSERT_NE(stage, nullptr);
+        ProbeTesla* coil = addCoil(stage);
+        ASSERT_NE(coil, nullptr);
+        stage->setWindow(c.window);
+        qx::AudioEngine* audio = qx::AudioEngine::getInstance();
+        audio->clearRecord();
+        if (!c.draws.empty()) RandomSource::setScriptedSequence(c.draws);
+        coil->fireExperience(ENTRY_POINT_CASCADING_PRE_SPIN_STOPPED);
+        RandomSource::clearScriptedSequence();
+        size_t sounds = 0;
+        for (const qx::AudioEvent& event : audio->getRecord()) {
+            if (event.kind == qx::AudioEventKind::PLAY_EFFECT &&
+                event.path.find("collect_symbol_effect.mp3") != std::string::npos) {
+                ++sounds;
+            }
+        }
+        EXPECT_EQ(sounds, c.sounds);
+        ASSERT_TRUE(runUntil([stage] { return stage->callbacks == 1; }));
         coil->unregisterSideExperience();
         close();
     }
