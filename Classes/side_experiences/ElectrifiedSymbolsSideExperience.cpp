@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <new>
 
 #include "actions/Actions.h"
@@ -46,21 +47,22 @@ constexpr const char* kSpinStartEvent = "BASESTAGE_PROCESS_SPIN_START_EVENT";
 constexpr const char* kBetChangedEvent = "BASESTAGE_CHANGED_BET_EVENT";
 constexpr const char* kPrepareToExitEvent = "BASESTAGE_PREPARE_TO_EXIT_MACHINE";
 
-// The stand-in sizes (design points) of the pictures a machine without its package shows: the tank stands
-// left of the reels, its bars side by side half a tank apart, so only the current one sits in the tank.
+// The stand-in sizes (design points) of the pictures a machine without its package shows, the sizes of the
+// package's own: the tank stands left of the reels, its bars side by side half a tank apart, so only the
+// current one sits in the tank.
 struct StandIn {
     const char* name;
     float width;
     float height;
 };
 constexpr StandIn kStandIns[] = {
-    {"tank_bar", 110.f, 470.f},
-    {"tank_bar_empty_background", 44.f, 300.f},
-    {"tank_progress", 36.f, 290.f},
-    {"charging_tooltip", 240.f, 90.f},
-    {"tesla_bolt", 420.f, 60.f},
+    {"tank_bar", 160.f, 480.f},
+    {"tank_bar_empty_background", 56.f, 300.f},
+    {"tank_progress", 40.f, 284.f},
+    {"charging_tooltip", 300.f, 100.f},
+    {"tesla_bolt", 400.f, 60.f},
     {"electrified_symbol", 150.f, 150.f},
-    {"white_lightning_mask", 160.f, 160.f},
+    {"white_lightning_mask", 170.f, 170.f},
 };
 
 Size standInFor(const std::string& name) {
@@ -290,14 +292,11 @@ void ElectrifiedSymbolsSideExperience::unregisterSideExperience() {
     tankMenu = nullptr;
     m_bAwaitingEnd = false;
     NotificationCenter::getInstance()->removeAllObservers(this);
-    const bool wasOnHost = m_bOnCascadingHost;
     m_bOnCascadingHost = false;
     m_pTarget = nullptr;
     m_pSelector = nullptr;
     // Last: leaving the host's tree may free this one.
-    if (wasOnHost || getParent()) {
-        if (getParent()) removeFromParentAndCleanup(true);
-    }
+    if (getParent()) removeFromParentAndCleanup(true);
 }
 
 // ---- the entry points ------------------------------------------------------------------------------------
