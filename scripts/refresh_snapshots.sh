@@ -50,4 +50,5 @@ refresh_session lottery lottery
 refresh_session rainbow-jackpot rainbow-jackpot
 refresh_session progressive progressive
 refresh_session cascade cascade
+refresh_session cavemen cavemen
 refresh_session tesla tesla

@@ -82,6 +82,13 @@ public:
     bool isDuringSpin() override;
     bool isContinueProcess() override;
 
+    // No in-machine surprise of these kinds comes between the cascades and the side experiences: one that
+    // held the evaluation would keep the spin from reaching its last point.
+    void processGenie() override {}
+    void processBehindReels() override {}
+    void processLeprechaunSurprise() override {}
+    void processRotatingSantaSurprise() override {}
+
     // ---- held while busy ----
     void onSpin(qx::Ref* sender = nullptr) override;
     void onDelayNonMatch(float dt) override;

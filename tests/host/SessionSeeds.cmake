@@ -96,6 +96,10 @@ qx_add_session(progressive progressive 6000 300 TheProgressiveMachineLooksAsExpe
 # cascades left it, against tests/host/expected/cascade/. About 3,800 frames; the bound catches one that never
 # ends.
 qx_add_session(cascade cascade 20000 300 TheCascadingMachineLooksAsExpected QX_CASCADE_SESSION_SNAPSHOTS)
+# A session of the cascading machine that hosts side experiences (data/sessions/cavemen.session), the test game
+# server handing out its package: "cavemen" with the lit steps of its cascade count bar, against
+# tests/host/expected/cavemen/. The bound catches one that never ends.
+qx_add_session(cavemen cavemen 30000 300 TheCascadeCountBarLooksAsExpected QX_CAVEMEN_SESSION_SNAPSHOTS)
 # The tesla-coil session (data/sessions/tesla.session), the test game server handing out the machine's
 # package: its tank of charge bars after a few spins, against tests/host/expected/tesla/. The bound catches one
 # that never ends.

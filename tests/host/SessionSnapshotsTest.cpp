@@ -124,6 +124,12 @@ TEST(SessionSnapshots, TheCascadingMachineLooksAsExpected) {
     expectFolderLooksAsExpected("QX_CASCADE_SESSION_SNAPSHOTS", "cascade");
 }
 
+// The cascading side-experience host's: "cavemen" with the steps its cascades lit on the bar.
+TEST(SessionSnapshots, TheCascadeCountBarLooksAsExpected) {
+    expectFolderLooksAsExpected("QX_CAVEMEN_SESSION_SNAPSHOTS", "cavemen");
+}
+
+// The tesla coil's: its tank of charge bars after a few gem spins.
 TEST(SessionSnapshots, TheTeslaTankLooksAsExpected) {
     expectFolderLooksAsExpected("QX_TESLA_SESSION_SNAPSHOTS", "tesla");
 }
