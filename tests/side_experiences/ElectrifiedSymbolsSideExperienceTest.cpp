@@ -19,7 +19,9 @@
 #include "nodes/ProgressTimer.h"
 #include "platform/AudioEngine.h"
 #include "side_experiences/ElectrifiedSymbolsSideExperience.h"
+#include "sprites/Animation.h"
 #include "sprites/Sprite.h"
+#include "sprites/SpriteFrameCache.h"
 #include "stage/StageFixture.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolSprite.h"
@@ -92,6 +94,7 @@ class ProbeTesla : public ElectrifiedSymbolsSideExperience {
 public:
     static ProbeTesla* create() { return qx::createWith(new (std::nothrow) ProbeTesla()); }
     void setCharge(int charge) { barCharges[static_cast<size_t>(currentBetIndex)] = charge; }
+    void setLowQuality(bool low) { isLowQualityDevice = low; }
 };
 
 class Plain : public qx::Layer {
@@ -222,6 +225,37 @@ TEST_F(ElectrifiedSymbolsSideExperienceTest, TheHostRegistersItWithFourteenEmpty
     qx::NotificationCenter::getInstance()->postNotification("CASCADING_ON_SYMBOL_POOF", qx::Integer::create(2));
     EXPECT_EQ(second->getCurrentBetIndex(), betIndex);
     EXPECT_EQ(coil->getCurrentBetIndex(), betIndex + 1);
+}
+
+// The strike's 13 frames over 0.5 s and the crackle's 21 over 0.9 s, each from the frame cache, keeping the
+// last frame; a low-quality device takes the odd frames only.
+TEST_F(ElectrifiedSymbolsSideExperienceTest, TheFrameAnimationsAndTheirLowQualityForm) {
+    ProbeTeslaHost* stage = openTesla();
+    ASSERT_NE(stage, nullptr);
+    ProbeTesla* coil = addCoil(stage);
+    ASSERT_NE(coil, nullptr);
+    EXPECT_FALSE(coil->getIsLowQualityDevice()) << "no device name here";
+    struct Case {
+        bool low;
+        size_t boltFrames;
+        size_t crackleFrames;
+        const char* firstBolt;
+    };
+    for (const Case& c : {Case{false, 13, 21, "tesla_bolt_0"}, Case{true, 6, 10, "tesla_bolt_1"}}) {
+        SCOPED_TRACE(c.low);
+        coil->setLowQuality(c.low);
+        qx::Animation* bolt = coil->getLightningStrikeAnimation();
+        qx::Animation* crackle = coil->getSymbolLightningAnimation();
+        ASSERT_NE(bolt, nullptr);
+        ASSERT_NE(crackle, nullptr);
+        EXPECT_EQ(bolt->getFrameCount(), c.boltFrames);
+        EXPECT_EQ(crackle->getFrameCount(), c.crackleFrames);
+        EXPECT_NEAR(bolt->getDuration(), 0.5f, 1e-4f);
+        EXPECT_NEAR(crackle->getDuration(), 0.9f, 1e-4f);
+        EXPECT_FALSE(bolt->getRestoreOriginalFrame());
+        EXPECT_EQ(bolt->getFrame(0), qx::SpriteFrameCache::getInstance()->findSpriteFrame(c.firstBolt));
+    }
+    coil->unregisterSideExperience();
 }
 
 TEST_F(ElectrifiedSymbolsSideExperienceTest, OnAnyOtherTargetNothingIsBuiltAndItAnswersNo) {
