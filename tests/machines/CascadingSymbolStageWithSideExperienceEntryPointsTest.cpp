@@ -40,6 +40,7 @@ class HostProbe : public CascadingSymbolStageWithSideExperienceEntryPoints {
 public:
     static HostProbe* create() { return qx::createWith(new (std::nothrow) HostProbe()); }
 
+    using BaseStage::m_fBigWinFactor;
     using BaseStage::m_nSpinSpeed;
     using BaseStage::m_pReelSymbols;
 
@@ -287,6 +288,36 @@ TEST_F(CascadingSymbolStageWithSideExperienceEntryPointsTest, AStepWaitsForTheSi
             close();
         }
     }
+}
+
+// Without side experiences the host plays as the plain cascading machine: one end of the spin, no wait.
+TEST_F(CascadingSymbolStageWithSideExperienceEntryPointsTest, WithoutSideExperiencesTheSpinRunsAsOnThePlainMachine) {
+    HostProbe* host = openHost();
+    ASSERT_NE(host, nullptr);
+    host->install({});
+    spinWith(host, kMiddleRowWin, kQuietRefill);
+    ASSERT_TRUE(runUntil([this] { return spinEnds() >= 1; }));
+    advanceSeconds(2.0);
+    EXPECT_EQ(spinEnds(), 1u);
+    EXPECT_EQ(host->collapses, 1);
+    EXPECT_EQ(host->getWaitCount(), 0);
+    EXPECT_FALSE(host->isSpinInProgress());
+}
+
+// The big win of the spin waits for the side experiences of the last point and comes once, after them.
+TEST_F(CascadingSymbolStageWithSideExperienceEntryPointsTest, TheBigWinWaitsForTheLastPoint) {
+    HostProbe* host = openHost();
+    ASSERT_NE(host, nullptr);
+    host->m_fBigWinFactor = 0.0001f;
+    ScriptedSideExperience* waiter = scripted("w", {4}, ScriptedSideExperience::LATER);
+    host->install({waiter});
+    spinWith(host, kMiddleRowWin, kQuietRefill);
+    ASSERT_TRUE(runUntil([waiter] { return waiter->fired == 1; }));
+    advanceSeconds(2.0);
+    EXPECT_FALSE(host->getM_fBigWin());
+    waiter->complete();
+    EXPECT_TRUE(host->getM_fBigWin());
+    EXPECT_EQ(spinEnds(), 1u);
 }
 
 // Cells asked for at point 2 vanish in the next cascade, once each, also in a window without a line; a cell

@@ -21,6 +21,7 @@
 #include "machines/BarStage.h"
 #include "machines/BaseStageWithSideExperienceEntryPoints.h"
 #include "machines/BetDependentBarStage.h"
+#include "machines/CascadingSymbolStageWithSideExperienceEntryPoints.h"
 #include "machines/CascadingSymbolsStage.h"
 #include "machines/ConstantReelsStage.h"
 #include "machines/ExpandingWildsStage.h"
@@ -325,6 +326,8 @@ static const std::map<std::string, std::function<bool(BaseStage*)>>& ownStages()
         {"FirefighterStage", [](BaseStage* s) { return dynamic_cast<FirefighterStage*>(s) != nullptr; }},
         {"BaseStageWithSideExperienceEntryPoints",
          [](BaseStage* s) { return dynamic_cast<BaseStageWithSideExperienceEntryPoints*>(s) != nullptr; }},
+        {"CascadingSymbolStageWithSideExperienceEntryPoints",
+         [](BaseStage* s) { return dynamic_cast<CascadingSymbolStageWithSideExperienceEntryPoints*>(s) != nullptr; }},
     };
     return kStages;
 }
