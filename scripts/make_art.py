@@ -87,6 +87,8 @@ RULES = [
     (r"^qx_lobby_theme_|banner_download_in_progress_(small|tall)|no_banner|rainbow_jackpot_lobby_icon", "banner"),
     (r"^qx_lobby_frame_.*_empty", "panel"),
     (r"^qx_lobby_frame_|machine_frame", "frame"),
+    # The tesla coil's tank is glass: its charge bars show through it.
+    (r"^tank_bar_tesla_coil$", "frame"),
     (r"^(lobby_bg|thememainbg|bg_init|bonusboxselectbg|bg_vip_lounge)$", "background"),
     (r"^bg_init_logo$", "logo"),
     (r"^(mega-win|bigwin)", "win_title"),

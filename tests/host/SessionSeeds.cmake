@@ -112,3 +112,7 @@ qx_add_session(easter easter 30000 300 TheEasterBoardLooksAsExpected QX_EASTER_S
 # server handing out its package: "cavemen" with the lit steps of its cascade count bar, against
 # tests/host/expected/cavemen/. The bound catches one that never ends.
 qx_add_session(cavemen cavemen 30000 300 TheCascadeCountBarLooksAsExpected QX_CAVEMEN_SESSION_SNAPSHOTS)
+# The tesla-coil session (data/sessions/tesla.session), the test game server handing out the machine's
+# package: its tank of charge bars after a few spins, against tests/host/expected/tesla/. The bound catches one
+# that never ends.
+qx_add_session(tesla tesla 30000 300 TheTeslaTankLooksAsExpected QX_TESLA_SESSION_SNAPSHOTS)

@@ -143,4 +143,9 @@ TEST(SessionSnapshots, TheCascadeCountBarLooksAsExpected) {
     expectFolderLooksAsExpected("QX_CAVEMEN_SESSION_SNAPSHOTS", "cavemen");
 }
 
+// The tesla coil's: its tank of charge bars after a few gem spins.
+TEST(SessionSnapshots, TheTeslaTankLooksAsExpected) {
+    expectFolderLooksAsExpected("QX_TESLA_SESSION_SNAPSHOTS", "tesla");
+}
+
 }  // namespace
