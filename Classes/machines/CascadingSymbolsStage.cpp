@@ -17,6 +17,7 @@
 #include "nodes/Scene.h"
 #include "particles/ParticleBatchNode.h"
 #include "particles/ParticleSystemQuad.h"
+#include "renderer/Texture2D.h"
 #include "platform/FileUtils.h"
 #include "stage/PositionSetting.h"
 #include "stage/SymbolRatesService.h"
@@ -79,6 +80,7 @@ CascadingSymbolsStage::~CascadingSymbolsStage() {
     for (Dictionary* list : m_pEffectLists) {
         if (list) list->release();
     }
+    for (Texture2D* texture : m_pEffectTextures) QX_SAFE_RELEASE(texture);
     if (SoundHelper* sound = getSharedSoundHelper()) {
         for (const char* pattern : {kDropSound, kCollapseSound}) {
             const std::string own = themedFile(pattern, m_sThemeTag);
@@ -393,7 +395,13 @@ ParticleSystemQuad* CascadingSymbolsStage::createEffect(int kind) {
     }
     if (!m_pEffectLists[kind]) return nullptr;
     ParticleSystemQuad* effect = ParticleSystemQuad::create();
-    if (effect && !effect->initWithDictionary(m_pEffectLists[kind], m_sEffectFolders[kind])) return nullptr;
+    if (!effect ||
+        !effect->initWithDictionaryAndTexture(m_pEffectLists[kind], m_sEffectFolders[kind], m_pEffectTextures[kind]))
+        return nullptr;
+    if (!m_pEffectTextures[kind] && effect->getTexture()) {
+        m_pEffectTextures[kind] = effect->getTexture();
+        m_pEffectTextures[kind]->retain();
+    }
     return effect;
 }
 

@@ -20,9 +20,10 @@ class ParticlePlist {
 public:
     // folder: the list's folder (ends with '/'), or "". source: the list's path, or "" for a
     // dictionary made in memory; it keys the cached embedded texture. False (logged) when the
-    // dictionary is not a particle list (no positive maxParticles).
+    // dictionary is not a particle list (no positive maxParticles). texture: the list's picture as an
+    // earlier system of the same list got it, so that no file is looked for again; nullptr finds it.
     static bool apply(ParticleSystem* system, const Dictionary* dictionary, const std::string& folder,
-                      const std::string& source);
+                      const std::string& source, Texture2D* texture = nullptr);
 
     // The bytes of an embedded picture: base64 decoded, then inflated when gzip'd or zlib'd. Empty
     // (logged) when the text is not base64 or the stream is corrupt or unreasonably large.

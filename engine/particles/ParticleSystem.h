@@ -82,6 +82,9 @@ public:
     virtual bool initWithFile(const std::string& plistFile);
     // folder: where a relative texture name is looked up first ("" for none).
     virtual bool initWithDictionary(Dictionary* dictionary, const std::string& folder = "");
+    // The same with the list's picture an earlier system of it got (getTexture()): a list that makes a
+    // system per event looks its picture up once (a picture missing beside it costs a file lookup a time).
+    bool initWithDictionaryAndTexture(Dictionary* dictionary, const std::string& folder, Texture2D* texture);
     virtual bool initWithTotalParticles(unsigned int numberOfParticles);
     ~ParticleSystem() override;
 
@@ -220,7 +223,8 @@ public:
 protected:
     ParticleSystem() = default;
 
-    void initParticle(Particle& particle);
+    // anchor: currentAnchor() at the birth.
+    void initParticle(Particle& particle, const Vec2& anchor);
     void updateParticles(float dt);
     void emit(float dt);
     // The emission anchor in the space the position type keeps particles in.
