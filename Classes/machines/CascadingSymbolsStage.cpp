@@ -17,7 +17,6 @@
 #include "nodes/Scene.h"
 #include "particles/ParticleBatchNode.h"
 #include "particles/ParticleSystemQuad.h"
-#include "renderer/Texture2D.h"
 #include "platform/FileUtils.h"
 #include "stage/PositionSetting.h"
 #include "stage/SymbolRatesService.h"
@@ -80,7 +79,7 @@ CascadingSymbolsStage::~CascadingSymbolsStage() {
     for (Dictionary* list : m_pEffectLists) {
         if (list) list->release();
     }
-    for (Texture2D* texture : m_pEffectTextures) QX_SAFE_RELEASE(texture);
+    for (ParticleSystemQuad* prototype : m_pEffectPrototypes) QX_SAFE_RELEASE(prototype);
     if (SoundHelper* sound = getSharedSoundHelper()) {
         for (const char* pattern : {kDropSound, kCollapseSound}) {
             const std::string own = themedFile(pattern, m_sThemeTag);
@@ -394,14 +393,14 @@ ParticleSystemQuad* CascadingSymbolsStage::createEffect(int kind) {
             SmartLogger::log("CascadingSymbolsStage::createEffect - no particle list %s", kNames[kind]);
     }
     if (!m_pEffectLists[kind]) return nullptr;
-    ParticleSystemQuad* effect = ParticleSystemQuad::create();
-    if (!effect ||
-        !effect->initWithDictionaryAndTexture(m_pEffectLists[kind], m_sEffectFolders[kind], m_pEffectTextures[kind]))
-        return nullptr;
-    if (!m_pEffectTextures[kind] && effect->getTexture()) {
-        m_pEffectTextures[kind] = effect->getTexture();
-        m_pEffectTextures[kind]->retain();
+    if (!m_pEffectPrototypes[kind]) {
+        ParticleSystemQuad* prototype = ParticleSystemQuad::create();
+        if (!prototype || !prototype->initWithDictionary(m_pEffectLists[kind], m_sEffectFolders[kind])) return nullptr;
+        prototype->retain();
+        m_pEffectPrototypes[kind] = prototype;
     }
+    ParticleSystemQuad* effect = ParticleSystemQuad::create();
+    if (!effect || !effect->initWithSettingsOf(m_pEffectPrototypes[kind])) return nullptr;
     return effect;
 }
 

@@ -165,7 +165,7 @@ Texture2D* ParticlePlist::loadTexture(const Dictionary* d, const std::string& fo
 }
 
 bool ParticlePlist::apply(ParticleSystem* system, const Dictionary* d, const std::string& folder,
-                          const std::string& source, Texture2D* texture) {
+                          const std::string& source) {
     if (!system || !d) {
         log("ParticlePlist::apply - %s is null", system ? "dictionary" : "system");
         return false;
@@ -238,7 +238,7 @@ bool ParticlePlist::apply(ParticleSystem* system, const Dictionary* d, const std
         system->setEmissionRate(static_cast<float>(system->getTotalParticles()));
     }
 
-    system->setTexture(texture ? texture : loadTexture(d, folder, source));
+    system->setTexture(loadTexture(d, folder, source));
     return true;
 }
 

@@ -20,10 +20,9 @@ class ParticlePlist {
 public:
     // folder: the list's folder (ends with '/'), or "". source: the list's path, or "" for a
     // dictionary made in memory; it keys the cached embedded texture. False (logged) when the
-    // dictionary is not a particle list (no positive maxParticles). texture: the list's picture as an
-    // earlier system of the same list got it, so that no file is looked for again; nullptr finds it.
+    // dictionary is not a particle list (no positive maxParticles).
     static bool apply(ParticleSystem* system, const Dictionary* dictionary, const std::string& folder,
-                      const std::string& source, Texture2D* texture = nullptr);
+                      const std::string& source);
 
     // The bytes of an embedded picture: base64 decoded, then inflated when gzip'd or zlib'd. Empty
     // (logged) when the text is not base64 or the stream is corrupt or unreasonably large.

@@ -84,9 +84,53 @@ bool ParticleSystem::initWithDictionary(Dictionary* dictionary, const std::strin
     return ParticlePlist::apply(this, dictionary, folder, "");
 }
 
-bool ParticleSystem::initWithDictionaryAndTexture(Dictionary* dictionary, const std::string& folder,
-                                                  Texture2D* texture) {
-    return ParticlePlist::apply(this, dictionary, folder, "", texture);
+bool ParticleSystem::initWithSettingsOf(const ParticleSystem* other) {
+    if (!other) {
+        log("ParticleSystem::initWithSettingsOf - the other system is null");
+        return false;
+    }
+    if (!initWithTotalParticles(other->_totalParticles)) return false;
+    _plistFile = other->_plistFile;
+    _mode = other->_mode;
+    _positionType = other->_positionType;
+    _duration = other->_duration;
+    _emissionRate = other->_emissionRate;
+    _sourcePosition = other->_sourcePosition;
+    _posVar = other->_posVar;
+    _life = other->_life;
+    _lifeVar = other->_lifeVar;
+    _angle = other->_angle;
+    _angleVar = other->_angleVar;
+    _startSize = other->_startSize;
+    _startSizeVar = other->_startSizeVar;
+    _endSize = other->_endSize;
+    _endSizeVar = other->_endSizeVar;
+    _startSpin = other->_startSpin;
+    _startSpinVar = other->_startSpinVar;
+    _endSpin = other->_endSpin;
+    _endSpinVar = other->_endSpinVar;
+    _startColor = other->_startColor;
+    _startColorVar = other->_startColorVar;
+    _endColor = other->_endColor;
+    _endColorVar = other->_endColorVar;
+    _gravity = other->_gravity;
+    _speed = other->_speed;
+    _speedVar = other->_speedVar;
+    _tangentialAccel = other->_tangentialAccel;
+    _tangentialAccelVar = other->_tangentialAccelVar;
+    _radialAccel = other->_radialAccel;
+    _radialAccelVar = other->_radialAccelVar;
+    _rotationIsDir = other->_rotationIsDir;
+    _startRadius = other->_startRadius;
+    _startRadiusVar = other->_startRadiusVar;
+    _endRadius = other->_endRadius;
+    _endRadiusVar = other->_endRadiusVar;
+    _rotatePerSecond = other->_rotatePerSecond;
+    _rotatePerSecondVar = other->_rotatePerSecondVar;
+    _blendFunc = other->_blendFunc;
+    setPosition(other->getPosition());
+    setTexture(other->_texture);
+    return true;
 }
 
 bool ParticleSystem::initWithTotalParticles(unsigned int numberOfParticles) {

@@ -82,9 +82,11 @@ public:
     virtual bool initWithFile(const std::string& plistFile);
     // folder: where a relative texture name is looked up first ("" for none).
     virtual bool initWithDictionary(Dictionary* dictionary, const std::string& folder = "");
-    // The same with the list's picture an earlier system of it got (getTexture()): a list that makes a
-    // system per event looks its picture up once (a picture missing beside it costs a file lookup a time).
-    bool initWithDictionaryAndTexture(Dictionary* dictionary, const std::string& folder, Texture2D* texture);
+    // As made from the same list as other: its emitter and particle settings, place, list name, texture
+    // (whole) and blend, but no particles and a clock at 0. A game that makes a system per event keeps one
+    // made from the list and copies it: reading a list's fifty keys and looking for its picture takes
+    // microseconds a system.
+    bool initWithSettingsOf(const ParticleSystem* other);
     virtual bool initWithTotalParticles(unsigned int numberOfParticles);
     ~ParticleSystem() override;
 

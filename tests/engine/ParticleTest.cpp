@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -374,12 +375,22 @@ TEST_F(ParticleTest, AFixedSeedDrawsTheSameParticlesInEveryMode) {
         {"the landing puff", {}, Type::FREE, false, 0x46fc15e9f79326cbull},
     };
     qx::Scene* scene = runScene();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        qx::Random::getInstance()->setSeed(4242);
+    // Each list twice: the system made from it, then one that copies the settings of a system made from it.
+    for (int run = 0; run < 2 * static_cast<int>(std::size(cases)); ++run) {
+        const Case& c = cases[run / 2];
+        const bool copied = run % 2 == 1;
+        SCOPED_TRACE(std::string(c.name) + (copied ? ", copied" : ""));
         ParticleSystemQuad* system =
             c.keys.empty() ? ParticleSystemQuad::create("Particles/cascade_machine_hit.plist") : fromList(c.keys);
         ASSERT_NE(system, nullptr);
+        if (copied) {
+            ParticleSystemQuad* copy = ParticleSystemQuad::create();
+            ASSERT_TRUE(copy->initWithSettingsOf(system));
+            EXPECT_EQ(copy->getTexture(), system->getTexture());
+            EXPECT_EQ(copy->getTotalParticles(), system->getTotalParticles());
+            system = copy;
+        }
+        qx::Random::getInstance()->setSeed(4242);
         system->setDuration(ParticleSystem::DURATION_INFINITY);
         system->setPositionType(c.type);
         system->setRotationIsDir(c.rotationIsDir);
