@@ -140,7 +140,10 @@ bool ParticleSystem::initWithTotalParticles(unsigned int numberOfParticles) {
         numberOfParticles = kMaxTotalParticles;
     }
     _totalParticles = numberOfParticles;
+    // A second init (a system made with the default 150, then from a list of 8) must not keep the first
+    // pool: the particles of many small systems would lie a page apart.
     _particles.clear();
+    _particles.shrink_to_fit();
     _particles.reserve(std::min(numberOfParticles, 1024u));
     _active = true;
     _elapsed = 0.0;
