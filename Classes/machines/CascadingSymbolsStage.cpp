@@ -79,6 +79,7 @@ CascadingSymbolsStage::~CascadingSymbolsStage() {
     for (Dictionary* list : m_pEffectLists) {
         if (list) list->release();
     }
+    for (ParticleSystemQuad* prototype : m_pEffectPrototypes) QX_SAFE_RELEASE(prototype);
     if (SoundHelper* sound = getSharedSoundHelper()) {
         for (const char* pattern : {kDropSound, kCollapseSound}) {
             const std::string own = themedFile(pattern, m_sThemeTag);
@@ -392,8 +393,14 @@ ParticleSystemQuad* CascadingSymbolsStage::createEffect(int kind) {
             SmartLogger::log("CascadingSymbolsStage::createEffect - no particle list %s", kNames[kind]);
     }
     if (!m_pEffectLists[kind]) return nullptr;
+    if (!m_pEffectPrototypes[kind]) {
+        ParticleSystemQuad* prototype = ParticleSystemQuad::create();
+        if (!prototype || !prototype->initWithDictionary(m_pEffectLists[kind], m_sEffectFolders[kind])) return nullptr;
+        prototype->retain();
+        m_pEffectPrototypes[kind] = prototype;
+    }
     ParticleSystemQuad* effect = ParticleSystemQuad::create();
-    if (effect && !effect->initWithDictionary(m_pEffectLists[kind], m_sEffectFolders[kind])) return nullptr;
+    if (!effect || !effect->initWithSettingsOf(m_pEffectPrototypes[kind])) return nullptr;
     return effect;
 }
 

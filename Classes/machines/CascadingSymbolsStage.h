@@ -190,6 +190,8 @@ protected:
     int m_nStepY = 0;
     qx::ParticleBatchNode* m_pHitEffectBatch = nullptr;
     qx::Dictionary* m_pEffectLists[2] = {};
+    // Retained, never shown: made from the list once, copied for every effect.
+    qx::ParticleSystemQuad* m_pEffectPrototypes[2] = {};
     std::string m_sEffectFolders[2];
     bool m_bEffectListRead[2] = {};
     // Whether the theme's folder holds its own drop and collapse sounds (else lostinca's play).

@@ -860,6 +860,8 @@ public:
     virtual void processlevelComplete();
 
 protected:
+    // What follows a level-up in the two frames after it (BaseStageLevel.cpp): offers and report, then backups.
+    void scheduleLevelUpFollowUps();
     // Clears the reels' special flags and reads the table and the weights once for the spin's fill.
     virtual void beginReelFill();
     // The entry forced on a result row (0 top to 2 bottom) by the server result queue or the first-run

@@ -177,7 +177,6 @@ void BaseStage::processlevelComplete() {
 
     if (m_nPrevMaxBetIndex < m_nMaxBetIndex && shouldCheckForNewBetUnlock()) stopAutoSpinOnLevelUp();
 
-    PromotionsManager::getPromotionsManager()->getPromoByPlacement("level_up");
     Tools::logEvent("Passed level");
     if (SoundHelper* sound = getSharedSoundHelper()) {
         if (sound->playStageEffect("levelup.mp3", m_sThemeTag) == AudioEngine::INVALID_EFFECT_ID) {
@@ -206,27 +205,42 @@ void BaseStage::processlevelComplete() {
             break;
     }
 
-    // The report is sent at the next frame: the level-up's own frame already builds the popup, and the
-    // request (its common fields, its encoding, the hand-over to a worker) would double that frame.
+    NotificationCenter::getInstance()->postNotification("BASESTAGE_LEVEL_UP_EVENT");
+    // The level and the wallet are stored in this frame, so nothing is lost if the app dies now; the rest
+    // is spread over the next two frames, since the end of the spin and the popup fill this one: the
+    // "level_up" offers and the report (each a request: common fields, encoding, hand-over to a worker),
+    // then the check of the stored defaults with their backup file and the player-data backup.
+    saveHistoryVariables();
+    scheduleLevelUpFollowUps();
+}
+
+void BaseStage::scheduleLevelUpFollowUps() {
     char reward[64];
     std::snprintf(reward, sizeof reward, "%.0f", Tools::getLevelUpBonusAmount());
     const int level = g_nLevel;
     const std::string rewardText = reward;
     const std::string oddsId = getCurrentOddsID();
-    Director::getInstance()->getScheduler()->schedule(
-        [level, rewardText, oddsId](float) {
+    // Owned by the scheduler, not the stage: a player who leaves the machine at once still gets the backup.
+    Scheduler* scheduler = Director::getInstance()->getScheduler();
+    const std::string key = std::to_string(level);
+    scheduler->schedule(
+        [scheduler, key, level, rewardText, oddsId](float) {
+            PromotionsManager::getPromotionsManager()->getPromoByPlacement("level_up");
             Dictionary* parameters = Dictionary::create();
             parameters->setObject(Integer::create(level), "level");
             parameters->setObject(String::create(rewardText), "reward_amount");
             AnalyticX::reportQXEvent("LEVEL_UP", oddsId, "parameters", parameters);
+            scheduler->schedule(
+                [](float) {
+                    AppSettings::verifyUserDefaultsCorrectness();
+                    SmartLogger::log("backing up data after level up");
+                    if (BackupManager* backup = BackupManager::sharedManager()) {
+                        backup->backupUserData("user_level_up", true);
+                    }
+                },
+                scheduler, 0.f, 0, 0.f, false, "BaseStage::levelUpBackup" + key);
         },
-        this, 0.f, 0, 0.f, false, "BaseStage::levelUpReport" + std::to_string(level));
-
-    NotificationCenter::getInstance()->postNotification("BASESTAGE_LEVEL_UP_EVENT");
-    saveHistoryVariables();
-    AppSettings::verifyUserDefaultsCorrectness();
-    SmartLogger::log("backing up data after level up");
-    if (BackupManager* backup = BackupManager::sharedManager()) backup->backupUserData("user_level_up", true);
+        scheduler, 0.f, 0, 0.f, false, "BaseStage::levelUpReport" + key);
 }
 
 // ---- the counters, every frame --------------------------------------------------------------------------------

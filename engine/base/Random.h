@@ -19,8 +19,11 @@ public:
     void setSeed(uint32_t seed);
     uint32_t getSeed() const { return _seed; }
 
-    // Uniform in [0, 1).
-    float nextFloat();
+    // Uniform in [0, 1). Inline: an emitter's particle takes about fifteen draws.
+    float nextFloat() {
+        // 24 random bits map exactly onto the float mantissa, so the result never rounds up to 1.
+        return static_cast<float>(_engine() >> 8) * (1.f / 16777216.f);
+    }
     // Uniform in [-1, 1): the spread factor of every "value +/- variance" property.
     float nextMinus1To1() { return nextFloat() * 2.f - 1.f; }
     // Uniform in [low, high] (both included); low when high < low.

@@ -445,13 +445,19 @@ void Node::visit() {
     Renderer* renderer = Renderer::getInstance();
     const bool drawing = renderer->isActive();
     if (drawing) renderer->pushTransform(nodeToParentTransform());
+    TreeWalk walk;
+    if (_children.empty()) {
+        // Most nodes are leaves (sprites, labels, particles): nothing to order, slice or view around.
+        draw();
+        if (drawing) renderer->popTransform();
+        return;
+    }
     // The camera eye shifts the view of the children only (a scrolled layer under a fixed HUD).
     const bool camera = drawing && _hasCamera && (_cameraEye.x != 0.f || _cameraEye.y != 0.f);
     AffineTransform view;
     view.tx = -_cameraEye.x;
     view.ty = -_cameraEye.y;
 
-    TreeWalk walk;
     std::vector<Node*>& slices = visitSlices();
     const std::vector<Node*>& children = getChildren();
     const size_t first = slices.size();

@@ -84,6 +84,55 @@ bool ParticleSystem::initWithDictionary(Dictionary* dictionary, const std::strin
     return ParticlePlist::apply(this, dictionary, folder, "");
 }
 
+bool ParticleSystem::initWithSettingsOf(const ParticleSystem* other) {
+    if (!other) {
+        log("ParticleSystem::initWithSettingsOf - the other system is null");
+        return false;
+    }
+    if (!initWithTotalParticles(other->_totalParticles)) return false;
+    _plistFile = other->_plistFile;
+    _mode = other->_mode;
+    _positionType = other->_positionType;
+    _duration = other->_duration;
+    _emissionRate = other->_emissionRate;
+    _sourcePosition = other->_sourcePosition;
+    _posVar = other->_posVar;
+    _life = other->_life;
+    _lifeVar = other->_lifeVar;
+    _angle = other->_angle;
+    _angleVar = other->_angleVar;
+    _startSize = other->_startSize;
+    _startSizeVar = other->_startSizeVar;
+    _endSize = other->_endSize;
+    _endSizeVar = other->_endSizeVar;
+    _startSpin = other->_startSpin;
+    _startSpinVar = other->_startSpinVar;
+    _endSpin = other->_endSpin;
+    _endSpinVar = other->_endSpinVar;
+    _startColor = other->_startColor;
+    _startColorVar = other->_startColorVar;
+    _endColor = other->_endColor;
+    _endColorVar = other->_endColorVar;
+    _gravity = other->_gravity;
+    _speed = other->_speed;
+    _speedVar = other->_speedVar;
+    _tangentialAccel = other->_tangentialAccel;
+    _tangentialAccelVar = other->_tangentialAccelVar;
+    _radialAccel = other->_radialAccel;
+    _radialAccelVar = other->_radialAccelVar;
+    _rotationIsDir = other->_rotationIsDir;
+    _startRadius = other->_startRadius;
+    _startRadiusVar = other->_startRadiusVar;
+    _endRadius = other->_endRadius;
+    _endRadiusVar = other->_endRadiusVar;
+    _rotatePerSecond = other->_rotatePerSecond;
+    _rotatePerSecondVar = other->_rotatePerSecondVar;
+    _blendFunc = other->_blendFunc;
+    setPosition(other->getPosition());
+    setTexture(other->_texture);
+    return true;
+}
+
 bool ParticleSystem::initWithTotalParticles(unsigned int numberOfParticles) {
     if (!Node::init()) return false;
     if (numberOfParticles > kMaxTotalParticles) {
@@ -91,7 +140,10 @@ bool ParticleSystem::initWithTotalParticles(unsigned int numberOfParticles) {
         numberOfParticles = kMaxTotalParticles;
     }
     _totalParticles = numberOfParticles;
+    // A second init (a system made with the default 150, then from a list of 8) must not keep the first
+    // pool: the particles of many small systems would lie a page apart.
     _particles.clear();
+    _particles.shrink_to_fit();
     _particles.reserve(std::min(numberOfParticles, 1024u));
     _active = true;
     _elapsed = 0.0;
@@ -131,7 +183,7 @@ void ParticleSystem::resetSystem() {
 bool ParticleSystem::addParticle() {
     if (isFull()) return false;
     _particles.emplace_back();
-    initParticle(_particles.back());
+    initParticle(_particles.back(), currentAnchor());
     return true;
 }
 
@@ -203,7 +255,7 @@ Vec2 ParticleSystem::getParticlePosition(size_t index) const {
     return anchorToNodeTransform().apply(particle.startPos) + particle.pos;
 }
 
-void ParticleSystem::initParticle(Particle& p) {
+void ParticleSystem::initParticle(Particle& p, const Vec2& anchor) {
     Random* random = Random::getInstance();
 
     p.timeToLive = std::max(0.f, _life + _lifeVar * random->nextMinus1To1());
@@ -212,7 +264,7 @@ void ParticleSystem::initParticle(Particle& p) {
     float dx = _posVar.x * random->nextMinus1To1();
     float dy = _posVar.y * random->nextMinus1To1();
     p.pos = _sourcePosition + Vec2(dx, dy);
-    p.startPos = currentAnchor();
+    p.startPos = anchor;
 
     Color4F start = spread(_startColor, _startColorVar, random);
     Color4F end = spread(_endColor, _endColorVar, random);
@@ -254,25 +306,37 @@ void ParticleSystem::initParticle(Particle& p) {
 }
 
 void ParticleSystem::updateParticles(float dt) {
+    // Locals: particles are floats too, so every store through a particle would make the compiler load
+    // the system's own fields again.
+    const bool gravityMode = _mode == Mode::GRAVITY;
+    const bool spinFollowsPath = gravityMode && _rotationIsDir;
+    const Vec2 gravity = _gravity;
+    Particle* const particles = _particles.data();
+    size_t count = _particles.size();
     size_t i = 0;
-    while (i < _particles.size()) {
-        Particle& p = _particles[i];
+    while (i < count) {
+        Particle& p = particles[i];
         p.timeToLive -= dt;
         if (p.timeToLive <= 0.f) {
             // Order does not matter for drawing dots; swap-and-pop keeps the update linear.
-            if (i + 1 != _particles.size()) p = _particles.back();
-            _particles.pop_back();
+            if (i + 1 != count) p = particles[count - 1];
+            --count;
             continue;
         }
-        if (_mode == Mode::GRAVITY) {
-            Vec2 radial;
-            const float length = p.pos.length();
-            if (length > 0.f) radial = p.pos / length;
-            Vec2 tangential = Vec2(-radial.y, radial.x) * p.tangentialAccel;
-            radial = radial * p.radialAccel;
-            p.dir += (radial + tangential + _gravity) * dt;
+        if (gravityMode) {
+            if (p.radialAccel != 0.f || p.tangentialAccel != 0.f) {
+                Vec2 radial;
+                const float length = p.pos.length();
+                if (length > 0.f) radial = p.pos / length;
+                Vec2 tangential = Vec2(-radial.y, radial.x) * p.tangentialAccel;
+                radial = radial * p.radialAccel;
+                p.dir += (radial + tangential + gravity) * dt;
+            } else {
+                // Both accelerations at zero add exactly nothing: no square root for the usual puff.
+                p.dir += gravity * dt;
+            }
             p.pos += p.dir * dt;
-            if (_rotationIsDir) p.rotation = -std::atan2(p.dir.y, p.dir.x) / kDegToRad;
+            if (spinFollowsPath) p.rotation = -std::atan2(p.dir.y, p.dir.x) / kDegToRad;
         } else {
             p.angle += p.radiansPerSecond * dt;
             p.radius += p.deltaRadius * dt;
@@ -283,9 +347,10 @@ void ParticleSystem::updateParticles(float dt) {
         p.color.b += p.deltaColor.b * dt;
         p.color.a += p.deltaColor.a * dt;
         p.size = std::max(0.f, p.size + p.deltaSize * dt);
-        if (!_rotationIsDir || _mode != Mode::GRAVITY) p.rotation += p.deltaRotation * dt;
+        if (!spinFollowsPath) p.rotation += p.deltaRotation * dt;
         ++i;
     }
+    _particles.erase(_particles.begin() + static_cast<std::ptrdiff_t>(count), _particles.end());
 }
 
 void ParticleSystem::emit(float dt) {
@@ -294,8 +359,16 @@ void ParticleSystem::emit(float dt) {
         // A full pool does not bank time: emission resumes at the rate, not in a burst.
         _emitCounter += dt;
         const double interval = 1.0 / static_cast<double>(_emissionRate);
+        // The emitter does not move while it emits: one walk up the tree for the frame's births.
+        bool anchored = false;
+        Vec2 anchor;
         while (!isFull() && _emitCounter + kClockEpsilon * interval >= interval) {
-            addParticle();
+            if (!anchored) {
+                anchor = currentAnchor();
+                anchored = true;
+            }
+            _particles.emplace_back();
+            initParticle(_particles.back(), anchor);
             _emitCounter -= interval;
         }
         if (_emitCounter < 0.0) _emitCounter = 0.0;

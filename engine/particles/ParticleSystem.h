@@ -82,6 +82,11 @@ public:
     virtual bool initWithFile(const std::string& plistFile);
     // folder: where a relative texture name is looked up first ("" for none).
     virtual bool initWithDictionary(Dictionary* dictionary, const std::string& folder = "");
+    // As made from the same list as other: its emitter and particle settings, place, list name, texture
+    // (whole) and blend, but no particles and a clock at 0. A game that makes a system per event keeps one
+    // made from the list and copies it: reading a list's fifty keys and looking for its picture takes
+    // microseconds a system.
+    bool initWithSettingsOf(const ParticleSystem* other);
     virtual bool initWithTotalParticles(unsigned int numberOfParticles);
     ~ParticleSystem() override;
 
@@ -220,7 +225,8 @@ public:
 protected:
     ParticleSystem() = default;
 
-    void initParticle(Particle& particle);
+    // anchor: currentAnchor() at the birth.
+    void initParticle(Particle& particle, const Vec2& anchor);
     void updateParticles(float dt);
     void emit(float dt);
     // The emission anchor in the space the position type keeps particles in.

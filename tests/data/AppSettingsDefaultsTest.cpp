@@ -14,6 +14,7 @@
 
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
+#include "data/PlatformTools.h"
 #include "data/Plist.h"
 #include "data/String.h"
 #include "platform/KeyValueStore.h"
@@ -47,6 +48,7 @@ protected:
         platform = name;
         JniHelper::registerStandIn(kTools, "getPlatform", "()Ljava/lang/String;",
                                    [this](const std::vector<JniValue>&) { return JniValue(platform); });
+        PlatformTools::forgetPlatform();
     }
 
     qx::KeyValueStore* store() { return qx::KeyValueStore::getInstance(); }

@@ -11,12 +11,13 @@
 
 #include "app/GameApplication.h"
 #include "data/AppSettings.h"
-#include "data/Wallet.h"
 #include "data/Array.h"
 #include "data/Dictionary.h"
 #include "data/Number.h"
+#include "data/PlatformTools.h"
 #include "data/String.h"
 #include "data/Values.h"
+#include "data/Wallet.h"
 #include "platform/KeyValueStore.h"
 #include "platform/jni/JniHelper.h"
 #include "support/GameTest.h"
@@ -111,6 +112,32 @@ TEST_F(ServerParamsTest, ThirteenCommonFieldsWithTheirSources) {
     EXPECT_EQ(empty.at("spin_id"), "EMPTY_SPIN_ID");
     EXPECT_EQ(empty.at("advertising_id"), "");
     EXPECT_EQ(empty.at("fbid"), "0");
+}
+
+// Every request carries the platform: the Java half is asked once, a failed answer is not kept, and a
+// test that switches the platform gets the new one after forgetPlatform.
+TEST_F(ServerParamsTest, PlatformAskedOnceUntilForgotten) {
+    const auto platformCalls = [this] {
+        size_t n = 0;
+        for (const qx::JniCall& call : jniCalls()) n += call.methodName == "getPlatform";
+        return n;
+    };
+    EXPECT_EQ(AppSettings::getDefaultServerParams().at("platform"), "GOOGLE");
+    const size_t asked = platformCalls();
+    EXPECT_GE(asked, 1u);
+    EXPECT_EQ(AppSettings::getDefaultServerParams().at("platform"), "GOOGLE");
+    EXPECT_EQ(platformCalls(), asked);
+
+    answerText(kTools, "getPlatform", "AMAZON");
+    EXPECT_EQ(AppSettings::getDefaultServerParams().at("platform"), "GOOGLE") << "kept while the process lives";
+    PlatformTools::forgetPlatform();
+    EXPECT_EQ(AppSettings::getDefaultServerParams().at("platform"), "AMAZON");
+
+    answerText(kTools, "getPlatform", "");
+    PlatformTools::forgetPlatform();
+    EXPECT_EQ(PlatformTools::getPlatform(), "");
+    answerText(kTools, "getPlatform", "GOOGLE");
+    EXPECT_EQ(PlatformTools::getPlatform(), "GOOGLE") << "an empty answer is asked again";
 }
 
 TEST_F(ServerParamsTest, WalletFieldsAreFormattedFromTheGlobals) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -317,6 +320,121 @@ TEST_F(ParticleTest, AFixedSeedReplaysTheSystem) {
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(run(99), first);
     EXPECT_NE(run(100), first);
+}
+
+// What is drawn, exactly: every living particle's place in the emitter's space, size, spin, colour and
+// remaining life, in drawing order, as FNV-1a over the float bits (a signed zero counts as zero). The
+// figures were taken from the straightforward update; a faster one must draw the same particles.
+uint64_t drawnDigest(const ParticleSystem* system) {
+    uint64_t hash = 1469598103934665603ull;
+    const auto mix = [&hash](float value) {
+        value += 0.f;
+        uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        for (int i = 0; i < 4; ++i) {
+            hash ^= (bits >> (8 * i)) & 0xffu;
+            hash *= 1099511628211ull;
+        }
+    };
+    mix(static_cast<float>(system->getParticleCount()));
+    for (size_t i = 0; i < system->getParticleCount(); ++i) {
+        const Vec2 at = system->getParticlePosition(i);
+        const ParticleSystem::Particle& p = system->getParticles()[i];
+        for (float value : {at.x, at.y, p.size, p.rotation, p.color.r, p.color.g, p.color.b, p.color.a, p.timeToLive})
+            mix(value);
+    }
+    return hash;
+}
+
+TEST_F(ParticleTest, AFixedSeedDrawsTheSameParticlesInEveryMode) {
+    using Type = ParticleSystem::PositionType;
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> keys;  // "" for the package's landing puff
+        Type type;
+        bool rotationIsDir;
+        uint64_t digest;
+    };
+    const Case cases[] = {
+        {"gravity, radial and tangential",
+         {{"speed", "120"},
+          {"speedVariance", "60"},
+          {"angleVariance", "180"},
+          {"gravityy", "-80"},
+          {"radialAcceleration", "15"},
+          {"radialAccelVariance", "10"},
+          {"tangentialAcceleration", "-5"},
+          {"tangentialAccelVariance", "20"},
+          {"particleLifespanVariance", "0.6"},
+          {"sourcePositionVariancex", "30"},
+          {"startColorVarianceRed", "0.4"},
+          {"finishColorVarianceAlpha", "0.5"},
+          {"rotationEnd", "270"},
+          {"rotationStartVariance", "90"}},
+         Type::FREE,
+         false,
+         0x5b43dcacc23b924dull},
+        {"gravity only, spin along the path",
+         {{"speed", "90"},
+          {"speedVariance", "30"},
+          {"angleVariance", "60"},
+          {"gravityx", "25"},
+          {"gravityy", "-40"},
+          {"particleLifespanVariance", "0.3"},
+          {"startParticleSizeVariance", "4"},
+          {"finishParticleSizeVariance", "2"}},
+         Type::RELATIVE,
+         true,
+         0x4e757ed6ff4576cdull},
+        {"radius mode",
+         {{"emitterType", "1"},
+          {"maxRadius", "80"},
+          {"maxRadiusVariance", "10"},
+          {"minRadius", "5"},
+          {"rotatePerSecond", "120"},
+          {"rotatePerSecondVariance", "40"},
+          {"angleVariance", "180"},
+          {"particleLifespanVariance", "0.4"},
+          {"finishParticleSize", "-1"}},
+         Type::GROUPED,
+         false,
+         0x9e6da185178d053eull},
+        {"the landing puff", {}, Type::FREE, false, 0x46fc15e9f79326cbull},
+    };
+    qx::Scene* scene = runScene();
+    // Each list twice: the system made from it, then one that copies the settings of a system made from it.
+    for (int run = 0; run < 2 * static_cast<int>(std::size(cases)); ++run) {
+        const Case& c = cases[run / 2];
+        const bool copied = run % 2 == 1;
+        SCOPED_TRACE(std::string(c.name) + (copied ? ", copied" : ""));
+        ParticleSystemQuad* system =
+            c.keys.empty() ? ParticleSystemQuad::create("Particles/cascade_machine_hit.plist") : fromList(c.keys);
+        ASSERT_NE(system, nullptr);
+        if (copied) {
+            ParticleSystemQuad* copy = ParticleSystemQuad::create();
+            ASSERT_TRUE(copy->initWithSettingsOf(system));
+            EXPECT_EQ(copy->getTexture(), system->getTexture());
+            EXPECT_EQ(copy->getTotalParticles(), system->getTotalParticles());
+            system = copy;
+        }
+        qx::Random::getInstance()->setSeed(4242);
+        system->setDuration(ParticleSystem::DURATION_INFINITY);
+        system->setPositionType(c.type);
+        system->setRotationIsDir(c.rotationIsDir);
+        qx::Node* parent = qx::Node::create();
+        parent->setPosition(Vec2(100.f, 50.f));
+        scene->addChild(parent);
+        parent->addChild(system);
+        for (int frame = 0; frame < 45; ++frame) {
+            // Emitter and parent both move, so every position type keeps its particles its own way.
+            parent->setPosition(parent->getPosition() + Vec2(3.f, 1.f));
+            system->setPosition(system->getPosition() + Vec2(-1.f, 2.f));
+            runFrames(1);
+        }
+        ASSERT_GT(system->getParticleCount(), 0u);
+        EXPECT_EQ(drawnDigest(system), c.digest) << std::hex << drawnDigest(system);
+        parent->removeFromParentAndCleanup(true);
+    }
 }
 
 TEST_F(ParticleTest, PositionTypesDecideWhereLivingParticlesGo) {

@@ -158,7 +158,7 @@ TEST_F(CoinStoreCatalogueTest, RepliesThatChangeNothing) {
     }
     EXPECT_EQ(postCount("FETCHED_COIN_STORE"), 0u);
 
-    platform = "AMAZON";
+    setPlatform("AMAZON");
     fetch(notSale);
     EXPECT_EQ(postCount("FETCHED_COIN_STORE"), 1u);
     ASSERT_EQ(posted().back().name, "FETCHED_COIN_STORE");

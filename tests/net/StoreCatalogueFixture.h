@@ -7,6 +7,7 @@
 
 #include "app/AppServerFixture.h"
 #include "data/DailySale.h"
+#include "data/PlatformTools.h"
 #include "platform/jni/JniHelper.h"
 #include "store/CoinStoreService.h"
 
@@ -18,9 +19,15 @@ protected:
         AppServerTest::SetUp();
         DailySale::getInstance()->reset();
         service()->resetToDefaults();
-        platform = "GOOGLE";
         qx::JniHelper::registerStandIn(kTools, "getPlatform", "()Ljava/lang/String;",
                                        [this](const std::vector<qx::JniValue>&) { return qx::JniValue(platform); });
+        setPlatform("GOOGLE");
+    }
+
+    // The game keeps the platform's first answer; a switch must make it ask again.
+    void setPlatform(const std::string& name) {
+        platform = name;
+        PlatformTools::forgetPlatform();
     }
 
     void TearDown() override {

@@ -144,7 +144,7 @@ TEST_F(VipStoreCatalogueTest, FailedOrOddRepliesChangeNothing) {
 }
 
 TEST_F(VipStoreCatalogueTest, NoCoinListEmptiesTheVipCoinPacksAndAmazonIsTold) {
-    platform = "AMAZON";
+    setPlatform("AMAZON");
     nlohmann::json reply = vipSale();
     reply.erase("coinpacks");
     fetchVip(reply.dump());

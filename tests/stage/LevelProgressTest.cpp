@@ -89,11 +89,20 @@ TEST_F(LevelProgressTest, BetsFillTheBarAndAFullBarWaitsForTheEndOfTheSpin) {
     EXPECT_EQ(postCount("BASESTAGE_LEVEL_UP_EVENT"), levelUps + 1);
     EXPECT_FLOAT_EQ(bar->getPercentage(), 0.f) << "the new level's bar is set at once";
     EXPECT_EQ(stage->getLevelLabel()->getString(), "11");
-    EXPECT_FALSE(logged("AnalyticX::sendToAnalytic - [eventTag: LEVEL_UP]")) << "reported at the next frame";
+    // Stored in the level-up's own frame; the offers and the report follow in the next, the backups after.
+    EXPECT_EQ(AppSettings::getLevel(), 11);
+    EXPECT_DOUBLE_EQ(AppSettings::getBalance(), g_rMyBalance);
+    EXPECT_FALSE(logged("AnalyticX::sendToAnalytic - [eventTag: LEVEL_UP]"));
+    EXPECT_FALSE(logged("PromotionsManager::getPromoByPlacement - level_up"));
     advance();
     EXPECT_TRUE(logged("AnalyticX::sendToAnalytic - [eventTag: LEVEL_UP]"));
     EXPECT_TRUE(logged(R"("level":11)"));
+    EXPECT_TRUE(logged("PromotionsManager::getPromoByPlacement - level_up"));
+    EXPECT_FALSE(logged("backing up data after level up"));
+    advance();
     EXPECT_TRUE(logged("backing up data after level up"));
+    advance();
+    EXPECT_EQ(logCount("backing up data after level up"), 1u);
 
     // Without a pending level-up nothing happens.
     stage->processlevelComplete();

@@ -104,16 +104,18 @@ TEST_F(LevelUpSyncTest, LevelUpSavesBothBackupsWithoutASyncOnTheGameThread) {
     EXPECT_EQ(SyncCounters::gameThreadFileSyncs(), syncs);
     EXPECT_EQ(SyncCounters::gameThreadCheckpoints(), checkpoints);
 
+    runFrames(2);  // the backups come two frames after the level-up
     settle();
     EXPECT_EQ(SyncCounters::gameThreadFileSyncs(), syncs);
     EXPECT_EQ(SyncCounters::gameThreadCheckpoints(), checkpoints);
     EXPECT_EQ(levelSaved, g_nLevel);
     EXPECT_TRUE(logged("data backed up without errors"));
     EXPECT_FALSE(fs::exists(backupPath + ".tmp"));
-    // The backup holds what was flushed before the level-up asked for it, the defaults backup the balance.
+    // Both backups are taken two frames after the level-up: they hold at least what was stored at it, the
+    // defaults backup the balance as it stood then (the last of the writes above).
     EXPECT_GE(balanceInBackup(), 4321.0);
     const std::string defaults = readFile(AppSettings::getDefaultsBackupFilePath());
-    EXPECT_NE(defaults.find("<string>4321.000000</string>"), std::string::npos) << defaults;
+    EXPECT_NE(defaults.find("<string>5099.000000</string>"), std::string::npos) << defaults;
 }
 
 TEST_F(LevelUpSyncTest, BackupOnTheGameThreadFinishesAtALaterFrame) {

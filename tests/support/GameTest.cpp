@@ -7,6 +7,7 @@
 #include "app/ModalLayer.h"
 #include "base/Director.h"
 #include "data/AppSettings.h"
+#include "data/PlatformTools.h"
 #include "data/Wallet.h"
 #include "net/HttpResponse.h"
 #include "platform/FileUtils.h"
@@ -33,6 +34,8 @@ void resetRandomSource() {
 const bool kRandomSourceResetAdded = (EngineTest::addStateReset(&resetRandomSource), true);
 // A test that launched the app named its thread the game thread; the next one starts without one.
 const bool kGameThreadResetAdded = (EngineTest::addStateReset(&qx::SyncCounters::clearGameThread), true);
+// The game keeps the platform's first answer; each test stands in its own.
+const bool kPlatformResetAdded = (EngineTest::addStateReset(&PlatformTools::forgetPlatform), true);
 
 }  // namespace
 
