@@ -112,3 +112,7 @@ qx_add_session(easter easter 30000 300 TheEasterBoardLooksAsExpected QX_EASTER_S
 # server handing out its package: "cavemen" with the lit steps of its cascade count bar, against
 # tests/host/expected/cavemen/. The bound catches one that never ends.
 qx_add_session(cavemen cavemen 30000 300 TheCascadeCountBarLooksAsExpected QX_CAVEMEN_SESSION_SNAPSHOTS)
+# The phoenix machine against the test game server, which hands out its package (data/sessions/phoenix.session):
+# "phoenix_synergy" with its side bar and tooltip as the machine opens, against tests/host/expected/phoenix/.
+# The bound catches one that never ends.
+qx_add_session(phoenix phoenix 30000 300 ThePhoenixSideBarLooksAsExpected QX_PHOENIX_SESSION_SNAPSHOTS)

@@ -143,4 +143,9 @@ TEST(SessionSnapshots, TheCascadeCountBarLooksAsExpected) {
     expectFolderLooksAsExpected("QX_CAVEMEN_SESSION_SNAPSHOTS", "cavemen");
 }
 
+// The phoenix machine's: "phoenix_synergy" with its side bar at 0/20 and the tooltip it opens with.
+TEST(SessionSnapshots, ThePhoenixSideBarLooksAsExpected) {
+    expectFolderLooksAsExpected("QX_PHOENIX_SESSION_SNAPSHOTS", "phoenix");
+}
+
 }  // namespace
