@@ -177,6 +177,13 @@ void CascadeBarExperience::unregisterSideExperience() {
     }
     m_vFillSlots.clear();
     stopAllActions();
+    // Leaving the machine with coins in the air must not lose them: what has not landed is paid at once.
+    if (m_nUnpaidReward > 0) {
+        SmartLogger::log("CascadeBarExperience::unregisterSideExperience - paying %lld not landed yet",
+                         static_cast<long long>(m_nUnpaidReward));
+        payShare(m_nUnpaidReward);
+        m_nUnpaidReward = 0;
+    }
     m_pTarget = nullptr;
     m_pSelector = nullptr;
     // May free this one: nothing of it is touched afterwards.
@@ -378,6 +385,7 @@ void CascadeBarExperience::shootCoinsFromBarToBalance(int coins, int64_t amount)
     SmartLogger::log("CascadeBarExperience - shoot coins from bar to balance");
     m_nCoins = coins;
     m_nCoinsArrived = 0;
+    m_nUnpaidReward = amount;
     if (coins <= 0) {
         endCurrentExperience();
         return;
@@ -454,13 +462,18 @@ void CascadeBarExperience::shootCoinsFromBarToBalance(int coins, int64_t amount)
     }
 }
 
-void CascadeBarExperience::onCoinArrived(int64_t share) {
-    const double amount = static_cast<double>(share);
+void CascadeBarExperience::payShare(int64_t share) {
     if (AppSettings::getCurrencyBetForTheme(g_sCurrentTheme) == 2) {
         addToBlackDiamondsAndSave(share);
     } else {
-        addToBalanceAndSave(amount);
+        addToBalanceAndSave(static_cast<double>(share));
     }
+}
+
+void CascadeBarExperience::onCoinArrived(int64_t share) {
+    const double amount = static_cast<double>(share);
+    m_nUnpaidReward -= share;
+    payShare(share);
     addToListenersVisualWinDisplay(amount);
     char sound[32];
     std::snprintf(sound, sizeof sound, "coin_hit_%u.mp3", 1u + RandomSource::nextModulo(3));

@@ -8,6 +8,7 @@
 // The prizes follow the machine's total bet (kept by its bet notifications) and are shown as short amounts.
 // The coins pay the whole reward: every coin but the last pays reward / coins, the last the remainder.
 // Payment is by the theme's bet currency: coins and gems to the coin balance, black diamonds to their count.
+// A bar unregistered with coins still in the air (the machine is left) pays what has not landed at once.
 //
 // It serves only MatchAnyMachine: on another host it stays an empty layer and answers no everywhere.
 // Nothing is persisted; the count lives for one spin.
@@ -95,6 +96,8 @@ protected:
     // The amount coin `index` (0-based) of `coins` pays out of `amount`: the last carries the remainder.
     static int64_t coinShare(int64_t amount, int coins, int index);
     void onCoinArrived(int64_t share);
+    // Pays an amount by the theme's bet currency.
+    void payShare(int64_t share);
 
     bool m_bAttached = false;
     bool m_bBetWithGems = false;
@@ -103,6 +106,8 @@ protected:
     int64_t m_nPendingReward = 0;
     int m_nCoins = 0;
     int m_nCoinsArrived = 0;
+    // The part of the payout whose coins have not landed yet.
+    int64_t m_nUnpaidReward = 0;
     bool m_bCompleting = false;
     // Children of this layer; not owned.
     qx::Sprite* m_pBarBackground = nullptr;

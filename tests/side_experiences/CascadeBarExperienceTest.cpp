@@ -250,19 +250,21 @@ TEST_F(CascadeBarExperienceTest, TheHintsGoAtTheFirstSpinAndAnotherHostGetsNoBar
     loose->unregisterSideExperience();
 }
 
-TEST_F(CascadeBarExperienceTest, TheMachineLeavingMidPaymentStopsThePayment) {
+TEST_F(CascadeBarExperienceTest, LeavingTheMachineWithCoinsInTheAirPaysWhatHasNotLanded) {
     BarMachine* machine = open(false, 1000);
     ASSERT_NE(machine, nullptr);
     spinWithWaves(machine, 5);
     advanceSeconds(3 * CascadeBarExperience::kCoinSegmentTime + 0.05);
-    const double paid = g_rMyBalance - kBalance;
-    EXPECT_GT(paid, 0.0);
-    // Leaving with coins in the air: the bar is gone with the machine and nothing calls back.
+    const double landed = g_rMyBalance - kBalance;
+    EXPECT_GT(landed, 0.0);
+    EXPECT_LT(landed, 5000.0);
     machine->retain();
     machine->removeFromParentAndCleanup(true);
+    EXPECT_DOUBLE_EQ(g_rMyBalance - kBalance, 5000.0) << "the whole first prize, once";
+    EXPECT_EQ(AppSettings::getBalance(), kBalance + 5000.0);
     advanceSeconds(2.0);
-    EXPECT_DOUBLE_EQ(g_rMyBalance - kBalance, paid);
-    EXPECT_EQ(machine->endChecks, 0);
+    EXPECT_DOUBLE_EQ(g_rMyBalance - kBalance, 5000.0);
+    EXPECT_EQ(machine->endChecks, 0) << "nothing calls back into the machine that left";
     machine->release();
 }
 
