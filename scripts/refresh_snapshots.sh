@@ -55,3 +55,4 @@ refresh_session board board
 refresh_session easter easter
 refresh_session cavemen cavemen
 refresh_session tesla tesla
+refresh_session phoenix phoenix

@@ -6,10 +6,16 @@
 
 #include "actions/Actions.h"
 #include "base/Director.h"
+#include "base/NotificationCenter.h"
+#include "data/AppSettings.h"
+#include "data/Dictionary.h"
+#include "data/ResourceManager.h"
 #include "data/String.h"
+#include "data/Values.h"
 #include "data/Wallet.h"
 #include "features/FlyingDiamond.h"
 #include "features/JackpotWinLayer.h"
+#include "labels/LabelBMFont.h"
 #include "net/SmartLogger.h"
 #include "side_experiences/BombExperienceLayer.h"
 #include "side_experiences/CascadeBarExperience.h"
@@ -131,6 +137,50 @@ void MatchAnyMachine::setFlyingSackWinRange(int minWin, int maxWin) {
 void MatchAnyMachine::setFlyingDiamondWinRange(int minWin, int maxWin) {
     m_nFlyingDiamondMinWin = minWin;
     m_nFlyingDiamondMaxWin = maxWin;
+}
+
+bool MatchAnyMachine::isBetWithGems() {
+    return AppSettings::getCurrencyBetForTheme(g_sCurrentTheme) == 1;
+}
+
+void MatchAnyMachine::simulateSpin() {
+    m_dCurrentWin = 0.0;
+    m_dSideExperiencePaid = 0.0;
+    NotificationCenter::getInstance()->postNotification("NOTIFICATION_MATCH_MACHINE_SIMULATE_SPIN_START");
+}
+
+void MatchAnyMachine::explodeCells() {
+    NotificationCenter::getInstance()->postNotification("NOTIFICATION_MATCH_MACHINE_CASCADE");
+}
+
+namespace {
+
+void postBetChange(const char* name, bool withGems, double totalBet) {
+    Dictionary* info = Dictionary::create();
+    info->setObject(Bool::create(withGems), "is_bet_with_gems");
+    info->setObject(Double::create(totalBet), "total_bet");
+    NotificationCenter::getInstance()->postNotification(name, info);
+}
+
+}  // namespace
+
+void MatchAnyMachine::onBetMinus(Ref*) {
+    postBetChange("NOTIFICATION_MATCH_MACHINE_BET_MINUS", isBetWithGems(), m_dTotalBet);
+}
+
+void MatchAnyMachine::onBetPlus(Ref*) {
+    postBetChange("NOTIFICATION_MATCH_MACHINE_BET_PLUS", isBetWithGems(), m_dTotalBet);
+}
+
+void MatchAnyMachine::onMaxBet(Ref*) {
+    postBetChange("NOTIFICATION_MATCH_MACHINE_BET_PLUS", isBetWithGems(), m_dTotalBet);
+}
+
+void MatchAnyMachine::refreshWinLabel() {
+    if (!m_pWinLabel) return;
+    m_pWinLabel->setString(
+        ResourceManager::sharedResourceManager()->returnDoubleThousandCommaStringNoPoint(m_dCurrentWin));
+    m_pWinLabel->setScale(Tools::getLabelScaleByContainerMaxWidth(kWinLabelMaxWidth, m_pWinLabel, false));
 }
 
 Vec2 MatchAnyMachine::balanceTarget() const {

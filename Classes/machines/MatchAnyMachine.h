@@ -20,6 +20,9 @@ class FlyingDiamond;
 class SideExperience;
 class FlyingSack;
 class JackpotWinLayer;
+namespace qx {
+class LabelBMFont;
+}  // namespace qx
 
 class MatchAnyMachine : public qx::Layer, public FlyingObjectResponder {
 public:
@@ -28,6 +31,8 @@ public:
     static constexpr int kFlyingDiamondZOrder = 15;
     static constexpr int kJackpotWinLayerTag = 6546443;
     static constexpr int kJackpotWinLayerZOrder = 14;
+    // The win label's room on the machine's panel.
+    static constexpr float kWinLabelMaxWidth = 260.f;
 
     static MatchAnyMachine* create();
     static MatchAnyMachine* Instance();
@@ -52,6 +57,30 @@ public:
     double getBet() override { return m_dBet; }
     double getTotalBet() override { return m_dTotalBet; }
     void setBets(double bet, double totalBet);
+    // The theme bets gems ("casino_match" does).
+    virtual bool isBetWithGems();
+
+    // The spin's moments its side experiences follow: a spin starts (posts
+    // "NOTIFICATION_MATCH_MACHINE_SIMULATE_SPIN_START" and clears the spin's win and side payments), and an
+    // explosion wave begins (posts "NOTIFICATION_MATCH_MACHINE_CASCADE" before its cells are scored).
+    virtual void simulateSpin();
+    virtual void explodeCells();
+    // The bet buttons: each posts "NOTIFICATION_MATCH_MACHINE_BET_MINUS" or "NOTIFICATION_MATCH_MACHINE_BET_PLUS"
+    // with the boolean "is_bet_with_gems" and the double "total_bet" of the bet in force.
+    virtual void onBetMinus(qx::Ref* sender = nullptr);
+    virtual void onBetPlus(qx::Ref* sender = nullptr);
+    virtual void onMaxBet(qx::Ref* sender = nullptr);
+
+    // The world position of the balance label (coins paid by side experiences fly there).
+    virtual qx::Vec2 getBalanceLabelGlobalPosition() { return balanceTarget(); }
+    // An amount a side experience paid: part of the spin's win, shown, and summed apart as paid straight
+    // into the balance (the spin's own payment must not pay it again).
+    virtual void addWinAmountToRoundwin(double amount) { m_dCurrentWin += amount; }
+    virtual void refreshWinLabel();
+    virtual void onSideExperienceAddedAmountDirectlyToBalance(double amount) { m_dSideExperiencePaid += amount; }
+    double getSideExperiencePaid() const { return m_dSideExperiencePaid; }
+    // The label that shows the spin's win (nullptr: none shown).
+    void setWinLabel(qx::LabelBMFont* label) { m_pWinLabel = label; }
     // The odds' bounds of the sack's prize factor, both included.
     void setFlyingSackWinRange(int minWin, int maxWin);
     void setFlyingDiamondWinRange(int minWin, int maxWin);
@@ -93,6 +122,8 @@ protected:
     int m_nFlyingDiamondMaxWin = 1;
     double m_dCurrentWin = 0.0;
     qx::Node* m_pBalanceLabel = nullptr;
+    qx::LabelBMFont* m_pWinLabel = nullptr;
+    double m_dSideExperiencePaid = 0.0;
     // A child of the machine while it flies.
     FlyingSack* m_pFlyingSack = nullptr;
     FlyingDiamond* m_pFlyingDiamond = nullptr;

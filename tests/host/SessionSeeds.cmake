@@ -116,3 +116,7 @@ qx_add_session(cavemen cavemen 30000 300 TheCascadeCountBarLooksAsExpected QX_CA
 # package: its tank of charge bars after a few spins, against tests/host/expected/tesla/. The bound catches one
 # that never ends.
 qx_add_session(tesla tesla 30000 300 TheTeslaTankLooksAsExpected QX_TESLA_SESSION_SNAPSHOTS)
+# The phoenix machine against the test game server, which hands out its package (data/sessions/phoenix.session):
+# "phoenix_synergy" with its side bar and tooltip as the machine opens, against tests/host/expected/phoenix/.
+# The bound catches one that never ends.
+qx_add_session(phoenix phoenix 30000 300 ThePhoenixSideBarLooksAsExpected QX_PHOENIX_SESSION_SNAPSHOTS)

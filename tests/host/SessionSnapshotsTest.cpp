@@ -148,4 +148,9 @@ TEST(SessionSnapshots, TheTeslaTankLooksAsExpected) {
     expectFolderLooksAsExpected("QX_TESLA_SESSION_SNAPSHOTS", "tesla");
 }
 
+// The phoenix machine's: "phoenix_synergy" with its side bar at 0/20 and the tooltip it opens with.
+TEST(SessionSnapshots, ThePhoenixSideBarLooksAsExpected) {
+    expectFolderLooksAsExpected("QX_PHOENIX_SESSION_SNAPSHOTS", "phoenix");
+}
+
 }  // namespace

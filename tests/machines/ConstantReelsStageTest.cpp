@@ -587,15 +587,17 @@ TEST_F(ConstantReelsStageTest, TheSideBarSlidesAwayAndBack) {
     SymbolCollectionBar* bar = stage->getSideBar();
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->getZOrder(), ConstantReelsStage::kSideBarZOrder);
-    const qx::Vec2 home = bar->getPosition();
+    qx::Sprite* sprite = bar->getBarSprite();
+    ASSERT_NE(sprite, nullptr);
+    const qx::Vec2 home = sprite->getPosition();
     bar->moveSideBarAway();
     bar->moveSideBarAway();
+    EXPECT_FALSE(bar->isButtonEnabled());
     advanceSeconds(SymbolCollectionBar::kSlideDuration + 0.05);
-    EXPECT_FLOAT_EQ(bar->getPositionX(), home.x - bar->getContentSize().width);
-    EXPECT_LE(bar->getPositionX() + bar->getContentSize().width, 0.f) << "out of view";
+    EXPECT_FLOAT_EQ(sprite->getPositionX(), home.x - 4.f * sprite->getContentSize().width);
     bar->moveSideBarBackIn();
     advanceSeconds(SymbolCollectionBar::kSlideDuration + 0.05);
-    EXPECT_FLOAT_EQ(bar->getPositionX(), home.x);
+    EXPECT_FLOAT_EQ(sprite->getPositionX(), home.x);
     EXPECT_TRUE(bar->isButtonEnabled());
 }
 

@@ -60,15 +60,19 @@ std::vector<std::string> tagsUnder(const std::string& packageDir, const char* ki
     return tags;
 }
 
-// The pictures of a folder of one resolution, or (a feature's package) every file of it: its pictures with
-// their particle lists and fonts; in name order (the same bytes on every run).
+// The pictures and bitmap fonts of a folder of one resolution, or (a feature's package) every file of it: its
+// pictures with their particle lists and fonts; in name order (the same bytes on every run).
 std::string archiveOfFolder(const fs::path& folder, bool highResolution, bool everyFile) {
     std::error_code error;
     std::vector<qxtest::ZipEntry> entries;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
         const std::string name = entry.path().filename().string();
         if (!entry.is_regular_file()) continue;
-        if (!everyFile && (!endsWith(name, ".png") || endsWith(name, "-hd.png") != highResolution)) continue;
+        // A machine's bitmap fonts travel with its pictures of their resolution (the font and its glyph page).
+        const bool asset = endsWith(name, ".png") || endsWith(name, ".fnt");
+        const bool highResolutionName =
+            endsWith(name, "-hd.png") || endsWith(name, "-hd.fnt") || endsWith(name, "-hd_0.png");
+        if (!everyFile && (!asset || highResolutionName != highResolution)) continue;
         entries.push_back({name, readFile(entry.path())});
     }
     if (entries.empty()) return {};
