@@ -15,6 +15,7 @@
 #include "events/Christmas2016WinLayer.h"
 #include "machines/BaseStageWithSideExperienceEntryPoints.h"
 #include "menus/MenuItem.h"
+#include "nodes/Layer.h"
 #include "net/HttpResponse.h"
 #include "side_experiences/CollectSymbolWithMultipleVisualStatesSideExperience.h"
 #include "side_experiences/CollectSymbolWithMultipleVisualStatesSideExperienceRatesService.h"
@@ -253,6 +254,24 @@ TEST_F(CollectSymbolWithMultipleVisualStatesSideExperienceTest, APrizeFactorRepl
         service->responsePollServer(HttpResponse::create(c.status, c.body, "latino"));
         EXPECT_EQ(service->getPrizeFactor(), c.factor) << c.status << " " << c.body;
     }
+}
+
+TEST_F(CollectSymbolWithMultipleVisualStatesSideExperienceTest, OnAnotherHostItStaysDetachedAndNeverFires) {
+    g_sCurrentTheme = "latino";
+    AppSettings::setCollectSymbolWithMultipleVisualStatesSideExperienceCollectionProgress("latino",
+                                                                                        {0, 1, 2, 3, 4, 5, 6, 7});
+    qx::Layer* other = qx::Layer::create();
+    Experience* experience = Experience::create();
+    ASSERT_NE(experience, nullptr);
+    experience->registerSideExperience(other, nullptr);
+    EXPECT_EQ(experience->getParent(), nullptr);
+    EXPECT_EQ(experience->getBackNode()->getParent(), nullptr);
+    EXPECT_EQ(experience->getPrizeScreen(), nullptr) << "no payment off the line host";
+    for (int point = 0; point <= 7; ++point) {
+        EXPECT_FALSE(experience->shouldFireNow(static_cast<SIDE_EXPERIENCE_ENTRY_POINTS>(point)));
+    }
+    experience->unregisterSideExperience();
+    EXPECT_EQ(experience->getTarget(), nullptr);
 }
 
 }  // namespace
