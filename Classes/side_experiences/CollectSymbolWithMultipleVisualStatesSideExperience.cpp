@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <sstream>
 
@@ -204,9 +205,18 @@ void CollectSymbolWithMultipleVisualStatesSideExperience::endSideExperience(floa
 // ---- pictures and sounds ------------------------------------------------------------------------------------
 
 Sprite* CollectSymbolWithMultipleVisualStatesSideExperience::picture(const std::string& name) const {
+    // The sizes (design points) of the package's pictures, for their stand-ins.
     const Layout* layout = layoutFor(m_sTheme);
     Size standIn(60.f, 60.f);
-    if (name == kBarBase && layout) standIn = layout->standIn;
+    if (name == kBarBase && layout) {
+        standIn = layout->standIn;
+    } else if (name.compare(0, 8, "item_01_") == 0) {
+        standIn = Size(130.f, 130.f);
+    } else if (name.compare(0, std::strlen(kAura), kAura) == 0) {
+        standIn = Size(120.f, 120.f);
+    } else if (name.compare(0, std::strlen(kShards), kShards) == 0) {
+        standIn = Size(300.f, 700.f);
+    }
     Sprite* sprite = BarStage::themePicture(Tools::imageNameByStageWithStage(name, m_sTheme), standIn, kOwner);
     return sprite ? sprite : Sprite::create();
 }

@@ -112,3 +112,7 @@ qx_add_session(easter easter 30000 300 TheEasterBoardLooksAsExpected QX_EASTER_S
 # server handing out its package: "cavemen" with the lit steps of its cascade count bar, against
 # tests/host/expected/cavemen/. The bound catches one that never ends.
 qx_add_session(cavemen cavemen 30000 300 TheCascadeCountBarLooksAsExpected QX_CAVEMEN_SESSION_SNAPSHOTS)
+# The collection bars of the line side-experience host, offline (data/sessions/lookbar.session): "latino" with
+# three stored looks after two spins, and "mad_scatter" with its how-to-play popup open, against
+# tests/host/expected/lookbar/. About 2,900 frames; the bound catches one that never ends.
+qx_add_session(lookbar lookbar 20000 300 TheCollectionBarsLookAsExpected QX_LOOKBAR_SESSION_SNAPSHOTS)

@@ -143,4 +143,10 @@ TEST(SessionSnapshots, TheCascadeCountBarLooksAsExpected) {
     expectFolderLooksAsExpected("QX_CAVEMEN_SESSION_SNAPSHOTS", "cavemen");
 }
 
+// The line side-experience host's collection bars: "latino" with three looks on its bar, and the how-to-play
+// popup of "mad_scatter"'s jackpot-symbol bar.
+TEST(SessionSnapshots, TheCollectionBarsLookAsExpected) {
+    expectFolderLooksAsExpected("QX_LOOKBAR_SESSION_SNAPSHOTS", "lookbar");
+}
+
 }  // namespace
