@@ -21,6 +21,7 @@
 #include "side_experiences/CollectSymbolWithMultipleVisualStatesSideExperienceRatesService.h"
 #include "sprites/Sprite.h"
 #include "stage/StageFixture.h"
+#include "support/LocalGameServer.h"
 #include "stage/SymbolSprite.h"
 
 namespace {
@@ -254,6 +255,27 @@ TEST_F(CollectSymbolWithMultipleVisualStatesSideExperienceTest, APrizeFactorRepl
         service->responsePollServer(HttpResponse::create(c.status, c.body, "latino"));
         EXPECT_EQ(service->getPrizeFactor(), c.factor) << c.status << " " << c.body;
     }
+}
+
+TEST_F(CollectSymbolWithMultipleVisualStatesSideExperienceTest, ThePollAsksTheServerWithTheCommonParametersOnly) {
+    qxtest::LocalGameServer server;
+    ASSERT_TRUE(server.start());
+    server.on(RatesService::kEndpoint,
+              qxtest::LocalGameServer::Reply::json(
+                  R"({"collect_symbol_with_multiple_visual_states_side_experience_total_bet_prize_factor":0.25})"));
+    g_baseApiUrl = server.baseUrl();
+    g_sCurrentTheme = "latino";
+    RatesService* service = RatesService::create();
+    service->retain();
+    service->pollServer();
+    EXPECT_TRUE(runUntil([service] { return service->getPrizeFactor() == 0.25; }));
+    ASSERT_EQ(server.requestCount(RatesService::kEndpoint), 1u);
+    const auto request = server.requestsTo(RatesService::kEndpoint).at(0);
+    for (const auto& field : AppSettings::getDefaultServerParams()) {
+        EXPECT_EQ(request.fieldCount(field.first), 1u) << field.first;
+    }
+    drainRequests();
+    service->release();
 }
 
 TEST_F(CollectSymbolWithMultipleVisualStatesSideExperienceTest, OnAnotherHostItStaysDetachedAndNeverFires) {
