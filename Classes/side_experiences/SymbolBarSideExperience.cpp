@@ -34,6 +34,7 @@
 #include "stage/SymbolSprite.h"
 #include "store/VipSlidingPromoLayer.h"
 #include "tools/AnalyticX.h"
+#include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
 #include "tools/TZFuncHelper.h"
 #include "tools/Tools.h"
@@ -456,6 +457,27 @@ void SymbolBarSideExperience::displayWinLayer() {
     box->addChild(glow, -1);
     box->runAction(Sequence::create(DelayTime::create(1.4f), Show::create(),
                                     EaseBackOut::create(ScaleTo::create(0.3f, 1.f)), nullptr));
+    // The coin fountain: a coin every 0.05 s from the box's centre along a curve to one side, as long as the
+    // screen is up. The draws come in the order scale, side, r1, r2, r3.
+    box->runAction(RepeatForever::create(Sequence::create(
+        DelayTime::create(0.05f), TZFuncHelper::create([this, box, boxSize] {
+            const float w = boxSize.width, h = boxSize.height;
+            Sprite* coin = picture("jackpot_win_coin", Size(60.f, 60.f));
+            coin->setScale(0.4f + 0.15f * static_cast<float>(RandomSource::nextModulo(3)));
+            const bool left = (RandomSource::next() & 1u) == 0;
+            const float r1 = static_cast<float>(RandomSource::nextModulo(50));
+            const float r2 = static_cast<float>(RandomSource::nextModulo(70));
+            const float r3 = static_cast<float>(RandomSource::nextModulo(25));
+            Vec2 first(0.01f * w * r1, 0.5f * h + 0.01f * h * r2);
+            Vec2 second(first.x + 0.1f * w + 0.01f * w * r3, first.y - 0.2f * h);
+            Vec2 end(second.x + 0.05f * w, second.y - 0.9f * h);
+            for (Vec2* point : {&first, &second, &end}) point->x = (left ? -point->x : point->x) + 0.5f * w;
+            coin->setPosition(Vec2(0.5f * w, 0.5f * h));
+            box->addChild(coin, -2);
+            coin->runAction(Sequence::create(BezierTo::create(1.3f, BezierConfig{first, second, end}),
+                                             RemoveSelf::create(), nullptr));
+        }),
+        nullptr)));
     Sprite* title = picture("jackpot_win_title", Size(520.f, 120.f));
     title->setPosition(Vec2(0.5f * window.width, 0.5f * window.height + 0.8f * title->getContentSize().height));
     title->setScale(0.f);
