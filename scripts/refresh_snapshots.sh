@@ -56,3 +56,4 @@ refresh_session easter easter
 refresh_session cavemen cavemen
 refresh_session tesla tesla
 refresh_session phoenix phoenix
+refresh_session lookbar lookbar

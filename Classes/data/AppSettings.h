@@ -933,7 +933,7 @@ public:
     static qx::Vec2 getChristmasProductionCurrentGiftPosition();
     static void setWasChristmas2018DisplayedTodayWithScheduleId(const std::string& scheduleId, bool displayed);
     static bool getWasChristmas2018DisplayedTodayWithScheduleId(const std::string& scheduleId);
-    // Nothing is stored for an empty tag or an empty list.
+    // Nothing is stored for an empty tag; an empty list is stored (a paid bar), so a full one reads as unpaid.
     static void setCollectSymbolWithMultipleVisualStatesSideExperienceCollectionProgress(
         const std::string& tag, const std::vector<int>& progress);
     static std::vector<int> getCollectSymbolWithMultipleVisualStatesSideExperienceCollectionProgress(

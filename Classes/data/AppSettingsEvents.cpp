@@ -245,7 +245,8 @@ bool AppSettings::getWasChristmas2018DisplayedTodayWithScheduleId(const std::str
 
 void AppSettings::setCollectSymbolWithMultipleVisualStatesSideExperienceCollectionProgress(
     const std::string& tag, const std::vector<int>& progress) {
-    if (tag.empty() || progress.empty()) return;
+    // An empty list is written too: a paid bar must not read back as the full one before it.
+    if (tag.empty()) return;
     Array* array = vectorIntToArray(progress);
     setArrayForKey("collectSymbolSideExperienceProgress_" + tag, array);
     if (array) array->release();

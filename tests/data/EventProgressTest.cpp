@@ -145,11 +145,12 @@ TEST_F(EventProgressTest, CollectSymbolProgress) {
     EXPECT_TRUE(AppSettings::getCollectSymbolWithMultipleVisualStatesSideExperienceCollectionProgress("farm").empty());
     AppSettings::setCollectSymbolWithMultipleVisualStatesSideExperienceCollectionProgress("farm", {2, 0, 1});
     EXPECT_EQ(store()->getStringForKey("collectSymbolSideExperienceProgress_farm", ""), "[2,0,1]");
-    AppSettings::setCollectSymbolWithMultipleVisualStatesSideExperienceCollectionProgress("farm", {});
     AppSettings::setCollectSymbolWithMultipleVisualStatesSideExperienceCollectionProgress("", {5});
     EXPECT_EQ(AppSettings::getCollectSymbolWithMultipleVisualStatesSideExperienceCollectionProgress("farm"),
-              (std::vector<int>{2, 0, 1}))
-        << "an empty list leaves the earlier one";
+              (std::vector<int>{2, 0, 1}));
+    AppSettings::setCollectSymbolWithMultipleVisualStatesSideExperienceCollectionProgress("farm", {});
+    EXPECT_TRUE(AppSettings::getCollectSymbolWithMultipleVisualStatesSideExperienceCollectionProgress("farm").empty())
+        << "an empty list replaces the earlier one: a paid bar is stored empty";
     EXPECT_FALSE(store()->keyExists("collectSymbolSideExperienceProgress_"));
     store()->setStringForKey("collectSymbolSideExperienceProgress_bad", "[1,");
     EXPECT_TRUE(AppSettings::getCollectSymbolWithMultipleVisualStatesSideExperienceCollectionProgress("bad").empty());

@@ -23,6 +23,7 @@
 #include "net/HttpResponse.h"
 #include "net/TaskManager.h"
 #include "nodes/Scene.h"
+#include "side_experiences/CollectSymbolWithMultipleVisualStatesSideExperienceRatesService.h"
 #include "stage/BaseStage.h"
 #include "stage/ExperienceFactorService.h"
 #include "stage/PuzzleRatesService.h"
@@ -183,6 +184,13 @@ const std::vector<qxfuzz::ReplyHandler>& handlers() {
          [](HttpResponse* reply) {
              withFresh(LotteryDudeManagerService::create(), false,
                        [reply](LotteryDudeManagerService* s) { s->responsePollServer(reply); });
+         }},
+        {"CollectSymbolWithMultipleVisualStatesSideExperienceRatesService::responsePollServer", "latino",
+         [](HttpResponse* reply) {
+             withFresh(CollectSymbolWithMultipleVisualStatesSideExperienceRatesService::create(), false,
+                       [reply](CollectSymbolWithMultipleVisualStatesSideExperienceRatesService* s) {
+                           s->responsePollServer(reply);
+                       });
          }},
     };
     return table;

@@ -120,3 +120,7 @@ qx_add_session(tesla tesla 30000 300 TheTeslaTankLooksAsExpected QX_TESLA_SESSIO
 # "phoenix_synergy" with its side bar and tooltip as the machine opens, against tests/host/expected/phoenix/.
 # The bound catches one that never ends.
 qx_add_session(phoenix phoenix 30000 300 ThePhoenixSideBarLooksAsExpected QX_PHOENIX_SESSION_SNAPSHOTS)
+# The collection bars of the line side-experience host, offline (data/sessions/lookbar.session): "latino" with
+# three stored looks after two spins, and "mad_scatter" with its how-to-play popup open, against
+# tests/host/expected/lookbar/. About 2,900 frames; the bound catches one that never ends.
+qx_add_session(lookbar lookbar 20000 300 TheCollectionBarsLookAsExpected QX_LOOKBAR_SESSION_SNAPSHOTS)

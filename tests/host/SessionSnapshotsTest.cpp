@@ -153,4 +153,10 @@ TEST(SessionSnapshots, ThePhoenixSideBarLooksAsExpected) {
     expectFolderLooksAsExpected("QX_PHOENIX_SESSION_SNAPSHOTS", "phoenix");
 }
 
+// The line side-experience host's collection bars: "latino" with three looks on its bar, and the how-to-play
+// popup of "mad_scatter"'s jackpot-symbol bar.
+TEST(SessionSnapshots, TheCollectionBarsLookAsExpected) {
+    expectFolderLooksAsExpected("QX_LOOKBAR_SESSION_SNAPSHOTS", "lookbar");
+}
+
 }  // namespace

@@ -13,7 +13,6 @@
 #include "side_experiences/BombExperienceLayer.h"
 #include "side_experiences/CascadeBarExperience.h"
 #include "side_experiences/ChallengeSideExperience.h"
-#include "side_experiences/CollectSymbolWithMultipleVisualStatesSideExperience.h"
 #include "side_experiences/DxballSideExperience.h"
 #include "side_experiences/ExpandingWildsSideExperience.h"
 #include "side_experiences/GambleFormSideExperience.h"
@@ -24,7 +23,6 @@
 #include "side_experiences/ScatterReTriggerSideExperience.h"
 #include "side_experiences/ScrabbleSideExperience.h"
 #include "side_experiences/SideExperience.h"
-#include "side_experiences/SymbolBarSideExperience.h"
 #include "side_experiences/SymbolExplodesNearbySymbolsSideExperience.h"
 #include "side_experiences/TrailSideExperience.h"
 #include "support/GameTest.h"
@@ -90,18 +88,10 @@ TEST_F(SideExperienceTest, EachKindServesItsThemesAndAnswersNoUntilItsMechanicsC
          ExpandingWildsSideExperience::doesSideExperienceAppearsOnTheme,
          [] { return ExpandingWildsSideExperience::create(); },
          {"latino", "mad_scatter", "christmas2016"}},
-        {"SymbolBar",
-         SymbolBarSideExperience::doesSideExperienceAppearsOnTheme,
-         [] { return SymbolBarSideExperience::create(); },
-         {"mad_scatter"}},
         {"MultiStepCentralStickyWild",
          MultiStepCentralStickyWildSideExperience::doesSideExperienceAppearsOnTheme,
          [] { return MultiStepCentralStickyWildSideExperience::create(); },
          {"underwater_mystery"}},
-        {"CollectSymbolWithMultipleVisualStates",
-         CollectSymbolWithMultipleVisualStatesSideExperience::doesSideExperienceAppearsOnTheme,
-         [] { return CollectSymbolWithMultipleVisualStatesSideExperience::create(); },
-         {"latino", "christmas2016"}},
         {"RotatingWheel",
          RotatingWheelSideExperience::doesSideExperienceAppearsOnTheme,
          [] { return RotatingWheelSideExperience::create(); },

@@ -117,6 +117,8 @@ const std::vector<CannedReply>& cannedReplies() {
              {{"wins", {100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100}},
               {"difficulty", {200, 240, 288, 348, 420, 450, 450, 450, 450, 450, 450}}}},
             {"getpurchasebarprogress.php", {{"progress", 45}, {"isEnable", true}}},
+            {"getCollectSymbolWithMultipleVisualStatesSideExperienceRates.php",
+             {{"collect_symbol_with_multiple_visual_states_side_experience_total_bet_prize_factor", 0.13}}},
             // The lottery call on every spin: it rings only where its package has been downloaded.
             {"getlotteryloriprizesandodds.php",
              {{"spinsToWin", 1},

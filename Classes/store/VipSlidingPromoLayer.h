@@ -1,0 +1,25 @@
+#pragma once
+// The VIP sliding offer: a tab over a machine that slides the VIP offer in and out. Least form (Part 0.19):
+// only the toggle, which tells the machine's side experiences that the offer opened or closed, so they keep
+// their own popups away while it is out. Rendering thread only.
+
+#include "nodes/Layer.h"
+
+class VipSlidingPromoLayer : public qx::Layer {
+public:
+    static constexpr const char* kOpenedEvent = "ON_VIP_SLIDING_PROMO_OPENED";
+    static constexpr const char* kClosedEvent = "ON_VIP_SLIDING_PROMO_CLOSED";
+
+    static VipSlidingPromoLayer* create();
+    bool init() override;
+
+    // The tab's press: opens the offer when closed, closes it when open, and posts the matching event.
+    void onToggleActive(qx::Ref* sender = nullptr);
+    bool isActive() const { return active; }
+
+protected:
+    VipSlidingPromoLayer() = default;
+
+private:
+    bool active = false;
+};
