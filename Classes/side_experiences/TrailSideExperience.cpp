@@ -205,7 +205,15 @@ std::vector<int> TrailSideExperience::getSavedTrailTiles() const {
     const std::string text = store()->getStringForKey(tilesKey());
     std::vector<int> tiles;
     if (text.empty()) return tiles;
-    const std::vector<std::string> parts = Tools::componentsSeparatedByChars(text, ",");
+    // Split by hand: an empty part (",," or a trailing ",") marks a damaged list, it is not skipped.
+    std::vector<std::string> parts(1);
+    for (char c : text) {
+        if (c == ',') {
+            parts.emplace_back();
+        } else {
+            parts.back() += c;
+        }
+    }
     for (const std::string& part : parts) {
         int kind = 0;
         if (!parseTile(part, kind)) {

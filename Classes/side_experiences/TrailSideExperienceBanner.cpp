@@ -143,13 +143,13 @@ void TrailSideExperience::initPodiums() {
     const Size trail = m_pTrailNode->getContentSize();
     float x0 = 0.38f * trail.width;
     const float y = 0.19f * trail.height;
+    removePodiums();
     if (m_nProgress == kLastTile - 1) {
         Sprite* extra = themeSprite("trail_checkpoint");
         extra->setPosition(Vec2(x0, y));
         m_pTrailNode->addChild(extra, 2, kExtraCheckpointTag);
         x0 += m_fTileSpacing;
     }
-    removePodiums();
     for (int i = 0; i < kPodiumCount; ++i) {
         Sprite* podium = themeSprite("trail_checkpoint");
         podium->retain();
