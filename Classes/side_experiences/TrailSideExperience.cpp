@@ -74,6 +74,8 @@ bool parseTile(const std::string& text, int& kind) {
 }  // namespace
 
 TrailSideExperience::~TrailSideExperience() {
+    // A stage that is built and dropped without ever running never unregisters this one.
+    NotificationCenter::getInstance()->removeAllObservers(this);
     for (Sprite* podium : m_vPodiums) podium->release();
     m_vPodiums.clear();
 }

@@ -135,7 +135,9 @@ TEST_F(TrailSideExperienceTest, TileTableKindsAndDraws) {
     }
     EXPECT_EQ(TrailSideExperience::multiplierOfKind(11), 1);
     EXPECT_TRUE(TrailSideExperience::doesSideExperienceAppearsOnTheme("medusa"));
-    EXPECT_FALSE(TrailSideExperience::doesSideExperienceAppearsOnTheme("Medusa"));
+    for (const char* other : {"", "casino", "Medusa", "medusa ", "mad_scatter"}) {
+        EXPECT_FALSE(TrailSideExperience::doesSideExperienceAppearsOnTheme(other)) << other;
+    }
 }
 
 TEST_F(TrailSideExperienceTest, StoredTrailIsReadOrDrawnAnewWhenDamaged) {
