@@ -87,6 +87,7 @@ RULES = [
     (r"^qx_lobby_theme_|banner_download_in_progress_(small|tall)|no_banner|rainbow_jackpot_lobby_icon", "banner"),
     (r"^qx_lobby_frame_.*_empty", "panel"),
     (r"^qx_lobby_frame_|machine_frame", "frame"),
+    (r"^trail_ui_bg(_|$)", "frame"),
     (r"^(lobby_bg|thememainbg|bg_init|bonusboxselectbg|bg_vip_lounge)$", "background"),
     (r"^bg_init_logo$", "logo"),
     (r"^(mega-win|bigwin)", "win_title"),

@@ -23,6 +23,7 @@
 #include "net/ImageParameters.h"
 #include "net/SmartLogger.h"
 #include "net/TaskManager.h"
+#include "nodes/ClippingNode.h"
 #include "particles/ParticleSystemQuad.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
@@ -57,24 +58,25 @@ struct PictureSize {
     float height;
 };
 
-// Stand-in sizes (design points) while the machine's package is not on the device; they match the package.
+// Stand-in sizes (design points, the high-resolution pictures' sizes) while the machine's package is not on the device;
+// they match the package.
 constexpr PictureSize kPictureSizes[] = {
-    {"trail_ui_bg", 960.f, 200.f},
-    {"trail_bg_1", 820.f, 120.f},
-    {"trail_bg_2", 820.f, 120.f},
-    {"trail_road_1", 820.f, 40.f},
-    {"trail_road_2", 820.f, 40.f},
-    {"trail_road_end", 60.f, 40.f},
-    {"trail_road_end_mask", 40.f, 40.f},
-    {"trail_user_pin", 56.f, 72.f},
-    {"trail_user_portrait", 44.f, 44.f},
-    {"trail_checkpoint", 70.f, 28.f},
-    {"trail_checkpoint_golden", 70.f, 28.f},
-    {"win_experience_amount_bar", 420.f, 90.f},
+    {"trail_ui_bg", 880.f, 200.f},
+    {"trail_bg_1", 760.f, 120.f},
+    {"trail_bg_2", 760.f, 120.f},
+    {"trail_road_1", 760.f, 36.f},
+    {"trail_road_2", 760.f, 36.f},
+    {"trail_road_end", 50.f, 36.f},
+    {"trail_road_end_mask", 34.f, 36.f},
+    {"trail_user_pin", 48.f, 64.f},
+    {"trail_user_portrait", 38.f, 38.f},
+    {"trail_checkpoint", 64.f, 26.f},
+    {"trail_checkpoint_golden", 64.f, 26.f},
+    {"win_experience_amount_bar", 440.f, 90.f},
 };
-constexpr float kPerkSize = 48.f;
-constexpr float kChestWidth = 320.f;
-constexpr float kChestHeight = 280.f;
+constexpr float kPerkSize = 44.f;
+constexpr float kChestWidth = 480.f;
+constexpr float kChestHeight = 420.f;
 
 Size standInFor(const std::string& name) {
     for (const PictureSize& entry : kPictureSizes) {
@@ -116,9 +118,14 @@ void TrailSideExperience::buildBanner() {
     m_pBanner->setPosition(Vec2(0.5f * window.width, 0.5f * window.height + 0.79f * banner.height));
     m_pContentNode->addChild(m_pBanner);
 
-    m_pTrailNode = Node::create();
+    // The world scrolls endlessly under the pin: what lies left or right of the window is not drawn. Above
+    // and below it the pin's hop and the perks may reach out.
+    ClippingNode* clip = ClippingNode::create();
+    const Size trailSize(0.85f * banner.width, 0.6f * banner.height);
+    clip->setClippingRect(Rect(0.f, -trailSize.height, trailSize.width, 3.f * trailSize.height));
+    m_pTrailNode = clip;
     m_pTrailNode->setAnchorPoint(Vec2(0.f, 0.f));
-    m_pTrailNode->setContentSize(Size(0.85f * banner.width, 0.6f * banner.height));
+    m_pTrailNode->setContentSize(trailSize);
     m_pTrailNode->setPosition(Vec2(0.075f * banner.width, 0.027f * banner.height));
     m_pBanner->addChild(m_pTrailNode, -1);
     const Size trail = m_pTrailNode->getContentSize();

@@ -112,3 +112,7 @@ qx_add_session(easter easter 30000 300 TheEasterBoardLooksAsExpected QX_EASTER_S
 # server handing out its package: "cavemen" with the lit steps of its cascade count bar, against
 # tests/host/expected/cavemen/. The bound catches one that never ends.
 qx_add_session(cavemen cavemen 30000 300 TheCascadeCountBarLooksAsExpected QX_CAVEMEN_SESSION_SNAPSHOTS)
+# The trail machine against the test game server, which hands out its package (data/sessions/trail.session):
+# "medusa" with its trail banner after three steps, against tests/host/expected/trail/. The bound catches one
+# that never ends.
+qx_add_session(trail trail 30000 300 TheTrailBannerLooksAsExpected QX_TRAIL_SESSION_SNAPSHOTS)

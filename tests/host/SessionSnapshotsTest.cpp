@@ -143,4 +143,9 @@ TEST(SessionSnapshots, TheCascadeCountBarLooksAsExpected) {
     expectFolderLooksAsExpected("QX_CAVEMEN_SESSION_SNAPSHOTS", "cavemen");
 }
 
+// The trail machine's: "medusa" with its banner, podiums and pin after three steps.
+TEST(SessionSnapshots, TheTrailBannerLooksAsExpected) {
+    expectFolderLooksAsExpected("QX_TRAIL_SESSION_SNAPSHOTS", "trail");
+}
+
 }  // namespace
