@@ -401,6 +401,47 @@ TEST_F(TrailSideExperienceTest, ChestWaitsForTheLevelUpScreenAndTheStopCondition
     EXPECT_EQ(host->getChildByTag(TrailSideExperience::kChestScreenTag), nullptr);
 }
 
+// Real spins through the host: the multiplier pays on top of the line win after the host has paid it, and the
+// spin that reaches tile 50 ends in the chest, the machine held until the prize is paid.
+TEST_F(TrailSideExperienceTest, SpinsThroughTheHostPayTheMultiplierAndEndInTheChest) {
+    // Three of type 3 across the middle row; no type 0 in the window, so nothing is thinned out.
+    const std::vector<int> winning = {1, 2, 4, 5, 6, 3, 3, 3, 7, 8, 4, 5, 6, 9, 1};
+    TrailHost* host = openOn(trailOf(TILE_TYPE_WIN_X3), 5);
+    ASSERT_NE(host, nullptr);
+    ASSERT_TRUE(placeNextGrid(host, winning));
+    const double before = g_rMyBalance;
+    host->onSpinPressed();
+    ASSERT_TRUE(host->getSpinFlag());
+    ASSERT_TRUE(
+        runUntil([host] { return !host->isDuringSpin() && !host->isHoldingWait() && !host->isReelScheduled(4); }));
+    advanceSeconds(3.0);
+    const double bet = host->getTotalBet();
+    const double lineWin = host->getLineWin();
+    ASSERT_GT(lineWin, 0.0);
+    EXPECT_EQ(host->trail()->getProgress(), 6);
+    EXPECT_DOUBLE_EQ(g_rMyBalance - before, 3.0 * lineWin - bet);
+
+    const std::vector<int> losing = {1, 2, 3, 4, 5, 6, 7, 8, 9, 1, 2, 3, 4, 5, 6};
+    host = openOn(trailOf(TILE_TYPE_NONE), 49, 1000.0);
+    ASSERT_NE(host, nullptr);
+    store()->setDoubleForKey(TrailSideExperience::prizeKey(), 900.0);
+    ASSERT_TRUE(placeNextGrid(host, losing));
+    host->onSpinPressed();
+    ASSERT_TRUE(host->getSpinFlag());
+    const double prize = 900.0 + 0.025 * host->getTotalBetByCurrency();
+    ASSERT_TRUE(runUntil([host] { return host->getChildByTag(TrailSideExperience::kChestScreenTag) != nullptr; }));
+    const double beforeChest = g_rMyBalance;
+    int enabledFrames = 0;
+    ASSERT_TRUE(runUntil([host, &enabledFrames] {
+        if (host->trail()->getProgress() == 0) return true;
+        if (host->isBtnEnabled()) ++enabledFrames;
+        return false;
+    }));
+    EXPECT_EQ(enabledFrames, 0) << "the machine stays held while the chest is up";
+    EXPECT_TRUE(host->isBtnEnabled());
+    EXPECT_DOUBLE_EQ(g_rMyBalance - beforeChest, prize);
+}
+
 TEST_F(TrailSideExperienceTest, OnAnotherTargetNothingIsBuilt) {
     TrailSideExperience* trail = TrailSideExperience::create();
     ASSERT_NE(trail, nullptr);
