@@ -89,6 +89,7 @@ RULES = [
     (r"^qx_lobby_frame_|machine_frame", "frame"),
     # The tesla coil's tank is glass: its charge bars show through it.
     (r"^tank_bar_tesla_coil$", "frame"),
+    (r"^trail_ui_bg(_|$)", "frame"),
     (r"^(lobby_bg|thememainbg|bg_init|bonusboxselectbg|bg_vip_lounge)$", "background"),
     (r"^bg_init_logo$", "logo"),
     (r"^(mega-win|bigwin)", "win_title"),

@@ -57,3 +57,4 @@ refresh_session cavemen cavemen
 refresh_session tesla tesla
 refresh_session phoenix phoenix
 refresh_session lookbar lookbar
+refresh_session trail trail

@@ -120,6 +120,8 @@ void FacebookManager::getFacebookGifts() {
     SmartLogger::log("FacebookManager::getFacebookGifts - no social gifts yet: nothing asked");
 }
 
+std::string FacebookManager::getPicBig() const { return m_User ? m_User->pic_big : std::string(); }
+
 void FacebookManager::downloadFacebookUserImageResponse(Ref* imageParameters) {
     auto* image = dynamic_cast<ImageParameters*>(imageParameters);
     if (!image || image->getData().empty()) {

@@ -52,6 +52,8 @@ public:
     bool userExist() const { return m_User != nullptr; }
     // The held record, or nullptr.
     const FacebookUser* getUser() const { return m_User; }
+    // The held user's big-picture address; empty without a record.
+    std::string getPicBig() const;
 
     // The file the player's social-network picture is downloaded into: "" until the picture download
     // starts and sets it.

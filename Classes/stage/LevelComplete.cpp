@@ -251,6 +251,7 @@ void LevelComplete::onClose(Ref*) {
     // Close and collect may both be touched before the popup goes: the first one counts.
     if (m_bClosed) return;
     m_bClosed = true;
+    NotificationCenter::getInstance()->postNotification("NOTIFICATION_LEVEL_UP_SCREEN_CLOSING");
     if (!m_bHasUnlockedTheme) {
         if (m_pResponderTarget && m_pfnResponderSelector) {
             (m_pResponderTarget->*m_pfnResponderSelector)();

@@ -124,3 +124,6 @@ qx_add_session(phoenix phoenix 30000 300 ThePhoenixSideBarLooksAsExpected QX_PHO
 # three stored looks after two spins, and "mad_scatter" with its how-to-play popup open, against
 # tests/host/expected/lookbar/. About 2,900 frames; the bound catches one that never ends.
 qx_add_session(lookbar lookbar 20000 300 TheCollectionBarsLookAsExpected QX_LOOKBAR_SESSION_SNAPSHOTS)
+# The trail machine against the test game server, which hands out its package (data/sessions/trail.session):
+# "medusa" with its trail banner after three steps, against tests/host/expected/trail/. The bound catches one
+qx_add_session(trail trail 30000 300 TheTrailBannerLooksAsExpected QX_TRAIL_SESSION_SNAPSHOTS)

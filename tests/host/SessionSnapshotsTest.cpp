@@ -159,4 +159,9 @@ TEST(SessionSnapshots, TheCollectionBarsLookAsExpected) {
     expectFolderLooksAsExpected("QX_LOOKBAR_SESSION_SNAPSHOTS", "lookbar");
 }
 
+// The trail machine's: "medusa" with its banner, podiums and pin after three steps.
+TEST(SessionSnapshots, TheTrailBannerLooksAsExpected) {
+    expectFolderLooksAsExpected("QX_TRAIL_SESSION_SNAPSHOTS", "trail");
+}
+
 }  // namespace

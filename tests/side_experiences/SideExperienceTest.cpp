@@ -24,7 +24,6 @@
 #include "side_experiences/ScrabbleSideExperience.h"
 #include "side_experiences/SideExperience.h"
 #include "side_experiences/SymbolExplodesNearbySymbolsSideExperience.h"
-#include "side_experiences/TrailSideExperience.h"
 #include "support/GameTest.h"
 #include "tools/Tools.h"
 
@@ -119,10 +118,6 @@ TEST_F(SideExperienceTest, EachKindServesItsThemesAndAnswersNoUntilItsMechanicsC
         {"SymbolExplodesNearbySymbols",
          SymbolExplodesNearbySymbolsSideExperience::doesSideExperienceAppearsOnTheme,
          [] { return SymbolExplodesNearbySymbolsSideExperience::create(); },
-         {"medusa"}},
-        {"Trail",
-         TrailSideExperience::doesSideExperienceAppearsOnTheme,
-         [] { return TrailSideExperience::create(); },
          {"medusa"}},
         {"MigratingTallWilds",
          MigratingTallWildsSideExperience::doesSideExperienceAppearsOnTheme,
