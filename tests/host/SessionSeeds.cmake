@@ -112,3 +112,7 @@ qx_add_session(easter easter 30000 300 TheEasterBoardLooksAsExpected QX_EASTER_S
 # server handing out its package: "cavemen" with the lit steps of its cascade count bar, against
 # tests/host/expected/cavemen/. The bound catches one that never ends.
 qx_add_session(cavemen cavemen 30000 300 TheCascadeCountBarLooksAsExpected QX_CAVEMEN_SESSION_SNAPSHOTS)
+# The payline machine that hosts the prize wheel (data/sessions/wheel.session), the test game server handing out
+# its package: "spin_of_fortune" after a spin, the wheel at rest on the segment it paid, against
+# tests/host/expected/wheel/. The bound catches one that never ends.
+qx_add_session(wheel wheel 30000 300 TheRotatingWheelLooksAsExpected QX_WHEEL_SESSION_SNAPSHOTS)

@@ -143,4 +143,9 @@ TEST(SessionSnapshots, TheCascadeCountBarLooksAsExpected) {
     expectFolderLooksAsExpected("QX_CAVEMEN_SESSION_SNAPSHOTS", "cavemen");
 }
 
+// The line side-experience host's: "spin_of_fortune" after a spin, its wheel at rest on the segment it paid.
+TEST(SessionSnapshots, TheRotatingWheelLooksAsExpected) {
+    expectFolderLooksAsExpected("QX_WHEEL_SESSION_SNAPSHOTS", "wheel");
+}
+
 }  // namespace
