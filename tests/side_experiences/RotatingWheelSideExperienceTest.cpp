@@ -429,6 +429,32 @@ TEST_F(RotatingWheelSideExperienceTest, BarPointsAreCountedAndKeptWithoutASuperS
     EXPECT_EQ(qx::KeyValueStore::getInstance()->getIntegerForKey(RotatingWheelSideExperience::kSpinsKey), 2);
 }
 
+TEST_F(RotatingWheelSideExperienceTest, SuperFreeSpinsPlayAtTheBetAveragedOverTheFill) {
+    WheelHost* host = openWheel();
+    ASSERT_NE(host, nullptr);
+    TimedWheel* wheel = host->wheel;
+    const std::vector<float> bets = host->getBetArray();
+    ASSERT_GE(bets.size(), 4u);
+    const float lines = static_cast<float>(host->getNumberOfBetLines());
+    deliver(wheel->getRatesService(), replyText(onlySegment(1, 0, 0.1)));
+    host->setBetIndex(0);
+    ASSERT_TRUE(spinOnto(host, kLosingGrid, 60 * 60));
+    host->setBetIndex(3);
+    ASSERT_TRUE(spinOnto(host, kLosingGrid, 60 * 60));
+    EXPECT_EQ(wheel->getSpinsDuringBarFill(), 2);
+    // The highest level of the table not above the average of the two total bets.
+    const float average = (bets[0] * lines + bets[3] * lines) / 2.f;
+    float level = bets[0] * lines;
+    for (size_t k = 1; k < bets.size() && bets[k] * lines <= average; ++k) level = bets[k] * lines;
+    EXPECT_FLOAT_EQ(static_cast<float>(wheel->getAverageBet()), level);
+    EXPECT_LT(level, bets[3] * lines);
+    deliver(wheel->getRatesService(), replyText(onlySegment(4, 1, 2)));
+    wheel->givePrizeForIndex(4, REVEAL_STATE_FULL);
+    EXPECT_EQ(wheel->getWinAmount(), 2);
+    EXPECT_EQ(wheel->getSecondWinAmount(), 2);
+    EXPECT_FLOAT_EQ(static_cast<float>(host->getTotalBet()), level);
+}
+
 TEST_F(RotatingWheelSideExperienceTest, ABonusPrizeChangesAtMostFiveNormalSymbols) {
     WheelHost* host = openWheel();
     ASSERT_NE(host, nullptr);
