@@ -493,20 +493,17 @@ void RotatingWheelSideExperience::flyBonusSparkTo(SymbolSprite* symbol, float) {
                                               TZFuncHelper::create([spark] { spark->stopSystem(); }), nullptr));
         }
     }
-    // The symbol is the stage's and stays until the next spin; the pulse and the change run on this layer so
-    // that they stop with it.
-    symbol->retain();
-    runAction(Sequence::create(DelayTime::create(time), TZFuncHelper::create([symbol] {
-                                   if (Sprite* face = symbol->getM_sprite()) {
+    // The pulse and the change run on this layer so that they stop with it; the steps hold the symbol, which
+    // goes with them when they never run.
+    RefPtr<SymbolSprite> held(symbol);
+    runAction(Sequence::create(DelayTime::create(time), TZFuncHelper::create([held] {
+                                   if (Sprite* face = held->getM_sprite()) {
                                        face->runAction(Sequence::create(ScaleTo::create(0.1f, 1.1f),
                                                                         ScaleTo::create(0.2f, 0.f), nullptr));
                                    }
                                }),
-                               DelayTime::create(0.3f), TZFuncHelper::create([this, symbol] {
-                                   changeToBonusSymbol(symbol);
-                                   symbol->release();
-                               }),
-                               nullptr));
+                               DelayTime::create(0.3f),
+                               TZFuncHelper::create([this, held] { changeToBonusSymbol(held.get()); }), nullptr));
 }
 
 void RotatingWheelSideExperience::changeToBonusSymbol(SymbolSprite* symbol) {
