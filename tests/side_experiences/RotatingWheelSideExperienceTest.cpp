@@ -403,8 +403,14 @@ TEST_F(RotatingWheelSideExperienceTest, AFullBarStartsTheSuperSpinWhichEmptiesIt
     const std::vector<std::string> reports = winReports();
     ASSERT_EQ(reports.size(), 2u);
     EXPECT_NE(reports[0].find("\"super_spin\":\"no\""), std::string::npos) << reports[0];
+    for (const char* normal : {"\"rewardtype\":\"currency\"", "\"winamount\":\"", "\"win_amount\":\"0\"",
+                               "\"spins\":\"0\"", "\"goal\":\"0\"", "\"second_win_type\":\"currency\"",
+                               "\"reward\":\""}) {
+        EXPECT_NE(reports[0].find(normal), std::string::npos) << normal << " in " << reports[0];
+    }
     EXPECT_NE(reports[1].find("\"super_spin\":\"yes\""), std::string::npos) << reports[1];
     EXPECT_NE(reports[1].find("\"goal\":\"300\""), std::string::npos) << reports[1];
+    EXPECT_NE(reports[1].find("\"spins\":\"1\""), std::string::npos) << "the fill's one spin: " << reports[1];
     runFrames(60 * 3);
     EXPECT_EQ(host->ends, 1);
     EXPECT_EQ(wheel->getBarProgressLabel()->getString(), "0");
