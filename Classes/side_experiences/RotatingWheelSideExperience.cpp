@@ -146,16 +146,11 @@ void RotatingWheelSideExperience::registerSideExperience(Ref* target, SEL_CallFu
     onLineHost = isListenerOfSpinMachineType();
     if (onLineHost) {
         registerOnSpinMachine();
-        centre->addObserver(this, callfuncO_selector(RotatingWheelSideExperience::onValidSpinStarted),
-                            kSpinStartEvent);
-        centre->addObserver(this, callfuncO_selector(RotatingWheelSideExperience::updatePrizeLabels),
-                            kBetChangedEvent);
-        centre->addObserver(this, callfuncO_selector(RotatingWheelSideExperience::onBtnStateChanged),
-                            kBtnStatesEvent);
-        centre->addObserver(this, callfuncO_selector(RotatingWheelSideExperience::onBtnStateChanged),
-                            kBtnEnabledEvent);
-        centre->addObserver(this, callfuncO_selector(RotatingWheelSideExperience::removeInfoScreen),
-                            kBonusStartEvent);
+        centre->addObserver(this, callfuncO_selector(RotatingWheelSideExperience::onValidSpinStarted), kSpinStartEvent);
+        centre->addObserver(this, callfuncO_selector(RotatingWheelSideExperience::updatePrizeLabels), kBetChangedEvent);
+        centre->addObserver(this, callfuncO_selector(RotatingWheelSideExperience::onBtnStateChanged), kBtnStatesEvent);
+        centre->addObserver(this, callfuncO_selector(RotatingWheelSideExperience::onBtnStateChanged), kBtnEnabledEvent);
+        centre->addObserver(this, callfuncO_selector(RotatingWheelSideExperience::removeInfoScreen), kBonusStartEvent);
     } else if (auto* host = dynamic_cast<Node*>(target)) {
         // Another host: no screen, but the layer keeps itself alive on it while registered.
         if (!getParent()) host->addChild(this);
@@ -438,7 +433,8 @@ void RotatingWheelSideExperience::givePrizeForIndex(int index, ROTATING_WHEEL_SI
                 amount += secondWinAmount;
             }
             if (currency == 0 || currency == 1) {
-                stage->addToBalanceAndSave(static_cast<double>(amount), "RotatingWheelSideExperience::givePrizeForIndex");
+                stage->addToBalanceAndSave(static_cast<double>(amount),
+                                           "RotatingWheelSideExperience::givePrizeForIndex");
             } else if (currency == 2) {
                 stage->addToBlackDiamondsAndSave(amount, "RotatingWheelSideExperience::givePrizeForIndex");
             }

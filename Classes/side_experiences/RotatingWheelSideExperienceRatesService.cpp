@@ -21,23 +21,6 @@ namespace {
 
 RotatingWheelSideExperienceRatesService* s_instance = nullptr;
 
-struct CompiledSegment {
-    int kind;
-    int rate;
-    // Three of the amounts were single-precision constants, and the wheel pays from the single value.
-    double value;
-};
-
-const CompiledSegment kCompiledTable[RotatingWheelSideExperienceRatesService::kSegments] = {
-    {1, 70, 1},     {0, 1800, static_cast<double>(0.1f)},  {2, 200, 1}, {0, 5, 20},   {1, 20, 2},
-    {2, 10, 2},     {0, 800, 1},                           {1, 5, 3},   {2, 3, 3},    {1, 70, 1},
-    {2, 10, 2},     {0, 600, 2},                           {1, 1, 5},   {2, 3, 3},    {1, 20, 2},
-    {0, 15, 10},    {2, 200, 1},                           {0, 1600, static_cast<double>(0.15f)},
-    {1, 70, 1},     {2, 3, 3},                             {0, 1400, static_cast<double>(0.2f)},
-    {1, 5, 3},      {0, 1200, 0.25},                       {2, 200, 1}, {0, 50, 3},   {1, 2, 4},
-    {2, 10, 2},     {0, 1000, static_cast<double>(0.3f)},  {1, 2, 4},   {2, 10, 2},
-};
-
 const char* const kMultiplierKeys[] = {"currency", "freespins", "bonus"};
 
 Dictionary* segmentEntry(int kind, int rate, double value) {
@@ -71,7 +54,7 @@ RotatingWheelSideExperienceRatesService::~RotatingWheelSideExperienceRatesServic
 bool RotatingWheelSideExperienceRatesService::init() {
     s_instance = this;
     Array* prizes = Array::create();
-    for (const CompiledSegment& segment : kCompiledTable) {
+    for (const RotatingWheelSideExperienceRatesService::Segment& segment : compiledTable()) {
         prizes->addObject(segmentEntry(segment.kind, segment.rate, segment.value));
     }
     Dictionary* multipliers = Dictionary::create();

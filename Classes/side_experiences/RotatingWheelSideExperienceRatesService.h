@@ -8,7 +8,7 @@
 // (one multiplier per kind) and no negative weight, so the wheel never reads an entry or a multiplier that
 // does not exist and its draw never walks a negative weight. Anything else keeps the values and logs.
 
-#include <vector>
+#include <array>
 
 #include "base/Ref.h"
 
@@ -22,6 +22,15 @@ public:
     static constexpr const char* kDoneEvent = "ROTATING_WHEEL_RATE_SERVICE_DONE";
     static constexpr const char* kEndpoint = "getrotatingwheelsideexperiencerates.php";
     static constexpr int kSegments = 30;
+
+    // One segment of the built-in table: its kind (0 currency, 1 free spins, 2 bonus), weight and amount.
+    struct Segment {
+        int kind;
+        int rate;
+        double value;
+    };
+    // The built-in table (RotatingWheelSideExperienceRatesTable.cpp).
+    static const std::array<Segment, kSegments>& compiledTable();
 
     static RotatingWheelSideExperienceRatesService* create();
     // The service most recently initialised; nullptr before the first.

@@ -220,13 +220,13 @@ void RotatingWheelSideExperience::loadUI() {
 
 // ---- positions ---------------------------------------------------------------------------------------------
 
-Vec2 RotatingWheelSideExperience::getWheelPositionInRevealState(ROTATING_WHEEL_SIDE_EXPERIENCE_REVEAL_STATES state) const {
+Vec2 RotatingWheelSideExperience::getWheelPositionInRevealState(
+    ROTATING_WHEEL_SIDE_EXPERIENCE_REVEAL_STATES state) const {
     if (!rootNode || !wheelSprite || !wheelFrameSprite) return Vec2(0.f, 0.f);
     const Size root = rootNode->getContentSize();
     const float y = root.height / 2.f + 0.56f * wheelSprite->getContentSize().height;
     if (state == REVEAL_STATE_PARTIAL) return Vec2(root.width / 2.f, y);
-    if (state == REVEAL_STATE_FULL)
-        return Vec2(root.width / 2.f, y - 0.5f * wheelFrameSprite->getContentSize().height);
+    if (state == REVEAL_STATE_FULL) return Vec2(root.width / 2.f, y - 0.5f * wheelFrameSprite->getContentSize().height);
     return Vec2(0.f, 0.f);
 }
 
@@ -241,13 +241,13 @@ Vec2 RotatingWheelSideExperience::getWheelFramePositionInRevealState(
     return Vec2(0.f, 0.f);
 }
 
-Vec2 RotatingWheelSideExperience::getArrowPositionInRevealState(ROTATING_WHEEL_SIDE_EXPERIENCE_REVEAL_STATES state) const {
+Vec2 RotatingWheelSideExperience::getArrowPositionInRevealState(
+    ROTATING_WHEEL_SIDE_EXPERIENCE_REVEAL_STATES state) const {
     if (!rootNode || !arrowSprite || !wheelFrameSprite) return Vec2(0.f, 0.f);
     const Size root = rootNode->getContentSize();
     const float y = root.height / 2.f + arrowSprite->getContentSize().height;
     if (state == REVEAL_STATE_PARTIAL) return Vec2(root.width / 2.f, y);
-    if (state == REVEAL_STATE_FULL)
-        return Vec2(root.width / 2.f, y - 0.5f * wheelFrameSprite->getContentSize().height);
+    if (state == REVEAL_STATE_FULL) return Vec2(root.width / 2.f, y - 0.5f * wheelFrameSprite->getContentSize().height);
     return Vec2(0.f, 0.f);
 }
 
@@ -257,8 +257,7 @@ Vec2 RotatingWheelSideExperience::getShineMaskSpriteRelativePosition(
     const Size root = rootNode->getContentSize();
     const float y = root.height / 2.f + 2.83f * arrowSprite->getContentSize().height;
     if (state == REVEAL_STATE_PARTIAL) return Vec2(root.width / 2.f, y);
-    if (state == REVEAL_STATE_FULL)
-        return Vec2(root.width / 2.f, y - 0.5f * wheelFrameSprite->getContentSize().height);
+    if (state == REVEAL_STATE_FULL) return Vec2(root.width / 2.f, y - 0.5f * wheelFrameSprite->getContentSize().height);
     return Vec2(0.f, 0.f);
 }
 
@@ -324,19 +323,19 @@ void RotatingWheelSideExperience::rotateWheelToIndex(int index) {
     normalise();
     wheelSprite->stopActionByTag(kWheelActionTag);
     arrowSprite->stopActionByTag(kPointerActionTag);
-    Action* turn = Sequence::create(
-        EaseIn::create(RotateBy::create(0.5f, 360.f), 3.f), TZFuncHelper::create(normalise),
-        RotateTo::create(0.01f, static_cast<float>(index) * kDegreesPerSegment - 360.f),
-        RotateBy::create(mainTime, mainAngle), TZFuncHelper::create(normalise),
-        EaseOut::create(RotateBy::create(finalTime, 360.f), 10.f), TZFuncHelper::create([this] {
-            arrowSprite->stopActionByTag(kPointerActionTag);
-            arrowSprite->setRotation(0.f);
-            if (spinEffectId) {
-                if (SoundHelper* helper = getSharedSoundHelper()) helper->stopEffect(spinEffectId);
-                spinEffectId = 0;
-            }
-        }),
-        nullptr);
+    Action* turn =
+        Sequence::create(EaseIn::create(RotateBy::create(0.5f, 360.f), 3.f), TZFuncHelper::create(normalise),
+                         RotateTo::create(0.01f, static_cast<float>(index) * kDegreesPerSegment - 360.f),
+                         RotateBy::create(mainTime, mainAngle), TZFuncHelper::create(normalise),
+                         EaseOut::create(RotateBy::create(finalTime, 360.f), 10.f), TZFuncHelper::create([this] {
+                             arrowSprite->stopActionByTag(kPointerActionTag);
+                             arrowSprite->setRotation(0.f);
+                             if (spinEffectId) {
+                                 if (SoundHelper* helper = getSharedSoundHelper()) helper->stopEffect(spinEffectId);
+                                 spinEffectId = 0;
+                             }
+                         }),
+                         nullptr);
     turn->setTag(kWheelActionTag);
     wheelSprite->runAction(turn);
     auto wiggle = [](float step) {
@@ -410,9 +409,8 @@ void RotatingWheelSideExperience::combineWheelInnerLabelsWithOuterLabel() {
         auto* outer = dynamic_cast<LabelBMFont*>(outerLabels->objectAtIndex(i));
         auto* inner = dynamic_cast<LabelBMFont*>(innerLabels->objectAtIndex(i));
         if (!outer || !inner) continue;
-        const std::string total =
-            resources->returnDoubleThousandCommaStringNoPoint(getTotalPrizeAmountForBothWheelPrizesOnLabelAtIndex(
-                static_cast<int>(i)));
+        const std::string total = resources->returnDoubleThousandCommaStringNoPoint(
+            getTotalPrizeAmountForBothWheelPrizesOnLabelAtIndex(static_cast<int>(i)));
         const int z = inner->getZOrder();
         const Vec2 home = inner->getPosition();
         auto settle = [this, outer, inner, total, wheelWidth, z, home] {
@@ -458,17 +456,17 @@ void RotatingWheelSideExperience::shootMarkFromSymbolToCounterAndIncreaseCount(S
     }
     if (spark) {
         Node* from = symbol->getM_sprite() ? static_cast<Node*>(symbol->getM_sprite()) : symbol;
-        const Vec2 start = from->getParent() ? from->getParent()->convertToWorldSpace(from->getPosition())
-                                             : from->getPosition();
+        const Vec2 start =
+            from->getParent() ? from->getParent()->convertToWorldSpace(from->getPosition()) : from->getPosition();
         const Size fill = barFillTimer->getContentSize();
-        const Vec2 top(barFillTimer->getPositionX(),
-                       barFillTimer->getPositionY() - fill.height / 2.f +
-                           barFillTimer->getPercentage() / 100.f * fill.height);
+        const Vec2 top(barFillTimer->getPositionX(), barFillTimer->getPositionY() - fill.height / 2.f +
+                                                         barFillTimer->getPercentage() / 100.f * fill.height);
         spark->setAutoRemoveOnFinish(true);
         spark->setPosition(rootNode->convertToNodeSpace(start));
         rootNode->addChild(spark, 3);
-        spark->runAction(Sequence::create(MoveTo::create(time, rootNode->convertToNodeSpace(barNode->convertToWorldSpace(top))),
-                                          TZFuncHelper::create([spark] { spark->stopSystem(); }), nullptr));
+        spark->runAction(
+            Sequence::create(MoveTo::create(time, rootNode->convertToNodeSpace(barNode->convertToWorldSpace(top))),
+                             TZFuncHelper::create([spark] { spark->stopSystem(); }), nullptr));
     }
     // The count runs on this layer, so a spark without its particle file still counts on time.
     runAction(Sequence::create(DelayTime::create(time), TZFuncHelper::create(count), nullptr));
@@ -496,14 +494,13 @@ void RotatingWheelSideExperience::flyBonusSparkTo(SymbolSprite* symbol, float) {
     // The pulse and the change run on this layer so that they stop with it; the steps hold the symbol, which
     // goes with them when they never run.
     RefPtr<SymbolSprite> held(symbol);
-    runAction(Sequence::create(DelayTime::create(time), TZFuncHelper::create([held] {
-                                   if (Sprite* face = held->getM_sprite()) {
-                                       face->runAction(Sequence::create(ScaleTo::create(0.1f, 1.1f),
-                                                                        ScaleTo::create(0.2f, 0.f), nullptr));
-                                   }
-                               }),
-                               DelayTime::create(0.3f),
-                               TZFuncHelper::create([this, held] { changeToBonusSymbol(held.get()); }), nullptr));
+    runAction(Sequence::create(
+        DelayTime::create(time), TZFuncHelper::create([held] {
+            if (Sprite* face = held->getM_sprite()) {
+                face->runAction(Sequence::create(ScaleTo::create(0.1f, 1.1f), ScaleTo::create(0.2f, 0.f), nullptr));
+            }
+        }),
+        DelayTime::create(0.3f), TZFuncHelper::create([this, held] { changeToBonusSymbol(held.get()); }), nullptr));
 }
 
 void RotatingWheelSideExperience::changeToBonusSymbol(SymbolSprite* symbol) {
@@ -524,16 +521,17 @@ void RotatingWheelSideExperience::runBarSparks() {
     const Vec2 topRight = rootNode->convertToNodeSpace(centre + Vec2(bar.width / 2.f, bar.height / 2.f));
     const Vec2 bottomRight = rootNode->convertToNodeSpace(centre + Vec2(bar.width / 2.f, -0.6f * bar.height));
     const Vec2 bottomLeft = rootNode->convertToNodeSpace(centre + Vec2(-bar.width / 2.f, -0.6f * bar.height));
-    const Vec2 corners[2][4] = {{topLeft, topRight, bottomRight, bottomLeft}, {bottomRight, bottomLeft, topLeft, topRight}};
+    const Vec2 corners[2][4] = {{topLeft, topRight, bottomRight, bottomLeft},
+                                {bottomRight, bottomLeft, topLeft, topRight}};
     for (const auto& path : corners) {
         ParticleSystemQuad* spark = Tools::emitterByStageWithStage(kSparkParticle, g_sCurrentTheme);
         if (!spark) continue;
         spark->setPosition(path[0]);
         rootNode->addChild(spark, 3);
         // Horizontal edges 0.25 s, vertical ones 0.5 s.
-        spark->runAction(RepeatForever::create(Sequence::create(
-            MoveTo::create(0.25f, path[1]), MoveTo::create(0.5f, path[2]), MoveTo::create(0.25f, path[3]),
-            MoveTo::create(0.5f, path[0]), nullptr)));
+        spark->runAction(RepeatForever::create(
+            Sequence::create(MoveTo::create(0.25f, path[1]), MoveTo::create(0.5f, path[2]),
+                             MoveTo::create(0.25f, path[3]), MoveTo::create(0.5f, path[0]), nullptr)));
         spark->runAction(Sequence::create(DelayTime::create(3.f), TZFuncHelper::create([spark] {
                                               spark->stopAllActions();
                                               spark->removeFromParentAndCleanup(true);
@@ -602,7 +600,8 @@ void RotatingWheelSideExperience::showInfoScreen(Ref*) {
                                             menu_selector(RotatingWheelSideExperience::onPlayButtonPressed),
                                             kCloseButtonSize, kOwner);
     if (close) {
-        close->setPosition(Vec2(popup->getPositionX() + 0.45f * size.width, popup->getPositionY() + 0.35f * size.height));
+        close->setPosition(
+            Vec2(popup->getPositionX() + 0.45f * size.width, popup->getPositionY() + 0.35f * size.height));
         Menu* menu = Menu::create(close, nullptr);
         menu->setPosition(Vec2(0.f, 0.f));
         menu->setTouchPriority(ModalLayer::kTouchPriority);

@@ -83,25 +83,26 @@ struct Segment {
 
 // The built-in table as the server sends it.
 std::vector<Segment> builtInTable() {
-    return {{1, 70, 1},   {0, 1800, 0.1}, {2, 200, 1},    {0, 5, 20},  {1, 20, 2},  {2, 10, 2},   {0, 800, 1},
-            {1, 5, 3},    {2, 3, 3},      {1, 70, 1},     {2, 10, 2},  {0, 600, 2}, {1, 1, 5},    {2, 3, 3},
-            {1, 20, 2},   {0, 15, 10},    {2, 200, 1},    {0, 1600, 0.15}, {1, 70, 1}, {2, 3, 3}, {0, 1400, 0.2},
-            {1, 5, 3},    {0, 1200, 0.25}, {2, 200, 1},   {0, 50, 3},  {1, 2, 4},   {2, 10, 2},   {0, 1000, 0.3},
-            {1, 2, 4},    {2, 10, 2}};
+    return {{1, 70, 1},  {0, 1800, 0.1}, {2, 200, 1},    {0, 5, 20},     {1, 20, 2},      {2, 10, 2},
+            {0, 800, 1}, {1, 5, 3},      {2, 3, 3},      {1, 70, 1},     {2, 10, 2},      {0, 600, 2},
+            {1, 1, 5},   {2, 3, 3},      {1, 20, 2},     {0, 15, 10},    {2, 200, 1},     {0, 1600, 0.15},
+            {1, 70, 1},  {2, 3, 3},      {0, 1400, 0.2}, {1, 5, 3},      {0, 1200, 0.25}, {2, 200, 1},
+            {0, 50, 3},  {1, 2, 4},      {2, 10, 2},     {0, 1000, 0.3}, {1, 2, 4},       {2, 10, 2}};
 }
 
 std::string listText(const std::vector<Segment>& segments) {
     std::string text = "[";
     for (size_t i = 0; i < segments.size(); ++i) {
         if (i) text += ",";
-        text += "{\"prize_type\":" + std::to_string(segments[i].kind) + ",\"rate\":" + std::to_string(segments[i].rate) +
-                ",\"value\":" + std::to_string(segments[i].value) + "}";
+        text += "{\"prize_type\":" + std::to_string(segments[i].kind) +
+                ",\"rate\":" + std::to_string(segments[i].rate) + ",\"value\":" + std::to_string(segments[i].value) +
+                "}";
     }
     return text + "]";
 }
 
-std::string replyText(const std::vector<Segment>& segments, const std::string& multipliers =
-                                                                    "{\"currency\":5,\"freespins\":1,\"bonus\":1}") {
+std::string replyText(const std::vector<Segment>& segments,
+                      const std::string& multipliers = "{\"currency\":5,\"freespins\":1,\"bonus\":1}") {
     return "{\"prizes_odds_array\":" + listText(segments) + ",\"inner_wheel_multipliers\":" + multipliers + "}";
 }
 
@@ -225,8 +226,9 @@ TEST_F(RotatingWheelSideExperienceTest, AReplyIsTakenWholeOrNotAtAll) {
         {"a missing multiplier", 200, replyText(changed, "{\"currency\":5,\"freespins\":1}"), false},
         {"multipliers as an array", 200, replyText(changed, "[5,1,1]"), false},
         {"a multiplier as text", 200, replyText(changed, "{\"currency\":\"5\",\"freespins\":1,\"bonus\":1}"), false},
-        {"list as an object", 200, "{\"prizes_odds_array\":{},\"inner_wheel_multipliers\":{\"currency\":5,"
-                                   "\"freespins\":1,\"bonus\":1}}",
+        {"list as an object", 200,
+         "{\"prizes_odds_array\":{},\"inner_wheel_multipliers\":{\"currency\":5,"
+         "\"freespins\":1,\"bonus\":1}}",
          false},
         {"a rate as text", 200,
          "{\"prizes_odds_array\":[{\"prize_type\":0,\"rate\":\"5\",\"value\":1}],\"inner_wheel_multipliers\":"
@@ -326,7 +328,8 @@ TEST_F(RotatingWheelSideExperienceTest, ACurrencySegmentPaysInSinglePrecisionRou
         }
         // The label of the super spin shows the amount with the addition, whichever form paid.
         const double addition = std::ceil(5.0 * static_cast<double>(0.1f) * c.totalBet);
-        EXPECT_EQ(wheel->getTotalPrizeAmountForBothWheelPrizesOnLabelAtIndex(1), static_cast<double>(c.base) + addition);
+        EXPECT_EQ(wheel->getTotalPrizeAmountForBothWheelPrizesOnLabelAtIndex(1),
+                  static_cast<double>(c.base) + addition);
     }
 }
 
@@ -339,11 +342,8 @@ TEST_F(RotatingWheelSideExperienceTest, TheHostIsCalledBackOnceAtTheSegmentsTime
         double expected;
     };
     const Case cases[] = {
-        {"currency", 0, 0.1, 0, 1.95},
-        {"currency at turbo", 0, 0.1, 2, 1.08},
-        {"free spins", 1, 1, 0, 1.95},
-        {"bonus", 2, 1, 0, 3.25},
-        {"bonus at turbo", 2, 1, 2, 2.38},
+        {"currency", 0, 0.1, 0, 1.95}, {"currency at turbo", 0, 0.1, 2, 1.08}, {"free spins", 1, 1, 0, 1.95},
+        {"bonus", 2, 1, 0, 3.25},      {"bonus at turbo", 2, 1, 2, 2.38},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -403,9 +403,9 @@ TEST_F(RotatingWheelSideExperienceTest, AFullBarStartsTheSuperSpinWhichEmptiesIt
     const std::vector<std::string> reports = winReports();
     ASSERT_EQ(reports.size(), 2u);
     EXPECT_NE(reports[0].find("\"super_spin\":\"no\""), std::string::npos) << reports[0];
-    for (const char* normal : {"\"rewardtype\":\"currency\"", "\"winamount\":\"", "\"win_amount\":\"0\"",
-                               "\"spins\":\"0\"", "\"goal\":\"0\"", "\"second_win_type\":\"currency\"",
-                               "\"reward\":\""}) {
+    for (const char* normal :
+         {"\"rewardtype\":\"currency\"", "\"winamount\":\"", "\"win_amount\":\"0\"", "\"spins\":\"0\"",
+          "\"goal\":\"0\"", "\"second_win_type\":\"currency\"", "\"reward\":\""}) {
         EXPECT_NE(reports[0].find(normal), std::string::npos) << normal << " in " << reports[0];
     }
     EXPECT_NE(reports[1].find("\"super_spin\":\"yes\""), std::string::npos) << reports[1];
