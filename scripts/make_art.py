@@ -99,6 +99,8 @@ RULES = [
     (r"bonustext$|_title$|_text_(big|small)$|^text\d|_admin_banner$", "text_strip"),
     (r"^levelup_popup_(bonus|maxbet|reward)$", "text_strip"),
     (r"hourly_collect_(wheel|dark)", "wheel"),
+    (r"^wheel_spin_of_fortune$", "wheel"),
+    (r"^wheel_frame_spin_of_fortune$", "frame"),
     (r"(?<!un)lock", "lock"),
     (r"check_box", "check_box"),
     (r"hand$", "hand"),

@@ -58,3 +58,4 @@ refresh_session tesla tesla
 refresh_session phoenix phoenix
 refresh_session lookbar lookbar
 refresh_session trail trail
+refresh_session wheel wheel

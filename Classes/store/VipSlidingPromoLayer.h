@@ -1,5 +1,5 @@
 #pragma once
-// The VIP sliding offer: a tab over a machine that slides the VIP offer in and out. Least form (Part 0.19):
+// The VIP sliding offer: a tab over a machine that slides the VIP offer in and out. For now
 // only the toggle, which tells the machine's side experiences that the offer opened or closed, so they keep
 // their own popups away while it is out. Rendering thread only.
 

@@ -1,8 +1,9 @@
 // The replies of a machine's polls: spin results and their frequency, the odds (through the stage and
 // through the hub), the feature polls of the odds service, the experience factor, puzzle and VIP
 // collection rates, the flying-gem lists, the spin speeds, the re-spin machines' stack odds, the shuffle
-// machine's odds, the firefighter's level tables, the purchase bar's fill and the lottery call's odds. One
-// machine ("casino") is open on the scene for the whole run; its odds service is made afresh before every
+// machine's odds, the firefighter's level tables, the purchase bar's fill, the lottery call's odds and the
+// rotating wheel's prize table.
+// One machine ("casino") is open on the scene for the whole run; its odds service is made afresh before every
 // input, and the services without a stage are made per input.
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include "net/TaskManager.h"
 #include "nodes/Scene.h"
 #include "side_experiences/CollectSymbolWithMultipleVisualStatesSideExperienceRatesService.h"
+#include "side_experiences/RotatingWheelSideExperienceRatesService.h"
 #include "stage/BaseStage.h"
 #include "stage/ExperienceFactorService.h"
 #include "stage/PuzzleRatesService.h"
@@ -191,6 +193,11 @@ const std::vector<qxfuzz::ReplyHandler>& handlers() {
                        [reply](CollectSymbolWithMultipleVisualStatesSideExperienceRatesService* s) {
                            s->responsePollServer(reply);
                        });
+         }},
+        {"RotatingWheelSideExperienceRatesService::responsePollServer", "spin_of_fortune",
+         [](HttpResponse* reply) {
+             withFresh(RotatingWheelSideExperienceRatesService::create(), false,
+                       [reply](RotatingWheelSideExperienceRatesService* s) { s->responsePollServer(reply); });
          }},
     };
     return table;

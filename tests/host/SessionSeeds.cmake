@@ -127,3 +127,7 @@ qx_add_session(lookbar lookbar 20000 300 TheCollectionBarsLookAsExpected QX_LOOK
 # The trail machine against the test game server, which hands out its package (data/sessions/trail.session):
 # "medusa" with its trail banner after three steps, against tests/host/expected/trail/. The bound catches one
 qx_add_session(trail trail 30000 300 TheTrailBannerLooksAsExpected QX_TRAIL_SESSION_SNAPSHOTS)
+# The payline machine that hosts the prize wheel (data/sessions/wheel.session), the test game server handing out
+# its package: "spin_of_fortune" after a spin, the wheel at rest on the segment it paid, against
+# tests/host/expected/wheel/. The bound catches one that never ends.
+qx_add_session(wheel wheel 30000 300 TheRotatingWheelLooksAsExpected QX_WHEEL_SESSION_SNAPSHOTS)

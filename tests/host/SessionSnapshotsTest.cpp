@@ -164,4 +164,9 @@ TEST(SessionSnapshots, TheTrailBannerLooksAsExpected) {
     expectFolderLooksAsExpected("QX_TRAIL_SESSION_SNAPSHOTS", "trail");
 }
 
+// The line side-experience host's: "spin_of_fortune" after a spin, its wheel at rest on the segment it paid.
+TEST(SessionSnapshots, TheRotatingWheelLooksAsExpected) {
+    expectFolderLooksAsExpected("QX_WHEEL_SESSION_SNAPSHOTS", "wheel");
+}
+
 }  // namespace

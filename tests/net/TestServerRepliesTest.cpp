@@ -13,10 +13,12 @@
 #include "app/AppServerFixture.h"
 #include "app/GameApplication.h"
 #include "data/AdminFreeSpins.h"
+#include "data/Array.h"
 #include "data/Dictionary.h"
 #include "data/GameConstants.h"
 #include "data/Values.h"
 #include "features/LotteryDudeManagerService.h"
+#include "side_experiences/RotatingWheelSideExperienceRatesService.h"
 #include "lobby/EmailPromoLayer.h"
 #include "net/HttpResponse.h"
 #include "net/PendingGift.h"
@@ -200,4 +202,19 @@ TEST_F(TestServerRepliesTest, TheLotteryOddsCallOnEverySpin) {
     EXPECT_DOUBLE_EQ(odds->getPrizeMinValue(), LotteryDudeManagerService::kDefaultPrizeMinValue);
     EXPECT_DOUBLE_EQ(odds->getPrizeMaxValue(), LotteryDudeManagerService::kDefaultPrizeMaxValue);
     EXPECT_DOUBLE_EQ(odds->getPrizeMaxPossibleCoins(), LotteryDudeManagerService::kDefaultPrizeMaxPossibleCoins);
+}
+
+// The wheel's table as the server sends it is taken whole: the game's own 30 segments and multipliers.
+TEST_F(TestServerRepliesTest, TheRotatingWheelTableIsTakenWhole) {
+    RotatingWheelSideExperienceRatesService* rates = RotatingWheelSideExperienceRatesService::create();
+    ASSERT_NE(rates, nullptr);
+    rates->responsePollServer(HttpResponse::create(
+        200, cannedBody(RotatingWheelSideExperienceRatesService::kEndpoint), "spin_of_fortune"));
+    EXPECT_FALSE(logged("Parse Error"));
+    EXPECT_FALSE(logged("RotatingWheelSideExperienceRatesService::responsePollServer"));
+    ASSERT_EQ(rates->prizesOddsArray->count(), 30u);
+    auto* second = dynamic_cast<qx::Dictionary*>(rates->prizesOddsArray->objectAtIndex(1));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(dynamic_cast<qx::Integer*>(second->objectForKey("rate"))->getValue(), 1800);
+    EXPECT_EQ(rates->innerWheelMultipliers->count(), 3u);
 }

@@ -45,6 +45,24 @@ json ok() {
     return {{"status", "success"}};
 }
 
+// The rotating wheel's table as the game has it built in: 30 segments of kinds 0 to 2.
+json rotatingWheelRates() {
+    static const double kSegments[30][3] = {
+        {1, 70, 1},   {0, 1800, 0.1}, {2, 200, 1}, {0, 5, 20},      {1, 20, 2},  {2, 10, 2},    {0, 800, 1},
+        {1, 5, 3},    {2, 3, 3},      {1, 70, 1},  {2, 10, 2},      {0, 600, 2}, {1, 1, 5},     {2, 3, 3},
+        {1, 20, 2},   {0, 15, 10},    {2, 200, 1}, {0, 1600, 0.15}, {1, 70, 1},  {2, 3, 3},     {0, 1400, 0.2},
+        {1, 5, 3},    {0, 1200, 0.25}, {2, 200, 1}, {0, 50, 3},     {1, 2, 4},   {2, 10, 2},    {0, 1000, 0.3},
+        {1, 2, 4},    {2, 10, 2}};
+    json prizes = json::array();
+    for (const auto& segment : kSegments) {
+        prizes.push_back({{"prize_type", static_cast<int>(segment[0])},
+                          {"rate", static_cast<int>(segment[1])},
+                          {"value", segment[2]}});
+    }
+    return {{"prizes_odds_array", prizes},
+            {"inner_wheel_multipliers", {{"currency", 5.0}, {"freespins", 1.0}, {"bonus", 1.0}}}};
+}
+
 }  // namespace
 
 const std::vector<CannedReply>& cannedReplies() {
@@ -125,6 +143,8 @@ const std::vector<CannedReply>& cannedReplies() {
               {"prizeMinValue", 500},
               {"prizeMaxValue", 1500},
               {"prizeMaxPossibleCoins", 1000000000}}},
+            // The rotating wheel of "spin_of_fortune": its built-in table.
+            {"getrotatingwheelsideexperiencerates.php", rotatingWheelRates()},
             // Reports and analytics: taken.
             {"reportappstart.php", ok()},
             {"reportlastspinresult.php", ok()},

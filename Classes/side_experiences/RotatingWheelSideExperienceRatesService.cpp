@@ -1,0 +1,136 @@
+#include "side_experiences/RotatingWheelSideExperienceRatesService.h"
+
+#include <rapidjson/document.h>
+
+#include <new>
+
+#include "base/NotificationCenter.h"
+#include "data/AppSettings.h"
+#include "data/Array.h"
+#include "data/Dictionary.h"
+#include "data/Values.h"
+#include "net/HttpResponse.h"
+#include "net/ReplyReader.h"
+#include "net/SmartLogger.h"
+#include "net/TaskManager.h"
+#include "tools/Tools.h"
+
+using namespace qx;
+
+namespace {
+
+RotatingWheelSideExperienceRatesService* s_instance = nullptr;
+
+const char* const kMultiplierKeys[] = {"currency", "freespins", "bonus"};
+
+Dictionary* segmentEntry(int kind, int rate, double value) {
+    Dictionary* entry = Dictionary::create();
+    entry->setObject(Integer::create(kind), "prize_type");
+    entry->setObject(Integer::create(rate), "rate");
+    entry->setObject(Double::create(value), "value");
+    return entry;
+}
+
+}  // namespace
+
+RotatingWheelSideExperienceRatesService* RotatingWheelSideExperienceRatesService::create() {
+    auto* service = new (std::nothrow) RotatingWheelSideExperienceRatesService();
+    if (!service) return nullptr;
+    service->autorelease();
+    service->init();
+    return service;
+}
+
+RotatingWheelSideExperienceRatesService* RotatingWheelSideExperienceRatesService::Instance() {
+    return s_instance;
+}
+
+RotatingWheelSideExperienceRatesService::~RotatingWheelSideExperienceRatesService() {
+    if (s_instance == this) s_instance = nullptr;
+    if (prizesOddsArray) prizesOddsArray->release();
+    if (innerWheelMultipliers) innerWheelMultipliers->release();
+}
+
+bool RotatingWheelSideExperienceRatesService::init() {
+    s_instance = this;
+    Array* prizes = Array::create();
+    for (const RotatingWheelSideExperienceRatesService::Segment& segment : compiledTable()) {
+        prizes->addObject(segmentEntry(segment.kind, segment.rate, segment.value));
+    }
+    Dictionary* multipliers = Dictionary::create();
+    multipliers->setObject(Double::create(5.0), "currency");
+    multipliers->setObject(Double::create(1.0), "freespins");
+    multipliers->setObject(Double::create(1.0), "bonus");
+    replaceValues(prizes, multipliers);
+    pollServer();
+    return true;
+}
+
+void RotatingWheelSideExperienceRatesService::replaceValues(Array* prizes, Dictionary* multipliers) {
+    prizes->retain();
+    multipliers->retain();
+    if (prizesOddsArray) prizesOddsArray->release();
+    if (innerWheelMultipliers) innerWheelMultipliers->release();
+    prizesOddsArray = prizes;
+    innerWheelMultipliers = multipliers;
+}
+
+void RotatingWheelSideExperienceRatesService::pollServer() {
+    TaskManager::getTaskManager()->requestServerConstants(
+        g_baseApiUrl + kEndpoint, Tools::mapToPOST(AppSettings::getDefaultServerParams()), g_sCurrentTheme, this,
+        callfuncO_selector(RotatingWheelSideExperienceRatesService::responsePollServer));
+}
+
+void RotatingWheelSideExperienceRatesService::responsePollServer(Ref* reply) {
+    static const char* const kWhere = "RotatingWheelSideExperienceRatesService::responsePollServer";
+    rapidjson::Document document;
+    if (!ReplyReader::read(reply, document, kWhere)) return;
+
+    Array* prizes = Array::create();
+    auto list = document.FindMember("prizes_odds_array");
+    if (list != document.MemberEnd() && !list->value.IsNull()) {
+        if (!list->value.IsArray()) {
+            SmartLogger::log("%s - prizes_odds_array is not a list", kWhere);
+            return;
+        }
+        for (const rapidjson::Value& element : list->value.GetArray()) {
+            if (element.IsNull()) continue;
+            int kind = 0;
+            int rate = 0;
+            auto value = element.IsObject() ? element.FindMember("value") : element.MemberEnd();
+            if (!element.IsObject() || !ReplyReader::readInt(element, "prize_type", kind) ||
+                !ReplyReader::readInt(element, "rate", rate) || value == element.MemberEnd() ||
+                !value->value.IsNumber()) {
+                SmartLogger::log("%s - a segment without its kind, rate or value", kWhere);
+                return;
+            }
+            if (kind < 0 || kind > 2 || rate < 0) {
+                SmartLogger::log("%s - a segment of kind %d and rate %d", kWhere, kind, rate);
+                return;
+            }
+            prizes->addObject(segmentEntry(kind, rate, value->value.GetDouble()));
+        }
+    }
+
+    Dictionary* multipliers = Dictionary::create();
+    auto table = document.FindMember("inner_wheel_multipliers");
+    if (table != document.MemberEnd() && table->value.IsObject()) {
+        for (const char* key : kMultiplierKeys) {
+            auto member = table->value.FindMember(key);
+            if (member == table->value.MemberEnd()) continue;
+            if (!member->value.IsNumber()) {
+                SmartLogger::log("%s - the %s multiplier is not a number", kWhere, key);
+                return;
+            }
+            multipliers->setObject(Double::create(member->value.GetDouble()), key);
+        }
+    }
+
+    if (multipliers->count() != 3 || prizes->count() == 0) return;
+    if (prizes->count() != static_cast<size_t>(kSegments)) {
+        SmartLogger::log("%s - %d segments, not %d", kWhere, static_cast<int>(prizes->count()), kSegments);
+        return;
+    }
+    replaceValues(prizes, multipliers);
+    NotificationCenter::getInstance()->postNotification(kDoneEvent);
+}
