@@ -236,7 +236,6 @@ void ChallengeSideExperience::resetToRandomChallenge() {
         m_pCountdown->setDurationAndFrequency(m_pCurrentChallenge->getTime(), 1.f);
         m_pCountdown->startTimer();
     }
-    updateCountdownLabel();
 }
 
 // ---- the spin -----------------------------------------------------------------------------------------------
