@@ -1,5 +1,6 @@
 #include "side_experiences/ChallengeSideExperience.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -191,7 +192,7 @@ void ChallengeSideExperience::loadUI() {
     }
     m_pCountdownLabel = label("font_lovelo_timer", "00:00");
     if (m_pCountdownLabel) {
-        m_pCountdownLabel->setScale(0.9f);
+        fitOnBar(m_pCountdownLabel, 0.13f, 0.9f);
         m_pCountdownLabel->setPosition(Vec2(0.075f * bar.width, 0.5f * bar.height));
         m_pBarBackground->addChild(m_pCountdownLabel, 1);
     }
@@ -231,7 +232,7 @@ void ChallengeSideExperience::resetToRandomChallenge() {
     QX_SAFE_RELEASE(m_pCurrentChallenge);
     m_pCurrentChallenge = next;
     m_bCompleted = false;
-    if (m_pGoalLabel) m_pGoalLabel->setString(returnGoalTitle());
+    showGoal();
     if (m_pCountdown) {
         m_pCountdown->setDurationAndFrequency(m_pCurrentChallenge->getTime(), 1.f);
         m_pCountdown->startTimer();
@@ -327,7 +328,7 @@ void ChallengeSideExperience::shootSparks() {
 }
 
 void ChallengeSideExperience::updateBarProgress() {
-    if (m_pGoalLabel) m_pGoalLabel->setString(returnGoalTitle());
+    showGoal();
     if (!m_pFill || !m_pCurrentChallenge) return;
     m_pFill->stopAllActions();
     m_pFill->runAction(ProgressTo::create(0.5f, m_pCurrentChallenge->getChallengeProgress()));
@@ -472,6 +473,21 @@ void ChallengeSideExperience::updateCountdownLabel() {
     if (!m_pCountdownLabel || !m_pCountdown) return;
     const float remaining = m_pCountdown->getRemainingDuration();
     m_pCountdownLabel->setString(Tools::parseMinuteTimeAsFloatToString(remaining > 0.f ? remaining : 0.f));
+    fitOnBar(m_pCountdownLabel, 0.13f, 0.9f);
+}
+
+// A label never reaches past its part of the bar, whatever font stands in for the theme's.
+void ChallengeSideExperience::fitOnBar(LabelBMFont* text, float widthShare, float scale) {
+    if (!text || !m_pBarBackground) return;
+    const Size bar = m_pBarBackground->getContentSize();
+    text->setScale(std::min(
+        scale, Tools::getLabelScaleByContainerMaxWidth(widthShare * bar.width, 0.8f * bar.height, text, true)));
+}
+
+void ChallengeSideExperience::showGoal() {
+    if (!m_pGoalLabel) return;
+    m_pGoalLabel->setString(returnGoalTitle());
+    fitOnBar(m_pGoalLabel, 0.7f, 1.f);
 }
 
 void ChallengeSideExperience::onClockTick() {

@@ -108,6 +108,8 @@ private:
     void resetBarProgress();
     void showFailTooltip();
     void updateCountdownLabel();
+    void showGoal();
+    void fitOnBar(qx::LabelBMFont* text, float widthShare, float scale);
     void endAfter(float delay);
     void playSound(const char* name);
     void observeLongEvents(bool observe);

@@ -112,3 +112,7 @@ qx_add_session(easter easter 30000 300 TheEasterBoardLooksAsExpected QX_EASTER_S
 # server handing out its package: "cavemen" with the lit steps of its cascade count bar, against
 # tests/host/expected/cavemen/. The bound catches one that never ends.
 qx_add_session(cavemen cavemen 30000 300 TheCascadeCountBarLooksAsExpected QX_CAVEMEN_SESSION_SNAPSHOTS)
+# The line machine with timed challenges, offline (data/sessions/challenge.session): "mermaids_tale" with its
+# challenge bar after four spins, against tests/host/expected/challenge/. About 2,600 frames; the bound catches
+# one that never ends.
+qx_add_session(challenge challenge 20000 300 TheChallengeBarLooksAsExpected QX_CHALLENGE_SESSION_SNAPSHOTS)

@@ -143,4 +143,9 @@ TEST(SessionSnapshots, TheCascadeCountBarLooksAsExpected) {
     expectFolderLooksAsExpected("QX_CAVEMEN_SESSION_SNAPSHOTS", "cavemen");
 }
 
+// The line machine with timed challenges: "mermaids_tale" with the goal and countdown of its challenge bar.
+TEST(SessionSnapshots, TheChallengeBarLooksAsExpected) {
+    expectFolderLooksAsExpected("QX_CHALLENGE_SESSION_SNAPSHOTS", "challenge");
+}
+
 }  // namespace
