@@ -559,6 +559,14 @@ void SessionPlayer::setGems(int64_t gems) {
     std::printf("set-gems: %lld -> %lld\n", static_cast<long long>(before), static_cast<long long>(g_rMyGems));
 }
 
+void SessionPlayer::setBlackDiamonds(int64_t blackDiamonds) {
+    const int64_t before = g_rMyBlackDiamonds;
+    Wallet::putBlackDiamonds(blackDiamonds, "SessionPlayer::setBlackDiamonds");
+    if (BaseStage* stage = BaseStage::Instance()) stage->updateBalanceDisplay();
+    std::printf("set-black-diamonds: %lld -> %lld\n", static_cast<long long>(before),
+                static_cast<long long>(g_rMyBlackDiamonds));
+}
+
 bool SessionPlayer::holdSpinButton(BaseStage* stage) {
     // The player's way: the spin button held past its hold time switches auto spin on; the release that
     // follows spins nothing more. The switch is seen by its notification: a first spin that cannot be
@@ -838,6 +846,8 @@ bool SessionPlayer::runScript(const std::vector<ScriptCommand>& commands) {
             setCoins(n[0]);
         } else if (c.verb == "set-gems") {
             setGems(static_cast<int64_t>(n[0]));
+        } else if (c.verb == "set-black-diamonds") {
+            setBlackDiamonds(static_cast<int64_t>(n[0]));
         } else if (c.verb == "auto-spin") {
             autoSpin(n[0]);
         } else if (c.verb == "store-text") {

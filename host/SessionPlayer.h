@@ -75,6 +75,7 @@ public:
     // The player's coins become that many, through the wallet's setter (the machine shows them).
     void setCoins(double coins);
     void setGems(int64_t gems);
+    void setBlackDiamonds(int64_t blackDiamonds);
     // Holds the open machine's spin button until auto spin switches on and runs the clock until a spin the
     // coins cannot pay ends it (the out-of-coins offer shows), at most that long. Meanwhile what waits for
     // the player is dismissed, and auto spin that the game switched off on the way (a level-up) is switched

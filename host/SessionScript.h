@@ -33,6 +33,7 @@
 //   expect-popup CLASS      a popup of that class is on screen
 //   set-coins N             the player's coins become N (through the wallet's setter)
 //   set-gems N              the player's gems become N (through the wallet's setter)
+//   set-black-diamonds N    the player's black diamonds become N (the same way)
 //   auto-spin S             hold the machine's spin button for auto spin and run until a spin the coins
 //                           cannot pay ends it (the out-of-coins offer shows), at most S seconds; popups of
 //                           the dismiss list are answered, auto spin switched off on the way is switched on

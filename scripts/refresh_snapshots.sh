@@ -59,3 +59,4 @@ refresh_session phoenix phoenix
 refresh_session lookbar lookbar
 refresh_session trail trail
 refresh_session wheel wheel
+refresh_session challenge challenge

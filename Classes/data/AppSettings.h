@@ -513,6 +513,10 @@ public:
     static void setDidEnterMachineOnChallengeMode(bool entered);
     static bool getDidSeeBronzeChallengesForFirstChapterCompletedPopup();
     static void setDidSeeBronzeChallengesForFirstChapterCompletedPopup(bool seen);
+    // The goals of the challenge side experience's kinds ("sideExperienceChallengesInfo"); nullptr when none
+    // are stored or the stored text does not parse. Autoreleased.
+    static qx::Dictionary* getSideExperienceChallengesInfo();
+    static void setSideExperienceChallengesInfo(qx::Dictionary* goals);
 
     static int getWatchVideoForFreeCoinsWinningCoinsAmount();
     static void setWatchVideoForFreeCoinsWinningCoinsAmount(int coins);

@@ -83,6 +83,10 @@ bool AppSettings::getDidSeeBronzeChallengesForFirstChapterCompletedPopup() {
 void AppSettings::setDidSeeBronzeChallengesForFirstChapterCompletedPopup(bool seen) {
     writeBool("didSeeBronzeChallengesForFirstChapterCompletedPopup", seen);
 }
+Dictionary* AppSettings::getSideExperienceChallengesInfo() { return getDictionaryForKey("sideExperienceChallengesInfo"); }
+void AppSettings::setSideExperienceChallengesInfo(Dictionary* goals) {
+    setDictionaryForKey("sideExperienceChallengesInfo", goals);
+}
 
 // ---- rewarded videos for coins ---------------------------------------------------------------------------
 

@@ -46,6 +46,7 @@ TEST(ScriptNumbersTest, BadNumbersAreErrorsOfTheirLine) {
         {"wait-node SpecialGiftLayer -1", "'wait-node' takes seconds"},
         {"seed 0", "line 3: 'seed' takes a whole number from 1 to 2147483647, not '0'"},
         {"set-gems -5", "line 3: 'set-gems' takes a whole number from 0 to 2147483647, not '-5'"},
+        {"set-black-diamonds lots", "line 3: 'set-black-diamonds' takes a whole number from 0 to 2147483647"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -80,6 +81,7 @@ TEST(ScriptNumbersTest, GoodNumbersAreReadWithTheScript) {
         {"wait-node SpecialGiftLayer 2.5", {0.0, 2.5}},
         {"seed 8", {8.0}},
         {"set-gems 5000", {5000.0}},
+        {"set-black-diamonds 5000000", {5000000.0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

@@ -131,3 +131,7 @@ qx_add_session(trail trail 30000 300 TheTrailBannerLooksAsExpected QX_TRAIL_SESS
 # its package: "spin_of_fortune" after a spin, the wheel at rest on the segment it paid, against
 # tests/host/expected/wheel/. The bound catches one that never ends.
 qx_add_session(wheel wheel 30000 300 TheRotatingWheelLooksAsExpected QX_WHEEL_SESSION_SNAPSHOTS)
+# The line machine with timed challenges, offline (data/sessions/challenge.session): "mermaids_tale" with its
+# challenge bar after four spins, against tests/host/expected/challenge/. About 2,600 frames; the bound catches
+# one that never ends.
+qx_add_session(challenge challenge 20000 300 TheChallengeBarLooksAsExpected QX_CHALLENGE_SESSION_SNAPSHOTS)

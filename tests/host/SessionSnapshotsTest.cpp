@@ -169,4 +169,9 @@ TEST(SessionSnapshots, TheRotatingWheelLooksAsExpected) {
     expectFolderLooksAsExpected("QX_WHEEL_SESSION_SNAPSHOTS", "wheel");
 }
 
+// The line machine with timed challenges: "mermaids_tale" with the goal and countdown of its challenge bar.
+TEST(SessionSnapshots, TheChallengeBarLooksAsExpected) {
+    expectFolderLooksAsExpected("QX_CHALLENGE_SESSION_SNAPSHOTS", "challenge");
+}
+
 }  // namespace

@@ -1,0 +1,24 @@
+#pragma once
+// Collect a number of wilds: every wild among a spin's result symbols is a step.
+
+#include <new>
+#include <vector>
+
+#include "adventure/SideExperienceChallenge.h"
+
+class SideExperienceChallengeCollectSymbol : public SideExperienceChallenge {
+public:
+    static SideExperienceChallengeCollectSymbol* create() {
+        return qx::createWith(new (std::nothrow) SideExperienceChallengeCollectSymbol());
+    }
+    bool init() {
+        return initWithKind(SIDE_EXPERIENCE_CHALLENGE_COLLECT_SYMBOL, 0.15f, 300.f, "COLLECT %d WILD SYMBOLS");
+    }
+    // The symbol type whose result symbols count (the wild).
+    int getCollectibleSymbolType() const { return 15; }
+
+    bool shouldFireSideExperienceWithResultSet(const std::vector<int>& resultSymbols, qx::Array* winInfos) override;
+
+protected:
+    SideExperienceChallengeCollectSymbol() = default;
+};

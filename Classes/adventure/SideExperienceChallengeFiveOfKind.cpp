@@ -1,0 +1,19 @@
+#include "adventure/SideExperienceChallengeFiveOfKind.h"
+
+#include "data/Array.h"
+#include "stage/SymbolInfo.h"
+#include "stage/WinInfo.h"
+
+bool SideExperienceChallengeFiveOfKind::shouldFireSideExperienceWithResultSet(const std::vector<int>& resultSymbols,
+                                                                              qx::Array* winInfos) {
+    (void)resultSymbols;
+    bool fiveOfKind = false;
+    for (size_t i = 0; winInfos && i < winInfos->count() && !fiveOfKind; ++i) {
+        auto* win = dynamic_cast<WinInfo*>(winInfos->objectAtIndex(i));
+        SymbolInfo* symbol = win ? win->getSymInfo() : nullptr;
+        if (!symbol || win->getNMatchNum() != 5) continue;
+        const int type = static_cast<int>(symbol->getNType());
+        fiveOfKind = (type >= 0 && type <= 10) || type > 14;
+    }
+    return countSteps(fiveOfKind ? 1 : 0);
+}
