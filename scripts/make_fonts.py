@@ -52,6 +52,7 @@ FEATURE_FONTS = [
     ("Images/Big/Stage/Cavemen", "cascade_bar_count_free_spins_bar_label_win_prize_big_cavemen", 120, (255, 214, 80)),
     ("Images/Big/Stage/Jungle_fever", "cascade_bar_count_free_spins_bar_label_win_prize_big_jungle_fever", 120,
      (255, 214, 80)),
+    ("Images/Big/Stage/Scrabble", "WordMatchFont_scrabble", 72, (255, 214, 80)),
 ]
 # The same for machine packages (Images/Big/Stage/<Tag>, served the same way): the symbol counters' prize fonts.
 for folder, tag in (("Elemental", "elemental"), ("Mushroom_story", "mushroom_story"),
