@@ -125,9 +125,10 @@ float RotatingTimedSymbolCollectionSideExperience::timeLimitFor(const SushiRecip
 
 RotatingTimedSymbolCollectionSideExperience::~RotatingTimedSymbolCollectionSideExperience() {
     NotificationCenter::getInstance()->removeAllObservers(this);
+    // A stage dropped without leaving the scene takes this one along while it lets go of its children: the clock
+    // is only stopped here (it never calls into this one again), not taken out of the list being walked.
     if (recipeTimer) {
         recipeTimer->pauseTimer();
-        recipeTimer->removeFromParentAndCleanup(true);
         recipeTimer->release();
     }
 }
