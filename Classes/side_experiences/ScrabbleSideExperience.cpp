@@ -42,6 +42,34 @@ uint32_t codeOf(const char* run, int length) {
     return code;
 }
 
+// The bit of a run's first three letters in a prefix table.
+uint32_t prefixOf(const char* run) {
+    return codeOf(run, 3);
+}
+
+constexpr uint32_t kPrefixCount = 27 * 27 * 27;
+
+bool hasPrefix(const std::vector<uint64_t>& table, const char* run) {
+    const uint32_t prefix = prefixOf(run);
+    return (table[prefix >> 6] >> (prefix & 63u)) & 1u;
+}
+
+void addPrefix(std::vector<uint64_t>& table, const char* run) {
+    const uint32_t prefix = prefixOf(run);
+    table[prefix >> 6] |= uint64_t{1} << (prefix & 63u);
+}
+
+// Bounds drawn below at every spin, their constants worked out once.
+const RandomBound& letterBound() {
+    static const RandomBound kBound(25);
+    return kBound;
+}
+
+const RandomBound& chanceBound() {
+    static const RandomBound kBound(3);
+    return kBound;
+}
+
 bool isLowerWord(const std::string& line) {
     return !line.empty() && std::all_of(line.begin(), line.end(), [](char c) { return c >= 'a' && c <= 'z'; });
 }
@@ -138,8 +166,12 @@ void ScrabbleSideExperience::unregisterSideExperience() {
         m_bAttached = false;
     }
     for (auto& words : m_vDictionary) words.clear();
-    for (auto& codes : m_vMatchCodes) codes.clear();
+    for (auto& shown : m_vShownLetters) shown.clear();
+    m_vMatchCodes.clear();
+    m_vPrefixStarts.clear();
     m_vExcludedWords.clear();
+    m_vExcludedCodes.clear();
+    m_vExcludedPrefixes.clear();
     stopActionByTag(kCompletionActionTag);
     if (m_pEffectContainer) {
         m_pEffectContainer->removeFromParentAndCleanup(true);
@@ -174,19 +206,30 @@ std::vector<std::string> ScrabbleSideExperience::checkedLines(const std::string&
 
 void ScrabbleSideExperience::loadDictionaryFromText(const std::string& text) {
     for (auto& words : m_vDictionary) words.clear();
-    for (auto& codes : m_vMatchCodes) codes.clear();
+    for (auto& shown : m_vShownLetters) shown.clear();
+    std::vector<std::pair<uint32_t, uint32_t>> matchable;
     for (std::string& word : checkedLines(text, kDictionaryFile)) {
         const auto letter = static_cast<size_t>(word[0] - 'a');
         const int length = static_cast<int>(word.size());
+        ShownWord shown{};
+        shown.length = static_cast<char>(std::min(length, kLetterCount));
+        std::copy(word.begin(), word.begin() + shown.length, shown.letters);
+        m_vShownLetters[letter].push_back(shown);
         if (length >= kMinMatchLength && length <= kLetterCount) {
-            m_vMatchCodes[letter].push_back(codeOf(word.data(), length));
+            matchable.emplace_back(prefixOf(word.data()), codeOf(word.data(), length));
         }
         m_vDictionary[letter].push_back(std::move(word));
     }
-    for (auto& codes : m_vMatchCodes) {
-        std::sort(codes.begin(), codes.end());
-        codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+    std::sort(matchable.begin(), matchable.end());
+    matchable.erase(std::unique(matchable.begin(), matchable.end()), matchable.end());
+    m_vPrefixStarts.assign(kPrefixCount + 1, 0);
+    m_vMatchCodes.clear();
+    m_vMatchCodes.reserve(matchable.size());
+    for (const auto& [prefix, code] : matchable) {
+        ++m_vPrefixStarts[prefix + 1];
+        m_vMatchCodes.push_back(code);
     }
+    for (size_t p = 1; p < m_vPrefixStarts.size(); ++p) m_vPrefixStarts[p] += m_vPrefixStarts[p - 1];
     for (char letter = 'a'; letter < 'z'; ++letter) {
         if (m_vDictionary[static_cast<size_t>(letter - 'a')].size() < 2) {
             SmartLogger::log("ScrabbleSideExperience::loadDictionaryFromText - fewer than two words start with %c: "
@@ -198,6 +241,15 @@ void ScrabbleSideExperience::loadDictionaryFromText(const std::string& text) {
 
 void ScrabbleSideExperience::loadObsceneWordsFromText(const std::string& text) {
     m_vExcludedWords = checkedLines(text, kObsceneWordsFile);
+    m_vExcludedCodes.clear();
+    m_vExcludedPrefixes.assign(kPrefixWords, 0);
+    for (const std::string& word : m_vExcludedWords) {
+        const int length = static_cast<int>(word.size());
+        if (length < kMinMatchLength || length > kLetterCount) continue;
+        m_vExcludedCodes.push_back(codeOf(word.data(), length));
+        addPrefix(m_vExcludedPrefixes, word.data());
+    }
+    std::sort(m_vExcludedCodes.begin(), m_vExcludedCodes.end());
 }
 
 std::string ScrabbleSideExperience::readWordFile(const char* name) {
@@ -225,32 +277,29 @@ const std::vector<std::string>& ScrabbleSideExperience::getWordsOfLetter(char le
 
 char ScrabbleSideExperience::generateRandomLetter() {
     // "z" never comes from here: it reaches the reels only inside a placed word.
-    return static_cast<char>('a' + RandomSource::nextModulo(25));
+    return static_cast<char>('a' + RandomSource::nextBelow(letterBound()));
 }
 
 bool ScrabbleSideExperience::processWinWordMatch() {
-    const bool chance = RandomSource::nextModulo(3) == 0;
+    const bool chance = RandomSource::nextBelow(chanceBound()) == 0;
     return chance && m_nDrawsSincePlacedWord >= 2;
 }
 
 std::string ScrabbleSideExperience::getRandomScrabbleWord() {
     const char letter = generateRandomLetter();
-    const std::vector<std::string>& words = m_vDictionary[static_cast<size_t>(letter - 'a')];
+    const std::vector<ShownWord>& words = m_vShownLetters[static_cast<size_t>(letter - 'a')];
     // The last word of a list is never picked, so a list needs two words.
     if (words.size() < 2) return std::string();
-    std::string word = words[RandomSource::nextModulo(static_cast<uint32_t>(words.size() - 1))];
-    if (word.size() < static_cast<size_t>(kLetterCount)) {
-        const bool prepend = RandomSource::nextModulo(2) == 1;
-        while (word.size() < static_cast<size_t>(kLetterCount)) {
-            const char pad = generateRandomLetter();
-            if (prepend) {
-                word.insert(word.begin(), pad);
-            } else {
-                word.push_back(pad);
-            }
-        }
-    }
-    return word;
+    const ShownWord& word = words[RandomSource::nextModulo(static_cast<uint32_t>(words.size() - 1))];
+    const auto length = static_cast<size_t>(word.length);
+    std::string padded(word.letters, static_cast<size_t>(kLetterCount));
+    if (length >= static_cast<size_t>(kLetterCount)) return padded;
+    const bool prepend = RandomSource::nextModulo(2) == 1;
+    const size_t pads = static_cast<size_t>(kLetterCount) - length;
+    if (prepend) std::copy(word.letters, word.letters + length, padded.begin() + static_cast<std::ptrdiff_t>(pads));
+    // Letters put in front one at a time: the first drawn ends up next to the word.
+    for (size_t i = 0; i < pads; ++i) padded[prepend ? pads - 1 - i : length + i] = generateRandomLetter();
+    return padded;
 }
 
 std::string ScrabbleSideExperience::drawLetters() {
@@ -338,22 +387,35 @@ bool ScrabbleSideExperience::isObsenceWord(const std::string& word) const {
 }
 
 bool ScrabbleSideExperience::checkIsObsceneWordMatch(const std::string& letters) {
-    if (m_vExcludedWords.empty()) return false;
+    if (m_vExcludedCodes.empty()) return false;
     const int size = static_cast<int>(letters.size());
     for (int length = kLetterCount; length >= kMinMatchLength; --length) {
         for (int start = 0; start + length <= size; ++start) {
             m_nMatchStart = start;
             m_nMatchLength = length;
-            if (isObsenceWord(letters.substr(static_cast<size_t>(start), static_cast<size_t>(length)))) return true;
+            // The runs hold only letters a to z (the draw makes no other): their codes stand for them.
+            if (hasPrefix(m_vExcludedPrefixes, letters.data() + start) &&
+                std::binary_search(m_vExcludedCodes.begin(), m_vExcludedCodes.end(),
+                                   codeOf(letters.data() + start, length))) {
+                return true;
+            }
         }
     }
     return false;
 }
 
 bool ScrabbleSideExperience::isDictionaryWord(const char* run, int length) const {
-    if (length < kMinMatchLength || length > kLetterCount || run[0] < 'a' || run[0] > 'z') return false;
-    const std::vector<uint32_t>& codes = m_vMatchCodes[static_cast<size_t>(run[0] - 'a')];
-    return std::binary_search(codes.begin(), codes.end(), codeOf(run, length));
+    if (length < kMinMatchLength || length > kLetterCount || m_vPrefixStarts.empty()) return false;
+    for (int i = 0; i < length; ++i) {
+        if (run[i] < 'a' || run[i] > 'z') return false;
+    }
+    // The few words that share the run's first three letters.
+    const uint32_t prefix = prefixOf(run);
+    const uint32_t code = codeOf(run, length);
+    for (uint32_t i = m_vPrefixStarts[prefix]; i < m_vPrefixStarts[prefix + 1]; ++i) {
+        if (m_vMatchCodes[i] == code) return true;
+    }
+    return false;
 }
 
 bool ScrabbleSideExperience::checkWordMatch(const std::string& letters) {

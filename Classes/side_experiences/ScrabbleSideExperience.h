@@ -136,10 +136,24 @@ protected:
     int m_nMinimumSpins = 1;
     // By first letter, "a" to "z", in file order: the placed-word draw picks from these.
     std::array<std::vector<std::string>, 26> m_vDictionary;
-    // The words of three to five letters by first letter, as sorted codes: the word check looks a run up
-    // among the words of its letter instead of walking the list.
-    std::array<std::vector<uint32_t>, 26> m_vMatchCodes;
+    // The same words as the reels show them, at most five letters, packed: a placed word is read from one
+    // small record instead of a string of its own.
+    struct ShownWord {
+        char letters[kLetterCount];
+        char length;
+    };
+    std::array<std::vector<ShownWord>, 26> m_vShownLetters;
+    // The words of three to five letters as codes, grouped by their first three letters: the word check
+    // looks a run up among the few words that start like it (m_vPrefixStarts[p] to m_vPrefixStarts[p + 1])
+    // instead of walking a list.
+    std::vector<uint32_t> m_vMatchCodes;
+    std::vector<uint32_t> m_vPrefixStarts;
+    // One bit for each first three letters of an excluded word: most runs are turned away by it.
+    static constexpr size_t kPrefixWords = (27 * 27 * 27 + 63) / 64;
     std::vector<std::string> m_vExcludedWords;
+    // The excluded words of three to five letters as sorted codes, looked up the same way.
+    std::vector<uint32_t> m_vExcludedCodes;
+    std::vector<uint64_t> m_vExcludedPrefixes;
     // Owned (retained): the letters of the current spin, index = reel.
     std::vector<qx::Sprite*> m_vLetterSprites;
     std::string m_sLetters;
