@@ -169,6 +169,7 @@ void ScrabbleSideExperience::unregisterSideExperience() {
     for (auto& shown : m_vShownLetters) shown.clear();
     m_vMatchCodes.clear();
     m_vPrefixStarts.clear();
+    m_vMatchPrefixes.clear();
     m_vExcludedWords.clear();
     m_vExcludedCodes.clear();
     m_vExcludedPrefixes.clear();
@@ -223,10 +224,12 @@ void ScrabbleSideExperience::loadDictionaryFromText(const std::string& text) {
     std::sort(matchable.begin(), matchable.end());
     matchable.erase(std::unique(matchable.begin(), matchable.end()), matchable.end());
     m_vPrefixStarts.assign(kPrefixCount + 1, 0);
+    m_vMatchPrefixes.assign(kPrefixWords, 0);
     m_vMatchCodes.clear();
     m_vMatchCodes.reserve(matchable.size());
     for (const auto& [prefix, code] : matchable) {
         ++m_vPrefixStarts[prefix + 1];
+        m_vMatchPrefixes[prefix >> 6] |= uint64_t{1} << (prefix & 63u);
         m_vMatchCodes.push_back(code);
     }
     for (size_t p = 1; p < m_vPrefixStarts.size(); ++p) m_vPrefixStarts[p] += m_vPrefixStarts[p - 1];
@@ -409,6 +412,8 @@ bool ScrabbleSideExperience::isDictionaryWord(const char* run, int length) const
     for (int i = 0; i < length; ++i) {
         if (run[i] < 'a' || run[i] > 'z') return false;
     }
+    // Most runs start like no word: the small table of prefixes turns them away.
+    if (!hasPrefix(m_vMatchPrefixes, run)) return false;
     // The few words that share the run's first three letters.
     const uint32_t prefix = prefixOf(run);
     const uint32_t code = codeOf(run, length);

@@ -148,8 +148,10 @@ protected:
     // instead of walking a list.
     std::vector<uint32_t> m_vMatchCodes;
     std::vector<uint32_t> m_vPrefixStarts;
-    // One bit for each first three letters of an excluded word: most runs are turned away by it.
+    // One bit for each first three letters that start such a word (or an excluded word): most runs are turned
+    // away by these small tables before the larger ones are read.
     static constexpr size_t kPrefixWords = (27 * 27 * 27 + 63) / 64;
+    std::vector<uint64_t> m_vMatchPrefixes;
     std::vector<std::string> m_vExcludedWords;
     // The excluded words of three to five letters as sorted codes, looked up the same way.
     std::vector<uint32_t> m_vExcludedCodes;
