@@ -1070,6 +1070,8 @@ def draw_generic(cr, w, h, info):
     framed(cr, 0, 0, w, h, s * 0.15, base, shade(base, 0.6), max(1.0, s * 0.05))
     if s >= 16:
         raw = os.path.basename(info.path)[:-4].replace("-hd", "")
+        # The recipe machine's pictures are named by what they show, then the machine.
+        raw = re.sub(r"_sushi_machine$", "", raw)
         words = [x for x in words_of(raw) if x.lower() not in LABEL_NOISE and not x.isdigit()]
         text(cr, " ".join(words[-2:]).upper(), w / 2, h / 2, w * 0.8, h * 0.5)
 

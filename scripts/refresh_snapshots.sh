@@ -54,3 +54,4 @@ refresh_session cascade cascade
 refresh_session board board
 refresh_session easter easter
 refresh_session cavemen cavemen
+refresh_session words words

@@ -48,15 +48,15 @@ const float kIngredientColumns[RotatingTimedSymbolCollectionSideExperience::kIng
 
 // The stand-ins of the package's pictures while it is not on the device (design points).
 Size standInOf(const std::string& name) {
-    if (name == "timer") return Size(120.f, 35.f);
-    if (name == "recipe_name") return Size(160.f, 35.f);
-    if (name == "bar_sprite") return Size(320.f, 22.f);
-    if (name == "bar_fill") return Size(310.f, 16.f);
-    if (name == "fail_tooltip") return Size(260.f, 65.f);
-    if (name == "win_screen") return Size(380.f, 240.f);
-    if (name == "goal_win_collect" || name == "goal_win_collect-selected") return Size(120.f, 43.f);
-    if (name == "black_diamonds") return Size(22.f, 22.f);
-    return Size(45.f, 45.f);
+    if (name == "timer") return Size(130.f, 44.f);
+    if (name == "recipe_name") return Size(200.f, 44.f);
+    if (name == "bar_sprite") return Size(500.f, 30.f);
+    if (name == "bar_fill") return Size(490.f, 22.f);
+    if (name == "fail_tooltip") return Size(520.f, 130.f);
+    if (name == "win_screen") return Size(760.f, 480.f);
+    if (name == "goal_win_collect" || name == "goal_win_collect-selected") return Size(240.f, 86.f);
+    if (name == "black_diamonds") return Size(44.f, 44.f);
+    return Size(64.f, 64.f);
 }
 
 Sprite* picture(const std::string& name) {

@@ -33,7 +33,7 @@ namespace {
 
 constexpr int kCompletionActionTag = 0x53435231;
 constexpr int kMinMatchLength = 3;
-constexpr float kLetterStandIn = 56.f;
+constexpr float kLetterStandIn = 96.f;
 
 // A run of three to five letters as a number: base 27 with digits 1 to 26, so the length is part of it.
 uint32_t codeOf(const char* run, int length) {

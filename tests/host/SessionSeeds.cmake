@@ -112,3 +112,7 @@ qx_add_session(easter easter 30000 300 TheEasterBoardLooksAsExpected QX_EASTER_S
 # server handing out its package: "cavemen" with the lit steps of its cascade count bar, against
 # tests/host/expected/cavemen/. The bound catches one that never ends.
 qx_add_session(cavemen cavemen 30000 300 TheCascadeCountBarLooksAsExpected QX_CAVEMEN_SESSION_SNAPSHOTS)
+# The word and recipe machines of the line host against the test game server, which hands out their packages
+# (data/sessions/words.session): "scrabble" with the letters of a spin on its middle row and "sushi_machine" with
+# its recipe, against tests/host/expected/words/. The bound catches one that never ends.
+qx_add_session(words words 30000 300 TheWordsAndRecipeMachinesLookAsExpected QX_WORDS_SESSION_SNAPSHOTS)

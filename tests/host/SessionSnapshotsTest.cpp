@@ -143,4 +143,9 @@ TEST(SessionSnapshots, TheCascadeCountBarLooksAsExpected) {
     expectFolderLooksAsExpected("QX_CAVEMEN_SESSION_SNAPSHOTS", "cavemen");
 }
 
+// The line host's letters and recipe: "scrabble" with a spin's letters, "sushi_machine" with its recipe.
+TEST(SessionSnapshots, TheWordsAndRecipeMachinesLookAsExpected) {
+    expectFolderLooksAsExpected("QX_WORDS_SESSION_SNAPSHOTS", "words");
+}
+
 }  // namespace
