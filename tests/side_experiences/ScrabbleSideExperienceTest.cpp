@@ -247,6 +247,22 @@ TEST_F(ScrabbleSideExperienceTest, TheDrawPlacesAWordOnlyAfterTwoRandomDrawsAndN
     EXPECT_EQ(scrabble->drawLetters(), "hhhhh");
     EXPECT_FALSE(scrabble->isWordPlaced());
     EXPECT_EQ(scrabble->getDrawsSincePlacedWord(), 3);
+    // A placed five-letter word matches whole, from the first reel, and pays the total bet.
+    scrabble->loadDictionaryFromText("house\nhorse\n");
+    host->m_dTotalBet = 250.0;
+    RandomSource::setScriptedSequence({1, 1, 1, 1, 1, 1});
+    scrabble->drawLetters();
+    scrabble->drawLetters();
+    RandomSource::setScriptedSequence({0, 7, 0});
+    const std::string placed = scrabble->drawLetters();
+    EXPECT_EQ(placed, "house");
+    RandomSource::clearScriptedSequence();
+    ASSERT_TRUE(scrabble->checkWordMatch(placed));
+    EXPECT_EQ(scrabble->getMatchStart(), 0);
+    EXPECT_EQ(scrabble->getMatchLength(), 5);
+    EXPECT_EQ(scrabble->getFirstMatchedSymbol(), 5);
+    EXPECT_EQ(scrabble->getLastMatchedSymbol(), 9);
+    EXPECT_EQ(scrabble->getPrize(), 250);
     // Live draws: no "z" ever comes from the random letters.
     RandomSource::clearScriptedSequence();
     scrabble->loadDictionaryFromText("");
