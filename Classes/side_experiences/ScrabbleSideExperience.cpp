@@ -70,6 +70,13 @@ const RandomBound& chanceBound() {
     return kBound;
 }
 
+bool isLowerRun(const char* run, int length) {
+    for (int i = 0; i < length; ++i) {
+        if (run[i] < 'a' || run[i] > 'z') return false;
+    }
+    return true;
+}
+
 bool isLowerWord(const std::string& line) {
     return !line.empty() && std::all_of(line.begin(), line.end(), [](char c) { return c >= 'a' && c <= 'z'; });
 }
@@ -391,13 +398,17 @@ bool ScrabbleSideExperience::isObsenceWord(const std::string& word) const {
 
 bool ScrabbleSideExperience::checkIsObsceneWordMatch(const std::string& letters) {
     if (m_vExcludedCodes.empty()) return false;
-    const int size = static_cast<int>(letters.size());
+    const int size = std::min(static_cast<int>(letters.size()), kLetterCount);
+    bool startsWord[kLetterCount] = {};
+    for (int start = 0; start + kMinMatchLength <= size; ++start) {
+        const char* run = letters.data() + start;
+        startsWord[start] = isLowerRun(run, kMinMatchLength) && hasPrefix(m_vExcludedPrefixes, run);
+    }
     for (int length = kLetterCount; length >= kMinMatchLength; --length) {
         for (int start = 0; start + length <= size; ++start) {
             m_nMatchStart = start;
             m_nMatchLength = length;
-            // The runs hold only letters a to z (the draw makes no other): their codes stand for them.
-            if (hasPrefix(m_vExcludedPrefixes, letters.data() + start) &&
+            if (startsWord[start] && isLowerRun(letters.data() + start, length) &&
                 std::binary_search(m_vExcludedCodes.begin(), m_vExcludedCodes.end(),
                                    codeOf(letters.data() + start, length))) {
                 return true;
@@ -424,10 +435,16 @@ bool ScrabbleSideExperience::isDictionaryWord(const char* run, int length) const
 }
 
 bool ScrabbleSideExperience::checkWordMatch(const std::string& letters) {
-    const int size = static_cast<int>(letters.size());
+    const int size = std::min(static_cast<int>(letters.size()), kLetterCount);
+    // Each start's first three letters are looked up once: most start no word, and then none of its runs is.
+    bool startsWord[kLetterCount] = {};
+    for (int start = 0; start + kMinMatchLength <= size; ++start) {
+        const char* run = letters.data() + start;
+        startsWord[start] = !m_vMatchPrefixes.empty() && isLowerRun(run, kMinMatchLength) && hasPrefix(m_vMatchPrefixes, run);
+    }
     for (int length = kLetterCount; length >= kMinMatchLength; --length) {
         for (int start = 0; start + length <= size; ++start) {
-            if (!isDictionaryWord(letters.data() + start, length)) continue;
+            if (!startsWord[start] || !isDictionaryWord(letters.data() + start, length)) continue;
             m_nMatchStart = start;
             m_nMatchLength = length;
             if (m_nFirstMatchedSymbol == -1) m_nFirstMatchedSymbol = 5 + start;
