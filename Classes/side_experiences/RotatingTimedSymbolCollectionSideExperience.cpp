@@ -372,8 +372,8 @@ void RotatingTimedSymbolCollectionSideExperience::fireExperience(SIDE_EXPERIENCE
         counted += std::min(collectedCounts[static_cast<size_t>(i)], requiredAmounts[static_cast<size_t>(i)]);
     }
     progressCount = std::min(counted, totalRequired);
-    progressPercent = totalRequired > 0 ? static_cast<float>(progressCount) / static_cast<float>(totalRequired) * 100.f
-                                        : 0.f;
+    progressPercent =
+        totalRequired > 0 ? static_cast<float>(progressCount) / static_cast<float>(totalRequired) * 100.f : 0.f;
     runBarTo(progressPercent);
     checkifFinishedRecipe();
     runAction(Sequence::create(DelayTime::create(1.35f), TZFuncHelper::create([this] {
@@ -455,10 +455,10 @@ void RotatingTimedSymbolCollectionSideExperience::winScreenExperience() {
     winScreen->setTag(kWinScreenTag);
     winScreen->setPosition(Vec2(window.width * 0.5f, window.height / 1.8f));
     addChild(winScreen, kScreenZOrder);
-    collectButton = BarStage::themeButton(
-        Tools::imageNameByStageWithStage("goal_win_collect", kTheme),
-        Tools::imageNameByStageWithStage("goal_win_collect-selected", kTheme), this,
-        menu_selector(RotatingTimedSymbolCollectionSideExperience::onCollect), standInOf("goal_win_collect"), kOwner);
+    collectButton = BarStage::themeButton(Tools::imageNameByStageWithStage("goal_win_collect", kTheme),
+                                          Tools::imageNameByStageWithStage("goal_win_collect-selected", kTheme), this,
+                                          menu_selector(RotatingTimedSymbolCollectionSideExperience::onCollect),
+                                          standInOf("goal_win_collect"), kOwner);
     if (collectButton) {
         collectButton->setTag(kCollectButtonTag);
         collectButton->setPosition(Vec2(window.width * 0.5f, window.height / 4.5f));
@@ -525,13 +525,13 @@ void RotatingTimedSymbolCollectionSideExperience::shootBlackDiamondsAtBalance(in
         flight.controlPoint_2 = Vec2(target.x + 20.f, target.y);
         flight.endPosition = target;
         const float duration = 1.f / static_cast<float>(RandomSource::nextModulo(5) + 1);
-        diamond->runAction(Sequence::create(
-            DelayTime::create(0.1f * static_cast<float>(i)), TZFuncHelper::create([diamond] { diamond->setVisible(true); }),
-            BezierTo::create(duration, flight), TZFuncHelper::create([this, diamond] {
-                diamond->removeFromParentAndCleanup(true);
-                playSound("goal_coins.mp3", m_bRunInSimulationMode);
-            }),
-            nullptr));
+        diamond->runAction(Sequence::create(DelayTime::create(0.1f * static_cast<float>(i)),
+                                            TZFuncHelper::create([diamond] { diamond->setVisible(true); }),
+                                            BezierTo::create(duration, flight), TZFuncHelper::create([this, diamond] {
+                                                diamond->removeFromParentAndCleanup(true);
+                                                playSound("goal_coins.mp3", m_bRunInSimulationMode);
+                                            }),
+                                            nullptr));
     }
 }
 
@@ -548,7 +548,8 @@ void RotatingTimedSymbolCollectionSideExperience::shootMarkFromSymbolToCounterAn
     copy->setPosition(at);
     addChild(copy);
     Vec2 to = at;
-    if (target && target->getParent()) to = convertToNodeSpace(target->getParent()->convertToWorldSpace(target->getPosition()));
+    if (target && target->getParent())
+        to = convertToNodeSpace(target->getParent()->convertToWorldSpace(target->getPosition()));
     copy->runAction(Sequence::create(
         ScaleTo::create(0.25f, 1.2f), ScaleTo::create(0.15f, 1.1f), ScaleTo::create(0.6f, 1.15f),
         TZFuncHelper::create([this] { playSound("faction_collection_effect.mp3", m_bRunInSimulationMode); }),

@@ -242,9 +242,10 @@ void ScrabbleSideExperience::loadDictionaryFromText(const std::string& text) {
     for (size_t p = 1; p < m_vPrefixStarts.size(); ++p) m_vPrefixStarts[p] += m_vPrefixStarts[p - 1];
     for (char letter = 'a'; letter < 'z'; ++letter) {
         if (m_vDictionary[static_cast<size_t>(letter - 'a')].size() < 2) {
-            SmartLogger::log("ScrabbleSideExperience::loadDictionaryFromText - fewer than two words start with %c: "
-                             "no word of it is placed",
-                             letter);
+            SmartLogger::log(
+                "ScrabbleSideExperience::loadDictionaryFromText - fewer than two words start with %c: "
+                "no word of it is placed",
+                letter);
         }
     }
 }
@@ -344,9 +345,10 @@ std::string ScrabbleSideExperience::drawLettersAndCheck() {
     m_nMatchStart = -1;
     m_nMatchLength = -1;
     if (!clean) {
-        SmartLogger::log("ScrabbleSideExperience::drawLettersAndCheck - %d draws all held an excluded word: "
-                         "no letters this spin",
-                         kMaxDraws);
+        SmartLogger::log(
+            "ScrabbleSideExperience::drawLettersAndCheck - %d draws all held an excluded word: "
+            "no letters this spin",
+            kMaxDraws);
         return std::string();
     }
     checkWordMatch(letters);
@@ -375,9 +377,9 @@ void ScrabbleSideExperience::placeLetters(const std::string& letters) {
     for (size_t reel = 0; reel < letters.size() && 5 + reel < result.size(); ++reel) {
         SymbolSprite* symbol = result[5 + reel];
         Sprite* image = symbol ? symbol->getSprite() : nullptr;
-        Sprite* letter = BarStage::themePicture(
-            Tools::imageNameByStageWithStage(getLetterImageName(letters[reel]), g_sCurrentTheme),
-            Size(kLetterStandIn, kLetterStandIn), "ScrabbleSideExperience");
+        Sprite* letter =
+            BarStage::themePicture(Tools::imageNameByStageWithStage(getLetterImageName(letters[reel]), g_sCurrentTheme),
+                                   Size(kLetterStandIn, kLetterStandIn), "ScrabbleSideExperience");
         if (!letter) continue;
         letter->retain();
         m_vLetterSprites.push_back(letter);
@@ -440,7 +442,8 @@ bool ScrabbleSideExperience::checkWordMatch(const std::string& letters) {
     bool startsWord[kLetterCount] = {};
     for (int start = 0; start + kMinMatchLength <= size; ++start) {
         const char* run = letters.data() + start;
-        startsWord[start] = !m_vMatchPrefixes.empty() && isLowerRun(run, kMinMatchLength) && hasPrefix(m_vMatchPrefixes, run);
+        startsWord[start] =
+            !m_vMatchPrefixes.empty() && isLowerRun(run, kMinMatchLength) && hasPrefix(m_vMatchPrefixes, run);
     }
     for (int length = kLetterCount; length >= kMinMatchLength; --length) {
         for (int start = 0; start + length <= size; ++start) {
@@ -497,9 +500,8 @@ void ScrabbleSideExperience::fireExperience(SIDE_EXPERIENCE_ENTRY_POINTS) {
     m_nPrize = 0;
     m_nFirstMatchedSymbol = -1;
     m_nLastMatchedSymbol = -1;
-    runAction(Sequence::create(DelayTime::create(0.1f), TZFuncHelper::create([this, first, last] {
-                                   drawParticleEffectOnSprites(first, last);
-                               }),
+    runAction(Sequence::create(DelayTime::create(0.1f),
+                               TZFuncHelper::create([this, first, last] { drawParticleEffectOnSprites(first, last); }),
                                DelayTime::create(1.0f), TZFuncHelper::create([this, prize, from, to] {
                                    drawWinningAmountEffect(prize);
                                    drawMatchWordAnimation(from, to);
@@ -542,7 +544,8 @@ void ScrabbleSideExperience::drawParticleEffectOnSprites(int first, int last) {
     const Vec2 tl(pa.x - w / 2, pa.y + h / 2);
     const Vec2 tr(pb.x + w / 2, pb.y + h / 2);
     const Vec2 br(pb.x + w / 2, pb.y - h / 2);
-    if (SoundHelper* sound = getSharedSoundHelper()) sound->playStageEffect("scrabble_particle_sound.mp3", g_sCurrentTheme);
+    if (SoundHelper* sound = getSharedSoundHelper())
+        sound->playStageEffect("scrabble_particle_sound.mp3", g_sCurrentTheme);
     const Vec2 corners[2][6] = {{bl, tl, tr, br, bl, tl}, {tr, br, bl, tl, tr, br}};
     const float legs[2][5] = {{0.2f, 0.5f, 0.2f, 0.5f, 0.2f}, {0.2f, 0.5f, 0.2f, 0.5f, 0.2f}};
     for (int e = 0; e < 2; ++e) {
@@ -552,11 +555,11 @@ void ScrabbleSideExperience::drawParticleEffectOnSprites(int first, int last) {
         spark->setPositionType(ParticleSystem::PositionType::FREE);
         spark->setPosition(corners[e][0]);
         m_pEffectContainer->addChild(spark);
-        spark->runAction(Sequence::create(
-            MoveTo::create(legs[e][0], corners[e][1]), MoveTo::create(legs[e][1], corners[e][2]),
-            MoveTo::create(legs[e][2], corners[e][3]), MoveTo::create(legs[e][3], corners[e][4]),
-            MoveTo::create(legs[e][4], corners[e][5]), TZFuncHelper::create([spark] { spark->stopSystem(); }),
-            nullptr));
+        spark->runAction(
+            Sequence::create(MoveTo::create(legs[e][0], corners[e][1]), MoveTo::create(legs[e][1], corners[e][2]),
+                             MoveTo::create(legs[e][2], corners[e][3]), MoveTo::create(legs[e][3], corners[e][4]),
+                             MoveTo::create(legs[e][4], corners[e][5]),
+                             TZFuncHelper::create([spark] { spark->stopSystem(); }), nullptr));
     }
 }
 

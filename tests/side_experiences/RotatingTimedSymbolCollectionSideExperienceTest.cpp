@@ -97,7 +97,8 @@ protected:
         if (!placeNextGrid(host, grid)) return false;
         host->onSpinPressed();
         if (!host->getSpinFlag()) return false;
-        return runUntil([host] { return !host->isReelScheduled(4) && host->getCurrentEntryPoint() != ENTRY_POINT_SPIN_STARTED; });
+        return runUntil(
+            [host] { return !host->isReelScheduled(4) && host->getCurrentEntryPoint() != ENTRY_POINT_SPIN_STARTED; });
     }
 
     bool settle(SushiHost* host) {
@@ -124,7 +125,7 @@ TEST_F(RotatingTimedSymbolCollectionSideExperienceTest, TheFiveRecipesAndTheirTi
         float seconds;
     };
     const Case cases[] = {
-        {"Salmon Roll", 3, 24, 189.f}, {"Spicy Salmon", 4, 11, 105.f}, {"I/O", 5, 12, 119.f},
+        {"Salmon Roll", 3, 24, 189.f}, {"Spicy Salmon", 4, 11, 105.f},   {"I/O", 5, 12, 119.f},
         {"Tuna Deluxe", 6, 30, 252.f}, {"Chef's Special", 8, 54, 434.f},
     };
     const std::vector<SushiRecipe>& table = Recipes::recipeTable();

@@ -122,8 +122,8 @@ TEST_F(ScrabbleSideExperienceTest, ThePackageWordFilesLoadWithTwoWordsForEveryPl
     }
     // The letters' pictures: every letter has one in the package.
     for (char letter = 'a'; letter <= 'z'; ++letter) {
-        const std::string picture = Tools::imageNameByStageWithStage(ScrabbleSideExperience::getLetterImageName(letter),
-                                                                     "scrabble");
+        const std::string picture =
+            Tools::imageNameByStageWithStage(ScrabbleSideExperience::getLetterImageName(letter), "scrabble");
         EXPECT_TRUE(qx::FileUtils::getInstance()->isFileExist(picture)) << picture;
     }
     EXPECT_EQ(ScrabbleSideExperience::getLetterImageName('a'), "letter_a");
@@ -163,12 +163,8 @@ TEST_F(ScrabbleSideExperienceTest, TheLongestWordWinsThenTheLeftmost) {
         int last;
     };
     const Case cases[] = {
-        {"xcatx", true, 1, 3, 6, 8},
-        {"ocats", true, 1, 4, 6, 9},
-        {"catab", true, 0, 3, 5, 7},
-        {"xxtab", true, 2, 3, 7, 9},
-        {"xxxxx", false, -1, -1, -1, -1},
-        {"tacxx", false, -1, -1, -1, -1},
+        {"xcatx", true, 1, 3, 6, 8}, {"ocats", true, 1, 4, 6, 9},      {"catab", true, 0, 3, 5, 7},
+        {"xxtab", true, 2, 3, 7, 9}, {"xxxxx", false, -1, -1, -1, -1}, {"tacxx", false, -1, -1, -1, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.letters);
@@ -199,9 +195,9 @@ TEST_F(ScrabbleSideExperienceTest, APrizeIsAFifthOfTheTotalBetPerLetterDoubledIn
         int64_t prize;
     };
     const Case cases[] = {
-        {1000, false, 3, 600},  {1000, false, 4, 800},  {1000, false, 5, 1000}, {1000, true, 3, 1200},
-        {1000, true, 4, 1600},  {1000, true, 5, 2000},  {7, false, 4, 5},       {7, true, 4, 11},
-        {7.9, false, 5, 7},     {0, false, 5, 0},
+        {1000, false, 3, 600}, {1000, false, 4, 800}, {1000, false, 5, 1000}, {1000, true, 3, 1200},
+        {1000, true, 4, 1600}, {1000, true, 5, 2000}, {7, false, 4, 5},       {7, true, 4, 11},
+        {7.9, false, 5, 7},    {0, false, 5, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.totalBet << (c.freeSpins ? " free " : " ") << c.length);
