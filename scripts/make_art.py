@@ -72,6 +72,7 @@ SYMBOLS = [
 # Name patterns, first match wins: (regular expression on the file's base name, lower case, without
 # "-hd"; kind). Kinds are the draw_* functions below.
 RULES = [
+    (r"^letter_[a-z]_scrabble$", "letter_tile"),
     (r"^(tile_|pawn_|bat_fly_|dice\d|roll_symbol)", "board_piece"),
     (r"^(bunny_|carrot_|basket_|muffin_)", "board_piece"),
     (r"shadow_easter_egg", "egg_shadow"),
@@ -1074,8 +1075,19 @@ def draw_generic(cr, w, h, info):
     framed(cr, 0, 0, w, h, s * 0.15, base, shade(base, 0.6), max(1.0, s * 0.05))
     if s >= 16:
         raw = os.path.basename(info.path)[:-4].replace("-hd", "")
+        # The recipe machine's pictures are named by what they show, then the machine.
+        raw = re.sub(r"_sushi_machine$", "", raw)
         words = [x for x in words_of(raw) if x.lower() not in LABEL_NOISE and not x.isdigit()]
         text(cr, " ".join(words[-2:]).upper(), w / 2, h / 2, w * 0.8, h * 0.5)
+
+
+def draw_letter_tile(cr, w, h, info):
+    """A cream word-game tile with its capital letter (the name's letter_<c>)."""
+    s = min(w, h)
+    framed(cr, s * 0.04, s * 0.04, w - s * 0.08, h - s * 0.08, s * 0.14, (0.96, 0.9, 0.72), (0.62, 0.48, 0.28),
+           max(1.0, s * 0.05))
+    letter = info.base.split("_")[1].upper()
+    text(cr, letter, w / 2, h / 2, w * 0.7, h * 0.7, colour=(0.25, 0.18, 0.1), outline=(0.96, 0.9, 0.72))
 
 
 def draw_board_piece(cr, w, h, info):
@@ -1273,7 +1285,7 @@ KIND_DRAW = {
     "frame": draw_frame, "bar": draw_bar, "progress": draw_progress, "button": draw_button, "badge": draw_badge,
     "text_strip": draw_text_strip, "win_title": draw_win_title, "logo": draw_logo, "banner": draw_banner,
     "gift_box": draw_gift_box, "bonus_icon": draw_bonus_icon, "wheel": draw_wheel, "generic": draw_generic,
-    "board_piece": draw_board_piece,
+    "board_piece": draw_board_piece, "letter_tile": draw_letter_tile,
 }
 OPAQUE = {"background"}
 

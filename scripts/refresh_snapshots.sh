@@ -60,3 +60,4 @@ refresh_session lookbar lookbar
 refresh_session trail trail
 refresh_session wheel wheel
 refresh_session challenge challenge
+refresh_session words words

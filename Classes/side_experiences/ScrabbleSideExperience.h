@@ -1,23 +1,162 @@
 #pragma once
-// The letter-collecting side experience: letters on the reels fill words beside them.
-// For now its theme and a side experience that answers no at every point, so its machines play as plain
-// hosts; the mechanics come with its kind.
+// The letters of "scrabble": every spin puts a letter tile on each symbol of the middle result row, reel 0
+// first, so the row spells five letters. A run of three to five neighbouring letters that is a word of the
+// machine's dictionary pays 0.2 x the total bet per letter (doubled in free spins, before the truncation), in
+// the machine's currency (black diamonds), with sparks around the word, its letters bouncing and a flying
+// amount. The longest word wins, and among equally long ones the leftmost.
+//
+// Usually the letters are random ("a" to "y"); at one draw in three, once two draws have passed without one,
+// the letters come from a dictionary word, padded to five letters with random ones on one side, so that words
+// come often. A string holding a run that is one of the excluded words is drawn again (at most kMaxDraws
+// times; after that the spin shows no letters and pays nothing).
+//
+// It serves only the line host: registered elsewhere it loads nothing and never fires. At the first point the
+// host asks after a matching spin (point 6, the reels stopped) it fires: the payment follows 1.1 s later and
+// the host goes on after 3.4 s (at once in simulation mode). Nothing is stored.
+//
+// Word files, in the machine's package: "scrabble_dictionary.txt" and "scrabble_obscene_words.txt", one word
+// a line. On load carriage returns and blank lines are dropped, and so are lines holding anything but "a" to
+// "z" (no letter picture shows them). A first letter with fewer than two words gives no placed word: that draw
+// is random letters.
 
+#include <array>
+#include <cstdint>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "side_experiences/SideExperience.h"
 
+namespace qx {
+class Node;
+class Sprite;
+}  // namespace qx
+
 class ScrabbleSideExperience : public SideExperience {
 public:
-    static ScrabbleSideExperience* create() { return qx::createWith(new (std::nothrow) ScrabbleSideExperience()); }
-    // Stays on the host's layer while registered; attaches to any host node.
-    void registerSideExperience(qx::Ref* target, qx::SEL_CallFunc selector) override { attachToHost(target, selector); }
-    void unregisterSideExperience() override { detachFromHost(); }
+    static constexpr const char* kDictionaryFile = "scrabble_dictionary.txt";
+    static constexpr const char* kObsceneWordsFile = "scrabble_obscene_words.txt";
+    static constexpr const char* kWordMatchEvent = "SCRABBLE_WORD_MATCH";
+    static constexpr const char* kSpinEndEvent = "BASESTAGE_PROCESS_SPIN_END_EVENT";
+    static constexpr int kEffectZOrder = 4;
+    static constexpr int kLetterCount = 5;
+    // Draws of one spin before it gives up on a string free of excluded words.
+    static constexpr int kMaxDraws = 64;
+    static constexpr float kPrizeFactor = 0.2f;
+    static constexpr float kWordMatchDelay = 3.4f;
 
-    // Exact, case-sensitive match of the whole tag.
+    static ScrabbleSideExperience* create() { return qx::createWith(new (std::nothrow) ScrabbleSideExperience()); }
+    // Exact, case-sensitive match of the whole tag ("scrabble").
     static bool doesSideExperienceAppearsOnTheme(const std::string& tag);
+    // The lines of a text split at line feeds; a last line without one counts, an empty text has none.
+    static std::vector<std::string> getLinesFromText(const std::string& text);
+    // The picture name of a letter: "letter_a" for a.
+    static std::string getLetterImageName(char letter);
+    ~ScrabbleSideExperience() override;
+
+    bool init() override;
+    void registerSideExperience(qx::Ref* target, qx::SEL_CallFunc selector) override;
+    void unregisterSideExperience() override;
+    bool shouldFireNow(SIDE_EXPERIENCE_ENTRY_POINTS point) override;
+    void fireExperience(SIDE_EXPERIENCE_ENTRY_POINTS point) override;
+
+    // Loads the word files and the effect container, joins the stage and observes the spin's draw.
+    void registerOnSpinMachine();
+    void loadWordsDictionary();
+    void loadObsceneWords();
+    // The words from a text (a file's content), checked as the files are.
+    void loadDictionaryFromText(const std::string& text);
+    void loadObsceneWordsFromText(const std::string& text);
+
+    // The spin's letters (on "BASESTAGE_PROCESS_SPIN_END_EVENT"): the draw, the letters on the middle row and
+    // the word check.
+    void onResultSymbolProcessed(qx::Ref* sender = nullptr);
+    // The draw and the word check alone: the five letters shown, "" when every draw held an excluded word.
+    std::string drawLettersAndCheck();
+    // One draw of five letters (placed or random), with its chance and counter.
+    std::string drawLetters();
+    // A dictionary word of a random first letter, padded to five letters; "" when that letter has fewer than
+    // two words.
+    std::string getRandomScrabbleWord();
+    char generateRandomLetter();
+    // Whether this draw takes a placed word (the one-in-three chance after two draws without one).
+    bool processWinWordMatch();
+    bool checkIsObsceneWordMatch(const std::string& letters);
+    bool isObsenceWord(const std::string& word) const;
+    // Finds the word of the string (longest, then leftmost) and makes it due with its prize.
+    bool checkWordMatch(const std::string& letters);
+    bool isDictionaryWord(const char* run, int length) const;
+    int64_t calculatePrizeForWord(int length);
+    float getDelayForWordMatchAnim() const { return m_bRunInSimulationMode ? 0.f : kWordMatchDelay; }
+
+    void drawParticleEffectOnSprites(int first, int last);
+    void drawWinningAmountEffect(int64_t prize);
+    void drawMatchWordAnimation(int from, int to);
+    void addToBalanceAndReport(int64_t prize);
+    void endCurrentExperience();
+    void endSideExperience(float delay);
+
+    bool isAttached() const { return m_bAttached; }
+    bool isWordPlaced() const { return m_bWordPlaced; }
+    int getDrawsSincePlacedWord() const { return m_nDrawsSincePlacedWord; }
+    int getMatchStart() const { return m_nMatchStart; }
+    int getMatchLength() const { return m_nMatchLength; }
+    int64_t getPrize() const { return m_nPrize; }
+    int getFirstMatchedSymbol() const { return m_nFirstMatchedSymbol; }
+    int getLastMatchedSymbol() const { return m_nLastMatchedSymbol; }
+    const std::string& getLetters() const { return m_sLetters; }
+    const std::vector<std::string>& getWordsOfLetter(char letter) const;
+    const std::vector<std::string>& getExcludedWords() const { return m_vExcludedWords; }
+    const std::vector<qx::Sprite*>& getLetterSprites() const { return m_vLetterSprites; }
+    qx::Node* getEffectContainer() const { return m_pEffectContainer; }
 
 protected:
     ScrabbleSideExperience() = default;
+
+    bool isOnLineHost() const;
+    void clearLetterSprites();
+    void placeLetters(const std::string& letters);
+    // The words of a text that a letter string can show: lower-case "a" to "z", no blank line.
+    static std::vector<std::string> checkedLines(const std::string& text, const char* file);
+    // The whole file of the machine's package; "" (logged) when it is missing.
+    static std::string readWordFile(const char* name);
+
+    bool m_bAttached = false;
+    bool m_bWordPlaced = false;
+    int m_nDrawsSincePlacedWord = 0;
+    int m_nMatchStart = -1;
+    int m_nMatchLength = -1;
+    int64_t m_nPrize = 0;
+    float m_fPrizeFactor = 0.f;
+    int m_nFirstMatchedSymbol = -1;
+    int m_nLastMatchedSymbol = -1;
+    // Window-sized, a child of the stage: the sparks and the amount.
+    qx::Node* m_pEffectContainer = nullptr;
+    int m_nProbability = 3;
+    int m_nMinimumSpins = 1;
+    // By first letter, "a" to "z", in file order: the placed-word draw picks from these.
+    std::array<std::vector<std::string>, 26> m_vDictionary;
+    // The same words as the reels show them, at most five letters, packed: a placed word is read from one
+    // small record instead of a string of its own.
+    struct ShownWord {
+        char letters[kLetterCount];
+        char length;
+    };
+    std::array<std::vector<ShownWord>, 26> m_vShownLetters;
+    // The words of three to five letters as codes, grouped by their first three letters: the word check
+    // looks a run up among the few words that start like it (m_vPrefixStarts[p] to m_vPrefixStarts[p + 1])
+    // instead of walking a list.
+    std::vector<uint32_t> m_vMatchCodes;
+    std::vector<uint32_t> m_vPrefixStarts;
+    // One bit for each first three letters that start such a word (or an excluded word): most runs are turned
+    // away by these small tables before the larger ones are read.
+    static constexpr size_t kPrefixWords = (27 * 27 * 27 + 63) / 64;
+    std::vector<uint64_t> m_vMatchPrefixes;
+    std::vector<std::string> m_vExcludedWords;
+    // The excluded words of three to five letters as sorted codes, looked up the same way.
+    std::vector<uint32_t> m_vExcludedCodes;
+    std::vector<uint64_t> m_vExcludedPrefixes;
+    // Owned (retained): the letters of the current spin, index = reel.
+    std::vector<qx::Sprite*> m_vLetterSprites;
+    std::string m_sLetters;
 };

@@ -135,3 +135,7 @@ qx_add_session(wheel wheel 30000 300 TheRotatingWheelLooksAsExpected QX_WHEEL_SE
 # challenge bar after four spins, against tests/host/expected/challenge/. About 2,600 frames; the bound catches
 # one that never ends.
 qx_add_session(challenge challenge 20000 300 TheChallengeBarLooksAsExpected QX_CHALLENGE_SESSION_SNAPSHOTS)
+# The word and recipe machines of the line host against the test game server, which hands out their packages
+# (data/sessions/words.session): "scrabble" with the letters of a spin on its middle row and "sushi_machine" with
+# its recipe, against tests/host/expected/words/. The bound catches one that never ends.
+qx_add_session(words words 30000 300 TheWordsAndRecipeMachinesLookAsExpected QX_WORDS_SESSION_SNAPSHOTS)

@@ -174,4 +174,9 @@ TEST(SessionSnapshots, TheChallengeBarLooksAsExpected) {
     expectFolderLooksAsExpected("QX_CHALLENGE_SESSION_SNAPSHOTS", "challenge");
 }
 
+// The line host's letters and recipe: "scrabble" with a spin's letters, "sushi_machine" with its recipe.
+TEST(SessionSnapshots, TheWordsAndRecipeMachinesLookAsExpected) {
+    expectFolderLooksAsExpected("QX_WORDS_SESSION_SNAPSHOTS", "words");
+}
+
 }  // namespace

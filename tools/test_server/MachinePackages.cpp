@@ -60,19 +60,31 @@ std::vector<std::string> tagsUnder(const std::string& packageDir, const char* ki
     return tags;
 }
 
-// The pictures and bitmap fonts of a folder of one resolution, or (a feature's package) every file of it: its
-// pictures with their particle lists and fonts; in name order (the same bytes on every run).
+// Whether a file of a machine's folder goes into the archive of that resolution: a picture by its "-hd"
+// ending, a particle list or font by its "-hd" stem (a font's glyph page, "<font>-hd_0.png", with its font),
+// and a file without a high-resolution twin (the machine's data files) into both.
+bool isOfResolution(const fs::path& folder, const std::string& name, bool highResolution) {
+    if (endsWith(name, ".png") && name.find("-hd_") == std::string::npos) {
+        return endsWith(name, "-hd.png") == highResolution;
+    }
+    const size_t dot = name.rfind('.');
+    const std::string stem = name.substr(0, dot);
+    const std::string extension = dot == std::string::npos ? std::string() : name.substr(dot);
+    if (name.find("-hd_") != std::string::npos || endsWith(stem, "-hd")) return highResolution;
+    std::error_code error;
+    if (fs::exists(folder / (stem + "-hd" + extension), error)) return !highResolution;
+    return true;
+}
+
+// The files of a machine's folder of one resolution, or (a feature's package) every file of it: its pictures
+// with their particle lists and fonts; in name order (the same bytes on every run).
 std::string archiveOfFolder(const fs::path& folder, bool highResolution, bool everyFile) {
     std::error_code error;
     std::vector<qxtest::ZipEntry> entries;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
         const std::string name = entry.path().filename().string();
         if (!entry.is_regular_file()) continue;
-        // A machine's bitmap fonts travel with its pictures of their resolution (the font and its glyph page).
-        const bool asset = endsWith(name, ".png") || endsWith(name, ".fnt");
-        const bool highResolutionName =
-            endsWith(name, "-hd.png") || endsWith(name, "-hd.fnt") || endsWith(name, "-hd_0.png");
-        if (!everyFile && (!asset || highResolutionName != highResolution)) continue;
+        if (!everyFile && !isOfResolution(folder, name, highResolution)) continue;
         entries.push_back({name, readFile(entry.path())});
     }
     if (entries.empty()) return {};
