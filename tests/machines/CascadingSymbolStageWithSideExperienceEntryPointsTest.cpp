@@ -75,9 +75,9 @@ public:
     void install(const std::vector<ScriptedSideExperience*>& experiences) {
         unregisterSideExperiences();
         for (ScriptedSideExperience* experience : experiences) {
-            experience->registerSideExperience(
-                this, callfunc_selector(CascadingSymbolStageWithSideExperienceEntryPoints::onNextSideExperienceEnded));
-            m_vSideExperiences.push_back(experience);
+            m_sideExperienceRunner.add(
+                experience,
+                callfunc_selector(CascadingSymbolStageWithSideExperienceEntryPoints::onNextSideExperienceEnded));
         }
     }
 
