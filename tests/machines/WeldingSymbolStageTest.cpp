@@ -14,6 +14,7 @@
 #include "data/AppSettings.h"
 #include "data/Wallet.h"
 #include "machines/CascadingSymbolSprite.h"
+#include "machines/ScriptedCascadeProbe.h"
 #include "machines/WeldingSymbolStage.h"
 #include "machines/WeldingThemeSettings.h"
 #include "platform/AudioEngine.h"
@@ -25,40 +26,18 @@
 
 namespace {
 
-// Grid codes of the symbol types, the window written top row first (grid index order).
-constexpr char kCodes[] = "0123456789-SBJMW";
+using cascadetest::typeOfCode;
 
-int typeOfCode(char code) {
-    const char* at = std::strchr(kCodes, code);
-    return at ? static_cast<int>(at - kCodes) : 0;
-}
-
-class ProbeWeldingStage : public WeldingSymbolStage {
+class ProbeWeldingStage : public cascadetest::ScriptedCascade<WeldingSymbolStage> {
 public:
     static ProbeWeldingStage* create() { return qx::createWith(new (std::nothrow) ProbeWeldingStage()); }
 
-    using BaseStage::m_fBigWinFactor;
-    using BaseStage::m_nSpinSpeed;
-    using BaseStage::m_pReelSymbols;
     using WeldingSymbolStage::onPaytableClosed;
-
-    int generateRandomIdx() override {
-        if (drawn.empty()) return WeldingSymbolStage::generateRandomIdx();
-        const int type = drawn[drawIndex % drawn.size()];
-        ++drawIndex;
-        return type;
-    }
-    void addToSumTotalBetForLevelProgress(double) override {}
 
     // A roll decided by the test where the spin's own reel fill draws from the live source.
     bool isShowJokers() override { return forcedShow < 0 ? WeldingSymbolStage::isShowJokers() : forcedShow == 1; }
     int forcedShow = -1;
 
-    void setWindow(const std::string& text) {
-        for (int g = 0; g < 15; ++g) {
-            addSymbolAt(2 - g / 5, m_pReelSymbols[g % 5], g % 5 + 1, typeOfCode(text[static_cast<size_t>(g)]));
-        }
-    }
     void onAllCascadeEnd() override {
         ++allCascadeEnds;
         WeldingSymbolStage::onAllCascadeEnd();
@@ -69,8 +48,6 @@ public:
         WeldingSymbolStage::afterAnimation();
     }
 
-    std::vector<int> drawn;
-    size_t drawIndex = 0;
     int allCascadeEnds = 0;
     int waves = 0;
     // The cells of each wave, in the order they were gathered.
