@@ -13,7 +13,6 @@
 #include "particles/ParticleSystemQuad.h"
 #include "platform/FileUtils.h"
 #include "renderer/Image.h"
-#include "renderer/MissingPictureLog.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
@@ -23,6 +22,7 @@
 #include "tools/PictureButton.h"
 #include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
+#include "tools/StandInPicture.h"
 #include "tools/TZFuncHelper.h"
 #include "tools/Tools.h"
 
@@ -44,23 +44,7 @@ float aimAngle(const Vec2& from, const Vec2& to) {
 }  // namespace
 
 Sprite* BarStage::themePicture(const std::string& file, const Size& standIn, const char* owner) {
-    if (FileUtils::getInstance()->isFileExist(file)) {
-        if (Sprite* sprite = Sprite::create(file)) return sprite;
-    }
-    const std::string key = "placeholder:" + file;
-    Texture2D* texture = TextureCache::getInstance()->textureForKey(key);
-    if (!texture) {
-        if (MissingPictureLog::firstReport(owner, file)) {
-            SmartLogger::log("%s - no picture %s, a stand-in of %.0f x %.0f shows", owner, file.c_str(), standIn.width,
-                             standIn.height);
-        }
-        Image* image = new (std::nothrow) Image();
-        if (image && image->initPlaceholder(static_cast<int>(standIn.width), static_cast<int>(standIn.height), file)) {
-            texture = TextureCache::getInstance()->addUIImage(image, key);
-        }
-        QX_SAFE_RELEASE(image);
-    }
-    return texture ? Sprite::createWithTexture(texture) : nullptr;
+    return StandInPicture::create(file, standIn, owner);
 }
 
 MenuItem* BarStage::themeButton(const std::string& normal, const std::string& pressed, Ref* target,

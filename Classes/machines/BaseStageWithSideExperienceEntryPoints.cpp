@@ -39,15 +39,10 @@ using namespace qx;
 
 namespace {
 
-struct Registration {
-    bool (*appears)(const std::string& tag);
-    SideExperience* (*make)();
-};
-
+using Registration = SideExperienceRegistration;
+// The rows name their makers make<Kind>.
 template <typename Kind>
-SideExperience* make() {
-    return Kind::create();
-}
+constexpr SideExperience* (*make)() = makeSideExperience<Kind>;
 
 // The order in which the side experiences are asked at every point.
 const Registration kRegistrations[] = {
@@ -131,39 +126,19 @@ BaseStageWithSideExperienceEntryPoints* BaseStageWithSideExperienceEntryPoints::
 bool BaseStageWithSideExperienceEntryPoints::init() {
     if (!BaseStage::init()) return false;
     registerSideExperiences();
-    m_bBusy = false;
     m_bPreSpinStoppedDone = false;
     m_bLineWinDone = false;
-    m_bWaiting = false;
     return true;
 }
 
 void BaseStageWithSideExperienceEntryPoints::registerSideExperiences() {
-    m_nSideExperienceIndex = 0;
-    m_eCurrentEntryPoint = ENTRY_POINT_SPIN_STARTED;
-    for (const Registration& row : kRegistrations) {
-        if (!row.appears(g_sCurrentTheme)) continue;
-        // create() destroys a kind whose init fails and gives nothing: it is skipped.
-        SideExperience* experience = row.make();
-        if (!experience) {
-            SmartLogger::log(
-                "BaseStageWithSideExperienceEntryPoints::registerSideExperiences - a side experience "
-                "of %s did not initialise",
-                g_sCurrentTheme.c_str());
-            continue;
-        }
-        experience->registerSideExperience(
-            this, callfunc_selector(BaseStageWithSideExperienceEntryPoints::onNextSideExperienceEnded));
-        m_vSideExperiences.push_back(experience);
-    }
+    m_sideExperienceRunner.registerFrom(
+        kRegistrations, g_sCurrentTheme,
+        callfunc_selector(BaseStageWithSideExperienceEntryPoints::onNextSideExperienceEnded));
 }
 
 void BaseStageWithSideExperienceEntryPoints::unregisterSideExperiences() {
-    // A side experience may let go of its last reference when unregistered: the list is emptied first.
-    std::vector<SideExperience*> registered;
-    registered.swap(m_vSideExperiences);
-    m_pCurrentSideExperience = nullptr;
-    for (SideExperience* experience : registered) experience->unregisterSideExperience();
+    m_sideExperienceRunner.unregisterAll();
 }
 
 void BaseStageWithSideExperienceEntryPoints::onExit() {
@@ -178,31 +153,11 @@ void BaseStageWithSideExperienceEntryPoints::onExit() {
 // ---- the fire loops ------------------------------------------------------------------------------------------
 
 void BaseStageWithSideExperienceEntryPoints::beginPoint(SIDE_EXPERIENCE_ENTRY_POINTS point) {
-    if (!m_bWaiting) {
-        startWaiting();
-        m_bWaiting = true;
-    }
-    m_bBusy = true;
-    m_nSideExperienceIndex = 0;
-    m_eCurrentEntryPoint = point;
-    askFromIndex(point);
-}
-
-void BaseStageWithSideExperienceEntryPoints::askFromIndex(SIDE_EXPERIENCE_ENTRY_POINTS point) {
-    while (m_nSideExperienceIndex < static_cast<int>(m_vSideExperiences.size())) {
-        m_pCurrentSideExperience = m_vSideExperiences[static_cast<size_t>(m_nSideExperienceIndex)];
-        if (m_pCurrentSideExperience->shouldFireNow(point)) {
-            // Its completion may come from inside: the loop then goes on there, and nothing is left to do here.
-            m_pCurrentSideExperience->fireExperience(point);
-            return;
-        }
-        ++m_nSideExperienceIndex;
-    }
-    finishPoint(point);
+    m_sideExperienceRunner.start(point);
+    m_sideExperienceRunner.ask();
 }
 
 void BaseStageWithSideExperienceEntryPoints::finishPoint(SIDE_EXPERIENCE_ENTRY_POINTS point) {
-    m_bBusy = false;
     if (point == ENTRY_POINT_PRE_SPIN_STOPPED) {
         // The base evaluates the result; it may open point 7 or close the no-win spin before it returns.
         BaseStage::processStopSpin();
@@ -213,43 +168,22 @@ void BaseStageWithSideExperienceEntryPoints::finishPoint(SIDE_EXPERIENCE_ENTRY_P
 }
 
 void BaseStageWithSideExperienceEntryPoints::onNextSideExperienceEnded() {
-    if (m_eCurrentEntryPoint != ENTRY_POINT_PRE_SPIN_STOPPED &&
-        m_eCurrentEntryPoint != ENTRY_POINT_PRE_LINE_WIN_CALCULATED) {
-        return;
-    }
-    // A completion with no loop running (a second call of a side experience that has already finished) would
-    // evaluate or show the spin twice.
-    if (!m_bBusy) {
-        SmartLogger::log(
-            "BaseStageWithSideExperienceEntryPoints::onNextSideExperienceEnded - no side experience "
-            "is running at point %d",
-            static_cast<int>(m_eCurrentEntryPoint));
-        return;
-    }
-    ++m_nSideExperienceIndex;
-    askFromIndex(m_eCurrentEntryPoint);
-}
-
-bool BaseStageWithSideExperienceEntryPoints::anyAnswersYes(SIDE_EXPERIENCE_ENTRY_POINTS point) {
-    for (SideExperience* experience : m_vSideExperiences) {
-        if (experience->shouldFireNow(point)) return true;
-    }
-    return false;
+    const SIDE_EXPERIENCE_ENTRY_POINTS point = m_sideExperienceRunner.point();
+    if (point != ENTRY_POINT_PRE_SPIN_STOPPED && point != ENTRY_POINT_PRE_LINE_WIN_CALCULATED) return;
+    m_sideExperienceRunner.onExperienceEnded();
 }
 
 bool BaseStageWithSideExperienceEntryPoints::isEntryPointPending() {
-    if (!m_bPreSpinStoppedDone && anyAnswersYes(ENTRY_POINT_PRE_SPIN_STOPPED)) return true;
-    return !m_bLineWinDone && getSpinFlag() && anyAnswersYes(ENTRY_POINT_PRE_LINE_WIN_CALCULATED);
+    if (!m_bPreSpinStoppedDone && m_sideExperienceRunner.anyAnswersYes(ENTRY_POINT_PRE_SPIN_STOPPED)) return true;
+    return !m_bLineWinDone && getSpinFlag() &&
+           m_sideExperienceRunner.anyAnswersYes(ENTRY_POINT_PRE_LINE_WIN_CALCULATED);
 }
 
 void BaseStageWithSideExperienceEntryPoints::endWaitIfNothingPending() {
-    if (m_bBusy || isEntryPointPending()) return;
+    if (m_sideExperienceRunner.isBusy() || isEntryPointPending()) return;
     // Only the host's own wait, and only once: a second release would free the wait of another feature and let
     // free spins run on under its popup.
-    if (m_bWaiting) {
-        m_bWaiting = false;
-        stopWaiting();
-    }
+    m_sideExperienceRunner.releaseWait();
     updateButtonsBetState();
 }
 
@@ -259,7 +193,7 @@ void BaseStageWithSideExperienceEntryPoints::processSpin() {
     BaseStage::processSpin();
     m_bPreSpinStoppedDone = false;
     m_bLineWinDone = false;
-    m_bWaiting = false;
+    m_sideExperienceRunner.forgetWait();
     if (!getSpinFlag() && !isFreeSpinMode()) {
         if (SoundHelper* sound = getSharedSoundHelper()) sound->fadeOutMusic(this);
         return;
@@ -269,7 +203,7 @@ void BaseStageWithSideExperienceEntryPoints::processSpin() {
 }
 
 void BaseStageWithSideExperienceEntryPoints::processStopSpin() {
-    if (m_vSideExperiences.empty() || m_bPreSpinStoppedDone) {
+    if (m_sideExperienceRunner.empty() || m_bPreSpinStoppedDone) {
         BaseStage::processStopSpin();
         return;
     }
@@ -278,7 +212,7 @@ void BaseStageWithSideExperienceEntryPoints::processStopSpin() {
 }
 
 void BaseStageWithSideExperienceEntryPoints::dispMatchingInfoEnd() {
-    if (m_vSideExperiences.empty() || m_bLineWinDone) {
+    if (m_sideExperienceRunner.empty() || m_bLineWinDone) {
         BaseStage::dispMatchingInfoEnd();
         return;
     }
@@ -288,12 +222,12 @@ void BaseStageWithSideExperienceEntryPoints::dispMatchingInfoEnd() {
 
 void BaseStageWithSideExperienceEntryPoints::onNoWin() {
     m_bLineWinDone = true;
-    if (!m_bPreSpinStoppedDone && anyAnswersYes(ENTRY_POINT_PRE_SPIN_STOPPED)) return;
+    if (!m_bPreSpinStoppedDone && m_sideExperienceRunner.anyAnswersYes(ENTRY_POINT_PRE_SPIN_STOPPED)) return;
     endWaitIfNothingPending();
 }
 
 bool BaseStageWithSideExperienceEntryPoints::isDuringSpin() {
-    return BaseStage::isDuringSpin() || m_bBusy;
+    return BaseStage::isDuringSpin() || m_sideExperienceRunner.isBusy();
 }
 
 void BaseStageWithSideExperienceEntryPoints::immediateStopReels() {
@@ -303,7 +237,7 @@ void BaseStageWithSideExperienceEntryPoints::immediateStopReels() {
 }
 
 bool BaseStageWithSideExperienceEntryPoints::isContinueProcess() {
-    return !m_bBusy && BaseStage::isContinueProcess();
+    return !m_sideExperienceRunner.isBusy() && BaseStage::isContinueProcess();
 }
 
 bool BaseStageWithSideExperienceEntryPoints::shouldLeaveButtonStateDisabledOnSpinStopped() {
@@ -312,7 +246,7 @@ bool BaseStageWithSideExperienceEntryPoints::shouldLeaveButtonStateDisabledOnSpi
 
 float BaseStageWithSideExperienceEntryPoints::getLineWinFactor() {
     float factor = 1.f;
-    for (SideExperience* experience : m_vSideExperiences) {
+    for (SideExperience* experience : m_sideExperienceRunner.experiences()) {
         if (experience->shouldApplyLineWinFactor()) factor *= experience->getLineWinFactor();
     }
     return factor;

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "side_experiences/SideExperience.h"
+#include "side_experiences/SideExperienceRunner.h"
 #include "stage/BaseStage.h"
 
 class BaseStageWithSideExperienceEntryPoints : public BaseStage {
@@ -41,12 +42,12 @@ public:
     // The completion operation of every registered side experience.
     virtual void onNextSideExperienceEnded();
 
-    const std::vector<SideExperience*>& getSideExperiences() const { return m_vSideExperiences; }
-    SideExperience* getCurrentSideExperience() const { return m_pCurrentSideExperience; }
-    SIDE_EXPERIENCE_ENTRY_POINTS getCurrentEntryPoint() const { return m_eCurrentEntryPoint; }
-    bool isBusy() const { return m_bBusy; }
+    const std::vector<SideExperience*>& getSideExperiences() const { return m_sideExperienceRunner.experiences(); }
+    SideExperience* getCurrentSideExperience() const { return m_sideExperienceRunner.current(); }
+    SIDE_EXPERIENCE_ENTRY_POINTS getCurrentEntryPoint() const { return m_sideExperienceRunner.point(); }
+    bool isBusy() const { return m_sideExperienceRunner.isBusy(); }
     // Whether the host holds its one wait of the base stage.
-    bool isHoldingWait() const { return m_bWaiting; }
+    bool isHoldingWait() const { return m_sideExperienceRunner.isHoldingWait(); }
     bool isDuringFreeSpins() { return isFreeSpinMode(); }
 
     // Special symbols (scatter, bonus, jackpot, mystery box) among the column's three next-result symbols,
@@ -100,12 +101,9 @@ public:
 protected:
     BaseStageWithSideExperienceEntryPoints() = default;
 
-    // Asks the side experiences from the index on at the point; fires the first that answers yes, or, past
-    // the last, finishes the point.
-    void askFromIndex(SIDE_EXPERIENCE_ENTRY_POINTS point);
+    // Past the last side experience asked at the point.
     void finishPoint(SIDE_EXPERIENCE_ENTRY_POINTS point);
     void beginPoint(SIDE_EXPERIENCE_ENTRY_POINTS point);
-    bool anyAnswersYes(SIDE_EXPERIENCE_ENTRY_POINTS point);
     // Point 6 not started and someone wants it, or point 7 not started, the spin running and someone wants it.
     bool isEntryPointPending();
     // Gives the host's wait back when nothing is pending and no loop runs.
@@ -113,15 +111,11 @@ protected:
     // The cells of the column the two operations above work on.
     std::vector<SymbolSprite*> columnSymbols(int column, bool useNextResult);
 
-    // Not owned: each keeps itself alive while registered.
-    std::vector<SideExperience*> m_vSideExperiences;
-    SideExperience* m_pCurrentSideExperience = nullptr;
-    int m_nSideExperienceIndex = 0;
-    SIDE_EXPERIENCE_ENTRY_POINTS m_eCurrentEntryPoint = ENTRY_POINT_SPIN_STARTED;
-    bool m_bBusy = false;
+    SideExperienceRunner m_sideExperienceRunner{this, "BaseStageWithSideExperienceEntryPoints",
+                                                ENTRY_POINT_SPIN_STARTED,
+                                                [this](SIDE_EXPERIENCE_ENTRY_POINTS point) { finishPoint(point); }};
     bool m_bPreSpinStoppedDone = false;
     bool m_bLineWinDone = false;
-    bool m_bWaiting = false;
     bool m_bWaveDropping = false;
     // The symbols falling out of the window; each goes when it has left it, or when the stage leaves the scene.
     std::vector<SymbolSprite*> m_vDropLeaving;

@@ -34,15 +34,10 @@ using namespace qx;
 
 namespace {
 
-struct Registration {
-    bool (*appears)(const std::string& tag);
-    SideExperience* (*make)();
-};
-
+using Registration = SideExperienceRegistration;
+// The rows name their makers make<Kind>.
 template <typename Kind>
-SideExperience* make() {
-    return Kind::create();
-}
+constexpr SideExperience* (*make)() = makeSideExperience<Kind>;
 
 // The order in which the side experiences are asked at every point.
 const Registration kRegistrations[] = {
@@ -90,38 +85,20 @@ CascadingSymbolStageWithSideExperienceEntryPoints* CascadingSymbolStageWithSideE
 
 bool CascadingSymbolStageWithSideExperienceEntryPoints::init() {
     if (!CascadingSymbolsStage::init()) return false;
-    m_bBusy = m_bWaiting = m_bPreSpinStoppedFired = m_bAllCascadesEnded = m_bSpinInProgress = false;
+    m_bPreSpinStoppedFired = m_bAllCascadesEnded = m_bSpinInProgress = false;
     m_vRequestedPositions.clear();
     registerSideExperiences();
     return true;
 }
 
 void CascadingSymbolStageWithSideExperienceEntryPoints::registerSideExperiences() {
-    m_nSideExperienceIndex = 0;
-    m_eCurrentEntryPoint = ENTRY_POINT_CASCADING_SPIN_STARTED;
-    for (const Registration& row : kRegistrations) {
-        if (!row.appears(g_sCurrentTheme)) continue;
-        // create() destroys a kind whose init fails and gives nothing: it is skipped.
-        SideExperience* experience = row.make();
-        if (!experience) {
-            SmartLogger::log(
-                "CascadingSymbolStageWithSideExperienceEntryPoints::registerSideExperiences - a side experience "
-                "of %s did not initialise",
-                g_sCurrentTheme.c_str());
-            continue;
-        }
-        experience->registerSideExperience(
-            this, callfunc_selector(CascadingSymbolStageWithSideExperienceEntryPoints::onNextSideExperienceEnded));
-        m_vSideExperiences.push_back(experience);
-    }
+    m_sideExperienceRunner.registerFrom(
+        kRegistrations, g_sCurrentTheme,
+        callfunc_selector(CascadingSymbolStageWithSideExperienceEntryPoints::onNextSideExperienceEnded));
 }
 
 void CascadingSymbolStageWithSideExperienceEntryPoints::unregisterSideExperiences() {
-    // A side experience may let go of its last reference when unregistered: the list is emptied first.
-    std::vector<SideExperience*> registered;
-    registered.swap(m_vSideExperiences);
-    m_pCurrentSideExperience = nullptr;
-    for (SideExperience* experience : registered) experience->unregisterSideExperience();
+    m_sideExperienceRunner.unregisterAll();
 }
 
 void CascadingSymbolStageWithSideExperienceEntryPoints::onExit() {
@@ -132,43 +109,16 @@ void CascadingSymbolStageWithSideExperienceEntryPoints::onExit() {
 // ---- the runs ------------------------------------------------------------------------------------------------
 
 void CascadingSymbolStageWithSideExperienceEntryPoints::beginPoint(SIDE_EXPERIENCE_ENTRY_POINTS point) {
-    if (!m_bWaiting) {
-        startWaiting();
-        m_bWaiting = true;
-    }
-    m_bBusy = true;
-    m_nSideExperienceIndex = 0;
-    m_eCurrentEntryPoint = point;
+    m_sideExperienceRunner.start(point);
+    // Busy by now: the buttons go off with their disabled pictures.
     setBtnEnabled(false);
-    askFromIndex(point);
-}
-
-void CascadingSymbolStageWithSideExperienceEntryPoints::askFromIndex(SIDE_EXPERIENCE_ENTRY_POINTS point) {
-    while (m_nSideExperienceIndex < static_cast<int>(m_vSideExperiences.size())) {
-        m_pCurrentSideExperience = m_vSideExperiences[static_cast<size_t>(m_nSideExperienceIndex)];
-        if (m_pCurrentSideExperience->shouldFireNow(point)) {
-            // Its completion may come from inside: the run then goes on there, and nothing is left to do here.
-            m_pCurrentSideExperience->fireExperience(point);
-            return;
-        }
-        ++m_nSideExperienceIndex;
-    }
-    finishPoint(point);
-}
-
-void CascadingSymbolStageWithSideExperienceEntryPoints::releaseWait() {
-    // Only the host's own wait, and only once: a second release would free the wait of another feature and let
-    // free spins run on under its popup.
-    if (!m_bWaiting) return;
-    m_bWaiting = false;
-    stopWaiting();
+    m_sideExperienceRunner.ask();
 }
 
 void CascadingSymbolStageWithSideExperienceEntryPoints::finishPoint(SIDE_EXPERIENCE_ENTRY_POINTS point) {
-    m_bBusy = false;
-    m_pCurrentSideExperience = nullptr;
-    m_eCurrentEntryPoint = ENTRY_POINT_CASCADING_SPIN_STARTED;
-    releaseWait();
+    m_sideExperienceRunner.clearCurrent();
+    m_sideExperienceRunner.resetPoint();
+    m_sideExperienceRunner.releaseWait();
     switch (point) {
         case ENTRY_POINT_CASCADING_PRE_SPIN_STOPPED:
             CascadingSymbolsStage::spinStopped();
@@ -187,18 +137,8 @@ void CascadingSymbolStageWithSideExperienceEntryPoints::finishPoint(SIDE_EXPERIE
 }
 
 void CascadingSymbolStageWithSideExperienceEntryPoints::onNextSideExperienceEnded() {
-    if (!isHostPoint(m_eCurrentEntryPoint)) return;
-    // A completion with no run under way (a second call of a side experience that has already finished) would
-    // evaluate or end the spin twice.
-    if (!m_bBusy) {
-        SmartLogger::log(
-            "CascadingSymbolStageWithSideExperienceEntryPoints::onNextSideExperienceEnded - no side experience "
-            "is running at point %d",
-            static_cast<int>(m_eCurrentEntryPoint));
-        return;
-    }
-    ++m_nSideExperienceIndex;
-    askFromIndex(m_eCurrentEntryPoint);
+    if (!isHostPoint(m_sideExperienceRunner.point())) return;
+    m_sideExperienceRunner.onExperienceEnded();
 }
 
 void CascadingSymbolStageWithSideExperienceEntryPoints::endSpinAfterAllCascades() {
@@ -211,7 +151,7 @@ void CascadingSymbolStageWithSideExperienceEntryPoints::endSpinAfterAllCascades(
 // ---- the spin ----------------------------------------------------------------------------------------------
 
 void CascadingSymbolStageWithSideExperienceEntryPoints::processSpin() {
-    m_eCurrentEntryPoint = ENTRY_POINT_CASCADING_SPIN_STARTED;
+    m_sideExperienceRunner.resetPoint();
     m_vRequestedPositions.clear();
     m_bPreSpinStoppedFired = false;
     m_bAllCascadesEnded = false;
@@ -222,7 +162,7 @@ void CascadingSymbolStageWithSideExperienceEntryPoints::processSpin() {
 }
 
 void CascadingSymbolStageWithSideExperienceEntryPoints::spinStopped() {
-    if (m_vSideExperiences.empty() || m_bPreSpinStoppedFired) {
+    if (m_sideExperienceRunner.empty() || m_bPreSpinStoppedFired) {
         CascadingSymbolsStage::spinStopped();
         return;
     }
@@ -231,7 +171,7 @@ void CascadingSymbolStageWithSideExperienceEntryPoints::spinStopped() {
 }
 
 void CascadingSymbolStageWithSideExperienceEntryPoints::onCascadeEnd() {
-    if (m_vSideExperiences.empty()) {
+    if (m_sideExperienceRunner.empty()) {
         CascadingSymbolsStage::onCascadeEnd();
         return;
     }
@@ -242,14 +182,14 @@ void CascadingSymbolStageWithSideExperienceEntryPoints::onAllCascadeEnd() {
     // Once per spin: a second call (a win layer closing, a surprise) must not end the spin again.
     if (m_bAllCascadesEnded) return;
     m_bAllCascadesEnded = true;
-    if (m_vSideExperiences.empty()) {
+    if (m_sideExperienceRunner.empty()) {
         endSpinAfterAllCascades();
         return;
     }
     setSpinFlag(true);
     unschedule(schedule_selector(BaseStage::onMatchDisp));
     beginPoint(ENTRY_POINT_ALL_CASCADES_END);
-    if (m_bBusy) setBtnStates(false);
+    if (m_sideExperienceRunner.isBusy()) setBtnStates(false);
 }
 
 void CascadingSymbolStageWithSideExperienceEntryPoints::collapseSymbols() {
@@ -276,13 +216,13 @@ bool CascadingSymbolStageWithSideExperienceEntryPoints::isDuringSpin() {
 }
 
 bool CascadingSymbolStageWithSideExperienceEntryPoints::isContinueProcess() {
-    return !m_bBusy && CascadingSymbolsStage::isContinueProcess();
+    return !m_sideExperienceRunner.isBusy() && CascadingSymbolsStage::isContinueProcess();
 }
 
 // ---- held while busy ----------------------------------------------------------------------------------------
 
 void CascadingSymbolStageWithSideExperienceEntryPoints::onSpin(Ref* sender) {
-    if (!m_bBusy) {
+    if (!m_sideExperienceRunner.isBusy()) {
         CascadingSymbolsStage::onSpin(sender);
         return;
     }
@@ -297,38 +237,38 @@ void CascadingSymbolStageWithSideExperienceEntryPoints::onSpin(Ref* sender) {
 
 void CascadingSymbolStageWithSideExperienceEntryPoints::onDelayNonMatch(float dt) {
     // While busy the scheduler calls it again on its next tick.
-    if (m_bBusy) return;
+    if (m_sideExperienceRunner.isBusy()) return;
     CascadingSymbolsStage::onDelayNonMatch(dt);
 }
 
 void CascadingSymbolStageWithSideExperienceEntryPoints::dispBigWinLayer(double win) {
     // The end of the spin shows it once the side experiences are done.
-    if (m_bBusy) return;
+    if (m_sideExperienceRunner.isBusy()) return;
     CascadingSymbolsStage::dispBigWinLayer(win);
 }
 
 void CascadingSymbolStageWithSideExperienceEntryPoints::processlevelComplete() {
-    if (m_bBusy) return;
+    if (m_sideExperienceRunner.isBusy()) return;
     CascadingSymbolsStage::processlevelComplete();
 }
 
 void CascadingSymbolStageWithSideExperienceEntryPoints::updateBetPlusButtonState() {
     CascadingSymbolsStage::updateBetPlusButtonState();
-    if (!m_bBusy) return;
+    if (!m_sideExperienceRunner.isBusy()) return;
     if (m_pBetPlusButton) m_pBetPlusButton->setVisible(false);
     if (m_pBetPlusButtonLocked) m_pBetPlusButtonLocked->setVisible(true);
 }
 
 void CascadingSymbolStageWithSideExperienceEntryPoints::updateBetMinusButtonState() {
     CascadingSymbolsStage::updateBetMinusButtonState();
-    if (!m_bBusy) return;
+    if (!m_sideExperienceRunner.isBusy()) return;
     if (m_pBetMinusButton) m_pBetMinusButton->setVisible(false);
     if (m_pBetMinusButtonInactive) m_pBetMinusButtonInactive->setVisible(true);
 }
 
 void CascadingSymbolStageWithSideExperienceEntryPoints::setBtnEnabled(bool enabled) {
-    CascadingSymbolsStage::setBtnEnabled(enabled && !m_bBusy);
-    if (m_bBusy) {
+    CascadingSymbolsStage::setBtnEnabled(enabled && !m_sideExperienceRunner.isBusy());
+    if (m_sideExperienceRunner.isBusy()) {
         updateBetPlusButtonState();
         updateBetMinusButtonState();
     }

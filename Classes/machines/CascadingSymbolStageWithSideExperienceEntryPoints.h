@@ -25,6 +25,7 @@
 
 #include "machines/CascadingSymbolsStage.h"
 #include "side_experiences/SideExperience.h"
+#include "side_experiences/SideExperienceRunner.h"
 
 namespace qx {
 class Dictionary;
@@ -45,12 +46,12 @@ public:
     // The completion operation of every registered side experience; nothing outside a run of point 2, 3, 4.
     virtual void onNextSideExperienceEnded();
 
-    const std::vector<SideExperience*>& getSideExperiences() const { return m_vSideExperiences; }
-    SideExperience* getCurrentSideExperience() const { return m_pCurrentSideExperience; }
-    SIDE_EXPERIENCE_ENTRY_POINTS getCurrentEntryPoint() const { return m_eCurrentEntryPoint; }
-    bool isBusy() const { return m_bBusy; }
+    const std::vector<SideExperience*>& getSideExperiences() const { return m_sideExperienceRunner.experiences(); }
+    SideExperience* getCurrentSideExperience() const { return m_sideExperienceRunner.current(); }
+    SIDE_EXPERIENCE_ENTRY_POINTS getCurrentEntryPoint() const { return m_sideExperienceRunner.point(); }
+    bool isBusy() const { return m_sideExperienceRunner.isBusy(); }
     // Whether the host holds its one wait of the base stage.
-    bool isHoldingWait() const { return m_bWaiting; }
+    bool isHoldingWait() const { return m_sideExperienceRunner.isHoldingWait(); }
     bool isSpinInProgress() const { return m_bSpinInProgress; }
 
     // ---- services of the side experiences ----
@@ -103,22 +104,14 @@ protected:
 
     // Starts a run of the point: takes the host's wait, marks busy and asks from the first side experience.
     void beginPoint(SIDE_EXPERIENCE_ENTRY_POINTS point);
-    // Asks the side experiences from the index on; fires the first that answers yes, or, past the last,
-    // finishes the point.
-    void askFromIndex(SIDE_EXPERIENCE_ENTRY_POINTS point);
+    // Past the last side experience asked at the point: the host's wait goes back, once.
     void finishPoint(SIDE_EXPERIENCE_ENTRY_POINTS point);
-    // Gives the host's wait back, once.
-    void releaseWait();
     // The end of the spin once every cascade and every point-4 side experience is over.
     void endSpinAfterAllCascades();
 
-    // Not owned: each keeps itself alive while registered.
-    std::vector<SideExperience*> m_vSideExperiences;
-    SideExperience* m_pCurrentSideExperience = nullptr;
-    int m_nSideExperienceIndex = 0;
-    SIDE_EXPERIENCE_ENTRY_POINTS m_eCurrentEntryPoint = ENTRY_POINT_CASCADING_SPIN_STARTED;
-    bool m_bBusy = false;
-    bool m_bWaiting = false;
+    SideExperienceRunner m_sideExperienceRunner{this, "CascadingSymbolStageWithSideExperienceEntryPoints",
+                                                ENTRY_POINT_CASCADING_SPIN_STARTED,
+                                                [this](SIDE_EXPERIENCE_ENTRY_POINTS point) { finishPoint(point); }};
     bool m_bPreSpinStoppedFired = false;
     bool m_bAllCascadesEnded = false;
     bool m_bSpinInProgress = false;

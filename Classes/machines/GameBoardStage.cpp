@@ -130,28 +130,10 @@ void GameBoardStage::movePawn(int steps, float delay, bool normal) {
     startBunnyAnimation();
     std::vector<FiniteTimeAction*> actions;
     actions.push_back(DelayTime::create(delay));
-    std::string orientation = getPawnOrientationForTileIndex(m_nPawnPosition);
-    bool lapped = false;
-    for (int i = 0; i < steps; ++i) {
-        const int tile = (m_nPawnPosition + i + 1) % kTileCount;
-        const std::string next = getPawnOrientationForTileIndex(tile);
-        if (next != orientation) {
-            actions.push_back(TZFuncHelper::create([this, next](Node* node) { changeOrientation(node, next); }));
-            orientation = next;
-        }
-        actions.push_back(createStepAction(getBoardPositionByTileIndex(tile), normal));
-        if (tile == 0 && !lapped) {
-            lapped = true;
-            actions.push_back(TZFuncHelper::create([this] { makeBoard(); }));
-            actions.push_back(TZFuncHelper::create([this] { onGoalPass(); }));
-            actions.push_back(DelayTime::create(2.0f));
-        }
-    }
+    appendWalkActions(actions, steps, normal,
+                      [this]() -> FiniteTimeAction* { return TZFuncHelper::create([this] { onGoalPass(); }); });
     actions.push_back(TZFuncHelper::create([this] { onPawnMoveEnd(); }));
-    Node* runner = m_pPawnSprite ? static_cast<Node*>(m_pPawnSprite) : static_cast<Node*>(this);
-    runner->runAction(Sequence::create(actions));
-    // The destination is the bunny's tile from now on: a deal on the way keeps it empty.
-    m_nPawnPosition = ((m_nPawnPosition + steps) % kTileCount + kTileCount) % kTileCount;
+    runPawnMove(actions, steps);
 }
 
 void GameBoardStage::onPawnMoveEnd() {

@@ -32,11 +32,6 @@ constexpr int kHuntLength = 10;
 constexpr float kFlightTime = 3.0f;
 constexpr const char* kCollectSound = "Sound/EasterEggs/easter_egg_collect_sound.mp3";
 
-int typeOf(SymbolSprite* symbol) {
-    SymbolInfo* info = symbol ? symbol->getSymbolInfo() : nullptr;
-    return info ? static_cast<int>(info->getNType()) : -1;
-}
-
 Sprite* eggPicture(const std::string& tag) {
     return BarStage::themePicture(EasterEggScreens::eggImageName(AppSettings::getEasterStageIndex(tag)),
                                   Size(60.f, 75.f), "GameBoardStage");
@@ -81,17 +76,7 @@ void GameBoardStage::addEasterSymbolsToReels() {
     if (RandomSource::nextModulo(100) <= 24) {
         // A die spin never brings an egg, nor a decoy.
         m_bEggWon = false;
-        std::vector<int> candidates;
-        for (int cell = 0; cell < kCells; ++cell) {
-            const int reel = cell % 5;
-            const int position = m_nReelLength[reel] - 2 - cell / 5;
-            if (position < 0) continue;
-            const int type = typeOf(m_pReelSymbols[reel][position]);
-            if (type >= 0 && type <= 9) candidates.push_back(cell);
-        }
-        if (!candidates.empty()) {
-            placeDieOnCell(candidates[RandomSource::nextModulo(static_cast<uint32_t>(candidates.size()))]);
-        }
+        placeDieOnADrawnNormalCell();
         return;
     }
     Collection* hunt = Collections::getCollectionByTag(kHuntCollection);

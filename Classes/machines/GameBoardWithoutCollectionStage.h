@@ -20,6 +20,7 @@
 // Cells are 0 to 14, 5 x row + reel, row 0 on top; while the strips are laid, row r of reel c is strip
 // position (length - 2 - r), after the stop position (2 - r).
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,8 @@ public:
     virtual void addSymbolsToReels();
     // Lays the die on the cell's symbol (0 to 14; the strips as laid).
     void placeDieOnCell(int cell);
+    // The die on one of the window's normal symbols (0 to 9), drawn; none when the window holds none.
+    void placeDieOnADrawnNormalCell();
     void toggleRollButtonToState(bool on);
     void sendDiceTrailToRollButton();
     void flashRollButton(qx::Node* node);
@@ -211,12 +214,16 @@ protected:
     void creditBoardPrize(double amount, const char* source);
     // The stored board when it is 28 codes with the pawn on the ring; false (logged) otherwise.
     bool readStoredBoard(qx::Dictionary* board, int& pawn, qx::Array*& tiles);
+    // The walk's steps from the pawn's tile, turning where the ring turns; at its first pass over tile 0 a new
+    // deal, the action `atGoal` makes and a 2 s pause. Whether the walk laps.
+    bool appendWalkActions(std::vector<qx::FiniteTimeAction*>& actions, int steps, bool normal,
+                           const std::function<qx::FiniteTimeAction*()>& atGoal);
+    // Runs the move's actions on the pawn; the destination is the pawn's tile from then on.
+    void runPawnMove(const std::vector<qx::FiniteTimeAction*>& actions, int steps);
     // Takes the die or decoy pictures of the last spin off their symbols.
     void clearReelMarks();
     // The decoy on a passing symbol (a strip of more than 8 cells only).
     void addDecoyToReels();
-    // The hold conditions of the free-spin continuation: BaseStage's, waits included.
-    bool isContinuationHeld();
     void showBetButtonsDisabled();
 
     // The board file's tag as the machine opened it: the destructor saves under it, when a derived board's

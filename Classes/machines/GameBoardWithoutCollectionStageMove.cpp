@@ -55,9 +55,26 @@ void GameBoardWithoutCollectionStage::movePawn(int steps, float delay, bool norm
 
     std::vector<FiniteTimeAction*> actions;
     actions.push_back(DelayTime::create(delay));
+    double goal = 0.0;
+    const bool lapped = appendWalkActions(actions, steps, normal, [this, &report, &goal]() -> FiniteTimeAction* {
+        report->setObject(Bool::create(true), "is_lapping");
+        goal = getWinAmountForGoalPass();
+        const double amount = goal;
+        return TZFuncHelper::create([this, amount](Node* node) { onGoalPassWithSender(node, Double::create(amount)); });
+    });
+    report->setObject(Bool::create(!normal), "is_from_boost_teleport");
+    report->setObject(Integer::create(steps), "steps");
+    report->setObject(Double::create(lapped ? goal : 0.0), "goal_pass_win_amount");
+    actions.push_back(
+        TZFuncHelper::create([this, report](Node* node) { onPawnMoveEndWithSender(node, report.get()); }));
+
+    runPawnMove(actions, steps);
+}
+
+bool GameBoardWithoutCollectionStage::appendWalkActions(std::vector<FiniteTimeAction*>& actions, int steps, bool normal,
+                                                        const std::function<FiniteTimeAction*()>& atGoal) {
     std::string orientation = getPawnOrientationForTileIndex(m_nPawnPosition);
     bool lapped = false;
-    double goal = 0.0;
     for (int i = 0; i < steps; ++i) {
         const int tile = (m_nPawnPosition + i + 1) % kTileCount;
         const std::string next = getPawnOrientationForTileIndex(tile);
@@ -68,20 +85,15 @@ void GameBoardWithoutCollectionStage::movePawn(int steps, float delay, bool norm
         actions.push_back(createStepAction(getBoardPositionByTileIndex(tile), normal));
         if (tile == 0 && !lapped) {
             lapped = true;
-            report->setObject(Bool::create(true), "is_lapping");
-            goal = getWinAmountForGoalPass();
             actions.push_back(TZFuncHelper::create([this] { makeBoard(); }));
-            actions.push_back(
-                TZFuncHelper::create([this, goal](Node* node) { onGoalPassWithSender(node, Double::create(goal)); }));
+            if (FiniteTimeAction* goal = atGoal ? atGoal() : nullptr) actions.push_back(goal);
             actions.push_back(DelayTime::create(2.0f));
         }
     }
-    report->setObject(Bool::create(!normal), "is_from_boost_teleport");
-    report->setObject(Integer::create(steps), "steps");
-    report->setObject(Double::create(lapped ? goal : 0.0), "goal_pass_win_amount");
-    actions.push_back(
-        TZFuncHelper::create([this, report](Node* node) { onPawnMoveEndWithSender(node, report.get()); }));
+    return lapped;
+}
 
+void GameBoardWithoutCollectionStage::runPawnMove(const std::vector<FiniteTimeAction*>& actions, int steps) {
     Node* runner = m_pPawnSprite ? static_cast<Node*>(m_pPawnSprite) : static_cast<Node*>(this);
     runner->runAction(Sequence::create(actions));
     // The destination is the pawn's tile from now on: a deal on the way keeps it empty.
@@ -245,15 +257,9 @@ void GameBoardWithoutCollectionStage::onDisplayBoardEnd() {
     continueFreeSpinIfNeeded();
 }
 
-bool GameBoardWithoutCollectionStage::isContinuationHeld() {
-    return m_bFreeSpinWonDisplayed || m_bBonusIsDisplayed || m_bBonusPending || m_bLevelCompleteDisplayed ||
-           m_fBigWin || m_bJackpotIsDisplayed || m_bWillDispFreeSpinsWon || m_bMysteryBoxIsDisplayed ||
-           m_nWaitCount > 0;
-}
-
 void GameBoardWithoutCollectionStage::continueFreeSpinIfNeeded(float) {
     // Another feature's wait holds the board's automatic rolls and free spins too.
-    const bool held = isContinuationHeld();
+    const bool held = isFreeSpinContinuationHeld();
     if (m_bFreeSpinMode) {
         if (held) return;
         if (!m_bRollPending) processFreeSpin();

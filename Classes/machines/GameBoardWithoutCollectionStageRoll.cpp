@@ -67,19 +67,23 @@ void GameBoardWithoutCollectionStage::clearReelMarks() {
     }
 }
 
+void GameBoardWithoutCollectionStage::placeDieOnADrawnNormalCell() {
+    std::vector<int> candidates;
+    for (int cell = 0; cell < kCells; ++cell) {
+        const int reel = cell % 5;
+        const int position = m_nReelLength[reel] - 2 - cell / 5;
+        if (position < 0) continue;
+        const int type = typeOf(m_pReelSymbols[reel][position]);
+        if (type >= 0 && type <= 9) candidates.push_back(cell);
+    }
+    if (candidates.empty()) return;
+    placeDieOnCell(candidates[RandomSource::nextModulo(static_cast<uint32_t>(candidates.size()))]);
+}
+
 void GameBoardWithoutCollectionStage::addSymbolsToReels() {
     m_bDieSymbolThisSpin = false;
     if (static_cast<int>(RandomSource::nextModulo(100)) < kDieChancePercent) {
-        std::vector<int> candidates;
-        for (int cell = 0; cell < kCells; ++cell) {
-            const int reel = cell % 5;
-            const int position = m_nReelLength[reel] - 2 - cell / 5;
-            if (position < 0) continue;
-            const int type = typeOf(m_pReelSymbols[reel][position]);
-            if (type >= 0 && type <= 9) candidates.push_back(cell);
-        }
-        if (candidates.empty()) return;
-        placeDieOnCell(candidates[RandomSource::nextModulo(static_cast<uint32_t>(candidates.size()))]);
+        placeDieOnADrawnNormalCell();
         return;
     }
     if (RandomSource::nextModulo(50) <= 29) addDecoyToReels();

@@ -19,6 +19,7 @@
 #include "stage/SymbolSprite.h"
 #include "tools/PictureButton.h"
 #include "tools/SoundHelper.h"
+#include "tools/StandInPicture.h"
 #include "tools/TZFuncHelper.h"
 #include "tools/Tools.h"
 
@@ -46,21 +47,7 @@ std::string stageImage(const char* name) {
 // A picture of the machine's package; a stand-in of the given size while the package is not on the device,
 // so the paytable still opens and closes.
 Sprite* stagePicture(const std::string& file, const Size& size) {
-    if (FileUtils::getInstance()->isFileExist(file)) {
-        if (Sprite* sprite = Sprite::create(file)) return sprite;
-    }
-    const std::string key = "placeholder:" + file;
-    Texture2D* texture = TextureCache::getInstance()->textureForKey(key);
-    if (!texture) {
-        SmartLogger::log("RetroStyleSlotMachine - no picture %s, a stand-in of %.0f x %.0f shows", file.c_str(),
-                         size.width, size.height);
-        Image* image = new (std::nothrow) Image();
-        if (image && image->initPlaceholder(static_cast<int>(size.width), static_cast<int>(size.height), file)) {
-            texture = TextureCache::getInstance()->addUIImage(image, key);
-        }
-        QX_SAFE_RELEASE(image);
-    }
-    return texture ? Sprite::createWithTexture(texture) : nullptr;
+    return StandInPicture::create(file, size, "RetroStyleSlotMachine");
 }
 
 // The themed button; while the machine's package is not on the device, the app package's own picture of

@@ -25,6 +25,7 @@
 #include "sprites/Sprite.h"
 #include "sprites/SpriteFrame.h"
 #include "sprites/SpriteFrameCache.h"
+#include "stage/LineSystemInfo.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolRatesService.h"
 #include "stage/SymbolSprite.h"
@@ -74,6 +75,7 @@ WeldingSymbolStage* WeldingSymbolStage::create() {
 }
 
 WeldingSymbolStage::~WeldingSymbolStage() {
+    forgetPaidLines();
     m_vJokerCells.clear();
     m_vJokerShapes.clear();
 }
@@ -183,6 +185,7 @@ bool WeldingSymbolStage::hasLineWins() const {
 
 void WeldingSymbolStage::processSpin() {
     m_bBurst = m_bCollapseAnimationGuard = false;
+    forgetPaidLines();
     CascadingSymbolsStage::processSpin();
     m_bDisappearSoundPlayed = false;
     // Jokers for every spin that started: the bet is already taken here, so the base's funds test would
@@ -294,6 +297,83 @@ void WeldingSymbolStage::addSymbolToCollapsableSymbols(int cell) {
 void WeldingSymbolStage::testAndAddSymbolToCollapsableSymbols(int type, int cell) {
     if (isProtectedType(type)) return;
     addSymbolToCollapsableSymbols(cell);
+}
+
+// ---- lines paid in this spin ---------------------------------------------------------------------------------
+
+std::array<SymbolSprite*, 5> WeldingSymbolStage::lineSymbols(int line) const {
+    std::array<SymbolSprite*, 5> symbols{};
+    if (!m_pLineSystemInfoArray || line < 1 || static_cast<size_t>(line) > m_pLineSystemInfoArray->count()) {
+        return symbols;
+    }
+    auto* info = static_cast<LineSystemInfo*>(m_pLineSystemInfoArray->objectAtIndex(static_cast<size_t>(line - 1)));
+    if (!info) return symbols;
+    for (int reel = 0; reel < 5; ++reel) symbols[reel] = getSymbolFromTableWithIndex(info->getLineSystemInfo(reel) - 1);
+    return symbols;
+}
+
+void WeldingSymbolStage::processMatchingSymbols() {
+    CascadingSymbolsStage::processMatchingSymbols();
+    removeLinesAlreadyPaid();
+}
+
+void WeldingSymbolStage::removeLinesAlreadyPaid() {
+    if (!m_pWinInfoArray || m_vPaidLines.empty()) return;
+    std::vector<Ref*> repeated;
+    for (Ref* object : *m_pWinInfoArray) {
+        auto* win = static_cast<WinInfo*>(object);
+        if (!win || !win->getSymInfo()) continue;
+        const int type = win->getSymInfo()->getNType();
+        if (type >= SCATTER_SYMBOL && type <= MYSTERYBOX_SYMBOL) continue;
+        const std::array<SymbolSprite*, 5> now = lineSymbols(win->getNLineIdx());
+        const int matched = std::min(std::max(win->getNMatchNum(), 0), 5);
+        for (const PaidLine& paid : m_vPaidLines) {
+            if (paid.line != win->getNLineIdx()) continue;
+            if (std::equal(now.begin(), now.begin() + matched, paid.symbols.begin())) repeated.push_back(object);
+            break;
+        }
+    }
+    for (Ref* object : repeated) m_pWinInfoArray->removeObject(object);
+}
+
+void WeldingSymbolStage::calcWinScore() {
+    CascadingSymbolsStage::calcWinScore();
+    rememberPaidLines();
+}
+
+void WeldingSymbolStage::rememberPaidLines() {
+    if (!m_pWinInfoArray) return;
+    for (Ref* object : *m_pWinInfoArray) {
+        auto* win = static_cast<WinInfo*>(object);
+        if (!win || !win->getSymInfo()) continue;
+        const int type = win->getSymInfo()->getNType();
+        if (type >= SCATTER_SYMBOL && type <= MYSTERYBOX_SYMBOL) continue;
+        const int line = win->getNLineIdx();
+        auto paid = std::find_if(m_vPaidLines.begin(), m_vPaidLines.end(),
+                                 [line](const PaidLine& entry) { return entry.line == line; });
+        if (paid == m_vPaidLines.end()) {
+            m_vPaidLines.push_back(PaidLine());
+            paid = m_vPaidLines.end() - 1;
+            paid->line = line;
+        }
+        const std::array<SymbolSprite*, 5> now = lineSymbols(line);
+        for (SymbolSprite* symbol : now) {
+            if (symbol) symbol->retain();
+        }
+        for (SymbolSprite* symbol : paid->symbols) {
+            if (symbol) symbol->release();
+        }
+        paid->symbols = now;
+    }
+}
+
+void WeldingSymbolStage::forgetPaidLines() {
+    for (PaidLine& paid : m_vPaidLines) {
+        for (SymbolSprite* symbol : paid.symbols) {
+            if (symbol) symbol->release();
+        }
+    }
+    m_vPaidLines.clear();
 }
 
 bool WeldingSymbolStage::isWinningSpin() {

@@ -7,12 +7,18 @@
 // machine but their symbols stay. On "reel_sweet" every burst wave may bring new jokers (one time in two),
 // so the chain runs until a wave brings none; elsewhere a spin has one burst wave at most.
 //
+// Since a winning line's symbols stay, the evaluation after a wave finds it again: within one spin a line
+// pays again only when a cell of its win holds another symbol than when it was paid (a burst or the fall
+// re-formed it). The others are dropped from that evaluation's wins, so the win display, the spin's win and
+// its big-win total show what was paid.
+//
 // Cells are grid indices 0 to 14, top row first (as CascadingSymbolsStage numbers them). A cell that holds a
 // scatter, bonus, jackpot, mystery box or wild never gets a joker and never bursts.
 //
 // Every draw (the one-in-two, the count, the cells) goes through RandomSource. The animations are actions on
 // the stage or on nodes it owns, so leaving the machine cancels them.
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -54,6 +60,8 @@ public:
     float getMovementDurationForCascadingSymbol(float distance) override;
     void spawnDisappearEffect(qx::Node* node) override;
     void displaySpecialWin() override;
+    void processMatchingSymbols() override;
+    void calcWinScore() override;
 
     // The joker roll of a spin start: one time in two, 1 to 3 jokers over the window.
     void processJokerInsertion();
@@ -110,6 +118,12 @@ protected:
     bool hasLineWins() const;
     // The joker, burst and flash pictures sit just above the symbol they play on.
     int zOrderAbove(SymbolSprite* symbol, int above) const;
+    // The symbols on the five cells of a payline (1-based), left to right; nullptr where none stands.
+    std::array<SymbolSprite*, 5> lineSymbols(int line) const;
+    // Drops the line wins of the current evaluation that were paid in this spin with the same symbols.
+    void removeLinesAlreadyPaid();
+    void rememberPaidLines();
+    void forgetPaidLines();
 
     bool m_bBurst = false;
     bool m_bCollapseAnimationGuard = false;
@@ -118,4 +132,11 @@ protected:
     std::vector<int> m_vJokerCells;
     std::vector<int> m_vJokerShapes;
     bool m_bDisappearSoundPlayed = false;
+    // Each line paid in this spin with the symbols its cells held then. They are retained, so a symbol made
+    // later never stands at a freed one's address and passes for it.
+    struct PaidLine {
+        int line = 0;
+        std::array<SymbolSprite*, 5> symbols{};
+    };
+    std::vector<PaidLine> m_vPaidLines;
 };

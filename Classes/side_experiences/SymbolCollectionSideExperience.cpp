@@ -17,7 +17,6 @@
 #include "particles/ParticleSystemQuad.h"
 #include "platform/FileUtils.h"
 #include "renderer/Image.h"
-#include "renderer/MissingPictureLog.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
@@ -25,6 +24,7 @@
 #include "stage/SymbolSprite.h"
 #include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
+#include "tools/StandInPicture.h"
 #include "tools/TZFuncHelper.h"
 #include "tools/Tools.h"
 
@@ -104,25 +104,8 @@ Size SymbolCollectionSideExperience::standInSize(const std::string& name) {
 
 // A picture of the theme, or its stand-in.
 Sprite* SymbolCollectionSideExperience::themedPicture(const char* name, const std::string& tag) {
-    const std::string file = Tools::imageNameByStageWithStage(name, tag);
-    if (FileUtils::getInstance()->isFileExist(file)) {
-        if (Sprite* sprite = Sprite::create(file)) return sprite;
-    }
-    const Size size = standInSize(name);
-    const std::string key = "placeholder:" + file;
-    Texture2D* texture = TextureCache::getInstance()->textureForKey(key);
-    if (!texture) {
-        if (MissingPictureLog::firstReport("SymbolCollectionSideExperience", file)) {
-            SmartLogger::log("SymbolCollectionSideExperience - no picture %s, a stand-in of %.0f x %.0f shows",
-                             file.c_str(), size.width, size.height);
-        }
-        Image* image = new (std::nothrow) Image();
-        if (image && image->initPlaceholder(static_cast<int>(size.width), static_cast<int>(size.height), file)) {
-            texture = TextureCache::getInstance()->addUIImage(image, key);
-        }
-        QX_SAFE_RELEASE(image);
-    }
-    Sprite* sprite = texture ? Sprite::createWithTexture(texture) : nullptr;
+    Sprite* sprite = StandInPicture::create(Tools::imageNameByStageWithStage(name, tag), standInSize(name),
+                                            "SymbolCollectionSideExperience");
     return sprite ? sprite : Sprite::create();
 }
 

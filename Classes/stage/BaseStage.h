@@ -445,6 +445,9 @@ public:
     // Starts the next free or automatic spin when nothing holds it back; a schedule selector, so it takes
     // the frame time.
     virtual void continueFreeSpinIfNeeded(float dt = 0.f);
+    // What holds the next free spin and the next auto spin: a popup or celebration up or pending, or any
+    // feature's wait.
+    bool isFreeSpinContinuationHeld() const;
 
 protected:
     BaseStage();

@@ -21,7 +21,6 @@
 #include "net/SmartLogger.h"
 #include "platform/FileUtils.h"
 #include "renderer/Image.h"
-#include "renderer/MissingPictureLog.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
 #include "sprites/Animate.h"
@@ -35,6 +34,7 @@
 #include "tools/MenuItemImageDurationBased.h"
 #include "tools/PictureButton.h"
 #include "tools/SoundHelper.h"
+#include "tools/StandInPicture.h"
 #include "tools/Tools.h"
 
 using namespace qx;
@@ -65,25 +65,7 @@ MenuItem* genericButton(const std::string& normal, const std::string& pressed, c
 // shows a stand-in of the picture's size instead, logged once per name, so that its reels, markers and taps
 // keep their places.
 Sprite* machinePicture(const std::string& file, const Size& size) {
-    if (FileUtils::getInstance()->isFileExist(file)) {
-        if (Sprite* sprite = Sprite::create(file)) return sprite;
-    }
-    const std::string key = "placeholder:" + file;
-    Texture2D* texture = TextureCache::getInstance()->textureForKey(key);
-    if (!texture) {
-        // The lobby purges the unused stand-ins with the other textures, so each opening of the machine makes
-        // them again; the picture is named once all the same.
-        if (MissingPictureLog::firstReport("BaseStage", file)) {
-            SmartLogger::log("BaseStage - no picture %s, a stand-in of %.0f x %.0f shows", file.c_str(), size.width,
-                             size.height);
-        }
-        Image* image = new (std::nothrow) Image();
-        if (image && image->initPlaceholder(static_cast<int>(size.width), static_cast<int>(size.height), file)) {
-            texture = TextureCache::getInstance()->addUIImage(image, key);
-        }
-        QX_SAFE_RELEASE(image);
-    }
-    return texture ? Sprite::createWithTexture(texture) : nullptr;
+    return StandInPicture::create(file, size, "BaseStage");
 }
 
 }  // namespace

@@ -823,10 +823,14 @@ void BaseStage::processFreeSpin() {
     }
 }
 
+bool BaseStage::isFreeSpinContinuationHeld() const {
+    return m_bFreeSpinWonDisplayed || m_bBonusIsDisplayed || m_bBonusPending || m_bLevelCompleteDisplayed ||
+           m_fBigWin || m_bJackpotIsDisplayed || m_bWillDispFreeSpinsWon || m_bMysteryBoxIsDisplayed ||
+           m_nWaitCount > 0;
+}
+
 void BaseStage::continueFreeSpinIfNeeded(float) {
-    const bool blocked = m_bFreeSpinWonDisplayed || m_bBonusIsDisplayed || m_bBonusPending ||
-                         m_bLevelCompleteDisplayed || m_fBigWin || m_bJackpotIsDisplayed || m_bWillDispFreeSpinsWon ||
-                         m_bMysteryBoxIsDisplayed || m_nWaitCount > 0;
+    const bool blocked = isFreeSpinContinuationHeld();
     if (m_bFreeSpinMode) {
         if (blocked) return;
         processFreeSpin();

@@ -35,9 +35,8 @@ public:
         std::vector<ScriptedSideExperience*> made;
         for (const std::string& name : names) {
             ScriptedSideExperience* experience = ScriptedSideExperience::create(name, log);
-            experience->registerSideExperience(
-                this, callfunc_selector(BaseStageWithSideExperienceEntryPoints::onNextSideExperienceEnded));
-            m_vSideExperiences.push_back(experience);
+            m_sideExperienceRunner.add(
+                experience, callfunc_selector(BaseStageWithSideExperienceEntryPoints::onNextSideExperienceEnded));
             made.push_back(experience);
         }
         return made;

@@ -18,6 +18,7 @@
 #include "data/Wallet.h"
 #include "machines/CascadingSymbolSprite.h"
 #include "machines/CascadingSymbolStageWithSideExperienceEntryPoints.h"
+#include "machines/ScriptedCascadeProbe.h"
 #include "machines/SideExperienceProbe.h"
 #include "stage/EvaluationStage.h"
 #include "stage/SpinOptionsLayer.h"
@@ -29,43 +30,13 @@ namespace {
 
 using sidetest::ScriptedSideExperience;
 
-constexpr char kCodes[] = "0123456789-SBJMW";
+using cascadetest::kCodes;
+using cascadetest::typeOfCode;
 
-int typeOfCode(char code) {
-    const char* at = std::strchr(kCodes, code);
-    return at ? static_cast<int>(at - kCodes) : 0;
-}
-
-class HostProbe : public CascadingSymbolStageWithSideExperienceEntryPoints {
+class HostProbe : public cascadetest::ScriptedCascade<CascadingSymbolStageWithSideExperienceEntryPoints> {
 public:
     static HostProbe* create() { return qx::createWith(new (std::nothrow) HostProbe()); }
 
-    using BaseStage::m_fBigWinFactor;
-    using BaseStage::m_nSpinSpeed;
-    using BaseStage::m_pReelSymbols;
-
-    int generateRandomIdx() override {
-        if (drawn.empty()) return CascadingSymbolStageWithSideExperienceEntryPoints::generateRandomIdx();
-        const int type = drawn[drawIndex % drawn.size()];
-        ++drawIndex;
-        return type;
-    }
-    void addToSumTotalBetForLevelProgress(double) override {}
-
-    void setWindow(const std::string& text) {
-        for (int g = 0; g < 15; ++g) {
-            addSymbolAt(2 - g / 5, m_pReelSymbols[g % 5], g % 5 + 1, typeOfCode(text[static_cast<size_t>(g)]));
-        }
-    }
-    std::string windowText() {
-        std::string text;
-        for (int g = 0; g < 15; ++g) {
-            SymbolSprite* symbol = m_pReelSymbols[g % 5][2 - g / 5];
-            const int type = symbol && symbol->getSymbolInfo() ? symbol->getSymbolInfo()->getNType() : -1;
-            text += type >= 0 && type < 16 ? kCodes[type] : '?';
-        }
-        return text;
-    }
     void collapseSymbols() override {
         ++collapses;
         CascadingSymbolStageWithSideExperienceEntryPoints::collapseSymbols();
@@ -75,14 +46,12 @@ public:
     void install(const std::vector<ScriptedSideExperience*>& experiences) {
         unregisterSideExperiences();
         for (ScriptedSideExperience* experience : experiences) {
-            experience->registerSideExperience(
-                this, callfunc_selector(CascadingSymbolStageWithSideExperienceEntryPoints::onNextSideExperienceEnded));
-            m_vSideExperiences.push_back(experience);
+            m_sideExperienceRunner.add(
+                experience,
+                callfunc_selector(CascadingSymbolStageWithSideExperienceEntryPoints::onNextSideExperienceEnded));
         }
     }
 
-    std::vector<int> drawn;
-    size_t drawIndex = 0;
     int collapses = 0;
 };
 

@@ -20,6 +20,7 @@
 #include "data/Wallet.h"
 #include "machines/CascadingSymbolSprite.h"
 #include "machines/CascadingSymbolsStage.h"
+#include "machines/ScriptedCascadeProbe.h"
 #include "particles/ParticleBatchNode.h"
 #include "platform/FileUtils.h"
 #include "stage/StageFixture.h"
@@ -31,47 +32,12 @@
 
 namespace {
 
-// Grid codes of the symbol types, the window written top row first (grid index order).
-constexpr char kCodes[] = "0123456789-SBJMW";
+using cascadetest::kCodes;
+using cascadetest::typeOfCode;
 
-int typeOfCode(char code) {
-    const char* at = std::strchr(kCodes, code);
-    return at ? static_cast<int>(at - kCodes) : 0;
-}
-
-class ProbeCascadingStage : public CascadingSymbolsStage {
+class ProbeCascadingStage : public cascadetest::ScriptedCascade<CascadingSymbolsStage> {
 public:
     static ProbeCascadingStage* create() { return qx::createWith(new (std::nothrow) ProbeCascadingStage()); }
-
-    using BaseStage::m_fBigWinFactor;
-    using BaseStage::m_nSpinSpeed;
-    using BaseStage::m_pReelSymbols;
-
-    int generateRandomIdx() override {
-        if (drawn.empty()) return CascadingSymbolsStage::generateRandomIdx();
-        const int type = drawn[drawIndex % drawn.size()];
-        ++drawIndex;
-        return type;
-    }
-
-    // No level-up popup comes between the spins of a case.
-    void addToSumTotalBetForLevelProgress(double) override {}
-
-    // Puts the 15 symbols of the text on their cells, resting (the drop's fall is dropped).
-    void setWindow(const std::string& text) {
-        for (int g = 0; g < 15; ++g) {
-            addSymbolAt(2 - g / 5, m_pReelSymbols[g % 5], g % 5 + 1, typeOfCode(text[static_cast<size_t>(g)]));
-        }
-    }
-    std::string windowText() {
-        std::string text;
-        for (int g = 0; g < 15; ++g) {
-            SymbolSprite* symbol = m_pReelSymbols[g % 5][2 - g / 5];
-            const int type = symbol && symbol->getSymbolInfo() ? symbol->getSymbolInfo()->getNType() : -1;
-            text += type >= 0 && type < 16 ? kCodes[type] : '?';
-        }
-        return text;
-    }
 
     void onAllCascadeEnd() override {
         ++allCascadeEnds;
@@ -98,8 +64,6 @@ public:
         CascadingSymbolsStage::reportAdditionalSpinSymbolResult(symbols);
     }
 
-    std::vector<int> drawn;
-    size_t drawIndex = 0;
     int allCascadeEnds = 0;
     int collapses = 0;
     int celebrations = 0;

@@ -16,6 +16,7 @@
 #include "events/EasterEggCollectedScreen.h"
 #include "events/EasterEggCollectionCompleted.h"
 #include "events/EasterEggGallery.h"
+#include "machines/BoardMachineFixture.h"
 #include "machines/GameBoardStage.h"
 #include "machines/WildMachineProbe.h"
 #include "menus/MenuItem.h"
@@ -31,7 +32,7 @@ using Board = GameBoardWithoutCollectionStage;
 const std::vector<std::string> kHunt = {"casino",  "egytian", "jungle", "custom",     "pirates",
                                         "surfing", "alien",   "farm",   "underwater", "rich"};
 
-class EasterProbe : public wildtest::Probe<GameBoardStage, EasterProbe> {
+class EasterProbe : public boardtest::BoardProbe<GameBoardStage, EasterProbe> {
 public:
     using GameBoardStage::clearEggMarks;
     using GameBoardStage::clearReelMarks;
@@ -58,51 +59,29 @@ public:
         addEggToWinningSymbols();
         RandomSource::clearScriptedSequence();
     }
-
-    void setBoard(const std::vector<int>& codes, int pawn) {
-        m_nPawnPosition = pawn;
-        qx::Array* tiles = qx::Array::create();
-        for (int code : codes) tiles->addObject(qx::Integer::create(code));
-        loadBoard(tiles);
-        setPawnPosition();
-    }
 };
 
-// Three of type 3 across the middle row.
-const std::vector<int> kWinningGrid = {0, 1, 2, 5, 6, 3, 3, 3, 7, 8, 4, 5, 6, 9, 0};
+using boardtest::kWinningGrid;
 
 void winEggs(size_t count) {
     for (size_t i = 0; i < count; ++i) AppSettings::setWonEggOnTheme(kHunt[i]);
 }
 
-class GameBoardStageTest : public stagetest::StageFixture {
+class GameBoardStageTest : public boardtest::BoardFixture {
 protected:
     void SetUp() override {
-        StageFixture::SetUp();
-        AppSettings::setIsLevelupPopupAlwaysShownMinimized(true);
+        BoardFixture::SetUp();
         AppSettings::setDidEnterEasterStage(true);
         AppSettings::resetCollection(GameBoardStage::kHuntCollection);
         AppSettings::setEasterEggHuntingCompleted(false);
     }
 
-    EasterProbe* openEaster() {
-        EasterProbe* board = openAs<EasterProbe>("easter");
-        if (!board) return nullptr;
-        drainRequests();
-        advance();
-        advanceSeconds(2.0);
-        return board;
-    }
+    EasterProbe* openEaster() { return openBoardAs<EasterProbe>("easter"); }
 
     bool spinOnto(EasterProbe* board, const std::vector<int>& grid, int eggCell) {
         board->scriptedEggCell = eggCell;
-        if (!placeNextGrid(board, grid)) return false;
-        board->onSpinPressed();
-        if (!board->getSpinFlag()) return false;
-        return runUntil([board] { return !board->isReelScheduled(4); });
+        return spinOntoGrid(board, grid);
     }
-
-    size_t spinEnds() const { return postCount("BASESTAGE_END_OF_SPIN_EVENT"); }
 };
 
 TEST_F(GameBoardStageTest, TheFactoryOpensTheEasterBoard) {

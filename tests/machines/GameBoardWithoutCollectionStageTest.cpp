@@ -18,6 +18,7 @@
 #include "data/Array.h"
 #include "data/Dictionary.h"
 #include "data/Values.h"
+#include "machines/BoardMachineFixture.h"
 #include "machines/GameBoardWithoutCollectionStage.h"
 #include "machines/WildMachineProbe.h"
 #include "menus/MenuItem.h"
@@ -34,7 +35,7 @@ namespace {
 
 using Board = GameBoardWithoutCollectionStage;
 
-class BoardProbe : public wildtest::Probe<GameBoardWithoutCollectionStage, BoardProbe> {
+class BoardProbe : public boardtest::BoardProbe<GameBoardWithoutCollectionStage, BoardProbe> {
 public:
     using Board::m_bFreeSpinMode;
     using Board::m_dBet;
@@ -56,50 +57,29 @@ public:
             placeDieOnCell(scriptedDieCell);
         }
     }
-
-    // The board of these codes with the pawn on the tile.
-    void setBoard(const std::vector<int>& codes, int pawn) {
-        m_nPawnPosition = pawn;
-        qx::Array* tiles = qx::Array::create();
-        for (int code : codes) tiles->addObject(qx::Integer::create(code));
-        loadBoard(tiles);
-        setPawnPosition();
-    }
 };
 
-// Three of type 3 across the middle row; the other grid has no two alike from the left on any line.
-const std::vector<int> kWinningGrid = {0, 1, 2, 5, 6, 3, 3, 3, 7, 8, 4, 5, 6, 9, 0};
+using boardtest::kWinningGrid;
+// No two alike from the left on any line.
 const std::vector<int> kLosingGrid = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 1, 2, 3, 4};
 
 std::vector<int> emptyBoard() {
     return std::vector<int>(Board::kTileCount, Board::TILE_EMPTY);
 }
 
-class GameBoardWithoutCollectionStageTest : public stagetest::StageFixture {
+class GameBoardWithoutCollectionStageTest : public boardtest::BoardFixture {
 protected:
     void SetUp() override {
-        StageFixture::SetUp();
-        AppSettings::setIsLevelupPopupAlwaysShownMinimized(true);
+        BoardFixture::SetUp();
         // The info screen of the first visit is shown once; the cases start past it.
         AppSettings::setDidEnterStageForThemeTag("golden_bat", true);
     }
 
-    BoardProbe* openBoard() {
-        BoardProbe* board = openAs<BoardProbe>("golden_bat");
-        if (!board) return nullptr;
-        drainRequests();
-        advance();
-        // The tiles' pictures scale in.
-        advanceSeconds(2.0);
-        return board;
-    }
+    BoardProbe* openBoard() { return openBoardAs<BoardProbe>("golden_bat"); }
 
     bool spinOnto(BoardProbe* board, const std::vector<int>& grid, int dieCell) {
         board->scriptedDieCell = dieCell;
-        if (!placeNextGrid(board, grid)) return false;
-        board->onSpinPressed();
-        if (!board->getSpinFlag()) return false;
-        return runUntil([board] { return !board->isReelScheduled(4); });
+        return spinOntoGrid(board, grid);
     }
 
     // The "GAME_BOARD_MOVE" reports logged since the mark.
@@ -116,8 +96,6 @@ protected:
     }
 
     static bool has(const std::string& line, const std::string& part) { return line.find(part) != std::string::npos; }
-
-    size_t spinEnds() const { return postCount("BASESTAGE_END_OF_SPIN_EVENT"); }
 };
 
 TEST_F(GameBoardWithoutCollectionStageTest, TheFactoryOpensTheBatsBoard) {

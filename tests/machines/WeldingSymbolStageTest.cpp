@@ -14,6 +14,7 @@
 #include "data/AppSettings.h"
 #include "data/Wallet.h"
 #include "machines/CascadingSymbolSprite.h"
+#include "machines/ScriptedCascadeProbe.h"
 #include "machines/WeldingSymbolStage.h"
 #include "machines/WeldingThemeSettings.h"
 #include "platform/AudioEngine.h"
@@ -25,40 +26,18 @@
 
 namespace {
 
-// Grid codes of the symbol types, the window written top row first (grid index order).
-constexpr char kCodes[] = "0123456789-SBJMW";
+using cascadetest::typeOfCode;
 
-int typeOfCode(char code) {
-    const char* at = std::strchr(kCodes, code);
-    return at ? static_cast<int>(at - kCodes) : 0;
-}
-
-class ProbeWeldingStage : public WeldingSymbolStage {
+class ProbeWeldingStage : public cascadetest::ScriptedCascade<WeldingSymbolStage> {
 public:
     static ProbeWeldingStage* create() { return qx::createWith(new (std::nothrow) ProbeWeldingStage()); }
 
-    using BaseStage::m_fBigWinFactor;
-    using BaseStage::m_nSpinSpeed;
-    using BaseStage::m_pReelSymbols;
     using WeldingSymbolStage::onPaytableClosed;
-
-    int generateRandomIdx() override {
-        if (drawn.empty()) return WeldingSymbolStage::generateRandomIdx();
-        const int type = drawn[drawIndex % drawn.size()];
-        ++drawIndex;
-        return type;
-    }
-    void addToSumTotalBetForLevelProgress(double) override {}
 
     // A roll decided by the test where the spin's own reel fill draws from the live source.
     bool isShowJokers() override { return forcedShow < 0 ? WeldingSymbolStage::isShowJokers() : forcedShow == 1; }
     int forcedShow = -1;
 
-    void setWindow(const std::string& text) {
-        for (int g = 0; g < 15; ++g) {
-            addSymbolAt(2 - g / 5, m_pReelSymbols[g % 5], g % 5 + 1, typeOfCode(text[static_cast<size_t>(g)]));
-        }
-    }
     void onAllCascadeEnd() override {
         ++allCascadeEnds;
         WeldingSymbolStage::onAllCascadeEnd();
@@ -69,8 +48,6 @@ public:
         WeldingSymbolStage::afterAnimation();
     }
 
-    std::vector<int> drawn;
-    size_t drawIndex = 0;
     int allCascadeEnds = 0;
     int waves = 0;
     // The cells of each wave, in the order they were gathered.
@@ -117,7 +94,8 @@ protected:
 
     // A spin whose result is replaced by the window, its jokers rolled again from the scripted draws (the
     // one-in-two, the count, the cells; later waves read on), then stopped at once (the evaluation runs).
-    void spinWith(ProbeWeldingStage* stage, const std::string& window, const std::vector<uint32_t>& jokerDraws) {
+    void spinWith(ProbeWeldingStage* stage, const std::string& window, const std::vector<uint32_t>& jokerDraws,
+                  const std::vector<int>& refill = kQuietRefill) {
         stage->drawn.clear();
         RandomSource::clearScriptedSequence();
         stage->processSpin();
@@ -125,7 +103,7 @@ protected:
         stage->setWindow(window);
         RandomSource::setScriptedSequence(jokerDraws);
         stage->processJokerInsertion();
-        stage->drawn = kQuietRefill;
+        stage->drawn = refill;
         stage->drawIndex = 0;
         stage->immediateStopReels();
     }
@@ -369,6 +347,67 @@ TEST_F(WeldingSymbolStageTest, ABurstWithoutALinePlaysNoSmallWinSound) {
     spinWith(stage, kMiddleRowWin, {0, 0, 0});
     EXPECT_GT(winSoundsPlayed(), before);
     ASSERT_TRUE(runToSpinEnd(stage));
+}
+
+// A winning line's symbols stay through a burst: the evaluation after the wave finds it again, and it pays
+// again only where the wave changed a cell of its win. The balance and the spin's win (what the display
+// and the big win read) hold each payment once.
+TEST_F(WeldingSymbolStageTest, ALinePaysAgainInASpinOnlyWhenAWaveChangedItsCells) {
+    struct Case {
+        const char* name;
+        const char* tag;
+        const char* window;
+        std::vector<uint32_t> draws;
+        std::vector<int> refill;
+        int waves;
+        int payments;
+    };
+    // The refill's first draw falls into cell 5 when cells 0 and 5 burst (reel 0 loses two, reel 1 one).
+    std::vector<int> zeroIntoCell5 = kQuietRefill;
+    zeroIntoCell5[0] = 0;
+    const Case cases[] = {
+        {"a bottom row the corner joker does not touch",
+         "Africa",
+         "12345"
+         "67891"
+         "00000",
+         {0, 0, 0},
+         kQuietRefill,
+         1,
+         1},
+        // Row 0 and column 4 burst twice; the bottom row's first three stay.
+        {"reel_sweet, three on the bottom row through a chain of two waves",
+         "reel_sweet",
+         "12345"
+         "67891"
+         "00067",
+         {0, 0, 4, 0, 0, 4, 1},
+         kQuietRefill,
+         2,
+         1},
+        {"the middle row re-formed by the fall into its first cell",
+         "Africa",
+         kMiddleRowWin,
+         {0, 0, 0},
+         zeroIntoCell5,
+         1,
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProbeWeldingStage* stage = openMachine(c.tag);
+        ASSERT_NE(stage, nullptr);
+        spinWith(stage, c.window, c.draws, c.refill);
+        const double firstWin = stage->getLastWin();
+        const double balanceAfterFirst = g_rMyBalance;
+        ASSERT_GT(firstWin, 0.0);
+        ASSERT_TRUE(runToSpinEnd(stage));
+        EXPECT_EQ(stage->waves, c.waves);
+        EXPECT_DOUBLE_EQ(stage->getLastWin(), c.payments * firstWin);
+        EXPECT_DOUBLE_EQ(g_rMyBalance - balanceAfterFirst, (c.payments - 1) * firstWin);
+        EXPECT_TRUE(runUntil([stage] { return stage->isContinueProcess(); }));
+        close();
+    }
 }
 
 // The jokers come on every spin that started, the one paid with the last affordable bet too.

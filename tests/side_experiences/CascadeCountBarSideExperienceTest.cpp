@@ -20,6 +20,7 @@
 #include "data/Wallet.h"
 #include "machines/BaseStageWithSideExperienceEntryPoints.h"
 #include "machines/CascadingSymbolStageWithSideExperienceEntryPoints.h"
+#include "machines/ScriptedCascadeProbe.h"
 #include "menus/MenuItem.h"
 #include "platform/FileUtils.h"
 #include "side_experiences/CascadeCountBarSideExperience.h"
@@ -32,36 +33,15 @@
 
 namespace {
 
-constexpr char kCodes[] = "0123456789-SBJMW";
-
-class BarHost : public CascadingSymbolStageWithSideExperienceEntryPoints {
+class BarHost : public cascadetest::ScriptedCascade<CascadingSymbolStageWithSideExperienceEntryPoints> {
 public:
     static BarHost* create() { return qx::createWith(new (std::nothrow) BarHost()); }
-    using BaseStage::m_nSpinSpeed;
-    using BaseStage::m_pReelSymbols;
-
-    int generateRandomIdx() override {
-        if (drawn.empty()) return CascadingSymbolStageWithSideExperienceEntryPoints::generateRandomIdx();
-        const int type = drawn[drawIndex % drawn.size()];
-        ++drawIndex;
-        return type;
-    }
-    void addToSumTotalBetForLevelProgress(double) override {}
-    void setWindow(const std::string& text) {
-        for (int g = 0; g < 15; ++g) {
-            const int type = static_cast<int>(std::strchr(kCodes, text[static_cast<size_t>(g)]) - kCodes);
-            addSymbolAt(2 - g / 5, m_pReelSymbols[g % 5], g % 5 + 1, type);
-        }
-    }
     CascadeCountBarSideExperience* bar() const {
         for (SideExperience* experience : getSideExperiences()) {
             if (auto* found = dynamic_cast<CascadeCountBarSideExperience*>(experience)) return found;
         }
         return nullptr;
     }
-
-    std::vector<int> drawn;
-    size_t drawIndex = 0;
 };
 
 // The middle and top rows win on every line through them; the bottom row does not line up.

@@ -15,6 +15,7 @@
 #include "base/NotificationCenter.h"
 #include "data/Values.h"
 #include "machines/CascadingSymbolStageWithSideExperienceEntryPoints.h"
+#include "machines/ScriptedCascadeProbe.h"
 #include "nodes/Layer.h"
 #include "nodes/ProgressTimer.h"
 #include "platform/AudioEngine.h"
@@ -29,33 +30,15 @@
 
 namespace {
 
-// Grid codes of the symbol types, the window written top row first (grid index order).
-constexpr char kCodes[] = "0123456789-SBJMW";
+using cascadetest::kCodes;
+using cascadetest::typeOf;
+using cascadetest::typeOfCode;
 constexpr int kWild = 15;
 
-int typeOfCode(char code) {
-    const char* at = std::strchr(kCodes, code);
-    return at ? static_cast<int>(at - kCodes) : 0;
-}
-
-int typeOf(SymbolSprite* symbol) {
-    return symbol && symbol->getSymbolInfo() ? symbol->getSymbolInfo()->getNType() : -1;
-}
-
-class ProbeTeslaHost : public CascadingSymbolStageWithSideExperienceEntryPoints {
+class ProbeTeslaHost : public cascadetest::ScriptedCascade<CascadingSymbolStageWithSideExperienceEntryPoints> {
 public:
     static ProbeTeslaHost* create() { return qx::createWith(new (std::nothrow) ProbeTeslaHost()); }
 
-    using BaseStage::m_nSpinSpeed;
-    using BaseStage::m_pReelSymbols;
-
-    int generateRandomIdx() override {
-        if (drawn.empty()) return CascadingSymbolStageWithSideExperienceEntryPoints::generateRandomIdx();
-        const int type = drawn[drawIndex % drawn.size()];
-        ++drawIndex;
-        return type;
-    }
-    void addToSumTotalBetForLevelProgress(double) override {}
     void onNextSideExperienceEnded() override {
         ++callbacks;
         CascadingSymbolStageWithSideExperienceEntryPoints::onNextSideExperienceEnded();
@@ -65,11 +48,7 @@ public:
         CascadingSymbolStageWithSideExperienceEntryPoints::onAllCascadeEnd();
     }
 
-    void setWindow(const std::string& text) {
-        for (int g = 0; g < 15; ++g) {
-            addSymbolAt(2 - g / 5, m_pReelSymbols[g % 5], g % 5 + 1, typeOfCode(text[static_cast<size_t>(g)]));
-        }
-    }
+    // The window as the host reads its result.
     std::string windowText() {
         std::string text;
         for (SymbolSprite* symbol : getResultSymbolSprites()) {
@@ -83,8 +62,6 @@ public:
         return static_cast<int>(std::count(text.begin(), text.end(), 'W'));
     }
 
-    std::vector<int> drawn;
-    size_t drawIndex = 0;
     int callbacks = 0;
     int allCascadeEnds = 0;
 };
