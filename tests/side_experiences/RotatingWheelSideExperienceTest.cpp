@@ -52,9 +52,8 @@ public:
     void registerSideExperiences() override {
         wheel = TimedWheel::create();
         if (!wheel) return;
-        wheel->registerSideExperience(
-            this, callfunc_selector(BaseStageWithSideExperienceEntryPoints::onNextSideExperienceEnded));
-        m_vSideExperiences.push_back(wheel);
+        m_sideExperienceRunner.add(
+            wheel, callfunc_selector(BaseStageWithSideExperienceEntryPoints::onNextSideExperienceEnded));
     }
     void onNextSideExperienceEnded() override {
         ++ends;

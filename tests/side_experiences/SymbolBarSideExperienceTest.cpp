@@ -27,18 +27,14 @@ class ProbeHost : public BaseStageWithSideExperienceEntryPoints {
 public:
     static ProbeHost* create() { return qx::createWith(new (std::nothrow) ProbeHost()); }
     void registerSideExperiences() override {}
-    void unregisterSideExperiences() override {
-        for (SideExperience* experience : m_vSideExperiences) experience->unregisterSideExperience();
-        m_vSideExperiences.clear();
-    }
+    void unregisterSideExperiences() override { m_sideExperienceRunner.unregisterAll(); }
     void addToSumTotalBetForLevelProgress(double) override {}
     void onBarEnded() {
         ++ends;
         onNextSideExperienceEnded();
     }
     void adopt(SideExperience* experience) {
-        experience->registerSideExperience(this, callfunc_selector(ProbeHost::onBarEnded));
-        m_vSideExperiences.push_back(experience);
+        m_sideExperienceRunner.add(experience, callfunc_selector(ProbeHost::onBarEnded));
     }
     int ends = 0;
 };
