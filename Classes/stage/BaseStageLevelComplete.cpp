@@ -130,8 +130,8 @@ void BaseStage::dispLevelComplete() {
         buildLevelCompletePopup();
         return;
     }
-    Director::getInstance()->getScheduler()->schedule([this](float) { buildLevelCompletePopup(); }, this, 0.f, 0,
-                                                      0.f, !isRunning(), "BaseStage::buildLevelCompletePopup");
+    Director::getInstance()->getScheduler()->schedule([this](float) { buildLevelCompletePopup(); }, this, 0.f, 0, 0.f,
+                                                      !isRunning(), "BaseStage::buildLevelCompletePopup");
 }
 
 void BaseStage::buildLevelCompletePopup() {
