@@ -189,8 +189,11 @@ void ReSpinMachine::removeVelloraWinLayer() {
 
 void ReSpinMachine::dispLevelComplete() {
     BaseStage::dispLevelComplete();
-    // A level reached during a run must not take the player to another machine.
-    if (m_bInReSpin && m_pLevelComplete) m_pLevelComplete->setShouldAllowToOpenTheme(false);
+    // A level reached during a run must not take the player to another machine; the popup of a spin's
+    // level-up is built in the next frame from the content.
+    if (!m_bInReSpin) return;
+    m_levelCompletePopup.allowOpenTheme = false;
+    if (m_pLevelComplete) m_pLevelComplete->setShouldAllowToOpenTheme(false);
 }
 
 void ReSpinMachine::processBehindReels() {

@@ -13,6 +13,7 @@
 #include "net/SmartLogger.h"
 #include "net/TaskManager.h"
 #include "net/ThemeDownloadManager.h"
+#include "platform/AudioEngine.h"
 #include "platform/FileUtils.h"
 #include "stage/ThemeUnlockedLayer.h"
 #include "tools/Tools.h"
@@ -121,6 +122,8 @@ void DownloadManager::downloadNextPackage() {
 void DownloadManager::onPackageFinished(qx::Ref* tag) {
     const std::string finished = textOf(tag);
     if (!finished.empty()) {
+        // The package's sounds were remembered as missing while it was not there.
+        qx::AudioEngine::getInstance()->forgetMissingUnder(getPackageMainFolder(finished));
         _retries.erase(finished);
         setPercentForPackage(finished, 0);
         // A package that finished while waiting (another path put it in place) no longer waits.

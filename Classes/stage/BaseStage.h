@@ -1246,6 +1246,7 @@ public:
     // opens a higher bet.
     virtual qx::Node* levelLabelForTooltip();
     virtual void stopAutoSpinsForNewBet();
+    // nullptr also while the popup of a spin's level-up waits for its frame (see m_levelCompletePopup).
     class LevelComplete* getLevelComplete() const { return m_pLevelComplete; }
     qx::Sprite* getLevelupTooltip() const { return m_pLevelupTooltip; }
     bool isLevelUpShownMinimized() const { return m_bLevelUpShownMinimized; }
@@ -1271,6 +1272,19 @@ protected:
     qx::Node* m_pBonusWinLayer = nullptr;
 
     class LevelComplete* m_pLevelComplete = nullptr;
+    // What the level-up popup shows, settled when the level is reached. At a spin's end the popup is built
+    // in the next frame (the end and the level's bookkeeping fill that one); the bet, the flags that hold
+    // the next spin and the notifications are all set at once, so only the nodes wait.
+    struct LevelCompletePopupContent {
+        std::string bonus;
+        std::string unlockBet;  // "" when the level opens no higher bet
+        int level = 0;
+        bool allowOpenTheme = false;
+    };
+    LevelCompletePopupContent m_levelCompletePopup;
+    // Set by the spin's level-up around its dispLevelComplete: the popup's nodes come in the next frame.
+    bool m_bLevelCompleteBuildDeferred = false;
+    void buildLevelCompletePopup();
     qx::Sprite* m_pLevelupTooltip = nullptr;
     qx::Sprite* m_pLevelupTooltipMaximizedMark = nullptr;
     qx::MenuItem* m_pLevelupTooltipExpandButton = nullptr;

@@ -184,7 +184,9 @@ void BaseStage::processlevelComplete() {
         }
     }
 
+    m_bLevelCompleteBuildDeferred = true;
     dispLevelComplete();
+    m_bLevelCompleteBuildDeferred = false;
     updateLevelProgress();
     m_bLevelUpPending = false;
     calcBet();

@@ -17,6 +17,7 @@
 #include "app/PopupEntrance.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
+#include "base/Scheduler.h"
 #include "data/AppSettings.h"
 #include "data/CurrencyType.h"
 #include "data/ResourceManager.h"
@@ -105,39 +106,54 @@ void BaseStage::dispLevelComplete() {
     }
 
     NotificationCenter::getInstance()->postNotification("BASESTAGE_LEVEL_COMPLETE_LAYER_ADDED");
-    LevelComplete* popup = LevelComplete::create();
-    m_pLevelComplete = popup;
-    if (!popup) {
-        // Without a popup the player still gets the bonus, as a tooltip level-up would pay it.
-        SmartLogger::log("BaseStage::dispLevelComplete - no level-up popup: the bonus is paid at once");
-        m_bLevelCompleteDisplayed = true;
-        removeLevelComplete();
-        return;
-    }
-    PopupEntrance::run(popup);
     calcMinBetIdx();
     calcMaxBetIdx();
-    popup->setLevelUpBonus(commas(bonus));
+    LevelCompletePopupContent& content = m_levelCompletePopup;
+    content.bonus = commas(bonus);
+    content.unlockBet.clear();
     if (m_nPrevMaxBetIndex < m_nMaxBetIndex && m_bShouldCheckForNewBetUnlock) {
         stopAutoSpinsForNewBet();
         const int maxIndex = m_nMaxBetIndex >= 0 && m_nMaxBetIndex < kCoinBetCount ? m_nMaxBetIndex : 0;
-        popup->setUnlockBet(commas(static_cast<double>(nBetArray[maxIndex]) * m_nNumberOfBetLines));
+        content.unlockBet = commas(static_cast<double>(nBetArray[maxIndex]) * m_nNumberOfBetLines);
         m_nPrevMaxBetIndex = m_nMaxBetIndex;
         if (m_eBetCurrencyType == CURRENCY_COINS && !m_bFreeSpinMode) {
             if (m_nMaxBetIndex < m_nMinBetIndex) m_nMaxBetIndex = m_nMinBetIndex;
             if (m_nBetIndex < m_nMaxBetIndex) m_nBetIndex = m_nMaxBetIndex;
         }
-    } else {
-        popup->setUnlockBet("");
-        popup->unlockSpriteVisible(false);
     }
-    popup->setLevelString(g_nLevel);
-    popup->setPositionX(Tools::getLeftMargin());
-    addChild(popup, 22);
-    popup->setShouldAllowToOpenTheme(m_nFreeSpinsLeft <= 0 && !m_bWillDispFreeSpinsWon &&
-                                     !m_bDisableMoveToNewMachineOnLevelUp);
+    content.level = g_nLevel;
+    content.allowOpenTheme = m_nFreeSpinsLeft <= 0 && !m_bWillDispFreeSpinsWon && !m_bDisableMoveToNewMachineOnLevelUp;
     setTouchEnabled(false);
     m_bLevelCompleteDisplayed = true;
+    m_pLevelComplete = nullptr;
+    if (!m_bLevelCompleteBuildDeferred) {
+        buildLevelCompletePopup();
+        return;
+    }
+    Director::getInstance()->getScheduler()->schedule([this](float) { buildLevelCompletePopup(); }, this, 0.f, 0, 0.f,
+                                                      !isRunning(), "BaseStage::buildLevelCompletePopup");
+}
+
+void BaseStage::buildLevelCompletePopup() {
+    // Closed (and paid) before its frame came, or already built.
+    if (!m_bLevelCompleteDisplayed || m_pLevelComplete) return;
+    LevelComplete* popup = LevelComplete::create();
+    m_pLevelComplete = popup;
+    if (!popup) {
+        // Without a popup the player still gets the bonus, as a tooltip level-up would pay it.
+        SmartLogger::log("BaseStage::buildLevelCompletePopup - no level-up popup: the bonus is paid at once");
+        removeLevelComplete();
+        return;
+    }
+    const LevelCompletePopupContent& content = m_levelCompletePopup;
+    PopupEntrance::run(popup);
+    popup->setLevelUpBonus(content.bonus);
+    popup->setUnlockBet(content.unlockBet);
+    if (content.unlockBet.empty()) popup->unlockSpriteVisible(false);
+    popup->setLevelString(content.level);
+    popup->setPositionX(Tools::getLeftMargin());
+    addChild(popup, 22);
+    popup->setShouldAllowToOpenTheme(content.allowOpenTheme);
 }
 
 Vec2 BaseStage::getLevelupTooltipWorldPosition() {

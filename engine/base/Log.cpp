@@ -27,16 +27,18 @@ void logLine(const std::string& line) {
 }
 
 std::string formatString(const char* format, va_list args) {
-    va_list sizing;
-    va_copy(sizing, args);
-    int n = std::vsnprintf(nullptr, 0, format, sizing);
-    va_end(sizing);
-    std::string text;
-    if (n > 0) {
-        std::vector<char> buf(static_cast<size_t>(n) + 1);
-        std::vsnprintf(buf.data(), buf.size(), format, args);
-        text.assign(buf.data(), static_cast<size_t>(n));
-    }
+    // One pass into the stack for the usual short text (a number, a log line); a second pass only for a
+    // longer one. The value formats of a spin's end and its report run through here many times a frame.
+    char shortText[256];
+    va_list first;
+    va_copy(first, args);
+    const int n = std::vsnprintf(shortText, sizeof shortText, format, first);
+    va_end(first);
+    if (n <= 0) return std::string();
+    if (static_cast<size_t>(n) < sizeof shortText) return std::string(shortText, static_cast<size_t>(n));
+    std::string text(static_cast<size_t>(n), '\0');
+    // Writes the terminator over the string's own, which is already '\0'.
+    std::vsnprintf(&text[0], text.size() + 1, format, args);
     return text;
 }
 

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/FileUtils.h"
 
@@ -68,12 +69,27 @@ AudioEngine::AudioEngine() = default;
 
 bool AudioEngine::playable(const std::string& path) const {
     FileUtils* files = FileUtils::getInstance();
+    const uint64_t generation = files->getResolutionGeneration();
+    auto missing = _missing.find(path);
+    if (missing != _missing.end()) {
+        if (FileUtils::isAbsolutePath(path) || missing->second == generation) return false;
+        _missing.erase(missing);
+    }
     // Sounds play on every spin: the name's known resolution and one stat answer it when a file is there.
     const std::string cached = files->cachedFullPathForFilename(path);
     struct stat st;
     if (FileUtils::isAbsolutePath(cached) && ::stat(cached.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return true;
     const std::string full = files->fullPathForFilename(path);
-    return files->isFileExist(full) && !files->isDirectoryExist(full);
+    if (files->isFileExist(full) && !files->isDirectoryExist(full)) return true;
+    _missing[path] = generation;
+    return false;
+}
+
+void AudioEngine::forgetMissingUnder(const std::string& folder) {
+    if (folder.empty()) return;
+    for (auto it = _missing.begin(); it != _missing.end();) {
+        it = it->first.compare(0, folder.size(), folder) == 0 ? _missing.erase(it) : std::next(it);
+    }
 }
 
 void AudioEngine::record(AudioEvent event) {
@@ -238,6 +254,7 @@ void AudioEngine::end() {
     _preloadedMusic.clear();
     _effects.clear();
     _preloadedEffects.clear();
+    _missing.clear();
     _musicVolume = 1.f;
     _effectsVolume = 1.f;
     AudioEvent event;

@@ -7,15 +7,23 @@
 // same way and gets the id INVALID_EFFECT_ID ((unsigned)-1), which the game takes as the signal to try
 // another file. Paths are resolved like every other asset (FileUtils::fullPathForFilename).
 //
+// A path found missing is remembered: the game tries a machine's own sound before the shared one on every
+// spin and level-up, and a miss costs several searches of the disk. A package name stays missing until the
+// file utilities' resolutions change (FileUtils::getResolutionGeneration); a full path (a downloaded
+// package's folder) until forgetMissingUnder() names its folder, which the download that puts a package in
+// place calls, or end().
+//
 // Without a real back end nothing ends by itself: a music played once and an effect played once stay
 // "playing" until stopped. finishOneShotEffects() lets a test end the effects that were not looped.
 //
 // Game thread only. Java threads reach audio through Scheduler::runOnGameThread.
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace qx {
@@ -101,6 +109,8 @@ public:
     // is kept (it ends with END) and ids are never reused, so an id kept from before cannot stop a new
     // effect.
     void end();
+    // Forgets the remembered misses of the paths below the folder (a full path ending with '/').
+    void forgetMissingUnder(const std::string& folder);
 
     // ---- what a test reads -------------------------------------------------------------------------
     const std::vector<AudioEvent>& getRecord() const { return _record; }
@@ -134,6 +144,8 @@ private:
     AudioEvent effectEvent(AudioEventKind kind, unsigned int id = 0, const std::string& path = std::string()) const;
 
     std::vector<AudioEvent> _record;
+    // Path as asked -> the resolution generation it was found missing under.
+    mutable std::unordered_map<std::string, uint64_t> _missing;
     std::string _musicPath;
     std::string _preloadedMusic;
     bool _musicLoop = false;

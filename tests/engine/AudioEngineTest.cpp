@@ -112,6 +112,37 @@ TEST_F(AudioEngineTest, VolumesAreClamped) {
     }
 }
 
+// A miss costs several searches of the disk and the game asks for the same missing sounds every spin, so
+// it is remembered: a package name until the resolutions change, a full path until its folder is named.
+TEST_F(AudioEngineTest, AMissIsRememberedUntilItsResolutionsOrItsFolderChange) {
+    const std::string package = "Sound/AllSound/late.ogg";
+    const std::string folder = _dir + "/Downloads/";
+    const std::string full = folder + "late.ogg";
+    EXPECT_EQ(_audio.playEffect(package), AudioEngine::INVALID_EFFECT_ID);
+    EXPECT_EQ(_audio.playEffect(full), AudioEngine::INVALID_EFFECT_ID);
+    fs::create_directories(folder);
+    std::ofstream(_dir + "/" + package) << "ogg";
+    std::ofstream(full) << "ogg";
+    EXPECT_EQ(_audio.playEffect(package), AudioEngine::INVALID_EFFECT_ID) << "remembered";
+    EXPECT_EQ(_audio.playEffect(full), AudioEngine::INVALID_EFFECT_ID) << "remembered";
+    EXPECT_EQ(_audio.countEvents(AudioEventKind::PLAY_EFFECT), 4u) << "a remembered miss is still recorded";
+    EXPECT_FALSE(_audio.getRecord().back().found);
+
+    _audio.forgetMissingUnder(_dir + "/Other/");
+    EXPECT_EQ(_audio.playEffect(full), AudioEngine::INVALID_EFFECT_ID) << "another folder";
+    _audio.forgetMissingUnder(folder);
+    EXPECT_NE(_audio.playEffect(full), AudioEngine::INVALID_EFFECT_ID);
+    EXPECT_EQ(_audio.playEffect(package), AudioEngine::INVALID_EFFECT_ID) << "a package name is not below it";
+    files()->purgeCachedEntries();
+    EXPECT_NE(_audio.playEffect(package), AudioEngine::INVALID_EFFECT_ID);
+
+    const std::string gone = "Sound/AllSound/gone.ogg";
+    EXPECT_EQ(_audio.playEffect(gone), AudioEngine::INVALID_EFFECT_ID);
+    std::ofstream(_dir + "/" + gone) << "ogg";
+    _audio.end();
+    EXPECT_NE(_audio.playEffect(gone), AudioEngine::INVALID_EFFECT_ID) << "end forgets every miss";
+}
+
 TEST_F(AudioEngineTest, EffectIdsAndTheirLifetimes) {
     EXPECT_EQ(_audio.playEffect(kMissing), AudioEngine::INVALID_EFFECT_ID);
     EXPECT_EQ(static_cast<unsigned int>(-1), AudioEngine::INVALID_EFFECT_ID);

@@ -96,6 +96,17 @@ TEST_F(ContainersTest, StringFormatsWith64BitIntegers) {
     EXPECT_EQ(String::createWithFormat("%s", "")->length(), 0u);
 }
 
+// Texts around the formatter's short buffer (256 bytes with its terminator) come out whole.
+TEST_F(ContainersTest, FormattedTextsOfEveryLengthComeOutWhole) {
+    for (size_t length : {0u, 1u, 254u, 255u, 256u, 257u, 5000u}) {
+        SCOPED_TRACE(length);
+        const std::string text(length, 'a');
+        EXPECT_EQ(qx::stringWithFormat("%s", text.c_str()), text);
+        EXPECT_EQ(String::createWithFormat("%s%d", text.c_str(), 7)->getString(), text + "7");
+    }
+    EXPECT_EQ(qx::stringWithFormat("%f", 12.5f), "12.500000");
+}
+
 TEST_F(ContainersTest, StringEqualityIsByTextAndOnlyAgainstStrings) {
     String* a = String::create("7");
     EXPECT_TRUE(a->isEqual(String::create("7")));

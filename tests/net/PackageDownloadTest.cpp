@@ -21,6 +21,7 @@
 #include "net/FeatureDownloadManager.h"
 #include "net/NetFixture.h"
 #include "net/ThemeDownloadManager.h"
+#include "platform/AudioEngine.h"
 #include "platform/jni/JniHelper.h"
 #include "support/EngineTest.h"
 #include "support/ZipBuilder.h"
@@ -161,10 +162,15 @@ TEST_F(PackageDownloadTest, APackageArrivesWholeAndSatisfiesTheMachine) {
                                               {"Images/ThemeBack.png", picture},
                                               {"Sound/spin.ogg", "ogg"}})));
     ASSERT_TRUE(themes->shouldDownloadPackage(tag));
+    // The machine's sound is asked for before its package is there, and remembered as missing.
+    qx::AudioEngine* audio = qx::AudioEngine::getInstance();
+    const std::string sound = Tools::getSoundPathByStage(tag) + "Sound/spin.ogg";
+    ASSERT_EQ(audio->playEffect(sound), qx::AudioEngine::INVALID_EFFECT_ID);
 
     themes->downloadSinglePackage(tag);
     ASSERT_TRUE(advanceUntil([&] { return postCount(kFinished) > 0 || postCount(kFailed) > 0; }));
     ASSERT_EQ(postCount(kFailed), 0u);
+    EXPECT_NE(audio->playEffect(sound), qx::AudioEngine::INVALID_EFFECT_ID) << "the download forgets the miss";
 
     const std::vector<LocalGameServer::Request> links = server.requestsTo("getupdates.php");
     ASSERT_EQ(links.size(), 1u);

@@ -191,6 +191,78 @@ TEST_F(LevelCompleteTest, PopupRaisesTheBetOutsideFreeSpins) {
     stage->m_bFreeSpinMode = false;
 }
 
+// A spin's level-up builds the popup's nodes in the next frame: the raised bet, the hold on the next spin and
+// the notification come in the level-up's own frame, and the popup then shows what one built at once shows.
+TEST_F(LevelCompleteTest, ASpinsLevelUpShowsThePopupInTheNextFrameWithTheSameContent) {
+    stage->m_eBetCurrencyType = 0;
+    struct Shown {
+        std::string level, reward, maxBet;
+        bool maxBetPanel = false, allowOpenTheme = false;
+        int betIndex = 0;
+    };
+    auto shown = [this](LevelComplete* popup) {
+        Shown out;
+        out.level = popup->getLevelNumberLabel()->getString();
+        out.reward = popup->getRewardLabel()->getString();
+        out.maxBet = popup->getMaxBetLabel()->getString();
+        out.maxBetPanel = popup->getMaxBetSprite() && popup->getMaxBetSprite()->isVisible();
+        out.allowOpenTheme = popup->shouldAllowToOpenTheme();
+        out.betIndex = stage->m_nBetIndex;
+        return out;
+    };
+    for (int level : {200, 12}) {
+        SCOPED_TRACE(level);
+        const int prevMaxBetIndex = level == 200 ? 0 : kCoinBetCount;
+        g_nLevel = level;
+        stage->m_nPrevMaxBetIndex = prevMaxBetIndex;
+        stage->m_nBetIndex = 0;
+        stage->dispLevelComplete();
+        ASSERT_NE(stage->getLevelComplete(), nullptr) << "built at once outside a spin's end";
+        const Shown direct = shown(stage->getLevelComplete());
+        stage->removeLevelComplete();
+        EXPECT_EQ(direct.maxBet.empty(), level != 200);
+
+        g_nLevel = level - 1;
+        stage->m_nPrevMaxBetIndex = prevMaxBetIndex;
+        stage->m_nBetIndex = 0;
+        stage->m_bLevelUpPending = true;
+        const size_t added = postCount("BASESTAGE_LEVEL_COMPLETE_LAYER_ADDED");
+        stage->processlevelComplete();
+        EXPECT_EQ(g_nLevel, level);
+        EXPECT_EQ(postCount("BASESTAGE_LEVEL_COMPLETE_LAYER_ADDED"), added + 1);
+        EXPECT_TRUE(stage->isLevelCompletePopupDisplayed());
+        EXPECT_FALSE(stage->isContinueProcess()) << "the next spin waits for the popup";
+        EXPECT_EQ(stage->getLevelComplete(), nullptr);
+        EXPECT_EQ(stage->m_nBetIndex, direct.betIndex) << "the bet is raised in the level-up's frame";
+        advance();
+        LevelComplete* popup = stage->getLevelComplete();
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->getParent(), stage);
+        const Shown later = shown(popup);
+        EXPECT_EQ(later.level, direct.level);
+        EXPECT_EQ(later.reward, direct.reward);
+        EXPECT_EQ(later.maxBet, direct.maxBet);
+        EXPECT_EQ(later.maxBetPanel, direct.maxBetPanel);
+        EXPECT_EQ(later.allowOpenTheme, direct.allowOpenTheme);
+        const double coins = g_rMyBalance;
+        stage->removeLevelComplete();
+        EXPECT_DOUBLE_EQ(g_rMyBalance, coins + Tools::getLevelUpBonusAmount());
+        advance();
+        EXPECT_EQ(stage->getLevelComplete(), nullptr);
+    }
+
+    // Closed before its frame: nothing is built and the bonus is paid once.
+    g_nLevel = 11;
+    stage->m_bLevelUpPending = true;
+    stage->processlevelComplete();
+    const double coins = g_rMyBalance;
+    stage->removeLevelComplete();
+    advance();
+    EXPECT_EQ(stage->getLevelComplete(), nullptr);
+    EXPECT_FALSE(stage->isLevelCompletePopupDisplayed());
+    EXPECT_DOUBLE_EQ(g_rMyBalance, coins + Tools::getLevelUpBonusAmount());
+}
+
 TEST_F(LevelCompleteTest, PopupWithoutNewBetHidesItsPanel) {
     g_nLevel = 12;
     stage->m_eBetCurrencyType = 0;

@@ -41,10 +41,17 @@ protected:
 
     static qx::AudioEngine* audio() { return qx::AudioEngine::getInstance(); }
 
-    // A file of the app package ("Sound/AllSound/x.mp3", "Stage/Retro/x.mp3").
-    void addPackageFile(const std::string& path) { writeFile("pkg/" + path, "sound"); }
-    // A file of the downloaded machine "casino".
-    void addCasinoFile(const std::string& name) { writeFile("themeAssetshd/casino/3/" + name, "sound"); }
+    // A file of the app package ("Sound/AllSound/x.mp3", "Stage/Retro/x.mp3"). The package does not change
+    // while the game runs, so names found missing are remembered: a file added here makes a new package.
+    void addPackageFile(const std::string& path) {
+        writeFile("pkg/" + path, "sound");
+        qx::FileUtils::getInstance()->purgeCachedEntries();
+    }
+    // A file of the downloaded machine "casino", put in place as its download does.
+    void addCasinoFile(const std::string& name) {
+        writeFile("themeAssetshd/casino/3/" + name, "sound");
+        audio()->forgetMissingUnder(writablePath() + "themeAssetshd/casino/");
+    }
 
     size_t count(qx::AudioEventKind kind, const std::string& path = std::string()) const {
         return audio()->countEvents(kind, path);
