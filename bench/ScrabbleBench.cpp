@@ -1,8 +1,8 @@
 // The letters of one "scrabble" spin beside the payline evaluation of one spin, in the same run: the letter draw
 // (placed words included) and the word check against the machine's full dictionary (Debian's word list, about
 // 64,000 words) and its excluded words, which must cost less than the evaluation of the spin's 20 lines
-// ("casino", headless). The check looks each run up among the words of its first letter (sorted codes), not by
-// walking a list.
+// ("casino", headless). The check reads one table entry per start (the first three letters) and tests a bit for
+// a three- or four-letter run; only a five-letter run reads a small bucket. Nothing walks a list.
 //
 // Counters: BM_ScrabbleSpinLetters reports the share of spins with a word. The app package comes from
 // $QX_PACKAGE_DIR, else the repository's "data" folder.

@@ -42,21 +42,18 @@ uint32_t codeOf(const char* run, int length) {
     return code;
 }
 
-// The bit of a run's first three letters in a prefix table.
+// A letter "a" to "z" as 0 to 25; anything else is 26 or more.
+uint32_t indexOf(char letter) {
+    return static_cast<uint32_t>(static_cast<unsigned char>(letter)) - static_cast<uint32_t>('a');
+}
+
+// The index of a run's first three letters, "a" to "z" only.
 uint32_t prefixOf(const char* run) {
-    return codeOf(run, 3);
+    return (indexOf(run[0]) * 26u + indexOf(run[1])) * 26u + indexOf(run[2]);
 }
 
-constexpr uint32_t kPrefixCount = 27 * 27 * 27;
-
-bool hasPrefix(const std::vector<uint64_t>& table, const char* run) {
-    const uint32_t prefix = prefixOf(run);
-    return (table[prefix >> 6] >> (prefix & 63u)) & 1u;
-}
-
-void addPrefix(std::vector<uint64_t>& table, const char* run) {
-    const uint32_t prefix = prefixOf(run);
-    table[prefix >> 6] |= uint64_t{1} << (prefix & 63u);
+bool hasBit(const std::vector<uint64_t>& table, uint32_t index) {
+    return (table[index >> 6] >> (index & 63u)) & 1u;
 }
 
 // Bounds drawn below at every spin, their constants worked out once.
@@ -67,6 +64,11 @@ const RandomBound& letterBound() {
 
 const RandomBound& chanceBound() {
     static const RandomBound kBound(3);
+    return kBound;
+}
+
+const RandomBound& sideBound() {
+    static const RandomBound kBound(2);
     return kBound;
 }
 
@@ -87,6 +89,24 @@ const std::vector<std::string>& noWords() {
 }
 
 }  // namespace
+
+struct ScrabbleSideExperience::Runs {
+    Runs(const char* text, int length) : letters(text), size(std::min(std::max(length, 0), kLetterCount)) {
+        for (int i = 0; i < size; ++i) {
+            index[i] = indexOf(text[i]);
+            valid[i] = index[i] < 26u;
+        }
+        for (int start = 0; start + kMinMatchLength <= size; ++start) {
+            if (valid[start] && valid[start + 1] && valid[start + 2]) prefix[start] = prefixOf(text + start);
+        }
+    }
+    static constexpr uint32_t kNoPrefix = 0xffffffffu;
+    const char* letters;
+    int size;
+    uint32_t index[kLetterCount] = {};
+    bool valid[kLetterCount] = {};
+    uint32_t prefix[kLetterCount - kMinMatchLength + 1] = {kNoPrefix, kNoPrefix, kNoPrefix};
+};
 
 bool ScrabbleSideExperience::doesSideExperienceAppearsOnTheme(const std::string& tag) {
     return tag == "scrabble";
@@ -174,9 +194,10 @@ void ScrabbleSideExperience::unregisterSideExperience() {
     }
     for (auto& words : m_vDictionary) words.clear();
     for (auto& shown : m_vShownLetters) shown.clear();
-    m_vMatchCodes.clear();
-    m_vPrefixStarts.clear();
-    m_vMatchPrefixes.clear();
+    m_aShownWordBounds.fill(RandomBound());
+    m_vPrefixWords.clear();
+    m_vFiveStarts.clear();
+    m_vFiveEnds.clear();
     m_vExcludedWords.clear();
     m_vExcludedCodes.clear();
     m_vExcludedPrefixes.clear();
@@ -215,7 +236,8 @@ std::vector<std::string> ScrabbleSideExperience::checkedLines(const std::string&
 void ScrabbleSideExperience::loadDictionaryFromText(const std::string& text) {
     for (auto& words : m_vDictionary) words.clear();
     for (auto& shown : m_vShownLetters) shown.clear();
-    std::vector<std::pair<uint32_t, uint32_t>> matchable;
+    m_vPrefixWords.assign(kPrefixCount, 0);
+    std::vector<std::pair<uint32_t, uint16_t>> fives;
     for (std::string& word : checkedLines(text, kDictionaryFile)) {
         const auto letter = static_cast<size_t>(word[0] - 'a');
         const int length = static_cast<int>(word.size());
@@ -224,22 +246,31 @@ void ScrabbleSideExperience::loadDictionaryFromText(const std::string& text) {
         std::copy(word.begin(), word.begin() + shown.length, shown.letters);
         m_vShownLetters[letter].push_back(shown);
         if (length >= kMinMatchLength && length <= kLetterCount) {
-            matchable.emplace_back(prefixOf(word.data()), codeOf(word.data(), length));
+            uint32_t& entry = m_vPrefixWords[prefixOf(word.data())];
+            if (length == 3) entry |= kThreeLetterWord;
+            if (length == 4) entry |= 1u << indexOf(word[3]);
+            if (length == 5) {
+                entry |= kFiveLetterWords;
+                fives.emplace_back(prefixOf(word.data()),
+                                   static_cast<uint16_t>(indexOf(word[3]) * 26u + indexOf(word[4])));
+            }
         }
         m_vDictionary[letter].push_back(std::move(word));
     }
-    std::sort(matchable.begin(), matchable.end());
-    matchable.erase(std::unique(matchable.begin(), matchable.end()), matchable.end());
-    m_vPrefixStarts.assign(kPrefixCount + 1, 0);
-    m_vMatchPrefixes.assign(kPrefixWords, 0);
-    m_vMatchCodes.clear();
-    m_vMatchCodes.reserve(matchable.size());
-    for (const auto& [prefix, code] : matchable) {
-        ++m_vPrefixStarts[prefix + 1];
-        m_vMatchPrefixes[prefix >> 6] |= uint64_t{1} << (prefix & 63u);
-        m_vMatchCodes.push_back(code);
+    for (size_t letter = 0; letter < m_vShownLetters.size(); ++letter) {
+        const size_t count = m_vShownLetters[letter].size();
+        m_aShownWordBounds[letter] = count < 2 ? RandomBound() : RandomBound(static_cast<uint32_t>(count - 1));
     }
-    for (size_t p = 1; p < m_vPrefixStarts.size(); ++p) m_vPrefixStarts[p] += m_vPrefixStarts[p - 1];
+    std::sort(fives.begin(), fives.end());
+    fives.erase(std::unique(fives.begin(), fives.end()), fives.end());
+    m_vFiveStarts.assign(kPrefixCount + 1, 0);
+    m_vFiveEnds.clear();
+    m_vFiveEnds.reserve(fives.size());
+    for (const auto& [prefix, end] : fives) {
+        ++m_vFiveStarts[prefix + 1];
+        m_vFiveEnds.push_back(end);
+    }
+    for (size_t p = 1; p < m_vFiveStarts.size(); ++p) m_vFiveStarts[p] += m_vFiveStarts[p - 1];
     for (char letter = 'a'; letter < 'z'; ++letter) {
         if (m_vDictionary[static_cast<size_t>(letter - 'a')].size() < 2) {
             SmartLogger::log(
@@ -253,12 +284,13 @@ void ScrabbleSideExperience::loadDictionaryFromText(const std::string& text) {
 void ScrabbleSideExperience::loadObsceneWordsFromText(const std::string& text) {
     m_vExcludedWords = checkedLines(text, kObsceneWordsFile);
     m_vExcludedCodes.clear();
-    m_vExcludedPrefixes.assign(kPrefixWords, 0);
+    m_vExcludedPrefixes.assign((kPrefixCount + 63) / 64, 0);
     for (const std::string& word : m_vExcludedWords) {
         const int length = static_cast<int>(word.size());
         if (length < kMinMatchLength || length > kLetterCount) continue;
         m_vExcludedCodes.push_back(codeOf(word.data(), length));
-        addPrefix(m_vExcludedPrefixes, word.data());
+        const uint32_t prefix = prefixOf(word.data());
+        m_vExcludedPrefixes[prefix >> 6] |= uint64_t{1} << (prefix & 63u);
     }
     std::sort(m_vExcludedCodes.begin(), m_vExcludedCodes.end());
 }
@@ -296,63 +328,64 @@ bool ScrabbleSideExperience::processWinWordMatch() {
     return chance && m_nDrawsSincePlacedWord >= 2;
 }
 
-std::string ScrabbleSideExperience::getRandomScrabbleWord() {
+bool ScrabbleSideExperience::getRandomScrabbleWord(char* padded) {
     const char letter = generateRandomLetter();
     const std::vector<ShownWord>& words = m_vShownLetters[static_cast<size_t>(letter - 'a')];
     // The last word of a list is never picked, so a list needs two words.
-    if (words.size() < 2) return std::string();
-    const ShownWord& word = words[RandomSource::nextModulo(static_cast<uint32_t>(words.size() - 1))];
-    const auto length = static_cast<size_t>(word.length);
-    std::string padded(word.letters, static_cast<size_t>(kLetterCount));
-    if (length >= static_cast<size_t>(kLetterCount)) return padded;
-    const bool prepend = RandomSource::nextModulo(2) == 1;
-    const size_t pads = static_cast<size_t>(kLetterCount) - length;
-    if (prepend) std::copy(word.letters, word.letters + length, padded.begin() + static_cast<std::ptrdiff_t>(pads));
+    if (words.size() < 2) return false;
+    const ShownWord& word = words[RandomSource::nextBelow(m_aShownWordBounds[static_cast<size_t>(letter - 'a')])];
+    const int length = word.length;
+    if (length >= kLetterCount) {
+        std::copy(word.letters, word.letters + kLetterCount, padded);
+        return true;
+    }
+    const bool prepend = RandomSource::nextBelow(sideBound()) == 1;
+    const int pads = kLetterCount - length;
+    std::copy(word.letters, word.letters + length, padded + (prepend ? pads : 0));
     // Letters put in front one at a time: the first drawn ends up next to the word.
-    for (size_t i = 0; i < pads; ++i) padded[prepend ? pads - 1 - i : length + i] = generateRandomLetter();
-    return padded;
+    for (int i = 0; i < pads; ++i) padded[prepend ? pads - 1 - i : length + i] = generateRandomLetter();
+    return true;
 }
 
-std::string ScrabbleSideExperience::drawLetters() {
+void ScrabbleSideExperience::drawLetters(char* letters) {
     m_nProbability = 3;
     m_nMinimumSpins = 1;
-    if (processWinWordMatch()) {
-        std::string word = getRandomScrabbleWord();
-        if (!word.empty()) {
-            m_bWordPlaced = true;
-            m_nDrawsSincePlacedWord = 0;
-            word.resize(static_cast<size_t>(kLetterCount));
-            return word;
-        }
+    if (processWinWordMatch() && getRandomScrabbleWord(letters)) {
+        m_bWordPlaced = true;
+        m_nDrawsSincePlacedWord = 0;
+        return;
     }
     m_bWordPlaced = false;
     ++m_nDrawsSincePlacedWord;
-    std::string letters(static_cast<size_t>(kLetterCount), 'a');
-    for (char& letter : letters) letter = generateRandomLetter();
-    return letters;
+    for (int i = 0; i < kLetterCount; ++i) letters[i] = generateRandomLetter();
+}
+
+std::string ScrabbleSideExperience::drawLetters() {
+    char letters[kLetterCount];
+    drawLetters(letters);
+    return std::string(letters, static_cast<size_t>(kLetterCount));
 }
 
 std::string ScrabbleSideExperience::drawLettersAndCheck() {
     m_nFirstMatchedSymbol = -1;
     m_nLastMatchedSymbol = -1;
     m_nPrize = 0;
-    std::string letters;
-    bool clean = false;
-    for (int draw = 0; draw < kMaxDraws && !clean; ++draw) {
-        letters = drawLetters();
-        clean = !checkIsObsceneWordMatch(letters);
-    }
     m_nMatchStart = -1;
     m_nMatchLength = -1;
-    if (!clean) {
-        SmartLogger::log(
-            "ScrabbleSideExperience::drawLettersAndCheck - %d draws all held an excluded word: "
-            "no letters this spin",
-            kMaxDraws);
-        return std::string();
+    // The letters stay in this buffer through the redraws and both checks; the string is made once, shown.
+    char letters[kLetterCount];
+    for (int draw = 0; draw < kMaxDraws; ++draw) {
+        drawLetters(letters);
+        const Runs runs(letters, kLetterCount);
+        if (holdsExcludedWord(runs)) continue;
+        matchWord(runs);
+        return std::string(letters, static_cast<size_t>(kLetterCount));
     }
-    checkWordMatch(letters);
-    return letters;
+    SmartLogger::log(
+        "ScrabbleSideExperience::drawLettersAndCheck - %d draws all held an excluded word: "
+        "no letters this spin",
+        kMaxDraws);
+    return std::string();
 }
 
 void ScrabbleSideExperience::onResultSymbolProcessed(Ref*) {
@@ -398,68 +431,87 @@ bool ScrabbleSideExperience::isObsenceWord(const std::string& word) const {
     return std::find(m_vExcludedWords.begin(), m_vExcludedWords.end(), word) != m_vExcludedWords.end();
 }
 
-bool ScrabbleSideExperience::checkIsObsceneWordMatch(const std::string& letters) {
+bool ScrabbleSideExperience::checkIsObsceneWordMatch(const std::string& letters) const {
+    return checkIsObsceneWordMatch(letters.data(), static_cast<int>(letters.size()));
+}
+
+bool ScrabbleSideExperience::checkIsObsceneWordMatch(const char* letters, int size) const {
+    return holdsExcludedWord(Runs(letters, size));
+}
+
+bool ScrabbleSideExperience::holdsExcludedWord(const Runs& runs) const {
     if (m_vExcludedCodes.empty()) return false;
-    const int size = std::min(static_cast<int>(letters.size()), kLetterCount);
-    bool startsWord[kLetterCount] = {};
-    for (int start = 0; start + kMinMatchLength <= size; ++start) {
-        const char* run = letters.data() + start;
-        startsWord[start] = isLowerRun(run, kMinMatchLength) && hasPrefix(m_vExcludedPrefixes, run);
-    }
-    for (int length = kLetterCount; length >= kMinMatchLength; --length) {
-        for (int start = 0; start + length <= size; ++start) {
-            m_nMatchStart = start;
-            m_nMatchLength = length;
-            if (startsWord[start] && isLowerRun(letters.data() + start, length) &&
-                std::binary_search(m_vExcludedCodes.begin(), m_vExcludedCodes.end(),
-                                   codeOf(letters.data() + start, length))) {
-                return true;
-            }
+    for (int start = 0; start + kMinMatchLength <= runs.size; ++start) {
+        const uint32_t prefix = runs.prefix[start];
+        if (prefix == Runs::kNoPrefix || !hasBit(m_vExcludedPrefixes, prefix)) continue;
+        for (int length = kMinMatchLength; start + length <= runs.size; ++length) {
+            const char* run = runs.letters + start;
+            if (!isLowerRun(run, length)) break;
+            if (std::binary_search(m_vExcludedCodes.begin(), m_vExcludedCodes.end(), codeOf(run, length))) return true;
         }
     }
     return false;
+}
+
+bool ScrabbleSideExperience::isFiveLetterWord(uint32_t prefix, uint32_t end) const {
+    const auto first = m_vFiveEnds.begin() + m_vFiveStarts[prefix];
+    const auto last = m_vFiveEnds.begin() + m_vFiveStarts[prefix + 1];
+    return std::binary_search(first, last, static_cast<uint16_t>(end));
 }
 
 bool ScrabbleSideExperience::isDictionaryWord(const char* run, int length) const {
-    if (length < kMinMatchLength || length > kLetterCount || m_vPrefixStarts.empty()) return false;
-    for (int i = 0; i < length; ++i) {
-        if (run[i] < 'a' || run[i] > 'z') return false;
-    }
-    // Most runs start like no word: the small table of prefixes turns them away.
-    if (!hasPrefix(m_vMatchPrefixes, run)) return false;
-    // The few words that share the run's first three letters.
+    if (length < kMinMatchLength || length > kLetterCount || m_vPrefixWords.empty()) return false;
+    if (!isLowerRun(run, length)) return false;
     const uint32_t prefix = prefixOf(run);
-    const uint32_t code = codeOf(run, length);
-    for (uint32_t i = m_vPrefixStarts[prefix]; i < m_vPrefixStarts[prefix + 1]; ++i) {
-        if (m_vMatchCodes[i] == code) return true;
-    }
-    return false;
+    const uint32_t entry = m_vPrefixWords[prefix];
+    if (length == 3) return (entry & kThreeLetterWord) != 0;
+    if (length == 4) return ((entry >> indexOf(run[3])) & 1u) != 0;
+    return (entry & kFiveLetterWords) && isFiveLetterWord(prefix, indexOf(run[3]) * 26u + indexOf(run[4]));
 }
 
 bool ScrabbleSideExperience::checkWordMatch(const std::string& letters) {
-    const int size = std::min(static_cast<int>(letters.size()), kLetterCount);
-    // Each start's first three letters are looked up once: most start no word, and then none of its runs is.
-    bool startsWord[kLetterCount] = {};
-    for (int start = 0; start + kMinMatchLength <= size; ++start) {
-        const char* run = letters.data() + start;
-        startsWord[start] =
-            !m_vMatchPrefixes.empty() && isLowerRun(run, kMinMatchLength) && hasPrefix(m_vMatchPrefixes, run);
-    }
-    for (int length = kLetterCount; length >= kMinMatchLength; --length) {
-        for (int start = 0; start + length <= size; ++start) {
-            if (!startsWord[start] || !isDictionaryWord(letters.data() + start, length)) continue;
-            m_nMatchStart = start;
-            m_nMatchLength = length;
-            if (m_nFirstMatchedSymbol == -1) m_nFirstMatchedSymbol = 5 + start;
-            m_nLastMatchedSymbol = 4 + start + length;
-            m_fPrizeFactor = kPrizeFactor;
-            m_nPrize = calculatePrizeForWord(length);
-            return true;
+    return checkWordMatch(letters.data(), static_cast<int>(letters.size()));
+}
+
+bool ScrabbleSideExperience::checkWordMatch(const char* letters, int size) {
+    return matchWord(Runs(letters, size));
+}
+
+bool ScrabbleSideExperience::matchWord(const Runs& runs) {
+    int start = -1;
+    int length = -1;
+    if (!m_vPrefixWords.empty()) {
+        // Each start's entry is read once; the longest run first, then the leftmost.
+        uint32_t entries[kLetterCount - kMinMatchLength + 1] = {};
+        for (int s = 0; s + kMinMatchLength <= runs.size; ++s) {
+            if (runs.prefix[s] != Runs::kNoPrefix) entries[s] = m_vPrefixWords[runs.prefix[s]];
+        }
+        if (runs.size == kLetterCount && (entries[0] & kFiveLetterWords) && runs.valid[3] && runs.valid[4] &&
+            isFiveLetterWord(runs.prefix[0], runs.index[3] * 26u + runs.index[4])) {
+            start = 0;
+            length = 5;
+        }
+        for (int s = 0; length == -1 && s + 4 <= runs.size; ++s) {
+            if (runs.valid[s + 3] && ((entries[s] >> runs.index[s + 3]) & 1u)) {
+                start = s;
+                length = 4;
+            }
+        }
+        for (int s = 0; length == -1 && s + kMinMatchLength <= runs.size; ++s) {
+            if (entries[s] & kThreeLetterWord) {
+                start = s;
+                length = 3;
+            }
         }
     }
-    m_nMatchStart = -1;
-    m_nMatchLength = -1;
-    return false;
+    m_nMatchStart = start;
+    m_nMatchLength = length;
+    if (length == -1) return false;
+    if (m_nFirstMatchedSymbol == -1) m_nFirstMatchedSymbol = 5 + start;
+    m_nLastMatchedSymbol = 4 + start + length;
+    m_fPrizeFactor = kPrizeFactor;
+    m_nPrize = calculatePrizeForWord(length);
+    return true;
 }
 
 int64_t ScrabbleSideExperience::calculatePrizeForWord(int length) {

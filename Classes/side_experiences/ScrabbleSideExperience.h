@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "side_experiences/SideExperience.h"
+#include "tools/RandomSource.h"
 
 namespace qx {
 class Node;
@@ -75,16 +76,19 @@ public:
     std::string drawLettersAndCheck();
     // One draw of five letters (placed or random), with its chance and counter.
     std::string drawLetters();
-    // A dictionary word of a random first letter, padded to five letters; "" when that letter has fewer than
-    // two words.
-    std::string getRandomScrabbleWord();
+    void drawLetters(char* letters);
+    // A dictionary word of a random first letter, padded to five letters; false, nothing written, when that
+    // letter has fewer than two words.
+    bool getRandomScrabbleWord(char* letters);
     char generateRandomLetter();
     // Whether this draw takes a placed word (the one-in-three chance after two draws without one).
     bool processWinWordMatch();
-    bool checkIsObsceneWordMatch(const std::string& letters);
+    bool checkIsObsceneWordMatch(const std::string& letters) const;
+    bool checkIsObsceneWordMatch(const char* letters, int size) const;
     bool isObsenceWord(const std::string& word) const;
     // Finds the word of the string (longest, then leftmost) and makes it due with its prize.
     bool checkWordMatch(const std::string& letters);
+    bool checkWordMatch(const char* letters, int size);
     bool isDictionaryWord(const char* run, int length) const;
     int64_t calculatePrizeForWord(int length);
     float getDelayForWordMatchAnim() const { return m_bRunInSimulationMode ? 0.f : kWordMatchDelay; }
@@ -112,6 +116,13 @@ public:
 
 protected:
     ScrabbleSideExperience() = default;
+
+    // The letters of a string as indices 0 to 25 and the first-three-letter index of each start, worked out
+    // once for both checks of a draw.
+    struct Runs;
+    bool holdsExcludedWord(const Runs& runs) const;
+    bool matchWord(const Runs& runs);
+    bool isFiveLetterWord(uint32_t prefix, uint32_t end) const;
 
     bool isOnLineHost() const;
     void clearLetterSprites();
@@ -143,17 +154,22 @@ protected:
         char length;
     };
     std::array<std::vector<ShownWord>, 26> m_vShownLetters;
-    // The words of three to five letters as codes, grouped by their first three letters: the word check
-    // looks a run up among the few words that start like it (m_vPrefixStarts[p] to m_vPrefixStarts[p + 1])
-    // instead of walking a list.
-    std::vector<uint32_t> m_vMatchCodes;
-    std::vector<uint32_t> m_vPrefixStarts;
-    // One bit for each first three letters that start such a word (or an excluded word): most runs are turned
-    // away by these small tables before the larger ones are read.
-    static constexpr size_t kPrefixWords = (27 * 27 * 27 + 63) / 64;
-    std::vector<uint64_t> m_vMatchPrefixes;
+    // The draw's bound for each list (its size less one), worked out at load rather than at every placed word.
+    std::array<RandomBound, 26> m_aShownWordBounds;
+    // The words of three to five letters by their first three letters (index (a * 26 + b) * 26 + c): bits 0
+    // to 25 the fourth letters that end a four-letter word, kThreeLetterWord whether the three are a word,
+    // kFiveLetterWords whether a five-letter word starts so. A run of the string is one read and a bit test;
+    // only a five-letter run reads its bucket of last two letters (m_vFiveStarts[p] to m_vFiveStarts[p + 1]).
+    static constexpr size_t kPrefixCount = 26 * 26 * 26;
+    static constexpr uint32_t kThreeLetterWord = 1u << 26;
+    static constexpr uint32_t kFiveLetterWords = 1u << 27;
+    std::vector<uint32_t> m_vPrefixWords;
+    std::vector<uint32_t> m_vFiveStarts;
+    // Sorted within each bucket: fourth * 26 + fifth letter.
+    std::vector<uint16_t> m_vFiveEnds;
     std::vector<std::string> m_vExcludedWords;
-    // The excluded words of three to five letters as sorted codes, looked up the same way.
+    // The excluded words of three to five letters as sorted codes, behind one bit per first three letters:
+    // most strings are turned away by the bits alone.
     std::vector<uint32_t> m_vExcludedCodes;
     std::vector<uint64_t> m_vExcludedPrefixes;
     // Owned (retained): the letters of the current spin, index = reel.

@@ -101,10 +101,8 @@ void BaseStage::setCurrentSpinType(int type) {
 void BaseStage::processSpin() {
     Tools::logEvent("Spin Pressed");
     m_sCurrentlyReportedWinSource = "BASESTAGE_WIN_SOURCE";
-    post("BASESTAGE_PROCESS_SPIN_START_EVENT");
-    m_nDelayStopSpinCount = 0;
-
-    // A paid spin without the funds is refused before anything of the spin is made.
+    // A paid spin without the funds is refused before anything of the spin is made, its start not announced:
+    // listeners count spins, raise prizes and start clocks on it.
     const bool freeSpin = m_bFreeSpinMode;
     if (!freeSpin && !isValidSpin()) {
         processNonSpin();
@@ -121,6 +119,8 @@ void BaseStage::processSpin() {
         }
         return;
     }
+    post("BASESTAGE_PROCESS_SPIN_START_EVENT");
+    m_nDelayStopSpinCount = 0;
 
     if (GameApplication::actionNode) GameApplication::actionNode->setSpinId(Tools::generateUUID());
 

@@ -179,6 +179,31 @@ TEST_F(RotatingTimedSymbolCollectionSideExperienceTest, ThePrizeGrowsByTheSpinsC
     EXPECT_EQ(recipes->getPrizeLabel()->getString(), "Prize : 1600");
 }
 
+TEST_F(RotatingTimedSymbolCollectionSideExperienceTest,
+       ASpinRefusedForWantOfFundsNeitherRaisesThePrizeNorStartsTheClock) {
+    SushiHost* host = openHost();
+    ASSERT_NE(host, nullptr);
+    Recipes* recipes = host->recipes();
+    ASSERT_NE(recipes, nullptr);
+    const double prize = recipes->getPrize();
+    const float remaining = recipes->getRecipeTimer()->getRemainingDuration();
+    qxtest::putWallet(0, 0, 0);
+    host->onSpinPressed();
+    ASSERT_FALSE(host->getSpinFlag());
+    EXPECT_EQ(postCount(Recipes::kSpinStartEvent), 0u);
+    advanceSeconds(2.0);
+    EXPECT_DOUBLE_EQ(recipes->getPrize(), prize);
+    EXPECT_FLOAT_EQ(recipes->getRecipeTimer()->getRemainingDuration(), remaining) << "the clock waits for a spin";
+    // The next spin that goes ahead is the recipe's first.
+    qxtest::putWallet(1e9, 0, 1000000);
+    const double contribution = recipes->getPrizeContribution();
+    ASSERT_TRUE(spinOnto(host, kNoIngredients));
+    EXPECT_EQ(postCount(Recipes::kSpinStartEvent), 1u);
+    EXPECT_DOUBLE_EQ(recipes->getPrize(), prize + std::floor(static_cast<float>(contribution)));
+    advanceSeconds(2.0);
+    EXPECT_LT(recipes->getRecipeTimer()->getRemainingDuration(), remaining);
+}
+
 TEST_F(RotatingTimedSymbolCollectionSideExperienceTest, EverySymbolOfAnIngredientCountsTheBarOnlyWhatIsNeeded) {
     SushiHost* host = openHost();
     ASSERT_NE(host, nullptr);

@@ -290,6 +290,38 @@ TEST_F(ScrabbleSideExperienceTest, AStringWithAnExcludedWordIsDrawnAgainAFewTime
     EXPECT_FALSE(scrabble->shouldFireNow(ENTRY_POINT_PRE_SPIN_STOPPED));
 }
 
+// The package's words and a fixed seed give these letters and words: a faster draw or check must not change what
+// a spin shows or pays.
+TEST_F(ScrabbleSideExperienceTest, AFixedSeedGivesTheSameLettersAndWords) {
+    ScrabbleHost* host = openHost();
+    ASSERT_NE(host, nullptr);
+    ScrabbleSideExperience* scrabble = host->letters();
+    ASSERT_NE(scrabble, nullptr);
+    host->m_dTotalBet = 1000.0;
+    RandomSource::seed(20261228);
+    std::string firstSpins;
+    uint64_t digest = 1469598103934665603ull;
+    int words = 0;
+    int placed = 0;
+    int64_t paid = 0;
+    for (int spin = 0; spin < 2000; ++spin) {
+        const std::string letters = scrabble->drawLettersAndCheck();
+        const std::string seen = letters + "/" + std::to_string(scrabble->getMatchStart()) + "/" +
+                                 std::to_string(scrabble->getMatchLength()) + (scrabble->isWordPlaced() ? "p " : " ");
+        if (spin < 8) firstSpins += seen;
+        for (char c : seen) digest = (digest ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        words += scrabble->getFirstMatchedSymbol() != -1;
+        placed += scrabble->isWordPlaced();
+        paid += scrabble->getPrize();
+    }
+    EXPECT_EQ(firstSpins,
+              "bufku/-1/-1 vjopp/-1/-1 udhty/-1/-1 sdhgb/-1/-1 knoll/0/5p bjnpt/-1/-1 kyrhq/-1/-1 vnxdw/-1/-1 ");
+    EXPECT_EQ(words, 510);
+    EXPECT_EQ(placed, 407);
+    EXPECT_EQ(paid, 377000);
+    EXPECT_EQ(digest, 6477826584742050000ull);
+}
+
 TEST_F(ScrabbleSideExperienceTest, AWordOnTheMiddleRowPaysBlackDiamondsAfterTheReelsStop) {
     for (bool simulation : {false, true}) {
         SCOPED_TRACE(simulation ? "simulation" : "animated");

@@ -159,9 +159,11 @@ TEST_F(SpinCycleTest, FirstBetInGemsOrBlackDiamondsAsksFirst) {
         ASSERT_NE(stage, nullptr);
         const int64_t gems = g_rMyGems;
         const int64_t diamonds = g_rMyBlackDiamonds;
+        const size_t started = postCount("BASESTAGE_PROCESS_SPIN_START_EVENT");
         stage->onSpinPressed();
         EXPECT_EQ(stage->aboutToBetPopups, 1);
         EXPECT_FALSE(stage->getSpinFlag());
+        EXPECT_EQ(postCount("BASESTAGE_PROCESS_SPIN_START_EVENT"), started) << "the spin starts at the answer";
         EXPECT_EQ(g_rMyGems, gems);
         EXPECT_EQ(g_rMyBlackDiamonds, diamonds);
         EXPECT_EQ(stage->getSessionSpins(), 0);
@@ -182,6 +184,7 @@ TEST_F(SpinCycleTest, WithoutFundsNothingIsChargedAndNoReelMoves) {
     EXPECT_EQ(stage->getSessionSpins(), 0);
     for (int reel = 0; reel < kReelCount; ++reel) EXPECT_FALSE(stage->isReelScheduled(reel));
     EXPECT_EQ(postCount("BASESTAGE_PROCESS_SPIN_END_EVENT"), 0u);
+    EXPECT_EQ(postCount("BASESTAGE_PROCESS_SPIN_START_EVENT"), 0u) << "no listener counts a refused spin";
     EXPECT_EQ(postCount("BASESTAGE_SPIN_PRESSED"), 1u);
 }
 
