@@ -22,6 +22,7 @@
 #include "sprites/Sprite.h"
 #include "stage/StageFixture.h"
 #include "support/LocalGameServer.h"
+#include "support/WorkerWait.h"
 #include "stage/SymbolSprite.h"
 
 namespace {
@@ -264,7 +265,8 @@ TEST_F(CollectSymbolWithMultipleVisualStatesSideExperienceTest, ThePollAsksTheSe
     RatesService* service = RatesService::create();
     service->retain();
     service->pollServer();
-    EXPECT_TRUE(runUntil([service] { return service->getPrizeFactor() == 0.25; }));
+    EXPECT_TRUE(qxtest::advanceUntilHandedOver([service] { return service->getPrizeFactor() == 0.25; },
+                                               [this] { advance(); }));
     ASSERT_EQ(server.requestCount(RatesService::kEndpoint), 1u);
     const auto request = server.requestsTo(RatesService::kEndpoint).at(0);
     for (const auto& field : AppSettings::getDefaultServerParams()) {
