@@ -24,9 +24,8 @@ inline void installPackage(std::string tag) {
                                AppSettings::getRequiredVersionOfThemeAssets(tag) + "/";
     tag[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(tag[0])));
     std::filesystem::create_directories(folder);
-    std::filesystem::copy(
-        std::string(QX_SOURCE_DIR) + "/data/Images/Big/Stage/" + tag, folder,
-        std::filesystem::copy_options::overwrite_existing | std::filesystem::copy_options::recursive);
+    std::filesystem::copy(std::string(QX_SOURCE_DIR) + "/data/Images/Big/Stage/" + tag, folder,
+                          std::filesystem::copy_options::overwrite_existing | std::filesystem::copy_options::recursive);
 }
 
 class BlackDiamondPackageFixture : public stagetest::StageFixture {
