@@ -109,8 +109,7 @@ void CascadeBarExperience::registerSideExperience(Ref* target, SEL_CallFunc sele
         return;
     }
     // Another host: nothing is built; the layer still keeps itself alive on the host.
-    auto* host = dynamic_cast<Node*>(target);
-    if (host && !getParent()) host->addChild(this);
+    stayOnHost();
 }
 
 void CascadeBarExperience::registerOnMatchMachine() {

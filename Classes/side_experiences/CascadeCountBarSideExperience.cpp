@@ -104,8 +104,7 @@ void CascadeCountBarSideExperience::registerSideExperience(Ref* target, SEL_Call
         return;
     }
     // Another host: the bar is not built and never fires; the layer still keeps itself alive on the host.
-    auto* host = dynamic_cast<Node*>(target);
-    if (host && !getParent()) host->addChild(this);
+    stayOnHost();
 }
 
 void CascadeCountBarSideExperience::registerOnCascadingMachine() {

@@ -106,9 +106,9 @@ void ChallengeSideExperience::registerSideExperience(Ref* target, SEL_CallFunc s
         m_dPot = 0.0;
         NotificationCenter::getInstance()->addObserver(
             this, notification_selector(ChallengeSideExperience::onSpinStarted), kSpinStartEvent);
-    } else if (auto* node = dynamic_cast<Node*>(target)) {
+    } else {
         // Nothing is built, but it stays on the host while registered, as every side experience does.
-        if (!getParent()) node->addChild(this);
+        stayOnHost();
     }
     observeLongEvents(true);
 }

@@ -149,8 +149,7 @@ void RotatingTimedSymbolCollectionSideExperience::registerSideExperience(Ref* ta
         registerOnSpinMachine();
         return;
     }
-    auto* host = dynamic_cast<Node*>(target);
-    if (host && !getParent()) host->addChild(this);
+    stayOnHost();
 }
 
 void RotatingTimedSymbolCollectionSideExperience::registerOnSpinMachine() {

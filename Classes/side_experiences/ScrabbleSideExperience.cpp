@@ -155,8 +155,7 @@ void ScrabbleSideExperience::registerSideExperience(Ref* target, SEL_CallFunc se
         return;
     }
     // Another host: nothing is loaded or observed; the layer still keeps itself alive on the host.
-    auto* host = dynamic_cast<Node*>(target);
-    if (host && !getParent()) host->addChild(this);
+    stayOnHost();
 }
 
 void ScrabbleSideExperience::registerOnSpinMachine() {

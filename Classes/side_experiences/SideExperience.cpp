@@ -32,7 +32,11 @@ void SideExperience::notifyTarget() {
 
 void SideExperience::attachToHost(qx::Ref* target, qx::SEL_CallFunc selector) {
     storeTarget(target, selector);
-    auto* host = dynamic_cast<qx::Node*>(target);
+    stayOnHost();
+}
+
+void SideExperience::stayOnHost() {
+    auto* host = dynamic_cast<qx::Node*>(m_pTarget);
     if (host && !getParent()) host->addChild(this);
 }
 

@@ -58,6 +58,9 @@ protected:
     // Stores the host and, when it is a node, adds this layer to it, which keeps this one alive while
     // registered. detachFromHost clears the host first, then leaves the host's layer (which may free this one).
     void attachToHost(qx::Ref* target, qx::SEL_CallFunc selector);
+    // Adds this layer to the stored host when the host is a node and this one has no parent yet: the part of
+    // attaching a kind shares when it builds nothing on that host.
+    void stayOnHost();
     void detachFromHost();
     // Calls the host's completion operation; nothing without a host.
     void notifyTarget();

@@ -22,6 +22,7 @@
 #include "labels/LabelBMFont.h"
 #include "machines/ConstantReelsStage.h"
 #include "platform/FileUtils.h"
+#include "side_experiences/PackageHostFixture.h"
 #include "side_experiences/SymbolCollectionBar.h"
 #include "sprites/Sprite.h"
 #include "stage/StageFixture.h"
@@ -86,22 +87,11 @@ protected:
         stagetest::StageFixture::SetUp();
         AppSettings::setDidSeeAboutToBetWithBlackDiamondsPopupForStage("phoenix_synergy", true);
         qxtest::putWallet(kBalance, kGems, 100000);
-        installPackage("phoenix_synergy");
+        sidetest::installPackage("phoenix_synergy");
     }
     void TearDown() override {
         RandomSource::clearScriptedSequence();
         stagetest::StageFixture::TearDown();
-    }
-
-    static void installPackage(std::string tag) {
-        const std::string folder = qx::FileUtils::getInstance()->getWritablePath() + "themeAssets" +
-                                   Tools::getDeviceSuffix() + "/" + tag + "/" +
-                                   AppSettings::getRequiredVersionOfThemeAssets(tag) + "/";
-        tag[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(tag[0])));
-        std::filesystem::create_directories(folder);
-        std::filesystem::copy(
-            std::string(QX_SOURCE_DIR) + "/data/Images/Big/Stage/" + tag, folder,
-            std::filesystem::copy_options::overwrite_existing | std::filesystem::copy_options::recursive);
     }
 
     static void storeProgress(int count, double bets, int spins, double bonus) {

@@ -2,13 +2,15 @@
 // A side experience a host test scripts: the points it answers yes at, whether it calls the host back at once
 // from fireExperience, later (complete()) or never, and a line-win factor. Every question and firing goes
 // into a shared log as "<name> ask <point>", "<name> fire <point>" and "<name> fired <point>" (the return of
-// fireExperience), so a test reads the order in which the host asked.
+// fireExperience), so a test reads the order in which the host asked. And a line host with none of its own,
+// for the tests of one experience.
 
 #include <new>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "machines/BaseStageWithSideExperienceEntryPoints.h"
 #include "side_experiences/SideExperience.h"
 
 namespace sidetest {
@@ -55,6 +57,25 @@ private:
     void note(const char* what, int point) {
         if (log) log->push_back(name + " " + what + " " + std::to_string(point));
     }
+};
+
+// The line host with no side experience of its own: a case registers the experience it tests with adopt(),
+// whose completion operation counts the calls before the host goes on.
+class ProbeLineHost : public BaseStageWithSideExperienceEntryPoints {
+public:
+    static ProbeLineHost* create() { return qx::createWith(new (std::nothrow) ProbeLineHost()); }
+    void registerSideExperiences() override {}
+    void unregisterSideExperiences() override { m_sideExperienceRunner.unregisterAll(); }
+    // No level-up popup comes between the cases' spins.
+    void addToSumTotalBetForLevelProgress(double) override {}
+    void onBarEnded() {
+        ++ends;
+        onNextSideExperienceEnded();
+    }
+    void adopt(SideExperience* experience) {
+        m_sideExperienceRunner.add(experience, callfunc_selector(ProbeLineHost::onBarEnded));
+    }
+    int ends = 0;
 };
 
 }  // namespace sidetest

@@ -22,6 +22,7 @@
 #include "nodes/Scene.h"
 #include "platform/FileUtils.h"
 #include "side_experiences/CascadeBarExperience.h"
+#include "side_experiences/PackageHostFixture.h"
 #include "sprites/Sprite.h"
 #include "support/GameTest.h"
 #include "tools/Tools.h"
@@ -54,20 +55,10 @@ protected:
     void SetUp() override {
         qxtest::GameTest::SetUp();
         qxtest::putWallet(kBalance, kGems, kBlackDiamonds);
-        installPackage("casino_match");
+        sidetest::installPackage("casino_match");
     }
 
     // The machine's package as a download leaves it on the device.
-    static void installPackage(std::string tag) {
-        const std::string folder = qx::FileUtils::getInstance()->getWritablePath() + "themeAssets" +
-                                   Tools::getDeviceSuffix() + "/" + tag + "/" +
-                                   AppSettings::getRequiredVersionOfThemeAssets(tag) + "/";
-        tag[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(tag[0])));
-        std::filesystem::create_directories(folder);
-        std::filesystem::copy(
-            std::string(QX_SOURCE_DIR) + "/data/Images/Big/Stage/" + tag, folder,
-            std::filesystem::copy_options::overwrite_existing | std::filesystem::copy_options::recursive);
-    }
 
     BarMachine* open(bool withGems, double totalBet, const std::string& tag = "casino_match") {
         g_sCurrentTheme = tag;

@@ -24,6 +24,7 @@
 #include "menus/MenuItem.h"
 #include "platform/FileUtils.h"
 #include "side_experiences/CascadeCountBarSideExperience.h"
+#include "side_experiences/PackageHostFixture.h"
 #include "stage/OddsType.h"
 #include "stage/StageFixture.h"
 #include "stage/SymbolInfo.h"
@@ -66,7 +67,7 @@ protected:
         AppSettings::setIsLevelupPopupAlwaysShownMinimized(true);
         qx::FileUtils::getInstance()->setSearchPaths({"Images/Big", "Fonts/Big"});
         // The machines' packages as a download leaves them: the bar's pictures and fonts are in them.
-        for (const char* tag : {"cavemen", "jungle_fever", "wolfpack"}) installPackage(tag);
+        for (const char* tag : {"cavemen", "jungle_fever", "wolfpack"}) sidetest::installPackage(tag);
     }
 
     BarHost* openHost(const std::string& tag) {
@@ -96,17 +97,6 @@ protected:
             return postCount("CASCADING_COLLAPSE_SYMBOLS") >= collapses + static_cast<size_t>(cascades) - 1 &&
                    (host->getCurrentEntryPoint() == ENTRY_POINT_ALL_CASCADES_END || !host->isSpinInProgress());
         }));
-    }
-
-    static void installPackage(std::string tag) {
-        const std::string folder = qx::FileUtils::getInstance()->getWritablePath() + "themeAssets" +
-                                   Tools::getDeviceSuffix() + "/" + tag + "/" +
-                                   AppSettings::getRequiredVersionOfThemeAssets(tag) + "/";
-        tag[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(tag[0])));
-        std::filesystem::create_directories(folder);
-        std::filesystem::copy(
-            std::string(QX_SOURCE_DIR) + "/data/Images/Big/Stage/" + tag, folder,
-            std::filesystem::copy_options::overwrite_existing | std::filesystem::copy_options::recursive);
     }
 
     size_t soundCount(const std::string& name) const {

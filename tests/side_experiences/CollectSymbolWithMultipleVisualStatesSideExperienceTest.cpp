@@ -14,6 +14,7 @@
 #include "data/AppSettings.h"
 #include "events/Christmas2016WinLayer.h"
 #include "machines/BaseStageWithSideExperienceEntryPoints.h"
+#include "machines/SideExperienceProbe.h"
 #include "menus/MenuItem.h"
 #include "nodes/Layer.h"
 #include "net/HttpResponse.h"
@@ -30,24 +31,7 @@ namespace {
 using Experience = CollectSymbolWithMultipleVisualStatesSideExperience;
 using RatesService = CollectSymbolWithMultipleVisualStatesSideExperienceRatesService;
 
-// The line host with no side experience of its own: each case registers the bar with a completion
-// operation that counts the calls.
-class ProbeHost : public BaseStageWithSideExperienceEntryPoints {
-public:
-    static ProbeHost* create() { return qx::createWith(new (std::nothrow) ProbeHost()); }
-    void registerSideExperiences() override {}
-    void unregisterSideExperiences() override { m_sideExperienceRunner.unregisterAll(); }
-    // No level-up popup comes between the cases' spins.
-    void addToSumTotalBetForLevelProgress(double) override {}
-    void onBarEnded() {
-        ++ends;
-        onNextSideExperienceEnded();
-    }
-    void adopt(SideExperience* experience) {
-        m_sideExperienceRunner.add(experience, callfunc_selector(ProbeHost::onBarEnded));
-    }
-    int ends = 0;
-};
+using ProbeHost = sidetest::ProbeLineHost;
 
 // Three of type 0 across the middle row, the only win; the other grids hold type 0 without a win on it.
 const std::vector<int> kTypeZeroWin = {3, 1, 2, 5, 6, 0, 0, 0, 7, 8, 4, 5, 6, 9, 3};

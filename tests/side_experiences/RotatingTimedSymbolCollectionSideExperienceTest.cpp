@@ -21,6 +21,7 @@
 #include "machines/BaseStageWithSideExperienceEntryPoints.h"
 #include "menus/MenuItem.h"
 #include "platform/FileUtils.h"
+#include "side_experiences/PackageHostFixture.h"
 #include "side_experiences/RotatingTimedSymbolCollectionSideExperience.h"
 #include "stage/StageFixture.h"
 #include "tools/RandomSource.h"
@@ -53,29 +54,14 @@ const std::vector<int> kThreeRice = {3, 9, 8, 9, 8, 9, 3, 9, 3, 9, 8, 9, 8, 9, 8
 // Everything "I/O" needs: 5 avocado (0), 3 ginger (1), 3 likra (2), 2 rice (3), 1 wasabe (7).
 const std::vector<int> kWholeIO = {0, 1, 9, 3, 7, 1, 2, 3, 0, 0, 2, 0, 1, 0, 2};
 
-class RotatingTimedSymbolCollectionSideExperienceTest : public stagetest::StageFixture {
+class RotatingTimedSymbolCollectionSideExperienceTest : public sidetest::BlackDiamondPackageFixture {
 protected:
     void SetUp() override {
-        StageFixture::SetUp();
-        AppSettings::setIsLevelupPopupAlwaysShownMinimized(true);
-        AppSettings::setDidSeeAboutToBetWithBlackDiamondsPopupForStage("sushi_machine", true);
-        AppSettings::setDidSeeBetWithBlackDiamondsWinCoinsPopupForStage("sushi_machine", true);
-        AppSettings::setSpinSpeedConfiguration(0);
-        installPackage("sushi_machine");
-    }
-    void TearDown() override {
-        RandomSource::clearScriptedSequence();
-        StageFixture::TearDown();
+        BlackDiamondPackageFixture::SetUp();
+        setUpPackage("sushi_machine");
     }
 
-    SushiHost* openHost() {
-        SushiHost* host = openAs<SushiHost>("sushi_machine");
-        if (!host) return nullptr;
-        drainRequests();
-        advance();
-        qxtest::putWallet(1e9, 0, 1000000);
-        return host;
-    }
+    SushiHost* openHost() { return openPackageHost<SushiHost>("sushi_machine"); }
 
     // The next recipe is the one of that name (it must not be the current one).
     static void chooseRecipe(Recipes* recipes, const std::string& name) {
@@ -103,17 +89,6 @@ protected:
 
     bool settle(SushiHost* host) {
         return runUntil([host] { return !host->isDuringSpin() && !host->isHoldingWait(); });
-    }
-
-    static void installPackage(std::string tag) {
-        const std::string folder = qx::FileUtils::getInstance()->getWritablePath() + "themeAssets" +
-                                   Tools::getDeviceSuffix() + "/" + tag + "/" +
-                                   AppSettings::getRequiredVersionOfThemeAssets(tag) + "/";
-        tag[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(tag[0])));
-        std::filesystem::create_directories(folder);
-        std::filesystem::copy(
-            std::string(QX_SOURCE_DIR) + "/data/Images/Big/Stage/" + tag, folder,
-            std::filesystem::copy_options::overwrite_existing | std::filesystem::copy_options::recursive);
     }
 };
 

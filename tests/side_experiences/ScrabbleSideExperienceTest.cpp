@@ -17,6 +17,7 @@
 #include "machines/BaseStageWithSideExperienceEntryPoints.h"
 #include "nodes/Node.h"
 #include "platform/FileUtils.h"
+#include "side_experiences/PackageHostFixture.h"
 #include "side_experiences/ScrabbleSideExperience.h"
 #include "sprites/Sprite.h"
 #include "stage/StageFixture.h"
@@ -53,40 +54,14 @@ std::string everyThreeLetterWord() {
 // A normal symbol on every cell, nothing lines up.
 const std::vector<int> kLosingGrid = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 1, 2, 3, 4};
 
-class ScrabbleSideExperienceTest : public stagetest::StageFixture {
+class ScrabbleSideExperienceTest : public sidetest::BlackDiamondPackageFixture {
 protected:
     void SetUp() override {
-        StageFixture::SetUp();
-        AppSettings::setIsLevelupPopupAlwaysShownMinimized(true);
-        AppSettings::setDidSeeAboutToBetWithBlackDiamondsPopupForStage("scrabble", true);
-        AppSettings::setDidSeeBetWithBlackDiamondsWinCoinsPopupForStage("scrabble", true);
-        AppSettings::setSpinSpeedConfiguration(0);
-        installPackage("scrabble");
-    }
-    void TearDown() override {
-        RandomSource::clearScriptedSequence();
-        StageFixture::TearDown();
+        BlackDiamondPackageFixture::SetUp();
+        setUpPackage("scrabble");
     }
 
-    ScrabbleHost* openHost() {
-        ScrabbleHost* host = openAs<ScrabbleHost>("scrabble");
-        if (!host) return nullptr;
-        drainRequests();
-        advance();
-        qxtest::putWallet(1e9, 0, 1000000);
-        return host;
-    }
-
-    static void installPackage(std::string tag) {
-        const std::string folder = qx::FileUtils::getInstance()->getWritablePath() + "themeAssets" +
-                                   Tools::getDeviceSuffix() + "/" + tag + "/" +
-                                   AppSettings::getRequiredVersionOfThemeAssets(tag) + "/";
-        tag[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(tag[0])));
-        std::filesystem::create_directories(folder);
-        std::filesystem::copy(
-            std::string(QX_SOURCE_DIR) + "/data/Images/Big/Stage/" + tag, folder,
-            std::filesystem::copy_options::overwrite_existing | std::filesystem::copy_options::recursive);
-    }
+    ScrabbleHost* openHost() { return openPackageHost<ScrabbleHost>("scrabble"); }
 };
 
 TEST_F(ScrabbleSideExperienceTest, ThePackageWordFilesLoadWithTwoWordsForEveryPlacedLetter) {

@@ -13,6 +13,7 @@
 #include "data/ResourceManager.h"
 #include "labels/LabelBMFont.h"
 #include "machines/BaseStageWithSideExperienceEntryPoints.h"
+#include "machines/SideExperienceProbe.h"
 #include "menus/MenuItem.h"
 #include "nodes/Layer.h"
 #include "platform/KeyValueStore.h"
@@ -23,21 +24,7 @@
 
 namespace {
 
-class ProbeHost : public BaseStageWithSideExperienceEntryPoints {
-public:
-    static ProbeHost* create() { return qx::createWith(new (std::nothrow) ProbeHost()); }
-    void registerSideExperiences() override {}
-    void unregisterSideExperiences() override { m_sideExperienceRunner.unregisterAll(); }
-    void addToSumTotalBetForLevelProgress(double) override {}
-    void onBarEnded() {
-        ++ends;
-        onNextSideExperienceEnded();
-    }
-    void adopt(SideExperience* experience) {
-        m_sideExperienceRunner.add(experience, callfunc_selector(ProbeHost::onBarEnded));
-    }
-    int ends = 0;
-};
+using ProbeHost = sidetest::ProbeLineHost;
 
 class SymbolBarSideExperienceTest : public stagetest::StageFixture {
 protected:

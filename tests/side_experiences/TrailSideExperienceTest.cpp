@@ -19,6 +19,7 @@
 #include "nodes/Node.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
+#include "side_experiences/PackageHostFixture.h"
 #include "side_experiences/TrailSideExperience.h"
 #include "sprites/Sprite.h"
 #include "stage/FreeSpinWonLayer.h"
@@ -78,7 +79,7 @@ protected:
         StageFixture::SetUp();
         AppSettings::setIsLevelupPopupAlwaysShownMinimized(true);
         qx::FileUtils::getInstance()->setSearchPaths({"Images/Big", "Fonts/Big"});
-        installPackage("medusa");
+        sidetest::installPackage("medusa");
         g_sCurrentTheme = "medusa";
     }
 
@@ -99,17 +100,6 @@ protected:
         TrailHost* host = openHost();
         if (host) host->m_dTotalBet = totalBet;
         return host;
-    }
-
-    static void installPackage(std::string tag) {
-        const std::string folder = qx::FileUtils::getInstance()->getWritablePath() + "themeAssets" +
-                                   Tools::getDeviceSuffix() + "/" + tag + "/" +
-                                   AppSettings::getRequiredVersionOfThemeAssets(tag) + "/";
-        tag[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(tag[0])));
-        std::filesystem::create_directories(folder);
-        std::filesystem::copy(
-            std::string(QX_SOURCE_DIR) + "/data/Images/Big/Stage/" + tag, folder,
-            std::filesystem::copy_options::overwrite_existing | std::filesystem::copy_options::recursive);
     }
 
     static void step() { qx::NotificationCenter::getInstance()->postNotification("BASESTAGE_PROCESS_SPIN_END_EVENT"); }

@@ -1,0 +1,58 @@
+#pragma once
+// The set-up of the tests that open a machine on its own package: the package's files put where a download
+// puts them, and for the machines that pay in black diamonds a fixture that has seen both of their first-bet
+// popups, so a case's first spin goes ahead at once.
+
+#include <cctype>
+#include <filesystem>
+#include <string>
+
+#include "data/AppSettings.h"
+#include "platform/FileUtils.h"
+#include "stage/StageFixture.h"
+#include "support/GameTest.h"
+#include "tools/RandomSource.h"
+#include "tools/Tools.h"
+
+namespace sidetest {
+
+// Copies the package of the tag from data/ into the downloaded-packages folder of the required version (the
+// source folder is named with a capital first letter).
+inline void installPackage(std::string tag) {
+    const std::string folder = qx::FileUtils::getInstance()->getWritablePath() + "themeAssets" +
+                               Tools::getDeviceSuffix() + "/" + tag + "/" +
+                               AppSettings::getRequiredVersionOfThemeAssets(tag) + "/";
+    tag[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(tag[0])));
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy(std::string(QX_SOURCE_DIR) + "/data/Images/Big/Stage/" + tag, folder,
+                          std::filesystem::copy_options::overwrite_existing | std::filesystem::copy_options::recursive);
+}
+
+class BlackDiamondPackageFixture : public stagetest::StageFixture {
+protected:
+    // The machine of the tag, installed, at spin speed 0 and with no level-up popup between the spins.
+    void setUpPackage(const std::string& tag) {
+        AppSettings::setIsLevelupPopupAlwaysShownMinimized(true);
+        AppSettings::setDidSeeAboutToBetWithBlackDiamondsPopupForStage(tag, true);
+        AppSettings::setDidSeeBetWithBlackDiamondsWinCoinsPopupForStage(tag, true);
+        AppSettings::setSpinSpeedConfiguration(0);
+        installPackage(tag);
+    }
+    void TearDown() override {
+        RandomSource::clearScriptedSequence();
+        StageFixture::TearDown();
+    }
+
+    // The host open on the machine, its first requests answered, with coins and black diamonds to bet.
+    template <typename Host>
+    Host* openPackageHost(const std::string& tag) {
+        Host* host = openAs<Host>(tag);
+        if (!host) return nullptr;
+        drainRequests();
+        advance();
+        qxtest::putWallet(1e9, 0, 1000000);
+        return host;
+    }
+};
+
+}  // namespace sidetest
