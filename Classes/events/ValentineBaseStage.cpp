@@ -6,21 +6,12 @@
 #include "machines/ValentinePersonalWinLayer.h"
 #include "net/SmartLogger.h"
 #include "nodes/Scene.h"
+#include "stage/StageScene.h"
 #include "tools/Tools.h"
 
 using namespace qx;
 
-Scene* ValentineBaseStage::scene() {
-    Scene* scene = Scene::create();
-    if (!scene) return nullptr;
-    ValentineBaseStage* stage = ValentineBaseStage::create();
-    if (!stage) {
-        SmartLogger::log("ValentineBaseStage::scene - the machine of %s cannot open", g_sCurrentTheme.c_str());
-        return nullptr;
-    }
-    scene->addChild(stage);
-    return scene;
-}
+Scene* ValentineBaseStage::scene() { return sceneHoldingStage<ValentineBaseStage>("ValentineBaseStage"); }
 
 ValentineBaseStage* ValentineBaseStage::create() {
     auto* stage = new (std::nothrow) ValentineBaseStage();

@@ -9,6 +9,7 @@
 #include "nodes/Scene.h"
 #include "sprites/Sprite.h"
 #include "stage/DrawLine.h"
+#include "stage/StageScene.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolRatesService.h"
 #include "stage/SymbolSprite.h"
@@ -47,17 +48,7 @@ SymbolSprite* lastOf(Array* way) {
 
 }  // namespace
 
-Scene* AllWaysStage::scene() {
-    Scene* scene = Scene::create();
-    if (!scene) return nullptr;
-    AllWaysStage* stage = AllWaysStage::create();
-    if (!stage) {
-        SmartLogger::log("AllWaysStage::scene - the machine of %s cannot open", g_sCurrentTheme.c_str());
-        return nullptr;
-    }
-    scene->addChild(stage);
-    return scene;
-}
+Scene* AllWaysStage::scene() { return sceneHoldingStage<AllWaysStage>("AllWaysStage"); }
 
 AllWaysStage* AllWaysStage::create() {
     auto* stage = new (std::nothrow) AllWaysStage();

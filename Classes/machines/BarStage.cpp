@@ -16,6 +16,7 @@
 #include "net/SmartLogger.h"
 #include "nodes/Scene.h"
 #include "stage/SpinOptionsLayer.h"
+#include "stage/StageScene.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolSprite.h"
 #include "stage/WinInfo.h"
@@ -38,17 +39,7 @@ bool isSpecialWinType(int type) {
 
 }  // namespace
 
-Scene* BarStage::scene() {
-    Scene* scene = Scene::create();
-    if (!scene) return nullptr;
-    BarStage* stage = BarStage::create();
-    if (!stage) {
-        SmartLogger::log("BarStage::scene - the machine of %s cannot open", g_sCurrentTheme.c_str());
-        return nullptr;
-    }
-    scene->addChild(stage);
-    return scene;
-}
+Scene* BarStage::scene() { return sceneHoldingStage<BarStage>("BarStage"); }
 
 BarStage* BarStage::create() {
     auto* stage = new (std::nothrow) BarStage();

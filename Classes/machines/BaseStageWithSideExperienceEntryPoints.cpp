@@ -28,6 +28,7 @@
 #include "stage/DrawLine.h"
 #include "stage/OddsType.h"
 #include "stage/PositionSetting.h"
+#include "stage/StageScene.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolRatesService.h"
 #include "stage/SymbolSprite.h"
@@ -107,16 +108,7 @@ bool themeIn(const std::string& tag, std::initializer_list<const char*> tags) {
 // ---- creation and registration -----------------------------------------------------------------------------
 
 Scene* BaseStageWithSideExperienceEntryPoints::scene() {
-    Scene* scene = Scene::create();
-    if (!scene) return nullptr;
-    BaseStageWithSideExperienceEntryPoints* stage = create();
-    if (!stage) {
-        SmartLogger::log("BaseStageWithSideExperienceEntryPoints::scene - the machine of %s cannot open",
-                         g_sCurrentTheme.c_str());
-        return nullptr;
-    }
-    scene->addChild(stage);
-    return scene;
+    return sceneHoldingStage<BaseStageWithSideExperienceEntryPoints>("BaseStageWithSideExperienceEntryPoints");
 }
 
 BaseStageWithSideExperienceEntryPoints* BaseStageWithSideExperienceEntryPoints::create() {

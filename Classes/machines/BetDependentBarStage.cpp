@@ -24,6 +24,7 @@
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
 #include "stage/OddsType.h"
+#include "stage/StageScene.h"
 #include "stage/SymbolRatesService.h"
 #include "stage/SymbolSprite.h"
 #include "tools/AnalyticX.h"
@@ -106,17 +107,7 @@ bool fitsPrizeToHead(const std::string& theme) {
 
 }  // namespace
 
-Scene* BetDependentBarStage::scene() {
-    Scene* scene = Scene::create();
-    if (!scene) return nullptr;
-    BetDependentBarStage* stage = BetDependentBarStage::create();
-    if (!stage) {
-        SmartLogger::log("BetDependentBarStage::scene - the machine of %s cannot open", g_sCurrentTheme.c_str());
-        return nullptr;
-    }
-    scene->addChild(stage);
-    return scene;
-}
+Scene* BetDependentBarStage::scene() { return sceneHoldingStage<BetDependentBarStage>("BetDependentBarStage"); }
 
 BetDependentBarStage* BetDependentBarStage::create() {
     auto* stage = new (std::nothrow) BetDependentBarStage();

@@ -25,6 +25,7 @@
 #include "side_experiences/SymbolExplodesAllLowerSymbolsOnReelsSideExperience.h"
 #include "side_experiences/SymbolTransfersNeighborsToWildSideExperience.h"
 #include "stage/SpinOptionsLayer.h"
+#include "stage/StageScene.h"
 #include "stage/SymbolRatesService.h"
 #include "stage/SymbolSprite.h"
 #include "tools/SoundHelper.h"
@@ -67,16 +68,7 @@ bool isHostPoint(SIDE_EXPERIENCE_ENTRY_POINTS point) {
 // ---- creation and registration -----------------------------------------------------------------------------
 
 Scene* CascadingSymbolStageWithSideExperienceEntryPoints::scene() {
-    Scene* scene = Scene::create();
-    if (!scene) return nullptr;
-    CascadingSymbolStageWithSideExperienceEntryPoints* stage = create();
-    if (!stage) {
-        SmartLogger::log("CascadingSymbolStageWithSideExperienceEntryPoints::scene - the machine of %s cannot open",
-                         g_sCurrentTheme.c_str());
-        return nullptr;
-    }
-    scene->addChild(stage);
-    return scene;
+    return sceneHoldingStage<CascadingSymbolStageWithSideExperienceEntryPoints>("CascadingSymbolStageWithSideExperienceEntryPoints");
 }
 
 CascadingSymbolStageWithSideExperienceEntryPoints* CascadingSymbolStageWithSideExperienceEntryPoints::create() {

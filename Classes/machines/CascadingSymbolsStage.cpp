@@ -19,6 +19,7 @@
 #include "particles/ParticleSystemQuad.h"
 #include "platform/FileUtils.h"
 #include "stage/PositionSetting.h"
+#include "stage/StageScene.h"
 #include "stage/SymbolRatesService.h"
 #include "store/RotatingEventsService.h"
 #include "tools/SoundHelper.h"
@@ -49,17 +50,7 @@ bool hasOnePagePaytable(const std::string& tag) {
 
 }  // namespace
 
-Scene* CascadingSymbolsStage::scene() {
-    Scene* scene = Scene::create();
-    if (!scene) return nullptr;
-    CascadingSymbolsStage* stage = CascadingSymbolsStage::create();
-    if (!stage) {
-        SmartLogger::log("CascadingSymbolsStage::scene - the machine of %s cannot open", g_sCurrentTheme.c_str());
-        return nullptr;
-    }
-    scene->addChild(stage);
-    return scene;
-}
+Scene* CascadingSymbolsStage::scene() { return sceneHoldingStage<CascadingSymbolsStage>("CascadingSymbolsStage"); }
 
 Scene* CascadingSymbolsStage::innerScene() {
     return scene();

@@ -22,6 +22,7 @@
 #include "sprites/SpriteFrameCache.h"
 #include "stage/OddsType.h"
 #include "stage/PositionSetting.h"
+#include "stage/StageScene.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolRatesService.h"
 #include "stage/SymbolSprite.h"
@@ -82,17 +83,7 @@ Animation* frameAnimation(Array* frames, float delay, float duration) {
 
 }  // namespace
 
-Scene* ExpandingWildsStage::scene() {
-    Scene* scene = Scene::create();
-    if (!scene) return nullptr;
-    ExpandingWildsStage* stage = ExpandingWildsStage::create();
-    if (!stage) {
-        SmartLogger::log("ExpandingWildsStage::scene - the machine of %s cannot open", g_sCurrentTheme.c_str());
-        return nullptr;
-    }
-    scene->addChild(stage);
-    return scene;
-}
+Scene* ExpandingWildsStage::scene() { return sceneHoldingStage<ExpandingWildsStage>("ExpandingWildsStage"); }
 
 ExpandingWildsStage* ExpandingWildsStage::create() {
     auto* stage = new (std::nothrow) ExpandingWildsStage();

@@ -20,6 +20,7 @@
 #include "stage/OddsType.h"
 #include "stage/PositionSetting.h"
 #include "stage/SpinOptionsLayer.h"
+#include "stage/StageScene.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolRatesService.h"
 #include "stage/SymbolSprite.h"
@@ -52,18 +53,7 @@ Sprite* pictureOrEmpty(const char* name) {
 
 }  // namespace
 
-Scene* FirefighterStage::scene() {
-    Scene* scene = Scene::create();
-    if (!scene) return nullptr;
-    FirefighterStage* stage = FirefighterStage::create();
-    if (!stage) {
-        // As the plain stage: the caller stays where it is instead of running an empty screen.
-        SmartLogger::log("FirefighterStage::scene - the machine of %s cannot open", g_sCurrentTheme.c_str());
-        return nullptr;
-    }
-    scene->addChild(stage);
-    return scene;
-}
+Scene* FirefighterStage::scene() { return sceneHoldingStage<FirefighterStage>("FirefighterStage"); }
 
 FirefighterStage* FirefighterStage::create() {
     auto* stage = new (std::nothrow) FirefighterStage();

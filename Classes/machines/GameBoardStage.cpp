@@ -14,23 +14,14 @@
 #include "nodes/Scene.h"
 #include "sprites/Sprite.h"
 #include "stage/DrawLine.h"
+#include "stage/StageScene.h"
 #include "tools/SoundHelper.h"
 #include "tools/TZFuncHelper.h"
 #include "tools/Tools.h"
 
 using namespace qx;
 
-Scene* GameBoardStage::scene() {
-    Scene* scene = Scene::create();
-    if (!scene) return nullptr;
-    GameBoardStage* stage = GameBoardStage::create();
-    if (!stage) {
-        SmartLogger::log("GameBoardStage::scene - the machine of %s cannot open", g_sCurrentTheme.c_str());
-        return nullptr;
-    }
-    scene->addChild(stage);
-    return scene;
-}
+Scene* GameBoardStage::scene() { return sceneHoldingStage<GameBoardStage>("GameBoardStage"); }
 
 GameBoardStage* GameBoardStage::create() {
     auto* stage = new (std::nothrow) GameBoardStage();

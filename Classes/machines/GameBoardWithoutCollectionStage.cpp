@@ -18,6 +18,7 @@
 #include "stage/DrawLine.h"
 #include "stage/RemaininFreeSpinLayer.h"
 #include "stage/SpinOptionsLayer.h"
+#include "stage/StageScene.h"
 #include "tools/PictureButton.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
@@ -41,16 +42,7 @@ void enable(MenuItem* item, bool on) {
 }  // namespace
 
 Scene* GameBoardWithoutCollectionStage::scene() {
-    Scene* scene = Scene::create();
-    if (!scene) return nullptr;
-    GameBoardWithoutCollectionStage* stage = GameBoardWithoutCollectionStage::create();
-    if (!stage) {
-        SmartLogger::log("GameBoardWithoutCollectionStage::scene - the machine of %s cannot open",
-                         g_sCurrentTheme.c_str());
-        return nullptr;
-    }
-    scene->addChild(stage);
-    return scene;
+    return sceneHoldingStage<GameBoardWithoutCollectionStage>("GameBoardWithoutCollectionStage");
 }
 
 GameBoardWithoutCollectionStage* GameBoardWithoutCollectionStage::create() {

@@ -11,6 +11,7 @@
 #include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
 #include "stage/OddsType.h"
+#include "stage/StageScene.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolRatesService.h"
 #include "stage/SymbolSprite.h"
@@ -41,15 +42,7 @@ Sprite* machinePicture(const char* name, const Size& standInSize) {
 }  // namespace
 
 Scene* GuaranteedWildColumnStage::scene() {
-    Scene* scene = Scene::create();
-    if (!scene) return nullptr;
-    GuaranteedWildColumnStage* stage = GuaranteedWildColumnStage::create();
-    if (!stage) {
-        SmartLogger::log("GuaranteedWildColumnStage::scene - the machine of %s cannot open", g_sCurrentTheme.c_str());
-        return nullptr;
-    }
-    scene->addChild(stage);
-    return scene;
+    return sceneHoldingStage<GuaranteedWildColumnStage>("GuaranteedWildColumnStage");
 }
 
 GuaranteedWildColumnStage* GuaranteedWildColumnStage::create() {

@@ -11,6 +11,7 @@
 #include "net/SmartLogger.h"
 #include "nodes/Scene.h"
 #include "sprites/Sprite.h"
+#include "stage/StageScene.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolRatesService.h"
 #include "stage/SymbolSprite.h"
@@ -47,17 +48,7 @@ bool isJackpotCount(int count) {
 
 }  // namespace
 
-Scene* InstantJackpotStage::scene() {
-    Scene* scene = Scene::create();
-    if (!scene) return nullptr;
-    InstantJackpotStage* stage = InstantJackpotStage::create();
-    if (!stage) {
-        SmartLogger::log("InstantJackpotStage::scene - the machine of %s cannot open", g_sCurrentTheme.c_str());
-        return nullptr;
-    }
-    scene->addChild(stage);
-    return scene;
-}
+Scene* InstantJackpotStage::scene() { return sceneHoldingStage<InstantJackpotStage>("InstantJackpotStage"); }
 
 InstantJackpotStage* InstantJackpotStage::create() {
     auto* stage = new (std::nothrow) InstantJackpotStage();

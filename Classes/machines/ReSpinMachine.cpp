@@ -14,6 +14,7 @@
 #include "stage/LevelComplete.h"
 #include "stage/OddsType.h"
 #include "stage/SpinOptionsLayer.h"
+#include "stage/StageScene.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolRatesService.h"
 #include "stage/SymbolSprite.h"
@@ -48,18 +49,7 @@ constexpr int kMaxNormalRedraws = 100;
 
 }  // namespace
 
-Scene* ReSpinMachine::scene() {
-    Scene* scene = Scene::create();
-    if (!scene) return nullptr;
-    ReSpinMachine* machine = ReSpinMachine::create();
-    if (!machine) {
-        // As the plain stage: the caller stays where it is instead of running an empty screen.
-        SmartLogger::log("ReSpinMachine::scene - the machine of %s cannot open", g_sCurrentTheme.c_str());
-        return nullptr;
-    }
-    scene->addChild(machine);
-    return scene;
-}
+Scene* ReSpinMachine::scene() { return sceneHoldingStage<ReSpinMachine>("ReSpinMachine"); }
 
 ReSpinMachine* ReSpinMachine::create() {
     auto* machine = new (std::nothrow) ReSpinMachine();

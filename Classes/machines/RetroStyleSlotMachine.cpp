@@ -11,6 +11,7 @@
 #include "nodes/Scene.h"
 #include "stage/LineSystemInfo.h"
 #include "stage/PaylineEvaluator.h"
+#include "stage/StageScene.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolRatesService.h"
 #include "tools/RandomSource.h"
@@ -30,17 +31,7 @@ constexpr int kPatternCount = 4;
 
 RetroStyleSlotMachine* RetroStyleSlotMachine::s_retroInstance = nullptr;
 
-Scene* RetroStyleSlotMachine::scene() {
-    Scene* scene = Scene::create();
-    if (!scene) return nullptr;
-    RetroStyleSlotMachine* machine = RetroStyleSlotMachine::create();
-    if (!machine) {
-        SmartLogger::log("RetroStyleSlotMachine::scene - the machine of %s cannot open", g_sCurrentTheme.c_str());
-        return nullptr;
-    }
-    scene->addChild(machine);
-    return scene;
-}
+Scene* RetroStyleSlotMachine::scene() { return sceneHoldingStage<RetroStyleSlotMachine>("RetroStyleSlotMachine"); }
 
 RetroStyleSlotMachine* RetroStyleSlotMachine::create() {
     return createWith(new (std::nothrow) RetroStyleSlotMachine());

@@ -24,6 +24,7 @@
 #include "sprites/Sprite.h"
 #include "app/ModalLayer.h"
 #include "stage/OddsType.h"
+#include "stage/StageScene.h"
 #include "stage/SymbolRatesService.h"
 #include "stage/SymbolSprite.h"
 #include "tools/AnalyticX.h"
@@ -79,18 +80,7 @@ std::string symbolCode(int type) {
 
 }  // namespace
 
-Scene* ShuffleStage::scene() {
-    Scene* scene = Scene::create();
-    if (!scene) return nullptr;
-    ShuffleStage* stage = ShuffleStage::create();
-    if (!stage) {
-        // As the plain stage: the caller stays where it is instead of running an empty screen.
-        SmartLogger::log("ShuffleStage::scene - the machine of %s cannot open", g_sCurrentTheme.c_str());
-        return nullptr;
-    }
-    scene->addChild(stage);
-    return scene;
-}
+Scene* ShuffleStage::scene() { return sceneHoldingStage<ShuffleStage>("ShuffleStage"); }
 
 ShuffleStage* ShuffleStage::create() {
     auto* stage = new (std::nothrow) ShuffleStage();

@@ -15,6 +15,7 @@
 #include "sprites/SpriteFrame.h"
 #include "sprites/SpriteFrameCache.h"
 #include "stage/PositionSetting.h"
+#include "stage/StageScene.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolSprite.h"
 #include "tools/RandomSource.h"
@@ -65,17 +66,7 @@ Animation* boltAnimation(const std::string& name, int first, int last) {
 
 }  // namespace
 
-Scene* SuperFastStage::scene() {
-    Scene* scene = Scene::create();
-    if (!scene) return nullptr;
-    SuperFastStage* stage = SuperFastStage::create();
-    if (!stage) {
-        SmartLogger::log("SuperFastStage::scene - the machine of %s cannot open", g_sCurrentTheme.c_str());
-        return nullptr;
-    }
-    scene->addChild(stage);
-    return scene;
-}
+Scene* SuperFastStage::scene() { return sceneHoldingStage<SuperFastStage>("SuperFastStage"); }
 
 SuperFastStage* SuperFastStage::create() {
     auto* stage = new (std::nothrow) SuperFastStage();

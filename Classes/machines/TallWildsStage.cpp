@@ -20,6 +20,7 @@
 #include "stage/InfoScreenLayer.h"
 #include "stage/OddsType.h"
 #include "stage/SpinOptionsLayer.h"
+#include "stage/StageScene.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolRatesService.h"
 #include "stage/SymbolSprite.h"
@@ -57,17 +58,7 @@ const char* const kWheelStopSound = "Sound/AllSound/wheel_stop.mp3";
 
 }  // namespace
 
-Scene* TallWildsStage::scene() {
-    Scene* scene = Scene::create();
-    if (!scene) return nullptr;
-    TallWildsStage* stage = TallWildsStage::create();
-    if (!stage) {
-        SmartLogger::log("TallWildsStage::scene - the machine of %s cannot open", g_sCurrentTheme.c_str());
-        return nullptr;
-    }
-    scene->addChild(stage);
-    return scene;
-}
+Scene* TallWildsStage::scene() { return sceneHoldingStage<TallWildsStage>("TallWildsStage"); }
 
 TallWildsStage* TallWildsStage::create() {
     auto* stage = new (std::nothrow) TallWildsStage();

@@ -26,6 +26,7 @@
 #include "sprites/SpriteFrame.h"
 #include "sprites/SpriteFrameCache.h"
 #include "stage/LineSystemInfo.h"
+#include "stage/StageScene.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolRatesService.h"
 #include "stage/SymbolSprite.h"
@@ -52,17 +53,7 @@ int typeOfSymbol(SymbolSprite* symbol) {
 
 }  // namespace
 
-Scene* WeldingSymbolStage::scene() {
-    Scene* scene = Scene::create();
-    if (!scene) return nullptr;
-    WeldingSymbolStage* stage = WeldingSymbolStage::create();
-    if (!stage) {
-        SmartLogger::log("WeldingSymbolStage::scene - the machine of %s cannot open", g_sCurrentTheme.c_str());
-        return nullptr;
-    }
-    scene->addChild(stage);
-    return scene;
-}
+Scene* WeldingSymbolStage::scene() { return sceneHoldingStage<WeldingSymbolStage>("WeldingSymbolStage"); }
 
 WeldingSymbolStage* WeldingSymbolStage::create() {
     auto* stage = new (std::nothrow) WeldingSymbolStage();
