@@ -192,6 +192,14 @@ void HauntedLantern::onSuckAnimationEnd() {
 }
 
 void HauntedLantern::animateBlowOut(HauntedGhost* ghost, Ref* target, SEL_CallFunc selector) {
+    // A suck under way would end in the middle of the blow-out and hand it the blow-out's callback (and a
+    // ghost more): it stops here, the lid back at rest.
+    for (Node* part : {static_cast<Node*>(m_pLid), static_cast<Node*>(m_pBody), static_cast<Node*>(m_pBeam)}) {
+        part->stopAllActions();
+    }
+    m_pLid->setRotation(0.f);
+    m_pLid->setPosition(m_lidStart);
+    m_pBody->setScale(1.f);
     m_pTarget = target;
     m_selector = selector;
     m_bBusy = true;
