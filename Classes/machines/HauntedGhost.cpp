@@ -309,7 +309,9 @@ void HauntedGhost::StartFlyingSackExperience(Ref* target, SEL_CallFunc selector,
 }
 
 void HauntedGhost::bringFlyingSack() {
+    // Only the turn to the left matters: the sack's path starts at once and must not share the ghost.
     moveGhostTo(getPosition() - Vec2(1.f, 0.f), nullptr, nullptr, 1000.f);
+    stopActionByTag(kMoveActionTag);
     holdFlyingSack(true);
     if (m_pSack) m_pSack->startMoving();
 }

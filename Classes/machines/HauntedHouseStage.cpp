@@ -162,6 +162,8 @@ void HauntedHouseStage::spawnGhost() {
     addChild(ghost, kGhostZOrder);
     m_pGhost = ghost;
     ghost->startRandomMovement();
+    SmartLogger::log("HauntedHouseStage::spawnGhost - a ghost on spin %d, %d in the lantern", g_nSpinCount,
+                     m_pLantern ? m_pLantern->getGhostCount() : 0);
 }
 
 void HauntedHouseStage::onGhostTouch() {
@@ -242,6 +244,7 @@ void HauntedHouseStage::onBlowOutAnimationEnd() {
 
 void HauntedHouseStage::activateGhostSpecialAction() {
     const int type = m_pGhost ? m_pGhost->getGhostType() : NO_GHOST;
+    SmartLogger::log("HauntedHouseStage::activateGhostSpecialAction - the blown-out ghost is of type %d", type);
     switch (type) {
         case FLYING_SACK_GHOST: {
             SymbolRatesService* rates = m_pSymbolRatesService;
@@ -519,14 +522,18 @@ void HauntedHouseStage::displayHauntedHouseInfo() {
         items.push_back(button("pay_table_button", "pay_table_button_1",
                                menu_selector(HauntedHouseStage::displayPayTable),
                                Vec2(0.5f * window.width + margin, 0.08f * window.height)));
-        items.push_back(button("exit", "exit_1", menu_selector(HauntedHouseStage::onInfoPlayNow),
-                               Vec2(0.9f * window.width + margin, 0.9f * window.height)));
+        MenuItem* close = button("exit", "exit_1", menu_selector(HauntedHouseStage::onInfoPlayNow),
+                                 Vec2(0.9f * window.width + margin, 0.9f * window.height));
+        if (close) close->setTag(kInfoCloseButtonTag);
+        items.push_back(close);
     } else {
         items.push_back(button("pay_table_button", "pay_table_button_1",
                                menu_selector(HauntedHouseStage::displayPayTable),
                                Vec2(0.32f * window.width + margin, 0.08f * window.height)));
-        items.push_back(button("play_machine", "play_machine_1", menu_selector(HauntedHouseStage::onInfoPlayNow),
-                               Vec2(0.67f * window.width + margin, 0.08f * window.height)));
+        MenuItem* start = button("play_machine", "play_machine_1", menu_selector(HauntedHouseStage::onInfoPlayNow),
+                                 Vec2(0.67f * window.width + margin, 0.08f * window.height));
+        if (start) start->setTag(kInfoCloseButtonTag);
+        items.push_back(start);
     }
     items.erase(std::remove(items.begin(), items.end(), nullptr), items.end());
     if (Menu* menu = Menu::createWithItems(items)) {
