@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,8 +36,12 @@ public:
         delete stage;
         return nullptr;
     }
-    void processFlyingSack() override {}
-    void processFlyingDiamond() override {}
+    void processFlyingSack() override { m_bFlyingSackDue = sackDue; }
+    void processFlyingDiamond() override { m_bFlyingDiamondDue = diamondDue; }
+    void setFreeSpinsLeft(int count) { m_nFreeSpinsLeft = count; }
+
+    bool sackDue = false;
+    bool diamondDue = false;
 };
 
 class Responder : public qx::Ref {
@@ -312,12 +317,68 @@ TEST_F(HauntedHouseStageTest, TheSackGhostPaysOnlyWhenCaughtAndEndsTheSpinOnce) 
     }
 }
 
+TEST_F(HauntedHouseStageTest, ASurpriseDueKeepsTheGhostAndTheSackGhostAwayAndFreeSpinsTheSackGhost) {
+    const struct {
+        const char* name;
+        bool sackDue;
+        bool diamondDue;
+        int freeSpins;
+        bool ghost;
+        bool sackGhostAllowed;
+    } cases[] = {
+        {"nothing due", false, false, 0, true, true},
+        {"a flying sack due", true, false, 0, false, false},
+        {"a flying diamond due", false, true, 0, false, false},
+        {"one free spin left", false, false, 1, true, true},
+        {"two free spins left", false, false, 2, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QuietHauntedStage* stage = openWithGhosts(2);
+        ASSERT_NE(stage, nullptr);
+        stage->sackDue = c.sackDue;
+        stage->diamondDue = c.diamondDue;
+        ASSERT_TRUE(spin(stage, 40));
+        EXPECT_EQ(stage->isGhostPresent(), c.ghost);
+        stage->setFreeSpinsLeft(c.freeSpins);
+        // 0 among the weights: the sack ghost when it may come, else the bonus or balance ghost.
+        RandomSource::setScriptedSequence({0});
+        EXPECT_EQ(stage->decideWhichSpecialGhostToBlow() == FLYING_SACK_GHOST, c.sackGhostAllowed);
+        stage->setFreeSpinsLeft(0);
+    }
+}
+
+TEST_F(HauntedHouseStageTest, ARefusedSpinLeavesTheHauntedStateAlone) {
+    HauntedHouseStage* stage = openWithGhosts(4);
+    ASSERT_NE(stage, nullptr);
+    qxtest::putWallet(0.0, 0, 0);
+    ASSERT_TRUE(placeNextGrid(stage, kNoWin));
+    RandomSource::setScriptedSequence({0});
+    stage->onSpinPressed();
+    EXPECT_FALSE(stage->getSpinFlag());
+    EXPECT_FALSE(stage->isGhostPresent());
+    EXPECT_EQ(stage->getGhost(), nullptr);
+    advanceSeconds(5.0);
+    EXPECT_EQ(stage->getHauntedExperienceEnds(), 0);
+    EXPECT_EQ(stage->getLantern()->getGhostCount(), 4);
+    EXPECT_EQ(AppSettings::getHauntedGhostsCount(), 4);
+}
+
 TEST_F(HauntedHouseStageTest, TheFirstVisitShowsThePlayButtonOnceAndTheInfoButtonLaterTheClose) {
     AppSettings::setDidEnterHauntedHouseStage(false);
     HauntedHouseStage* stage = openWithGhosts(0);
     ASSERT_NE(stage, nullptr);
     ASSERT_NE(stage->getInfoLayer(), nullptr);
     EXPECT_TRUE(AppSettings::getDidEnterHauntedHouseStage());
+    // The start button carries the tag the host's player taps.
+    std::function<bool(qx::Node*)> hasTagged = [&](qx::Node* node) {
+        if (node->getTag() == HauntedHouseStage::kInfoCloseButtonTag) return true;
+        for (qx::Node* child : node->getChildren()) {
+            if (hasTagged(child)) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(hasTagged(stage->getInfoLayer()));
     stage->onInfoPlayNow();
     EXPECT_EQ(stage->getInfoLayer(), nullptr);
     close();
