@@ -176,13 +176,6 @@ const std::vector<qxfuzz::ReplyHandler>& handlers() {
              withFresh(FirefighterService::create(), true,
                        [reply](FirefighterService* s) { s->responsePollServer(reply); });
           }},
-        // The hub hands the body on as a text; the service reads it.
-        {"HauntedHouseOddsService::pollServerSuccess", HauntedHouseOddsService::kSuccessNotification,
-         [](HttpResponse* reply) {
-             withFresh(HauntedHouseOddsService::create(), true, [reply](HauntedHouseOddsService* s) {
-                 s->pollServerSuccess(qx::String::create(reply->getBody()));
-             });
-         }},
         // Attached to the open machine, so the reply is read past the attachment check.
         {"PurchaseDependantManager::responseServerForPurchaseBarProgress",
          PurchaseDependantManager::kProgressReplyTag,
@@ -207,6 +200,13 @@ const std::vector<qxfuzz::ReplyHandler>& handlers() {
          [](HttpResponse* reply) {
              withFresh(RotatingWheelSideExperienceRatesService::create(), false,
                        [reply](RotatingWheelSideExperienceRatesService* s) { s->responsePollServer(reply); });
+         }},
+        // The hub hands the body on as a text; the service reads it.
+        {"HauntedHouseOddsService::pollServerSuccess", HauntedHouseOddsService::kSuccessNotification,
+         [](HttpResponse* reply) {
+             withFresh(HauntedHouseOddsService::create(), true, [reply](HauntedHouseOddsService* s) {
+                 s->pollServerSuccess(qx::String::create(reply->getBody()));
+             });
          }},
     };
     return table;
