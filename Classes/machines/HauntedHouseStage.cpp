@@ -49,14 +49,16 @@ int typeOf(SymbolSprite* symbol) {
 // total bet x (m + r mod (M - m + 1)): m to M total bets, as a double (a float loses coins at large bets).
 double drawPrize(double totalBet, int minWin, int maxWin) {
     const int64_t span = static_cast<int64_t>(maxWin) - minWin + 1;
-    const int64_t factor = span > 0 ? minWin + static_cast<int64_t>(RandomSource::nextModulo(static_cast<uint32_t>(span)))
-                                    : minWin;
+    const int64_t factor =
+        span > 0 ? minWin + static_cast<int64_t>(RandomSource::nextModulo(static_cast<uint32_t>(span))) : minWin;
     return totalBet * static_cast<double>(factor);
 }
 
 }  // namespace
 
-Scene* HauntedHouseStage::scene() { return sceneHoldingStage<HauntedHouseStage>("HauntedHouseStage"); }
+Scene* HauntedHouseStage::scene() {
+    return sceneHoldingStage<HauntedHouseStage>("HauntedHouseStage");
+}
 
 HauntedHouseStage* HauntedHouseStage::create() {
     auto* stage = new (std::nothrow) HauntedHouseStage();
@@ -251,7 +253,8 @@ void HauntedHouseStage::activateGhostSpecialAction() {
             const int minWin = rates ? rates->returnFlyingSackMinWin() : 0;
             const int maxWin = rates ? rates->returnFlyingSackMaxWin() : 0;
             const double win = drawPrize(m_dTotalBet, minWin, maxWin);
-            m_pGhost->StartFlyingSackExperience(this, callfunc_selector(HauntedHouseStage::onHauntedExperienceEnd), win);
+            m_pGhost->StartFlyingSackExperience(this, callfunc_selector(HauntedHouseStage::onHauntedExperienceEnd),
+                                                win);
             reportEvent("Flying_Sack_Ghost", win);
             break;
         }
@@ -432,15 +435,18 @@ void HauntedHouseStage::ghostRandomSymbolChange() {
                               std::max(1.f, m_pGhost->getPosition().distance(picture->getPosition())));
         Sprite* hands = m_pGhost->getGhostHandsSprite();
         hands->runAction(Sequence::create(
-            DelayTime::create(1.3f), CallFunc::create([this] { if (m_pGhost) m_pGhost->changeHandsToPointAtBonus(true); }),
-            MoveBy::create(0.2f, Vec2(-20.f, 0.f)),
-            CallFunc::create([this] { playGhostTouchesSymbolEffect(); }), MoveBy::create(0.2f, Vec2(20.f, 0.f)),
-            DelayTime::create(0.3f),
-            CallFunc::create([this] { if (m_pGhost) m_pGhost->changeHandsToPointAtBonus(false); }), nullptr));
+            DelayTime::create(1.3f), CallFunc::create([this] {
+                if (m_pGhost) m_pGhost->changeHandsToPointAtBonus(true);
+            }),
+            MoveBy::create(0.2f, Vec2(-20.f, 0.f)), CallFunc::create([this] { playGhostTouchesSymbolEffect(); }),
+            MoveBy::create(0.2f, Vec2(20.f, 0.f)), DelayTime::create(0.3f), CallFunc::create([this] {
+                if (m_pGhost) m_pGhost->changeHandsToPointAtBonus(false);
+            }),
+            nullptr));
     }
-    runAction(Sequence::create(DelayTime::create(1.5f), CallFunc::create([this, symbol] { addHauntedFireOverSymbol(symbol); }),
-                               DelayTime::create(0.5f), CallFunc::create([this, symbol] { changeSymbolToBonus(symbol); }),
-                               nullptr));
+    runAction(Sequence::create(
+        DelayTime::create(1.5f), CallFunc::create([this, symbol] { addHauntedFireOverSymbol(symbol); }),
+        DelayTime::create(0.5f), CallFunc::create([this, symbol] { changeSymbolToBonus(symbol); }), nullptr));
 }
 
 void HauntedHouseStage::playGhostTouchesSymbolEffect() {
@@ -453,8 +459,7 @@ void HauntedHouseStage::addHauntedFireOverSymbol(SymbolSprite* symbol) {
     ParticleSystemQuad* fire = Tools::emitterForName("liveFire");
     if (!fire || !picture) return;
     fire->setAutoRemoveOnFinish(true);
-    fire->setPosition(picture->getPosition() +
-                      Vec2(10.f, -0.5f * picture->getContentSize().height + 20.f));
+    fire->setPosition(picture->getPosition() + Vec2(10.f, -0.5f * picture->getContentSize().height + 20.f));
     addChild(fire, 100);
 }
 

@@ -187,8 +187,7 @@ void HauntedLantern::onSuckAnimationEnd() {
     addChild(m_pCountLabel, 9);
     m_pCountLabel->runAction(MoveBy::create(3.f, Vec2(0.f, 50.f)));
     m_pCountLabel->runAction(Sequence::create(DelayTime::create(0.5f), FadeOut::create(2.5f),
-                                              CallFuncN::create([this](Node* label) { removeNode(label); }),
-                                              nullptr));
+                                              CallFuncN::create([this](Node* label) { removeNode(label); }), nullptr));
 }
 
 void HauntedLantern::animateBlowOut(HauntedGhost* ghost, Ref* target, SEL_CallFunc selector) {

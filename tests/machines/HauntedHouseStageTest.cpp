@@ -111,9 +111,14 @@ TEST_F(HauntedHouseStageTest, GhostOddsFollowTheLanternAndTheBet) {
         int betIndex;
         int odds;
     } cases[] = {
-        {2, 0, 70},  {2, kTopOddsBetIndex, 20}, {2, 19, 20}, {5, 0, 200}, {5, kTopOddsBetIndex, 50},
+        {2, 0, 70},
+        {2, kTopOddsBetIndex, 20},
+        {2, 19, 20},
+        {5, 0, 200},
+        {5, kTopOddsBetIndex, 50},
         {0, 6, 45},  // half way to the 50,000-coin bet: (1 - 6/12) x (70 - 20) + 20
-        {6, 0, 200}, {9, 3, 162},
+        {6, 0, 200},
+        {9, 3, 162},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.ghosts) + " ghosts at bet " + std::to_string(c.betIndex));
@@ -326,10 +331,8 @@ TEST_F(HauntedHouseStageTest, ASurpriseDueKeepsTheGhostAndTheSackGhostAwayAndFre
         bool ghost;
         bool sackGhostAllowed;
     } cases[] = {
-        {"nothing due", false, false, 0, true, true},
-        {"a flying sack due", true, false, 0, false, false},
-        {"a flying diamond due", false, true, 0, false, false},
-        {"one free spin left", false, false, 1, true, true},
+        {"nothing due", false, false, 0, true, true},           {"a flying sack due", true, false, 0, false, false},
+        {"a flying diamond due", false, true, 0, false, false}, {"one free spin left", false, false, 1, true, true},
         {"two free spins left", false, false, 2, true, false},
     };
     for (const auto& c : cases) {
