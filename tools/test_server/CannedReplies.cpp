@@ -145,6 +145,9 @@ const std::vector<CannedReply>& cannedReplies() {
               {"prizeMaxPossibleCoins", 1000000000}}},
             // The rotating wheel of "spin_of_fortune": its built-in table.
             {"getrotatingwheelsideexperiencerates.php", rotatingWheelRates()},
+            // The migrating tall wilds of "luxurious_ladies": a tall wild on every spin, always in the window.
+            {"getmigratingtallwildsideexperiencerates.php",
+             {{"odds_for_tall_wild_appearance", 1}, {"odds_for_tall_wild_appearance_on_result_set", 1}}},
             // Reports and analytics: taken.
             {"reportappstart.php", ok()},
             {"reportlastspinresult.php", ok()},
