@@ -15,6 +15,8 @@
 #include "net/HttpResponse.h"
 #include "side_experiences/MigratingTallWildsSideExperience.h"
 #include "side_experiences/MigratingTallWildsSideExperienceRatesService.h"
+#include "side_experiences/PackageHostFixture.h"
+#include "skeleton/SkeletonAnimation.h"
 #include "sprites/Sprite.h"
 #include "stage/StageFixture.h"
 #include "stage/SymbolInfo.h"
@@ -75,7 +77,8 @@ protected:
         StageFixture::TearDown();
     }
 
-    TallWilds* open(const std::vector<std::vector<uint32_t>>& scripts) {
+    TallWilds* open(const std::vector<std::vector<uint32_t>>& scripts, bool withPackage = false) {
+        if (withPackage) sidetest::installPackage("luxurious_ladies");
         host = openAs<TallWildHost>("luxurious_ladies");
         if (!host) return nullptr;
         qxtest::putWallet(1e9, 0, 1000000);
@@ -271,9 +274,15 @@ TEST_F(MigratingTallWildsSideExperienceTest, ItsLandingsByStripIndexInTheBaseGam
 
 TEST_F(MigratingTallWildsSideExperienceTest, WalkersWalkAReelASpinAJoinerIsPulledInAndTheWalkIsReportedOnce) {
     // Spin 0 lands a tall wild; spin 2 (a free spin) brings one that stops two rows in view.
-    ASSERT_NE(open({{0, 0, 0}, {1}, {0, 0, 1}}), nullptr);
+    ASSERT_NE(open({{0, 0, 0}, {1}, {0, 0, 1}}, true), nullptr);
     ASSERT_TRUE(placeNextGrid(host, kPlainGrid));
     host->onSpinPressed();
+    auto* first = dynamic_cast<qx::SkeletonAnimation*>(wilds->getCurrentTallWild());
+    ASSERT_NE(first, nullptr) << "the package's skeleton";
+    EXPECT_FLOAT_EQ(first->getTimeScale(), 1.25f);
+    ASSERT_TRUE(runUntil([this] { return !wilds->getWalkers().empty(); }, 60 * 10));
+    ASSERT_NE(first->getCurrent(0), nullptr);
+    EXPECT_EQ(first->getCurrent(0)->getAnimationName(), "freespin_action") << "it won";
     ASSERT_TRUE(runUntil([this] { return host->ends == 1; }, 60 * 10));
     ASSERT_EQ(host->getFreeSpinNum(), 5);
 
@@ -285,6 +294,12 @@ TEST_F(MigratingTallWildsSideExperienceTest, WalkersWalkAReelASpinAJoinerIsPulle
         ASSERT_TRUE(runUntil([this, built] { return script->built > built; }, 60 * 20))
             << "the free spins go on; left " << host->getFreeSpinNum() << " mode " << host->isFreeSpinMode();
         ASSERT_TRUE(host->isFreeSpinMode());
+        if (spin == 0) {
+            ASSERT_NE(first->getCurrent(0), nullptr);
+            EXPECT_EQ(first->getCurrent(0)->getAnimationName(), "freespin_walk");
+            ASSERT_EQ(first->getQueue(0).size(), 1u);
+            EXPECT_EQ(first->getQueue(0)[0]->getAnimationName(), "freespin_action");
+        }
         const int endsBefore = host->ends;
         if (expected[spin].empty()) {
             // The last has ridden off at the spin's start: nothing is left to fire for.
