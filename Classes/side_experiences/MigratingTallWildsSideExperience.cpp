@@ -262,6 +262,7 @@ void MigratingTallWildsSideExperience::onResultSymbolProcessed(Ref*) {
         m_bAppeared = true;
         setTallWild(createTallWild());
         const int length = stage->getReelLength(4);
+        m_nStripLength = length;
         const int index = chooseSymbolIndexToAttachTallWildOn();
         m_nStripIndex = index;
         SymbolSprite** strip = stage->getSymbolsForReel(4);
@@ -397,6 +398,11 @@ void MigratingTallWildsSideExperience::makeWild(SymbolSprite* symbol) {
 void MigratingTallWildsSideExperience::handleTallWild() {
     BaseStageWithSideExperienceEntryPoints* stage = host();
     const bool free = isFreeSpins();
+    if (m_bAppeared) {
+        SmartLogger::log("MigratingTallWildsSideExperience::handleTallWild - tall wild at strip index %d of %d: %s",
+                         m_nStripIndex, m_nStripLength,
+                         m_bFullyLanded ? "landed" : m_bNearEnd5 ? "partly in view" : "passing by");
+    }
     const float attachDelay = m_bAppeared && free && !m_bFullyLanded && m_bNearEnd7 ? 2.0f : 0.f;
     unscheduleTallWildMovement();
     float endDelay = 0.1f;
@@ -415,6 +421,7 @@ void MigratingTallWildsSideExperience::handleTallWild() {
             endDelay = 5.0f;
         } else if (m_bNearEnd5) {
             // Partly in view in the base game: it stays on its symbol for this spin.
+            m_pTallWild->setTag(kTallWildTag);
             if (m_pAnchor) {
                 bringToFrontOfEquals(m_pAnchor);
                 m_pAnchor->setVisible(true);
@@ -469,6 +476,7 @@ void MigratingTallWildsSideExperience::attachTallWilds() {
     skeleton->retain();
     skeleton->removeFromParentAndCleanup(false);
     m_pWalkerContainer->addChild(skeleton);
+    skeleton->setTag(kTallWildTag);
     if (Sprite* middle = pictureAt(stage, 4, 1)) skeleton->setPosition(middle->getPosition());
     m_nFreeSpinsToAdd = calculateAppropriateNumberOfFreeSpinsToAddOnTallWildWin();
     if (m_vWalkers.empty()) {
@@ -476,6 +484,8 @@ void MigratingTallWildsSideExperience::attachTallWilds() {
         ++m_nWildsAdded;
     }
     m_vWalkers.emplace_back(skeleton, 4);
+    SmartLogger::log("MigratingTallWildsSideExperience::attachTallWilds - walker %d on reel 5 wins %d free spins",
+                     static_cast<int>(m_vWalkers.size()), m_nFreeSpinsToAdd);
     for (const Walker& walker : m_vWalkers) play(walker.first, kAction, false);
 }
 

@@ -42,6 +42,8 @@ public:
     static constexpr int kRiderDepth = 2;
     static constexpr int kWildType = 15;
     static constexpr int kEndActionTag = 13122;
+    // The tall wild's node once it stands in the window after a stop (a walker, or partly in view).
+    static constexpr int kTallWildTag = 1312200;
     static constexpr int kFirstWalkerFreeSpins = 5;
     static constexpr const char* kSkeletonName = "skeleton_tall_wild";
     static constexpr const char* kReportEvent = "SIDE_EXPERIENCE_MIGRATING_TALL_WILDS";
@@ -131,6 +133,8 @@ private:
     bool m_bNearEnd5 = false;
     bool m_bFullyLanded = false;
     int m_nStripIndex = -1;
+    // The strip length of reel 5 when the tall wild was attached (the stop shortens the strip).
+    int m_nStripLength = 0;
     int m_nAppearanceOdds = 6;
     int m_nResultSetOdds = 3;
     int m_nSpinCount = 0;

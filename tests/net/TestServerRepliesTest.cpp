@@ -220,14 +220,15 @@ TEST_F(TestServerRepliesTest, TheRotatingWheelTableIsTakenWhole) {
     EXPECT_EQ(rates->innerWheelMultipliers->count(), 3u);
 }
 
-// The tall wilds of "luxurious_ladies" come on every spin and always in the window, so a session sees them.
-TEST_F(TestServerRepliesTest, TheTallWildOddsBringOneOnEverySpin) {
+// The tall wilds of "luxurious_ladies" come on every other spin and always in the window, so a session sees
+// them soon, and the free spins they win come to an end.
+TEST_F(TestServerRepliesTest, TheTallWildOddsBringOneOnEveryOtherSpin) {
     MigratingTallWildsSideExperienceRatesService* rates = MigratingTallWildsSideExperienceRatesService::create();
     ASSERT_NE(rates, nullptr);
     rates->responsePollServer(HttpResponse::create(
         200, cannedBody(MigratingTallWildsSideExperienceRatesService::kEndpoint), "luxurious_ladies"));
     EXPECT_FALSE(logged("Parse Error"));
     EXPECT_FALSE(logged("MigratingTallWildsSideExperienceRatesService::responsePollServer"));
-    EXPECT_EQ(rates->getOddsForTallWildAppearence(), 1);
+    EXPECT_EQ(rates->getOddsForTallWildAppearence(), 2);
     EXPECT_EQ(rates->getOddsForTallWildAppearenceOnResultSet(), 1);
 }

@@ -165,7 +165,7 @@ TEST_F(ExpandingWildsSideExperienceTest, TheReelTurnsWildAndTheHostIsCalledBackO
         // Only the tall picture shows: the reel's three pictures are see-through, the middle one carries it.
         const std::vector<SymbolSprite*> grid = host->getResultSymbolSprites();
         for (int cell : {2, 7, 12}) EXPECT_EQ(grid[cell]->getM_sprite()->getOpacity(), 0) << cell;
-        EXPECT_GE(grid[7]->getM_sprite()->getChildrenCount(), 1u);
+        EXPECT_NE(grid[7]->getM_sprite()->getChildByTag(ExpandingWildsSideExperience::kHugeItemTag), nullptr);
         const double end = secondsUntil([this] { return host->ends > 0; });
         EXPECT_NEAR(change + end, c.end, 2.5 * kFrame);
         EXPECT_EQ(host->ends, 1);

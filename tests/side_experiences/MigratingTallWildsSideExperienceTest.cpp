@@ -262,10 +262,12 @@ TEST_F(MigratingTallWildsSideExperienceTest, ItsLandingsByStripIndexInTheBaseGam
             bool onReel5 = false;
             for (int entry = 0; entry < 3; ++entry) onReel5 |= tall->getParent() == strip[entry]->getM_sprite();
             EXPECT_TRUE(onReel5);
+            EXPECT_EQ(tall->getTag(), TallWilds::kTallWildTag);
         } else if (c.fromEnd == 0) {
             EXPECT_EQ(tall->getParent(), nullptr) << "a passing tall wild goes";
         } else {
             EXPECT_EQ(tall->getParent(), wilds->getWalkerContainer());
+            EXPECT_EQ(tall->getTag(), TallWilds::kTallWildTag);
             EXPECT_EQ(wilds->getWalkers()[0].second, 4);
             EXPECT_TRUE(host->shouldCalcFreeSpinsWinSum());
         }
