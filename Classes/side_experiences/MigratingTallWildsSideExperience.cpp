@@ -401,7 +401,9 @@ void MigratingTallWildsSideExperience::handleTallWild() {
     if (m_bAppeared) {
         SmartLogger::log("MigratingTallWildsSideExperience::handleTallWild - tall wild at strip index %d of %d: %s",
                          m_nStripIndex, m_nStripLength,
-                         m_bFullyLanded ? "landed" : m_bNearEnd5 ? "partly in view" : "passing by");
+                         m_bFullyLanded ? "landed"
+                         : m_bNearEnd5  ? "partly in view"
+                                        : "passing by");
     }
     const float attachDelay = m_bAppeared && free && !m_bFullyLanded && m_bNearEnd7 ? 2.0f : 0.f;
     unscheduleTallWildMovement();
@@ -415,9 +417,8 @@ void MigratingTallWildsSideExperience::handleTallWild() {
             playSound(walkers <= 1 ? "wild_reveal_1.mp3" : walkers == 2 ? "wild_reveal_2.mp3" : "wild_reveal_3.mp3");
             Sprite* middle = pictureAt(stage, 4, 1);
             const Vec2 target = middle ? middle->getPosition() : m_pTallWild->getPosition();
-            m_pTallWild->runAction(Sequence::create(MoveTo::create(2.0f, target),
-                                                    TZFuncHelper::create([this] { changeCoveredSymbolsToWild(); }),
-                                                    nullptr));
+            m_pTallWild->runAction(Sequence::create(
+                MoveTo::create(2.0f, target), TZFuncHelper::create([this] { changeCoveredSymbolsToWild(); }), nullptr));
             endDelay = 5.0f;
         } else if (m_bNearEnd5) {
             // Partly in view in the base game: it stays on its symbol for this spin.
@@ -426,8 +427,8 @@ void MigratingTallWildsSideExperience::handleTallWild() {
                 bringToFrontOfEquals(m_pAnchor);
                 m_pAnchor->setVisible(true);
                 Node* parent = m_pTallWild->getParent();
-                const Vec2 world = parent ? parent->convertToWorldSpace(m_pTallWild->getPosition())
-                                          : m_pTallWild->getPosition();
+                const Vec2 world =
+                    parent ? parent->convertToWorldSpace(m_pTallWild->getPosition()) : m_pTallWild->getPosition();
                 m_pTallWild->retain();
                 m_pTallWild->removeFromParentAndCleanup(false);
                 m_pAnchor->addChild(m_pTallWild);

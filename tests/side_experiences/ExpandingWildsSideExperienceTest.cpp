@@ -12,8 +12,8 @@
 
 #include "base/NotificationCenter.h"
 #include "machines/SideExperienceProbe.h"
-#include "side_experiences/PackageHostFixture.h"
 #include "side_experiences/ExpandingWildsSideExperience.h"
+#include "side_experiences/PackageHostFixture.h"
 #include "sprites/Animate.h"
 #include "sprites/Animation.h"
 #include "sprites/Sprite.h"
@@ -129,9 +129,9 @@ TEST_F(ExpandingWildsSideExperienceTest, ItsThemesTriggerTypesAndFrameCounts) {
         int count;
         float duration;
     };
-    for (const Frames& f : {Frames{"latino", "transition", 29, 1.0f}, Frames{"christmas2016", "transition", 33, 1.0f},
-                            Frames{"mad_scatter", "transition", 37, 1.0f},
-                            Frames{"mad_scatter", "wild_activation", 16, 0.8f}}) {
+    for (const Frames& f :
+         {Frames{"latino", "transition", 29, 1.0f}, Frames{"christmas2016", "transition", 33, 1.0f},
+          Frames{"mad_scatter", "transition", 37, 1.0f}, Frames{"mad_scatter", "wild_activation", 16, 0.8f}}) {
         SCOPED_TRACE(std::string(f.tag) + " " + f.name);
         ASSERT_NE(openOn(f.tag), nullptr);
         auto* animate = dynamic_cast<qx::Animate*>(wilds->getFrameAnimation(f.name, f.count, f.duration));
@@ -239,7 +239,7 @@ TEST_F(ExpandingWildsSideExperienceTest, ABuiltSpinKeepsWildsOffSpecialReelsAndO
         StripWatch* watch = StripWatch::create();
         watch->retain();
         qx::NotificationCenter::getInstance()->addObserver(watch, callfuncO_selector(StripWatch::onBuilt),
-                                                          ExpandingWildsSideExperience::kSpinBuiltEvent);
+                                                           ExpandingWildsSideExperience::kSpinBuiltEvent);
         ASSERT_TRUE(spin(grid, c.free));
         EXPECT_EQ(watch->built, 1);
         const bool outer = std::string(c.tag) != "mad_scatter";

@@ -93,7 +93,7 @@ protected:
         script->scripts = scripts;
         // Ahead of the experience's own observer.
         qx::NotificationCenter::getInstance()->addObserver(script, callfuncO_selector(SpinScript::onBuilt),
-                                                          TallWilds::kSpinBuiltEvent);
+                                                           TallWilds::kSpinBuiltEvent);
         wilds = TallWilds::create();
         if (wilds) host->adopt(wilds);
         return wilds;
@@ -145,7 +145,7 @@ TEST_F(MigratingTallWildsSideExperienceTest, TheOddsReplyKeepsWhatIsNotAnInteger
     SpinScript* counter = SpinScript::create();
     counter->retain();
     qx::NotificationCenter::getInstance()->addObserver(counter, Service::kReceivedEvent,
-                                                      [&posts](qx::Ref*) { ++posts; });
+                                                       [&posts](qx::Ref*) { ++posts; });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
         Service* service = Service::create();
@@ -172,6 +172,13 @@ TEST_F(MigratingTallWildsSideExperienceTest, AOneInNDrawNeverTakesAModuloByZero)
                           Case{0, 1, false}, Case{0, 4294967295u, false}, Case{-3, 0, true}, Case{-3, 5, false}}) {
         RandomSource::setScriptedSequence({c.value});
         EXPECT_EQ(TallWilds::oneChanceIn(c.n), c.yes) << c.n << " " << c.value;
+    }
+    // Off the line host there is no strip: in the window or passing by, the index is 0, never negative.
+    TallWilds* loose = TallWilds::create();
+    ASSERT_NE(loose, nullptr);
+    for (const std::vector<uint32_t>& draws : {std::vector<uint32_t>{0, 2}, std::vector<uint32_t>{1, 7}}) {
+        RandomSource::setScriptedSequence(draws);
+        EXPECT_EQ(loose->chooseSymbolIndexToAttachTallWildOn(), 0);
     }
 }
 
@@ -206,17 +213,15 @@ TEST_F(MigratingTallWildsSideExperienceTest, ItsLandingsByStripIndexInTheBaseGam
     struct Case {
         const char* name;
         std::vector<uint32_t> draws;  // appearance, result set, index
-        int fromEnd;                   // strip index = L - fromEnd; 0: passing by
-        std::vector<int> reel5;        // the types of reel 5 top, middle, bottom after the stop
-        double end;                    // the host's callback after the point; < 0: no firing
+        int fromEnd;                  // strip index = L - fromEnd; 0: passing by
+        std::vector<int> reel5;       // the types of reel 5 top, middle, bottom after the stop
+        double end;                   // the host's callback after the point; < 0: no firing
         int freeSpins;
         size_t walkers;
     };
     const Case cases[] = {
-        {"full", {0, 0, 0}, 4, {W, W, W}, 3.1, 5, 1},
-        {"two rows", {0, 0, 1}, 3, {W, W, 5}, 0.1, 0, 0},
-        {"top row", {0, 0, 2}, 2, {W, 9, 5}, 0.1, 0, 0},
-        {"passing by", {0, 1, 5}, 0, {4, 9, 5}, 0.2, 0, 0},
+        {"full", {0, 0, 0}, 4, {W, W, W}, 3.1, 5, 1},    {"two rows", {0, 0, 1}, 3, {W, W, 5}, 0.1, 0, 0},
+        {"top row", {0, 0, 2}, 2, {W, 9, 5}, 0.1, 0, 0}, {"passing by", {0, 1, 5}, 0, {4, 9, 5}, 0.2, 0, 0},
         {"none", {1}, 0, {4, 9, 5}, -1.0, 0, 0},
     };
     for (const Case& c : cases) {
