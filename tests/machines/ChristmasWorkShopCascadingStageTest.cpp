@@ -257,6 +257,36 @@ TEST_F(ChristmasWorkShopCascadingStageTest, EachStationTakesItsTime) {
     }
 }
 
+// The machine's own layout places the reels; the floor stands beside the board, the right side mirroring the
+// left, the doors above the belts and the box and the sled below them.
+TEST_F(ChristmasWorkShopCascadingStageTest, TheFloorStandsBesideTheReels) {
+    ProbeWorkshop* stage = openWorkshop();
+    ASSERT_NE(stage, nullptr);
+    EXPECT_TRUE(logged("PositionSetting::defineUserDefaults - StageInfo/christmas_2014_pts.plist"));
+    EXPECT_FALSE(logged("christmas_2014_pts.plist is missing"));
+    qx::Sprite* left = stage->getLeftBelt();
+    qx::Sprite* right = stage->getRightBelt();
+    const float window = qx::Director::getInstance()->getWinSize().width;
+    const float beltHalf = 0.5f * left->getContentSize().width;
+    EXPECT_GE(left->getPositionX() - beltHalf, 0.f);
+    EXPECT_LE(right->getPositionX() + beltHalf, window);
+    EXPECT_LT(left->getPositionX() + beltHalf, stage->cellCentre(0, 0).x - 75.f) << "left of the first reel";
+    EXPECT_GT(right->getPositionX() - beltHalf, stage->cellCentre(4, 0).x + 75.f) << "right of the last reel";
+    EXPECT_FLOAT_EQ(right->getRotation(), 180.f);
+    EXPECT_FLOAT_EQ(left->getPositionY(), right->getPositionY());
+    const float top = left->getPositionY() + 0.5f * left->getContentSize().height;
+    const float bottom = left->getPositionY() - 0.5f * left->getContentSize().height;
+    EXPECT_GT(stage->getTrapDoor(false)->getPositionY(), top);
+    EXPECT_FLOAT_EQ(stage->getTrapDoor(true)->getPositionY(), stage->getTrapDoor(false)->getPositionY());
+    EXPECT_LT(stage->getProductionBox()->getPositionY(), bottom);
+    EXPECT_LT(stage->getSled()->getPositionY(), bottom);
+    EXPECT_FLOAT_EQ(stage->getSled()->getPositionX(), right->getPositionX());
+    // Up the left belt past the coin arm, then the closing arm; down the right past wrapping, then ribbon.
+    EXPECT_LT(stage->getArm(0)->getPositionY(), stage->getArm(1)->getPositionY());
+    EXPECT_GT(stage->getArm(2)->getPositionY(), stage->getArm(3)->getPositionY());
+    EXPECT_EQ(stage->getConveyorNode()->getParent(), stage);
+}
+
 TEST_F(ChristmasWorkShopCascadingStageTest, TheWorkshopIsKeptAcrossVisitsButNotTheCyclesBets) {
     storeWorkshop(PRODUCTION_STAGE_CLOSE_BOX, 3);
     ProbeWorkshop* stage = openWorkshop();
