@@ -361,6 +361,7 @@ void ChristmasWorkShopCascadingStage::displayChristmasInfo() {
     if (!main || !close) return;
     main->setPosition(lower);
     close->setPosition(Vec2(0.9f * winSize.width, 0.9f * winSize.height));
+    close->setTag(kMachineInfoTag);
     if (Menu* menu = Menu::create(main, close, nullptr)) {
         menu->setTouchPriority(ModalLayer::kTouchPriority);
         menu->setAnchorPoint(Vec2::ZERO);

@@ -55,6 +55,8 @@ public:
     static constexpr int kInfoZOrder = 21;
     static constexpr int kTransitionZOrder = 22;
     static constexpr int kGiftScreenDelayTag = 9140;
+    // The information screen's close button, for the scripted player's dismiss list.
+    static constexpr int kMachineInfoTag = 2014121;
     static constexpr float kGiftStepSeconds = 1.0f;
     static constexpr int kSoundCount = 12;
     static const char* const kSounds[kSoundCount];
