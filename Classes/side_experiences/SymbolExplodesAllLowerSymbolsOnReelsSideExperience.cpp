@@ -158,6 +158,9 @@ void SymbolExplodesAllLowerSymbolsOnReelsSideExperience::fireExperience(SIDE_EXP
     m_bAwaitingEnd = true;
     const std::vector<SymbolSprite*> triggers = getTriggerSymbols();
     const std::vector<SymbolSprite*> affected = getAffectedSymbols(triggers);
+    SmartLogger::log("SymbolExplodesAllLowerSymbolsOnReelsSideExperience::fireExperience - %d triggers mark %d lower "
+                     "symbols",
+                     static_cast<int>(triggers.size()), static_cast<int>(affected.size()));
     affectedSymbols.assign(affected.begin(), affected.end());
     const std::vector<bool> triggerSounds = SymbolEffectTools::chanceSounds(triggers.size());
     for (size_t k = 0; k < triggers.size(); ++k) runTriggerActionOnTriggerSymbol(triggers[k], triggerSounds[k]);

@@ -4,6 +4,7 @@
 
 #include "actions/Actions.h"
 #include "machines/BaseStageWithSideExperienceEntryPoints.h"
+#include "net/SmartLogger.h"
 #include "side_experiences/SymbolEffectTools.h"
 #include "sprites/Animate.h"
 #include "sprites/Animation.h"
@@ -147,6 +148,8 @@ void SymbolExplodesNearbySymbolsSideExperience::fireExperience(SIDE_EXPERIENCE_E
     m_bAwaitingEnd = true;
     const std::vector<SymbolSprite*> triggers = getTriggerSymbols();
     const std::vector<SymbolSprite*> affected = getAffectedSymbols(triggers);
+    SmartLogger::log("SymbolExplodesNearbySymbolsSideExperience::fireExperience - %d triggers petrify %d neighbours",
+                     static_cast<int>(triggers.size()), static_cast<int>(affected.size()));
     affectedSymbols.assign(affected.begin(), affected.end());
     const std::vector<bool> sounds = SymbolEffectTools::chanceSounds(triggers.size());
     for (size_t k = 0; k < triggers.size(); ++k) runTriggerActionOnTriggerSymbol(triggers[k], sounds[k]);

@@ -5,6 +5,7 @@
 #include "actions/Actions.h"
 #include "data/AppSettings.h"
 #include "machines/CascadingSymbolStageWithSideExperienceEntryPoints.h"
+#include "net/SmartLogger.h"
 #include "side_experiences/SymbolEffectTools.h"
 #include "sprites/Animate.h"
 #include "sprites/Animation.h"
@@ -190,6 +191,8 @@ void SymbolTransfersNeighborsToWildSideExperience::fireExperience(SIDE_EXPERIENC
     m_bAwaitingEnd = true;
     const std::vector<SymbolSprite*> triggers = getTriggerSymbols();
     const std::vector<SymbolSprite*> affected = getAffectedSymbols(triggers);
+    SmartLogger::log("SymbolTransfersNeighborsToWildSideExperience::fireExperience - %d triggers turn %d neighbours wild",
+                     static_cast<int>(triggers.size()), static_cast<int>(affected.size()));
     const std::vector<bool> triggerSounds = SymbolEffectTools::chanceSounds(triggers.size());
     for (size_t k = 0; k < triggers.size(); ++k) runTriggerActionOnTriggerSymbol(triggers[k], triggerSounds[k]);
     const std::vector<bool> changeSounds = SymbolEffectTools::chanceSounds(affected.size());

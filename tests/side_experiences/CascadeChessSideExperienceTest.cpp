@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "side_experiences/CascadeChessSideExperience.h"
+#include "side_experiences/PackageHostFixture.h"
 #include "side_experiences/SymbolChangeFixture.h"
 #include "stage/SymbolSprite.h"
 
@@ -242,6 +243,31 @@ TEST_F(CascadeChessSideExperienceTest, ItAsksAtTheHostsThreePointsWithAKnightAnd
     advanceSeconds(1.0);
     EXPECT_TRUE(wildCells(stage).empty());
     other->unregisterSideExperience();
+}
+
+// With the machine's package the smoke trails the knight on the machine screen and goes a step after the landing.
+TEST_F(CascadeChessSideExperienceTest, WithItsPackageTheSmokeFollowsTheKnightAndGoes) {
+    sidetest::installPackage("chess");
+    ProbeCascadeHost* stage = openHost("chess", 2);
+    ASSERT_NE(stage, nullptr);
+    Chess* chess = experienceOf<Chess>(stage);
+    ASSERT_NE(chess, nullptr);
+    stage->setWindow("012345678912345");
+    chess->fireExperience(ENTRY_POINT_CASCADE_END);
+    advanceSeconds(0.1);
+    qx::Node* smoke = stage->getChildByTag(Chess::kSmokeTag);
+    ASSERT_NE(smoke, nullptr);
+    EXPECT_EQ(smoke->getZOrder(), 99);
+    const qx::Vec2 start = smoke->getPosition();
+    // Way 2 from cell 0: over cell 7 once the third move (0.3 s + 2 x 0.5 s + 0.25 s) has ended.
+    advanceSeconds(1.5);
+    const qx::Vec2 landing =
+        chess->getPositionOnBaseStageFromSymbolPosition(stage->getResultSymbolSprites()[7]->getSprite());
+    EXPECT_NEAR(smoke->getPosition().x, landing.x, 1.f);
+    EXPECT_NEAR(smoke->getPosition().y, landing.y, 1.f);
+    EXPECT_NE(start, landing);
+    ASSERT_TRUE(runUntil([stage] { return stage->callbacks == 1; }, 60 * 10));
+    EXPECT_EQ(stage->getChildByTag(Chess::kSmokeTag), nullptr);
 }
 
 // A whole spin: the knight of the drop moves at point 2 and the spin runs to its end with the host free.
