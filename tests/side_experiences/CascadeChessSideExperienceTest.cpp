@@ -69,7 +69,7 @@ TEST_F(CascadeChessSideExperienceTest, TheEightWaysTheirPathsAndTheCellsThatMayT
         bool facesRight;
     };
     const PathCase paths[] = {
-        {0, 10, {5, 0, 1}, true},   {1, 5, {6, 7, 2}, true},    {2, 0, {1, 2, 7}, true},    {3, 0, {5, 10, 11}, true},
+        {0, 10, {5, 0, 1}, true},   {1, 5, {6, 7, 2}, true},  {2, 0, {1, 2, 7}, true},     {3, 0, {5, 10, 11}, true},
         {4, 1, {6, 11, 10}, false}, {5, 4, {3, 2, 7}, false}, {6, 14, {13, 12, 7}, false}, {7, 14, {9, 4, 3}, false},
     };
     for (const PathCase& c : paths) {
@@ -80,7 +80,8 @@ TEST_F(CascadeChessSideExperienceTest, TheEightWaysTheirPathsAndTheCellsThatMayT
     const std::map<int, std::vector<int>> valid = {
         {0, {2, 3}}, {5, {1, 2}}, {7, {1, 2, 5, 6}}, {9, {5, 6}}, {14, {6, 7}}, {2, {2, 3, 4, 5}}, {12, {0, 1, 6, 7}},
     };
-    for (const auto& entry : valid) EXPECT_EQ(Chess::getValidWaysForSymbolIndex(entry.first), entry.second) << entry.first;
+    for (const auto& entry : valid)
+        EXPECT_EQ(Chess::getValidWaysForSymbolIndex(entry.first), entry.second) << entry.first;
     for (int index = 0; index < 15; ++index) {
         const std::vector<int> ways = Chess::getValidWaysForSymbolIndex(index);
         EXPECT_GE(ways.size(), 2u) << index;
@@ -158,7 +159,8 @@ TEST_F(CascadeChessSideExperienceTest, TheKnightsCellsAndTheirPathsTurnWildOnce)
         std::vector<int> wilds = c.wilds;
         std::sort(wilds.begin(), wilds.end());
         EXPECT_EQ(wildCells(stage), wilds);
-        EXPECT_EQ(chess->getReplacedCells(), c.replaced) << "in the order the knights reach them (the second starts 1.15 s in), each once";
+        EXPECT_EQ(chess->getReplacedCells(), c.replaced)
+            << "in the order the knights reach them (the second starts 1.15 s in), each once";
         EXPECT_FALSE(chess->shouldFireNow(ENTRY_POINT_ALL_CASCADES_END)) << "every knight is a wild now";
         close();
     }
@@ -223,8 +225,8 @@ TEST_F(CascadeChessSideExperienceTest, ItAsksAtTheHostsThreePointsWithAKnightAnd
     advance();
     EXPECT_EQ(stage->callbacks, 1);
     stage->setWindow("123456789012345");
-    for (SIDE_EXPERIENCE_ENTRY_POINTS point : {ENTRY_POINT_CASCADING_PRE_SPIN_STOPPED, ENTRY_POINT_CASCADE_END,
-                                               ENTRY_POINT_ALL_CASCADES_END}) {
+    for (SIDE_EXPERIENCE_ENTRY_POINTS point :
+         {ENTRY_POINT_CASCADING_PRE_SPIN_STOPPED, ENTRY_POINT_CASCADE_END, ENTRY_POINT_ALL_CASCADES_END}) {
         EXPECT_TRUE(chess->shouldFireNow(point)) << point;
     }
     for (SIDE_EXPERIENCE_ENTRY_POINTS point : {ENTRY_POINT_MATCH_POST_EXPLOSIONS, ENTRY_POINT_CASCADING_SPIN_STARTED,
