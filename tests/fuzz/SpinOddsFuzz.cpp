@@ -25,6 +25,7 @@
 #include "net/TaskManager.h"
 #include "nodes/Scene.h"
 #include "side_experiences/CollectSymbolWithMultipleVisualStatesSideExperienceRatesService.h"
+#include "side_experiences/MultiStepCentralStickyWildSideExperienceRatesService.h"
 #include "side_experiences/RotatingWheelSideExperienceRatesService.h"
 #include "stage/BaseStage.h"
 #include "stage/ExperienceFactorService.h"
@@ -198,6 +199,11 @@ const std::vector<qxfuzz::ReplyHandler>& handlers() {
          [](HttpResponse* reply) {
              withFresh(RotatingWheelSideExperienceRatesService::create(), false,
                        [reply](RotatingWheelSideExperienceRatesService* s) { s->responsePollServer(reply); });
+         }},
+        {"MultiStepCentralStickyWildSideExperienceRatesService::responsePollServer", "underwater_mystery",
+         [](HttpResponse* reply) {
+             withFresh(MultiStepCentralStickyWildSideExperienceRatesService::createWithoutPoll(), false,
+                       [reply](MultiStepCentralStickyWildSideExperienceRatesService* s) { s->responsePollServer(reply); });
          }},
     };
     return table;
