@@ -23,6 +23,9 @@
 #include "side_experiences/MultiStepCentralStickyWildSideExperience.h"
 #include "side_experiences/MultiStepCentralStickyWildSideExperienceRatesService.h"
 #include "sprites/Sprite.h"
+#include "side_experiences/PackageHostFixture.h"
+#include "skeleton/SkeletonAnimation.h"
+#include "skeleton/TrackEntry.h"
 #include "stage/StageFixture.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolSprite.h"
@@ -79,6 +82,7 @@ protected:
         // The machine bets black diamonds: both of its first-bet popups seen.
         AppSettings::setDidSeeAboutToBetWithBlackDiamondsPopupForStage(kTheme, true);
         AppSettings::setDidSeeBetWithBlackDiamondsWinCoinsPopupForStage(kTheme, true);
+        sidetest::installPackage(kTheme);
     }
 
     // The wild on a probe line host of the machine, with its own numbers (thresholds `two` and `three`).
@@ -463,6 +467,32 @@ TEST_F(MultiStepCentralStickyWildSideExperienceTest, TheAverageBetBoxMovesOnceAt
     EXPECT_FALSE(wild->isBoxOpen()) << "enabling the buttons does not open it";
     wild->toggleAverageBetBox();
     EXPECT_TRUE(wild->isBoxMoving());
+}
+
+TEST_F(MultiStepCentralStickyWildSideExperienceTest, TheOctopusDropsARepeatedReactionAndFallsBackToIdle) {
+    ASSERT_NE(openWild(), nullptr);
+    qx::SkeletonAnimation* octopus = wild->getCharacter();
+    ASSERT_NE(octopus, nullptr) << "the package holds the skeleton";
+    auto current = [octopus] {
+        qx::TrackEntry* entry = octopus->getCurrent(0);
+        return entry ? entry->getAnimationName() : std::string();
+    };
+    EXPECT_EQ(current(), "idle");
+    wild->playSpineAnimationOnHit();
+    ASSERT_EQ(current(), "reaction_1");
+    advanceSeconds(0.3);
+    qx::TrackEntry* hit = octopus->getCurrent(0);
+    wild->playSpineAnimationOnHit();
+    EXPECT_EQ(octopus->getCurrent(0), hit) << "a hit during a hit does not restart it";
+    wild->playSpineAnimationOnAttack();
+    EXPECT_EQ(current(), "attack") << "an attack cuts the hit short";
+    EXPECT_FALSE(wild->isHitBusy());
+    EXPECT_TRUE(wild->isAttackBusy());
+    ASSERT_TRUE(runUntil([&current] { return current() == "idle"; }, 60 * 3));
+    advance();
+    EXPECT_FALSE(wild->isAttackBusy()) << "idle clears the busy flag";
+    wild->playSpineAnimationOnMove(0);
+    EXPECT_EQ(current(), "idle") << "a move of no steps plays nothing";
 }
 
 }  // namespace
