@@ -4,9 +4,9 @@
 // the casino frame.
 //
 // The two machines cannot share the running scene, and leaving it unregisters the side experiences, so the
-// casino's frames are timed first (kCasinoFrames of them, in a scene of their own) and the underwater frames
-// are the iterations. Frames are timed in the thread's processor time, headless (no picture target bound).
-// Counters: casino_us and underwater_us (the mean frame of each) and ratio (underwater over casino).
+// casino's frames are timed first (in a scene of their own) and an iteration is a run of underwater frames. Frames are
+// timed in the thread's processor time, headless (no picture target bound). Counters: casino_us and underwater_us (the
+// mean frame of each) and ratio (underwater over casino).
 //
 // The machine's package is put where a download puts it, from $QX_PACKAGE_DIR, else the repository's "data"
 // folder; the store lives in a temporary folder.
@@ -31,7 +31,9 @@
 namespace {
 
 constexpr float kFrame = 1.f / 60.f;
-constexpr int kCasinoFrames = 1200;
+// Frames are timed in runs of kRun, the same for both machines, so the clock's own cost weighs alike.
+constexpr int kRun = 7;
+constexpr int kCasinoRuns = 400;
 constexpr const char* kTheme = "underwater_mystery";
 
 double threadMicroseconds() {
@@ -93,9 +95,13 @@ void BM_FrameOfUnderwaterMysteryInStepThreeBesideCasino(benchmark::State& state)
         state.SkipWithError("casino does not open");
         return;
     }
-    const double casinoStart = threadMicroseconds();
-    frames(kCasinoFrames);
-    const double casino = (threadMicroseconds() - casinoStart) / kCasinoFrames;
+    double casino = 0.0;
+    for (int run = 0; run < kCasinoRuns; ++run) {
+        const double start = threadMicroseconds();
+        frames(kRun);
+        casino += threadMicroseconds() - start;
+    }
+    casino /= static_cast<double>(kCasinoRuns * kRun);
 
     auto* host = openMachine<BaseStageWithSideExperienceEntryPoints>(kTheme);
     MultiStepCentralStickyWildSideExperience* wild = nullptr;
@@ -122,11 +128,11 @@ void BM_FrameOfUnderwaterMysteryInStepThreeBesideCasino(benchmark::State& state)
     double underwater = 0.0;
     for (auto _ : state) {
         const double start = threadMicroseconds();
-        qx::Director::getInstance()->mainLoop(kFrame);
+        frames(kRun);
         underwater += threadMicroseconds() - start;
     }
     if (state.iterations() == 0 || casino <= 0.0) return;
-    const double mean = underwater / static_cast<double>(state.iterations());
+    const double mean = underwater / static_cast<double>(state.iterations() * kRun);
     state.counters["casino_us"] = casino;
     state.counters["underwater_us"] = mean;
     state.counters["ratio"] = mean / casino;
