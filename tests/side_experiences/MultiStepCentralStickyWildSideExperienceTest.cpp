@@ -306,6 +306,8 @@ TEST_F(MultiStepCentralStickyWildSideExperienceTest, TheWildGrowsThroughItsSteps
 
     ASSERT_TRUE(spin(kCentreWin, true));
     EXPECT_EQ(wild->getState(), MULTI_STEP_CENTRAL_STICKY_WILD_STEP_3);
+    EXPECT_EQ(typeAt(6), 4) << "the firing that completes the bar improves nothing: it is in step 3 by then";
+    for (int cell : {2, 7, 12, 4, 9, 14}) EXPECT_EQ(typeAt(cell), Experience::kWildType) << "cell " << cell;
     ASSERT_EQ(reports("BAR_COMPLETED").size(), 1u);
     // Step 2 counted its spin start, its drop and its firing; step 1 its three.
     for (const char* part : {"\"reward\":\"3\"", "\"goal\":3", "\"spins\":6"}) {
