@@ -478,6 +478,9 @@ void GambleFormSideExperience::fireExperience(SIDE_EXPERIENCE_ENTRY_POINTS point
         }
     }
     m_lLastWinSum = sum;
+    SmartLogger::log("GambleFormSideExperience::fireExperience - %lld staked%s, %lld won",
+                     static_cast<long long>(m_bFreeSpinMode ? 0 : m_lTotalGambleBet),
+                     m_bFreeSpinMode ? " (free spin)" : "", static_cast<long long>(sum));
     if (!m_bFreeSpinMode) disableButtonsOnSpin(false);
     stopActionByTag(kEndActionTag);
     Action* end = Sequence::create(DelayTime::create(sum > 0 ? kPaidEndDelay : 0.f),
