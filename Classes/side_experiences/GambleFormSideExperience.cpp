@@ -128,8 +128,7 @@ void GambleFormSideExperience::registerOnSpinMachine() {
     if (!getParent()) stage->addChild(this, kZOrder);
     NotificationCenter* centre = NotificationCenter::getInstance();
     centre->addObserver(this, notification_selector(GambleFormSideExperience::onSpinPressed), kSpinStartEvent);
-    centre->addObserver(this, notification_selector(GambleFormSideExperience::onMachineBetChanged),
-                        kBetChangedEvent);
+    centre->addObserver(this, notification_selector(GambleFormSideExperience::onMachineBetChanged), kBetChangedEvent);
     releaseScreen();
     m_nBetIndex = 0;
     m_bFreeSpinMode = false;
@@ -231,7 +230,8 @@ void GambleFormSideExperience::recomputeTotalGambleBet() {
 
 int64_t GambleFormSideExperience::getPotentialWin(int index) const {
     if (index < 0 || index >= static_cast<int>(m_vGambles.size())) return 0;
-    return static_cast<int64_t>(getStake() * static_cast<float>(m_vGambles[static_cast<size_t>(index)]->getPayoutFactor()));
+    return static_cast<int64_t>(getStake() *
+                                static_cast<float>(m_vGambles[static_cast<size_t>(index)]->getPayoutFactor()));
 }
 
 void GambleFormSideExperience::setGambleActive(bool placed, int index) {
@@ -390,7 +390,8 @@ void GambleFormSideExperience::onSpinPressed(Ref*) {
 
 void GambleFormSideExperience::setBoxLook(int index, bool locked) {
     MenuItemToggle* toggle = m_vBoxToggles[static_cast<size_t>(index)];
-    const bool placed = index < static_cast<int>(m_vGambles.size()) && m_vGambles[static_cast<size_t>(index)]->isPlaced();
+    const bool placed =
+        index < static_cast<int>(m_vGambles.size()) && m_vGambles[static_cast<size_t>(index)]->isPlaced();
     if (placed) {
         toggle->selected();
     } else {
@@ -562,10 +563,10 @@ void GambleFormSideExperience::initUI() {
     m_pPanel->setPosition(Vec2(0.5f * board.width - 1.5f * panel.width, 1.45f * panel.height + 0.5f * board.height));
     m_pBoard->addChild(m_pPanel);
 
-    m_pPlusButton = button("plus_static", "plus_pressed", "plus_disabled",
-                           menu_selector(GambleFormSideExperience::onBetPlus));
-    m_pMinusButton = button("minus_static", "minus_pressed", "minus_disabled",
-                            menu_selector(GambleFormSideExperience::onBetMinus));
+    m_pPlusButton =
+        button("plus_static", "plus_pressed", "plus_disabled", menu_selector(GambleFormSideExperience::onBetPlus));
+    m_pMinusButton =
+        button("minus_static", "minus_pressed", "minus_disabled", menu_selector(GambleFormSideExperience::onBetMinus));
     if (m_pPlusButton && m_pMinusButton) {
         const Size plus = m_pPlusButton->getContentSize();
         const Size minus = m_pMinusButton->getContentSize();
@@ -632,8 +633,8 @@ void GambleFormSideExperience::initUI() {
                 }
             }
         }
-        MenuItemToggle* toggle = MenuItemToggle::createWithTarget(
-            this, menu_selector(GambleFormSideExperience::placeGamble), box, nullptr);
+        MenuItemToggle* toggle =
+            MenuItemToggle::createWithTarget(this, menu_selector(GambleFormSideExperience::placeGamble), box, nullptr);
         if (!toggle) continue;
         toggle->setTag(kBoxTag + static_cast<int>(i));
         toggle->setUserObject(Number::createWithInt(static_cast<int>(i)));
@@ -674,7 +675,8 @@ void GambleFormSideExperience::showWinExpererienceAtIndex(int index) {
 void GambleFormSideExperience::showWinLabel(int64_t sum) {
     BaseStageWithSideExperienceEntryPoints* stage = host();
     if (!stage) return;
-    const std::string text = "+" + ResourceManager::sharedResourceManager()->returnLongThousandCommaStringNotCurrency(sum);
+    const std::string text =
+        "+" + ResourceManager::sharedResourceManager()->returnLongThousandCommaStringNotCurrency(sum);
     LabelBMFont* label = BarStageWinLayer::createPrizeLabel(
         text, Tools::fontNameByStageWithStageWithNoCache("lovelo_side_bet", m_sTheme), kOwner);
     if (!label) return;

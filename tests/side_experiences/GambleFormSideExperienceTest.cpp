@@ -143,8 +143,8 @@ TEST(GambleFormSideExperienceRatesTest, TheMultipliersFollowTheOddsCappedAt50) {
         int seven;
         int multiplier;
     };
-    const PositionCase positions[] = {{444, 90, 3}, {100, 2, 49}, {101, 2, 49}, {102, 2, 50},
-                                      {1000, 1, 50}, {10, 10, 0}, {444, 0, 50}};
+    const PositionCase positions[] = {{444, 90, 3},  {100, 2, 49}, {101, 2, 49}, {102, 2, 50},
+                                      {1000, 1, 50}, {10, 10, 0},  {444, 0, 50}};
     for (const PositionCase& c : positions) {
         EXPECT_EQ(GambleFormSideExperienceRateService::positionMultiplier(c.total, c.seven), c.multiplier)
             << c.total << "/" << c.seven;
@@ -172,9 +172,9 @@ TEST_F(GambleFormSideExperienceTest, TheStakeTableAndTheMiniSymbols) {
     }
     EXPECT_EQ(GambleFormSideExperience::getStakeForIndex(-1), 0.f);
     EXPECT_EQ(GambleFormSideExperience::getStakeForIndex(11), 0.f);
-    const std::pair<int, const char*> minis[] = {{0, "item_01-bet"}, {7, "item_08-bet"}, {8, ""},
-                                                 {11, "scatter-bet"}, {12, "bonus-bet"}, {13, ""},
-                                                 {15, "wild-bet"},   {-1, ""}};
+    const std::pair<int, const char*> minis[] = {
+        {0, "item_01-bet"}, {7, "item_08-bet"}, {8, ""},          {11, "scatter-bet"},
+        {12, "bonus-bet"},  {13, ""},           {15, "wild-bet"}, {-1, ""}};
     for (const auto& m : minis) EXPECT_EQ(GambleFormSideExperience::getSpriteNameForItem(m.first), m.second);
 }
 
@@ -190,7 +190,8 @@ TEST_F(GambleFormSideExperienceTest, TheLineHostBuildsThePanelWithTheOddsMultipl
     ASSERT_EQ(rates->returnNormalSymbolRate(7), 90);
     ASSERT_EQ(bets->getGambles().size(), 3u);
     const int multipliers[] = {50, 3, 2};
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(bets->getGambles()[static_cast<size_t>(i)]->getPayoutFactor(), multipliers[i]);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(bets->getGambles()[static_cast<size_t>(i)]->getPayoutFactor(), multipliers[i]);
     auto* count = dynamic_cast<GambleFormSymbolCountAttributeData*>(bets->getGambles()[0]);
     auto* position = dynamic_cast<GambleFormSymbolPositionAttributeData*>(bets->getGambles()[1]);
     ASSERT_TRUE(count && position);
