@@ -29,14 +29,6 @@ namespace {
 
 LotteryDudeManager* s_manager = nullptr;
 
-// Whether the package is on the device, asked at every spin's stop; kept until a package comes or goes.
-struct PackageAvailability {
-    bool known = false;
-    bool available = false;
-    uint64_t generation = 0;
-};
-PackageAvailability s_availability;
-
 constexpr const char* kSimulatedCoinsWin = "BASESTAGE_ON_SIMULATE_FREE_COINS_WIN";
 constexpr const char* kPollOdds = "BASESTAGE_POLL_SERVER_ODDS_EVENT";
 constexpr const char* kStopSpinStart = "BASESTAGE_PROCESS_STOP_SPIN_START_EVENT";
@@ -97,12 +89,8 @@ bool LotteryDudeManager::doesStageManagerHandleTheme(std::string tag) {
 }
 
 bool LotteryDudeManager::isLotteryDudeAvailable() {
-    const uint64_t generation = DownloadManager::getPackagesGeneration();
-    if (s_availability.known && s_availability.generation == generation) return s_availability.available;
     FeatureDownloadManager* downloads = ContentManager::sharedContentManager()->getFeatureDownloadManager();
-    if (!downloads) return false;
-    s_availability = {true, !downloads->shouldDownloadPackage(kFeatureTag), generation};
-    return s_availability.available;
+    return downloads && downloads->isPackageOnDevice(kFeatureTag);
 }
 
 BaseStage* LotteryDudeManager::usedStage() const {

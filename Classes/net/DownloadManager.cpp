@@ -60,6 +60,19 @@ bool DownloadManager::shouldDownloadPackage(const std::string& tag) {
     return !AppSettings::getPackageAssetsAvailable(packageKind, tag, path);
 }
 
+bool DownloadManager::isPackageOnDevice(const std::string& tag) {
+    const uint64_t generation = getPackagesGeneration();
+    if (generation != _onDeviceGeneration) {
+        _onDevice.clear();
+        _onDeviceGeneration = generation;
+    }
+    auto known = _onDevice.find(tag);
+    if (known != _onDevice.end()) return known->second;
+    const bool onDevice = !shouldDownloadPackage(tag);
+    _onDevice.emplace(tag, onDevice);
+    return onDevice;
+}
+
 void DownloadManager::downloadSinglePackage(const std::string& tag) {
     if (tag.empty()) return;
     {

@@ -38,6 +38,9 @@ public:
     ~DownloadManager() override;
 
     virtual bool shouldDownloadPackage(const std::string& tag);
+    // The opposite, for a check made at every spin: the answer is kept until getPackagesGeneration()
+    // changes. Game thread only.
+    bool isPackageOnDevice(const std::string& tag);
     virtual void downloadSinglePackage(const std::string& tag);
     virtual bool isQueueEmpty();
     // Percentage above 0 / above 1.
@@ -125,5 +128,7 @@ private:
     std::map<std::string, int> _packagePercents;
     int _lastPercent = 0;
     std::map<std::string, int> _retries;
+    std::map<std::string, bool> _onDevice;
+    uint64_t _onDeviceGeneration = 0;
     static std::atomic<uint64_t> s_packagesGeneration;
 };

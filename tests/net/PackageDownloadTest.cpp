@@ -286,7 +286,9 @@ TEST_F(PackageDownloadTest, TheTestServersFeaturePackagesBringEachFeaturesPictur
     };
     const Case cases[] = {
         {"magical_chest", "Magical_chest", "chest-closed", nullptr},
-        {"money_train", "Money_train", "chestBoth", nullptr},
+        // The machines' behind-the-reels feature asks the downloader's kept answer at every losing spin.
+        {"money_train", "Money_train", "chestBoth",
+         [] { return FeatureDownloadManager::sharedDownloadManager()->isPackageOnDevice("money_train"); }},
         {"lottery_dude", "Lottery_dude", "lottery_dude_phone", &LotteryDudeManager::isLotteryDudeAvailable},
     };
     const std::string package = qxtest::sourceDir() + "/data";
