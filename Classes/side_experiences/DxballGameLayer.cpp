@@ -946,6 +946,8 @@ void DxballGameLayer::removeRemainingBullets() {
 
 void DxballGameLayer::removeSceneViews() {
     stopGame();
+    removeGunsPaddle();
+    // Every body's sprite (bricks, the power-up, the paddle, the ball) goes with the world.
     if (m_world) {
         std::vector<b2Body*> bodies;
         for (b2Body* body = m_world->GetBodyList(); body; body = body->GetNext()) bodies.push_back(body);
@@ -953,9 +955,6 @@ void DxballGameLayer::removeSceneViews() {
             if (Sprite* sprite = spriteOf(body)) sprite->removeFromParent();
         }
     }
-    removeGunsPaddle();
-    if (m_ballSprite) m_ballSprite->removeFromParent();
-    if (m_specialtySprite) m_specialtySprite->removeFromParent();
     if (m_timerBar) m_timerBar->removeFromParent();
     if (m_scoreBar) m_scoreBar->removeFromParent();
     removeChildByTag(kInfoPopupTag);
