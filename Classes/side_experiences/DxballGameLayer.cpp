@@ -452,6 +452,7 @@ void DxballGameLayer::startGame() {
         return;
     }
     m_state = State::STARTED;
+    SmartLogger::log("DxballGameLayer::startGame - pattern %d", m_patternId);
     initBars();
     if (m_paddleSprite) m_paddleSprite->stopAllActions();
     showInfoPopup();
@@ -918,6 +919,7 @@ void DxballGameLayer::finishGame() {
     // The grid's cells of bricks already hit lived only in the block list.
     m_blockGrid.clear();
     m_state = State::FINISHED;
+    SmartLogger::log("DxballGameLayer::finishGame - score %d, balls left %d", m_score, m_ballsLeft);
     Dictionary* result = Dictionary::create();
     result->setObject(Number::create(static_cast<double>(m_score)), kWinAmountKey);
     NotificationCenter::getInstance()->postNotification(kGameCompletedEvent, result);

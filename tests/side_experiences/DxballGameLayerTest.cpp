@@ -502,4 +502,22 @@ TEST_F(DxballGameLayerTest, SecondStartOrStartPressIsIgnored) {
     EXPECT_EQ(balls, 1);
 }
 
+TEST_F(DxballGameLayerTest, LeavingTheMachineMidGameTakesEverythingDown) {
+    open(2);
+    startPlaying();
+    parkBall();
+    catchPowerUp(DxballGameLayer::SPECIALTY_GUNS);
+    advanceSeconds(1.05);  // a volley in flight
+    m_layer->dropSpecialtyTowardsPaddle(DxballGameLayer::SPECIALTY_PIERCING, Vec2(700.f, 400.f));
+    m_layer->showBlockHitScoreAnimationWithScore(3, Vec2(500.f, 400.f));
+    touchBegan(Vec2(300.f, 200.f), 1);
+    m_layer->removeFromParent();
+    m_layer = nullptr;
+    advanceSeconds(3.0);
+    touchEnded(Vec2(300.f, 200.f), 1);
+    EXPECT_TRUE(m_completedScores.empty());
+    EXPECT_EQ(postCount(DxballGameLayer::kRemoveBallFromStackEvent), 0u);
+    EXPECT_EQ(Director::getInstance()->getTouchDispatcher()->getDelegateCount(), 0u);
+}
+
 }  // namespace
