@@ -126,7 +126,10 @@ protected:
 // No payline wins (reels 0 to 2 share no symbol), no wild, no symbol 7 on cell 14.
 const std::vector<int> kLosing = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 1, 2, 3, 4};
 
-TEST(GambleFormSideExperienceRatesTest, TheMultipliersFollowTheOddsCappedAt50) {
+// A game test for its autorelease pool: the default gambles are autoreleased.
+class GambleFormSideExperienceRatesTest : public qxtest::GameTest {};
+
+TEST_F(GambleFormSideExperienceRatesTest, TheMultipliersFollowTheOddsCappedAt50) {
     struct CountCase {
         int wild;
         int total;
