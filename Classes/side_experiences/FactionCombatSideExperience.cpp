@@ -120,7 +120,8 @@ void FactionCombatSideExperience::registerSideExperience(Ref* target, SEL_CallFu
     setPosition(Vec2(0.f, 0.f));
     setContentSize(Director::getInstance()->getWinSize());
     buildCountBadges();
-    for (const char* flag : {"faction_blue_flag", "faction_red_flag", "faction_flag_lose_red", "faction_flag_lose_blue"}) {
+    for (const char* flag :
+         {"faction_blue_flag", "faction_red_flag", "faction_flag_lose_red", "faction_flag_lose_blue"}) {
         getFlagFrameAnimation(flag);
     }
 }
@@ -321,7 +322,8 @@ void FactionCombatSideExperience::performAttack() {
 
 void FactionCombatSideExperience::showAttackOutcome(bool defenderIsLeft, bool hit) {
     Sprite* circle = defenderIsLeft ? leftCircle : rightCircle;
-    const Vec2 position = circle ? circle->getPosition() : Vec2(getContentSize().width / 2.f, getContentSize().height / 2.f);
+    const Vec2 position =
+        circle ? circle->getPosition() : Vec2(getContentSize().width / 2.f, getContentSize().height / 2.f);
     if (!hit) {
         displayMissEffect(position);
         return;
@@ -406,7 +408,8 @@ void FactionCombatSideExperience::addToBalanceAndReport() {
     switch (betCurrency) {
         case CURRENCY_COINS:
         case CURRENCY_GEMS:
-            host->addToBalanceAndSave(static_cast<double>(winAmount), "FactionCombatSideExperience::addToBalanceAndReport");
+            host->addToBalanceAndSave(static_cast<double>(winAmount),
+                                      "FactionCombatSideExperience::addToBalanceAndReport");
             break;
         case CURRENCY_BLACK_DIAMONDS:
             host->addToBlackDiamondsAndSave(winAmount, "FactionCombatSideExperience::addToBalanceAndReport");

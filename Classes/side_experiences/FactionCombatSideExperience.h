@@ -189,8 +189,7 @@ protected:
     void buildVictoryScreen(bool left);
     // A picture of the machine's package on the layer; nullptr when it does not load.
     qx::Sprite* stagePicture(const std::string& name, const qx::Vec2& position, int z);
-    qx::MenuItemImage* stageButton(const std::string& normal, const std::string& pressed,
-                                   qx::SEL_MenuHandler selector);
+    qx::MenuItemImage* stageButton(const std::string& normal, const std::string& pressed, qx::SEL_MenuHandler selector);
     qx::LabelBMFont* yellowLabel(const std::string& text);
     // The box's coin icon and amount label, laid out as the small or the big box wants them.
     void fillRewardBox(qx::Sprite* box, int64_t amount, bool big, qx::LabelBMFont*& label);

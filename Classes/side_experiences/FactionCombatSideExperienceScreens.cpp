@@ -105,8 +105,8 @@ void FactionCombatSideExperience::popOut(Node* node) {
 
 void FactionCombatSideExperience::breathe(Node* node) {
     if (!node) return;
-    node->runAction(RepeatForever::create(
-        Sequence::create(ScaleTo::create(1.8f, 0.98f), ScaleTo::create(1.8f, 1.02f), nullptr)));
+    node->runAction(
+        RepeatForever::create(Sequence::create(ScaleTo::create(1.8f, 0.98f), ScaleTo::create(1.8f, 1.02f), nullptr)));
 }
 
 Array* FactionCombatSideExperience::getFlagFrameAnimation(const std::string& name) {
@@ -149,9 +149,9 @@ void FactionCombatSideExperience::buildCountBadges() {
         float y;
         int tag;
     };
-    for (const Badge& b : {Badge{leftBadge, &leftBadgeLabel, window.height / 2.f + left.height, kLeftBadgeTag},
-                           Badge{rightBadge, &rightBadgeLabel, window.height / 2.f + 2.f * left.height,
-                                 kRightBadgeTag}}) {
+    for (const Badge& b :
+         {Badge{leftBadge, &leftBadgeLabel, window.height / 2.f + left.height, kLeftBadgeTag},
+          Badge{rightBadge, &rightBadgeLabel, window.height / 2.f + 2.f * left.height, kRightBadgeTag}}) {
         if (!b.badge) continue;
         b.badge->setPosition(Vec2(x, b.y));
         b.badge->setTag(b.tag);
@@ -175,7 +175,7 @@ void FactionCombatSideExperience::updateBattleFactionFlags() {
 }
 
 void FactionCombatSideExperience::shootMarkFromSymbolToCounterAndIncreaseCount(SymbolSprite* symbol,
-                                                                              const Vec2& badgePosition) {
+                                                                               const Vec2& badgePosition) {
     if (!symbol || !cascadingHost()) return;
     Sprite* picture = symbol->getM_sprite() ? symbol->getM_sprite() : symbol;
     Sprite* mark = picture->getTexture() ? Sprite::createWithTexture(picture->getTexture(), picture->getTextureRect())
@@ -189,8 +189,7 @@ void FactionCombatSideExperience::shootMarkFromSymbolToCounterAndIncreaseCount(S
         ScaleTo::create(0.25f, 1.2f), ScaleTo::create(0.15f, 1.1f), ScaleTo::create(0.6f, 1.15f),
         TZFuncHelper::create([this] { playSound("faction_collection_effect.mp3"); }),
         Spawn::create(MoveTo::create(0.5f, badgePosition), ScaleTo::create(0.5f, 0.001f), nullptr),
-        TZFuncHelper::create([this] { updateFactionFlags(); }), DelayTime::create(3.f), RemoveSelf::create(),
-        nullptr));
+        TZFuncHelper::create([this] { updateFactionFlags(); }), DelayTime::create(3.f), RemoveSelf::create(), nullptr));
 }
 
 // ---- the pick screen -----------------------------------------------------------------------------------------
@@ -238,21 +237,21 @@ void FactionCombatSideExperience::displayPickYourFaction() {
         }
     }
 
-    leftRewardBox = stagePicture("faction_reward_box_left",
-                                 Vec2(W / 2.f - 2.2f * circle.width, H / 2.f + 1.7f * circle.height), 4);
+    leftRewardBox =
+        stagePicture("faction_reward_box_left", Vec2(W / 2.f - 2.2f * circle.width, H / 2.f + 1.7f * circle.height), 4);
     rightRewardBox = stagePicture("faction_reward_box_right",
                                   Vec2(W / 2.f + 2.2f * circle.width, H / 2.f + 1.7f * circle.height), 4);
     explanation = stagePicture("faction_explenation", Vec2(W / 2.f, H / 2.f - 3.7f * sizeOf(pickLabel).height), 3);
-    for (Node* node : {static_cast<Node*>(leftCircle), static_cast<Node*>(rightCircle),
-                       static_cast<Node*>(leftRewardBox), static_cast<Node*>(rightRewardBox),
-                       static_cast<Node*>(explanation)}) {
+    for (Node* node :
+         {static_cast<Node*>(leftCircle), static_cast<Node*>(rightCircle), static_cast<Node*>(leftRewardBox),
+          static_cast<Node*>(rightRewardBox), static_cast<Node*>(explanation)}) {
         popIn(node, 2.2f);
     }
 
     leftFace = stageButton("faction_blue_face", "faction_blue_face_glow",
                            menu_selector(FactionCombatSideExperience::pickLeft));
-    rightFace = stageButton("faction_red_face", "faction_red_face_glow",
-                            menu_selector(FactionCombatSideExperience::pickRight));
+    rightFace =
+        stageButton("faction_red_face", "faction_red_face_glow", menu_selector(FactionCombatSideExperience::pickRight));
     std::vector<MenuItem*> faces;
     for (auto [face, flag, fallbackX, tag] :
          {std::make_tuple(leftFace, leftFlag, W / 2.f - 0.1f * W, kLeftFaceTag),
@@ -316,7 +315,8 @@ void FactionCombatSideExperience::playLeftButtonScaleAnimation() {
         pickGlow = stageButton("faction_blue_face_glow", "faction_blue_face_glow",
                                menu_selector(FactionCombatSideExperience::pickLeft));
         if (pickGlow) {
-            pickGlow->setPosition(Vec2(0.5f * leftFace->getContentSize().width, 0.5f * leftFace->getContentSize().height));
+            pickGlow->setPosition(
+                Vec2(0.5f * leftFace->getContentSize().width, 0.5f * leftFace->getContentSize().height));
             leftFace->addChild(pickGlow);
         }
     }
@@ -366,9 +366,9 @@ void FactionCombatSideExperience::cleanPickFactionScreen() {
     if (fightLabel) {
         fightLabel->setTag(kFightLabelTag);
         fightLabel->setScale(0.f);
-        fightLabel->runAction(Sequence::create(
-            DelayTime::create(2.5f), ScaleTo::create(0.25f, 1.1f), ScaleTo::create(0.15f, 1.05f),
-            Spawn::create(ScaleTo::create(2.5f, 1.25f), FadeOut::create(2.f), nullptr), nullptr));
+        fightLabel->runAction(
+            Sequence::create(DelayTime::create(2.5f), ScaleTo::create(0.25f, 1.1f), ScaleTo::create(0.15f, 1.05f),
+                             Spawn::create(ScaleTo::create(2.5f, 1.25f), FadeOut::create(2.f), nullptr), nullptr));
     }
     axe = stagePicture("faction_axe", Vec2(W / 2.f, H / 2.f), 4);
     sword = stagePicture("faction_sword", Vec2(W / 2.f, H / 2.f), 4);
@@ -414,9 +414,9 @@ void FactionCombatSideExperience::animateAxeAttack() {
     axe->stopAllActions();
     const float w = axe->getContentSize().width;
     const Vec2 stroke(1.2f * w, 0.3f * w);
-    axe->runAction(Spawn::create(Sequence::create(RotateBy::create(0.2f, 350.f), RotateBy::create(0.4f, -350.f), nullptr),
-                                 Sequence::create(MoveBy::create(0.2f, stroke), MoveBy::create(0.4f, -stroke), nullptr),
-                                 nullptr));
+    axe->runAction(
+        Spawn::create(Sequence::create(RotateBy::create(0.2f, 350.f), RotateBy::create(0.4f, -350.f), nullptr),
+                      Sequence::create(MoveBy::create(0.2f, stroke), MoveBy::create(0.4f, -stroke), nullptr), nullptr));
 }
 
 void FactionCombatSideExperience::animateSwordAttack() {
@@ -432,9 +432,9 @@ void FactionCombatSideExperience::animateSwordAttack() {
 namespace {
 
 void riseAndGo(Node* text, float height) {
-    text->runAction(Sequence::create(
-        Spawn::create(MoveBy::create(5.f, Vec2(0.f, height / 2.f)), FadeOut::create(2.5f), nullptr),
-        DelayTime::create(3.5f), RemoveSelf::create(), nullptr));
+    text->runAction(
+        Sequence::create(Spawn::create(MoveBy::create(5.f, Vec2(0.f, height / 2.f)), FadeOut::create(2.5f), nullptr),
+                         DelayTime::create(3.5f), RemoveSelf::create(), nullptr));
 }
 
 }  // namespace
@@ -443,7 +443,8 @@ void FactionCombatSideExperience::displayHitEffect(const Vec2& position) {
     const Vec2 at(position.x, position.y + 0.7f * sizeOf(rightFlag).height);
     const bool critical = lastHitCritical;
     lastHitCritical = false;
-    if (LabelBMFont* text = LabelBMFont::create(critical ? "Critical! -2" : "-1", Tools::fontNameForName("LobbyFontBig"))) {
+    if (LabelBMFont* text =
+            LabelBMFont::create(critical ? "Critical! -2" : "-1", Tools::fontNameForName("LobbyFontBig"))) {
         text->setColor(critical ? kYellow : kRed);
         text->setPosition(at);
         addChild(text, 4);
@@ -559,9 +560,9 @@ void FactionCombatSideExperience::buildVictoryScreen(bool left) {
     moveAfter(left ? leftFlag : rightFlag, 1.5f, 2.f, middle);
     moveAfter(left ? leftFace : rightFace, 1.5f, 2.f, middle);
     if (Sprite* circle = left ? leftCircle : rightCircle) {
-        circle->runAction(Sequence::create(
-            DelayTime::create(1.5f),
-            Spawn::create(MoveTo::create(2.f, middle), ScaleTo::create(0.6f, 0.f), nullptr), nullptr));
+        circle->runAction(
+            Sequence::create(DelayTime::create(1.5f),
+                             Spawn::create(MoveTo::create(2.f, middle), ScaleTo::create(0.6f, 0.f), nullptr), nullptr));
     }
     fadeOut(left ? axe : sword, 1.5f, 1.5f);
 
@@ -640,8 +641,7 @@ void FactionCombatSideExperience::displayLoseScreen() {
     if (Sprite* circle = pickedLeft ? leftCircle : rightCircle) {
         circle->runAction(Sequence::create(
             DelayTime::create(1.5f),
-            Spawn::create(MoveTo::create(2.f, Vec2(W / 2.f, H / 2.f)), ScaleTo::create(0.6f, 0.f), nullptr),
-            nullptr));
+            Spawn::create(MoveTo::create(2.f, Vec2(W / 2.f, H / 2.f)), ScaleTo::create(0.6f, 0.f), nullptr), nullptr));
     }
     fadeOut(pickedLeft ? axe : sword, 1.5f, 1.5f);
 
@@ -661,16 +661,17 @@ void FactionCombatSideExperience::displayLoseScreen() {
 void FactionCombatSideExperience::fadeOutResultScreen(bool victory) {
     const bool left = pickedLeft;
     if (victory) {
-        for (Node* node : {static_cast<Node*>(left ? leftFlag : rightFlag), static_cast<Node*>(left ? leftFace : rightFace),
-                           static_cast<Node*>(resultButton), static_cast<Node*>(decorations[0]),
-                           static_cast<Node*>(decorations[1]), static_cast<Node*>(lights)}) {
+        for (Node* node :
+             {static_cast<Node*>(left ? leftFlag : rightFlag), static_cast<Node*>(left ? leftFace : rightFace),
+              static_cast<Node*>(resultButton), static_cast<Node*>(decorations[0]), static_cast<Node*>(decorations[1]),
+              static_cast<Node*>(lights)}) {
             fadeOut(node, 1.5f);
         }
     } else {
-        for (Node* node : {static_cast<Node*>(resultButton), static_cast<Node*>(loseExplanation),
-                           static_cast<Node*>(loseLabel), static_cast<Node*>(left ? leftFlag : rightFlag),
-                           static_cast<Node*>(left ? leftFace : rightFace), static_cast<Node*>(loseFlags[0]),
-                           static_cast<Node*>(loseFlags[1])}) {
+        for (Node* node :
+             {static_cast<Node*>(resultButton), static_cast<Node*>(loseExplanation), static_cast<Node*>(loseLabel),
+              static_cast<Node*>(left ? leftFlag : rightFlag), static_cast<Node*>(left ? leftFace : rightFace),
+              static_cast<Node*>(loseFlags[0]), static_cast<Node*>(loseFlags[1])}) {
             fadeOut(node, 1.5f);
         }
     }
@@ -691,10 +692,10 @@ void FactionCombatSideExperience::removeBattleNodes() {
         if (effect && effect->getParent()) effect->removeFromParentAndCleanup(true);
         effect.reset();
     }
-    for (Sprite** sprite : {&leftFlag, &rightFlag, &loseFlags[0], &loseFlags[1], &decorations[0], &decorations[1],
-                            &leftCircle, &rightCircle, &vsLabel, &victoryLabel, &pickLabel, &explanation,
-                            &loseExplanation, &fightLabel, &loseLabel, &sword, &axe, &leftRewardBox,
-                            &rightRewardBox, &bigRewardBox, &lights}) {
+    for (Sprite** sprite :
+         {&leftFlag,    &rightFlag, &loseFlags[0], &loseFlags[1],  &decorations[0], &decorations[1],  &leftCircle,
+          &rightCircle, &vsLabel,   &victoryLabel, &pickLabel,     &explanation,    &loseExplanation, &fightLabel,
+          &loseLabel,   &sword,     &axe,          &leftRewardBox, &rightRewardBox, &bigRewardBox,    &lights}) {
         removeNode(*sprite);
     }
     removeNode(dimmer);
