@@ -103,6 +103,15 @@ protected:
     }
     // Long waits of a battle in frames of 1/20 s: every step checked lies 0.1 s or more from its time.
     void wait(double seconds) { advanceSeconds(seconds, 0.05f); }
+    // Frames until the condition holds, at most `seconds`.
+    template <typename Condition>
+    bool waitUntil(Condition condition, double seconds) {
+        for (int frame = 0; frame < static_cast<int>(seconds * 60.0); ++frame) {
+            if (condition()) return true;
+            advance();
+        }
+        return condition();
+    }
     static std::string text(qx::LabelBMFont* label) { return label ? label->getString() : "<none>"; }
     size_t logged(const std::string& part) const {
         const std::vector<std::string> lines = logLines();
@@ -478,6 +487,48 @@ TEST_F(FactionCombatSideExperienceTest, LeavingMidBattlePaysNothing) {
     EXPECT_EQ(server.requestCount("reportlastspinresult.php"), before);
     faction->release();
     faction = nullptr;
+}
+
+// Through the host: a spin that lands three and four soldiers opens the battle after its last cascade, and the
+// spin ends only once the result is collected, with the prize in the balance and the shown win.
+TEST_F(FactionCombatSideExperienceTest, TheHostsSpinWaitsForTheBattleAndEndsAfterTheCollect) {
+    stage->bet = 1000.0;
+    stage->drawn.clear();
+    stage->processSpin();
+    ASSERT_TRUE(stage->getSpinFlag());
+    // No payline win (reels 0 and 1 share no type), so the last point follows the drop.
+    stage->setWindow(
+        "10W10"
+        "10W08"
+        "23W45");
+    const size_t ends = postCount(CascadingSymbolsStage::kEndOfSpinEvent);
+    stage->immediateStopReels();
+    ASSERT_TRUE(waitUntil([this] { return faction->getLeftFace() != nullptr; }, 30.0));
+    EXPECT_EQ(faction->getLeftFactionCount(), 3);
+    EXPECT_EQ(faction->getRightFactionCount(), 4);
+    EXPECT_EQ(faction->getLeftPrize(), 800000);
+    EXPECT_TRUE(stage->isBusy());
+    EXPECT_EQ(stage->getCurrentSideExperience(), faction);
+    EXPECT_EQ(stage->getCurrentEntryPoint(), ENTRY_POINT_ALL_CASCADES_END);
+    wait(2.6);
+    faction->getLeftFace()->activate();
+    ASSERT_TRUE(faction->isPickedLeft());
+    ASSERT_TRUE(waitUntil(
+        [this] { return faction->getResultButton() != nullptr && faction->getResultButton()->isEnabled(); }, 120.0));
+    EXPECT_EQ(postCount(CascadingSymbolsStage::kEndOfSpinEvent), ends);
+    const double balance = g_rMyBalance;
+    const double shown = stage->getLastWin();
+    const int64_t paid = faction->getWinAmount();
+    EXPECT_TRUE(paid == 800000 || paid == Faction::consolationFor(800000)) << paid;
+    faction->getResultButton()->activate();
+    EXPECT_EQ(g_rMyBalance - balance, static_cast<double>(paid));
+    EXPECT_EQ(stage->getLastWin() - shown, static_cast<double>(paid));
+    wait(1.9);
+    EXPECT_EQ(postCount(CascadingSymbolsStage::kEndOfSpinEvent), ends);
+    ASSERT_TRUE(waitUntil([&] { return postCount(CascadingSymbolsStage::kEndOfSpinEvent) > ends; }, 10.0));
+    EXPECT_EQ(postCount(CascadingSymbolsStage::kEndOfSpinEvent), ends + 1);
+    EXPECT_EQ(g_rMyBalance - balance, static_cast<double>(paid));
+    EXPECT_TRUE(waitUntil([this] { return !stage->isBusy(); }, 10.0));
 }
 
 }  // namespace
