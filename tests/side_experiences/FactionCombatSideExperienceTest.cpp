@@ -59,6 +59,16 @@ public:
     int done = 0;
 };
 
+// The payment by the machine's currency kind, which "valor_and_glory" does not vary.
+class CurrencyProbe : public FactionCombatSideExperience {
+public:
+    static CurrencyProbe* create() { return qx::createWith(new (std::nothrow) CurrencyProbe()); }
+    void set(int currency, int64_t amount) {
+        betCurrency = currency;
+        winAmount = amount;
+    }
+};
+
 // A window (top row first) with `left` type-1 and `right` type-0 symbols on the four outer reels, the middle
 // reel wild and the other cells of types that are no faction.
 std::string armies(int left, int right) {
@@ -462,6 +472,37 @@ TEST_F(FactionCombatSideExperienceTest, ABattlePaysThePickedSidesPrizeOrConsolat
         EXPECT_EQ(g_rMyBalance - balance, static_cast<double>(c.paid));
         EXPECT_EQ(server.requestCount("reportlastspinresult.php"), reports);
     }
+}
+
+// Coins for a coin or a gem machine, black diamonds for a black-diamond one, nothing for an unknown kind; the
+// shown win grows in every case, and every payment is reported.
+TEST_F(FactionCombatSideExperienceTest, ThePaymentGoesToTheMachinesCurrency) {
+    struct Case {
+        int currency;
+        double coins;
+        int64_t blackDiamonds;
+    };
+    const Case cases[] = {{0, 700000.0, 0}, {1, 700000.0, 0}, {2, 0.0, 700000}, {7, 0.0, 0}};
+    CurrencyProbe* probe = CurrencyProbe::create();
+    ASSERT_NE(probe, nullptr);
+    probe->retain();
+    probe->registerSideExperience(stage, callfunc_selector(ProbeValorHost::onExtraEnded));
+    const size_t before = server.requestCount("reportlastspinresult.php");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.currency);
+        const double balance = g_rMyBalance;
+        const int64_t diamonds = g_rMyBlackDiamonds;
+        const double shown = stage->getLastWin();
+        probe->set(c.currency, 700000);
+        probe->addToBalanceAndReport();
+        EXPECT_EQ(g_rMyBalance - balance, c.coins);
+        EXPECT_EQ(g_rMyBlackDiamonds - diamonds, c.blackDiamonds);
+        EXPECT_EQ(stage->getLastWin() - shown, 700000.0);
+    }
+    EXPECT_TRUE(advanceUntil(
+        [&] { return server.requestCount("reportlastspinresult.php") >= before + std::size(cases); }, 10.0));
+    probe->unregisterSideExperience();
+    probe->release();
 }
 
 // Leaving the machine mid-battle pays, reports and sends nothing: the layer goes with its actions.
