@@ -27,6 +27,7 @@
 #include "net/TaskManager.h"
 #include "nodes/Scene.h"
 #include "side_experiences/CollectSymbolWithMultipleVisualStatesSideExperienceRatesService.h"
+#include "side_experiences/DxballSideExperienceRatesService.h"
 #include "side_experiences/MigratingTallWildsSideExperienceRatesService.h"
 #include "side_experiences/RotatingWheelSideExperienceRatesService.h"
 #include "stage/BaseStage.h"
@@ -213,6 +214,11 @@ const std::vector<qxfuzz::ReplyHandler>& handlers() {
          [](HttpResponse* reply) {
              withFresh(MigratingTallWildsSideExperienceRatesService::create(), false,
                        [reply](MigratingTallWildsSideExperienceRatesService* s) { s->responsePollServer(reply); });
+         }},
+        {"DxballSideExperienceRatesService::responsePollServer", "dxball",
+         [](HttpResponse* reply) {
+             withFresh(DxballSideExperienceRatesService::create(), false,
+                       [reply](DxballSideExperienceRatesService* s) { s->responsePollServer(reply); });
          }},
     };
     return table;

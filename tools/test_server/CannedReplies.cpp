@@ -160,6 +160,12 @@ const std::vector<CannedReply>& cannedReplies() {
             // window (on every spin the free spins they win would never end).
             {"getmigratingtallwildsideexperiencerates.php",
              {{"odds_for_tall_wild_appearance", 2}, {"odds_for_tall_wild_appearance_on_result_set", 1}}},
+            // The brick game of "dxball": the game's own points, clock and prize factor.
+            {"getdxballsideexperiencerates.php",
+             {{"dxball_side_experience_block_hit_points", 1},
+              {"dxball_side_experience_finish_all_blocks_points", 20},
+              {"dxball_side_experience_game_limit_seconds", 45},
+              {"dxball_side_experience_game_prize_factor", 0.15}}},
             // Reports and analytics: taken.
             {"reportappstart.php", ok()},
             {"reportlastspinresult.php", ok()},
