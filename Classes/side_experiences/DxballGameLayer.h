@@ -16,9 +16,9 @@
 // masks are independent of these states. Notifications posted: kRemoveBallFromStackEvent (no object) for
 // each lost ball and kGameCompletedEvent with a dictionary holding the score as a double under kWinAmountKey.
 //
-// Files: DxballGameLayer.cpp (set-up, the wall, the game's states, the step), DxballGameLayerPowerUps.cpp
-// (the falling power-up, the piercing and explosion balls, the guns), DxballBrickPatternTable.cpp (the ten
-// walls).
+// Files: DxballGameLayer.cpp (set-up, the wall, the game's states), DxballGameLayerStep.cpp (the frame step
+// and touch steering), DxballGameLayerPowerUps.cpp (the falling power-up, the piercing and explosion balls,
+// the guns), DxballBrickPatternTable.cpp (the ten walls).
 
 #include <box2d/box2d.h>
 
@@ -104,7 +104,8 @@ public:
     DxballSideExperienceRatesService* getRatesService() const { return m_ratesService; }
 
     // ---- the game's steps ---------------------------------------------------------------------------------
-    // One frame: the world steps, sprites follow their bodies, recorded contacts are handled.
+    // One frame (DxballGameLayerStep.cpp): the world steps, sprites follow their bodies, recorded contacts are
+    // handled.
     void tick(float dt);
     void stopBgMusic();
     void updateTimerBarLabel();
@@ -128,7 +129,7 @@ public:
     void onBulletHitTopBorder(b2Body* bullet);
     void removeBullet(b2Body* bullet);
 
-    // ---- touch steering -------------------------------------------------------------------------------------
+    // ---- touch steering (DxballGameLayerStep.cpp) --------------------------------------------------------------
     void registerWithTouchDispatcher() override;
     bool ccTouchBegan(qx::Touch* touch, qx::Event* event) override;
     void ccTouchMoved(qx::Touch* touch, qx::Event* event) override;
