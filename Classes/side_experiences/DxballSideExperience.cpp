@@ -53,6 +53,8 @@ constexpr int kStageZOrder = 4;
 constexpr int kAboveBarsZOrder = 21;
 constexpr int kInfoPopupZOrder = 19;
 constexpr int kEndActionTag = 1701151410;
+// Ahead of the popups' own catch-all and blocker at -259, which would otherwise take the buttons' touches.
+constexpr int kButtonTouchPriority = ModalLayer::kTouchPriority - 1;
 
 // The sizes (design points) of the package's pictures, for their stand-ins.
 Size standInSize(const std::string& name) {
@@ -306,7 +308,7 @@ void DxballSideExperience::showInfoPopup() {
         ok->setTag(kInfoOkButtonTag);
         Menu* menu = Menu::create(ok, nullptr);
         menu->setPosition(Vec2::ZERO);
-        menu->setTouchPriority(ModalLayer::kTouchPriority);
+        menu->setTouchPriority(kButtonTouchPriority);
         background->addChild(menu);
     }
     stage->addChild(popup, kInfoPopupZOrder, kInfoPopupTag);
@@ -383,6 +385,7 @@ void DxballSideExperience::fireExperience(SIDE_EXPERIENCE_ENTRY_POINTS) {
         endSideExperience(0.f);
         return;
     }
+    SmartLogger::log("DxballSideExperience::fireExperience - %d ball symbols fly to the bar", static_cast<int>(symbols.size()));
     const bool fewSymbols = symbols.size() <= 3;
     for (size_t i = 0; i < symbols.size(); ++i) {
         const bool playSound = fewSymbols || RandomSource::next() % 2 == 0;
@@ -433,6 +436,7 @@ void DxballSideExperience::addBallToStack() {
     m_nCollectedBalls += 1;
     AppSettings::setNumberOfCollectedBallInDxballSideExperienceForTheme(kTheme, m_nCollectedBalls);
     const int ball = m_nCollectedBalls;
+    SmartLogger::log("DxballSideExperience::addBallToStack - ball %d of %d", ball, kMaxBalls);
     if (ball < kMaxBalls) {
         revealBlocksRow(2 * ball - 2, false);
         revealBlocksRow(2 * ball - 1, false);
@@ -567,7 +571,7 @@ void DxballSideExperience::showWinningPopup(double prize) {
         collect->setTag(kPrizeCollectButtonTag);
         Menu* menu = Menu::create(collect, nullptr);
         menu->setPosition(Vec2::ZERO);
-        menu->setTouchPriority(ModalLayer::kTouchPriority);
+        menu->setTouchPriority(kButtonTouchPriority);
         popup->addChild(menu);
     }
     playSound("you_win_popup.mp3");
