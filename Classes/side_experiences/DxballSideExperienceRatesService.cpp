@@ -82,7 +82,7 @@ void DxballSideExperienceRatesService::pollServer() {
 
 void DxballSideExperienceRatesService::responsePollServer(Ref* reply) {
     rapidjson::Document document;
-    if (!ReplyReader::read(reply, document, kWhere)) return;
+    if (!ReplyReader::read(reply, document, "DxballSideExperienceRatesService::responsePollServer")) return;
     int hitPoints = 0;
     int finishPoints = 0;
     int limitSeconds = 0;
