@@ -1,8 +1,56 @@
 #include "side_experiences/DxballSideExperienceRatesService.h"
 
+#include <rapidjson/document.h>
+
+#include <cmath>
 #include <new>
 
+#include "base/Selectors.h"
+#include "data/AppSettings.h"
+#include "net/ReplyReader.h"
+#include "net/SmartLogger.h"
+#include "net/TaskManager.h"
+#include "tools/Tools.h"
+
 using namespace qx;
+
+namespace {
+
+constexpr const char* kWhere = "DxballSideExperienceRatesService::responsePollServer";
+
+bool readCount(const rapidjson::Value& reply, const char* key, int& out) {
+    int value = 0;
+    if (!ReplyReader::readInt(reply, key, value)) {
+        SmartLogger::log("%s - %s is missing or not a 32-bit integer: the rates are kept", kWhere, key);
+        return false;
+    }
+    if (value <= 0) {
+        SmartLogger::log("%s - %s is %d, not above 0: the rates are kept", kWhere, key, value);
+        return false;
+    }
+    out = value;
+    return true;
+}
+
+// rapidjson keeps a number written with a fraction or an exponent as a double, so a plain 1 is refused here.
+bool readFactor(const rapidjson::Value& reply, const char* key, float& out) {
+    auto member = reply.FindMember(key);
+    if (member == reply.MemberEnd() || !member->value.IsDouble()) {
+        SmartLogger::log("%s - %s is missing or not a fractional number: the rates are kept", kWhere, key);
+        return false;
+    }
+    const float value = static_cast<float>(member->value.GetDouble());
+    // An infinite factor would make the prize's conversion to an integer undefined.
+    if (!std::isfinite(value) || !(value > 0.f)) {
+        SmartLogger::log("%s - %s is %g, not a finite float above 0: the rates are kept", kWhere, key,
+                         member->value.GetDouble());
+        return false;
+    }
+    out = value;
+    return true;
+}
+
+}  // namespace
 
 DxballSideExperienceRatesService* DxballSideExperienceRatesService::create() {
     return createWith(new (std::nothrow) DxballSideExperienceRatesService());
@@ -24,5 +72,28 @@ bool DxballSideExperienceRatesService::init() {
     return true;
 }
 
-// The server's values come with the rates' own reply handling; until then the defaults hold.
-void DxballSideExperienceRatesService::pollServer() {}
+void DxballSideExperienceRatesService::pollServer() {
+    TaskManager* tasks = TaskManager::getTaskManager();
+    if (!tasks) return;
+    tasks->requestServerConstants(g_baseApiUrl + kEndpoint, Tools::mapToPOST(AppSettings::getDefaultServerParams()),
+                                  g_sCurrentTheme, this,
+                                  callfuncO_selector(DxballSideExperienceRatesService::responsePollServer));
+}
+
+void DxballSideExperienceRatesService::responsePollServer(Ref* reply) {
+    rapidjson::Document document;
+    if (!ReplyReader::read(reply, document, "DxballSideExperienceRatesService::responsePollServer")) return;
+    int hitPoints = 0;
+    int finishPoints = 0;
+    int limitSeconds = 0;
+    float factor = 0.f;
+    if (!readCount(document, kBlockHitPointsKey, hitPoints) ||
+        !readCount(document, kFinishAllBlocksPointsKey, finishPoints) ||
+        !readCount(document, kGameLimitSecondsKey, limitSeconds) || !readFactor(document, kGamePrizeFactorKey, factor)) {
+        return;
+    }
+    blockHitPoints = hitPoints;
+    finishAllBlocksPoints = finishPoints;
+    gameLimitSeconds = limitSeconds;
+    gamePrizeFactor = factor;
+}

@@ -27,6 +27,7 @@
 #include "net/TaskManager.h"
 #include "nodes/Scene.h"
 #include "side_experiences/CollectSymbolWithMultipleVisualStatesSideExperienceRatesService.h"
+#include "side_experiences/DxballSideExperienceRatesService.h"
 #include "side_experiences/MigratingTallWildsSideExperienceRatesService.h"
 #include "side_experiences/MultiStepCentralStickyWildSideExperienceRatesService.h"
 #include "side_experiences/RotatingWheelSideExperienceRatesService.h"
@@ -219,6 +220,11 @@ const std::vector<qxfuzz::ReplyHandler>& handlers() {
          [](HttpResponse* reply) {
              withFresh(MultiStepCentralStickyWildSideExperienceRatesService::createWithoutPoll(), false,
                        [reply](MultiStepCentralStickyWildSideExperienceRatesService* s) { s->responsePollServer(reply); });
+         }},
+        {"DxballSideExperienceRatesService::responsePollServer", "dxball",
+         [](HttpResponse* reply) {
+             withFresh(DxballSideExperienceRatesService::create(), false,
+                       [reply](DxballSideExperienceRatesService* s) { s->responsePollServer(reply); });
          }},
     };
     return table;

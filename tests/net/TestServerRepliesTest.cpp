@@ -18,6 +18,7 @@
 #include "data/GameConstants.h"
 #include "data/Values.h"
 #include "features/LotteryDudeManagerService.h"
+#include "side_experiences/DxballSideExperienceRatesService.h"
 #include "side_experiences/MigratingTallWildsSideExperienceRatesService.h"
 #include "side_experiences/RotatingWheelSideExperienceRatesService.h"
 #include "lobby/EmailPromoLayer.h"
@@ -231,4 +232,19 @@ TEST_F(TestServerRepliesTest, TheTallWildOddsBringOneOnEveryOtherSpin) {
     EXPECT_FALSE(logged("MigratingTallWildsSideExperienceRatesService::responsePollServer"));
     EXPECT_EQ(rates->getOddsForTallWildAppearence(), 2);
     EXPECT_EQ(rates->getOddsForTallWildAppearenceOnResultSet(), 1);
+}
+
+// The brick game's rates are the game's own and are taken whole (one bad member would keep all four).
+TEST_F(TestServerRepliesTest, TheBrickGameRatesAreTakenWhole) {
+    DxballSideExperienceRatesService* rates = DxballSideExperienceRatesService::create();
+    ASSERT_NE(rates, nullptr);
+    rates->gameLimitSeconds = 1;
+    rates->responsePollServer(
+        HttpResponse::create(200, cannedBody(DxballSideExperienceRatesService::kEndpoint), "dxball"));
+    EXPECT_FALSE(logged("Parse Error"));
+    EXPECT_FALSE(logged("DxballSideExperienceRatesService::responsePollServer"));
+    EXPECT_EQ(rates->blockHitPoints, 1);
+    EXPECT_EQ(rates->finishAllBlocksPoints, 20);
+    EXPECT_EQ(rates->gameLimitSeconds, 45);
+    EXPECT_EQ(rates->gamePrizeFactor, 0.15f);
 }

@@ -167,6 +167,12 @@ const std::vector<CannedReply>& cannedReplies() {
               {"multi_step_sticky_wild_side_experience_spins_in_third_state", 3},
               {"multi_step_sticky_wild_side_experience_state_two_line_win_factor", 0.125},
               {"multi_step_sticky_wild_side_experience_state_three_line_win_factor", 0.125}}},
+            // The brick game of "dxball": the game's own points, clock and prize factor.
+            {"getdxballsideexperiencerates.php",
+             {{"dxball_side_experience_block_hit_points", 1},
+              {"dxball_side_experience_finish_all_blocks_points", 20},
+              {"dxball_side_experience_game_limit_seconds", 45},
+              {"dxball_side_experience_game_prize_factor", 0.15}}},
             // Reports and analytics: taken.
             {"reportappstart.php", ok()},
             {"reportlastspinresult.php", ok()},
