@@ -518,6 +518,7 @@ void RedemptionGameSideExperience::popSummary() {
     const int64_t count = m_nCount;
     const Size window = Director::getInstance()->getWinSize();
 
+    if (Node* parent = getParent()) parent->reorderChild(this, kSummaryLayerZOrder);
     m_pSummaryModal = ModalLayer::create();
     if (m_pSummaryModal) {
         addChild(m_pSummaryModal, kModalZOrder);
@@ -627,6 +628,9 @@ void RedemptionGameSideExperience::removeGameNodes() {
     m_vPrizeLabels.clear();
     m_vPrizeValues.clear();
     if (m_pCounterLabel) m_pCounterLabel->setString("");
+    if (Node* parent = getParent()) {
+        if (getZOrder() != kLayerZOrder) parent->reorderChild(this, kLayerZOrder);
+    }
 }
 
 void RedemptionGameSideExperience::onCloseSummary(Ref*) {

@@ -42,6 +42,8 @@ class SymbolSprite;
 class RedemptionGameSideExperience : public SideExperience {
 public:
     static constexpr int kLayerZOrder = 6;
+    // While the summary is open the layer stands above the stage's bars (9), so its collect button shows.
+    static constexpr int kSummaryLayerZOrder = 21;
     static constexpr int kButtonsZOrder = 15;
     static constexpr int kModalZOrder = 22;
     static constexpr int kSummaryZOrder = 27;

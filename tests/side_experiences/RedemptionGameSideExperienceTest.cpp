@@ -433,6 +433,7 @@ TEST_F(RedemptionGameSideExperienceTest, TheStopAndTheCollectActOnceAndPayThePri
         EXPECT_EQ(game->getSummary()->getZOrder(), Game::kSummaryZOrder);
         ASSERT_NE(game->getSummaryModalLayer(), nullptr);
         EXPECT_EQ(game->getSummaryModalLayer()->getZOrder(), Game::kModalZOrder);
+        EXPECT_GT(game->getZOrder(), 9) << "the summary shows above the stage's bars";
         advanceSeconds(3.5);
 
         const double balance = g_rMyBalance;
@@ -466,6 +467,7 @@ TEST_F(RedemptionGameSideExperienceTest, TheStopAndTheCollectActOnceAndPayThePri
         EXPECT_TRUE(game->getLights().empty());
         EXPECT_TRUE(game->getPrizeLabels().empty());
         EXPECT_EQ(game->getCounterLabel()->getString(), "");
+        EXPECT_EQ(game->getZOrder(), Game::kLayerZOrder);
         advanceSeconds(0.3);
         EXPECT_EQ(host->callbacks, 0);
         advanceSeconds(0.1);
