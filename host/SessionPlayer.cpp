@@ -654,7 +654,11 @@ qx::Node* namedButton(const std::string& name) {
         RetroStyleSlotMachine* retro = RetroStyleSlotMachine::Instance();
         return retro && retro == stage ? retro->getPaytableCloseButton() : nullptr;
     }
-    return SceneQuery::findShownNode(qx::Director::getInstance()->getRunningScene(), 0, name);
+    // A name that reads as a whole number is a tag, as for expect-node (a machine's own button).
+    long long tag = 0;
+    const bool byTag = readWholeNumber(name, INT_MIN, INT_MAX, tag);
+    return SceneQuery::findShownNode(qx::Director::getInstance()->getRunningScene(), static_cast<int>(tag),
+                                     byTag ? "" : name);
 }
 
 }  // namespace

@@ -93,6 +93,9 @@ RULES = [
     # The tesla coil's tank is glass: its charge bars show through it.
     (r"^tank_bar_tesla_coil$", "frame"),
     (r"^trail_ui_bg(_|$)", "frame"),
+    # The redemption game's lights: a badge when off, a glow when lit, so the running light shows.
+    (r"^light_01_(arcade|lady_claus)$", "badge"),
+    (r"^light_02_(arcade|lady_claus)$", "glow"),
     (r"^(lobby_bg|thememainbg|bg_init|bonusboxselectbg|bg_vip_lounge)$", "background"),
     (r"^bg_init_logo$", "logo"),
     (r"^(mega-win|bigwin)", "win_title"),

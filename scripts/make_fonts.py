@@ -72,6 +72,14 @@ for name, px, colour in (("average_bet_font", 36, WHITE), ("bar_reaction_font", 
                          ("win_screen_font", 120, (255, 214, 80))):
     FEATURE_FONTS.append(("Images/Big/Stage/Underwater_mystery",
                           "multi_step_central_wild_side_exceprience_" + name + "_underwater_mystery", px, colour))
+# The redemption game's counter, prize and summary fonts.
+for folder, tag, fonts in (("Arcade", "arcade", (("Lovelo-Red", 48, (255, 70, 60)),
+                                                 ("Lovelo-Dark-Purple", 48, (110, 40, 150)))),
+                           ("Lady_claus", "lady_claus", (("Lovelo-Yellow", 48, (255, 220, 50)),
+                                                         ("Lovelo-White", 48, WHITE),
+                                                         ("Lovelo-White-Summery", 72, WHITE)))):
+    for name, px, colour in fonts:
+        FEATURE_FONTS.append(("Images/Big/Stage/" + folder, name + "_" + tag, px, colour))
 for currency, colour in (("Miso_Yellow_coins_", (255, 220, 50)), ("Miso_Pink_gems_", (255, 110, 200)),
                          ("Miso_Blue_BD_", (90, 170, 255))):
     for size_name, px in (("big", 72), ("medium", 52), ("small", 36)):
