@@ -16,10 +16,10 @@
 #include "data/Values.h"
 #include "machines/CascadingSymbolStageWithSideExperienceEntryPoints.h"
 #include "machines/ScriptedCascadeProbe.h"
-#include "nodes/Layer.h"
 #include "nodes/ProgressTimer.h"
 #include "platform/AudioEngine.h"
 #include "side_experiences/ElectrifiedSymbolsSideExperience.h"
+#include "side_experiences/SymbolChangeFixture.h"
 #include "sprites/Animation.h"
 #include "sprites/Sprite.h"
 #include "sprites/SpriteFrameCache.h"
@@ -74,13 +74,6 @@ public:
     void setLowQuality(bool low) { isLowQualityDevice = low; }
 };
 
-class Plain : public qx::Layer {
-public:
-    static Plain* create() { return qx::createWith(new (std::nothrow) Plain()); }
-    void onDone() { ++calls; }
-    int calls = 0;
-};
-
 // No line of three from the left on any payline: nothing cascades on these.
 constexpr const char* kQuietWindow =
     "01234"
@@ -91,25 +84,13 @@ constexpr const char* kFourSevens =
     "56717"
     "34567";
 
-class ElectrifiedSymbolsSideExperienceTest : public stagetest::StageFixture {
+class ElectrifiedSymbolsSideExperienceTest : public sidetest::SymbolChangeFixture {
 protected:
-    ProbeTeslaHost* openTesla(int speed = 0) {
-        ProbeTeslaHost* stage = openAs<ProbeTeslaHost>("tesla_coil");
-        if (!stage) return nullptr;
-        qxtest::putWallet(1e9, 1000000, 0);
-        // The machine bets gems: the one-time confirmation of that would refuse the first spin.
-        AppSettings::setDidSeeAboutToBetWithGemsPopup(true);
-        stage->m_nSpinSpeed = speed;
-        stage->setSpinSpeedState(speed);
-        return stage;
-    }
+    ProbeTeslaHost* openTesla(int speed = 0) { return openHost<ProbeTeslaHost>("tesla_coil", speed); }
 
     // The host's own coil.
     static ElectrifiedSymbolsSideExperience* coilOf(ProbeTeslaHost* stage) {
-        for (SideExperience* side : stage->getSideExperiences()) {
-            if (auto* coil = dynamic_cast<ElectrifiedSymbolsSideExperience*>(side)) return coil;
-        }
-        return nullptr;
+        return experienceOf<ElectrifiedSymbolsSideExperience>(stage);
     }
 
     // A coil of the test beside the host's own, registered with the host the same way; the host never fires
@@ -236,10 +217,10 @@ TEST_F(ElectrifiedSymbolsSideExperienceTest, TheFrameAnimationsAndTheirLowQualit
 }
 
 TEST_F(ElectrifiedSymbolsSideExperienceTest, OnAnyOtherTargetNothingIsBuiltAndItAnswersNo) {
-    qx::RefPtr<Plain> plain(Plain::create());
+    qx::RefPtr<sidetest::PlainTarget> plain(sidetest::PlainTarget::create());
     qx::RefPtr<ElectrifiedSymbolsSideExperience> coil(ElectrifiedSymbolsSideExperience::create());
     ASSERT_TRUE(coil);
-    coil->registerSideExperience(plain.get(), callfunc_selector(Plain::onDone));
+    coil->registerSideExperience(plain.get(), callfunc_selector(sidetest::PlainTarget::onDone));
     EXPECT_EQ(coil->getParent(), nullptr);
     EXPECT_EQ(coil->getPanelNode(), nullptr);
     EXPECT_TRUE(coil->getBarSprites().empty());
