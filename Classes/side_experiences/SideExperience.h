@@ -69,6 +69,10 @@ protected:
     void detachFromHost();
     // Calls the host's completion operation; nothing without a host.
     void notifyTarget();
+    // Adds the theme's particle effect to the parent at the point and depth and stops its emission after the
+    // seconds (it removes itself once its last particles are gone); nothing without a parent or the effect.
+    static void playTimedEffect(qx::Node* parent, const std::string& name, const std::string& theme,
+                                const qx::Vec2& point, int depth, float seconds);
 
     // Not owned: the host that registered this one; nullptr when unregistered.
     qx::Ref* m_pTarget = nullptr;
