@@ -1,6 +1,7 @@
 #include "side_experiences/SideExperience.h"
 
 #include "actions/Actions.h"
+#include "machines/BaseStageWithSideExperienceEntryPoints.h"
 #include "particles/ParticleSystemQuad.h"
 #include "tools/TZFuncHelper.h"
 #include "tools/Tools.h"
@@ -52,6 +53,10 @@ void SideExperience::attachToHost(qx::Ref* target, qx::SEL_CallFunc selector) {
 void SideExperience::stayOnHost() {
     auto* host = dynamic_cast<qx::Node*>(m_pTarget);
     if (host && !getParent()) host->addChild(this);
+}
+
+BaseStageWithSideExperienceEntryPoints* SideExperience::host() const {
+    return dynamic_cast<BaseStageWithSideExperienceEntryPoints*>(m_pTarget);
 }
 
 void SideExperience::detachFromHost() {
