@@ -28,18 +28,13 @@ namespace {
 
 using Cross = CascadeColsRowsCrossSideExperience;
 
-class ProbeElementalHost : public cascadetest::ScriptedCascade<CascadingSymbolStageWithSideExperienceEntryPoints> {
+class ProbeElementalHost : public sidetest::ProbeCascadeHost {
 public:
     static ProbeElementalHost* create() { return qx::createWith(new (std::nothrow) ProbeElementalHost()); }
-    void onNextSideExperienceEnded() override {
-        ++callbacks;
-        CascadingSymbolStageWithSideExperienceEntryPoints::onNextSideExperienceEnded();
-    }
     void collapseSymbols() override {
         ++collapses;
         CascadingSymbolStageWithSideExperienceEntryPoints::collapseSymbols();
     }
-    int callbacks = 0;
     int collapses = 0;
 };
 

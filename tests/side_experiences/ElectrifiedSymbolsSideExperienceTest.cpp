@@ -35,18 +35,9 @@ using cascadetest::typeOf;
 using cascadetest::typeOfCode;
 constexpr int kWild = 15;
 
-class ProbeTeslaHost : public cascadetest::ScriptedCascade<CascadingSymbolStageWithSideExperienceEntryPoints> {
+class ProbeTeslaHost : public sidetest::ProbeCascadeHost {
 public:
     static ProbeTeslaHost* create() { return qx::createWith(new (std::nothrow) ProbeTeslaHost()); }
-
-    void onNextSideExperienceEnded() override {
-        ++callbacks;
-        CascadingSymbolStageWithSideExperienceEntryPoints::onNextSideExperienceEnded();
-    }
-    void onAllCascadeEnd() override {
-        ++allCascadeEnds;
-        CascadingSymbolStageWithSideExperienceEntryPoints::onAllCascadeEnd();
-    }
 
     // The window as the host reads its result.
     std::string windowText() {
@@ -61,9 +52,6 @@ public:
         const std::string text = windowText();
         return static_cast<int>(std::count(text.begin(), text.end(), 'W'));
     }
-
-    int callbacks = 0;
-    int allCascadeEnds = 0;
 };
 
 // The side experience with its charges in reach.
