@@ -522,24 +522,19 @@ void HauntedHouseStage::displayHauntedHouseInfo() {
         if (item) item->setPosition(at);
         return item;
     };
+    // A player who has been in before closes the info at the top right; a first one starts the machine from a
+    // play button beside the pay table's.
+    const bool entered = AppSettings::getDidEnterHauntedHouseStage();
     std::vector<MenuItem*> items;
-    if (AppSettings::getDidEnterHauntedHouseStage()) {
-        items.push_back(button("pay_table_button", "pay_table_button_1",
-                               menu_selector(HauntedHouseStage::displayPayTable),
-                               Vec2(0.5f * window.width + margin, 0.08f * window.height)));
-        MenuItem* close = button("exit", "exit_1", menu_selector(HauntedHouseStage::onInfoPlayNow),
-                                 Vec2(0.9f * window.width + margin, 0.9f * window.height));
-        if (close) close->setTag(kInfoCloseButtonTag);
-        items.push_back(close);
-    } else {
-        items.push_back(button("pay_table_button", "pay_table_button_1",
-                               menu_selector(HauntedHouseStage::displayPayTable),
-                               Vec2(0.32f * window.width + margin, 0.08f * window.height)));
-        MenuItem* start = button("play_machine", "play_machine_1", menu_selector(HauntedHouseStage::onInfoPlayNow),
-                                 Vec2(0.67f * window.width + margin, 0.08f * window.height));
-        if (start) start->setTag(kInfoCloseButtonTag);
-        items.push_back(start);
-    }
+    items.push_back(button("pay_table_button", "pay_table_button_1", menu_selector(HauntedHouseStage::displayPayTable),
+                           Vec2((entered ? 0.5f : 0.32f) * window.width + margin, 0.08f * window.height)));
+    MenuItem* close = entered
+                          ? button("exit", "exit_1", menu_selector(HauntedHouseStage::onInfoPlayNow),
+                                   Vec2(0.9f * window.width + margin, 0.9f * window.height))
+                          : button("play_machine", "play_machine_1", menu_selector(HauntedHouseStage::onInfoPlayNow),
+                                   Vec2(0.67f * window.width + margin, 0.08f * window.height));
+    if (close) close->setTag(kInfoCloseButtonTag);
+    items.push_back(close);
     items.erase(std::remove(items.begin(), items.end(), nullptr), items.end());
     if (Menu* menu = Menu::createWithItems(items)) {
         menu->setTouchPriority(ModalLayer::kTouchPriority);

@@ -21,7 +21,6 @@
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "stage/PositionSetting.h"
-#include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
 #include "tools/StandInPicture.h"
 #include "tools/Tools.h"
@@ -174,14 +173,9 @@ void HauntedSack::shootCoinsAtBalance(int count) {
         coin->setVisible(false);
         coin->setTag(i == count - 1 ? 1 : 0);
         m_pSackPicture->addChild(coin, 9);
-        BezierConfig curve;
-        curve.controlPoint_1 = Vec2(target.x + 60.f, target.y);
-        curve.controlPoint_2 = Vec2(target.x + 20.f, target.y);
-        curve.endPosition = target;
-        const float flight = 1.f / static_cast<float>(1 + RandomSource::nextModulo(5));
-        coin->runAction(Sequence::create(
-            DelayTime::create(0.1f * static_cast<float>(i)), Show::create(), BezierTo::create(flight, curve),
-            CallFuncN::create(this, callfuncN_selector(HauntedSack::removeSprite)), nullptr));
+        coin->runAction(Sequence::create(Tools::surpriseFlight(i, target),
+                                         CallFuncN::create(this, callfuncN_selector(HauntedSack::removeSprite)),
+                                         nullptr));
     }
 }
 

@@ -10,7 +10,6 @@
 #include "data/Values.h"
 #include "machines/CascadingSymbolStageWithSideExperienceEntryPoints.h"
 #include "net/SmartLogger.h"
-#include "particles/ParticleSystemQuad.h"
 #include "sprites/Sprite.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolSprite.h"
@@ -254,30 +253,13 @@ void CascadeColsRowsCrossSideExperience::playElementalEffects() {
 void CascadeColsRowsCrossSideExperience::playEffectByNameWithSprite(const std::string& name, SymbolSprite* symbol,
                                                                     float duration) {
     Sprite* picture = symbol ? symbol->getSprite() : nullptr;
-    Node* parent = picture ? picture->getParent() : nullptr;
-    if (!parent) return;
-    ParticleSystemQuad* effect = Tools::emitterByStageWithStage(name, kTheme);
-    if (!effect) return;
-    effect->setAutoRemoveOnFinish(true);
-    effect->setPositionType(ParticleSystem::PositionType::FREE);
-    effect->setPosition(picture->getPosition());
-    parent->addChild(effect, picture->getZOrder());
-    effect->runAction(Sequence::create(DelayTime::create(duration),
-                                       TZFuncHelper::create([effect] { effect->stopSystem(); }), nullptr));
+    if (!picture) return;
+    playTimedEffect(picture->getParent(), name, kTheme, picture->getPosition(), picture->getZOrder(), duration);
 }
 
 void CascadeColsRowsCrossSideExperience::playEffectByNameWithPosition(const std::string& name, const Vec2& point,
                                                                       float duration) {
-    Node* parent = getParent();
-    if (!parent) return;
-    ParticleSystemQuad* effect = Tools::emitterByStageWithStage(name, kTheme);
-    if (!effect) return;
-    effect->setAutoRemoveOnFinish(true);
-    effect->setPositionType(ParticleSystem::PositionType::FREE);
-    effect->setPosition(point);
-    parent->addChild(effect, kAreaEffectDepth);
-    effect->runAction(Sequence::create(DelayTime::create(duration),
-                                       TZFuncHelper::create([effect] { effect->stopSystem(); }), nullptr));
+    playTimedEffect(getParent(), name, kTheme, point, kAreaEffectDepth, duration);
 }
 
 // ---- notifications -----------------------------------------------------------------------------------------

@@ -115,14 +115,12 @@ void ChallengeSideExperience::registerSideExperience(Ref* target, SEL_CallFunc s
 
 void ChallengeSideExperience::unregisterSideExperience() {
     QX_SAFE_RELEASE_NULL(m_pCurrentChallenge);
-    m_pTarget = nullptr;
-    m_pSelector = nullptr;
     m_bFiring = false;
     observeLongEvents(false);
     NotificationCenter::getInstance()->removeObserver(this, kSpinStartEvent);
     if (m_pCountdown && m_pCountdown->getRemainingDuration() > 0.f) m_pCountdown->pauseTimer();
     // Last: leaving the host may free this one.
-    if (getParent()) removeFromParentAndCleanup(true);
+    detachFromHost();
 }
 
 void ChallengeSideExperience::observeLongEvents(bool observe) {

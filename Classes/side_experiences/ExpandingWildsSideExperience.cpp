@@ -88,10 +88,6 @@ bool ExpandingWildsSideExperience::init() {
     return true;
 }
 
-BaseStageWithSideExperienceEntryPoints* ExpandingWildsSideExperience::host() const {
-    return dynamic_cast<BaseStageWithSideExperienceEntryPoints*>(m_pTarget);
-}
-
 void ExpandingWildsSideExperience::clearColumns() {
     std::fill(std::begin(m_bColumns), std::end(m_bColumns), false);
 }
@@ -121,10 +117,8 @@ void ExpandingWildsSideExperience::unregisterSideExperience() {
     }
     stopAllActions();
     m_bFiring = false;
-    m_pTarget = nullptr;
-    m_pSelector = nullptr;
     // The stage may hold the last reference: this goes last.
-    if (getParent()) removeFromParentAndCleanup(true);
+    detachFromHost();
 }
 
 void ExpandingWildsSideExperience::endCurrentExperience() {

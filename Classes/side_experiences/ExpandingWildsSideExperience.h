@@ -80,7 +80,6 @@ protected:
     ExpandingWildsSideExperience() = default;
 
 private:
-    BaseStageWithSideExperienceEntryPoints* host() const;
     void clearColumns();
     void endAfter(float delay);
     void playSound(const char* name);

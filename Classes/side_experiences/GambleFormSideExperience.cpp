@@ -108,10 +108,6 @@ bool GambleFormSideExperience::init() {
     return true;
 }
 
-BaseStageWithSideExperienceEntryPoints* GambleFormSideExperience::host() const {
-    return dynamic_cast<BaseStageWithSideExperienceEntryPoints*>(m_pTarget);
-}
-
 void GambleFormSideExperience::registerSideExperience(Ref* target, SEL_CallFunc selector) {
     storeTarget(target, selector);
     m_sTheme = g_sCurrentTheme;

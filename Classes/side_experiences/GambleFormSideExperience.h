@@ -143,7 +143,6 @@ protected:
     GambleFormSideExperience() = default;
 
 private:
-    BaseStageWithSideExperienceEntryPoints* host() const;
     void releaseGambles();
     void releaseScreen();
     void recomputeTotalGambleBet();

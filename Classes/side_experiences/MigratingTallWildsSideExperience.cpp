@@ -86,10 +86,6 @@ bool MigratingTallWildsSideExperience::init() {
     return true;
 }
 
-BaseStageWithSideExperienceEntryPoints* MigratingTallWildsSideExperience::host() const {
-    return dynamic_cast<BaseStageWithSideExperienceEntryPoints*>(m_pTarget);
-}
-
 bool MigratingTallWildsSideExperience::isListenerOfSpinMachineType() const {
     return host() != nullptr;
 }
@@ -185,10 +181,8 @@ void MigratingTallWildsSideExperience::unregisterSideExperience() {
     releaseAll();
     m_bFiring = false;
     m_bAwardPending = false;
-    m_pTarget = nullptr;
-    m_pSelector = nullptr;
     // The stage may hold the last reference: this goes last.
-    if (getParent()) removeFromParentAndCleanup(true);
+    detachFromHost();
 }
 
 void MigratingTallWildsSideExperience::setTallWild(Node* node) {

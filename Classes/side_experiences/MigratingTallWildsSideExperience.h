@@ -111,7 +111,6 @@ protected:
     MigratingTallWildsSideExperience() = default;
 
 private:
-    BaseStageWithSideExperienceEntryPoints* host() const;
     bool isFreeSpins() const;
     void setTallWild(qx::Node* node);
     void setAnchor(qx::Sprite* anchor);

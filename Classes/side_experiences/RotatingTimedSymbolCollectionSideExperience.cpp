@@ -18,7 +18,6 @@
 #include "menus/MenuItem.h"
 #include "net/SmartLogger.h"
 #include "nodes/ProgressTimer.h"
-#include "particles/ParticleSystemQuad.h"
 #include "sprites/Sprite.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolSprite.h"
@@ -559,16 +558,7 @@ void RotatingTimedSymbolCollectionSideExperience::shootMarkFromSymbolToCounterAn
 void RotatingTimedSymbolCollectionSideExperience::playEffectByNameWithPosition(const std::string& name,
                                                                                const Vec2& point, float seconds) {
     if (m_bRunInSimulationMode) return;
-    Node* parent = getParent();
-    if (!parent) return;
-    ParticleSystemQuad* effect = Tools::emitterByStageWithStage(name, kTheme);
-    if (!effect) return;
-    effect->setAutoRemoveOnFinish(true);
-    effect->setPositionType(ParticleSystem::PositionType::FREE);
-    effect->setPosition(point);
-    parent->addChild(effect, kOverlayZOrder);
-    effect->runAction(Sequence::create(DelayTime::create(seconds),
-                                       TZFuncHelper::create([effect] { effect->stopSystem(); }), nullptr));
+    playTimedEffect(getParent(), name, kTheme, point, kOverlayZOrder, seconds);
 }
 
 // ---- display -------------------------------------------------------------------------------------------------

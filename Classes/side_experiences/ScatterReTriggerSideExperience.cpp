@@ -50,10 +50,6 @@ int ScatterReTriggerSideExperience::returnNumberOfFreeSpinsBonus() {
     return 1;
 }
 
-BaseStageWithSideExperienceEntryPoints* ScatterReTriggerSideExperience::host() const {
-    return dynamic_cast<BaseStageWithSideExperienceEntryPoints*>(m_pTarget);
-}
-
 void ScatterReTriggerSideExperience::registerSideExperience(Ref* target, SEL_CallFunc selector) {
     storeTarget(target, selector);
     m_bFiring = false;

@@ -58,7 +58,6 @@ protected:
     ScatterReTriggerSideExperience() = default;
 
 private:
-    BaseStageWithSideExperienceEntryPoints* host() const;
     void endAfter(float delay);
 
     bool m_bFiring = false;

@@ -1,5 +1,11 @@
 #include "side_experiences/SideExperience.h"
 
+#include "actions/Actions.h"
+#include "machines/BaseStageWithSideExperienceEntryPoints.h"
+#include "particles/ParticleSystemQuad.h"
+#include "tools/TZFuncHelper.h"
+#include "tools/Tools.h"
+
 SideExperience* SideExperience::s_pCompleting = nullptr;
 
 bool SideExperience::doesSideExperienceAppearsOnTheme(const std::string&) {
@@ -49,8 +55,25 @@ void SideExperience::stayOnHost() {
     if (host && !getParent()) host->addChild(this);
 }
 
+BaseStageWithSideExperienceEntryPoints* SideExperience::host() const {
+    return dynamic_cast<BaseStageWithSideExperienceEntryPoints*>(m_pTarget);
+}
+
 void SideExperience::detachFromHost() {
     m_pTarget = nullptr;
     m_pSelector = nullptr;
     if (getParent()) removeFromParentAndCleanup(true);
+}
+
+void SideExperience::playTimedEffect(qx::Node* parent, const std::string& name, const std::string& theme,
+                                     const qx::Vec2& point, int depth, float seconds) {
+    if (!parent) return;
+    qx::ParticleSystemQuad* effect = Tools::emitterByStageWithStage(name, theme);
+    if (!effect) return;
+    effect->setAutoRemoveOnFinish(true);
+    effect->setPositionType(qx::ParticleSystem::PositionType::FREE);
+    effect->setPosition(point);
+    parent->addChild(effect, depth);
+    effect->runAction(qx::Sequence::create(qx::DelayTime::create(seconds),
+                                           TZFuncHelper::create([effect] { effect->stopSystem(); }), nullptr));
 }

@@ -18,6 +18,8 @@
 #include "base/Selectors.h"
 #include "nodes/Layer.h"
 
+class BaseStageWithSideExperienceEntryPoints;
+
 enum SIDE_EXPERIENCE_ENTRY_POINTS {
     ENTRY_POINT_MATCH_POST_EXPLOSIONS = 0,
     // The cascading host's point after registration and at every spin start; never fired.
@@ -67,8 +69,14 @@ protected:
     // attaching a kind shares when it builds nothing on that host.
     void stayOnHost();
     void detachFromHost();
+    // The stored host when it is the line host; nullptr under any other host or none.
+    BaseStageWithSideExperienceEntryPoints* host() const;
     // Calls the host's completion operation; nothing without a host.
     void notifyTarget();
+    // Adds the theme's particle effect to the parent at the point and depth and stops its emission after the
+    // seconds (it removes itself once its last particles are gone); nothing without a parent or the effect.
+    static void playTimedEffect(qx::Node* parent, const std::string& name, const std::string& theme,
+                                const qx::Vec2& point, int depth, float seconds);
 
     // Not owned: the host that registered this one; nullptr when unregistered.
     qx::Ref* m_pTarget = nullptr;

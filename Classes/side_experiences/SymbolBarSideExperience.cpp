@@ -98,10 +98,6 @@ bool SymbolBarSideExperience::init() {
     return SideExperience::init();
 }
 
-BaseStageWithSideExperienceEntryPoints* SymbolBarSideExperience::host() const {
-    return dynamic_cast<BaseStageWithSideExperienceEntryPoints*>(m_pTarget);
-}
-
 bool SymbolBarSideExperience::isListenerOfSpinMachineType() const {
     return host() != nullptr;
 }
@@ -137,10 +133,8 @@ void SymbolBarSideExperience::unregisterSideExperience() {
     NotificationCenter::getInstance()->removeAllObservers(this);
     stopAllActions();
     m_bFiring = false;
-    m_pTarget = nullptr;
-    m_pSelector = nullptr;
     // The stage may hold the last reference: this goes last.
-    if (getParent()) removeFromParentAndCleanup(true);
+    detachFromHost();
 }
 
 void SymbolBarSideExperience::endCurrentExperience() {

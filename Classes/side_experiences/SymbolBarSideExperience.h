@@ -103,7 +103,6 @@ protected:
     SymbolBarSideExperience() = default;
 
 private:
-    BaseStageWithSideExperienceEntryPoints* host() const;
     void loadUI();
     void shootMarkFromSymbolToCounterAndIncreaseCount(SymbolSprite* symbol, bool isLast);
     void onLastMarkLanded();

@@ -47,6 +47,17 @@ Animation* SymbolEffectTools::frameAnimation(const char* baseName, int count, fl
     return animation;
 }
 
+std::vector<int> SymbolEffectTools::neighbourCells(int index, int rowReach, int columnReach) {
+    std::vector<int> cells;
+    if (index < 0 || index > 14) return cells;
+    const int row = index / 5;
+    for (int k = 1; k <= rowReach && index - k >= 0 && (index - k) / 5 == row; ++k) cells.push_back(index - k);
+    for (int k = 1; k <= rowReach && index + k <= 14 && (index + k) / 5 == row; ++k) cells.push_back(index + k);
+    for (int k = 1; k <= columnReach && index - 5 * k >= 0; ++k) cells.push_back(index - 5 * k);
+    for (int k = 1; k <= columnReach && index + 5 * k <= 14; ++k) cells.push_back(index + 5 * k);
+    return cells;
+}
+
 std::vector<bool> SymbolEffectTools::chanceSounds(size_t count) {
     std::vector<bool> plays;
     plays.reserve(count);

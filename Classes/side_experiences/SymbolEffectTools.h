@@ -1,8 +1,8 @@
 #pragma once
 // The small steps the symbol-changing side experiences share (the neighbours turned wild, the lower symbols
 // exploded, the petrified neighbours, the chess knights): frame animations of a machine's pictures, the chance
-// sounds of many symbols acting at once, the shrink-and-pop of a symbol turning wild, and a node's place on
-// the machine screen.
+// sounds of many symbols acting at once, the neighbours of a window cell, the shrink-and-pop of a symbol turning wild,
+// and a node's place on the machine screen.
 
 #include <functional>
 #include <string>
@@ -32,6 +32,9 @@ public:
     // frame cache under its frame name first, spread evenly over the duration; nullptr without frames.
     static qx::Animation* frameAnimation(const char* baseName, int count, float duration, bool restoreOriginalFrame,
                                          const std::string& theme, float side, const char* owner);
+    // The cells of the 5 x 3 window (grid index, top row first) up to the reaches away from the index: left
+    // and right within its row, then up and down its reel, never wrapping; none for an index outside 0..14.
+    static std::vector<int> neighbourCells(int index, int rowReach, int columnReach);
     // Whether each of `count` symbols acting together plays its sound: the first always, every later one on a
     // draw of 0 of three, so the sounds do not pile up.
     static std::vector<bool> chanceSounds(size_t count);

@@ -103,13 +103,8 @@ std::vector<SymbolSprite*> SymbolExplodesNearbySymbolsSideExperience::getTrigger
 std::vector<SymbolSprite*> SymbolExplodesNearbySymbolsSideExperience::gatherAffectedSymbolsAroundTrigger(
     int index, int rowReach, int columnReach) {
     BaseStage* stage = lineHost();
-    const int row = getRowIndexFromSymbolIndex(index);
-    if (!stage || row < 0) return {};
-    std::vector<int> cells;
-    for (int k = 1; k <= rowReach && getRowIndexFromSymbolIndex(index - k) == row; ++k) cells.push_back(index - k);
-    for (int k = 1; k <= rowReach && getRowIndexFromSymbolIndex(index + k) == row; ++k) cells.push_back(index + k);
-    for (int k = 1; k <= columnReach && index - 5 * k >= 0; ++k) cells.push_back(index - 5 * k);
-    for (int k = 1; k <= columnReach && index + 5 * k <= 14; ++k) cells.push_back(index + 5 * k);
+    if (!stage) return {};
+    const std::vector<int> cells = SymbolEffectTools::neighbourCells(index, rowReach, columnReach);
     const std::vector<SymbolSprite*> window = stage->getResultSymbolSprites();
     const std::vector<int> triggerTypes = getTriggeringSymbolsTypeForStage(g_sCurrentTheme);
     std::vector<SymbolSprite*> affected;

@@ -121,24 +121,7 @@ std::vector<SymbolSprite*> SymbolTransfersNeighborsToWildSideExperience::getTrig
 
 std::vector<SymbolSprite*> SymbolTransfersNeighborsToWildSideExperience::gatherAffectedSymbolsAroundTrigger(
     int index, int rowReach, int columnReach) {
-    std::vector<int> cells;
-    const int row = getRowIndexFromSymbolIndex(index);
-    const int reel = getColumnIndexFromSymbolIndex(index);
-    if (row < 0) return {};
-    for (int k = 1; k <= rowReach && index - k >= 0 && getRowIndexFromSymbolIndex(index - k) == row; ++k) {
-        cells.push_back(index - k);
-    }
-    for (int k = 1; k <= rowReach && index + k <= 14 && getRowIndexFromSymbolIndex(index + k) == row; ++k) {
-        cells.push_back(index + k);
-    }
-    for (int k = 1; k <= columnReach && index - 5 * k >= 0 && getColumnIndexFromSymbolIndex(index - 5 * k) == reel;
-         ++k) {
-        cells.push_back(index - 5 * k);
-    }
-    for (int k = 1; k <= columnReach && index + 5 * k <= 14 && getColumnIndexFromSymbolIndex(index + 5 * k) == reel;
-         ++k) {
-        cells.push_back(index + 5 * k);
-    }
+    const std::vector<int> cells = SymbolEffectTools::neighbourCells(index, rowReach, columnReach);
     const std::vector<int> triggerTypes = getTriggeringSymbolsTypeForStage(g_sCurrentTheme);
     std::vector<SymbolSprite*> affected;
     for (int cell : cells) {

@@ -145,9 +145,8 @@ void TrailSideExperience::unregisterSideExperience() {
     }
     stopAllActions();
     m_pStage = nullptr;
-    storeTarget(nullptr, nullptr);
     // Last: leaving the stage may free this one.
-    removeFromParentAndCleanup(true);
+    detachFromHost();
 }
 
 int TrailSideExperience::multiplierOfKind(int kind) {

@@ -3,15 +3,20 @@
 // from fireExperience, later (complete()) or never, and a line-win factor. Every question and firing goes
 // into a shared log as "<name> ask <point>", "<name> fire <point>" and "<name> fired <point>" (the return of
 // fireExperience), so a test reads the order in which the host asked. And a line host with none of its own,
-// for the tests of one experience.
+// for the tests of one experience, with the set-up of those tests, and a target that is no host.
 
 #include <new>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "data/AppSettings.h"
 #include "machines/BaseStageWithSideExperienceEntryPoints.h"
+#include "nodes/Layer.h"
 #include "side_experiences/SideExperience.h"
+#include "stage/StageFixture.h"
+#include "support/GameTest.h"
+#include "tools/RandomSource.h"
 
 namespace sidetest {
 
@@ -76,6 +81,40 @@ public:
         m_sideExperienceRunner.add(experience, callfunc_selector(ProbeLineHost::onBarEnded));
     }
     int ends = 0;
+};
+
+// A target that is no host.
+class PlainTarget : public qx::Layer {
+public:
+    static PlainTarget* create() { return qx::createWith(new (std::nothrow) PlainTarget()); }
+    void onDone() { ++calls; }
+    int calls = 0;
+};
+
+// The set-up of the tests of one experience on a line host: spin speed 0, no level-up popup between the
+// spins, and the random script cleared after each case.
+class LineHostFixture : public stagetest::StageFixture {
+protected:
+    void SetUp() override {
+        StageFixture::SetUp();
+        AppSettings::setIsLevelupPopupAlwaysShownMinimized(true);
+        AppSettings::setSpinSpeedConfiguration(0);
+    }
+    void TearDown() override {
+        RandomSource::clearScriptedSequence();
+        StageFixture::TearDown();
+    }
+
+    // The host open on the machine with coins and black diamonds to bet, its first requests answered.
+    template <typename Host>
+    Host* openLineHost(const std::string& tag) {
+        Host* host = openAs<Host>(tag);
+        if (!host) return nullptr;
+        qxtest::putWallet(1e9, 0, 1000000);
+        drainRequests();
+        advance();
+        return host;
+    }
 };
 
 }  // namespace sidetest

@@ -19,15 +19,7 @@ namespace {
 
 using Chess = CascadeChessSideExperience;
 using sidetest::ProbeCascadeHost;
-
-std::vector<int> wildCells(ProbeCascadeHost* stage) {
-    std::vector<int> cells;
-    const std::string text = stage->windowText();
-    for (size_t g = 0; g < text.size(); ++g) {
-        if (text[g] == 'W') cells.push_back(static_cast<int>(g));
-    }
-    return cells;
-}
+using sidetest::wildCells;
 
 size_t childrenTagged(qx::Node* stage, int tag) {
     size_t count = 0;
@@ -117,9 +109,8 @@ TEST_F(CascadeChessSideExperienceTest, EachKnightTakesTheCheapestWayTheLowerOnAT
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ProbeCascadeHost* stage = openHost("chess");
-        ASSERT_NE(stage, nullptr);
-        Chess* chess = experienceOf<Chess>(stage);
+        ProbeCascadeHost* stage = nullptr;
+        Chess* chess = openWith<Chess>(stage, "chess");
         ASSERT_NE(chess, nullptr);
         stage->setWindow(c.window);
         EXPECT_EQ(chess->shouldFireNow(ENTRY_POINT_CASCADE_END), !c.ways.empty());
@@ -149,9 +140,8 @@ TEST_F(CascadeChessSideExperienceTest, TheKnightsCellsAndTheirPathsTurnWildOnce)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ProbeCascadeHost* stage = openHost("chess", 2);
-        ASSERT_NE(stage, nullptr);
-        Chess* chess = experienceOf<Chess>(stage);
+        ProbeCascadeHost* stage = nullptr;
+        Chess* chess = openWith<Chess>(stage, "chess", 2);
         ASSERT_NE(chess, nullptr);
         stage->setWindow(c.window);
         chess->fireExperience(ENTRY_POINT_CASCADING_PRE_SPIN_STOPPED);
@@ -181,9 +171,8 @@ TEST_F(CascadeChessSideExperienceTest, TheKnightsTakeTurnsAndTheHostIsCalledBack
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.speed) + " " + c.window);
-        ProbeCascadeHost* stage = openHost("chess", c.speed);
-        ASSERT_NE(stage, nullptr);
-        Chess* chess = experienceOf<Chess>(stage);
+        ProbeCascadeHost* stage = nullptr;
+        Chess* chess = openWith<Chess>(stage, "chess", c.speed);
         ASSERT_NE(chess, nullptr);
         stage->setWindow(c.window);
         chess->fireExperience(ENTRY_POINT_ALL_CASCADES_END);
@@ -211,9 +200,8 @@ TEST_F(CascadeChessSideExperienceTest, TheKnightsTakeTurnsAndTheHostIsCalledBack
 }
 
 TEST_F(CascadeChessSideExperienceTest, ItAsksAtTheHostsThreePointsWithAKnightAndNowhereElse) {
-    ProbeCascadeHost* stage = openHost("chess");
-    ASSERT_NE(stage, nullptr);
-    Chess* chess = experienceOf<Chess>(stage);
+    ProbeCascadeHost* stage = nullptr;
+    Chess* chess = openWith<Chess>(stage, "chess");
     ASSERT_NE(chess, nullptr);
     EXPECT_EQ(chess->getParent(), stage);
     stage->setWindow("123456789W12345");
@@ -250,9 +238,8 @@ TEST_F(CascadeChessSideExperienceTest, ItAsksAtTheHostsThreePointsWithAKnightAnd
 // With the machine's package the smoke trails the knight on the machine screen and goes a step after the landing.
 TEST_F(CascadeChessSideExperienceTest, WithItsPackageTheSmokeFollowsTheKnightAndGoes) {
     sidetest::installPackage("chess");
-    ProbeCascadeHost* stage = openHost("chess", 2);
-    ASSERT_NE(stage, nullptr);
-    Chess* chess = experienceOf<Chess>(stage);
+    ProbeCascadeHost* stage = nullptr;
+    Chess* chess = openWith<Chess>(stage, "chess", 2);
     ASSERT_NE(chess, nullptr);
     stage->setWindow("012345678912345");
     chess->fireExperience(ENTRY_POINT_CASCADE_END);
@@ -274,9 +261,8 @@ TEST_F(CascadeChessSideExperienceTest, WithItsPackageTheSmokeFollowsTheKnightAnd
 
 // A whole spin: the knight of the drop moves at point 2 and the spin runs to its end with the host free.
 TEST_F(CascadeChessSideExperienceTest, ASpinMovesTheKnightAndEnds) {
-    ProbeCascadeHost* stage = openHost("chess", 2);
-    ASSERT_NE(stage, nullptr);
-    Chess* chess = experienceOf<Chess>(stage);
+    ProbeCascadeHost* stage = nullptr;
+    Chess* chess = openWith<Chess>(stage, "chess", 2);
     ASSERT_NE(chess, nullptr);
     stage->processSpin();
     ASSERT_TRUE(stage->getSpinFlag());

@@ -19,6 +19,7 @@
 #include "particles/ParticleSystemQuad.h"
 #include "side_experiences/CascadeColsRowsCrossSideExperience.h"
 #include "side_experiences/PackageHostFixture.h"
+#include "side_experiences/SymbolChangeFixture.h"
 #include "stage/StageFixture.h"
 #include "stage/SymbolSprite.h"
 #include "tools/RandomSource.h"
@@ -27,18 +28,13 @@ namespace {
 
 using Cross = CascadeColsRowsCrossSideExperience;
 
-class ProbeElementalHost : public cascadetest::ScriptedCascade<CascadingSymbolStageWithSideExperienceEntryPoints> {
+class ProbeElementalHost : public sidetest::ProbeCascadeHost {
 public:
     static ProbeElementalHost* create() { return qx::createWith(new (std::nothrow) ProbeElementalHost()); }
-    void onNextSideExperienceEnded() override {
-        ++callbacks;
-        CascadingSymbolStageWithSideExperienceEntryPoints::onNextSideExperienceEnded();
-    }
     void collapseSymbols() override {
         ++collapses;
         CascadingSymbolStageWithSideExperienceEntryPoints::collapseSymbols();
     }
-    int callbacks = 0;
     int collapses = 0;
 };
 
@@ -58,7 +54,7 @@ std::vector<int> cellsOf(ProbeElementalHost* host, const std::vector<qx::RefPtr<
     return cells;
 }
 
-class CascadeColsRowsCrossSideExperienceTest : public stagetest::StageFixture {
+class CascadeColsRowsCrossSideExperienceTest : public sidetest::SymbolChangeFixture {
 protected:
     // The machine on its own package (the effects' files).
     ProbeElementalHost* openElemental(int speed = 0) {
@@ -75,12 +71,7 @@ protected:
         host->callLineSystem(host->getMaxLines());
         return host;
     }
-    static Cross* crossOf(ProbeElementalHost* host) {
-        for (SideExperience* side : host->getSideExperiences()) {
-            if (auto* cross = dynamic_cast<Cross*>(side)) return cross;
-        }
-        return nullptr;
-    }
+    static Cross* crossOf(ProbeElementalHost* host) { return experienceOf<Cross>(host); }
     // The award of one line for a symbol type, as the machine pays it.
     static double amountFor(ProbeElementalHost* host, int type) {
         const float product = static_cast<float>(host->getTotalBet() * host->getScoreValueForSymbol(type, 2));

@@ -16,10 +16,10 @@
 #include "data/Values.h"
 #include "machines/CascadingSymbolStageWithSideExperienceEntryPoints.h"
 #include "machines/ScriptedCascadeProbe.h"
-#include "nodes/Layer.h"
 #include "nodes/ProgressTimer.h"
 #include "platform/AudioEngine.h"
 #include "side_experiences/ElectrifiedSymbolsSideExperience.h"
+#include "side_experiences/SymbolChangeFixture.h"
 #include "sprites/Animation.h"
 #include "sprites/Sprite.h"
 #include "sprites/SpriteFrameCache.h"
@@ -35,18 +35,9 @@ using cascadetest::typeOf;
 using cascadetest::typeOfCode;
 constexpr int kWild = 15;
 
-class ProbeTeslaHost : public cascadetest::ScriptedCascade<CascadingSymbolStageWithSideExperienceEntryPoints> {
+class ProbeTeslaHost : public sidetest::ProbeCascadeHost {
 public:
     static ProbeTeslaHost* create() { return qx::createWith(new (std::nothrow) ProbeTeslaHost()); }
-
-    void onNextSideExperienceEnded() override {
-        ++callbacks;
-        CascadingSymbolStageWithSideExperienceEntryPoints::onNextSideExperienceEnded();
-    }
-    void onAllCascadeEnd() override {
-        ++allCascadeEnds;
-        CascadingSymbolStageWithSideExperienceEntryPoints::onAllCascadeEnd();
-    }
 
     // The window as the host reads its result.
     std::string windowText() {
@@ -61,9 +52,6 @@ public:
         const std::string text = windowText();
         return static_cast<int>(std::count(text.begin(), text.end(), 'W'));
     }
-
-    int callbacks = 0;
-    int allCascadeEnds = 0;
 };
 
 // The side experience with its charges in reach.
@@ -72,13 +60,6 @@ public:
     static ProbeTesla* create() { return qx::createWith(new (std::nothrow) ProbeTesla()); }
     void setCharge(int charge) { barCharges[static_cast<size_t>(currentBetIndex)] = charge; }
     void setLowQuality(bool low) { isLowQualityDevice = low; }
-};
-
-class Plain : public qx::Layer {
-public:
-    static Plain* create() { return qx::createWith(new (std::nothrow) Plain()); }
-    void onDone() { ++calls; }
-    int calls = 0;
 };
 
 // No line of three from the left on any payline: nothing cascades on these.
@@ -91,25 +72,13 @@ constexpr const char* kFourSevens =
     "56717"
     "34567";
 
-class ElectrifiedSymbolsSideExperienceTest : public stagetest::StageFixture {
+class ElectrifiedSymbolsSideExperienceTest : public sidetest::SymbolChangeFixture {
 protected:
-    ProbeTeslaHost* openTesla(int speed = 0) {
-        ProbeTeslaHost* stage = openAs<ProbeTeslaHost>("tesla_coil");
-        if (!stage) return nullptr;
-        qxtest::putWallet(1e9, 1000000, 0);
-        // The machine bets gems: the one-time confirmation of that would refuse the first spin.
-        AppSettings::setDidSeeAboutToBetWithGemsPopup(true);
-        stage->m_nSpinSpeed = speed;
-        stage->setSpinSpeedState(speed);
-        return stage;
-    }
+    ProbeTeslaHost* openTesla(int speed = 0) { return openHost<ProbeTeslaHost>("tesla_coil", speed); }
 
     // The host's own coil.
     static ElectrifiedSymbolsSideExperience* coilOf(ProbeTeslaHost* stage) {
-        for (SideExperience* side : stage->getSideExperiences()) {
-            if (auto* coil = dynamic_cast<ElectrifiedSymbolsSideExperience*>(side)) return coil;
-        }
-        return nullptr;
+        return experienceOf<ElectrifiedSymbolsSideExperience>(stage);
     }
 
     // A coil of the test beside the host's own, registered with the host the same way; the host never fires
@@ -236,10 +205,10 @@ TEST_F(ElectrifiedSymbolsSideExperienceTest, TheFrameAnimationsAndTheirLowQualit
 }
 
 TEST_F(ElectrifiedSymbolsSideExperienceTest, OnAnyOtherTargetNothingIsBuiltAndItAnswersNo) {
-    qx::RefPtr<Plain> plain(Plain::create());
+    qx::RefPtr<sidetest::PlainTarget> plain(sidetest::PlainTarget::create());
     qx::RefPtr<ElectrifiedSymbolsSideExperience> coil(ElectrifiedSymbolsSideExperience::create());
     ASSERT_TRUE(coil);
-    coil->registerSideExperience(plain.get(), callfunc_selector(Plain::onDone));
+    coil->registerSideExperience(plain.get(), callfunc_selector(sidetest::PlainTarget::onDone));
     EXPECT_EQ(coil->getParent(), nullptr);
     EXPECT_EQ(coil->getPanelNode(), nullptr);
     EXPECT_TRUE(coil->getBarSprites().empty());

@@ -60,30 +60,21 @@ public:
     size_t built = 0;
 };
 
-class MigratingTallWildsSideExperienceTest : public stagetest::StageFixture {
+class MigratingTallWildsSideExperienceTest : public sidetest::LineHostFixture {
 protected:
-    void SetUp() override {
-        StageFixture::SetUp();
-        AppSettings::setIsLevelupPopupAlwaysShownMinimized(true);
-        AppSettings::setSpinSpeedConfiguration(0);
-    }
     void TearDown() override {
         if (script) {
             qx::NotificationCenter::getInstance()->removeAllObservers(script);
             script->release();
             script = nullptr;
         }
-        RandomSource::clearScriptedSequence();
-        StageFixture::TearDown();
+        LineHostFixture::TearDown();
     }
 
     TallWilds* open(const std::vector<std::vector<uint32_t>>& scripts, bool withPackage = false) {
         if (withPackage) sidetest::installPackage("luxurious_ladies");
-        host = openAs<TallWildHost>("luxurious_ladies");
+        host = openLineHost<TallWildHost>("luxurious_ladies");
         if (!host) return nullptr;
-        qxtest::putWallet(1e9, 0, 1000000);
-        drainRequests();
-        advance();
         if (script) {
             qx::NotificationCenter::getInstance()->removeAllObservers(script);
             script->release();

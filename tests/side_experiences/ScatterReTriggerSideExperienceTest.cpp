@@ -10,7 +10,6 @@
 
 #include "labels/LabelBMFont.h"
 #include "machines/SideExperienceProbe.h"
-#include "nodes/Layer.h"
 #include "side_experiences/ScatterReTriggerSideExperience.h"
 #include "sprites/Sprite.h"
 #include "stage/StageFixture.h"
@@ -35,31 +34,11 @@ public:
     int freeSpinsAtStop = -1;
 };
 
-class PlainHost : public qx::Layer {
-public:
-    static PlainHost* create() { return qx::createWith(new (std::nothrow) PlainHost()); }
-    void onDone() { ++calls; }
-    int calls = 0;
-};
-
-class ScatterReTriggerSideExperienceTest : public stagetest::StageFixture {
+class ScatterReTriggerSideExperienceTest : public sidetest::LineHostFixture {
 protected:
-    void SetUp() override {
-        StageFixture::SetUp();
-        AppSettings::setIsLevelupPopupAlwaysShownMinimized(true);
-        AppSettings::setSpinSpeedConfiguration(0);
-    }
-    void TearDown() override {
-        RandomSource::clearScriptedSequence();
-        StageFixture::TearDown();
-    }
-
     ScatterReTriggerSideExperience* open() {
-        host = openAs<ScriptedStopHost>("mad_scatter");
+        host = openLineHost<ScriptedStopHost>("mad_scatter");
         if (!host) return nullptr;
-        qxtest::putWallet(1e9, 0, 1000000);
-        drainRequests();
-        advance();
         retrigger = ScatterReTriggerSideExperience::create();
         if (retrigger) host->adopt(retrigger);
         return retrigger;
@@ -151,11 +130,11 @@ TEST_F(ScatterReTriggerSideExperienceTest, NothingOutsideFreeSpinsOrOffTheLineHo
     EXPECT_EQ(host->ends, 0);
     EXPECT_EQ(host->getFreeSpinNum(), 0) << "two scatters win nothing in the base game";
 
-    PlainHost* plain = PlainHost::create();
+    sidetest::PlainTarget* plain = sidetest::PlainTarget::create();
     plain->retain();
     scene()->addChild(plain);
     ScatterReTriggerSideExperience* loose = ScatterReTriggerSideExperience::create();
-    loose->registerSideExperience(plain, callfunc_selector(PlainHost::onDone));
+    loose->registerSideExperience(plain, callfunc_selector(sidetest::PlainTarget::onDone));
     EXPECT_FALSE(loose->shouldFireNow(ENTRY_POINT_PRE_SPIN_STOPPED));
     loose->fireExperience(ENTRY_POINT_PRE_SPIN_STOPPED);
     EXPECT_EQ(plain->calls, 0) << "the end comes after 0 s, not inside the call";

@@ -7,11 +7,12 @@
 
 #include <new>
 #include <string>
+#include <vector>
 
 #include "data/AppSettings.h"
 #include "machines/CascadingSymbolStageWithSideExperienceEntryPoints.h"
 #include "machines/ScriptedCascadeProbe.h"
-#include "nodes/Layer.h"
+#include "machines/SideExperienceProbe.h"
 #include "platform/AudioEngine.h"
 #include "side_experiences/SideExperience.h"
 #include "stage/StageFixture.h"
@@ -33,13 +34,15 @@ public:
     int allCascadeEnds = 0;
 };
 
-// A target that is no host.
-class PlainTarget : public qx::Layer {
-public:
-    static PlainTarget* create() { return qx::createWith(new (std::nothrow) PlainTarget()); }
-    void onDone() { ++calls; }
-    int calls = 0;
-};
+// The window's cells that show a wild.
+inline std::vector<int> wildCells(ProbeCascadeHost* stage) {
+    std::vector<int> cells;
+    const std::string text = stage->windowText();
+    for (size_t g = 0; g < text.size(); ++g) {
+        if (text[g] == 'W') cells.push_back(static_cast<int>(g));
+    }
+    return cells;
+}
 
 // Effects played whose file name ends with the name.
 inline size_t effectsPlayed(const std::string& name) {
@@ -55,8 +58,11 @@ inline size_t effectsPlayed(const std::string& name) {
 
 class SymbolChangeFixture : public stagetest::StageFixture {
 protected:
-    ProbeCascadeHost* openHost(const std::string& tag, int speed = 0) {
-        ProbeCascadeHost* stage = openAs<ProbeCascadeHost>(tag);
+    // The host on the theme at the speed, with coins and gems to bet (the machines bet gems: the one-time
+    // confirmation of that would refuse the first spin).
+    template <typename Host = ProbeCascadeHost>
+    Host* openHost(const std::string& tag, int speed = 0) {
+        Host* stage = openAs<Host>(tag);
         if (!stage) return nullptr;
         qxtest::putWallet(1e9, 1000000, 0);
         AppSettings::setDidSeeAboutToBetWithGemsPopup(true);
@@ -72,6 +78,14 @@ protected:
             if (auto* kind = dynamic_cast<Kind*>(side)) return kind;
         }
         return nullptr;
+    }
+
+    // The host opened as openHost does (into `stage`) and its own side experience of the kind; null where
+    // either is missing.
+    template <typename Kind>
+    Kind* openWith(ProbeCascadeHost*& stage, const std::string& tag, int speed = 0) {
+        stage = openHost(tag, speed);
+        return stage ? experienceOf<Kind>(stage) : nullptr;
     }
 
     static size_t soundsOf(const std::string& name) { return effectsPlayed(name); }

@@ -82,9 +82,8 @@ TEST_F(SymbolExplodesAllLowerSymbolsOnReelsSideExperienceTest, TheAnimationLengt
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.tag) + " " + std::to_string(c.speed));
-        ProbeCascadeHost* stage = openHost(c.tag, c.speed);
-        ASSERT_NE(stage, nullptr);
-        Explode* explode = experienceOf<Explode>(stage);
+        ProbeCascadeHost* stage = nullptr;
+        Explode* explode = openWith<Explode>(stage, c.tag, c.speed);
         ASSERT_NE(explode, nullptr);
         qx::Animation* mark = explode->getMarkAnimation();
         qx::Animation* burst = explode->getExplodeAnimation();
@@ -113,9 +112,8 @@ TEST_F(SymbolExplodesAllLowerSymbolsOnReelsSideExperienceTest, ItFiresAtTheSettl
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ProbeCascadeHost* stage = openHost("mushroom_story");
-        ASSERT_NE(stage, nullptr);
-        Explode* explode = experienceOf<Explode>(stage);
+        ProbeCascadeHost* stage = nullptr;
+        Explode* explode = openWith<Explode>(stage, "mushroom_story");
         ASSERT_NE(explode, nullptr);
         stage->setWindow(c.window);
         EXPECT_EQ(explode->shouldFireNow(ENTRY_POINT_CASCADING_PRE_SPIN_STOPPED), c.fires);
@@ -145,9 +143,8 @@ TEST_F(SymbolExplodesAllLowerSymbolsOnReelsSideExperienceTest,
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ProbeCascadeHost* stage = openHost("tiger_blizzard_2", c.speed);
-        ASSERT_NE(stage, nullptr);
-        Explode* explode = experienceOf<Explode>(stage);
+        ProbeCascadeHost* stage = nullptr;
+        Explode* explode = openWith<Explode>(stage, "tiger_blizzard_2", c.speed);
         ASSERT_NE(explode, nullptr);
         stage->setWindow(c.window);
         explode->fireExperience(ENTRY_POINT_CASCADE_END);
@@ -176,9 +173,8 @@ TEST_F(SymbolExplodesAllLowerSymbolsOnReelsSideExperienceTest,
 // As the cascade takes them, its marked symbols explode on the stage (and leave the list); a symbol that goes
 // with a winning line only gets no explosion. The explosion goes after its animation and 1.1 times it again.
 TEST_F(SymbolExplodesAllLowerSymbolsOnReelsSideExperienceTest, OnlyItsOwnMarkedSymbolsExplodeAsTheyVanish) {
-    ProbeCascadeHost* stage = openHost("mushroom_story");
-    ASSERT_NE(stage, nullptr);
-    Explode* explode = experienceOf<Explode>(stage);
+    ProbeCascadeHost* stage = nullptr;
+    Explode* explode = openWith<Explode>(stage, "mushroom_story");
     ASSERT_NE(explode, nullptr);
     stage->setWindow("10456W5S78B4910");
     explode->fireExperience(ENTRY_POINT_CASCADE_END);
@@ -231,9 +227,8 @@ TEST_F(SymbolExplodesAllLowerSymbolsOnReelsSideExperienceTest, LaterTriggersAndM
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ProbeCascadeHost* stage = openHost("mushroom_story");
-        ASSERT_NE(stage, nullptr);
-        Explode* explode = experienceOf<Explode>(stage);
+        ProbeCascadeHost* stage = nullptr;
+        Explode* explode = openWith<Explode>(stage, "mushroom_story");
         ASSERT_NE(explode, nullptr);
         stage->setWindow("1045612S78B3940");
         qx::AudioEngine::getInstance()->clearRecord();
@@ -250,9 +245,8 @@ TEST_F(SymbolExplodesAllLowerSymbolsOnReelsSideExperienceTest, LaterTriggersAndM
 
 // A whole spin: the drop's lower symbols vanish in the first cascade, though no line wins, and the spin ends.
 TEST_F(SymbolExplodesAllLowerSymbolsOnReelsSideExperienceTest, ASpinCascadesTheMarkedSymbolsWithoutALineWin) {
-    ProbeCascadeHost* stage = openHost("tiger_blizzard_2");
-    ASSERT_NE(stage, nullptr);
-    Explode* explode = experienceOf<Explode>(stage);
+    ProbeCascadeHost* stage = nullptr;
+    Explode* explode = openWith<Explode>(stage, "tiger_blizzard_2");
     ASSERT_NE(explode, nullptr);
     stage->processSpin();
     ASSERT_TRUE(stage->getSpinFlag());

@@ -19,16 +19,7 @@ namespace {
 
 using Transfer = SymbolTransfersNeighborsToWildSideExperience;
 using sidetest::ProbeCascadeHost;
-
-// The window's cells that show a wild.
-std::vector<int> wildCells(ProbeCascadeHost* stage) {
-    std::vector<int> cells;
-    const std::string text = stage->windowText();
-    for (size_t g = 0; g < text.size(); ++g) {
-        if (text[g] == 'W') cells.push_back(static_cast<int>(g));
-    }
-    return cells;
-}
+using sidetest::wildCells;
 
 class SymbolTransfersNeighborsToWildSideExperienceTest : public sidetest::SymbolChangeFixture {
 protected:
@@ -55,9 +46,8 @@ TEST_F(SymbolTransfersNeighborsToWildSideExperienceTest, TheTwoMachinesCarryItWi
         EXPECT_EQ(Transfer::doesSideExperienceAppearsOnTheme(c.tag), c.appears);
         EXPECT_EQ(Transfer::getTriggeringSymbolsTypeForStage(c.tag), c.triggers);
         if (!c.appears) continue;
-        ProbeCascadeHost* stage = openHost(c.tag);
-        ASSERT_NE(stage, nullptr);
-        Transfer* transfer = experienceOf<Transfer>(stage);
+        ProbeCascadeHost* stage = nullptr;
+        Transfer* transfer = openWith<Transfer>(stage, c.tag);
         ASSERT_NE(transfer, nullptr);
         EXPECT_EQ(transfer->getParent(), stage);
         qx::Animation* mark = transfer->getMarkAnimation();
@@ -89,9 +79,8 @@ TEST_F(SymbolTransfersNeighborsToWildSideExperienceTest, NeighboursTurnWildWitho
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ProbeCascadeHost* stage = openHost("mushroom_story");
-        ASSERT_NE(stage, nullptr);
-        Transfer* transfer = experienceOf<Transfer>(stage);
+        ProbeCascadeHost* stage = nullptr;
+        Transfer* transfer = openWith<Transfer>(stage, "mushroom_story");
         ASSERT_NE(transfer, nullptr);
         stage->setWindow(c.window);
         ASSERT_TRUE(transfer->shouldFireNow(ENTRY_POINT_CASCADING_PRE_SPIN_STOPPED));
@@ -104,9 +93,8 @@ TEST_F(SymbolTransfersNeighborsToWildSideExperienceTest, NeighboursTurnWildWitho
 }
 
 TEST_F(SymbolTransfersNeighborsToWildSideExperienceTest, ItAsksOnlyAtTheSettlePointsWithATriggerInTheWindow) {
-    ProbeCascadeHost* stage = openHost("tiger_blizzard_2");
-    ASSERT_NE(stage, nullptr);
-    Transfer* transfer = experienceOf<Transfer>(stage);
+    ProbeCascadeHost* stage = nullptr;
+    Transfer* transfer = openWith<Transfer>(stage, "tiger_blizzard_2");
     ASSERT_NE(transfer, nullptr);
     stage->setWindow("123451234512345");
     EXPECT_FALSE(transfer->shouldFireNow(ENTRY_POINT_CASCADING_PRE_SPIN_STOPPED));
@@ -129,9 +117,8 @@ TEST_F(SymbolTransfersNeighborsToWildSideExperienceTest, TheWildsLandAt045AndThe
     };
     for (const Case& c : {Case{0, 1.5}, Case{1, 1.0}, Case{2, 1.0}}) {
         SCOPED_TRACE(c.speed);
-        ProbeCascadeHost* stage = openHost("mushroom_story", c.speed);
-        ASSERT_NE(stage, nullptr);
-        Transfer* transfer = experienceOf<Transfer>(stage);
+        ProbeCascadeHost* stage = nullptr;
+        Transfer* transfer = openWith<Transfer>(stage, "mushroom_story", c.speed);
         ASSERT_NE(transfer, nullptr);
         stage->setWindow("123451203412345");
         transfer->fireExperience(ENTRY_POINT_CASCADE_END);
@@ -168,9 +155,8 @@ TEST_F(SymbolTransfersNeighborsToWildSideExperienceTest, TheArrowsTowardsChangin
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ProbeCascadeHost* stage = openHost("tiger_blizzard_2");
-        ASSERT_NE(stage, nullptr);
-        Transfer* transfer = experienceOf<Transfer>(stage);
+        ProbeCascadeHost* stage = nullptr;
+        Transfer* transfer = openWith<Transfer>(stage, "tiger_blizzard_2");
         ASSERT_NE(transfer, nullptr);
         stage->setWindow(c.window);
         const std::string text = stage->windowText();
@@ -209,9 +195,8 @@ TEST_F(SymbolTransfersNeighborsToWildSideExperienceTest, LaterTriggersAndWildsSo
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ProbeCascadeHost* stage = openHost("mushroom_story");
-        ASSERT_NE(stage, nullptr);
-        Transfer* transfer = experienceOf<Transfer>(stage);
+        ProbeCascadeHost* stage = nullptr;
+        Transfer* transfer = openWith<Transfer>(stage, "mushroom_story");
         ASSERT_NE(transfer, nullptr);
         stage->setWindow("123450101412345");
         qx::AudioEngine::getInstance()->clearRecord();
@@ -246,9 +231,8 @@ TEST_F(SymbolTransfersNeighborsToWildSideExperienceTest, OnATargetThatIsNoHostIt
 // A whole spin: the drop lands a trigger, the host's point 2 turns its neighbours wild before the evaluation,
 // and the spin runs to its end with the host free again.
 TEST_F(SymbolTransfersNeighborsToWildSideExperienceTest, ASpinTurnsTheNeighboursWildBeforeTheEvaluation) {
-    ProbeCascadeHost* stage = openHost("mushroom_story");
-    ASSERT_NE(stage, nullptr);
-    Transfer* transfer = experienceOf<Transfer>(stage);
+    ProbeCascadeHost* stage = nullptr;
+    Transfer* transfer = openWith<Transfer>(stage, "mushroom_story");
     ASSERT_NE(transfer, nullptr);
     stage->processSpin();
     ASSERT_TRUE(stage->getSpinFlag());
