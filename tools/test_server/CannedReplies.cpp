@@ -167,6 +167,8 @@ const std::vector<CannedReply>& cannedReplies() {
               {"multi_step_sticky_wild_side_experience_spins_in_third_state", 3},
               {"multi_step_sticky_wild_side_experience_state_two_line_win_factor", 0.125},
               {"multi_step_sticky_wild_side_experience_state_three_line_win_factor", 0.125}}},
+            // The bomb experience of "casino_match": its built-in factor, written as a floating-point number.
+            {"getbombprizefactor.php", {{"bomb_price_factor", 3.0}}},
             // Reports and analytics: taken.
             {"reportappstart.php", ok()},
             {"reportlastspinresult.php", ok()},
