@@ -214,6 +214,10 @@ TEST_F(BombExperienceLayerTest, DetonatePaysOnceExplodesAndTheNextTurnCostsMore)
     qxtest::putWallet(kBalance, 50, kBlackDiamonds);
     machine->setBets(1.0, 1.0);
     explosionsOver();
+    // With nothing placed nothing would explode and the machine would wait for ever: the turn stays open.
+    bomb->onDetonate();
+    EXPECT_TRUE(bomb->isTouchEnabled());
+    EXPECT_FALSE(machine->isExploding());
     dropOn(0, 1);
     dropOn(2, 1);
     dropOn(4, 1);
