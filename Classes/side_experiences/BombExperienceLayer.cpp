@@ -303,6 +303,11 @@ void BombExperienceLayer::popOut(Node* node) {
 
 void BombExperienceLayer::disableBombPlacements() {
     setTouchEnabled(false);
+    // The frame update that stops the fuse runs only in an open turn: a closed one would loop it for ever.
+    if (m_nFuseSound >= 0) {
+        if (SoundHelper* sound = getSharedSoundHelper()) sound->stopEffect(static_cast<unsigned int>(m_nFuseSound));
+        m_nFuseSound = -1;
+    }
     if (m_pSkipButton && m_pSkipButton->isVisible()) {
         popOut(m_pSkipButton);
     } else if (m_pDetonateButton && m_pDetonateButton->isVisible()) {

@@ -131,6 +131,8 @@ public:
     int getMultiplier() const { return m_nMultiplier; }
     int getBombsDetonated() const { return m_nBombsDetonated; }
     float getPrizeFactor() const { return m_fPrizeFactor; }
+    // The looping fuse sound's handle, -1 when none plays.
+    int getFuseSound() const { return m_nFuseSound; }
     bool isDragging() const { return m_bDragging; }
     bool isBusy() const { return m_bBusy; }
     bool isTutorialRunning() const { return m_bTutorialRunning; }

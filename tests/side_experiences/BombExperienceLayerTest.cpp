@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <new>
 #include <string>
 #include <vector>
@@ -210,6 +211,8 @@ TEST_F(BombExperienceLayerTest, PricesFollowTheBetThePrizeFactorAndTheBombsDeton
 }
 
 TEST_F(BombExperienceLayerTest, DetonatePaysOnceExplodesAndTheNextTurnCostsMore) {
+    // The package's fuse sound, so that the loop plays.
+    std::ofstream(Tools::getAssetsPathByStage("casino_match") + "bomb_fuze_burning.mp3") << "loop";
     open();
     qxtest::putWallet(kBalance, 50, kBlackDiamonds);
     machine->setBets(1.0, 1.0);
@@ -223,7 +226,17 @@ TEST_F(BombExperienceLayerTest, DetonatePaysOnceExplodesAndTheNextTurnCostsMore)
     dropOn(4, 1);
     advance();
     ASSERT_EQ(bomb->getPrice(), 6);
+    const int fuse = bomb->getFuseSound();
+    EXPECT_GE(fuse, 0);
     bomb->onDetonate();
+    // The fuse stops with the turn, though no frame of an open turn follows to stop it.
+    EXPECT_EQ(bomb->getFuseSound(), -1);
+    bool stopped = false;
+    for (const qx::AudioEvent& event : audioRecord()) {
+        if (event.kind == qx::AudioEventKind::STOP_EFFECT && event.id == static_cast<unsigned int>(fuse))
+            stopped = true;
+    }
+    EXPECT_TRUE(stopped);
     bomb->onDetonate();  // a second press while the first runs
     EXPECT_EQ(g_rMyGems, 44);
     EXPECT_DOUBLE_EQ(machine->getTotalBetReport(), 60000.0);
