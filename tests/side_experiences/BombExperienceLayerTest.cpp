@@ -161,6 +161,35 @@ TEST_F(BombExperienceLayerTest, ABombMarksItsCellAndTheNeighboursThatExistAndAre
     EXPECT_FALSE(marked(machine->getCell(2, 2)));
 }
 
+TEST_F(BombExperienceLayerTest, TheCuesAndButtonsFollowThePlacedBombsAndGoWithTheTurn) {
+    open();
+    explosionsOver();
+    ASSERT_NE(bomb->getBoardPulse(), nullptr);
+    ASSERT_NE(bomb->getInventoryPulse(), nullptr);
+    ASSERT_NE(bomb->getDetonatePulse(), nullptr);
+    advance();
+    EXPECT_TRUE(bomb->getBoardPulse()->isVisible());
+    EXPECT_TRUE(bomb->getInventoryPulse()->isVisible());
+    EXPECT_FALSE(bomb->getDetonatePulse()->isVisible());
+    EXPECT_TRUE(bomb->getSkipButton()->isVisible());
+    EXPECT_FALSE(bomb->getDetonateButton()->isVisible());
+    dropOn(2, 2);
+    advance();
+    EXPECT_FALSE(bomb->getBoardPulse()->isVisible());
+    EXPECT_FALSE(bomb->getInventoryPulse()->isVisible());
+    EXPECT_TRUE(bomb->getDetonatePulse()->isVisible());
+    EXPECT_FALSE(bomb->getSkipButton()->isVisible());
+    EXPECT_TRUE(bomb->getDetonateButton()->isVisible());
+    detonateAndExplode();
+    // The next turn has its own cues; after Skip there are none.
+    ASSERT_NE(bomb->getBoardPulse(), nullptr);
+    bomb->onSkip();
+    EXPECT_EQ(bomb->getBoardPulse(), nullptr);
+    EXPECT_EQ(bomb->getInventoryPulse(), nullptr);
+    EXPECT_EQ(bomb->getDetonatePulse(), nullptr);
+    EXPECT_FALSE(bomb->isTouchEnabled());
+}
+
 TEST_F(BombExperienceLayerTest, PickingUpOneOfTwoOverlappingBombsKeepsTheSharedMarks) {
     open();
     explosionsOver();
