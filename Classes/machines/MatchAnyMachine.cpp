@@ -1,6 +1,9 @@
 #include "machines/MatchAnyMachine.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 
@@ -17,10 +20,14 @@
 #include "features/JackpotWinLayer.h"
 #include "labels/LabelBMFont.h"
 #include "net/SmartLogger.h"
+#include "nodes/Node.h"
 #include "side_experiences/BombExperienceLayer.h"
 #include "side_experiences/CascadeBarExperience.h"
+#include "sprites/Sprite.h"
 #include "stage/FlyingSack.h"
 #include "tools/RandomSource.h"
+#include "tools/StandInPicture.h"
+#include "tools/TZFuncHelper.h"
 #include "tools/Tools.h"
 
 using namespace qx;
@@ -55,6 +62,7 @@ MatchAnyMachine* MatchAnyMachine::Instance() {
 bool MatchAnyMachine::init() {
     if (!Layer::init()) return false;
     s_pInstance = this;
+    buildGrid();
     registerSideExperiences();
     return true;
 }
@@ -276,4 +284,170 @@ void MatchAnyMachine::onFlyingObjectCollected(Node* node, void* data) {
     const double win = std::strtod(text->getCString(), nullptr);
     SmartLogger::log("MatchAnyMachine::onFlyingObjectCollected - %f", win);
     Wallet::addToBalance(win, "MatchAnyMachine::onFlyingObjectCollected");
+}
+
+// ---- the grid ------------------------------------------------------------------------------------------------
+
+void MatchAnyMachine::buildGrid() {
+    m_pGrid = Node::create();
+    if (!m_pGrid) return;
+    const Size win = Director::getInstance()->getWinSize();
+    m_pGrid->setPosition(Vec2(win.width * 0.5f, win.height * 0.5f));
+    addChild(m_pGrid, 1);
+    m_vCells.clear();
+    m_vCells.reserve(kGridSize * kGridSize);
+    for (int row = 0; row < kGridSize; ++row) {
+        for (int column = 0; column < kGridSize; ++column) m_vCells.emplace_back(row, column);
+    }
+    // A fixed opening board with no three alike in a row or column; the spins draw theirs.
+    for (MatchGridCell& cell : m_vCells) showItem(cell, (cell.getRow() * 2 + cell.getColumn()) % 6);
+}
+
+void MatchAnyMachine::showItem(MatchGridCell& cell, int item) {
+    if (Sprite* old = cell.getSprite()) old->removeFromParentAndCleanup(true);
+    static const char* const kNames[] = {"item_1", "item_2",     "item_3",       "item_4",      "item_5",
+                                         "item_6", "item_bonus", "item_scatter", "item_jackpot"};
+    Sprite* sprite = StandInPicture::create(Tools::imageNameByStageWithStage(kNames[item], g_sCurrentTheme),
+                                            Size(kItemSize, kItemSize), "MatchAnyMachine");
+    if (sprite && m_pGrid) {
+        sprite->setPosition(getItemPositionAtGridwithIndex(cell.getCoordinate()));
+        m_pGrid->addChild(sprite);
+    }
+    cell.setItem(item, sprite);
+}
+
+void MatchAnyMachine::setGridItems(const std::vector<int>& items) {
+    const size_t count = std::min(items.size(), m_vCells.size());
+    for (size_t i = 0; i < count; ++i) {
+        if (items[i] < MATCH_ITEM_1 || items[i] > MATCH_ITEM_JACKPOT) {
+            SmartLogger::log("MatchAnyMachine::setGridItems - item %d of cell %zu is not an item", items[i], i);
+            continue;
+        }
+        showItem(m_vCells[i], items[i]);
+    }
+}
+
+MatchGridCell* MatchAnyMachine::getCell(int row, int column) {
+    if (row < 0 || column < 0 || row >= kGridSize || column >= kGridSize) return nullptr;
+    const size_t index = static_cast<size_t>(row * kGridSize + column);
+    return index < m_vCells.size() ? &m_vCells[index] : nullptr;
+}
+
+MatchGridCell* MatchAnyMachine::getClosestItemToPoint(const Vec2& point, bool excludeSpecial) {
+    MatchGridCell* closest = nullptr;
+    float best = 0.f;
+    for (MatchGridCell& cell : m_vCells) {
+        Sprite* sprite = cell.getSprite();
+        if (!sprite || !sprite->getParent()) continue;
+        if (excludeSpecial && cell.holdsSpecialItem()) continue;
+        const Vec2 place = sprite->getParent()->convertToWorldSpace(sprite->getPosition());
+        const float dx = place.x - point.x;
+        const float dy = place.y - point.y;
+        const float distance = std::sqrt(dx * dx + dy * dy);
+        // Strictly nearer only: the first found keeps a tie.
+        if (!closest || distance < best) {
+            closest = &cell;
+            best = distance;
+        }
+    }
+    return closest;
+}
+
+std::vector<MatchGridCell*> MatchAnyMachine::getNeighboringItemsAroundCell(MatchGridCell* cell, int radius,
+                                                                           bool excludeSpecial) {
+    std::vector<MatchGridCell*> found;
+    if (!cell) return found;
+    static const int kDirections[8][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}, {-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
+    for (const auto& direction : kDirections) {
+        for (int k = 1; k <= radius; ++k) {
+            MatchGridCell* next = getCell(cell->getRow() + direction[0] * k, cell->getColumn() + direction[1] * k);
+            if (!next) break;
+            if (excludeSpecial && next->holdsSpecialItem()) continue;
+            found.push_back(next);
+        }
+    }
+    return found;
+}
+
+Vec2 MatchAnyMachine::getItemPositionAtGridwithIndex(const Vec2& coordinate) {
+    // The grid node's origin is the grid's centre; the zero position is the top-left cell's centre.
+    const float half = kCellWidth * (kGridSize - 1) * 0.5f;
+    return Vec2(-half + coordinate.y * kCellWidth, half - coordinate.x * kCellWidth);
+}
+
+Sprite* MatchAnyMachine::getBoardSizeObjectRepresentation() {
+    Sprite* board = Sprite::create();
+    if (!board) return nullptr;
+    board->setContentSize(Size(kBoardSize, kBoardSize));
+    board->setVisible(false);
+    Vec2 centre(0.f, 0.f);
+    if (m_pGrid) {
+        centre = m_pGrid->getParent() ? m_pGrid->getParent()->convertToWorldSpace(m_pGrid->getPosition())
+                                      : m_pGrid->getPosition();
+    }
+    board->setPosition(centre);
+    return board;
+}
+
+Vec2 MatchAnyMachine::getBtnSpinGlobalPosition() {
+    if (m_pSpinButton && m_pSpinButton->getParent()) {
+        return m_pSpinButton->getParent()->convertToWorldSpace(m_pSpinButton->getPosition());
+    }
+    const Size win = Director::getInstance()->getWinSize();
+    return Vec2(win.width * 0.85f, win.height * 0.12f);
+}
+
+Vec2 MatchAnyMachine::getWinLabelGlobalPosition() {
+    if (m_pWinLabel && m_pWinLabel->getParent()) {
+        return m_pWinLabel->getParent()->convertToWorldSpace(m_pWinLabel->getPosition());
+    }
+    const Size win = Director::getInstance()->getWinSize();
+    return Vec2(win.width * 0.5f, win.height * 0.1f);
+}
+
+void MatchAnyMachine::addToTotalBetReport(double amount, int currency) {
+    m_dTotalBetReport += currency == 1 ? amount * 10000.0 : amount;
+}
+
+bool MatchAnyMachine::isAboutToWinSpecialSymbol(int item) {
+    switch (item) {
+        case MATCH_ITEM_BONUS:
+            return m_nCollectedSpecial[0] > 2;
+        case MATCH_ITEM_SCATTER:
+            return m_nCollectedSpecial[1] > 2;
+        case MATCH_ITEM_JACKPOT:
+            return m_nCollectedSpecial[2] > 3;
+        default:
+            return false;
+    }
+}
+
+void MatchAnyMachine::setCollectedSpecialItems(int item, int count) {
+    if (!MatchGridCell::isSpecialItem(item)) return;
+    m_nCollectedSpecial[static_cast<size_t>(item - MATCH_ITEM_BONUS)] = count;
+}
+
+void MatchAnyMachine::explodeSpecificCells(const std::vector<MatchGridCell*>& cells) {
+    for (MatchGridCell* cell : cells) {
+        if (!cell) continue;
+        if (std::find(m_vCellsToExplode.begin(), m_vCellsToExplode.end(), cell) == m_vCellsToExplode.end()) {
+            m_vCellsToExplode.push_back(cell);
+        }
+    }
+    if (m_vCellsToExplode.empty() || m_bExploding) return;
+    m_bExploding = true;
+    explodeCells();
+    Action* sequence = Sequence::create(DelayTime::create(kExplosionTime),
+                                        TZFuncHelper::create([this] { finishExplosions(); }), nullptr);
+    sequence->setTag(kExplosionActionTag);
+    runAction(sequence);
+}
+
+void MatchAnyMachine::finishExplosions() {
+    std::vector<MatchGridCell*> exploded;
+    exploded.swap(m_vCellsToExplode);
+    const uint32_t kinds = m_bSpecialSymbolsAllowedOnCascade ? 9u : 6u;
+    for (MatchGridCell* cell : exploded) showItem(*cell, static_cast<int>(RandomSource::nextModulo(kinds)));
+    m_bExploding = false;
+    onPostExplosions();
 }

@@ -9,10 +9,17 @@
 // ENTRY_POINT_MATCH_POST_EXPLOSIONS, one at a time, each that fires waited for until it calls back, and then
 // the end-of-spin check runs. A completion may come from inside fireExperience: the loop is re-entrant.
 //
+// The grid: 6 by 6 cells (MatchGridCell), row 0 the top, on a node centred in the window; a test fills it
+// with setGridItems. explodeSpecificCells runs the machine's explosion sequence on the cells it is given and,
+// when that is over, point 0 again. What the grid does of its own (matching, drops of new items, wins) grows
+// here with the machine; for now an exploded cell takes a new item drawn through RandomSource.
+//
 // Instance(): the machine built last, while it is alive. Game thread only.
 
+#include <array>
 #include <vector>
 
+#include "machines/MatchGridCell.h"
 #include "nodes/Layer.h"
 #include "stage/FlyingObjectResponder.h"
 
@@ -22,6 +29,7 @@ class FlyingSack;
 class JackpotWinLayer;
 namespace qx {
 class LabelBMFont;
+class Sprite;
 }  // namespace qx
 
 class MatchAnyMachine : public qx::Layer, public FlyingObjectResponder {
@@ -107,6 +115,59 @@ public:
     virtual void onJackpotWinLayerClosed();
     JackpotWinLayer* getJackpotWinLayer() const { return m_pJackpotWinLayer; }
 
+    // ---- the grid -------------------------------------------------------------------------------------------
+    static constexpr int kGridSize = 6;
+    static constexpr float kCellWidth = 48.f;
+    // The items' pictures, in points.
+    static constexpr float kItemSize = 46.f;
+    // The side of the board's bounds (a little over six cells).
+    static constexpr float kBoardSize = 290.f;
+    // The seconds an explosion sequence takes before the side experiences are asked again.
+    static constexpr float kExplosionTime = 0.4f;
+    static constexpr int kExplosionActionTag = 6546445;
+
+    // Fills the grid row by row from the top-left cell (MATCH_ANY_MACHINE_ITEMS); a shorter list leaves the
+    // rest, a value out of range is logged and leaves its cell.
+    void setGridItems(const std::vector<int>& items);
+    // nullptr outside the grid.
+    MatchGridCell* getCell(int row, int column);
+    // The cell whose sprite (on a parent) lies nearest the world point; with excludeSpecial bonus, scatter and
+    // jackpot cells are passed over. The first found wins a tie; nullptr when none qualifies.
+    MatchGridCell* getClosestItemToPoint(const qx::Vec2& point, bool excludeSpecial);
+    // Up to radius steps in each of the eight directions, in the order left, right, up, down, up-left,
+    // up-right, down-right, down-left; each direction stops at the edge; the cell itself is not included.
+    std::vector<MatchGridCell*> getNeighboringItemsAroundCell(MatchGridCell* cell, int radius, bool excludeSpecial);
+    // A coordinate (x the row, y the column) in the grid node's space.
+    qx::Vec2 getItemPositionAtGridwithIndex(const qx::Vec2& coordinate);
+    // A new invisible sprite of kBoardSize points, placed (in world space) over the grid: the board's bounds.
+    qx::Sprite* getBoardSizeObjectRepresentation();
+    qx::Node* getGridNode() const { return m_pGrid; }
+
+    qx::Vec2 getBtnSpinGlobalPosition();
+    qx::Vec2 getWinLabelGlobalPosition();
+    // The spin button's node, whose world position side experiences use (nullptr: the panel's place).
+    void setSpinButton(qx::Node* button) { m_pSpinButton = button; }
+    double getCurrentWinAmount() const { return m_dCurrentWin; }
+    // Gems count 10000 each in the total-bet report; any other currency as it is.
+    void addToTotalBetReport(double amount, int currency);
+    double getTotalBetReport() const { return m_dTotalBetReport; }
+
+    // Bonus and scatter: more than 2 collected; jackpot: more than 3; any other item: false.
+    bool isAboutToWinSpecialSymbol(int item);
+    void setCollectedSpecialItems(int item, int count);
+    bool isDuringScatter() const { return m_nScatterSpinsLeft > 0; }
+    void setScatterSpinsLeft(int spins) { m_nScatterSpinsLeft = spins; }
+    bool isDuringAutoSpin() const { return m_bAutoSpin; }
+    void setAutoSpin(bool autoSpin) { m_bAutoSpin = autoSpin; }
+    void setSpecialSymbolsAllowedOnCascade(bool allowed) { m_bSpecialSymbolsAllowedOnCascade = allowed; }
+    bool areSpecialSymbolsAllowedOnCascade() const { return m_bSpecialSymbolsAllowedOnCascade; }
+
+    // Appends the cells (without repeats) to the cells to explode and runs the explosion sequence on them;
+    // cells given while a sequence runs join it. Empty: nothing.
+    virtual void explodeSpecificCells(const std::vector<MatchGridCell*>& cells);
+    bool isExploding() const { return m_bExploding; }
+    const std::vector<MatchGridCell*>& getCellsToExplode() const { return m_vCellsToExplode; }
+
 protected:
     MatchAnyMachine() = default;
 
@@ -129,6 +190,22 @@ protected:
     FlyingDiamond* m_pFlyingDiamond = nullptr;
     // A child of the machine while it is shown.
     JackpotWinLayer* m_pJackpotWinLayer = nullptr;
+
+    // The cells in row order, each with its sprite on the grid node.
+    std::vector<MatchGridCell> m_vCells;
+    qx::Node* m_pGrid = nullptr;
+    qx::Node* m_pSpinButton = nullptr;
+    std::vector<MatchGridCell*> m_vCellsToExplode;
+    bool m_bExploding = false;
+    double m_dTotalBetReport = 0.0;
+    std::array<int, 3> m_nCollectedSpecial{{0, 0, 0}};
+    int m_nScatterSpinsLeft = 0;
+    bool m_bAutoSpin = false;
+    bool m_bSpecialSymbolsAllowedOnCascade = true;
+
+    void buildGrid();
+    void showItem(MatchGridCell& cell, int item);
+    void finishExplosions();
 
 private:
     qx::Vec2 balanceTarget() const;

@@ -26,6 +26,7 @@
 #include "net/HttpResponse.h"
 #include "net/TaskManager.h"
 #include "nodes/Scene.h"
+#include "side_experiences/BombExperienceLayer.h"
 #include "side_experiences/CollectSymbolWithMultipleVisualStatesSideExperienceRatesService.h"
 #include "side_experiences/DxballSideExperienceRatesService.h"
 #include "side_experiences/MigratingTallWildsSideExperienceRatesService.h"
@@ -225,6 +226,16 @@ const std::vector<qxfuzz::ReplyHandler>& handlers() {
          [](HttpResponse* reply) {
              withFresh(DxballSideExperienceRatesService::create(), false,
                        [reply](DxballSideExperienceRatesService* s) { s->responsePollServer(reply); });
+         }},
+        {"BombExperienceLayer::responsePollServerForBombPrizeFactor", "POLL_SERVER_FOR_BOMB_PRIZE_FACTOR",
+         [](HttpResponse* reply) {
+             // One layer off the scene for every input: its creation sends the factor's request.
+             static BombExperienceLayer* layer = [] {
+                 BombExperienceLayer* made = BombExperienceLayer::create();
+                 if (made) made->retain();
+                 return made;
+             }();
+             if (layer) layer->responsePollServerForBombPrizeFactor(reply);
          }},
     };
     return table;

@@ -8,6 +8,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "data/AppSettings.h"
 #include "machines/MatchAnyMachine.h"
 #include "machines/SideExperienceProbe.h"
 #include "nodes/Scene.h"
@@ -51,13 +52,19 @@ protected:
 };
 
 TEST_F(MatchAnyMachineSideExperiencesTest, CasinoMatchRegistersTheBombThenTheCascadeBar) {
+    AppSettings::setDidSeeBombExperienceFirstExperienceOnStage("casino_match", true);
     MatchProbe* machine = open("casino_match");
     ASSERT_NE(machine, nullptr);
     ASSERT_EQ(machine->getSideExperiences().size(), 2u);
     EXPECT_NE(dynamic_cast<BombExperienceLayer*>(machine->getSideExperiences()[0]), nullptr);
     EXPECT_NE(dynamic_cast<CascadeBarExperience*>(machine->getSideExperiences()[1]), nullptr);
-    // Both answer no for now: the spin goes on to its end at once.
+    // The bomb opens a turn, and the spin goes on to its end only once Skip ends it (the cascade bar, with no
+    // cascade counted, ends at once).
     machine->onPostExplosions();
+    EXPECT_EQ(machine->endChecks, 0);
+    auto* bomb = dynamic_cast<BombExperienceLayer*>(machine->getSideExperiences()[0]);
+    ASSERT_NE(bomb, nullptr);
+    bomb->onSkip();
     EXPECT_EQ(machine->endChecks, 1);
     MatchProbe* other = open("casino");
     ASSERT_NE(other, nullptr);

@@ -18,6 +18,7 @@
 #include "data/GameConstants.h"
 #include "data/Values.h"
 #include "features/LotteryDudeManagerService.h"
+#include "side_experiences/BombExperienceLayer.h"
 #include "side_experiences/DxballSideExperienceRatesService.h"
 #include "side_experiences/MigratingTallWildsSideExperienceRatesService.h"
 #include "side_experiences/RotatingWheelSideExperienceRatesService.h"
@@ -223,6 +224,18 @@ TEST_F(TestServerRepliesTest, TheRotatingWheelTableIsTakenWhole) {
 
 // The tall wilds of "luxurious_ladies" come on every other spin and always in the window, so a session sees
 // them soon, and the free spins they win come to an end.
+TEST_F(TestServerRepliesTest, TheBombPrizeFactorIsWrittenAsAFloatingPointNumber) {
+    BombExperienceLayer* bomb = BombExperienceLayer::create();
+    ASSERT_NE(bomb, nullptr);
+    bomb->responsePollServerForBombPrizeFactor(HttpResponse::create(200, "{\"bomb_price_factor\": 4.5}", "x"));
+    ASSERT_FLOAT_EQ(bomb->getPrizeFactor(), 4.5f);
+    // The layer takes the factor only with a fraction or an exponent: "3" would be passed over.
+    bomb->responsePollServerForBombPrizeFactor(
+        HttpResponse::create(200, cannedBody(BombExperienceLayer::kEndpoint), "POLL_SERVER_FOR_BOMB_PRIZE_FACTOR"));
+    EXPECT_FALSE(logged("Parse Error"));
+    EXPECT_FLOAT_EQ(bomb->getPrizeFactor(), 3.f);
+}
+
 TEST_F(TestServerRepliesTest, TheTallWildOddsBringOneOnEveryOtherSpin) {
     MigratingTallWildsSideExperienceRatesService* rates = MigratingTallWildsSideExperienceRatesService::create();
     ASSERT_NE(rates, nullptr);

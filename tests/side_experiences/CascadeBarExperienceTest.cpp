@@ -21,6 +21,7 @@
 #include "machines/MatchAnyMachine.h"
 #include "nodes/Scene.h"
 #include "platform/FileUtils.h"
+#include "side_experiences/BombExperienceLayer.h"
 #include "side_experiences/CascadeBarExperience.h"
 #include "side_experiences/PackageHostFixture.h"
 #include "sprites/Sprite.h"
@@ -40,6 +41,20 @@ public:
     }
     bool isBetWithGems() override { return m_bGems; }
     void checkIfPreEndOfSpinEventShouldFire() override { ++endChecks; }
+    // The bomb, asked first after the explosions, opens a turn of its own (its tests are apart): the bar plays
+    // here alone.
+    void registerSideExperiences() override {
+        MatchAnyMachine::registerSideExperiences();
+        std::vector<SideExperience*> kept;
+        for (SideExperience* experience : m_vSideExperiences) {
+            if (dynamic_cast<BombExperienceLayer*>(experience)) {
+                experience->unregisterSideExperience();
+            } else {
+                kept.push_back(experience);
+            }
+        }
+        m_vSideExperiences = kept;
+    }
     CascadeBarExperience* bar() const {
         for (SideExperience* experience : getSideExperiences()) {
             if (auto* found = dynamic_cast<CascadeBarExperience*>(experience)) return found;

@@ -173,6 +173,8 @@ const std::vector<CannedReply>& cannedReplies() {
               {"dxball_side_experience_finish_all_blocks_points", 20},
               {"dxball_side_experience_game_limit_seconds", 45},
               {"dxball_side_experience_game_prize_factor", 0.15}}},
+            // The bomb experience of "casino_match": its built-in factor, written as a floating-point number.
+            {"getbombprizefactor.php", {{"bomb_price_factor", 3.0}}},
             // Reports and analytics: taken.
             {"reportappstart.php", ok()},
             {"reportlastspinresult.php", ok()},

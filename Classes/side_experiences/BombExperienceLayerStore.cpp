@@ -1,0 +1,88 @@
+#include <string>
+
+#include "data/AppSettings.h"
+#include "data/Dictionary.h"
+#include "data/String.h"
+#include "net/SmartLogger.h"
+#include "side_experiences/BombExperienceLayer.h"
+#include "store/CoinStoreLayer.h"
+#include "tools/AnalyticX.h"
+#include "tools/CShadowLayer.h"
+#include "tools/Tools.h"
+
+using namespace qx;
+
+namespace {
+
+constexpr int kShadowZOrder = 3;
+constexpr int kStoreZOrder = 4;
+
+void reportStoreEvent(const char* name) {
+    Dictionary* parameters = Dictionary::create();
+    parameters->setObject(String::create("bomb experience"), "location");
+    AnalyticX::reportQXEvent(name, "parameters", parameters);
+}
+
+}  // namespace
+
+void BombExperienceLayer::openCoinStore(bool gems) {
+    setTouchEnabled(false);
+    if (!m_pStoreShadow || !m_pStoreShadow->getParent()) {
+        Node* shadow = Tools::initOpaqueBGEffect(this, 0.6f, 180.f, true);
+        if (shadow) {
+            shadow->retain();
+            shadow->removeFromParentAndCleanup(false);
+            shadow->setPositionX(0.f);
+            addChild(shadow, kShadowZOrder);
+            shadow->release();
+        }
+        m_pStoreShadow = shadow;
+    }
+    reportStoreEvent(gems ? "GEM_STORE_OPEN" : "COIN_STORE_OPEN");
+    removeChildByTag(kStoreTag, true);
+    CoinStoreLayer* store = CoinStoreLayer::create();
+    if (!store) {
+        onFailedToOpenStore();
+        return;
+    }
+    store->setOpenedFromSource("bomb experience layer on, " + g_sCurrentTheme);
+    addChild(store, kStoreZOrder, kStoreTag);
+    if (gems) {
+        store->openGemsStore(this, storeclosed_selector(BombExperienceLayer::removeStore),
+                             menu_selector(BombExperienceLayer::onOpenStore),
+                             callfunc_selector(BombExperienceLayer::onFailedToOpenStore));
+    } else {
+        store->openCoinsStore(this, storeclosed_selector(BombExperienceLayer::removeStore),
+                              menu_selector(BombExperienceLayer::onOpenGemStore),
+                              callfunc_selector(BombExperienceLayer::onFailedToOpenStore));
+    }
+}
+
+void BombExperienceLayer::onOpenStore(Ref*) {
+    openCoinStore(false);
+}
+
+void BombExperienceLayer::onOpenGemStore(Ref*) {
+    openCoinStore(true);
+}
+
+void BombExperienceLayer::removeStore(bool keepOverlay) {
+    if (!keepOverlay && m_pStoreShadow) {
+        m_pStoreShadow->removeFromParentAndCleanup(true);
+        m_pStoreShadow = nullptr;
+    }
+    setTouchEnabled(true);
+    removeChildByTag(kStoreTag, true);
+    SmartLogger::log("BombExperienceLayer::removeStore - bomb experience removed coin store");
+}
+
+void BombExperienceLayer::onFailedToOpenStore() {
+    reportStoreEvent("COIN_STORE_FAILED_TO_OPEN");
+    if (m_pStoreShadow) {
+        m_pStoreShadow->removeFromParentAndCleanup(true);
+        m_pStoreShadow = nullptr;
+    }
+    setTouchEnabled(true);
+    removeChildByTag(kStoreTag, true);
+    SmartLogger::log("BombExperienceLayer::onFailedToOpenStore - bomb experience removed coin store");
+}
