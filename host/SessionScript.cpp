@@ -149,4 +149,20 @@ bool parseSessionScript(const std::string& text, std::vector<ScriptCommand>& com
     return true;
 }
 
+bool findSessionHeader(const std::string& text, const std::string& name, std::string& value) {
+    const std::string start = "#! " + name;
+    std::istringstream in(text);
+    // At the start of the line, as scripts/with_test_server.sh reads its own.
+    for (std::string line; std::getline(in, line);) {
+        if (line.compare(0, start.size(), start) != 0) continue;
+        if (line.size() > start.size() && line[start.size()] != ' ' && line[start.size()] != '\t' &&
+            line[start.size()] != '\r') {
+            continue;
+        }
+        value = trim(line.substr(start.size()));
+        return true;
+    }
+    return false;
+}
+
 }  // namespace host

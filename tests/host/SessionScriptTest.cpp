@@ -43,4 +43,25 @@ TEST(SessionScriptTest, TheIdleAndOutOfCoinsCommandsTakeTheirArguments) {
     }
 }
 
+TEST(SessionScriptTest, AHeaderLineIsFoundAtTheStartOfItsLineOnly) {
+    const struct {
+        const char* text;
+        bool found;
+        const char* value;
+    } cases[] = {
+        {"# returning\n#! store side.store\nwait 1\n", true, "side.store"},
+        {"#! test-server --offers\n#! store  a b.store \r\n", true, "a b.store"},
+        {"#! store\n", true, ""},
+        {"#! storefront x\n", false, ""},
+        {"  #! store x\n", false, ""},
+        {"# #! store x\nwait 1\n", false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string value = "unchanged";
+        EXPECT_EQ(host::findSessionHeader(c.text, "store", value), c.found);
+        EXPECT_EQ(value, c.found ? c.value : "unchanged");
+    }
+}
+
 }  // namespace
