@@ -49,6 +49,9 @@
 //   spin-until CLASS N      spin as `spin` does, at most N times, until a node of that class is shown (it is
 //                           left on the screen, even when the dismiss list names it); fails when none came
 //                           (for these three and dismiss, a CLASS that reads as a whole number is a node tag)
+//   spin-until-fires CLASS N spin as `spin` does, at most N times, until the open machine's side-experience host
+//                           fires a side experience of that class, and stop there while it runs (the next
+//                           command finds the spin under way); fails when none fired
 //   download-machine TAG S  the game's theme downloader fetches that machine's package, as a banner press
 //                           on an unlocked machine that is not on the device does; run frames until it is
 //                           in place, at most S seconds; an expectation (fails when the download fails)

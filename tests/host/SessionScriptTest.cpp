@@ -33,6 +33,9 @@ TEST(SessionScriptTest, TheIdleAndOutOfCoinsCommandsTakeTheirArguments) {
         {"store-text", "line 1: 'store-text' needs a text"},
         {"tap-button RateUsLayer", "line 1: 'tap-button' takes 2 argument(s)"},
         {"spin-until FlyingSack", "line 1: 'spin-until' takes 2 argument(s)"},
+        {"spin-until-fires ExpandingWildsSideExperience", "line 1: 'spin-until-fires' takes 2 argument(s)"},
+        {"spin-until-fires ExpandingWildsSideExperience 0.5",
+         "line 1: 'spin-until-fires' takes a whole number from 0 to 2147483647, not '0.5'"},
         {"download-machine street_racer", "line 1: 'download-machine' takes 2 argument(s)"},
     };
     for (const auto& c : refused) {
