@@ -1,8 +1,8 @@
 // The replies of a machine's polls: spin results and their frequency, the odds (through the stage and
 // through the hub), the feature polls of the odds service, the experience factor, puzzle and VIP
 // collection rates, the flying-gem lists, the spin speeds, the re-spin machines' stack odds, the shuffle
-// machine's odds, the firefighter's level tables, the purchase bar's fill, the lottery call's odds and the
-// rotating wheel's prize table.
+// machine's odds, the firefighter's level tables, the haunted house's odds, the purchase bar's fill, the
+// lottery call's odds and the rotating wheel's prize table.
 // One machine ("casino") is open on the scene for the whole run; its odds service is made afresh before every
 // input, and the services without a stage are made per input.
 
@@ -14,9 +14,11 @@
 #include "app/GameApplication.h"
 #include "data/AppSettings.h"
 #include "data/CurrencyType.h"
+#include "data/String.h"
 #include "features/LotteryDudeManagerService.h"
 #include "features/MoneyTrain.h"
 #include "machines/FirefighterService.h"
+#include "machines/HauntedHouseOddsService.h"
 #include "machines/PurchaseDependantManager.h"
 #include "machines/ReSpinMachine.h"
 #include "machines/ShuffleStage.h"
@@ -174,6 +176,13 @@ const std::vector<qxfuzz::ReplyHandler>& handlers() {
              withFresh(FirefighterService::create(), true,
                        [reply](FirefighterService* s) { s->responsePollServer(reply); });
           }},
+        // The hub hands the body on as a text; the service reads it.
+        {"HauntedHouseOddsService::pollServerSuccess", HauntedHouseOddsService::kSuccessNotification,
+         [](HttpResponse* reply) {
+             withFresh(HauntedHouseOddsService::create(), true, [reply](HauntedHouseOddsService* s) {
+                 s->pollServerSuccess(qx::String::create(reply->getBody()));
+             });
+         }},
         // Attached to the open machine, so the reply is read past the attachment check.
         {"PurchaseDependantManager::responseServerForPurchaseBarProgress",
          PurchaseDependantManager::kProgressReplyTag,
