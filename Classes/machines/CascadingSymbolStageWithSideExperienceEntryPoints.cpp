@@ -5,13 +5,20 @@
 #include <cstdlib>
 #include <new>
 
+#include "data/Array.h"
 #include "data/Dictionary.h"
 #include "data/LastSpinResultData.h"
+#include "app/ModalLayer.h"
+#include "base/Director.h"
+#include "base/NotificationCenter.h"
 #include "data/String.h"
+#include "menus/Menu.h"
 #include "menus/MenuItem.h"
+#include "menus/MenuItemImage.h"
 #include "net/SmartLogger.h"
 #include "net/TaskManager.h"
 #include "nodes/Scene.h"
+#include "sprites/Sprite.h"
 #include "side_experiences/CascadeChessSideExperience.h"
 #include "side_experiences/CascadeColsRowsCrossSideExperience.h"
 #include "side_experiences/CascadeCountBarSideExperience.h"
@@ -25,9 +32,11 @@
 #include "side_experiences/SymbolExplodesAllLowerSymbolsOnReelsSideExperience.h"
 #include "side_experiences/SymbolTransfersNeighborsToWildSideExperience.h"
 #include "stage/SpinOptionsLayer.h"
+#include "stage/SymbolInfo.h"
 #include "stage/StageScene.h"
 #include "stage/SymbolRatesService.h"
 #include "stage/SymbolSprite.h"
+#include "tools/CShadowLayer.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 
@@ -58,6 +67,20 @@ const Registration kRegistrations[] = {
     {ExpandingWildsSideExperience::doesSideExperienceAppearsOnTheme, make<ExpandingWildsSideExperience>},
 };
 
+// The themes whose information button opens the paytable, and those whose button opens the information picture;
+// the others show the base's symbol screen.
+const char* const kPaytableThemes[] = {"chess", "elemental", "tesla_coil", "lady_claus", "valor_and_glory"};
+const char* const kInfoScreenThemes[] = {"cavemen", "jungle_fever", "mushroom_story", "tiger_blizzard_2"};
+// Every host theme but "wolfpack" carries the flying sack and the flying diamond.
+const char* const kFlyingSurpriseThemes[] = {"tiger_blizzard_2", "mushroom_story", "arcade", "lady_claus",
+                                             "valor_and_glory", "tesla_coil", "elemental", "cavemen",
+                                             "chess", "jungle_fever"};
+
+template <size_t N>
+bool listed(const char* const (&themes)[N], const std::string& tag) {
+    return std::find(std::begin(themes), std::end(themes), tag) != std::end(themes);
+}
+
 bool isHostPoint(SIDE_EXPERIENCE_ENTRY_POINTS point) {
     return point == ENTRY_POINT_CASCADING_PRE_SPIN_STOPPED || point == ENTRY_POINT_CASCADE_END ||
            point == ENTRY_POINT_ALL_CASCADES_END;
@@ -80,6 +103,7 @@ bool CascadingSymbolStageWithSideExperienceEntryPoints::init() {
     m_bPreSpinStoppedFired = m_bAllCascadesEnded = m_bSpinInProgress = false;
     m_vRequestedPositions.clear();
     registerSideExperiences();
+    m_bReelsIdle = true;
     return true;
 }
 
@@ -105,6 +129,11 @@ void CascadingSymbolStageWithSideExperienceEntryPoints::beginPoint(SIDE_EXPERIEN
     // Busy by now: the buttons go off with their disabled pictures.
     setBtnEnabled(false);
     m_sideExperienceRunner.ask();
+}
+
+void CascadingSymbolStageWithSideExperienceEntryPoints::handleSpinButtonState() {
+    setBtnStates(false);
+    setBtnEnabled(!m_sideExperienceRunner.isBusy());
 }
 
 void CascadingSymbolStageWithSideExperienceEntryPoints::finishPoint(SIDE_EXPERIENCE_ENTRY_POINTS point) {
@@ -135,6 +164,7 @@ void CascadingSymbolStageWithSideExperienceEntryPoints::onNextSideExperienceEnde
 
 void CascadingSymbolStageWithSideExperienceEntryPoints::endSpinAfterAllCascades() {
     m_bSpinInProgress = false;
+    m_bReelsIdle = true;
     BaseStage::notifyIfSpinEnd();
     if (isLevelUpPending()) processlevelComplete();
     CascadingSymbolsStage::onAllCascadeEnd();
@@ -148,9 +178,47 @@ void CascadingSymbolStageWithSideExperienceEntryPoints::processSpin() {
     m_bPreSpinStoppedFired = false;
     m_bAllCascadesEnded = false;
     m_bSpinInProgress = true;
+    m_bReelsIdle = false;
     CascadingSymbolsStage::processSpin();
-    // A refused spin (no funds) built no result and runs no point.
-    if (!getSpinFlag()) m_bSpinInProgress = false;
+    // A refused spin (no funds) built no result and runs no point; the next press must work.
+    if (!getSpinFlag()) {
+        m_bSpinInProgress = false;
+        m_bReelsIdle = true;
+    }
+}
+
+void CascadingSymbolStageWithSideExperienceEntryPoints::processStopSpin() {
+    CascadingSymbolsStage::processStopSpin();
+    if (!m_sideExperienceRunner.isBusy() && m_bReelsIdle) return;
+    handleSpinButtonState();
+}
+
+void CascadingSymbolStageWithSideExperienceEntryPoints::onProcessStopSpinEnd() {
+    CascadingSymbolsStage::onProcessStopSpinEnd();
+    // A spin without wins always reaches its last point, also when the evaluation's display did not end it.
+    if (!m_bCascadedThisSpin && !isWinningSpin() && !m_bAllCascadesEnded) onAllCascadeEnd();
+}
+
+void CascadingSymbolStageWithSideExperienceEntryPoints::onMatchDisp(float dt) {
+    // The win display runs: a press may collapse the cascade at once.
+    m_bReelsIdle = true;
+    CascadingSymbolsStage::onMatchDisp(dt);
+}
+
+void CascadingSymbolStageWithSideExperienceEntryPoints::displaySpecialWin() {
+    if (!m_pWinInfoArray || m_pWinInfoArray->count() == 0) return;
+    CascadingSymbolsStage::displaySpecialWin();
+}
+
+void CascadingSymbolStageWithSideExperienceEntryPoints::playWinSound() {
+    if (!m_pWinInfoArray || m_pWinInfoArray->count() == 0) return;
+    CascadingSymbolsStage::playWinSound();
+}
+
+void CascadingSymbolStageWithSideExperienceEntryPoints::onAboutToBetwithGemsAlertClosedWithCancel(Ref* sender) {
+    CascadingSymbolsStage::onAboutToBetwithGemsAlertClosedWithCancel(sender);
+    // The cancelled spin does not run.
+    m_bReelsIdle = true;
 }
 
 void CascadingSymbolStageWithSideExperienceEntryPoints::spinStopped() {
@@ -181,10 +249,11 @@ void CascadingSymbolStageWithSideExperienceEntryPoints::onAllCascadeEnd() {
     setSpinFlag(true);
     unschedule(schedule_selector(BaseStage::onMatchDisp));
     beginPoint(ENTRY_POINT_ALL_CASCADES_END);
-    if (m_sideExperienceRunner.isBusy()) setBtnStates(false);
+    if (m_sideExperienceRunner.isBusy()) handleSpinButtonState();
 }
 
 void CascadingSymbolStageWithSideExperienceEntryPoints::collapseSymbols() {
+    m_bReelsIdle = false;
     m_vRequestedPositions.clear();
     CascadingSymbolsStage::collapseSymbols();
 }
@@ -214,7 +283,7 @@ bool CascadingSymbolStageWithSideExperienceEntryPoints::isContinueProcess() {
 // ---- held while busy ----------------------------------------------------------------------------------------
 
 void CascadingSymbolStageWithSideExperienceEntryPoints::onSpin(Ref* sender) {
-    if (!m_sideExperienceRunner.isBusy()) {
+    if (!isBusy()) {
         CascadingSymbolsStage::onSpin(sender);
         return;
     }
@@ -229,31 +298,31 @@ void CascadingSymbolStageWithSideExperienceEntryPoints::onSpin(Ref* sender) {
 
 void CascadingSymbolStageWithSideExperienceEntryPoints::onDelayNonMatch(float dt) {
     // While busy the scheduler calls it again on its next tick.
-    if (m_sideExperienceRunner.isBusy()) return;
+    if (isBusy()) return;
     CascadingSymbolsStage::onDelayNonMatch(dt);
 }
 
 void CascadingSymbolStageWithSideExperienceEntryPoints::dispBigWinLayer(double win) {
     // The end of the spin shows it once the side experiences are done.
-    if (m_sideExperienceRunner.isBusy()) return;
+    if (isBusy()) return;
     CascadingSymbolsStage::dispBigWinLayer(win);
 }
 
 void CascadingSymbolStageWithSideExperienceEntryPoints::processlevelComplete() {
-    if (m_sideExperienceRunner.isBusy()) return;
+    if (isBusy()) return;
     CascadingSymbolsStage::processlevelComplete();
 }
 
 void CascadingSymbolStageWithSideExperienceEntryPoints::updateBetPlusButtonState() {
     CascadingSymbolsStage::updateBetPlusButtonState();
-    if (!m_sideExperienceRunner.isBusy()) return;
+    if (!isBusy()) return;
     if (m_pBetPlusButton) m_pBetPlusButton->setVisible(false);
     if (m_pBetPlusButtonLocked) m_pBetPlusButtonLocked->setVisible(true);
 }
 
 void CascadingSymbolStageWithSideExperienceEntryPoints::updateBetMinusButtonState() {
     CascadingSymbolsStage::updateBetMinusButtonState();
-    if (!m_sideExperienceRunner.isBusy()) return;
+    if (!isBusy()) return;
     if (m_pBetMinusButton) m_pBetMinusButton->setVisible(false);
     if (m_pBetMinusButtonInactive) m_pBetMinusButtonInactive->setVisible(true);
 }
@@ -333,4 +402,108 @@ void CascadingSymbolStageWithSideExperienceEntryPoints::specialBalanceAdditionSp
     report->setBetIndex(m_nBetIndex);
     report->setWinAmount(win);
     TaskManager::getTaskManager()->reportLastSpinResult(m_sThemeTag, report, symbols);
+}
+
+std::string CascadingSymbolStageWithSideExperienceEntryPoints::getSpinResuls() {
+    std::string text = "\n-------------------------\n";
+    for (int row = 0; row < 3; ++row) {
+        for (int reel = 0; reel < kReelCount; ++reel) {
+            SymbolSprite* symbol = getSymbolAtRow(row, reel);
+            const int type = symbol && symbol->getSymbolInfo() ? symbol->getSymbolInfo()->getNType() : -1;
+            std::string cell;
+            switch (type) {
+                case -1: cell = "E"; break;
+                case 11: cell = "S"; break;
+                case 12: cell = "B"; break;
+                case 13: cell = "J"; break;
+                case 14: cell = "M"; break;
+                case 15: cell = "W"; break;
+                default: cell = std::to_string(type + 1); break;
+            }
+            text += "  " + cell;
+        }
+        text += "\n";
+    }
+    return text + "=======================\n";
+}
+
+// ---- the information button and the flying surprises ----------------------------------------------------------
+
+void CascadingSymbolStageWithSideExperienceEntryPoints::dispSymbolLayer() {
+    if (listed(kPaytableThemes, m_sThemeTag)) {
+        onPaytablePressed();
+        return;
+    }
+    if (!listed(kInfoScreenThemes, m_sThemeTag)) {
+        CascadingSymbolsStage::dispSymbolLayer();
+        return;
+    }
+    if (m_pInfoLayer) return;
+    ModalLayer* layer = ModalLayer::create();
+    if (!layer) {
+        SmartLogger::log("CascadingSymbolStageWithSideExperienceEntryPoints::dispSymbolLayer - the information "
+                         "screen cannot be built");
+        return;
+    }
+    m_pInfoLayer = layer;
+    layer->setAnchorPoint(Vec2(0.f, 0.f));
+    layer->setPosition(Vec2(0.f, 0.f));
+    addChild(layer, kInfoLayerZOrder);
+    if (CShadowLayer* shadow = Tools::initOpaqueBGEffect(layer, 0.2f, 200.f, true)) {
+        shadow->setPositionX(shadow->getPositionX() + Tools::getLeftMargin());
+    }
+    const Size window = Director::getInstance()->getWinSize();
+    Vec2 pictureAt(window.width / 2.f, window.height / 2.f);
+    if (Sprite* picture = Sprite::create(Tools::imageNameByStageWithStage("info_screen", g_sCurrentTheme))) {
+        picture->setPosition(pictureAt);
+        layer->addChild(picture);
+    }
+    MenuItemImage* paytable =
+        MenuItemImage::create(Tools::imageNameByStage("paytable_button_static"),
+                              Tools::imageNameByStage("paytable_button_pressed"), this,
+                              menu_selector(CascadingSymbolStageWithSideExperienceEntryPoints::onPaytableButton));
+    MenuItemImage* close =
+        MenuItemImage::create(Tools::imageNameByStage("close_button_static"), Tools::imageNameByStage("close_button_pressed"),
+                              this, menu_selector(CascadingSymbolStageWithSideExperienceEntryPoints::onInfoClosed));
+    std::vector<MenuItem*> buttons;
+    if (paytable) {
+        paytable->setPosition(Vec2(pictureAt.x, pictureAt.y - 4.75f * paytable->getContentSize().height));
+        buttons.push_back(paytable);
+    }
+    if (close) {
+        const Size size = close->getContentSize();
+        close->setPosition(Vec2(window.width - 0.8f * size.width, window.height - 0.8f * size.height));
+        buttons.push_back(close);
+    }
+    if (Menu* menu = Menu::createWithItems(buttons)) {
+        menu->setAnchorPoint(Vec2(0.f, 0.f));
+        menu->setPosition(Vec2(0.f, 0.f));
+        menu->setTouchPriority(-259);
+        layer->addChild(menu);
+    }
+    NotificationCenter::getInstance()->postNotification(kInfoPressedEvent);
+}
+
+void CascadingSymbolStageWithSideExperienceEntryPoints::onPaytableButton(Ref*) {
+    onPaytablePressed();
+}
+
+void CascadingSymbolStageWithSideExperienceEntryPoints::onInfoClosed(Ref*) {
+    if (!m_pInfoLayer) return;
+    m_pInfoLayer->removeFromParentAndCleanup(true);
+    m_pInfoLayer = nullptr;
+}
+
+void CascadingSymbolStageWithSideExperienceEntryPoints::onPaytablePressed() {
+    // The paytable opened from the information screen takes its place.
+    onInfoClosed();
+    CascadingSymbolsStage::onPaytablePressed();
+}
+
+void CascadingSymbolStageWithSideExperienceEntryPoints::processFlyingSack() {
+    if (listed(kFlyingSurpriseThemes, m_sThemeTag)) CascadingSymbolsStage::processFlyingSack();
+}
+
+void CascadingSymbolStageWithSideExperienceEntryPoints::processFlyingDiamond() {
+    if (listed(kFlyingSurpriseThemes, m_sThemeTag)) CascadingSymbolsStage::processFlyingDiamond();
 }

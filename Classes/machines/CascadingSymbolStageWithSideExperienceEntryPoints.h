@@ -10,10 +10,15 @@
 // Between runs the current point is ENTRY_POINT_CASCADING_SPIN_STARTED (1), set at registration and at every
 // spin start; a completion call then does nothing.
 //
-// While a run is under way the host is busy: it holds one wait of the base stage (free and auto spins stay
-// held) and releases only that one, once; the buttons stay disabled (the bet buttons show their disabled
-// pictures), a press of the spin button only stops auto spin, and the big-win layer, the no-win continuation
-// and the level-up popup wait. isDuringSpin() holds from the spin start until the point-4 run has ended.
+// The host is busy while a run is under way or while its reels are not idle (from a spin start, and from
+// every collapse, until the win display of the evaluation runs or the spin has ended). While busy a press of
+// the spin button starts nothing and only stops endless auto spin, the bet buttons show their disabled
+// pictures, and the big-win layer, the no-win continuation and the level-up popup wait. During a run it holds
+// one wait of the base stage (free and auto spins stay held) and releases only that one, once; the buttons
+// stay disabled. isDuringSpin() holds from the spin start until the point-4 run has ended.
+//
+// One call back per firing: a second one, or one from a side experience that is not running, is logged and
+// ignored (it would resume the stop, and pay, twice).
 //
 // Side experiences may ask for window cells to vanish in the next cascade (cascadeSpecificSymbols); a spin
 // with such cells counts as winning, so the cascade happens even without a winning line.
@@ -21,6 +26,7 @@
 // The runs are re-entrant: a side experience may call the completion operation from inside fireExperience,
 // and the host asks the next one before that call returns.
 
+#include <string>
 #include <vector>
 
 #include "machines/CascadingSymbolsStage.h"
@@ -30,6 +36,7 @@
 namespace qx {
 class Dictionary;
 }
+class ModalLayer;
 
 class CascadingSymbolStageWithSideExperienceEntryPoints : public CascadingSymbolsStage {
 public:
@@ -49,7 +56,9 @@ public:
     const std::vector<SideExperience*>& getSideExperiences() const { return m_sideExperienceRunner.experiences(); }
     SideExperience* getCurrentSideExperience() const { return m_sideExperienceRunner.current(); }
     SIDE_EXPERIENCE_ENTRY_POINTS getCurrentEntryPoint() const { return m_sideExperienceRunner.point(); }
-    bool isBusy() const { return m_sideExperienceRunner.isBusy(); }
+    bool isBusy() const { return m_sideExperienceRunner.isBusy() || !m_bReelsIdle; }
+    bool isReelsIdle() const { return m_bReelsIdle; }
+    bool stageHasRegisteredSideExperiences() const { return !m_sideExperienceRunner.empty(); }
     // Whether the host holds its one wait of the base stage.
     bool isHoldingWait() const { return m_sideExperienceRunner.isHoldingWait(); }
     bool isSpinInProgress() const { return m_bSpinInProgress; }
@@ -71,6 +80,9 @@ public:
     // unreduced one, the win from "additional_win" (decimal text, 0 when missing or not a number) and the
     // symbol text from "result_symbol" (empty when missing).
     void specialBalanceAdditionSpinReport(qx::Dictionary* values);
+    // The window as text for the logs, bottom row first: "S" "B" "J" "M" "W" for the specials and the wild,
+    // the type plus one for the others, "E" for an empty cell.
+    std::string getSpinResuls();
 
     // ---- the spin and its points ----
     void processSpin() override;
@@ -82,6 +94,25 @@ public:
     bool isWinningSpin() override;
     bool isDuringSpin() override;
     bool isContinueProcess() override;
+    void processStopSpin() override;
+    void onProcessStopSpinEnd() override;
+    void onMatchDisp(float dt) override;
+    // A window that cascades only the side experiences' cells shows and sounds no line win.
+    void displaySpecialWin() override;
+    void playWinSound() override;
+    void onAboutToBetwithGemsAlertClosedWithCancel(qx::Ref* sender = nullptr) override;
+
+    // ---- the information button ----
+    // The paytable on some themes, the theme's information picture (with a paytable button) on others.
+    void dispSymbolLayer() override;
+    void onPaytablePressed() override;
+    void onInfoClosed(qx::Ref* sender = nullptr);
+    // The information screen's paytable button.
+    void onPaytableButton(qx::Ref* sender = nullptr);
+    ModalLayer* getInfoLayer() const { return m_pInfoLayer; }
+    // The flying surprises only on the themes that carry them.
+    void processFlyingSack() override;
+    void processFlyingDiamond() override;
 
     // No in-machine surprise of these kinds comes between the cascades and the side experiences: one that
     // held the evaluation would keep the spin from reaching its last point.
@@ -108,6 +139,8 @@ protected:
     void finishPoint(SIDE_EXPERIENCE_ENTRY_POINTS point);
     // The end of the spin once every cascade and every point-4 side experience is over.
     void endSpinAfterAllCascades();
+    // The spinning look, with the buttons enabled exactly when no run is under way.
+    void handleSpinButtonState();
 
     SideExperienceRunner m_sideExperienceRunner{this, "CascadingSymbolStageWithSideExperienceEntryPoints",
                                                 ENTRY_POINT_CASCADING_SPIN_STARTED,
@@ -115,5 +148,8 @@ protected:
     bool m_bPreSpinStoppedFired = false;
     bool m_bAllCascadesEnded = false;
     bool m_bSpinInProgress = false;
+    bool m_bReelsIdle = true;
     std::vector<int> m_vRequestedPositions;
+    // Owned by the stage's tree while open.
+    ModalLayer* m_pInfoLayer = nullptr;
 };

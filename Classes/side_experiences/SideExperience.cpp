@@ -1,5 +1,7 @@
 #include "side_experiences/SideExperience.h"
 
+SideExperience* SideExperience::s_pCompleting = nullptr;
+
 bool SideExperience::doesSideExperienceAppearsOnTheme(const std::string&) {
     return false;
 }
@@ -27,7 +29,14 @@ void SideExperience::storeTarget(qx::Ref* target, qx::SEL_CallFunc selector) {
 }
 
 void SideExperience::notifyTarget() {
-    if (m_pTarget && m_pSelector) (m_pTarget->*m_pSelector)();
+    if (!m_pTarget || !m_pSelector) return;
+    // The host's run may fire the next one, which may call back before this call returns: each restores the
+    // caller it interrupted. Nothing of this one is touched after the call: the host may unregister (and
+    // release) it meanwhile.
+    SideExperience* interrupted = s_pCompleting;
+    s_pCompleting = this;
+    (m_pTarget->*m_pSelector)();
+    s_pCompleting = interrupted;
 }
 
 void SideExperience::attachToHost(qx::Ref* target, qx::SEL_CallFunc selector) {

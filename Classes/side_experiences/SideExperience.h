@@ -47,6 +47,11 @@ public:
     virtual bool shouldApplyLineWinFactor() { return false; }
     virtual float getLineWinFactor() { return 1.f; }
 
+    // The side experience whose call of the host's completion operation is under way (the innermost, when one
+    // completion leads to the firing and completion of the next), so a host can tell who calls back; nullptr
+    // when the call does not come through notifyTarget.
+    static SideExperience* completing() { return s_pCompleting; }
+
     qx::Ref* getTarget() const { return m_pTarget; }
     qx::SEL_CallFunc getSelector() const { return m_pSelector; }
     bool isRunInSimulationMode() const { return m_bRunInSimulationMode; }
@@ -69,4 +74,7 @@ protected:
     qx::Ref* m_pTarget = nullptr;
     qx::SEL_CallFunc m_pSelector = nullptr;
     bool m_bRunInSimulationMode = false;
+
+private:
+    static SideExperience* s_pCompleting;
 };

@@ -48,6 +48,7 @@ void SideExperienceRunner::start(SIDE_EXPERIENCE_ENTRY_POINTS point) {
         m_bWaiting = true;
     }
     m_bBusy = true;
+    m_bAwaitingCompletion = false;
     m_nIndex = 0;
     m_ePoint = point;
 }
@@ -58,21 +59,32 @@ void SideExperienceRunner::ask() {
         m_pCurrent = m_vExperiences[m_nIndex];
         if (m_pCurrent->shouldFireNow(point)) {
             // Its completion may come from inside: the run then goes on there, and nothing is left to do here.
+            m_bAwaitingCompletion = true;
             m_pCurrent->fireExperience(point);
             return;
         }
         ++m_nIndex;
     }
     m_bBusy = false;
+    m_bAwaitingCompletion = false;
     if (m_pointEnd) m_pointEnd(point);
 }
 
 void SideExperienceRunner::onExperienceEnded() {
-    if (!m_bBusy) {
+    if (!m_bBusy || !m_bAwaitingCompletion) {
         SmartLogger::log("%s::onNextSideExperienceEnded - no side experience is running at point %d", m_sHostName,
                          static_cast<int>(m_ePoint));
         return;
     }
+    // A call back of one that is not the running one (a second call of one that has finished, or one that was
+    // never fired) would end the running one's firing for it.
+    SideExperience* caller = SideExperience::completing();
+    if (caller && caller != m_pCurrent) {
+        SmartLogger::log("%s::onNextSideExperienceEnded - a side experience that is not running called back at point %d",
+                         m_sHostName, static_cast<int>(m_ePoint));
+        return;
+    }
+    m_bAwaitingCompletion = false;
     ++m_nIndex;
     ask();
 }

@@ -60,8 +60,9 @@ public:
     void start(SIDE_EXPERIENCE_ENTRY_POINTS point);
     // Asks from the current index on at the current point.
     void ask();
-    // The completion of the running side experience: the next one is asked. Outside a run (a second call of
-    // one that has already finished) it is logged and ignored, since it would end the point twice.
+    // The completion of the running side experience: the next one is asked. One call per firing: a call
+    // outside a run, a second call of the firing, or a call from another side experience than the running
+    // one (SideExperience::completing) is logged and ignored, since it would end a firing, or the point, twice.
     void onExperienceEnded();
     bool anyAnswersYes(SIDE_EXPERIENCE_ENTRY_POINTS point) const;
 
@@ -89,5 +90,7 @@ private:
     size_t m_nIndex = 0;
     SIDE_EXPERIENCE_ENTRY_POINTS m_ePoint;
     bool m_bBusy = false;
+    // The current one was fired and has not called back yet.
+    bool m_bAwaitingCompletion = false;
     bool m_bWaiting = false;
 };

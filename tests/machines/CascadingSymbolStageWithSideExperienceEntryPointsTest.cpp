@@ -13,7 +13,10 @@
 #include <typeinfo>
 #include <vector>
 
+#include "app/ModalLayer.h"
+#include "data/Array.h"
 #include "data/Dictionary.h"
+#include "data/Values.h"
 #include "data/String.h"
 #include "data/Wallet.h"
 #include "machines/CascadingSymbolSprite.h"
@@ -36,6 +39,8 @@ using cascadetest::typeOfCode;
 class HostProbe : public cascadetest::ScriptedCascade<CascadingSymbolStageWithSideExperienceEntryPoints> {
 public:
     static HostProbe* create() { return qx::createWith(new (std::nothrow) HostProbe()); }
+    using CascadingSymbolStageWithSideExperienceEntryPoints::m_bLevelUpPending;
+    using CascadingSymbolStageWithSideExperienceEntryPoints::m_pSpecialPaytableLayer;
 
     void collapseSymbols() override {
         ++collapses;
@@ -311,6 +316,165 @@ TEST_F(CascadingSymbolStageWithSideExperienceEntryPointsTest, CellsTheSideExperi
     EXPECT_DOUBLE_EQ(host->getLastWin(), 0.0);
 }
 
+// At a point where no side experience says yes the base goes on within the same call; point 2 runs once per
+// spin, also when the drop's end comes a second time.
+TEST_F(CascadingSymbolStageWithSideExperienceEntryPointsTest, APointNobodyWantsResumesTheBaseInTheSameCall) {
+    HostProbe* host = openHost();
+    ASSERT_NE(host, nullptr);
+    host->install({scripted("a", {}, ScriptedSideExperience::AT_ONCE), scripted("b", {}, ScriptedSideExperience::AT_ONCE)});
+    const size_t landed = postCount(CascadingSymbolsStage::kInitialResultEvent);
+    spinWith(host, kNoLine, kQuietRefill);
+    // immediateStopReels ended the drop: both were asked at 2, and the base reported the window before returning.
+    EXPECT_EQ(postCount(CascadingSymbolsStage::kInitialResultEvent), landed + 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "a ask 2"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "b ask 2"), 1);
+    EXPECT_FALSE(host->isBusy());
+    EXPECT_EQ(host->getCurrentEntryPoint(), ENTRY_POINT_CASCADING_SPIN_STARTED);
+    host->spinStopped();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "a ask 2"), 1);
+    EXPECT_EQ(postCount(CascadingSymbolsStage::kInitialResultEvent), landed + 2);
+}
+
+// One call back per firing: a second call of one that has finished, a call of one that was never fired, and a
+// call outside any run change nothing; only the running one's call goes on.
+TEST_F(CascadingSymbolStageWithSideExperienceEntryPointsTest, AStrayCallBackChangesNothing) {
+    HostProbe* host = openHost();
+    ASSERT_NE(host, nullptr);
+    ScriptedSideExperience* a = scripted("a", {2}, ScriptedSideExperience::LATER);
+    ScriptedSideExperience* b = scripted("b", {2}, ScriptedSideExperience::LATER);
+    ScriptedSideExperience* quiet = scripted("quiet", {}, ScriptedSideExperience::LATER);
+    host->install({a, b, quiet});
+    // Outside a run.
+    a->complete();
+    host->onNextSideExperienceEnded();
+    EXPECT_FALSE(host->isBusy());
+    EXPECT_EQ(host->getCurrentEntryPoint(), ENTRY_POINT_CASCADING_SPIN_STARTED);
+
+    const size_t landed = postCount(CascadingSymbolsStage::kInitialResultEvent);
+    spinWith(host, kNoLine, kQuietRefill);
+    ASSERT_EQ(host->getCurrentSideExperience(), a);
+    a->complete();
+    ASSERT_EQ(host->getCurrentSideExperience(), b);
+    ASSERT_EQ(b->fired, 1);
+    struct Stray {
+        const char* name;
+        ScriptedSideExperience* caller;
+    };
+    for (const Stray& stray : {Stray{"the finished one again", a}, Stray{"one never fired", quiet}}) {
+        SCOPED_TRACE(stray.name);
+        stray.caller->complete();
+        EXPECT_EQ(host->getCurrentSideExperience(), b);
+        EXPECT_TRUE(host->isBusy());
+        EXPECT_EQ(host->getCurrentEntryPoint(), ENTRY_POINT_CASCADING_PRE_SPIN_STOPPED);
+        EXPECT_EQ(postCount(CascadingSymbolsStage::kInitialResultEvent), landed);
+    }
+    b->complete();
+    EXPECT_EQ(postCount(CascadingSymbolsStage::kInitialResultEvent), landed + 1);
+    ASSERT_TRUE(runUntil([this] { return spinEnds() >= 1; }));
+    b->complete();
+    a->complete();
+    advanceSeconds(1.0);
+    EXPECT_EQ(spinEnds(), 1u);
+    EXPECT_EQ(postCount(CascadingSymbolsStage::kInitialResultEvent), landed + 1);
+    EXPECT_EQ(host->getWaitCount(), 0);
+    EXPECT_EQ(a->fired, 1);
+    EXPECT_EQ(b->fired, 1);
+}
+
+// From the spin start until the win display runs the reels are not idle: a press starts nothing; the level-up
+// reached meanwhile, or while a point-4 side experience runs, opens only at the end of the spin.
+TEST_F(CascadingSymbolStageWithSideExperienceEntryPointsTest, TheHostHoldsWhileItsReelsOrASideExperienceRun) {
+    HostProbe* host = openHost();
+    ASSERT_NE(host, nullptr);
+    ScriptedSideExperience* waiter = scripted("w", {4}, ScriptedSideExperience::LATER);
+    host->install({waiter});
+    host->drawn.clear();
+    host->processSpin();
+    ASSERT_TRUE(host->getSpinFlag());
+    EXPECT_FALSE(host->isReelsIdle());
+    EXPECT_TRUE(host->isBusy());
+    const size_t drops = postCount(CascadingSymbolsStage::kProcessSpinEndEvent);
+    host->onSpin();
+    EXPECT_EQ(postCount(CascadingSymbolsStage::kProcessSpinEndEvent), drops);
+    host->m_bLevelUpPending = true;
+    host->processlevelComplete();
+    EXPECT_TRUE(host->isLevelUpPending());
+
+    host->setWindow(kNoLine);
+    host->drawn = kQuietRefill;
+    host->drawIndex = 0;
+    host->immediateStopReels();
+    ASSERT_EQ(waiter->fired, 1);
+    advanceSeconds(2.0);
+    host->processlevelComplete();
+    EXPECT_TRUE(host->isLevelUpPending());
+    EXPECT_EQ(spinEnds(), 0u);
+    waiter->complete();
+    EXPECT_FALSE(host->isLevelUpPending());
+    EXPECT_EQ(spinEnds(), 1u);
+    EXPECT_TRUE(host->isReelsIdle());
+    EXPECT_FALSE(host->isBusy());
+}
+
+// A window that cascades only the cells a side experience asked for counts as winning and shows no line win.
+TEST_F(CascadingSymbolStageWithSideExperienceEntryPointsTest, AskedCellsWithoutALineWinShowNoLine) {
+    HostProbe* host = openHost();
+    ASSERT_NE(host, nullptr);
+    CellPicker* picker = CellPicker::create(host, {3});
+    picker->yesAt = {2};
+    host->install({picker});
+    spinWith(host, kNoLine, kQuietRefill);
+    EXPECT_TRUE(host->isWinningSpin());
+    EXPECT_TRUE(host->getShouldCascade());
+    ASSERT_NE(host->getWinInfoArray(), nullptr);
+    EXPECT_EQ(host->getWinInfoArray()->count(), 0u);
+    // Nothing to show: no line is drawn and the symbols go at the first display step.
+    host->displaySpecialWin();
+    ASSERT_TRUE(runUntil([this] { return spinEnds() >= 1; }));
+    EXPECT_EQ(host->collapses, 1);
+    EXPECT_DOUBLE_EQ(host->getLastWin(), 0.0);
+}
+
+// The information button by theme: the paytable, the theme's information picture (whose paytable button takes
+// its place), or the base's symbol screen.
+TEST_F(CascadingSymbolStageWithSideExperienceEntryPointsTest, TheInformationButtonByTheme) {
+    enum Shows { PAYTABLE, INFO, BASE };
+    struct Case {
+        const char* tag;
+        Shows shows;
+    };
+    const Case cases[] = {
+        {"chess", PAYTABLE},      {"elemental", PAYTABLE}, {"tesla_coil", PAYTABLE},     {"lady_claus", PAYTABLE},
+        {"valor_and_glory", PAYTABLE}, {"cavemen", INFO},  {"jungle_fever", INFO},       {"mushroom_story", INFO},
+        {"tiger_blizzard_2", INFO},    {"arcade", BASE},   {"wolfpack", BASE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        HostProbe* host = openHost(c.tag);
+        ASSERT_NE(host, nullptr);
+        host->install({});
+        const size_t pressed = postCount(CascadingSymbolsStage::kInfoPressedEvent);
+        host->dispSymbolLayer();
+        EXPECT_EQ(host->m_pSpecialPaytableLayer != nullptr, c.shows == PAYTABLE);
+        EXPECT_EQ(host->getInfoLayer() != nullptr, c.shows == INFO);
+        if (c.shows != BASE) {
+            EXPECT_EQ(postCount(CascadingSymbolsStage::kInfoPressedEvent), pressed + 1);
+        }
+        if (c.shows == INFO) {
+            ModalLayer* info = host->getInfoLayer();
+            EXPECT_EQ(info->getParent(), host);
+            host->onPaytableButton();
+            EXPECT_EQ(host->getInfoLayer(), nullptr);
+            EXPECT_EQ(info->getParent(), nullptr);
+            EXPECT_NE(host->m_pSpecialPaytableLayer, nullptr);
+            host->dispSymbolLayer();
+            host->onInfoClosed();
+            EXPECT_EQ(host->getInfoLayer(), nullptr);
+        }
+        close();
+    }
+}
+
 // The spin report of a balance a side experience added: read from the local test server.
 class SpecialBalanceReportTest : public stagetest::MachineTest<HostProbe> {};
 
@@ -330,6 +494,10 @@ TEST_F(SpecialBalanceReportTest, ABalanceAdditionIsReportedAsASpinResultWithoutA
          },
          "1250.500000", "0W3"},
         {"nothing given", [](qx::Dictionary*) {}, "0.000000", ""},
+        {"a whole win as text",
+         [](qx::Dictionary* d) { d->setObject(qx::String::create("250"), "additional_win"); }, "250.000000", ""},
+        {"a win given as a number, not as text",
+         [](qx::Dictionary* d) { d->setObject(qx::Integer::create(250), "additional_win"); }, "0.000000", ""},
         {"a win that is no number",
          [](qx::Dictionary* d) {
              d->setObject(qx::String::create("lots"), "additional_win");
