@@ -20,13 +20,13 @@
 
 #include "base/Ref.h"
 #include "side_experiences/SideExperience.h"
+#include "stage/SymbolSprite.h"
 
 namespace qx {
 class Animation;
 }  // namespace qx
 
 class BaseStage;
-class SymbolSprite;
 
 class SymbolExplodesAllLowerSymbolsOnReelsSideExperience : public SideExperience {
 public:

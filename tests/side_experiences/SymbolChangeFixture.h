@@ -41,6 +41,18 @@ public:
     int calls = 0;
 };
 
+// Effects played whose file name ends with the name.
+inline size_t effectsPlayed(const std::string& name) {
+    size_t count = 0;
+    for (const qx::AudioEvent& event : qx::AudioEngine::getInstance()->getRecord()) {
+        if (event.kind == qx::AudioEventKind::PLAY_EFFECT && event.path.size() >= name.size() &&
+            event.path.compare(event.path.size() - name.size(), name.size(), name) == 0) {
+            ++count;
+        }
+    }
+    return count;
+}
+
 class SymbolChangeFixture : public stagetest::StageFixture {
 protected:
     ProbeCascadeHost* openHost(const std::string& tag, int speed = 0) {
@@ -62,17 +74,7 @@ protected:
         return nullptr;
     }
 
-    // Effects played whose file name ends with the name.
-    static size_t soundsOf(const std::string& name) {
-        size_t count = 0;
-        for (const qx::AudioEvent& event : qx::AudioEngine::getInstance()->getRecord()) {
-            if (event.kind == qx::AudioEventKind::PLAY_EFFECT && event.path.size() >= name.size() &&
-                event.path.compare(event.path.size() - name.size(), name.size(), name) == 0) {
-                ++count;
-            }
-        }
-        return count;
-    }
+    static size_t soundsOf(const std::string& name) { return effectsPlayed(name); }
 };
 
 }  // namespace sidetest
