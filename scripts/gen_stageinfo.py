@@ -53,6 +53,8 @@ PALETTE = [
 # Template by machine kind (first match); everything else plays 25 lines.
 TEMPLATE_BY_KIND = [("Bar", 9), ("GuaranteedWilds", 20), ("ExpandingWilds", 20), ("TallWilds", 20)]
 TEMPLATE_BY_TAG = {"classic_slot": 9, "diamonds": 9, "rich": 9, "irish": 20, "wildwest": 20}
+# Keys a machine's definition carries beside the template's.
+EXTRA_KEYS_BY_TAG = {"haunted": {"HasLoopingSpinMusic": "true"}}
 
 
 def cell(reel, row):
@@ -136,8 +138,10 @@ def definition(count):
     }
 
 
-def render(count):
-    xml = plistlib.dumps(definition(count), fmt=plistlib.FMT_XML, sort_keys=True).decode("utf-8")
+def render(count, extra=None):
+    values = definition(count)
+    values.update(extra or {})
+    xml = plistlib.dumps(values, fmt=plistlib.FMT_XML, sort_keys=True).decode("utf-8")
     head, sep, rest = xml.partition("<plist")
     return head + MARKER + "\n" + sep + rest
 
@@ -162,7 +166,7 @@ def main(argv):
         path = os.path.join(OUT, tag + "_info.plist")
         if is_hand_written(path):
             continue
-        text = render(template_lines(tag, table))
+        text = render(template_lines(tag, table), EXTRA_KEYS_BY_TAG.get(tag))
         current = open(path, encoding="utf-8").read() if os.path.exists(path) else None
         if current == text:
             continue

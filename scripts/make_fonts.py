@@ -43,6 +43,7 @@ FONTS = [
     ("Others/SelectThemeScreen/rewarded_video_ads_popup_font_lovelo_golden", 64, (255, 210, 60)),
     ("Others/SelectThemeScreen/rewarded_video_ads_popup_font_lovelo_white", 40, WHITE),
     ("font_bodega_purple", 72, (190, 110, 255)),
+    ("ghost_font", 48, (200, 255, 220)),
 ]
 # Fonts of the downloadable feature packages, written into the package's folder under data/ (the test server
 # serves that folder as the package): (folder, name, size of the -hd variant, fill colour).

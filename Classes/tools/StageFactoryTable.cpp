@@ -15,6 +15,7 @@
 #include "machines/GameBoardStage.h"
 #include "machines/GameBoardWithoutCollectionStage.h"
 #include "machines/GuaranteedWildColumnStage.h"
+#include "machines/HauntedHouseStage.h"
 #include "machines/InstantJackpotStage.h"
 #include "machines/ReSpinMachine.h"
 #include "machines/RetroStyleSlotMachine.h"
@@ -367,6 +368,10 @@ qx::Scene* buildGameBoardStage(const std::string&) {
     return GameBoardStage::scene();
 }
 
+qx::Scene* buildHauntedHouseStage(const std::string&) {
+    return HauntedHouseStage::scene();
+}
+
 struct DispatchRow {
     bool (*test)(const std::string& tag);
     StageScreen screen;
@@ -400,7 +405,7 @@ const std::vector<DispatchRow>& dispatchRows() {
         {isEasterMap, {"AdventureMapEasterLayer", false, nullptr, nullptr}},
         {AppSettings::isAdventureMap, {"AdventureMapLayer", false, nullptr, nullptr}},
         {AppSettings::isVideoPoker, {"VideoPokerLayer", false, nullptr, nullptr}},
-        {AppSettings::isHauntedHouseMachine, {"HauntedHouseStage", true, nullptr, nullptr}},
+        {AppSettings::isHauntedHouseMachine, {"HauntedHouseStage", true, buildHauntedHouseStage, nullptr}},
         {AppSettings::isChristmasMachine, {"ChristmasWorkShopCascadingStage", true, nullptr, nullptr}},
         {isBetDependentBar, {"BetDependentBarStage", true, buildBetDependentBarStage, nullptr}},
         {AppSettings::isBarMachine, {"BarStage", true, buildBarStage, nullptr}},

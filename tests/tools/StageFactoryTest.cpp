@@ -26,6 +26,7 @@
 #include "machines/ConstantReelsStage.h"
 #include "machines/ExpandingWildsStage.h"
 #include "machines/FirefighterStage.h"
+#include "machines/HauntedHouseStage.h"
 #include "machines/GameBoardStage.h"
 #include "machines/GameBoardWithoutCollectionStage.h"
 #include "machines/GuaranteedWildColumnStage.h"
@@ -328,6 +329,7 @@ static const std::map<std::string, std::function<bool(BaseStage*)>>& ownStages()
         {"InstantJackpotStage", [](BaseStage* s) { return dynamic_cast<InstantJackpotStage*>(s) != nullptr; }},
         {"ShuffleStage", [](BaseStage* s) { return dynamic_cast<ShuffleStage*>(s) != nullptr; }},
         {"FirefighterStage", [](BaseStage* s) { return dynamic_cast<FirefighterStage*>(s) != nullptr; }},
+        {"HauntedHouseStage", [](BaseStage* s) { return dynamic_cast<HauntedHouseStage*>(s) != nullptr; }},
         {"BaseStageWithSideExperienceEntryPoints",
          [](BaseStage* s) { return dynamic_cast<BaseStageWithSideExperienceEntryPoints*>(s) != nullptr; }},
         {"GameBoardWithoutCollectionStage",
@@ -384,7 +386,7 @@ TEST_F(StageFactoryTest, UnknownTagReopensTheCurrentTheme) {
     EXPECT_EQ(g_sCurrentTheme, "haunted");
     ASSERT_NE(stageIn(scene), nullptr);
     EXPECT_EQ(stageIn(scene)->getThemeTag(), "haunted");
-    EXPECT_EQ(logCount("haunted opens the plain stage until HauntedHouseStage exists"), 2u);
+    EXPECT_NE(dynamic_cast<HauntedHouseStage*>(stageIn(scene)), nullptr) << "the current theme's own class";
 }
 
 TEST_F(StageFactoryTest, VipLoungeOpensOnItsFirstPage) {
