@@ -205,6 +205,28 @@ TEST_F(BaseStageWithSideExperienceEntryPointsTest, TheEvaluationWaitsForEachSide
     }
 }
 
+// One call back per firing: while B runs, a second call of A (which has finished) does not end B's firing.
+TEST_F(BaseStageWithSideExperienceEntryPointsTest, ACallBackOfOneThatIsNotRunningIsIgnored) {
+    HostProbe* host = openHost();
+    ASSERT_NE(host, nullptr);
+    auto made = host->install(&log, {"A", "B"});
+    for (ScriptedSideExperience* experience : made) {
+        experience->yesAt = {6};
+        experience->completion = ScriptedSideExperience::LATER;
+    }
+    const size_t before = evaluations();
+    ASSERT_TRUE(spinOnto(host, kLosingGrid));
+    made[0]->complete();
+    ASSERT_EQ(host->getCurrentSideExperience(), made[1]);
+    made[0]->complete();
+    EXPECT_EQ(host->getCurrentSideExperience(), made[1]);
+    EXPECT_TRUE(host->isBusy());
+    EXPECT_EQ(evaluations(), before);
+    made[1]->complete();
+    EXPECT_EQ(evaluations(), before + 1);
+    EXPECT_FALSE(host->isBusy());
+}
+
 TEST_F(BaseStageWithSideExperienceEntryPointsTest, PointSevenComesOnlyOnAWinningSpinAfterThePayment) {
     struct Case {
         const char* what;
