@@ -446,18 +446,22 @@ TEST_F(BaseStageWithSideExperienceEntryPointsTest, FreeSpinsDoubleTheLineWinsExc
     struct Case {
         const char* tag;
         double factor;
+        const std::vector<int>* grid;
     };
-    for (const Case& c : {Case{"mad_scatter", 1.0}, Case{"medusa", 2.0}}) {
+    // Medusa's type 0 petrifies its neighbours before the evaluation: its grid holds none.
+    static const std::vector<int> kWinningGridWithoutZero = {1, 2, 4, 5, 6, 3, 3, 3, 7, 8, 4, 5, 6, 9, 1};
+    for (const Case& c : {Case{"mad_scatter", 1.0, &kWinningGrid}, Case{"medusa", 2.0, &kWinningGridWithoutZero}}) {
         SCOPED_TRACE(c.tag);
+        const std::vector<int>& grid = *c.grid;
         HostProbe* host = openHost(c.tag);
         ASSERT_NE(host, nullptr);
-        ASSERT_TRUE(spinOnto(host, kWinningGrid));
+        ASSERT_TRUE(spinOnto(host, grid));
         const double paid = host->getLastWin();
         ASSERT_GT(paid, 0.0);
         advanceSeconds(3.0);
         host->simulateFreeSpinsWin(2);
         ASSERT_TRUE(host->isFreeSpinMode());
-        ASSERT_TRUE(placeNextGrid(host, kWinningGrid));
+        ASSERT_TRUE(placeNextGrid(host, grid));
         host->processSpin();
         ASSERT_TRUE(runUntil([host] { return !host->isReelScheduled(4); }));
         EXPECT_DOUBLE_EQ(host->getLastWin(), c.factor * paid);

@@ -23,7 +23,6 @@
 #include "side_experiences/ScatterReTriggerSideExperience.h"
 #include "side_experiences/ScrabbleSideExperience.h"
 #include "side_experiences/SideExperience.h"
-#include "side_experiences/SymbolExplodesNearbySymbolsSideExperience.h"
 #include "support/GameTest.h"
 #include "tools/Tools.h"
 
@@ -115,10 +114,6 @@ TEST_F(SideExperienceTest, EachKindServesItsThemesAndAnswersNoUntilItsMechanicsC
          DxballSideExperience::doesSideExperienceAppearsOnTheme,
          [] { return DxballSideExperience::create(); },
          {"dxball"}},
-        {"SymbolExplodesNearbySymbols",
-         SymbolExplodesNearbySymbolsSideExperience::doesSideExperienceAppearsOnTheme,
-         [] { return SymbolExplodesNearbySymbolsSideExperience::create(); },
-         {"medusa"}},
         {"MigratingTallWilds",
          MigratingTallWildsSideExperience::doesSideExperienceAppearsOnTheme,
          [] { return MigratingTallWildsSideExperience::create(); },
