@@ -307,6 +307,7 @@ void ExpandingWildsSideExperience::addHugeSymbolToSymbol(SymbolSprite* symbol) {
     if (!huge) return;
     const Size size = picture->getContentSize();
     huge->setPosition(Vec2(0.5f * size.width, 0.5f * size.height));
+    huge->setTag(kHugeItemTag);
     picture->addChild(huge, 4);
 }
 

@@ -31,6 +31,8 @@ public:
     static constexpr int kZOrder = 16;
     static constexpr int kWildType = 15;
     static constexpr int kEndActionTag = 13101;
+    // The tall wild picture over an expanded reel.
+    static constexpr int kHugeItemTag = 1310100;
     static constexpr float kWildChangeDelay = 0.9f;
     static constexpr float kShortEnd = 1.5f;
     static constexpr float kLongEnd = 2.5f;

@@ -27,6 +27,7 @@
 #include "net/TaskManager.h"
 #include "nodes/Scene.h"
 #include "side_experiences/CollectSymbolWithMultipleVisualStatesSideExperienceRatesService.h"
+#include "side_experiences/MigratingTallWildsSideExperienceRatesService.h"
 #include "side_experiences/RotatingWheelSideExperienceRatesService.h"
 #include "stage/BaseStage.h"
 #include "stage/ExperienceFactorService.h"
@@ -207,6 +208,11 @@ const std::vector<qxfuzz::ReplyHandler>& handlers() {
          [](HttpResponse* reply) {
              withFresh(RotatingWheelSideExperienceRatesService::create(), false,
                        [reply](RotatingWheelSideExperienceRatesService* s) { s->responsePollServer(reply); });
+         }},
+        {"MigratingTallWildsSideExperienceRatesService::responsePollServer", "luxurious_ladies",
+         [](HttpResponse* reply) {
+             withFresh(MigratingTallWildsSideExperienceRatesService::create(), false,
+                       [reply](MigratingTallWildsSideExperienceRatesService* s) { s->responsePollServer(reply); });
          }},
     };
     return table;

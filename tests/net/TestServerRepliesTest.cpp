@@ -18,6 +18,7 @@
 #include "data/GameConstants.h"
 #include "data/Values.h"
 #include "features/LotteryDudeManagerService.h"
+#include "side_experiences/MigratingTallWildsSideExperienceRatesService.h"
 #include "side_experiences/RotatingWheelSideExperienceRatesService.h"
 #include "lobby/EmailPromoLayer.h"
 #include "net/HttpResponse.h"
@@ -217,4 +218,17 @@ TEST_F(TestServerRepliesTest, TheRotatingWheelTableIsTakenWhole) {
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(dynamic_cast<qx::Integer*>(second->objectForKey("rate"))->getValue(), 1800);
     EXPECT_EQ(rates->innerWheelMultipliers->count(), 3u);
+}
+
+// The tall wilds of "luxurious_ladies" come on every other spin and always in the window, so a session sees
+// them soon, and the free spins they win come to an end.
+TEST_F(TestServerRepliesTest, TheTallWildOddsBringOneOnEveryOtherSpin) {
+    MigratingTallWildsSideExperienceRatesService* rates = MigratingTallWildsSideExperienceRatesService::create();
+    ASSERT_NE(rates, nullptr);
+    rates->responsePollServer(HttpResponse::create(
+        200, cannedBody(MigratingTallWildsSideExperienceRatesService::kEndpoint), "luxurious_ladies"));
+    EXPECT_FALSE(logged("Parse Error"));
+    EXPECT_FALSE(logged("MigratingTallWildsSideExperienceRatesService::responsePollServer"));
+    EXPECT_EQ(rates->getOddsForTallWildAppearence(), 2);
+    EXPECT_EQ(rates->getOddsForTallWildAppearenceOnResultSet(), 1);
 }

@@ -12,8 +12,8 @@
 
 #include "base/NotificationCenter.h"
 #include "machines/SideExperienceProbe.h"
-#include "side_experiences/PackageHostFixture.h"
 #include "side_experiences/ExpandingWildsSideExperience.h"
+#include "side_experiences/PackageHostFixture.h"
 #include "sprites/Animate.h"
 #include "sprites/Animation.h"
 #include "sprites/Sprite.h"
@@ -129,9 +129,9 @@ TEST_F(ExpandingWildsSideExperienceTest, ItsThemesTriggerTypesAndFrameCounts) {
         int count;
         float duration;
     };
-    for (const Frames& f : {Frames{"latino", "transition", 29, 1.0f}, Frames{"christmas2016", "transition", 33, 1.0f},
-                            Frames{"mad_scatter", "transition", 37, 1.0f},
-                            Frames{"mad_scatter", "wild_activation", 16, 0.8f}}) {
+    for (const Frames& f :
+         {Frames{"latino", "transition", 29, 1.0f}, Frames{"christmas2016", "transition", 33, 1.0f},
+          Frames{"mad_scatter", "transition", 37, 1.0f}, Frames{"mad_scatter", "wild_activation", 16, 0.8f}}) {
         SCOPED_TRACE(std::string(f.tag) + " " + f.name);
         ASSERT_NE(openOn(f.tag), nullptr);
         auto* animate = dynamic_cast<qx::Animate*>(wilds->getFrameAnimation(f.name, f.count, f.duration));
@@ -165,7 +165,7 @@ TEST_F(ExpandingWildsSideExperienceTest, TheReelTurnsWildAndTheHostIsCalledBackO
         // Only the tall picture shows: the reel's three pictures are see-through, the middle one carries it.
         const std::vector<SymbolSprite*> grid = host->getResultSymbolSprites();
         for (int cell : {2, 7, 12}) EXPECT_EQ(grid[cell]->getM_sprite()->getOpacity(), 0) << cell;
-        EXPECT_GE(grid[7]->getM_sprite()->getChildrenCount(), 1u);
+        EXPECT_NE(grid[7]->getM_sprite()->getChildByTag(ExpandingWildsSideExperience::kHugeItemTag), nullptr);
         const double end = secondsUntil([this] { return host->ends > 0; });
         EXPECT_NEAR(change + end, c.end, 2.5 * kFrame);
         EXPECT_EQ(host->ends, 1);
@@ -239,7 +239,7 @@ TEST_F(ExpandingWildsSideExperienceTest, ABuiltSpinKeepsWildsOffSpecialReelsAndO
         StripWatch* watch = StripWatch::create();
         watch->retain();
         qx::NotificationCenter::getInstance()->addObserver(watch, callfuncO_selector(StripWatch::onBuilt),
-                                                          ExpandingWildsSideExperience::kSpinBuiltEvent);
+                                                           ExpandingWildsSideExperience::kSpinBuiltEvent);
         ASSERT_TRUE(spin(grid, c.free));
         EXPECT_EQ(watch->built, 1);
         const bool outer = std::string(c.tag) != "mad_scatter";

@@ -153,6 +153,10 @@ const std::vector<CannedReply>& cannedReplies() {
               {"prizeMaxPossibleCoins", 1000000000}}},
             // The rotating wheel of "spin_of_fortune": its built-in table.
             {"getrotatingwheelsideexperiencerates.php", rotatingWheelRates()},
+            // The migrating tall wilds of "luxurious_ladies": a tall wild on every other spin, always in the
+            // window (on every spin the free spins they win would never end).
+            {"getmigratingtallwildsideexperiencerates.php",
+             {{"odds_for_tall_wild_appearance", 2}, {"odds_for_tall_wild_appearance_on_result_set", 1}}},
             // Reports and analytics: taken.
             {"reportappstart.php", ok()},
             {"reportlastspinresult.php", ok()},
