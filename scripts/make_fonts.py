@@ -64,6 +64,11 @@ for folder, tag in (("Elemental", "elemental"), ("Mushroom_story", "mushroom_sto
                           WHITE))
     FEATURE_FONTS.append(("Images/Big/Stage/" + folder, "symbol_collection_side_experience_label_win_prize_big_" + tag,
                           120, (255, 214, 80)))
+# The central sticky wild of "underwater_mystery": the average bet, the "+n" of a firing and the free spins won.
+for name, px, colour in (("average_bet_font", 36, WHITE), ("bar_reaction_font", 64, (255, 214, 80)),
+                         ("win_screen_font", 120, (255, 214, 80))):
+    FEATURE_FONTS.append(("Images/Big/Stage/Underwater_mystery",
+                          "multi_step_central_wild_side_exceprience_" + name + "_underwater_mystery", px, colour))
 for currency, colour in (("Miso_Yellow_coins_", (255, 220, 50)), ("Miso_Pink_gems_", (255, 110, 200)),
                          ("Miso_Blue_BD_", (90, 170, 255))):
     for size_name, px in (("big", 72), ("medium", 52), ("small", 36)):

@@ -948,6 +948,10 @@ public:
     static void setCollectSymbolWithMultipleVisualStatesSideExperienceTotalSpinsProgress(const std::string& tag,
                                                                                          int spins);
     static int getCollectSymbolWithMultipleVisualStatesSideExperienceTotalSpinsProgress(const std::string& tag);
+    // The spins played in a step (1 or 2) of the central sticky wild's bar, under
+    // "spinCountForStep<step>forTheme_<tag>"; a missing key reads 0 and is written as 0.
+    static int getMultiStepStickyWildSpinCountForBarStep(const std::string& tag, int step);
+    static void setMultiStepStickyWildSpinCountForBarStep(const std::string& tag, int step, int count);
 
     // Game boards, social gifts, granted free spins and super cards (AppSettingsBoards.cpp).
     // The board file "jsonGameBoards/<tag>_gameBoard.json": {"pawnPosition":n,"tilesArray":[...]}.

@@ -288,3 +288,24 @@ void AppSettings::setCollectSymbolWithMultipleVisualStatesSideExperienceTotalSpi
 int AppSettings::getCollectSymbolWithMultipleVisualStatesSideExperienceTotalSpinsProgress(const std::string& tag) {
     return readInt("currentTotalSpinsSum_" + tag, 0);
 }
+
+namespace {
+
+std::string stickyWildSpinCountKey(const std::string& tag, int step) {
+    return "spinCountForStep" + std::to_string(step) + "forTheme_" + tag;
+}
+
+}  // namespace
+
+int AppSettings::getMultiStepStickyWildSpinCountForBarStep(const std::string& tag, int step) {
+    const std::string key = stickyWildSpinCountKey(tag, step);
+    if (!keyExists(key)) {
+        writeInt(key, 0);
+        return 0;
+    }
+    return readInt(key, 0);
+}
+
+void AppSettings::setMultiStepStickyWildSpinCountForBarStep(const std::string& tag, int step, int count) {
+    writeInt(stickyWildSpinCountKey(tag, step), count);
+}

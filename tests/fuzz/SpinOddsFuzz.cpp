@@ -28,6 +28,7 @@
 #include "nodes/Scene.h"
 #include "side_experiences/CollectSymbolWithMultipleVisualStatesSideExperienceRatesService.h"
 #include "side_experiences/MigratingTallWildsSideExperienceRatesService.h"
+#include "side_experiences/MultiStepCentralStickyWildSideExperienceRatesService.h"
 #include "side_experiences/RotatingWheelSideExperienceRatesService.h"
 #include "stage/BaseStage.h"
 #include "stage/ExperienceFactorService.h"
@@ -213,6 +214,11 @@ const std::vector<qxfuzz::ReplyHandler>& handlers() {
          [](HttpResponse* reply) {
              withFresh(MigratingTallWildsSideExperienceRatesService::create(), false,
                        [reply](MigratingTallWildsSideExperienceRatesService* s) { s->responsePollServer(reply); });
+         }},
+        {"MultiStepCentralStickyWildSideExperienceRatesService::responsePollServer", "underwater_mystery",
+         [](HttpResponse* reply) {
+             withFresh(MultiStepCentralStickyWildSideExperienceRatesService::createWithoutPoll(), false,
+                       [reply](MultiStepCentralStickyWildSideExperienceRatesService* s) { s->responsePollServer(reply); });
          }},
     };
     return table;

@@ -400,6 +400,9 @@ TEST_F(BaseStageWithSideExperienceEntryPointsTest, UnderwaterMysteryDropsItsResu
     AppSettings::setSpinSpeedConfiguration(0);
     HostProbe* host = openHost(tag);
     ASSERT_NE(host, nullptr);
+    // The machine's sticky wild makes the centre cell wild as the result drops in.
+    std::vector<int> landed = kLosingGrid;
+    landed[7] = 15;
     for (int spin = 0; spin < 2; ++spin) {
         SCOPED_TRACE(spin + 1);
         const size_t stops = postCount("BASESTAGE_PROCESS_STOP_SPIN_START_EVENT");
@@ -424,11 +427,11 @@ TEST_F(BaseStageWithSideExperienceEntryPointsTest, UnderwaterMysteryDropsItsResu
             std::string expected;
             // Cell 0 is the bottom row: the grid's rows are given from the top.
             for (int row = 2; row >= 0; --row) {
-                expected += wildtest::codeForType(kLosingGrid[static_cast<size_t>(5 * row + reel)]);
+                expected += wildtest::codeForType(landed[static_cast<size_t>(5 * row + reel)]);
             }
             EXPECT_EQ(host->stripText(reel), expected + "???");
         }
-        EXPECT_EQ(host->getResultSymbols(), kLosingGrid);
+        EXPECT_EQ(host->getResultSymbols(), landed);
     }
     // A machine left in the middle of a drop takes its falling symbols along.
     ASSERT_TRUE(placeNextGrid(host, kWinningGrid));

@@ -157,6 +157,13 @@ const std::vector<CannedReply>& cannedReplies() {
             // window (on every spin the free spins they win would never end).
             {"getmigratingtallwildsideexperiencerates.php",
              {{"odds_for_tall_wild_appearance", 2}, {"odds_for_tall_wild_appearance_on_result_set", 1}}},
+            // The central sticky wild of "underwater_mystery": its built-in numbers.
+            {"getunderwatermysteryrates.php",
+             {{"multi_step_sticky_wild_side_experience_lines_required_for_state_two", 100},
+              {"multi_step_sticky_wild_side_experience_lines_required_for_state_three", 300},
+              {"multi_step_sticky_wild_side_experience_spins_in_third_state", 3},
+              {"multi_step_sticky_wild_side_experience_state_two_line_win_factor", 0.125},
+              {"multi_step_sticky_wild_side_experience_state_three_line_win_factor", 0.125}}},
             // Reports and analytics: taken.
             {"reportappstart.php", ok()},
             {"reportlastspinresult.php", ok()},
