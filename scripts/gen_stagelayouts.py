@@ -71,10 +71,16 @@ def kind_tags(kind):
     return set(string_literals(match.group(1)))
 
 
+# Lobby entries that are no slot machine but open a five-reel screen of their own: the Christmas home's
+# workshop machine.
+FIVE_REEL_SCREENS_OF_LOBBY_ENTRIES = ("christmas_2014",)
+
+
 def five_reel_tags():
     excluded = set()
     for kind in NOT_FIVE_REEL_KINDS:
         excluded |= kind_tags(kind)
+    excluded -= set(FIVE_REEL_SCREENS_OF_LOBBY_ENTRIES)
     return [tag for tag in known_tags() if tag not in excluded]
 
 

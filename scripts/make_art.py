@@ -88,6 +88,8 @@ RULES = [
     (r"^qx_lobby_theme_|banner_download_in_progress_(small|tall)|no_banner|rainbow_jackpot_lobby_icon", "banner"),
     (r"^qx_lobby_frame_.*_empty", "panel"),
     (r"^qx_lobby_frame_|machine_frame", "frame"),
+    # The Christmas workshop's overlays lie over its floor and the reels.
+    (r"_add_on(_christmas_2014)?$", "frame"),
     # The tesla coil's tank is glass: its charge bars show through it.
     (r"^tank_bar_tesla_coil$", "frame"),
     (r"^trail_ui_bg(_|$)", "frame"),

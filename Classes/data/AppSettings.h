@@ -886,7 +886,8 @@ public:
     // nullptr when the machine has no record yet.
     static qx::Dictionary* getSpinDataOfCurrentBarFillOfAutoRaiseMinimumBetGemBarMachine(const std::string& tag);
     static qx::Dictionary* getSpinDataOfCurrentBarFillOfAutoRaiseMinimumBetCoinBarMachine(const std::string& tag);
-    // Kept as a 32-bit float: beyond 2^24 the value loses its last digits.
+    // A 64-bit count of coins. Earlier versions kept it as a 32-bit float under the same key (which loses
+    // coins past 2^24): such a value is read once, as the whole coins it holds, and stored again as a count.
     static void setChristmasSavedWins(int64_t wins);
     static int64_t getChristmasSavedWins();
 

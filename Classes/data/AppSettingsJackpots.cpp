@@ -36,6 +36,7 @@ constexpr float kJackpotInterval = 1.f;
 
 constexpr const char* kProgressiveKey = "progressiveJackpotSavedWinAmounts";
 constexpr const char* kRainbowKey = "rainbowJackpotSavedWinAmounts";
+constexpr const char* kChristmasSavedWinsKey = "ChristmasWorkshopTotalBetCurrentGiftRound";
 
 struct Tiers {
     double minor;
@@ -528,9 +529,18 @@ Dictionary* AppSettings::getSpinDataOfCurrentBarFillOfAutoRaiseMinimumBetCoinBar
 // ---- Christmas workshop ----------------------------------------------------------------------------------
 
 void AppSettings::setChristmasSavedWins(int64_t wins) {
-    writeFloat("ChristmasWorkshopTotalBetCurrentGiftRound", static_cast<float>(wins));
+    store()->setLongForKey(kChristmasSavedWinsKey, wins);
+    store()->flush();
 }
 
 int64_t AppSettings::getChristmasSavedWins() {
-    return Number::truncateToLong(store()->getFloatForKey("ChristmasWorkshopTotalBetCurrentGiftRound", 0.f));
+    KeyValueStore* kv = store();
+    if (kv->getTypeForKey(kChristmasSavedWinsKey) != KeyValueType::FLOAT) {
+        return kv->getLongForKey(kChristmasSavedWinsKey, 0);
+    }
+    const int64_t wins = Number::truncateToLong(kv->getFloatForKey(kChristmasSavedWinsKey, 0.f));
+    SmartLogger::log("AppSettings::getChristmasSavedWins - the saved wins %lld are stored again as a whole count",
+                     static_cast<long long>(wins));
+    setChristmasSavedWins(wins);
+    return wins;
 }

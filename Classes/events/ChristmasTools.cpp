@@ -3,6 +3,8 @@
 #include <ctime>
 
 #include "base/WallClock.h"
+#include "data/AppSettings.h"
+#include "net/SmartLogger.h"
 #include "platform/KeyValueStore.h"
 
 namespace {
@@ -38,4 +40,9 @@ bool ChristmasTools::getHasExperiencedChristmas2014Morning() {
 
 void ChristmasTools::setHasExperiencedChristmas2014Morning(bool experienced) {
     writeFlag(kHasExperiencedMorningKey, experienced);
+}
+
+void ChristmasTools::addChristmasGiftCount(int n) {
+    AppSettings::setNumberOfChristmasGifts(AppSettings::getNumberOfChristmasGifts() + n);
+    SmartLogger::log("ChristmasTools ADD %i", n);
 }

@@ -16,4 +16,6 @@ public:
     static void setDidEnterChristmas2014Home(bool entered);
     static bool getHasExperiencedChristmas2014Morning();
     static void setHasExperiencedChristmas2014Morning(bool experienced);
+    // Adds n to the player's stored number of Christmas gifts (the gifts the home can send to friends).
+    static void addChristmasGiftCount(int n);
 };

@@ -26,6 +26,14 @@ void PromotionsManager::disableDisplay() {
     _displayEnabled = false;
 }
 
+void PromotionsManager::setDisplayEnabled(bool enabled) {
+    if (enabled) {
+        enableDisplay();
+    } else {
+        disableDisplay();
+    }
+}
+
 void PromotionsManager::queueReadyPromotion(qx::Node* popup) {
     if (!popup) return;
     popup->retain();

@@ -41,6 +41,8 @@ public:
     void enableDisplay();
     // No offer is shown until enableDisplay().
     void disableDisplay();
+    // enableDisplay() or disableDisplay() by the flag.
+    void setDisplayEnabled(bool enabled);
     bool isDisplayEnabled() const { return _displayEnabled; }
     // An offer's popup, built from a reply, waits to be shown; null is refused.
     void queueReadyPromotion(qx::Node* popup);

@@ -9,6 +9,7 @@
 #include "machines/BetDependentBarStage.h"
 #include "machines/CascadingSymbolStageWithSideExperienceEntryPoints.h"
 #include "machines/CascadingSymbolsStage.h"
+#include "machines/ChristmasWorkShopCascadingStage.h"
 #include "machines/ConstantReelsStage.h"
 #include "machines/ExpandingWildsStage.h"
 #include "machines/FirefighterStage.h"
@@ -304,6 +305,11 @@ qx::Scene* buildCascadingSymbolStageWithSideExperienceEntryPoints(const std::str
     return CascadingSymbolStageWithSideExperienceEntryPoints::scene();
 }
 
+// The machine opens on the Christmas home, whose play button opens the workshop.
+qx::Scene* buildChristmasWorkShopCascadingStage(const std::string&) {
+    return ChristmasWorkShopCascadingStage::homeScene();
+}
+
 qx::Scene* buildReSpinMachine(const std::string&) {
     return ReSpinMachine::scene();
 }
@@ -406,7 +412,8 @@ const std::vector<DispatchRow>& dispatchRows() {
         {AppSettings::isAdventureMap, {"AdventureMapLayer", false, nullptr, nullptr}},
         {AppSettings::isVideoPoker, {"VideoPokerLayer", false, nullptr, nullptr}},
         {AppSettings::isHauntedHouseMachine, {"HauntedHouseStage", true, buildHauntedHouseStage, nullptr}},
-        {AppSettings::isChristmasMachine, {"ChristmasWorkShopCascadingStage", true, nullptr, nullptr}},
+        {AppSettings::isChristmasMachine,
+         {"ChristmasWorkShopCascadingStage", true, buildChristmasWorkShopCascadingStage, nullptr}},
         {isBetDependentBar, {"BetDependentBarStage", true, buildBetDependentBarStage, nullptr}},
         {AppSettings::isBarMachine, {"BarStage", true, buildBarStage, nullptr}},
         {isEaster, {"GameBoardStage", true, buildGameBoardStage, nullptr}},

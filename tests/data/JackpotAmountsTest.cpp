@@ -1,6 +1,6 @@
 // The running amounts of jackpots and bars: defaults while unset, the progressive and rainbow objects
 // written whole and reset one tier at a time, the instant jackpot seeds, the bar goals and prizes, the
-// spin records of the bars that raise the minimum bet and the Christmas workshop's float total.
+// spin records of the bars that raise the minimum bet and the Christmas workshop's saved wins.
 
 #include <gtest/gtest.h>
 
@@ -199,12 +199,23 @@ TEST_F(JackpotAmountsTest, DamagedBarRecordRestartsTheCount) {
     }
 }
 
-TEST_F(JackpotAmountsTest, ChristmasWinsPassThroughAFloat) {
+// The saved wins reach the cap of 10,000,000,000 coins; a float would lose coins from 2^24 on.
+TEST_F(JackpotAmountsTest, ChristmasWinsAreAWholeCount) {
+    constexpr const char* kKey = "ChristmasWorkshopTotalBetCurrentGiftRound";
     EXPECT_EQ(AppSettings::getChristmasSavedWins(), 0);
-    AppSettings::setChristmasSavedWins(16777217);
+    for (int64_t wins : {int64_t{16777217}, int64_t{9999999999}, int64_t{10000000000}, int64_t{-42}}) {
+        SCOPED_TRACE(wins);
+        AppSettings::setChristmasSavedWins(wins);
+        EXPECT_EQ(store()->getTypeForKey(kKey), qx::KeyValueType::LONG);
+        EXPECT_EQ(AppSettings::getChristmasSavedWins(), wins);
+    }
+    // An earlier version's float is read once and kept as a count from then on.
+    store()->setFloatForKey(kKey, 16777216.f);
     EXPECT_EQ(AppSettings::getChristmasSavedWins(), 16777216);
-    AppSettings::setChristmasSavedWins(-42);
-    EXPECT_EQ(AppSettings::getChristmasSavedWins(), -42);
+    EXPECT_EQ(store()->getTypeForKey(kKey), qx::KeyValueType::LONG);
+    EXPECT_EQ(store()->getLongForKey(kKey, 0), 16777216);
+    AppSettings::setChristmasSavedWins(AppSettings::getChristmasSavedWins() + 1);
+    EXPECT_EQ(AppSettings::getChristmasSavedWins(), 16777217);
 }
 
 }  // namespace

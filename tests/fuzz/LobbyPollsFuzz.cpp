@@ -1,6 +1,7 @@
 // The lobby's polls: popular machines, locked bonuses, fake friends, the collect timer, featured
 // machines, the push-message segment and paying-user status, the timed open and locked machines, the
-// banner and package links, a downloaded banner picture, and the two event machines' odds.
+// banner and package links, a downloaded banner picture, and the two event machines' odds (the workshop's
+// read by its service).
 
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +9,7 @@
 
 #include "app/GameApplication.h"
 #include "data/GameConstants.h"
+#include "machines/ChristmasWorkShopOddsService.h"
 #include "fuzz/FuzzEnvironment.h"
 #include "net/BannerDownloadManager.h"
 #include "net/HttpResponse.h"
@@ -67,6 +69,16 @@ const std::vector<qxfuzz::ReplyHandler>& handlers() {
          [](HttpResponse* reply) { hub()->responseHauntedHouseService(reply); }},
         {"TaskManager::responseChristmasWorkShopService", "christmasWorkshop",
          [](HttpResponse* reply) { hub()->responseChristmasWorkShopService(reply); }},
+        // The workshop's service reads what the hub hands on (a new service per input).
+        {"ChristmasWorkShopOddsService::pollServerSuccess", "christmasWorkshop",
+         [](HttpResponse* reply) {
+             ChristmasWorkShopOddsService* service = ChristmasWorkShopOddsService::create();
+             if (!service) return;
+             service->retain();
+             hub()->responseChristmasWorkShopService(reply);
+             service->getRandomOrnament();
+             service->release();
+         }},
     };
     return table;
 }

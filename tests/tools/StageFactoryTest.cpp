@@ -16,6 +16,7 @@
 #include "base/Director.h"
 #include "collections/PuzzleExperienceManager.h"
 #include "data/AppSettings.h"
+#include "events/ChristmasHomeLayer.h"
 #include "features/ProgressiveJackpotManager.h"
 #include "features/RainbowJackpotManager.h"
 #include "machines/BarStage.h"
@@ -359,6 +360,14 @@ TEST_F(StageFactoryTest, OneTagOfEveryScreenOpens) {
             // The lounge is a screen of its own, without reels.
             EXPECT_NE(VipLounge::Instance(), nullptr);
             EXPECT_EQ(VipLounge::Instance()->getParent(), scene);
+            EXPECT_EQ(stageIn(scene), nullptr);
+            EXPECT_EQ(logCount("opens the plain stage until"), standIns);
+            continue;
+        }
+        if (screen == "ChristmasWorkShopCascadingStage") {
+            // The workshop is opened from the Christmas home, which the factory opens.
+            ASSERT_EQ(scene->getChildrenCount(), 1u);
+            EXPECT_NE(dynamic_cast<ChristmasHomeLayer*>(scene->getChildren()[0]), nullptr);
             EXPECT_EQ(stageIn(scene), nullptr);
             EXPECT_EQ(logCount("opens the plain stage until"), standIns);
             continue;

@@ -142,6 +142,9 @@ const std::vector<CannedReply>& cannedReplies() {
                 {"maxProbabilityForGhost", {70, 70, 70, 70, 70, 200}},
                 {"maxBalanceGhostWin", 6},
                 {"minBalanceGhostWin", 4}}}}},
+            // The Christmas workshop: one spin per station after the first, so a session sees a gift soon.
+            {"christmas/getchristmasworkshopodds.php",
+             {{"data", {{"spinsperstage", {0, 1, 1, 1, 1, 1, 1}}, {"giftwinpercent", "0.05"}, {"giftsavepercent", 0.01}}}}},
             {"getpurchasebarprogress.php", {{"progress", 45}, {"isEnable", true}}},
             {"getCollectSymbolWithMultipleVisualStatesSideExperienceRates.php",
              {{"collect_symbol_with_multiple_visual_states_side_experience_total_bet_prize_factor", 0.13}}},
