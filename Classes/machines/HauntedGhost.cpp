@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <new>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "actions/ActionEase.h"
 #include "actions/ActionsColor.h"
@@ -53,7 +53,9 @@ const Size kHeadSize(70.f, 60.f);
 const Size kHandsSize(80.f, 50.f);
 const Size kSpreadSize(200.f, 200.f);
 
-ActionInterval* easedInOut(ActionInterval* action) { return EaseInOut::create(action, 2.f); }
+ActionInterval* easedInOut(ActionInterval* action) {
+    return EaseInOut::create(action, 2.f);
+}
 
 void fadeEach(std::initializer_list<Sprite*> sprites, float delay, float duration, bool in) {
     for (Sprite* sprite : sprites) {
@@ -96,9 +98,8 @@ bool HauntedGhost::init() {
     m_pBody->addChild(m_pHands);
 
     const float bob = 0.05f * body.height;
-    m_pBody->runAction(RepeatForever::create(Sequence::create(easedInOut(MoveBy::create(0.5f, Vec2(0.f, -bob))),
-                                                              easedInOut(MoveBy::create(0.5f, Vec2(0.f, bob))),
-                                                              nullptr)));
+    m_pBody->runAction(RepeatForever::create(Sequence::create(
+        easedInOut(MoveBy::create(0.5f, Vec2(0.f, -bob))), easedInOut(MoveBy::create(0.5f, Vec2(0.f, bob))), nullptr)));
     const float wave = 0.2f * m_pHands->getContentSize().height;
     m_pHands->runAction(RepeatForever::create(Sequence::create(
         easedInOut(MoveBy::create(1.f, Vec2(0.f, -wave))), easedInOut(MoveTo::create(1.f, m_handsStart)), nullptr)));
@@ -220,9 +221,7 @@ void HauntedGhost::bobHead(float delay, int kind) {
     const Size head = m_pHead->getContentSize();
     const Vec2 nodDelta(-0.1f * head.width, 0.3f * head.height);
     auto nod = [&] { return static_cast<FiniteTimeAction*>(EaseOut::create(MoveBy::create(0.1f, nodDelta), 2.f)); };
-    auto back = [&] {
-        return static_cast<FiniteTimeAction*>(EaseIn::create(MoveTo::create(0.1f, m_headStart), 2.f));
-    };
+    auto back = [&] { return static_cast<FiniteTimeAction*>(EaseIn::create(MoveTo::create(0.1f, m_headStart), 2.f)); };
     std::vector<FiniteTimeAction*> steps = {DelayTime::create(delay),
                                             CallFunc::create(this, callfunc_selector(HauntedGhost::playHeadSound))};
     switch (m_nHeadNodKind) {
@@ -309,7 +308,9 @@ void HauntedGhost::StartFlyingSackExperience(Ref* target, SEL_CallFunc selector,
 }
 
 void HauntedGhost::bringFlyingSack() {
+    // Only the turn to the left matters: the sack's path starts at once and must not share the ghost.
     moveGhostTo(getPosition() - Vec2(1.f, 0.f), nullptr, nullptr, 1000.f);
+    stopActionByTag(kMoveActionTag);
     holdFlyingSack(true);
     if (m_pSack) m_pSack->startMoving();
 }

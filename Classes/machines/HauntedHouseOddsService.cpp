@@ -50,8 +50,10 @@ bool readTable(const rapidjson::Value& data, const char* key, int least, std::ar
     std::array<int, N> read = {};
     for (rapidjson::SizeType i = 0; i < N; ++i) {
         if (!value[i].IsInt() || value[i].GetInt() < least) {
-            SmartLogger::log("%s - \"%s\" holds a value that is not a whole number of at least %d, the values in "
-                             "force are kept", kWhere, key, least);
+            SmartLogger::log(
+                "%s - \"%s\" holds a value that is not a whole number of at least %d, the values in "
+                "force are kept",
+                kWhere, key, least);
             return false;
         }
         read[i] = value[i].GetInt();

@@ -49,14 +49,16 @@ int typeOf(SymbolSprite* symbol) {
 // total bet x (m + r mod (M - m + 1)): m to M total bets, as a double (a float loses coins at large bets).
 double drawPrize(double totalBet, int minWin, int maxWin) {
     const int64_t span = static_cast<int64_t>(maxWin) - minWin + 1;
-    const int64_t factor = span > 0 ? minWin + static_cast<int64_t>(RandomSource::nextModulo(static_cast<uint32_t>(span)))
-                                    : minWin;
+    const int64_t factor =
+        span > 0 ? minWin + static_cast<int64_t>(RandomSource::nextModulo(static_cast<uint32_t>(span))) : minWin;
     return totalBet * static_cast<double>(factor);
 }
 
 }  // namespace
 
-Scene* HauntedHouseStage::scene() { return sceneHoldingStage<HauntedHouseStage>("HauntedHouseStage"); }
+Scene* HauntedHouseStage::scene() {
+    return sceneHoldingStage<HauntedHouseStage>("HauntedHouseStage");
+}
 
 HauntedHouseStage* HauntedHouseStage::create() {
     auto* stage = new (std::nothrow) HauntedHouseStage();
@@ -162,6 +164,8 @@ void HauntedHouseStage::spawnGhost() {
     addChild(ghost, kGhostZOrder);
     m_pGhost = ghost;
     ghost->startRandomMovement();
+    SmartLogger::log("HauntedHouseStage::spawnGhost - a ghost on spin %d, %d in the lantern", g_nSpinCount,
+                     m_pLantern ? m_pLantern->getGhostCount() : 0);
 }
 
 void HauntedHouseStage::onGhostTouch() {
@@ -242,13 +246,15 @@ void HauntedHouseStage::onBlowOutAnimationEnd() {
 
 void HauntedHouseStage::activateGhostSpecialAction() {
     const int type = m_pGhost ? m_pGhost->getGhostType() : NO_GHOST;
+    SmartLogger::log("HauntedHouseStage::activateGhostSpecialAction - the blown-out ghost is of type %d", type);
     switch (type) {
         case FLYING_SACK_GHOST: {
             SymbolRatesService* rates = m_pSymbolRatesService;
             const int minWin = rates ? rates->returnFlyingSackMinWin() : 0;
             const int maxWin = rates ? rates->returnFlyingSackMaxWin() : 0;
             const double win = drawPrize(m_dTotalBet, minWin, maxWin);
-            m_pGhost->StartFlyingSackExperience(this, callfunc_selector(HauntedHouseStage::onHauntedExperienceEnd), win);
+            m_pGhost->StartFlyingSackExperience(this, callfunc_selector(HauntedHouseStage::onHauntedExperienceEnd),
+                                                win);
             reportEvent("Flying_Sack_Ghost", win);
             break;
         }
@@ -429,15 +435,18 @@ void HauntedHouseStage::ghostRandomSymbolChange() {
                               std::max(1.f, m_pGhost->getPosition().distance(picture->getPosition())));
         Sprite* hands = m_pGhost->getGhostHandsSprite();
         hands->runAction(Sequence::create(
-            DelayTime::create(1.3f), CallFunc::create([this] { if (m_pGhost) m_pGhost->changeHandsToPointAtBonus(true); }),
-            MoveBy::create(0.2f, Vec2(-20.f, 0.f)),
-            CallFunc::create([this] { playGhostTouchesSymbolEffect(); }), MoveBy::create(0.2f, Vec2(20.f, 0.f)),
-            DelayTime::create(0.3f),
-            CallFunc::create([this] { if (m_pGhost) m_pGhost->changeHandsToPointAtBonus(false); }), nullptr));
+            DelayTime::create(1.3f), CallFunc::create([this] {
+                if (m_pGhost) m_pGhost->changeHandsToPointAtBonus(true);
+            }),
+            MoveBy::create(0.2f, Vec2(-20.f, 0.f)), CallFunc::create([this] { playGhostTouchesSymbolEffect(); }),
+            MoveBy::create(0.2f, Vec2(20.f, 0.f)), DelayTime::create(0.3f), CallFunc::create([this] {
+                if (m_pGhost) m_pGhost->changeHandsToPointAtBonus(false);
+            }),
+            nullptr));
     }
-    runAction(Sequence::create(DelayTime::create(1.5f), CallFunc::create([this, symbol] { addHauntedFireOverSymbol(symbol); }),
-                               DelayTime::create(0.5f), CallFunc::create([this, symbol] { changeSymbolToBonus(symbol); }),
-                               nullptr));
+    runAction(Sequence::create(
+        DelayTime::create(1.5f), CallFunc::create([this, symbol] { addHauntedFireOverSymbol(symbol); }),
+        DelayTime::create(0.5f), CallFunc::create([this, symbol] { changeSymbolToBonus(symbol); }), nullptr));
 }
 
 void HauntedHouseStage::playGhostTouchesSymbolEffect() {
@@ -450,8 +459,7 @@ void HauntedHouseStage::addHauntedFireOverSymbol(SymbolSprite* symbol) {
     ParticleSystemQuad* fire = Tools::emitterForName("liveFire");
     if (!fire || !picture) return;
     fire->setAutoRemoveOnFinish(true);
-    fire->setPosition(picture->getPosition() +
-                      Vec2(10.f, -0.5f * picture->getContentSize().height + 20.f));
+    fire->setPosition(picture->getPosition() + Vec2(10.f, -0.5f * picture->getContentSize().height + 20.f));
     addChild(fire, 100);
 }
 
@@ -519,14 +527,18 @@ void HauntedHouseStage::displayHauntedHouseInfo() {
         items.push_back(button("pay_table_button", "pay_table_button_1",
                                menu_selector(HauntedHouseStage::displayPayTable),
                                Vec2(0.5f * window.width + margin, 0.08f * window.height)));
-        items.push_back(button("exit", "exit_1", menu_selector(HauntedHouseStage::onInfoPlayNow),
-                               Vec2(0.9f * window.width + margin, 0.9f * window.height)));
+        MenuItem* close = button("exit", "exit_1", menu_selector(HauntedHouseStage::onInfoPlayNow),
+                                 Vec2(0.9f * window.width + margin, 0.9f * window.height));
+        if (close) close->setTag(kInfoCloseButtonTag);
+        items.push_back(close);
     } else {
         items.push_back(button("pay_table_button", "pay_table_button_1",
                                menu_selector(HauntedHouseStage::displayPayTable),
                                Vec2(0.32f * window.width + margin, 0.08f * window.height)));
-        items.push_back(button("play_machine", "play_machine_1", menu_selector(HauntedHouseStage::onInfoPlayNow),
-                               Vec2(0.67f * window.width + margin, 0.08f * window.height)));
+        MenuItem* start = button("play_machine", "play_machine_1", menu_selector(HauntedHouseStage::onInfoPlayNow),
+                                 Vec2(0.67f * window.width + margin, 0.08f * window.height));
+        if (start) start->setTag(kInfoCloseButtonTag);
+        items.push_back(start);
     }
     items.erase(std::remove(items.begin(), items.end(), nullptr), items.end());
     if (Menu* menu = Menu::createWithItems(items)) {

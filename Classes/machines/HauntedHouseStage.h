@@ -27,6 +27,8 @@ public:
     static constexpr int kLanternZOrder = 7;
     static constexpr int kGhostZOrder = 15;
     static constexpr int kInfoZOrder = 21;
+    // The information popup's start or close button, which the host's scripted player taps.
+    static constexpr int kInfoCloseButtonTag = 1610310027;
     static constexpr int kBonusSymbolType = 12;
     static constexpr float kBlowOutDelay = 2.f;
     // The bonus ghost's time per symbol it changes, and from its fade to the end.

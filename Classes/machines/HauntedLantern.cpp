@@ -187,11 +187,18 @@ void HauntedLantern::onSuckAnimationEnd() {
     addChild(m_pCountLabel, 9);
     m_pCountLabel->runAction(MoveBy::create(3.f, Vec2(0.f, 50.f)));
     m_pCountLabel->runAction(Sequence::create(DelayTime::create(0.5f), FadeOut::create(2.5f),
-                                              CallFuncN::create([this](Node* label) { removeNode(label); }),
-                                              nullptr));
+                                              CallFuncN::create([this](Node* label) { removeNode(label); }), nullptr));
 }
 
 void HauntedLantern::animateBlowOut(HauntedGhost* ghost, Ref* target, SEL_CallFunc selector) {
+    // A suck under way would end in the middle of the blow-out and hand it the blow-out's callback (and a
+    // ghost more): it stops here, the lid back at rest.
+    for (Node* part : {static_cast<Node*>(m_pLid), static_cast<Node*>(m_pBody), static_cast<Node*>(m_pBeam)}) {
+        part->stopAllActions();
+    }
+    m_pLid->setRotation(0.f);
+    m_pLid->setPosition(m_lidStart);
+    m_pBody->setScale(1.f);
     m_pTarget = target;
     m_selector = selector;
     m_bBusy = true;

@@ -15,7 +15,7 @@
 namespace qx {
 class LabelBMFont;
 class Sprite;
-}
+}  // namespace qx
 class HauntedGhost;
 
 class HauntedLantern : public qx::Node {

@@ -40,8 +40,8 @@ HauntedSack* HauntedSack::create() {
 
 bool HauntedSack::init() {
     if (!ModalLayer::init()) return false;
-    m_pSackPicture = StandInPicture::create(Tools::imageNameForName("Others/FlyingSack/moneybag"), Size(80.f, 80.f),
-                                            "HauntedSack");
+    m_pSackPicture =
+        StandInPicture::create(Tools::imageNameForName("Others/FlyingSack/moneybag"), Size(80.f, 80.f), "HauntedSack");
     if (m_pSackPicture) addChild(m_pSackPicture, 11);
     m_pTrail = Tools::emitterForName("flareTrail");
     if (m_pTrail) m_pTrail->retain();
@@ -127,10 +127,10 @@ bool HauntedSack::catchAt(const Vec2& point) {
     m_pWinLabel = LabelBMFont::create(text, Tools::fontNameForName("win label plus digits only"));
     if (m_pWinLabel) {
         m_pWinLabel->setScale(m_fLabelScale);
-        const Vec2 at = m_pSackPicture && m_pSackPicture->getParent()
-                            ? convertToNodeSpace(m_pSackPicture->getParent()->convertToWorldSpace(
-                                  m_pSackPicture->getPosition()))
-                            : Vec2::ZERO;
+        const Vec2 at =
+            m_pSackPicture && m_pSackPicture->getParent()
+                ? convertToNodeSpace(m_pSackPicture->getParent()->convertToWorldSpace(m_pSackPicture->getPosition()))
+                : Vec2::ZERO;
         m_pWinLabel->setPosition(at);
         addChild(m_pWinLabel, 12);
         m_pWinLabel->runAction(MoveBy::create(4.f, Vec2(0.f, 200.f)));
@@ -140,8 +140,7 @@ bool HauntedSack::catchAt(const Vec2& point) {
     shootCoinsAtBalance(kCoins);
     m_pGhost->fadeOutSpecialGhost();
     runAction(Sequence::create(DelayTime::create(kEndAfterCatch),
-                               CallFunc::create(this, callfunc_selector(HauntedSack::onSackExperienceEnded)),
-                               nullptr));
+                               CallFunc::create(this, callfunc_selector(HauntedSack::onSackExperienceEnded)), nullptr));
     return true;
 }
 
@@ -180,10 +179,9 @@ void HauntedSack::shootCoinsAtBalance(int count) {
         curve.controlPoint_2 = Vec2(target.x + 20.f, target.y);
         curve.endPosition = target;
         const float flight = 1.f / static_cast<float>(1 + RandomSource::nextModulo(5));
-        coin->runAction(Sequence::create(DelayTime::create(0.1f * static_cast<float>(i)), Show::create(),
-                                         BezierTo::create(flight, curve),
-                                         CallFuncN::create(this, callfuncN_selector(HauntedSack::removeSprite)),
-                                         nullptr));
+        coin->runAction(Sequence::create(
+            DelayTime::create(0.1f * static_cast<float>(i)), Show::create(), BezierTo::create(flight, curve),
+            CallFuncN::create(this, callfuncN_selector(HauntedSack::removeSprite)), nullptr));
     }
 }
 

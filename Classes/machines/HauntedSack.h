@@ -16,7 +16,7 @@ namespace qx {
 class LabelBMFont;
 class ParticleSystemQuad;
 class Sprite;
-}
+}  // namespace qx
 class HauntedGhost;
 
 class HauntedSack : public ModalLayer {

@@ -178,13 +178,6 @@ const std::vector<qxfuzz::ReplyHandler>& handlers() {
              withFresh(FirefighterService::create(), true,
                        [reply](FirefighterService* s) { s->responsePollServer(reply); });
           }},
-        // The hub hands the body on as a text; the service reads it.
-        {"HauntedHouseOddsService::pollServerSuccess", HauntedHouseOddsService::kSuccessNotification,
-         [](HttpResponse* reply) {
-             withFresh(HauntedHouseOddsService::create(), true, [reply](HauntedHouseOddsService* s) {
-                 s->pollServerSuccess(qx::String::create(reply->getBody()));
-             });
-         }},
         // Attached to the open machine, so the reply is read past the attachment check.
         {"PurchaseDependantManager::responseServerForPurchaseBarProgress",
          PurchaseDependantManager::kProgressReplyTag,
@@ -219,6 +212,13 @@ const std::vector<qxfuzz::ReplyHandler>& handlers() {
          [](HttpResponse* reply) {
              withFresh(MultiStepCentralStickyWildSideExperienceRatesService::createWithoutPoll(), false,
                        [reply](MultiStepCentralStickyWildSideExperienceRatesService* s) { s->responsePollServer(reply); });
+         }},
+        // The hub hands the body on as a text; the service reads it.
+        {"HauntedHouseOddsService::pollServerSuccess", HauntedHouseOddsService::kSuccessNotification,
+         [](HttpResponse* reply) {
+             withFresh(HauntedHouseOddsService::create(), true, [reply](HauntedHouseOddsService* s) {
+                 s->pollServerSuccess(qx::String::create(reply->getBody()));
+             });
          }},
     };
     return table;

@@ -90,7 +90,8 @@ TEST_F(HauntedHouseOddsServiceTest, RepliesTakeWhatIsSoundAndKeepTheValuesInForc
          R"("maxProbabilityForGhost":[70,70,70,70,70,200],"maxBalanceGhostWin":6,"minBalanceGhostWin":4}})",
          kDefaults},
         {"types 0 and 3 are never steered", R"({"data":{"odds":[5,20,10,7,40]}})", with(kKept, {0, 20, 10, 0, 40})},
-        {"longer arrays: the first entries", R"({"data":{"odds":[1,2,3,4,5,6,7],)"
+        {"longer arrays: the first entries",
+         R"({"data":{"odds":[1,2,3,4,5,6,7],)"
          R"("minProbabilityForGhost":[1,2,3,4,5,6,7,8]}})",
          [] {
              Odds odds = with(kKept, {0, 2, 3, 0, 5});
@@ -99,8 +100,7 @@ TEST_F(HauntedHouseOddsServiceTest, RepliesTakeWhatIsSoundAndKeepTheValuesInForc
          }()},
         {"a multiplier as a text", R"({"data":{"maxBalanceGhostWin":"8"}})", withWins(kKept, 3, 8)},
         {"a multiplier below 1 is ignored", R"({"data":{"minBalanceGhostWin":0,"maxBalanceGhostWin":-2}})", kKept},
-        {"a fractional multiplier loses its fraction", R"({"data":{"maxBalanceGhostWin":7.9}})",
-         withWins(kKept, 3, 7)},
+        {"a fractional multiplier loses its fraction", R"({"data":{"maxBalanceGhostWin":7.9}})", withWins(kKept, 3, 7)},
         {"a multiplier of another kind", R"({"data":{"maxBalanceGhostWin":[8],"minBalanceGhostWin":true}})", kKept},
         // The prize's range would wrap: the previous pair stays.
         {"a minimum above the maximum", R"({"data":{"minBalanceGhostWin":8,"maxBalanceGhostWin":5}})", kKept},
@@ -152,12 +152,12 @@ TEST_F(HauntedHouseOddsServiceTest, AFailedRequestPutsTheDefaultsBackAndAReplyWi
     service->pollServerSuccess(nullptr);
     EXPECT_EQ(oddsOf(service), kKept);
     qx::NotificationCenter::getInstance()->postNotification(HauntedHouseOddsService::kFailureNotification,
-                                                             qx::String::create(""));
+                                                            qx::String::create(""));
     EXPECT_EQ(oddsOf(service), kDefaults);
     service->release();
     // Released with its stage: nothing is left to reach.
     qx::NotificationCenter::getInstance()->postNotification(HauntedHouseOddsService::kSuccessNotification,
-                                                             qx::String::create(kFirstReply));
+                                                            qx::String::create(kFirstReply));
 }
 
 TEST_F(HauntedHouseOddsServiceTest, LanternCountsOutsideZeroToFiveReadTheEdgeEntries) {
@@ -189,12 +189,12 @@ TEST_F(HauntedHouseOddsServiceTest, TheDrawWalksTheWeightsOfTheGhostsAllowed) {
         uint32_t draw;
         int type;
     } cases[] = {
-        {true, true, true, 0, FLYING_SACK_GHOST},  {true, true, true, 19, FLYING_SACK_GHOST},
-        {true, true, true, 20, BONUS_GHOST},       {true, true, true, 29, BONUS_GHOST},
-        {true, true, true, 30, BALANCE_GHOST},     {true, true, true, 69, BALANCE_GHOST},
+        {true, true, true, 0, FLYING_SACK_GHOST},    {true, true, true, 19, FLYING_SACK_GHOST},
+        {true, true, true, 20, BONUS_GHOST},         {true, true, true, 29, BONUS_GHOST},
+        {true, true, true, 30, BALANCE_GHOST},       {true, true, true, 69, BALANCE_GHOST},
         {true, true, true, 70, FLYING_SACK_GHOST},  // the draw is below 70
-        {true, false, false, 0, BONUS_GHOST},      {true, false, false, 9, BONUS_GHOST},
-        {true, false, false, 10, BALANCE_GHOST},   {true, false, false, 49, BALANCE_GHOST},
+        {true, false, false, 0, BONUS_GHOST},        {true, false, false, 9, BONUS_GHOST},
+        {true, false, false, 10, BALANCE_GHOST},     {true, false, false, 49, BALANCE_GHOST},
         {false, false, true, 19, FLYING_SACK_GHOST}, {false, false, true, 20, BALANCE_GHOST},
         {false, false, false, 0, BALANCE_GHOST},
     };
