@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <new>
 
-#include "data/Array.h"
-#include "data/Dictionary.h"
-#include "data/LastSpinResultData.h"
 #include "app/ModalLayer.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
+#include "data/Array.h"
+#include "data/Dictionary.h"
+#include "data/LastSpinResultData.h"
 #include "data/String.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
@@ -18,7 +18,6 @@
 #include "net/SmartLogger.h"
 #include "net/TaskManager.h"
 #include "nodes/Scene.h"
-#include "sprites/Sprite.h"
 #include "side_experiences/CascadeChessSideExperience.h"
 #include "side_experiences/CascadeColsRowsCrossSideExperience.h"
 #include "side_experiences/CascadeCountBarSideExperience.h"
@@ -31,9 +30,10 @@
 #include "side_experiences/SymbolCollectionSideExperience.h"
 #include "side_experiences/SymbolExplodesAllLowerSymbolsOnReelsSideExperience.h"
 #include "side_experiences/SymbolTransfersNeighborsToWildSideExperience.h"
+#include "sprites/Sprite.h"
 #include "stage/SpinOptionsLayer.h"
-#include "stage/SymbolInfo.h"
 #include "stage/StageScene.h"
+#include "stage/SymbolInfo.h"
 #include "stage/SymbolRatesService.h"
 #include "stage/SymbolSprite.h"
 #include "tools/CShadowLayer.h"
@@ -72,13 +72,22 @@ const Registration kRegistrations[] = {
 const char* const kPaytableThemes[] = {"chess", "elemental", "tesla_coil", "lady_claus", "valor_and_glory"};
 const char* const kInfoScreenThemes[] = {"cavemen", "jungle_fever", "mushroom_story", "tiger_blizzard_2"};
 // Every host theme but "wolfpack" carries the flying sack and the flying diamond.
-const char* const kFlyingSurpriseThemes[] = {"tiger_blizzard_2", "mushroom_story", "arcade", "lady_claus",
-                                             "valor_and_glory", "tesla_coil", "elemental", "cavemen",
-                                             "chess", "jungle_fever"};
+const char* const kFlyingSurpriseThemes[] = {
+    "tiger_blizzard_2", "mushroom_story", "arcade",  "lady_claus", "valor_and_glory",
+    "tesla_coil",       "elemental",      "cavemen", "chess",      "jungle_fever"};
 
 template <size_t N>
 bool listed(const char* const (&themes)[N], const std::string& tag) {
     return std::find(std::begin(themes), std::end(themes), tag) != std::end(themes);
+}
+
+// A cell of the window's log text: "E" where no symbol stands, a letter for the specials and the wild, the type
+// plus one for the others.
+std::string spinResultCell(int type) {
+    static const char kLetters[] = "SBJMW";
+    if (type < 0) return "E";
+    if (type >= 11 && type <= 15) return std::string(1, kLetters[type - 11]);
+    return std::to_string(type + 1);
 }
 
 bool isHostPoint(SIDE_EXPERIENCE_ENTRY_POINTS point) {
@@ -410,17 +419,7 @@ std::string CascadingSymbolStageWithSideExperienceEntryPoints::getSpinResuls() {
         for (int reel = 0; reel < kReelCount; ++reel) {
             SymbolSprite* symbol = getSymbolAtRow(row, reel);
             const int type = symbol && symbol->getSymbolInfo() ? symbol->getSymbolInfo()->getNType() : -1;
-            std::string cell;
-            switch (type) {
-                case -1: cell = "E"; break;
-                case 11: cell = "S"; break;
-                case 12: cell = "B"; break;
-                case 13: cell = "J"; break;
-                case 14: cell = "M"; break;
-                case 15: cell = "W"; break;
-                default: cell = std::to_string(type + 1); break;
-            }
-            text += "  " + cell;
+            text += "  " + spinResultCell(type);
         }
         text += "\n";
     }
@@ -441,8 +440,9 @@ void CascadingSymbolStageWithSideExperienceEntryPoints::dispSymbolLayer() {
     if (m_pInfoLayer) return;
     ModalLayer* layer = ModalLayer::create();
     if (!layer) {
-        SmartLogger::log("CascadingSymbolStageWithSideExperienceEntryPoints::dispSymbolLayer - the information "
-                         "screen cannot be built");
+        SmartLogger::log(
+            "CascadingSymbolStageWithSideExperienceEntryPoints::dispSymbolLayer - the information "
+            "screen cannot be built");
         return;
     }
     m_pInfoLayer = layer;
@@ -458,13 +458,12 @@ void CascadingSymbolStageWithSideExperienceEntryPoints::dispSymbolLayer() {
         picture->setPosition(pictureAt);
         layer->addChild(picture);
     }
-    MenuItemImage* paytable =
-        MenuItemImage::create(Tools::imageNameByStage("paytable_button_static"),
-                              Tools::imageNameByStage("paytable_button_pressed"), this,
-                              menu_selector(CascadingSymbolStageWithSideExperienceEntryPoints::onPaytableButton));
-    MenuItemImage* close =
-        MenuItemImage::create(Tools::imageNameByStage("close_button_static"), Tools::imageNameByStage("close_button_pressed"),
-                              this, menu_selector(CascadingSymbolStageWithSideExperienceEntryPoints::onInfoClosed));
+    MenuItemImage* paytable = MenuItemImage::create(
+        Tools::imageNameByStage("paytable_button_static"), Tools::imageNameByStage("paytable_button_pressed"), this,
+        menu_selector(CascadingSymbolStageWithSideExperienceEntryPoints::onPaytableButton));
+    MenuItemImage* close = MenuItemImage::create(
+        Tools::imageNameByStage("close_button_static"), Tools::imageNameByStage("close_button_pressed"), this,
+        menu_selector(CascadingSymbolStageWithSideExperienceEntryPoints::onInfoClosed));
     std::vector<MenuItem*> buttons;
     if (paytable) {
         paytable->setPosition(Vec2(pictureAt.x, pictureAt.y - 4.75f * paytable->getContentSize().height));

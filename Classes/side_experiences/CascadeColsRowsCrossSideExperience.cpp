@@ -53,7 +53,8 @@ bool holds(const std::vector<RefPtr<SymbolSprite>>& list, SymbolSprite* symbol) 
 
 // Takes the symbol out of the list; false when it was not there.
 bool take(std::vector<RefPtr<SymbolSprite>>& list, SymbolSprite* symbol) {
-    auto at = std::find_if(list.begin(), list.end(), [symbol](const RefPtr<SymbolSprite>& p) { return p.get() == symbol; });
+    auto at =
+        std::find_if(list.begin(), list.end(), [symbol](const RefPtr<SymbolSprite>& p) { return p.get() == symbol; });
     if (at == list.end()) return false;
     list.erase(at);
     return true;
@@ -109,8 +110,7 @@ void CascadeColsRowsCrossSideExperience::registerOnCascadingMachine() {
     if (!stage) return;
     if (!getParent()) stage->addChild(this);
     NotificationCenter* centre = NotificationCenter::getInstance();
-    centre->addObserver(this,
-                        callfuncO_selector(CascadeColsRowsCrossSideExperience::onSymbolAboutToExplodeExternally),
+    centre->addObserver(this, callfuncO_selector(CascadeColsRowsCrossSideExperience::onSymbolAboutToExplodeExternally),
                         CascadingSymbolsStage::kSymbolPoofEvent);
     centre->addObserver(this, callfuncO_selector(CascadeColsRowsCrossSideExperience::onSpinStarts), kSpinStartEvent);
 }
@@ -226,7 +226,8 @@ void CascadeColsRowsCrossSideExperience::explodeMarkedSymbols(const std::vector<
     auto* host = dynamic_cast<CascadingSymbolStageWithSideExperienceEntryPoints*>(cascadingHost());
     if (!host) return;
     host->cascadeSpecificSymbols(symbols);
-    SmartLogger::log("CascadeColsRowsCrossSideExperience - explode %d marked symbols", static_cast<int>(symbols.size()));
+    SmartLogger::log("CascadeColsRowsCrossSideExperience - explode %d marked symbols",
+                     static_cast<int>(symbols.size()));
 }
 
 void CascadeColsRowsCrossSideExperience::endCurrentExperience(float) {
@@ -261,8 +262,8 @@ void CascadeColsRowsCrossSideExperience::playEffectByNameWithSprite(const std::s
     effect->setPositionType(ParticleSystem::PositionType::FREE);
     effect->setPosition(picture->getPosition());
     parent->addChild(effect, picture->getZOrder());
-    effect->runAction(
-        Sequence::create(DelayTime::create(duration), TZFuncHelper::create([effect] { effect->stopSystem(); }), nullptr));
+    effect->runAction(Sequence::create(DelayTime::create(duration),
+                                       TZFuncHelper::create([effect] { effect->stopSystem(); }), nullptr));
 }
 
 void CascadeColsRowsCrossSideExperience::playEffectByNameWithPosition(const std::string& name, const Vec2& point,
@@ -275,8 +276,8 @@ void CascadeColsRowsCrossSideExperience::playEffectByNameWithPosition(const std:
     effect->setPositionType(ParticleSystem::PositionType::FREE);
     effect->setPosition(point);
     parent->addChild(effect, kAreaEffectDepth);
-    effect->runAction(
-        Sequence::create(DelayTime::create(duration), TZFuncHelper::create([effect] { effect->stopSystem(); }), nullptr));
+    effect->runAction(Sequence::create(DelayTime::create(duration),
+                                       TZFuncHelper::create([effect] { effect->stopSystem(); }), nullptr));
 }
 
 // ---- notifications -----------------------------------------------------------------------------------------

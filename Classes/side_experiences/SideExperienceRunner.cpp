@@ -80,8 +80,9 @@ void SideExperienceRunner::onExperienceEnded() {
     // never fired) would end the running one's firing for it.
     SideExperience* caller = SideExperience::completing();
     if (caller && caller != m_pCurrent) {
-        SmartLogger::log("%s::onNextSideExperienceEnded - a side experience that is not running called back at point %d",
-                         m_sHostName, static_cast<int>(m_ePoint));
+        SmartLogger::log(
+            "%s::onNextSideExperienceEnded - a side experience that is not running called back at point %d",
+            m_sHostName, static_cast<int>(m_ePoint));
         return;
     }
     m_bAwaitingCompletion = false;

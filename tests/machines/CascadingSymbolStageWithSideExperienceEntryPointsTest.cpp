@@ -16,8 +16,8 @@
 #include "app/ModalLayer.h"
 #include "data/Array.h"
 #include "data/Dictionary.h"
-#include "data/Values.h"
 #include "data/String.h"
+#include "data/Values.h"
 #include "data/Wallet.h"
 #include "machines/CascadingSymbolSprite.h"
 #include "machines/CascadingSymbolStageWithSideExperienceEntryPoints.h"
@@ -321,7 +321,8 @@ TEST_F(CascadingSymbolStageWithSideExperienceEntryPointsTest, CellsTheSideExperi
 TEST_F(CascadingSymbolStageWithSideExperienceEntryPointsTest, APointNobodyWantsResumesTheBaseInTheSameCall) {
     HostProbe* host = openHost();
     ASSERT_NE(host, nullptr);
-    host->install({scripted("a", {}, ScriptedSideExperience::AT_ONCE), scripted("b", {}, ScriptedSideExperience::AT_ONCE)});
+    host->install(
+        {scripted("a", {}, ScriptedSideExperience::AT_ONCE), scripted("b", {}, ScriptedSideExperience::AT_ONCE)});
     const size_t landed = postCount(CascadingSymbolsStage::kInitialResultEvent);
     spinWith(host, kNoLine, kQuietRefill);
     // immediateStopReels ended the drop: both were asked at 2, and the base reported the window before returning.
@@ -435,6 +436,19 @@ TEST_F(CascadingSymbolStageWithSideExperienceEntryPointsTest, AskedCellsWithoutA
     EXPECT_DOUBLE_EQ(host->getLastWin(), 0.0);
 }
 
+// The window's text for the logs: bottom row first, letters for the specials and the wild.
+TEST_F(CascadingSymbolStageWithSideExperienceEntryPointsTest, TheSpinResultTextOfTheWindow) {
+    HostProbe* host = openHost();
+    ASSERT_NE(host, nullptr);
+    host->setWindow("SBJMW" "01234" "56789");
+    EXPECT_EQ(host->getSpinResuls(),
+              "\n-------------------------\n"
+              "  6  7  8  9  10\n"
+              "  1  2  3  4  5\n"
+              "  S  B  J  M  W\n"
+              "=======================\n");
+}
+
 // The information button by theme: the paytable, the theme's information picture (whose paytable button takes
 // its place), or the base's symbol screen.
 TEST_F(CascadingSymbolStageWithSideExperienceEntryPointsTest, TheInformationButtonByTheme) {
@@ -444,9 +458,9 @@ TEST_F(CascadingSymbolStageWithSideExperienceEntryPointsTest, TheInformationButt
         Shows shows;
     };
     const Case cases[] = {
-        {"chess", PAYTABLE},      {"elemental", PAYTABLE}, {"tesla_coil", PAYTABLE},     {"lady_claus", PAYTABLE},
-        {"valor_and_glory", PAYTABLE}, {"cavemen", INFO},  {"jungle_fever", INFO},       {"mushroom_story", INFO},
-        {"tiger_blizzard_2", INFO},    {"arcade", BASE},   {"wolfpack", BASE},
+        {"chess", PAYTABLE},           {"elemental", PAYTABLE}, {"tesla_coil", PAYTABLE}, {"lady_claus", PAYTABLE},
+        {"valor_and_glory", PAYTABLE}, {"cavemen", INFO},       {"jungle_fever", INFO},   {"mushroom_story", INFO},
+        {"tiger_blizzard_2", INFO},    {"arcade", BASE},        {"wolfpack", BASE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
@@ -494,8 +508,8 @@ TEST_F(SpecialBalanceReportTest, ABalanceAdditionIsReportedAsASpinResultWithoutA
          },
          "1250.500000", "0W3"},
         {"nothing given", [](qx::Dictionary*) {}, "0.000000", ""},
-        {"a whole win as text",
-         [](qx::Dictionary* d) { d->setObject(qx::String::create("250"), "additional_win"); }, "250.000000", ""},
+        {"a whole win as text", [](qx::Dictionary* d) { d->setObject(qx::String::create("250"), "additional_win"); },
+         "250.000000", ""},
         {"a win given as a number, not as text",
          [](qx::Dictionary* d) { d->setObject(qx::Integer::create(250), "additional_win"); }, "0.000000", ""},
         {"a win that is no number",

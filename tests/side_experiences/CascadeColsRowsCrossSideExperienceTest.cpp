@@ -119,6 +119,8 @@ TEST_F(CascadeColsRowsCrossSideExperienceTest, TheLinesOfAWindowAndTheirEffects)
         std::vector<int> columns;
         std::vector<Effect> effects;
     };
+    // One window a line, top row first.
+    // clang-format off
     const Case cases[] = {
         {"nothing", kQuiet, {}, {}, {}},
         {"fire 0 4 0 in a row", "80409" "9182-" "-2938", {1, 2, 3}, {}, {{Cross::FIRE, false, {2}}}},
@@ -137,6 +139,7 @@ TEST_F(CascadeColsRowsCrossSideExperienceTest, TheLinesOfAWindowAndTheirEffects)
         {"a row and a reel crossing", "81019" "9404-" "-2038", {6, 7, 8}, {2, 7, 12},
          {{Cross::FIRE, true, {7}}, {Cross::FIRE, false, {7}}}},
     };
+    // clang-format on
     ProbeElementalHost* host = openElemental();
     ASSERT_NE(host, nullptr);
     Cross* cross = crossOf(host);
@@ -161,7 +164,10 @@ TEST_F(CascadeColsRowsCrossSideExperienceTest, TheLinesOfAWindowAndTheirEffects)
     }
     // Only the two settle points, and only on the cascading host.
     cross->onSpinStarts();
-    host->setWindow("80409" "9182-" "-2938");
+    host->setWindow(
+        "80409"
+        "9182-"
+        "-2938");
     for (SIDE_EXPERIENCE_ENTRY_POINTS point : {ENTRY_POINT_CASCADING_SPIN_STARTED, ENTRY_POINT_ALL_CASCADES_END,
                                                ENTRY_POINT_PRE_SPIN_STOPPED, ENTRY_POINT_PRE_LINE_WIN_CALCULATED}) {
         EXPECT_FALSE(cross->shouldFireNow(point)) << point;
@@ -176,7 +182,10 @@ TEST_F(CascadeColsRowsCrossSideExperienceTest, AVanishingSymbolPaysForEachOfItsL
     ASSERT_NE(host, nullptr);
     Cross* cross = crossOf(host);
     ASSERT_NE(cross, nullptr);
-    host->setWindow("81019" "9404-" "-2038");
+    host->setWindow(
+        "81019"
+        "9404-"
+        "-2038");
     ASSERT_TRUE(cross->shouldFireNow(ENTRY_POINT_CASCADING_PRE_SPIN_STOPPED));
     const double fire0 = amountFor(host, 0);
     const double fire4 = amountFor(host, 4);
@@ -209,7 +218,10 @@ TEST_F(CascadeColsRowsCrossSideExperienceTest, TheCallBackByTheSpeedAndTheAreaEf
         float x, y;
     };
     const Case cases[] = {
-        {0, {0, 5}, -1.f, -1.f}, {1, {1, 6}, 0.5f, 0.5f}, {2, {2, 9}, 0.5f, 0.95f}, {0, {7, 16}, 0.8f, 0.3f},
+        {0, {0, 5}, -1.f, -1.f},
+        {1, {1, 6}, 0.5f, 0.5f},
+        {2, {2, 9}, 0.5f, 0.95f},
+        {0, {7, 16}, 0.8f, 0.3f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.speed);
@@ -217,7 +229,10 @@ TEST_F(CascadeColsRowsCrossSideExperienceTest, TheCallBackByTheSpeedAndTheAreaEf
         ASSERT_NE(host, nullptr);
         Cross* cross = crossOf(host);
         ASSERT_NE(cross, nullptr);
-        host->setWindow("80409" "9182-" "-2938");
+        host->setWindow(
+            "80409"
+            "9182-"
+            "-2938");
         ASSERT_TRUE(cross->shouldFireNow(ENTRY_POINT_CASCADING_PRE_SPIN_STOPPED));
         const auto before = host->getChildren();
         RandomSource::setScriptedSequence(c.draws);
@@ -260,7 +275,10 @@ TEST_F(CascadeColsRowsCrossSideExperienceTest, ALineVanishesInTheHostsCascadeAnd
     host->drawn.clear();
     host->processSpin();
     ASSERT_TRUE(host->getSpinFlag());
-    host->setWindow("80409" "9182-" "-2938");
+    host->setWindow(
+        "80409"
+        "9182-"
+        "-2938");
     // The refill of reels 1 to 3: no line with what stays.
     host->drawn = {3, 1, 0};
     host->drawIndex = 0;
@@ -268,7 +286,10 @@ TEST_F(CascadeColsRowsCrossSideExperienceTest, ALineVanishesInTheHostsCascadeAnd
     const size_t poofs = postCount(CascadingSymbolsStage::kSymbolPoofEvent);
     host->immediateStopReels();
     ASSERT_TRUE(runUntil([this] { return postCount(CascadingSymbolsStage::kEndOfSpinEvent) >= 1; }));
-    EXPECT_EQ(host->windowText(), "81039" "9182-" "-2938");
+    EXPECT_EQ(host->windowText(),
+              "81039"
+              "9182-"
+              "-2938");
     EXPECT_EQ(host->collapses, 1);
     EXPECT_EQ(postCount(CascadingSymbolsStage::kSymbolPoofEvent) - poofs, 3u);
     // Each award is credited as a float.

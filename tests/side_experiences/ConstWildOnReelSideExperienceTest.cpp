@@ -114,7 +114,10 @@ TEST_F(ConstWildOnReelSideExperienceTest, TheMiddleReelIsWildInEveryResultAndAft
     for (int r : {0, 1, 3, 4}) EXPECT_EQ(host->reel(r).find('W'), std::string::npos) << r;
 
     // A line through the middle row: it cascades, and the refill brings no wild of its own.
-    host->setWindow("12345" "00000" "67892");
+    host->setWindow(
+        "12345"
+        "00000"
+        "67892");
     host->drawn = {9, 8, 7, 6, 9};
     host->drawIndex = 0;
     host->immediateStopReels();
