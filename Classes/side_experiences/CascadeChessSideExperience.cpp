@@ -44,10 +44,14 @@ constexpr Way kWays[CascadeChessSideExperience::kWayCount] = {
 
 int offsetOf(Step step) {
     switch (step) {
-        case Step::UP: return -5;
-        case Step::DOWN: return 5;
-        case Step::LEFT: return -1;
-        case Step::RIGHT: return 1;
+        case Step::UP:
+            return -5;
+        case Step::DOWN:
+            return 5;
+        case Step::LEFT:
+            return -1;
+        case Step::RIGHT:
+            return 1;
     }
     return 0;
 }
@@ -211,7 +215,8 @@ void CascadeChessSideExperience::startKnightWalkToDestinationAnimation(const std
         const int chosen = getBestWayForSymbolIndex(index, getValidWaysForSymbolIndex(index));
         markWayAsUsed(chosen, index);
         chosenWays[index] = chosen;
-        runAction(Sequence::create(DelayTime::create(static_cast<float>(k) * 2.3f * d), TZFuncHelper::create([this, index, chosen]() {
+        runAction(Sequence::create(DelayTime::create(static_cast<float>(k) * 2.3f * d),
+                                   TZFuncHelper::create([this, index, chosen]() {
                                        animateJumpingToDestinationWithSymbolIndex(index, chosen);
                                    }),
                                    nullptr));
@@ -231,7 +236,8 @@ int CascadeChessSideExperience::getBestWayForSymbolIndex(int index, const std::v
     for (int candidate : ways) {
         int cost = 0;
         for (int cell : getPathForWay(candidate, index)) {
-            const int type = cell >= 0 && static_cast<size_t>(cell) < types.size() ? types[static_cast<size_t>(cell)] : -1;
+            const int type =
+                cell >= 0 && static_cast<size_t>(cell) < types.size() ? types[static_cast<size_t>(cell)] : -1;
             if (isSpecialSymbol(type) || isSymbolPositionIndexUsed(cell) || isSymbolATriggerSymbol(type)) ++cost;
         }
         if (cost < bestCost) {
@@ -260,7 +266,8 @@ void CascadeChessSideExperience::checkIfSymbolShouldBeReplaceAndReplaceWithIndex
 
 void CascadeChessSideExperience::changeSymbolToWild(SymbolSprite* symbol, bool) {
     if (!cascadingHost() || !symbol) return;
-    SymbolEffectTools::shrinkAndPopToWild(this, [this]() { return cascadingHost(); }, symbol, nullptr);
+    SymbolEffectTools::shrinkAndPopToWild(
+        this, [this]() { return cascadingHost(); }, symbol, nullptr);
 }
 
 void CascadeChessSideExperience::animateJumpingToDestinationWithSymbolIndex(int index, int number) {
@@ -309,7 +316,8 @@ void CascadeChessSideExperience::animateJumpingToDestinationWithSymbolIndex(int 
         smoke->setPositionType(ParticleSystem::PositionType::RELATIVE);
     }
 
-    FiniteTimeAction* grow = Spawn::create(FadeIn::create(0.15f), EaseBackOut::create(ScaleTo::create(d, 1.f)), nullptr);
+    FiniteTimeAction* grow =
+        Spawn::create(FadeIn::create(0.15f), EaseBackOut::create(ScaleTo::create(d, 1.f)), nullptr);
     if (facesRight) {
         head->runAction(grow);
     } else {
@@ -354,10 +362,9 @@ void CascadeChessSideExperience::animateJumpingToDestinationWithSymbolIndex(int 
         EaseBackInOut::create(MoveTo::create(0.5f * d, at[2])), TZFuncHelper::create([self, smoke, d]() {
             if (!smoke) return;
             smoke->stopSystem();
-            self->runAction(Sequence::create(DelayTime::create(d), TZFuncHelper::create([smoke]() {
-                                                 smoke->removeFromParentAndCleanup(true);
-                                             }),
-                                             nullptr));
+            self->runAction(Sequence::create(
+                DelayTime::create(d), TZFuncHelper::create([smoke]() { smoke->removeFromParentAndCleanup(true); }),
+                nullptr));
         }),
         EaseBackIn::create(ScaleTo::create(0.5f * d, 0.f)), RemoveSelf::create(true), nullptr));
 }

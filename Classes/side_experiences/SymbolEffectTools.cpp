@@ -28,9 +28,8 @@ Sprite* SymbolEffectTools::picture(const std::string& name, const std::string& t
     return BarStage::themePicture(Tools::imageNameByStageWithStage(name, theme), Size(side, side), owner);
 }
 
-Animation* SymbolEffectTools::frameAnimation(const char* baseName, int count, float duration,
-                                             bool restoreOriginalFrame, const std::string& theme, float side,
-                                             const char* owner) {
+Animation* SymbolEffectTools::frameAnimation(const char* baseName, int count, float duration, bool restoreOriginalFrame,
+                                             const std::string& theme, float side, const char* owner) {
     if (count <= 0) return nullptr;
     SpriteFrameCache* cache = SpriteFrameCache::getInstance();
     Array* frames = Array::create();
@@ -60,8 +59,8 @@ Vec2 SymbolEffectTools::positionOnStage(Node* node, Node* stage) {
     return stage->convertToNodeSpace(node->getParent()->convertToWorldSpace(node->getPosition()));
 }
 
-void SymbolEffectTools::shrinkAndPopToWild(Node* runner, const std::function<BaseStage*()>& host,
-                                           SymbolSprite* symbol, const std::function<void()>& popped) {
+void SymbolEffectTools::shrinkAndPopToWild(Node* runner, const std::function<BaseStage*()>& host, SymbolSprite* symbol,
+                                           const std::function<void()>& popped) {
     if (!runner || !symbol) return;
     if (Sprite* image = symbol->getM_sprite()) {
         if (Node* parent = image->getParent()) parent->reorderChild(image, image->getZOrder() - 1);

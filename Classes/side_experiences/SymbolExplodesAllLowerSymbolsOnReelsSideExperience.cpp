@@ -92,10 +92,12 @@ void SymbolExplodesAllLowerSymbolsOnReelsSideExperience::registerOnCascadingMach
     if (!getParent()) stage->addChild(this);
     NotificationCenter* centre = NotificationCenter::getInstance();
     if (!m_bObserving) {
+        centre->addObserver(
+            this,
+            callfuncO_selector(SymbolExplodesAllLowerSymbolsOnReelsSideExperience::onSymbolAboutToExplodeExternally),
+            CascadingSymbolsStage::kSymbolPoofEvent);
         centre->addObserver(this,
-                            callfuncO_selector(SymbolExplodesAllLowerSymbolsOnReelsSideExperience::onSymbolAboutToExplodeExternally),
-                            CascadingSymbolsStage::kSymbolPoofEvent);
-        centre->addObserver(this, callfuncO_selector(SymbolExplodesAllLowerSymbolsOnReelsSideExperience::onCascadeCollapsed),
+                            callfuncO_selector(SymbolExplodesAllLowerSymbolsOnReelsSideExperience::onCascadeCollapsed),
                             CascadingSymbolsStage::kCollapseEvent);
         m_bObserving = true;
     }
@@ -158,6 +160,10 @@ void SymbolExplodesAllLowerSymbolsOnReelsSideExperience::fireExperience(SIDE_EXP
     m_bAwaitingEnd = true;
     const std::vector<SymbolSprite*> triggers = getTriggerSymbols();
     const std::vector<SymbolSprite*> affected = getAffectedSymbols(triggers);
+    SmartLogger::log(
+        "SymbolExplodesAllLowerSymbolsOnReelsSideExperience::fireExperience - %d triggers mark %d lower "
+        "symbols",
+        static_cast<int>(triggers.size()), static_cast<int>(affected.size()));
     affectedSymbols.assign(affected.begin(), affected.end());
     const std::vector<bool> triggerSounds = SymbolEffectTools::chanceSounds(triggers.size());
     for (size_t k = 0; k < triggers.size(); ++k) runTriggerActionOnTriggerSymbol(triggers[k], triggerSounds[k]);
@@ -176,7 +182,7 @@ void SymbolExplodesAllLowerSymbolsOnReelsSideExperience::endCurrentExperience(fl
 }
 
 void SymbolExplodesAllLowerSymbolsOnReelsSideExperience::runTriggerActionOnTriggerSymbol(SymbolSprite* trigger,
-                                                                                        bool playSound) {
+                                                                                         bool playSound) {
     BaseStage* stage = cascadingHost();
     if (!stage || !trigger) return;
     const int speed = getSpinSpeedState();
@@ -202,7 +208,8 @@ void SymbolExplodesAllLowerSymbolsOnReelsSideExperience::markAffectedSymbol(Symb
                                        nullptr));
 }
 
-void SymbolExplodesAllLowerSymbolsOnReelsSideExperience::explodeMarkedSymbols(const std::vector<SymbolSprite*>& symbols) {
+void SymbolExplodesAllLowerSymbolsOnReelsSideExperience::explodeMarkedSymbols(
+    const std::vector<SymbolSprite*>& symbols) {
     auto* host = dynamic_cast<CascadingSymbolStageWithSideExperienceEntryPoints*>(m_pTarget);
     if (!host || !cascadingHost()) return;
     host->cascadeSpecificSymbols(symbols);
@@ -213,8 +220,9 @@ void SymbolExplodesAllLowerSymbolsOnReelsSideExperience::onSymbolAboutToExplodeE
     if (!stage) return;
     auto* index = dynamic_cast<Integer*>(object);
     if (!index) {
-        SmartLogger::log("SymbolExplodesAllLowerSymbolsOnReelsSideExperience::onSymbolAboutToExplodeExternally - no "
-                         "cell index");
+        SmartLogger::log(
+            "SymbolExplodesAllLowerSymbolsOnReelsSideExperience::onSymbolAboutToExplodeExternally - no "
+            "cell index");
         return;
     }
     const std::vector<SymbolSprite*> window = stage->getResultSymbolSprites();
@@ -230,7 +238,8 @@ void SymbolExplodesAllLowerSymbolsOnReelsSideExperience::onSymbolAboutToExplodeE
 
     playStageSound(kExplodeSound);
     Sprite* image = symbol->getSprite();
-    Sprite* explosion = SymbolEffectTools::picture(std::string(kExplodeBase) + "_0", g_sCurrentTheme, kFrameSide, kOwner);
+    Sprite* explosion =
+        SymbolEffectTools::picture(std::string(kExplodeBase) + "_0", g_sCurrentTheme, kFrameSide, kOwner);
     if (!image || !explosion) return;
     explosion->setPosition(image->getPosition());
     stage->addChild(explosion, image->getZOrder());

@@ -4,6 +4,7 @@
 
 #include "actions/Actions.h"
 #include "machines/BaseStageWithSideExperienceEntryPoints.h"
+#include "net/SmartLogger.h"
 #include "side_experiences/SymbolEffectTools.h"
 #include "sprites/Animate.h"
 #include "sprites/Animation.h"
@@ -48,7 +49,7 @@ int SymbolExplodesNearbySymbolsSideExperience::getColumnIndexFromSymbolIndex(int
 }
 
 bool SymbolExplodesNearbySymbolsSideExperience::shouldSymbolBeAffectedByTriggers(int type,
-                                                                                const std::vector<int>& triggerTypes) {
+                                                                                 const std::vector<int>& triggerTypes) {
     return !contains(triggerTypes, type);
 }
 
@@ -147,6 +148,8 @@ void SymbolExplodesNearbySymbolsSideExperience::fireExperience(SIDE_EXPERIENCE_E
     m_bAwaitingEnd = true;
     const std::vector<SymbolSprite*> triggers = getTriggerSymbols();
     const std::vector<SymbolSprite*> affected = getAffectedSymbols(triggers);
+    SmartLogger::log("SymbolExplodesNearbySymbolsSideExperience::fireExperience - %d triggers petrify %d neighbours",
+                     static_cast<int>(triggers.size()), static_cast<int>(affected.size()));
     affectedSymbols.assign(affected.begin(), affected.end());
     const std::vector<bool> sounds = SymbolEffectTools::chanceSounds(triggers.size());
     for (size_t k = 0; k < triggers.size(); ++k) runTriggerActionOnTriggerSymbol(triggers[k], sounds[k]);
@@ -187,11 +190,11 @@ void SymbolExplodesNearbySymbolsSideExperience::markAffectedSymbol(SymbolSprite*
     image->addChild(marker, image->getZOrder() + 1);
     Animation* mark = getMarkAnimation();
     const RefPtr<SymbolSprite> held(symbol);
-    marker->runAction(Sequence::create(Show::create(),
-                                       mark ? static_cast<FiniteTimeAction*>(Animate::create(mark))
-                                            : static_cast<FiniteTimeAction*>(DelayTime::create(getMarkAnimationDuration())),
-                                       TZFuncHelper::create([this, held]() { changeSymbolToWild(held.get(), false); }),
-                                       nullptr));
+    marker->runAction(
+        Sequence::create(Show::create(),
+                         mark ? static_cast<FiniteTimeAction*>(Animate::create(mark))
+                              : static_cast<FiniteTimeAction*>(DelayTime::create(getMarkAnimationDuration())),
+                         TZFuncHelper::create([this, held]() { changeSymbolToWild(held.get(), false); }), nullptr));
 }
 
 void SymbolExplodesNearbySymbolsSideExperience::changeSymbolToWild(SymbolSprite* symbol, bool) {
@@ -206,9 +209,9 @@ void SymbolExplodesNearbySymbolsSideExperience::changeSymbolToWild(SymbolSprite*
                                DelayTime::create(0.05f), TZFuncHelper::create([held]() {
                                    Sprite* wild = held->getM_sprite();
                                    if (!wild) return;
-                                   wild->runAction(Sequence::create(ScaleTo::create(0.1f, 0.95f), ScaleTo::create(0.07f, 1.f),
-                                                                    ScaleTo::create(0.05f, 0.97f), ScaleTo::create(0.03f, 1.f),
-                                                                    nullptr));
+                                   wild->runAction(Sequence::create(
+                                       ScaleTo::create(0.1f, 0.95f), ScaleTo::create(0.07f, 1.f),
+                                       ScaleTo::create(0.05f, 0.97f), ScaleTo::create(0.03f, 1.f), nullptr));
                                }),
                                nullptr));
 }
@@ -224,7 +227,8 @@ void SymbolExplodesNearbySymbolsSideExperience::explodeSymbol(SymbolSprite* symb
                                     [symbol](const RefPtr<SymbolSprite>& held) { return held.get() == symbol; });
     Sprite* image = symbol->getM_sprite();
     if (!marked || !image) return;
-    Sprite* explosion = SymbolEffectTools::picture(std::string(kExplosionBase) + "_0", g_sCurrentTheme, kFrameSide, kOwner);
+    Sprite* explosion =
+        SymbolEffectTools::picture(std::string(kExplosionBase) + "_0", g_sCurrentTheme, kFrameSide, kOwner);
     if (!explosion) return;
     explosion->setPosition(image->getPosition());
     stage->addChild(explosion, image->getZOrder() + 2);

@@ -5,6 +5,7 @@
 #include "actions/Actions.h"
 #include "data/AppSettings.h"
 #include "machines/CascadingSymbolStageWithSideExperienceEntryPoints.h"
+#include "net/SmartLogger.h"
 #include "side_experiences/SymbolEffectTools.h"
 #include "sprites/Animate.h"
 #include "sprites/Animation.h"
@@ -37,7 +38,8 @@ bool SymbolTransfersNeighborsToWildSideExperience::doesSideExperienceAppearsOnTh
     return isOurTheme(tag);
 }
 
-std::vector<int> SymbolTransfersNeighborsToWildSideExperience::getTriggeringSymbolsTypeForStage(const std::string& tag) {
+std::vector<int> SymbolTransfersNeighborsToWildSideExperience::getTriggeringSymbolsTypeForStage(
+    const std::string& tag) {
     if (isOurTheme(tag)) return {kTriggerType};
     return {};
 }
@@ -129,10 +131,12 @@ std::vector<SymbolSprite*> SymbolTransfersNeighborsToWildSideExperience::gatherA
     for (int k = 1; k <= rowReach && index + k <= 14 && getRowIndexFromSymbolIndex(index + k) == row; ++k) {
         cells.push_back(index + k);
     }
-    for (int k = 1; k <= columnReach && index - 5 * k >= 0 && getColumnIndexFromSymbolIndex(index - 5 * k) == reel; ++k) {
+    for (int k = 1; k <= columnReach && index - 5 * k >= 0 && getColumnIndexFromSymbolIndex(index - 5 * k) == reel;
+         ++k) {
         cells.push_back(index - 5 * k);
     }
-    for (int k = 1; k <= columnReach && index + 5 * k <= 14 && getColumnIndexFromSymbolIndex(index + 5 * k) == reel; ++k) {
+    for (int k = 1; k <= columnReach && index + 5 * k <= 14 && getColumnIndexFromSymbolIndex(index + 5 * k) == reel;
+         ++k) {
         cells.push_back(index + 5 * k);
     }
     const std::vector<int> triggerTypes = getTriggeringSymbolsTypeForStage(g_sCurrentTheme);
@@ -152,7 +156,8 @@ std::vector<SymbolSprite*> SymbolTransfersNeighborsToWildSideExperience::getAffe
     for (SymbolSprite* trigger : triggers) {
         const int index = indexOf(trigger);
         if (index < 0) continue;
-        for (SymbolSprite* symbol : gatherAffectedSymbolsAroundTrigger(index, getBurstRowReach(), getBurstColumnReach())) {
+        for (SymbolSprite* symbol :
+             gatherAffectedSymbolsAroundTrigger(index, getBurstRowReach(), getBurstColumnReach())) {
             if (std::find(affected.begin(), affected.end(), symbol) == affected.end()) affected.push_back(symbol);
         }
     }
@@ -190,6 +195,9 @@ void SymbolTransfersNeighborsToWildSideExperience::fireExperience(SIDE_EXPERIENC
     m_bAwaitingEnd = true;
     const std::vector<SymbolSprite*> triggers = getTriggerSymbols();
     const std::vector<SymbolSprite*> affected = getAffectedSymbols(triggers);
+    SmartLogger::log(
+        "SymbolTransfersNeighborsToWildSideExperience::fireExperience - %d triggers turn %d neighbours wild",
+        static_cast<int>(triggers.size()), static_cast<int>(affected.size()));
     const std::vector<bool> triggerSounds = SymbolEffectTools::chanceSounds(triggers.size());
     for (size_t k = 0; k < triggers.size(); ++k) runTriggerActionOnTriggerSymbol(triggers[k], triggerSounds[k]);
     const std::vector<bool> changeSounds = SymbolEffectTools::chanceSounds(affected.size());
@@ -206,7 +214,7 @@ void SymbolTransfersNeighborsToWildSideExperience::endCurrentExperience(float) {
 }
 
 void SymbolTransfersNeighborsToWildSideExperience::runTriggerActionOnTriggerSymbol(SymbolSprite* trigger,
-                                                                                 bool playSound) {
+                                                                                   bool playSound) {
     BaseStage* stage = cascadingHost();
     Sprite* image = trigger ? trigger->getM_sprite() : nullptr;
     if (!stage || !image) return;
@@ -234,7 +242,8 @@ void SymbolTransfersNeighborsToWildSideExperience::runTriggerActionOnTriggerSymb
     };
     std::vector<Sprite*> markers;
     for (const Arrow& arrow : arrows) {
-        Sprite* marker = SymbolEffectTools::picture(std::string(kMarkerBase) + "_0", g_sCurrentTheme, kMarkerSide, kOwner);
+        Sprite* marker =
+            SymbolEffectTools::picture(std::string(kMarkerBase) + "_0", g_sCurrentTheme, kMarkerSide, kOwner);
         markers.push_back(marker);
         if (!marker) continue;
         const float h = marker->getContentSize().height;
@@ -243,7 +252,8 @@ void SymbolTransfersNeighborsToWildSideExperience::runTriggerActionOnTriggerSymb
         marker->setRotation(arrow.rotation);
         image->addChild(marker, -1);
     }
-    if (playSound) playStageSound(AppSettings::getNameForSymbolAnimationEffect(SymbolEffectTools::typeOf(trigger)).c_str());
+    if (playSound)
+        playStageSound(AppSettings::getNameForSymbolAnimationEffect(SymbolEffectTools::typeOf(trigger)).c_str());
 
     const std::vector<int> triggerTypes = getTriggeringSymbolsTypeForStage(g_sCurrentTheme);
     int marked = 0;
@@ -265,7 +275,8 @@ void SymbolTransfersNeighborsToWildSideExperience::runTriggerActionOnTriggerSymb
 void SymbolTransfersNeighborsToWildSideExperience::changeSymbolToWild(SymbolSprite* symbol, bool playSound) {
     if (!cascadingHost() || !symbol) return;
     SymbolEffectTools::shrinkAndPopToWild(
-        this, [this]() { return cascadingHost(); }, symbol, [playSound]() {
+        this, [this]() { return cascadingHost(); }, symbol,
+        [playSound]() {
             if (playSound) playStageSound(kTransformSound);
         });
 }

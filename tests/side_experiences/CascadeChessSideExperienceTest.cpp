@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "side_experiences/CascadeChessSideExperience.h"
+#include "side_experiences/PackageHostFixture.h"
 #include "side_experiences/SymbolChangeFixture.h"
 #include "stage/SymbolSprite.h"
 
@@ -68,7 +69,7 @@ TEST_F(CascadeChessSideExperienceTest, TheEightWaysTheirPathsAndTheCellsThatMayT
         bool facesRight;
     };
     const PathCase paths[] = {
-        {0, 10, {5, 0, 1}, true},   {1, 5, {6, 7, 2}, true},    {2, 0, {1, 2, 7}, true},    {3, 0, {5, 10, 11}, true},
+        {0, 10, {5, 0, 1}, true},   {1, 5, {6, 7, 2}, true},  {2, 0, {1, 2, 7}, true},     {3, 0, {5, 10, 11}, true},
         {4, 1, {6, 11, 10}, false}, {5, 4, {3, 2, 7}, false}, {6, 14, {13, 12, 7}, false}, {7, 14, {9, 4, 3}, false},
     };
     for (const PathCase& c : paths) {
@@ -79,7 +80,8 @@ TEST_F(CascadeChessSideExperienceTest, TheEightWaysTheirPathsAndTheCellsThatMayT
     const std::map<int, std::vector<int>> valid = {
         {0, {2, 3}}, {5, {1, 2}}, {7, {1, 2, 5, 6}}, {9, {5, 6}}, {14, {6, 7}}, {2, {2, 3, 4, 5}}, {12, {0, 1, 6, 7}},
     };
-    for (const auto& entry : valid) EXPECT_EQ(Chess::getValidWaysForSymbolIndex(entry.first), entry.second) << entry.first;
+    for (const auto& entry : valid)
+        EXPECT_EQ(Chess::getValidWaysForSymbolIndex(entry.first), entry.second) << entry.first;
     for (int index = 0; index < 15; ++index) {
         const std::vector<int> ways = Chess::getValidWaysForSymbolIndex(index);
         EXPECT_GE(ways.size(), 2u) << index;
@@ -157,7 +159,8 @@ TEST_F(CascadeChessSideExperienceTest, TheKnightsCellsAndTheirPathsTurnWildOnce)
         std::vector<int> wilds = c.wilds;
         std::sort(wilds.begin(), wilds.end());
         EXPECT_EQ(wildCells(stage), wilds);
-        EXPECT_EQ(chess->getReplacedCells(), c.replaced) << "in the order the knights reach them (the second starts 1.15 s in), each once";
+        EXPECT_EQ(chess->getReplacedCells(), c.replaced)
+            << "in the order the knights reach them (the second starts 1.15 s in), each once";
         EXPECT_FALSE(chess->shouldFireNow(ENTRY_POINT_ALL_CASCADES_END)) << "every knight is a wild now";
         close();
     }
@@ -222,8 +225,8 @@ TEST_F(CascadeChessSideExperienceTest, ItAsksAtTheHostsThreePointsWithAKnightAnd
     advance();
     EXPECT_EQ(stage->callbacks, 1);
     stage->setWindow("123456789012345");
-    for (SIDE_EXPERIENCE_ENTRY_POINTS point : {ENTRY_POINT_CASCADING_PRE_SPIN_STOPPED, ENTRY_POINT_CASCADE_END,
-                                               ENTRY_POINT_ALL_CASCADES_END}) {
+    for (SIDE_EXPERIENCE_ENTRY_POINTS point :
+         {ENTRY_POINT_CASCADING_PRE_SPIN_STOPPED, ENTRY_POINT_CASCADE_END, ENTRY_POINT_ALL_CASCADES_END}) {
         EXPECT_TRUE(chess->shouldFireNow(point)) << point;
     }
     for (SIDE_EXPERIENCE_ENTRY_POINTS point : {ENTRY_POINT_MATCH_POST_EXPLOSIONS, ENTRY_POINT_CASCADING_SPIN_STARTED,
@@ -242,6 +245,31 @@ TEST_F(CascadeChessSideExperienceTest, ItAsksAtTheHostsThreePointsWithAKnightAnd
     advanceSeconds(1.0);
     EXPECT_TRUE(wildCells(stage).empty());
     other->unregisterSideExperience();
+}
+
+// With the machine's package the smoke trails the knight on the machine screen and goes a step after the landing.
+TEST_F(CascadeChessSideExperienceTest, WithItsPackageTheSmokeFollowsTheKnightAndGoes) {
+    sidetest::installPackage("chess");
+    ProbeCascadeHost* stage = openHost("chess", 2);
+    ASSERT_NE(stage, nullptr);
+    Chess* chess = experienceOf<Chess>(stage);
+    ASSERT_NE(chess, nullptr);
+    stage->setWindow("012345678912345");
+    chess->fireExperience(ENTRY_POINT_CASCADE_END);
+    advanceSeconds(0.1);
+    qx::Node* smoke = stage->getChildByTag(Chess::kSmokeTag);
+    ASSERT_NE(smoke, nullptr);
+    EXPECT_EQ(smoke->getZOrder(), 99);
+    const qx::Vec2 start = smoke->getPosition();
+    // Way 2 from cell 0: over cell 7 once the third move (0.3 s + 2 x 0.5 s + 0.25 s) has ended.
+    advanceSeconds(1.5);
+    const qx::Vec2 landing =
+        chess->getPositionOnBaseStageFromSymbolPosition(stage->getResultSymbolSprites()[7]->getSprite());
+    EXPECT_NEAR(smoke->getPosition().x, landing.x, 1.f);
+    EXPECT_NEAR(smoke->getPosition().y, landing.y, 1.f);
+    EXPECT_NE(start, landing);
+    ASSERT_TRUE(runUntil([stage] { return stage->callbacks == 1; }, 60 * 10));
+    EXPECT_EQ(stage->getChildByTag(Chess::kSmokeTag), nullptr);
 }
 
 // A whole spin: the knight of the drop moves at point 2 and the spin runs to its end with the host free.

@@ -77,7 +77,7 @@ TEST_F(SymbolExplodesAllLowerSymbolsOnReelsSideExperienceTest, TheAnimationLengt
         float explode;
     };
     const Case cases[] = {
-        {"mushroom_story", 0, 1.2f, 0.5f},   {"mushroom_story", 1, 0.8f, 0.25f},  {"mushroom_story", 2, 0.8f, 0.55f},
+        {"mushroom_story", 0, 1.2f, 0.5f},   {"mushroom_story", 1, 0.8f, 0.25f},   {"mushroom_story", 2, 0.8f, 0.55f},
         {"tiger_blizzard_2", 0, 1.5f, 1.0f}, {"tiger_blizzard_2", 1, 1.0f, 0.75f}, {"tiger_blizzard_2", 2, 1.0f, 0.75f},
     };
     for (const Case& c : cases) {
@@ -129,7 +129,8 @@ TEST_F(SymbolExplodesAllLowerSymbolsOnReelsSideExperienceTest, ItFiresAtTheSettl
 // Every symbol of types 0, 2 and 3 is marked once, however many triggers, and handed to the host's next cascade;
 // triggers, wilds, specials and the other types stay. The markers show after 0.5 s; the host is called back
 // once after 1.5 s (1.0 s at the quick and turbo speeds).
-TEST_F(SymbolExplodesAllLowerSymbolsOnReelsSideExperienceTest, AllLowerSymbolsAreMarkedForTheNextCascadeAndTheHostCalledBack) {
+TEST_F(SymbolExplodesAllLowerSymbolsOnReelsSideExperienceTest,
+       AllLowerSymbolsAreMarkedForTheNextCascadeAndTheHostCalledBack) {
     struct Case {
         const char* name;
         const char* window;

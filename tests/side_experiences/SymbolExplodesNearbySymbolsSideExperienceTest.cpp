@@ -14,8 +14,8 @@
 #include "side_experiences/SymbolChangeFixture.h"
 #include "side_experiences/SymbolExplodesNearbySymbolsSideExperience.h"
 #include "sprites/Animation.h"
-#include "stage/SymbolSprite.h"
 #include "stage/StageFixture.h"
+#include "stage/SymbolSprite.h"
 #include "tools/RandomSource.h"
 
 namespace {
@@ -119,9 +119,11 @@ TEST_F(SymbolExplodesNearbySymbolsSideExperienceTest, NeighboursTurnWildWithoutW
         {"start of the middle row", {5, 6, 7, 8, 9, 0, 5, 6, 7, 8, 9, 5, 6, 7, 8}, {0, 6, 10}},
         {"end of the middle row", {5, 6, 7, 8, 9, 5, 6, 7, 8, 0, 9, 5, 6, 7, 8}, {4, 8, 14}},
         {"bottom-right corner", {5, 6, 7, 8, 9, 5, 6, 7, 8, 9, 5, 6, 7, 8, 0}, {9, 13}},
-        {"specials and wilds change, a trigger stays", {5, 11, 12, 8, 9, W, 0, 0, 13, 5, 9, 12, 6, 7, 8},
+        {"specials and wilds change, a trigger stays",
+         {5, 11, 12, 8, 9, W, 0, 0, 13, 5, 9, 12, 6, 7, 8},
          {1, 2, 5, 8, 11, 12}},
-        {"a neighbour of two triggers changes once", {5, 6, 7, 8, 9, 0, 6, 0, 8, 9, 5, 6, 7, 8, 9},
+        {"a neighbour of two triggers changes once",
+         {5, 6, 7, 8, 9, 0, 6, 0, 8, 9, 5, 6, 7, 8, 9},
          {0, 2, 6, 8, 10, 12}},
     };
     for (const Case& c : cases) {
