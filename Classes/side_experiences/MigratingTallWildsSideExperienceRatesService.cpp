@@ -62,7 +62,7 @@ void MigratingTallWildsSideExperienceRatesService::pollServer() {
 
 void MigratingTallWildsSideExperienceRatesService::responsePollServer(Ref* reply) {
     rapidjson::Document document;
-    if (!ReplyReader::read(reply, document, kWhere)) return;
+    if (!ReplyReader::read(reply, document, "MigratingTallWildsSideExperienceRatesService::responsePollServer")) return;
     readOdds(document, kAppearanceKey, m_nAppearanceOdds);
     readOdds(document, kResultSetKey, m_nResultSetOdds);
     NotificationCenter::getInstance()->postNotification(kReceivedEvent);
