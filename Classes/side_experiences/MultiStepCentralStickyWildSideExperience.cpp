@@ -352,6 +352,9 @@ void MultiStepCentralStickyWildSideExperience::fireExperience(SIDE_EXPERIENCE_EN
     const bool transit = shouldTransitToNextState();
     m_bTransit = transit;
     const int state = m_nState;
+    SmartLogger::log(
+        "MultiStepCentralStickyWildSideExperience::fireExperience - step %d, %d lines counted (%d in all)%s", state + 1,
+        static_cast<int>(lines.size()), m_nLineCounter, transit ? ", the wild moves on" : "");
     if (state == MULTI_STEP_CENTRAL_STICKY_WILD_STEP_3) {
         runFiringSequenceOfThirdStep(lines, symbols, transit);
     } else {

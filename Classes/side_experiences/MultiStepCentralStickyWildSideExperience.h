@@ -71,6 +71,8 @@ public:
     static constexpr int kAverageBetBoxTag = 33240;
     static constexpr int kArrowTag = 33241;
     static constexpr int kSecondArrowTag = 33242;
+    // The "+n" of a firing's counted lines, while it shows (about 1.7 s from 0.3 s after the hit).
+    static constexpr int kReactionLabelTag = 33243;
     static constexpr int kWildType = 15;
     static constexpr const char* kSpinCountKey = "spinCountForStep%dforTheme_%s";
     static constexpr const char* kAmbientLoop = "ambient_background.mp3";

@@ -401,7 +401,7 @@ void MultiStepCentralStickyWildSideExperience::showReactionAnimation(int lines) 
         count->setPosition(centre);
         count->setScale(0.f);
         count->setOpacity(0);
-        m_pEffectsLayer->addChild(count, 0);
+        m_pEffectsLayer->addChild(count, 0, kReactionLabelTag);
         const float rise = 2.f * count->getContentSize().height;
         count->runAction(EaseOut::create(MoveBy::create(1.5f, Vec2(0.f, rise)), 2.f));
         count->runAction(Sequence::create(ScaleTo::create(0.2f, 1.1f), ScaleTo::create(0.1f, 1.0f), nullptr));

@@ -22,10 +22,10 @@
 #include "nodes/ProgressTimer.h"
 #include "side_experiences/MultiStepCentralStickyWildSideExperience.h"
 #include "side_experiences/MultiStepCentralStickyWildSideExperienceRatesService.h"
-#include "sprites/Sprite.h"
 #include "side_experiences/PackageHostFixture.h"
 #include "skeleton/SkeletonAnimation.h"
 #include "skeleton/TrackEntry.h"
+#include "sprites/Sprite.h"
 #include "stage/StageFixture.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolSprite.h"
@@ -297,13 +297,22 @@ TEST_F(MultiStepCentralStickyWildSideExperienceTest, TheWildGrowsThroughItsSteps
     for (int cell : {6, 7, 9}) EXPECT_EQ(typeAt(cell), Experience::kWildType) << "improved to wild in step 2";
     for (int cell : {3, 8, 13}) EXPECT_EQ(typeAt(cell), Experience::kWildType) << "the column is wild at once";
     ASSERT_EQ(reports("BAR_STEP_CHANGED").size(), 1u);
-    EXPECT_NE(reports("BAR_STEP_CHANGED")[0].find("stepCompleted"), std::string::npos);
+    for (const char* part : {"\"stepCompleted\":1", "\"linesRequested\":1", "\"freeSpinsReward\":0", "\"spins\":3"}) {
+        EXPECT_NE(reports("BAR_STEP_CHANGED")[0].find(part), std::string::npos) << part;
+    }
     EXPECT_EQ(wild->getProgressTimer()->getPercentage(), 50.f) << "step 1 fills exactly the lower half";
 
     ASSERT_TRUE(spin(kCentreWin, true));
     EXPECT_EQ(wild->getState(), MULTI_STEP_CENTRAL_STICKY_WILD_STEP_3);
-    EXPECT_EQ(reports("BAR_COMPLETED").size(), 1u);
-    EXPECT_EQ(reports("BAR_STEP_CHANGED").size(), 2u);
+    ASSERT_EQ(reports("BAR_COMPLETED").size(), 1u);
+    // Step 2 counted its spin start, its drop and its firing; step 1 its three.
+    for (const char* part : {"\"reward\":\"3\"", "\"goal\":3", "\"spins\":6"}) {
+        EXPECT_NE(reports("BAR_COMPLETED")[0].find(part), std::string::npos) << part;
+    }
+    ASSERT_EQ(reports("BAR_STEP_CHANGED").size(), 2u);
+    for (const char* part : {"\"stepCompleted\":2", "\"linesRequested\":1", "\"freeSpinsReward\":3", "\"spins\":6"}) {
+        EXPECT_NE(reports("BAR_STEP_CHANGED")[1].find(part), std::string::npos) << part;
+    }
     EXPECT_EQ(Experience::getSpinCountForBarStep(kTheme, 1), 0) << "both counts start over when the bar completes";
     EXPECT_EQ(Experience::getSpinCountForBarStep(kTheme, 2), 0);
     ModalLayer* popup = wild->getFreeSpinsPopup();
