@@ -29,6 +29,7 @@ public:
 
     static ChristmasGiftSendLayer* create(int64_t prize, const std::string& ornament, const qx::Vec2& start,
                                           const qx::Vec2& end, qx::Ref* target, qx::SEL_CallFunc selector);
+    using ModalLayer::init;
     bool init(int64_t prize, const std::string& ornament, const qx::Vec2& start, const qx::Vec2& end, qx::Ref* target,
               qx::SEL_CallFunc selector);
 

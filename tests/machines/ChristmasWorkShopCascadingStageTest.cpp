@@ -220,6 +220,19 @@ TEST_F(ChristmasWorkShopCascadingStageTest, ASpinWhileTheGiftMovesCountsItsBetOn
     EXPECT_EQ(stage->getCurrentStage(), PRODUCTION_STAGE_FILL_COINS);
 }
 
+TEST_F(ChristmasWorkShopCascadingStageTest, ARefusedSpinNeitherCountsNorAddsItsBet) {
+    storeWorkshop(PRODUCTION_STAGE_NEW_BOX, 5);
+    ProbeWorkshop* stage = openWorkshop();
+    ASSERT_NE(stage, nullptr);
+    qxtest::putWallet(50.0, 0, 0);
+    stage->processSpin();
+    ASSERT_FALSE(stage->getSpinFlag());
+    EXPECT_EQ(stage->getSpinsLeftToNextStage(), 5);
+    EXPECT_EQ(stage->getCycleTotalBet(), 0);
+    EXPECT_TRUE(stage->isGiftReady());
+    EXPECT_EQ(AppSettings::getChristmasProductionNumberOfSpinsNeededForNextStage(), 5);
+}
+
 // How long each station keeps the gift from moving, from the spin that reaches it.
 TEST_F(ChristmasWorkShopCascadingStageTest, EachStationTakesItsTime) {
     struct Case {
