@@ -27,6 +27,7 @@
 #include "stage/SpinOptionsLayer.h"
 #include "stage/StageFixture.h"
 #include "stage/SymbolInfo.h"
+#include "tools/RandomSource.h"
 #include "tools/StageFactoryTable.h"
 
 namespace {
@@ -485,6 +486,23 @@ TEST_F(CascadingSymbolStageWithSideExperienceEntryPointsTest, TheInformationButt
             host->onInfoClosed();
             EXPECT_EQ(host->getInfoLayer(), nullptr);
         }
+        close();
+    }
+}
+
+// The flying sack and diamond on every host theme but "wolfpack": there they draw nothing.
+TEST_F(CascadingSymbolStageWithSideExperienceEntryPointsTest, NoFlyingSurpriseOnWolfpack) {
+    for (const char* tag : {"wolfpack", "chess", "tiger_blizzard_2"}) {
+        SCOPED_TRACE(tag);
+        HostProbe* host = openHost(tag);
+        ASSERT_NE(host, nullptr);
+        RandomSource::setScriptedSequence({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+        host->processFlyingSack();
+        host->processFlyingDiamond();
+        // The first value not drawn by the two.
+        const uint32_t next = RandomSource::next();
+        RandomSource::clearScriptedSequence();
+        EXPECT_EQ(next == 0u, std::string(tag) == "wolfpack") << next;
         close();
     }
 }
