@@ -87,7 +87,10 @@ void MultiStepCentralStickyWildSideExperienceRatesService::pollServer() {
 
 void MultiStepCentralStickyWildSideExperienceRatesService::responsePollServer(Ref* reply) {
     rapidjson::Document document;
-    if (!ReplyReader::read(reply, document, kWhere)) return;
+    if (!ReplyReader::read(reply, document,
+                           "MultiStepCentralStickyWildSideExperienceRatesService::responsePollServer")) {
+        return;
+    }
     int linesForStateTwo = 0;
     int linesForStateThree = 0;
     int spinsInThirdState = 0;

@@ -240,6 +240,8 @@ TEST_F(MultiStepCentralStickyWildSideExperienceTest, TheServiceAsksItsEndpointAn
     EXPECT_EQ(server.requestCount(RatesService::kEndpoint), 1u);
     EXPECT_EQ(ratesOf(service).spins, 4);
     service->release();
+    // The finished request lets go of its target on its own thread.
+    drainRequests();
     advance();
     EXPECT_EQ(RatesService::Instance(), nullptr) << "no dangling instance once the service has gone";
 }
@@ -304,6 +306,8 @@ TEST_F(MultiStepCentralStickyWildSideExperienceTest, TheWildGrowsThroughItsSteps
 
     ASSERT_TRUE(spin(kCentreWin, true));
     EXPECT_EQ(wild->getState(), MULTI_STEP_CENTRAL_STICKY_WILD_STEP_3);
+    EXPECT_EQ(typeAt(6), 4) << "the firing that completes the bar improves nothing: it is in step 3 by then";
+    for (int cell : {2, 7, 12, 4, 9, 14}) EXPECT_EQ(typeAt(cell), Experience::kWildType) << "cell " << cell;
     ASSERT_EQ(reports("BAR_COMPLETED").size(), 1u);
     // Step 2 counted its spin start, its drop and its firing; step 1 its three.
     for (const char* part : {"\"reward\":\"3\"", "\"goal\":3", "\"spins\":6"}) {
@@ -336,6 +340,12 @@ TEST_F(MultiStepCentralStickyWildSideExperienceTest, TheWildGrowsThroughItsSteps
     }
     EXPECT_EQ(host->ends, 5) << "every spin of step 3 fires";
     EXPECT_EQ(wild->getState(), MULTI_STEP_CENTRAL_STICKY_WILD_STEP_1) << "back after the third spin of step 3";
+    // The eight cells the frame uncovers stay wild until the next drop and show again; the centre stays hidden.
+    for (int cell : {2, 3, 4, 7, 9, 12, 13, 14}) {
+        EXPECT_EQ(typeAt(cell), Experience::kWildType) << "cell " << cell;
+        EXPECT_TRUE(host->getSymbolAtIndex(cell - 1)->getM_sprite()->isVisible()) << "cell " << cell;
+    }
+    EXPECT_FALSE(host->getSymbolAtIndex(7)->getM_sprite()->isVisible());
     EXPECT_EQ(wild->getLineCounter(), 0);
     EXPECT_EQ(wild->getSpinsInThirdStateCounter(), 0);
     EXPECT_TRUE(wild->getTransitFlag());
