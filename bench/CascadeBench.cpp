@@ -7,8 +7,12 @@
 // reference.
 //
 // BM_FrameOfPlainMachineSpinning, the reference: one frame (logic and visit) of the plain machine while its
-// reels run. BM_FrameOfCascadeFalling: one frame of the tumbling machine while all 15 window symbols fall,
-// its landing batch holding its full 1500 particles. Goal: within 1.5x of the reference.
+// reels run. BM_FrameOfCascadeFalling: one frame of the tumbling machine while all 15 window symbols fall
+// and land, again and again. With 0 its landing batch holds what the game puts there: each landing's puff,
+// which emits for a tenth of a second at 23 a second, so a few particles a landing (the counter
+// batch_particles is the particles alive in the batch, mean of the frames). Goal: within 1.5x of the reference. With 1 the batch is kept at
+// its full 1500 particles, every puff alight for ever: a load the game never reaches, kept as the
+// particles' own worst case.
 //
 // The app package comes from $QX_PACKAGE_DIR, else the repository's "data" folder; the store lives in a
 // temporary folder.
@@ -213,8 +217,9 @@ void BM_FrameOfCascadeFalling(benchmark::State& state) {
     stage->stopAllActions();
     stage->setWindow();
     qx::ParticleBatchNode* batch = stage->getHitEffectBatch();
-    const auto fillBatch = [batch] {
-        while (batch->getTotalParticles() < CascadingSymbolsStage::kHitBatchCapacity) {
+    const bool keptFull = state.range(0) != 0;
+    const auto fillBatch = [batch, keptFull] {
+        while (keptFull && batch->getTotalParticles() < CascadingSymbolsStage::kHitBatchCapacity) {
             qx::ParticleSystemQuad* hit = Tools::emitterForName("cascade_machine_hit");
             if (!hit) return;
             // Kept alight: the batch stays full for the whole fall.
@@ -223,6 +228,7 @@ void BM_FrameOfCascadeFalling(benchmark::State& state) {
         }
     };
     fillBatch();
+    double particles = 0.0;
     for (auto _ : state) {
         if (!stage->falling()) {
             state.PauseTiming();
@@ -231,8 +237,14 @@ void BM_FrameOfCascadeFalling(benchmark::State& state) {
             state.ResumeTiming();
         }
         director->mainLoop(kFrame);
+        state.PauseTiming();
+        for (qx::Node* child : batch->getChildren()) {
+            if (auto* system = dynamic_cast<qx::ParticleSystem*>(child)) particles += system->getParticleCount();
+        }
+        state.ResumeTiming();
     }
-    state.counters["batch_particles"] = static_cast<double>(batch->getTotalParticles());
+    state.counters["batch_particles"] =
+        state.iterations() ? particles / static_cast<double>(state.iterations()) : 0.0;
 }
 
 }  // namespace
@@ -240,4 +252,4 @@ void BM_FrameOfCascadeFalling(benchmark::State& state) {
 BENCHMARK(BM_PlainSpinReelsAndEvaluation)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CascadeCollapseAndEvaluation)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameOfPlainMachineSpinning)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FrameOfCascadeFalling)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameOfCascadeFalling)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

@@ -56,6 +56,9 @@ FEATURE_FONTS = [
     ("Images/Big/Stage/Casino_match", "cascade_count_bar_number_font_casino_match", 48, (255, 214, 80)),
     ("Images/Big/Stage/Phoenix_synergy", "font_normal_phoenix_synergy", 40, WHITE),
     ("Images/Big/Stage/Scrabble", "WordMatchFont_scrabble", 72, (255, 214, 80)),
+    ("Images/Big/Stage/Winner", "lovelo_side_bet_winner", 48, (255, 214, 80)),
+    ("Images/Big/Stage/Winner", "lovelo_side_bet_small_winner", 28, WHITE),
+    ("Images/Big/Stage/Winner", "lovelo_side_bet_big_winner", 64, WHITE),
 ]
 # The same for machine packages (Images/Big/Stage/<Tag>, served the same way): the symbol counters' prize fonts.
 for folder, tag in (("Elemental", "elemental"), ("Mushroom_story", "mushroom_story"),

@@ -2,6 +2,8 @@
 // Santa, the flying gems (lists the server can replace), the machine-specific bonus games, the adventure
 // maps and the tournament machines.
 
+#include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -53,11 +55,31 @@ void writeList(const std::string& name, const std::vector<std::string>& tags) {
 // it is missing, or when it holds no list under that member (a file cut short or damaged): no feature
 // machine is lost to a bad file, while a list the server sent empty stays empty.
 std::vector<std::string> flyingGemList(const std::string& name) {
+    // Asked twice at every spin's start: the list read from a text is kept with that text, so a text that
+    // has not changed is not parsed again (the text itself is read each time, file and stored copy alike).
+    struct ReadList {
+        std::string path;
+        std::string text;
+        std::vector<std::string> tags;
+    };
+    static std::mutex lock;
+    static std::map<std::string, ReadList> lists;
     const std::string path = listFilePath(name);
     if (FileUtils::getInstance()->isFileExist(path)) {
-        Dictionary* root = AppSettings::dictionaryFromJSON(AppSettings::readJsonFile(path));
+        const std::string text = AppSettings::readJsonFile(path);
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            auto read = lists.find(name);
+            if (read != lists.end() && read->second.path == path && read->second.text == text) {
+                return read->second.tags;
+            }
+        }
+        Dictionary* root = AppSettings::dictionaryFromJSON(text);
         if (root && dynamic_cast<Array*>(root->objectForKey(name))) {
-            return AppSettings::getJsonArrayToStringVector(path, name);
+            std::vector<std::string> tags = AppSettings::getJsonArrayToStringVector(path, name);
+            std::lock_guard<std::mutex> guard(lock);
+            lists[name] = {path, text, tags};
+            return tags;
         }
         SmartLogger::log("AppSettings::flyingGemList - %s holds no list %s, the default list is used", path.c_str(),
                          name.c_str());

@@ -90,7 +90,7 @@ bool LotteryDudeManager::doesStageManagerHandleTheme(std::string tag) {
 
 bool LotteryDudeManager::isLotteryDudeAvailable() {
     FeatureDownloadManager* downloads = ContentManager::sharedContentManager()->getFeatureDownloadManager();
-    return downloads && !downloads->shouldDownloadPackage(kFeatureTag);
+    return downloads && downloads->isPackageOnDevice(kFeatureTag);
 }
 
 BaseStage* LotteryDudeManager::usedStage() const {

@@ -69,7 +69,8 @@ public:
     // Every machine with classic events, unless it was opened from the adventure map; the tag is not read
     // (the current theme is).
     static bool doesStageManagerHandleTheme(std::string tag);
-    // The feature package is on the device.
+    // The feature package is on the device. Asked at every spin's stop, so the answer is kept until a
+    // package comes or goes (DownloadManager::isPackageOnDevice).
     static bool isLotteryDudeAvailable();
     const char* getManagerName() const override { return "LotteryDudeManager"; }
     ~LotteryDudeManager() override;

@@ -31,6 +31,8 @@ std::string retryKey(const std::string& tag) {
 
 }  // namespace
 
+std::atomic<uint64_t> DownloadManager::s_packagesGeneration{0};
+
 bool DownloadManager::init() {
     {
         std::lock_guard<std::mutex> lock(_progressMutex);
@@ -58,6 +60,19 @@ bool DownloadManager::shouldDownloadPackage(const std::string& tag) {
     return !AppSettings::getPackageAssetsAvailable(packageKind, tag, path);
 }
 
+bool DownloadManager::isPackageOnDevice(const std::string& tag) {
+    const uint64_t generation = getPackagesGeneration();
+    if (generation != _onDeviceGeneration) {
+        _onDevice.clear();
+        _onDeviceGeneration = generation;
+    }
+    auto known = _onDevice.find(tag);
+    if (known != _onDevice.end()) return known->second;
+    const bool onDevice = !shouldDownloadPackage(tag);
+    _onDevice.emplace(tag, onDevice);
+    return onDevice;
+}
+
 void DownloadManager::downloadSinglePackage(const std::string& tag) {
     if (tag.empty()) return;
     {
@@ -74,7 +89,10 @@ void DownloadManager::downloadSinglePackage(const std::string& tag) {
 
     // Older versions of the package go before the new one comes.
     const std::string mainFolder = getPackageMainFolder(tag);
-    if (qx::FileUtils::getInstance()->isFileExist(mainFolder)) Tools::deleteRecursive(mainFolder);
+    if (qx::FileUtils::getInstance()->isFileExist(mainFolder)) {
+        Tools::deleteRecursive(mainFolder);
+        notePackagesChanged();
+    }
 
     updateProgressBar(tag, 1);
     if (downloadQueue.empty()) {
@@ -121,6 +139,7 @@ void DownloadManager::downloadNextPackage() {
 
 void DownloadManager::onPackageFinished(qx::Ref* tag) {
     const std::string finished = textOf(tag);
+    notePackagesChanged();
     if (!finished.empty()) {
         // The package's sounds were remembered as missing while it was not there.
         qx::AudioEngine::getInstance()->forgetMissingUnder(getPackageMainFolder(finished));

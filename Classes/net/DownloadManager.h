@@ -15,6 +15,7 @@
 // bounded number of times; after the last attempt it is given up (idle, the failed notification) until
 // something requests it anew.
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -37,6 +38,9 @@ public:
     ~DownloadManager() override;
 
     virtual bool shouldDownloadPackage(const std::string& tag);
+    // The opposite, for a check made at every spin: the answer is kept until getPackagesGeneration()
+    // changes. Game thread only.
+    bool isPackageOnDevice(const std::string& tag);
     virtual void downloadSinglePackage(const std::string& tag);
     virtual bool isQueueEmpty();
     // Percentage above 0 / above 1.
@@ -81,6 +85,13 @@ public:
     // Attempts already scheduled for the tag since its last success.
     int getRetryCount(const std::string& tag) const;
 
+    // Changes whenever a package of any kind may have come or gone on the device (a download finished, an
+    // older version was deleted): what remembers whether a package is there compares it. The required
+    // versions are compiled into the app, so they never change while it runs.
+    static uint64_t getPackagesGeneration() { return s_packagesGeneration.load(std::memory_order_acquire); }
+    // For a path that puts a package in place or takes one away outside the downloaders.
+    static void notePackagesChanged() { s_packagesGeneration.fetch_add(1, std::memory_order_acq_rel); }
+
 protected:
     DownloadManager() = default;
 
@@ -117,4 +128,7 @@ private:
     std::map<std::string, int> _packagePercents;
     int _lastPercent = 0;
     std::map<std::string, int> _retries;
+    std::map<std::string, bool> _onDevice;
+    uint64_t _onDeviceGeneration = 0;
+    static std::atomic<uint64_t> s_packagesGeneration;
 };

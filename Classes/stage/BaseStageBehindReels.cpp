@@ -65,7 +65,7 @@ void BaseStage::processBehindReels() {
         const int spinsWithout = m_pSymbolRatesService ? m_pSymbolRatesService->returnSpinsWithoutBehindReels() : 0;
         const bool rolled = RandomSource::oneChanceIn(probability);
         FeatureDownloadManager* downloads = FeatureDownloadManager::sharedDownloadManager();
-        if (downloads && downloads->shouldDownloadPackage(kMoneyTrainFeature)) {
+        if (downloads && !downloads->isPackageOnDevice(kMoneyTrainFeature)) {
             SmartLogger::log("error - the files of Money Train are missing");
             m_bBehindReelsDue = false;
             return;

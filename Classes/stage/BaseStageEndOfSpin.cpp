@@ -7,10 +7,13 @@
 // "BASESTAGE_END_OF_SPIN_EVENT".
 
 #include <cstdio>
+#include <new>
+#include <vector>
 
 #include "base/NotificationCenter.h"
 #include "data/Array.h"
 #include "data/CurrencyType.h"
+#include "data/DeferredValue.h"
 #include "data/Dictionary.h"
 #include "data/LastSpinResultData.h"
 #include "data/String.h"
@@ -23,6 +26,67 @@
 #include "tools/Tools.h"
 
 using namespace qx;
+
+namespace {
+
+// A symbol on screen: its type and the upper left corner of its rectangle.
+struct VisibleSymbol {
+    int type;
+    float x;
+    float top;
+};
+
+std::vector<VisibleSymbol> visibleSymbolsOf(BaseStage* stage) {
+    std::vector<VisibleSymbol> symbols;
+    symbols.reserve(3 * kReelCount);
+    for (int row = 0; row < 3; ++row) {
+        for (int reel = 0; reel < kReelCount; ++reel) {
+            SymbolSprite* symbol = stage->getSymbolAtRow(row, reel);
+            SymbolInfo* info = symbol ? symbol->getSymbolInfo() : nullptr;
+            if (!info) continue;
+            const Rect rect = symbol->getRect();
+            symbols.push_back({static_cast<int>(info->getNType()), rect.origin.x, rect.origin.y + rect.size.height});
+        }
+    }
+    return symbols;
+}
+
+Dictionary* symbolsDictionaryOf(const std::vector<VisibleSymbol>& symbols) {
+    Dictionary* byType = Dictionary::create();
+    for (const VisibleSymbol& symbol : symbols) {
+        char key[16];
+        std::snprintf(key, sizeof key, "%d", symbol.type);
+        Array* positions = static_cast<Array*>(byType->objectForKey(key));
+        if (!positions) {
+            positions = Array::create();
+            byType->setObject(positions, key);
+        }
+        Dictionary* corner = Dictionary::create();
+        corner->setObject(String::createWithFormat("%f", symbol.x), "x_pos");
+        corner->setObject(String::createWithFormat("%f", symbol.top), "y_pos");
+        positions->addObject(corner);
+    }
+    return byType;
+}
+
+// The end of every spin carries the window's symbols, but its usual receivers (the lottery call, the
+// side experiences) never open them: the corners are taken as numbers at the end and turned into their
+// texts only for a reader that looks them up.
+class DeferredVisibleSymbols : public DeferredValue {
+public:
+    static DeferredVisibleSymbols* create(std::vector<VisibleSymbol> symbols) {
+        auto* value = new (std::nothrow) DeferredVisibleSymbols(std::move(symbols));
+        if (value) value->autorelease();
+        return value;
+    }
+    Ref* make() override { return symbolsDictionaryOf(_symbols); }
+
+private:
+    explicit DeferredVisibleSymbols(std::vector<VisibleSymbol> symbols) : _symbols(std::move(symbols)) {}
+    std::vector<VisibleSymbol> _symbols;
+};
+
+}  // namespace
 
 void BaseStage::setM_fBigWin(bool shown) {
     m_fBigWin = shown;
@@ -103,7 +167,7 @@ void BaseStage::reportEndOfSpinEvent() {
     info->setObject(String::create(kEndOfSpinEvent), "notificationName");
     // The window's symbols, with their corners as text, are built only for someone who reads them.
     if (NotificationCenter::getInstance()->getObserverCount(kEndOfSpinEvent) > 0) {
-        info->setObject(gatherVisibleSymbols(), "symbolsCountDictionary");
+        info->setDeferredObject(DeferredVisibleSymbols::create(visibleSymbolsOf(this)), "symbolsCountDictionary");
     }
     info->setObject(Bool::create(m_bWinningSpin), "isWinningSpin");
     NotificationCenter::getInstance()->postNotification(kEndOfSpinEvent, info);
@@ -118,27 +182,7 @@ void BaseStage::reportEndOfSpinEvent() {
 }
 
 Dictionary* BaseStage::gatherVisibleSymbols() {
-    Dictionary* symbols = Dictionary::create();
-    for (int row = 0; row < 3; ++row) {
-        for (int reel = 0; reel < kReelCount; ++reel) {
-            SymbolSprite* symbol = getSymbolAtRow(row, reel);
-            SymbolInfo* info = symbol ? symbol->getSymbolInfo() : nullptr;
-            if (!info) continue;
-            char key[16];
-            std::snprintf(key, sizeof key, "%d", static_cast<int>(info->getNType()));
-            Array* positions = static_cast<Array*>(symbols->objectForKey(key));
-            if (!positions) {
-                positions = Array::create();
-                symbols->setObject(positions, key);
-            }
-            const Rect rect = symbol->getRect();
-            Dictionary* corner = Dictionary::create();
-            corner->setObject(String::createWithFormat("%f", rect.origin.x), "x_pos");
-            corner->setObject(String::createWithFormat("%f", rect.origin.y + rect.size.height), "y_pos");
-            positions->addObject(corner);
-        }
-    }
-    return symbols;
+    return symbolsDictionaryOf(visibleSymbolsOf(this));
 }
 
 void BaseStage::setWinAmountAfterLevelupWasDisplayedMinimized() {

@@ -4,6 +4,7 @@
 
 #include "base/Log.h"
 #include "data/Array.h"
+#include "data/DeferredValue.h"
 #include "data/String.h"
 #include "data/Values.h"
 
@@ -16,6 +17,18 @@ const char* kindName(Dictionary::KeyType type) {
 }
 
 }  // namespace
+
+Ref* DictElement::makeDeferred() const {
+    Ref* made = static_cast<DeferredValue*>(_object)->make();
+    // A maker that cannot make its value is kept, and asked again by the next read.
+    if (!made) return nullptr;
+    made->retain();
+    Ref* maker = _object;
+    _object = made;
+    _deferred = false;
+    maker->release();
+    return made;
+}
 
 Dictionary::~Dictionary() {
     removeAllObjects();
@@ -68,6 +81,7 @@ void Dictionary::replaceAndMoveToEnd(Iter it, Ref* object) {
     object->retain();
     Ref* old = it->_object;
     it->_object = object;
+    it->_deferred = false;
     _elements.splice(_elements.end(), _elements, it);
     // Last, so that a destructor run by this release sees a consistent dictionary.
     old->release();
@@ -98,6 +112,20 @@ void Dictionary::setObject(Ref* object, const std::string& key) {
     _strIndex.emplace(std::string_view(it->_strKey), it);
 }
 
+void Dictionary::setDeferredObject(DeferredValue* maker, const std::string& key) {
+    if (!acceptObject(maker, "setDeferredObject")) return;
+    if (!acceptKeyType(KeyType::String, "setDeferredObject")) return;
+    auto found = _strIndex.find(std::string_view(key));
+    if (found != _strIndex.end()) {
+        replaceAndMoveToEnd(found->second, maker);
+        found->second->_deferred = true;
+        return;
+    }
+    maker->retain();
+    Iter it = _elements.insert(_elements.end(), DictElement(key, 0, maker, true));
+    _strIndex.emplace(std::string_view(it->_strKey), it);
+}
+
 void Dictionary::setObject(Ref* object, int key) {
     if (!acceptObject(object, "setObject")) return;
     if (!acceptKeyType(KeyType::Int, "setObject")) return;
@@ -114,7 +142,7 @@ void Dictionary::setObject(Ref* object, int key) {
 Ref* Dictionary::objectForKey(const std::string& key) const {
     if (!lookupKindMatches(KeyType::String, "objectForKey")) return nullptr;
     auto found = _strIndex.find(std::string_view(key));
-    return found == _strIndex.end() ? nullptr : found->second->_object;
+    return found == _strIndex.end() ? nullptr : found->second->getObject();
 }
 
 Ref* Dictionary::objectForKey(int key) const {
@@ -193,8 +221,10 @@ Dictionary* Dictionary::copy() const {
     Dictionary* result = create();
     if (!result) return nullptr;
     for (const DictElement& e : _elements) {
-        Ref* c = e._object->copy();
-        Ref* value = c ? c : e._object;
+        Ref* object = e.getObject();
+        if (!object) continue;
+        Ref* c = object->copy();
+        Ref* value = c ? c : object;
         if (_keyType == KeyType::Int) {
             result->setObject(value, e._intKey);
         } else {

@@ -17,22 +17,27 @@
 namespace qx {
 
 class Array;
+class DeferredValue;
 class String;
 
 class DictElement {
 public:
     const std::string& getStrKey() const { return _strKey; }
     int getIntKey() const { return _intKey; }
-    Ref* getObject() const { return _object; }
+    // A deferred value is made here, on its first read.
+    Ref* getObject() const { return _deferred ? makeDeferred() : _object; }
 
 private:
     friend class Dictionary;
-    DictElement(std::string strKey, int intKey, Ref* object)
-        : _strKey(std::move(strKey)), _intKey(intKey), _object(object) {}
+    DictElement(std::string strKey, int intKey, Ref* object, bool deferred = false)
+        : _strKey(std::move(strKey)), _intKey(intKey), _deferred(deferred), _object(object) {}
+    Ref* makeDeferred() const;
 
     std::string _strKey;
     int _intKey;
-    Ref* _object;
+    // _object is then the DeferredValue, replaced by what it makes on the first read.
+    mutable bool _deferred;
+    mutable Ref* _object;
 };
 
 class Dictionary : public Ref {
@@ -48,6 +53,9 @@ public:
     // and refused.
     void setObject(Ref* object, const std::string& key);
     void setObject(Ref* object, int key);
+    // The value the maker makes, made when the key is first read (looked up, iterated or copied); until
+    // then only the maker is kept. Text keys only. Refused like setObject.
+    void setDeferredObject(DeferredValue* maker, const std::string& key);
 
     // nullptr when absent.
     Ref* objectForKey(const std::string& key) const;

@@ -3,14 +3,17 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/AutoreleasePool.h"
 #include "base/Log.h"
 #include "base/Ref.h"
 #include "data/Array.h"
+#include "data/DeferredValue.h"
 #include "data/Dictionary.h"
 #include "data/Number.h"
 #include "data/String.h"
@@ -488,6 +491,99 @@ TEST_F(ContainersTest, DictionaryDeepCopyKeepsOrderAndIsIndependent) {
     intKeyed->setObject(String::create("b"), 9);
     intKeyed->setObject(String::create("a"), 3);
     EXPECT_EQ(intKeyed->copy()->intKeys(), (std::vector<int>{9, 3}));
+}
+
+// A maker that counts its calls and dies observed; it fails while `fails` is set.
+class CountingMaker : public DeferredValue {
+public:
+    CountingMaker(int* makes, int* deaths) : _makes(makes), _deaths(deaths) {}
+    ~CountingMaker() override { ++*_deaths; }
+    Ref* make() override {
+        ++*_makes;
+        return fails ? nullptr : String::create("made");
+    }
+    bool fails = false;
+
+private:
+    int* _makes;
+    int* _deaths;
+};
+
+// Every way a reader reaches a value makes a deferred one, once, and then sees an ordinary value; one that
+// nobody reads is never made; a failing maker reads as absent and is asked again.
+TEST_F(ContainersTest, DictionaryDeferredValueIsMadeOnceByItsFirstReader) {
+    using Read = std::function<Ref*(Dictionary*)>;
+    const std::pair<const char*, Read> readers[] = {
+        {"lookup", [](Dictionary* d) { return d->objectForKey("later"); }},
+        {"valueForKey", [](Dictionary* d) { return static_cast<Ref*>(d->valueForKey("later")); }},
+        {"iteration",
+         [](Dictionary* d) {
+             Ref* seen = nullptr;
+             for (const DictElement& e : *d)
+                 if (e.getStrKey() == "later") seen = e.getObject();
+             return seen;
+         }},
+        {"copy", [](Dictionary* d) { return d->copy()->objectForKey("later"); }},
+    };
+    for (const auto& [name, read] : readers) {
+        SCOPED_TRACE(name);
+        int makes = 0;
+        int deaths = 0;
+        // Kept across the drain below, which shows that what was made belongs to the dictionary.
+        auto* d = new Dictionary();
+        d->setObject(String::create("first"), "first");
+        auto* maker = new CountingMaker(&makes, &deaths);
+        d->setDeferredObject(maker, "later");
+        maker->release();
+        EXPECT_EQ(d->count(), 2u);
+        EXPECT_EQ(d->keys(), (std::vector<std::string>{"first", "later"}));
+        EXPECT_EQ(makes, 0) << "listing the keys makes nothing";
+        auto* made = dynamic_cast<String*>(read(d));
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->getString(), "made");
+        if (name != std::string("copy")) {
+            EXPECT_EQ(d->objectForKey("later"), made);
+        }
+        EXPECT_EQ(makes, 1);
+        EXPECT_EQ(deaths, 1) << "the maker goes once its value is in place";
+        AutoreleasePool::getInstance()->clear();
+        EXPECT_EQ(d->valueForKey("later")->getString(), "made") << "the dictionary keeps what was made";
+        d->release();
+    }
+
+    int makes = 0;
+    int deaths = 0;
+    {
+        Dictionary* d = new Dictionary();
+        auto* maker = new CountingMaker(&makes, &deaths);
+        d->setDeferredObject(maker, "never read");
+        maker->release();
+        d->release();
+    }
+    EXPECT_EQ(makes, 0);
+    EXPECT_EQ(deaths, 1);
+
+    Dictionary* d = Dictionary::create();
+    auto* failing = new CountingMaker(&makes, &deaths);
+    failing->fails = true;
+    d->setDeferredObject(failing, "k");
+    failing->release();
+    EXPECT_EQ(d->objectForKey("k"), nullptr);
+    EXPECT_EQ(d->copy()->count(), 0u) << "a value that cannot be made is not copied";
+    failing->fails = false;
+    ASSERT_NE(d->objectForKey("k"), nullptr);
+    EXPECT_EQ(makes, 3);
+
+    // Replaced before any read: the maker goes unmade, and the replacement reads as itself.
+    makes = 0;
+    auto* replaced = new CountingMaker(&makes, &deaths);
+    d->setDeferredObject(replaced, "r");
+    replaced->release();
+    String* plain = String::create("plain");
+    d->setObject(plain, "r");
+    EXPECT_EQ(d->objectForKey("r"), plain);
+    EXPECT_EQ(makes, 0);
+    EXPECT_TRUE(logLines.empty());
 }
 
 TEST_F(ContainersTest, DictionaryStaysConsistentAcrossThousandsOfEntries) {

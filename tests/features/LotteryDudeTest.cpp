@@ -22,6 +22,7 @@
 #include "features/LotteryDudeManagerService.h"
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"
+#include "net/ContentManager.h"
 #include "net/HttpResponse.h"
 #include "nodes/Layer.h"
 #include "platform/AudioEngine.h"
@@ -91,6 +92,10 @@ protected:
         for (const auto& file : fs::directory_iterator(from, error))
             fs::copy_file(file.path(), to + file.path().filename().string(), fs::copy_options::overwrite_existing,
                           error);
+        // Announced as the unpacking of a download announces it, which is what the game waits for.
+        ASSERT_NE(ContentManager::sharedContentManager()->getFeatureDownloadManager(), nullptr);
+        qx::NotificationCenter::getInstance()->postNotification("FEATURE_DOWNLOAD_FINISHED_EVENT",
+                                                                qx::String::create(LotteryDudeManager::kFeatureTag));
         ASSERT_TRUE(LotteryDudeManager::isLotteryDudeAvailable());
     }
 

@@ -203,6 +203,13 @@ const std::vector<qxfuzz::ReplyHandler>& handlers() {
              withFresh(RotatingWheelSideExperienceRatesService::create(), false,
                        [reply](RotatingWheelSideExperienceRatesService* s) { s->responsePollServer(reply); });
          }},
+        // The hub hands the body on as a text; the service reads it.
+        {"HauntedHouseOddsService::pollServerSuccess", HauntedHouseOddsService::kSuccessNotification,
+         [](HttpResponse* reply) {
+             withFresh(HauntedHouseOddsService::create(), true, [reply](HauntedHouseOddsService* s) {
+                 s->pollServerSuccess(qx::String::create(reply->getBody()));
+             });
+         }},
         {"MigratingTallWildsSideExperienceRatesService::responsePollServer", "luxurious_ladies",
          [](HttpResponse* reply) {
              withFresh(MigratingTallWildsSideExperienceRatesService::create(), false,
@@ -212,13 +219,6 @@ const std::vector<qxfuzz::ReplyHandler>& handlers() {
          [](HttpResponse* reply) {
              withFresh(MultiStepCentralStickyWildSideExperienceRatesService::createWithoutPoll(), false,
                        [reply](MultiStepCentralStickyWildSideExperienceRatesService* s) { s->responsePollServer(reply); });
-         }},
-        // The hub hands the body on as a text; the service reads it.
-        {"HauntedHouseOddsService::pollServerSuccess", HauntedHouseOddsService::kSuccessNotification,
-         [](HttpResponse* reply) {
-             withFresh(HauntedHouseOddsService::create(), true, [reply](HauntedHouseOddsService* s) {
-                 s->pollServerSuccess(qx::String::create(reply->getBody()));
-             });
          }},
     };
     return table;

@@ -15,6 +15,7 @@
 #include "data/Dictionary.h"
 #include "data/Values.h"
 #include "features/JackpotWinLayer.h"
+#include "features/LotteryDudeManager.h"
 #include "MachinePackages.h"
 #include "UnzipStandIn.h"
 #include "net/ContentManager.h"
@@ -272,18 +273,23 @@ TEST_F(PackageDownloadTest, TheTestServersFeaturePackageBringsTheFeaturedJackpot
 
 // The test game server's feature packages: each feature's pictures of the app package land in the feature's
 // downloaded folder (high-resolution pictures, whatever the device), where the feature reads them; the request
-// names the version the game needs; a feature the app package keeps nothing for, or a tag that would lead out
-// of the feature folder, gets no archive.
+// names the version the game needs; a feature that keeps its own answer to "is my package here" sees it once
+// the download finishes; a feature the app package keeps nothing for, or a tag that would lead out of the
+// feature folder, gets no archive.
 TEST_F(PackageDownloadTest, TheTestServersFeaturePackagesBringEachFeaturesPictures) {
     struct Case {
         const char* tag;
         const char* folder;
         const char* picture;
+        // What the feature itself asks before it shows, where it keeps the answer; may be null.
+        bool (*featureSeesPackage)();
     };
     const Case cases[] = {
-        {"magical_chest", "Magical_chest", "chest-closed"},
-        {"money_train", "Money_train", "chestBoth"},
-        {"lottery_dude", "Lottery_dude", "lottery_dude_phone"},
+        {"magical_chest", "Magical_chest", "chest-closed", nullptr},
+        // The machines' behind-the-reels feature asks the downloader's kept answer at every losing spin.
+        {"money_train", "Money_train", "chestBoth",
+         [] { return FeatureDownloadManager::sharedDownloadManager()->isPackageOnDevice("money_train"); }},
+        {"lottery_dude", "Lottery_dude", "lottery_dude_phone", &LotteryDudeManager::isLotteryDudeAvailable},
     };
     const std::string package = qxtest::sourceDir() + "/data";
     testserver::serveFeaturePackages(server, package);
@@ -292,6 +298,9 @@ TEST_F(PackageDownloadTest, TheTestServersFeaturePackagesBringEachFeaturesPictur
         const std::string picture = readFile(package + "/Images/Big/Feature/" + c.folder + "/" + c.picture + "-hd.png");
         ASSERT_FALSE(picture.empty());
         ASSERT_TRUE(features->shouldDownloadPackage(c.tag));
+        if (c.featureSeesPackage) {
+            EXPECT_FALSE(c.featureSeesPackage());
+        }
         const size_t finished = postCount("FEATURE_DOWNLOAD_FINISHED_EVENT");
         const size_t failed = postCount("FEATURE_DOWNLOAD_PROGRESS_FAILED");
         const size_t asked = server.requestsTo("getfeatureupdates.php").size();
@@ -302,6 +311,9 @@ TEST_F(PackageDownloadTest, TheTestServersFeaturePackagesBringEachFeaturesPictur
         }));
         ASSERT_EQ(postCount("FEATURE_DOWNLOAD_PROGRESS_FAILED"), failed);
         EXPECT_FALSE(features->shouldDownloadPackage(c.tag));
+        if (c.featureSeesPackage) {
+            EXPECT_TRUE(c.featureSeesPackage()) << "the kept answer goes with the download";
+        }
         EXPECT_EQ(readFile(Tools::imageNameByFeatureTag(c.picture, c.tag)), picture);
         ASSERT_GT(server.requestsTo("getfeatureupdates.php").size(), asked);
         EXPECT_EQ(server.requestsTo("getfeatureupdates.php").at(asked).field(std::string("features[") + c.tag + "]"),

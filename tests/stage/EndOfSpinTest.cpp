@@ -3,12 +3,14 @@
 // spin cycle on fixed grids, each ending with exactly one "BASESTAGE_END_OF_SPIN_EVENT" and one spin report
 // whose fields the local game server checks.
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
+#include "data/Array.h"
 #include "data/Dictionary.h"
 #include "data/LastSpinResultData.h"
 #include "data/String.h"
@@ -25,6 +27,24 @@ namespace {
 
 using stagetest::EvaluationStage;
 
+// The window's symbols by type as one text: "type:x,y;x,y;|type:...", in the dictionary's order.
+std::string symbolsText(qx::Dictionary* symbols) {
+    std::string text;
+    if (!symbols) return "<none>";
+    for (const qx::DictElement& type : *symbols) {
+        text += type.getStrKey() + ":";
+        auto* corners = dynamic_cast<qx::Array*>(type.getObject());
+        if (!corners) return "<not an array>";
+        for (qx::Ref* object : *corners) {
+            auto* corner = dynamic_cast<qx::Dictionary*>(object);
+            if (!corner) return "<not a dictionary>";
+            text += corner->valueForKey("x_pos")->getString() + "," + corner->valueForKey("y_pos")->getString() + ";";
+        }
+        text += "|";
+    }
+    return text;
+}
+
 constexpr const char* kEndOfSpin = "BASESTAGE_END_OF_SPIN_EVENT";
 
 // Keeps what the end-of-spin notifications carried, read while they are delivered.
@@ -34,7 +54,11 @@ public:
         std::string name;
         bool winning = false;
         std::vector<std::string> keys;
-        qx::Dictionary* symbols = nullptr;  // retained
+        // Retained, and not opened while the notification is delivered: a reader may keep it for later.
+        qx::Dictionary* info = nullptr;
+        qx::Dictionary* symbols() const {
+            return info ? dynamic_cast<qx::Dictionary*>(info->objectForKey("symbolsCountDictionary")) : nullptr;
+        }
     };
     EndOfSpinListener() {
         qx::NotificationCenter::getInstance()->addObserver(this, kEndOfSpin, [this](qx::Ref* object) {
@@ -47,8 +71,8 @@ public:
                 if (auto* winning = dynamic_cast<qx::Bool*>(info->objectForKey("isWinningSpin"))) {
                     seen.winning = winning->getValue();
                 }
-                seen.symbols = dynamic_cast<qx::Dictionary*>(info->objectForKey("symbolsCountDictionary"));
-                if (seen.symbols) seen.symbols->retain();
+                seen.info = info;
+                info->retain();
             }
             this->seen.push_back(seen);
         });
@@ -56,7 +80,7 @@ public:
     ~EndOfSpinListener() override {
         qx::NotificationCenter::getInstance()->removeAllObservers(this);
         for (Seen& s : seen) {
-            if (s.symbols) s.symbols->release();
+            if (s.info) s.info->release();
         }
     }
     std::vector<Seen> seen;
@@ -283,6 +307,7 @@ TEST_F(EndOfSpinTest, SpinsEndOnceEachAndReportTheirFields) {
     const double totalBet = stage->getTotalBet();
     ASSERT_GT(totalBet, 0.0);
     const std::string oddsId = stage->getSymbolRatesService()->getOddsID();
+    std::vector<std::string> endSymbols;
     for (size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.name);
@@ -293,7 +318,10 @@ TEST_F(EndOfSpinTest, SpinsEndOnceEachAndReportTheirFields) {
         ASSERT_EQ(ends(), i + 1);
         EXPECT_EQ(listener->seen.back().name, kEndOfSpin);
         EXPECT_EQ(listener->seen.back().winning, c.winning);
-        ASSERT_NE(listener->seen.back().symbols, nullptr);
+        ASSERT_NE(listener->seen.back().info, nullptr);
+        const std::vector<std::string> keys = listener->seen.back().info->keys();
+        EXPECT_NE(std::find(keys.begin(), keys.end(), "symbolsCountDictionary"), keys.end());
+        endSymbols.push_back(symbolsText(stage->gatherVisibleSymbols()));
         EXPECT_EQ(stage->getResultSymbols(), stagetest::gridTypes(c.grid));
         const double win = stage->getLastWin();
         EXPECT_EQ(win > 0.0, c.winning);
@@ -322,6 +350,12 @@ TEST_F(EndOfSpinTest, SpinsEndOnceEachAndReportTheirFields) {
     // Nothing more ends once the spins are over.
     advanceSeconds(3.0);
     EXPECT_EQ(ends(), 3u);
+    // Each end's symbols, opened only now that later spins have moved the reels, are those of its own end.
+    for (size_t i = 0; i < endSymbols.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(symbolsText(listener->seen.at(i).symbols()), endSymbols[i]);
+    }
+    EXPECT_NE(endSymbols.front(), endSymbols.at(1));
     EXPECT_EQ(server.requestCount("reportlastspinresult.php"), 3u);
 }
 

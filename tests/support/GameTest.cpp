@@ -9,6 +9,7 @@
 #include "data/AppSettings.h"
 #include "data/PlatformTools.h"
 #include "data/Wallet.h"
+#include "net/DownloadManager.h"
 #include "net/HttpResponse.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
@@ -36,6 +37,8 @@ const bool kRandomSourceResetAdded = (EngineTest::addStateReset(&resetRandomSour
 const bool kGameThreadResetAdded = (EngineTest::addStateReset(&qx::SyncCounters::clearGameThread), true);
 // The game keeps the platform's first answer; each test stands in its own.
 const bool kPlatformResetAdded = (EngineTest::addStateReset(&PlatformTools::forgetPlatform), true);
+// Each test has a writable folder of its own: what the game remembers of the packages there is forgotten.
+const bool kPackagesResetAdded = (EngineTest::addStateReset(&DownloadManager::notePackagesChanged), true);
 
 }  // namespace
 
