@@ -11,6 +11,7 @@
 
 #include "DemoScene.h"
 #include "JavaHalfStandIns.h"
+#include "PlayerStoreFile.h"
 #include "SceneQuery.h"
 #include "app/GameApplication.h"
 #include "app/ModalLayer.h"
@@ -112,6 +113,11 @@ bool Host::start() {
     // Pictures the package lists but does not hold yet draw as labelled boxes.
     files->setPlaceholderMode(true);
     qx::KeyValueStore::getInstance()->open(files->getWritablePath() + "UserDefault.sqlite");
+    // The returning player's values are in the store before the launch reads it, as after an earlier visit.
+    if (!_options.storeFile.empty() && !PlayerStoreFile::load(_options.storeFile, *qx::KeyValueStore::getInstance())) {
+        std::fprintf(stderr, "quorvex_host: cannot read the player's store %s\n", _options.storeFile.c_str());
+        return false;
+    }
 
     registerJavaHalfStandIns(_options);
 

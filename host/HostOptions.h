@@ -15,6 +15,9 @@ struct HostOptions {
     std::string dataDir;       // the writable folder
     std::string packageDir;    // the app package (data/ of the repository)
     std::string scriptFile;    // a scripted session
+    // A returning player's store (PlayerStoreFile.h), from the script's "#! store" line: written into the
+    // store before the launch. Empty: the store starts as the data folder holds it.
+    std::string storeFile;
     std::string snapshotDir;   // where snapshots go
     std::string snapshotFile;  // one PNG of the running scene written at the end of the run
     bool quiet = false;        // do not echo the log to standard error

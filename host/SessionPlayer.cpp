@@ -20,6 +20,8 @@
 #include "lobby/FirstExperienceLayer.h"
 #include "lobby/PanZoomScrollLayer.h"
 #include "lobby/StageSelectLayer.h"
+#include "machines/BaseStageWithSideExperienceEntryPoints.h"
+#include "machines/CascadingSymbolStageWithSideExperienceEntryPoints.h"
 #include "machines/RetroStyleSlotMachine.h"
 #include "menus/MenuItem.h"
 #include "menus/MenuItemSprite.h"
@@ -158,7 +160,7 @@ void SessionPlayer::openStage(const std::string& tag) {
 
 bool SessionPlayer::spin(int count) {
     bool arrived = false;
-    return spinTimes(count, "", arrived);
+    return spinTimes(count, nullptr, arrived);
 }
 
 bool SessionPlayer::spinUntil(const std::string& name, int count) {
@@ -166,7 +168,7 @@ bool SessionPlayer::spinUntil(const std::string& name, int count) {
     const int spinsBefore = _spins;
     bool arrived = isShown(name);
     _awaited = name;
-    const bool ok = arrived || spinTimes(count, name, arrived);
+    const bool ok = arrived || spinTimes(count, [this, &name] { return isShown(name); }, arrived);
     _awaited.clear();
     if (arrived) {
         std::printf("spin-until %s: shown after %d spin(s)\n", name.c_str(), _spins - spinsBefore);
@@ -174,6 +176,31 @@ bool SessionPlayer::spinUntil(const std::string& name, int count) {
     }
     if (ok) _host.fail("spin-until " + name + ": not shown after " + std::to_string(count) + " spin(s)");
     return false;
+}
+
+bool SessionPlayer::spinUntilFires(const std::string& name, int count) {
+    ++_expectations;
+    const int spinsBefore = _spins;
+    bool arrived = false;
+    const bool ok = spinTimes(count, [this, &name] { return isFiring(name); }, arrived);
+    if (arrived) {
+        std::printf("spin-until-fires %s: firing in spin %d\n", name.c_str(), _spins - spinsBefore);
+        return true;
+    }
+    if (ok) _host.fail("spin-until-fires " + name + ": did not fire in " + std::to_string(count) + " spin(s)");
+    return false;
+}
+
+bool SessionPlayer::isFiring(const std::string& name) const {
+    // Both hosts run their side experiences one at a time; the current one is firing while the run is busy.
+    BaseStage* stage = BaseStage::Instance();
+    const SideExperience* firing = nullptr;
+    if (auto* line = dynamic_cast<BaseStageWithSideExperienceEntryPoints*>(stage)) {
+        if (line->isBusy()) firing = line->getCurrentSideExperience();
+    } else if (auto* cascading = dynamic_cast<CascadingSymbolStageWithSideExperienceEntryPoints*>(stage)) {
+        if (cascading->isBusy()) firing = cascading->getCurrentSideExperience();
+    }
+    return firing && SceneQuery::className(firing) == name;
 }
 
 bool SessionPlayer::isShown(const std::string& name) const {
@@ -184,13 +211,13 @@ bool SessionPlayer::isShown(const std::string& name) const {
                                      byTag ? "" : name) != nullptr;
 }
 
-bool SessionPlayer::spinTimes(int count, const std::string& until, bool& arrived) {
+bool SessionPlayer::spinTimes(int count, const std::function<bool()>& until, bool& arrived) {
     if (count < 1) {
         _host.fail("spin: the count must be at least 1");
         return false;
     }
-    // The awaited node stops the spins where it shows, the spin's end or not.
-    auto came = [&] { return !until.empty() && (arrived = isShown(until)); };
+    // What is awaited stops the spins where it comes, the spin's end or not.
+    auto came = [&] { return until && (arrived = until()); };
     qx::NotificationCenter* center = qx::NotificationCenter::getInstance();
     // Notifications need a Ref to observe them; the counter lives as long as this command.
     qx::Ref* observer = new ObserverTarget();
@@ -866,6 +893,8 @@ bool SessionPlayer::runScript(const std::vector<ScriptCommand>& commands) {
             waitForNode(a[0], n[1]);
         } else if (c.verb == "spin-until") {
             spinUntil(a[0], count(1));
+        } else if (c.verb == "spin-until-fires") {
+            spinUntilFires(a[0], count(1));
         } else if (c.verb == "seed") {
             RandomSource::seed(static_cast<uint32_t>(n[0]));
         } else if (c.verb == "open-machine") {

@@ -4,6 +4,7 @@
 // summary line at the end.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,9 @@ public:
     // Spins as spin does, at most `count` times, until a node of that class is shown, and leaves it there
     // (the dismiss list does not tap it meanwhile); false (and a failure) when none came.
     bool spinUntil(const std::string& name, int count);
+    // Spins as spin does, at most `count` times, until the open machine's side-experience host fires a side
+    // experience of that class, and stops there, while it runs; false (and a failure) when none fired.
+    bool spinUntilFires(const std::string& name, int count);
     // The first-run guidance on the screen: taps the place it points the player at (the lobby's guided
     // banner, a guidance layer's proceed button); false when no guidance waits for a tap.
     bool followGuidance();
@@ -107,10 +111,12 @@ private:
     bool downloadPackage(DownloadManager* downloads, const std::string& verb, const std::string& tag, double seconds);
     // Taps the first shown node of the dismiss list; whether one was there.
     bool tapDismissButton();
-    // The spins of spin and spinUntil: stops early once a node of class `until` is shown (when given).
-    bool spinTimes(int count, const std::string& until, bool& arrived);
+    // The spins of spin, spinUntil and spinUntilFires: stops early once `until` answers true (when given).
+    bool spinTimes(int count, const std::function<bool()>& until, bool& arrived);
     // A shown node of that class in the running scene.
     bool isShown(const std::string& name) const;
+    // The open machine's side-experience host is running a side experience of that class.
+    bool isFiring(const std::string& name) const;
     // The spin button held until auto spin switches on; whether it did.
     bool holdSpinButton(BaseStage* stage);
 

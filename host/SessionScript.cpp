@@ -25,6 +25,7 @@ const std::map<std::string, int>& verbs() {
         {"set-black-diamonds", 1},
         {"store-text", -1},     {"tap-node", 1},              {"tap-button", 2},        {"expect-node", 1},
         {"wait-node", 2},       {"spin-until", 2},            {"open-machine", 1},      {"seed", 1},
+        {"spin-until-fires", 2},
         {"download-machine", 2}, {"download-feature", 2},
     };
     return table;
@@ -52,6 +53,7 @@ const std::map<std::string, std::vector<Argument>>& numericArguments() {
         {"tap-button", {A::Word, A::Ordinal}},
         {"wait-node", {A::Word, A::Seconds}},
         {"spin-until", {A::Word, A::Count}},
+        {"spin-until-fires", {A::Word, A::Count}},
         {"seed", {A::Ordinal}},
         {"download-machine", {A::Word, A::Seconds}},
         {"download-feature", {A::Word, A::Seconds}},
@@ -147,6 +149,22 @@ bool parseSessionScript(const std::string& text, std::vector<ScriptCommand>& com
         commands.push_back(std::move(cmd));
     }
     return true;
+}
+
+bool findSessionHeader(const std::string& text, const std::string& name, std::string& value) {
+    const std::string start = "#! " + name;
+    std::istringstream in(text);
+    // At the start of the line, as scripts/with_test_server.sh reads its own.
+    for (std::string line; std::getline(in, line);) {
+        if (line.compare(0, start.size(), start) != 0) continue;
+        if (line.size() > start.size() && line[start.size()] != ' ' && line[start.size()] != '\t' &&
+            line[start.size()] != '\r') {
+            continue;
+        }
+        value = trim(line.substr(start.size()));
+        return true;
+    }
+    return false;
 }
 
 }  // namespace host

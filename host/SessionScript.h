@@ -49,6 +49,9 @@
 //   spin-until CLASS N      spin as `spin` does, at most N times, until a node of that class is shown (it is
 //                           left on the screen, even when the dismiss list names it); fails when none came
 //                           (for these three and dismiss, a CLASS that reads as a whole number is a node tag)
+//   spin-until-fires CLASS N spin as `spin` does, at most N times, until the open machine's side-experience host
+//                           fires a side experience of that class, and stop there while it runs (the next
+//                           command finds the spin under way); fails when none fired
 //   download-machine TAG S  the game's theme downloader fetches that machine's package, as a banner press
 //                           on an unlocked machine that is not on the device does; run frames until it is
 //                           in place, at most S seconds; an expectation (fails when the download fails)
@@ -78,5 +81,11 @@ struct ScriptCommand {
 
 // Returns false and sets error ("line N: ...") when a line cannot be read, a bad number among them.
 bool parseSessionScript(const std::string& text, std::vector<ScriptCommand>& commands, std::string& error);
+
+// A header line, "#! NAME VALUE...": a comment to the player, read by what runs the session before it starts
+// ("#! test-server OPTIONS" by scripts/with_test_server.sh, "#! store FILE" by the host, PlayerStoreFile.h).
+// The text after the name of the first such line, trimmed (empty when the line has none); false when the
+// script has no such line.
+bool findSessionHeader(const std::string& text, const std::string& name, std::string& value);
 
 }  // namespace host

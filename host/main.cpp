@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -38,6 +39,15 @@ int main(int argc, char** argv) {
         if (!host::parseSessionScript(text.str(), commands, error)) {
             std::fprintf(stderr, "quorvex_host: %s: %s\n", options.scriptFile.c_str(), error.c_str());
             return 2;
+        }
+        std::string store;
+        if (host::findSessionHeader(text.str(), "store", store)) {
+            if (store.empty()) {
+                std::fprintf(stderr, "quorvex_host: %s: '#! store' names no file\n", options.scriptFile.c_str());
+                return 2;
+            }
+            // Kept beside the session: a relative name is read from the script's folder.
+            options.storeFile = (std::filesystem::path(options.scriptFile).parent_path() / store).string();
         }
     }
 

@@ -24,8 +24,9 @@ BUILD_DIR="$QX_ROOT/build/release"
 # Only the two programs the session runs; scripts/test.sh builds the rest of this tree.
 qx_build "$BUILD_DIR" quorvex_host,quorvex_test_server -DCMAKE_BUILD_TYPE=RelWithDebInfo
 OUT_DIR="$QX_ROOT/out/session"
-# Each run is a new installation (the session expects the first-run wallet); the player's store of the last
-# run stays in out/session/data until the next run.
+# Each run is a new installation (the session expects the first-run wallet, or, with a "#! store FILE" line,
+# the host writes that returning player's store first); the player's store of the last run stays in
+# out/session/data until the next run.
 rm -rf "$OUT_DIR/data"
 mkdir -p "$OUT_DIR"
 # The snapshots of the last run go too, so the folder shows only this session's.

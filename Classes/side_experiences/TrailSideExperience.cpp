@@ -365,9 +365,9 @@ void TrailSideExperience::fireExperience(SIDE_EXPERIENCE_ENTRY_POINTS point) {
 }
 
 void TrailSideExperience::endCurrentExperience() {
-    Ref* target = getTarget();
-    SEL_CallFunc selector = getSelector();
-    if (target && selector) (target->*selector)();
+    // Through the base's step, which tells the host who calls back: called straight, a firing that ends at once
+    // inside an earlier one's call back would pass for that one's second call and be ignored.
+    notifyTarget();
 }
 
 void TrailSideExperience::endSideExperience(float delay) {

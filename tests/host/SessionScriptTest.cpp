@@ -33,6 +33,9 @@ TEST(SessionScriptTest, TheIdleAndOutOfCoinsCommandsTakeTheirArguments) {
         {"store-text", "line 1: 'store-text' needs a text"},
         {"tap-button RateUsLayer", "line 1: 'tap-button' takes 2 argument(s)"},
         {"spin-until FlyingSack", "line 1: 'spin-until' takes 2 argument(s)"},
+        {"spin-until-fires ExpandingWildsSideExperience", "line 1: 'spin-until-fires' takes 2 argument(s)"},
+        {"spin-until-fires ExpandingWildsSideExperience 0.5",
+         "line 1: 'spin-until-fires' takes a whole number from 0 to 2147483647, not '0.5'"},
         {"download-machine street_racer", "line 1: 'download-machine' takes 2 argument(s)"},
     };
     for (const auto& c : refused) {
@@ -40,6 +43,27 @@ TEST(SessionScriptTest, TheIdleAndOutOfCoinsCommandsTakeTheirArguments) {
         commands.clear();
         EXPECT_FALSE(host::parseSessionScript(c.text, commands, error));
         EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST(SessionScriptTest, AHeaderLineIsFoundAtTheStartOfItsLineOnly) {
+    const struct {
+        const char* text;
+        bool found;
+        const char* value;
+    } cases[] = {
+        {"# returning\n#! store side.store\nwait 1\n", true, "side.store"},
+        {"#! test-server --offers\n#! store  a b.store \r\n", true, "a b.store"},
+        {"#! store\n", true, ""},
+        {"#! storefront x\n", false, ""},
+        {"  #! store x\n", false, ""},
+        {"# #! store x\nwait 1\n", false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string value = "unchanged";
+        EXPECT_EQ(host::findSessionHeader(c.text, "store", value), c.found);
+        EXPECT_EQ(value, c.found ? c.value : "unchanged");
     }
 }
 

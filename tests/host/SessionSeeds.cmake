@@ -139,3 +139,10 @@ qx_add_session(challenge challenge 20000 300 TheChallengeBarLooksAsExpected QX_C
 # (data/sessions/words.session): "scrabble" with the letters of a spin on its middle row and "sushi_machine" with
 # its recipe, against tests/host/expected/words/. The bound catches one that never ends.
 qx_add_session(words words 30000 300 TheWordsAndRecipeMachinesLookAsExpected QX_WORDS_SESSION_SNAPSHOTS)
+# The host stages' side experiences (data/sessions/side-experiences.session), the test game server handing out
+# the machines' packages, played by a returning player whose store is kept beside the session
+# (data/sessions/side-experiences.store, the script's "#! store" line): each of its eight machines spun until
+# its experience fires, against tests/host/expected/side-experiences/. About 13,600 frames; the bound catches one
+# that never ends.
+qx_add_session(side_experiences side-experiences 40000 300 TheSideExperiencesLookAsExpected
+  QX_SIDE_EXPERIENCES_SESSION_SNAPSHOTS)

@@ -179,4 +179,9 @@ TEST(SessionSnapshots, TheWordsAndRecipeMachinesLookAsExpected) {
     expectFolderLooksAsExpected("QX_WORDS_SESSION_SNAPSHOTS", "words");
 }
 
+// The host stages' side experiences, played by a returning player: each machine as its experience fires.
+TEST(SessionSnapshots, TheSideExperiencesLookAsExpected) {
+    expectFolderLooksAsExpected("QX_SIDE_EXPERIENCES_SESSION_SNAPSHOTS", "side-experiences");
+}
+
 }  // namespace

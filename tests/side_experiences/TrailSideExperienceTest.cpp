@@ -15,6 +15,7 @@
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
 #include "machines/BaseStageWithSideExperienceEntryPoints.h"
+#include "machines/SideExperienceProbe.h"
 #include "machines/WildMachineProbe.h"
 #include "nodes/Node.h"
 #include "platform/FileUtils.h"
@@ -430,6 +431,38 @@ TEST_F(TrailSideExperienceTest, SpinsThroughTheHostPayTheMultiplierAndEndInTheCh
     EXPECT_EQ(enabledFrames, 0) << "the machine stays held while the chest is up";
     EXPECT_TRUE(host->isBtnEnabled());
     EXPECT_DOUBLE_EQ(g_rMyBalance - beforeChest, prize);
+}
+
+TEST_F(TrailSideExperienceTest, ATileThatEndsAtOnceInsideAnEarlierOnesCallBackLetsTheSpinEnd) {
+    // An experience before the trail (on medusa the petrifying trigger) fires at point 6 and calls the host back
+    // later; inside that call the trail is asked at the same point and, on a multiplier tile (nothing to do
+    // before the evaluation), ends at once. That call back is the trail's own, not a second one of the earlier
+    // experience's: taken for one, it would be ignored and the spin held for good.
+    store()->setStringForKey(TrailSideExperience::tilesKey(), tileText(trailOf(TILE_TYPE_WIN_X2)));
+    store()->setIntegerForKey(TrailSideExperience::progressKey(), 5);
+    auto* host = openAs<sidetest::ProbeLineHost>("medusa");
+    ASSERT_NE(host, nullptr);
+    drainRequests();
+    advance();
+    qxtest::putWallet(1e12, 0, 0);
+    std::vector<std::string> asked;
+    auto* earlier = sidetest::ScriptedSideExperience::create("earlier", &asked);
+    auto* trail = TrailSideExperience::create();
+    ASSERT_TRUE(earlier && trail);
+    earlier->yesAt = {ENTRY_POINT_PRE_SPIN_STOPPED};
+    earlier->completion = sidetest::ScriptedSideExperience::LATER;
+    host->adopt(earlier);
+    host->adopt(trail);
+    ASSERT_TRUE(placeNextGrid(host, {1, 2, 4, 5, 6, 3, 9, 5, 7, 8, 4, 5, 6, 9, 1}));
+    host->onSpinPressed();
+    ASSERT_TRUE(host->getSpinFlag());
+    ASSERT_TRUE(runUntil([earlier] { return earlier->fired == 1; }));
+    earlier->complete();
+    EXPECT_TRUE(
+        runUntil([host] { return !host->isDuringSpin() && !host->isHoldingWait() && !host->isReelScheduled(4); }));
+    EXPECT_EQ(host->ends, 2) << "the earlier one's call back and the trail's";
+    EXPECT_FALSE(host->isBusy());
+    EXPECT_FALSE(logged("a side experience that is not running called back"));
 }
 
 TEST_F(TrailSideExperienceTest, OnAnotherTargetNothingIsBuilt) {
