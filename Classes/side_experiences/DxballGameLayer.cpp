@@ -241,6 +241,22 @@ b2Body* DxballGameLayer::createBody(b2BodyType type, const b2Vec2& position, Spr
     return m_world->CreateBody(&def);
 }
 
+b2Fixture* DxballGameLayer::addBoxFixture(b2Body* body, const Size& size, float density, float friction,
+                                          float restitution, uint16_t category, uint16_t mask, uintptr_t tag,
+                                          bool sensor) {
+    b2PolygonShape box;
+    box.SetAsBox(size.width / 2.f / kPointsPerMetre, size.height / 2.f / kPointsPerMetre);
+    b2FixtureDef def;
+    def.shape = &box;
+    def.density = density;
+    def.friction = friction;
+    def.restitution = restitution;
+    def.isSensor = sensor;
+    def.filter = filter(category, mask);
+    def.userData.pointer = tag;
+    return body->CreateFixture(&def);
+}
+
 Sprite* DxballGameLayer::spriteOf(b2Body* body) {
     return body ? reinterpret_cast<Sprite*>(body->GetUserData().pointer) : nullptr;
 }
@@ -255,15 +271,7 @@ void DxballGameLayer::initPaddle() {
     m_paddleBody->SetGravityScale(0.f);
     const float hw = size.width / 2.f / kPointsPerMetre;
     const float hh = size.height / 2.f / kPointsPerMetre;
-    b2PolygonShape box;
-    box.SetAsBox(hw, hh);
-    b2FixtureDef main;
-    main.shape = &box;
-    main.density = 10.f;
-    main.friction = 0.4f;
-    main.restitution = 0.1f;
-    main.filter = filter(kPaddleCategory, kPaddleMask);
-    m_paddleFixture = m_paddleBody->CreateFixture(&main);
+    m_paddleFixture = addBoxFixture(m_paddleBody, size, 10.f, 0.4f, 0.1f, kPaddleCategory, kPaddleMask);
 
     const b2Vec2 quads[2][4] = {
         {b2Vec2(0.75f * hw, 0.f), b2Vec2(hw, 0.f), b2Vec2(hw, 1.1f * hh), b2Vec2(0.75f * hw, 1.1f * hh)},
@@ -374,16 +382,8 @@ void DxballGameLayer::initBlocksWithPatternId(int id) {
             cell->setOpacity(128);
             cell->setColor(Color3B(64, 64, 64));
             b2Body* body = createBody(b2_staticBody, b2Vec2(x / kPointsPerMetre, y / kPointsPerMetre), cell);
-            b2PolygonShape box;
-            box.SetAsBox(w / 2.f / kPointsPerMetre, h / 2.f / kPointsPerMetre);
-            b2FixtureDef def;
-            def.shape = &box;
-            def.density = 10.f;
-            def.friction = 0.f;
-            def.restitution = 0.1f;
-            def.filter = filter(kBlockCategory, kBlockMask);
-            def.userData.pointer = static_cast<uintptr_t>(kBlockTag);
-            body->CreateFixture(&def);
+            addBoxFixture(body, Size(w, h), 10.f, 0.f, 0.1f, kBlockCategory, kBlockMask,
+                          static_cast<uintptr_t>(kBlockTag));
         }
     }
 }

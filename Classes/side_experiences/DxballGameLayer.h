@@ -204,6 +204,11 @@ private:
     // Destroys a body with everything of this layer that points at it.
     void destroyBody(b2Body* body);
     b2Body* createBody(b2BodyType type, const b2Vec2& position, qx::Sprite* sprite);
+    // A box fixture of the given size in points, centred on its body, filtered by category and mask, with the
+    // tag in its user data.
+    static b2Fixture* addBoxFixture(b2Body* body, const qx::Size& size, float density, float friction,
+                                    float restitution, uint16_t category, uint16_t mask, uintptr_t tag = 0,
+                                    bool sensor = false);
     static qx::Sprite* spriteOf(b2Body* body);
 
     b2Body* m_groundBody = nullptr;

@@ -65,16 +65,8 @@ void DxballGameLayer::dropSpecialtyTowardsPaddle(int kind, const Vec2& point) {
     const b2Vec2 at(point.x / kPointsPerMetre, point.y / kPointsPerMetre);
     m_specialtyBody = createBody(b2_dynamicBody, at, m_specialtySprite);
     m_specialtyBody->SetGravityScale(1.f);
-    const Size size = m_specialtySprite->getContentSize();
-    b2PolygonShape box;
-    box.SetAsBox(size.width / 2.f / kPointsPerMetre, size.height / 2.f / kPointsPerMetre);
-    b2FixtureDef def;
-    def.shape = &box;
-    def.density = 5.f;
-    def.friction = 0.f;
-    def.restitution = 0.f;
-    def.filter = powerUpFilter(kSpecialtyCategory, kSpecialtyMask);
-    m_specialtyFixture = m_specialtyBody->CreateFixture(&def);
+    m_specialtyFixture = addBoxFixture(m_specialtyBody, m_specialtySprite->getContentSize(), 5.f, 0.f, 0.f,
+                                       kSpecialtyCategory, kSpecialtyMask);
 
     b2PrismaticJointDef slide;
     slide.Initialize(m_specialtyBody, m_groundBody, m_specialtyBody->GetWorldCenter(), b2Vec2(0.f, 1.f));
@@ -178,18 +170,8 @@ void DxballGameLayer::fireVolley() {
         const b2Vec2 at(point.x / kPointsPerMetre, point.y / kPointsPerMetre);
         b2Body* body = createBody(b2_dynamicBody, at, bullet);
         body->SetGravityScale(0.f);
-        const Size size = bullet->getContentSize();
-        b2PolygonShape box;
-        box.SetAsBox(size.width / 2.f / kPointsPerMetre, size.height / 2.f / kPointsPerMetre);
-        b2FixtureDef def;
-        def.shape = &box;
-        def.density = 5.f;
-        def.friction = 0.f;
-        def.restitution = 0.f;
-        def.isSensor = true;
-        def.filter = powerUpFilter(kBulletCategory, kBulletMask);
-        def.userData.pointer = static_cast<uintptr_t>(kBulletTag);
-        body->CreateFixture(&def);
+        addBoxFixture(body, bullet->getContentSize(), 5.f, 0.f, 0.f, kBulletCategory, kBulletMask,
+                      static_cast<uintptr_t>(kBulletTag), true);
         b2PrismaticJointDef slide;
         slide.Initialize(body, m_groundBody, body->GetWorldCenter(), b2Vec2(0.f, 1.f));
         slide.collideConnected = true;
