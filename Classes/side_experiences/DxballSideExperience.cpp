@@ -29,6 +29,7 @@
 #include "side_experiences/DxballGameLayer.h"
 #include "side_experiences/DxballSideExperienceRatesService.h"
 #include "sprites/Sprite.h"
+#include "stage/PositionSetting.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolSprite.h"
 #include "stage/WinInfo.h"
@@ -214,7 +215,16 @@ void DxballSideExperience::initViews() {
     }
     resetBallStack();
     if (!m_pGameLayer) {
-        m_pGameLayer = DxballGameLayer::createWithBgboardSize(m_boardSize, m_boardPosition);
+        // The machine's reel board leaves the wall no room above it; its layout gives the game a board of its
+        // own, lower and smaller (the bar stays beside the reels).
+        Size gameBoard = m_boardSize;
+        Vec2 gameBoardPosition = m_boardPosition;
+        const Vec2 layoutSize = PositionSetting::returnPosition("brickGameBoardSize");
+        if (layoutSize.x > 0.f && layoutSize.y > 0.f) {
+            gameBoard = Size(layoutSize.x, layoutSize.y);
+            gameBoardPosition = PositionSetting::returnPosition("brickGameBoard") + Vec2(Tools::getLeftMargin(), 0.f);
+        }
+        m_pGameLayer = DxballGameLayer::createWithBgboardSize(gameBoard, gameBoardPosition);
         if (m_pGameLayer) {
             m_pGameLayer->retain();
             addChild(m_pGameLayer, 4);

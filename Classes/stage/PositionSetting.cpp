@@ -29,7 +29,7 @@ const char* const PositionSetting::kPlainElements[PositionSetting::kPlainElement
 // clang-format on
 const char* const PositionSetting::kSideElements[2] = {"btSide1", "btSide2"};
 const char* const PositionSetting::kMachineElements[PositionSetting::kMachineElementCount] = {
-    "smallWildAnimation", "bigWildAnimation", "burnedReels"};
+    "smallWildAnimation", "bigWildAnimation", "burnedReels", "brickGameBoard", "brickGameBoardSize"};
 
 namespace {
 

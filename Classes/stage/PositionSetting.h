@@ -30,9 +30,10 @@ public:
     // The side buttons, which also have "diffy".
     static const char* const kSideElements[2];
     // Points of features only some machines have, quietly absent elsewhere: the expanding wilds' frame
-    // animations ("smallWildAnimation", "bigWildAnimation") and the firefighter's burnt overlay
-    // ("burnedReels").
-    static constexpr int kMachineElementCount = 3;
+    // animations ("smallWildAnimation", "bigWildAnimation"), the firefighter's burnt overlay
+    // ("burnedReels") and the board the ball machine's brick game lays its wall above ("brickGameBoard", its
+    // centre, and "brickGameBoardSize", its width as x and height as y).
+    static constexpr int kMachineElementCount = 5;
     static const char* const kMachineElements[kMachineElementCount];
     static constexpr int kBonusPointCount = 10;
 

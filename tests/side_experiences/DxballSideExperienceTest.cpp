@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/ModalLayer.h"
+#include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
@@ -302,6 +303,28 @@ TEST_F(DxballSideExperienceTest, AFiringWithNoBallInViewEndsAtOnce) {
     EXPECT_EQ(host->ends, 1);
     EXPECT_EQ(bar->getCollectedBalls(), 0);
     EXPECT_TRUE(logged("DxballSideExperience::fireExperience - a ball line won with no ball symbol in view"));
+}
+
+// The machine's reel board reaches up under the top bar, leaving the wall no row above it; the machine's own
+// layout gives the game a board of its own, so the wall has all its rows on the machine's own screen, and the
+// bar stays beside the reels.
+TEST_F(DxballSideExperienceTest, OnTheMachinesOwnLayoutTheWallHasItsRows) {
+    auto* machine = openAs<sidetest::ProbeLineHost>("dxball");
+    ASSERT_NE(machine, nullptr);
+    const qx::Size reels = machine->getBgBoardSize();
+    const float window = qx::Director::getInstance()->getWinSize().height;
+    ASSERT_LT(window - (machine->getBgBoardPosition().y + reels.height / 2.f), 22.f + 27.f + 0.08f * window)
+        << "the reel board itself leaves room: the layout's game board is not needed";
+    DxballSideExperience* experience = DxballSideExperience::create();
+    ASSERT_NE(experience, nullptr);
+    machine->adopt(experience);
+    ASSERT_NE(experience->getGameLayer(), nullptr);
+    const auto& grid = experience->getGameLayer()->getBlockGrid();
+    ASSERT_EQ(grid.size(), static_cast<size_t>(DxballGameLayer::kPatternRows));
+    for (const auto& row : grid) {
+        EXPECT_EQ(row.size(), static_cast<size_t>(DxballGameLayer::kPatternColumns));
+        for (qx::Sprite* brick : row) EXPECT_LT(brick->getPositionY(), window);
+    }
 }
 
 TEST_F(DxballSideExperienceTest, OnAnotherHostItNeitherCountsNorFires) {
