@@ -71,3 +71,4 @@ refresh_session wheel wheel
 refresh_session challenge challenge
 refresh_session words words
 refresh_session side-experiences side-experiences
+refresh_session side-games side-games

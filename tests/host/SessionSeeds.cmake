@@ -146,3 +146,9 @@ qx_add_session(words words 30000 300 TheWordsAndRecipeMachinesLookAsExpected QX_
 # that never ends.
 qx_add_session(side_experiences side-experiences 40000 300 TheSideExperiencesLookAsExpected
   QX_SIDE_EXPERIENCES_SESSION_SNAPSHOTS)
+# The side-experience games (data/sessions/side-games.session), the test game server handing out the machines'
+# packages, played by a returning player whose store is kept beside the session (data/sessions/side-games.store:
+# two balls in the ball bar): the side bets of "winner", the battle of "valor_and_glory", the light-stop game of
+# "arcade" and the brick game of "dxball", each machine spun until its game opens, against
+# tests/host/expected/side-games/. About 26,000 frames; the bound catches one that never ends.
+qx_add_session(side_games side-games 60000 600 TheSideGamesLookAsExpected QX_SIDE_GAMES_SESSION_SNAPSHOTS)

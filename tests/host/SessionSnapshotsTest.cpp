@@ -184,4 +184,11 @@ TEST(SessionSnapshots, TheSideExperiencesLookAsExpected) {
     expectFolderLooksAsExpected("QX_SIDE_EXPERIENCES_SESSION_SNAPSHOTS", "side-experiences");
 }
 
+// The side-experience games, played by a returning player: the side bets of "winner" placed, the battle's pick
+// screen of "valor_and_glory", the light-stop game of "arcade" and its summary, the brick game of "dxball" after
+// its countdown and with its paddle dragged.
+TEST(SessionSnapshots, TheSideGamesLookAsExpected) {
+    expectFolderLooksAsExpected("QX_SIDE_GAMES_SESSION_SNAPSHOTS", "side-games");
+}
+
 }  // namespace
