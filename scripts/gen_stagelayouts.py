@@ -176,11 +176,11 @@ def wild_animation_points(tag):
 # overlay covers its reels (the board's centre). The ball machine's brick game lays its wall above the board
 # it is given, and needs about 105 design points (210 on screen) above it for its five rows; the reel board
 # reaches up under the top bar, and its symbols leave no room between the bars to lower or shrink the reels.
-# So the game gets a board of its own: as wide as the reel board, 150 high, its top at 212.5 (the wall then
+# So the game gets a board of its own: as wide as the reel board, 150 high, its top at 205 (the wall then
 # fills the top of the screen over the reels, which the game's backdrop dims while it runs).
 MACHINE_POINTS = {
     "firefighter": {"burnedReels": point(239.5, 165.5)},
-    "dxball": {"brickGameBoard": point(239.5, 137.5), "brickGameBoardSize": point(436.5, 150)},
+    "dxball": {"brickGameBoard": point(239.5, 130), "brickGameBoardSize": point(436.5, 150)},
 }
 
 

@@ -107,7 +107,8 @@ RULES = [
     (r"hourly_collect_(wheel|dark)", "wheel"),
     (r"^wheel_spin_of_fortune$", "wheel"),
     (r"^wheel_frame_spin_of_fortune$", "frame"),
-    (r"(?<!un)lock", "lock"),
+    # A lock, not a brick ("game_block_N").
+    (r"(?<!un)(?<!b)lock", "lock"),
     (r"check_box", "check_box"),
     (r"hand$", "hand"),
     (r"arrow", "arrow"),
