@@ -99,13 +99,6 @@ b2Vec2 toMetres(const Vec2& point) {
     return b2Vec2(point.x / DxballGameLayer::kPointsPerMetre, point.y / DxballGameLayer::kPointsPerMetre);
 }
 
-b2Filter filter(uint16_t category, uint16_t mask) {
-    b2Filter f;
-    f.categoryBits = category;
-    f.maskBits = mask;
-    return f;
-}
-
 }  // namespace
 
 // ---- creation ------------------------------------------------------------------------------------------
@@ -222,7 +215,7 @@ void DxballGameLayer::initWorld() {
         def.density = 0.f;
         def.friction = 0.2f;
         def.restitution = 0.f;
-        def.filter = filter(kWallCategory, kWallMask);
+        def.filter = collisionFilter(kWallCategory, kWallMask);
         return m_groundBody->CreateFixture(&def);
     };
     m_bottomWall = edge(b2Vec2(0.f, 0.f), b2Vec2(w, 0.f));
@@ -241,6 +234,13 @@ b2Body* DxballGameLayer::createBody(b2BodyType type, const b2Vec2& position, Spr
     return m_world->CreateBody(&def);
 }
 
+b2Filter DxballGameLayer::collisionFilter(uint16_t category, uint16_t mask) {
+    b2Filter f;
+    f.categoryBits = category;
+    f.maskBits = mask;
+    return f;
+}
+
 b2Fixture* DxballGameLayer::addBoxFixture(b2Body* body, const Size& size, float density, float friction,
                                           float restitution, uint16_t category, uint16_t mask, uintptr_t tag,
                                           bool sensor) {
@@ -252,7 +252,7 @@ b2Fixture* DxballGameLayer::addBoxFixture(b2Body* body, const Size& size, float 
     def.friction = friction;
     def.restitution = restitution;
     def.isSensor = sensor;
-    def.filter = filter(category, mask);
+    def.filter = collisionFilter(category, mask);
     def.userData.pointer = tag;
     return body->CreateFixture(&def);
 }
@@ -285,7 +285,7 @@ void DxballGameLayer::initPaddle() {
         side.density = 100.f;
         side.friction = 0.f;
         side.restitution = 1.f;
-        side.filter = filter(kPaddleCategory, kPaddleSideMask);
+        side.filter = collisionFilter(kPaddleCategory, kPaddleSideMask);
         m_paddleSideFixtures[i] = m_paddleBody->CreateFixture(&side);
     }
 
@@ -593,7 +593,7 @@ void DxballGameLayer::initBall() {
     def.density = 1.f;
     def.friction = 0.f;
     def.restitution = 1.f;
-    def.filter = filter(kBallCategory, kBallMask);
+    def.filter = collisionFilter(kBallCategory, kBallMask);
     m_ballFixture = m_ballBody->CreateFixture(&def);
     m_lastBallHeight = m_ballBody->GetPosition().y;
     m_ballBody->ApplyLinearImpulse(b2Vec2(m_launchImpulse, m_launchImpulse), m_ballBody->GetPosition(), true);

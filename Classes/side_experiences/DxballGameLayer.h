@@ -204,6 +204,8 @@ private:
     // Destroys a body with everything of this layer that points at it.
     void destroyBody(b2Body* body);
     b2Body* createBody(b2BodyType type, const b2Vec2& position, qx::Sprite* sprite);
+    // The collision filter of a fixture: its category and the categories it meets.
+    static b2Filter collisionFilter(uint16_t category, uint16_t mask);
     // A box fixture of the given size in points, centred on its body, filtered by category and mask, with the
     // tag in its user data.
     static b2Fixture* addBoxFixture(b2Body* body, const qx::Size& size, float density, float friction,

@@ -23,13 +23,6 @@ using namespace qx;
 
 namespace {
 
-b2Filter powerUpFilter(uint16_t category, uint16_t mask) {
-    b2Filter f;
-    f.categoryBits = category;
-    f.maskBits = mask;
-    return f;
-}
-
 void playPowerUpEffect(const std::string& name) {
     if (SoundHelper* helper = getSharedSoundHelper()) helper->playStageEffect(name, DxballGameLayer::kTheme);
 }
@@ -94,7 +87,7 @@ void DxballGameLayer::onSpecialtyHitPaddle() {
         sensor.friction = 0.f;
         sensor.restitution = 1.f;
         sensor.isSensor = true;
-        sensor.filter = powerUpFilter(kBallCategory, kPiercingSensorMask);
+        sensor.filter = collisionFilter(kBallCategory, kPiercingSensorMask);
         m_piercingSensorFixture = m_ballBody->CreateFixture(&sensor);
         if (ParticleSystemQuad* trail =
                 Tools::emitterByStageWithStage("game_special_piercing_ball_particles", kTheme)) {
