@@ -71,8 +71,9 @@ TEST_F(BonusFactoryTest, KindsWithoutAGameGiveNothing) {
 
 TEST_F(BonusFactoryTest, EveryGameEndsByItselfWithItsScoreOnce) {
     for (int kind = 0; kind <= 28; ++kind) {
-        // 8, the diamond cutter, plays its own game (tests/bonus/DiamondCutterTest.cpp).
-        if (kind == 15 || kind == 8) continue;
+        // 8, the diamond cutter, plays its own game (tests/bonus/DiamondCutterTest.cpp); so do 2 and 3, the
+        // ball and vault games (tests/bonus/BonusBallLayerTest.cpp, BonusVaultLayerTest.cpp).
+        if (kind == 15 || kind == 8 || kind == 2 || kind == 3) continue;
         SCOPED_TRACE(kind);
         RandomSource::setScriptedSequence({static_cast<uint32_t>(kind)});
         Bonus* game = open(kind);
@@ -107,7 +108,7 @@ TEST_F(BonusFactoryTest, ATapCollectsOnPlainAndArcadeGames) {
 }
 
 TEST_F(BonusFactoryTest, ClosedWithoutResponderTheScoreIsDroppedAndLogged) {
-    Bonus* game = BonusFactory::GenerateBonus(3, nullptr);
+    Bonus* game = BonusFactory::GenerateBonus(4, nullptr);
     ASSERT_NE(game, nullptr);
     scene->addChild(game);
     advanceSeconds(Bonus::kSharedPlayAutoCollectTime + 0.1);
