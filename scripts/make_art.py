@@ -119,6 +119,8 @@ RULES = [
     (r"^bg_|_bg$|^bg|background|popup_bg|_bg_|tooltip_bg|^box\d*$|shelf|^balancetool(_gems|_blackdiamond)?$",
      "panel"),
     (r"^first_experience_new_tooltip_", "panel"),
+    # The vault's coin box: a box, not a coin.
+    (r"^coinbox-(top|bottom)$", "panel"),
     (r"progressbar|levelpro|_bar_fill$|^bar\d$|_path$", "progress"),
     (r"_bar(_|$)|bar_bg|header_bg|bottombg|message_strip|top_bar|_download_bar$", "bar"),
     (r"badge|^vip$|indicator", "badge"),
