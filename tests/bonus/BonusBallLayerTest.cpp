@@ -184,6 +184,23 @@ TEST_F(BonusBallLayerTest, PegVanishesOnceTheBallHasLeftIt) {
     EXPECT_EQ(pegsHit, 1);
 }
 
+// The world runs a quarter faster than the clock: half a second of frames (a fixed dt) gives a free ball
+// the speed of 0.625 s under the gravity of 20 m/s^2.
+TEST_F(BonusBallLayerTest, WorldStepsAQuarterFasterThanTheFrames) {
+    BonusBallLayer* game = open();
+    ASSERT_NE(game, nullptr);
+    tap(centre());
+    b2Body* ball = game->getBall();
+    ASSERT_NE(ball, nullptr);
+    // In the air under the top bar, clear of the pegs for the half second.
+    const qx::Size win = qx::Director::getInstance()->getWinSize();
+    ball->SetTransform(BonusPhysics::toMetres(qx::Vec2(win.width / 2, win.height - 100.f)), 0.f);
+    ball->SetLinearVelocity(b2Vec2(0.f, 0.f));
+    runFrames(30, 1.f / 60.f);
+    EXPECT_NEAR(ball->GetLinearVelocity().y, -20.f * 1.25f * 0.5f, 0.01f);
+    EXPECT_EQ(pegsHit, 0);
+}
+
 // Without the time limit a ball balanced somewhere would keep the game open for ever.
 TEST_F(BonusBallLayerTest, BallStillFlyingTenSecondsAfterTheShotLandsInTheBoxOfItsColumn) {
     for (int slot : {kCyan, kExtra}) {
