@@ -71,8 +71,9 @@ TEST_F(BonusFactoryTest, KindsWithoutAGameGiveNothing) {
 
 TEST_F(BonusFactoryTest, EveryGameEndsByItselfWithItsScoreOnce) {
     for (int kind = 0; kind <= 28; ++kind) {
-        // 8, the diamond cutter, plays its own game (tests/bonus/DiamondCutterTest.cpp).
-        if (kind == 15 || kind == 8) continue;
+        // 8, the diamond cutter, plays its own game (tests/bonus/DiamondCutterTest.cpp); so does 22, the match
+        // bonus (tests/bonus/MatchBonusTest.cpp).
+        if (kind == 15 || kind == 8 || kind == 22) continue;
         SCOPED_TRACE(kind);
         RandomSource::setScriptedSequence({static_cast<uint32_t>(kind)});
         Bonus* game = open(kind);
@@ -91,11 +92,11 @@ TEST_F(BonusFactoryTest, EveryGameEndsByItselfWithItsScoreOnce) {
 }
 
 TEST_F(BonusFactoryTest, ATapCollectsOnPlainAndArcadeGames) {
-    for (int kind : {0, 22}) {
+    for (int kind : {0, 16}) {
         SCOPED_TRACE(kind);
         Bonus* game = open(kind);
         ASSERT_NE(game, nullptr);
-        EXPECT_EQ(dynamic_cast<BonusGameLayer*>(game) != nullptr, kind == 22);
+        EXPECT_EQ(dynamic_cast<BonusGameLayer*>(game) != nullptr, kind == 16);
         const double score = game->getSharedPlayScore();
         const size_t before = opener.scores.size();
         tap(windowCentre());
