@@ -648,7 +648,6 @@ void MatchBonus::finishBonus(float) {
     }
     if (butterflyMenu) {
         for (Node* butterfly : butterflyMenu->getChildren()) {
-            butterfly->stopAllActions();
             butterfly->runAction(EaseBackOut::create(ScaleTo::create(0.5f, 0.f)));
         }
     }
