@@ -194,6 +194,18 @@ TEST_F(MatchBonusTest, AWildWhenEveryRowLacksOneWins1400AtOnce) {
     advanceSeconds(1.5);
     ASSERT_NE(game->getMultiplyNode(), nullptr);
     EXPECT_EQ(logCount("MatchBonus::collectItem - row"), 4u);
+
+    // The score box writes thousands with commas, the win screen the plain number.
+    ASSERT_NE(game->getButterflyMenu(), nullptr);
+    auto* left = dynamic_cast<qx::MenuItem*>(game->getButterflyMenu()->getChildren().front());
+    ASSERT_NE(left, nullptr);
+    RandomSource::setScriptedSequence({0});
+    left->activate();
+    advanceSeconds(4.0);
+    EXPECT_DOUBLE_EQ(game->getScore(), 2800.0);
+    EXPECT_EQ(game->getScoreLabel()->getString(), "2,800");
+    ASSERT_NE(game->getWinLabel(), nullptr);
+    EXPECT_EQ(game->getWinLabel()->getString(), "2800");
 }
 
 // The pick round: good picks until the bad one, which the 16th pick is whatever its draw.
