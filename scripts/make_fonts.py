@@ -80,6 +80,10 @@ for folder, tag, fonts in (("Arcade", "arcade", (("Lovelo-Red", 48, (255, 70, 60
                                                          ("Lovelo-White-Summery", 72, WHITE)))):
     for name, px, colour in fonts:
         FEATURE_FONTS.append(("Images/Big/Stage/" + folder, name + "_" + tag, px, colour))
+# The match bonus of "flowers" and "bluestreef": its score, prize and multiplier fonts, in the machine's folder.
+for folder, tag in (("Flowers", "flowers"), ("Bluestreef", "bluestreef")):
+    FEATURE_FONTS.append(("Images/Big/Stage/" + folder, "MatchBonus/Fonts/gill-sans-orange_" + tag, 72, (255, 160, 40)))
+    FEATURE_FONTS.append(("Images/Big/Stage/" + folder, "MatchBonus/Fonts/gill-sans-blue_" + tag, 48, (80, 170, 255)))
 for currency, colour in (("Miso_Yellow_coins_", (255, 220, 50)), ("Miso_Pink_gems_", (255, 110, 200)),
                          ("Miso_Blue_BD_", (90, 170, 255))):
     for size_name, px in (("big", 72), ("medium", 52), ("small", 36)):

@@ -221,6 +221,16 @@ TEST_F(PackageDownloadTest, TheTestServersMachinePackageBringsTheAppPackagesPict
     EXPECT_EQ(Tools::imageNameByStageWithStage("item_big_01_0", tag), (folder / asked).string());
     EXPECT_FALSE(fs::exists(folder / other)) << "only the device's resolution comes";
 
+    // A machine's bonus game keeps its files in folders of their own; they arrive in those folders.
+    const size_t finishedBefore = postCount(kFinished);
+    themes->downloadSinglePackage("flowers");
+    ASSERT_TRUE(advanceUntil([&] { return postCount(kFinished) > finishedBefore || postCount(kFailed) > 0; }));
+    ASSERT_EQ(postCount(kFailed), 0u);
+    EXPECT_TRUE(fs::exists(Tools::imageNameByStageWithStage("MatchBonus/Match/item_1", "flowers")));
+    EXPECT_TRUE(fs::exists(Tools::getAssetsPathByStage("flowers") + "MatchBonus/Fonts/gill-sans-orange_flowers" +
+                           (Tools::isHighRes() ? "-hd_0.png" : "_0.png")))
+        << "a font's glyph page with its font";
+
     const size_t failedBefore = postCount(kFailed);
     themes->downloadSinglePackage("casino");
     ASSERT_TRUE(advanceUntil([&] { return postCount(kFailed) > failedBefore; }));

@@ -175,7 +175,8 @@ TEST_F(BonusPlayTest, ThemedChestHandsOnTheMachinesKindAtOnce) {
     advanceSeconds(BonusSelectLayer::kHandOffDelay + 0.1);
     auto* game = dynamic_cast<MatchBonus*>(stage->getBonusGame(15));
     ASSERT_NE(game, nullptr);
-    game->onSharedPlayCollect();
+    // Its own end (the game plays its board first).
+    game->removeBonusLayer();
     auto* popup = dynamic_cast<BonusWinLayer*>(stage->getBonusWinLayer());
     ASSERT_NE(popup, nullptr);
     popup->onClose();
@@ -197,7 +198,12 @@ TEST_F(BonusPlayTest, MachineSpecificKindsOpenedDirectlyLeaveTheScreenWhenTheyEn
         ASSERT_NE(game.get(), nullptr);
         ASSERT_EQ(game->getParent(), stage);
         advanceSeconds(0.1);
-        tap(windowCentre());
+        // The match bonus plays its own board: it ends by its own close, the others by a tap.
+        if (auto* match = dynamic_cast<MatchBonus*>(game.get())) {
+            match->removeBonusLayer();
+        } else {
+            tap(windowCentre());
+        }
         EXPECT_EQ(game->getParent(), nullptr) << "the game is gone once it has ended";
         auto* popup = dynamic_cast<BonusWinLayer*>(stage->getBonusWinLayer());
         ASSERT_NE(popup, nullptr);

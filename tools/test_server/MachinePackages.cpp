@@ -81,9 +81,11 @@ bool isOfResolution(const fs::path& folder, const std::string& name, bool highRe
 std::string archiveOfFolder(const fs::path& folder, bool highResolution, bool everyFile) {
     std::error_code error;
     std::vector<qxtest::ZipEntry> entries;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-        const std::string name = entry.path().filename().string();
+    // Sub-folders too (a machine's bonus game keeps its files in folders of its own), named by their path
+    // inside the package.
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder, error)) {
         if (!entry.is_regular_file()) continue;
+        const std::string name = entry.path().lexically_relative(folder).generic_string();
         if (!everyFile && !isOfResolution(folder, name, highResolution)) continue;
         entries.push_back({name, readFile(entry.path())});
     }
