@@ -107,6 +107,11 @@ RULES = [
     (r"hourly_collect_(wheel|dark)", "wheel"),
     (r"^wheel_spin_of_fortune$", "wheel"),
     (r"^wheel_frame_spin_of_fortune$", "frame"),
+    # The bonus wheel's three wheels carry the values the game reads off them; its top is the pointer.
+    (r"^wheel_0[123]$", "bonus_wheel"),
+    (r"^wheeltop$", "wheel_pointer"),
+    (r"^bonuswheelback$", "background"),
+    (r"^stop_disable$", "button"),
     # A lock, not a brick ("game_block_N").
     (r"(?<!un)(?<!b)lock", "lock"),
     (r"check_box", "check_box"),
@@ -146,6 +151,8 @@ BUTTON_LABELS = {
     "qx_lobby_back_home": "< HOME", "auto spin button": "AUTO", "quick spin button": "QUICK",
     "collection_zone_btn_collections": "album", "tap_to_play": "TAP TO PLAY", "stopbonus": "STOP",
     "bt_start": "START",
+    "btn_spin_nor": "SPIN", "btn_spin_sel": "SPIN", "btn_stop_nor": "STOP", "btn_stop_sel": "STOP",
+    "stop_disable": "STOP",
 }
 
 # Words a label leaves out: where the picture is, what state it is in.
@@ -1075,6 +1082,70 @@ def draw_wheel(cr, w, h, info):
         text(cr, "x2", w / 2, h / 2, s * 0.3, s * 0.2, WHITE)
 
 
+# The bonus wheel's values over one period from 0 degrees, and its segment angle. The pointer is at the top;
+# the wheel turns clockwise as its angle grows, so the value it reads at rest angle a (a multiple of the
+# segment) is the one printed a degrees anticlockwise from the top: segment j is centred there for
+# a = (j + 1) x segment.
+BONUS_WHEELS = {
+    "wheel_01": (18, [10, 15, 5, 20, 5]),
+    "wheel_02": (20, [30, 50, 70, 30, 10, 30, 50, 70, 10]),
+    "wheel_03": (30, [250, 300, 600, 200, 250, 300, 400, 200, 250, 300, 400, 200]),
+}
+
+
+def draw_bonus_wheel(cr, w, h, info):
+    segment, values = BONUS_WHEELS[info.base]
+    s = min(w, h)
+    cx, cy, r = w / 2, h / 2, s * 0.49
+    # Each wheel a ring: the inner part lies under the next smaller wheel.
+    inner = {"wheel_01": 0.0, "wheel_02": 0.62, "wheel_03": 0.72}[info.base] * r
+    count = int(360 / segment)
+    top = min(values)
+    for j in range(count):
+        value = values[j % len(values)]
+        centre = -90.0 - (j + 1) * segment
+        a0, a1 = math.radians(centre - segment / 2), math.radians(centre + segment / 2)
+        cr.move_to(cx, cy)
+        cr.arc(cx, cy, r, a0, a1)
+        cr.close_path()
+        warm = min(1.0, value / (top * 6.0))
+        set_rgb(cr, hsv(0.02 + 0.55 * (1 - warm), 0.7, 0.55 + 0.4 * (j % 2)))
+        cr.fill_preserve()
+        set_rgb(cr, GOLD)
+        cr.set_line_width(max(1.0, s * 0.006))
+        cr.stroke()
+        cr.save()
+        cr.translate(cx, cy)
+        cr.rotate(math.radians(centre + 90.0))
+        band = r - inner
+        at = inner + band * 0.5 if inner else r * 0.74
+        arc = 2 * math.pi * at * segment / 360.0
+        text(cr, str(value), 0, -at, arc * 0.75, band * 0.45 if inner else r * 0.22, WHITE, lines=1)
+        cr.restore()
+    cr.arc(cx, cy, r, 0, 2 * math.pi)
+    set_rgb(cr, GOLD)
+    cr.set_line_width(max(1.0, s * 0.02))
+    cr.stroke()
+
+
+def draw_wheel_pointer(cr, w, h, info):
+    s = min(w, h)
+    # A rim round the outer wheel and a pointer at the top, over all three rings; clear elsewhere.
+    cr.arc(w / 2, h / 2, s * 0.49, 0, 2 * math.pi)
+    set_rgb(cr, GOLD)
+    cr.set_line_width(max(2.0, s * 0.02))
+    cr.stroke()
+    cr.move_to(w / 2 - s * 0.035, 0)
+    cr.line_to(w / 2 + s * 0.035, 0)
+    cr.line_to(w / 2, s * 0.38)
+    cr.close_path()
+    set_rgb(cr, GOLD, 0.85)
+    cr.fill_preserve()
+    set_rgb(cr, DARK)
+    cr.set_line_width(max(1.0, s * 0.005))
+    cr.stroke()
+
+
 def draw_generic(cr, w, h, info):
     base = hsv(info.hue, 0.5, 0.7)
     s = min(w, h)
@@ -1291,6 +1362,7 @@ KIND_DRAW = {
     "frame": draw_frame, "bar": draw_bar, "progress": draw_progress, "button": draw_button, "badge": draw_badge,
     "text_strip": draw_text_strip, "win_title": draw_win_title, "logo": draw_logo, "banner": draw_banner,
     "gift_box": draw_gift_box, "bonus_icon": draw_bonus_icon, "wheel": draw_wheel, "generic": draw_generic,
+    "bonus_wheel": draw_bonus_wheel, "wheel_pointer": draw_wheel_pointer,
     "board_piece": draw_board_piece, "letter_tile": draw_letter_tile,
 }
 OPAQUE = {"background"}

@@ -71,8 +71,8 @@ TEST_F(BonusFactoryTest, KindsWithoutAGameGiveNothing) {
 
 TEST_F(BonusFactoryTest, EveryGameEndsByItselfWithItsScoreOnce) {
     for (int kind = 0; kind <= 28; ++kind) {
-        // 8, the diamond cutter, plays its own game (tests/bonus/DiamondCutterTest.cpp).
-        if (kind == 15 || kind == 8) continue;
+        // 8 (the diamond cutter), 1 (the wheel) and 26 (high-low) play their own games, tested on their own.
+        if (kind == 15 || kind == 8 || kind == 1 || kind == 26) continue;
         SCOPED_TRACE(kind);
         RandomSource::setScriptedSequence({static_cast<uint32_t>(kind)});
         Bonus* game = open(kind);
