@@ -112,6 +112,12 @@ RULES = [
     (r"^wheeltop$", "wheel_pointer"),
     (r"^bonuswheelback$", "background"),
     (r"^stop_disable$", "button"),
+    # The high-low game's cards, its turn column and its titles.
+    (r"^card_(ace|[2-9]|10|jack|queen|king)_(hearts|diamonds|spades|clubs)$", "playing_card"),
+    (r"^card_cover$", "card_back"),
+    (r"^hilogame_turn_indication_number_\d$", "badge"),
+    (r"^hilogame_turn_indication_(selected|static)$", "ring"),
+    (r"^hilogame_title", "text_strip"),
     # A lock, not a brick ("game_block_N").
     (r"(?<!un)(?<!b)lock", "lock"),
     (r"check_box", "check_box"),
@@ -152,7 +158,7 @@ BUTTON_LABELS = {
     "collection_zone_btn_collections": "album", "tap_to_play": "TAP TO PLAY", "stopbonus": "STOP",
     "bt_start": "START",
     "btn_spin_nor": "SPIN", "btn_spin_sel": "SPIN", "btn_stop_nor": "STOP", "btn_stop_sel": "STOP",
-    "stop_disable": "STOP",
+    "stop_disable": "STOP", "hilogame_btn_high": "HIGHER", "hilogame_btn_low": "LOWER",
 }
 
 # Words a label leaves out: where the picture is, what state it is in.
@@ -866,6 +872,9 @@ def draw_badge(cr, w, h, info):
              "purchase_bar_freespin_lobby_indication": "FREE SPINS", "purchase_bar_multiplier_lobby_indication": "x2",
              "neon_puzzle_lobby_indication": "PUZZLE", "qx_events_indication": "EVENT", "themeback_adventure_world_new_special_chapter_badge": "NEW"}
     text_of = label.get(b, " ".join(words_of(b)[:2]).upper())
+    turn = re.match(r"hilogame_turn_indication_number_(\d)$", b)
+    if turn:
+        text_of = turn.group(1)
     colour = (0.9, 0.2, 0.25) if b in ("new_badge", "gift_count_bg") else (0.55, 0.25, 0.75) if "vip" in b \
         else hsv(info.hue, 0.65, 0.85)
     s = min(w, h)
@@ -890,7 +899,10 @@ def draw_badge(cr, w, h, info):
     text(cr, text_of, w / 2, h / 2, w * 0.72, h * 0.5)
 
 
-TEXT_LABELS = {"first_experience_new_screen": "WELCOME", "first_experience_updating_screen": "WHAT'S NEW",
+TEXT_LABELS = {"hilogame_title_select_a_card": "SELECT A CARD",
+               "hilogame_title_will_next_ccard_be_higher_or_lower": "WILL THE NEXT CARD BE HIGHER OR LOWER?",
+               "hilogame_title": "HIGH  LOW",
+               "first_experience_new_screen": "WELCOME", "first_experience_updating_screen": "WHAT'S NEW",
                "unlocked_theme_tooltip_text_big": "NEW MACHINE", "unlocked_theme_tooltip_text_small": "UNLOCKED"}
 
 
@@ -1146,6 +1158,32 @@ def draw_wheel_pointer(cr, w, h, info):
     cr.stroke()
 
 
+SUIT_SIGNS = {"hearts": ("\u2665", (0.8, 0.1, 0.15)), "diamonds": ("\u2666", (0.8, 0.1, 0.15)),
+              "spades": ("\u2660", DARK), "clubs": ("\u2663", DARK)}
+RANK_SIGNS = {"ace": "A", "jack": "J", "queen": "Q", "king": "K"}
+
+
+def draw_playing_card(cr, w, h, info):
+    _, rank, suit = info.base.split("_")
+    sign, colour = SUIT_SIGNS[suit]
+    s = min(w, h)
+    framed(cr, 0, 0, w, h, s * 0.08, (0.97, 0.97, 0.95), GREY, max(1.0, s * 0.02))
+    label = RANK_SIGNS.get(rank, rank)
+    text(cr, label, w * 0.5, h * 0.32, w * 0.6, h * 0.3, colour, None)
+    text(cr, sign, w * 0.5, h * 0.68, w * 0.5, h * 0.34, colour, None)
+
+
+def draw_card_back(cr, w, h, info):
+    s = min(w, h)
+    framed(cr, 0, 0, w, h, s * 0.08, (0.2, 0.25, 0.6), WHITE, max(1.0, s * 0.03))
+    inset = s * 0.12
+    rounded(cr, inset, inset, w - 2 * inset, h - 2 * inset, s * 0.05)
+    set_rgb(cr, GOLD, 0.8)
+    cr.set_line_width(max(1.0, s * 0.02))
+    cr.stroke()
+    text(cr, "?", w / 2, h / 2, w * 0.4, h * 0.35, GOLD)
+
+
 def draw_generic(cr, w, h, info):
     base = hsv(info.hue, 0.5, 0.7)
     s = min(w, h)
@@ -1362,7 +1400,8 @@ KIND_DRAW = {
     "frame": draw_frame, "bar": draw_bar, "progress": draw_progress, "button": draw_button, "badge": draw_badge,
     "text_strip": draw_text_strip, "win_title": draw_win_title, "logo": draw_logo, "banner": draw_banner,
     "gift_box": draw_gift_box, "bonus_icon": draw_bonus_icon, "wheel": draw_wheel, "generic": draw_generic,
-    "bonus_wheel": draw_bonus_wheel, "wheel_pointer": draw_wheel_pointer,
+    "bonus_wheel": draw_bonus_wheel, "wheel_pointer": draw_wheel_pointer, "playing_card": draw_playing_card,
+    "card_back": draw_card_back,
     "board_piece": draw_board_piece, "letter_tile": draw_letter_tile,
 }
 OPAQUE = {"background"}
