@@ -116,7 +116,9 @@ RULES = [
     (r"^card_(ace|[2-9]|10|jack|queen|king)_(hearts|diamonds|spades|clubs)$", "playing_card"),
     (r"^card_cover$", "card_back"),
     (r"^hilogame_turn_indication_number_\d$", "badge"),
-    (r"^hilogame_turn_indication_(selected|static)$", "ring"),
+    (r"^hilogame_turn_indication_selected$", "glow"),
+    (r"^hilogame_turn_indication_static$", "ring"),
+    (r"^holigame_box_win$", "panel"),
     (r"^hilogame_title", "text_strip"),
     # A lock, not a brick ("game_block_N").
     (r"(?<!un)(?<!b)lock", "lock"),
@@ -1109,8 +1111,9 @@ def draw_bonus_wheel(cr, w, h, info):
     segment, values = BONUS_WHEELS[info.base]
     s = min(w, h)
     cx, cy, r = w / 2, h / 2, s * 0.49
-    # Each wheel a ring: the inner part lies under the next smaller wheel.
-    inner = {"wheel_01": 0.0, "wheel_02": 0.62, "wheel_03": 0.72}[info.base] * r
+    # Wheel 1 is the outer ring, wheel 3 the disc in the middle: the game adds them in that order, each over
+    # the one before, so the inside of each ring lies under the next wheel.
+    inner = {"wheel_01": 0.72, "wheel_02": 0.62, "wheel_03": 0.0}[info.base] * r
     count = int(360 / segment)
     top = min(values)
     for j in range(count):

@@ -228,4 +228,22 @@ TEST_F(BonusWheelTest, TheScoreGoesBack3SecondsAfterTheLastRestAndOnlyOnce) {
     game->removeFromParentAndCleanup(true);
 }
 
+// A player's taps reach the buttons, over the popup's own blocker: SPIN, then STOP three times.
+TEST_F(BonusWheelTest, TapsOnTheButtonsPlayTheGame) {
+    BonusWheelLayer* game = open();
+    ASSERT_NE(game, nullptr);
+    auto centreOf = [](qx::Node* node) {
+        const qx::Size size = node->getContentSize();
+        return node->convertToWorldSpace(qx::Vec2(0.5f * size.width, 0.5f * size.height));
+    };
+    tap(centreOf(game->getSpinItem()));
+    EXPECT_EQ(game->getStopCount(), 1);
+    for (int press = 2; press <= 4; ++press) {
+        tap(centreOf(game->getStopItem()));
+        EXPECT_EQ(game->getStopCount(), press);
+    }
+    advanceSeconds(14.0);
+    ASSERT_EQ(opener.scores.size(), 1u);
+}
+
 }  // namespace

@@ -284,4 +284,26 @@ TEST_F(HiLoGameTest, TheCountUpClimbsByTheHundredthAndEndsOnTheTarget) {
     EXPECT_EQ(effectsPlayed("hilogame_sound_coin_addition.mp3") - coins, 10u);
 }
 
+// A player's taps reach the cards and the buttons over the popup's own blocker.
+TEST_F(HiLoGameTest, TapsOnACardAndTheButtonsPlayTheGame) {
+    HiLoGame* game = open();
+    ASSERT_NE(game, nullptr);
+    auto centreOf = [](qx::Node* node) {
+        const qx::Size size = node->getContentSize();
+        return node->convertToWorldSpace(qx::Vec2(0.5f * size.width, 0.5f * size.height));
+    };
+    DeckCard* picked = pickCards(game)[1];
+    tap(centreOf(picked));
+    EXPECT_EQ(game->getCurrentCard(), picked);
+    advanceSeconds(3.1);
+    ASSERT_NE(game->getLowerButton(), nullptr);
+    for (int turn = 1; turn <= 5; ++turn) {
+        tap(centreOf(turn % 2 ? game->getLowerButton() : game->getHigherButton()));
+        EXPECT_FALSE(game->getLowerButton()->isEnabled()) << turn;
+        advanceSeconds(2.6);
+    }
+    advanceSeconds(3.6);
+    ASSERT_EQ(opener.scores.size(), 1u);
+}
+
 }  // namespace
