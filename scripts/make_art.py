@@ -107,6 +107,19 @@ RULES = [
     (r"hourly_collect_(wheel|dark)", "wheel"),
     (r"^wheel_spin_of_fortune$", "wheel"),
     (r"^wheel_frame_spin_of_fortune$", "frame"),
+    # The bonus wheel's three wheels carry the values the game reads off them; its top is the pointer.
+    (r"^wheel_0[123]$", "bonus_wheel"),
+    (r"^wheeltop$", "wheel_pointer"),
+    (r"^bonuswheelback$", "background"),
+    (r"^stop_disable$", "button"),
+    # The high-low game's cards, its turn column and its titles.
+    (r"^card_(ace|[2-9]|10|jack|queen|king)_(hearts|diamonds|spades|clubs)$", "playing_card"),
+    (r"^card_cover$", "card_back"),
+    (r"^hilogame_turn_indication_number_\d$", "badge"),
+    (r"^hilogame_turn_indication_selected$", "glow"),
+    (r"^hilogame_turn_indication_static$", "ring"),
+    (r"^holigame_box_win$", "panel"),
+    (r"^hilogame_title", "text_strip"),
     # A lock, not a brick ("game_block_N").
     (r"(?<!un)(?<!b)lock", "lock"),
     (r"check_box", "check_box"),
@@ -148,6 +161,8 @@ BUTTON_LABELS = {
     "qx_lobby_back_home": "< HOME", "auto spin button": "AUTO", "quick spin button": "QUICK",
     "collection_zone_btn_collections": "album", "tap_to_play": "TAP TO PLAY", "stopbonus": "STOP",
     "bt_start": "START",
+    "btn_spin_nor": "SPIN", "btn_spin_sel": "SPIN", "btn_stop_nor": "STOP", "btn_stop_sel": "STOP",
+    "stop_disable": "STOP", "hilogame_btn_high": "HIGHER", "hilogame_btn_low": "LOWER",
 }
 
 # Words a label leaves out: where the picture is, what state it is in.
@@ -861,6 +876,9 @@ def draw_badge(cr, w, h, info):
              "purchase_bar_freespin_lobby_indication": "FREE SPINS", "purchase_bar_multiplier_lobby_indication": "x2",
              "neon_puzzle_lobby_indication": "PUZZLE", "qx_events_indication": "EVENT", "themeback_adventure_world_new_special_chapter_badge": "NEW"}
     text_of = label.get(b, " ".join(words_of(b)[:2]).upper())
+    turn = re.match(r"hilogame_turn_indication_number_(\d)$", b)
+    if turn:
+        text_of = turn.group(1)
     colour = (0.9, 0.2, 0.25) if b in ("new_badge", "gift_count_bg") else (0.55, 0.25, 0.75) if "vip" in b \
         else hsv(info.hue, 0.65, 0.85)
     s = min(w, h)
@@ -885,7 +903,10 @@ def draw_badge(cr, w, h, info):
     text(cr, text_of, w / 2, h / 2, w * 0.72, h * 0.5)
 
 
-TEXT_LABELS = {"first_experience_new_screen": "WELCOME", "first_experience_updating_screen": "WHAT'S NEW",
+TEXT_LABELS = {"hilogame_title_select_a_card": "SELECT A CARD",
+               "hilogame_title_will_next_ccard_be_higher_or_lower": "WILL THE NEXT CARD BE HIGHER OR LOWER?",
+               "hilogame_title": "HIGH  LOW",
+               "first_experience_new_screen": "WELCOME", "first_experience_updating_screen": "WHAT'S NEW",
                "unlocked_theme_tooltip_text_big": "NEW MACHINE", "unlocked_theme_tooltip_text_small": "UNLOCKED"}
 
 
@@ -1075,6 +1096,97 @@ def draw_wheel(cr, w, h, info):
         cr.fill()
     if "boosted" in info.base:
         text(cr, "x2", w / 2, h / 2, s * 0.3, s * 0.2, WHITE)
+
+
+# The bonus wheel's values over one period from 0 degrees, and its segment angle. The pointer is at the top;
+# the wheel turns clockwise as its angle grows, so the value it reads at rest angle a (a multiple of the
+# segment) is the one printed a degrees anticlockwise from the top: segment j is centred there for
+# a = (j + 1) x segment.
+BONUS_WHEELS = {
+    "wheel_01": (18, [10, 15, 5, 20, 5]),
+    "wheel_02": (20, [30, 50, 70, 30, 10, 30, 50, 70, 10]),
+    "wheel_03": (30, [250, 300, 600, 200, 250, 300, 400, 200, 250, 300, 400, 200]),
+}
+
+
+def draw_bonus_wheel(cr, w, h, info):
+    segment, values = BONUS_WHEELS[info.base]
+    s = min(w, h)
+    cx, cy, r = w / 2, h / 2, s * 0.49
+    # Wheel 1 is the outer ring, wheel 3 the disc in the middle: the game adds them in that order, each over
+    # the one before, so the inside of each ring lies under the next wheel.
+    inner = {"wheel_01": 0.72, "wheel_02": 0.62, "wheel_03": 0.0}[info.base] * r
+    count = int(360 / segment)
+    top = min(values)
+    for j in range(count):
+        value = values[j % len(values)]
+        centre = -90.0 - (j + 1) * segment
+        a0, a1 = math.radians(centre - segment / 2), math.radians(centre + segment / 2)
+        cr.move_to(cx, cy)
+        cr.arc(cx, cy, r, a0, a1)
+        cr.close_path()
+        warm = min(1.0, value / (top * 6.0))
+        set_rgb(cr, hsv(0.02 + 0.55 * (1 - warm), 0.7, 0.55 + 0.4 * (j % 2)))
+        cr.fill_preserve()
+        set_rgb(cr, GOLD)
+        cr.set_line_width(max(1.0, s * 0.006))
+        cr.stroke()
+        cr.save()
+        cr.translate(cx, cy)
+        cr.rotate(math.radians(centre + 90.0))
+        band = r - inner
+        at = inner + band * 0.5 if inner else r * 0.74
+        arc = 2 * math.pi * at * segment / 360.0
+        text(cr, str(value), 0, -at, arc * 0.75, band * 0.45 if inner else r * 0.22, WHITE, lines=1)
+        cr.restore()
+    cr.arc(cx, cy, r, 0, 2 * math.pi)
+    set_rgb(cr, GOLD)
+    cr.set_line_width(max(1.0, s * 0.02))
+    cr.stroke()
+
+
+def draw_wheel_pointer(cr, w, h, info):
+    s = min(w, h)
+    # A rim round the outer wheel and a pointer at the top, over all three rings; clear elsewhere.
+    cr.arc(w / 2, h / 2, s * 0.49, 0, 2 * math.pi)
+    set_rgb(cr, GOLD)
+    cr.set_line_width(max(2.0, s * 0.02))
+    cr.stroke()
+    cr.move_to(w / 2 - s * 0.035, 0)
+    cr.line_to(w / 2 + s * 0.035, 0)
+    cr.line_to(w / 2, s * 0.38)
+    cr.close_path()
+    set_rgb(cr, GOLD, 0.85)
+    cr.fill_preserve()
+    set_rgb(cr, DARK)
+    cr.set_line_width(max(1.0, s * 0.005))
+    cr.stroke()
+
+
+SUIT_SIGNS = {"hearts": ("\u2665", (0.8, 0.1, 0.15)), "diamonds": ("\u2666", (0.8, 0.1, 0.15)),
+              "spades": ("\u2660", DARK), "clubs": ("\u2663", DARK)}
+RANK_SIGNS = {"ace": "A", "jack": "J", "queen": "Q", "king": "K"}
+
+
+def draw_playing_card(cr, w, h, info):
+    _, rank, suit = info.base.split("_")
+    sign, colour = SUIT_SIGNS[suit]
+    s = min(w, h)
+    framed(cr, 0, 0, w, h, s * 0.08, (0.97, 0.97, 0.95), GREY, max(1.0, s * 0.02))
+    label = RANK_SIGNS.get(rank, rank)
+    text(cr, label, w * 0.5, h * 0.32, w * 0.6, h * 0.3, colour, None)
+    text(cr, sign, w * 0.5, h * 0.68, w * 0.5, h * 0.34, colour, None)
+
+
+def draw_card_back(cr, w, h, info):
+    s = min(w, h)
+    framed(cr, 0, 0, w, h, s * 0.08, (0.2, 0.25, 0.6), WHITE, max(1.0, s * 0.03))
+    inset = s * 0.12
+    rounded(cr, inset, inset, w - 2 * inset, h - 2 * inset, s * 0.05)
+    set_rgb(cr, GOLD, 0.8)
+    cr.set_line_width(max(1.0, s * 0.02))
+    cr.stroke()
+    text(cr, "?", w / 2, h / 2, w * 0.4, h * 0.35, GOLD)
 
 
 def draw_generic(cr, w, h, info):
@@ -1293,6 +1405,8 @@ KIND_DRAW = {
     "frame": draw_frame, "bar": draw_bar, "progress": draw_progress, "button": draw_button, "badge": draw_badge,
     "text_strip": draw_text_strip, "win_title": draw_win_title, "logo": draw_logo, "banner": draw_banner,
     "gift_box": draw_gift_box, "bonus_icon": draw_bonus_icon, "wheel": draw_wheel, "generic": draw_generic,
+    "bonus_wheel": draw_bonus_wheel, "wheel_pointer": draw_wheel_pointer, "playing_card": draw_playing_card,
+    "card_back": draw_card_back,
     "board_piece": draw_board_piece, "letter_tile": draw_letter_tile,
 }
 OPAQUE = {"background"}
