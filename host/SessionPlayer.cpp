@@ -803,6 +803,38 @@ void SessionPlayer::openMachine(const std::string& tag) {
     _host.frame();
 }
 
+bool SessionPlayer::winBonus(int kind) {
+    ++_expectations;
+    const std::string verb = "bonus " + std::to_string(kind);
+    BaseStage* stage = BaseStage::Instance();
+    if (!stage) {
+        _host.fail(verb + ": no machine is open (running " + _host.runningSceneName() + ")");
+        return false;
+    }
+    if (!waitsForTheNextSpin(stage)) {
+        _host.fail(verb + ": the machine is not idle (" + _host.holdingPopups() + ")");
+        return false;
+    }
+    // What the machine does when a spin wins a bonus, up to the chest screen's pick: the bonus announced,
+    // the machine's buttons and touches off while it runs, the bonus counted as displayed.
+    qx::NotificationCenter::getInstance()->postNotification("BASESTAGE_BONUS_START");
+    stage->setTouchEnabled(false);
+    stage->setBtnEnabled(false);
+    stage->setSpeedButtonState(false);
+    stage->setBonusIsDiplayed(true);
+    // The chest screen's hand-on: the machine makes the game, registers its own end of the bonus, adds it.
+    stage->removeBonusBoxedLayer(kind);
+    qx::Node* game = stage->getBonusGame(kind);
+    if (!game || game->getParent() != stage) {
+        // The machine ended it as a bonus that scored nothing (its win popup shows 0).
+        _host.fail(verb + ": " + stage->getThemeTag() + " has no bonus game of that kind");
+        return false;
+    }
+    std::printf("%s: %s on %s\n", verb.c_str(), className(game).c_str(), stage->getThemeTag().c_str());
+    _host.frame();
+    return true;
+}
+
 bool SessionPlayer::expectPicturesListed() {
     const std::vector<std::string> missing = qx::PackageManifest::getInstance()->missingImages();
     for (const std::string& name : missing) {
@@ -903,6 +935,8 @@ bool SessionPlayer::runScript(const std::vector<ScriptCommand>& commands) {
             downloadMachine(a[0], n[1]);
         } else if (c.verb == "download-feature") {
             downloadFeature(a[0], n[1]);
+        } else if (c.verb == "bonus") {
+            winBonus(count(0));
         }
     }
     return _host.failures() == 0;

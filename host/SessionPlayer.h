@@ -103,6 +103,10 @@ public:
     bool downloadMachine(const std::string& tag, double seconds);
     // The same for a feature's package, through the game's feature downloader.
     bool downloadFeature(const std::string& tag, double seconds);
+    // The open machine, idle, wins the bonus game of that kind as its chest screen would hand it on (the
+    // machine's state of a bonus won, then BaseStage::removeBonusBoxedLayer); false (and a failure) when no
+    // machine is open, it is busy, or it made no game of that kind.
+    bool winBonus(int kind);
     // Every picture asked for so far is in the package or its manifest; each missing one is a failure.
     bool expectPicturesListed();
 

@@ -27,12 +27,13 @@ const std::map<std::string, int>& verbs() {
         {"wait-node", 2},       {"spin-until", 2},            {"open-machine", 1},      {"seed", 1},
         {"spin-until-fires", 2},
         {"download-machine", 2}, {"download-feature", 2},
+        {"bonus", 1},
     };
     return table;
 }
 
 // How a verb's arguments are read, by position; verbs not listed take words only.
-enum class Argument { Word, Seconds, Count, Ordinal, Coordinate, ClockStep, Coins };
+enum class Argument { Word, Seconds, Count, Ordinal, Coordinate, ClockStep, Coins, BonusKind };
 
 const std::map<std::string, std::vector<Argument>>& numericArguments() {
     using A = Argument;
@@ -57,6 +58,7 @@ const std::map<std::string, std::vector<Argument>>& numericArguments() {
         {"seed", {A::Ordinal}},
         {"download-machine", {A::Word, A::Seconds}},
         {"download-feature", {A::Word, A::Seconds}},
+        {"bonus", {A::BonusKind}},
     };
     return table;
 }
@@ -92,6 +94,12 @@ bool readArgument(Argument kind, const std::string& text, double& value, std::st
             // Whole coins a double holds exactly, as the wallet does.
             wanted = "a whole number of coins from 0 to 9007199254740992";
             if (!readWholeNumber(text, 0, 9007199254740992LL, whole)) return false;
+            value = static_cast<double>(whole);
+            return true;
+        case Argument::BonusKind:
+            // The kinds a chest screen hands on to a machine's stage.
+            wanted = "a bonus kind from 0 to " + std::to_string(kMaxBonusKind);
+            if (!readWholeNumber(text, 0, kMaxBonusKind, whole)) return false;
             value = static_cast<double>(whole);
             return true;
     }

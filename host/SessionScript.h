@@ -61,14 +61,22 @@
 //                           lobby's checks (locks, downloads)
 //   seed N                  the game's draws start again from seed N (from 1): a later step plays the same
 //                           spins whatever came before it
+//   bonus KIND              the open machine, idle, wins the bonus game of that kind (0 to 28) as its chest
+//                           screen would hand it on: the machine's own path makes the game, answers its end
+//                           and adds it; fails when no machine is open, it is busy, or it has no game of
+//                           that kind (the machine-specific kinds 15 to 22 only where the machine has one)
 //
 // A number is the whole word, finite and in range: S and SECONDS (not clock's) from 0 to 35791394, N from 0
 // to 2147483647 (tap-button's and seed's N from 1) (set-coins' N to 2^53), points and clock's SECONDS any finite value. Any other word there is an error of its line.
+// bonus's KIND from 0 to kMaxBonusKind.
 
 #include <string>
 #include <vector>
 
 namespace host {
+
+// The highest bonus kind a chest screen hands on to a machine (BaseStage::removeBonusBoxedLayer).
+constexpr int kMaxBonusKind = 28;
 
 struct ScriptCommand {
     int line = 0;

@@ -47,6 +47,11 @@ TEST(ScriptNumbersTest, BadNumbersAreErrorsOfTheirLine) {
         {"seed 0", "line 3: 'seed' takes a whole number from 1 to 2147483647, not '0'"},
         {"set-gems -5", "line 3: 'set-gems' takes a whole number from 0 to 2147483647, not '-5'"},
         {"set-black-diamonds lots", "line 3: 'set-black-diamonds' takes a whole number from 0 to 2147483647"},
+        // No chest screen hands on a kind past 28, nor a named one.
+        {"bonus 29", "line 3: 'bonus' takes a bonus kind from 0 to 28, not '29'"},
+        {"bonus -1", "not '-1'"},
+        {"bonus wheel", "not 'wheel'"},
+        {"bonus", "'bonus' takes 1 argument(s)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -82,6 +87,8 @@ TEST(ScriptNumbersTest, GoodNumbersAreReadWithTheScript) {
         {"seed 8", {8.0}},
         {"set-gems 5000", {5000.0}},
         {"set-black-diamonds 5000000", {5000000.0}},
+        {"bonus 0", {0.0}},
+        {"bonus 28", {28.0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
