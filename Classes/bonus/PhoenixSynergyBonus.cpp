@@ -172,6 +172,8 @@ void PhoenixSynergyBonus::initScene() {
                 MenuItemSprite::create(picture("bonus_game_item_gray"), picture("bonus_game_item_gray"), this,
                                        menu_selector(PhoenixSynergyBonus::onPhoenixPressed));
             cover->setUserObject(Integer::create(n));
+            // Closed with the menu until Go, so that a player (or a script) looking for a button finds Go first.
+            cover->setEnabled(false);
             cover->setPosition(at);
             m_pPhoenixMenu->addChild(cover);
             m_covers[n] = cover;
@@ -250,11 +252,17 @@ void PhoenixSynergyBonus::startBgMusic() {
 // ---- the picking ---------------------------------------------------------------------------------------------
 
 void PhoenixSynergyBonus::onGoPressed(Ref*) {
+    // Once: a second Go would open the covers already lifted.
+    if (!m_pGoButton) return;
     if (SoundHelper* sound = getSharedSoundHelper()) sound->playButtonClickSound();
     if (Node* title = getChildByTag(kTitleTag)) title->removeFromParentAndCleanup(true);
     m_pGoButton = nullptr;
     // The Go button's menu goes with the title; a tap after the win must not open the covers again.
-    if (!m_bWon) m_pPhoenixMenu->setEnabled(true);
+    if (m_bWon) return;
+    m_pPhoenixMenu->setEnabled(true);
+    for (MenuItem* cover : m_covers) {
+        if (cover) cover->setEnabled(true);
+    }
 }
 
 void PhoenixSynergyBonus::onPhoenixPressed(Ref* sender) {
@@ -329,6 +337,9 @@ void PhoenixSynergyBonus::onUserWonWithWinningPhoenixType(int type) {
     if (m_bWon) return;
     m_bWon = true;
     m_pPhoenixMenu->setEnabled(false);
+    for (MenuItem* cover : m_covers) {
+        if (cover) cover->setEnabled(false);
+    }
     Node* icon = getIcon(type);
     runAction(Sequence::create(DelayTime::create(1.5f), TZFuncHelper::create([icon] {
                                    if (!icon) return;
