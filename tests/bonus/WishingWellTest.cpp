@@ -210,4 +210,19 @@ TEST_F(WishingWellTest, TheFactoryMakesItWithItsOwnPlayAndPressesOutOfTurnAreIgn
     ASSERT_EQ(opener.scores.size(), 1u);
 }
 
+// The opener may take the game away mid-scroll: nothing that was to fire later reaches it (the sanitizer
+// build sees any such call).
+TEST_F(WishingWellTest, AGameTakenAwayMidScrollReportsNothing) {
+    RandomSource::seed(11);
+    WishingWell* game = open();
+    ASSERT_NE(game, nullptr);
+    game->startGame();
+    game->getWell(0)->activate();
+    advanceSeconds(3.0);
+    opener.game = nullptr;
+    game->removeFromParent();
+    advanceSeconds(12.0);
+    EXPECT_TRUE(opener.scores.empty());
+}
+
 }  // namespace
