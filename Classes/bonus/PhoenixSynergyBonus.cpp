@@ -172,6 +172,7 @@ void PhoenixSynergyBonus::initScene() {
                 MenuItemSprite::create(picture("bonus_game_item_gray"), picture("bonus_game_item_gray"), this,
                                        menu_selector(PhoenixSynergyBonus::onPhoenixPressed));
             cover->setUserObject(Integer::create(n));
+            cover->setTag(kCoverTagBase + n);
             // Closed with the menu until Go, so that a player (or a script) looking for a button finds Go first.
             cover->setEnabled(false);
             cover->setPosition(at);
@@ -229,6 +230,7 @@ void PhoenixSynergyBonus::initInfoScreen() {
         MenuItemSprite::create(picture("bonus_title_go_button_static"), picture("bonus_title_go_button_pressed"), this,
                                menu_selector(PhoenixSynergyBonus::onGoPressed));
     go->setPosition(Vec2(0.5f * size.width, 0.01f * size.height));
+    go->setTag(kGoButtonTag);
     m_pGoButton = go;
     Menu* menu = Menu::create(go, nullptr);
     menu->setPosition(Vec2::ZERO);
@@ -373,6 +375,7 @@ void PhoenixSynergyBonus::openWinPopupWithWinType(int type) {
     MenuItemSprite* collect = MenuItemSprite::create(collectPicture, picture("bonus_game_collect_btn", theme), this,
                                                      menu_selector(PhoenixSynergyBonus::onCollect));
     collect->setPosition(Vec2(0.5f * W, 0.5f * H - 3.f * collect->getContentSize().height));
+    collect->setTag(kCollectButtonTag);
     m_pCollectButton = collect;
     Menu* menu = Menu::create(collect, nullptr);
     menu->setPosition(Vec2::ZERO);

@@ -38,6 +38,10 @@ public:
     static constexpr int kIconTagBase = 1703011000;
     static constexpr int kBulletTagBase = 1703011700;
     static constexpr int kTitleTag = 1703011702;
+    // For a scripted player (tap-node): cover n is kCoverTagBase + n.
+    static constexpr int kCoverTagBase = 1703011800;
+    static constexpr int kGoButtonTag = 1703011820;
+    static constexpr int kCollectButtonTag = 1703011821;
     static constexpr float kTapSpacing = 0.1f;
     static constexpr float kWinPopupDelay = 2.5f;
     static constexpr int kCountUpSteps = 80;

@@ -195,6 +195,7 @@ void WishingWell::initScene() {
                                                       picture("wishing_well_well_pressed"), this, handlers[i]);
         const float side = well->getContentSize().width;
         well->setPosition(Vec2(0.5f * background.width + (i - 1) * side, 0.5f * background.height));
+        well->setTag(kWellTagBase + i);
         wells->addChild(well);
         m_pWells[i] = well;
     }

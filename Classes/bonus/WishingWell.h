@@ -46,6 +46,8 @@ public:
     static constexpr int kBucketEmpty = 0;
     static constexpr int kBucketHalfFull = 1;
     static constexpr int kBucketFull = 2;
+    // For a scripted player (tap-node): the left, centre and right wells.
+    static constexpr int kWellTagBase = 1714001;
 
     static WishingWell* create();
     bool init() override;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "SceneQuery.h"
 #include "base/NotificationCenter.h"
 #include "bonus/PhoenixSynergyBonus.h"
 #include "data/Dictionary.h"
@@ -227,6 +228,21 @@ TEST_F(PhoenixSynergyBonusTest, ACollectDuringTheCountUpShowsTheWholeWinAndTheNe
     advanceSeconds(PhoenixSynergyBonus::kFadeOutTime + 0.1);
     ASSERT_EQ(listener.prizes.size(), 1u);
     EXPECT_DOUBLE_EQ(listener.prizes[0], 24691340.0);
+}
+
+// The host's scripted player ("dismiss PhoenixSynergyBonus") taps the first button it finds, every half second:
+// Go, then the covers in order, then the collect twice. That plays the bonus to its end.
+TEST_F(PhoenixSynergyBonusTest, TappingTheFirstButtonShownPlaysTheBonusToItsEnd) {
+    PhoenixSynergyBonus* bonus = open(300, board(4, 4, 4));
+    ASSERT_NE(bonus, nullptr);
+    advance();
+    EXPECT_EQ(host::SceneQuery::findButton(bonus), bonus->getGoButton());
+    for (int taps = 0; taps < 40 && listener.prizes.empty(); ++taps) {
+        if (qx::MenuItem* button = host::SceneQuery::findButton(bonus)) tap(host::SceneQuery::worldCentre(button));
+        advanceSeconds(0.5);
+    }
+    ASSERT_EQ(listener.prizes.size(), 1u);
+    EXPECT_DOUBLE_EQ(listener.prizes[0], 3000.0) << "the four blue phoenixes come first";
 }
 
 }  // namespace

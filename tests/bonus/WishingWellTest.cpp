@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "SceneQuery.h"
 #include "bonus/BonusFactory.h"
 #include "bonus/WishingWell.h"
 #include "data/Array.h"
@@ -223,6 +224,22 @@ TEST_F(WishingWellTest, AGameTakenAwayMidScrollReportsNothing) {
     game->removeFromParent();
     advanceSeconds(12.0);
     EXPECT_TRUE(opener.scores.empty());
+}
+
+// The host's scripted player ("dismiss WishingWell") taps the first button it finds: GO, then the left well;
+// the game then plays to its end by itself.
+TEST_F(WishingWellTest, TappingTheFirstButtonShownPlaysTheGameToItsEnd) {
+    RandomSource::seed(5);
+    WishingWell* game = open();
+    ASSERT_NE(game, nullptr);
+    advance();
+    EXPECT_EQ(host::SceneQuery::findButton(game), game->getGoButton());
+    for (int taps = 0; taps < 40 && opener.scores.empty(); ++taps) {
+        if (qx::MenuItem* button = host::SceneQuery::findButton(game)) tap(host::SceneQuery::worldCentre(button));
+        advanceSeconds(0.5);
+    }
+    ASSERT_EQ(opener.scores.size(), 1u);
+    EXPECT_GE(opener.scores[0], WishingWell::kMinHoleWin);
 }
 
 }  // namespace
