@@ -56,6 +56,7 @@ FEATURE_FONTS = [
      (255, 214, 80)),
     ("Images/Big/Stage/Casino_match", "cascade_count_bar_number_font_casino_match", 48, (255, 214, 80)),
     ("Images/Big/Stage/Phoenix_synergy", "font_normal_phoenix_synergy", 40, WHITE),
+    ("Images/Big/Stage/Phoenix_synergy", "font_bonus_phoenix_synergy", 64, (255, 214, 80)),
     ("Images/Big/Stage/Scrabble", "WordMatchFont_scrabble", 72, (255, 214, 80)),
     ("Images/Big/Stage/Winner", "lovelo_side_bet_winner", 48, (255, 214, 80)),
     ("Images/Big/Stage/Winner", "lovelo_side_bet_small_winner", 28, WHITE),
