@@ -71,8 +71,9 @@ TEST_F(BonusFactoryTest, KindsWithoutAGameGiveNothing) {
 
 TEST_F(BonusFactoryTest, EveryGameEndsByItselfWithItsScoreOnce) {
     for (int kind = 0; kind <= 28; ++kind) {
-        // 8, the diamond cutter, plays its own game (tests/bonus/DiamondCutterTest.cpp).
-        if (kind == 15 || kind == 8) continue;
+        // 8, the diamond cutter, plays its own game (tests/bonus/DiamondCutterTest.cpp); so do 0, the bubbles,
+        // and 9, the money count (BubblesTest.cpp, MoneyCountTest.cpp).
+        if (kind == 15 || kind == 8 || kind == 0 || kind == 9) continue;
         SCOPED_TRACE(kind);
         RandomSource::setScriptedSequence({static_cast<uint32_t>(kind)});
         Bonus* game = open(kind);
@@ -91,7 +92,7 @@ TEST_F(BonusFactoryTest, EveryGameEndsByItselfWithItsScoreOnce) {
 }
 
 TEST_F(BonusFactoryTest, ATapCollectsOnPlainAndArcadeGames) {
-    for (int kind : {0, 22}) {
+    for (int kind : {10, 22}) {
         SCOPED_TRACE(kind);
         Bonus* game = open(kind);
         ASSERT_NE(game, nullptr);
