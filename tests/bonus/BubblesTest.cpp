@@ -23,6 +23,7 @@
 #include "menus/MenuItem.h"
 #include "nodes/Scene.h"
 #include "platform/AudioEngine.h"
+#include "sprites/Sprite.h"
 #include "support/GameTest.h"
 #include "tools/RandomSource.h"
 
@@ -242,13 +243,16 @@ TEST_F(BubblesTest, BombsChainTwoSecondsApartAndALitBombTakesNoTaps) {
     Bubbles* game = openPlaying();
     ASSERT_NE(game, nullptr);
     const qx::Vec2 first(300.f, 100.f), second(360.f, 100.f), plain(430.f, 100.f);
-    ASSERT_NE(place(game, first, Bubbles::kSmall, Bubbles::kBomb), nullptr);
+    b2Body* firstBomb = place(game, first, Bubbles::kSmall, Bubbles::kBomb);
+    ASSERT_NE(firstBomb, nullptr);
     ASSERT_NE(place(game, second, Bubbles::kSmall, Bubbles::kBomb), nullptr);
     ASSERT_NE(place(game, plain, Bubbles::kSmall), nullptr);
     tapBubble(second);
     tapBubble(first);
     tapBubble(first);
     EXPECT_EQ(effectsPlayed("fuse_burn.mp3"), 1u);
+    EXPECT_EQ(Bubbles::dataOf(firstBomb)->lit, 1);
+    EXPECT_EQ(Bubbles::dataOf(firstBomb)->sprite->getChildrenCount(), 1u) << "its burning fuse";
     const size_t pops = effectsPlayed("bubble-pop.mp3");
     tapBubble(first);
     EXPECT_EQ(effectsPlayed("bubble-pop.mp3"), pops) << "a lit bomb takes no tap";
