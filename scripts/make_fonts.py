@@ -46,8 +46,8 @@ FONTS = [
     ("ghost_font", 48, (200, 255, 220)),
     ("combo-font-informal", 64, (255, 236, 120)),
     ("combo-font-informal-winAmount", 72, (255, 214, 80)),
-    ("Others/MoneyCount/digital_digits", 72, (255, 60, 40)),
-    ("Others/MoneyCount/digital_digits_fill", 72, (90, 30, 25)),
+    ("Others/MoneyCount/digital_digits", 56, (255, 60, 40)),
+    ("Others/MoneyCount/digital_digits_fill", 56, (90, 30, 25)),
     ("Others/MoneyCount/digital_digits_side_grey", 40, (200, 200, 200)),
 ]
 # Fonts of the downloadable feature packages, written into the package's folder under data/ (the test server

@@ -203,7 +203,8 @@ void MoneyCount::initScene() {
         if (unlit) {
             unlit->setAnchorPoint(Vec2(1.f, 0.5f));
             unlit->setPosition(place);
-            m_pMachine->addChild(unlit, 1);
+            // Under the lit digit: the segments it leaves dark.
+            m_pMachine->addChild(unlit, 0);
         }
         *digits[i] = label;
     }
