@@ -44,6 +44,11 @@ FONTS = [
     ("Others/SelectThemeScreen/rewarded_video_ads_popup_font_lovelo_white", 40, WHITE),
     ("font_bodega_purple", 72, (190, 110, 255)),
     ("ghost_font", 48, (200, 255, 220)),
+    ("combo-font-informal", 64, (255, 236, 120)),
+    ("combo-font-informal-winAmount", 72, (255, 214, 80)),
+    ("Others/MoneyCount/digital_digits", 56, (255, 60, 40)),
+    ("Others/MoneyCount/digital_digits_fill", 56, (90, 30, 25)),
+    ("Others/MoneyCount/digital_digits_side_grey", 40, (200, 200, 200)),
 ]
 # Fonts of the downloadable feature packages, written into the package's folder under data/ (the test server
 # serves that folder as the package): (folder, name, size of the -hd variant, fill colour).
