@@ -4,8 +4,10 @@
 // registered): the selector receives the win as an autoreleased qx::Double. While a bonus is open the promotion popups are off; closing switches them on.
 //
 // onClose clamps the win to 0..8000 (kMaxWin) unless the game closes uncapped; a game closed without a
-// responder logs it and reports nothing. A game reports at most once: later closes are ignored. The game
-// never removes itself: the responder does when it receives the win.
+// responder logs it, reports nothing and removes itself (nobody else would, and it swallows every touch).
+// A game reports at most once: later closes are ignored. Otherwise the game never removes itself: the
+// responder does when it receives the win. A game that leaves the scene without closing switches the
+// promotion popups back on.
 //
 // The shared play. A game whose own rules are not in yet plays the shared form once it is on screen: it
 // shows itself with a "TAP TO COLLECT" prompt and a score drawn through the game's RandomSource
@@ -34,6 +36,7 @@ public:
 
     bool init() override;
     void onEnter() override;
+    void onExit() override;
     ~Bonus() override;
 
     virtual void registerResponder(qx::Ref* target, qx::SEL_CallFuncO selector);

@@ -20,6 +20,7 @@
 #include "data/Values.h"
 #include "nodes/Scene.h"
 #include "platform/FileUtils.h"
+#include "store/PromotionsManager.h"
 #include "support/EngineTest.h"
 #include "support/GameTest.h"
 #include "tools/RandomSource.h"
@@ -106,14 +107,28 @@ TEST_F(BonusFactoryTest, ATapCollectsOnPlainAndArcadeGames) {
     }
 }
 
-TEST_F(BonusFactoryTest, ClosedWithoutResponderTheScoreIsDroppedAndLogged) {
+TEST_F(BonusFactoryTest, ClosedWithoutResponderTheScoreIsDroppedLoggedAndTheGameLeaves) {
+    PromotionsManager* promotions = PromotionsManager::getPromotionsManager();
     Bonus* game = BonusFactory::GenerateBonus(3, nullptr);
     ASSERT_NE(game, nullptr);
+    EXPECT_FALSE(promotions->isDisplayEnabled()) << "held back while a bonus is open";
+    qx::RefPtr<Bonus> keep(game);
     scene->addChild(game);
     advanceSeconds(Bonus::kSharedPlayAutoCollectTime + 0.1);
     EXPECT_TRUE(game->isClosed());
     EXPECT_TRUE(logged("bonus opened without registering a close method at the opening node"));
+    EXPECT_EQ(game->getParent(), nullptr) << "nobody else removes it, and it would swallow every touch";
+    EXPECT_TRUE(promotions->isDisplayEnabled());
+}
+
+TEST_F(BonusFactoryTest, AGameRemovedUnclosedShowsThePromotionsAgain) {
+    PromotionsManager* promotions = PromotionsManager::getPromotionsManager();
+    Bonus* game = open(1);
+    ASSERT_NE(game, nullptr);
+    EXPECT_FALSE(promotions->isDisplayEnabled());
     game->removeFromParentAndCleanup(true);
+    EXPECT_TRUE(promotions->isDisplayEnabled());
+    EXPECT_TRUE(opener.scores.empty()) << "leaving is no close: nothing is handed back";
 }
 
 TEST_F(BonusFactoryTest, TheResponderIsHeldWhileRegistered) {
@@ -142,8 +157,9 @@ TEST_F(BonusFactoryTest, TheScoreIsClampedAndAnUncappedOneMustBeAnAmount) {
         double handed;
     };
     const double inf = std::numeric_limits<double>::infinity();
-    const Case cases[] = {{9000, false, 8000}, {inf, false, 8000},  {-5, false, 0},      {std::nan(""), false, 0},
-                          {9000, true, 9000},  {inf, true, 0},      {-inf, true, 0},     {std::nan(""), true, 0}};
+    const Case cases[] = {{9000, false, 8000}, {inf, false, 8000}, {-5, false, 0},        {std::nan(""), false, 0},
+                          {8000, false, 8000}, {8000.5, false, 8000}, {1e9, false, 8000}, {1e9, true, 1e9},
+                          {9000, true, 9000},  {inf, true, 0},     {-inf, true, 0},       {std::nan(""), true, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.score << (c.uncapped ? " uncapped" : ""));
         Bonus* game = open(24);
