@@ -296,6 +296,7 @@ void BaseStage::dispBonusWinLayer(double score) {
     setTouchEnabled(false);
     if (SoundHelper* sound = getSharedSoundHelper()) sound->playBonusWinAmountEffect();
     m_dBonusScore = score;
+    m_bBonusWinOpen = true;
     BonusWinLayer* popup = BonusWinLayer::createWithBonusType(m_nBonusKind);
     m_pBonusWinLayer = popup;
     m_dSpinWin = getBonusWinForScore(score);
@@ -325,6 +326,13 @@ void BaseStage::dispBonusWinLayer(double score) {
 void BaseStage::removeBonusWinLayer() {
     if (m_pBonusWinLayer) m_pBonusWinLayer->removeFromParentAndCleanup(true);
     m_pBonusWinLayer = nullptr;
+    // A second removal (a second close of the popup, the no-popup path) settles nothing again: no second
+    // payment, no second end of the bonus for its observers, no second resume of free spins.
+    if (!m_bBonusWinOpen) {
+        SmartLogger::log("BaseStage::removeBonusWinLayer - no bonus win open");
+        return;
+    }
+    m_bBonusWinOpen = false;
     NotificationCenter::getInstance()->postNotification("BASESTAGE_BONUS_END");
     setTouchEnabled(true);
     setBtnEnabled(true);
