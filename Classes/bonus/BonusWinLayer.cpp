@@ -125,6 +125,8 @@ void BonusWinLayer::initWithRoyalJackpotBonusWinPopup() {
     const Size bg = m_pBackground->getContentSize();
     m_pWinLabel = LabelBMFont::create(
         "11", Tools::fontNameByFeatureWithFeatureWithNoCache("popup_font_miso_gold_large", kRoyalFeature));
+    // A package without its font still shows the jackpot won.
+    if (!m_pWinLabel) m_pWinLabel = LabelBMFont::create("11", Tools::fontNameForName("LobbyFontBig"));
     if (m_pWinLabel) {
         m_pWinLabel->setPosition(Vec2(0.58f * bg.width, 0.331f * bg.height));
         m_pBackground->addChild(m_pWinLabel, 2);

@@ -39,6 +39,7 @@ public:
     bool isClosed() const { return m_bClosed; }
     bool isRoyalLook() const { return m_bRoyalLook; }
     qx::MenuItem* getOkItem() const { return m_pOkItem; }
+    qx::Sprite* getBackground() const { return m_pBackground; }
     qx::LabelBMFont* getWinLabel() const { return m_pWinLabel; }
 
 protected:
