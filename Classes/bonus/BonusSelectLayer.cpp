@@ -252,12 +252,17 @@ void BonusSelectLayer::initViewWithHeightFactor(float factor) {
         SmartLogger::log("BonusSelectLayer::initViewWithHeightFactor - the chests could not be made");
         return;
     }
+    m_pQuickChestItem->setTag(kQuickChestTag);
+    m_pClassicChestItem->setTag(kClassicChestTag);
     m_pChestMenu->addChild(m_pQuickChestItem);
     m_pChestMenu->addChild(m_pClassicChestItem);
     if (m_bHasThemedChest) {
         m_pThemedChestItem = MenuItem::create(this, menu_selector(BonusSelectLayer::onThemedBonusSelected));
         m_pThemedChest = spriteOrEmpty(themedChestImage("Closed"));
-        if (m_pThemedChestItem) m_pChestMenu->addChild(m_pThemedChestItem);
+        if (m_pThemedChestItem) {
+            m_pThemedChestItem->setTag(kThemedChestTag);
+            m_pChestMenu->addChild(m_pThemedChestItem);
+        }
     }
     m_pChestMenu->setPosition(Vec2::ZERO);
     m_pChestMenu->setTouchPriority(kTouchPriority);
@@ -458,6 +463,7 @@ void BonusSelectLayer::addStopButtonForChest(MenuItem* chest) {
     const float lift = m_bRoyalChestPresent ? 0.07f * m_sizeWindow.height : 0.f;
     stop->setPosition(
         Vec2(chest->getPositionX(), chest->getPositionY() - 1.75f * chest->getContentSize().height + lift));
+    stop->setTag(kStopButtonTag);
     m_pChestMenu->addChild(stop);
     if (auto* visible = dynamic_cast<RGBAProtocol*>(stop)) {
         visible->setOpacity(0);
@@ -654,6 +660,7 @@ Sprite* BonusSelectLayer::buildRoyalJackpotBox(Node* parent, int depth, bool inP
         if (area.width <= 0.f || area.height <= 0.f) area = Size(0.4f * m_sizeWindow.width, 0.25f * m_sizeWindow.height);
         m_pRoyalChestItem = MenuItem::create(this, menu_selector(BonusSelectLayer::onRoyalJackpotBonusSelected));
         if (m_pRoyalChestItem) {
+            m_pRoyalChestItem->setTag(kRoyalChestTag);
             m_pRoyalChestItem->setContentSize(Size(area.width, 1.2f * area.height));
             m_pRoyalChestItem->setPosition(Vec2(0.5f * box->getContentSize().width, 0.5f * box->getContentSize().height));
             if (Menu* menu = Menu::create(m_pRoyalChestItem, nullptr)) {
@@ -697,6 +704,7 @@ void BonusSelectLayer::showRoyalJackpotBonusInfoPopup() {
         menu_selector(BonusSelectLayer::removeRoyalJackpotBonusInfoPopup),
         Size(0.2f * m_sizeWindow.width, 0.1f * m_sizeWindow.height), "BonusSelectLayer");
     if (m_pRoyalInfoButton) {
+        m_pRoyalInfoButton->setTag(kRoyalInfoButtonTag);
         m_pRoyalInfoButton->setPosition(Vec2(0.5f * m_sizeWindow.width, 0.56f * m_sizeWindow.height));
         if (Menu* menu = Menu::create(m_pRoyalInfoButton, nullptr)) {
             menu->setPosition(Vec2::ZERO);

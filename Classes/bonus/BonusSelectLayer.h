@@ -35,6 +35,13 @@ class BonusSelectLayer : public ModalLayer {
 public:
     static constexpr float kCycleStep = 0.1f;
     static constexpr float kHandOffDelay = 3.0f;
+    // Node tags of what a player taps, for a scripted player (tap-node TAG).
+    static constexpr int kQuickChestTag = 7001;
+    static constexpr int kClassicChestTag = 7002;
+    static constexpr int kThemedChestTag = 7003;
+    static constexpr int kStopButtonTag = 7004;
+    static constexpr int kRoyalChestTag = 7005;
+    static constexpr int kRoyalInfoButtonTag = 7006;
 
     static BonusSelectLayer* create();
     bool init() override;

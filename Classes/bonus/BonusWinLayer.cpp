@@ -42,6 +42,7 @@ MenuItem* okButton(const std::string& normal, const std::string& pressed, Ref* t
 
 void addMenu(Node* parent, MenuItem* item) {
     if (!parent || !item) return;
+    item->setTag(BonusWinLayer::kOkTag);
     if (Menu* menu = Menu::create(item, nullptr)) {
         menu->setPosition(Vec2::ZERO);
         menu->setTouchPriority(ModalLayer::kTouchPriority);

@@ -19,6 +19,8 @@ class Sprite;
 class BonusWinLayer : public ModalLayer {
 public:
     static constexpr int kRoyalJackpotBonusKind = 24;
+    // The OK button's node tag, for a scripted player (tap-node TAG).
+    static constexpr int kOkTag = 7010;
 
     static BonusWinLayer* createWithBonusType(int kind);
     bool initWithBonusType(int kind);

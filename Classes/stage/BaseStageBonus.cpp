@@ -337,8 +337,6 @@ void BaseStage::removeBonusWinLayer() {
     setTouchEnabled(true);
     setBtnEnabled(true);
     setSpeedButtonState(true);
-    // The score is taken with the payment: a second removal (a second close of the popup, the no-popup
-    // path) pays nothing again.
     const double score = m_dBonusScore;
     m_dBonusScore = 0.0;
     if (score == 0.0) {
