@@ -1,7 +1,8 @@
 #pragma once
 // The base of every bonus game the machine opens: a full-screen popup that runs its game and reports its
 // win once, when it closes, to the responder its opener registered (held, one reference, while it is
-// registered): the selector receives the win as an autoreleased qx::Double. While a bonus is open the promotion popups are off; closing switches them on.
+// registered): the selector receives the win as an autoreleased qx::Double. While a bonus is open the promotion popups
+// are off; closing switches them on.
 //
 // onClose clamps the win to 0..8000 (kMaxWin) unless the game closes uncapped; a game closed without a
 // responder logs it, reports nothing and removes itself (nobody else would, and it swallows every touch).

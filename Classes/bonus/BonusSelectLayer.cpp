@@ -385,8 +385,8 @@ void BonusSelectLayer::doThemedBonus() {
 void BonusSelectLayer::doQuickBonus() {
     playEffect("Sound/AllSound/bonus_select_switch_bonus.mp3");
     showPicture(m_pQuickChest, image("OpenQuickBonusBox"));
-    runAction(Sequence::create(DelayTime::create(kCycleStep), TZFuncHelper::create([this] { quickBonusBlock(); }),
-                               nullptr));
+    runAction(
+        Sequence::create(DelayTime::create(kCycleStep), TZFuncHelper::create([this] { quickBonusBlock(); }), nullptr));
 }
 
 void BonusSelectLayer::doClassicBonus() {
@@ -498,8 +498,8 @@ void BonusSelectLayer::goBonus() {
     m_bPicked = true;
     if (SoundHelper* sound = getSharedSoundHelper()) sound->fadeOutMusic(this);
     playEffect("Sound/selectBoxesSound.mp3");
-    runAction(Sequence::create(DelayTime::create(kHandOffDelay), TZFuncHelper::create([this] { enterBonus(); }),
-                               nullptr));
+    runAction(
+        Sequence::create(DelayTime::create(kHandOffDelay), TZFuncHelper::create([this] { enterBonus(); }), nullptr));
 }
 
 void BonusSelectLayer::enterBonus() {
@@ -536,8 +536,8 @@ std::string royalImage(const std::string& name) {
 }
 
 const std::string& royalFont() {
-    static const std::string kFont =
-        Tools::fontNameForName(std::string("Others/CoinStoreScreen/") + "vip-coin-store-numbers-font-bm-white_vip_lounge");
+    static const std::string kFont = Tools::fontNameForName(std::string("Others/CoinStoreScreen/") +
+                                                            "vip-coin-store-numbers-font-bm-white_vip_lounge");
     return kFont;
 }
 
@@ -593,7 +593,8 @@ Sprite* BonusSelectLayer::buildRoyalJackpotBox(Node* parent, int depth, bool inP
     ResourceManager* resources = ResourceManager::sharedResourceManager();
     Sprite* box = spriteOrEmpty(royalImage("royal_jackpot_bonus_box"));
     const float backgroundHeight = m_pBackground ? m_pBackground->getContentSize().height : m_sizeWindow.height;
-    box->setPosition(Vec2(0.5f * m_sizeWindow.width, 0.21f * (backgroundHeight > 0.f ? backgroundHeight : m_sizeWindow.height)));
+    box->setPosition(
+        Vec2(0.5f * m_sizeWindow.width, 0.21f * (backgroundHeight > 0.f ? backgroundHeight : m_sizeWindow.height)));
     box->setTag(kRoyalBoxTag);
     parent->addChild(box, depth);
 
@@ -618,8 +619,8 @@ Sprite* BonusSelectLayer::buildRoyalJackpotBox(Node* parent, int depth, bool inP
             rowSprite->addChild(amount, row.depth);
         }
         if (full) continue;
-        const std::string minBet =
-            "MIN BET: " + RoyalJackpotBonusTools::getValueAsShortString(RoyalJackpotBonusTools::getMinimumTotalBetForTier(row.tier));
+        const std::string minBet = "MIN BET: " + RoyalJackpotBonusTools::getValueAsShortString(
+                                                     RoyalJackpotBonusTools::getMinimumTotalBetForTier(row.tier));
         if (LabelBMFont* label = royalLabel(minBet)) {
             label->setScale(0.4f);
             label->setAnchorPoint(Vec2(0.5f, 1.f));
@@ -657,12 +658,14 @@ Sprite* BonusSelectLayer::buildRoyalJackpotBox(Node* parent, int depth, bool inP
     if (ready) {
         // Without the art the box keeps a size a finger can find.
         Size area = box->getContentSize();
-        if (area.width <= 0.f || area.height <= 0.f) area = Size(0.4f * m_sizeWindow.width, 0.25f * m_sizeWindow.height);
+        if (area.width <= 0.f || area.height <= 0.f)
+            area = Size(0.4f * m_sizeWindow.width, 0.25f * m_sizeWindow.height);
         m_pRoyalChestItem = MenuItem::create(this, menu_selector(BonusSelectLayer::onRoyalJackpotBonusSelected));
         if (m_pRoyalChestItem) {
             m_pRoyalChestItem->setTag(kRoyalChestTag);
             m_pRoyalChestItem->setContentSize(Size(area.width, 1.2f * area.height));
-            m_pRoyalChestItem->setPosition(Vec2(0.5f * box->getContentSize().width, 0.5f * box->getContentSize().height));
+            m_pRoyalChestItem->setPosition(
+                Vec2(0.5f * box->getContentSize().width, 0.5f * box->getContentSize().height));
             if (Menu* menu = Menu::create(m_pRoyalChestItem, nullptr)) {
                 menu->setPosition(Vec2::ZERO);
                 menu->setTouchPriority(kTouchPriority);
@@ -698,11 +701,11 @@ void BonusSelectLayer::showRoyalJackpotBonusInfoPopup() {
     Sprite* text = spriteOrEmpty(royalImage("royal_jackpot_bonus_info_screen_text"));
     text->setPosition(Vec2(0.5f * m_sizeWindow.width, 0.5f * m_sizeWindow.height));
     dark->addChild(text, 17);
-    m_pRoyalInfoButton = PictureButton::create(
-        royalImage("royal_jackpot_bonus_info_screen_got_it_button_static"),
-        royalImage("royal_jackpot_bonus_info_screen_got_it_button_pressed"), this,
-        menu_selector(BonusSelectLayer::removeRoyalJackpotBonusInfoPopup),
-        Size(0.2f * m_sizeWindow.width, 0.1f * m_sizeWindow.height), "BonusSelectLayer");
+    m_pRoyalInfoButton =
+        PictureButton::create(royalImage("royal_jackpot_bonus_info_screen_got_it_button_static"),
+                              royalImage("royal_jackpot_bonus_info_screen_got_it_button_pressed"), this,
+                              menu_selector(BonusSelectLayer::removeRoyalJackpotBonusInfoPopup),
+                              Size(0.2f * m_sizeWindow.width, 0.1f * m_sizeWindow.height), "BonusSelectLayer");
     if (m_pRoyalInfoButton) {
         m_pRoyalInfoButton->setTag(kRoyalInfoButtonTag);
         m_pRoyalInfoButton->setPosition(Vec2(0.5f * m_sizeWindow.width, 0.56f * m_sizeWindow.height));

@@ -27,6 +27,7 @@ void ChristmasBaseStage::dispChristmasBonusLayer() {
     if (m_pBonusChooser) m_pBonusChooser->removeFromParentAndCleanup(true);
     m_pBonusChooser = nullptr;
     m_nBonusKind = kChristmasBonusKind;
-    SmartLogger::log("ChristmasBaseStage::dispChristmasBonusLayer - no Christmas bonus screen yet: the bonus ends unscored");
+    SmartLogger::log(
+        "ChristmasBaseStage::dispChristmasBonusLayer - no Christmas bonus screen yet: the bonus ends unscored");
     removeBonusLayer(0.0);
 }

@@ -12,10 +12,12 @@
 #include "base/Director.h"
 #include "base/Ref.h"
 #include "bonus/Bonus.h"
-#include "bonus/BonusFactory.h"
 #include "bonus/BonusBallLayer.h"
+#include "bonus/BonusFactory.h"
+#include "bonus/BonusGameLayer.h"
 #include "bonus/BonusVaultLayer.h"
 #include "bonus/BonusWheelLayer.h"
+#include "bonus/BonusWinLayer.h"
 #include "bonus/Bubbles.h"
 #include "bonus/BubblesCannon.h"
 #include "bonus/CatchTheDwarfBonus.h"
@@ -41,18 +43,15 @@
 #include "bonus/TrickOrTreatTrampoline.h"
 #include "bonus/VelloraBlocksBonus.h"
 #include "bonus/WishingWell.h"
-#include "bonus/BonusGameLayer.h"
-#include "bonus/BonusWinLayer.h"
 #include "data/Values.h"
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"
-#include "data/Values.h"
 #include "nodes/Scene.h"
 #include "platform/FileUtils.h"
+#include "stage/BaseStage.h"
 #include "store/PromotionsManager.h"
 #include "support/EngineTest.h"
 #include "support/GameTest.h"
-#include "stage/BaseStage.h"
 #include "tools/RandomSource.h"
 
 namespace {
@@ -237,9 +236,9 @@ TEST_F(BonusFactoryTest, TheScoreIsClampedAndAnUncappedOneMustBeAnAmount) {
         double handed;
     };
     const double inf = std::numeric_limits<double>::infinity();
-    const Case cases[] = {{9000, false, 8000}, {inf, false, 8000}, {-5, false, 0},        {std::nan(""), false, 0},
+    const Case cases[] = {{9000, false, 8000}, {inf, false, 8000},    {-5, false, 0},     {std::nan(""), false, 0},
                           {8000, false, 8000}, {8000.5, false, 8000}, {1e9, false, 8000}, {1e9, true, 1e9},
-                          {9000, true, 9000},  {inf, true, 0},     {-inf, true, 0},       {std::nan(""), true, 0}};
+                          {9000, true, 9000},  {inf, true, 0},        {-inf, true, 0},    {std::nan(""), true, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.score << (c.uncapped ? " uncapped" : ""));
         Bonus* game = open(24);

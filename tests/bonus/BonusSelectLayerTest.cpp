@@ -29,9 +29,16 @@
 
 namespace {
 
-const char* const kAllPackages[] = {"bonus_tnt",         "hilogame",          "mega_ball",           "sack_hunt_bonus",
-                                    "bonus_catch_the_dwarf", "bonus_vellora_blocks", "bubbles_cannon_bonus",
-                                    "diving_underwater", "home_world_portal", "wishing_well"};
+const char* const kAllPackages[] = {"bonus_tnt",
+                                    "hilogame",
+                                    "mega_ball",
+                                    "sack_hunt_bonus",
+                                    "bonus_catch_the_dwarf",
+                                    "bonus_vellora_blocks",
+                                    "bubbles_cannon_bonus",
+                                    "diving_underwater",
+                                    "home_world_portal",
+                                    "wishing_well"};
 
 // A feature package on the device: its folder where the game looks for it.
 void putPackage(const std::string& feature) {
@@ -126,8 +133,9 @@ TEST_F(BonusSelectLayerTest, TheCycleNeverRepeatsAnIconAndStopHandsOnAFreshOne) 
 
 TEST_F(BonusSelectLayerTest, TheThemedChestHandsOnTheMachinesKind) {
     const std::string lounge = firstTag([](const std::string& t) { return AppSettings::isVipLoungeTheme(t); });
-    const std::string vip =
-        firstTag([](const std::string& t) { return t != "kitties" && AppSettings::isVipTheme(t) && !AppSettings::isVipLoungeTheme(t); });
+    const std::string vip = firstTag([](const std::string& t) {
+        return t != "kitties" && AppSettings::isVipTheme(t) && !AppSettings::isVipLoungeTheme(t);
+    });
     ASSERT_FALSE(lounge.empty());
     ASSERT_FALSE(vip.empty());
     struct Case {
@@ -137,9 +145,11 @@ TEST_F(BonusSelectLayerTest, TheThemedChestHandsOnTheMachinesKind) {
         std::string chest;
     };
     const Case cases[] = {
-        {lounge, "vip_lounge", 8, "VipBonusBox"},     {vip, vip, 7, "VipBonusBox"},
+        {lounge, "vip_lounge", 8, "VipBonusBox"},
+        {vip, vip, 7, "VipBonusBox"},
         {"kronos_mystery", "kronos_mystery", 23, ""},
-        {"candy", "candy", 15, "CandyBonusBox"},      {"bluestreef", "bluestreef", 15, "MatchBluestReefBonusBox"},
+        {"candy", "candy", 15, "CandyBonusBox"},
+        {"bluestreef", "bluestreef", 15, "MatchBluestReefBonusBox"},
         {"christmas", "christmas", 29, "ChristmasBonusBox"},
     };
     for (const Case& c : cases) {
@@ -213,7 +223,9 @@ protected:
         return box ? dynamic_cast<qx::Sprite*>(box->getChildByTag(BonusSelectLayer::kRoyalRowTag + tier)) : nullptr;
     }
     static std::string minBetText(qx::Node* rowSprite) {
-        auto* label = rowSprite ? dynamic_cast<qx::LabelBMFont*>(rowSprite->getChildByTag(BonusSelectLayer::kRoyalMinBetTag)) : nullptr;
+        auto* label = rowSprite
+                          ? dynamic_cast<qx::LabelBMFont*>(rowSprite->getChildByTag(BonusSelectLayer::kRoyalMinBetTag))
+                          : nullptr;
         return label ? label->getString() : "";
     }
     Receiver receiver;
@@ -236,7 +248,8 @@ TEST_F(RoyalBoxTest, AtTheMiniMinimumTheBoxOpensAndHandsOn24) {
         qx::Sprite* rowSprite = row(box, tier);
         ASSERT_NE(rowSprite, nullptr);
         const bool full = mini >= RoyalJackpotBonusTools::getMinimumBetForTier(tier);
-        EXPECT_EQ(full, tier == RoyalJackpotBonusTools::kMini || RoyalJackpotBonusTools::getMinimumBetForTier(tier) == mini);
+        EXPECT_EQ(full,
+                  tier == RoyalJackpotBonusTools::kMini || RoyalJackpotBonusTools::getMinimumBetForTier(tier) == mini);
         EXPECT_EQ(minBetText(rowSprite).empty(), full);
         if (!full) {
             EXPECT_EQ(minBetText(rowSprite),
@@ -317,8 +330,8 @@ TEST_F(RoyalBoxTest, TheInfoPopupComesOnceWithAClosedEmptyBox) {
 }
 
 TEST_F(BonusSelectLayerTest, TheWinPopupLooks) {
-    const std::string diamonds =
-        firstTag([](const std::string& t) { return AppSettings::getCurrencyBetForTheme(t) == CURRENCY_BLACK_DIAMONDS; });
+    const std::string diamonds = firstTag(
+        [](const std::string& t) { return AppSettings::getCurrencyBetForTheme(t) == CURRENCY_BLACK_DIAMONDS; });
     ASSERT_FALSE(diamonds.empty());
     struct Case {
         std::string theme;
