@@ -318,8 +318,13 @@ TEST_F(RoyalBoxTest, TheInfoPopupComesOnceWithAClosedEmptyBox) {
     EXPECT_TRUE(!footnote || footnote->getString().empty());
     EXPECT_NE(first->getRoyalChestItem(), nullptr) << "the box on the screen is ready all the same";
     ASSERT_NE(first->getRoyalInfoPopupButton(), nullptr);
-    first->removeRoyalJackpotBonusInfoPopup();
-    EXPECT_EQ(first->getRoyalInfoPopup(), nullptr);
+    auto worldOf = [](qx::Node* node) { return node->getParent()->convertToWorldSpace(node->getPosition()); };
+    tap(worldOf(first->getQuickChestItem()));
+    EXPECT_FALSE(first->isSelected()) << "the popup holds the chests beneath it";
+    tap(worldOf(first->getRoyalInfoPopupButton()));
+    EXPECT_EQ(first->getRoyalInfoPopup(), nullptr) << "got it closes the popup";
+    tap(worldOf(first->getQuickChestItem()));
+    EXPECT_TRUE(first->isSelected());
     first->removeFromParentAndCleanup(true);
     BonusSelectLayer* second = makeChooser();
     ASSERT_NE(second, nullptr);
