@@ -198,8 +198,13 @@ TEST_F(BonusSelectLayerTest, TheChristmasMachineEndsItsOwnBonusUnscored) {
     advanceSeconds(BonusSelectLayer::kHandOffDelay + 0.1);
     EXPECT_TRUE(logged("ChristmasBaseStage::dispChristmasBonusLayer"));
     EXPECT_EQ(stage->getBonusChooser(), nullptr);
-    ASSERT_NE(stage->getBonusWinLayer(), nullptr) << "the bonus ends through its win popup";
-    stage->removeBonusWinLayer();
+    auto* popup = dynamic_cast<BonusWinLayer*>(stage->getBonusWinLayer());
+    ASSERT_NE(popup, nullptr) << "the bonus ends through its win popup";
+    ASSERT_NE(popup->getOkItem(), nullptr);
+    // OK without a responder goes to the machine the popup stands on, which removes it.
+    advanceSeconds(0.5);
+    tap(popup->getOkItem()->getParent()->convertToWorldSpace(popup->getOkItem()->getPosition()));
+    EXPECT_EQ(stage->getBonusWinLayer(), nullptr);
     EXPECT_FALSE(stage->isBonusDisplayed()) << "the machine plays on";
     EXPECT_DOUBLE_EQ(g_rMyBalance, balance);
 }
