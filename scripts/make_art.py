@@ -78,6 +78,10 @@ RULES = [
     (r"shadow_easter_egg", "egg_shadow"),
     (r"easter_egg_indicator", "ring"),
     (r"easter_egg_\d+", "egg"),
+    # The bubbles game's bubbles: clear rings, the icons of specials drawn over them.
+    (r"^bubble(big|medium)?-\d$", "ring"),
+    # The money count's panel and boxes carry the counts the game writes into them.
+    (r"^priorcounts(bg|-numbers-bg)$", "panel"),
     (r"shine|_trace_", "shine"),
     (r"glow", "glow"),
     (r"^jello_anim_\d+_|^drop_reel_sweet$", "glow"),

@@ -44,6 +44,11 @@ FONTS = [
     ("Others/SelectThemeScreen/rewarded_video_ads_popup_font_lovelo_white", 40, WHITE),
     ("font_bodega_purple", 72, (190, 110, 255)),
     ("ghost_font", 48, (200, 255, 220)),
+    ("combo-font-informal", 64, (255, 236, 120)),
+    ("combo-font-informal-winAmount", 72, (255, 214, 80)),
+    ("Others/MoneyCount/digital_digits", 56, (255, 60, 40)),
+    ("Others/MoneyCount/digital_digits_fill", 56, (90, 30, 25)),
+    ("Others/MoneyCount/digital_digits_side_grey", 40, (200, 200, 200)),
 ]
 # Fonts of the downloadable feature packages, written into the package's folder under data/ (the test server
 # serves that folder as the package): (folder, name, size of the -hd variant, fill colour).
@@ -56,6 +61,7 @@ FEATURE_FONTS = [
      (255, 214, 80)),
     ("Images/Big/Stage/Casino_match", "cascade_count_bar_number_font_casino_match", 48, (255, 214, 80)),
     ("Images/Big/Stage/Phoenix_synergy", "font_normal_phoenix_synergy", 40, WHITE),
+    ("Images/Big/Stage/Phoenix_synergy", "font_bonus_phoenix_synergy", 64, (255, 214, 80)),
     ("Images/Big/Stage/Scrabble", "WordMatchFont_scrabble", 72, (255, 214, 80)),
     ("Images/Big/Stage/Winner", "lovelo_side_bet_winner", 48, (255, 214, 80)),
     ("Images/Big/Stage/Winner", "lovelo_side_bet_small_winner", 28, WHITE),

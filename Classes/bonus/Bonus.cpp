@@ -56,6 +56,16 @@ void Bonus::onEnter() {
     if (m_bSharedPlay && !m_bSharedPlayStarted && !m_bClosed) startSharedPlay();
 }
 
+void Bonus::onExit() {
+    // A game taken off the screen without closing (one that ends its own way, or a screen torn down under
+    // it) would otherwise hold the promotion popups back for the rest of the session.
+    if (!m_bClosed) {
+        SmartLogger::log("Bonus::onExit - left unclosed, promotions shown again");
+        PromotionsManager::getPromotionsManager()->enableDisplay();
+    }
+    ModalLayer::onExit();
+}
+
 void Bonus::registerResponder(Ref* target, SEL_CallFuncO selector) {
     // The target is held while it is registered: it is called when the game ends, whenever that is.
     if (target) target->retain();
@@ -83,6 +93,8 @@ void Bonus::onClose(double win, bool uncapped) {
     }
     if (!hasResponder()) {
         SmartLogger::log("bonus opened without registering a close method at the opening node");
+        // Nobody will remove it, and left on screen it would swallow every touch of the machine below.
+        removeFromParentAndCleanup(true);
         return;
     }
     // The responder usually removes (and so frees) this game; its target stays alive for the call.

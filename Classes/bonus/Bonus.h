@@ -1,11 +1,14 @@
 #pragma once
 // The base of every bonus game the machine opens: a full-screen popup that runs its game and reports its
 // win once, when it closes, to the responder its opener registered (held, one reference, while it is
-// registered): the selector receives the win as an autoreleased qx::Double. While a bonus is open the promotion popups are off; closing switches them on.
+// registered): the selector receives the win as an autoreleased qx::Double. While a bonus is open the promotion popups
+// are off; closing switches them on.
 //
 // onClose clamps the win to 0..8000 (kMaxWin) unless the game closes uncapped; a game closed without a
-// responder logs it and reports nothing. A game reports at most once: later closes are ignored. The game
-// never removes itself: the responder does when it receives the win.
+// responder logs it, reports nothing and removes itself (nobody else would, and it swallows every touch).
+// A game reports at most once: later closes are ignored. Otherwise the game never removes itself: the
+// responder does when it receives the win. A game that leaves the scene without closing switches the
+// promotion popups back on.
 //
 // The shared play. A game whose own rules are not in yet plays the shared form once it is on screen: it
 // shows itself with a "TAP TO COLLECT" prompt and a score drawn through the game's RandomSource
@@ -34,6 +37,7 @@ public:
 
     bool init() override;
     void onEnter() override;
+    void onExit() override;
     ~Bonus() override;
 
     virtual void registerResponder(qx::Ref* target, qx::SEL_CallFuncO selector);

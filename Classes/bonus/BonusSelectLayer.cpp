@@ -1,5 +1,6 @@
 #include "bonus/BonusSelectLayer.h"
 
+#include <cstdio>
 #include <new>
 
 #include "actions/ActionsColor.h"
@@ -7,19 +8,26 @@
 #include "actions/ActionsInstant.h"
 #include "actions/ActionsInterval.h"
 #include "base/Director.h"
+#include "bonus/RoyalJackpotBonusTools.h"
 #include "data/AppSettings.h"
+#include "data/ResourceManager.h"
 #include "data/Values.h"
+#include "events/ChristmasBaseStage.h"
+#include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "net/ContentManager.h"
 #include "net/FeatureDownloadManager.h"
 #include "net/SmartLogger.h"
+#include "nodes/LayerColor.h"
 #include "nodes/RGBAProtocol.h"
 #include "particles/ParticleSystemQuad.h"
+#include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "tools/PictureButton.h"
 #include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
+#include "tools/TZFuncHelper.h"
 #include "tools/Tools.h"
 
 using namespace qx;
@@ -29,8 +37,9 @@ namespace {
 const char* const kFolder = "Others/BonusSelectBoxes/";
 const char* const kVipFolder = "Others/VipBonusSelectBoxes/";
 const char* const kOpenChestSound = "Sound/AllSound/bonus_select_open_chest.mp3";
-// The chest row's lift without the royal chest.
+// The chest row's lift without the royal chest, and with it (the row moves up to make room below).
 constexpr float kHeightFactor = 0.08f;
+constexpr float kRoyalHeightFactor = 0.14f;
 
 std::string image(const std::string& name) {
     return Tools::imageNameForName(kFolder + name);
@@ -187,8 +196,16 @@ std::string BonusSelectLayer::themedChestImage(const std::string& prefix) const 
 }
 
 void BonusSelectLayer::initLoad() {
+    m_bRoyalChestPresent = false;
+    m_bRoyalBetQualifies = false;
     m_sizeWindow = Director::getInstance()->getWinSize();
-    initViewWithHeightFactor(kHeightFactor);
+    m_bRoyalChestPresent =
+        RoyalJackpotBonusTools::isRoyalJackpotBonusRelevantToTheme(g_sCurrentTheme) && isPackageReady(kRoyalFeature);
+    m_fHeightFactor = m_bRoyalChestPresent ? kRoyalHeightFactor : kHeightFactor;
+    initViewWithHeightFactor(m_fHeightFactor);
+    if (!m_bRoyalChestPresent) return;
+    addRoyalJackpotBonus(false);
+    if (!AppSettings::getDidUserSawRoyalJackpotBonusInfoPopup()) showRoyalJackpotBonusInfoPopup();
 }
 
 void BonusSelectLayer::addDownloadedBonuses() {
@@ -235,12 +252,17 @@ void BonusSelectLayer::initViewWithHeightFactor(float factor) {
         SmartLogger::log("BonusSelectLayer::initViewWithHeightFactor - the chests could not be made");
         return;
     }
+    m_pQuickChestItem->setTag(kQuickChestTag);
+    m_pClassicChestItem->setTag(kClassicChestTag);
     m_pChestMenu->addChild(m_pQuickChestItem);
     m_pChestMenu->addChild(m_pClassicChestItem);
     if (m_bHasThemedChest) {
         m_pThemedChestItem = MenuItem::create(this, menu_selector(BonusSelectLayer::onThemedBonusSelected));
         m_pThemedChest = spriteOrEmpty(themedChestImage("Closed"));
-        if (m_pThemedChestItem) m_pChestMenu->addChild(m_pThemedChestItem);
+        if (m_pThemedChestItem) {
+            m_pThemedChestItem->setTag(kThemedChestTag);
+            m_pChestMenu->addChild(m_pThemedChestItem);
+        }
     }
     m_pChestMenu->setPosition(Vec2::ZERO);
     m_pChestMenu->setTouchPriority(kTouchPriority);
@@ -269,7 +291,8 @@ void BonusSelectLayer::initViewWithHeightFactor(float factor) {
         addChild(each.sprite, 0);
     }
 
-    const float captionY = rowY + m_pQuickChestItem->getContentSize().height * -1.1f;
+    // With the royal box below the row the captions go above the chests.
+    const float captionY = rowY + m_pQuickChestItem->getContentSize().height * (m_bRoyalChestPresent ? 0.8f : -1.1f);
     m_pQuickText = spriteOrEmpty(image("QuickBonusText"));
     m_pQuickText->setPosition(Vec2(m_pQuickChestItem->getPositionX(), captionY));
     addChild(m_pQuickText, 3);
@@ -304,6 +327,7 @@ void BonusSelectLayer::onQuickBonusSelected(Ref*) {
     playEffect(kOpenChestSound);
     fadeOutChest(m_pClassicChestItem, m_pClassicChest, m_pClassicText);
     fadeOutChest(m_pThemedChestItem, m_pThemedChest, m_pThemedText);
+    fadeOutRoyalJackpotBonusBox();
     if (m_pQuickChestItem) addParticles(this, "BonusSelectHaze", m_pQuickChestItem->getPosition());
     addStopButtonForChest(m_pQuickChestItem);
     doQuickBonus();
@@ -317,6 +341,7 @@ void BonusSelectLayer::onClassicBonusSelected(Ref*) {
     playEffect(kOpenChestSound);
     fadeOutChest(m_pQuickChestItem, m_pQuickChest, m_pQuickText);
     fadeOutChest(m_pThemedChestItem, m_pThemedChest, m_pThemedText);
+    fadeOutRoyalJackpotBonusBox();
     if (m_pClassicChestItem) addParticles(this, "BonusSelectHaze", m_pClassicChestItem->getPosition());
     addStopButtonForChest(m_pClassicChestItem);
     doClassicBonus();
@@ -330,6 +355,7 @@ void BonusSelectLayer::onThemedBonusSelected(Ref*) {
     playEffect(kOpenChestSound);
     fadeOutChest(m_pQuickChestItem, m_pQuickChest, m_pQuickText);
     fadeOutChest(m_pClassicChestItem, m_pClassicChest, m_pClassicText);
+    fadeOutRoyalJackpotBonusBox();
     doThemedBonus();
 }
 
@@ -359,14 +385,14 @@ void BonusSelectLayer::doThemedBonus() {
 void BonusSelectLayer::doQuickBonus() {
     playEffect("Sound/AllSound/bonus_select_switch_bonus.mp3");
     showPicture(m_pQuickChest, image("OpenQuickBonusBox"));
-    runAction(Sequence::create(DelayTime::create(kCycleStep), CallFunc::create([this] { quickBonusBlock(); }),
-                               nullptr));
+    runAction(
+        Sequence::create(DelayTime::create(kCycleStep), TZFuncHelper::create([this] { quickBonusBlock(); }), nullptr));
 }
 
 void BonusSelectLayer::doClassicBonus() {
     playEffect("Sound/AllSound/bonus_select_switch_bonus.mp3");
     showPicture(m_pClassicChest, image("OpenBonusBox"));
-    runAction(Sequence::create(DelayTime::create(kCycleStep), CallFunc::create([this] { classicBonusBlock(); }),
+    runAction(Sequence::create(DelayTime::create(kCycleStep), TZFuncHelper::create([this] { classicBonusBlock(); }),
                                nullptr));
 }
 
@@ -434,7 +460,10 @@ void BonusSelectLayer::addStopButtonForChest(MenuItem* chest) {
         image("StopBonus-static"), image("StopBonus-pressed"), this, menu_selector(BonusSelectLayer::stopSelection),
         Size(0.2f * m_sizeWindow.width, 0.12f * m_sizeWindow.height), "BonusSelectLayer");
     if (!stop) return;
-    stop->setPosition(Vec2(chest->getPositionX(), chest->getPositionY() - 1.75f * chest->getContentSize().height));
+    const float lift = m_bRoyalChestPresent ? 0.07f * m_sizeWindow.height : 0.f;
+    stop->setPosition(
+        Vec2(chest->getPositionX(), chest->getPositionY() - 1.75f * chest->getContentSize().height + lift));
+    stop->setTag(kStopButtonTag);
     m_pChestMenu->addChild(stop);
     if (auto* visible = dynamic_cast<RGBAProtocol*>(stop)) {
         visible->setOpacity(0);
@@ -449,7 +478,7 @@ void BonusSelectLayer::showInstructionSparkOnStopButton() {
         m_bSparkleShown = true;
         addParticles(this, "InstructionEffect", m_pStopButton->getPosition());
     }
-    runAction(Sequence::create(DelayTime::create(2.0f), CallFunc::create([this] {
+    runAction(Sequence::create(DelayTime::create(2.0f), TZFuncHelper::create([this] {
                                    if (!m_bStopped) showInstructionSparkOnStopButton();
                                }),
                                nullptr));
@@ -469,26 +498,253 @@ void BonusSelectLayer::goBonus() {
     m_bPicked = true;
     if (SoundHelper* sound = getSharedSoundHelper()) sound->fadeOutMusic(this);
     playEffect("Sound/selectBoxesSound.mp3");
-    runAction(Sequence::create(DelayTime::create(kHandOffDelay), CallFunc::create([this] { enterBonus(); }),
-                               nullptr));
+    runAction(
+        Sequence::create(DelayTime::create(kHandOffDelay), TZFuncHelper::create([this] { enterBonus(); }), nullptr));
 }
 
 void BonusSelectLayer::enterBonus() {
     // The receiver removes (and may free) this screen while it takes the kind.
     RefPtr<BonusSelectLayer> keep(this);
     const int kind = m_nBonusNumber;
+    if (m_bHasThemedChest && m_sThemedTag == "christmas" && kind == ChristmasBaseStage::kChristmasBonusKind) {
+        if (auto* christmas = dynamic_cast<ChristmasBaseStage*>(getParent())) {
+            christmas->dispChristmasBonusLayer();
+        } else {
+            SmartLogger::log("BonusSelectLayer::enterBonus - the Christmas bonus off its machine: dropped");
+        }
+        return;
+    }
     if (m_pResponderTarget && m_pfnResponderSelector) {
         (m_pResponderTarget->*m_pfnResponderSelector)(Integer::create(kind));
         return;
     }
-    // The Christmas machine's own bonus screen takes 29 on that machine's screen; the plain machine screen
-    // takes every kind (one it has no game for ends as a bonus that scored nothing).
+    // The machine screen takes every kind (one it has no game for ends as a bonus that scored nothing).
     BaseStage* stage = dynamic_cast<BaseStage*>(getParent());
     if (!stage) {
         SmartLogger::log("BonusSelectLayer::enterBonus - not on a machine, pick %d dropped", kind);
         return;
     }
     stage->removeBonusBoxedLayer(kind);
+}
+
+// ---- the royal jackpot box ----
+
+namespace {
+
+std::string royalImage(const std::string& name) {
+    return Tools::imageNameByFeatureTag(name, BonusSelectLayer::kRoyalFeature);
+}
+
+const std::string& royalFont() {
+    static const std::string kFont = Tools::fontNameForName(std::string("Others/CoinStoreScreen/") +
+                                                            "vip-coin-store-numbers-font-bm-white_vip_lounge");
+    return kFont;
+}
+
+LabelBMFont* royalLabel(const std::string& text) {
+    LabelBMFont* label = LabelBMFont::create(text, royalFont());
+    if (!label) label = LabelBMFont::create(text, Tools::fontNameForName("LobbyFont"));
+    if (label && label->getTexture()) label->getTexture()->setAntiAliasTexParameters();
+    return label;
+}
+
+// A tier's row on the box, in the order the box is built (grand first, mini last).
+struct RoyalRow {
+    int tier;
+    const char* format;
+    Vec2 at;
+    int depth;
+    Size amountBox;
+    Vec2 amountAt;
+    Vec2 minBetAt;
+    int minBetDepth;
+};
+
+const RoyalRow kRoyalRows[] = {
+    {RoyalJackpotBonusTools::kGrand, "royal_jackpot_bonus_box_grand_%s", Vec2(0.705f, 0.265f), 2, Size(0.7f, 0.36f),
+     Vec2(0.59f, 0.43f), Vec2(0.55f, 0.22f), 3},
+    {RoyalJackpotBonusTools::kMega, "royal_jackpot_bonus_box_mega_%s", Vec2(0.305f, 0.265f), 4, Size(0.7f, 0.36f),
+     Vec2(0.582f, 0.43f), Vec2(0.55f, 0.22f), 5},
+    {RoyalJackpotBonusTools::kMinor, "royal_jackpot_bonus_box_minor_%s", Vec2(0.8f, 0.6f), 6, Size(0.7f, 0.38f),
+     Vec2(0.59f, 0.48f), Vec2(0.75f, 0.23f), 7},
+    {RoyalJackpotBonusTools::kMini, "royal_jackpot_bonus_box_mini_%s", Vec2(0.2f, 0.6f), 8, Size(0.7f, 0.38f),
+     Vec2(0.606f, 0.47f), Vec2(0.45f, 0.23f), 9},
+};
+
+Vec2 share(const Node* node, const Vec2& at) {
+    const Size size = node->getContentSize();
+    return Vec2(at.x * size.width, at.y * size.height);
+}
+
+}  // namespace
+
+void BonusSelectLayer::addRoyalJackpotBonus(bool inPopup) {
+    const double lineBet = RoyalJackpotBonusTools::getCurrentBet();
+    m_bRoyalBetQualifies = lineBet >= RoyalJackpotBonusTools::getMiniPrizeMinimumBetForRoyalJackpotBonus();
+    if (inPopup) {
+        if (m_pRoyalInfoLayer) buildRoyalJackpotBox(m_pRoyalInfoLayer, 20, true);
+        return;
+    }
+    m_pRoyalBox = buildRoyalJackpotBox(this, 0, false);
+}
+
+Sprite* BonusSelectLayer::buildRoyalJackpotBox(Node* parent, int depth, bool inPopup) {
+    const double lineBet = RoyalJackpotBonusTools::getCurrentBet();
+    ResourceManager* resources = ResourceManager::sharedResourceManager();
+    Sprite* box = spriteOrEmpty(royalImage("royal_jackpot_bonus_box"));
+    const float backgroundHeight = m_pBackground ? m_pBackground->getContentSize().height : m_sizeWindow.height;
+    box->setPosition(
+        Vec2(0.5f * m_sizeWindow.width, 0.21f * (backgroundHeight > 0.f ? backgroundHeight : m_sizeWindow.height)));
+    box->setTag(kRoyalBoxTag);
+    parent->addChild(box, depth);
+
+    for (const RoyalRow& row : kRoyalRows) {
+        const bool full = !inPopup && lineBet >= RoyalJackpotBonusTools::getMinimumBetForTier(row.tier);
+        char name[64];
+        std::snprintf(name, sizeof name, row.format, full ? "full" : "empty");
+        Sprite* rowSprite = spriteOrEmpty(royalImage(name));
+        rowSprite->setPosition(share(box, row.at));
+        rowSprite->setTag(kRoyalRowTag + row.tier);
+        box->addChild(rowSprite, row.depth);
+        const Size rowSize = rowSprite->getContentSize();
+        if (LabelBMFont* amount = royalLabel(
+                resources->returnDoubleThousandCommaStringNoPoint(RoyalJackpotBonusTools::getPrizeForTier(row.tier)))) {
+            if (rowSize.width > 0.f && rowSize.height > 0.f) {
+                amount->setScale(Tools::getLabelScaleByContainerMaxWidth(
+                    row.amountBox.width * rowSize.width, row.amountBox.height * rowSize.height, amount, false));
+            }
+            amount->setPosition(share(rowSprite, row.amountAt));
+            amount->setColor(full ? Color3B(255, 255, 255) : Color3B(166, 166, 166));
+            amount->setTag(kRoyalAmountTag);
+            rowSprite->addChild(amount, row.depth);
+        }
+        if (full) continue;
+        const std::string minBet = "MIN BET: " + RoyalJackpotBonusTools::getValueAsShortString(
+                                                     RoyalJackpotBonusTools::getMinimumTotalBetForTier(row.tier));
+        if (LabelBMFont* label = royalLabel(minBet)) {
+            label->setScale(0.4f);
+            label->setAnchorPoint(Vec2(0.5f, 1.f));
+            label->setColor(Color3B(255, 255, 255));
+            label->setPosition(share(rowSprite, row.minBetAt));
+            label->setTag(kRoyalMinBetTag);
+            rowSprite->addChild(label, row.minBetDepth);
+        }
+    }
+
+    Sprite* lid = spriteOrEmpty(royalImage("royal_jackpot_bonus_box_lid"));
+    lid->setPosition(share(box, Vec2(0.5f, 0.82f)));
+    lid->setTag(kRoyalLidTag);
+    box->addChild(lid, 10);
+    Sprite* title = spriteOrEmpty(royalImage("royal_jackpot_bonus_box_title"));
+    title->setPosition(share(lid, Vec2(0.5f, 0.774f)));
+    lid->addChild(title, 13);
+
+    const bool ready = !inPopup && m_bRoyalBetQualifies;
+    std::string footnote;
+    if (ready) {
+        Sprite* shine = spriteOrEmpty(royalImage("royal_jackpot_bonus_box_lid_shine"));
+        shine->setPosition(share(box, Vec2(0.505f, 0.79f)));
+        shine->setTag(kRoyalShineTag);
+        box->addChild(shine, 11);
+        lid->setPositionY(1.04f * lid->getPositionY());
+    } else {
+        Sprite* lock = spriteOrEmpty(royalImage("royal_jackpot_bonus_box_lock"));
+        lock->setPosition(share(lid, Vec2(0.49f, 0.13f)));
+        lock->setTag(kRoyalLockTag);
+        lid->addChild(lock, 12);
+        if (!inPopup) footnote = kRoyalFootnote;
+    }
+
+    if (ready) {
+        // Without the art the box keeps a size a finger can find.
+        Size area = box->getContentSize();
+        if (area.width <= 0.f || area.height <= 0.f)
+            area = Size(0.4f * m_sizeWindow.width, 0.25f * m_sizeWindow.height);
+        m_pRoyalChestItem = MenuItem::create(this, menu_selector(BonusSelectLayer::onRoyalJackpotBonusSelected));
+        if (m_pRoyalChestItem) {
+            m_pRoyalChestItem->setTag(kRoyalChestTag);
+            m_pRoyalChestItem->setContentSize(Size(area.width, 1.2f * area.height));
+            m_pRoyalChestItem->setPosition(
+                Vec2(0.5f * box->getContentSize().width, 0.5f * box->getContentSize().height));
+            if (Menu* menu = Menu::create(m_pRoyalChestItem, nullptr)) {
+                menu->setPosition(Vec2::ZERO);
+                menu->setTouchPriority(kTouchPriority);
+                box->addChild(menu, 0);
+            }
+        }
+    }
+
+    if (LabelBMFont* note = LabelBMFont::create(footnote, Tools::fontNameForName("LobbyFont"))) {
+        note->setScale(0.75f);
+        note->setAnchorPoint(Vec2(0.5f, 1.f));
+        note->setPosition(Vec2(0.5f * box->getContentSize().width, 0.f));
+        note->setColor(Color3B(255, 255, 0));
+        if (note->getTexture()) note->getTexture()->setAntiAliasTexParameters();
+        note->setTag(kRoyalFootnoteTag);
+        box->addChild(note, 1);
+    }
+    return box;
+}
+
+void BonusSelectLayer::showRoyalJackpotBonusInfoPopup() {
+    // Marked first: the popup comes at most once per player, even if this screen goes before it is read.
+    AppSettings::setDidUserSawRoyalJackpotBonusInfoPopup(true);
+    if (m_pRoyalInfoPopup) return;
+    ModalLayer* popup = ModalLayer::create();
+    if (!popup) return;
+    addChild(popup, 16);
+    m_pRoyalInfoPopup = popup;
+    LayerColor* dark = LayerColor::create(Color4B(0, 0, 0, 210), m_sizeWindow.width, m_sizeWindow.height);
+    if (!dark) return;
+    popup->addChild(dark, 17);
+    m_pRoyalInfoLayer = dark;
+    Sprite* text = spriteOrEmpty(royalImage("royal_jackpot_bonus_info_screen_text"));
+    text->setPosition(Vec2(0.5f * m_sizeWindow.width, 0.5f * m_sizeWindow.height));
+    dark->addChild(text, 17);
+    m_pRoyalInfoButton =
+        PictureButton::create(royalImage("royal_jackpot_bonus_info_screen_got_it_button_static"),
+                              royalImage("royal_jackpot_bonus_info_screen_got_it_button_pressed"), this,
+                              menu_selector(BonusSelectLayer::removeRoyalJackpotBonusInfoPopup),
+                              Size(0.2f * m_sizeWindow.width, 0.1f * m_sizeWindow.height), "BonusSelectLayer");
+    if (m_pRoyalInfoButton) {
+        m_pRoyalInfoButton->setTag(kRoyalInfoButtonTag);
+        m_pRoyalInfoButton->setPosition(Vec2(0.5f * m_sizeWindow.width, 0.56f * m_sizeWindow.height));
+        if (Menu* menu = Menu::create(m_pRoyalInfoButton, nullptr)) {
+            menu->setPosition(Vec2::ZERO);
+            menu->setTouchPriority(kTouchPriority);
+            dark->addChild(menu, 19);
+        }
+    }
+    addRoyalJackpotBonus(true);
+}
+
+void BonusSelectLayer::removeRoyalJackpotBonusInfoPopup(Ref*) {
+    if (!m_pRoyalInfoPopup) return;
+    m_pRoyalInfoPopup->removeFromParentAndCleanup(true);
+    m_pRoyalInfoPopup = nullptr;
+    m_pRoyalInfoLayer = nullptr;
+    m_pRoyalInfoButton = nullptr;
+}
+
+void BonusSelectLayer::onRoyalJackpotBonusSelected(Ref*) {
+    if (m_bSelected || m_bPicked || !m_bRoyalBetQualifies) return;
+    if (m_pRoyalChestItem) m_pRoyalChestItem->setEnabled(false);
+    m_bSelected = true;
+    SmartLogger::log("user selected Royal Jackpot Bonus");
+    playEffect(kOpenChestSound);
+    fadeOutChest(m_pQuickChestItem, m_pQuickChest, m_pQuickText);
+    fadeOutChest(m_pClassicChestItem, m_pClassicChest, m_pClassicText);
+    fadeOutChest(m_pThemedChestItem, m_pThemedChest, m_pThemedText);
+    if (m_pShelf) m_pShelf->runAction(FadeTo::create(0.5f, 0));
+    m_bStopped = true;
+    m_nBonusNumber = kRoyalJackpotBonusKind;
+    goBonus();
+}
+
+void BonusSelectLayer::fadeOutRoyalJackpotBonusBox() {
+    if (!m_pRoyalBox) return;
+    if (m_pRoyalChestItem) m_pRoyalChestItem->setEnabled(false);
+    Tools::runActionRecursively(m_pRoyalBox, FadeTo::create(0.5f, 0));
 }
 
 void BonusSelectLayer::selectBonus(int kind) {

@@ -10,7 +10,14 @@
 // Quick list: 6, 9, then 10, 26, 2 when their packages are on the device. Classic list: 0, 1, 3, 4, 5, then
 // 11, 12, 13, 25, 27, 28, 14 when theirs are. Themed kinds: 29 on the Christmas machine, 8 on the VIP lounge
 // machines, 7 on the VIP machines, 23 on "kronos_mystery", 15 on the other machines with a bonus of their
-// own; -1 without a themed chest. The draws go through the game's RandomSource.
+// own; -1 without a themed chest. The draws go through the game's RandomSource. On the Christmas machine the
+// themed chest's 29 goes to that machine's own bonus screen (ChristmasBaseStage), never to a responder.
+//
+// The royal jackpot box: on the royal jackpot machine, with its package on the device, a fourth chest below
+// the row shows the four jackpots (grand, mega, minor, mini) at the machine's bet; the tiers the line bet
+// does not reach show empty with their minimum total bet. It can be picked (kind 24) only while the line
+// bet reaches the mini minimum; below it the box is locked. The first time a player ever sees it an
+// information popup explains it (once per player).
 
 #include <string>
 #include <vector>
@@ -28,6 +35,13 @@ class BonusSelectLayer : public ModalLayer {
 public:
     static constexpr float kCycleStep = 0.1f;
     static constexpr float kHandOffDelay = 3.0f;
+    // Node tags of what a player taps, for a scripted player (tap-node TAG).
+    static constexpr int kQuickChestTag = 7001;
+    static constexpr int kClassicChestTag = 7002;
+    static constexpr int kThemedChestTag = 7003;
+    static constexpr int kStopButtonTag = 7004;
+    static constexpr int kRoyalChestTag = 7005;
+    static constexpr int kRoyalInfoButtonTag = 7006;
 
     static BonusSelectLayer* create();
     bool init() override;
@@ -71,6 +85,32 @@ public:
     qx::MenuItem* getThemedChestItem() const { return m_pThemedChestItem; }
     qx::MenuItem* getStopButton() const { return m_pStopButton; }
 
+    // The royal jackpot box.
+    static constexpr int kRoyalJackpotBonusKind = 24;
+    static constexpr const char* kRoyalFeature = "royal_jackpot_bonus";
+    static constexpr const char* kRoyalFootnote = "*MUST MEET MINIMAL BETS TO QUALIFY";
+    // Node tags within the screen: the box, its parts, and a tier's row (kRoyalRowTag + tier, tiers as in
+    // RoyalJackpotBonusTools) with its amount and "MIN BET: " labels.
+    static constexpr int kRoyalBoxTag = 7101;
+    static constexpr int kRoyalLidTag = 7102;
+    static constexpr int kRoyalLockTag = 7103;
+    static constexpr int kRoyalShineTag = 7104;
+    static constexpr int kRoyalFootnoteTag = 7105;
+    static constexpr int kRoyalRowTag = 7110;
+    static constexpr int kRoyalAmountTag = 7120;
+    static constexpr int kRoyalMinBetTag = 7121;
+    void addRoyalJackpotBonus(bool inPopup);
+    void showRoyalJackpotBonusInfoPopup();
+    void removeRoyalJackpotBonusInfoPopup(qx::Ref* sender = nullptr);
+    void onRoyalJackpotBonusSelected(qx::Ref* sender = nullptr);
+    void fadeOutRoyalJackpotBonusBox();
+    bool isRoyalChestPresent() const { return m_bRoyalChestPresent; }
+    bool doesRoyalBetQualify() const { return m_bRoyalBetQualifies; }
+    qx::MenuItem* getRoyalChestItem() const { return m_pRoyalChestItem; }
+    qx::Sprite* getRoyalBox() const { return m_pRoyalBox; }
+    ModalLayer* getRoyalInfoPopup() const { return m_pRoyalInfoPopup; }
+    qx::MenuItem* getRoyalInfoPopupButton() const { return m_pRoyalInfoButton; }
+
 protected:
     BonusSelectLayer() = default;
 
@@ -92,7 +132,18 @@ protected:
     // The chest picture of the themed tag, "Closed" or "Open".
     std::string themedChestImage(const std::string& prefix) const;
 
+    // The box on its parent (the screen, or the popup's dark layer); returns it.
+    qx::Sprite* buildRoyalJackpotBox(qx::Node* parent, int depth, bool inPopup);
+
     qx::Size m_sizeWindow;
+    ModalLayer* m_pRoyalInfoPopup = nullptr;
+    qx::Node* m_pRoyalInfoLayer = nullptr;
+    qx::MenuItem* m_pRoyalInfoButton = nullptr;
+    qx::MenuItem* m_pRoyalChestItem = nullptr;
+    qx::Sprite* m_pRoyalBox = nullptr;
+    bool m_bRoyalChestPresent = false;
+    bool m_bRoyalBetQualifies = false;
+    float m_fHeightFactor = 0.08f;
     qx::Sprite* m_pBackground = nullptr;
     qx::Sprite* m_pShelf = nullptr;
     qx::Sprite* m_pBonusIcon = nullptr;

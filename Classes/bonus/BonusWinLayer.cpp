@@ -42,6 +42,7 @@ MenuItem* okButton(const std::string& normal, const std::string& pressed, Ref* t
 
 void addMenu(Node* parent, MenuItem* item) {
     if (!parent || !item) return;
+    item->setTag(BonusWinLayer::kOkTag);
     if (Menu* menu = Menu::create(item, nullptr)) {
         menu->setPosition(Vec2::ZERO);
         menu->setTouchPriority(ModalLayer::kTouchPriority);
@@ -125,6 +126,8 @@ void BonusWinLayer::initWithRoyalJackpotBonusWinPopup() {
     const Size bg = m_pBackground->getContentSize();
     m_pWinLabel = LabelBMFont::create(
         "11", Tools::fontNameByFeatureWithFeatureWithNoCache("popup_font_miso_gold_large", kRoyalFeature));
+    // A package without its font still shows the jackpot won.
+    if (!m_pWinLabel) m_pWinLabel = LabelBMFont::create("11", Tools::fontNameForName("LobbyFontBig"));
     if (m_pWinLabel) {
         m_pWinLabel->setPosition(Vec2(0.58f * bg.width, 0.331f * bg.height));
         m_pBackground->addChild(m_pWinLabel, 2);

@@ -19,6 +19,8 @@ class Sprite;
 class BonusWinLayer : public ModalLayer {
 public:
     static constexpr int kRoyalJackpotBonusKind = 24;
+    // The OK button's node tag, for a scripted player (tap-node TAG).
+    static constexpr int kOkTag = 7010;
 
     static BonusWinLayer* createWithBonusType(int kind);
     bool initWithBonusType(int kind);
@@ -39,6 +41,7 @@ public:
     bool isClosed() const { return m_bClosed; }
     bool isRoyalLook() const { return m_bRoyalLook; }
     qx::MenuItem* getOkItem() const { return m_pOkItem; }
+    qx::Sprite* getBackground() const { return m_pBackground; }
     qx::LabelBMFont* getWinLabel() const { return m_pWinLabel; }
 
 protected:

@@ -1260,6 +1260,8 @@ protected:
     static constexpr int kBonusKindSlots = 29;
     int m_nBonusKind = 0;
     double m_dBonusScore = 0.0;
+    // A bonus win shown and not yet settled: removeBonusWinLayer settles it once.
+    bool m_bBonusWinOpen = false;
     qx::Node* m_pBonusChooser = nullptr;
     // The game last opened of each kind 0 to 28 (the machine-specific ones in m_pThemedBonus); the scene
     // graph owns them, these only point.

@@ -296,6 +296,7 @@ void BaseStage::dispBonusWinLayer(double score) {
     setTouchEnabled(false);
     if (SoundHelper* sound = getSharedSoundHelper()) sound->playBonusWinAmountEffect();
     m_dBonusScore = score;
+    m_bBonusWinOpen = true;
     BonusWinLayer* popup = BonusWinLayer::createWithBonusType(m_nBonusKind);
     m_pBonusWinLayer = popup;
     m_dSpinWin = getBonusWinForScore(score);
@@ -325,12 +326,17 @@ void BaseStage::dispBonusWinLayer(double score) {
 void BaseStage::removeBonusWinLayer() {
     if (m_pBonusWinLayer) m_pBonusWinLayer->removeFromParentAndCleanup(true);
     m_pBonusWinLayer = nullptr;
+    // A second removal (a second close of the popup, the no-popup path) settles nothing again: no second
+    // payment, no second end of the bonus for its observers, no second resume of free spins.
+    if (!m_bBonusWinOpen) {
+        SmartLogger::log("BaseStage::removeBonusWinLayer - no bonus win open");
+        return;
+    }
+    m_bBonusWinOpen = false;
     NotificationCenter::getInstance()->postNotification("BASESTAGE_BONUS_END");
     setTouchEnabled(true);
     setBtnEnabled(true);
     setSpeedButtonState(true);
-    // The score is taken with the payment: a second removal (a second close of the popup, the no-popup
-    // path) pays nothing again.
     const double score = m_dBonusScore;
     m_dBonusScore = 0.0;
     if (score == 0.0) {

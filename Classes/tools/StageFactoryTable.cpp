@@ -3,6 +3,7 @@
 #include <set>
 
 #include "data/AppSettings.h"
+#include "events/ChristmasBaseStage.h"
 #include "machines/AllWaysStage.h"
 #include "machines/BarStage.h"
 #include "machines/BaseStageWithSideExperienceEntryPoints.h"
@@ -374,6 +375,10 @@ qx::Scene* buildGameBoardStage(const std::string&) {
     return GameBoardStage::scene();
 }
 
+qx::Scene* buildChristmasBaseStage(const std::string&) {
+    return ChristmasBaseStage::scene();
+}
+
 qx::Scene* buildHauntedHouseStage(const std::string&) {
     return HauntedHouseStage::scene();
 }
@@ -390,7 +395,7 @@ const std::vector<DispatchRow>& dispatchRows() {
         {AppSettings::isExpandingWilds, {"ExpandingWildsStage", true, buildExpandingWildsStage, nullptr}},
         {AppSettings::isTallWilds, {"TallWildsStage", true, buildTallWildsStage, nullptr}},
         {isGerman, {"BarStage", true, buildBarStage, nullptr}},
-        {isChristmas, {"ChristmasBaseStage", true, nullptr, nullptr}},
+        {isChristmas, {"ChristmasBaseStage", true, buildChristmasBaseStage, nullptr}},
         {isValentine, {"ValentineBaseStage", true, nullptr, nullptr}},
         {AppSettings::isCascadingReels, {"CascadingSymbolsStage", true, buildCascadingSymbolsStage, nullptr}},
         {AppSettings::isConstantReelsStage, {"ConstantReelsStage", true, buildConstantReelsStage, nullptr}},

@@ -6,20 +6,50 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/Director.h"
 #include "base/Ref.h"
 #include "bonus/Bonus.h"
+#include "bonus/BonusBallLayer.h"
 #include "bonus/BonusFactory.h"
 #include "bonus/BonusGameLayer.h"
+#include "bonus/BonusVaultLayer.h"
+#include "bonus/BonusWheelLayer.h"
 #include "bonus/BonusWinLayer.h"
+#include "bonus/Bubbles.h"
+#include "bonus/BubblesCannon.h"
+#include "bonus/CatchTheDwarfBonus.h"
+#include "bonus/ClawCrane.h"
+#include "bonus/CoinFlow.h"
+#include "bonus/CutTheRopeLayer.h"
+#include "bonus/DiamondCutter.h"
+#include "bonus/DivingUnderwaterBonus.h"
+#include "bonus/DragonHunt.h"
+#include "bonus/EgyptMatchBonusLayer.h"
+#include "bonus/GemMinerLayer.h"
+#include "bonus/HiLoGame.h"
+#include "bonus/HomeWorldPortalBonus.h"
+#include "bonus/KronosFireBonus.h"
+#include "bonus/MatchBonus.h"
+#include "bonus/MoneyCount.h"
+#include "bonus/MoneyGrabbersLayer.h"
+#include "bonus/PiratesCannon.h"
+#include "bonus/RoyalJackpotBonus.h"
+#include "bonus/SackHuntBonus.h"
+#include "bonus/SnailRace.h"
+#include "bonus/TntNuggetsBonus.h"
+#include "bonus/TrickOrTreatTrampoline.h"
+#include "bonus/VelloraBlocksBonus.h"
+#include "bonus/WishingWell.h"
 #include "data/Values.h"
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"
-#include "data/Values.h"
 #include "nodes/Scene.h"
 #include "platform/FileUtils.h"
+#include "stage/BaseStage.h"
+#include "store/PromotionsManager.h"
 #include "support/EngineTest.h"
 #include "support/GameTest.h"
 #include "tools/RandomSource.h"
@@ -69,6 +99,56 @@ TEST_F(BonusFactoryTest, KindsWithoutAGameGiveNothing) {
     }
 }
 
+// Each number makes the game of its class, on no node, without a responder; only 13 is given the parent.
+TEST_F(BonusFactoryTest, EveryNumberMakesTheGameOfItsClass) {
+    using Is = bool (*)(Bonus*);
+    const std::pair<int, Is> table[] = {
+        {0, [](Bonus* b) { return dynamic_cast<Bubbles*>(b) != nullptr; }},
+        {1, [](Bonus* b) { return dynamic_cast<BonusWheelLayer*>(b) != nullptr; }},
+        {2, [](Bonus* b) { return dynamic_cast<BonusBallLayer*>(b) != nullptr; }},
+        {3, [](Bonus* b) { return dynamic_cast<BonusVaultLayer*>(b) != nullptr; }},
+        {4, [](Bonus* b) { return dynamic_cast<GemMinerLayer*>(b) != nullptr; }},
+        {5, [](Bonus* b) { return dynamic_cast<MoneyGrabbersLayer*>(b) != nullptr; }},
+        {6, [](Bonus* b) { return dynamic_cast<CutTheRopeLayer*>(b) != nullptr; }},
+        {7, [](Bonus* b) { return dynamic_cast<CoinFlow*>(b) != nullptr; }},
+        {8, [](Bonus* b) { return dynamic_cast<DiamondCutter*>(b) != nullptr; }},
+        {9, [](Bonus* b) { return dynamic_cast<MoneyCount*>(b) != nullptr; }},
+        {10, [](Bonus* b) { return dynamic_cast<TntNuggetsBonus*>(b) != nullptr; }},
+        {11, [](Bonus* b) { return dynamic_cast<SackHuntBonus*>(b) != nullptr; }},
+        {12, [](Bonus* b) { return dynamic_cast<CatchTheDwarfBonus*>(b) != nullptr; }},
+        {13, [](Bonus* b) { return dynamic_cast<VelloraBlocksBonus*>(b) != nullptr; }},
+        {14, [](Bonus* b) { return dynamic_cast<WishingWell*>(b) != nullptr; }},
+        {16, [](Bonus* b) { return dynamic_cast<SnailRace*>(b) != nullptr; }},
+        {17, [](Bonus* b) { return dynamic_cast<TrickOrTreatTrampoline*>(b) != nullptr; }},
+        {18, [](Bonus* b) { return dynamic_cast<EgyptMatchBonusLayer*>(b) != nullptr; }},
+        {19, [](Bonus* b) { return dynamic_cast<PiratesCannon*>(b) != nullptr; }},
+        {20, [](Bonus* b) { return dynamic_cast<DragonHunt*>(b) != nullptr; }},
+        {21, [](Bonus* b) { return dynamic_cast<ClawCrane*>(b) != nullptr; }},
+        {22, [](Bonus* b) { return dynamic_cast<MatchBonus*>(b) != nullptr; }},
+        {23, [](Bonus* b) { return dynamic_cast<KronosFireBonus*>(b) != nullptr; }},
+        {24, [](Bonus* b) { return dynamic_cast<RoyalJackpotBonus*>(b) != nullptr; }},
+        {25, [](Bonus* b) { return dynamic_cast<BubblesCannon*>(b) != nullptr; }},
+        {26, [](Bonus* b) { return dynamic_cast<HiLoGame*>(b) != nullptr; }},
+        {27, [](Bonus* b) { return dynamic_cast<DivingUnderwaterBonus*>(b) != nullptr; }},
+        {28, [](Bonus* b) { return dynamic_cast<HomeWorldPortalBonus*>(b) != nullptr; }},
+    };
+    BaseStage* stage = BaseStage::create();
+    ASSERT_NE(stage, nullptr);
+    qx::RefPtr<BaseStage> keep(stage);
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.first);
+        Bonus* game = BonusFactory::GenerateBonus(row.first, stage);
+        ASSERT_NE(game, nullptr);
+        EXPECT_TRUE(row.second(game));
+        EXPECT_EQ(game->getParent(), nullptr);
+        EXPECT_FALSE(game->hasResponder());
+        EXPECT_EQ(game->getReferenceCount(), 1u) << "autoreleased: the opener's node takes it";
+        if (auto* blocks = dynamic_cast<VelloraBlocksBonus*>(game)) {
+            EXPECT_EQ(blocks->getStage(), stage);
+        }
+    }
+}
+
 TEST_F(BonusFactoryTest, EveryGameEndsByItselfWithItsScoreOnce) {
     for (int kind = 0; kind <= 28; ++kind) {
         // 15 needs an open machine; the games with a play of their own are tested in their own files.
@@ -111,14 +191,28 @@ TEST_F(BonusFactoryTest, ATapCollectsOnPlainAndArcadeGames) {
     }
 }
 
-TEST_F(BonusFactoryTest, ClosedWithoutResponderTheScoreIsDroppedAndLogged) {
-    Bonus* game = BonusFactory::GenerateBonus(4, nullptr);
+TEST_F(BonusFactoryTest, ClosedWithoutResponderTheScoreIsDroppedLoggedAndTheGameLeaves) {
+    PromotionsManager* promotions = PromotionsManager::getPromotionsManager();
+    Bonus* game = Bonus::create();
     ASSERT_NE(game, nullptr);
+    EXPECT_FALSE(promotions->isDisplayEnabled()) << "held back while a bonus is open";
+    qx::RefPtr<Bonus> keep(game);
     scene->addChild(game);
     advanceSeconds(Bonus::kSharedPlayAutoCollectTime + 0.1);
     EXPECT_TRUE(game->isClosed());
     EXPECT_TRUE(logged("bonus opened without registering a close method at the opening node"));
+    EXPECT_EQ(game->getParent(), nullptr) << "nobody else removes it, and it would swallow every touch";
+    EXPECT_TRUE(promotions->isDisplayEnabled());
+}
+
+TEST_F(BonusFactoryTest, AGameRemovedUnclosedShowsThePromotionsAgain) {
+    PromotionsManager* promotions = PromotionsManager::getPromotionsManager();
+    Bonus* game = open(1);
+    ASSERT_NE(game, nullptr);
+    EXPECT_FALSE(promotions->isDisplayEnabled());
     game->removeFromParentAndCleanup(true);
+    EXPECT_TRUE(promotions->isDisplayEnabled());
+    EXPECT_TRUE(opener.scores.empty()) << "leaving is no close: nothing is handed back";
 }
 
 TEST_F(BonusFactoryTest, TheResponderIsHeldWhileRegistered) {
@@ -147,8 +241,9 @@ TEST_F(BonusFactoryTest, TheScoreIsClampedAndAnUncappedOneMustBeAnAmount) {
         double handed;
     };
     const double inf = std::numeric_limits<double>::infinity();
-    const Case cases[] = {{9000, false, 8000}, {inf, false, 8000},  {-5, false, 0},      {std::nan(""), false, 0},
-                          {9000, true, 9000},  {inf, true, 0},      {-inf, true, 0},     {std::nan(""), true, 0}};
+    const Case cases[] = {{9000, false, 8000}, {inf, false, 8000},    {-5, false, 0},     {std::nan(""), false, 0},
+                          {8000, false, 8000}, {8000.5, false, 8000}, {1e9, false, 8000}, {1e9, true, 1e9},
+                          {9000, true, 9000},  {inf, true, 0},        {-inf, true, 0},    {std::nan(""), true, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.score << (c.uncapped ? " uncapped" : ""));
         Bonus* game = open(24);

@@ -20,6 +20,8 @@
 #include "data/ParseUtils.h"
 #include "data/Values.h"
 #include "labels/LabelBMFont.h"
+#include "menus/Menu.h"
+#include "menus/MenuItem.h"
 #include "machines/ConstantReelsStage.h"
 #include "platform/FileUtils.h"
 #include "side_experiences/PackageHostFixture.h"
@@ -137,6 +139,24 @@ protected:
         return nullptr;
     }
 
+    // The bonus played to its end: Go, covers tapped in cell order until a colour wins, the win popup, a collect
+    // that skips the count-up, the collect, and the fade-out. The prize it showed.
+    double playBonusToItsEnd(PhoenixSynergyBonus* bonus) {
+        if (!bonus) return -1.0;
+        qx::RefPtr<PhoenixSynergyBonus> keep(bonus);
+        bonus->onGoPressed();
+        for (int cell = 0; cell < PhoenixSynergyBonus::kCells && bonus->getPhoenixMenu()->isEnabled(); ++cell) {
+            bonus->onPhoenixPressed(bonus->getCover(cell));
+            advanceSeconds(PhoenixSynergyBonus::kTapSpacing);
+        }
+        advanceSeconds(PhoenixSynergyBonus::kWinPopupDelay + 0.1);
+        const double prize = bonus->getPrize();
+        bonus->onCollect();
+        bonus->onCollect();
+        advanceSeconds(PhoenixSynergyBonus::kFadeOutTime + 0.1);
+        return prize;
+    }
+
     Strips strips;
 };
 
@@ -236,10 +256,10 @@ TEST_F(PhoenixSideBarTest, TheTwentiethStepOpensTheBonusWhichPaysOnceAndEmptiesT
     EXPECT_TRUE(stage->getSpinFlag()) << "held until the bonus ends";
     EXPECT_TRUE(bar->isHoldingStage());
 
-    const double prize = bonus->getPrize();
     const int64_t diamonds = g_rMyBlackDiamonds;
-    bonus->onCollect();
+    const double prize = playBonusToItsEnd(bonus);
     bonus = nullptr;
+    EXPECT_GT(prize, 0.0);
     EXPECT_EQ(g_rMyBlackDiamonds, diamonds + static_cast<int64_t>(prize)) << "the machine bets black diamonds";
     EXPECT_EQ(AppSettings::getBlackDiamonds(), g_rMyBlackDiamonds);
     EXPECT_EQ(openBonus(stage), nullptr);
@@ -269,7 +289,7 @@ TEST_F(PhoenixSideBarTest, AStoredFullBarStartsTheBonusWithoutTheTripleAndARefus
     // The next paid spin, without the triple: the bonus comes, and the stop waits for it.
     ASSERT_TRUE(runUntil([&] { return openBonus(stage) != nullptr; }));
     EXPECT_TRUE(stage->getSpinFlag());
-    openBonus(stage)->onCollect();
+    playBonusToItsEnd(openBonus(stage));
     ASSERT_TRUE(runUntil([stage] { return !stage->getSpinFlag(); }));
     EXPECT_EQ(bar->getCount(), 0);
 

@@ -300,6 +300,7 @@ TEST_F(PackageDownloadTest, TheTestServersFeaturePackagesBringEachFeaturesPictur
         {"money_train", "Money_train", "chestBoth",
          [] { return FeatureDownloadManager::sharedDownloadManager()->isPackageOnDevice("money_train"); }},
         {"lottery_dude", "Lottery_dude", "lottery_dude_phone", &LotteryDudeManager::isLotteryDudeAvailable},
+        {"wishing_well", "Wishing_well", "wishing_well_bucket_empty", nullptr},
     };
     const std::string package = qxtest::sourceDir() + "/data";
     testserver::serveFeaturePackages(server, package);

@@ -16,6 +16,7 @@
 #include "base/Director.h"
 #include "collections/PuzzleExperienceManager.h"
 #include "data/AppSettings.h"
+#include "events/ChristmasBaseStage.h"
 #include "events/ChristmasHomeLayer.h"
 #include "features/ProgressiveJackpotManager.h"
 #include "features/RainbowJackpotManager.h"
@@ -331,6 +332,7 @@ static const std::map<std::string, std::function<bool(BaseStage*)>>& ownStages()
         {"ShuffleStage", [](BaseStage* s) { return dynamic_cast<ShuffleStage*>(s) != nullptr; }},
         {"FirefighterStage", [](BaseStage* s) { return dynamic_cast<FirefighterStage*>(s) != nullptr; }},
         {"HauntedHouseStage", [](BaseStage* s) { return dynamic_cast<HauntedHouseStage*>(s) != nullptr; }},
+        {"ChristmasBaseStage", [](BaseStage* s) { return dynamic_cast<ChristmasBaseStage*>(s) != nullptr; }},
         {"BaseStageWithSideExperienceEntryPoints",
          [](BaseStage* s) { return dynamic_cast<BaseStageWithSideExperienceEntryPoints*>(s) != nullptr; }},
         {"GameBoardWithoutCollectionStage",
