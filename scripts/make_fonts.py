@@ -42,6 +42,7 @@ FONTS = [
     ("win_font_firefighter", 72, (255, 210, 60)),
     ("Others/SelectThemeScreen/rewarded_video_ads_popup_font_lovelo_golden", 64, (255, 210, 60)),
     ("Others/SelectThemeScreen/rewarded_video_ads_popup_font_lovelo_white", 40, WHITE),
+    ("Others/CoinStoreScreen/vip-coin-store-numbers-font-bm-white_vip_lounge", 64, WHITE),
     ("font_bodega_purple", 72, (190, 110, 255)),
     ("ghost_font", 48, (200, 255, 220)),
 ]
@@ -50,6 +51,7 @@ FONTS = [
 FEATURE_FONTS = [
     ("Images/Big/Feature/Jackpot_win_experience", "jackpot_win_experience_win_sum_font_jackpot_win_experience", 96,
      (255, 214, 80)),
+    ("Images/Big/Feature/Home_world_portal", "font_score_home_world_portal", 56, (120, 230, 255)),
     ("Images/Big/Stage/Cavemen", "cascade_bar_count_free_spins_bar_label_win_prize_big_cavemen", 120, (255, 214, 80)),
     ("Images/Big/Stage/Jungle_fever", "cascade_bar_count_free_spins_bar_label_win_prize_big_jungle_fever", 120,
      (255, 214, 80)),
