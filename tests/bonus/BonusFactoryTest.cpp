@@ -71,8 +71,9 @@ TEST_F(BonusFactoryTest, KindsWithoutAGameGiveNothing) {
 
 TEST_F(BonusFactoryTest, EveryGameEndsByItselfWithItsScoreOnce) {
     for (int kind = 0; kind <= 28; ++kind) {
-        // 8, the diamond cutter, plays its own game (tests/bonus/DiamondCutterTest.cpp).
-        if (kind == 15 || kind == 8) continue;
+        // 8, the diamond cutter, plays its own game (tests/bonus/DiamondCutterTest.cpp), and so do 24 and 28
+        // (RoyalJackpotBonusTest.cpp, HomeWorldPortalBonusTest.cpp).
+        if (kind == 15 || kind == 8 || kind == 24 || kind == 28) continue;
         SCOPED_TRACE(kind);
         RandomSource::setScriptedSequence({static_cast<uint32_t>(kind)});
         Bonus* game = open(kind);
