@@ -205,6 +205,8 @@ void HomeWorldPortalBonus::addPortals() {
             item->setContentSize(look->getContentSize());
             item->setPosition(place);
             item->setTag(destinations[4 * r + c]);
+            // Off until play is pressed, so the start screen's button is the game's only button.
+            item->setEnabled(false);
             portalMenu->addChild(item);
             portalItems.push_back(item);
             if (ParticleSystemQuad* glow = featureParticles("portal_particle")) {
@@ -258,6 +260,7 @@ void HomeWorldPortalBonus::showInfoScreen() {
     }
     const Size size = info->getContentSize();
     playButton->setPosition(Vec2(0.5f * size.width, 0.2f * size.height));
+    playButton->setTag(kPlayButtonTag);
     Menu* menu = Menu::create(playButton, nullptr);
     menu->setPosition(Vec2::ZERO);
     menu->setTouchPriority(kTouchPriority);
@@ -271,6 +274,7 @@ void HomeWorldPortalBonus::startGame(Ref*) {
     infoLayer = nullptr;
     playButton = nullptr;
     started = true;
+    for (MenuItem* portal : portalItems) portal->setEnabled(true);
 }
 
 void HomeWorldPortalBonus::onPortalClicked(Ref* sender) {
@@ -314,6 +318,7 @@ void HomeWorldPortalBonus::onLanded(int tag) {
     playSpaceshipIdleAnimation();
     if (picksLeft > 0 && tag != kHomeWorldTag) return;
     started = false;
+    for (MenuItem* portal : portalItems) portal->setEnabled(false);
     score += calculateBonusOfFinalDestination(tag);
     writeScore();
     endBonus();

@@ -11,8 +11,9 @@
 // leads to, or 30. It is a single cycle through all sixteen (no portal leads to itself), one entry then
 // overwritten by 30. Every draw goes through RandomSource; the "draw again" of the cycle is bounded.
 //
-// Touches on portals count only after the start screen's play button and while no jump is under way; a
-// jump takes the flight (0.0025 s a point) plus about 2 s of teleport. Every picture, particle file, the
+// Touches on portals count only after the start screen's play button and while no jump is under way (the
+// portals are disabled items before play and after the end, so a player's first button is always the one
+// that moves the game on); a jump takes the flight (0.0025 s a point) plus about 2 s of teleport. Every picture, particle file, the
 // score font and the sounds are the "home_world_portal" package's.
 
 #include <string>
@@ -43,6 +44,8 @@ public:
     static constexpr float kTeleportPause = 1.5f;
     // Redraws of a zero step in the table's cycle before the step is taken from 1..left instead.
     static constexpr int kMaxRedraws = 16;
+    // The start screen's play button, for a scripted player (tap-node 2815).
+    static constexpr int kPlayButtonTag = 2815;
 
     static HomeWorldPortalBonus* create();
     static qx::Scene* scene();

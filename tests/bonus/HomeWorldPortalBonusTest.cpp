@@ -182,6 +182,9 @@ TEST_F(HomeWorldPortalBonusTest, TouchesBeforePlayDuringAJumpAndAfterTheEndChang
     HomeWorldPortalBonus* game = open();
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(slots(game), 3u);
+    // Before play the play button is the game's one enabled item (a scripted player taps its first button).
+    for (int i = 0; i < 16; ++i) EXPECT_FALSE(game->getPortalAt(i)->isEnabled()) << i;
+    EXPECT_EQ(game->getPlayButton()->getTag(), HomeWorldPortalBonus::kPlayButtonTag);
     tap(centreOf(game->getPortalAt(5)));
     EXPECT_FALSE(game->isMoving()) << "before play";
     EXPECT_EQ(game->getPicksLeft(), 3);
@@ -206,6 +209,7 @@ TEST_F(HomeWorldPortalBonusTest, TouchesBeforePlayDuringAJumpAndAfterTheEndChang
     EXPECT_EQ(game->getPicksLeft(), 0);
     tap(centreOf(game->getPortalAt(9)));
     EXPECT_FALSE(game->isMoving()) << "no fourth jump";
+    for (int i = 0; i < 16; ++i) EXPECT_FALSE(game->getPortalAt(i)->isEnabled()) << i;
     advanceSeconds(kToClose);
     ASSERT_EQ(opener.wins.size(), 1u);
     EXPECT_DOUBLE_EQ(opener.wins[0], 600.0);
