@@ -42,7 +42,7 @@ FONTS = [
     ("win_font_firefighter", 72, (255, 210, 60)),
     ("Others/SelectThemeScreen/rewarded_video_ads_popup_font_lovelo_golden", 64, (255, 210, 60)),
     ("Others/SelectThemeScreen/rewarded_video_ads_popup_font_lovelo_white", 40, WHITE),
-    ("Others/CoinStoreScreen/vip-coin-store-numbers-font-bm-white_vip_lounge", 64, WHITE),
+    ("Others/CoinStoreScreen/vip-coin-store-numbers-font-bm-white_vip_lounge", 28, WHITE),
     ("font_bodega_purple", 72, (190, 110, 255)),
     ("ghost_font", 48, (200, 255, 220)),
 ]
