@@ -296,19 +296,18 @@ void HomeWorldPortalBonus::onPortalClicked(Ref* sender) {
     spaceship->stopAllActions();
     playSound("cruising.mp3");
     Sprite* ship = spaceship;
-    spaceship->runAction(Sequence::create(
-        MoveTo::create(flight, portal->getPosition()), TZFuncHelper::create([portal] {
-            teleportBurst(portal);
-            playSound("teleport_in.mp3");
-        }),
-        EaseBackIn::create(ScaleTo::create(kShrinkTime, 0.f)),
-        TZFuncHelper::create([destination] { teleportBurst(destination); }), DelayTime::create(kTeleportPause),
-        TZFuncHelper::create([ship, target] {
-            ship->setPosition(target);
-            playSound("teleport_out.mp3");
-        }),
-        EaseBackOut::create(ScaleTo::create(kShrinkTime, 1.f)), TZFuncHelper::create([this, tag] { onLanded(tag); }),
-        nullptr));
+    spaceship->runAction(Sequence::create(MoveTo::create(flight, portal->getPosition()), TZFuncHelper::create([portal] {
+                                              teleportBurst(portal);
+                                              playSound("teleport_in.mp3");
+                                          }),
+                                          EaseBackIn::create(ScaleTo::create(kShrinkTime, 0.f)),
+                                          TZFuncHelper::create([destination] { teleportBurst(destination); }),
+                                          DelayTime::create(kTeleportPause), TZFuncHelper::create([ship, target] {
+                                              ship->setPosition(target);
+                                              playSound("teleport_out.mp3");
+                                          }),
+                                          EaseBackOut::create(ScaleTo::create(kShrinkTime, 1.f)),
+                                          TZFuncHelper::create([this, tag] { onLanded(tag); }), nullptr));
 }
 
 void HomeWorldPortalBonus::onLanded(int tag) {
@@ -327,15 +326,22 @@ void HomeWorldPortalBonus::onLanded(int tag) {
 int HomeWorldPortalBonus::calculateBonusOfFinalDestination(int tag) const {
     if (tag == kHomeWorldTag) return static_cast<int>(600.f + 50.f * static_cast<float>(picksLeft));
     switch (tag / 4) {
-        case 0: return 450;
-        case 1: return 350;
-        case 2: return 250;
-        case 3: return 150;
-        default: return 0;
+        case 0:
+            return 450;
+        case 1:
+            return 350;
+        case 2:
+            return 250;
+        case 3:
+            return 150;
+        default:
+            return 0;
     }
 }
 
-void HomeWorldPortalBonus::updateScore() { writeScore(); }
+void HomeWorldPortalBonus::updateScore() {
+    writeScore();
+}
 
 void HomeWorldPortalBonus::writeScore() {
     if (!scoreLabel) return;

@@ -13,8 +13,8 @@
 //
 // Touches on portals count only after the start screen's play button and while no jump is under way (the
 // portals are disabled items before play and after the end, so a player's first button is always the one
-// that moves the game on); a jump takes the flight (0.0025 s a point) plus about 2 s of teleport. Every picture, particle file, the
-// score font and the sounds are the "home_world_portal" package's.
+// that moves the game on); a jump takes the flight (0.0025 s a point) plus about 2 s of teleport. Every picture,
+// particle file, the score font and the sounds are the "home_world_portal" package's.
 
 #include <string>
 #include <vector>

@@ -107,7 +107,9 @@ Scene* RoyalJackpotBonus::scene() {
     return scene;
 }
 
-RoyalJackpotBonus::~RoyalJackpotBonus() { removeSceneCache(); }
+RoyalJackpotBonus::~RoyalJackpotBonus() {
+    removeSceneCache();
+}
 
 bool RoyalJackpotBonus::init() {
     if (!Bonus::init()) return false;
@@ -236,8 +238,8 @@ void RoyalJackpotBonus::initBoard() {
             pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(drawn));
             symbolTiers.push_back(tier);
 
-            Sprite* symbol = featureSprite(
-                std::string(kSymbolPrefixes[tier]) + (tierQualified[tier] ? "active" : "grayed"));
+            Sprite* symbol =
+                featureSprite(std::string(kSymbolPrefixes[tier]) + (tierQualified[tier] ? "active" : "grayed"));
             symbol->setPosition(place);
             symbol->setScale(0.f);
             symbol->setVisible(false);
@@ -252,9 +254,13 @@ void RoyalJackpotBonus::initBoard() {
     }
 }
 
-bool RoyalJackpotBonus::isJackpotSymbolTypeEnable(int tier) const { return isTier(tier) && tierQualified[tier]; }
+bool RoyalJackpotBonus::isJackpotSymbolTypeEnable(int tier) const {
+    return isTier(tier) && tierQualified[tier];
+}
 
-std::string RoyalJackpotBonus::symbolIdToString(int tier) { return isTier(tier) ? kSymbolNames[tier] : ""; }
+std::string RoyalJackpotBonus::symbolIdToString(int tier) {
+    return isTier(tier) ? kSymbolNames[tier] : "";
+}
 
 int RoyalJackpotBonus::didUserWon() const {
     for (int tier = 0; tier < 4; ++tier) {
@@ -279,7 +285,8 @@ void RoyalJackpotBonus::onCrownClicked(Ref* sender) {
     pickInProgress = true;
     crownOpened[tag] = true;
 
-    ParticleSystemQuad* stars = Tools::emitterByFeatureWithFeature("royal_jackpot_bonus_game_symbol_stars", kFeatureTag);
+    ParticleSystemQuad* stars =
+        Tools::emitterByFeatureWithFeature("royal_jackpot_bonus_game_symbol_stars", kFeatureTag);
     if (stars) {
         stars->setAutoRemoveOnFinish(true);
         stars->setPositionType(ParticleSystem::PositionType::FREE);
@@ -323,9 +330,8 @@ void RoyalJackpotBonus::onRevealed(int tag, ParticleSystemQuad* stars) {
     }
 
     Sprite* strip = tierBoxStrips[tier];
-    const Vec2 target =
-        convertToNodeSpace(strip->convertToWorldSpace(Vec2(strip->getContentSize().width * 0.5f,
-                                                           strip->getContentSize().height)));
+    const Vec2 target = convertToNodeSpace(
+        strip->convertToWorldSpace(Vec2(strip->getContentSize().width * 0.5f, strip->getContentSize().height)));
     sound->playFeatureEffect(kRevealSounds[tier], kFeatureTag);
     runAnimationFlashOnSprite(symbolSprites[tag], 1, 0.f);
     // The stars run the flight themselves, so the step names them without holding them.
@@ -349,8 +355,8 @@ void RoyalJackpotBonus::onLanded(int tier, ParticleSystemQuad* stars) {
     gameOver = true;
     win = RoyalJackpotBonusTools::getPrizeForTier(won);
     SmartLogger::log("RoyalJackpotBonus::onLanded - %s won, %.1f", kSymbolNames[won], win);
-    runAction(Sequence::create(DelayTime::create(kCelebrationDelay), TZFuncHelper::create([this, won] { celebrate(won); }),
-                               DelayTime::create(kCloseDelay),
+    runAction(Sequence::create(DelayTime::create(kCelebrationDelay),
+                               TZFuncHelper::create([this, won] { celebrate(won); }), DelayTime::create(kCloseDelay),
                                TZFuncHelper::create([this, won] { closeWithWin(won); }), nullptr));
 }
 

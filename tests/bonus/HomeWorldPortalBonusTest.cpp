@@ -14,8 +14,8 @@
 #include "bonus/HomeWorldPortalBonus.h"
 #include "data/Values.h"
 #include "labels/LabelBMFont.h"
-#include "nodes/Layer.h"
 #include "menus/MenuItem.h"
+#include "nodes/Layer.h"
 #include "nodes/Scene.h"
 #include "sprites/Sprite.h"
 #include "support/GameTest.h"
@@ -64,9 +64,7 @@ protected:
         scene->addChild(game, 21);
         return game;
     }
-    static qx::Vec2 centreOf(qx::Node* node) {
-        return node->getParent()->convertToWorldSpace(node->getPosition());
-    }
+    static qx::Vec2 centreOf(qx::Node* node) { return node->getParent()->convertToWorldSpace(node->getPosition()); }
     void play(HomeWorldPortalBonus* game) {
         ASSERT_NE(game->getPlayButton(), nullptr);
         tap(centreOf(game->getPlayButton()));
