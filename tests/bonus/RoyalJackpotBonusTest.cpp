@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -185,11 +186,14 @@ TEST_F(RoyalJackpotBonusTest, TheFirstTierToFourBoxesWinsItsJackpotUncapped) {
         ASSERT_EQ(opener.wins.size(), 1u);
         EXPECT_DOUBLE_EQ(opener.wins[0], c.win) << "past the 8000 cap, unchanged";
         EXPECT_EQ(opener.game, nullptr);
+        char event[256];
+        std::snprintf(event, sizeof event,
+                      "[eventTag: ROYAL_JACKPOT_BONUS_WINNING_SYMBOL]  [parameters: parameters={\"winningSymbolName\":"
+                      "\"%s\",\"bet\":\"%.1f\",\"betLines\":25,\"totalBet\":\"%.1f\",\"winningAmount\":\"%.1f\"}]",
+                      RoyalJackpotBonus::symbolIdToString(c.winner).c_str(), c.lineBet, c.lineBet * 25, c.win);
+        EXPECT_TRUE(logged(event)) << event;
     }
     EXPECT_FALSE(logged("RoyalJackpotBonus::onCrownClicked - no star particles"));
-    EXPECT_TRUE(logged("[eventTag: ROYAL_JACKPOT_BONUS_WINNING_SYMBOL]"));
-    EXPECT_TRUE(logged("GRAND JACKPOT"));
-    EXPECT_TRUE(logged("3750000000.0"));
 }
 
 TEST_F(RoyalJackpotBonusTest, TouchesDuringAPickOrAfterTheWinDoNothing) {
