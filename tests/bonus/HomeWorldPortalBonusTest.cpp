@@ -231,4 +231,26 @@ TEST_F(HomeWorldPortalBonusTest, TheFactoryMakesItForTwentyEight) {
     EXPECT_FALSE(game->isStarted());
 }
 
+TEST_F(HomeWorldPortalBonusTest, RemovedMidJumpOrBeforeItsCloseNothingFiresLater) {
+    for (bool ended : {false, true}) {
+        SCOPED_TRACE(ended);
+        opener.wins.clear();
+        HomeWorldPortalBonus* game = open();
+        ASSERT_NE(game, nullptr);
+        play(game);
+        if (ended) {
+            jump(game, 0);  // home: the end at once
+            ASSERT_FALSE(game->isStarted());
+            advanceSeconds(1.0);
+        } else {
+            tap(centreOf(game->getPortalAt(5)));
+            advanceSeconds(1.0);  // teleporting
+        }
+        opener.game->removeFromParentAndCleanup(true);
+        opener.game = nullptr;
+        advanceSeconds(kJump + kToClose);
+        EXPECT_TRUE(opener.wins.empty());
+    }
+}
+
 }  // namespace

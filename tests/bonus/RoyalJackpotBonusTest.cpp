@@ -266,4 +266,26 @@ TEST_F(RoyalJackpotBonusTest, TheFactoryMakesItForTwentyFour) {
     EXPECT_FALSE(game->isSharedPlayRunning());
 }
 
+TEST_F(RoyalJackpotBonusTest, RemovedMidPickOrBeforeItsCloseNothingFiresLater) {
+    // 0.8 s: the stars in flight; 2.0 s after the fourth mini: waiting for the close.
+    for (bool won : {false, true}) {
+        SCOPED_TRACE(won);
+        opener.wins.clear();
+        RoyalJackpotBonus* game = openAt(20000.0, 25);
+        ASSERT_NE(game, nullptr);
+        if (won) {
+            pick(game, {0, 4, 8, 12});
+            ASSERT_TRUE(game->isGameOver());
+            advanceSeconds(2.0);
+        } else {
+            tapCrown(game, 0);
+            advanceSeconds(0.8);
+        }
+        opener.game->removeFromParentAndCleanup(true);
+        opener.game = nullptr;
+        advanceSeconds(kToClose + kPick);
+        EXPECT_TRUE(opener.wins.empty());
+    }
+}
+
 }  // namespace
