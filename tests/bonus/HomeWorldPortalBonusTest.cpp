@@ -1,7 +1,7 @@
 // The home world portal with its package: the portal table (one cycle through the sixteen, cut by the
 // home-world portal, its zero-step redraws bounded), the scores of every ending (750 home, 600..300 by the
 // final row), the jumps-left slots, and touches before play, during a jump and after the end changing
-// nothing; the score handed back 3.5 s after the last landing.
+// nothing; the score handed back 3.5 s after the last landing, and nobody called once the game is gone.
 
 #include <gtest/gtest.h>
 

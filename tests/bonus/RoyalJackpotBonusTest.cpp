@@ -1,8 +1,8 @@
 // The royal jackpot game on an open "electric" machine with its package: the board (four of each tier),
 // the footer's amounts and min-bet texts by the opening bet, picks by touch through the reveal and the
 // flight, the first tier to four boxes winning its jackpot uncapped (with its analytics event), touches
-// during a pick or after the win doing nothing, and a bet no tier qualifies for closing with 0 once every
-// crown is open.
+// during a pick or after the win doing nothing, a bet no tier qualifies for closing with 0 once every
+// crown is open, and a game removed before its close calling nobody later.
 
 #include <gtest/gtest.h>
 
