@@ -85,6 +85,8 @@ RULES = [
     (r"shine|_trace_", "shine"),
     (r"glow", "glow"),
     (r"^jello_anim_\d+_|^drop_reel_sweet$", "glow"),
+    # The royal jackpot's flash plays over a revealed symbol and stays on it: a glow, so the symbol shows.
+    (r"^royal_jackpot_bonus_game_jackpot_anim_\d+$", "glow"),
     (r"shadow_overlay", "shade"),
     (r"_mask", "mask"),
     (r"_badge$", "badge"),

@@ -13,7 +13,9 @@ namespace {
 constexpr int64_t kMinimumLineBet[RoyalJackpotBonusTools::kTierCount] = {10000, 10000, 1000000, 5000000};
 constexpr int kMultiplier[RoyalJackpotBonusTools::kTierCount] = {10, 15, 20, 30};
 
-bool isTier(int tier) { return tier >= 0 && tier < RoyalJackpotBonusTools::kTierCount; }
+bool isTier(int tier) {
+    return tier >= 0 && tier < RoyalJackpotBonusTools::kTierCount;
+}
 
 }  // namespace
 
@@ -27,13 +29,17 @@ int RoyalJackpotBonusTools::getNumberOfLines() {
     return stage ? stage->getNumberOfBetLines() : 1;
 }
 
-double RoyalJackpotBonusTools::getCurrentTotalBet() { return getCurrentBet() * getNumberOfLines(); }
+double RoyalJackpotBonusTools::getCurrentTotalBet() {
+    return getCurrentBet() * getNumberOfLines();
+}
 
 double RoyalJackpotBonusTools::getMinimumBetForTier(int tier) {
     return isTier(tier) ? static_cast<double>(kMinimumLineBet[tier]) : 0.0;
 }
 
-int RoyalJackpotBonusTools::getMultiplierForTier(int tier) { return isTier(tier) ? kMultiplier[tier] : 0; }
+int RoyalJackpotBonusTools::getMultiplierForTier(int tier) {
+    return isTier(tier) ? kMultiplier[tier] : 0;
+}
 
 double RoyalJackpotBonusTools::getMinimumTotalBetForTier(int tier) {
     if (!isTier(tier)) return 0.0;
@@ -48,15 +54,31 @@ double RoyalJackpotBonusTools::getPrizeForTier(int tier) {
     return bet * getNumberOfLines() * kMultiplier[tier];
 }
 
-double RoyalJackpotBonusTools::getMiniPrizeMinimumBetForRoyalJackpotBonus() { return getMinimumBetForTier(kMini); }
-double RoyalJackpotBonusTools::getMinorPrizeMinimumBetForRoyalJackpotBonus() { return getMinimumBetForTier(kMinor); }
-double RoyalJackpotBonusTools::getMegaPrizeMinimumBetForRoyalJackpotBonus() { return getMinimumBetForTier(kMega); }
-double RoyalJackpotBonusTools::getGrandPrizeMinimumBetForRoyalJackpotBonus() { return getMinimumBetForTier(kGrand); }
+double RoyalJackpotBonusTools::getMiniPrizeMinimumBetForRoyalJackpotBonus() {
+    return getMinimumBetForTier(kMini);
+}
+double RoyalJackpotBonusTools::getMinorPrizeMinimumBetForRoyalJackpotBonus() {
+    return getMinimumBetForTier(kMinor);
+}
+double RoyalJackpotBonusTools::getMegaPrizeMinimumBetForRoyalJackpotBonus() {
+    return getMinimumBetForTier(kMega);
+}
+double RoyalJackpotBonusTools::getGrandPrizeMinimumBetForRoyalJackpotBonus() {
+    return getMinimumBetForTier(kGrand);
+}
 
-double RoyalJackpotBonusTools::getMiniPrizeForRoyalJackpotBonus() { return getPrizeForTier(kMini); }
-double RoyalJackpotBonusTools::getMinorPrizeForRoyalJackpotBonus() { return getPrizeForTier(kMinor); }
-double RoyalJackpotBonusTools::getMegaPrizeForRoyalJackpotBonus() { return getPrizeForTier(kMega); }
-double RoyalJackpotBonusTools::getGrandPrizeForRoyalJackpotBonus() { return getPrizeForTier(kGrand); }
+double RoyalJackpotBonusTools::getMiniPrizeForRoyalJackpotBonus() {
+    return getPrizeForTier(kMini);
+}
+double RoyalJackpotBonusTools::getMinorPrizeForRoyalJackpotBonus() {
+    return getPrizeForTier(kMinor);
+}
+double RoyalJackpotBonusTools::getMegaPrizeForRoyalJackpotBonus() {
+    return getPrizeForTier(kMega);
+}
+double RoyalJackpotBonusTools::getGrandPrizeForRoyalJackpotBonus() {
+    return getPrizeForTier(kGrand);
+}
 
 double RoyalJackpotBonusTools::getMiniPrizeMinimumTotalBetForRoyalJackpotBonus() {
     return getMinimumTotalBetForTier(kMini);

@@ -53,9 +53,9 @@ TEST_F(RoyalStageTest, MinimumTotalBetsAreLinesTimesTheMinimumWithoutWrapping) {
 
 TEST(RoyalJackpotBonusToolsTest, ShortFormCutsEachQuotientTowardsZero) {
     const std::pair<double, const char*> cases[] = {
-        {0.0, "0"},         {999.9, "999"},        {1000.0, "1K"},       {1500.0, "1K"},
-        {999999.0, "999K"}, {1000000.0, "1M"},     {100000000.0, "100M"}, {999999999.0, "999M"},
-        {1e9, "1B"},        {3750000000.0, "3B"},  {5e12, "5000B"},      {-5.0, "-5"},
+        {0.0, "0"},         {999.9, "999"},       {1000.0, "1K"},        {1500.0, "1K"},
+        {999999.0, "999K"}, {1000000.0, "1M"},    {100000000.0, "100M"}, {999999999.0, "999M"},
+        {1e9, "1B"},        {3750000000.0, "3B"}, {5e12, "5000B"},       {-5.0, "-5"},
     };
     for (const auto& c : cases) EXPECT_EQ(Tools::getValueAsShortString(c.first), c.second) << c.first;
 }
