@@ -44,6 +44,10 @@ FONTS = [
     ("Others/SelectThemeScreen/rewarded_video_ads_popup_font_lovelo_white", 40, WHITE),
     ("font_bodega_purple", 72, (190, 110, 255)),
     ("ghost_font", 48, (200, 255, 220)),
+    ("doubleOrNothing-win-font", 64, (255, 214, 80)),
+    ("doubleOrNothing-youCould-font", 36, WHITE),
+    ("doubleOrNothing-drawsRemaining-font", 32, WHITE),
+    ("days-one-win", 96, (255, 214, 80)),
 ]
 # Fonts of the downloadable feature packages, written into the package's folder under data/ (the test server
 # serves that folder as the package): (folder, name, size of the -hd variant, fill colour).
