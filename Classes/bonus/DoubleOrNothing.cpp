@@ -152,16 +152,19 @@ void DoubleOrNothing::initLoad() {
         addChild(m_pCouldLabel, 4);
     }
 
-    auto item = [&](const char* base, SEL_MenuHandler selector) {
+    auto item = [&](const char* base, SEL_MenuHandler selector, int tag) {
         MenuItemImage* made = MenuItemImage::create(image((std::string(base) + "-1").c_str()),
                                                     image((std::string(base) + "-2").c_str()), this, selector);
-        if (made) made->setAnchorPoint(Vec2(0.5f, 0.5f));
+        if (made) {
+            made->setAnchorPoint(Vec2(0.5f, 0.5f));
+            made->setTag(tag);
+        }
         return made;
     };
-    m_pCloseItem = item("x", menu_selector(DoubleOrNothing::onClose));
-    m_pRedItem = item("guess-red", menu_selector(DoubleOrNothing::onRed));
-    m_pBlackItem = item("guess-black", menu_selector(DoubleOrNothing::onBlack));
-    m_pTakeWinItem = item("take-win", menu_selector(DoubleOrNothing::onTakeWin));
+    m_pCloseItem = item("x", menu_selector(DoubleOrNothing::onClose), kCloseButtonTag);
+    m_pRedItem = item("guess-red", menu_selector(DoubleOrNothing::onRed), kRedButtonTag);
+    m_pBlackItem = item("guess-black", menu_selector(DoubleOrNothing::onBlack), kBlackButtonTag);
+    m_pTakeWinItem = item("take-win", menu_selector(DoubleOrNothing::onTakeWin), kTakeWinButtonTag);
     if (m_pCloseItem) m_pCloseItem->setPosition(Tools::getCloseButtonPositionInScreen(m_pCloseItem->getContentSize(), 1.5f, 1.5f));
     if (m_pBlackItem)
         m_pBlackItem->setPosition(Vec2(B.x + m_pBlackItem->getContentSize().width / 1.7f, H / 5.4f));

@@ -42,6 +42,11 @@ extern bool g_CardSeriesInitialized;
 
 class DoubleOrNothing : public ModalLayer {
 public:
+    // The buttons' tags, for a scripted player.
+    static constexpr int kRedButtonTag = 2910601;
+    static constexpr int kBlackButtonTag = 2910602;
+    static constexpr int kTakeWinButtonTag = 2910603;
+    static constexpr int kCloseButtonTag = 2910604;
     static constexpr int kMaxDraws = 5;
     static constexpr int kDefaultGuessChance = 40;
     static constexpr float kFirstTurn = 0.25f;
