@@ -1,6 +1,6 @@
 // The top-tier win celebration: its count of 50, 100 or 150 ticks by the amount, touches that do nothing in
 // the first 2 s, skip the count, then close; the hand-back 3 s later to a parent that is no machine screen,
-// once; and an amount too wide for the frame shown small for the whole count.
+// once; an amount too wide for the frame shown small for the whole count; the pile by the machine's currency.
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,9 @@
 #include "labels/LabelBMFont.h"
 #include "nodes/Scene.h"
 #include "sprites/Sprite.h"
+#include "renderer/Texture2D.h"
 #include "support/GameTest.h"
+#include "tools/Tools.h"
 
 namespace {
 
@@ -124,6 +126,26 @@ TEST_F(VelloraWinLayerTest, AnAmountWiderThanTheFrameIsShownSmallForTheWholeCoun
         advanceSeconds(2.2);
         EXPECT_FLOAT_EQ(layer->getAmountLabel()->getScale(), c.scale * layer->getLabelScale())
             << "a small number early in the count keeps the scale";
+        layer->removeFromParentAndCleanup(true);
+    }
+}
+
+TEST_F(VelloraWinLayerTest, ThePileIsOfTheMachinesCurrency) {
+    struct Case {
+        const char* theme;
+        const char* pile;
+    };
+    // Coins and gems show coins; black diamonds their own pile.
+    for (const Case& c : {Case{"retro", "vellorawin-pile-of-coins"}, Case{"aztec", "vellorawin-pile-of-coins"},
+                          Case{"scrabble", "vellorawin-pile-of-black_diamonds"}}) {
+        SCOPED_TRACE(c.theme);
+        g_sCurrentTheme = c.theme;
+        VelloraWinLayer* layer = open(1000.0);
+        ASSERT_NE(layer, nullptr);
+        ASSERT_NE(layer->getPile(), nullptr);
+        ASSERT_NE(layer->getPile()->getTexture(), nullptr);
+        const std::string& file = layer->getPile()->getTexture()->getName();
+        EXPECT_NE(file.find(std::string("Others/VelloraWin/") + c.pile + "-hd.png"), std::string::npos) << file;
         layer->removeFromParentAndCleanup(true);
     }
 }
