@@ -5,6 +5,7 @@
 
 #include "actions/Actions.h"
 #include "base/Director.h"
+#include "bonus/SuperSpinLayer.h"
 #include "data/ResourceManager.h"
 #include "data/Wallet.h"
 #include "labels/LabelBMFont.h"
@@ -15,7 +16,6 @@
 #include "nodes/LayerColor.h"
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
-#include "bonus/SuperSpinLayer.h"
 #include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
 #include "tools/TZFuncHelper.h"
@@ -184,7 +184,8 @@ void CollectWinLayer::dispLabel(LabelBMFont* label, int value) {
     if (Texture2D* texture = label->getTexture()) texture->setAntiAliasTexParameters();
     if (m_pBoard) {
         const float share = label == m_pTotalLabel ? 0.35f : 0.2f;
-        label->setScale(Tools::getLabelScaleByContainerMaxWidth(share * m_pBoard->getContentSize().width, label, false));
+        label->setScale(
+            Tools::getLabelScaleByContainerMaxWidth(share * m_pBoard->getContentSize().width, label, false));
     }
 }
 

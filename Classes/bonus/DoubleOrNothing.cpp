@@ -165,9 +165,9 @@ void DoubleOrNothing::initLoad() {
     m_pRedItem = item("guess-red", menu_selector(DoubleOrNothing::onRed), kRedButtonTag);
     m_pBlackItem = item("guess-black", menu_selector(DoubleOrNothing::onBlack), kBlackButtonTag);
     m_pTakeWinItem = item("take-win", menu_selector(DoubleOrNothing::onTakeWin), kTakeWinButtonTag);
-    if (m_pCloseItem) m_pCloseItem->setPosition(Tools::getCloseButtonPositionInScreen(m_pCloseItem->getContentSize(), 1.5f, 1.5f));
-    if (m_pBlackItem)
-        m_pBlackItem->setPosition(Vec2(B.x + m_pBlackItem->getContentSize().width / 1.7f, H / 5.4f));
+    if (m_pCloseItem)
+        m_pCloseItem->setPosition(Tools::getCloseButtonPositionInScreen(m_pCloseItem->getContentSize(), 1.5f, 1.5f));
+    if (m_pBlackItem) m_pBlackItem->setPosition(Vec2(B.x + m_pBlackItem->getContentSize().width / 1.7f, H / 5.4f));
     if (m_pRedItem) m_pRedItem->setPosition(Vec2(B.x - m_pRedItem->getContentSize().width / 1.7f, H / 5.4f));
     if (m_pTakeWinItem) {
         const float frameHalf = frameHeight / 2.f;
@@ -236,8 +236,7 @@ void DoubleOrNothing::loadHistoryCards() {
 CARD DoubleOrNothing::drawCardWithGuess(CARD_COLOR guess, int percent) {
     const int r = static_cast<int>(RandomSource::nextModulo(100));
     const bool guessed = r < percent;
-    const CARD_COLOR colour =
-        guessed ? guess : (guess == CARD_COLOR_RED ? CARD_COLOR_BLACK : CARD_COLOR_RED);
+    const CARD_COLOR colour = guessed ? guess : (guess == CARD_COLOR_RED ? CARD_COLOR_BLACK : CARD_COLOR_RED);
     const CARD* table = colour == CARD_COLOR_RED ? m_RedCards : m_BlackCards;
     int candidates[26];
     int count = 0;
@@ -264,10 +263,18 @@ std::string DoubleOrNothing::getCardImageName(const CARD& card) const {
 int DoubleOrNothing::cardImageNumber(const CARD& card) {
     int offset = 0;
     switch (card.suit) {
-        case 0: offset = 26; break;
-        case 2: offset = 13; break;
-        case 3: offset = 39; break;
-        default: offset = 0; break;
+        case 0:
+            offset = 26;
+            break;
+        case 2:
+            offset = 13;
+            break;
+        case 3:
+            offset = 39;
+            break;
+        default:
+            offset = 0;
+            break;
     }
     return card.value + offset;
 }
@@ -330,14 +337,15 @@ void DoubleOrNothing::startRevealingCardsAnimation() {
     m_pFaceSource = m_vRowCards.back();
     m_pFaceSource->setVisible(false);
     playEffect(kFlipSound);
-    m_pFlipCard->runAction(Sequence::create(
-        OrbitCamera::create(kFirstTurn, 1.f, 0.f, 0.f, 65.f, 0.f, 0.f), TZFuncHelper::create([this] { displayNewSide(); }),
-        OrbitCamera::create(kSecondTurn, 1.f, 0.f, 245.f, 115.f, 0.f, 0.f), Hide::create(),
-        OrbitCamera::create(0.f, 1.f, 0.f, 0.f, 90.f, 0.f, 0.f), TZFuncHelper::create([this] { displayNewSide(); }),
-        OrbitCamera::create(0.f, 1.f, 0.f, 270.f, 90.f, 0.f, 0.f),
-        TZFuncHelper::create([this] { decreaseAttemptsRemaining(); }),
-        TZFuncHelper::create([this] { moveClosedCard(); }), TZFuncHelper::create([this] { startRisingWin(); }),
-        nullptr));
+    m_pFlipCard->runAction(Sequence::create(OrbitCamera::create(kFirstTurn, 1.f, 0.f, 0.f, 65.f, 0.f, 0.f),
+                                            TZFuncHelper::create([this] { displayNewSide(); }),
+                                            OrbitCamera::create(kSecondTurn, 1.f, 0.f, 245.f, 115.f, 0.f, 0.f),
+                                            Hide::create(), OrbitCamera::create(0.f, 1.f, 0.f, 0.f, 90.f, 0.f, 0.f),
+                                            TZFuncHelper::create([this] { displayNewSide(); }),
+                                            OrbitCamera::create(0.f, 1.f, 0.f, 270.f, 90.f, 0.f, 0.f),
+                                            TZFuncHelper::create([this] { decreaseAttemptsRemaining(); }),
+                                            TZFuncHelper::create([this] { moveClosedCard(); }),
+                                            TZFuncHelper::create([this] { startRisingWin(); }), nullptr));
 }
 
 void DoubleOrNothing::displayNewSide() {
@@ -392,8 +400,8 @@ void DoubleOrNothing::onRisingWinTimer(float) {
     if (m_dCurrentWin >= m_dTargetWin * (1.0 - 1e-12)) {
         m_dCurrentWin = m_dTargetWin;
         unschedule(schedule_selector(DoubleOrNothing::onRisingWinTimer));
-        runAction(Sequence::create(DelayTime::create(0.2f), TZFuncHelper::create([this] { startShiftCardsAnimation(); }),
-                                   nullptr));
+        runAction(Sequence::create(DelayTime::create(0.2f),
+                                   TZFuncHelper::create([this] { startShiftCardsAnimation(); }), nullptr));
     }
     updateWinLabel();
 }
@@ -407,8 +415,9 @@ void DoubleOrNothing::startShiftCardsAnimation() {
     for (size_t i = 0; i < m_vRowCards.size(); ++i) {
         Sprite* card = m_vRowCards[i];
         if (i == 0) {
-            card->runAction(Sequence::create(Spawn::create(MoveBy::create(kShiftTime, step), FadeOut::create(kShiftTime), nullptr),
-                                             TZFuncHelper::create([this] { endCardsAnimation(); }), nullptr));
+            card->runAction(
+                Sequence::create(Spawn::create(MoveBy::create(kShiftTime, step), FadeOut::create(kShiftTime), nullptr),
+                                 TZFuncHelper::create([this] { endCardsAnimation(); }), nullptr));
         } else {
             card->runAction(MoveBy::create(kShiftTime, step));
         }
@@ -434,16 +443,16 @@ void DoubleOrNothing::endCardsAnimation() {
 
 void DoubleOrNothing::closeLayerAfterDelay(float seconds) {
     if (!m_bLastGuessCorrect) m_dCurrentWin = 0.0;
-    runAction(Sequence::create(DelayTime::create(seconds), TZFuncHelper::create([this] {
-                                   Tools::fadeRecursively(this, kFadeTime, 0.f);
-                               }),
-                               DelayTime::create(kFadeTime), TZFuncHelper::create([this] { onClose(nullptr); }), nullptr));
+    runAction(Sequence::create(
+        DelayTime::create(seconds), TZFuncHelper::create([this] { Tools::fadeRecursively(this, kFadeTime, 0.f); }),
+        DelayTime::create(kFadeTime), TZFuncHelper::create([this] { onClose(nullptr); }), nullptr));
 }
 
 void DoubleOrNothing::shootCurrencyAtBalance(int count, const Vec2& from) {
     const bool blackDiamonds = AppSettings::getCurrencyBetForTheme(g_sCurrentTheme) == CURRENCY_BLACK_DIAMONDS;
-    const std::string icon = blackDiamonds ? Tools::imageNameForUniAssetSizeName("Others/GenericUI/generic_ui_blackDiamond")
-                                           : Tools::imageNameForName("Others/SelectThemeScreen/collectCoin");
+    const std::string icon = blackDiamonds
+                                 ? Tools::imageNameForUniAssetSizeName("Others/GenericUI/generic_ui_blackDiamond")
+                                 : Tools::imageNameForName("Others/SelectThemeScreen/collectCoin");
     const Vec2 to = m_pWinLabel ? m_pWinLabel->getPosition() : from;
     for (int i = 0; i < count; ++i) {
         const int k = static_cast<int>(RandomSource::nextModulo(5)) + 1;
@@ -452,8 +461,7 @@ void DoubleOrNothing::shootCurrencyAtBalance(int count, const Vec2& from) {
         sprite->setVisible(false);
         sprite->setPosition(from);
         addChild(sprite, 9);
-        const BezierConfig path =
-            Tools::buildBezierWithEndPoint(to, Vec2(to.x + 60.f, to.y), Vec2(to.x + 20.f, to.y));
+        const BezierConfig path = Tools::buildBezierWithEndPoint(to, Vec2(to.x + 60.f, to.y), Vec2(to.x + 20.f, to.y));
         sprite->runAction(Sequence::create(DelayTime::create(0.1f * static_cast<float>(i)), Show::create(),
                                            BezierTo::create(1.f / static_cast<float>(k), path),
                                            TZFuncHelper::create([sprite] {
@@ -510,8 +518,8 @@ void DoubleOrNothing::onClose(Ref*) {
     Dictionary* report = Dictionary::create();
     report->setObject(Integer::create(m_nCorrectGuesses), "correct_guesses");
     report->setObject(String::createWithFormat("%.0f", m_dCurrentWin), "win_amount");
-    AnalyticX::reportQXEvent("DOUBLE_OR_NOTHING", oddsFrom ? oddsFrom->getCurrentOddsID() : std::string(),
-                             "parameters", report);
+    AnalyticX::reportQXEvent("DOUBLE_OR_NOTHING", oddsFrom ? oddsFrom->getCurrentOddsID() : std::string(), "parameters",
+                             report);
     handOn(true);
 }
 

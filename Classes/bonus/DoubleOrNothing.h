@@ -57,8 +57,7 @@ public:
     static constexpr float kCloseDelay = 1.0f;
     static constexpr float kFadeTime = 0.5f;
 
-    static DoubleOrNothing* createWithResponder(qx::Ref* target, qx::SEL_CallFuncO selector,
-                                                SymbolRatesService* rates);
+    static DoubleOrNothing* createWithResponder(qx::Ref* target, qx::SEL_CallFuncO selector, SymbolRatesService* rates);
     bool initWithResponder(qx::Ref* target, qx::SEL_CallFuncO selector, SymbolRatesService* rates);
     static DoubleOrNothing* create();
     bool init() override;

@@ -114,8 +114,8 @@ void SuperSpinLayer::startGame() {
     m_nPrize = 0;
     updateButtonsState();
     if (m_pSpinItem) {
-        Action* pulse = RepeatForever::create(
-            Sequence::create(ScaleTo::create(0.1f, 1.08f), ScaleTo::create(0.1f, 1.f), nullptr));
+        Action* pulse =
+            RepeatForever::create(Sequence::create(ScaleTo::create(0.1f, 1.08f), ScaleTo::create(0.1f, 1.f), nullptr));
         pulse->setTag(kPulseTag);
         m_pSpinItem->runAction(pulse);
     }

@@ -44,7 +44,8 @@ SuperSpinWheel* SuperSpinWheel::create(int wheelNumber) {
 bool SuperSpinWheel::initWithRoundNum(int wheelNumber) {
     if (!Node::init()) return false;
     m_nRoundNum = wheelNumber;
-    const char* name = wheelNumber == 1 ? "Others/SuperSpin/outwheel" : (wheelNumber == 2 ? "Others/SuperSpin/innerwheel" : nullptr);
+    const char* name =
+        wheelNumber == 1 ? "Others/SuperSpin/outwheel" : (wheelNumber == 2 ? "Others/SuperSpin/innerwheel" : nullptr);
     if (name) {
         m_pWheelSprite = Sprite::create(Tools::imageNameForName(name));
         if (m_pWheelSprite) {
@@ -91,8 +92,7 @@ int SuperSpinWheel::rotateWithDeceleration(bool decelerate, float dt) {
     const float g = m_fRotationAngle - kSegment * std::trunc(m_fRotationAngle / kSegment);
     const float correction = g < 15.f ? -g : kSegment - g;
     m_fRotationAngle += correction;
-    if (m_pWheelSprite)
-        m_pWheelSprite->runAction(RotateBy::create(std::fabs(correction) / kSegment / 5.f, correction));
+    if (m_pWheelSprite) m_pWheelSprite->runAction(RotateBy::create(std::fabs(correction) / kSegment / 5.f, correction));
     m_fSpeed = kStartSpeed;
     m_nResult = getValue();
     return m_nResult;

@@ -70,14 +70,16 @@ bool VelloraWinLayer::init() {
     m_fLabelScale = Tools::isHighRes() ? 1.f : 0.5f;
     m_rNumber = 0.0;
     m_bCountFinished = m_bAnimationStarted = m_bClosing = m_bLightsPhase = m_bHandedBack = false;
-    if (SoundHelper* sound = getSharedSoundHelper()) sound->preloadOverridedEffect(kJingle, g_sCurrentTheme, kDefaultJingle);
+    if (SoundHelper* sound = getSharedSoundHelper())
+        sound->preloadOverridedEffect(kJingle, g_sCurrentTheme, kDefaultJingle);
     initLoad();
     return true;
 }
 
 VelloraWinLayer::~VelloraWinLayer() {
     removeSceneCache();
-    if (SoundHelper* sound = getSharedSoundHelper()) sound->unloadOverridedEffect(kJingle, g_sCurrentTheme, kDefaultJingle);
+    if (SoundHelper* sound = getSharedSoundHelper())
+        sound->unloadOverridedEffect(kJingle, g_sCurrentTheme, kDefaultJingle);
 }
 
 void VelloraWinLayer::initLoad() {
@@ -88,7 +90,8 @@ void VelloraWinLayer::initLoad() {
         m_pTitle->setPosition(Vec2(0.5f * size.width, 0.65f * size.height));
         addChild(m_pTitle, 1);
     }
-    m_pPile = Sprite::create(image(betsBlackDiamonds() ? "vellorawin-pile-of-black_diamonds" : "vellorawin-pile-of-coins"));
+    m_pPile =
+        Sprite::create(image(betsBlackDiamonds() ? "vellorawin-pile-of-black_diamonds" : "vellorawin-pile-of-coins"));
     if (m_pPile) {
         if (Texture2D* texture = m_pPile->getTexture()) texture->setAntiAliasTexParameters();
         m_pPile->setAnchorPoint(Vec2(0.5f, 1.f));
@@ -198,8 +201,8 @@ void VelloraWinLayer::stopAnimation() {
     unschedule(schedule_selector(VelloraWinLayer::pileOfCoinsRiseTick));
     if (m_pPile) {
         m_pPile->stopAllActions();
-        m_pPile->runAction(EaseBackInOut::create(
-            MoveTo::create(0.5f, Vec2(m_pPile->getPositionX(), 0.3f * getContentSize().height))));
+        m_pPile->runAction(
+            EaseBackInOut::create(MoveTo::create(0.5f, Vec2(m_pPile->getPositionX(), 0.3f * getContentSize().height))));
     }
     m_bCountFinished = true;
     m_bAnimationStarted = false;
@@ -207,7 +210,8 @@ void VelloraWinLayer::stopAnimation() {
 
 void VelloraWinLayer::pileOfCoinsRiseTick(float) {
     playEffect("Sound/VelloraWin/vellorawin-coin-rise.mp3");
-    if (m_pPile) m_pPile->runAction(EaseBackIn::create(MoveBy::create(0.5f, Vec2(0.f, 0.03f * getContentSize().height))));
+    if (m_pPile)
+        m_pPile->runAction(EaseBackIn::create(MoveBy::create(0.5f, Vec2(0.f, 0.03f * getContentSize().height))));
 }
 
 void VelloraWinLayer::blinkLights(float) {
@@ -277,8 +281,7 @@ void VelloraWinLayer::startClosing() {
     if (SoundHelper* sound = getSharedSoundHelper()) sound->stopVelloraWinSound();
     stopStreams();
     const Size size = getContentSize();
-    if (m_pBackdrop)
-        m_pBackdrop->runAction(Sequence::create(DelayTime::create(2.f), FadeTo::create(0.5f, 0), nullptr));
+    if (m_pBackdrop) m_pBackdrop->runAction(Sequence::create(DelayTime::create(2.f), FadeTo::create(0.5f, 0), nullptr));
     if (m_pTitle) {
         const Vec2 away(m_pTitle->getPositionX(), m_pTitle->getContentSize().height + size.height);
         m_pTitle->runAction(Sequence::create(DelayTime::create(1.f), TZFuncHelper::create([this] { playWhoosh(); }),
@@ -290,12 +293,13 @@ void VelloraWinLayer::startClosing() {
                                                  EaseBackIn::create(MoveTo::create(0.5f, away)), nullptr));
     }
     if (m_pPile) {
-        m_pPile->runAction(Sequence::create(DelayTime::create(1.5f), TZFuncHelper::create([this] { playDing(); }),
-                                            EaseExponentialIn::create(MoveTo::create(1.f, Vec2(0.5f * size.width, 0.f))),
-                                            nullptr));
+        m_pPile->runAction(
+            Sequence::create(DelayTime::create(1.5f), TZFuncHelper::create([this] { playDing(); }),
+                             EaseExponentialIn::create(MoveTo::create(1.f, Vec2(0.5f * size.width, 0.f))), nullptr));
     }
     unschedule(schedule_selector(VelloraWinLayer::displayFireWork));
-    runAction(Sequence::create(DelayTime::create(kCloseDelay), TZFuncHelper::create([this] { onRemoveLayer(); }), nullptr));
+    runAction(
+        Sequence::create(DelayTime::create(kCloseDelay), TZFuncHelper::create([this] { onRemoveLayer(); }), nullptr));
 }
 
 void VelloraWinLayer::playWhoosh() {

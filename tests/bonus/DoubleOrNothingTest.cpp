@@ -153,7 +153,8 @@ TEST_F(DoubleOrNothingGambleTest, CountUpTicksFollowTheTarget) {
         size_t ticks;
     };
     // N steps of target / N from half the target: N / 2 ticks (one when N is 1).
-    for (const Case& c : {Case{4.0, 1}, Case{300.0, 10}, Case{600.0, 20}, Case{1000.0, 20}, Case{1500.0, 40}, Case{40.0, 5}}) {
+    for (const Case& c :
+         {Case{4.0, 1}, Case{300.0, 10}, Case{600.0, 20}, Case{1000.0, 20}, Case{1500.0, 40}, Case{40.0, 5}}) {
         SCOPED_TRACE(c.stake);
         DoubleOrNothing* gamble = open(c.stake, 100);
         ASSERT_NE(gamble, nullptr);
@@ -253,8 +254,8 @@ TEST(DoubleOrNothingCards, ImageNumbersBySuit) {
         const char* number;
     };
     const Case cases[] = {
-        {{0, CARD_COLOR_RED, 1}, "27"},    {{0, CARD_COLOR_RED, 13}, "39"},  {{1, CARD_COLOR_RED, 1}, "1"},
-        {{1, CARD_COLOR_RED, 13}, "13"},   {{2, CARD_COLOR_BLACK, 1}, "14"}, {{3, CARD_COLOR_BLACK, 13}, "52"},
+        {{0, CARD_COLOR_RED, 1}, "27"},  {{0, CARD_COLOR_RED, 13}, "39"},  {{1, CARD_COLOR_RED, 1}, "1"},
+        {{1, CARD_COLOR_RED, 13}, "13"}, {{2, CARD_COLOR_BLACK, 1}, "14"}, {{3, CARD_COLOR_BLACK, 13}, "52"},
         {{7, CARD_COLOR_BLACK, 5}, "5"},
     };
     for (const Case& c : cases) EXPECT_EQ(DoubleOrNothing::cardImageNumber(c.card), std::stoi(c.number)) << c.number;

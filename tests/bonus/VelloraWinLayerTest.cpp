@@ -10,8 +10,8 @@
 #include "bonus/VelloraWinLayer.h"
 #include "labels/LabelBMFont.h"
 #include "nodes/Scene.h"
-#include "sprites/Sprite.h"
 #include "renderer/Texture2D.h"
+#include "sprites/Sprite.h"
 #include "support/GameTest.h"
 #include "tools/Tools.h"
 
