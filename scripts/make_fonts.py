@@ -50,6 +50,10 @@ FONTS = [
     ("Others/MoneyCount/digital_digits", 56, (255, 60, 40)),
     ("Others/MoneyCount/digital_digits_fill", 56, (90, 30, 25)),
     ("Others/MoneyCount/digital_digits_side_grey", 40, (200, 200, 200)),
+    ("doubleOrNothing-win-font", 64, (255, 214, 80)),
+    ("doubleOrNothing-youCould-font", 36, WHITE),
+    ("doubleOrNothing-drawsRemaining-font", 32, WHITE),
+    ("days-one-win", 96, (255, 214, 80)),
 ]
 # Fonts of the downloadable feature packages, written into the package's folder under data/ (the test server
 # serves that folder as the package): (folder, name, size of the -hd variant, fill colour).

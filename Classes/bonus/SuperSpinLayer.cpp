@@ -4,15 +4,19 @@
 
 #include "actions/Actions.h"
 #include "base/Director.h"
+#include "bonus/SuperSpinWheel.h"
+#include "data/GameConstants.h"
 #include "data/ResourceManager.h"
-#include "data/String.h"
-#include "labels/LabelBMFont.h"
+#include "data/Wallet.h"
 #include "lobby/StageSelectLayer.h"
 #include "menus/Menu.h"
-#include "menus/MenuItemLabel.h"
+#include "menus/MenuItemImage.h"
 #include "net/SmartLogger.h"
 #include "sprites/Sprite.h"
+#include "store/PromotionsManager.h"
 #include "tools/RandomSource.h"
+#include "tools/SoundHelper.h"
+#include "tools/TZFuncHelper.h"
 #include "tools/Tools.h"
 
 using namespace qx;
@@ -21,13 +25,10 @@ bool g_fSuperSpinDisp = false;
 
 namespace {
 
-Sprite* wheelSprite(const std::string& name, const Size& fallback) {
-    Sprite* sprite = Sprite::create(Tools::imageNameForName("Others/SuperSpin/" + name));
-    if (!sprite) {
-        sprite = Sprite::create();
-        if (sprite) sprite->setContentSize(fallback);
-    }
-    return sprite;
+constexpr int kPulseTag = 2910802;
+
+Sprite* picture(const char* name) {
+    return Sprite::create(Tools::imageNameForName(std::string("Others/SuperSpin/") + name));
 }
 
 }  // namespace
@@ -42,98 +43,173 @@ SuperSpinLayer* SuperSpinLayer::create() {
     return nullptr;
 }
 
-const std::vector<int>& SuperSpinLayer::amountStops() {
-    static const std::vector<int> stops = {5000, 7500, 10000, 12500, 15000, 20000, 25000, 50000};
-    return stops;
-}
-
-const std::vector<int>& SuperSpinLayer::multiplierStops() {
-    static const std::vector<int> stops = {1, 2, 1, 3, 1, 2, 4, 5};
-    return stops;
-}
-
 bool SuperSpinLayer::init() {
     if (!ModalLayer::init()) return false;
-    const Size window = Director::getInstance()->getWinSize();
-    setContentSize(window);
-    _amountWheel = wheelSprite("super_spin_wheel_amounts", Size(300.f, 300.f));
-    _multiplierWheel = wheelSprite("super_spin_wheel_multipliers", Size(160.f, 160.f));
-    const Vec2 centre(window.width * 0.5f, window.height * 0.55f);
-    if (_amountWheel) {
-        _amountWheel->setPosition(centre);
-        addChild(_amountWheel, 1);
-    }
-    if (_multiplierWheel) {
-        _multiplierWheel->setPosition(centre);
-        addChild(_multiplierWheel, 2);
-    }
-    _resultLabel = LabelBMFont::create("", Tools::fontNameForName("LobbyFont"));
-    if (_resultLabel) {
-        _resultLabel->setPosition(Vec2(centre.x, window.height * 0.88f));
-        addChild(_resultLabel, 3);
-    }
-    LabelBMFont* text = LabelBMFont::create("SPIN", Tools::fontNameForName("LobbyFontBig"));
-    _spinButton = text ? MenuItemLabel::create(text, this, menu_selector(SuperSpinLayer::onSpin)) : nullptr;
-    if (!_spinButton) {
-        _spinButton = MenuItem::create(this, menu_selector(SuperSpinLayer::onSpin));
-        if (_spinButton) _spinButton->setContentSize(Size(160.f, 60.f));
-    }
-    if (_spinButton) {
-        _spinButton->setPosition(Vec2(centre.x, window.height * 0.12f));
-        Menu* menu = Menu::createWithItem(_spinButton);
-        if (menu) {
-            menu->setPosition(Vec2::ZERO);
-            menu->setTouchPriority(kTouchPriority);
-            addChild(menu, 4);
-        }
-    }
+    initLoad();
     return true;
 }
 
-void SuperSpinLayer::onSpin(Ref*) {
-    if (_spun) return;
-    _spun = true;
-    if (_spinButton) _spinButton->setEnabled(false);
-    const std::vector<int>& amounts = amountStops();
-    const std::vector<int>& multipliers = multiplierStops();
-    const uint32_t amountStop = RandomSource::nextModulo(static_cast<uint32_t>(amounts.size()));
-    const uint32_t multiplierStop = RandomSource::nextModulo(static_cast<uint32_t>(multipliers.size()));
-    _amount = amounts[amountStop];
-    _multiplier = multipliers[multiplierStop];
-    SmartLogger::log("SuperSpinLayer::onSpin - amount %d, multiplier %d", _amount, _multiplier);
-    // Whole turns and then the stop's sector, so each wheel comes to rest on the drawn stop.
-    const float amountAngle = 360.f * 5 + 360.f * amountStop / amounts.size();
-    const float multiplierAngle = -(360.f * 4 + 360.f * multiplierStop / multipliers.size());
-    if (_amountWheel) _amountWheel->runAction(EaseSineOut::create(RotateBy::create(kSpinDuration, amountAngle)));
-    if (_multiplierWheel)
-        _multiplierWheel->runAction(EaseSineOut::create(RotateBy::create(kSpinDuration, multiplierAngle)));
-    runAction(Sequence::create(
-        DelayTime::create(kSpinDuration), CallFunc::create(this, callfunc_selector(SuperSpinLayer::showResult)),
-        DelayTime::create(kResultPause), CallFunc::create(this, callfunc_selector(SuperSpinLayer::close)), nullptr));
+SuperSpinLayer::~SuperSpinLayer() {
+    removeSceneCache();
 }
 
-void SuperSpinLayer::showResult() {
-    if (!_resultLabel) return;
-    const std::string amount =
-        ResourceManager::sharedResourceManager()->returnDoubleThousandCommaStringNoPoint(static_cast<double>(_amount));
-    _resultLabel->setString(String::createWithFormat("%s X%d", amount.c_str(), _multiplier)->getCString());
+void SuperSpinLayer::initLoad() {
+    if (SoundHelper* sound = getSharedSoundHelper()) {
+        sound->stopBackgroundMusic();
+        sound->playSuperSpinWheelBkSound();
+    }
+    const Size window = Director::getInstance()->getWinSize();
+    const float W = window.width;
+    const float H = window.height;
+    m_pBackground = picture("background");
+    if (m_pBackground) {
+        m_pBackground->setPosition(Vec2(W / 2.f, H / 2.f));
+        addChild(m_pBackground);
+    }
+    m_pSpinItem = MenuItemImage::create(Tools::imageNameForName("Others/SuperSpin/spinbutton1"),
+                                        Tools::imageNameForName("Others/SuperSpin/spinbutton1"), this,
+                                        menu_selector(SuperSpinLayer::spin));
+    const float h = m_pSpinItem ? m_pSpinItem->getContentSize().height : 0.f;
+    if (m_pSpinItem) {
+        m_pSpinItem->setAnchorPoint(Vec2(0.5f, 0.5f));
+        m_pSpinItem->setEnabled(false);
+        m_pSpinItem->setTag(kSpinButtonTag);
+        m_pSpinItem->setPosition(Vec2(W / 2.f, H / 2.f - 1.5f * h));
+    }
+    // The wheels stand on the window's height (H / 2.5), so that the SPIN button sits on their lower half.
+    m_pWheelTop2 = picture("superWheelTop2");
+    const float top2Height = m_pWheelTop2 ? m_pWheelTop2->getContentSize().height : 0.f;
+    const Vec2 centre(W / 2.f, H / 2.5f + top2Height / 40.f);
+    if (m_pWheelTop2) {
+        m_pWheelTop2->setAnchorPoint(Vec2(0.5f, 0.5f));
+        m_pWheelTop2->setPosition(centre);
+        addChild(m_pWheelTop2, 1);
+    }
+    m_pOuterWheel = SuperSpinWheel::create(1);
+    m_pInnerWheel = SuperSpinWheel::create(2);
+    for (SuperSpinWheel* wheel : {m_pOuterWheel, m_pInnerWheel}) {
+        if (!wheel) continue;
+        wheel->setAnchorPoint(Vec2(0.5f, 0.5f));
+        wheel->setPosition(centre);
+        addChild(wheel);
+    }
+    m_pWheelTop1 = picture("superWheelTop1");
+    if (m_pWheelTop1) {
+        m_pWheelTop1->setPosition(Vec2(W / 2.f, H / 2.5f + m_pWheelTop1->getContentSize().height / 35.f));
+        addChild(m_pWheelTop1);
+    }
+    if (m_pSpinItem) {
+        Menu* menu = Menu::createWithItem(m_pSpinItem);
+        if (menu) {
+            menu->setPosition(Vec2::ZERO);
+            menu->setTouchPriority(kTouchPriority);
+            addChild(menu, 1);
+        }
+    }
+    runAction(Sequence::create(DelayTime::create(kStartDelay), TZFuncHelper::create([this] { startGame(); }), nullptr));
 }
 
-void SuperSpinLayer::close() {
-    if (_closing) return;
-    _closing = true;
-    runAction(Sequence::create(FadeTo::create(kFadeOut, 0),
-                               CallFunc::create(this, callfunc_selector(SuperSpinLayer::handOver)), nullptr));
+void SuperSpinLayer::startGame() {
+    m_nStopCount = 0;
+    m_nPrize = 0;
+    updateButtonsState();
+    if (m_pSpinItem) {
+        Action* pulse =
+            RepeatForever::create(Sequence::create(ScaleTo::create(0.1f, 1.08f), ScaleTo::create(0.1f, 1.f), nullptr));
+        pulse->setTag(kPulseTag);
+        m_pSpinItem->runAction(pulse);
+    }
 }
 
-void SuperSpinLayer::handOver() {
+void SuperSpinLayer::updateButtonsState() {
+    if (!m_pSpinItem) return;
+    m_pSpinItem->setEnabled(false);
+    if (m_nStopCount == 0) m_pSpinItem->setEnabled(true);
+}
+
+void SuperSpinLayer::spin(Ref*) {
+    // One spin: the button is pressable only before it.
+    if (m_nStopCount != 0 || !m_pSpinItem || !m_pSpinItem->isEnabled()) return;
+    if (SoundHelper* sound = getSharedSoundHelper()) sound->playEffect("Sound/AllSound/balance_tool_coin_sound.mp3");
+    m_nStopCount = 1;
+    updateButtonsState();
+    scheduleUpdate();
+    const float a = static_cast<float>(RandomSource::nextModulo(5) + 1);
+    const float b = static_cast<float>(RandomSource::nextModulo(2));
+    SmartLogger::log("SuperSpinLayer::spin - stops after %.0f s and %.0f s", a, a + b + 1.f);
+    runAction(Sequence::create(DelayTime::create(a), TZFuncHelper::create([this] { stop(); }), nullptr));
+    runAction(Sequence::create(DelayTime::create(a + b + 1.f), TZFuncHelper::create([this] { stop(); }), nullptr));
+    m_pSpinItem->stopActionByTag(kPulseTag);
+    m_pSpinItem->runAction(FadeOut::create(1.f));
+}
+
+void SuperSpinLayer::stop() {
+    ++m_nStopCount;
+    updateButtonsState();
+}
+
+void SuperSpinLayer::update(float dt) {
+    if (!m_pOuterWheel || !m_pInnerWheel) return;
+    switch (m_nStopCount) {
+        case 1:
+            m_pOuterWheel->rotateWithDeceleration(false, dt);
+            m_pInnerWheel->rotateWithDeceleration(false, dt);
+            break;
+        case 2:
+            if (m_pOuterWheel->getResult() == 0) m_pOuterWheel->rotateWithDeceleration(true, dt);
+            m_pInnerWheel->rotateWithDeceleration(false, dt);
+            break;
+        case 3:
+            if (m_pOuterWheel->getResult() == 0) m_pOuterWheel->rotateWithDeceleration(true, dt);
+            if (m_pInnerWheel->getResult() == 0) m_pInnerWheel->rotateWithDeceleration(true, dt);
+            break;
+        default:
+            break;
+    }
+    if (m_pOuterWheel->getResult() != 0) m_nPrize = m_pOuterWheel->getResult();
+    if (m_pInnerWheel->getResult() != 0 && m_nPrize != 0) {
+        m_nPrize = m_pInnerWheel->getResult() * m_nPrize;
+        unscheduleUpdate();
+        schedule(schedule_selector(SuperSpinLayer::onDelayTimer), kRestPause);
+    }
+}
+
+void SuperSpinLayer::onDelayTimer(float) {
+    unschedule(schedule_selector(SuperSpinLayer::onDelayTimer));
+    if (SoundHelper* sound = getSharedSoundHelper()) sound->stopSuperSpinWheelBkSound();
+    Tools::fadeRecursively(this, kFadeOut, 0.f);
+    runAction(Sequence::create(DelayTime::create(kFadeOut), TZFuncHelper::create([this] { closeLayer(); }), nullptr));
+}
+
+void SuperSpinLayer::closeLayer() {
+    if (m_bHandedOver) return;
+    m_bHandedOver = true;
+    const int value = m_pOuterWheel ? m_pOuterWheel->getResult() : 0;
+    const int multiplier = m_pInnerWheel ? m_pInnerWheel->getResult() : 0;
     // The lobby removes this popup while it takes the results.
     retain();
-    if (auto* lobby = dynamic_cast<StageSelectLayer*>(getParent())) {
-        lobby->removeSuperSpinLayer(this, _amount, _multiplier);
+    if (StageSelectLayer* lobby = StageSelectLayer::Instance()) {
+        lobby->removeSuperSpinLayer(this, value, multiplier);
     } else {
-        SmartLogger::log("SuperSpinLayer::handOver - no lobby to hand the results to");
+        // No lobby to open the collect popup: the prize is paid here, as the lobby would have paid it.
+        const int bonus = GameConstants::sharedGameConstants()->returnBonusCollectionValue();
+        m_dPaidWithoutLobby = static_cast<double>(multiplier) * (static_cast<double>(value) + bonus);
+        Wallet::addToBalance(m_dPaidWithoutLobby, "SuperSpinLayer::closeLayer super spin without the lobby");
+        SmartLogger::log("SuperSpinLayer::closeLayer - no lobby: paid %d x (%d + %d) = %.0f", multiplier, value, bonus,
+                         m_dPaidWithoutLobby);
+        PromotionsManager::getPromotionsManager()->enableDisplay();
+        g_fSuperSpinDisp = false;
         removeFromParentAndCleanup(true);
     }
     release();
+}
+
+void SuperSpinLayer::removeSceneCache() {
+    ResourceManager* resources = ResourceManager::sharedResourceManager();
+    resources->removeSprite(m_pBackground);
+    resources->removeSprite(m_pWheelTop1);
+    resources->removeSprite(m_pWheelTop2);
+    resources->removeMenuItem(m_pSpinItem);
+    m_pBackground = m_pWheelTop1 = m_pWheelTop2 = nullptr;
+    m_pSpinItem = nullptr;
 }

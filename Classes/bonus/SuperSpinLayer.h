@@ -1,11 +1,13 @@
 #pragma once
-// The super spin: the popup that every fifth hourly collect opens over the lobby. Two wheels, one of coin
-// amounts and one of multipliers; the spin button turns both and draws where they stop (RandomSource). When it
-// closes it fades out over 2 s and then hands both results to the lobby that holds it
-// (StageSelectLayer::removeSuperSpinLayer(itself, amount, multiplier)). It pays nothing itself: the lobby
-// opens the collect win popup with the total. Game thread only.
-
-#include <vector>
+// The super spin that every fifth hourly collect opens over the lobby: an outer wheel of coin values (1000,
+// 500, 200, 300) and an inner wheel of multipliers (2, 3, 2, 4) under one SPIN button, pressed once. Both
+// wheels turn; 1 to 5 s later (RandomSource) the outer one starts slowing, 1 or 2 s after that the inner one;
+// each comes to rest by itself (SuperSpinWheel). 3 s after both rest the popup fades out over 1 s and hands
+// both results to the open lobby (StageSelectLayer::removeSuperSpinLayer(itself, value, multiplier)), which
+// removes it and opens the collect win popup with the prize multiplier x (value + the collect bonus).
+//
+// With no lobby to hand back to, the popup pays that prize into the wallet itself and removes itself, so a
+// super spin is never lost nor left on screen. Game thread only.
 
 #include "app/ModalLayer.h"
 
@@ -13,47 +15,54 @@
 extern bool g_fSuperSpinDisp;
 
 namespace qx {
-class LabelBMFont;
 class MenuItem;
 class Sprite;
 }  // namespace qx
 
+class SuperSpinWheel;
+
 class SuperSpinLayer : public ModalLayer {
 public:
+    // The SPIN button's tag, for a scripted player.
+    static constexpr int kSpinButtonTag = 2910801;
+    static constexpr float kStartDelay = 0.5f;
+    static constexpr float kRestPause = 3.f;
+    static constexpr float kFadeOut = 1.f;
+
     static SuperSpinLayer* create();
     bool init() override;
+    ~SuperSpinLayer() override;
 
-    // The stops of the two wheels, in wheel order.
-    static const std::vector<int>& amountStops();
-    static const std::vector<int>& multiplierStops();
+    void initLoad();
+    void startGame();
+    // The SPIN button: only while it is enabled, before any spin.
+    void spin(qx::Ref* sender = nullptr);
+    void stop();
+    void update(float dt) override;
+    void onDelayTimer(float dt);
+    void closeLayer();
+    void updateButtonsState();
+    void removeSceneCache();
 
-    // The spin button: draws and turns both wheels; later presses do nothing.
-    void onSpin(qx::Ref* sender = nullptr);
-    // Fades out, then calls the lobby; only the first call does so.
-    void close();
-
-    bool hasSpun() const { return _spun; }
-    int getAmount() const { return _amount; }
-    int getMultiplier() const { return _multiplier; }
-    qx::MenuItem* getSpinButton() const { return _spinButton; }
-
-    static constexpr float kSpinDuration = 3.f;
-    static constexpr float kResultPause = 1.5f;
-    static constexpr float kFadeOut = 2.f;
+    int getStopCount() const { return m_nStopCount; }
+    int getPrize() const { return m_nPrize; }
+    SuperSpinWheel* getOuterWheel() const { return m_pOuterWheel; }
+    SuperSpinWheel* getInnerWheel() const { return m_pInnerWheel; }
+    qx::MenuItem* getSpinButton() const { return m_pSpinItem; }
+    // The prize paid here when no lobby took the results (0 otherwise).
+    double getPaidWithoutLobby() const { return m_dPaidWithoutLobby; }
 
 protected:
     SuperSpinLayer() = default;
 
-private:
-    void showResult();
-    void handOver();
-
-    qx::Sprite* _amountWheel = nullptr;
-    qx::Sprite* _multiplierWheel = nullptr;
-    qx::MenuItem* _spinButton = nullptr;
-    qx::LabelBMFont* _resultLabel = nullptr;
-    int _amount = 0;
-    int _multiplier = 1;
-    bool _spun = false;
-    bool _closing = false;
+    qx::Sprite* m_pBackground = nullptr;
+    SuperSpinWheel* m_pOuterWheel = nullptr;
+    SuperSpinWheel* m_pInnerWheel = nullptr;
+    qx::Sprite* m_pWheelTop1 = nullptr;
+    qx::Sprite* m_pWheelTop2 = nullptr;
+    qx::MenuItem* m_pSpinItem = nullptr;
+    int m_nStopCount = 0;
+    int m_nPrize = 0;
+    bool m_bHandedOver = false;
+    double m_dPaidWithoutLobby = 0.0;
 };

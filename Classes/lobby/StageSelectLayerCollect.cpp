@@ -346,7 +346,7 @@ void StageSelectLayer::removeSuperSpinLayer(SuperSpinLayer* layer, int amount, i
     if (win) {
         win->setPositionX(-Tools::getLeftMargin());
         win->setBalanceLocation(getGlobalBalancePosition());
-        win->setLabelsBonus(amount, levelValue, multiplier, superSpinTotal);
+        win->setLabelsBonus(amount, levelValue, multiplier, static_cast<int>(superSpinTotal));
         playEffect(kCollectWinSound);
         win->setScale(0.7f);
         addChild(win, kSuperSpinZOrder);

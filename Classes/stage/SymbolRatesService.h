@@ -104,7 +104,13 @@ public:
     virtual int returnRotatingSantaMinFreeSpins() const { return param(FP_ROTATING_SANTA_MIN_FREE_SPINS); }
     virtual int returnRotatingSantaMaxFreeSpins() const { return param(FP_ROTATING_SANTA_MAX_FREE_SPINS); }
 
-    virtual int returnCardDrawProbability() const { return param(FP_CARD_DRAW_PROBABILITY); }
+    // The double-or-nothing chance in percent: the value in force when it lies in 1..100, else the default.
+    static constexpr int kDefaultCardDrawProbability = 40;
+    static constexpr int kMaxCardDrawProbability = 100;
+    virtual int returnCardDrawProbability() const {
+        const int chance = param(FP_CARD_DRAW_PROBABILITY);
+        return chance >= 1 && chance <= kMaxCardDrawProbability ? chance : kDefaultCardDrawProbability;
+    }
 
     // Column 0..4; any other column is logged and answers 0.
     virtual int getWildColumnRatioByIndex(int column) const;

@@ -240,6 +240,20 @@ void SymbolRatesService::responseTryLoadingOddsFromServer(int status, const std:
         }
     }
 
+    // The gamble's chance of the guessed colour, a percentage: anything but a whole number from 1 to 100
+    // keeps the chance in force.
+    auto cardDraw = document.FindMember("carddraw");
+    if (cardDraw != document.MemberEnd() && !cardDraw->value.IsNull()) {
+        int chance = 0;
+        if (cardDraw->value.IsObject() && memberInt(cardDraw->value, "prob", chance) && chance >= 1 &&
+            chance <= SymbolRatesService::kMaxCardDrawProbability) {
+            m_nFeatureParams[FP_CARD_DRAW_PROBABILITY] = chance;
+        } else {
+            SmartLogger::log("SymbolRatesService::responseTryLoadingOddsFromServer - carddraw refused, kept %d",
+                             returnCardDrawProbability());
+        }
+    }
+
     if (AppSettings::getCurrencyBetForTheme(g_sCurrentTheme) == CURRENCY_BLACK_DIAMONDS)
         overrideSpecificOddsWithOddsDictionary({{JACKPOT_SYMBOL, 0}, {MYSTERYBOX_SYMBOL, 0}});
 

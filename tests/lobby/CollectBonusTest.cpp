@@ -4,6 +4,7 @@
 
 #include "base/NotificationCenter.h"
 #include "bonus/CollectWinLayer.h"
+#include "bonus/SuperSpinWheel.h"
 #include "labels/LabelBMFont.h"
 #include "lobby/CollectFixture.h"
 #include "menus/MenuItem.h"
@@ -128,25 +129,35 @@ TEST_F(CollectBonusTest, FifthCollectOpensTheSuperSpinPaidByItsWinPopup) {
     EXPECT_EQ(spin->getZOrder(), 17);
     EXPECT_TRUE(g_fSuperSpinDisp);
 
-    // First stop of the amounts (5000), second of the multipliers (2): 2 x (5000 + 680).
-    RandomSource::setScriptedSequence({0, 1});
-    spin->onSpin();
-    spin->onSpin();
-    EXPECT_EQ(spin->getAmount(), 5000);
-    EXPECT_EQ(spin->getMultiplier(), 2);
-    advanceSeconds(SuperSpinLayer::kSpinDuration + SuperSpinLayer::kResultPause + SuperSpinLayer::kFadeOut + 0.1);
-    EXPECT_EQ(childOf<SuperSpinLayer>(lobby), nullptr);
-    EXPECT_DOUBLE_EQ(lobby->getSuperSpinTotal(), 11360.0);
+    // Every draw 0: the wheels start slowing 1 s and 2 s after SPIN; where they rest is the prize.
+    RandomSource::setScriptedSequence({0});
+    spin->retain();
+    advanceSeconds(SuperSpinLayer::kStartDelay + 0.1);
+    spin->spin();
+    spin->spin();
+    EXPECT_EQ(spin->getStopCount(), 1) << "one spin";
+    ASSERT_TRUE(runUntil([&] { return childOf<SuperSpinLayer>(lobby) == nullptr; }, 60 * 40));
+    const int value = spin->getOuterWheel()->getResult();
+    const int multiplier = spin->getInnerWheel()->getResult();
+    spin->release();
+    EXPECT_TRUE(value == 1000 || value == 500 || value == 200 || value == 300) << value;
+    EXPECT_TRUE(multiplier == 2 || multiplier == 3 || multiplier == 4) << multiplier;
+    const double total = multiplier * (value + 680.0);
+    EXPECT_DOUBLE_EQ(lobby->getSuperSpinTotal(), total);
     EXPECT_TRUE(logged("[eventTag: SUPER_SPIN]"));
-    EXPECT_TRUE(logged("collect_amount%22%3A11360") || logged("\"collect_amount\":11360"));
+    const std::string amount = std::to_string(static_cast<int>(total));
+    EXPECT_TRUE(logged("collect_amount%22%3A" + amount) || logged("\"collect_amount\":" + amount));
     CollectWinLayer* win = childOf<CollectWinLayer>(lobby);
     ASSERT_NE(win, nullptr);
+    EXPECT_DOUBLE_EQ(win->getTotal(), total);
     EXPECT_DOUBLE_EQ(g_rMyBalance, before + 680.0) << "nothing paid before the player confirms";
 
-    win->onCollect();
-    win->onCollect();
-    EXPECT_DOUBLE_EQ(g_rMyBalance, before + 680.0 + 11360.0) << "the total is paid once";
-    advanceSeconds(CollectWinLayer::kFlightPause + 0.1);
+    win->onOK();
+    EXPECT_DOUBLE_EQ(g_rMyBalance, before + 680.0) << "the first OK only ends the count";
+    win->onOK();
+    win->onOK();
+    EXPECT_DOUBLE_EQ(g_rMyBalance, before + 680.0 + total) << "the total is paid once";
+    ASSERT_TRUE(runUntil([&] { return childOf<CollectWinLayer>(lobby) == nullptr; }, 60 * 8));
     EXPECT_EQ(childOf<CollectWinLayer>(lobby), nullptr);
     EXPECT_FALSE(g_fSuperSpinDisp);
     EXPECT_DOUBLE_EQ(lobby->getSuperSpinTotal(), 0.0);

@@ -72,10 +72,18 @@ TEST_F(DoubleOrNothingTest, BothOutcomesSettleTheStakeAndAreReported) {
         EXPECT_EQ(gamble()->getParent(), stage);
         EXPECT_DOUBLE_EQ(gamble()->getInitialWin(), c.stake);
 
-        RandomSource::setScriptedSequence({c.draw});
-        const bool right = gamble()->onGuess(DoubleOrNothing::kRed);
-        EXPECT_EQ(right, c.draw == 0);
-        if (right) gamble()->onCollect();
+        // The chance decides the colour: 100 draws the guess, 0 the other one.
+        RandomSource::setScriptedSequence({0});
+        DoubleOrNothing* layer = gamble();
+        layer->setGuessChance(c.draw == 0 ? 100 : 0);
+        layer->onRed();
+        if (c.draw == 0) {
+            ASSERT_TRUE(advanceUntil([&] { return layer->isChoiceEnabled(); }, 10.0));
+            EXPECT_EQ(layer->getCorrectGuesses(), 1);
+            layer->onTakeWin();
+        } else {
+            ASSERT_TRUE(advanceUntil([&] { return !stage->isDoubleOrNothingDisplayed(); }, 10.0));
+        }
 
         EXPECT_FALSE(stage->isDoubleOrNothingDisplayed());
         EXPECT_EQ(stage->getDoubleOrNothingLayer(), nullptr);
@@ -111,7 +119,7 @@ TEST_F(DoubleOrNothingTest, ClosedWithoutPlayingNothingMovesAndTheButtonComesBac
     ASSERT_TRUE(stage->dispDoubleOrNothingLayer());
     advanceSeconds(0.2);
     EXPECT_FALSE(button->isVisible()) << "hidden while the gamble is open";
-    gamble()->onCollect();
+    gamble()->onTakeWin();
     EXPECT_DOUBLE_EQ(g_rMyBalance, balance);
     EXPECT_DOUBLE_EQ(stage->getLastWin(), 1000.0) << "still at stake for another try";
     EXPECT_TRUE(button->isVisible());

@@ -138,6 +138,34 @@ TEST_F(WinCelebrationsTest, BigWinTakesTwoTouchesAndEndsTheSpin) {
     layer->release();
 }
 
+TEST_F(WinCelebrationsTest, VelloraWinSkipsThenClosesThreeSecondsLaterBackToTheMachine) {
+    startSpin();
+    stage->m_dSpinWin = 250.0 * 900;
+    const size_t before = ends();
+    stage->processBigWin();
+    auto* layer = dynamic_cast<VelloraWinLayer*>(stage->returnVelloraWinLayer());
+    ASSERT_NE(layer, nullptr);
+    layer->retain();
+    EXPECT_EQ(postCount("BASESTAGE_VELLORA_WIN_EVENT"), 1u);
+    advanceSeconds(2.2);
+    tap({300.f, 300.f});
+    EXPECT_TRUE(layer->isCountFinished()) << "a touch while counting shows the win";
+    EXPECT_DOUBLE_EQ(layer->getShownAmount(), 250.0 * 900);
+    tap({300.f, 300.f});
+    EXPECT_TRUE(layer->isClosing());
+    EXPECT_EQ(layer->getParent(), stage) << "the way out takes 3 s";
+    EXPECT_TRUE(stage->getM_fBigWin());
+    advanceSeconds(VelloraWinLayer::kCloseDelay + 0.1);
+    EXPECT_EQ(layer->getParent(), nullptr);
+    EXPECT_EQ(stage->returnVelloraWinLayer(), nullptr);
+    EXPECT_FALSE(stage->getM_fBigWin());
+    EXPECT_EQ(postCount("BASESTAGE_VELLORA_WIN_EVENT_END"), 1u);
+    EXPECT_EQ(ends(), before + 1) << "the spin ends when the celebration closes";
+    layer->onRemoveLayer();
+    EXPECT_EQ(postCount("BASESTAGE_VELLORA_WIN_EVENT_END"), 1u) << "handed back once";
+    layer->release();
+}
+
 TEST_F(WinCelebrationsTest, BigWinCountFinishesBeforeThePulseEnds) {
     stage->dispBigWinLayer(250.0 * 200);
     auto* layer = dynamic_cast<BigWinLayer*>(stage->returnWinLayer());
