@@ -677,6 +677,7 @@ qx::Node* namedButton(const std::string& name) {
     if (name == "spin-button") return stage ? stage->getSpinButton() : nullptr;
     if (name == "menu-button") return stage ? stage->getMenuButton() : nullptr;
     if (name == "info-button") return stage ? stage->getInfoButton() : nullptr;
+    if (name == "gamble-button") return stage ? stage->getGambleButton() : nullptr;
     if (name == "paytable-close-button") {
         RetroStyleSlotMachine* retro = RetroStyleSlotMachine::Instance();
         return retro && retro == stage ? retro->getPaytableCloseButton() : nullptr;

@@ -72,3 +72,4 @@ refresh_session challenge challenge
 refresh_session words words
 refresh_session side-experiences side-experiences
 refresh_session side-games side-games
+refresh_session bonus bonus

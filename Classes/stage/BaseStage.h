@@ -339,6 +339,8 @@ public:
     qx::MenuItem* getStopAutoSpinButton() const { return m_pStopAutoSpinButton; }
     qx::MenuItem* getQuickSpinButton() const { return m_pQuickSpinButton; }
     qx::MenuItem* getTurboSpinButton() const { return m_pTurboSpinButton; }
+    // The double-or-nothing button, shown while the last win can be gambled.
+    qx::MenuItem* getGambleButton() const { return m_pGambleButton; }
     qx::Sprite* getUpBar() const { return m_pUpBar; }
     qx::Sprite* getDownBar() const { return m_pDownBar; }
     qx::Sprite* getBoardSprite() const { return m_pBoardSprite; }

@@ -152,3 +152,10 @@ qx_add_session(side_experiences side-experiences 40000 300 TheSideExperiencesLoo
 # "arcade" and the brick game of "dxball", each machine spun until its game opens, against
 # tests/host/expected/side-games/. About 26,000 frames; the bound catches one that never ends.
 qx_add_session(side_games side-games 60000 600 TheSideGamesLookAsExpected QX_SIDE_GAMES_SESSION_SNAPSHOTS)
+# The bonus games (data/sessions/bonus.session), the test game server handing out the bonus games' feature
+# packages, played by a returning player whose store is kept beside the session (data/sessions/bonus.store: four
+# hourly collects since the last super spin): retro spun until its chest screen and the game its classic chest
+# draws, then the wheel, bubbles, high-low and money count handed on by `bonus KIND`, a gamble on a win and the
+# lobby's super spin, against tests/host/expected/bonus/. About 11,300 frames; the bound catches one that never
+# ends.
+qx_add_session(bonus bonus 40000 600 TheBonusGamesLookAsExpected QX_BONUS_SESSION_SNAPSHOTS)

@@ -191,4 +191,11 @@ TEST(SessionSnapshots, TheSideGamesLookAsExpected) {
     expectFolderLooksAsExpected("QX_SIDE_GAMES_SESSION_SNAPSHOTS", "side-games");
 }
 
+// The bonus games, played by a returning player: the chest screen and its classic chest's cycle, the wishing
+// well it draws, the wheel, the bubbles, high-low and the money count, each while it plays and at its win popup;
+// the gamble on a win before and after a right guess; the lobby's super spin and its collect win popup.
+TEST(SessionSnapshots, TheBonusGamesLookAsExpected) {
+    expectFolderLooksAsExpected("QX_BONUS_SESSION_SNAPSHOTS", "bonus");
+}
+
 }  // namespace
