@@ -68,8 +68,8 @@
 //                           that kind (the machine-specific kinds 15 to 22 only where the machine has one)
 //
 // A number is the whole word, finite and in range: S and SECONDS (not clock's) from 0 to 35791394, N from 0
-// to 2147483647 (tap-button's and seed's N from 1) (set-coins' N to 2^53), points and clock's SECONDS any finite value. Any other word there is an error of its line.
-// bonus's KIND from 0 to kMaxBonusKind.
+// to 2147483647 (tap-button's and seed's N from 1) (set-coins' N to 2^53, bonus's KIND to kMaxBonusKind), points
+// and clock's SECONDS any finite value. Any other word there is an error of its line.
 
 #include <string>
 #include <vector>
