@@ -12,6 +12,8 @@
 
 #include "base/Director.h"
 #include "base/Touch.h"
+#include "SceneQuery.h"
+#include "bonus/BonusFactory.h"
 #include "bonus/MoneyGrabbersIntroLayer.h"
 #include "bonus/MoneyGrabbersLayer.h"
 #include "data/Values.h"
@@ -427,6 +429,34 @@ TEST_F(MoneyGrabbersLayerTest, ClockRunsSixtyOneTicksPlusFivePerClockThenHandsBa
         EXPECT_EQ(opener.scores, std::vector<double>{c.handedBack});
         EXPECT_EQ(opener.game, nullptr);
     }
+}
+
+// As the host's scripted player plays it: opened by its number, the go button found by its tag, a bill by
+// its tag and shot into the well, then the clock runs out.
+TEST_F(MoneyGrabbersLayerTest, PlaysToItsEndByItsTags) {
+    RandomSource::seed(30);
+    Bonus* game = BonusFactory::GenerateBonus(5, nullptr);
+    ASSERT_NE(dynamic_cast<MoneyGrabbersLayer*>(game), nullptr);
+    game->registerResponder(&opener, callfuncO_selector(Opener::onBonusEnded));
+    opener.game = game;
+    scene->addChild(game, 21);
+    auto* grabbers = static_cast<MoneyGrabbersLayer*>(game);
+    EXPECT_EQ(grabbers->getObjectCount(), MoneyGrabbersLayer::kObjectCount);
+    qx::Node* go = host::SceneQuery::findShownNode(scene, MoneyGrabbersLayer::kStartButtonTag, "");
+    ASSERT_NE(go, nullptr);
+    tap(host::SceneQuery::worldCentre(go));
+    ASSERT_TRUE(grabbers->isPlaying());
+    EXPECT_EQ(host::SceneQuery::findShownNode(scene, 0, "MoneyGrabbersIntroLayer"), nullptr);
+    advanceSeconds(1.0);
+    qx::Node* bill = host::SceneQuery::findShownNode(scene, MoneyGrabbersLayer::kBillTag, "");
+    ASSERT_NE(bill, nullptr);
+    const int before = grabbers->getScore();
+    tap(host::SceneQuery::worldCentre(bill));
+    advanceSeconds(0.5);
+    EXPECT_GT(grabbers->getScore(), before);
+    advanceSeconds(32.0);
+    ASSERT_EQ(opener.scores.size(), 1u);
+    EXPECT_GE(opener.scores[0], 200.0);
 }
 
 }  // namespace
