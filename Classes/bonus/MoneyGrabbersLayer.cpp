@@ -429,6 +429,10 @@ int MoneyGrabbersLayer::getObjectCount() const {
 void MoneyGrabbersLayer::update(float dt) {
     if (!m_physics) return;
     m_physics->step(kStep, 8, 1);
+    moveObjects(dt);
+}
+
+void MoneyGrabbersLayer::moveObjects(float dt) {
     const Vec2 W = wellPosition;
     if (fanActive) fanTimer -= dt;
     const Vec2 fanAt = bigFan ? bigFan->getPosition() : Vec2(winSize.width * 0.5f, winSize.height * 0.95f);
@@ -579,9 +583,9 @@ void MoneyGrabbersLayer::animateDollarSucktion(Sprite* source, int value) {
     copy->setPosition(source->getPosition());
     copy->setRotation(source->getRotation());
     addChild(copy, 0);
-    copy->runAction(Sequence::create(
-        Spawn::create(ScaleTo::create(1.f, 0.f), MoveTo::create(1.f, wellPosition), nullptr),
-        RemoveSelf::create(), nullptr));
+    copy->runAction(
+        Sequence::create(Spawn::create(ScaleTo::create(1.f, 0.f), MoveTo::create(1.f, wellPosition), nullptr),
+                         RemoveSelf::create(), nullptr));
 }
 
 void MoneyGrabbersLayer::showFlyingLabel(const std::string& text, const Vec2& point, float delay) {
@@ -591,7 +595,8 @@ void MoneyGrabbersLayer::showFlyingLabel(const std::string& text, const Vec2& po
     label->setPosition(point);
     label->setScale(labelScale);
     addChild(label, 1);
-    label->runAction(Sequence::create(DelayTime::create(delay), TZFuncHelper::create([this, label] { showNode(label); }),
+    label->runAction(Sequence::create(DelayTime::create(delay),
+                                      TZFuncHelper::create([this, label] { showNode(label); }),
                                       MoveBy::create(0.5f, Vec2(0.f, 100.f)), RemoveSelf::create(), nullptr));
 }
 

@@ -61,7 +61,7 @@ public:
     static constexpr float kFanForce = 900.f;
     static constexpr int kMinScore = 200;
     static constexpr double kMinTapInterval = 0.16;  // seconds
-    static constexpr float kTapSpeed = 100.f;       // m/s
+    static constexpr float kTapSpeed = 100.f;        // m/s
     static constexpr float kWellPush = 10.f;
     static constexpr float kSideBlowerPush = 5.f;
 
@@ -88,7 +88,11 @@ public:
     ~MoneyGrabbersLayer() override;
 
     bool init() override;
+    // One fixed step of the world, then moveObjects.
     void update(float dt) override;
+    // The frame's work after the step: every object's sprite follows its body, the soft boundary, the blowers,
+    // the well, the big fan and the removals.
+    void moveObjects(float dt);
     bool ccTouchBegan(qx::Touch* touch, qx::Event* event) override;
     void ccTouchMoved(qx::Touch*, qx::Event*) override {}
     void ccTouchEnded(qx::Touch*, qx::Event*) override {}

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "SceneQuery.h"
 #include "base/Director.h"
 #include "base/Touch.h"
-#include "SceneQuery.h"
 #include "bonus/BonusFactory.h"
 #include "bonus/MoneyGrabbersIntroLayer.h"
 #include "bonus/MoneyGrabbersLayer.h"
@@ -181,9 +181,9 @@ TEST_F(MoneyGrabbersLayerTest, ObjectReachingTheWellGivesWhatItsKindGives) {
         bool fan;
         int timeLeft;
     } cases[] = {
-        {0, 1, "+1", kDollarSound, false, 60},   {140, 5, "+5", kDollarSound, false, 60},
+        {0, 1, "+1", kDollarSound, false, 60},     {140, 5, "+5", kDollarSound, false, 60},
         {200, 20, "+20", kDollarSound, false, 60}, {205, 50, "+50", kDollarSound, false, 60},
-        {208, 0, nullptr, kFanSound, true, 60},     {213, 0, nullptr, kClockSound, false, 65},
+        {208, 0, nullptr, kFanSound, true, 60},    {213, 0, nullptr, kClockSound, false, 65},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.draw);
@@ -256,8 +256,11 @@ TEST_F(MoneyGrabbersLayerTest, BlowerPushGrowsThenFadesWithDistance) {
     const struct {
         float d;
         float force;
-    } cases[] = {{0.f, 0.f}, {reach * 0.25f, reach * 0.25f * 7.5f}, {reach * 0.5f, reach * 0.5f * 5.f},
-                 {reach, 0.f}, {reach * 1.2f, 0.f}};
+    } cases[] = {{0.f, 0.f},
+                 {reach * 0.25f, reach * 0.25f * 7.5f},
+                 {reach * 0.5f, reach * 0.5f * 5.f},
+                 {reach, 0.f},
+                 {reach * 1.2f, 0.f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.d);
         b2Body* body = place(game, 0, blower + qx::Vec2(c.d, 0.f));
@@ -392,11 +395,8 @@ TEST_F(MoneyGrabbersLayerTest, ClockRunsSixtyOneTicksPlusFivePerClockThenHandsBa
         int score;
         double handedBack;
     } cases[] = {
-        {{}, 30.5, 0, 200.0},
-        {{1.0}, 33.0, 150, 200.0},
-        {{1.0, 2.0}, 35.5, 200, 200.0},
-        {{30.2}, 33.0, 201, 201.0},
-        {{}, 30.5, 9000, 8000.0},
+        {{}, 30.5, 0, 200.0},       {{1.0}, 33.0, 150, 200.0}, {{1.0, 2.0}, 35.5, 200, 200.0},
+        {{30.2}, 33.0, 201, 201.0}, {{}, 30.5, 9000, 8000.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.end);
