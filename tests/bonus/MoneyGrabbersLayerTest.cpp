@@ -20,6 +20,7 @@
 #include "labels/LabelBMFont.h"
 #include "labels/LabelTTF.h"
 #include "nodes/Scene.h"
+#include "particles/ParticleSystemQuad.h"
 #include "platform/AudioEngine.h"
 #include "sprites/Sprite.h"
 #include "support/GameTest.h"
@@ -442,6 +443,15 @@ TEST_F(MoneyGrabbersLayerTest, PlaysToItsEndByItsTags) {
     scene->addChild(game, 21);
     auto* grabbers = static_cast<MoneyGrabbersLayer*>(game);
     EXPECT_EQ(grabbers->getObjectCount(), MoneyGrabbersLayer::kObjectCount);
+    // The well shows where it pulls: the package's swirl, its start radius doubled.
+    qx::ParticleSystemQuad* well = nullptr;
+    for (qx::Node* child : grabbers->getChildren()) {
+        if (auto* emitter = dynamic_cast<qx::ParticleSystemQuad*>(child)) well = emitter;
+    }
+    ASSERT_NE(well, nullptr);
+    EXPECT_EQ(well->getPosition(), grabbers->getWellPosition());
+    EXPECT_EQ(well->getEmitterMode(), qx::ParticleSystem::Mode::RADIUS);
+    EXPECT_FLOAT_EQ(well->getStartRadius(), 160.f);
     qx::Node* go = host::SceneQuery::findShownNode(scene, MoneyGrabbersLayer::kStartButtonTag, "");
     ASSERT_NE(go, nullptr);
     tap(host::SceneQuery::worldCentre(go));
