@@ -1,0 +1,59 @@
+#include "bonus/MoneyGrabbersIntroLayer.h"
+
+#include <new>
+
+#include "base/Director.h"
+#include "bonus/MoneyGrabbersLayer.h"
+#include "menus/Menu.h"
+#include "menus/MenuItemImage.h"
+#include "net/SmartLogger.h"
+#include "sprites/Sprite.h"
+#include "tools/Tools.h"
+
+using namespace qx;
+
+MoneyGrabbersIntroLayer* MoneyGrabbersIntroLayer::create() {
+    auto* intro = new (std::nothrow) MoneyGrabbersIntroLayer();
+    if (intro && intro->init()) {
+        intro->autorelease();
+        return intro;
+    }
+    delete intro;
+    return nullptr;
+}
+
+bool MoneyGrabbersIntroLayer::init() {
+    if (!ModalLayer::init()) return false;
+    const Size window = Director::getInstance()->getWinSize();
+    if (Sprite* popup = Sprite::create(Tools::imageNameForName("Others/MoneyGrabbers/moneygrabbers_popup"))) {
+        popup->setPosition(Vec2(window.width * 0.5f, window.height * 0.5f));
+        addChild(popup, 1);
+    }
+    MenuItem* go = MenuItemImage::create(Tools::imageNameForName("Others/MoneyGrabbers/moneygrabbers_go"),
+                                         Tools::imageNameForName("Others/MoneyGrabbers/moneygrabbers_go-1"), this,
+                                         menu_selector(MoneyGrabbersIntroLayer::onStart));
+    if (!go) {
+        // Without its pictures the button is still there to press: the game must be able to start.
+        SmartLogger::log("MoneyGrabbersIntroLayer::init - missing go button pictures");
+        go = MenuItem::create(this, menu_selector(MoneyGrabbersIntroLayer::onStart));
+        if (go) go->setContentSize(Size(220.f, 90.f));
+    }
+    if (!go) return true;
+    go->setTag(MoneyGrabbersLayer::kStartButtonTag);
+    go->setPosition(Vec2(window.width * 0.5f, window.height * 0.3f));
+    if (Menu* menu = Menu::create(go, nullptr)) {
+        menu->setPosition(Vec2::ZERO);
+        menu->setAnchorPoint(Vec2::ZERO);
+        menu->setTouchPriority(kTouchPriority);
+        addChild(menu, 2);
+    }
+    return true;
+}
+
+void MoneyGrabbersIntroLayer::onStart(Ref*) {
+    // Removing the popup may free it: what it needs afterwards is read first.
+    RefPtr<MoneyGrabbersIntroLayer> keep(this);
+    auto* game = dynamic_cast<MoneyGrabbersLayer*>(getParent());
+    removeFromParentAndCleanup(true);
+    if (game) game->removeIntro();
+}
