@@ -112,7 +112,7 @@ TEST_F(BonusFactoryTest, ATapCollectsOnPlainAndArcadeGames) {
 }
 
 TEST_F(BonusFactoryTest, ClosedWithoutResponderTheScoreIsDroppedAndLogged) {
-    Bonus* game = BonusFactory::GenerateBonus(4, nullptr);
+    Bonus* game = BonusFactory::GenerateBonus(7, nullptr);
     ASSERT_NE(game, nullptr);
     scene->addChild(game);
     advanceSeconds(Bonus::kSharedPlayAutoCollectTime + 0.1);
