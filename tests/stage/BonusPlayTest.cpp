@@ -1,7 +1,7 @@
 // A won bonus played by touch from the spin to the next spin: the chooser's chests, icon cycle and stop
-// button, the game's tap to collect (or its collect by itself), the bonus win popup's OK, the payment by
-// the bonus symbols and the line bet, paid once, and the machine idle and spinnable again; with auto spin
-// on, the automatic spins go on after the bonus.
+// button, the game's end (the shared form's tap or its collect by itself, or the close of a game with its
+// own play), the bonus win popup's OK, the payment by the bonus symbols and the line bet, paid once, and the
+// machine idle and spinnable again; with auto spin on, the automatic spins go on after the bonus.
 
 #include <cmath>
 #include <string>
@@ -31,6 +31,21 @@ protected:
     qx::Vec2 windowCentre() const {
         const qx::Size window = qx::Director::getInstance()->getWinSize();
         return qx::Vec2(window.width * 0.5f, window.height * 0.5f);
+    }
+
+    // The game's end: one still on the shared form collects on a tap, one with its own play closes through
+    // the bonus base with a fixed score, as its own end would. The score handed back.
+    double finishGame(Bonus* game) {
+        if (game->isSharedPlayRunning()) {
+            const double score = game->getSharedPlayScore();
+            advanceSeconds(0.2);
+            tap(windowCentre());
+            return score;
+        }
+        constexpr double kOwnPlayScore = 25.0;
+        qx::RefPtr<Bonus> keep(game);
+        game->onClose(kOwnPlayScore);
+        return kOwnPlayScore;
     }
 
     // A spin on the grid up to the open chooser; with autoSpin the spin goes on automatically.
@@ -79,13 +94,9 @@ TEST_F(BonusPlayTest, WonBonusIsPlayedPaidOnceAndTheMachineSpinsAgain) {
     EXPECT_EQ(chooser->getThemedBonus(), -1) << "casino has no bonus of its own";
     Bonus* game = pickClassicChest(chooser);
     ASSERT_NE(game, nullptr);
-    ASSERT_TRUE(game->isSharedPlayRunning());
-    const double score = game->getSharedPlayScore();
+    const double score = finishGame(game);
     EXPECT_GE(score, Bonus::kSharedPlayMinScore);
     EXPECT_LT(score, Bonus::kSharedPlayMinScore + Bonus::kSharedPlayScoreRange);
-
-    advanceSeconds(0.2);
-    tap(windowCentre());
     auto* popup = dynamic_cast<BonusWinLayer*>(stage->getBonusWinLayer());
     ASSERT_NE(popup, nullptr);
     const double win = score * stage->getLineBetInCurrentCurrency() * 2;  // four bonus symbols
@@ -117,10 +128,15 @@ TEST_F(BonusPlayTest, WithAutoSpinTheGameCollectsByItselfAndTheSpinsGoOn) {
     ASSERT_NE(chooser, nullptr);
     Bonus* game = pickClassicChest(chooser);
     ASSERT_NE(game, nullptr);
-    const double score = game->getSharedPlayScore();
-    advanceSeconds(Bonus::kSharedPlayAutoCollectTime - 0.5);
-    EXPECT_EQ(stage->getBonusWinLayer(), nullptr) << "still playing";
-    advanceSeconds(0.6);
+    double score = 0.0;
+    if (game->isSharedPlayRunning()) {
+        score = game->getSharedPlayScore();
+        advanceSeconds(Bonus::kSharedPlayAutoCollectTime - 0.5);
+        EXPECT_EQ(stage->getBonusWinLayer(), nullptr) << "still playing";
+        advanceSeconds(0.6);
+    } else {
+        score = finishGame(game);
+    }
     auto* popup = dynamic_cast<BonusWinLayer*>(stage->getBonusWinLayer());
     ASSERT_NE(popup, nullptr);
     EXPECT_DOUBLE_EQ(popup->getShownWin(), score * stage->getLineBetInCurrentCurrency());
@@ -143,8 +159,7 @@ TEST_F(BonusPlayTest, ASecondBonusIsPlayedByTouchAfterTheFirstWinPopupClosed) {
         ASSERT_NE(chooser, nullptr);
         Bonus* game = pickClassicChest(chooser);
         ASSERT_NE(game, nullptr);
-        advanceSeconds(0.2);
-        tap(windowCentre());
+        finishGame(game);
         qx::RefPtr<BonusWinLayer> popup(dynamic_cast<BonusWinLayer*>(stage->getBonusWinLayer()));
         ASSERT_NE(popup.get(), nullptr);
         advanceSeconds(0.2);
