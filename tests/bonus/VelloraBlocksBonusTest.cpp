@@ -1,8 +1,8 @@
 // The crane blocks: the score of 300 and each landing's trunc((300 - width) x 0.5), the bonus block's 50,
 // the tenth block ending the game without its width score and the 300 floor; the crane's stops and speed;
 // drops refused past 0.75 W; a landing counted whichever fixture Box2D reports as A (and Box2D's own order
-// pinned); a block that misses the tower ending the game on the ground; the clock; and the view that the
-// node camera scrolls while the head-up display stays.
+// pinned); a block that misses the tower ending the game on the ground; ten blocks stacked by taps; the clock;
+// and the view that the node camera scrolls while the head-up display stays.
 
 #include <gtest/gtest.h>
 
@@ -99,7 +99,7 @@ protected:
             advance();
             if (!game->getHangingBlock()) continue;
             const float x = game->getCrane()->getPositionX();
-            if (x <= 0.75f * W && std::fabs(x - game->getTopBlock()->sprite->getPositionX()) < 4.f) return true;
+            if (x <= 0.75f * W && std::fabs(x - game->getTopBlock()->sprite->getPositionX()) < 16.f) return true;
         }
         return false;
     }
@@ -343,6 +343,34 @@ TEST_F(VelloraBlocksBonusTest, BlocksStackUnderPhysicsAndTheCameraScrollsTheGame
     renderer->setRecording(false);
     EXPECT_TRUE(sawBlock);
     EXPECT_TRUE(sawScoreBar);
+}
+
+// As a player plays it: the play button, then a tap whenever the crane carries a block over the tower.
+TEST_F(VelloraBlocksBonusTest, TenBlocksStackedByTapsEndTheGameBeforeTheClock) {
+    // On the narrower window the crane's trips are short enough for ten blocks in 45 s.
+    setFrame(960.f, 640.f);
+    scene = runScene();
+    W = qx::Director::getInstance()->getWinSize().width;
+    VelloraBlocksBonus* game = openAndStart();
+    ASSERT_NE(game, nullptr);
+    int landings = 0;
+    while (!game->isGameOver() && landings < 9) {
+        ASSERT_TRUE(waitForCraneOverTower(game)) << "after " << landings << " landings";
+        tap(qx::Vec2(W / 2, 300.f));
+        const int dropped = game->getTopBlock()->id;
+        for (int frame = 0; frame < 240 && game->getLandedBlockId() != dropped && !game->isGameOver(); ++frame) advance();
+        ASSERT_EQ(game->getLandedBlockId(), dropped) << "landing " << landings + 1 << ", " << game->getTimeLeft() << " s left";
+        ++landings;
+    }
+    EXPECT_TRUE(game->isGameOver());
+    EXPECT_EQ(landings, 9);
+    EXPECT_EQ(game->getTowerLabel()->getString(), "10");
+    EXPECT_GT(game->getTimeLeft(), 0);
+    // Block_01 each time: 300 and eight times 50; the tenth adds nothing.
+    EXPECT_EQ(game->getScore(), 700);
+    advanceSeconds(VelloraBlocksBonus::kEndToClose + 0.1);
+    ASSERT_EQ(opener.scores.size(), 1u);
+    EXPECT_EQ(opener.scores.back(), 700);
 }
 
 TEST_F(VelloraBlocksBonusTest, BlockMissingTheTowerEndsTheGameOnTheGround) {
