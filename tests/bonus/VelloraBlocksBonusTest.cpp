@@ -182,7 +182,9 @@ TEST_F(VelloraBlocksBonusTest, TenthBlockRaisesALowScoreTo300) {
         game->getCrane()->setPositionX(W / 2);
         ASSERT_TRUE(game->ccTouchBegan(nullptr, nullptr));
         game->onBlockHitTower(bodyOf(game, game->getTopBlock()->id), bodyOf(game, 0));
-        if (landing < 9) EXPECT_EQ(game->getScore(), 300 - 100 * landing);
+        if (landing < 9) {
+            EXPECT_EQ(game->getScore(), 300 - 100 * landing);
+        }
     }
     EXPECT_TRUE(game->isGameOver());
     EXPECT_EQ(game->getScore(), 300);
