@@ -72,8 +72,7 @@ public:
         }
     }
     qx::Vec2 placeOf(int i) const {
-        return qx::Vec2(screenSize.width / 2,
-                        getGroundTop() + kBlockSize.height * (static_cast<float>(i) + 0.5f));
+        return qx::Vec2(screenSize.width / 2, getGroundTop() + kBlockSize.height * (static_cast<float>(i) + 0.5f));
     }
     int towerBodies() const { return static_cast<int>(m_bodies.size()); }
 

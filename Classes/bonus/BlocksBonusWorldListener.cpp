@@ -10,5 +10,6 @@ void BlocksBonusWorldListener::BeginContact(b2Contact* contact) {
     const TowerBlock* blockA = BonusPhysics::userDataOf<TowerBlock>(bodyA);
     const TowerBlock* blockB = BonusPhysics::userDataOf<TowerBlock>(bodyB);
     if (!blockA || !blockB || !blockA->sprite) return;
-    if (auto* game = dynamic_cast<VelloraBlocksBonus*>(blockA->sprite->getParent())) game->onBlockHitTower(bodyA, bodyB);
+    if (auto* game = dynamic_cast<VelloraBlocksBonus*>(blockA->sprite->getParent()))
+        game->onBlockHitTower(bodyA, bodyB);
 }

@@ -36,7 +36,7 @@ constexpr const char* kFeature = VelloraBlocksBonus::kFeature;
 // A block whose picture is missing still needs a box for the physics.
 const Size kMissingBlockSize(150.f, 60.f);
 const Size kMissingButtonSize(260.f, 100.f);
-constexpr float kBlockHang = 0.6f;  // of the block's height, under the crane
+constexpr float kBlockHang = 0.6f;     // of the block's height, under the crane
 constexpr float kArrowClimb = 0.085f;  // of the ruler's height, per block
 
 std::string format(const char* pattern, int value) {
@@ -271,7 +271,8 @@ void VelloraBlocksBonus::startGame(Ref*) {
     if (m_bStarted || m_bEnded) return;
     m_bStarted = true;
     schedule(schedule_selector(VelloraBlocksBonus::tick));
-    if (SoundHelper* sound = getSharedSoundHelper()) siteSoundId = sound->playFeatureEffectLooped("city_construction.mp3", kFeature);
+    if (SoundHelper* sound = getSharedSoundHelper())
+        siteSoundId = sound->playFeatureEffectLooped("city_construction.mp3", kFeature);
     removeInstructions();
     if (crane) crane->startCraneMovement(true);
     placeFirstBlock();
@@ -548,14 +549,14 @@ void VelloraBlocksBonus::endGame() {
     const float H = screenSize.height;
     scoreBar->setAnchorPoint(Vec2(0.5f, 0.5f));
     auto* pulse = Sequence::create(ScaleBy::create(0.5f, 0.9f), ScaleBy::create(0.5f, 1.1f), nullptr);
-    scoreBar->runAction(Sequence::create(Spawn::create(MoveTo::create(1.5f, Vec2(W / 2, H / 2)),
-                                                       ScaleBy::create(1.5f, 2.8f), nullptr),
-                                         Repeat::create(pulse, 3), TZFuncHelper::create([this] {
-                                             // The responder removes (and may free) the game as it takes the score.
-                                             RefPtr<VelloraBlocksBonus> keep(this);
-                                             onClose(score);
-                                         }),
-                                         nullptr));
+    scoreBar->runAction(
+        Sequence::create(Spawn::create(MoveTo::create(1.5f, Vec2(W / 2, H / 2)), ScaleBy::create(1.5f, 2.8f), nullptr),
+                         Repeat::create(pulse, 3), TZFuncHelper::create([this] {
+                             // The responder removes (and may free) the game as it takes the score.
+                             RefPtr<VelloraBlocksBonus> keep(this);
+                             onClose(score);
+                         }),
+                         nullptr));
 }
 
 void VelloraBlocksBonus::removeSceneViews() {

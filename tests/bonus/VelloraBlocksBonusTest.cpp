@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "FeaturePackage.h"
 #include "base/Director.h"
 #include "bonus/BlocksBonusWorldListener.h"
 #include "bonus/BonusFactory.h"
 #include "bonus/VelloraBlocksBonus.h"
 #include "bonus/VelloraBlocksCrane.h"
-#include "FeaturePackage.h"
 #include "data/Array.h"
 #include "data/Values.h"
 #include "labels/LabelBMFont.h"
@@ -71,7 +71,8 @@ protected:
         VelloraBlocksBonus* game = open();
         if (!game) return nullptr;
         auto* menu = dynamic_cast<qx::Menu*>(game->getInfoScreen()->getChildByTag(VelloraBlocksBonus::kInfoMenuTag));
-        auto* play = menu ? dynamic_cast<qx::MenuItem*>(menu->getChildByTag(VelloraBlocksBonus::kPlayButtonTag)) : nullptr;
+        auto* play =
+            menu ? dynamic_cast<qx::MenuItem*>(menu->getChildByTag(VelloraBlocksBonus::kPlayButtonTag)) : nullptr;
         if (!play) return nullptr;
         play->activate();
         return game;
@@ -360,8 +361,10 @@ TEST_F(VelloraBlocksBonusTest, TenBlocksStackedByTapsEndTheGameBeforeTheClock) {
         ASSERT_TRUE(waitForCraneOverTower(game)) << "after " << landings << " landings";
         tap(qx::Vec2(W / 2, 300.f));
         const int dropped = game->getTopBlock()->id;
-        for (int frame = 0; frame < 240 && game->getLandedBlockId() != dropped && !game->isGameOver(); ++frame) advance();
-        ASSERT_EQ(game->getLandedBlockId(), dropped) << "landing " << landings + 1 << ", " << game->getTimeLeft() << " s left";
+        for (int frame = 0; frame < 240 && game->getLandedBlockId() != dropped && !game->isGameOver(); ++frame)
+            advance();
+        ASSERT_EQ(game->getLandedBlockId(), dropped)
+            << "landing " << landings + 1 << ", " << game->getTimeLeft() << " s left";
         ++landings;
     }
     EXPECT_TRUE(game->isGameOver());
