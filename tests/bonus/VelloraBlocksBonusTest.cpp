@@ -1,8 +1,9 @@
-// The crane blocks: the score of 300 and each landing's trunc((300 - width) x 0.5), the bonus block's 50,
-// the tenth block ending the game without its width score and the 300 floor; the crane's stops and speed;
-// drops refused past 0.75 W; a landing counted whichever fixture Box2D reports as A (and Box2D's own order
-// pinned); a block that misses the tower ending the game on the ground; ten blocks stacked by taps; the clock;
-// and the view that the node camera scrolls while the head-up display stays.
+// The crane blocks: the play button tapped ahead of the game; the score of 300 and each landing's
+// trunc((300 - width) x 0.5), the bonus block's 50, the tenth block ending the game without its width score
+// and the 300 floor; the crane's stops and speed; drops refused past 0.75 W; a landing counted whichever
+// fixture Box2D reports as A (and Box2D's own order pinned); a block that misses the tower ending the game on
+// the ground; ten blocks stacked by taps; the clock; and the view that the node camera scrolls while the
+// head-up display stays.
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,26 @@ protected:
     Opener opener;
     float W = 0.f;
 };
+
+// A tap on the instructions' play button reaches it ahead of the game's own handler (the same priority,
+// registered later), and starts the game once.
+TEST_F(VelloraBlocksBonusTest, TappingPlayStartsTheGameOnce) {
+    VelloraBlocksBonus* game = open();
+    ASSERT_NE(game, nullptr);
+    auto* menu = dynamic_cast<qx::Menu*>(game->getInfoScreen()->getChildByTag(VelloraBlocksBonus::kInfoMenuTag));
+    ASSERT_NE(menu, nullptr);
+    qx::Node* play = menu->getChildByTag(VelloraBlocksBonus::kPlayButtonTag);
+    ASSERT_NE(play, nullptr);
+    const qx::Vec2 at = play->getParent()->convertToWorldSpace(play->getPosition());
+    EXPECT_EQ(game->getTopBlock(), nullptr);
+    tap(at);
+    ASSERT_NE(game->getTopBlock(), nullptr) << "the first block is placed";
+    EXPECT_EQ(game->getScore(), 300);
+    tap(at);
+    EXPECT_EQ(game->getTowerCount(), 2) << "started once";
+    advanceSeconds(1.0);
+    EXPECT_EQ(game->getTimeLabel()->getString(), "00:44");
+}
 
 TEST_F(VelloraBlocksBonusTest, FirstBlockScores300AndEachLandingItsWidthScore) {
     // Draw n hangs "Block_0(n+1)"; the sixth is the bonus block.
