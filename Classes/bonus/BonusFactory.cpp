@@ -45,7 +45,7 @@ Bonus* BonusFactory::GenerateBonus(int type, qx::Node* parent) {
         case 10: return TntNuggetsBonus::create();
         case 11: return SackHuntBonus::create();
         case 12: return CatchTheDwarfBonus::create();
-        case 13: return VelloraBlocksBonus::create(dynamic_cast<BaseStage*>(parent));
+        case 13: return VelloraBlocksBonus::create(parent);
         case 14: return WishingWell::create();
         case 16: return SnailRace::create();
         case 17: return TrickOrTreatTrampoline::create();

@@ -144,7 +144,7 @@ TEST_F(BonusFactoryTest, EveryNumberMakesTheGameOfItsClass) {
         EXPECT_FALSE(game->hasResponder());
         EXPECT_EQ(game->getReferenceCount(), 1u) << "autoreleased: the opener's node takes it";
         if (auto* blocks = dynamic_cast<VelloraBlocksBonus*>(game)) {
-            EXPECT_EQ(blocks->getStage(), stage);
+            EXPECT_EQ(blocks->getParentNode(), stage);
         }
     }
 }

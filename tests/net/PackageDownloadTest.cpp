@@ -301,6 +301,7 @@ TEST_F(PackageDownloadTest, TheTestServersFeaturePackagesBringEachFeaturesPictur
          [] { return FeatureDownloadManager::sharedDownloadManager()->isPackageOnDevice("money_train"); }},
         {"lottery_dude", "Lottery_dude", "lottery_dude_phone", &LotteryDudeManager::isLotteryDudeAvailable},
         {"wishing_well", "Wishing_well", "wishing_well_bucket_empty", nullptr},
+        {"bonus_vellora_blocks", "Bonus_vellora_blocks", "Block_01", nullptr},
     };
     const std::string package = qxtest::sourceDir() + "/data";
     testserver::serveFeaturePackages(server, package);
