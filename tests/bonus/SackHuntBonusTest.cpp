@@ -451,4 +451,17 @@ TEST_F(SackHuntBonusTest, AfterTheEndNothingIsEarnedAndAGameRemovedMidPlayCallsN
     EXPECT_EQ(opener.scores.size(), 1u);
 }
 
+TEST_F(SackHuntBonusTest, WithoutItsPackageTheGameStillPlaysOnStandInsOfTheArtsSize) {
+    package.remove();
+    QuietHunt* game = openQuiet();
+    ASSERT_NE(game, nullptr);
+    EXPECT_TRUE(logged("SackHuntBonus::featurePicture - "));
+    SackForBonus* sack = flyingSack(game, SACK_FOR_BONUS_GEM);
+    EXPECT_EQ(sack->getContentSize(), qx::Size(90.f * 1.25f, 100.f * 1.25f));
+    EXPECT_EQ(sack->getTrailEffect(), nullptr) << "no emitter without its file";
+    tap(worldPoint(sack));
+    EXPECT_TRUE(sack->getIsCaught());
+    EXPECT_EQ(game->getPendingWin(), kGemReward);
+}
+
 }  // namespace
