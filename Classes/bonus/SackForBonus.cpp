@@ -120,10 +120,10 @@ void SackForBonus::flapWings() {
     leftWing->setPosition(Vec2(sack.width / 3.f, y));
     rightWing->setAnchorPoint(Vec2(0.f, 0.5f));
     rightWing->setPosition(Vec2(sack.width / 1.5f, y));
-    leftWing->runAction(RepeatForever::create(
-        Sequence::create(RotateTo::create(0.3f, -20.f), RotateTo::create(0.3f, 20.f), nullptr)));
-    rightWing->runAction(RepeatForever::create(
-        Sequence::create(RotateTo::create(0.3f, 20.f), RotateTo::create(0.3f, -20.f), nullptr)));
+    leftWing->runAction(
+        RepeatForever::create(Sequence::create(RotateTo::create(0.3f, -20.f), RotateTo::create(0.3f, 20.f), nullptr)));
+    rightWing->runAction(
+        RepeatForever::create(Sequence::create(RotateTo::create(0.3f, 20.f), RotateTo::create(0.3f, -20.f), nullptr)));
 }
 
 void SackForBonus::stopEverything() {

@@ -238,16 +238,17 @@ void SackHuntBonus::animateClouds() {
         float time;
     } kOnce[] = {{0, {0.25f, 0.8f}, 50.f}, {3, {0.65f, 0.7f}, 55.f}};
     for (const auto& once : kOnce) {
-        Sprite* cloud = featurePicture("sack_hunt_bonus_cloud" + std::to_string(once.cloud + 1), kCloudSizes[once.cloud]);
+        Sprite* cloud =
+            featurePicture("sack_hunt_bonus_cloud" + std::to_string(once.cloud + 1), kCloudSizes[once.cloud]);
         cloud->setPosition(Vec2(once.at.x * W, once.at.y * H));
         addChild(cloud, 1);
         cloud->runAction(MoveBy::create(once.time, Vec2(1.5f * W, 0.f)));
     }
     for (int i = 0; i < 5; ++i) {
         const CloudRun& run = kCloudRuns[i];
-        clouds[i]->runAction(RepeatForever::create(Sequence::create(
-            DelayTime::create(run.wait), Place::create(Vec2(run.start.x * W, run.start.y * H)),
-            MoveBy::create(run.time, Vec2(run.by * W, 0.f)), nullptr)));
+        clouds[i]->runAction(RepeatForever::create(
+            Sequence::create(DelayTime::create(run.wait), Place::create(Vec2(run.start.x * W, run.start.y * H)),
+                             MoveBy::create(run.time, Vec2(run.by * W, 0.f)), nullptr)));
     }
 }
 
@@ -312,8 +313,7 @@ void SackHuntBonus::spawnWave() {
 void SackHuntBonus::spawnSackWithType(SACK_FOR_BONUS_TYPES kind) {
     if (!spawning || !sackMenu) return;
     const uint32_t r = RandomSource::nextModulo(99);
-    SackForBonus* sack =
-        SackForBonus::createWithTarget(this, menu_selector(SackHuntBonus::sackClickFromScene), kind);
+    SackForBonus* sack = SackForBonus::createWithTarget(this, menu_selector(SackHuntBonus::sackClickFromScene), kind);
     if (!sack) return;
     sacks.push_back(sack);
     if (kind == SACK_FOR_BONUS_GEM) {
@@ -537,12 +537,12 @@ void SackHuntBonus::timerTick(float) {
     setTimeLabel();
     if (timeLeft == kBlinkTimeLeft && timeLabel) {
         LabelBMFont* label = timeLabel;
-        label->runAction(Repeat::create(
-            Sequence::create(TZFuncHelper::create([label] { label->setColor(Color3B(255, 0, 0)); }),
-                             DelayTime::create(0.5f),
-                             TZFuncHelper::create([label] { label->setColor(Color3B(255, 255, 255)); }),
-                             DelayTime::create(0.5f), nullptr),
-            5));
+        label->runAction(
+            Repeat::create(Sequence::create(TZFuncHelper::create([label] { label->setColor(Color3B(255, 0, 0)); }),
+                                            DelayTime::create(0.5f),
+                                            TZFuncHelper::create([label] { label->setColor(Color3B(255, 255, 255)); }),
+                                            DelayTime::create(0.5f), nullptr),
+                           5));
     }
     // Sacks already in the air can still be shot; no new ones come.
     if (timeLeft <= kLastSpawnTimeLeft) spawning = false;

@@ -196,9 +196,9 @@ TEST_F(SackHuntBonusTest, TheKindOfASackFollowsItsDraw) {
         uint32_t draw;
         SACK_FOR_BONUS_TYPES kind;
     } cases[] = {
-        {0, SACK_FOR_BONUS_COIN},  {68, SACK_FOR_BONUS_COIN},    {69, SACK_FOR_BONUS_SHUTGUN},
+        {0, SACK_FOR_BONUS_COIN},     {68, SACK_FOR_BONUS_COIN}, {69, SACK_FOR_BONUS_SHUTGUN},
         {78, SACK_FOR_BONUS_SHUTGUN}, {79, SACK_FOR_BONUS_BOMB}, {93, SACK_FOR_BONUS_BOMB},
-        {94, SACK_FOR_BONUS_GEM},  {98, SACK_FOR_BONUS_GEM},     {99 + 69, SACK_FOR_BONUS_SHUTGUN},
+        {94, SACK_FOR_BONUS_GEM},     {98, SACK_FOR_BONUS_GEM},  {99 + 69, SACK_FOR_BONUS_SHUTGUN},
     };
     for (const auto& c : cases) {
         RandomSource::setScriptedSequence({c.draw});
@@ -255,15 +255,28 @@ TEST_F(SackHuntBonusTest, PlainShotsAndShotgunBlastsComeInTheirOrder) {
     } steps[] = {
         {"sky", "plain", 0},
         // The tap that brings the first shells is a plain shot; the next one a blast.
-        {"shotgun", "plain", 5},  {"sky", "blast", 4},  {"sky", "blast", 3},
+        {"shotgun", "plain", 5},
+        {"sky", "blast", 4},
+        {"sky", "blast", 3},
         // With shells in hand a shotgun sack's tap is a blast too, and uses one.
-        {"shotgun", "blast", 7},  {"sky", "blast", 6},  {"sky", "blast", 5},  {"sky", "blast", 4},
-        {"sky", "blast", 3},      {"sky", "blast", 2},  {"sky", "blast", 1},  {"sky", "blast", 0},
+        {"shotgun", "blast", 7},
+        {"sky", "blast", 6},
+        {"sky", "blast", 5},
+        {"sky", "blast", 4},
+        {"sky", "blast", 3},
+        {"sky", "blast", 2},
+        {"sky", "blast", 1},
+        {"sky", "blast", 0},
         // The last shell went on a blast: the next shotgun sack's tap is a blast.
-        {"shotgun", "blast", 4},  {"sky", "blast", 3},  {"sky", "blast", 2},  {"sky", "blast", 1},
+        {"shotgun", "blast", 4},
+        {"sky", "blast", 3},
+        {"sky", "blast", 2},
+        {"sky", "blast", 1},
         {"sky", "blast", 0},
         // With none, a plain shot; after it the tap that brings shells is plain again.
-        {"sky", "plain", 0},      {"shotgun", "plain", 5}, {"sky", "blast", 4},
+        {"sky", "plain", 0},
+        {"shotgun", "plain", 5},
+        {"sky", "blast", 4},
     };
     int step = 0;
     for (const auto& s : steps) {
