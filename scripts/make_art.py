@@ -126,6 +126,11 @@ RULES = [
     (r"^hilogame_turn_indication_static$", "ring"),
     (r"^holigame_box_win$", "panel"),
     (r"^hilogame_title", "text_strip"),
+    # The sack hunt's sky: the grass lies over the whole screen, grass only at its foot; sights are rings.
+    (r"^sack_hunt_bonus_grass$", "grass"),
+    (r"^sack_hunt_bonus_cloud\d$", "cloud"),
+    (r"^sack_hunt_bonus_sight", "ring"),
+    (r"^sack_hunt_bonus_(coin|gem)_wing_(left|right)$", "wing"),
     # A lock, not a brick ("game_block_N").
     (r"(?<!un)(?<!b)lock", "lock"),
     (r"check_box", "check_box"),
@@ -169,6 +174,7 @@ BUTTON_LABELS = {
     "bt_start": "START",
     "btn_spin_nor": "SPIN", "btn_spin_sel": "SPIN", "btn_stop_nor": "STOP", "btn_stop_sel": "STOP",
     "stop_disable": "STOP", "hilogame_btn_high": "HIGHER", "hilogame_btn_low": "LOWER",
+    "sack_hunt_bonus_btn_go": "GO",
 }
 
 # Words a label leaves out: where the picture is, what state it is in.
@@ -1195,6 +1201,45 @@ def draw_card_back(cr, w, h, info):
     text(cr, "?", w / 2, h / 2, w * 0.4, h * 0.35, GOLD)
 
 
+def draw_grass(cr, w, h, info):
+    # Transparent above, a band of grass blades at the foot.
+    top = h * 0.8
+    cr.rectangle(0, top + h * 0.05, w, h - top)
+    cr.set_source(vgrad(top, h, (0.3, 0.65, 0.2), (0.1, 0.35, 0.08)))
+    cr.fill()
+    blade = max(4.0, h * 0.02)
+    x = 0.0
+    while x < w:
+        cr.move_to(x, top + h * 0.06)
+        cr.line_to(x + blade / 2, top + (h * 0.01 if int(x / blade) % 2 else h * 0.03))
+        cr.line_to(x + blade, top + h * 0.06)
+        x += blade
+    set_rgb(cr, (0.3, 0.65, 0.2))
+    cr.fill()
+
+
+def draw_cloud(cr, w, h, info):
+    for cx, cy, r in ((0.3, 0.6, 0.28), (0.55, 0.45, 0.36), (0.75, 0.62, 0.24)):
+        cr.new_sub_path()
+        cr.arc(w * cx, h * cy, min(w, h) * r * 1.2, 0, 2 * math.pi)
+    cr.rectangle(w * 0.25, h * 0.6, w * 0.55, h * 0.3)
+    set_rgb(cr, WHITE, 0.9)
+    cr.fill()
+
+
+def draw_wing(cr, w, h, info):
+    cr.save()
+    cr.translate(w / 2, h / 2)
+    cr.scale(w * 0.46, h * 0.4)
+    cr.arc(0, 0, 1, 0, 2 * math.pi)
+    cr.restore()
+    set_rgb(cr, (0.95, 0.95, 1.0) if "coin" in info.base else (0.85, 0.6, 1.0))
+    cr.fill_preserve()
+    set_rgb(cr, GREY)
+    cr.set_line_width(max(1.0, min(w, h) * 0.06))
+    cr.stroke()
+
+
 def draw_generic(cr, w, h, info):
     base = hsv(info.hue, 0.5, 0.7)
     s = min(w, h)
@@ -1413,6 +1458,7 @@ KIND_DRAW = {
     "gift_box": draw_gift_box, "bonus_icon": draw_bonus_icon, "wheel": draw_wheel, "generic": draw_generic,
     "bonus_wheel": draw_bonus_wheel, "wheel_pointer": draw_wheel_pointer, "playing_card": draw_playing_card,
     "card_back": draw_card_back,
+    "grass": draw_grass, "cloud": draw_cloud, "wing": draw_wing,
     "board_piece": draw_board_piece, "letter_tile": draw_letter_tile,
 }
 OPAQUE = {"background"}
