@@ -51,6 +51,7 @@ FEATURE_FONTS = [
     ("Images/Big/Feature/Jackpot_win_experience", "jackpot_win_experience_win_sum_font_jackpot_win_experience", 96,
      (255, 214, 80)),
     ("Images/Big/Feature/Hilogame", "font_win_hilogame", 72, (255, 214, 80)),
+    ("Images/Big/Feature/Bonus_tnt", "LobbyFontBig_bonus_tnt", 72, WHITE),
     ("Images/Big/Stage/Cavemen", "cascade_bar_count_free_spins_bar_label_win_prize_big_cavemen", 120, (255, 214, 80)),
     ("Images/Big/Stage/Jungle_fever", "cascade_bar_count_free_spins_bar_label_win_prize_big_jungle_fever", 120,
      (255, 214, 80)),
