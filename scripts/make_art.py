@@ -77,6 +77,7 @@ RULES = [
     (r"^tnt_bonus_power_bar_needle$", "arrow"),
     (r"^tnt_bonus_explosion$", "glow"),
     (r"^tnt_bonus_gold_nugget_", "coin"),
+    (r"^cuttherope-bg$", "background"),
     (r"^letter_[a-z]_scrabble$", "letter_tile"),
     (r"^(tile_|pawn_|bat_fly_|dice\d|roll_symbol)", "board_piece"),
     (r"^(bunny_|carrot_|basket_|muffin_)", "board_piece"),
