@@ -1406,7 +1406,7 @@ def draw_coin_at(cr, cx, cy, side):
 
 def draw_ground(cr, w, h, info):
     # A picture as large as the window whose lower part is the ground: the mountain shows above it.
-    top = h * 0.62
+    top = h * 0.85
     cr.rectangle(0, top, w, h - top)
     cr.set_source(vgrad(top, h, (0.55, 0.38, 0.2), (0.3, 0.2, 0.1)))
     cr.fill()
