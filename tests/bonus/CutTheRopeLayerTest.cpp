@@ -139,4 +139,18 @@ TEST_F(CutTheRopeLayerTest, AfterTheCutNothingMoreIsCutAndTheHintsStop) {
     EXPECT_EQ(game->getChest(2)->getOpacity(), 0) << "the cut chest faded";
 }
 
+TEST_F(CutTheRopeLayerTest, AGameRemovedAfterTheCutDoesNothingMore) {
+    for (double seconds : {0.5, 1.2, 3.0}) {
+        SCOPED_TRACE(seconds);
+        CutTheRopeLayer* game = open();
+        ASSERT_NE(game, nullptr);
+        swipeAcross(game, 3);
+        ASSERT_TRUE(game->isCut());
+        advanceSeconds(seconds);
+        game->removeFromParentAndCleanup(true);
+        advanceSeconds(10.0);
+        EXPECT_TRUE(opener.scores.empty());
+    }
+}
+
 }  // namespace

@@ -272,4 +272,22 @@ TEST_F(TntNuggetsBonusTest, TwoQuickTouchesOnThePowerBarDetonateOnce) {
     EXPECT_EQ(logCount("ModalLayer::doNothing"), blocked + 1) << "a touch off the bar is not the game's";
 }
 
+// Every later step is an action or a timer of the game or its nodes: a game removed mid-round does nothing
+// more (the sanitizer build would see a step reach it).
+TEST_F(TntNuggetsBonusTest, AGameRemovedMidRoundDoesNothingMore) {
+    for (double seconds : {0.7, 2.0, 4.5, 6.5}) {
+        SCOPED_TRACE(seconds);
+        TntNuggetsBonus* game = open();
+        ASSERT_NE(game, nullptr);
+        start(game);
+        placeNeedle(game, kCentre);
+        game->getFireButton()->activate();
+        advanceSeconds(seconds);
+        game->removeFromParentAndCleanup(true);
+        kept.clear();
+        advanceSeconds(15.0);
+        EXPECT_TRUE(opener.scores.empty());
+    }
+}
+
 }  // namespace
