@@ -208,6 +208,19 @@ void Host::drag(const qx::Vec2& from, const qx::Vec2& to, double seconds) {
     frame();
 }
 
+void Host::stroke(const qx::Vec2& designPoint) {
+    qx::Director* director = qx::Director::getInstance();
+    qx::TouchDispatcher* touches = director->getTouchDispatcher();
+    const int id = _nextTouchId++;
+    touches->touchBegan(id, director->convertToUI(designPoint));
+    frame();
+    // Out and back in steps of a quarter of the reach.
+    for (int step : {1, 2, 3, 4, 3, 2, 1, 0})
+        touches->touchMoved(id, director->convertToUI(designPoint - qx::Vec2(0.25f * kStrokeReach * step, 0.f)));
+    touches->touchEnded(id, director->convertToUI(designPoint));
+    frame();
+}
+
 void Host::hold(const qx::Vec2& designPoint, double seconds) {
     qx::Director* director = qx::Director::getInstance();
     qx::TouchDispatcher* touches = director->getTouchDispatcher();

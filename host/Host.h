@@ -35,6 +35,11 @@ public:
     void drag(const qx::Vec2& from, const qx::Vec2& to, double seconds);
     // A touch held still at that point for that long, then released (a frame follows the release).
     void hold(const qx::Vec2& designPoint, double seconds);
+    // A tap whose finger slides kStrokeReach points to the left and back before it lifts where it went down:
+    // what a tap presses, the stroke presses, and a game that takes only moving touches sees a swipe. As many
+    // frames as a tap.
+    void stroke(const qx::Vec2& designPoint);
+    static constexpr float kStrokeReach = 100.f;
     void back();
     void background();
     // Prints how long the app was away and whether the game kept its session.

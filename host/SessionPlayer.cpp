@@ -336,12 +336,13 @@ bool SessionPlayer::tapDismissButton() {
         const bool byTag = readWholeNumber(what, INT_MIN, INT_MAX, tag);
         qx::Node* node = SceneQuery::findShownNode(scene, static_cast<int>(tag), byTag ? "" : what);
         if (!node || !node->getParent()) continue;
-        // A popup named by its class: its first button; one without buttons closes on a tap anywhere.
+        // A popup named by its class: its first button; one without buttons closes on a tap anywhere, or on
+        // a swipe (cut the rope): a stroke through the middle is both.
         qx::Node* button = byTag ? node : SceneQuery::findButton(node);
         if (!button) {
             const qx::Size win = qx::Director::getInstance()->getWinSize();
             std::printf("dismiss: tapping %s\n", what.c_str());
-            _host.tap({0.5f * win.width, 0.5f * win.height});
+            _host.stroke({0.5f * win.width, 0.5f * win.height});
             return true;
         }
         std::printf("dismiss: tapping %s (%s)\n", className(button).c_str(), what.c_str());

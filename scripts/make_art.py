@@ -72,6 +72,12 @@ SYMBOLS = [
 # Name patterns, first match wins: (regular expression on the file's base name, lower case, without
 # "-hd"; kind). Kinds are the draw_* functions below.
 RULES = [
+    (r"^tnt_bonus_ground_bg$", "ground"),
+    (r"^tnt_bonus_detonated_mountain_\d$", "damage"),
+    (r"^tnt_bonus_power_bar_needle$", "arrow"),
+    (r"^tnt_bonus_explosion$", "glow"),
+    (r"^tnt_bonus_gold_nugget_", "coin"),
+    (r"^cuttherope-bg$", "background"),
     (r"^letter_[a-z]_scrabble$", "letter_tile"),
     (r"^(tile_|pawn_|bat_fly_|dice\d|roll_symbol)", "board_piece"),
     (r"^(bunny_|carrot_|basket_|muffin_)", "board_piece"),
@@ -175,6 +181,7 @@ BUTTON_LABELS = {
     "btn_spin_nor": "SPIN", "btn_spin_sel": "SPIN", "btn_stop_nor": "STOP", "btn_stop_sel": "STOP",
     "stop_disable": "STOP", "hilogame_btn_high": "HIGHER", "hilogame_btn_low": "LOWER",
     "sack_hunt_bonus_btn_go": "GO",
+    "tnt_bonus_btn_go": "GO", "tnt_bonus_btn_fire": "FIRE",
 }
 
 # Words a label leaves out: where the picture is, what state it is in.
@@ -1448,6 +1455,29 @@ def draw_coin_at(cr, cx, cy, side):
     cr.restore()
 
 
+def draw_ground(cr, w, h, info):
+    # A picture as large as the window whose lower part is the ground: the mountain shows above it.
+    top = h * 0.85
+    cr.rectangle(0, top, w, h - top)
+    cr.set_source(vgrad(top, h, (0.55, 0.38, 0.2), (0.3, 0.2, 0.1)))
+    cr.fill()
+
+
+def draw_damage(cr, w, h, info):
+    # The mountain's damage over the intact one: transparent, one more crater for each later image.
+    count = int(re.search(r"(\d+)$", info.base).group(1)) - 1
+    for i in range(count):
+        cx = w * (0.3 + 0.12 * i)
+        cy = h * (0.28 + 0.08 * (i % 2))
+        cr.save()
+        cr.translate(cx, cy)
+        cr.scale(1.0, 0.6)
+        cr.arc(0, 0, h * 0.09, 0, 2 * math.pi)
+        cr.restore()
+        set_rgb(cr, DARK, 0.75)
+        cr.fill()
+
+
 KIND_DRAW = {
     "coin": draw_coin, "gem": draw_gem, "black_diamond": draw_black_diamond, "lock": draw_lock,
     "check_box": draw_check_box, "arrow": draw_arrow, "hand": draw_hand, "loader": draw_loader, "alert": draw_alert,
@@ -1460,6 +1490,7 @@ KIND_DRAW = {
     "card_back": draw_card_back,
     "grass": draw_grass, "cloud": draw_cloud, "wing": draw_wing,
     "board_piece": draw_board_piece, "letter_tile": draw_letter_tile,
+    "ground": draw_ground, "damage": draw_damage,
 }
 OPAQUE = {"background"}
 
