@@ -3,7 +3,14 @@
 # win popup's OK, 7010, closes it), and the wheel's kind then opens the wheel through the machine's own hand-on. The session fails as a whole (exit code 1).
 file(MAKE_DIRECTORY "${WORK}")
 set(script "${WORK}/bonus-verb.session")
-file(WRITE "${script}" "wait-scene StageSelectLayer 8.0
+# A returning player: the new player's guidance would hold the machine busy.
+file(WRITE "${WORK}/bonus-verb.store" "notFirstTime bool true
+isFirstTime bool false
+seen_first_experience_on_stage_select_lobby bool true
+level int 20
+")
+file(WRITE "${script}" "#! store bonus-verb.store
+wait-scene StageSelectLayer 8.0
 bonus 1
 open-machine retro
 wait-scene BaseStage 5.0
