@@ -32,6 +32,19 @@ qx::Node* SceneQuery::findShownNode(qx::Node* root, int tag, const std::string& 
     return nullptr;
 }
 
+qx::Node* SceneQuery::findShownNodeInWindow(qx::Node* root, int tag, const std::string& name) {
+    if (!root || !root->isVisible()) return nullptr;
+    if (name.empty() ? root->getTag() == tag : className(root) == name) {
+        const qx::Vec2 at = worldCentre(root);
+        const qx::Size win = qx::Director::getInstance()->getWinSize();
+        if (at.x >= 0.f && at.y >= 0.f && at.x <= win.width && at.y <= win.height) return root;
+    }
+    for (qx::Node* child : root->getChildren()) {
+        if (qx::Node* found = findShownNodeInWindow(child, tag, name)) return found;
+    }
+    return nullptr;
+}
+
 namespace {
 
 // Shown, enabled, of a size and smaller than the window.

@@ -683,11 +683,12 @@ qx::Node* namedButton(const std::string& name) {
         RetroStyleSlotMachine* retro = RetroStyleSlotMachine::Instance();
         return retro && retro == stage ? retro->getPaytableCloseButton() : nullptr;
     }
-    // A name that reads as a whole number is a tag, as for expect-node (a machine's own button).
+    // A name that reads as a whole number is a tag, as for expect-node (a machine's own button); of many
+    // alike, the first a player can reach on the window.
     long long tag = 0;
     const bool byTag = readWholeNumber(name, INT_MIN, INT_MAX, tag);
-    return SceneQuery::findShownNode(qx::Director::getInstance()->getRunningScene(), static_cast<int>(tag),
-                                     byTag ? "" : name);
+    qx::Scene* scene = qx::Director::getInstance()->getRunningScene();
+    return SceneQuery::findShownNodeInWindow(scene, static_cast<int>(tag), byTag ? "" : name);
 }
 
 }  // namespace

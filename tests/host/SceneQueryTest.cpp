@@ -90,4 +90,40 @@ TEST_F(SceneQueryTest, ThePopupsOnScreenAreNamedByTheirClass) {
     EXPECT_EQ(host::SceneQuery::className(nullptr), "-");
 }
 
+TEST_F(SceneQueryTest, TapNodeReachesTheFirstOfManyAlikeThatLiesOnTheWindow) {
+    // Sacks and bills fly in and out of the screen: tap-node passes over the hidden ones and those whose
+    // centre is off the window.
+    qx::Scene* scene = runScene();
+    ChestPopup* popup = ChestPopup::create();
+    ASSERT_NE(popup, nullptr);
+    scene->addChild(popup);
+    const qx::Size win = qx::Director::getInstance()->getWinSize();
+    for (qx::MenuItem* chest : popup->chests) chest->setTag(77);
+    struct Case {
+        qx::Vec2 first, second;
+        bool firstHidden;
+        int expected;  // index of the chest found, -1 for none
+    };
+    const Case cases[] = {
+        {{300.f, 350.f}, {550.f, 350.f}, false, 0},
+        {{-80.f, 350.f}, {550.f, 350.f}, false, 1},
+        {{300.f, win.height + 80.f}, {550.f, 350.f}, false, 1},
+        {{300.f, 350.f}, {550.f, 350.f}, true, 1},
+        {{-80.f, 350.f}, {win.width + 80.f, 350.f}, false, 2},
+    };
+    for (const Case& c : cases) {
+        popup->chests[0]->setPosition(c.first);
+        popup->chests[0]->setVisible(!c.firstHidden);
+        popup->chests[1]->setPosition(c.second);
+        popup->chests[2]->setPosition(c.expected == 2 ? qx::Vec2(800.f, 300.f) : qx::Vec2(-500.f, -500.f));
+        qx::Node* expected = c.expected < 0 ? nullptr : popup->chests[static_cast<size_t>(c.expected)];
+        EXPECT_EQ(host::SceneQuery::findShownNodeInWindow(scene, 77, ""), expected) << c.expected;
+    }
+    popup->chests[0]->setPosition(qx::Vec2(-80.f, 350.f));
+    popup->chests[1]->setVisible(false);
+    popup->chests[2]->setPosition(qx::Vec2(-500.f, -500.f));
+    EXPECT_EQ(host::SceneQuery::findShownNodeInWindow(scene, 77, ""), nullptr) << "none on the window";
+    EXPECT_EQ(host::SceneQuery::findShownNode(scene, 77, ""), popup->chests[0]) << "expect-node still sees it";
+}
+
 }  // namespace
