@@ -8,7 +8,6 @@
 #include "base/Director.h"
 #include "base/Touch.h"
 #include "bonus/VelloraContactListener.h"
-#include "data/ResourceManager.h"
 #include "labels/LabelTTF.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
@@ -216,12 +215,7 @@ void BonusVaultLayer::createBoxWallBodys() {
     m_physics->attachUserData(box, bodyUserData{kKindBox, 0, nullptr, 0});
     b2PolygonShape shape;
     shape.SetAsBox(1.75f * g_rX, 0.6f * g_rY);
-    b2FixtureDef fixture;
-    fixture.shape = &shape;
-    fixture.friction = 0.8f;
-    fixture.restitution = 0.f;
-    fixture.density = 1.f;
-    box->CreateFixture(&fixture);
+    BonusPhysics::addFixture(box, shape, 1.f, 0.8f, 0.f);
 }
 
 void BonusVaultLayer::onStart(Ref*) {
@@ -302,12 +296,7 @@ void BonusVaultLayer::createCoinBodyWithPosition(const Vec2& point, int kind) {
     m_physics->attachUserData(body, bodyUserData{kKindCoin, 0, picture, coin.value});
     b2CircleShape circle;
     circle.m_radius = (picture->getContentSize().width / 2) / BonusPhysics::kPointsPerMetre;
-    b2FixtureDef fixture;
-    fixture.shape = &circle;
-    fixture.density = 1.f;
-    fixture.friction = 0.f;
-    fixture.restitution = 0.5f;
-    body->CreateFixture(&fixture);
+    BonusPhysics::addFixture(body, circle, 1.f, 0.f, 0.5f);
 }
 
 bool BonusVaultLayer::ccTouchBegan(Touch* touch, Event*) {
@@ -335,9 +324,7 @@ void BonusVaultLayer::tick(float dt) {
         auto* data = BonusPhysics::userDataOf<bodyUserData>(body);
         if (!data || data->kind == kKindBox) return;
         if (data->hit == 1) {
-            ResourceManager::sharedResourceManager()->removeSprite(data->sprite);
-            data->sprite = nullptr;
-            m_physics->destroyBody(body);
+            m_physics->destroyBodyAndSprite(body);
             return;
         }
         BonusPhysics::syncNode(data->sprite, body);

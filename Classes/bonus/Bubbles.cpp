@@ -322,13 +322,7 @@ b2Body* Bubbles::createBubbleBodyWithPosition(const Vec2& point, int size) {
     b2CircleShape circle;
     circle.m_p.Set(0.f, 0.f);
     circle.m_radius = 0.5f * sprite->getContentSize().width / BonusPhysics::kPointsPerMetre;
-    b2FixtureDef fixture;
-    fixture.shape = &circle;
-    fixture.density = 1.f;
-    fixture.friction = 0.f;
-    fixture.restitution = 0.5f;
-    fixture.isSensor = false;
-    body->CreateFixture(&fixture);
+    BonusPhysics::addFixture(body, circle, 1.f, 0.f, 0.5f);
     return body;
 }
 
