@@ -11,6 +11,7 @@
 #include "app/ShellGlobals.h"
 #include "base/Director.h"
 #include "base/TouchDispatcher.h"
+#include "bonus/BonusArt.h"
 #include "bonus/MyContactListener.h"
 #include "data/ResourceManager.h"
 #include "labels/LabelTTF.h"
@@ -119,10 +120,8 @@ void BonusBallLayer::ccTouchEnded(Touch*, Event*) {
 }
 
 Sprite* BonusBallLayer::featureSprite(const char* name) {
-    if (Sprite* sprite = Sprite::create(Tools::imageNameByFeatureTag(name, kFeature))) return sprite;
     // A package without the picture still plays, with nothing drawn for it.
-    SmartLogger::log("BonusBallLayer::featureSprite - missing picture %s", name);
-    return Sprite::create();
+    return BonusArt::spriteOrEmpty(Tools::imageNameByFeatureTag(name, kFeature), "BonusBallLayer::featureSprite", name);
 }
 
 void BonusBallLayer::setupBG() {

@@ -7,6 +7,7 @@
 #include "app/ShellGlobals.h"
 #include "base/Director.h"
 #include "base/Touch.h"
+#include "bonus/BonusArt.h"
 #include "bonus/VelloraContactListener.h"
 #include "labels/LabelTTF.h"
 #include "menus/Menu.h"
@@ -37,9 +38,7 @@ std::string picture(const char* name) {
 }
 
 Sprite* sprite(const char* name) {
-    if (Sprite* made = Sprite::create(picture(name))) return made;
-    SmartLogger::log("BonusVaultLayer::sprite - missing picture %s", name);
-    return Sprite::create();
+    return BonusArt::spriteOrEmpty(picture(name), "BonusVaultLayer::sprite", name);
 }
 
 std::string format(const char* pattern, int value) {

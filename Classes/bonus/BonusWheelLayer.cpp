@@ -5,6 +5,7 @@
 
 #include "app/ShellGlobals.h"
 #include "base/Director.h"
+#include "bonus/BonusArt.h"
 #include "bonus/BonusWheel.h"
 #include "data/ResourceManager.h"
 #include "labels/LabelTTF.h"
@@ -24,9 +25,7 @@ constexpr const char* kStopSound = "Sound/bonuswheelstop.mp3";
 
 // A picture of the screen; an empty sprite, logged, when the package lacks it, so the game still plays.
 Sprite* picture(const std::string& path) {
-    if (Sprite* sprite = Sprite::create(path)) return sprite;
-    SmartLogger::log("BonusWheelLayer::initLoad - %s is missing", path.c_str());
-    return Sprite::create();
+    return BonusArt::spriteOrEmpty(path, "BonusWheelLayer::initLoad");
 }
 
 MenuItem* button(const char* normal, const char* pressed, Ref* target, SEL_MenuHandler selector, const Size& size) {

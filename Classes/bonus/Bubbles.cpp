@@ -13,6 +13,7 @@
 #include "base/Director.h"
 #include "base/Touch.h"
 #include "base/TouchDispatcher.h"
+#include "bonus/BonusArt.h"
 #include "bonus/BonusPhysics.h"
 #include "bonus/BubbleIntroLayer.h"
 #include "data/ResourceManager.h"
@@ -44,12 +45,7 @@ std::string picture(const std::string& name) {
 }
 
 Sprite* framePicture(const char* name) {
-    Sprite* sprite = Sprite::create(picture(name));
-    if (!sprite) {
-        SmartLogger::log("Bubbles::initImages - Others/Bubbles/%s is missing", name);
-        sprite = Sprite::create();
-    }
-    return sprite;
+    return BonusArt::spriteOrEmpty(picture(name), "Bubbles::initImages", std::string("Others/Bubbles/") + name);
 }
 
 const char* iconOf(int special) {

@@ -12,6 +12,7 @@
 #include "actions/ActionsInstant.h"
 #include "actions/ActionsInterval.h"
 #include "base/Director.h"
+#include "bonus/BonusArt.h"
 #include "data/ResourceManager.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
@@ -60,9 +61,7 @@ Vec2 windowCentre() {
 // A picture of the open machine; an empty sprite, logged, when its package lacks it.
 Sprite* picture(const std::string& name) {
     if (name.empty()) return Sprite::create();
-    if (Sprite* sprite = Sprite::create(Tools::imageNameByStage(name))) return sprite;
-    SmartLogger::log("MatchBonus::picture - %s is missing", Tools::imageNameByStage(name).c_str());
-    return Sprite::create();
+    return BonusArt::spriteOrEmpty(Tools::imageNameByStage(name), "MatchBonus::picture");
 }
 
 Size pictureSize(const std::string& name) {
