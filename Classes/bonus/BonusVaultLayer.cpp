@@ -11,13 +11,13 @@
 #include "bonus/VelloraContactListener.h"
 #include "labels/LabelTTF.h"
 #include "menus/Menu.h"
-#include "menus/MenuItemImage.h"
 #include "net/SmartLogger.h"
 #include "nodes/LayerColor.h"
 #include "nodes/Scene.h"
 #include "particles/ParticleSystemQuad.h"
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
+#include "tools/PictureButton.h"
 #include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
@@ -168,14 +168,9 @@ void BonusVaultLayer::initButtons() {
     title = sprite("velloraFirstTitle");
     title->setPosition(Vec2(W * 0.5f, H * 0.6f));
     addChild(title, 10);
-    MenuItemImage* start = MenuItemImage::create(picture("velloraStartBtn-1"), picture("velloraStartBtn-2"), this,
-                                                 menu_selector(BonusVaultLayer::onStart));
-    startItem = start;
-    if (!startItem) {
-        SmartLogger::log("BonusVaultLayer::initButtons - missing start button pictures");
-        startItem = MenuItem::create(this, menu_selector(BonusVaultLayer::onStart));
-        if (startItem) startItem->setContentSize(Size(260.f, 100.f));
-    }
+    startItem = PictureButton::create(picture("velloraStartBtn-1"), picture("velloraStartBtn-2"), this,
+                                      menu_selector(BonusVaultLayer::onStart), Size(260.f, 100.f),
+                                      "BonusVaultLayer::initButtons");
     if (!startItem) return;
     startItem->setTag(kStartButtonTag);
     startItem->setPosition(Vec2(W * 0.5f, H * 0.3f));

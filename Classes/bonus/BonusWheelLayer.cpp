@@ -10,9 +10,9 @@
 #include "data/ResourceManager.h"
 #include "labels/LabelTTF.h"
 #include "menus/Menu.h"
-#include "menus/MenuItemImage.h"
 #include "net/SmartLogger.h"
 #include "sprites/Sprite.h"
+#include "tools/PictureButton.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 
@@ -28,15 +28,10 @@ Sprite* picture(const std::string& path) {
     return BonusArt::spriteOrEmpty(path, "BonusWheelLayer::initLoad");
 }
 
+// Without its pictures the button is still there to press.
 MenuItem* button(const char* normal, const char* pressed, Ref* target, SEL_MenuHandler selector, const Size& size) {
-    MenuItem* item =
-        MenuItemImage::create(Tools::imageNameForName(normal), Tools::imageNameForName(pressed), target, selector);
-    if (item) return item;
-    // Without its pictures the button is still there to press.
-    SmartLogger::log("BonusWheelLayer::initLoad - the pictures of %s are missing", normal);
-    item = MenuItem::create(target, selector);
-    if (item) item->setContentSize(size);
-    return item;
+    return PictureButton::create(Tools::imageNameForName(normal), Tools::imageNameForName(pressed), target, selector,
+                                 size, "BonusWheelLayer::initLoad");
 }
 
 }  // namespace
