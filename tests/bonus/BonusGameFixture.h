@@ -32,6 +32,11 @@ public:
         if (game) game->removeFromParentAndCleanup(true);
         game = nullptr;
     }
+    // A game still open when the case ends goes without an end of its own.
+    void removeGame() {
+        if (game) game->removeFromParentAndCleanup(true);
+        game = nullptr;
+    }
 
     // The game answers this opener and goes on the parent at its own z order; null stays null.
     template <typename T>

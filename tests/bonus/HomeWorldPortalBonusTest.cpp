@@ -37,8 +37,7 @@ protected:
         RandomSource::setScriptedSequence({0u});
     }
     void TearDown() override {
-        if (opener.game) opener.game->removeFromParentAndCleanup(true);
-        opener.game = nullptr;
+        opener.removeGame();
         RandomSource::clearScriptedSequence();
         package.remove();
         BonusGameTest::TearDown();
