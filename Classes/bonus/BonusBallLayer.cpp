@@ -11,6 +11,7 @@
 #include "app/ShellGlobals.h"
 #include "base/Director.h"
 #include "base/TouchDispatcher.h"
+#include "bonus/BonusArt.h"
 #include "bonus/MyContactListener.h"
 #include "data/ResourceManager.h"
 #include "labels/LabelTTF.h"
@@ -119,10 +120,8 @@ void BonusBallLayer::ccTouchEnded(Touch*, Event*) {
 }
 
 Sprite* BonusBallLayer::featureSprite(const char* name) {
-    if (Sprite* sprite = Sprite::create(Tools::imageNameByFeatureTag(name, kFeature))) return sprite;
     // A package without the picture still plays, with nothing drawn for it.
-    SmartLogger::log("BonusBallLayer::featureSprite - missing picture %s", name);
-    return Sprite::create();
+    return BonusArt::spriteOrEmpty(Tools::imageNameByFeatureTag(name, kFeature), "BonusBallLayer::featureSprite", name);
 }
 
 void BonusBallLayer::setupBG() {
@@ -228,12 +227,7 @@ void BonusBallLayer::createBoxWalls() {
         };
         b2PolygonShape shape;
         shape.Set(vertices, 5);
-        b2FixtureDef fixture;
-        fixture.shape = &shape;
-        fixture.friction = 0.8f;
-        fixture.restitution = 0.f;
-        fixture.density = 1.f;
-        post->CreateFixture(&fixture);
+        BonusPhysics::addFixture(post, shape, 1.f, 0.8f, 0.f);
     }
 }
 
@@ -254,9 +248,7 @@ void BonusBallLayer::removePegs() {
     m_physics->forEachBody([this](b2Body* body) {
         auto* data = BonusPhysics::userDataOf<bodyUserData>(body);
         if (!data || data->kind != kKindPeg) return;
-        ResourceManager::sharedResourceManager()->removeSprite(data->sprite);
-        data->sprite = nullptr;
-        m_physics->destroyBody(body);
+        m_physics->destroyBodyAndSprite(body);
     });
 }
 
@@ -285,12 +277,7 @@ void BonusBallLayer::createPegBodyWithPosition(const Vec2& point, Sprite* sprite
     m_physics->attachUserData(body, bodyUserData{kKindPeg, 0, sprite, 0});
     b2CircleShape circle;
     circle.m_radius = 0.9f * (sprite->getContentSize().width / 2) / BonusPhysics::kPointsPerMetre;
-    b2FixtureDef fixture;
-    fixture.shape = &circle;
-    fixture.density = 0.5f;
-    fixture.friction = 0.f;
-    fixture.restitution = 0.f;
-    body->CreateFixture(&fixture);
+    BonusPhysics::addFixture(body, circle, 0.5f, 0.f, 0.f);
     sprite->setPosition(point);
     addChild(sprite, 4);
 }
@@ -329,21 +316,12 @@ void BonusBallLayer::createBallBodyWithPosition(const Vec2& point, float angle) 
     m_physics->attachUserData(ball, bodyUserData{kKindBall, 0, sprite, score});
     b2CircleShape circle;
     circle.m_radius = (sprite->getContentSize().width / 2) / BonusPhysics::kPointsPerMetre;
-    b2FixtureDef fixture;
-    fixture.shape = &circle;
-    fixture.density = 0.5f;
-    fixture.friction = 0.f;
-    fixture.restitution = 0.8f;
-    ball->CreateFixture(&fixture);
+    BonusPhysics::addFixture(ball, circle, 0.5f, 0.f, 0.8f);
 }
 
 void BonusBallLayer::removeBallBody() {
     if (!ball) return;
-    if (auto* data = BonusPhysics::userDataOf<bodyUserData>(ball)) {
-        ResourceManager::sharedResourceManager()->removeSprite(data->sprite);
-        data->sprite = nullptr;
-    }
-    m_physics->destroyBody(ball);
+    m_physics->destroyBodyAndSprite(ball);
     ball = nullptr;
 }
 
@@ -369,9 +347,7 @@ void BonusBallLayer::tick(float dt) {
                 detectBallInBoxWithBodyData(data);
             }
         } else if (data->hit == 1) {
-            ResourceManager::sharedResourceManager()->removeSprite(data->sprite);
-            data->sprite = nullptr;
-            m_physics->destroyBody(body);
+            m_physics->destroyBodyAndSprite(body);
         } else {
             BonusPhysics::syncNode(data->sprite, body);
         }

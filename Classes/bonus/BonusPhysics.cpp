@@ -1,6 +1,8 @@
 #include "bonus/BonusPhysics.h"
 
+#include "data/ResourceManager.h"
 #include "nodes/Node.h"
+#include "sprites/Sprite.h"
 
 void BonusPhysics::syncNode(qx::Node* node, const b2Body* body) {
     if (!node || !body) return;
@@ -29,6 +31,24 @@ void BonusPhysics::destroyBody(b2Body* body) {
     if (m_walkDepth > 0) m_destroyedInWalk.insert(body);
     m_world->DestroyBody(body);
     m_records.erase(body);
+}
+
+void BonusPhysics::destroyBodyAndSprite(b2Body* body) {
+    if (!body) return;
+    if (auto* data = userDataOf<bodyUserData>(body)) {
+        ResourceManager::sharedResourceManager()->removeSprite(data->sprite);
+        data->sprite = nullptr;
+    }
+    destroyBody(body);
+}
+
+void BonusPhysics::addFixture(b2Body* body, const b2Shape& shape, float density, float friction, float restitution) {
+    b2FixtureDef fixture;
+    fixture.shape = &shape;
+    fixture.density = density;
+    fixture.friction = friction;
+    fixture.restitution = restitution;
+    body->CreateFixture(&fixture);
 }
 
 void BonusPhysics::forEachBody(const std::function<void(b2Body*)>& visit) {

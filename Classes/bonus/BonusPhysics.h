@@ -71,6 +71,11 @@ public:
 
     b2Body* createBody(const b2BodyDef& def) { return m_world->CreateBody(&def); }
     void destroyBody(b2Body* body);
+    // The body's picture leaves the scene (and the record lets go of it), then the body goes through
+    // destroyBody. For bodies whose record is a bodyUserData; one without a record just goes.
+    void destroyBodyAndSprite(b2Body* body);
+    // One fixture of that shape, with its mass and its surface.
+    static void addFixture(b2Body* body, const b2Shape& shape, float density, float friction, float restitution);
     int32_t getBodyCount() const { return m_world->GetBodyCount(); }
 
     template <class Record>

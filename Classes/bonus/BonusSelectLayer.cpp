@@ -8,6 +8,7 @@
 #include "actions/ActionsInstant.h"
 #include "actions/ActionsInterval.h"
 #include "base/Director.h"
+#include "bonus/BonusArt.h"
 #include "bonus/RoyalJackpotBonusTools.h"
 #include "data/AppSettings.h"
 #include "data/ResourceManager.h"
@@ -57,12 +58,7 @@ bool isPackageReady(const char* feature) {
 
 // The picture; an empty sprite when the art is missing, so the screen keeps its shape and its timeline.
 Sprite* spriteOrEmpty(const std::string& file) {
-    Sprite* sprite = Sprite::create(file);
-    if (!sprite) {
-        SmartLogger::log("BonusSelectLayer - missing picture %s", file.c_str());
-        sprite = Sprite::create();
-    }
-    return sprite;
+    return BonusArt::spriteOrEmpty(file, "BonusSelectLayer");
 }
 
 void showPicture(Sprite* sprite, const std::string& file) {

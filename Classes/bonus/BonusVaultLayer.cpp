@@ -7,17 +7,17 @@
 #include "app/ShellGlobals.h"
 #include "base/Director.h"
 #include "base/Touch.h"
+#include "bonus/BonusArt.h"
 #include "bonus/VelloraContactListener.h"
-#include "data/ResourceManager.h"
 #include "labels/LabelTTF.h"
 #include "menus/Menu.h"
-#include "menus/MenuItemImage.h"
 #include "net/SmartLogger.h"
 #include "nodes/LayerColor.h"
 #include "nodes/Scene.h"
 #include "particles/ParticleSystemQuad.h"
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
+#include "tools/PictureButton.h"
 #include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
@@ -38,9 +38,7 @@ std::string picture(const char* name) {
 }
 
 Sprite* sprite(const char* name) {
-    if (Sprite* made = Sprite::create(picture(name))) return made;
-    SmartLogger::log("BonusVaultLayer::sprite - missing picture %s", name);
-    return Sprite::create();
+    return BonusArt::spriteOrEmpty(picture(name), "BonusVaultLayer::sprite", name);
 }
 
 std::string format(const char* pattern, int value) {
@@ -170,14 +168,9 @@ void BonusVaultLayer::initButtons() {
     title = sprite("velloraFirstTitle");
     title->setPosition(Vec2(W * 0.5f, H * 0.6f));
     addChild(title, 10);
-    MenuItemImage* start = MenuItemImage::create(picture("velloraStartBtn-1"), picture("velloraStartBtn-2"), this,
-                                                 menu_selector(BonusVaultLayer::onStart));
-    startItem = start;
-    if (!startItem) {
-        SmartLogger::log("BonusVaultLayer::initButtons - missing start button pictures");
-        startItem = MenuItem::create(this, menu_selector(BonusVaultLayer::onStart));
-        if (startItem) startItem->setContentSize(Size(260.f, 100.f));
-    }
+    startItem = PictureButton::create(picture("velloraStartBtn-1"), picture("velloraStartBtn-2"), this,
+                                      menu_selector(BonusVaultLayer::onStart), Size(260.f, 100.f),
+                                      "BonusVaultLayer::initButtons");
     if (!startItem) return;
     startItem->setTag(kStartButtonTag);
     startItem->setPosition(Vec2(W * 0.5f, H * 0.3f));
@@ -216,12 +209,7 @@ void BonusVaultLayer::createBoxWallBodys() {
     m_physics->attachUserData(box, bodyUserData{kKindBox, 0, nullptr, 0});
     b2PolygonShape shape;
     shape.SetAsBox(1.75f * g_rX, 0.6f * g_rY);
-    b2FixtureDef fixture;
-    fixture.shape = &shape;
-    fixture.friction = 0.8f;
-    fixture.restitution = 0.f;
-    fixture.density = 1.f;
-    box->CreateFixture(&fixture);
+    BonusPhysics::addFixture(box, shape, 1.f, 0.8f, 0.f);
 }
 
 void BonusVaultLayer::onStart(Ref*) {
@@ -302,12 +290,7 @@ void BonusVaultLayer::createCoinBodyWithPosition(const Vec2& point, int kind) {
     m_physics->attachUserData(body, bodyUserData{kKindCoin, 0, picture, coin.value});
     b2CircleShape circle;
     circle.m_radius = (picture->getContentSize().width / 2) / BonusPhysics::kPointsPerMetre;
-    b2FixtureDef fixture;
-    fixture.shape = &circle;
-    fixture.density = 1.f;
-    fixture.friction = 0.f;
-    fixture.restitution = 0.5f;
-    body->CreateFixture(&fixture);
+    BonusPhysics::addFixture(body, circle, 1.f, 0.f, 0.5f);
 }
 
 bool BonusVaultLayer::ccTouchBegan(Touch* touch, Event*) {
@@ -335,9 +318,7 @@ void BonusVaultLayer::tick(float dt) {
         auto* data = BonusPhysics::userDataOf<bodyUserData>(body);
         if (!data || data->kind == kKindBox) return;
         if (data->hit == 1) {
-            ResourceManager::sharedResourceManager()->removeSprite(data->sprite);
-            data->sprite = nullptr;
-            m_physics->destroyBody(body);
+            m_physics->destroyBodyAndSprite(body);
             return;
         }
         BonusPhysics::syncNode(data->sprite, body);

@@ -5,13 +5,14 @@
 
 #include "app/ShellGlobals.h"
 #include "base/Director.h"
+#include "bonus/BonusArt.h"
 #include "bonus/BonusWheel.h"
 #include "data/ResourceManager.h"
 #include "labels/LabelTTF.h"
 #include "menus/Menu.h"
-#include "menus/MenuItemImage.h"
 #include "net/SmartLogger.h"
 #include "sprites/Sprite.h"
+#include "tools/PictureButton.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 
@@ -24,20 +25,13 @@ constexpr const char* kStopSound = "Sound/bonuswheelstop.mp3";
 
 // A picture of the screen; an empty sprite, logged, when the package lacks it, so the game still plays.
 Sprite* picture(const std::string& path) {
-    if (Sprite* sprite = Sprite::create(path)) return sprite;
-    SmartLogger::log("BonusWheelLayer::initLoad - %s is missing", path.c_str());
-    return Sprite::create();
+    return BonusArt::spriteOrEmpty(path, "BonusWheelLayer::initLoad");
 }
 
+// Without its pictures the button is still there to press.
 MenuItem* button(const char* normal, const char* pressed, Ref* target, SEL_MenuHandler selector, const Size& size) {
-    MenuItem* item =
-        MenuItemImage::create(Tools::imageNameForName(normal), Tools::imageNameForName(pressed), target, selector);
-    if (item) return item;
-    // Without its pictures the button is still there to press.
-    SmartLogger::log("BonusWheelLayer::initLoad - the pictures of %s are missing", normal);
-    item = MenuItem::create(target, selector);
-    if (item) item->setContentSize(size);
-    return item;
+    return PictureButton::create(Tools::imageNameForName(normal), Tools::imageNameForName(pressed), target, selector,
+                                 size, "BonusWheelLayer::initLoad");
 }
 
 }  // namespace

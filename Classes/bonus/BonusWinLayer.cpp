@@ -5,6 +5,7 @@
 
 #include "app/ShellGlobals.h"
 #include "base/Director.h"
+#include "bonus/BonusArt.h"
 #include "data/AppSettings.h"
 #include "data/CurrencyType.h"
 #include "data/ResourceManager.h"
@@ -26,12 +27,7 @@ const char* const kFolder = "Others/TotalBonusScreen/";
 const char* const kRoyalFeature = "royal_jackpot_bonus";
 
 Sprite* spriteOrEmpty(const std::string& file) {
-    Sprite* sprite = Sprite::create(file);
-    if (!sprite) {
-        SmartLogger::log("BonusWinLayer - missing picture %s", file.c_str());
-        sprite = Sprite::create();
-    }
-    return sprite;
+    return BonusArt::spriteOrEmpty(file, "BonusWinLayer");
 }
 
 // The OK button; without its art a stand-in of the button's size, so the popup can close.

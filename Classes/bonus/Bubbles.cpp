@@ -13,6 +13,7 @@
 #include "base/Director.h"
 #include "base/Touch.h"
 #include "base/TouchDispatcher.h"
+#include "bonus/BonusArt.h"
 #include "bonus/BonusPhysics.h"
 #include "bonus/BubbleIntroLayer.h"
 #include "data/ResourceManager.h"
@@ -44,12 +45,7 @@ std::string picture(const std::string& name) {
 }
 
 Sprite* framePicture(const char* name) {
-    Sprite* sprite = Sprite::create(picture(name));
-    if (!sprite) {
-        SmartLogger::log("Bubbles::initImages - Others/Bubbles/%s is missing", name);
-        sprite = Sprite::create();
-    }
-    return sprite;
+    return BonusArt::spriteOrEmpty(picture(name), "Bubbles::initImages", std::string("Others/Bubbles/") + name);
 }
 
 const char* iconOf(int special) {
@@ -322,13 +318,7 @@ b2Body* Bubbles::createBubbleBodyWithPosition(const Vec2& point, int size) {
     b2CircleShape circle;
     circle.m_p.Set(0.f, 0.f);
     circle.m_radius = 0.5f * sprite->getContentSize().width / BonusPhysics::kPointsPerMetre;
-    b2FixtureDef fixture;
-    fixture.shape = &circle;
-    fixture.density = 1.f;
-    fixture.friction = 0.f;
-    fixture.restitution = 0.5f;
-    fixture.isSensor = false;
-    body->CreateFixture(&fixture);
+    BonusPhysics::addFixture(body, circle, 1.f, 0.f, 0.5f);
     return body;
 }
 

@@ -12,6 +12,7 @@
 #include "base/Director.h"
 #include "base/Touch.h"
 #include "base/TouchDispatcher.h"
+#include "bonus/BonusArt.h"
 #include "labels/LabelBMFont.h"
 #include "labels/LabelTTF.h"
 #include "menus/Menu.h"
@@ -39,11 +40,7 @@ std::string stagePicture(const std::string& name) {
 // A picture of the game's frame (background, bars, info screen); an empty sprite, logged, when the machine's
 // package lacks it, so the game still plays and ends.
 Sprite* framePicture(const std::string& name) {
-    const std::string path = stagePicture(name);
-    Sprite* sprite = FileUtils::getInstance()->isFileExist(path) ? Sprite::create(path) : nullptr;
-    if (sprite) return sprite;
-    SmartLogger::log("DiamondCutter::initScene - %s is missing", path.c_str());
-    return Sprite::create();
+    return BonusArt::existingSpriteOrEmpty(stagePicture(name), "DiamondCutter::initScene");
 }
 
 void playStageEffect(const char* name) {

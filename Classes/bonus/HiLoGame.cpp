@@ -11,6 +11,7 @@
 #include "actions/ActionsComposite.h"
 #include "actions/ActionsInterval.h"
 #include "base/Director.h"
+#include "bonus/BonusArt.h"
 #include "bonus/DeckCard.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
@@ -97,11 +98,7 @@ bool HiLoGame::init() {
 }
 
 Sprite* HiLoGame::picture(const char* name) const {
-    const std::string path = Tools::imageNameByFeatureTag(name, kFeature);
-    Sprite* sprite = FileUtils::getInstance()->isFileExist(path) ? Sprite::create(path) : nullptr;
-    if (sprite) return sprite;
-    SmartLogger::log("HiLoGame::picture - %s is missing", path.c_str());
-    return Sprite::create();
+    return BonusArt::existingSpriteOrEmpty(Tools::imageNameByFeatureTag(name, kFeature), "HiLoGame::picture");
 }
 
 bool HiLoGame::isHighRes() const {

@@ -7,6 +7,7 @@
 
 #include "actions/Actions.h"
 #include "base/Director.h"
+#include "bonus/BonusArt.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
@@ -35,12 +36,7 @@ std::string image(const std::string& name) {
 
 // The package's picture, or an empty sprite in its place: a missing picture costs its look, not the game.
 Sprite* featureSprite(const std::string& name) {
-    Sprite* sprite = Sprite::create(image(name));
-    if (!sprite) {
-        SmartLogger::log("HomeWorldPortalBonus::initScene - missing picture %s", name.c_str());
-        sprite = Sprite::create();
-    }
-    return sprite;
+    return BonusArt::spriteOrEmpty(image(name), "HomeWorldPortalBonus::initScene", name);
 }
 
 ParticleSystemQuad* featureParticles(const std::string& name) {

@@ -12,14 +12,15 @@
 #include "actions/ActionsInstant.h"
 #include "actions/ActionsInterval.h"
 #include "base/Director.h"
+#include "bonus/BonusArt.h"
 #include "data/ResourceManager.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
-#include "menus/MenuItemImage.h"
 #include "net/SmartLogger.h"
 #include "renderer/GLProgram.h"
 #include "renderer/ShaderCache.h"
 #include "sprites/Sprite.h"
+#include "tools/PictureButton.h"
 #include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
 #include "tools/TZFuncHelper.h"
@@ -60,9 +61,7 @@ Vec2 windowCentre() {
 // A picture of the open machine; an empty sprite, logged, when its package lacks it.
 Sprite* picture(const std::string& name) {
     if (name.empty()) return Sprite::create();
-    if (Sprite* sprite = Sprite::create(Tools::imageNameByStage(name))) return sprite;
-    SmartLogger::log("MatchBonus::picture - %s is missing", Tools::imageNameByStage(name).c_str());
-    return Sprite::create();
+    return BonusArt::spriteOrEmpty(Tools::imageNameByStage(name), "MatchBonus::picture");
 }
 
 Size pictureSize(const std::string& name) {
@@ -71,13 +70,8 @@ Size pictureSize(const std::string& name) {
 }
 
 MenuItem* button(const std::string& normal, const std::string& pressed, Ref* target, SEL_MenuHandler selector) {
-    if (MenuItem* item =
-            MenuItemImage::create(Tools::imageNameByStage(normal), Tools::imageNameByStage(pressed), target, selector))
-        return item;
-    SmartLogger::log("MatchBonus::button - %s is missing", Tools::imageNameByStage(normal).c_str());
-    MenuItem* item = MenuItem::create(target, selector);
-    if (item) item->setContentSize(kFallbackButton);
-    return item;
+    return PictureButton::create(Tools::imageNameByStage(normal), Tools::imageNameByStage(pressed), target, selector,
+                                 kFallbackButton, "MatchBonus::button");
 }
 
 // A label in the machine's font; the shared font when the machine lacks it, so the score is still shown.

@@ -9,6 +9,7 @@
 #include "actions/ActionsInstant.h"
 #include "actions/ActionsInterval.h"
 #include "base/Director.h"
+#include "bonus/BonusArt.h"
 #include "data/Array.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
@@ -104,12 +105,7 @@ std::string MoneyCount::asset(const std::string& name) const {
 }
 
 Sprite* MoneyCount::picture(const std::string& name) const {
-    Sprite* sprite = Sprite::create(asset(name));
-    if (!sprite) {
-        SmartLogger::log("MoneyCount::initScene - %s%s is missing", m_strAssetFolder.c_str(), name.c_str());
-        sprite = Sprite::create();
-    }
-    return sprite;
+    return BonusArt::spriteOrEmpty(asset(name), "MoneyCount::initScene", m_strAssetFolder + name);
 }
 
 LabelBMFont* MoneyCount::digit(const char* text, const char* font) const {

@@ -6,6 +6,7 @@
 
 #include "actions/Actions.h"
 #include "base/Director.h"
+#include "bonus/BonusArt.h"
 #include "bonus/RoyalJackpotBonusTools.h"
 #include "data/Array.h"
 #include "data/Dictionary.h"
@@ -69,12 +70,7 @@ std::string formatted(const char* format, const char* value) {
 
 // The package's picture, or an empty sprite in its place: a missing picture costs its look, not the game.
 Sprite* featureSprite(const std::string& name) {
-    Sprite* sprite = Sprite::create(image(name));
-    if (!sprite) {
-        SmartLogger::log("RoyalJackpotBonus::initScene - missing picture %s", name.c_str());
-        sprite = Sprite::create();
-    }
-    return sprite;
+    return BonusArt::spriteOrEmpty(image(name), "RoyalJackpotBonus::initScene", name);
 }
 
 void antiAlias(LabelBMFont* label) {

@@ -10,13 +10,13 @@
 #include "actions/ActionsInstant.h"
 #include "actions/ActionsInterval.h"
 #include "base/Director.h"
+#include "bonus/BonusArt.h"
 #include "data/Array.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemSprite.h"
 #include "net/SmartLogger.h"
 #include "particles/ParticleSystemQuad.h"
-#include "platform/FileUtils.h"
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
 #include "tools/RandomSource.h"
@@ -55,17 +55,12 @@ const Prize kPrizes[] = {
 // A picture of the feature; the big ones in 16-bit texture memory, the default restored right after. An
 // empty sprite, logged, when the package lacks it.
 Sprite* picture(const std::string& name, bool sixteenBit = true) {
-    const std::string path = Tools::imageNameByFeatureTag(name, kFeature);
-    Sprite* sprite = nullptr;
-    if (FileUtils::getInstance()->isFileExist(path)) {
-        const Texture2D::PixelFormat previous = Texture2D::getDefaultAlphaPixelFormat();
-        if (sixteenBit) Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGBA4444);
-        sprite = Sprite::create(path);
-        if (sixteenBit) Texture2D::setDefaultAlphaPixelFormat(previous);
-    }
-    if (sprite) return sprite;
-    SmartLogger::log("WishingWell::picture - %s is missing", path.c_str());
-    return Sprite::create();
+    const Texture2D::PixelFormat previous = Texture2D::getDefaultAlphaPixelFormat();
+    if (sixteenBit) Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGBA4444);
+    Sprite* sprite =
+        BonusArt::existingSpriteOrEmpty(Tools::imageNameByFeatureTag(name, kFeature), "WishingWell::picture");
+    if (sixteenBit) Texture2D::setDefaultAlphaPixelFormat(previous);
+    return sprite;
 }
 
 unsigned int playEffect(const char* name) {

@@ -5,55 +5,29 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <vector>
 
 #include "base/Director.h"
 #include "bonus/BonusBallLayer.h"
+#include "bonus/BonusGameFixture.h"
+#include "bonus/FeaturePackage.h"
 #include "bonus/MyContactListener.h"
 #include "data/Values.h"
 #include "nodes/Scene.h"
 #include "sprites/Sprite.h"
-#include "support/GameTest.h"
 #include "tools/RandomSource.h"
-#include "tools/Tools.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class Opener : public qx::Ref {
-public:
-    std::vector<double> scores;
-    qx::Node* game = nullptr;
-    void onBonusEnded(qx::Ref* score) {
-        auto* value = dynamic_cast<qx::Double*>(score);
-        scores.push_back(value ? value->getValue() : -1.0);
-        if (game) game->removeFromParentAndCleanup(true);
-        game = nullptr;
-    }
-};
-
-class BonusBallLayerTest : public qxtest::GameTest {
+class BonusBallLayerTest : public bonustest::BonusGameTest<BonusBallLayer> {
 protected:
     void SetUp() override {
-        GameTest::SetUp();
+        BonusGameTest::SetUp();
         // The package as the test server serves it.
-        const fs::path folder = Tools::getAssetsPathByFeature(BonusBallLayer::kFeature);
-        fs::create_directories(folder);
-        for (const auto& entry : fs::directory_iterator(qxtest::sourceDir() + "/data/Images/Big/Feature/Mega_ball"))
-            fs::copy_file(entry.path(), folder / entry.path().filename(), fs::copy_options::overwrite_existing);
-        scene = runScene();
+        ASSERT_TRUE(package.install(BonusBallLayer::kFeature, "Mega_ball"));
         RandomSource::setScriptedSequence({0u});
     }
-    BonusBallLayer* open() {
-        BonusBallLayer* game = BonusBallLayer::create();
-        if (!game) return nullptr;
-        game->registerResponder(&opener, callfuncO_selector(Opener::onBonusEnded));
-        opener.game = game;
-        scene->addChild(game, 21);
-        return game;
-    }
+    BonusBallLayer* open() { return adopt(BonusBallLayer::create(), 21); }
     qx::Vec2 centre() const {
         const qx::Size size = qx::Director::getInstance()->getWinSize();
         return qx::Vec2(size.width / 2, size.height / 2);
@@ -68,8 +42,8 @@ protected:
         game->getBall()->SetLinearVelocity(b2Vec2(0.f, 0.f));
         advance();
     }
-    qx::Scene* scene = nullptr;
-    Opener opener;
+
+    bonustest::FeaturePackage package;
 };
 
 constexpr int kExtra = 0, kPink = 1, kYellow = 2, kCyan = 3, kPurple = 4, kEightoo = 5, kBlue = 6;

@@ -14,6 +14,7 @@
 #include "bonus/Bonus.h"
 #include "bonus/BonusBallLayer.h"
 #include "bonus/BonusFactory.h"
+#include "bonus/BonusGameFixture.h"
 #include "bonus/BonusGameLayer.h"
 #include "bonus/BonusVaultLayer.h"
 #include "bonus/BonusWheelLayer.h"
@@ -51,45 +52,19 @@
 #include "stage/BaseStage.h"
 #include "store/PromotionsManager.h"
 #include "support/EngineTest.h"
-#include "support/GameTest.h"
 #include "tools/RandomSource.h"
 
 namespace {
 
-// What the opener of a game does: takes the score and removes the game.
-class Opener : public qx::Ref {
-public:
-    std::vector<double> scores;
-    qx::Node* game = nullptr;
-    void onBonusEnded(qx::Ref* score) {
-        auto* value = dynamic_cast<qx::Double*>(score);
-        scores.push_back(value ? value->getValue() : -1.0);
-        if (game) game->removeFromParentAndCleanup(true);
-        game = nullptr;
-    }
-};
+using bonustest::Opener;
 
-class BonusFactoryTest : public qxtest::GameTest {
+class BonusFactoryTest : public bonustest::BonusGameTest<Bonus> {
 protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        scene = runScene();
-    }
     Bonus* open(int kind) { return adopt(BonusFactory::GenerateBonus(kind, nullptr)); }
-    Bonus* adopt(Bonus* game) {
-        if (!game) return nullptr;
-        game->registerResponder(&opener, callfuncO_selector(Opener::onBonusEnded));
-        opener.game = game;
-        scene->addChild(game);
-        return game;
-    }
     qx::Vec2 windowCentre() const {
         const qx::Size window = qx::Director::getInstance()->getWinSize();
         return qx::Vec2(window.width * 0.5f, window.height * 0.5f);
     }
-
-    qx::Scene* scene = nullptr;
-    Opener opener;
 };
 
 TEST_F(BonusFactoryTest, KindsWithoutAGameGiveNothing) {

@@ -12,6 +12,7 @@
 
 #include "bonus/BonusPhysics.h"
 #include "nodes/Node.h"
+#include "sprites/Sprite.h"
 #include "support/GameTest.h"
 
 namespace {
@@ -168,6 +169,21 @@ TEST_F(BonusPhysicsTest, NodeFollowsItsBodyAtThirtyTwoPointsAMetreTurnedClockwis
     EXPECT_FLOAT_EQ(node->getPosition().x, 48.f);
     EXPECT_FLOAT_EQ(node->getPosition().y, 64.f);
     EXPECT_NEAR(node->getRotation(), -90.f, 1e-3);
+}
+
+// A spent body leaves with its picture, inside a walk too; a body without a record just goes.
+TEST_F(BonusPhysicsTest, BodyAndSpriteLeaveTogether) {
+    BonusPhysics physics(b2Vec2(0.f, 0.f));
+    qx::Node* parent = qx::Node::create();
+    qx::Sprite* picture = qx::Sprite::create();
+    parent->addChild(picture);
+    b2Body* spent = addBall(physics, b2Vec2(0.f, 0.f), b2Vec2(0.f, 0.f));
+    physics.attachUserData(spent, bodyUserData{0, 1, picture, 0});
+    addBall(physics, b2Vec2(5.f, 0.f), b2Vec2(0.f, 0.f));
+    physics.forEachBody([&](b2Body* body) { physics.destroyBodyAndSprite(body); });
+    EXPECT_EQ(physics.getBodyCount(), 0);
+    EXPECT_EQ(parent->getChildrenCount(), 0u);
+    physics.destroyBodyAndSprite(nullptr);
 }
 
 }  // namespace

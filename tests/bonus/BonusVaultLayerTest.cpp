@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/Director.h"
+#include "bonus/BonusGameFixture.h"
 #include "bonus/BonusVaultLayer.h"
 #include "bonus/VelloraContactListener.h"
 #include "data/Values.h"
@@ -17,38 +18,17 @@
 #include "nodes/Scene.h"
 #include "platform/AudioEngine.h"
 #include "sprites/Sprite.h"
-#include "support/GameTest.h"
 #include "tools/RandomSource.h"
 
 namespace {
 
-class Opener : public qx::Ref {
-public:
-    std::vector<double> scores;
-    qx::Node* game = nullptr;
-    void onBonusEnded(qx::Ref* score) {
-        auto* value = dynamic_cast<qx::Double*>(score);
-        scores.push_back(value ? value->getValue() : -1.0);
-        if (game) game->removeFromParentAndCleanup(true);
-        game = nullptr;
-    }
-};
-
-class BonusVaultLayerTest : public qxtest::GameTest {
+class BonusVaultLayerTest : public bonustest::BonusGameTest<BonusVaultLayer> {
 protected:
     void SetUp() override {
-        GameTest::SetUp();
-        scene = runScene();
+        BonusGameTest::SetUp();
         RandomSource::setScriptedSequence({0u});
     }
-    BonusVaultLayer* open() {
-        BonusVaultLayer* game = BonusVaultLayer::create();
-        if (!game) return nullptr;
-        game->registerResponder(&opener, callfuncO_selector(Opener::onBonusEnded));
-        opener.game = game;
-        scene->addChild(game, 21);
-        return game;
-    }
+    BonusVaultLayer* open() { return adopt(BonusVaultLayer::create(), 21); }
     size_t effectsPlayed(const std::string& path) const {
         size_t count = 0;
         for (const qx::AudioEvent& event : audioRecord()) {
@@ -63,8 +43,6 @@ protected:
         // Box2D lists the newest body first.
         return game->getPhysics()->getWorld()->GetBodyList();
     }
-    qx::Scene* scene = nullptr;
-    Opener opener;
 };
 
 TEST_F(BonusVaultLayerTest, CoinKindFollowsItsDraw) {

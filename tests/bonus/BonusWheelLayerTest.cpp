@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bonus/BonusFactory.h"
+#include "bonus/BonusGameFixture.h"
 #include "bonus/BonusWheel.h"
 #include "bonus/BonusWheelLayer.h"
 #include "data/Values.h"
@@ -17,35 +18,15 @@
 #include "menus/MenuItem.h"
 #include "nodes/Scene.h"
 #include "sprites/Sprite.h"
-#include "support/GameTest.h"
 #include "tools/RandomSource.h"
 
 namespace {
 
-class Opener : public qx::Ref {
-public:
-    std::vector<double> scores;
-    qx::Node* game = nullptr;
-    void onBonusEnded(qx::Ref* score) {
-        auto* value = dynamic_cast<qx::Double*>(score);
-        scores.push_back(value ? value->getValue() : -1.0);
-        if (game) game->removeFromParentAndCleanup(true);
-        game = nullptr;
-    }
-};
-
-class BonusWheelTest : public qxtest::GameTest {
+class BonusWheelTest : public bonustest::BonusGameTest<BonusWheelLayer> {
 protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        scene = runScene();
-    }
     BonusWheelLayer* open(bool removedByOpener = true) {
-        auto* game = dynamic_cast<BonusWheelLayer*>(BonusFactory::GenerateBonus(1, nullptr));
-        if (!game) return nullptr;
-        game->registerResponder(&opener, callfuncO_selector(Opener::onBonusEnded));
-        if (removedByOpener) opener.game = game;
-        scene->addChild(game);
+        BonusWheelLayer* game = adopt(dynamic_cast<BonusWheelLayer*>(BonusFactory::GenerateBonus(1, nullptr)));
+        if (!removedByOpener) opener.game = nullptr;
         return game;
     }
     static BonusWheel* wheel(int roundNum) {
@@ -53,8 +34,6 @@ protected:
         w->initWithRoundNum(roundNum);
         return w;
     }
-    qx::Scene* scene = nullptr;
-    Opener opener;
 };
 
 TEST_F(BonusWheelTest, EachWheelCarriesItsValues) {

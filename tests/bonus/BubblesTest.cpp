@@ -16,6 +16,7 @@
 
 #include "base/Director.h"
 #include "bonus/BonusFactory.h"
+#include "bonus/BonusGameFixture.h"
 #include "bonus/BubbleIntroLayer.h"
 #include "bonus/Bubbles.h"
 #include "data/Values.h"
@@ -24,22 +25,9 @@
 #include "nodes/Scene.h"
 #include "platform/AudioEngine.h"
 #include "sprites/Sprite.h"
-#include "support/GameTest.h"
 #include "tools/RandomSource.h"
 
 namespace {
-
-class Opener : public qx::Ref {
-public:
-    std::vector<double> scores;
-    qx::Node* game = nullptr;
-    void onBonusEnded(qx::Ref* score) {
-        auto* value = dynamic_cast<qx::Double*>(score);
-        scores.push_back(value ? value->getValue() : -1.0);
-        if (game) game->removeFromParentAndCleanup(true);
-        game = nullptr;
-    }
-};
 
 // The game with its score and its filling in reach.
 class TestBubbles : public Bubbles {
@@ -68,21 +56,11 @@ uint32_t specialDraw(int special) {
     }
 }
 
-class BubblesTest : public qxtest::GameTest {
+class BubblesTest : public bonustest::BonusGameTest<Bubbles> {
 protected:
     void SetUp() override {
-        GameTest::SetUp();
-        scene = runScene();
+        BonusGameTest::SetUp();
         window = qx::Director::getInstance()->getWinSize();
-    }
-    template <typename T = Bubbles>
-    T* open() {
-        T* game = T::create();
-        if (!game) return nullptr;
-        game->registerResponder(&opener, callfuncO_selector(Opener::onBonusEnded));
-        opener.game = game;
-        scene->addChild(game);
-        return game;
     }
     // Go pressed, the filling skipped, the clock running; gravity off for the bubbles a case places.
     Bubbles* openPlaying() {
@@ -121,9 +99,7 @@ protected:
         tap(at);
     }
 
-    qx::Scene* scene = nullptr;
     qx::Size window;
-    Opener opener;
 };
 
 TEST_F(BubblesTest, TheFactoryMakesItForBonusZeroWithItsOwnPlay) {

@@ -14,6 +14,7 @@
 #include "base/Director.h"
 #include "base/TouchDispatcher.h"
 #include "bonus/BonusFactory.h"
+#include "bonus/BonusGameFixture.h"
 #include "bonus/DiamondCutter.h"
 #include "data/Values.h"
 #include "labels/LabelTTF.h"
@@ -21,25 +22,12 @@
 #include "menus/MenuItem.h"
 #include "nodes/Scene.h"
 #include "platform/AudioEngine.h"
-#include "support/GameTest.h"
 #include "tools/RandomSource.h"
 #include "tools/Tools.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-class Opener : public qx::Ref {
-public:
-    std::vector<double> scores;
-    qx::Node* game = nullptr;
-    void onBonusEnded(qx::Ref* score) {
-        auto* value = dynamic_cast<qx::Double*>(score);
-        scores.push_back(value ? value->getValue() : -1.0);
-        if (game) game->removeFromParentAndCleanup(true);
-        game = nullptr;
-    }
-};
 
 // The game with its score in reach, for the cap.
 class ScoredCutter : public DiamondCutter {
@@ -51,27 +39,17 @@ protected:
     ScoredCutter() = default;
 };
 
-class DiamondCutterTest : public qxtest::GameTest {
+class DiamondCutterTest : public bonustest::BonusGameTest<DiamondCutter> {
 protected:
     void SetUp() override {
-        GameTest::SetUp();
+        BonusGameTest::SetUp();
         // The VIP lounge's package, as the test server serves it.
         const fs::path folder = Tools::getAssetsPathByStage(DiamondCutter::kStageTag);
         fs::create_directories(folder);
         for (const auto& entry : fs::directory_iterator(qxtest::sourceDir() + "/data/Images/Big/Stage/Vip_lounge"))
             fs::copy_file(entry.path(), folder / entry.path().filename(), fs::copy_options::overwrite_existing);
-        scene = runScene();
         // No throws of their own unless a case wants them: every draw 0 (0 mod 3 throws nothing).
         RandomSource::setScriptedSequence({0u});
-    }
-    template <typename T = DiamondCutter>
-    T* open() {
-        T* game = T::create();
-        if (!game) return nullptr;
-        game->registerResponder(&opener, callfuncO_selector(Opener::onBonusEnded));
-        opener.game = game;
-        scene->addChild(game);
-        return game;
     }
     void go(DiamondCutter* game) {
         ASSERT_NE(game->getGoButton(), nullptr);
@@ -93,9 +71,6 @@ protected:
             if (event.kind == qx::AudioEventKind::PLAY_EFFECT && event.path.find(name) != std::string::npos) ++count;
         return count;
     }
-
-    qx::Scene* scene = nullptr;
-    Opener opener;
 };
 
 TEST_F(DiamondCutterTest, TheFactoryMakesItForBonusEightWithItsOwnPlay) {

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <set>
 #include <string>
 #include <utility>
@@ -13,7 +12,9 @@
 
 #include "base/Director.h"
 #include "bonus/BonusFactory.h"
+#include "bonus/BonusGameFixture.h"
 #include "bonus/DeckCard.h"
+#include "bonus/FeaturePackage.h"
 #include "bonus/HiLoGame.h"
 #include "data/Array.h"
 #include "data/Dictionary.h"
@@ -23,40 +24,21 @@
 #include "menus/MenuItem.h"
 #include "nodes/Scene.h"
 #include "platform/AudioEngine.h"
-#include "support/GameTest.h"
 #include "tools/RandomSource.h"
 #include "tools/Tools.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class Opener : public qx::Ref {
-public:
-    std::vector<double> scores;
-    qx::Node* game = nullptr;
-    void onBonusEnded(qx::Ref* score) {
-        auto* value = dynamic_cast<qx::Double*>(score);
-        scores.push_back(value ? value->getValue() : -1.0);
-        if (game) game->removeFromParentAndCleanup(true);
-        game = nullptr;
-    }
-};
-
 struct Card {
     int suit, rank;
 };
 
-class HiLoGameTest : public qxtest::GameTest {
+class HiLoGameTest : public bonustest::BonusGameTest<HiLoGame> {
 protected:
     void SetUp() override {
-        GameTest::SetUp();
+        BonusGameTest::SetUp();
         // The feature's package, as its download leaves it.
-        const fs::path folder = Tools::getAssetsPathByFeature(HiLoGame::kFeature);
-        fs::create_directories(folder);
-        for (const auto& entry : fs::directory_iterator(qxtest::sourceDir() + "/data/Images/Big/Feature/Hilogame"))
-            fs::copy_file(entry.path(), folder / entry.path().filename(), fs::copy_options::overwrite_existing);
-        scene = runScene();
+        ASSERT_TRUE(package.install(HiLoGame::kFeature, "Hilogame"));
     }
     // The scripted draws that bring these cards, in this order, out of the deck (hearts ace first, clubs
     // king last; a drawn card leaves the list).
@@ -71,14 +53,7 @@ protected:
         }
         return draws;
     }
-    HiLoGame* open() {
-        auto* game = dynamic_cast<HiLoGame*>(BonusFactory::GenerateBonus(26, nullptr));
-        if (!game) return nullptr;
-        game->registerResponder(&opener, callfuncO_selector(Opener::onBonusEnded));
-        opener.game = game;
-        scene->addChild(game);
-        return game;
-    }
+    HiLoGame* open() { return adopt(dynamic_cast<HiLoGame*>(BonusFactory::GenerateBonus(26, nullptr))); }
     // The three cards on the table, the picked one first.
     static std::vector<DeckCard*> pickCards(HiLoGame* game) { return game->getDrawnCards(); }
     static void expectEveryCardOnce(HiLoGame* game) {
@@ -102,8 +77,7 @@ protected:
         return value ? value->getValue() : -1;
     }
 
-    qx::Scene* scene = nullptr;
-    Opener opener;
+    bonustest::FeaturePackage package;
 };
 
 TEST_F(HiLoGameTest, TheDeckHoldsFiftyTwoCardsAndThePickDrawsThree) {

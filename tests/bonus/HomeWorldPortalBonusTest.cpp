@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bonus/BonusFactory.h"
+#include "bonus/BonusGameFixture.h"
 #include "bonus/FeaturePackage.h"
 #include "bonus/HomeWorldPortalBonus.h"
 #include "data/Values.h"
@@ -18,52 +19,30 @@
 #include "nodes/Layer.h"
 #include "nodes/Scene.h"
 #include "sprites/Sprite.h"
-#include "support/GameTest.h"
 #include "tools/RandomSource.h"
 
 namespace {
-
-class Opener : public qx::Ref {
-public:
-    std::vector<double> wins;
-    qx::Node* game = nullptr;
-    void onBonusEnded(qx::Ref* value) {
-        auto* boxed = dynamic_cast<qx::Double*>(value);
-        wins.push_back(boxed ? boxed->getValue() : -1.0);
-        if (game) game->removeFromParentAndCleanup(true);
-        game = nullptr;
-    }
-};
 
 // The longest flight across the field is well under a second; the teleport adds 2 s.
 constexpr double kJump = 3.5;
 constexpr double kToClose = 1.5 + 2.0 + 0.1;
 
-class HomeWorldPortalBonusTest : public qxtest::GameTest {
+class HomeWorldPortalBonusTest : public bonustest::BonusGameTest<HomeWorldPortalBonus> {
 protected:
     void SetUp() override {
-        GameTest::SetUp();
-        scene = runScene();
+        BonusGameTest::SetUp();
         ASSERT_TRUE(package.install(HomeWorldPortalBonus::kFeatureTag, "Home_world_portal"));
         // Every draw 0: each zero step runs out its redraws and steps by 1, so grid i leads to i + 1 (15 to
         // 0), and the home-world portal is grid 0.
         RandomSource::setScriptedSequence({0u});
     }
     void TearDown() override {
-        if (opener.game) opener.game->removeFromParentAndCleanup(true);
-        opener.game = nullptr;
+        opener.removeGame();
         RandomSource::clearScriptedSequence();
         package.remove();
-        GameTest::TearDown();
+        BonusGameTest::TearDown();
     }
-    HomeWorldPortalBonus* open() {
-        HomeWorldPortalBonus* game = HomeWorldPortalBonus::create();
-        if (!game) return nullptr;
-        game->registerResponder(&opener, callfuncO_selector(Opener::onBonusEnded));
-        opener.game = game;
-        scene->addChild(game, 21);
-        return game;
-    }
+    HomeWorldPortalBonus* open() { return adopt(HomeWorldPortalBonus::create(), 21); }
     static qx::Vec2 centreOf(qx::Node* node) { return node->getParent()->convertToWorldSpace(node->getPosition()); }
     void play(HomeWorldPortalBonus* game) {
         ASSERT_NE(game->getPlayButton(), nullptr);
@@ -80,9 +59,7 @@ protected:
     }
     size_t slots(HomeWorldPortalBonus* game) const { return game->getPickIndicator()->getChildrenCount(); }
 
-    qx::Scene* scene = nullptr;
     bonustest::FeaturePackage package;
-    Opener opener;
 };
 
 // From the one grid index no portal leads to, the table walks through all sixteen and ends at 30.
@@ -151,7 +128,7 @@ TEST_F(HomeWorldPortalBonusTest, EveryEndingScoresByHowItEnds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        opener.wins.clear();
+        opener.scores.clear();
         HomeWorldPortalBonus* game = open();
         ASSERT_NE(game, nullptr);
         play(game);
@@ -166,10 +143,10 @@ TEST_F(HomeWorldPortalBonusTest, EveryEndingScoresByHowItEnds) {
         EXPECT_DOUBLE_EQ(game->getScore(), c.score);
         EXPECT_EQ(game->getScoreLabel()->getString(), std::to_string(static_cast<int>(c.score)));
         advanceSeconds(kToClose - 0.5);
-        EXPECT_TRUE(opener.wins.empty()) << "the score box glides to the centre first";
+        EXPECT_TRUE(opener.scores.empty()) << "the score box glides to the centre first";
         advanceSeconds(0.5);
-        ASSERT_EQ(opener.wins.size(), 1u);
-        EXPECT_DOUBLE_EQ(opener.wins[0], c.score);
+        ASSERT_EQ(opener.scores.size(), 1u);
+        EXPECT_DOUBLE_EQ(opener.scores[0], c.score);
     }
     EXPECT_FALSE(logged("HomeWorldPortalBonus::initScene - missing picture")) << "the package holds every picture";
     EXPECT_FALSE(logged("HomeWorldPortalBonus - missing particles"));
@@ -209,8 +186,8 @@ TEST_F(HomeWorldPortalBonusTest, TouchesBeforePlayDuringAJumpAndAfterTheEndChang
     EXPECT_FALSE(game->isMoving()) << "no fourth jump";
     for (int i = 0; i < 16; ++i) EXPECT_FALSE(game->getPortalAt(i)->isEnabled()) << i;
     advanceSeconds(kToClose);
-    ASSERT_EQ(opener.wins.size(), 1u);
-    EXPECT_DOUBLE_EQ(opener.wins[0], 600.0);
+    ASSERT_EQ(opener.scores.size(), 1u);
+    EXPECT_DOUBLE_EQ(opener.scores[0], 600.0);
 }
 
 TEST_F(HomeWorldPortalBonusTest, TheFinalRowBonusByTag) {
@@ -234,7 +211,7 @@ TEST_F(HomeWorldPortalBonusTest, TheFactoryMakesItForTwentyEight) {
 TEST_F(HomeWorldPortalBonusTest, RemovedMidJumpOrBeforeItsCloseNothingFiresLater) {
     for (bool ended : {false, true}) {
         SCOPED_TRACE(ended);
-        opener.wins.clear();
+        opener.scores.clear();
         HomeWorldPortalBonus* game = open();
         ASSERT_NE(game, nullptr);
         play(game);
@@ -249,7 +226,7 @@ TEST_F(HomeWorldPortalBonusTest, RemovedMidJumpOrBeforeItsCloseNothingFiresLater
         opener.game->removeFromParentAndCleanup(true);
         opener.game = nullptr;
         advanceSeconds(kJump + kToClose);
-        EXPECT_TRUE(opener.wins.empty());
+        EXPECT_TRUE(opener.scores.empty());
     }
 }
 

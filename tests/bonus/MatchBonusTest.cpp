@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bonus/BonusFactory.h"
+#include "bonus/BonusGameFixture.h"
 #include "bonus/MatchBonus.h"
 #include "data/Values.h"
 #include "labels/LabelBMFont.h"
@@ -18,25 +19,12 @@
 #include "menus/MenuItem.h"
 #include "nodes/Scene.h"
 #include "sprites/Sprite.h"
-#include "support/GameTest.h"
 #include "tools/RandomSource.h"
 #include "tools/Tools.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-class Opener : public qx::Ref {
-public:
-    std::vector<double> wins;
-    qx::Node* game = nullptr;
-    void onBonusEnded(qx::Ref* win) {
-        auto* value = dynamic_cast<qx::Double*>(win);
-        wins.push_back(value ? value->getValue() : -1.0);
-        if (game) game->removeFromParentAndCleanup(true);
-        game = nullptr;
-    }
-};
 
 // The multiplier draw within reach.
 class ProbeMatchBonus : public MatchBonus {
@@ -49,31 +37,22 @@ protected:
     ProbeMatchBonus() = default;
 };
 
-class MatchBonusTest : public qxtest::GameTest {
+class MatchBonusTest : public bonustest::BonusGameTest<MatchBonus> {
 protected:
     void SetUp() override {
-        GameTest::SetUp();
+        BonusGameTest::SetUp();
         g_sCurrentTheme = "flowers";
         // The machine's package as the test server serves it, its folders kept.
         const fs::path folder = Tools::getAssetsPathByStage("flowers");
         fs::create_directories(folder);
         fs::copy(qxtest::sourceDir() + "/data/Images/Big/Stage/Flowers", folder,
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        scene = runScene();
     }
     void TearDown() override {
         RandomSource::clearScriptedSequence();
-        GameTest::TearDown();
+        BonusGameTest::TearDown();
     }
 
-    MatchBonus* open() {
-        MatchBonus* game = MatchBonus::create();
-        if (!game) return nullptr;
-        game->registerResponder(&opener, callfuncO_selector(Opener::onBonusEnded));
-        opener.game = game;
-        scene->addChild(game);
-        return game;
-    }
     MatchBonus* openOnBoard() {
         MatchBonus* game = open();
         if (!game || !game->getStartButton()) return nullptr;
@@ -111,9 +90,6 @@ protected:
             if (dynamic_cast<qx::Sprite*>(child) && !child->getChildren().empty()) ++filled;
         return filled;
     }
-
-    qx::Scene* scene = nullptr;
-    Opener opener;
 };
 
 TEST_F(MatchBonusTest, TheFactoryMakesItWithItsOwnPlayAndTheTablesOfTheGame) {
@@ -319,13 +295,13 @@ TEST_F(MatchBonusTest, TheWholeRoadEndsWithTheMultipliedWinHandedBackOnce) {
     EXPECT_EQ(game->getWinLabel()->getString(), "800");
     EXPECT_EQ(game->getScoreLabel()->getString(), "800");
     advanceSeconds(5.8);
-    EXPECT_TRUE(opener.wins.empty()) << "the win screen holds 6.2 s";
+    EXPECT_TRUE(opener.scores.empty()) << "the win screen holds 6.2 s";
     advanceSeconds(0.5);
-    ASSERT_EQ(opener.wins.size(), 1u);
-    EXPECT_DOUBLE_EQ(opener.wins[0], 800.0);
+    ASSERT_EQ(opener.scores.size(), 1u);
+    EXPECT_DOUBLE_EQ(opener.scores[0], 800.0);
     EXPECT_EQ(game->getParent(), nullptr) << "the opener removed it";
     advanceSeconds(6.0);
-    EXPECT_EQ(opener.wins.size(), 1u);
+    EXPECT_EQ(opener.scores.size(), 1u);
 }
 
 // Removed by its opener before its timers ran: nothing fires later.
@@ -338,7 +314,7 @@ TEST_F(MatchBonusTest, AGameRemovedMidRoundHandsNothingOnLater) {
     game->removeFromParent();
     opener.game = nullptr;
     advanceSeconds(30.0);
-    EXPECT_TRUE(opener.wins.empty());
+    EXPECT_TRUE(opener.scores.empty());
 }
 
 }  // namespace

@@ -9,43 +9,19 @@
 #include <vector>
 
 #include "bonus/BonusFactory.h"
+#include "bonus/BonusGameFixture.h"
 #include "bonus/MoneyCount.h"
 #include "data/Values.h"
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"
 #include "nodes/Scene.h"
 #include "sprites/Sprite.h"
-#include "support/GameTest.h"
 #include "tools/RandomSource.h"
 
 namespace {
 
-class Opener : public qx::Ref {
-public:
-    std::vector<double> scores;
-    qx::Node* game = nullptr;
-    void onBonusEnded(qx::Ref* score) {
-        auto* value = dynamic_cast<qx::Double*>(score);
-        scores.push_back(value ? value->getValue() : -1.0);
-        if (game) game->removeFromParentAndCleanup(true);
-        game = nullptr;
-    }
-};
-
-class MoneyCountTest : public qxtest::GameTest {
+class MoneyCountTest : public bonustest::BonusGameTest<MoneyCount> {
 protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        scene = runScene();
-    }
-    MoneyCount* open() {
-        MoneyCount* game = MoneyCount::create();
-        if (!game) return nullptr;
-        game->registerResponder(&opener, callfuncO_selector(Opener::onBonusEnded));
-        opener.game = game;
-        scene->addChild(game);
-        return game;
-    }
     // Frames until the count of the running try is done and the player may choose; the frames it took.
     int untilChoice(MoneyCount* game) {
         int frames = 0;
@@ -64,9 +40,6 @@ protected:
         qx::Sprite* box = game->getCountBox(tryNumber);
         return box && box->getChildrenCount() == 3;
     }
-
-    qx::Scene* scene = nullptr;
-    Opener opener;
 };
 
 TEST_F(MoneyCountTest, TheFactoryMakesItForBonusNineWithItsOwnPlay) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bonus/BonusFactory.h"
+#include "bonus/BonusGameFixture.h"
 #include "bonus/FeaturePackage.h"
 #include "bonus/RoyalJackpotBonus.h"
 #include "bonus/RoyalJackpotBonusTools.h"
@@ -24,18 +25,6 @@
 
 namespace {
 
-class Opener : public qx::Ref {
-public:
-    std::vector<double> wins;
-    qx::Node* game = nullptr;
-    void onBonusEnded(qx::Ref* value) {
-        auto* boxed = dynamic_cast<qx::Double*>(value);
-        wins.push_back(boxed ? boxed->getValue() : -1.0);
-        if (game) game->removeFromParentAndCleanup(true);
-        game = nullptr;
-    }
-};
-
 constexpr double kPick = RoyalJackpotBonus::kRevealTime + RoyalJackpotBonus::kFlightTime + 0.1;
 constexpr double kToClose = RoyalJackpotBonus::kCelebrationDelay + RoyalJackpotBonus::kCloseDelay + 0.1;
 
@@ -48,20 +37,14 @@ protected:
         RandomSource::setScriptedSequence({0u});
     }
     void TearDown() override {
-        if (opener.game) opener.game->removeFromParentAndCleanup(true);
-        opener.game = nullptr;
+        opener.removeGame();
         RandomSource::clearScriptedSequence();
         package.remove();
         RoyalStageTest::TearDown();
     }
     RoyalJackpotBonus* openAt(double lineBet, int lines) {
         bet(lineBet, lines);
-        RoyalJackpotBonus* game = RoyalJackpotBonus::create();
-        if (!game) return nullptr;
-        game->registerResponder(&opener, callfuncO_selector(Opener::onBonusEnded));
-        opener.game = game;
-        scene()->addChild(game, 21);
-        return game;
+        return opener.adopt(RoyalJackpotBonus::create(), scene(), 21);
     }
     void tapCrown(RoyalJackpotBonus* game, int tag) {
         qx::MenuItem* crown = game->getCrownItems().at(tag);
@@ -77,7 +60,7 @@ protected:
     }
 
     bonustest::FeaturePackage package;
-    Opener opener;
+    bonustest::Opener opener;
 };
 
 TEST_F(RoyalJackpotBonusTest, EachTierLiesUnderExactlyFourCrowns) {
@@ -165,7 +148,7 @@ TEST_F(RoyalJackpotBonusTest, TheFirstTierToFourBoxesWinsItsJackpotUncapped) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        opener.wins.clear();
+        opener.scores.clear();
         RoyalJackpotBonus* game = openAt(c.lineBet, 25);
         ASSERT_NE(game, nullptr);
         std::vector<int> found(4, 0);
@@ -181,10 +164,10 @@ TEST_F(RoyalJackpotBonusTest, TheFirstTierToFourBoxesWinsItsJackpotUncapped) {
         EXPECT_EQ(game->didUserWon(), c.winner);
         EXPECT_DOUBLE_EQ(game->getWin(), c.win);
         advanceSeconds(RoyalJackpotBonus::kCelebrationDelay + 0.1);
-        EXPECT_TRUE(opener.wins.empty()) << "the win waits for the celebration";
+        EXPECT_TRUE(opener.scores.empty()) << "the win waits for the celebration";
         advanceSeconds(RoyalJackpotBonus::kCloseDelay);
-        ASSERT_EQ(opener.wins.size(), 1u);
-        EXPECT_DOUBLE_EQ(opener.wins[0], c.win) << "past the 8000 cap, unchanged";
+        ASSERT_EQ(opener.scores.size(), 1u);
+        EXPECT_DOUBLE_EQ(opener.scores[0], c.win) << "past the 8000 cap, unchanged";
         EXPECT_EQ(opener.game, nullptr);
         char event[256];
         std::snprintf(event, sizeof event,
@@ -222,7 +205,7 @@ TEST_F(RoyalJackpotBonusTest, TouchesDuringAPickOrAfterTheWinDoNothing) {
     EXPECT_TRUE(game->getCrownItems()[1]->isEnabled());
     EXPECT_FALSE(game->getSymbolSprites()[1]->isVisible());
     advanceSeconds(kToClose);
-    EXPECT_EQ(opener.wins.size(), 1u);
+    EXPECT_EQ(opener.scores.size(), 1u);
 }
 
 TEST_F(RoyalJackpotBonusTest, AGreyedSymbolPulsesItsTiersMinBetOnce) {
@@ -251,8 +234,8 @@ TEST_F(RoyalJackpotBonusTest, WithNoTierQualifiedItClosesWithNothingOnceEveryCro
     pick(game, {15});
     EXPECT_TRUE(game->isGameOver());
     advanceSeconds(kToClose);
-    ASSERT_EQ(opener.wins.size(), 1u);
-    EXPECT_EQ(opener.wins[0], 0.0);
+    ASSERT_EQ(opener.scores.size(), 1u);
+    EXPECT_EQ(opener.scores[0], 0.0);
     EXPECT_FALSE(logged("[eventTag: ROYAL_JACKPOT_BONUS_WINNING_SYMBOL]"));
 }
 
@@ -270,7 +253,7 @@ TEST_F(RoyalJackpotBonusTest, RemovedMidPickOrBeforeItsCloseNothingFiresLater) {
     // 0.8 s: the stars in flight; 2.0 s after the fourth mini: waiting for the close.
     for (bool won : {false, true}) {
         SCOPED_TRACE(won);
-        opener.wins.clear();
+        opener.scores.clear();
         RoyalJackpotBonus* game = openAt(20000.0, 25);
         ASSERT_NE(game, nullptr);
         if (won) {
@@ -284,7 +267,7 @@ TEST_F(RoyalJackpotBonusTest, RemovedMidPickOrBeforeItsCloseNothingFiresLater) {
         opener.game->removeFromParentAndCleanup(true);
         opener.game = nullptr;
         advanceSeconds(kToClose + kPick);
-        EXPECT_TRUE(opener.wins.empty());
+        EXPECT_TRUE(opener.scores.empty());
     }
 }
 

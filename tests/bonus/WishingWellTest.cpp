@@ -4,13 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "SceneQuery.h"
 #include "bonus/BonusFactory.h"
+#include "bonus/BonusGameFixture.h"
+#include "bonus/FeaturePackage.h"
 #include "bonus/WishingWell.h"
 #include "data/Array.h"
 #include "data/Values.h"
@@ -18,25 +19,9 @@
 #include "menus/MenuItem.h"
 #include "nodes/Scene.h"
 #include "sprites/Sprite.h"
-#include "support/GameTest.h"
 #include "tools/RandomSource.h"
-#include "tools/Tools.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-class Opener : public qx::Ref {
-public:
-    std::vector<double> scores;
-    qx::Node* game = nullptr;
-    void onBonusEnded(qx::Ref* score) {
-        auto* value = dynamic_cast<qx::Double*>(score);
-        scores.push_back(value ? value->getValue() : -1.0);
-        if (game) game->removeFromParentAndCleanup(true);
-        game = nullptr;
-    }
-};
 
 // The bucket's counts in reach.
 class CountedWell : public WishingWell {
@@ -60,33 +45,19 @@ std::vector<uint32_t> widestHole(int count) {
     return draws;
 }
 
-class WishingWellTest : public qxtest::GameTest {
+class WishingWellTest : public bonustest::BonusGameTest<WishingWell> {
 protected:
     void SetUp() override {
-        GameTest::SetUp();
+        BonusGameTest::SetUp();
         // The feature's package, as the test server serves it.
-        const fs::path folder = Tools::getAssetsPathByFeature(WishingWell::kFeature);
-        fs::create_directories(folder);
-        for (const auto& entry : fs::directory_iterator(qxtest::sourceDir() + "/data/Images/Big/Feature/Wishing_well"))
-            fs::copy_file(entry.path(), folder / entry.path().filename(), fs::copy_options::overwrite_existing);
-        scene = runScene();
+        ASSERT_TRUE(package.install(WishingWell::kFeature, "Wishing_well"));
     }
     void TearDown() override {
         RandomSource::clearScriptedSequence();
-        GameTest::TearDown();
-    }
-    template <typename T = WishingWell>
-    T* open() {
-        T* game = T::create();
-        if (!game) return nullptr;
-        game->registerResponder(&opener, callfuncO_selector(Opener::onBonusEnded));
-        opener.game = game;
-        scene->addChild(game);
-        return game;
+        BonusGameTest::TearDown();
     }
 
-    qx::Scene* scene = nullptr;
-    Opener opener;
+    bonustest::FeaturePackage package;
 };
 
 TEST_F(WishingWellTest, EveryHoleHoldsFiveToNinePrizesWorth250To600AndOneHoleTheChest) {

@@ -274,10 +274,19 @@ TEST_F(PackageDownloadTest, TheTestServersFeaturePackageBringsTheFeaturedJackpot
     }
 
     EXPECT_TRUE(testserver::featurePackageArchive(package, "../Stage").empty());
+    // A feature the app package keeps no files for (the first of these that has none yet) gets no link.
+    std::string unserved;
+    for (const char* candidate : {"world_cup_2018", "super_cards", "inbox", "scratch_off_card"}) {
+        if (testserver::featurePackageArchive(package, candidate).empty()) {
+            unserved = candidate;
+            break;
+        }
+    }
+    ASSERT_FALSE(unserved.empty()) << "every candidate has a package now: name another";
     const size_t failedBefore = postCount("FEATURE_DOWNLOAD_PROGRESS_FAILED");
-    features->downloadSinglePackage("bonus_tnt");
+    features->downloadSinglePackage(unserved);
     ASSERT_TRUE(advanceUntil([&] { return postCount("FEATURE_DOWNLOAD_PROGRESS_FAILED") > failedBefore; }));
-    EXPECT_TRUE(features->shouldDownloadPackage("bonus_tnt"));
+    EXPECT_TRUE(features->shouldDownloadPackage(unserved));
     EXPECT_TRUE(features->isQueueEmpty());
 }
 

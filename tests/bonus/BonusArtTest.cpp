@@ -1,0 +1,39 @@
+// The bonus games' pictures: a picture that is there comes with its texture; a missing one is an empty sprite
+// (never null, so no caller has to guard it) and one log line under the caller's name.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "bonus/BonusArt.h"
+#include "sprites/Sprite.h"
+#include "support/GameTest.h"
+#include "tools/Tools.h"
+
+namespace {
+
+class BonusArtTest : public qxtest::GameTest {};
+
+TEST_F(BonusArtTest, APresentPictureComesWithItsTexture) {
+    const std::string path = Tools::imageNameForName("Others/BonusVaultScreen/bonusBackground");
+    for (qx::Sprite* sprite :
+         {BonusArt::spriteOrEmpty(path, "Caller::method"), BonusArt::existingSpriteOrEmpty(path, "Caller::method")}) {
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_NE(sprite->getTexture(), nullptr);
+    }
+    EXPECT_FALSE(logged("Caller::method - missing picture"));
+}
+
+TEST_F(BonusArtTest, AMissingPictureIsAnEmptySpriteAndOneLogLine) {
+    const std::string path = Tools::imageNameForName("Others/NoSuchScreen/none");
+    qx::Sprite* shown = BonusArt::spriteOrEmpty(path, "First::method", "none");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->getTexture(), nullptr);
+    EXPECT_EQ(logCount("First::method - missing picture none"), 1u);
+    qx::Sprite* existing = BonusArt::existingSpriteOrEmpty(path, "Second::method");
+    ASSERT_NE(existing, nullptr);
+    EXPECT_EQ(existing->getTexture(), nullptr);
+    EXPECT_EQ(logCount("Second::method - missing picture " + path), 1u);
+}
+
+}  // namespace
