@@ -42,7 +42,8 @@
 //   tap-node NAME           tap a node in the middle: one of the screen's named buttons (settings-button,
 //                           collect-button, spin-button, menu-button, info-button, gamble-button: the
 //                           machine's double-or-nothing after a win) or the first shown node
-//                           of that class (of that tag, for a whole number)
+//                           of that class (of that tag, for a whole number) whose middle lies on
+//                           the window
 //   tap-button CLASS N      tap the N-th button (from 1, depth first, shown, enabled and of a size) of the
 //                           first shown node of that class
 //   expect-node CLASS       a node of that class is shown
