@@ -334,7 +334,7 @@ void FlyingSantaBonusLayer::removeAndDisplayBonusWin(float) {
 }
 
 void FlyingSantaBonusLayer::registerWithTouchDispatcher() {
-    Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, -259, true);
+    Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, kTouchPriority, true);
 }
 
 bool FlyingSantaBonusLayer::ccTouchBegan(Touch* touch, Event*) {

@@ -41,6 +41,8 @@ public:
     static constexpr int kStartButtonTag = 2203001;
     static constexpr int kSantaTag = 2203002;
     static constexpr int kIntroTag = 2203003;
+    // The priority of the popups: the machine's menus below take no touch while the game is on.
+    static constexpr int kTouchPriority = -259;
     static constexpr int kLaneCount = 7;
     static constexpr float kGameTime = 30.f;
     static constexpr float kStartSpeed = 320.f;

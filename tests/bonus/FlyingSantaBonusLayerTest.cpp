@@ -226,12 +226,15 @@ TEST_F(FlyingSantaBonusLayerTest, BonusSpeedZigzagsWithoutPowerUpsAndIsNotRestar
     EXPECT_EQ(game->getBonusSpawnsLeft(), 15 - 11);
 
     RandomSource::setScriptedSequence({0u, 50u, 99u});
+    // 0.15 s apart the last four of the stream come within 1.2 s; then the lanes are drawn again.
     advanceSeconds(1.2);
-    const int spawnsLeft = game->getBonusSpawnsLeft();
     EXPECT_TRUE(game->isBonusSpeed());
+    EXPECT_EQ(game->getBonusSpawnsLeft(), 0) << "a stream of 15";
+    ASSERT_NE(last(game), nullptr);
+    EXPECT_FALSE(last(game)->isBonusSpawned());
+    EXPECT_EQ(laneOf(game, last(game)), 50 % 7);
     advanceSeconds(0.9);
     EXPECT_FALSE(game->isBonusSpeed()) << "2 s after the catch";
-    EXPECT_LE(spawnsLeft, 4);
     EXPECT_FLOAT_EQ(game->getSpawnInterval(), FlyingSantaBonusLayer::kMaxSpawnInterval);
     EXPECT_FLOAT_EQ(game->getTargetSpeed(), FlyingSantaBonusLayer::kStartSpeed);
     EXPECT_FLOAT_EQ(game->getBackground()->getTargetSpeed(), ParallaxBackground::kStartSpeed);
