@@ -11,6 +11,7 @@
 #include "base/Director.h"
 #include "bonus/BonusSelectLayer.h"
 #include "bonus/BonusWinLayer.h"
+#include "bonus/FlyingSantaBonusLayer.h"
 #include "bonus/RoyalJackpotBonusTools.h"
 #include "bonus/RoyalStage.h"
 #include "data/AppSettings.h"
@@ -186,7 +187,7 @@ TEST_F(BonusSelectLayerTest, WithoutAResponderTheMachineTakesTheKind) {
     EXPECT_NE(stage->getBonusGame(kind), nullptr) << "and opened the game";
 }
 
-TEST_F(BonusSelectLayerTest, TheChristmasMachineEndsItsOwnBonusUnscored) {
+TEST_F(BonusSelectLayerTest, TheChristmasMachineOpensTheFlyingSantaForItsOwnBonus) {
     auto* stage = openAs<ChristmasBaseStage>("christmas");
     ASSERT_NE(stage, nullptr);
     const double balance = g_rMyBalance;
@@ -198,6 +199,10 @@ TEST_F(BonusSelectLayerTest, TheChristmasMachineEndsItsOwnBonusUnscored) {
     advanceSeconds(BonusSelectLayer::kHandOffDelay + 0.1);
     EXPECT_TRUE(logged("ChristmasBaseStage::dispChristmasBonusLayer"));
     EXPECT_EQ(stage->getBonusChooser(), nullptr);
+    FlyingSantaBonusLayer* santa = stage->getFlyingSantaLayer();
+    ASSERT_NE(santa, nullptr) << "the flying Santa opens";
+    santa->endGame();
+    advanceSeconds(FlyingSantaBonusLayer::kEndDelay + 0.1);
     auto* popup = dynamic_cast<BonusWinLayer*>(stage->getBonusWinLayer());
     ASSERT_NE(popup, nullptr) << "the bonus ends through its win popup";
     ASSERT_NE(popup->getOkItem(), nullptr);

@@ -1,11 +1,14 @@
 # Runs the host offline on a script of `bonus KIND` steps: with no machine open the step fails with its line; on
 # "retro", a machine-specific kind it has no game for fails with its line (the machine ends it unscored: its
 # win popup's OK, 7010, closes it), and the wheel's kind then opens the wheel through the machine's own hand-on. The session fails as a whole (exit code 1).
+file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 set(script "${WORK}/bonus-verb.session")
 # A returning player: the new player's guidance would hold the machine busy.
 file(WRITE "${WORK}/bonus-verb.store" "notFirstTime bool true
 isFirstTime bool false
+appVersion text 2.200
+appLoad bool true
 seen_first_experience_on_stage_select_lobby bool true
 level int 20
 ")
