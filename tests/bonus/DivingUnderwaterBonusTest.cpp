@@ -490,3 +490,27 @@ TEST_F(DivingUnderwaterBonusTest, ScoreBelowThreeHundredIsToppedUpWhenTheClockEn
 }
 
 }  // namespace
+
+namespace {
+
+// Once the end has begun nothing is taken any more (a bobbing bubble reaching the still diver would change
+// the score on show, and the last one would end the game a second time), and a second end does nothing.
+TEST_F(DivingUnderwaterBonusTest, NothingIsCollectedOnceTheEndHasBegun) {
+    DivingProbe* game = openProbe();
+    ASSERT_NE(game, nullptr);
+    game->setTimeLeft(1);
+    game->timerTick(1.f);
+    ASSERT_TRUE(game->isGameOver());
+    game->getDiver()->setPosition(game->getCollectible(7)->getPosition());
+    advance();
+    game->checkForChest();
+    EXPECT_EQ(game->getScore(), 0);
+    EXPECT_EQ(game->getCollectibleList().size(), 13u);
+    game->endGame();
+    EXPECT_EQ(effectsPlayed("finish_bonus.mp3"), 1u);
+    advanceSeconds(5.0);
+    ASSERT_EQ(opener.scores.size(), 1u);
+    EXPECT_DOUBLE_EQ(opener.scores[0], 300.0);
+}
+
+}  // namespace
