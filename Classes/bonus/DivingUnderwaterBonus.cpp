@@ -50,7 +50,7 @@ struct BubbleRow {
     float y;
 };
 constexpr BubbleRow kBubbles[] = {
-    {"chest3_bubble", -1.f, 2.5f, 3.f}, {"chest4_bubble", -1.f, 0.1f, 5.f}, {"chest6_bubble", 1.f, 2.5f, 4.f},
+    {"chest3_bubble", -1.f, 2.5f, 3.f}, {"chest4_bubble", -1.f, 0.1f, 5.f},  {"chest6_bubble", 1.f, 2.5f, 4.f},
     {"chest1_bubble", 1.f, 2.7f, 0.6f}, {"chest2_bubble", -1.f, 3.4f, 0.6f},
 };
 
@@ -63,9 +63,9 @@ struct ChestRow {
     bool mirrored;
 };
 constexpr ChestRow kChests[] = {
-    {1, "chest01", -1.8f, -0.44f, false},   {2, "chest02", 3.8f, -0.282f, false},
-    {3, "chest03", -2.5f, -0.235f, false},  {4, "chest04", -0.1f, -0.315f, false},
-    {5, "chest05", 2.5f, -0.395f, false},   {6, "chest06", 0.4f, -0.419f, false},
+    {1, "chest01", -1.8f, -0.44f, false},    {2, "chest02", 3.8f, -0.282f, false},
+    {3, "chest03", -2.5f, -0.235f, false},   {4, "chest04", -0.1f, -0.315f, false},
+    {5, "chest05", 2.5f, -0.395f, false},    {6, "chest06", 0.4f, -0.419f, false},
     {12, "chest02", -2.82f, -0.375f, false}, {13, "chest03", 3.5f, -0.355f, true},
 };
 
@@ -505,11 +505,12 @@ void DivingUnderwaterBonus::timerTick(float) {
 void DivingUnderwaterBonus::blinkTimer() {
     if (!m_pTimerLabel) return;
     LabelBMFont* timer = m_pTimerLabel;
-    timer->runAction(Repeat::create(
-        Sequence::create(TZFuncHelper::create([timer] { timer->setColor(Color3B(255, 0, 0)); }), DelayTime::create(0.5f),
-                         TZFuncHelper::create([timer] { timer->setColor(Color3B(255, 255, 255)); }),
-                         DelayTime::create(0.5f), nullptr),
-        5));
+    timer->runAction(
+        Repeat::create(Sequence::create(TZFuncHelper::create([timer] { timer->setColor(Color3B(255, 0, 0)); }),
+                                        DelayTime::create(0.5f),
+                                        TZFuncHelper::create([timer] { timer->setColor(Color3B(255, 255, 255)); }),
+                                        DelayTime::create(0.5f), nullptr),
+                       5));
 }
 
 // ---- collection ------------------------------------------------------------------------------------------------
@@ -539,9 +540,10 @@ void DivingUnderwaterBonus::collect(Sprite* collectible) {
     for (Sprite*& slot : m_pCollectibles) {
         if (slot == collectible) slot = nullptr;
     }
-    m_collectibles.erase(std::remove_if(m_collectibles.begin(), m_collectibles.end(),
-                                        [collectible](const RefPtr<Sprite>& item) { return item.get() == collectible; }),
-                         m_collectibles.end());
+    m_collectibles.erase(
+        std::remove_if(m_collectibles.begin(), m_collectibles.end(),
+                       [collectible](const RefPtr<Sprite>& item) { return item.get() == collectible; }),
+        m_collectibles.end());
     collectible->removeFromParentAndCleanup(true);
 }
 
@@ -551,9 +553,9 @@ void DivingUnderwaterBonus::showPoints(const Vec2& at, int points) {
     floating->setScale(0.4f);
     floating->setPosition(Vec2(at.x, at.y + floating->getContentSize().height));
     m_pSeaContainer->addChild(floating, 2);
-    floating->runAction(Sequence::create(
-        Spawn::create(MoveBy::create(0.8f, Vec2(0.f, 20.f)), ScaleTo::create(0.8f, 0.75f), FadeOut::create(0.8f), nullptr),
-        RemoveSelf::create(), nullptr));
+    floating->runAction(Sequence::create(Spawn::create(MoveBy::create(0.8f, Vec2(0.f, 20.f)),
+                                                       ScaleTo::create(0.8f, 0.75f), FadeOut::create(0.8f), nullptr),
+                                         RemoveSelf::create(), nullptr));
 }
 
 void DivingUnderwaterBonus::playChestCollectSound() {
@@ -619,14 +621,13 @@ void DivingUnderwaterBonus::awardExtraScore() {
         m_pHud->addChild(awarded, 11);
         awarded->runAction(FadeIn::create(0.2f));
     }
-    extra->runAction(Sequence::create(DelayTime::create(0.4f), FadeIn::create(1.f),
-                                      MoveTo::create(0.2f, Vec2(box.x + 0.25f * boxWidth, box.y)),
-                                      DelayTime::create(0.2f), TZFuncHelper::create([this] {
-                                          if (m_pScoreLabel) m_pScoreLabel->setString(format("+%d", kFloorScore));
-                                          m_nScore = kFloorScore;
-                                      }),
-                                      FadeOut::create(0.1f), DelayTime::create(0.4f),
-                                      TZFuncHelper::create([this] { closeWithScore(); }), nullptr));
+    extra->runAction(Sequence::create(
+        DelayTime::create(0.4f), FadeIn::create(1.f), MoveTo::create(0.2f, Vec2(box.x + 0.25f * boxWidth, box.y)),
+        DelayTime::create(0.2f), TZFuncHelper::create([this] {
+            if (m_pScoreLabel) m_pScoreLabel->setString(format("+%d", kFloorScore));
+            m_nScore = kFloorScore;
+        }),
+        FadeOut::create(0.1f), DelayTime::create(0.4f), TZFuncHelper::create([this] { closeWithScore(); }), nullptr));
 }
 
 void DivingUnderwaterBonus::closeWithScore() {
@@ -651,8 +652,7 @@ Animation* DivingUnderwaterBonus::getAnimationWithItemName(const std::string& pr
     }
     if (!frames || frames->count() == 0) return Animation::create();
     // Each frame shows for the delay: the helper spreads the time it is given over the frames.
-    Animation* animation =
-        Tools::buildAnimationWithSpriteFrames(frames, delay * static_cast<float>(frames->count()));
+    Animation* animation = Tools::buildAnimationWithSpriteFrames(frames, delay * static_cast<float>(frames->count()));
     if (animation) animation->setRestoreOriginalFrame(false);
     return animation ? animation : Animation::create();
 }
@@ -704,10 +704,10 @@ void DivingUnderwaterBonus::startFish1Animation() {
     };
     for (const auto& one : school) {
         Sprite* fish = addFish(1, one.start, 1.f);
-        fish->runAction(RepeatForever::create(Sequence::create(
-            swimBy(one.first, Vec2(-0.7f * bg.width, -0.05f * bg.height)),
-            swimBy(one.second, Vec2(-0.6f * bg.width, 0.03f * bg.height)), Place::create(one.start),
-            DelayTime::create(9.f), nullptr)));
+        fish->runAction(
+            RepeatForever::create(Sequence::create(swimBy(one.first, Vec2(-0.7f * bg.width, -0.05f * bg.height)),
+                                                   swimBy(one.second, Vec2(-0.6f * bg.width, 0.03f * bg.height)),
+                                                   Place::create(one.start), DelayTime::create(9.f), nullptr)));
     }
 }
 
@@ -716,11 +716,11 @@ void DivingUnderwaterBonus::startFish2Animation() {
     const Vec2 start(1.2f * bg.width, -0.3f * bg.height);
     Sprite* fish = addFish(2, start, 1.f);
     const Size own = fish->getContentSize();
-    fish->runAction(RepeatForever::create(Sequence::create(
-        DelayTime::create(4.9f), swimBy(4.f, Vec2(-0.93f * bg.width, -0.05f * bg.height)), face(fish, -1.f),
-        swimBy(2.2f, Vec2(own.width, own.height)), face(fish, 1.f),
-        swimBy(4.2f, Vec2(-0.7f * bg.width, 0.03f * bg.height)), Place::create(start), DelayTime::create(3.f),
-        nullptr)));
+    fish->runAction(RepeatForever::create(
+        Sequence::create(DelayTime::create(4.9f), swimBy(4.f, Vec2(-0.93f * bg.width, -0.05f * bg.height)),
+                         face(fish, -1.f), swimBy(2.2f, Vec2(own.width, own.height)), face(fish, 1.f),
+                         swimBy(4.2f, Vec2(-0.7f * bg.width, 0.03f * bg.height)), Place::create(start),
+                         DelayTime::create(3.f), nullptr)));
 }
 
 void DivingUnderwaterBonus::startFish3Animation() {
@@ -741,10 +741,11 @@ void DivingUnderwaterBonus::startFish3Animation() {
     };
     for (const auto& one : school) {
         Sprite* fish = addFish(3, one.start, -1.f);
-        fish->runAction(RepeatForever::create(Sequence::create(
-            DelayTime::create(3.5f), swimBy(4.f, Vec2(1.25f * bg.width, -0.05f * bg.height)), face(fish, 1.f),
-            swimBy(one.turn, Vec2(-fw, fh)), face(fish, -1.f), swimBy(one.last, Vec2(0.7f * bg.width, 0.03f * bg.height)),
-            Place::create(one.start), DelayTime::create(4.f), nullptr)));
+        fish->runAction(RepeatForever::create(
+            Sequence::create(DelayTime::create(3.5f), swimBy(4.f, Vec2(1.25f * bg.width, -0.05f * bg.height)),
+                             face(fish, 1.f), swimBy(one.turn, Vec2(-fw, fh)), face(fish, -1.f),
+                             swimBy(one.last, Vec2(0.7f * bg.width, 0.03f * bg.height)), Place::create(one.start),
+                             DelayTime::create(4.f), nullptr)));
     }
 }
 

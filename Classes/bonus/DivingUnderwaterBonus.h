@@ -20,8 +20,9 @@
 // the taps before the start. Every picture, particle system and sound comes from the feature package
 // kFeature. Every draw (bubble offsets, points, the collect sound) goes through RandomSource.
 //
-// The host plays it by tag: the play button is kPlayButtonTag; then taps anywhere swim (the chests are
-// children of the sea container, kChestTag / kBubbleTag); the game ends on its clock.
+// The host plays it by tag: the play button is kPlayButtonTag; then a tap anywhere is a swim (the
+// collectibles carry kChestTag and kBubbleTag, the floor's lying below the window until the diver is deep);
+// the game ends on its clock.
 
 #include <string>
 #include <vector>

@@ -217,9 +217,17 @@ TEST_F(DivingUnderwaterBonusTest, SwimKeepsToTheLimitsAndFacesAndTiltsByTheMove)
         {"straight up", 0.f, {from.x, from.y + 20.f}, {from.x, from.y + 20.f}, -1.f, -30.f},
         {"up 10 from level", 0.f, {from.x - 300.f, from.y + 10.f}, {from.x - 300.f, from.y + 10.f}, 1.f, 0.f},
         {"a tilted diver going up 5", 30.f, {from.x - 300.f, from.y + 5.f}, {from.x - 300.f, from.y + 5.f}, 1.f, 0.f},
-        {"a tilted diver turning right and up", -30.f, {from.x + 300.f, from.y + 15.f}, {from.x + 300.f, from.y + 15.f},
-         -1.f, -30.f},
-        {"a tilted diver going left and up", -30.f, {from.x - 300.f, from.y + 15.f}, {from.x - 300.f, from.y + 15.f}, 1.f,
+        {"a tilted diver turning right and up",
+         -30.f,
+         {from.x + 300.f, from.y + 15.f},
+         {from.x + 300.f, from.y + 15.f},
+         -1.f,
+         -30.f},
+        {"a tilted diver going left and up",
+         -30.f,
+         {from.x - 300.f, from.y + 15.f},
+         {from.x - 300.f, from.y + 15.f},
+         1.f,
          30.f},
         {"another angle stays", 15.f, {from.x - 300.f, from.y + 25.f}, {from.x - 300.f, from.y + 25.f}, 1.f, 15.f},
     };
@@ -403,8 +411,8 @@ TEST_F(DivingUnderwaterBonusTest, CollectionRangesAreOpenAndPayFiftyToSeventySix
         bool taken;
         int score;
     } cases[] = {
-        {0.f, 0.f, 0, 0, true, 50},       {0.79f, 0.79f, 26, 2, true, 76}, {-0.79f, -0.5f, 13, 1, true, 63},
-        {0.8f, 0.f, 0, 0, false, 0},      {0.f, -0.8f, 0, 0, false, 0},
+        {0.f, 0.f, 0, 0, true, 50},  {0.79f, 0.79f, 26, 2, true, 76}, {-0.79f, -0.5f, 13, 1, true, 63},
+        {0.8f, 0.f, 0, 0, false, 0}, {0.f, -0.8f, 0, 0, false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dx * 100 + c.dy);
