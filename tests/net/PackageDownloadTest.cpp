@@ -311,6 +311,7 @@ TEST_F(PackageDownloadTest, TheTestServersFeaturePackagesBringEachFeaturesPictur
         {"lottery_dude", "Lottery_dude", "lottery_dude_phone", &LotteryDudeManager::isLotteryDudeAvailable},
         {"wishing_well", "Wishing_well", "wishing_well_bucket_empty", nullptr},
         {"bonus_vellora_blocks", "Bonus_vellora_blocks", "Block_01", nullptr},
+        {"diving_underwater", "Diving_underwater", "bg-diver", nullptr},
     };
     const std::string package = qxtest::sourceDir() + "/data";
     testserver::serveFeaturePackages(server, package);
