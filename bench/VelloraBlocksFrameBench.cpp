@@ -17,6 +17,7 @@
 #include <new>
 #include <vector>
 
+#include "BareBodies.h"
 #include "BenchGame.h"
 #include "app/ShellGlobals.h"
 #include "base/AutoreleasePool.h"
@@ -118,38 +119,15 @@ private:
 // The same bodies in a world of their own, copied from the game's world once the tower is laid.
 class BareWorld {
 public:
-    explicit BareWorld(b2World* source) {
-        for (b2Body* body = source->GetBodyList(); body; body = body->GetNext()) {
-            Copy copy;
-            copy.def.type = body->GetType();
-            copy.def.position = body->GetPosition();
-            copy.def.angle = body->GetAngle();
-            const b2Fixture* fixture = body->GetFixtureList();
-            if (!fixture) continue;
-            copy.polygon = *static_cast<const b2PolygonShape*>(fixture->GetShape());
-            copy.density = fixture->GetDensity();
-            copy.friction = fixture->GetFriction();
-            copy.restitution = fixture->GetRestitution();
-            _copies.push_back(copy);
-        }
-        _world = std::make_unique<b2World>(b2Vec2(0.f, VelloraBlocksBonus::kGravity));
-        // In the source's order: Box2D lists the newest first, so the oldest is made first.
-        for (auto copy = _copies.rbegin(); copy != _copies.rend(); ++copy) {
-            b2FixtureDef fixture;
-            fixture.shape = &copy->polygon;
-            fixture.density = copy->density;
-            fixture.friction = copy->friction;
-            fixture.restitution = copy->restitution;
-            b2Body* body = _world->CreateBody(&copy->def);
-            body->CreateFixture(&fixture);
-            _bodies.push_back(body);
-        }
+    explicit BareWorld(const b2World* source)
+        : _copies(source), _world(std::make_unique<b2World>(b2Vec2(0.f, VelloraBlocksBonus::kGravity))) {
+        _bodies = _copies.makeIn(_world.get());
     }
     void relay() {
         for (size_t i = 0; i < _bodies.size(); ++i) {
-            const Copy& copy = _copies[_copies.size() - 1 - i];
-            if (copy.def.type != b2_dynamicBody) continue;
-            _bodies[i]->SetTransform(copy.def.position, copy.def.angle);
+            const b2BodyDef& def = _copies.defOf(i);
+            if (def.type != b2_dynamicBody) continue;
+            _bodies[i]->SetTransform(def.position, def.angle);
             _bodies[i]->SetLinearVelocity(b2Vec2(0.f, 0.f));
             _bodies[i]->SetAngularVelocity(0.f);
             _bodies[i]->SetAwake(true);
@@ -159,16 +137,9 @@ public:
     int bodyCount() const { return _world->GetBodyCount(); }
 
 private:
-    struct Copy {
-        b2BodyDef def;
-        b2PolygonShape polygon;
-        float density = 0.f;
-        float friction = 0.f;
-        float restitution = 0.f;
-    };
-    std::vector<Copy> _copies;
-    std::vector<b2Body*> _bodies;
+    BareBodies _copies;
     std::unique_ptr<b2World> _world;
+    std::vector<b2Body*> _bodies;
 };
 
 void BM_VelloraBlocksFrameGame(benchmark::State& state) {
