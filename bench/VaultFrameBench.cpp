@@ -14,10 +14,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "BareBodies.h"
 #include "BenchGame.h"
-#include "app/ShellGlobals.h"
+#include "ScaledLayout.h"
 #include "base/AutoreleasePool.h"
 #include "base/Director.h"
 #include "bonus/BonusPhysics.h"
@@ -52,10 +53,7 @@ public:
     VaultGame() {
         if (!_game.ready()) return;
         // The layout factors as the launch sets them: the box's and the coins' speeds scale with them.
-        _savedFactors[0] = g_rX;
-        _savedFactors[1] = g_rY;
-        _savedFactors[2] = g_rScale;
-        g_rX = g_rY = g_rScale = 2.f;
+        _layout.emplace(2.f);
         RandomSource::setScriptedSequence({0});
         qx::Scene* scene = qx::Scene::create();
         qx::Director::getInstance()->runWithScene(scene);
@@ -68,13 +66,7 @@ public:
         _vault->getBox()->SetTransform(kBoxAway, 0.f);
         newField();
     }
-    ~VaultGame() {
-        RandomSource::clearScriptedSequence();
-        if (!_game.ready()) return;
-        g_rX = _savedFactors[0];
-        g_rY = _savedFactors[1];
-        g_rScale = _savedFactors[2];
-    }
+    ~VaultGame() { RandomSource::clearScriptedSequence(); }
 
     BonusVaultLayer* vault() const { return _vault; }
 
@@ -93,7 +85,7 @@ public:
 
 private:
     BenchGame _game;
-    float _savedFactors[3] = {1.f, 1.f, 1.f};
+    std::optional<ScaledLayout> _layout;
     BonusVaultLayer* _vault = nullptr;
 };
 

@@ -15,11 +15,12 @@
 
 #include <memory>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "BareBodies.h"
 #include "BenchGame.h"
-#include "app/ShellGlobals.h"
+#include "ScaledLayout.h"
 #include "base/AutoreleasePool.h"
 #include "base/Director.h"
 #include "bonus/BlocksBonusWorldListener.h"
@@ -86,10 +87,7 @@ class CraneGame {
 public:
     CraneGame() {
         if (!_game.ready()) return;
-        _savedFactors[0] = g_rX;
-        _savedFactors[1] = g_rY;
-        _savedFactors[2] = g_rScale;
-        g_rX = g_rY = g_rScale = 2.f;
+        _layout.emplace(2.f);
         RandomSource::setScriptedSequence({0});
         qx::Scene* scene = qx::Scene::create();
         qx::Director::getInstance()->runWithScene(scene);
@@ -100,19 +98,13 @@ public:
         _tower->buildTower();
         qx::AutoreleasePool::getInstance()->clear();
     }
-    ~CraneGame() {
-        RandomSource::clearScriptedSequence();
-        if (!_game.ready()) return;
-        g_rX = _savedFactors[0];
-        g_rY = _savedFactors[1];
-        g_rScale = _savedFactors[2];
-    }
+    ~CraneGame() { RandomSource::clearScriptedSequence(); }
     TowerGame* tower() const { return _tower; }
     bool standing() const { return _tower && !_tower->isGameOver() && _tower->getPhysics(); }
 
 private:
     BenchGame _game;
-    float _savedFactors[3] = {1.f, 1.f, 1.f};
+    std::optional<ScaledLayout> _layout;
     TowerGame* _tower = nullptr;
 };
 
