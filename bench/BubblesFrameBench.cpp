@@ -14,6 +14,7 @@
 
 #include <memory>
 
+#include "BareBodies.h"
 #include "BenchGame.h"
 #include "base/AutoreleasePool.h"
 #include "base/Director.h"
@@ -60,25 +61,7 @@ public:
         auto world = std::make_unique<b2World>(source->GetGravity());
         world->SetAllowSleeping(source->GetAllowSleeping());
         world->SetContinuousPhysics(source->GetContinuousPhysics());
-        for (b2Body* body = source->GetBodyList(); body; body = body->GetNext()) {
-            b2BodyDef def;
-            def.type = body->GetType();
-            def.position = body->GetPosition();
-            def.angle = body->GetAngle();
-            def.linearVelocity = body->GetLinearVelocity();
-            def.angularVelocity = body->GetAngularVelocity();
-            def.allowSleep = body->IsSleepingAllowed();
-            def.awake = body->IsAwake();
-            b2Body* copy = world->CreateBody(&def);
-            for (b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
-                b2FixtureDef shape;
-                shape.shape = fixture->GetShape();
-                shape.density = fixture->GetDensity();
-                shape.friction = fixture->GetFriction();
-                shape.restitution = fixture->GetRestitution();
-                copy->CreateFixture(&shape);
-            }
-        }
+        BareBodies(source).makeNewestFirstIn(world.get());
         return world;
     }
 

@@ -14,10 +14,11 @@
 
 #include <functional>
 #include <memory>
-#include <vector>
+#include <optional>
 
+#include "BareBodies.h"
 #include "BenchGame.h"
-#include "app/ShellGlobals.h"
+#include "ScaledLayout.h"
 #include "base/AutoreleasePool.h"
 #include "base/Director.h"
 #include "bonus/BonusPhysics.h"
@@ -52,10 +53,7 @@ public:
     VaultGame() {
         if (!_game.ready()) return;
         // The layout factors as the launch sets them: the box's and the coins' speeds scale with them.
-        _savedFactors[0] = g_rX;
-        _savedFactors[1] = g_rY;
-        _savedFactors[2] = g_rScale;
-        g_rX = g_rY = g_rScale = 2.f;
+        _layout.emplace(2.f);
         RandomSource::setScriptedSequence({0});
         qx::Scene* scene = qx::Scene::create();
         qx::Director::getInstance()->runWithScene(scene);
@@ -68,13 +66,7 @@ public:
         _vault->getBox()->SetTransform(kBoxAway, 0.f);
         newField();
     }
-    ~VaultGame() {
-        RandomSource::clearScriptedSequence();
-        if (!_game.ready()) return;
-        g_rX = _savedFactors[0];
-        g_rY = _savedFactors[1];
-        g_rScale = _savedFactors[2];
-    }
+    ~VaultGame() { RandomSource::clearScriptedSequence(); }
 
     BonusVaultLayer* vault() const { return _vault; }
 
@@ -93,7 +85,7 @@ public:
 
 private:
     BenchGame _game;
-    float _savedFactors[3] = {1.f, 1.f, 1.f};
+    std::optional<ScaledLayout> _layout;
     BonusVaultLayer* _vault = nullptr;
 };
 
@@ -101,59 +93,19 @@ private:
 // spends on the frame.
 class BareWorld {
 public:
-    explicit BareWorld(b2World* source) {
-        for (b2Body* body = source->GetBodyList(); body; body = body->GetNext()) {
-            Copy copy;
-            copy.def.type = body->GetType();
-            copy.def.position = body->GetPosition();
-            copy.def.angle = body->GetAngle();
-            copy.def.linearVelocity = body->GetLinearVelocity();
-            copy.def.angularVelocity = body->GetAngularVelocity();
-            copy.def.allowSleep = body->IsSleepingAllowed();
-            for (b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
-                if (fixture->GetType() == b2Shape::e_circle) {
-                    copy.circle = *static_cast<b2CircleShape*>(fixture->GetShape());
-                    copy.isCircle = true;
-                } else if (fixture->GetType() == b2Shape::e_polygon) {
-                    copy.polygon = *static_cast<b2PolygonShape*>(fixture->GetShape());
-                }
-                copy.density = fixture->GetDensity();
-                copy.friction = fixture->GetFriction();
-                copy.restitution = fixture->GetRestitution();
-            }
-            _bodies.push_back(copy);
-        }
-        newField();
-    }
+    explicit BareWorld(const b2World* source) : _bodies(source) { newField(); }
 
     void newField() {
         _world = std::make_unique<b2World>(b2Vec2(0.f, -10.f));
         _world->SetAllowSleeping(true);
         _world->SetContinuousPhysics(true);
-        // In the source's order: Box2D lists the newest first, so the oldest is made first.
-        for (auto copy = _bodies.rbegin(); copy != _bodies.rend(); ++copy) {
-            b2FixtureDef fixture;
-            fixture.shape = copy->isCircle ? static_cast<const b2Shape*>(&copy->circle) : &copy->polygon;
-            fixture.density = copy->density;
-            fixture.friction = copy->friction;
-            fixture.restitution = copy->restitution;
-            _world->CreateBody(&copy->def)->CreateFixture(&fixture);
-        }
+        _bodies.makeIn(_world.get());
     }
     void step() { _world->Step(kFrame, 8, 1); }
     int bodyCount() const { return _world->GetBodyCount(); }
 
 private:
-    struct Copy {
-        b2BodyDef def;
-        bool isCircle = false;
-        b2CircleShape circle;
-        b2PolygonShape polygon;
-        float density = 0.f;
-        float friction = 0.f;
-        float restitution = 0.f;
-    };
-    std::vector<Copy> _bodies;
+    BareBodies _bodies;
     std::unique_ptr<b2World> _world;
 };
 

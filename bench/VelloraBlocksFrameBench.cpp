@@ -15,10 +15,12 @@
 
 #include <memory>
 #include <new>
+#include <optional>
 #include <vector>
 
+#include "BareBodies.h"
 #include "BenchGame.h"
-#include "app/ShellGlobals.h"
+#include "ScaledLayout.h"
 #include "base/AutoreleasePool.h"
 #include "base/Director.h"
 #include "bonus/BlocksBonusWorldListener.h"
@@ -85,10 +87,7 @@ class CraneGame {
 public:
     CraneGame() {
         if (!_game.ready()) return;
-        _savedFactors[0] = g_rX;
-        _savedFactors[1] = g_rY;
-        _savedFactors[2] = g_rScale;
-        g_rX = g_rY = g_rScale = 2.f;
+        _layout.emplace(2.f);
         RandomSource::setScriptedSequence({0});
         qx::Scene* scene = qx::Scene::create();
         qx::Director::getInstance()->runWithScene(scene);
@@ -99,57 +98,28 @@ public:
         _tower->buildTower();
         qx::AutoreleasePool::getInstance()->clear();
     }
-    ~CraneGame() {
-        RandomSource::clearScriptedSequence();
-        if (!_game.ready()) return;
-        g_rX = _savedFactors[0];
-        g_rY = _savedFactors[1];
-        g_rScale = _savedFactors[2];
-    }
+    ~CraneGame() { RandomSource::clearScriptedSequence(); }
     TowerGame* tower() const { return _tower; }
     bool standing() const { return _tower && !_tower->isGameOver() && _tower->getPhysics(); }
 
 private:
     BenchGame _game;
-    float _savedFactors[3] = {1.f, 1.f, 1.f};
+    std::optional<ScaledLayout> _layout;
     TowerGame* _tower = nullptr;
 };
 
 // The same bodies in a world of their own, copied from the game's world once the tower is laid.
 class BareWorld {
 public:
-    explicit BareWorld(b2World* source) {
-        for (b2Body* body = source->GetBodyList(); body; body = body->GetNext()) {
-            Copy copy;
-            copy.def.type = body->GetType();
-            copy.def.position = body->GetPosition();
-            copy.def.angle = body->GetAngle();
-            const b2Fixture* fixture = body->GetFixtureList();
-            if (!fixture) continue;
-            copy.polygon = *static_cast<const b2PolygonShape*>(fixture->GetShape());
-            copy.density = fixture->GetDensity();
-            copy.friction = fixture->GetFriction();
-            copy.restitution = fixture->GetRestitution();
-            _copies.push_back(copy);
-        }
-        _world = std::make_unique<b2World>(b2Vec2(0.f, VelloraBlocksBonus::kGravity));
-        // In the source's order: Box2D lists the newest first, so the oldest is made first.
-        for (auto copy = _copies.rbegin(); copy != _copies.rend(); ++copy) {
-            b2FixtureDef fixture;
-            fixture.shape = &copy->polygon;
-            fixture.density = copy->density;
-            fixture.friction = copy->friction;
-            fixture.restitution = copy->restitution;
-            b2Body* body = _world->CreateBody(&copy->def);
-            body->CreateFixture(&fixture);
-            _bodies.push_back(body);
-        }
+    explicit BareWorld(const b2World* source)
+        : _copies(source), _world(std::make_unique<b2World>(b2Vec2(0.f, VelloraBlocksBonus::kGravity))) {
+        _bodies = _copies.makeIn(_world.get());
     }
     void relay() {
         for (size_t i = 0; i < _bodies.size(); ++i) {
-            const Copy& copy = _copies[_copies.size() - 1 - i];
-            if (copy.def.type != b2_dynamicBody) continue;
-            _bodies[i]->SetTransform(copy.def.position, copy.def.angle);
+            const b2BodyDef& def = _copies.defOf(i);
+            if (def.type != b2_dynamicBody) continue;
+            _bodies[i]->SetTransform(def.position, def.angle);
             _bodies[i]->SetLinearVelocity(b2Vec2(0.f, 0.f));
             _bodies[i]->SetAngularVelocity(0.f);
             _bodies[i]->SetAwake(true);
@@ -159,16 +129,9 @@ public:
     int bodyCount() const { return _world->GetBodyCount(); }
 
 private:
-    struct Copy {
-        b2BodyDef def;
-        b2PolygonShape polygon;
-        float density = 0.f;
-        float friction = 0.f;
-        float restitution = 0.f;
-    };
-    std::vector<Copy> _copies;
-    std::vector<b2Body*> _bodies;
+    BareBodies _copies;
     std::unique_ptr<b2World> _world;
+    std::vector<b2Body*> _bodies;
 };
 
 void BM_VelloraBlocksFrameGame(benchmark::State& state) {

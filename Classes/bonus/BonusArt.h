@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "base/Types.h"
+
 namespace qx {
 class Sprite;
 }  // namespace qx
@@ -18,4 +20,8 @@ public:
     // The same, reading only a file that is there: the texture cache is not asked for a picture the package
     // lacks (it may stand a drawn placeholder in for it).
     static qx::Sprite* existingSpriteOrEmpty(const std::string& path, const char* caller);
+    // The same for a picture a game lays out by its size: the empty sprite in its place has the stand-in size.
+    static qx::Sprite* spriteOrStandIn(const std::string& path, const char* caller, const std::string& shown,
+                                       const qx::Size& standIn);
+    static qx::Sprite* existingSpriteOrStandIn(const std::string& path, const char* caller, const qx::Size& standIn);
 };

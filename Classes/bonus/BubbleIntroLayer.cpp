@@ -3,12 +3,12 @@
 #include <new>
 
 #include "base/Director.h"
+#include "bonus/BonusArt.h"
 #include "bonus/Bubbles.h"
 #include "data/ResourceManager.h"
 #include "menus/Menu.h"
-#include "menus/MenuItemImage.h"
-#include "net/SmartLogger.h"
 #include "sprites/Sprite.h"
+#include "tools/PictureButton.h"
 #include "tools/Tools.h"
 
 using namespace qx;
@@ -16,12 +16,8 @@ using namespace qx;
 namespace {
 
 Sprite* picture(const char* name) {
-    Sprite* sprite = Sprite::create(Tools::imageNameForName(std::string("Others/Bubbles/") + name));
-    if (!sprite) {
-        SmartLogger::log("BubbleIntroLayer::init - Others/Bubbles/%s is missing", name);
-        sprite = Sprite::create();
-    }
-    return sprite;
+    const std::string shown = std::string("Others/Bubbles/") + name;
+    return BonusArt::spriteOrEmpty(Tools::imageNameForName(shown), "BubbleIntroLayer::init", shown);
 }
 
 }  // namespace
@@ -69,15 +65,11 @@ bool BubbleIntroLayer::init() {
     m_pGemBox->setPosition(Vec2(box.x + bombSize.width, row));
     addChild(m_pGemBox, 2);
 
-    m_pGoItem = MenuItemImage::create(Tools::imageNameForName("Others/Bubbles/goButton"),
+    // Without its pictures the button is still there to start the game.
+    m_pGoItem = PictureButton::create(Tools::imageNameForName("Others/Bubbles/goButton"),
                                       Tools::imageNameForName("Others/Bubbles/goButtonPressed"), this,
-                                      menu_selector(BubbleIntroLayer::onStart));
-    if (!m_pGoItem) {
-        // Without its pictures the button is still there to start the game.
-        SmartLogger::log("BubbleIntroLayer::init - the Go button's pictures are missing");
-        m_pGoItem = MenuItem::create(this, menu_selector(BubbleIntroLayer::onStart));
-        m_pGoItem->setContentSize(Size(0.2f * window.width, 0.1f * window.height));
-    }
+                                      menu_selector(BubbleIntroLayer::onStart),
+                                      Size(0.2f * window.width, 0.1f * window.height), "BubbleIntroLayer::init");
     m_pGoItem->setTag(kGoTag);
     m_pGoItem->setPosition(Vec2(box.x, box.y - boxSize.height / 2.f + m_pGoItem->getContentSize().height));
     Menu* menu = Menu::createWithItem(m_pGoItem);

@@ -12,6 +12,7 @@
 #include "base/Director.h"
 #include "base/Touch.h"
 #include "base/TouchDispatcher.h"
+#include "bonus/BonusArt.h"
 #include "data/Array.h"
 #include "labels/LabelBMFont.h"
 #include "net/SmartLogger.h"
@@ -89,9 +90,7 @@ bool CutTheRopeLayer::init() {
 
 Sprite* CutTheRopeLayer::picture(const std::string& name) const {
     const std::string path = Tools::imageNameForName(m_imageFolder + name);
-    if (Sprite* sprite = Sprite::create(path)) return sprite;
-    SmartLogger::log("CutTheRopeLayer::picture - %s is missing", path.c_str());
-    return Sprite::create();
+    return BonusArt::spriteOrEmpty(path, "CutTheRopeLayer::picture");
 }
 
 void CutTheRopeLayer::addEmitter(Node* parent, const char* name, const Vec2& at) {

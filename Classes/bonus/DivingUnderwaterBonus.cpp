@@ -12,10 +12,10 @@
 #include "actions/ActionsInterval.h"
 #include "base/Director.h"
 #include "base/Touch.h"
+#include "bonus/BonusArt.h"
 #include "data/Array.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
-#include "menus/MenuItemImage.h"
 #include "net/SmartLogger.h"
 #include "nodes/LayerColor.h"
 #include "nodes/ProgressTimer.h"
@@ -27,6 +27,7 @@
 #include "sprites/Sprite.h"
 #include "sprites/SpriteFrame.h"
 #include "sprites/SpriteFrameCache.h"
+#include "tools/PictureButton.h"
 #include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
 #include "tools/TZFuncHelper.h"
@@ -110,10 +111,7 @@ Scene* DivingUnderwaterBonus::scene() {
 
 Sprite* DivingUnderwaterBonus::featureSprite(const std::string& name) {
     const std::string path = Tools::imageNameByFeatureTag(name, kFeature);
-    Sprite* sprite = FileUtils::getInstance()->isFileExist(path) ? Sprite::create(path) : nullptr;
-    if (sprite) return sprite;
-    SmartLogger::log("DivingUnderwaterBonus::featureSprite - %s is missing", path.c_str());
-    return Sprite::create();
+    return BonusArt::existingSpriteOrEmpty(path, "DivingUnderwaterBonus::featureSprite");
 }
 
 DivingUnderwaterBonus::~DivingUnderwaterBonus() {
@@ -287,14 +285,10 @@ void DivingUnderwaterBonus::showInfoScreen() {
     m_pInfoPopup = featureSprite("diving-Info-Popup-bg");
     m_pInfoPopup->setPosition(Vec2(0.5f * m_winSize.width, 0.5f * m_winSize.height));
     addChild(m_pInfoPopup, 5);
-    MenuItem* play = MenuItemImage::create(Tools::imageNameByFeatureTag("bt_Play-now-Static", kFeature),
+    MenuItem* play = PictureButton::create(Tools::imageNameByFeatureTag("bt_Play-now-Static", kFeature),
                                            Tools::imageNameByFeatureTag("bt_Play-now-Pressed", kFeature), this,
-                                           menu_selector(DivingUnderwaterBonus::startGame));
-    if (!play) {
-        SmartLogger::log("DivingUnderwaterBonus::showInfoScreen - missing play button pictures");
-        play = MenuItem::create(this, menu_selector(DivingUnderwaterBonus::startGame));
-        if (play) play->setContentSize(kMissingButtonSize);
-    }
+                                           menu_selector(DivingUnderwaterBonus::startGame), kMissingButtonSize,
+                                           "DivingUnderwaterBonus::showInfoScreen");
     if (!play) return;
     const Size popup = sizeOf(m_pInfoPopup);
     play->setTag(kPlayButtonTag);

@@ -12,6 +12,7 @@
 #include "base/Director.h"
 #include "base/Touch.h"
 #include "base/TouchDispatcher.h"
+#include "bonus/BonusArt.h"
 #include "bonus/Collectable.h"
 #include "bonus/FlyingSantaIntro.h"
 #include "bonus/ParallaxBackground.h"
@@ -53,11 +54,7 @@ FlyingSantaBonusLayer* FlyingSantaBonusLayer::create() {
 }
 
 Sprite* FlyingSantaBonusLayer::createPicture(const std::string& name, const Size& fallbackSize) {
-    if (Sprite* sprite = Sprite::create(name)) return sprite;
-    SmartLogger::log("FlyingSantaBonusLayer::createPicture - missing picture %s", name.c_str());
-    Sprite* stand = Sprite::create();
-    if (stand) stand->setContentSize(fallbackSize);
-    return stand;
+    return BonusArt::spriteOrStandIn(name, "FlyingSantaBonusLayer::createPicture", name, fallbackSize);
 }
 
 FlyingSantaBonusLayer::~FlyingSantaBonusLayer() {

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "bonus/BonusArt.h"
 #include "net/SmartLogger.h"
 #include "sprites/Sprite.h"
 #include "tools/RandomSource.h"
@@ -47,14 +48,11 @@ bool Gem::initGem(int kind) {
     pictureName = row.picture;
     if (row.numberCount > 0)
         pictureName += std::to_string(row.firstNumber + static_cast<int>(RandomSource::nextModulo(row.numberCount)));
-    sprite = Sprite::create(Tools::imageNameForName(pictureName));
-    if (!sprite) {
-        // The item still rides and can be caught: an empty picture of a plain item's size stands in.
-        SmartLogger::log("Gem::initGem - missing picture %s", pictureName.c_str());
-        sprite = Sprite::create();
-        if (!sprite) return false;
-        sprite->setContentSize(Size(60.f, 60.f));
-    }
+    // A missing picture: the item still rides and can be caught, an empty picture of a plain item's size in
+    // its place.
+    sprite =
+        BonusArt::spriteOrStandIn(Tools::imageNameForName(pictureName), "Gem::initGem", pictureName, Size(60.f, 60.f));
+    if (!sprite) return false;
     sprite->retain();
     return true;
 }

@@ -3,12 +3,13 @@
 #include <new>
 #include <string>
 
+#include "bonus/BonusArt.h"
 #include "bonus/GemMinerLayer.h"
 #include "data/ResourceManager.h"
 #include "menus/Menu.h"
-#include "menus/MenuItemImage.h"
 #include "net/SmartLogger.h"
 #include "sprites/Sprite.h"
+#include "tools/PictureButton.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 
@@ -21,9 +22,7 @@ std::string picture(const char* name) {
 }
 
 Sprite* sprite(const char* name) {
-    if (Sprite* made = Sprite::create(picture(name))) return made;
-    SmartLogger::log("GemMinerIntroLayer::init - missing picture %s", name);
-    return Sprite::create();
+    return BonusArt::spriteOrEmpty(picture(name), "GemMinerIntroLayer::init", name);
 }
 
 }  // namespace
@@ -61,15 +60,11 @@ bool GemMinerIntroLayer::init() {
     gemBox2->setPosition(Vec2(at.x + gemBox2->getContentSize().width / 1.5f, gemY));
     addChild(gemBox2);
 
-    goItem = MenuItemImage::create(picture("gemGoButton2"), picture("gemGoButton1"), this,
-                                   menu_selector(GemMinerIntroLayer::onStart));
-    if (!goItem) {
-        // Without its pictures the button is still there to press.
-        SmartLogger::log("GemMinerIntroLayer::init - missing Go button pictures");
-        goItem = MenuItem::create(this, menu_selector(GemMinerIntroLayer::onStart));
-        if (!goItem) return false;
-        goItem->setContentSize(Size(220.f, 90.f));
-    }
+    // Without its pictures the button is still there to press.
+    goItem = PictureButton::create(picture("gemGoButton2"), picture("gemGoButton1"), this,
+                                   menu_selector(GemMinerIntroLayer::onStart), Size(220.f, 90.f),
+                                   "GemMinerIntroLayer::init");
+    if (!goItem) return false;
     goItem->setTag(kGoButtonTag);
     goItem->setPosition(Vec2(at.x, at.y - boxSize.height / 2 + goItem->getContentSize().height / 1.22f));
     Menu* menu = Menu::create(goItem, nullptr);

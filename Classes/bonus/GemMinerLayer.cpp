@@ -11,6 +11,7 @@
 #include "base/Director.h"
 #include "base/Touch.h"
 #include "bonus/BeamSprite.h"
+#include "bonus/BonusArt.h"
 #include "bonus/Gem.h"
 #include "bonus/GemMinerIntroLayer.h"
 #include "data/ResourceManager.h"
@@ -137,9 +138,7 @@ GemMinerLayer::~GemMinerLayer() {
 }
 
 Sprite* GemMinerLayer::sprite(const std::string& baseName) {
-    if (Sprite* made = Sprite::create(Tools::imageNameForName(baseName))) return made;
-    SmartLogger::log("GemMinerLayer::sprite - missing picture %s", baseName.c_str());
-    return Sprite::create();
+    return BonusArt::spriteOrEmpty(Tools::imageNameForName(baseName), "GemMinerLayer::sprite", baseName);
 }
 
 void GemMinerLayer::initImages() {

@@ -5,9 +5,8 @@
 #include "base/Director.h"
 #include "bonus/MoneyGrabbersLayer.h"
 #include "menus/Menu.h"
-#include "menus/MenuItemImage.h"
-#include "net/SmartLogger.h"
 #include "sprites/Sprite.h"
+#include "tools/PictureButton.h"
 #include "tools/Tools.h"
 
 using namespace qx;
@@ -29,15 +28,11 @@ bool MoneyGrabbersIntroLayer::init() {
         popup->setPosition(Vec2(window.width * 0.5f, window.height * 0.5f));
         addChild(popup, 1);
     }
-    MenuItem* go = MenuItemImage::create(Tools::imageNameForName("Others/MoneyGrabbers/moneygrabbers_go"),
+    // Without its pictures the button is still there to press: the game must be able to start.
+    MenuItem* go = PictureButton::create(Tools::imageNameForName("Others/MoneyGrabbers/moneygrabbers_go"),
                                          Tools::imageNameForName("Others/MoneyGrabbers/moneygrabbers_go-1"), this,
-                                         menu_selector(MoneyGrabbersIntroLayer::onStart));
-    if (!go) {
-        // Without its pictures the button is still there to press: the game must be able to start.
-        SmartLogger::log("MoneyGrabbersIntroLayer::init - missing go button pictures");
-        go = MenuItem::create(this, menu_selector(MoneyGrabbersIntroLayer::onStart));
-        if (go) go->setContentSize(Size(220.f, 90.f));
-    }
+                                         menu_selector(MoneyGrabbersIntroLayer::onStart), Size(220.f, 90.f),
+                                         "MoneyGrabbersIntroLayer::init");
     if (!go) return true;
     go->setTag(MoneyGrabbersLayer::kStartButtonTag);
     go->setPosition(Vec2(window.width * 0.5f, window.height * 0.3f));

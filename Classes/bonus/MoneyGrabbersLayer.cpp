@@ -14,6 +14,7 @@
 #include "base/Director.h"
 #include "base/Touch.h"
 #include "base/WallClock.h"
+#include "bonus/BonusArt.h"
 #include "bonus/MoneyGrabbersIntroLayer.h"
 #include "labels/LabelBMFont.h"
 #include "labels/LabelTTF.h"
@@ -53,9 +54,7 @@ std::string picture(const std::string& name) {
 }
 
 Sprite* sprite(const std::string& name) {
-    if (Sprite* made = Sprite::create(picture(name))) return made;
-    SmartLogger::log("MoneyGrabbersLayer::sprite - missing picture %s", name.c_str());
-    return Sprite::create();
+    return BonusArt::spriteOrEmpty(picture(name), "MoneyGrabbersLayer::sprite", name);
 }
 
 std::string format(const char* pattern, int value) {

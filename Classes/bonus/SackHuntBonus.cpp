@@ -12,6 +12,7 @@
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "base/Touch.h"
+#include "bonus/BonusArt.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
@@ -79,12 +80,7 @@ Scene* SackHuntBonus::scene() {
 
 Sprite* SackHuntBonus::featurePicture(const std::string& name, const Size& fallback) {
     const std::string path = picturePath(name);
-    Sprite* sprite = FileUtils::getInstance()->isFileExist(path) ? Sprite::create(path) : nullptr;
-    if (sprite) return sprite;
-    SmartLogger::log("SackHuntBonus::featurePicture - %s is missing", path.c_str());
-    sprite = Sprite::create();
-    sprite->setContentSize(fallback);
-    return sprite;
+    return BonusArt::existingSpriteOrStandIn(path, "SackHuntBonus::featurePicture", fallback);
 }
 
 bool SackHuntBonus::init() {

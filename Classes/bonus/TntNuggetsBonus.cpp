@@ -13,10 +13,10 @@
 #include "base/Director.h"
 #include "base/Touch.h"
 #include "base/TouchDispatcher.h"
+#include "bonus/BonusArt.h"
 #include "data/Array.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
-#include "menus/MenuItemImage.h"
 #include "net/SmartLogger.h"
 #include "nodes/Scene.h"
 #include "particles/ParticleSystemQuad.h"
@@ -28,6 +28,7 @@
 #include "sprites/Sprite.h"
 #include "sprites/SpriteFrame.h"
 #include "sprites/SpriteFrameCache.h"
+#include "tools/PictureButton.h"
 #include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
 #include "tools/TZFuncHelper.h"
@@ -120,10 +121,7 @@ void TntNuggetsBonus::registerTouchDispatcher() {
 
 Sprite* TntNuggetsBonus::picture(const std::string& name) const {
     const std::string path = packagePicture(name);
-    Sprite* sprite = FileUtils::getInstance()->isFileExist(path) ? Sprite::create(path) : nullptr;
-    if (sprite) return sprite;
-    SmartLogger::log("TntNuggetsBonus::picture - %s is missing", path.c_str());
-    return Sprite::create();
+    return BonusArt::existingSpriteOrEmpty(path, "TntNuggetsBonus::picture");
 }
 
 void TntNuggetsBonus::showWindowWide(Sprite* sprite, const std::string& name) const {
@@ -199,15 +197,10 @@ void TntNuggetsBonus::initScene() {
     m_pTntBar->setPosition(Vec2(W / 2 - 1.5f * tntBar.width, 0.7f * tntBar.height));
     addChild(m_pTntBar, 5);
 
-    m_pFireButton =
-        MenuItemImage::create(packagePicture("tnt_bonus_btn_fire_static"), packagePicture("tnt_bonus_btn_fire_pressed"),
-                              this, menu_selector(TntNuggetsBonus::detonate));
-    if (!m_pFireButton) {
-        // Without its pictures the button is still there to fire.
-        SmartLogger::log("TntNuggetsBonus::initScene - the fire button's pictures are missing");
-        m_pFireButton = MenuItem::create(this, menu_selector(TntNuggetsBonus::detonate));
-        m_pFireButton->setContentSize(Size(0.2f * W, 0.15f * H));
-    }
+    // Without its pictures the button is still there to fire.
+    m_pFireButton = PictureButton::create(
+        packagePicture("tnt_bonus_btn_fire_static"), packagePicture("tnt_bonus_btn_fire_pressed"), this,
+        menu_selector(TntNuggetsBonus::detonate), Size(0.2f * W, 0.15f * H), "TntNuggetsBonus::initScene");
     m_pFireButton->setTag(kFireButtonTag);
     m_pFireButton->setPosition(Vec2(W / 2, 0.53f * m_pFireButton->getContentSize().height));
     m_pFireMenu = Menu::createWithItem(m_pFireButton);
@@ -271,14 +264,9 @@ void TntNuggetsBonus::showInfoScreen() {
     addChild(m_pSplash, 5);
     const Size splash = m_pSplash->getContentSize();
 
-    m_pPlayButton =
-        MenuItemImage::create(packagePicture("tnt_bonus_btn_go_static"), packagePicture("tnt_bonus_btn_go_pressed"),
-                              this, menu_selector(TntNuggetsBonus::startGame));
-    if (!m_pPlayButton) {
-        SmartLogger::log("TntNuggetsBonus::showInfoScreen - the play button's pictures are missing");
-        m_pPlayButton = MenuItem::create(this, menu_selector(TntNuggetsBonus::startGame));
-        m_pPlayButton->setContentSize(Size(0.2f * W, 0.12f * H));
-    }
+    m_pPlayButton = PictureButton::create(
+        packagePicture("tnt_bonus_btn_go_static"), packagePicture("tnt_bonus_btn_go_pressed"), this,
+        menu_selector(TntNuggetsBonus::startGame), Size(0.2f * W, 0.12f * H), "TntNuggetsBonus::showInfoScreen");
     m_pPlayButton->setTag(kPlayButtonTag);
     m_pPlayButton->setPosition(Vec2(splash.width / 2, H / 2 - 0.35f * splash.height));
     m_pPlayMenu = Menu::createWithItem(m_pPlayButton);

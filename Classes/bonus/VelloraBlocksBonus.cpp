@@ -11,18 +11,18 @@
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "bonus/BlocksBonusWorldListener.h"
+#include "bonus/BonusArt.h"
 #include "bonus/VelloraBlocksCrane.h"
 #include "data/Array.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
-#include "menus/MenuItemImage.h"
 #include "net/SmartLogger.h"
 #include "nodes/Layer.h"
 #include "particles/ParticleSystemQuad.h"
-#include "platform/FileUtils.h"
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
 #include "tools/CShadowLayer.h"
+#include "tools/PictureButton.h"
 #include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
 #include "tools/TZFuncHelper.h"
@@ -62,10 +62,7 @@ unsigned int playEffect(const char* name) {
 
 Sprite* VelloraBlocksBonus::featureSprite(const std::string& name) {
     const std::string path = Tools::imageNameByFeatureTag(name, kFeature);
-    Sprite* sprite = FileUtils::getInstance()->isFileExist(path) ? Sprite::create(path) : nullptr;
-    if (sprite) return sprite;
-    SmartLogger::log("VelloraBlocksBonus::featureSprite - %s is missing", path.c_str());
-    return Sprite::create();
+    return BonusArt::existingSpriteOrEmpty(path, "VelloraBlocksBonus::featureSprite");
 }
 
 VelloraBlocksBonus* VelloraBlocksBonus::create(Node* parentNode) {
@@ -187,12 +184,7 @@ void VelloraBlocksBonus::initScene() {
     groundBody = m_physics->createBody(groundDef);
     b2PolygonShape groundBox;
     groundBox.SetAsBox(W / BonusPhysics::kPointsPerMetre, 0.1f * H / BonusPhysics::kPointsPerMetre);
-    b2FixtureDef groundFixture;
-    groundFixture.shape = &groundBox;
-    groundFixture.friction = 0.4f;
-    groundFixture.restitution = 0.f;
-    groundFixture.density = 30.f;
-    groundBody->CreateFixture(&groundFixture);
+    BonusPhysics::addFixture(groundBody, groundBox, 30.f, 0.4f, 0.f);
 
     hud = Node::create();
     hud->retain();
@@ -244,14 +236,9 @@ void VelloraBlocksBonus::showInstructions() {
     infoScreen->setPosition(Vec2(W / 2, H / 2));
     hud->addChild(infoScreen, 5);
 
-    MenuItem* play = MenuItemImage::create(Tools::imageNameByFeatureTag("btn_play", kFeature),
-                                           Tools::imageNameByFeatureTag("btn_play_pressed", kFeature), this,
-                                           menu_selector(VelloraBlocksBonus::startGame));
-    if (!play) {
-        SmartLogger::log("VelloraBlocksBonus::showInstructions - missing play button pictures");
-        play = MenuItem::create(this, menu_selector(VelloraBlocksBonus::startGame));
-        if (play) play->setContentSize(kMissingButtonSize);
-    }
+    MenuItem* play = PictureButton::create(
+        Tools::imageNameByFeatureTag("btn_play", kFeature), Tools::imageNameByFeatureTag("btn_play_pressed", kFeature),
+        this, menu_selector(VelloraBlocksBonus::startGame), kMissingButtonSize, "VelloraBlocksBonus::showInstructions");
     if (!play) return;
     play->setTag(kPlayButtonTag);
     const Size info = infoScreen->getContentSize();
@@ -326,12 +313,7 @@ b2Body* VelloraBlocksBonus::makeBlockBody(TowerBlock* block) {
     b2Body* body = m_physics->createBody(def);
     b2PolygonShape box;
     box.SetAsBox(size.width / 2 / BonusPhysics::kPointsPerMetre, size.height / 2 / BonusPhysics::kPointsPerMetre);
-    b2FixtureDef fixture;
-    fixture.shape = &box;
-    fixture.friction = 0.2f;
-    fixture.restitution = 0.f;
-    fixture.density = 0.2f;
-    body->CreateFixture(&fixture);
+    BonusPhysics::addFixture(body, box, 0.2f, 0.2f, 0.f);
     return body;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bonus/BonusFactory.h"
+#include "bonus/BonusGameFixture.h"
 #include "bonus/CutTheRopeLayer.h"
 #include "data/Values.h"
 #include "nodes/Scene.h"
@@ -19,31 +20,16 @@
 
 namespace {
 
-class Opener : public qx::Ref {
-public:
-    std::vector<double> scores;
-    qx::Node* game = nullptr;
-    void onBonusEnded(qx::Ref* score) {
-        auto* value = dynamic_cast<qx::Double*>(score);
-        scores.push_back(value ? value->getValue() : -1.0);
-        if (game) game->removeFromParentAndCleanup(true);
-        game = nullptr;
-    }
-};
-
-class CutTheRopeLayerTest : public qxtest::GameTest {
+class CutTheRopeLayerTest : public bonustest::BonusGameTest<CutTheRopeLayer> {
 protected:
     void SetUp() override {
-        GameTest::SetUp();
-        scene = runScene();
+        BonusGameTest::SetUp();
         RandomSource::setScriptedSequence({0u});
     }
     CutTheRopeLayer* open() {
         auto* game = dynamic_cast<CutTheRopeLayer*>(BonusFactory::GenerateBonus(6, nullptr));
         if (!game) return nullptr;
-        game->registerResponder(&opener, callfuncO_selector(Opener::onBonusEnded));
-        opener.game = game;
-        scene->addChild(game);
+        adopt(game);
         runFrames(2);
         return game;
     }
@@ -70,8 +56,6 @@ protected:
         return count;
     }
 
-    qx::Scene* scene = nullptr;
-    Opener opener;
 };
 
 TEST_F(CutTheRopeLayerTest, OnlyAMoveCutsAndThePrizeIsTheDrawWhicheverChest) {

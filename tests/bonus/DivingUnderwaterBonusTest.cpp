@@ -15,6 +15,7 @@
 #include "base/Director.h"
 #include "base/Touch.h"
 #include "bonus/BonusFactory.h"
+#include "bonus/BonusGameFixture.h"
 #include "bonus/DivingUnderwaterBonus.h"
 #include "data/Values.h"
 #include "labels/LabelBMFont.h"
@@ -29,18 +30,6 @@
 #include "tools/RandomSource.h"
 
 namespace {
-
-class Opener : public qx::Ref {
-public:
-    std::vector<double> scores;
-    qx::Node* game = nullptr;
-    void onBonusEnded(qx::Ref* score) {
-        auto* value = dynamic_cast<qx::Double*>(score);
-        scores.push_back(value ? value->getValue() : -1.0);
-        if (game) game->removeFromParentAndCleanup(true);
-        game = nullptr;
-    }
-};
 
 // The game with its state in reach, for the cases that start from a given clock or air.
 class DivingProbe : public DivingUnderwaterBonus {
@@ -59,26 +48,21 @@ public:
     void setAir(double air) { m_dAir = air; }
 };
 
-class DivingUnderwaterBonusTest : public qxtest::GameTest {
+class DivingUnderwaterBonusTest : public bonustest::BonusGameTest<DivingUnderwaterBonus> {
 protected:
     void SetUp() override {
-        GameTest::SetUp();
+        BonusGameTest::SetUp();
         ASSERT_TRUE(package.install(DivingUnderwaterBonus::kFeature, "Diving_underwater"));
-        scene = runScene();
         window = qx::Director::getInstance()->getWinSize();
         RandomSource::setScriptedSequence({0u});
     }
     void TearDown() override {
         RandomSource::clearScriptedSequence();
-        GameTest::TearDown();
+        BonusGameTest::TearDown();
     }
     template <typename Game>
     Game* show(Game* game) {
-        if (!game) return nullptr;
-        game->registerResponder(&opener, callfuncO_selector(Opener::onBonusEnded));
-        opener.game = game;
-        scene->addChild(game, 21);
-        return game;
+        return adopt(game, 21);
     }
     DivingUnderwaterBonus* open() {
         return show(dynamic_cast<DivingUnderwaterBonus*>(BonusFactory::GenerateBonus(27, scene)));
@@ -139,9 +123,7 @@ protected:
     }
 
     bonustest::FeaturePackage package;
-    qx::Scene* scene = nullptr;
     qx::Size window;
-    Opener opener;
 };
 
 // The scene as the art-relative layout puts it: the background taller than the window, the lines in it,

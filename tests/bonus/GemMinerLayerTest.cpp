@@ -14,6 +14,7 @@
 #include "base/TouchDispatcher.h"
 #include "bonus/BeamSprite.h"
 #include "bonus/BonusFactory.h"
+#include "bonus/BonusGameFixture.h"
 #include "bonus/Gem.h"
 #include "bonus/GemMinerIntroLayer.h"
 #include "bonus/GemMinerLayer.h"
@@ -32,39 +33,24 @@
 
 namespace {
 
-class Opener : public qx::Ref {
-public:
-    std::vector<double> scores;
-    qx::Node* game = nullptr;
-    void onBonusEnded(qx::Ref* score) {
-        auto* value = dynamic_cast<qx::Double*>(score);
-        scores.push_back(value ? value->getValue() : -1.0);
-        if (game) game->removeFromParentAndCleanup(true);
-        game = nullptr;
-    }
-};
-
 // Draws that make small asteroids (r 60), picture 4, and no saucer (60 % 25 = 10).
 constexpr uint32_t kPlainDraw = 60;
 
-class GemMinerLayerTest : public qxtest::GameTest {
+class GemMinerLayerTest : public bonustest::BonusGameTest<GemMinerLayer> {
 protected:
     void SetUp() override {
-        GameTest::SetUp();
-        scene = runScene();
+        BonusGameTest::SetUp();
         RandomSource::setScriptedSequence({kPlainDraw});
     }
     void TearDown() override {
         qx::Renderer::getInstance()->setRecording(false);
         qx::Renderer::getInstance()->clearDrawCalls();
-        GameTest::TearDown();
+        BonusGameTest::TearDown();
     }
     GemMinerLayer* open() {
         GemMinerLayer* game = GemMinerLayer::create();
         if (!game) return nullptr;
-        game->registerResponder(&opener, callfuncO_selector(Opener::onBonusEnded));
-        opener.game = game;
-        scene->addChild(game);
+        adopt(game);
         return game;
     }
     // Go, and (unless asked) no items from the belts, so a case places its own.
@@ -96,8 +82,6 @@ protected:
         return count;
     }
 
-    qx::Scene* scene = nullptr;
-    Opener opener;
 };
 
 TEST_F(GemMinerLayerTest, TheFactoryOpensItForBonusFourWaitingForGo) {
@@ -105,9 +89,7 @@ TEST_F(GemMinerLayerTest, TheFactoryOpensItForBonusFourWaitingForGo) {
     Bonus* made = BonusFactory::GenerateBonus(4, nullptr);
     auto* game = dynamic_cast<GemMinerLayer*>(made);
     ASSERT_NE(game, nullptr);
-    game->registerResponder(&opener, callfuncO_selector(Opener::onBonusEnded));
-    opener.game = game;
-    scene->addChild(game);
+    adopt(game);
     EXPECT_FALSE(game->isSharedPlayRunning());
     EXPECT_EQ(game->getTimeLabel()->getString(), "00:30");
     advanceSeconds(5.0);

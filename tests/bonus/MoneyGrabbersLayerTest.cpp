@@ -14,6 +14,7 @@
 #include "base/Director.h"
 #include "base/Touch.h"
 #include "bonus/BonusFactory.h"
+#include "bonus/BonusGameFixture.h"
 #include "bonus/MoneyGrabbersIntroLayer.h"
 #include "bonus/MoneyGrabbersLayer.h"
 #include "data/Values.h"
@@ -32,23 +33,10 @@ constexpr const char* kDollarSound = "Sound/MoneyGrabbers/moneygrabbers_dollar_p
 constexpr const char* kFanSound = "Sound/MoneyGrabbers/moneygrabbers_fan_sound.mp3";
 constexpr const char* kClockSound = "Sound/MoneyGrabbers/moneygrabbers_clock_pickup.mp3";
 
-class Opener : public qx::Ref {
-public:
-    std::vector<double> scores;
-    qx::Node* game = nullptr;
-    void onBonusEnded(qx::Ref* score) {
-        auto* value = dynamic_cast<qx::Double*>(score);
-        scores.push_back(value ? value->getValue() : -1.0);
-        if (game) game->removeFromParentAndCleanup(true);
-        game = nullptr;
-    }
-};
-
-class MoneyGrabbersLayerTest : public qxtest::GameTest {
+class MoneyGrabbersLayerTest : public bonustest::BonusGameTest<MoneyGrabbersLayer> {
 protected:
     void SetUp() override {
-        GameTest::SetUp();
-        scene = runScene();
+        BonusGameTest::SetUp();
         window = qx::Director::getInstance()->getWinSize();
         // Every draw 0: dollar bills at (0.75 w, 0.75 h), both blowers switching on.
         RandomSource::setScriptedSequence({0u});
@@ -56,9 +44,7 @@ protected:
     MoneyGrabbersLayer* open() {
         MoneyGrabbersLayer* game = MoneyGrabbersLayer::create();
         if (!game) return nullptr;
-        game->registerResponder(&opener, callfuncO_selector(Opener::onBonusEnded));
-        opener.game = game;
-        scene->addChild(game, 21);
+        adopt(game, 21);
         return game;
     }
     // The game with no objects: what a test spawns is all there is (replacements aside).
@@ -107,9 +93,7 @@ protected:
     }
     static bool isSensor(b2Body* body) { return body->GetFixtureList()->IsSensor(); }
 
-    qx::Scene* scene = nullptr;
     qx::Size window;
-    Opener opener;
 };
 
 TEST_F(MoneyGrabbersLayerTest, SpawnTableGivesEachDrawItsKind) {
@@ -438,9 +422,7 @@ TEST_F(MoneyGrabbersLayerTest, PlaysToItsEndByItsTags) {
     RandomSource::seed(30);
     Bonus* game = BonusFactory::GenerateBonus(5, nullptr);
     ASSERT_NE(dynamic_cast<MoneyGrabbersLayer*>(game), nullptr);
-    game->registerResponder(&opener, callfuncO_selector(Opener::onBonusEnded));
-    opener.game = game;
-    scene->addChild(game, 21);
+    adopt(game, 21);
     auto* grabbers = static_cast<MoneyGrabbersLayer*>(game);
     EXPECT_EQ(grabbers->getObjectCount(), MoneyGrabbersLayer::kObjectCount);
     // The well shows where it pulls: the package's swirl, its start radius doubled.

@@ -15,6 +15,7 @@
 #include "base/Director.h"
 #include "base/TouchDispatcher.h"
 #include "bonus/BonusFactory.h"
+#include "bonus/BonusGameFixture.h"
 #include "bonus/SackForBonus.h"
 #include "bonus/SackHuntBonus.h"
 #include "data/Values.h"
@@ -28,18 +29,6 @@
 #include "tools/RandomSource.h"
 
 namespace {
-
-class Opener : public qx::Ref {
-public:
-    std::vector<double> scores;
-    qx::Node* game = nullptr;
-    void onBonusEnded(qx::Ref* score) {
-        auto* value = dynamic_cast<qx::Double*>(score);
-        scores.push_back(value ? value->getValue() : -1.0);
-        if (game) game->removeFromParentAndCleanup(true);
-        game = nullptr;
-    }
-};
 
 // The game with its waves in reach: a case that places its own sacks stops the waves.
 class QuietHunt : public SackHuntBonus {
@@ -61,25 +50,22 @@ constexpr double kWait = 1.49;
 constexpr int kCoinReward = 14;
 constexpr int kGemReward = 84;
 
-class SackHuntBonusTest : public qxtest::GameTest {
+class SackHuntBonusTest : public bonustest::BonusGameTest<SackHuntBonus> {
 protected:
     void SetUp() override {
-        GameTest::SetUp();
+        BonusGameTest::SetUp();
         ASSERT_TRUE(package.install(SackHuntBonus::kFeature, "Sack_hunt_bonus"));
-        scene = runScene();
         RandomSource::setScriptedSequence({kDraw});
     }
     void TearDown() override {
         RandomSource::clearScriptedSequence();
-        GameTest::TearDown();
+        BonusGameTest::TearDown();
     }
     template <typename T = QuietHunt>
     T* open() {
         T* game = T::create();
         if (!game) return nullptr;
-        game->registerResponder(&opener, callfuncO_selector(Opener::onBonusEnded));
-        opener.game = game;
-        scene->addChild(game);
+        adopt(game);
         return game;
     }
     static qx::Vec2 worldPoint(qx::Node* node) {
@@ -129,8 +115,6 @@ protected:
     }
 
     bonustest::FeaturePackage package;
-    qx::Scene* scene = nullptr;
-    Opener opener;
     double sinceGo = 0.0;
     // Open sky, away from where the sacks fly (0.51 W and to the right).
     const qx::Vec2 sky{150.f, 300.f};
@@ -403,7 +387,7 @@ TEST_F(SackHuntBonusTest, TheSackMenuIsAskedBeforeTheScreenAndAShotLandsUnderThe
 
         QuietHunt* game = QuietHunt::create();
         ASSERT_NE(game, nullptr);
-        game->registerResponder(&opener, callfuncO_selector(Opener::onBonusEnded));
+        game->registerResponder(&opener, callfuncO_selector(bonustest::Opener::onBonusEnded));
         holder->addChild(game);
         go(game);
         game->haltWaves();

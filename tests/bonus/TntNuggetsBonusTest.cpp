@@ -12,6 +12,7 @@
 #include "base/Director.h"
 #include "base/TouchDispatcher.h"
 #include "bonus/BonusFactory.h"
+#include "bonus/BonusGameFixture.h"
 #include "bonus/TntNuggetsBonus.h"
 #include "data/Values.h"
 #include "labels/LabelBMFont.h"
@@ -29,45 +30,30 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Opener : public qx::Ref {
-public:
-    std::vector<double> scores;
-    qx::Node* game = nullptr;
-    void onBonusEnded(qx::Ref* score) {
-        auto* value = dynamic_cast<qx::Double*>(score);
-        scores.push_back(value ? value->getValue() : -1.0);
-        if (game) game->removeFromParentAndCleanup(true);
-        game = nullptr;
-    }
-};
-
 // Where on the power bar (a share of its width from its left edge) a stop lands in each zone.
 constexpr float kOuter = 0.1f;
 constexpr float kMiddle = 0.3f;
 constexpr float kCentre = 0.5f;
 
-class TntNuggetsBonusTest : public qxtest::GameTest {
+class TntNuggetsBonusTest : public bonustest::BonusGameTest<TntNuggetsBonus> {
 protected:
     void SetUp() override {
-        GameTest::SetUp();
+        BonusGameTest::SetUp();
         // The feature's package, as its download leaves it.
         const fs::path folder = Tools::getAssetsPathByFeature(TntNuggetsBonus::kFeature);
         fs::create_directories(folder);
         for (const auto& entry : fs::directory_iterator(qxtest::sourceDir() + "/data/Images/Big/Feature/Bonus_tnt"))
             fs::copy_file(entry.path(), folder / entry.path().filename(), fs::copy_options::overwrite_existing);
-        scene = runScene();
         RandomSource::setScriptedSequence({0u});
     }
     void TearDown() override {
         kept.clear();
-        GameTest::TearDown();
+        BonusGameTest::TearDown();
     }
     TntNuggetsBonus* open() {
         auto* game = dynamic_cast<TntNuggetsBonus*>(BonusFactory::GenerateBonus(10, nullptr));
         if (!game) return nullptr;
-        game->registerResponder(&opener, callfuncO_selector(Opener::onBonusEnded));
-        opener.game = game;
-        scene->addChild(game);
+        adopt(game);
         // Held past the close, so that a case reads what the game ended with.
         kept.emplace_back(game);
         return game;
@@ -107,8 +93,6 @@ protected:
         return qx::TextureCache::getInstance()->addImage(Tools::imageNameByFeatureTag(name, TntNuggetsBonus::kFeature));
     }
 
-    qx::Scene* scene = nullptr;
-    Opener opener;
     std::vector<qx::RefPtr<TntNuggetsBonus>> kept;
 };
 

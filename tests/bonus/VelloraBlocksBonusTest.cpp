@@ -16,6 +16,7 @@
 #include "base/Director.h"
 #include "bonus/BlocksBonusWorldListener.h"
 #include "bonus/BonusFactory.h"
+#include "bonus/BonusGameFixture.h"
 #include "bonus/VelloraBlocksBonus.h"
 #include "bonus/VelloraBlocksCrane.h"
 #include "data/Array.h"
@@ -32,40 +33,25 @@
 
 namespace {
 
-class Opener : public qx::Ref {
-public:
-    std::vector<double> scores;
-    qx::Node* game = nullptr;
-    void onBonusEnded(qx::Ref* score) {
-        auto* value = dynamic_cast<qx::Double*>(score);
-        scores.push_back(value ? value->getValue() : -1.0);
-        if (game) game->removeFromParentAndCleanup(true);
-        game = nullptr;
-    }
-};
-
 // The widths of the six block pictures of the package (data/manifest.json).
 constexpr float kWidths[] = {200.f, 160.f, 120.f, 240.f, 100.f, 180.f};
 
-class VelloraBlocksBonusTest : public qxtest::GameTest {
+class VelloraBlocksBonusTest : public bonustest::BonusGameTest<VelloraBlocksBonus> {
 protected:
     void SetUp() override {
-        GameTest::SetUp();
+        BonusGameTest::SetUp();
         ASSERT_TRUE(package.install(VelloraBlocksBonus::kFeature, "Bonus_vellora_blocks"));
-        scene = runScene();
         W = qx::Director::getInstance()->getWinSize().width;
         RandomSource::setScriptedSequence({0u});
     }
     void TearDown() override {
         RandomSource::clearScriptedSequence();
-        GameTest::TearDown();
+        BonusGameTest::TearDown();
     }
     VelloraBlocksBonus* open() {
         auto* game = dynamic_cast<VelloraBlocksBonus*>(BonusFactory::GenerateBonus(13, scene));
         if (!game) return nullptr;
-        game->registerResponder(&opener, callfuncO_selector(Opener::onBonusEnded));
-        opener.game = game;
-        scene->addChild(game, 21);
+        adopt(game, 21);
         return game;
     }
     VelloraBlocksBonus* openAndStart() {
@@ -107,8 +93,6 @@ protected:
     }
 
     bonustest::FeaturePackage package;
-    qx::Scene* scene = nullptr;
-    Opener opener;
     float W = 0.f;
 };
 
