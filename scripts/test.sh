@@ -34,6 +34,9 @@ phase_done "set-up"
 # The stand-in pictures of the package are what their script draws (a few seconds).
 "$QX_ROOT/scripts/make_art.py" --check
 phase_done "check the generated pictures"
+# The machine definitions are what their script writes for the factory's reel machines (a second).
+python3 "$QX_ROOT/scripts/gen_stageinfo.py" --check
+phase_done "check the generated machine definitions"
 
 ASAN_DIR="$QX_ROOT/build/asan"
 PLAIN_DIR="$QX_ROOT/build/release"
