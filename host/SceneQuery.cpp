@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <typeinfo>
 
@@ -23,26 +24,34 @@ std::string SceneQuery::className(const qx::Node* node) {
     return colon == std::string::npos ? s : s.substr(colon + 2);
 }
 
-qx::Node* SceneQuery::findShownNode(qx::Node* root, int tag, const std::string& name) {
+qx::Node* SceneQuery::findShownNodeWhere(qx::Node* root, const std::function<bool(qx::Node*)>& matches) {
     if (!root || !root->isVisible()) return nullptr;
-    if (name.empty() ? root->getTag() == tag : className(root) == name) return root;
+    if (matches(root)) return root;
     for (qx::Node* child : root->getChildren()) {
-        if (qx::Node* found = findShownNode(child, tag, name)) return found;
+        if (qx::Node* found = findShownNodeWhere(child, matches)) return found;
     }
     return nullptr;
 }
 
+namespace {
+
+bool hasTagOrName(const qx::Node* node, int tag, const std::string& name) {
+    return name.empty() ? node->getTag() == tag : SceneQuery::className(node) == name;
+}
+
+}  // namespace
+
+qx::Node* SceneQuery::findShownNode(qx::Node* root, int tag, const std::string& name) {
+    return findShownNodeWhere(root, [&](qx::Node* node) { return hasTagOrName(node, tag, name); });
+}
+
 qx::Node* SceneQuery::findShownNodeInWindow(qx::Node* root, int tag, const std::string& name) {
-    if (!root || !root->isVisible()) return nullptr;
-    if (name.empty() ? root->getTag() == tag : className(root) == name) {
-        const qx::Vec2 at = worldCentre(root);
-        const qx::Size win = qx::Director::getInstance()->getWinSize();
-        if (at.x >= 0.f && at.y >= 0.f && at.x <= win.width && at.y <= win.height) return root;
-    }
-    for (qx::Node* child : root->getChildren()) {
-        if (qx::Node* found = findShownNodeInWindow(child, tag, name)) return found;
-    }
-    return nullptr;
+    const qx::Size win = qx::Director::getInstance()->getWinSize();
+    return findShownNodeWhere(root, [&](qx::Node* node) {
+        if (!hasTagOrName(node, tag, name)) return false;
+        const qx::Vec2 at = worldCentre(node);
+        return at.x >= 0.f && at.y >= 0.f && at.x <= win.width && at.y <= win.height;
+    });
 }
 
 namespace {

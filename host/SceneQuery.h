@@ -3,6 +3,7 @@
 // tag or class, the button a tap on a waiting popup goes to, and the popups on screen (what holds a session
 // that is stuck).
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,9 @@ public:
 
     // The node's class without namespaces ("-" for none).
     static std::string className(const qx::Node* node);
-    // The first shown node (itself and its ancestors visible) of that tag, or of that class name when the
-    // name is not empty, depth first.
+    // The first shown node (itself and its ancestors visible) that matches, depth first.
+    static qx::Node* findShownNodeWhere(qx::Node* root, const std::function<bool(qx::Node*)>& matches);
+    // The first shown node of that tag, or of that class name when the name is not empty, depth first.
     static qx::Node* findShownNode(qx::Node* root, int tag, const std::string& name);
     // The same, passing over nodes whose centre lies outside the window: what a player can tap of many alike
     // (sacks and bills that fly in and out of the screen).

@@ -13,6 +13,7 @@
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "base/WallClock.h"
+#include "bonus/Bonus.h"
 #include "data/AppSettings.h"
 #include "data/String.h"
 #include "data/Wallet.h"
@@ -327,6 +328,19 @@ bool SessionPlayer::spinTimes(int count, const std::function<bool()>& until, boo
     return ok;
 }
 
+namespace {
+
+// The word a `dismiss` line names every bonus game by: the base class they all share.
+constexpr const char* kAnyBonusGame = "Bonus";
+
+}  // namespace
+
+qx::Node* SessionPlayer::findShownBonusGame(qx::Node* root) const {
+    return SceneQuery::findShownNodeWhere(root, [this](qx::Node* node) {
+        return dynamic_cast<Bonus*>(node) && SceneQuery::className(node) != _awaited;
+    });
+}
+
 bool SessionPlayer::tapDismissButton() {
     qx::Scene* scene = qx::Director::getInstance()->getRunningScene();
     for (const std::string& what : _dismiss) {
@@ -334,7 +348,8 @@ bool SessionPlayer::tapDismissButton() {
         // A name that reads as a whole number is a tag; any other word a class.
         long long tag = 0;
         const bool byTag = readWholeNumber(what, INT_MIN, INT_MAX, tag);
-        qx::Node* node = SceneQuery::findShownNode(scene, static_cast<int>(tag), byTag ? "" : what);
+        qx::Node* node = what == kAnyBonusGame ? findShownBonusGame(scene)
+                                               : SceneQuery::findShownNode(scene, static_cast<int>(tag), byTag ? "" : what);
         if (!node || !node->getParent()) continue;
         // A popup named by its class: its first button; one without buttons closes on a tap anywhere, or on
         // a swipe (cut the rope): a stroke through the middle is both.

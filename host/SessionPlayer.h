@@ -15,6 +15,7 @@ class BaseStage;
 class DownloadManager;
 
 namespace qx {
+class Node;
 class Ref;
 }  // namespace qx
 
@@ -113,8 +114,10 @@ public:
 private:
     // The downloads of download-machine and download-feature: the package through that downloader.
     bool downloadPackage(DownloadManager* downloads, const std::string& verb, const std::string& tag, double seconds);
-    // Taps the first shown node of the dismiss list; whether one was there.
+    // Taps the first shown node of the dismiss list; whether one was there. The word "Bonus" in the list stands
+    // for every bonus game (each is a Bonus), the one the session waits for aside.
     bool tapDismissButton();
+    qx::Node* findShownBonusGame(qx::Node* root) const;
     // The spins of spin, spinUntil and spinUntilFires: stops early once `until` answers true (when given).
     bool spinTimes(int count, const std::function<bool()>& until, bool& arrived);
     // A shown node of that class in the running scene.

@@ -50,7 +50,8 @@
 //   wait-node CLASS S       run frames until a node of that class is shown, at most S seconds; an expectation
 //   spin-until CLASS N      spin as `spin` does, at most N times, until a node of that class is shown (it is
 //                           left on the screen, even when the dismiss list names it); fails when none came
-//                           (for these three and dismiss, a CLASS that reads as a whole number is a node tag)
+//                           (for these three and dismiss, a CLASS that reads as a whole number is a node tag;
+//                           `dismiss Bonus` names every bonus game, each a Bonus)
 //   spin-until-fires CLASS N spin as `spin` does, at most N times, until the open machine's side-experience host
 //                           fires a side experience of that class, and stop there while it runs (the next
 //                           command finds the spin under way); fails when none fired
