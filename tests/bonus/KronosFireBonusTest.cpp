@@ -17,6 +17,7 @@
 #include "platform/AudioEngine.h"
 #include "side_experiences/PackageHostFixture.h"
 #include "sprites/Sprite.h"
+#include "sprites/SpriteFrame.h"
 #include "tools/Tools.h"
 
 extern std::string g_sCurrentTheme;
@@ -91,10 +92,12 @@ protected:
                 id = event.id;
         return id;
     }
-    bool stopped(unsigned int id) const {
+    // How often the effect of that id was stopped.
+    size_t stopped(unsigned int id) const {
+        size_t count = 0;
         for (const qx::AudioEvent& event : audioRecord())
-            if (event.kind == qx::AudioEventKind::STOP_EFFECT && event.id == id) return true;
-        return false;
+            if (event.kind == qx::AudioEventKind::STOP_EFFECT && event.id == id) ++count;
+        return count;
     }
     // The sprite the game shows a broken plate with, or nothing.
     static qx::Sprite* brokenPlate(KronosFireBonus* game) {
@@ -177,6 +180,18 @@ TEST_F(KronosFireBonusTest, TheClockWaitsForOkAndTapsReachOnlyAFormedFireball) {
     for (int frame = 0; frame < 60 && game->isInFlight(); ++frame) advance();
     EXPECT_NE(game->getFireBall(), ball) << "a new fireball after the hit";
     EXPECT_GT(game->getScore(), 0);
+
+    // The one kept flicker runs on each new fireball in turn.
+    untilReady(game);
+    const qx::SpriteFrame* frame = game->getFireBall()->displayFrame();
+    advanceSeconds(0.1);
+    EXPECT_NE(game->getFireBall()->displayFrame(), frame) << "the next fireball flickers";
+
+    // Taken off by the machine (its skip) while the fireball burns: the flame stops with it.
+    const unsigned int flame = lastFlameId();
+    const size_t stops = stopped(flame);
+    opener.removeGame();
+    EXPECT_EQ(stopped(flame), stops + 1);
 }
 
 TEST_F(KronosFireBonusTest, EachTargetScoresItsPointsBreaksThePlateItReachesAndSpeedsTheRings) {
@@ -208,6 +223,7 @@ TEST_F(KronosFireBonusTest, EachTargetScoresItsPointsBreaksThePlateItReachesAndS
         if (c.silverGone) game->silverTargets.clear();
         untilReady(game);
         const unsigned int flame = lastFlameId();
+        const size_t stops = stopped(flame);
         const size_t sounds = played(c.sound);
 
         EXPECT_EQ(shot(game), c.points);
@@ -216,7 +232,7 @@ TEST_F(KronosFireBonusTest, EachTargetScoresItsPointsBreaksThePlateItReachesAndS
         EXPECT_EQ(game->getBronzeTargets().size(), c.bronzeLeft);
         EXPECT_EQ(game->getSilverTargets().size(), c.silverLeft);
         EXPECT_EQ(played(c.sound), sounds + 1);
-        EXPECT_TRUE(stopped(flame)) << "the flame stops at the hit";
+        EXPECT_EQ(stopped(flame), stops + 1) << "the flame stops at the hit";
         ASSERT_NE(game->getFireBall(), nullptr);
         EXPECT_EQ(game->getFireBall()->getPosition(), game->getFireBallStart());
         qx::Sprite* broken = brokenPlate(game);
@@ -260,6 +276,7 @@ TEST_F(KronosFireBonusTest, TheClockEndsAFlightUnscoredAndTheScoreGoesBackTopped
     untilReady(game);
     tapScreen();
     ASSERT_TRUE(game->isInFlight());
+    const size_t stops = stopped(lastFlameId());
     std::vector<std::string> shown;
     while (!game->isGameOver()) {
         advance();
@@ -269,7 +286,7 @@ TEST_F(KronosFireBonusTest, TheClockEndsAFlightUnscoredAndTheScoreGoesBackTopped
     EXPECT_EQ(game->getScore(), 0);
     EXPECT_FALSE(game->isInFlight());
     EXPECT_EQ(game->getFireBall(), nullptr);
-    EXPECT_TRUE(stopped(lastFlameId()));
+    EXPECT_EQ(stopped(lastFlameId()), stops + 1);
     tapScreen();
     EXPECT_FALSE(game->isInFlight());
     advanceSeconds(1.0);
