@@ -54,7 +54,7 @@ std::string picturePath(const std::string& name) {
 }
 
 Sprite* picture(const std::string& name, const Size& standIn) {
-    return BonusArt::existingSpriteOrStandIn(picturePath(name), "KronosFireBonus::initScene", standIn);
+    return BonusArt::existingSpriteOrStandIn(picturePath(name), "KronosFireBonus", standIn);
 }
 
 unsigned int playEffect(const char* name) {

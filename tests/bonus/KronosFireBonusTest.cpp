@@ -120,7 +120,7 @@ TEST_F(KronosFireBonusTest, BothOpenersMakeItAndItLaysOutTwoRingsOfTwelvePlatesW
         if (!package) std::filesystem::remove_all(Tools::getAssetsPathByStage(KronosFireBonus::kStageTag));
         KronosProbe* game = open();
         ASSERT_NE(game, nullptr);
-        EXPECT_EQ(logged("KronosFireBonus::initScene - missing picture"), !package);
+        EXPECT_EQ(logged("KronosFireBonus - missing picture"), !package);
         EXPECT_EQ(game->getBackground()->getContentSize(), qx::Size(1664.f, 640.f));
         ASSERT_EQ(game->getBronzeTargets().size(), 12u);
         ASSERT_EQ(game->getSilverTargets().size(), 12u);
