@@ -73,6 +73,15 @@ LabelBMFont* makeLabel(const std::string& text, bool machineFont) {
     return LabelBMFont::create(text, Tools::fontNameForName("LobbyFontBig"));
 }
 
+// A frame animation over its frames' time, whatever frames it has: the game's timeline never depends on
+// which pictures the package holds.
+ActionInterval* timedAnimation(Animation* animation, float duration) {
+    Animate* animate = animation ? Animate::create(animation) : nullptr;
+    if (!animate) return DelayTime::create(duration);
+    animate->setDuration(duration);
+    return animate;
+}
+
 Vec2 worldPosition(Node* node) {
     return node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition()) : node->getPosition();
 }
@@ -139,12 +148,9 @@ void KronosFireBonus::initScene() {
     timeLeft = kGameTime;
     if (idleAnimation) idleAnimation->release();
     idleAnimation = nullptr;
-    if (Animate* idle = Animate::create(getFireBallIdleAnimation())) {
-        // The frames' time even when their pictures are missing, so the flicker never spins in one frame.
-        idle->setDuration(kIdleFrames * kFrameTime);
-        idleAnimation = RepeatForever::create(idle);
-        if (idleAnimation) idleAnimation->retain();
-    }
+    // The frames' time even when their pictures are missing, so the flicker never spins in one frame.
+    idleAnimation = RepeatForever::create(timedAnimation(getFireBallIdleAnimation(), kIdleFrames * kFrameTime));
+    if (idleAnimation) idleAnimation->retain();
 
     background = picture("kronos_fire_bg_kronos_mystery", kBackgroundSize);
     background->setPosition(Vec2(windowSize.width * 0.5f, windowSize.height * 0.5f));
@@ -181,12 +187,12 @@ void KronosFireBonus::initScene() {
     silverRing = Node::create();
     silverRing->setPosition(centre);
     coin->addChild(silverRing);
-    buildRing(silverRing, kSilverPlate, -1.29f, silverTargets);
+    buildRing(silverRing, kSilverPlate, kSilverPlateSize, -1.29f, silverTargets);
     // After the silver ring, so it draws above it.
     bronzeRing = Node::create();
     bronzeRing->setPosition(centre);
     coin->addChild(bronzeRing);
-    buildRing(bronzeRing, kBronzePlate, -2.5f, bronzeTargets);
+    buildRing(bronzeRing, kBronzePlate, kBronzePlateSize, -2.5f, bronzeTargets);
 
     fireBallStart = Vec2(0.285f * bg.width, coin->getPositionY());
 
@@ -205,8 +211,8 @@ void KronosFireBonus::initScene() {
     splash->addChild(okMenu);
 }
 
-void KronosFireBonus::buildRing(Node* ring, const char* plate, float anchorY, std::vector<Node*>& markers) {
-    const Size standIn = plate == kBronzePlate ? kBronzePlateSize : kSilverPlateSize;
+void KronosFireBonus::buildRing(Node* ring, const char* plate, const Size& standIn, float anchorY,
+                                std::vector<Node*>& markers) {
     for (int i = 0; i < kPlatesPerRing; ++i) {
         Sprite* sprite = picture(plate, standIn);
         sprite->setAnchorPoint(Vec2(0.5f, anchorY));
@@ -294,8 +300,9 @@ void KronosFireBonus::startFireBallAppearenceAnimation() {
     background->addChild(fireBall, 2);
     playEffect("kronos_ignite_fireball.mp3");
 
-    Animate* forming = Animate::create(frameAnimation("Kronos_fire_fire_start_%d", kFormingFrames, kFormingFrameTime));
-    forming->setDuration(kFormingFrames * kFormingFrameTime);
+    ActionInterval* forming =
+        timedAnimation(frameAnimation("Kronos_fire_fire_start_%d", kFormingFrames, kFormingFrameTime),
+                       kFormingFrames * kFormingFrameTime);
     Sprite* formed = fireBall;
     fireBall->runAction(Sequence::create(forming, TZFuncHelper::create([this, formed] {
                                              canShoot = true;
@@ -331,8 +338,10 @@ void KronosFireBonus::update(float dt) {
     if (!inFlight || !fireBall) return;
     const Vec2 at = worldPosition(fireBall);
     const Target targets[] = {
-        {&bronzeTargets, kBronzePoints, 0.62f, kBronzePlate, "kronos_hit_bronze.mp3"},
-        {&silverTargets, kSilverPoints, 0.5f, kSilverPlate, "kronos_hit_silver.mp3"},
+        {&bronzeTargets, kBronzePoints, 0.62f, kBronzePlate, "kronos_hit_bronze.mp3",
+         &KronosFireBonus::getBreakAnimationForBronzeBrick},
+        {&silverTargets, kSilverPoints, 0.5f, kSilverPlate, "kronos_hit_silver.mp3",
+         &KronosFireBonus::getBreakAnimationForSilverBrick},
     };
     for (const Target& target : targets) {
         if (Node* marker = markerHit(*target.markers, at, target.hitRadius)) {
@@ -369,9 +378,7 @@ void KronosFireBonus::breakPlate(Node* marker, const Target& target) {
     broken->setRotation(plate->getRotation() + ring->getRotation());
     broken->setPosition(convertToNodeSpace(world));
     addChild(broken, 1);
-    Animate* breaking = Animate::create(target.plate == kBronzePlate ? getBreakAnimationForBronzeBrick()
-                                                                     : getBreakAnimationForSilverBrick());
-    breaking->setDuration(kBreakFrames * kFrameTime);
+    ActionInterval* breaking = timedAnimation((this->*target.breaking)(), kBreakFrames * kFrameTime);
     broken->runAction(Sequence::create(breaking, RemoveSelf::create(true), nullptr));
 
     showPoints(target.points, world);

@@ -108,8 +108,10 @@ protected:
         float hitRadius;  // in plate widths
         const char* plate;
         const char* sound;
+        qx::Animation* (KronosFireBonus::*breaking)();
     };
-    void buildRing(qx::Node* ring, const char* plate, float anchorY, std::vector<qx::Node*>& markers);
+    void buildRing(qx::Node* ring, const char* plate, const qx::Size& standIn, float anchorY,
+                   std::vector<qx::Node*>& markers);
     // The first marker of the list within its hit radius of the point, or nothing.
     qx::Node* markerHit(const std::vector<qx::Node*>& markers, const qx::Vec2& world, float radius) const;
     void breakPlate(qx::Node* marker, const Target& target);
