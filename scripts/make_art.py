@@ -78,6 +78,12 @@ RULES = [
     (r"^tnt_bonus_explosion$", "glow"),
     (r"^tnt_bonus_gold_nugget_", "coin"),
     (r"^cuttherope-bg$", "background"),
+    # The Kronos fire game: the fireball's frames are flames, a breaking plate's frames a burst.
+    (r"^kronos_fire_(fire_start|idle)_\d+$", "glow"),
+    (r"^kronos_fire_(bronze|silver)_plate_breaking_\d+$", "shine"),
+    (r"^kronos_fire_(bronze|silver)_plate_", "bar"),
+    (r"^kronos_fire_bg_", "background"),
+    (r"^kronos_fire_(scorebox|splash)_", "panel"),
     (r"^letter_[a-z]_scrabble$", "letter_tile"),
     (r"^(tile_|pawn_|bat_fly_|dice\d|roll_symbol)", "board_piece"),
     (r"^(bunny_|carrot_|basket_|muffin_)", "board_piece"),
@@ -182,6 +188,7 @@ BUTTON_LABELS = {
     "stop_disable": "STOP", "hilogame_btn_high": "HIGHER", "hilogame_btn_low": "LOWER",
     "sack_hunt_bonus_btn_go": "GO",
     "tnt_bonus_btn_go": "GO", "tnt_bonus_btn_fire": "FIRE",
+    "btn_ok_kronos_fire": "OK",
 }
 
 # Words a label leaves out: where the picture is, what state it is in.

@@ -217,6 +217,37 @@ TEST_F(AnimateTest, AKeptActionRunsAgainAndFollowsADelayChangedBeforeReuse) {
     EXPECT_EQ(shown(), 1);
 }
 
+// A game keeps one endless flicker and puts it on each new sprite in turn: stopped, or taken off with the
+// sprite it ran on, the same action starts again from its first frame on the next run.
+TEST_F(AnimateTest, AKeptEndlessLoopRunsAgainAfterAStopAndOnTheNextSprite) {
+    qx::RefPtr<qx::RepeatForever> flicker(qx::RepeatForever::create(qx::Animate::create(animation(0.1f, false))));
+    sprite->runAction(flicker.get());
+    timeline(14);
+    ASSERT_EQ(shown(), 2);
+    sprite->stopAction(flicker.get());
+    EXPECT_EQ(sprite->getNumberOfRunningActions(), 0u);
+    timeline(6);
+    EXPECT_EQ(shown(), 2) << "stopped: no frame moves";
+
+    sprite->runAction(flicker.get());
+    EXPECT_EQ(timeline(30), expected({{0, 5}, {1, 6}, {2, 6}, {3, 6}, {0, 6}, {1, 1}}));
+
+    qx::RefPtr<qx::Sprite> next(qx::Sprite::createWithTexture(texture.get(), Rect(40, 0, 10, 10)));
+    scene->addChild(next.get());
+    sprite->removeFromParentAndCleanup(true);
+    next->runAction(flicker.get());
+    std::vector<int> nextShown;
+    for (int i = 0; i < 12; ++i) {
+        advance();
+        int index = -1;
+        for (size_t f = 0; f < frames.size(); ++f)
+            if (next->isFrameDisplayed(frames[f].get())) index = static_cast<int>(f);
+        nextShown.push_back(index);
+    }
+    EXPECT_EQ(nextShown, expected({{0, 5}, {1, 6}, {2, 1}}));
+    EXPECT_EQ(shown(), 1) << "the removed sprite keeps the frame it had";
+}
+
 TEST_F(AnimateTest, AnimationsFromEngineArraysAndTheCache) {
     // Total time spread over the frames, as the game's helper builds them: 1.2 s over 4 frames.
     qx::Array* list = qx::Array::create();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -301,6 +302,53 @@ TEST_F(NodeTreeTest, WorldAndNodeSpaceComposeNestedRightAngleRotationsExactly) {
     // A further 180 degrees on the child: (4, 0) ends at (10, 2) in the root, (104, 30) in the world.
     child->setRotation(270.f);
     EXPECT_EQ(child->convertToWorldSpace(Vec2(4.f, 0.f)), Vec2(104.f, 30.f));
+}
+
+// Markers on plates that stand on two rings turning about one centre: a plate's centre reaches the world
+// through the plate's own turn and anchor, its ring's turn and the centre's place.
+TEST_F(NodeTreeTest, WorldPositionsOfMarkersUnderTwoTurningRings) {
+    Node* hub = Node::create();
+    hub->setPosition(300.f, 200.f);
+    Node* outer = Node::create();
+    hub->addChild(outer);
+    Node* inner = Node::create();
+    outer->addChild(inner);
+    struct Case {
+        float outerTurn, innerTurn, plateTurn;
+        Vec2 anchor;
+    };
+    const Case cases[] = {
+        {0.f, 0.f, 0.f, Vec2(0.5f, -1.f)},       {30.f, 0.f, 0.f, Vec2(0.5f, -1.f)},
+        {30.f, -45.f, 90.f, Vec2(0.5f, -2.5f)},  {400.f, -17.5f, 330.f, Vec2(0.5f, -1.29f)},
+        {-90.f, 90.f, 180.f, Vec2(0.5f, -2.5f)},
+    };
+    for (const Case& c : cases) {
+        outer->setRotation(c.outerTurn);
+        inner->setRotation(c.innerTurn);
+        Node* plate = Node::create();
+        plate->setContentSize(Size(20.f, 10.f));
+        plate->setAnchorPoint(c.anchor);
+        plate->setRotation(c.plateTurn);
+        inner->addChild(plate);
+        Node* marker = Node::create();
+        marker->setPosition(10.f, 5.f);
+        plate->addChild(marker);
+
+        // The plate's centre lies (0.5 - ax) x 20, (0.5 - ay) x 10 from its anchor, then the three turns
+        // (clockwise) carry it about the hub.
+        const float dx = (0.5f - c.anchor.x) * 20.f;
+        const float dy = (0.5f - c.anchor.y) * 10.f;
+        const float turn = (c.outerTurn + c.innerTurn + c.plateTurn) * 3.14159265f / 180.f;
+        const Vec2 want(300.f + dx * std::cos(turn) + dy * std::sin(turn),
+                        200.f - dx * std::sin(turn) + dy * std::cos(turn));
+        const Vec2 world = marker->getParent()->convertToWorldSpace(marker->getPosition());
+        EXPECT_NEAR(world.x, want.x, 1e-3f) << c.outerTurn << " " << c.innerTurn << " " << c.plateTurn;
+        EXPECT_NEAR(world.y, want.y, 1e-3f) << c.outerTurn << " " << c.innerTurn << " " << c.plateTurn;
+        const Vec2 back = plate->convertToNodeSpace(world);
+        EXPECT_NEAR(back.x, 10.f, 1e-3f);
+        EXPECT_NEAR(back.y, 5.f, 1e-3f);
+        plate->removeFromParent();
+    }
 }
 
 TEST_F(NodeTreeTest, AnchorRelativeConversionsAndLayerPivot) {
