@@ -37,6 +37,19 @@ bool pairOf(CoinFlowBodyData* x, CoinFlowBodyData* y, int a, int b, CoinFlowBody
     return false;
 }
 
+// Two coins, one of them gone, or a side edge and a gone coin.
+bool passesThrough(b2Contact* contact) {
+    CoinFlowBodyData* a = recordOf(contact->GetFixtureA());
+    CoinFlowBodyData* b = recordOf(contact->GetFixtureB());
+    if (!a || !b) return false;
+    CoinFlowBodyData* first = nullptr;
+    CoinFlowBodyData* second = nullptr;
+    const bool gone = (a->kind == CoinFlowBodyData::kCoin && a->state == CoinFlowBodyData::kGone) ||
+                      (b->kind == CoinFlowBodyData::kCoin && b->state == CoinFlowBodyData::kGone);
+    return gone && (pairOf(a, b, CoinFlowBodyData::kCoin, CoinFlowBodyData::kCoin, first, second) ||
+                    pairOf(a, b, CoinFlowBodyData::kEdges, CoinFlowBodyData::kCoin, first, second));
+}
+
 }  // namespace
 
 int CoinFlowContactListener::scoreLeavingCoin(b2World* world, const CoinFlowBodyData& coin) {
@@ -53,18 +66,11 @@ int CoinFlowContactListener::scoreLeavingCoin(b2World* world, const CoinFlowBody
 }
 
 void CoinFlowContactListener::BeginContact(b2Contact* contact) {
-    CoinFlowBodyData* a = recordOf(contact->GetFixtureA());
-    CoinFlowBodyData* b = recordOf(contact->GetFixtureB());
-    if (!a || !b) return;
-    CoinFlowBodyData* first = nullptr;
-    CoinFlowBodyData* second = nullptr;
-    const bool gone = (a->kind == CoinFlowBodyData::kCoin && a->state == CoinFlowBodyData::kGone) ||
-                      (b->kind == CoinFlowBodyData::kCoin && b->state == CoinFlowBodyData::kGone);
-    if (!gone) return;
-    if (pairOf(a, b, CoinFlowBodyData::kCoin, CoinFlowBodyData::kCoin, first, second) ||
-        pairOf(a, b, CoinFlowBodyData::kEdges, CoinFlowBodyData::kCoin, first, second)) {
-        contact->SetEnabled(false);
-    }
+    if (passesThrough(contact)) contact->SetEnabled(false);
+}
+
+void CoinFlowContactListener::PreSolve(b2Contact* contact, const b2Manifold*) {
+    if (passesThrough(contact)) contact->SetEnabled(false);
 }
 
 void CoinFlowContactListener::EndContact(b2Contact* contact) {

@@ -2,7 +2,9 @@
 // The contacts of the coin flow's world, and the record each of its bodies carries.
 //
 // A coin that has left the screen through a side edge is gone: from then on it passes through the other
-// coins and the edges (its contacts are disabled when they begin). When a coin in play ends its contact
+// coins and the edges. Its contacts are disabled when they begin and again before every step solves them:
+// Box2D turns a contact back on each step, so one disabled only when it began would be solved from the
+// next step on, and a gone coin would knock the coins still in play about. When a coin in play ends its contact
 // with a side edge, it scores its value times the multiplier of every glass whose picture overlaps its own
 // (none, one, or the sum over two), into the edges' record; either way it is gone then. A coin in play that
 // leaves a glass faster than kGlassHitSpeed rings the glass (a sound); one that leaves the bell rings the
@@ -42,7 +44,7 @@ public:
 
     void BeginContact(b2Contact* contact) override;
     void EndContact(b2Contact* contact) override;
-    void PreSolve(b2Contact*, const b2Manifold*) override {}
+    void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;
     void PostSolve(b2Contact*, const b2ContactImpulse*) override {}
 
     // What a coin that leaves a side edge now scores: its value times the multiplier of every glass in the
