@@ -27,7 +27,6 @@
 #include "bonus/BonusPhysics.h"
 #include "bonus/CoinFlow.h"
 #include "nodes/Scene.h"
-#include "sprites/Sprite.h"
 #include "tools/RandomSource.h"
 
 namespace {
@@ -69,9 +68,7 @@ public:
             auto* record = BonusPhysics::userDataOf<CoinFlowBodyData>(body);
             if (!record || (record->kind != CoinFlowBodyData::kCoin && record->kind != CoinFlowBodyData::kPlatform))
                 return;
-            if (record->sprite) record->sprite->removeFromParentAndCleanup(true);
-            record->sprite = nullptr;
-            physics->destroyBody(body);
+            _flow->removeBody(body);
         });
         const qx::Size window = qx::Director::getInstance()->getWinSize();
         const float left = (window.width - kSpacing * (kColumns - 1)) * 0.5f;

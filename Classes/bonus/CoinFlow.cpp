@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <new>
 #include <string>
 
@@ -10,6 +9,7 @@
 #include "actions/ActionsComposite.h"
 #include "actions/ActionsInterval.h"
 #include "base/Director.h"
+#include "base/Log.h"
 #include "base/Touch.h"
 #include "bonus/BonusArt.h"
 #include "bonus/CoinFlowIntroLayer.h"
@@ -50,12 +50,6 @@ const Size kGlassStandIn[] = {Size(180.f, 120.f), Size(160.f, 120.f), Size(200.f
 
 std::string imageName(const std::string& name) {
     return Tools::imageNameForName(kFolder + name);
-}
-
-std::string format(const char* pattern, int value) {
-    char text[24];
-    std::snprintf(text, sizeof text, pattern, value);
-    return text;
 }
 
 float randomFraction() {
@@ -151,7 +145,7 @@ void CoinFlow::initImages() {
     const Size timeSize = timeBackground->getContentSize();
     timeBackground->setPosition(Vec2(W - timeSize.width * 0.5f, H - timeSize.height * 0.5f));
     addChild(timeBackground, kLabelZ);
-    timeLabel = LabelTTF::create(format("00:%d", shownSeconds), kLabelFont, kLabelSize);
+    timeLabel = LabelTTF::create(stringWithFormat("00:%d", shownSeconds), kLabelFont, kLabelSize);
     if (timeLabel) {
         timeLabel->setAnchorPoint(Vec2(0.5f, 0.35f));
         timeLabel->setPosition(timeBackground->getPosition() + Vec2(timeSize.width / 5, 0.f));
@@ -466,14 +460,14 @@ void CoinFlow::updateTimeLabel() {
     const int seconds = halfSecondsLeft / 2;
     if (seconds == shownSeconds) return;
     shownSeconds = seconds;
-    if (timeLabel) timeLabel->setString(format(halfSecondsLeft > 19 ? "00:%d" : "00:0%d", seconds));
+    if (timeLabel) timeLabel->setString(stringWithFormat(halfSecondsLeft > 19 ? "00:%d" : "00:0%d", seconds));
 }
 
 void CoinFlow::updateScoreLabel() {
     auto* edges = BonusPhysics::userDataOf<CoinFlowBodyData>(edgesBody);
     if (!edges || edges->value == shownScore) return;
     shownScore = edges->value;
-    if (scoreLabel) scoreLabel->setString(format("%d", shownScore));
+    if (scoreLabel) scoreLabel->setString(stringWithFormat("%d", shownScore));
 }
 
 void CoinFlow::update(float dt) {
@@ -538,12 +532,7 @@ void CoinFlow::moveBodies() {
 }
 
 void CoinFlow::removeBody(b2Body* body) {
-    if (!body) return;
-    if (auto* record = BonusPhysics::userDataOf<CoinFlowBodyData>(body)) {
-        if (record->sprite) record->sprite->removeFromParentAndCleanup(true);
-        record->sprite = nullptr;
-    }
-    m_physics->destroyBody(body);
+    m_physics->destroyBodyAndSprite<CoinFlowBodyData>(body);
 }
 
 int CoinFlow::countBodies(int kind) const {

@@ -127,10 +127,11 @@ public:
     // The bodies of that kind in the world.
     int countBodies(int kind) const;
 
-protected:
-    CoinFlow() = default;
     // The body's picture leaves the scene, then the body (and its record) goes.
     void removeBody(b2Body* body);
+
+protected:
+    CoinFlow() = default;
     qx::Sprite* picture(const std::string& name, const qx::Size& standIn) const;
     // The picture of a new coin of the kind, at the point; its parent is its batch (the layer without one).
     qx::Sprite* coinSprite(int kind) const;
