@@ -15,12 +15,12 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
 #include "BareBodies.h"
 #include "BenchGame.h"
+#include "FieldFrames.h"
 #include "ScaledLayout.h"
 #include "base/AutoreleasePool.h"
 #include "base/Director.h"
@@ -126,15 +126,8 @@ private:
 void BM_CoinFlowFrameGame(benchmark::State& state) {
     CoinFlowGame game;
     if (!opensFull(game, state)) return;
-    int frame = 0;
-    for (auto _ : state) {
-        if (++frame % kFramesPerField == 0) {
-            state.PauseTiming();
-            game.newField();
-            state.ResumeTiming();
-        }
-        game.frame();
-    }
+    runFieldFrames(
+        state, kFramesPerField, [&] { game.newField(); }, [&] { game.frame(); });
     if (game.coins() < kFieldCoins) state.SkipWithError("coins of the field were lost");
     qx::AutoreleasePool::getInstance()->clear();
 }
@@ -143,15 +136,8 @@ void BM_CoinFlowFrameBareStep(benchmark::State& state) {
     CoinFlowGame game;
     if (!opensFull(game, state)) return;
     BareWorld world(game.flow()->getPhysics()->getWorld());
-    int frame = 0;
-    for (auto _ : state) {
-        if (++frame % kFramesPerField == 0) {
-            state.PauseTiming();
-            world.newField();
-            state.ResumeTiming();
-        }
-        world.step();
-    }
+    runFieldFrames(
+        state, kFramesPerField, [&] { world.newField(); }, [&] { world.step(); });
 }
 
 }  // namespace
