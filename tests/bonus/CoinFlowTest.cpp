@@ -478,6 +478,8 @@ TEST_F(CoinFlowTest, ClockRunsThirtySecondsThenDrainsSixAndCloses) {
     EXPECT_EQ(opener.scores[0], static_cast<double>(game->getScore()));
     EXPECT_EQ(game->getScoreLabel()->getString(), std::to_string(game->getScore()));
     EXPECT_GE(game->getScore(), score);
+    // Aimed straight down, the stream fills the glasses that pass under the tube.
+    EXPECT_GT(game->getScore(), 0);
     EXPECT_EQ(game->getParent(), nullptr);
     game = nullptr;
     EXPECT_TRUE(logged("CoinFlow::~CoinFlow"));
