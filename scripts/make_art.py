@@ -84,6 +84,12 @@ RULES = [
     (r"^kronos_fire_(bronze|silver)_plate_", "bar"),
     (r"^kronos_fire_bg_", "background"),
     (r"^kronos_fire_(scorebox|splash)_", "panel"),
+    # The coin flow's see-through glasses and tube, its bell and glass badges, its panels and go button.
+    (r"^coinflow_bonusBackground$", "background"),
+    (r"^coinflow_(lbl(Win|Time)Background|intro)$", "panel"),
+    (r"^coinflow_go(-pressed)?$", "button"),
+    (r"^(glass-\d|coinTube)$", "frame"),
+    (r"^(coinRainBell|coinflow_x\d)$", "badge"),
     (r"^letter_[a-z]_scrabble$", "letter_tile"),
     (r"^(tile_|pawn_|bat_fly_|dice\d|roll_symbol)", "board_piece"),
     (r"^(bunny_|carrot_|basket_|muffin_)", "board_piece"),
@@ -187,7 +193,7 @@ BUTTON_LABELS = {
     "btn_spin_nor": "SPIN", "btn_spin_sel": "SPIN", "btn_stop_nor": "STOP", "btn_stop_sel": "STOP",
     "stop_disable": "STOP", "hilogame_btn_high": "HIGHER", "hilogame_btn_low": "LOWER",
     "sack_hunt_bonus_btn_go": "GO",
-    "tnt_bonus_btn_go": "GO", "tnt_bonus_btn_fire": "FIRE",
+    "tnt_bonus_btn_go": "GO", "coinflow_go": "GO", "tnt_bonus_btn_fire": "FIRE",
     "btn_ok_kronos_fire": "OK",
 }
 
