@@ -12,9 +12,9 @@
 //
 // The host plays it by tag: the intro's go button is kStartButtonTag; then a touch moves the cannon (kCannonTag)
 // to its x, down or dragged, and lifting it fires from there (not sooner than 0.25 s after the last shot, nor
-// while the cannon recoils). The ships carry kShipTag, the lifeboat kLifeBoatTag: fire from under a ship about
-// 1.5 s before it passes over the cannon. The game ends on its own clock, 33.5 s after the go button (40.5 s
-// with the close-up).
+// while the cannon recoils). The ships carry kShipTag, the lifeboat kLifeBoatTag: a ball falls back through the
+// ships' lane 2 to 2.8 s after the shot, so fire ahead of a ship by 2.4 s of its sailing (its speed is in
+// shipKinds()). The game ends on its own clock, 33.5 s after the go button (40.5 s with the close-up).
 //
 // The world (Box2D through BonusPhysics, gravity 10 m/s² down) steps the frame's time at one velocity and one
 // position iteration, from init on, also under the intro. Balls are sensors: only the contact listener's rules

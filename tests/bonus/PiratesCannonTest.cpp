@@ -14,6 +14,7 @@
 #include "bonus/BonusGameFixture.h"
 #include "bonus/PiratesCannon.h"
 #include "bonus/PiratesCannonIntroLayer.h"
+#include "labels/LabelBMFont.h"
 #include "labels/LabelTTF.h"
 #include "menus/MenuItem.h"
 #include "sprites/Sprite.h"
@@ -266,7 +267,34 @@ TEST_F(PiratesCannonTest, ABallScoresOnlyFallingOutOfAShipPastItsDepthLine) {
         EXPECT_EQ(game->getScore(), row.score) << row.what;
         EXPECT_EQ(game->getScoreLabel()->getString(), std::to_string(row.score)) << row.what;
         EXPECT_EQ(PiratesCannon::recordOf(ship)->state, row.score > 10 ? Data::kBurning : Data::kSailing) << row.what;
+        bool popUp = false;
+        for (qx::Node* child : game->getChildren()) {
+            auto* label = dynamic_cast<qx::LabelBMFont*>(child);
+            popUp = popUp || (label && label->getString() == "+5" && label->getColor() == qx::Color3B(255, 255, 0));
+        }
+        EXPECT_EQ(popUp, row.score > 10) << row.what << ": the yellow points over the ship";
         EXPECT_TRUE(bodies(game, Data::kCannonBall).empty()) << row.what << ": spent, or splashed beyond 860";
+        opener.removeGame();
+    }
+}
+
+// How a player (and the host) aims: a ball falls back through the ships' lane 2 to 2.8 s after the shot, so
+// it is fired ahead of a sailing ship by about 2.4 s of the ship's speed. Under the intro, on the top lane.
+TEST_F(PiratesCannonTest, ABallFiredAheadOfASailingShipByItsSpeedHitsIt) {
+    for (int type = 0; type < 4; ++type) {
+        PiratesCannon* game = open();
+        ASSERT_NE(game, nullptr);
+        const PiratesCannon::ShipKind& kind = PiratesCannon::shipKinds()[static_cast<size_t>(type)];
+        const float aim = 1000.f;
+        game->updateCannonPositionWithLocation({aim, 0.f});
+        b2Body* ship =
+            game->createShipBodyWithPosition({0.f, game->getContentSize().height / 2.5f + 29.f}, {1.f, 0.f}, type);
+        ASSERT_NE(ship, nullptr);
+        const float lead = kind.speed * 32.f * 2.4f;
+        while (ship->GetPosition().x * 32.f < aim - lead) advance();
+        game->shootCannonBall();
+        advanceSeconds(3.0);
+        EXPECT_EQ(game->getScore(), 10 + kind.points) << kind.image;
         opener.removeGame();
     }
 }
