@@ -7,11 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "bonus/BonusGameFixture.h"
+#include "bonus/FeaturePackage.h"
 #include "bonus/PiratesCannon.h"
 #include "bonus/PiratesCannonIntroLayer.h"
 #include "labels/LabelBMFont.h"
@@ -20,22 +20,16 @@
 #include "sprites/Sprite.h"
 #include "store/PromotionsManager.h"
 #include "tools/RandomSource.h"
-#include "tools/Tools.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using Data = PiratesCannonBodyData;
 
 class PiratesCannonTest : public bonustest::BonusGameTest<PiratesCannon> {
 protected:
     void SetUp() override {
         BonusGameTest::SetUp();
-        // The machine's package, as the test server serves it.
-        const fs::path folder = Tools::getAssetsPathByStage(PiratesCannon::kStage);
-        fs::create_directories(folder);
-        for (const auto& entry : fs::directory_iterator(qxtest::sourceDir() + "/data/Images/Big/Stage/Pirateslegends"))
-            fs::copy_file(entry.path(), folder / entry.path().filename(), fs::copy_options::overwrite_existing);
+        bonustest::installMachinePackage(PiratesCannon::kStage);
     }
 
     // The intro's go button, tapped as a player starts the game.
