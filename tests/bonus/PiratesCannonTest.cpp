@@ -17,6 +17,7 @@
 #include "labels/LabelBMFont.h"
 #include "labels/LabelTTF.h"
 #include "menus/MenuItem.h"
+#include "particles/ParticleSystem.h"
 #include "sprites/Sprite.h"
 #include "store/PromotionsManager.h"
 #include "tools/RandomSource.h"
@@ -262,11 +263,14 @@ TEST_F(PiratesCannonTest, ABallScoresOnlyFallingOutOfAShipPastItsDepthLine) {
         EXPECT_EQ(game->getScoreLabel()->getString(), std::to_string(row.score)) << row.what;
         EXPECT_EQ(PiratesCannon::recordOf(ship)->state, row.score > 10 ? Data::kBurning : Data::kSailing) << row.what;
         bool popUp = false;
+        bool splash = false;
         for (qx::Node* child : game->getChildren()) {
             auto* label = dynamic_cast<qx::LabelBMFont*>(child);
             popUp = popUp || (label && label->getString() == "+5" && label->getColor() == qx::Color3B(255, 255, 0));
+            splash = splash || dynamic_cast<qx::ParticleSystem*>(child) != nullptr;
         }
         EXPECT_EQ(popUp, row.score > 10) << row.what << ": the yellow points over the ship";
+        EXPECT_EQ(splash, row.score == 10) << row.what << ": a ball that misses lands in the sea past 860";
         EXPECT_TRUE(bodies(game, Data::kCannonBall).empty()) << row.what << ": spent, or splashed beyond 860";
         opener.removeGame();
     }
