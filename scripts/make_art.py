@@ -84,6 +84,17 @@ RULES = [
     (r"^kronos_fire_(bronze|silver)_plate_", "bar"),
     (r"^kronos_fire_bg_", "background"),
     (r"^kronos_fire_(scorebox|splash)_", "panel"),
+    # The coin flow's see-through glasses and tube, its bell and glass badges, its panels and go button.
+    (r"^coinflow_bonusBackground$", "background"),
+    (r"^coinflow_(lbl(Win|Time)Background|intro)$", "panel"),
+    (r"^coinflow_go(-pressed)?$", "button"),
+    (r"^(glass-\d|coinTube)$", "frame"),
+    (r"^(coinRainBell|coinflow_x\d)$", "badge"),
+    # The pirates' cannon: its sea, the close-up's scope (a rim the sea shows through), the intro and its button.
+    (r"^bonusbackground_pirateslegends$", "background"),
+    (r"^pirate_vision_pirateslegends$", "frame"),
+    (r"^intro-box_pirateslegends$", "panel"),
+    (r"^intro-go(-1)?_pirateslegends$", "button"),
     (r"^letter_[a-z]_scrabble$", "letter_tile"),
     (r"^(tile_|pawn_|bat_fly_|dice\d|roll_symbol)", "board_piece"),
     (r"^(bunny_|carrot_|basket_|muffin_)", "board_piece"),
@@ -188,7 +199,7 @@ BUTTON_LABELS = {
     "stop_disable": "STOP", "hilogame_btn_high": "HIGHER", "hilogame_btn_low": "LOWER",
     "sack_hunt_bonus_btn_go": "GO",
     "tnt_bonus_btn_go": "GO", "tnt_bonus_btn_fire": "FIRE",
-    "btn_ok_kronos_fire": "OK",
+    "btn_ok_kronos_fire": "OK", "coinflow_go": "GO", "intro-go": "GO",
 }
 
 # Words a label leaves out: where the picture is, what state it is in.
@@ -1260,8 +1271,8 @@ def draw_generic(cr, w, h, info):
     framed(cr, 0, 0, w, h, s * 0.15, base, shade(base, 0.6), max(1.0, s * 0.05))
     if s >= 16:
         raw = os.path.basename(info.path)[:-4].replace("-hd", "")
-        # The recipe machine's pictures are named by what they show, then the machine.
-        raw = re.sub(r"_sushi_machine$", "", raw)
+        # The recipe machine's and the pirates' pictures are named by what they show, then the machine.
+        raw = re.sub(r"_(sushi_machine|pirateslegends)$", "", raw)
         words = [x for x in words_of(raw) if x.lower() not in LABEL_NOISE and not x.isdigit()]
         text(cr, " ".join(words[-2:]).upper(), w / 2, h / 2, w * 0.8, h * 0.5)
 

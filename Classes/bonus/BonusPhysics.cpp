@@ -33,13 +33,9 @@ void BonusPhysics::destroyBody(b2Body* body) {
     m_records.erase(body);
 }
 
-void BonusPhysics::destroyBodyAndSprite(b2Body* body) {
-    if (!body) return;
-    if (auto* data = userDataOf<bodyUserData>(body)) {
-        ResourceManager::sharedResourceManager()->removeSprite(data->sprite);
-        data->sprite = nullptr;
-    }
-    destroyBody(body);
+void BonusPhysics::removeSprite(qx::Sprite*& sprite) {
+    ResourceManager::sharedResourceManager()->removeSprite(sprite);
+    sprite = nullptr;
 }
 
 void BonusPhysics::addFixture(b2Body* body, const b2Shape& shape, float density, float friction, float restitution) {

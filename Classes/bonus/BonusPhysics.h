@@ -73,7 +73,14 @@ public:
     void destroyBody(b2Body* body);
     // The body's picture leaves the scene (and the record lets go of it), then the body goes through
     // destroyBody. For bodies whose record is a bodyUserData; one without a record just goes.
-    void destroyBodyAndSprite(b2Body* body);
+    void destroyBodyAndSprite(b2Body* body) { destroyBodyAndSprite<bodyUserData>(body); }
+    // The same for a game's own record (one with a `sprite`).
+    template <class Record>
+    void destroyBodyAndSprite(b2Body* body) {
+        if (!body) return;
+        if (auto* data = userDataOf<Record>(body)) removeSprite(data->sprite);
+        destroyBody(body);
+    }
     // One fixture of that shape, with its mass and its surface.
     static void addFixture(b2Body* body, const b2Shape& shape, float density, float friction, float restitution);
     int32_t getBodyCount() const { return m_world->GetBodyCount(); }
@@ -94,6 +101,9 @@ public:
     void forEachBody(const std::function<void(b2Body*)>& visit);
 
 private:
+    // Takes the picture out of the scene and clears the pointer.
+    static void removeSprite(qx::Sprite*& sprite);
+
     class ContactGuard : public b2ContactListener {
     public:
         void BeginContact(b2Contact* contact) override;

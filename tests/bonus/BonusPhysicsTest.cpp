@@ -158,6 +158,50 @@ TEST_F(BonusPhysicsTest, RecordOutlivesTheLastContactOfItsBody) {
     EXPECT_EQ(physics.getBodyCount(), 1);
 }
 
+// A sensor ball through a kinematic ship (the cannon games' hits): its contact begins and ends as it passes,
+// and one the listener disables as it begins is still off when that step is over.
+TEST_F(BonusPhysicsTest, SensorReportsItsContactsAndOneDisabledAsItBeginsStaysOffForTheStep) {
+    class Counting : public b2ContactListener {
+    public:
+        void BeginContact(b2Contact* contact) override {
+            ++begun;
+            contact->SetEnabled(false);
+        }
+        void EndContact(b2Contact*) override { ++ended; }
+        int begun = 0;
+        int ended = 0;
+    };
+    BonusPhysics physics(b2Vec2(0.f, -10.f));
+    physics.getWorld()->SetContinuousPhysics(true);
+    Counting listener;
+    physics.setContactListener(&listener);
+    b2BodyDef shipDef;
+    shipDef.type = b2_kinematicBody;
+    shipDef.position = b2Vec2(0.f, 3.f);
+    b2Body* ship = physics.createBody(shipDef);
+    b2CircleShape hull;
+    hull.m_radius = 1.f;
+    ship->CreateFixture(&hull, 1.f);
+    b2Body* ball = addBall(physics, b2Vec2(0.f, 0.f), b2Vec2(0.f, 15.f));
+    ball->GetFixtureList()->SetSensor(true);
+
+    bool checkedOff = false;
+    for (int frame = 0; frame < 60 && listener.ended == 0; ++frame) {
+        const int before = listener.begun;
+        physics.step(1.f / 60.f, 1, 1);
+        if (listener.begun > before) {
+            ASSERT_NE(physics.getWorld()->GetContactList(), nullptr);
+            EXPECT_FALSE(physics.getWorld()->GetContactList()->IsEnabled());
+            EXPECT_TRUE(physics.getWorld()->GetContactList()->IsTouching());
+            checkedOff = true;
+        }
+    }
+    EXPECT_TRUE(checkedOff);
+    EXPECT_EQ(listener.begun, 1);
+    EXPECT_EQ(listener.ended, 1);
+    EXPECT_GT(ball->GetPosition().y, 4.f) << "no collision response: it flew on through";
+}
+
 TEST_F(BonusPhysicsTest, NodeFollowsItsBodyAtThirtyTwoPointsAMetreTurnedClockwise) {
     BonusPhysics physics(b2Vec2(0.f, 0.f));
     b2BodyDef def;

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "bonus/BonusFactory.h"
 #include "bonus/BonusGameFixture.h"
 #include "bonus/DiamondCutter.h"
+#include "bonus/FeaturePackage.h"
 #include "data/Values.h"
 #include "labels/LabelTTF.h"
 #include "menus/Menu.h"
@@ -23,11 +23,8 @@
 #include "nodes/Scene.h"
 #include "platform/AudioEngine.h"
 #include "tools/RandomSource.h"
-#include "tools/Tools.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // The game with its score in reach, for the cap.
 class ScoredCutter : public DiamondCutter {
@@ -44,10 +41,7 @@ protected:
     void SetUp() override {
         BonusGameTest::SetUp();
         // The VIP lounge's package, as the test server serves it.
-        const fs::path folder = Tools::getAssetsPathByStage(DiamondCutter::kStageTag);
-        fs::create_directories(folder);
-        for (const auto& entry : fs::directory_iterator(qxtest::sourceDir() + "/data/Images/Big/Stage/Vip_lounge"))
-            fs::copy_file(entry.path(), folder / entry.path().filename(), fs::copy_options::overwrite_existing);
+        bonustest::installMachinePackage(DiamondCutter::kStageTag);
         // No throws of their own unless a case wants them: every draw 0 (0 mod 3 throws nothing).
         RandomSource::setScriptedSequence({0u});
     }

@@ -1,7 +1,9 @@
 #pragma once
 // A feature package as its download leaves it: the package's folder under data/Images/Big/Feature copied to
-// the feature's folder of the writable path, taken away again when the case ends.
+// the feature's folder of the writable path, taken away again when the case ends. And a machine's package as
+// the test server serves it.
 
+#include <cctype>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -42,5 +44,17 @@ public:
 private:
     std::filesystem::path _installed;
 };
+
+// The machine's folder under data/Images/Big/Stage (its sub-folders kept) copied to the machine's folder of
+// the writable path, which goes with the case's writable folder.
+inline void installMachinePackage(const std::string& tag) {
+    namespace fs = std::filesystem;
+    std::string folder = tag;
+    if (!folder.empty()) folder[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(folder[0])));
+    const fs::path target = Tools::getAssetsPathByStage(tag);
+    fs::create_directories(target);
+    fs::copy(qxtest::sourceDir() + "/data/Images/Big/Stage/" + folder, target,
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
 
 }  // namespace bonustest

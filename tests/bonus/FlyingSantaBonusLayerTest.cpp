@@ -6,13 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "base/Director.h"
 #include "bonus/BonusWinLayer.h"
 #include "bonus/Collectable.h"
+#include "bonus/FeaturePackage.h"
 #include "bonus/FlyingSantaBonusLayer.h"
 #include "bonus/FlyingSantaIntro.h"
 #include "bonus/ParallaxBackground.h"
@@ -25,11 +25,8 @@
 #include "stage/StageFixture.h"
 #include "store/PromotionsManager.h"
 #include "tools/RandomSource.h"
-#include "tools/Tools.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 class FlyingSantaBonusLayerTest : public stagetest::StageFixture {
 protected:
@@ -37,10 +34,7 @@ protected:
         StageFixture::SetUp();
         // The machine's package, as the test server serves it.
         g_sCurrentTheme = "christmas";
-        const fs::path folder = Tools::getAssetsPathByStage("christmas");
-        fs::create_directories(folder);
-        for (const auto& entry : fs::directory_iterator(qxtest::sourceDir() + "/data/Images/Big/Stage/Christmas"))
-            fs::copy_file(entry.path(), folder / entry.path().filename(), fs::copy_options::overwrite_existing);
+        bonustest::installMachinePackage("christmas");
         machine = openAs<ChristmasBaseStage>("christmas");
         ASSERT_NE(machine, nullptr);
     }

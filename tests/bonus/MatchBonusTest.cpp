@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <numeric>
 #include <string>
 #include <vector>
 
 #include "bonus/BonusFactory.h"
 #include "bonus/BonusGameFixture.h"
+#include "bonus/FeaturePackage.h"
 #include "bonus/MatchBonus.h"
 #include "data/Values.h"
 #include "labels/LabelBMFont.h"
@@ -20,11 +20,8 @@
 #include "nodes/Scene.h"
 #include "sprites/Sprite.h"
 #include "tools/RandomSource.h"
-#include "tools/Tools.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // The multiplier draw within reach.
 class ProbeMatchBonus : public MatchBonus {
@@ -43,10 +40,7 @@ protected:
         BonusGameTest::SetUp();
         g_sCurrentTheme = "flowers";
         // The machine's package as the test server serves it, its folders kept.
-        const fs::path folder = Tools::getAssetsPathByStage("flowers");
-        fs::create_directories(folder);
-        fs::copy(qxtest::sourceDir() + "/data/Images/Big/Stage/Flowers", folder,
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        bonustest::installMachinePackage("flowers");
     }
     void TearDown() override {
         RandomSource::clearScriptedSequence();
