@@ -78,6 +78,9 @@ RULES = [
     (r"^tnt_bonus_explosion$", "glow"),
     (r"^tnt_bonus_gold_nugget_", "coin"),
     (r"^cuttherope-bg$", "background"),
+    # The Egyptian match: its OK button and popup (the machine's tag follows every name).
+    (r"^egypt_match_ok", "button"),
+    (r"^egypt_match_popup", "panel"),
     (r"^letter_[a-z]_scrabble$", "letter_tile"),
     (r"^(tile_|pawn_|bat_fly_|dice\d|roll_symbol)", "board_piece"),
     (r"^(bunny_|carrot_|basket_|muffin_)", "board_piece"),
@@ -182,6 +185,7 @@ BUTTON_LABELS = {
     "stop_disable": "STOP", "hilogame_btn_high": "HIGHER", "hilogame_btn_low": "LOWER",
     "sack_hunt_bonus_btn_go": "GO",
     "tnt_bonus_btn_go": "GO", "tnt_bonus_btn_fire": "FIRE",
+    "egypt_match_ok": "OK",
 }
 
 # Words a label leaves out: where the picture is, what state it is in.
