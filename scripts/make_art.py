@@ -81,6 +81,10 @@ RULES = [
     # The Egyptian match: its OK button and popup (the machine's tag follows every name).
     (r"^egypt_match_ok", "button"),
     (r"^egypt_match_popup", "panel"),
+    # The dragon hunt's go button, popup and ring.
+    (r"^go-(released|pressed)_dragon$", "button"),
+    (r"^popup-box_dragon$", "panel"),
+    (r"^ring_dragon$", "ring"),
     (r"^letter_[a-z]_scrabble$", "letter_tile"),
     (r"^(tile_|pawn_|bat_fly_|dice\d|roll_symbol)", "board_piece"),
     (r"^(bunny_|carrot_|basket_|muffin_)", "board_piece"),
@@ -185,7 +189,7 @@ BUTTON_LABELS = {
     "stop_disable": "STOP", "hilogame_btn_high": "HIGHER", "hilogame_btn_low": "LOWER",
     "sack_hunt_bonus_btn_go": "GO",
     "tnt_bonus_btn_go": "GO", "tnt_bonus_btn_fire": "FIRE",
-    "egypt_match_ok": "OK",
+    "egypt_match_ok": "OK", "go-released_dragon": "GO", "go-pressed_dragon": "GO",
 }
 
 # Words a label leaves out: where the picture is, what state it is in.

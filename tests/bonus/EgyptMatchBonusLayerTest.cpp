@@ -157,6 +157,7 @@ TEST_F(EgyptMatchBonusLayerTest, EachPickDrawsItsSymbolFromADrawModulo230) {
         EXPECT_FALSE(scroll->isEnabled());
     }
     EXPECT_EQ(game->getState(), Game::State::Ended) << "the wild filled the first two rows";
+    EXPECT_FALSE(logged("no particle")) << "the machine's gem trail is there";
     EXPECT_EQ(game->getTotal(), 200 + 250);
 }
 
