@@ -342,13 +342,22 @@ void EgyptMatchBonusLayer::EndIfMatch() {
     }
     if (!won) return;
     SmartLogger::log("EgyptMatchBonusLayer::EndIfMatch - total %d", total);
+    endGame();
+}
+
+void EgyptMatchBonusLayer::endGame() {
+    if (state == State::Ended) return;
     state = State::Ended;
     if (grid) grid->setEnabled(false);
     stopAllActions();
     unscheduleAllSelectors();
     revealSymbols();
-    scheduleOnce(schedule_selector(EgyptMatchBonusLayer::animateWonSymbols), kWonSymbolsDelay);
+    showWonSymbols();
     scheduleOnce(schedule_selector(EgyptMatchBonusLayer::removeBonusLayer), kCloseDelay);
+}
+
+void EgyptMatchBonusLayer::showWonSymbols() {
+    scheduleOnce(schedule_selector(EgyptMatchBonusLayer::animateWonSymbols), kWonSymbolsDelay);
 }
 
 void EgyptMatchBonusLayer::revealSymbols() {

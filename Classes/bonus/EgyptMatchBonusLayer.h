@@ -76,7 +76,11 @@ public:
     void shootParticleAtMatch(EgyptMatchBigSymbol* big, EgyptMatchSymbolMenuItem* item);
     void switchToTop(qx::Ref* sender, EgyptMatchBigSymbol* big, int slot);
     void fadeScroll(qx::Ref* sender);
+    // Counts the full rows into the total and, when there is one, ends the game.
     void EndIfMatch();
+    // The end: the grid shut, the pending steps dropped, the reveal, the won symbols in 4 s, the close in 8 s.
+    void endGame();
+    void showWonSymbols();
     void revealSymbols();
     void fadeGrid();
     void animateWonSymbols(float dt = 0.f);

@@ -253,6 +253,8 @@ TEST_F(DragonHuntTest, EachHitSpeedsTheDragonUpByAFifthUntilTheOneInFiveReset) {
         // The hits come before the dragon's next turn at an edge, which would set its speed back.
         advanceSeconds(1.6);
         EXPECT_EQ(game->getScore(), score) << "each hit's reward landed";
+        EXPECT_FLOAT_EQ(dragon->getScaleX(), dragon->getDirection() == DRAGON_HEADING_LEFT ? 1.f : -1.f)
+            << "its swell ends facing the way it flies";
         opener.removeGame();
     }
 }
