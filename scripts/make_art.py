@@ -486,7 +486,9 @@ def arrow_path(cr, w, h, direction):
 
 def draw_arrow(cr, w, h, info):
     b = info.base
-    direction = "left" if "left" in b else "right" if "right" in b else "up" if "boost" in b else "down"
+    # The dragon hunt's arrow points up, the way it flies before the crossbow turns it.
+    up = "boost" in b or b == "arrow_dragon"
+    direction = "left" if "left" in b else "right" if "right" in b else "up" if up else "down"
     if "jackpot_btn_arrow" in b:
         cr.move_to(w * 0.1, h * 0.15)
         cr.line_to(w * 0.9, h * 0.15)
