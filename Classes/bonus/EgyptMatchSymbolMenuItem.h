@@ -1,6 +1,6 @@
 #pragma once
 // One closed scroll of the Egyptian match: a menu item that rolls shut and open again when picked
-// (startAnimation), showing only the part of itself (and of the symbol laid on it) that is unrolled. Its rod,
+// (startAnimation), showing only as much of itself (and of the symbol laid on it) as is unrolled. Its rod,
 // a separate item of the same menu, rides on the open edge.
 //
 // Per frame the open percent moves by the opening speed (percent per second): after startAnimation it

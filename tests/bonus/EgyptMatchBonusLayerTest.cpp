@@ -375,7 +375,7 @@ TEST_F(EgyptMatchBonusLayerTest, APickedScrollRollsShutAndOpenUnderAScissorOfIts
     Frame closing = draw();
     expectClippedTo(closing.scroll, scroll->getShownPercent());
     EXPECT_EQ(closing.alphaLeft, 255);
-    EXPECT_EQ(closing.alphaRight, 0) << "the part rolled up is cut away";
+    EXPECT_EQ(closing.alphaRight, 0) << "what is rolled up is cut away";
 
     double closedAfter = 0.55;
     while (scroll->getOpeningSpeed() < 0.f && closedAfter < 1.5) {
