@@ -289,4 +289,21 @@ TEST_F(DragonHuntTest, TheClockRuns30SecondsThenTheChestOpensAndTheScoreGoesBack
                             [](const qx::AudioEvent& e) { return e.kind == qx::AudioEventKind::PAUSE_MUSIC; }));
 }
 
+// A machine whose package has not come: the pictures stand in at their art's size, the hunt still starts,
+// shoots, hits and hands its score back.
+TEST_F(DragonHuntTest, WithoutTheMachinesPicturesTheHuntStillPlaysToItsWin) {
+    fs::remove_all(Tools::getAssetsPathByStage("dragon"));
+    DragonHunt* game = openAndGo();
+    ASSERT_NE(game, nullptr);
+    EXPECT_TRUE(logged("missing picture"));
+    const qx::Vec2 at(0.2f * window.width, 0.7f * window.height);
+    holdDragonAt(game, at);
+    RandomSource::setScriptedSequence({27});
+    shootAt(at);
+    advanceSeconds(0.6);
+    holdDragonAway(game);
+    advanceSeconds(DragonHunt::kGameTime + 8.0);
+    EXPECT_EQ(opener.scores, std::vector<double>({50.0})) << "one hit, the ring";
+}
+
 }  // namespace

@@ -401,4 +401,17 @@ TEST_F(EgyptMatchBonusLayerTest, APickedScrollRollsShutAndOpenUnderAScissorOfIts
     EXPECT_EQ(open.alphaRight, 255);
 }
 
+// A machine whose package has not come: every picture stands in, logged, and the game still plays to its
+// end and pays.
+TEST_F(EgyptMatchBonusLayerTest, WithoutTheMachinesPicturesTheGameStillPlaysToItsWin) {
+    fs::remove_all(Tools::getAssetsPathByStage("egytian"));
+    Game* game = openAndStart();
+    ASSERT_NE(game, nullptr);
+    EXPECT_TRUE(logged("missing picture"));
+    for (int kind : {0, 0}) pick(game, kind);
+    ASSERT_EQ(game->getState(), Game::State::Ended);
+    advanceSeconds(8.0);
+    EXPECT_EQ(opener.scores, std::vector<double>({200.0}));
+}
+
 }  // namespace
