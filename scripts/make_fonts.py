@@ -54,6 +54,8 @@ FONTS = [
     ("doubleOrNothing-youCould-font", 36, WHITE),
     ("doubleOrNothing-drawsRemaining-font", 32, WHITE),
     ("days-one-win", 96, (255, 214, 80)),
+    ("Superclarendon_52", 52, WHITE),
+    ("Superclarendon_32", 32, WHITE),
 ]
 # Fonts of the downloadable feature packages, written into the package's folder under data/ (the test server
 # serves that folder as the package): (folder, name, size of the -hd variant, fill colour).
