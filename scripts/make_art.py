@@ -180,7 +180,8 @@ BUTTON_LABELS = {
     "bt_start": "START",
     "btn_spin_nor": "SPIN", "btn_spin_sel": "SPIN", "btn_stop_nor": "STOP", "btn_stop_sel": "STOP",
     "stop_disable": "STOP", "hilogame_btn_high": "HIGHER", "hilogame_btn_low": "LOWER",
-    "sack_hunt_bonus_btn_go": "GO",
+    "sack_hunt_bonus_btn_go": "GO", "btn_play_now": "PLAY NOW",
+    "bonus_intro_btn_go": "GO", "left_button": "LEFT", "right_button": "RIGHT",
     "tnt_bonus_btn_go": "GO", "tnt_bonus_btn_fire": "FIRE",
 }
 
