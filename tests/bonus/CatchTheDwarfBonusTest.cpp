@@ -63,9 +63,6 @@ protected:
         RandomSource::clearScriptedSequence();
         BonusGameTest::TearDown();
     }
-    static qx::Vec2 worldPoint(qx::Node* node) {
-        return node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition()) : node->getPosition();
-    }
     // The play button pressed as a player does.
     template <typename T>
     void play(T* game) {
@@ -94,12 +91,6 @@ protected:
             advance();
         }
         return done();
-    }
-    size_t effectsPlayed(const std::string& name) const {
-        size_t count = 0;
-        for (const qx::AudioEvent& event : audioRecord())
-            if (event.kind == qx::AudioEventKind::PLAY_EFFECT && event.path.find(name) != std::string::npos) ++count;
-        return count;
     }
 
     bonustest::FeaturePackage package;

@@ -59,9 +59,6 @@ protected:
         RandomSource::clearScriptedSequence();
         BonusGameTest::TearDown();
     }
-    static qx::Vec2 worldPoint(qx::Node* node) {
-        return node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition()) : node->getPosition();
-    }
     template <typename T>
     void go(T* game) {
         ASSERT_NE(game->getIntroLayer(), nullptr);
@@ -84,12 +81,6 @@ protected:
     void land(TrickOrTreatTrampoline* game, HAUNTED_BONUS_DROPPED_ITEMS kind) {
         game->dropItem(kind);
         advanceSeconds(kFlight + 0.05);
-    }
-    size_t effectsPlayed(const std::string& name) const {
-        size_t count = 0;
-        for (const qx::AudioEvent& event : audioRecord())
-            if ((event.kind == qx::AudioEventKind::PLAY_EFFECT) && event.path.find(name) != std::string::npos) ++count;
-        return count;
     }
     bool showsLabel(qx::Node* game, const std::string& text) const {
         for (qx::Node* child : game->getChildren()) {
