@@ -26,6 +26,7 @@
 #include "menus/MenuItem.h"
 #include "platform/AudioEngine.h"
 #include "sprites/Sprite.h"
+#include "sprites/SpriteFrameCache.h"
 #include "stage/BaseStage.h"
 #include "tools/RandomSource.h"
 
@@ -198,6 +199,11 @@ TEST_F(CatchTheDwarfBonusTest, ADwarfWalksByItsDraws) {
         ASSERT_NE(dwarf.get(), nullptr);
         const float width = dwarf->getSprite()->getContentSize().width;
         EXPECT_EQ(dwarf->getType(), c.type);
+        // Its look's frames are in the frame cache under their own names.
+        for (const char* frame : {"idle_2", "run_4", "tap_3"}) {
+            const std::string name = "dwarf_" + std::to_string(c.type) + "_" + frame;
+            EXPECT_NE(qx::SpriteFrameCache::getInstance()->findSpriteFrame(name), nullptr) << name;
+        }
         EXPECT_EQ(dwarf->getStartPosition(), qx::Vec2(c.entersRight ? win.width + width : -width, 0.35f * win.height));
         const auto& points = dwarf->getWaypoints();
         ASSERT_EQ(points.size(), c.spots.size() + 1) << "the spots and the exit";
