@@ -95,6 +95,13 @@ RULES = [
     (r"^pirate_vision_pirateslegends$", "frame"),
     (r"^intro-box_pirateslegends$", "panel"),
     (r"^intro-go(-1)?_pirateslegends$", "button"),
+    # The Egyptian match: its OK button and popup (the machine's tag follows every name).
+    (r"^egypt_match_ok", "button"),
+    (r"^egypt_match_popup", "panel"),
+    # The dragon hunt's go button, popup and ring.
+    (r"^go-(released|pressed)_dragon$", "button"),
+    (r"^popup-box_dragon$", "panel"),
+    (r"^ring_dragon$", "ring"),
     (r"^letter_[a-z]_scrabble$", "letter_tile"),
     (r"^(tile_|pawn_|bat_fly_|dice\d|roll_symbol)", "board_piece"),
     (r"^(bunny_|carrot_|basket_|muffin_)", "board_piece"),
@@ -197,9 +204,11 @@ BUTTON_LABELS = {
     "bt_start": "START",
     "btn_spin_nor": "SPIN", "btn_spin_sel": "SPIN", "btn_stop_nor": "STOP", "btn_stop_sel": "STOP",
     "stop_disable": "STOP", "hilogame_btn_high": "HIGHER", "hilogame_btn_low": "LOWER",
-    "sack_hunt_bonus_btn_go": "GO",
+    "sack_hunt_bonus_btn_go": "GO", "btn_play_now": "PLAY NOW",
+    "bonus_intro_btn_go": "GO", "left_button": "LEFT", "right_button": "RIGHT",
     "tnt_bonus_btn_go": "GO", "tnt_bonus_btn_fire": "FIRE",
     "btn_ok_kronos_fire": "OK", "coinflow_go": "GO", "intro-go": "GO",
+    "egypt_match_ok": "OK", "go-released_dragon": "GO", "go-pressed_dragon": "GO",
 }
 
 # Words a label leaves out: where the picture is, what state it is in.
@@ -496,7 +505,9 @@ def arrow_path(cr, w, h, direction):
 
 def draw_arrow(cr, w, h, info):
     b = info.base
-    direction = "left" if "left" in b else "right" if "right" in b else "up" if "boost" in b else "down"
+    # The dragon hunt's arrow points up, the way it flies before the crossbow turns it.
+    up = "boost" in b or b == "arrow_dragon"
+    direction = "left" if "left" in b else "right" if "right" in b else "up" if up else "down"
     if "jackpot_btn_arrow" in b:
         cr.move_to(w * 0.1, h * 0.15)
         cr.line_to(w * 0.9, h * 0.15)

@@ -54,6 +54,8 @@ FONTS = [
     ("doubleOrNothing-youCould-font", 36, WHITE),
     ("doubleOrNothing-drawsRemaining-font", 32, WHITE),
     ("days-one-win", 96, (255, 214, 80)),
+    ("Superclarendon_52", 52, WHITE),
+    ("Superclarendon_32", 32, WHITE),
 ]
 # Fonts of the downloadable feature packages, written into the package's folder under data/ (the test server
 # serves that folder as the package): (folder, name, size of the -hd variant, fill colour).
@@ -64,6 +66,8 @@ FEATURE_FONTS = [
     ("Images/Big/Feature/Home_world_portal", "font_score_home_world_portal", 56, (120, 230, 255)),
     ("Images/Big/Feature/Sack_hunt_bonus", "LobbyFontBig_sack_hunt_bonus", 72, WHITE),
     ("Images/Big/Feature/Bonus_tnt", "LobbyFontBig_bonus_tnt", 72, WHITE),
+    ("Images/Big/Feature/Bonus_catch_the_dwarf", "LobbyFontBig_bonus_catch_the_dwarf", 72, WHITE),
+    ("Images/Big/Feature/Bonus_catch_the_dwarf", "CoinGiftFont_bonus_catch_the_dwarf", 64, (255, 214, 80)),
     ("Images/Big/Stage/Cavemen", "cascade_bar_count_free_spins_bar_label_win_prize_big_cavemen", 120, (255, 214, 80)),
     ("Images/Big/Stage/Jungle_fever", "cascade_bar_count_free_spins_bar_label_win_prize_big_jungle_fever", 120,
      (255, 214, 80)),

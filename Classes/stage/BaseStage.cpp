@@ -279,6 +279,7 @@ BaseStage::~BaseStage() {
     // The no-money popup is the one popup the stage holds a reference on.
     if (m_pNoMoneyLayer) m_pNoMoneyLayer->release();
     m_pNoMoneyLayer = nullptr;
+    releaseCatchTheDwarfBonus();
     if (m_pLastSpinResultData) m_pLastSpinResultData->release();
     if (m_pSymbolRatesService) m_pSymbolRatesService->release();
     if (m_pExperienceFactorService) m_pExperienceFactorService->release();

@@ -1205,6 +1205,8 @@ public:
     // The responder of every game: the score as a qx::Double (or qx::Integer).
     virtual void onBonusEnded(qx::Ref* score);
     virtual void removeBonusLayer(double score);
+    // Lets go of the catch-the-dwarf game's extra reference (once it is off the machine, and at the end).
+    void releaseCatchTheDwarfBonus();
 #ifdef QX_DEBUG_TOOLS
     // Builds with the debug tools only: skips a running bonus as a score of 200.
     virtual void debugBlock(qx::Ref* sender = nullptr);

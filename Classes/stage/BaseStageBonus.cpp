@@ -237,6 +237,15 @@ void BaseStage::dispBonusLayer() {
     addChild(bonus, 21);
 }
 
+void BaseStage::releaseCatchTheDwarfBonus() {
+    // The extra reference dispBonusLayer took: let go once the game is off the machine.
+    if (!m_pCatchTheDwarfBonus) return;
+    Ref* game = m_pCatchTheDwarfBonus;
+    m_pCatchTheDwarfBonus = nullptr;
+    if (m_pBonusGames[12] == game) m_pBonusGames[12] = nullptr;
+    game->release();
+}
+
 void BaseStage::onBonusEnded(Ref* score) {
     double value = 0.0;
     if (auto* d = dynamic_cast<Double*>(score)) {
@@ -264,6 +273,7 @@ void BaseStage::removeBonusLayer(double score) {
         game = m_pThemedBonus;
     }
     if (game && game->getParent() == this) removeChild(game, true);
+    releaseCatchTheDwarfBonus();
     SmartLogger::log("user won on bonus: %.1f coins", score);
     dispBonusWinLayer(score);
     Appirater::userDidSignificantEvent();

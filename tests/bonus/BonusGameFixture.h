@@ -9,12 +9,14 @@
 //       EXPECT_EQ(opener.scores, std::vector<double>({250.0}));
 //   }
 
+#include <string>
 #include <vector>
 
 #include "base/Selectors.h"
 #include "data/Values.h"
 #include "nodes/Node.h"
 #include "nodes/Scene.h"
+#include "platform/AudioEngine.h"
 #include "support/GameTest.h"
 
 namespace bonustest {
@@ -81,6 +83,18 @@ protected:
     template <typename T>
     T* adopt(T* game, int zOrder) {
         return opener.adopt(game, scene, zOrder);
+    }
+
+    // Where a node stands in the window (what a finger taps).
+    static qx::Vec2 worldPoint(qx::Node* node) {
+        return node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition()) : node->getPosition();
+    }
+    // The effects played so far whose path holds the name.
+    size_t effectsPlayed(const std::string& name) const {
+        size_t count = 0;
+        for (const qx::AudioEvent& event : audioRecord())
+            if (event.kind == qx::AudioEventKind::PLAY_EFFECT && event.path.find(name) != std::string::npos) ++count;
+        return count;
     }
 
     qx::Scene* scene = nullptr;

@@ -41,6 +41,26 @@ private:
     Rect _clip;
 };
 
+// A node that clips itself and its children to a rectangle of its parent's space: in its own visit, before
+// the node's transform is pushed, the renderer's transform is the parent's.
+class ParentSpaceScissorNode : public qx::Node {
+public:
+    static ParentSpaceScissorNode* create(const Rect& clip) {
+        auto* node = new (std::nothrow) ParentSpaceScissorNode();
+        node->_clip = clip;
+        return qx::createWith(node);
+    }
+    void visit() override {
+        Renderer* renderer = Renderer::getInstance();
+        renderer->pushScissor(renderer->getTransform().applyToRect(_clip));
+        qx::Node::visit();
+        renderer->popScissor();
+    }
+
+private:
+    Rect _clip;
+};
+
 // Alpha of the pixel at (x, y) in pixels, y up.
 int alphaAt(const qx::Image* image, int x, int y) {
     return image->getPixel(x, image->getHeight() - 1 - y).a;
@@ -105,6 +125,43 @@ TEST_F(ScissorVisitTest, AtContentScaleTwoTheSameScissorCoversTwiceThePixels) {
     EXPECT_EQ(alphaAt(image, 100, 60), 0);
     EXPECT_EQ(alphaAt(image, 60, 100), 0);
     EXPECT_EQ(alphaAt(image, 60, 39), 0);
+}
+
+// A clip given in the parent's space lands in target points however the parent is placed; one of no width
+// draws nothing at all (a strip rolled shut), while the calls are still made under it.
+TEST_F(ScissorVisitTest, AClipInTheParentsSpaceFollowsTheParentAndOneOfNoWidthDrawsNothing) {
+    runScene();
+    Renderer* renderer = Renderer::getInstance();
+    struct Case {
+        float width;
+        Rect scissor;
+        int alphaInside;
+    };
+    for (const Case& c : {Case{20.f, Rect(30, 20, 40, 40), 255}, Case{0.f, Rect(30, 20, 0, 40), 0}}) {
+        SCOPED_TRACE(c.width);
+        qx::Node* parent = qx::Node::create();
+        parent->setPosition(qx::Vec2(10, 10));
+        parent->setScale(2.f);
+        ParentSpaceScissorNode* node = ParentSpaceScissorNode::create(Rect(10, 5, c.width, 20));
+        node->addChild(qx::LayerColor::create(Color4B(255, 0, 0, 255), 100, 100));
+        parent->addChild(node);
+        renderer->clearDrawCalls();
+        renderer->setRecording(true);
+        qx::RenderTexture* target = qx::RenderTexture::create(100, 100);
+        ASSERT_NE(target, nullptr);
+        target->begin();
+        parent->visit();
+        target->end();
+        renderer->setRecording(false);
+
+        ASSERT_FALSE(renderer->getDrawCalls().empty());
+        EXPECT_TRUE(renderer->getDrawCalls().back().scissored);
+        EXPECT_EQ(renderer->getDrawCalls().back().scissor, c.scissor);
+        const qx::Image* image = target->getImage();
+        EXPECT_EQ(alphaAt(image, 35, 30), c.alphaInside);
+        EXPECT_EQ(alphaAt(image, 75, 30), 0);
+        EXPECT_EQ(alphaAt(image, 35, 65), 0);
+    }
 }
 
 }  // namespace
