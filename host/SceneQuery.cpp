@@ -39,6 +39,14 @@ bool hasTagOrName(const qx::Node* node, int tag, const std::string& name) {
     return name.empty() ? node->getTag() == tag : SceneQuery::className(node) == name;
 }
 
+// Drawn at all: a node scaled down to nothing in its tree (a dwarf far up the field) shows nothing to tap.
+bool isDrawnWithASize(const qx::Node* node) {
+    const qx::Vec2 origin = node->convertToWorldSpace(qx::Vec2(0.f, 0.f));
+    const float across = node->convertToWorldSpace(qx::Vec2(1.f, 0.f)).distance(origin);
+    const float up = node->convertToWorldSpace(qx::Vec2(0.f, 1.f)).distance(origin);
+    return across > 0.f && up > 0.f;
+}
+
 }  // namespace
 
 qx::Node* SceneQuery::findShownNode(qx::Node* root, int tag, const std::string& name) {
@@ -50,7 +58,7 @@ qx::Node* SceneQuery::findShownNodeInWindow(qx::Node* root, int tag, const std::
     return findShownNodeWhere(root, [&](qx::Node* node) {
         if (!hasTagOrName(node, tag, name)) return false;
         const qx::Vec2 at = worldCentre(node);
-        return at.x >= 0.f && at.y >= 0.f && at.x <= win.width && at.y <= win.height;
+        return at.x >= 0.f && at.y >= 0.f && at.x <= win.width && at.y <= win.height && isDrawnWithASize(node);
     });
 }
 

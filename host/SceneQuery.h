@@ -26,8 +26,9 @@ public:
     static qx::Node* findShownNodeWhere(qx::Node* root, const std::function<bool(qx::Node*)>& matches);
     // The first shown node of that tag, or of that class name when the name is not empty, depth first.
     static qx::Node* findShownNode(qx::Node* root, int tag, const std::string& name);
-    // The same, passing over nodes whose centre lies outside the window: what a player can tap of many alike
-    // (sacks and bills that fly in and out of the screen).
+    // The same, passing over nodes whose centre lies outside the window or that are scaled down to nothing:
+    // what a player can tap of many alike (sacks and bills that fly in and out of the screen, dwarves that
+    // shrink away up the field).
     static qx::Node* findShownNodeInWindow(qx::Node* root, int tag, const std::string& name);
     // The first button a player sees at or under the node, depth first: shown, enabled and of a size. Plain
     // items count (the bonus chooser's chests, a button standing in for its missing picture); an area as

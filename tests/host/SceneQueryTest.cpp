@@ -91,8 +91,8 @@ TEST_F(SceneQueryTest, ThePopupsOnScreenAreNamedByTheirClass) {
 }
 
 TEST_F(SceneQueryTest, TapNodeReachesTheFirstOfManyAlikeThatLiesOnTheWindow) {
-    // Sacks and bills fly in and out of the screen: tap-node passes over the hidden ones and those whose
-    // centre is off the window.
+    // Sacks and bills fly in and out of the screen, dwarves shrink away up the field: tap-node passes over the
+    // hidden ones, those whose centre is off the window and those scaled down to nothing.
     qx::Scene* scene = runScene();
     ChestPopup* popup = ChestPopup::create();
     ASSERT_NE(popup, nullptr);
@@ -102,23 +102,30 @@ TEST_F(SceneQueryTest, TapNodeReachesTheFirstOfManyAlikeThatLiesOnTheWindow) {
     struct Case {
         qx::Vec2 first, second;
         bool firstHidden;
+        qx::Vec2 firstScale;
         int expected;  // index of the chest found, -1 for none
     };
     const Case cases[] = {
-        {{300.f, 350.f}, {550.f, 350.f}, false, 0},
-        {{-80.f, 350.f}, {550.f, 350.f}, false, 1},
-        {{300.f, win.height + 80.f}, {550.f, 350.f}, false, 1},
-        {{300.f, 350.f}, {550.f, 350.f}, true, 1},
-        {{-80.f, 350.f}, {win.width + 80.f, 350.f}, false, 2},
+        {{300.f, 350.f}, {550.f, 350.f}, false, {1.f, 1.f}, 0},
+        {{-80.f, 350.f}, {550.f, 350.f}, false, {1.f, 1.f}, 1},
+        {{300.f, win.height + 80.f}, {550.f, 350.f}, false, {1.f, 1.f}, 1},
+        {{300.f, 350.f}, {550.f, 350.f}, true, {1.f, 1.f}, 1},
+        {{-80.f, 350.f}, {win.width + 80.f, 350.f}, false, {1.f, 1.f}, 2},
+        {{300.f, 350.f}, {550.f, 350.f}, false, {0.f, 0.f}, 1},
+        {{300.f, 350.f}, {550.f, 350.f}, false, {0.f, 1.f}, 1},
+        {{300.f, 350.f}, {550.f, 350.f}, false, {-0.2f, 0.2f}, 0},
     };
     for (const Case& c : cases) {
         popup->chests[0]->setPosition(c.first);
         popup->chests[0]->setVisible(!c.firstHidden);
+        popup->chests[0]->setScaleX(c.firstScale.x);
+        popup->chests[0]->setScaleY(c.firstScale.y);
         popup->chests[1]->setPosition(c.second);
         popup->chests[2]->setPosition(c.expected == 2 ? qx::Vec2(800.f, 300.f) : qx::Vec2(-500.f, -500.f));
         qx::Node* expected = c.expected < 0 ? nullptr : popup->chests[static_cast<size_t>(c.expected)];
         EXPECT_EQ(host::SceneQuery::findShownNodeInWindow(scene, 77, ""), expected) << c.expected;
     }
+    popup->chests[0]->setScale(1.f);
     popup->chests[0]->setPosition(qx::Vec2(-80.f, 350.f));
     popup->chests[1]->setVisible(false);
     popup->chests[2]->setPosition(qx::Vec2(-500.f, -500.f));
