@@ -118,6 +118,12 @@ bool BubblesCannon::init() {
     return true;
 }
 
+void BubblesCannon::onExit() {
+    unregisterTouchDispatcher();
+    unscheduleUpdate();
+    Bonus::onExit();
+}
+
 std::string BubblesCannon::picture(const std::string& name) const {
     return Tools::imageNameByFeatureTag(name, kFeature);
 }

@@ -117,6 +117,8 @@ public:
     ~BubblesCannon() override;
 
     bool init() override;
+    // Leaving the scene gives up the game's touches and its frame step, however the game was closed.
+    void onExit() override;
     void update(float dt) override;
     bool ccTouchBegan(qx::Touch* touch, qx::Event* event) override;
     void ccTouchMoved(qx::Touch* touch, qx::Event* event) override;

@@ -307,8 +307,14 @@ TEST_F(BubblesCannonTest, TwoBubblesMetInOneStepGiveOneLanding) {
     // The ball right under both, overlapping the two sensors at once.
     const Vec2 left = game->getPositionForbubbleAtRow(0, 10);
     const Vec2 between(left.x + 0.5f * game->getBubbleSize().width, left.y - 0.6f * game->getBubbleSize().height);
-    game->getCannonBall()->SetTransform(BonusPhysics::toMetres(between), 0.f);
+    b2Body* ball = game->getCannonBall();
+    ball->SetTransform(BonusPhysics::toMetres(between), 0.f);
     advance();
+    // Box2D reports both sensor overlaps of that step; the game takes the first.
+    int touching = 0;
+    for (b2ContactEdge* edge = ball->GetContactList(); edge; edge = edge->next)
+        touching += edge->contact->IsTouching() && edge->other->GetFixtureList()->IsSensor();
+    EXPECT_EQ(touching, 2);
     EXPECT_FALSE(game->isBallInFlight());
     EXPECT_EQ(logCount("adding bubble at grid row"), 1u);
     EXPECT_EQ(game->getTotalVisibleBubbleCount(), 3);
