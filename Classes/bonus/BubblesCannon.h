@@ -155,6 +155,8 @@ public:
     void setBubbleAtIndex(const qx::Vec2& index, BubblesCannonBubble* bubble);
     void updateGridAtIndex(const qx::Vec2& index, BubblesCannonBubble* bubble);
     void removeBubbleFromGrid(BubblesCannonBubble* bubble);
+    // Links the bubble and the grid bubbles around the cell both ways; answers how many there are.
+    int linkWithNeighbours(BubblesCannonBubble* bubble, const qx::Vec2& index);
     void checkIfToExplodeBubblesAroundBubble(BubblesCannonBubble* landed);
     void checkIfThereAreSeperatedBubblesAndExplodeThem();
     bool isBubbleReachBaseRow(BubblesCannonBubble* bubble);

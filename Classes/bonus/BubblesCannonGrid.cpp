@@ -30,59 +30,12 @@ int m_bubblesCannonOddsForSpecialAttributeBubbles[4] = {100, 15, 20, 10};
 namespace {
 
 constexpr int kColours = 5;
-constexpr int kDirections = 6;
 constexpr int kBombWorth = 50;
 constexpr int kTimedSeconds = 5;
 constexpr int kRewardPoints = 50;
 constexpr const char* kColourImages[kColours] = {"bubble_match_b_blue", "bubble_match_b_green", "bubble_match_b_purple",
                                                  "bubble_match_b_red", "bubble_match_b_yellow"};
 constexpr char kColourLetters[kColours] = {'B', 'G', 'P', 'R', 'Y'};
-
-// The six links in their order: left, upper-left, upper-right, right, lower-right, lower-left; the opposite
-// of a direction is three steps on.
-BubblesCannonBubble* linkOf(const BubblesCannonBubble* cell, int direction) {
-    switch (direction) {
-        case 0:
-            return cell->getLeftNeighbor();
-        case 1:
-            return cell->getUpperLeftNeighbor();
-        case 2:
-            return cell->getUpperRightNeighbor();
-        case 3:
-            return cell->getRightNeighbor();
-        case 4:
-            return cell->getLowerRightNeighbor();
-        default:
-            return cell->getLowerLeftNeighbor();
-    }
-}
-
-void setLink(BubblesCannonBubble* cell, int direction, BubblesCannonBubble* other) {
-    switch (direction) {
-        case 0:
-            cell->setLeftNeighbor(other);
-            break;
-        case 1:
-            cell->setUpperLeftNeighbor(other);
-            break;
-        case 2:
-            cell->setUpperRightNeighbor(other);
-            break;
-        case 3:
-            cell->setRightNeighbor(other);
-            break;
-        case 4:
-            cell->setLowerRightNeighbor(other);
-            break;
-        default:
-            cell->setLowerLeftNeighbor(other);
-            break;
-    }
-}
-
-int opposite(int direction) {
-    return (direction + 3) % kDirections;
-}
 
 Vec2 indexOf(int row, int column) {
     return Vec2(static_cast<float>(row), static_cast<float>(column));
@@ -211,16 +164,9 @@ void BubblesCannon::createGrid() {
             BubbleBodyData* record = recordOf(bubble);
             if (!record) continue;
             bubble->setPosition(at);
+            linkWithNeighbours(bubble, indexOf(r, c));
             setBubbleAtIndex(indexOf(r, c), bubble);
             addChild(record->sprite.get(), 4);
-        }
-    }
-    for (int r = 0; r < m_rows; ++r) {
-        for (int c = 0; c < m_columns; ++c) {
-            BubblesCannonBubble* bubble = getBubbleAtIndex(indexOf(r, c));
-            if (!bubble) continue;
-            for (int d = 0; d < kDirections; ++d)
-                setLink(bubble, d, getBubbleAtIndex(neighbourIndex(indexOf(r, c), d)));
         }
     }
 }
@@ -271,19 +217,24 @@ void BubblesCannon::updateGridAtIndex(const Vec2& index, BubblesCannonBubble* bu
         SmartLogger::log("BubblesCannon::updateGridAtIndex - cell row %d, col %d is not free", r, c);
         return;
     }
-    bool linked = false;
-    for (int d = 0; d < kDirections; ++d) {
-        BubblesCannonBubble* neighbour = getBubbleAtIndex(neighbourIndex(index, d));
-        if (!neighbour) continue;
-        setLink(bubble, d, neighbour);
-        setLink(neighbour, opposite(d), bubble);
-        linked = true;
-    }
+    const bool linked = linkWithNeighbours(bubble, index) > 0;
     if (!linked) {
         SmartLogger::log("bubble has no neighbors!!!!!");
         return;
     }
     setBubbleAtIndex(index, bubble);
+}
+
+int BubblesCannon::linkWithNeighbours(BubblesCannonBubble* bubble, const Vec2& index) {
+    int linked = 0;
+    for (int d = 0; d < BubblesCannonBubble::kDirections; ++d) {
+        BubblesCannonBubble* neighbour = getBubbleAtIndex(neighbourIndex(index, d));
+        if (!neighbour) continue;
+        bubble->setNeighbor(d, neighbour);
+        neighbour->setNeighbor(BubblesCannonBubble::oppositeOf(d), bubble);
+        ++linked;
+    }
+    return linked;
 }
 
 void BubblesCannon::removeBubbleFromGrid(BubblesCannonBubble* bubble) {
@@ -294,11 +245,12 @@ void BubblesCannon::removeBubbleFromGrid(BubblesCannonBubble* bubble) {
     if (r >= 0 && r < static_cast<int>(m_grid.size()) && c >= 0 && c < static_cast<int>(m_grid[r].size()) &&
         m_grid[r][c].get() == bubble)
         m_grid[r][c] = BubblesCannonBubble::create();
-    for (int d = 0; d < kDirections; ++d) {
-        if (BubblesCannonBubble* neighbour = linkOf(bubble, d)) {
-            if (linkOf(neighbour, opposite(d)) == bubble) setLink(neighbour, opposite(d), nullptr);
+    for (int d = 0; d < BubblesCannonBubble::kDirections; ++d) {
+        if (BubblesCannonBubble* neighbour = bubble->getNeighbor(d)) {
+            if (neighbour->getNeighbor(BubblesCannonBubble::oppositeOf(d)) == bubble)
+                neighbour->setNeighbor(BubblesCannonBubble::oppositeOf(d), nullptr);
         }
-        setLink(bubble, d, nullptr);
+        bubble->setNeighbor(d, nullptr);
     }
 }
 
@@ -370,8 +322,8 @@ int BubblesCannon::countBubblesWithSameColorFromBubble(BubblesCannonBubble* bubb
     if (!record) return 0;
     bubble->mark();
     int count = 1;
-    for (int d = 0; d < kDirections; ++d) {
-        BubblesCannonBubble* neighbour = linkOf(bubble, d);
+    for (int d = 0; d < BubblesCannonBubble::kDirections; ++d) {
+        BubblesCannonBubble* neighbour = bubble->getNeighbor(d);
         if (!neighbour || neighbour->isMarked()) continue;
         const BubbleBodyData* other = recordOf(neighbour);
         if (other && other->color == record->color) count += countBubblesWithSameColorFromBubble(neighbour);
@@ -431,8 +383,8 @@ void BubblesCannon::checkIfToExplodeBubblesAroundBubble(BubblesCannonBubble* lan
     removeAllMarkes();
     if (record->specialAttribute == SPECIAL_ATTRIBUTE_BOMB) {
         landed->mark();
-        for (int d = 0; d < kDirections; ++d)
-            if (BubblesCannonBubble* neighbour = linkOf(landed, d)) neighbour->mark();
+        for (int d = 0; d < BubblesCannonBubble::kDirections; ++d)
+            if (BubblesCannonBubble* neighbour = landed->getNeighbor(d)) neighbour->mark();
         const std::vector<BubblesCannonBubble*> marked = getMarkedBubbles();
         handleSpecialBubblesWithAttributes(checkForSpecialBubblesAmongMarkedBubbles(marked), 0.f);
         int sum = 0;
@@ -473,8 +425,8 @@ bool BubblesCannon::isBubbleReachBaseRow(BubblesCannonBubble* bubble) {
     if (!bubble || !bubble->isGameBubble() || bubble->isMarked()) return false;
     bubble->mark();
     if (rowOf(bubble->getBubbleIndex()) == 0) return true;
-    for (int d = 0; d < kDirections; ++d)
-        if (isBubbleReachBaseRow(linkOf(bubble, d))) return true;
+    for (int d = 0; d < BubblesCannonBubble::kDirections; ++d)
+        if (isBubbleReachBaseRow(bubble->getNeighbor(d))) return true;
     return false;
 }
 

@@ -19,28 +19,10 @@ using namespace qx;
 
 namespace {
 
-constexpr int kLeft = 0;
-constexpr int kUpperLeft = 1;
-constexpr int kUpperRight = 2;
-constexpr int kRight = 3;
-constexpr int kLowerRight = 4;
-constexpr int kLowerLeft = 5;
+using Cell = BubblesCannonBubble;
 
-bool hasLink(const BubblesCannonBubble* cell, int direction) {
-    switch (direction) {
-        case kLeft:
-            return cell->getLeftNeighbor() != nullptr;
-        case kUpperLeft:
-            return cell->getUpperLeftNeighbor() != nullptr;
-        case kUpperRight:
-            return cell->getUpperRightNeighbor() != nullptr;
-        case kRight:
-            return cell->getRightNeighbor() != nullptr;
-        case kLowerRight:
-            return cell->getLowerRightNeighbor() != nullptr;
-        default:
-            return cell->getLowerLeftNeighbor() != nullptr;
-    }
+bool hasLink(const Cell* cell, int direction) {
+    return cell->getNeighbor(direction) != nullptr;
 }
 
 }  // namespace
@@ -162,8 +144,9 @@ bool BubblesCannon::chooseLanding(const BubblesCannonBubble* hit, const Vec2& ba
 
     // The landing rules: a side cell when the ball comes level with a bubble that has no neighbour on that
     // side, else the diagonal cell towards the ball, unless a bubble already fills it.
-    const int side = left ? kLeft : kRight;
-    const int diagonal = below ? (left ? kLowerLeft : kLowerRight) : (left ? kUpperLeft : kUpperRight);
+    const int side = left ? Cell::kLeft : Cell::kRight;
+    const int diagonal =
+        below ? (left ? Cell::kLowerLeft : Cell::kLowerRight) : (left ? Cell::kUpperLeft : Cell::kUpperRight);
     const float dy = (below ? -kRowStep : kRowStep) * bh;
     int direction = diagonal;
     Vec2 rulePoint(h.x + (left ? -w / 2 : w / 2), h.y + dy);
@@ -194,7 +177,7 @@ bool BubblesCannon::chooseLanding(const BubblesCannonBubble* hit, const Vec2& ba
     // The free cell around the hit bubble nearest the ball.
     float best = std::numeric_limits<float>::max();
     bool found = false;
-    for (int d = 0; d < 6; ++d) {
+    for (int d = 0; d < Cell::kDirections; ++d) {
         const Vec2 candidate = neighbourIndex(index, d);
         if (!isFree(candidate)) continue;
         const Vec2 centre = getPositionForbubbleAtRow(static_cast<int>(std::lround(candidate.x)),

@@ -61,12 +61,7 @@ public:
         bubble->setPosition(at);
         addChild(recordOf(bubble)->sprite.get(), 4);
         const Vec2 index(static_cast<float>(row), static_cast<float>(column));
-        for (int d = 0; d < 6; ++d) {
-            BubblesCannonBubble* other = getBubbleAtIndex(neighbourIndex(index, d));
-            if (!other) continue;
-            link(bubble, d, other);
-            link(other, (d + 3) % 6, bubble);
-        }
+        linkWithNeighbours(bubble, index);
         setBubbleAtIndex(index, bubble);
         return bubble;
     }
@@ -78,30 +73,6 @@ public:
     qx::Sprite* loaded() const { return loadedSprite(); }
     b2Vec2 shotVelocity() const { return m_shotVelocity; }
     BubbleBodyData* ballRecord() const { return BonusPhysics::userDataOf<BubbleBodyData>(m_cannonBall); }
-
-private:
-    static void link(BubblesCannonBubble* cell, int d, BubblesCannonBubble* other) {
-        switch (d) {
-            case 0:
-                cell->setLeftNeighbor(other);
-                break;
-            case 1:
-                cell->setUpperLeftNeighbor(other);
-                break;
-            case 2:
-                cell->setUpperRightNeighbor(other);
-                break;
-            case 3:
-                cell->setRightNeighbor(other);
-                break;
-            case 4:
-                cell->setLowerRightNeighbor(other);
-                break;
-            default:
-                cell->setLowerLeftNeighbor(other);
-                break;
-        }
-    }
 };
 
 class BubblesCannonTest : public bonustest::BonusGameTest<Cannon> {
