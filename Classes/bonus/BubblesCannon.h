@@ -12,8 +12,10 @@
 // fires on release, e.g. taps at (600, 560), (832, 560) and (1060, 560); a longer horizontal drag turns the
 // cannon (to the right when the finger goes right) and fires from the angle reached on release. The cannon
 // turns at most 60 degrees either way. The switch button (tag kSwitchButtonTag, below the cannon) swaps the
-// loaded bubble with the waiting one. The game closes by itself about 5.3 s after the clock ends (61 s after
-// Go, sooner when the board is cleared or a bubble lands in the bottom row).
+// loaded bubble with the waiting one; a touch fires nothing while a ball is in flight (about 0.3 to 1.3 s a
+// shot), so taps about a second apart each fire. The game ends when its clock runs out, 61 s after Go (sooner
+// when the board is cleared or a ball lands in the bottom row), and closes by itself 2.5 s after the end with
+// 300 points or more, 5.3 s after it when topped up, about 5 s plus 0.1 s a second left when cleared.
 //
 // Every draw (colours, specials, shot spin, sounds) goes through RandomSource; every picture, font, particle
 // system and sound is the "bubbles_cannon_bonus" feature's. A missing picture is an empty sprite of a

@@ -129,10 +129,14 @@ TEST_F(BubblesCannonTest, OpensOnItsInfoScreenWithAFullBoardAndOneWaitingBubble)
     EXPECT_EQ(total, 108);
     EXPECT_EQ(game->getBubbleStack().size(), 1u);
 
-    game->getGoButton()->activate();
+    // A finger on Go, over the popup's blocker.
+    qx::MenuItem* go = game->getGoButton();
+    ASSERT_EQ(go->getTag(), BubblesCannon::kGoButtonTag);
+    tap(go->getParent()->convertToWorldSpace(go->getPosition()));
     EXPECT_EQ(game->getChildByTag(BubblesCannon::kInfoLayerTag), nullptr);
     EXPECT_EQ(game->getTimeLeft(), 61);
     EXPECT_EQ(game->getTimeLabel()->getString(), "0");
+    EXPECT_FALSE(game->isBallInFlight()) << "the tap on Go fires nothing";
     EXPECT_TRUE(game->getSwitchButton()->isEnabled());
     EXPECT_NE(game->getCannonBall(), nullptr);
     advanceSeconds(1.0);
