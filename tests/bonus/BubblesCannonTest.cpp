@@ -362,6 +362,7 @@ TEST_F(BubblesCannonTest, TheLandingCellFollowsTheApproachAndMovesOffAFullOrOffG
         {"below right low, free", {}, Vec2(10, -30), 4, 11, Vec2(w / 2, -0.88f * h)},
         {"above left level, left neighbour", {{3, 9}}, Vec2(-10, 5), 2, 10, Vec2(-w / 2, 0.88f * h)},
         {"above left level, no left", {}, Vec2(-10, 5), 3, 9, Vec2(-w, 0)},
+        {"above left high, upper-left filled", {{2, 10}}, Vec2(-10, 30), 2, 11, Vec2()},
         {"above left high, free", {}, Vec2(-10, 30), 2, 10, Vec2(-w / 2, 0.88f * h)},
         {"above right level, right neighbour", {{3, 11}}, Vec2(10, 5), 2, 11, Vec2(w / 2, 0.88f * h)},
         {"above right level, no right", {}, Vec2(10, 5), 3, 11, Vec2(w, 0)},
