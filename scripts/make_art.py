@@ -102,6 +102,13 @@ RULES = [
     (r"^go-(released|pressed)_dragon$", "button"),
     (r"^popup-box_dragon$", "panel"),
     (r"^ring_dragon$", "ring"),
+    # The bubbles cannon's bubbles in their own colours; its limit line is a thin bar, its titles strips.
+    (r"^bubble_match_b_(blue|green|purple|red|yellow|bomb)$", "bubble"),
+    (r"^bubble_match_timer$", "ring"),
+    (r"^bubble_match_diamond$", "gem"),
+    (r"^bubble_match_limit_indication$", "bar"),
+    (r"^bubbles_cannon_title_", "text_strip"),
+    (r"^bubble_cannon_info_layer$", "panel"),
     (r"^letter_[a-z]_scrabble$", "letter_tile"),
     (r"^(tile_|pawn_|bat_fly_|dice\d|roll_symbol)", "board_piece"),
     (r"^(bunny_|carrot_|basket_|muffin_)", "board_piece"),
@@ -209,6 +216,7 @@ BUTTON_LABELS = {
     "tnt_bonus_btn_go": "GO", "tnt_bonus_btn_fire": "FIRE",
     "btn_ok_kronos_fire": "OK", "coinflow_go": "GO", "intro-go": "GO",
     "egypt_match_ok": "OK", "go-released_dragon": "GO", "go-pressed_dragon": "GO",
+    "bubble_cannon_info_layer_button_go": "GO",
 }
 
 # Words a label leaves out: where the picture is, what state it is in.
@@ -1484,6 +1492,21 @@ def draw_coin_at(cr, cx, cy, side):
     cr.restore()
 
 
+BUBBLE_COLOURS = {"blue": (0.2, 0.45, 0.95), "green": (0.25, 0.8, 0.3), "purple": (0.6, 0.3, 0.85),
+                  "red": (0.9, 0.2, 0.2), "yellow": (0.98, 0.85, 0.2), "bomb": (0.15, 0.15, 0.18)}
+
+
+def draw_bubble(cr, w, h, info):
+    s = min(w, h)
+    colour = BUBBLE_COLOURS[info.base.rsplit("_", 1)[-1]]
+    cr.arc(w / 2, h / 2, s * 0.46, 0, 2 * math.pi)
+    cr.set_source(vgrad(0, h, mix(colour, WHITE, 0.4), shade(colour, 0.6)))
+    cr.fill()
+    cr.arc(w * 0.38, h * 0.36, s * 0.1, 0, 2 * math.pi)
+    set_rgb(cr, WHITE, 0.8)
+    cr.fill()
+
+
 def draw_ground(cr, w, h, info):
     # A picture as large as the window whose lower part is the ground: the mountain shows above it.
     top = h * 0.85
@@ -1508,6 +1531,7 @@ def draw_damage(cr, w, h, info):
 
 
 KIND_DRAW = {
+    "bubble": draw_bubble,
     "coin": draw_coin, "gem": draw_gem, "black_diamond": draw_black_diamond, "lock": draw_lock,
     "check_box": draw_check_box, "arrow": draw_arrow, "hand": draw_hand, "loader": draw_loader, "alert": draw_alert,
     "ring": draw_ring, "star": draw_star, "egg": draw_egg, "egg_shadow": draw_egg_shadow, "shine": draw_shine,

@@ -68,6 +68,8 @@ FEATURE_FONTS = [
     ("Images/Big/Feature/Bonus_tnt", "LobbyFontBig_bonus_tnt", 72, WHITE),
     ("Images/Big/Feature/Bonus_catch_the_dwarf", "LobbyFontBig_bonus_catch_the_dwarf", 72, WHITE),
     ("Images/Big/Feature/Bonus_catch_the_dwarf", "CoinGiftFont_bonus_catch_the_dwarf", 64, (255, 214, 80)),
+    ("Images/Big/Feature/Bubbles_cannon_bonus", "bubble_match_score_label_bubbles_cannon_bonus", 56, (255, 214, 80)),
+    ("Images/Big/Feature/Bubbles_cannon_bonus", "bubble_match_time_label_bubbles_cannon_bonus", 56, WHITE),
     ("Images/Big/Stage/Cavemen", "cascade_bar_count_free_spins_bar_label_win_prize_big_cavemen", 120, (255, 214, 80)),
     ("Images/Big/Stage/Jungle_fever", "cascade_bar_count_free_spins_bar_label_win_prize_big_jungle_fever", 120,
      (255, 214, 80)),
