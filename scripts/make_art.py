@@ -72,6 +72,15 @@ SYMBOLS = [
 # Name patterns, first match wins: (regular expression on the file's base name, lower case, without
 # "-hd"; kind). Kinds are the draw_* functions below.
 RULES = [
+    # The claw crane: the cupcakes are round cakes, the golden one a star, the glass a ring; the machine's
+    # frame lies over the pile.
+    (r"^clawcrane-bg$", "background"),
+    (r"^machinebg$", "frame"),
+    (r"^cake\d$", "egg"),
+    (r"^golden-cake$", "star"),
+    (r"^vacuum-glass$", "ring"),
+    (r"^collect-the-cupcakes$", "text_strip"),
+    (r"^clawcrane-go-\d$", "button"),
     (r"^tnt_bonus_ground_bg$", "ground"),
     (r"^tnt_bonus_detonated_mountain_\d$", "damage"),
     (r"^tnt_bonus_power_bar_needle$", "arrow"),
@@ -182,6 +191,7 @@ BUTTON_LABELS = {
     "stop_disable": "STOP", "hilogame_btn_high": "HIGHER", "hilogame_btn_low": "LOWER",
     "sack_hunt_bonus_btn_go": "GO",
     "tnt_bonus_btn_go": "GO", "tnt_bonus_btn_fire": "FIRE",
+    "clawcrane-go": "GO",
 }
 
 # Words a label leaves out: where the picture is, what state it is in.
