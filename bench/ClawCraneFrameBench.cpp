@@ -22,7 +22,7 @@
 #include <new>
 #include <vector>
 
-#include "BareBodies.h"
+#include "BareWorld.h"
 #include "BenchGame.h"
 #include "base/AutoreleasePool.h"
 #include "base/Director.h"
@@ -138,34 +138,6 @@ private:
     PileGame* _crane = nullptr;
 };
 
-// The same bodies in a world of their own with the game's settings, copied once the pile has settled.
-class BareWorld {
-public:
-    explicit BareWorld(const b2World* source)
-        : _copies(source), _world(std::make_unique<b2World>(source->GetGravity())) {
-        _world->SetAllowSleeping(source->GetAllowSleeping());
-        _world->SetContinuousPhysics(source->GetContinuousPhysics());
-        _bodies = _copies.makeIn(_world.get());
-    }
-    void relay() {
-        for (size_t i = 0; i < _bodies.size(); ++i) {
-            const b2BodyDef& def = _copies.defOf(i);
-            if (def.type != b2_dynamicBody) continue;
-            _bodies[i]->SetTransform(def.position, def.angle);
-            _bodies[i]->SetLinearVelocity(b2Vec2(0.f, 0.f));
-            _bodies[i]->SetAngularVelocity(0.f);
-            _bodies[i]->SetAwake(true);
-        }
-    }
-    void step() { _world->Step(kFrame, ClawCrane::kVelocityIterations, ClawCrane::kPositionIterations); }
-    int bodyCount() const { return _world->GetBodyCount(); }
-
-private:
-    BareBodies _copies;
-    std::unique_ptr<b2World> _world;
-    std::vector<b2Body*> _bodies;
-};
-
 bool opensSettled(const CraneGame& game, benchmark::State& state) {
     if (game.settled()) return true;
     state.SkipWithError("the claw crane does not open with a pile and its vacuum");
@@ -201,7 +173,7 @@ void BM_ClawCraneFrameBareStep(benchmark::State& state) {
             world.relay();
             state.ResumeTiming();
         }
-        world.step();
+        world.step(kFrame, ClawCrane::kVelocityIterations, ClawCrane::kPositionIterations);
     }
     state.counters["cupcakes"] = static_cast<double>(game.crane()->cupcakes());
     if (world.bodyCount() != game.crane()->getPhysics()->getBodyCount()) {

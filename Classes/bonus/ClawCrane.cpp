@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <new>
 #include <string>
 
@@ -77,12 +76,6 @@ constexpr CupcakeType kCupcakeTypes[] = {
 constexpr int kGoldenCakeType = 3;
 constexpr int kVacuumGlassType = 4;
 
-std::string format(const char* pattern, int value) {
-    char text[24];
-    std::snprintf(text, sizeof text, pattern, value);
-    return text;
-}
-
 Sprite* picture(const std::string& name, const Size& standIn) {
     return BonusArt::spriteOrStandIn(Tools::imageBonusNameByStage(name), "ClawCrane", name, standIn);
 }
@@ -96,11 +89,11 @@ uint32_t drawBelow(float size) {
 std::string cupcakePictureName(int type) {
     switch (type) {
         case 0:
-            return format("cake%d", 1 + static_cast<int>(RandomSource::nextModulo(3)));
+            return "cake" + std::to_string(1 + RandomSource::nextModulo(3));
         case 1:
-            return format("cake%d", 4 + static_cast<int>(RandomSource::nextModulo(3)));
+            return "cake" + std::to_string(4 + RandomSource::nextModulo(3));
         case 2:
-            return format("cake%d", 7 + static_cast<int>(RandomSource::nextModulo(2)));
+            return "cake" + std::to_string(7 + RandomSource::nextModulo(2));
         case kGoldenCakeType:
             return "golden-cake";
         default:
@@ -175,7 +168,7 @@ void ClawCrane::initImages() {
     addChild(timeBox, kFrameZ);
 
     auto label = [this](Sprite* box, int value) {
-        LabelTTF* made = LabelTTF::create(format("%d", value), kLabelFont, kLabelSize);
+        LabelTTF* made = LabelTTF::create(std::to_string(value), kLabelFont, kLabelSize);
         if (!made) return made;
         made->setAnchorPoint(Vec2(0.5f, 0.35f));
         made->setPosition(Vec2(box->getPositionX() + box->getContentSize().width / 5.5f, box->getPositionY() / 1.01f));
@@ -551,11 +544,11 @@ void ClawCrane::syncBodies() {
     const int seconds = halfSecondsLeft / 2;
     if (seconds != shownSeconds) {
         shownSeconds = seconds;
-        if (timeLabel) timeLabel->setString(format("%d", seconds));
+        if (timeLabel) timeLabel->setString(std::to_string(seconds));
     }
     if (score != shownScore) {
         shownScore = score;
-        if (scoreLabel) scoreLabel->setString(format("%d", score));
+        if (scoreLabel) scoreLabel->setString(std::to_string(score));
     }
 }
 
@@ -575,7 +568,8 @@ void ClawCrane::pickUpCupcake(b2Body* body) {
 }
 
 void ClawCrane::popUpPoints(int points, const Vec2& at) {
-    LabelBMFont* label = LabelBMFont::create(format("+%d", points), Tools::fontBonusForName("komika-clawcrane-win"));
+    LabelBMFont* label =
+        LabelBMFont::create("+" + std::to_string(points), Tools::fontBonusForName("komika-clawcrane-win"));
     if (!label) {
         SmartLogger::log("ClawCrane::popUpPoints - no pop-up font");
         return;

@@ -17,6 +17,7 @@
 #include "menus/MenuItem.h"
 #include "side_experiences/PackageHostFixture.h"
 #include "sprites/Sprite.h"
+#include "store/PromotionsManager.h"
 #include "tools/RandomSource.h"
 #include "tools/Tools.h"
 
@@ -132,6 +133,9 @@ TEST_F(ClawCraneTest, OpensBehindItsIntroWithTheClawSwingingAndOneVacuumGlass) {
     pressGo(game);
     EXPECT_TRUE(game->isIntroDismissed());
     EXPECT_EQ(game->getIntroLayer(), nullptr);
+    // The intro leaving lets no promotion popup over the game.
+    EXPECT_FALSE(PromotionsManager::getPromotionsManager()->isDisplayEnabled());
+    EXPECT_FALSE(game->isSharedPlayRunning());
     advanceSeconds(0.5);
     EXPECT_EQ(game->getHalfSecondsLeft(), ClawCrane::kStartHalfSeconds - 1);
     tap(qx::Vec2(50.f, 50.f));
