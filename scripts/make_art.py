@@ -76,10 +76,10 @@ RULES = [
     # frame lies over the pile.
     (r"^clawcrane-bg$", "background"),
     (r"^machinebg$", "frame"),
-    (r"^cake\d$", "egg"),
+    (r"^cake\d$", "cupcake"),
     (r"^golden-cake$", "star"),
     (r"^vacuum-glass$", "ring"),
-    (r"^collect-the-cupcakes$", "text_strip"),
+    (r"^collect-the-cupcakes$", "title_panel"),
     (r"^clawcrane-go-\d$", "button"),
     (r"^tnt_bonus_ground_bg$", "ground"),
     (r"^tnt_bonus_detonated_mountain_\d$", "damage"),
@@ -950,6 +950,19 @@ def draw_text_strip(cr, w, h, info):
     text(cr, label, w / 2, h / 2, w * 0.95, h * 0.85, GOLD if "levelup" not in info.base else WHITE)
 
 
+def draw_title_panel(cr, w, h, info):
+    """An intro popup: a panel with its call in the upper half (the start button lies over the lower one)."""
+    draw_panel(cr, w, h, info)
+    words = [x for x in words_of(os.path.basename(info.path)[:-4]) if x.lower() != "hd"]
+    text(cr, " ".join(words).upper(), w / 2, h * 0.25, w * 0.85, h * 0.3, GOLD)
+
+
+def draw_cupcake(cr, w, h, info):
+    """A claw crane's cupcake: a round cake coloured by its number."""
+    info.frame = int(re.search(r"\d+$", info.base).group())
+    draw_egg(cr, w, h, info)
+
+
 def draw_win_title(cr, w, h, info):
     label = "MEGA WIN" if "mega" in info.base else "BIG WIN"
     s = min(w, h)
@@ -1501,6 +1514,7 @@ KIND_DRAW = {
     "grass": draw_grass, "cloud": draw_cloud, "wing": draw_wing,
     "board_piece": draw_board_piece, "letter_tile": draw_letter_tile,
     "ground": draw_ground, "damage": draw_damage,
+    "title_panel": draw_title_panel, "cupcake": draw_cupcake,
 }
 OPAQUE = {"background"}
 
