@@ -51,7 +51,7 @@ constexpr float kVacuumSuckTime = 0.5f;
 constexpr float kVacuumTurnTime = 0.5f;
 constexpr float kPopUpTime = 2.f;
 constexpr float kPopUpRise = -200.f;
-// Steps of frames that add up to a whole step within float rounding still take it.
+// Frames that add up to a whole step but for float rounding still take it.
 constexpr double kStepSlack = 1e-6;
 
 // The pictures laid out by their size have a stand-in size when the package lacks them.

@@ -190,6 +190,11 @@ TEST_F(ClawCraneTest, TheWorldTakesFixedStepsOfAThirtiethWhateverTheFrame) {
         EXPECT_NEAR(cake->GetLinearVelocity().y, -7.5f, 1e-3f) << c.frame;
         opener.removeGame();
     }
+    // A stall is not caught up on: the frame after it takes its own step only.
+    TestCrane* game = open();
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->stepWorldFor(2.f), ClawCrane::kMaxStepsPerFrame);
+    EXPECT_EQ(game->stepWorldFor(1.f / 30.f), 1);
 }
 
 TEST_F(ClawCraneTest, ADropCatchesOneCupcakeAtMostAndTheWinIsTheScore) {
