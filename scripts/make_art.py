@@ -72,6 +72,15 @@ SYMBOLS = [
 # Name patterns, first match wins: (regular expression on the file's base name, lower case, without
 # "-hd"; kind). Kinds are the draw_* functions below.
 RULES = [
+    # The claw crane: the cupcakes are round cakes, the golden one a star, the glass a ring; the machine's
+    # frame lies over the pile.
+    (r"^clawcrane-bg$", "background"),
+    (r"^machinebg$", "frame"),
+    (r"^cake\d$", "cupcake"),
+    (r"^golden-cake$", "star"),
+    (r"^vacuum-glass$", "ring"),
+    (r"^collect-the-cupcakes$", "title_panel"),
+    (r"^clawcrane-go-\d$", "button"),
     (r"^tnt_bonus_ground_bg$", "ground"),
     (r"^tnt_bonus_detonated_mountain_\d$", "damage"),
     (r"^tnt_bonus_power_bar_needle$", "arrow"),
@@ -217,6 +226,7 @@ BUTTON_LABELS = {
     "btn_ok_kronos_fire": "OK", "coinflow_go": "GO", "intro-go": "GO",
     "egypt_match_ok": "OK", "go-released_dragon": "GO", "go-pressed_dragon": "GO",
     "bubble_cannon_info_layer_button_go": "GO",
+    "clawcrane-go": "GO",
 }
 
 # Words a label leaves out: where the picture is, what state it is in.
@@ -977,6 +987,19 @@ def draw_text_strip(cr, w, h, info):
     text(cr, label, w / 2, h / 2, w * 0.95, h * 0.85, GOLD if "levelup" not in info.base else WHITE)
 
 
+def draw_title_panel(cr, w, h, info):
+    """An intro popup: a panel with its call in the upper half (the start button lies over the lower one)."""
+    draw_panel(cr, w, h, info)
+    words = [x for x in words_of(os.path.basename(info.path)[:-4]) if x.lower() != "hd"]
+    text(cr, " ".join(words).upper(), w / 2, h * 0.25, w * 0.85, h * 0.3, GOLD)
+
+
+def draw_cupcake(cr, w, h, info):
+    """A claw crane's cupcake: a round cake coloured by its number."""
+    info.frame = int(re.search(r"\d+$", info.base).group())
+    draw_egg(cr, w, h, info)
+
+
 def draw_win_title(cr, w, h, info):
     label = "MEGA WIN" if "mega" in info.base else "BIG WIN"
     s = min(w, h)
@@ -1544,6 +1567,7 @@ KIND_DRAW = {
     "grass": draw_grass, "cloud": draw_cloud, "wing": draw_wing,
     "board_piece": draw_board_piece, "letter_tile": draw_letter_tile,
     "ground": draw_ground, "damage": draw_damage,
+    "title_panel": draw_title_panel, "cupcake": draw_cupcake,
 }
 OPAQUE = {"background"}
 

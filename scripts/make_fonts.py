@@ -73,6 +73,7 @@ FEATURE_FONTS = [
     ("Images/Big/Stage/Cavemen", "cascade_bar_count_free_spins_bar_label_win_prize_big_cavemen", 120, (255, 214, 80)),
     ("Images/Big/Stage/Jungle_fever", "cascade_bar_count_free_spins_bar_label_win_prize_big_jungle_fever", 120,
      (255, 214, 80)),
+    ("Images/Big/Stage/Candy", "komika-clawcrane-win_candy", 64, WHITE),
     ("Images/Big/Stage/Casino_match", "cascade_count_bar_number_font_casino_match", 48, (255, 214, 80)),
     ("Images/Big/Stage/Kronos_mystery", "norse_white_numbers_kronos_mystery", 56, WHITE),
     ("Images/Big/Stage/Phoenix_synergy", "font_normal_phoenix_synergy", 40, WHITE),
