@@ -79,6 +79,15 @@ RULES = [
     (r"^tnt_bonus_gold_nugget_", "coin"),
     (r"^cuttherope-bg$", "background"),
     (r"^letter_[a-z]_scrabble$", "letter_tile"),
+    # The snail race: its boards and bars, boxes to pick up, and the power-ups' overlays, through which the
+    # snail shows.
+    (r"^bg_snailracemain$", "background"),
+    (r"^(box\d|item-box)_snailracemain$", "panel"),
+    (r"^(bar\d|end)_snailracemain$", "bar"),
+    (r"^\d_rank_snailracemain$", "badge"),
+    (r"^mystery-box_snailracemain$", "gift_box"),
+    (r"^(smoke|lightning|snail_electricity|snail_black)_\d_snailrace$|^snails-frozen_snailracemain$", "glow"),
+    (r"^hand1?_snailracemain$", "hand"),
     (r"^(tile_|pawn_|bat_fly_|dice\d|roll_symbol)", "board_piece"),
     (r"^(bunny_|carrot_|basket_|muffin_)", "board_piece"),
     (r"shadow_easter_egg", "egg_shadow"),
