@@ -91,6 +91,13 @@ protected:
         for (int lane = 0; lane < 4; ++lane) out.push_back(game->getSnail(lane)->getRank());
         return out;
     }
+    // Effects and music played so far whose path holds the name.
+    size_t played(qx::AudioEventKind kind, const std::string& name) const {
+        size_t count = 0;
+        for (const qx::AudioEvent& event : audioRecord())
+            if (event.kind == kind && event.path.find(name) != std::string::npos) ++count;
+        return count;
+    }
     static std::vector<bool> boosted(SnailRace* game) {
         std::vector<bool> out;
         for (int lane = 0; lane < 4; ++lane) out.push_back(game->getSnail(lane)->getBoostActive());
@@ -225,11 +232,28 @@ TEST_F(SnailRaceTest, ASnailPicksUpOnlyItsOwnLanesBoxOnceAndTheOthersPowerUpsFir
         SNAIL_BOOST_TYPE boost;
         std::vector<bool> boosted;  // lanes blue, yellow, green, red right after the pick-up
         const char* sound;
+        const char* later;  // after the delay, or nothing
+        double delay;
     } cases[] = {
-        {0, SNAIL_BOOST_JETPACK, {false, true, false, false}, "jetpack_takeoff_sound_snailrace.mp3"},
-        {1, SNAIL_BOOST_FREEZE, {true, false, true, true}, "freeze_sound_snailrace.mp3"},
-        {2, SNAIL_BOOST_HAND, {false, true, false, false}, "small_wheepee_sound_snailrace.mp3"},
-        {3, SNAIL_BOOST_LIGHTNING, {true, false, true, true}, "big_zap_sound_snailrace.mp3"},
+        {0,
+         SNAIL_BOOST_JETPACK,
+         {false, true, false, false},
+         "jetpack_takeoff_sound_snailrace.mp3",
+         "jetpack_flying_sound_snailrace.mp3",
+         0.5},
+        {1,
+         SNAIL_BOOST_FREEZE,
+         {true, false, true, true},
+         "freeze_sound_snailrace.mp3",
+         "small_prank_giggle_sound_snailrace.mp3",
+         1.5},
+        {2, SNAIL_BOOST_HAND, {false, true, false, false}, "small_wheepee_sound_snailrace.mp3", nullptr, 0.0},
+        {3,
+         SNAIL_BOOST_LIGHTNING,
+         {true, false, true, true},
+         "big_zap_sound_snailrace.mp3",
+         "small_prank_giggle_sound_snailrace.mp3",
+         2.5},
     };
     for (const auto& c : cases) {
         SnailRace* game = openDrawing(c.draw);
@@ -248,10 +272,14 @@ TEST_F(SnailRaceTest, ASnailPicksUpOnlyItsOwnLanesBoxOnceAndTheOthersPowerUpsFir
         EXPECT_EQ(boosted(game), c.boosted) << "draw " << c.draw;
         EXPECT_EQ(game->getSnail(c.boosted[1] ? 1 : 0)->getBoostType(), c.boost);
         EXPECT_FALSE(game->isBoostAvailable()) << "not the player's snail";
-        bool played = false;
-        for (const qx::AudioEvent& event : audioRecord())
-            played |= event.kind == qx::AudioEventKind::PLAY_EFFECT && event.path.find(c.sound) != std::string::npos;
-        EXPECT_TRUE(played) << c.sound;
+        EXPECT_EQ(played(qx::AudioEventKind::PLAY_EFFECT, c.sound), 1u) << c.sound;
+        if (c.later) {
+            const size_t before = played(qx::AudioEventKind::PLAY_EFFECT, c.later);
+            advanceSeconds(c.delay - 0.05);
+            EXPECT_EQ(played(qx::AudioEventKind::PLAY_EFFECT, c.later), before) << c.later << " too early";
+            advanceSeconds(0.1);
+            EXPECT_EQ(played(qx::AudioEventKind::PLAY_EFFECT, c.later), before + 1) << c.later;
+        }
         opener.removeGame();
     }
 }
@@ -530,6 +558,30 @@ TEST_F(SnailRaceTest, TheBoardShowsEachPlaceAndTheContinueButtonHandsBackThePriz
         const int prizes[5] = {0, 641, 531, 421, 311};
         EXPECT_EQ(opener.scores, (std::vector<double>{static_cast<double>(prizes[c.rank])})) << c.text;
     }
+}
+
+TEST_F(SnailRaceTest, TheChoiceEmptiesTheIntroAndStartsTheLoopedMusicWhichTheBoardStopsWithCheers) {
+    SnailRace* game = openDrawing(0);
+    ASSERT_NE(game, nullptr);
+    qx::RefPtr<SnailRace> keep(game);
+    EXPECT_EQ(played(qx::AudioEventKind::PLAY_MUSIC, "bg_music_snailrace.mp3"), 0u);
+    start(game, SNAIL_COLOR_GREEN);
+    ASSERT_NE(game->getIntro(), nullptr);
+    EXPECT_EQ(game->getIntro()->getParent(), game) << "it stays, empty";
+    EXPECT_EQ(game->getIntro()->getChildrenCount(), 0u);
+    ASSERT_EQ(played(qx::AudioEventKind::PLAY_MUSIC, "bg_music_snailrace.mp3"), 1u);
+    bool looped = false;
+    for (const qx::AudioEvent& event : audioRecord())
+        if (event.kind == qx::AudioEventKind::PLAY_MUSIC) looped = event.loop;
+    EXPECT_TRUE(looped);
+    hideBoxes(game);
+    for (int lane = 0; lane < 3; ++lane) placeFromLine(game, lane, kOver);
+    nextTick(game);
+    ASSERT_NE(game->getRankings(), nullptr);
+    EXPECT_EQ(played(qx::AudioEventKind::STOP_MUSIC, ""), 1u);
+    EXPECT_EQ(played(qx::AudioEventKind::PLAY_EFFECT, "race_ended_cheers_sound_snailrace.mp3"), 1u);
+    game->getRankings()->getContinueButton()->activate();
+    EXPECT_EQ(opener.scores.size(), 1u);
 }
 
 TEST_F(SnailRaceTest, AColourNoSnailWearsClosesWith200) {
