@@ -164,31 +164,39 @@ Sprite* Snail::addOverlay(const std::string& name, const Vec2& at, int zOrder) {
     return overlay;
 }
 
-void Snail::runCarry(Sprite* overlay, const Vec2 legs[3], const float times[3]) {
+// The jetpack and the hand carry the snail d points forward in three legs, lifted 10 points on the way: the
+// overlay at (w / atX, h / atY), the legs d / first, d / middle and d / first long.
+struct SnailCarry {
+    const char* overlay;
+    float atX;
+    float atY;
+    float first;
+    float middle;
+    float times[3];
+};
+
+constexpr SnailCarry kJetpackCarry{"Jet-pack_snailracemain", 20.f, 2.5f, 4.f, 2.f, {1.f, 2.f, 1.f}};
+constexpr SnailCarry kHandCarry{"hand1_snailracemain", 3.f, 1.5f, 6.f, 1.5f, {0.5f, 2.f, 0.5f}};
+
+void Snail::runCarry(const SnailCarry& carry) {
+    const Size size = getContentSize();
+    const float d = boostDistance();
+    Sprite* overlay = addOverlay(carry.overlay, Vec2(size.width / carry.atX, size.height / carry.atY), 0);
     // A crawl still under way would pull the snail back to its own path.
     stopActionByTag(kCrawlActionTag);
-    runAction(Sequence::create(MoveBy::create(times[0], legs[0]), MoveBy::create(times[1], legs[1]),
-                               MoveBy::create(times[2], legs[2]),
+    runAction(Sequence::create(MoveBy::create(carry.times[0], Vec2(d / carry.first, 10.f)),
+                               MoveBy::create(carry.times[1], Vec2(d / carry.middle, 0.f)),
+                               MoveBy::create(carry.times[2], Vec2(d / carry.first, -10.f)),
                                CallFuncND::create(this, callfuncND_selector(Snail::removeNode), overlay),
                                TZFuncHelper::create([this] { disableBoost(); }), nullptr));
 }
 
 void Snail::startJetpackBoostAction() {
-    const Size size = getContentSize();
-    const float d = boostDistance();
-    Sprite* pack = addOverlay("Jet-pack_snailracemain", Vec2(size.width / 20.f, size.height / 2.5f), 0);
-    const Vec2 legs[3] = {Vec2(d / 4.f, 10.f), Vec2(d / 2.f, 0.f), Vec2(d / 4.f, -10.f)};
-    const float times[3] = {1.f, 2.f, 1.f};
-    runCarry(pack, legs, times);
+    runCarry(kJetpackCarry);
 }
 
 void Snail::startHandBoostAction() {
-    const Size size = getContentSize();
-    const float d = boostDistance();
-    Sprite* hand = addOverlay("hand1_snailracemain", Vec2(size.width / 3.f, size.height / 1.5f), 0);
-    const Vec2 legs[3] = {Vec2(d / 6.f, 10.f), Vec2(d / 1.5f, 0.f), Vec2(d / 6.f, -10.f)};
-    const float times[3] = {0.5f, 2.f, 0.5f};
-    runCarry(hand, legs, times);
+    runCarry(kHandCarry);
 }
 
 void Snail::startFrozenBoostAction() {
@@ -246,10 +254,13 @@ void Snail::startLightningBoostAction() {
 // ---- overlays ---------------------------------------------------------------------------------------------------
 
 void Snail::removeNode(Node*, void* overlay) {
-    auto* node = static_cast<Node*>(overlay);
-    if (!node || node->getParent() != this) return;
-    node->stopAllActions();
-    node->removeFromParentAndCleanup(true);
+    removeChildStopped(this, static_cast<Node*>(overlay));
+}
+
+void Snail::removeChildStopped(Node* parent, Node* child) {
+    if (!child || child->getParent() != parent) return;
+    child->stopAllActions();
+    child->removeFromParentAndCleanup(true);
 }
 
 void Snail::toggleNodeVisibility(Node*, void* node) {

@@ -31,6 +31,8 @@ enum SNAIL_BOOST_TYPE {
     SNAIL_BOOST_LIGHTNING = 4,
 };
 
+struct SnailCarry;
+
 class Snail : public qx::Sprite {
 public:
     static constexpr float kCrawlTime = 0.5f;
@@ -58,6 +60,8 @@ public:
     void disableBoost();
 
     void removeNode(qx::Node* sender, void* overlay);
+    // A child of the parent stopped and removed with clean-up; anything else is left alone.
+    static void removeChildStopped(qx::Node* parent, qx::Node* child);
     void toggleNodeVisibility(qx::Node* sender, void* node);
     void playSound(qx::Node* sender, void* unused);
     void setSnailGlow(bool) {}
@@ -81,8 +85,8 @@ protected:
     // The frames named by the format (one %d) for the numbers, at kFrameDelay each, played `loops` times;
     // a wait of the same length when a frame is not in the cache.
     static qx::ActionInterval* frameRun(const char* format, const std::vector<int>& numbers, unsigned int loops);
-    // A move of the snail in three legs, then the overlay removed and the boost over.
-    void runCarry(qx::Sprite* overlay, const qx::Vec2 legs[3], const float times[3]);
+    // The carry's overlay on, the snail moved its three legs, then the overlay removed and the boost over.
+    void runCarry(const SnailCarry& carry);
 
     SNAIL_COLOR color = SNAIL_COLOR_GRAY;
     int speedFactor = 1;

@@ -454,10 +454,7 @@ void SnailRace::playDelayedSoundEffect(const std::string& name, float delay) {
 }
 
 void SnailRace::removeNode(Node*, void* node) {
-    auto* target = static_cast<Node*>(node);
-    if (!target || target->getParent() != this) return;
-    target->stopAllActions();
-    target->removeFromParentAndCleanup(true);
+    Snail::removeChildStopped(this, static_cast<Node*>(node));
 }
 
 void SnailRace::removeBackgroundEmitter(Node*, void* emitter) {
