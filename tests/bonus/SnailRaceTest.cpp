@@ -584,6 +584,34 @@ TEST_F(SnailRaceTest, TheChoiceEmptiesTheIntroAndStartsTheLoopedMusicWhichTheBoa
     EXPECT_EQ(opener.scores.size(), 1u);
 }
 
+TEST_F(SnailRaceTest, APlayerPlaysItByTapsOnTheSnailThePowerUpButtonAndContinue) {
+    SnailRace* game = openDrawing(2);  // every power-up a hand
+    ASSERT_NE(game, nullptr);
+    qx::RefPtr<SnailRace> keep(game);
+    const auto centre = [](qx::Node* node) { return node->getParent()->convertToWorldSpace(node->getPosition()); };
+    tap(centre(choiceButton(game, SNAIL_COLOR_YELLOW)));
+    ASSERT_TRUE(game->isRaceStarted());
+    EXPECT_EQ(game->getChosenColor(), SNAIL_COLOR_YELLOW);
+
+    hideBoxes(game);
+    game->getMysteryBox(1)->setVisible(true);
+    Snail* mine = game->getSnail(1);
+    place(mine, game->getMysteryBox(1)->getPositionX());
+    nextTick(game);
+    ASSERT_TRUE(game->isBoostAvailable());
+    tap(centre(game->getPowerUpButton()));
+    EXPECT_TRUE(mine->getBoostActive());
+    EXPECT_EQ(mine->getBoostType(), SNAIL_BOOST_HAND);
+
+    advanceSeconds(3.5);
+    for (int lane = 0; lane < 3; ++lane) placeFromLine(game, lane, kOver);
+    nextTick(game);
+    ASSERT_NE(game->getRankings(), nullptr);
+    advanceSeconds(6.5);  // the zoom
+    tap(centre(game->getRankings()->getContinueButton()));
+    EXPECT_EQ(opener.scores, (std::vector<double>{static_cast<double>(game->getPrizes()[1])})) << "yellow second";
+}
+
 TEST_F(SnailRaceTest, AColourNoSnailWearsClosesWith200) {
     SnailRace* game = openDrawing(0);
     ASSERT_NE(game, nullptr);
