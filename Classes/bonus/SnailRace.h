@@ -8,13 +8,15 @@
 // (601..700, 501..600, 401..500, 301..400 line bets for places 1 to 4) are drawn at the opening; the
 // prize of the player's place goes back through the bonus base.
 //
-// How a player plays it: tap one of the four snail buttons of the IntroPickSnailLayer (tags 1 blue, 4
-// yellow, 5 green, 3 red, in a menu at -259) to back that snail and start the race. While the item box at
-// the top left shows a power-up, the power-up button (tag kPowerUpButtonTag, menu at -260) fires it; not
-// pressing it is fine. The race needs no input: a tick a second plus the 6 s zoom, some 70 to 145 s on the
-// 1664 x 640 window (45 to 100 s on a 1136-point one), then the ranking board
-// (SnailRaceRankingsLayer) waits for its continue button (tag SnailRaceRankingsLayer::kContinueButtonTag),
-// which closes the game with the win.
+// How a player plays it: tap one of the four snail buttons of the IntroPickSnailLayer (its buttons in the
+// order blue, yellow, green, red; tags 1, 4, 5, 3, the colours; menu at -259) to back that snail and start
+// the race. While the item box at the top left shows a power-up, the power-up button (tag kPowerUpButtonTag
+// = 1710301, menu at -260) fires it; not pressing it is fine. The race needs no input: a tick a second plus
+// the 6 s zoom, some 70 to 145 s on the 1664 x 640 window (45 to 100 s on a 1136-point one). Then the
+// ranking board (SnailRaceRankingsLayer) waits for its continue button (tag
+// SnailRaceRankingsLayer::kContinueButtonTag = 1710302), which closes the game with the win. The board is a
+// child of the race: when the race ends within the zoom it is shown magnified until the zoom is over (at
+// most 6 s after the first crossing), so press continue after that.
 //
 // Every draw goes through RandomSource, in this order: at the opening the prizes (places 4, 3, 2, 1), each
 // snail's speed factor (lane order) and each spectator's pause; at the start each box's offset (lane order);
