@@ -119,6 +119,18 @@ RULES = [
     (r"^bubbles_cannon_title_", "text_strip"),
     (r"^bubble_cannon_info_layer$", "panel"),
     (r"^letter_[a-z]_scrabble$", "letter_tile"),
+    # The snail race: its boards and bars, boxes to pick up, and the power-ups' overlays, through which the
+    # snail shows.
+    (r"^bg_snailracemain$", "background"),
+    (r"^(box\d|item-box)_snailracemain$", "panel"),
+    (r"^(bar\d|end)_snailracemain$", "bar"),
+    (r"^\d_rank_snailracemain$", "badge"),
+    (r"^mystery-box_snailracemain$", "gift_box"),
+    (r"^(smoke|lightning|snail_electricity|snail_black)_\d_snailrace$|^snails-frozen_snailracemain$", "glow"),
+    (r"^hand1?_snailracemain$", "hand"),
+    (r"^\d_(blue|gray|red|yellow|green)snail$|^snails-\w+-s_snailracemain$", "snail"),
+    (r"^snails-\w+-box_snailracemain$", "button"),
+    (r"^lady-bugs\d_snailracemain$", "ladybug"),
     (r"^(tile_|pawn_|bat_fly_|dice\d|roll_symbol)", "board_piece"),
     (r"^(bunny_|carrot_|basket_|muffin_)", "board_piece"),
     (r"shadow_easter_egg", "egg_shadow"),
@@ -227,6 +239,8 @@ BUTTON_LABELS = {
     "egypt_match_ok": "OK", "go-released_dragon": "GO", "go-pressed_dragon": "GO",
     "bubble_cannon_info_layer_button_go": "GO",
     "clawcrane-go": "GO",
+    "use-powerup--button": "USE POWER-UP", "continue_btn": "CONTINUE", "snails-bule-box": "BLUE",
+    "snails-yellow-box": "YELLOW", "snails-green-box": "GREEN", "snails-red-box": "RED",
 }
 
 # Words a label leaves out: where the picture is, what state it is in.
@@ -1307,6 +1321,51 @@ def draw_wing(cr, w, h, info):
     cr.stroke()
 
 
+# A snail of the race: a shell of its colour word (grey for the others) on a body along the picture's foot.
+SNAIL_COLOURS = {"blue": (0.25, 0.5, 0.95), "bule": (0.25, 0.5, 0.95), "red": (0.9, 0.25, 0.2),
+                 "yellow": (0.98, 0.85, 0.2), "green": (0.3, 0.8, 0.35)}
+
+
+def draw_snail(cr, w, h, info):
+    colour = next((c for word, c in SNAIL_COLOURS.items() if word in info.base), GREY)
+    cr.save()
+    cr.translate(w * 0.5, h * 0.82)
+    cr.scale(w * 0.47, h * 0.14)
+    cr.arc(0, 0, 1, 0, 2 * math.pi)
+    cr.restore()
+    set_rgb(cr, (0.85, 0.75, 0.55))
+    cr.fill()
+    r = min(w * 0.28, h * 0.33)
+    cr.arc(w * 0.42, h * 0.7 - r, r, 0, 2 * math.pi)
+    set_rgb(cr, colour)
+    cr.fill_preserve()
+    set_rgb(cr, shade(colour, 0.55))
+    cr.set_line_width(max(1.0, r * 0.12))
+    cr.stroke()
+    cr.arc(w * 0.42, h * 0.7 - r, r * 0.45, 0, 2 * math.pi)
+    cr.stroke()
+
+
+# A spectator of the race: a red ladybug with a black head and spots.
+def draw_ladybug(cr, w, h, info):
+    r = min(w, h) * 0.4
+    cx, cy = w / 2, h * 0.55
+    cr.arc(cx, cy - r * 0.95, r * 0.45, 0, 2 * math.pi)
+    set_rgb(cr, DARK)
+    cr.fill()
+    cr.arc(cx, cy, r, 0, 2 * math.pi)
+    set_rgb(cr, (0.9, 0.15, 0.12))
+    cr.fill()
+    set_rgb(cr, DARK)
+    cr.set_line_width(max(1.0, r * 0.08))
+    cr.move_to(cx, cy - r)
+    cr.line_to(cx, cy + r)
+    cr.stroke()
+    for dx, dy in ((-0.45, -0.3), (0.45, -0.3), (-0.5, 0.35), (0.5, 0.35)):
+        cr.arc(cx + dx * r, cy + dy * r, r * 0.16, 0, 2 * math.pi)
+        cr.fill()
+
+
 def draw_generic(cr, w, h, info):
     base = hsv(info.hue, 0.5, 0.7)
     s = min(w, h)
@@ -1566,7 +1625,7 @@ KIND_DRAW = {
     "card_back": draw_card_back,
     "grass": draw_grass, "cloud": draw_cloud, "wing": draw_wing,
     "board_piece": draw_board_piece, "letter_tile": draw_letter_tile,
-    "ground": draw_ground, "damage": draw_damage,
+    "ground": draw_ground, "damage": draw_damage, "snail": draw_snail, "ladybug": draw_ladybug,
     "title_panel": draw_title_panel, "cupcake": draw_cupcake,
 }
 OPAQUE = {"background"}

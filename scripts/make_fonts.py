@@ -84,6 +84,7 @@ FEATURE_FONTS = [
     ("Images/Big/Stage/Winner", "lovelo_side_bet_big_winner", 64, WHITE),
     # The pirates' cannon's points, tinted yellow by the game.
     ("Images/Big/Stage/Pirateslegends", "komika-win_pirateslegends", 64, WHITE),
+    ("Images/Big/Stage/Ladybug", "font_snailrace_ladybug", 48, WHITE),
 ]
 # The same for machine packages (Images/Big/Stage/<Tag>, served the same way): the symbol counters' prize fonts.
 for folder, tag in (("Elemental", "elemental"), ("Mushroom_story", "mushroom_story"),
