@@ -29,6 +29,8 @@ BareBodies::BareBodies(const b2World* source) {
             kept.density = fixture->GetDensity();
             kept.friction = fixture->GetFriction();
             kept.restitution = fixture->GetRestitution();
+            kept.isSensor = fixture->IsSensor();
+            kept.filter = fixture->GetFilterData();
             copy.fixtures.push_back(kept);
         }
         _bodies.push_back(copy);
@@ -43,6 +45,8 @@ b2Body* BareBodies::make(b2World* world, const Body& body) {
         def.density = fixture.density;
         def.friction = fixture.friction;
         def.restitution = fixture.restitution;
+        def.isSensor = fixture.isSensor;
+        def.filter = fixture.filter;
         made->CreateFixture(&def);
     }
     return made;

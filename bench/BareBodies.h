@@ -1,8 +1,8 @@
 #pragma once
 // The bodies of a game's world as plain values, to be made again in a bare world of a benchmark's own: a bare
 // b2World::Step of the same bodies, beside the game's frame, is what Box2D alone spends on them. Each body
-// keeps its type, place, speeds, sleep flags and every fixture's shape and material (no user data, no
-// listener).
+// keeps its type, place, speeds, sleep flags and every fixture's shape, material, sensor flag and collision
+// filter (no user data, no listener).
 
 #include <box2d/box2d.h>
 
@@ -30,6 +30,8 @@ private:
         float density = 0.f;
         float friction = 0.f;
         float restitution = 0.f;
+        bool isSensor = false;
+        b2Filter filter;
     };
     struct Body {
         b2BodyDef def;

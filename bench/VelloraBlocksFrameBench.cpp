@@ -18,7 +18,7 @@
 #include <optional>
 #include <vector>
 
-#include "BareBodies.h"
+#include "BareWorld.h"
 #include "BenchGame.h"
 #include "ScaledLayout.h"
 #include "base/AutoreleasePool.h"
@@ -108,32 +108,6 @@ private:
     TowerGame* _tower = nullptr;
 };
 
-// The same bodies in a world of their own, copied from the game's world once the tower is laid.
-class BareWorld {
-public:
-    explicit BareWorld(const b2World* source)
-        : _copies(source), _world(std::make_unique<b2World>(b2Vec2(0.f, VelloraBlocksBonus::kGravity))) {
-        _bodies = _copies.makeIn(_world.get());
-    }
-    void relay() {
-        for (size_t i = 0; i < _bodies.size(); ++i) {
-            const b2BodyDef& def = _copies.defOf(i);
-            if (def.type != b2_dynamicBody) continue;
-            _bodies[i]->SetTransform(def.position, def.angle);
-            _bodies[i]->SetLinearVelocity(b2Vec2(0.f, 0.f));
-            _bodies[i]->SetAngularVelocity(0.f);
-            _bodies[i]->SetAwake(true);
-        }
-    }
-    void step() { _world->Step(kFrame, VelloraBlocksBonus::kIterations, VelloraBlocksBonus::kIterations); }
-    int bodyCount() const { return _world->GetBodyCount(); }
-
-private:
-    BareBodies _copies;
-    std::unique_ptr<b2World> _world;
-    std::vector<b2Body*> _bodies;
-};
-
 void BM_VelloraBlocksFrameGame(benchmark::State& state) {
     CraneGame game;
     if (!game.standing() || game.tower()->getPhysics()->getBodyCount() != kBlocks + 1) {
@@ -167,7 +141,7 @@ void BM_VelloraBlocksFrameBareStep(benchmark::State& state) {
             world.relay();
             state.ResumeTiming();
         }
-        world.step();
+        world.step(kFrame, VelloraBlocksBonus::kIterations, VelloraBlocksBonus::kIterations);
     }
     if (world.bodyCount() != kBlocks + 1) state.SkipWithError("the bare world lost a body");
 }

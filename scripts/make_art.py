@@ -72,6 +72,15 @@ SYMBOLS = [
 # Name patterns, first match wins: (regular expression on the file's base name, lower case, without
 # "-hd"; kind). Kinds are the draw_* functions below.
 RULES = [
+    # The claw crane: the cupcakes are round cakes, the golden one a star, the glass a ring; the machine's
+    # frame lies over the pile.
+    (r"^clawcrane-bg$", "background"),
+    (r"^machinebg$", "frame"),
+    (r"^cake\d$", "cupcake"),
+    (r"^golden-cake$", "star"),
+    (r"^vacuum-glass$", "ring"),
+    (r"^collect-the-cupcakes$", "title_panel"),
+    (r"^clawcrane-go-\d$", "button"),
     (r"^tnt_bonus_ground_bg$", "ground"),
     (r"^tnt_bonus_detonated_mountain_\d$", "damage"),
     (r"^tnt_bonus_power_bar_needle$", "arrow"),
@@ -102,7 +111,26 @@ RULES = [
     (r"^go-(released|pressed)_dragon$", "button"),
     (r"^popup-box_dragon$", "panel"),
     (r"^ring_dragon$", "ring"),
+    # The bubbles cannon's bubbles in their own colours; its limit line is a thin bar, its titles strips.
+    (r"^bubble_match_b_(blue|green|purple|red|yellow|bomb)$", "bubble"),
+    (r"^bubble_match_timer$", "ring"),
+    (r"^bubble_match_diamond$", "gem"),
+    (r"^bubble_match_limit_indication$", "bar"),
+    (r"^bubbles_cannon_title_", "text_strip"),
+    (r"^bubble_cannon_info_layer$", "panel"),
     (r"^letter_[a-z]_scrabble$", "letter_tile"),
+    # The snail race: its boards and bars, boxes to pick up, and the power-ups' overlays, through which the
+    # snail shows.
+    (r"^bg_snailracemain$", "background"),
+    (r"^(box\d|item-box)_snailracemain$", "panel"),
+    (r"^(bar\d|end)_snailracemain$", "bar"),
+    (r"^\d_rank_snailracemain$", "badge"),
+    (r"^mystery-box_snailracemain$", "gift_box"),
+    (r"^(smoke|lightning|snail_electricity|snail_black)_\d_snailrace$|^snails-frozen_snailracemain$", "glow"),
+    (r"^hand1?_snailracemain$", "hand"),
+    (r"^\d_(blue|gray|red|yellow|green)snail$|^snails-\w+-s_snailracemain$", "snail"),
+    (r"^snails-\w+-box_snailracemain$", "button"),
+    (r"^lady-bugs\d_snailracemain$", "ladybug"),
     (r"^(tile_|pawn_|bat_fly_|dice\d|roll_symbol)", "board_piece"),
     (r"^(bunny_|carrot_|basket_|muffin_)", "board_piece"),
     (r"shadow_easter_egg", "egg_shadow"),
@@ -209,6 +237,10 @@ BUTTON_LABELS = {
     "tnt_bonus_btn_go": "GO", "tnt_bonus_btn_fire": "FIRE",
     "btn_ok_kronos_fire": "OK", "coinflow_go": "GO", "intro-go": "GO",
     "egypt_match_ok": "OK", "go-released_dragon": "GO", "go-pressed_dragon": "GO",
+    "bubble_cannon_info_layer_button_go": "GO",
+    "clawcrane-go": "GO",
+    "use-powerup--button": "USE POWER-UP", "continue_btn": "CONTINUE", "snails-bule-box": "BLUE",
+    "snails-yellow-box": "YELLOW", "snails-green-box": "GREEN", "snails-red-box": "RED",
 }
 
 # Words a label leaves out: where the picture is, what state it is in.
@@ -969,6 +1001,19 @@ def draw_text_strip(cr, w, h, info):
     text(cr, label, w / 2, h / 2, w * 0.95, h * 0.85, GOLD if "levelup" not in info.base else WHITE)
 
 
+def draw_title_panel(cr, w, h, info):
+    """An intro popup: a panel with its call in the upper half (the start button lies over the lower one)."""
+    draw_panel(cr, w, h, info)
+    words = [x for x in words_of(os.path.basename(info.path)[:-4]) if x.lower() != "hd"]
+    text(cr, " ".join(words).upper(), w / 2, h * 0.25, w * 0.85, h * 0.3, GOLD)
+
+
+def draw_cupcake(cr, w, h, info):
+    """A claw crane's cupcake: a round cake coloured by its number."""
+    info.frame = int(re.search(r"\d+$", info.base).group())
+    draw_egg(cr, w, h, info)
+
+
 def draw_win_title(cr, w, h, info):
     label = "MEGA WIN" if "mega" in info.base else "BIG WIN"
     s = min(w, h)
@@ -1276,6 +1321,51 @@ def draw_wing(cr, w, h, info):
     cr.stroke()
 
 
+# A snail of the race: a shell of its colour word (grey for the others) on a body along the picture's foot.
+SNAIL_COLOURS = {"blue": (0.25, 0.5, 0.95), "bule": (0.25, 0.5, 0.95), "red": (0.9, 0.25, 0.2),
+                 "yellow": (0.98, 0.85, 0.2), "green": (0.3, 0.8, 0.35)}
+
+
+def draw_snail(cr, w, h, info):
+    colour = next((c for word, c in SNAIL_COLOURS.items() if word in info.base), GREY)
+    cr.save()
+    cr.translate(w * 0.5, h * 0.82)
+    cr.scale(w * 0.47, h * 0.14)
+    cr.arc(0, 0, 1, 0, 2 * math.pi)
+    cr.restore()
+    set_rgb(cr, (0.85, 0.75, 0.55))
+    cr.fill()
+    r = min(w * 0.28, h * 0.33)
+    cr.arc(w * 0.42, h * 0.7 - r, r, 0, 2 * math.pi)
+    set_rgb(cr, colour)
+    cr.fill_preserve()
+    set_rgb(cr, shade(colour, 0.55))
+    cr.set_line_width(max(1.0, r * 0.12))
+    cr.stroke()
+    cr.arc(w * 0.42, h * 0.7 - r, r * 0.45, 0, 2 * math.pi)
+    cr.stroke()
+
+
+# A spectator of the race: a red ladybug with a black head and spots.
+def draw_ladybug(cr, w, h, info):
+    r = min(w, h) * 0.4
+    cx, cy = w / 2, h * 0.55
+    cr.arc(cx, cy - r * 0.95, r * 0.45, 0, 2 * math.pi)
+    set_rgb(cr, DARK)
+    cr.fill()
+    cr.arc(cx, cy, r, 0, 2 * math.pi)
+    set_rgb(cr, (0.9, 0.15, 0.12))
+    cr.fill()
+    set_rgb(cr, DARK)
+    cr.set_line_width(max(1.0, r * 0.08))
+    cr.move_to(cx, cy - r)
+    cr.line_to(cx, cy + r)
+    cr.stroke()
+    for dx, dy in ((-0.45, -0.3), (0.45, -0.3), (-0.5, 0.35), (0.5, 0.35)):
+        cr.arc(cx + dx * r, cy + dy * r, r * 0.16, 0, 2 * math.pi)
+        cr.fill()
+
+
 def draw_generic(cr, w, h, info):
     base = hsv(info.hue, 0.5, 0.7)
     s = min(w, h)
@@ -1484,6 +1574,21 @@ def draw_coin_at(cr, cx, cy, side):
     cr.restore()
 
 
+BUBBLE_COLOURS = {"blue": (0.2, 0.45, 0.95), "green": (0.25, 0.8, 0.3), "purple": (0.6, 0.3, 0.85),
+                  "red": (0.9, 0.2, 0.2), "yellow": (0.98, 0.85, 0.2), "bomb": (0.15, 0.15, 0.18)}
+
+
+def draw_bubble(cr, w, h, info):
+    s = min(w, h)
+    colour = BUBBLE_COLOURS[info.base.rsplit("_", 1)[-1]]
+    cr.arc(w / 2, h / 2, s * 0.46, 0, 2 * math.pi)
+    cr.set_source(vgrad(0, h, mix(colour, WHITE, 0.4), shade(colour, 0.6)))
+    cr.fill()
+    cr.arc(w * 0.38, h * 0.36, s * 0.1, 0, 2 * math.pi)
+    set_rgb(cr, WHITE, 0.8)
+    cr.fill()
+
+
 def draw_ground(cr, w, h, info):
     # A picture as large as the window whose lower part is the ground: the mountain shows above it.
     top = h * 0.85
@@ -1508,6 +1613,7 @@ def draw_damage(cr, w, h, info):
 
 
 KIND_DRAW = {
+    "bubble": draw_bubble,
     "coin": draw_coin, "gem": draw_gem, "black_diamond": draw_black_diamond, "lock": draw_lock,
     "check_box": draw_check_box, "arrow": draw_arrow, "hand": draw_hand, "loader": draw_loader, "alert": draw_alert,
     "ring": draw_ring, "star": draw_star, "egg": draw_egg, "egg_shadow": draw_egg_shadow, "shine": draw_shine,
@@ -1519,7 +1625,8 @@ KIND_DRAW = {
     "card_back": draw_card_back,
     "grass": draw_grass, "cloud": draw_cloud, "wing": draw_wing,
     "board_piece": draw_board_piece, "letter_tile": draw_letter_tile,
-    "ground": draw_ground, "damage": draw_damage,
+    "ground": draw_ground, "damage": draw_damage, "snail": draw_snail, "ladybug": draw_ladybug,
+    "title_panel": draw_title_panel, "cupcake": draw_cupcake,
 }
 OPAQUE = {"background"}
 

@@ -68,9 +68,12 @@ FEATURE_FONTS = [
     ("Images/Big/Feature/Bonus_tnt", "LobbyFontBig_bonus_tnt", 72, WHITE),
     ("Images/Big/Feature/Bonus_catch_the_dwarf", "LobbyFontBig_bonus_catch_the_dwarf", 72, WHITE),
     ("Images/Big/Feature/Bonus_catch_the_dwarf", "CoinGiftFont_bonus_catch_the_dwarf", 64, (255, 214, 80)),
+    ("Images/Big/Feature/Bubbles_cannon_bonus", "bubble_match_score_label_bubbles_cannon_bonus", 56, (255, 214, 80)),
+    ("Images/Big/Feature/Bubbles_cannon_bonus", "bubble_match_time_label_bubbles_cannon_bonus", 56, WHITE),
     ("Images/Big/Stage/Cavemen", "cascade_bar_count_free_spins_bar_label_win_prize_big_cavemen", 120, (255, 214, 80)),
     ("Images/Big/Stage/Jungle_fever", "cascade_bar_count_free_spins_bar_label_win_prize_big_jungle_fever", 120,
      (255, 214, 80)),
+    ("Images/Big/Stage/Candy", "komika-clawcrane-win_candy", 64, WHITE),
     ("Images/Big/Stage/Casino_match", "cascade_count_bar_number_font_casino_match", 48, (255, 214, 80)),
     ("Images/Big/Stage/Kronos_mystery", "norse_white_numbers_kronos_mystery", 56, WHITE),
     ("Images/Big/Stage/Phoenix_synergy", "font_normal_phoenix_synergy", 40, WHITE),
@@ -81,6 +84,7 @@ FEATURE_FONTS = [
     ("Images/Big/Stage/Winner", "lovelo_side_bet_big_winner", 64, WHITE),
     # The pirates' cannon's points, tinted yellow by the game.
     ("Images/Big/Stage/Pirateslegends", "komika-win_pirateslegends", 64, WHITE),
+    ("Images/Big/Stage/Ladybug", "font_snailrace_ladybug", 48, WHITE),
 ]
 # The same for machine packages (Images/Big/Stage/<Tag>, served the same way): the symbol counters' prize fonts.
 for folder, tag in (("Elemental", "elemental"), ("Mushroom_story", "mushroom_story"),

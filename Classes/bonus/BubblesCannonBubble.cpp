@@ -27,3 +27,47 @@ bool BubblesCannonBubble::init() {
     m_pLowerLeftNeighbor = nullptr;
     return true;
 }
+
+BubblesCannonBubble* BubblesCannonBubble::getNeighbor(int direction) const {
+    switch (direction) {
+        case kLeft:
+            return m_pLeftNeighbor;
+        case kUpperLeft:
+            return m_pUpperLeftNeighbor;
+        case kUpperRight:
+            return m_pUpperRightNeighbor;
+        case kRight:
+            return m_pRightNeighbor;
+        case kLowerRight:
+            return m_pLowerRightNeighbor;
+        case kLowerLeft:
+            return m_pLowerLeftNeighbor;
+        default:
+            return nullptr;
+    }
+}
+
+void BubblesCannonBubble::setNeighbor(int direction, BubblesCannonBubble* cell) {
+    switch (direction) {
+        case kLeft:
+            m_pLeftNeighbor = cell;
+            break;
+        case kUpperLeft:
+            m_pUpperLeftNeighbor = cell;
+            break;
+        case kUpperRight:
+            m_pUpperRightNeighbor = cell;
+            break;
+        case kRight:
+            m_pRightNeighbor = cell;
+            break;
+        case kLowerRight:
+            m_pLowerRightNeighbor = cell;
+            break;
+        case kLowerLeft:
+            m_pLowerLeftNeighbor = cell;
+            break;
+        default:
+            break;
+    }
+}

@@ -37,6 +37,20 @@ public:
     void setLowerLeftNeighbor(BubblesCannonBubble* cell) { m_pLowerLeftNeighbor = cell; }
     BubblesCannonBubble* getLowerLeftNeighbor() const { return m_pLowerLeftNeighbor; }
 
+    // The same links by direction number, in the game's walking order: kLeft 0, kUpperLeft 1, kUpperRight 2,
+    // kRight 3, kLowerRight 4, kLowerLeft 5; the opposite of a direction is three on (oppositeOf). A number
+    // outside 0..5 reads none and sets nothing.
+    static constexpr int kLeft = 0;
+    static constexpr int kUpperLeft = 1;
+    static constexpr int kUpperRight = 2;
+    static constexpr int kRight = 3;
+    static constexpr int kLowerRight = 4;
+    static constexpr int kLowerLeft = 5;
+    static constexpr int kDirections = 6;
+    static constexpr int oppositeOf(int direction) { return (direction + 3) % kDirections; }
+    BubblesCannonBubble* getNeighbor(int direction) const;
+    void setNeighbor(int direction, BubblesCannonBubble* cell);
+
     // x is the row (0 at the top), y the column within the row.
     void setBubbleIndex(const qx::Vec2& index) { m_bubbleIndex = index; }
     qx::Vec2 getBubbleIndex() const { return m_bubbleIndex; }

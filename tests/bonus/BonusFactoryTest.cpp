@@ -149,13 +149,27 @@ TEST_F(BonusFactoryTest, EveryGameEndsByItselfWithItsScoreOnce) {
     }
 }
 
+// An arcade game whose own play is not in: the arcade base with the shared play.
+class SharedPlayArcade : public BonusGameLayer {
+public:
+    static SharedPlayArcade* create() {
+        auto* game = new SharedPlayArcade();
+        if (game->init()) {
+            game->autorelease();
+            return game;
+        }
+        delete game;
+        return nullptr;
+    }
+};
+
 TEST_F(BonusFactoryTest, ATapCollectsOnPlainAndArcadeGames) {
-    // A bare bonus stands for the plain games, 16 (the snail race) for the arcade ones.
-    for (int kind : {-1, 16}) {
-        SCOPED_TRACE(kind);
-        Bonus* game = adopt(kind < 0 ? Bonus::create() : BonusFactory::GenerateBonus(kind, nullptr));
+    // A bare bonus stands for the plain games, the arcade base for the arcade ones.
+    for (bool arcade : {false, true}) {
+        SCOPED_TRACE(arcade);
+        Bonus* game = adopt(arcade ? SharedPlayArcade::create() : Bonus::create());
         ASSERT_NE(game, nullptr);
-        EXPECT_EQ(dynamic_cast<BonusGameLayer*>(game) != nullptr, kind == 16);
+        EXPECT_EQ(dynamic_cast<BonusGameLayer*>(game) != nullptr, arcade);
         const double score = game->getSharedPlayScore();
         const size_t before = opener.scores.size();
         tap(windowCentre());

@@ -1,9 +1,8 @@
 // The bubble shooter's grid cell: its fresh state, links that each touch only their own cell (the game keeps
-// them symmetric), and a centre kept apart from the node's own position.
-
-#include <gtest/gtest.h>
+// them symmetric), the links by direction number, and a centre kept apart from the node's own position.
 
 #include <box2d/box2d.h>
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
@@ -85,6 +84,37 @@ TEST_F(BubblesCannonBubbleTest, ALinkTouchesOnlyItsOwnCellAndDirection) {
         link.set(a, nullptr);
         EXPECT_EQ(link.get(a), nullptr) << "none is a value like any other";
     }
+}
+
+TEST_F(BubblesCannonBubbleTest, ADirectionNumberIsItsNamedLinkAndItsOppositeIsThreeOn) {
+    struct Case {
+        int direction;
+        const char* name;
+        const char* opposite;
+    };
+    for (const Case& c :
+         {Case{Cell::kLeft, "left", "right"}, Case{Cell::kUpperLeft, "upper left", "lower right"},
+          Case{Cell::kUpperRight, "upper right", "lower left"}, Case{Cell::kRight, "right", "left"},
+          Case{Cell::kLowerRight, "lower right", "upper left"}, Case{Cell::kLowerLeft, "lower left", "upper right"}}) {
+        SCOPED_TRACE(c.name);
+        Cell* a = keep(Cell::create());
+        Cell* b = keep(Cell::create());
+        a->setNeighbor(c.direction, b);
+        for (const auto& link : links()) {
+            const bool named = std::string(link.first.name) == c.name;
+            EXPECT_EQ(link.first.get(a), named ? b : nullptr) << link.first.name;
+            if (named) EXPECT_EQ(std::string(link.second.name), c.opposite);
+        }
+        EXPECT_EQ(a->getNeighbor(c.direction), b);
+        EXPECT_EQ(a->getNeighbor(Cell::oppositeOf(c.direction)), nullptr);
+        b->setNeighbor(Cell::oppositeOf(c.direction), a);
+        EXPECT_EQ(b->getNeighbor(Cell::oppositeOf(c.direction)), a);
+    }
+    Cell* cell = keep(Cell::create());
+    cell->setNeighbor(Cell::kDirections, cell);
+    cell->setNeighbor(-1, cell);
+    for (const auto& link : links()) EXPECT_EQ(link.first.get(cell), nullptr) << link.first.name;
+    EXPECT_EQ(cell->getNeighbor(Cell::kDirections), nullptr);
 }
 
 TEST_F(BubblesCannonBubbleTest, TheCentreIsTheStoredPointWhateverTheNodeHolds) {

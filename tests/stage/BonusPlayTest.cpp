@@ -213,9 +213,11 @@ TEST_F(BonusPlayTest, MachineSpecificKindsOpenedDirectlyLeaveTheScreenWhenTheyEn
         ASSERT_NE(game.get(), nullptr);
         ASSERT_EQ(game->getParent(), stage);
         advanceSeconds(0.1);
-        // The match bonus plays its own board: it ends by its own close, the others by a tap.
+        // The match bonus plays its own board: it ends by its own close; the others as finishGame ends them.
         if (auto* match = dynamic_cast<MatchBonus*>(game.get())) {
             match->removeBonusLayer();
+        } else if (auto* bonus = dynamic_cast<Bonus*>(game.get())) {
+            finishGame(bonus);
         } else {
             tap(windowCentre());
         }
