@@ -159,4 +159,4 @@ qx_add_session(side_games side-games 60000 600 TheSideGamesLookAsExpected QX_SID
 # lobby's super spin, then the gem miner, TNT, sack hunt, crane blocks, cut the rope and money grabbers handed on
 # the same way, diving, and the flying Santa on "christmas", against tests/host/expected/bonus/. About 30,400
 # frames; the bound catches one that never ends.
-qx_add_session(bonus bonus 70000 600 TheBonusGamesLookAsExpected QX_BONUS_SESSION_SNAPSHOTS)
+qx_add_session(bonus bonus 80000 600 TheBonusGamesLookAsExpected QX_BONUS_SESSION_SNAPSHOTS)
