@@ -157,6 +157,7 @@ qx_add_session(side_games side-games 60000 600 TheSideGamesLookAsExpected QX_SID
 # hourly collects since the last super spin): retro spun until its chest screen and the game its classic chest
 # draws, then the wheel, bubbles, high-low and money count handed on by `bonus KIND`, a gamble on a win and the
 # lobby's super spin, then the gem miner, TNT, sack hunt, crane blocks, cut the rope and money grabbers handed on
-# the same way, diving, and the flying Santa on "christmas", against tests/host/expected/bonus/. About 30,400
-# frames; the bound catches one that never ends.
+# the same way, diving, the flying Santa on "christmas", then the arcade games (each themed machine's own game by
+# `bonus 15` on it, the coin flow on a VIP machine, catch the dwarf and the bubbles cannon on "retro"), against
+# tests/host/expected/bonus/. About 59,700 frames; the bound catches one that never ends.
 qx_add_session(bonus bonus 80000 600 TheBonusGamesLookAsExpected QX_BONUS_SESSION_SNAPSHOTS)

@@ -193,7 +193,8 @@ TEST(SessionSnapshots, TheSideGamesLookAsExpected) {
 
 // The bonus games, played by a returning player: the chest screen and its classic chest's cycle, the wishing
 // well it draws, the wheel, the bubbles, high-low and the money count, each while it plays and at its win popup;
-// the gamble on a win before and after a right guess; the lobby's super spin and its collect win popup.
+// the gamble on a win before and after a right guess; the lobby's super spin and its collect win popup; the
+// action games, diving and the flying Santa; then each arcade game in play and at its win.
 TEST(SessionSnapshots, TheBonusGamesLookAsExpected) {
     expectFolderLooksAsExpected("QX_BONUS_SESSION_SNAPSHOTS", "bonus");
 }
