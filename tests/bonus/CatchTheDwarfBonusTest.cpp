@@ -98,7 +98,10 @@ protected:
     qx::Size win;
 };
 
-TEST(BonusOddsManagerTest, PicksAndTapValuesFollowTheirWeights) {
+// A fixture of its own for the pool it empties after the case: the managers it makes are autoreleased.
+class BonusOddsManagerTest : public qxtest::GameTest {};
+
+TEST_F(BonusOddsManagerTest, PicksAndTapValuesFollowTheirWeights) {
     const BonusOddsManager::Table& picks = BonusOddsManager::picksTable();
     const BonusOddsManager::Table& taps = BonusOddsManager::tapValueTable();
     ASSERT_EQ(picks.size(), 5u);
