@@ -173,19 +173,20 @@ TEST_F(KronosFireBonusTest, TheClockWaitsForOkAndTapsReachOnlyAFormedFireball) {
 
     tapScreen();
     ASSERT_TRUE(game->isInFlight());
-    qx::Sprite* ball = game->getFireBall();
+    // Kept, so that the next fireball cannot take its address.
+    const qx::RefPtr<qx::Sprite> ball(game->getFireBall());
     EXPECT_FLOAT_EQ(ball->getRotation(), 270.f);
     tapScreen();
-    EXPECT_EQ(game->getFireBall(), ball) << "one flight at a time";
+    EXPECT_EQ(game->getFireBall(), ball.get()) << "one flight at a time";
     for (int frame = 0; frame < 60 && game->isInFlight(); ++frame) advance();
-    EXPECT_NE(game->getFireBall(), ball) << "a new fireball after the hit";
+    EXPECT_NE(game->getFireBall(), ball.get()) << "a new fireball after the hit";
     EXPECT_GT(game->getScore(), 0);
 
     // The one kept flicker runs on each new fireball in turn.
     untilReady(game);
-    const qx::SpriteFrame* frame = game->getFireBall()->displayFrame();
+    const qx::RefPtr<qx::SpriteFrame> frame(game->getFireBall()->displayFrame());
     advanceSeconds(0.1);
-    EXPECT_NE(game->getFireBall()->displayFrame(), frame) << "the next fireball flickers";
+    EXPECT_NE(game->getFireBall()->displayFrame(), frame.get()) << "the next fireball flickers";
 
     // Taken off by the machine (its skip) while the fireball burns: the flame stops with it.
     const unsigned int flame = lastFlameId();
