@@ -101,10 +101,6 @@ std::string cupcakePictureName(int type) {
     }
 }
 
-void playEffect(const char* name) {
-    getSharedSoundHelper()->playStageEffect(name, g_sCurrentTheme);
-}
-
 }  // namespace
 
 ClawCrane* ClawCrane::create() {
@@ -561,9 +557,9 @@ void ClawCrane::pickUpCupcake(b2Body* body) {
     if (data->kind == ClawCraneBodyData::kVacuumGlassKind) {
         startVacuumCleaner();
     } else if (data->kind == ClawCraneBodyData::kGoldenCakeKind) {
-        playEffect(kGemSound);
+        playOpenMachineEffect(kGemSound);
     } else {
-        playEffect(kCollectSound);
+        playOpenMachineEffect(kCollectSound);
     }
 }
 
@@ -586,7 +582,7 @@ void ClawCrane::popUpPoints(int points, const Vec2& at) {
 void ClawCrane::startVacuumCleaner() {
     if (vacuumActive) return;
     vacuumActive = true;
-    playEffect(kVacuumSound);
+    playOpenMachineEffect(kVacuumSound);
     vacuum = picture("vacuum-big", kVacuumStandIn);
     addChild(vacuum, kPopUpZ);
     const float half = vacuum->getContentSize().width / 2.f;
