@@ -96,6 +96,13 @@ protected:
             if (event.kind == qx::AudioEventKind::PLAY_EFFECT && event.path.find(name) != std::string::npos) ++count;
         return count;
     }
+    // The effects played so far at exactly that path.
+    size_t effectsPlayedAt(const std::string& path) const {
+        size_t count = 0;
+        for (const qx::AudioEvent& event : audioRecord())
+            if (event.kind == qx::AudioEventKind::PLAY_EFFECT && event.path == path) ++count;
+        return count;
+    }
 
     qx::Scene* scene = nullptr;
     Opener opener;
