@@ -18,6 +18,7 @@
 #include <box2d/box2d.h>
 
 #include "BenchGame.h"
+#include "FieldFrames.h"
 #include "base/AutoreleasePool.h"
 #include "base/Director.h"
 #include "bonus/BonusPhysics.h"
@@ -93,15 +94,8 @@ bool opensInPlay(const GrabbersGame& game, benchmark::State& state) {
 void BM_MoneyGrabbersFrameGame(benchmark::State& state) {
     GrabbersGame game;
     if (!opensInPlay(game, state)) return;
-    int frame = 0;
-    for (auto _ : state) {
-        if (++frame % kFramesPerField == 0) {
-            state.PauseTiming();
-            game.newField();
-            state.ResumeTiming();
-        }
-        game.grabbers()->update(kFrame);
-    }
+    runFieldFrames(
+        state, kFramesPerField, [&] { game.newField(); }, [&] { game.grabbers()->update(kFrame); });
     if (!game.inPlay()) state.SkipWithError("the fan or a blower stopped");
     qx::AutoreleasePool::getInstance()->clear();
 }
@@ -112,18 +106,14 @@ void BM_MoneyGrabbersFrameBareStep(benchmark::State& state) {
     b2World* world = game.grabbers()->getPhysics()->getWorld();
     // Bare: not even the helper's contact guard (the game listens to no contact).
     world->SetContactListener(nullptr);
-    int frame = 0;
-    for (auto _ : state) {
-        if (++frame % kFramesPerField == 0) {
+    runFieldFrames(
+        state, kFramesPerField, [&] { game.newField(); },
+        [&] {
+            world->Step(kFrame, 8, 1);
             state.PauseTiming();
-            game.newField();
+            game.grabbers()->moveObjects(kFrame);
             state.ResumeTiming();
-        }
-        world->Step(kFrame, 8, 1);
-        state.PauseTiming();
-        game.grabbers()->moveObjects(kFrame);
-        state.ResumeTiming();
-    }
+        });
     if (!game.inPlay()) state.SkipWithError("the fan or a blower stopped");
     qx::AutoreleasePool::getInstance()->clear();
 }

@@ -18,6 +18,7 @@
 
 #include "BareBodies.h"
 #include "BenchGame.h"
+#include "FieldFrames.h"
 #include "ScaledLayout.h"
 #include "base/AutoreleasePool.h"
 #include "base/Director.h"
@@ -115,15 +116,8 @@ void BM_VaultFrameGame(benchmark::State& state) {
         state.SkipWithError("the vault does not open with its coin field");
         return;
     }
-    int frame = 0;
-    for (auto _ : state) {
-        if (++frame % kFramesPerField == 0) {
-            state.PauseTiming();
-            game.newField();
-            state.ResumeTiming();
-        }
-        game.vault()->tick(kFrame);
-    }
+    runFieldFrames(
+        state, kFramesPerField, [&] { game.newField(); }, [&] { game.vault()->tick(kFrame); });
     if (game.vault()->getCoinCount() != kColumns * kRows) state.SkipWithError("a coin was caught or lost");
     qx::AutoreleasePool::getInstance()->clear();
 }
@@ -135,15 +129,8 @@ void BM_VaultFrameBareStep(benchmark::State& state) {
         return;
     }
     BareWorld world(game.vault()->getPhysics()->getWorld());
-    int frame = 0;
-    for (auto _ : state) {
-        if (++frame % kFramesPerField == 0) {
-            state.PauseTiming();
-            world.newField();
-            state.ResumeTiming();
-        }
-        world.step();
-    }
+    runFieldFrames(
+        state, kFramesPerField, [&] { world.newField(); }, [&] { world.step(); });
     if (world.bodyCount() != kColumns * kRows + 1) state.SkipWithError("the bare world lost a body");
 }
 

@@ -275,9 +275,7 @@ void BonusBallLayer::createPegBodyWithPosition(const Vec2& point, Sprite* sprite
     def.allowSleep = false;
     b2Body* body = m_physics->createBody(def);
     m_physics->attachUserData(body, bodyUserData{kKindPeg, 0, sprite, 0});
-    b2CircleShape circle;
-    circle.m_radius = 0.9f * (sprite->getContentSize().width / 2) / BonusPhysics::kPointsPerMetre;
-    BonusPhysics::addFixture(body, circle, 0.5f, 0.f, 0.f);
+    BonusPhysics::addCircle(body, 0.9f * (sprite->getContentSize().width / 2), 0.5f, 0.f, 0.f);
     sprite->setPosition(point);
     addChild(sprite, 4);
 }
@@ -314,9 +312,7 @@ void BonusBallLayer::createBallBodyWithPosition(const Vec2& point, float angle) 
     def.gravityScale = 1.f;
     ball = m_physics->createBody(def);
     m_physics->attachUserData(ball, bodyUserData{kKindBall, 0, sprite, score});
-    b2CircleShape circle;
-    circle.m_radius = (sprite->getContentSize().width / 2) / BonusPhysics::kPointsPerMetre;
-    BonusPhysics::addFixture(ball, circle, 0.5f, 0.f, 0.8f);
+    BonusPhysics::addCircle(ball, sprite->getContentSize().width / 2, 0.5f, 0.f, 0.8f);
 }
 
 void BonusBallLayer::removeBallBody() {

@@ -47,6 +47,19 @@ void BonusPhysics::addFixture(b2Body* body, const b2Shape& shape, float density,
     body->CreateFixture(&fixture);
 }
 
+void BonusPhysics::addCircle(b2Body* body, float radiusPoints, float density, float friction, float restitution,
+                             bool sensor) {
+    b2CircleShape circle;
+    circle.m_radius = radiusPoints / kPointsPerMetre;
+    b2FixtureDef fixture;
+    fixture.shape = &circle;
+    fixture.density = density;
+    fixture.friction = friction;
+    fixture.restitution = restitution;
+    fixture.isSensor = sensor;
+    body->CreateFixture(&fixture);
+}
+
 void BonusPhysics::forEachBody(const std::function<void(b2Body*)>& visit) {
     std::vector<b2Body*> bodies;
     bodies.reserve(static_cast<size_t>(m_world->GetBodyCount()));

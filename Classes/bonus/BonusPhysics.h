@@ -83,6 +83,9 @@ public:
     }
     // One fixture of that shape, with its mass and its surface.
     static void addFixture(b2Body* body, const b2Shape& shape, float density, float friction, float restitution);
+    // One circle fixture of that radius in points (a sensor is touched, not solid), in the default filter.
+    static void addCircle(b2Body* body, float radiusPoints, float density, float friction, float restitution,
+                          bool sensor = false);
     int32_t getBodyCount() const { return m_world->GetBodyCount(); }
 
     template <class Record>

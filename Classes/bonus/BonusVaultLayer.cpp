@@ -288,9 +288,7 @@ void BonusVaultLayer::createCoinBodyWithPosition(const Vec2& point, int kind) {
     def.gravityScale = 1.f;
     b2Body* body = m_physics->createBody(def);
     m_physics->attachUserData(body, bodyUserData{kKindCoin, 0, picture, coin.value});
-    b2CircleShape circle;
-    circle.m_radius = (picture->getContentSize().width / 2) / BonusPhysics::kPointsPerMetre;
-    BonusPhysics::addFixture(body, circle, 1.f, 0.f, 0.5f);
+    BonusPhysics::addCircle(body, picture->getContentSize().width / 2, 1.f, 0.f, 0.5f);
 }
 
 bool BonusVaultLayer::ccTouchBegan(Touch* touch, Event*) {

@@ -315,10 +315,7 @@ b2Body* Bubbles::createBubbleBodyWithPosition(const Vec2& point, int size) {
     b2Body* body = m_physics->createBody(def);
     m_physics->attachUserData(body, record);
 
-    b2CircleShape circle;
-    circle.m_p.Set(0.f, 0.f);
-    circle.m_radius = 0.5f * sprite->getContentSize().width / BonusPhysics::kPointsPerMetre;
-    BonusPhysics::addFixture(body, circle, 1.f, 0.f, 0.5f);
+    BonusPhysics::addCircle(body, 0.5f * sprite->getContentSize().width, 1.f, 0.f, 0.5f);
     return body;
 }
 

@@ -131,10 +131,7 @@ BubblesCannonBubble* BubblesCannon::createBubble(BUBBLES_MATCH_BONUS_BUBBLES col
     def.gravityScale = 1.f;
     b2Body* body = m_physics->createBody(def);
     const float radius = 0.5f * sprite->getBoundingBox().size.width;
-    b2CircleShape circle;
-    circle.m_radius = radius / BonusPhysics::kPointsPerMetre;
-    BonusPhysics::addFixture(body, circle, 10.f, 0.2f, 0.f);
-    body->GetFixtureList()->SetSensor(true);
+    BonusPhysics::addCircle(body, radius, 10.f, 0.2f, 0.f, true);
     data.radiusPixels = static_cast<int>(radius);
 
     BubblesCannonBubble* cell = BubblesCannonBubble::create();

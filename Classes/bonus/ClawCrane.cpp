@@ -101,10 +101,6 @@ std::string cupcakePictureName(int type) {
     }
 }
 
-void playEffect(const char* name) {
-    getSharedSoundHelper()->playStageEffect(name, g_sCurrentTheme);
-}
-
 }  // namespace
 
 ClawCrane* ClawCrane::create() {
@@ -337,18 +333,9 @@ b2Body* ClawCrane::createCupcakeBodyWithPosition(const Vec2& position, const Vec
     record.points = kind.points;
     m_physics->attachUserData(body, record);
 
-    b2CircleShape circle;
     // A body of at least a point: a picture of no width still makes a cupcake.
-    circle.m_radius =
-        std::max(kind.radiusFactor * cake->getContentSize().width * kCupcakeScale, 1.f) / BonusPhysics::kPointsPerMetre;
-    b2FixtureDef fixture;
-    fixture.shape = &circle;
-    fixture.density = 0.1f;
-    fixture.friction = 0.1f;
-    fixture.restitution = 0.05f;
-    fixture.filter.categoryBits = 1;
-    fixture.filter.maskBits = 0xFFFF;
-    body->CreateFixture(&fixture);
+    BonusPhysics::addCircle(body, std::max(kind.radiusFactor * cake->getContentSize().width * kCupcakeScale, 1.f), 0.1f,
+                            0.1f, 0.05f);
     return body;
 }
 
@@ -561,9 +548,9 @@ void ClawCrane::pickUpCupcake(b2Body* body) {
     if (data->kind == ClawCraneBodyData::kVacuumGlassKind) {
         startVacuumCleaner();
     } else if (data->kind == ClawCraneBodyData::kGoldenCakeKind) {
-        playEffect(kGemSound);
+        playOpenMachineEffect(kGemSound);
     } else {
-        playEffect(kCollectSound);
+        playOpenMachineEffect(kCollectSound);
     }
 }
 
@@ -586,7 +573,7 @@ void ClawCrane::popUpPoints(int points, const Vec2& at) {
 void ClawCrane::startVacuumCleaner() {
     if (vacuumActive) return;
     vacuumActive = true;
-    playEffect(kVacuumSound);
+    playOpenMachineEffect(kVacuumSound);
     vacuum = picture("vacuum-big", kVacuumStandIn);
     addChild(vacuum, kPopUpZ);
     const float half = vacuum->getContentSize().width / 2.f;

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "bonus/BonusArt.h"
+#include "bonus/BonusIntro.h"
 #include "bonus/ClawCrane.h"
 #include "data/ResourceManager.h"
 #include "menus/Menu.h"
@@ -69,9 +70,5 @@ bool ClawCraneIntroLayer::init() {
 }
 
 void ClawCraneIntroLayer::onStart(Ref*) {
-    // Removing the popup may free it: what it needs afterwards is read first.
-    RefPtr<ClawCraneIntroLayer> keep(this);
-    auto* game = dynamic_cast<ClawCrane*>(getParent());
-    removeFromParentAndCleanup(true);
-    if (game) game->removeIntro();
+    leaveIntroForGame<ClawCrane>(this);
 }

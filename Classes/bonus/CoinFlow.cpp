@@ -300,17 +300,8 @@ b2Body* CoinFlow::createCoinBodyWithPosition(const Vec2& position, const Vec2& a
     b2Body* body = m_physics->createBody(def);
     m_physics->attachUserData(body, CoinFlowBodyData{CoinFlowBodyData::kCoin, CoinFlowBodyData::kInPlay, coin, 1});
 
-    b2CircleShape circle;
     // A coin of no picture still gets a body of a point.
-    circle.m_radius = std::max(0.45f * coin->getContentSize().width * kCoinScale, 0.5f) / BonusPhysics::kPointsPerMetre;
-    b2FixtureDef fixture;
-    fixture.shape = &circle;
-    fixture.density = 1.f;
-    fixture.friction = 0.f;
-    fixture.restitution = 0.f;
-    fixture.filter.categoryBits = 0x0001;
-    fixture.filter.maskBits = 0xFFFF;
-    body->CreateFixture(&fixture);
+    BonusPhysics::addCircle(body, std::max(0.45f * coin->getContentSize().width * kCoinScale, 0.5f), 1.f, 0.f, 0.f);
     return body;
 }
 
@@ -398,12 +389,8 @@ void CoinFlow::generateBell(float) {
     bellBody = m_physics->createBody(def);
     bellSprite->setPosition(BonusPhysics::toPoints(def.position));
     m_physics->attachUserData(bellBody, CoinFlowBodyData{CoinFlowBodyData::kBell, 0, bellSprite, 0, false});
-    b2CircleShape circle;
-    circle.m_radius = std::max(0.45f * size.width * bellSprite->getScale(), 0.5f) / BonusPhysics::kPointsPerMetre;
-    b2FixtureDef fixture;
-    fixture.shape = &circle;
-    fixture.isSensor = true;
-    bellBody->CreateFixture(&fixture);
+    BonusPhysics::addCircle(bellBody, std::max(0.45f * size.width * bellSprite->getScale(), 0.5f), 0.f, 0.2f, 0.f,
+                            true);
 
     Action* sequence =
         Sequence::create(TZFuncHelper::create([this] { bellPulse(); }), DelayTime::create(kBellPulseInterval),

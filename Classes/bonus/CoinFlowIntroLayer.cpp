@@ -5,6 +5,7 @@
 #include "base/Director.h"
 #include "bonus/BonusArt.h"
 #include "bonus/BonusGameLayer.h"
+#include "bonus/BonusIntro.h"
 #include "bonus/CoinFlow.h"
 #include "menus/Menu.h"
 #include "net/SmartLogger.h"
@@ -61,9 +62,5 @@ bool CoinFlowIntroLayer::init() {
 }
 
 void CoinFlowIntroLayer::onStart(Ref*) {
-    // Removing the popup may free it: what it needs afterwards is read first.
-    RefPtr<CoinFlowIntroLayer> keep(this);
-    auto* game = dynamic_cast<CoinFlow*>(getParent());
-    removeFromParentAndCleanup(true);
-    if (game) game->removeIntro();
+    leaveIntroForGame<CoinFlow>(this);
 }

@@ -39,10 +39,6 @@ std::string framePath(int frame) {
     return Tools::imageNameByStage(name);
 }
 
-void playEffect(const char* name) {
-    if (SoundHelper* sound = getSharedSoundHelper()) sound->playStageEffect(name, g_sCurrentTheme);
-}
-
 }  // namespace
 
 Dragon* Dragon::create() {
@@ -141,7 +137,7 @@ void Dragon::onDragonMotionComplete() {
 }
 
 void Dragon::flySound(float) {
-    playEffect("dragon-wing.mp3");
+    playOpenMachineEffect("dragon-wing.mp3");
 }
 
 void Dragon::onHit(const Vec2& point) {
@@ -150,7 +146,7 @@ void Dragon::onHit(const Vec2& point) {
         fireEffect->setPosition(convertToNodeSpace(point));
         fireEffect->resetSystem();
     }
-    playEffect("fireball.mp3");
+    playOpenMachineEffect("fireball.mp3");
     speed *= kHitSpeedUp;
     startDragonMovement(direction);
     if (RandomSource::oneChanceIn(kTurnChance)) {

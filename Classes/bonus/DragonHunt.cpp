@@ -72,10 +72,6 @@ LabelBMFont* label(const std::string& text, const char* font) {
     return LabelBMFont::create(text, Tools::fontNameForName("LobbyFontBig"));
 }
 
-void playEffect(const char* name) {
-    if (SoundHelper* sound = getSharedSoundHelper()) sound->playStageEffect(name, g_sCurrentTheme);
-}
-
 std::string typeKey(int type) {
     return std::to_string(type);
 }
@@ -263,7 +259,7 @@ bool DragonHunt::ccTouchBegan(Touch* touch, Event*) {
     arrowInFlight = true;
     arrowReady = false;
     crossbow->shootArrow(convertTouchToNodeSpace(touch));
-    playEffect("arrow-fly.mp3");
+    playOpenMachineEffect("arrow-fly.mp3");
     return true;
 }
 
@@ -343,7 +339,7 @@ void DragonHunt::dropItem(int type, const Vec2& point) {
 void DragonHunt::addScore(Node*, int value) {
     score += value;
     if (scoreLabel) scoreLabel->setString(std::to_string(score));
-    playEffect("item-collect.mp3");
+    playOpenMachineEffect("item-collect.mp3");
 }
 
 // ---- the clock and the end -----------------------------------------------------------------------------------

@@ -59,10 +59,6 @@ Sprite* picture(const std::string& name, const Size& standIn) {
     return BonusArt::spriteOrStandIn(machinePicture(name), "EgyptMatchBonusLayer", name, standIn);
 }
 
-void playEffect(const char* name) {
-    if (SoundHelper* sound = getSharedSoundHelper()) sound->playStageEffect(name, g_sCurrentTheme);
-}
-
 Vec2 centreOf(const Node* node) {
     const Size size = node->getContentSize();
     return Vec2(0.5f * size.width, 0.5f * size.height);
@@ -228,7 +224,7 @@ void EgyptMatchBonusLayer::downImageSelected(Ref* sender) {
     // A scripted player's next tap finds a scroll still closed.
     item->setTag(Node::INVALID_TAG);
     state = State::Picking;
-    playEffect("egypt_bonus_scroll_magic.mp3");
+    playOpenMachineEffect("egypt_bonus_scroll_magic.mp3");
     item->startAnimation();
     if (grid) grid->setEnabled(false);
     runAction(Sequence::create(DelayTime::create(kPickDelay),

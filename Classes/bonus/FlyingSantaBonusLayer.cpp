@@ -263,7 +263,7 @@ void FlyingSantaBonusLayer::pickupCollectable(Collectable* item) {
             RemoveSelf::create(), nullptr));
     }
     if (item->isPowerUp() && !m_bBonusSpeed) startBonusSpeed();
-    if (SoundHelper* sound = getSharedSoundHelper()) sound->playStageEffect(kPickupSound, g_sCurrentTheme);
+    playOpenMachineEffect(kPickupSound);
     removeCollectable(item);
     if (m_pScoreLabel) m_pScoreLabel->setString(text("%d", m_nScore));
 }
@@ -275,7 +275,7 @@ float FlyingSantaBonusLayer::limitSpawnInterval(float interval) {
 
 void FlyingSantaBonusLayer::startBonusSpeed() {
     if (m_bBonusSpeed) return;
-    if (SoundHelper* sound = getSharedSoundHelper()) sound->playStageEffect(kHoHoHoSound, g_sCurrentTheme);
+    playOpenMachineEffect(kHoHoHoSound);
     m_nBonusSpawnsLeft = kBonusSpawns;
     m_nBonusLane = 0;
     m_pBackground->addSpeed(kBonusSpeed);

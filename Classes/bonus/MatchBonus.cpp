@@ -81,10 +81,6 @@ LabelBMFont* label(const std::string& text, const char* font) {
     return LabelBMFont::create(text, Tools::fontNameForName("LobbyFontBig"));
 }
 
-void playEffect(const char* name) {
-    if (SoundHelper* sound = getSharedSoundHelper()) sound->playStageEffect(name, g_sCurrentTheme);
-}
-
 // Three pulses: up to 1.1 and back, 1 s each.
 ActionInterval* pulses() {
     return Repeat::create(Sequence::create(EaseOut::create(ScaleTo::create(0.5f, 1.1f), 2.f),
@@ -100,7 +96,7 @@ void flyCopy(Node* parent, const std::string& name, const Vec2& from, const Vec2
     copy->setPosition(parent->convertToNodeSpace(from));
     copy->setScale(0.f);
     parent->addChild(copy, 5);
-    playEffect("MatchBonus/Sound/itemflying.mp3");
+    playOpenMachineEffect("MatchBonus/Sound/itemflying.mp3");
     copy->runAction(RotateBy::create(kFlightTime, kTurn));
     copy->runAction(MoveTo::create(kFlightTime, parent->convertToNodeSpace(to)));
     copy->runAction(Sequence::create(EaseBackOut::create(ScaleTo::create(kFlightTime, kFlightEndScale)),
@@ -310,7 +306,7 @@ void MatchBonus::onHiddenMatchItem(Ref* sender) {
         // Cleared when the extra bonus ends.
         matchTapsBlocked = true;
     }
-    playEffect("MatchBonus/Sound/itempickup.mp3");
+    playOpenMachineEffect("MatchBonus/Sound/itempickup.mp3");
     cell->setEnabled(false);
     // A script's next tap finds an untapped cell.
     cell->setTag(Node::INVALID_TAG);
@@ -330,10 +326,10 @@ void MatchBonus::generateItemAt(const Vec2& point, int type) {
     item->setScale(0.f);
     matchNode->addChild(item, 2);
     if (type == ITEM_BONUS) {
-        item->runAction(
-            Sequence::create(EaseBackOut::create(ScaleTo::create(0.5f, 1.f)),
-                             TZFuncHelper::create([item] { playEffect("MatchBonus/Sound/bonusgame.mp3"); }), pulses(),
-                             TZFuncHelper::create([this, type, point] { handleItem(type, point); }), nullptr));
+        item->runAction(Sequence::create(
+            EaseBackOut::create(ScaleTo::create(0.5f, 1.f)),
+            TZFuncHelper::create([item] { playOpenMachineEffect("MatchBonus/Sound/bonusgame.mp3"); }), pulses(),
+            TZFuncHelper::create([this, type, point] { handleItem(type, point); }), nullptr));
         return;
     }
     item->runAction(Sequence::create(EaseBackOut::create(ScaleTo::create(0.5f, 1.f)),
@@ -493,7 +489,7 @@ void MatchBonus::generatePickAt(const Vec2& point, int type) {
 
 void MatchBonus::handlePick(int type, const Vec2& point) {
     if (type == PICK_BAD) {
-        playEffect("MatchBonus/Sound/bonusbad.mp3");
+        playOpenMachineEffect("MatchBonus/Sound/bonusbad.mp3");
         scheduleOnce(schedule_selector(MatchBonus::hideExtraBonus), kExtraBonusEndDelay);
         return;
     }
@@ -521,7 +517,7 @@ void MatchBonus::shootPickFromPosition(const Vec2& point, int type, int value) {
         plus->runAction(MoveBy::create(1.f, Vec2(0.f, rise)));
         plus->runAction(Sequence::create(FadeOut::create(1.f), RemoveSelf::create(), nullptr));
     }
-    playEffect("MatchBonus/Sound/itempickup.mp3");
+    playOpenMachineEffect("MatchBonus/Sound/itempickup.mp3");
     copy->runAction(RotateBy::create(kFlightTime, kTurn));
     copy->runAction(MoveTo::create(kFlightTime, extraBonusNode->convertToNodeSpace(scoreLabelWorldPosition())));
     copy->runAction(Sequence::create(EaseBackOut::create(ScaleTo::create(kFlightTime, kFlightEndScale)),
@@ -647,7 +643,7 @@ void MatchBonus::finishBonus(float) {
     }
     for (LabelBMFont* shown : multiplierLabels) shown->runAction(EaseBackOut::create(ScaleTo::create(0.5f, 0.f)));
     runAction(Sequence::create(DelayTime::create(0.5f), TZFuncHelper::create([this] {
-                                   playEffect("MatchBonus/Sound/bonusfinish.mp3");
+                                   playOpenMachineEffect("MatchBonus/Sound/bonusfinish.mp3");
                                    if (scoreBox) scoreBox->runAction(EaseBackOut::create(ScaleTo::create(0.5f, 0.f)));
                                    winScreen = picture("MatchBonus/WinScreen/win");
                                    winScreen->setPosition(windowCentre());

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "base/Director.h"
+#include "bonus/BonusIntro.h"
 #include "bonus/MoneyGrabbersLayer.h"
 #include "menus/Menu.h"
 #include "sprites/Sprite.h"
@@ -46,9 +47,5 @@ bool MoneyGrabbersIntroLayer::init() {
 }
 
 void MoneyGrabbersIntroLayer::onStart(Ref*) {
-    // Removing the popup may free it: what it needs afterwards is read first.
-    RefPtr<MoneyGrabbersIntroLayer> keep(this);
-    auto* game = dynamic_cast<MoneyGrabbersLayer*>(getParent());
-    removeFromParentAndCleanup(true);
-    if (game) game->removeIntro();
+    leaveIntroForGame<MoneyGrabbersLayer>(this);
 }

@@ -100,17 +100,7 @@ float drawHundredths(uint32_t bound) {
 
 b2Body* addCircleBody(BonusPhysics& physics, const b2BodyDef& def, float radiusPoints, bool sensor) {
     b2Body* body = physics.createBody(def);
-    b2CircleShape circle;
-    circle.m_radius = std::max(radiusPoints, kLeastRadius) / BonusPhysics::kPointsPerMetre;
-    b2FixtureDef fixture;
-    fixture.shape = &circle;
-    fixture.density = 1.f;
-    fixture.friction = 0.f;
-    fixture.restitution = 0.f;
-    fixture.filter.categoryBits = 0x0001;
-    fixture.filter.maskBits = 0xFFFF;
-    fixture.isSensor = sensor;
-    body->CreateFixture(&fixture);
+    BonusPhysics::addCircle(body, std::max(radiusPoints, kLeastRadius), 1.f, 0.f, 0.f, sensor);
     return body;
 }
 

@@ -4,6 +4,7 @@
 
 #include "base/Director.h"
 #include "bonus/BonusArt.h"
+#include "bonus/BonusIntro.h"
 #include "bonus/PiratesCannon.h"
 #include "menus/Menu.h"
 #include "sprites/Sprite.h"
@@ -58,9 +59,5 @@ bool PiratesCannonIntroLayer::init() {
 }
 
 void PiratesCannonIntroLayer::onStart(Ref*) {
-    // Removing the popup may free it: what it needs afterwards is read first.
-    RefPtr<PiratesCannonIntroLayer> keep(this);
-    auto* game = dynamic_cast<PiratesCannon*>(getParent());
-    removeFromParentAndCleanup(true);
-    if (game) game->removeIntro();
+    leaveIntroForGame<PiratesCannon>(this);
 }

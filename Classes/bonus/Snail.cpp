@@ -268,6 +268,5 @@ void Snail::toggleNodeVisibility(Node*, void* node) {
 }
 
 void Snail::playSound(Node*, void*) {
-    if (SoundHelper* sound = getSharedSoundHelper())
-        sound->playStageEffect("small_zap_sound_snailrace.mp3", g_sCurrentTheme);
+    playOpenMachineEffect("small_zap_sound_snailrace.mp3");
 }

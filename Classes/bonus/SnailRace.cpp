@@ -28,14 +28,6 @@
 
 using namespace qx;
 
-namespace {
-
-void playMachineEffect(const char* name) {
-    if (SoundHelper* sound = getSharedSoundHelper()) sound->playStageEffect(name, g_sCurrentTheme);
-}
-
-}  // namespace
-
 // ---- creation ------------------------------------------------------------------------------------------------
 
 SnailRace::SnailRace() {
@@ -314,18 +306,18 @@ void SnailRace::activateBoost(SNAIL_BOOST_TYPE boost, Snail* snail) {
     const bool onOthers = boost == SNAIL_BOOST_FREEZE || boost == SNAIL_BOOST_LIGHTNING;
     switch (boost) {
         case SNAIL_BOOST_JETPACK:
-            playMachineEffect("jetpack_takeoff_sound_snailrace.mp3");
+            playOpenMachineEffect("jetpack_takeoff_sound_snailrace.mp3");
             playDelayedSoundEffect("jetpack_flying_sound_snailrace.mp3", 0.5f);
             break;
         case SNAIL_BOOST_FREEZE:
-            playMachineEffect("freeze_sound_snailrace.mp3");
+            playOpenMachineEffect("freeze_sound_snailrace.mp3");
             playDelayedSoundEffect("small_prank_giggle_sound_snailrace.mp3", 1.5f);
             break;
         case SNAIL_BOOST_HAND:
-            playMachineEffect("small_wheepee_sound_snailrace.mp3");
+            playOpenMachineEffect("small_wheepee_sound_snailrace.mp3");
             break;
         case SNAIL_BOOST_LIGHTNING:
-            playMachineEffect("big_zap_sound_snailrace.mp3");
+            playOpenMachineEffect("big_zap_sound_snailrace.mp3");
             playDelayedSoundEffect("small_prank_giggle_sound_snailrace.mp3", 2.5f);
             break;
     }
@@ -380,7 +372,7 @@ void SnailRace::zoomInOnPosition(const Vec2& point, float inTime, float holdTime
     FiniteTimeAction* back = backTime > 0.f ? static_cast<FiniteTimeAction*>(ScaleTo::create(backTime, 1.f))
                                             : TZFuncHelper::create([this] { setScale(1.f); });
     runAction(Sequence::create(ScaleTo::create(inTime, scale),
-                               TZFuncHelper::create([] { playMachineEffect("woohoo_sound_snailrace.mp3"); }),
+                               TZFuncHelper::create([] { playOpenMachineEffect("woohoo_sound_snailrace.mp3"); }),
                                DelayTime::create(holdTime), back, TZFuncHelper::create([this] {
                                    zooming = false;
                                    zoomNode = nullptr;
@@ -444,7 +436,7 @@ Sprite* SnailRace::getMysteryBox(int lane) const {
 }
 
 void SnailRace::playSound(Node*, void* name) {
-    if (name) playMachineEffect(static_cast<const char*>(name));
+    if (name) playOpenMachineEffect(static_cast<const char*>(name));
 }
 
 void SnailRace::playDelayedSoundEffect(const std::string& name, float delay) {

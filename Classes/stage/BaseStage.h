@@ -1207,6 +1207,8 @@ public:
     virtual void removeBonusLayer(double score);
     // Lets go of the catch-the-dwarf game's extra reference (once it is off the machine, and at the end).
     void releaseCatchTheDwarfBonus();
+    // Clears every slot that points at the game, once it has left the machine (it may be freed by then).
+    void forgetBonusGame(const qx::Node* game);
 #ifdef QX_DEBUG_TOOLS
     // Builds with the debug tools only: skips a running bonus as a score of 200.
     virtual void debugBlock(qx::Ref* sender = nullptr);
@@ -1267,8 +1269,8 @@ protected:
     // A bonus win shown and not yet settled: removeBonusWinLayer settles it once.
     bool m_bBonusWinOpen = false;
     qx::Node* m_pBonusChooser = nullptr;
-    // The game last opened of each kind 0 to 28 (the machine-specific ones in m_pThemedBonus); the scene
-    // graph owns them, these only point.
+    // The game open of each kind 0 to 28 (the machine-specific ones in m_pThemedBonus); the scene graph owns
+    // them, these only point, and are cleared when removeBonusLayer takes the game away.
     qx::Node* m_pBonusGames[kBonusKindSlots] = {};
     qx::Node* m_pThemedBonus = nullptr;
     // Kind 22's game: only machine classes fill it.

@@ -129,9 +129,9 @@ void BaseStage::startBonus(int kind) {
 
 std::string BaseStage::getBonusReportName(int kind) {
     static const char* const kNames[] = {
-        "BONUS_BUBBLES",    "BONUS_WHEEL",     "BONUS_BALL",         "BONUS_VAULT",         "BONUS_GEM",
-        "BONUS_MONEY",      "BONUS_CUTTHEROPE", "BONUS_COINFLOW",    "BONUS_DIAMONDSCUTTER", "BONUS_MONEY_COUNT",
-        "BONUS_TNT",        "BONUS_SACK_HUNT", "CATCH_THE_DWARF",    "VELLORA_BLOCKS",      "BONUS_WISHING_WELL"};
+        "BONUS_BUBBLES", "BONUS_WHEEL",      "BONUS_BALL",      "BONUS_VAULT",          "BONUS_GEM",
+        "BONUS_MONEY",   "BONUS_CUTTHEROPE", "BONUS_COINFLOW",  "BONUS_DIAMONDSCUTTER", "BONUS_MONEY_COUNT",
+        "BONUS_TNT",     "BONUS_SACK_HUNT",  "CATCH_THE_DWARF", "VELLORA_BLOCKS",       "BONUS_WISHING_WELL"};
     if (kind >= 0 && kind <= 14) return kNames[kind];
     switch (kind) {
         case 15: {
@@ -246,6 +246,16 @@ void BaseStage::releaseCatchTheDwarfBonus() {
     game->release();
 }
 
+void BaseStage::forgetBonusGame(const Node* game) {
+    // The scene graph may have freed the game by now: the slots are compared by address only.
+    if (!game) return;
+    for (Node*& slot : m_pBonusGames) {
+        if (slot == game) slot = nullptr;
+    }
+    if (m_pThemedBonus == game) m_pThemedBonus = nullptr;
+    if (m_pThemeMatchBonus == game) m_pThemeMatchBonus = nullptr;
+}
+
 void BaseStage::onBonusEnded(Ref* score) {
     double value = 0.0;
     if (auto* d = dynamic_cast<Double*>(score)) {
@@ -273,6 +283,7 @@ void BaseStage::removeBonusLayer(double score) {
         game = m_pThemedBonus;
     }
     if (game && game->getParent() == this) removeChild(game, true);
+    forgetBonusGame(game);
     releaseCatchTheDwarfBonus();
     SmartLogger::log("user won on bonus: %.1f coins", score);
     dispBonusWinLayer(score);

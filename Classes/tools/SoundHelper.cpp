@@ -53,6 +53,10 @@ SoundHelper* getSharedSoundHelper() {
     return s_sharedSoundHelper;
 }
 
+void playOpenMachineEffect(const std::string& name) {
+    if (SoundHelper* sound = getSharedSoundHelper()) sound->playStageEffect(name, g_sCurrentTheme);
+}
+
 SoundHelper::SoundHelper()
     : _scatterEffectId(NO_KEPT_EFFECT),
       _bigWinEffectId(NO_KEPT_EFFECT),

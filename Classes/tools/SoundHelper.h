@@ -231,3 +231,5 @@ private:
 
 // The single service, created on first use (on the game thread) and kept for good.
 SoundHelper* getSharedSoundHelper();
+// An effect of the open machine (the current theme's sounds) on the shared service; nothing without one.
+void playOpenMachineEffect(const std::string& name);

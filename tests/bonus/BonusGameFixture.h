@@ -9,10 +9,15 @@
 //       EXPECT_EQ(opener.scores, std::vector<double>({250.0}));
 //   }
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
+#include "base/Ref.h"
 #include "base/Selectors.h"
+#include "bonus/Bonus.h"
+#include "bonus/BonusFactory.h"
 #include "data/Values.h"
 #include "nodes/Node.h"
 #include "nodes/Scene.h"
@@ -85,6 +90,16 @@ protected:
         return opener.adopt(game, scene, zOrder);
     }
 
+    // The factory makes a T for that kind, and on a scene it plays its own game, not the shared one (call
+    // it inside ASSERT_NO_FATAL_FAILURE).
+    template <typename T = Game>
+    void expectFactoryMakesItWithItsOwnPlay(int kind) {
+        qx::RefPtr<Bonus> made(BonusFactory::GenerateBonus(kind, nullptr));
+        ASSERT_NE(dynamic_cast<T*>(made.get()), nullptr);
+        scene->addChild(made.get());
+        EXPECT_FALSE(made->isSharedPlayRunning());
+        made->removeFromParent();
+    }
     // Where a node stands in the window (what a finger taps).
     static qx::Vec2 worldPoint(qx::Node* node) {
         return node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition()) : node->getPosition();
@@ -94,6 +109,13 @@ protected:
         size_t count = 0;
         for (const qx::AudioEvent& event : audioRecord())
             if (event.kind == qx::AudioEventKind::PLAY_EFFECT && event.path.find(name) != std::string::npos) ++count;
+        return count;
+    }
+    // The effects played so far at exactly that path.
+    size_t effectsPlayedAt(const std::string& path) const {
+        size_t count = 0;
+        for (const qx::AudioEvent& event : audioRecord())
+            if (event.kind == qx::AudioEventKind::PLAY_EFFECT && event.path == path) ++count;
         return count;
     }
 

@@ -202,6 +202,34 @@ TEST_F(BonusPhysicsTest, SensorReportsItsContactsAndOneDisabledAsItBeginsStaysOf
     EXPECT_GT(ball->GetPosition().y, 4.f) << "no collision response: it flew on through";
 }
 
+TEST_F(BonusPhysicsTest, CircleIsSizedInPointsWithItsSurfaceAndTheDefaultFilter) {
+    struct Case {
+        const char* name;
+        float radiusPoints, density, friction, restitution;
+        bool sensor;
+    };
+    const Case cases[] = {{"a solid coin", 16.f, 1.f, 0.f, 0.5f, false}, {"a sensor", 48.f, 10.f, 0.2f, 0.f, true}};
+    BonusPhysics physics(b2Vec2(0.f, -10.f));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        b2BodyDef def;
+        def.type = b2_dynamicBody;
+        b2Body* body = physics.createBody(def);
+        BonusPhysics::addCircle(body, c.radiusPoints, c.density, c.friction, c.restitution, c.sensor);
+        b2Fixture* fixture = body->GetFixtureList();
+        ASSERT_NE(fixture, nullptr);
+        EXPECT_EQ(fixture->GetNext(), nullptr);
+        ASSERT_EQ(fixture->GetType(), b2Shape::e_circle);
+        EXPECT_FLOAT_EQ(fixture->GetShape()->m_radius, c.radiusPoints / 32.f);
+        EXPECT_FLOAT_EQ(fixture->GetDensity(), c.density);
+        EXPECT_FLOAT_EQ(fixture->GetFriction(), c.friction);
+        EXPECT_FLOAT_EQ(fixture->GetRestitution(), c.restitution);
+        EXPECT_EQ(fixture->IsSensor(), c.sensor);
+        EXPECT_EQ(fixture->GetFilterData().categoryBits, 0x0001);
+        EXPECT_EQ(fixture->GetFilterData().maskBits, 0xFFFF);
+    }
+}
+
 TEST_F(BonusPhysicsTest, NodeFollowsItsBodyAtThirtyTwoPointsAMetreTurnedClockwise) {
     BonusPhysics physics(b2Vec2(0.f, 0.f));
     b2BodyDef def;

@@ -29,13 +29,6 @@ protected:
         RandomSource::setScriptedSequence({0u});
     }
     BonusVaultLayer* open() { return adopt(BonusVaultLayer::create(), 21); }
-    size_t effectsPlayed(const std::string& path) const {
-        size_t count = 0;
-        for (const qx::AudioEvent& event : audioRecord()) {
-            if (event.kind == qx::AudioEventKind::PLAY_EFFECT && event.path == path) ++count;
-        }
-        return count;
-    }
     // A coin of that kind made that high above the middle of the box's top, with its start speed.
     b2Body* dropOnBox(BonusVaultLayer* game, int kind, float height) {
         const qx::Vec2 top = game->getBoxBottom()->getPosition();
@@ -70,14 +63,14 @@ TEST_F(BonusVaultLayerTest, CoinBouncingOffTheBoxIsCaughtForItsValueAndSound) {
         SCOPED_TRACE(c.kind);
         BonusVaultLayer* game = open();
         ASSERT_NE(game, nullptr);
-        const size_t soundsBefore = effectsPlayed(c.sound);
+        const size_t soundsBefore = effectsPlayedAt(c.sound);
         // Falling from 3 m: it bounces off the top and so leaves the box.
         dropOnBox(game, c.kind, 96.f);
         ASSERT_EQ(game->getCoinCount(), 1);
         advanceSeconds(1.0);
         EXPECT_EQ(game->getBoxValue(), c.value);
         EXPECT_EQ(game->getCoinCount(), 0);
-        EXPECT_EQ(effectsPlayed(c.sound), soundsBefore + 1);
+        EXPECT_EQ(effectsPlayedAt(c.sound), soundsBefore + 1);
         EXPECT_EQ(game->getScoreLabel()->getString(), std::to_string(c.value));
         game->removeFromParentAndCleanup(true);
         opener.game = nullptr;

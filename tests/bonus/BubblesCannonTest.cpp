@@ -89,12 +89,6 @@ protected:
         game->getGoButton()->activate();
         return game;
     }
-    size_t effects(const std::string& name) const {
-        size_t count = 0;
-        for (const qx::AudioEvent& event : audioRecord())
-            if (event.kind == qx::AudioEventKind::PLAY_EFFECT && event.path.find(name) != std::string::npos) ++count;
-        return count;
-    }
     // The labels on the game showing that text.
     static size_t labels(Cannon* game, const std::string& text) {
         size_t count = 0;
@@ -213,11 +207,11 @@ TEST_F(BubblesCannonTest, ABombBlastsItsNeighboursAndATimedOneAmongThemAddsFiveS
     EXPECT_EQ(game->getColorCount(BUBBLE_BLUE), 0);
     EXPECT_EQ(game->getColorCount(BUBBLE_GREEN), 1);
     EXPECT_EQ(labels(game, "+5s"), 1u);
-    EXPECT_EQ(effects("bubbles_cannon_music_bomb_explosion.mp3"), 1u);
+    EXPECT_EQ(effectsPlayed("bubbles_cannon_music_bomb_explosion.mp3"), 1u);
     const int before = game->getTimeLeft();
     advanceSeconds(1.3);
     EXPECT_EQ(game->getTimeLeft(), before + 5 - 1);
-    EXPECT_EQ(effects("bubbles_cannon_music_time_power_up.mp3"), 1u);
+    EXPECT_EQ(effectsPlayed("bubbles_cannon_music_time_power_up.mp3"), 1u);
     EXPECT_EQ(game->getScoreLabel()->getString(), "55");
     EXPECT_NE(game->at(0, 8), nullptr);
 }
@@ -232,7 +226,7 @@ TEST_F(BubblesCannonTest, ACutOffClusterFallsInOneStepWithOneLabelAndTheLastBubb
     game->place(2, 5, BUBBLE_GREEN);   // from (1, 5)
     game->place(2, 6, BUBBLE_PURPLE);  // from (1, 5)
     BubblesCannonBubble* last = game->place(0, 7, BUBBLE_BLUE);
-    const size_t hits = effects("bubbles_cannon_music_bubble_hit_");
+    const size_t hits = effectsPlayed("bubbles_cannon_music_bubble_hit_");
     game->land(last);
     EXPECT_EQ(game->getScore(), 6);
 
@@ -249,7 +243,7 @@ TEST_F(BubblesCannonTest, ACutOffClusterFallsInOneStepWithOneLabelAndTheLastBubb
     EXPECT_TRUE(game->isGameOver());
     EXPECT_NE(game->getChildByTag(BubblesCannon::kEndLayerTag), nullptr);
     advanceSeconds(0.4);
-    EXPECT_EQ(effects("bubbles_cannon_music_bubble_hit_") - hits, 3u);
+    EXPECT_EQ(effectsPlayed("bubbles_cannon_music_bubble_hit_") - hits, 3u);
 }
 
 TEST_F(BubblesCannonTest, ABallLandsOnTheBoardAndTheNextBubbleIsLoaded) {
@@ -442,11 +436,11 @@ TEST_F(BubblesCannonTest, AnEndUnder300IsToppedUpAndFromThereItClosesAsIs) {
         opener.scores.clear();
         Cannon* game = started();
         ASSERT_NE(game, nullptr);
-        const size_t completes = effects("bubbles_cannon_music_game_complete.mp3");
+        const size_t completes = effectsPlayed("bubbles_cannon_music_game_complete.mp3");
         game->setScore(c.score);
         game->endGame(c.status);
         game->endGame(END_GAME_BOARD_CLEARED);
-        EXPECT_EQ(effects("bubbles_cannon_music_game_complete.mp3"), completes + 1);
+        EXPECT_EQ(effectsPlayed("bubbles_cannon_music_game_complete.mp3"), completes + 1);
         if (c.label) {
             advanceSeconds(3.5);
             qx::Node* end = game->getChildByTag(BubblesCannon::kEndLayerTag);
@@ -557,7 +551,7 @@ TEST_F(BubblesCannonTest, TheSwitchSwapsTheBubblesAndTurnsButNotDuringAFlight) {
         EXPECT_EQ(BubblesCannon::recordOf(game->getBubbleStack().front().get())->color, loadedColor);
         EXPECT_EQ(game->getBubbleStack().size(), 1u);
     }
-    EXPECT_EQ(effects("bubbles_cannon_music_button_switch_bubble_pressed.mp3"), 2u);
+    EXPECT_EQ(effectsPlayed("bubbles_cannon_music_button_switch_bubble_pressed.mp3"), 2u);
 
     tap(Vec2(game->getCannon()->getPositionX(), 560.f));
     ASSERT_TRUE(game->isBallInFlight());

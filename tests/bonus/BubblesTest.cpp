@@ -81,12 +81,6 @@ protected:
         if (body) body->SetLinearVelocity(b2Vec2(0.f, 0.f));
         return body;
     }
-    size_t effectsPlayed(const std::string& name) const {
-        size_t count = 0;
-        for (const qx::AudioEvent& event : audioRecord())
-            if (event.kind == qx::AudioEventKind::PLAY_EFFECT && event.path.find(name) != std::string::npos) ++count;
-        return count;
-    }
     size_t audioCount(qx::AudioEventKind kind) const {
         size_t count = 0;
         for (const qx::AudioEvent& event : audioRecord())

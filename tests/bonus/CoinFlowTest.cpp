@@ -57,13 +57,6 @@ protected:
         ASSERT_NE(go, nullptr);
         tap(host::SceneQuery::worldCentre(go));
     }
-    size_t effectsPlayed(const std::string& path) const {
-        size_t count = 0;
-        for (const qx::AudioEvent& event : audioRecord()) {
-            if (event.kind == qx::AudioEventKind::PLAY_EFFECT && event.path == path) ++count;
-        }
-        return count;
-    }
 
     qx::Size window;
 };
@@ -400,7 +393,7 @@ TEST_F(CoinFlowTest, CoinThroughTheBellRingsItAndRainsCoinsForTwoSeconds) {
     ASSERT_TRUE(game->isRaining());
     EXPECT_EQ(game->getBellBody(), nullptr);
     EXPECT_EQ(game->countBodies(CoinFlowBodyData::kBell), 0);
-    EXPECT_EQ(effectsPlayed(CoinFlow::kBellSound), 1u);
+    EXPECT_EQ(effectsPlayedAt(CoinFlow::kBellSound), 1u);
     // The first tick, in the next frame: a coin at the top of every 35-point column but the last, straight
     // down.
     advance();

@@ -49,13 +49,6 @@ protected:
         touchEnded(qx::Vec2(on.x + 30.f, on.y));
         advance();
     }
-    size_t effectsPlayed(const std::string& name) const {
-        size_t count = 0;
-        for (const qx::AudioEvent& event : audioRecord())
-            if (event.kind == qx::AudioEventKind::PLAY_EFFECT && event.path.find(name) != std::string::npos) ++count;
-        return count;
-    }
-
 };
 
 TEST_F(CutTheRopeLayerTest, OnlyAMoveCutsAndThePrizeIsTheDrawWhicheverChest) {

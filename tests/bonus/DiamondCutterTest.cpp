@@ -59,12 +59,6 @@ protected:
         for (Diamond* diamond : live) game->checkForCollision(worldPoint(diamond));
         return live.size();
     }
-    size_t effectsPlayed(const std::string& name) const {
-        size_t count = 0;
-        for (const qx::AudioEvent& event : audioRecord())
-            if (event.kind == qx::AudioEventKind::PLAY_EFFECT && event.path.find(name) != std::string::npos) ++count;
-        return count;
-    }
 };
 
 TEST_F(DiamondCutterTest, TheFactoryMakesItForBonusEightWithItsOwnPlay) {

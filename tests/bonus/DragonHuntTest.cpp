@@ -12,7 +12,6 @@
 
 #include "base/Director.h"
 #include "bonus/Arrow.h"
-#include "bonus/BonusFactory.h"
 #include "bonus/BonusGameFixture.h"
 #include "bonus/Crossbow.h"
 #include "bonus/Dragon.h"
@@ -83,11 +82,7 @@ protected:
 };
 
 TEST_F(DragonHuntTest, TheMachineOpensItAndTheGoButtonStartsTheHunt) {
-    qx::RefPtr<Bonus> made(BonusFactory::GenerateBonus(20, nullptr));
-    ASSERT_NE(dynamic_cast<DragonHunt*>(made.get()), nullptr);
-    scene->addChild(made.get());
-    EXPECT_FALSE(made->isSharedPlayRunning());
-    made->removeFromParent();
+    ASSERT_NO_FATAL_FAILURE(expectFactoryMakesItWithItsOwnPlay(20));
 
     DragonHunt* game = open();
     ASSERT_NE(game, nullptr);

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "base/Director.h"
-#include "bonus/BonusFactory.h"
 #include "bonus/BonusGameFixture.h"
 #include "bonus/EgyptMatchBigSymbol.h"
 #include "bonus/EgyptMatchBonusIntro.h"
@@ -100,11 +99,7 @@ protected:
 };
 
 TEST_F(EgyptMatchBonusLayerTest, TheMachineOpensItWithItsOwnPlayBehindTheIntro) {
-    qx::RefPtr<Bonus> made(BonusFactory::GenerateBonus(18, nullptr));
-    ASSERT_NE(dynamic_cast<Game*>(made.get()), nullptr);
-    scene->addChild(made.get());
-    EXPECT_FALSE(made->isSharedPlayRunning());
-    made->removeFromParent();
+    ASSERT_NO_FATAL_FAILURE(expectFactoryMakesItWithItsOwnPlay(18));
 
     Game* game = open();
     ASSERT_NE(game, nullptr);

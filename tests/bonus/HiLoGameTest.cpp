@@ -66,12 +66,6 @@ protected:
         EXPECT_EQ(listed, 52u);
         EXPECT_EQ(all.size(), 52u) << "a card in two lists";
     }
-    size_t effectsPlayed(const std::string& name) const {
-        size_t count = 0;
-        for (const qx::AudioEvent& event : audioRecord())
-            if (event.kind == qx::AudioEventKind::PLAY_EFFECT && event.path.find(name) != std::string::npos) ++count;
-        return count;
-    }
     static int intOf(qx::Dictionary* record, const char* key) {
         auto* value = dynamic_cast<qx::Integer*>(record->objectForKey(key));
         return value ? value->getValue() : -1;

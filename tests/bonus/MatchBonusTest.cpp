@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "bonus/BonusFactory.h"
 #include "bonus/BonusGameFixture.h"
 #include "bonus/FeaturePackage.h"
 #include "bonus/MatchBonus.h"
@@ -87,11 +86,7 @@ protected:
 };
 
 TEST_F(MatchBonusTest, TheFactoryMakesItWithItsOwnPlayAndTheTablesOfTheGame) {
-    qx::RefPtr<Bonus> made(BonusFactory::GenerateBonus(22, nullptr));
-    ASSERT_NE(dynamic_cast<MatchBonus*>(made.get()), nullptr);
-    scene->addChild(made.get());
-    EXPECT_FALSE(made->isSharedPlayRunning());
-    made->removeFromParent();
+    ASSERT_NO_FATAL_FAILURE(expectFactoryMakesItWithItsOwnPlay(22));
 
     MatchBonus* game = open();
     ASSERT_NE(game, nullptr);

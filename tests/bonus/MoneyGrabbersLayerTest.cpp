@@ -68,13 +68,6 @@ protected:
         return body;
     }
     void pressStart() { tap(qx::Vec2(window.width * 0.5f, window.height * 0.3f)); }
-    size_t effectsPlayed(const std::string& path) const {
-        size_t count = 0;
-        for (const qx::AudioEvent& event : audioRecord()) {
-            if (event.kind == qx::AudioEventKind::PLAY_EFFECT && event.path == path) ++count;
-        }
-        return count;
-    }
     static size_t flyingLabels(MoneyGrabbersLayer* game, const std::string& text) {
         size_t count = 0;
         for (qx::Node* child : game->getChildren()) {
@@ -174,18 +167,18 @@ TEST_F(MoneyGrabbersLayerTest, ObjectReachingTheWellGivesWhatItsKindGives) {
         SCOPED_TRACE(c.draw);
         MoneyGrabbersLayer* game = openEmpty();
         ASSERT_NE(game, nullptr);
-        const size_t soundsBefore = effectsPlayed(c.sound);
-        const size_t dollarSoundsBefore = effectsPlayed(kDollarSound);
+        const size_t soundsBefore = effectsPlayedAt(c.sound);
+        const size_t dollarSoundsBefore = effectsPlayedAt(kDollarSound);
         place(game, c.draw, game->getWellPosition() + qx::Vec2(0.f, 90.f));
         advance();
         EXPECT_FALSE(game->isPlaying());
         EXPECT_EQ(game->getScore(), c.score);
         EXPECT_EQ(game->getScoreLabel()->getString(), std::to_string(c.score));
-        EXPECT_EQ(effectsPlayed(c.sound), soundsBefore + 1);
+        EXPECT_EQ(effectsPlayedAt(c.sound), soundsBefore + 1);
         if (c.label) {
             EXPECT_EQ(flyingLabels(game, c.label), 1u);
         } else {
-            EXPECT_EQ(effectsPlayed(kDollarSound), dollarSoundsBefore);
+            EXPECT_EQ(effectsPlayedAt(kDollarSound), dollarSoundsBefore);
         }
         EXPECT_EQ(game->isFanActive(), c.fan);
         EXPECT_EQ(game->getBigFan()->isVisible(), c.fan);
@@ -304,7 +297,7 @@ TEST_F(MoneyGrabbersLayerTest, BigFanPushesEveryBodyDownByItsDistance) {
 TEST_F(MoneyGrabbersLayerTest, FanCaughtWhileBlowingRestartsItsTwoSeconds) {
     MoneyGrabbersLayer* game = openEmpty();
     ASSERT_NE(game, nullptr);
-    const size_t soundsBefore = effectsPlayed(kFanSound);
+    const size_t soundsBefore = effectsPlayedAt(kFanSound);
     place(game, 208, game->getWellPosition());
     advance();
     EXPECT_FLOAT_EQ(game->getFanTimer(), MoneyGrabbersLayer::kFanTime);
@@ -313,7 +306,7 @@ TEST_F(MoneyGrabbersLayerTest, FanCaughtWhileBlowingRestartsItsTwoSeconds) {
     place(game, 208, game->getWellPosition());
     advance();
     EXPECT_FLOAT_EQ(game->getFanTimer(), MoneyGrabbersLayer::kFanTime);
-    EXPECT_EQ(effectsPlayed(kFanSound), soundsBefore + 1);
+    EXPECT_EQ(effectsPlayedAt(kFanSound), soundsBefore + 1);
     advanceSeconds(1.9);
     EXPECT_TRUE(game->isFanActive());
     advanceSeconds(0.2);

@@ -98,12 +98,6 @@ protected:
         if (waitForIt) runTo(sinceGo + kWait + 0.5);
         return sack;
     }
-    size_t effectsPlayed(const std::string& name) const {
-        size_t count = 0;
-        for (const qx::AudioEvent& event : audioRecord())
-            if (event.kind == qx::AudioEventKind::PLAY_EFFECT && event.path.find(name) != std::string::npos) ++count;
-        return count;
-    }
     // "plain" or "blast": the shot the last tap made.
     std::string lastShot() const {
         for (auto it = audioRecord().rbegin(); it != audioRecord().rend(); ++it) {

@@ -68,12 +68,6 @@ protected:
         const qx::Size size = node->getContentSize();
         return node->convertToWorldSpace(qx::Vec2(0.5f * size.width, 0.5f * size.height));
     }
-    size_t effectsPlayed(const std::string& name) const {
-        size_t count = 0;
-        for (const qx::AudioEvent& event : audioRecord())
-            if (event.kind == qx::AudioEventKind::PLAY_EFFECT && event.path.find(name) != std::string::npos) ++count;
-        return count;
-    }
     // Stops the needle at that share of the bar with the fire button and plays the round out: until the
     // next round is armed or the game has closed. Answers the nuggets that reached the win bar.
     size_t playRound(TntNuggetsBonus* game, float share) {

@@ -174,6 +174,37 @@ TEST_F(BonusHandOffTest, KindWithoutAGameEndsAsAZeroScore) {
     EXPECT_FALSE(stage->isBonusDisplayed());
 }
 
+TEST_F(BonusHandOffTest, AGameTakenAwayIsNoLongerTheOpenGame) {
+    struct Case {
+        const char* name;
+        const char* theme;
+        int kind;
+    };
+    const Case cases[] = {
+        {"a shared kind", "casino", 2},
+        {"catch the dwarf, held by an extra reference", "casino", 12},
+        {"the machine's own game", "ladybug", 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stage->m_sThemeTag = c.theme;
+        stage->m_nBonusCount = 3;
+        stage->startBonus(c.kind);
+        auto* game = dynamic_cast<Bonus*>(stage->getBonusGame(c.kind));
+        ASSERT_NE(game, nullptr);
+        game->onClose(5);
+        EXPECT_EQ(stage->getBonusGame(c.kind), nullptr);
+        auto* popup = dynamic_cast<BonusWinLayer*>(stage->getBonusWinLayer());
+        ASSERT_NE(popup, nullptr);
+        popup->onClose();
+        // A second take-away (the skip with no game open) finds no game to read.
+        stage->removeBonusLayer(0.0);
+        EXPECT_EQ(stage->getBonusGame(c.kind), nullptr);
+        if (auto* again = dynamic_cast<BonusWinLayer*>(stage->getBonusWinLayer())) again->onClose();
+        advanceSeconds(0.1);
+    }
+}
+
 #ifdef QX_DEBUG_TOOLS
 TEST_F(BonusHandOffTest, DebugSkipPaysAsAScoreOf200) {
     stage->m_dBet = 10;
