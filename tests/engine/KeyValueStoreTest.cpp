@@ -409,13 +409,17 @@ TEST_F(KeyValueStoreDamageTest, DamagedFileIsMovedAsideAndAFreshOneHoldsWhatStil
              const std::string bytes = readBytes(path);
              writeBytes(path, bytes.substr(0, bytes.size() / 2 / kPageSize * kPageSize));
          },
-         1, kFilledRows - 1, {}},
+         1,
+         kFilledRows - 1,
+         {}},
         {"random bytes",
          [&](const std::string& path) {
              filled(path);
              writeBytes(path, randomBytes(fs::file_size(path), 7));
          },
-         0, 0, {}},
+         0,
+         0,
+         {}},
         {"one bad page",
          [&](const std::string& path) {
              filled(path);
@@ -427,7 +431,9 @@ TEST_F(KeyValueStoreDamageTest, DamagedFileIsMovedAsideAndAFreshOneHoldsWhatStil
              writeBytes(path, bytes);
          },
          // A 4 KB leaf holds about 40 of these rows.
-         kFilledRows - 60, kFilledRows - 1, {}},
+         kFilledRows - 60,
+         kFilledRows - 1,
+         {}},
         {"value damaged in place",
          [&](const std::string& path) {
              filled(path);
@@ -438,7 +444,9 @@ TEST_F(KeyValueStoreDamageTest, DamagedFileIsMovedAsideAndAFreshOneHoldsWhatStil
              for (; at != std::string::npos; at = bytes.find(value, at + 1)) bytes[at + 4] = 'E';
              writeBytes(path, bytes);
          },
-         kFilledRows - 1, kFilledRows - 1, {"k123"}},
+         kFilledRows - 1,
+         kFilledRows - 1,
+         {"k123"}},
         {"missing WAL",
          [&](const std::string& path) {
              // A process killed with commits that only its WAL holds; then the WAL goes.
@@ -462,7 +470,9 @@ TEST_F(KeyValueStoreDamageTest, DamagedFileIsMovedAsideAndAFreshOneHoldsWhatStil
              // The redo logs held the same commits; they go with the WAL.
              for (const char* suffix : {"-wal", "-redo0", "-redo1"}) fs::remove(path + suffix);
          },
-         kFilledRows, kFilledRows, {}},
+         kFilledRows,
+         kFilledRows,
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -901,4 +911,53 @@ TEST_F(KeyValueStoreTest, ASecondStoreOnTheFileReadsTheLogsAndWritesDirectly) {
     ASSERT_TRUE(reopened.open(_path));
     EXPECT_EQ(reopened.getLongForKey("coins"), 41);
     EXPECT_EQ(reopened.getIntegerForKey("from second"), 2);
+}
+
+// Several keys written as one: after a kill all of them read back, and a write that cannot be flushed leaves
+// every key (and what was queued for it) as it was.
+TEST_F(KeyValueStoreTest, AnAtomicWriteLandsWholeOrLeavesTheOldValues) {
+    using Values = std::vector<std::pair<std::string, KeyValueStore::Value>>;
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        KeyValueStore store;
+        if (!store.open(_path)) _exit(3);
+        const bool written =
+            store.setValuesAtomically({{"balance", 120000.0}, {"gems", std::string("7")}, {"entry", int64_t{42}}});
+        kill(getpid(), SIGKILL);
+        _exit(written ? 0 : 4);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+
+    KeyValueStore store;
+    ASSERT_TRUE(store.open(_path));
+    EXPECT_EQ(store.getDoubleForKey("balance"), 120000.0);
+    EXPECT_EQ(store.getStringForKey("gems"), "7");
+    EXPECT_EQ(store.getLongForKey("entry"), 42);
+
+    store.setIntegerForKey("queued", 5);  // a change waiting for a flush that keeps failing
+    {
+        qxtest::FileSizeLimit full(0);
+        EXPECT_FALSE(store.setValuesAtomically(
+            {{"balance", 1.0}, {"entry", std::string("other type")}, {"fresh", true}, {"queued", int32_t{6}}}));
+    }
+    EXPECT_EQ(store.getDoubleForKey("balance"), 120000.0);
+    EXPECT_EQ(store.getTypeForKey("entry"), KeyValueType::LONG);
+    EXPECT_FALSE(store.keyExists("fresh"));
+    EXPECT_EQ(store.getIntegerForKey("queued"), 5);
+    EXPECT_EQ(store.getPendingCount(), 1u) << "only the change queued before";
+    ASSERT_TRUE(store.flush());
+    store.close();
+    ASSERT_TRUE(store.open(_path));
+    EXPECT_EQ(store.getDoubleForKey("balance"), 120000.0);
+    EXPECT_EQ(store.getLongForKey("entry"), 42);
+    EXPECT_FALSE(store.keyExists("fresh"));
+    EXPECT_EQ(store.getIntegerForKey("queued"), 5);
+
+    KeyValueStore nowhere;
+    EXPECT_FALSE(nowhere.open(_dir + "/missing-folder/x.sqlite"));
+    EXPECT_FALSE(nowhere.setValuesAtomically(Values{{"balance", 1.0}}));
+    EXPECT_FALSE(nowhere.keyExists("balance")) << "a store in memory keeps nothing it could not write";
 }
