@@ -112,21 +112,25 @@ const std::map<std::string, Dialog>& dialogs() {
 std::mutex g_answersMutex;
 std::map<std::string, std::string> g_answers;
 
+// Logs the call of a method the script may answer, and takes the answer waiting for it, if any.
+bool takeAnswer(const char* method, const Args& args, std::string& answer) {
+    std::string text;
+    for (const qx::JniValue& arg : args) text += (text.empty() ? "" : " | ") + arg.describe();
+    echo(method, text);
+    std::lock_guard<std::mutex> lock(g_answersMutex);
+    auto it = g_answers.find(method);
+    if (it == g_answers.end()) return false;
+    answer = it->second;
+    g_answers.erase(it);
+    return true;
+}
+
 // The stand-in of a dialog: logs it, then gives the waiting answer once, from a thread of the "Java half".
 void answerByScript(const char* method) {
     const Dialog& dialog = dialogs().at(method);
     qx::JniHelper::registerStandIn(kTools, method, dialog.signature, [method](const Args& args) {
-        std::string text;
-        for (const qx::JniValue& arg : args) text += (text.empty() ? "" : " | ") + arg.describe();
-        echo(method, text);
         std::string answer;
-        {
-            std::lock_guard<std::mutex> lock(g_answersMutex);
-            auto it = g_answers.find(method);
-            if (it == g_answers.end()) return qx::JniValue();
-            answer = it->second;
-            g_answers.erase(it);
-        }
+        if (!takeAnswer(method, args, answer)) return qx::JniValue();
         echo(method, "answered \"" + answer + "\"");
         const Answerer& give = dialogs().at(method).answer;
         std::thread java([&give, &answer, &args] { give(answer, args); });
@@ -149,18 +153,8 @@ bool isPurchaseAnswer(const std::string& answer) {
 void answerPurchases() {
     qx::JniHelper::registerStandIn(
         kTools, kPurchaseItem, "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;JIJ)V", [](const Args& args) {
-            std::string text;
-            for (const qx::JniValue& arg : args) text += (text.empty() ? "" : " | ") + arg.describe();
-            echo(kPurchaseItem, text);
             std::string answer;
-            {
-                std::lock_guard<std::mutex> lock(g_answersMutex);
-                auto it = g_answers.find(kPurchaseItem);
-                if (it != g_answers.end()) {
-                    answer = it->second;
-                    g_answers.erase(it);
-                }
-            }
+            takeAnswer(kPurchaseItem, args, answer);
             if (answer == "cancel") {
                 echo(kPurchaseItem, "cancelled by the player");
                 std::thread java([] { PurchaseResult::deliverCancel(); });

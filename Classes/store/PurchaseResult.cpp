@@ -58,19 +58,12 @@ const SaleRow& rowOf(const std::string& saleType, PurchaseResult::Store store) {
     return kPromotionRow;
 }
 
-const CoinPackSaleData* findCoinPack(const qx::Array* packs, const std::string& itemId) {
+// The first pack of the list (CoinPackSaleData or GemPackSaleData) whose product id is the item id.
+template <typename Pack>
+const Pack* findPackByProductId(const qx::Array* packs, const std::string& itemId) {
     if (!packs) return nullptr;
     for (qx::Ref* object : *packs) {
-        const auto* pack = dynamic_cast<const CoinPackSaleData*>(object);
-        if (pack && pack->getProductId() == itemId) return pack;
-    }
-    return nullptr;
-}
-
-const GemPackSaleData* findGemPack(const qx::Array* packs, const std::string& itemId) {
-    if (!packs) return nullptr;
-    for (qx::Ref* object : *packs) {
-        const auto* pack = dynamic_cast<const GemPackSaleData*>(object);
+        const auto* pack = dynamic_cast<const Pack*>(object);
         if (pack && pack->getProductId() == itemId) return pack;
     }
     return nullptr;
@@ -148,8 +141,8 @@ void PurchaseResult::settlePurchase(qx::Ref*) {
     PurchaseOffer offer;
     switch (row.kind) {
         case Kind::COINS: {
-            if (const CoinPackSaleData* pack =
-                    findCoinPack(row.vip ? catalogue->getVipCoinPacks() : catalogue->getCoinPacks(), itemId)) {
+            if (const CoinPackSaleData* pack = findPackByProductId<CoinPackSaleData>(
+                    row.vip ? catalogue->getVipCoinPacks() : catalogue->getCoinPacks(), itemId)) {
                 amount = saturatingAdd(pack->getCoins(), pack->getFreeCoins());
                 const std::string prefix = amazon && !row.vip ? "[main] Amazon's " : main;
                 SmartLogger::log("%s%s::getting %" PRId64 " + %" PRId64 " = %" PRId64 " coins", prefix.c_str(),
@@ -161,8 +154,8 @@ void PurchaseResult::settlePurchase(qx::Ref*) {
             break;
         }
         case Kind::GEMS: {
-            if (const GemPackSaleData* pack =
-                    findGemPack(row.vip ? catalogue->getVipGemPacks() : catalogue->getGemPacks(), itemId)) {
+            if (const GemPackSaleData* pack = findPackByProductId<GemPackSaleData>(
+                    row.vip ? catalogue->getVipGemPacks() : catalogue->getGemPacks(), itemId)) {
                 amount = pack->getGems();
                 if (row.vip) SmartLogger::log("%sVIP_GEM_STORE::getting %" PRId64 " gems", main.c_str(), amount);
             } else if (PurchaseLedger::findOffer(itemId, _call.saleType, offer)) {

@@ -89,6 +89,13 @@ protected:
         return c;
     }
 
+    // What one case of a table sees starts empty.
+    void startCase() {
+        completions.clear();
+        fulfilled.clear();
+        server.clearRequests();
+    }
+
     // Delivered as the Java half does, then frames until it has settled and its report was answered.
     void deliver(const PurchaseResult::Call& c) {
         PurchaseResult::deliver(c);
@@ -152,9 +159,7 @@ TEST_F(PurchaseCallbacksTest, EachSaleTypeCreditsItsOwnAmountAndHandsOnToItsSett
     int receipt = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        completions.clear();
-        fulfilled.clear();
-        server.clearRequests();
+        startCase();
         const size_t promotionsBefore = logCount("Verifying a PROMO purchase");
         const Wallet3 before = wallet();
         const std::string token = "receipt-" + std::to_string(++receipt);
@@ -280,9 +285,7 @@ TEST_F(PurchaseCallbacksTest, AReceiptDeliveredAgainIsCreditedOnce) {
     int receipt = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        completions.clear();
-        fulfilled.clear();
-        server.clearRequests();
+        startCase();
         const Wallet3 before = wallet();
         ++receipt;
         const std::string token = c.reports == 1 ? "again-" + std::to_string(receipt) : "";
