@@ -353,4 +353,22 @@ TEST_F(PurchaseCallbacksTest, ACreditTheStoreCannotCommitCreditsAndFulfilsNothin
     EXPECT_EQ(fulfilled, std::vector<std::string>{"full-disk"});
 }
 
+// A ledger the store no longer reads whole never pays twice: an entry that does not parse is still a known
+// purchase, and a list of pending reports that does not parse is logged and taken as empty.
+TEST_F(PurchaseCallbacksTest, ALedgerThatNoLongerReadsCreditsNothingAgain) {
+    qx::KeyValueStore* store = qx::KeyValueStore::getInstance();
+    store->setStringForKey("purchase_ledger_" + PurchaseLedger::identityOf("googleplay", "damaged"), "{\"coins\":");
+    store->setStringForKey("purchase_ledger_unreported", R"({"not":"a list"})");
+    ASSERT_TRUE(store->flush());
+    deliver(call(Store::GOOGLE_PLAY, "damaged", kCoinPack, "COIN_STORE"));
+    EXPECT_EQ(g_rMyBalance, 2500.0);
+    EXPECT_EQ(server.requestCount(kReport), 0u);
+    EXPECT_TRUE(logged("purchase_ledger_unreported does not read"));
+
+    deliver(call(Store::GOOGLE_PLAY, "fresh", kCoinPack, "COIN_STORE"));
+    EXPECT_EQ(g_rMyBalance, 122500.0) << "a new purchase is entered over the damaged list";
+    EXPECT_FALSE(PurchaseLedger::isReportPending(PurchaseLedger::identityOf("googleplay", "fresh")))
+        << "answered with a 200";
+}
+
 }  // namespace
