@@ -1,9 +1,9 @@
 #include "JavaHalfStandIns.h"
-#include "UnzipStandIn.h"
 
 #include <sys/statvfs.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -14,9 +14,11 @@
 #include <string>
 #include <thread>
 
+#include "UnzipStandIn.h"
 #include "app/NativeCallbacks.h"
 #include "base/Log.h"
 #include "platform/jni/JniHelper.h"
+#include "store/PurchaseResult.h"
 
 namespace host {
 namespace {
@@ -110,27 +112,84 @@ const std::map<std::string, Dialog>& dialogs() {
 std::mutex g_answersMutex;
 std::map<std::string, std::string> g_answers;
 
+// Logs the call of a method the script may answer, and takes the answer waiting for it, if any.
+bool takeAnswer(const char* method, const Args& args, std::string& answer) {
+    std::string text;
+    for (const qx::JniValue& arg : args) text += (text.empty() ? "" : " | ") + arg.describe();
+    echo(method, text);
+    std::lock_guard<std::mutex> lock(g_answersMutex);
+    auto it = g_answers.find(method);
+    if (it == g_answers.end()) return false;
+    answer = it->second;
+    g_answers.erase(it);
+    return true;
+}
+
 // The stand-in of a dialog: logs it, then gives the waiting answer once, from a thread of the "Java half".
 void answerByScript(const char* method) {
     const Dialog& dialog = dialogs().at(method);
     qx::JniHelper::registerStandIn(kTools, method, dialog.signature, [method](const Args& args) {
-        std::string text;
-        for (const qx::JniValue& arg : args) text += (text.empty() ? "" : " | ") + arg.describe();
-        echo(method, text);
         std::string answer;
-        {
-            std::lock_guard<std::mutex> lock(g_answersMutex);
-            auto it = g_answers.find(method);
-            if (it == g_answers.end()) return qx::JniValue();
-            answer = it->second;
-            g_answers.erase(it);
-        }
+        if (!takeAnswer(method, args, answer)) return qx::JniValue();
         echo(method, "answered \"" + answer + "\"");
         const Answerer& give = dialogs().at(method).answer;
         std::thread java([&give, &answer, &args] { give(answer, args); });
         java.join();
         return qx::JniValue();
     });
+}
+
+// ---- the billing -------------------------------------------------------------------------------------
+
+// How the next purchase goes ("" for the usual Google Play purchase), set by `answer purchaseItem ...`.
+constexpr const char* kPurchaseItem = "purchaseItem";
+bool isPurchaseAnswer(const std::string& answer) {
+    return answer == "cancel" || answer == "twice" || answer == "amazon";
+}
+
+// The billing of purchaseItem(productId, saleType, source, coins, gems, blackDiamonds): it succeeds at once
+// and the purchase entry is called from a thread of the "Java half" with a receipt made here, unique to the
+// purchase (a store file kept between runs must not know it already).
+void answerPurchases() {
+    qx::JniHelper::registerStandIn(
+        kTools, kPurchaseItem, "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;JIJ)V", [](const Args& args) {
+            std::string answer;
+            takeAnswer(kPurchaseItem, args, answer);
+            if (answer == "cancel") {
+                echo(kPurchaseItem, "cancelled by the player");
+                std::thread java([] { PurchaseResult::deliverCancel(); });
+                java.join();
+                return qx::JniValue();
+            }
+            static std::atomic<int> count{0};
+            const auto now = std::chrono::duration_cast<std::chrono::microseconds>(
+                                 std::chrono::system_clock::now().time_since_epoch())
+                                 .count();
+            const std::string order = "HOST." + std::to_string(now) + "." + std::to_string(++count);
+            PurchaseResult::Call call;
+            call.itemId = args.size() > 0 ? args[0].asString() : "";
+            call.saleType = args.size() > 1 ? args[1].asString() : "";
+            call.placement = args.size() > 2 ? args[2].asString() : "";
+            call.coinAmount = args.size() > 3 ? args[3].asLong() : 0;
+            call.gemAmount = args.size() > 4 ? args[4].asInt() : 0;
+            call.blackDiamondsAmount = args.size() > 5 ? args[5].asLong() : 0;
+            if (answer == "amazon") {
+                call.store = PurchaseResult::Store::AMAZON;
+                call.data = "host-amazon-user";
+                call.signature = order;
+            } else {
+                call.data = "{\"orderId\":\"" + order + "\",\"productId\":\"" + call.itemId + "\"}";
+                call.signature = "host-signature-" + order;
+            }
+            echo(kPurchaseItem, "bought, order " + order + (answer.empty() ? "" : " (" + answer + ")"));
+            std::thread java([&call, &answer] {
+                PurchaseResult::deliver(call);
+                // The billing delivering the same purchase again, as after a lost acknowledgement.
+                if (answer == "twice") PurchaseResult::deliver(call);
+            });
+            java.join();
+            return qx::JniValue();
+        });
 }
 
 // Free bytes of the file system that holds the writable folder.
@@ -210,6 +269,7 @@ void registerJavaHalfStandIns(const HostOptions& o) {
     answerByEcho(kTools, "showVipFeedbackScreen", kThreeTexts);
     answerByEcho(kTools, "programNotification", "(I)V");
     answerByEcho(kAmazonActivity, "purchaseFulfilled", kText);
+    answerPurchases();
 
     // ---- the icon badge: kept in memory ---------------------------------------------------------------
     auto badge = std::make_shared<std::atomic<int>>(0);
@@ -247,7 +307,7 @@ void registerJavaHalfStandIns(const HostOptions& o) {
 }
 
 bool setDialogAnswer(const std::string& method, const std::string& answer) {
-    if (dialogs().count(method) == 0) return false;
+    if (method == kPurchaseItem ? !isPurchaseAnswer(answer) : dialogs().count(method) == 0) return false;
     std::lock_guard<std::mutex> lock(g_answersMutex);
     g_answers[method] = answer;
     return true;
@@ -256,7 +316,7 @@ bool setDialogAnswer(const std::string& method, const std::string& answer) {
 std::string answerableDialogs() {
     std::string names;
     for (const auto& entry : dialogs()) names += (names.empty() ? "" : ", ") + entry.first;
-    return names;
+    return names + ", purchaseItem cancel|twice|amazon";
 }
 
 }  // namespace host

@@ -8,6 +8,11 @@
 // game's own callback, from a thread of its own, as the Java half calls back from its threads. Without an
 // answer the dialog is left open, as when the player does nothing. Restarts and the feedback screens are
 // logged.
+//
+// The billing: purchaseItem succeeds at once and calls the Google Play purchase entry from a thread of its
+// own with a receipt it makes. `answer purchaseItem cancel` makes the next purchase a cancelled one,
+// `twice` delivers it twice (as a billing whose acknowledgement was lost), `amazon` delivers it through
+// the Amazon entry.
 
 #include <string>
 
@@ -17,8 +22,9 @@ namespace host {
 
 void registerJavaHalfStandIns(const HostOptions& options);
 
-// The answer the next opening of that dialog (the Java method's name, "showEmailDialog") gets. False for a
-// method that is not a dialog the host can answer.
+// The answer the next opening of that dialog (the Java method's name, "showEmailDialog") gets, or how the
+// next purchaseItem goes. False for a method that is not a dialog the host can answer, or an unknown way
+// for a purchase.
 bool setDialogAnswer(const std::string& method, const std::string& answer);
 // The dialogs the host can answer, for the script's error message.
 std::string answerableDialogs();

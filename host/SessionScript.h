@@ -10,7 +10,9 @@
 //   clock SECONDS           the calendar jumps on (time away from the game); no frame runs
 //   expect-session kept|new the last foreground kept the session, or started a new one
 //   answer METHOD TEXT      the next time the game opens that Java-half dialog ("showEmailDialog"), the
-//                           player answers TEXT (see JavaHalfStandIns.h)
+//                           player answers TEXT (see JavaHalfStandIns.h); "answer purchaseItem
+//                           cancel|twice|amazon" cancels the next purchase, delivers it twice or through the
+//                           Amazon entry
 //   snapshot NAME           write a snapshot of the running scene
 //   expect-scene NAME       the running scene, or its first child, is of that class
 //   wait-scene NAME S       run frames until the running scene (or its first child) is of that class, at most

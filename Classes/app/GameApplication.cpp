@@ -29,6 +29,7 @@
 #include "social/AdsManager.h"
 #include "store/InboxManager.h"
 #include "store/PromotionsManager.h"
+#include "store/PurchaseLedger.h"
 #include "tools/AnalyticX.h"
 #include "tools/CStatisticsManager.h"
 #include "tools/PayingUserStatusService.h"
@@ -157,6 +158,8 @@ bool GameApplication::applicationDidFinishLaunching() {
 
     setFirstRunParameters();
     finishLaunch();
+    // Purchases credited before a kill or without network still owe their report to the server.
+    PurchaseLedger::resendPendingReports();
 
     setInternetOnNotificationService();
     // Observers and timers of the application call its members directly: Ref is its second base, and a

@@ -108,7 +108,8 @@ public:
     void onPurchaseUpdatesResponseAfterFinishLaunching(qx::Ref* object);
     void reportPurchaseWithItemId(const std::string& itemId, const std::string& saleId,
                                   const std::string& purchaseSource, int64_t coins, int gems, int64_t blackDiamonds,
-                                  const std::string& receiptText, const std::string& placement);
+                                  const std::string& receiptText, const std::string& placement,
+                                  const std::string& purchaseIdentity = std::string());
 
     // ---- members other subsystems read and write ----------------------------------------------------
     bool versionChanged = false;

@@ -122,7 +122,7 @@ std::string GameApplication::sanitizedReceiptFields(const std::string& receiptTe
 void GameApplication::reportPurchaseWithItemId(const std::string& itemId, const std::string& saleIdText,
                                                const std::string& purchaseSource, int64_t coins, int gems,
                                                int64_t blackDiamonds, const std::string& receiptText,
-                                               const std::string& placement) {
+                                               const std::string& placement, const std::string& purchaseIdentity) {
     // Every piece is one encoded field: nothing in the receipt, the sale id or the placement can add or
     // replace a field of the report.
     std::string body = sanitizedReceiptFields(receiptText);
@@ -143,6 +143,7 @@ void GameApplication::reportPurchaseWithItemId(const std::string& itemId, const 
     record->setPurchaseValue(getProductValue(itemId)->getString());
     record->setSaleId(saleIdText);
     record->setPlacement(placement);
+    record->setPurchaseIdentity(purchaseIdentity);
 
     TaskManager* hub = TaskManager::getTaskManager();
     hub->setVerifyReportParams(record);

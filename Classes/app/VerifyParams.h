@@ -28,6 +28,9 @@ public:
     void setSaleId(const std::string& saleId) { _saleId = saleId; }
     const std::string& getPlacement() const { return _placement; }
     void setPlacement(const std::string& placement) { _placement = placement; }
+    // The purchase's identity in the ledger ("" for a report the ledger does not follow).
+    const std::string& getPurchaseIdentity() const { return _purchaseIdentity; }
+    void setPurchaseIdentity(const std::string& identity) { _purchaseIdentity = identity; }
 
 private:
     int64_t _coins = 0;
@@ -38,4 +41,5 @@ private:
     std::string _purchaseValue;
     std::string _saleId;
     std::string _placement;
+    std::string _purchaseIdentity;
 };

@@ -45,6 +45,10 @@ bool logAndSetCount(int64_t& global, int64_t value, bool saved, const char* meth
     return saved;
 }
 
+double clampBalance(double balance) {
+    return balance < 0.0 ? 0.0 : (balance > kMaxBalance ? kMaxBalance : balance);
+}
+
 }  // namespace
 
 const double& g_rMyBalance = s_balance;
@@ -62,7 +66,7 @@ bool Wallet::putBalance(double balance, const char* source) {
         SmartLogger::log("Wallet::putBalance - refused a non-finite balance from %s; kept %.2f", source, g_rMyBalance);
         return false;
     }
-    const double value = balance < 0.0 ? 0.0 : (balance > kMaxBalance ? kMaxBalance : balance);
+    const double value = clampBalance(balance);
     const bool saved = AppSettings::storeBalance(value);
     SmartLogger::log("Wallet::putBalance - %+.2f coins from %s, balance %.2f%s", value - g_rMyBalance, source, value,
                      savedNote(saved));
@@ -91,4 +95,29 @@ bool Wallet::addToGems(int64_t amount, const char* source) {
 
 bool Wallet::addToBlackDiamonds(int64_t amount, const char* source) {
     return putBlackDiamonds(saturatingSum(g_rMyBlackDiamonds, amount), source);
+}
+
+bool Wallet::creditWithRecords(const Credit& credit, const Records& records, const char* source) {
+    const double balance = g_rMyBalance + credit.coins;
+    if (!std::isfinite(balance)) {
+        SmartLogger::log("Wallet::creditWithRecords - refused a non-finite coin amount from %s; nothing credited",
+                         source);
+        return false;
+    }
+    const double coins = clampBalance(balance);
+    const int64_t gems = clampCount(saturatingSum(g_rMyGems, credit.gems));
+    const int64_t blackDiamonds = clampCount(saturatingSum(g_rMyBlackDiamonds, credit.blackDiamonds));
+    if (!AppSettings::storeWalletWithRecords(coins, gems, blackDiamonds, records)) {
+        SmartLogger::log("Wallet::creditWithRecords - the store could not commit the credit from %s: nothing credited",
+                         source);
+        return false;
+    }
+    SmartLogger::log("Wallet::creditWithRecords - %+.2f coins, %+" PRId64 " gems, %+" PRId64
+                     " black diamonds from %s: balance %.2f, gems %" PRId64 ", black diamonds %" PRId64,
+                     coins - g_rMyBalance, saturatingChange(g_rMyGems, gems),
+                     saturatingChange(g_rMyBlackDiamonds, blackDiamonds), source, coins, gems, blackDiamonds);
+    s_balance = coins;
+    s_gems = gems;
+    s_blackDiamonds = blackDiamonds;
+    return true;
 }

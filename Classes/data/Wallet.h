@@ -13,6 +13,9 @@
 // The put steps answer whether the value reached the disk; a refused value answers false.
 
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 class Wallet {
 public:
@@ -27,6 +30,18 @@ public:
     static bool addToBalance(double amount, const char* source);
     static bool addToGems(int64_t amount, const char* source);
     static bool addToBlackDiamonds(int64_t amount, const char* source);
+
+    // A credit of all three currencies stored together with the caller's text records (a purchase's ledger
+    // entry) in one store commit: all of it lands or none does. Each sum goes through the put steps' checks
+    // (a non-finite coin amount refuses the whole credit). On a refused credit or a failed commit nothing
+    // changes, the globals included, and the answer is false.
+    struct Credit {
+        double coins = 0.0;
+        int64_t gems = 0;
+        int64_t blackDiamonds = 0;
+    };
+    using Records = std::vector<std::pair<std::string, std::string>>;
+    static bool creditWithRecords(const Credit& credit, const Records& records, const char* source);
 
     // The launch: the wallet as the store holds it, unchecked and unlogged (an older store may hold a
     // negative count, which the next put step clamps).

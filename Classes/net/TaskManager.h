@@ -41,6 +41,8 @@ class VerifyParams;
 // True from the moment the social-network sync request is sent until its reply has been handled.
 extern bool g_bIsDuringFacebookSync;
 
+struct PurchaseReport;
+
 class TaskManager : public qx::Ref {
 public:
     // Worker pools of runTaskOnAuxThread.
@@ -113,8 +115,16 @@ public:
     // Keeps the record of the latest purchase report, releasing the one held before.
     void setVerifyReportParams(VerifyParams* record);
     VerifyParams* getVerifyReportParams() const { return _verifyParams; }
+    // Reports a settled store purchase and posts its completion; purchaseIdentity names its ledger entry,
+    // whose report is settled by the server's 200.
     void resultOfPurchaseOperation(const std::string& itemId, int64_t amount, const std::string& saleType,
-                                   const std::string& receiptText, const std::string& placement);
+                                   const std::string& receiptText, const std::string& placement,
+                                   const std::string& purchaseIdentity = std::string());
+    // The report of a store sale type (sale id, purchase source, amounts by currency); false for another
+    // sale type or before the application exists.
+    static bool purchaseReportOf(const std::string& itemId, int64_t amount, const std::string& saleType,
+                                 const std::string& receiptText, const std::string& placement,
+                                 PurchaseReport& report);
 
     // ==== server gates at launch ====
     // ---- launch gate replies (TaskManagerGates.cpp) -------------------------------------------------

@@ -21,6 +21,7 @@
 #include "platform/jni/JniHelper.h"
 #include "store/BlackDiamondStoreLayer.h"
 #include "store/CoinStoreLayer.h"
+#include "store/PurchaseLedger.h"
 #include "store/VipCoinStoreLayer.h"
 #include "store/VipGemStoreLayer.h"
 #include "tools/AnalyticX.h"
@@ -71,6 +72,13 @@ std::string purchaseSourceOf(const SaleRow& row) {
         return store ? store->getOpenedFromSource() : std::string();
     }
     return CoinStoreLayer::getPurchaseSource();
+}
+
+const SaleRow* saleRowOf(const std::string& saleType) {
+    for (const SaleRow& row : kSaleRows) {
+        if (saleType == row.saleType) return &row;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -138,6 +146,8 @@ void TaskManager::responseVerify(qx::Ref* reply) {
 void TaskManager::responseVerify(qx::Ref* reply, VerifyParams* record) {
     const HttpResponse* response = ReplyReader::answered(reply);
     if (!response) return;
+    // Answered: the report has reached the server, whatever it says of the purchase.
+    if (record) PurchaseLedger::markReported(record->getPurchaseIdentity());
     const PurchaseVerdict verdict = readPurchaseVerdict(response->getBody());
     if (verdict == PurchaseVerdict::Unreadable) {
         SmartLogger::log("TaskManager::responseVerify - Parse Error");
@@ -181,25 +191,36 @@ void TaskManager::setVerifyReportParams(VerifyParams* record) {
     _verifyParams = record;
 }
 
-void TaskManager::resultOfPurchaseOperation(const std::string& itemId, int64_t amount, const std::string& saleType,
-                                            const std::string& receiptText, const std::string& placement) {
-    const SaleRow* row = nullptr;
-    for (const SaleRow& candidate : kSaleRows) {
-        if (saleType == candidate.saleType) row = &candidate;
-    }
+bool TaskManager::purchaseReportOf(const std::string& itemId, int64_t amount, const std::string& saleType,
+                                   const std::string& receiptText, const std::string& placement,
+                                   PurchaseReport& report) {
+    const SaleRow* row = saleRowOf(saleType);
     GameApplication* app = GameApplication::actionNode;
-    if (row && app) {
-        const std::string saleIdText = row->vip ? app->vipSaleId : app->saleId;
-        const std::string purchaseSource = (row->vip ? "VIP_" : "") + purchaseSourceOf(*row);
-        const int64_t coins = row->currency == CURRENCY_COINS ? amount : 0;
-        const int gems = row->currency == CURRENCY_GEMS ? static_cast<int>(amount) : 0;
-        const int64_t blackDiamonds = row->currency == CURRENCY_BLACK_DIAMONDS ? amount : 0;
-        app->reportPurchaseWithItemId(itemId, saleIdText, purchaseSource, coins, gems, blackDiamonds, receiptText,
-                                      placement);
+    if (!row || !app) return false;
+    report.itemId = itemId;
+    report.saleId = row->vip ? app->vipSaleId : app->saleId;
+    report.purchaseSource = (row->vip ? "VIP_" : "") + purchaseSourceOf(*row);
+    report.coins = row->currency == CURRENCY_COINS ? amount : 0;
+    report.gems = row->currency == CURRENCY_GEMS ? static_cast<int>(amount) : 0;
+    report.blackDiamonds = row->currency == CURRENCY_BLACK_DIAMONDS ? amount : 0;
+    report.body = receiptText;
+    report.placement = placement;
+    return true;
+}
+
+void TaskManager::resultOfPurchaseOperation(const std::string& itemId, int64_t amount, const std::string& saleType,
+                                            const std::string& receiptText, const std::string& placement,
+                                            const std::string& purchaseIdentity) {
+    PurchaseReport report;
+    GameApplication* app = GameApplication::actionNode;
+    if (purchaseReportOf(itemId, amount, saleType, receiptText, placement, report)) {
+        const SaleRow* row = saleRowOf(saleType);
+        app->reportPurchaseWithItemId(report.itemId, report.saleId, report.purchaseSource, report.coins, report.gems,
+                                      report.blackDiamonds, report.body, report.placement, purchaseIdentity);
         Tools::logEvent(std::string(row->eventText) + itemId);
-        const std::string amountText = row->currency == CURRENCY_GEMS ? std::to_string(gems) : std::to_string(amount);
+        // The amount as it was credited, in 64 bits whatever the currency.
         postOnUIThreadNotification("PURCHASE_COMPLETED_SUCCESSFULLY_EVENT",
-                                   std::string(row->currencyWord) + "," + amountText);
+                                   std::string(row->currencyWord) + "," + std::to_string(amount));
     } else {
         Tools::logEvent("TaskManager::resultOfPurchaseOperation: INVALID SALE TYPE");
         SmartLogger::log("TaskManager::resultOfPurchaseOperation - sale type \"%s\" of %s not reported",

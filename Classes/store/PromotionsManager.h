@@ -7,6 +7,7 @@
 
 #include <rapidjson/fwd.h>
 
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@ class Node;
 }  // namespace qx
 
 class EmailPromoData;
+struct PurchaseReport;
 class EmailPromoLayer;
 
 class PromotionsManager : public qx::Ref {
@@ -54,6 +56,18 @@ public:
     void dequeuePromotionsUnderAfterTransition(qx::Node* node, int z);
     // Drops every received offer.
     void resetReceivedPromotionsQueue();
+
+    // ---- purchases from offers (PromotionsManagerPurchases.cpp) -------------------------------------
+    // Settles a purchase made by an offer (its sale type is the offer's tag): the receipt body, which ends
+    // with "balance=", gets the wallet's balance, gems and black diamonds, and is reported; purchaseIdentity
+    // names the purchase's ledger entry. The offers' own credit comes with the offers.
+    void resultOfPurchaseOperation(const std::string& itemId, const std::string& body, const std::string& saleType,
+                                   int64_t coins, int gems, int64_t blackDiamonds,
+                                   const std::string& purchaseIdentity = std::string());
+    // The report resultOfPurchaseOperation sends, with the wallet as it is now.
+    static PurchaseReport purchaseReportOf(const std::string& itemId, const std::string& body,
+                                           const std::string& saleType, int64_t coins, int gems,
+                                           int64_t blackDiamonds);
 
     // ---- the e-mail offer (PromotionsManagerEmail.cpp) ---------------------------------------------
     // One offer of the reply's "emailpromos": a record of it for the current placement and its popup, when it

@@ -350,6 +350,8 @@ public:
     static std::string convertDoubleToStringWithOrderOfMagnitude(double value);
     // 32 lower-case hexadecimal digits of the MD5 of the text's bytes up to its first zero byte.
     static std::string md5(const std::string& text);
+    // 64 lower-case hexadecimal digits of the SHA-256 of all the text's bytes.
+    static std::string sha256(const std::string& text);
 
     // ---- numbers and chance (ToolsUtilities.cpp) ------------------------------------------------
     // All draws go through RandomSource.

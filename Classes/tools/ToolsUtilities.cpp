@@ -175,11 +175,13 @@ std::string Tools::convertDoubleToStringWithOrderOfMagnitude(double value) {
     return format("%d", whole, 0, "%d");
 }
 
-std::string Tools::md5(const std::string& text) {
+namespace {
+
+std::string hexDigest(const char* bytes, size_t size, const EVP_MD* kind, const char* where) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    if (EVP_Digest(text.c_str(), std::strlen(text.c_str()), digest, &length, EVP_md5(), nullptr) != 1) {
-        SmartLogger::log("Tools::md5 - digest failed");
+    if (EVP_Digest(bytes, size, digest, &length, kind, nullptr) != 1) {
+        SmartLogger::log("%s - digest failed", where);
         return std::string();
     }
     static const char kHex[] = "0123456789abcdef";
@@ -190,6 +192,16 @@ std::string Tools::md5(const std::string& text) {
         hex += kHex[digest[i] & 0x0F];
     }
     return hex;
+}
+
+}  // namespace
+
+std::string Tools::md5(const std::string& text) {
+    return hexDigest(text.c_str(), std::strlen(text.c_str()), EVP_md5(), "Tools::md5");
+}
+
+std::string Tools::sha256(const std::string& text) {
+    return hexDigest(text.data(), text.size(), EVP_sha256(), "Tools::sha256");
 }
 
 // ---- numbers and chance ----------------------------------------------------------------------------------

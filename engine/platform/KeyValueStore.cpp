@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "base/Log.h"
@@ -274,6 +275,41 @@ void KeyValueStore::setDoubleForKey(const std::string& key, double value) {
 }
 void KeyValueStore::setStringForKey(const std::string& key, const std::string& value) {
     setValue(key, value);
+}
+
+bool KeyValueStore::setValuesAtomically(const std::vector<std::pair<std::string, Value>>& values) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (!_db) return false;
+    // What each key held, in memory and in the queue, so that a failed flush puts it back.
+    struct Before {
+        std::optional<Value> value;
+        std::optional<Pending> pending;
+    };
+    std::unordered_map<std::string, Before> before;
+    for (const auto& [key, value] : values) {
+        if (before.count(key)) continue;
+        Before& kept = before[key];
+        if (auto it = _values.find(key); it != _values.end()) kept.value = it->second;
+        if (auto it = _pending.find(key); it != _pending.end()) kept.pending = it->second;
+    }
+    for (const auto& [key, value] : values) {
+        _values[key] = value;
+        _pending[key] = Pending{false, value};
+    }
+    if (flushLocked()) return true;
+    for (auto& [key, kept] : before) {
+        if (kept.value) {
+            _values[key] = std::move(*kept.value);
+        } else {
+            _values.erase(key);
+        }
+        if (kept.pending) {
+            _pending[key] = std::move(*kept.pending);
+        } else {
+            _pending.erase(key);
+        }
+    }
+    return false;
 }
 
 bool KeyValueStore::keyExists(const std::string& key) const {

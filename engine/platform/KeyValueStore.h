@@ -100,6 +100,9 @@ public:
     // Redo log size past which flushes move to the other log (once the writer has emptied it).
     static constexpr size_t REDO_LOG_SWITCH_BYTES = 1 << 20;
 
+    // One stored value: bool, int32_t, int64_t, float, double or text (the KeyValueType of its index + 1).
+    using Value = std::variant<bool, int32_t, int64_t, float, double, std::string>;
+
     static KeyValueStore* getInstance();
 
     // The game uses the shared instance; tests and benchmarks may make their own.
@@ -132,6 +135,12 @@ public:
     void setFloatForKey(const std::string& key, float value);
     void setDoubleForKey(const std::string& key, double value);
     void setStringForKey(const std::string& key, const std::string& value);
+
+    // Writes several keys as one: they go into one flush record (one transaction of the writer), so a
+    // reader after a kill finds all of them or none. Changes queued before are flushed with them. True when
+    // they survive a kill; false when the store runs from memory or the flush failed, and then none of the
+    // keys changed, in memory either: each keeps its previous value (and its previous queued change).
+    bool setValuesAtomically(const std::vector<std::pair<std::string, Value>>& values);
 
     bool keyExists(const std::string& key) const;
     KeyValueType getTypeForKey(const std::string& key) const;
@@ -179,7 +188,6 @@ public:
     uint64_t getBackgroundCheckpointCount() const;
 
 private:
-    using Value = std::variant<bool, int32_t, int64_t, float, double, std::string>;
     struct Pending {
         bool remove = false;
         Value value;

@@ -902,3 +902,52 @@ TEST_F(KeyValueStoreTest, ASecondStoreOnTheFileReadsTheLogsAndWritesDirectly) {
     EXPECT_EQ(reopened.getLongForKey("coins"), 41);
     EXPECT_EQ(reopened.getIntegerForKey("from second"), 2);
 }
+
+// Several keys written as one: after a kill all of them read back, and a write that cannot be flushed leaves
+// every key (and what was queued for it) as it was.
+TEST_F(KeyValueStoreTest, AnAtomicWriteLandsWholeOrLeavesTheOldValues) {
+    using Values = std::vector<std::pair<std::string, KeyValueStore::Value>>;
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        KeyValueStore store;
+        if (!store.open(_path)) _exit(3);
+        const bool written =
+            store.setValuesAtomically({{"balance", 120000.0}, {"gems", std::string("7")}, {"entry", int64_t{42}}});
+        kill(getpid(), SIGKILL);
+        _exit(written ? 0 : 4);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+
+    KeyValueStore store;
+    ASSERT_TRUE(store.open(_path));
+    EXPECT_EQ(store.getDoubleForKey("balance"), 120000.0);
+    EXPECT_EQ(store.getStringForKey("gems"), "7");
+    EXPECT_EQ(store.getLongForKey("entry"), 42);
+
+    store.setIntegerForKey("queued", 5);  // a change waiting for a flush that keeps failing
+    {
+        qxtest::FileSizeLimit full(0);
+        EXPECT_FALSE(store.setValuesAtomically(
+            {{"balance", 1.0}, {"entry", std::string("other type")}, {"fresh", true}, {"queued", int32_t{6}}}));
+    }
+    EXPECT_EQ(store.getDoubleForKey("balance"), 120000.0);
+    EXPECT_EQ(store.getTypeForKey("entry"), KeyValueType::LONG);
+    EXPECT_FALSE(store.keyExists("fresh"));
+    EXPECT_EQ(store.getIntegerForKey("queued"), 5);
+    EXPECT_EQ(store.getPendingCount(), 1u) << "only the change queued before";
+    ASSERT_TRUE(store.flush());
+    store.close();
+    ASSERT_TRUE(store.open(_path));
+    EXPECT_EQ(store.getDoubleForKey("balance"), 120000.0);
+    EXPECT_EQ(store.getLongForKey("entry"), 42);
+    EXPECT_FALSE(store.keyExists("fresh"));
+    EXPECT_EQ(store.getIntegerForKey("queued"), 5);
+
+    KeyValueStore nowhere;
+    EXPECT_FALSE(nowhere.open(_dir + "/missing-folder/x.sqlite"));
+    EXPECT_FALSE(nowhere.setValuesAtomically(Values{{"balance", 1.0}}));
+    EXPECT_FALSE(nowhere.keyExists("balance")) << "a store in memory keeps nothing it could not write";
+}

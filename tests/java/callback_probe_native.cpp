@@ -63,11 +63,13 @@ JNIEXPORT void JNICALL Java_com_kestrova_quorvex_CallbackProbe_nativeStart(JNIEn
     TaskManager::getTaskManager();
     g_observer = new Observer();
     const std::string notification = qx::JniHelper::jstringToString(env, name);
-    qx::NotificationCenter::getInstance()->addObserver(g_observer, notification, [](qx::Ref* object) {
-        auto* text = dynamic_cast<qx::String*>(object);
-        std::lock_guard<std::mutex> lock(g_mutex);
-        g_received.push_back(marked(text ? text->getString() : "<no string>"));
-    });
+    for (const std::string& observed : {notification, std::string("PURCHASE_CANCELLED_EVENT")}) {
+        qx::NotificationCenter::getInstance()->addObserver(g_observer, observed, [](qx::Ref* object) {
+            auto* text = dynamic_cast<qx::String*>(object);
+            std::lock_guard<std::mutex> lock(g_mutex);
+            g_received.push_back(marked(text ? text->getString() : "<no string>"));
+        });
+    }
 }
 
 JNIEXPORT void JNICALL Java_com_kestrova_quorvex_CallbackProbe_nativeFrame(JNIEnv*, jclass) {
@@ -94,6 +96,10 @@ JNIEXPORT jstring JNICALL Java_com_kestrova_quorvex_CallbackProbe_nativeLogged(J
 
 JNIEXPORT jdouble JNICALL Java_com_kestrova_quorvex_CallbackProbe_nativeBalance(JNIEnv*, jclass) {
     return g_rMyBalance;
+}
+
+JNIEXPORT jlong JNICALL Java_com_kestrova_quorvex_CallbackProbe_nativeBlackDiamonds(JNIEnv*, jclass) {
+    return static_cast<jlong>(g_rMyBlackDiamonds);
 }
 
 JNIEXPORT jdouble JNICALL Java_com_kestrova_quorvex_CallbackProbe_nativeStoredBalance(JNIEnv*, jclass) {

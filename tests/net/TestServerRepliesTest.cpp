@@ -88,6 +88,7 @@ TEST_F(TestServerRepliesTest, HandlersTakeEveryReplyAndTheLaunchStaysQuiet) {
         {"getcollectionupdate.php", &TaskManager::responseCollectionService},
         {"getcoinstore.php", &TaskManager::responseCoinStore},
         {"getvipcoinstore.php", &TaskManager::responseVipCoinStore},
+        {"reportpurchase.php", &TaskManager::responseVerify},
     };
     for (const auto& c : cases) deliver(c.endpoint, c.handler);
     settle();
@@ -106,6 +107,7 @@ TEST_F(TestServerRepliesTest, HandlersTakeEveryReplyAndTheLaunchStaysQuiet) {
     EXPECT_EQ(postCount("ADMIN_FREE_SPINS_AVAILABLE"), 0u);
     EXPECT_TRUE(service()->isCoinStoreLoaded());
     EXPECT_EQ(service()->getSaleId(), "test-daily-sale");
+    EXPECT_EQ(postCount("VALID_PURCHASE_COMPLETED_SUCCESSFULLY_EVENT"), 1u);
 }
 
 TEST_F(TestServerRepliesTest, TheLoginServiceReplyOffersNoSplash) {

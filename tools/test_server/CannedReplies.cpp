@@ -120,6 +120,8 @@ const std::vector<CannedReply>& cannedReplies() {
             {"getonesignalusersegment.php", {{"segment", "new_player"}, {"ltv", "0"}}},
             {"getsyncinformation.php", {{"sync", false}}},
             {"setlastsync.php", ok()},
+            // Every purchase report is taken as a valid purchase.
+            {"reportpurchase.php", {{"status", "validpurchase"}}},
             // A machine's polls: its own odds and speed, the extra features off.
             {"getgameconstants.php", {{"should_override_server_odds", true}}},
             {"getspinspeedsettings.php", json::object()},

@@ -27,6 +27,7 @@ public final class CallbackProbe {
     static native String nativeLogged(String text);
     static native double nativeBalance();
     static native double nativeStoredBalance();
+    static native long nativeBlackDiamonds();
     static native boolean nativeHasDebugEntries();
     static native void nativeSetCoinStoreFetched(boolean fetched);
     static native void nativeStop();
@@ -102,6 +103,39 @@ public final class CallbackProbe {
             expect(!answers[0], "false at start");
             expect(answers[1], "true once set");
         }});
+        checks.add(new Object[] {"the Google purchase entry converts its texts and 64-bit amounts and is settled on the rendering thread",
+            (Body) () -> {
+                long before = nativeBlackDiamonds();
+                long count = 5_000_000_001L;
+                fromJavaThread("billing", () -> Tools.callVerifyPurchase(ODD_TEXT, "sig+/=&", "bd1", null,
+                        "BLACK_DIAMONDS_STORE", null, 0L, 0, count));
+                expectEquals(before, nativeBlackDiamonds(), "credited during the call");
+                frames(2);
+                expectEquals(before + count, nativeBlackDiamonds(), "credited once settled");
+                expect(nativeLogged("[main] Verifying a BLACK_DIAMONDS_STORE purchase").startsWith("render|"),
+                        "settled on the rendering thread");
+            }});
+        checks.add(new Object[] {"the Amazon entry credits a restored purchase once and tells the storefront each time",
+            (Body) () -> {
+                double before = nativeBalance();
+                for (int delivery = 0; delivery < 2; delivery++) {
+                    fromJavaThread("storefront", () -> Tools.verifyAmazonPurchase("user", "token-1", "pack", null,
+                            "EXIT_GAME_AFTER_PURCHASE", "lobby", 1234L, 0, 0L));
+                    frames(2);
+                }
+                expectEquals(before + 1234, nativeBalance(), "balance");
+                expectEquals(before + 1234, nativeStoredBalance(), "stored balance");
+                synchronized (QuorvexAmazonActivity.class) {
+                    expectEquals(List.of("token-1", "token-1"), QuorvexAmazonActivity.fulfilled, "fulfilled");
+                }
+            }});
+        checks.add(new Object[] {"a cancelled purchase is announced on the rendering thread in a later frame",
+            (Body) () -> {
+                fromJavaThread("billing", () -> Tools.callCancelledPurchase());
+                expect(!nativeReceived().contains("PURCHASE_CANCELLED_EVENT"), "announced during the call");
+                frames(1);
+                expect(nativeReceived().endsWith("render|PURCHASE_CANCELLED_EVENT"), "after a frame");
+            }});
 
         for (Object[] check : checks) {
             String name = (String) check[0];

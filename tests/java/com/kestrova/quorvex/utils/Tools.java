@@ -24,4 +24,9 @@ public final class Tools {
     public static native void callPostNotification(String name, String value);
     public static native void editTextSetPlayerDataCallback(String field, long value);
     public static native boolean didFetchCoinStore();
+    public static native void callVerifyPurchase(String data, String signature, String itemId, Object unused,
+            String saleType, String placement, long coinAmount, int gemAmount, long blackDiamondsAmount);
+    public static native void verifyAmazonPurchase(String userId, String purchaseToken, String itemId, Object unused,
+            String saleType, String placement, long coinAmount, int gemAmount, long blackDiamondsAmount);
+    public static native void callCancelledPurchase();
 }
