@@ -1,11 +1,13 @@
 #include "store/CoinStoreService.h"
 
+#include "app/GameApplication.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/CoinPackSaleData.h"
 #include "data/GameConstants.h"
 #include "data/GameConstantsTable.h"
 #include "data/GemPackSaleData.h"
+#include "data/String.h"
 #include "net/TaskManager.h"
 #include "tools/Tools.h"
 
@@ -71,6 +73,13 @@ void CoinStoreService::replace(qx::Array*& held, qx::Array* packs) {
     QX_SAFE_RETAIN(packs);
     QX_SAFE_RELEASE(held);
     held = packs;
+}
+
+std::string CoinStoreService::getPriceForCoinPack(const std::string& productId) {
+    // The product table keeps the currency in front of the amount ("USD4.99").
+    const std::string value = GameApplication::getProductValue(productId)->getString();
+    const std::string currency = "USD";
+    return value.compare(0, currency.size(), currency) == 0 ? value.substr(currency.size()) : value;
 }
 
 std::string CoinStoreService::catalogueRequestBody() {

@@ -49,6 +49,10 @@ public:
     const std::string& getVipDefaultPackId() const { return _vipDefaultPackId; }
     void setVipDefaultPackId(const std::string& packId) { _vipDefaultPackId = packId; }
 
+    // The fixed price of a store product id in US dollars without the currency ("4.99"); "" for an id
+    // without one.
+    static std::string getPriceForCoinPack(const std::string& productId);
+
     // Back to the built-in packs, nothing loaded, no sale.
     void resetToDefaults();
 

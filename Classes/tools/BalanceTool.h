@@ -88,6 +88,7 @@ public:
     void close();
     void cleanup() override;
 
+    unsigned int getOptions() const { return options; }
     double getShownCoins() const { return shownCoins; }
     long long getShownGems() const { return shownGems; }
     long long getShownBlackDiamonds() const { return shownBlackDiamonds; }

@@ -1,0 +1,7 @@
+#include "store/StoreLayer.h"
+
+bool StoreLayer::init() {
+    if (!ModalLayer::init()) return false;
+    balanceToolPending = false;
+    return true;
+}
