@@ -275,6 +275,21 @@ TEST_F(CoinStoreTest, ClosingAsksForThePlacementOfHowTheVisitEnded) {
     }
 }
 
+TEST_F(CoinStoreTest, TheGemTabSwitchesOnlyOnceTheCatalogueIsLoaded) {
+    Responder* responder = new Responder();
+    Store* store = open(responder);
+    store->onGem();
+    EXPECT_TRUE(responder->calls.empty());
+    EXPECT_EQ(store->getParent(), scene);
+
+    CoinStoreService::sharedCoinStoreService()->setCoinStoreLoaded(true);
+    store->onGem();
+    EXPECT_EQ(responder->calls, (std::vector<std::string>{"closed:true", "gems"}));
+    // Switching is no visit that ended without buying.
+    EXPECT_EQ(placement(), "store_open");
+    responder->release();
+}
+
 TEST_F(CoinStoreTest, WithoutAResponderTheStoreRemovesItself) {
     Store* store = open();
     store->retain();
