@@ -25,6 +25,8 @@ print_phases() {
     printf '   %-44s %5d s\n' "${entry%|*}" "${entry##*|}"
   done
   printf '   %-44s %5d s\n' "total" "$((SECONDS - run_start))"
+  # The build trees are the run's biggest use of disk: a full disk fails a link, so say what was left.
+  echo "== free disk under the build trees: $(df -h --output=avail "$QX_ROOT" | tail -1 | tr -d ' ')"
   [ "$rc" = 0 ] || echo "== failed (exit $rc) after the phases above"
 }
 trap print_phases EXIT
