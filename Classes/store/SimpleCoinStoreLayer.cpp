@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
+#include <limits>
 #include <new>
 
 #include "actions/ActionEase.h"
@@ -147,7 +148,13 @@ std::string SimpleCoinStoreLayer::defaultPackId() const {
 CoinPackSaleData* SimpleCoinStoreLayer::packOfRow(int row) const {
     Array* packs = packList();
     if (!packs || row < 0 || row >= kRows || static_cast<size_t>(row) >= packs->count()) return nullptr;
-    return dynamic_cast<CoinPackSaleData*>(packs->objectAtIndex(static_cast<size_t>(row)));
+    CoinPackSaleData* pack = dynamic_cast<CoinPackSaleData*>(packs->objectAtIndex(static_cast<size_t>(row)));
+    // A pack of no coins, of negative extra coins, or whose total does not fit in 64 bits is not for sale.
+    if (pack && (pack->getCoins() < 1 || pack->getFreeCoins() < 0 ||
+                 pack->getFreeCoins() > std::numeric_limits<int64_t>::max() - pack->getCoins())) {
+        return nullptr;
+    }
+    return pack;
 }
 
 void SimpleCoinStoreLayer::initLoad() {
@@ -226,6 +233,11 @@ void SimpleCoinStoreLayer::initLoad() {
         row->setTag(i);
         // A row the catalogue holds no pack for is neither shown nor sold.
         if (!packOfRow(i)) {
+            Array* packs = packList();
+            if (packs && static_cast<size_t>(i) < packs->count()) {
+                SmartLogger::log("SimpleCoinStoreLayer::initLoad - row %d: the catalogue's pack cannot be sold, hidden",
+                                 i);
+            }
             row->setVisible(false);
             row->setEnabled(false);
         }

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "app/GameApplication.h"
+#include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/Array.h"
 #include "data/CoinPackSaleData.h"
@@ -101,6 +103,7 @@ TEST_F(VipCoinStoreTest, SellsTheVipPackForItsCoinsAndExtraCoins) {
 TEST_F(VipCoinStoreTest, APurchaseTheJavaHalfCannotTakeLeavesTheBuyingStateAndShortListsHideRows) {
     setVipPacks({{"com.kestrova.quorvex.coinpack1", 100, 10}, {"com.kestrova.quorvex.coinpack2", 200, 20}});
     Store* store = open();
+    EXPECT_FALSE(logged("cannot be sold"));
     for (int row = 0; row < Store::kRows; ++row) {
         SCOPED_TRACE(row);
         EXPECT_EQ(store->getRow(row)->isVisible(), row < 2);
@@ -126,6 +129,35 @@ TEST_F(VipCoinStoreTest, APurchaseTheJavaHalfCannotTakeLeavesTheBuyingStateAndSh
     advanceSeconds(0.5);
     EXPECT_EQ(purchaseCalls().size(), 2u);
     EXPECT_FALSE(store->isBuying());
+    store->onClose();
+}
+
+TEST_F(VipCoinStoreTest, APackOfAmountsTheStoreCannotSellIsHidden) {
+    const int64_t most = std::numeric_limits<int64_t>::max();
+    setVipPacks({{"com.kestrova.quorvex.coinpack1", 0, 5},
+                 {"com.kestrova.quorvex.coinpack2", 100, -1},
+                 {"com.kestrova.quorvex.coinpack3", most, 1},
+                 {"com.kestrova.quorvex.coinpack4", most - 1, 1},
+                 {"com.kestrova.quorvex.coinpack5", 1, 0}});
+    CoinStoreService::sharedCoinStoreService()->setVipDefaultPackId("com.kestrova.quorvex.coinpack3");
+    javaTakesPurchases();
+    Store* store = open();
+    for (int row = 0; row < Store::kRows; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(store->getRow(row)->isVisible(), row >= 3);
+        EXPECT_EQ(store->getPriceLabel(row) != nullptr, row >= 3);
+    }
+    EXPECT_TRUE(logged("row 2: the catalogue's pack cannot be sold"));
+    // The default pack is not on sale: row 0 is selected, and nothing is bought from it.
+    EXPECT_EQ(store->getSelectedRow(), 0);
+    store->onBuy(nullptr);
+    advanceSeconds(0.5);
+    EXPECT_TRUE(purchaseCalls().empty());
+    store->onCoinPack(store->getRow(3));
+    store->onBuy(nullptr);
+    advanceSeconds(0.5);
+    ASSERT_EQ(purchaseCalls().size(), 1u);
+    EXPECT_EQ(purchaseCalls()[0].args.at(3).asLong(), most);
     store->onClose();
 }
 
@@ -210,6 +242,38 @@ TEST_F(VipCoinStoreTest, RowsStepByTheirPitchWhileLabelsStepBy37Units) {
     EXPECT_FLOAT_EQ(store->getSelectBox()->getPositionY(), store->getSelectBoxHome().y - 225.f);
     EXPECT_TRUE(logged("User selected coin pack 3"));
     store->onClose();
+}
+
+TEST_F(VipCoinStoreTest, BothCoinStoresLayTheirScreenInsideTheWindowWithEachRowsLabelsOnIt) {
+    const qx::Size window = qx::Director::getInstance()->getWinSize();
+    const auto inside = [&window](const qx::Node* node) {
+        const qx::Rect box = node->getBoundingBox();
+        return box.getMinX() >= 0.f && box.getMinY() >= 0.f && box.getMaxX() <= window.width &&
+               box.getMaxY() <= window.height;
+    };
+    for (bool vip : {false, true}) {
+        SCOPED_TRACE(vip ? "VIP coin store" : "coin store");
+        SimpleCoinStoreLayer* store =
+            vip ? static_cast<SimpleCoinStoreLayer*>(open()) : StoreTest::open<SimpleCoinStoreLayer>();
+        for (const qx::Node* node : std::vector<const qx::Node*>{store->getSelectBox(), store->getExitButton(),
+                                                                 store->getBuyButton(), store->getGemTab()}) {
+            EXPECT_TRUE(inside(node));
+        }
+        for (int row = 0; row < Store::kRows; ++row) {
+            SCOPED_TRACE(row);
+            const qx::Rect rowBox = store->getRow(row)->getBoundingBox();
+            EXPECT_TRUE(inside(store->getRow(row)));
+            EXPECT_GT(rowBox.getMinY(), store->getBuyButton()->getBoundingBox().getMaxY());
+            for (const qx::Node* label : std::vector<const qx::Node*>{
+                     store->getAmountLabel(row, 0), store->getAmountLabel(row, 1), store->getAmountLabel(row, 2),
+                     store->getPriceLabel(row), store->getCentsLabel(row)}) {
+                const qx::Rect box = label->getBoundingBox();
+                EXPECT_TRUE(rowBox.containsPoint(qx::Vec2(box.getMinX(), box.getMidY())));
+                EXPECT_TRUE(rowBox.containsPoint(qx::Vec2(box.getMaxX(), box.getMidY())));
+            }
+        }
+        store->onClose();
+    }
 }
 
 TEST_F(VipCoinStoreTest, OpeningIsAnnouncedAndClosingIsNot) {
