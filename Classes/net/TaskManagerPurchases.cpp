@@ -61,7 +61,7 @@ std::string trimmed(const std::string& text) {
 std::string purchaseSourceOf(const SaleRow& row) {
     if (row.vip && row.currency == CURRENCY_COINS) {
         VipCoinStoreLayer* store = VipCoinStoreLayer::Instance();
-        return store ? store->getOpenedFromSource() : std::string();
+        return store ? store->getPurchaseSource() : std::string();
     }
     if (row.vip) {
         VipGemStoreLayer* store = VipGemStoreLayer::Instance();
@@ -199,7 +199,10 @@ bool TaskManager::purchaseReportOf(const std::string& itemId, int64_t amount, co
     if (!row || !app) return false;
     report.itemId = itemId;
     report.saleId = row->vip ? app->vipSaleId : app->saleId;
-    report.purchaseSource = (row->vip ? "VIP_" : "") + purchaseSourceOf(*row);
+    // The source the selling store recorded with its offer; the store open now only for a sale it did not record.
+    PurchaseOffer offer;
+    const bool recorded = PurchaseLedger::findOffer(itemId, saleType, offer) && !offer.purchaseSource.empty();
+    report.purchaseSource = (row->vip ? "VIP_" : "") + (recorded ? offer.purchaseSource : purchaseSourceOf(*row));
     report.coins = row->currency == CURRENCY_COINS ? amount : 0;
     report.gems = row->currency == CURRENCY_GEMS ? static_cast<int>(amount) : 0;
     report.blackDiamonds = row->currency == CURRENCY_BLACK_DIAMONDS ? amount : 0;

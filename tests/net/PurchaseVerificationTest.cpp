@@ -72,7 +72,7 @@ TEST_F(PurchaseVerificationTest, PurchaseSourceIsTheOpenStores) {
     EXPECT_EQ(server.requestsTo(kReport).at(0).field("black_diamonds_purchased"), "40");
     diamonds->release();
 
-    VipCoinStoreLayer* vipCoins = VipCoinStoreLayer::create();
+    VipCoinStoreLayer* vipCoins = VipCoinStoreLayer::createWithResponder(nullptr, nullptr, nullptr);
     VipGemStoreLayer* vipGems = VipGemStoreLayer::create();
     ASSERT_TRUE(vipCoins && vipGems);
     vipCoins->retain();
@@ -80,7 +80,7 @@ TEST_F(PurchaseVerificationTest, PurchaseSourceIsTheOpenStores) {
     vipCoins->setOpenedFromSource("lounge");
     vipGems->setOpenedFromSource("suite");
     purchase("com.kestrova.quorvex.coinpack2", 900, "VIP_COIN_STORE", "validpurchase");
-    EXPECT_EQ(sentSource(), "VIP_lounge");
+    EXPECT_EQ(sentSource(), "VIP_COIN_STORE") << "the VIP coin store's purchase source, not where it was opened";
     purchase("com.kestrova.quorvex.gempack2", 90, "VIP_GEM_STORE", "validpurchase");
     EXPECT_EQ(sentSource(), "VIP_suite");
     vipCoins->release();
