@@ -52,26 +52,6 @@ std::string image(const std::string& name) {
     return Tools::imageNameForName(kFolder + name);
 }
 
-void askPlacement(const char* placement) {
-    PromotionsManager::getPromotionsManager()->getPromoByPlacement(placement);
-}
-
-void clickSound() {
-    if (SoundHelper* sound = getSharedSoundHelper()) sound->playButtonClickSound();
-}
-
-// A whole decimal number filling the text, else 0 (logged): a completion text is never trusted further.
-int64_t announcedAmount(const std::string& text) {
-    errno = 0;
-    char* end = nullptr;
-    const long long value = std::strtoll(text.c_str(), &end, 10);
-    if (text.empty() || errno != 0 || *end != '\0' || value < 0) {
-        SmartLogger::log("SimpleCoinStoreLayer - completion amount \"%s\" unreadable, shown as 0", text.c_str());
-        return 0;
-    }
-    return value;
-}
-
 LabelBMFont* rowLabel(Node* parent, const char* font, float x, float y) {
     LabelBMFont* label = LabelBMFont::create("1000", Tools::fontNameForName(kFolder + std::string(font)));
     if (!label) return nullptr;
@@ -80,16 +60,6 @@ LabelBMFont* rowLabel(Node* parent, const char* font, float x, float y) {
     if (Texture2D* texture = label->getTexture()) texture->setAntiAliasTexParameters();
     parent->addChild(label, 3);
     return label;
-}
-
-Menu* menuOf(Node* parent, MenuItem* item) {
-    if (!item) return nullptr;
-    Menu* menu = Menu::createWithItem(item);
-    if (!menu) return nullptr;
-    menu->setPosition(Vec2::ZERO);
-    menu->setTouchPriority(ModalLayer::kTouchPriority);
-    parent->addChild(menu, 4);
-    return menu;
 }
 
 }  // namespace
@@ -119,7 +89,7 @@ bool SimpleCoinStoreLayer::initWithResponder(Ref* responder, SEL_CallFuncO close
 SimpleCoinStoreLayer::~SimpleCoinStoreLayer() {
     purchaseSource.clear();
     removeSceneCache();
-    stopObserving();
+    stopObservingPurchases();
 }
 
 void SimpleCoinStoreLayer::notifyStoreOpened(float) {
@@ -187,9 +157,9 @@ void SimpleCoinStoreLayer::initLoad() {
     gemTab = MenuItemImage::create(image("gemStore_Tab_Placeholder"), image("gemStore_Tab_Placeholder"), this,
                                    menu_selector(SimpleCoinStoreLayer::onGem));
     if (gemTab) gemTab->setPosition(Vec2(0.7f * window.width, 0.85f * window.height));
-    menuOf(this, exitButton);
-    menuOf(this, buyButton);
-    menuOf(this, gemTab);
+    addInOwnMenu(this, exitButton, 4);
+    addInOwnMenu(this, buyButton, 4);
+    addInOwnMenu(this, gemTab, 4);
     if (!exitButton || !buyButton || !gemTab) SmartLogger::log("SimpleCoinStoreLayer::initLoad - a button is missing");
 
     rowPitch = std::floor(32.f * g_rY);
@@ -220,9 +190,7 @@ void SimpleCoinStoreLayer::initLoad() {
 
     askPlacement("store_open");
     scheduleUpdate();
-    NotificationCenter* center = NotificationCenter::getInstance();
-    center->addObserver(this, notification_selector(SimpleCoinStoreLayer::onPurchaseSuccessful), kCompletedEvent);
-    center->addObserver(this, notification_selector(SimpleCoinStoreLayer::onPurchaseCancelled), kCancelledEvent);
+    observePurchases();
     if (GameApplication* app = GameApplication::actionNode) app->storeOpen = true;
 }
 
@@ -303,7 +271,7 @@ void SimpleCoinStoreLayer::onCoinPack(Ref* rowItem) {
 
 void SimpleCoinStoreLayer::onBuy(Ref*) {
     if (buying) return;
-    clickSound();
+    playClickSound();
     buying = true;
     awaitingResult = true;
     scheduleOnce(schedule_selector(SimpleCoinStoreLayer::buyAfterDelay), 0.1f);
@@ -323,33 +291,13 @@ void SimpleCoinStoreLayer::buyAfterDelay(float) {
     offer.saleType = kSaleType;
     offer.coins = pack->getCoins() + pack->getFreeCoins();
     offer.purchaseSource = purchaseSource;
-    PurchaseLedger::recordOffer(productId, offer);
     const int64_t coins = GameConstants::sharedGameConstants()->returnStoreCoins(selectedRow);
-    JniHelper::callStaticVoidMethod(kToolsClass, kPurchaseMethod, kPurchaseSignature, productId, std::string(kSaleType),
-                                    openedFromSource, coins, static_cast<int32_t>(0), static_cast<int64_t>(0));
-    if (JniHelper::lastCallFailed()) {
-        // No billing was started: nothing will answer, so the buy button is free again.
-        SmartLogger::log("SimpleCoinStoreLayer::buyAfterDelay - purchaseItem for %s could not be called",
-                         productId.c_str());
-        buying = awaitingResult = false;
-    }
+    // No billing started: nothing will answer, so the buy button is free again.
+    if (!startPurchase(productId, offer, openedFromSource, coins, 0, 0)) buying = awaitingResult = false;
 }
 
 void SimpleCoinStoreLayer::onPurchaseSuccessful(Ref* object) {
-    const String* text = dynamic_cast<String*>(object);
-    const std::string announced = text ? text->getCString() : std::string();
-    const size_t comma = announced.find(',');
-    if (comma != std::string::npos) {
-        const std::string currency = announced.substr(0, comma);
-        const std::string amount = announced.substr(comma + 1);
-        if (currency == "coins") {
-            boughtCoins = announcedAmount(amount);
-        } else if (currency == "gems") {
-            boughtGems = announcedAmount(amount);
-        } else if (currency == "blackDiamonds") {
-            boughtBlackDiamonds = announcedAmount(amount);
-        }
-    }
+    readAnnouncement(object, boughtCoins, boughtGems, boughtBlackDiamonds);
     awaitingResult = buying = false;
     purchased = true;
     balanceToolPending = true;
@@ -373,9 +321,7 @@ void SimpleCoinStoreLayer::showBalanceTool() {
     if (MenuItem* row = getRow(selectedRow)) {
         from = Vec2(row->getPositionX() + 0.625f * row->getContentSize().width, row->getPositionY());
     }
-    unsigned int options = boughtCoins > 0 ? 0x1FF : 0xFB;
-    if (boughtGems > 0) options |= 0x600;
-    if (boughtBlackDiamonds > 0) options |= 0x1800;
+    const unsigned int options = balanceToolOptions(boughtCoins, boughtGems, boughtBlackDiamonds);
     BalanceTool::showAsChildOfCurrentSceneWithPosition(
         Vec2(0.2f * window.width, 0.9f * window.height), from, 1.5f, g_rMyBalance - static_cast<double>(boughtCoins),
         g_rMyBalance, g_rMyGems - boughtGems, g_rMyGems, g_rMyBlackDiamonds - boughtBlackDiamonds, g_rMyBlackDiamonds,
@@ -388,44 +334,17 @@ void SimpleCoinStoreLayer::onGem(Ref*) {
         Tools::dispAlertViewMessage("Please connect to the internet to access the gem store", "Not Connected", "");
         return;
     }
-    clickSound();
+    playClickSound();
     switching = true;
-    Ref* target = responder;
-    SEL_CallFuncO gemStore = gemStoreCallback;
-    if (target) target->retain();
-    close();
-    if (target && gemStore) (target->*gemStore)(nullptr);
-    if (target) target->release();
+    closeThenCall(gemStoreCallback, [this] { close(); });
 }
 
 void SimpleCoinStoreLayer::onClose(Ref*) {
-    clickSound();
+    playClickSound();
     switching = false;
     close();
 }
 
 void SimpleCoinStoreLayer::close() {
-    if (!purchased && !awaitingResult && !switching) {
-        askPlacement(purchaseCancelled ? "store_close_cancelled_buy" : "store_close_without_buying");
-    }
-    // The responder's callback removes the store; it stays alive until this close is done.
-    retain();
-    Ref* target = responder;
-    SEL_CallFuncO closed = closedCallback;
-    if (target && closed) {
-        (target->*closed)(Bool::create(switching));
-    } else {
-        removeFromParentAndCleanup(true);
-    }
-    NotificationCenter::getInstance()->postNotification(kClosedEvent);
-    stopObserving();
-    unscheduleUpdate();
-    if (GameApplication* app = GameApplication::actionNode) app->storeOpen = false;
-    release();
-}
-
-void SimpleCoinStoreLayer::stopObserving() {
-    NotificationCenter* center = NotificationCenter::getInstance();
-    center->removeObserver(this, kCompletedEvent);
-    center->removeObserver(this, kCancelledEvent);
+    finishClose(!purchased && !awaitingResult && !switching, purchaseCancelled, switching, true);
 }

@@ -27,13 +27,6 @@ class SimpleCoinStoreLayer : public StoreLayer {
 public:
     static constexpr int kRows = 5;
     static constexpr const char* kSaleType = "COIN_STORE";
-    static constexpr const char* kOpenedEvent = "STORE_OPENED";
-    static constexpr const char* kClosedEvent = "STORE_CLOSED";
-    static constexpr const char* kCompletedEvent = "PURCHASE_COMPLETED_SUCCESSFULLY_EVENT";
-    static constexpr const char* kCancelledEvent = "PURCHASE_CANCELLED_EVENT";
-    static constexpr const char* kToolsClass = "com/kestrova/quorvex/utils/Tools";
-    static constexpr const char* kPurchaseMethod = "purchaseItem";
-    static constexpr const char* kPurchaseSignature = "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;JIJ)V";
 
     static SimpleCoinStoreLayer* createWithResponder(qx::Ref* responder, qx::SEL_CallFuncO closed,
                                                      qx::SEL_CallFuncO gemStore);
@@ -77,7 +70,6 @@ protected:
 
     // The catalogue's pack of the row, else nullptr (a short list).
     class CoinPackSaleData* packOfRow(int row) const;
-    void stopObserving();
 
     CoinStoreService* catalogue = nullptr;
     qx::Sprite* background = nullptr;
