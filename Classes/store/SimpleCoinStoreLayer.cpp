@@ -54,26 +54,6 @@ std::string image(const std::string& name) {
     return Tools::imageNameForName(kFolder + name);
 }
 
-void askPlacement(const char* placement) {
-    PromotionsManager::getPromotionsManager()->getPromoByPlacement(placement);
-}
-
-void clickSound() {
-    if (SoundHelper* sound = getSharedSoundHelper()) sound->playButtonClickSound();
-}
-
-// A whole decimal number filling the text, else 0 (logged): a completion text is never trusted further.
-int64_t announcedAmount(const std::string& text) {
-    errno = 0;
-    char* end = nullptr;
-    const long long value = std::strtoll(text.c_str(), &end, 10);
-    if (text.empty() || errno != 0 || *end != '\0' || value < 0) {
-        SmartLogger::log("SimpleCoinStoreLayer - completion amount \"%s\" unreadable, shown as 0", text.c_str());
-        return 0;
-    }
-    return value;
-}
-
 // The items (those that were made) in one menu at the popup's touch priority.
 Menu* menuOf(Node* parent, std::initializer_list<MenuItem*> items) {
     Menu* menu = Menu::create();
@@ -114,7 +94,7 @@ bool SimpleCoinStoreLayer::initWithResponder(Ref* responder, SEL_CallFuncO close
 SimpleCoinStoreLayer::~SimpleCoinStoreLayer() {
     purchaseSource.clear();
     removeSceneCache();
-    stopObserving();
+    stopObservingPurchases();
 }
 
 void SimpleCoinStoreLayer::notifyStoreOpened(float) {
@@ -255,9 +235,7 @@ void SimpleCoinStoreLayer::initLoad() {
 
     askPlacement("store_open");
     scheduleUpdate();
-    NotificationCenter* center = NotificationCenter::getInstance();
-    center->addObserver(this, notification_selector(SimpleCoinStoreLayer::onPurchaseSuccessful), kCompletedEvent);
-    center->addObserver(this, notification_selector(SimpleCoinStoreLayer::onPurchaseCancelled), kCancelledEvent);
+    observePurchases();
     if (GameApplication* app = GameApplication::actionNode) app->storeOpen = true;
 }
 
@@ -359,7 +337,7 @@ void SimpleCoinStoreLayer::onCoinPack(Ref* rowItem) {
 
 void SimpleCoinStoreLayer::onBuy(Ref*) {
     if (buying) return;
-    clickSound();
+    playClickSound();
     buying = true;
     awaitingResult = true;
     scheduleOnce(schedule_selector(SimpleCoinStoreLayer::buyAfterDelay), 0.1f);
@@ -374,7 +352,7 @@ CoinPackSaleData* SimpleCoinStoreLayer::packToBuy() {
     return pack;
 }
 
-bool SimpleCoinStoreLayer::startPurchase(const CoinPackSaleData& pack, const char* saleType, int64_t coins) {
+bool SimpleCoinStoreLayer::startCoinPurchase(const CoinPackSaleData& pack, const char* saleType, int64_t coins) {
     const std::string productId = pack.getProductId();
     AnalyticX::reportQXEvent("COINPACK_BUY_PRESS");
     // The credit comes from what the store sells now, even when the catalogue changes during the billing.
@@ -382,11 +360,8 @@ bool SimpleCoinStoreLayer::startPurchase(const CoinPackSaleData& pack, const cha
     offer.saleType = saleType;
     offer.coins = pack.getCoins() + pack.getFreeCoins();
     offer.purchaseSource = purchaseSource;
-    PurchaseLedger::recordOffer(productId, offer);
-    JniHelper::callStaticVoidMethod(kToolsClass, kPurchaseMethod, kPurchaseSignature, productId, std::string(saleType),
-                                    openedFromSource, coins, static_cast<int32_t>(0), static_cast<int64_t>(0));
-    if (!JniHelper::lastCallFailed()) return true;
     // No billing was started: nothing will answer, so the buy button is free again.
+    if (StoreLayer::startPurchase(productId, offer, openedFromSource, coins, 0, 0)) return true;
     buying = awaitingResult = false;
     return false;
 }
@@ -395,27 +370,11 @@ void SimpleCoinStoreLayer::buyAfterDelay(float) {
     CoinPackSaleData* pack = packToBuy();
     if (!pack) return;
     const int64_t coins = GameConstants::sharedGameConstants()->returnStoreCoins(selectedRow);
-    if (!startPurchase(*pack, kSaleType, coins)) {
-        SmartLogger::log("SimpleCoinStoreLayer::buyAfterDelay - purchaseItem for %s could not be called",
-                         pack->getProductId().c_str());
-    }
+    startCoinPurchase(*pack, kSaleType, coins);
 }
 
 void SimpleCoinStoreLayer::onPurchaseSuccessful(Ref* object) {
-    const String* text = dynamic_cast<String*>(object);
-    const std::string announced = text ? text->getCString() : std::string();
-    const size_t comma = announced.find(',');
-    if (comma != std::string::npos) {
-        const std::string currency = announced.substr(0, comma);
-        const std::string amount = announced.substr(comma + 1);
-        if (currency == "coins") {
-            boughtCoins = announcedAmount(amount);
-        } else if (currency == "gems") {
-            boughtGems = announcedAmount(amount);
-        } else if (currency == "blackDiamonds") {
-            boughtBlackDiamonds = announcedAmount(amount);
-        }
-    }
+    readAnnouncement(object, boughtCoins, boughtGems, boughtBlackDiamonds);
     awaitingResult = buying = false;
     purchased = true;
     balanceToolPending = true;
@@ -439,9 +398,7 @@ void SimpleCoinStoreLayer::showBalanceTool() {
     if (MenuItem* row = getRow(selectedRow)) {
         from = Vec2(row->getPositionX() + 0.625f * row->getContentSize().width, row->getPositionY());
     }
-    unsigned int options = boughtCoins > 0 ? 0x1FF : 0xFB;
-    if (boughtGems > 0) options |= 0x600;
-    if (boughtBlackDiamonds > 0) options |= 0x1800;
+    const unsigned int options = balanceToolOptions(boughtCoins, boughtGems, boughtBlackDiamonds);
     BalanceTool::showAsChildOfCurrentSceneWithPosition(
         Vec2(0.2f * window.width, 0.9f * window.height), from, 1.5f, g_rMyBalance - static_cast<double>(boughtCoins),
         g_rMyBalance, g_rMyGems - boughtGems, g_rMyGems, g_rMyBlackDiamonds - boughtBlackDiamonds, g_rMyBlackDiamonds,
@@ -458,46 +415,23 @@ void SimpleCoinStoreLayer::switchToGemStore(bool catalogueLoaded, const char* of
         Tools::dispAlertViewMessage(offlineMessage, "Not Connected", "");
         return;
     }
-    clickSound();
+    playClickSound();
     switching = true;
-    Ref* target = responder;
-    SEL_CallFuncO gemStore = gemStoreCallback;
-    if (target) target->retain();
-    close();
-    if (target && gemStore) (target->*gemStore)(nullptr);
-    if (target) target->release();
+    closeThenCall(gemStoreCallback, [this] { close(); });
 }
 
 void SimpleCoinStoreLayer::onClose(Ref*) {
-    clickSound();
+    playClickSound();
     switching = false;
     close();
 }
 
 void SimpleCoinStoreLayer::close() {
+    // A visit that bought nothing and waits for nothing asks for its closing placement first.
     if (!purchased && !awaitingResult && !switching) askClosePlacement();
-    // The responder's callback removes the store; it stays alive until this close is done.
-    retain();
-    Ref* target = responder;
-    SEL_CallFuncO closed = closedCallback;
-    if (target && closed) {
-        (target->*closed)(Bool::create(switching));
-    } else {
-        removeFromParentAndCleanup(true);
-    }
-    if (announcesClose()) NotificationCenter::getInstance()->postNotification(kClosedEvent);
-    stopObserving();
-    unscheduleUpdate();
-    if (GameApplication* app = GameApplication::actionNode) app->storeOpen = false;
-    release();
+    finishClose(false, purchaseCancelled, switching, announcesClose());
 }
 
 void SimpleCoinStoreLayer::askClosePlacement() {
     askPlacement(purchaseCancelled ? "store_close_cancelled_buy" : "store_close_without_buying");
-}
-
-void SimpleCoinStoreLayer::stopObserving() {
-    NotificationCenter* center = NotificationCenter::getInstance();
-    center->removeObserver(this, kCompletedEvent);
-    center->removeObserver(this, kCancelledEvent);
 }

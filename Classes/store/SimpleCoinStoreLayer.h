@@ -29,13 +29,6 @@ class SimpleCoinStoreLayer : public StoreLayer {
 public:
     static constexpr int kRows = 5;
     static constexpr const char* kSaleType = "COIN_STORE";
-    static constexpr const char* kOpenedEvent = "STORE_OPENED";
-    static constexpr const char* kClosedEvent = "STORE_CLOSED";
-    static constexpr const char* kCompletedEvent = "PURCHASE_COMPLETED_SUCCESSFULLY_EVENT";
-    static constexpr const char* kCancelledEvent = "PURCHASE_CANCELLED_EVENT";
-    static constexpr const char* kToolsClass = "com/kestrova/quorvex/utils/Tools";
-    static constexpr const char* kPurchaseMethod = "purchaseItem";
-    static constexpr const char* kPurchaseSignature = "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;JIJ)V";
 
     static SimpleCoinStoreLayer* createWithResponder(qx::Ref* responder, qx::SEL_CallFuncO closed,
                                                      qx::SEL_CallFuncO gemStore);
@@ -112,7 +105,6 @@ protected:
 
     // The catalogue's pack of the row, else nullptr (a short list).
     CoinPackSaleData* packOfRow(int row) const;
-    void stopObserving();
     // The daily sale's saved picture (under the writable path) as the background; false when it does not load.
     bool restoreBackground(const std::string& fileName);
     // A row label of the store's folder, anchored top left, at a position in design pixels.
@@ -124,7 +116,7 @@ protected:
     CoinPackSaleData* packToBuy();
     // Records the offer on sale, then hands the purchase to the Java half; false (the buying state left)
     // when "purchaseItem" could not be called.
-    bool startPurchase(const CoinPackSaleData& pack, const char* saleType, int64_t coins);
+    bool startCoinPurchase(const CoinPackSaleData& pack, const char* saleType, int64_t coins);
     // The gem tab: closes towards the gem store once the catalogue is loaded and the device online.
     void switchToGemStore(bool catalogueLoaded, const char* offlineMessage);
 

@@ -168,7 +168,7 @@ void VipCoinStoreLayer::buyAfterDelay(float) {
     SmartLogger::log(
         "VIP COINSTORE Sending buying info : Amount of coins: %lld, Amount of gems: %d, Amount of black diamonds: %d",
         static_cast<long long>(coins), 0, 0);
-    if (!startPurchase(*pack, kVipSaleType, coins)) SmartLogger::log("---JNI METHOD NOT FOUND---");
+    startCoinPurchase(*pack, kVipSaleType, coins);
 }
 
 void VipCoinStoreLayer::onPurchaseSuccessful(Ref* object) {
