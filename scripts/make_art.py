@@ -75,6 +75,10 @@ RULES = [
     # The gem store: a cell is a see-through area to tap over its offer; the offer's icon is a gem.
     (r"^gemstore_btntab_placeholder$", "frame"),
     (r"^gems_button-gem$", "gem"),
+    # The scratch-off card: the counter it lies on, its covers and boxes are panels, the auto coin a button.
+    (r"^scratch_off_card_(counter_with_katie|square_cover|win_box)$", "panel"),
+    (r"^scratch_off_card_scratching_coin_auto$", "button"),
+    (r"^scratch_off_card_win_(congratulations|you_won)$", "text_strip"),
     # The claw crane: the cupcakes are round cakes, the golden one a star, the glass a ring; the machine's
     # frame lies over the pile.
     (r"^clawcrane-bg$", "background"),
@@ -242,6 +246,7 @@ BUTTON_LABELS = {
     "egypt_match_ok": "OK", "go-released_dragon": "GO", "go-pressed_dragon": "GO",
     "bubble_cannon_info_layer_button_go": "GO",
     "clawcrane-go": "GO",
+    "scratch_off_card_scratching_coin_auto": "AUTO", "scratch_off_card_button_collect": "COLLECT",
     "use-powerup--button": "USE POWER-UP", "continue_btn": "CONTINUE", "snails-bule-box": "BLUE",
     "snails-yellow-box": "YELLOW", "snails-green-box": "GREEN", "snails-red-box": "RED",
 }
@@ -990,7 +995,8 @@ TEXT_LABELS = {"hilogame_title_select_a_card": "SELECT A CARD",
                "hilogame_title_will_next_ccard_be_higher_or_lower": "WILL THE NEXT CARD BE HIGHER OR LOWER?",
                "hilogame_title": "HIGH  LOW",
                "first_experience_new_screen": "WELCOME", "first_experience_updating_screen": "WHAT'S NEW",
-               "unlocked_theme_tooltip_text_big": "NEW MACHINE", "unlocked_theme_tooltip_text_small": "UNLOCKED"}
+               "unlocked_theme_tooltip_text_big": "NEW MACHINE", "unlocked_theme_tooltip_text_small": "UNLOCKED",
+               "scratch_off_card_win_congratulations": "CONGRATULATIONS", "scratch_off_card_win_you_won": "YOU WON"}
 
 
 def draw_text_strip(cr, w, h, info):
@@ -1378,6 +1384,10 @@ def draw_generic(cr, w, h, info):
         # The recipe machine's and the pirates' pictures are named by what they show, then the machine.
         raw = re.sub(r"_(sushi_machine|pirateslegends)$", "", raw)
         words = [x for x in words_of(raw) if x.lower() not in LABEL_NOISE and not x.isdigit()]
+        # A scratch-off card's symbols are told apart by what they show, the seven included.
+        symbol = re.match(r"scratch_off_card_symbol_(\w+)$", raw)
+        if symbol:
+            words = words_of(symbol.group(1))
         text(cr, " ".join(words[-2:]).upper(), w / 2, h / 2, w * 0.8, h * 0.5)
 
 

@@ -1,0 +1,405 @@
+// The scratch-card boost's popup as the player plays it: the card that always wins, the win screen 3.5 s
+// after the win, the prize credited once in its currency, and only the popup whose own card won paying.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/ShellGlobals.h"
+#include "base/NotificationCenter.h"
+#include "bonus/FeaturePackage.h"
+#include "casino_games/ScratchOffCardLayer.h"
+#include "casino_games/ScratchOffManager.h"
+#include "casino_games/ScratchSquare.h"
+#include "data/AppSettings.h"
+#include "data/Dictionary.h"
+#include "data/Number.h"
+#include "data/String.h"
+#include "labels/LabelBMFont.h"
+#include "menus/MenuItemImage.h"
+#include "nodes/Scene.h"
+#include "sprites/Sprite.h"
+#include "store/ScratchCardBundleBoostLayer.h"
+#include "support/GameTest.h"
+#include "tools/RandomSource.h"
+
+namespace {
+
+using Popup = ScratchCardBundleBoostLayer;
+using Card = ScratchOffCardLayer;
+
+constexpr double kInterval = 1.55;
+constexpr double kWinScreenDelay = 3.5;
+constexpr double kHalfFrame = 0.5 / 60.0;
+
+// The boost's parameters; a null prize or an empty currency leaves the key out.
+qx::Dictionary* boostParameters(qx::Ref* prize, const std::string& currency, const char* promo = "promo-7") {
+    qx::Dictionary* parameters = qx::Dictionary::create();
+    parameters->setObject(qx::String::create(promo), "promoid");
+    parameters->setObject(qx::String::create("scratch_card"), "boost_type");
+    parameters->setObject(qx::Number::create(3.0), "multiplier");
+    if (prize) parameters->setObject(prize, "prize");
+    if (!currency.empty()) parameters->setObject(qx::String::create(currency), "currency");
+    return parameters;
+}
+
+qx::Ref* whole(int64_t prize) {
+    return qx::Number::createWithLong(prize);
+}
+
+int scratchedSquares(const Card* card) {
+    int count = 0;
+    for (const ScratchSquare* square : card->getSquares()) count += square->isScratched() ? 1 : 0;
+    return count;
+}
+
+std::map<std::string, int> symbolCounts(const Card* card) {
+    std::map<std::string, int> counts;
+    for (const ScratchSquare* square : card->getSquares()) ++counts[square->getSymbol()];
+    return counts;
+}
+
+class ScratchCardBoostTest : public qxtest::GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        ASSERT_TRUE(package.install(ScratchOffManager::kFeatureTag, "Scratch_off_card"));
+        scene = runScene();
+    }
+    void TearDown() override {
+        package.remove();
+        GameTest::TearDown();
+    }
+
+    // The popup on the running scene, its opening played.
+    Popup* open(qx::Dictionary* parameters) {
+        Popup* popup = Popup::createWithParameters(parameters);
+        EXPECT_NE(popup, nullptr);
+        if (!popup) return nullptr;
+        scene->addChild(popup);
+        advanceSeconds(0.3);
+        return popup;
+    }
+
+    void tapNode(const qx::Node* node) {
+        const qx::Size size = node->getContentSize();
+        tap(node->convertToWorldSpace(qx::Vec2(size.width / 2.f, size.height / 2.f)));
+    }
+
+    // Taps the card's squares in order until it has won.
+    void scratchByHand(Popup* popup) {
+        for (ScratchSquare* square : popup->getCard()->getSquares()) {
+            if (popup->getCard()->hasWon()) break;
+            tapNode(square);
+        }
+        ASSERT_TRUE(popup->getCard()->hasWon());
+    }
+
+    // What the records hold from now on is what the next case does.
+    void mark() {
+        postMark = posted().size();
+        logMark = logLines().size();
+    }
+
+    // The parameters text of each sending of the event since the mark.
+    std::vector<std::string> reports(const std::string& event) const {
+        const std::string head = "AnalyticX::sendToAnalytic - [eventTag: " + event + "]";
+        const std::vector<std::string> lines = logLines();
+        std::vector<std::string> found;
+        for (size_t i = logMark; i < lines.size(); ++i) {
+            const size_t at = lines[i].find(head);
+            if (at != std::string::npos) found.push_back(lines[i].substr(at + head.size()));
+        }
+        return found;
+    }
+    bool loggedSinceMark(const std::string& text) const {
+        const std::vector<std::string> lines = logLines();
+        for (size_t i = logMark; i < lines.size(); ++i) {
+            if (lines[i].find(text) != std::string::npos) return true;
+        }
+        return false;
+    }
+
+    // Posts of the name since the mark, of that object unless it is null.
+    size_t posts(const std::string& name, const qx::Ref* object = nullptr) const {
+        size_t count = 0;
+        for (size_t i = postMark; i < posted().size(); ++i) {
+            const qxtest::PostedNotification& post = posted()[i];
+            if (post.name == name && (!object || post.object == object)) ++count;
+        }
+        return count;
+    }
+    size_t completions(const Popup* popup) const { return posts(Popup::kCompletedEvent, popup); }
+
+    static std::string shownAmount(const Popup* popup) {
+        for (qx::Node* child : popup->getWinBox()->getChildren()) {
+            if (auto* label = dynamic_cast<qx::LabelBMFont*>(child)) return label->getString();
+        }
+        return "(no label)";
+    }
+
+    bonustest::FeaturePackage package;
+    qx::Scene* scene = nullptr;
+    size_t postMark = 0;
+    size_t logMark = 0;
+};
+
+TEST_F(ScratchCardBoostTest, TheFeatureIsThereOnlyWithItsPackage) {
+    EXPECT_TRUE(ScratchOffManager::isScratchOffCardFeatureAvailable());
+    package.remove();
+    EXPECT_FALSE(ScratchOffManager::isScratchOffCardFeatureAvailable());
+}
+
+TEST_F(ScratchCardBoostTest, TheCardHoldsThreeJackpotsWithOneChanceInTheRate) {
+    struct Case {
+        int rate;
+        std::vector<uint32_t> draws;
+        bool jackpot;
+    };
+    const std::vector<Case> cases = {
+        {1, {5}, true},                                                    // every card wins at rate 1
+        {4, {0}, true}, {4, {1}, false}, {4, {7}, false}, {0, {3}, true},  // no rate below 1: taken as 1
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("rate " + std::to_string(c.rate) + ", draw " + std::to_string(c.draws[0]));
+        mark();
+        RandomSource::setScriptedSequence(c.draws);
+        Card* card = Card::createWithJackpotOddsRate(c.rate);
+        ASSERT_NE(card, nullptr);
+        scene->addChild(card);
+        ASSERT_EQ(card->getSquares().size(), static_cast<size_t>(Card::kSquares));
+        const std::map<std::string, int> counts = symbolCounts(card);
+        for (const auto& [symbol, count] : counts) {
+            if (symbol == Card::kJackpotSymbol && c.jackpot) {
+                EXPECT_EQ(count, 3);
+            } else {
+                EXPECT_LE(count, 2) << symbol;
+            }
+            EXPECT_TRUE(ScratchSquare::numberOfSquaresScratched_.count(symbol)) << symbol;
+        }
+        if (c.jackpot) {
+            EXPECT_EQ(counts.at(Card::kJackpotSymbol), 3);
+        }
+
+        // Every square scratched: a win exactly for the jackpot card, posted once with the card.
+        for (ScratchSquare* square : card->getSquares()) square->activate();
+        EXPECT_EQ(card->hasWon(), c.jackpot);
+        EXPECT_EQ(posts(Card::kWonEvent), c.jackpot ? 1u : 0u);
+        EXPECT_EQ(posts(Card::kWonEvent, card), c.jackpot ? 1u : 0u) << "the card is the object";
+        card->removeFromParentAndCleanup(true);
+    }
+    RandomSource::clearScriptedSequence();
+}
+
+TEST_F(ScratchCardBoostTest, AutomaticScratchingTakesOneSquareEvery155Seconds) {
+    Card* card = Card::createWithJackpotOddsRate(1);
+    ASSERT_NE(card, nullptr);
+    scene->addChild(card);
+    card->setEnable(false);
+    card->getSquares()[0]->activate();
+    EXPECT_EQ(scratchedSquares(card), 0) << "a tap does nothing while scratching is off";
+
+    card->startAutoScratchAnimation();
+    card->startAutoScratchAnimation();
+    int thirdJackpot = -1;
+    int jackpots = 0;
+    for (int i = 0; i < Card::kSquares && thirdJackpot < 0; ++i) {
+        if (card->getSquares()[i]->getSymbol() == Card::kJackpotSymbol && ++jackpots == 3) thirdJackpot = i;
+    }
+    double now = 0.0;
+    for (int k = 0; k < Card::kSquares; ++k) {
+        SCOPED_TRACE("square " + std::to_string(k));
+        const double due = (k + 1) * kInterval;
+        advanceSeconds(due - kHalfFrame - now);
+        EXPECT_EQ(scratchedSquares(card), k);
+        EXPECT_EQ(card->hasWon(), k > thirdJackpot);
+        advanceSeconds(2 * kHalfFrame);
+        now = due + kHalfFrame;
+        EXPECT_EQ(scratchedSquares(card), k + 1) << "the second start changed nothing";
+        EXPECT_TRUE(card->getSquares()[k]->isScratched());
+    }
+    EXPECT_EQ(posts(Card::kWonEvent, card), 1u);
+    for (ScratchSquare* square : card->getSquares()) {
+        const bool winning = square->getSymbol() == Card::kJackpotSymbol;
+        EXPECT_EQ(square->getNumberOfRunningActions() > 0, winning) << "only the winning squares pulse";
+    }
+}
+
+TEST_F(ScratchCardBoostTest, ACollectedCardCreditsTheBoostsPrizeOnce) {
+    struct Case {
+        std::string currency;
+        int64_t prize;
+        double coins;
+        int64_t gems;
+        int64_t blackDiamonds;
+        std::string shown;
+        std::string icon;
+    };
+    const std::vector<Case> cases = {
+        {"gems", 25, 0, 25, 0, "25", "scratch_off_card_gem"},
+        {"coins", 1234567, 1234567, 0, 0, "1,234,567", "scratch_off_card_scratching_coin"},
+        {"black_diamonds", 40, 0, 0, 40, "40", "scratch_off_card_scratching_black_diamond"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.currency);
+        qxtest::putWallet(kBalance, kGems, kBlackDiamonds);
+        mark();
+        Popup* popup = open(boostParameters(whole(c.prize), c.currency));
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(reports("SCRATCH_OFF_CARD_OPENED").size(), 1u);
+        EXPECT_EQ(popup->getCurrencyIndicatorImageName(), c.icon);
+
+        scratchByHand(popup);
+        advanceSeconds(kWinScreenDelay - 0.1);
+        EXPECT_EQ(popup->getCollectButton(), nullptr) << "the revealed card stays 3.5 s";
+        EXPECT_NE(popup->getCard(), nullptr);
+        advanceSeconds(0.2);
+        ASSERT_NE(popup->getCollectButton(), nullptr);
+        EXPECT_EQ(popup->getCard(), nullptr);
+        EXPECT_EQ(shownAmount(popup), c.shown);
+        EXPECT_DOUBLE_EQ(g_rMyBalance, kBalance) << "nothing before the collect";
+
+        tapNode(popup->getCollectButton());
+        tapNode(popup->getCollectButton());
+        popup->onCollect();
+        EXPECT_DOUBLE_EQ(g_rMyBalance, kBalance + c.coins);
+        EXPECT_EQ(g_rMyGems, kGems + c.gems);
+        EXPECT_EQ(g_rMyBlackDiamonds, kBlackDiamonds + c.blackDiamonds);
+        qxtest::expectWalletStored();
+        EXPECT_EQ(completions(popup), 1u);
+        EXPECT_EQ(posts(Popup::kCompletedEvent), 1u);
+
+        const std::string won = "\"winamount\":\"" + std::to_string(c.prize) + "\"";
+        for (const char* event :
+             {"SCRATCH_OFF_CARD_COMPLETED_SCRATCHING", "SCRATCH_OFF_CARD_AWARD_CARD_COMPLETED_SCRATCHING"}) {
+            SCOPED_TRACE(event);
+            const std::vector<std::string> sent = reports(event);
+            ASSERT_EQ(sent.size(), 1u);
+            EXPECT_NE(sent[0].find(won), std::string::npos) << sent[0];
+            EXPECT_NE(sent[0].find("\"gemswon\":\"" + std::to_string(c.gems) + "\""), std::string::npos) << sent[0];
+            EXPECT_NE(sent[0].find("\"coinswon\":\"" + std::to_string(static_cast<int64_t>(c.coins)) + "\""),
+                      std::string::npos)
+                << sent[0];
+            EXPECT_NE(sent[0].find("\"blackdiamondswon\":\"" + std::to_string(c.blackDiamonds) + "\""),
+                      std::string::npos)
+                << sent[0];
+            EXPECT_NE(sent[0].find("\"promoId\":\"promo-7\""), std::string::npos) << sent[0];
+        }
+        popup->removeFromParentAndCleanup(true);
+    }
+}
+
+TEST_F(ScratchCardBoostTest, TheAutoButtonScratchesTheCardAndTheWinScreenFollows) {
+    Popup* popup = open(boostParameters(whole(25), "gems"));
+    ASSERT_NE(popup, nullptr);
+    Card* card = popup->getCard();
+    tapNode(popup->getAutoButton());
+    EXPECT_FALSE(popup->getAutoButton()->isEnabled());
+    EXPECT_TRUE(card->isAutoScratching());
+    tapNode(card->getSquares()[0]);
+    EXPECT_EQ(scratchedSquares(card), 0) << "no scratching by hand once it scratches by itself";
+
+    // The card's own timing is pinned above; here the win screen follows the automatic win by 3.5 s.
+    for (int frame = 0; frame < 9 * 94 && !card->hasWon(); ++frame) advance();
+    ASSERT_TRUE(card->hasWon());
+    advanceSeconds(kWinScreenDelay - 0.1);
+    EXPECT_EQ(popup->getCollectButton(), nullptr);
+    advanceSeconds(0.2);
+    ASSERT_NE(popup->getCollectButton(), nullptr);
+    tapNode(popup->getCollectButton());
+    EXPECT_EQ(g_rMyGems, kGems + 25);
+    EXPECT_EQ(completions(popup), 1u);
+}
+
+TEST_F(ScratchCardBoostTest, OnlyThePopupWhoseCardWonPays) {
+    Popup* gems = open(boostParameters(whole(25), "gems", "promo-gems"));
+    Popup* coins = open(boostParameters(whole(500), "coins", "promo-coins"));
+    ASSERT_NE(gems, nullptr);
+    ASSERT_NE(coins, nullptr);
+
+    // Another game's card, and a post without a card, win nothing here.
+    qx::NotificationCenter::getInstance()->postNotification(Card::kWonEvent);
+    Card* other = Card::createWithJackpotOddsRate(1);
+    scene->addChild(other);
+    for (ScratchSquare* square : other->getSquares()) square->activate();
+    ASSERT_TRUE(other->hasWon());
+
+    gems->startAutoScratchAnimation();
+    advanceSeconds(9 * kInterval + kWinScreenDelay + 0.1);
+    ASSERT_NE(gems->getCollectButton(), nullptr);
+    EXPECT_EQ(coins->getCollectButton(), nullptr) << "the other popup still shows its card";
+    EXPECT_NE(coins->getCard(), nullptr);
+    EXPECT_TRUE(coins->getAutoButton()->isEnabled());
+    EXPECT_EQ(reports("SCRATCH_OFF_CARD_COMPLETED_SCRATCHING").size(), 1u);
+
+    gems->onCollect();
+    gems->onCollect();
+    EXPECT_EQ(g_rMyGems, kGems + 25);
+    EXPECT_DOUBLE_EQ(g_rMyBalance, kBalance);
+    EXPECT_EQ(completions(gems), 1u);
+    EXPECT_EQ(completions(coins), 0u);
+
+    coins->startAutoScratchAnimation();
+    advanceSeconds(9 * kInterval + kWinScreenDelay + 0.1);
+    ASSERT_NE(coins->getCollectButton(), nullptr);
+    coins->onCollect();
+    EXPECT_DOUBLE_EQ(g_rMyBalance, kBalance + 500);
+    EXPECT_EQ(g_rMyGems, kGems + 25);
+    EXPECT_EQ(completions(coins), 1u);
+    EXPECT_EQ(posts(Popup::kCompletedEvent), 2u);
+}
+
+TEST_F(ScratchCardBoostTest, ABadPrizeOrCurrencyCreditsNothing) {
+    // The prizes are made per case: an autoreleased object would not outlive the first frame.
+    struct Case {
+        const char* name;
+        qx::Ref* (*prize)();
+        std::string currency;
+        std::string icon;
+    };
+    const std::vector<Case> cases = {
+        {"no prize", [] { return static_cast<qx::Ref*>(nullptr); }, "gems", "scratch_off_card_gem"},
+        {"prize 0", [] { return whole(0); }, "gems", "scratch_off_card_gem"},
+        {"negative prize", [] { return whole(-5); }, "coins", "scratch_off_card_scratching_coin"},
+        {"part of a gem", [] { return static_cast<qx::Ref*>(qx::Number::create(2.5)); }, "gems",
+         "scratch_off_card_gem"},
+        {"not a number", [] { return static_cast<qx::Ref*>(qx::String::create("lots")); }, "coins",
+         "scratch_off_card_scratching_coin"},
+        {"no currency", [] { return whole(25); }, "", "scratch_off_card_scratching_coin"},
+        {"gift-store spelling", [] { return whole(25); }, "blackdiamonds", "scratch_off_card_scratching_coin"},
+        {"letter case", [] { return whole(25); }, "Gems", "scratch_off_card_scratching_coin"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mark();
+        Popup* popup = open(boostParameters(c.prize(), c.currency));
+        ASSERT_NE(popup, nullptr);
+        EXPECT_FALSE(popup->isPrizeCreditable());
+        EXPECT_EQ(popup->getCurrencyIndicatorImageName(), c.icon);
+        popup->startAutoScratchAnimation();
+        advanceSeconds(9 * kInterval + kWinScreenDelay + 0.1);
+        ASSERT_NE(popup->getCollectButton(), nullptr) << "the popup still plays to its end";
+        EXPECT_EQ(shownAmount(popup), "0");
+        popup->onCollect();
+        EXPECT_DOUBLE_EQ(g_rMyBalance, kBalance);
+        EXPECT_EQ(g_rMyGems, kGems);
+        EXPECT_EQ(g_rMyBlackDiamonds, kBlackDiamonds);
+        EXPECT_TRUE(loggedSinceMark("nothing credited"));
+        EXPECT_EQ(completions(popup), 1u) << "the boost still ends";
+        const std::vector<std::string> sent = reports("SCRATCH_OFF_CARD_AWARD_CARD_COMPLETED_SCRATCHING");
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_NE(sent[0].find("\"winamount\":\"0\""), std::string::npos) << sent[0];
+        popup->removeFromParentAndCleanup(true);
+    }
+}
+
+TEST_F(ScratchCardBoostTest, APrizeWrittenAsAWholeNumberIsPaid) {
+    Popup* popup = open(boostParameters(qx::String::create("25"), "gems"));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->isPrizeCreditable());
+    EXPECT_EQ(popup->getPrize(), 25);
+}
+
+}  // namespace
