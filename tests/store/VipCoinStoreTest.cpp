@@ -73,15 +73,8 @@ TEST_F(VipCoinStoreTest, SellsTheVipPackForItsCoinsAndExtraCoins) {
     store->onBuy(store->getBuyButton());
     store->onBuy(store->getBuyButton());
     advanceSeconds(0.5);
-    const std::vector<qx::JniCall> calls = purchaseCalls();
-    ASSERT_EQ(calls.size(), 1u);
-    ASSERT_EQ(calls[0].args.size(), 6u);
-    EXPECT_EQ(calls[0].args[0].asString(), "com.kestrova.quorvex.coinpack3");
-    EXPECT_EQ(calls[0].args[1].asString(), "VIP_COIN_STORE");
-    EXPECT_EQ(calls[0].args[2].asString(), "lobby_vip_button");
-    EXPECT_EQ(calls[0].args[3].asLong(), 1400000);
-    EXPECT_EQ(calls[0].args[4].asInt(), 0);
-    EXPECT_EQ(calls[0].args[5].asLong(), 0);
+    EXPECT_EQ(purchases(), (std::vector<storetest::PurchaseCall>{{"com.kestrova.quorvex.coinpack3", "VIP_COIN_STORE",
+                                                                  "lobby_vip_button", 1400000, 0, 0}}));
     EXPECT_TRUE(store->isBuying());
 
     // The offer on sale is recorded before the call, with the store's purchase source.
@@ -156,8 +149,8 @@ TEST_F(VipCoinStoreTest, APackOfAmountsTheStoreCannotSellIsHidden) {
     store->onCoinPack(store->getRow(3));
     store->onBuy(nullptr);
     advanceSeconds(0.5);
-    ASSERT_EQ(purchaseCalls().size(), 1u);
-    EXPECT_EQ(purchaseCalls()[0].args.at(3).asLong(), most);
+    ASSERT_EQ(purchases().size(), 1u);
+    EXPECT_EQ(purchases()[0].coins, most);
     store->onClose();
 }
 
