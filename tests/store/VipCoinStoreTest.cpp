@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -14,10 +15,13 @@
 #include "base/NotificationCenter.h"
 #include "data/Array.h"
 #include "data/CoinPackSaleData.h"
+#include "data/DailySale.h"
 #include "data/String.h"
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"
 #include "net/TaskManager.h"
+#include "renderer/Image.h"
+#include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
 #include "store/CoinStoreService.h"
 #include "store/PurchaseLedger.h"
@@ -301,6 +305,34 @@ TEST_F(VipCoinStoreTest, OpeningIsAnnouncedAndClosingIsNot) {
         center->removeAllObservers(responder);
         responder->release();
     }
+}
+
+TEST_F(VipCoinStoreTest, TheDailySalesSavedBackgroundReplacesThePlainOneOnceReady) {
+    std::vector<uint8_t> rgba(40 * 20 * 4, 180);
+    qx::Image* image = qx::Image::create();
+    ASSERT_TRUE(image->initWithRawData(rgba.data(), 40, 20));
+    ASSERT_TRUE(image->saveToFile(writablePath() + "vip_sale.png"));
+    struct Case {
+        bool ready;
+        const char* file;
+        const char* texture;  // a part of the background's texture name
+        bool notOk;
+    };
+    for (const Case& c : std::vector<Case>{{false, "vip_sale.png", "bg_coin_vip_vip_lounge", false},
+                                           {true, "vip_sale.png", "vip_sale.png", false},
+                                           {true, "gone.png", "bg_coin_vip_vip_lounge", true}}) {
+        SCOPED_TRACE(c.file + std::string(c.ready ? " ready" : ""));
+        app()->vipCoinStoreImageReady = c.ready;
+        DailySale::getInstance()->setVipCoinStoreSaleImageName(c.file);
+        const size_t notOkBefore = logCount("result NOT OK");
+        Store* store = open();
+        ASSERT_NE(store->getBackground()->getTexture(), nullptr);
+        EXPECT_NE(store->getBackground()->getTexture()->getName().find(c.texture), std::string::npos)
+            << store->getBackground()->getTexture()->getName();
+        EXPECT_EQ(logCount("result NOT OK"), notOkBefore + (c.notOk ? 1 : 0));
+        store->onClose();
+    }
+    DailySale::getInstance()->setVipCoinStoreSaleImageName("");
 }
 
 TEST_F(VipCoinStoreTest, TheGemTabWaitsForTheVipCatalogue) {
