@@ -1,6 +1,7 @@
 #pragma once
 // The coin store: the first five coin packs of the catalogue in rows (a row whose pack the catalogue does
-// not hold stays hidden), one of them selected, bought through the Java half's billing. The credit comes
+// not hold, or holds with no coins, negative extra coins or a total past 64 bits, stays hidden and is not
+// sold), one of them selected, bought through the Java half's billing. The credit comes
 // from the purchase callbacks; the store records the offer it sells when it starts the purchase, and shows
 // the balance tool in the frame after a completed purchase.
 //

@@ -101,15 +101,8 @@ TEST_F(CoinStoreTest, TwoPressesStartOnePurchaseOfTheRowsCompiledInAmount) {
     advanceSeconds(0.5);
     store->onBuy(nullptr);
     advanceSeconds(0.5);
-    const std::vector<qx::JniCall> calls = purchaseCalls();
-    ASSERT_EQ(calls.size(), 1u);
-    ASSERT_EQ(calls[0].args.size(), 6u);
-    EXPECT_EQ(calls[0].args[0].asString(), "com.kestrova.quorvex.coinpack1");
-    EXPECT_EQ(calls[0].args[1].asString(), "COIN_STORE");
-    EXPECT_EQ(calls[0].args[2].asString(), "lobby_buy_button");
-    EXPECT_EQ(calls[0].args[3].asLong(), 500000);
-    EXPECT_EQ(calls[0].args[4].asInt(), 0);
-    EXPECT_EQ(calls[0].args[5].asLong(), 0);
+    EXPECT_EQ(purchases(), (std::vector<storetest::PurchaseCall>{
+                               {"com.kestrova.quorvex.coinpack1", "COIN_STORE", "lobby_buy_button", 500000, 0, 0}}));
     EXPECT_TRUE(store->isBuying());
     // The credit follows what was on sale: 777 and its 77 extra coins.
     PurchaseOffer offer;

@@ -13,6 +13,7 @@
 //       EXPECT_EQ(javaCalls(SimpleCoinStoreLayer::kPurchaseMethod).size(), 1u);
 //   }
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,24 @@ public:
     }
     void onGemStore(qx::Ref*) { calls.push_back("gems"); }
 };
+
+// One "purchaseItem" call as the Java half got it.
+struct PurchaseCall {
+    std::string productId;
+    std::string saleType;
+    std::string source;
+    int64_t coins = 0;
+    int32_t gems = 0;
+    int64_t blackDiamonds = 0;
+    bool operator==(const PurchaseCall& o) const {
+        return productId == o.productId && saleType == o.saleType && source == o.source && coins == o.coins &&
+               gems == o.gems && blackDiamonds == o.blackDiamonds;
+    }
+};
+inline std::ostream& operator<<(std::ostream& out, const PurchaseCall& call) {
+    return out << "{" << call.productId << ", " << call.saleType << ", " << call.source << ", " << call.coins << ", "
+               << call.gems << ", " << call.blackDiamonds << "}";
+}
 
 class StoreTest : public qxtest::GameTest {
 protected:
@@ -99,6 +118,17 @@ protected:
         return calls;
     }
     static std::vector<qx::JniCall> purchaseCalls() { return javaCalls(Purchases::kPurchaseMethod); }
+    // The purchases handed to the Java half, in order (a call of another shape is left out, failing the test).
+    static std::vector<PurchaseCall> purchases() {
+        std::vector<PurchaseCall> made;
+        for (const qx::JniCall& call : purchaseCalls()) {
+            EXPECT_EQ(call.args.size(), 6u);
+            if (call.args.size() != 6) continue;
+            made.push_back({call.args[0].asString(), call.args[1].asString(), call.args[2].asString(),
+                            call.args[3].asLong(), call.args[4].asInt(), call.args[5].asLong()});
+        }
+        return made;
+    }
 
     static size_t selectSounds() {
         size_t count = 0;

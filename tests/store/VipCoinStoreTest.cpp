@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -14,10 +15,13 @@
 #include "base/NotificationCenter.h"
 #include "data/Array.h"
 #include "data/CoinPackSaleData.h"
+#include "data/DailySale.h"
 #include "data/String.h"
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"
 #include "net/TaskManager.h"
+#include "renderer/Image.h"
+#include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
 #include "store/CoinStoreService.h"
 #include "store/PurchaseLedger.h"
@@ -73,15 +77,8 @@ TEST_F(VipCoinStoreTest, SellsTheVipPackForItsCoinsAndExtraCoins) {
     store->onBuy(store->getBuyButton());
     store->onBuy(store->getBuyButton());
     advanceSeconds(0.5);
-    const std::vector<qx::JniCall> calls = purchaseCalls();
-    ASSERT_EQ(calls.size(), 1u);
-    ASSERT_EQ(calls[0].args.size(), 6u);
-    EXPECT_EQ(calls[0].args[0].asString(), "com.kestrova.quorvex.coinpack3");
-    EXPECT_EQ(calls[0].args[1].asString(), "VIP_COIN_STORE");
-    EXPECT_EQ(calls[0].args[2].asString(), "lobby_vip_button");
-    EXPECT_EQ(calls[0].args[3].asLong(), 1400000);
-    EXPECT_EQ(calls[0].args[4].asInt(), 0);
-    EXPECT_EQ(calls[0].args[5].asLong(), 0);
+    EXPECT_EQ(purchases(), (std::vector<storetest::PurchaseCall>{{"com.kestrova.quorvex.coinpack3", "VIP_COIN_STORE",
+                                                                  "lobby_vip_button", 1400000, 0, 0}}));
     EXPECT_TRUE(store->isBuying());
 
     // The offer on sale is recorded before the call, with the store's purchase source.
@@ -156,8 +153,8 @@ TEST_F(VipCoinStoreTest, APackOfAmountsTheStoreCannotSellIsHidden) {
     store->onCoinPack(store->getRow(3));
     store->onBuy(nullptr);
     advanceSeconds(0.5);
-    ASSERT_EQ(purchaseCalls().size(), 1u);
-    EXPECT_EQ(purchaseCalls()[0].args.at(3).asLong(), most);
+    ASSERT_EQ(purchases().size(), 1u);
+    EXPECT_EQ(purchases()[0].coins, most);
     store->onClose();
 }
 
@@ -308,6 +305,34 @@ TEST_F(VipCoinStoreTest, OpeningIsAnnouncedAndClosingIsNot) {
         center->removeAllObservers(responder);
         responder->release();
     }
+}
+
+TEST_F(VipCoinStoreTest, TheDailySalesSavedBackgroundReplacesThePlainOneOnceReady) {
+    std::vector<uint8_t> rgba(40 * 20 * 4, 180);
+    qx::Image* image = qx::Image::create();
+    ASSERT_TRUE(image->initWithRawData(rgba.data(), 40, 20));
+    ASSERT_TRUE(image->saveToFile(writablePath() + "vip_sale.png"));
+    struct Case {
+        bool ready;
+        const char* file;
+        const char* texture;  // a part of the background's texture name
+        bool notOk;
+    };
+    for (const Case& c : std::vector<Case>{{false, "vip_sale.png", "bg_coin_vip_vip_lounge", false},
+                                           {true, "vip_sale.png", "vip_sale.png", false},
+                                           {true, "gone.png", "bg_coin_vip_vip_lounge", true}}) {
+        SCOPED_TRACE(c.file + std::string(c.ready ? " ready" : ""));
+        app()->vipCoinStoreImageReady = c.ready;
+        DailySale::getInstance()->setVipCoinStoreSaleImageName(c.file);
+        const size_t notOkBefore = logCount("result NOT OK");
+        Store* store = open();
+        ASSERT_NE(store->getBackground()->getTexture(), nullptr);
+        EXPECT_NE(store->getBackground()->getTexture()->getName().find(c.texture), std::string::npos)
+            << store->getBackground()->getTexture()->getName();
+        EXPECT_EQ(logCount("result NOT OK"), notOkBefore + (c.notOk ? 1 : 0));
+        store->onClose();
+    }
+    DailySale::getInstance()->setVipCoinStoreSaleImageName("");
 }
 
 TEST_F(VipCoinStoreTest, TheGemTabWaitsForTheVipCatalogue) {
