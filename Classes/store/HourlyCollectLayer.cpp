@@ -85,7 +85,7 @@ bool HourlyCollectLayer::init() {
     _remainingShown = false;
     const LookImages& look = _isBoosted ? kBoostedLook : kNormalLook;
 
-    _wheel = wheelSprite("hourly_collect_wheel", Size(180.f, 180.f));
+    _wheel = wheelSprite("hourly_collect_wheel", Size(200.f, 200.f));
     if (!_wheel) return false;
     const Size wheelSize = _wheel->getContentSize();
     const float wheelX = 1.0979f * Tools::getCenterScreenX();
@@ -101,7 +101,7 @@ bool HourlyCollectLayer::init() {
             _multiplierLabel->setPosition(Vec2(wheelX, 0.5f * H - 1.21f * wheelSize.height));
             addChild(_multiplierLabel, 4);
         }
-        _remainingPanel = wheelSprite("hourly_collect_remaining", Size(220.f, 50.f));
+        _remainingPanel = wheelSprite("hourly_collect_remaining", Size(200.f, 44.f));
         if (_remainingPanel) {
             _remainingPanel->setPosition(Vec2(wheelX, 0.5f * H - 1.15f * wheelSize.height));
             _remainingPanel->setOpacity(0);
@@ -119,7 +119,7 @@ bool HourlyCollectLayer::init() {
     }
     schedule(schedule_selector(HourlyCollectLayer::onTimer), 1.f);
 
-    _whiteFlash = wheelSprite("hourly_collect_button_white", Size(260.f, 90.f));
+    _whiteFlash = wheelSprite("hourly_collect_button_white", Size(240.f, 44.f));
     if (_whiteFlash) {
         _whiteFlash->setPosition(Vec2(wheelX, 0.5f * H - 1.54f * wheelSize.height));
         _whiteFlash->setOpacity(0);
@@ -131,12 +131,12 @@ bool HourlyCollectLayer::init() {
         _wheelFrame->setPosition(wheelAt);
         addChild(_wheelFrame, 1);
     }
-    _buttonBackground = wheelSprite(look.buttonBackground, Size(260.f, 90.f));
+    _buttonBackground = wheelSprite(look.buttonBackground, Size(240.f, 44.f));
     if (_buttonBackground) {
         _buttonBackground->setPosition(Vec2(wheelX, 0.5f * H - 1.5f * wheelSize.height));
         addChild(_buttonBackground, 2);
     }
-    _glow = wheelSprite(look.glow, Size(260.f, 260.f));
+    _glow = wheelSprite(look.glow, Size(280.f, 280.f));
     if (_glow) {
         _glow->setPosition(wheelAt);
         addChild(_glow, -1);
@@ -167,8 +167,8 @@ bool HourlyCollectLayer::init() {
     _collectButton = MenuItemImage::create();
     if (_collectButton) {
         // The same picture pressed and released.
-        _collectButton->setNormalImage(wheelSprite(look.button, Size(200.f, 70.f)));
-        _collectButton->setSelectedImage(wheelSprite(look.button, Size(200.f, 70.f)));
+        _collectButton->setNormalImage(wheelSprite(look.button, Size(150.f, 50.f)));
+        _collectButton->setSelectedImage(wheelSprite(look.button, Size(150.f, 50.f)));
         _collectButton->setTarget(this, menu_selector(HourlyCollectLayer::onCollection));
         _collectButton->setTag(kCollectButtonTag);
         _collectButton->setPosition(Vec2(wheelX - 0.045f * wheelSize.width, 0.5f * H - 1.12f * wheelSize.height));
@@ -325,7 +325,7 @@ void HourlyCollectLayer::hideMultiplier() {
 
 void HourlyCollectLayer::addArrowOnce() {
     if (!_isBoosted) return;
-    Sprite* arrows = wheelSprite("hourly_collect_arrows_boosted", Size(60.f, 60.f));
+    Sprite* arrows = wheelSprite("hourly_collect_arrows_boosted", Size(80.f, 80.f));
     if (!arrows) return;
     const float H = Director::getInstance()->getWinSize().height;
     const float rise = arrows->getContentSize().height;
