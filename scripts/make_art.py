@@ -175,6 +175,12 @@ RULES = [
     (r"bonusicon$|icon$|_icon$", "bonus_icon"),
     (r"bonustext$|_title$|_text_(big|small)$|^text\d|_admin_banner$", "text_strip"),
     (r"^levelup_popup_(bonus|maxbet|reward)$", "text_strip"),
+    # The hourly wheel: a ring around it, one dark wedge per step, a white flash over its button's plate.
+    (r"^hourly_collect_wheel_frame", "ring"),
+    (r"^hourly_collect_dark_step", "wheel_step"),
+    (r"^hourly_collect_glow", "glow"),
+    (r"^hourly_collect_button_white$", "flash"),
+    (r"^hourly_collect_(background_for_button|remaining)", "panel"),
     (r"hourly_collect_(wheel|dark)", "wheel"),
     (r"^wheel_spin_of_fortune$", "wheel"),
     (r"^wheel_frame_spin_of_fortune$", "frame"),
@@ -231,7 +237,7 @@ BUTTON_LABELS = {
     "generic_ui_lobby_btn_more_black_diamond": "+", "all_in_one_plus_sign": "+",
     "generic_ui_btn_quick_spin": "play", "generic_ui_btn_turbo_spin": "play2", "generic_ui_btn_quick-turbo-bg": "",
     "generic_ui_header_jackpot_btn": "", "themesetting": "gear", "inbox-btn-lobby": "mail",
-    "themefb": "", "themebtbottombuy": "", "fb_connected": "", "hourly_collect_btn": "",
+    "themefb": "", "themebtbottombuy": "", "fb_connected": "", "hourly_collect_button": "COLLECT",
     "btn_home_vip_lounge": "home", "bt_exit": "x", "levelup_popup_x_button": "x", "unlocked_theme_button_x": "x",
     "fb_totalbonus": "OK", "fb_opnemysterybox": "OPEN", "btbuycoins": "BUY COINS", "qx_lobby_back_all": "< ALL",
     "qx_lobby_back_home": "< HOME", "auto spin button": "AUTO", "quick spin button": "QUICK",
@@ -1200,6 +1206,24 @@ def draw_wheel(cr, w, h, info):
         text(cr, "x2", w / 2, h / 2, s * 0.3, s * 0.2, WHITE)
 
 
+def draw_wheel_step(cr, w, h, info):
+    # One step of the hourly wheel, dark: the wedge left of the top half (the game turns it by 36 degrees a
+    # step, so that the five steps cover the upper half of the wheel).
+    s = min(w, h)
+    cr.move_to(w / 2, h / 2)
+    cr.arc(w / 2, h / 2, s * 0.46, math.pi, math.pi * 1.2)
+    cr.close_path()
+    set_rgb(cr, (0.25, 0, 0.3) if "boosted" in info.base else (0, 0, 0), 0.65)
+    cr.fill()
+
+
+def draw_flash(cr, w, h, info):
+    s = min(w, h)
+    rounded(cr, 0, 0, w, h, s * 0.3)
+    set_rgb(cr, WHITE, 0.9)
+    cr.fill()
+
+
 # The bonus wheel's values over one period from 0 degrees, and its segment angle. The pointer is at the top;
 # the wheel turns clockwise as its angle grows, so the value it reads at rest angle a (a multiple of the
 # segment) is the one printed a degrees anticlockwise from the top: segment j is centred there for
@@ -1640,6 +1664,7 @@ KIND_DRAW = {
     "board_piece": draw_board_piece, "letter_tile": draw_letter_tile,
     "ground": draw_ground, "damage": draw_damage, "snail": draw_snail, "ladybug": draw_ladybug,
     "title_panel": draw_title_panel, "cupcake": draw_cupcake,
+    "wheel_step": draw_wheel_step, "flash": draw_flash,
 }
 OPAQUE = {"background"}
 

@@ -64,6 +64,7 @@ FONTS = [
     ("days-one-win", 96, (255, 214, 80)),
     ("Superclarendon_52", 52, WHITE),
     ("Superclarendon_32", 32, WHITE),
+    ("Miso_White", 40, WHITE),
 ]
 # Fonts of the downloadable feature packages, written into the package's folder under data/ (the test server
 # serves that folder as the package): (folder, name, size of the -hd variant, fill colour).

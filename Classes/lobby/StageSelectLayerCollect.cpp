@@ -26,6 +26,7 @@
 #include "labels/LabelBMFont.h"
 #include "lobby/StageSelectLayer.h"
 #include "menus/MenuItem.h"
+#include "menus/MenuItemImage.h"
 #include "menus/MenuItemSprite.h"
 #include "net/SmartLogger.h"
 #include "particles/ParticleSystemQuad.h"
@@ -521,9 +522,10 @@ void StageSelectLayer::loadHourlyCollectLayer() {
 
     HourlyCollectBundleBoost* boost = BundleBoostsService::sharedService()->getActiveHourlyCollectBundleBoost();
     activeHourlyCollectBoost = boost;
-    // Only a boosted wheel takes the boost's multiplier: once the wheel has counted the boost out, the
-    // plain wheel pays the base amount even if the boost's own clock is a moment behind.
-    if (boost && boost->isActive() && wheel->getIsBoosted()) {
+    // Only a boosted wheel takes the boost: the service keeps an hourly boost listed after it has ended (and
+    // its remaining time is the one it arrived with), so the plain wheel built once the boost was deactivated
+    // or counted out on the wheel pays the base amount.
+    if (boost && wheel->getIsBoosted()) {
         wheel->setRemaining(boost->getRemainingSeconds());
         wheel->setMultiplier(boost->getMultiplier());
     }
@@ -543,7 +545,7 @@ void StageSelectLayer::updateHourlyCollectBoostedStatus(Ref* object) {
     }
     loadHourlyCollectLayer();
     auto* boost = dynamic_cast<HourlyCollectBundleBoost*>(object);
-    if (boost && boost->isActive() && hourlyCollectLayer && hourlyCollectLayer->getIsBoosted()) {
+    if (boost && hourlyCollectLayer && hourlyCollectLayer->getIsBoosted()) {
         activeHourlyCollectBoost = boost;
         hourlyCollectLayer->setRemaining(boost->getRemainingSeconds());
         hourlyCollectLayer->setMultiplier(boost->getMultiplier());

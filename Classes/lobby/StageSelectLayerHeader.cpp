@@ -131,12 +131,10 @@ std::vector<std::string> StageSelectLayer::picturesToDecodeAhead() {
          {"LobbyComponents/QX_lobby_frame_popular", "LobbyComponents/QX_lobby_scroller_tabs_shadow_overlay",
           "LobbyComponents/QX_lobby_theme_velloratrail", "LobbyComponents/QX_lobby_theme_vip",
           "LobbyComponents/QX_lobby_theme_vip-lock", "LobbyComponents/QX_lobby_Back_All",
-          "HourlyCollect/hourly_collect_wheel", "HourlyCollect/hourly_collect_btn",
-          "HourlyCollect/hourly_collect_btn_glow"}) {
+          "HourlyCollect/hourly_collect_wheel", "HourlyCollect/hourly_collect_wheel_frame",
+          "HourlyCollect/hourly_collect_button", "HourlyCollect/hourly_collect_background_for_button",
+          "HourlyCollect/hourly_collect_glow", "HourlyCollect/hourly_collect_dark_step"}) {
         pictures.push_back(Tools::imageNameForName(std::string("Others/") + name));
-    }
-    for (int n = 1; n <= 5; ++n) {
-        pictures.push_back(Tools::imageNameForName("Others/HourlyCollect/hourly_collect_dark_" + std::to_string(n)));
     }
     // The buy buttons' flip-books: the most pictures of the first build.
     for (int n = 0; n < 43; ++n) {

@@ -8,9 +8,10 @@
 #include "data/String.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
-#include "menus/MenuItemSprite.h"
+#include "menus/MenuItemImage.h"
 #include "net/SmartLogger.h"
 #include "particles/ParticleSystemQuad.h"
+#include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
 #include "store/HourlyCollectBundleBoost.h"
 #include "tools/Tools.h"
@@ -20,20 +21,43 @@ using namespace qx;
 namespace {
 
 constexpr const char* kFolder = "Others/HourlyCollect/";
-constexpr int kMenuPriority = -258;
-constexpr float kSegmentFade = 0.5f;
+constexpr GLubyte kGrey = 125;
+constexpr float kStepFade = 0.5f;
 constexpr float kButtonFade = 2.f;
-constexpr int kSegmentTagBase = 7100;
+constexpr float kPanelSlide = 2.f;
+constexpr float kEaseRate = 6.f;
 
-// The wheel's art; an empty sprite of the given size where the picture is not in the package, so the
+// The pictures of the two looks.
+struct LookImages {
+    const char* frame;
+    const char* buttonBackground;
+    const char* glow;
+    const char* button;
+    const char* darkStep;
+};
+constexpr LookImages kNormalLook = {"hourly_collect_wheel_frame", "hourly_collect_background_for_button",
+                                    "hourly_collect_glow", "hourly_collect_button", "hourly_collect_dark_step"};
+constexpr LookImages kBoostedLook = {"hourly_collect_wheel_frame_boosted",
+                                     "hourly_collect_background_for_button_boosted", "hourly_collect_glow_boosted",
+                                     "hourly_collect_button_boosted", "hourly_collect_dark_step_boosted"};
+
+std::string imagePath(const char* name) {
+    return Tools::imageNameForUniAssetSizeName(std::string(kFolder) + name);
+}
+
+// A picture of the wheel; where the package lacks it, an empty sprite of the given size (logged), so that the
 // layout and the button's hit area stay the same.
 Sprite* wheelSprite(const char* name, const Size& fallback) {
-    Sprite* sprite = Sprite::create(Tools::imageNameForName(std::string(kFolder) + name));
-    if (!sprite) {
-        sprite = Sprite::create();
-        if (sprite) sprite->setContentSize(fallback);
-    }
+    if (Sprite* sprite = Sprite::create(imagePath(name))) return sprite;
+    SmartLogger::log("HourlyCollectLayer - picture %s missing", name);
+    Sprite* sprite = Sprite::create();
+    if (sprite) sprite->setContentSize(fallback);
     return sprite;
+}
+
+// Waits, pops to twice its size and settles back: the multiplier coming back into view.
+FiniteTimeAction* multiplierPop(float delay) {
+    return Sequence::create(DelayTime::create(delay), ScaleTo::create(0.5f, 2.f), ScaleTo::create(0.2f, 1.f), nullptr);
 }
 
 }  // namespace
@@ -48,81 +72,110 @@ HourlyCollectLayer* HourlyCollectLayer::create() {
     return nullptr;
 }
 
+HourlyCollectLayer::~HourlyCollectLayer() {
+    if (_glowTurn) _glowTurn->release();
+}
+
 bool HourlyCollectLayer::init() {
     if (!Layer::init()) return false;
     const Size window = Director::getInstance()->getWinSize();
-    setContentSize(window);
-    _boosted = g_fIsHourlyCollectBoosted;
+    const float H = window.height;
+    _isBoosted = g_fIsHourlyCollectBoosted;
     _multiplier = 1;
+    _remainingShown = false;
+    const LookImages& look = _isBoosted ? kBoostedLook : kNormalLook;
 
-    _wheel = wheelSprite(_boosted ? "hourly_collect_wheel_boosted" : "hourly_collect_wheel", Size(180.f, 180.f));
+    _wheel = wheelSprite("hourly_collect_wheel", Size(200.f, 200.f));
     if (!_wheel) return false;
     const Size wheelSize = _wheel->getContentSize();
-    // The lobby lays the wheel out on its 960-point content area, which it already centres in the window.
-    const Vec2 centre(Tools::getCenterScreenX(), wheelSize.height * 0.5f);
-    _wheel->setPosition(centre);
+    const float wheelX = 1.0979f * Tools::getCenterScreenX();
+    const Vec2 wheelAt(wheelX, 0.5f * H - 1.585f * wheelSize.height);
+    _wheel->setPosition(wheelAt);
     addChild(_wheel, 1);
+    _wheel->runAction(TintTo::create(0.1f, kGrey, kGrey, kGrey));
 
+    if (_isBoosted) {
+        _multiplierLabel = LabelBMFont::create(String::createWithFormat("X%d", _multiplier)->getString(),
+                                               Tools::fontNameForName("Miso_White"));
+        if (_multiplierLabel) {
+            _multiplierLabel->setPosition(Vec2(wheelX, 0.5f * H - 1.21f * wheelSize.height));
+            addChild(_multiplierLabel, 4);
+        }
+        _remainingPanel = wheelSprite("hourly_collect_remaining", Size(200.f, 44.f));
+        if (_remainingPanel) {
+            _remainingPanel->setPosition(Vec2(wheelX, 0.5f * H - 1.15f * wheelSize.height));
+            _remainingPanel->setOpacity(0);
+            // The label fades in and out with its panel.
+            _remainingPanel->setCascadeOpacityEnabled(true);
+            addChild(_remainingPanel, -3);
+            _remainingLabel = LabelBMFont::create("00:00:00", Tools::fontNameForName("Miso_White"));
+            if (_remainingLabel) {
+                const Size panel = _remainingPanel->getContentSize();
+                _remainingLabel->setScale(0.75f);
+                _remainingLabel->setPosition(Vec2(0.62f * panel.width, 0.3f * panel.height));
+                _remainingPanel->addChild(_remainingLabel, 1);
+            }
+        }
+    }
+    schedule(schedule_selector(HourlyCollectLayer::onTimer), 1.f);
+
+    _whiteFlash = wheelSprite("hourly_collect_button_white", Size(240.f, 44.f));
+    if (_whiteFlash) {
+        _whiteFlash->setPosition(Vec2(wheelX, 0.5f * H - 1.54f * wheelSize.height));
+        _whiteFlash->setOpacity(0);
+        addChild(_whiteFlash, 4);
+    }
+
+    _wheelFrame = wheelSprite(look.frame, wheelSize);
+    if (_wheelFrame) {
+        _wheelFrame->setPosition(wheelAt);
+        addChild(_wheelFrame, 1);
+    }
+    _buttonBackground = wheelSprite(look.buttonBackground, Size(240.f, 44.f));
+    if (_buttonBackground) {
+        _buttonBackground->setPosition(Vec2(wheelX, 0.5f * H - 1.5f * wheelSize.height));
+        addChild(_buttonBackground, 2);
+    }
+    _glow = wheelSprite(look.glow, Size(280.f, 280.f));
+    if (_glow) {
+        _glow->setPosition(wheelAt);
+        addChild(_glow, -1);
+        _glowTurn = RepeatForever::create(RotateBy::create(16.f, 360.f));
+        _glowTurn->retain();
+        _glow->runAction(_glowTurn);
+    }
+
+    const Vec2 wheelCentre(0.5f * wheelSize.width, 0.5f * wheelSize.height);
     for (int i = 0; i < kDarkSegmentCount; ++i) {
-        Sprite* segment =
-            wheelSprite(String::createWithFormat("hourly_collect_dark_%d", i + 1)->getCString(), wheelSize);
-        if (!segment) continue;
-        segment->setPosition(Vec2(wheelSize.width * 0.5f, wheelSize.height * 0.5f));
-        segment->setTag(kSegmentTagBase + i);
-        _wheel->addChild(segment, 1);
-        _darkLayers[i] = segment;
+        Sprite* step = wheelSprite(look.darkStep, wheelSize);
+        if (!step) continue;
+        step->setPosition(wheelCentre);
+        step->setRotation(36.f * static_cast<float>(i));
+        _wheel->addChild(step, 1);
+        _darkSteps[i] = step;
     }
 
-    Sprite* normal = wheelSprite("hourly_collect_btn", Size(120.f, 60.f));
-    Sprite* selected = wheelSprite("hourly_collect_btn", Size(120.f, 60.f));
-    _collectButton =
-        MenuItemSprite::create(normal, selected, this, menu_selector(HourlyCollectLayer::onCollectPressed));
-    if (_collectButton) {
-        _collectButton->setPosition(centre);
-        Menu* menu = Menu::createWithItem(_collectButton);
-        if (menu) {
-            menu->setPosition(Vec2::ZERO);
-            menu->setTouchPriority(kMenuPriority);
-            addChild(menu, 3);
-        }
-        _glow = wheelSprite("hourly_collect_btn_glow", _collectButton->getContentSize());
-        if (_glow) {
-            _glow->setOpacity(0);
-            _glow->setPosition(centre);
-            addChild(_glow, 4);
-        }
-    }
-
-    _collectTimeLabel = LabelBMFont::create("", Tools::fontNameForName("LobbyFont"));
+    _collectTimeLabel = LabelBMFont::create("00:00:00", Tools::fontNameForName("LobbyFont"));
     if (_collectTimeLabel) {
-        _collectTimeLabel->setScale(0.6f);
-        _collectTimeLabel->setPosition(centre);
+        _collectTimeLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
+        if (Texture2D* texture = _collectTimeLabel->getTexture()) texture->setAntiAliasTexParameters();
+        const float backgroundHeight = _buttonBackground ? _buttonBackground->getContentSize().height : 0.f;
+        _collectTimeLabel->setPosition(Vec2(wheelX, 0.35f * backgroundHeight));
         addChild(_collectTimeLabel, 5);
     }
 
-    if (_boosted) {
-        _badge = wheelSprite("hourly_collect_boost_badge", Size(60.f, 40.f));
-        if (_badge) {
-            _badge->setPosition(Vec2(centre.x + wheelSize.width * 0.4f, centre.y + wheelSize.height * 0.4f));
-            addChild(_badge, 6);
-        }
-        _multiplierLabel = LabelBMFont::create("X1", Tools::fontNameForName("LobbyFont"));
-        if (_multiplierLabel && _badge) {
-            _multiplierLabel->setScale(0.5f);
-            _multiplierLabel->setPosition(_badge->getPosition());
-            addChild(_multiplierLabel, 7);
-        }
-        _boostTimeLabel = LabelBMFont::create("", Tools::fontNameForName("LobbyFont"));
-        if (_boostTimeLabel) {
-            _boostTimeLabel->setScale(0.4f);
-            _boostTimeLabel->setPosition(Vec2(centre.x, centre.y + wheelSize.height * 0.6f));
-            addChild(_boostTimeLabel, 7);
-        }
-        _boostArrow = wheelSprite("hourly_collect_boost_arrow", Size(40.f, 40.f));
-        if (_boostArrow) {
-            _boostArrow->setOpacity(0);
-            _boostArrow->setPosition(Vec2(centre.x - wheelSize.width * 0.55f, centre.y));
-            addChild(_boostArrow, 6);
+    _collectButton = MenuItemImage::create();
+    if (_collectButton) {
+        // The same picture pressed and released.
+        _collectButton->setNormalImage(wheelSprite(look.button, Size(150.f, 50.f)));
+        _collectButton->setSelectedImage(wheelSprite(look.button, Size(150.f, 50.f)));
+        _collectButton->setTarget(this, menu_selector(HourlyCollectLayer::onCollection));
+        _collectButton->setTag(kCollectButtonTag);
+        _collectButton->setPosition(Vec2(wheelX - 0.045f * wheelSize.width, 0.5f * H - 1.12f * wheelSize.height));
+        if (Menu* menu = Menu::createWithItem(_collectButton)) {
+            menu->setPosition(Vec2::ZERO);
+            menu->setTouchPriority(kMenuTouchPriority);
+            addChild(menu, 3);
         }
     }
     return true;
@@ -130,8 +183,10 @@ bool HourlyCollectLayer::init() {
 
 Sprite* HourlyCollectLayer::getDarkLayerAt(int index) const {
     if (index < 0 || index >= kDarkSegmentCount) return nullptr;
-    return _darkLayers[index];
+    return _darkSteps[index];
 }
+
+// ---- multiplier and boost countdown ----------------------------------------------------------------------
 
 void HourlyCollectLayer::setMultiplier(int multiplier) {
     if (multiplier < 1) {
@@ -139,98 +194,160 @@ void HourlyCollectLayer::setMultiplier(int multiplier) {
         return;
     }
     _multiplier = multiplier;
-    if (_multiplierLabel) _multiplierLabel->setString(String::createWithFormat("X%d", multiplier)->getCString());
+    setMultiplierLabel();
 }
 
-void HourlyCollectLayer::setRemaining(int64_t seconds) {
-    _remaining = seconds > 0 ? seconds : 0;
-    showRemaining();
-    unschedule(schedule_selector(HourlyCollectLayer::onBoostTick));
-    if (_boosted) schedule(schedule_selector(HourlyCollectLayer::onBoostTick), 1.f);
+void HourlyCollectLayer::setMultiplierLabel() {
+    if (_multiplierLabel) _multiplierLabel->setString(String::createWithFormat("X%d", _multiplier)->getString());
 }
 
-void HourlyCollectLayer::onBoostTick(float) {
-    if (_remaining > 0) --_remaining;
-    showRemaining();
-    if (_remaining > 0) return;
-    unschedule(schedule_selector(HourlyCollectLayer::onBoostTick));
-    SmartLogger::log("HourlyCollectLayer::onBoostTick - the boost has run out");
+void HourlyCollectLayer::setRemaining(long long seconds) {
+    if (seconds < 0) {
+        SmartLogger::log("HourlyCollectLayer::setRemaining - %lld s left read as 0", seconds);
+        seconds = 0;
+    } else if (seconds > kMaxRemainingSeconds) {
+        SmartLogger::log("HourlyCollectLayer::setRemaining - %lld s left cut to %lld", seconds,
+                         static_cast<long long>(kMaxRemainingSeconds));
+        seconds = kMaxRemainingSeconds;
+    }
+    _remainingSeconds = seconds;
+    if (seconds > 0) _countdownEnded = false;
+    if (_remainingLabel && seconds > 1) {
+        _remainingLabel->stopAllActions();
+        _remainingLabel->setOpacity(255);
+    }
+    setRemainingLabel();
+}
+
+void HourlyCollectLayer::onTimer(float) {
+    if (_remainingSeconds > 0) --_remainingSeconds;
+    setRemainingLabel();
+    if (_remainingSeconds > 0 || _countdownEnded) return;
+    _countdownEnded = true;
+    if (!g_fIsHourlyCollectBoosted) return;
     g_fIsHourlyCollectBoosted = false;
-    // The lobby rebuilds its wheel, this one included, while the notification is delivered.
+    SmartLogger::log("HourlyCollectLayer::onTimer - the boost has run out");
+    // The lobby removes and rebuilds this wheel while the notification is delivered.
     retain();
-    NotificationCenter::getInstance()->postNotification(HourlyCollectBundleBoost::kRefreshEvent, nullptr);
+    NotificationCenter::getInstance()->postNotification(kRefreshEvent, nullptr);
     release();
 }
 
-void HourlyCollectLayer::showRemaining() {
-    if (!_boostTimeLabel) return;
-    const long long t = static_cast<long long>(_remaining);
-    _boostTimeLabel->setString(
-        String::createWithFormat("%01lld:%02lld:%02lld", t / 3600, (t % 3600) / 60, t % 60)->getCString());
+void HourlyCollectLayer::setRemainingLabel() {
+    if (_remainingSeconds <= 0 || !_isBoosted || !_remainingLabel) return;
+    const long long hours = _remainingSeconds / 3600;
+    const long long minutes = (_remainingSeconds % 3600) / 60;
+    const long long seconds = _remainingSeconds % 60;
+    if (hours == 0 && minutes == 0 && seconds == 1) _remainingLabel->runAction(FadeOut::create(1.f));
+    _remainingLabel->setString(String::createWithFormat("%01lld:%02lld:%02lld", hours, minutes, seconds)->getString());
+    if (Texture2D* texture = _remainingLabel->getTexture()) texture->setAntiAliasTexParameters();
 }
 
-void HourlyCollectLayer::removeDarkLayerAt(int index) {
-    Sprite* segment = getDarkLayerAt(index);
-    if (!segment) return;
-    segment->stopAllActions();
-    segment->runAction(FadeTo::create(kSegmentFade, 0));
-}
-
-void HourlyCollectLayer::resetDarkLayers() {
-    for (Sprite* segment : _darkLayers) {
-        if (!segment) continue;
-        segment->stopAllActions();
-        segment->runAction(FadeTo::create(kSegmentFade, 255));
-    }
-}
+// ---- looks and steps -------------------------------------------------------------------------------------
 
 void HourlyCollectLayer::tintWheel() {
-    if (!_wheel) return;
-    Sprite* wheel = _wheel;
-    wheel->runAction(Sequence::create(
-        DelayTime::create(2.f), CallFunc::create([wheel]() { wheel->setColor(Color3B(125, 125, 125)); }), nullptr));
+    _wheel->runAction(Sequence::create(DelayTime::create(2.f), TintTo::create(1.f, kGrey, kGrey, kGrey), nullptr));
+    if (_glow) _glow->runAction(ScaleTo::create(2.f, 1.f));
 }
 
 void HourlyCollectLayer::untintWheel() {
-    if (!_wheel) return;
-    Sprite* wheel = _wheel;
-    wheel->runAction(Sequence::create(
-        DelayTime::create(2.f), CallFunc::create([wheel]() { wheel->setColor(Color3B(255, 255, 255)); }), nullptr));
+    _wheel->runAction(Sequence::create(DelayTime::create(2.f), TintTo::create(1.f, 255, 255, 255), nullptr));
+    if (_glow) _glow->runAction(ScaleTo::create(2.f, 1.2f));
 }
 
-void HourlyCollectLayer::btnCollectFadeIn() {
-    if (_collectButton) _collectButton->runAction(FadeTo::create(kButtonFade, 255));
+void HourlyCollectLayer::removeDarkLayerAt(int index) {
+    Sprite* step = getDarkLayerAt(index);
+    if (!step) {
+        SmartLogger::log("HourlyCollectLayer::removeDarkLayerAt - no step %d", index);
+        return;
+    }
+    step->stopAllActions();
+    step->runAction(FadeOut::create(kStepFade));
 }
 
-void HourlyCollectLayer::btnCollectFadeOut() {
-    if (_collectButton) _collectButton->runAction(FadeTo::create(kButtonFade, 0));
-}
-
-void HourlyCollectLayer::flashCollectButton() {
-    if (_glow) _glow->runAction(Sequence::create(FadeTo::create(0.1f, 255), FadeTo::create(0.1f, 0), nullptr));
-}
-
-void HourlyCollectLayer::hideMultiplier() {
-    if (!_boosted || !_badge) return;
-    _badge->runAction(Sequence::create(ScaleTo::create(0.15f, 1.2f), ScaleTo::create(0.15f, 1.f), nullptr));
-}
-
-void HourlyCollectLayer::addArrowOnce() {
-    if (!_boosted || !_boostArrow) return;
-    _boostArrow->runAction(
-        Sequence::create(FadeTo::create(0.25f, 255), DelayTime::create(1.f), FadeTo::create(0.25f, 0), nullptr));
-}
-
-void HourlyCollectLayer::rotateWheelOnce() {
-    if (!_wheel) return;
-    _wheel->runAction(EaseSineInOut::create(RotateBy::create(2.f, 360.f)));
-    if (ParticleSystemQuad* sparks = Tools::emitterForName("hourlyCollectWheelSparks")) {
-        sparks->setAutoRemoveOnFinish(true);
-        sparks->setPosition(_wheel->getPosition());
-        addChild(sparks, 8);
+void HourlyCollectLayer::resetDarkLayers() {
+    for (Sprite* step : _darkSteps) {
+        if (!step) continue;
+        step->stopAllActions();
+        step->runAction(FadeIn::create(kStepFade));
     }
 }
 
-void HourlyCollectLayer::onCollectPressed(Ref*) {
-    NotificationCenter::getInstance()->postNotification(kCollectPressedEvent, this);
+// ---- button ----------------------------------------------------------------------------------------------
+
+void HourlyCollectLayer::onCollection(Ref*) {
+    NotificationCenter::getInstance()->postNotification(kCollectPressedEvent, nullptr);
+}
+
+void HourlyCollectLayer::flashCollectButton() {
+    if (_whiteFlash) {
+        _whiteFlash->runAction(Sequence::create(FadeIn::create(0.1f), FadeOut::create(0.1f), nullptr));
+    }
+}
+
+void HourlyCollectLayer::btnCollectFadeOut() {
+    if (_collectButton) {
+        MenuItemImage* button = _collectButton;
+        button->runAction(Sequence::create(FadeOut::create(kButtonFade),
+                                           CallFunc::create([button]() { button->setEnabled(false); }), nullptr));
+    }
+    if (!_isBoosted || _remainingShown) return;
+    if (_multiplierLabel) _multiplierLabel->runAction(multiplierPop(2.f));
+    if (_remainingPanel) {
+        const float slide = 0.7f * _remainingPanel->getContentSize().width;
+        _remainingPanel->runAction(EaseInOut::create(MoveBy::create(kPanelSlide, Vec2(slide, 0.f)), kEaseRate));
+        _remainingPanel->runAction(Sequence::create(DelayTime::create(0.5f), FadeIn::create(0.5f), nullptr));
+    }
+    _remainingShown = true;
+}
+
+void HourlyCollectLayer::btnCollectFadeIn() {
+    if (_collectButton) {
+        MenuItemImage* button = _collectButton;
+        button->runAction(Sequence::create(FadeIn::create(kButtonFade),
+                                           CallFunc::create([button]() { button->setEnabled(true); }), nullptr));
+    }
+    if (!_isBoosted || !_remainingShown) return;
+    if (_remainingPanel) {
+        const float slide = 0.7f * _remainingPanel->getContentSize().width;
+        _remainingPanel->runAction(EaseInOut::create(MoveBy::create(kPanelSlide, Vec2(-slide, 0.f)), kEaseRate));
+        _remainingPanel->runAction(Sequence::create(DelayTime::create(1.f), FadeOut::create(0.5f), nullptr));
+    }
+    _remainingShown = false;
+}
+
+// ---- idle cycle ------------------------------------------------------------------------------------------
+
+void HourlyCollectLayer::hideMultiplier() {
+    if (!_isBoosted || !_multiplierLabel) return;
+    _multiplierLabel->runAction(Sequence::create(ScaleTo::create(0.2f, 2.f), ScaleTo::create(0.5f, 0.f), nullptr));
+}
+
+void HourlyCollectLayer::addArrowOnce() {
+    if (!_isBoosted) return;
+    Sprite* arrows = wheelSprite("hourly_collect_arrows_boosted", Size(80.f, 80.f));
+    if (!arrows) return;
+    const float H = Director::getInstance()->getWinSize().height;
+    const float rise = arrows->getContentSize().height;
+    arrows->setPosition(Vec2(_wheel->getPositionX(), 0.5f * H - 1.8f * _wheel->getContentSize().height));
+    arrows->setOpacity(0);
+    arrows->setScale(0.8f);
+    addChild(arrows, 1);
+    arrows->runAction(Sequence::create(FadeIn::create(0.1f),
+                                       EaseInOut::create(MoveBy::create(2.f, Vec2(0.f, 0.6f * rise)), kEaseRate),
+                                       FadeOut::create(0.5f), DelayTime::create(0.5f), RemoveSelf::create(), nullptr));
+    arrows->runAction(Sequence::create(DelayTime::create(1.5f), MoveBy::create(4.5f, Vec2(0.f, 0.7f * rise)), nullptr));
+}
+
+void HourlyCollectLayer::rotateWheelOnce() {
+    _wheel->runAction(Sequence::create(RotateTo::create(0.2f, -7.f),
+                                       EaseInOut::create(RotateTo::create(1.5f, 723.f), kEaseRate),
+                                       RotateTo::create(0.2f, 360.f), nullptr));
+    if (ParticleSystemQuad* sparks = Tools::emitterForName("spinning_particle")) {
+        sparks->setAutoRemoveOnFinish(true);
+        const Size wheel = _wheel->getContentSize();
+        sparks->setPosition(Vec2(0.5f * wheel.width, 0.5f * wheel.height));
+        _wheel->addChild(sparks, -2);
+    }
+    if (_isBoosted && _multiplierLabel) _multiplierLabel->runAction(multiplierPop(2.f));
 }

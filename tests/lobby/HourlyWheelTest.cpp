@@ -6,6 +6,7 @@
 #include "base/NotificationCenter.h"
 #include "labels/LabelBMFont.h"
 #include "lobby/CollectFixture.h"
+#include "menus/MenuItemImage.h"
 #include "sprites/Sprite.h"
 
 namespace {
@@ -75,10 +76,38 @@ TEST_F(HourlyWheelTest, BoostCountedOutOnTheWheelFallsBackToThePlainWheel) {
     ASSERT_NE(lobby, nullptr);
     ASSERT_TRUE(lobby->getHourlyCollectLayer()->getIsBoosted());
     EXPECT_EQ(lobby->getHourlyCollectLayer()->getMultiplier(), 2);
+    const int builds = lobby->getHourlyCollectLayerBuilds();
     advanceSeconds(4.0);
     ASSERT_NE(lobby->getHourlyCollectLayer(), nullptr);
     EXPECT_FALSE(g_fIsHourlyCollectBoosted);
     EXPECT_FALSE(lobby->getHourlyCollectLayer()->getIsBoosted());
+    advanceSeconds(3.0);
+    EXPECT_EQ(lobby->getHourlyCollectLayerBuilds(), builds + 1) << "the countdown ends once";
+    const double before = g_rMyBalance;
+    press();
+    EXPECT_DOUBLE_EQ(g_rMyBalance, before + 680.0);
+}
+
+// A boost whose time is already up when the lobby builds its wheel: the boosted wheel is built whole, and the
+// next tick of its countdown rebuilds it once in the normal look, whose button the lobby then holds.
+TEST_F(HourlyWheelTest, BoostAlreadyOverWhenTheLobbyOpensEndsOnTheWheelsFirstTick) {
+    buyBoost(2, 0);
+    StageSelectLayer* lobby = openWithCountdown(0);
+    ASSERT_NE(lobby, nullptr);
+    ASSERT_NE(lobby->getHourlyCollectLayer(), nullptr);
+    EXPECT_EQ(lobby->getHourlyCollectLayerBuilds(), 1);
+    EXPECT_TRUE(lobby->getHourlyCollectLayer()->getIsBoosted());
+    EXPECT_EQ(lobby->getCollectButton(),
+              static_cast<qx::MenuItem*>(lobby->getHourlyCollectLayer()->getBtnCollection()));
+    advanceSeconds(1.0);
+    EXPECT_EQ(lobby->getHourlyCollectLayerBuilds(), 2);
+    EXPECT_FALSE(g_fIsHourlyCollectBoosted);
+    ASSERT_NE(lobby->getHourlyCollectLayer(), nullptr);
+    EXPECT_FALSE(lobby->getHourlyCollectLayer()->getIsBoosted());
+    EXPECT_EQ(lobby->getCollectButton(),
+              static_cast<qx::MenuItem*>(lobby->getHourlyCollectLayer()->getBtnCollection()));
+    advanceSeconds(3.0);
+    EXPECT_EQ(lobby->getHourlyCollectLayerBuilds(), 2);
     const double before = g_rMyBalance;
     press();
     EXPECT_DOUBLE_EQ(g_rMyBalance, before + 680.0);
@@ -99,7 +128,7 @@ TEST_F(HourlyWheelTest, UncoveredSegmentsStayUncoveredAfterARebuild) {
     };
     const std::vector<int> expected = {0, 0, 0, 255, 255};
     EXPECT_EQ(opacities(), expected);
-    qx::NotificationCenter::getInstance()->postNotification(HourlyCollectBundleBoost::kRefreshEvent);
+    qx::NotificationCenter::getInstance()->postNotification(HourlyCollectLayer::kRefreshEvent);
     advanceSeconds(0.6);
     EXPECT_EQ(opacities(), expected);
 }
@@ -108,8 +137,9 @@ TEST_F(HourlyWheelTest, UncoveredSegmentsStayUncoveredAfterARebuild) {
 
 namespace {
 
-// The lobby is laid out on its 960-point content area, centred in the window: the wheel sits at that area's
-// centre (less the lobby's 47-point offset), in every window width.
+// The lobby is laid out on its 960-point content area, centred in the window: the wheel stands a little right
+// of that area's centre, by what the lobby's 47-point shift to the left takes back, so it sits at the window's
+// centre.
 TEST_F(HourlyWheelTest, WheelSitsAtTheContentAreasCentreInTheWindow) {
     StageSelectLayer* lobby = openWithCountdown(0);
     ASSERT_NE(lobby, nullptr);
@@ -119,7 +149,7 @@ TEST_F(HourlyWheelTest, WheelSitsAtTheContentAreasCentreInTheWindow) {
     ASSERT_NE(wheel, nullptr);
     const float windowCentre = qx::Director::getInstance()->getWinSize().width * 0.5f;
     const qx::Vec2 onScreen = wheel->getParent()->convertToWorldSpace(wheel->getPosition());
-    EXPECT_NEAR(onScreen.x, windowCentre - 47.f, 0.5f);
+    EXPECT_NEAR(onScreen.x, windowCentre, 0.5f);
 }
 
 }  // namespace
