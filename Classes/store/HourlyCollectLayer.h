@@ -28,7 +28,7 @@ class Sprite;
 class HourlyCollectLayer : public qx::Layer {
 public:
     static constexpr int kDarkSegmentCount = 5;
-    static constexpr int kCollectButtonTag = 18111;
+    static constexpr int kCollectButtonTag = 7401;
     static constexpr const char* kCollectPressedEvent = "HOURLY_COLLECT_BTN_COLLECT_PRESSED";
     static constexpr const char* kRefreshEvent = "REFRESH_HOURLY_COLLECT_LAYER";
     // A boost's remaining time is shown and counted down to at most 999:59:59; a longer one (a bad server
