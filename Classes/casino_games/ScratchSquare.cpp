@@ -35,7 +35,9 @@ ScratchSquare* ScratchSquare::createWithSymbol(const std::string& symbol, Ref* t
 }
 
 bool ScratchSquare::initWithSymbol(const std::string& symbol, Ref* target, SEL_MenuHandler scratched) {
-    if (!initWithTarget(target, scratched)) return false;
+    if (!MenuItem::init()) return false;
+    _card = target;
+    _onScratched = scratched;
     _symbol = symbol;
     setContentSize(Size(kSide, kSide));
     const std::string feature = ScratchOffManager::kFeatureTag;
@@ -55,11 +57,12 @@ bool ScratchSquare::scratch() {
     if (_scratched) return false;
     _scratched = true;
     if (_cover) _cover->setVisible(false);
-    // The base's activate calls the card; it would refuse while taps are off.
-    const bool enabled = _enabled;
-    _enabled = true;
-    MenuItem::activate();
-    _enabled = enabled;
+    // The card may close itself on its win and the square go with it.
+    RefPtr<Ref> keepSelf(this);
+    if (_card && _onScratched) {
+        RefPtr<Ref> keepCard(_card);
+        (_card->*_onScratched)(this);
+    }
     return true;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // A square of the scratch-off card: a symbol under a cover. Scratching it (a tap, or the card's automatic
-// scratching) takes the cover off once and tells the card through the item's callback, so the card counts
+// scratching) takes the cover off once and tells the card through its selector, so the card counts
 // the symbol; a scratched square stays uncovered and calls nothing again.
 //
 // The table below holds the card's ten symbols, each at 0: the counts a fresh card starts from. Every card
@@ -41,5 +41,8 @@ private:
 
     std::string _symbol;
     qx::Sprite* _cover = nullptr;
+    // The card, not retained: it owns the square.
+    qx::Ref* _card = nullptr;
+    qx::SEL_MenuHandler _onScratched = nullptr;
     bool _scratched = false;
 };

@@ -313,6 +313,21 @@ TEST_F(ScratchCardBoostTest, TheAutoButtonScratchesTheCardAndTheWinScreenFollows
     EXPECT_EQ(completions(popup), 1u);
 }
 
+TEST_F(ScratchCardBoostTest, APopupTakenAwayBeforeItsWinScreenRunsNothingLater) {
+    Popup* popup = open(boostParameters(whole(25), "gems"));
+    ASSERT_NE(popup, nullptr);
+    popup->retain();
+    popup->startAutoScratchAnimation();
+    advanceSeconds(9 * kInterval);
+    ASSERT_TRUE(popup->getCard()->hasWon());
+    popup->removeFromParentAndCleanup(true);
+    advanceSeconds(kWinScreenDelay + 1.0);
+    EXPECT_EQ(popup->getCollectButton(), nullptr);
+    EXPECT_EQ(g_rMyGems, kGems);
+    EXPECT_EQ(completions(popup), 0u);
+    popup->release();
+}
+
 TEST_F(ScratchCardBoostTest, OnlyThePopupWhoseCardWonPays) {
     Popup* gems = open(boostParameters(whole(25), "gems", "promo-gems"));
     Popup* coins = open(boostParameters(whole(500), "coins", "promo-coins"));
