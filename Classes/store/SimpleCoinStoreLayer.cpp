@@ -1,6 +1,5 @@
 #include "store/SimpleCoinStoreLayer.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,29 +12,23 @@
 #include "app/GameApplication.h"
 #include "app/ShellGlobals.h"
 #include "base/Director.h"
-#include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/CoinPackSaleData.h"
 #include "data/DailySale.h"
 #include "data/GameConstants.h"
 #include "data/ResourceManager.h"
-#include "data/String.h"
-#include "data/Values.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
 #include "menus/MenuItemSprite.h"
 #include "net/SmartLogger.h"
 #include "platform/FileUtils.h"
-#include "platform/jni/JniHelper.h"
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
 #include "store/CoinStoreService.h"
-#include "store/PromotionsManager.h"
 #include "store/PurchaseLedger.h"
 #include "tools/AnalyticX.h"
-#include "tools/BalanceTool.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 #include "tools/VelloraShaderShine.h"
@@ -82,7 +75,7 @@ bool SimpleCoinStoreLayer::initWithResponder(Ref* responder, SEL_CallFuncO close
     gemStoreCallback = gemStore;
     origin = Vec2(8.f * g_rX + Tools::getLeftMargin(), 2.5f * g_rY);
     initLoad();
-    scheduleOnce(schedule_selector(SimpleCoinStoreLayer::notifyStoreOpened), 0.f);
+    scheduleOnce(schedule_selector(StoreLayer::notifyStoreOpened), 0.f);
     return true;
 }
 
@@ -92,10 +85,6 @@ SimpleCoinStoreLayer::~SimpleCoinStoreLayer() {
     stopObservingPurchases();
 }
 
-void SimpleCoinStoreLayer::notifyStoreOpened(float) {
-    NotificationCenter::getInstance()->postNotification(kOpenedEvent, this);
-}
-
 CoinPackSaleData* SimpleCoinStoreLayer::packOfRow(int row) const {
     Array* packs = catalogue ? catalogue->getCoinPacks() : nullptr;
     if (!packs || row < 0 || row >= kRows || static_cast<size_t>(row) >= packs->count()) return nullptr;
@@ -103,10 +92,8 @@ CoinPackSaleData* SimpleCoinStoreLayer::packOfRow(int row) const {
 }
 
 void SimpleCoinStoreLayer::initLoad() {
-    balanceToolPending = false;
-    boughtCoins = boughtGems = boughtBlackDiamonds = 0;
+    resetVisit();
     selectedRow = 0;
-    buying = purchased = awaitingResult = switching = purchaseCancelled = false;
     purchaseSource = kSaleType;
     openedFromSource = "NO_SOURCE";
     catalogue = CoinStoreService::sharedCoinStoreService();
@@ -270,10 +257,7 @@ void SimpleCoinStoreLayer::onCoinPack(Ref* rowItem) {
 }
 
 void SimpleCoinStoreLayer::onBuy(Ref*) {
-    if (buying) return;
-    playClickSound();
-    buying = true;
-    awaitingResult = true;
+    if (!startBuying()) return;
     scheduleOnce(schedule_selector(SimpleCoinStoreLayer::buyAfterDelay), 0.1f);
 }
 
@@ -292,21 +276,15 @@ void SimpleCoinStoreLayer::buyAfterDelay(float) {
     offer.coins = pack->getCoins() + pack->getFreeCoins();
     offer.purchaseSource = purchaseSource;
     const int64_t coins = GameConstants::sharedGameConstants()->returnStoreCoins(selectedRow);
-    // No billing started: nothing will answer, so the buy button is free again.
-    if (!startPurchase(productId, offer, openedFromSource, coins, 0, 0)) buying = awaitingResult = false;
+    startPurchase(productId, offer, openedFromSource, coins, 0, 0);
 }
 
 void SimpleCoinStoreLayer::onPurchaseSuccessful(Ref* object) {
-    readAnnouncement(object, boughtCoins, boughtGems, boughtBlackDiamonds);
-    awaitingResult = buying = false;
-    purchased = true;
-    balanceToolPending = true;
-    askPlacement("purchase_success");
+    notePurchaseCompleted(object);
 }
 
 void SimpleCoinStoreLayer::onPurchaseCancelled(Ref*) {
-    awaitingResult = buying = false;
-    purchaseCancelled = true;
+    notePurchaseCancelled();
 }
 
 void SimpleCoinStoreLayer::update(float) {
@@ -316,17 +294,11 @@ void SimpleCoinStoreLayer::update(float) {
 }
 
 void SimpleCoinStoreLayer::showBalanceTool() {
-    const Size window = Director::getInstance()->getWinSize();
     Vec2 from;
     if (MenuItem* row = getRow(selectedRow)) {
         from = Vec2(row->getPositionX() + 0.625f * row->getContentSize().width, row->getPositionY());
     }
-    const unsigned int options = balanceToolOptions(boughtCoins, boughtGems, boughtBlackDiamonds);
-    BalanceTool::showAsChildOfCurrentSceneWithPosition(
-        Vec2(0.2f * window.width, 0.9f * window.height), from, 1.5f, g_rMyBalance - static_cast<double>(boughtCoins),
-        g_rMyBalance, g_rMyGems - boughtGems, g_rMyGems, g_rMyBlackDiamonds - boughtBlackDiamonds, g_rMyBlackDiamonds,
-        options, nullptr, nullptr);
-    boughtCoins = boughtGems = boughtBlackDiamonds = 0;
+    showBoughtAmounts(from);
 }
 
 void SimpleCoinStoreLayer::onGem(Ref*) {
@@ -334,9 +306,7 @@ void SimpleCoinStoreLayer::onGem(Ref*) {
         Tools::dispAlertViewMessage("Please connect to the internet to access the gem store", "Not Connected", "");
         return;
     }
-    playClickSound();
-    switching = true;
-    closeThenCall(gemStoreCallback, [this] { close(); });
+    switchAway(gemStoreCallback, [this] { close(); });
 }
 
 void SimpleCoinStoreLayer::onClose(Ref*) {
@@ -346,5 +316,5 @@ void SimpleCoinStoreLayer::onClose(Ref*) {
 }
 
 void SimpleCoinStoreLayer::close() {
-    finishClose(!purchased && !awaitingResult && !switching, purchaseCancelled, switching, true);
+    finishClose(true);
 }

@@ -51,11 +51,7 @@ public:
     virtual void onBuy(qx::Ref* sender);
     virtual void onCoinPack(qx::Ref* rowItem);
 
-    void notifyStoreOpened(float dt);
-
     int getSelectedRow() const { return selectedRow; }
-    bool isBuying() const { return buying; }
-    bool isPurchased() const { return purchased; }
     qx::MenuItem* getRow(int row) const { return row >= 0 && row < kRows ? rows[row] : nullptr; }
     qx::Sprite* getSelectBox() const { return selectBox; }
     qx::Sprite* getBackground() const { return background; }
@@ -84,12 +80,4 @@ protected:
     qx::Vec2 selectBoxHome;
     float rowPitch = 0.f;
     int selectedRow = 0;
-    bool buying = false;
-    bool purchased = false;
-    bool awaitingResult = false;
-    bool switching = false;
-    bool purchaseCancelled = false;
-    int64_t boughtCoins = 0;
-    int64_t boughtGems = 0;
-    int64_t boughtBlackDiamonds = 0;
 };

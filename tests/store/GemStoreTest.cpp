@@ -26,8 +26,8 @@
 #include "store/PromotionsManager.h"
 #include "store/PurchaseLedger.h"
 #include "store/PurchaseResult.h"
+#include "store/StoreTestSupport.h"
 #include "store/VipGemStoreLayer.h"
-#include "support/GameTest.h"
 #include "tools/BalanceTool.h"
 
 namespace {
@@ -35,39 +35,17 @@ namespace {
 using Store = GemCoinStoreLayer;
 constexpr const char* kPrefix = "com.kestrova.quorvex.";
 
-// Records the store's callbacks and removes the store when it is closed, as the opener does.
-class Responder : public qx::Ref {
-public:
-    std::vector<std::string> calls;
-    qx::Node* store = nullptr;
-    void onClosed(qx::Ref* object) {
-        const qx::Bool* switching = dynamic_cast<qx::Bool*>(object);
-        calls.push_back(switching && switching->getValue() ? "closed:true" : "closed:false");
-        if (store) store->removeFromParentAndCleanup(true);
-    }
-    void onCoinStore(qx::Ref*) { calls.push_back("coins"); }
-};
+using storetest::Responder;
 
-class GemStoreTest : public qxtest::GameTest {
+class GemStoreTest : public storetest::StoreTest {
 protected:
     void SetUp() override {
-        GameTest::SetUp();
-        CoinStoreService::sharedCoinStoreService()->resetToDefaults();
-        scene = runScene();
+        StoreTest::SetUp();
         TaskManager::getTaskManager();  // as the launch makes it: the purchase entries queue on it
-        qx::JniHelper::clearCallRecord();
     }
     void TearDown() override {
-        CoinStoreService::sharedCoinStoreService()->resetToDefaults();
-        qx::JniHelper::unregisterStandIn(Store::kToolsClass, Store::kPurchaseMethod, Store::kPurchaseSignature);
         qx::JniHelper::unregisterStandIn(Store::kToolsClass, "isConnectedToInternet", "()Z");
-        GameTest::TearDown();
-    }
-
-    // The Java half takes the purchase and answers nothing yet.
-    static void javaTakesPurchases() {
-        qx::JniHelper::registerStandIn(Store::kToolsClass, Store::kPurchaseMethod, Store::kPurchaseSignature,
-                                       [](const std::vector<qx::JniValue>&) { return qx::JniValue(); });
+        StoreTest::TearDown();
     }
 
     // Gem packs "gempackN" with these amounts.
@@ -82,34 +60,7 @@ protected:
 
     template <typename Kind = Store>
     Kind* open(Responder* responder = nullptr) {
-        Kind* store = Kind::createWithResponder(responder, callfuncO_selector(Responder::onClosed),
-                                                callfuncO_selector(Responder::onCoinStore));
-        EXPECT_NE(store, nullptr);
-        scene->addChild(store);
-        if (responder) responder->store = store;
-        advance();
-        return store;
-    }
-
-    static std::vector<qx::JniCall> callsTo(const std::string& method) {
-        std::vector<qx::JniCall> calls;
-        for (const qx::JniCall& call : qx::JniHelper::getCallRecord()) {
-            if (call.methodName == method) calls.push_back(call);
-        }
-        return calls;
-    }
-
-    static std::string placement() { return PromotionsManager::getPromotionsManager()->getCurrentPlacement(); }
-
-    BalanceTool* balanceTool() const {
-        std::vector<qx::Node*> open{scene};
-        while (!open.empty()) {
-            qx::Node* node = open.back();
-            open.pop_back();
-            if (BalanceTool* tool = dynamic_cast<BalanceTool*>(node)) return tool;
-            for (qx::Node* child : std::vector<qx::Node*>(node->getChildren())) open.push_back(child);
-        }
-        return nullptr;
+        return openStore<Kind>(responder, callfuncO_selector(Responder::onCoinStore));
     }
 
     // The purchase as the Java half's billing delivers it, settled and announced over the next frames.
@@ -130,8 +81,6 @@ protected:
         if (!TaskManager::purchaseReportOf(itemId, 0, saleType, "", "", report)) return "<none>";
         return report.purchaseSource;
     }
-
-    qx::Scene* scene = nullptr;
 };
 
 TEST_F(GemStoreTest, EachStoreShowsTheFirstFourPacksOfItsOwnList) {
