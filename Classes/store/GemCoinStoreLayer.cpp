@@ -82,10 +82,12 @@ const GemCoinStoreLayer::Look GemCoinStoreLayer::kLook = {
     true,
     {{false, 0.f}, {false, 0.f}},
     {{true, 0.605f}, {true, 0.23f}},
-    {{{true, 0.3f}, {true, 0.6f}},
-     {{true, 0.7f}, {true, 0.6f}},
-     {{true, 0.3f}, {true, 0.25f}},
-     {{true, 0.7f}, {true, 0.25f}}},
+    // A cell stands over its offer's column: on a window wider than the background a fraction of the window
+    // would put it beside the offer.
+    {{{false, -0.147f}, {true, 0.6f}},
+     {{false, 0.282f}, {true, 0.6f}},
+     {{false, -0.147f}, {true, 0.25f}},
+     {{false, 0.282f}, {true, 0.25f}}},
 };
 
 GemCoinStoreLayer* GemCoinStoreLayer::createWithResponder(Ref* responder, SEL_CallFuncO closed,

@@ -12,6 +12,7 @@
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
+#include "data/DailySale.h"
 #include "data/GemPackSaleData.h"
 #include "data/String.h"
 #include "data/Values.h"
@@ -20,7 +21,9 @@
 #include "net/HttpResponse.h"
 #include "net/TaskManager.h"
 #include "nodes/Scene.h"
+#include "platform/FileUtils.h"
 #include "platform/jni/JniHelper.h"
+#include "sprites/Sprite.h"
 #include "store/CoinStoreService.h"
 #include "store/GemCoinStoreLayer.h"
 #include "store/PromotionsManager.h"
@@ -381,6 +384,56 @@ TEST_F(GemStoreTest, ClosingAsksForThePlacementOfHowTheVisitEnded) {
     store->onClose();
     EXPECT_EQ(store->getParent(), nullptr);
     store->release();
+}
+
+TEST_F(GemStoreTest, TheSavedSaleBackgroundReplacesThePlainOne) {
+    qx::FileUtils* files = qx::FileUtils::getInstance();
+    const std::string picture =
+        files->getStringFromFile(files->fullPathForFilename("Others/CoinStoreScreen/select box.png"));
+    ASSERT_FALSE(picture.empty());
+    ASSERT_TRUE(files->writeStringToFile(picture, files->getWritablePath() + "gem_sale.png"));
+    GameApplication* app = GameApplication::actionNode;
+    struct Case {
+        const char* name;
+        bool vip;
+        bool ready;
+        const char* file;
+        bool shown;
+    };
+    const std::vector<Case> cases = {
+        {"saved", false, true, "gem_sale.png", true},
+        {"not saved yet", false, false, "gem_sale.png", false},
+        {"saved file gone", false, true, "gone.png", false},
+        {"VIP saved", true, true, "gem_sale.png", true},
+        {"VIP not saved yet", true, false, "gem_sale.png", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DailySale* sale = DailySale::getInstance();
+        sale->reset();
+        (c.vip ? app->vipGemStoreImageReady : app->gemStoreImageReady) = c.ready;
+        if (c.vip) {
+            sale->setVipGemStoreSaleImageName(c.file);
+        } else {
+            sale->setGemStoreSaleImageName(c.file);
+        }
+        Store* store = c.vip ? open<VipGemStoreLayer>() : open();
+        qx::Sprite* saved = qx::Sprite::create(files->getWritablePath() + "gem_sale.png");
+        ASSERT_NE(saved, nullptr);
+        saved->retain();  // its texture stays to compare with
+        EXPECT_EQ(store->getBackground()->getTexture() == saved->getTexture(), c.shown);
+        // A fresh catalogue was asked for: the store reloads its background once.
+        bool& refreshed = c.vip ? app->vipStoreRefreshPending : app->coinStoreRefreshPending;
+        refreshed = true;
+        advance();
+        EXPECT_FALSE(refreshed);
+        EXPECT_EQ(store->getBackground()->getTexture() == saved->getTexture(), c.shown);
+        saved->release();
+        store->onClose();
+        app->gemStoreImageReady = app->vipGemStoreImageReady = false;
+    }
+    EXPECT_TRUE(logged("result NOT OK"));
+    DailySale::getInstance()->reset();
 }
 
 TEST_F(GemStoreTest, ABadServerGemPackKeepsThePacksOnSale) {
