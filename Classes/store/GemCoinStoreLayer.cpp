@@ -7,8 +7,6 @@
 #include "app/GameApplication.h"
 #include "app/ShellGlobals.h"
 #include "base/Director.h"
-#include "base/NotificationCenter.h"
-#include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/DailySale.h"
 #include "data/GemPackSaleData.h"
@@ -24,7 +22,6 @@
 #include "store/CoinStoreService.h"
 #include "store/PurchaseLedger.h"
 #include "tools/AnalyticX.h"
-#include "tools/BalanceTool.h"
 #include "tools/Tools.h"
 #include "tools/VelloraShaderShine.h"
 
@@ -85,10 +82,12 @@ const GemCoinStoreLayer::Look GemCoinStoreLayer::kLook = {
     true,
     {{false, 0.f}, {false, 0.f}},
     {{true, 0.605f}, {true, 0.23f}},
-    {{{true, 0.3f}, {true, 0.6f}},
-     {{true, 0.7f}, {true, 0.6f}},
-     {{true, 0.3f}, {true, 0.25f}},
-     {{true, 0.7f}, {true, 0.25f}}},
+    // A cell stands over its offer's column: on a window wider than the background a fraction of the window
+    // would put it beside the offer.
+    {{{false, -0.147f}, {true, 0.6f}},
+     {{false, 0.282f}, {true, 0.6f}},
+     {{false, -0.147f}, {true, 0.25f}},
+     {{false, 0.282f}, {true, 0.25f}}},
 };
 
 GemCoinStoreLayer* GemCoinStoreLayer::createWithResponder(Ref* responder, SEL_CallFuncO closed,
@@ -119,12 +118,8 @@ bool GemCoinStoreLayer::initWithResponder(Ref* responder, SEL_CallFuncO closed, 
     coinStoreCallback = coinStore;
     origin = Vec2(8.f * g_rX + Tools::getLeftMargin(), 2.5f * g_rY);
     initLoad();
-    scheduleOnce(schedule_selector(GemCoinStoreLayer::notifyStoreOpened), 0.f);
+    scheduleOnce(schedule_selector(StoreLayer::notifyStoreOpened), 0.f);
     return true;
-}
-
-void GemCoinStoreLayer::notifyStoreOpened(float) {
-    NotificationCenter::getInstance()->postNotification(kOpenedEvent, this);
 }
 
 GemPackSaleData* GemCoinStoreLayer::packOf(int offer) const {
@@ -146,9 +141,7 @@ float GemCoinStoreLayer::place(const Coord& coord, bool horizontal) const {
 void GemCoinStoreLayer::initLoad() {
     const Look& own = look();
     registerInstance();
-    balanceToolPending = false;
-    boughtCoins = boughtGems = boughtBlackDiamonds = 0;
-    buying = purchased = awaitingResult = switching = purchaseCancelled = false;
+    resetVisit();
     purchaseSource = kPurchaseSource;
     openedFromSource = kSourceText;
     CoinStoreService* catalogue = CoinStoreService::sharedCoinStoreService();
@@ -296,15 +289,11 @@ int GemCoinStoreLayer::getIndexByConsumableId(const std::string& productId) {
 }
 
 void GemCoinStoreLayer::onBuy(Ref* sender) {
-    if (buying) return;
     const MenuItem* item = dynamic_cast<MenuItem*>(sender);
     if (!item) return;
     const int tag = item->getTag();
     const int offer = tag >= kCellButtonTag ? tag - kCellButtonTag : tag - kPriceButtonTag;
-    if (!packOf(offer)) return;
-    playClickSound();
-    buying = true;
-    awaitingResult = true;
+    if (!packOf(offer) || !startBuying()) return;
     selectedOffer = offer;
     SmartLogger::log("%s::onBuy", look().name);
     Tools::logEvent("BuyPressed");
@@ -327,22 +316,16 @@ void GemCoinStoreLayer::buyAfterDelay(float) {
     offer.saleType = own.saleType;
     offer.gems = gems;
     offer.purchaseSource = purchaseSource;
-    // No billing started: nothing will answer, so the buttons are free again.
-    if (!startPurchase(pack->getProductId(), offer, kSourceText, 0, gems, 0)) buying = awaitingResult = false;
+    startPurchase(pack->getProductId(), offer, kSourceText, 0, gems, 0);
 }
 
 void GemCoinStoreLayer::onPurchaseSuccessful(Ref* object) {
-    readAnnouncement(object, boughtCoins, boughtGems, boughtBlackDiamonds);
-    buying = awaitingResult = false;
-    purchased = true;
-    balanceToolPending = true;
-    askPlacement("purchase_success");
+    notePurchaseCompleted(object);
 }
 
 void GemCoinStoreLayer::onPurchaseCancelled(Ref*) {
     SmartLogger::log("%s::onPurchaseCancelled", look().name);
-    buying = awaitingResult = false;
-    purchaseCancelled = true;
+    notePurchaseCancelled();
 }
 
 void GemCoinStoreLayer::update(float) {
@@ -358,18 +341,13 @@ void GemCoinStoreLayer::update(float) {
 }
 
 void GemCoinStoreLayer::showBalanceTool() {
-    const Size window = Director::getInstance()->getWinSize();
     Vec2 from;
     if (MenuItem* cell = getCellButton(selectedOffer)) {
         const Size box = cell->getBoundingBox().size;
         from = Vec2(cell->getPositionX() - look().balanceSourceShift * box.width,
                     cell->getPositionY() - 0.2f * box.height);
     }
-    BalanceTool::showAsChildOfCurrentSceneWithPosition(
-        Vec2(0.2f * window.width, 0.9f * window.height), from, 1.5f, g_rMyBalance - static_cast<double>(boughtCoins),
-        g_rMyBalance, g_rMyGems - boughtGems, g_rMyGems, g_rMyBlackDiamonds - boughtBlackDiamonds, g_rMyBlackDiamonds,
-        balanceToolOptions(boughtCoins, boughtGems, boughtBlackDiamonds), nullptr, nullptr);
-    boughtCoins = boughtGems = boughtBlackDiamonds = 0;
+    showBoughtAmounts(from);
 }
 
 void GemCoinStoreLayer::onCoinStore(Ref*) {
@@ -380,9 +358,7 @@ void GemCoinStoreLayer::onCoinStore(Ref*) {
         Tools::dispAlertViewMessage(own.tabAlert, "Not Connected", "");
         return;
     }
-    playClickSound();
-    switching = true;
-    closeThenCall(coinStoreCallback, [this] { close(); });
+    switchAway(coinStoreCallback, [this] { close(); });
 }
 
 void GemCoinStoreLayer::onClose(Ref*) {
@@ -394,5 +370,5 @@ void GemCoinStoreLayer::onClose(Ref*) {
 void GemCoinStoreLayer::close() {
     const Look& own = look();
     Tools::logEvent(own.closedEvent);
-    finishClose(!purchased && !awaitingResult && !switching, purchaseCancelled, switching, own.postsClosed);
+    finishClose(own.postsClosed);
 }

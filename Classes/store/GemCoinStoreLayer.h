@@ -61,11 +61,7 @@ public:
     virtual void onBuy(qx::Ref* sender);
     virtual void buyAfterDelay(float dt);
 
-    void notifyStoreOpened(float dt);
-
     int getSelectedOffer() const { return selectedOffer; }
-    bool isBuying() const { return buying; }
-    bool isPurchased() const { return purchased; }
     qx::Sprite* getBackground() const { return background; }
     qx::MenuItem* getPriceButton(int offer) const { return valid(offer) ? priceButtons[offer] : nullptr; }
     qx::MenuItem* getCellButton(int offer) const { return valid(offer) ? cellButtons[offer] : nullptr; }
@@ -134,12 +130,4 @@ protected:
     qx::LabelBMFont* priceLabels[kOffers] = {};
     qx::MenuItem* cellButtons[kOffers] = {};
     int selectedOffer = 0;
-    bool buying = false;
-    bool purchased = false;
-    bool awaitingResult = false;
-    bool switching = false;
-    bool purchaseCancelled = false;
-    int64_t boughtCoins = 0;
-    int64_t boughtGems = 0;
-    int64_t boughtBlackDiamonds = 0;
 };

@@ -1,6 +1,5 @@
 #include "store/SimpleCoinStoreLayer.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -15,29 +14,23 @@
 #include "app/GameApplication.h"
 #include "app/ShellGlobals.h"
 #include "base/Director.h"
-#include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/CoinPackSaleData.h"
 #include "data/DailySale.h"
 #include "data/GameConstants.h"
 #include "data/ResourceManager.h"
-#include "data/String.h"
-#include "data/Values.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
 #include "menus/MenuItemSprite.h"
 #include "net/SmartLogger.h"
 #include "platform/FileUtils.h"
-#include "platform/jni/JniHelper.h"
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
 #include "store/CoinStoreService.h"
-#include "store/PromotionsManager.h"
 #include "store/PurchaseLedger.h"
 #include "tools/AnalyticX.h"
-#include "tools/BalanceTool.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 #include "tools/VelloraShaderShine.h"
@@ -87,7 +80,7 @@ bool SimpleCoinStoreLayer::initWithResponder(Ref* responder, SEL_CallFuncO close
     gemStoreCallback = gemStore;
     origin = Vec2(8.f * g_rX + Tools::getLeftMargin(), 2.5f * g_rY);
     initLoad();
-    scheduleOnce(schedule_selector(SimpleCoinStoreLayer::notifyStoreOpened), 0.f);
+    scheduleOnce(schedule_selector(StoreLayer::notifyStoreOpened), 0.f);
     return true;
 }
 
@@ -95,10 +88,6 @@ SimpleCoinStoreLayer::~SimpleCoinStoreLayer() {
     purchaseSource.clear();
     removeSceneCache();
     stopObservingPurchases();
-}
-
-void SimpleCoinStoreLayer::notifyStoreOpened(float) {
-    NotificationCenter::getInstance()->postNotification(kOpenedEvent, this);
 }
 
 const SimpleCoinStoreLayer::Look& SimpleCoinStoreLayer::look() const {
@@ -138,10 +127,8 @@ CoinPackSaleData* SimpleCoinStoreLayer::packOfRow(int row) const {
 }
 
 void SimpleCoinStoreLayer::initLoad() {
-    balanceToolPending = false;
-    boughtCoins = boughtGems = boughtBlackDiamonds = 0;
+    resetVisit();
     selectedRow = 0;
-    buying = purchased = awaitingResult = switching = purchaseCancelled = false;
     purchaseSource = kSaleType;
     openedFromSource = "NO_SOURCE";
     catalogue = CoinStoreService::sharedCoinStoreService();
@@ -336,10 +323,7 @@ void SimpleCoinStoreLayer::onCoinPack(Ref* rowItem) {
 }
 
 void SimpleCoinStoreLayer::onBuy(Ref*) {
-    if (buying) return;
-    playClickSound();
-    buying = true;
-    awaitingResult = true;
+    if (!startBuying()) return;
     scheduleOnce(schedule_selector(SimpleCoinStoreLayer::buyAfterDelay), 0.1f);
 }
 
@@ -352,7 +336,7 @@ CoinPackSaleData* SimpleCoinStoreLayer::packToBuy() {
     return pack;
 }
 
-bool SimpleCoinStoreLayer::startCoinPurchase(const CoinPackSaleData& pack, const char* saleType, int64_t coins) {
+void SimpleCoinStoreLayer::startCoinPurchase(const CoinPackSaleData& pack, const char* saleType, int64_t coins) {
     const std::string productId = pack.getProductId();
     AnalyticX::reportQXEvent("COINPACK_BUY_PRESS");
     // The credit comes from what the store sells now, even when the catalogue changes during the billing.
@@ -360,10 +344,7 @@ bool SimpleCoinStoreLayer::startCoinPurchase(const CoinPackSaleData& pack, const
     offer.saleType = saleType;
     offer.coins = pack.getCoins() + pack.getFreeCoins();
     offer.purchaseSource = purchaseSource;
-    // No billing was started: nothing will answer, so the buy button is free again.
-    if (StoreLayer::startPurchase(productId, offer, openedFromSource, coins, 0, 0)) return true;
-    buying = awaitingResult = false;
-    return false;
+    startPurchase(productId, offer, openedFromSource, coins, 0, 0);
 }
 
 void SimpleCoinStoreLayer::buyAfterDelay(float) {
@@ -374,16 +355,11 @@ void SimpleCoinStoreLayer::buyAfterDelay(float) {
 }
 
 void SimpleCoinStoreLayer::onPurchaseSuccessful(Ref* object) {
-    readAnnouncement(object, boughtCoins, boughtGems, boughtBlackDiamonds);
-    awaitingResult = buying = false;
-    purchased = true;
-    balanceToolPending = true;
-    askPlacement("purchase_success");
+    notePurchaseCompleted(object);
 }
 
 void SimpleCoinStoreLayer::onPurchaseCancelled(Ref*) {
-    awaitingResult = buying = false;
-    purchaseCancelled = true;
+    notePurchaseCancelled();
 }
 
 void SimpleCoinStoreLayer::update(float) {
@@ -393,17 +369,11 @@ void SimpleCoinStoreLayer::update(float) {
 }
 
 void SimpleCoinStoreLayer::showBalanceTool() {
-    const Size window = Director::getInstance()->getWinSize();
     Vec2 from;
     if (MenuItem* row = getRow(selectedRow)) {
         from = Vec2(row->getPositionX() + 0.625f * row->getContentSize().width, row->getPositionY());
     }
-    const unsigned int options = balanceToolOptions(boughtCoins, boughtGems, boughtBlackDiamonds);
-    BalanceTool::showAsChildOfCurrentSceneWithPosition(
-        Vec2(0.2f * window.width, 0.9f * window.height), from, 1.5f, g_rMyBalance - static_cast<double>(boughtCoins),
-        g_rMyBalance, g_rMyGems - boughtGems, g_rMyGems, g_rMyBlackDiamonds - boughtBlackDiamonds, g_rMyBlackDiamonds,
-        options, nullptr, nullptr);
-    boughtCoins = boughtGems = boughtBlackDiamonds = 0;
+    showBoughtAmounts(from);
 }
 
 void SimpleCoinStoreLayer::onGem(Ref*) {
@@ -415,9 +385,7 @@ void SimpleCoinStoreLayer::switchToGemStore(bool catalogueLoaded, const char* of
         Tools::dispAlertViewMessage(offlineMessage, "Not Connected", "");
         return;
     }
-    playClickSound();
-    switching = true;
-    closeThenCall(gemStoreCallback, [this] { close(); });
+    switchAway(gemStoreCallback, [this] { close(); });
 }
 
 void SimpleCoinStoreLayer::onClose(Ref*) {
@@ -427,11 +395,5 @@ void SimpleCoinStoreLayer::onClose(Ref*) {
 }
 
 void SimpleCoinStoreLayer::close() {
-    // A visit that bought nothing and waits for nothing asks for its closing placement first.
-    if (!purchased && !awaitingResult && !switching) askClosePlacement();
-    finishClose(false, purchaseCancelled, switching, announcesClose());
-}
-
-void SimpleCoinStoreLayer::askClosePlacement() {
-    askPlacement(purchaseCancelled ? "store_close_cancelled_buy" : "store_close_without_buying");
+    finishClose(announcesClose());
 }

@@ -54,11 +54,7 @@ public:
     virtual void onBuy(qx::Ref* sender);
     virtual void onCoinPack(qx::Ref* rowItem);
 
-    void notifyStoreOpened(float dt);
-
     int getSelectedRow() const { return selectedRow; }
-    bool isBuying() const { return buying; }
-    bool isPurchased() const { return purchased; }
     qx::MenuItem* getRow(int row) const { return row >= 0 && row < kRows ? rows[row] : nullptr; }
     qx::Sprite* getSelectBox() const { return selectBox; }
     qx::Sprite* getBackground() const { return background; }
@@ -101,8 +97,6 @@ protected:
     virtual std::string defaultPackId() const;
     // Posts "STORE_CLOSED" when it closes.
     virtual bool announcesClose() const { return true; }
-    // The promotion placement of a visit that ended without a purchase.
-    virtual void askClosePlacement();
 
     // The catalogue's pack of the row, else nullptr (a short list).
     CoinPackSaleData* packOfRow(int row) const;
@@ -117,7 +111,7 @@ protected:
     CoinPackSaleData* packToBuy();
     // Records the offer on sale, then hands the purchase to the Java half; false (the buying state left)
     // when "purchaseItem" could not be called.
-    bool startCoinPurchase(const CoinPackSaleData& pack, const char* saleType, int64_t coins);
+    void startCoinPurchase(const CoinPackSaleData& pack, const char* saleType, int64_t coins);
     // The gem tab: closes towards the gem store once the catalogue is loaded and the device online.
     void switchToGemStore(bool catalogueLoaded, const char* offlineMessage);
 
@@ -135,12 +129,4 @@ protected:
     qx::Vec2 selectBoxHome;
     float rowPitch = 0.f;
     int selectedRow = 0;
-    bool buying = false;
-    bool purchased = false;
-    bool awaitingResult = false;
-    bool switching = false;
-    bool purchaseCancelled = false;
-    int64_t boughtCoins = 0;
-    int64_t boughtGems = 0;
-    int64_t boughtBlackDiamonds = 0;
 };

@@ -4,7 +4,9 @@
 #include <cstdlib>
 
 #include "app/GameApplication.h"
+#include "base/Director.h"
 #include "base/NotificationCenter.h"
+#include "data/AppSettings.h"
 #include "data/String.h"
 #include "data/Values.h"
 #include "menus/Menu.h"
@@ -12,6 +14,7 @@
 #include "platform/jni/JniHelper.h"
 #include "store/PromotionsManager.h"
 #include "store/PurchaseLedger.h"
+#include "tools/BalanceTool.h"
 #include "tools/SoundHelper.h"
 
 using namespace qx;
@@ -46,31 +49,67 @@ unsigned int StoreLayer::balanceToolOptions(int64_t coins, int64_t gems, int64_t
     return options;
 }
 
-void StoreLayer::readAnnouncement(Ref* object, int64_t& coins, int64_t& gems, int64_t& blackDiamonds) {
-    const String* text = dynamic_cast<String*>(object);
-    const std::string announced = text ? text->getCString() : std::string();
-    const size_t comma = announced.find(',');
-    if (comma == std::string::npos) return;
-    const std::string currency = announced.substr(0, comma);
-    const std::string amount = announced.substr(comma + 1);
-    if (currency == "coins") {
-        coins = announcedAmount(amount);
-    } else if (currency == "gems") {
-        gems = announcedAmount(amount);
-    } else if (currency == "blackDiamonds") {
-        blackDiamonds = announcedAmount(amount);
-    }
+void StoreLayer::notifyStoreOpened(float) {
+    NotificationCenter::getInstance()->postNotification(kOpenedEvent, this);
 }
 
-bool StoreLayer::startPurchase(const std::string& productId, const PurchaseOffer& offer, const std::string& source,
+void StoreLayer::resetVisit() {
+    balanceToolPending = false;
+    boughtCoins = boughtGems = boughtBlackDiamonds = 0;
+    buying = purchased = awaitingResult = switching = purchaseCancelled = false;
+}
+
+bool StoreLayer::startBuying() {
+    if (buying) return false;
+    playClickSound();
+    buying = awaitingResult = true;
+    return true;
+}
+
+void StoreLayer::startPurchase(const std::string& productId, const PurchaseOffer& offer, const std::string& source,
                                int64_t coins, int32_t gems, int64_t blackDiamonds) {
     PurchaseLedger::recordOffer(productId, offer);
     JniHelper::callStaticVoidMethod(kToolsClass, kPurchaseMethod, kPurchaseSignature, productId, offer.saleType, source,
                                     coins, gems, blackDiamonds);
-    if (!JniHelper::lastCallFailed()) return true;
+    if (!JniHelper::lastCallFailed()) return;
     SmartLogger::log("---JNI METHOD NOT FOUND---");
     SmartLogger::log("StoreLayer::startPurchase - purchaseItem for %s could not be called", productId.c_str());
-    return false;
+    buying = awaitingResult = false;
+}
+
+void StoreLayer::notePurchaseCompleted(Ref* object) {
+    const String* text = dynamic_cast<String*>(object);
+    const std::string announced = text ? text->getCString() : std::string();
+    const size_t comma = announced.find(',');
+    if (comma != std::string::npos) {
+        const std::string currency = announced.substr(0, comma);
+        const std::string amount = announced.substr(comma + 1);
+        if (currency == "coins") {
+            boughtCoins = announcedAmount(amount);
+        } else if (currency == "gems") {
+            boughtGems = announcedAmount(amount);
+        } else if (currency == "blackDiamonds") {
+            boughtBlackDiamonds = announcedAmount(amount);
+        }
+    }
+    buying = awaitingResult = false;
+    purchased = true;
+    balanceToolPending = true;
+    askPlacement("purchase_success");
+}
+
+void StoreLayer::notePurchaseCancelled() {
+    buying = awaitingResult = false;
+    purchaseCancelled = true;
+}
+
+void StoreLayer::showBoughtAmounts(const Vec2& from) {
+    const Size window = Director::getInstance()->getWinSize();
+    BalanceTool::showAsChildOfCurrentSceneWithPosition(
+        Vec2(0.2f * window.width, 0.9f * window.height), from, 1.5f, g_rMyBalance - static_cast<double>(boughtCoins),
+        g_rMyBalance, g_rMyGems - boughtGems, g_rMyGems, g_rMyBlackDiamonds - boughtBlackDiamonds, g_rMyBlackDiamonds,
+        balanceToolOptions(boughtCoins, boughtGems, boughtBlackDiamonds), nullptr, nullptr);
+    boughtCoins = boughtGems = boughtBlackDiamonds = 0;
 }
 
 void StoreLayer::askPlacement(const char* placement) {
@@ -103,8 +142,12 @@ void StoreLayer::stopObservingPurchases() {
     center->removeObserver(this, kCancelledEvent);
 }
 
-void StoreLayer::finishClose(bool askClosingPlacement, bool cancelled, bool switching, bool postClosed) {
-    if (askClosingPlacement) askPlacement(cancelled ? "store_close_cancelled_buy" : "store_close_without_buying");
+void StoreLayer::askClosePlacement() {
+    askPlacement(purchaseCancelled ? "store_close_cancelled_buy" : "store_close_without_buying");
+}
+
+void StoreLayer::finishClose(bool postClosed) {
+    if (!purchased && !awaitingResult && !switching) askClosePlacement();
     // The responder's callback removes the store; it stays alive until this close is done.
     retain();
     Ref* target = responder;

@@ -13,6 +13,7 @@
 
 #include "app/ModalLayer.h"
 #include "base/Selectors.h"
+#include "base/Types.h"
 
 namespace qx {
 class Menu;
@@ -42,6 +43,10 @@ public:
     const std::string& getOpenedFromSource() const { return openedFromSource; }
     void setOpenedFromSource(const std::string& source) { openedFromSource = source; }
     bool isBalanceToolPending() const { return balanceToolPending; }
+    bool isBuying() const { return buying; }
+    bool isPurchased() const { return purchased; }
+    // Posts "STORE_OPENED" with the store; scheduled by the init for the next frame.
+    void notifyStoreOpened(float dt);
 
     // The balance tool's option set for what a purchase brought: coins, gems and black diamonds each show
     // their own counters.
@@ -50,15 +55,24 @@ public:
 protected:
     StoreLayer() = default;
 
-    // A completion text ("coins,300000", "gems,40", "blackDiamonds,5"): the amount goes to its currency; a
-    // text without a comma, of another currency or with an amount that is no whole number from 0 changes
-    // nothing but what it names (unreadable amounts read as 0, logged).
-    static void readAnnouncement(qx::Ref* object, int64_t& coins, int64_t& gems, int64_t& blackDiamonds);
+    // A new visit: nothing pending, bought, awaited, cancelled or switching.
+    void resetVisit();
+    // A press of a buy button: false while a purchase is under way; else the click and the buying state.
+    bool startBuying();
     // Records the offer the store sells (the credit and the report's purchase source follow it), then hands
-    // the product to the Java half's billing with the amounts given. False, logged, when the Java half could
-    // not be called: nothing will answer that purchase.
-    static bool startPurchase(const std::string& productId, const PurchaseOffer& offer, const std::string& source,
-                              int64_t coins, int32_t gems, int64_t blackDiamonds);
+    // the product to the Java half's billing with the amounts given. When the Java half cannot be called
+    // (logged) nothing will answer that purchase, so the buying state ends.
+    void startPurchase(const std::string& productId, const PurchaseOffer& offer, const std::string& source,
+                       int64_t coins, int32_t gems, int64_t blackDiamonds);
+    // A completion text ("coins,300000", "gems,40", "blackDiamonds,5"): its amount is what was bought in
+    // its currency (a text without a comma announces nothing; an amount that is no whole number from 0
+    // reads as 0, logged); the purchase ends and the balance tool is due in the next frame.
+    void notePurchaseCompleted(qx::Ref* object);
+    void notePurchaseCancelled();
+    // The balance tool from the point given, counting up to the wallet by what was bought; the bought
+    // amounts are spent.
+    void showBoughtAmounts(const qx::Vec2& from);
+
     static void askPlacement(const char* placement);
     static void playClickSound();
     // The item in a menu of its own at (0, 0) that takes the popup's touches, added to the parent.
@@ -69,10 +83,14 @@ protected:
     // The last steps of a close: the closing placement (only for a visit that bought nothing and waits for
     // nothing), the closed callback with the switching flag (or the store removes itself), "STORE_CLOSED"
     // when asked, and the store-open flag cleared. The store stays alive until they are done.
-    void finishClose(bool askClosingPlacement, bool cancelled, bool switching, bool postClosed);
-    // Closes through close() and then calls the responder's callback with null, as a tab does.
+    void finishClose(bool postClosed);
+    // The promotion placement of a visit that ended without a purchase.
+    virtual void askClosePlacement();
+    // Switches to the other store: closes through close(), then calls the responder's callback with null.
     template <typename Close>
-    void closeThenCall(qx::SEL_CallFuncO callback, Close close) {
+    void switchAway(qx::SEL_CallFuncO callback, Close close) {
+        playClickSound();
+        switching = true;
         qx::Ref* target = responder;
         if (target) target->retain();
         close();
@@ -87,4 +105,16 @@ protected:
     qx::SEL_CallFuncO coinStoreCallback = nullptr;
     std::string purchaseSource;
     std::string openedFromSource;
+    // From a press of buy until the purchase ends (completed, cancelled or not started).
+    bool buying = false;
+    // A purchase completed while the store was open.
+    bool purchased = false;
+    bool awaitingResult = false;
+    // Closing towards the other store.
+    bool switching = false;
+    bool purchaseCancelled = false;
+    // What the last completion announced, until the balance tool shows it.
+    int64_t boughtCoins = 0;
+    int64_t boughtGems = 0;
+    int64_t boughtBlackDiamonds = 0;
 };

@@ -190,7 +190,7 @@ void VipCoinStoreLayer::onGem(Ref*) {
 void VipCoinStoreLayer::askClosePlacement() {
     SmartLogger::log(purchaseCancelled ? "VipCoinStoreLayer::STORE_CLOSE_CANCELLED_BUY"
                                        : "VipCoinStoreLayer::STORE_CLOSE_WITHOUT_BUYING");
-    SimpleCoinStoreLayer::askClosePlacement();
+    StoreLayer::askClosePlacement();
 }
 
 void VipCoinStoreLayer::close() {

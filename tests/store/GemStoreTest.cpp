@@ -12,6 +12,7 @@
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
+#include "data/DailySale.h"
 #include "data/GemPackSaleData.h"
 #include "data/String.h"
 #include "data/Values.h"
@@ -20,14 +21,16 @@
 #include "net/HttpResponse.h"
 #include "net/TaskManager.h"
 #include "nodes/Scene.h"
+#include "platform/FileUtils.h"
 #include "platform/jni/JniHelper.h"
+#include "sprites/Sprite.h"
 #include "store/CoinStoreService.h"
 #include "store/GemCoinStoreLayer.h"
 #include "store/PromotionsManager.h"
 #include "store/PurchaseLedger.h"
 #include "store/PurchaseResult.h"
+#include "store/StoreFixture.h"
 #include "store/VipGemStoreLayer.h"
-#include "support/GameTest.h"
 #include "tools/BalanceTool.h"
 
 namespace {
@@ -35,39 +38,17 @@ namespace {
 using Store = GemCoinStoreLayer;
 constexpr const char* kPrefix = "com.kestrova.quorvex.";
 
-// Records the store's callbacks and removes the store when it is closed, as the opener does.
-class Responder : public qx::Ref {
-public:
-    std::vector<std::string> calls;
-    qx::Node* store = nullptr;
-    void onClosed(qx::Ref* object) {
-        const qx::Bool* switching = dynamic_cast<qx::Bool*>(object);
-        calls.push_back(switching && switching->getValue() ? "closed:true" : "closed:false");
-        if (store) store->removeFromParentAndCleanup(true);
-    }
-    void onCoinStore(qx::Ref*) { calls.push_back("coins"); }
-};
+using storetest::Responder;
 
-class GemStoreTest : public qxtest::GameTest {
+class GemStoreTest : public storetest::StoreTest {
 protected:
     void SetUp() override {
-        GameTest::SetUp();
-        CoinStoreService::sharedCoinStoreService()->resetToDefaults();
-        scene = runScene();
+        StoreTest::SetUp();
         TaskManager::getTaskManager();  // as the launch makes it: the purchase entries queue on it
-        qx::JniHelper::clearCallRecord();
     }
     void TearDown() override {
-        CoinStoreService::sharedCoinStoreService()->resetToDefaults();
-        qx::JniHelper::unregisterStandIn(Store::kToolsClass, Store::kPurchaseMethod, Store::kPurchaseSignature);
         qx::JniHelper::unregisterStandIn(Store::kToolsClass, "isConnectedToInternet", "()Z");
-        GameTest::TearDown();
-    }
-
-    // The Java half takes the purchase and answers nothing yet.
-    static void javaTakesPurchases() {
-        qx::JniHelper::registerStandIn(Store::kToolsClass, Store::kPurchaseMethod, Store::kPurchaseSignature,
-                                       [](const std::vector<qx::JniValue>&) { return qx::JniValue(); });
+        StoreTest::TearDown();
     }
 
     // Gem packs "gempackN" with these amounts.
@@ -82,34 +63,7 @@ protected:
 
     template <typename Kind = Store>
     Kind* open(Responder* responder = nullptr) {
-        Kind* store = Kind::createWithResponder(responder, callfuncO_selector(Responder::onClosed),
-                                                callfuncO_selector(Responder::onCoinStore));
-        EXPECT_NE(store, nullptr);
-        scene->addChild(store);
-        if (responder) responder->store = store;
-        advance();
-        return store;
-    }
-
-    static std::vector<qx::JniCall> callsTo(const std::string& method) {
-        std::vector<qx::JniCall> calls;
-        for (const qx::JniCall& call : qx::JniHelper::getCallRecord()) {
-            if (call.methodName == method) calls.push_back(call);
-        }
-        return calls;
-    }
-
-    static std::string placement() { return PromotionsManager::getPromotionsManager()->getCurrentPlacement(); }
-
-    BalanceTool* balanceTool() const {
-        std::vector<qx::Node*> open{scene};
-        while (!open.empty()) {
-            qx::Node* node = open.back();
-            open.pop_back();
-            if (BalanceTool* tool = dynamic_cast<BalanceTool*>(node)) return tool;
-            for (qx::Node* child : std::vector<qx::Node*>(node->getChildren())) open.push_back(child);
-        }
-        return nullptr;
+        return openStore<Kind>(responder, callfuncO_selector(Responder::onCoinStore));
     }
 
     // The purchase as the Java half's billing delivers it, settled and announced over the next frames.
@@ -130,8 +84,6 @@ protected:
         if (!TaskManager::purchaseReportOf(itemId, 0, saleType, "", "", report)) return "<none>";
         return report.purchaseSource;
     }
-
-    qx::Scene* scene = nullptr;
 };
 
 TEST_F(GemStoreTest, EachStoreShowsTheFirstFourPacksOfItsOwnList) {
@@ -204,7 +156,7 @@ TEST_F(GemStoreTest, AGemPackBoughtIsCreditedOnceAndShown) {
         store->setOpenedFromSource("stage_select");
         store->onBuy(store->getCellButton(1));
         advanceSeconds(0.2);
-        const std::vector<qx::JniCall> calls = callsTo(Store::kPurchaseMethod);
+        const std::vector<qx::JniCall> calls = javaCalls(Store::kPurchaseMethod);
         ASSERT_EQ(calls.size(), 1u);
         ASSERT_EQ(calls[0].args.size(), 6u);
         EXPECT_EQ(calls[0].args[0].asString(), c.productId);
@@ -261,8 +213,8 @@ TEST_F(GemStoreTest, TwoPressesStartOnePurchaseAndAFailedCallFreesTheButtons) {
     // No Java half to take the purchase: nothing will answer, so the next press buys again.
     store->onBuy(store->getPriceButton(2));
     advanceSeconds(0.2);
-    ASSERT_EQ(callsTo(Store::kPurchaseMethod).size(), 1u);
-    EXPECT_FALSE(callsTo(Store::kPurchaseMethod)[0].found);
+    ASSERT_EQ(javaCalls(Store::kPurchaseMethod).size(), 1u);
+    EXPECT_FALSE(javaCalls(Store::kPurchaseMethod)[0].found);
     EXPECT_FALSE(store->isBuying());
 
     javaTakesPurchases();
@@ -272,7 +224,7 @@ TEST_F(GemStoreTest, TwoPressesStartOnePurchaseAndAFailedCallFreesTheButtons) {
     advanceSeconds(0.5);
     store->onBuy(store->getPriceButton(1));
     advanceSeconds(0.5);
-    std::vector<qx::JniCall> calls = callsTo(Store::kPurchaseMethod);
+    std::vector<qx::JniCall> calls = javaCalls(Store::kPurchaseMethod);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].args[0].asString(), std::string(kPrefix) + "gempack6");
     EXPECT_EQ(store->getSelectedOffer(), 3);
@@ -282,7 +234,7 @@ TEST_F(GemStoreTest, TwoPressesStartOnePurchaseAndAFailedCallFreesTheButtons) {
     EXPECT_FALSE(store->isBuying());
     store->onBuy(store->getCellButton(0));
     advanceSeconds(0.5);
-    calls = callsTo(Store::kPurchaseMethod);
+    calls = javaCalls(Store::kPurchaseMethod);
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[1].args[0].asString(), std::string(kPrefix) + "gempack15");
     store->onClose();
@@ -377,7 +329,7 @@ TEST_F(GemStoreTest, TheTabAndTheExitCloseThroughTheResponder) {
         }
         EXPECT_EQ(responder->calls, c.calls);
         EXPECT_EQ(closedPosts, c.closedPosts);
-        const std::vector<qx::JniCall> alerts = callsTo("displayMessage");
+        const std::vector<qx::JniCall> alerts = javaCalls("displayMessage");
         if (*c.alert) {
             ASSERT_EQ(alerts.size(), 1u);
             EXPECT_EQ(alerts[0].args[0].asString(), "Not Connected");
@@ -432,6 +384,56 @@ TEST_F(GemStoreTest, ClosingAsksForThePlacementOfHowTheVisitEnded) {
     store->onClose();
     EXPECT_EQ(store->getParent(), nullptr);
     store->release();
+}
+
+TEST_F(GemStoreTest, TheSavedSaleBackgroundReplacesThePlainOne) {
+    qx::FileUtils* files = qx::FileUtils::getInstance();
+    const std::string picture =
+        files->getStringFromFile(files->fullPathForFilename("Others/CoinStoreScreen/select box.png"));
+    ASSERT_FALSE(picture.empty());
+    ASSERT_TRUE(files->writeStringToFile(picture, files->getWritablePath() + "gem_sale.png"));
+    GameApplication* app = GameApplication::actionNode;
+    struct Case {
+        const char* name;
+        bool vip;
+        bool ready;
+        const char* file;
+        bool shown;
+    };
+    const std::vector<Case> cases = {
+        {"saved", false, true, "gem_sale.png", true},
+        {"not saved yet", false, false, "gem_sale.png", false},
+        {"saved file gone", false, true, "gone.png", false},
+        {"VIP saved", true, true, "gem_sale.png", true},
+        {"VIP not saved yet", true, false, "gem_sale.png", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DailySale* sale = DailySale::getInstance();
+        sale->reset();
+        (c.vip ? app->vipGemStoreImageReady : app->gemStoreImageReady) = c.ready;
+        if (c.vip) {
+            sale->setVipGemStoreSaleImageName(c.file);
+        } else {
+            sale->setGemStoreSaleImageName(c.file);
+        }
+        Store* store = c.vip ? open<VipGemStoreLayer>() : open();
+        qx::Sprite* saved = qx::Sprite::create(files->getWritablePath() + "gem_sale.png");
+        ASSERT_NE(saved, nullptr);
+        saved->retain();  // its texture stays to compare with
+        EXPECT_EQ(store->getBackground()->getTexture() == saved->getTexture(), c.shown);
+        // A fresh catalogue was asked for: the store reloads its background once.
+        bool& refreshed = c.vip ? app->vipStoreRefreshPending : app->coinStoreRefreshPending;
+        refreshed = true;
+        advance();
+        EXPECT_FALSE(refreshed);
+        EXPECT_EQ(store->getBackground()->getTexture() == saved->getTexture(), c.shown);
+        saved->release();
+        store->onClose();
+        app->gemStoreImageReady = app->vipGemStoreImageReady = false;
+    }
+    EXPECT_TRUE(logged("result NOT OK"));
+    DailySale::getInstance()->reset();
 }
 
 TEST_F(GemStoreTest, ABadServerGemPackKeepsThePacksOnSale) {

@@ -25,7 +25,7 @@
 #include "platform/jni/JniHelper.h"
 #include "store/CoinStoreService.h"
 #include "store/PromotionsManager.h"
-#include "store/SimpleCoinStoreLayer.h"
+#include "store/StoreLayer.h"
 #include "support/GameTest.h"
 #include "tools/BalanceTool.h"
 
@@ -42,6 +42,7 @@ public:
         if (store) store->removeFromParentAndCleanup(true);
     }
     void onGemStore(qx::Ref*) { calls.push_back("gems"); }
+    void onCoinStore(qx::Ref*) { calls.push_back("coins"); }
 };
 
 // One "purchaseItem" call as the Java half got it.
@@ -64,7 +65,6 @@ inline std::ostream& operator<<(std::ostream& out, const PurchaseCall& call) {
 
 class StoreTest : public qxtest::GameTest {
 protected:
-    using Purchases = SimpleCoinStoreLayer;
 
     void SetUp() override {
         GameTest::SetUp();
@@ -74,15 +74,15 @@ protected:
     }
     void TearDown() override {
         CoinStoreService::sharedCoinStoreService()->resetToDefaults();
-        qx::JniHelper::unregisterStandIn(Purchases::kToolsClass, Purchases::kPurchaseMethod,
-                                         Purchases::kPurchaseSignature);
+        qx::JniHelper::unregisterStandIn(StoreLayer::kToolsClass, StoreLayer::kPurchaseMethod,
+                                         StoreLayer::kPurchaseSignature);
         GameTest::TearDown();
     }
 
     // The Java half takes the purchase and answers nothing yet.
     static void javaTakesPurchases() {
-        qx::JniHelper::registerStandIn(Purchases::kToolsClass, Purchases::kPurchaseMethod,
-                                       Purchases::kPurchaseSignature,
+        qx::JniHelper::registerStandIn(StoreLayer::kToolsClass, StoreLayer::kPurchaseMethod,
+                                       StoreLayer::kPurchaseSignature,
                                        [](const std::vector<qx::JniValue>&) { return qx::JniValue(); });
     }
 
@@ -97,16 +97,22 @@ protected:
     }
 
     // A store of the class, built with the responder's callbacks, on the scene, one frame on.
+    // A store of the class, built with the responder's callbacks (the other-store one given), on the scene,
+    // one frame on.
     template <class Store>
-    Store* open(Responder* responder = nullptr) {
-        Store* store = Store::createWithResponder(responder, callfuncO_selector(Responder::onClosed),
-                                                  callfuncO_selector(Responder::onGemStore));
+    Store* openStore(Responder* responder, qx::SEL_CallFuncO otherStore) {
+        Store* store = Store::createWithResponder(responder, callfuncO_selector(Responder::onClosed), otherStore);
         EXPECT_NE(store, nullptr);
         if (!store) return nullptr;
         scene->addChild(store);
         if (responder) responder->store = store;
         advance();
         return store;
+    }
+    // A coin store, whose other store is the gem store.
+    template <class Store>
+    Store* open(Responder* responder = nullptr) {
+        return openStore<Store>(responder, callfuncO_selector(Responder::onGemStore));
     }
 
     // The Java half's calls of that method, in order.
@@ -117,7 +123,7 @@ protected:
         }
         return calls;
     }
-    static std::vector<qx::JniCall> purchaseCalls() { return javaCalls(Purchases::kPurchaseMethod); }
+    static std::vector<qx::JniCall> purchaseCalls() { return javaCalls(StoreLayer::kPurchaseMethod); }
     // The purchases handed to the Java half, in order (a call of another shape is left out, failing the test).
     static std::vector<PurchaseCall> purchases() {
         std::vector<PurchaseCall> made;
