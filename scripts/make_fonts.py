@@ -47,6 +47,8 @@ FONTS = [
     ("Others/CoinStoreScreen/coin_store_miso_white_bold", 32, WHITE),
     ("Others/CoinStoreScreen/coin_store_miso_blue", 32, (110, 190, 255)),
     ("Others/CoinStoreScreen/coin_store_miso_gray", 32, (190, 190, 200)),
+    ("font_bodega_blue_big", 96, (110, 190, 255)),
+    ("font_bodega_green", 72, (120, 230, 140)),
     ("font_bodega_purple", 72, (190, 110, 255)),
     ("ghost_font", 48, (200, 255, 220)),
     ("combo-font-informal", 64, (255, 236, 120)),

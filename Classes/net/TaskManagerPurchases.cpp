@@ -56,8 +56,9 @@ std::string trimmed(const std::string& text) {
     return text.substr(begin, end - begin);
 }
 
-// Where the store of the row was opened from ("" when that store is not open). The coin and gem pages
-// are one store layer.
+// The purchase source of a sale no store recorded an offer for: where the store of the row was opened
+// from ("" when that store is not open; the coin and gem pages are one store layer), and the black-diamond
+// store's own.
 std::string purchaseSourceOf(const SaleRow& row) {
     if (row.vip && row.currency == CURRENCY_COINS) {
         VipCoinStoreLayer* store = VipCoinStoreLayer::Instance();
@@ -67,10 +68,7 @@ std::string purchaseSourceOf(const SaleRow& row) {
         VipGemStoreLayer* store = VipGemStoreLayer::Instance();
         return store ? store->getOpenedFromSource() : std::string();
     }
-    if (row.currency == CURRENCY_BLACK_DIAMONDS) {
-        BlackDiamondStoreLayer* store = BlackDiamondStoreLayer::Instance();
-        return store ? store->getOpenedFromSource() : std::string();
-    }
+    if (row.currency == CURRENCY_BLACK_DIAMONDS) return BlackDiamondStoreLayer::kSaleType;
     return CoinStoreLayer::getPurchaseSource();
 }
 
@@ -199,7 +197,11 @@ bool TaskManager::purchaseReportOf(const std::string& itemId, int64_t amount, co
     if (!row || !app) return false;
     report.itemId = itemId;
     report.saleId = row->vip ? app->vipSaleId : app->saleId;
-    report.purchaseSource = (row->vip ? "VIP_" : "") + purchaseSourceOf(*row);
+    // The store that sold the item recorded its purchase source with the offer: a store open now may be
+    // another one, or none.
+    PurchaseOffer offer;
+    const bool recorded = PurchaseLedger::findOffer(itemId, saleType, offer);
+    report.purchaseSource = (row->vip ? "VIP_" : "") + (recorded ? offer.purchaseSource : purchaseSourceOf(*row));
     report.coins = row->currency == CURRENCY_COINS ? amount : 0;
     report.gems = row->currency == CURRENCY_GEMS ? static_cast<int>(amount) : 0;
     report.blackDiamonds = row->currency == CURRENCY_BLACK_DIAMONDS ? amount : 0;

@@ -1,9 +1,6 @@
 #include "store/SimpleCoinStoreLayer.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <new>
 
 #include "actions/ActionEase.h"
@@ -58,18 +55,6 @@ void askPlacement(const char* placement) {
 
 void clickSound() {
     if (SoundHelper* sound = getSharedSoundHelper()) sound->playButtonClickSound();
-}
-
-// A whole decimal number filling the text, else 0 (logged): a completion text is never trusted further.
-int64_t announcedAmount(const std::string& text) {
-    errno = 0;
-    char* end = nullptr;
-    const long long value = std::strtoll(text.c_str(), &end, 10);
-    if (text.empty() || errno != 0 || *end != '\0' || value < 0) {
-        SmartLogger::log("SimpleCoinStoreLayer - completion amount \"%s\" unreadable, shown as 0", text.c_str());
-        return 0;
-    }
-    return value;
 }
 
 LabelBMFont* rowLabel(Node* parent, const char* font, float x, float y) {
@@ -244,17 +229,12 @@ void SimpleCoinStoreLayer::loadLabels() {
         }
         priceLabels[i] = price;
         if (!price) continue;
-        const std::string priceText = CoinStoreService::getPriceForCoinPack(pack->getProductId());
-        const float p = std::strtof(priceText.c_str(), nullptr);
-        const float dollars = std::floor(p);
-        char text[32];
-        std::snprintf(text, sizeof text, "$%.0f", dollars);
-        price->setString(text);
+        const PriceTexts texts = priceTexts(CoinStoreService::getPriceForCoinPack(pack->getProductId()));
+        price->setString(texts.dollars);
         LabelBMFont* cents =
             LabelBMFont::create("", Tools::fontNameForName(kFolder + std::string("coin_store_miso_gray")));
         if (!cents) continue;
-        std::snprintf(text, sizeof text, "%.0f", (p - dollars) * 100.f);
-        cents->setString(text);
+        cents->setString(texts.cents);
         cents->setScale(0.7f);
         cents->setAnchorPoint(Vec2(0.f, 0.5f));
         const Size size = price->getContentSize();
@@ -336,20 +316,7 @@ void SimpleCoinStoreLayer::buyAfterDelay(float) {
 }
 
 void SimpleCoinStoreLayer::onPurchaseSuccessful(Ref* object) {
-    const String* text = dynamic_cast<String*>(object);
-    const std::string announced = text ? text->getCString() : std::string();
-    const size_t comma = announced.find(',');
-    if (comma != std::string::npos) {
-        const std::string currency = announced.substr(0, comma);
-        const std::string amount = announced.substr(comma + 1);
-        if (currency == "coins") {
-            boughtCoins = announcedAmount(amount);
-        } else if (currency == "gems") {
-            boughtGems = announcedAmount(amount);
-        } else if (currency == "blackDiamonds") {
-            boughtBlackDiamonds = announcedAmount(amount);
-        }
-    }
+    readAnnouncement(object, boughtCoins, boughtGems, boughtBlackDiamonds);
     awaitingResult = buying = false;
     purchased = true;
     balanceToolPending = true;

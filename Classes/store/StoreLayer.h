@@ -8,6 +8,7 @@
 // The purchase source names the store in the purchase report; the opened-from source is the placement of
 // the screen that opened it, passed to the Java half with each purchase and returned as its placement.
 
+#include <cstdint>
 #include <string>
 
 #include "app/ModalLayer.h"
@@ -27,6 +28,17 @@ public:
     const std::string& getOpenedFromSource() const { return openedFromSource; }
     void setOpenedFromSource(const std::string& source) { openedFromSource = source; }
     bool isBalanceToolPending() const { return balanceToolPending; }
+
+    // A price text of the catalogue ("4.99") as the stores show it: "$4" and a small "99"; no price as "$0"
+    // and "0".
+    struct PriceTexts {
+        std::string dollars;
+        std::string cents;
+    };
+    static PriceTexts priceTexts(const std::string& price);
+    // A completion text ("coins,300000", "gems,25", "blackDiamonds,40") into the amount of its currency; a
+    // text without a comma, of another currency or with an amount that is no whole number announces nothing.
+    static void readAnnouncement(const qx::Ref* object, int64_t& coins, int64_t& gems, int64_t& blackDiamonds);
 
 protected:
     StoreLayer() = default;
