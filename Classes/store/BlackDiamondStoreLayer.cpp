@@ -358,35 +358,31 @@ void BlackDiamondStoreLayer::showBalanceTool() {
 
 void BlackDiamondStoreLayer::onClose(Ref*) {
     if (answered) return;
-    answered = true;
     if (SoundHelper* sound = getSharedSoundHelper()) sound->playButtonClickSound();
     if (!purchased && !buying) {
         askPlacement(purchaseCancelled ? "store_close_cancelled_buy" : "store_close_without_buying");
     }
     Tools::logEvent("black diamond store closed");
-    // The responder's callback removes the store; it stays alive until this close is done.
+    answer(closedCallback);
+    if (GameApplication* app = GameApplication::actionNode) app->storeOpen = false;
+}
+
+void BlackDiamondStoreLayer::failToOpen() {
+    answer(failureCallback);
+}
+
+void BlackDiamondStoreLayer::answer(SEL_CallFunc callback) {
+    if (answered) return;
+    answered = true;
+    // The responder's callback removes the store; it stays alive until this answer is done.
     retain();
-    if (responder && closedCallback) {
-        (responder->*closedCallback)();
+    if (responder && callback) {
+        (responder->*callback)();
     } else {
         removeFromParentAndCleanup(true);
     }
     stopObserving();
     unscheduleUpdate();
-    if (GameApplication* app = GameApplication::actionNode) app->storeOpen = false;
-    release();
-}
-
-void BlackDiamondStoreLayer::failToOpen() {
-    if (answered) return;
-    answered = true;
-    retain();
-    if (responder && failureCallback) {
-        (responder->*failureCallback)();
-    } else {
-        removeFromParentAndCleanup(true);
-    }
-    stopObserving();
     release();
 }
 

@@ -91,6 +91,8 @@ private:
     // The catalogue's pack of the offer, else nullptr (a short list).
     BlackDiamondPackSaleData* packOfOffer(int offer) const;
     void stopObserving();
+    // Once: the responder's callback, else the store removes itself.
+    void answer(qx::SEL_CallFunc callback);
 
     qx::Ref* responder = nullptr;
     qx::SEL_CallFunc closedCallback = nullptr;

@@ -27,12 +27,17 @@
 #include "store/PurchaseResult.h"
 #include "store/SimpleCoinStoreLayer.h"
 #include "store/StoreLayer.h"
+#include "store/StoreTestSupport.h"
 #include "tools/BalanceTool.h"
 
 namespace {
 
 using Store = BlackDiamondStoreLayer;
 using qxtest::LocalGameServer;
+using storetest::callsOf;
+using storetest::javaTakesPurchases;
+using storetest::placement;
+using storetest::purchaseCalls;
 
 constexpr const char* kReport = "reportpurchase.php";
 
@@ -55,14 +60,6 @@ std::vector<int64_t> packAmounts() {
         amounts.push_back(static_cast<BlackDiamondPackSaleData*>(object)->getBlackDiamonds());
     }
     return amounts;
-}
-
-std::vector<qx::JniCall> callsOf(const std::string& method) {
-    std::vector<qx::JniCall> calls;
-    for (const qx::JniCall& call : qx::JniHelper::getCallRecord()) {
-        if (call.methodName == method) calls.push_back(call);
-    }
-    return calls;
 }
 
 // Records the store's callbacks and removes the store in them, as the screens that open it do.
@@ -95,16 +92,8 @@ protected:
     }
     void TearDown() override {
         CoinStoreService::sharedCoinStoreService()->resetToDefaults();
-        qx::JniHelper::unregisterStandIn(SimpleCoinStoreLayer::kToolsClass, SimpleCoinStoreLayer::kPurchaseMethod,
-                                         SimpleCoinStoreLayer::kPurchaseSignature);
+        storetest::forgetPurchases();
         AppServerTest::TearDown();
-    }
-
-    // The Java half takes the purchase and answers nothing yet.
-    static void javaTakesPurchases() {
-        qx::JniHelper::registerStandIn(SimpleCoinStoreLayer::kToolsClass, SimpleCoinStoreLayer::kPurchaseMethod,
-                                       SimpleCoinStoreLayer::kPurchaseSignature,
-                                       [](const std::vector<qx::JniValue>&) { return qx::JniValue(); });
     }
 
     Store* open(Responder* responder = nullptr) {
@@ -132,18 +121,7 @@ protected:
         settle();
     }
 
-    static std::string placement() { return PromotionsManager::getPromotionsManager()->getCurrentPlacement(); }
-
-    BalanceTool* balanceTool() const {
-        std::vector<qx::Node*> open{scene};
-        while (!open.empty()) {
-            qx::Node* node = open.back();
-            open.pop_back();
-            if (auto* tool = dynamic_cast<BalanceTool*>(node)) return tool;
-            for (qx::Node* child : std::vector<qx::Node*>(node->getChildren())) open.push_back(child);
-        }
-        return nullptr;
-    }
+    BalanceTool* balanceTool() const { return storetest::findBalanceTool(scene); }
 
     qx::Scene* scene = nullptr;
 };
@@ -214,7 +192,7 @@ TEST_F(BlackDiamondStoreTest, PricesShowWholeDollarsAndSmallCents) {
     EXPECT_EQ(store->getAmountLabel(0)->getString(), "1,200");
     store->onBuy(store->getOffer(0));
     advanceSeconds(0.5);
-    EXPECT_TRUE(callsOf(SimpleCoinStoreLayer::kPurchaseMethod).empty());
+    EXPECT_TRUE(purchaseCalls().empty());
     EXPECT_FALSE(store->isBuying());
     store->onClose();
 }
@@ -229,7 +207,7 @@ TEST_F(BlackDiamondStoreTest, APackIsBoughtOnceAndCreditedAsItWasOffered) {
     store->onBuy(store->getOffer(1));
     store->onBuy(store->getOffer(2));
     advanceSeconds(0.5);
-    std::vector<qx::JniCall> calls = callsOf(SimpleCoinStoreLayer::kPurchaseMethod);
+    std::vector<qx::JniCall> calls = purchaseCalls();
     ASSERT_EQ(calls.size(), 1u);
     ASSERT_EQ(calls[0].args.size(), 6u);
     EXPECT_EQ(calls[0].args[0].asString(), "com.kestrova.quorvex.coinpack3");
@@ -303,12 +281,12 @@ TEST_F(BlackDiamondStoreTest, APurchaseTheJavaHalfCannotTakeLeavesTheBuyingState
     Store* store = open();
     store->onBuy(store->getOffer(0));
     advanceSeconds(0.5);
-    ASSERT_EQ(callsOf(SimpleCoinStoreLayer::kPurchaseMethod).size(), 1u);
-    EXPECT_FALSE(callsOf(SimpleCoinStoreLayer::kPurchaseMethod)[0].found);
+    ASSERT_EQ(purchaseCalls().size(), 1u);
+    EXPECT_FALSE(purchaseCalls()[0].found);
     EXPECT_FALSE(store->isBuying());
     store->onBuy(store->getOffer(0));
     advanceSeconds(0.5);
-    EXPECT_EQ(callsOf(SimpleCoinStoreLayer::kPurchaseMethod).size(), 2u);
+    EXPECT_EQ(purchaseCalls().size(), 2u);
 
     // A cancelled purchase frees the offers too.
     javaTakesPurchases();

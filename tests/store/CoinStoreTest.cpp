@@ -23,12 +23,16 @@
 #include "store/PromotionsManager.h"
 #include "store/PurchaseLedger.h"
 #include "store/SimpleCoinStoreLayer.h"
+#include "store/StoreTestSupport.h"
 #include "support/GameTest.h"
 #include "tools/BalanceTool.h"
 
 namespace {
 
 using Store = SimpleCoinStoreLayer;
+using storetest::javaTakesPurchases;
+using storetest::placement;
+using storetest::purchaseCalls;
 
 // Records the store's callbacks and removes the store when it is closed, as the opener does.
 class Responder : public qx::Ref {
@@ -53,14 +57,8 @@ protected:
     }
     void TearDown() override {
         CoinStoreService::sharedCoinStoreService()->resetToDefaults();
-        qx::JniHelper::unregisterStandIn(Store::kToolsClass, Store::kPurchaseMethod, Store::kPurchaseSignature);
+        storetest::forgetPurchases();
         GameTest::TearDown();
-    }
-
-    // The Java half takes the purchase and answers nothing yet.
-    void javaTakesPurchases() {
-        qx::JniHelper::registerStandIn(Store::kToolsClass, Store::kPurchaseMethod, Store::kPurchaseSignature,
-                                       [](const std::vector<qx::JniValue>&) { return qx::JniValue(); });
     }
 
     static void setPacks(const std::vector<int64_t>& coins) {
@@ -82,14 +80,6 @@ protected:
         return store;
     }
 
-    static std::vector<qx::JniCall> purchaseCalls() {
-        std::vector<qx::JniCall> calls;
-        for (const qx::JniCall& call : qx::JniHelper::getCallRecord()) {
-            if (call.methodName == Store::kPurchaseMethod) calls.push_back(call);
-        }
-        return calls;
-    }
-
     static size_t selectSounds() {
         size_t count = 0;
         for (const qx::AudioEvent& event : qx::AudioEngine::getInstance()->getRecord()) {
@@ -98,18 +88,7 @@ protected:
         return count;
     }
 
-    static std::string placement() { return PromotionsManager::getPromotionsManager()->getCurrentPlacement(); }
-
-    BalanceTool* balanceTool() const {
-        std::vector<qx::Node*> open{scene};
-        while (!open.empty()) {
-            qx::Node* node = open.back();
-            open.pop_back();
-            if (BalanceTool* tool = dynamic_cast<BalanceTool*>(node)) return tool;
-            for (qx::Node* child : std::vector<qx::Node*>(node->getChildren())) open.push_back(child);
-        }
-        return nullptr;
-    }
+    BalanceTool* balanceTool() const { return storetest::findBalanceTool(scene); }
 
     qx::Scene* scene = nullptr;
 };
