@@ -2,14 +2,22 @@
 
 #include <new>
 
-BlackDiamondPackSaleData* BlackDiamondPackSaleData::blackDiamondPackWithIdentifier(const std::string& productId,
-                                                                                   int64_t amount,
+#include "store/PromotionsManager.h"
+
+BlackDiamondPackSaleData* BlackDiamondPackSaleData::blackDiamondPackWithIdentifier(const std::string& tag,
+                                                                                   int64_t blackDiamonds,
                                                                                    const std::string& currencyTag) {
     auto* pack = new (std::nothrow) BlackDiamondPackSaleData();
     if (!pack) return nullptr;
-    pack->_productId = productId;
-    pack->_amount = amount;
-    pack->_currencyTag = currencyTag;
+    pack->initWithIdentifier(tag, blackDiamonds, currencyTag);
     pack->autorelease();
     return pack;
+}
+
+bool BlackDiamondPackSaleData::initWithIdentifier(const std::string& tag, int64_t blackDiamonds,
+                                                  const std::string& currencyTag) {
+    _identifier = PromotionsManager::getConsumableIdByPromoTag(tag);
+    _blackDiamonds = blackDiamonds;
+    _currencyTag = currencyTag;
+    return true;
 }

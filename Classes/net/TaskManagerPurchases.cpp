@@ -68,10 +68,7 @@ std::string purchaseSourceOf(const SaleRow& row, const std::string& itemId) {
         VipCoinStoreLayer* store = VipCoinStoreLayer::Instance();
         return store ? store->getPurchaseSource() : std::string();
     }
-    if (row.currency == CURRENCY_BLACK_DIAMONDS) {
-        BlackDiamondStoreLayer* store = BlackDiamondStoreLayer::Instance();
-        return store ? store->getOpenedFromSource() : std::string();
-    }
+    if (row.currency == CURRENCY_BLACK_DIAMONDS) return BlackDiamondStoreLayer::kSaleType;
     return CoinStoreLayer::getPurchaseSource();
 }
 

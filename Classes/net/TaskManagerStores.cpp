@@ -284,10 +284,16 @@ void TaskManager::loadBlackDiamondPacks(const rapidjson::Value& document) {
     qx::Array* packs = qx::Array::create();
     if (const rapidjson::Value* list = packList(document, "blackdiamondpacks")) {
         for (const rapidjson::Value& element : list->GetArray()) {
-            const int amount = requiredInt(element, "blackdiamonds");
-            const std::string productId = requiredString(element, "blackdiamondpack");
-            if (productId.empty()) return;
-            packs->addObject(BlackDiamondPackSaleData::blackDiamondPackWithIdentifier(productId, amount, kCurrencyTag));
+            const int64_t amount = requiredInt64(element, "blackdiamonds");
+            const std::string tag = requiredString(element, "blackdiamondpack");
+            if (tag.empty()) return;
+            // A pack gives at least one black diamond; one that does not keeps the packs on sale.
+            if (amount < 1) {
+                SmartLogger::log("TaskManager::loadBlackDiamondPacks - pack %s gives %lld: the list stays", tag.c_str(),
+                                 static_cast<long long>(amount));
+                return;
+            }
+            packs->addObject(BlackDiamondPackSaleData::blackDiamondPackWithIdentifier(tag, amount, kCurrencyTag));
         }
     }
     if (packs->count() == 0) return;

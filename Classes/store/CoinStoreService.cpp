@@ -3,6 +3,7 @@
 #include "app/GameApplication.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
+#include "data/BlackDiamondPackSaleData.h"
 #include "data/CoinPackSaleData.h"
 #include "data/GameConstants.h"
 #include "data/GameConstantsTable.h"
@@ -17,7 +18,7 @@ constexpr const char* kProductPrefix = "com.kestrova.quorvex.";
 constexpr const char* kCurrencyTag = "USD";
 
 // The built-in coin packs are packs 1 to 5 of the store's coin table, the gem packs those of its gem
-// table; black-diamond packs only come with a catalogue.
+// table.
 qx::Array* defaultCoinPacks() {
     qx::Array* packs = qx::Array::create();
     GameConstants* constants = GameConstants::sharedGameConstants();
@@ -42,6 +43,18 @@ qx::Array* defaultGemPacks() {
     return packs;
 }
 
+// The built-in black-diamond packs name no store product: they show, but nothing can be bought until a
+// catalogue replaces them.
+qx::Array* defaultBlackDiamondPacks() {
+    static const int64_t kAmounts[] = {1200, 300, 40};
+    qx::Array* packs = qx::Array::create();
+    for (int i = 0; i < 3; ++i) {
+        packs->addObject(BlackDiamondPackSaleData::blackDiamondPackWithIdentifier(
+            "blackdiamondpack" + std::to_string(i + 1), kAmounts[i], kCurrencyTag));
+    }
+    return packs;
+}
+
 }  // namespace
 
 CoinStoreService* CoinStoreService::sharedCoinStoreService() {
@@ -56,7 +69,7 @@ CoinStoreService::CoinStoreService() {
 void CoinStoreService::resetToDefaults() {
     setCoinPacks(defaultCoinPacks());
     setGemPacks(defaultGemPacks());
-    setBlackDiamondPacks(qx::Array::create());
+    setBlackDiamondPacks(defaultBlackDiamondPacks());
     setVipCoinPacks(defaultCoinPacks());
     setVipGemPacks(defaultGemPacks());
     _coinStoreLoaded = false;

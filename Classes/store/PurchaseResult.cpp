@@ -167,6 +167,8 @@ void PurchaseResult::settlePurchase(qx::Ref*) {
         case Kind::BLACK_DIAMONDS:
             amount = PurchaseLedger::findOffer(itemId, _call.saleType, offer) ? offer.blackDiamonds
                                                                               : _call.blackDiamondsAmount;
+            // An amount below 0 from the Java half takes nothing away.
+            if (amount < 0) amount = 0;
             credit.blackDiamonds = amount;
             break;
         case Kind::RESTORE_ALL:

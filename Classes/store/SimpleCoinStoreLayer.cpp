@@ -261,17 +261,12 @@ void SimpleCoinStoreLayer::loadLabels() {
                      addRowLabel("coin_store_miso_white_bold", Vec2(273.f * g_rX + margin, y)));
         priceLabels[i] = price;
         if (!price) continue;
-        const std::string priceText = CoinStoreService::getPriceForCoinPack(pack->getProductId());
-        const float p = std::strtof(priceText.c_str(), nullptr);
-        const float dollars = std::floor(p);
-        char text[32];
-        std::snprintf(text, sizeof text, "$%.0f", dollars);
-        price->setString(text);
+        const PriceTexts texts = priceTexts(CoinStoreService::getPriceForCoinPack(pack->getProductId()));
+        price->setString(texts.dollars);
         LabelBMFont* cents =
             LabelBMFont::create("", Tools::fontNameForName(kFolder + std::string("coin_store_miso_gray")));
         if (!cents) continue;
-        std::snprintf(text, sizeof text, "%.0f", (p - dollars) * 100.f);
-        cents->setString(text);
+        cents->setString(texts.cents);
         cents->setScale(0.7f);
         cents->setAnchorPoint(Vec2(0.f, 0.5f));
         const Size size = price->getContentSize();

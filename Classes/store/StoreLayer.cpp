@@ -1,6 +1,8 @@
 #include "store/StoreLayer.h"
 
 #include <cerrno>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "app/GameApplication.h"
@@ -78,20 +80,7 @@ void StoreLayer::startPurchase(const std::string& productId, const PurchaseOffer
 }
 
 void StoreLayer::notePurchaseCompleted(Ref* object) {
-    const String* text = dynamic_cast<String*>(object);
-    const std::string announced = text ? text->getCString() : std::string();
-    const size_t comma = announced.find(',');
-    if (comma != std::string::npos) {
-        const std::string currency = announced.substr(0, comma);
-        const std::string amount = announced.substr(comma + 1);
-        if (currency == "coins") {
-            boughtCoins = announcedAmount(amount);
-        } else if (currency == "gems") {
-            boughtGems = announcedAmount(amount);
-        } else if (currency == "blackDiamonds") {
-            boughtBlackDiamonds = announcedAmount(amount);
-        }
-    }
+    readAnnouncement(object, boughtCoins, boughtGems, boughtBlackDiamonds);
     buying = awaitingResult = false;
     purchased = true;
     balanceToolPending = true;
@@ -162,4 +151,32 @@ void StoreLayer::finishClose(bool postClosed) {
     unscheduleUpdate();
     if (GameApplication* app = GameApplication::actionNode) app->storeOpen = false;
     release();
+}
+
+StoreLayer::PriceTexts StoreLayer::priceTexts(const std::string& price) {
+    const float p = std::strtof(price.c_str(), nullptr);
+    const float dollars = std::floor(p);
+    char text[32];
+    PriceTexts texts;
+    std::snprintf(text, sizeof text, "$%.0f", dollars);
+    texts.dollars = text;
+    std::snprintf(text, sizeof text, "%.0f", (p - dollars) * 100.f);
+    texts.cents = text;
+    return texts;
+}
+
+void StoreLayer::readAnnouncement(const qx::Ref* object, int64_t& coins, int64_t& gems, int64_t& blackDiamonds) {
+    const auto* text = dynamic_cast<const qx::String*>(object);
+    const std::string announced = text ? text->getCString() : std::string();
+    const size_t comma = announced.find(',');
+    if (comma == std::string::npos) return;
+    const std::string currency = announced.substr(0, comma);
+    const std::string amount = announced.substr(comma + 1);
+    if (currency == "coins") {
+        coins = announcedAmount(amount);
+    } else if (currency == "gems") {
+        gems = announcedAmount(amount);
+    } else if (currency == "blackDiamonds") {
+        blackDiamonds = announcedAmount(amount);
+    }
 }

@@ -52,6 +52,17 @@ public:
     // their own counters.
     static unsigned int balanceToolOptions(int64_t coins, int64_t gems, int64_t blackDiamonds);
 
+    // A price text of the catalogue ("4.99") as the stores show it: "$4" and a small "99"; no price as "$0"
+    // and "0".
+    struct PriceTexts {
+        std::string dollars;
+        std::string cents;
+    };
+    static PriceTexts priceTexts(const std::string& price);
+    // A completion text ("coins,300000", "gems,25", "blackDiamonds,40") into the amount of its currency; a
+    // text without a comma, of another currency or with an amount that is no whole number announces nothing.
+    static void readAnnouncement(const qx::Ref* object, int64_t& coins, int64_t& gems, int64_t& blackDiamonds);
+
 protected:
     StoreLayer() = default;
 

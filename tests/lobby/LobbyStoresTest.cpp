@@ -130,7 +130,7 @@ TEST_F(LobbyStoresTest, BlackDiamondStoreOpensOnce) {
     EXPECT_EQ(lobby->getBlackDiamondStore(), store);
     EXPECT_EQ(logCount(event("BLACK_DIAMOND_STORE_OPEN")), 1u);
     EXPECT_FALSE(lobby->isTouchEnabled());
-    store->close();
+    store->onClose();
     EXPECT_EQ(lobby->getBlackDiamondStore(), nullptr);
     EXPECT_FALSE(lobby->isBlackDiamondStoreOpen());
     EXPECT_TRUE(lobby->isTouchEnabled());

@@ -116,8 +116,9 @@ TEST_F(CoinStoreCatalogueTest, SaleReplyFillsTheCatalogue) {
     EXPECT_EQ(first->getCurrencyTag(), "USD");
     EXPECT_EQ(gemIds(service()->getGemPacks()), "com.kestrova.quorvex.gempack2;");
     ASSERT_EQ(service()->getBlackDiamondPacks()->count(), 1u);
-    EXPECT_EQ(static_cast<BlackDiamondPackSaleData*>(service()->getBlackDiamondPacks()->objectAtIndex(0))->getAmount(),
-              40);
+    EXPECT_EQ(
+        static_cast<BlackDiamondPackSaleData*>(service()->getBlackDiamondPacks()->objectAtIndex(0))->getBlackDiamonds(),
+        40);
     EXPECT_EQ(service()->getSaleId(), "S7");
     EXPECT_EQ(app->saleId, "S7");
     EXPECT_TRUE(app->vipSaleId.empty());

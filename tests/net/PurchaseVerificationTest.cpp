@@ -68,7 +68,7 @@ TEST_F(PurchaseVerificationTest, PurchaseSourceIsTheOpenStores) {
     diamonds->retain();
     diamonds->setOpenedFromSource("machine");
     purchase("com.kestrova.quorvex.bd1", 40, "BLACK_DIAMONDS_STORE", "validpurchase");
-    EXPECT_EQ(sentSource(), "machine");
+    EXPECT_EQ(sentSource(), "BLACK_DIAMONDS_STORE") << "the black-diamond store's own, wherever it was opened";
     EXPECT_EQ(server.requestsTo(kReport).at(0).field("black_diamonds_purchased"), "40");
     diamonds->release();
 

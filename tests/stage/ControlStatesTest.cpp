@@ -274,7 +274,7 @@ TEST_F(ControlStatesTest, TheBlackDiamondStoreOpensOnceAndItsSoundStillPlays) {
     auto* store = dynamic_cast<BlackDiamondStoreLayer*>(stage->getBlackDiamondStoreLayer());
     ASSERT_NE(store, nullptr);
     EXPECT_EQ(store->getOpenedFromSource(), "machine-casino");
-    store->close();
+    store->onClose();
     advance();
     EXPECT_EQ(childrenOfType(stage, true), 0);
     EXPECT_FALSE(stage->isBlackDiamondStoreOpen());

@@ -63,9 +63,42 @@ inline std::ostream& operator<<(std::ostream& out, const PurchaseCall& call) {
                << call.gems << ", " << call.blackDiamonds << "}";
 }
 
+// For tests on another fixture: the Java half takes every purchase and answers nothing yet (until
+// forgetPurchases), the calls made to it, the balance tool below a node and the placement asked for last.
+inline void javaTakesPurchases() {
+    qx::JniHelper::registerStandIn(StoreLayer::kToolsClass, StoreLayer::kPurchaseMethod, StoreLayer::kPurchaseSignature,
+                                   [](const std::vector<qx::JniValue>&) { return qx::JniValue(); });
+}
+inline void forgetPurchases() {
+    qx::JniHelper::unregisterStandIn(StoreLayer::kToolsClass, StoreLayer::kPurchaseMethod,
+                                     StoreLayer::kPurchaseSignature);
+}
+inline std::vector<qx::JniCall> callsOf(const std::string& method) {
+    std::vector<qx::JniCall> calls;
+    for (const qx::JniCall& call : qx::JniHelper::getCallRecord()) {
+        if (call.methodName == method) calls.push_back(call);
+    }
+    return calls;
+}
+inline std::vector<qx::JniCall> purchaseCalls() {
+    return callsOf(StoreLayer::kPurchaseMethod);
+}
+inline BalanceTool* findBalanceTool(qx::Node* root) {
+    std::vector<qx::Node*> open{root};
+    while (!open.empty()) {
+        qx::Node* node = open.back();
+        open.pop_back();
+        if (auto* tool = dynamic_cast<BalanceTool*>(node)) return tool;
+        for (qx::Node* child : std::vector<qx::Node*>(node->getChildren())) open.push_back(child);
+    }
+    return nullptr;
+}
+inline std::string placement() {
+    return PromotionsManager::getPromotionsManager()->getCurrentPlacement();
+}
+
 class StoreTest : public qxtest::GameTest {
 protected:
-
     void SetUp() override {
         GameTest::SetUp();
         CoinStoreService::sharedCoinStoreService()->resetToDefaults();
@@ -74,17 +107,12 @@ protected:
     }
     void TearDown() override {
         CoinStoreService::sharedCoinStoreService()->resetToDefaults();
-        qx::JniHelper::unregisterStandIn(StoreLayer::kToolsClass, StoreLayer::kPurchaseMethod,
-                                         StoreLayer::kPurchaseSignature);
+        forgetPurchases();
         GameTest::TearDown();
     }
 
     // The Java half takes the purchase and answers nothing yet.
-    static void javaTakesPurchases() {
-        qx::JniHelper::registerStandIn(StoreLayer::kToolsClass, StoreLayer::kPurchaseMethod,
-                                       StoreLayer::kPurchaseSignature,
-                                       [](const std::vector<qx::JniValue>&) { return qx::JniValue(); });
-    }
+    static void javaTakesPurchases() { storetest::javaTakesPurchases(); }
 
     // Coin packs "coinpack1" onwards with these coins and a tenth of them as extra coins.
     static qx::Array* coinPacks(const std::vector<int64_t>& coins) {
@@ -116,14 +144,8 @@ protected:
     }
 
     // The Java half's calls of that method, in order.
-    static std::vector<qx::JniCall> javaCalls(const std::string& method) {
-        std::vector<qx::JniCall> calls;
-        for (const qx::JniCall& call : qx::JniHelper::getCallRecord()) {
-            if (call.methodName == method) calls.push_back(call);
-        }
-        return calls;
-    }
-    static std::vector<qx::JniCall> purchaseCalls() { return javaCalls(StoreLayer::kPurchaseMethod); }
+    static std::vector<qx::JniCall> javaCalls(const std::string& method) { return callsOf(method); }
+    static std::vector<qx::JniCall> purchaseCalls() { return storetest::purchaseCalls(); }
     // The purchases handed to the Java half, in order (a call of another shape is left out, failing the test).
     static std::vector<PurchaseCall> purchases() {
         std::vector<PurchaseCall> made;
@@ -144,18 +166,9 @@ protected:
         return count;
     }
 
-    static std::string placement() { return PromotionsManager::getPromotionsManager()->getCurrentPlacement(); }
+    static std::string placement() { return storetest::placement(); }
 
-    BalanceTool* balanceTool() const {
-        std::vector<qx::Node*> open{scene};
-        while (!open.empty()) {
-            qx::Node* node = open.back();
-            open.pop_back();
-            if (BalanceTool* tool = dynamic_cast<BalanceTool*>(node)) return tool;
-            for (qx::Node* child : std::vector<qx::Node*>(node->getChildren())) open.push_back(child);
-        }
-        return nullptr;
-    }
+    BalanceTool* balanceTool() const { return findBalanceTool(scene); }
 
     qx::Scene* scene = nullptr;
 };
