@@ -51,6 +51,7 @@ FONTS = [
     ("Others/CoinStoreScreen/vip_coin_store_miso_white_bold", 32, WHITE),
     ("Others/CoinStoreScreen/gem_store_lovelo_yellow_with_shade", 48, (255, 220, 70)),
     ("Others/CoinStoreScreen/coin-store-numbers-font-bm", 32, WHITE),
+    ("Miso_Yellow_Coins", 48, (255, 220, 50)),
     ("font_bodega_purple", 72, (190, 110, 255)),
     ("ghost_font", 48, (200, 255, 220)),
     ("combo-font-informal", 64, (255, 236, 120)),
