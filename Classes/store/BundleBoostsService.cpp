@@ -371,10 +371,10 @@ void BundleBoostsService::reportBundleBoostStatus(BundleBoost* boost) {
     qx::Dictionary* parameters = boost->getParameters();
     const std::string typeText = ParseUtils::parseString(parameters, "boost_type");
     std::map<std::string, std::string> fields = AppSettings::getDefaultServerParams();
-    const double score = std::isfinite(g_rSumTotalBet) ? std::round(static_cast<double>(g_rSumTotalBet)) : 0.0;
+    // The experience total to the nearest whole number, halves away from zero (0 for a value beyond 64 bits).
+    const double total = static_cast<double>(g_rSumTotalBet);
+    fields["score"] = std::to_string(std::isfinite(total) && std::fabs(total) < 9.2e18 ? std::llround(total) : 0LL);
     char number[64];
-    std::snprintf(number, sizeof number, "%.0f", score);
-    fields["score"] = number;
     fields["openid"] = Tools::getIMEI();
     fields["boost_type"] = BoostTypeToString(boost->getBoostType());
     fields["promoid"] = boost->getPromoId();

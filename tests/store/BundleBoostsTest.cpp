@@ -131,10 +131,13 @@ TEST_F(BundleBoostsTest, BuyingTheShownOfferActivatesItDropsItsBadgeAndReportsIt
     EXPECT_EQ(boost->getBundleBoostParentNode(), scene);
 
     server.clearRequests();
+    const float experience = g_rSumTotalBet;
+    g_rSumTotalBet = 1234.5f;
     post(BundleBoostsService::kPurchaseCompletedEvent, qx::String::create("coins,120000"));
     EXPECT_FALSE(boost->isActive()) << "a store purchase is no promotion's";
     post(BundleBoostsService::kPurchaseCompletedEvent, qx::String::create("promo-a"));
     post(BundleBoostsService::kPurchaseCompletedEvent, qx::String::create("promo-a"));
+    g_rSumTotalBet = experience;
     settle();
 
     EXPECT_TRUE(boost->isActive());
@@ -153,7 +156,7 @@ TEST_F(BundleBoostsTest, BuyingTheShownOfferActivatesItDropsItsBadgeAndReportsIt
     EXPECT_EQ(reports[0].field("multiplier"), "3.000000");
     EXPECT_EQ(reports[0].fieldCount("prize"), 0u);
     EXPECT_FALSE(reports[0].field("openid").empty());
-    EXPECT_FALSE(reports[0].field("score").empty());
+    EXPECT_EQ(reports[0].field("score"), "1235") << "1234.5 rounded half away from zero";
 }
 
 TEST_F(BundleBoostsTest, AllInOneOfferDrawsThePatchInsteadOfTheBadge) {
