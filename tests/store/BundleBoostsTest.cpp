@@ -73,6 +73,23 @@ protected:
         service->responseGetBundleBoostStatus(HttpResponse::create(status, body, BundleBoostsService::kRequestTag));
     }
 
+    // A status reply, and the list it leaves when it comes to an empty one.
+    struct StatusCase {
+        const char* name;
+        int status;
+        std::string body;
+        std::vector<std::string> listed;
+    };
+    template <size_t N>
+    void expectListedAfterEach(const StatusCase (&cases)[N]) {
+        for (const StatusCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            service->removeAllBoosts();
+            statusReply(c.body, c.status);
+            EXPECT_EQ(listed(), c.listed);
+        }
+    }
+
     // Each boost of the list as "promoid:active:multiplier:remaining".
     std::vector<std::string> listed() const {
         std::vector<std::string> out;
@@ -216,13 +233,7 @@ TEST_F(BundleBoostsTest, PollAsksAtStartAndEvery300Seconds) {
 // A bad reply or a bad value changes nothing or refuses the boost; nothing crashes.
 TEST_F(BundleBoostsTest, BadStatusRepliesAndValuesCreateNothingUsable) {
     const std::string hourly = R"({"boost_type":"hourly_collect","promoid":"p1","multiplier":2,"remaining":100})";
-    struct Case {
-        const char* name;
-        int status;
-        std::string body;
-        std::vector<std::string> listed;
-    };
-    const Case cases[] = {
+    const StatusCase cases[] = {
         {"failed transfer", 7, "{\"active_bundle_boosts\":[" + hourly + "]}", {}},
         {"server error", 500, "{\"active_bundle_boosts\":[" + hourly + "]}", {}},
         {"not JSON", 200, "<html>", {}},
@@ -284,12 +295,7 @@ TEST_F(BundleBoostsTest, BadStatusRepliesAndValuesCreateNothingUsable) {
              R"(,{"boost_type":""},{"boost_type":"hourly_collect","promoid":"p2","multiplier":3}]})",
          {"p1:on:2:100"}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        service->removeAllBoosts();
-        statusReply(c.body, c.status);
-        EXPECT_EQ(listed(), c.listed);
-    }
+    expectListedAfterEach(cases);
 }
 
 TEST_F(BundleBoostsTest, BadOfferValuesRefuseTheBoost) {
@@ -347,13 +353,7 @@ protected:
 
 TEST_F(ScratchCardBundleBoostTest, PrizeNotWholeFromOneOrInAnUnknownCurrencyRefusesTheCard) {
     ASSERT_TRUE(package.install(ScratchOffManager::kFeatureTag, "Scratch_off_card"));
-    struct Case {
-        const char* name;
-        int status;
-        std::string body;
-        std::vector<std::string> listed;
-    };
-    const Case cases[] = {
+    const StatusCase cases[] = {
         {"prize 25 in gems", 200, kScratchCard, {"s1:off:0:0"}},
         {"prize 0",
          200,
@@ -380,12 +380,7 @@ TEST_F(ScratchCardBundleBoostTest, PrizeNotWholeFromOneOrInAnUnknownCurrencyRefu
          R"({"active_bundle_boosts":[{"boost_type":"scratch_card","promoid":"s1","prize":25,"currency":2}]})",
          {}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        service->removeAllBoosts();
-        statusReply(c.body, c.status);
-        EXPECT_EQ(listed(), c.listed);
-    }
+    expectListedAfterEach(cases);
     qx::Dictionary* noPrize = offer("s2", "scratch_card", 0, 0.0);
     noPrize->setObject(qx::String::create("coins"), "currency");
     service->removeAllBoosts();
