@@ -53,6 +53,7 @@ FONTS = [
     ("Others/CoinStoreScreen/coin-store-numbers-font-bm", 32, WHITE),
     ("font_bodega_blue_big", 96, (110, 190, 255)),
     ("font_bodega_green", 72, (120, 230, 140)),
+    ("Miso_Yellow_Coins", 48, (255, 220, 50)),
     ("font_bodega_purple", 72, (190, 110, 255)),
     ("ghost_font", 48, (200, 255, 220)),
     ("combo-font-informal", 64, (255, 236, 120)),

@@ -3,37 +3,63 @@
 #include <new>
 
 #include "base/NotificationCenter.h"
-#include "base/WallClock.h"
+#include "data/Dictionary.h"
+#include "data/Number.h"
+#include "data/ParseUtils.h"
+#include "data/String.h"
+#include "data/Values.h"
 #include "net/SmartLogger.h"
 
 bool g_fIsHourlyCollectBoosted = false;
 
-HourlyCollectBundleBoost* HourlyCollectBundleBoost::create(int multiplier, int64_t durationSeconds) {
+HourlyCollectBundleBoost* HourlyCollectBundleBoost::createWithParameters(qx::Dictionary* parameters) {
     auto* boost = new (std::nothrow) HourlyCollectBundleBoost();
-    if (!boost) return nullptr;
-    boost->_multiplier = multiplier;
-    boost->_durationSeconds = durationSeconds > 0 ? durationSeconds : 0;
-    boost->autorelease();
+    if (boost && boost->initWithParameters(parameters)) {
+        boost->autorelease();
+        return boost;
+    }
+    delete boost;
+    return nullptr;
+}
+
+HourlyCollectBundleBoost* HourlyCollectBundleBoost::create(int multiplier, int64_t remainingSeconds) {
+    qx::Dictionary* parameters = qx::Dictionary::create();
+    parameters->setObject(qx::String::create("hourly_collect"), "boost_type");
+    parameters->setObject(qx::Double::create(multiplier), "multiplier");
+    parameters->setObject(qx::Number::createWithLong(remainingSeconds), "remaining");
+    HourlyCollectBundleBoost* boost = createWithParameters(parameters);
+    if (boost) boost->setBoostType(BUNDLE_BOOST_TYPE_HOURLY_COLLECT);
     return boost;
 }
 
+bool HourlyCollectBundleBoost::initWithParameters(qx::Dictionary* parameters) {
+    if (!BundleBoost::initWithParameters(parameters)) return false;
+    keepParameters(parameters);
+    return true;
+}
+
 int64_t HourlyCollectBundleBoost::getRemainingSeconds() const {
-    if (!_active) return 0;
-    const int64_t left = static_cast<int64_t>(_endsAt - qx::WallClock::now());
-    return left > 0 ? left : 0;
+    if (!getParameters()) return 0;
+    const long long remaining = ParseUtils::parseLongLong(getParameters(), "remaining");
+    return remaining > 0 ? remaining : 0;
+}
+
+int HourlyCollectBundleBoost::getMultiplier() const {
+    if (!getParameters()) return 0;
+    const double multiplier = ParseUtils::parseDouble(getParameters(), "multiplier");
+    return multiplier > 0 ? qx::Number::truncateToInt(multiplier) : 0;
 }
 
 void HourlyCollectBundleBoost::activate() {
-    _endsAt = qx::WallClock::now() + static_cast<std::time_t>(_durationSeconds);
-    _active = true;
+    BundleBoost::activate();
     g_fIsHourlyCollectBoosted = true;
-    SmartLogger::log("HourlyCollectBundleBoost::activate - multiplier %d for %lld s", _multiplier,
-                     static_cast<long long>(_durationSeconds));
+    SmartLogger::log("HourlyCollectBundleBoost::activate - multiplier %d, %lld s left", getMultiplier(),
+                     static_cast<long long>(getRemainingSeconds()));
     qx::NotificationCenter::getInstance()->postNotification(kRefreshEvent, this);
 }
 
 void HourlyCollectBundleBoost::deactivate() {
-    _active = false;
+    BundleBoost::deactivate();
     g_fIsHourlyCollectBoosted = false;
     SmartLogger::log("HourlyCollectBundleBoost::deactivate");
     qx::NotificationCenter::getInstance()->postNotification(kRefreshEvent, this);

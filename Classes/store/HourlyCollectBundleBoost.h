@@ -1,36 +1,34 @@
 #pragma once
-// A bought boost of the hourly collect: for a while every collect is multiplied. Activating or deactivating it
-// sets or clears g_fIsHourlyCollectBoosted and posts "REFRESH_HOURLY_COLLECT_LAYER" with the boost, so the
-// lobby rebuilds its wheel. The remaining time runs on the calendar (qx::WallClock). Game thread only.
+// A boost of the lobby's hourly collect: while it is active every collect is multiplied by "multiplier".
+// Activating or deactivating it sets or clears g_fIsHourlyCollectBoosted and posts
+// "REFRESH_HOURLY_COLLECT_LAYER" with the boost, so the lobby rebuilds its wheel. "remaining" is the time
+// left as the boost arrived; it does not count down here (the wheel counts its own copy). Game thread only.
 
 #include <cstdint>
-#include <ctime>
 
-#include "base/Ref.h"
+#include "store/BundleBoost.h"
 
 // The hourly collect wheel shows its boosted look while this is set.
 extern bool g_fIsHourlyCollectBoosted;
 
-class HourlyCollectBundleBoost : public qx::Ref {
+class HourlyCollectBundleBoost : public BundleBoost {
 public:
     static constexpr const char* kRefreshEvent = "REFRESH_HOURLY_COLLECT_LAYER";
 
-    // multiplier 0 and duration 0 when the server sent nothing.
-    static HourlyCollectBundleBoost* create(int multiplier, int64_t durationSeconds);
+    // Keeps (retains) the parameters; inactive.
+    static HourlyCollectBundleBoost* createWithParameters(qx::Dictionary* parameters);
+    // A boost of that multiplier with that many seconds left, as the server lists one.
+    static HourlyCollectBundleBoost* create(int multiplier, int64_t remainingSeconds);
 
-    int getMultiplier() const { return _multiplier; }
-    // Seconds until the boost ends from now, 0 once it has ended or before it started.
+    bool initWithParameters(qx::Dictionary* parameters) override;
+    void activate() override;
+    void deactivate() override;
+
+    // "remaining" in seconds, 0 without parameters and for a negative value.
     int64_t getRemainingSeconds() const;
-    bool isActive() const { return _active; }
+    // "multiplier" as an int, 0 without parameters.
+    int getMultiplier() const;
 
-    void activate();
-    void deactivate();
-
-private:
+protected:
     HourlyCollectBundleBoost() = default;
-
-    int _multiplier = 0;
-    int64_t _durationSeconds = 0;
-    std::time_t _endsAt = 0;
-    bool _active = false;
 };

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "base/NotificationCenter.h"
+#include "store/BundleBoostsService.h"
 
 VipSlidingPromoLayer* VipSlidingPromoLayer::create() {
     auto* layer = new (std::nothrow) VipSlidingPromoLayer();
@@ -23,4 +24,8 @@ bool VipSlidingPromoLayer::init() {
 void VipSlidingPromoLayer::onToggleActive(qx::Ref* /*sender*/) {
     active = !active;
     qx::NotificationCenter::getInstance()->postNotification(active ? kOpenedEvent : kClosedEvent, this);
+}
+
+void VipSlidingPromoLayer::addBoostPatchAllInOne(qx::Dictionary* parameters) {
+    boostPatch = BundleBoostsService::replaceBoostPatchAllInOne(this, boostPatch, parameters);
 }

@@ -29,8 +29,10 @@
 #include "net/StoreCatalogueFixture.h"
 #include "platform/KeyValueStore.h"
 #include "renderer/Image.h"
+#include "store/BundleBoostsService.h"
 #include "store/CoinStoreService.h"
 #include "store/FacebookLoginService.h"
+#include "store/HourlyCollectBundleBoost.h"
 #include "tools/EmailPromoData.h"
 
 namespace {
@@ -147,6 +149,24 @@ TEST_F(TestServerRepliesTest, TheOffersDayGrantsAGiftAndFreeSpins) {
     EXPECT_DOUBLE_EQ(granted->getBet(), 500.0);
     EXPECT_FALSE(granted->isVip());
     EXPECT_EQ(postCount("ADMIN_FREE_SPINS_AVAILABLE"), 1u);
+}
+
+// The quiet day lists no bundle boost; the day with offers an active hourly collect boost, x2 for 7200 s.
+TEST_F(TestServerRepliesTest, TheOffersDayHasAnActiveHourlyCollectBoost) {
+    qx::RefPtr<BundleBoostsService> boosts(BundleBoostsService::create());
+    boosts->responseGetBundleBoostStatus(
+        HttpResponse::create(200, cannedBody("getbundlebooststatus.php"), BundleBoostsService::kRequestTag));
+    EXPECT_TRUE(boosts->getBoosts().empty());
+    boosts->responseGetBundleBoostStatus(HttpResponse::create(
+        200, bodyIn(testserver::offerReplies(), "getbundlebooststatus.php"), BundleBoostsService::kRequestTag));
+    EXPECT_FALSE(logged("Parse Error"));
+    HourlyCollectBundleBoost* boost = boosts->getActiveHourlyCollectBundleBoost();
+    ASSERT_NE(boost, nullptr);
+    EXPECT_TRUE(boost->isActive());
+    EXPECT_EQ(boost->getMultiplier(), 2);
+    EXPECT_EQ(boost->getRemainingSeconds(), 7200);
+    EXPECT_TRUE(g_fIsHourlyCollectBoosted);
+    boost->deactivate();
 }
 
 // The day's e-mail registration is taken: the offer's own handler reads the reply as a success and pays the

@@ -100,7 +100,8 @@ const std::vector<CannedReply>& cannedReplies() {
             {"getgiftinstoredata.php", {{"is_enabled", false}}},
             {"getdynamicnomorecoins.php", {{"saleid", ""}, {"coinpacks", json::array()}, {"dynamic_text", false}}},
             {"shoulddisplayads.php", {{"shoulddispads", false}}},
-            {"getbundlebooststatus.php", {{"boosts", json::array()}}},
+            {"getbundlebooststatus.php", {{"active_bundle_boosts", json::array()}}},
+            {"reportbundleboostactivated.php", ok()},
             {"getrotatingeventsbythemetags.php", {{"events", json::array()}}},
             {"getspecialtimedevents.php", {{"events", json::array()}}},
             // The stores' catalogues.
@@ -212,6 +213,14 @@ const std::vector<CannedReply>& offerReplies() {
                            {"bet", "500"},
                            {"is_vip", "0"}}})},
             {"registeremail.php", ok()},
+            // An hourly collect boost bought earlier: twice the collect for the next two hours.
+            {"getbundlebooststatus.php",
+             {{"active_bundle_boosts",
+               json::array({{{"boost_type", "hourly_collect"},
+                             {"promoid", "test-hourly-boost"},
+                             {"multiplier", 2},
+                             {"duration", 2},
+                             {"remaining", 7200}}})}}},
         };
         std::vector<CannedReply> out;
         out.reserve(table.size());
