@@ -182,6 +182,7 @@ const std::vector<CannedReply>& cannedReplies() {
             {"reportlastspinresult.php", ok()},
             {"reportgeneralevent.php", ok()},
             {"reportquorvexevent.php", ok()},
+            {"reportgiftinstorecollection.php", ok()},
             {"storelogtrackinglog.php", ok()},
         };
         std::vector<CannedReply> out;
@@ -212,6 +213,8 @@ const std::vector<CannedReply>& offerReplies() {
                            {"bet", "500"},
                            {"is_vip", "0"}}})},
             {"registeremail.php", ok()},
+            // A gift of 5 gems waits in the gem store.
+            {"getgiftinstoredata.php", {{"gift_currency", "gems"}, {"gift_currency_amount", 5}}},
         };
         std::vector<CannedReply> out;
         out.reserve(table.size());
