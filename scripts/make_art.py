@@ -72,6 +72,9 @@ SYMBOLS = [
 # Name patterns, first match wins: (regular expression on the file's base name, lower case, without
 # "-hd"; kind). Kinds are the draw_* functions below.
 RULES = [
+    # The gem store: a cell is a see-through area to tap over its offer; the offer's icon is a gem.
+    (r"^gemstore_btntab_placeholder$", "frame"),
+    (r"^gems_button-gem$", "gem"),
     # The claw crane: the cupcakes are round cakes, the golden one a star, the glass a ring; the machine's
     # frame lies over the pile.
     (r"^clawcrane-bg$", "background"),
@@ -231,7 +234,7 @@ BUTTON_LABELS = {
     "fb_totalbonus": "OK", "fb_opnemysterybox": "OPEN", "btbuycoins": "BUY COINS", "qx_lobby_back_all": "< ALL",
     "qx_lobby_back_home": "< HOME", "auto spin button": "AUTO", "quick spin button": "QUICK",
     "collection_zone_btn_collections": "album", "tap_to_play": "TAP TO PLAY", "stopbonus": "STOP",
-    "bt_start": "START",
+    "bt_start": "START", "gemstore_btn_price": "", "vipgemstore_btn_price": "",
     "btn_spin_nor": "SPIN", "btn_spin_sel": "SPIN", "btn_stop_nor": "STOP", "btn_stop_sel": "STOP",
     "stop_disable": "STOP", "hilogame_btn_high": "HIGHER", "hilogame_btn_low": "LOWER",
     "sack_hunt_bonus_btn_go": "GO", "btn_play_now": "PLAY NOW",

@@ -43,22 +43,26 @@ phase_done "check the generated machine definitions"
 ASAN_DIR="$QX_ROOT/build/asan"
 PLAIN_DIR="$QX_ROOT/build/release"
 TSAN_DIR="$QX_ROOT/build/tsan"
-qx_build "$ASAN_DIR" quorvex_tests -DCMAKE_BUILD_TYPE=Debug -DQX_SANITIZE=ON -DQX_BUILD_BENCH=OFF -DQX_DEBUG_TOOLS=ON
-phase_done "build asan (tests)"
-qx_build "$PLAIN_DIR" quorvex_tests,quorvex_bench -DCMAKE_BUILD_TYPE=RelWithDebInfo
-phase_done "build release (tests, benchmarks)"
-qx_build "$TSAN_DIR" test_net -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQX_TSAN=ON -DQX_BUILD_BENCH=OFF
-phase_done "build tsan (test_net)"
-QX_FUZZ_BUILD_ONLY=1 "$QX_ROOT/scripts/fuzz.sh"
-phase_done "build fuzz (fuzz targets)"
-
+# Each tree is built and its tests run before the next one is built. With QX_PRUNE_BUILD_TREES=1 (CI, whose
+# checkout is new each time) a tree is removed once its tests have passed, so that the run needs the disk of
+# its biggest tree rather than of all four.
+prune_tree() {
+  if [ "${QX_PRUNE_BUILD_TREES:-0}" = 1 ]; then rm -rf "$1"; fi
+}
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$QX_ROOT/scripts/lsan.supp:print_suppressions=0"
 jobs="$(nproc)"
+
+qx_build "$ASAN_DIR" quorvex_tests -DCMAKE_BUILD_TYPE=Debug -DQX_SANITIZE=ON -DQX_BUILD_BENCH=OFF -DQX_DEBUG_TOOLS=ON
+phase_done "build asan (tests)"
 echo "== unit tests (sanitizers, debug tools on)"
 ctest --test-dir "$ASAN_DIR" -j "$jobs" --output-on-failure --timeout 300
 phase_done "run asan (ctest)"
+prune_tree "$ASAN_DIR"
+
+qx_build "$PLAIN_DIR" quorvex_tests,quorvex_bench -DCMAKE_BUILD_TYPE=RelWithDebInfo
+phase_done "build release (tests, benchmarks)"
 echo "== unit tests and the tests that need a plain build (release, debug tools off)"
 ctest --test-dir "$PLAIN_DIR" -j "$jobs" --output-on-failure --timeout 300
 phase_done "run release (ctest)"
@@ -70,6 +74,10 @@ if grep -q "ERROR OCCURRED" "$bench_log"; then
   exit 1
 fi
 phase_done "run benchmarks (once each)"
+prune_tree "$PLAIN_DIR"
+
+qx_build "$TSAN_DIR" test_net -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQX_TSAN=ON -DQX_BUILD_BENCH=OFF
+phase_done "build tsan (test_net)"
 echo "== executor and network tests (ThreadSanitizer)"
 # ThreadSanitizer cannot map its shadow memory under a high address-space randomisation: run the
 # binary without it when the machine allows that.
@@ -77,6 +85,10 @@ tsan_run=()
 if setarch "$(uname -m)" -R true 2>/dev/null; then tsan_run=(setarch "$(uname -m)" -R); fi
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" "${tsan_run[@]}" "$TSAN_DIR/test_net" --gtest_brief=1
 phase_done "run tsan (test_net)"
+prune_tree "$TSAN_DIR"
+
+QX_FUZZ_BUILD_ONLY=1 "$QX_ROOT/scripts/fuzz.sh"
+phase_done "build fuzz (fuzz targets)"
 echo "== fuzz targets (libFuzzer, 20 s each)"
 "$QX_ROOT/scripts/fuzz.sh" 20
 phase_done "run fuzz (20 s per target)"

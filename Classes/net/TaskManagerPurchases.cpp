@@ -21,9 +21,9 @@
 #include "platform/jni/JniHelper.h"
 #include "store/BlackDiamondStoreLayer.h"
 #include "store/CoinStoreLayer.h"
+#include "store/GemCoinStoreLayer.h"
 #include "store/PurchaseLedger.h"
 #include "store/VipCoinStoreLayer.h"
-#include "store/VipGemStoreLayer.h"
 #include "tools/AnalyticX.h"
 #include "tools/OneSignalManager.h"
 #include "tools/Tools.h"
@@ -56,16 +56,17 @@ std::string trimmed(const std::string& text) {
     return text.substr(begin, end - begin);
 }
 
-// Where the store of the row was opened from ("" when that store is not open). The coin and gem pages
-// are one store layer.
-std::string purchaseSourceOf(const SaleRow& row) {
+// The purchase source of the store that sold the item: the one recorded with the offer the store started
+// the purchase with; without one, what the row's store names (the gem stores always name the same).
+std::string purchaseSourceOf(const SaleRow& row, const std::string& itemId) {
+    PurchaseOffer offer;
+    if (PurchaseLedger::findOffer(itemId, row.saleType, offer) && !offer.purchaseSource.empty()) {
+        return offer.purchaseSource;
+    }
+    if (row.currency == CURRENCY_GEMS) return GemCoinStoreLayer::kPurchaseSource;
     if (row.vip && row.currency == CURRENCY_COINS) {
         VipCoinStoreLayer* store = VipCoinStoreLayer::Instance();
-        return store ? store->getOpenedFromSource() : std::string();
-    }
-    if (row.vip) {
-        VipGemStoreLayer* store = VipGemStoreLayer::Instance();
-        return store ? store->getOpenedFromSource() : std::string();
+        return store ? store->getPurchaseSource() : std::string();
     }
     if (row.currency == CURRENCY_BLACK_DIAMONDS) {
         BlackDiamondStoreLayer* store = BlackDiamondStoreLayer::Instance();
@@ -199,7 +200,7 @@ bool TaskManager::purchaseReportOf(const std::string& itemId, int64_t amount, co
     if (!row || !app) return false;
     report.itemId = itemId;
     report.saleId = row->vip ? app->vipSaleId : app->saleId;
-    report.purchaseSource = (row->vip ? "VIP_" : "") + purchaseSourceOf(*row);
+    report.purchaseSource = (row->vip ? "VIP_" : "") + purchaseSourceOf(*row, itemId);
     report.coins = row->currency == CURRENCY_COINS ? amount : 0;
     report.gems = row->currency == CURRENCY_GEMS ? static_cast<int>(amount) : 0;
     report.blackDiamonds = row->currency == CURRENCY_BLACK_DIAMONDS ? amount : 0;

@@ -262,6 +262,12 @@ void TaskManager::loadGemPacks(const rapidjson::Value& document, bool isVip) {
             const int gems = requiredInt(element, "gems");
             const std::string productId = requiredString(element, "gempack");
             if (productId.empty()) return;
+            // A pack of no gems (or fewer) would sell nothing: the list on sale stays.
+            if (gems < 1) {
+                SmartLogger::log("TaskManager::loadGemPacks - %s with %d gems refused, the gem packs stay",
+                                 productId.c_str(), gems);
+                return;
+            }
             packs->addObject(GemPackSaleData::gemPackWithIdentifier(productId, gems, kCurrencyTag));
         }
     }

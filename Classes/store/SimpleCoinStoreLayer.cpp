@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
+#include <limits>
 #include <new>
 
 #include "actions/ActionEase.h"
@@ -52,40 +54,13 @@ std::string image(const std::string& name) {
     return Tools::imageNameForName(kFolder + name);
 }
 
-void askPlacement(const char* placement) {
-    PromotionsManager::getPromotionsManager()->getPromoByPlacement(placement);
-}
-
-void clickSound() {
-    if (SoundHelper* sound = getSharedSoundHelper()) sound->playButtonClickSound();
-}
-
-// A whole decimal number filling the text, else 0 (logged): a completion text is never trusted further.
-int64_t announcedAmount(const std::string& text) {
-    errno = 0;
-    char* end = nullptr;
-    const long long value = std::strtoll(text.c_str(), &end, 10);
-    if (text.empty() || errno != 0 || *end != '\0' || value < 0) {
-        SmartLogger::log("SimpleCoinStoreLayer - completion amount \"%s\" unreadable, shown as 0", text.c_str());
-        return 0;
-    }
-    return value;
-}
-
-LabelBMFont* rowLabel(Node* parent, const char* font, float x, float y) {
-    LabelBMFont* label = LabelBMFont::create("1000", Tools::fontNameForName(kFolder + std::string(font)));
-    if (!label) return nullptr;
-    label->setAnchorPoint(Vec2(0.f, 1.f));
-    label->setPosition(Vec2(x + Tools::getLeftMargin(), y));
-    if (Texture2D* texture = label->getTexture()) texture->setAntiAliasTexParameters();
-    parent->addChild(label, 3);
-    return label;
-}
-
-Menu* menuOf(Node* parent, MenuItem* item) {
-    if (!item) return nullptr;
-    Menu* menu = Menu::createWithItem(item);
+// The items (those that were made) in one menu at the popup's touch priority.
+Menu* menuOf(Node* parent, std::initializer_list<MenuItem*> items) {
+    Menu* menu = Menu::create();
     if (!menu) return nullptr;
+    for (MenuItem* item : items) {
+        if (item) menu->addChild(item);
+    }
     menu->setPosition(Vec2::ZERO);
     menu->setTouchPriority(ModalLayer::kTouchPriority);
     parent->addChild(menu, 4);
@@ -119,17 +94,47 @@ bool SimpleCoinStoreLayer::initWithResponder(Ref* responder, SEL_CallFuncO close
 SimpleCoinStoreLayer::~SimpleCoinStoreLayer() {
     purchaseSource.clear();
     removeSceneCache();
-    stopObserving();
+    stopObservingPurchases();
 }
 
 void SimpleCoinStoreLayer::notifyStoreOpened(float) {
     NotificationCenter::getInstance()->postNotification(kOpenedEvent, this);
 }
 
+const SimpleCoinStoreLayer::Look& SimpleCoinStoreLayer::look() const {
+    static const Look kLook = {"bg_coin",
+                               "select box",
+                               Vec2(10.f, 232.f),
+                               1.01f,
+                               128,
+                               "bt_exit_coin",
+                               "bt_exit_coin_pressed",
+                               "bt_buy1",
+                               "bt_buy2",
+                               32.f,
+                               440.f,
+                               false};
+    return kLook;
+}
+
+Array* SimpleCoinStoreLayer::packList() const {
+    return catalogue ? catalogue->getCoinPacks() : nullptr;
+}
+
+std::string SimpleCoinStoreLayer::defaultPackId() const {
+    return catalogue ? catalogue->getDefaultPackId() : std::string();
+}
+
 CoinPackSaleData* SimpleCoinStoreLayer::packOfRow(int row) const {
-    Array* packs = catalogue ? catalogue->getCoinPacks() : nullptr;
+    Array* packs = packList();
     if (!packs || row < 0 || row >= kRows || static_cast<size_t>(row) >= packs->count()) return nullptr;
-    return dynamic_cast<CoinPackSaleData*>(packs->objectAtIndex(static_cast<size_t>(row)));
+    CoinPackSaleData* pack = dynamic_cast<CoinPackSaleData*>(packs->objectAtIndex(static_cast<size_t>(row)));
+    // A pack of no coins, of negative extra coins, or whose total does not fit in 64 bits is not for sale.
+    if (pack && (pack->getCoins() < 1 || pack->getFreeCoins() < 0 ||
+                 pack->getFreeCoins() > std::numeric_limits<int64_t>::max() - pack->getCoins())) {
+        return nullptr;
+    }
+    return pack;
 }
 
 void SimpleCoinStoreLayer::initLoad() {
@@ -140,9 +145,10 @@ void SimpleCoinStoreLayer::initLoad() {
     purchaseSource = kSaleType;
     openedFromSource = "NO_SOURCE";
     catalogue = CoinStoreService::sharedCoinStoreService();
+    const Look& art = look();
 
     const Size window = Director::getInstance()->getWinSize();
-    background = Sprite::create(image("bg_coin"));
+    background = Sprite::create(image(art.background));
     if (background) {
         background->setPosition(Vec2(window.width / 2.f, window.height / 2.f));
         addChild(background, 1);
@@ -150,59 +156,68 @@ void SimpleCoinStoreLayer::initLoad() {
     loadBackgroundFromSavedImage();
     loadLabels();
 
-    selectBox = Sprite::create(image("select box"));
+    selectBoxHome = Vec2(art.selectBoxAt.x * g_rX + origin.x, art.selectBoxAt.y * g_rY - origin.y);
+    selectBox = Sprite::create(image(art.selectBox));
     if (selectBox) {
+        const unsigned char grey = art.selectBoxFlash;
         selectBox->setAnchorPoint(Vec2(0.f, 1.f));
-        selectBox->setPosition(Vec2(10.f + origin.x, 232.f - origin.y));
-        selectBox->setScale(1.01f);
-        selectBox->runAction(Sequence::create(TintTo::create(0.1f, 128, 128, 128), TintTo::create(0.1f, 255, 255, 255),
-                                              TintTo::create(0.1f, 128, 128, 128),
-                                              TintTo::create(0.1f, 255, 255, 255)));
+        selectBox->setPosition(selectBoxHome);
+        selectBox->setScale(art.selectBoxScale);
+        selectBox->runAction(
+            Sequence::create(TintTo::create(0.1f, grey, grey, grey), TintTo::create(0.1f, 255, 255, 255),
+                             TintTo::create(0.1f, grey, grey, grey), TintTo::create(0.1f, 255, 255, 255)));
         addChild(selectBox, 2);
-        selectBoxHome = selectBox->getPosition();
-    } else {
-        selectBoxHome = Vec2(10.f + origin.x, 232.f - origin.y);
     }
 
-    exitButton = MenuItemImage::create(image("bt_exit_coin"), image("bt_exit_coin_pressed"), this,
+    exitButton = MenuItemImage::create(image(art.exit), image(art.exitPressed), this,
                                        menu_selector(SimpleCoinStoreLayer::onClose));
     if (exitButton) {
         exitButton->setAnchorPoint(Vec2(0.f, 1.f));
-        exitButton->setPosition(Vec2(445.f + origin.x, 313.f - origin.y));
+        exitButton->setPosition(Vec2(445.f * g_rX + origin.x, 313.f * g_rY - origin.y));
     }
-    VelloraShaderShine* shine = VelloraShaderShine::create(image("bt_buy1"));
+    VelloraShaderShine* shine = VelloraShaderShine::create(image(art.buy));
     if (shine) {
         shine->setRepeatDelay(4.f);
         shine->setTimeScaleFactor(1.2f);
     }
-    Sprite* buySelected = Sprite::create(image("bt_buy2"));
-    Sprite* buyDisabled = Sprite::create(image("bt_buy2"));
+    Sprite* buySelected = Sprite::create(image(art.buyPressed));
+    Sprite* buyDisabled = Sprite::create(image(art.buyPressed));
     buyButton = shine ? MenuItemSprite::create(shine, buySelected, buyDisabled, this,
                                                menu_selector(SimpleCoinStoreLayer::onBuy))
                       : nullptr;
     if (buyButton) {
         buyButton->setAnchorPoint(Vec2(0.f, 1.f));
-        buyButton->setPosition(Vec2(window.width / 2.f - buyButton->getContentSize().width / 2.f, 55.f - origin.y));
+        buyButton->setPosition(
+            Vec2(window.width / 2.f - buyButton->getContentSize().width / 2.f, 55.f * g_rY - origin.y));
     }
     gemTab = MenuItemImage::create(image("gemStore_Tab_Placeholder"), image("gemStore_Tab_Placeholder"), this,
                                    menu_selector(SimpleCoinStoreLayer::onGem));
     if (gemTab) gemTab->setPosition(Vec2(0.7f * window.width, 0.85f * window.height));
-    menuOf(this, exitButton);
-    menuOf(this, buyButton);
-    menuOf(this, gemTab);
+    if (art.buttonsInOneMenu) {
+        menuOf(this, {exitButton, buyButton, gemTab});
+    } else {
+        menuOf(this, {exitButton});
+        menuOf(this, {buyButton});
+        menuOf(this, {gemTab});
+    }
     if (!exitButton || !buyButton || !gemTab) SmartLogger::log("SimpleCoinStoreLayer::initLoad - a button is missing");
 
-    rowPitch = std::floor(32.f * g_rY);
+    rowPitch = std::floor(art.rowPitch * g_rY);
     Menu* rowMenu = Menu::create();
     for (int i = 0; i < kRows; ++i) {
         MenuItem* row = MenuItem::create(this, menu_selector(SimpleCoinStoreLayer::onCoinPack));
         if (!row) continue;
         row->setAnchorPoint(Vec2::ZERO);
         row->setPosition(Vec2(selectBoxHome.x, selectBoxHome.y - rowPitch - i * rowPitch));
-        row->setContentSize(Size(std::floor(440.f * g_rX), rowPitch));
+        row->setContentSize(Size(std::floor(art.rowWidth * g_rX), rowPitch));
         row->setTag(i);
         // A row the catalogue holds no pack for is neither shown nor sold.
         if (!packOfRow(i)) {
+            Array* packs = packList();
+            if (packs && static_cast<size_t>(i) < packs->count()) {
+                SmartLogger::log("SimpleCoinStoreLayer::initLoad - row %d: the catalogue's pack cannot be sold, hidden",
+                                 i);
+            }
             row->setVisible(false);
             row->setEnabled(false);
         }
@@ -215,33 +230,48 @@ void SimpleCoinStoreLayer::initLoad() {
         addChild(rowMenu, 4);
     }
 
-    const int preselected = getIndexByConsumableId(catalogue->getDefaultPackId());
-    if (rows[preselected]) onCoinPack(rows[preselected]);
+    const int preselected = getIndexByConsumableId(defaultPackId());
+    if (preselected >= 0 && preselected < kRows && rows[preselected]) onCoinPack(rows[preselected]);
 
     askPlacement("store_open");
     scheduleUpdate();
-    NotificationCenter* center = NotificationCenter::getInstance();
-    center->addObserver(this, notification_selector(SimpleCoinStoreLayer::onPurchaseSuccessful), kCompletedEvent);
-    center->addObserver(this, notification_selector(SimpleCoinStoreLayer::onPurchaseCancelled), kCancelledEvent);
+    observePurchases();
     if (GameApplication* app = GameApplication::actionNode) app->storeOpen = true;
 }
 
+LabelBMFont* SimpleCoinStoreLayer::addRowLabel(const char* font, const Vec2& position) {
+    LabelBMFont* label = LabelBMFont::create("1000", Tools::fontNameForName(kFolder + std::string(font)));
+    if (!label) return nullptr;
+    label->setAnchorPoint(Vec2(0.f, 1.f));
+    label->setPosition(position);
+    if (Texture2D* texture = label->getTexture()) texture->setAntiAliasTexParameters();
+    addChild(label, 3);
+    return label;
+}
+
+void SimpleCoinStoreLayer::writeAmounts(int row, const CoinPackSaleData& pack, LabelBMFont* coins, LabelBMFont* extra,
+                                        LabelBMFont* total) {
+    ResourceManager* resources = ResourceManager::sharedResourceManager();
+    if (coins) coins->setString(resources->returnLongThousandCommaStringNotCurrency(pack.getCoins()));
+    if (extra) extra->setString(resources->returnLongThousandCommaStringNotCurrency(pack.getFreeCoins()));
+    if (total)
+        total->setString(resources->returnLongThousandCommaStringNotCurrency(pack.getCoins() + pack.getFreeCoins()));
+    if (row < 0 || row >= kRows) return;
+    amountLabels[row][0] = coins;
+    amountLabels[row][1] = extra;
+    amountLabels[row][2] = total;
+}
+
 void SimpleCoinStoreLayer::loadLabels() {
+    const float margin = Tools::getLeftMargin();
     for (int i = 0; i < kRows; ++i) {
         CoinPackSaleData* pack = packOfRow(i);
         if (!pack) continue;
-        const float y = 222.f - 32.f * i;
-        LabelBMFont* coins = rowLabel(this, "coin_store_miso_white", 53.f, y);
-        LabelBMFont* extra = rowLabel(this, "coin_store_miso_blue", 162.f, y);
-        LabelBMFont* total = rowLabel(this, "coin_store_miso_white_bold", 273.f, y);
-        LabelBMFont* price = rowLabel(this, "coin_store_miso_gray", 387.f, y);
-        ResourceManager* resources = ResourceManager::sharedResourceManager();
-        if (coins) coins->setString(resources->returnLongThousandCommaStringNotCurrency(pack->getCoins()));
-        if (extra) extra->setString(resources->returnLongThousandCommaStringNotCurrency(pack->getFreeCoins()));
-        if (total) {
-            total->setString(
-                resources->returnLongThousandCommaStringNotCurrency(pack->getCoins() + pack->getFreeCoins()));
-        }
+        const float y = (222.f - 32.f * i) * g_rY;
+        LabelBMFont* price = addRowLabel("coin_store_miso_gray", Vec2(387.f * g_rX + margin, y));
+        writeAmounts(i, *pack, addRowLabel("coin_store_miso_white", Vec2(53.f * g_rX + margin, y)),
+                     addRowLabel("coin_store_miso_blue", Vec2(162.f * g_rX + margin, y)),
+                     addRowLabel("coin_store_miso_white_bold", Vec2(273.f * g_rX + margin, y)));
         priceLabels[i] = price;
         if (!price) continue;
         const std::string priceText = CoinStoreService::getPriceForCoinPack(pack->getProductId());
@@ -264,13 +294,17 @@ void SimpleCoinStoreLayer::loadLabels() {
     }
 }
 
+bool SimpleCoinStoreLayer::restoreBackground(const std::string& fileName) {
+    if (fileName.empty() || !background) return false;
+    Sprite* saved = Sprite::create(FileUtils::getInstance()->getWritablePath() + fileName);
+    if (!saved || !saved->displayFrame()) return false;
+    background->setDisplayFrame(saved->displayFrame());
+    return true;
+}
+
 void SimpleCoinStoreLayer::loadBackgroundFromSavedImage() {
     GameApplication* app = GameApplication::actionNode;
-    if (!app || !app->coinStoreImageReady || !background) return;
-    const std::string name = DailySale::getInstance()->getCoinStoreSaleImageName();
-    if (name.empty()) return;
-    Sprite* saved = Sprite::create(FileUtils::getInstance()->getWritablePath() + name);
-    if (saved && saved->displayFrame()) background->setDisplayFrame(saved->displayFrame());
+    if (app && app->coinStoreImageReady) restoreBackground(DailySale::getInstance()->getCoinStoreSaleImageName());
 }
 
 std::string SimpleCoinStoreLayer::getConsumableIdByIndex(int index) {
@@ -303,53 +337,44 @@ void SimpleCoinStoreLayer::onCoinPack(Ref* rowItem) {
 
 void SimpleCoinStoreLayer::onBuy(Ref*) {
     if (buying) return;
-    clickSound();
+    playClickSound();
     buying = true;
     awaitingResult = true;
     scheduleOnce(schedule_selector(SimpleCoinStoreLayer::buyAfterDelay), 0.1f);
 }
 
-void SimpleCoinStoreLayer::buyAfterDelay(float) {
+CoinPackSaleData* SimpleCoinStoreLayer::packToBuy() {
     CoinPackSaleData* pack = packOfRow(selectedRow);
     if (!pack) {
         SmartLogger::log("SimpleCoinStoreLayer::buyAfterDelay - row %d holds no pack, nothing bought", selectedRow);
         buying = awaitingResult = false;
-        return;
     }
-    const std::string productId = pack->getProductId();
+    return pack;
+}
+
+bool SimpleCoinStoreLayer::startCoinPurchase(const CoinPackSaleData& pack, const char* saleType, int64_t coins) {
+    const std::string productId = pack.getProductId();
     AnalyticX::reportQXEvent("COINPACK_BUY_PRESS");
     // The credit comes from what the store sells now, even when the catalogue changes during the billing.
     PurchaseOffer offer;
-    offer.saleType = kSaleType;
-    offer.coins = pack->getCoins() + pack->getFreeCoins();
+    offer.saleType = saleType;
+    offer.coins = pack.getCoins() + pack.getFreeCoins();
     offer.purchaseSource = purchaseSource;
-    PurchaseLedger::recordOffer(productId, offer);
+    // No billing was started: nothing will answer, so the buy button is free again.
+    if (StoreLayer::startPurchase(productId, offer, openedFromSource, coins, 0, 0)) return true;
+    buying = awaitingResult = false;
+    return false;
+}
+
+void SimpleCoinStoreLayer::buyAfterDelay(float) {
+    CoinPackSaleData* pack = packToBuy();
+    if (!pack) return;
     const int64_t coins = GameConstants::sharedGameConstants()->returnStoreCoins(selectedRow);
-    JniHelper::callStaticVoidMethod(kToolsClass, kPurchaseMethod, kPurchaseSignature, productId, std::string(kSaleType),
-                                    openedFromSource, coins, static_cast<int32_t>(0), static_cast<int64_t>(0));
-    if (JniHelper::lastCallFailed()) {
-        // No billing was started: nothing will answer, so the buy button is free again.
-        SmartLogger::log("SimpleCoinStoreLayer::buyAfterDelay - purchaseItem for %s could not be called",
-                         productId.c_str());
-        buying = awaitingResult = false;
-    }
+    startCoinPurchase(*pack, kSaleType, coins);
 }
 
 void SimpleCoinStoreLayer::onPurchaseSuccessful(Ref* object) {
-    const String* text = dynamic_cast<String*>(object);
-    const std::string announced = text ? text->getCString() : std::string();
-    const size_t comma = announced.find(',');
-    if (comma != std::string::npos) {
-        const std::string currency = announced.substr(0, comma);
-        const std::string amount = announced.substr(comma + 1);
-        if (currency == "coins") {
-            boughtCoins = announcedAmount(amount);
-        } else if (currency == "gems") {
-            boughtGems = announcedAmount(amount);
-        } else if (currency == "blackDiamonds") {
-            boughtBlackDiamonds = announcedAmount(amount);
-        }
-    }
+    readAnnouncement(object, boughtCoins, boughtGems, boughtBlackDiamonds);
     awaitingResult = buying = false;
     purchased = true;
     balanceToolPending = true;
@@ -373,9 +398,7 @@ void SimpleCoinStoreLayer::showBalanceTool() {
     if (MenuItem* row = getRow(selectedRow)) {
         from = Vec2(row->getPositionX() + 0.625f * row->getContentSize().width, row->getPositionY());
     }
-    unsigned int options = boughtCoins > 0 ? 0x1FF : 0xFB;
-    if (boughtGems > 0) options |= 0x600;
-    if (boughtBlackDiamonds > 0) options |= 0x1800;
+    const unsigned int options = balanceToolOptions(boughtCoins, boughtGems, boughtBlackDiamonds);
     BalanceTool::showAsChildOfCurrentSceneWithPosition(
         Vec2(0.2f * window.width, 0.9f * window.height), from, 1.5f, g_rMyBalance - static_cast<double>(boughtCoins),
         g_rMyBalance, g_rMyGems - boughtGems, g_rMyGems, g_rMyBlackDiamonds - boughtBlackDiamonds, g_rMyBlackDiamonds,
@@ -384,48 +407,31 @@ void SimpleCoinStoreLayer::showBalanceTool() {
 }
 
 void SimpleCoinStoreLayer::onGem(Ref*) {
-    if (!catalogue->isCoinStoreLoaded() || !Tools::isConnectedToInternet()) {
-        Tools::dispAlertViewMessage("Please connect to the internet to access the gem store", "Not Connected", "");
+    switchToGemStore(catalogue->isCoinStoreLoaded(), "Please connect to the internet to access the gem store");
+}
+
+void SimpleCoinStoreLayer::switchToGemStore(bool catalogueLoaded, const char* offlineMessage) {
+    if (!catalogueLoaded || !Tools::isConnectedToInternet()) {
+        Tools::dispAlertViewMessage(offlineMessage, "Not Connected", "");
         return;
     }
-    clickSound();
+    playClickSound();
     switching = true;
-    Ref* target = responder;
-    SEL_CallFuncO gemStore = gemStoreCallback;
-    if (target) target->retain();
-    close();
-    if (target && gemStore) (target->*gemStore)(nullptr);
-    if (target) target->release();
+    closeThenCall(gemStoreCallback, [this] { close(); });
 }
 
 void SimpleCoinStoreLayer::onClose(Ref*) {
-    clickSound();
+    playClickSound();
     switching = false;
     close();
 }
 
 void SimpleCoinStoreLayer::close() {
-    if (!purchased && !awaitingResult && !switching) {
-        askPlacement(purchaseCancelled ? "store_close_cancelled_buy" : "store_close_without_buying");
-    }
-    // The responder's callback removes the store; it stays alive until this close is done.
-    retain();
-    Ref* target = responder;
-    SEL_CallFuncO closed = closedCallback;
-    if (target && closed) {
-        (target->*closed)(Bool::create(switching));
-    } else {
-        removeFromParentAndCleanup(true);
-    }
-    NotificationCenter::getInstance()->postNotification(kClosedEvent);
-    stopObserving();
-    unscheduleUpdate();
-    if (GameApplication* app = GameApplication::actionNode) app->storeOpen = false;
-    release();
+    // A visit that bought nothing and waits for nothing asks for its closing placement first.
+    if (!purchased && !awaitingResult && !switching) askClosePlacement();
+    finishClose(false, purchaseCancelled, switching, announcesClose());
 }
 
-void SimpleCoinStoreLayer::stopObserving() {
-    NotificationCenter* center = NotificationCenter::getInstance();
-    center->removeObserver(this, kCompletedEvent);
-    center->removeObserver(this, kCancelledEvent);
+void SimpleCoinStoreLayer::askClosePlacement() {
+    askPlacement(purchaseCancelled ? "store_close_cancelled_buy" : "store_close_without_buying");
 }

@@ -16,24 +16,19 @@
 #include "store/StoreLayer.h"
 
 namespace qx {
+class Array;
 class Menu;
 class MenuItem;
 class Sprite;
 class LabelBMFont;
 }  // namespace qx
 class CoinStoreService;
+class CoinPackSaleData;
 
 class SimpleCoinStoreLayer : public StoreLayer {
 public:
     static constexpr int kRows = 5;
     static constexpr const char* kSaleType = "COIN_STORE";
-    static constexpr const char* kOpenedEvent = "STORE_OPENED";
-    static constexpr const char* kClosedEvent = "STORE_CLOSED";
-    static constexpr const char* kCompletedEvent = "PURCHASE_COMPLETED_SUCCESSFULLY_EVENT";
-    static constexpr const char* kCancelledEvent = "PURCHASE_CANCELLED_EVENT";
-    static constexpr const char* kToolsClass = "com/kestrova/quorvex/utils/Tools";
-    static constexpr const char* kPurchaseMethod = "purchaseItem";
-    static constexpr const char* kPurchaseSignature = "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;JIJ)V";
 
     static SimpleCoinStoreLayer* createWithResponder(qx::Ref* responder, qx::SEL_CallFuncO closed,
                                                      qx::SEL_CallFuncO gemStore);
@@ -68,16 +63,62 @@ public:
     qx::Sprite* getBackground() const { return background; }
     const qx::Vec2& getSelectBoxHome() const { return selectBoxHome; }
     float getRowPitch() const { return rowPitch; }
+    qx::MenuItem* getBuyButton() const { return buyButton; }
+    qx::MenuItem* getExitButton() const { return exitButton; }
+    qx::MenuItem* getGemTab() const { return gemTab; }
+    // The row's coins, extra coins and total (columns 0 to 2).
+    qx::LabelBMFont* getAmountLabel(int row, int column) const {
+        return row >= 0 && row < kRows && column >= 0 && column < 3 ? amountLabels[row][column] : nullptr;
+    }
     // The row's price label ("$4") and the small cents label beside it ("99").
     qx::LabelBMFont* getPriceLabel(int row) const { return row >= 0 && row < kRows ? priceLabels[row] : nullptr; }
     qx::LabelBMFont* getCentsLabel(int row) const { return row >= 0 && row < kRows ? centsLabels[row] : nullptr; }
 
 protected:
+    // What sets one coin store's screen apart: its pictures (in "Others/CoinStoreScreen/") and its layout,
+    // in layout units (g_rX, g_rY design pixels) from the layout origin.
+    struct Look {
+        const char* background;
+        const char* selectBox;
+        qx::Vec2 selectBoxAt;
+        float selectBoxScale;
+        unsigned char selectBoxFlash;  // the grey of the select box's opening flashes
+        const char* exit;
+        const char* exitPressed;
+        const char* buy;
+        const char* buyPressed;
+        float rowPitch;
+        float rowWidth;
+        bool buttonsInOneMenu;
+    };
+
     SimpleCoinStoreLayer() = default;
 
+    virtual const Look& look() const;
+    // The catalogue's list this store sells from, and the pack it selects on opening.
+    virtual qx::Array* packList() const;
+    virtual std::string defaultPackId() const;
+    // Posts "STORE_CLOSED" when it closes.
+    virtual bool announcesClose() const { return true; }
+    // The promotion placement of a visit that ended without a purchase.
+    virtual void askClosePlacement();
+
     // The catalogue's pack of the row, else nullptr (a short list).
-    class CoinPackSaleData* packOfRow(int row) const;
-    void stopObserving();
+    CoinPackSaleData* packOfRow(int row) const;
+    // The daily sale's saved picture (under the writable path) as the background; false when it does not load.
+    bool restoreBackground(const std::string& fileName);
+    // A row label of the store's folder, anchored top left, at a position in design pixels.
+    qx::LabelBMFont* addRowLabel(const char* font, const qx::Vec2& position);
+    // The coins, extra coins and total of the pack with thousands commas, kept as the row's amount labels.
+    void writeAmounts(int row, const CoinPackSaleData& pack, qx::LabelBMFont* coins, qx::LabelBMFont* extra,
+                      qx::LabelBMFont* total);
+    // The selected row's pack, else nullptr (logged, the buying state left).
+    CoinPackSaleData* packToBuy();
+    // Records the offer on sale, then hands the purchase to the Java half; false (the buying state left)
+    // when "purchaseItem" could not be called.
+    bool startCoinPurchase(const CoinPackSaleData& pack, const char* saleType, int64_t coins);
+    // The gem tab: closes towards the gem store once the catalogue is loaded and the device online.
+    void switchToGemStore(bool catalogueLoaded, const char* offlineMessage);
 
     CoinStoreService* catalogue = nullptr;
     qx::Sprite* background = nullptr;
@@ -86,6 +127,7 @@ protected:
     qx::MenuItem* buyButton = nullptr;
     qx::MenuItem* gemTab = nullptr;
     qx::MenuItem* rows[kRows] = {};
+    qx::LabelBMFont* amountLabels[kRows][3] = {};
     qx::LabelBMFont* priceLabels[kRows] = {};
     qx::LabelBMFont* centsLabels[kRows] = {};
     qx::Vec2 origin;

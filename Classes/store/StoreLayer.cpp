@@ -1,7 +1,122 @@
 #include "store/StoreLayer.h"
 
+#include <cerrno>
+#include <cstdlib>
+
+#include "app/GameApplication.h"
+#include "base/NotificationCenter.h"
+#include "data/String.h"
+#include "data/Values.h"
+#include "menus/Menu.h"
+#include "net/SmartLogger.h"
+#include "platform/jni/JniHelper.h"
+#include "store/PromotionsManager.h"
+#include "store/PurchaseLedger.h"
+#include "tools/SoundHelper.h"
+
+using namespace qx;
+
+namespace {
+
+// A whole decimal number filling the text, else 0 (logged): a completion text is never trusted further.
+int64_t announcedAmount(const std::string& text) {
+    errno = 0;
+    char* end = nullptr;
+    const long long value = std::strtoll(text.c_str(), &end, 10);
+    if (text.empty() || errno != 0 || *end != '\0' || value < 0) {
+        SmartLogger::log("StoreLayer - completion amount \"%s\" unreadable, shown as 0", text.c_str());
+        return 0;
+    }
+    return value;
+}
+
+}  // namespace
+
 bool StoreLayer::init() {
     if (!ModalLayer::init()) return false;
     balanceToolPending = false;
     return true;
+}
+
+unsigned int StoreLayer::balanceToolOptions(int64_t coins, int64_t gems, int64_t blackDiamonds) {
+    unsigned int options = 0x1FFF;
+    if (gems <= 0) options -= 0x600;
+    if (coins <= 0) options -= 0x104;
+    if (blackDiamonds <= 0) options -= 0x1800;
+    return options;
+}
+
+void StoreLayer::readAnnouncement(Ref* object, int64_t& coins, int64_t& gems, int64_t& blackDiamonds) {
+    const String* text = dynamic_cast<String*>(object);
+    const std::string announced = text ? text->getCString() : std::string();
+    const size_t comma = announced.find(',');
+    if (comma == std::string::npos) return;
+    const std::string currency = announced.substr(0, comma);
+    const std::string amount = announced.substr(comma + 1);
+    if (currency == "coins") {
+        coins = announcedAmount(amount);
+    } else if (currency == "gems") {
+        gems = announcedAmount(amount);
+    } else if (currency == "blackDiamonds") {
+        blackDiamonds = announcedAmount(amount);
+    }
+}
+
+bool StoreLayer::startPurchase(const std::string& productId, const PurchaseOffer& offer, const std::string& source,
+                               int64_t coins, int32_t gems, int64_t blackDiamonds) {
+    PurchaseLedger::recordOffer(productId, offer);
+    JniHelper::callStaticVoidMethod(kToolsClass, kPurchaseMethod, kPurchaseSignature, productId, offer.saleType, source,
+                                    coins, gems, blackDiamonds);
+    if (!JniHelper::lastCallFailed()) return true;
+    SmartLogger::log("---JNI METHOD NOT FOUND---");
+    SmartLogger::log("StoreLayer::startPurchase - purchaseItem for %s could not be called", productId.c_str());
+    return false;
+}
+
+void StoreLayer::askPlacement(const char* placement) {
+    PromotionsManager::getPromotionsManager()->getPromoByPlacement(placement);
+}
+
+void StoreLayer::playClickSound() {
+    if (SoundHelper* sound = getSharedSoundHelper()) sound->playButtonClickSound();
+}
+
+Menu* StoreLayer::addInOwnMenu(Node* parent, MenuItem* item, int zOrder) {
+    if (!parent || !item) return nullptr;
+    Menu* menu = Menu::createWithItem(item);
+    if (!menu) return nullptr;
+    menu->setPosition(Vec2::ZERO);
+    menu->setTouchPriority(kTouchPriority);
+    parent->addChild(menu, zOrder);
+    return menu;
+}
+
+void StoreLayer::observePurchases() {
+    NotificationCenter* center = NotificationCenter::getInstance();
+    center->addObserver(this, notification_selector(StoreLayer::onPurchaseSuccessful), kCompletedEvent);
+    center->addObserver(this, notification_selector(StoreLayer::onPurchaseCancelled), kCancelledEvent);
+}
+
+void StoreLayer::stopObservingPurchases() {
+    NotificationCenter* center = NotificationCenter::getInstance();
+    center->removeObserver(this, kCompletedEvent);
+    center->removeObserver(this, kCancelledEvent);
+}
+
+void StoreLayer::finishClose(bool askClosingPlacement, bool cancelled, bool switching, bool postClosed) {
+    if (askClosingPlacement) askPlacement(cancelled ? "store_close_cancelled_buy" : "store_close_without_buying");
+    // The responder's callback removes the store; it stays alive until this close is done.
+    retain();
+    Ref* target = responder;
+    SEL_CallFuncO closed = closedCallback;
+    if (target && closed) {
+        (target->*closed)(Bool::create(switching));
+    } else {
+        removeFromParentAndCleanup(true);
+    }
+    if (postClosed) NotificationCenter::getInstance()->postNotification(kClosedEvent);
+    stopObservingPurchases();
+    unscheduleUpdate();
+    if (GameApplication* app = GameApplication::actionNode) app->storeOpen = false;
+    release();
 }

@@ -1,31 +1,61 @@
 #pragma once
-// The VIP coin store as far as its purchases need it: the popup remembers where it was opened from, the
-// purchase source its purchases report ("VIP_" before it). The packs and the purchase flow come with
-// the store's own work.
+// The coin store of a player whose VIP lounge is unlocked: the first five packs of the catalogue's VIP list,
+// sold under the sale type "VIP_COIN_STORE" for the pack's coins and extra coins. It works as the coin store
+// does, in its own art, and posts no "STORE_CLOSED".
+//
+// Playing it: a tap on a row (a plain menu item, tags 0 to 4 from the top) selects its pack; the buy button
+// (tag kBuyTag) starts the purchase in the Java half, whose answer ("PURCHASE_COMPLETED_SUCCESSFULLY_EVENT")
+// brings the balance tool in the next frame; the exit button (tag kExitTag) closes the store; the gem tab
+// (tag kGemTabTag) closes it towards the VIP gem store, or says "Not Connected" while the VIP catalogue has
+// not come or the device is offline.
+//
+// Instance() is the store loaded now, from its load until it closes or goes away; it never builds one. A
+// purchase reports the source the store recorded with its offer when it started the purchase.
 
 #include <string>
+#include <vector>
 
-#include "app/ModalLayer.h"
+#include "store/SimpleCoinStoreLayer.h"
 
-class VipCoinStoreLayer : public ModalLayer {
+class VipCoinStoreLayer : public SimpleCoinStoreLayer {
 public:
-    static VipCoinStoreLayer* create();
-    bool init() override;
+    static constexpr const char* kVipSaleType = "VIP_COIN_STORE";
+    static constexpr int kBuyTag = 7301;
+    static constexpr int kExitTag = 7302;
+    static constexpr int kGemTabTag = 7303;
+
+    static VipCoinStoreLayer* createWithResponder(qx::Ref* responder, qx::SEL_CallFuncO closed,
+                                                  qx::SEL_CallFuncO gemStore);
     ~VipCoinStoreLayer() override;
 
-    // The store open now (from its init until it closes or goes away), else nullptr.
+    // The VIP coin store loaded now, else nullptr.
     static VipCoinStoreLayer* Instance();
 
-    void setOpenedFromSource(const std::string& source) { _openedFromSource = source; }
-    const std::string& getOpenedFromSource() const { return _openedFromSource; }
+    void onPurchaseSuccessful(qx::Ref* object) override;
+    void onPurchaseCancelled(qx::Ref* object) override;
+    void loadBackgroundFromSavedImage() override;
+    void initLoad() override;
+    void buyAfterDelay(float dt) override;
+    void onGem(qx::Ref* sender = nullptr) override;
+    void close() override;
+    void loadLabels() override;
+    std::string getConsumableIdByIndex(int index) override;
+    void onBuy(qx::Ref* sender) override;
+    void onCoinPack(qx::Ref* rowItem) override;
 
-    void close();
+    // Appends the pieces of the text between separators, the last one after the last separator (empty when
+    // the text ends with one); an empty text is one empty piece.
+    static void split(std::vector<std::string>& parts, const std::string& text, char separator);
 
 protected:
     VipCoinStoreLayer() = default;
 
-private:
-    std::string _openedFromSource;
+    const Look& look() const override;
+    qx::Array* packList() const override;
+    std::string defaultPackId() const override;
+    bool announcesClose() const override { return false; }
+    void askClosePlacement() override;
 
-    static VipCoinStoreLayer* s_open;
+private:
+    static VipCoinStoreLayer* s_loaded;
 };

@@ -1,31 +1,24 @@
 #pragma once
-// The VIP gem store as far as its purchases need it: the popup remembers where it was opened from, the
-// purchase source its purchases report ("VIP_" before it). The packs and the purchase flow come with
-// the store's own work.
+// The gem store of the VIP lounge: the gem store with the VIP art, the first four packs of the VIP gem
+// list and the sale type "VIP_GEM_STORE"; its tab needs the VIP catalogue, and its close posts no
+// "STORE_CLOSED". The player uses it as the gem store (the same button tags, GemCoinStoreLayer).
 
-#include <string>
+#include "store/GemCoinStoreLayer.h"
 
-#include "app/ModalLayer.h"
-
-class VipGemStoreLayer : public ModalLayer {
+class VipGemStoreLayer : public GemCoinStoreLayer {
 public:
-    static VipGemStoreLayer* create();
-    bool init() override;
+    static VipGemStoreLayer* createWithResponder(qx::Ref* responder, qx::SEL_CallFuncO closed,
+                                                 qx::SEL_CallFuncO coinStore);
+    // The VIP gem store loaded now, else nullptr.
+    static VipGemStoreLayer* Instance();
     ~VipGemStoreLayer() override;
 
-    // The store open now (from its init until it closes or goes away), else nullptr.
-    static VipGemStoreLayer* Instance();
-
-    void setOpenedFromSource(const std::string& source) { _openedFromSource = source; }
-    const std::string& getOpenedFromSource() const { return _openedFromSource; }
-
-    void close();
+    void removeSceneCache() override;
 
 protected:
     VipGemStoreLayer() = default;
+    const Look& look() const override { return kVipLook; }
+    void registerInstance() override;
 
-private:
-    std::string _openedFromSource;
-
-    static VipGemStoreLayer* s_open;
+    static const Look kVipLook;
 };

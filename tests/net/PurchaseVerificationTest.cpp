@@ -55,7 +55,7 @@ TEST_F(PurchaseVerificationTest, PurchaseSourceIsTheOpenStores) {
     store->setOpenedFromSource("lobby_button");
     store->openGemsStore(nullptr, nullptr, nullptr, nullptr);
     purchase("com.kestrova.quorvex.gempack2", 120, "GEM_STORE", "validpurchase");
-    EXPECT_EQ(sentSource(), "lobby_button");
+    EXPECT_EQ(sentSource(), "GEM_STORE") << "the gem store names itself, wherever it was opened from";
     purchase("com.kestrova.quorvex.coinpack2", 900, "VIP_COIN_STORE", "validpurchase");
     EXPECT_EQ(sentSource(), "VIP_") << "no VIP store open: the prefix alone";
     store->close();
@@ -72,17 +72,17 @@ TEST_F(PurchaseVerificationTest, PurchaseSourceIsTheOpenStores) {
     EXPECT_EQ(server.requestsTo(kReport).at(0).field("black_diamonds_purchased"), "40");
     diamonds->release();
 
-    VipCoinStoreLayer* vipCoins = VipCoinStoreLayer::create();
-    VipGemStoreLayer* vipGems = VipGemStoreLayer::create();
+    VipCoinStoreLayer* vipCoins = VipCoinStoreLayer::createWithResponder(nullptr, nullptr, nullptr);
+    VipGemStoreLayer* vipGems = VipGemStoreLayer::createWithResponder(nullptr, nullptr, nullptr);
     ASSERT_TRUE(vipCoins && vipGems);
     vipCoins->retain();
     vipGems->retain();
     vipCoins->setOpenedFromSource("lounge");
     vipGems->setOpenedFromSource("suite");
     purchase("com.kestrova.quorvex.coinpack2", 900, "VIP_COIN_STORE", "validpurchase");
-    EXPECT_EQ(sentSource(), "VIP_lounge");
+    EXPECT_EQ(sentSource(), "VIP_COIN_STORE") << "the VIP coin store's purchase source, not where it was opened";
     purchase("com.kestrova.quorvex.gempack2", 90, "VIP_GEM_STORE", "validpurchase");
-    EXPECT_EQ(sentSource(), "VIP_suite");
+    EXPECT_EQ(sentSource(), "VIP_GEM_STORE");
     vipCoins->release();
     vipGems->release();
 }

@@ -23,95 +23,20 @@
 #include "store/PromotionsManager.h"
 #include "store/PurchaseLedger.h"
 #include "store/SimpleCoinStoreLayer.h"
-#include "support/GameTest.h"
+#include "store/StoreFixture.h"
 #include "tools/BalanceTool.h"
 
 namespace {
 
 using Store = SimpleCoinStoreLayer;
+using storetest::Responder;
 
-// Records the store's callbacks and removes the store when it is closed, as the opener does.
-class Responder : public qx::Ref {
-public:
-    std::vector<std::string> calls;
-    qx::Node* store = nullptr;
-    void onClosed(qx::Ref* object) {
-        const qx::Bool* switching = dynamic_cast<qx::Bool*>(object);
-        calls.push_back(switching && switching->getValue() ? "closed:true" : "closed:false");
-        if (store) store->removeFromParentAndCleanup(true);
-    }
-    void onGemStore(qx::Ref*) { calls.push_back("gems"); }
-};
-
-class CoinStoreTest : public qxtest::GameTest {
+class CoinStoreTest : public storetest::StoreTest {
 protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        CoinStoreService::sharedCoinStoreService()->resetToDefaults();
-        scene = runScene();
-        qx::JniHelper::clearCallRecord();
-    }
-    void TearDown() override {
-        CoinStoreService::sharedCoinStoreService()->resetToDefaults();
-        qx::JniHelper::unregisterStandIn(Store::kToolsClass, Store::kPurchaseMethod, Store::kPurchaseSignature);
-        GameTest::TearDown();
-    }
-
-    // The Java half takes the purchase and answers nothing yet.
-    void javaTakesPurchases() {
-        qx::JniHelper::registerStandIn(Store::kToolsClass, Store::kPurchaseMethod, Store::kPurchaseSignature,
-                                       [](const std::vector<qx::JniValue>&) { return qx::JniValue(); });
-    }
-
     static void setPacks(const std::vector<int64_t>& coins) {
-        qx::Array* packs = qx::Array::create();
-        for (size_t i = 0; i < coins.size(); ++i) {
-            packs->addObject(CoinPackSaleData::coinPackWithIdentifier(
-                "com.kestrova.quorvex.coinpack" + std::to_string(i + 1), coins[i], coins[i] / 10, "USD"));
-        }
-        CoinStoreService::sharedCoinStoreService()->setCoinPacks(packs);
+        CoinStoreService::sharedCoinStoreService()->setCoinPacks(coinPacks(coins));
     }
-
-    Store* open(Responder* responder = nullptr) {
-        Store* store = Store::createWithResponder(responder, callfuncO_selector(Responder::onClosed),
-                                                  callfuncO_selector(Responder::onGemStore));
-        EXPECT_NE(store, nullptr);
-        scene->addChild(store);
-        if (responder) responder->store = store;
-        advance();
-        return store;
-    }
-
-    static std::vector<qx::JniCall> purchaseCalls() {
-        std::vector<qx::JniCall> calls;
-        for (const qx::JniCall& call : qx::JniHelper::getCallRecord()) {
-            if (call.methodName == Store::kPurchaseMethod) calls.push_back(call);
-        }
-        return calls;
-    }
-
-    static size_t selectSounds() {
-        size_t count = 0;
-        for (const qx::AudioEvent& event : qx::AudioEngine::getInstance()->getRecord()) {
-            if (event.path.find("coinpack_select") != std::string::npos) ++count;
-        }
-        return count;
-    }
-
-    static std::string placement() { return PromotionsManager::getPromotionsManager()->getCurrentPlacement(); }
-
-    BalanceTool* balanceTool() const {
-        std::vector<qx::Node*> open{scene};
-        while (!open.empty()) {
-            qx::Node* node = open.back();
-            open.pop_back();
-            if (BalanceTool* tool = dynamic_cast<BalanceTool*>(node)) return tool;
-            for (qx::Node* child : std::vector<qx::Node*>(node->getChildren())) open.push_back(child);
-        }
-        return nullptr;
-    }
-
-    qx::Scene* scene = nullptr;
+    Store* open(Responder* responder = nullptr) { return StoreTest::open<Store>(responder); }
 };
 
 TEST_F(CoinStoreTest, OpeningSelectsTheDefaultPackSilently) {
