@@ -37,6 +37,7 @@
 #include "sprites/Animation.h"
 #include "sprites/Sprite.h"
 #include "store/BlackDiamondStoreLayer.h"
+#include "store/GemCoinStoreLayer.h"
 #include "store/SimpleCoinStoreLayer.h"
 #include "store/VipCoinStoreLayer.h"
 #include "store/VipGemStoreLayer.h"
@@ -75,40 +76,16 @@ bool isA(const Ref* store) {
     return dynamic_cast<const Store*>(store) != nullptr;
 }
 
+// clang-format off
 const StoreDecoration kDecorations[] = {
-    {"vip coin store",
-     CURRENCY_COINS,
-     &isA<VipCoinStoreLayer>,
-     true,
-     {2.7f, 4.27f},
-     "gift_in_store_vip_collect_coin",
-     {-1.45f, -2.53f},
-     {0.32f, 0.6f}},
-    {"coin store",
-     CURRENCY_COINS,
-     &isA<SimpleCoinStoreLayer>,
-     true,
-     {2.7f, 3.87f},
-     "gift_in_store_collect_coin",
-     {-1.45f, -2.37f},
-     {0.32f, 0.6f}},
-    {"vip gem store",
-     CURRENCY_GEMS,
-     &isA<VipGemStoreLayer>,
-     true,
-     {-1.11f, 4.27f},
-     "gift_in_store_vip_collect_gem",
-     {-1.6f, -0.585f},
-     {0.22f, 0.23f}},
-    {"black diamond store",
-     CURRENCY_BLACK_DIAMONDS,
-     &isA<BlackDiamondStoreLayer>,
-     false,
-     {0.f, 0.f},
-     "gift_in_store_collect_black_diamond",
-     {-1.41f, 1.5f},
-     {0.3f, 0.52f}},
+    // name                  sells                    class                         ribbon  at               gift picture                            at                indicator
+    {"vip coin store",      CURRENCY_COINS,          &isA<VipCoinStoreLayer>,      true, {2.7f, 4.27f},   "gift_in_store_vip_collect_coin",      {-1.45f, -2.53f},  {0.32f, 0.6f}},
+    {"coin store",          CURRENCY_COINS,          &isA<SimpleCoinStoreLayer>,   true, {2.7f, 3.87f},   "gift_in_store_collect_coin",          {-1.45f, -2.37f},  {0.32f, 0.6f}},
+    {"vip gem store",       CURRENCY_GEMS,           &isA<VipGemStoreLayer>,       true, {-1.11f, 4.27f}, "gift_in_store_vip_collect_gem",       {-1.6f, -0.585f},  {0.22f, 0.23f}},
+    {"gem store",           CURRENCY_GEMS,           &isA<GemCoinStoreLayer>,      true, {-1.11f, 3.87f}, "gift_in_store_collect_gem",           {-0.765f, -0.75f}, {0.14f, 0.16f}},
+    {"black diamond store", CURRENCY_BLACK_DIAMONDS, &isA<BlackDiamondStoreLayer>, false, {0.f, 0.f},     "gift_in_store_collect_black_diamond", {-1.41f, 1.5f},    {0.3f, 0.52f}},
 };
+// clang-format on
 
 const StoreDecoration* decorationOf(const Ref* store) {
     if (!store) return nullptr;

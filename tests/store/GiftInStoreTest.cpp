@@ -24,6 +24,7 @@
 #include "sprites/Sprite.h"
 #include "store/BlackDiamondStoreLayer.h"
 #include "store/CoinStoreService.h"
+#include "store/GemCoinStoreLayer.h"
 #include "store/GiftInStoreService.h"
 #include "store/SimpleCoinStoreLayer.h"
 #include "store/VipCoinStoreLayer.h"
@@ -35,7 +36,7 @@ namespace {
 
 using Service = GiftInStoreService;
 
-enum class Kind { Coin, VipCoin, VipGem, BlackDiamond };
+enum class Kind { Coin, VipCoin, Gem, VipGem, BlackDiamond };
 
 const char* kindName(Kind kind) {
     switch (kind) {
@@ -43,6 +44,8 @@ const char* kindName(Kind kind) {
             return "coin store";
         case Kind::VipCoin:
             return "vip coin store";
+        case Kind::Gem:
+            return "gem store";
         case Kind::VipGem:
             return "vip gem store";
         case Kind::BlackDiamond:
@@ -74,7 +77,7 @@ protected:
         service()->responseGiftInStoreData(HttpResponse::create(status, body, Service::kDataTag));
     }
 
-    // The store added to the scene and announced as the stores do, in the frame after it is built.
+    // The store added to the scene; it tells it opened in the next frame (the black-diamond store is told here).
     qx::LayerColor* openStore(Kind kind) {
         qx::LayerColor* store = nullptr;
         switch (kind) {
@@ -82,10 +85,13 @@ protected:
                 store = SimpleCoinStoreLayer::createWithResponder(nullptr, nullptr, nullptr);
                 break;
             case Kind::VipCoin:
-                store = VipCoinStoreLayer::create();
+                store = VipCoinStoreLayer::createWithResponder(nullptr, nullptr, nullptr);
+                break;
+            case Kind::Gem:
+                store = GemCoinStoreLayer::createWithResponder(nullptr, nullptr, nullptr);
                 break;
             case Kind::VipGem:
-                store = VipGemStoreLayer::create();
+                store = VipGemStoreLayer::createWithResponder(nullptr, nullptr, nullptr);
                 break;
             case Kind::BlackDiamond:
                 store = BlackDiamondStoreLayer::createWithResponder(nullptr, nullptr, nullptr);
@@ -94,9 +100,9 @@ protected:
         EXPECT_NE(store, nullptr);
         scene->addChild(store);
         advance();
-        // The coin store tells it opened itself; the others are told here.
-        if (kind != Kind::Coin)
+        if (kind == Kind::BlackDiamond) {
             qx::NotificationCenter::getInstance()->postNotification(Service::kStoreOpenedEvent, store);
+        }
         return store;
     }
 
@@ -248,10 +254,12 @@ TEST_F(GiftInStoreTest, EachStoreShowsTheGiftOrTheRibbonByItsClass) {
     const std::vector<Case> cases = {
         {"coins", Kind::Coin, "gift", -1.45f, -2.37f},
         {"coins", Kind::VipCoin, "gift", -1.45f, -2.53f},
+        {"coins", Kind::Gem, "ribbon", 0, 0},
         {"coins", Kind::VipGem, "ribbon", 0, 0},
         {"coins", Kind::BlackDiamond, "", 0, 0},
         {"gems", Kind::Coin, "ribbon", 0, 0},
         {"gems", Kind::VipCoin, "ribbon", 0, 0},
+        {"gems", Kind::Gem, "gift", -0.765f, -0.75f},
         {"gems", Kind::VipGem, "gift", -1.6f, -0.585f},
         {"gems", Kind::BlackDiamond, "", 0, 0},
         {"blackdiamonds", Kind::Coin, "", 0, 0},
