@@ -270,7 +270,10 @@ void GiftInStoreService::responseGiftInStoreData(Ref* reply) {
         return;
     }
     rapidjson::Document document;
-    if (!ReplyReader::readBody(response->getBody(), document, kWhere, ReplyReader::Root::ObjectOrArray)) return;
+    const bool parsed = ReplyReader::readBody(response->getBody(), document,
+                                              "GiftInStoreService::responseGiftInStoreData",
+                                              ReplyReader::Root::ObjectOrArray);
+    if (!parsed) return;
     if (document.IsArray()) {
         if (document.Empty()) return;
         SmartLogger::log("%s - not an object: no gift", kWhere);
