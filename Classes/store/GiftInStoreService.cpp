@@ -78,7 +78,7 @@ bool isA(const Ref* store) {
 
 // clang-format off
 const StoreDecoration kDecorations[] = {
-    // name                  sells                    class                         ribbon  at               gift picture                            at                indicator
+    // analytics name        sells                    class                         ribbon at              gift picture                           at                 indicator
     {"vip coin store",      CURRENCY_COINS,          &isA<VipCoinStoreLayer>,      true, {2.7f, 4.27f},   "gift_in_store_vip_collect_coin",      {-1.45f, -2.53f},  {0.32f, 0.6f}},
     {"coin store",          CURRENCY_COINS,          &isA<SimpleCoinStoreLayer>,   true, {2.7f, 3.87f},   "gift_in_store_collect_coin",          {-1.45f, -2.37f},  {0.32f, 0.6f}},
     {"vip gem store",       CURRENCY_GEMS,           &isA<VipGemStoreLayer>,       true, {-1.11f, 4.27f}, "gift_in_store_vip_collect_gem",       {-1.6f, -0.585f},  {0.22f, 0.23f}},
@@ -270,9 +270,8 @@ void GiftInStoreService::responseGiftInStoreData(Ref* reply) {
         return;
     }
     rapidjson::Document document;
-    const bool parsed = ReplyReader::readBody(response->getBody(), document,
-                                              "GiftInStoreService::responseGiftInStoreData",
-                                              ReplyReader::Root::ObjectOrArray);
+    const bool parsed = ReplyReader::readBody(
+        response->getBody(), document, "GiftInStoreService::responseGiftInStoreData", ReplyReader::Root::ObjectOrArray);
     if (!parsed) return;
     if (document.IsArray()) {
         if (document.Empty()) return;
@@ -325,11 +324,7 @@ void GiftInStoreService::displayIndicatorAnimation(Sprite* sprite) {
 
 void GiftInStoreService::addGiftIndicationOnStageSelectLayer() {
     if (!lobby) return;
-    if (lobbyIndicator) {
-        lobbyIndicator->removeFromParentAndCleanup(true);
-        lobbyIndicator->release();
-        lobbyIndicator = nullptr;
-    }
+    releaseLobbyIndicator(true);
     Sprite* indicator = makeIndicator(currency);
     if (!indicator) return;
     indicator->setScale(kLobbyIndicatorScale);
@@ -401,14 +396,17 @@ void GiftInStoreService::displayGift() {
 void GiftInStoreService::removeGift() {
     collected = true;
     available = false;
-    if (lobbyIndicator) {
-        lobbyIndicator->removeFromParentAndCleanup(true);
-        lobbyIndicator->release();
-        lobbyIndicator = nullptr;
-    }
+    releaseLobbyIndicator(true);
     // The overlay leaves the store before the store may go with its last reference.
     releaseStoreOverlay(true);
     releaseStore();
+}
+
+void GiftInStoreService::releaseLobbyIndicator(bool removeFromScene) {
+    if (!lobbyIndicator) return;
+    if (removeFromScene) lobbyIndicator->removeFromParentAndCleanup(true);
+    lobbyIndicator->release();
+    lobbyIndicator = nullptr;
 }
 
 void GiftInStoreService::releaseStoreOverlay(bool removeFromScene) {
@@ -532,10 +530,8 @@ void GiftInStoreService::onStoreOpened(Ref* object) {
 }
 
 void GiftInStoreService::onStageSelectLayerClosed(Ref*) {
-    if (lobbyIndicator) {
-        lobbyIndicator->release();
-        lobbyIndicator = nullptr;
-    }
+    // The lobby is going with its children.
+    releaseLobbyIndicator(false);
     lobby = nullptr;
 }
 

@@ -126,6 +126,7 @@ private:
     qx::Sprite* makeIndicator(CURRENCY_TYPE type) const;
     // The gift sprite with its indicator and collect button, when the store sells the gift's currency.
     void addCollectableGift(float width, float height);
+    void releaseLobbyIndicator(bool removeFromScene);
     void releaseStoreOverlay(bool removeFromScene);
     void releaseStore();
 
