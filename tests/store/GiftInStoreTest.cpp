@@ -307,12 +307,16 @@ TEST_F(GiftInStoreTest, AGiftDuringAnOpenStoreShowsInTheNextOne) {
 
 // The lobby's buy button of the gift's currency carries the indicator, until the gift goes.
 TEST_F(GiftInStoreTest, TheLobbyIndicatorSitsOnTheBuyButtonOfTheCurrency) {
+    // The lobby asks when it is built; the server's gift marks it.
+    ASSERT_TRUE(startServer());
+    server.on(Service::kDataEndpoint, qxtest::LocalGameServer::Reply::json(giftReply("gems", 5)));
     qx::Scene* lobbyScene = StageSelectLayer::scene();
     ASSERT_NE(lobbyScene, nullptr);
     qx::Director::getInstance()->replaceScene(lobbyScene);
-    advanceSeconds(0.1);
+    ASSERT_TRUE(advanceUntil([] { return service()->getLobbyIndicator() != nullptr; }));
     StageSelectLayer* lobby = StageSelectLayer::Instance();
     ASSERT_NE(lobby, nullptr);
+    EXPECT_EQ(service()->getLobbyIndicator()->getParent(), lobby);
     for (CURRENCY_TYPE currency : {CURRENCY_COINS, CURRENCY_GEMS, CURRENCY_BLACK_DIAMONDS}) {
         SCOPED_TRACE(currency);
         deliver(giftReply(Service::getCurrencyNameByType(currency), 5));
