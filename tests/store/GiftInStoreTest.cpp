@@ -22,6 +22,7 @@
 #include "nodes/Scene.h"
 #include "platform/KeyValueStore.h"
 #include "sprites/Sprite.h"
+#include "sprites/SpriteFrameCache.h"
 #include "store/BlackDiamondStoreLayer.h"
 #include "store/CoinStoreService.h"
 #include "store/GemCoinStoreLayer.h"
@@ -30,6 +31,7 @@
 #include "store/VipCoinStoreLayer.h"
 #include "store/VipGemStoreLayer.h"
 #include "support/FileSizeLimit.h"
+#include "tools/Tools.h"
 #include "tools/VelloraShaderShine.h"
 
 namespace {
@@ -287,6 +289,36 @@ TEST_F(GiftInStoreTest, EachStoreShowsTheGiftOrTheRibbonByItsClass) {
         store->removeFromParentAndCleanup(true);
         qx::NotificationCenter::getInstance()->postNotification(Service::kStoreClosedEvent);
         EXPECT_EQ(service()->getStore(), nullptr);
+    }
+}
+
+// The indicator plays its 32 frames in 1.2 s, shows its first frame again for 2 s and starts over.
+TEST_F(GiftInStoreTest, TheIndicatorPlaysItsFramesThenRests) {
+    deliver(giftReply("coins", 10));
+    openStore(Kind::Coin);
+    qx::Sprite* gift = nullptr;
+    for (qx::Node* child : service()->getStoreOverlay()->getChildren()) {
+        if (!gift) gift = dynamic_cast<qx::Sprite*>(child);
+    }
+    ASSERT_NE(gift, nullptr);
+    ASSERT_EQ(gift->getChildren().size(), 1u);
+    auto* indicator = dynamic_cast<qx::Sprite*>(gift->getChildren()[0]);
+    ASSERT_NE(indicator, nullptr);
+    const auto frame = [](int i) {
+        return qx::SpriteFrameCache::getInstance()->spriteFrameByName(Tools::imageNameForUniAssetSizeName(
+            "Others/Animations/gift_in_store/coins/gift_in_store_coins_indicator_anim_" + std::to_string(i)));
+    };
+    // Times in the middle of a frame's 1.2 / 32 s, so that the frame the animation starts on does not matter.
+    const double step = Service::kIndicatorAnimationSeconds / Service::kIndicatorFrames;
+    const double period = Service::kIndicatorAnimationSeconds + Service::kIndicatorPauseSeconds;
+    double elapsed = 0.0;
+    for (const auto& [at, shown] : std::vector<std::pair<double, int>>{
+             {16.5 * step, 16}, {31.5 * step, 31}, {2.0, 0}, {period + 8.5 * step, 8}}) {
+        SCOPED_TRACE(at);
+        advanceSeconds(at - elapsed);
+        elapsed = at;
+        ASSERT_NE(frame(shown), nullptr);
+        EXPECT_TRUE(indicator->isFrameDisplayed(frame(shown)));
     }
 }
 
