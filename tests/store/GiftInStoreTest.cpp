@@ -390,6 +390,8 @@ TEST_F(GiftInStoreTest, ATapCreditsTheGiftOnceAndReportsIt) {
         {"gems", Kind::VipGem, 7.9, kBalance, kGems + 7, kBlackDiamonds, "7.900000"},
         {"coins", Kind::Coin, 2500.5, kBalance + 2500.5, kGems, kBlackDiamonds, "2500.500000"},
         {"blackdiamonds", Kind::BlackDiamond, 3.2, kBalance, kGems, kBlackDiamonds + 3, "3.200000"},
+        {"coins", Kind::VipCoin, 100, kBalance + 100, kGems, kBlackDiamonds, "100.000000"},
+        {"gems", Kind::Gem, 2, kBalance, kGems + 2, kBlackDiamonds, "2.000000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.currency);
