@@ -172,6 +172,8 @@ RULES = [
     (r"^(mega-win|bigwin)", "win_title"),
     (r"^(closed|open)(.*bonusbox)?$", "gift_box"),
     (r"^all_in_one_gift_", "gift_box"),
+    (r"^gift_in_store_(vip_)?collect_", "gift_box"),
+    (r"^gift_in_store_ribbon$", "text_strip"),
     (r"bonusicon$|icon$|_icon$", "bonus_icon"),
     (r"bonustext$|_title$|_text_(big|small)$|^text\d|_admin_banner$", "text_strip"),
     (r"^levelup_popup_(bonus|maxbet|reward)$", "text_strip"),

@@ -33,6 +33,7 @@
 #include "store/CoinStoreService.h"
 #include "store/FacebookLoginService.h"
 #include "store/HourlyCollectBundleBoost.h"
+#include "store/GiftInStoreService.h"
 #include "tools/EmailPromoData.h"
 
 namespace {
@@ -282,4 +283,21 @@ TEST_F(TestServerRepliesTest, TheBrickGameRatesAreTakenWhole) {
     EXPECT_EQ(rates->finishAllBlocksPoints, 20);
     EXPECT_EQ(rates->gameLimitSeconds, 45);
     EXPECT_EQ(rates->gamePrizeFactor, 0.15f);
+}
+
+// The quiet server has no gift in the store; the day with offers has 5 gems waiting in it.
+TEST_F(TestServerRepliesTest, TheOffersDayHasGemsWaitingInTheStore) {
+    GiftInStoreService* gift = GiftInStoreService::Instance();
+    gift->forgetAll();
+    gift->responseGiftInStoreData(
+        HttpResponse::create(200, cannedBody(GiftInStoreService::kDataEndpoint), GiftInStoreService::kDataTag));
+    EXPECT_FALSE(gift->isAvailable());
+    gift->responseGiftInStoreData(HttpResponse::create(
+        200, bodyIn(testserver::offerReplies(), GiftInStoreService::kDataEndpoint), GiftInStoreService::kDataTag));
+    EXPECT_FALSE(logged("Parse Error"));
+    EXPECT_TRUE(gift->isAvailable());
+    EXPECT_EQ(gift->getCurrency(), CURRENCY_GEMS);
+    EXPECT_EQ(gift->getAmount(), 5.0);
+    EXPECT_FALSE(cannedBody(GiftInStoreService::kReportEndpoint).empty());
+    gift->forgetAll();
 }

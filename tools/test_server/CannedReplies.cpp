@@ -183,6 +183,7 @@ const std::vector<CannedReply>& cannedReplies() {
             {"reportlastspinresult.php", ok()},
             {"reportgeneralevent.php", ok()},
             {"reportquorvexevent.php", ok()},
+            {"reportgiftinstorecollection.php", ok()},
             {"storelogtrackinglog.php", ok()},
         };
         std::vector<CannedReply> out;
@@ -221,6 +222,8 @@ const std::vector<CannedReply>& offerReplies() {
                              {"multiplier", 2},
                              {"duration", 2},
                              {"remaining", 7200}}})}}},
+            // A gift of 5 gems waits in the gem store.
+            {"getgiftinstoredata.php", {{"gift_currency", "gems"}, {"gift_currency_amount", 5}}},
         };
         std::vector<CannedReply> out;
         out.reserve(table.size());

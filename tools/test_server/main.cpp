@@ -4,7 +4,8 @@
 //   quorvex_test_server [--offers] [--machine-packages] [--package DIR]  # first line on stdout: the port
 //
 // --offers answers as on a busier day: a special gift, free spins granted, promotions by placement (with
-// their picture) and the e-mail registration taken (CannedReplies.h); without it the server is quiet.
+// their picture), the e-mail registration taken and a gem gift in the store (CannedReplies.h); without it
+// the server is quiet.
 // --machine-packages serves the packages of the machines whose pictures the app package holds in folders
 // of their own (MachinePackages.h); the feature packages of the app package's Images/Big/Feature/ folders
 // are served always; --package names the app package (default: the repository's data/).
