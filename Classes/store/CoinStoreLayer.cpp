@@ -19,18 +19,18 @@ using namespace qx;
 CoinStoreLayer* CoinStoreLayer::s_registeredOpener = nullptr;
 StoreLayer* CoinStoreLayer::s_registeredStore = nullptr;
 
+namespace {
+
+constexpr const char* kNotConnectedTitle = "Not Connected";
+
 // One of the four stores: which catalogue it needs (the VIP one or the ordinary one, which carries the gem
 // packs too), what the player is told when it cannot open, and how it is built.
-struct CoinStoreLayer::StoreKind {
+struct StoreKind {
     bool vip;
     const char* name;
     const char* notConnectedMessage;
     StoreLayer* (*create)(Ref* responder, SEL_CallFuncO closed, SEL_CallFuncO switchStore);
 };
-
-namespace {
-
-constexpr const char* kNotConnectedTitle = "Not Connected";
 
 StoreLayer* createCoinStore(Ref* responder, SEL_CallFuncO closed, SEL_CallFuncO gemStore) {
     return SimpleCoinStoreLayer::createWithResponder(responder, closed, gemStore);
@@ -103,31 +103,30 @@ bool CoinStoreLayer::isSwitching(Ref* closedObject) {
 
 void CoinStoreLayer::openCoinsStore(Ref* responder, SEL_CallFuncO closed, SEL_CallFuncO gemStore,
                                     SEL_CallFuncO failed) {
-    static const StoreKind kCoins{false, "coin store", "Please connect to the internet to access the store",
-                                  createCoinStore};
-    static const StoreKind kVipCoins{true, "VIP coin store", "Please connect to the internet to access the VIP store",
-                                     createVipCoinStore};
-    open(AppSettings::getIsVIPUnlocked() ? kVipCoins : kCoins, responder, closed, gemStore, failed);
+    open(false, responder, closed, gemStore, failed);
 }
 
 void CoinStoreLayer::openGemsStore(Ref* responder, SEL_CallFuncO closed, SEL_CallFuncO coinStore,
                                    SEL_CallFuncO failed) {
-    static const StoreKind kGems{false, "gem store", "Please connect to the internet to access the gem store",
-                                 createGemStore};
-    static const StoreKind kVipGems{true, "VIP gem store", "Please connect to the internet to access the VIP gem store",
-                                    createVipGemStore};
-    open(AppSettings::getIsVIPUnlocked() ? kVipGems : kGems, responder, closed, coinStore, failed);
+    open(true, responder, closed, coinStore, failed);
 }
 
-void CoinStoreLayer::open(const StoreKind& kind, Ref* responder, SEL_CallFuncO closed, SEL_CallFuncO switchStore,
+void CoinStoreLayer::open(bool gems, Ref* responder, SEL_CallFuncO closed, SEL_CallFuncO switchStore,
                           SEL_CallFuncO failed) {
+    static const StoreKind kKinds[2][2] = {
+        {{false, "coin store", "Please connect to the internet to access the store", createCoinStore},
+         {true, "VIP coin store", "Please connect to the internet to access the VIP store", createVipCoinStore}},
+        {{false, "gem store", "Please connect to the internet to access the gem store", createGemStore},
+         {true, "VIP gem store", "Please connect to the internet to access the VIP gem store", createVipGemStore}},
+    };
+    const StoreKind& kind = kKinds[gems ? 1 : 0][AppSettings::getIsVIPUnlocked() ? 1 : 0];
     CoinStoreService* catalogue = CoinStoreService::sharedCoinStoreService();
     const bool loaded = kind.vip ? catalogue->isVipCoinStoreLoaded() : catalogue->isCoinStoreLoaded();
-    StoreLayer* store = nullptr;
-    if (loaded && Tools::isConnectedToInternet()) {
-        store = kind.create(responder, closed, switchStore);
-        if (!store) SmartLogger::log("CoinStoreLayer::open - the %s cannot be built", kind.name);
-    } else {
+    const bool ready = loaded && Tools::isConnectedToInternet();
+    StoreLayer* store = ready ? kind.create(responder, closed, switchStore) : nullptr;
+    if (ready && !store) SmartLogger::log("CoinStoreLayer::open - the %s cannot be built", kind.name);
+    if (!ready) {
+        Tools::dispAlertViewMessage(kind.notConnectedMessage, kNotConnectedTitle, "");
         // The next attempt can succeed once the catalogue's reply has arrived.
         if (kind.vip) {
             catalogue->fetchVipCoinStore();
@@ -136,7 +135,6 @@ void CoinStoreLayer::open(const StoreKind& kind, Ref* responder, SEL_CallFuncO c
         }
     }
     if (!store) {
-        Tools::dispAlertViewMessage(kind.notConnectedMessage, kNotConnectedTitle, "");
         s_registeredStore = nullptr;
         SmartLogger::log("CoinStoreLayer::open - no %s from %s", kind.name, openedFromSource.c_str());
         if (responder && failed) {

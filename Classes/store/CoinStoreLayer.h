@@ -58,8 +58,7 @@ protected:
     CoinStoreLayer() = default;
 
 private:
-    struct StoreKind;
-    void open(const StoreKind& kind, qx::Ref* responder, qx::SEL_CallFuncO closed, qx::SEL_CallFuncO switchStore,
+    void open(bool gems, qx::Ref* responder, qx::SEL_CallFuncO closed, qx::SEL_CallFuncO switchStore,
               qx::SEL_CallFuncO failed);
 
     std::string openedFromSource;
