@@ -101,6 +101,20 @@ bool CoinStoreLayer::isSwitching(Ref* closedObject) {
     return switching && switching->getValue();
 }
 
+void CoinStoreLayer::removeChild(Node* child, bool cleanup) {
+    const bool unclaimedLeaves = child && child == unclaimedStore;
+    if (unclaimedLeaves) unclaimedStore = nullptr;
+    ModalLayer::removeChild(child, cleanup);
+    if (unclaimedLeaves) removeUnclaimed("its store closed without a responder");
+}
+
+void CoinStoreLayer::removeUnclaimed(const char* why) {
+    if (!getParent()) return;
+    SmartLogger::log("CoinStoreLayer - the opener removes itself: %s", why);
+    RefPtr<CoinStoreLayer> keep(this);
+    removeFromParentAndCleanup(true);
+}
+
 void CoinStoreLayer::openCoinsStore(Ref* responder, SEL_CallFuncO closed, SEL_CallFuncO gemStore,
                                     SEL_CallFuncO failed) {
     open(false, responder, closed, gemStore, failed);
@@ -141,10 +155,13 @@ void CoinStoreLayer::open(bool gems, Ref* responder, SEL_CallFuncO closed, SEL_C
             // The failed callback removes (and may free) this opener.
             RefPtr<CoinStoreLayer> keep(this);
             (responder->*failed)(nullptr);
+        } else {
+            removeUnclaimed("no failed callback");
         }
         return;
     }
     s_registeredStore = store;
+    if (!responder) unclaimedStore = store;
     addChild(store);
     if (!openedFromSource.empty()) store->setOpenedFromSource(openedFromSource);
     SmartLogger::log("CoinStoreLayer::open - %s from %s", kind.name, store->getOpenedFromSource().c_str());

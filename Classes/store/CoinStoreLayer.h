@@ -15,6 +15,10 @@
 // A VIP player (the VIP lounge unlocked) gets the VIP stores. While the device is offline or the catalogue
 // the store needs has not been loaded, nothing opens: a "Not Connected" alert, the catalogue is asked for
 // again and the failed callback runs.
+//
+// An opener nothing else would take away removes itself (logged): after a failure without a failed callback,
+// and when a store opened without a responder has removed itself. Left behind, the invisible opener would
+// keep every touch from the screen below.
 
 #include <string>
 
@@ -54,6 +58,8 @@ public:
     // What a store's closed callback object says: true when the store closes to switch to the other store.
     static bool isSwitching(qx::Ref* closedObject);
 
+    void removeChild(qx::Node* child, bool cleanup = true) override;
+
 protected:
     CoinStoreLayer() = default;
 
@@ -61,7 +67,11 @@ private:
     void open(bool gems, qx::Ref* responder, qx::SEL_CallFuncO closed, qx::SEL_CallFuncO switchStore,
               qx::SEL_CallFuncO failed);
 
+    void removeUnclaimed(const char* why);
+
     std::string openedFromSource;
+    // The store inside, opened without a responder: when it leaves, nothing takes this opener away.
+    StoreLayer* unclaimedStore = nullptr;
 
     static CoinStoreLayer* s_registeredOpener;
     static StoreLayer* s_registeredStore;

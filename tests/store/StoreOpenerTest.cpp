@@ -188,18 +188,41 @@ TEST_F(StoreOpenerTest, OfflineOrWithoutItsCatalogueNothingOpens) {
     }
 }
 
-TEST_F(StoreOpenerTest, AFailureWithoutACallbackOnlyShowsTheAlert) {
-    connected = false;
-    CoinStoreLayer* opener = CoinStoreLayer::create();
-    opener->setOpenedFromSource("machine");
-    scene->addChild(opener);
-    opener->openCoinsStore(screen, callfuncO_selector(Screen::onClosed), callfuncO_selector(Screen::onGems), nullptr);
-    opener->openCoinsStore(nullptr, nullptr, nullptr, callfuncO_selector(Screen::onFailed));
-    EXPECT_TRUE(screen->calls.empty());
-    EXPECT_EQ(logCount(alert("Please connect to the internet to access the store")), 2u);
-    EXPECT_EQ(opener->getStore(), nullptr);
-    EXPECT_EQ(opener->getOpenedFromSource(), "machine");
-    opener->removeFromParentAndCleanup(true);
+// The mend: an opener nobody would remove takes itself away rather than keep the screen's touches.
+TEST_F(StoreOpenerTest, AnOpenerNoScreenWillRemoveRemovesItself) {
+    struct Case {
+        const char* name;
+        bool online;
+        bool responder;
+        bool failedCallback;
+    };
+    const Case cases[] = {
+        {"a failure without a failed callback", false, true, false},
+        {"a failure without a responder", false, false, true},
+        {"a store opened without a responder closes", true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        connected = c.online;
+        qx::RefPtr<CoinStoreLayer> opener(CoinStoreLayer::create());
+        opener->setOpenedFromSource("machine");
+        scene->addChild(opener.get());
+        opener->openCoinsStore(c.responder ? screen : nullptr, callfuncO_selector(Screen::onClosed),
+                               callfuncO_selector(Screen::onGems),
+                               c.failedCallback ? callfuncO_selector(Screen::onFailed) : nullptr);
+        if (c.online) {
+            auto* store = dynamic_cast<SimpleCoinStoreLayer*>(opener->getStore());
+            ASSERT_NE(store, nullptr);
+            EXPECT_EQ(opener->getParent(), scene) << "it stays while its store is up";
+            store->onClose();
+        } else {
+            EXPECT_TRUE(logged(alert("Please connect to the internet to access the store")));
+        }
+        EXPECT_TRUE(screen->calls.empty());
+        EXPECT_EQ(opener->getParent(), nullptr);
+        EXPECT_EQ(opener->getStore(), nullptr);
+        EXPECT_EQ(opener->getOpenedFromSource(), "machine");
+    }
 }
 
 TEST_F(StoreOpenerTest, TheStoreTakesTheOpenedFromSourceOrKeepsItsOwn) {
