@@ -526,7 +526,9 @@ public:
     void dispCoinStoreLayer();
     // A store's close request; closes the coin or gem store still up (the flag is not used).
     void removeStore(bool keepOverlay = false);
-    void onFailedToOpenStore();
+    // The store's closed callback (a Bool object: whether it closes to switch stores).
+    void onStoreClosed(qx::Ref* switching);
+    void onFailedToOpenStore(qx::Ref* = nullptr);
     void dispBlackDiamondStore();
     void removeBlackDiamondStore();
     void onFailedToOpenBlackDiamondStore();

@@ -116,17 +116,20 @@ void StageSelectLayer::dispCoinStoreLayer() {
     }
     storeOpener->setOpenedFromSource(openedFromText);
     addChild(storeOpener, kStoreZOrder);
+    storeOpener->setPositionX(-Tools::getLeftMargin());
     if (gemStoreChosen) {
-        storeOpener->openGemsStore(this, storeclosed_selector(StageSelectLayer::removeStore),
-                                   menu_selector(StageSelectLayer::onBuy),
-                                   callfunc_selector(StageSelectLayer::onFailedToOpenStore));
+        storeOpener->openGemsStore(this, callfuncO_selector(StageSelectLayer::onStoreClosed),
+                                   callfuncO_selector(StageSelectLayer::onBuy),
+                                   callfuncO_selector(StageSelectLayer::onFailedToOpenStore));
     } else {
-        storeOpener->openCoinsStore(this, storeclosed_selector(StageSelectLayer::removeStore),
-                                    menu_selector(StageSelectLayer::onBuyGems),
-                                    callfunc_selector(StageSelectLayer::onFailedToOpenStore));
+        storeOpener->openCoinsStore(this, callfuncO_selector(StageSelectLayer::onStoreClosed),
+                                    callfuncO_selector(StageSelectLayer::onBuyGems),
+                                    callfuncO_selector(StageSelectLayer::onFailedToOpenStore));
     }
-    // The store may have failed at once and been removed.
-    if (storeOpener) storeOpener->setPositionX(-Tools::getLeftMargin());
+}
+
+void StageSelectLayer::onStoreClosed(Ref* switching) {
+    removeStore(CoinStoreLayer::isSwitching(switching));
 }
 
 void StageSelectLayer::removeStore(bool) {
@@ -146,7 +149,7 @@ void StageSelectLayer::removeStore(bool) {
     setTouchEnabled(true);
 }
 
-void StageSelectLayer::onFailedToOpenStore() {
+void StageSelectLayer::onFailedToOpenStore(Ref*) {
     Dictionary* parameters = locationParameters(storeOpener ? storeOpener->getOpenedFromSource() : openedFromText);
     parameters->setObject(String::create(gemStoreChosen ? "gems" : "coins"), "currency");
     AnalyticX::reportQXEvent("COIN_STORE_FAILED_TO_OPEN", "parameters", parameters);

@@ -361,14 +361,18 @@ void PurchaseDependantManager::openCoinStore(bool gems) {
     store->setOpenedFromSource(kStoreSource);
     stage->addChild(store, kStoreZOrder, kStoreLayerTag);
     if (gems) {
-        store->openGemsStore(this, storeclosed_selector(PurchaseDependantManager::removeStore),
-                             menu_selector(PurchaseDependantManager::onOpenStore),
-                             callfunc_selector(PurchaseDependantManager::onFailedToOpenStoreGems));
+        store->openGemsStore(this, callfuncO_selector(PurchaseDependantManager::onStoreClosed),
+                             callfuncO_selector(PurchaseDependantManager::onOpenStore),
+                             callfuncO_selector(PurchaseDependantManager::onFailedToOpenStoreGems));
     } else {
-        store->openCoinsStore(this, storeclosed_selector(PurchaseDependantManager::removeStore),
-                              menu_selector(PurchaseDependantManager::onOpenGemStore),
-                              callfunc_selector(PurchaseDependantManager::onFailedToOpenStore));
+        store->openCoinsStore(this, callfuncO_selector(PurchaseDependantManager::onStoreClosed),
+                              callfuncO_selector(PurchaseDependantManager::onOpenGemStore),
+                              callfuncO_selector(PurchaseDependantManager::onFailedToOpenStore));
     }
+}
+
+void PurchaseDependantManager::onStoreClosed(Ref* switching) {
+    removeStore(CoinStoreLayer::isSwitching(switching));
 }
 
 void PurchaseDependantManager::onOpenStore(Ref*) {
@@ -399,11 +403,11 @@ void PurchaseDependantManager::failedToOpenStore(const char* currency) {
     removeStore(false);
 }
 
-void PurchaseDependantManager::onFailedToOpenStore() {
+void PurchaseDependantManager::onFailedToOpenStore(Ref*) {
     failedToOpenStore("coins");
 }
 
-void PurchaseDependantManager::onFailedToOpenStoreGems() {
+void PurchaseDependantManager::onFailedToOpenStoreGems(Ref*) {
     failedToOpenStore("gems");
 }
 

@@ -73,8 +73,10 @@ public:
     void onOpenStore(qx::Ref* = nullptr);
     void onOpenGemStore(qx::Ref* = nullptr);
     void removeStore(bool keepBackdrop);
-    void onFailedToOpenStore();
-    void onFailedToOpenStoreGems();
+    // The store's closed callback (a Bool object: whether it closes to switch stores, keeping the backdrop).
+    void onStoreClosed(qx::Ref* switching);
+    void onFailedToOpenStore(qx::Ref* = nullptr);
+    void onFailedToOpenStoreGems(qx::Ref* = nullptr);
     void onPurchaseDependantRegistered();
 
     BaseStage* usedLayer() const;

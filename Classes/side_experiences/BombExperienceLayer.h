@@ -101,7 +101,9 @@ public:
     void onOpenStore(qx::Ref* sender = nullptr);
     void onOpenGemStore(qx::Ref* sender = nullptr);
     void removeStore(bool keepOverlay);
-    void onFailedToOpenStore();
+    // The store's closed callback (a Bool object: whether it closes to switch stores, keeping the shadow).
+    void onStoreClosed(qx::Ref* switching);
+    void onFailedToOpenStore(qx::Ref* = nullptr);
 
     // ---- tutorial and cues (BombExperienceLayerTutorial.cpp) ----
     void runFirstExperience();

@@ -48,14 +48,18 @@ void BombExperienceLayer::openCoinStore(bool gems) {
     store->setOpenedFromSource("bomb experience layer on, " + g_sCurrentTheme);
     addChild(store, kStoreZOrder, kStoreTag);
     if (gems) {
-        store->openGemsStore(this, storeclosed_selector(BombExperienceLayer::removeStore),
-                             menu_selector(BombExperienceLayer::onOpenStore),
-                             callfunc_selector(BombExperienceLayer::onFailedToOpenStore));
+        store->openGemsStore(this, callfuncO_selector(BombExperienceLayer::onStoreClosed),
+                             callfuncO_selector(BombExperienceLayer::onOpenStore),
+                             callfuncO_selector(BombExperienceLayer::onFailedToOpenStore));
     } else {
-        store->openCoinsStore(this, storeclosed_selector(BombExperienceLayer::removeStore),
-                              menu_selector(BombExperienceLayer::onOpenGemStore),
-                              callfunc_selector(BombExperienceLayer::onFailedToOpenStore));
+        store->openCoinsStore(this, callfuncO_selector(BombExperienceLayer::onStoreClosed),
+                              callfuncO_selector(BombExperienceLayer::onOpenGemStore),
+                              callfuncO_selector(BombExperienceLayer::onFailedToOpenStore));
     }
+}
+
+void BombExperienceLayer::onStoreClosed(Ref* switching) {
+    removeStore(CoinStoreLayer::isSwitching(switching));
 }
 
 void BombExperienceLayer::onOpenStore(Ref*) {
@@ -76,7 +80,7 @@ void BombExperienceLayer::removeStore(bool keepOverlay) {
     SmartLogger::log("BombExperienceLayer::removeStore - bomb experience removed coin store");
 }
 
-void BombExperienceLayer::onFailedToOpenStore() {
+void BombExperienceLayer::onFailedToOpenStore(Ref*) {
     reportStoreEvent("COIN_STORE_FAILED_TO_OPEN");
     if (m_pStoreShadow) {
         m_pStoreShadow->removeFromParentAndCleanup(true);

@@ -945,9 +945,12 @@ public:
     bool isBtnEnabled() const { return m_bButtonsEnabled; }
     // The quick-spin and turbo-spin buttons.
     virtual void setSpeedButtonState(bool on);
-    // One store at a time: a second call while a store is open does nothing.
+    // Opens the coin store (or the VIP coin store; the gem store once asked for) through the store opener,
+    // the machine as responder. One store at a time: a second call while a store is open does nothing.
     virtual void dispCoinStoreLayer();
-    virtual void onFailedToOpenStore();
+    virtual void onFailedToOpenStore(qx::Ref* = nullptr);
+    // The store's closed callback (a Bool object: whether it closes to switch stores, keeping the overlay).
+    virtual void onStoreClosed(qx::Ref* switching);
     virtual void removeStore(bool keepOverlay);
     virtual void onFailedToOpenBlackDiamondStore();
     virtual void removeBlackDiamondStore();

@@ -347,12 +347,17 @@ void BaseStage::dispCoinStoreLayer() {
     addChild(store, kStoreZOrder);
     m_bCoinStoreOpen = true;
     if (m_bGemStoreRequested) {
-        store->openGemsStore(this, storeclosed_selector(BaseStage::removeStore), menu_selector(BaseStage::onBuy),
-                             callfunc_selector(BaseStage::onFailedToOpenStore));
+        store->openGemsStore(this, callfuncO_selector(BaseStage::onStoreClosed), callfuncO_selector(BaseStage::onBuy),
+                             callfuncO_selector(BaseStage::onFailedToOpenStore));
     } else {
-        store->openCoinsStore(this, storeclosed_selector(BaseStage::removeStore), menu_selector(BaseStage::onBuyGems),
-                              callfunc_selector(BaseStage::onFailedToOpenStore));
+        store->openCoinsStore(this, callfuncO_selector(BaseStage::onStoreClosed),
+                              callfuncO_selector(BaseStage::onBuyGems),
+                              callfuncO_selector(BaseStage::onFailedToOpenStore));
     }
+}
+
+void BaseStage::onStoreClosed(Ref* switching) {
+    removeStore(CoinStoreLayer::isSwitching(switching));
 }
 
 void BaseStage::closeStore(qx::RefPtr<qx::Node>& store, qx::RefPtr<qx::Node>* overlay) {
@@ -365,7 +370,7 @@ void BaseStage::closeStore(qx::RefPtr<qx::Node>& store, qx::RefPtr<qx::Node>* ov
     store.reset();
 }
 
-void BaseStage::onFailedToOpenStore() {
+void BaseStage::onFailedToOpenStore(Ref*) {
     closeStore(m_pCoinStoreLayer, &m_pCoinStoreOverlay);
     Dictionary* parameters = locationParameters(machineSource(m_sThemeTag));
     parameters->setObject(String::create(m_bGemStoreRequested ? "gems" : "coins"), "currency");

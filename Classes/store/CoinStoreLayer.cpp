@@ -2,28 +2,53 @@
 
 #include <new>
 
-#include "base/Director.h"
-#include "labels/LabelBMFont.h"
-#include "menus/Menu.h"
-#include "menus/MenuItemLabel.h"
+#include "base/Ref.h"
+#include "data/AppSettings.h"
+#include "data/Values.h"
 #include "net/SmartLogger.h"
+#include "store/CoinStoreService.h"
+#include "store/GemCoinStoreLayer.h"
+#include "store/SimpleCoinStoreLayer.h"
+#include "store/StoreLayer.h"
+#include "store/VipCoinStoreLayer.h"
+#include "store/VipGemStoreLayer.h"
 #include "tools/Tools.h"
 
 using namespace qx;
 
-CoinStoreLayer* CoinStoreLayer::s_open = nullptr;
+CoinStoreLayer* CoinStoreLayer::s_registeredOpener = nullptr;
+StoreLayer* CoinStoreLayer::s_registeredStore = nullptr;
 
-CoinStoreLayer* CoinStoreLayer::Instance() {
-    return s_open;
+namespace {
+
+constexpr const char* kNotConnectedTitle = "Not Connected";
+
+// One of the four stores: which catalogue it needs (the VIP one or the ordinary one, which carries the gem
+// packs too), what the player is told when it cannot open, and how it is built.
+struct StoreKind {
+    bool vip;
+    const char* name;
+    const char* notConnectedMessage;
+    StoreLayer* (*create)(Ref* responder, SEL_CallFuncO closed, SEL_CallFuncO switchStore);
+};
+
+StoreLayer* createCoinStore(Ref* responder, SEL_CallFuncO closed, SEL_CallFuncO gemStore) {
+    return SimpleCoinStoreLayer::createWithResponder(responder, closed, gemStore);
 }
 
-std::string CoinStoreLayer::getPurchaseSource() {
-    return s_open ? s_open->_openedFromSource : std::string();
+StoreLayer* createVipCoinStore(Ref* responder, SEL_CallFuncO closed, SEL_CallFuncO gemStore) {
+    return VipCoinStoreLayer::createWithResponder(responder, closed, gemStore);
 }
 
-CoinStoreLayer::~CoinStoreLayer() {
-    if (s_open == this) s_open = nullptr;
+StoreLayer* createGemStore(Ref* responder, SEL_CallFuncO closed, SEL_CallFuncO coinStore) {
+    return GemCoinStoreLayer::createWithResponder(responder, closed, coinStore);
 }
+
+StoreLayer* createVipGemStore(Ref* responder, SEL_CallFuncO closed, SEL_CallFuncO coinStore) {
+    return VipGemStoreLayer::createWithResponder(responder, closed, coinStore);
+}
+
+}  // namespace
 
 CoinStoreLayer* CoinStoreLayer::create() {
     return createWith(new (std::nothrow) CoinStoreLayer());
@@ -31,78 +56,113 @@ CoinStoreLayer* CoinStoreLayer::create() {
 
 bool CoinStoreLayer::init() {
     if (!ModalLayer::init()) return false;
-    const Size window = Director::getInstance()->getWinSize();
-    LabelBMFont* text = LabelBMFont::create("CLOSE", Tools::fontNameForName("LobbyFont"));
-    MenuItem* closeItem = text ? MenuItemLabel::create(text, this, menu_selector(CoinStoreLayer::onClose)) : nullptr;
-    Menu* menu = closeItem ? Menu::createWithItem(closeItem) : nullptr;
-    if (menu) {
-        closeItem->setPosition(Tools::getCloseButtonPositionInScreen(closeItem->getContentSize(), 1.5f, 1.5f));
-        menu->setPosition(Vec2(Tools::getLeftMargin(), 0.f));
-        menu->setTouchPriority(kTouchPriority);
-        addChild(menu, 2);
-    } else {
-        SmartLogger::log("CoinStoreLayer::init - no close button (font LobbyFont missing)");
-    }
-    setContentSize(window);
+    openedFromSource.clear();
+    s_registeredOpener = this;
     return true;
 }
 
-void CoinStoreLayer::openCoinsStore(Ref* target, SEL_StoreClosed closed, SEL_MenuHandler switchStore,
-                                    SEL_CallFunc failed) {
-    open(Page::COINS, target, closed, switchStore, failed);
+CoinStoreLayer::~CoinStoreLayer() {
+    if (s_registeredOpener == this) s_registeredOpener = nullptr;
 }
 
-void CoinStoreLayer::openGemsStore(Ref* target, SEL_StoreClosed closed, SEL_MenuHandler switchStore,
-                                   SEL_CallFunc failed) {
-    open(Page::GEMS, target, closed, switchStore, failed);
+CoinStoreLayer* CoinStoreLayer::Instance() {
+    return s_registeredOpener ? s_registeredOpener : create();
 }
 
-void CoinStoreLayer::open(Page page, Ref* target, SEL_StoreClosed closed, SEL_MenuHandler switchStore,
-                          SEL_CallFunc failed) {
-    _page = page;
-    _target = target;
-    _closed = closed;
-    _switchStore = switchStore;
-    _failed = failed;
-    _answered = false;
-    s_open = this;
-    SmartLogger::log("CoinStoreLayer::open - %s store from %s", page == Page::GEMS ? "gem" : "coin",
-                     _openedFromSource.c_str());
+std::string CoinStoreLayer::getOpenedFromSource() const {
+    return s_registeredStore ? s_registeredStore->getOpenedFromSource() : openedFromSource;
 }
 
-void CoinStoreLayer::close(bool keepOverlay) {
-    answerOnce(_closed, nullptr, keepOverlay);
+std::string CoinStoreLayer::getPurchaseSource() {
+    return s_registeredStore ? s_registeredStore->getPurchaseSource() : std::string();
 }
 
-void CoinStoreLayer::switchToOtherStore() {
-    if (_answered) return;
-    Ref* target = _target;
-    SEL_MenuHandler switchStore = _switchStore;
-    retain();
-    if (target) target->retain();
-    close(true);
-    if (target && switchStore) (target->*switchStore)(this);
-    if (target) target->release();
-    release();
-}
-
-void CoinStoreLayer::failToOpen() {
-    answerOnce(nullptr, _failed, false);
-}
-
-// The store answers its opener once, with the closed or the failed answer (the one given): the opener's
-// answer removes it, or, without one, it removes itself.
-void CoinStoreLayer::answerOnce(SEL_StoreClosed closed, SEL_CallFunc failed, bool keepOverlay) {
-    if (_answered) return;
-    _answered = true;
-    if (s_open == this) s_open = nullptr;
-    retain();
-    if (_target && closed) {
-        (_target->*closed)(keepOverlay);
-    } else if (_target && failed) {
-        (_target->*failed)();
-    } else {
-        removeFromParentAndCleanup(true);
+void CoinStoreLayer::setPurchaseSource(const std::string& source) {
+    if (!s_registeredStore) {
+        SmartLogger::log("CoinStoreLayer::setPurchaseSource - no store open, \"%s\" not kept", source.c_str());
+        return;
     }
-    release();
+    s_registeredStore->setPurchaseSource(source);
+}
+
+StoreLayer* CoinStoreLayer::getStore() const {
+    for (Node* child : getChildren()) {
+        if (auto* store = dynamic_cast<StoreLayer*>(child)) return store;
+    }
+    return nullptr;
+}
+
+void CoinStoreLayer::forgetStore(const StoreLayer* store) {
+    if (s_registeredStore == store) s_registeredStore = nullptr;
+}
+
+bool CoinStoreLayer::isSwitching(Ref* closedObject) {
+    const Bool* switching = dynamic_cast<Bool*>(closedObject);
+    return switching && switching->getValue();
+}
+
+void CoinStoreLayer::removeChild(Node* child, bool cleanup) {
+    const bool unclaimedLeaves = child && child == unclaimedStore;
+    if (unclaimedLeaves) unclaimedStore = nullptr;
+    ModalLayer::removeChild(child, cleanup);
+    if (unclaimedLeaves) removeUnclaimed("its store closed without a responder");
+}
+
+void CoinStoreLayer::removeUnclaimed(const char* why) {
+    if (!getParent()) return;
+    SmartLogger::log("CoinStoreLayer - the opener removes itself: %s", why);
+    RefPtr<CoinStoreLayer> keep(this);
+    removeFromParentAndCleanup(true);
+}
+
+void CoinStoreLayer::openCoinsStore(Ref* responder, SEL_CallFuncO closed, SEL_CallFuncO gemStore,
+                                    SEL_CallFuncO failed) {
+    open(false, responder, closed, gemStore, failed);
+}
+
+void CoinStoreLayer::openGemsStore(Ref* responder, SEL_CallFuncO closed, SEL_CallFuncO coinStore,
+                                   SEL_CallFuncO failed) {
+    open(true, responder, closed, coinStore, failed);
+}
+
+void CoinStoreLayer::open(bool gems, Ref* responder, SEL_CallFuncO closed, SEL_CallFuncO switchStore,
+                          SEL_CallFuncO failed) {
+    static const StoreKind kKinds[2][2] = {
+        {{false, "coin store", "Please connect to the internet to access the store", createCoinStore},
+         {true, "VIP coin store", "Please connect to the internet to access the VIP store", createVipCoinStore}},
+        {{false, "gem store", "Please connect to the internet to access the gem store", createGemStore},
+         {true, "VIP gem store", "Please connect to the internet to access the VIP gem store", createVipGemStore}},
+    };
+    const StoreKind& kind = kKinds[gems ? 1 : 0][AppSettings::getIsVIPUnlocked() ? 1 : 0];
+    CoinStoreService* catalogue = CoinStoreService::sharedCoinStoreService();
+    const bool loaded = kind.vip ? catalogue->isVipCoinStoreLoaded() : catalogue->isCoinStoreLoaded();
+    const bool ready = loaded && Tools::isConnectedToInternet();
+    StoreLayer* store = ready ? kind.create(responder, closed, switchStore) : nullptr;
+    if (ready && !store) SmartLogger::log("CoinStoreLayer::open - the %s cannot be built", kind.name);
+    if (!ready) {
+        Tools::dispAlertViewMessage(kind.notConnectedMessage, kNotConnectedTitle, "");
+        // The next attempt can succeed once the catalogue's reply has arrived.
+        if (kind.vip) {
+            catalogue->fetchVipCoinStore();
+        } else {
+            catalogue->fetchCoinStore();
+        }
+    }
+    if (!store) {
+        s_registeredStore = nullptr;
+        SmartLogger::log("CoinStoreLayer::open - no %s from %s", kind.name, openedFromSource.c_str());
+        if (responder && failed) {
+            // The failed callback removes (and may free) this opener.
+            RefPtr<CoinStoreLayer> keep(this);
+            (responder->*failed)(nullptr);
+        } else {
+            removeUnclaimed("no failed callback");
+        }
+        return;
+    }
+    s_registeredStore = store;
+    if (!responder) unclaimedStore = store;
+    addChild(store);
+    if (!openedFromSource.empty()) store->setOpenedFromSource(openedFromSource);
+    SmartLogger::log("CoinStoreLayer::open - %s from %s", kind.name, store->getOpenedFromSource().c_str());
 }

@@ -1,67 +1,78 @@
 #pragma once
-// The coin and gem store as a machine opens it: a popup the stage creates, names the place it was opened
-// from (reported with the store's analytics) and opens on one of its two pages. The target is called back
-// when the player closes the store (with whether the caller should keep its dark overlay, true when the
-// store only closes to make way for the other store), when the player switches to the other store, and
-// when the store cannot open. The catalogue, the packs and the purchase flow come with the store's own
-// work; this form holds the page, the callbacks and a close button.
+// The one way into the coin and gem stores. The opener is an invisible popup the screen adds as a child; the
+// store it opens becomes its child in turn. Nothing on it is tapped: the player (and the host's scripted
+// player) taps the store inside (SimpleCoinStoreLayer and the other StoreLayer classes).
 //
-// A callback may remove the store: the store keeps itself alive until the callback has returned.
+// How a screen opens a store: a fresh opener (create()), its opened-from source set to the screen's
+// placement name, the opener added to the screen, then openCoinsStore or openGemsStore with the screen as
+// responder and three member functions of it taking one object:
+// - closed: the store's closed callback (a Bool object, true when the store closes to switch to the other
+//   one); the screen removes the opener with the store inside it;
+// - switch: the coin store's gem tab or the gem store's coin tab (a null object); the screen opens the
+//   other store the same way;
+// - failed: called by the opener alone (a null object) when no store could open; the screen removes the
+//   opener.
+// A VIP player (the VIP lounge unlocked) gets the VIP stores. While the device is offline or the catalogue
+// the store needs has not been loaded, nothing opens: a "Not Connected" alert, the catalogue is asked for
+// again and the failed callback runs.
+//
+// An opener nothing else would take away removes itself (logged): after a failure without a failed callback,
+// and when a store opened without a responder has removed itself. Left behind, the invisible opener would
+// keep every touch from the screen below.
 
 #include <string>
 
 #include "app/ModalLayer.h"
 #include "base/Selectors.h"
 
-typedef void (qx::Ref::*SEL_StoreClosed)(bool keepOverlay);
-#define storeclosed_selector(_SELECTOR) static_cast<SEL_StoreClosed>(&_SELECTOR)
+class StoreLayer;
 
 class CoinStoreLayer : public ModalLayer {
 public:
-    enum class Page { NONE, COINS, GEMS };
-
     static CoinStoreLayer* create();
     bool init() override;
     ~CoinStoreLayer() override;
 
-    // The store open now (from open until it answers or goes away), else nullptr.
+    // The opener created last, made with create() when there is none.
     static CoinStoreLayer* Instance();
-    // Where the store open now was opened from: the purchase source its purchases report ("" when none).
+
+    void setOpenedFromSource(const std::string& source) { openedFromSource = source; }
+    // The registered store's opened-from source while a store is registered, else this opener's own.
+    std::string getOpenedFromSource() const;
+    // The registered store's purchase source ("COIN_STORE" for a coin store), "" when no store is registered.
     static std::string getPurchaseSource();
+    // Overwrites the registered store's purchase source (nothing when no store is registered).
+    static void setPurchaseSource(const std::string& source);
 
-    void setOpenedFromSource(const std::string& source) { _openedFromSource = source; }
-    const std::string& getOpenedFromSource() const { return _openedFromSource; }
+    void openCoinsStore(qx::Ref* responder, qx::SEL_CallFuncO closed, qx::SEL_CallFuncO gemStore,
+                        qx::SEL_CallFuncO failed);
+    void openGemsStore(qx::Ref* responder, qx::SEL_CallFuncO closed, qx::SEL_CallFuncO coinStore,
+                       qx::SEL_CallFuncO failed);
 
-    void openCoinsStore(qx::Ref* target, SEL_StoreClosed closed, qx::SEL_MenuHandler switchStore,
-                        qx::SEL_CallFunc failed);
-    void openGemsStore(qx::Ref* target, SEL_StoreClosed closed, qx::SEL_MenuHandler switchStore,
-                       qx::SEL_CallFunc failed);
-    Page getPage() const { return _page; }
+    // The store opened last through any opener, until it is destroyed or an open fails; else nullptr.
+    static StoreLayer* getRegisteredStore() { return s_registeredStore; }
+    // The store inside this opener, else nullptr.
+    StoreLayer* getStore() const;
+    // Every store calls it as it is destroyed.
+    static void forgetStore(const StoreLayer* store);
+    // What a store's closed callback object says: true when the store closes to switch to the other store.
+    static bool isSwitching(qx::Ref* closedObject);
 
-    // The player's answers (the close button calls close(false)).
-    void close(bool keepOverlay = false);
-    // Closes this store, keeping the overlay, and asks the target for the other one.
-    void switchToOtherStore();
-    void failToOpen();
-    void onClose(qx::Ref* = nullptr) { close(false); }
+    void removeChild(qx::Node* child, bool cleanup = true) override;
 
 protected:
     CoinStoreLayer() = default;
 
 private:
-    void open(Page page, qx::Ref* target, SEL_StoreClosed closed, qx::SEL_MenuHandler switchStore,
-              qx::SEL_CallFunc failed);
+    void open(bool gems, qx::Ref* responder, qx::SEL_CallFuncO closed, qx::SEL_CallFuncO switchStore,
+              qx::SEL_CallFuncO failed);
 
-    std::string _openedFromSource;
-    Page _page = Page::NONE;
-    qx::Ref* _target = nullptr;
-    SEL_StoreClosed _closed = nullptr;
-    qx::SEL_MenuHandler _switchStore = nullptr;
-    qx::SEL_CallFunc _failed = nullptr;
-    // Each answer is given once: a second close or failure does nothing.
-    bool _answered = false;
+    void removeUnclaimed(const char* why);
 
-    void answerOnce(SEL_StoreClosed closed, qx::SEL_CallFunc failed, bool keepOverlay);
+    std::string openedFromSource;
+    // The store inside, opened without a responder: when it leaves, nothing takes this opener away.
+    StoreLayer* unclaimedStore = nullptr;
 
-    static CoinStoreLayer* s_open;
+    static CoinStoreLayer* s_registeredOpener;
+    static StoreLayer* s_registeredStore;
 };

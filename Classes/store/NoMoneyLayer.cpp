@@ -65,6 +65,8 @@ void NoMoneyLayer::initLoad() {
         SmartLogger::log("NoMoneyLayer::initLoad - the buttons cannot be made");
         return;
     }
+    m_pExitButton->setTag(kExitButtonTag);
+    m_pBuyButton->setTag(kBuyButtonTag);
     m_pExitButton->setAnchorPoint(Vec2(0.5f, 1.f));
     m_pExitButton->setPosition(Vec2(456.f * g_rX + m_origin.x, 321.f * g_rY - m_origin.y));
     const Vec2 bgAt = m_pBackground ? m_pBackground->getPosition() : m_origin;
@@ -97,13 +99,7 @@ void NoMoneyLayer::onClose(Ref*) {
         if (m_pfnClosed) (m_pResponder->*m_pfnClosed)();
         return;
     }
-    BaseStage* stage = dynamic_cast<BaseStage*>(getParent());
-    if (!stage) {
-        SmartLogger::log("NoMoneyLayer::onClose - not on a machine");
-        removeFromParentAndCleanup(true);
-        return;
-    }
-    stage->removeNoMoneyLayer();
+    if (BaseStage* stage = parentMachine("onClose")) stage->removeNoMoneyLayer();
 }
 
 void NoMoneyLayer::onBuyCoins(Ref*) {
@@ -112,14 +108,20 @@ void NoMoneyLayer::onBuyCoins(Ref*) {
         if (m_pfnBuy) (m_pResponder->*m_pfnBuy)();
         return;
     }
-    BaseStage* stage = dynamic_cast<BaseStage*>(getParent());
-    if (!stage) {
-        SmartLogger::log("NoMoneyLayer::onBuyCoins - not on a machine");
-        removeFromParentAndCleanup(true);
-        return;
-    }
+    BaseStage* stage = parentMachine("onBuyCoins");
+    if (!stage) return;
     // The stage stays alive through both calls: this popup is its child only until the first.
     RefPtr<BaseStage> machine(stage);
     stage->removeNoMoneyLayer();
     stage->dispCoinStoreLayer();
+}
+
+BaseStage* NoMoneyLayer::parentMachine(const char* button) {
+    BaseStage* stage = dynamic_cast<BaseStage*>(getParent());
+    if (!stage) {
+        // Nothing else would ever take the popup away, and it keeps every touch from the screen below.
+        SmartLogger::log("NoMoneyLayer::%s - not on a machine, the popup removes itself", button);
+        removeFromParentAndCleanup(true);
+    }
+    return stage;
 }

@@ -2,8 +2,11 @@
 // The plain out-of-coins popup a machine shows when a spin cannot be paid and the server's offer cannot
 // present itself: a background with two buttons, close and buy coins. Both are reported to the responder
 // when one is registered; without one the popup's parent, the machine, removes it (removeNoMoneyLayer) and,
-// for buy coins, then opens its coin store. The popup removes nothing itself. The offers themselves come
-// with the store's own work.
+// for buy coins, then opens its coin store through the store opener. On a parent that is no machine screen
+// (and without a responder) either button has the popup remove itself.
+//
+// How a player uses it: tap the exit button (tag kExitButtonTag) to close it, or the buy-coins button (tag
+// kBuyButtonTag) to go to the coin store.
 //
 // Layout (layout units, g_rX and g_rY design points): the background "Others/NoMoneyScreen/Bg_06" with its
 // lower-left corner at the layout origin (8 x g_rX + the left margin, 2.5 x g_rY); the exit button's top
@@ -17,9 +20,13 @@ namespace qx {
 class MenuItem;
 class Sprite;
 }  // namespace qx
+class BaseStage;
 
 class NoMoneyLayer : public ModalLayer {
 public:
+    static constexpr int kExitButtonTag = 3151;
+    static constexpr int kBuyButtonTag = 3152;
+
     static NoMoneyLayer* create();
     // Has the texture cache's worker decode the popup's pictures ahead (a machine asks on entry), so that
     // the spin the coins cannot pay only builds nodes.
@@ -39,6 +46,8 @@ public:
 protected:
     NoMoneyLayer() = default;
     void initLoad();
+    // The machine screen the popup was added to, else nullptr once the popup has removed itself.
+    BaseStage* parentMachine(const char* button);
 
     qx::Vec2 m_origin;
     qx::Sprite* m_pBackground = nullptr;

@@ -14,6 +14,7 @@
 #include "menus/Menu.h"
 #include "net/SmartLogger.h"
 #include "platform/jni/JniHelper.h"
+#include "store/CoinStoreLayer.h"
 #include "store/PromotionsManager.h"
 #include "store/PurchaseLedger.h"
 #include "tools/BalanceTool.h"
@@ -41,6 +42,10 @@ bool StoreLayer::init() {
     if (!ModalLayer::init()) return false;
     balanceToolPending = false;
     return true;
+}
+
+StoreLayer::~StoreLayer() {
+    CoinStoreLayer::forgetStore(this);
 }
 
 unsigned int StoreLayer::balanceToolOptions(int64_t coins, int64_t gems, int64_t blackDiamonds) {

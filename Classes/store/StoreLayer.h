@@ -32,6 +32,8 @@ public:
     static constexpr const char* kPurchaseSignature = "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;JIJ)V";
 
     bool init() override;
+    // The store opener forgets the store as it goes.
+    ~StoreLayer() override;
 
     // Shows what the last completed purchase brought.
     virtual void showBalanceTool() = 0;
@@ -40,6 +42,7 @@ public:
     virtual void onPurchaseCancelled(qx::Ref* object) = 0;
 
     const std::string& getPurchaseSource() const { return purchaseSource; }
+    void setPurchaseSource(const std::string& source) { purchaseSource = source; }
     const std::string& getOpenedFromSource() const { return openedFromSource; }
     void setOpenedFromSource(const std::string& source) { openedFromSource = source; }
     bool isBalanceToolPending() const { return balanceToolPending; }

@@ -22,6 +22,7 @@
 #include "store/FacebookLoginGift.h"
 #include "store/SalePromoLayer.h"
 #include "support/ScopedTimeZone.h"
+#include "support/StoreProbe.h"
 #include "tools/Tools.h"
 
 namespace {
@@ -152,9 +153,9 @@ TEST_F(LobbyOffersTest, TheSaleWaitsForWhatBlocksIt) {
 TEST_F(LobbyOffersTest, TheSaleShowsOncePerRunAndOpensTheStoreOfItsCurrency) {
     struct Case {
         bool gems;
-        CoinStoreLayer::Page page;
+        qxtest::StoreProbe::Page page;
     };
-    for (const Case& c : {Case{true, CoinStoreLayer::Page::GEMS}, Case{false, CoinStoreLayer::Page::COINS}}) {
+    for (const Case& c : {Case{true, qxtest::StoreProbe::Page::GEMS}, Case{false, qxtest::StoreProbe::Page::COINS}}) {
         SCOPED_TRACE(c.gems ? "gems" : "coins");
         saveSalePicture("sale.png", false);
         DailySale::getInstance()->setIsSalePromoOpensGemStore(c.gems);
@@ -176,7 +177,7 @@ TEST_F(LobbyOffersTest, TheSaleShowsOncePerRunAndOpensTheStoreOfItsCurrency) {
         EXPECT_EQ(salePopup(), nullptr);
         EXPECT_FALSE(lobby->isSaleDisplayed());
         ASSERT_NE(lobby->getStoreOpener(), nullptr);
-        EXPECT_EQ(lobby->getStoreOpener()->getPage(), c.page);
+        EXPECT_EQ(qxtest::StoreProbe::pageOf(lobby->getStoreOpener()), c.page);
         lobby->removeStore();
         EXPECT_TRUE(lobby->isTouchEnabled());
         // The run's one sale is spent: a later notice and the per-frame check show nothing.

@@ -10,10 +10,13 @@
 #include "store/BlackDiamondStoreLayer.h"
 #include "store/CoinStoreLayer.h"
 #include "store/PromotionsManager.h"
+#include "support/StoreProbe.h"
 
 namespace {
 
 using lobbytest::LobbyFixture;
+using qxtest::StoreProbe;
+using Page = StoreProbe::Page;
 
 class LobbyStoresTest : public LobbyFixture {
 protected:
@@ -45,7 +48,7 @@ TEST_F(LobbyStoresTest, ButtonsOpenTheirStoreAndReportWhereFrom) {
     CoinStoreLayer* coins = lobby->getStoreOpener();
     ASSERT_NE(coins, nullptr);
     coins->retain();
-    EXPECT_EQ(coins->getPage(), CoinStoreLayer::Page::COINS);
+    EXPECT_EQ(StoreProbe::pageOf(coins), Page::COINS);
     EXPECT_EQ(coins->getOpenedFromSource(), "stage_select_coins_balance_button");
     EXPECT_EQ(coins->getParent(), lobby);
     EXPECT_EQ(coins->getZOrder(), 17);
@@ -64,18 +67,18 @@ TEST_F(LobbyStoresTest, ButtonsOpenTheirStoreAndReportWhereFrom) {
     EXPECT_NE(lobby->getStoreShade(), coinShade);
     CoinStoreLayer* gems = lobby->getStoreOpener();
     ASSERT_NE(gems, nullptr);
-    EXPECT_EQ(gems->getPage(), CoinStoreLayer::Page::GEMS);
+    EXPECT_EQ(StoreProbe::pageOf(gems), Page::GEMS);
     EXPECT_TRUE(logged(event("GEM_STORE_OPEN")));
     EXPECT_TRUE(logged("vip_stage_select"));
     coins->release();
 
     // The gem store's switch to coins keeps the text the last button set.
-    gems->switchToOtherStore();
+    StoreProbe::pressTab(gems);
     ASSERT_NE(lobby->getStoreOpener(), nullptr);
-    EXPECT_EQ(lobby->getStoreOpener()->getPage(), CoinStoreLayer::Page::COINS);
+    EXPECT_EQ(StoreProbe::pageOf(lobby->getStoreOpener()), Page::COINS);
     EXPECT_EQ(lobby->getStoreOpener()->getOpenedFromSource(), "stage_select_gems_balance_button");
 
-    lobby->getStoreOpener()->close();
+    StoreProbe::pressExit(lobby->getStoreOpener());
     EXPECT_EQ(lobby->getStoreOpener(), nullptr);
     EXPECT_EQ(lobby->getStoreShade(), nullptr);
     EXPECT_FALSE(lobby->isStoreOpen());
@@ -86,7 +89,7 @@ TEST_F(LobbyStoresTest, ButtonsOpenTheirStoreAndReportWhereFrom) {
     EXPECT_EQ(lobby->getStoreOpener()->getOpenedFromSource(), "stage_select_bottom_store_button");
     lobby->removeStore();
     lobby->openGemStore();
-    EXPECT_EQ(lobby->getStoreOpener()->getPage(), CoinStoreLayer::Page::GEMS);
+    EXPECT_EQ(StoreProbe::pageOf(lobby->getStoreOpener()), Page::GEMS);
     EXPECT_EQ(lobby->getStoreOpener()->getOpenedFromSource(), "stage_select_bottom_store_button");
 }
 
@@ -111,9 +114,8 @@ TEST_F(LobbyStoresTest, StoreThatCannotOpenReportsAndRestoresTheLobby) {
     StageSelectLayer* lobby = open();
     ASSERT_NE(lobby, nullptr);
     lobby->onGemsBalanceButtonClicked();
-    ASSERT_NE(lobby->getStoreOpener(), nullptr);
     EXPECT_EQ(played("store_open_popup_gems.mp3"), 0u) << "offline: the store still tries, silently";
-    lobby->getStoreOpener()->failToOpen();
+    EXPECT_TRUE(logged("Please connect to the internet to access the gem store"));
     EXPECT_TRUE(logged(event("COIN_STORE_FAILED_TO_OPEN")));
     EXPECT_TRUE(logged("stage_select_gems_balance_button"));
     EXPECT_EQ(lobby->getStoreOpener(), nullptr);

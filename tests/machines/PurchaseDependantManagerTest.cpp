@@ -29,6 +29,7 @@
 #include "stage/StageFixture.h"
 #include "store/CoinStoreLayer.h"
 #include "support/LocalGameServer.h"
+#include "support/StoreProbe.h"
 #include "support/WorkerWait.h"
 
 namespace {
@@ -68,7 +69,6 @@ protected:
         }
     }
     void TearDown() override {
-        if (CoinStoreLayer* store = CoinStoreLayer::Instance()) store->removeFromParentAndCleanup(true);
         close();
         manager()->unregisterStageManager();
         stagetest::StageFixture::TearDown();
@@ -343,9 +343,13 @@ TEST_F(PurchaseDependantManagerTest, TheTooltipOpensTheGemStoreAndTheStoresSwitc
     ASSERT_TRUE(tooltip->isShown());
     tooltip->onStore();
     EXPECT_FALSE(tooltip->isShown());
-    CoinStoreLayer* store = CoinStoreLayer::Instance();
+    using qxtest::StoreProbe;
+    auto opener = [stage] {
+        return dynamic_cast<CoinStoreLayer*>(stage->getChildByTag(PurchaseDependantManager::kStoreLayerTag));
+    };
+    CoinStoreLayer* store = opener();
     ASSERT_NE(store, nullptr);
-    EXPECT_EQ(store->getPage(), CoinStoreLayer::Page::GEMS);
+    EXPECT_EQ(StoreProbe::pageOf(store), StoreProbe::Page::GEMS);
     EXPECT_EQ(store->getOpenedFromSource(), "purchase_bar_tooltip");
     EXPECT_EQ(stage->getChildByTag(PurchaseDependantManager::kStoreLayerTag), store);
     EXPECT_FALSE(stage->isTouchEnabled());
@@ -354,14 +358,14 @@ TEST_F(PurchaseDependantManagerTest, TheTooltipOpensTheGemStoreAndTheStoresSwitc
     EXPECT_EQ(backdrop->getParent(), stage);
     EXPECT_EQ(logCount("GEM_STORE_OPEN"), 1u);
 
-    store->switchToOtherStore();
-    store = CoinStoreLayer::Instance();
+    StoreProbe::pressTab(store);
+    store = opener();
     ASSERT_NE(store, nullptr);
-    EXPECT_EQ(store->getPage(), CoinStoreLayer::Page::COINS);
+    EXPECT_EQ(StoreProbe::pageOf(store), StoreProbe::Page::COINS);
     EXPECT_EQ(manager()->getStoreBackdrop(), backdrop) << "the backdrop stays while the stores switch";
     EXPECT_EQ(logCount("COIN_STORE_OPEN"), 1u);
 
-    store->close(false);
+    StoreProbe::pressExit(store);
     advance();
     EXPECT_EQ(manager()->getStoreBackdrop(), nullptr);
     EXPECT_EQ(stage->getChildByTag(PurchaseDependantManager::kStoreLayerTag), nullptr);
@@ -370,7 +374,7 @@ TEST_F(PurchaseDependantManagerTest, TheTooltipOpensTheGemStoreAndTheStoresSwitc
     // Not attached: the store stays shut.
     close();
     manager()->openCoinStore(true);
-    EXPECT_EQ(CoinStoreLayer::Instance(), nullptr);
+    EXPECT_EQ(logCount("GEM_STORE_OPEN"), 1u);
 }
 
 class PurchaseDependantPollTest : public PurchaseDependantManagerTest {

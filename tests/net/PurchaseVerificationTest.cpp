@@ -14,6 +14,7 @@
 #include "data/String.h"
 #include "store/BlackDiamondStoreLayer.h"
 #include "store/CoinStoreLayer.h"
+#include "store/SimpleCoinStoreLayer.h"
 #include "store/VipCoinStoreLayer.h"
 #include "store/VipGemStoreLayer.h"
 
@@ -49,19 +50,23 @@ protected:
 };
 
 TEST_F(PurchaseVerificationTest, PurchaseSourceIsTheOpenStores) {
-    CoinStoreLayer* store = CoinStoreLayer::create();
+    CoinStoreLayer* opener = CoinStoreLayer::create();
+    ASSERT_NE(opener, nullptr);
+    opener->retain();
+    opener->setOpenedFromSource("lobby_button");
+    opener->openCoinsStore(nullptr, nullptr, nullptr, nullptr);
+    auto* store = dynamic_cast<SimpleCoinStoreLayer*>(opener->getStore());
     ASSERT_NE(store, nullptr);
-    store->retain();
-    store->setOpenedFromSource("lobby_button");
-    store->openGemsStore(nullptr, nullptr, nullptr, nullptr);
+    purchase("com.kestrova.quorvex.coinpack2", 900, "COIN_STORE", "validpurchase");
+    EXPECT_EQ(sentSource(), "COIN_STORE") << "the coin store's purchase source, not where it was opened";
     purchase("com.kestrova.quorvex.gempack2", 120, "GEM_STORE", "validpurchase");
     EXPECT_EQ(sentSource(), "GEM_STORE") << "the gem store names itself, wherever it was opened from";
     purchase("com.kestrova.quorvex.coinpack2", 900, "VIP_COIN_STORE", "validpurchase");
     EXPECT_EQ(sentSource(), "VIP_") << "no VIP store open: the prefix alone";
-    store->close();
+    store->onClose();
     purchase("com.kestrova.quorvex.coinpack2", 900, "COIN_STORE", "validpurchase");
     EXPECT_EQ(sentSource(), "") << "a closed store names no source";
-    store->release();
+    opener->release();
 
     BlackDiamondStoreLayer* diamonds = BlackDiamondStoreLayer::createWithResponder(nullptr, nullptr, nullptr);
     ASSERT_NE(diamonds, nullptr);

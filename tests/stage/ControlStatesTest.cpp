@@ -17,6 +17,7 @@
 #include "stage/SpinOptionsLayer.h"
 #include "store/BlackDiamondStoreLayer.h"
 #include "store/CoinStoreLayer.h"
+#include "support/StoreProbe.h"
 #include "tools/SoundHelper.h"
 
 namespace {
@@ -193,18 +194,21 @@ TEST_F(ControlStatesTest, TheCoinStoreOpensOnceAndReportsItsLocationAsJson) {
 
     auto* store = dynamic_cast<CoinStoreLayer*>(stage->getCoinStoreLayer());
     ASSERT_NE(store, nullptr);
-    EXPECT_EQ(store->getPage(), CoinStoreLayer::Page::COINS);
+    EXPECT_EQ(qxtest::StoreProbe::pageOf(store), qxtest::StoreProbe::Page::COINS);
     EXPECT_EQ(store->getOpenedFromSource(), "machine-casino");
 
-    // Switching to the gem store keeps the overlay and opens the gem page in place of the coin page.
-    store->switchToOtherStore();
+    // Switching to the gem store keeps the overlay and opens the gem store in place of the coin store.
+    qx::Node* overlay = stage->getChildByTag(231144);
+    ASSERT_NE(overlay, nullptr);
+    qxtest::StoreProbe::pressTab(store);
     EXPECT_EQ(childrenOfType(stage, false), 1);
+    EXPECT_EQ(stage->getChildByTag(231144), overlay);
     auto* gems = dynamic_cast<CoinStoreLayer*>(stage->getCoinStoreLayer());
     ASSERT_NE(gems, nullptr);
-    EXPECT_EQ(gems->getPage(), CoinStoreLayer::Page::GEMS);
+    EXPECT_EQ(qxtest::StoreProbe::pageOf(gems), qxtest::StoreProbe::Page::GEMS);
     EXPECT_TRUE(logged(analyticsLine("GEM_STORE_OPEN", R"(parameters={"location":"machine"})")));
 
-    gems->close();
+    qxtest::StoreProbe::pressExit(gems);
     advance();
     EXPECT_FALSE(stage->isCoinStoreOpen());
     EXPECT_EQ(childrenOfType(stage, false), 0);
@@ -228,20 +232,19 @@ TEST_F(ControlStatesTest, AStoreThatFailsToOpenGivesTheControlsBack) {
         SCOPED_TRACE(c.parameters);
         ControlsStage* stage = openControls("casino");
         ASSERT_NE(stage, nullptr);
+        qxtest::StoreProbe::cataloguesLoaded(false);
         if (c.blackDiamonds) {
             stage->dispBlackDiamondStore();
             auto* store = dynamic_cast<BlackDiamondStoreLayer*>(stage->getBlackDiamondStoreLayer());
             ASSERT_NE(store, nullptr);
             store->failToOpen();
         } else {
+            // No catalogue yet: the opener opens nothing.
             if (c.gems) {
                 stage->dispGemStoreLayer();
             } else {
                 stage->dispCoinStoreLayer();
             }
-            auto* store = dynamic_cast<CoinStoreLayer*>(stage->getCoinStoreLayer());
-            ASSERT_NE(store, nullptr);
-            store->failToOpen();
         }
         advance();
         EXPECT_TRUE(logged(analyticsLine("COIN_STORE_FAILED_TO_OPEN", c.parameters)));

@@ -16,6 +16,8 @@
 #include "platform/SyncCounters.h"
 #include "stage/BaseStage.h"
 #include "stage/SpecialSpinResultController.h"
+#include "store/CoinStoreService.h"
+#include "support/StoreProbe.h"
 #include "tools/RandomSource.h"
 #include "tools/Tools.h"
 
@@ -63,10 +65,13 @@ void GameTest::SetUp() {
     g_eSpinType = 0;
     g_nNumOfOpenPopups = 0;
     g_visibleModalLayers = 0;
+    // The store catalogues have arrived, as on a device that is online (a case of one that has not says so).
+    StoreProbe::cataloguesLoaded();
 }
 
 void GameTest::TearDown() {
     endApp();
+    CoinStoreService::sharedCoinStoreService()->resetToDefaults();
     g_nNumOfOpenPopups = 0;
     g_visibleModalLayers = 0;
     g_sCurrentTheme = _savedTheme;

@@ -5,9 +5,10 @@
 // Before each test: an application object (its level thresholds, hi-res names and screen flags), the
 // package's pictures searched in "Images/Big" and "Fonts/Big" and drawn as placeholders when missing, the
 // launch's layout factors (2.0), a known wallet (100000 coins, 50 gems, 100 black diamonds, put through the
-// wallet's step, so the store holds it too; level 10), no spin made, no challenge, no popup open, and every
-// request failing at once (nothing listens on the address). The current theme and the server address are
-// given back afterwards. A test that needs another wallet puts it with putWallet() after SetUp.
+// wallet's step, so the store holds it too; level 10), no spin made, no challenge, no popup open, the store
+// catalogues loaded (their built-in packs), and every request failing at once (nothing listens on the
+// address). The current theme and the server address are given back afterwards, the catalogues to their
+// built-in packs, not loaded. A test that needs another wallet puts it with putWallet() after SetUp.
 //
 //   class MyTest : public qxtest::GameTest {};
 //   TEST_F(MyTest, Something) {
