@@ -4,6 +4,7 @@
 // A reply is read in a fixed order (flags, sale id, images, packs, the catalogue's own sale id and default
 // pack); a member of the wrong type ends the reading there and what was stored before it stays.
 
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -242,15 +243,24 @@ void TaskManager::loadCoinPacks(const rapidjson::Value& document, bool isVip) {
             const int64_t coins = requiredInt64(element, "coins");
             const int64_t freeCoins = requiredInt64(element, "freecoins");
             const std::string productId = requiredString(element, "coinpack");
+            // A pack of no coins, negative free coins or a total past 64 bits would sell nothing or overflow
+            // the credit: the whole list is refused and the one on sale stays.
+            if (coins < 1 || freeCoins < 0 || freeCoins > std::numeric_limits<int64_t>::max() - coins) {
+                SmartLogger::log("TaskManager::loadCoinPacks - %s with %lld + %lld coins refused, the coin packs stay",
+                                 productId.c_str(), static_cast<long long>(coins), static_cast<long long>(freeCoins));
+                packs = nullptr;
+                break;
+            }
             packs->addObject(CoinPackSaleData::coinPackWithIdentifier(productId, coins, freeCoins, kCurrencyTag));
         }
     }
     CoinStoreService* service = CoinStoreService::sharedCoinStoreService();
+    const bool replace = packs != nullptr;
     if (isVip) {
-        service->setVipCoinPacks(packs);
+        if (replace) service->setVipCoinPacks(packs);
         service->setVipCoinStoreLoaded(true);
     } else {
-        service->setCoinPacks(packs);
+        if (replace) service->setCoinPacks(packs);
         service->setCoinStoreLoaded(true);
     }
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -182,6 +183,22 @@ TEST_F(CoinStoreCatalogueTest, PackListRules) {
     EXPECT_EQ(gemIds(service()->getGemPacks()), defaultGems) << "an empty product id keeps the whole list";
     EXPECT_EQ(service()->getBlackDiamondPacks()->count(), 1u) << "a null list keeps the packs";
     EXPECT_EQ(service()->getCoinPacks()->count(), 2u);
+
+    // A pack that would sell nothing or overflow the credit refuses the whole coin list: the packs on sale stay.
+    const std::vector<std::pair<int64_t, int64_t>> refused = {
+        {0, 10}, {-5, 10}, {100, -1}, {std::numeric_limits<int64_t>::max(), 1}};
+    for (const auto& [coins, freeCoins] : refused) {
+        SCOPED_TRACE(std::to_string(coins) + " + " + std::to_string(freeCoins));
+        service()->resetToDefaults();
+        const unsigned int builtIn = service()->getCoinPacks()->count();
+        reply = sale();
+        reply["coinpacks"][1]["coins"] = coins;
+        reply["coinpacks"][1]["freecoins"] = freeCoins;
+        fetch(reply);
+        EXPECT_EQ(service()->getCoinPacks()->count(), builtIn);
+        EXPECT_TRUE(service()->isCoinStoreLoaded());
+    }
+    EXPECT_TRUE(logged("TaskManager::loadCoinPacks - "));
 }
 
 TEST_F(CoinStoreCatalogueTest, WrongTypeStopsTheReadingWhereItStands) {
