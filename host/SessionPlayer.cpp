@@ -690,6 +690,9 @@ qx::Node* namedButton(const std::string& name) {
     BaseStage* stage = BaseStage::Instance();
     if (name == "settings-button") return lobby ? lobby->getSettingsButton() : nullptr;
     if (name == "collect-button") return lobby ? lobby->getCollectButton() : nullptr;
+    if (name == "coin-buy-button") return lobby ? lobby->getCoinBuyButton() : nullptr;
+    if (name == "gem-buy-button") return lobby ? lobby->getGemBuyButton() : nullptr;
+    if (name == "black-diamond-buy-button") return stage ? stage->getBuyBlackDiamondsButton() : nullptr;
     if (name == "spin-button") return stage ? stage->getSpinButton() : nullptr;
     if (name == "menu-button") return stage ? stage->getMenuButton() : nullptr;
     if (name == "info-button") return stage ? stage->getInfoButton() : nullptr;

@@ -42,8 +42,9 @@
 //   store-text KEY [TEXT]   the Java half stores TEXT (to the end of the line, empty when none) under KEY in
 //                           the key-value store ("shouldPromptForRateUsKey" asks for the rating prompt)
 //   tap-node NAME           tap a node in the middle: one of the screen's named buttons (settings-button,
-//                           collect-button, spin-button, menu-button, info-button, gamble-button: the
-//                           machine's double-or-nothing after a win) or the first shown node
+//                           collect-button, the lobby's "+" of the coins and of the gems: coin-buy-button,
+//                           gem-buy-button; spin-button, menu-button, info-button, black-diamond-buy-button,
+//                           gamble-button: the machine's double-or-nothing after a win) or the first shown node
 //                           of that class (of that tag, for a whole number) whose middle lies on
 //                           the window
 //   tap-button CLASS N      tap the N-th button (from 1, depth first, shown, enabled and of a size) of the

@@ -73,3 +73,4 @@ refresh_session words words
 refresh_session side-experiences side-experiences
 refresh_session side-games side-games
 refresh_session bonus bonus
+refresh_session store store

@@ -188,6 +188,9 @@ void SimpleCoinStoreLayer::initLoad() {
         menuOf(this, {gemTab});
     }
     if (!exitButton || !buyButton || !gemTab) SmartLogger::log("SimpleCoinStoreLayer::initLoad - a button is missing");
+    if (exitButton) exitButton->setTag(kExitButtonTag);
+    if (buyButton) buyButton->setTag(kBuyButtonTag);
+    if (gemTab) gemTab->setTag(kGemTabButtonTag);
 
     rowPitch = std::floor(art.rowPitch * g_rY);
     Menu* rowMenu = Menu::create();

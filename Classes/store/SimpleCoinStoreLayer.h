@@ -5,6 +5,10 @@
 // from the purchase callbacks; the store records the offer it sells when it starts the purchase, and shows
 // the balance tool in the frame after a completed purchase.
 //
+// Playing it (the host's scripted player too): a tap on a row (a plain menu item, tags 0 to 4 from the top)
+// selects its pack; the buy button (tag kBuyButtonTag) buys the selected pack; the exit button (tag
+// kExitButtonTag) closes the store; the gem tab (tag kGemTabButtonTag) closes it towards the gem store.
+//
 // Buying: from a press of the buy button until the purchase is completed or cancelled, or the Java half
 // could not be called, further presses do nothing. The exit button stays active.
 //
@@ -30,6 +34,9 @@ class SimpleCoinStoreLayer : public StoreLayer {
 public:
     static constexpr int kRows = 5;
     static constexpr const char* kSaleType = "COIN_STORE";
+    static constexpr int kBuyButtonTag = 7311;
+    static constexpr int kExitButtonTag = 7312;
+    static constexpr int kGemTabButtonTag = 7313;
 
     static SimpleCoinStoreLayer* createWithResponder(qx::Ref* responder, qx::SEL_CallFuncO closed,
                                                      qx::SEL_CallFuncO gemStore);

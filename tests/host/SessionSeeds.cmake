@@ -161,3 +161,9 @@ qx_add_session(side_games side-games 60000 600 TheSideGamesLookAsExpected QX_SID
 # `bonus 15` on it, the coin flow on a VIP machine, catch the dwarf and the bubbles cannon on "retro"), against
 # tests/host/expected/bonus/. About 59,700 frames; the bound catches one that never ends.
 qx_add_session(bonus bonus 80000 600 TheBonusGamesLookAsExpected QX_BONUS_SESSION_SNAPSHOTS)
+# The stores (data/sessions/store.session) against the test game server on a day with offers, played by a
+# returning player whose store is kept beside the session (data/sessions/store.store): the lobby's boosted
+# hourly wheel, the coin store and a receipt delivered twice, the gem store's gift, a bought and a cancelled
+# purchase, a machine's black-diamond store and its out-of-coins offer, against tests/host/expected/store/.
+# About 3,000 frames; the bound catches one that never ends.
+qx_add_session(store store 20000 300 TheStoresLookAsExpected QX_STORE_SESSION_SNAPSHOTS)

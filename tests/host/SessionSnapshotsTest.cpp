@@ -199,4 +199,11 @@ TEST(SessionSnapshots, TheBonusGamesLookAsExpected) {
     expectFolderLooksAsExpected("QX_BONUS_SESSION_SNAPSHOTS", "bonus");
 }
 
+// The stores: the lobby with the boosted hourly wheel; the coin store with a row picked and after a purchase;
+// the gem store with its gift, after the gift, a purchase and a cancelled one; the black-diamond store before
+// and after a purchase; the out-of-coins offer and the coin store it opens.
+TEST(SessionSnapshots, TheStoresLookAsExpected) {
+    expectFolderLooksAsExpected("QX_STORE_SESSION_SNAPSHOTS", "store");
+}
+
 }  // namespace

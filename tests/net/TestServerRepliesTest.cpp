@@ -14,6 +14,7 @@
 #include "app/GameApplication.h"
 #include "data/AdminFreeSpins.h"
 #include "data/Array.h"
+#include "data/BlackDiamondPackSaleData.h"
 #include "data/Dictionary.h"
 #include "data/GameConstants.h"
 #include "data/Values.h"
@@ -300,4 +301,25 @@ TEST_F(TestServerRepliesTest, TheOffersDayHasGemsWaitingInTheStore) {
     EXPECT_EQ(gift->getAmount(), 5.0);
     EXPECT_FALSE(cannedBody(GiftInStoreService::kReportEndpoint).empty());
     gift->forgetAll();
+}
+
+// The coin store's catalogue sells three black-diamond packs, the big one first, each under a store product
+// the billing knows: a pack the game cannot map to one shows "$0" and sells nothing.
+TEST_F(TestServerRepliesTest, TheCoinStoreSellsThreeBlackDiamondPacks) {
+    deliver("getcoinstore.php", &TaskManager::responseCoinStore);
+    const struct {
+        const char* product;
+        int64_t blackDiamonds;
+    } kPacks[] = {{"com.kestrova.quorvex.coinpack3", 1200},
+                  {"com.kestrova.quorvex.coinpack4", 300},
+                  {"com.kestrova.quorvex.coinpack5", 40}};
+    qx::Array* packs = service()->getBlackDiamondPacks();
+    ASSERT_NE(packs, nullptr);
+    ASSERT_EQ(packs->count(), 3u);
+    for (size_t i = 0; i < packs->count(); ++i) {
+        auto* pack = dynamic_cast<BlackDiamondPackSaleData*>(packs->objectAtIndex(i));
+        ASSERT_NE(pack, nullptr) << i;
+        EXPECT_EQ(pack->getBlackDiamondPackIdentifier(), kPacks[i].product) << i;
+        EXPECT_EQ(pack->getBlackDiamonds(), kPacks[i].blackDiamonds) << i;
+    }
 }

@@ -37,6 +37,16 @@ json saleCatalogue(const std::string& saleId) {
     };
 }
 
+// The coin store's catalogue: the daily sale and three black-diamond packs, the big one first (the store shows
+// it in the middle). A black-diamond pack names the coin pack whose store product it is sold as.
+json coinStoreCatalogue() {
+    json catalogue = saleCatalogue("test-daily-sale");
+    catalogue["blackdiamondpacks"] = {{{"blackdiamondpack", "coinpack3"}, {"blackdiamonds", 1200}},
+                                      {{"blackdiamondpack", "coinpack4"}, {"blackdiamonds", 300}},
+                                      {{"blackdiamondpack", "coinpack5"}, {"blackdiamonds", 40}}};
+    return catalogue;
+}
+
 json noGift() {
     return {{"isgift", false}, {"status", "no_gift"}};
 }
@@ -105,7 +115,7 @@ const std::vector<CannedReply>& cannedReplies() {
             {"getrotatingeventsbythemetags.php", {{"events", json::array()}}},
             {"getspecialtimedevents.php", {{"events", json::array()}}},
             // The stores' catalogues.
-            {"getcoinstore.php", saleCatalogue("test-daily-sale")},
+            {"getcoinstore.php", coinStoreCatalogue()},
             {"getvipcoinstore.php", saleCatalogue("test-vip-sale")},
             // The lobby's polls.
             {"getminimumbetdata.php", {{"is_enabled", false}}},
