@@ -25,6 +25,7 @@
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
 #include "store/CoinStoreService.h"
+#include "store/GiftInStoreService.h"
 #include "store/PromotionsManager.h"
 #include "store/PurchaseLedger.h"
 #include "store/SimpleCoinStoreLayer.h"
@@ -87,6 +88,11 @@ BlackDiamondStoreLayer* BlackDiamondStoreLayer::createWithResponder(Ref* respond
 
 BlackDiamondStoreLayer* BlackDiamondStoreLayer::Instance() {
     return s_instance;
+}
+
+void BlackDiamondStoreLayer::onExit() {
+    GiftInStoreService::storeLeftScene(this);
+    ModalLayer::onExit();
 }
 
 BlackDiamondStoreLayer::~BlackDiamondStoreLayer() {

@@ -46,6 +46,8 @@ public:
                                                        qx::SEL_CallFunc failed);
     bool initWithResponder(qx::Ref* responder, qx::SEL_CallFunc closed, qx::SEL_CallFunc failed);
     ~BlackDiamondStoreLayer() override;
+    // Lets the gift in store go of this store.
+    void onExit() override;
 
     // The store open now (from its creation until it is destroyed), else nullptr; it builds none.
     static BlackDiamondStoreLayer* Instance();

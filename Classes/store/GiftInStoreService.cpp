@@ -154,13 +154,23 @@ std::string indicatorBase(CURRENCY_TYPE type) {
 
 }  // namespace
 
+namespace {
+// The one service, once made (a store leaving the scene asks for it without making it).
+GiftInStoreService* s_service = nullptr;
+}  // namespace
+
 GiftInStoreService* GiftInStoreService::Instance() {
     static GiftInStoreService* instance = [] {
         GiftInStoreService* service = create();
         if (service) service->retain();
+        s_service = service;
         return service;
     }();
     return instance;
+}
+
+void GiftInStoreService::storeLeftScene(Ref* left) {
+    if (s_service && left && left == s_service->store) s_service->onStoreClosed(left);
 }
 
 GiftInStoreService* GiftInStoreService::create() {

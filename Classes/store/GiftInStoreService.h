@@ -104,6 +104,10 @@ public:
     void onStoreOpened(qx::Ref* store);
     void onStageSelectLayerClosed(qx::Ref* object);
     void onStoreClosed(qx::Ref* object);
+    // A store leaving the scene graph: when it is the one remembered, it is let go as at its close (the VIP and
+    // black-diamond stores post no "STORE_CLOSED"; held on, a closed store would stay alive, and the store
+    // opener would still name it, until the next store opens).
+    static void storeLeftScene(qx::Ref* store);
     void onInternetOn(qx::Ref* object);
     void onInternetOff(qx::Ref* object);
 

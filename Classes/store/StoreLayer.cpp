@@ -15,6 +15,7 @@
 #include "net/SmartLogger.h"
 #include "platform/jni/JniHelper.h"
 #include "store/CoinStoreLayer.h"
+#include "store/GiftInStoreService.h"
 #include "store/PromotionsManager.h"
 #include "store/PurchaseLedger.h"
 #include "tools/BalanceTool.h"
@@ -42,6 +43,11 @@ bool StoreLayer::init() {
     if (!ModalLayer::init()) return false;
     balanceToolPending = false;
     return true;
+}
+
+void StoreLayer::onExit() {
+    GiftInStoreService::storeLeftScene(this);
+    ModalLayer::onExit();
 }
 
 StoreLayer::~StoreLayer() {

@@ -34,6 +34,8 @@ public:
     bool init() override;
     // The store opener forgets the store as it goes.
     ~StoreLayer() override;
+    // Lets the gift in store go of this store.
+    void onExit() override;
 
     // Shows what the last completed purchase brought.
     virtual void showBalanceTool() = 0;

@@ -337,6 +337,19 @@ TEST_F(GiftInStoreTest, AGiftDuringAnOpenStoreShowsInTheNextOne) {
     EXPECT_EQ(service()->getStoreOverlay(), nullptr);
 }
 
+// The stores that post no "STORE_CLOSED" are let go as they leave the screen: held on, a closed store would
+// stay alive (and still registered as the open one) until the next store opens.
+TEST_F(GiftInStoreTest, AStoreThatLeavesTheScreenIsLetGo) {
+    for (Kind kind : {Kind::VipGem, Kind::BlackDiamond, Kind::Coin}) {
+        qx::LayerColor* store = openStore(kind);
+        ASSERT_EQ(service()->getStore(), store);
+        store->removeFromParentAndCleanup(true);
+        EXPECT_EQ(service()->getStore(), nullptr);
+        advance();
+    }
+    EXPECT_EQ(VipGemStoreLayer::Instance(), nullptr);
+}
+
 // The lobby's buy button of the gift's currency carries the indicator, until the gift goes.
 TEST_F(GiftInStoreTest, TheLobbyIndicatorSitsOnTheBuyButtonOfTheCurrency) {
     // The lobby asks when it is built; the server's gift marks it.
