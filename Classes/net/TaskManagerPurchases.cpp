@@ -144,11 +144,24 @@ void TaskManager::responseVerify(qx::Ref* reply) {
 void TaskManager::responseVerify(qx::Ref* reply, VerifyParams* record) {
     const HttpResponse* response = ReplyReader::answered(reply);
     if (!response) return;
-    // Answered: the report has reached the server, whatever it says of the purchase.
-    if (record) PurchaseLedger::markReported(record->getPurchaseIdentity());
+    // Answered: the report has reached the server, whatever it says of the purchase. A purchase whose report
+    // was answered before (a receipt delivered twice sends its report again while the first is on its way)
+    // is not counted again.
+    bool answeredBefore = false;
+    if (record) {
+        const std::string& identity = record->getPurchaseIdentity();
+        answeredBefore =
+            !identity.empty() && PurchaseLedger::isKnown(identity) && !PurchaseLedger::isReportPending(identity);
+        PurchaseLedger::markReported(identity);
+    }
     const PurchaseVerdict verdict = readPurchaseVerdict(response->getBody());
     if (verdict == PurchaseVerdict::Unreadable) {
         SmartLogger::log("TaskManager::responseVerify - Parse Error");
+        return;
+    }
+    if (answeredBefore) {
+        SmartLogger::log("TaskManager::responseVerify - %s was reported before: not counted again",
+                         record->getItemId().c_str());
         return;
     }
     qx::Dictionary* parameters = Tools::stringMapToDictionary(AppSettings::getDefaultServerParams());

@@ -298,6 +298,25 @@ TEST_F(PurchaseCallbacksTest, AReceiptDeliveredAgainIsCreditedOnce) {
     }
 }
 
+// A receipt delivered twice before the server answers sends its report twice; the second answer is not
+// counted as another purchase.
+TEST_F(PurchaseCallbacksTest, TwoAnswersToOnePurchaseCountItOnce) {
+    size_t valid = 0;
+    qx::NotificationCenter::getInstance()->addObserver(listener, "VALID_PURCHASE_COMPLETED_SUCCESSFULLY_EVENT",
+                                                       [&valid](qx::Ref*) { ++valid; });
+    const Wallet3 before = wallet();
+    const PurchaseResult::Call purchase = call(Store::GOOGLE_PLAY, "both-in-flight", kCoinPack, "COIN_STORE");
+    PurchaseResult::deliver(purchase);
+    PurchaseResult::deliver(purchase);
+    runFrames(3);
+    settle();
+    qx::NotificationCenter::getInstance()->removeObserver(listener, "VALID_PURCHASE_COMPLETED_SUCCESSFULLY_EVENT");
+    expectGained(before, 120000, 0, 0);
+    EXPECT_EQ(server.requestCount(kReport), 2u);
+    EXPECT_EQ(valid, 1u);
+    EXPECT_TRUE(logged("was reported before: not counted again"));
+}
+
 TEST_F(PurchaseCallbacksTest, AnUnansweredReportGoesAgainUntilA200AndAfterALaunch) {
     const PurchaseResult::Call purchase = call(Store::GOOGLE_PLAY, "pending", kCoinPack, "COIN_STORE");
     const std::string identity = PurchaseLedger::identityOf("googleplay", "pending");
