@@ -121,3 +121,11 @@ bool Wallet::creditWithRecords(const Credit& credit, const Records& records, con
     s_blackDiamonds = blackDiamonds;
     return true;
 }
+
+bool Wallet::wholeCountOf(double amount, int64_t& count) {
+    if (!std::isfinite(amount) || amount < 0.0 || amount > static_cast<double>(AppSettings::kMaxWalletAmount)) {
+        return false;
+    }
+    count = static_cast<int64_t>(std::trunc(amount));
+    return true;
+}

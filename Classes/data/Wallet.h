@@ -43,6 +43,10 @@ public:
     using Records = std::vector<std::pair<std::string, std::string>>;
     static bool creditWithRecords(const Credit& credit, const Records& records, const char* source);
 
+    // The whole count a gem or black-diamond amount given as a number makes: a finite amount from 0 within
+    // the wallet's limit, cut towards 0. False, count unchanged, for any other amount.
+    static bool wholeCountOf(double amount, int64_t& count);
+
     // The launch: the wallet as the store holds it, unchecked and unlogged (an older store may hold a
     // negative count, which the next put step clamps).
     static void loadStored();

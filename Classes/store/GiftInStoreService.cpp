@@ -115,10 +115,8 @@ Flight flightOf(CURRENCY_TYPE type) {
 
 // The whole amount of a finite, non-negative amount within the wallet's limit, else -1.
 int64_t wholeAmount(double amount) {
-    if (!std::isfinite(amount) || amount < 0.0 || amount > static_cast<double>(AppSettings::kMaxWalletAmount)) {
-        return -1;
-    }
-    return static_cast<int64_t>(std::trunc(amount));
+    int64_t whole = 0;
+    return Wallet::wholeCountOf(amount, whole) ? whole : -1;
 }
 
 // A gift the wallet can take: a finite amount above 0 and within the wallet's limit; gems and black

@@ -10,7 +10,6 @@
 #include "base/NotificationCenter.h"
 #include "casino_games/ScratchOffCardLayer.h"
 #include "casino_games/ScratchOffManager.h"
-#include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/ParseUtils.h"
 #include "data/ResourceManager.h"
@@ -52,12 +51,9 @@ Menu* menuOf(Node* parent, MenuItem* item) {
 
 // A whole count of gems or black diamonds from the amount (cut towards 0); nothing for what is no count.
 bool wholeCount(double amount, int64_t& count) {
-    if (!std::isfinite(amount) || amount < 0.0 || amount > static_cast<double>(AppSettings::kMaxWalletAmount)) {
-        SmartLogger::log("ScratchCardBundleBoostLayer - amount %f is no count, nothing added", amount);
-        return false;
-    }
-    count = static_cast<int64_t>(amount);
-    return true;
+    if (Wallet::wholeCountOf(amount, count)) return true;
+    SmartLogger::log("ScratchCardBundleBoostLayer - amount %f is no count, nothing added", amount);
+    return false;
 }
 
 String* decimal(int64_t value) {
