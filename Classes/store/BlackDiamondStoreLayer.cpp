@@ -20,18 +20,14 @@
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
 #include "net/SmartLogger.h"
-#include "platform/FileUtils.h"
-#include "platform/jni/JniHelper.h"
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
 #include "store/CoinStoreService.h"
 #include "store/GiftInStoreService.h"
-#include "store/PromotionsManager.h"
 #include "store/PurchaseLedger.h"
-#include "store/SimpleCoinStoreLayer.h"
+#include "store/StoreLayer.h"
 #include "tools/AnalyticX.h"
 #include "tools/BalanceTool.h"
-#include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 
 using namespace qx;
@@ -55,10 +51,6 @@ const OfferPlace kPlaces[BlackDiamondStoreLayer::kOffers] = {
 
 std::string image(const std::string& name) {
     return Tools::imageNameForName(BlackDiamondStoreLayer::kFolder + name);
-}
-
-void askPlacement(const char* placement) {
-    PromotionsManager::getPromotionsManager()->getPromoByPlacement(placement);
 }
 
 LabelBMFont* smoothLabel(const std::string& text, const char* font) {
@@ -124,16 +116,16 @@ bool BlackDiamondStoreLayer::initWithResponder(Ref* responder, SEL_CallFunc clos
     }
     NotificationCenter* center = NotificationCenter::getInstance();
     center->addObserver(this, notification_selector(BlackDiamondStoreLayer::onPurchaseSuccessful),
-                        SimpleCoinStoreLayer::kCompletedEvent);
+                        StoreLayer::kCompletedEvent);
     center->addObserver(this, notification_selector(BlackDiamondStoreLayer::onPurchaseCancelled),
-                        SimpleCoinStoreLayer::kCancelledEvent);
+                        StoreLayer::kCancelledEvent);
     scheduleOnce(schedule_selector(BlackDiamondStoreLayer::notifyStoreOpened), 0.f);
     setContentSize(Director::getInstance()->getWinSize());
     return true;
 }
 
 void BlackDiamondStoreLayer::notifyStoreOpened(float) {
-    NotificationCenter::getInstance()->postNotification(SimpleCoinStoreLayer::kOpenedEvent, this);
+    NotificationCenter::getInstance()->postNotification(StoreLayer::kOpenedEvent, this);
 }
 
 BlackDiamondPackSaleData* BlackDiamondStoreLayer::packOfOffer(int offer) const {
@@ -179,16 +171,12 @@ void BlackDiamondStoreLayer::initLoad() {
         exitButton->setPosition(Vec2(0.5f * window.width + 0.46f * backgroundWidth - shift,
                                      window.height - 0.5f * exitButton->getContentSize().height));
         exitButton->setTag(kExitTag);
-        if (Menu* menu = Menu::createWithItem(exitButton)) {
-            menu->setPosition(Vec2::ZERO);
-            menu->setTouchPriority(kTouchPriority);
-            addChild(menu, 4);
-        }
+        StoreLayer::addMenu(this, {exitButton}, 4);
     } else {
         SmartLogger::log("BlackDiamondStoreLayer::initLoad - no exit button");
     }
 
-    askPlacement("store_open");
+    StoreLayer::askPlacement("store_open");
     scheduleUpdate();
 }
 
@@ -258,12 +246,10 @@ void BlackDiamondStoreLayer::loadBackgroundFromSavedImage() {
                      saved ? 1 : 0);
     if (!saved || !background) return;
     const std::string name = DailySale::getInstance()->getBlackDiamondsStoreSaleImageName();
-    Sprite* sale = name.empty() ? nullptr : Sprite::create(FileUtils::getInstance()->getWritablePath() + name);
-    if (!sale || !sale->displayFrame()) {
+    if (!StoreLayer::showSavedPicture(background, name)) {
         SmartLogger::log("Result is NOT OK");
         return;
     }
-    background->setDisplayFrame(sale->displayFrame());
     app->blackDiamondStoreRefreshPending = false;
 }
 
@@ -308,15 +294,8 @@ void BlackDiamondStoreLayer::buyAfterDelay(float) {
     offer.saleType = kSaleType;
     offer.blackDiamonds = amount;
     offer.purchaseSource = purchaseSource;
-    PurchaseLedger::recordOffer(identifier, offer);
-    JniHelper::callStaticVoidMethod(SimpleCoinStoreLayer::kToolsClass, SimpleCoinStoreLayer::kPurchaseMethod,
-                                    SimpleCoinStoreLayer::kPurchaseSignature, identifier, std::string(kSaleType),
-                                    openedFromSource, static_cast<int64_t>(0), static_cast<int32_t>(0), amount);
-    if (JniHelper::lastCallFailed()) {
-        // No billing was started: nothing will answer, so the offers are free again.
-        SmartLogger::log("---JNI METHOD NOT FOUND---");
-        buying = false;
-    }
+    // No billing started: nothing will answer, so the offers are free again.
+    if (!StoreLayer::callPurchaseItem(identifier, offer, openedFromSource, 0, 0, amount)) buying = false;
 }
 
 void BlackDiamondStoreLayer::onPurchaseSuccessful(Ref* object) {
@@ -324,7 +303,7 @@ void BlackDiamondStoreLayer::onPurchaseSuccessful(Ref* object) {
     purchased = true;
     buying = false;
     balanceToolPending = true;
-    askPlacement("purchase_success");
+    StoreLayer::askPlacement("purchase_success");
 }
 
 void BlackDiamondStoreLayer::onPurchaseCancelled(Ref*) {
@@ -351,10 +330,7 @@ void BlackDiamondStoreLayer::showBalanceTool() {
         const Vec2 local(area->getPositionX(), area->getPositionY() - 0.2f * area->getBoundingBox().size.height);
         from = area->getParent() ? area->getParent()->convertToWorldSpace(local) : local;
     }
-    unsigned int options = 8191;
-    if (boughtGems <= 0) options -= 1536;
-    if (boughtCoins <= 0) options -= 260;
-    if (boughtBlackDiamonds <= 0) options -= 6144;
+    const unsigned int options = StoreLayer::balanceToolOptions(boughtCoins, boughtGems, boughtBlackDiamonds);
     BalanceTool::showAsChildOfCurrentSceneWithPosition(
         Vec2(0.57f * window.width, 0.93f * window.height), from, 1.5f, g_rMyBalance - static_cast<double>(boughtCoins),
         g_rMyBalance, g_rMyGems - boughtGems, g_rMyGems, g_rMyBlackDiamonds - boughtBlackDiamonds, g_rMyBlackDiamonds,
@@ -364,9 +340,9 @@ void BlackDiamondStoreLayer::showBalanceTool() {
 
 void BlackDiamondStoreLayer::onClose(Ref*) {
     if (answered) return;
-    if (SoundHelper* sound = getSharedSoundHelper()) sound->playButtonClickSound();
+    StoreLayer::playClickSound();
     if (!purchased && !buying) {
-        askPlacement(purchaseCancelled ? "store_close_cancelled_buy" : "store_close_without_buying");
+        StoreLayer::askPlacement(purchaseCancelled ? "store_close_cancelled_buy" : "store_close_without_buying");
     }
     Tools::logEvent("black diamond store closed");
     answer(closedCallback);
@@ -394,6 +370,6 @@ void BlackDiamondStoreLayer::answer(SEL_CallFunc callback) {
 
 void BlackDiamondStoreLayer::stopObserving() {
     NotificationCenter* center = NotificationCenter::getInstance();
-    center->removeObserver(this, SimpleCoinStoreLayer::kCompletedEvent);
-    center->removeObserver(this, SimpleCoinStoreLayer::kCancelledEvent);
+    center->removeObserver(this, StoreLayer::kCompletedEvent);
+    center->removeObserver(this, StoreLayer::kCancelledEvent);
 }

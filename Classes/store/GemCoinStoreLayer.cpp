@@ -173,8 +173,8 @@ void GemCoinStoreLayer::initLoad() {
         tabButton->setPosition(Vec2(0.31f * window.width, 0.85f * window.height));
         tabButton->setTag(kCoinTabTag);
     }
-    addInOwnMenu(this, exitButton, 4);
-    addInOwnMenu(this, tabButton, 4);
+    addMenu(this, {exitButton}, 4);
+    addMenu(this, {tabButton}, 4);
     if (!exitButton || !tabButton) SmartLogger::log("%s::initLoad - a button is missing", own.name);
 
     askPlacement("store_open");
@@ -270,12 +270,10 @@ void GemCoinStoreLayer::loadBackgroundFromSavedImage() {
     const std::string name = own.vip ? sale->getVipGemStoreSaleImageName() : sale->getGemStoreSaleImageName();
     const std::string path = FileUtils::getInstance()->getWritablePath() + name;
     SmartLogger::log("%s::loadBackgroundFromSavedImage - final path: %s", own.name, path.c_str());
-    Sprite* saved = name.empty() ? nullptr : Sprite::create(path);
-    if (!saved || !saved->displayFrame()) {
+    if (!showSavedPicture(background, name)) {
         SmartLogger::log("result NOT OK");
         return;
     }
-    background->setDisplayFrame(saved->displayFrame());
     (own.vip ? app->vipStoreRefreshPending : app->coinStoreRefreshPending) = false;
 }
 

@@ -47,19 +47,6 @@ std::string image(const std::string& name) {
     return Tools::imageNameForName(kFolder + name);
 }
 
-// The items (those that were made) in one menu at the popup's touch priority.
-Menu* menuOf(Node* parent, std::initializer_list<MenuItem*> items) {
-    Menu* menu = Menu::create();
-    if (!menu) return nullptr;
-    for (MenuItem* item : items) {
-        if (item) menu->addChild(item);
-    }
-    menu->setPosition(Vec2::ZERO);
-    menu->setTouchPriority(ModalLayer::kTouchPriority);
-    parent->addChild(menu, 4);
-    return menu;
-}
-
 }  // namespace
 
 SimpleCoinStoreLayer* SimpleCoinStoreLayer::createWithResponder(Ref* responder, SEL_CallFuncO closed,
@@ -181,11 +168,11 @@ void SimpleCoinStoreLayer::initLoad() {
                                    menu_selector(SimpleCoinStoreLayer::onGem));
     if (gemTab) gemTab->setPosition(Vec2(0.7f * window.width, 0.85f * window.height));
     if (art.buttonsInOneMenu) {
-        menuOf(this, {exitButton, buyButton, gemTab});
+        addMenu(this, {exitButton, buyButton, gemTab}, 4);
     } else {
-        menuOf(this, {exitButton});
-        menuOf(this, {buyButton});
-        menuOf(this, {gemTab});
+        addMenu(this, {exitButton}, 4);
+        addMenu(this, {buyButton}, 4);
+        addMenu(this, {gemTab}, 4);
     }
     if (!exitButton || !buyButton || !gemTab) SmartLogger::log("SimpleCoinStoreLayer::initLoad - a button is missing");
     if (exitButton) exitButton->setTag(kExitButtonTag);
@@ -279,17 +266,10 @@ void SimpleCoinStoreLayer::loadLabels() {
     }
 }
 
-bool SimpleCoinStoreLayer::restoreBackground(const std::string& fileName) {
-    if (fileName.empty() || !background) return false;
-    Sprite* saved = Sprite::create(FileUtils::getInstance()->getWritablePath() + fileName);
-    if (!saved || !saved->displayFrame()) return false;
-    background->setDisplayFrame(saved->displayFrame());
-    return true;
-}
-
 void SimpleCoinStoreLayer::loadBackgroundFromSavedImage() {
     GameApplication* app = GameApplication::actionNode;
-    if (app && app->coinStoreImageReady) restoreBackground(DailySale::getInstance()->getCoinStoreSaleImageName());
+    if (app && app->coinStoreImageReady)
+        showSavedPicture(background, DailySale::getInstance()->getCoinStoreSaleImageName());
 }
 
 std::string SimpleCoinStoreLayer::getConsumableIdByIndex(int index) {

@@ -107,8 +107,6 @@ protected:
 
     // The catalogue's pack of the row, else nullptr (a short list).
     CoinPackSaleData* packOfRow(int row) const;
-    // The daily sale's saved picture (under the writable path) as the background; false when it does not load.
-    bool restoreBackground(const std::string& fileName);
     // A row label of the store's folder, anchored top left, at a position in design pixels.
     qx::LabelBMFont* addRowLabel(const char* font, const qx::Vec2& position);
     // The coins, extra coins and total of the pack with thousands commas, kept as the row's amount labels.

@@ -1,5 +1,6 @@
 #include "store/StoreLayer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -13,7 +14,9 @@
 #include "data/Values.h"
 #include "menus/Menu.h"
 #include "net/SmartLogger.h"
+#include "platform/FileUtils.h"
 #include "platform/jni/JniHelper.h"
+#include "sprites/Sprite.h"
 #include "store/CoinStoreLayer.h"
 #include "store/GiftInStoreService.h"
 #include "store/PromotionsManager.h"
@@ -79,15 +82,20 @@ bool StoreLayer::startBuying() {
     return true;
 }
 
-void StoreLayer::startPurchase(const std::string& productId, const PurchaseOffer& offer, const std::string& source,
-                               int64_t coins, int32_t gems, int64_t blackDiamonds) {
+bool StoreLayer::callPurchaseItem(const std::string& productId, const PurchaseOffer& offer, const std::string& source,
+                                  int64_t coins, int32_t gems, int64_t blackDiamonds) {
     PurchaseLedger::recordOffer(productId, offer);
     JniHelper::callStaticVoidMethod(kToolsClass, kPurchaseMethod, kPurchaseSignature, productId, offer.saleType, source,
                                     coins, gems, blackDiamonds);
-    if (!JniHelper::lastCallFailed()) return;
+    if (!JniHelper::lastCallFailed()) return true;
     SmartLogger::log("---JNI METHOD NOT FOUND---");
-    SmartLogger::log("StoreLayer::startPurchase - purchaseItem for %s could not be called", productId.c_str());
-    buying = awaitingResult = false;
+    SmartLogger::log("StoreLayer - purchaseItem for %s could not be called", productId.c_str());
+    return false;
+}
+
+void StoreLayer::startPurchase(const std::string& productId, const PurchaseOffer& offer, const std::string& source,
+                               int64_t coins, int32_t gems, int64_t blackDiamonds) {
+    if (!callPurchaseItem(productId, offer, source, coins, gems, blackDiamonds)) buying = awaitingResult = false;
 }
 
 void StoreLayer::notePurchaseCompleted(Ref* object) {
@@ -120,14 +128,27 @@ void StoreLayer::playClickSound() {
     if (SoundHelper* sound = getSharedSoundHelper()) sound->playButtonClickSound();
 }
 
-Menu* StoreLayer::addInOwnMenu(Node* parent, MenuItem* item, int zOrder) {
-    if (!parent || !item) return nullptr;
-    Menu* menu = Menu::createWithItem(item);
+Menu* StoreLayer::addMenu(Node* parent, std::initializer_list<MenuItem*> items, int zOrder) {
+    if (!parent || std::none_of(items.begin(), items.end(), [](MenuItem* item) { return item != nullptr; })) {
+        return nullptr;
+    }
+    Menu* menu = Menu::create();
     if (!menu) return nullptr;
+    for (MenuItem* item : items) {
+        if (item) menu->addChild(item);
+    }
     menu->setPosition(Vec2::ZERO);
     menu->setTouchPriority(kTouchPriority);
     parent->addChild(menu, zOrder);
     return menu;
+}
+
+bool StoreLayer::showSavedPicture(Sprite* background, const std::string& fileName) {
+    if (fileName.empty() || !background) return false;
+    Sprite* saved = Sprite::create(FileUtils::getInstance()->getWritablePath() + fileName);
+    if (!saved || !saved->displayFrame()) return false;
+    background->setDisplayFrame(saved->displayFrame());
+    return true;
 }
 
 void StoreLayer::observePurchases() {

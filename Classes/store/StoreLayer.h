@@ -9,6 +9,7 @@
 // the screen that opened it, passed to the Java half with each purchase and returned as its placement.
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "app/ModalLayer.h"
@@ -18,6 +19,7 @@
 namespace qx {
 class Menu;
 class MenuItem;
+class Sprite;
 }  // namespace qx
 struct PurchaseOffer;
 
@@ -68,6 +70,21 @@ public:
     // text without a comma, of another currency or with an amount that is no whole number announces nothing.
     static void readAnnouncement(const qx::Ref* object, int64_t& coins, int64_t& gems, int64_t& blackDiamonds);
 
+    // What every store does alike, the black-diamond store (which keeps its own visit) included.
+    static void askPlacement(const char* placement);
+    static void playClickSound();
+    // The items that were made in one menu at (0, 0) that takes the popup's touches, added to the parent;
+    // nullptr when none was made.
+    static qx::Menu* addMenu(qx::Node* parent, std::initializer_list<qx::MenuItem*> items, int zOrder);
+    // The daily sale's saved picture (a file under the writable path) as the background's display frame;
+    // false when there is no name or the picture does not load.
+    static bool showSavedPicture(qx::Sprite* background, const std::string& fileName);
+    // Records the offer the store sells (the credit and the report's purchase source follow it), then hands
+    // the product to the Java half's "purchaseItem" with the amounts given. False, logged, when the Java half
+    // could not be called: nothing will answer that purchase.
+    static bool callPurchaseItem(const std::string& productId, const PurchaseOffer& offer, const std::string& source,
+                                 int64_t coins, int32_t gems, int64_t blackDiamonds);
+
 protected:
     StoreLayer() = default;
 
@@ -75,9 +92,7 @@ protected:
     void resetVisit();
     // A press of a buy button: false while a purchase is under way; else the click and the buying state.
     bool startBuying();
-    // Records the offer the store sells (the credit and the report's purchase source follow it), then hands
-    // the product to the Java half's billing with the amounts given. When the Java half cannot be called
-    // (logged) nothing will answer that purchase, so the buying state ends.
+    // callPurchaseItem; when the Java half cannot be called the buying state ends.
     void startPurchase(const std::string& productId, const PurchaseOffer& offer, const std::string& source,
                        int64_t coins, int32_t gems, int64_t blackDiamonds);
     // A completion text ("coins,300000", "gems,40", "blackDiamonds,5"): its amount is what was bought in
@@ -88,11 +103,6 @@ protected:
     // The balance tool from the point given, counting up to the wallet by what was bought; the bought
     // amounts are spent.
     void showBoughtAmounts(const qx::Vec2& from);
-
-    static void askPlacement(const char* placement);
-    static void playClickSound();
-    // The item in a menu of its own at (0, 0) that takes the popup's touches, added to the parent.
-    static qx::Menu* addInOwnMenu(qx::Node* parent, qx::MenuItem* item, int zOrder);
 
     void observePurchases();
     void stopObservingPurchases();

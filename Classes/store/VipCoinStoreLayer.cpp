@@ -84,7 +84,7 @@ void VipCoinStoreLayer::loadBackgroundFromSavedImage() {
     const std::string name = DailySale::getInstance()->getVipCoinStoreSaleImageName();
     SmartLogger::log("VipCoinStoreLayer::loadBackgroundFromSavedImage - final path: %s",
                      (FileUtils::getInstance()->getWritablePath() + name).c_str());
-    if (!restoreBackground(name)) SmartLogger::log("result NOT OK");
+    if (!showSavedPicture(background, name)) SmartLogger::log("result NOT OK");
 }
 
 void VipCoinStoreLayer::split(std::vector<std::string>& parts, const std::string& text, char separator) {
