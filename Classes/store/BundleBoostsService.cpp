@@ -25,6 +25,7 @@
 #include "sprites/Sprite.h"
 #include "store/HourlyCollectBundleBoost.h"
 #include "store/ScratchCardBundleBoost.h"
+#include "store/ScratchCardBundleBoostLayer.h"
 #include "store/SinglePackPromoLayer.h"
 #include "store/VipSlidingPromoLayer.h"
 #include "tools/Tools.h"
@@ -73,10 +74,6 @@ bool wholeFromOne(qx::Dictionary* parameters, const char* key, double max, long 
     if (static_cast<double>(whole) != number) return false;
     out = whole;
     return true;
-}
-
-bool isKnownCurrency(const std::string& currency) {
-    return currency == "coins" || currency == "gems" || currency == "black_diamonds";
 }
 
 qx::Sprite* boostSprite(const std::string& image) {
@@ -226,7 +223,8 @@ bool BundleBoostsService::acceptsParameters(BUNDLE_BOOST_TYPE type, qx::Dictiona
     }
     if (type == BUNDLE_BOOST_TYPE_SCRATCH_CARD) {
         const std::string currency = ParseUtils::parseString(parameters, "currency");
-        if (!wholeFromOne(parameters, "prize", 9.2e18, value) || !isKnownCurrency(currency)) {
+        if (!wholeFromOne(parameters, "prize", 9.2e18, value) ||
+            !ScratchCardBundleBoostLayer::isPrizeCurrency(currency)) {
             SmartLogger::log("BundleBoostsService - boost of promotion %s refused: prize %f in \"%s\"", promoId.c_str(),
                              ParseUtils::parseDouble(parameters, "prize"), currency.c_str());
             return false;

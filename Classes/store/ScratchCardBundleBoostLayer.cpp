@@ -36,10 +36,6 @@ constexpr const char* kGems = "gems";
 constexpr const char* kBlackDiamonds = "black_diamonds";
 constexpr const char* kSource = "ScratchCardBundleBoostLayer::collectWonPrize";
 
-bool isCurrency(const std::string& text) {
-    return text == kCoins || text == kGems || text == kBlackDiamonds;
-}
-
 Menu* menuOf(Node* parent, MenuItem* item) {
     Menu* menu = item ? Menu::createWithItem(item) : nullptr;
     if (!menu) return nullptr;
@@ -102,15 +98,19 @@ void ScratchCardBundleBoostLayer::initParameters(Dictionary* given) {
     if (prize == 0) SmartLogger::log("ScratchCardBundleBoostLayer - prize %f is no whole amount from 1", exact);
     currency = kCoins;
     currency = ParseUtils::parseString(parameters, "currency");
-    if (!isCurrency(currency)) {
+    if (!isPrizeCurrency(currency)) {
         SmartLogger::log("ScratchCardBundleBoostLayer - currency \"%s\" unknown", currency.c_str());
     }
     const double readMultiplier = ParseUtils::parseDouble(parameters, "multiplier");
     multiplier = readMultiplier == ParseUtils::MISSING || !std::isfinite(readMultiplier) ? 0.0 : readMultiplier;
 }
 
+bool ScratchCardBundleBoostLayer::isPrizeCurrency(const std::string& text) {
+    return text == kCoins || text == kGems || text == kBlackDiamonds;
+}
+
 bool ScratchCardBundleBoostLayer::isPrizeCreditable() const {
-    return prize >= 1 && isCurrency(currency);
+    return prize >= 1 && isPrizeCurrency(currency);
 }
 
 std::string ScratchCardBundleBoostLayer::image(const std::string& name) const {

@@ -60,6 +60,8 @@ public:
     void addToGemsBalanceAndSave(double amount);
     void addToBlackDiamondsBalanceAndSave(double amount);
 
+    // "coins", "gems" or "black_diamonds": the currencies a scratch-card prize is paid in.
+    static bool isPrizeCurrency(const std::string& text);
     int64_t getPrize() const { return prize; }
     const std::string& getCurrency() const { return currency; }
     // A whole prize from 1 in one of the three currencies: what the collect credits.
