@@ -25,8 +25,8 @@
 #include "sprites/Sprite.h"
 #include "store/HourlyCollectBundleBoost.h"
 #include "store/ScratchCardBundleBoost.h"
-#include "store/SinglePackPromoLayer.h"
-#include "store/VipSlidingPromoLayer.h"
+#include "store/promotions/SinglePackPromoLayer.h"
+#include "store/promotions/VipSlidingPromoLayer.h"
 #include "tools/Tools.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include "net/SmartLogger.h"
 #include "platform/jni/JniHelper.h"
 #include "store/CoinStoreLayer.h"
-#include "store/PromotionsManager.h"
 #include "store/PurchaseLedger.h"
+#include "store/promotions/PromotionsManager.h"
 #include "tools/BalanceTool.h"
 #include "tools/SoundHelper.h"
 

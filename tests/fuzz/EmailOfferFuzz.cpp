@@ -10,7 +10,7 @@
 #include "lobby/EmailPromoLayer.h"
 #include "net/HttpResponse.h"
 #include "nodes/Scene.h"
-#include "store/PromotionsManager.h"
+#include "store/promotions/PromotionsManager.h"
 #include "tools/EmailPromoData.h"
 
 namespace {
