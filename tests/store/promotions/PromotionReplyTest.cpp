@@ -323,3 +323,32 @@ TEST_F(PromotionReplyTest, TheSameOfferIsHeldOnceUntilItsPopupIs120SecondsOld) {
     answer(tab);
     EXPECT_EQ(vips(), 1u) << "a VIP tab is held once however old";
 }
+
+TEST_F(PromotionReplyTest, LayoutsOfTheWrongShapeAreLeftOut) {
+    struct Case {
+        const char* what;
+        std::string extra;
+        bool kept;
+    };
+    const std::vector<Case> cases = {
+        {"a bundle layout that is a text", R"("bundle_data":"x")", true},
+        {"a bundle layout that is an empty list", R"("bundle_data":[])", true},
+        {"a bundle pack that is a number",
+         R"("bundle_data":{"text_alignment":"1","bundle_with_gift":true,"bundle_pack1":5,"bundle_pack2":{}})", true},
+        {"an all-in-one layout that is a number", R"("all_in_one_data":4,"offer_type":2)", true},
+        {"all-in-one packs that are lists", R"("offer_type":2,"all_in_one_data":{"pack1":[],"pack2":[1],"pack3":"p"})",
+         true},
+        {"boost parameters that are a list", R"("boost_parameters":[1,2])", true},
+        {"boost parameters with texts for numbers", R"("boost_parameters":{"duration":"x","multiplier":[]})", true},
+        {"a promotion id that is an object", R"("promoid":{})", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        promotions()->resetAllPromotions();
+        answer(R"({"singlepackpromos":[)" + singlePack(c.extra) + "]}");
+        ASSERT_EQ(singles(), c.kept ? 1u : 0u);
+        if (!c.kept) continue;
+        EXPECT_NE(heldSinglePack()->bundleData, nullptr) << "a bundle layout is always there";
+        EXPECT_EQ(heldSinglePack()->coins, 5000);
+    }
+}
