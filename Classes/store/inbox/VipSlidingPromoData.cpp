@@ -2,9 +2,7 @@
 
 #include <new>
 
-#include "data/Dictionary.h"
 #include "net/SmartLogger.h"
-#include "store/inbox/PackPromoTotals.h"
 
 VipSlidingPromoData* VipSlidingPromoData::createWithCoinPack(
     const std::string& productId, const std::string& promoId, int64_t coins, int gems, int64_t blackDiamonds,
@@ -32,59 +30,11 @@ bool VipSlidingPromoData::initWithCoinPack(const std::string& productId_, const 
                                            qx::Dictionary* allInOneData_, int offerType_, bool isWithDiscount_,
                                            const std::string& packBeforeDiscountProductId_, bool isWithExtraMultiplier_,
                                            double extraMultiplier_) {
-    productId = productId_;
-    promoId = promoId_;
-    coins = coins_;
-    gems = gems_;
-    blackDiamonds = blackDiamonds_;
-    imageUrl = imageUrl_;
-    placement = placement_;
     animateSlider = animateSlider_;
-    dynamicText = dynamicText_;
-    bundle = bundle_;
-    PackPromoTotals::keep(bundleData, bundleData_);
-    PackPromoTotals::keep(boostParameters, boostParameters_);
-    timed = timed_;
-    timerDuration = timerDuration_;
-    timerPostDuration = timerPostDuration_;
-    PackPromoTotals::keep(allInOneData, allInOneData_);
-    offerType = offerType_;
-    isWithDiscount = isWithDiscount_;
-    packBeforeDiscountProductId = packBeforeDiscountProductId_;
-    isWithExtraMultiplier = isWithExtraMultiplier_;
-    extraMultiplier = isWithExtraMultiplier_ ? extraMultiplier_ : 0.0;
+    fill(promoId_, productId_, coins_, gems_, blackDiamonds_, imageUrl_, placement_, dynamicText_, bundle_, bundleData_,
+         boostParameters_, timed_, timerDuration_, timerPostDuration_, allInOneData_, offerType_, isWithDiscount_,
+         packBeforeDiscountProductId_, isWithExtraMultiplier_, extraMultiplier_);
     SmartLogger::log("VipSlidingPromoData::initWithCoinPack - coins: %lld, gems: %d, black diamonds: %lld",
-                     static_cast<long long>(coins), gems, static_cast<long long>(blackDiamonds));
-    addToTotalAwards();
+                     static_cast<long long>(coins_), gems_, static_cast<long long>(blackDiamonds_));
     return true;
-}
-
-VipSlidingPromoData::~VipSlidingPromoData() {
-    if (bundleData) bundleData->release();
-    if (boostParameters) boostParameters->release();
-    if (allInOneData) allInOneData->release();
-}
-
-void VipSlidingPromoData::addToTotalAwards() {
-    const PackPromoTotals::Totals totals =
-        PackPromoTotals::of(offerType, bundle, coins, gems, blackDiamonds, bundleData, allInOneData);
-    totalCoins = totals.coins;
-    totalGems = totals.gems;
-    totalBlackDiamonds = totals.blackDiamonds;
-}
-
-void VipSlidingPromoData::addToTotalAwardWithPackNumber(int packNumber) {
-    PackPromoTotals::Totals totals{totalCoins, totalGems, totalBlackDiamonds};
-    PackPromoTotals::addBundlePack(totals, bundleData, packNumber);
-    totalCoins = totals.coins;
-    totalGems = totals.gems;
-    totalBlackDiamonds = totals.blackDiamonds;
-}
-
-int64_t VipSlidingPromoData::getBundleAmount(const qx::Dictionary* entry) {
-    return PackPromoTotals::getBundleAmount(entry);
-}
-
-std::string VipSlidingPromoData::getBundleType(const qx::Dictionary* entry) {
-    return PackPromoTotals::getBundleType(entry);
 }

@@ -24,7 +24,7 @@
 #include "net/SmartLogger.h"
 #include "store/inbox/GiftPromoData.h"
 #include "store/inbox/GiftPromoLayer.h"
-#include "store/inbox/PackPromoTotals.h"
+#include "store/inbox/PackPromoData.h"
 #include "store/inbox/SinglePackPromoData.h"
 #include "store/inbox/VipSlidingPromoData.h"
 #include "store/promotions/PromotionsManager.h"
@@ -339,7 +339,7 @@ void PromotionsManager::readSinglePackPromo(const rapidjson::Value& member) {
     sound = sound && offer.sound();
 
     if (sound) GameConstants::sharedGameConstants()->addPromoItems(productId, coins);
-    const bool allInOne = allInOneData && offerType == PackPromoTotals::kAllInOneOfferType;
+    const bool allInOne = allInOneData && offerType == PackPromoData::kAllInOneOfferType;
     if (!sound || !keepsPack(productId, promoId, imageUrl, coins, gems, blackDiamonds, allInOne)) {
         SmartLogger::log("%s - %s: %s is not kept", kWhere, group, promoId.c_str());
         return;
@@ -383,7 +383,7 @@ void PromotionsManager::readVipSlidingPromo(const rapidjson::Value& member) {
     qx::Dictionary* allInOneData = readAllInOneData(offer, group);
     sound = sound && (!hasLayout(offer, "all_in_one_data") || allInOneData) && offer.sound();
 
-    const bool allInOne = allInOneData && offerType == PackPromoTotals::kAllInOneOfferType;
+    const bool allInOne = allInOneData && offerType == PackPromoData::kAllInOneOfferType;
     if (!sound || !keepsPack(productId, promoId, imageUrl, coins, gems, blackDiamonds, allInOne)) {
         SmartLogger::log("%s - %s: %s is not kept", kWhere, group, promoId.c_str());
         return;
