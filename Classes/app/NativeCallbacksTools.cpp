@@ -16,7 +16,7 @@
 #include "net/ThemeDownloadManager.h"
 #include "platform/jni/JniHelper.h"
 #include "renderer/Texture2D.h"
-#include "store/PromotionsManager.h"
+#include "store/promotions/PromotionsManager.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 #include "vip/VipLounge.h"

@@ -23,7 +23,7 @@
 #include "labels/LabelTTF.h"
 #include "net/SmartLogger.h"
 #include "sprites/Sprite.h"
-#include "store/PromotionsManager.h"
+#include "store/promotions/PromotionsManager.h"
 #include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "store/PromotionsManager.h"
+#include "store/promotions/PromotionsManager.h"
 
 BlackDiamondPackSaleData* BlackDiamondPackSaleData::blackDiamondPackWithIdentifier(const std::string& tag,
                                                                                    int64_t blackDiamonds,

@@ -22,7 +22,7 @@
 #include "nodes/LayerColor.h"
 #include "platform/FileUtils.h"
 #include "sprites/Sprite.h"
-#include "store/PromotionsManager.h"
+#include "store/promotions/PromotionsManager.h"
 #include "tools/AnalyticX.h"
 #include "tools/CShadowLayer.h"
 #include "tools/EmailPromoData.h"

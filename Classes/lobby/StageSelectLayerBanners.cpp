@@ -1,10 +1,7 @@
 // What a banner of the band shows on top of its picture (locks, download marks, timer badge, the rotating
 // events' decorations) and what a press or a long press on it does.
 
-#include "lobby/StageSelectLayer.h"
-
 #include <algorithm>
-
 #include <nlohmann/json.hpp>
 
 #include "actions/ActionEase.h"
@@ -19,6 +16,7 @@
 #include "data/Values.h"
 #include "lobby/FavoritesLayer.h"
 #include "lobby/PanZoomScrollLayer.h"
+#include "lobby/StageSelectLayer.h"
 #include "machines/PurchaseDependantManager.h"
 #include "menus/MenuItemSprite.h"
 #include "net/BannerDownloadManager.h"
@@ -27,8 +25,8 @@
 #include "particles/ParticleSystemQuad.h"
 #include "platform/KeyValueStore.h"
 #include "sprites/Sprite.h"
-#include "store/PromotionsManager.h"
 #include "store/RotatingEventsService.h"
+#include "store/promotions/PromotionsManager.h"
 #include "tools/AnalyticX.h"
 #include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"

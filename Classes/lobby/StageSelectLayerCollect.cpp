@@ -39,7 +39,7 @@
 #include "store/BundleBoostsService.h"
 #include "store/HourlyCollectBundleBoost.h"
 #include "store/HourlyCollectLayer.h"
-#include "store/PromotionsManager.h"
+#include "store/promotions/PromotionsManager.h"
 #include "tools/AnalyticX.h"
 #include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"

@@ -12,8 +12,8 @@
 #include "net/SmartLogger.h"
 #include "platform/KeyValueStore.h"
 #include "platform/jni/JniHelper.h"
-#include "store/InboxManager.h"
 #include "store/VelloraLockLayer.h"
+#include "store/inbox/InboxManager.h"
 
 using namespace qx;
 

@@ -21,8 +21,8 @@
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
 #include "store/FacebookLoginGift.h"
-#include "store/PromotionsManager.h"
 #include "store/SalePromoLayer.h"
+#include "store/promotions/PromotionsManager.h"
 #include "tools/AnalyticX.h"
 #include "tools/Tools.h"
 

@@ -26,7 +26,7 @@
 #include "net/BannerDownloadManager.h"
 #include "net/SmartLogger.h"
 #include "sprites/Sprite.h"
-#include "store/InboxManager.h"
+#include "store/inbox/InboxManager.h"
 #include "tools/MenuItemImageWithHold.h"
 #include "tools/ShaderHighlight.h"
 #include "tools/SoundHelper.h"

@@ -30,7 +30,7 @@
 #include "sprites/Sprite.h"
 #include "stage/PositionSetting.h"
 #include "stage/StageScene.h"
-#include "store/PromotionsManager.h"
+#include "store/promotions/PromotionsManager.h"
 #include "tools/AnalyticX.h"
 #include "tools/PictureButton.h"
 #include "tools/RandomSource.h"

@@ -26,7 +26,7 @@
 #include "net/TaskManager.h"
 #include "platform/FileUtils.h"
 #include "store/CoinStoreService.h"
-#include "store/PromotionsManager.h"
+#include "store/promotions/PromotionsManager.h"
 #include "tools/Tools.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "side_experiences/RotatingWheelSideExperienceRatesService.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolSprite.h"
-#include "store/VipSlidingPromoLayer.h"
+#include "store/promotions/VipSlidingPromoLayer.h"
 #include "tools/AnalyticX.h"
 #include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"

@@ -32,7 +32,7 @@
 #include "sprites/Sprite.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolSprite.h"
-#include "store/VipSlidingPromoLayer.h"
+#include "store/promotions/VipSlidingPromoLayer.h"
 #include "tools/AnalyticX.h"
 #include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"

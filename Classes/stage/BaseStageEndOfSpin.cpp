@@ -22,7 +22,7 @@
 #include "stage/BaseStage.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolSprite.h"
-#include "store/PromotionsManager.h"
+#include "store/promotions/PromotionsManager.h"
 #include "tools/Tools.h"
 
 using namespace qx;

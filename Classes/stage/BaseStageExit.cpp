@@ -14,7 +14,7 @@
 #include "platform/FileUtils.h"
 #include "stage/BaseStage.h"
 #include "stage/SpinOptionsLayer.h"
-#include "store/PromotionsManager.h"
+#include "store/promotions/PromotionsManager.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 #include "vip/VipLounge.h"

@@ -21,7 +21,7 @@
 #include "stage/MysteryBoxWinLayer.h"
 #include "store/DynamicNoMoneyLayer.h"
 #include "store/NoMoneyLayer.h"
-#include "store/PromotionsManager.h"
+#include "store/promotions/PromotionsManager.h"
 #include "tools/AnalyticX.h"
 #include "tools/SoundHelper.h"
 #include "tools/TZFuncHelper.h"

@@ -28,7 +28,7 @@
 #include "stage/BaseStage.h"
 #include "stage/ExperienceFactorService.h"
 #include "stage/SpinOptionsLayer.h"
-#include "store/PromotionsManager.h"
+#include "store/promotions/PromotionsManager.h"
 #include "tools/AnalyticX.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"

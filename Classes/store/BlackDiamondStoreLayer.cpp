@@ -26,6 +26,7 @@
 #include "store/GiftInStoreService.h"
 #include "store/PurchaseLedger.h"
 #include "store/StoreLayer.h"
+#include "store/promotions/PromotionsManager.h"
 #include "tools/AnalyticX.h"
 #include "tools/BalanceTool.h"
 #include "tools/Tools.h"

@@ -18,8 +18,8 @@
 #include "platform/jni/JniHelper.h"
 #include "social/FacebookManager.h"
 #include "store/CoinStoreService.h"
-#include "store/PromotionsManager.h"
 #include "store/PurchaseLedger.h"
+#include "store/promotions/PromotionsManager.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 

@@ -19,8 +19,8 @@
 #include "sprites/Sprite.h"
 #include "store/CoinStoreLayer.h"
 #include "store/GiftInStoreService.h"
-#include "store/PromotionsManager.h"
 #include "store/PurchaseLedger.h"
+#include "store/promotions/PromotionsManager.h"
 #include "tools/BalanceTool.h"
 #include "tools/SoundHelper.h"
 

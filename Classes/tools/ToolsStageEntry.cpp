@@ -1,8 +1,6 @@
 // The entry of a machine: Tools::openStage and the checks it makes before the stage factory runs, and the
 // entry history and granted free spins those checks read.
 
-#include "tools/Tools.h"
-
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
@@ -21,7 +19,8 @@
 #include "net/ThemeDownloadManager.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
-#include "store/PromotionsManager.h"
+#include "store/promotions/PromotionsManager.h"
+#include "tools/Tools.h"
 
 using namespace qx;
 

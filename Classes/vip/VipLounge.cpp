@@ -12,7 +12,7 @@
 #include "nodes/Scene.h"
 #include "nodes/TransitionScene.h"
 #include "sprites/Sprite.h"
-#include "store/PromotionsManager.h"
+#include "store/promotions/PromotionsManager.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 

@@ -109,17 +109,6 @@ protected:
         }
     }
 
-    // The feature check waits until every lobby banner is on the device (high-resolution names once
-    // launched).
-    void giveEveryBanner() {
-        BannerDownloadManager* banners = ContentManager::sharedContentManager()->getBannerDownloadManager();
-        for (const std::string& tag : GameConstants::getStageTags()) {
-            if (banners->shouldDownloadBanner(tag)) {
-                writeFile(Tools::getAssetsPathByBanner(tag).substr(writablePath().size()), "png");
-            }
-        }
-    }
-
     GameApplication* app = nullptr;
     bool connected = false;
 };

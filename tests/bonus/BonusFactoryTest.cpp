@@ -50,7 +50,7 @@
 #include "nodes/Scene.h"
 #include "platform/FileUtils.h"
 #include "stage/BaseStage.h"
-#include "store/PromotionsManager.h"
+#include "store/promotions/PromotionsManager.h"
 #include "support/EngineTest.h"
 #include "tools/RandomSource.h"
 

@@ -17,7 +17,7 @@
 #include "menus/MenuItem.h"
 #include "side_experiences/PackageHostFixture.h"
 #include "sprites/Sprite.h"
-#include "store/PromotionsManager.h"
+#include "store/promotions/PromotionsManager.h"
 #include "tools/RandomSource.h"
 #include "tools/Tools.h"
 

@@ -24,7 +24,7 @@
 #include "renderer/RenderTexture.h"
 #include "renderer/Renderer.h"
 #include "sprites/Sprite.h"
-#include "store/PromotionsManager.h"
+#include "store/promotions/PromotionsManager.h"
 #include "tools/RandomSource.h"
 #include "tools/Tools.h"
 

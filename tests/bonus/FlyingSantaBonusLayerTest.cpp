@@ -23,7 +23,7 @@
 #include "labels/LabelTTF.h"
 #include "menus/MenuItem.h"
 #include "stage/StageFixture.h"
-#include "store/PromotionsManager.h"
+#include "store/promotions/PromotionsManager.h"
 #include "tools/RandomSource.h"
 
 namespace {

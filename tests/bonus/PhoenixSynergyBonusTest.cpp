@@ -20,7 +20,7 @@
 #include "menus/MenuItem.h"
 #include "nodes/Scene.h"
 #include "side_experiences/PackageHostFixture.h"
-#include "store/PromotionsManager.h"
+#include "store/promotions/PromotionsManager.h"
 #include "support/GameTest.h"
 #include "tools/RandomSource.h"
 #include "tools/Tools.h"

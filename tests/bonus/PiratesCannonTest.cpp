@@ -19,7 +19,7 @@
 #include "menus/MenuItem.h"
 #include "particles/ParticleSystem.h"
 #include "sprites/Sprite.h"
-#include "store/PromotionsManager.h"
+#include "store/promotions/PromotionsManager.h"
 #include "tools/RandomSource.h"
 
 namespace {

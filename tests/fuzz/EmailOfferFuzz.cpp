@@ -10,7 +10,7 @@
 #include "lobby/EmailPromoLayer.h"
 #include "net/HttpResponse.h"
 #include "nodes/Scene.h"
-#include "store/PromotionsManager.h"
+#include "store/promotions/PromotionsManager.h"
 #include "tools/EmailPromoData.h"
 
 namespace {
@@ -21,6 +21,7 @@ const std::vector<qxfuzz::ReplyHandler>& handlers() {
             PromotionsManager* promotions = PromotionsManager::getPromotionsManager();
             promotions->resetReceivedPromotionsQueue();
             promotions->setEmailPromoShown(false);
+            promotions->resetPendingPlacements();
         });
         return true;
     }();
@@ -40,8 +41,11 @@ const std::vector<qxfuzz::ReplyHandler>& handlers() {
         {"PromotionsManager::responseGetPromo", PromotionsManager::kPromotionsRequestTag,
          [](HttpResponse* reply) {
              PromotionsManager* promotions = PromotionsManager::getPromotionsManager();
-             promotions->responseGetPromo(reply);
-             promotions->responseGetPromo(reply);
+             // Only a pending placement's reply is read.
+             for (int pass = 0; pass < 2; ++pass) {
+                 promotions->addPendingPlacement(reply->getTag());
+                 promotions->responseGetPromo(reply);
+             }
          }},
     };
     return table;

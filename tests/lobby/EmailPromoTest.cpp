@@ -20,7 +20,7 @@
 #include "renderer/Image.h"
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
-#include "store/PromotionsManager.h"
+#include "store/promotions/PromotionsManager.h"
 #include "tools/EmailPromoData.h"
 #include "tools/Tools.h"
 
@@ -39,6 +39,9 @@ protected:
     void SetUp() override {
         nettest::NetTest::SetUp();
         ASSERT_TRUE(startServer());
+        giveEveryBanner();
+        AppSettings::setSeenFirstExperienceOnStageSelectLobby(true);
+        promotions()->enableDisplay();
         g_nPageState = 1;
         scene = runScene();
         promotions()->resetReceivedPromotionsQueue();
@@ -410,6 +413,6 @@ TEST_F(EmailPromoTest, ThePromotionsReplysEmailOfferBecomesAHeldPopupOnlyWhenItI
     const LocalGameServer::Request request = server.requestsTo(PromotionsManager::kPromotionsEndpoint).at(0);
     EXPECT_EQ(request.field("placement"), "theme_selection_screen");
     EXPECT_EQ(request.fieldCount("deviceid"), 1u);
-    EXPECT_EQ(request.field("theme"), g_sCurrentTheme.empty() ? "NO-THEME" : g_sCurrentTheme);
+    EXPECT_EQ(request.field("theme"), "NO-THEME") << "asked over the lobby";
     EXPECT_EQ(g_rMyBalance, kBalance) << "an offer arriving credits nothing";
 }

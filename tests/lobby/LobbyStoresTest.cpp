@@ -9,7 +9,7 @@
 #include "nodes/Node.h"
 #include "store/BlackDiamondStoreLayer.h"
 #include "store/CoinStoreLayer.h"
-#include "store/PromotionsManager.h"
+#include "store/promotions/PromotionsManager.h"
 #include "support/StoreProbe.h"
 
 namespace {
@@ -99,6 +99,7 @@ TEST_F(LobbyStoresTest, NoOfferWhileAStoreIsUp) {
     lobby->dispCoinStoreLayer();
     EXPECT_EQ(lobby->getStoreOpener()->getOpenedFromSource(), "stage_select") << "no button has set a text";
     PromotionsManager* promotions = PromotionsManager::getPromotionsManager();
+    AppSettings::setSeenFirstExperienceOnStageSelectLobby(true);
     promotions->enableDisplay();
     promotions->queueReadyPromotion(ModalLayer::createWithoutPopupNotify());
     promotions->queueReadyPromotion(ModalLayer::createWithoutPopupNotify());

@@ -19,9 +19,9 @@
 #include "platform/PackageManifest.h"
 #include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
-#include "store/InboxManager.h"
-#include "tools/MenuItemImageWithHold.h"
+#include "store/inbox/InboxManager.h"
 #include "support/PackageWithoutPictures.h"
+#include "tools/MenuItemImageWithHold.h"
 
 using qx::Vec2;
 

@@ -10,9 +10,9 @@
 #include "base/NotificationCenter.h"
 #include "data/Array.h"
 #include "data/GameConstants.h"
+#include "data/String.h"
 #include "data/Wallet.h"
 #include "events/SpecialTimedEventManager.h"
-#include "data/String.h"
 #include "labels/LabelBMFont.h"
 #include "lobby/LobbyFixture.h"
 #include "lobby/PanZoomScrollLayer.h"
@@ -20,7 +20,7 @@
 #include "nodes/Node.h"
 #include "sprites/Sprite.h"
 #include "store/CoinStoreLayer.h"
-#include "store/PromotionsManager.h"
+#include "store/promotions/PromotionsManager.h"
 #include "tools/DebugDialogs.h"
 #include "tools/Tools.h"
 
@@ -252,6 +252,7 @@ TEST_F(StageSelectLayerTest, AtMostOneOfferAFrameAndNoneWhileAStoreIsUp) {
     StageSelectLayer* lobby = openLobby();
     ASSERT_NE(lobby, nullptr);
     PromotionsManager* promotions = PromotionsManager::getPromotionsManager();
+    AppSettings::setSeenFirstExperienceOnStageSelectLobby(true);
     qx::Node* first = qx::Node::create();
     qx::Node* second = qx::Node::create();
     lobby->dispCoinStoreLayer();

@@ -25,7 +25,7 @@
 #include "platform/KeyValueStore.h"
 #include "sprites/Sprite.h"
 #include "stage/StageFixture.h"
-#include "store/PromotionsManager.h"
+#include "store/promotions/PromotionsManager.h"
 #include "tools/StageFactoryTable.h"
 
 namespace {

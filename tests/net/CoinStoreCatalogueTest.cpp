@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -18,7 +18,7 @@
 #include "net/StoreCatalogueFixture.h"
 #include "platform/FileUtils.h"
 #include "store/CoinStoreService.h"
-#include "store/PromotionsManager.h"
+#include "store/promotions/PromotionsManager.h"
 
 using apptest::AppServerTest;
 using qxtest::LocalGameServer;

@@ -24,7 +24,7 @@
 #include "stage/StageFixture.h"
 #include "stage/SymbolRatesService.h"
 #include "store/DynamicNoMoneyLayer.h"
-#include "store/GiftPromoLayer.h"
+#include "store/inbox/GiftPromoLayer.h"
 #include "tools/Tools.h"
 
 using qxtest::LocalGameServer;

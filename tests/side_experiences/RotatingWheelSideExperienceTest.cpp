@@ -27,7 +27,7 @@
 #include "stage/StageFixture.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolSprite.h"
-#include "store/VipSlidingPromoLayer.h"
+#include "store/promotions/VipSlidingPromoLayer.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "side_experiences/SymbolBarSideExperience.h"
 #include "stage/StageFixture.h"
 #include "stage/SymbolInfo.h"
-#include "store/VipSlidingPromoLayer.h"
+#include "store/promotions/VipSlidingPromoLayer.h"
 
 namespace {
 

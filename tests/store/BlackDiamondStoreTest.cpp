@@ -22,12 +22,12 @@
 #include "sprites/Sprite.h"
 #include "store/BlackDiamondStoreLayer.h"
 #include "store/CoinStoreService.h"
-#include "store/PromotionsManager.h"
 #include "store/PurchaseLedger.h"
 #include "store/PurchaseResult.h"
 #include "store/SimpleCoinStoreLayer.h"
-#include "store/StoreLayer.h"
 #include "store/StoreFixture.h"
+#include "store/StoreLayer.h"
+#include "store/promotions/PromotionsManager.h"
 #include "tools/BalanceTool.h"
 
 namespace {
@@ -82,6 +82,7 @@ class BlackDiamondStoreTest : public apptest::AppServerTest {
 protected:
     void SetUp() override {
         AppServerTest::SetUp();
+        giveEveryBanner();
         TaskManager::getTaskManager();
         CoinStoreService* catalogue = CoinStoreService::sharedCoinStoreService();
         catalogue->resetToDefaults();

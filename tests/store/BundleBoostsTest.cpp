@@ -23,8 +23,8 @@
 #include "store/HourlyCollectBundleBoost.h"
 #include "store/ScratchCardBundleBoost.h"
 #include "store/ScratchCardBundleBoostLayer.h"
-#include "store/SinglePackPromoLayer.h"
-#include "store/VipSlidingPromoLayer.h"
+#include "store/promotions/SinglePackPromoLayer.h"
+#include "store/promotions/VipSlidingPromoLayer.h"
 
 using apptest::AppServerTest;
 using qxtest::LocalGameServer;

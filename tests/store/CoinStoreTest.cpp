@@ -20,10 +20,10 @@
 #include "platform/jni/JniHelper.h"
 #include "sprites/Sprite.h"
 #include "store/CoinStoreService.h"
-#include "store/PromotionsManager.h"
 #include "store/PurchaseLedger.h"
 #include "store/SimpleCoinStoreLayer.h"
 #include "store/StoreFixture.h"
+#include "store/promotions/PromotionsManager.h"
 #include "tools/BalanceTool.h"
 
 namespace {

@@ -26,11 +26,11 @@
 #include "sprites/Sprite.h"
 #include "store/CoinStoreService.h"
 #include "store/GemCoinStoreLayer.h"
-#include "store/PromotionsManager.h"
 #include "store/PurchaseLedger.h"
 #include "store/PurchaseResult.h"
 #include "store/StoreFixture.h"
 #include "store/VipGemStoreLayer.h"
+#include "store/promotions/PromotionsManager.h"
 #include "tools/BalanceTool.h"
 
 namespace {

@@ -24,8 +24,8 @@
 #include "platform/AudioEngine.h"
 #include "platform/jni/JniHelper.h"
 #include "store/CoinStoreService.h"
-#include "store/PromotionsManager.h"
 #include "store/StoreLayer.h"
+#include "store/promotions/PromotionsManager.h"
 #include "support/GameTest.h"
 #include "tools/BalanceTool.h"
 
@@ -101,6 +101,8 @@ class StoreTest : public qxtest::GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
+        // The stores ask for offers, which wait for the banners.
+        giveEveryBanner();
         CoinStoreService::sharedCoinStoreService()->resetToDefaults();
         scene = runScene();
         qx::JniHelper::clearCallRecord();

@@ -7,8 +7,11 @@
 #include "app/ModalLayer.h"
 #include "base/Director.h"
 #include "data/AppSettings.h"
+#include "data/GameConstants.h"
 #include "data/PlatformTools.h"
 #include "data/Wallet.h"
+#include "net/BannerDownloadManager.h"
+#include "net/ContentManager.h"
 #include "net/DownloadManager.h"
 #include "net/HttpResponse.h"
 #include "platform/FileUtils.h"
@@ -77,6 +80,15 @@ void GameTest::TearDown() {
     g_sCurrentTheme = _savedTheme;
     g_baseApiUrl = _savedBaseUrl;
     EngineTest::TearDown();
+}
+
+void GameTest::giveEveryBanner() {
+    BannerDownloadManager* banners = ContentManager::sharedContentManager()->getBannerDownloadManager();
+    for (const std::string& tag : GameConstants::getStageTags()) {
+        if (banners->shouldDownloadBanner(tag)) {
+            writeFile(Tools::getAssetsPathByBanner(tag).substr(writablePath().size()), "png");
+        }
+    }
 }
 
 void putWallet(double balance, int64_t gems, int64_t blackDiamonds) {

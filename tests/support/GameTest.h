@@ -56,6 +56,9 @@ protected:
     GameApplication* app() const;
     // The fixture's application object ends, as before the launch made it (the running scene ends first).
     void endApp();
+    // Every lobby banner on the device (high-resolution names once launched), as the feature check and the
+    // offers wait for.
+    void giveEveryBanner();
 
     // The next spin of the open stage stops on these 15 cells (reel by reel across the top row, then the
     // middle, then the bottom; 17 leaves a cell random): the result goes through the machine's

@@ -1,4 +1,4 @@
-#include "store/InboxManager.h"
+#include "store/inbox/InboxManager.h"
 
 #include "net/SmartLogger.h"
 

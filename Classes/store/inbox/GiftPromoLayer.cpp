@@ -1,13 +1,16 @@
-#include "store/GiftPromoLayer.h"
+#include "store/inbox/GiftPromoLayer.h"
 
 #include <new>
 
 #include "base/NotificationCenter.h"
+#include "data/Rewards.h"
 #include "net/ImageParameters.h"
 #include "net/SmartLogger.h"
 #include "net/TaskManager.h"
 #include "platform/FileUtils.h"
 #include "sprites/Sprite.h"
+#include "store/inbox/GiftPromoData.h"
+#include "store/promotions/PromotionsManager.h"
 
 namespace {
 constexpr const char* kImageReadyEvent = "giftPromoImage";
@@ -23,13 +26,31 @@ GiftPromoLayer* GiftPromoLayer::create(const std::string& imageUrl) {
     return nullptr;
 }
 
+GiftPromoLayer* GiftPromoLayer::createWithPromoData(GiftPromoData* record) {
+    if (!record) return nullptr;
+    GiftPromoLayer* layer = create(record->imageUrl);
+    if (!layer) return nullptr;
+    record->retain();
+    layer->m_pPromoData = record;
+    return layer;
+}
+
 GiftPromoLayer::~GiftPromoLayer() {
     qx::NotificationCenter::getInstance()->removeObserver(this, kImageReadyEvent);
+    if (m_pPromoData) m_pPromoData->release();
+}
+
+void GiftPromoLayer::loadPromoImage(const std::string& url) {
+    if (url == m_sImageUrl) return;
+    m_sImageUrl = url;
+    TaskManager* hub = TaskManager::getTaskManager();
+    hub->loadPromoImageFromUrl(url, "", hub, callfuncO_selector(TaskManager::giftPromoImageResponse));
 }
 
 bool GiftPromoLayer::init(const std::string& imageUrl) {
     if (!ModalLayer::init()) return false;
     m_sImageUrl = imageUrl;
+    m_sCreationDate = Rewards::currentDateStr();
     qx::NotificationCenter::getInstance()->addObserver(this, notification_selector(GiftPromoLayer::onPromoImageReady),
                                                        kImageReadyEvent);
     TaskManager* hub = TaskManager::getTaskManager();
@@ -39,6 +60,8 @@ bool GiftPromoLayer::init(const std::string& imageUrl) {
 
 void GiftPromoLayer::onExit() {
     qx::NotificationCenter::getInstance()->removeObserver(this, kImageReadyEvent);
+    // An offer's popup leaving the screen lets the next gift offer come.
+    if (m_pPromoData) PromotionsManager::getPromotionsManager()->setPromoShown(PromoKind::Gift, false);
     ModalLayer::onExit();
 }
 
@@ -60,4 +83,5 @@ void GiftPromoLayer::onPromoImageReady(qx::Ref* imageParameters) {
     }
     addChild(picture);
     m_bImageShown = true;
+    if (m_pPromoData) qx::NotificationCenter::getInstance()->postNotification(kReadyEvent, this);
 }

@@ -16,7 +16,7 @@
 #include "net/SmartLogger.h"
 #include "nodes/Node.h"
 #include "nodes/TransitionScene.h"
-#include "store/PromotionsManager.h"
+#include "store/promotions/PromotionsManager.h"
 #include "tools/AnalyticX.h"
 #include "tools/EmailPromoData.h"
 
@@ -37,7 +37,7 @@ EmailPromoLayer* PromotionsManager::addEmailPromo(EmailPromoData* record) {
 }
 
 void PromotionsManager::emailPromoReady(qx::Ref*) {
-    _emailPromoIsReady = true;
+    setPromoReady(PromoKind::Email, true);
 }
 
 EmailPromoLayer* PromotionsManager::getReadyEmailPromo() const {
@@ -54,7 +54,7 @@ bool PromotionsManager::displayEmailPromo(EmailPromoLayer* popup, qx::Node* host
     if (popup->getParent()) return false;
     host->addChild(popup, zOrder);
     popup->show();
-    _emailPromoShown = true;
+    setEmailPromoShown(true);
     const std::string promoId = popup->getPromoData() ? popup->getPromoData()->getPromoId() : std::string();
     qx::Dictionary* parameters = qx::Dictionary::create();
     parameters->setObject(qx::String::create(promoId), "promo_id");
@@ -67,7 +67,7 @@ bool PromotionsManager::displayEmailPromo(EmailPromoLayer* popup, qx::Node* host
             break;
         }
     }
-    _emailPromoIsReady = getReadyEmailPromo() != nullptr;
+    setPromoReady(PromoKind::Email, getReadyEmailPromo() != nullptr);
     return true;
 }
 
@@ -75,7 +75,7 @@ void PromotionsManager::resetEmailPromos() {
     std::vector<EmailPromoLayer*> held;
     held.swap(_emailPromoLayers);
     for (EmailPromoLayer* popup : held) popup->release();
-    _emailPromoIsReady = false;
+    setPromoReady(PromoKind::Email, false);
 }
 
 namespace {

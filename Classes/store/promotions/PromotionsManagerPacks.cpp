@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "store/PromotionsManager.h"
+#include "store/promotions/PromotionsManager.h"
 
 namespace {
 

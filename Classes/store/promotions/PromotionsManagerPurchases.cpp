@@ -3,9 +3,9 @@
 #include "app/GameApplication.h"
 #include "data/AppSettings.h"
 #include "net/SmartLogger.h"
-#include "store/PromotionsManager.h"
 #include "store/PurchaseLedger.h"
 #include "store/PurchaseResult.h"
+#include "store/promotions/PromotionsManager.h"
 
 PurchaseReport PromotionsManager::purchaseReportOf(const std::string& itemId, const std::string& body,
                                                    const std::string& saleType, int64_t coins, int gems,

@@ -1,0 +1,243 @@
+#include "store/promotions/PromotionsManager.h"
+
+#include <new>
+
+#include "app/ShellGlobals.h"
+#include "base/NotificationCenter.h"
+#include "data/AppSettings.h"
+#include "lobby/EmailPromoLayer.h"
+#include "net/SmartLogger.h"
+#include "nodes/Node.h"
+#include "stage/BaseStage.h"
+#include "store/inbox/GiftPromoLayer.h"
+#include "store/promotions/SinglePackPromoLayer.h"
+#include "store/promotions/VipSlidingPromoLayer.h"
+
+bool g_isAfterTransition = false;
+
+namespace {
+
+PromotionsManager* g_sharedManager = nullptr;
+
+// Reels settle between these: no offer comes up meanwhile.
+const char* const kDisableEvents[] = {"BASESTAGE_PROCESS_SPIN_END_EVENT",
+                                      "NOTIFICATION_MATCH_MACHINE_SIMULATE_SPIN_START"};
+const char* const kEnableEvents[] = {"BASESTAGE_END_OF_SPIN_EVENT", "CASCADING_END_OF_SPIN_EVENT",
+                                     "NOTIFICATION_MATCH_MACHINE_NEXT_SPIN_ACTION_AVAILABLE_START"};
+
+template <typename Layer>
+void releaseAll(std::vector<Layer*>& list) {
+    std::vector<Layer*> held;
+    held.swap(list);
+    for (Layer* popup : held) popup->release();
+}
+
+}  // namespace
+
+PromotionsManager* PromotionsManager::getPromotionsManager() {
+    if (!g_sharedManager) {
+        SmartLogger::log("PromotionsManager::getPromotionsManager - created");
+        g_sharedManager = new (std::nothrow) PromotionsManager();
+        g_sharedManager->init();
+    }
+    return g_sharedManager;
+}
+
+PromotionsManager* PromotionsManager::create() {
+    auto* manager = new (std::nothrow) PromotionsManager();
+    if (manager && manager->init()) {
+        manager->autorelease();
+        return manager;
+    }
+    delete manager;
+    return nullptr;
+}
+
+void PromotionsManager::releasePromotionsManager() {
+    PromotionsManager* manager = g_sharedManager;
+    g_sharedManager = nullptr;
+    if (manager) manager->release();
+}
+
+bool PromotionsManager::init() {
+    _displayEnabled = false;
+    for (int i = 0; i < kKindCount; ++i) _isReady[i] = _isShown[i] = false;
+    observe();
+    return true;
+}
+
+void PromotionsManager::observe() {
+    qx::NotificationCenter* centre = qx::NotificationCenter::getInstance();
+    centre->addObserver(this, notification_selector(PromotionsManager::singlePackPromoReady),
+                        SinglePackPromoLayer::kReadyEvent);
+    centre->addObserver(this, notification_selector(PromotionsManager::giftPromoReady), GiftPromoLayer::kReadyEvent);
+    centre->addObserver(this, notification_selector(PromotionsManager::vipSlidingPromoReady),
+                        VipSlidingPromoLayer::kReadyEvent);
+    centre->addObserver(this, notification_selector(PromotionsManager::emailPromoReady), EmailPromoLayer::kReadyEvent);
+    for (const char* name : kDisableEvents) centre->addObserver(this, name, [this](qx::Ref*) { disableDisplay(); });
+    for (const char* name : kEnableEvents) centre->addObserver(this, name, [this](qx::Ref*) { enableDisplay(); });
+}
+
+PromotionsManager::~PromotionsManager() {
+    qx::NotificationCenter::getInstance()->removeAllObservers(this);
+    resetAllPromotions();
+}
+
+void PromotionsManager::loadPromoForPlacement(const std::string& placement) {
+    if (placement == "lobby_featured_promo") getPromoByPlacement(placement);
+}
+
+bool PromotionsManager::vectorContainsString(const std::vector<std::string>& list, const std::string& text) {
+    for (const std::string& entry : list) {
+        if (entry == text) return true;
+    }
+    return false;
+}
+
+void PromotionsManager::vectorEraseString(std::vector<std::string>& list, const std::string& text) {
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (*it == text) {
+            list.erase(it);
+            return;
+        }
+    }
+}
+
+void PromotionsManager::getPromoByPlacement(const std::string& placement) {
+    getPromoByPlacement(placement, nullptr);
+}
+
+void PromotionsManager::enableDisplay() {
+    SmartLogger::log("PromotionsManager::enableDisplay");
+    _displayEnabled = true;
+}
+
+void PromotionsManager::disableDisplay() {
+    SmartLogger::log("PromotionsManager::disableDisplay");
+    _displayEnabled = false;
+}
+
+void PromotionsManager::setDisplayEnabled(bool enabled) {
+    if (enabled) {
+        enableDisplay();
+    } else {
+        disableDisplay();
+    }
+}
+
+void PromotionsManager::singlePackPromoReady(qx::Ref*) {
+    setPromoReady(PromoKind::SinglePack, true);
+}
+
+void PromotionsManager::giftPromoReady(qx::Ref*) {
+    setPromoReady(PromoKind::Gift, true);
+}
+
+void PromotionsManager::vipSlidingPromoReady(qx::Ref*) {
+    setPromoReady(PromoKind::VipSliding, true);
+}
+
+void PromotionsManager::appendSinglePackPromo(SinglePackPromoLayer* popup) {
+    if (!popup) return;
+    popup->retain();
+    _singlePackPromoLayers.push_back(popup);
+}
+
+void PromotionsManager::appendGiftPromo(GiftPromoLayer* popup) {
+    if (!popup) return;
+    popup->retain();
+    _giftPromoLayers.push_back(popup);
+}
+
+void PromotionsManager::appendVipSlidingPromo(VipSlidingPromoLayer* popup) {
+    if (!popup) return;
+    popup->retain();
+    _vipSlidingPromoLayers.push_back(popup);
+}
+
+void PromotionsManager::queueReadyPromotion(qx::Node* popup) {
+    if (!popup) return;
+    popup->retain();
+    _ready.push_back(popup);
+}
+
+bool PromotionsManager::isAnyPromoReady() const {
+    for (bool ready : _isReady) {
+        if (ready) return true;
+    }
+    return !_ready.empty();
+}
+
+template <typename Layer, typename Display>
+void PromotionsManager::takeOneAtATime(PromoKind kind, std::vector<Layer*>& list, Display display, qx::Node* node,
+                                       int z) {
+    if (!isPromoShown(kind)) {
+        for (auto it = list.rbegin(); it != list.rend(); ++it) {
+            Layer* popup = *it;
+            if (!popup->isImageLoaded()) continue;
+            setPromoShown(kind, true);
+            // The list's reference goes once the display has placed it (or refused it).
+            popup->retain();
+            list.erase(std::next(it).base());
+            popup->release();
+            // A refused popup never runs its closing path: its shown flag would hold the kind back for good.
+            if (!(this->*display)(popup, node, z)) setPromoShown(kind, false);
+            popup->release();
+            return;
+        }
+    }
+    setPromoReady(kind, false);
+}
+
+void PromotionsManager::dequeuePromotionsUnder(qx::Node* node, int z) {
+    if (!node || !_displayEnabled) return;
+    if (!AppSettings::getSeenFirstExperienceOnStageSelectLobby()) return;
+    if (g_nPageState == 3 && BaseStage::Instance() && BaseStage::Instance()->isBehindReelsDisplayed()) return;
+
+    if (isPromoReady(PromoKind::SinglePack) && !_singlePackPromoLayers.empty()) {
+        takeOneAtATime(PromoKind::SinglePack, _singlePackPromoLayers, &PromotionsManager::displaySinglePackPromo, node,
+                       z);
+    } else if (isPromoReady(PromoKind::Gift) && !_giftPromoLayers.empty()) {
+        takeOneAtATime(PromoKind::Gift, _giftPromoLayers, &PromotionsManager::displayGiftPromo, node, z);
+    } else if (isPromoReady(PromoKind::VipSliding) && !_vipSlidingPromoLayers.empty()) {
+        // Every tab of the list at once.
+        std::vector<VipSlidingPromoLayer*> tabs;
+        tabs.swap(_vipSlidingPromoLayers);
+        for (VipSlidingPromoLayer* tab : tabs) {
+            displayVipSlidingPromo(tab, node, z);
+            tab->release();
+        }
+        setPromoReady(PromoKind::VipSliding, false);
+    } else if (isPromoReady(PromoKind::Email) && !_emailPromoLayers.empty()) {
+        // A refused e-mail offer stays held for the lobby.
+        if (!isEmailPromoShown()) {
+            if (EmailPromoLayer* email = getReadyEmailPromo()) displayEmailPromo(email, node, z);
+        }
+    } else if (!_ready.empty()) {
+        qx::Node* popup = _ready.front();
+        _ready.pop_front();
+        node->addChild(popup, z);
+        popup->release();
+    }
+    g_isAfterTransition = false;
+}
+
+void PromotionsManager::dequeuePromotionsUnderAfterTransition(qx::Node* node, int z) {
+    g_isAfterTransition = true;
+    dequeuePromotionsUnder(node, z);
+}
+
+void PromotionsManager::resetReceivedPromotionsQueue() {
+    std::deque<qx::Node*> ready;
+    ready.swap(_ready);
+    for (qx::Node* popup : ready) popup->release();
+    resetEmailPromos();
+}
+
+void PromotionsManager::resetAllPromotions() {
+    resetReceivedPromotionsQueue();
+    releaseAll(_singlePackPromoLayers);
+    releaseAll(_giftPromoLayers);
+    releaseAll(_vipSlidingPromoLayers);
+    for (int i = 0; i < kKindCount; ++i) _isReady[i] = _isShown[i] = false;
+}

@@ -1,0 +1,435 @@
+// The reply to a placement's request: its chain of offer groups (the first present and non-empty one is
+// honoured), the single-pack, VIP sliding and gift offers read into records and filed with their popups, and
+// the duplicate test. Values come leniently typed (a number may come as text); an amount, level, count,
+// multiplier or timer that is negative, not finite or past its field's width is not taken for a smaller one:
+// the offer is refused (logged), so no offer can debit or give a wrapped amount.
+
+#include <rapidjson/document.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <string>
+
+#include "base/NotificationCenter.h"
+#include "data/Dictionary.h"
+#include "data/GameConstants.h"
+#include "data/Number.h"
+#include "data/ParseUtils.h"
+#include "data/Rewards.h"
+#include "data/String.h"
+#include "data/Values.h"
+#include "net/HttpResponse.h"
+#include "net/ReplyReader.h"
+#include "net/SmartLogger.h"
+#include "store/inbox/GiftPromoData.h"
+#include "store/inbox/GiftPromoLayer.h"
+#include "store/inbox/PackPromoData.h"
+#include "store/inbox/SinglePackPromoData.h"
+#include "store/inbox/VipSlidingPromoData.h"
+#include "store/promotions/PromotionsManager.h"
+#include "store/promotions/SinglePackPromoLayer.h"
+#include "store/promotions/VipSlidingPromoLayer.h"
+
+namespace {
+
+constexpr const char* kWhere = "PromotionsManager::responseGetPromo";
+
+// The groups of the chain, in the order they are honoured.
+const char* const kChain[] = {"singlepackpromos",
+                              "emailpromos",
+                              "fbconnectpromos",
+                              "infopromos",
+                              "giftpromos",
+                              "vipslidingpromos",
+                              "openmachinepromos",
+                              "openurlpromos",
+                              "lobbyfeaturedpromos",
+                              "scratchoffcardpromos",
+                              "conversionpromos",
+                              "rewardedvideopromotion",
+                              "interactivevideopromotion"};
+
+bool isNonEmptyGroup(const rapidjson::Value& root, const char* key) {
+    if (!ReplyReader::has(root, key)) return false;
+    const rapidjson::Value& group = root[key];
+    return group.IsArray() && !group.Empty();
+}
+
+// The members of one offer, each with its default; a value out of its field's range marks the offer unsound.
+class OfferReader {
+public:
+    OfferReader(const rapidjson::Value& offer, const char* group) : _offer(offer), _group(group) {}
+
+    bool sound() const { return _sound; }
+    bool present(const char* key) const { return ReplyReader::has(_offer, key) && !_offer[key].IsNull(); }
+    const rapidjson::Value& member(const char* key) const { return _offer[key]; }
+
+    std::string text(const char* key, const std::string& fallback) const {
+        return ReplyReader::has(_offer, key) ? ParseUtils::parseDocumentString(_offer[key], fallback) : fallback;
+    }
+    bool flag(const char* key, bool fallback) const {
+        return ReplyReader::has(_offer, key) ? ParseUtils::parseDocumentBool(_offer[key], fallback) : fallback;
+    }
+    // A whole number from 0 up to max (or from -max with signed), or a text through its leading digits.
+    int64_t whole(const char* key, int64_t fallback, int64_t max, bool negativeAllowed = false) {
+        if (!present(key)) return fallback;
+        const rapidjson::Value& value = _offer[key];
+        int64_t number = fallback;
+        if (value.IsInt64()) {
+            number = value.GetInt64();
+        } else if (value.IsNumber() && !value.IsDouble()) {
+            return refuse(key, "is past 64 bits", fallback);
+        } else if (value.IsString()) {
+            if (!leadingDigits(value.GetString(), number)) return refuse(key, "is past 64 bits", fallback);
+        } else {
+            SmartLogger::log("%s - %s: %s is not a whole number, kept %lld", kWhere, _group, key,
+                             static_cast<long long>(fallback));
+            return fallback;
+        }
+        if (number < 0 && !negativeAllowed) return refuse(key, "is negative", fallback);
+        if (number > max || number < -max) return refuse(key, "is out of range", fallback);
+        return number;
+    }
+    int int32(const char* key, int fallback, bool negativeAllowed = false) {
+        return static_cast<int>(whole(key, fallback, std::numeric_limits<int>::max(), negativeAllowed));
+    }
+    int64_t int64(const char* key, int64_t fallback) {
+        return whole(key, fallback, std::numeric_limits<int64_t>::max());
+    }
+    double real(const char* key, double fallback) {
+        if (!present(key)) return fallback;
+        const double number = ParseUtils::parseDocumentDouble(_offer[key], fallback);
+        if (!std::isfinite(number)) return refuse(key, "is not finite", fallback);
+        if (number < 0.0) return refuse(key, "is negative", fallback);
+        return number;
+    }
+
+private:
+    // Leading blanks and a sign, then decimal digits, as the server's texts of numbers are read; false past
+    // 64 bits. No digits read as 0.
+    static bool leadingDigits(const char* text, int64_t& out) {
+        while (*text == ' ' || *text == '\t' || *text == '\n') ++text;
+        bool negative = false;
+        if (*text == '-' || *text == '+') negative = *text++ == '-';
+        uint64_t magnitude = 0;
+        for (; *text >= '0' && *text <= '9'; ++text) {
+            magnitude = magnitude * 10 + static_cast<uint64_t>(*text - '0');
+            if (magnitude > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return false;
+        }
+        out = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
+        return true;
+    }
+    template <typename T>
+    T refuse(const char* key, const char* why, T fallback) {
+        SmartLogger::log("%s - %s: %s %s: the offer is refused", kWhere, _group, key, why);
+        _sound = false;
+        return fallback;
+    }
+
+    const rapidjson::Value& _offer;
+    const char* _group;
+    bool _sound = true;
+};
+
+// The member is there and is not an empty list: a dictionary is built from it (when it is an object).
+bool hasLayout(OfferReader& reader, const char* key) {
+    if (!reader.present(key) || ParseUtils::isNullOrEmpty(reader.member(key))) return false;
+    if (!reader.member(key).IsObject()) {
+        SmartLogger::log("%s - %s is not an object: not read", kWhere, key);
+        return false;
+    }
+    return true;
+}
+
+// "is_with_gift", and the three packs ({"type", "amount"}) when all three came.
+qx::Dictionary* readAllInOneData(OfferReader& offer, const char* group) {
+    if (!hasLayout(offer, "all_in_one_data")) return nullptr;
+    OfferReader data(offer.member("all_in_one_data"), group);
+    qx::Dictionary* dictionary = qx::Dictionary::create();
+    dictionary->setObject(qx::Bool::create(data.flag("is_with_gift", false)), "is_with_gift");
+    if (data.present("pack1") && data.present("pack2") && data.present("pack3")) {
+        for (const char* key : {"pack1", "pack2", "pack3"}) {
+            if (!data.member(key).IsObject()) continue;
+            OfferReader pack(data.member(key), group);
+            if (!pack.present("type") || !pack.present("amount")) continue;
+            qx::Dictionary* entry = qx::Dictionary::create();
+            entry->setObject(qx::String::create(pack.text("type", "")), "type");
+            entry->setObject(qx::Number::createWithLong(pack.int64("amount", 0)), "amount");
+            if (!pack.sound()) return nullptr;
+            dictionary->setObject(entry, key);
+        }
+    }
+    return dictionary;
+}
+
+// The bundle's layout; empty unless its four members came. The VIP tab's alignment may be a number and its
+// dictionary also holds "animate_slider". Null when a pack amount is negative.
+qx::Dictionary* readBundleData(OfferReader& offer, const char* group, bool vipTab) {
+    qx::Dictionary* dictionary = qx::Dictionary::create();
+    if (!hasLayout(offer, "bundle_data")) return dictionary;
+    const rapidjson::Value& data = offer.member("bundle_data");
+    OfferReader bundle(data, group);
+    if (!bundle.present("text_alignment") || !bundle.present("bundle_with_gift") || !bundle.present("bundle_pack1") ||
+        !bundle.present("bundle_pack2")) {
+        return dictionary;
+    }
+    const rapidjson::Value& alignment = data["text_alignment"];
+    const int textAlignment =
+        vipTab || !alignment.IsString() ? ParseUtils::parseDocumentInt(alignment, 0) : std::atoi(alignment.GetString());
+    dictionary->setObject(qx::Integer::create(textAlignment), "text_alignment");
+    dictionary->setObject(qx::Bool::create(data["bundle_with_gift"].IsTrue()), "bundle_with_gift");
+    if (vipTab) dictionary->setObject(qx::Bool::create(offer.flag("animate_slider", false)), "animate_slider");
+    auto textMember = [](const rapidjson::Value& pack, const char* key) {
+        return pack.IsObject() && ReplyReader::has(pack, key) && pack[key].IsString();
+    };
+    const rapidjson::Value& first = data["bundle_pack1"];
+    const rapidjson::Value& second = data["bundle_pack2"];
+    if (textMember(first, "type") && textMember(first, "amount") && textMember(second, "type") &&
+        textMember(second, "amount")) {
+        for (const char* key : {"bundle_pack1", "bundle_pack2"}) {
+            const rapidjson::Value& pack = data[key];
+            const std::string amount = pack["amount"].GetString();
+            if (amount.find_first_not_of(" \t") != std::string::npos &&
+                amount[amount.find_first_not_of(" \t")] == '-') {
+                SmartLogger::log("%s - %s: %s amount %s is negative: the offer is refused", kWhere, group, key,
+                                 amount.c_str());
+                return nullptr;
+            }
+            qx::Dictionary* entry = qx::Dictionary::create();
+            entry->setObject(qx::String::create(pack["type"].GetString()), "type");
+            entry->setObject(qx::String::create(amount), "amount");
+            dictionary->setObject(entry, key);
+        }
+    }
+    return dictionary;
+}
+
+// The bundle boost an offer carries, announced at once (the bundle boosts list it and may add "remaining");
+// null when there is none or its values are out of range (the offer is then refused).
+qx::Dictionary* readBoostParameters(OfferReader& offer, const char* group, const std::string& promoId, int offerType,
+                                    bool& sound) {
+    if (!hasLayout(offer, "boost_parameters")) return nullptr;
+    OfferReader boost(offer.member("boost_parameters"), group);
+    const std::string boostType = boost.text("boost_type", "");
+    const int duration = boost.int32("duration", 0);
+    const int multiplier = boost.int32("multiplier", 0);
+    qx::Dictionary* dictionary = qx::Dictionary::create();
+    dictionary->setObject(qx::String::create(promoId), "promoid");
+    dictionary->setObject(qx::String::create(boostType), "boost_type");
+    dictionary->setObject(qx::Integer::create(duration), "duration");
+    dictionary->setObject(qx::Double::create(static_cast<double>(multiplier)), "multiplier");
+    dictionary->setObject(qx::Integer::create(offerType), "offer_type");
+    if (ReplyReader::has(offer.member("boost_parameters"), "currency"))
+        dictionary->setObject(qx::String::create(boost.text("currency", "")), "currency");
+    if (ReplyReader::has(offer.member("boost_parameters"), "prize"))
+        dictionary->setObject(qx::Number::createWithLong(boost.int64("prize", 0)), "prize");
+    if (!boost.sound()) {
+        sound = false;
+        return nullptr;
+    }
+    qx::NotificationCenter::getInstance()->postNotification(PromotionsManager::kBoostEvent, dictionary);
+    return dictionary;
+}
+
+// What both pack offers are refused or kept by: their pack, id and picture known and something given, or an
+// all-in-one offer.
+bool keepsPack(const std::string& productId, const std::string& promoId, const std::string& imageUrl, int64_t coins,
+               int gems, int64_t blackDiamonds, bool allInOne) {
+    if (allInOne) return true;
+    if (productId.empty() || promoId.empty() || imageUrl.empty()) return false;
+    return coins > 0 || gems > 0 || blackDiamonds > 0;
+}
+
+// With ageing: a held popup of the same offer id made 120 s ago or more gives way; a younger one keeps the
+// new offer out.
+template <typename Layer>
+bool alreadyOnHand(std::vector<Layer*>& list, const std::string& promoId) {
+    bool onHand = false;
+    const std::string now = Rewards::currentDateStr();
+    for (size_t i = list.size(); i-- > 0;) {
+        Layer* popup = list[i];
+        if (!popup->getPromoData() || popup->getPromoData()->promoId != promoId) continue;
+        if (Rewards::differenceBetweenDates(popup->getCreationDate(), now) >= PromotionsManager::kDuplicateSeconds) {
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+            popup->release();
+        } else {
+            onHand = true;
+        }
+    }
+    return onHand;
+}
+
+}  // namespace
+
+void PromotionsManager::responseGetPromo(qx::Ref* reply) {
+    observe();
+    auto* response = dynamic_cast<HttpResponse*>(reply);
+    if (!response) return;
+    const std::string tag = response->getTag();
+    if (response->getStatus() != 200) {
+        vectorEraseString(_pendingPlacements, tag);
+        return;
+    }
+    rapidjson::Document document;
+    if (!ReplyReader::read(reply, document, kWhere)) return;
+    if (vectorContainsString(_pendingPlacements, tag) && document.MemberCount() > 0) {
+        if (readOfferChain(document)) {
+            if (isNonEmptyGroup(document, "doublepackpromos")) {
+                SmartLogger::log("%s - the two-pack offer is not read yet", kWhere);
+            } else if (isNonEmptyGroup(document, "inboxpromos")) {
+                SmartLogger::log("%s - the inbox offers are not read yet", kWhere);
+            }
+        }
+    }
+    vectorEraseString(_pendingPlacements, tag);
+    SmartLogger::log("%s - %s read, %zu single-pack, %zu VIP, %zu gift, %zu e-mail offers held", kWhere,
+                     _currentPlacement.c_str(), _singlePackPromoLayers.size(), _vipSlidingPromoLayers.size(),
+                     _giftPromoLayers.size(), _emailPromoLayers.size());
+}
+
+bool PromotionsManager::readOfferChain(const rapidjson::Value& root) {
+    for (const char* key : kChain) {
+        if (!isNonEmptyGroup(root, key)) continue;
+        const rapidjson::Value& offer = root[key][0];
+        const std::string group = key;
+        if (!offer.IsObject()) {
+            SmartLogger::log("%s - %s: the offer is not an object, not read", kWhere, key);
+        } else if (group == "singlepackpromos") {
+            readSinglePackPromo(offer);
+        } else if (group == "emailpromos") {
+            readEmailPromo(offer);
+        } else if (group == "giftpromos") {
+            readGiftPromo(offer);
+        } else if (group == "vipslidingpromos") {
+            readVipSlidingPromo(offer);
+        } else {
+            SmartLogger::log("%s - %s: this kind of offer is not read yet", kWhere, key);
+        }
+        return true;
+    }
+    return true;
+}
+
+void PromotionsManager::readSinglePackPromo(const rapidjson::Value& member) {
+    const char* group = "singlepackpromos";
+    OfferReader offer(member, group);
+    const std::string productId = getConsumableIdByPromoTag(offer.text("coinpack", ""));
+    const std::string promoId = offer.text("promoid", "NO-SALE");
+    const std::string imageUrl = offer.text("image", "");
+    const int64_t coins = offer.int64("coins", 0);
+    const int gems = offer.int32("gems", 0);
+    const int64_t blackDiamonds = offer.int64("black_diamonds", 0);
+    const bool oldBorder = offer.flag("old_border", false);
+    const bool dynamicText = offer.flag("dynamic_text", false);
+    const bool bundle = offer.flag("bundle", false);
+    const std::string beforeDiscount = getConsumableIdByPromoTag(offer.text("packBeforeDiscount", ""));
+    const bool withDiscount = offer.flag("isWithDiscount", false);
+    const int offerType = offer.int32("offer_type", 0, true);
+    const bool withMultiplier = offer.flag("is_with_extra_multiplier", false);
+    const double multiplier = withMultiplier ? offer.real("extra_multiplier", 0.0) : 0.0;
+    qx::Dictionary* allInOneData = readAllInOneData(offer, group);
+    bool sound = !hasLayout(offer, "all_in_one_data") || allInOneData;
+    qx::Dictionary* bundleData = readBundleData(offer, group, false);
+    sound = sound && bundleData;
+    const bool timed = offer.flag("timed", false);
+    const int timerDuration = offer.int32("timer_duration", 0);
+    const int timerPostDuration = offer.int32("timer_post_duration", 0);
+    qx::Dictionary* boost = readBoostParameters(offer, group, promoId, offerType, sound);
+    sound = sound && offer.sound();
+
+    if (sound) GameConstants::sharedGameConstants()->addPromoItems(productId, coins);
+    const bool allInOne = allInOneData && offerType == PackPromoData::kAllInOneOfferType;
+    if (!sound || !keepsPack(productId, promoId, imageUrl, coins, gems, blackDiamonds, allInOne)) {
+        SmartLogger::log("%s - %s: %s is not kept", kWhere, group, promoId.c_str());
+        return;
+    }
+    if (alreadyOnHand(_singlePackPromoLayers, promoId)) {
+        SmartLogger::log("%s - %s: %s is already held", kWhere, group, promoId.c_str());
+        return;
+    }
+    SinglePackPromoData* record = SinglePackPromoData::createWithCoinPack(
+        promoId, productId, coins, gems, blackDiamonds, imageUrl, _currentPlacement, oldBorder, dynamicText, bundle,
+        bundleData, boost, timed, timerDuration, timerPostDuration, allInOneData, offerType, withDiscount,
+        beforeDiscount, withMultiplier, multiplier);
+    SinglePackPromoLayer* popup = SinglePackPromoLayer::createWithPromoData(record);
+    if (!popup) return;
+    popup->loadPromoImage(imageUrl);
+    appendSinglePackPromo(popup);
+}
+
+void PromotionsManager::readVipSlidingPromo(const rapidjson::Value& member) {
+    const char* group = "vipslidingpromos";
+    OfferReader offer(member, group);
+    const std::string productId = getConsumableIdByPromoTag(offer.text("coinpack", ""));
+    const std::string imageUrl = offer.text("image", "");
+    const std::string promoId = offer.text("promoid", "NO-SALE");
+    const int64_t coins = offer.int64("coins", 0);
+    const int gems = offer.int32("gems", 0);
+    const int64_t blackDiamonds = offer.int64("black_diamonds", 0);
+    const bool animateSlider = offer.flag("animate_slider", false);
+    const bool dynamicText = offer.flag("dynamic_text", false);
+    const bool bundle = offer.flag("bundle", false);
+    const bool timed = offer.flag("timed", false);
+    const int timerDuration = offer.int32("timer_duration", 0);
+    const int timerPostDuration = offer.int32("timer_post_duration", 0);
+    const int offerType = offer.int32("offer_type", 0, true);
+    bool sound = true;
+    qx::Dictionary* boost = readBoostParameters(offer, group, promoId, offerType, sound);
+    const std::string beforeDiscount = getConsumableIdByPromoTag(offer.text("packBeforeDiscount", ""));
+    const bool withDiscount = offer.flag("isWithDiscount", false);
+    const bool withMultiplier = offer.flag("is_with_extra_multiplier", false);
+    const double multiplier = withMultiplier ? offer.real("extra_multiplier", 0.0) : 0.0;
+    qx::Dictionary* allInOneData = readAllInOneData(offer, group);
+    sound = sound && (!hasLayout(offer, "all_in_one_data") || allInOneData) && offer.sound();
+
+    const bool allInOne = allInOneData && offerType == PackPromoData::kAllInOneOfferType;
+    if (!sound || !keepsPack(productId, promoId, imageUrl, coins, gems, blackDiamonds, allInOne)) {
+        SmartLogger::log("%s - %s: %s is not kept", kWhere, group, promoId.c_str());
+        return;
+    }
+    // However old the held tab is.
+    for (VipSlidingPromoLayer* held : _vipSlidingPromoLayers) {
+        if (held->getPromoData() && held->getPromoData()->promoId == promoId) {
+            SmartLogger::log("%s - %s: %s is already held", kWhere, group, promoId.c_str());
+            return;
+        }
+    }
+    qx::Dictionary* bundleData = readBundleData(offer, group, true);
+    if (!bundleData) return;
+    VipSlidingPromoData* record = VipSlidingPromoData::createWithCoinPack(
+        productId, promoId, coins, gems, blackDiamonds, imageUrl, _currentPlacement, animateSlider, dynamicText, bundle,
+        bundleData, boost, timed, timerDuration, timerPostDuration, allInOneData, offerType, withDiscount,
+        beforeDiscount, withMultiplier, multiplier);
+    VipSlidingPromoLayer* popup = VipSlidingPromoLayer::createWithPromoData(record);
+    if (!popup) return;
+    popup->loadPromoImage(imageUrl);
+    appendVipSlidingPromo(popup);
+}
+
+void PromotionsManager::readGiftPromo(const rapidjson::Value& member) {
+    const char* group = "giftpromos";
+    OfferReader offer(member, group);
+    const int64_t coins = offer.int64("coins", 0);
+    const int gems = offer.int32("gems", 0);
+    const int64_t blackDiamonds = offer.int64("black_diamonds", 0);
+    const int levels = offer.int32("levels", 0);
+    const std::string imageUrl = offer.text("image", "");
+    const std::string promoId = offer.text("promoid", "");
+    const bool oldBorder = offer.flag("old_border", false);
+    if (!offer.sound() || promoId.empty() || imageUrl.empty() ||
+        (coins <= 0 && gems <= 0 && blackDiamonds <= 0 && levels <= 0)) {
+        SmartLogger::log("%s - %s: %s is not kept", kWhere, group, promoId.c_str());
+        return;
+    }
+    if (alreadyOnHand(_giftPromoLayers, promoId)) {
+        SmartLogger::log("%s - %s: %s is already held", kWhere, group, promoId.c_str());
+        return;
+    }
+    GiftPromoData* record =
+        GiftPromoData::create(promoId, coins, gems, blackDiamonds, levels, imageUrl, _currentPlacement, oldBorder);
+    GiftPromoLayer* popup = GiftPromoLayer::createWithPromoData(record);
+    if (!popup) return;
+    popup->loadPromoImage(imageUrl);
+    appendGiftPromo(popup);
+}

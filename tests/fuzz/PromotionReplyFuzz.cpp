@@ -1,0 +1,43 @@
+// The offers of a placement: the reply's chain of groups, the single-pack, VIP sliding and gift offers read
+// into records and popups, the bundle boosts they announce, and the duplicate test (the reply is handled
+// twice, so the second meets the held popups). The placement is pending before each handling; the held
+// popups and the pending placements are dropped before every input.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "fuzz/FuzzEnvironment.h"
+#include "net/HttpResponse.h"
+#include "store/promotions/PromotionsManager.h"
+
+namespace {
+
+const std::vector<qxfuzz::ReplyHandler>& handlers() {
+    static const bool prepared = [] {
+        qxfuzz::FuzzEnvironment::get().onReset([] {
+            PromotionsManager* promotions = PromotionsManager::getPromotionsManager();
+            promotions->resetAllPromotions();
+            promotions->resetPendingPlacements();
+        });
+        return true;
+    }();
+    (void)prepared;
+    static const std::vector<qxfuzz::ReplyHandler> table = {
+        {"PromotionsManager::responseGetPromo", PromotionsManager::kPromotionsRequestTag,
+         [](HttpResponse* reply) {
+             PromotionsManager* promotions = PromotionsManager::getPromotionsManager();
+             for (int pass = 0; pass < 2; ++pass) {
+                 promotions->addPendingPlacement(reply->getTag());
+                 promotions->responseGetPromo(reply);
+             }
+         }},
+    };
+    return table;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return qxfuzz::FuzzEnvironment::runReplyHandlers(handlers(), data, size);
+}
