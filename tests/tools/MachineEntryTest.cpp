@@ -94,6 +94,7 @@ TEST_F(MachineEntryTest, GrantsThatMakeAMachineEnterable) {
 TEST_F(MachineEntryTest, LockedMachinesGetTheirAnswerAndTheOfferCarriesTheMachineOpenedLast) {
     StageSelectLayer* lobby = openBand({"casino", "irish"});
     ASSERT_NE(lobby, nullptr);
+    giveEveryBanner();
     ASSERT_FALSE(Tools::canEnterTheme("irish"));
 
     g_sCurrentTheme = "dragon";
