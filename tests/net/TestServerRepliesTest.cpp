@@ -226,8 +226,8 @@ TEST_F(TestServerRepliesTest, PromotionsComeByPlacementWithTheServersPicture) {
         SCOPED_TRACE(entry.path);
         served.insert(entry.path);
         qx::Image* picture = new qx::Image();
-        EXPECT_TRUE(picture->initWithImageData(reinterpret_cast<const uint8_t*>(entry.bytes.data()),
-                                               entry.bytes.size()));
+        EXPECT_TRUE(
+            picture->initWithImageData(reinterpret_cast<const uint8_t*>(entry.bytes.data()), entry.bytes.size()));
         EXPECT_GT(picture->getWidth(), 0);
         picture->release();
     }
