@@ -11,6 +11,7 @@
 
 #include "DemoScene.h"
 #include "JavaHalfStandIns.h"
+#include "LobbyBanners.h"
 #include "PlayerStoreFile.h"
 #include "SceneQuery.h"
 #include "app/GameApplication.h"
@@ -129,7 +130,16 @@ bool Host::start() {
     if (_options.demo) {
         qx::engine::setApplicationFactory([] { return new DemoApplication(); });
     } else {
-        qx::engine::setApplicationFactory([] { return new GameApplication(); });
+        qx::engine::setApplicationFactory([this] {
+            auto* app = new GameApplication();
+            if (_options.lobbyBanners) {
+                // The banners go where the running game looks for them: its launch takes the high-resolution
+                // pictures, always.
+                app->highResolutionAssets = true;
+                if (!layLobbyBanners(_options.packageDir)) fail("the lobby banners could not be laid");
+            }
+            return app;
+        });
         qx::engine::setCloseHook(&GameApplication::onClose);
     }
     qx::engine::rendererStart(_options.width, _options.height);

@@ -18,6 +18,9 @@ struct HostOptions {
     // A returning player's store (PlayerStoreFile.h), from the script's "#! store" line: written into the
     // store before the launch. Empty: the store starts as the data folder holds it.
     std::string storeFile;
+    // From the script's "#! banners" line: every machine's lobby banner is in the writable folder before the
+    // launch, as after an earlier visit's banner downloads (LobbyBanners.h).
+    bool lobbyBanners = false;
     std::string snapshotDir;   // where snapshots go
     std::string snapshotFile;  // one PNG of the running scene written at the end of the run
     bool quiet = false;        // do not echo the log to standard error

@@ -97,7 +97,8 @@ struct ScriptCommand {
 bool parseSessionScript(const std::string& text, std::vector<ScriptCommand>& commands, std::string& error);
 
 // A header line, "#! NAME VALUE...": a comment to the player, read by what runs the session before it starts
-// ("#! test-server OPTIONS" by scripts/with_test_server.sh, "#! store FILE" by the host, PlayerStoreFile.h).
+// ("#! test-server OPTIONS" by scripts/with_test_server.sh, "#! store FILE" by the host, PlayerStoreFile.h,
+// "#! banners" by the host, LobbyBanners.h).
 // The text after the name of the first such line, trimmed (empty when the line has none); false when the
 // script has no such line.
 bool findSessionHeader(const std::string& text, const std::string& name, std::string& value);

@@ -49,6 +49,8 @@ int main(int argc, char** argv) {
             // Kept beside the session: a relative name is read from the script's folder.
             options.storeFile = (std::filesystem::path(options.scriptFile).parent_path() / store).string();
         }
+        std::string none;
+        options.lobbyBanners = host::findSessionHeader(text.str(), "banners", none);
     }
 
     host::Host h(options);

@@ -34,6 +34,11 @@
 #include "store/CoinStoreService.h"
 #include "store/FacebookLoginService.h"
 #include "store/HourlyCollectBundleBoost.h"
+#include "store/inbox/SinglePackPromoData.h"
+#include "store/inbox/VipSlidingPromoData.h"
+#include "store/promotions/PromotionsManager.h"
+#include "store/promotions/SinglePackPromoLayer.h"
+#include "store/promotions/VipSlidingPromoLayer.h"
 #include "store/GiftInStoreService.h"
 #include "tools/EmailPromoData.h"
 
@@ -186,17 +191,20 @@ TEST_F(TestServerRepliesTest, TheOffersDayTakesTheEmailRegistration) {
     EXPECT_EQ(g_rMyBalance, balance + 20000.0);
 }
 
-// Promotions by placement: the lobby's entry gets the e-mail offer, the launch a single-pack sale, each with
-// the server's picture (a PNG the engine reads); other placements get no offer.
+// Promotions by placement: the lobby's entry gets the e-mail offer, the hourly collect a single-pack sale, a
+// machine's entry a VIP tab, each with its own picture served by the server (a PNG the engine reads); other
+// placements, the launch among them, get no offer.
 TEST_F(TestServerRepliesTest, PromotionsComeByPlacementWithTheServersPicture) {
     const std::string base = "http://127.0.0.1:8080/mobile/";
     const struct {
         const char* placement;
         const char* group;
         const char* promoId;
+        const char* picture;
     } cases[] = {
-        {"theme_selection_screen", "emailpromos", "test-email-offer"},
-        {"did_finish_launching", "singlepackpromos", "test-single-pack-sale"},
+        {"theme_selection_screen", "emailpromos", "test-email-offer", testserver::kOfferPicture},
+        {"collected_hourly_bonus", "singlepackpromos", "test-single-pack-sale", testserver::kSinglePackPicture},
+        {"entered_machine", "vipslidingpromos", "test-vip-tab", testserver::kVipTabPicture},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.placement);
@@ -205,17 +213,61 @@ TEST_F(TestServerRepliesTest, PromotionsComeByPlacementWithTheServersPicture) {
         EXPECT_EQ(reply.size(), 1u) << "one group: the reply's chain honours the first";
         const nlohmann::json& offer = reply[c.group].at(0);
         EXPECT_EQ(offer.at("promoid"), c.promoId);
-        EXPECT_EQ(offer.at("image"), base + testserver::kOfferPicture);
+        EXPECT_EQ(offer.at("image"), base + c.picture);
         EXPECT_GT(offer.at("coins").get<long long>(), 0);
     }
-    EXPECT_EQ(testserver::promotionsForPlacement("level_up", base), "{}");
+    for (const char* placement : {"level_up", "did_finish_launching", "exited_machine"}) {
+        EXPECT_EQ(testserver::promotionsForPlacement(placement, base), "{}") << placement;
+    }
 
+    // Every picture an offer names is served, and each is a picture the engine reads.
+    std::set<std::string> served;
+    for (const testserver::ServedPicture& entry : testserver::offerPictures()) {
+        SCOPED_TRACE(entry.path);
+        served.insert(entry.path);
+        qx::Image* picture = new qx::Image();
+        EXPECT_TRUE(
+            picture->initWithImageData(reinterpret_cast<const uint8_t*>(entry.bytes.data()), entry.bytes.size()));
+        EXPECT_GT(picture->getWidth(), 0);
+        picture->release();
+    }
+    for (const auto& c : cases) EXPECT_TRUE(served.count(c.picture)) << c.picture;
     const std::string png = testserver::offerPictureBytes();
     qx::Image* picture = new qx::Image();
     ASSERT_TRUE(picture->initWithImageData(reinterpret_cast<const uint8_t*>(png.data()), png.size()));
     EXPECT_EQ(picture->getWidth(), 520);
     EXPECT_EQ(picture->getHeight(), 340);
     picture->release();
+}
+
+// The offers of the hourly collect and of a machine's entry, read by the promotions manager: each is filed
+// with its popup, the single pack as a pack of the store's catalogue with its price.
+TEST_F(TestServerRepliesTest, TheCollectsAndTheMachinesOffersAreFiledWithTheirPopups) {
+    giveEveryBanner();
+    PromotionsManager::releasePromotionsManager();
+    PromotionsManager* promotions = PromotionsManager::getPromotionsManager();
+    const std::string base = "http://127.0.0.1:8080/mobile/";
+    for (const char* placement : {"collected_hourly_bonus", "entered_machine"}) {
+        promotions->getPromoByPlacement(placement);
+        promotions->responseGetPromo(
+            HttpResponse::create(200, testserver::promotionsForPlacement(placement, base), placement));
+    }
+    EXPECT_FALSE(logged("is not kept"));
+    ASSERT_EQ(promotions->getSinglePackPromoLayers().size(), 1u);
+    const SinglePackPromoData* pack = promotions->getSinglePackPromoLayers()[0]->getPromoData();
+    ASSERT_NE(pack, nullptr);
+    EXPECT_EQ(pack->promoId, "test-single-pack-sale");
+    EXPECT_EQ(pack->coins, 180000);
+    EXPECT_EQ(pack->imageUrl, base + testserver::kSinglePackPicture);
+    EXPECT_EQ(pack->placement, "collected_hourly_bonus");
+    EXPECT_FALSE(CoinStoreService::getPriceForCoinPack(pack->productId).empty()) << pack->productId;
+    ASSERT_EQ(promotions->getVipSlidingPromoLayers().size(), 1u);
+    const VipSlidingPromoData* tab = promotions->getVipSlidingPromoLayers()[0]->getPromoData();
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab->promoId, "test-vip-tab");
+    EXPECT_EQ(tab->imageUrl, base + testserver::kVipTabPicture);
+    EXPECT_FALSE(CoinStoreService::getPriceForCoinPack(tab->productId).empty()) << tab->productId;
+    PromotionsManager::releasePromotionsManager();
 }
 
 // The lottery call's odds: a call on every spin, the prize range and cap of the defaults.

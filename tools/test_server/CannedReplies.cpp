@@ -244,27 +244,38 @@ const std::vector<CannedReply>& offerReplies() {
 }
 
 std::string promotionsForPlacement(const std::string& placement, const std::string& pictureBase) {
-    const std::string picture = pictureBase + kOfferPicture;
     if (placement == "theme_selection_screen") {
         return json{{"emailpromos",
                      {{{"coinpack", "coinpack2"},
                        {"promoid", "test-email-offer"},
-                       {"image", picture},
+                       {"image", pictureBase + kOfferPicture},
                        {"coins", 20000},
                        {"gems", 10},
                        {"black_diamonds", 0},
                        {"old_border", true}}}}}
             .dump();
     }
-    if (placement == "did_finish_launching") {
+    // A pack of the store's catalogue, sold at its catalogue price with the offer's own amount.
+    if (placement == "collected_hourly_bonus") {
         return json{{"singlepackpromos",
                      {{{"coinpack", "coinpack3"},
                        {"promoid", "test-single-pack-sale"},
-                       {"image", picture},
+                       {"image", pictureBase + kSinglePackPicture},
                        {"coins", 180000},
                        {"gems", 0},
                        {"black_diamonds", 0},
                        {"old_border", false}}}}}
+            .dump();
+    }
+    if (placement == "entered_machine") {
+        return json{{"vipslidingpromos",
+                     {{{"coinpack", "coinpack4"},
+                       {"image", pictureBase + kVipTabPicture},
+                       {"promoid", "test-vip-tab"},
+                       {"coins", 400000},
+                       {"gems", 20},
+                       {"black_diamonds", 0},
+                       {"animate_slider", true}}}}}
             .dump();
     }
     return json::object().dump();
@@ -284,40 +295,50 @@ void appendChunk(std::string& out, const char* type, const std::string& data) {
                              crc32(0L, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
 }
 
+// A field of one colour in a frame of another, as a PNG of RGB rows (filter byte 0, none).
+std::string framedPicture(uint32_t width, uint32_t height, const unsigned char (&frameRgb)[3],
+                          const unsigned char (&fieldRgb)[3]) {
+    constexpr uint32_t kBorder = 12;
+    std::string raw;
+    raw.reserve((width * 3 + 1) * height);
+    for (uint32_t y = 0; y < height; ++y) {
+        raw.push_back('\0');
+        for (uint32_t x = 0; x < width; ++x) {
+            const bool frame = x < kBorder || y < kBorder || x >= width - kBorder || y >= height - kBorder;
+            raw.append(reinterpret_cast<const char*>(frame ? frameRgb : fieldRgb), 3);
+        }
+    }
+    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+    std::string packed(packedSize, '\0');
+    compress(reinterpret_cast<Bytef*>(&packed[0]), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),
+             static_cast<uLong>(raw.size()));
+    packed.resize(packedSize);
+    std::string header;
+    appendBigEndian(header, width);
+    appendBigEndian(header, height);
+    header += std::string("\x08\x02\x00\x00\x00", 5);  // 8 bits, RGB, deflate, no filter, no interlace
+    std::string png("\x89PNG\r\n\x1a\n", 8);
+    appendChunk(png, "IHDR", header);
+    appendChunk(png, "IDAT", packed);
+    appendChunk(png, "IEND", std::string());
+    return png;
+}
+
 }  // namespace
 
 std::string offerPictureBytes() {
-    static const std::string bytes = [] {
-        constexpr uint32_t kWidth = 520, kHeight = 340, kBorder = 12;
-        // Rows of RGB pixels, each after its filter byte (0, none): a gold frame around a teal field.
-        std::string raw;
-        raw.reserve((kWidth * 3 + 1) * kHeight);
-        for (uint32_t y = 0; y < kHeight; ++y) {
-            raw.push_back('\0');
-            for (uint32_t x = 0; x < kWidth; ++x) {
-                const bool frame = x < kBorder || y < kBorder || x >= kWidth - kBorder || y >= kHeight - kBorder;
-                const unsigned char rgb[3] = {static_cast<unsigned char>(frame ? 232 : 24),
-                                              static_cast<unsigned char>(frame ? 184 : 128),
-                                              static_cast<unsigned char>(frame ? 40 : 136)};
-                raw.append(reinterpret_cast<const char*>(rgb), 3);
-            }
-        }
-        uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
-        std::string packed(packedSize, '\0');
-        compress(reinterpret_cast<Bytef*>(&packed[0]), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),
-                 static_cast<uLong>(raw.size()));
-        packed.resize(packedSize);
-        std::string header;
-        appendBigEndian(header, kWidth);
-        appendBigEndian(header, kHeight);
-        header += std::string("\x08\x02\x00\x00\x00", 5);  // 8 bits, RGB, deflate, no filter, no interlace
-        std::string png("\x89PNG\r\n\x1a\n", 8);
-        appendChunk(png, "IHDR", header);
-        appendChunk(png, "IDAT", packed);
-        appendChunk(png, "IEND", std::string());
-        return png;
-    }();
+    // A gold frame around a teal field.
+    static const std::string bytes = framedPicture(520, 340, {232, 184, 40}, {24, 128, 136});
     return bytes;
+}
+
+const std::vector<ServedPicture>& offerPictures() {
+    static const std::vector<ServedPicture> pictures = {
+        {kOfferPicture, offerPictureBytes()},
+        {kSinglePackPicture, framedPicture(620, 400, {232, 184, 40}, {96, 40, 150})},
+        {kVipTabPicture, framedPicture(420, 300, {200, 200, 212}, {70, 20, 110})},
+    };
+    return pictures;
 }
 
 }  // namespace testserver

@@ -24,12 +24,23 @@ const std::vector<CannedReply>& cannedReplies();
 const std::vector<CannedReply>& offerReplies();
 
 // The promotions of a placement on that day ("getpromobyplacement.php" answers by its "placement" field):
-// the lobby's entry ("theme_selection_screen") gets the e-mail offer, the launch ("did_finish_launching") a
-// single-pack sale; any other placement no offer. Pictures are served by this server at pictureBase
-// followed by kOfferPicture.
+// the lobby's entry ("theme_selection_screen") gets the e-mail offer, the hourly collect
+// ("collected_hourly_bonus") a single-pack sale of a store pack, the entry of a machine ("entered_machine") a
+// VIP sliding tab; any other placement no offer. Each offer's picture is served by this server at pictureBase
+// followed by its path (offerPictures()).
 std::string promotionsForPlacement(const std::string& placement, const std::string& pictureBase);
 constexpr const char* kOfferPicture = "promo/offer.png";
+constexpr const char* kSinglePackPicture = "promo/single-pack.png";
+constexpr const char* kVipTabPicture = "promo/vip-tab.png";
 // The offers' picture: a PNG of 520 by 340 pixels, made here so that the server needs no package.
 std::string offerPictureBytes();
+
+struct ServedPicture {
+    const char* path;   // under "/mobile/"
+    std::string bytes;  // a PNG made here
+};
+// Every offer picture the server serves: the e-mail offer's, the single pack's (620 by 400, gold on violet) and
+// the VIP tab's (420 by 300, silver on purple), each a framed field of its own colours.
+const std::vector<ServedPicture>& offerPictures();
 
 }  // namespace testserver

@@ -1,14 +1,18 @@
 // The test game server: the tests' local game server on 127.0.0.1 with a free port, answering the
 // endpoints the game calls with canned replies, for the main job's run against a server.
 //
-//   quorvex_test_server [--offers] [--machine-packages] [--package DIR]  # first line on stdout: the port
+//   quorvex_test_server [--offers] [--machine-packages] [--no-feature-packages] [--package DIR]
+//   # first line on stdout: the port
 //
-// --offers answers as on a busier day: a special gift, free spins granted, promotions by placement (with
-// their picture), the e-mail registration taken and a gem gift in the store (CannedReplies.h); without it
+// --offers answers as on a busier day: a special gift, free spins granted, promotions by placement (the
+// e-mail offer at the lobby's entry, a single pack after the hourly collect, a VIP tab on a machine's entry,
+// with their pictures), the e-mail registration taken and a gem gift in the store (CannedReplies.h); without it
 // the server is quiet.
 // --machine-packages serves the packages of the machines whose pictures the app package holds in folders
 // of their own (MachinePackages.h); the feature packages of the app package's Images/Big/Feature/ folders
-// are served always; --package names the app package (default: the repository's data/).
+// are served unless --no-feature-packages is given (then the feature check is answered with no update: a
+// session whose lobby banners are in, which starts the game's feature downloads, plays without the features);
+// --package names the app package (default: the repository's data/).
 // It serves until SIGTERM or SIGINT, or until its standard input closes (so it never outlives the script
 // that started it). Each endpoint nobody answers is logged on stderr when first asked; at the end a
 // summary lists every endpoint asked with its count.
@@ -53,6 +57,7 @@ bool inputClosed(int timeoutMs) {
 int main(int argc, char** argv) {
     bool offers = false;
     bool machinePackages = false;
+    bool featurePackages = true;
     std::string packageDir = QX_DEFAULT_PACKAGE_DIR;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -60,10 +65,14 @@ int main(int argc, char** argv) {
             offers = true;
         } else if (arg == "--machine-packages") {
             machinePackages = true;
+        } else if (arg == "--no-feature-packages") {
+            featurePackages = false;
         } else if (arg == "--package" && i + 1 < argc) {
             packageDir = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: quorvex_test_server [--offers] [--machine-packages] [--package DIR]\n");
+            std::fprintf(stderr,
+                         "usage: quorvex_test_server [--offers] [--machine-packages] [--no-feature-packages] "
+                         "[--package DIR]\n");
             return 2;
         }
     }
@@ -84,15 +93,22 @@ int main(int argc, char** argv) {
             return qxtest::LocalGameServer::Reply::json(
                 testserver::promotionsForPlacement(request.field("placement"), server.baseUrl()));
         });
-        qxtest::LocalGameServer::Reply picture;
-        picture.body = testserver::offerPictureBytes();
-        picture.contentType = "image/png";
-        server.on(testserver::kOfferPicture, picture);
         answered.insert("/mobile/getpromobyplacement.php");
-        answered.insert(std::string("/mobile/") + testserver::kOfferPicture);
+        for (const testserver::ServedPicture& served : testserver::offerPictures()) {
+            qxtest::LocalGameServer::Reply picture;
+            picture.body = served.bytes;
+            picture.contentType = "image/png";
+            server.on(served.path, picture);
+            answered.insert(std::string("/mobile/") + served.path);
+        }
     }
-    // The feature packages, always: getfeatureupdates.php and one archive a feature.
-    const std::vector<std::string> featureEndpoints = testserver::serveFeaturePackages(server, packageDir);
+    // The feature packages: getfeatureupdates.php and one archive a feature.
+    std::vector<std::string> featureEndpoints = {"getfeatureupdates.php"};
+    if (featurePackages) {
+        featureEndpoints = testserver::serveFeaturePackages(server, packageDir);
+    } else {
+        server.on(featureEndpoints[0], qxtest::LocalGameServer::Reply::json(R"({"updates":{}})"));
+    }
     for (const std::string& endpoint : featureEndpoints) answered.insert("/mobile/" + endpoint);
     // getupdates.php and two archives a machine.
     size_t machines = 0;
