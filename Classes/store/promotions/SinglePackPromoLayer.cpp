@@ -1,5 +1,7 @@
 #include "store/promotions/SinglePackPromoLayer.h"
 
+#include <algorithm>
+#include <climits>
 #include <new>
 
 #include "actions/ActionsColor.h"
@@ -222,15 +224,16 @@ void SinglePackPromoLayer::onBuy(Ref*) {
 }
 
 bool SinglePackPromoLayer::purchaseRecord() {
+    // The ledger keeps what a settled purchase credits (the offer's totals); the store gets the offer's amounts.
     PurchaseOffer offer;
     offer.saleType = kSaleType;
-    offer.coins = promoData->totalCoins;
-    offer.gems = static_cast<int>(promoData->totalGems);
-    offer.blackDiamonds = promoData->totalBlackDiamonds;
-    offer.purchaseSource = kSaleType;
+    offer.coins = promoData->totalCoins > 0 ? promoData->totalCoins : 0;
+    offer.gems = promoData->totalGems > 0 ? static_cast<int>(std::min<int64_t>(promoData->totalGems, INT_MAX)) : 0;
+    offer.blackDiamonds = promoData->totalBlackDiamonds > 0 ? promoData->totalBlackDiamonds : 0;
+    offer.purchaseSource = promoData->placement;
     SmartLogger::log("SinglePackPromoLayer::purchaseItemFromPromo - Promo offer %s", promoData->productId.c_str());
-    return StoreLayer::callPurchaseItem(promoData->productId, offer, promoData->placement, offer.coins, offer.gems,
-                                        offer.blackDiamonds);
+    return StoreLayer::callPurchaseItem(promoData->productId, offer, promoData->placement, promoData->coins,
+                                        promoData->gems, promoData->blackDiamonds);
 }
 
 void SinglePackPromoLayer::enableTouch(float) {

@@ -14,6 +14,8 @@
 #include "data/Dictionary.h"
 #include "data/String.h"
 #include "labels/LabelBMFont.h"
+#include "lobby/LobbyFixture.h"
+#include "lobby/StageSelectLayer.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
 #include "net/ImageParameters.h"
@@ -34,6 +36,14 @@ PromotionsManager* promotions() {
 
 void post(const char* name, qx::Ref* object = nullptr) {
     qx::NotificationCenter::getInstance()->postNotification(name, object);
+}
+
+// The popup asks for its picture and the download answers with these bytes.
+void deliverPicture(SinglePackPromoLayer* popup, const std::string& url, const std::string& bytes) {
+    popup->loadPromoImage(url);
+    auto* picture = new ImageParameters("downloaded.png", 0, "", bytes);
+    picture->autorelease();
+    popup->setImageTexture(picture);
 }
 
 struct Offer {
@@ -69,10 +79,7 @@ protected:
             false, 0.0);
         SinglePackPromoLayer* popup = SinglePackPromoLayer::createWithPromoData(record);
         promotions()->appendSinglePackPromo(popup);
-        popup->loadPromoImage(record->imageUrl);
-        auto* picture = new ImageParameters(writablePath() + "offer.png", 0, "", pngBytes(400, 300));
-        picture->autorelease();
-        popup->setImageTexture(picture);
+        deliverPicture(popup, record->imageUrl, pngBytes(400, 300));
         return popup;
     }
     // The same, put on screen by the manager, its entrance over.
@@ -281,11 +288,66 @@ TEST_F(SinglePackPromoTest, ABoostBeforeThePictureIsDrawnOnlyOnAnAllInOneOffer) 
         popup->addBoostPatchAllInOne(boost);
         EXPECT_TRUE(popup->hasPendingBoost());
         EXPECT_EQ(popup->getBoostPatch(), nullptr);
-        popup->loadPromoImage("https://cdn/o/b.png");
-        auto* picture = new ImageParameters(writablePath() + "b.png", 0, "", pngBytes(400, 300));
-        picture->autorelease();
-        popup->setImageTexture(picture);
+        deliverPicture(popup, "https://cdn/o/b.png", pngBytes(400, 300));
         EXPECT_EQ(popup->getBoostPatch() != nullptr, offerType == 2);
         if (popup->getBoostPatch()) EXPECT_EQ(popup->getBoostPatch()->getParent(), popup->getPromoPicture());
     }
+}
+
+namespace {
+
+class SinglePackPromoOverLobbyTest : public lobbytest::LobbyFixture {
+protected:
+    void TearDown() override {
+        storetest::forgetPurchases();
+        PromotionsManager::releasePromotionsManager();
+        g_nPageState = 0;
+        LobbyFixture::TearDown();
+    }
+    // The sprites on the node at that z-order: flying currency.
+    static size_t spritesAt(qx::Node* node, int zOrder) {
+        size_t count = 0;
+        for (qx::Node* child : node->getChildren()) {
+            if (dynamic_cast<qx::Sprite*>(child) && child->getZOrder() == zOrder) ++count;
+        }
+        return count;
+    }
+};
+
+}  // namespace
+
+TEST_F(SinglePackPromoOverLobbyTest, ItsOwnPurchaseFliesTheBoughtCurrenciesToTheLobbysBalance) {
+    giveEveryBanner();
+    storetest::javaTakesPurchases();
+    StageSelectLayer* lobby = openLobby(startDictionary(false, false, 0));
+    ASSERT_NE(lobby, nullptr);
+    g_nPageState = 1;
+    AppSettings::setSeenFirstExperienceOnStageSelectLobby(true);
+    promotions()->enableDisplay();
+    SinglePackPromoData* record = SinglePackPromoData::createWithCoinPack(
+        "own", kProduct, 5000, 2, 0, "https://cdn/o/own.png", "lobby", false, true, false, nullptr, nullptr, false, 0,
+        0, nullptr, 0, false, "", false, 0.0);
+    SinglePackPromoLayer* popup = SinglePackPromoLayer::createWithPromoData(record);
+    promotions()->appendSinglePackPromo(popup);
+    deliverPicture(popup, record->imageUrl, pngBytes(400, 300));
+    promotions()->dequeuePromotionsUnder(lobby, 17);
+    ASSERT_EQ(popup->getParent(), lobby);
+    advanceSeconds(0.7);
+    const int z = popup->getZOrder();
+    const size_t coinsBefore = spritesAt(lobby, z);
+    const size_t gemsBefore = spritesAt(lobby, z + 9);
+
+    post(SinglePackPromoLayer::kShootCoinsEvent, qx::String::create("paramString"));
+    EXPECT_EQ(spritesAt(lobby, z), coinsBefore) << "no purchase of its own yet";
+
+    qx::RefPtr<SinglePackPromoLayer> held(popup);
+    popup->onBuy();
+    post(SinglePackPromoLayer::kPurchaseCompletedEvent, qx::String::create("own"));
+    post(SinglePackPromoLayer::kShootCoinsEvent, qx::String::create("paramString"));
+    post(SinglePackPromoLayer::kShootGemsEvent, qx::String::create("paramString"));
+    EXPECT_EQ(spritesAt(lobby, z), coinsBefore + 20) << "coins at the popup's z-order";
+    EXPECT_EQ(spritesAt(lobby, z + 9), gemsBefore + 20) << "gems 9 above it";
+    advanceSeconds(3.0);
+    EXPECT_EQ(popup->getParent(), nullptr) << "closed after the purchase";
+    EXPECT_EQ(spritesAt(lobby, z), coinsBefore) << "the flights outlive the popup and land";
 }
