@@ -40,8 +40,8 @@ public:
     static constexpr const char* kSaleType = "SINGLE_PACK_PROMO";
     static constexpr const char* kOpenSound = "Sound/AllSound/single_pack_promo_popup.mp3";
     static constexpr const char* kCloseSound = "Sound/AllSound/single_pack_promo_popup_close.mp3";
-    static constexpr int kBuyButtonTag = 7501;
-    static constexpr int kCloseButtonTag = 7502;
+    static constexpr int kBuyButtonTag = 7611;
+    static constexpr int kCloseButtonTag = 7612;
     static constexpr int kMenuZOrder = 101;
     static constexpr float kBuyLockSeconds = 2.f;
     static constexpr float kCloseAfterPurchaseSeconds = 0.5f;
