@@ -128,9 +128,9 @@ bool SinglePackPromoLayer::init() {
     menu->addChild(buyButton, 1);
 
     NotificationCenter::getInstance()->addObserver(
-        this, notification_selector(SinglePackPromoLayer::onPurchaseSuccessful), kPurchaseCompletedEvent);
+        this, notification_selector(SinglePackPromoLayer::onPurchaseSuccessful), StoreLayer::kCompletedEvent);
     NotificationCenter::getInstance()->addObserver(
-        this, notification_selector(SinglePackPromoLayer::onPurchaseCancelled), kPurchaseCancelledEvent);
+        this, notification_selector(SinglePackPromoLayer::onPurchaseCancelled), StoreLayer::kCancelledEvent);
     return true;
 }
 
@@ -310,8 +310,8 @@ void SinglePackPromoLayer::onExit() {
 
 void SinglePackPromoLayer::stopObserving() {
     NotificationCenter* centre = NotificationCenter::getInstance();
-    centre->removeObserver(this, kPurchaseCompletedEvent);
-    centre->removeObserver(this, kPurchaseCancelledEvent);
+    centre->removeObserver(this, StoreLayer::kCompletedEvent);
+    centre->removeObserver(this, StoreLayer::kCancelledEvent);
     centre->removeObserver(this, kShootCoinsEvent);
     centre->removeObserver(this, kShootGemsEvent);
     centre->removeObserver(this, kShootBlackDiamondsEvent);

@@ -35,8 +35,6 @@ public:
     static constexpr const char* kShootCoinsEvent = "SINGLE_PACK_SHOOT_COINS";
     static constexpr const char* kShootGemsEvent = "SINGLE_PACK_SHOOT_GEMS";
     static constexpr const char* kShootBlackDiamondsEvent = "SINGLE_PACK_SHOOT_BLACK_DIAMONDS";
-    static constexpr const char* kPurchaseCompletedEvent = "PURCHASE_COMPLETED_SUCCESSFULLY_EVENT";
-    static constexpr const char* kPurchaseCancelledEvent = "PURCHASE_CANCELLED_EVENT";
     static constexpr const char* kSaleType = "SINGLE_PACK_PROMO";
     static constexpr const char* kOpenSound = "Sound/AllSound/single_pack_promo_popup.mp3";
     static constexpr const char* kCloseSound = "Sound/AllSound/single_pack_promo_popup_close.mp3";

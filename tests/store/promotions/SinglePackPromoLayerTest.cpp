@@ -167,7 +167,7 @@ TEST_F(SinglePackPromoTest, TheBuyAreaLocksForTwoSecondsOrUntilACancel) {
         SinglePackPromoLayer* popup = shown(Offer());
         popup->onBuy();
         EXPECT_TRUE(popup->isBuyLocked());
-        if (c.cancel) post(SinglePackPromoLayer::kPurchaseCancelledEvent);
+        if (c.cancel) post(StoreLayer::kCancelledEvent);
         advanceSeconds(c.wait);
         popup->onBuy();
         EXPECT_EQ(purchases().size(), c.purchases);
@@ -187,21 +187,21 @@ TEST_F(SinglePackPromoTest, OnlyItsOwnPurchaseOnScreenClosesItAndFliesTheCurrenc
     auto flying = [&] { return scene->getChildren().size(); };
     const size_t before = flying();
 
-    post(SinglePackPromoLayer::kPurchaseCompletedEvent, qx::String::create("own"));
+    post(StoreLayer::kCompletedEvent, qx::String::create("own"));
     post(SinglePackPromoLayer::kShootCoinsEvent, qx::String::create("paramString"));
     advanceSeconds(1.0);
     EXPECT_EQ(popup->getParent(), scene) << "a purchase it did not start";
     EXPECT_EQ(flying(), before);
 
     popup->onBuy();
-    post(SinglePackPromoLayer::kPurchaseCompletedEvent, qx::String::create("coins,120000"));
-    post(SinglePackPromoLayer::kPurchaseCompletedEvent, qx::String::create("waiting"));
+    post(StoreLayer::kCompletedEvent, qx::String::create("coins,120000"));
+    post(StoreLayer::kCompletedEvent, qx::String::create("waiting"));
     advanceSeconds(1.0);
     EXPECT_EQ(popup->getParent(), scene) << "a store's purchase, another offer's";
     EXPECT_NE(placement(), "purchase_success");
 
     popup->retain();
-    post(SinglePackPromoLayer::kPurchaseCompletedEvent, qx::String::create("own"));
+    post(StoreLayer::kCompletedEvent, qx::String::create("own"));
     EXPECT_EQ(placement(), "purchase_success");
     advanceSeconds(0.4);
     EXPECT_FALSE(popup->isClosing()) << "it closes 0.5 s after the purchase";
@@ -342,7 +342,7 @@ TEST_F(SinglePackPromoOverLobbyTest, ItsOwnPurchaseFliesTheBoughtCurrenciesToThe
 
     qx::RefPtr<SinglePackPromoLayer> held(popup);
     popup->onBuy();
-    post(SinglePackPromoLayer::kPurchaseCompletedEvent, qx::String::create("own"));
+    post(StoreLayer::kCompletedEvent, qx::String::create("own"));
     post(SinglePackPromoLayer::kShootCoinsEvent, qx::String::create("paramString"));
     post(SinglePackPromoLayer::kShootGemsEvent, qx::String::create("paramString"));
     EXPECT_EQ(spritesAt(lobby, z), coinsBefore + 20) << "coins at the popup's z-order";
