@@ -17,6 +17,7 @@
 #include "data/String.h"
 #include "data/Values.h"
 #include "net/HttpResponse.h"
+#include "net/ImageParameters.h"
 #include "nodes/Scene.h"
 #include "sprites/Sprite.h"
 #include "store/BundleBoostsService.h"
@@ -180,6 +181,11 @@ TEST_F(BundleBoostsTest, AllInOneOfferDrawsThePatchInsteadOfTheBadge) {
     service->startService();
     post(BundleBoostsService::kGotBoostEvent, offer("promo-a", "hourly_collect", 2, 4.0, 2));
     SinglePackPromoLayer* popup = SinglePackPromoLayer::create();
+    auto* picture = new ImageParameters(writablePath() + "offer.png", 0, "", pngBytes());
+    picture->autorelease();
+    popup->loadPromoImage("https://cdn/o/all-in-one.png");
+    popup->setImageTexture(picture);
+    ASSERT_NE(popup->getPromoPicture(), nullptr);
     scene->addChild(popup);
     qx::Dictionary* shown = qx::Dictionary::create();
     shown->setObject(qx::String::create("promo-a"), "promoid");
@@ -187,8 +193,10 @@ TEST_F(BundleBoostsTest, AllInOneOfferDrawsThePatchInsteadOfTheBadge) {
     post(BundleBoostsService::kPromoDisplayedEvent, shown);
     post(BundleBoostsService::kPromoDisplayedEvent, shown);  // shown again: still one patch
     ASSERT_NE(popup->getBoostPatch(), nullptr);
-    EXPECT_EQ(popup->getChildren().size(), 1u);
-    EXPECT_EQ(popup->getBoostPatch()->getParent(), popup);
+    EXPECT_EQ(popup->getBoostPatch()->getParent(), popup->getPromoPicture()) << "on the offer's picture";
+    size_t patches = 0;
+    for (qx::Node* child : popup->getPromoPicture()->getChildren()) patches += child->getZOrder() == 10 ? 1 : 0;
+    EXPECT_EQ(patches, 1u);
 }
 
 TEST_F(BundleBoostsTest, StatusPollCreatesKeepsAndDropsBoosts) {
