@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "base/Ref.h"
-#include "data/Wallet.h"
+#include "store/PurchaseLedger.h"
 
 namespace qx {
 class Dictionary;
@@ -159,11 +159,8 @@ public:
         enum class Context { None, SinglePack, VipSliding, NoMoreMoney, ScratchCard, DoublePack };
         Context context = Context::None;
         Wallet::Credit credit;
-        std::string saleId;
-        std::string reportText;
-        int64_t reportedCoins = 0;
-        int reportedGems = 0;
-        int64_t reportedBlackDiamonds = 0;
+        // Its sale id, report text (purchaseSource) and reported amounts; the rest is the result's.
+        PurchaseReport report;
         // The text of "PURCHASE_COMPLETED_SUCCESSFULLY_EVENT".
         std::string completionText;
     };

@@ -81,33 +81,33 @@ bool noMoneyPackCoins(const GameApplication* app, const std::string& productId, 
 PromotionsManager::Settlement PromotionsManager::settlementOf(const std::string& productId, const std::string& saleType,
                                                               int64_t coins, int gems, int64_t blackDiamonds) {
     Settlement s;
-    s.reportText = saleType + "-";
+    s.report.purchaseSource = saleType + "-";
     GameApplication* app = GameApplication::actionNode;
     auto settleFrom = [&s](int64_t c, int64_t g, int64_t b) {
         s.credit = {static_cast<double>(atLeastZero(c)), atLeastZero(g), atLeastZero(b)};
-        s.reportedCoins = static_cast<int64_t>(s.credit.coins);
-        s.reportedGems = static_cast<int>(std::min<int64_t>(s.credit.gems, std::numeric_limits<int>::max()));
-        s.reportedBlackDiamonds = s.credit.blackDiamonds;
+        s.report.coins = static_cast<int64_t>(s.credit.coins);
+        s.report.gems = static_cast<int>(std::min<int64_t>(s.credit.gems, std::numeric_limits<int>::max()));
+        s.report.blackDiamonds = s.credit.blackDiamonds;
     };
     switch (saleOf(saleType)) {
         case Sale::SinglePack: {
             const SinglePackPromoData* record = app ? app->pendingSinglePackPromo : nullptr;
             if (!record || record->productId != productId) break;
             s.context = Settlement::Context::SinglePack;
-            s.saleId = app->pendingSinglePackPromoId.empty() ? record->promoId : app->pendingSinglePackPromoId;
-            s.reportText += s.saleId;
-            s.completionText = s.saleId;
+            s.report.saleId = app->pendingSinglePackPromoId.empty() ? record->promoId : app->pendingSinglePackPromoId;
+            s.report.purchaseSource += s.report.saleId;
+            s.completionText = s.report.saleId;
             settleFrom(record->totalCoins, record->totalGems, record->totalBlackDiamonds);
-            s.reportedBlackDiamonds = blackDiamonds;
+            s.report.blackDiamonds = blackDiamonds;
             return s;
         }
         case Sale::VipSliding: {
             const VipSlidingPromoData* record = app ? app->pendingVipSlidingPromo : nullptr;
             if (!record || record->productId != productId) break;
             s.context = Settlement::Context::VipSliding;
-            s.saleId = record->promoId;
-            s.reportText += s.saleId;
-            s.completionText = s.saleId;
+            s.report.saleId = record->promoId;
+            s.report.purchaseSource += s.report.saleId;
+            s.completionText = s.report.saleId;
             settleFrom(record->totalCoins, record->totalGems, record->totalBlackDiamonds);
             return s;
         }
@@ -115,8 +115,8 @@ PromotionsManager::Settlement PromotionsManager::settlementOf(const std::string&
             int64_t packCoins = 0;
             if (!app || !noMoneyPackCoins(app, productId, packCoins)) break;
             s.context = Settlement::Context::NoMoreMoney;
-            s.saleId = app->noMoreCoinsSaleId;
-            s.reportText += s.saleId;
+            s.report.saleId = app->noMoreCoinsSaleId;
+            s.report.purchaseSource += s.report.saleId;
             settleFrom(packCoins, 0, 0);
             return s;
         }
@@ -126,15 +126,15 @@ PromotionsManager::Settlement PromotionsManager::settlementOf(const std::string&
                 break;
             }
             s.context = Settlement::Context::ScratchCard;
-            s.saleId = app->currentScratchOffCardPromoId;
-            s.reportText += s.saleId;
-            s.completionText = s.saleId;
+            s.report.saleId = app->currentScratchOffCardPromoId;
+            s.report.purchaseSource += s.report.saleId;
+            s.completionText = s.report.saleId;
             return s;
         }
         case Sale::DoublePack:
             s.context = Settlement::Context::DoublePack;
-            s.saleId = productId;
-            s.reportText += productId;
+            s.report.saleId = productId;
+            s.report.purchaseSource += productId;
             s.completionText = productId;
             settleFrom(coins, gems, blackDiamonds);
             return s;
@@ -142,7 +142,7 @@ PromotionsManager::Settlement PromotionsManager::settlementOf(const std::string&
             break;
     }
     // No context: what the offer recorded when it started the purchase.
-    s.reportText += productId;
+    s.report.purchaseSource += productId;
     PurchaseOffer offer;
     if (PurchaseLedger::findOffer(productId, saleType, offer)) {
         SmartLogger::log(
@@ -173,13 +173,8 @@ bool PromotionsManager::resultOfPurchaseOperation(const std::string& productId, 
     const Settlement s = settlementOf(productId, saleType, coins, gems, blackDiamonds);
 
     // The body and the report as the server gets them, with the wallet as the credit leaves it.
-    PurchaseReport report;
+    PurchaseReport report = s.report;
     report.itemId = productId;
-    report.saleId = s.saleId;
-    report.purchaseSource = s.reportText;
-    report.coins = s.reportedCoins;
-    report.gems = s.reportedGems;
-    report.blackDiamonds = s.reportedBlackDiamonds;
     report.body = PurchaseResult::completeReceiptBody(
         receiptBody, std::min(g_rMyBalance + s.credit.coins, static_cast<double>(AppSettings::kMaxWalletAmount)),
         saturatingAdd(g_rMyGems, s.credit.gems), saturatingAdd(g_rMyBlackDiamonds, s.credit.blackDiamonds));
@@ -241,7 +236,7 @@ void PromotionsManager::announce(const Settlement& s, const std::string& product
             hub->postOnUIThreadNotification(kCompletedEvent, s.completionText);
             if (s.credit.coins >= 1) {
                 SmartLogger::log("PromotionsManager::resultOfPurchaseOperation - purchased %" PRId64 " coins",
-                                 s.reportedCoins);
+                                 s.report.coins);
                 hub->postOnUIThreadNotification("VIP_SLIDER_SHOOT_COINS", kShootText);
             }
             if (s.credit.gems >= 1) {

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "app/AppServerFixture.h"
 #include "app/GameApplication.h"
 #include "app/VerifyParams.h"
 #include "base/NotificationCenter.h"
@@ -21,6 +20,8 @@
 #include "platform/jni/JniHelper.h"
 #include "store/PurchaseLedger.h"
 #include "store/PurchaseResult.h"
+#include "store/PurchaseResultFixture.h"
+#include "store/StoreFixture.h"
 #include "store/StoreLayer.h"
 #include "store/inbox/SinglePackPromoData.h"
 #include "store/inbox/VipSlidingPromoData.h"
@@ -28,14 +29,11 @@
 #include "store/promotions/SinglePackPromoPurchaseTools.h"
 #include "support/FileSizeLimit.h"
 
-using apptest::AppServerTest;
 using qxtest::LocalGameServer;
 using Store = PurchaseResult::Store;
 
 namespace {
 
-constexpr const char* kReport = "reportpurchase.php";
-constexpr const char* kAmazonActivity = "com/kestrova/quorvex/QuorvexAmazonActivity";
 constexpr const char* kPackA = "com.kestrova.quorvex.coinpack3";
 constexpr const char* kPackB = "com.kestrova.quorvex.coinpack9";
 constexpr const char* kBuySound = "Sound/AllSound/buycoins.mp3";
@@ -79,17 +77,10 @@ qx::Array* noMoneyPacks(std::initializer_list<std::pair<const char*, const char*
     return list;
 }
 
-class PromotionPurchasesTest : public AppServerTest {
+class PromotionPurchasesTest : public storetest::PurchaseResultTest {
 protected:
     void SetUp() override {
-        AppServerTest::SetUp();
-        TaskManager::getTaskManager();
-        server.on(kReport, LocalGameServer::Reply::json(R"({"status":"validpurchase"})"));
-        qx::JniHelper::registerStandIn(kAmazonActivity, "purchaseFulfilled", "(Ljava/lang/String;)V",
-                                       [this](const std::vector<qx::JniValue>&) {
-                                           ++fulfilled;
-                                           return qx::JniValue();
-                                       });
+        PurchaseResultTest::SetUp();
         listener = new Listener();
         for (const char* name : kWatched) {
             qx::NotificationCenter::getInstance()->addObserver(listener, name, [this, name](qx::Ref* object) {
@@ -102,33 +93,20 @@ protected:
     void TearDown() override {
         for (const char* name : kWatched) qx::NotificationCenter::getInstance()->removeObserver(listener, name);
         listener->release();
-        qx::JniHelper::unregisterStandIn(StoreLayer::kToolsClass, StoreLayer::kPurchaseMethod,
-                                         StoreLayer::kPurchaseSignature);
-        AppServerTest::TearDown();
+        storetest::forgetPurchases();
+        PurchaseResultTest::TearDown();
     }
 
-    // A result as the billing delivers it, then frames until it settled and its report was answered.
+    // A result as the billing delivers it; the notifications it posts come a frame later.
     void deliver(const std::string& receipt, const std::string& itemId, const std::string& saleType, int64_t coins = 0,
                  int gems = 0, int64_t blackDiamonds = 0, Store store = Store::GOOGLE_PLAY) {
-        PurchaseResult::Call c;
-        c.store = store;
-        c.data = store == Store::GOOGLE_PLAY ? receipt : "amazon-user";
-        c.signature = store == Store::GOOGLE_PLAY ? "sig" : receipt;
-        c.itemId = itemId;
-        c.saleType = saleType;
-        c.placement = "hourly_bonus";
-        c.coinAmount = coins;
-        c.gemAmount = gems;
-        c.blackDiamondsAmount = blackDiamonds;
-        PurchaseResult::deliver(c);
-        runFrames(3);
-        settle();
+        PurchaseResultTest::deliver(call(store, receipt, itemId, saleType, coins, gems, blackDiamonds));
         runFrames(2);
     }
 
     void startCase() {
         notices.clear();
-        fulfilled = 0;
+        fulfilled.clear();
         server.clearRequests();
     }
 
@@ -143,8 +121,7 @@ protected:
             return out << "{" << g.coins << ", " << g.gems << ", " << g.blackDiamonds << "}";
         }
     };
-    static Gain walletNow() { return {g_rMyBalance, g_rMyGems, g_rMyBlackDiamonds}; }
-    static Gain gainSince(const Gain& before) {
+    static Gain gainSince(const Wallet3& before) {
         return {g_rMyBalance - before.coins, g_rMyGems - before.gems, g_rMyBlackDiamonds - before.blackDiamonds};
     }
 
@@ -158,7 +135,6 @@ protected:
 
     Listener* listener = nullptr;
     std::vector<std::string> notices;
-    int fulfilled = 0;
 };
 
 }  // namespace
@@ -262,7 +238,7 @@ TEST_F(PromotionPurchasesTest, EachSaleTypeSettlesFromTheOfferKeptForIt) {
         c.keep(app);
         const size_t soundsBefore = buySounds();
         const size_t backupsBefore = logCount("backing up data after purchase from promo");
-        const Gain before = walletNow();
+        const Wallet3 before = wallet();
         deliver("offer-" + std::to_string(++receipt), c.itemId, c.saleType, c.passedCoins,
                 static_cast<int>(c.passedGems), c.passedBlackDiamonds);
         EXPECT_EQ(gainSince(before), c.gain);
@@ -307,34 +283,34 @@ TEST_F(PromotionPurchasesTest, AKeptRecordSettlesOnlyItsOwnProductOnce) {
     app->setPendingSinglePackPromo(singlePack("spA", kPackA, 40000, 0, 0));
     PurchaseLedger::recordOffer(kPackB, {"SINGLE_PACK_PROMO", 900, 0, 0, "lobby"});
 
-    Gain before = walletNow();
+    Wallet3 before = wallet();
     deliver("other-product", kPackB, "SINGLE_PACK_PROMO", 40000);
     EXPECT_EQ(gainSince(before), (Gain{900, 0, 0})) << "the other product's recorded amounts";
     EXPECT_TRUE(notices.empty());
     ASSERT_NE(app->pendingSinglePackPromo, nullptr) << "still kept for its own result";
 
     startCase();
-    before = walletNow();
+    before = wallet();
     {
         qxtest::FileSizeLimit full(0);
-        PurchaseResult::deliver({Store::AMAZON, "amazon-user", "full-disk", kPackA, "SINGLE_PACK_PROMO", "", 0, 0, 0});
+        PurchaseResult::deliver(call(Store::AMAZON, "full-disk", kPackA, "SINGLE_PACK_PROMO"));
         runFrames(3);
     }
     settle();
     EXPECT_EQ(gainSince(before), (Gain{0, 0, 0}));
-    EXPECT_EQ(fulfilled, 0) << "delivered again by Amazon";
+    EXPECT_TRUE(fulfilled.empty()) << "delivered again by Amazon";
     EXPECT_EQ(server.requestCount(kReport), 0u);
     EXPECT_TRUE(notices.empty());
     ASSERT_NE(app->pendingSinglePackPromo, nullptr);
 
     deliver("full-disk", kPackA, "SINGLE_PACK_PROMO", 0, 0, 0, Store::AMAZON);
     EXPECT_EQ(gainSince(before), (Gain{40000, 0, 0}));
-    EXPECT_EQ(fulfilled, 1);
+    EXPECT_EQ(fulfilled, std::vector<std::string>{"full-disk"});
     EXPECT_EQ(app->pendingSinglePackPromo, nullptr);
     EXPECT_TRUE(PurchaseLedger::isKnown(PurchaseLedger::identityOf("amazon", "full-disk")));
 
     startCase();
-    before = walletNow();
+    before = wallet();
     deliver("full-disk", kPackA, "SINGLE_PACK_PROMO", 0, 0, 0, Store::AMAZON);
     EXPECT_EQ(gainSince(before), (Gain{0, 0, 0})) << "credited once";
     EXPECT_TRUE(notices.empty());
@@ -374,7 +350,7 @@ TEST_F(PromotionPurchasesTest, AResultWithoutItsOfferCreditsOnlyWhatItsStartReco
         SCOPED_TRACE(c.name);
         startCase();
         app->noMoneyPackIndex = c.noMoneyIndex;
-        const Gain before = walletNow();
+        const Wallet3 before = wallet();
         deliver("restart-" + std::to_string(++receipt), c.itemId, c.saleType, 99999, 99, 99);
         EXPECT_EQ(gainSince(before), c.gain) << "never the call's amounts";
         EXPECT_EQ(server.requestCount(kReport), 1u) << "reported";
@@ -396,18 +372,14 @@ TEST_F(PromotionPurchasesTest, ASinglePackPurchaseStartsWithItsBoostAndRecordsIt
         {"diamonds", "500", 1000, 3, 0}, {"coins", "0", 1000, 3, 0}, {"coins", "-40", 1000, 3, 0},
         {nullptr, nullptr, 1000, 3, 0},
     };
-    qx::JniHelper::registerStandIn(StoreLayer::kToolsClass, StoreLayer::kPurchaseMethod, StoreLayer::kPurchaseSignature,
-                                   [](const std::vector<qx::JniValue>&) { return qx::JniValue(); });
+    storetest::javaTakesPurchases();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.currency ? std::string(c.currency) + " " + c.prize : std::string("no boost"));
         qx::JniHelper::clearCallRecord();
         SinglePackPromoData* record =
             singlePack("sp9", kPackA, 1000, 3, 0, c.currency ? boost(c.currency, c.prize) : nullptr);
         ASSERT_TRUE(SinglePackPromoPurchaseTools::purchaseItemFromPromo(record, "Promo offer"));
-        std::vector<qx::JniCall> calls;
-        for (const qx::JniCall& call : qx::JniHelper::getCallRecord()) {
-            if (call.methodName == StoreLayer::kPurchaseMethod) calls.push_back(call);
-        }
+        const std::vector<qx::JniCall> calls = storetest::purchaseCalls();
         ASSERT_EQ(calls.size(), 1u);
         const std::vector<qx::JniValue>& args = calls[0].args;
         ASSERT_EQ(args.size(), 6u);
@@ -427,8 +399,7 @@ TEST_F(PromotionPurchasesTest, ASinglePackPurchaseStartsWithItsBoostAndRecordsIt
     }
     EXPECT_TRUE(logged("- consumable: com.kestrova.quorvex.coinpack3\n- sale type: SINGLE_PACK_PROMO"));
 
-    qx::JniHelper::unregisterStandIn(StoreLayer::kToolsClass, StoreLayer::kPurchaseMethod,
-                                     StoreLayer::kPurchaseSignature);
+    storetest::forgetPurchases();
     EXPECT_FALSE(
         SinglePackPromoPurchaseTools::purchaseItemFromPromo(singlePack("sp10", kPackA, 1, 0, 0), "Promo offer"));
     EXPECT_TRUE(logged("JNI Method not found"));
