@@ -201,8 +201,9 @@ bool PromotionsManager::resultOfPurchaseOperation(const std::string& productId, 
             app->setPendingSinglePackPromo(nullptr);
         } else if (s.context == Settlement::Context::VipSliding) {
             app->setPendingVipSlidingPromo(nullptr);
+        } else if (s.context == Settlement::Context::NoMoreMoney) {
+            app->noMoneyPackIndex = -1;
         }
-        if (saleOf(saleType) == Sale::NoMoreMoney) app->noMoneyPackIndex = -1;
         app->reportPurchaseWithItemId(report.itemId, report.saleId, report.purchaseSource, report.coins, report.gems,
                                       report.blackDiamonds, report.body, report.placement, purchaseIdentity);
     } else {

@@ -355,6 +355,7 @@ TEST_F(PromotionPurchasesTest, AResultWithoutItsOfferCreditsOnlyWhatItsStartReco
         EXPECT_EQ(gainSince(before), c.gain) << "never the call's amounts";
         EXPECT_EQ(server.requestCount(kReport), 1u) << "reported";
         EXPECT_TRUE(notices.empty()) << "no screen waits for it";
+        EXPECT_EQ(app->noMoneyPackIndex, c.noMoneyIndex) << "the out-of-coins pack being bought stays";
     }
     EXPECT_TRUE(logged("no offer kept and none recorded for com.kestrova.quorvex.coinpack1 (SOME_NEW_OFFER)"));
 }
