@@ -57,6 +57,11 @@ SinglePackPromoPurchaseTools::Amounts SinglePackPromoPurchaseTools::creditedAmou
 
 bool SinglePackPromoPurchaseTools::startOfferPurchase(const PackPromoData* record, const std::string& saleType) {
     if (!record) return false;
+    if (record->productId.empty()) {
+        SmartLogger::log("SinglePackPromoPurchaseTools - offer %s names no store product: nothing bought",
+                         record->promoId.c_str());
+        return false;
+    }
     const Amounts start = purchaseAmountsOf(record);
     const Amounts credited = creditedAmountsOf(record);
     const PurchaseOffer offer{saleType, credited.coins, credited.gems, credited.blackDiamonds, record->placement};

@@ -30,8 +30,8 @@ public:
     static Amounts creditedAmountsOf(const PackPromoData* record);
 
     // Keeps the record (and its id) as the single-pack purchase under way, reports eventPrefix +
-    // "-BuyPressed" and starts the purchase with the sale type "SINGLE_PACK_PROMO". False for no record or
-    // when the Java half cannot be called.
+    // "-BuyPressed" and starts the purchase with the sale type "SINGLE_PACK_PROMO". False for no record, an
+    // offer of no store product, or when the Java half cannot be called; nothing is kept then.
     static bool purchaseItemFromPromo(SinglePackPromoData* record, const std::string& eventPrefix);
     // Records the offer's credited amounts for its product under the sale type and calls "purchaseItem" with
     // its product id, the sale type, its placement and the purchase amounts.

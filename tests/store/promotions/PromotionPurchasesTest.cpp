@@ -400,6 +400,11 @@ TEST_F(PromotionPurchasesTest, ASinglePackPurchaseStartsWithItsBoostAndRecordsIt
     }
     EXPECT_TRUE(logged("- consumable: com.kestrova.quorvex.coinpack3\n- sale type: SINGLE_PACK_PROMO"));
 
+    qx::JniHelper::clearCallRecord();
+    EXPECT_FALSE(SinglePackPromoPurchaseTools::purchaseItemFromPromo(singlePack("sp11", "", 1, 0, 0), "Promo offer"));
+    EXPECT_TRUE(storetest::purchaseCalls().empty()) << "an offer of no store product buys nothing";
+    EXPECT_EQ(app->pendingSinglePackPromo, nullptr);
+
     storetest::forgetPurchases();
     EXPECT_FALSE(
         SinglePackPromoPurchaseTools::purchaseItemFromPromo(singlePack("sp10", kPackA, 1, 0, 0), "Promo offer"));
