@@ -91,6 +91,9 @@ GameApplication::~GameApplication() {
     QX_SAFE_RELEASE_NULL(promoPurchaseOffer);
     QX_SAFE_RELEASE_NULL(promoPurchaseItem);
     QX_SAFE_RELEASE_NULL(promoPurchaseResponder);
+    setPendingSinglePackPromo(nullptr);
+    setPendingVipSlidingPromo(nullptr);
+    setCurrentScratchOffCardPromo(nullptr, std::string(), std::string());
     Director::getInstance()->end();
 }
 

@@ -27,6 +27,8 @@ namespace qx {
 class Array;
 class String;
 }  // namespace qx
+class SinglePackPromoData;
+class VipSlidingPromoData;
 
 // The lobby tab shown last.
 using ScrollerMainType = int32_t;
@@ -148,6 +150,21 @@ public:
     qx::Ref* promoPurchaseItem = nullptr;
     qx::Ref* promoPurchaseResponder = nullptr;
     int promoPurchaseItemNumber = -1;
+    // The purchase from an offer under way, kept from its start to its result (PromotionsManager settles it
+    // from these): the single-pack offer being bought and its id (the id is emptied by the result), the VIP
+    // tab's offer being bought, the latest scratch-off card offer (a ScratchOffCardPromoData, with its promo
+    // and product ids) and the out-of-coins pack being bought (-1 for none). The records are held; the
+    // setters take one reference and let go of the one held before.
+    std::string pendingSinglePackPromoId;
+    SinglePackPromoData* pendingSinglePackPromo = nullptr;
+    VipSlidingPromoData* pendingVipSlidingPromo = nullptr;
+    qx::Ref* currentScratchOffCardPromo = nullptr;
+    std::string currentScratchOffCardPromoId;
+    std::string currentScratchOffCardProductId;
+    int noMoneyPackIndex = -1;
+    void setPendingSinglePackPromo(SinglePackPromoData* record);
+    void setPendingVipSlidingPromo(VipSlidingPromoData* record);
+    void setCurrentScratchOffCardPromo(qx::Ref* record, const std::string& promoId, const std::string& productId);
     // The out-of-coins offer from the server; the pack list is retained.
     std::string noMoreCoinsBackgroundImage;
     bool noMoreCoinsReady = false;

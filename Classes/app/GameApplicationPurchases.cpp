@@ -15,6 +15,8 @@
 #include "net/SmartLogger.h"
 #include "net/TaskManager.h"
 #include "platform/jni/JniHelper.h"
+#include "store/inbox/SinglePackPromoData.h"
+#include "store/inbox/VipSlidingPromoData.h"
 #include "tools/Tools.h"
 
 using namespace qx;
@@ -117,6 +119,31 @@ std::string GameApplication::sanitizedReceiptFields(const std::string& receiptTe
         body = Tools::addToPOST(body, key, formDecode(piece.substr(equals + 1)));
     }
     return body;
+}
+
+void GameApplication::setPendingSinglePackPromo(SinglePackPromoData* record) {
+    if (record == pendingSinglePackPromo) return;
+    QX_SAFE_RETAIN(record);
+    QX_SAFE_RELEASE(pendingSinglePackPromo);
+    pendingSinglePackPromo = record;
+}
+
+void GameApplication::setPendingVipSlidingPromo(VipSlidingPromoData* record) {
+    if (record == pendingVipSlidingPromo) return;
+    QX_SAFE_RETAIN(record);
+    QX_SAFE_RELEASE(pendingVipSlidingPromo);
+    pendingVipSlidingPromo = record;
+}
+
+void GameApplication::setCurrentScratchOffCardPromo(Ref* record, const std::string& promoId,
+                                                    const std::string& productId) {
+    if (record != currentScratchOffCardPromo) {
+        QX_SAFE_RETAIN(record);
+        QX_SAFE_RELEASE(currentScratchOffCardPromo);
+        currentScratchOffCardPromo = record;
+    }
+    currentScratchOffCardPromoId = record ? promoId : std::string();
+    currentScratchOffCardProductId = record ? productId : std::string();
 }
 
 void GameApplication::reportPurchaseWithItemId(const std::string& itemId, const std::string& saleIdText,

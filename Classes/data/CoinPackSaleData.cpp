@@ -2,11 +2,13 @@
 
 #include <new>
 
-CoinPackSaleData* CoinPackSaleData::coinPackWithIdentifier(const std::string& productId, int64_t coins,
-                                                           int64_t freeCoins, const std::string& currencyTag) {
+#include "store/CoinStoreService.h"
+
+CoinPackSaleData* CoinPackSaleData::coinPackWithIdentifier(const std::string& tag, int64_t coins, int64_t freeCoins,
+                                                           const std::string& currencyTag) {
     auto* pack = new (std::nothrow) CoinPackSaleData();
     if (!pack) return nullptr;
-    pack->_productId = productId;
+    pack->_productId = CoinStoreService::productIdOfPack(tag);
     pack->_coins = coins;
     pack->_freeCoins = freeCoins;
     pack->_currencyTag = currencyTag;

@@ -9,8 +9,9 @@
 
 class CoinPackSaleData : public qx::Ref {
 public:
-    // A new autoreleased record.
-    static CoinPackSaleData* coinPackWithIdentifier(const std::string& productId, int64_t coins, int64_t freeCoins,
+    // A new autoreleased record of a pack tag ("coinpack3") or its product id in full; the record keeps the
+    // product id (CoinStoreService::productIdOfPack), "" for a tag of no store product.
+    static CoinPackSaleData* coinPackWithIdentifier(const std::string& tag, int64_t coins, int64_t freeCoins,
                                                     const std::string& currencyTag);
 
     const std::string& getProductId() const { return _productId; }

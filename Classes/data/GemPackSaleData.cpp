@@ -2,11 +2,13 @@
 
 #include <new>
 
-GemPackSaleData* GemPackSaleData::gemPackWithIdentifier(const std::string& productId, int gems,
+#include "store/CoinStoreService.h"
+
+GemPackSaleData* GemPackSaleData::gemPackWithIdentifier(const std::string& tag, int gems,
                                                         const std::string& currencyTag) {
     auto* pack = new (std::nothrow) GemPackSaleData();
     if (!pack) return nullptr;
-    pack->_productId = productId;
+    pack->_productId = CoinStoreService::productIdOfPack(tag);
     pack->_gems = gems;
     pack->_currencyTag = currencyTag;
     pack->autorelease();

@@ -7,9 +7,9 @@
 
 class GemPackSaleData : public qx::Ref {
 public:
-    // A new autoreleased record.
-    static GemPackSaleData* gemPackWithIdentifier(const std::string& productId, int gems,
-                                                  const std::string& currencyTag);
+    // A new autoreleased record of a pack tag ("coinpack3") or its product id in full; the record keeps the
+    // product id (CoinStoreService::productIdOfPack), "" for a tag of no store product.
+    static GemPackSaleData* gemPackWithIdentifier(const std::string& tag, int gems, const std::string& currencyTag);
 
     const std::string& getProductId() const { return _productId; }
     int getGems() const { return _gems; }

@@ -162,12 +162,13 @@ const rapidjson::Value* packList(const rapidjson::Value& document, const char* k
     return &list;
 }
 
-// The text of a catalogue's "defaultpack" as a store product id; "" for null, absent or an unknown tag.
+// The text of a catalogue's "defaultpack" (a tag or a product id) as a store product id; "" for null, absent
+// or an unknown tag.
 std::string defaultPackId(const rapidjson::Value& document) {
     const rapidjson::Value& pack = member(document, "defaultpack");
     if (pack.IsNull()) return std::string();
     if (!pack.IsString()) wrongType("defaultpack");
-    return PromotionsManager::getConsumableIdByPromoTag(std::string(pack.GetString(), pack.GetStringLength()));
+    return CoinStoreService::productIdOfPack(std::string(pack.GetString(), pack.GetStringLength()));
 }
 
 // Takes a sale image named by a catalogue: nothing to do when the kept name is the same; a file already

@@ -9,7 +9,9 @@
 #include "data/GameConstantsTable.h"
 #include "data/GemPackSaleData.h"
 #include "data/String.h"
+#include "net/SmartLogger.h"
 #include "net/TaskManager.h"
+#include "store/promotions/PromotionsManager.h"
 #include "tools/Tools.h"
 
 namespace {
@@ -17,15 +19,14 @@ namespace {
 constexpr const char* kProductPrefix = "com.kestrova.quorvex.";
 constexpr const char* kCurrencyTag = "USD";
 
-// The built-in coin packs are packs 1 to 5 of the store's coin table, the gem packs those of its gem
-// table.
+// The built-in coin packs are "coinpack1" to "coinpack5" with the store's coin table, the gem packs the
+// tags of its gem table with its gem amounts.
 qx::Array* defaultCoinPacks() {
     qx::Array* packs = qx::Array::create();
     GameConstants* constants = GameConstants::sharedGameConstants();
     for (int i = 0; i < static_cast<int>(kStoreCoinsCount); ++i) {
-        packs->addObject(
-            CoinPackSaleData::coinPackWithIdentifier(std::string(kProductPrefix) + "coinpack" + std::to_string(i + 1),
-                                                     constants->returnStoreCoins(i), 0, kCurrencyTag));
+        packs->addObject(CoinPackSaleData::coinPackWithIdentifier("coinpack" + std::to_string(i + 1),
+                                                                  constants->returnStoreCoins(i), 0, kCurrencyTag));
     }
     return packs;
 }
@@ -36,9 +37,8 @@ qx::Array* defaultGemPacks() {
     const int count =
         static_cast<int>(kGemCoinsCount < kGemPackIdentifierCount ? kGemCoinsCount : kGemPackIdentifierCount);
     for (int i = 0; i < count; ++i) {
-        packs->addObject(
-            GemPackSaleData::gemPackWithIdentifier(std::string(kProductPrefix) + constants->returnGemPackIdentifier(i),
-                                                   constants->returnGemCoins(i), kCurrencyTag));
+        packs->addObject(GemPackSaleData::gemPackWithIdentifier(constants->returnGemPackIdentifier(i),
+                                                                constants->returnGemCoins(i), kCurrencyTag));
     }
     return packs;
 }
@@ -57,23 +57,49 @@ qx::Array* defaultBlackDiamondPacks() {
 
 }  // namespace
 
+CoinStoreService* CoinStoreService::s_shared = nullptr;
+
 CoinStoreService* CoinStoreService::sharedCoinStoreService() {
-    static CoinStoreService* instance = new CoinStoreService();
-    return instance;
+    if (!s_shared) s_shared = new CoinStoreService();
+    return s_shared;
+}
+
+void CoinStoreService::releaseCoinStoreService() {
+    QX_SAFE_RELEASE_NULL(s_shared);
 }
 
 CoinStoreService::CoinStoreService() {
     resetToDefaults();
 }
 
-void CoinStoreService::resetToDefaults() {
+CoinStoreService::~CoinStoreService() {
+    QX_SAFE_RELEASE_NULL(_coinPacks);
+    QX_SAFE_RELEASE_NULL(_gemPacks);
+    QX_SAFE_RELEASE_NULL(_blackDiamondPacks);
+    QX_SAFE_RELEASE_NULL(_vipCoinPacks);
+    QX_SAFE_RELEASE_NULL(_vipGemPacks);
+}
+
+std::string CoinStoreService::productIdOfPack(const std::string& tagOrProductId) {
+    const std::string prefix = kProductPrefix;
+    const bool full = tagOrProductId.compare(0, prefix.size(), prefix) == 0;
+    return PromotionsManager::getConsumableIdByPromoTag(full ? tagOrProductId.substr(prefix.size()) : tagOrProductId);
+}
+
+void CoinStoreService::loadDefaultValues() {
+    SmartLogger::log("loadDefaultValues: loading default coin and gem packs");
     setCoinPacks(defaultCoinPacks());
-    setGemPacks(defaultGemPacks());
+    qx::Array* gemPacks = defaultGemPacks();
+    setGemPacks(gemPacks);
     setBlackDiamondPacks(defaultBlackDiamondPacks());
     setVipCoinPacks(defaultCoinPacks());
-    setVipGemPacks(defaultGemPacks());
+    setVipGemPacks(gemPacks);
     _coinStoreLoaded = false;
     _vipCoinStoreLoaded = false;
+}
+
+void CoinStoreService::resetToDefaults() {
+    loadDefaultValues();
     _saleId.clear();
     _vipSaleId.clear();
     _defaultPackId.clear();

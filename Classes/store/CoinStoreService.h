@@ -1,8 +1,9 @@
 #pragma once
 // The store catalogue: the coin, gem and black-diamond packs the stores sell, and the VIP coin and gem
-// packs, with the running sale's id and default pack. It starts with built-in packs; the catalogue
-// replies read by the request hub (TaskManager::responseCoinStore / responseVipCoinStore) replace them.
-// Game thread only.
+// packs, with the running sale's id and default pack, and the fixed price of every store product. Made on
+// first use and kept for the process; it starts with built-in packs (the plain and VIP gem lists sharing
+// their records), and the catalogue replies read by the request hub (TaskManager::responseCoinStore /
+// responseVipCoinStore) replace them. Nothing of it is saved. Game thread only.
 
 #include <string>
 
@@ -15,6 +16,12 @@ class Array;
 class CoinStoreService : public qx::Ref {
 public:
     static CoinStoreService* sharedCoinStoreService();
+    // Lets go of the shared service; the next sharedCoinStoreService() builds a fresh one.
+    static void releaseCoinStoreService();
+
+    // The store product id a catalogue names a pack by: a pack tag ("coinpack3", "gempack14") through
+    // PromotionsManager::getConsumableIdByPromoTag, or that product id written in full; "" for anything else.
+    static std::string productIdOfPack(const std::string& tagOrProductId);
 
     // Asks for the ordinary and the VIP catalogue (fire and forget; the hub reads the replies).
     void fetchCoinStore();
@@ -53,11 +60,15 @@ public:
     // without one.
     static std::string getPriceForCoinPack(const std::string& productId);
 
-    // Back to the built-in packs, nothing loaded, no sale.
+    // The built-in packs, both loaded flags false (logged).
+    void loadDefaultValues();
+    // Back to the built-in packs, nothing loaded, no sale ids, no default packs.
     void resetToDefaults();
 
 private:
     CoinStoreService();
+    ~CoinStoreService() override;
+    static CoinStoreService* s_shared;
     void replace(qx::Array*& held, qx::Array* packs);
 
     qx::Array* _coinPacks = nullptr;

@@ -134,6 +134,20 @@ void PurchaseResult::settlePurchase(qx::Ref*) {
         return;
     }
 
+    if (row.kind == Kind::PROMOTION) {
+        // An offer's sale is credited, in the same commit as its ledger entry, by the promotions.
+        const bool credited = PromotionsManager::getPromotionsManager()->resultOfPurchaseOperation(
+            itemId, receiptBody(), _call.saleType, _call.coinAmount, _call.gemAmount, _call.blackDiamondsAmount,
+            identity);
+        if (!credited) {
+            SmartLogger::log("PurchaseResult::settlePurchase - %s (%s) not credited%s", itemId.c_str(),
+                             _call.saleType.c_str(), amazon ? "; Amazon is not told it was delivered" : "");
+            return;
+        }
+        if (amazon) Tools::purchaseFulfilled(_call.signature);
+        return;
+    }
+
     // What the purchase credits.
     CoinStoreService* catalogue = CoinStoreService::sharedCoinStoreService();
     Wallet::Credit credit;
@@ -194,16 +208,10 @@ void PurchaseResult::settlePurchase(qx::Ref*) {
     // The body as the server gets it, with the wallet as the credit leaves it.
     const std::string started = receiptBody();
     const std::string body =
-        row.kind == Kind::PROMOTION
-            ? started
-            : completeReceiptBody(started, g_rMyBalance + credit.coins, saturatingAdd(g_rMyGems, credit.gems),
-                                  saturatingAdd(g_rMyBlackDiamonds, credit.blackDiamonds));
+        completeReceiptBody(started, g_rMyBalance + credit.coins, saturatingAdd(g_rMyGems, credit.gems),
+                            saturatingAdd(g_rMyBlackDiamonds, credit.blackDiamonds));
     PurchaseReport report;
-    if (row.kind == Kind::PROMOTION) {
-        report = PromotionsManager::purchaseReportOf(itemId, body, _call.saleType, _call.coinAmount, _call.gemAmount,
-                                                     _call.blackDiamondsAmount);
-    } else if (!storeSale ||
-               !TaskManager::purchaseReportOf(itemId, amount, _call.saleType, body, _call.placement, report)) {
+    if (!storeSale || !TaskManager::purchaseReportOf(itemId, amount, _call.saleType, body, _call.placement, report)) {
         report = {itemId,
                   "",
                   _call.saleType,
@@ -226,9 +234,6 @@ void PurchaseResult::settlePurchase(qx::Ref*) {
         getSharedSoundHelper()->threadPlayEffect(row.sound);
         TaskManager::getTaskManager()->resultOfPurchaseOperation(itemId, amount, _call.saleType, body, _call.placement,
                                                                  identity);
-    } else if (row.kind == Kind::PROMOTION) {
-        PromotionsManager::getPromotionsManager()->resultOfPurchaseOperation(
-            itemId, body, _call.saleType, _call.coinAmount, _call.gemAmount, _call.blackDiamondsAmount, identity);
     } else if (GameApplication* app = GameApplication::actionNode) {
         // A restored purchase is reported too, without sound or completion notice.
         app->reportPurchaseWithItemId(report.itemId, report.saleId, report.purchaseSource, report.coins, report.gems,

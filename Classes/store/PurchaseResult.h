@@ -1,7 +1,8 @@
 #pragma once
 // One purchase the Java half's billing reports through the native purchase entries, and its settlement on
-// the game thread: the credit by sale type, the receipt body for the game server and the hand-over to the
-// report (TaskManager for the stores' sale types, PromotionsManager for an offer's).
+// the game thread: for the stores' sale types the credit by sale type, the receipt body for the game server
+// and the hand-over to TaskManager's report; an offer's sale type (any other) is settled, credit included,
+// by PromotionsManager::resultOfPurchaseOperation.
 //
 // Each purchase is credited exactly once (PurchaseLedger): a receipt credited before credits nothing and
 // posts nothing, its report goes again while the server has not answered it, and Amazon is told again that

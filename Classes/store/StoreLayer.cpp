@@ -186,14 +186,19 @@ void StoreLayer::finishClose(bool postClosed) {
 }
 
 StoreLayer::PriceTexts StoreLayer::priceTexts(const std::string& price) {
-    const float p = std::strtof(price.c_str(), nullptr);
-    const float dollars = std::floor(p);
-    char text[32];
+    // Whole cents first, so that a price never shows 100 cents; a text that is no price of a store (not a
+    // number, negative, past a million) shows as no price.
+    char* end = nullptr;
+    const double p = std::strtod(price.c_str(), &end);
+    long long cents = 0;
+    if (end != price.c_str() && std::isfinite(p) && p >= 0.0 && p < 1e6) {
+        cents = std::llround(p * 100.0);
+    } else if (!price.empty()) {
+        SmartLogger::log("StoreLayer::priceTexts - \"%s\" is no price: shown as $0", price.c_str());
+    }
     PriceTexts texts;
-    std::snprintf(text, sizeof text, "$%.0f", dollars);
-    texts.dollars = text;
-    std::snprintf(text, sizeof text, "%.0f", (p - dollars) * 100.f);
-    texts.cents = text;
+    texts.dollars = "$" + std::to_string(cents / 100);
+    texts.cents = std::to_string(cents % 100);
     return texts;
 }
 

@@ -4,6 +4,8 @@
 
 #include "app/ShellGlobals.h"
 #include "base/Director.h"
+#include "data/AdminFreeSpins.h"
+#include "data/AppSettings.h"
 #include "data/TZBlock.h"
 #include "lobby/StageSelectLayer.h"
 #include "menus/Menu.h"
@@ -12,6 +14,7 @@
 #include "nodes/Scene.h"
 #include "nodes/TransitionScene.h"
 #include "sprites/Sprite.h"
+#include "store/CoinStoreService.h"
 #include "store/promotions/PromotionsManager.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
@@ -52,8 +55,18 @@ bool VipLounge::init() {
         return false;
     }
     setKeypadEnabled(true);
+    CoinStoreService::sharedCoinStoreService()->fetchVipCoinStore();
+    showAdminFreeSpinsIndicators(AppSettings::getAdminFreeSpins());
     SmartLogger::log("user entered VIP Lounge");
     return true;
+}
+
+void VipLounge::showAdminFreeSpinsIndicators(AdminFreeSpins* grant) {
+    m_adminFreeSpinsMachines.clear();
+    if (!grant || !grant->isVip()) return;
+    m_adminFreeSpinsMachines = grant->getThemeTags();
+    SmartLogger::log("VipLounge::showAdminFreeSpinsIndicators - %d machines granted",
+                     static_cast<int>(m_adminFreeSpinsMachines.size()));
 }
 
 void VipLounge::initUI() {

@@ -3,11 +3,12 @@
 // (the stage factory, and machines left with the exit option "vip_lounge"). It holds its background and a
 // top bar whose home button leads back to the lobby; the device's back key asks the Java half's back
 // dialog, as the lobby does. The machine pages, balances, stores and the registration flow come as blocks
-// of their own.
+// of their own. Built, it asks for the VIP store catalogue (CoinStoreService::fetchVipCoinStore).
 //
 // While the lounge is up the page state g_nPageState is 2. Rendering thread only.
 
 #include <string>
+#include <vector>
 
 #include "base/Types.h"
 #include "nodes/Layer.h"
@@ -18,6 +19,7 @@ class Ref;
 class Scene;
 class Sprite;
 }  // namespace qx
+class AdminFreeSpins;
 
 // Where the lounge is left for.
 enum VIP_LOUNGE_EXIT_TO_OPTIONS {
@@ -51,6 +53,12 @@ public:
     void emailEditBoxCallbackFunc(const std::string& text);
     const std::string& getEnteredEmail() const { return m_email; }
 
+    // The machines of a VIP grant of free spins are marked as granted (a grant of the lobby's machines, or
+    // none, marks nothing); the lounge is built with the saved grant's marks. The marks are the grant's
+    // machine tags until the lounge shows its machine pages.
+    void showAdminFreeSpinsIndicators(AdminFreeSpins* grant);
+    const std::vector<std::string>& getAdminFreeSpinsMachines() const { return m_adminFreeSpinsMachines; }
+
     bool isBusy() const { return m_isBusy; }
     qx::Sprite* getBackground() const { return m_background; }
     qx::Sprite* getTopBar() const { return m_topBar; }
@@ -74,4 +82,5 @@ private:
     qx::Sprite* m_background = nullptr;
     qx::Sprite* m_topBar = nullptr;
     qx::MenuItem* m_homeButton = nullptr;
+    std::vector<std::string> m_adminFreeSpinsMachines;
 };

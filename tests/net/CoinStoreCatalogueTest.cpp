@@ -60,7 +60,6 @@ protected:
             {"blackdiamondpacks", {{{"blackdiamonds", 40}, {"blackdiamondpack", "com.kestrova.quorvex.bd1"}}}},
         };
     }
-
 };
 
 std::string coinIds(qx::Array* packs) {
@@ -199,6 +198,24 @@ TEST_F(CoinStoreCatalogueTest, PackListRules) {
         EXPECT_TRUE(service()->isCoinStoreLoaded());
     }
     EXPECT_TRUE(logged("TaskManager::loadCoinPacks - "));
+}
+
+// The server names a pack by its tag or by its product id in full; a tag of no store product still makes a
+// record, which no purchase matches and which has no price.
+TEST_F(CoinStoreCatalogueTest, PacksAreNamedByTagOrProductId) {
+    nlohmann::json reply = sale();
+    reply["coinpacks"] = {{{"coins", 1000}, {"freecoins", 0}, {"coinpack", "coinpack3"}},
+                          {{"coins", 2000}, {"freecoins", 5}, {"coinpack", "com.kestrova.quorvex.coinpack4"}},
+                          {{"coins", 3000}, {"freecoins", 0}, {"coinpack", "coinpack40"}}};
+    reply["gempacks"] = {{{"gems", 40}, {"gempack", "gempack14"}}, {{"gems", 9}, {"gempack", "GEMPACK9"}}};
+    reply["defaultpack"] = "com.kestrova.quorvex.coinpack4";
+    fetch(reply);
+    EXPECT_EQ(coinIds(service()->getCoinPacks()), "com.kestrova.quorvex.coinpack3;com.kestrova.quorvex.coinpack4;;");
+    EXPECT_EQ(gemIds(service()->getGemPacks()), "com.kestrova.quorvex.gempack14;;");
+    EXPECT_EQ(service()->getDefaultPackId(), "com.kestrova.quorvex.coinpack4");
+    EXPECT_EQ(CoinStoreService::getPriceForCoinPack(
+                  static_cast<CoinPackSaleData*>(service()->getCoinPacks()->objectAtIndex(2))->getProductId()),
+              "");
 }
 
 TEST_F(CoinStoreCatalogueTest, WrongTypeStopsTheReadingWhereItStands) {

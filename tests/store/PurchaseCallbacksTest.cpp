@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/AppServerFixture.h"
 #include "base/NotificationCenter.h"
 #include "data/Array.h"
 #include "data/CoinPackSaleData.h"
@@ -18,39 +17,29 @@
 #include "store/CoinStoreService.h"
 #include "store/PurchaseLedger.h"
 #include "store/PurchaseResult.h"
+#include "store/PurchaseResultFixture.h"
 #include "support/FileSizeLimit.h"
 
-using apptest::AppServerTest;
 using qxtest::LocalGameServer;
 using Store = PurchaseResult::Store;
 
 namespace {
 
-constexpr const char* kReport = "reportpurchase.php";
-constexpr const char* kAmazonActivity = "com/kestrova/quorvex/QuorvexAmazonActivity";
 constexpr const char* kCoinPack = "com.kestrova.quorvex.coinpack2";
 constexpr const char* kGemPack = "com.kestrova.quorvex.gempack2";
-constexpr const char* kValid = R"({"status":"validpurchase"})";
 
 class Listener : public qx::Ref {};
 
-class PurchaseCallbacksTest : public AppServerTest {
+class PurchaseCallbacksTest : public storetest::PurchaseResultTest {
 protected:
     void SetUp() override {
-        AppServerTest::SetUp();
-        TaskManager::getTaskManager();  // as the launch makes it: the entries queue on it
+        PurchaseResultTest::SetUp();
         CoinStoreService* catalogue = CoinStoreService::sharedCoinStoreService();
         catalogue->resetToDefaults();
         catalogue->setCoinPacks(list({CoinPackSaleData::coinPackWithIdentifier(kCoinPack, 100000, 20000, "USD")}));
         catalogue->setVipCoinPacks(list({CoinPackSaleData::coinPackWithIdentifier(kCoinPack, 300000, 0, "USD")}));
         catalogue->setGemPacks(list({GemPackSaleData::gemPackWithIdentifier(kGemPack, 40, "USD")}));
         catalogue->setVipGemPacks(list({GemPackSaleData::gemPackWithIdentifier(kGemPack, 90, "USD")}));
-        server.on(kReport, LocalGameServer::Reply::json(kValid));
-        qx::JniHelper::registerStandIn(kAmazonActivity, "purchaseFulfilled", "(Ljava/lang/String;)V",
-                                       [this](const std::vector<qx::JniValue>& args) {
-                                           fulfilled.push_back(args.empty() ? "" : args[0].asString());
-                                           return qx::JniValue();
-                                       });
         listener = new Listener();
         qx::NotificationCenter::getInstance()->addObserver(
             listener, "PURCHASE_COMPLETED_SUCCESSFULLY_EVENT", [this](qx::Ref* object) {
@@ -63,7 +52,7 @@ protected:
         qx::NotificationCenter::getInstance()->removeObserver(listener, "PURCHASE_COMPLETED_SUCCESSFULLY_EVENT");
         listener->release();
         CoinStoreService::sharedCoinStoreService()->resetToDefaults();
-        AppServerTest::TearDown();
+        PurchaseResultTest::TearDown();
     }
 
     template <typename T>
@@ -73,22 +62,6 @@ protected:
         return array;
     }
 
-    static PurchaseResult::Call call(Store store, const std::string& receipt, const std::string& itemId,
-                                     const std::string& saleType, int64_t coins = 0, int gems = 0,
-                                     int64_t blackDiamonds = 0) {
-        PurchaseResult::Call c;
-        c.store = store;
-        c.data = store == Store::GOOGLE_PLAY ? receipt : "amazon-user";
-        c.signature = store == Store::GOOGLE_PLAY ? "sig-" + receipt : receipt;
-        c.itemId = itemId;
-        c.saleType = saleType;
-        c.placement = "lobby_button";
-        c.coinAmount = coins;
-        c.gemAmount = gems;
-        c.blackDiamondsAmount = blackDiamonds;
-        return c;
-    }
-
     // What one case of a table sees starts empty.
     void startCase() {
         completions.clear();
@@ -96,29 +69,8 @@ protected:
         server.clearRequests();
     }
 
-    // Delivered as the Java half does, then frames until it has settled and its report was answered.
-    void deliver(const PurchaseResult::Call& c) {
-        PurchaseResult::deliver(c);
-        runFrames(2);
-        settle();
-    }
-
-    struct Wallet3 {
-        double coins;
-        int64_t gems;
-        int64_t blackDiamonds;
-    };
-    static Wallet3 wallet() { return {g_rMyBalance, g_rMyGems, g_rMyBlackDiamonds}; }
-    static void expectGained(const Wallet3& before, double coins, int64_t gems, int64_t blackDiamonds) {
-        EXPECT_EQ(g_rMyBalance - before.coins, coins);
-        EXPECT_EQ(g_rMyGems - before.gems, gems);
-        EXPECT_EQ(g_rMyBlackDiamonds - before.blackDiamonds, blackDiamonds);
-        qxtest::expectWalletStored();
-    }
-
     Listener* listener = nullptr;
     std::vector<std::string> completions;
-    std::vector<std::string> fulfilled;
 };
 
 TEST_F(PurchaseCallbacksTest, EachSaleTypeCreditsItsOwnAmountAndHandsOnToItsSettler) {

@@ -4,19 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/GameApplication.h"
 #include "base/Director.h"
+#include "data/AdminFreeSpins.h"
 #include "data/AppSettings.h"
 #include "lobby/LobbyFixture.h"
 #include "menus/MenuItem.h"
+#include "net/HttpResponse.h"
+#include "net/TaskManager.h"
 #include "nodes/Scene.h"
 #include "nodes/TransitionScene.h"
 #include "platform/FileUtils.h"
 #include "platform/PackageManifest.h"
 #include "sprites/Sprite.h"
-#include "tools/Tools.h"
 #include "support/PackageWithoutPictures.h"
+#include "tools/Tools.h"
 #include "vip/VipLounge.h"
 
 namespace {
@@ -122,3 +126,33 @@ TEST_F(VipLoungeTest, WithoutItsHomeButtonTheLoungeIsNotOpened) {
 }
 
 }  // namespace
+
+// The lounge keeps the machines of a VIP grant of free spins, the saved one when it is built; a grant of the
+// lobby's machines, or none, keeps nothing.
+TEST_F(VipLoungeTest, TheLoungeKeepsTheMachinesOfAVipGrant) {
+    auto grant = [](const std::string& tags, const std::string& isVip) {
+        AppSettings::removeAdminFreeSpins();
+        TaskManager::getTaskManager()->getAdminFreeSpinsResponse(
+            HttpResponse::create(200,
+                                 R"([{"message":"Enjoy","bet":"1000","free_spins":"5","themetags":")" + tags +
+                                     R"(","is_vip":")" + isVip + R"("}])",
+                                 "ADMIN_FREE_SPINS_DATA"));
+        return AppSettings::getAdminFreeSpins();
+    };
+    ASSERT_NE(grant("kitties,epic_zeus", "1"), nullptr);
+    openLobby();
+    advance();
+    VipLounge* lounge = openLounge();
+    ASSERT_NE(lounge, nullptr);
+    EXPECT_EQ(lounge->getAdminFreeSpinsMachines(), (std::vector<std::string>{"kitties", "epic_zeus"}));
+
+    AdminFreeSpins* lobbyGrant = grant("Africa", "0");
+    ASSERT_NE(lobbyGrant, nullptr);
+    lounge->showAdminFreeSpinsIndicators(lobbyGrant);
+    EXPECT_TRUE(lounge->getAdminFreeSpinsMachines().empty());
+    lounge->showAdminFreeSpinsIndicators(grant("epic_zeus", "1"));
+    EXPECT_EQ(lounge->getAdminFreeSpinsMachines(), std::vector<std::string>{"epic_zeus"});
+    lounge->showAdminFreeSpinsIndicators(nullptr);
+    EXPECT_TRUE(lounge->getAdminFreeSpinsMachines().empty());
+    AppSettings::removeAdminFreeSpins();
+}

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "base/Ref.h"
+#include "store/PurchaseLedger.h"
 
 namespace qx {
 class Dictionary;
@@ -26,7 +27,6 @@ class Node;
 }  // namespace qx
 
 class EmailPromoData;
-struct PurchaseReport;
 class EmailPromoLayer;
 class GiftPromoLayer;
 class SinglePackPromoLayer;
@@ -147,15 +147,34 @@ public:
     void postNotificationPromoDisplayed(const std::string& promoId, qx::Ref* layer);
 
     // ---- purchases from offers (PromotionsManagerPurchases.cpp) -------------------------------------
-    // Settles a purchase made by an offer (its sale type is the offer's tag): the receipt body, which ends
-    // with "balance=", gets the wallet's balance, gems and black diamonds, and is reported; purchaseIdentity
-    // names the purchase's ledger entry. The offers' own credit comes with the offers.
-    void resultOfPurchaseOperation(const std::string& itemId, const std::string& body, const std::string& saleType,
-                                   int64_t coins, int gems, int64_t blackDiamonds,
+    // The sale types a purchase from an offer carries.
+    static constexpr const char* kSinglePackSale = "SINGLE_PACK_PROMO";
+    static constexpr const char* kVipSlidingSale = "VIP_SLIDING_PROMO";
+    static constexpr const char* kNoMoreMoneySale = "NO_MORE_MONEY";
+    static constexpr const char* kScratchCardSale = "SCRATCH_CARD";
+    static constexpr const char* kDoublePackSale = "DOUBLE_PACK_PROMO";
+    // What the result of a purchase from an offer credits and reports, read from the purchase context the
+    // application keeps (or, without it, from the offer the ledger recorded at the purchase's start).
+    struct Settlement {
+        enum class Context { None, SinglePack, VipSliding, NoMoreMoney, ScratchCard, DoublePack };
+        Context context = Context::None;
+        Wallet::Credit credit;
+        // Its sale id, report text (purchaseSource) and reported amounts; the rest is the result's.
+        PurchaseReport report;
+        // The text of "PURCHASE_COMPLETED_SUCCESSFULLY_EVENT".
+        std::string completionText;
+    };
+    static Settlement settlementOf(const std::string& productId, const std::string& saleType, int64_t coins, int gems,
+                                   int64_t blackDiamonds);
+    // Settles the result of a purchase from an offer (the store's purchase callback hands over every sale type
+    // that is not a store's own): the credit by sale type in one commit with the purchase's ledger entry
+    // (purchaseIdentity; none credits without one), the receipt body (which ends with "balance=") completed
+    // with the wallet after the credit, the report with the current placement, the sound and notifications
+    // of the offer, the backup. A purchase the ledger knows is not credited again (its report goes again).
+    // False when the credit could not be saved: nothing changed, the purchase is to be delivered again.
+    bool resultOfPurchaseOperation(const std::string& productId, const std::string& receiptBody,
+                                   const std::string& saleType, int64_t coins, int gems, int64_t blackDiamonds,
                                    const std::string& purchaseIdentity = std::string());
-    // The report resultOfPurchaseOperation sends, with the wallet as it is now.
-    static PurchaseReport purchaseReportOf(const std::string& itemId, const std::string& body,
-                                           const std::string& saleType, int64_t coins, int gems, int64_t blackDiamonds);
 
     // ---- the e-mail offer (PromotionsManagerEmail.cpp) ---------------------------------------------
     // One offer of the reply's "emailpromos": a record of it for the current placement and its popup, when it
@@ -192,6 +211,8 @@ private:
     void readVipSlidingPromo(const rapidjson::Value& offer);
     void readGiftPromo(const rapidjson::Value& offer);
     // The dequeue of the one-at-a-time kinds; false when the kind's list is empty (examine the next kind).
+    // The sound and notifications of a settled purchase.
+    static void announce(const Settlement& settlement, const std::string& productId);
     template <typename Layer, typename Display>
     void takeOneAtATime(PromoKind kind, std::vector<Layer*>& list, Display display, qx::Node* node, int z);
 
