@@ -27,7 +27,7 @@ std::string giftReply(const std::string& offer) {
     return R"({"giftpromos":[)" + offer + "]}";
 }
 
-class GiftPromoTest : public OfferPopupTest {
+class GiftPromoTest : public OfferPopupTest<> {
 protected:
     void SetUp() override {
         OfferPopupTest::SetUp();

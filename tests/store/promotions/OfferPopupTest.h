@@ -1,7 +1,7 @@
 #pragma once
-// The fixture of the offer popups' tests: the promotions manager fresh for each test, a reply of a placement
-// handled as the server's, a picture delivered to a popup as its download would, taps on a node, and the
-// analytics reports sent.
+// The fixture of the offer popups' tests, over a game fixture (GameTest, or a lobby fixture): the promotions
+// manager fresh for each test, a reply of a placement handled as the server's, a picture delivered to a popup
+// as its download would, taps on a node, and the analytics reports sent.
 
 #include <string>
 #include <vector>
@@ -14,18 +14,19 @@
 #include "store/promotions/PromotionsManager.h"
 #include "support/GameTest.h"
 
-class OfferPopupTest : public qxtest::GameTest {
+template <typename Base = qxtest::GameTest>
+class OfferPopupTest : public Base {
 protected:
     void SetUp() override {
-        GameTest::SetUp();
-        giveEveryBanner();
+        Base::SetUp();
+        this->giveEveryBanner();
         PromotionsManager::releasePromotionsManager();
         g_nPageState = 1;
     }
     void TearDown() override {
         PromotionsManager::releasePromotionsManager();
         g_nPageState = 0;
-        GameTest::TearDown();
+        Base::TearDown();
     }
 
     static PromotionsManager* promotions() { return PromotionsManager::getPromotionsManager(); }
@@ -38,21 +39,21 @@ protected:
 
     // The popup's own download answers with a picture.
     void deliver(PromoPopupLayer* popup) {
-        auto* picture = new ImageParameters(writablePath() + "offer.png", 0, "", pngBytes(80, 60));
+        auto* picture = new ImageParameters(this->writablePath() + "offer.png", 0, "", this->pngBytes(80, 60));
         picture->autorelease();
         popup->setImageTexture(picture);
     }
 
     void tapNode(const qx::Node* node) {
         const qx::Size size = node->getContentSize();
-        tap(node->convertToWorldSpace(qx::Vec2(size.width / 2.f, size.height / 2.f)));
+        this->tap(node->convertToWorldSpace(qx::Vec2(size.width / 2.f, size.height / 2.f)));
     }
 
     // The parameters text of each report of the event.
     std::vector<std::string> reports(const std::string& event) const {
         const std::string head = "AnalyticX::sendToAnalytic - [eventTag: " + event + "]";
         std::vector<std::string> found;
-        for (const std::string& line : logLines()) {
+        for (const std::string& line : this->logLines()) {
             const size_t at = line.find(head);
             if (at != std::string::npos) found.push_back(line.substr(at + head.size()));
         }
