@@ -76,7 +76,9 @@ bool GiftPromoLayer::init(GiftPromoData* record) {
     if (onMachineScreen()) {
         const float margin = Tools::getLeftMargin();
         if (frame.backdrop) frame.backdrop->setPositionX(margin);
+        // Both holders, so the framed style is centred over a machine too.
         frame.contentNode->setPositionX(frame.contentNode->getPositionX() + margin);
+        frame.frameLayer->setPositionX(frame.frameLayer->getPositionX() + margin);
     }
     return true;
 }
@@ -91,17 +93,8 @@ bool GiftPromoLayer::placePromoPicture(Sprite* picture) {
     return frame.placePicture(picture);
 }
 
-void GiftPromoLayer::show() {
-    holdsShownFlag = true;
-    PromoPopupLayer::show();
-}
-
 void GiftPromoLayer::clearShownFlag() {
-    if (!holdsShownFlag) return;
-    holdsShownFlag = false;
-    // The manager may have gone first (the end of the process).
-    if (PromotionsManager* manager = PromotionsManager::existingPromotionsManager())
-        manager->setPromoShown(PromoKind::Gift, false);
+    giveBackShownFlag();
 }
 
 void GiftPromoLayer::onClose(Ref*) {

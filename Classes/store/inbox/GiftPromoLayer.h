@@ -40,7 +40,6 @@ public:
     const PromoFrame& getFrame() const { return frame; }
     bool isCollected() const { return collected; }
 
-    void show() override;
     void onClose(qx::Ref* sender = nullptr);
     void onCollect(qx::Ref* sender = nullptr);
     // Credits the record's gift once (amounts of 1 or more), then the flights; false when nothing was
@@ -70,5 +69,4 @@ private:
     GiftPromoData* promoData = nullptr;
     PromoFrame frame;
     bool collected = false;
-    bool holdsShownFlag = false;
 };

@@ -187,7 +187,7 @@ void OpenMachinePromoLayer::openMachineLater(float) {
 }
 
 void OpenMachinePromoLayer::show() {
-    holdsShownFlag = true;
+    shownFlagHeld = true;
     setVisible(true);
     if (!isCounted()) enableAndNotifyModalLayer();
     frame.menu->setEnabled(false);
@@ -259,10 +259,7 @@ void OpenMachinePromoLayer::removePromo() {
 }
 
 void OpenMachinePromoLayer::clearShownFlag() {
-    if (!holdsShownFlag) return;
-    holdsShownFlag = false;
-    if (PromotionsManager* manager = PromotionsManager::existingPromotionsManager())
-        manager->setPromoShown(PromoKind::OpenMachine, false);
+    giveBackShownFlag();
 }
 
 void OpenMachinePromoLayer::onExit() {

@@ -92,5 +92,4 @@ private:
     qx::Sprite* progressBox = nullptr;
     qx::Sprite* progressCaption = nullptr;
     bool progressBarsLoaded = false;
-    bool holdsShownFlag = false;
 };

@@ -212,8 +212,7 @@ protected:
 private:
     // The ready handlers and the display switch, on the notification centre (adding again changes nothing).
     void observe();
-    // The reply's chain of offer groups and its single-pack, VIP sliding and gift offers
-    // (PromotionsManagerReply.cpp).
+    // The reply's chain of offer groups and its single-pack and VIP sliding offers (PromotionsManagerReply.cpp).
     bool readOfferChain(const rapidjson::Value& root);
     void readSinglePackPromo(const rapidjson::Value& offer);
     void readVipSlidingPromo(const rapidjson::Value& offer);

@@ -1,5 +1,5 @@
 // The reply to a placement's request: its chain of offer groups (the first present and non-empty one is
-// honoured), the single-pack, VIP sliding and gift offers read into records and filed with their popups, and
+// honoured), the single-pack and VIP sliding offers read into records and filed with their popups, and
 // the duplicate test. Values come leniently typed (a number may come as text); an amount, level, count,
 // multiplier or timer that is negative, not finite or past its field's width is not taken for a smaller one:
 // the offer is refused (logged), so no offer can debit or give a wrapped amount.

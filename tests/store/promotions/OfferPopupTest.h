@@ -31,10 +31,10 @@ protected:
 
     static PromotionsManager* promotions() { return PromotionsManager::getPromotionsManager(); }
 
-    // The placement is asked for and this reply of it handled.
-    static void answer(const std::string& body, const std::string& placement = "lobby") {
+    // The placement is asked for, and this reply of it handled before the (failing) request's own comes back.
+    static void answer(const std::string& body, const std::string& placement = "lobby", int status = 200) {
         promotions()->getPromoByPlacement(placement);
-        promotions()->responseGetPromo(HttpResponse::create(200, body, placement));
+        promotions()->responseGetPromo(HttpResponse::create(status, body, placement));
     }
 
     // The popup's own download answers with a picture.
