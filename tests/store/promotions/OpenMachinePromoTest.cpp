@@ -130,7 +130,7 @@ TEST_F(OpenMachinePromoTest, TheOpenAreaWaitsForThePictureAndTheOfferShowsOnlyOv
     EXPECT_FALSE(popup->getProgressBox()->isVisible()) << "nothing downloads";
     EXPECT_EQ(postCount(OpenMachinePromoLayer::kReadyEvent), 1u);
 
-    // Over a machine it is not placed, and the kind is not held back.
+    // Over a machine it is not placed.
     qx::Scene* scene = runScene();
     g_nPageState = 3;
     EXPECT_FALSE(promotions()->displayOpenMachinePromo(popup.get(), scene, 17));
