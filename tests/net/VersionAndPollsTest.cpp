@@ -24,6 +24,7 @@
 #include "stage/StageFixture.h"
 #include "stage/SymbolRatesService.h"
 #include "store/DynamicNoMoneyLayer.h"
+#include "store/inbox/GiftPromoData.h"
 #include "store/inbox/GiftPromoLayer.h"
 #include "tools/Tools.h"
 
@@ -209,12 +210,14 @@ TEST_F(VersionAndPollsTest, OfferPicturesAreFetchedKeptAndShown) {
     hub->saveDynamicNoMoreCoinsImageParams(nullptr);
     EXPECT_EQ(hub->getDynamicNoMoreCoinsImageParams(), image) << "a failed fetch keeps the picture held";
 
-    qx::RefPtr<GiftPromoLayer> gift(GiftPromoLayer::create(images + "gift.png"));
+    qx::RefPtr<GiftPromoLayer> gift(
+        GiftPromoLayer::create(GiftPromoData::create("g", 5, 0, 0, 0, images + "gift.png", "lobby", false)));
     ASSERT_TRUE(gift);
-    ASSERT_TRUE(advanceUntil([&] { return gift->isImageShown(); }));
-    EXPECT_EQ(postCount("giftPromoImage"), 1u);
-    gift->onPromoImageReady(nullptr);
-    EXPECT_TRUE(gift->isImageShown());
+    gift->loadPromoImage(images + "gift.png");
+    ASSERT_TRUE(advanceUntil([&] { return gift->isImageLoaded(); }));
+    EXPECT_EQ(postCount("GIFT_PROMO_READY"), 1u) << "the popup's own picture, through its own callback";
+    gift->setImageTexture(nullptr);
+    EXPECT_TRUE(gift->isImageLoaded());
 }
 
 TEST_F(VersionAndPollsTest, ImageRepliesAreAnnouncedWithTheirObject) {

@@ -1,24 +1,59 @@
 #include "store/inbox/GiftPromoLayer.h"
 
+#include <climits>
 #include <new>
 
+#include "actions/ActionsInterval.h"
+#include "app/ShellGlobals.h"
+#include "base/Director.h"
 #include "base/NotificationCenter.h"
-#include "data/Rewards.h"
-#include "net/ImageParameters.h"
+#include "data/AppSettings.h"
+#include "data/Wallet.h"
+#include "lobby/StageSelectLayer.h"
+#include "menus/Menu.h"
+#include "menus/MenuItem.h"
 #include "net/SmartLogger.h"
-#include "net/TaskManager.h"
-#include "platform/FileUtils.h"
+#include "nodes/LayerColor.h"
 #include "sprites/Sprite.h"
 #include "store/inbox/GiftPromoData.h"
 #include "store/promotions/PromotionsManager.h"
+#include "tools/SoundHelper.h"
+#include "tools/Tools.h"
+
+using namespace qx;
 
 namespace {
-constexpr const char* kImageReadyEvent = "giftPromoImage";
+
+constexpr const char* kCreditSound = "Sound/AllSound/buycoins.mp3";
+constexpr const char* kLandingSound = "Sound/StageSelect/coin_collect.mp3";
+
+void playSound(const char* name) {
+    if (SoundHelper* sound = getSharedSoundHelper()) sound->playEffect(name);
+}
+
+bool onMachineScreen() {
+    return g_nPageState == 3 || g_nPageState == 5 || g_nPageState == 6;
+}
+
+// Where the kind's balance shows: the lobby's own counter, else a point along the window's top.
+Vec2 balanceTarget(const std::string& kind) {
+    StageSelectLayer* lobby = g_nPageState == 1 ? StageSelectLayer::Instance() : nullptr;
+    const Size window = Director::getInstance()->getWinSize();
+    if (kind == "gems") {
+        return lobby ? lobby->getGlobalGemBalancePosition() : Vec2(0.35f * window.width, window.height - 40.f);
+    }
+    if (kind == "black_diamonds") {
+        return lobby ? lobby->getGlobalBlackDiamondBalancePosition() : Vec2(0.6f * window.width, window.height - 40.f);
+    }
+    return lobby ? lobby->getGlobalBalancePosition() : Vec2(0.15f * window.width, window.height - 40.f);
+}
+
 }  // namespace
 
-GiftPromoLayer* GiftPromoLayer::create(const std::string& imageUrl) {
+GiftPromoLayer* GiftPromoLayer::create(GiftPromoData* record) {
+    if (!record) return nullptr;
     auto* layer = new (std::nothrow) GiftPromoLayer();
-    if (layer && layer->init(imageUrl)) {
+    if (layer && layer->init(record)) {
         layer->autorelease();
         return layer;
     }
@@ -26,62 +61,133 @@ GiftPromoLayer* GiftPromoLayer::create(const std::string& imageUrl) {
     return nullptr;
 }
 
-GiftPromoLayer* GiftPromoLayer::createWithPromoData(GiftPromoData* record) {
-    if (!record) return nullptr;
-    GiftPromoLayer* layer = create(record->imageUrl);
-    if (!layer) return nullptr;
+bool GiftPromoLayer::init(GiftPromoData* record) {
+    if (!record || !initPromoPopup()) return false;
     record->retain();
-    layer->m_pPromoData = record;
-    return layer;
-}
-
-GiftPromoLayer::~GiftPromoLayer() {
-    qx::NotificationCenter::getInstance()->removeObserver(this, kImageReadyEvent);
-    if (m_pPromoData) m_pPromoData->release();
-}
-
-void GiftPromoLayer::loadPromoImage(const std::string& url) {
-    if (url == m_sImageUrl) return;
-    m_sImageUrl = url;
-    TaskManager* hub = TaskManager::getTaskManager();
-    hub->loadPromoImageFromUrl(url, "", hub, callfuncO_selector(TaskManager::giftPromoImageResponse));
-}
-
-bool GiftPromoLayer::init(const std::string& imageUrl) {
-    if (!ModalLayer::init()) return false;
-    m_sImageUrl = imageUrl;
-    m_sCreationDate = Rewards::currentDateStr();
-    qx::NotificationCenter::getInstance()->addObserver(this, notification_selector(GiftPromoLayer::onPromoImageReady),
-                                                       kImageReadyEvent);
-    TaskManager* hub = TaskManager::getTaskManager();
-    hub->loadPromoImageFromUrl(imageUrl, "", hub, callfuncO_selector(TaskManager::giftPromoImageResponse));
+    QX_SAFE_RELEASE(promoData);
+    promoData = record;
+    if (!frame.build(this, 230.f, record->oldBorder, this, menu_selector(GiftPromoLayer::onClose),
+                     menu_selector(GiftPromoLayer::onCollect))) {
+        SmartLogger::log("GiftPromoLayer::init - the frame cannot be built");
+        return false;
+    }
+    frame.closeButton->setTag(kCloseButtonTag);
+    frame.actionArea->setTag(kCollectButtonTag);
+    if (onMachineScreen()) {
+        const float margin = Tools::getLeftMargin();
+        if (frame.backdrop) frame.backdrop->setPositionX(margin);
+        // Both holders, so the framed style is centred over a machine too.
+        frame.contentNode->setPositionX(frame.contentNode->getPositionX() + margin);
+        frame.frameLayer->setPositionX(frame.frameLayer->getPositionX() + margin);
+    }
     return true;
 }
 
-void GiftPromoLayer::onExit() {
-    qx::NotificationCenter::getInstance()->removeObserver(this, kImageReadyEvent);
-    // An offer's popup leaving the screen lets the next gift offer come.
-    if (m_pPromoData) PromotionsManager::getPromotionsManager()->setPromoShown(PromoKind::Gift, false);
-    ModalLayer::onExit();
+GiftPromoLayer::~GiftPromoLayer() {
+    clearShownFlag();
+    QX_SAFE_RELEASE(promoData);
 }
 
-void GiftPromoLayer::onPromoImageReady(qx::Ref* imageParameters) {
-    auto* image = dynamic_cast<ImageParameters*>(imageParameters);
-    if (!image || image->getData().empty() || image->getFilePath().empty() || m_bImageShown) {
-        SmartLogger::log("GiftPromoLayer::onPromoImageReady - no picture for %s", m_sImageUrl.c_str());
+bool GiftPromoLayer::placePromoPicture(Sprite* picture) {
+    SmartLogger::log("GiftPromoLayer::setImageTexture");
+    return frame.placePicture(picture);
+}
+
+void GiftPromoLayer::clearShownFlag() {
+    giveBackShownFlag();
+}
+
+void GiftPromoLayer::onClose(Ref*) {
+    SmartLogger::log("gift promo close button pressed");
+    collect("close");
+}
+
+void GiftPromoLayer::onCollect(Ref*) {
+    Tools::logEvent("gift promo collect pressed");
+    collect("collect");
+}
+
+void GiftPromoLayer::collect(const char* what) {
+    if (closing || collected) {
+        SmartLogger::log("GiftPromoLayer - %s pressed again: nothing more to take", what);
         return;
     }
-    qx::FileUtils* files = qx::FileUtils::getInstance();
-    if (!files->writeDataToFile(image->getData().data(), image->getData().size(), image->getFilePath())) {
-        SmartLogger::log("GiftPromoLayer::onPromoImageReady - cannot save the picture");
+    if (!promoData) {
+        closePromo();
         return;
     }
-    qx::Sprite* picture = qx::Sprite::create(image->getFilePath());
-    if (!picture) {
-        SmartLogger::log("GiftPromoLayer::onPromoImageReady - the picture does not load");
-        return;
+    frame.enableButtons(false);
+    if (!collectGiftFromPromo(promoData)) closePromo();
+}
+
+bool GiftPromoLayer::collectGiftFromPromo(GiftPromoData* record) {
+    if (!record) {
+        closePromo();
+        return false;
     }
-    addChild(picture);
-    m_bImageShown = true;
-    if (m_pPromoData) qx::NotificationCenter::getInstance()->postNotification(kReadyEvent, this);
+    if (collected) return false;
+    Wallet::Credit credit;
+    if (record->coins >= 1) credit.coins = static_cast<double>(record->coins);
+    if (record->gems >= 1) credit.gems = record->gems;
+    if (record->blackDiamonds >= 1) credit.blackDiamonds = record->blackDiamonds;
+    const bool currency = credit.coins > 0.0 || credit.gems > 0 || credit.blackDiamonds > 0;
+    if (currency && !Wallet::creditWithRecords(credit, {}, "GiftPromoLayer::collectGiftFromPromo")) {
+        SmartLogger::log("GiftPromoLayer::collectGiftFromPromo - the gift %s could not be credited",
+                         record->promoId.c_str());
+        return false;
+    }
+    collected = true;
+    if (record->levels >= 1) {
+        const long long level = static_cast<long long>(g_nLevel) + record->levels;
+        g_nLevel = level > INT_MAX ? INT_MAX : static_cast<int>(level);
+        AppSettings::setLevel(g_nLevel);
+    }
+    if (PromotionsManager* manager = PromotionsManager::existingPromotionsManager())
+        manager->noteGiftCollected(record->promoId);
+    NotificationCenter::getInstance()->postNotification(kGiftAddedEvent);
+    reportPromoActionText(record->promoId, record->placement);
+
+    if (credit.coins > 0.0) {
+        playSound(kCreditSound);
+        shootCurrency("coins", kCoinIcons, balanceTarget("coins"));
+    }
+    if (credit.gems > 0) {
+        playSound(kCreditSound);
+        shootCurrency("gems", kGemIcons, balanceTarget("gems"));
+    }
+    if (credit.blackDiamonds > 0) {
+        playSound(kCreditSound);
+        shootCurrency("black_diamonds", kBlackDiamondIcons, balanceTarget("black_diamonds"));
+    }
+    // Nothing flies for a gift of levels only: no landing would close it.
+    if (!currency) closePromo();
+    return true;
+}
+
+void GiftPromoLayer::shootCurrency(const std::string& kind, int count, const Vec2& target) {
+    const char* icon = "Others/SelectThemeScreen/collectCoin";
+    if (kind == "black_diamonds") {
+        icon = "Others/GenericUI/generic_ui_blackDiamond";
+    } else if (kind == "gems") {
+        icon = "Others/CurrencySymbols/gem";
+    }
+    Tools::shootSurpriseCoins(this, frame.actionAreaCentreIn(this), target, Tools::imageNameForName(icon), count,
+                              [this](Node* arrived, bool last) {
+                                  arrived->removeFromParentAndCleanup(true);
+                                  playSound(kLandingSound);
+                                  if (last) closePromo();
+                              });
+}
+
+float GiftPromoLayer::runClosing() {
+    frame.enableButtons(false);
+    frame.removeBackdrop();
+    const float height = frame.frameLayer ? frame.frameLayer->getContentSize().height : 0.f;
+    runAction(MoveBy::create(0.5f, Vec2(0.f, -height)));
+    return 0.5f;
+}
+
+void GiftPromoLayer::onExit() {
+    clearShownFlag();
+    PromoPopupLayer::onExit();
 }

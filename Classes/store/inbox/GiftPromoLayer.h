@@ -1,41 +1,72 @@
 #pragma once
-// The gift offer popup. Its picture is fetched from the offer's link when the popup is made (through the
-// hub, whose giftPromoImageResponse announces it as "giftPromoImage"); the popup shows the picture when
-// that announcement brings it. A popup made for an offer holds its record and creation date and, once its
-// picture is shown, posts "GIFT_PROMO_READY". Game thread only.
+// The gift offer popup: coins, gems, black diamonds and levels the server gives for nothing. The promotions
+// manager builds it for a gift offer's record, fetches its picture (the popup's own: each popup receives
+// only the picture it asked for) and, once the picture is in ("GIFT_PROMO_READY"), shows it over the screen.
+//
+// The player (and the host's scripted player) takes the gift with either button: the close button (tag
+// kCloseButtonTag, 8041, "sale_close" at the picture's top-right corner) or the invisible collect area over
+// the picture's bottom third (tag kCollectButtonTag, 8042). Both credit the whole gift at once through the
+// wallet's one step, add the levels, post "GIFT_ADDED_EVENT", report "PROMOTION_ACTION_PERFORMED" (text
+// form), fly coin, gem and black-diamond icons to the balance, and the popup slides down (0.5 s) when the
+// first flight's last icon lands; a gift of levels only slides down at once. A second press takes nothing.
+// The gift's id is remembered for the rest of the run, so the same gift is not offered again.
+//
+// Counted as an open popup from its display; the gift kind's shown flag is given back when the popup
+// leaves its screen, closed or not. Game thread only.
 
 #include <string>
 
-#include "app/ModalLayer.h"
+#include "store/promotions/PromoFrame.h"
+#include "store/promotions/PromoPopupLayer.h"
 
 class GiftPromoData;
 
-class GiftPromoLayer : public ModalLayer {
+class GiftPromoLayer : public PromoPopupLayer {
 public:
     static constexpr const char* kReadyEvent = "GIFT_PROMO_READY";
+    static constexpr const char* kGiftAddedEvent = "GIFT_ADDED_EVENT";
+    static constexpr int kCloseButtonTag = 8041;
+    static constexpr int kCollectButtonTag = 8042;
+    static constexpr int kCoinIcons = 15;
+    static constexpr int kGemIcons = 10;
+    static constexpr int kBlackDiamondIcons = 10;
 
-    static GiftPromoLayer* create(const std::string& imageUrl);
-    // The popup of an offer: its picture is the record's (null is refused).
-    static GiftPromoLayer* createWithPromoData(GiftPromoData* record);
-    GiftPromoData* getPromoData() const { return m_pPromoData; }
-    const std::string& getCreationDate() const { return m_sCreationDate; }
-    // The picture is fetched when the popup is made; a later call for the same link fetches nothing again.
-    void loadPromoImage(const std::string& url);
-    bool isImageLoaded() const { return m_bImageShown; }
-    using ModalLayer::init;
-    bool init(const std::string& imageUrl);
-    void onExit() override;
+    // The popup of a gift offer (null is refused); autoreleased.
+    static GiftPromoLayer* create(GiftPromoData* record);
+    bool init(GiftPromoData* record);
 
-    // On "giftPromoImage": the downloaded picture (ImageParameters), or nothing when the fetch failed.
-    void onPromoImageReady(qx::Ref* imageParameters);
-    bool isImageShown() const { return m_bImageShown; }
+    GiftPromoData* getPromoData() const { return promoData; }
+    bool hasOldBorder() const { return frame.oldBorder; }
+    const PromoFrame& getFrame() const { return frame; }
+    bool isCollected() const { return collected; }
+
+    void onClose(qx::Ref* sender = nullptr);
+    void onCollect(qx::Ref* sender = nullptr);
+    // Credits the record's gift once (amounts of 1 or more), then the flights; false when nothing was
+    // credited (no record, already collected, or the store refused the credit).
+    bool collectGiftFromPromo(GiftPromoData* record);
+    // count icons of the kind ("coins", "gems", "black_diamonds") from the collect area to the target; the
+    // last one closes the popup.
+    void shootCurrency(const std::string& kind, int count, const qx::Vec2& target);
+
+    PromoKind promoKind() const override { return PromoKind::Gift; }
+    const char* readyEvent() const override { return kReadyEvent; }
 
 protected:
     GiftPromoLayer() = default;
     ~GiftPromoLayer() override;
 
-    std::string m_sImageUrl;
-    bool m_bImageShown = false;
-    GiftPromoData* m_pPromoData = nullptr;
-    std::string m_sCreationDate;
+    bool placePromoPicture(qx::Sprite* picture) override;
+    // Slides the popup down by the frame's height over 0.5 s.
+    float runClosing() override;
+    void clearShownFlag() override;
+    // A shown popup leaving its screen, closed or not, gives the kind back.
+    void onExit() override;
+
+private:
+    void collect(const char* what);
+
+    GiftPromoData* promoData = nullptr;
+    PromoFrame frame;
+    bool collected = false;
 };

@@ -130,6 +130,7 @@ bool PromoPopupLayer::placePromoPicture(Sprite* picture) {
 }
 
 void PromoPopupLayer::show() {
+    shownFlagHeld = true;
     setVisible(true);
     if (!isCounted()) enableAndNotifyModalLayer();
     playSound(kOpenSound);
@@ -152,6 +153,13 @@ float PromoPopupLayer::runClosing() {
 
 void PromoPopupLayer::clearShownFlag() {
     PromotionsManager::getPromotionsManager()->setPromoShown(promoKind(), false);
+}
+
+void PromoPopupLayer::giveBackShownFlag() {
+    if (!shownFlagHeld) return;
+    shownFlagHeld = false;
+    if (PromotionsManager* manager = PromotionsManager::existingPromotionsManager())
+        manager->setPromoShown(promoKind(), false);
 }
 
 void PromoPopupLayer::removePromo() {

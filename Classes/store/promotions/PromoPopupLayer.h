@@ -81,9 +81,13 @@ protected:
     virtual float runClosing();
     // What removePromo clears; by default the kind's shown flag in the shared manager.
     virtual void clearShownFlag();
+    // The kind's shown flag given back once, and only by a popup show() put up (the shared manager may have
+    // gone first at the end of the process). For kinds whose popup frees the kind however it goes.
+    void giveBackShownFlag();
 
     bool imageLoaded = false;
     bool closing = false;
+    bool shownFlagHeld = false;
     std::string creationDate;
     std::string promoImageUrl;
     qx::Sprite* promoPicture = nullptr;

@@ -10,6 +10,7 @@
 #include "nodes/Node.h"
 #include "stage/BaseStage.h"
 #include "store/inbox/GiftPromoLayer.h"
+#include "store/inbox/OpenMachinePromoLayer.h"
 #include "store/promotions/SinglePackPromoLayer.h"
 #include "store/promotions/VipSlidingPromoLayer.h"
 
@@ -59,6 +60,10 @@ void PromotionsManager::releasePromotionsManager() {
     if (manager) manager->release();
 }
 
+PromotionsManager* PromotionsManager::existingPromotionsManager() {
+    return g_sharedManager;
+}
+
 bool PromotionsManager::init() {
     _displayEnabled = false;
     for (int i = 0; i < kKindCount; ++i) _isReady[i] = _isShown[i] = false;
@@ -74,6 +79,8 @@ void PromotionsManager::observe() {
     centre->addObserver(this, notification_selector(PromotionsManager::vipSlidingPromoReady),
                         VipSlidingPromoLayer::kReadyEvent);
     centre->addObserver(this, notification_selector(PromotionsManager::emailPromoReady), EmailPromoLayer::kReadyEvent);
+    centre->addObserver(this, notification_selector(PromotionsManager::openMachinePromoReady),
+                        OpenMachinePromoLayer::kReadyEvent);
     for (const char* name : kDisableEvents) centre->addObserver(this, name, [this](qx::Ref*) { disableDisplay(); });
     for (const char* name : kEnableEvents) centre->addObserver(this, name, [this](qx::Ref*) { enableDisplay(); });
 }
@@ -208,6 +215,9 @@ void PromotionsManager::dequeuePromotionsUnder(qx::Node* node, int z) {
             tab->release();
         }
         setPromoReady(PromoKind::VipSliding, false);
+    } else if (isPromoReady(PromoKind::OpenMachine) && !_openMachinePromoLayers.empty()) {
+        takeOneAtATime(PromoKind::OpenMachine, _openMachinePromoLayers, &PromotionsManager::displayOpenMachinePromo,
+                       node, z);
     } else if (isPromoReady(PromoKind::Email) && !_emailPromoLayers.empty()) {
         // A refused e-mail offer stays held for the lobby.
         if (!isEmailPromoShown()) {
@@ -239,5 +249,6 @@ void PromotionsManager::resetAllPromotions() {
     releaseAll(_singlePackPromoLayers);
     releaseAll(_giftPromoLayers);
     releaseAll(_vipSlidingPromoLayers);
+    releaseAll(_openMachinePromoLayers);
     for (int i = 0; i < kKindCount; ++i) _isReady[i] = _isShown[i] = false;
 }

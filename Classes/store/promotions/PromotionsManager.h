@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@ class Node;
 class EmailPromoData;
 class EmailPromoLayer;
 class GiftPromoLayer;
+class OpenMachinePromoLayer;
 class SinglePackPromoLayer;
 class VipSlidingPromoLayer;
 
@@ -70,6 +72,8 @@ public:
     static PromotionsManager* create();
     // Lets go of the shared manager; the next getPromotionsManager makes a new one.
     static void releasePromotionsManager();
+    // The shared manager when there is one, without making it (for popups going at the end of the process).
+    static PromotionsManager* existingPromotionsManager();
     bool init();
 
     // The store product id of a promotion pack tag ("coinpack1".."coinpack26", "gempack1".."gempack15"); "" else.
@@ -197,6 +201,29 @@ public:
     // Drops the held e-mail popups (not one on screen).
     void resetEmailPromos();
 
+    // ---- the gift offer (PromotionsManagerGift.cpp) ------------------------------------------------
+    // One offer of the reply's "giftpromos": kept when it has an id and a picture, gives something, is not
+    // held younger than 120 s and was not collected in this run.
+    void readGiftPromo(const rapidjson::Value& offer);
+    // A collected gift's id: the same gift is not offered again in this run.
+    void noteGiftCollected(const std::string& promoId);
+    bool wasGiftCollected(const std::string& promoId) const;
+
+    // ---- the open-machine offer (PromotionsManagerOpenMachine.cpp) ----------------------------------
+    // One offer of the reply's "openmachinepromos" (its members texts): false when the reply's handling
+    // ends here (shouldDisplayOpenMachinePromo declines the machine). Kept when its machine is one of the
+    // lobby's or the VIP lounge's and unlocked, it has a picture, and it is not held younger than 120 s.
+    bool readOpenMachinePromo(const rapidjson::Value& offer);
+    // False while the first-machine guidance is due or the machine's banner still has to come.
+    bool shouldDisplayOpenMachinePromo(const std::string& themeTag);
+    // A machine tag the lobby or the VIP lounge has.
+    static bool isKnownMachineTag(const std::string& themeTag);
+    void openMachinePromoReady(qx::Ref* object = nullptr);
+    const std::vector<OpenMachinePromoLayer*>& getOpenMachinePromoLayers() const { return _openMachinePromoLayers; }
+    void appendOpenMachinePromo(OpenMachinePromoLayer* popup);
+    // Only over the lobby, at the given z, moved by the left margin; then the popup's entrance.
+    bool displayOpenMachinePromo(OpenMachinePromoLayer* popup, qx::Node* parent, int zOrder);
+
 protected:
     PromotionsManager() = default;
     ~PromotionsManager() override;
@@ -204,12 +231,10 @@ protected:
 private:
     // The ready handlers and the display switch, on the notification centre (adding again changes nothing).
     void observe();
-    // The reply's chain of offer groups and its single-pack, VIP sliding and gift offers
-    // (PromotionsManagerReply.cpp).
+    // The reply's chain of offer groups and its single-pack and VIP sliding offers (PromotionsManagerReply.cpp).
     bool readOfferChain(const rapidjson::Value& root);
     void readSinglePackPromo(const rapidjson::Value& offer);
     void readVipSlidingPromo(const rapidjson::Value& offer);
-    void readGiftPromo(const rapidjson::Value& offer);
     // The dequeue of the one-at-a-time kinds; false when the kind's list is empty (examine the next kind).
     // The sound and notifications of a settled purchase.
     static void announce(const Settlement& settlement, const std::string& productId);
@@ -224,6 +249,8 @@ private:
     std::vector<GiftPromoLayer*> _giftPromoLayers;
     std::vector<VipSlidingPromoLayer*> _vipSlidingPromoLayers;
     std::vector<EmailPromoLayer*> _emailPromoLayers;
+    std::set<std::string> _collectedGiftIds;
+    std::vector<OpenMachinePromoLayer*> _openMachinePromoLayers;
     std::vector<std::string> _pendingPlacements;
     std::string _currentPlacement;
 };

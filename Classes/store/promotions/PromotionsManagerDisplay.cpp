@@ -13,6 +13,8 @@
 #include "stage/BaseStage.h"
 #include "store/inbox/GiftPromoData.h"
 #include "store/inbox/GiftPromoLayer.h"
+#include "store/inbox/OpenMachinePromoData.h"
+#include "store/inbox/OpenMachinePromoLayer.h"
 #include "store/inbox/SinglePackPromoData.h"
 #include "store/inbox/VipSlidingPromoData.h"
 #include "store/promotions/PromotionsManager.h"
@@ -80,6 +82,7 @@ bool PromotionsManager::displayGiftPromo(GiftPromoLayer* popup, qx::Node* parent
     if (!popup || !parent || duringTransition(parent, "gift promo")) return false;
     if (!pageIsOneOf({5})) shift(popup);
     parent->addChild(popup, zOrder);
+    popup->show();
     reportDisplayed(popup->getPromoData() ? popup->getPromoData()->promoId : std::string());
     Tools::logEvent("gift promo shown");
     return true;
@@ -108,4 +111,15 @@ bool PromotionsManager::displayVipSlidingPromo(VipSlidingPromoLayer* popup, qx::
     if (placed) Tools::logEvent("vip sliding promo shown");
     postNotificationPromoDisplayed(promoId, popup);
     return placed;
+}
+
+bool PromotionsManager::displayOpenMachinePromo(OpenMachinePromoLayer* popup, qx::Node* parent, int zOrder) {
+    if (!popup || !parent || duringTransition(parent, "open machine promo")) return false;
+    if (g_nPageState != 1) return false;
+    shift(popup);
+    parent->addChild(popup, zOrder);
+    popup->show();
+    reportDisplayed(popup->getPromoData() ? popup->getPromoData()->promoId : std::string());
+    Tools::logEvent("open machine promo shown");
+    return true;
 }

@@ -1,5 +1,5 @@
 // The reply to a placement's request: its chain of offer groups (the first present and non-empty one is
-// honoured), the single-pack, VIP sliding and gift offers read into records and filed with their popups, and
+// honoured), the single-pack and VIP sliding offers read into records and filed with their popups, and
 // the duplicate test. Values come leniently typed (a number may come as text); an amount, level, count,
 // multiplier or timer that is negative, not finite or past its field's width is not taken for a smaller one:
 // the offer is refused (logged), so no offer can debit or give a wrapped amount.
@@ -22,8 +22,6 @@
 #include "net/HttpResponse.h"
 #include "net/ReplyReader.h"
 #include "net/SmartLogger.h"
-#include "store/inbox/GiftPromoData.h"
-#include "store/inbox/GiftPromoLayer.h"
 #include "store/inbox/PackPromoData.h"
 #include "store/inbox/SinglePackPromoData.h"
 #include "store/inbox/VipSlidingPromoData.h"
@@ -209,6 +207,8 @@ bool PromotionsManager::readOfferChain(const rapidjson::Value& root) {
             readGiftPromo(offer);
         } else if (group == "vipslidingpromos") {
             readVipSlidingPromo(offer);
+        } else if (group == "openmachinepromos") {
+            return readOpenMachinePromo(offer);
         } else {
             SmartLogger::log("%s - %s: this kind of offer is not read yet", kWhere, key);
         }
@@ -311,31 +311,4 @@ void PromotionsManager::readVipSlidingPromo(const rapidjson::Value& member) {
     if (!popup) return;
     popup->loadPromoImage(imageUrl);
     appendVipSlidingPromo(popup);
-}
-
-void PromotionsManager::readGiftPromo(const rapidjson::Value& member) {
-    const char* group = "giftpromos";
-    PromoOfferReader offer(member, group);
-    const int64_t coins = offer.int64("coins", 0);
-    const int gems = offer.int32("gems", 0);
-    const int64_t blackDiamonds = offer.int64("black_diamonds", 0);
-    const int levels = offer.int32("levels", 0);
-    const std::string imageUrl = offer.text("image", "");
-    const std::string promoId = offer.text("promoid", "");
-    const bool oldBorder = offer.flag("old_border", false);
-    if (!offer.sound() || promoId.empty() || imageUrl.empty() ||
-        (coins <= 0 && gems <= 0 && blackDiamonds <= 0 && levels <= 0)) {
-        SmartLogger::log("%s - %s: %s is not kept", kWhere, group, promoId.c_str());
-        return;
-    }
-    if (PromoOfferReader::alreadyOnHand(_giftPromoLayers, promoId)) {
-        SmartLogger::log("%s - %s: %s is already held", kWhere, group, promoId.c_str());
-        return;
-    }
-    GiftPromoData* record =
-        GiftPromoData::create(promoId, coins, gems, blackDiamonds, levels, imageUrl, _currentPlacement, oldBorder);
-    GiftPromoLayer* popup = GiftPromoLayer::createWithPromoData(record);
-    if (!popup) return;
-    popup->loadPromoImage(imageUrl);
-    appendGiftPromo(popup);
 }

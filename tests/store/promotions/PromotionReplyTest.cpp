@@ -21,6 +21,7 @@
 #include "store/inbox/GiftPromoLayer.h"
 #include "store/inbox/SinglePackPromoData.h"
 #include "store/inbox/VipSlidingPromoData.h"
+#include "store/promotions/OfferPopupTest.h"
 #include "store/promotions/PromotionsManager.h"
 #include "store/promotions/SinglePackPromoLayer.h"
 #include "store/promotions/VipSlidingPromoLayer.h"
@@ -40,27 +41,8 @@ std::string vipTab(const std::string& extra = "", const std::string& id = "vip1"
 }
 const std::string kGift = R"({"promoid":"g1","image":"https://cdn/o/gift.png","coins":100})";
 
-class PromotionReplyTest : public qxtest::GameTest {
+class PromotionReplyTest : public OfferPopupTest<> {
 protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        giveEveryBanner();
-        PromotionsManager::releasePromotionsManager();
-        g_nPageState = 1;
-    }
-    void TearDown() override {
-        PromotionsManager::releasePromotionsManager();
-        g_nPageState = 0;
-        GameTest::TearDown();
-    }
-
-    static PromotionsManager* promotions() { return PromotionsManager::getPromotionsManager(); }
-
-    // The placement is asked for, and this reply of it handled before the (failing) request's own comes back.
-    static void answer(const std::string& body, const std::string& placement = "lobby", int status = 200) {
-        promotions()->getPromoByPlacement(placement);
-        promotions()->responseGetPromo(HttpResponse::create(status, body, placement));
-    }
     static SinglePackPromoData* heldSinglePack() {
         const auto& held = promotions()->getSinglePackPromoLayers();
         return held.empty() ? nullptr : held.back()->getPromoData();

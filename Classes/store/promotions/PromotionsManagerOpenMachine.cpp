@@ -1,0 +1,111 @@
+// The open-machine offer: its reader (its members are texts), the manager's gate for it, its list and its
+// ready flag. The machine tag names a machine's folder on the device, so only a tag of the lobby's or the
+// VIP lounge's machines is taken.
+
+#include <rapidjson/document.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/GameApplication.h"
+#include "data/AppSettings.h"
+#include "data/GameConstants.h"
+#include "net/BannerDownloadManager.h"
+#include "net/ContentManager.h"
+#include "net/SmartLogger.h"
+#include "store/inbox/OpenMachinePromoData.h"
+#include "store/inbox/OpenMachinePromoLayer.h"
+#include "store/promotions/PromoOfferReader.h"
+#include "store/promotions/PromotionsManager.h"
+
+namespace {
+
+constexpr const char* kWhere = "PromotionsManager::responseGetPromo";
+constexpr const char* kGroup = "openmachinepromos";
+
+// A text member as it came; anything else reads as "" (logged).
+std::string rawText(const rapidjson::Value& offer, const char* key) {
+    if (!offer.HasMember(key) || offer[key].IsNull()) return std::string();
+    const rapidjson::Value& value = offer[key];
+    if (!value.IsString()) {
+        SmartLogger::log("%s - %s: %s is not a text, read as empty", kWhere, kGroup, key);
+        return std::string();
+    }
+    return std::string(value.GetString(), value.GetStringLength());
+}
+
+// The text's leading decimal digits, not 0 meaning true; a JSON bool or number is taken as such.
+bool rawFlag(const rapidjson::Value& offer, const char* key) {
+    if (!offer.HasMember(key)) return false;
+    const rapidjson::Value& value = offer[key];
+    if (value.IsBool()) return value.GetBool();
+    if (value.IsNumber()) return value.GetDouble() != 0.0;
+    const std::string text = rawText(offer, key);
+    size_t i = text.find_first_not_of(" \t");
+    if (i == std::string::npos) return false;
+    if (text[i] == '-' || text[i] == '+') ++i;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        if (text[i] != '0') return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool PromotionsManager::isKnownMachineTag(const std::string& themeTag) {
+    if (themeTag.empty()) return false;
+    if (AppSettings::isVipLoungeTheme(themeTag)) return true;
+    const std::vector<std::string> tags = GameConstants::getStageTags();
+    return std::find(tags.begin(), tags.end(), themeTag) != tags.end();
+}
+
+bool PromotionsManager::shouldDisplayOpenMachinePromo(const std::string& themeTag) {
+    GameApplication* application = GameApplication::actionNode;
+    const bool guidanceDue = application && application->getShouldFireFirstExperieceInMachine();
+    BannerDownloadManager* banners = ContentManager::sharedContentManager()->getBannerDownloadManager();
+    if (guidanceDue || (banners && banners->shouldDownloadBanner(themeTag))) {
+        SmartLogger::log("open promotion is aborted");
+        return false;
+    }
+    return true;
+}
+
+bool PromotionsManager::readOpenMachinePromo(const rapidjson::Value& offer) {
+    // The tag names the machine's folders: one the lobby and the lounge do not have is never looked up.
+    const std::string machineTag = rawText(offer, "machinetag");
+    if (!isKnownMachineTag(machineTag)) {
+        SmartLogger::log("%s - %s: \"%s\" names no machine of the lobby or the lounge: not kept", kWhere, kGroup,
+                         machineTag.c_str());
+        return true;
+    }
+    if (!shouldDisplayOpenMachinePromo(machineTag)) return false;
+    const std::string imageUrl = rawText(offer, "image");
+    const std::string promoId = rawText(offer, "promoid");
+    const bool oldBorder = rawFlag(offer, "old_border");
+    if (imageUrl.empty() || !AppSettings::getIsStageUnlocked(machineTag)) {
+        SmartLogger::log("%s - %s: %s is not kept", kWhere, kGroup, promoId.c_str());
+        return true;
+    }
+    if (PromoOfferReader::alreadyOnHand(_openMachinePromoLayers, promoId)) {
+        SmartLogger::log("%s - %s: %s is already held", kWhere, kGroup, promoId.c_str());
+        return true;
+    }
+    OpenMachinePromoData* record =
+        OpenMachinePromoData::create(promoId, machineTag, imageUrl, _currentPlacement, oldBorder);
+    OpenMachinePromoLayer* popup = OpenMachinePromoLayer::create(record);
+    if (!popup) return true;
+    popup->loadPromoImage(imageUrl);
+    appendOpenMachinePromo(popup);
+    return true;
+}
+
+void PromotionsManager::openMachinePromoReady(qx::Ref*) {
+    setPromoReady(PromoKind::OpenMachine, true);
+}
+
+void PromotionsManager::appendOpenMachinePromo(OpenMachinePromoLayer* popup) {
+    if (!popup) return;
+    popup->retain();
+    _openMachinePromoLayers.push_back(popup);
+}
