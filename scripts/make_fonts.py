@@ -68,6 +68,9 @@ FONTS = [
     ("Superclarendon_52", 52, WHITE),
     ("Superclarendon_32", 32, WHITE),
     ("Miso_White", 40, WHITE),
+    ("Bodega_BIG_Yellow_Coins", 72, (255, 214, 60)),
+    ("Bodega_BIG_Pink_Gems", 72, (255, 110, 200)),
+    ("Bodega_BIG_Blue_Diamond", 72, (110, 190, 255)),
 ]
 # Fonts of the downloadable feature packages, written into the package's folder under data/ (the test server
 # serves that folder as the package): (folder, name, size of the -hd variant, fill colour).
