@@ -74,6 +74,20 @@ Sprite* iconSprite(const std::string& currency) {
     return icon ? icon : Sprite::create();
 }
 
+// The amount in its currency's font at the point, fitted to the width (and to that share of its own height),
+// added at z 3 with its icon to its left, the gap between them past the label's left edge.
+LabelBMFont* placeAmount(Node* parent, int64_t amount, const std::string& currency, const Vec2& at, float width,
+                         float heightShare, Sprite* icon, float gap) {
+    LabelBMFont* label = amountLabel(amount, currency);
+    if (!label) return nullptr;
+    label->setPosition(at);
+    fitLabel(label, width, heightShare * label->getContentSize().height);
+    parent->addChild(label, 3);
+    icon->setPosition(Vec2(at.x - label->getContentSize().width * label->getScale() / 2.f - gap, at.y));
+    if (!icon->getParent()) parent->addChild(icon, 3);
+    return label;
+}
+
 }  // namespace
 
 int64_t ConversionPromoLayer::getBalanceForCurrency(const std::string& currency) {
@@ -149,28 +163,15 @@ void ConversionPromoLayer::initDynamicText() {
     promoPicture->addChild(fromIcon, 3);
     promoPicture->addChild(toIcon, 3);
 
-    fromLabel = amountLabel(promoData->fromAmount, promoData->fromCurrency);
-    toLabel = amountLabel(promoData->toAmount, promoData->toCurrency);
+    const Size fromIconSize = fromIcon->getContentSize();
     const Size toIconSize = toIcon->getContentSize();
-    if (fromLabel) {
-        fromLabel->setPosition(
-            Vec2(0.4f * picture.width + 4.f * unit.width, 0.5f * picture.height + 1.65f * unit.height));
-        fitLabel(fromLabel, 0.4f * picture.width);
-        promoPicture->addChild(fromLabel, 3);
-        fromIcon->setPosition(Vec2(fromLabel->getPositionX() -
-                                       fromLabel->getContentSize().width * fromLabel->getScale() / 2.f -
-                                       0.4f * fromIcon->getContentSize().width,
-                                   fromLabel->getPositionY()));
-    }
-    if (toLabel) {
-        toLabel->setPosition(
-            Vec2(0.4f * picture.width + 2.4f * toIconSize.width, 0.5f * picture.height - 0.66f * toIconSize.height));
-        fitLabel(toLabel, 0.4f * picture.width);
-        promoPicture->addChild(toLabel, 3);
-        toIcon->setPosition(Vec2(toLabel->getPositionX() - toLabel->getContentSize().width * toLabel->getScale() / 2.f -
-                                     0.35f * toIconSize.width,
-                                 toLabel->getPositionY()));
-    }
+    fromLabel = placeAmount(promoPicture, promoData->fromAmount, promoData->fromCurrency,
+                            Vec2(0.4f * picture.width + 4.f * unit.width, 0.5f * picture.height + 1.65f * unit.height),
+                            0.4f * picture.width, 0.f, fromIcon, 0.4f * fromIconSize.width);
+    toLabel = placeAmount(
+        promoPicture, promoData->toAmount, promoData->toCurrency,
+        Vec2(0.4f * picture.width + 2.4f * toIconSize.width, 0.5f * picture.height - 0.66f * toIconSize.height),
+        0.4f * picture.width, 0.f, toIcon, 0.35f * toIconSize.width);
     SmartLogger::log("conversion promo opened");
     reportConversionEvent(kOpenedEvent);
 }
@@ -240,34 +241,19 @@ void ConversionPromoLayer::promtUserForAccept() {
         promptBackground = shadow;
     }
 
-    LabelBMFont* from = amountLabel(promoData->fromAmount, promoData->fromCurrency);
-    LabelBMFont* to = amountLabel(promoData->toAmount, promoData->toCurrency);
-    const Size unit = fromIcon ? fromIcon->getContentSize() : Size();
-    const Size toUnit = toIcon ? toIcon->getContentSize() : Size();
-    if (from) {
-        from->setPosition(Vec2(0.5f * size.width, 0.56f * size.height));
-        fitLabel(from, 0.8f * size.width, 0.7f * from->getContentSize().height);
-        prompt->addChild(from, 3);
-        Sprite* icon = iconSprite(promoData->fromCurrency);
-        icon->setScale(0.7f);
-        icon->setPosition(
-            Vec2(from->getPositionX() - from->getContentSize().width * from->getScale() / 2.f - 0.3f * unit.width,
-                 from->getPositionY()));
-        prompt->addChild(icon, 3);
-    }
-    if (to) {
-        const Sprite* reference = Sprite::create(getCurrencyImageName("coins"));
-        const float referenceWidth = reference ? reference->getContentSize().width : 0.f;
-        to->setPosition(Vec2(0.5f * size.width + 0.3f * referenceWidth, 0.32f * size.height));
-        fitLabel(to, 0.8f * size.width, 0.6f * to->getContentSize().height);
-        prompt->addChild(to, 3);
-        Sprite* icon = iconSprite(promoData->toCurrency);
-        icon->setScale(0.7f);
-        icon->setPosition(
-            Vec2(to->getPositionX() - to->getContentSize().width * to->getScale() / 2.f - 0.25f * toUnit.width,
-                 to->getPositionY()));
-        prompt->addChild(icon, 3);
-    }
+    const float fromIconWidth = fromIcon ? fromIcon->getContentSize().width : 0.f;
+    const float toIconWidth = toIcon ? toIcon->getContentSize().width : 0.f;
+    Sprite* reference = Sprite::create(getCurrencyImageName("coins"));
+    const float referenceWidth = reference ? reference->getContentSize().width : 0.f;
+    Sprite* icon = iconSprite(promoData->fromCurrency);
+    icon->setScale(0.7f);
+    placeAmount(prompt, promoData->fromAmount, promoData->fromCurrency, Vec2(0.5f * size.width, 0.56f * size.height),
+                0.8f * size.width, 0.7f, icon, 0.3f * fromIconWidth);
+    icon = iconSprite(promoData->toCurrency);
+    icon->setScale(0.7f);
+    placeAmount(prompt, promoData->toAmount, promoData->toCurrency,
+                Vec2(0.5f * size.width + 0.3f * referenceWidth, 0.32f * size.height), 0.8f * size.width, 0.6f, icon,
+                0.25f * toIconWidth);
 }
 
 void ConversionPromoLayer::onPromptClose(Ref*) {
