@@ -180,9 +180,11 @@ TEST_F(ConversionPromoTest, ThePictureCarriesBothAmountsAndTheOpeningIsReported)
 
 TEST_F(ConversionPromoTest, AcceptingMovesBothCurrenciesInOneStepOnce) {
     qxtest::putWallet(kBalance, kGems, 10);
+    const int openBefore = g_nNumOfOpenPopups;
     ConversionPromoLayer* popup = shownPopup();
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(promotions()->isPromoShown(PromoKind::Conversion));
+    EXPECT_EQ(g_nNumOfOpenPopups, openBefore + 1) << "counted from its display";
     tapItem(popup->getActionButton());
     ASSERT_TRUE(popup->isPromptOpen());
     EXPECT_FALSE(popup->getActionButton()->isEnabled());
@@ -213,6 +215,9 @@ TEST_F(ConversionPromoTest, AcceptingMovesBothCurrenciesInOneStepOnce) {
     advanceSeconds(0.6);
     EXPECT_EQ(popup->getParent(), nullptr);
     EXPECT_FALSE(promotions()->isPromoShown(PromoKind::Conversion));
+    advanceSeconds(4.0);
+    EXPECT_EQ(balancePanel(), nullptr);
+    EXPECT_EQ(g_nNumOfOpenPopups, openBefore) << "its count given back, and the balance panel's";
     popup->release();
 }
 

@@ -199,3 +199,44 @@ TEST_F(InformationalPromoTest, OnAMachineItSitsAtTheLeftEdgeOnlyRightAfterTheEnt
         promotions()->resetAllPromotions();
     }
 }
+
+TEST_F(InformationalPromoTest, ThePictureOffersTakeTheirTurnInTheChain) {
+    const std::string gift = R"("giftpromos":[{"promoid":"g1","image":"https://cdn/o/gift.png","coins":100}])";
+    struct Case {
+        const char* group;
+        const char* offer;
+        size_t (*held)();
+    };
+    const std::vector<Case> cases = {
+        {"infopromos", R"({"promoid":"i","image":"https://cdn/i/i.png"})",
+         [] { return promotions()->getInformationalPromoLayers().size(); }},
+        {"openurlpromos", R"({"url":"https://q.example","image":"https://cdn/u/u.png","promoid":"u"})",
+         [] { return promotions()->getOpenUrlPromoLayers().size(); }},
+        {"conversionpromos",
+         R"({"from_currency":"gems","from_amount":1,"to_currency":"coins","to_amount":10,"url":"https://cdn/c/c.png",)"
+         R"("promoid":"c"})",
+         [] { return promotions()->getConversionPromoLayers().size(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.group);
+        const std::string group = std::string("\"") + c.group + "\":";
+        struct Body {
+            std::string text;
+            size_t held, gifts;
+        };
+        // The gift comes before the open-link and conversion offers in the chain, after the informational one.
+        const bool beforeGift = std::string(c.group) == "infopromos";
+        for (const Body& body : std::vector<Body>{
+                 {"{" + group + "[]," + gift + "}", 0, 1},
+                 {"{" + group + "[7]}", 0, 0},
+                 {"{" + group + "[" + c.offer + "]}", 1, 0},
+                 {"{" + group + "[" + c.offer + "]," + gift + "}", beforeGift ? 1u : 0u, beforeGift ? 0u : 1u},
+             }) {
+            SCOPED_TRACE(body.text);
+            promotions()->resetAllPromotions();
+            answer(body.text);
+            EXPECT_EQ(c.held(), body.held);
+            EXPECT_EQ(promotions()->getGiftPromoLayers().size(), body.gifts);
+        }
+    }
+}
