@@ -227,6 +227,13 @@ private:
     void readVipSlidingPromo(const rapidjson::Value& offer);
     void readGiftPromo(const rapidjson::Value& offer);
     // The dequeue of the one-at-a-time kinds; false when the kind's list is empty (examine the next kind).
+    // A popup joins the list, which holds one reference to it; null is refused.
+    template <typename Layer>
+    static void holdPopup(std::vector<Layer*>& list, Layer* popup) {
+        if (!popup) return;
+        popup->retain();
+        list.push_back(popup);
+    }
     // The conversion kind's dequeue: only the newest popup, only once its picture is in and the player holds
     // what it asks; otherwise it waits with its ready flag set.
     void takeConversion(qx::Node* node, int z);

@@ -17,9 +17,7 @@ void PromotionsManager::conversionPromoReady(qx::Ref*) {
 }
 
 void PromotionsManager::appendConversionPromo(ConversionPromoLayer* popup) {
-    if (!popup) return;
-    popup->retain();
-    _conversionPromoLayers.push_back(popup);
+    holdPopup(_conversionPromoLayers, popup);
 }
 
 void PromotionsManager::readConversionPromo(const rapidjson::Value& member) {

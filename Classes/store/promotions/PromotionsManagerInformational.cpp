@@ -15,9 +15,7 @@ void PromotionsManager::informationalPromoReady(qx::Ref*) {
 }
 
 void PromotionsManager::appendInformationalPromo(InformationalPromoLayer* popup) {
-    if (!popup) return;
-    popup->retain();
-    _informationalPromoLayers.push_back(popup);
+    holdPopup(_informationalPromoLayers, popup);
 }
 
 void PromotionsManager::readInformationalPromo(const rapidjson::Value& member) {

@@ -16,9 +16,7 @@ void PromotionsManager::openUrlPromoReady(qx::Ref*) {
 }
 
 void PromotionsManager::appendOpenUrlPromo(OpenUrlPromoLayer* popup) {
-    if (!popup) return;
-    popup->retain();
-    _openUrlPromoLayers.push_back(popup);
+    holdPopup(_openUrlPromoLayers, popup);
 }
 
 void PromotionsManager::readOpenUrlPromo(const rapidjson::Value& member) {
