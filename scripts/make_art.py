@@ -224,7 +224,8 @@ RULES = [
     (r"btn|button|^bt|_bt_|^fb_|^themebt|themefb|themesetting|-static$|-pressed$|_static$|_pressed$|back_all|back_home|_plus_\d|"
      r"_minus_\d|plus_sign|collections", "button"),
     (r"events_in_machine_event_icon", "star"),
-    (r"black_?diamond", "black_diamond"),
+    # The conversion offer calls its black-diamond icon "Diamond".
+    (r"black_?diamond|^diamond$", "black_diamond"),
     (r"gem", "gem"),
     (r"coin", "coin"),
 ]

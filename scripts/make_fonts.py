@@ -77,6 +77,9 @@ FONTS = [
     ("all_in_one_impact_dark_small", 32, (40, 30, 50)),
     ("all_in_one_impact_dark_big", 56, (40, 30, 50)),
     ("timer_promotion_clock_font_miso_white", 32, WHITE),
+    ("Bodega_BIG_Yellow_Coins", 72, (255, 214, 60)),
+    ("Bodega_BIG_Pink_Gems", 72, (255, 110, 200)),
+    ("Bodega_BIG_Blue_Diamond", 72, (110, 190, 255)),
 ]
 # Fonts of the downloadable feature packages, written into the package's folder under data/ (the test server
 # serves that folder as the package): (folder, name, size of the -hd variant, fill colour).

@@ -21,6 +21,21 @@ std::string PromoOfferReader::text(const char* key, const std::string& fallback)
     return ReplyReader::has(_offer, key) ? ParseUtils::parseDocumentString(_offer[key], fallback) : fallback;
 }
 
+std::string PromoOfferReader::rawText(const char* key) const {
+    if (!present(key)) return std::string();
+    if (!_offer[key].IsString()) {
+        SmartLogger::log("%s - %s: %s is not a text, kept \"\"", kWhere, _group, key);
+        return std::string();
+    }
+    return std::string(_offer[key].GetString(), _offer[key].GetStringLength());
+}
+
+bool PromoOfferReader::rawFlag(const char* key) const {
+    const std::string raw = rawText(key);
+    int64_t number = 0;
+    return leadingDigits(raw.c_str(), number) && number != 0;
+}
+
 bool PromoOfferReader::flag(const char* key, bool fallback) const {
     return ReplyReader::has(_offer, key) ? ParseUtils::parseDocumentBool(_offer[key], fallback) : fallback;
 }

@@ -28,6 +28,10 @@ public:
     const rapidjson::Value& member(const char* key) const { return _offer[key]; }
 
     std::string text(const char* key, const std::string& fallback) const;
+    // A member that must be a JSON string, taken unchanged; "" when missing or of another type (logged).
+    std::string rawText(const char* key) const;
+    // A raw text's leading decimal digits, not 0 meaning true; false when missing or not a string (logged).
+    bool rawFlag(const char* key) const;
     bool flag(const char* key, bool fallback) const;
     // A whole number from 0 up to max (or from -max with negativeAllowed), or a text through its leading
     // digits.

@@ -11,6 +11,9 @@
 #include "stage/BaseStage.h"
 #include "store/inbox/GiftPromoLayer.h"
 #include "store/inbox/OpenMachinePromoLayer.h"
+#include "store/promotions/ConversionPromoLayer.h"
+#include "store/promotions/InformationalPromoLayer.h"
+#include "store/promotions/OpenUrlPromoLayer.h"
 #include "store/promotions/SinglePackPromoLayer.h"
 #include "store/promotions/VipSlidingPromoLayer.h"
 
@@ -81,6 +84,12 @@ void PromotionsManager::observe() {
     centre->addObserver(this, notification_selector(PromotionsManager::emailPromoReady), EmailPromoLayer::kReadyEvent);
     centre->addObserver(this, notification_selector(PromotionsManager::openMachinePromoReady),
                         OpenMachinePromoLayer::kReadyEvent);
+    centre->addObserver(this, notification_selector(PromotionsManager::informationalPromoReady),
+                        InformationalPromoLayer::kReadyEvent);
+    centre->addObserver(this, notification_selector(PromotionsManager::openUrlPromoReady),
+                        OpenUrlPromoLayer::kReadyEvent);
+    centre->addObserver(this, notification_selector(PromotionsManager::conversionPromoReady),
+                        ConversionPromoLayer::kReadyEvent);
     for (const char* name : kDisableEvents) centre->addObserver(this, name, [this](qx::Ref*) { disableDisplay(); });
     for (const char* name : kEnableEvents) centre->addObserver(this, name, [this](qx::Ref*) { enableDisplay(); });
 }
@@ -204,6 +213,9 @@ void PromotionsManager::dequeuePromotionsUnder(qx::Node* node, int z) {
     if (isPromoReady(PromoKind::SinglePack) && !_singlePackPromoLayers.empty()) {
         takeOneAtATime(PromoKind::SinglePack, _singlePackPromoLayers, &PromotionsManager::displaySinglePackPromo, node,
                        z);
+    } else if (isPromoReady(PromoKind::Informational) && !_informationalPromoLayers.empty()) {
+        takeOneAtATime(PromoKind::Informational, _informationalPromoLayers,
+                       &PromotionsManager::displayInformationalPromo, node, z);
     } else if (isPromoReady(PromoKind::Gift) && !_giftPromoLayers.empty()) {
         takeOneAtATime(PromoKind::Gift, _giftPromoLayers, &PromotionsManager::displayGiftPromo, node, z);
     } else if (isPromoReady(PromoKind::VipSliding) && !_vipSlidingPromoLayers.empty()) {
@@ -218,11 +230,15 @@ void PromotionsManager::dequeuePromotionsUnder(qx::Node* node, int z) {
     } else if (isPromoReady(PromoKind::OpenMachine) && !_openMachinePromoLayers.empty()) {
         takeOneAtATime(PromoKind::OpenMachine, _openMachinePromoLayers, &PromotionsManager::displayOpenMachinePromo,
                        node, z);
+    } else if (isPromoReady(PromoKind::OpenUrl) && !_openUrlPromoLayers.empty()) {
+        takeOneAtATime(PromoKind::OpenUrl, _openUrlPromoLayers, &PromotionsManager::displayOpenUrlPromo, node, z);
     } else if (isPromoReady(PromoKind::Email) && !_emailPromoLayers.empty()) {
         // A refused e-mail offer stays held for the lobby.
         if (!isEmailPromoShown()) {
             if (EmailPromoLayer* email = getReadyEmailPromo()) displayEmailPromo(email, node, z);
         }
+    } else if (isPromoReady(PromoKind::Conversion) && !_conversionPromoLayers.empty()) {
+        takeConversion(node, z);
     } else if (!_ready.empty()) {
         qx::Node* popup = _ready.front();
         _ready.pop_front();
@@ -250,5 +266,8 @@ void PromotionsManager::resetAllPromotions() {
     releaseAll(_giftPromoLayers);
     releaseAll(_vipSlidingPromoLayers);
     releaseAll(_openMachinePromoLayers);
+    releaseAll(_informationalPromoLayers);
+    releaseAll(_openUrlPromoLayers);
+    releaseAll(_conversionPromoLayers);
     for (int i = 0; i < kKindCount; ++i) _isReady[i] = _isShown[i] = false;
 }

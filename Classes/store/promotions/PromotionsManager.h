@@ -31,6 +31,9 @@ class EmailPromoData;
 class EmailPromoLayer;
 class GiftPromoLayer;
 class OpenMachinePromoLayer;
+class ConversionPromoLayer;
+class InformationalPromoLayer;
+class OpenUrlPromoLayer;
 class SinglePackPromoLayer;
 class VipSlidingPromoLayer;
 
@@ -223,6 +226,35 @@ public:
     void appendOpenMachinePromo(OpenMachinePromoLayer* popup);
     // Only over the lobby, at the given z, moved by the left margin; then the popup's entrance.
     bool displayOpenMachinePromo(OpenMachinePromoLayer* popup, qx::Node* parent, int zOrder);
+    // ---- the informational offer (PromotionsManagerInformational.cpp) -----------------------------
+    // "infopromos": kept with an id and a picture, unless a popup of that id younger than 120 s is held.
+    void readInformationalPromo(const rapidjson::Value& offer);
+    void informationalPromoReady(qx::Ref* object = nullptr);
+    void appendInformationalPromo(InformationalPromoLayer* popup);
+    const std::vector<InformationalPromoLayer*>& getInformationalPromoLayers() const {
+        return _informationalPromoLayers;
+    }
+    // At the given z, at x 0 right after a machine's entrance, else moved by the left margin; then shown.
+    bool displayInformationalPromo(InformationalPromoLayer* popup, qx::Node* parent, int zOrder);
+    // ---- the open-link offer (PromotionsManagerOpenUrl.cpp) ----------------------------------------
+    // "openurlpromos" (every member a JSON string): kept with a link, a picture and an id, unless a popup of
+    // that id younger than 120 s is held.
+    void readOpenUrlPromo(const rapidjson::Value& offer);
+    void openUrlPromoReady(qx::Ref* object = nullptr);
+    void appendOpenUrlPromo(OpenUrlPromoLayer* popup);
+    const std::vector<OpenUrlPromoLayer*>& getOpenUrlPromoLayers() const { return _openUrlPromoLayers; }
+    // Only over the lobby, at the given z, moved by the left margin.
+    bool displayOpenUrlPromo(OpenUrlPromoLayer* popup, qx::Node* parent, int zOrder);
+    // ---- the conversion offer (PromotionsManagerConversion.cpp) ------------------------------------
+    // "conversionpromos": kept with two known currencies ("coins", "gems", "diamonds"), a picture, an id and
+    // both amounts above 0, unless a popup of that id younger than 120 s is held; its popup is made only while
+    // the player holds the amount given up.
+    void readConversionPromo(const rapidjson::Value& offer);
+    void conversionPromoReady(qx::Ref* object = nullptr);
+    void appendConversionPromo(ConversionPromoLayer* popup);
+    const std::vector<ConversionPromoLayer*>& getConversionPromoLayers() const { return _conversionPromoLayers; }
+    // At the given z, moved by the left margin except over the match-any machine.
+    bool displayConversionPromo(ConversionPromoLayer* popup, qx::Node* parent, int zOrder);
 
 protected:
     PromotionsManager() = default;
@@ -238,6 +270,16 @@ private:
     // The dequeue of the one-at-a-time kinds; false when the kind's list is empty (examine the next kind).
     // The sound and notifications of a settled purchase.
     static void announce(const Settlement& settlement, const std::string& productId);
+    // A popup joins the list, which holds one reference to it; null is refused.
+    template <typename Layer>
+    static void holdPopup(std::vector<Layer*>& list, Layer* popup) {
+        if (!popup) return;
+        popup->retain();
+        list.push_back(popup);
+    }
+    // The conversion kind's dequeue: only the newest popup, only once its picture is in and the player holds
+    // what it asks; otherwise it waits with its ready flag set.
+    void takeConversion(qx::Node* node, int z);
     template <typename Layer, typename Display>
     void takeOneAtATime(PromoKind kind, std::vector<Layer*>& list, Display display, qx::Node* node, int z);
 
@@ -251,6 +293,9 @@ private:
     std::vector<EmailPromoLayer*> _emailPromoLayers;
     std::set<std::string> _collectedGiftIds;
     std::vector<OpenMachinePromoLayer*> _openMachinePromoLayers;
+    std::vector<InformationalPromoLayer*> _informationalPromoLayers;
+    std::vector<OpenUrlPromoLayer*> _openUrlPromoLayers;
+    std::vector<ConversionPromoLayer*> _conversionPromoLayers;
     std::vector<std::string> _pendingPlacements;
     std::string _currentPlacement;
 };

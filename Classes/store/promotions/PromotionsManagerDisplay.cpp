@@ -11,12 +11,18 @@
 #include "machines/MatchAnyMachine.h"
 #include "nodes/TransitionScene.h"
 #include "stage/BaseStage.h"
+#include "store/inbox/ConversionPromoData.h"
 #include "store/inbox/GiftPromoData.h"
 #include "store/inbox/GiftPromoLayer.h"
+#include "store/inbox/InformationalPromoData.h"
 #include "store/inbox/OpenMachinePromoData.h"
 #include "store/inbox/OpenMachinePromoLayer.h"
+#include "store/inbox/OpenUrlPromoData.h"
 #include "store/inbox/SinglePackPromoData.h"
 #include "store/inbox/VipSlidingPromoData.h"
+#include "store/promotions/ConversionPromoLayer.h"
+#include "store/promotions/InformationalPromoLayer.h"
+#include "store/promotions/OpenUrlPromoLayer.h"
 #include "store/promotions/PromotionsManager.h"
 #include "store/promotions/SinglePackPromoLayer.h"
 #include "store/promotions/VipSlidingPromoLayer.h"
@@ -121,5 +127,35 @@ bool PromotionsManager::displayOpenMachinePromo(OpenMachinePromoLayer* popup, qx
     popup->show();
     reportDisplayed(popup->getPromoData() ? popup->getPromoData()->promoId : std::string());
     Tools::logEvent("open machine promo shown");
+    return true;
+}
+
+bool PromotionsManager::displayInformationalPromo(InformationalPromoLayer* popup, qx::Node* parent, int zOrder) {
+    if (!popup || !parent || duringTransition(parent, "informational promo")) return false;
+    popup->setPositionX(
+        g_isAfterTransition && g_nPageState == 3 ? 0.f : -static_cast<float>(static_cast<int>(Tools::getLeftMargin())));
+    parent->addChild(popup, zOrder);
+    popup->show();
+    reportDisplayed(popup->getPromoData() ? popup->getPromoData()->promoId : std::string());
+    Tools::logEvent("informational promo shown");
+    return true;
+}
+
+bool PromotionsManager::displayOpenUrlPromo(OpenUrlPromoLayer* popup, qx::Node* parent, int zOrder) {
+    if (!popup || !parent || duringTransition(parent, "open url promo") || g_nPageState != 1) return false;
+    shift(popup);
+    parent->addChild(popup, zOrder);
+    popup->show();
+    reportDisplayed(popup->getPromoData() ? popup->getPromoData()->promoId : std::string());
+    return true;
+}
+
+bool PromotionsManager::displayConversionPromo(ConversionPromoLayer* popup, qx::Node* parent, int zOrder) {
+    if (!popup || !parent || duringTransition(parent, "Conversion promo")) return false;
+    if (!pageIsOneOf({5})) shift(popup);
+    parent->addChild(popup, zOrder);
+    popup->show();
+    reportDisplayed(popup->getPromoData() ? popup->getPromoData()->promoId : std::string());
+    Tools::logEvent("Conversion promo shown");
     return true;
 }

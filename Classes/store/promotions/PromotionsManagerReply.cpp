@@ -209,6 +209,12 @@ bool PromotionsManager::readOfferChain(const rapidjson::Value& root) {
             readVipSlidingPromo(offer);
         } else if (group == "openmachinepromos") {
             return readOpenMachinePromo(offer);
+        } else if (group == "infopromos") {
+            readInformationalPromo(offer);
+        } else if (group == "openurlpromos") {
+            readOpenUrlPromo(offer);
+        } else if (group == "conversionpromos") {
+            readConversionPromo(offer);
         } else {
             SmartLogger::log("%s - %s: this kind of offer is not read yet", kWhere, key);
         }

@@ -1,0 +1,144 @@
+#include "store/promotions/FramedPromoPopupLayer.h"
+
+#include <string>
+
+#include "actions/ActionsInterval.h"
+#include "base/Director.h"
+#include "menus/Menu.h"
+#include "menus/MenuItemImage.h"
+#include "net/SmartLogger.h"
+#include "nodes/LayerColor.h"
+#include "sprites/Sprite.h"
+#include "tools/CShadowLayer.h"
+#include "tools/Tools.h"
+
+using namespace qx;
+
+namespace {
+
+// A picture the package lacks still gives a node to lay the popup out with (logged).
+Sprite* frameSprite(const std::string& name) {
+    if (Sprite* sprite = Sprite::create(Tools::imageNameForName(name))) return sprite;
+    SmartLogger::log("FramedPromoPopupLayer - no picture %s", name.c_str());
+    return Sprite::create();
+}
+
+}  // namespace
+
+bool FramedPromoPopupLayer::initFramedPopup(const char* folder, bool oldBorder_, float backdropOpacity,
+                                            bool shadowBackdrop) {
+    if (!initPromoPopup()) return false;
+    oldBorder = oldBorder_;
+    const Size window = Director::getInstance()->getWinSize();
+    const Vec2 centre(window.width / 2.f, window.height / 2.f);
+
+    background = shadowBackdrop ? static_cast<Node*>(Tools::initOpaqueBGEffect(this, 0.3f, backdropOpacity, true))
+                                : static_cast<Node*>(Tools::initOpaqueBGEffectModalLayer(this, 0.3f, backdropOpacity));
+    if (background) background->setPositionX(0.f);
+
+    container = LayerColor::create(Color4B(255, 255, 255, 0), window.width, window.height);
+    container->setPosition(Vec2(0.f, 0.f));
+    addChild(container, 1);
+    contentNode = Node::create();
+    contentNode->setContentSize(window);
+    contentNode->setPosition(container->getPosition());
+    addChild(contentNode, 1);
+
+    const std::string art = folder;
+    backImage = frameSprite(art + "sale_back_image");
+    backImage->setPosition(centre);
+    container->addChild(backImage);
+    Sprite* border = frameSprite(art + "sale_border");
+    border->setPosition(centre);
+    container->addChild(border, 3);
+
+    const Size back = backSize();
+    const std::string closeImage = Tools::imageNameForName(art + "sale_close");
+    closeButton = MenuItemImage::create(closeImage, closeImage, this, menu_selector(FramedPromoPopupLayer::onClose));
+    if (!closeButton) {
+        SmartLogger::log("FramedPromoPopupLayer - no picture %s", closeImage.c_str());
+        closeButton =
+            MenuItemSprite::create(Sprite::create(), nullptr, this, menu_selector(FramedPromoPopupLayer::onClose));
+    }
+    closeButton->setPosition(Vec2(centre.x + back.width / 2.f, centre.y + back.height / 2.f));
+
+    actionButton = MenuItem::create(this, menu_selector(FramedPromoPopupLayer::onAction));
+    actionButton->setContentSize(Size(back.width, back.height / 3.f));
+    actionButton->setAnchorPoint(Vec2(0.5f, 0.f));
+    actionButton->setPosition(Vec2(centre.x, centre.y - back.height / 2.f));
+
+    // The menu serves the lowest z first: the close button, which overlaps no area, still goes first.
+    menu = Menu::create();
+    menu->setPosition(Vec2(0.f, 0.f));
+    menu->setTouchPriority(ModalLayer::kTouchPriority);
+    menu->addChild(closeButton, 0);
+    menu->addChild(actionButton, 1);
+    updateBorder();
+    return true;
+}
+
+Size FramedPromoPopupLayer::backSize() const {
+    const Size back = backImage ? backImage->getContentSize() : Size();
+    if (back.width > 0.f && back.height > 0.f) return back;
+    return Director::getInstance()->getWinSize();
+}
+
+Node* FramedPromoPopupLayer::pictureHolder() const {
+    return oldBorder ? static_cast<Node*>(container) : contentNode;
+}
+
+void FramedPromoPopupLayer::updateBorder() {
+    if (!menu) return;
+    if (menu->getParent()) menu->removeFromParentAndCleanup(false);
+    container->setVisible(oldBorder);
+    pictureHolder()->addChild(menu, 101);
+}
+
+bool FramedPromoPopupLayer::placePromoPicture(Sprite* picture) {
+    const Size window = Director::getInstance()->getWinSize();
+    const Size back = backSize();
+    const Size size = picture->getContentSize();
+    picture->setScaleX(back.width / size.width);
+    picture->setScaleY(back.height / size.height);
+    picture->setPosition(Vec2(window.width / 2.f, window.height / 2.f));
+    picture->setVisible(true);
+    contentNode->setVisible(true);
+    pictureHolder()->addChild(picture, pictureZOrder());
+    return true;
+}
+
+void FramedPromoPopupLayer::show() {
+    setVisible(true);
+    shownOnScreen = true;
+    if (!isCounted()) enableAndNotifyModalLayer();
+}
+
+void FramedPromoPopupLayer::onExit() {
+    // A popup taken for display whose screen went away before it closed would hold its kind back for good.
+    if (shownOnScreen) clearShownFlag();
+    shownOnScreen = false;
+    PromoPopupLayer::onExit();
+}
+
+void FramedPromoPopupLayer::onClose(Ref*) {
+    closePromo();
+}
+
+void FramedPromoPopupLayer::disableButtons() {
+    closeButton->setEnabled(false);
+    actionButton->setEnabled(false);
+}
+
+void FramedPromoPopupLayer::removeBackground() {
+    if (!background) return;
+    background->removeFromParentAndCleanup(true);
+    background = nullptr;
+}
+
+float FramedPromoPopupLayer::runClosing() {
+    disableButtons();
+    removeBackground();
+    constexpr float kSlide = 0.5f;
+    runAction(MoveBy::create(kSlide, Vec2(0.f, -container->getContentSize().height)));
+    return kSlide;
+}
