@@ -93,17 +93,6 @@ protected:
         return count;
     }
 
-    std::string pngBytes() {
-        std::vector<uint8_t> rgba(40 * 20 * 4, 180);
-        qx::Image* image = qx::Image::create();
-        EXPECT_TRUE(image->initWithRawData(rgba.data(), 40, 20));
-        const std::string path = writablePath() + "made.png";
-        EXPECT_TRUE(image->saveToFile(path));
-        const std::string bytes = qx::FileUtils::getInstance()->getStringFromFile(path);
-        qx::FileUtils::getInstance()->removeFile(path);
-        return bytes;
-    }
-
     qx::Scene* scene = nullptr;
 };
 

@@ -1,7 +1,10 @@
 #include "support/GameTest.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <sstream>
+#include <vector>
 
 #include "app/GameApplication.h"
 #include "app/ModalLayer.h"
@@ -17,6 +20,7 @@
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
 #include "platform/SyncCounters.h"
+#include "renderer/Image.h"
 #include "stage/BaseStage.h"
 #include "stage/SpecialSpinResultController.h"
 #include "store/CoinStoreService.h"
@@ -89,6 +93,17 @@ void GameTest::giveEveryBanner() {
             writeFile(Tools::getAssetsPathByBanner(tag).substr(writablePath().size()), "png");
         }
     }
+}
+
+std::string GameTest::pngBytes(int width, int height) {
+    std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4, 180);
+    qx::Image* image = qx::Image::create();
+    EXPECT_TRUE(image->initWithRawData(rgba.data(), width, height));
+    const std::string path = writablePath() + "made.png";
+    EXPECT_TRUE(image->saveToFile(path));
+    const std::string bytes = qx::FileUtils::getInstance()->getStringFromFile(path);
+    qx::FileUtils::getInstance()->removeFile(path);
+    return bytes;
 }
 
 void putWallet(double balance, int64_t gems, int64_t blackDiamonds) {

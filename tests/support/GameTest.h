@@ -59,6 +59,8 @@ protected:
     // Every lobby banner on the device (high-resolution names once launched), as the feature check and the
     // offers wait for.
     void giveEveryBanner();
+    // The bytes of a plain PNG picture of that size, as a picture download delivers them.
+    std::string pngBytes(int width = 40, int height = 20);
 
     // The next spin of the open stage stops on these 15 cells (reel by reel across the top row, then the
     // middle, then the bottom; 17 leaves a cell random): the result goes through the machine's

@@ -27,6 +27,7 @@
 #include "store/inbox/PackPromoData.h"
 #include "store/inbox/SinglePackPromoData.h"
 #include "store/inbox/VipSlidingPromoData.h"
+#include "store/promotions/PromoOfferReader.h"
 #include "store/promotions/PromotionsManager.h"
 #include "store/promotions/SinglePackPromoLayer.h"
 #include "store/promotions/VipSlidingPromoLayer.h"
@@ -56,84 +57,8 @@ bool isNonEmptyGroup(const rapidjson::Value& root, const char* key) {
     return group.IsArray() && !group.Empty();
 }
 
-// The members of one offer, each with its default; a value out of its field's range marks the offer unsound.
-class OfferReader {
-public:
-    OfferReader(const rapidjson::Value& offer, const char* group) : _offer(offer), _group(group) {}
-
-    bool sound() const { return _sound; }
-    bool present(const char* key) const { return ReplyReader::has(_offer, key) && !_offer[key].IsNull(); }
-    const rapidjson::Value& member(const char* key) const { return _offer[key]; }
-
-    std::string text(const char* key, const std::string& fallback) const {
-        return ReplyReader::has(_offer, key) ? ParseUtils::parseDocumentString(_offer[key], fallback) : fallback;
-    }
-    bool flag(const char* key, bool fallback) const {
-        return ReplyReader::has(_offer, key) ? ParseUtils::parseDocumentBool(_offer[key], fallback) : fallback;
-    }
-    // A whole number from 0 up to max (or from -max with signed), or a text through its leading digits.
-    int64_t whole(const char* key, int64_t fallback, int64_t max, bool negativeAllowed = false) {
-        if (!present(key)) return fallback;
-        const rapidjson::Value& value = _offer[key];
-        int64_t number = fallback;
-        if (value.IsInt64()) {
-            number = value.GetInt64();
-        } else if (value.IsNumber() && !value.IsDouble()) {
-            return refuse(key, "is past 64 bits", fallback);
-        } else if (value.IsString()) {
-            if (!leadingDigits(value.GetString(), number)) return refuse(key, "is past 64 bits", fallback);
-        } else {
-            SmartLogger::log("%s - %s: %s is not a whole number, kept %lld", kWhere, _group, key,
-                             static_cast<long long>(fallback));
-            return fallback;
-        }
-        if (number < 0 && !negativeAllowed) return refuse(key, "is negative", fallback);
-        if (number > max || number < -max) return refuse(key, "is out of range", fallback);
-        return number;
-    }
-    int int32(const char* key, int fallback, bool negativeAllowed = false) {
-        return static_cast<int>(whole(key, fallback, std::numeric_limits<int>::max(), negativeAllowed));
-    }
-    int64_t int64(const char* key, int64_t fallback) {
-        return whole(key, fallback, std::numeric_limits<int64_t>::max());
-    }
-    double real(const char* key, double fallback) {
-        if (!present(key)) return fallback;
-        const double number = ParseUtils::parseDocumentDouble(_offer[key], fallback);
-        if (!std::isfinite(number)) return refuse(key, "is not finite", fallback);
-        if (number < 0.0) return refuse(key, "is negative", fallback);
-        return number;
-    }
-
-private:
-    // Leading blanks and a sign, then decimal digits, as the server's texts of numbers are read; false past
-    // 64 bits. No digits read as 0.
-    static bool leadingDigits(const char* text, int64_t& out) {
-        while (*text == ' ' || *text == '\t' || *text == '\n') ++text;
-        bool negative = false;
-        if (*text == '-' || *text == '+') negative = *text++ == '-';
-        uint64_t magnitude = 0;
-        for (; *text >= '0' && *text <= '9'; ++text) {
-            magnitude = magnitude * 10 + static_cast<uint64_t>(*text - '0');
-            if (magnitude > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return false;
-        }
-        out = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
-        return true;
-    }
-    template <typename T>
-    T refuse(const char* key, const char* why, T fallback) {
-        SmartLogger::log("%s - %s: %s %s: the offer is refused", kWhere, _group, key, why);
-        _sound = false;
-        return fallback;
-    }
-
-    const rapidjson::Value& _offer;
-    const char* _group;
-    bool _sound = true;
-};
-
 // The member is there and is not an empty list: a dictionary is built from it (when it is an object).
-bool hasLayout(OfferReader& reader, const char* key) {
+bool hasLayout(PromoOfferReader& reader, const char* key) {
     if (!reader.present(key) || ParseUtils::isNullOrEmpty(reader.member(key))) return false;
     if (!reader.member(key).IsObject()) {
         SmartLogger::log("%s - %s is not an object: not read", kWhere, key);
@@ -143,15 +68,15 @@ bool hasLayout(OfferReader& reader, const char* key) {
 }
 
 // "is_with_gift", and the three packs ({"type", "amount"}) when all three came.
-qx::Dictionary* readAllInOneData(OfferReader& offer, const char* group) {
+qx::Dictionary* readAllInOneData(PromoOfferReader& offer, const char* group) {
     if (!hasLayout(offer, "all_in_one_data")) return nullptr;
-    OfferReader data(offer.member("all_in_one_data"), group);
+    PromoOfferReader data(offer.member("all_in_one_data"), group);
     qx::Dictionary* dictionary = qx::Dictionary::create();
     dictionary->setObject(qx::Bool::create(data.flag("is_with_gift", false)), "is_with_gift");
     if (data.present("pack1") && data.present("pack2") && data.present("pack3")) {
         for (const char* key : {"pack1", "pack2", "pack3"}) {
             if (!data.member(key).IsObject()) continue;
-            OfferReader pack(data.member(key), group);
+            PromoOfferReader pack(data.member(key), group);
             if (!pack.present("type") || !pack.present("amount")) continue;
             qx::Dictionary* entry = qx::Dictionary::create();
             entry->setObject(qx::String::create(pack.text("type", "")), "type");
@@ -165,11 +90,11 @@ qx::Dictionary* readAllInOneData(OfferReader& offer, const char* group) {
 
 // The bundle's layout; empty unless its four members came. The VIP tab's alignment may be a number and its
 // dictionary also holds "animate_slider". Null when a pack amount is negative.
-qx::Dictionary* readBundleData(OfferReader& offer, const char* group, bool vipTab) {
+qx::Dictionary* readBundleData(PromoOfferReader& offer, const char* group, bool vipTab) {
     qx::Dictionary* dictionary = qx::Dictionary::create();
     if (!hasLayout(offer, "bundle_data")) return dictionary;
     const rapidjson::Value& data = offer.member("bundle_data");
-    OfferReader bundle(data, group);
+    PromoOfferReader bundle(data, group);
     if (!bundle.present("text_alignment") || !bundle.present("bundle_with_gift") || !bundle.present("bundle_pack1") ||
         !bundle.present("bundle_pack2")) {
         return dictionary;
@@ -207,10 +132,10 @@ qx::Dictionary* readBundleData(OfferReader& offer, const char* group, bool vipTa
 
 // The bundle boost an offer carries, announced at once (the bundle boosts list it and may add "remaining");
 // null when there is none or its values are out of range (the offer is then refused).
-qx::Dictionary* readBoostParameters(OfferReader& offer, const char* group, const std::string& promoId, int offerType,
-                                    bool& sound) {
+qx::Dictionary* readBoostParameters(PromoOfferReader& offer, const char* group, const std::string& promoId,
+                                    int offerType, bool& sound) {
     if (!hasLayout(offer, "boost_parameters")) return nullptr;
-    OfferReader boost(offer.member("boost_parameters"), group);
+    PromoOfferReader boost(offer.member("boost_parameters"), group);
     const std::string boostType = boost.text("boost_type", "");
     const int duration = boost.int32("duration", 0);
     const int multiplier = boost.int32("multiplier", 0);
@@ -239,25 +164,6 @@ bool keepsPack(const std::string& productId, const std::string& promoId, const s
     if (allInOne) return true;
     if (productId.empty() || promoId.empty() || imageUrl.empty()) return false;
     return coins > 0 || gems > 0 || blackDiamonds > 0;
-}
-
-// With ageing: a held popup of the same offer id made 120 s ago or more gives way; a younger one keeps the
-// new offer out.
-template <typename Layer>
-bool alreadyOnHand(std::vector<Layer*>& list, const std::string& promoId) {
-    bool onHand = false;
-    const std::string now = Rewards::currentDateStr();
-    for (size_t i = list.size(); i-- > 0;) {
-        Layer* popup = list[i];
-        if (!popup->getPromoData() || popup->getPromoData()->promoId != promoId) continue;
-        if (Rewards::differenceBetweenDates(popup->getCreationDate(), now) >= PromotionsManager::kDuplicateSeconds) {
-            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-            popup->release();
-        } else {
-            onHand = true;
-        }
-    }
-    return onHand;
 }
 
 }  // namespace
@@ -313,7 +219,7 @@ bool PromotionsManager::readOfferChain(const rapidjson::Value& root) {
 
 void PromotionsManager::readSinglePackPromo(const rapidjson::Value& member) {
     const char* group = "singlepackpromos";
-    OfferReader offer(member, group);
+    PromoOfferReader offer(member, group);
     const std::string productId = getConsumableIdByPromoTag(offer.text("coinpack", ""));
     const std::string promoId = offer.text("promoid", "NO-SALE");
     const std::string imageUrl = offer.text("image", "");
@@ -344,7 +250,7 @@ void PromotionsManager::readSinglePackPromo(const rapidjson::Value& member) {
         SmartLogger::log("%s - %s: %s is not kept", kWhere, group, promoId.c_str());
         return;
     }
-    if (alreadyOnHand(_singlePackPromoLayers, promoId)) {
+    if (PromoOfferReader::alreadyOnHand(_singlePackPromoLayers, promoId)) {
         SmartLogger::log("%s - %s: %s is already held", kWhere, group, promoId.c_str());
         return;
     }
@@ -360,7 +266,7 @@ void PromotionsManager::readSinglePackPromo(const rapidjson::Value& member) {
 
 void PromotionsManager::readVipSlidingPromo(const rapidjson::Value& member) {
     const char* group = "vipslidingpromos";
-    OfferReader offer(member, group);
+    PromoOfferReader offer(member, group);
     const std::string productId = getConsumableIdByPromoTag(offer.text("coinpack", ""));
     const std::string imageUrl = offer.text("image", "");
     const std::string promoId = offer.text("promoid", "NO-SALE");
@@ -409,7 +315,7 @@ void PromotionsManager::readVipSlidingPromo(const rapidjson::Value& member) {
 
 void PromotionsManager::readGiftPromo(const rapidjson::Value& member) {
     const char* group = "giftpromos";
-    OfferReader offer(member, group);
+    PromoOfferReader offer(member, group);
     const int64_t coins = offer.int64("coins", 0);
     const int gems = offer.int32("gems", 0);
     const int64_t blackDiamonds = offer.int64("black_diamonds", 0);
@@ -422,7 +328,7 @@ void PromotionsManager::readGiftPromo(const rapidjson::Value& member) {
         SmartLogger::log("%s - %s: %s is not kept", kWhere, group, promoId.c_str());
         return;
     }
-    if (alreadyOnHand(_giftPromoLayers, promoId)) {
+    if (PromoOfferReader::alreadyOnHand(_giftPromoLayers, promoId)) {
         SmartLogger::log("%s - %s: %s is already held", kWhere, group, promoId.c_str());
         return;
     }

@@ -1,0 +1,70 @@
+#pragma once
+// The members of one offer of the promotions reply, each read with its default. Values come leniently
+// typed (a number may come as text, "12abc" reads as 12); an amount, level, count, multiplier or timer that
+// is negative, not finite or past its field's width is not taken for a smaller one: the reader marks the
+// offer unsound (logged) and the caller refuses the offer, so no offer can debit or give a wrapped amount.
+// A member of the wrong type keeps its default (logged).
+//
+// Also the duplicate test every listed kind uses: a held popup of the same offer id made 120 s ago or more
+// gives way to the new offer; a younger one keeps it out.
+
+#include <rapidjson/document.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "data/Rewards.h"
+#include "store/promotions/PromotionsManager.h"
+
+class PromoOfferReader {
+public:
+    // group names the offer's group in the log lines.
+    PromoOfferReader(const rapidjson::Value& offer, const char* group) : _offer(offer), _group(group) {}
+
+    // No member was refused.
+    bool sound() const { return _sound; }
+    bool present(const char* key) const;
+    const rapidjson::Value& member(const char* key) const { return _offer[key]; }
+
+    std::string text(const char* key, const std::string& fallback) const;
+    bool flag(const char* key, bool fallback) const;
+    // A whole number from 0 up to max (or from -max with negativeAllowed), or a text through its leading
+    // digits.
+    int64_t whole(const char* key, int64_t fallback, int64_t max, bool negativeAllowed = false);
+    int int32(const char* key, int fallback, bool negativeAllowed = false);
+    int64_t int64(const char* key, int64_t fallback);
+    // A finite number of 0 or more.
+    double real(const char* key, double fallback);
+
+    // The duplicate test on a kind's list of popups (each with getPromoData()->promoId and
+    // getCreationDate()): true when a popup of that offer id younger than 120 s is held; older ones are let
+    // go from the list.
+    template <typename Layer>
+    static bool alreadyOnHand(std::vector<Layer*>& list, const std::string& promoId) {
+        bool onHand = false;
+        const std::string now = Rewards::currentDateStr();
+        for (size_t i = list.size(); i-- > 0;) {
+            Layer* popup = list[i];
+            if (!popup->getPromoData() || popup->getPromoData()->promoId != promoId) continue;
+            if (Rewards::differenceBetweenDates(popup->getCreationDate(), now) >=
+                PromotionsManager::kDuplicateSeconds) {
+                list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+                popup->release();
+            } else {
+                onHand = true;
+            }
+        }
+        return onHand;
+    }
+
+private:
+    // Leading blanks and a sign, then decimal digits; false past 64 bits. No digits read as 0.
+    static bool leadingDigits(const char* text, int64_t& out);
+    // Logs why the member is refused and marks the offer unsound.
+    void refuse(const char* key, const char* why);
+
+    const rapidjson::Value& _offer;
+    const char* _group;
+    bool _sound = true;
+};

@@ -1,0 +1,160 @@
+#include "store/promotions/PromoPopupLayer.h"
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "actions/ActionsComposite.h"
+#include "actions/ActionsInstant.h"
+#include "actions/ActionsInterval.h"
+#include "base/Director.h"
+#include "base/NotificationCenter.h"
+#include "data/Dictionary.h"
+#include "data/Rewards.h"
+#include "data/String.h"
+#include "net/ImageParameters.h"
+#include "net/SmartLogger.h"
+#include "net/TaskManager.h"
+#include "platform/FileUtils.h"
+#include "sprites/Sprite.h"
+#include "tools/AnalyticX.h"
+#include "tools/SoundHelper.h"
+#include "tools/Tools.h"
+
+using namespace qx;
+
+namespace {
+
+void playSound(const char* name) {
+    if (SoundHelper* sound = getSharedSoundHelper()) sound->playEffect(name);
+}
+
+// The picture extension of the link's last part (query and fragment left out), lower case; "" for any other.
+std::string pictureExtension(const std::string& url) {
+    std::string path = url.substr(0, url.find_first_of("?#"));
+    const size_t slash = path.find_last_of('/');
+    if (slash != std::string::npos) path = path.substr(slash + 1);
+    const size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos) return std::string();
+    std::string extension = path.substr(dot);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const char* known : {".png", ".jpg", ".jpeg", ".tif", ".tiff"}) {
+        if (extension == known) return extension;
+    }
+    return std::string();
+}
+
+}  // namespace
+
+std::string PromoPopupLayer::picturePathForLink(const std::string& url) {
+    if (url.empty()) return std::string();
+    return FileUtils::getInstance()->getWritablePath() + kPictureFolder + "/" + Tools::sha256(url) +
+           pictureExtension(url);
+}
+
+std::string PromoPopupLayer::promoActionParameters(const std::string& promoId, const std::string& placement) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    writer.StartObject();
+    writer.Key("promoId");
+    writer.String(promoId.c_str(), static_cast<rapidjson::SizeType>(promoId.size()));
+    writer.Key("placement");
+    writer.String(placement.c_str(), static_cast<rapidjson::SizeType>(placement.size()));
+    writer.EndObject();
+    return std::string("parameters=") + buffer.GetString();
+}
+
+void PromoPopupLayer::reportPromoActionText(const std::string& promoId, const std::string& placement) {
+    AnalyticX::reportQXEvent(kActionEvent, "NO_ODDS", promoActionParameters(promoId, placement));
+}
+
+void PromoPopupLayer::reportPromoActionDictionary(const std::string& promoId, const std::string& placement) {
+    Dictionary* parameters = Dictionary::create();
+    parameters->setObject(String::create(promoId), "promoId");
+    parameters->setObject(String::create(placement), "placement");
+    AnalyticX::reportQXEvent(kActionEvent, "parameters", parameters);
+}
+
+bool PromoPopupLayer::initPromoPopup() {
+    if (!initWithoutPopupNotify()) return false;
+    imageLoaded = false;
+    closing = false;
+    creationDate = Rewards::currentDateStr();
+    return true;
+}
+
+void PromoPopupLayer::loadPromoImage(const std::string& url) {
+    promoImageUrl = url;
+    TaskManager::getTaskManager()->loadPromoImageFromUrl(url, readyEvent(), this,
+                                                         callfuncO_selector(PromoPopupLayer::setImageTexture));
+}
+
+void PromoPopupLayer::setImageTexture(Ref* parameters) {
+    auto* image = dynamic_cast<ImageParameters*>(parameters);
+    if (!image || image->getData().empty()) {
+        SmartLogger::log("PromoPopupLayer::setImageTexture - no picture for %s", readyEvent());
+        return;
+    }
+    if (imageLoaded) return;
+    const std::string path = picturePathForLink(promoImageUrl);
+    FileUtils* files = FileUtils::getInstance();
+    const std::string folder = files->getWritablePath() + kPictureFolder;
+    if (!path.empty() && !files->isDirectoryExist(folder)) files->createDirectory(folder);
+    if (path.empty() || !files->writeDataToFile(image->getData().data(), image->getData().size(), path)) {
+        SmartLogger::log("PromoPopupLayer::setImageTexture - the picture of %s cannot be saved", readyEvent());
+        return;
+    }
+    Sprite* picture = Sprite::create(path);
+    if (!picture || picture->getContentSize().width <= 0.f || picture->getContentSize().height <= 0.f ||
+        !placePromoPicture(picture)) {
+        SmartLogger::log("PromoPopupLayer::setImageTexture - the picture of %s does not load", readyEvent());
+        if (picture && picture->getParent()) picture->removeFromParentAndCleanup(true);
+        return;
+    }
+    promoPicture = picture;
+    imageLoaded = true;
+    NotificationCenter::getInstance()->postNotification(readyEvent());
+}
+
+bool PromoPopupLayer::placePromoPicture(Sprite* picture) {
+    const Size window = Director::getInstance()->getWinSize();
+    const Size size = picture->getContentSize();
+    const float scale = std::min(window.width / size.width, window.height / size.height);
+    picture->setScale(std::min(scale, 1.f));
+    picture->setPosition(Vec2(window.width / 2.f, window.height / 2.f));
+    addChild(picture, 1);
+    return true;
+}
+
+void PromoPopupLayer::show() {
+    setVisible(true);
+    if (!isCounted()) enableAndNotifyModalLayer();
+    playSound(kOpenSound);
+    popIn(promoPicture);
+}
+
+void PromoPopupLayer::closePromo() {
+    if (closing) return;
+    closing = true;
+    const float seconds = runClosing();
+    runAction(Sequence::create(DelayTime::create(seconds),
+                               CallFunc::create(this, callfunc_selector(PromoPopupLayer::removePromo)), nullptr));
+}
+
+float PromoPopupLayer::runClosing() {
+    playSound(kCloseSound);
+    popOut(promoPicture);
+    return 0.6f;
+}
+
+void PromoPopupLayer::clearShownFlag() {
+    PromotionsManager::getPromotionsManager()->setPromoShown(promoKind(), false);
+}
+
+void PromoPopupLayer::removePromo() {
+    clearShownFlag();
+    removeFromParentAndCleanup(true);
+}

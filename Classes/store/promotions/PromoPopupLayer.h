@@ -1,0 +1,90 @@
+#pragma once
+// What every offer popup of the promotions does the same way: a popup is made from its offer's record,
+// fetches its picture, announces once the picture is in place (its kind's ready notification, no object),
+// is placed under a screen by the promotions manager, shows itself, and closes once, ending in removePromo.
+//
+// Pictures: every popup's picture is saved in a folder of its own under the writable path
+// ("promoImages/"), under a name made of a hash of the whole link and the link's picture extension, so a
+// link can never name one of the player's files, and two links that end alike never share a file. Each
+// popup receives only the picture it asked for.
+//
+// Counting: a popup is built without being counted as an open popup; it counts from when show() puts it
+// on screen and gives its count back when it leaves the scene (ModalLayer's counting), so offers waiting in
+// a list, or dropped unshown, never hold the count up.
+//
+// Analytics: button presses report "PROMOTION_ACTION_PERFORMED" either as text,
+// parameters={"promoId":"...","placement":"..."} written by the JSON writer with the odds id "NO_ODDS", or
+// as a dictionary {"promoId", "placement"} under "parameters"; each popup says which.
+//
+// A subclass gives its kind (the manager's shown flag that removePromo clears), its ready notification and
+// where its picture goes; it may change the entrance and the closing. Game thread only.
+
+#include <string>
+
+#include "app/ModalLayer.h"
+#include "store/promotions/PromotionsManager.h"
+
+namespace qx {
+class Sprite;
+}  // namespace qx
+
+class PromoPopupLayer : public ModalLayer {
+public:
+    static constexpr const char* kPictureFolder = "promoImages";
+    static constexpr const char* kActionEvent = "PROMOTION_ACTION_PERFORMED";
+    static constexpr const char* kOpenSound = "Sound/AllSound/promotion_popup_open_sound.mp3";
+    static constexpr const char* kCloseSound = "Sound/AllSound/promotion_popup_close_sound.mp3";
+
+    // The file the picture of that link is saved as: the writable path, "promoImages/", the SHA-256 of the
+    // whole link and the link's extension (".png", ".jpg", ".jpeg", ".tif", ".tiff"; none when it has
+    // another). "" for an empty link.
+    static std::string picturePathForLink(const std::string& url);
+    // The text form's parameters: parameters={"promoId":"42","placement":"store_open"}.
+    static std::string promoActionParameters(const std::string& promoId, const std::string& placement);
+    static void reportPromoActionText(const std::string& promoId, const std::string& placement);
+    static void reportPromoActionDictionary(const std::string& promoId, const std::string& placement);
+
+    // Asks for the picture at the link; the answer comes to setImageTexture on the game thread. The link is
+    // kept (the picture's file name is made from it).
+    virtual void loadPromoImage(const std::string& url);
+    // The download's answer: ImageParameters, or nothing when the fetch failed (the popup then stays
+    // unloaded and is never shown). Saves the bytes, makes the picture, places it (placePromoPicture), and
+    // posts the kind's ready notification, once.
+    virtual void setImageTexture(qx::Ref* parameters);
+    bool isImageLoaded() const { return imageLoaded; }
+    const std::string& getCreationDate() const { return creationDate; }
+    const std::string& getPromoImageUrl() const { return promoImageUrl; }
+    qx::Sprite* getPromoPicture() const { return promoPicture; }
+
+    // Called by the manager right after the popup was added to its parent: counts it as an open popup,
+    // plays the opening sound and runs the entrance (the picture pops in).
+    virtual void show();
+    // Starts the closing once; a second call while closing does nothing. Ends in removePromo.
+    virtual void closePromo();
+    // Clears the kind's shown flag (where the kind has one) and removes the popup from its parent.
+    virtual void removePromo();
+    bool isClosing() const { return closing; }
+
+    virtual PromoKind promoKind() const = 0;
+    virtual const char* readyEvent() const = 0;
+
+protected:
+    PromoPopupLayer() = default;
+
+    // ModalLayer's initialisation without counting, and the creation date.
+    bool initPromoPopup();
+    // Puts the loaded picture on the popup; by default in the middle of the window, scaled to fit it. False
+    // refuses the picture (the popup stays unloaded).
+    virtual bool placePromoPicture(qx::Sprite* picture);
+    // The closing animation; returns its length in seconds, after which removePromo runs. By default the
+    // closing sound and the picture popping out.
+    virtual float runClosing();
+    // What removePromo clears; by default the kind's shown flag in the shared manager.
+    virtual void clearShownFlag();
+
+    bool imageLoaded = false;
+    bool closing = false;
+    std::string creationDate;
+    std::string promoImageUrl;
+    qx::Sprite* promoPicture = nullptr;
+};
