@@ -69,6 +69,15 @@ FONTS = [
     ("Superclarendon_52", 52, WHITE),
     ("Superclarendon_32", 32, WHITE),
     ("Miso_White", 40, WHITE),
+    # The pack offers' amounts, prices, patches and countdown.
+    ("Miso_White_price_big", 64, WHITE),
+    ("Miso_Pink", 48, (255, 110, 200)),
+    ("Miso_Blue", 48, (90, 170, 255)),
+    ("Miso_Dark", 40, (50, 40, 70)),
+    ("Bodega_Pink_extra_multiplier", 56, (255, 90, 190)),
+    ("all_in_one_impact_dark_small", 32, (40, 30, 50)),
+    ("all_in_one_impact_dark_big", 56, (40, 30, 50)),
+    ("timer_promotion_clock_font_miso_white", 32, WHITE),
 ]
 # Fonts of the downloadable feature packages, written into the package's folder under data/ (the test server
 # serves that folder as the package): (folder, name, size of the -hd variant, fill colour).
