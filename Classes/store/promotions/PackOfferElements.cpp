@@ -447,9 +447,17 @@ bool PackOfferElements::balanceTargetOfScreen(Node* screen, OfferCurrency curren
         return true;
     }
     if (auto* machine = dynamic_cast<MatchAnyMachine*>(screen)) {
-        // The match-any machine shows its coin balance only.
-        if (currency != OfferCurrency::Coins) return false;
-        target = machine->getBalanceLabelGlobalPosition();
+        if (machine->isLeaving()) return false;
+        target = currency == OfferCurrency::Coins  ? machine->getBalanceLabelGlobalPosition()
+                 : currency == OfferCurrency::Gems ? machine->getGemBalanceLabelGlobalPosition()
+                                                   : machine->getBlackDiamondsBalanceLabelGlobalPosition();
+        return true;
+    }
+    if (auto* poker = dynamic_cast<VideoPokerLayer*>(screen)) {
+        if (poker->isLeaving()) return false;
+        target = currency == OfferCurrency::Coins  ? poker->getGlobalLabelBalancePosition()
+                 : currency == OfferCurrency::Gems ? poker->getGlobalLabelGemsPosition()
+                                                   : poker->getBlackDiamondsBalanceLabelGlobalPosition();
         return true;
     }
     return false;

@@ -2,6 +2,7 @@
 
 #include <cinttypes>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <new>
 
@@ -19,6 +20,7 @@
 #include "data/Rewards.h"
 #include "data/String.h"
 #include "data/Values.h"
+#include "labels/LabelBMFont.h"
 #include "machines/MatchAnyMachine.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
@@ -100,6 +102,10 @@ bool VipSlidingPromoLayer::initWithPromoData(VipSlidingPromoData* record) {
     centre->addObserver(this, notification_selector(VipSlidingPromoLayer::onSetBtnStates), "BASESTAGE_SET_BTN_STATES");
     centre->addObserver(this, notification_selector(VipSlidingPromoLayer::onModalLayerCountChanged),
                         ModalLayer::kCountUpdatedEvent);
+    centre->addObserver(this, notification_selector(VipSlidingPromoLayer::shootCoinsAtBalance), kShootCoinsEvent);
+    centre->addObserver(this, notification_selector(VipSlidingPromoLayer::shootGemsAtBalance), kShootGemsEvent);
+    centre->addObserver(this, notification_selector(VipSlidingPromoLayer::shootBlackDiamondsAtBalance),
+                        kShootBlackDiamondsEvent);
     return true;
 }
 
@@ -199,6 +205,12 @@ bool VipSlidingPromoLayer::buildWithPicture(Sprite* loaded) {
     menu->setPosition(Vec2(0.f, 0.f));
     addChild(menu, kMenuZOrder);
     setAreasEnabled(g_visibleModalLayers < 1);
+
+    offerContent = PackOfferElements::addOfferContent(promoData, picture, this, PackOfferLayout::vipSliding());
+    if (hasPendingBoost && offerContent.kind == PackOfferContent::Kind::AllInOne) {
+        addBoostPatchAllInOne(pendingBoostParameters);
+    }
+    addTimer();
     return true;
 }
 
@@ -211,7 +223,121 @@ void VipSlidingPromoLayer::addAnimationToSliderToNode(Node* node) {
 }
 
 void VipSlidingPromoLayer::addBoostPatchAllInOne(Dictionary* parameters) {
-    boostPatch = BundleBoostsService::replaceBoostPatchAllInOne(this, boostPatch, parameters);
+    if (!parameters) return;
+    if (!picture) {
+        parameters->retain();
+        QX_SAFE_RELEASE(pendingBoostParameters);
+        pendingBoostParameters = parameters;
+        hasPendingBoost = true;
+        return;
+    }
+    if (boostPatch) boostPatch->removeFromParentAndCleanup(true);
+    boostPatch = PackOfferElements::addBoostPatch(picture, parameters, PackOfferLayout::vipSliding());
+}
+
+// ---- countdown ------------------------------------------------------------------------------------------
+
+void VipSlidingPromoLayer::addTimer() {
+    if (!countdown.start(promoData, picture, PackOfferLayout::vipSliding())) return;
+    timerLabel = countdown.getLabel();
+    secondsLeft = countdown.getSecondsLeft();
+    const Size size = picture->getContentSize();
+    if (Sprite* background = Sprite::create(Tools::imageNameForName(kTabTimerBackground))) {
+        background->setPosition(Vec2(0.032f * size.width, 0.76f * size.height));
+        picture->addChild(background, 90);
+    }
+    tabTimerLabel = LabelBMFont::create("00:00:00", Tools::fontNameForName(kTabTimerFont));
+    if (tabTimerLabel) {
+        tabTimerLabel->setRotation(90.f);
+        tabTimerLabel->setPosition(Vec2(0.0347f * size.width, 0.675f * size.height));
+        picture->addChild(tabTimerLabel, 100);
+    } else {
+        SmartLogger::log("VipSlidingPromoLayer::addTimer - no font %s", kTabTimerFont);
+    }
+    tabTimerMaxWidth = 0.2f * size.height;
+    refreshTimerText();
+    schedule(schedule_selector(VipSlidingPromoLayer::timerTick), 1.f);
+}
+
+void VipSlidingPromoLayer::refreshTimerText() {
+    countdown.refreshTimerText();
+    secondsLeft = countdown.getSecondsLeft();
+    if (!tabTimerLabel) return;
+    tabTimerLabel->setString(PackOfferCountdown::textOf(secondsLeft));
+    tabTimerLabel->setScale(Tools::getLabelScaleByContainerMaxWidth(tabTimerMaxWidth, tabTimerLabel, false));
+}
+
+void VipSlidingPromoLayer::timerTick(float) {
+    updateTimer();
+}
+
+void VipSlidingPromoLayer::updateTimer() {
+    const PackOfferCountdown::Tick tick = countdown.tick();
+    secondsLeft = countdown.getSecondsLeft();
+    if (tick == PackOfferCountdown::Tick::Running) {
+        if (tabTimerLabel) {
+            tabTimerLabel->setString(PackOfferCountdown::textOf(secondsLeft));
+            tabTimerLabel->setScale(Tools::getLabelScaleByContainerMaxWidth(tabTimerMaxWidth, tabTimerLabel, false));
+        }
+        return;
+    }
+    if (tick != PackOfferCountdown::Tick::Ended) return;
+    unschedule(schedule_selector(VipSlidingPromoLayer::timerTick));
+    SmartLogger::log("VipSlidingPromoLayer::updateTimer - the offer has ended");
+    // The director's scheduler keeps the request after the tab is gone.
+    Scheduler* scheduler = Director::getInstance()->getScheduler();
+    char key[64];
+    std::snprintf(key, sizeof key, "vip_sliding_promo_ended_%p", static_cast<void*>(this));
+    scheduler->schedule([](float) { askPlacement("entered_machine"); }, scheduler, 0.f, 0, 1.f, false, key);
+    removeFromParentAndCleanup(true);
+}
+
+// ---- currency flights -----------------------------------------------------------------------------------
+
+void VipSlidingPromoLayer::shootAtBalance(OfferCurrency currency) {
+    // Only the tab whose purchase was just credited flies it.
+    if (!ownPurchaseCompleted) return;
+    Node* parent = getParent();
+    if (!parent) return;
+    if (currency == OfferCurrency::Coins) {
+        if (g_nPageState == 5 || g_nPageState == 6) {
+            const bool match = g_nPageState == 5;
+            const bool exists = match ? MatchAnyMachine::Instance() != nullptr : VideoPokerLayer::Instance() != nullptr;
+            const bool leaving = match ? exists && MatchAnyMachine::Instance()->isLeaving()
+                                       : exists && VideoPokerLayer::Instance()->isLeaving();
+            const char* name = match ? "MatchAnyMachine" : "VideoPokerLayer";
+            if (!exists) {
+                SmartLogger::log(
+                    "VipSlidingPromoLayer::shootCoinsAtBalance - No instance of %s exists! cannot shoot coins", name);
+                return;
+            }
+            if (leaving) {
+                SmartLogger::log("VipSlidingPromoLayer::shootCoinsAtBalance - %s is exiting before shooting coins",
+                                 name);
+                return;
+            }
+        }
+        SmartLogger::log("VIP promo slider is shooting coins after a successfull purchase");
+    } else if (currency == OfferCurrency::Gems) {
+        SmartLogger::log("VIP promo slider is shooting gems after a successfull purchase");
+    }
+    Vec2 target;
+    if (!PackOfferElements::balanceTargetOfPage(g_nPageState, currency, target)) return;
+    const Size size = parent->getContentSize();
+    PackOfferElements::shootAtBalance(currency, Vec2(1.05f * size.width, 0.75f * size.height), target, parent,
+                                      getZOrder());
+}
+
+void VipSlidingPromoLayer::shootCoinsAtBalance(Ref*) {
+    shootAtBalance(OfferCurrency::Coins);
+}
+
+void VipSlidingPromoLayer::shootGemsAtBalance(Ref*) {
+    shootAtBalance(OfferCurrency::Gems);
+}
+
+void VipSlidingPromoLayer::shootBlackDiamondsAtBalance(Ref*) {
+    shootAtBalance(OfferCurrency::BlackDiamonds);
 }
 
 // ---- sliding --------------------------------------------------------------------------------------------

@@ -19,6 +19,8 @@
 
 #include "base/Types.h"
 #include "nodes/LayerColor.h"
+#include "store/promotions/PackOfferCountdown.h"
+#include "store/promotions/PackOfferElements.h"
 
 namespace qx {
 class Dictionary;
@@ -52,6 +54,8 @@ public:
     // Points a slide covers per second.
     static constexpr float kSlideSpeed = 650.f;
     static constexpr float kBuyLockSeconds = 2.f;
+    static constexpr const char* kTabTimerFont = "timer_slider_promotion_clock_font_miso_white";
+    static constexpr const char* kTabTimerBackground = "Others/Promotions/slider_timer_tab_bg";
 
     // A tab without a record (it shows and sells nothing).
     static VipSlidingPromoLayer* create();
@@ -95,9 +99,26 @@ public:
     void addAnimationToSliderToNode(qx::Node* node);
     void unregisterObservers();
 
-    // The boost patch of an all-in-one offer ("boost_type", "multiplier"), replacing one shown before.
+    // The boost patch of an all-in-one offer ("boost_type", "multiplier") on the picture, replacing one shown
+    // before; before the picture it waits for it (drawn then only on an all-in-one offer).
     void addBoostPatchAllInOne(qx::Dictionary* parameters);
     qx::Sprite* getBoostPatch() const { return boostPatch; }
+    const PackOfferContent& getOfferContent() const { return offerContent; }
+
+    // The countdown of a timed offer: on the picture's corner and, rotated, on the strip. Once its post
+    // duration has run out the tab leaves its screen and, a second later, "entered_machine" is asked for.
+    void addTimer();
+    void refreshTimerText();
+    void updateTimer();
+    void timerTick(float dt);
+    const PackOfferCountdown& getCountdown() const { return countdown; }
+    qx::LabelBMFont* getTabTimerLabel() const { return tabTimerLabel; }
+
+    // After this tab's purchase was credited: the currency flies from just beyond the right edge to the
+    // balance label of the page showing (a slot machine, the match-any machine or video poker).
+    void shootCoinsAtBalance(qx::Ref* object = nullptr);
+    void shootGemsAtBalance(qx::Ref* object = nullptr);
+    void shootBlackDiamondsAtBalance(qx::Ref* object = nullptr);
 
     qx::Sprite* getPicture() const { return picture; }
     qx::MenuItem* getToggleButton() const { return toggleButton; }
@@ -117,7 +138,9 @@ protected:
     // The platform purchase with the amounts given; false when the Java half cannot be called.
     static bool startPromoPurchase(VipSlidingPromoData* record, int64_t coins, int gems, int64_t blackDiamonds);
     void reportOpened();
+    void shootAtBalance(OfferCurrency currency);
 
+    // The countdown's label on the picture's corner (drawn by countdown) and the one on the strip.
     qx::LabelBMFont* timerLabel = nullptr;
     qx::LabelBMFont* tabTimerLabel = nullptr;
     int secondsLeft = 0;
@@ -138,6 +161,9 @@ protected:
     qx::Sprite* boostPatch = nullptr;
     std::string creationDate;
     std::string promoImageUrl;
+    PackOfferContent offerContent;
+    PackOfferCountdown countdown;
+    float tabTimerMaxWidth = 0.f;
     // A purchase this tab started waits for its result; its completion, counted, lets the flights run.
     bool awaitingPurchase = false;
     bool ownPurchaseCompleted = false;

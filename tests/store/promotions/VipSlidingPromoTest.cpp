@@ -15,9 +15,11 @@
 #include "data/Dictionary.h"
 #include "data/String.h"
 #include "data/Values.h"
+#include "labels/LabelBMFont.h"
 #include "machines/MatchAnyMachine.h"
 #include "menus/MenuItem.h"
 #include "net/ImageParameters.h"
+#include "particles/ParticleSystemQuad.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "stage/StageFixture.h"
@@ -33,10 +35,6 @@ constexpr float kPictureHeight = 300.f;
 
 PromotionsManager* promotions() {
     return PromotionsManager::getPromotionsManager();
-}
-
-bool asked(const std::string& placement) {
-    return PromotionsManager::vectorContainsString(promotions()->getPendingPlacements(), placement);
 }
 
 qx::Vec2 worldCentre(qx::Node* node) {
@@ -93,6 +91,11 @@ protected:
         tab->onLoadPromoImage(picture.get());
     }
     // The strip's middle in the window, wherever the tab stands.
+    // The requests for the placement made so far (a failing request may already have ended).
+    size_t asks(const std::string& placement) const {
+        return logCount("PromotionsManager::getPromoByPlacement - " + placement);
+    }
+    bool asked(const std::string& placement) const { return asks(placement) > 0; }
     static qx::Vec2 strip(VipSlidingPromoLayer* tab) { return worldCentre(tab->getToggleButton()); }
     static float slideSeconds() { return (kPictureWidth - VipSlidingPromoLayer::kStripWidth) / 650.f; }
 };
@@ -344,14 +347,16 @@ TEST_F(VipSlidingPromoTest, OnlyTheTabsOwnPurchaseOnScreenClosesItAndAsksForPurc
         VipSlidingPromoLayer* tab = shownTab();
         ASSERT_NE(tab, nullptr);
         qx::RefPtr<VipSlidingPromoLayer> keep(tab);
+        const size_t successes = asks("purchase_success");
+        const size_t closes = asks("closed_slider");
         if (c.bought) tab->onBuy();
         if (c.open) tab->onToggleActive();
         if (!c.onScreen) tab->removeFromParent();
         qx::NotificationCenter::getInstance()->postNotification("PURCHASE_COMPLETED_SUCCESSFULLY_EVENT",
                                                                 qx::String::create("coins,5000"));
         EXPECT_EQ(tab->isOpen(), c.open && !c.counts);
-        EXPECT_EQ(asked("purchase_success"), c.counts && c.open);
-        EXPECT_EQ(asked("closed_slider"), c.counts && c.open);
+        EXPECT_EQ(asks("purchase_success") - successes, c.counts && c.open ? 1u : 0u);
+        EXPECT_EQ(asks("closed_slider") - closes, c.counts && c.open ? 1u : 0u);
         EXPECT_FALSE(tab->isAwaitingPurchase());
         if (tab->getParent()) tab->removeFromParent();
         advance();
@@ -377,4 +382,107 @@ TEST_F(VipSlidingPromoTest, PutOnAMachineWhoseButtonsAreOffTheTabStartsOff) {
         EXPECT_EQ(tab->getPicture()->getColor(), buttonsOn ? qx::Color3B(255, 255, 255) : qx::Color3B(166, 166, 166));
         tab->removeFromParent();
     }
+}
+
+TEST_F(VipSlidingPromoTest, ATimedTabCountsDownOnBothLabelsAndLeavesAfterItsPostDuration) {
+    struct Case {
+        int duration;
+        int post;
+        const char* start;
+    };
+    const Case cases[] = {{3725, 2, "1:02:05"}, {2, 3, "0:00:02"}, {0, 0, "0:00:00"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.duration);
+        VipSlidingPromoData* data = VipSlidingPromoData::createWithCoinPack(
+            "com.kestrova.quorvex.coinpack1", "vip-t", 5000, 0, 0, "https://cdn.example/o/vip-t.png", "entered_machine",
+            false, false, false, nullptr, nullptr, true, c.duration, c.post, nullptr, 0, false, "", false, 0.0);
+        VipSlidingPromoLayer* tab = shownTab(data);
+        ASSERT_NE(tab, nullptr);
+        qx::RefPtr<VipSlidingPromoLayer> keep(tab);
+        ASSERT_NE(tab->getCountdown().getLabel(), nullptr);
+        ASSERT_NE(tab->getTabTimerLabel(), nullptr);
+        EXPECT_EQ(tab->getCountdown().getLabel()->getString(), c.start);
+        EXPECT_EQ(tab->getTabTimerLabel()->getString(), c.start);
+        EXPECT_FLOAT_EQ(tab->getTabTimerLabel()->getRotation(), 90.f);
+        if (c.duration > 100) {
+            advanceSeconds(1.02);
+            EXPECT_EQ(tab->getTabTimerLabel()->getString(), "1:02:04");
+            tab->removeFromParent();
+            continue;
+        }
+        const size_t asksBefore = asks("entered_machine");
+        // The offer ends on tick D + P + 1.
+        advanceSeconds(c.duration + c.post + 0.5);
+        EXPECT_EQ(tab->getParent(), scene()) << "not yet";
+        EXPECT_EQ(tab->getTabTimerLabel()->getString(), "0:00:00");
+        advanceSeconds(1.0);
+        EXPECT_EQ(tab->getParent(), nullptr);
+        EXPECT_EQ(asks("entered_machine"), asksBefore) << "a second later";
+        advanceSeconds(1.0);
+        EXPECT_EQ(asks("entered_machine"), asksBefore + 1) << "asked though the tab is gone";
+    }
+}
+
+TEST_F(VipSlidingPromoTest, TheTabDrawsItsOffersTextsAndParticlesWhenAsked) {
+    struct Case {
+        bool dynamicText;
+        bool animate;
+        PackOfferContent::Kind kind;
+    };
+    const Case cases[] = {
+        {false, false, PackOfferContent::Kind::None},
+        {true, true, PackOfferContent::Kind::Single},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dynamicText);
+        VipSlidingPromoData* data = VipSlidingPromoData::createWithCoinPack(
+            "com.kestrova.quorvex.coinpack1", "vip-d", 5000, 0, 0, "https://cdn.example/o/vip-d.png", "entered_machine",
+            c.animate, c.dynamicText, false, nullptr, nullptr, false, 0, 0, nullptr, 0, false, "", false, 0.0);
+        VipSlidingPromoLayer* tab = shownTab(data);
+        ASSERT_NE(tab, nullptr);
+        EXPECT_EQ(tab->getOfferContent().kind, c.kind);
+        EXPECT_EQ(tab->getParticles() != nullptr, c.animate);
+        if (tab->getParticles()) {
+            EXPECT_EQ(tab->getParticles()->getParent(), tab);
+            EXPECT_FLOAT_EQ(tab->getParticles()->getPositionX(), tab->getToggleButton()->getPositionX());
+            EXPECT_FLOAT_EQ(tab->getParticles()->getPositionY(), tab->getPicture()->getPositionY());
+        }
+        if (c.kind == PackOfferContent::Kind::Single) {
+            ASSERT_NE(tab->getOfferContent().price, nullptr);
+            EXPECT_EQ(tab->getOfferContent().price->getParent(), tab) << "the texts move with the tab";
+        }
+        tab->removeFromParent();
+    }
+}
+
+TEST_F(VipSlidingPromoTest, OnlyTheTabThatSoldThePackFliesItToTheMachinesBalance) {
+    storetest::javaTakesPurchases();
+    BaseStage* stage = open("casino");
+    ASSERT_NE(stage, nullptr);
+    VipSlidingPromoLayer* seller = VipSlidingPromoLayer::createWithPromoData(record());
+    VipSlidingPromoLayer* other = VipSlidingPromoLayer::createWithPromoData(record());
+    ASSERT_NE(seller, nullptr);
+    ASSERT_NE(other, nullptr);
+    for (VipSlidingPromoLayer* tab : {seller, other}) {
+        deliver(tab, pngBytes(static_cast<int>(kPictureWidth), static_cast<int>(kPictureHeight)));
+        stage->addChild(tab, 19);
+    }
+    seller->onBuy();
+    qx::NotificationCenter* centre = qx::NotificationCenter::getInstance();
+    centre->postNotification("PURCHASE_COMPLETED_SUCCESSFULLY_EVENT", qx::String::create("coins,5000"));
+    const size_t children = stage->getChildrenCount();
+    centre->postNotification("VIP_SLIDER_SHOOT_COINS", qx::String::create("paramString"));
+    advance();
+    EXPECT_GT(stage->getChildrenCount(), children) << "the seller's coins fly";
+    EXPECT_EQ(logCount("VIP promo slider is shooting coins after a successfull purchase"), 1u)
+        << "the other tab flies nothing";
+
+    // On the match-any page a machine on its way back gets nothing.
+    MatchAnyMachine* machine = MatchAnyMachine::create();
+    ASSERT_NE(machine, nullptr);
+    qx::RefPtr<MatchAnyMachine> keep(machine);
+    machine->setLeaving(true);
+    g_nPageState = 5;
+    centre->postNotification("VIP_SLIDER_SHOOT_COINS", qx::String::create("paramString"));
+    EXPECT_TRUE(logged("VipSlidingPromoLayer::shootCoinsAtBalance - MatchAnyMachine is exiting before shooting coins"));
 }
