@@ -55,15 +55,15 @@ Vec2 VideoPokerLayer::labelPosition(Node* label, int row) const {
     return Vec2(Tools::getLeftMargin() + 100.f, win.height - 60.f - 40.f * static_cast<float>(row));
 }
 
-Vec2 VideoPokerLayer::getGlobalLabelBalancePosition() const {
+Vec2 VideoPokerLayer::getGlobalLabelBalancePosition() {
     return labelPosition(balanceLabels[0], 0);
 }
 
-Vec2 VideoPokerLayer::getGlobalLabelGemsPosition() const {
+Vec2 VideoPokerLayer::getGlobalLabelGemsPosition() {
     return labelPosition(balanceLabels[1], 1);
 }
 
-Vec2 VideoPokerLayer::getBlackDiamondsBalanceLabelGlobalPosition() const {
+Vec2 VideoPokerLayer::getBlackDiamondsBalanceLabelGlobalPosition() {
     return labelPosition(balanceLabels[2], 2);
 }
 
@@ -78,16 +78,13 @@ void VideoPokerLayer::setButtonsEnabled(bool enabled) {
 }
 
 void VideoPokerLayer::onNoMoreCoins() {
-    if (noMoneyLayer) onNoMoneyLayerClosed();
-    noMoneyLayer = DynamicNoMoneyLayer::showOnScreen(this, kNoMoneyLayerZOrder,
-                                                     callfunc_selector(VideoPokerLayer::onNoMoneyLayerClosed),
-                                                     callfunc_selector(VideoPokerLayer::onNoMoneyOpenStore));
+    DynamicNoMoneyLayer::showOnScreen(this, noMoneyLayer, kNoMoneyLayerZOrder,
+                                      callfunc_selector(VideoPokerLayer::onNoMoneyLayerClosed),
+                                      callfunc_selector(VideoPokerLayer::onNoMoneyOpenStore));
 }
 
 void VideoPokerLayer::onNoMoneyLayerClosed() {
-    RefPtr<Node> popup = noMoneyLayer;
-    noMoneyLayer = nullptr;
-    if (popup) popup->removeFromParentAndCleanup(true);
+    DynamicNoMoneyLayer::removeFromScreen(noMoneyLayer);
 }
 
 void VideoPokerLayer::onNoMoneyOpenStore() {

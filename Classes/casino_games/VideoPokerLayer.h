@@ -25,9 +25,9 @@ public:
     double getBetSum() const { return betSum; }
     void setBetSum(double bet) { betSum = bet; }
     // The balance labels' world positions (a label not set: the top left of the window, one row each).
-    qx::Vec2 getGlobalLabelBalancePosition() const;
-    qx::Vec2 getGlobalLabelGemsPosition() const;
-    qx::Vec2 getBlackDiamondsBalanceLabelGlobalPosition() const;
+    qx::Vec2 getGlobalLabelBalancePosition();
+    qx::Vec2 getGlobalLabelGemsPosition();
+    qx::Vec2 getBlackDiamondsBalanceLabelGlobalPosition();
     void setBalanceLabels(qx::Node* coins, qx::Node* gems, qx::Node* blackDiamonds);
 
     // The player goes back to the lobby: the leaving flag is set.

@@ -18,16 +18,13 @@ DiagonalReelSquareMachine* DiagonalReelSquareMachine::create() {
 }
 
 void DiagonalReelSquareMachine::onNoMoreCoins() {
-    if (m_pNoMoneyLayer) onNoMoneyLayerClosed();
-    m_pNoMoneyLayer = DynamicNoMoneyLayer::showOnScreen(
-        this, kNoMoneyLayerZOrder, callfunc_selector(DiagonalReelSquareMachine::onNoMoneyLayerClosed),
-        callfunc_selector(DiagonalReelSquareMachine::onNoMoneyOpenStore));
+    DynamicNoMoneyLayer::showOnScreen(this, m_pNoMoneyLayer, kNoMoneyLayerZOrder,
+                                      callfunc_selector(DiagonalReelSquareMachine::onNoMoneyLayerClosed),
+                                      callfunc_selector(DiagonalReelSquareMachine::onNoMoneyOpenStore));
 }
 
 void DiagonalReelSquareMachine::onNoMoneyLayerClosed() {
-    RefPtr<Node> popup = m_pNoMoneyLayer;
-    m_pNoMoneyLayer = nullptr;
-    if (popup) popup->removeFromParentAndCleanup(true);
+    DynamicNoMoneyLayer::removeFromScreen(m_pNoMoneyLayer);
 }
 
 void DiagonalReelSquareMachine::onNoMoneyOpenStore() {

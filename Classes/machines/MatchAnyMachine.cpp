@@ -217,16 +217,13 @@ void MatchAnyMachine::setButtonsEnabled(bool enabled) {
 }
 
 void MatchAnyMachine::onNoMoreCoins() {
-    if (m_pNoMoneyLayer) onNoMoneyLayerClosed();
-    m_pNoMoneyLayer = DynamicNoMoneyLayer::showOnScreen(this, kNoMoneyLayerZOrder,
-                                                        callfunc_selector(MatchAnyMachine::onNoMoneyLayerClosed),
-                                                        callfunc_selector(MatchAnyMachine::onNoMoneyOpenStore));
+    DynamicNoMoneyLayer::showOnScreen(this, m_pNoMoneyLayer, kNoMoneyLayerZOrder,
+                                      callfunc_selector(MatchAnyMachine::onNoMoneyLayerClosed),
+                                      callfunc_selector(MatchAnyMachine::onNoMoneyOpenStore));
 }
 
 void MatchAnyMachine::onNoMoneyLayerClosed() {
-    RefPtr<Node> popup = m_pNoMoneyLayer;
-    m_pNoMoneyLayer = nullptr;
-    if (popup) popup->removeFromParentAndCleanup(true);
+    DynamicNoMoneyLayer::removeFromScreen(m_pNoMoneyLayer);
 }
 
 void MatchAnyMachine::onNoMoneyOpenStore() {

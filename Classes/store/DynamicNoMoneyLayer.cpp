@@ -54,9 +54,10 @@ void DynamicNoMoneyLayer::onClose(qx::Ref*) {
     }
 }
 
-ModalLayer* DynamicNoMoneyLayer::showOnScreen(qx::Node* screen, int zOrder, qx::SEL_CallFunc closed,
-                                              qx::SEL_CallFunc openStore) {
-    if (!screen) return nullptr;
+void DynamicNoMoneyLayer::showOnScreen(qx::Node* screen, qx::RefPtr<qx::Node>& slot, int zOrder,
+                                       qx::SEL_CallFunc closed, qx::SEL_CallFunc openStore) {
+    removeFromScreen(slot);
+    if (!screen) return;
     ModalLayer* popup = nullptr;
     DynamicNoMoneyLayer* offer = create();
     if (offer && offer->canPresentYourself()) {
@@ -69,11 +70,18 @@ ModalLayer* DynamicNoMoneyLayer::showOnScreen(qx::Node* screen, int zOrder, qx::
     }
     if (!popup) {
         SmartLogger::log("DynamicNoMoneyLayer::showOnScreen - the no-money popup cannot be built");
-        return nullptr;
+        return;
     }
+    slot = popup;
     popup->setScale(0.7f);
     popup->runAction(qx::ScaleTo::create(0.15f, 1.0f));
     screen->addChild(popup, zOrder);
     PromotionsManager::getPromotionsManager()->getPromoByPlacement("not_enough_coins");
-    return popup;
+}
+
+void DynamicNoMoneyLayer::removeFromScreen(qx::RefPtr<qx::Node>& slot) {
+    // The popup may be the caller's last reference to itself: it stays alive through its removal.
+    qx::RefPtr<qx::Node> popup = slot;
+    slot = nullptr;
+    if (popup) popup->removeFromParentAndCleanup(true);
 }

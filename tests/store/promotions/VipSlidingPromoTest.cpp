@@ -486,3 +486,37 @@ TEST_F(VipSlidingPromoTest, OnlyTheTabThatSoldThePackFliesItToTheMachinesBalance
     centre->postNotification("VIP_SLIDER_SHOOT_COINS", qx::String::create("paramString"));
     EXPECT_TRUE(logged("VipSlidingPromoLayer::shootCoinsAtBalance - MatchAnyMachine is exiting before shooting coins"));
 }
+
+TEST_F(VipSlidingPromoTest, FlightsFindEveryBalanceLabelOfTheGridMachineAndVideoPoker) {
+    MatchAnyMachine* machine = MatchAnyMachine::create();
+    VideoPokerLayer* poker = VideoPokerLayer::create();
+    ASSERT_NE(machine, nullptr);
+    ASSERT_NE(poker, nullptr);
+    scene()->addChild(machine);
+    scene()->addChild(poker);
+    std::vector<qx::Node*> labels;
+    for (int i = 0; i < 6; ++i) {
+        qx::Node* label = qx::Node::create();
+        label->setPosition(qx::Vec2(100.f + 10.f * i, 200.f));
+        (i < 3 ? static_cast<qx::Node*>(machine) : poker)->addChild(label);
+        labels.push_back(label);
+    }
+    machine->setBalanceLabel(labels[0]);
+    machine->setGemBalanceLabel(labels[1]);
+    machine->setBlackDiamondsBalanceLabel(labels[2]);
+    poker->setBalanceLabels(labels[3], labels[4], labels[5]);
+    const OfferCurrency currencies[] = {OfferCurrency::Coins, OfferCurrency::Gems, OfferCurrency::BlackDiamonds};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        qx::Vec2 target;
+        ASSERT_TRUE(PackOfferElements::balanceTargetOfPage(5, currencies[i], target));
+        EXPECT_EQ(target, worldCentre(labels[static_cast<size_t>(i)]));
+        ASSERT_TRUE(PackOfferElements::balanceTargetOfPage(6, currencies[i], target));
+        EXPECT_EQ(target, worldCentre(labels[static_cast<size_t>(i) + 3]));
+    }
+    machine->setLeaving(true);
+    poker->onBackHome();
+    qx::Vec2 target;
+    EXPECT_FALSE(PackOfferElements::balanceTargetOfPage(5, OfferCurrency::Coins, target));
+    EXPECT_FALSE(PackOfferElements::balanceTargetOfPage(6, OfferCurrency::Gems, target));
+}
