@@ -520,3 +520,20 @@ TEST_F(VipSlidingPromoTest, FlightsFindEveryBalanceLabelOfTheGridMachineAndVideo
     EXPECT_FALSE(PackOfferElements::balanceTargetOfPage(5, OfferCurrency::Coins, target));
     EXPECT_FALSE(PackOfferElements::balanceTargetOfPage(6, OfferCurrency::Gems, target));
 }
+
+TEST_F(VipSlidingPromoTest, AListedTabsCountdownWaitsUntilItIsOnScreen) {
+    VipSlidingPromoData* data = VipSlidingPromoData::createWithCoinPack(
+        "com.kestrova.quorvex.coinpack1", "vip-w", 5000, 0, 0, "https://cdn.example/o/vip-w.png", "entered_machine",
+        false, false, false, nullptr, nullptr, true, 10, 0, nullptr, 0, false, "", false, 0.0);
+    VipSlidingPromoLayer* tab = VipSlidingPromoLayer::createWithPromoData(data);
+    ASSERT_NE(tab, nullptr);
+    qx::RefPtr<VipSlidingPromoLayer> keep(tab);
+    deliver(tab, pngBytes(static_cast<int>(kPictureWidth), static_cast<int>(kPictureHeight)));
+    ASSERT_TRUE(tab->isImageLoaded());
+    advanceSeconds(3.0);
+    EXPECT_EQ(tab->getCountdown().getSecondsLeft(), 10) << "held in the manager's list, off screen";
+    scene()->addChild(tab, 19);
+    advanceSeconds(3.02);
+    EXPECT_EQ(tab->getCountdown().getSecondsLeft(), 7);
+    EXPECT_EQ(tab->getTabTimerLabel()->getString(), "0:00:07");
+}
