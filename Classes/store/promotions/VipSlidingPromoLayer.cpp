@@ -153,9 +153,8 @@ void VipSlidingPromoLayer::onLoadPromoImage(Ref* parameters) {
         return;
     }
     imageLoaded = true;
-    onButtonStateChangedByStageEvents(true);
-    // The machine's own state: a true state only applies while no popup is open.
-    if (g_nNumOfOpenPopups > 0) setAreasEnabled(false);
+    // The stage-event rule with the state on: it applies only while no popup is open.
+    if (g_nNumOfOpenPopups <= 0) onButtonStateChangedByStageEvents(true);
     NotificationCenter* centre = NotificationCenter::getInstance();
     centre->addObserver(this, notification_selector(VipSlidingPromoLayer::onPurchaseSuccessful),
                         kPurchaseCompletedEvent);

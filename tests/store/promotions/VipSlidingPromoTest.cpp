@@ -537,3 +537,23 @@ TEST_F(VipSlidingPromoTest, AListedTabsCountdownWaitsUntilItIsOnScreen) {
     EXPECT_EQ(tab->getCountdown().getSecondsLeft(), 7);
     EXPECT_EQ(tab->getTabTimerLabel()->getString(), "0:00:07");
 }
+
+TEST_F(VipSlidingPromoTest, APictureArrivingUnderAPopupLeavesTheAreasToTheVisiblePopups) {
+    struct Case {
+        int open;
+        int visible;
+        bool areas;
+    };
+    const Case cases[] = {{0, 0, true}, {1, 1, false}, {1, 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.open << " open, " << c.visible << " visible");
+        g_nNumOfOpenPopups = c.open;
+        g_visibleModalLayers = c.visible;
+        VipSlidingPromoLayer* tab = shownTab();
+        g_nNumOfOpenPopups = g_visibleModalLayers = 0;
+        ASSERT_NE(tab, nullptr);
+        EXPECT_EQ(tab->getToggleButton()->isEnabled(), c.areas);
+        EXPECT_EQ(tab->getBuyButton()->isEnabled(), c.areas);
+        tab->removeFromParent();
+    }
+}
