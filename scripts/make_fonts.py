@@ -32,6 +32,7 @@ FONTS = [
     ("hourly-collect-button-font", 40, WHITE),
     ("qx_events_timer_font", 32, WHITE),
     ("ChristmasHomeTimerFont", 32, WHITE),
+    ("timer_slider_promotion_clock_font_miso_white", 32, WHITE),
     ("special_gift_amount_font", 64, (255, 225, 80)),
     ("special_gift_text_font", 32, WHITE),
     ("Others/LevelCompleteScreen/levelup_popup_font_lovelo_super_big", 140, (255, 236, 120)),

@@ -2,10 +2,14 @@
 
 #include <new>
 
+#include "actions/Actions.h"
 #include "net/ImageParameters.h"
+#include "net/SmartLogger.h"
 #include "net/TaskManager.h"
 #include "platform/FileUtils.h"
 #include "sprites/Sprite.h"
+#include "store/NoMoneyLayer.h"
+#include "store/promotions/PromotionsManager.h"
 
 DynamicNoMoneyLayer* DynamicNoMoneyLayer::create() {
     auto* layer = new (std::nothrow) DynamicNoMoneyLayer();
@@ -48,4 +52,36 @@ void DynamicNoMoneyLayer::onClose(qx::Ref*) {
     } else {
         removeFromParentAndCleanup(true);
     }
+}
+
+void DynamicNoMoneyLayer::showOnScreen(qx::Node* screen, qx::RefPtr<qx::Node>& slot, int zOrder,
+                                       qx::SEL_CallFunc closed, qx::SEL_CallFunc openStore) {
+    removeFromScreen(slot);
+    if (!screen) return;
+    ModalLayer* popup = nullptr;
+    DynamicNoMoneyLayer* offer = create();
+    if (offer && offer->canPresentYourself()) {
+        offer->setSelectorRemoveNoMoneyLayer(screen, closed);
+        popup = offer;
+    } else if (NoMoneyLayer* plain = NoMoneyLayer::create()) {
+        plain->registerResponder(screen, closed, openStore);
+        plain->setTag(kPlainPopupTag);
+        popup = plain;
+    }
+    if (!popup) {
+        SmartLogger::log("DynamicNoMoneyLayer::showOnScreen - the no-money popup cannot be built");
+        return;
+    }
+    slot = popup;
+    popup->setScale(0.7f);
+    popup->runAction(qx::ScaleTo::create(0.15f, 1.0f));
+    screen->addChild(popup, zOrder);
+    PromotionsManager::getPromotionsManager()->getPromoByPlacement("not_enough_coins");
+}
+
+void DynamicNoMoneyLayer::removeFromScreen(qx::RefPtr<qx::Node>& slot) {
+    // The popup may be the caller's last reference to itself: it stays alive through its removal.
+    qx::RefPtr<qx::Node> popup = slot;
+    slot = nullptr;
+    if (popup) popup->removeFromParentAndCleanup(true);
 }

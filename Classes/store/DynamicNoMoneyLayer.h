@@ -20,6 +20,17 @@ public:
     void setSelectorRemoveNoMoneyLayer(qx::Ref* target, qx::SEL_CallFunc selector);
     void onClose(qx::Ref* sender = nullptr);
 
+    // The out-of-coins popup of a screen that is no BaseStage (the grid machines, video poker), kept in the
+    // screen's slot: this offer when its picture is in, closing through closed, else the plain NoMoneyLayer
+    // (tag kPlainPopupTag) with the screen as its responder (closed, openStore). A popup still in the slot
+    // goes first. The new one is added to the screen at zOrder, scaled from 0.7 to 1.0 over 0.15 s, and the
+    // placement "not_enough_coins" is asked for; the slot stays empty (logged) when neither popup can be
+    // built. The screen's callbacks take it away with removeFromScreen.
+    static constexpr int kPlainPopupTag = 6546441;
+    static void showOnScreen(qx::Node* screen, qx::RefPtr<qx::Node>& slot, int zOrder, qx::SEL_CallFunc closed,
+                             qx::SEL_CallFunc openStore);
+    static void removeFromScreen(qx::RefPtr<qx::Node>& slot);
+
 protected:
     DynamicNoMoneyLayer() = default;
 

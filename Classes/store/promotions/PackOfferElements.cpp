@@ -431,26 +431,43 @@ std::string PackOfferElements::indicatorImageOf(OfferCurrency currency) {
     }
 }
 
+namespace {
+
+// The screen's balance label of the currency through its three getters; false (target kept) for a screen
+// on its way back to the lobby.
+template <typename Screen>
+bool labelOfCurrency(Screen* screen, bool leaving, OfferCurrency currency, Vec2 (Screen::*coins)(),
+                     Vec2 (Screen::*gems)(), Vec2 (Screen::*blackDiamonds)(), Vec2& target) {
+    if (leaving) return false;
+    target = currency == OfferCurrency::Coins  ? (screen->*coins)()
+             : currency == OfferCurrency::Gems ? (screen->*gems)()
+                                               : (screen->*blackDiamonds)();
+    return true;
+}
+
+}  // namespace
+
 bool PackOfferElements::balanceTargetOfScreen(Node* screen, OfferCurrency currency, Vec2& target) {
     if (!screen) return false;
     if (auto* lobby = dynamic_cast<StageSelectLayer*>(screen)) {
-        target = currency == OfferCurrency::Coins  ? lobby->getGlobalBalancePosition()
-                 : currency == OfferCurrency::Gems ? lobby->getGlobalGemBalancePosition()
-                                                   : lobby->getGlobalBlackDiamondBalancePosition();
-        return true;
+        return labelOfCurrency(lobby, false, currency, &StageSelectLayer::getGlobalBalancePosition,
+                               &StageSelectLayer::getGlobalGemBalancePosition,
+                               &StageSelectLayer::getGlobalBlackDiamondBalancePosition, target);
     }
     if (auto* stage = dynamic_cast<BaseStage*>(screen)) {
-        if (stage->isExiting()) return false;
-        target = currency == OfferCurrency::Coins  ? stage->getGlobalBalancePosition()
-                 : currency == OfferCurrency::Gems ? stage->getGlobalGemBalancePosition()
-                                                   : stage->getGlobalBlackDiamondBalancePosition();
-        return true;
+        return labelOfCurrency(stage, stage->isExiting(), currency, &BaseStage::getGlobalBalancePosition,
+                               &BaseStage::getGlobalGemBalancePosition,
+                               &BaseStage::getGlobalBlackDiamondBalancePosition, target);
     }
     if (auto* machine = dynamic_cast<MatchAnyMachine*>(screen)) {
-        // The match-any machine shows its coin balance only.
-        if (currency != OfferCurrency::Coins) return false;
-        target = machine->getBalanceLabelGlobalPosition();
-        return true;
+        return labelOfCurrency(machine, machine->isLeaving(), currency, &MatchAnyMachine::getBalanceLabelGlobalPosition,
+                               &MatchAnyMachine::getGemBalanceLabelGlobalPosition,
+                               &MatchAnyMachine::getBlackDiamondsBalanceLabelGlobalPosition, target);
+    }
+    if (auto* poker = dynamic_cast<VideoPokerLayer*>(screen)) {
+        return labelOfCurrency(poker, poker->isLeaving(), currency, &VideoPokerLayer::getGlobalLabelBalancePosition,
+                               &VideoPokerLayer::getGlobalLabelGemsPosition,
+                               &VideoPokerLayer::getBlackDiamondsBalanceLabelGlobalPosition, target);
     }
     return false;
 }

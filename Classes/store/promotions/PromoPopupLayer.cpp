@@ -92,26 +92,35 @@ void PromoPopupLayer::loadPromoImage(const std::string& url) {
                                                          callfuncO_selector(PromoPopupLayer::setImageTexture));
 }
 
-void PromoPopupLayer::setImageTexture(Ref* parameters) {
+Sprite* PromoPopupLayer::spriteFromDownload(Ref* parameters, const std::string& url, const char* what) {
     auto* image = dynamic_cast<ImageParameters*>(parameters);
     if (!image || image->getData().empty()) {
-        SmartLogger::log("PromoPopupLayer::setImageTexture - no picture for %s", readyEvent());
-        return;
+        SmartLogger::log("PromoPopupLayer::spriteFromDownload - no picture for %s", what);
+        return nullptr;
     }
-    if (imageLoaded) return;
-    const std::string path = picturePathForLink(promoImageUrl);
+    const std::string path = picturePathForLink(url);
     FileUtils* files = FileUtils::getInstance();
     const std::string folder = files->getWritablePath() + kPictureFolder;
     if (!path.empty() && !files->isDirectoryExist(folder)) files->createDirectory(folder);
     if (path.empty() || !files->writeDataToFile(image->getData().data(), image->getData().size(), path)) {
-        SmartLogger::log("PromoPopupLayer::setImageTexture - the picture of %s cannot be saved", readyEvent());
-        return;
+        SmartLogger::log("PromoPopupLayer::spriteFromDownload - the picture of %s cannot be saved", what);
+        return nullptr;
     }
     Sprite* picture = Sprite::create(path);
-    if (!picture || picture->getContentSize().width <= 0.f || picture->getContentSize().height <= 0.f ||
-        !placePromoPicture(picture)) {
-        SmartLogger::log("PromoPopupLayer::setImageTexture - the picture of %s does not load", readyEvent());
-        if (picture && picture->getParent()) picture->removeFromParentAndCleanup(true);
+    if (!picture || picture->getContentSize().width <= 0.f || picture->getContentSize().height <= 0.f) {
+        SmartLogger::log("PromoPopupLayer::spriteFromDownload - the picture of %s does not load", what);
+        return nullptr;
+    }
+    return picture;
+}
+
+void PromoPopupLayer::setImageTexture(Ref* parameters) {
+    if (imageLoaded) return;
+    Sprite* picture = spriteFromDownload(parameters, promoImageUrl, readyEvent());
+    if (!picture) return;
+    if (!placePromoPicture(picture)) {
+        SmartLogger::log("PromoPopupLayer::setImageTexture - the picture of %s is refused", readyEvent());
+        if (picture->getParent()) picture->removeFromParentAndCleanup(true);
         return;
     }
     promoPicture = picture;

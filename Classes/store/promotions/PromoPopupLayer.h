@@ -42,6 +42,9 @@ public:
     // The text form's parameters: parameters={"promoId":"42","placement":"store_open"}.
     static std::string promoActionParameters(const std::string& promoId, const std::string& placement);
     static void reportPromoActionText(const std::string& promoId, const std::string& placement);
+    // A picture download's answer (ImageParameters) saved as picturePathForLink(url) and made into a sprite,
+    // not yet placed; nullptr (logged with what) when nothing came, it cannot be saved or does not load.
+    static qx::Sprite* spriteFromDownload(qx::Ref* parameters, const std::string& url, const char* what);
     static void reportPromoActionDictionary(const std::string& promoId, const std::string& placement);
 
     // Asks for the picture at the link; the answer comes to setImageTexture on the game thread. The link is

@@ -112,6 +112,10 @@ bool PromotionsManager::displayVipSlidingPromo(VipSlidingPromoLayer* popup, qx::
         }
     } else if (g_nPageState == 3) {
         parent->addChild(popup, 19);
+        // A machine whose buttons are off: the tab starts off too.
+        if (auto* stage = dynamic_cast<BaseStage*>(parent); stage && !stage->areButtonsEnabled()) {
+            popup->onButtonStateChangedByStageEvents(false);
+        }
         placed = true;
     }
     if (placed) Tools::logEvent("vip sliding promo shown");

@@ -12,6 +12,7 @@
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/String.h"
+#include "net/ImageParameters.h"
 #include "net/NetFixture.h"
 #include "nodes/Scene.h"
 #include "nodes/TransitionScene.h"
@@ -75,13 +76,15 @@ protected:
         if (loaded) popup->onPromoImageLoaded();
         return popup;
     }
-    static VipSlidingPromoLayer* vipTab(const std::string& id) {
+    VipSlidingPromoLayer* vipTab(const std::string& id) {
         VipSlidingPromoData* record = VipSlidingPromoData::createWithCoinPack(
             "com.kestrova.quorvex.coinpack1", id, 5000, 0, 0, "https://cdn/o/v.png", "lobby", false, false, false,
             nullptr, nullptr, false, 0, 0, nullptr, 0, false, "", false, 0.0);
         VipSlidingPromoLayer* tab = VipSlidingPromoLayer::createWithPromoData(record);
         promotions()->appendVipSlidingPromo(tab);
-        tab->onPromoImageLoaded();
+        qx::RefPtr<ImageParameters> picture(new ImageParameters(writablePath() + "v.png", 0, "", pngBytes()));
+        picture->release();
+        tab->onLoadPromoImage(picture.get());
         return tab;
     }
 
