@@ -25,6 +25,7 @@
 #include "side_experiences/CascadeBarExperience.h"
 #include "sprites/Sprite.h"
 #include "stage/FlyingSack.h"
+#include "store/DynamicNoMoneyLayer.h"
 #include "tools/RandomSource.h"
 #include "tools/StandInPicture.h"
 #include "tools/TZFuncHelper.h"
@@ -192,11 +193,45 @@ void MatchAnyMachine::refreshWinLabel() {
 }
 
 Vec2 MatchAnyMachine::balanceTarget() const {
-    if (m_pBalanceLabel && m_pBalanceLabel->getParent()) {
-        return m_pBalanceLabel->getParent()->convertToWorldSpace(m_pBalanceLabel->getPosition());
-    }
+    return labelTarget(m_pBalanceLabel, 0.f);
+}
+
+Vec2 MatchAnyMachine::labelTarget(Node* label, float belowBalance) const {
+    if (label && label->getParent()) return label->getParent()->convertToWorldSpace(label->getPosition());
     const Size win = Director::getInstance()->getWinSize();
-    return Vec2(Tools::getLeftMargin() + 100.f, win.height - 60.f);
+    return Vec2(Tools::getLeftMargin() + 100.f, win.height - 60.f - belowBalance);
+}
+
+Vec2 MatchAnyMachine::getGemBalanceLabelGlobalPosition() {
+    return labelTarget(m_pGemBalanceLabel, 40.f);
+}
+
+Vec2 MatchAnyMachine::getBlackDiamondsBalanceLabelGlobalPosition() {
+    return labelTarget(m_pBlackDiamondsBalanceLabel, 80.f);
+}
+
+void MatchAnyMachine::setButtonsEnabled(bool enabled) {
+    Dictionary* info = Dictionary::create();
+    info->setObject(Bool::create(enabled), "state");
+    NotificationCenter::getInstance()->postNotification("BASESTAGE_SET_BTN_STATES", info);
+}
+
+void MatchAnyMachine::onNoMoreCoins() {
+    if (m_pNoMoneyLayer) onNoMoneyLayerClosed();
+    m_pNoMoneyLayer = DynamicNoMoneyLayer::showOnScreen(this, kNoMoneyLayerZOrder,
+                                                        callfunc_selector(MatchAnyMachine::onNoMoneyLayerClosed),
+                                                        callfunc_selector(MatchAnyMachine::onNoMoneyOpenStore));
+}
+
+void MatchAnyMachine::onNoMoneyLayerClosed() {
+    RefPtr<Node> popup = m_pNoMoneyLayer;
+    m_pNoMoneyLayer = nullptr;
+    if (popup) popup->removeFromParentAndCleanup(true);
+}
+
+void MatchAnyMachine::onNoMoneyOpenStore() {
+    SmartLogger::log("MatchAnyMachine::onNoMoneyOpenStore - the machine has no store of its own yet");
+    onNoMoneyLayerClosed();
 }
 
 void MatchAnyMachine::dispFlyingSackLayer() {

@@ -81,6 +81,25 @@ public:
 
     // The world position of the balance label (coins paid by side experiences fly there).
     virtual qx::Vec2 getBalanceLabelGlobalPosition() { return balanceTarget(); }
+    // The world positions of the gem and black-diamond balance labels (a label not set: beside the balance's).
+    virtual qx::Vec2 getGemBalanceLabelGlobalPosition();
+    virtual qx::Vec2 getBlackDiamondsBalanceLabelGlobalPosition();
+    void setGemBalanceLabel(qx::Node* label) { m_pGemBalanceLabel = label; }
+    void setBlackDiamondsBalanceLabel(qx::Node* label) { m_pBlackDiamondsBalanceLabel = label; }
+    // Set when the player goes back to the lobby: nothing more flies to the machine's labels.
+    bool isLeaving() const { return m_bLeaving; }
+    void setLeaving(bool leaving) { m_bLeaving = leaving; }
+    // The machine's touches go off or on: posts "BASESTAGE_SET_BTN_STATES" with the bool "state".
+    virtual void setButtonsEnabled(bool enabled);
+
+    // A spin the balance cannot pay: the out-of-coins popup over the grid (DynamicNoMoneyLayer::showOnScreen),
+    // one at a time, and the offers of "not_enough_coins".
+    static constexpr int kNoMoneyLayerZOrder = 21;
+    virtual void onNoMoreCoins();
+    // The popup's close and its buy button: the popup goes (the machine's store grows with the machine).
+    virtual void onNoMoneyLayerClosed();
+    virtual void onNoMoneyOpenStore();
+    qx::Node* getNoMoneyLayer() const { return m_pNoMoneyLayer.get(); }
     // An amount a side experience paid: part of the spin's win, shown, and summed apart as paid straight
     // into the balance (the spin's own payment must not pay it again).
     virtual void addWinAmountToRoundwin(double amount) { m_dCurrentWin += amount; }
@@ -183,6 +202,10 @@ protected:
     int m_nFlyingDiamondMaxWin = 1;
     double m_dCurrentWin = 0.0;
     qx::Node* m_pBalanceLabel = nullptr;
+    qx::Node* m_pGemBalanceLabel = nullptr;
+    qx::Node* m_pBlackDiamondsBalanceLabel = nullptr;
+    bool m_bLeaving = false;
+    qx::RefPtr<qx::Node> m_pNoMoneyLayer;
     qx::LabelBMFont* m_pWinLabel = nullptr;
     double m_dSideExperiencePaid = 0.0;
     // A child of the machine while it flies.
@@ -209,4 +232,5 @@ protected:
 
 private:
     qx::Vec2 balanceTarget() const;
+    qx::Vec2 labelTarget(qx::Node* label, float belowBalance) const;
 };

@@ -59,24 +59,44 @@ void AdManager::update(float dt) {
                                                             qx::String::create(_videoCached ? "true" : "false"));
 }
 
-void AdManager::playVideo(const std::string& placement) {
+int AdManager::playVideo(const std::string& placement) {
     if (!_videoCached) {
         SmartLogger::log("AdManager::playVideo - %s: no video can be played", placement.c_str());
-        return;
+        return 0;
     }
     SmartLogger::log("AdManager::playVideo - %s", placement.c_str());
     if (placement == kLobbyPlacement) _lobbyVideoCompleted = false;
     // The video is used up; the networks say when they hold another.
     _videoCached = false;
     _announcedCached = false;
+    _playingVideoId = ++_lastVideoId;
+    _playingVideoCompleted = false;
     qx::NotificationCenter::getInstance()->postNotification(kToggleEvent, qx::String::create("false"));
+    return _playingVideoId;
 }
 
 void AdManager::onCompleteVideoAd(const std::string& location) {
     if (location == kLobbyPlacement) _lobbyVideoCompleted = true;
+    if (_playingVideoId != 0) _playingVideoCompleted = true;
+}
+
+bool AdManager::takeCompletedVideo(int videoId) {
+    if (videoId == 0 || videoId != _completedClosedVideoId) return false;
+    _completedClosedVideoId = 0;
+    return true;
 }
 
 void AdManager::onCloseVideoAd(const std::string& location) {
+    // Only the video that was playing closes; a second report of it finds none playing.
+    if (_playingVideoId != 0) {
+        _completedClosedVideoId = _playingVideoCompleted ? _playingVideoId : 0;
+        _playingVideoId = 0;
+        _playingVideoCompleted = false;
+    }
+    const char* promoEvent = location == kPromoPlacement              ? kPromoShootCoinsEvent
+                             : location == kInteractivePromoPlacement ? kPromoVideoClosedEvent
+                                                                      : nullptr;
+    if (promoEvent) qx::NotificationCenter::getInstance()->postNotification(promoEvent, qx::String::create("params"));
     if (location != kLobbyPlacement || !_lobbyVideoCompleted) return;
     // A second close report of the same video pays nothing more.
     _lobbyVideoCompleted = false;

@@ -9,6 +9,12 @@
 // Lobby videos watched in a row pay more each: the n-th earns base + (n - 1) x increment (the server's
 // "watchVideoForFreeCoinsWinningCoinsAmount" and "consecutiveAdsIncrementCoinsAmount"). The coins gather,
 // persisted, until the summary popup pays them at once; the run then starts again.
+//
+// Offer videos: each video played gets a number (playVideo's answer). When it closes, the promo placements'
+// notifications go out with the text "params" ("WatchVideoForFreeCoinsFromPromo": ..._PROMO_SHOOT_COINS,
+// "InteractiveWatchVideoForFreeCoinsFromPromo": ..._PROMO_VIDEO_AD_CLOSED), completed or not: an offer popup
+// that played a video pays only when takeCompletedVideo(its number) says the closed video was its own and
+// watched to the end, which it says once.
 
 #include <map>
 #include <string>
@@ -31,6 +37,10 @@ public:
         "CHARTBOOST_WATCH_VIDEO_FOR_FREE_COINS_STAGE_SELECT_SUMMARY_POPUP";
     static constexpr const char* kShootCoinsEvent = "CHARTBOOST_WATCH_VIDEO_FOR_FREE_COINS_STAGE_SELECT_SHOOT_COINS";
     static constexpr const char* kLobbyPlacement = "WatchVideoForFreeCoinsFromLobby";
+    static constexpr const char* kPromoPlacement = "WatchVideoForFreeCoinsFromPromo";
+    static constexpr const char* kInteractivePromoPlacement = "InteractiveWatchVideoForFreeCoinsFromPromo";
+    static constexpr const char* kPromoShootCoinsEvent = "CHARTBOOST_WATCH_VIDEO_FOR_FREE_COINS_PROMO_SHOOT_COINS";
+    static constexpr const char* kPromoVideoClosedEvent = "CHARTBOOST_WATCH_VIDEO_FOR_FREE_COINS_PROMO_VIDEO_AD_CLOSED";
 
     static AdManager* sharedManager();
     void showInterstitialWithPlacement(const std::string& placement);
@@ -41,12 +51,14 @@ public:
     void update(float dt) override;
 
     // Plays a rewarded video when one can be played, and then announces the toggle "false" (the button
-    // goes while the video plays); logged and nothing else when none can.
-    void playVideo(const std::string& placement);
+    // goes while the video plays); logged and nothing else when none can. The video's number, 0 for none.
+    int playVideo(const std::string& placement);
     // A network's reports on the video it showed: watched to the end, then closed. A lobby video that was
     // watched to the end counts, once, when it closes: its coins gather and the summary popup is asked for.
     void onCompleteVideoAd(const std::string& location);
     void onCloseVideoAd(const std::string& location);
+    // True once, for the number of the video that closed last when it was watched to the end.
+    bool takeCompletedVideo(int videoId);
     int getCurrentAccumulatedCoins() const;
     int getCurrentConsecutiveWatchedVideoAdsCount() const { return _consecutiveWatchedVideoAds; }
     // Never below 0, whatever the server's figures.
@@ -75,6 +87,12 @@ private:
     bool _announcedCached = false;
     int _consecutiveWatchedVideoAds = 0;
     bool _lobbyVideoCompleted = false;
+    int _lastVideoId = 0;
+    // The video playing now (0: none) and whether it was watched to the end.
+    int _playingVideoId = 0;
+    bool _playingVideoCompleted = false;
+    // The video that closed last, completed, and not yet taken by its popup (0: none).
+    int _completedClosedVideoId = 0;
     ~AdManager() override;
 
     std::map<std::string, AdNetwork*> _networks;

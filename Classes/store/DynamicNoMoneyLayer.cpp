@@ -2,10 +2,14 @@
 
 #include <new>
 
+#include "actions/Actions.h"
 #include "net/ImageParameters.h"
+#include "net/SmartLogger.h"
 #include "net/TaskManager.h"
 #include "platform/FileUtils.h"
 #include "sprites/Sprite.h"
+#include "store/NoMoneyLayer.h"
+#include "store/promotions/PromotionsManager.h"
 
 DynamicNoMoneyLayer* DynamicNoMoneyLayer::create() {
     auto* layer = new (std::nothrow) DynamicNoMoneyLayer();
@@ -48,4 +52,28 @@ void DynamicNoMoneyLayer::onClose(qx::Ref*) {
     } else {
         removeFromParentAndCleanup(true);
     }
+}
+
+ModalLayer* DynamicNoMoneyLayer::showOnScreen(qx::Node* screen, int zOrder, qx::SEL_CallFunc closed,
+                                              qx::SEL_CallFunc openStore) {
+    if (!screen) return nullptr;
+    ModalLayer* popup = nullptr;
+    DynamicNoMoneyLayer* offer = create();
+    if (offer && offer->canPresentYourself()) {
+        offer->setSelectorRemoveNoMoneyLayer(screen, closed);
+        popup = offer;
+    } else if (NoMoneyLayer* plain = NoMoneyLayer::create()) {
+        plain->registerResponder(screen, closed, openStore);
+        plain->setTag(kPlainPopupTag);
+        popup = plain;
+    }
+    if (!popup) {
+        SmartLogger::log("DynamicNoMoneyLayer::showOnScreen - the no-money popup cannot be built");
+        return nullptr;
+    }
+    popup->setScale(0.7f);
+    popup->runAction(qx::ScaleTo::create(0.15f, 1.0f));
+    screen->addChild(popup, zOrder);
+    PromotionsManager::getPromotionsManager()->getPromoByPlacement("not_enough_coins");
+    return popup;
 }

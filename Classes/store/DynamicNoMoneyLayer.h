@@ -20,6 +20,14 @@ public:
     void setSelectorRemoveNoMoneyLayer(qx::Ref* target, qx::SEL_CallFunc selector);
     void onClose(qx::Ref* sender = nullptr);
 
+    // The out-of-coins popup of a screen that is no BaseStage (the grid machines, video poker): this offer
+    // when its picture is in, closing through closed, else the plain NoMoneyLayer (tag kPlainPopupTag) with
+    // the screen as its responder (closed, openStore). It is added to the screen at zOrder, scaled from 0.7 to
+    // 1.0 over 0.15 s, and the placement "not_enough_coins" is asked for. nullptr (logged) when neither popup
+    // can be built. The screen removes the popup in both callbacks.
+    static constexpr int kPlainPopupTag = 6546441;
+    static ModalLayer* showOnScreen(qx::Node* screen, int zOrder, qx::SEL_CallFunc closed, qx::SEL_CallFunc openStore);
+
 protected:
     DynamicNoMoneyLayer() = default;
 

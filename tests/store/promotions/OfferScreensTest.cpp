@@ -1,0 +1,223 @@
+// What the offers use of the screens beside them: the out-of-coins popup of the grid machines and video poker,
+// the scratch-off card offer's record and manager, and the rewarded videos an offer popup pays for only when
+// the closed video was its own and watched to the end.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/NotificationCenter.h"
+#include "casino_games/ScratchOffCardLayer.h"
+#include "casino_games/ScratchOffCardPromoData.h"
+#include "casino_games/ScratchOffManager.h"
+#include "casino_games/VideoPokerLayer.h"
+#include "data/Dictionary.h"
+#include "data/Values.h"
+#include "machines/DiagonalReelSquareMachine.h"
+#include "machines/MatchAnyMachine.h"
+#include "menus/MenuItem.h"
+#include "nodes/Scene.h"
+#include "social/AdManager.h"
+#include "store/DynamicNoMoneyLayer.h"
+#include "store/NoMoneyLayer.h"
+#include "store/promotions/PromotionsManager.h"
+#include "support/GameTest.h"
+
+namespace {
+
+PromotionsManager* promotions() {
+    return PromotionsManager::getPromotionsManager();
+}
+
+class OfferScreensTest : public qxtest::GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        PromotionsManager::releasePromotionsManager();
+        giveEveryBanner();
+        scene = runScene();
+    }
+    void TearDown() override {
+        ScratchOffManager::purgeSharedScratchOffManager();
+        PromotionsManager::releasePromotionsManager();
+        GameTest::TearDown();
+    }
+
+    qx::Scene* scene = nullptr;
+};
+
+// A screen with an out-of-coins popup: the screen node, its show, its popup and the popup's buy answer.
+struct NoMoneyScreen {
+    const char* name;
+    std::function<qx::Node*()> make;
+    std::function<void(qx::Node*)> noMoreCoins;
+    std::function<qx::Node*(qx::Node*)> popup;
+};
+
+const std::vector<NoMoneyScreen>& noMoneyScreens() {
+    static const std::vector<NoMoneyScreen> screens = {
+        {"match-any machine", [] { return static_cast<qx::Node*>(MatchAnyMachine::create()); },
+         [](qx::Node* n) { static_cast<MatchAnyMachine*>(n)->onNoMoreCoins(); },
+         [](qx::Node* n) { return static_cast<MatchAnyMachine*>(n)->getNoMoneyLayer(); }},
+        {"diagonal-reel machine", [] { return static_cast<qx::Node*>(DiagonalReelSquareMachine::create()); },
+         [](qx::Node* n) { static_cast<DiagonalReelSquareMachine*>(n)->onNoMoreCoins(); },
+         [](qx::Node* n) { return static_cast<DiagonalReelSquareMachine*>(n)->getNoMoneyLayer(); }},
+        {"video poker", [] { return static_cast<qx::Node*>(VideoPokerLayer::create()); },
+         [](qx::Node* n) { static_cast<VideoPokerLayer*>(n)->onNoMoreCoins(); },
+         [](qx::Node* n) { return static_cast<VideoPokerLayer*>(n)->getNoMoneyLayer(); }},
+    };
+    return screens;
+}
+
+}  // namespace
+
+TEST_F(OfferScreensTest, OutOfCoinsOpensOnePopupThatEitherButtonTakesAway) {
+    for (const NoMoneyScreen& screen : noMoneyScreens()) {
+        for (bool buy : {false, true}) {
+            SCOPED_TRACE(std::string(screen.name) + (buy ? ", buy" : ", close"));
+            promotions()->resetPendingPlacements();
+            qx::Node* node = screen.make();
+            ASSERT_NE(node, nullptr);
+            scene->addChild(node);
+            const size_t children = node->getChildrenCount();
+            screen.noMoreCoins(node);
+            auto* popup = dynamic_cast<NoMoneyLayer*>(screen.popup(node));
+            ASSERT_NE(popup, nullptr);
+            EXPECT_EQ(popup->getParent(), node);
+            EXPECT_EQ(popup->getTag(), DynamicNoMoneyLayer::kPlainPopupTag);
+            EXPECT_EQ(popup->getZOrder(), 21);
+            EXPECT_FLOAT_EQ(popup->getScale(), 0.7f);
+            EXPECT_TRUE(
+                PromotionsManager::vectorContainsString(promotions()->getPendingPlacements(), "not_enough_coins"));
+            advanceSeconds(0.2);
+            EXPECT_FLOAT_EQ(popup->getScale(), 1.0f);
+
+            // A second out-of-coins spin replaces the popup: one on screen.
+            screen.noMoreCoins(node);
+            EXPECT_EQ(node->getChildrenCount(), children + 1);
+            popup = dynamic_cast<NoMoneyLayer*>(screen.popup(node));
+            ASSERT_NE(popup, nullptr);
+            ASSERT_NE(buy ? popup->getBuyButton() : popup->getExitButton(), nullptr);
+            (buy ? popup->getBuyButton() : popup->getExitButton())->activate();
+            EXPECT_EQ(screen.popup(node), nullptr);
+            EXPECT_EQ(node->getChildrenCount(), children);
+            node->removeFromParentAndCleanup(true);
+            advance();
+        }
+    }
+}
+
+TEST_F(OfferScreensTest, GridAndPokerScreensAnnounceTheirButtonStateAndLeaving) {
+    MatchAnyMachine* machine = MatchAnyMachine::create();
+    VideoPokerLayer* poker = VideoPokerLayer::create();
+    ASSERT_NE(machine, nullptr);
+    ASSERT_NE(poker, nullptr);
+    scene->addChild(machine);
+    scene->addChild(poker);
+    bool lastState = true;
+    size_t posts = 0;
+    struct Observer : qx::Ref {
+        bool* state;
+        size_t* count;
+        void on(qx::Ref* object) {
+            auto* info = dynamic_cast<qx::Dictionary*>(object);
+            auto* value = info ? dynamic_cast<qx::Bool*>(info->objectForKey("state")) : nullptr;
+            ASSERT_NE(value, nullptr);
+            *state = value->getValue();
+            ++*count;
+        }
+    };
+    qx::RefPtr<Observer> observer(new Observer());
+    observer->release();
+    observer->state = &lastState;
+    observer->count = &posts;
+    qx::NotificationCenter::getInstance()->addObserver(observer.get(), notification_selector(Observer::on),
+                                                       "BASESTAGE_SET_BTN_STATES");
+    machine->setButtonsEnabled(false);
+    EXPECT_EQ(posts, 1u);
+    EXPECT_FALSE(lastState);
+    poker->setButtonsEnabled(true);
+    EXPECT_EQ(posts, 2u);
+    EXPECT_TRUE(lastState);
+    qx::NotificationCenter::getInstance()->removeAllObservers(observer.get());
+
+    EXPECT_FALSE(poker->isLeaving());
+    poker->onBackHome();
+    EXPECT_TRUE(poker->isLeaving());
+    poker->setBetSum(2000.0);
+    EXPECT_DOUBLE_EQ(poker->getBetSum(), 2000.0);
+
+    // A balance label set on the screen is where its currency flies.
+    qx::Node* gems = qx::Node::create();
+    gems->setPosition(qx::Vec2(30.f, 40.f));
+    machine->addChild(gems);
+    machine->setGemBalanceLabel(gems);
+    EXPECT_EQ(machine->getGemBalanceLabelGlobalPosition(), machine->convertToWorldSpace(qx::Vec2(30.f, 40.f)));
+}
+
+TEST_F(OfferScreensTest, AScratchOffCardOfferRunsOverItsParentAndItsManagerFreesTheKind) {
+    ScratchOffCardPromoData* record = ScratchOffCardPromoData::createWithPromoId(
+        "sc-1", "lobby", "com.kestrova.quorvex.coinpack3", 4, 2.0, 5.0, true, 100.0, 900.0, 5000.0, 7);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->promoId, "sc-1");
+    EXPECT_EQ(record->productId, "com.kestrova.quorvex.coinpack3");
+    EXPECT_EQ(record->jackpotSymbolOddsRate, 4);
+    EXPECT_TRUE(record->isPrizeGems);
+    EXPECT_DOUBLE_EQ(record->basePrizeMax, 900.0);
+    EXPECT_EQ(record->award5thCardPrizeGems, 7);
+    EXPECT_FALSE(record->creationDate.empty());
+
+    ScratchOffManager* manager = ScratchOffManager::sharedScratchOffManager();
+    EXPECT_EQ(manager, ScratchOffManager::sharedScratchOffManager());
+    EXPECT_FALSE(manager->startScratchOffWithParentNode(nullptr, 30, record));
+    EXPECT_FALSE(manager->startScratchOffWithParentNode(scene, 30, nullptr));
+    ASSERT_TRUE(manager->startScratchOffWithParentNode(scene, 30, record));
+    ASSERT_NE(manager->getCard(), nullptr);
+    EXPECT_EQ(manager->getCard()->getParent(), scene);
+    EXPECT_EQ(manager->getCard()->getZOrder(), 30);
+    EXPECT_EQ(manager->getPromoData(), record);
+
+    promotions()->setPromoShown(PromoKind::ScratchOffCard, true);
+    ScratchOffManager::purgeSharedScratchOffManager();
+    EXPECT_FALSE(promotions()->isPromoShown(PromoKind::ScratchOffCard));
+}
+
+TEST_F(OfferScreensTest, OnlyThePopupThatPlayedACompletedVideoIsPaidOnce) {
+    struct Case {
+        const char* what;
+        bool completed;
+        bool closeTwice;
+        bool paid;
+    };
+    const Case cases[] = {
+        {"watched to the end", true, false, true},
+        {"closed early", false, false, false},
+        {"a second close report", true, true, true},
+    };
+    AdManager* ads = AdManager::sharedManager();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ads->setVideoCached(true);
+        const int video = ads->playVideo(AdManager::kPromoPlacement);
+        ASSERT_NE(video, 0);
+        if (c.completed) ads->onCompleteVideoAd(AdManager::kPromoPlacement);
+        const size_t shots = postCount(AdManager::kPromoShootCoinsEvent);
+        ads->onCloseVideoAd(AdManager::kPromoPlacement);
+        if (c.closeTwice) ads->onCloseVideoAd(AdManager::kPromoPlacement);
+        // The close is announced either way; the popup asks whether it was its own, completed.
+        EXPECT_EQ(postCount(AdManager::kPromoShootCoinsEvent), shots + (c.closeTwice ? 2u : 1u));
+        // Another popup's number is not paid, the player's own once.
+        EXPECT_FALSE(ads->takeCompletedVideo(video + 1));
+        EXPECT_EQ(ads->takeCompletedVideo(video), c.paid);
+        EXPECT_FALSE(ads->takeCompletedVideo(video));
+    }
+    // A video that cannot be played has no number, and no number is ever paid.
+    ads->setVideoCached(false);
+    EXPECT_EQ(ads->playVideo(AdManager::kPromoPlacement), 0);
+    EXPECT_FALSE(ads->takeCompletedVideo(0));
+    // The interactive offer's close has its own notification.
+    ads->onCloseVideoAd(AdManager::kInteractivePromoPlacement);
+    EXPECT_EQ(postCount(AdManager::kPromoVideoClosedEvent), 1u);
+}
