@@ -68,6 +68,9 @@ FONTS = [
     ("Superclarendon_52", 52, WHITE),
     ("Superclarendon_32", 32, WHITE),
     ("Miso_White", 40, WHITE),
+    ("CoinsBodegaYellow", 64, (255, 214, 80)),
+    ("GemsBodegaPink", 64, (255, 120, 200)),
+    ("BDBodegaBlue", 64, (110, 190, 255)),
 ]
 # Fonts of the downloadable feature packages, written into the package's folder under data/ (the test server
 # serves that folder as the package): (folder, name, size of the -hd variant, fill colour).

@@ -10,6 +10,8 @@
 #include "nodes/Node.h"
 #include "stage/BaseStage.h"
 #include "store/inbox/GiftPromoLayer.h"
+#include "store/inbox/RewardedVideoAdPromoLayer.h"
+#include "store/promotions/FacebookConnectPromoLayer.h"
 #include "store/promotions/SinglePackPromoLayer.h"
 #include "store/promotions/VipSlidingPromoLayer.h"
 
@@ -74,6 +76,10 @@ void PromotionsManager::observe() {
     centre->addObserver(this, notification_selector(PromotionsManager::vipSlidingPromoReady),
                         VipSlidingPromoLayer::kReadyEvent);
     centre->addObserver(this, notification_selector(PromotionsManager::emailPromoReady), EmailPromoLayer::kReadyEvent);
+    centre->addObserver(this, notification_selector(PromotionsManager::facebookPromoReady),
+                        FacebookConnectPromoLayer::kReadyEvent);
+    centre->addObserver(this, notification_selector(PromotionsManager::rewardedVideoAdPromoReady),
+                        RewardedVideoAdPromoLayer::kReadyEvent);
     for (const char* name : kDisableEvents) centre->addObserver(this, name, [this](qx::Ref*) { disableDisplay(); });
     for (const char* name : kEnableEvents) centre->addObserver(this, name, [this](qx::Ref*) { enableDisplay(); });
 }
@@ -197,6 +203,9 @@ void PromotionsManager::dequeuePromotionsUnder(qx::Node* node, int z) {
     if (isPromoReady(PromoKind::SinglePack) && !_singlePackPromoLayers.empty()) {
         takeOneAtATime(PromoKind::SinglePack, _singlePackPromoLayers, &PromotionsManager::displaySinglePackPromo, node,
                        z);
+    } else if (isPromoReady(PromoKind::FacebookConnect) && !_facebookConnectPromoLayers.empty()) {
+        takeOneAtATime(PromoKind::FacebookConnect, _facebookConnectPromoLayers,
+                       &PromotionsManager::displayFacebookConnectPromo, node, z);
     } else if (isPromoReady(PromoKind::Gift) && !_giftPromoLayers.empty()) {
         takeOneAtATime(PromoKind::Gift, _giftPromoLayers, &PromotionsManager::displayGiftPromo, node, z);
     } else if (isPromoReady(PromoKind::VipSliding) && !_vipSlidingPromoLayers.empty()) {
@@ -213,6 +222,15 @@ void PromotionsManager::dequeuePromotionsUnder(qx::Node* node, int z) {
         if (!isEmailPromoShown()) {
             if (EmailPromoLayer* email = getReadyEmailPromo()) displayEmailPromo(email, node, z);
         }
+    } else if (isPromoReady(PromoKind::RewardedVideo) && !_rewardedVideoAdPromoLayers.empty()) {
+        // Every popup of the list at once; one refused (no video to play) is not offered again.
+        std::vector<RewardedVideoAdPromoLayer*> popups;
+        popups.swap(_rewardedVideoAdPromoLayers);
+        for (RewardedVideoAdPromoLayer* popup : popups) {
+            displayRewardedVideoAdPromo(popup, node, z);
+            popup->release();
+        }
+        setPromoReady(PromoKind::RewardedVideo, false);
     } else if (!_ready.empty()) {
         qx::Node* popup = _ready.front();
         _ready.pop_front();
@@ -239,5 +257,7 @@ void PromotionsManager::resetAllPromotions() {
     releaseAll(_singlePackPromoLayers);
     releaseAll(_giftPromoLayers);
     releaseAll(_vipSlidingPromoLayers);
+    releaseAll(_facebookConnectPromoLayers);
+    releaseAll(_rewardedVideoAdPromoLayers);
     for (int i = 0; i < kKindCount; ++i) _isReady[i] = _isShown[i] = false;
 }

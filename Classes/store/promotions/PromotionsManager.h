@@ -28,7 +28,9 @@ class Node;
 class EmailPromoData;
 struct PurchaseReport;
 class EmailPromoLayer;
+class FacebookConnectPromoLayer;
 class GiftPromoLayer;
+class RewardedVideoAdPromoLayer;
 class SinglePackPromoLayer;
 class VipSlidingPromoLayer;
 
@@ -178,6 +180,32 @@ public:
     // Drops the held e-mail popups (not one on screen).
     void resetEmailPromos();
 
+    // ---- the social-connect offer (PromotionsManagerFacebookConnect.cpp) ----------------------------
+    // One offer of "fbconnectpromos", read only while no such popup is held and the player is not connected:
+    // kept with an id and a picture; an amount out of range refuses it (logged).
+    void readFacebookConnectPromo(const rapidjson::Value& offer);
+    void appendFacebookConnectPromo(FacebookConnectPromoLayer* popup);
+    void facebookPromoReady(qx::Ref* object = nullptr);
+    const std::vector<FacebookConnectPromoLayer*>& getFacebookConnectPromoLayers() const {
+        return _facebookConnectPromoLayers;
+    }
+    // At the given z, moved by the left margin except in the VIP lounge, a machine, the match-any machine and
+    // video poker; refused while the player is connected.
+    bool displayFacebookConnectPromo(FacebookConnectPromoLayer* popup, qx::Node* parent, int zOrder);
+
+    // ---- the rewarded-video offer (PromotionsManagerRewardedVideo.cpp) ------------------------------
+    // One offer of "rewardedvideopromotion": kept with an id, a picture and something to give, unless a held
+    // popup has its id (however old); an amount out of range refuses it (logged).
+    void readRewardedVideoAdPromo(const rapidjson::Value& offer);
+    void appendRewardedVideoAdPromo(RewardedVideoAdPromoLayer* popup);
+    void rewardedVideoAdPromoReady(qx::Ref* object = nullptr);
+    const std::vector<RewardedVideoAdPromoLayer*>& getRewardedVideoAdPromoLayers() const {
+        return _rewardedVideoAdPromoLayers;
+    }
+    // Only while a video can be played ("WatchVideoForFreeCoinsFromPromo"; else one is asked to be cached):
+    // at the given z, moved by the left margin except over the match-any machine.
+    bool displayRewardedVideoAdPromo(RewardedVideoAdPromoLayer* popup, qx::Node* parent, int zOrder);
+
 protected:
     PromotionsManager() = default;
     ~PromotionsManager() override;
@@ -203,6 +231,8 @@ private:
     std::vector<GiftPromoLayer*> _giftPromoLayers;
     std::vector<VipSlidingPromoLayer*> _vipSlidingPromoLayers;
     std::vector<EmailPromoLayer*> _emailPromoLayers;
+    std::vector<FacebookConnectPromoLayer*> _facebookConnectPromoLayers;
+    std::vector<RewardedVideoAdPromoLayer*> _rewardedVideoAdPromoLayers;
     std::vector<std::string> _pendingPlacements;
     std::string _currentPlacement;
 };

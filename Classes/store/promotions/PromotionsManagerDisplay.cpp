@@ -12,9 +12,15 @@
 #include "nodes/TransitionScene.h"
 #include "stage/BaseStage.h"
 #include "store/inbox/GiftPromoData.h"
+#include "store/inbox/FacebookConnectPromoData.h"
 #include "store/inbox/GiftPromoLayer.h"
+#include "store/inbox/RewardedVideoAdPromoData.h"
+#include "store/inbox/RewardedVideoAdPromoLayer.h"
 #include "store/inbox/SinglePackPromoData.h"
 #include "store/inbox/VipSlidingPromoData.h"
+#include "social/AdManager.h"
+#include "social/FacebookManager.h"
+#include "store/promotions/FacebookConnectPromoLayer.h"
 #include "store/promotions/PromotionsManager.h"
 #include "store/promotions/SinglePackPromoLayer.h"
 #include "store/promotions/VipSlidingPromoLayer.h"
@@ -108,4 +114,30 @@ bool PromotionsManager::displayVipSlidingPromo(VipSlidingPromoLayer* popup, qx::
     if (placed) Tools::logEvent("vip sliding promo shown");
     postNotificationPromoDisplayed(promoId, popup);
     return placed;
+}
+
+bool PromotionsManager::displayFacebookConnectPromo(FacebookConnectPromoLayer* popup, qx::Node* parent, int zOrder) {
+    if (!popup || !parent || duringTransition(parent, "facebook connect promo")) return false;
+    if (FacebookManager::getInstance()->isConnectedToFacebook()) return false;
+    if (!pageIsOneOf({2, 3, 5, 6})) shift(popup);
+    parent->addChild(popup, zOrder);
+    popup->show();
+    reportDisplayed(popup->getPromoData() ? popup->getPromoData()->promoId : std::string());
+    Tools::logEvent("facebook connect promo shown");
+    return true;
+}
+
+bool PromotionsManager::displayRewardedVideoAdPromo(RewardedVideoAdPromoLayer* popup, qx::Node* parent, int zOrder) {
+    if (!popup || !parent || duringTransition(parent, "Rewarded video ad")) return false;
+    AdManager* ads = AdManager::sharedManager();
+    if (!ads->isVideoCachedInPlacement(AdManager::kPromoPlacement)) {
+        ads->cacheVideo(AdManager::kPromoPlacement);
+        return false;
+    }
+    if (!pageIsOneOf({5})) shift(popup);
+    parent->addChild(popup, zOrder);
+    popup->show();
+    reportDisplayed(popup->getPromoData() ? popup->getPromoData()->promoId : std::string());
+    Tools::logEvent("Rewarded video ad promo shown");
+    return true;
 }

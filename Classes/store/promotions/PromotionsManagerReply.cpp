@@ -209,6 +209,10 @@ bool PromotionsManager::readOfferChain(const rapidjson::Value& root) {
             readGiftPromo(offer);
         } else if (group == "vipslidingpromos") {
             readVipSlidingPromo(offer);
+        } else if (group == "fbconnectpromos") {
+            readFacebookConnectPromo(offer);
+        } else if (group == "rewardedvideopromotion") {
+            readRewardedVideoAdPromo(offer);
         } else {
             SmartLogger::log("%s - %s: this kind of offer is not read yet", kWhere, key);
         }
