@@ -13,10 +13,8 @@
 #include "data/ResourceManager.h"
 #include "data/String.h"
 #include "labels/LabelBMFont.h"
-#include "menus/Menu.h"
-#include "menus/MenuItemImage.h"
+#include "menus/MenuItem.h"
 #include "net/SmartLogger.h"
-#include "nodes/LayerColor.h"
 #include "social/AdManager.h"
 #include "sprites/Sprite.h"
 #include "store/inbox/RewardedVideoAdPromoData.h"
@@ -31,12 +29,6 @@ using namespace qx;
 namespace {
 
 constexpr const char* kFolder = "Others/RewardedVideoAdPromo/";
-
-Sprite* pictureOrEmpty(const std::string& name) {
-    if (Sprite* sprite = Sprite::create(Tools::imageNameForName(name))) return sprite;
-    SmartLogger::log("RewardedVideoAdPromoLayer::init - no picture %s", name.c_str());
-    return Sprite::create();
-}
 
 }  // namespace
 
@@ -62,52 +54,14 @@ RewardedVideoAdPromoLayer* RewardedVideoAdPromoLayer::createWithPromoData(Reward
 
 bool RewardedVideoAdPromoLayer::initWithPromoData(RewardedVideoAdPromoData* record) {
     if (!initPromoPopup()) return false;
-    const Size window = Director::getInstance()->getWinSize();
     if ((darkBackground = Tools::initOpaqueBGEffect(this, 0.3f, 230.f, true))) darkBackground->setPositionX(0.f);
-
-    container = LayerColor::create(Color4B(255, 255, 255, 0), window.width, window.height);
-    container->setPosition(Vec2(0.f, 0.f));
-    addChild(container, 1);
-    contentNode = Node::create();
-    contentNode->setContentSize(window);
-    contentNode->setPosition(container->getPosition());
-    addChild(contentNode);
-
-    backImage = pictureOrEmpty(std::string(kFolder) + "sale_back_image");
-    backImage->setPosition(Vec2(window.width / 2.f, window.height / 2.f));
-    container->addChild(backImage);
-    Size back = backImage->getContentSize();
-    if (back.width <= 0.f || back.height <= 0.f) back = window;
-    const Vec2 centre = backImage->getPosition();
-
-    const std::string closeImage = Tools::imageNameForName(std::string(kFolder) + "sale_close");
-    closeItem = MenuItemImage::create(closeImage, closeImage, this, menu_selector(RewardedVideoAdPromoLayer::onClose));
-    if (!closeItem) {
-        SmartLogger::log("RewardedVideoAdPromoLayer::init - no picture %s", closeImage.c_str());
-        closeItem =
-            MenuItemSprite::create(Sprite::create(), nullptr, this, menu_selector(RewardedVideoAdPromoLayer::onClose));
-    }
-    closeItem->setPosition(Vec2(centre.x + back.width / 2.f, centre.y + back.height / 2.f));
-    closeItem->setTag(kCloseButtonTag);
-
-    watchItem = MenuItem::create(this, menu_selector(RewardedVideoAdPromoLayer::onWatchVideo));
-    watchItem->setContentSize(Size(back.width, back.height / 3.f));
-    watchItem->setAnchorPoint(Vec2(0.5f, 0.f));
-    watchItem->setPosition(Vec2(centre.x, centre.y - back.height / 2.f));
-    watchItem->setTag(kWatchButtonTag);
-
-    menu = Menu::create();
-    menu->setPosition(Vec2(0.f, 0.f));
-    menu->setTouchPriority(ModalLayer::kTouchPriority);
-    menu->addChild(closeItem, 0);
-    menu->addChild(watchItem, 1);
-
+    frame = PromoPopupFrame::build(this, kFolder, this, menu_selector(RewardedVideoAdPromoLayer::onClose),
+                                   menu_selector(RewardedVideoAdPromoLayer::onWatchVideo), kCloseButtonTag,
+                                   kWatchButtonTag);
     NotificationCenter::getInstance()->addObserver(
         this, notification_selector(RewardedVideoAdPromoLayer::onVideoAdClose), AdManager::kPromoShootCoinsEvent);
     record->retain();
     promoData = record;
-    container->addChild(menu, 101);
-    container->setVisible(true);
     return true;
 }
 
@@ -117,15 +71,7 @@ RewardedVideoAdPromoLayer::~RewardedVideoAdPromoLayer() {
 }
 
 bool RewardedVideoAdPromoLayer::placePromoPicture(Sprite* picture) {
-    Size back = backImage->getContentSize();
-    if (back.width <= 0.f || back.height <= 0.f) back = Director::getInstance()->getWinSize();
-    const Size size = picture->getContentSize();
-    picture->setScaleX(back.width / size.width);
-    picture->setScaleY(back.height / size.height);
-    const Size content = contentNode->getContentSize();
-    picture->setPosition(
-        Vec2(contentNode->getPositionX() + content.width / 2.f, contentNode->getPositionY() + content.height / 2.f));
-    container->addChild(picture, 2);
+    frame.coverBackImage(picture);
     promoPicture = picture;
     initDynamicText();
     return true;
@@ -156,7 +102,7 @@ void RewardedVideoAdPromoLayer::initDynamicText() {
 }
 
 void RewardedVideoAdPromoLayer::onWatchVideo(Ref*) {
-    watchItem->setEnabled(false);
+    frame.actionButton->setEnabled(false);
     SmartLogger::log("rewarded video ad promo watch button pressed");
     if (closing || !promoData) return;
     reportPromoActionDictionary(promoData->promoId, promoData->placement);
@@ -176,7 +122,7 @@ void RewardedVideoAdPromoLayer::onVideoAdClose(Ref*) {
         return;
     }
     rewardGiven = true;
-    closeItem->setEnabled(false);
+    frame.closeButton->setEnabled(false);
     runAction(Sequence::create(DelayTime::create(2.5f), CallFunc::create([this] { setVisible(false); }), nullptr));
     ads->cacheVideo(AdManager::kPromoPlacement);
 
@@ -204,10 +150,11 @@ void RewardedVideoAdPromoLayer::onVideoAdClose(Ref*) {
     const long long gemsBefore = currency == "gems" ? gems - reward.amount : gems;
     const long long blackDiamondsBefore = currency == "black diamonds" ? blackDiamonds - reward.amount : blackDiamonds;
     const Size window = Director::getInstance()->getWinSize();
-    const Vec2 source_ = watchItem->getParent() ? watchItem->getParent()->convertToWorldSpace(watchItem->getPosition())
-                                                : watchItem->getPosition();
+    MenuItem* watch = frame.actionButton;
+    const Vec2 from =
+        watch->getParent() ? watch->getParent()->convertToWorldSpace(watch->getPosition()) : watch->getPosition();
     BalanceTool* display = BalanceTool::showAsChildOfCurrentSceneWithPosition(
-        Vec2(0.2f * window.width, 0.9f * window.height), source_, 1.5f, coinsBefore, balance, gemsBefore, gems,
+        Vec2(0.2f * window.width, 0.9f * window.height), from, 1.5f, coinsBefore, balance, gemsBefore, gems,
         blackDiamondsBefore, blackDiamonds, reward.balanceFlags, this,
         callfunc_selector(RewardedVideoAdPromoLayer::removePromo));
     // Without the display nothing would take the popup away.
@@ -225,14 +172,7 @@ void RewardedVideoAdPromoLayer::onClose(Ref*) {
 }
 
 float RewardedVideoAdPromoLayer::runClosing() {
-    closeItem->setEnabled(false);
-    watchItem->setEnabled(false);
-    if (darkBackground) {
-        darkBackground->removeFromParentAndCleanup(true);
-        darkBackground = nullptr;
-    }
-    runAction(MoveBy::create(0.5f, Vec2(0.f, -container->getContentSize().height)));
-    return 0.5f;
+    return frame.slideOut(this, darkBackground);
 }
 
 void RewardedVideoAdPromoLayer::removePromo() {

@@ -13,15 +13,8 @@
 #include <cstdint>
 #include <string>
 
+#include "store/promotions/PromoPopupFrame.h"
 #include "store/promotions/PromoPopupLayer.h"
-
-namespace qx {
-class LayerColor;
-class Menu;
-class MenuItem;
-class Node;
-class Sprite;
-}  // namespace qx
 
 class RewardedVideoAdPromoData;
 
@@ -59,8 +52,8 @@ public:
     // The number of the video this popup's tap played (0: none).
     int getPlayedVideo() const { return playedVideo; }
     bool isRewardGiven() const { return rewardGiven; }
-    qx::MenuItem* getCloseButton() const { return closeItem; }
-    qx::MenuItem* getWatchButton() const { return watchItem; }
+    qx::MenuItem* getCloseButton() const { return frame.closeButton; }
+    qx::MenuItem* getWatchButton() const { return frame.actionButton; }
     qx::Node* getAmountLabel() const { return amountLabel; }
     qx::Sprite* getIndicator() const { return indicator; }
 
@@ -80,13 +73,9 @@ protected:
 
 private:
     RewardedVideoAdPromoData* promoData = nullptr;
-    qx::Sprite* backImage = nullptr;
-    qx::MenuItem* closeItem = nullptr;
-    qx::MenuItem* watchItem = nullptr;
-    qx::LayerColor* container = nullptr;
-    qx::Node* contentNode = nullptr;
+    // Its holder is the container; the watch area is its action button.
+    PromoPopupFrame frame;
     qx::Node* darkBackground = nullptr;
-    qx::Menu* menu = nullptr;
     qx::Node* amountLabel = nullptr;
     qx::Sprite* indicator = nullptr;
     int playedVideo = 0;

@@ -2,19 +2,15 @@
 
 #include <new>
 
-#include "actions/ActionsComposite.h"
-#include "actions/ActionsInterval.h"
 #include "app/GameApplication.h"
 #include "app/ShellGlobals.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/Wallet.h"
-#include "menus/Menu.h"
-#include "menus/MenuItemImage.h"
+#include "menus/MenuItem.h"
 #include "net/AccountSyncGlobals.h"
 #include "net/LoadingManager.h"
 #include "net/SmartLogger.h"
-#include "nodes/LayerColor.h"
 #include "social/FacebookManager.h"
 #include "sprites/Sprite.h"
 #include "store/inbox/FacebookConnectPromoData.h"
@@ -25,9 +21,8 @@ using namespace qx;
 
 namespace {
 
-constexpr const char* kBackImage = "Others/SinglePackPromo/sale_back_image";
+constexpr const char* kFolder = "Others/SinglePackPromo/";
 constexpr const char* kBorderImage = "Others/SinglePackPromo/sale_border";
-constexpr const char* kCloseImage = "Others/SinglePackPromo/sale_close";
 constexpr const char* kDidLogin = "FACEBOOK_DID_LOGIN";
 constexpr const char* kDidNotLogin = "FACEBOOK_DID_NOT_LOGIN_NOTIF";
 constexpr const char* kLoginCancelled = "FACEBOOK_DID_LOGIN_CANCELLED_NOTIF";
@@ -35,13 +30,6 @@ constexpr float kConnectTimeout = 60.f;
 
 void playSound(const char* name) {
     if (SoundHelper* sound = getSharedSoundHelper()) sound->playEffect(name);
-}
-
-// A picture the package lacks still gives a node to lay the popup out with (logged).
-Sprite* pictureOrEmpty(const char* name) {
-    if (Sprite* sprite = Sprite::create(Tools::imageNameForName(name))) return sprite;
-    SmartLogger::log("FacebookConnectPromoLayer::init - no picture %s", name);
-    return Sprite::create();
 }
 
 }  // namespace
@@ -65,47 +53,15 @@ bool FacebookConnectPromoLayer::initWithPromoData(FacebookConnectPromoData* reco
     loginStarted = false;
     rewardGiven = false;
 
-    const Size window = Director::getInstance()->getWinSize();
     backgroundEffect = Tools::initOpaqueBGEffectModalLayer(this, 0.3f, 200.f);
-
-    frameLayer = LayerColor::create(Color4B(255, 255, 255, 0), window.width, window.height);
-    frameLayer->setPosition(Vec2(0.f, 0.f));
-    addChild(frameLayer, 1);
-    backImage = pictureOrEmpty(kBackImage);
-    backImage->setPosition(Vec2(window.width / 2.f, window.height / 2.f));
-    frameLayer->addChild(backImage);
-    Size back = backImage->getContentSize();
-    if (back.width <= 0.f || back.height <= 0.f) back = window;
-    const Vec2 centre = backImage->getPosition();
-
-    closeButton = MenuItemImage::create(Tools::imageNameForName(kCloseImage), Tools::imageNameForName(kCloseImage),
-                                        this, menu_selector(FacebookConnectPromoLayer::onClose));
-    if (!closeButton) {
-        SmartLogger::log("FacebookConnectPromoLayer::init - no picture %s", kCloseImage);
-        closeButton =
-            MenuItemSprite::create(Sprite::create(), nullptr, this, menu_selector(FacebookConnectPromoLayer::onClose));
-    }
-    closeButton->setPosition(Vec2(centre.x + back.width / 2.f, centre.y + back.height / 2.f));
-    closeButton->setTag(kCloseButtonTag);
-
-    connectButton = MenuItem::create(this, menu_selector(FacebookConnectPromoLayer::onFB));
-    connectButton->setContentSize(Size(back.width, back.height / 3.f));
-    connectButton->setAnchorPoint(Vec2(0.5f, 0.f));
-    connectButton->setPosition(Vec2(centre.x, centre.y - back.height / 2.f));
-    connectButton->setTag(kConnectButtonTag);
-
-    menu = Menu::create();
-    menu->setPosition(Vec2(0.f, 0.f));
-    menu->setTouchPriority(ModalLayer::kTouchPriority);
-    menu->addChild(closeButton, 0);
-    menu->addChild(connectButton, 1);
-    frameLayer->addChild(menu, 101);
+    frame = PromoPopupFrame::build(this, kFolder, this, menu_selector(FacebookConnectPromoLayer::onClose),
+                                   menu_selector(FacebookConnectPromoLayer::onFB), kCloseButtonTag, kConnectButtonTag);
 
     // Listening from now on, listed or shown: only the popup's own login pays (didLoginToFacebook).
-    NotificationCenter* centre_ = NotificationCenter::getInstance();
-    centre_->addObserver(this, notification_selector(FacebookConnectPromoLayer::didLoginToFacebook), kDidLogin);
-    centre_->addObserver(this, notification_selector(FacebookConnectPromoLayer::didNotLogin), kDidNotLogin);
-    centre_->addObserver(this, notification_selector(FacebookConnectPromoLayer::didNotLogin), kLoginCancelled);
+    NotificationCenter* centre = NotificationCenter::getInstance();
+    centre->addObserver(this, notification_selector(FacebookConnectPromoLayer::didLoginToFacebook), kDidLogin);
+    centre->addObserver(this, notification_selector(FacebookConnectPromoLayer::didNotLogin), kDidNotLogin);
+    centre->addObserver(this, notification_selector(FacebookConnectPromoLayer::didNotLogin), kLoginCancelled);
     updateBorder();
     return true;
 }
@@ -116,21 +72,18 @@ FacebookConnectPromoLayer::~FacebookConnectPromoLayer() {
 }
 
 void FacebookConnectPromoLayer::updateBorder() {
-    if (!oldBorder || border || !frameLayer) return;
-    const Size window = Director::getInstance()->getWinSize();
-    border = pictureOrEmpty(kBorderImage);
-    border->setPosition(Vec2(window.width / 2.f, window.height / 2.f));
-    frameLayer->addChild(border, 3);
+    if (!oldBorder || border || !frame.holder) return;
+    border = Sprite::create(Tools::imageNameForName(kBorderImage));
+    if (!border) {
+        SmartLogger::log("FacebookConnectPromoLayer::updateBorder - no picture %s", kBorderImage);
+        return;
+    }
+    border->setPosition(frame.backImage->getPosition());
+    frame.holder->addChild(border, 3);
 }
 
 bool FacebookConnectPromoLayer::placePromoPicture(Sprite* picture) {
-    Size back = backImage->getContentSize();
-    if (back.width <= 0.f || back.height <= 0.f) back = Director::getInstance()->getWinSize();
-    const Size size = picture->getContentSize();
-    picture->setScaleX(back.width / size.width);
-    picture->setScaleY(back.height / size.height);
-    picture->setPosition(backImage->getPosition());
-    frameLayer->addChild(picture, 2);
+    frame.coverBackImage(picture);
     return true;
 }
 
@@ -217,22 +170,16 @@ void FacebookConnectPromoLayer::shootCurrency(const std::string& kind, int count
     } else {
         return;
     }
-    Tools::shootSurpriseCoins(this, connectButton->getPosition(), target, image, count, [this](Node* icon, bool last) {
-        icon->removeFromParentAndCleanup(true);
-        playSound("Sound/StageSelect/coin_collect.mp3");
-        if (last) closePromo();
-    });
+    Tools::shootSurpriseCoins(this, frame.actionButton->getPosition(), target, image, count,
+                              [this](Node* icon, bool last) {
+                                  icon->removeFromParentAndCleanup(true);
+                                  playSound("Sound/StageSelect/coin_collect.mp3");
+                                  if (last) closePromo();
+                              });
 }
 
 float FacebookConnectPromoLayer::runClosing() {
-    closeButton->setEnabled(false);
-    connectButton->setEnabled(false);
-    if (backgroundEffect) {
-        backgroundEffect->removeFromParentAndCleanup(true);
-        backgroundEffect = nullptr;
-    }
-    runAction(MoveBy::create(0.5f, Vec2(0.f, -frameLayer->getContentSize().height)));
-    return 0.5f;
+    return frame.slideOut(this, backgroundEffect);
 }
 
 void FacebookConnectPromoLayer::removePromo() {

@@ -13,14 +13,8 @@
 
 #include <string>
 
+#include "store/promotions/PromoPopupFrame.h"
 #include "store/promotions/PromoPopupLayer.h"
-
-namespace qx {
-class LayerColor;
-class Menu;
-class MenuItem;
-class Sprite;
-}  // namespace qx
 
 class FacebookConnectPromoData;
 
@@ -52,10 +46,8 @@ public:
 
     bool isLoginStarted() const { return loginStarted; }
     bool isRewardGiven() const { return rewardGiven; }
-    qx::MenuItem* getCloseButton() const { return closeButton; }
-    qx::MenuItem* getConnectButton() const { return connectButton; }
-    qx::Sprite* getBackImage() const { return backImage; }
-    qx::LayerColor* getFrameLayer() const { return frameLayer; }
+    qx::MenuItem* getCloseButton() const { return frame.closeButton; }
+    qx::MenuItem* getConnectButton() const { return frame.actionButton; }
     bool hasBorder() const { return border != nullptr; }
 
     PromoKind promoKind() const override { return PromoKind::FacebookConnect; }
@@ -75,13 +67,10 @@ private:
     bool giveReward();
 
     FacebookConnectPromoData* promoData = nullptr;
-    qx::Sprite* backImage = nullptr;
+    // Its holder is the frame layer; the connect area is its action button.
+    PromoPopupFrame frame;
     qx::Sprite* border = nullptr;
-    qx::MenuItem* closeButton = nullptr;
-    qx::MenuItem* connectButton = nullptr;
-    qx::LayerColor* frameLayer = nullptr;
     qx::Node* backgroundEffect = nullptr;
-    qx::Menu* menu = nullptr;
     bool oldBorder = false;
     // This popup's press started the login now running.
     bool loginStarted = false;

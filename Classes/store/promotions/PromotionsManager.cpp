@@ -195,6 +195,18 @@ void PromotionsManager::takeOneAtATime(PromoKind kind, std::vector<Layer*>& list
     setPromoReady(kind, false);
 }
 
+template <typename Layer, typename Display>
+void PromotionsManager::showAllAtOnce(PromoKind kind, std::vector<Layer*>& list, Display display, qx::Node* node,
+                                      int z) {
+    std::vector<Layer*> popups;
+    popups.swap(list);
+    for (Layer* popup : popups) {
+        (this->*display)(popup, node, z);
+        popup->release();
+    }
+    setPromoReady(kind, false);
+}
+
 void PromotionsManager::dequeuePromotionsUnder(qx::Node* node, int z) {
     if (!node || !_displayEnabled) return;
     if (!AppSettings::getSeenFirstExperienceOnStageSelectLobby()) return;
@@ -209,28 +221,17 @@ void PromotionsManager::dequeuePromotionsUnder(qx::Node* node, int z) {
     } else if (isPromoReady(PromoKind::Gift) && !_giftPromoLayers.empty()) {
         takeOneAtATime(PromoKind::Gift, _giftPromoLayers, &PromotionsManager::displayGiftPromo, node, z);
     } else if (isPromoReady(PromoKind::VipSliding) && !_vipSlidingPromoLayers.empty()) {
-        // Every tab of the list at once.
-        std::vector<VipSlidingPromoLayer*> tabs;
-        tabs.swap(_vipSlidingPromoLayers);
-        for (VipSlidingPromoLayer* tab : tabs) {
-            displayVipSlidingPromo(tab, node, z);
-            tab->release();
-        }
-        setPromoReady(PromoKind::VipSliding, false);
+        showAllAtOnce(PromoKind::VipSliding, _vipSlidingPromoLayers, &PromotionsManager::displayVipSlidingPromo, node,
+                      z);
     } else if (isPromoReady(PromoKind::Email) && !_emailPromoLayers.empty()) {
         // A refused e-mail offer stays held for the lobby.
         if (!isEmailPromoShown()) {
             if (EmailPromoLayer* email = getReadyEmailPromo()) displayEmailPromo(email, node, z);
         }
     } else if (isPromoReady(PromoKind::RewardedVideo) && !_rewardedVideoAdPromoLayers.empty()) {
-        // Every popup of the list at once; one refused (no video to play) is not offered again.
-        std::vector<RewardedVideoAdPromoLayer*> popups;
-        popups.swap(_rewardedVideoAdPromoLayers);
-        for (RewardedVideoAdPromoLayer* popup : popups) {
-            displayRewardedVideoAdPromo(popup, node, z);
-            popup->release();
-        }
-        setPromoReady(PromoKind::RewardedVideo, false);
+        // One refused (no video to play) is not offered again.
+        showAllAtOnce(PromoKind::RewardedVideo, _rewardedVideoAdPromoLayers,
+                      &PromotionsManager::displayRewardedVideoAdPromo, node, z);
     } else if (!_ready.empty()) {
         qx::Node* popup = _ready.front();
         _ready.pop_front();

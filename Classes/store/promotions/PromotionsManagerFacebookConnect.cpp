@@ -40,9 +40,7 @@ void PromotionsManager::readFacebookConnectPromo(const rapidjson::Value& member)
 }
 
 void PromotionsManager::appendFacebookConnectPromo(FacebookConnectPromoLayer* popup) {
-    if (!popup) return;
-    popup->retain();
-    _facebookConnectPromoLayers.push_back(popup);
+    hold(_facebookConnectPromoLayers, popup);
 }
 
 void PromotionsManager::facebookPromoReady(qx::Ref*) {

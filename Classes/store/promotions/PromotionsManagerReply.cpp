@@ -299,11 +299,9 @@ void PromotionsManager::readVipSlidingPromo(const rapidjson::Value& member) {
         return;
     }
     // However old the held tab is.
-    for (VipSlidingPromoLayer* held : _vipSlidingPromoLayers) {
-        if (held->getPromoData() && held->getPromoData()->promoId == promoId) {
-            SmartLogger::log("%s - %s: %s is already held", kWhere, group, promoId.c_str());
-            return;
-        }
+    if (PromoOfferReader::heldAlready(_vipSlidingPromoLayers, promoId)) {
+        SmartLogger::log("%s - %s: %s is already held", kWhere, group, promoId.c_str());
+        return;
     }
     qx::Dictionary* bundleData = readBundleData(offer, group, true);
     if (!bundleData) return;

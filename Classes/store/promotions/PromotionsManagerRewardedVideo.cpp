@@ -25,11 +25,9 @@ void PromotionsManager::readRewardedVideoAdPromo(const rapidjson::Value& member)
         return;
     }
     // However old the held popup is.
-    for (RewardedVideoAdPromoLayer* held : _rewardedVideoAdPromoLayers) {
-        if (held->getPromoData() && held->getPromoData()->promoId == promoId) {
-            SmartLogger::log("PromotionsManager::responseGetPromo - %s: %s is already held", group, promoId.c_str());
-            return;
-        }
+    if (PromoOfferReader::heldAlready(_rewardedVideoAdPromoLayers, promoId)) {
+        SmartLogger::log("PromotionsManager::responseGetPromo - %s: %s is already held", group, promoId.c_str());
+        return;
     }
     RewardedVideoAdPromoData* record = RewardedVideoAdPromoData::createWithPromoId(
         promoId, coins, gems, blackDiamonds, imageUrl, _currentPlacement, dynamicText);
@@ -40,9 +38,7 @@ void PromotionsManager::readRewardedVideoAdPromo(const rapidjson::Value& member)
 }
 
 void PromotionsManager::appendRewardedVideoAdPromo(RewardedVideoAdPromoLayer* popup) {
-    if (!popup) return;
-    popup->retain();
-    _rewardedVideoAdPromoLayers.push_back(popup);
+    hold(_rewardedVideoAdPromoLayers, popup);
 }
 
 void PromotionsManager::rewardedVideoAdPromoReady(qx::Ref*) {

@@ -23,6 +23,7 @@
 #include "store/inbox/FacebookConnectPromoData.h"
 #include "store/inbox/GiftPromoLayer.h"
 #include "store/promotions/FacebookConnectPromoLayer.h"
+#include "store/promotions/OfferPopupFixture.h"
 #include "store/promotions/PromotionsManager.h"
 #include "support/GameTest.h"
 #include "tools/Tools.h"
@@ -32,36 +33,20 @@ namespace {
 constexpr const char* kDidLogin = "FACEBOOK_DID_LOGIN";
 const std::string kGift = R"({"promoid":"g1","image":"https://cdn/o/gift.png","coins":100})";
 
-PromotionsManager* promotions() {
-    return PromotionsManager::getPromotionsManager();
-}
-
-class FacebookConnectPromoTest : public qxtest::GameTest {
+class FacebookConnectPromoTest : public offertest::OfferPopupFixture {
 protected:
     void SetUp() override {
-        GameTest::SetUp();
-        giveEveryBanner();
-        PromotionsManager::releasePromotionsManager();
-        AppSettings::setSeenFirstExperienceOnStageSelectLobby(true);
-        promotions()->enableDisplay();
-        g_nPageState = 1;
+        OfferPopupFixture::SetUp();
         g_fHasUserClickedFacebookConnect = false;
         qx::JniHelper::registerStandIn("com/kestrova/quorvex/utils/Tools", "isConnectedToInternet", "()Z",
                                        [this](const std::vector<qx::JniValue>&) { return qx::JniValue(online); });
-        scene = runScene();
     }
     void TearDown() override {
         LoadingManager::sharedLoadingManager()->stopLoading();
-        PromotionsManager::releasePromotionsManager();
-        g_nPageState = 0;
         g_fHasUserClickedFacebookConnect = false;
-        GameTest::TearDown();
+        OfferPopupFixture::TearDown();
     }
 
-    static void answer(const std::string& body) {
-        promotions()->getPromoByPlacement("lobby");
-        promotions()->responseGetPromo(HttpResponse::create(200, body, "lobby"));
-    }
     static size_t held() { return promotions()->getFacebookConnectPromoLayers().size(); }
 
     // A popup of the offer held by the manager with its picture in.
@@ -70,10 +55,7 @@ protected:
             id, coins, gems, blackDiamonds, "https://cdn/o/" + id + ".png", "lobby", true);
         FacebookConnectPromoLayer* popup = FacebookConnectPromoLayer::create(record);
         promotions()->appendFacebookConnectPromo(popup);
-        popup->loadPromoImage(record->imageUrl);
-        auto* picture = new ImageParameters(writablePath() + id + ".png", 0, "", pngBytes());
-        picture->autorelease();
-        popup->setImageTexture(picture);
+        deliverPicture(popup, record->imageUrl);
         return popup;
     }
     // The same, shown over the lobby by the manager.
@@ -82,18 +64,7 @@ protected:
         promotions()->dequeuePromotionsUnder(scene, 17);
         return popup;
     }
-    static qx::Vec2 centreOf(qx::Node* node) {
-        const qx::Size size = node->getContentSize();
-        return node->convertToWorldSpace(qx::Vec2(size.width * 0.5f, size.height * 0.5f));
-    }
     static void post(const char* name) { qx::NotificationCenter::getInstance()->postNotification(name); }
-    static void expectWallet(double coins, int64_t gems, int64_t blackDiamonds) {
-        EXPECT_EQ(g_rMyBalance, coins);
-        EXPECT_EQ(g_rMyGems, gems);
-        EXPECT_EQ(g_rMyBlackDiamonds, blackDiamonds);
-        qxtest::expectWalletStored();
-    }
-
     size_t callsTo(const std::string& method) const {
         size_t n = 0;
         for (const qx::JniCall& call : jniCalls()) n += call.methodName == method ? 1 : 0;
@@ -109,7 +80,6 @@ protected:
     }
 
     bool online = true;
-    qx::Scene* scene = nullptr;
 };
 
 }  // namespace

@@ -17,29 +17,22 @@
 #include "social/AdManager.h"
 #include "store/inbox/RewardedVideoAdPromoData.h"
 #include "store/inbox/RewardedVideoAdPromoLayer.h"
+#include "store/promotions/OfferPopupFixture.h"
 #include "store/promotions/PromotionsManager.h"
 #include "support/GameTest.h"
 #include "tools/Tools.h"
 
 namespace {
 
-PromotionsManager* promotions() {
-    return PromotionsManager::getPromotionsManager();
-}
 AdManager* ads() {
     return AdManager::sharedManager();
 }
 
-class RewardedVideoPromoTest : public qxtest::GameTest {
+class RewardedVideoPromoTest : public offertest::OfferPopupFixture {
 protected:
     void SetUp() override {
-        GameTest::SetUp();
-        giveEveryBanner();
-        PromotionsManager::releasePromotionsManager();
-        AppSettings::setSeenFirstExperienceOnStageSelectLobby(true);
-        promotions()->enableDisplay();
-        g_nPageState = 1;
-        scene = runScene();
+        OfferPopupFixture::SetUp();
+        // The lobby's layer: the balance display goes on the scene's first child.
         screen = qx::Layer::create();
         scene->addChild(screen);
         ads()->setVideoCached(true);
@@ -48,15 +41,9 @@ protected:
         // No video is left playing for the next test.
         ads()->onCloseVideoAd(AdManager::kPromoPlacement);
         ads()->setVideoCached(false);
-        PromotionsManager::releasePromotionsManager();
-        g_nPageState = 0;
-        GameTest::TearDown();
+        OfferPopupFixture::TearDown();
     }
 
-    static void answer(const std::string& body) {
-        promotions()->getPromoByPlacement("lobby");
-        promotions()->responseGetPromo(HttpResponse::create(200, body, "lobby"));
-    }
     static size_t held() { return promotions()->getRewardedVideoAdPromoLayers().size(); }
 
     // A popup of the offer held by the manager with its picture in.
@@ -66,29 +53,15 @@ protected:
             id, coins, gems, blackDiamonds, "https://cdn/o/" + id + ".png", "lobby", dynamicText);
         RewardedVideoAdPromoLayer* popup = RewardedVideoAdPromoLayer::createWithPromoData(record);
         promotions()->appendRewardedVideoAdPromo(popup);
-        popup->loadPromoImage(record->imageUrl);
-        auto* picture = new ImageParameters(writablePath() + id + ".png", 0, "", pngBytes());
-        picture->autorelease();
-        popup->setImageTexture(picture);
+        deliverPicture(popup, record->imageUrl);
         return popup;
-    }
-    static qx::Vec2 centreOf(qx::Node* node) {
-        const qx::Size size = node->getContentSize();
-        return node->convertToWorldSpace(qx::Vec2(size.width * 0.5f, size.height * 0.5f));
     }
     // The ad network's reports on the video playing now.
     static void videoEnds(bool completed) {
         if (completed) ads()->onCompleteVideoAd(AdManager::kPromoPlacement);
         ads()->onCloseVideoAd(AdManager::kPromoPlacement);
     }
-    static void expectWallet(double coins, int64_t gems, int64_t blackDiamonds) {
-        EXPECT_EQ(g_rMyBalance, coins);
-        EXPECT_EQ(g_rMyGems, gems);
-        EXPECT_EQ(g_rMyBlackDiamonds, blackDiamonds);
-        qxtest::expectWalletStored();
-    }
 
-    qx::Scene* scene = nullptr;
     qx::Layer* screen = nullptr;
 };
 
