@@ -182,6 +182,16 @@ float FacebookConnectPromoLayer::runClosing() {
     return frame.slideOut(this, backgroundEffect);
 }
 
+void FacebookConnectPromoLayer::show() {
+    wasShown = true;
+    PromoPopupLayer::show();
+}
+
+void FacebookConnectPromoLayer::onExit() {
+    if (wasShown) clearShownFlag();
+    PromoPopupLayer::onExit();
+}
+
 void FacebookConnectPromoLayer::removePromo() {
     SmartLogger::log("facebook promo removed");
     NotificationCenter::getInstance()->removeAllObservers(this);

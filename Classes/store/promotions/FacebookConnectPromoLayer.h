@@ -9,7 +9,9 @@
 // The reward is paid once, and only for a login that this popup's own press started while it is on
 // screen: a login started anywhere else (the settings, the launch splash), one that failed or was
 // cancelled, or one arriving while the popup waits in the manager's list pays nothing. A successful login
-// that is not its own closes a shown popup (the player is connected now). Game thread only.
+// that is not its own closes a shown popup (the player is connected now). A shown popup that leaves the
+// scene any way (its screen replaced) clears the kind's shown flag, so the kind is not held back for good.
+// Game thread only.
 
 #include <string>
 
@@ -42,7 +44,10 @@ public:
     // count icons of the kind ("coins", "gems", "black_diamonds") fly from the connect area to the target;
     // the last icon of the first flight to end closes the popup.
     void shootCurrency(const std::string& kind, int count, const qx::Vec2& target);
+    void show() override;
     void removePromo() override;
+    // A shown popup whose screen goes away without closing it lets the next social-connect offer come.
+    void onExit() override;
 
     bool isLoginStarted() const { return loginStarted; }
     bool isRewardGiven() const { return rewardGiven; }
@@ -75,4 +80,6 @@ private:
     // This popup's press started the login now running.
     bool loginStarted = false;
     bool rewardGiven = false;
+    // The manager showed it: its shown flag stands for this popup.
+    bool wasShown = false;
 };

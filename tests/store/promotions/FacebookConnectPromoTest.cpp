@@ -17,6 +17,7 @@
 #include "net/HttpResponse.h"
 #include "net/ImageParameters.h"
 #include "net/LoadingManager.h"
+#include "nodes/Layer.h"
 #include "nodes/Scene.h"
 #include "platform/jni/JniHelper.h"
 #include "social/FacebookManager.h"
@@ -195,6 +196,19 @@ TEST_F(FacebookConnectPromoTest, ThePopupIsShownOnceItsPictureIsInAndCountsFromT
     EXPECT_EQ(popup->getParent(), nullptr);
     EXPECT_FALSE(promotions()->isPromoShown(PromoKind::FacebookConnect));
     EXPECT_EQ(g_nNumOfOpenPopups, before);
+
+    // A shown popup whose screen goes away without closing it does not hold the kind back.
+    qx::Layer* screen = qx::Layer::create();
+    scene->addChild(screen);
+    FacebookConnectPromoLayer* next = listed(5, 0, 0, "fb3");
+    promotions()->dequeuePromotionsUnder(screen, 17);
+    ASSERT_EQ(next->getParent(), screen);
+    screen->removeFromParentAndCleanup(true);
+    EXPECT_FALSE(promotions()->isPromoShown(PromoKind::FacebookConnect));
+    EXPECT_EQ(g_nNumOfOpenPopups, before);
+    FacebookConnectPromoLayer* last = listed(5, 0, 0, "fb4");
+    promotions()->dequeuePromotionsUnder(scene, 17);
+    EXPECT_EQ(last->getParent(), scene);
 }
 
 TEST_F(FacebookConnectPromoTest, TheConnectPressLogsInOnlineAndExplainsOffline) {
