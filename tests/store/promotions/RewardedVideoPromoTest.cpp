@@ -95,6 +95,7 @@ TEST_F(RewardedVideoPromoTest, TheOfferIsReadLenientlyAndRefusedOutOfRange) {
         {"gems past 32 bits", R"({"promoid":"r1","image":"https://cdn/r.png","gems":"3000000000"})", false, 0, 0, 0,
          false},
         {"an offer that is not an object", "7", false, 0, 0, 0, false},
+        {"an empty group", "", false, 0, 0, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
