@@ -118,8 +118,10 @@ void FacebookConnectPromoLayer::facebookConnectFromPromo(FacebookConnectPromoDat
 }
 
 void FacebookConnectPromoLayer::didNotLogin(Ref*) {
-    if (loginStarted) SmartLogger::log("FacebookConnectPromoLayer - the login did not succeed: nothing is paid");
+    if (!loginStarted) return;
+    SmartLogger::log("FacebookConnectPromoLayer - the login did not succeed: nothing is paid");
     loginStarted = false;
+    LoadingManager::sharedLoadingManager()->stopLoading();
 }
 
 void FacebookConnectPromoLayer::didLoginToFacebook(Ref*) {
@@ -127,6 +129,7 @@ void FacebookConnectPromoLayer::didLoginToFacebook(Ref*) {
     if (!onScreen || closing) return;
     // Its own: pressed here, and no other screen started a login since.
     const bool own = loginStarted && FacebookManager::getInstance()->getLoginSource() == kLoginSource;
+    if (loginStarted) LoadingManager::sharedLoadingManager()->stopLoading();
     loginStarted = false;
     if (!own || rewardGiven) {
         // Connected another way: the offer has nothing left to offer.

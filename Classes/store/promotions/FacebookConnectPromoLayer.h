@@ -9,9 +9,9 @@
 // The reward is paid once, and only for a login that this popup's own press started while it is on
 // screen: a login started anywhere else (the settings, the launch splash), one that failed or was
 // cancelled, or one arriving while the popup waits in the manager's list pays nothing. A successful login
-// that is not its own closes a shown popup (the player is connected now). A shown popup that leaves the
-// scene any way (its screen replaced) clears the kind's shown flag, so the kind is not held back for good.
-// Game thread only.
+// that is not its own closes a shown popup (the player is connected now). The answer to its own login ends
+// the "Connecting..." wait. A shown popup that leaves the scene any way (its screen replaced) clears the
+// kind's shown flag, so the kind is not held back for good. Game thread only.
 
 #include <string>
 

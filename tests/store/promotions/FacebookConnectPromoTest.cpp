@@ -246,7 +246,10 @@ TEST_F(FacebookConnectPromoTest, ItsOwnLoginPaysOnceAndTheFlightsCloseIt) {
     popup->retain();
     tap(centreOf(popup->getConnectButton()));
     ASSERT_TRUE(popup->isLoginStarted());
+    advanceSeconds(0.5);
+    EXPECT_TRUE(LoadingManager::sharedLoadingManager()->isLoading()) << "connecting";
     post(kDidLogin);
+    EXPECT_FALSE(LoadingManager::sharedLoadingManager()->isLoading()) << "the login's answer ends the wait";
     expectWallet(kBalance + 2500, kGems + 7, kBlackDiamonds + 3);
     EXPECT_TRUE(popup->isRewardGiven());
     post(kDidLogin);
@@ -279,7 +282,10 @@ TEST_F(FacebookConnectPromoTest, OnlyTheShownPopupsOwnLoginPays) {
         {"pressed, the login was cancelled",
          [this](FacebookConnectPromoLayer* popup) {
              tap(centreOf(popup->getConnectButton()));
+             advanceSeconds(0.5);
+             ASSERT_TRUE(LoadingManager::sharedLoadingManager()->isLoading());
              post("FACEBOOK_DID_LOGIN_CANCELLED_NOTIF");
+             EXPECT_FALSE(LoadingManager::sharedLoadingManager()->isLoading()) << "no wait for the time-out";
          },
          true},
         {"pressed, the login failed",
