@@ -81,6 +81,9 @@ FONTS = [
     ("Bodega_BIG_Yellow_Coins", 72, (255, 214, 60)),
     ("Bodega_BIG_Pink_Gems", 72, (255, 110, 200)),
     ("Bodega_BIG_Blue_Diamond", 72, (110, 190, 255)),
+    ("CoinsBodegaYellow", 64, (255, 214, 80)),
+    ("GemsBodegaPink", 64, (255, 120, 200)),
+    ("BDBodegaBlue", 64, (110, 190, 255)),
 ]
 # Fonts of the downloadable feature packages, written into the package's folder under data/ (the test server
 # serves that folder as the package): (folder, name, size of the -hd variant, fill colour).

@@ -57,6 +57,7 @@ bool FacebookManager::isConnectedToFacebook() const {
 }
 
 void FacebookManager::loginFB(const std::string& source) {
+    _loginSource = source;
     SmartLogger::log("FacebookManager::loginFB - source %s: the social network is not available", source.c_str());
     NotificationCenter::getInstance()->postNotification("FACEBOOK_DID_NOT_LOGIN_NOTIF");
 }

@@ -25,7 +25,10 @@ public:
     std::string getFBId() const;
     bool isConnectedToFacebook() const;
     // Later posts "FACEBOOK_DID_LOGIN", "FACEBOOK_DID_NOT_LOGIN_NOTIF" or "FACEBOOK_DID_LOGIN_CANCELLED_NOTIF".
+    // The source is remembered: a screen that started a login tells its own outcome by it.
     void loginFB(const std::string& source);
+    // The source of the login started last ("" before any).
+    const std::string& getLoginSource() const { return _loginSource; }
     // Forgets the held player and posts "FACEBOOK_DID_LOGOUT".
     void logoutFB();
     // Fetches the logged-in player's social details ("getfacebookdetails.php" with the access token);
@@ -82,4 +85,5 @@ private:
     FacebookUser* m_User = nullptr;
     std::string _facebookImagePath;
     std::string _connectStatus;
+    std::string _loginSource;
 };

@@ -1,7 +1,7 @@
-// The offers of a placement: the reply's chain of groups, the single-pack, VIP sliding and gift offers read
-// into records and popups, the bundle boosts they announce, and the duplicate test (the reply is handled
-// twice, so the second meets the held popups). The placement is pending before each handling; the held
-// popups and the pending placements are dropped before every input.
+// The offers of a placement: the reply's chain of groups, the single-pack, VIP sliding, gift, social-connect and
+// rewarded-video offers read into records and popups, the bundle boosts they announce, and the duplicate test
+// (the reply is handled twice, so the second meets the held popups). The placement is pending before each
+// handling; the held popups and the pending placements are dropped before every input.
 
 #include <cstddef>
 #include <cstdint>

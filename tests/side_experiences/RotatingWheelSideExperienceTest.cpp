@@ -538,7 +538,7 @@ TEST_F(RotatingWheelSideExperienceTest, TheInfoScreenOpensOnTheBarUnlessTheVipOf
     VipSlidingPromoLayer* promo = VipSlidingPromoLayer::create();
     ASSERT_NE(promo, nullptr);
     promo->onToggleActive(nullptr);
-    EXPECT_TRUE(promo->isActive());
+    EXPECT_TRUE(promo->isOpen());
     EXPECT_TRUE(wheel->isSlidingPromoOpened());
     wheel->showInfoScreen();
     EXPECT_FALSE(wheel->isInfoScreenShown());

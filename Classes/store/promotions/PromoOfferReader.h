@@ -62,6 +62,15 @@ public:
         return onHand;
     }
 
+    // The duplicate test of the kinds that do not age: any held popup of that offer id keeps the offer out.
+    template <typename Layer>
+    static bool heldAlready(const std::vector<Layer*>& list, const std::string& promoId) {
+        for (const Layer* popup : list) {
+            if (popup->getPromoData() && popup->getPromoData()->promoId == promoId) return true;
+        }
+        return false;
+    }
+
 private:
     // Leading blanks and a sign, then decimal digits; false past 64 bits. No digits read as 0.
     static bool leadingDigits(const char* text, int64_t& out);

@@ -11,7 +11,9 @@
 #include "stage/BaseStage.h"
 #include "store/inbox/GiftPromoLayer.h"
 #include "store/inbox/OpenMachinePromoLayer.h"
+#include "store/inbox/RewardedVideoAdPromoLayer.h"
 #include "store/promotions/ConversionPromoLayer.h"
+#include "store/promotions/FacebookConnectPromoLayer.h"
 #include "store/promotions/InformationalPromoLayer.h"
 #include "store/promotions/OpenUrlPromoLayer.h"
 #include "store/promotions/SinglePackPromoLayer.h"
@@ -90,6 +92,10 @@ void PromotionsManager::observe() {
                         OpenUrlPromoLayer::kReadyEvent);
     centre->addObserver(this, notification_selector(PromotionsManager::conversionPromoReady),
                         ConversionPromoLayer::kReadyEvent);
+    centre->addObserver(this, notification_selector(PromotionsManager::facebookPromoReady),
+                        FacebookConnectPromoLayer::kReadyEvent);
+    centre->addObserver(this, notification_selector(PromotionsManager::rewardedVideoAdPromoReady),
+                        RewardedVideoAdPromoLayer::kReadyEvent);
     for (const char* name : kDisableEvents) centre->addObserver(this, name, [this](qx::Ref*) { disableDisplay(); });
     for (const char* name : kEnableEvents) centre->addObserver(this, name, [this](qx::Ref*) { enableDisplay(); });
 }
@@ -205,6 +211,18 @@ void PromotionsManager::takeOneAtATime(PromoKind kind, std::vector<Layer*>& list
     setPromoReady(kind, false);
 }
 
+template <typename Layer, typename Display>
+void PromotionsManager::showAllAtOnce(PromoKind kind, std::vector<Layer*>& list, Display display, qx::Node* node,
+                                      int z) {
+    std::vector<Layer*> popups;
+    popups.swap(list);
+    for (Layer* popup : popups) {
+        (this->*display)(popup, node, z);
+        popup->release();
+    }
+    setPromoReady(kind, false);
+}
+
 void PromotionsManager::dequeuePromotionsUnder(qx::Node* node, int z) {
     if (!node || !_displayEnabled) return;
     if (!AppSettings::getSeenFirstExperienceOnStageSelectLobby()) return;
@@ -213,20 +231,17 @@ void PromotionsManager::dequeuePromotionsUnder(qx::Node* node, int z) {
     if (isPromoReady(PromoKind::SinglePack) && !_singlePackPromoLayers.empty()) {
         takeOneAtATime(PromoKind::SinglePack, _singlePackPromoLayers, &PromotionsManager::displaySinglePackPromo, node,
                        z);
+    } else if (isPromoReady(PromoKind::FacebookConnect) && !_facebookConnectPromoLayers.empty()) {
+        takeOneAtATime(PromoKind::FacebookConnect, _facebookConnectPromoLayers,
+                       &PromotionsManager::displayFacebookConnectPromo, node, z);
     } else if (isPromoReady(PromoKind::Informational) && !_informationalPromoLayers.empty()) {
         takeOneAtATime(PromoKind::Informational, _informationalPromoLayers,
                        &PromotionsManager::displayInformationalPromo, node, z);
     } else if (isPromoReady(PromoKind::Gift) && !_giftPromoLayers.empty()) {
         takeOneAtATime(PromoKind::Gift, _giftPromoLayers, &PromotionsManager::displayGiftPromo, node, z);
     } else if (isPromoReady(PromoKind::VipSliding) && !_vipSlidingPromoLayers.empty()) {
-        // Every tab of the list at once.
-        std::vector<VipSlidingPromoLayer*> tabs;
-        tabs.swap(_vipSlidingPromoLayers);
-        for (VipSlidingPromoLayer* tab : tabs) {
-            displayVipSlidingPromo(tab, node, z);
-            tab->release();
-        }
-        setPromoReady(PromoKind::VipSliding, false);
+        showAllAtOnce(PromoKind::VipSliding, _vipSlidingPromoLayers, &PromotionsManager::displayVipSlidingPromo, node,
+                      z);
     } else if (isPromoReady(PromoKind::OpenMachine) && !_openMachinePromoLayers.empty()) {
         takeOneAtATime(PromoKind::OpenMachine, _openMachinePromoLayers, &PromotionsManager::displayOpenMachinePromo,
                        node, z);
@@ -239,6 +254,10 @@ void PromotionsManager::dequeuePromotionsUnder(qx::Node* node, int z) {
         }
     } else if (isPromoReady(PromoKind::Conversion) && !_conversionPromoLayers.empty()) {
         takeConversion(node, z);
+    } else if (isPromoReady(PromoKind::RewardedVideo) && !_rewardedVideoAdPromoLayers.empty()) {
+        // One refused (no video to play) is not offered again.
+        showAllAtOnce(PromoKind::RewardedVideo, _rewardedVideoAdPromoLayers,
+                      &PromotionsManager::displayRewardedVideoAdPromo, node, z);
     } else if (!_ready.empty()) {
         qx::Node* popup = _ready.front();
         _ready.pop_front();
@@ -269,5 +288,7 @@ void PromotionsManager::resetAllPromotions() {
     releaseAll(_informationalPromoLayers);
     releaseAll(_openUrlPromoLayers);
     releaseAll(_conversionPromoLayers);
+    releaseAll(_facebookConnectPromoLayers);
+    releaseAll(_rewardedVideoAdPromoLayers);
     for (int i = 0; i < kKindCount; ++i) _isReady[i] = _isShown[i] = false;
 }

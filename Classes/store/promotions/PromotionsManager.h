@@ -29,11 +29,13 @@ class Node;
 
 class EmailPromoData;
 class EmailPromoLayer;
+class FacebookConnectPromoLayer;
 class GiftPromoLayer;
 class OpenMachinePromoLayer;
 class ConversionPromoLayer;
 class InformationalPromoLayer;
 class OpenUrlPromoLayer;
+class RewardedVideoAdPromoLayer;
 class SinglePackPromoLayer;
 class VipSlidingPromoLayer;
 
@@ -255,6 +257,30 @@ public:
     const std::vector<ConversionPromoLayer*>& getConversionPromoLayers() const { return _conversionPromoLayers; }
     // At the given z, moved by the left margin except over the match-any machine.
     bool displayConversionPromo(ConversionPromoLayer* popup, qx::Node* parent, int zOrder);
+    // ---- the social-connect offer (PromotionsManagerFacebookConnect.cpp) ----------------------------
+    // One offer of "fbconnectpromos", read only while no such popup is held and the player is not connected:
+    // kept with an id and a picture; an amount out of range refuses it (logged).
+    void readFacebookConnectPromo(const rapidjson::Value& offer);
+    void appendFacebookConnectPromo(FacebookConnectPromoLayer* popup);
+    void facebookPromoReady(qx::Ref* object = nullptr);
+    const std::vector<FacebookConnectPromoLayer*>& getFacebookConnectPromoLayers() const {
+        return _facebookConnectPromoLayers;
+    }
+    // At the given z, moved by the left margin except in the VIP lounge, a machine, the match-any machine and
+    // video poker; refused while the player is connected.
+    bool displayFacebookConnectPromo(FacebookConnectPromoLayer* popup, qx::Node* parent, int zOrder);
+    // ---- the rewarded-video offer (PromotionsManagerRewardedVideo.cpp) ------------------------------
+    // One offer of "rewardedvideopromotion": kept with an id, a picture and something to give, unless a held
+    // popup has its id (however old); an amount out of range refuses it (logged).
+    void readRewardedVideoAdPromo(const rapidjson::Value& offer);
+    void appendRewardedVideoAdPromo(RewardedVideoAdPromoLayer* popup);
+    void rewardedVideoAdPromoReady(qx::Ref* object = nullptr);
+    const std::vector<RewardedVideoAdPromoLayer*>& getRewardedVideoAdPromoLayers() const {
+        return _rewardedVideoAdPromoLayers;
+    }
+    // Only while a video can be played ("WatchVideoForFreeCoinsFromPromo"; else one is asked to be cached):
+    // at the given z, moved by the left margin except over the match-any machine.
+    bool displayRewardedVideoAdPromo(RewardedVideoAdPromoLayer* popup, qx::Node* parent, int zOrder);
 
 protected:
     PromotionsManager() = default;
@@ -282,6 +308,16 @@ private:
     void takeConversion(qx::Node* node, int z);
     template <typename Layer, typename Display>
     void takeOneAtATime(PromoKind kind, std::vector<Layer*>& list, Display display, qx::Node* node, int z);
+    // The dequeue of the all-at-once kinds: every popup of the list, oldest first; the list empties.
+    template <typename Layer, typename Display>
+    void showAllAtOnce(PromoKind kind, std::vector<Layer*>& list, Display display, qx::Node* node, int z);
+    // A popup joins a list, which holds one reference to it.
+    template <typename Layer>
+    static void hold(std::vector<Layer*>& list, Layer* popup) {
+        if (!popup) return;
+        popup->retain();
+        list.push_back(popup);
+    }
 
     bool _displayEnabled = false;
     bool _isReady[kKindCount] = {};
@@ -296,6 +332,8 @@ private:
     std::vector<InformationalPromoLayer*> _informationalPromoLayers;
     std::vector<OpenUrlPromoLayer*> _openUrlPromoLayers;
     std::vector<ConversionPromoLayer*> _conversionPromoLayers;
+    std::vector<FacebookConnectPromoLayer*> _facebookConnectPromoLayers;
+    std::vector<RewardedVideoAdPromoLayer*> _rewardedVideoAdPromoLayers;
     std::vector<std::string> _pendingPlacements;
     std::string _currentPlacement;
 };

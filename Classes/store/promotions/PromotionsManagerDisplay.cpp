@@ -10,17 +10,23 @@
 #include "data/String.h"
 #include "machines/MatchAnyMachine.h"
 #include "nodes/TransitionScene.h"
+#include "social/AdManager.h"
+#include "social/FacebookManager.h"
 #include "stage/BaseStage.h"
 #include "store/inbox/ConversionPromoData.h"
+#include "store/inbox/FacebookConnectPromoData.h"
 #include "store/inbox/GiftPromoData.h"
 #include "store/inbox/GiftPromoLayer.h"
 #include "store/inbox/InformationalPromoData.h"
 #include "store/inbox/OpenMachinePromoData.h"
 #include "store/inbox/OpenMachinePromoLayer.h"
 #include "store/inbox/OpenUrlPromoData.h"
+#include "store/inbox/RewardedVideoAdPromoData.h"
+#include "store/inbox/RewardedVideoAdPromoLayer.h"
 #include "store/inbox/SinglePackPromoData.h"
 #include "store/inbox/VipSlidingPromoData.h"
 #include "store/promotions/ConversionPromoLayer.h"
+#include "store/promotions/FacebookConnectPromoLayer.h"
 #include "store/promotions/InformationalPromoLayer.h"
 #include "store/promotions/OpenUrlPromoLayer.h"
 #include "store/promotions/PromotionsManager.h"
@@ -161,5 +167,31 @@ bool PromotionsManager::displayConversionPromo(ConversionPromoLayer* popup, qx::
     popup->show();
     reportDisplayed(popup->getPromoData() ? popup->getPromoData()->promoId : std::string());
     Tools::logEvent("Conversion promo shown");
+    return true;
+}
+
+bool PromotionsManager::displayFacebookConnectPromo(FacebookConnectPromoLayer* popup, qx::Node* parent, int zOrder) {
+    if (!popup || !parent || duringTransition(parent, "facebook connect promo")) return false;
+    if (FacebookManager::getInstance()->isConnectedToFacebook()) return false;
+    if (!pageIsOneOf({2, 3, 5, 6})) shift(popup);
+    parent->addChild(popup, zOrder);
+    popup->show();
+    reportDisplayed(popup->getPromoData() ? popup->getPromoData()->promoId : std::string());
+    Tools::logEvent("facebook connect promo shown");
+    return true;
+}
+
+bool PromotionsManager::displayRewardedVideoAdPromo(RewardedVideoAdPromoLayer* popup, qx::Node* parent, int zOrder) {
+    if (!popup || !parent || duringTransition(parent, "Rewarded video ad")) return false;
+    AdManager* ads = AdManager::sharedManager();
+    if (!ads->isVideoCachedInPlacement(AdManager::kPromoPlacement)) {
+        ads->cacheVideo(AdManager::kPromoPlacement);
+        return false;
+    }
+    if (!pageIsOneOf({5})) shift(popup);
+    parent->addChild(popup, zOrder);
+    popup->show();
+    reportDisplayed(popup->getPromoData() ? popup->getPromoData()->promoId : std::string());
+    Tools::logEvent("Rewarded video ad promo shown");
     return true;
 }

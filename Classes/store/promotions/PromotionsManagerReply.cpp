@@ -215,6 +215,10 @@ bool PromotionsManager::readOfferChain(const rapidjson::Value& root) {
             readOpenUrlPromo(offer);
         } else if (group == "conversionpromos") {
             readConversionPromo(offer);
+        } else if (group == "fbconnectpromos") {
+            readFacebookConnectPromo(offer);
+        } else if (group == "rewardedvideopromotion") {
+            readRewardedVideoAdPromo(offer);
         } else {
             SmartLogger::log("%s - %s: this kind of offer is not read yet", kWhere, key);
         }
@@ -301,11 +305,9 @@ void PromotionsManager::readVipSlidingPromo(const rapidjson::Value& member) {
         return;
     }
     // However old the held tab is.
-    for (VipSlidingPromoLayer* held : _vipSlidingPromoLayers) {
-        if (held->getPromoData() && held->getPromoData()->promoId == promoId) {
-            SmartLogger::log("%s - %s: %s is already held", kWhere, group, promoId.c_str());
-            return;
-        }
+    if (PromoOfferReader::heldAlready(_vipSlidingPromoLayers, promoId)) {
+        SmartLogger::log("%s - %s: %s is already held", kWhere, group, promoId.c_str());
+        return;
     }
     qx::Dictionary* bundleData = readBundleData(offer, group, true);
     if (!bundleData) return;

@@ -1,0 +1,202 @@
+#include "store/promotions/FacebookConnectPromoLayer.h"
+
+#include <new>
+
+#include "app/GameApplication.h"
+#include "app/ShellGlobals.h"
+#include "base/Director.h"
+#include "base/NotificationCenter.h"
+#include "data/Wallet.h"
+#include "menus/MenuItem.h"
+#include "net/AccountSyncGlobals.h"
+#include "net/LoadingManager.h"
+#include "net/SmartLogger.h"
+#include "social/FacebookManager.h"
+#include "sprites/Sprite.h"
+#include "store/inbox/FacebookConnectPromoData.h"
+#include "tools/SoundHelper.h"
+#include "tools/Tools.h"
+
+using namespace qx;
+
+namespace {
+
+constexpr const char* kFolder = "Others/SinglePackPromo/";
+constexpr const char* kBorderImage = "Others/SinglePackPromo/sale_border";
+constexpr const char* kDidLogin = "FACEBOOK_DID_LOGIN";
+constexpr const char* kDidNotLogin = "FACEBOOK_DID_NOT_LOGIN_NOTIF";
+constexpr const char* kLoginCancelled = "FACEBOOK_DID_LOGIN_CANCELLED_NOTIF";
+constexpr float kConnectTimeout = 60.f;
+
+void playSound(const char* name) {
+    if (SoundHelper* sound = getSharedSoundHelper()) sound->playEffect(name);
+}
+
+}  // namespace
+
+FacebookConnectPromoLayer* FacebookConnectPromoLayer::create(FacebookConnectPromoData* record) {
+    if (!record) return nullptr;
+    auto* layer = new (std::nothrow) FacebookConnectPromoLayer();
+    if (layer && layer->initWithPromoData(record)) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+bool FacebookConnectPromoLayer::initWithPromoData(FacebookConnectPromoData* record) {
+    if (!initPromoPopup()) return false;
+    record->retain();
+    promoData = record;
+    oldBorder = record->oldBorder;
+    loginStarted = false;
+    rewardGiven = false;
+
+    backgroundEffect = Tools::initOpaqueBGEffectModalLayer(this, 0.3f, 200.f);
+    frame = PromoPopupFrame::build(this, kFolder, this, menu_selector(FacebookConnectPromoLayer::onClose),
+                                   menu_selector(FacebookConnectPromoLayer::onFB), kCloseButtonTag, kConnectButtonTag);
+
+    // Listening from now on, listed or shown: only the popup's own login pays (didLoginToFacebook).
+    NotificationCenter* centre = NotificationCenter::getInstance();
+    centre->addObserver(this, notification_selector(FacebookConnectPromoLayer::didLoginToFacebook), kDidLogin);
+    centre->addObserver(this, notification_selector(FacebookConnectPromoLayer::didNotLogin), kDidNotLogin);
+    centre->addObserver(this, notification_selector(FacebookConnectPromoLayer::didNotLogin), kLoginCancelled);
+    updateBorder();
+    return true;
+}
+
+FacebookConnectPromoLayer::~FacebookConnectPromoLayer() {
+    NotificationCenter::getInstance()->removeAllObservers(this);
+    QX_SAFE_RELEASE(promoData);
+}
+
+void FacebookConnectPromoLayer::updateBorder() {
+    if (!oldBorder || border || !frame.holder) return;
+    border = Sprite::create(Tools::imageNameForName(kBorderImage));
+    if (!border) {
+        SmartLogger::log("FacebookConnectPromoLayer::updateBorder - no picture %s", kBorderImage);
+        return;
+    }
+    border->setPosition(frame.backImage->getPosition());
+    frame.holder->addChild(border, 3);
+}
+
+bool FacebookConnectPromoLayer::placePromoPicture(Sprite* picture) {
+    frame.coverBackImage(picture);
+    return true;
+}
+
+void FacebookConnectPromoLayer::onClose(Ref*) {
+    SmartLogger::log("facebook promo close button pressed");
+    closePromo();
+}
+
+void FacebookConnectPromoLayer::onFB(Ref*) {
+    SmartLogger::log("facebook promo connect pressed");
+    if (closing || rewardGiven) return;
+    reportPromoActionText(promoData->promoId, promoData->placement);
+    facebookConnectFromPromo(promoData);
+}
+
+void FacebookConnectPromoLayer::facebookConnectFromPromo(FacebookConnectPromoData* record) {
+    SmartLogger::log("promo offer-FBConnectPressed");
+    if (!record) return;
+    FacebookManager* facebook = FacebookManager::getInstance();
+    if (facebook->isConnectedToFacebook()) return;
+    g_fHasUserClickedFacebookConnect = true;
+    GameApplication* app = GameApplication::actionNode;
+    const bool online = app ? app->isConnectedToInternet() : Tools::isConnectedToInternet();
+    if (!online) {
+        Tools::displayMessage("Please Check your internet connection and try again later", "Connection Failed");
+        return;
+    }
+    LoadingManager::sharedLoadingManager()->displayLoadingWithText("Connecting...", kConnectTimeout);
+    facebook->loginFB(kLoginSource);
+    // The login's outcome always comes later, as a notification: from now on it is this popup's.
+    loginStarted = true;
+}
+
+void FacebookConnectPromoLayer::didNotLogin(Ref*) {
+    if (!loginStarted) return;
+    SmartLogger::log("FacebookConnectPromoLayer - the login did not succeed: nothing is paid");
+    loginStarted = false;
+    LoadingManager::sharedLoadingManager()->stopLoading();
+}
+
+void FacebookConnectPromoLayer::didLoginToFacebook(Ref*) {
+    const bool onScreen = isRunning() && getParent() != nullptr;
+    if (!onScreen || closing) return;
+    // Its own: pressed here, and no other screen started a login since.
+    const bool own = loginStarted && FacebookManager::getInstance()->getLoginSource() == kLoginSource;
+    if (loginStarted) LoadingManager::sharedLoadingManager()->stopLoading();
+    loginStarted = false;
+    if (!own || rewardGiven) {
+        // Connected another way: the offer has nothing left to offer.
+        SmartLogger::log("FacebookConnectPromoLayer::didLoginToFacebook - not this offer's login: nothing is paid");
+        closePromo();
+        return;
+    }
+    if (!giveReward()) SmartLogger::log("FacebookConnectPromoLayer::didLoginToFacebook - nothing was credited");
+}
+
+bool FacebookConnectPromoLayer::giveReward() {
+    const int64_t coins = promoData->coins;
+    const int64_t gems = promoData->gems;
+    const int64_t blackDiamonds = promoData->blackDiamonds;
+    if (coins < 1 && gems < 1 && blackDiamonds < 1) return false;
+    Wallet::Credit credit;
+    credit.coins = coins >= 1 ? static_cast<double>(coins) : 0.0;
+    credit.gems = gems >= 1 ? gems : 0;
+    credit.blackDiamonds = blackDiamonds >= 1 ? blackDiamonds : 0;
+    if (!Wallet::creditWithRecords(credit, {}, "FacebookConnectPromoLayer::didLoginToFacebook")) return false;
+    rewardGiven = true;
+    const Size window = Director::getInstance()->getWinSize();
+    const Vec2 jewelTarget((g_nPageState == 1 ? 0.5f : 0.35f) * window.width, window.height - 20.f);
+    if (coins >= 1) {
+        playSound("Sound/AllSound/buycoins.mp3");
+        shootCurrency("coins", 15, Vec2(20.f, window.height - 20.f));
+    }
+    if (gems >= 1) shootCurrency("gems", 10, jewelTarget);
+    if (blackDiamonds >= 1) shootCurrency("black_diamonds", 10, jewelTarget);
+    return true;
+}
+
+void FacebookConnectPromoLayer::shootCurrency(const std::string& kind, int count, const Vec2& target) {
+    std::string image;
+    if (kind == "coins") {
+        image = Tools::imageNameForName("Others/SelectThemeScreen/collectCoin");
+    } else if (kind == "gems") {
+        image = Tools::imageNameForName("Others/CurrencySymbols/gem");
+    } else if (kind == "black_diamonds") {
+        image = Tools::imageNameForName("Others/GenericUI/generic_ui_blackDiamond");
+    } else {
+        return;
+    }
+    Tools::shootSurpriseCoins(this, frame.actionButton->getPosition(), target, image, count,
+                              [this](Node* icon, bool last) {
+                                  icon->removeFromParentAndCleanup(true);
+                                  playSound("Sound/StageSelect/coin_collect.mp3");
+                                  if (last) closePromo();
+                              });
+}
+
+float FacebookConnectPromoLayer::runClosing() {
+    return frame.slideOut(this, backgroundEffect);
+}
+
+void FacebookConnectPromoLayer::show() {
+    wasShown = true;
+    PromoPopupLayer::show();
+}
+
+void FacebookConnectPromoLayer::onExit() {
+    if (wasShown) clearShownFlag();
+    PromoPopupLayer::onExit();
+}
+
+void FacebookConnectPromoLayer::removePromo() {
+    SmartLogger::log("facebook promo removed");
+    NotificationCenter::getInstance()->removeAllObservers(this);
+    PromoPopupLayer::removePromo();
+}
