@@ -74,3 +74,4 @@ refresh_session side-experiences side-experiences
 refresh_session side-games side-games
 refresh_session bonus bonus
 refresh_session store store
+refresh_session offers offers

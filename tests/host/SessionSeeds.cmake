@@ -167,3 +167,7 @@ qx_add_session(bonus bonus 80000 600 TheBonusGamesLookAsExpected QX_BONUS_SESSIO
 # purchase, a machine's black-diamond store and its out-of-coins offer, against tests/host/expected/store/.
 # About 3,000 frames; the bound catches one that never ends.
 qx_add_session(store store 20000 300 TheStoresLookAsExpected QX_STORE_SESSION_SNAPSHOTS)
+# The server's offers (data/sessions/offers.session) for the returning player of the store session: the single
+# pack the hourly collect brings, bought and flown to the balance, and the VIP tab on retro, shut and slid open,
+# against tests/host/expected/offers/. About 2,800 frames; the bound catches one that never ends.
+qx_add_session(offers offers 20000 300 TheOffersLookAsExpected QX_OFFERS_SESSION_SNAPSHOTS)

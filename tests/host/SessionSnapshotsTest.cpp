@@ -206,4 +206,8 @@ TEST(SessionSnapshots, TheStoresLookAsExpected) {
     expectFolderLooksAsExpected("QX_STORE_SESSION_SNAPSHOTS", "store");
 }
 
+TEST(SessionSnapshots, TheOffersLookAsExpected) {
+    expectFolderLooksAsExpected("QX_OFFERS_SESSION_SNAPSHOTS", "offers");
+}
+
 }  // namespace

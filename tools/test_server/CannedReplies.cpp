@@ -264,7 +264,11 @@ std::string promotionsForPlacement(const std::string& placement, const std::stri
                        {"coins", 180000},
                        {"gems", 0},
                        {"black_diamonds", 0},
-                       {"old_border", false}}}}}
+                       {"old_border", false},
+                       {"dynamic_text", true},
+                       {"timed", true},
+                       {"timer_duration", 3600},
+                       {"timer_post_duration", 0}}}}}
             .dump();
     }
     if (placement == "entered_machine") {
@@ -275,7 +279,11 @@ std::string promotionsForPlacement(const std::string& placement, const std::stri
                        {"coins", 400000},
                        {"gems", 20},
                        {"black_diamonds", 0},
-                       {"animate_slider", true}}}}}
+                       {"animate_slider", true},
+                       {"dynamic_text", true},
+                       {"timed", true},
+                       {"timer_duration", 1800},
+                       {"timer_post_duration", 0}}}}}
             .dump();
     }
     return json::object().dump();
