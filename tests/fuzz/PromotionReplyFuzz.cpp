@@ -1,4 +1,4 @@
-// The offers of a placement: the reply's chain of groups, the single-pack, VIP sliding and gift offers read
+// The offers of a placement: the reply's chain of groups, the single-pack, VIP sliding, gift and two-pack offers read
 // into records and popups, the bundle boosts they announce, and the duplicate test (the reply is handled
 // twice, so the second meets the held popups). The placement is pending before each handling; the held
 // popups and the pending placements are dropped before every input.

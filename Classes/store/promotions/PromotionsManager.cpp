@@ -9,6 +9,7 @@
 #include "net/SmartLogger.h"
 #include "nodes/Node.h"
 #include "stage/BaseStage.h"
+#include "store/inbox/DoublePackPromoLayer.h"
 #include "store/inbox/GiftPromoLayer.h"
 #include "store/promotions/SinglePackPromoLayer.h"
 #include "store/promotions/VipSlidingPromoLayer.h"
@@ -74,6 +75,8 @@ void PromotionsManager::observe() {
     centre->addObserver(this, notification_selector(PromotionsManager::vipSlidingPromoReady),
                         VipSlidingPromoLayer::kReadyEvent);
     centre->addObserver(this, notification_selector(PromotionsManager::emailPromoReady), EmailPromoLayer::kReadyEvent);
+    centre->addObserver(this, notification_selector(PromotionsManager::doublePackPromoReady),
+                        DoublePackPromoLayer::kReadyEvent);
     for (const char* name : kDisableEvents) centre->addObserver(this, name, [this](qx::Ref*) { disableDisplay(); });
     for (const char* name : kEnableEvents) centre->addObserver(this, name, [this](qx::Ref*) { enableDisplay(); });
 }
@@ -213,6 +216,9 @@ void PromotionsManager::dequeuePromotionsUnder(qx::Node* node, int z) {
         if (!isEmailPromoShown()) {
             if (EmailPromoLayer* email = getReadyEmailPromo()) displayEmailPromo(email, node, z);
         }
+    } else if (isPromoReady(PromoKind::DoublePack) && !_doublePackPromoLayers.empty()) {
+        takeOneAtATime(PromoKind::DoublePack, _doublePackPromoLayers, &PromotionsManager::displayDoublePackPromo, node,
+                       z);
     } else if (!_ready.empty()) {
         qx::Node* popup = _ready.front();
         _ready.pop_front();
@@ -239,5 +245,6 @@ void PromotionsManager::resetAllPromotions() {
     releaseAll(_singlePackPromoLayers);
     releaseAll(_giftPromoLayers);
     releaseAll(_vipSlidingPromoLayers);
+    releaseAll(_doublePackPromoLayers);
     for (int i = 0; i < kKindCount; ++i) _isReady[i] = _isShown[i] = false;
 }

@@ -25,6 +25,7 @@ class Dictionary;
 class Node;
 }  // namespace qx
 
+class DoublePackPromoLayer;
 class EmailPromoData;
 struct PurchaseReport;
 class EmailPromoLayer;
@@ -178,6 +179,15 @@ public:
     // Drops the held e-mail popups (not one on screen).
     void resetEmailPromos();
 
+    // ---- the two-pack offer (PromotionsManagerDoublePack.cpp) --------------------------------------
+    // On "DOUBLE_PACK_PROMO_READY": a popup's view and picture are in.
+    void doublePackPromoReady(qx::Ref* object = nullptr);
+    const std::vector<DoublePackPromoLayer*>& getDoublePackPromoLayers() const { return _doublePackPromoLayers; }
+    void appendDoublePackPromo(DoublePackPromoLayer* popup);
+    // Over a machine at z 28, over the adventure map at the given z, else at z 17 (moved by the left margin
+    // except in the VIP lounge, the match-any machine and video poker); then shown (counted from here).
+    bool displayDoublePackPromo(DoublePackPromoLayer* popup, qx::Node* parent, int zOrder);
+
 protected:
     PromotionsManager() = default;
     ~PromotionsManager() override;
@@ -191,6 +201,8 @@ private:
     void readSinglePackPromo(const rapidjson::Value& offer);
     void readVipSlidingPromo(const rapidjson::Value& offer);
     void readGiftPromo(const rapidjson::Value& offer);
+    // The reply's "doublepackpromos" (read after the chain): its first offer.
+    void readDoublePackPromo(const rapidjson::Value& offer);
     // The dequeue of the one-at-a-time kinds; false when the kind's list is empty (examine the next kind).
     template <typename Layer, typename Display>
     void takeOneAtATime(PromoKind kind, std::vector<Layer*>& list, Display display, qx::Node* node, int z);
@@ -203,6 +215,7 @@ private:
     std::vector<GiftPromoLayer*> _giftPromoLayers;
     std::vector<VipSlidingPromoLayer*> _vipSlidingPromoLayers;
     std::vector<EmailPromoLayer*> _emailPromoLayers;
+    std::vector<DoublePackPromoLayer*> _doublePackPromoLayers;
     std::vector<std::string> _pendingPlacements;
     std::string _currentPlacement;
 };
