@@ -9,8 +9,7 @@
 #include "data/AppSettings.h"
 #include "data/String.h"
 #include "menus/Menu.h"
-#include "menus/MenuItemImage.h"
-#include "menus/MenuItemSprite.h"
+#include "menus/MenuItem.h"
 #include "net/SmartLogger.h"
 #include "nodes/Scene.h"
 #include "sprites/Sprite.h"
@@ -18,25 +17,9 @@
 #include "store/StoreLayer.h"
 #include "store/inbox/DoublePackPromoData.h"
 #include "store/promotions/PromotionsManager.h"
-#include "tools/CShadowLayer.h"
 #include "tools/Tools.h"
 
 using namespace qx;
-
-namespace {
-
-constexpr const char* kBackImage = "Others/SinglePackPromo/sale_back_image";
-constexpr const char* kBorder = "Others/SinglePackPromo/sale_border";
-constexpr const char* kCloseImage = "Others/SinglePackPromo/sale_close";
-
-// A frame picture the package lacks still gives a node to lay the popup out with (logged).
-Sprite* pictureOrEmpty(const char* name) {
-    if (Sprite* sprite = Sprite::create(Tools::imageNameForName(name))) return sprite;
-    SmartLogger::log("DoublePackPromoLayer - no picture %s", name);
-    return Sprite::create();
-}
-
-}  // namespace
 
 DoublePackPromoLayer* DoublePackPromoLayer::createWithPromoData(DoublePackPromoData* record) {
     auto* layer = new (std::nothrow) DoublePackPromoLayer();
@@ -70,12 +53,8 @@ DoublePackPromoLayer::~DoublePackPromoLayer() {
 
 bool DoublePackPromoLayer::placePromoPicture(Sprite* loaded) {
     const Size window = Director::getInstance()->getWinSize();
-    if (CShadowLayer* shadow = Tools::initOpaqueBGEffect(this, 0.3f, 210.f, false)) {
-        shadow->setPositionX(shadow->getPositionX() - Tools::getLeftMargin());
-        backgroundEffect = shadow;
-    }
-
-    Sprite* back = pictureOrEmpty(kBackImage);
+    backgroundEffect = addBackdrop();
+    Sprite* back = framePicture(kBackImage);
     Size frame = back->getContentSize();
     if (frame.width <= 0.f || frame.height <= 0.f) frame = window;
     frameLayer = Node::create();
@@ -93,17 +72,11 @@ bool DoublePackPromoLayer::placePromoPicture(Sprite* loaded) {
     loaded->setPosition(Vec2(frame.width / 2.f, frame.height / 2.f));
     frameLayer->addChild(loaded, 1);
     picture = loaded;
-    Sprite* border = pictureOrEmpty(kBorder);
+    Sprite* border = framePicture(kBorderImage);
     border->setPosition(Vec2(frame.width / 2.f, frame.height / 2.f));
     frameLayer->addChild(border, 2);
 
-    closeButton = MenuItemImage::create(Tools::imageNameForName(kCloseImage), Tools::imageNameForName(kCloseImage),
-                                        this, menu_selector(DoublePackPromoLayer::onClose));
-    if (!closeButton) {
-        SmartLogger::log("DoublePackPromoLayer - no picture %s", kCloseImage);
-        closeButton =
-            MenuItemSprite::create(Sprite::create(), nullptr, this, menu_selector(DoublePackPromoLayer::onClose));
-    }
+    closeButton = createCloseButton(menu_selector(DoublePackPromoLayer::onClose));
     closeButton->setTag(kCloseTag);
     closeButton->setPosition(Vec2(frame.width * 0.96f, frame.height * 0.95f));
 

@@ -159,9 +159,10 @@ public:
                                            const std::string& saleType, int64_t coins, int gems, int64_t blackDiamonds);
 
     // ---- the e-mail offer (PromotionsManagerEmail.cpp) ---------------------------------------------
-    // One offer of the reply's "emailpromos": a record of it for the current placement and its popup, when it
-    // has a picture, an id and something to give, and no held popup has that id. A member of the wrong type
-    // keeps its default (logged).
+    // One offer of the reply's "emailpromos": its pack's coins noted (GameConstants::addPromoItems), then a
+    // record of it for the current placement and its popup, when it has a picture, an id and something to
+    // give, and no held popup of that id is younger than 120 s. Read as every offer is (PromoOfferReader): a
+    // member of the wrong type keeps its default, an amount out of range refuses the offer (logged).
     void readEmailPromo(const rapidjson::Value& offer);
     // Builds the offer's popup (held here until shown) and starts its picture; nothing for no record.
     EmailPromoLayer* addEmailPromo(EmailPromoData* record);
