@@ -17,9 +17,20 @@ namespace {
 constexpr const char* kWhere = "PromotionsManager::responseGetPromo";
 constexpr const char* kGroup = "doublepackpromos";
 
-// The Java half takes gems as a 32-bit value: a gem pack past it would be bought as another amount.
-bool fitsItsCurrency(const std::string& currency, int64_t amount) {
-    return currency != "gems" || amount <= std::numeric_limits<int32_t>::max();
+// A pack the purchase can credit as offered: a currency the store sells, and gems within the 32 bits the
+// Java half takes them in (a wider gem pack would be bought as another amount). Logged when not.
+bool soundPack(const char* side, const std::string& currency, int64_t amount) {
+    if (currency.empty()) return true;  // the keep test drops it
+    if (currency != "coins" && currency != "gems" && currency != "black_diamonds") {
+        SmartLogger::log("%s - %s: the %s currency \"%s\" is none the store sells: the offer is refused", kWhere,
+                         kGroup, side, currency.c_str());
+        return false;
+    }
+    if (currency == "gems" && amount > std::numeric_limits<int32_t>::max()) {
+        SmartLogger::log("%s - %s: the %s gem pack is past 32 bits: the offer is refused", kWhere, kGroup, side);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -48,8 +59,7 @@ void PromotionsManager::readDoublePackPromo(const rapidjson::Value& member) {
     const int64_t leftAmount = offer.int64("left_pack_amount", 0);
     const std::string rightCurrency = offer.text("right_currency_type", "");
     const std::string leftCurrency = offer.text("left_currency_type", "");
-    const bool fits = fitsItsCurrency(rightCurrency, rightAmount) && fitsItsCurrency(leftCurrency, leftAmount);
-    if (!fits) SmartLogger::log("%s - %s: a gem pack past 32 bits: the offer is refused", kWhere, kGroup);
+    const bool fits = soundPack("right", rightCurrency, rightAmount) && soundPack("left", leftCurrency, leftAmount);
     // The picture is not asked for: without one the popup never becomes ready.
     if (!offer.sound() || !fits || rightProductId.empty() || leftProductId.empty() || promoId.empty() ||
         rightCurrency.empty() || leftCurrency.empty() || rightAmount < 1 || leftAmount < 1) {

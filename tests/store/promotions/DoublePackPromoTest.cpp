@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "adventure/AdventureMapLayer.h"
 #include "app/ModalLayer.h"
 #include "app/ShellGlobals.h"
 #include "base/NotificationCenter.h"
@@ -16,11 +17,13 @@
 #include "menus/MenuItem.h"
 #include "net/HttpResponse.h"
 #include "net/ImageParameters.h"
+#include "nodes/TransitionScene.h"
 #include "store/PurchaseLedger.h"
 #include "store/StoreFixture.h"
 #include "store/inbox/DoublePackPromoData.h"
 #include "store/inbox/DoublePackPromoLayer.h"
 #include "store/promotions/PromotionsManager.h"
+#include "tools/Tools.h"
 
 namespace {
 
@@ -118,6 +121,7 @@ TEST_F(DoublePackPromoTest, TheGroupIsReadLenientlyAndAnOfferMissingAPartOrOutOf
         {"an unknown pack tag", reply(doublePack(R"("coin_pack_id_left":"coinpack99")")), false, 0, 0},
         {"no promotion id", reply(doublePack(R"("promoid":null)")), false, 0, 0},
         {"no currency", reply(doublePack(R"("right_currency_type":"")")), false, 0, 0},
+        {"a currency the store does not sell", reply(doublePack(R"("left_currency_type":"Gems")")), false, 0, 0},
         {"an offer that is not an object", reply(R"("dp1")"), false, 0, 0},
         {"an empty group", R"({"doublepackpromos":[]})", false, 0, 0},
         {"a group that is not a list", R"({"doublepackpromos":{"promoid":"dp1"}})", false, 0, 0},
@@ -210,6 +214,49 @@ TEST_F(DoublePackPromoTest, APopupIsShownOnceItsViewIsInOneAtATimeAndCountedFrom
     older->removePromo();
 }
 
+TEST_F(DoublePackPromoTest, ThePopupIsPlacedByTheScreenAndARefusedOneLetsTheNextCome) {
+    struct Case {
+        const char* what;
+        int page;
+        qx::Node* parent;
+        bool placed;
+        int z;
+        bool shifted;
+    };
+    AdventureMapLayer* map = AdventureMapLayer::create();
+    scene->addChild(map);
+    qx::TransitionScene* transition = qx::TransitionScene::create(0.5f, qx::Scene::create());
+    ASSERT_NE(transition, nullptr);
+    const std::vector<Case> cases = {
+        {"over the lobby", 1, scene, true, 17, true},
+        {"over the VIP lounge", 2, scene, true, 17, false},
+        {"over video poker", 6, scene, true, 17, false},
+        {"over the adventure map", 4, map, true, 21, false},
+        {"during a scene transition", 1, transition, false, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_nPageState = c.page;
+        answer(reply(doublePack("", c.what)));
+        DoublePackPromoLayer* popup = held().back();
+        deliverPicture(popup);
+        qx::RefPtr<DoublePackPromoLayer> kept(popup);
+        promotions()->dequeuePromotionsUnder(c.parent, 21);
+        EXPECT_TRUE(held().empty()) << "taken, placed or not";
+        EXPECT_EQ(promotions()->isPromoShown(PromoKind::DoublePack), c.placed) << "a refused one holds nothing back";
+        if (!c.placed) {
+            EXPECT_EQ(popup->getParent(), nullptr);
+            EXPECT_FALSE(popup->isCounted());
+            continue;
+        }
+        EXPECT_EQ(popup->getParent(), c.parent);
+        EXPECT_EQ(popup->getZOrder(), c.z);
+        EXPECT_FLOAT_EQ(popup->getPositionX(), c.shifted ? -Tools::getLeftMargin() : 0.f);
+        EXPECT_TRUE(popup->isCounted());
+        popup->removePromo();
+    }
+}
+
 TEST_F(DoublePackPromoTest, EachSideBuysItsPackInItsCurrencyAndReportsTheSamePress) {
     javaTakesPurchases();
     struct Case {
@@ -221,7 +268,6 @@ TEST_F(DoublePackPromoTest, EachSideBuysItsPackInItsCurrencyAndReportsTheSamePre
         {"coins", {product, "DOUBLE_PACK_PROMO", "lobby", 5000, 0, 0}},
         {"gems", {product, "DOUBLE_PACK_PROMO", "lobby", 0, 5000, 0}},
         {"black_diamonds", {product, "DOUBLE_PACK_PROMO", "lobby", 0, 0, 5000}},
-        {"Gems", {product, "DOUBLE_PACK_PROMO", "lobby", 5000, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.currency);
@@ -250,6 +296,15 @@ TEST_F(DoublePackPromoTest, EachSideBuysItsPackInItsCurrencyAndReportsTheSamePre
         popup->removePromo();
     }
     EXPECT_EQ(g_rMyBalance, kBalance) << "a press credits nothing";
+
+    // A record of another currency text (the reply refuses such offers) buys its amount as coins.
+    qx::JniHelper::clearCallRecord();
+    DoublePackPromoData* record =
+        DoublePackPromoData::createWithCoinPack(product, product, "dp9", 5000, 1, "", "lobby", "Gems", "coins");
+    qx::RefPtr<DoublePackPromoLayer> popup(DoublePackPromoLayer::createWithPromoData(record));
+    popup->purchaseItemFromPromo(record, true);
+    ASSERT_EQ(purchases().size(), 1u);
+    EXPECT_EQ(purchases()[0], (storetest::PurchaseCall{product, "DOUBLE_PACK_PROMO", "lobby", 5000, 0, 0}));
 }
 
 TEST_F(DoublePackPromoTest, APressLocksBothSidesForTwoSecondsOrUntilACancel) {
