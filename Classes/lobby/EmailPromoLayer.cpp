@@ -199,14 +199,11 @@ void EmailPromoLayer::onEmailEntered(const std::string& text) {
 void EmailPromoLayer::onSend() {
     const std::string promoId = _record ? _record->getPromoId() : std::string();
     const std::string placement = _record ? _record->getPlacement() : std::string();
-    Dictionary* withPlacement = Dictionary::create();
-    withPlacement->setObject(String::create(promoId), "promoId");
-    withPlacement->setObject(String::create(placement), "placement");
-    AnalyticX::reportQXEvent("PROMOTION_ACTION_PERFORMED", "parameters", withPlacement);
+    reportPromoActionDictionary(promoId, placement);
     SmartLogger::log("Email promo send pressed");
     Dictionary* idOnly = Dictionary::create();
     idOnly->setObject(String::create(promoId), "promoId");
-    AnalyticX::reportQXEvent("PROMOTION_ACTION_PERFORMED", "parameters", idOnly);
+    AnalyticX::reportQXEvent(kActionEvent, "parameters", idOnly);
     if (!_record) return;
     if (Tools::IsValidEmail(_email)) {
         sendEmailToServer();

@@ -163,6 +163,7 @@ public:
     // record of it for the current placement and its popup, when it has a picture, an id and something to
     // give, and no held popup of that id is younger than 120 s. Read as every offer is (PromoOfferReader): a
     // member of the wrong type keeps its default, an amount out of range refuses the offer (logged).
+    // The offer is an object (the chain reads no other).
     void readEmailPromo(const rapidjson::Value& offer);
     // Builds the offer's popup (held here until shown) and starts its picture; nothing for no record.
     EmailPromoLayer* addEmailPromo(EmailPromoData* record);

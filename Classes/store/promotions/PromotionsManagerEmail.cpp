@@ -86,10 +86,6 @@ constexpr const char* kGroup = "emailpromos";
 }  // namespace
 
 void PromotionsManager::readEmailPromo(const rapidjson::Value& member) {
-    if (!member.IsObject()) {
-        SmartLogger::log("%s - %s: the offer is not an object, not read", kWhere, kGroup);
-        return;
-    }
     PromoOfferReader offer(member, kGroup);
     const std::string productId = getConsumableIdByPromoTag(offer.text("coinpack", ""));
     const std::string promoId = offer.text("promoid", "NO-SALE");
