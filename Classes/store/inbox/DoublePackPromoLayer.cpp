@@ -231,6 +231,10 @@ void DoublePackPromoLayer::onClose(Ref*) {
     closePromo();
 }
 
+void DoublePackPromoLayer::runEntrance() {
+    popIn(frameLayer);
+}
+
 float DoublePackPromoLayer::runClosing() {
     for (MenuItem* button : {closeButton, leftBuyButton, rightBuyButton}) {
         if (button) button->setEnabled(false);

@@ -3,12 +3,12 @@
 // and a right pack, each bought through the platform store with the sale type "DOUBLE_PACK_PROMO", and a
 // close button at the frame's top-right corner.
 //
-// How a player (and the host's scripted player) uses it: once the promotions manager has shown it, tap
-// the left half of the picture (the menu item tagged kLeftBuyTag) or the right half (kRightBuyTag) to buy
-// that pack; the Java half's "purchaseItem" gets the pack's product, the sale type, the offer's placement
-// and the pack's amount in its currency. When that purchase completes the popup asks for the
-// "purchase_success" offers and slides down and away. The close button (kCloseTag) slides it away at
-// once.
+// How a player (and the host's scripted player) uses it: once the promotions manager has shown it and its
+// frame has popped in (0.5 s), tap the left half of the picture (the menu item tagged kLeftBuyTag, 7522) or
+// the right half (kRightBuyTag, 7523) to buy that pack; the Java half's "purchaseItem" gets the pack's
+// product, the sale type, the offer's placement and the pack's amount in its currency. When that purchase
+// completes the popup asks for the "purchase_success" offers and slides down and away. The close button
+// (kCloseTag, 7521, at the frame's top-right corner) slides it away at once.
 //
 // A press locks both buy areas for 2 s, or until the billing reports a cancel, so one press starts one
 // purchase. "PURCHASE_COMPLETED_SUCCESSFULLY_EVENT" closes the popup only while it is on screen and only
@@ -86,6 +86,8 @@ protected:
     // The view: backdrop, frame with back image, the picture stretched over it and the border, the two buy
     // areas over the picture's halves and the close button.
     bool placePromoPicture(qx::Sprite* picture) override;
+    // The whole frame pops in.
+    void runEntrance() override;
     // The buttons off, the backdrop gone, the popup sliding down by the frame's height.
     float runClosing() override;
 

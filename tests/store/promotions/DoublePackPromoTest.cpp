@@ -77,7 +77,7 @@ protected:
         popup->setImageTexture(picture.get());
     }
 
-    // The offer of the reply, its picture in, shown by the manager over the scene.
+    // The offer of the reply, its picture in, shown by the manager over the scene, its entrance played out.
     DoublePackPromoLayer* shown(const std::string& offer = doublePack()) {
         answer(reply(offer));
         EXPECT_FALSE(held().empty());
@@ -86,6 +86,7 @@ protected:
         deliverPicture(popup);
         promotions()->dequeuePromotionsUnder(scene, 17);
         EXPECT_EQ(popup->getParent(), scene);
+        advanceSeconds(0.6);
         return popup;
     }
 
