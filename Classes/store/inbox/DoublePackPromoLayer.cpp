@@ -71,7 +71,6 @@ bool DoublePackPromoLayer::placePromoPicture(Sprite* loaded) {
     loaded->setScaleY(frame.height / size.height);
     loaded->setPosition(Vec2(frame.width / 2.f, frame.height / 2.f));
     frameLayer->addChild(loaded, 1);
-    picture = loaded;
     Sprite* border = framePicture(kBorderImage);
     border->setPosition(Vec2(frame.width / 2.f, frame.height / 2.f));
     frameLayer->addChild(border, 2);

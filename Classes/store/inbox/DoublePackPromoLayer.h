@@ -101,7 +101,6 @@ private:
     DoublePackPromoData* promoData = nullptr;
     std::string pendingProductId;
     bool buyLocked = false;
-    qx::Sprite* picture = nullptr;
     qx::MenuItem* closeButton = nullptr;
     qx::MenuItem* leftBuyButton = nullptr;
     qx::MenuItem* rightBuyButton = nullptr;

@@ -96,6 +96,7 @@ protected:
     qx::Node* addBackdrop();
     // The close button's item, calling the selector on this popup.
     qx::MenuItem* createCloseButton(qx::SEL_MenuHandler selector);
+
     // What removePromo clears; by default the kind's shown flag in the shared manager.
     virtual void clearShownFlag();
 
