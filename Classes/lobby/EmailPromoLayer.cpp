@@ -13,18 +13,14 @@
 #include "data/Dictionary.h"
 #include "data/String.h"
 #include "menus/Menu.h"
-#include "menus/MenuItemImage.h"
 #include "net/HttpResponse.h"
-#include "net/ImageParameters.h"
 #include "net/ReplyReader.h"
 #include "net/SmartLogger.h"
 #include "net/TaskManager.h"
 #include "nodes/LayerColor.h"
-#include "platform/FileUtils.h"
 #include "sprites/Sprite.h"
 #include "store/promotions/PromotionsManager.h"
 #include "tools/AnalyticX.h"
-#include "tools/CShadowLayer.h"
 #include "tools/EmailPromoData.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
@@ -35,28 +31,11 @@ namespace {
 
 EmailPromoLayer* s_instance = nullptr;
 
-constexpr const char* kBackImage = "Others/SinglePackPromo/sale_back_image";
-constexpr const char* kBorder = "Others/SinglePackPromo/sale_border";
-constexpr const char* kCloseImage = "Others/SinglePackPromo/sale_close";
-constexpr const char* kOpenSound = "Sound/AllSound/promotion_popup_open_sound.mp3";
-constexpr const char* kCloseSound = "Sound/AllSound/promotion_popup_close_sound.mp3";
 constexpr const char* kInvalidAddress = "The email address you have entered is invalid, please try again";
 constexpr const char* kRegistrationFailed = "There was a problem processing your email, please try again";
 
-// A picture the package lacks still gives a node to lay the popup out with (logged), so the offer stays
-// usable; the layout then falls back to the window's size.
-Sprite* pictureOrEmpty(const std::string& name) {
-    if (Sprite* sprite = Sprite::create(Tools::imageNameForName(name))) return sprite;
-    SmartLogger::log("EmailPromoLayer::init - no picture %s", name.c_str());
-    return Sprite::create();
-}
-
 void playSound(const char* name) {
     if (SoundHelper* sound = getSharedSoundHelper()) sound->playEffect(name);
-}
-
-void clearShownFlag() {
-    PromotionsManager::getPromotionsManager()->setEmailPromoShown(false);
 }
 
 }  // namespace
@@ -93,24 +72,18 @@ bool EmailPromoLayer::initWithPromoData(EmailPromoData* record) {
 }
 
 bool EmailPromoLayer::init() {
-    if (!initWithoutPopupNotify()) return false;
-    _closing = false;
-    _pictureLoaded = false;
+    if (!initPromoPopup()) return false;
     const Size window = Director::getInstance()->getWinSize();
-    const float leftMargin = Tools::getLeftMargin();
-
-    if (CShadowLayer* shadow = Tools::initOpaqueBGEffect(this, 0.3f, 210.f, false)) {
-        shadow->setPositionX(shadow->getPositionX() - leftMargin);
-        _shadow = shadow;
-    }
+    _shadow = addBackdrop();
 
     _framedHolder = LayerColor::create(Color4B(255, 255, 255, 0), window.width, window.height);
     _framedHolder->setPosition(Vec2(0.f, 0.f));
     addChild(_framedHolder, 1);
-    _backImage = pictureOrEmpty(kBackImage);
+    // Without its back image the layout falls back to the window's size.
+    _backImage = framePicture(kBackImage);
     _backImage->setPosition(Vec2(window.width / 2.f, window.height / 2.f));
     _framedHolder->addChild(_backImage);
-    Sprite* border = pictureOrEmpty(kBorder);
+    Sprite* border = framePicture(kBorderImage);
     border->setPosition(Vec2(window.width / 2.f, window.height / 2.f));
     _framedHolder->addChild(border, 3);
 
@@ -123,12 +96,7 @@ bool EmailPromoLayer::init() {
     if (back.width <= 0.f || back.height <= 0.f) back = window;
     const Vec2 backPosition = _backImage->getPosition();
 
-    _closeButton = MenuItemImage::create(Tools::imageNameForName(kCloseImage), Tools::imageNameForName(kCloseImage),
-                                         this, menu_selector(EmailPromoLayer::onClose));
-    if (!_closeButton) {
-        SmartLogger::log("EmailPromoLayer::init - no picture %s", kCloseImage);
-        _closeButton = MenuItemSprite::create(Sprite::create(), nullptr, this, menu_selector(EmailPromoLayer::onClose));
-    }
+    _closeButton = createCloseButton(menu_selector(EmailPromoLayer::onClose));
     _closeButton->setPosition(Vec2(backPosition.x + back.width / 2.3f, backPosition.y + back.height / 2.15f));
 
     _lowerTapArea = MenuItem::create(this, menu_selector(EmailPromoLayer::showDialog));
@@ -179,86 +147,49 @@ void EmailPromoLayer::updateBorder() {
     pictureHolder()->addChild(_menu, 4);
 }
 
-void EmailPromoLayer::loadPromoImage(const std::string& url) {
-    TaskManager::getTaskManager()->loadPromoImageFromUrl(url, "", this,
-                                                         callfuncO_selector(EmailPromoLayer::setImageTexture));
-}
-
-std::string EmailPromoLayer::picturePathFor(const std::string& downloadPath) {
-    const std::string folder = FileUtils::getInstance()->getWritablePath() + kPictureFolder + "/";
-    return Tools::safePathInFolder(folder, downloadPath);
-}
-
-void EmailPromoLayer::setImageTexture(Ref* parameters) {
-    auto* image = dynamic_cast<ImageParameters*>(parameters);
-    if (!image || image->getData().empty() || _pictureLoaded) {
-        SmartLogger::log("EmailPromoLayer::setImageTexture - no picture");
-        return;
-    }
-    // The download names its file after the link's last part, straight under the writable path, where the
-    // player's store and lists live: the picture gets a folder of its own instead.
-    const std::string path = picturePathFor(image->getFilePath());
-    FileUtils* files = FileUtils::getInstance();
-    if (!path.empty() && !files->isDirectoryExist(files->getWritablePath() + kPictureFolder))
-        files->createDirectory(files->getWritablePath() + kPictureFolder);
-    if (path.empty() || !files->writeDataToFile(image->getData().data(), image->getData().size(), path)) {
-        SmartLogger::log("EmailPromoLayer::setImageTexture - the picture cannot be saved");
-        return;
-    }
-    Sprite* loaded = Sprite::create(path);
-    if (!loaded || loaded->getContentSize().width <= 0.f || loaded->getContentSize().height <= 0.f) {
-        SmartLogger::log("EmailPromoLayer::setImageTexture - the picture does not load");
-        return;
-    }
-    _offerPicture = Sprite::createWithSpriteFrame(loaded->displayFrame());
-    if (!_offerPicture) return;
+bool EmailPromoLayer::placePromoPicture(Sprite* picture) {
     const Size window = Director::getInstance()->getWinSize();
     Size back = _backImage->getContentSize();
     if (back.width <= 0.f || back.height <= 0.f) back = window;
-    const Size size = _offerPicture->getContentSize();
-    _offerPicture->setScaleX(back.width / size.width);
-    _offerPicture->setScaleY(back.height / size.height);
-    _offerPicture->setPosition(Vec2(window.width / 2.f - Tools::getLeftMargin(), window.height / 2.f));
-    pictureHolder()->addChild(_offerPicture, 2);
-    _pictureLoaded = true;
-    NotificationCenter::getInstance()->postNotification(kReadyEvent);
+    const Size size = picture->getContentSize();
+    picture->setScaleX(back.width / size.width);
+    picture->setScaleY(back.height / size.height);
+    picture->setPosition(Vec2(window.width / 2.f - Tools::getLeftMargin(), window.height / 2.f));
+    pictureHolder()->addChild(picture, 2);
+    return true;
 }
 
-void EmailPromoLayer::show() {
-    setVisible(true);
-    enableAndNotifyModalLayer();
+void EmailPromoLayer::runEntrance() {
     _menu->setEnabled(false);
-    playSound(kOpenSound);
-    if (_offerPicture) {
-        Tools::scaleRecursivelyFrom(_offerPicture, 0.28f, 1.08f, 0.f);
-        Tools::fadeRecursivelyFrom(_offerPicture, 0.35f, 135.f, 0.f);
+    if (promoPicture) {
+        Tools::scaleRecursivelyFrom(promoPicture, 0.28f, 1.08f, 0.f);
+        Tools::fadeRecursivelyFrom(promoPicture, 0.35f, 135.f, 0.f);
     }
     _closeButton->setOpacity(0);
     Menu* menu = _menu;
     _closeButton->runAction(Sequence::create(DelayTime::create(0.38f), FadeTo::create(0.3f, 255),
                                              CallFunc::create([this, menu] {
-                                                 if (!_closing) menu->setEnabled(true);
+                                                 if (!closing) menu->setEnabled(true);
                                              }),
                                              nullptr));
 }
 
 void EmailPromoLayer::showDialog(Ref*) {
-    if (_closing) return;
+    if (closing) return;
     Tools::showEmailDialog(kDialogKind);
 }
 
 void EmailPromoLayer::onEmailEntered(const std::string& text) {
     if (text.empty()) return;
     // Once the popup is going, an answer of a dialog opened before changes nothing.
-    if (_closing) {
+    if (closing) {
         SmartLogger::log("EmailPromoLayer::onEmailEntered - the offer is closing, answer ignored");
         return;
     }
     if (text == kCancelAnswer) {
-        SmartLogger::log("Email promo removed");
-        _closing = true;
-        clearShownFlag();
-        removeFromParentAndCleanup(true);
+        // At once, without the closing animation.
+        closing = true;
+        removePromo();
         return;
     }
     _email = text;
@@ -268,14 +199,11 @@ void EmailPromoLayer::onEmailEntered(const std::string& text) {
 void EmailPromoLayer::onSend() {
     const std::string promoId = _record ? _record->getPromoId() : std::string();
     const std::string placement = _record ? _record->getPlacement() : std::string();
-    Dictionary* withPlacement = Dictionary::create();
-    withPlacement->setObject(String::create(promoId), "promoId");
-    withPlacement->setObject(String::create(placement), "placement");
-    AnalyticX::reportQXEvent("PROMOTION_ACTION_PERFORMED", "parameters", withPlacement);
+    reportPromoActionDictionary(promoId, placement);
     SmartLogger::log("Email promo send pressed");
     Dictionary* idOnly = Dictionary::create();
     idOnly->setObject(String::create(promoId), "promoId");
-    AnalyticX::reportQXEvent("PROMOTION_ACTION_PERFORMED", "parameters", idOnly);
+    AnalyticX::reportQXEvent(kActionEvent, "parameters", idOnly);
     if (!_record) return;
     if (Tools::IsValidEmail(_email)) {
         sendEmailToServer();
@@ -356,9 +284,7 @@ void EmailPromoLayer::onClose(Ref*) {
     closePromo();
 }
 
-void EmailPromoLayer::closePromo() {
-    if (_closing) return;
-    _closing = true;
+float EmailPromoLayer::runClosing() {
     // The whole menu: the lower tap area would otherwise still open the dialog during the animation.
     _menu->setEnabled(false);
     _closeButton->setEnabled(false);
@@ -369,18 +295,17 @@ void EmailPromoLayer::closePromo() {
     }
     playSound(kCloseSound);
     _closeButton->runAction(ScaleTo::create(0.12f, 0.5f));
-    Node* animated = _offerPicture ? static_cast<Node*>(_offerPicture) : this;
-    FiniteTimeAction* shrink = _offerPicture
+    Node* animated = promoPicture ? static_cast<Node*>(promoPicture) : this;
+    FiniteTimeAction* shrink = promoPicture
                                    ? static_cast<FiniteTimeAction*>(ScaleTo::create(
-                                         0.15f, _offerPicture->getScaleX() * 0.25f, _offerPicture->getScaleY() * 0.25f))
+                                         0.15f, promoPicture->getScaleX() * 0.25f, promoPicture->getScaleY() * 0.25f))
                                    : static_cast<FiniteTimeAction*>(DelayTime::create(0.15f));
-    animated->runAction(Sequence::create(
-        shrink, CallFunc::create([this] { Tools::fadeRecursively(this, 0.14f, 0.f); }), DelayTime::create(0.15f),
-        CallFunc::create(this, callfunc_selector(EmailPromoLayer::removePromo)), nullptr));
+    animated->runAction(
+        Sequence::create(shrink, CallFunc::create([this] { Tools::fadeRecursively(this, 0.14f, 0.f); }), nullptr));
+    return 0.3f;
 }
 
 void EmailPromoLayer::removePromo() {
     SmartLogger::log("Email promo removed");
-    clearShownFlag();
-    removeFromParentAndCleanup(true);
+    PromoPopupLayer::removePromo();
 }

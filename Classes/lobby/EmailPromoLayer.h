@@ -9,12 +9,12 @@
 // (button, success or cancel) acts once; while closing, taps and dialog answers change nothing.
 // The typed address is the player's: it is sent, never logged.
 //
-// The picture is written into a folder of its own under the writable path, so a link's last part can never
-// name a file of the player's data.
+// The picture, its readiness, the counting from show() and the once-only close are those of every offer
+// popup (PromoPopupLayer): the picture is saved in the offers' folder under a hash of its link.
 
 #include <string>
 
-#include "app/ModalLayer.h"
+#include "store/promotions/PromoPopupLayer.h"
 
 namespace qx {
 class LayerColor;
@@ -26,14 +26,12 @@ class Sprite;
 
 class EmailPromoData;
 
-class EmailPromoLayer : public ModalLayer {
+class EmailPromoLayer : public PromoPopupLayer {
 public:
     static constexpr const char* kReadyEvent = "EMAIL_PROMO_READY";
     static constexpr const char* kEndpoint = "registeremail.php";
     static constexpr const char* kRequestTag = "EMAIL_VERIFICATION";
     static constexpr const char* kCancelAnswer = "cancel-pressed";
-    // Under the writable path.
-    static constexpr const char* kPictureFolder = "emailPromoImages";
     static constexpr int kDialogKind = 1;
 
     // A popup without a record: it builds and takes answers, but never sends nor credits.
@@ -48,11 +46,8 @@ public:
 
     // Puts the menu into the holder the border flag names.
     void updateBorder();
-    void loadPromoImage(const std::string& url);
-    // The picture download's answer (ImageParameters, or nothing when the fetch failed).
-    void setImageTexture(qx::Ref* parameters);
-    // Counts it as an open popup and plays its entrance.
-    void show();
+    PromoKind promoKind() const override { return PromoKind::Email; }
+    const char* readyEvent() const override { return kReadyEvent; }
     void showDialog(qx::Ref* sender = nullptr);
     void onEmailEntered(const std::string& text);
     void onSend();
@@ -62,12 +57,9 @@ public:
     // kind: "coins", "gems" or "black_diamonds".
     void shootCurrency(const std::string& kind, int count, const qx::Vec2& target);
     void onClose(qx::Ref* sender = nullptr);
-    void closePromo();
-    void removePromo();
+    void removePromo() override;
 
     EmailPromoData* getPromoData() const { return _record; }
-    bool isPictureLoaded() const { return _pictureLoaded; }
-    bool isClosing() const { return _closing; }
     bool isRewardGiven() const { return _rewardGiven; }
     bool hasOldBorder() const { return _oldBorder; }
     const std::string& getEnteredEmail() const { return _email; }
@@ -75,31 +67,31 @@ public:
     qx::MenuItem* getLowerTapArea() const { return _lowerTapArea; }
     qx::MenuItem* getBottomTapArea() const { return _bottomTapArea; }
     qx::Menu* getMenu() const { return _menu; }
-    qx::Sprite* getOfferPicture() const { return _offerPicture; }
     qx::LayerColor* getFramedHolder() const { return _framedHolder; }
     qx::Node* getFramelessHolder() const { return _framelessHolder; }
     qx::Sprite* getBackImage() const { return _backImage; }
 
-    // The file the picture of that download path is written to.
-    static std::string picturePathFor(const std::string& downloadPath);
-
 protected:
     EmailPromoLayer() = default;
+
+    // Stretched to the back image's size, in the holder the border flag names.
+    bool placePromoPicture(qx::Sprite* picture) override;
+    // The picture grows and fades in; the menu takes taps once the close button has faded in.
+    void runEntrance() override;
+    // The menu off, the backdrop gone, the picture shrinking and the popup fading out.
+    float runClosing() override;
 
 private:
     qx::Node* pictureHolder() const;
 
     EmailPromoData* _record = nullptr;
     bool _oldBorder = false;
-    bool _closing = false;
-    bool _pictureLoaded = false;
     bool _rewardGiven = false;
     std::string _email;
     qx::Node* _shadow = nullptr;
     qx::LayerColor* _framedHolder = nullptr;
     qx::Node* _framelessHolder = nullptr;
     qx::Sprite* _backImage = nullptr;
-    qx::Sprite* _offerPicture = nullptr;
     qx::MenuItem* _closeButton = nullptr;
     qx::MenuItem* _lowerTapArea = nullptr;
     qx::MenuItem* _bottomTapArea = nullptr;

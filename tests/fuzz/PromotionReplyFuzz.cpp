@@ -1,5 +1,6 @@
-// The offers of a placement: the reply's chain of groups, the single-pack, VIP sliding, gift, social-connect and
-// rewarded-video offers read into records and popups, the bundle boosts they announce, and the duplicate test
+// The offers of a placement: the reply's chain of groups, every kind of offer it files (single pack, VIP sliding,
+// gift, e-mail, social connect, informational, open machine, open link, conversion, rewarded video) and the
+// two-pack offer after it, read into records and popups, the bundle boosts they announce, and the duplicate test
 // (the reply is handled twice, so the second meets the held popups). The placement is pending before each
 // handling; the held popups and the pending placements are dropped before every input.
 

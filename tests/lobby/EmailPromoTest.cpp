@@ -11,8 +11,10 @@
 #include "app/ShellGlobals.h"
 #include "base/Director.h"
 #include "data/AppSettings.h"
+#include "data/GameConstants.h"
 #include "lobby/EmailPromoLayer.h"
 #include "menus/Menu.h"
+#include "net/HttpResponse.h"
 #include "net/ImageParameters.h"
 #include "net/NetFixture.h"
 #include "nodes/Scene.h"
@@ -253,19 +255,23 @@ TEST_F(EmailPromoTest, ThePictureGoesIntoItsOwnFolderSoNoLinkReplacesPlayerData)
         SCOPED_TRACE(name);
         const std::string playerFile = writablePath() + name;
         writeFile(name, "player data");
-        EmailPromoLayer* popup = EmailPromoLayer::createWithPromoData(record(5000, 0, 0, true));
+        EmailPromoData* data = record(5000, 0, 0, true);
+        EmailPromoLayer* popup = EmailPromoLayer::createWithPromoData(data);
         ASSERT_NE(popup, nullptr);
         const size_t ready = postCount(EmailPromoLayer::kReadyEvent);
+        popup->loadPromoImage(data->getImageUrl());
+        // The download names the file after the link's last part, which may be a file of the player's.
         qx::RefPtr<ImageParameters> picture(new ImageParameters(playerFile, 0, "", pngBytes()));
         picture->release();
         popup->setImageTexture(picture.get());
         EXPECT_EQ(files->getStringFromFile(playerFile), "player data");
-        const std::string saved = writablePath() + EmailPromoLayer::kPictureFolder + "/" + name;
+        const std::string saved = PromoPopupLayer::picturePathForLink(data->getImageUrl());
+        EXPECT_EQ(saved.rfind(writablePath() + PromoPopupLayer::kPictureFolder + "/", 0), 0u);
         EXPECT_EQ(files->getStringFromFile(saved), pngBytes());
-        ASSERT_TRUE(popup->isPictureLoaded());
+        ASSERT_TRUE(popup->isImageLoaded());
         EXPECT_EQ(postCount(EmailPromoLayer::kReadyEvent), ready + 1);
         // Stretched to the back image's size, in the framed holder with the old border.
-        qx::Sprite* shown = popup->getOfferPicture();
+        qx::Sprite* shown = popup->getPromoPicture();
         EXPECT_EQ(shown->getParent(), popup->getFramedHolder());
         EXPECT_TRUE(popup->getFramedHolder()->isVisible());
         EXPECT_EQ(popup->getMenu()->getParent(), popup->getFramedHolder());
@@ -282,7 +288,7 @@ TEST_F(EmailPromoTest, ThePictureGoesIntoItsOwnFolderSoNoLinkReplacesPlayerData)
     qx::RefPtr<ImageParameters> notAPicture(new ImageParameters(writablePath() + "x.png", 0, "", "<html>"));
     notAPicture->release();
     frameless->setImageTexture(notAPicture.get());
-    EXPECT_FALSE(frameless->isPictureLoaded());
+    EXPECT_FALSE(frameless->isImageLoaded());
 }
 
 TEST_F(EmailPromoTest, TheManagerShowsTheNewestLoadedOfferOnlyOverTheLobby) {
@@ -346,6 +352,7 @@ TEST_F(EmailPromoTest, ThePromotionsReplysEmailOfferBecomesAHeldPopupOnlyWhenItI
         offer(R"("promoid":7,"coins":100)"),
         offer(R"("promoid":"e4","coins":2.5,"gems":-1,"black_diamonds":[4],"old_border":"yes")"),
         offer(R"("promoid":"e5","coins":100,"gems":99999999999)"),
+        offer(R"("promoid":"e5b","coins":100,"black_diamonds":"-2")"),
         offer(R"("promoid":"e6")"),
         R"({"emailpromos":[{"promoid":"e7","coins":100}]})",
         R"({"emailpromos":[]})",
@@ -360,9 +367,10 @@ TEST_F(EmailPromoTest, ThePromotionsReplysEmailOfferBecomesAHeldPopupOnlyWhenItI
     const std::vector<Case> cases = {
         {"a whole offer", "", true, "e1", 20000, 10, 0, false},
         {"amounts as texts of digits", "", true, "e2", 5000, 3, 1, true},
-        {"an id of the wrong type keeps the default id", "", true, "NO-SALE", 100, 0, 0, true},
+        {"an id as a number is read as its digits", "", true, "7", 100, 0, 0, true},
         {"amounts and border of the wrong type keep their defaults: nothing to give", "", false, "", 0, 0, 0, true},
-        {"gems beyond their width keep 0, the coins still give", "", true, "e5", 100, 0, 0, true},
+        {"gems beyond their width refuse the offer", "", false, "", 0, 0, 0, true},
+        {"a negative amount refuses the offer", "", false, "", 0, 0, 0, true},
         {"nothing to give", "", false, "", 0, 0, 0, true},
         {"no picture", "", false, "", 0, 0, 0, true},
         {"an empty group", "", false, "", 0, 0, 0, true},
@@ -404,4 +412,29 @@ TEST_F(EmailPromoTest, ThePromotionsReplysEmailOfferBecomesAHeldPopupOnlyWhenItI
     EXPECT_EQ(request.fieldCount("deviceid"), 1u);
     EXPECT_EQ(request.field("theme"), "NO-THEME") << "asked over the lobby";
     EXPECT_EQ(g_rMyBalance, kBalance) << "an offer arriving credits nothing";
+}
+
+TEST_F(EmailPromoTest, TheSameEmailOfferIsHeldOnceUntilItsPopupIs120SecondsOldAndItsPackIsNoted) {
+    auto answer = [](const std::string& coinpack, int coins) {
+        const std::string body = R"({"emailpromos":[{"promoid":"e1","image":"https://cdn/e/offer.png","coinpack":")" +
+                                 coinpack + R"(","coins":)" + std::to_string(coins) + "}]}";
+        promotions()->getPromoByPlacement("theme_selection_screen");
+        promotions()->responseGetPromo(HttpResponse::create(200, body, "theme_selection_screen"));
+    };
+    server.on("e/offer.png", LocalGameServer::Reply::json("missing", 404));
+    answer("coinpack2", 100);
+    ASSERT_EQ(promotions()->getEmailPromoLayers().size(), 1u);
+    EmailPromoLayer* first = promotions()->getEmailPromoLayers()[0];
+    EXPECT_EQ(GameConstants::sharedGameConstants()->getCoinsFromPromoItem("com.kestrova.quorvex.coinpack2"), 100);
+    moveCalendar(119.0);
+    answer("coinpack2", 300);
+    ASSERT_EQ(promotions()->getEmailPromoLayers().size(), 1u);
+    EXPECT_EQ(promotions()->getEmailPromoLayers()[0], first) << "119 s: still on hand";
+    EXPECT_EQ(GameConstants::sharedGameConstants()->getCoinsFromPromoItem("com.kestrova.quorvex.coinpack2"), 300)
+        << "noted for a dropped offer too";
+    moveCalendar(1.0);
+    answer("coinpack2", 500);
+    ASSERT_EQ(promotions()->getEmailPromoLayers().size(), 1u);
+    EXPECT_EQ(promotions()->getEmailPromoLayers()[0]->getPromoData()->getCoins(), 500)
+        << "120 s: the older gives way to the new popup";
 }

@@ -6,12 +6,17 @@
 #include "data/ParseUtils.h"
 #include "net/ReplyReader.h"
 #include "net/SmartLogger.h"
+#include "tools/EmailPromoData.h"
 
 namespace {
 
 constexpr const char* kWhere = "PromotionsManager::responseGetPromo";
 
 }  // namespace
+
+std::string PromoOfferReader::promoIdOf(const EmailPromoData* record) {
+    return record->getPromoId();
+}
 
 bool PromoOfferReader::present(const char* key) const {
     return ReplyReader::has(_offer, key) && !_offer[key].IsNull();

@@ -17,6 +17,8 @@
 #include "data/Rewards.h"
 #include "store/promotions/PromotionsManager.h"
 
+class EmailPromoData;
+
 class PromoOfferReader {
 public:
     // group names the offer's group in the log lines.
@@ -41,16 +43,22 @@ public:
     // A finite number of 0 or more.
     double real(const char* key, double fallback);
 
-    // The duplicate test on a kind's list of popups (each with getPromoData()->promoId and
-    // getCreationDate()): true when a popup of that offer id younger than 120 s is held; older ones are let
-    // go from the list.
+    // The offer id of a kind's record (the e-mail record keeps its own behind getPromoId()).
+    template <typename Record>
+    static const std::string& promoIdOf(const Record* record) {
+        return record->promoId;
+    }
+    static std::string promoIdOf(const EmailPromoData* record);
+
+    // The duplicate test on a kind's list of popups (each with getPromoData() and getCreationDate()): true when a popup
+    // of that offer id younger than 120 s is held; older ones are let go from the list.
     template <typename Layer>
     static bool alreadyOnHand(std::vector<Layer*>& list, const std::string& promoId) {
         bool onHand = false;
         const std::string now = Rewards::currentDateStr();
         for (size_t i = list.size(); i-- > 0;) {
             Layer* popup = list[i];
-            if (!popup->getPromoData() || popup->getPromoData()->promoId != promoId) continue;
+            if (!popup->getPromoData() || promoIdOf(popup->getPromoData()) != promoId) continue;
             if (Rewards::differenceBetweenDates(popup->getCreationDate(), now) >=
                 PromotionsManager::kDuplicateSeconds) {
                 list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));

@@ -9,6 +9,7 @@
 #include "net/SmartLogger.h"
 #include "nodes/Node.h"
 #include "stage/BaseStage.h"
+#include "store/inbox/DoublePackPromoLayer.h"
 #include "store/inbox/GiftPromoLayer.h"
 #include "store/inbox/OpenMachinePromoLayer.h"
 #include "store/inbox/RewardedVideoAdPromoLayer.h"
@@ -96,6 +97,8 @@ void PromotionsManager::observe() {
                         FacebookConnectPromoLayer::kReadyEvent);
     centre->addObserver(this, notification_selector(PromotionsManager::rewardedVideoAdPromoReady),
                         RewardedVideoAdPromoLayer::kReadyEvent);
+    centre->addObserver(this, notification_selector(PromotionsManager::doublePackPromoReady),
+                        DoublePackPromoLayer::kReadyEvent);
     for (const char* name : kDisableEvents) centre->addObserver(this, name, [this](qx::Ref*) { disableDisplay(); });
     for (const char* name : kEnableEvents) centre->addObserver(this, name, [this](qx::Ref*) { enableDisplay(); });
 }
@@ -258,6 +261,9 @@ void PromotionsManager::dequeuePromotionsUnder(qx::Node* node, int z) {
         // One refused (no video to play) is not offered again.
         showAllAtOnce(PromoKind::RewardedVideo, _rewardedVideoAdPromoLayers,
                       &PromotionsManager::displayRewardedVideoAdPromo, node, z);
+    } else if (isPromoReady(PromoKind::DoublePack) && !_doublePackPromoLayers.empty()) {
+        takeOneAtATime(PromoKind::DoublePack, _doublePackPromoLayers, &PromotionsManager::displayDoublePackPromo, node,
+                       z);
     } else if (!_ready.empty()) {
         qx::Node* popup = _ready.front();
         _ready.pop_front();
@@ -290,5 +296,6 @@ void PromotionsManager::resetAllPromotions() {
     releaseAll(_conversionPromoLayers);
     releaseAll(_facebookConnectPromoLayers);
     releaseAll(_rewardedVideoAdPromoLayers);
+    releaseAll(_doublePackPromoLayers);
     for (int i = 0; i < kKindCount; ++i) _isReady[i] = _isShown[i] = false;
 }

@@ -27,6 +27,7 @@ class Dictionary;
 class Node;
 }  // namespace qx
 
+class DoublePackPromoLayer;
 class EmailPromoData;
 class EmailPromoLayer;
 class FacebookConnectPromoLayer;
@@ -186,9 +187,11 @@ public:
                                    const std::string& purchaseIdentity = std::string());
 
     // ---- the e-mail offer (PromotionsManagerEmail.cpp) ---------------------------------------------
-    // One offer of the reply's "emailpromos": a record of it for the current placement and its popup, when it
-    // has a picture, an id and something to give, and no held popup has that id. A member of the wrong type
-    // keeps its default (logged).
+    // One offer of the reply's "emailpromos": its pack's coins noted (GameConstants::addPromoItems), then a
+    // record of it for the current placement and its popup, when it has a picture, an id and something to
+    // give, and no held popup of that id is younger than 120 s. Read as every offer is (PromoOfferReader): a
+    // member of the wrong type keeps its default, an amount out of range refuses the offer (logged).
+    // The offer is an object (the chain reads no other).
     void readEmailPromo(const rapidjson::Value& offer);
     // Builds the offer's popup (held here until shown) and starts its picture; nothing for no record.
     EmailPromoLayer* addEmailPromo(EmailPromoData* record);
@@ -281,6 +284,14 @@ public:
     // Only while a video can be played ("WatchVideoForFreeCoinsFromPromo"; else one is asked to be cached):
     // at the given z, moved by the left margin except over the match-any machine.
     bool displayRewardedVideoAdPromo(RewardedVideoAdPromoLayer* popup, qx::Node* parent, int zOrder);
+    // ---- the two-pack offer (PromotionsManagerDoublePack.cpp) --------------------------------------
+    // On "DOUBLE_PACK_PROMO_READY": a popup's view and picture are in.
+    void doublePackPromoReady(qx::Ref* object = nullptr);
+    const std::vector<DoublePackPromoLayer*>& getDoublePackPromoLayers() const { return _doublePackPromoLayers; }
+    void appendDoublePackPromo(DoublePackPromoLayer* popup);
+    // Over a machine at z 28, over the adventure map at the given z, else at z 17 (moved by the left margin
+    // except in the VIP lounge, the match-any machine and video poker); then shown (counted from here).
+    bool displayDoublePackPromo(DoublePackPromoLayer* popup, qx::Node* parent, int zOrder);
 
 protected:
     PromotionsManager() = default;
@@ -293,6 +304,8 @@ private:
     bool readOfferChain(const rapidjson::Value& root);
     void readSinglePackPromo(const rapidjson::Value& offer);
     void readVipSlidingPromo(const rapidjson::Value& offer);
+    // The reply's "doublepackpromos" (read after the chain): its first offer.
+    void readDoublePackPromo(const rapidjson::Value& offer);
     // The dequeue of the one-at-a-time kinds; false when the kind's list is empty (examine the next kind).
     // The sound and notifications of a settled purchase.
     static void announce(const Settlement& settlement, const std::string& productId);
@@ -334,6 +347,7 @@ private:
     std::vector<ConversionPromoLayer*> _conversionPromoLayers;
     std::vector<FacebookConnectPromoLayer*> _facebookConnectPromoLayers;
     std::vector<RewardedVideoAdPromoLayer*> _rewardedVideoAdPromoLayers;
+    std::vector<DoublePackPromoLayer*> _doublePackPromoLayers;
     std::vector<std::string> _pendingPlacements;
     std::string _currentPlacement;
 };

@@ -15,6 +15,8 @@
 #include "stage/BaseStage.h"
 #include "store/inbox/ConversionPromoData.h"
 #include "store/inbox/FacebookConnectPromoData.h"
+#include "store/inbox/DoublePackPromoData.h"
+#include "store/inbox/DoublePackPromoLayer.h"
 #include "store/inbox/GiftPromoData.h"
 #include "store/inbox/GiftPromoLayer.h"
 #include "store/inbox/InformationalPromoData.h"
@@ -62,6 +64,19 @@ void shift(qx::Node* popup) {
     popup->setPositionX(-Tools::getLeftMargin());
 }
 
+// Where the pack offers go: over a machine at z 28, over the adventure map at the given z, else at z 17, moved
+// by the left margin except in the VIP lounge, the match-any machine and video poker.
+void placePackOffer(qx::Node* popup, qx::Node* parent, int zOrder) {
+    if (dynamic_cast<BaseStage*>(parent)) {
+        parent->addChild(popup, 28);
+    } else if (dynamic_cast<AdventureMapLayer*>(parent)) {
+        parent->addChild(popup, zOrder);
+    } else {
+        if (!pageIsOneOf({2, 5, 6})) shift(popup);
+        parent->addChild(popup, 17);
+    }
+}
+
 }  // namespace
 
 void PromotionsManager::postNotificationPromoDisplayed(const std::string& promoId, qx::Ref* layer) {
@@ -73,15 +88,8 @@ void PromotionsManager::postNotificationPromoDisplayed(const std::string& promoI
 
 bool PromotionsManager::displaySinglePackPromo(SinglePackPromoLayer* popup, qx::Node* parent, int zOrder) {
     if (!popup || !parent || duringTransition(parent, "single pack promo")) return false;
-    if (dynamic_cast<BaseStage*>(parent)) {
-        parent->addChild(popup, 28);
-    } else if (dynamic_cast<AdventureMapLayer*>(parent)) {
-        popup->setPositionX(0.f);
-        parent->addChild(popup, zOrder);
-    } else {
-        if (!pageIsOneOf({2, 5, 6})) shift(popup);
-        parent->addChild(popup, 17);
-    }
+    if (dynamic_cast<AdventureMapLayer*>(parent)) popup->setPositionX(0.f);
+    placePackOffer(popup, parent, zOrder);
     popup->show();
     const std::string promoId = popup->getPromoData() ? popup->getPromoData()->promoId : std::string();
     reportDisplayed(promoId);
@@ -193,5 +201,13 @@ bool PromotionsManager::displayRewardedVideoAdPromo(RewardedVideoAdPromoLayer* p
     popup->show();
     reportDisplayed(popup->getPromoData() ? popup->getPromoData()->promoId : std::string());
     Tools::logEvent("Rewarded video ad promo shown");
+    return true;
+}
+
+bool PromotionsManager::displayDoublePackPromo(DoublePackPromoLayer* popup, qx::Node* parent, int zOrder) {
+    if (!popup || !parent || duringTransition(parent, "double pack promo")) return false;
+    placePackOffer(popup, parent, zOrder);
+    // Counted as an open popup from here, not from its creation.
+    Tools::logEvent("double pack promo shown");
     return true;
 }

@@ -3,19 +3,19 @@
 
 #include <rapidjson/document.h>
 
-#include <limits>
 #include <string>
 
 #include "app/ShellGlobals.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/Dictionary.h"
+#include "data/GameConstants.h"
 #include "data/String.h"
 #include "lobby/EmailPromoLayer.h"
-#include "net/ReplyReader.h"
 #include "net/SmartLogger.h"
 #include "nodes/Node.h"
 #include "nodes/TransitionScene.h"
+#include "store/promotions/PromoOfferReader.h"
 #include "store/promotions/PromotionsManager.h"
 #include "tools/AnalyticX.h"
 #include "tools/EmailPromoData.h"
@@ -42,7 +42,7 @@ void PromotionsManager::emailPromoReady(qx::Ref*) {
 
 EmailPromoLayer* PromotionsManager::getReadyEmailPromo() const {
     for (auto it = _emailPromoLayers.rbegin(); it != _emailPromoLayers.rend(); ++it) {
-        if ((*it)->isPictureLoaded()) return *it;
+        if ((*it)->isImageLoaded()) return *it;
     }
     return nullptr;
 }
@@ -81,63 +81,30 @@ void PromotionsManager::resetEmailPromos() {
 namespace {
 
 constexpr const char* kWhere = "PromotionsManager::responseGetPromo";
-
-std::string readText(const rapidjson::Value& offer, const char* key, const std::string& fallback) {
-    std::string value = fallback;
-    if (ReplyReader::has(offer, key) && !offer[key].IsNull() && !ReplyReader::readString(offer, key, value)) {
-        SmartLogger::log("%s - emailpromos: %s is not a text, kept \"%s\"", kWhere, key, fallback.c_str());
-        value = fallback;
-    }
-    return value;
-}
-
-// A whole number, or a text of one (the server writes amounts either way); anything else keeps 0.
-int64_t readAmount(const rapidjson::Value& offer, const char* key) {
-    if (!ReplyReader::has(offer, key) || offer[key].IsNull()) return 0;
-    int64_t value = 0;
-    if (ReplyReader::readInt64(offer, key, value)) return value;
-    std::string text;
-    if (ReplyReader::readString(offer, key, text) && !text.empty() && text.size() <= 18 &&
-        text.find_first_not_of("0123456789") == std::string::npos) {
-        return std::stoll(text);
-    }
-    SmartLogger::log("%s - emailpromos: %s is not a whole number, kept 0", kWhere, key);
-    return 0;
-}
+constexpr const char* kGroup = "emailpromos";
 
 }  // namespace
 
-void PromotionsManager::readEmailPromo(const rapidjson::Value& offer) {
-    if (!offer.IsObject()) {
-        SmartLogger::log("%s - emailpromos: the offer is not an object, not read", kWhere);
+void PromotionsManager::readEmailPromo(const rapidjson::Value& member) {
+    PromoOfferReader offer(member, kGroup);
+    const std::string productId = getConsumableIdByPromoTag(offer.text("coinpack", ""));
+    const std::string promoId = offer.text("promoid", "NO-SALE");
+    const std::string image = offer.text("image", "");
+    const int64_t coins = offer.int64("coins", 0);
+    const int gems = offer.int32("gems", 0);
+    const int64_t blackDiamonds = offer.int64("black_diamonds", 0);
+    const bool oldBorder = offer.flag("old_border", true);
+    // The pack's coins are noted for every offer of the group, kept or not.
+    if (offer.sound()) GameConstants::sharedGameConstants()->addPromoItems(productId, coins);
+    if (!offer.sound() || image.empty() || promoId.empty() || (coins <= 0 && gems <= 0 && blackDiamonds <= 0)) {
+        SmartLogger::log("%s - %s: %s has no picture, id or reward: dropped", kWhere, kGroup, promoId.c_str());
         return;
     }
-    const std::string promoId = readText(offer, "promoid", "NO-SALE");
-    const std::string image = readText(offer, "image", "");
-    const int64_t coins = readAmount(offer, "coins");
-    int64_t gems = readAmount(offer, "gems");
-    if (gems > std::numeric_limits<int>::max()) {
-        SmartLogger::log("%s - emailpromos: gems out of range, kept 0", kWhere);
-        gems = 0;
-    }
-    const int64_t blackDiamonds = readAmount(offer, "black_diamonds");
-    bool oldBorder = true;
-    if (ReplyReader::has(offer, "old_border") && !offer["old_border"].IsNull() &&
-        !ReplyReader::readBool(offer, "old_border", oldBorder)) {
-        SmartLogger::log("%s - emailpromos: old_border is not a bool, kept true", kWhere);
-        oldBorder = true;
-    }
-    if (image.empty() || promoId.empty() || (coins <= 0 && gems <= 0 && blackDiamonds <= 0)) {
-        SmartLogger::log("%s - emailpromos: %s has no picture, id or reward: dropped", kWhere, promoId.c_str());
+    if (PromoOfferReader::alreadyOnHand(_emailPromoLayers, promoId)) {
+        SmartLogger::log("%s - %s: %s is already held: dropped", kWhere, kGroup, promoId.c_str());
         return;
     }
-    for (EmailPromoLayer* held : _emailPromoLayers) {
-        if (held->getPromoData() && held->getPromoData()->getPromoId() == promoId) {
-            SmartLogger::log("%s - emailpromos: %s is already held: dropped", kWhere, promoId.c_str());
-            return;
-        }
-    }
-    EmailPromoData* record = EmailPromoData::promoDataWithPromoId(promoId, coins, static_cast<int>(gems), blackDiamonds,
-                                                                  image, _currentPlacement, oldBorder);
+    EmailPromoData* record =
+        EmailPromoData::promoDataWithPromoId(promoId, coins, gems, blackDiamonds, image, _currentPlacement, oldBorder);
     addEmailPromo(record);
 }

@@ -180,7 +180,7 @@ void PromotionsManager::responseGetPromo(qx::Ref* reply) {
     if (vectorContainsString(_pendingPlacements, tag) && document.MemberCount() > 0) {
         if (readOfferChain(document)) {
             if (isNonEmptyGroup(document, "doublepackpromos")) {
-                SmartLogger::log("%s - the two-pack offer is not read yet", kWhere);
+                readDoublePackPromo(document["doublepackpromos"][0]);
             } else if (isNonEmptyGroup(document, "inboxpromos")) {
                 SmartLogger::log("%s - the inbox offers are not read yet", kWhere);
             }

@@ -1,0 +1,253 @@
+#include "store/inbox/DoublePackPromoLayer.h"
+
+#include <limits>
+#include <new>
+
+#include "actions/ActionsInterval.h"
+#include "base/Director.h"
+#include "base/NotificationCenter.h"
+#include "data/AppSettings.h"
+#include "data/String.h"
+#include "menus/Menu.h"
+#include "menus/MenuItem.h"
+#include "net/SmartLogger.h"
+#include "nodes/Scene.h"
+#include "sprites/Sprite.h"
+#include "store/PurchaseLedger.h"
+#include "store/StoreLayer.h"
+#include "store/inbox/DoublePackPromoData.h"
+#include "store/promotions/PromotionsManager.h"
+#include "tools/Tools.h"
+
+using namespace qx;
+
+DoublePackPromoLayer* DoublePackPromoLayer::createWithPromoData(DoublePackPromoData* record) {
+    auto* layer = new (std::nothrow) DoublePackPromoLayer();
+    if (layer && layer->initWithPromoData(record)) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+bool DoublePackPromoLayer::initWithPromoData(DoublePackPromoData* record) {
+    if (!record || !initPromoPopup()) return false;
+    record->retain();
+    if (promoData) promoData->release();
+    promoData = record;
+    return true;
+}
+
+Scene* DoublePackPromoLayer::scene(DoublePackPromoData* record) {
+    Scene* scene = Scene::create();
+    DoublePackPromoLayer* popup = createWithPromoData(record);
+    if (scene && popup) scene->addChild(popup);
+    return scene;
+}
+
+DoublePackPromoLayer::~DoublePackPromoLayer() {
+    NotificationCenter::getInstance()->removeAllObservers(this);
+    if (promoData) promoData->release();
+}
+
+bool DoublePackPromoLayer::placePromoPicture(Sprite* loaded) {
+    const Size window = Director::getInstance()->getWinSize();
+    backgroundEffect = addBackdrop();
+    Sprite* back = framePicture(kBackImage);
+    Size frame = back->getContentSize();
+    if (frame.width <= 0.f || frame.height <= 0.f) frame = window;
+    frameLayer = Node::create();
+    frameLayer->setContentSize(frame);
+    frameLayer->setAnchorPoint(Vec2(0.5f, 0.5f));
+    frameLayer->setPosition(Vec2(window.width / 2.f - Tools::getLeftMargin(), window.height / 2.f));
+    addChild(frameLayer, 1);
+    back->setPosition(Vec2(frame.width / 2.f, frame.height / 2.f));
+    frameLayer->addChild(back, 0);
+
+    // Stretched over the back image (the picture's own size was checked by the base).
+    const Size size = loaded->getContentSize();
+    loaded->setScaleX(frame.width / size.width);
+    loaded->setScaleY(frame.height / size.height);
+    loaded->setPosition(Vec2(frame.width / 2.f, frame.height / 2.f));
+    frameLayer->addChild(loaded, 1);
+    Sprite* border = framePicture(kBorderImage);
+    border->setPosition(Vec2(frame.width / 2.f, frame.height / 2.f));
+    frameLayer->addChild(border, 2);
+
+    closeButton = createCloseButton(menu_selector(DoublePackPromoLayer::onClose));
+    closeButton->setTag(kCloseTag);
+    closeButton->setPosition(Vec2(frame.width * 0.96f, frame.height * 0.95f));
+
+    // One invisible area over each half of the picture.
+    auto half = [&](SEL_MenuHandler selector, int tag, float x) {
+        MenuItem* area = MenuItem::create(this, selector);
+        area->setContentSize(Size(frame.width / 2.f, frame.height));
+        area->setAnchorPoint(Vec2(0.f, 0.f));
+        area->setPosition(Vec2(x, 0.f));
+        area->setTag(tag);
+        return area;
+    };
+    leftBuyButton = half(menu_selector(DoublePackPromoLayer::onBuyLeft), kLeftBuyTag, 0.f);
+    rightBuyButton = half(menu_selector(DoublePackPromoLayer::onBuyRight), kRightBuyTag, frame.width / 2.f);
+
+    // The menu serves the lowest z first: the close button wins over the buy area under it.
+    menu = Menu::create();
+    menu->setPosition(Vec2(0.f, 0.f));
+    menu->setTouchPriority(ModalLayer::kTouchPriority);
+    menu->addChild(closeButton, 0);
+    menu->addChild(leftBuyButton, 1);
+    menu->addChild(rightBuyButton, 1);
+    frameLayer->addChild(menu, 3);
+    return true;
+}
+
+void DoublePackPromoLayer::onEnter() {
+    PromoPopupLayer::onEnter();
+    observePurchases(true);
+}
+
+void DoublePackPromoLayer::onExit() {
+    // Off screen no purchase closes it (a listed or dropped popup never hears one).
+    observePurchases(false);
+    PromoPopupLayer::onExit();
+}
+
+void DoublePackPromoLayer::observePurchases(bool observe) {
+    NotificationCenter* centre = NotificationCenter::getInstance();
+    if (observe) {
+        centre->addObserver(this, notification_selector(DoublePackPromoLayer::onPurchaseSuccessful), kCompletedEvent);
+        centre->addObserver(this, notification_selector(DoublePackPromoLayer::onPurchaseCancelled), kCancelledEvent);
+    } else {
+        centre->removeObserver(this, kCompletedEvent);
+        centre->removeObserver(this, kCancelledEvent);
+    }
+}
+
+void DoublePackPromoLayer::onBuyLeft(Ref*) {
+    SmartLogger::log("double pack promo buy left pressed");
+    buy(false);
+}
+
+void DoublePackPromoLayer::onBuyRight(Ref*) {
+    SmartLogger::log("double pack promo buy right pressed");
+    buy(true);
+}
+
+bool DoublePackPromoLayer::lockBuying() {
+    if (buyLocked || closing) return false;
+    buyLocked = true;
+    scheduleOnce(schedule_selector(DoublePackPromoLayer::unlockBuying), kBuyLockSeconds);
+    return true;
+}
+
+void DoublePackPromoLayer::unlockBuying(float) {
+    buyLocked = false;
+}
+
+void DoublePackPromoLayer::buy(bool right) {
+    if (!promoData) return;
+    if (!lockBuying()) {
+        SmartLogger::log("double pack promo buy ignored: a purchase was just started");
+        return;
+    }
+    reportPromoActionDictionary(promoData->promoId, promoData->placement);
+    SmartLogger::log("double pack promo buy promo, %s, %s, %s, %lld user, %.2f", promoData->promoId.c_str(),
+                     (right ? promoData->rightProductId : promoData->leftProductId).c_str(),
+                     (right ? promoData->rightCurrencyType : promoData->leftCurrencyType).c_str(),
+                     static_cast<long long>(right ? promoData->rightPackAmount : promoData->leftPackAmount),
+                     g_rMyBalance);
+    purchaseItemFromPromo(promoData, right);
+}
+
+void DoublePackPromoLayer::purchaseItemFromPromo(DoublePackPromoData* record, bool right) {
+    if (!record) return;
+    const std::string& productId = right ? record->rightProductId : record->leftProductId;
+    const std::string& currency = right ? record->rightCurrencyType : record->leftCurrencyType;
+    const long long amount = right ? record->rightPackAmount : record->leftPackAmount;
+    long long coins = 0;
+    long long gems = 0;
+    long long blackDiamonds = 0;
+    if (currency == "black_diamonds") {
+        blackDiamonds = amount;
+    } else if (currency == "gems") {
+        gems = amount;
+    } else {
+        coins = amount;
+    }
+    Tools::logEvent("double pack promo offer-BuyPressed");
+    purchaseItemJNI(productId, coins, gems, blackDiamonds);
+}
+
+bool DoublePackPromoLayer::purchaseItemJNI(const std::string& productId, long long coins, long long gems,
+                                           long long blackDiamonds) {
+    // The Java half takes gems as a 32-bit value: a wider amount is no purchase of what was offered.
+    if (coins < 0 || blackDiamonds < 0 || gems < 0 || gems > std::numeric_limits<int32_t>::max()) {
+        SmartLogger::log("DoublePackPromoLayer::purchaseItemJNI - amounts out of range for %s: nothing bought",
+                         productId.c_str());
+        return false;
+    }
+    SmartLogger::log(
+        "DOUBLE PACK PROMO PURCHASE Sending buying info : Amount of coins: %lld, Amount of gems: %d, Amount of black "
+        "diamonds: %lld",
+        coins, static_cast<int>(gems), blackDiamonds);
+    PurchaseOffer offer;
+    offer.saleType = kSaleType;
+    offer.coins = coins;
+    offer.gems = static_cast<int>(gems);
+    offer.blackDiamonds = blackDiamonds;
+    offer.purchaseSource = kSaleType;
+    const std::string placement = promoData ? promoData->placement : std::string();
+    if (!StoreLayer::callPurchaseItem(productId, offer, placement, coins, static_cast<int32_t>(gems), blackDiamonds)) {
+        SmartLogger::log("JNI Method not found");
+        pendingProductId.clear();
+        return false;
+    }
+    pendingProductId = productId;
+    return true;
+}
+
+void DoublePackPromoLayer::onPurchaseSuccessful(Ref* object) {
+    const auto* announced = dynamic_cast<const String*>(object);
+    const std::string productId = announced ? announced->getCString() : std::string();
+    // Only the purchase this popup started, while it shows.
+    if (pendingProductId.empty() || productId != pendingProductId || closing || !getParent()) return;
+    SmartLogger::log("double pack promo purchase of %s completed", productId.c_str());
+    pendingProductId.clear();
+    PromotionsManager::getPromotionsManager()->getPromoByPlacement("purchase_success");
+    closePromo();
+}
+
+void DoublePackPromoLayer::onPurchaseCancelled(Ref*) {
+    if (pendingProductId.empty() && !buyLocked) return;
+    pendingProductId.clear();
+    unschedule(schedule_selector(DoublePackPromoLayer::unlockBuying));
+    unlockBuying();
+}
+
+void DoublePackPromoLayer::onClose(Ref*) {
+    Tools::logEvent("double pack promo close button pressed");
+    closePromo();
+}
+
+void DoublePackPromoLayer::runEntrance() {
+    popIn(frameLayer);
+}
+
+float DoublePackPromoLayer::runClosing() {
+    for (MenuItem* button : {closeButton, leftBuyButton, rightBuyButton}) {
+        if (button) button->setEnabled(false);
+    }
+    if (backgroundEffect) {
+        backgroundEffect->removeFromParentAndCleanup(true);
+        backgroundEffect = nullptr;
+    }
+    const float height = frameLayer ? frameLayer->getContentSize().height : 0.f;
+    runAction(MoveBy::create(kCloseSeconds, Vec2(0.f, -height)));
+    return kCloseSeconds;
+}
+
+void DoublePackPromoLayer::removePromo() {
+    SmartLogger::log("double pack promo removed");
+    PromoPopupLayer::removePromo();
+}
