@@ -208,6 +208,8 @@ bool PromotionsManager::displayDoublePackPromo(DoublePackPromoLayer* popup, qx::
     if (!popup || !parent || duringTransition(parent, "double pack promo")) return false;
     placePackOffer(popup, parent, zOrder);
     // Counted as an open popup from here, not from its creation.
+    popup->show();
+    reportDisplayed(popup->getPromoData() ? popup->getPromoData()->promoId : std::string());
     Tools::logEvent("double pack promo shown");
     return true;
 }
