@@ -142,6 +142,10 @@ void PromoPopupLayer::show() {
     shownFlagHeld = true;
     setVisible(true);
     if (!isCounted()) enableAndNotifyModalLayer();
+    runEntrance();
+}
+
+void PromoPopupLayer::runEntrance() {
     playSound(kOpenSound);
     popIn(promoPicture);
 }
@@ -161,17 +165,24 @@ float PromoPopupLayer::runClosing() {
 }
 
 void PromoPopupLayer::clearShownFlag() {
-    PromotionsManager::getPromotionsManager()->setPromoShown(promoKind(), false);
+    if (PromotionsManager* manager = PromotionsManager::existingPromotionsManager())
+        manager->setPromoShown(promoKind(), false);
 }
 
 void PromoPopupLayer::giveBackShownFlag() {
     if (!shownFlagHeld) return;
     shownFlagHeld = false;
-    if (PromotionsManager* manager = PromotionsManager::existingPromotionsManager())
-        manager->setPromoShown(promoKind(), false);
+    clearShownFlag();
 }
 
 void PromoPopupLayer::removePromo() {
+    shownFlagHeld = false;
     clearShownFlag();
     removeFromParentAndCleanup(true);
+}
+
+void PromoPopupLayer::onExit() {
+    // A popup taken for display whose screen went away before it closed would hold its kind back for good.
+    giveBackShownFlag();
+    ModalLayer::onExit();
 }
