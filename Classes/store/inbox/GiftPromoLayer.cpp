@@ -51,13 +51,7 @@ Vec2 balanceTarget(const std::string& kind) {
 
 GiftPromoLayer* GiftPromoLayer::create(GiftPromoData* record) {
     if (!record) return nullptr;
-    auto* layer = new (std::nothrow) GiftPromoLayer();
-    if (layer && layer->init(record)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createWithRecord(new (std::nothrow) GiftPromoLayer(), &GiftPromoLayer::init, record);
 }
 
 bool GiftPromoLayer::init(GiftPromoData* record) {

@@ -43,13 +43,8 @@ RewardedVideoAdPromoLayer::Reward RewardedVideoAdPromoLayer::rewardOf(const Rewa
 
 RewardedVideoAdPromoLayer* RewardedVideoAdPromoLayer::createWithPromoData(RewardedVideoAdPromoData* record) {
     if (!record) return nullptr;
-    auto* layer = new (std::nothrow) RewardedVideoAdPromoLayer();
-    if (layer && layer->initWithPromoData(record)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createWithRecord(new (std::nothrow) RewardedVideoAdPromoLayer(),
+                            &RewardedVideoAdPromoLayer::initWithPromoData, record);
 }
 
 bool RewardedVideoAdPromoLayer::initWithPromoData(RewardedVideoAdPromoData* record) {

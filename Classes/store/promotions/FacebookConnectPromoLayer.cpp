@@ -34,13 +34,8 @@ void playSound(const char* name) {
 
 FacebookConnectPromoLayer* FacebookConnectPromoLayer::create(FacebookConnectPromoData* record) {
     if (!record) return nullptr;
-    auto* layer = new (std::nothrow) FacebookConnectPromoLayer();
-    if (layer && layer->initWithPromoData(record)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createWithRecord(new (std::nothrow) FacebookConnectPromoLayer(),
+                            &FacebookConnectPromoLayer::initWithPromoData, record);
 }
 
 bool FacebookConnectPromoLayer::initWithPromoData(FacebookConnectPromoData* record) {

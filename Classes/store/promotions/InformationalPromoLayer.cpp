@@ -19,13 +19,7 @@ using namespace qx;
 
 InformationalPromoLayer* InformationalPromoLayer::create(InformationalPromoData* record) {
     if (!record) return nullptr;
-    auto* layer = new (std::nothrow) InformationalPromoLayer();
-    if (layer && layer->init(record)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createWithRecord(new (std::nothrow) InformationalPromoLayer(), &InformationalPromoLayer::init, record);
 }
 
 bool InformationalPromoLayer::init(InformationalPromoData* record) {

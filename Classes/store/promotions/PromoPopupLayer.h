@@ -80,6 +80,18 @@ public:
 protected:
     PromoPopupLayer() = default;
 
+    // A popup's two-phase construction from its record: the popup's init step, then autoreleased; nullptr
+    // (the popup freed) when the allocation failed or the step refuses.
+    template <typename Layer, typename Record>
+    static Layer* createWithRecord(Layer* layer, bool (Layer::*initStep)(Record*), Record* record) {
+        if (layer && (layer->*initStep)(record)) {
+            layer->autorelease();
+            return layer;
+        }
+        delete static_cast<PromoPopupLayer*>(layer);
+        return nullptr;
+    }
+
     // ModalLayer's initialisation without counting, and the creation date.
     bool initPromoPopup();
     // Puts the loaded picture on the popup; by default in the middle of the window, scaled to fit it. False
