@@ -111,10 +111,7 @@ bool GiftPromoLayer::collectGiftFromPromo(GiftPromoData* record) {
     }
     if (collected) return false;
     Wallet::Credit credit;
-    if (record->coins >= 1) credit.coins = static_cast<double>(record->coins);
-    if (record->gems >= 1) credit.gems = record->gems;
-    if (record->blackDiamonds >= 1) credit.blackDiamonds = record->blackDiamonds;
-    const bool currency = credit.coins > 0.0 || credit.gems > 0 || credit.blackDiamonds > 0;
+    const bool currency = offerCredit(record->coins, record->gems, record->blackDiamonds, credit);
     if (currency && !Wallet::creditWithRecords(credit, {}, "GiftPromoLayer::collectGiftFromPromo")) {
         SmartLogger::log("GiftPromoLayer::collectGiftFromPromo - the gift %s could not be credited",
                          record->promoId.c_str());

@@ -117,11 +117,8 @@ bool FacebookConnectPromoLayer::giveReward() {
     const int64_t coins = promoData->coins;
     const int64_t gems = promoData->gems;
     const int64_t blackDiamonds = promoData->blackDiamonds;
-    if (coins < 1 && gems < 1 && blackDiamonds < 1) return false;
     Wallet::Credit credit;
-    credit.coins = coins >= 1 ? static_cast<double>(coins) : 0.0;
-    credit.gems = gems >= 1 ? gems : 0;
-    credit.blackDiamonds = blackDiamonds >= 1 ? blackDiamonds : 0;
+    if (!offerCredit(coins, gems, blackDiamonds, credit)) return false;
     if (!Wallet::creditWithRecords(credit, {}, "FacebookConnectPromoLayer::didLoginToFacebook")) return false;
     rewardGiven = true;
     const Size window = Director::getInstance()->getWinSize();

@@ -90,6 +90,14 @@ bool FramedPromoPopupLayer::initFramedPopup(const char* folder, bool oldBorder_,
     return true;
 }
 
+bool FramedPromoPopupLayer::offerCredit(int64_t coins, int64_t gems, int64_t blackDiamonds, Wallet::Credit& credit) {
+    credit = Wallet::Credit();
+    if (coins >= 1) credit.coins = static_cast<double>(coins);
+    if (gems >= 1) credit.gems = gems;
+    if (blackDiamonds >= 1) credit.blackDiamonds = blackDiamonds;
+    return credit.coins > 0.0 || credit.gems > 0 || credit.blackDiamonds > 0;
+}
+
 Size FramedPromoPopupLayer::backSize() const {
     const Size back = backImage ? backImage->getContentSize() : Size();
     if (back.width > 0.f && back.height > 0.f) return back;

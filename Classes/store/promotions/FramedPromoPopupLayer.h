@@ -13,6 +13,7 @@
 
 #include <string>
 
+#include "data/Wallet.h"
 #include "store/promotions/PromoPopupLayer.h"
 
 namespace qx {
@@ -37,6 +38,9 @@ public:
     // target; each lands with the collect sound, and the last icon of the first flight to end closes the
     // popup.
     void shootCurrency(const std::string& kind, int count, const qx::Vec2& target);
+
+    // An offer's amounts of at least 1 as one credit (the others 0); false when none is.
+    static bool offerCredit(int64_t coins, int64_t gems, int64_t blackDiamonds, Wallet::Credit& credit);
 
     bool hasOldBorder() const { return oldBorder; }
     qx::LayerColor* getContainer() const { return container; }
