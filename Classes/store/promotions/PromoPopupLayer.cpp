@@ -124,6 +124,11 @@ void PromoPopupLayer::setImageTexture(Ref* parameters) {
         return;
     }
     promoPicture = picture;
+    onPromoImageLoaded();
+}
+
+void PromoPopupLayer::onPromoImageLoaded() {
+    if (imageLoaded) return;
     imageLoaded = true;
     NotificationCenter::getInstance()->postNotification(readyEvent());
 }

@@ -58,6 +58,9 @@ public:
     // unloaded and is never shown). Saves the bytes, makes the picture, places it (placePromoPicture), and
     // posts the kind's ready notification, once.
     virtual void setImageTexture(qx::Ref* parameters);
+    // The picture is in (the arrival's last step, also for a picture that came without a download): the
+    // popup is loaded and posts its kind's ready notification, once.
+    void onPromoImageLoaded();
     bool isImageLoaded() const { return imageLoaded; }
     const std::string& getCreationDate() const { return creationDate; }
     const std::string& getPromoImageUrl() const { return promoImageUrl; }

@@ -102,12 +102,6 @@ bool SinglePackPromoLayer::placePromoPicture(Sprite* picture) {
     return true;
 }
 
-void SinglePackPromoLayer::onPromoImageLoaded() {
-    if (imageLoaded) return;
-    imageLoaded = true;
-    NotificationCenter::getInstance()->postNotification(kReadyEvent);
-}
-
 void SinglePackPromoLayer::runEntrance() {
     runPopEntrance(kOpenSound);
 }

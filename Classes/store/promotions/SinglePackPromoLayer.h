@@ -50,8 +50,6 @@ public:
     bool init() override;
 
     SinglePackPromoData* getPromoData() const { return promoData; }
-    // The picture is in without a download (the picture arrival's last step): the popup is ready, once.
-    void onPromoImageLoaded();
 
     void onBuy(qx::Ref* sender = nullptr);
     void onClose(qx::Ref* sender = nullptr) override;
