@@ -160,6 +160,7 @@ bool EmailPromoLayer::placePromoPicture(Sprite* picture) {
 }
 
 void EmailPromoLayer::runEntrance() {
+    playSound(kOpenSound);
     _menu->setEnabled(false);
     if (promoPicture) {
         Tools::scaleRecursivelyFrom(promoPicture, 0.28f, 1.08f, 0.f);

@@ -231,6 +231,7 @@ void DoublePackPromoLayer::onClose(Ref*) {
 }
 
 void DoublePackPromoLayer::runEntrance() {
+    playPromoSound(kOpenSound);
     popIn(frameLayer);
 }
 

@@ -25,7 +25,6 @@ using namespace qx;
 namespace {
 
 constexpr const char* kCreditSound = "Sound/AllSound/buycoins.mp3";
-constexpr const char* kLandingSound = "Sound/StageSelect/coin_collect.mp3";
 
 void playSound(const char* name) {
     if (SoundHelper* sound = getSharedSoundHelper()) sound->playEffect(name);
@@ -52,49 +51,34 @@ Vec2 balanceTarget(const std::string& kind) {
 
 GiftPromoLayer* GiftPromoLayer::create(GiftPromoData* record) {
     if (!record) return nullptr;
-    auto* layer = new (std::nothrow) GiftPromoLayer();
-    if (layer && layer->init(record)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createWithRecord(new (std::nothrow) GiftPromoLayer(), &GiftPromoLayer::init, record);
 }
 
 bool GiftPromoLayer::init(GiftPromoData* record) {
-    if (!record || !initPromoPopup()) return false;
+    if (!record || !initFramedPopup(kSinglePackFrameFolder, record->oldBorder, 230.f)) return false;
     record->retain();
     QX_SAFE_RELEASE(promoData);
     promoData = record;
-    if (!frame.build(this, 230.f, record->oldBorder, this, menu_selector(GiftPromoLayer::onClose),
-                     menu_selector(GiftPromoLayer::onCollect))) {
-        SmartLogger::log("GiftPromoLayer::init - the frame cannot be built");
-        return false;
-    }
-    frame.closeButton->setTag(kCloseButtonTag);
-    frame.actionArea->setTag(kCollectButtonTag);
+    closeButton->setTag(kCloseButtonTag);
+    actionButton->setTag(kCollectButtonTag);
     if (onMachineScreen()) {
         const float margin = Tools::getLeftMargin();
-        if (frame.backdrop) frame.backdrop->setPositionX(margin);
+        if (background) background->setPositionX(margin);
         // Both holders, so the framed style is centred over a machine too.
-        frame.contentNode->setPositionX(frame.contentNode->getPositionX() + margin);
-        frame.frameLayer->setPositionX(frame.frameLayer->getPositionX() + margin);
+        contentNode->setPositionX(contentNode->getPositionX() + margin);
+        container->setPositionX(container->getPositionX() + margin);
     }
     return true;
 }
 
 GiftPromoLayer::~GiftPromoLayer() {
-    clearShownFlag();
+    giveBackShownFlag();
     QX_SAFE_RELEASE(promoData);
 }
 
 bool GiftPromoLayer::placePromoPicture(Sprite* picture) {
     SmartLogger::log("GiftPromoLayer::setImageTexture");
-    return frame.placePicture(picture);
-}
-
-void GiftPromoLayer::clearShownFlag() {
-    giveBackShownFlag();
+    return FramedPromoPopupLayer::placePromoPicture(picture);
 }
 
 void GiftPromoLayer::onClose(Ref*) {
@@ -116,7 +100,7 @@ void GiftPromoLayer::collect(const char* what) {
         closePromo();
         return;
     }
-    frame.enableButtons(false);
+    disableButtons();
     if (!collectGiftFromPromo(promoData)) closePromo();
 }
 
@@ -127,10 +111,7 @@ bool GiftPromoLayer::collectGiftFromPromo(GiftPromoData* record) {
     }
     if (collected) return false;
     Wallet::Credit credit;
-    if (record->coins >= 1) credit.coins = static_cast<double>(record->coins);
-    if (record->gems >= 1) credit.gems = record->gems;
-    if (record->blackDiamonds >= 1) credit.blackDiamonds = record->blackDiamonds;
-    const bool currency = credit.coins > 0.0 || credit.gems > 0 || credit.blackDiamonds > 0;
+    const bool currency = offerCredit(record->coins, record->gems, record->blackDiamonds, credit);
     if (currency && !Wallet::creditWithRecords(credit, {}, "GiftPromoLayer::collectGiftFromPromo")) {
         SmartLogger::log("GiftPromoLayer::collectGiftFromPromo - the gift %s could not be credited",
                          record->promoId.c_str());
@@ -162,32 +143,4 @@ bool GiftPromoLayer::collectGiftFromPromo(GiftPromoData* record) {
     // Nothing flies for a gift of levels only: no landing would close it.
     if (!currency) closePromo();
     return true;
-}
-
-void GiftPromoLayer::shootCurrency(const std::string& kind, int count, const Vec2& target) {
-    const char* icon = "Others/SelectThemeScreen/collectCoin";
-    if (kind == "black_diamonds") {
-        icon = "Others/GenericUI/generic_ui_blackDiamond";
-    } else if (kind == "gems") {
-        icon = "Others/CurrencySymbols/gem";
-    }
-    Tools::shootSurpriseCoins(this, frame.actionAreaCentreIn(this), target, Tools::imageNameForName(icon), count,
-                              [this](Node* arrived, bool last) {
-                                  arrived->removeFromParentAndCleanup(true);
-                                  playSound(kLandingSound);
-                                  if (last) closePromo();
-                              });
-}
-
-float GiftPromoLayer::runClosing() {
-    frame.enableButtons(false);
-    frame.removeBackdrop();
-    const float height = frame.frameLayer ? frame.frameLayer->getContentSize().height : 0.f;
-    runAction(MoveBy::create(0.5f, Vec2(0.f, -height)));
-    return 0.5f;
-}
-
-void GiftPromoLayer::onExit() {
-    clearShownFlag();
-    PromoPopupLayer::onExit();
 }

@@ -16,12 +16,11 @@
 
 #include <string>
 
-#include "store/promotions/PromoFrame.h"
-#include "store/promotions/PromoPopupLayer.h"
+#include "store/promotions/FramedPromoPopupLayer.h"
 
 class GiftPromoData;
 
-class GiftPromoLayer : public PromoPopupLayer {
+class GiftPromoLayer : public FramedPromoPopupLayer {
 public:
     static constexpr const char* kReadyEvent = "GIFT_PROMO_READY";
     static constexpr const char* kGiftAddedEvent = "GIFT_ADDED_EVENT";
@@ -36,18 +35,15 @@ public:
     bool init(GiftPromoData* record);
 
     GiftPromoData* getPromoData() const { return promoData; }
-    bool hasOldBorder() const { return frame.oldBorder; }
-    const PromoFrame& getFrame() const { return frame; }
     bool isCollected() const { return collected; }
 
-    void onClose(qx::Ref* sender = nullptr);
+    void onClose(qx::Ref* sender = nullptr) override;
     void onCollect(qx::Ref* sender = nullptr);
+    // The collect area.
+    void onAction(qx::Ref* sender) override { onCollect(sender); }
     // Credits the record's gift once (amounts of 1 or more), then the flights; false when nothing was
     // credited (no record, already collected, or the store refused the credit).
     bool collectGiftFromPromo(GiftPromoData* record);
-    // count icons of the kind ("coins", "gems", "black_diamonds") from the collect area to the target; the
-    // last one closes the popup.
-    void shootCurrency(const std::string& kind, int count, const qx::Vec2& target);
 
     PromoKind promoKind() const override { return PromoKind::Gift; }
     const char* readyEvent() const override { return kReadyEvent; }
@@ -57,16 +53,10 @@ protected:
     ~GiftPromoLayer() override;
 
     bool placePromoPicture(qx::Sprite* picture) override;
-    // Slides the popup down by the frame's height over 0.5 s.
-    float runClosing() override;
-    void clearShownFlag() override;
-    // A shown popup leaving its screen, closed or not, gives the kind back.
-    void onExit() override;
 
 private:
     void collect(const char* what);
 
     GiftPromoData* promoData = nullptr;
-    PromoFrame frame;
     bool collected = false;
 };

@@ -60,21 +60,17 @@ OpenMachinePromoLayer* OpenMachinePromoLayer::create(OpenMachinePromoData* recor
     layer->imageLoaded = false;
     record->retain();
     layer->promoData = record;
+    layer->oldBorder = record->oldBorder;
     layer->updateBorder();
     layer->autorelease();
     return layer;
 }
 
 bool OpenMachinePromoLayer::init() {
-    if (!initPromoPopup()) return false;
-    if (!frame.build(this, 210.f, true, this, menu_selector(OpenMachinePromoLayer::onClose),
-                     menu_selector(OpenMachinePromoLayer::openMachineFromPromo))) {
-        SmartLogger::log("OpenMachinePromoLayer::init - the frame cannot be built");
-        return false;
-    }
-    frame.closeButton->setTag(kCloseButtonTag);
-    frame.actionArea->setTag(kOpenButtonTag);
-    frame.actionArea->setEnabled(false);
+    if (!initFramedPopup(kSinglePackFrameFolder, true, 210.f)) return false;
+    closeButton->setTag(kCloseButtonTag);
+    actionButton->setTag(kOpenButtonTag);
+    actionButton->setEnabled(false);
     progressBarsLoaded = false;
     NotificationCenter* centre = NotificationCenter::getInstance();
     centre->addObserver(this, notification_selector(OpenMachinePromoLayer::themeDownloadFinished), kFinishedEvent);
@@ -85,20 +81,16 @@ bool OpenMachinePromoLayer::init() {
 
 OpenMachinePromoLayer::~OpenMachinePromoLayer() {
     NotificationCenter::getInstance()->removeAllObservers(this);
-    clearShownFlag();
+    giveBackShownFlag();
     QX_SAFE_RELEASE(promoData);
-}
-
-void OpenMachinePromoLayer::updateBorder() {
-    frame.applyBorder(promoData && promoData->oldBorder);
 }
 
 bool OpenMachinePromoLayer::placePromoPicture(Sprite* picture) {
     SmartLogger::log("OpenMachinePromoLayer::setImageTexture");
-    if (!frame.placePicture(picture)) return false;
+    if (!FramedPromoPopupLayer::placePromoPicture(picture)) return false;
     promoPicture = picture;
     loadDownloadProgressBars();
-    frame.actionArea->setEnabled(true);
+    actionButton->setEnabled(true);
     return true;
 }
 
@@ -142,11 +134,12 @@ void OpenMachinePromoLayer::setProgressBarPercentage(int percent) {
         progressBar->getPercentage() != 0.f ||
         (downloads && promoData && downloads->isCurrentlyDownloadingPackage(promoData->machineTag));
     if (downloading) {
-        frame.closeButton->setEnabled(false);
-        frame.closeButton->setOpacity(128);
-        frame.actionArea->setEnabled(false);
+        closeButton->setEnabled(false);
+        closeButton->setOpacity(128);
+        actionButton->setEnabled(false);
     } else {
-        frame.enableButtons(true);
+        closeButton->setEnabled(true);
+        actionButton->setEnabled(true);
     }
     progressBarFrame->setVisible(downloading);
     progressBox->setVisible(downloading);
@@ -171,7 +164,7 @@ void OpenMachinePromoLayer::downloadProgressChanged(Ref* object) {
 void OpenMachinePromoLayer::themeDownloadFinished(Ref* tag) {
     SmartLogger::log("OpenMachinePromoLayer - finished downloading theme");
     if (!promoData || closing || textOf(tag) != promoData->machineTag) return;
-    frame.enableButtons(false);
+    disableButtons();
     scheduleOnce(schedule_selector(OpenMachinePromoLayer::openMachineLater), 0.1f);
 }
 
@@ -186,23 +179,8 @@ void OpenMachinePromoLayer::openMachineLater(float) {
     openMachine();
 }
 
-void OpenMachinePromoLayer::show() {
-    shownFlagHeld = true;
-    setVisible(true);
-    if (!isCounted()) enableAndNotifyModalLayer();
-    frame.menu->setEnabled(false);
-    if (SoundHelper* sound = getSharedSoundHelper()) sound->playEffect(kOpenSound);
-    if (promoPicture) {
-        Tools::scaleRecursivelyFrom(promoPicture, 0.28f, 1.08f, 0.f);
-        Tools::fadeRecursivelyFrom(promoPicture, 0.35f, 135.f, 0.f);
-    }
-    frame.closeButton->setOpacity(0);
-    Menu* menu = frame.menu;
-    frame.closeButton->runAction(Sequence::create(DelayTime::create(0.38f), FadeTo::create(0.3f, 255),
-                                                  CallFunc::create([this, menu] {
-                                                      if (!closing) menu->setEnabled(true);
-                                                  }),
-                                                  nullptr));
+void OpenMachinePromoLayer::runEntrance() {
+    runPopEntrance(kOpenSound);
 }
 
 void OpenMachinePromoLayer::onClose(Ref*) {
@@ -240,15 +218,9 @@ void OpenMachinePromoLayer::closePromo() {
 }
 
 float OpenMachinePromoLayer::runClosing() {
-    frame.enableButtons(false);
-    frame.removeBackdrop();
-    if (SoundHelper* sound = getSharedSoundHelper()) sound->playEffect(kCloseSound);
-    frame.closeButton->runAction(ScaleTo::create(0.12f, 0.5f));
-    if (promoPicture) {
-        promoPicture->runAction(Sequence::create(
-            ScaleTo::create(0.15f, promoPicture->getScaleX() * 0.25f, promoPicture->getScaleY() * 0.25f),
-            CallFunc::create([this] { Tools::fadeRecursively(this, 0.14f, 0.f); }), nullptr));
-    }
+    disableButtons();
+    removeBackground();
+    runShrinkAway(kCloseSound);
     return 0.3f;
 }
 
@@ -256,13 +228,4 @@ void OpenMachinePromoLayer::removePromo() {
     SmartLogger::log("open machine promo removed");
     if (promoData) reportPromoActionText(promoData->promoId, promoData->placement);
     PromoPopupLayer::removePromo();
-}
-
-void OpenMachinePromoLayer::clearShownFlag() {
-    giveBackShownFlag();
-}
-
-void OpenMachinePromoLayer::onExit() {
-    clearShownFlag();
-    PromoPopupLayer::onExit();
 }

@@ -17,8 +17,7 @@
 
 #include <string>
 
-#include "store/promotions/PromoFrame.h"
-#include "store/promotions/PromoPopupLayer.h"
+#include "store/promotions/FramedPromoPopupLayer.h"
 
 namespace qx {
 class Dictionary;
@@ -28,7 +27,7 @@ class Sprite;
 
 class OpenMachinePromoData;
 
-class OpenMachinePromoLayer : public PromoPopupLayer {
+class OpenMachinePromoLayer : public FramedPromoPopupLayer {
 public:
     static constexpr const char* kReadyEvent = "OPEN_MACHINE_PROMO_READY";
     static constexpr const char* kProgressEvent = "THEME_DOWNLOAD_PROGRESS_CHANGED";
@@ -43,22 +42,19 @@ public:
     // The popup of an offer (null is refused); autoreleased.
     static OpenMachinePromoLayer* create(OpenMachinePromoData* record);
     bool init() override;
-    // The menu into the holder of the record's frame style.
-    virtual void updateBorder();
 
     OpenMachinePromoData* getPromoData() const { return promoData; }
-    const PromoFrame& getFrame() const { return frame; }
     bool areProgressBarsLoaded() const { return progressBarsLoaded; }
     qx::ProgressTimer* getProgressBar() const { return progressBar; }
     qx::Sprite* getProgressBox() const { return progressBox; }
     qx::Sprite* getProgressCaption() const { return progressCaption; }
 
-    void show() override;
     void closePromo() override;
     void removePromo() override;
-    void onClose(qx::Ref* sender = nullptr);
+    void onClose(qx::Ref* sender = nullptr) override;
     // The open area.
     void openMachineFromPromo(qx::Ref* sender = nullptr);
+    void onAction(qx::Ref* sender) override { openMachineFromPromo(sender); }
     // Opens the machine the lobby's way; closes the popup when the machine can be entered now.
     void openMachine();
     void downloadProgressChanged(qx::Ref* dictionary);
@@ -77,16 +73,15 @@ protected:
     ~OpenMachinePromoLayer() override;
 
     bool placePromoPicture(qx::Sprite* picture) override;
+    // The picture pops in; the buttons wake once the close button has faded in.
+    void runEntrance() override;
+    // Buttons off, the backdrop gone, then the popup shrinks away (0.3 s).
     float runClosing() override;
-    void clearShownFlag() override;
-    // A shown popup leaving its screen, closed or not, gives the kind back.
-    void onExit() override;
 
 private:
     void openMachineLater(float dt);
 
     OpenMachinePromoData* promoData = nullptr;
-    PromoFrame frame;
     qx::ProgressTimer* progressBar = nullptr;
     qx::Sprite* progressBarFrame = nullptr;
     qx::Sprite* progressBox = nullptr;

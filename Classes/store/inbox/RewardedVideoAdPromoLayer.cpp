@@ -43,21 +43,15 @@ RewardedVideoAdPromoLayer::Reward RewardedVideoAdPromoLayer::rewardOf(const Rewa
 
 RewardedVideoAdPromoLayer* RewardedVideoAdPromoLayer::createWithPromoData(RewardedVideoAdPromoData* record) {
     if (!record) return nullptr;
-    auto* layer = new (std::nothrow) RewardedVideoAdPromoLayer();
-    if (layer && layer->initWithPromoData(record)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createWithRecord(new (std::nothrow) RewardedVideoAdPromoLayer(),
+                            &RewardedVideoAdPromoLayer::initWithPromoData, record);
 }
 
 bool RewardedVideoAdPromoLayer::initWithPromoData(RewardedVideoAdPromoData* record) {
-    if (!initPromoPopup()) return false;
-    if ((darkBackground = Tools::initOpaqueBGEffect(this, 0.3f, 230.f, true))) darkBackground->setPositionX(0.f);
-    frame = PromoPopupFrame::build(this, kFolder, this, menu_selector(RewardedVideoAdPromoLayer::onClose),
-                                   menu_selector(RewardedVideoAdPromoLayer::onWatchVideo), kCloseButtonTag,
-                                   kWatchButtonTag);
+    // Always the framed style, without a border.
+    if (!initFramedPopup(kFolder, true, 230.f, true, false)) return false;
+    closeButton->setTag(kCloseButtonTag);
+    actionButton->setTag(kWatchButtonTag);
     NotificationCenter::getInstance()->addObserver(
         this, notification_selector(RewardedVideoAdPromoLayer::onVideoAdClose), AdManager::kPromoShootCoinsEvent);
     record->retain();
@@ -71,7 +65,7 @@ RewardedVideoAdPromoLayer::~RewardedVideoAdPromoLayer() {
 }
 
 bool RewardedVideoAdPromoLayer::placePromoPicture(Sprite* picture) {
-    frame.coverBackImage(picture);
+    FramedPromoPopupLayer::placePromoPicture(picture);
     promoPicture = picture;
     initDynamicText();
     return true;
@@ -102,7 +96,7 @@ void RewardedVideoAdPromoLayer::initDynamicText() {
 }
 
 void RewardedVideoAdPromoLayer::onWatchVideo(Ref*) {
-    frame.actionButton->setEnabled(false);
+    actionButton->setEnabled(false);
     SmartLogger::log("rewarded video ad promo watch button pressed");
     if (closing || !promoData) return;
     reportPromoActionDictionary(promoData->promoId, promoData->placement);
@@ -122,7 +116,7 @@ void RewardedVideoAdPromoLayer::onVideoAdClose(Ref*) {
         return;
     }
     rewardGiven = true;
-    frame.closeButton->setEnabled(false);
+    closeButton->setEnabled(false);
     runAction(Sequence::create(DelayTime::create(2.5f), CallFunc::create([this] { setVisible(false); }), nullptr));
     ads->cacheVideo(AdManager::kPromoPlacement);
 
@@ -150,7 +144,7 @@ void RewardedVideoAdPromoLayer::onVideoAdClose(Ref*) {
     const long long gemsBefore = currency == "gems" ? gems - reward.amount : gems;
     const long long blackDiamondsBefore = currency == "black diamonds" ? blackDiamonds - reward.amount : blackDiamonds;
     const Size window = Director::getInstance()->getWinSize();
-    MenuItem* watch = frame.actionButton;
+    MenuItem* watch = actionButton;
     const Vec2 from =
         watch->getParent() ? watch->getParent()->convertToWorldSpace(watch->getPosition()) : watch->getPosition();
     BalanceTool* display = BalanceTool::showAsChildOfCurrentSceneWithPosition(
@@ -169,10 +163,6 @@ void RewardedVideoAdPromoLayer::onVideoAdClose(Ref*) {
 void RewardedVideoAdPromoLayer::onClose(Ref*) {
     SmartLogger::log("rewarded video ad promo close button pressed");
     closePromo();
-}
-
-float RewardedVideoAdPromoLayer::runClosing() {
-    return frame.slideOut(this, darkBackground);
 }
 
 void RewardedVideoAdPromoLayer::removePromo() {

@@ -13,12 +13,11 @@
 #include <cstdint>
 #include <string>
 
-#include "store/promotions/PromoPopupFrame.h"
-#include "store/promotions/PromoPopupLayer.h"
+#include "store/promotions/FramedPromoPopupLayer.h"
 
 class RewardedVideoAdPromoData;
 
-class RewardedVideoAdPromoLayer : public PromoPopupLayer {
+class RewardedVideoAdPromoLayer : public FramedPromoPopupLayer {
 public:
     static constexpr const char* kReadyEvent = "REWARDED_VIDEO_AD_PROMO_READY";
     static constexpr const char* kRewardEvent = "REWARD_VIDEO_ENDED_USER_WON_FREE_COINS";
@@ -44,7 +43,9 @@ public:
     // The reward's amount and currency over the picture, when the record asks for it.
     void initDynamicText();
     void onWatchVideo(qx::Ref* sender = nullptr);
-    void onClose(qx::Ref* sender = nullptr);
+    // The watch area.
+    void onAction(qx::Ref* sender) override { onWatchVideo(sender); }
+    void onClose(qx::Ref* sender = nullptr) override;
     // "CHARTBOOST_WATCH_VIDEO_FOR_FREE_COINS_PROMO_SHOOT_COINS": a promo video closed.
     void onVideoAdClose(qx::Ref* object = nullptr);
     void removePromo() override;
@@ -52,8 +53,7 @@ public:
     // The number of the video this popup's tap played (0: none).
     int getPlayedVideo() const { return playedVideo; }
     bool isRewardGiven() const { return rewardGiven; }
-    qx::MenuItem* getCloseButton() const { return frame.closeButton; }
-    qx::MenuItem* getWatchButton() const { return frame.actionButton; }
+    qx::MenuItem* getWatchButton() const { return actionButton; }
     qx::Node* getAmountLabel() const { return amountLabel; }
     qx::Sprite* getIndicator() const { return indicator; }
 
@@ -66,16 +66,11 @@ protected:
     bool initWithPromoData(RewardedVideoAdPromoData* record);
     // The picture covers the back image exactly, in the container; then the reward's text.
     bool placePromoPicture(qx::Sprite* picture) override;
-    // Buttons off, the backdrop gone, the popup slides down by the container's height in 0.5 s.
-    float runClosing() override;
     // The kind has no shown flag.
     void clearShownFlag() override {}
 
 private:
     RewardedVideoAdPromoData* promoData = nullptr;
-    // Its holder is the container; the watch area is its action button.
-    PromoPopupFrame frame;
-    qx::Node* darkBackground = nullptr;
     qx::Node* amountLabel = nullptr;
     qx::Sprite* indicator = nullptr;
     int playedVideo = 0;

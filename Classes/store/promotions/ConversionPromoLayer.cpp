@@ -116,13 +116,8 @@ unsigned int ConversionPromoLayer::balanceToolOptionsFor(const std::string& curr
 }
 
 ConversionPromoLayer* ConversionPromoLayer::createWithPromoData(ConversionPromoData* record) {
-    auto* layer = new (std::nothrow) ConversionPromoLayer();
-    if (layer && layer->initWithPromoData(record)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createWithRecord(new (std::nothrow) ConversionPromoLayer(), &ConversionPromoLayer::initWithPromoData,
+                            record);
 }
 
 bool ConversionPromoLayer::initWithPromoData(ConversionPromoData* record) {

@@ -79,6 +79,8 @@ public:
 protected:
     ConversionPromoLayer() = default;
     ~ConversionPromoLayer() override;
+    // No entrance: it is simply there.
+    void runEntrance() override {}
 
     // The picture, then the amounts drawn on it and the opened event.
     bool placePromoPicture(qx::Sprite* picture) override;

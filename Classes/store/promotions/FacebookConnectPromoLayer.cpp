@@ -21,8 +21,6 @@ using namespace qx;
 
 namespace {
 
-constexpr const char* kFolder = "Others/SinglePackPromo/";
-constexpr const char* kBorderImage = "Others/SinglePackPromo/sale_border";
 constexpr const char* kDidLogin = "FACEBOOK_DID_LOGIN";
 constexpr const char* kDidNotLogin = "FACEBOOK_DID_NOT_LOGIN_NOTIF";
 constexpr const char* kLoginCancelled = "FACEBOOK_DID_LOGIN_CANCELLED_NOTIF";
@@ -36,55 +34,30 @@ void playSound(const char* name) {
 
 FacebookConnectPromoLayer* FacebookConnectPromoLayer::create(FacebookConnectPromoData* record) {
     if (!record) return nullptr;
-    auto* layer = new (std::nothrow) FacebookConnectPromoLayer();
-    if (layer && layer->initWithPromoData(record)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createWithRecord(new (std::nothrow) FacebookConnectPromoLayer(),
+                            &FacebookConnectPromoLayer::initWithPromoData, record);
 }
 
 bool FacebookConnectPromoLayer::initWithPromoData(FacebookConnectPromoData* record) {
-    if (!initPromoPopup()) return false;
+    if (!initFramedPopup(kSinglePackFrameFolder, record->oldBorder, 200.f)) return false;
     record->retain();
     promoData = record;
-    oldBorder = record->oldBorder;
     loginStarted = false;
     rewardGiven = false;
-
-    backgroundEffect = Tools::initOpaqueBGEffectModalLayer(this, 0.3f, 200.f);
-    frame = PromoPopupFrame::build(this, kFolder, this, menu_selector(FacebookConnectPromoLayer::onClose),
-                                   menu_selector(FacebookConnectPromoLayer::onFB), kCloseButtonTag, kConnectButtonTag);
+    closeButton->setTag(kCloseButtonTag);
+    actionButton->setTag(kConnectButtonTag);
 
     // Listening from now on, listed or shown: only the popup's own login pays (didLoginToFacebook).
     NotificationCenter* centre = NotificationCenter::getInstance();
     centre->addObserver(this, notification_selector(FacebookConnectPromoLayer::didLoginToFacebook), kDidLogin);
     centre->addObserver(this, notification_selector(FacebookConnectPromoLayer::didNotLogin), kDidNotLogin);
     centre->addObserver(this, notification_selector(FacebookConnectPromoLayer::didNotLogin), kLoginCancelled);
-    updateBorder();
     return true;
 }
 
 FacebookConnectPromoLayer::~FacebookConnectPromoLayer() {
     NotificationCenter::getInstance()->removeAllObservers(this);
     QX_SAFE_RELEASE(promoData);
-}
-
-void FacebookConnectPromoLayer::updateBorder() {
-    if (!oldBorder || border || !frame.holder) return;
-    border = Sprite::create(Tools::imageNameForName(kBorderImage));
-    if (!border) {
-        SmartLogger::log("FacebookConnectPromoLayer::updateBorder - no picture %s", kBorderImage);
-        return;
-    }
-    border->setPosition(frame.backImage->getPosition());
-    frame.holder->addChild(border, 3);
-}
-
-bool FacebookConnectPromoLayer::placePromoPicture(Sprite* picture) {
-    frame.coverBackImage(picture);
-    return true;
 }
 
 void FacebookConnectPromoLayer::onClose(Ref*) {
@@ -144,11 +117,8 @@ bool FacebookConnectPromoLayer::giveReward() {
     const int64_t coins = promoData->coins;
     const int64_t gems = promoData->gems;
     const int64_t blackDiamonds = promoData->blackDiamonds;
-    if (coins < 1 && gems < 1 && blackDiamonds < 1) return false;
     Wallet::Credit credit;
-    credit.coins = coins >= 1 ? static_cast<double>(coins) : 0.0;
-    credit.gems = gems >= 1 ? gems : 0;
-    credit.blackDiamonds = blackDiamonds >= 1 ? blackDiamonds : 0;
+    if (!offerCredit(coins, gems, blackDiamonds, credit)) return false;
     if (!Wallet::creditWithRecords(credit, {}, "FacebookConnectPromoLayer::didLoginToFacebook")) return false;
     rewardGiven = true;
     const Size window = Director::getInstance()->getWinSize();
@@ -160,39 +130,6 @@ bool FacebookConnectPromoLayer::giveReward() {
     if (gems >= 1) shootCurrency("gems", 10, jewelTarget);
     if (blackDiamonds >= 1) shootCurrency("black_diamonds", 10, jewelTarget);
     return true;
-}
-
-void FacebookConnectPromoLayer::shootCurrency(const std::string& kind, int count, const Vec2& target) {
-    std::string image;
-    if (kind == "coins") {
-        image = Tools::imageNameForName("Others/SelectThemeScreen/collectCoin");
-    } else if (kind == "gems") {
-        image = Tools::imageNameForName("Others/CurrencySymbols/gem");
-    } else if (kind == "black_diamonds") {
-        image = Tools::imageNameForName("Others/GenericUI/generic_ui_blackDiamond");
-    } else {
-        return;
-    }
-    Tools::shootSurpriseCoins(this, frame.actionButton->getPosition(), target, image, count,
-                              [this](Node* icon, bool last) {
-                                  icon->removeFromParentAndCleanup(true);
-                                  playSound("Sound/StageSelect/coin_collect.mp3");
-                                  if (last) closePromo();
-                              });
-}
-
-float FacebookConnectPromoLayer::runClosing() {
-    return frame.slideOut(this, backgroundEffect);
-}
-
-void FacebookConnectPromoLayer::show() {
-    wasShown = true;
-    PromoPopupLayer::show();
-}
-
-void FacebookConnectPromoLayer::onExit() {
-    if (wasShown) clearShownFlag();
-    PromoPopupLayer::onExit();
 }
 
 void FacebookConnectPromoLayer::removePromo() {

@@ -15,12 +15,11 @@
 
 #include <string>
 
-#include "store/promotions/PromoPopupFrame.h"
-#include "store/promotions/PromoPopupLayer.h"
+#include "store/promotions/FramedPromoPopupLayer.h"
 
 class FacebookConnectPromoData;
 
-class FacebookConnectPromoLayer : public PromoPopupLayer {
+class FacebookConnectPromoLayer : public FramedPromoPopupLayer {
 public:
     static constexpr const char* kReadyEvent = "FACEBOOK_PROMO_READY";
     static constexpr const char* kLoginSource = "connect_promo";
@@ -31,29 +30,23 @@ public:
     static FacebookConnectPromoLayer* create(FacebookConnectPromoData* record);
     FacebookConnectPromoData* getPromoData() const { return promoData; }
 
-    // Puts "sale_border" on the frame in the framed style.
-    void updateBorder();
-    void onClose(qx::Ref* sender = nullptr);
+    void onClose(qx::Ref* sender = nullptr) override;
     void onFB(qx::Ref* sender = nullptr);
+    // The connect area.
+    void onAction(qx::Ref* sender) override { onFB(sender); }
     // Starts the login for the offer, unless the player is connected already.
     void facebookConnectFromPromo(FacebookConnectPromoData* record);
     // "FACEBOOK_DID_LOGIN": pays the reward when the login was this popup's own.
     void didLoginToFacebook(qx::Ref* object = nullptr);
     // "FACEBOOK_DID_NOT_LOGIN_NOTIF" and "FACEBOOK_DID_LOGIN_CANCELLED_NOTIF": the popup's login ended unpaid.
     void didNotLogin(qx::Ref* object = nullptr);
-    // count icons of the kind ("coins", "gems", "black_diamonds") fly from the connect area to the target;
-    // the last icon of the first flight to end closes the popup.
-    void shootCurrency(const std::string& kind, int count, const qx::Vec2& target);
-    void show() override;
     void removePromo() override;
-    // A shown popup whose screen goes away without closing it lets the next social-connect offer come.
-    void onExit() override;
 
     bool isLoginStarted() const { return loginStarted; }
     bool isRewardGiven() const { return rewardGiven; }
-    qx::MenuItem* getCloseButton() const { return frame.closeButton; }
-    qx::MenuItem* getConnectButton() const { return frame.actionButton; }
-    bool hasBorder() const { return border != nullptr; }
+    qx::MenuItem* getConnectButton() const { return actionButton; }
+    // "sale_border" shows in the framed style only.
+    bool hasBorder() const { return border && oldBorder; }
 
     PromoKind promoKind() const override { return PromoKind::FacebookConnect; }
     const char* readyEvent() const override { return kReadyEvent; }
@@ -62,24 +55,13 @@ protected:
     FacebookConnectPromoLayer() = default;
     ~FacebookConnectPromoLayer() override;
     bool initWithPromoData(FacebookConnectPromoData* record);
-    // The picture covers the back image exactly, on the frame.
-    bool placePromoPicture(qx::Sprite* picture) override;
-    // Buttons off, the backdrop gone, the popup slides down by the frame's height in 0.5 s.
-    float runClosing() override;
 
 private:
     // Credits the reward in one step and starts the flights; false when nothing could be credited.
     bool giveReward();
 
     FacebookConnectPromoData* promoData = nullptr;
-    // Its holder is the frame layer; the connect area is its action button.
-    PromoPopupFrame frame;
-    qx::Sprite* border = nullptr;
-    qx::Node* backgroundEffect = nullptr;
-    bool oldBorder = false;
     // This popup's press started the login now running.
     bool loginStarted = false;
     bool rewardGiven = false;
-    // The manager showed it: its shown flag stands for this popup.
-    bool wasShown = false;
 };

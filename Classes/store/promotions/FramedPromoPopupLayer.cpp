@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "actions/ActionsColor.h"
+#include "actions/ActionsComposite.h"
+#include "actions/ActionsInstant.h"
 #include "actions/ActionsInterval.h"
 #include "base/Director.h"
 #include "menus/Menu.h"
@@ -10,11 +13,18 @@
 #include "nodes/LayerColor.h"
 #include "sprites/Sprite.h"
 #include "tools/CShadowLayer.h"
+#include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 
 using namespace qx;
 
 namespace {
+
+constexpr const char* kLandingSound = "Sound/StageSelect/coin_collect.mp3";
+
+void playSound(const char* name) {
+    if (SoundHelper* sound = getSharedSoundHelper()) sound->playEffect(name);
+}
 
 // A picture the package lacks still gives a node to lay the popup out with (logged).
 Sprite* frameSprite(const std::string& name) {
@@ -26,7 +36,7 @@ Sprite* frameSprite(const std::string& name) {
 }  // namespace
 
 bool FramedPromoPopupLayer::initFramedPopup(const char* folder, bool oldBorder_, float backdropOpacity,
-                                            bool shadowBackdrop) {
+                                            bool shadowBackdrop, bool withBorder, const char* closePressed) {
     if (!initPromoPopup()) return false;
     oldBorder = oldBorder_;
     const Size window = Director::getInstance()->getWinSize();
@@ -48,13 +58,16 @@ bool FramedPromoPopupLayer::initFramedPopup(const char* folder, bool oldBorder_,
     backImage = frameSprite(art + "sale_back_image");
     backImage->setPosition(centre);
     container->addChild(backImage);
-    Sprite* border = frameSprite(art + "sale_border");
-    border->setPosition(centre);
-    container->addChild(border, 3);
+    if (withBorder) {
+        border = frameSprite(art + "sale_border");
+        border->setPosition(centre);
+        container->addChild(border, 3);
+    }
 
     const Size back = backSize();
     const std::string closeImage = Tools::imageNameForName(art + "sale_close");
-    closeButton = MenuItemImage::create(closeImage, closeImage, this, menu_selector(FramedPromoPopupLayer::onClose));
+    const std::string pressedImage = closePressed ? Tools::imageNameForName(art + closePressed) : closeImage;
+    closeButton = MenuItemImage::create(closeImage, pressedImage, this, menu_selector(FramedPromoPopupLayer::onClose));
     if (!closeButton) {
         SmartLogger::log("FramedPromoPopupLayer - no picture %s", closeImage.c_str());
         closeButton =
@@ -77,6 +90,14 @@ bool FramedPromoPopupLayer::initFramedPopup(const char* folder, bool oldBorder_,
     return true;
 }
 
+bool FramedPromoPopupLayer::offerCredit(int64_t coins, int64_t gems, int64_t blackDiamonds, Wallet::Credit& credit) {
+    credit = Wallet::Credit();
+    if (coins >= 1) credit.coins = static_cast<double>(coins);
+    if (gems >= 1) credit.gems = gems;
+    if (blackDiamonds >= 1) credit.blackDiamonds = blackDiamonds;
+    return credit.coins > 0.0 || credit.gems > 0 || credit.blackDiamonds > 0;
+}
+
 Size FramedPromoPopupLayer::backSize() const {
     const Size back = backImage ? backImage->getContentSize() : Size();
     if (back.width > 0.f && back.height > 0.f) return back;
@@ -87,11 +108,20 @@ Node* FramedPromoPopupLayer::pictureHolder() const {
     return oldBorder ? static_cast<Node*>(container) : contentNode;
 }
 
+Vec2 FramedPromoPopupLayer::actionAreaCentre() const {
+    if (!actionButton || !actionButton->getParent()) return Vec2(0.f, 0.f);
+    const Rect area = actionButton->getBoundingBox();
+    const Vec2 centre(area.getMidX(), area.getMidY());
+    return convertToNodeSpace(actionButton->getParent()->convertToWorldSpace(centre));
+}
+
 void FramedPromoPopupLayer::updateBorder() {
     if (!menu) return;
+    menu->retain();
     if (menu->getParent()) menu->removeFromParentAndCleanup(false);
     container->setVisible(oldBorder);
-    pictureHolder()->addChild(menu, 101);
+    pictureHolder()->addChild(menu, kMenuZOrder);
+    menu->release();
 }
 
 bool FramedPromoPopupLayer::placePromoPicture(Sprite* picture) {
@@ -105,19 +135,6 @@ bool FramedPromoPopupLayer::placePromoPicture(Sprite* picture) {
     contentNode->setVisible(true);
     pictureHolder()->addChild(picture, pictureZOrder());
     return true;
-}
-
-void FramedPromoPopupLayer::show() {
-    setVisible(true);
-    shownOnScreen = true;
-    if (!isCounted()) enableAndNotifyModalLayer();
-}
-
-void FramedPromoPopupLayer::onExit() {
-    // A popup taken for display whose screen went away before it closed would hold its kind back for good.
-    if (shownOnScreen) clearShownFlag();
-    shownOnScreen = false;
-    PromoPopupLayer::onExit();
 }
 
 void FramedPromoPopupLayer::onClose(Ref*) {
@@ -141,4 +158,49 @@ float FramedPromoPopupLayer::runClosing() {
     constexpr float kSlide = 0.5f;
     runAction(MoveBy::create(kSlide, Vec2(0.f, -container->getContentSize().height)));
     return kSlide;
+}
+
+void FramedPromoPopupLayer::runPopEntrance(const char* sound) {
+    menu->setEnabled(false);
+    playSound(sound);
+    if (promoPicture) {
+        Tools::scaleRecursivelyFrom(promoPicture, 0.28f, 1.08f, 0.f);
+        Tools::fadeRecursivelyFrom(promoPicture, 0.35f, 135.f, 0.f);
+    }
+    closeButton->setOpacity(0);
+    Menu* buttons = menu;
+    closeButton->runAction(Sequence::create(DelayTime::create(0.38f), FadeTo::create(0.3f, 255),
+                                            CallFunc::create([this, buttons] {
+                                                if (!closing) buttons->setEnabled(true);
+                                            }),
+                                            nullptr));
+}
+
+void FramedPromoPopupLayer::runShrinkAway(const char* sound) {
+    playSound(sound);
+    closeButton->runAction(ScaleTo::create(0.12f, 0.5f));
+    if (promoPicture) {
+        promoPicture->runAction(Sequence::create(
+            ScaleTo::create(0.15f, promoPicture->getScaleX() * 0.25f, promoPicture->getScaleY() * 0.25f),
+            CallFunc::create([this] { Tools::fadeRecursively(this, 0.14f, 0.f); }), nullptr));
+    }
+}
+
+void FramedPromoPopupLayer::shootCurrency(const std::string& kind, int count, const Vec2& target) {
+    const char* icon = nullptr;
+    if (kind == "coins") {
+        icon = "Others/SelectThemeScreen/collectCoin";
+    } else if (kind == "gems") {
+        icon = "Others/CurrencySymbols/gem";
+    } else if (kind == "black_diamonds") {
+        icon = "Others/GenericUI/generic_ui_blackDiamond";
+    } else {
+        return;
+    }
+    Tools::shootSurpriseCoins(this, actionAreaCentre(), target, Tools::imageNameForName(icon), count,
+                              [this](Node* arrived, bool last) {
+                                  arrived->removeFromParentAndCleanup(true);
+                                  playSound(kLandingSound);
+                                  if (last) closePromo();
+                              });
 }

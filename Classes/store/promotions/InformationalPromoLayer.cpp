@@ -17,23 +17,9 @@
 
 using namespace qx;
 
-namespace {
-
-void playSound(const char* name) {
-    if (SoundHelper* sound = getSharedSoundHelper()) sound->playEffect(name);
-}
-
-}  // namespace
-
 InformationalPromoLayer* InformationalPromoLayer::create(InformationalPromoData* record) {
     if (!record) return nullptr;
-    auto* layer = new (std::nothrow) InformationalPromoLayer();
-    if (layer && layer->init(record)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createWithRecord(new (std::nothrow) InformationalPromoLayer(), &InformationalPromoLayer::init, record);
 }
 
 bool InformationalPromoLayer::init(InformationalPromoData* record) {
@@ -55,20 +41,8 @@ InformationalPromoLayer::~InformationalPromoLayer() {
     if (promoData) promoData->release();
 }
 
-void InformationalPromoLayer::show() {
-    FramedPromoPopupLayer::show();
-    menu->setEnabled(false);
-    playSound(kOpenSound);
-    if (promoPicture) {
-        Tools::scaleRecursivelyFrom(promoPicture, 0.28f, 1.08f, 0.f);
-        Tools::fadeRecursivelyFrom(promoPicture, 0.35f, 135.f, 0.f);
-    }
-    closeButton->setOpacity(0);
-    closeButton->runAction(Sequence::create(DelayTime::create(0.38f), FadeTo::create(0.3f, 255),
-                                            CallFunc::create([this] {
-                                                if (!closing) menu->setEnabled(true);
-                                            }),
-                                            nullptr));
+void InformationalPromoLayer::runEntrance() {
+    runPopEntrance(kOpenSound);
 }
 
 void InformationalPromoLayer::onClose(Ref*) {
@@ -85,13 +59,7 @@ void InformationalPromoLayer::onAction(Ref* sender) {
 float InformationalPromoLayer::runClosing() {
     disableButtons();
     removeBackground();
-    playSound(kCloseSound);
-    closeButton->runAction(ScaleTo::create(0.12f, 0.5f));
-    if (promoPicture) {
-        promoPicture->runAction(Sequence::create(
-            ScaleTo::create(0.15f, promoPicture->getScaleX() * 0.25f, promoPicture->getScaleY() * 0.25f),
-            CallFunc::create([this] { Tools::fadeRecursively(this, 0.14f, 0.f); }), nullptr));
-    }
+    runShrinkAway(kCloseSound);
     return 0.3f;
 }
 

@@ -26,9 +26,6 @@ public:
     PromoKind promoKind() const override { return PromoKind::Informational; }
     const char* readyEvent() const override { return kReadyEvent; }
 
-    // Counts it as open, plays the opening sound, pops the picture in and wakes the buttons once the close
-    // button has faded in.
-    void show() override;
     // Both buttons: the press is reported, then the popup closes.
     void onClose(qx::Ref* sender) override;
     void onAction(qx::Ref* sender) override;
@@ -39,6 +36,8 @@ protected:
     ~InformationalPromoLayer() override;
 
     int pictureZOrder() const override { return 3; }
+    // The opening sound, the picture pops in and the buttons wake once the close button has faded in.
+    void runEntrance() override;
     // The close button shrinks, the picture shrinks to a quarter, then the whole popup fades out.
     float runClosing() override;
 

@@ -11,13 +11,7 @@
 using namespace qx;
 
 OpenUrlPromoLayer* OpenUrlPromoLayer::create(OpenUrlPromoData* record) {
-    auto* layer = new (std::nothrow) OpenUrlPromoLayer();
-    if (layer && layer->initWithPromoData(record)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createWithRecord(new (std::nothrow) OpenUrlPromoLayer(), &OpenUrlPromoLayer::initWithPromoData, record);
 }
 
 bool OpenUrlPromoLayer::initWithPromoData(OpenUrlPromoData* record) {

@@ -36,6 +36,8 @@ public:
 protected:
     OpenUrlPromoLayer() = default;
     ~OpenUrlPromoLayer() override;
+    // No entrance: it is simply there.
+    void runEntrance() override {}
 
 private:
     OpenUrlPromoData* promoData = nullptr;

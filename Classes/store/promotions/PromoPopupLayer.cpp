@@ -127,6 +127,11 @@ void PromoPopupLayer::setImageTexture(Ref* parameters) {
         return;
     }
     promoPicture = picture;
+    onPromoImageLoaded();
+}
+
+void PromoPopupLayer::onPromoImageLoaded() {
+    if (imageLoaded) return;
     imageLoaded = true;
     NotificationCenter::getInstance()->postNotification(readyEvent());
 }
@@ -145,12 +150,16 @@ void PromoPopupLayer::show() {
     shownFlagHeld = true;
     setVisible(true);
     if (!isCounted()) enableAndNotifyModalLayer();
-    playSound(kOpenSound);
     runEntrance();
 }
 
 void PromoPopupLayer::runEntrance() {
+    playSound(kOpenSound);
     popIn(promoPicture);
+}
+
+void PromoPopupLayer::playPromoSound(const char* name) {
+    playSound(name);
 }
 
 Sprite* PromoPopupLayer::framePicture(const char* name) {
@@ -187,17 +196,24 @@ float PromoPopupLayer::runClosing() {
 }
 
 void PromoPopupLayer::clearShownFlag() {
-    PromotionsManager::getPromotionsManager()->setPromoShown(promoKind(), false);
+    if (PromotionsManager* manager = PromotionsManager::existingPromotionsManager())
+        manager->setPromoShown(promoKind(), false);
 }
 
 void PromoPopupLayer::giveBackShownFlag() {
     if (!shownFlagHeld) return;
     shownFlagHeld = false;
-    if (PromotionsManager* manager = PromotionsManager::existingPromotionsManager())
-        manager->setPromoShown(promoKind(), false);
+    clearShownFlag();
 }
 
 void PromoPopupLayer::removePromo() {
+    shownFlagHeld = false;
     clearShownFlag();
     removeFromParentAndCleanup(true);
+}
+
+void PromoPopupLayer::onExit() {
+    // A popup taken for display whose screen went away before it closed would hold its kind back for good.
+    giveBackShownFlag();
+    ModalLayer::onExit();
 }

@@ -16,6 +16,10 @@
 // parameters={"promoId":"...","placement":"..."} written by the JSON writer with the odds id "NO_ODDS", or
 // as a dictionary {"promoId", "placement"} under "parameters"; each popup says which.
 //
+// Shown flag: a popup show() put up holds its kind's shown flag (set by the manager's display) and gives it
+// back once: when it is removed, or when it leaves its screen without closing (its screen replaced), so the
+// next offer of its kind can come.
+//
 // A subclass gives its kind (the manager's shown flag that removePromo clears), its ready notification and
 // where its picture goes; it may change the entrance and the closing. Game thread only.
 
@@ -61,18 +65,23 @@ public:
     // unloaded and is never shown). Saves the bytes, makes the picture, places it (placePromoPicture), and
     // posts the kind's ready notification, once.
     virtual void setImageTexture(qx::Ref* parameters);
+    // The picture is in (the arrival's last step, also for a picture that came without a download): the
+    // popup is loaded and posts its kind's ready notification, once.
+    void onPromoImageLoaded();
     bool isImageLoaded() const { return imageLoaded; }
     const std::string& getCreationDate() const { return creationDate; }
     const std::string& getPromoImageUrl() const { return promoImageUrl; }
     qx::Sprite* getPromoPicture() const { return promoPicture; }
 
-    // Called by the manager right after the popup was added to its parent: counts it as an open popup,
-    // plays the opening sound and runs the entrance (the picture pops in).
+    // Called by the manager right after the popup was added to its parent: counts it as an open popup and
+    // runs the entrance (runEntrance).
     virtual void show();
     // Starts the closing once; a second call while closing does nothing. Ends in removePromo.
     virtual void closePromo();
     // Clears the kind's shown flag (where the kind has one) and removes the popup from its parent.
     virtual void removePromo();
+    // A shown popup leaving its screen gives its kind's shown flag back (giveBackShownFlag).
+    void onExit() override;
     bool isClosing() const { return closing; }
 
     virtual PromoKind promoKind() const = 0;
@@ -81,12 +90,24 @@ public:
 protected:
     PromoPopupLayer() = default;
 
+    // A popup's two-phase construction from its record: the popup's init step, then autoreleased; nullptr
+    // (the popup freed) when the allocation failed or the step refuses.
+    template <typename Layer, typename Record>
+    static Layer* createWithRecord(Layer* layer, bool (Layer::*initStep)(Record*), Record* record) {
+        if (layer && (layer->*initStep)(record)) {
+            layer->autorelease();
+            return layer;
+        }
+        delete static_cast<PromoPopupLayer*>(layer);
+        return nullptr;
+    }
+
     // ModalLayer's initialisation without counting, and the creation date.
     bool initPromoPopup();
     // Puts the loaded picture on the popup; by default in the middle of the window, scaled to fit it. False
     // refuses the picture (the popup stays unloaded).
     virtual bool placePromoPicture(qx::Sprite* picture);
-    // The entrance show() plays once the popup counts and its sound plays; by default the picture pops in.
+    // The entrance show() runs; by default the opening sound and the picture popping in.
     virtual void runEntrance();
     // The closing animation; returns its length in seconds, after which removePromo runs. By default the
     // closing sound and the picture popping out.
@@ -100,10 +121,14 @@ protected:
     // The close button's item, calling the selector on this popup.
     qx::MenuItem* createCloseButton(qx::SEL_MenuHandler selector);
 
-    // What removePromo clears; by default the kind's shown flag in the shared manager.
+    // Plays one of the popups' sounds.
+    static void playPromoSound(const char* name);
+
+    // What the kind's flag is: by default its shown flag in the shared manager (when the manager is still
+    // there at the end of the process); a kind without one clears nothing.
     virtual void clearShownFlag();
-    // The kind's shown flag given back once, and only by a popup show() put up (the shared manager may have
-    // gone first at the end of the process). For kinds whose popup frees the kind however it goes.
+    // The kind's shown flag given back once, and only by a popup show() put up: leaving the screen, and a
+    // destructor of a kind whose popup frees the kind however it goes.
     void giveBackShownFlag();
 
     bool imageLoaded = false;

@@ -30,24 +30,9 @@ using namespace qx;
 
 namespace {
 
-constexpr const char* kBackImage = "Others/SinglePackPromo/sale_back_image";
-constexpr const char* kBorder = "Others/SinglePackPromo/sale_border";
-constexpr const char* kCloseImage = "Others/SinglePackPromo/sale_close";
-constexpr const char* kClosePressedImage = "Others/SinglePackPromo/sale_close_pressed";
 constexpr const char* kTimerKey = "SinglePackPromoLayer:timer";
 constexpr const char* kUnlockKey = "SinglePackPromoLayer:unlock";
 constexpr const char* kCloseKey = "SinglePackPromoLayer:close";
-
-void playSound(const char* name) {
-    if (SoundHelper* sound = getSharedSoundHelper()) sound->playEffect(name);
-}
-
-// A frame picture the package lacks still gives a node to lay the popup out with (logged).
-Sprite* pictureOrEmpty(const char* name) {
-    if (Sprite* sprite = Sprite::create(Tools::imageNameForName(name))) return sprite;
-    SmartLogger::log("SinglePackPromoLayer::init - no picture %s", name);
-    return Sprite::create();
-}
 
 bool singlePackShown() {
     return PromotionsManager::getPromotionsManager()->isPromoShown(PromoKind::SinglePack);
@@ -78,54 +63,12 @@ SinglePackPromoLayer* SinglePackPromoLayer::createWithPromoData(SinglePackPromoD
 }
 
 bool SinglePackPromoLayer::init() {
-    if (!initPromoPopup()) return false;
+    if (!initFramedPopup(kSinglePackFrameFolder, false, 210.f, false, true, "sale_close_pressed")) return false;
     const Size window = Director::getInstance()->getWinSize();
-    const Vec2 centre(window.width / 2.f, window.height / 2.f);
-
-    backgroundEffect = Tools::initOpaqueBGEffectModalLayer(this, 0.3f, 210.f);
-    if (backgroundEffect) backgroundEffect->setPositionX(0.f);
-
-    frameLayer = LayerColor::create(Color4B(255, 255, 255, 0), window.width, window.height);
-    frameLayer->setPosition(Vec2::ZERO);
-    addChild(frameLayer, 1);
-    contentNode = Node::create();
-    contentNode->setContentSize(window);
-    contentNode->setPosition(Vec2::ZERO);
-    addChild(contentNode, 1);
-
-    backImage = pictureOrEmpty(kBackImage);
-    backImage->setPosition(centre);
-    frameLayer->addChild(backImage);
-    Sprite* border = pictureOrEmpty(kBorder);
-    border->setPosition(centre);
-    frameLayer->addChild(border, 3);
-
-    Size back = backImage->getContentSize();
-    if (back.width <= 0.f || back.height <= 0.f) back = window;
-    closeButton =
-        MenuItemImage::create(Tools::imageNameForName(kCloseImage), Tools::imageNameForName(kClosePressedImage), this,
-                              menu_selector(SinglePackPromoLayer::onClose));
-    if (!closeButton) {
-        SmartLogger::log("SinglePackPromoLayer::init - no picture %s", kCloseImage);
-        closeButton =
-            MenuItemSprite::create(Sprite::create(), nullptr, this, menu_selector(SinglePackPromoLayer::onClose));
-    }
-    closeButton->setPosition(Vec2(centre.x + back.width / 2.f, centre.y + back.height / 2.f));
     closeButton->setTag(kCloseButtonTag);
-
-    buyButton = MenuItem::create(this, menu_selector(SinglePackPromoLayer::onBuy));
-    buyButton->setContentSize(Size(window.width, window.height / 3.f));
-    buyButton->setAnchorPoint(Vec2(0.5f, 0.f));
-    buyButton->setPosition(Vec2(centre.x, centre.y - back.height / 2.f));
-    buyButton->setTag(kBuyButtonTag);
-
-    // The menu serves the lowest z first: the close button, in the buy area's corner, closes.
-    menu = Menu::create();
-    menu->setTouchPriority(ModalLayer::kTouchPriority);
-    menu->setPosition(Vec2::ZERO);
-    menu->setAnchorPoint(Vec2::ZERO);
-    menu->addChild(closeButton, 0);
-    menu->addChild(buyButton, 1);
+    // The buy area spans the window's width.
+    actionButton->setContentSize(Size(window.width, window.height / 3.f));
+    actionButton->setTag(kBuyButtonTag);
 
     NotificationCenter::getInstance()->addObserver(
         this, notification_selector(SinglePackPromoLayer::onPurchaseSuccessful), StoreLayer::kCompletedEvent);
@@ -142,25 +85,9 @@ SinglePackPromoLayer::~SinglePackPromoLayer() {
     QX_SAFE_RELEASE(promoData);
 }
 
-void SinglePackPromoLayer::updateBorder() {
-    if (!menu) return;
-    if (menu->getParent()) menu->removeFromParentAndCleanup(false);
-    frameLayer->setVisible(oldBorder);
-    (oldBorder ? static_cast<Node*>(frameLayer) : contentNode)->addChild(menu, kMenuZOrder);
-}
-
 bool SinglePackPromoLayer::placePromoPicture(Sprite* picture) {
     SmartLogger::log("SinglePackPromoLayer::setImageTexture");
-    const Size window = Director::getInstance()->getWinSize();
-    Size back = backImage->getContentSize();
-    if (back.width <= 0.f || back.height <= 0.f) back = window;
-    const Size size = picture->getContentSize();
-    contentNode->setVisible(true);
-    picture->setVisible(true);
-    picture->setScaleX(back.width / size.width);
-    picture->setScaleY(back.height / size.height);
-    picture->setPosition(Vec2(window.width / 2.f, window.height / 2.f));
-    (oldBorder ? static_cast<Node*>(frameLayer) : contentNode)->addChild(picture, 2);
+    FramedPromoPopupLayer::placePromoPicture(picture);
     promoPicture = picture;
     offerContent = PackOfferElements::addOfferContent(promoData, picture, this, PackOfferLayout::singlePack());
     if (offerContent.kind == PackOfferContent::Kind::AllInOne && pendingBoostParameters) {
@@ -175,29 +102,8 @@ bool SinglePackPromoLayer::placePromoPicture(Sprite* picture) {
     return true;
 }
 
-void SinglePackPromoLayer::onPromoImageLoaded() {
-    if (imageLoaded) return;
-    imageLoaded = true;
-    NotificationCenter::getInstance()->postNotification(kReadyEvent);
-}
-
-void SinglePackPromoLayer::show() {
-    setVisible(true);
-    displayed = true;
-    if (!isCounted()) enableAndNotifyModalLayer();
-    menu->setEnabled(false);
-    playSound(kOpenSound);
-    if (promoPicture) {
-        Tools::scaleRecursivelyFrom(promoPicture, 0.28f, 1.08f, 0.f);
-        Tools::fadeRecursivelyFrom(promoPicture, 0.35f, 135.f, 0.f);
-    }
-    closeButton->setOpacity(0);
-    Menu* buttons = menu;
-    closeButton->runAction(Sequence::create(DelayTime::create(0.38f), FadeTo::create(0.3f, 255),
-                                            CallFunc::create([this, buttons] {
-                                                if (!closing) buttons->setEnabled(true);
-                                            }),
-                                            nullptr));
+void SinglePackPromoLayer::runEntrance() {
+    runPopEntrance(kOpenSound);
 }
 
 // ---- buying -------------------------------------------------------------------------------------------
@@ -271,40 +177,26 @@ void SinglePackPromoLayer::onClose(Ref*) {
 
 void SinglePackPromoLayer::closePromo() {
     // A popup the manager put on screen can always be closed, even when the kind's flag was cleared under it.
-    if (closing || !(displayed || singlePackShown())) return;
+    if (closing || !(shownFlagHeld || singlePackShown())) return;
     PromoPopupLayer::closePromo();
 }
 
 float SinglePackPromoLayer::runClosing() {
     menu->setEnabled(false);
-    closeButton->setEnabled(false);
-    buyButton->setEnabled(false);
-    playSound(kCloseSound);
-    closeButton->runAction(ScaleTo::create(0.12f, 0.5f));
-    if (promoPicture) {
-        promoPicture->runAction(Sequence::create(
-            ScaleTo::create(0.15f, promoPicture->getScaleX() * 0.25f, promoPicture->getScaleY() * 0.25f),
-            CallFunc::create([this] { Tools::fadeRecursively(this, 0.14f, 0.f); }), nullptr));
-    }
+    disableButtons();
+    runShrinkAway(kCloseSound);
     return 0.15f + 0.16f;
 }
 
 void SinglePackPromoLayer::removePromo() {
     SmartLogger::log("single pack promo removed");
     stopObserving();
-    clearShownFlag();
-    displayed = false;
     QX_SAFE_RELEASE_NULL(promoData);
-    removeFromParentAndCleanup(true);
+    PromoPopupLayer::removePromo();
 }
 
 void SinglePackPromoLayer::onExit() {
     stopObserving();
-    // However it leaves (its screen closing under it), a popup the manager showed lets the next one come.
-    if (displayed) {
-        displayed = false;
-        clearShownFlag();
-    }
     PromoPopupLayer::onExit();
 }
 

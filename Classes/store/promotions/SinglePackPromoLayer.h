@@ -15,9 +15,9 @@
 
 #include <string>
 
+#include "store/promotions/FramedPromoPopupLayer.h"
 #include "store/promotions/PackOfferCountdown.h"
 #include "store/promotions/PackOfferElements.h"
-#include "store/promotions/PromoPopupLayer.h"
 
 namespace qx {
 class Dictionary;
@@ -29,7 +29,7 @@ class Sprite;
 }  // namespace qx
 class SinglePackPromoData;
 
-class SinglePackPromoLayer : public PromoPopupLayer {
+class SinglePackPromoLayer : public FramedPromoPopupLayer {
 public:
     static constexpr const char* kReadyEvent = "SINGLEPACK_PROMO_READY";
     static constexpr const char* kShootCoinsEvent = "SINGLE_PACK_SHOOT_COINS";
@@ -40,7 +40,6 @@ public:
     static constexpr const char* kCloseSound = "Sound/AllSound/single_pack_promo_popup_close.mp3";
     static constexpr int kBuyButtonTag = 7611;
     static constexpr int kCloseButtonTag = 7612;
-    static constexpr int kMenuZOrder = 101;
     static constexpr float kBuyLockSeconds = 2.f;
     static constexpr float kCloseAfterPurchaseSeconds = 0.5f;
 
@@ -51,12 +50,11 @@ public:
     bool init() override;
 
     SinglePackPromoData* getPromoData() const { return promoData; }
-    // The picture is in without a download (the picture arrival's last step): the popup is ready, once.
-    void onPromoImageLoaded();
 
-    void show() override;
     void onBuy(qx::Ref* sender = nullptr);
-    void onClose(qx::Ref* sender = nullptr);
+    void onClose(qx::Ref* sender = nullptr) override;
+    // The buy area.
+    void onAction(qx::Ref* sender) override { onBuy(sender); }
     void enableTouch(float dt = 0.f);
     void onPurchaseSuccessful(qx::Ref* object);
     void onPurchaseCancelled(qx::Ref* object = nullptr);
@@ -85,43 +83,29 @@ public:
     const PackOfferContent& getOfferContent() const { return offerContent; }
     const PackOfferCountdown& getCountdown() const { return countdown; }
     bool isBuyLocked() const { return buyLocked; }
-    bool hasOldBorder() const { return oldBorder; }
-    qx::Sprite* getBackImage() const { return backImage; }
-    qx::LayerColor* getFrameLayer() const { return frameLayer; }
-    qx::Node* getContentNode() const { return contentNode; }
-    qx::MenuItem* getBuyButton() const { return buyButton; }
-    qx::MenuItem* getCloseButton() const { return closeButton; }
-    qx::Menu* getMenu() const { return menu; }
+    qx::MenuItem* getBuyButton() const { return actionButton; }
 
 protected:
     SinglePackPromoLayer() = default;
     ~SinglePackPromoLayer() override;
 
     bool placePromoPicture(qx::Sprite* picture) override;
+    // The pop-in with the single pack's sound.
+    void runEntrance() override;
+    // The menu off, then the popup shrinks away with the single pack's closing sound.
     float runClosing() override;
 
 private:
-    // Puts the menu into the holder of the frame style.
-    void updateBorder();
     // Starts the platform purchase of the record; false when the store could not be asked.
     bool purchaseRecord();
     void shootAtBalance(OfferCurrency currency);
     void stopObserving();
 
     qx::Dictionary* pendingBoostParameters = nullptr;
-    qx::Sprite* backImage = nullptr;
-    qx::MenuItem* buyButton = nullptr;
-    qx::MenuItem* closeButton = nullptr;
-    qx::LayerColor* frameLayer = nullptr;
-    qx::Node* contentNode = nullptr;
-    qx::Node* backgroundEffect = nullptr;
     SinglePackPromoData* promoData = nullptr;
-    bool oldBorder = false;
-    qx::Menu* menu = nullptr;
     qx::Sprite* boostPatch = nullptr;
     PackOfferContent offerContent;
     PackOfferCountdown countdown;
-    bool displayed = false;
     bool buyLocked = false;
     bool purchasePending = false;
     bool purchaseCompleted = false;

@@ -128,7 +128,7 @@ TEST_F(GiftPromoTest, EitherButtonCreditsTheWholeGiftOnceAndTheFirstLandedFlight
         EXPECT_TRUE(promotions()->isPromoShown(PromoKind::Gift));
 
         const size_t childrenBefore = popup->getChildrenCount();
-        tapNode(popup->getFrame().menu->getChildByTag(c.first));
+        tapNode(popup->getMenu()->getChildByTag(c.first));
         EXPECT_EQ(g_rMyBalance, 6000.0) << "credited before anything flies";
         EXPECT_EQ(g_rMyGems, 17);
         EXPECT_EQ(g_rMyBlackDiamonds, 20);
@@ -143,7 +143,7 @@ TEST_F(GiftPromoTest, EitherButtonCreditsTheWholeGiftOnceAndTheFirstLandedFlight
             reported += text.find(press) != std::string::npos;
         EXPECT_EQ(reported, 1u);
 
-        tapNode(popup->getFrame().menu->getChildByTag(c.second));
+        tapNode(popup->getMenu()->getChildByTag(c.second));
         EXPECT_EQ(g_rMyBalance, 6000.0) << "the second press takes nothing";
         EXPECT_EQ(g_nLevel, 12);
 
@@ -164,7 +164,7 @@ TEST_F(GiftPromoTest, AGiftOfLevelsOnlyClosesAfterCrediting) {
     GiftPromoLayer* popup = showGift(R"({"promoid":"lv","image":"https://cdn/g.png","levels":3})");
     ASSERT_NE(popup, nullptr);
     qx::RefPtr<GiftPromoLayer> kept(popup);
-    tapNode(popup->getFrame().menu->getChildByTag(GiftPromoLayer::kCollectButtonTag));
+    tapNode(popup->getMenu()->getChildByTag(GiftPromoLayer::kCollectButtonTag));
     EXPECT_EQ(g_nLevel, 13);
     EXPECT_EQ(g_rMyBalance, kBalance);
     EXPECT_TRUE(popup->isClosing()) << "no flight would ever close it";
@@ -177,7 +177,7 @@ TEST_F(GiftPromoTest, AGiftCollectedInThisRunIsNotOfferedAgain) {
     const std::string offer = R"({"promoid":"once","image":"https://cdn/g.png","coins":50})";
     GiftPromoLayer* popup = showGift(offer);
     ASSERT_NE(popup, nullptr);
-    tapNode(popup->getFrame().menu->getChildByTag(GiftPromoLayer::kCollectButtonTag));
+    tapNode(popup->getMenu()->getChildByTag(GiftPromoLayer::kCollectButtonTag));
     EXPECT_EQ(g_rMyBalance, kBalance + 50);
 
     answer(giftReply(offer));
@@ -216,13 +216,12 @@ TEST_F(GiftPromoTest, TheFrameStyleChoosesWhatShows) {
             GiftPromoLayer::create(GiftPromoData::create("f", 5, 0, 0, 0, "https://cdn/g.png", "lobby", oldBorder)));
         popup->loadPromoImage("https://cdn/g.png");
         deliver(popup.get());
-        const PromoFrame& frame = popup->getFrame();
-        EXPECT_EQ(frame.frameLayer->isVisible(), oldBorder) << "back image and border";
-        qx::Node* holder = oldBorder ? static_cast<qx::Node*>(frame.frameLayer) : frame.contentNode;
-        EXPECT_EQ(frame.menu->getParent(), holder);
+        EXPECT_EQ(popup->getContainer()->isVisible(), oldBorder) << "back image and border";
+        qx::Node* holder = oldBorder ? static_cast<qx::Node*>(popup->getContainer()) : popup->getContentNode();
+        EXPECT_EQ(popup->getMenu()->getParent(), holder);
         ASSERT_NE(popup->getPromoPicture(), nullptr);
         EXPECT_EQ(popup->getPromoPicture()->getParent(), holder);
-        const qx::Size back = frame.backImage->getContentSize();
+        const qx::Size back = popup->getBackImage()->getContentSize();
         EXPECT_FLOAT_EQ(popup->getPromoPicture()->getScaleX() * 80.f, back.width) << "stretched to the back image";
         EXPECT_FLOAT_EQ(popup->getPromoPicture()->getScaleY() * 60.f, back.height);
     }

@@ -50,7 +50,7 @@ protected:
     }
 
     qx::MenuItem* button(OpenMachinePromoLayer* popup, int tag) {
-        return static_cast<qx::MenuItem*>(popup->getFrame().menu->getChildByTag(tag));
+        return static_cast<qx::MenuItem*>(popup->getMenu()->getChildByTag(tag));
     }
 
     void postProgress(const std::string& tag, int percent) {
@@ -123,9 +123,9 @@ TEST_F(OpenMachinePromoTest, TheOpenAreaWaitsForThePictureAndTheOfferShowsOnlyOv
     qx::RefPtr<OpenMachinePromoLayer> popup(OpenMachinePromoLayer::create(
         OpenMachinePromoData::create("w", "egytian", "https://cdn/m.png", "lobby", false)));
     popup->loadPromoImage("https://cdn/m.png");
-    EXPECT_FALSE(popup->getFrame().actionArea->isEnabled());
+    EXPECT_FALSE(popup->getActionButton()->isEnabled());
     deliver(popup.get());
-    EXPECT_TRUE(popup->getFrame().actionArea->isEnabled());
+    EXPECT_TRUE(popup->getActionButton()->isEnabled());
     EXPECT_TRUE(popup->areProgressBarsLoaded());
     EXPECT_FALSE(popup->getProgressBox()->isVisible()) << "nothing downloads";
     EXPECT_EQ(postCount(OpenMachinePromoLayer::kReadyEvent), 1u);

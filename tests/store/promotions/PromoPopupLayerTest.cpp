@@ -162,6 +162,36 @@ TEST_F(PromoPopupLayerTest, APopupCountsAsOpenFromItsDisplayAndClosesOnce) {
     popup->release();
 }
 
+TEST_F(PromoPopupLayerTest, AShownPopupLeavingItsScreenUnclosedGivesItsKindBackOnce) {
+    struct Case {
+        const char* what;
+        bool shown;
+        bool flagAfterLeaving;
+    };
+    const Case cases[] = {
+        {"shown, its screen replaced", true, false},
+        {"placed but never shown: the flag is another popup's", false, true},
+    };
+    PromotionsManager* manager = PromotionsManager::getPromotionsManager();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        qx::Scene* scene = runScene();
+        qx::RefPtr<TestPromoPopup> popup(TestPromoPopup::create());
+        manager->setPromoShown(PromoKind::Informational, true);
+        scene->addChild(popup.get());
+        if (c.shown) popup->show();
+        popup->removeFromParentAndCleanup(true);
+        EXPECT_EQ(manager->isPromoShown(PromoKind::Informational), c.flagAfterLeaving);
+
+        // The next offer of the kind is up: the first popup, back on a screen and gone again, leaves it alone.
+        manager->setPromoShown(PromoKind::Informational, true);
+        scene->addChild(popup.get());
+        popup->removeFromParentAndCleanup(true);
+        EXPECT_TRUE(manager->isPromoShown(PromoKind::Informational));
+        manager->setPromoShown(PromoKind::Informational, false);
+    }
+}
+
 TEST_F(PromoPopupLayerTest, AListedPopupsTimersWaitUntilItIsShown) {
     qx::Scene* scene = runScene();
     TestPromoPopup* popup = TestPromoPopup::create();

@@ -111,8 +111,8 @@ TEST_F(SinglePackPromoTest, TheFrameStyleAndThePictureAtTheBackImagesSize) {
         Offer offer;
         offer.oldBorder = oldBorder;
         SinglePackPromoLayer* popup = listed(offer);
-        EXPECT_EQ(popup->getFrameLayer()->isVisible(), oldBorder) << "back image and border only in the old style";
-        qx::Node* holder = oldBorder ? static_cast<qx::Node*>(popup->getFrameLayer()) : popup->getContentNode();
+        EXPECT_EQ(popup->getContainer()->isVisible(), oldBorder) << "back image and border only in the old style";
+        qx::Node* holder = oldBorder ? static_cast<qx::Node*>(popup->getContainer()) : popup->getContentNode();
         EXPECT_EQ(popup->getMenu()->getParent(), holder);
         EXPECT_EQ(popup->getMenu()->getZOrder(), SinglePackPromoLayer::kMenuZOrder);
         ASSERT_TRUE(popup->isImageLoaded());
