@@ -311,13 +311,6 @@ private:
     // The dequeue of the all-at-once kinds: every popup of the list, oldest first; the list empties.
     template <typename Layer, typename Display>
     void showAllAtOnce(PromoKind kind, std::vector<Layer*>& list, Display display, qx::Node* node, int z);
-    // A popup joins a list, which holds one reference to it.
-    template <typename Layer>
-    static void hold(std::vector<Layer*>& list, Layer* popup) {
-        if (!popup) return;
-        popup->retain();
-        list.push_back(popup);
-    }
 
     bool _displayEnabled = false;
     bool _isReady[kKindCount] = {};
