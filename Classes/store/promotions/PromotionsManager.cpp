@@ -172,9 +172,7 @@ void PromotionsManager::appendVipSlidingPromo(VipSlidingPromoLayer* popup) {
 }
 
 void PromotionsManager::queueReadyPromotion(qx::Node* popup) {
-    if (!popup) return;
-    popup->retain();
-    _ready.push_back(popup);
+    holdPopup(_ready, popup);
 }
 
 bool PromotionsManager::isAnyPromoReady() const {

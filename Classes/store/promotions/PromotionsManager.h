@@ -296,9 +296,9 @@ private:
     // The dequeue of the one-at-a-time kinds; false when the kind's list is empty (examine the next kind).
     // The sound and notifications of a settled purchase.
     static void announce(const Settlement& settlement, const std::string& productId);
-    // A popup joins the list, which holds one reference to it; null is refused.
-    template <typename Layer>
-    static void holdPopup(std::vector<Layer*>& list, Layer* popup) {
+    // A popup joins the list (a kind's, or the ready queue), which holds one reference to it; null is refused.
+    template <typename List, typename Layer>
+    static void holdPopup(List& list, Layer* popup) {
         if (!popup) return;
         popup->retain();
         list.push_back(popup);

@@ -463,20 +463,18 @@ TEST_F(PromotionPurchasesTest, APackBoughtFromItsPopupIsCreditedOnceAndLetsItsRe
         const std::vector<qx::JniCall> calls = storetest::purchaseCalls();
         ASSERT_EQ(calls.size(), 1u);
         ASSERT_NE(c.kept(), nullptr) << "kept for the result";
-        const std::string product = calls[0].args[0].asString();
+        const std::vector<qx::JniValue>& args = calls[0].args;
         const std::string body = "popup-" + std::to_string(++receipt);
 
-        Wallet3 before = wallet();
-        deliver(body, product, c.saleType, calls[0].args[3].asLong(), calls[0].args[4].asInt(),
-                calls[0].args[5].asLong());
-        EXPECT_EQ(gainSince(before), c.gain);
-        EXPECT_EQ(c.kept(), nullptr) << "let go by its result";
-        EXPECT_EQ(notices.at(0), "PURCHASE_COMPLETED_SUCCESSFULLY_EVENT:" + c.completion);
-
-        before = wallet();
-        deliver(body, product, c.saleType, calls[0].args[3].asLong(), calls[0].args[4].asInt(),
-                calls[0].args[5].asLong());
-        EXPECT_EQ(gainSince(before), (Gain{0, 0, 0})) << "the same purchase again";
+        // The result as the billing delivers it, then the same purchase delivered again.
+        for (const Gain& expected : {c.gain, Gain{0, 0, 0}}) {
+            const Wallet3 before = wallet();
+            deliver(body, args[0].asString(), c.saleType, args[3].asLong(), args[4].asInt(), args[5].asLong());
+            EXPECT_EQ(gainSince(before), expected);
+            EXPECT_EQ(c.kept(), nullptr) << "let go by its result";
+        }
+        ASSERT_FALSE(notices.empty());
+        EXPECT_EQ(notices.front(), "PURCHASE_COMPLETED_SUCCESSFULLY_EVENT:" + c.completion);
     }
     EXPECT_TRUE(app->pendingSinglePackPromoId.empty());
     popup->release();
