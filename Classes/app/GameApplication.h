@@ -27,6 +27,7 @@ namespace qx {
 class Array;
 class String;
 }  // namespace qx
+class ScratchOffCardPromoData;
 class SinglePackPromoData;
 class VipSlidingPromoData;
 
@@ -158,13 +159,14 @@ public:
     std::string pendingSinglePackPromoId;
     SinglePackPromoData* pendingSinglePackPromo = nullptr;
     VipSlidingPromoData* pendingVipSlidingPromo = nullptr;
-    qx::Ref* currentScratchOffCardPromo = nullptr;
+    ScratchOffCardPromoData* currentScratchOffCardPromo = nullptr;
     std::string currentScratchOffCardPromoId;
     std::string currentScratchOffCardProductId;
     int noMoneyPackIndex = -1;
     void setPendingSinglePackPromo(SinglePackPromoData* record);
     void setPendingVipSlidingPromo(VipSlidingPromoData* record);
-    void setCurrentScratchOffCardPromo(qx::Ref* record, const std::string& promoId, const std::string& productId);
+    void setCurrentScratchOffCardPromo(ScratchOffCardPromoData* record, const std::string& promoId,
+                                       const std::string& productId);
     // The out-of-coins offer from the server; the pack list is retained.
     std::string noMoreCoinsBackgroundImage;
     bool noMoreCoinsReady = false;

@@ -10,6 +10,7 @@
 #include "app/NativeCallbacks.h"
 #include "app/VerifyParams.h"
 #include "base/NotificationCenter.h"
+#include "casino_games/ScratchOffCardPromoData.h"
 #include "data/AppSettings.h"
 #include "data/String.h"
 #include "net/SmartLogger.h"
@@ -135,7 +136,7 @@ void GameApplication::setPendingVipSlidingPromo(VipSlidingPromoData* record) {
     pendingVipSlidingPromo = record;
 }
 
-void GameApplication::setCurrentScratchOffCardPromo(Ref* record, const std::string& promoId,
+void GameApplication::setCurrentScratchOffCardPromo(ScratchOffCardPromoData* record, const std::string& promoId,
                                                     const std::string& productId) {
     if (record != currentScratchOffCardPromo) {
         QX_SAFE_RETAIN(record);

@@ -288,26 +288,6 @@ qx::Sprite* BundleBoostsService::createIndicationBadge(BUNDLE_BOOST_TYPE type, q
     return badge;
 }
 
-qx::Sprite* BundleBoostsService::createBoostPatchAllInOne(qx::Dictionary* parameters) {
-    const BUNDLE_BOOST_TYPE type = BoostStringToType(ParseUtils::parseString(parameters, "boost_type"));
-    if (type == BUNDLE_BOOST_TYPE_SCRATCH_CARD) return boostSprite("bundleBoostAllInOneScratchCardPatch");
-    if (type != BUNDLE_BOOST_TYPE_HOURLY_COLLECT) return nullptr;
-    qx::Sprite* patch = boostSprite("bundleBoostAllInOneHourlyCollectPatch");
-    if (patch) addMultiplierLabel(patch, "X%d", multiplierOf(parameters));
-    return patch;
-}
-
-qx::Sprite* BundleBoostsService::replaceBoostPatchAllInOne(qx::Node* panel, qx::Sprite* previous,
-                                                           qx::Dictionary* parameters) {
-    if (previous) previous->removeFromParentAndCleanup(true);
-    qx::Sprite* patch = createBoostPatchAllInOne(parameters);
-    if (!patch || !panel) return nullptr;
-    const qx::Size& size = panel->getContentSize();
-    patch->setPosition(size.width * 0.5f, size.height * 0.18f);
-    panel->addChild(patch, 3);
-    return patch;
-}
-
 void BundleBoostsService::onPromoDisplayed(qx::Ref* object) {
     auto* info = dynamic_cast<qx::Dictionary*>(object);
     if (!info) return;

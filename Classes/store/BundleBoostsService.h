@@ -82,12 +82,6 @@ public:
 
     // The badge of a boost on its promotion popup, nullptr for a type without one.
     static qx::Sprite* createIndicationBadge(BUNDLE_BOOST_TYPE type, qx::Dictionary* parameters);
-    // The patch an all-in-one popup draws for the boost ("X<multiplier>" for an hourly collect boost), nullptr
-    // for a type without one.
-    static qx::Sprite* createBoostPatchAllInOne(qx::Dictionary* parameters);
-    // An all-in-one popup's patch: the one held before taken off the panel, the new one put low in its middle.
-    // The new patch (nullptr when the parameters name no boost); the panel holds it.
-    static qx::Sprite* replaceBoostPatchAllInOne(qx::Node* panel, qx::Sprite* previous, qx::Dictionary* parameters);
 
 protected:
     BundleBoostsService() = default;

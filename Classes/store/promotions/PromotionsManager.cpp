@@ -163,27 +163,19 @@ void PromotionsManager::vipSlidingPromoReady(qx::Ref*) {
 }
 
 void PromotionsManager::appendSinglePackPromo(SinglePackPromoLayer* popup) {
-    if (!popup) return;
-    popup->retain();
-    _singlePackPromoLayers.push_back(popup);
+    holdPopup(_singlePackPromoLayers, popup);
 }
 
 void PromotionsManager::appendGiftPromo(GiftPromoLayer* popup) {
-    if (!popup) return;
-    popup->retain();
-    _giftPromoLayers.push_back(popup);
+    holdPopup(_giftPromoLayers, popup);
 }
 
 void PromotionsManager::appendVipSlidingPromo(VipSlidingPromoLayer* popup) {
-    if (!popup) return;
-    popup->retain();
-    _vipSlidingPromoLayers.push_back(popup);
+    holdPopup(_vipSlidingPromoLayers, popup);
 }
 
 void PromotionsManager::queueReadyPromotion(qx::Node* popup) {
-    if (!popup) return;
-    popup->retain();
-    _ready.push_back(popup);
+    holdPopup(_ready, popup);
 }
 
 bool PromotionsManager::isAnyPromoReady() const {

@@ -309,9 +309,9 @@ private:
     // The dequeue of the one-at-a-time kinds; false when the kind's list is empty (examine the next kind).
     // The sound and notifications of a settled purchase.
     static void announce(const Settlement& settlement, const std::string& productId);
-    // A popup joins the list, which holds one reference to it; null is refused.
-    template <typename Layer>
-    static void holdPopup(std::vector<Layer*>& list, Layer* popup) {
+    // A popup joins the list (a kind's, or the ready queue), which holds one reference to it; null is refused.
+    template <typename List, typename Layer>
+    static void holdPopup(List& list, Layer* popup) {
         if (!popup) return;
         popup->retain();
         list.push_back(popup);
@@ -324,13 +324,6 @@ private:
     // The dequeue of the all-at-once kinds: every popup of the list, oldest first; the list empties.
     template <typename Layer, typename Display>
     void showAllAtOnce(PromoKind kind, std::vector<Layer*>& list, Display display, qx::Node* node, int z);
-    // A popup joins a list, which holds one reference to it.
-    template <typename Layer>
-    static void hold(std::vector<Layer*>& list, Layer* popup) {
-        if (!popup) return;
-        popup->retain();
-        list.push_back(popup);
-    }
 
     bool _displayEnabled = false;
     bool _isReady[kKindCount] = {};

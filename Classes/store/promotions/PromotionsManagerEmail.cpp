@@ -30,8 +30,7 @@ EmailPromoLayer* PromotionsManager::addEmailPromo(EmailPromoData* record) {
         SmartLogger::log("PromotionsManager::addEmailPromo - the popup cannot be built");
         return nullptr;
     }
-    popup->retain();
-    _emailPromoLayers.push_back(popup);
+    holdPopup(_emailPromoLayers, popup);
     popup->loadPromoImage(record->getImageUrl());
     return popup;
 }

@@ -40,7 +40,7 @@ void PromotionsManager::readFacebookConnectPromo(const rapidjson::Value& member)
 }
 
 void PromotionsManager::appendFacebookConnectPromo(FacebookConnectPromoLayer* popup) {
-    hold(_facebookConnectPromoLayers, popup);
+    holdPopup(_facebookConnectPromoLayers, popup);
 }
 
 void PromotionsManager::facebookPromoReady(qx::Ref*) {

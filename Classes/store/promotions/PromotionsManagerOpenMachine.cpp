@@ -24,33 +24,6 @@ namespace {
 constexpr const char* kWhere = "PromotionsManager::responseGetPromo";
 constexpr const char* kGroup = "openmachinepromos";
 
-// A text member as it came; anything else reads as "" (logged).
-std::string rawText(const rapidjson::Value& offer, const char* key) {
-    if (!offer.HasMember(key) || offer[key].IsNull()) return std::string();
-    const rapidjson::Value& value = offer[key];
-    if (!value.IsString()) {
-        SmartLogger::log("%s - %s: %s is not a text, read as empty", kWhere, kGroup, key);
-        return std::string();
-    }
-    return std::string(value.GetString(), value.GetStringLength());
-}
-
-// The text's leading decimal digits, not 0 meaning true; a JSON bool or number is taken as such.
-bool rawFlag(const rapidjson::Value& offer, const char* key) {
-    if (!offer.HasMember(key)) return false;
-    const rapidjson::Value& value = offer[key];
-    if (value.IsBool()) return value.GetBool();
-    if (value.IsNumber()) return value.GetDouble() != 0.0;
-    const std::string text = rawText(offer, key);
-    size_t i = text.find_first_not_of(" \t");
-    if (i == std::string::npos) return false;
-    if (text[i] == '-' || text[i] == '+') ++i;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        if (text[i] != '0') return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 bool PromotionsManager::isKnownMachineTag(const std::string& themeTag) {
@@ -71,18 +44,19 @@ bool PromotionsManager::shouldDisplayOpenMachinePromo(const std::string& themeTa
     return true;
 }
 
-bool PromotionsManager::readOpenMachinePromo(const rapidjson::Value& offer) {
+bool PromotionsManager::readOpenMachinePromo(const rapidjson::Value& member) {
+    PromoOfferReader offer(member, kGroup);
     // The tag names the machine's folders: one the lobby and the lounge do not have is never looked up.
-    const std::string machineTag = rawText(offer, "machinetag");
+    const std::string machineTag = offer.rawText("machinetag");
     if (!isKnownMachineTag(machineTag)) {
         SmartLogger::log("%s - %s: \"%s\" names no machine of the lobby or the lounge: not kept", kWhere, kGroup,
                          machineTag.c_str());
         return true;
     }
     if (!shouldDisplayOpenMachinePromo(machineTag)) return false;
-    const std::string imageUrl = rawText(offer, "image");
-    const std::string promoId = rawText(offer, "promoid");
-    const bool oldBorder = rawFlag(offer, "old_border");
+    const std::string imageUrl = offer.rawText("image");
+    const std::string promoId = offer.rawText("promoid");
+    const bool oldBorder = offer.rawFlag("old_border");
     if (imageUrl.empty() || !AppSettings::getIsStageUnlocked(machineTag)) {
         SmartLogger::log("%s - %s: %s is not kept", kWhere, kGroup, promoId.c_str());
         return true;
@@ -105,7 +79,5 @@ void PromotionsManager::openMachinePromoReady(qx::Ref*) {
 }
 
 void PromotionsManager::appendOpenMachinePromo(OpenMachinePromoLayer* popup) {
-    if (!popup) return;
-    popup->retain();
-    _openMachinePromoLayers.push_back(popup);
+    holdPopup(_openMachinePromoLayers, popup);
 }

@@ -38,7 +38,7 @@ void PromotionsManager::readRewardedVideoAdPromo(const rapidjson::Value& member)
 }
 
 void PromotionsManager::appendRewardedVideoAdPromo(RewardedVideoAdPromoLayer* popup) {
-    hold(_rewardedVideoAdPromoLayers, popup);
+    holdPopup(_rewardedVideoAdPromoLayers, popup);
 }
 
 void PromotionsManager::rewardedVideoAdPromoReady(qx::Ref*) {

@@ -19,10 +19,10 @@
 #include "net/SmartLogger.h"
 #include "nodes/LayerColor.h"
 #include "sprites/Sprite.h"
-#include "store/PurchaseLedger.h"
 #include "store/StoreLayer.h"
 #include "store/inbox/SinglePackPromoData.h"
 #include "store/promotions/PromotionsManager.h"
+#include "store/promotions/SinglePackPromoPurchaseTools.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 
@@ -126,20 +126,8 @@ void SinglePackPromoLayer::onBuy(Ref*) {
         "%lld | user balance: %.0f",
         promoData->promoId.c_str(), promoData->productId.c_str(), static_cast<long long>(promoData->coins),
         promoData->gems, static_cast<long long>(promoData->blackDiamonds), g_rMyBalance);
-    purchasePending = purchaseRecord() || purchasePending;
-}
-
-bool SinglePackPromoLayer::purchaseRecord() {
-    // The ledger keeps what a settled purchase credits (the offer's totals); the store gets the offer's amounts.
-    PurchaseOffer offer;
-    offer.saleType = kSaleType;
-    offer.coins = promoData->totalCoins > 0 ? promoData->totalCoins : 0;
-    offer.gems = promoData->totalGems > 0 ? static_cast<int>(std::min<int64_t>(promoData->totalGems, INT_MAX)) : 0;
-    offer.blackDiamonds = promoData->totalBlackDiamonds > 0 ? promoData->totalBlackDiamonds : 0;
-    offer.purchaseSource = promoData->placement;
-    SmartLogger::log("SinglePackPromoLayer::purchaseItemFromPromo - Promo offer %s", promoData->productId.c_str());
-    return StoreLayer::callPurchaseItem(promoData->productId, offer, promoData->placement, promoData->coins,
-                                        promoData->gems, promoData->blackDiamonds);
+    purchasePending =
+        SinglePackPromoPurchaseTools::purchaseItemFromPromo(promoData, kBuyEventPrefix) || purchasePending;
 }
 
 void SinglePackPromoLayer::enableTouch(float) {

@@ -36,6 +36,8 @@ public:
     static constexpr const char* kShootGemsEvent = "SINGLE_PACK_SHOOT_GEMS";
     static constexpr const char* kShootBlackDiamondsEvent = "SINGLE_PACK_SHOOT_BLACK_DIAMONDS";
     static constexpr const char* kSaleType = "SINGLE_PACK_PROMO";
+    // What a buy press reports, before "-BuyPressed".
+    static constexpr const char* kBuyEventPrefix = "Promo offer";
     static constexpr const char* kOpenSound = "Sound/AllSound/single_pack_promo_popup.mp3";
     static constexpr const char* kCloseSound = "Sound/AllSound/single_pack_promo_popup_close.mp3";
     static constexpr int kBuyButtonTag = 7611;
@@ -96,8 +98,6 @@ protected:
     float runClosing() override;
 
 private:
-    // Starts the platform purchase of the record; false when the store could not be asked.
-    bool purchaseRecord();
     void shootAtBalance(OfferCurrency currency);
     void stopObserving();
 

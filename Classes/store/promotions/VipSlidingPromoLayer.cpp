@@ -7,6 +7,7 @@
 #include <new>
 
 #include "actions/Actions.h"
+#include "app/GameApplication.h"
 #include "app/ModalLayer.h"
 #include "app/ShellGlobals.h"
 #include "base/Director.h"
@@ -35,6 +36,7 @@
 #include "store/inbox/VipSlidingPromoData.h"
 #include "store/promotions/PromoPopupLayer.h"
 #include "store/promotions/PromotionsManager.h"
+#include "store/promotions/SinglePackPromoPurchaseTools.h"
 #include "tools/AnalyticX.h"
 #include "tools/Tools.h"
 
@@ -61,13 +63,6 @@ bool boolOf(Ref* object, const char* key, bool& value) {
     if (!entry) return false;
     value = entry->getValue();
     return true;
-}
-
-// a + b, kept at the type's largest value instead of passing it.
-template <typename T>
-T addCapped(T a, int64_t b) {
-    const int64_t room = static_cast<int64_t>(std::numeric_limits<T>::max()) - static_cast<int64_t>(a);
-    return b > room ? std::numeric_limits<T>::max() : static_cast<T>(a + b);
 }
 
 }  // namespace
@@ -445,51 +440,26 @@ void VipSlidingPromoLayer::enableTouch(float) {
 
 void VipSlidingPromoLayer::purchaseItemFromPromo(VipSlidingPromoData* record) {
     if (!record) return;
-    int64_t coins = record->coins;
-    int gems = record->gems;
-    int64_t blackDiamonds = record->blackDiamonds;
-    if (record->boostParameters) {
-        const int64_t prize = ParseUtils::parseLongLong(record->boostParameters, "prize");
-        const std::string type = ParseUtils::parseString(record->boostParameters, "currency");
-        if (prize > 0) {
-            if (type == "gems") {
-                gems = addCapped(gems, prize);
-            } else if (type == "black_diamonds") {
-                blackDiamonds = addCapped(blackDiamonds, prize);
-            } else if (type == "coins") {
-                coins = addCapped(coins, prize);
-            }
-        }
-    }
+    const SinglePackPromoPurchaseTools::Amounts start = SinglePackPromoPurchaseTools::purchaseAmountsOf(record);
     SmartLogger::log(
         "VipSlidingPromoLayer::purchaseItemFromPromo - received promo data. purchase info:\ncoins: %" PRId64
         ", gems: %d, black diamonds: %" PRId64,
-        coins, gems, blackDiamonds);
+        start.coins, start.gems, start.blackDiamonds);
     Tools::logEvent(String::createWithFormat("vip sliding promo offer-BuyPressed, with promo: %s consumableId: %s "
                                              "user balance: %.2f",
                                              record->promoId.c_str(), record->productId.c_str(), g_rMyBalance)
                         ->getString());
     SmartLogger::log("VIP SLIDING PROMO PURCHASE Sending buying info : Amount of coins: %" PRId64
                      ", Amount of gems: %d, Amount of black diamonds: %" PRId64,
-                     coins, gems, blackDiamonds);
-    if (!startPromoPurchase(record, coins, gems, blackDiamonds)) {
-        SmartLogger::log("JNI Method not found");
+                     start.coins, start.gems, start.blackDiamonds);
+    // The result settles the record kept here (PromotionsManager::resultOfPurchaseOperation) and lets it go.
+    GameApplication* app = GameApplication::actionNode;
+    if (app) app->setPendingVipSlidingPromo(record);
+    if (!SinglePackPromoPurchaseTools::startOfferPurchase(record, kSaleType)) {
+        if (app) app->setPendingVipSlidingPromo(nullptr);
         return;
     }
     awaitingPurchase = true;
-}
-
-bool VipSlidingPromoLayer::startPromoPurchase(VipSlidingPromoData* record, int64_t coins, int gems,
-                                              int64_t blackDiamonds) {
-    // What the result credits is the record's totals, recorded with the purchase for a result that comes
-    // back without this tab.
-    PurchaseOffer offer;
-    offer.saleType = kSaleType;
-    offer.coins = record->totalCoins;
-    offer.gems = static_cast<int>(record->totalGems);
-    offer.blackDiamonds = record->totalBlackDiamonds;
-    offer.purchaseSource = kSaleType;
-    return StoreLayer::callPurchaseItem(record->productId, offer, record->placement, coins, gems, blackDiamonds);
 }
 
 void VipSlidingPromoLayer::onPurchaseSuccessful(Ref*) {

@@ -82,7 +82,8 @@ public:
 
     // The buy area; one press per lock.
     void onBuy(qx::Ref* sender = nullptr);
-    // Starts the platform purchase of the record's pack (the boost's prize added to its currency).
+    // Starts the platform purchase of the record's pack (the boost's prize added to its currency), the
+    // record kept on the application for the result.
     void purchaseItemFromPromo(VipSlidingPromoData* record);
     // "PURCHASE_COMPLETED_SUCCESSFULLY_EVENT": counts only for the tab's own purchase while it is on screen.
     void onPurchaseSuccessful(qx::Ref* object);
@@ -135,8 +136,6 @@ protected:
     // The tab from its picture (the picture's arrival, steps in order); false refuses the picture.
     bool buildWithPicture(qx::Sprite* loaded);
     void setAreasEnabled(bool enabled);
-    // The platform purchase with the amounts given; false when the Java half cannot be called.
-    static bool startPromoPurchase(VipSlidingPromoData* record, int64_t coins, int gems, int64_t blackDiamonds);
     void reportOpened();
     void shootAtBalance(OfferCurrency currency);
 

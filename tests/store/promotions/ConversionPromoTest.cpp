@@ -16,7 +16,7 @@
 #include "sprites/Sprite.h"
 #include "store/inbox/ConversionPromoData.h"
 #include "store/promotions/ConversionPromoLayer.h"
-#include "store/promotions/PicturePromoFixture.h"
+#include "store/promotions/OfferPopupFixture.h"
 #include "tools/BalanceTool.h"
 
 namespace {
@@ -25,10 +25,10 @@ const std::string kDiamondsForCoins =
     R"({"from_currency":"diamonds","from_amount":10,"to_currency":"coins","to_amount":50000,)"
     R"("url":"https://cdn/c/bd.png","promoid":"conv1"})";
 
-class ConversionPromoTest : public qxtest::PicturePromoTest {
+class ConversionPromoTest : public offertest::OfferPopupFixture {
 protected:
     void SetUp() override {
-        PicturePromoTest::SetUp();
+        OfferPopupFixture::SetUp();
         // The lobby's own layer, first on the scene: the balance panel goes there.
         screen = qx::Layer::create();
         scene->addChild(screen, 0);
@@ -185,12 +185,12 @@ TEST_F(ConversionPromoTest, AcceptingMovesBothCurrenciesInOneStepOnce) {
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(promotions()->isPromoShown(PromoKind::Conversion));
     EXPECT_EQ(g_nNumOfOpenPopups, openBefore + 1) << "counted from its display";
-    tapItem(popup->getActionButton());
+    tapNode(popup->getActionButton());
     ASSERT_TRUE(popup->isPromptOpen());
     EXPECT_FALSE(popup->getActionButton()->isEnabled());
 
     popup->retain();
-    tapItem(popup->getPromptAcceptButton());
+    tapNode(popup->getPromptAcceptButton());
     EXPECT_EQ(logCount("[eventTag: BDCONVERSION_ACCEPTED]"), 1u);
     EXPECT_EQ(g_rMyBlackDiamonds, 0);
     EXPECT_DOUBLE_EQ(g_rMyBalance, kBalance + 50000.0);
@@ -205,7 +205,7 @@ TEST_F(ConversionPromoTest, AcceptingMovesBothCurrenciesInOneStepOnce) {
 
     // The accept still answers while the popup slides out: nothing moves again.
     qxtest::putWallet(kBalance, kGems, 10);
-    tapItem(popup->getPromptAcceptButton());
+    tapNode(popup->getPromptAcceptButton());
     popup->onAccept(nullptr);
     popup->performConversionDeal();
     EXPECT_EQ(g_rMyBlackDiamonds, 10);
@@ -251,12 +251,12 @@ TEST_F(ConversionPromoTest, ThePromptClosesAndOpensAgainInTheHolderOfItsFrameSty
         qx::Node* holder = oldBorder ? static_cast<qx::Node*>(popup->getContainer()) : popup->getContentNode();
         for (int round = 0; round < 2; ++round) {
             SCOPED_TRACE(round);
-            tapItem(popup->getActionButton());
+            tapNode(popup->getActionButton());
             ASSERT_TRUE(popup->isPromptOpen());
             EXPECT_EQ(popup->getPrompt()->getParent(), holder);
             EXPECT_EQ(popup->getContainer()->isVisible(), oldBorder);
             EXPECT_EQ(popup->getPromptCloseButton()->getTag(), ConversionPromoLayer::kPromptCloseButtonTag);
-            tapItem(popup->getPromptCloseButton());
+            tapNode(popup->getPromptCloseButton());
             EXPECT_FALSE(popup->isPromptOpen());
             EXPECT_EQ(holder->getChildByTag(ConversionPromoLayer::kPromptTag), nullptr);
             EXPECT_TRUE(popup->getActionButton()->isEnabled());

@@ -56,7 +56,7 @@ protected:
             id, coins, gems, blackDiamonds, "https://cdn/o/" + id + ".png", "lobby", true);
         FacebookConnectPromoLayer* popup = FacebookConnectPromoLayer::create(record);
         promotions()->appendFacebookConnectPromo(popup);
-        deliverPicture(popup, record->imageUrl);
+        deliver(popup, record->imageUrl);
         return popup;
     }
     // The same, shown over the lobby by the manager.

@@ -18,7 +18,7 @@
 #include "sprites/Sprite.h"
 #include "store/inbox/GiftPromoData.h"
 #include "store/inbox/GiftPromoLayer.h"
-#include "store/promotions/OfferPopupTest.h"
+#include "store/promotions/OfferPopupFixture.h"
 #include "tools/RandomSource.h"
 
 namespace {
@@ -27,17 +27,11 @@ std::string giftReply(const std::string& offer) {
     return R"({"giftpromos":[)" + offer + "]}";
 }
 
-class GiftPromoTest : public OfferPopupTest<> {
+class GiftPromoTest : public offertest::OfferPopupFixture {
 protected:
-    void SetUp() override {
-        OfferPopupTest::SetUp();
-        AppSettings::setSeenFirstExperienceOnStageSelectLobby(true);
-        promotions()->enableDisplay();
-        scene = runScene();
-    }
     void TearDown() override {
         RandomSource::clearScriptedSequence();
-        OfferPopupTest::TearDown();
+        OfferPopupFixture::TearDown();
     }
 
     // The reply's gift, its picture in, shown over the scene by the manager.
@@ -49,8 +43,6 @@ protected:
         promotions()->dequeuePromotionsUnder(scene, 20);
         return popup->getParent() == scene ? popup : nullptr;
     }
-
-    qx::Scene* scene = nullptr;
 };
 
 }  // namespace
@@ -214,8 +206,7 @@ TEST_F(GiftPromoTest, TheFrameStyleChoosesWhatShows) {
         SCOPED_TRACE(oldBorder ? "old style" : "new style");
         qx::RefPtr<GiftPromoLayer> popup(
             GiftPromoLayer::create(GiftPromoData::create("f", 5, 0, 0, 0, "https://cdn/g.png", "lobby", oldBorder)));
-        popup->loadPromoImage("https://cdn/g.png");
-        deliver(popup.get());
+        deliver(popup.get(), "https://cdn/g.png", 80, 60);
         EXPECT_EQ(popup->getContainer()->isVisible(), oldBorder) << "back image and border";
         qx::Node* holder = oldBorder ? static_cast<qx::Node*>(popup->getContainer()) : popup->getContentNode();
         EXPECT_EQ(popup->getMenu()->getParent(), holder);

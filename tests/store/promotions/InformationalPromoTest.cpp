@@ -13,12 +13,12 @@
 #include "sprites/Sprite.h"
 #include "store/inbox/InformationalPromoData.h"
 #include "store/promotions/InformationalPromoLayer.h"
-#include "store/promotions/PicturePromoFixture.h"
+#include "store/promotions/OfferPopupFixture.h"
 #include "tools/Tools.h"
 
 namespace {
 
-class InformationalPromoTest : public qxtest::PicturePromoTest {
+class InformationalPromoTest : public offertest::OfferPopupFixture {
 protected:
     static size_t held() { return promotions()->getInformationalPromoLayers().size(); }
     static InformationalPromoData* heldRecord() {
@@ -122,17 +122,17 @@ TEST_F(InformationalPromoTest, EachButtonReportsOnceAndClosesThePopupOnce) {
         const size_t reports = actionReports();
 
         advanceSeconds(0.3);
-        tapItem(button);
+        tapNode(button);
         EXPECT_EQ(actionReports(), reports) << "the buttons wake 0.68 s after the popup shows";
         EXPECT_FALSE(popup->isClosing());
 
         advanceSeconds(0.7);
         popup->retain();
-        tapItem(button);
+        tapNode(button);
         EXPECT_EQ(actionReports(), reports + 1);
         EXPECT_TRUE(logged(R"(parameters={"promoId":"info1","placement":"lobby"})"));
         EXPECT_TRUE(popup->isClosing());
-        tapItem(button);
+        tapNode(button);
         popup->onClose(nullptr);
         EXPECT_EQ(actionReports(), reports + 1) << "a second press while it closes does nothing";
 

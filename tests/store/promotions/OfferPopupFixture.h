@@ -1,17 +1,23 @@
 #pragma once
-// The fixture of the offer popups' tests: a fresh promotions manager that may show offers over the lobby
-// (display on, the first-run guidance seen, page state 1, every banner on the device), a running scene,
-// and the steps those tests share: a reply of a placement, a popup's picture delivered, a node's centre to
-// tap, the wallet compared with the store.
+// The one fixture of the offer popups' tests, over a game fixture (GameTest, or a lobby fixture): the
+// promotions manager fresh for each test with every banner on the device and page state 1, a reply of a
+// placement handled as the server's, a popup's picture delivered as its download would, taps on a node where
+// the player sees it, the analytics reports sent and the wallet compared with the store.
+//
+//   class MyOfferTest : public offertest::OfferPopupFixture {};            // shown over a running scene
+//   class MyReplyTest : public offertest::OfferPopupTest<> {};             // the manager alone
+//   class MyLobbyTest : public offertest::OfferPopupTest<LobbyFixture> {}; // over another game fixture
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/ShellGlobals.h"
 #include "data/AppSettings.h"
 #include "net/HttpResponse.h"
 #include "net/ImageParameters.h"
+#include "nodes/Node.h"
 #include "nodes/Scene.h"
 #include "store/promotions/PromoPopupLayer.h"
 #include "store/promotions/PromotionsManager.h"
@@ -19,40 +25,64 @@
 
 namespace offertest {
 
-class OfferPopupFixture : public qxtest::GameTest {
+template <typename Base = qxtest::GameTest>
+class OfferPopupTest : public Base {
 protected:
     void SetUp() override {
-        GameTest::SetUp();
-        giveEveryBanner();
+        Base::SetUp();
+        this->giveEveryBanner();
         PromotionsManager::releasePromotionsManager();
-        AppSettings::setSeenFirstExperienceOnStageSelectLobby(true);
-        promotions()->enableDisplay();
         g_nPageState = 1;
-        scene = runScene();
     }
     void TearDown() override {
         PromotionsManager::releasePromotionsManager();
         g_nPageState = 0;
-        GameTest::TearDown();
+        g_isAfterTransition = false;
+        Base::TearDown();
+    }
+
+    // The manager may show offers (display on, the lobby's first-run guidance seen) over a running scene.
+    void showOffersOverScene() {
+        AppSettings::setSeenFirstExperienceOnStageSelectLobby(true);
+        promotions()->enableDisplay();
+        scene = this->runScene();
     }
 
     static PromotionsManager* promotions() { return PromotionsManager::getPromotionsManager(); }
-    // The reply of a placement asked for just now, handled before the (failing) request's own.
-    static void answer(const std::string& body, const std::string& placement = "lobby") {
+
+    // The placement is asked for, and this reply of it handled before the (failing) request's own comes back.
+    static void answer(const std::string& body, const std::string& placement = "lobby", int status = 200) {
         promotions()->getPromoByPlacement(placement);
-        promotions()->responseGetPromo(HttpResponse::create(200, body, placement));
+        promotions()->responseGetPromo(HttpResponse::create(status, body, placement));
     }
-    // The popup's picture download answers with a plain picture.
-    void deliverPicture(PromoPopupLayer* popup, const std::string& link) {
-        popup->loadPromoImage(link);
-        auto* picture = new ImageParameters(writablePath() + "offer.png", 0, "", pngBytes());
+
+    // The popup's download (of the link, when one is given) answers with a picture of the size.
+    void deliver(PromoPopupLayer* popup, const std::string& link = "", int width = 200, int height = 100) {
+        if (!link.empty()) popup->loadPromoImage(link);
+        auto* picture = new ImageParameters(this->writablePath() + "offer.png", 0, "", this->pngBytes(width, height));
         picture->autorelease();
         popup->setImageTexture(picture);
     }
-    static qx::Vec2 centreOf(qx::Node* node) {
+
+    static qx::Vec2 centreOf(const qx::Node* node) {
         const qx::Size size = node->getContentSize();
         return node->convertToWorldSpace(qx::Vec2(size.width * 0.5f, size.height * 0.5f));
     }
+    // A tap in the middle of the node, where it is on screen.
+    void tapNode(const qx::Node* node) { this->tap(centreOf(node)); }
+
+    // The parameters text of each report of the event.
+    std::vector<std::string> reports(const std::string& event) const {
+        const std::string head = "AnalyticX::sendToAnalytic - [eventTag: " + event + "]";
+        std::vector<std::string> found;
+        for (const std::string& line : this->logLines()) {
+            const size_t at = line.find(head);
+            if (at != std::string::npos) found.push_back(line.substr(at + head.size()));
+        }
+        return found;
+    }
+    size_t actionReports() const { return this->logCount("[eventTag: PROMOTION_ACTION_PERFORMED]"); }
+
     static void expectWallet(double coins, int64_t gems, int64_t blackDiamonds) {
         EXPECT_EQ(g_rMyBalance, coins);
         EXPECT_EQ(g_rMyGems, gems);
@@ -61,6 +91,15 @@ protected:
     }
 
     qx::Scene* scene = nullptr;
+};
+
+// The popups shown over a running scene of their own.
+class OfferPopupFixture : public OfferPopupTest<> {
+protected:
+    void SetUp() override {
+        OfferPopupTest::SetUp();
+        showOffersOverScene();
+    }
 };
 
 }  // namespace offertest

@@ -22,6 +22,7 @@
 #include "social/AdManager.h"
 #include "store/DynamicNoMoneyLayer.h"
 #include "store/NoMoneyLayer.h"
+#include "store/promotions/OfferPopupFixture.h"
 #include "store/promotions/PromotionsManager.h"
 #include "support/GameTest.h"
 
@@ -31,21 +32,16 @@ PromotionsManager* promotions() {
     return PromotionsManager::getPromotionsManager();
 }
 
-class OfferScreensTest : public qxtest::GameTest {
+class OfferScreensTest : public offertest::OfferPopupTest<> {
 protected:
     void SetUp() override {
-        GameTest::SetUp();
-        PromotionsManager::releasePromotionsManager();
-        giveEveryBanner();
+        OfferPopupTest::SetUp();
         scene = runScene();
     }
     void TearDown() override {
         ScratchOffManager::purgeSharedScratchOffManager();
-        PromotionsManager::releasePromotionsManager();
-        GameTest::TearDown();
+        OfferPopupTest::TearDown();
     }
-
-    qx::Scene* scene = nullptr;
 };
 
 // A screen with an out-of-coins popup: the screen node, its show, its popup and the popup's buy answer.

@@ -20,7 +20,7 @@
 #include "sprites/Sprite.h"
 #include "store/inbox/OpenMachinePromoData.h"
 #include "store/inbox/OpenMachinePromoLayer.h"
-#include "store/promotions/OfferPopupTest.h"
+#include "store/promotions/OfferPopupFixture.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ std::string machineOffer(const std::string& members) {
     return R"({"openmachinepromos":[{)" + members + "}]}";
 }
 
-class OpenMachinePromoTest : public OfferPopupTest<lobbytest::BannerBandFixture> {
+class OpenMachinePromoTest : public offertest::OfferPopupTest<lobbytest::BannerBandFixture> {
 protected:
     // The lobby with the machine's banner, the offer of that machine shown over it.
     OpenMachinePromoLayer* showOffer(const std::string& tag, const std::string& promoId = "om") {

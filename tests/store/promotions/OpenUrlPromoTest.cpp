@@ -7,17 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "menus/MenuItem.h"
 #include "store/inbox/OpenUrlPromoData.h"
+#include "store/promotions/OfferPopupFixture.h"
 #include "store/promotions/OpenUrlPromoLayer.h"
-#include "store/promotions/PicturePromoFixture.h"
 
 namespace {
 
-class OpenUrlPromoTest : public qxtest::PicturePromoTest {
+class OpenUrlPromoTest : public offertest::OfferPopupFixture {
 protected:
     void TearDown() override {
         lastPopup.reset();
-        PicturePromoTest::TearDown();
+        OfferPopupFixture::TearDown();
     }
     static size_t held() { return promotions()->getOpenUrlPromoLayers().size(); }
     static OpenUrlPromoData* heldRecord() {
@@ -124,14 +125,14 @@ TEST_F(OpenUrlPromoTest, OnlyWebLinksReachTheBrowserAndEveryPressReportsAndClose
         const size_t reports = actionReports();
         const size_t calls = browserCalls();
         popup->retain();
-        tapItem(popup->getActionButton());
+        tapNode(popup->getActionButton());
         EXPECT_EQ(actionReports(), reports + 1);
         EXPECT_EQ(browserCalls(), calls + (c.opens ? 1 : 0));
         if (c.opens) EXPECT_EQ(lastBrowserLink(), c.link);
         if (!c.opens) EXPECT_TRUE(logged("is not an http or https link, nothing opened"));
         EXPECT_TRUE(popup->isClosing());
 
-        tapItem(popup->getActionButton());
+        tapNode(popup->getActionButton());
         popup->OpenUrlFromPromo();
         EXPECT_EQ(actionReports(), reports + 1) << "a second tap during the slide does nothing";
         EXPECT_EQ(browserCalls(), calls + (c.opens ? 1 : 0));
@@ -147,7 +148,7 @@ TEST_F(OpenUrlPromoTest, TheCloseButtonClosesWithoutOpening) {
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->getCloseButton()->getTag(), OpenUrlPromoLayer::kCloseButtonTag);
     const size_t reports = actionReports();
-    tapItem(popup->getCloseButton());
+    tapNode(popup->getCloseButton());
     EXPECT_TRUE(popup->isClosing());
     EXPECT_EQ(browserCalls(), 0u);
     EXPECT_EQ(actionReports(), reports);

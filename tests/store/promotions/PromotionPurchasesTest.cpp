@@ -13,6 +13,7 @@
 #include "app/GameApplication.h"
 #include "app/VerifyParams.h"
 #include "base/NotificationCenter.h"
+#include "casino_games/ScratchOffCardPromoData.h"
 #include "data/Array.h"
 #include "data/Dictionary.h"
 #include "data/String.h"
@@ -26,7 +27,9 @@
 #include "store/inbox/SinglePackPromoData.h"
 #include "store/inbox/VipSlidingPromoData.h"
 #include "store/promotions/PromotionsManager.h"
+#include "store/promotions/SinglePackPromoLayer.h"
 #include "store/promotions/SinglePackPromoPurchaseTools.h"
+#include "store/promotions/VipSlidingPromoLayer.h"
 #include "support/FileSizeLimit.h"
 
 using qxtest::LocalGameServer;
@@ -207,7 +210,11 @@ TEST_F(PromotionPurchasesTest, EachSaleTypeSettlesFromTheOfferKeptForIt) {
         {"scratch card: nothing, no sound",
          "SCRATCH_CARD",
          kPackA,
-         [](GameApplication* app) { app->setCurrentScratchOffCardPromo(qx::Dictionary::create(), "sc4", kPackA); },
+         [](GameApplication* app) {
+             app->setCurrentScratchOffCardPromo(ScratchOffCardPromoData::createWithPromoId(
+                                                    "sc4", "lobby", kPackA, 4, 2.0, 5.0, false, 100.0, 900.0, 0.0, 0),
+                                                "sc4", kPackA);
+         },
          3,
          3,
          3,
@@ -411,4 +418,65 @@ TEST_F(PromotionPurchasesTest, ASinglePackPurchaseStartsWithItsBoostAndRecordsIt
     EXPECT_TRUE(logged("JNI Method not found"));
     EXPECT_EQ(app->pendingSinglePackPromo, nullptr) << "no purchase under way";
     EXPECT_FALSE(SinglePackPromoPurchaseTools::purchaseItemFromPromo(nullptr, "Promo offer"));
+}
+
+// A pack bought from its own popup, from the press to the billing's result: the popup keeps its record for
+// the result, which credits the record's totals once and lets the record go; the same receipt again
+// credits nothing.
+TEST_F(PromotionPurchasesTest, APackBoughtFromItsPopupIsCreditedOnceAndLetsItsRecordGo) {
+    struct Case {
+        const char* name;
+        const char* saleType;
+        std::function<void()> press;
+        std::function<const qx::Ref*()> kept;
+        Gain gain;
+        std::string completion;
+    };
+    SinglePackPromoData* pack = singlePack("sp-e2e", kPackA, 1000, 3, 0, boost("coins", "500"));
+    VipSlidingPromoData* vip = vipSliding("vip-e2e", kPackB, 2000, 0, 4);
+    SinglePackPromoLayer* popup = SinglePackPromoLayer::createWithPromoData(pack);
+    VipSlidingPromoLayer* tab = VipSlidingPromoLayer::createWithPromoData(vip);
+    // Held through the frames that settle the results.
+    popup->retain();
+    tab->retain();
+    const Case cases[] = {
+        {"the single-pack popup",
+         "SINGLE_PACK_PROMO",
+         [popup] { popup->onBuy(); },
+         [this]() -> const qx::Ref* { return app->pendingSinglePackPromo; },
+         {1000, 3, 0},
+         "sp-e2e"},
+        {"the VIP tab",
+         "VIP_SLIDING_PROMO",
+         [tab] { tab->onBuy(); },
+         [this]() -> const qx::Ref* { return app->pendingVipSlidingPromo; },
+         {2000, 0, 4},
+         "vip-e2e"},
+    };
+    storetest::javaTakesPurchases();
+    int receipt = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startCase();
+        qx::JniHelper::clearCallRecord();
+        c.press();
+        const std::vector<qx::JniCall> calls = storetest::purchaseCalls();
+        ASSERT_EQ(calls.size(), 1u);
+        ASSERT_NE(c.kept(), nullptr) << "kept for the result";
+        const std::vector<qx::JniValue>& args = calls[0].args;
+        const std::string body = "popup-" + std::to_string(++receipt);
+
+        // The result as the billing delivers it, then the same purchase delivered again.
+        for (const Gain& expected : {c.gain, Gain{0, 0, 0}}) {
+            const Wallet3 before = wallet();
+            deliver(body, args[0].asString(), c.saleType, args[3].asLong(), args[4].asInt(), args[5].asLong());
+            EXPECT_EQ(gainSince(before), expected);
+            EXPECT_EQ(c.kept(), nullptr) << "let go by its result";
+        }
+        ASSERT_FALSE(notices.empty());
+        EXPECT_EQ(notices.front(), "PURCHASE_COMPLETED_SUCCESSFULLY_EVENT:" + c.completion);
+    }
+    EXPECT_TRUE(app->pendingSinglePackPromoId.empty());
+    popup->release();
+    tab->release();
 }

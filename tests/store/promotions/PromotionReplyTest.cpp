@@ -21,7 +21,7 @@
 #include "store/inbox/GiftPromoLayer.h"
 #include "store/inbox/SinglePackPromoData.h"
 #include "store/inbox/VipSlidingPromoData.h"
-#include "store/promotions/OfferPopupTest.h"
+#include "store/promotions/OfferPopupFixture.h"
 #include "store/promotions/PromotionsManager.h"
 #include "store/promotions/SinglePackPromoLayer.h"
 #include "store/promotions/VipSlidingPromoLayer.h"
@@ -41,7 +41,7 @@ std::string vipTab(const std::string& extra = "", const std::string& id = "vip1"
 }
 const std::string kGift = R"({"promoid":"g1","image":"https://cdn/o/gift.png","coins":100})";
 
-class PromotionReplyTest : public OfferPopupTest<> {
+class PromotionReplyTest : public offertest::OfferPopupTest<> {
 protected:
     static SinglePackPromoData* heldSinglePack() {
         const auto& held = promotions()->getSinglePackPromoLayers();

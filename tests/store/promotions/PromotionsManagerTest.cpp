@@ -20,6 +20,7 @@
 #include "stage/BaseStage.h"
 #include "store/inbox/SinglePackPromoData.h"
 #include "store/inbox/VipSlidingPromoData.h"
+#include "store/promotions/OfferPopupFixture.h"
 #include "store/promotions/PromotionsManager.h"
 #include "store/promotions/SinglePackPromoLayer.h"
 #include "store/promotions/VipSlidingPromoLayer.h"
@@ -50,22 +51,8 @@ protected:
     }
 };
 
-class PromotionDisplayTest : public qxtest::GameTest {
+class PromotionDisplayTest : public offertest::OfferPopupFixture {
 protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        PromotionsManager::releasePromotionsManager();
-        AppSettings::setSeenFirstExperienceOnStageSelectLobby(true);
-        promotions()->enableDisplay();
-        g_nPageState = 1;
-        scene = runScene();
-    }
-    void TearDown() override {
-        PromotionsManager::releasePromotionsManager();
-        g_nPageState = 0;
-        GameTest::TearDown();
-    }
-
     // A single-pack popup in the manager's list; its picture is in when loaded.
     static SinglePackPromoLayer* singlePack(const std::string& id, bool loaded) {
         SinglePackPromoData* record = SinglePackPromoData::createWithCoinPack(
@@ -87,8 +74,6 @@ protected:
         tab->onLoadPromoImage(picture.get());
         return tab;
     }
-
-    qx::Scene* scene = nullptr;
 };
 
 }  // namespace

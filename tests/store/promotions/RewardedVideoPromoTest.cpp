@@ -53,7 +53,7 @@ protected:
             id, coins, gems, blackDiamonds, "https://cdn/o/" + id + ".png", "lobby", dynamicText);
         RewardedVideoAdPromoLayer* popup = RewardedVideoAdPromoLayer::createWithPromoData(record);
         promotions()->appendRewardedVideoAdPromo(popup);
-        deliverPicture(popup, record->imageUrl);
+        deliver(popup, record->imageUrl);
         return popup;
     }
     // The ad network's reports on the video playing now.
