@@ -1,6 +1,6 @@
-// The e-mail offer's replies: the registration verdict of "registeremail.php", read by a popup shown on the
-// scene (each input gets a fresh one, so a success credits and closes once per input), and the promotions of
-// a placement, whose e-mail group becomes a held popup (the held ones are dropped before every input).
+// The e-mail offer's reply: the registration verdict of "registeremail.php", read by a popup shown on the
+// scene (each input gets a fresh one, so a success credits and closes once per input). The promotions of a
+// placement, whose e-mail group becomes a held popup, are the promotion_reply target's.
 
 #include <cstddef>
 #include <cstdint>
@@ -21,7 +21,6 @@ const std::vector<qxfuzz::ReplyHandler>& handlers() {
             PromotionsManager* promotions = PromotionsManager::getPromotionsManager();
             promotions->resetReceivedPromotionsQueue();
             promotions->setEmailPromoShown(false);
-            promotions->resetPendingPlacements();
         });
         return true;
     }();
@@ -37,15 +36,6 @@ const std::vector<qxfuzz::ReplyHandler>& handlers() {
              popup->show();
              popup->responseSendEmailToServer(reply);
              popup->responseSendEmailToServer(reply);
-         }},
-        {"PromotionsManager::responseGetPromo", PromotionsManager::kPromotionsRequestTag,
-         [](HttpResponse* reply) {
-             PromotionsManager* promotions = PromotionsManager::getPromotionsManager();
-             // Only a pending placement's reply is read.
-             for (int pass = 0; pass < 2; ++pass) {
-                 promotions->addPendingPlacement(reply->getTag());
-                 promotions->responseGetPromo(reply);
-             }
          }},
     };
     return table;
