@@ -272,9 +272,9 @@ TEST_F(EmailPromoTest, ThePictureGoesIntoItsOwnFolderSoNoLinkReplacesPlayerData)
         EXPECT_EQ(postCount(EmailPromoLayer::kReadyEvent), ready + 1);
         // Stretched to the back image's size, in the framed holder with the old border.
         qx::Sprite* shown = popup->getPromoPicture();
-        EXPECT_EQ(shown->getParent(), popup->getFramedHolder());
-        EXPECT_TRUE(popup->getFramedHolder()->isVisible());
-        EXPECT_EQ(popup->getMenu()->getParent(), popup->getFramedHolder());
+        EXPECT_EQ(shown->getParent(), popup->getContainer());
+        EXPECT_TRUE(popup->getContainer()->isVisible());
+        EXPECT_EQ(popup->getMenu()->getParent(), popup->getContainer());
         const qx::Size back = popup->getBackImage()->getContentSize();
         EXPECT_FLOAT_EQ(shown->getContentSize().width * shown->getScaleX(), back.width > 0 ? back.width : 1136.f);
         EXPECT_FLOAT_EQ(shown->getContentSize().height * shown->getScaleY(), back.height > 0 ? back.height : 640.f);
@@ -282,8 +282,8 @@ TEST_F(EmailPromoTest, ThePictureGoesIntoItsOwnFolderSoNoLinkReplacesPlayerData)
 
     // Without the border only the frameless holder shows; a failed download leaves the popup not ready.
     EmailPromoLayer* frameless = EmailPromoLayer::createWithPromoData(record(5000, 0, 0, false));
-    EXPECT_FALSE(frameless->getFramedHolder()->isVisible());
-    EXPECT_EQ(frameless->getMenu()->getParent(), frameless->getFramelessHolder());
+    EXPECT_FALSE(frameless->getContainer()->isVisible());
+    EXPECT_EQ(frameless->getMenu()->getParent(), frameless->getContentNode());
     frameless->setImageTexture(nullptr);
     qx::RefPtr<ImageParameters> notAPicture(new ImageParameters(writablePath() + "x.png", 0, "", "<html>"));
     notAPicture->release();
