@@ -41,13 +41,7 @@ EmailPromoLayer* EmailPromoLayer::create() {
 }
 
 EmailPromoLayer* EmailPromoLayer::createWithPromoData(EmailPromoData* record) {
-    auto* layer = new (std::nothrow) EmailPromoLayer();
-    if (layer && layer->initWithPromoData(record)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createWithRecord(new (std::nothrow) EmailPromoLayer(), &EmailPromoLayer::initWithPromoData, record);
 }
 
 bool EmailPromoLayer::initWithPromoData(EmailPromoData* record) {

@@ -278,6 +278,13 @@ TEST_F(EmailPromoTest, ThePictureGoesIntoItsOwnFolderSoNoLinkReplacesPlayerData)
         const qx::Size back = popup->getBackImage()->getContentSize();
         EXPECT_FLOAT_EQ(shown->getContentSize().width * shown->getScaleX(), back.width > 0 ? back.width : 1136.f);
         EXPECT_FLOAT_EQ(shown->getContentSize().height * shown->getScaleY(), back.height > 0 ? back.height : 640.f);
+        // The picture sits on its frame: both moved left by the screen's margin alike.
+        const qx::Vec2 pictureAt = shown->getParent()->convertToWorldSpace(shown->getPosition());
+        const qx::Vec2 backAt =
+            popup->getBackImage()->getParent()->convertToWorldSpace(popup->getBackImage()->getPosition());
+        EXPECT_FLOAT_EQ(pictureAt.x, backAt.x);
+        EXPECT_FLOAT_EQ(pictureAt.y, backAt.y);
+        EXPECT_FLOAT_EQ(pictureAt.x, qx::Director::getInstance()->getWinSize().width / 2.f - Tools::getLeftMargin());
     }
 
     // Without the border only the frameless holder shows; a failed download leaves the popup not ready.

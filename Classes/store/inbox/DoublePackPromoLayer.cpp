@@ -22,13 +22,8 @@
 using namespace qx;
 
 DoublePackPromoLayer* DoublePackPromoLayer::createWithPromoData(DoublePackPromoData* record) {
-    auto* layer = new (std::nothrow) DoublePackPromoLayer();
-    if (layer && layer->initWithPromoData(record)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createWithRecord(new (std::nothrow) DoublePackPromoLayer(), &DoublePackPromoLayer::initWithPromoData,
+                            record);
 }
 
 bool DoublePackPromoLayer::initWithPromoData(DoublePackPromoData* record) {
