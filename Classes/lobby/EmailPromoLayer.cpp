@@ -167,13 +167,17 @@ void EmailPromoLayer::responseSendEmailToServer(Ref* response) {
 
 void EmailPromoLayer::giveReward() {
     if (_rewardGiven || !_record) return;
-    _rewardGiven = true;
     const int64_t coins = _record->getCoins();
     const int gems = _record->getGems();
     const int64_t blackDiamonds = _record->getBlackDiamonds();
-    if (coins != 0) Tools::addToCoinBalance(coins, "EmailPromoLayer::giveReward");
-    if (gems != 0) Tools::addToGemBalance(gems, "EmailPromoLayer::giveReward");
-    if (blackDiamonds != 0) Tools::addToBlackDiamondsBalance(blackDiamonds, "EmailPromoLayer::giveReward");
+    // The offer's amounts of at least 1, in the wallet's one step.
+    Wallet::Credit credit;
+    if (offerCredit(coins, gems, blackDiamonds, credit) &&
+        !Wallet::creditWithRecords(credit, {}, "EmailPromoLayer::giveReward")) {
+        SmartLogger::log("EmailPromoLayer::giveReward - the reward could not be credited");
+        return;
+    }
+    _rewardGiven = true;
     const Size window = Director::getInstance()->getWinSize();
     const float counterX = g_nPageState == 1 ? 0.5f * window.width : 0.35f * window.width;
     if (coins > 0) shootReward("coins", 15, Vec2(20.f, window.height - 20.f));

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -192,6 +193,9 @@ TEST_F(EmailPromoTest, EachCurrencyWithAnAmountFliesItsOwnPictures) {
         {0, 4, 0, 0, 10, 0},
         {0, 0, 6, 0, 0, 10},
         {5000, 4, 6, 15, 10, 10},
+        // Amounts below 1 take nothing from the wallet.
+        {-5000, -4, -6, 0, 0, 0},
+        {5000, -4, 0, 15, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.coins << " " << c.gems << " " << c.blackDiamonds);
@@ -204,9 +208,9 @@ TEST_F(EmailPromoTest, EachCurrencyWithAnAmountFliesItsOwnPictures) {
         EXPECT_EQ(flying("CurrencySymbols/gem"), c.gemPictures);
         EXPECT_EQ(flying("generic_ui_blackDiamond"), c.diamondPictures);
         popup->giveReward();
-        EXPECT_EQ(g_rMyBalance, balance + static_cast<double>(c.coins));
-        EXPECT_EQ(g_rMyGems, gems + c.gems);
-        EXPECT_EQ(g_rMyBlackDiamonds, diamonds + c.blackDiamonds);
+        EXPECT_EQ(g_rMyBalance, balance + static_cast<double>(std::max<int64_t>(c.coins, 0)));
+        EXPECT_EQ(g_rMyGems, gems + std::max(c.gems, 0));
+        EXPECT_EQ(g_rMyBlackDiamonds, diamonds + std::max<int64_t>(c.blackDiamonds, 0));
         popup->removeFromParent();
         advanceSeconds(3.0);
     }
