@@ -10,23 +10,22 @@
 // The typed address is the player's: it is sent, never logged.
 //
 // The picture, its readiness, the counting from show() and the once-only close are those of every offer
-// popup (PromoPopupLayer): the picture is saved in the offers' folder under a hash of its link.
+// popup (PromoPopupLayer): the picture is saved in the offers' folder under a hash of its link. The frame is
+// the offers' (FramedPromoPopupLayer): its action area is the bottom fifth of the back image, and a second
+// area over the lower four fifths of the window opens the dialog too.
 
 #include <string>
 
-#include "store/promotions/PromoPopupLayer.h"
+#include "store/promotions/FramedPromoPopupLayer.h"
 
 namespace qx {
-class LayerColor;
-class Menu;
 class MenuItem;
-class Node;
 class Sprite;
 }  // namespace qx
 
 class EmailPromoData;
 
-class EmailPromoLayer : public PromoPopupLayer {
+class EmailPromoLayer : public FramedPromoPopupLayer {
 public:
     static constexpr const char* kReadyEvent = "EMAIL_PROMO_READY";
     static constexpr const char* kEndpoint = "registeremail.php";
@@ -44,56 +43,38 @@ public:
     // The offer popup initialised last, while it exists, else nullptr.
     static EmailPromoLayer* getInstance();
 
-    // Puts the menu into the holder the border flag names.
-    void updateBorder();
     PromoKind promoKind() const override { return PromoKind::Email; }
     const char* readyEvent() const override { return kReadyEvent; }
     void showDialog(qx::Ref* sender = nullptr);
+    // The action area opens the dialog.
+    void onAction(qx::Ref* sender) override;
     void onEmailEntered(const std::string& text);
     void onSend();
     void sendEmailToServer();
     void responseSendEmailToServer(qx::Ref* response);
     void giveReward();
-    // kind: "coins", "gems" or "black_diamonds".
-    void shootCurrency(const std::string& kind, int count, const qx::Vec2& target);
-    void onClose(qx::Ref* sender = nullptr);
+    // kind: "coins", "gems" or "black_diamonds": the icons fly from the window's centre on the popup's
+    // parent, so the flight outlives the popup.
+    void shootReward(const std::string& kind, int count, const qx::Vec2& target);
+    void onClose(qx::Ref* sender = nullptr) override;
     void removePromo() override;
 
     EmailPromoData* getPromoData() const { return _record; }
     bool isRewardGiven() const { return _rewardGiven; }
-    bool hasOldBorder() const { return _oldBorder; }
     const std::string& getEnteredEmail() const { return _email; }
-    qx::MenuItem* getCloseButton() const { return _closeButton; }
     qx::MenuItem* getLowerTapArea() const { return _lowerTapArea; }
-    qx::MenuItem* getBottomTapArea() const { return _bottomTapArea; }
-    qx::Menu* getMenu() const { return _menu; }
-    qx::LayerColor* getFramedHolder() const { return _framedHolder; }
-    qx::Node* getFramelessHolder() const { return _framelessHolder; }
-    qx::Sprite* getBackImage() const { return _backImage; }
 
 protected:
     EmailPromoLayer() = default;
 
-    // Stretched to the back image's size, in the holder the border flag names.
-    bool placePromoPicture(qx::Sprite* picture) override;
-    // The picture grows and fades in; the menu takes taps once the close button has faded in.
+    // The frame's pop-in (the menu takes taps once the close button has faded in).
     void runEntrance() override;
-    // The menu off, the backdrop gone, the picture shrinking and the popup fading out.
+    // The menu off, the backdrop gone, the frame's shrinking.
     float runClosing() override;
 
 private:
-    qx::Node* pictureHolder() const;
-
     EmailPromoData* _record = nullptr;
-    bool _oldBorder = false;
     bool _rewardGiven = false;
     std::string _email;
-    qx::Node* _shadow = nullptr;
-    qx::LayerColor* _framedHolder = nullptr;
-    qx::Node* _framelessHolder = nullptr;
-    qx::Sprite* _backImage = nullptr;
-    qx::MenuItem* _closeButton = nullptr;
     qx::MenuItem* _lowerTapArea = nullptr;
-    qx::MenuItem* _bottomTapArea = nullptr;
-    qx::Menu* _menu = nullptr;
 };

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -192,6 +193,9 @@ TEST_F(EmailPromoTest, EachCurrencyWithAnAmountFliesItsOwnPictures) {
         {0, 4, 0, 0, 10, 0},
         {0, 0, 6, 0, 0, 10},
         {5000, 4, 6, 15, 10, 10},
+        // Amounts below 1 take nothing from the wallet.
+        {-5000, -4, -6, 0, 0, 0},
+        {5000, -4, 0, 15, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.coins << " " << c.gems << " " << c.blackDiamonds);
@@ -204,9 +208,9 @@ TEST_F(EmailPromoTest, EachCurrencyWithAnAmountFliesItsOwnPictures) {
         EXPECT_EQ(flying("CurrencySymbols/gem"), c.gemPictures);
         EXPECT_EQ(flying("generic_ui_blackDiamond"), c.diamondPictures);
         popup->giveReward();
-        EXPECT_EQ(g_rMyBalance, balance + static_cast<double>(c.coins));
-        EXPECT_EQ(g_rMyGems, gems + c.gems);
-        EXPECT_EQ(g_rMyBlackDiamonds, diamonds + c.blackDiamonds);
+        EXPECT_EQ(g_rMyBalance, balance + static_cast<double>(std::max<int64_t>(c.coins, 0)));
+        EXPECT_EQ(g_rMyGems, gems + std::max(c.gems, 0));
+        EXPECT_EQ(g_rMyBlackDiamonds, diamonds + std::max<int64_t>(c.blackDiamonds, 0));
         popup->removeFromParent();
         advanceSeconds(3.0);
     }
@@ -272,18 +276,25 @@ TEST_F(EmailPromoTest, ThePictureGoesIntoItsOwnFolderSoNoLinkReplacesPlayerData)
         EXPECT_EQ(postCount(EmailPromoLayer::kReadyEvent), ready + 1);
         // Stretched to the back image's size, in the framed holder with the old border.
         qx::Sprite* shown = popup->getPromoPicture();
-        EXPECT_EQ(shown->getParent(), popup->getFramedHolder());
-        EXPECT_TRUE(popup->getFramedHolder()->isVisible());
-        EXPECT_EQ(popup->getMenu()->getParent(), popup->getFramedHolder());
+        EXPECT_EQ(shown->getParent(), popup->getContainer());
+        EXPECT_TRUE(popup->getContainer()->isVisible());
+        EXPECT_EQ(popup->getMenu()->getParent(), popup->getContainer());
         const qx::Size back = popup->getBackImage()->getContentSize();
         EXPECT_FLOAT_EQ(shown->getContentSize().width * shown->getScaleX(), back.width > 0 ? back.width : 1136.f);
         EXPECT_FLOAT_EQ(shown->getContentSize().height * shown->getScaleY(), back.height > 0 ? back.height : 640.f);
+        // The picture sits on its frame: both moved left by the screen's margin alike.
+        const qx::Vec2 pictureAt = shown->getParent()->convertToWorldSpace(shown->getPosition());
+        const qx::Vec2 backAt =
+            popup->getBackImage()->getParent()->convertToWorldSpace(popup->getBackImage()->getPosition());
+        EXPECT_FLOAT_EQ(pictureAt.x, backAt.x);
+        EXPECT_FLOAT_EQ(pictureAt.y, backAt.y);
+        EXPECT_FLOAT_EQ(pictureAt.x, qx::Director::getInstance()->getWinSize().width / 2.f - Tools::getLeftMargin());
     }
 
     // Without the border only the frameless holder shows; a failed download leaves the popup not ready.
     EmailPromoLayer* frameless = EmailPromoLayer::createWithPromoData(record(5000, 0, 0, false));
-    EXPECT_FALSE(frameless->getFramedHolder()->isVisible());
-    EXPECT_EQ(frameless->getMenu()->getParent(), frameless->getFramelessHolder());
+    EXPECT_FALSE(frameless->getContainer()->isVisible());
+    EXPECT_EQ(frameless->getMenu()->getParent(), frameless->getContentNode());
     frameless->setImageTexture(nullptr);
     qx::RefPtr<ImageParameters> notAPicture(new ImageParameters(writablePath() + "x.png", 0, "", "<html>"));
     notAPicture->release();

@@ -22,20 +22,35 @@
 using namespace qx;
 
 DoublePackPromoLayer* DoublePackPromoLayer::createWithPromoData(DoublePackPromoData* record) {
-    auto* layer = new (std::nothrow) DoublePackPromoLayer();
-    if (layer && layer->initWithPromoData(record)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createWithRecord(new (std::nothrow) DoublePackPromoLayer(), &DoublePackPromoLayer::initWithPromoData,
+                            record);
 }
 
 bool DoublePackPromoLayer::initWithPromoData(DoublePackPromoData* record) {
-    if (!record || !initPromoPopup()) return false;
+    if (!record || !initFramedPopup(kSinglePackFrameFolder, true, 210.f, true)) return false;
     record->retain();
     if (promoData) promoData->release();
     promoData = record;
+    shiftByLeftMargin();
+
+    const Size window = Director::getInstance()->getWinSize();
+    const Size frame = backSize();
+    const Vec2 corner(window.width / 2.f - frame.width / 2.f, window.height / 2.f - frame.height / 2.f);
+    closeButton->setTag(kCloseTag);
+    closeButton->setPosition(corner + Vec2(frame.width * 0.96f, frame.height * 0.95f));
+
+    // One invisible area over each half of the picture: the frame's action area is the left one.
+    auto half = [&](MenuItem* area, int tag, float x) {
+        area->setContentSize(Size(frame.width / 2.f, frame.height));
+        area->setAnchorPoint(Vec2(0.f, 0.f));
+        area->setPosition(corner + Vec2(x, 0.f));
+        area->setTag(tag);
+    };
+    half(actionButton, kLeftBuyTag, 0.f);
+    rightBuyButton = MenuItem::create(this, menu_selector(DoublePackPromoLayer::onBuyRight));
+    half(rightBuyButton, kRightBuyTag, frame.width / 2.f);
+    // The menu serves the lowest z first: the close button wins over the buy area under it.
+    menu->addChild(rightBuyButton, 1);
     return true;
 }
 
@@ -51,66 +66,15 @@ DoublePackPromoLayer::~DoublePackPromoLayer() {
     if (promoData) promoData->release();
 }
 
-bool DoublePackPromoLayer::placePromoPicture(Sprite* loaded) {
-    const Size window = Director::getInstance()->getWinSize();
-    backgroundEffect = addBackdrop();
-    Sprite* back = framePicture(kBackImage);
-    Size frame = back->getContentSize();
-    if (frame.width <= 0.f || frame.height <= 0.f) frame = window;
-    frameLayer = Node::create();
-    frameLayer->setContentSize(frame);
-    frameLayer->setAnchorPoint(Vec2(0.5f, 0.5f));
-    frameLayer->setPosition(Vec2(window.width / 2.f - Tools::getLeftMargin(), window.height / 2.f));
-    addChild(frameLayer, 1);
-    back->setPosition(Vec2(frame.width / 2.f, frame.height / 2.f));
-    frameLayer->addChild(back, 0);
-
-    // Stretched over the back image (the picture's own size was checked by the base).
-    const Size size = loaded->getContentSize();
-    loaded->setScaleX(frame.width / size.width);
-    loaded->setScaleY(frame.height / size.height);
-    loaded->setPosition(Vec2(frame.width / 2.f, frame.height / 2.f));
-    frameLayer->addChild(loaded, 1);
-    Sprite* border = framePicture(kBorderImage);
-    border->setPosition(Vec2(frame.width / 2.f, frame.height / 2.f));
-    frameLayer->addChild(border, 2);
-
-    closeButton = createCloseButton(menu_selector(DoublePackPromoLayer::onClose));
-    closeButton->setTag(kCloseTag);
-    closeButton->setPosition(Vec2(frame.width * 0.96f, frame.height * 0.95f));
-
-    // One invisible area over each half of the picture.
-    auto half = [&](SEL_MenuHandler selector, int tag, float x) {
-        MenuItem* area = MenuItem::create(this, selector);
-        area->setContentSize(Size(frame.width / 2.f, frame.height));
-        area->setAnchorPoint(Vec2(0.f, 0.f));
-        area->setPosition(Vec2(x, 0.f));
-        area->setTag(tag);
-        return area;
-    };
-    leftBuyButton = half(menu_selector(DoublePackPromoLayer::onBuyLeft), kLeftBuyTag, 0.f);
-    rightBuyButton = half(menu_selector(DoublePackPromoLayer::onBuyRight), kRightBuyTag, frame.width / 2.f);
-
-    // The menu serves the lowest z first: the close button wins over the buy area under it.
-    menu = Menu::create();
-    menu->setPosition(Vec2(0.f, 0.f));
-    menu->setTouchPriority(ModalLayer::kTouchPriority);
-    menu->addChild(closeButton, 0);
-    menu->addChild(leftBuyButton, 1);
-    menu->addChild(rightBuyButton, 1);
-    frameLayer->addChild(menu, 3);
-    return true;
-}
-
 void DoublePackPromoLayer::onEnter() {
-    PromoPopupLayer::onEnter();
+    FramedPromoPopupLayer::onEnter();
     observePurchases(true);
 }
 
 void DoublePackPromoLayer::onExit() {
     // Off screen no purchase closes it (a listed or dropped popup never hears one).
     observePurchases(false);
-    PromoPopupLayer::onExit();
+    FramedPromoPopupLayer::onExit();
 }
 
 void DoublePackPromoLayer::observePurchases(bool observe) {
@@ -127,6 +91,10 @@ void DoublePackPromoLayer::observePurchases(bool observe) {
 void DoublePackPromoLayer::onBuyLeft(Ref*) {
     SmartLogger::log("double pack promo buy left pressed");
     buy(false);
+}
+
+void DoublePackPromoLayer::onAction(Ref* sender) {
+    onBuyLeft(sender);
 }
 
 void DoublePackPromoLayer::onBuyRight(Ref*) {
@@ -232,23 +200,18 @@ void DoublePackPromoLayer::onClose(Ref*) {
 
 void DoublePackPromoLayer::runEntrance() {
     playPromoSound(kOpenSound);
-    popIn(frameLayer);
+    popIn(container);
 }
 
 float DoublePackPromoLayer::runClosing() {
-    for (MenuItem* button : {closeButton, leftBuyButton, rightBuyButton}) {
-        if (button) button->setEnabled(false);
-    }
-    if (backgroundEffect) {
-        backgroundEffect->removeFromParentAndCleanup(true);
-        backgroundEffect = nullptr;
-    }
-    const float height = frameLayer ? frameLayer->getContentSize().height : 0.f;
-    runAction(MoveBy::create(kCloseSeconds, Vec2(0.f, -height)));
+    disableButtons();
+    rightBuyButton->setEnabled(false);
+    removeBackground();
+    runAction(MoveBy::create(kCloseSeconds, Vec2(0.f, -backSize().height)));
     return kCloseSeconds;
 }
 
 void DoublePackPromoLayer::removePromo() {
     SmartLogger::log("double pack promo removed");
-    PromoPopupLayer::removePromo();
+    FramedPromoPopupLayer::removePromo();
 }

@@ -14,24 +14,22 @@
 // purchase. "PURCHASE_COMPLETED_SUCCESSFULLY_EVENT" closes the popup only while it is on screen and only
 // for the product it started itself: another store's or offer's purchase leaves it open.
 //
-// The view is built when the picture is in, before the popup posts "DOUBLE_PACK_PROMO_READY". Game thread
-// only.
+// The frame is the offers' (FramedPromoPopupLayer, always with its border): its action area is the left
+// buy area, the right one is this popup's own. The picture, once in, is stretched over the back image before
+// the popup posts "DOUBLE_PACK_PROMO_READY". Game thread only.
 
 #include <cstdint>
 #include <string>
 
-#include "store/promotions/PromoPopupLayer.h"
+#include "store/promotions/FramedPromoPopupLayer.h"
 
 namespace qx {
-class Menu;
 class MenuItem;
-class Node;
 class Scene;
-class Sprite;
 }  // namespace qx
 class DoublePackPromoData;
 
-class DoublePackPromoLayer : public PromoPopupLayer {
+class DoublePackPromoLayer : public FramedPromoPopupLayer {
 public:
     static constexpr const char* kReadyEvent = "DOUBLE_PACK_PROMO_READY";
     static constexpr const char* kSaleType = "DOUBLE_PACK_PROMO";
@@ -56,6 +54,8 @@ public:
 
     void onBuyLeft(qx::Ref* sender = nullptr);
     void onBuyRight(qx::Ref* sender = nullptr);
+    // The action area is the left buy area.
+    void onAction(qx::Ref* sender) override;
     // The pack of that side in its currency ("black_diamonds", "gems", anything else coins), handed to
     // purchaseItemJNI.
     void purchaseItemFromPromo(DoublePackPromoData* record, bool right);
@@ -64,7 +64,7 @@ public:
     bool purchaseItemJNI(const std::string& productId, long long coins, long long gems, long long blackDiamonds);
     void onPurchaseSuccessful(qx::Ref* object);
     void onPurchaseCancelled(qx::Ref* object = nullptr);
-    void onClose(qx::Ref* sender = nullptr);
+    void onClose(qx::Ref* sender = nullptr) override;
     void removePromo() override;
     void onEnter() override;
     void onExit() override;
@@ -73,22 +73,16 @@ public:
     bool isBuyLocked() const { return buyLocked; }
     // The product of the purchase this popup started and waits for; "" when none.
     const std::string& getPendingProductId() const { return pendingProductId; }
-    qx::MenuItem* getCloseButton() const { return closeButton; }
-    qx::MenuItem* getLeftBuyButton() const { return leftBuyButton; }
+    qx::MenuItem* getLeftBuyButton() const { return actionButton; }
     qx::MenuItem* getRightBuyButton() const { return rightBuyButton; }
-    qx::Node* getFrameLayer() const { return frameLayer; }
-    qx::Node* getBackgroundEffect() const { return backgroundEffect; }
 
 protected:
     DoublePackPromoLayer() = default;
     ~DoublePackPromoLayer() override;
 
-    // The view: backdrop, frame with back image, the picture stretched over it and the border, the two buy
-    // areas over the picture's halves and the close button.
-    bool placePromoPicture(qx::Sprite* picture) override;
     // The whole frame pops in.
     void runEntrance() override;
-    // The buttons off, the backdrop gone, the popup sliding down by the frame's height.
+    // The buttons off, the backdrop gone, the popup sliding down by the back image's height.
     float runClosing() override;
 
 private:
@@ -101,10 +95,5 @@ private:
     DoublePackPromoData* promoData = nullptr;
     std::string pendingProductId;
     bool buyLocked = false;
-    qx::MenuItem* closeButton = nullptr;
-    qx::MenuItem* leftBuyButton = nullptr;
     qx::MenuItem* rightBuyButton = nullptr;
-    qx::Menu* menu = nullptr;
-    qx::Node* backgroundEffect = nullptr;
-    qx::Node* frameLayer = nullptr;
 };

@@ -17,7 +17,6 @@
 #include "sprites/Sprite.h"
 #include "store/inbox/GiftPromoData.h"
 #include "store/promotions/PromotionsManager.h"
-#include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 
 using namespace qx;
@@ -25,10 +24,6 @@ using namespace qx;
 namespace {
 
 constexpr const char* kCreditSound = "Sound/AllSound/buycoins.mp3";
-
-void playSound(const char* name) {
-    if (SoundHelper* sound = getSharedSoundHelper()) sound->playEffect(name);
-}
 
 bool onMachineScreen() {
     return g_nPageState == 3 || g_nPageState == 5 || g_nPageState == 6;
@@ -129,15 +124,15 @@ bool GiftPromoLayer::collectGiftFromPromo(GiftPromoData* record) {
     reportPromoActionText(record->promoId, record->placement);
 
     if (credit.coins > 0.0) {
-        playSound(kCreditSound);
+        playPromoSound(kCreditSound);
         shootCurrency("coins", kCoinIcons, balanceTarget("coins"));
     }
     if (credit.gems > 0) {
-        playSound(kCreditSound);
+        playPromoSound(kCreditSound);
         shootCurrency("gems", kGemIcons, balanceTarget("gems"));
     }
     if (credit.blackDiamonds > 0) {
-        playSound(kCreditSound);
+        playPromoSound(kCreditSound);
         shootCurrency("black_diamonds", kBlackDiamondIcons, balanceTarget("black_diamonds"));
     }
     // Nothing flies for a gift of levels only: no landing would close it.

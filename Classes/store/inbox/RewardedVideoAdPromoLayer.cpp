@@ -21,7 +21,6 @@
 #include "tools/AnalyticX.h"
 #include "tools/BalanceTool.h"
 #include "tools/CShadowLayer.h"
-#include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 
 using namespace qx;
@@ -157,7 +156,7 @@ void RewardedVideoAdPromoLayer::onVideoAdClose(Ref*) {
                                    CallFunc::create(this, callfunc_selector(RewardedVideoAdPromoLayer::removePromo)),
                                    nullptr));
     }
-    if (SoundHelper* sound = getSharedSoundHelper()) sound->playEffect("Sound/AllSound/buy_diamonds.mp3");
+    playPromoSound("Sound/AllSound/buy_diamonds.mp3");
 }
 
 void RewardedVideoAdPromoLayer::onClose(Ref*) {

@@ -22,7 +22,6 @@
 #include "tools/AnalyticX.h"
 #include "tools/BalanceTool.h"
 #include "tools/CShadowLayer.h"
-#include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 
 using namespace qx;
@@ -319,7 +318,7 @@ void ConversionPromoLayer::performConversionDeal() {
         to == "coins" ? coins - static_cast<double>(received) : coins, coins, to == "gems" ? gems - received : gems,
         gems, to == "diamonds" ? blackDiamonds - received : blackDiamonds, blackDiamonds, balanceToolOptionsFor(to),
         nullptr, nullptr);
-    if (SoundHelper* sound = getSharedSoundHelper()) sound->playEffect(kDealSound);
+    playPromoSound(kDealSound);
     closePromo();
 }
 

@@ -14,7 +14,6 @@
 #include "social/FacebookManager.h"
 #include "sprites/Sprite.h"
 #include "store/inbox/FacebookConnectPromoData.h"
-#include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 
 using namespace qx;
@@ -25,10 +24,6 @@ constexpr const char* kDidLogin = "FACEBOOK_DID_LOGIN";
 constexpr const char* kDidNotLogin = "FACEBOOK_DID_NOT_LOGIN_NOTIF";
 constexpr const char* kLoginCancelled = "FACEBOOK_DID_LOGIN_CANCELLED_NOTIF";
 constexpr float kConnectTimeout = 60.f;
-
-void playSound(const char* name) {
-    if (SoundHelper* sound = getSharedSoundHelper()) sound->playEffect(name);
-}
 
 }  // namespace
 
@@ -124,7 +119,7 @@ bool FacebookConnectPromoLayer::giveReward() {
     const Size window = Director::getInstance()->getWinSize();
     const Vec2 jewelTarget((g_nPageState == 1 ? 0.5f : 0.35f) * window.width, window.height - 20.f);
     if (coins >= 1) {
-        playSound("Sound/AllSound/buycoins.mp3");
+        playPromoSound("Sound/AllSound/buycoins.mp3");
         shootCurrency("coins", 15, Vec2(20.f, window.height - 20.f));
     }
     if (gems >= 1) shootCurrency("gems", 10, jewelTarget);

@@ -13,7 +13,6 @@
 #include "nodes/LayerColor.h"
 #include "sprites/Sprite.h"
 #include "tools/CShadowLayer.h"
-#include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 
 using namespace qx;
@@ -21,10 +20,6 @@ using namespace qx;
 namespace {
 
 constexpr const char* kLandingSound = "Sound/StageSelect/coin_collect.mp3";
-
-void playSound(const char* name) {
-    if (SoundHelper* sound = getSharedSoundHelper()) sound->playEffect(name);
-}
 
 // A picture the package lacks still gives a node to lay the popup out with (logged).
 Sprite* frameSprite(const std::string& name) {
@@ -152,6 +147,13 @@ void FramedPromoPopupLayer::removeBackground() {
     background = nullptr;
 }
 
+void FramedPromoPopupLayer::shiftByLeftMargin() {
+    const float margin = Tools::getLeftMargin();
+    for (Node* node : {background, static_cast<Node*>(container), contentNode}) {
+        if (node) node->setPositionX(node->getPositionX() - margin);
+    }
+}
+
 float FramedPromoPopupLayer::runClosing() {
     disableButtons();
     removeBackground();
@@ -162,7 +164,7 @@ float FramedPromoPopupLayer::runClosing() {
 
 void FramedPromoPopupLayer::runPopEntrance(const char* sound) {
     menu->setEnabled(false);
-    playSound(sound);
+    playPromoSound(sound);
     if (promoPicture) {
         Tools::scaleRecursivelyFrom(promoPicture, 0.28f, 1.08f, 0.f);
         Tools::fadeRecursivelyFrom(promoPicture, 0.35f, 135.f, 0.f);
@@ -177,13 +179,15 @@ void FramedPromoPopupLayer::runPopEntrance(const char* sound) {
 }
 
 void FramedPromoPopupLayer::runShrinkAway(const char* sound) {
-    playSound(sound);
+    playPromoSound(sound);
     closeButton->runAction(ScaleTo::create(0.12f, 0.5f));
-    if (promoPicture) {
-        promoPicture->runAction(Sequence::create(
-            ScaleTo::create(0.15f, promoPicture->getScaleX() * 0.25f, promoPicture->getScaleY() * 0.25f),
-            CallFunc::create([this] { Tools::fadeRecursively(this, 0.14f, 0.f); }), nullptr));
-    }
+    Node* shrunk = promoPicture ? static_cast<Node*>(promoPicture) : this;
+    FiniteTimeAction* shrink = promoPicture
+                                   ? static_cast<FiniteTimeAction*>(ScaleTo::create(
+                                         0.15f, promoPicture->getScaleX() * 0.25f, promoPicture->getScaleY() * 0.25f))
+                                   : static_cast<FiniteTimeAction*>(DelayTime::create(0.15f));
+    shrunk->runAction(
+        Sequence::create(shrink, CallFunc::create([this] { Tools::fadeRecursively(this, 0.14f, 0.f); }), nullptr));
 }
 
 void FramedPromoPopupLayer::shootCurrency(const std::string& kind, int count, const Vec2& target) {
@@ -200,7 +204,7 @@ void FramedPromoPopupLayer::shootCurrency(const std::string& kind, int count, co
     Tools::shootSurpriseCoins(this, actionAreaCentre(), target, Tools::imageNameForName(icon), count,
                               [this](Node* arrived, bool last) {
                                   arrived->removeFromParentAndCleanup(true);
-                                  playSound(kLandingSound);
+                                  playPromoSound(kLandingSound);
                                   if (last) closePromo();
                               });
 }

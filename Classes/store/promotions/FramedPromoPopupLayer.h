@@ -54,6 +54,8 @@ public:
     qx::Node* pictureHolder() const;
     // The action area's centre in the popup's own space.
     qx::Vec2 actionAreaCentre() const;
+    // The back image's size, the window's when the art has none.
+    qx::Size backSize() const;
 
 protected:
     FramedPromoPopupLayer() = default;
@@ -73,13 +75,14 @@ protected:
     // The pop-in: the menu off, the sound, the picture scaling and fading in, the close button fading in
     // after 0.38 s, then the menu on (unless closing by then).
     void runPopEntrance(const char* sound);
-    // The shrinking: the sound, the close button shrinking, the picture shrinking to a quarter in 0.15 s and
-    // then the whole popup fading out in 0.14 s.
+    // The shrinking: the sound, the close button shrinking, the picture shrinking to a quarter in 0.15 s (a
+    // popup without its picture waits as long) and then the whole popup fading out in 0.14 s.
     void runShrinkAway(const char* sound);
     void disableButtons();
     void removeBackground();
-    // The back image's size, the window's when the art has none.
-    qx::Size backSize() const;
+    // For a popup laid out on the screen's content width: the backdrop, the container and the content node
+    // move left by the screen's left margin.
+    void shiftByLeftMargin();
 
     bool oldBorder = false;
     qx::Node* background = nullptr;

@@ -14,15 +14,12 @@
 #include "data/Dictionary.h"
 #include "data/Rewards.h"
 #include "data/String.h"
-#include "menus/MenuItemImage.h"
-#include "menus/MenuItemSprite.h"
 #include "net/ImageParameters.h"
 #include "net/SmartLogger.h"
 #include "net/TaskManager.h"
 #include "platform/FileUtils.h"
 #include "sprites/Sprite.h"
 #include "tools/AnalyticX.h"
-#include "tools/CShadowLayer.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 
@@ -160,25 +157,6 @@ void PromoPopupLayer::runEntrance() {
 
 void PromoPopupLayer::playPromoSound(const char* name) {
     playSound(name);
-}
-
-Sprite* PromoPopupLayer::framePicture(const char* name) {
-    if (Sprite* sprite = Sprite::create(Tools::imageNameForName(name))) return sprite;
-    SmartLogger::log("PromoPopupLayer - no picture %s", name);
-    return Sprite::create();
-}
-
-Node* PromoPopupLayer::addBackdrop() {
-    CShadowLayer* shadow = Tools::initOpaqueBGEffect(this, 0.3f, 210.f, false);
-    if (shadow) shadow->setPositionX(shadow->getPositionX() - Tools::getLeftMargin());
-    return shadow;
-}
-
-MenuItem* PromoPopupLayer::createCloseButton(SEL_MenuHandler selector) {
-    const std::string image = Tools::imageNameForName(kCloseImage);
-    if (MenuItem* button = MenuItemImage::create(image, image, this, selector)) return button;
-    SmartLogger::log("PromoPopupLayer - no picture %s", kCloseImage);
-    return MenuItemSprite::create(Sprite::create(), nullptr, this, selector);
 }
 
 void PromoPopupLayer::closePromo() {

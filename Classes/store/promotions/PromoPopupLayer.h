@@ -26,11 +26,9 @@
 #include <string>
 
 #include "app/ModalLayer.h"
-#include "base/Selectors.h"
 #include "store/promotions/PromotionsManager.h"
 
 namespace qx {
-class MenuItem;
 class Node;
 class Sprite;
 }  // namespace qx
@@ -41,10 +39,6 @@ public:
     static constexpr const char* kActionEvent = "PROMOTION_ACTION_PERFORMED";
     static constexpr const char* kOpenSound = "Sound/AllSound/promotion_popup_open_sound.mp3";
     static constexpr const char* kCloseSound = "Sound/AllSound/promotion_popup_close_sound.mp3";
-    // The offers' frame.
-    static constexpr const char* kBackImage = "Others/SinglePackPromo/sale_back_image";
-    static constexpr const char* kBorderImage = "Others/SinglePackPromo/sale_border";
-    static constexpr const char* kCloseImage = "Others/SinglePackPromo/sale_close";
 
     // The file the picture of that link is saved as: the writable path, "promoImages/", the SHA-256 of the
     // whole link and the link's extension (".png", ".jpg", ".jpeg", ".tif", ".tiff"; none when it has
@@ -112,14 +106,6 @@ protected:
     // The closing animation; returns its length in seconds, after which removePromo runs. By default the
     // closing sound and the picture popping out.
     virtual float runClosing();
-
-    // The pieces of the offers' frame. A frame picture the package lacks still gives a node to lay the
-    // popup out with (logged), so the offer stays usable.
-    static qx::Sprite* framePicture(const char* name);
-    // The dark backdrop over the screen below (shifted back by the left margin); nullptr when none is made.
-    qx::Node* addBackdrop();
-    // The close button's item, calling the selector on this popup.
-    qx::MenuItem* createCloseButton(qx::SEL_MenuHandler selector);
 
     // Plays one of the popups' sounds.
     static void playPromoSound(const char* name);

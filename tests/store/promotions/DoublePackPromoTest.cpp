@@ -17,7 +17,9 @@
 #include "menus/MenuItem.h"
 #include "net/HttpResponse.h"
 #include "net/ImageParameters.h"
+#include "nodes/LayerColor.h"
 #include "nodes/TransitionScene.h"
+#include "sprites/Sprite.h"
 #include "store/PurchaseLedger.h"
 #include "store/StoreFixture.h"
 #include "store/inbox/DoublePackPromoData.h"
@@ -189,7 +191,8 @@ TEST_F(DoublePackPromoTest, APopupIsShownOnceItsViewIsInOneAtATimeAndCountedFrom
     deliverPicture(older);
     deliverPicture(newer);
     EXPECT_EQ(postCount(DoublePackPromoLayer::kReadyEvent), ready + 2);
-    ASSERT_NE(newer->getFrameLayer(), nullptr) << "the view is in place before the popup is ready";
+    ASSERT_NE(newer->getPromoPicture(), nullptr) << "the view is in place before the popup is ready";
+    EXPECT_EQ(newer->getPromoPicture()->getParent(), newer->getContainer()) << "in the frame, with its border";
     ASSERT_NE(newer->getLeftBuyButton(), nullptr);
     EXPECT_EQ(newer->getLeftBuyButton()->getTag(), DoublePackPromoLayer::kLeftBuyTag);
     EXPECT_EQ(newer->getRightBuyButton()->getTag(), DoublePackPromoLayer::kRightBuyTag);
@@ -363,7 +366,7 @@ TEST_F(DoublePackPromoTest, OnlyItsOwnPurchaseCompletedWhileItShowsClosesThePopu
     EXPECT_LT(popup->getPositionY(), y);
     advanceSeconds(0.5);
     EXPECT_EQ(popup->getParent(), nullptr);
-    EXPECT_FLOAT_EQ(popup->getPositionY(), y - popup->getFrameLayer()->getContentSize().height);
+    EXPECT_FLOAT_EQ(popup->getPositionY(), y - popup->backSize().height);
     EXPECT_FALSE(promotions()->isPromoShown(PromoKind::DoublePack));
     EXPECT_EQ(logCount("double pack promo removed"), 1u);
     EXPECT_FALSE(listed->isClosing());
@@ -379,10 +382,10 @@ TEST_F(DoublePackPromoTest, TheCloseActsOnceAndAFailedStoreCallLeavesThePopupOpe
     EXPECT_EQ(popup->getParent(), scene);
     EXPECT_FALSE(popup->isClosing());
 
-    ASSERT_NE(popup->getBackgroundEffect(), nullptr);
+    ASSERT_NE(popup->getBackground(), nullptr);
     tap(centreOf(popup->getCloseButton()));
     EXPECT_TRUE(popup->isClosing()) << "the close button wins over the buy area under it";
-    EXPECT_EQ(popup->getBackgroundEffect(), nullptr);
+    EXPECT_EQ(popup->getBackground(), nullptr);
     EXPECT_FALSE(popup->getLeftBuyButton()->isEnabled());
     EXPECT_FALSE(popup->getRightBuyButton()->isEnabled());
     const size_t calls = purchaseCalls().size();
