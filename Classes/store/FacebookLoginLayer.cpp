@@ -6,16 +6,27 @@
 #include "base/NotificationCenter.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
-#include "menus/MenuItemLabel.h"
+#include "menus/MenuItemImage.h"
+#include "net/AccountSyncGlobals.h"
 #include "net/SmartLogger.h"
-#include "nodes/LayerColor.h"
+#include "nodes/Scene.h"
+#include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 
 using namespace qx;
 
-FacebookLoginLayer* FacebookLoginLayer::createWithPastConnection(bool pastConnection) {
+namespace {
+
+constexpr const char* kConnectImage = "Others/FacebookLogin/facebook_login_connect";
+constexpr const char* kConnectPressedImage = "Others/FacebookLogin/facebook_login_connect_pressed";
+constexpr const char* kGuestImage = "Others/FacebookLogin/facebook_login_guest";
+
+}  // namespace
+
+FacebookLoginLayer* FacebookLoginLayer::createWithPastConnection(bool connectedInThePast) {
     auto* layer = new (std::nothrow) FacebookLoginLayer();
-    if (layer && layer->initWithPastConnection(pastConnection)) {
+    if (layer && layer->initWithPastConnection(connectedInThePast)) {
+        layer->setTag(kLayerTag);
         layer->autorelease();
         return layer;
     }
@@ -23,49 +34,65 @@ FacebookLoginLayer* FacebookLoginLayer::createWithPastConnection(bool pastConnec
     return nullptr;
 }
 
-bool FacebookLoginLayer::initWithPastConnection(bool pastConnection) {
-    if (!ModalLayer::init()) return false;
+Scene* FacebookLoginLayer::sceneWithPastConnection(bool connectedInThePast) {
+    Scene* scene = Scene::create();
+    FacebookLoginLayer* layer = createWithPastConnection(connectedInThePast);
+    if (!scene || !layer) return nullptr;
+    scene->addChild(layer);
+    return scene;
+}
+
+bool FacebookLoginLayer::initWithPastConnection(bool connectedInThePast) {
+    if (!Layer::init()) return false;
+    SmartLogger::log("FacebookLoginLayer::init - address: %p", static_cast<void*>(this));
     const Size win = Director::getInstance()->getWinSize();
-    const std::string font = Tools::fontNameForName("LobbyFont");
 
-    LayerColor* dim = LayerColor::create(Color4B(8, 5, 18, 200));
-    if (dim) addChild(dim, 1);
-
-    LabelBMFont* title = LabelBMFont::create(pastConnection ? "Welcome back! Connect again" : "Connect and get a gift",
-                                             Tools::fontNameForName("LobbyFontBig"));
-    if (title) {
-        title->setScale(0.5f);
-        title->setPosition(Vec2(win.width * 0.5f, win.height * 0.62f));
-        addChild(title, 2);
-    }
-    LabelBMFont* connectText = LabelBMFont::create("Connect", font);
-    LabelBMFont* guestText = LabelBMFont::create("Play as guest", font);
-    if (!connectText || !guestText) {
-        SmartLogger::log("FacebookLoginLayer::initWithPastConnection - font %s missing", font.c_str());
+    connectButton =
+        MenuItemImage::create(Tools::imageNameForName(kConnectImage), Tools::imageNameForName(kConnectPressedImage),
+                              this, menu_selector(FacebookLoginLayer::onConnectClicked));
+    guestButton = MenuItemImage::create(Tools::imageNameForName(kGuestImage), Tools::imageNameForName(kGuestImage),
+                                        this, menu_selector(FacebookLoginLayer::onGuestClicked));
+    if (!guestButton) {
+        SmartLogger::log("FacebookLoginLayer::init - no guest button");
         return false;
     }
-    _connectButton = MenuItemLabel::create(connectText, this, menu_selector(FacebookLoginLayer::onConnect));
-    _guestButton = MenuItemLabel::create(guestText, this, menu_selector(FacebookLoginLayer::onContinueAsGuest));
-    Menu* menu = Menu::create(_connectButton, _guestButton, nullptr);
-    if (!_connectButton || !_guestButton || !menu) return false;
-    _connectButton->setPosition(Vec2(win.width * 0.5f, win.height * 0.42f));
-    _guestButton->setPosition(Vec2(win.width * 0.5f, win.height * 0.28f));
-    menu->setPosition(Vec2(0.f, 0.f));
-    menu->setTouchPriority(kTouchPriority);
-    addChild(menu, 3);
+    guestButton->setTag(kGuestButtonTag);
+    guestButton->setAnchorPoint(Vec2(0.5f, 0.5f));
+    guestButton->setPosition(Vec2(0.f, -0.35f * guestButton->getContentSize().height));
+    menu = Menu::create(guestButton, nullptr);
+    if (!menu) return false;
+    if (connectButton) {
+        connectButton->setTag(kConnectButtonTag);
+        connectButton->setAnchorPoint(Vec2(0.5f, 0.5f));
+        connectButton->setPosition(Vec2(0.f, 0.85f * connectButton->getContentSize().height));
+        menu->addChild(connectButton);
+    } else {
+        SmartLogger::log("FacebookLoginLayer::init - no connect button");
+    }
+    menu->setPosition(Vec2(0.5f * win.width, 0.12f * win.height));
+    addChild(menu, 2);
+
+    caption = LabelBMFont::create(connectedInThePast ? kPastConnectionCaption : kFirstConnectionCaption,
+                                  Tools::fontNameForName("LobsterWhite"));
+    if (caption) {
+        caption->setPosition(Vec2(0.5f * win.width, 0.33f * win.height));
+        const float factor = connectedInThePast ? 0.6f : 0.45f;
+        caption->setScale(Tools::getLabelScaleByContainerMaxWidth(factor * win.width, caption, true));
+        addChild(caption, 1);
+    }
     return true;
 }
 
-void FacebookLoginLayer::onConnect(Ref* sender) {
+void FacebookLoginLayer::onConnectClicked(Ref* sender) {
     (void)sender;
-    SmartLogger::log("FacebookLoginLayer::onConnect");
+    if (menu) menu->setEnabled(false);
+    g_fHasUserClickedFacebookConnect = true;
     NotificationCenter::getInstance()->postNotification(kConnectClicked);
 }
 
-void FacebookLoginLayer::onContinueAsGuest(Ref* sender) {
+void FacebookLoginLayer::onGuestClicked(Ref* sender) {
     (void)sender;
-    SmartLogger::log("FacebookLoginLayer::onContinueAsGuest");
+    getSharedSoundHelper()->playButtonClickSound();
+    if (menu) menu->setEnabled(false);
     NotificationCenter::getInstance()->postNotification(kGuestClicked);
-    // The menu keeps this layer alive until its touch handler returns.
-    removeFromParentAndCleanup(true);
 }

@@ -205,6 +205,8 @@ TEST_F(LoadingLayerTest, TheLoginServiceIsAskedAndItsReplyLeadsOnWellBeforeTheTi
         {"the splash", 200, serviceReply(true, false, 7000), true, true, 7000},
         {"a failed request", 500, serviceReply(true), false, false, 0},
         {"a body that is not JSON", 200, "<html>busy</html>", false, false, 0},
+        {"a flag as text", 200, R"({"display_facebook_login":"true","user_connected_in_the_past":false,"prize":5000})",
+         false, false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -262,10 +262,10 @@ TEST_F(LobbyOffersTest, TheChristmasGreetingOnlyInItsSeasonAndOnce) {
         bool shows;
     };
     const Case cases[] = {
-        {1419379200.0, true, true},    // 2014-12-24 00:00
-        {1420588799.0, true, true},    // 2015-01-06 23:59:59
-        {1419379199.0, true, false},   // 2014-12-23 23:59:59
-        {1420588800.0, true, false},   // 2015-01-07 00:00
+        {1419379200.0, true, true},   // 2014-12-24 00:00
+        {1420588799.0, true, true},   // 2015-01-06 23:59:59
+        {1419379199.0, true, false},  // 2014-12-23 23:59:59
+        {1420588800.0, true, false},  // 2015-01-07 00:00
         {kChristmasMorning, false, false},
     };
     for (const Case& c : cases) {
@@ -283,27 +283,52 @@ TEST_F(LobbyOffersTest, TheChristmasGreetingOnlyInItsSeasonAndOnce) {
     }
 }
 
-TEST_F(LobbyOffersTest, TheSocialLoginGiftPaysOnce) {
+TEST_F(LobbyOffersTest, TheSocialLoginGiftPaysOnceAtTheCollectPress) {
     StageSelectLayer* lobby = open(true, 2500);
     ASSERT_NE(lobby, nullptr);
     EXPECT_FALSE(AppSettings::getDidCollectFacebookGift());
     advanceSeconds(1.1);
+    ASSERT_EQ(nodesOf<FacebookLoginGift>().size(), 1u);
+    FacebookLoginGift* gift = nodesOf<FacebookLoginGift>()[0];
+    advanceSeconds(5.0);
+    EXPECT_DOUBLE_EQ(g_rMyBalance, kBalance) << "nothing is paid without a press";
+    EXPECT_FALSE(AppSettings::getDidCollectFacebookGift());
+
+    // The player's touch on Collect.
+    qx::MenuItem* collect = gift->getCollectButton();
+    tap(collect->getParent()->convertToWorldSpace(collect->getPosition()));
     EXPECT_DOUBLE_EQ(g_rMyBalance, kBalance + 2500);
     EXPECT_TRUE(AppSettings::getDidCollectFacebookGift());
-    ASSERT_EQ(nodesOf<FacebookLoginGift>().size(), 1u);
-    EXPECT_FALSE(nodesOf<FacebookLoginGift>()[0]->fireFacebookLoginGift());
-    lobby->manageFacebookLoginGift();
-    EXPECT_DOUBLE_EQ(g_rMyBalance, kBalance + 2500);
     qxtest::expectWalletStored();
-    advanceSeconds(3.5);
+    gift->onCollectClicked();
+    // A second panel finds the gift collected.
+    lobby->manageFacebookLoginGift();
+    ASSERT_EQ(nodesOf<FacebookLoginGift>().size(), 2u);
+    for (FacebookLoginGift* each : nodesOf<FacebookLoginGift>()) each->onCollectClicked();
+    EXPECT_DOUBLE_EQ(g_rMyBalance, kBalance + 2500);
+    advanceSeconds(2.8);
     EXPECT_TRUE(nodesOf<FacebookLoginGift>().empty());
+}
+
+TEST_F(LobbyOffersTest, ALobbyLeftRightAfterCollectKeepsTheSocialLoginGift) {
+    StageSelectLayer* lobby = open(true, 2500);
+    ASSERT_NE(lobby, nullptr);
+    advanceSeconds(1.1);
+    ASSERT_EQ(nodesOf<FacebookLoginGift>().size(), 1u);
+    nodesOf<FacebookLoginGift>()[0]->onCollectClicked();
+    advanceSeconds(0.5);
+    closeLobby();
+    EXPECT_DOUBLE_EQ(g_rMyBalance, kBalance + 2500);
+    EXPECT_TRUE(AppSettings::getDidCollectFacebookGift());
+    qxtest::expectWalletStored();
 }
 
 TEST_F(LobbyOffersTest, AFeaturedPurchaseFliesItsCurrency) {
     StageSelectLayer* lobby = open();
     ASSERT_NE(lobby, nullptr);
     const std::string frame = Tools::imageNameForName("Others/SinglePackPromo/sale_back_image");
-    MainLobbyPromoSelectionItem* carousel = MainLobbyPromoSelectionItem::createWithNormalImage(frame, frame, nullptr, nullptr);
+    MainLobbyPromoSelectionItem* carousel =
+        MainLobbyPromoSelectionItem::createWithNormalImage(frame, frame, nullptr, nullptr);
     ASSERT_NE(carousel, nullptr);
     carousel->setPosition(qx::Vec2(300.f, 200.f));
     lobby->addChild(carousel);
@@ -343,8 +368,7 @@ TEST_F(LobbyOffersTest, AFeaturedPurchaseFliesItsCurrency) {
         for (qx::Node* child : lobby->getChildren()) {
             auto* sprite = dynamic_cast<qx::Sprite*>(child);
             if (sprite && child->getZOrder() == 12 && sprite->getTexture() &&
-                sprite->getTexture()->getName().find(c.picture) != std::string::npos &&
-                c.flights > 0)
+                sprite->getTexture()->getName().find(c.picture) != std::string::npos && c.flights > 0)
                 flying.push_back(sprite);
         }
         EXPECT_EQ(lobby->getChildrenCount() - before, static_cast<size_t>(c.flights));
