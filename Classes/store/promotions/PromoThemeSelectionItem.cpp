@@ -48,6 +48,7 @@ bool PromoThemeSelectionItem::initWithNormalImage(const std::string& normalImage
                                                   const std::string& disabledImage, Ref* target,
                                                   SEL_MenuHandler selector) {
     if (!MenuItemImage::initWithNormalImage(normalImage, selectedImage, disabledImage, target, selector)) return false;
+    setTag(kItemTag);
     _pages = Array::create();
     _pages->retain();
     _dots = Array::create();

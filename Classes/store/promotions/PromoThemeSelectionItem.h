@@ -5,9 +5,9 @@
 // the automatic movement for 4 s; while locked neither moves it.
 //
 // How a player uses it: the screen that embeds it forwards its swipes to swipeItemsLeft / swipeItemsRight;
-// a tap on the item (an ordinary menu item, whose target and selector the screen gives) calls the screen,
-// which asks getCurrentThemeDisplayed() for the machine shown. Without pages the item shows only its frame:
-// there is no current page and moves do nothing.
+// a tap on the item (an ordinary menu item of tag kItemTag, 8651, whose target and selector the screen
+// gives) calls the screen, which asks getCurrentThemeDisplayed() for the machine shown. Without pages the
+// item shows only its frame: there is no current page and moves do nothing.
 
 #include <string>
 
@@ -24,6 +24,7 @@ class PromoSelectionScrollLayer;
 
 class PromoThemeSelectionItem : public qx::MenuItemImage {
 public:
+    static constexpr int kItemTag = 8651;
     static constexpr float kMoveInterval = 4.f;
     static constexpr float kMoveDuration = 0.5f;
     static constexpr float kEaseRate = 2.f;

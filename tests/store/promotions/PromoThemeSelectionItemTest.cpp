@@ -233,6 +233,7 @@ TEST_F(PromoThemeSelectionItemTest, ATapCallsTheScreenWhichReadsTheMachineShown)
     advanceSeconds(0.6);
     const qx::Vec2 centre = carousel->convertToWorldSpace(
         qx::Vec2(carousel->getContentSize().width / 2, carousel->getContentSize().height / 2));
+    ASSERT_EQ(menu->getChildByTag(PromoThemeSelectionItem::kItemTag), carousel);
     tap(centre);
     EXPECT_EQ(recorder->taps, 1);
     EXPECT_EQ(carousel->getCurrentThemeDisplayed(), "retro");
