@@ -288,8 +288,8 @@ TEST_F(TestServerRepliesTest, TheLotteryOddsCallOnEverySpin) {
 TEST_F(TestServerRepliesTest, TheRotatingEventsPlaceTheLeprechaunOnRetro) {
     RotatingEventsService* events = RotatingEventsService::sharedRotatingEventsService();
     events->loadDefaultValues();
-    events->responseFetchRotatingEventsData(HttpResponse::create(
-        200, cannedBody("getrotatingeventsbythemetags.php"), RotatingEventsService::kReplyTag));
+    events->responseFetchRotatingEventsData(
+        HttpResponse::create(200, cannedBody("getrotatingeventsbythemetags.php"), RotatingEventsService::kReplyTag));
     EXPECT_EQ(events->getLeprechaunThemeTag(), "retro");
     EXPECT_EQ(g_nLeprechaunThemeTag, "retro");
     EXPECT_EQ(events->getHotMachineThemeTag(), "");
