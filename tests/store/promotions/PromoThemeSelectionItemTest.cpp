@@ -181,6 +181,10 @@ TEST_F(PromoThemeSelectionItemTest, AnEmptyCarouselHasNoPageAndDoesNotMove) {
     advanceSeconds(10.0);
     EXPECT_EQ(carousel->getCurrentIndex(), 0);
     EXPECT_EQ(carousel->getCurrentPromoItem(), nullptr);
+    // A picture that does not load adds no page.
+    carousel->addPromoItem("", PROMO_ACTION_MACHINE, "casino");
+    EXPECT_EQ(carousel->getPages()->count(), 0u);
+    EXPECT_EQ(carousel->getDots()->count(), 0u);
     // The first page added later is the current one.
     addPages({"retro"});
     EXPECT_EQ(carousel->getCurrentPromoItem(), page(0));
