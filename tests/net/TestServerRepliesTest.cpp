@@ -40,6 +40,7 @@
 #include "store/promotions/SinglePackPromoLayer.h"
 #include "store/promotions/VipSlidingPromoLayer.h"
 #include "store/GiftInStoreService.h"
+#include "store/RotatingEventsService.h"
 #include "tools/EmailPromoData.h"
 
 namespace {
@@ -281,6 +282,19 @@ TEST_F(TestServerRepliesTest, TheLotteryOddsCallOnEverySpin) {
     EXPECT_DOUBLE_EQ(odds->getPrizeMinValue(), LotteryDudeManagerService::kDefaultPrizeMinValue);
     EXPECT_DOUBLE_EQ(odds->getPrizeMaxValue(), LotteryDudeManagerService::kDefaultPrizeMaxValue);
     EXPECT_DOUBLE_EQ(odds->getPrizeMaxPossibleCoins(), LotteryDudeManagerService::kDefaultPrizeMaxPossibleCoins);
+}
+
+// Today's events place the leprechaun on retro, a machine the game offers for it.
+TEST_F(TestServerRepliesTest, TheRotatingEventsPlaceTheLeprechaunOnRetro) {
+    RotatingEventsService* events = RotatingEventsService::sharedRotatingEventsService();
+    events->loadDefaultValues();
+    events->responseFetchRotatingEventsData(
+        HttpResponse::create(200, cannedBody("getrotatingeventsbythemetags.php"), RotatingEventsService::kReplyTag));
+    EXPECT_EQ(events->getLeprechaunThemeTag(), "retro");
+    EXPECT_EQ(g_nLeprechaunThemeTag, "retro");
+    EXPECT_EQ(events->getHotMachineThemeTag(), "");
+    events->loadDefaultValues();
+    g_nLeprechaunThemeTag.clear();
 }
 
 // The wheel's table as the server sends it is taken whole: the game's own 30 segments and multipliers.

@@ -112,7 +112,9 @@ const std::vector<CannedReply>& cannedReplies() {
             {"shoulddisplayads.php", {{"shoulddispads", false}}},
             {"getbundlebooststatus.php", {{"active_bundle_boosts", json::array()}}},
             {"reportbundleboostactivated.php", ok()},
-            {"getrotatingeventsbythemetags.php", {{"events", json::array()}}},
+            // Today's events: the leprechaun on retro.
+            {"getrotatingeventsbythemetags.php",
+             {{"leprechaundata", {{"isactive", true}, {"chosenthemeindex", "retro"}}}}},
             {"getspecialtimedevents.php", {{"events", json::array()}}},
             // The stores' catalogues.
             {"getcoinstore.php", coinStoreCatalogue()},

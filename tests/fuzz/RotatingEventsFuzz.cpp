@@ -1,0 +1,38 @@
+// Today's rotating events: the reply of "getrotatingeventsbythemetags.php", twice, so the second meets the
+// machines and the jackpot share the first may have set.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "fuzz/FuzzEnvironment.h"
+#include "net/HttpResponse.h"
+#include "store/RotatingEventsService.h"
+
+namespace {
+
+RotatingEventsService* service() {
+    return RotatingEventsService::sharedRotatingEventsService();
+}
+
+const std::vector<qxfuzz::ReplyHandler>& handlers() {
+    static const bool prepared = [] {
+        qxfuzz::FuzzEnvironment::get().onReset([] { service()->loadDefaultValues(); });
+        return true;
+    }();
+    (void)prepared;
+    static const std::vector<qxfuzz::ReplyHandler> table = {
+        {"RotatingEventsService::responseFetchRotatingEventsData (twice)", RotatingEventsService::kReplyTag,
+         [](HttpResponse* reply) {
+             service()->responseFetchRotatingEventsData(reply);
+             service()->responseFetchRotatingEventsData(reply);
+         }},
+    };
+    return table;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return qxfuzz::FuzzEnvironment::runReplyHandlers(handlers(), data, size);
+}
