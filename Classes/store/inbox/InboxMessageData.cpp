@@ -57,15 +57,19 @@ std::string InboxMessageData::textOf(qx::Dictionary* parameters, const std::stri
     return text ? text->getString() : std::string();
 }
 
-double InboxMessageData::numberOf(qx::Dictionary* parameters, const std::string& key) {
-    const std::string text = textOf(parameters, key);
-    if (text.empty()) return 0.0;
+bool InboxMessageData::readNumber(const std::string& text, double& out) {
     char* end = nullptr;
     const double value = std::strtod(text.c_str(), &end);
-    if (end == text.c_str() || *end != '\0' || !std::isfinite(value)) {
+    if (text.empty() || end == text.c_str() || *end != '\0' || !std::isfinite(value)) return false;
+    out = value;
+    return true;
+}
+
+double InboxMessageData::numberOf(qx::Dictionary* parameters, const std::string& key) {
+    const std::string text = textOf(parameters, key);
+    double value = 0.0;
+    if (!text.empty() && !readNumber(text, value))
         SmartLogger::log("InboxMessageData - '%s' is not a number: read as 0", key.c_str());
-        return 0.0;
-    }
     return value;
 }
 

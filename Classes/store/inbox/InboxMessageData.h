@@ -48,6 +48,8 @@ public:
     // The reading rules of a message dictionary's texts: a missing key is "", a number that is not a finite
     // decimal reads 0, a flag is false for "", "0" and "false".
     static std::string textOf(qx::Dictionary* parameters, const std::string& key);
+    // The whole text as a finite decimal; false (out left alone) otherwise.
+    static bool readNumber(const std::string& text, double& out);
     static double numberOf(qx::Dictionary* parameters, const std::string& key);
     static bool flagOf(qx::Dictionary* parameters, const std::string& key);
 

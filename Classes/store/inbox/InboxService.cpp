@@ -3,8 +3,6 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
 #include <map>
 #include <new>
 
@@ -47,10 +45,23 @@ std::string replyText(const rapidjson::Value& message, const char* key) {
 
 // An amount of a message is absent or a finite decimal of 0 or more.
 bool isAmount(const std::string& text) {
-    if (text.empty()) return true;
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    return end != text.c_str() && *end == '\0' && std::isfinite(value) && value >= 0.0;
+    double value = 0.0;
+    return text.empty() || (InboxMessageData::readNumber(text, value) && value >= 0.0);
+}
+
+// The reply when it was answered with status 200; otherwise the body is logged and nullptr returned.
+HttpResponse* answeredOk(qx::Ref* reply) {
+    auto* response = dynamic_cast<HttpResponse*>(reply);
+    if (response && response->getStatus() != 200) {
+        SmartLogger::log("Error getting promoid verification: %s", response->getBody().substr(0, 200).c_str());
+        return nullptr;
+    }
+    return response;
+}
+
+void postVerificationFailed(const std::string& promoid) {
+    qx::NotificationCenter::getInstance()->postNotification("INBOX_MESSAGE_VERIFICATION_PROCESS_FAILED",
+                                                            qx::String::create(promoid));
 }
 
 bool canMakeSprite(const std::string& path) {
@@ -248,15 +259,13 @@ void InboxService::responseVerifyInboxMessage(qx::Ref* reply) {
     if (response->getStatus() != 200 || !ReplyReader::parseObject(response->getBody(), document)) {
         SmartLogger::log("Error getting promoid verification");
         // The press that waits for this answer gets its rows back.
-        qx::NotificationCenter::getInstance()->postNotification("INBOX_MESSAGE_VERIFICATION_PROCESS_FAILED",
-                                                                qx::String::create(promoid));
+        postVerificationFailed(promoid);
         return;
     }
     qx::Dictionary* answer = AppSettings::dictionaryFromJSON(response->getBody());
     if (!answer) {
         SmartLogger::log("Exception while getting promoid verification");
-        qx::NotificationCenter::getInstance()->postNotification("INBOX_MESSAGE_VERIFICATION_PROCESS_FAILED",
-                                                                qx::String::create(promoid));
+        postVerificationFailed(promoid);
         return;
     }
     answer->setObject(qx::String::create(promoid), "promoid");
@@ -264,12 +273,8 @@ void InboxService::responseVerifyInboxMessage(qx::Ref* reply) {
 }
 
 void InboxService::responseReportInboxMessageAction(qx::Ref* reply) {
-    auto* response = dynamic_cast<HttpResponse*>(reply);
+    HttpResponse* response = answeredOk(reply);
     if (!response) return;
-    if (response->getStatus() != 200) {
-        SmartLogger::log("Error getting promoid verification: %s", response->getBody().substr(0, 200).c_str());
-        return;
-    }
     rapidjson::Document document;
     if (!ReplyReader::parseObject(response->getBody(), document)) {
         SmartLogger::log("Error getting promoid verification: %s", response->getBody().substr(0, 200).c_str());
@@ -283,12 +288,8 @@ void InboxService::responseReportInboxMessageAction(qx::Ref* reply) {
 }
 
 void InboxService::responsePollCurrentOpenMachines(qx::Ref* reply) {
-    auto* response = dynamic_cast<HttpResponse*>(reply);
+    HttpResponse* response = answeredOk(reply);
     if (!response) return;
-    if (response->getStatus() != 200) {
-        SmartLogger::log("Error getting promoid verification: %s", response->getBody().substr(0, 200).c_str());
-        return;
-    }
     rapidjson::Document document;
     if (!ReplyReader::readBody(response->getBody(), document, "InboxService::responsePollCurrentOpenMachines")) return;
     if (!document.HasMember("messages") || !document["messages"].IsArray()) {
