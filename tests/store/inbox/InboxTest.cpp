@@ -9,6 +9,7 @@
 
 #include "app/AppServerFixture.h"
 #include "app/ShellGlobals.h"
+#include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/ObjectWrapper.h"
 #include "data/String.h"
@@ -332,6 +333,40 @@ TEST_F(InboxTest, OpeningTheInboxReportsGiftsAndIds) {
     EXPECT_NE(opened[0].field("parameters").find(R"("gift_count":1)"), std::string::npos)
         << opened[0].field("parameters");
     EXPECT_NE(opened[0].field("parameters").find("o-1,o-2"), std::string::npos);
+}
+
+TEST_F(InboxTest, ThePollsAskOnlyWhileTheLobbyIsTheCurrentPage) {
+    struct Case {
+        int page;
+        size_t polls;
+    };
+    const Case cases[] = {{1, 1}, {3, 0}, {2, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        g_nPageState = c.page;
+        manager()->startInboxPollingTimer();
+        const size_t placements = logCount("InboxManager::pollInboxMessages");
+        const size_t machines = logCount("InboxManager::pollOpenMachines");
+        advanceSeconds(299.0);
+        EXPECT_EQ(logCount("InboxManager::pollInboxMessages"), placements) << "the first poll comes after 300 s";
+        advanceSeconds(1.5);
+        EXPECT_EQ(logCount("InboxManager::pollInboxMessages"), placements + c.polls);
+        EXPECT_EQ(logCount("InboxManager::pollOpenMachines"), machines + c.polls);
+    }
+    manager()->stopInboxPollingTimer();
+    g_nPageState = 3;
+}
+
+TEST_F(InboxTest, TheOpenMachinesOfTheInboxBecomeThePromotionsUnlockedMachines) {
+    g_nPageState = 3;
+    service()->responsePollCurrentOpenMachines(
+        HttpResponse::create(200, R"({"messages":[{"machine":"casino"}]})", "INBOX_POLL_OPEN_MACHNIES"));
+    manager()->onOpenMachineListReceived();
+    EXPECT_TRUE(AppSettings::getIsPromoUnlockedMachine("casino"));
+    service()->responsePollCurrentOpenMachines(
+        HttpResponse::create(200, R"({"messages":[]})", "INBOX_POLL_OPEN_MACHNIES"));
+    manager()->onOpenMachineListReceived();
+    EXPECT_FALSE(AppSettings::getIsPromoUnlockedMachine("casino"));
 }
 
 }  // namespace
