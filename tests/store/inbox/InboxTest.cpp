@@ -9,6 +9,7 @@
 
 #include "app/AppServerFixture.h"
 #include "app/ShellGlobals.h"
+#include "base/Director.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/ObjectWrapper.h"
@@ -118,6 +119,21 @@ TEST_F(InboxTest, RecordReadsFlagsAndCountsDownToOneExpiry) {
         EXPECT_LT(record->duration, 0.0);
         record->stopTick();
     }
+}
+
+TEST_F(InboxTest, TheCountdownStandsStillWhileTheGameIsInTheBackground) {
+    qx::RefPtr<InboxMessageData> record(
+        InboxMessageData::createWithParameters(dictionaryOf({{"promoid", "bg"}, {"duration", "3"}})));
+    advanceSeconds(2.5);
+    EXPECT_EQ(record->duration, 1.0);
+    qx::Director::getInstance()->pause();
+    advanceSeconds(60.0);
+    qx::Director::getInstance()->resume();
+    EXPECT_EQ(record->duration, 1.0) << "paused";
+    EXPECT_FALSE(record->expired);
+    advanceSeconds(2.0);
+    EXPECT_TRUE(record->expired) << "resumed where it was";
+    record->stopTick();
 }
 
 TEST_F(InboxTest, OnlyASingleMessageWithACoinpackTextHoldsAnOffer) {
