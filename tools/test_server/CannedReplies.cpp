@@ -115,6 +115,10 @@ const std::vector<CannedReply>& cannedReplies() {
             // Today's events: the leprechaun on retro.
             {"getrotatingeventsbythemetags.php",
              {{"leprechaundata", {{"isactive", true}, {"chosenthemeindex", "retro"}}}}},
+            // The inbox: every message may still be claimed, reports are taken, no machine is opened.
+            {"verifyinboxmessage.php", {{"status", true}}},
+            {"reportinboxmessageaction.php", {{"result", "ok"}}},
+            {"getactivetimedmessages.php", {{"messages", json::array()}}},
             {"getspecialtimedevents.php", {{"events", json::array()}}},
             // The stores' catalogues.
             {"getcoinstore.php", coinStoreCatalogue()},
