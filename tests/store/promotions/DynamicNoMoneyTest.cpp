@@ -8,22 +8,18 @@
 
 #include "app/GameApplication.h"
 #include "data/AppSettings.h"
-#include "data/Array.h"
-#include "data/Dictionary.h"
-#include "data/String.h"
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"
-#include "net/ImageParameters.h"
-#include "net/TaskManager.h"
 #include "sprites/Sprite.h"
 #include "store/DynamicNoMoneyLayer.h"
+#include "store/NoMoneyOffer.h"
 #include "store/StoreFixture.h"
 #include "store/promotions/OfferPopupFixture.h"
 #include "tools/Tools.h"
 
 namespace {
 
-using Packs = std::vector<std::pair<std::string, std::string>>;
+using Packs = storetest::NoMoneyPacks;
 
 // Counts the callbacks a screen gets from the popup.
 struct Screen : qx::Ref {
@@ -49,22 +45,8 @@ protected:
     // The application's offer as the server's reply leaves it ("coins" written with "%f"), its picture
     // downloaded when picture is set.
     void offer(const Packs& packs, bool dynamicText = false, bool picture = true) {
-        GameApplication* application = app();
-        QX_SAFE_RELEASE_NULL(application->noMoreCoinsPacks);
-        application->noMoreCoinsPacks = qx::Array::create();
-        application->noMoreCoinsPacks->retain();
-        for (const auto& pack : packs) {
-            qx::Dictionary* entry = qx::Dictionary::create();
-            entry->setObject(qx::String::create(pack.first), "packname");
-            entry->setObject(qx::String::create(pack.second), "coins");
-            application->noMoreCoinsPacks->addObject(entry);
-        }
-        application->noMoreCoinsSaleId = "nmc12";
-        application->noMoreCoinsDynamicText = dynamicText;
-        application->noMoreCoinsBackgroundImage = picture ? "http://offers.test/nmc.png" : "";
-        auto* image = new ImageParameters(writablePath() + "nmc.png", 0, "", pngBytes(300, 200));
-        image->autorelease();
-        TaskManager::getTaskManager()->saveDynamicNoMoreCoinsImageParams(image);
+        storetest::giveNoMoneyOffer(app(), packs, dynamicText, picture ? writablePath() + "nmc.png" : "",
+                                    pngBytes(300, 200));
     }
 
     DynamicNoMoneyLayer* show() {
