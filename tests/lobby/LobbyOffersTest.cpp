@@ -165,15 +165,27 @@ TEST_F(LobbyOffersTest, TheSaleShowsOncePerRunAndOpensTheStoreOfItsCurrency) {
         ASSERT_NE(popup, nullptr);
         EXPECT_EQ(popup->getIsSalePromoOpensGemStore(), c.gems);
         EXPECT_FALSE(lobby->isTouchEnabled());
-        EXPECT_EQ(DailySale::getLastSaleShownDay(), DailySale::getCurrentDayInMonth());
+        EXPECT_EQ(DailySale::getInstance()->getLastSaleShownDay(), DailySale::getCurrentDayInMonth());
         EXPECT_EQ(g_sLastPromoImage, "sale.png");
-        popup->retain();
-        popup->onOpenStore();
-        const size_t storeOpens = logCount(c.gems ? "GEM_STORE_OPEN" : "COIN_STORE_OPEN");
-        popup->onOpenStore();  // a second press opens nothing more
+        const float top = popup->getPositionY();
+        const std::string promoText = std::string("[eventTag: ") + (c.gems ? "GEM_STORE_OPEN" : "COIN_STORE_OPEN") +
+                                      "]  [parameters: parameters={\"location\":\"promo\"}]";
+        const size_t removals = logCount("Sale promo removed");
+        const size_t closes = logCount("Sale promo close button pressed");
+        const size_t promoOpens = logCount(promoText);
+        popup->onStore();
+        popup->onStore();  // further presses while it slides away do nothing more
         popup->onClose();
-        EXPECT_EQ(logCount(c.gems ? "GEM_STORE_OPEN" : "COIN_STORE_OPEN"), storeOpens);
-        popup->release();
+        EXPECT_FALSE(popup->getCloseButton()->isEnabled());
+        EXPECT_FALSE(popup->getStoreButton()->isEnabled());
+        advanceSeconds(0.25);
+        EXPECT_EQ(salePopup(), popup);
+        EXPECT_LT(popup->getPositionY(), top);
+        EXPECT_EQ(lobby->getStoreOpener(), nullptr);
+        advanceSeconds(0.3);
+        EXPECT_EQ(logCount("Sale promo removed"), removals + 1);
+        EXPECT_EQ(logCount("Sale promo close button pressed"), closes);
+        EXPECT_EQ(logCount(promoText), promoOpens + 1);
         EXPECT_EQ(salePopup(), nullptr);
         EXPECT_FALSE(lobby->isSaleDisplayed());
         ASSERT_NE(lobby->getStoreOpener(), nullptr);
@@ -186,6 +198,9 @@ TEST_F(LobbyOffersTest, TheSaleShowsOncePerRunAndOpensTheStoreOfItsCurrency) {
         runFrames(3);
         EXPECT_EQ(salePopup(), nullptr);
         closeLobby();
+        // A new session (back from the background) on a new day does not bring it back either.
+        DailySale::getInstance()->setSaleShownThisSession(false);
+        DailySale::getInstance()->setLastSaleShownDay(0);
         open();
         runFrames(3);
         EXPECT_EQ(salePopup(), nullptr);
@@ -215,8 +230,8 @@ TEST_F(LobbyOffersTest, TheSaleOfThePlayersKindAndAMissingPicture) {
     EXPECT_EQ(salePopup(), nullptr);
     EXPECT_FALSE(lobby->isSaleDisplayed());
     EXPECT_TRUE(lobby->isTouchEnabled());
-    EXPECT_TRUE(DailySale::getInstance()->wasSaleShownThisSession());
-    EXPECT_TRUE(logged("SalePromoLayer::loadPromoImage - no sale picture"));
+    EXPECT_TRUE(saleShownThisSession);
+    EXPECT_TRUE(logged("SalePromoLayer::loadPromoImage - result NOT OK"));
     saveSalePicture("sale.png", false);
     runFrames(3);
     EXPECT_EQ(salePopup(), nullptr);
@@ -242,7 +257,7 @@ TEST_F(LobbyOffersTest, WhenTheSaleIsDue) {
         sale->reset();
         sale->setSaleShownThisSession(c.shownThisRun);
         sale->setIsSaleDisplayed(c.displayed);
-        DailySale::setLastSaleShownDay(c.storedDay);
+        sale->setLastSaleShownDay(c.storedDay);
         g_sLastPromoImage = c.last;
         EXPECT_EQ(sale->shouldDisplaySalePromo("a.png"), c.due);
     }
@@ -262,10 +277,10 @@ TEST_F(LobbyOffersTest, TheChristmasGreetingOnlyInItsSeasonAndOnce) {
         bool shows;
     };
     const Case cases[] = {
-        {1419379200.0, true, true},    // 2014-12-24 00:00
-        {1420588799.0, true, true},    // 2015-01-06 23:59:59
-        {1419379199.0, true, false},   // 2014-12-23 23:59:59
-        {1420588800.0, true, false},   // 2015-01-07 00:00
+        {1419379200.0, true, true},   // 2014-12-24 00:00
+        {1420588799.0, true, true},   // 2015-01-06 23:59:59
+        {1419379199.0, true, false},  // 2014-12-23 23:59:59
+        {1420588800.0, true, false},  // 2015-01-07 00:00
         {kChristmasMorning, false, false},
     };
     for (const Case& c : cases) {
@@ -303,7 +318,8 @@ TEST_F(LobbyOffersTest, AFeaturedPurchaseFliesItsCurrency) {
     StageSelectLayer* lobby = open();
     ASSERT_NE(lobby, nullptr);
     const std::string frame = Tools::imageNameForName("Others/SinglePackPromo/sale_back_image");
-    MainLobbyPromoSelectionItem* carousel = MainLobbyPromoSelectionItem::createWithNormalImage(frame, frame, nullptr, nullptr);
+    MainLobbyPromoSelectionItem* carousel =
+        MainLobbyPromoSelectionItem::createWithNormalImage(frame, frame, nullptr, nullptr);
     ASSERT_NE(carousel, nullptr);
     carousel->setPosition(qx::Vec2(300.f, 200.f));
     lobby->addChild(carousel);
@@ -343,8 +359,7 @@ TEST_F(LobbyOffersTest, AFeaturedPurchaseFliesItsCurrency) {
         for (qx::Node* child : lobby->getChildren()) {
             auto* sprite = dynamic_cast<qx::Sprite*>(child);
             if (sprite && child->getZOrder() == 12 && sprite->getTexture() &&
-                sprite->getTexture()->getName().find(c.picture) != std::string::npos &&
-                c.flights > 0)
+                sprite->getTexture()->getName().find(c.picture) != std::string::npos && c.flights > 0)
                 flying.push_back(sprite);
         }
         EXPECT_EQ(lobby->getChildrenCount() - before, static_cast<size_t>(c.flights));
