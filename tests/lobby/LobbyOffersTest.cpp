@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 
+#include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "base/WallClock.h"
 #include "bonus/SuperSpinLayer.h"
@@ -207,6 +209,41 @@ TEST_F(LobbyOffersTest, TheSaleShowsOncePerRunAndOpensTheStoreOfItsCurrency) {
         closeLobby();
         resetOffers();
     }
+}
+
+TEST_F(LobbyOffersTest, TheSalePopupsButtonsAndItsClose) {
+    saveSalePicture("sale.png", false);
+    StageSelectLayer* lobby = open();
+    advance();
+    SalePromoLayer* popup = salePopup();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(popup->getPromoImage(), nullptr);
+    const qx::Size win = qx::Director::getInstance()->getWinSize();
+    // The buy area is the bottom sixth of the window, the close button the top right of its 1136-point centre.
+    qx::MenuItem* buy = popup->getStoreButton();
+    EXPECT_EQ(buy->getTag(), SalePromoLayer::kBuyTag);
+    EXPECT_FLOAT_EQ(buy->rect().size.width, win.width);
+    EXPECT_FLOAT_EQ(buy->rect().getMaxY(), win.height / 6.f);
+    qx::MenuItem* close = popup->getCloseButton();
+    EXPECT_EQ(close->getTag(), SalePromoLayer::kCloseTag);
+    EXPECT_FLOAT_EQ(close->getPositionX(), std::min(win.width, 1136.f) - (win.width - 960.f) / 2.f -
+                                               close->getContentSize().width / 2.f + 1.f);
+    EXPECT_FLOAT_EQ(close->getPositionY(), win.height - close->getContentSize().height / 2.f - 1.f);
+
+    // Closing slides the popup down by its picture's height and opens no store.
+    const float drop = popup->getPromoImage()->getContentSize().height * popup->getPromoImage()->getScaleY();
+    const float top = popup->getPositionY();
+    popup->retain();
+    popup->onClose();
+    advanceSeconds(0.6);
+    EXPECT_FLOAT_EQ(popup->getPositionY(), top - drop);
+    popup->release();
+    EXPECT_EQ(salePopup(), nullptr);
+    EXPECT_TRUE(logged("Sale promo close button pressed"));
+    EXPECT_FALSE(lobby->isSaleDisplayed());
+    EXPECT_FALSE(DailySale::getInstance()->getIsSaleDisplayed());
+    EXPECT_TRUE(lobby->isTouchEnabled());
+    EXPECT_EQ(lobby->getStoreOpener(), nullptr);
 }
 
 TEST_F(LobbyOffersTest, TheSaleOfThePlayersKindAndAMissingPicture) {
