@@ -58,6 +58,7 @@ public:
     void collectPromoPrize(qx::Ref* sender = nullptr);
     void onClose(qx::Ref* sender = nullptr);
 
+    InteractiveVideoPromoData* getPromoData() const { return promoData; }
     const Prize& getChosenPrize() const { return chosen; }
     qx::Node* getWheel() const { return wheel; }
     qx::MenuItem* getWatchButton() const { return watchButton; }

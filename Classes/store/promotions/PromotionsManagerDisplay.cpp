@@ -25,6 +25,8 @@
 #include "store/inbox/OpenUrlPromoData.h"
 #include "store/inbox/RewardedVideoAdPromoData.h"
 #include "store/inbox/RewardedVideoAdPromoLayer.h"
+#include "store/inbox/InteractiveVideoPromoData.h"
+#include "store/promotions/InteractiveVideoPromoLayer.h"
 #include "store/inbox/SinglePackPromoData.h"
 #include "store/inbox/VipSlidingPromoData.h"
 #include "store/promotions/ConversionPromoLayer.h"
@@ -201,6 +203,25 @@ bool PromotionsManager::displayRewardedVideoAdPromo(RewardedVideoAdPromoLayer* p
     popup->show();
     reportDisplayed(popup->getPromoData() ? popup->getPromoData()->promoId : std::string());
     Tools::logEvent("Rewarded video ad promo shown");
+    return true;
+}
+
+bool PromotionsManager::displayInteractiveVideoPromo(InteractiveVideoPromoLayer* popup, qx::Node* parent, int) {
+    if (!popup || !parent || duringTransition(parent, "Interactive video ad")) return false;
+    AdManager* ads = AdManager::sharedManager();
+    if (!ads->isVideoCachedInPlacement(AdManager::kInteractivePromoPlacement)) {
+        ads->cacheVideo(AdManager::kInteractivePromoPlacement);
+        return false;
+    }
+    if (popup->getParent()) return false;
+    if (!pageIsOneOf({5})) shift(popup);
+    parent->addChild(popup, dynamic_cast<BaseStage*>(parent) ? 28 : 17);
+    popup->show();
+    qx::Dictionary* parameters = qx::Dictionary::create();
+    parameters->setObject(qx::String::create(popup->getPromoData() ? popup->getPromoData()->promoId : ""), "promo_id");
+    parameters->setObject(qx::String::create(InteractiveVideoPromoLayer::kFeature), "experiencetype");
+    AnalyticX::reportQXEvent("PROMOTION_DISPLAYED", "parameters", parameters);
+    Tools::logEvent("Interactive video ad promo shown");
     return true;
 }
 

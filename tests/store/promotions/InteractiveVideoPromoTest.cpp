@@ -11,11 +11,13 @@
 #include "data/Number.h"
 #include "data/String.h"
 #include "menus/MenuItem.h"
+#include "platform/FileUtils.h"
 #include "social/AdManager.h"
 #include "store/inbox/InteractiveVideoPromoData.h"
 #include "store/promotions/InteractiveVideoPromoLayer.h"
 #include "store/promotions/OfferPopupFixture.h"
 #include "tools/RandomSource.h"
+#include "tools/Tools.h"
 
 namespace {
 
@@ -170,6 +172,93 @@ TEST_F(InteractiveVideoPromoTest, NoPrizeComesWithoutACompletedVideoOrSomethingT
         EXPECT_EQ(popup->getParent(), nullptr);
         popup->release();
     }
+}
+
+TEST_F(InteractiveVideoPromoTest, TheManagerShowsTheOfferOnlyWhileAVideoCanPlay) {
+    qx::FileUtils::getInstance()->createDirectory(Tools::getAssetsPathByFeature(InteractiveVideoPromoLayer::kFeature));
+    answer(R"({"interactivevideopromotion":[{"promoid":"iv9","prizes":[{"currency":"gems","amount":2,"odds":1}]}]})");
+    ASSERT_EQ(promotions()->getInteractiveVideoPromoLayers().size(), 1u);
+    InteractiveVideoPromoLayer* popup = promotions()->getInteractiveVideoPromoLayers()[0];
+    AdManager::sharedManager()->setVideoCached(false);
+    popup->retain();
+    promotions()->dequeuePromotionsUnder(scene, 17);
+    EXPECT_EQ(popup->getParent(), nullptr);
+    popup->release();
+    EXPECT_TRUE(reports("PROMOTION_DISPLAYED").empty());
+
+    AdManager::sharedManager()->setVideoCached(true);
+    answer(R"({"interactivevideopromotion":[{"promoid":"iv9","prizes":[{"currency":"gems","amount":2,"odds":1}]}]})");
+    ASSERT_EQ(promotions()->getInteractiveVideoPromoLayers().size(), 1u);
+    popup = promotions()->getInteractiveVideoPromoLayers()[0];
+    promotions()->dequeuePromotionsUnder(scene, 17);
+    ASSERT_EQ(popup->getParent(), scene);
+    EXPECT_EQ(popup->getZOrder(), 17);
+    ASSERT_EQ(reports("PROMOTION_DISPLAYED").size(), 1u);
+    EXPECT_NE(reports("PROMOTION_DISPLAYED")[0].find("interactive_watch_video_promo"), std::string::npos);
+    EXPECT_TRUE(promotions()->getInteractiveVideoPromoLayers().empty());
+}
+
+class InteractiveVideoReplyTest : public offertest::OfferPopupTest<> {
+protected:
+    static void putPackage() {
+        qx::FileUtils::getInstance()->createDirectory(
+            Tools::getAssetsPathByFeature(InteractiveVideoPromoLayer::kFeature));
+    }
+    static size_t held() { return promotions()->getInteractiveVideoPromoLayers().size(); }
+};
+
+TEST_F(InteractiveVideoReplyTest, TheOfferIsReadOnlyWithItsPackageAndReadablePrizes) {
+    const std::string good = R"({"currency":"coins","amount":250.7,"odds":50})";
+    struct Case {
+        const char* what;
+        std::string offer;
+        size_t prizes;  // the popup's; 0: no popup
+    };
+    const std::vector<Case> cases = {
+        {"two prizes", R"({"promoid":"iv1","prizes":[)" + good + R"(,{"currency":"gems","amount":3,"odds":0.5}]})", 2},
+        {"no promo id", R"({"prizes":[)" + good + "]}", 0},
+        {"promo id an object", R"({"promoid":{},"prizes":[)" + good + "]}", 0},
+        {"no prize list", R"({"promoid":"iv1"})", 0},
+        {"prize list a text", R"({"promoid":"iv1","prizes":"many"})", 0},
+        {"empty prize list", R"({"promoid":"iv1","prizes":[]})", 0},
+        {"a prize not an object", R"({"promoid":"iv1","prizes":[3,)" + good + "]}", 1},
+        {"odds as text", R"({"promoid":"iv1","prizes":[{"currency":"coins","amount":5,"odds":"50"},)" + good + "]}", 1},
+        {"amount missing", R"({"promoid":"iv1","prizes":[{"currency":"coins","odds":50}]})", 0},
+        {"currency a number", R"({"promoid":"iv1","prizes":[{"currency":1,"amount":5,"odds":50}]})", 0},
+    };
+    putPackage();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        promotions()->resetAllPromotions();
+        answer(R"({"interactivevideopromotion":[)" + c.offer + "]}");
+        ASSERT_EQ(held(), c.prizes ? 1u : 0u);
+        if (!c.prizes) continue;
+        EXPECT_TRUE(promotions()->isPromoReady(PromoKind::InteractiveVideo));
+        InteractiveVideoPromoData* record = promotions()->getInteractiveVideoPromoLayers()[0]->getPromoData();
+        EXPECT_EQ(record->promoId, "iv1");
+        EXPECT_EQ(record->placement, "lobby");
+        EXPECT_EQ(record->prizes->count(), c.prizes);
+        // The same offer again is not held twice.
+        answer(R"({"interactivevideopromotion":[)" + c.offer + "]}");
+        EXPECT_EQ(held(), 1u);
+    }
+}
+
+TEST_F(InteractiveVideoReplyTest, WithoutItsPackageTheOfferIsSkippedAndTheTwoPackOfferRead) {
+    const std::string body =
+        R"({"interactivevideopromotion":[{"promoid":"iv1","prizes":[{"currency":"coins","amount":5,"odds":1}]}],)"
+        R"("doublepackpromos":[{"coin_pack_id_right":"coinpack5","coin_pack_id_left":"gempack2",)"
+        R"("image":"https://cdn/o/double.png","promoid":"dp1","right_pack_amount":5000,"left_pack_amount":40,)"
+        R"("right_currency_type":"coins","left_currency_type":"gems"}]})";
+    answer(body);
+    EXPECT_EQ(held(), 0u);
+    EXPECT_TRUE(logged("interactiveVideoPromo not downloaded yet. skipping."));
+    EXPECT_EQ(promotions()->getDoublePackPromoLayers().size(), 1u);
+    promotions()->resetAllPromotions();
+    putPackage();
+    answer(body);
+    EXPECT_EQ(held(), 1u);
+    EXPECT_TRUE(promotions()->getDoublePackPromoLayers().empty()) << "the offer ends the reply";
 }
 
 }  // namespace
