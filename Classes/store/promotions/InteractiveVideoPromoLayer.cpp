@@ -69,8 +69,27 @@ std::string amountText(double amount) {
         static_cast<double>(InteractiveVideoPromoLayer::creditedAmount(amount)));
 }
 
+// The fonts of each currency the wheel can pay.
+struct CurrencyFonts {
+    const char* currency;
+    const char* segmentFont;
+    const char* winFont;
+};
+constexpr CurrencyFonts kCurrencies[] = {
+    {"coins", "BodegaYellowCoin", "win_BodegaYellowCoin"},
+    {"gems", "BodegaPurpleGem", "win_BodegaPinkGem"},
+    {"black_diamonds", "BodegaBlueBD", "win_BodegaBlueBD"},
+};
+
+const CurrencyFonts* fontsOf(const std::string& currency) {
+    for (const CurrencyFonts& row : kCurrencies) {
+        if (currency == row.currency) return &row;
+    }
+    return nullptr;
+}
+
 bool knownCurrency(const std::string& currency) {
-    return currency == "coins" || currency == "gems" || currency == "black_diamonds";
+    return fontsOf(currency) != nullptr;
 }
 
 }  // namespace
@@ -146,9 +165,10 @@ void InteractiveVideoPromoLayer::layWheelPrizes() {
         if (!entry) continue;
         double amount = 0.0;
         numberOf(entry, "amount", amount);
+        const CurrencyFonts* fonts = fontsOf(textOf(entry, "currency"));
         const std::string label = amountText(amount);
-        Node* text =
-            LabelBMFont::create(label, Tools::fontNameByFeatureWithFeatureWithNoCache("BodegaYellowCoin", kFeature));
+        Node* text = LabelBMFont::create(label, Tools::fontNameByFeatureWithFeatureWithNoCache(
+                                                    fonts ? fonts->segmentFont : kCurrencies[0].segmentFont, kFeature));
         if (!text) text = Node::create();
         // Entry 0 at nine o'clock, the others clockwise, 45 degrees apart.
         const float degrees = 45.f * static_cast<float>(segment);
@@ -256,8 +276,11 @@ void InteractiveVideoPromoLayer::showWinScreen() {
     menu->setPosition(Vec2(win.width * 0.5f, win.height * 0.3f));
     menu->setTouchPriority(ModalLayer::kTouchPriority);
     addChild(menu, 105);
-    Node* amount = LabelBMFont::create(
-        amountText(chosen.amount), Tools::fontNameByFeatureWithFeatureWithNoCache("win_BodegaYellowCoin", kFeature));
+    // A drawn prize always has a currency of the table.
+    const CurrencyFonts* fonts = fontsOf(chosen.currency);
+    const char* font = fonts ? fonts->winFont : kCurrencies[0].winFont;
+    Node* amount =
+        LabelBMFont::create(amountText(chosen.amount), Tools::fontNameByFeatureWithFeatureWithNoCache(font, kFeature));
     if (amount) {
         amount->setPosition(Vec2(win.width * 0.5f, win.height * 0.5f));
         addChild(amount, 104);
