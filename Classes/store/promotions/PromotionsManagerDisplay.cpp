@@ -54,6 +54,14 @@ void reportDisplayed(const std::string& promoId) {
     AnalyticX::reportQXEvent("PROMOTION_DISPLAYED", "parameters", parameters);
 }
 
+// A video offer is shown only while a video of its placement can play; else one is asked to be cached.
+bool videoPlayableIn(const char* placement) {
+    AdManager* ads = AdManager::sharedManager();
+    if (ads->isVideoCachedInPlacement(placement)) return true;
+    ads->cacheVideo(placement);
+    return false;
+}
+
 // Screens whose layer already sits at the window's left edge.
 bool pageIsOneOf(std::initializer_list<int> pages) {
     for (int page : pages) {
@@ -193,11 +201,7 @@ bool PromotionsManager::displayFacebookConnectPromo(FacebookConnectPromoLayer* p
 
 bool PromotionsManager::displayRewardedVideoAdPromo(RewardedVideoAdPromoLayer* popup, qx::Node* parent, int zOrder) {
     if (!popup || !parent || duringTransition(parent, "Rewarded video ad")) return false;
-    AdManager* ads = AdManager::sharedManager();
-    if (!ads->isVideoCachedInPlacement(AdManager::kPromoPlacement)) {
-        ads->cacheVideo(AdManager::kPromoPlacement);
-        return false;
-    }
+    if (!videoPlayableIn(AdManager::kPromoPlacement)) return false;
     if (!pageIsOneOf({5})) shift(popup);
     parent->addChild(popup, zOrder);
     popup->show();
@@ -208,11 +212,7 @@ bool PromotionsManager::displayRewardedVideoAdPromo(RewardedVideoAdPromoLayer* p
 
 bool PromotionsManager::displayInteractiveVideoPromo(InteractiveVideoPromoLayer* popup, qx::Node* parent, int) {
     if (!popup || !parent || duringTransition(parent, "Interactive video ad")) return false;
-    AdManager* ads = AdManager::sharedManager();
-    if (!ads->isVideoCachedInPlacement(AdManager::kInteractivePromoPlacement)) {
-        ads->cacheVideo(AdManager::kInteractivePromoPlacement);
-        return false;
-    }
+    if (!videoPlayableIn(AdManager::kInteractivePromoPlacement)) return false;
     if (popup->getParent()) return false;
     if (!pageIsOneOf({5})) shift(popup);
     parent->addChild(popup, dynamic_cast<BaseStage*>(parent) ? 28 : 17);
