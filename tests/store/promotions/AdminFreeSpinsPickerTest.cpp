@@ -16,6 +16,8 @@
 #include "lobby/BannerBandFixture.h"
 #include "menus/MenuItem.h"
 #include "menus/MenuItemSprite.h"
+#include "net/ContentManager.h"
+#include "net/ThemeDownloadManager.h"
 #include "nodes/ProgressTimer.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
@@ -148,6 +150,7 @@ TEST_F(AdminFreeSpinsPickerTest, ThePickerOffersAtMostThreeMachinesInItsLayout) 
     };
     const std::vector<Case> cases = {
         {"one machine", "casino", false, {"casino"}, 0.95f},
+        {"one machine on a tall tile", "medusa", false, {"medusa"}, 0.7f},
         {"four machines: room for three", "casino,dragon,medusa,latino", false, {"casino", "dragon", "medusa"}, 0.8f},
         {"a VIP grant of two: its first only", "tiger_blizzard_2,peking_opera", true, {"tiger_blizzard_2"}, 0.8f},
         {"a VIP grant of three in a row",
@@ -259,7 +262,8 @@ TEST_F(AdminFreeSpinsPickerTest, CloseWorksOnceAndTheFirstTimeLoungeOfferDownloa
     advance();
     tapNode(lounge->getPlayLoungeButton());
     EXPECT_TRUE(lounge->isClosing());
-    EXPECT_TRUE(logged("vip_lounge"));
+    ThemeDownloadManager* downloads = ContentManager::sharedContentManager()->getThemeDownloadManager();
+    EXPECT_GT(downloads->getPercentForPackage("vip_lounge"), 0) << "the lounge's download has begun";
     advanceSeconds(0.6);
     EXPECT_EQ(lounge->getParent(), nullptr);
 }
