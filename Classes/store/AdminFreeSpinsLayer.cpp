@@ -199,7 +199,9 @@ void AdminFreeSpinsLayer::displayFreeSpinsWithThemes() {
 
     const Size win = Director::getInstance()->getWinSize();
     container = Node::create();
-    container->setPosition(Vec2(win.width * 0.5f - Tools::getLeftMargin(), win.height * 0.5f));
+    // The lobby places the popup over the whole window (it undoes its own left margin), so the window's middle
+    // is the popup's middle: taking the margin off again would put the popup off centre on a wide screen.
+    container->setPosition(Vec2(win.width * 0.5f, win.height * 0.5f));
     addChild(container, 1);
 
     const std::string backgroundName =

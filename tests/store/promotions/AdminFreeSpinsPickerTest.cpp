@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/AdminFreeSpins.h"
 #include "data/Dictionary.h"
@@ -244,6 +245,11 @@ TEST_F(AdminFreeSpinsPickerTest, CloseWorksOnceAndTheFirstTimeLoungeOfferDownloa
     AdminFreeSpinsLayer* picker = showPicker(grant("casino", false), {"casino"});
     ASSERT_NE(picker, nullptr);
     qx::RefPtr<AdminFreeSpinsLayer> kept(picker);
+    const qx::Size win = qx::Director::getInstance()->getWinSize();
+    ASSERT_GT(Tools::getLeftMargin(), 0.f) << "a screen wider than the lobby's design";
+    const qx::Vec2 middle = picker->getContainer()->convertToWorldSpace(qx::Vec2::ZERO);
+    EXPECT_FLOAT_EQ(middle.x, win.width * 0.5f) << "centred on the window over the lobby";
+    EXPECT_FLOAT_EQ(middle.y, win.height * 0.5f);
     const int open = g_nNumOfOpenPopups;
     tapNode(picker->getCloseButton());
     picker->close();
