@@ -28,6 +28,7 @@ FONTS = [
     ("LobbyFont", 36, WHITE),
     ("LobbyFontBig", 72, WHITE),
     ("LobsterWhite", 48, WHITE),
+    ("FreeSpinsVipFont", 72, WHITE),
     ("win label win digits only", 120, (255, 210, 60)),
     ("win label plus digits only", 64, (255, 230, 90)),
     ("hourly-collect-button-font", 40, WHITE),

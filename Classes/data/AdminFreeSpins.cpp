@@ -4,11 +4,15 @@
 
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
-#include "data/GameConstants.h"
+#include "data/Number.h"
 #include "data/ParseUtils.h"
+#include "data/String.h"
+#include "data/Values.h"
 #include "net/SmartLogger.h"
 
 namespace {
+
+const char* const kKeys[] = {"message", "themetags", "free_spins", "bet", "is_vip"};
 
 std::vector<std::string> splitTags(const std::string& text) {
     std::vector<std::string> tags;
@@ -32,38 +36,61 @@ AdminFreeSpins* AdminFreeSpins::create(qx::Dictionary* dictionary) {
     return qx::createWith(new (std::nothrow) AdminFreeSpins(), dictionary);
 }
 
-AdminFreeSpins::~AdminFreeSpins() {
-    QX_SAFE_RELEASE_NULL(_dictionary);
-}
-
 bool AdminFreeSpins::init(qx::Dictionary* dictionary) {
     if (!dictionary) return false;
+    for (const char* key : kKeys) {
+        if (!dictionary->objectForKey(key)) {
+            SmartLogger::log("AdminFreeSpins::init - no %s", key);
+            return false;
+        }
+    }
     _message = ParseUtils::parseString(dictionary, "message");
+    _themeTags = splitTags(ParseUtils::parseString(dictionary, "themetags"));
+    removeNonMachineThemeTags();
     _freeSpins = ParseUtils::parseInt(dictionary, "free_spins");
-    _bet = ParseUtils::parseDouble(dictionary, "bet");
+    _bet = static_cast<float>(ParseUtils::parseDouble(dictionary, "bet"));
     _isVip = ParseUtils::parseBool(dictionary, "is_vip");
 
-    const std::vector<std::string> machines = GameConstants::getStageTags();
-    for (const std::string& tag : splitTags(ParseUtils::parseString(dictionary, "themetags"))) {
-        if (contains(machines, tag) || AppSettings::isVipLoungeTheme(tag)) {
-            _themeTags.push_back(tag);
+    // A grant with no machine left could never be played nor offered; refusing it keeps the stored one.
+    if (_themeTags.empty()) {
+        SmartLogger::log("AdminFreeSpins::init - no machine in the grant");
+        return false;
+    }
+    for (const std::string& tag : _themeTags) {
+        const bool listed = _isVip ? AppSettings::isVipLoungeTheme(tag) : AppSettings::getStageIndex(tag) != -1;
+        if (!listed) {
+            SmartLogger::log("AdminFreeSpins::init - %s is not in the grant's machine list", tag.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+void AdminFreeSpins::removeNonMachineThemeTags() {
+    std::vector<std::string> kept;
+    for (const std::string& tag : _themeTags) {
+        if (AppSettings::isMachine(tag)) {
+            kept.push_back(tag);
         } else {
             SmartLogger::log("AdminFreeSpins: Invalid themeTag - %s", tag.c_str());
         }
     }
-    // A grant for no machine the game knows cannot be played; refusing it keeps the stored grant in place.
-    if (_themeTags.empty()) {
-        SmartLogger::log("AdminFreeSpins::init - no known machine in the grant");
-        return false;
-    }
-    // Every granted machine must be reachable from the list it is played from.
+    _themeTags.swap(kept);
+}
+
+qx::Dictionary* AdminFreeSpins::convertToDictonary() const {
+    std::string tags;
     for (const std::string& tag : _themeTags) {
-        const bool listed = _isVip ? AppSettings::isVipLoungeTheme(tag) : contains(machines, tag);
-        if (!listed) return false;
+        if (!tags.empty()) tags += ",";
+        tags += tag;
     }
-    _dictionary = dictionary;
-    _dictionary->retain();
-    return true;
+    qx::Dictionary* dictionary = qx::Dictionary::create();
+    dictionary->setObject(qx::String::create(_message), "message");
+    dictionary->setObject(qx::String::create(tags), "themetags");
+    dictionary->setObject(qx::Number::createWithInt(_freeSpins), "free_spins");
+    dictionary->setObject(qx::Number::create(_bet), "bet");
+    dictionary->setObject(qx::Bool::create(_isVip), "is_vip");
+    return dictionary;
 }
 
 bool AdminFreeSpins::hasFreeSpinsForThemeTag(const std::string& tag) const {

@@ -14,29 +14,31 @@ class Dictionary;
 
 class AdminFreeSpins : public qx::Ref {
 public:
-    // From the server's members "message", "themetags" (tags joined by ","), "free_spins", "bet" and
-    // "is_vip". Tags that name no machine are dropped (logged); nullptr when none remains, when a remaining
-    // tag has no place in the machine list (the VIP lounge's list when is_vip), or for no dictionary.
+    // From the members "message", "themetags" (tags joined by ","), "free_spins", "bet" and "is_vip"; all
+    // five must be there. Tags that name no machine are dropped (logged). nullptr (the grant is refused)
+    // when no tag remains or a remaining tag is not a machine of its list: the lobby's, or the VIP
+    // lounge's when is_vip.
     static AdminFreeSpins* create(qx::Dictionary* dictionary);
-    ~AdminFreeSpins() override;
     bool init(qx::Dictionary* dictionary);
+
+    // Drops the tags AppSettings::isMachine rejects, keeping the order of the others.
+    void removeNonMachineThemeTags();
+    // The five members again, tags joined by "," (what the store keeps).
+    qx::Dictionary* convertToDictonary() const;
 
     bool hasFreeSpinsForThemeTag(const std::string& tag) const;
     bool isVip() const { return _isVip; }
     const std::vector<std::string>& getThemeTags() const { return _themeTags; }
     int getFreeSpins() const { return _freeSpins; }
-    double getBet() const { return _bet; }
+    float getBet() const { return _bet; }
     const std::string& getMessage() const { return _message; }
-    // The dictionary the record was made from (what the store keeps).
-    qx::Dictionary* getDictionary() const { return _dictionary; }
 
 private:
     AdminFreeSpins() = default;
 
-    qx::Dictionary* _dictionary = nullptr;
     std::string _message;
     std::vector<std::string> _themeTags;
     int _freeSpins = 0;
-    double _bet = 0.0;
+    float _bet = 0.f;
     bool _isVip = false;
 };

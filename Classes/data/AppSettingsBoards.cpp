@@ -249,8 +249,8 @@ AdminFreeSpins* AppSettings::getAdminFreeSpins() {
 }
 
 void AppSettings::setAdminFreeSpins(AdminFreeSpins* record) {
-    if (!record || !record->getDictionary()) return;
-    store()->setStringForKey(kAdminFreeSpinsKey, JsonConverter::toJson(record->getDictionary(), false));
+    if (!record) return;
+    store()->setStringForKey(kAdminFreeSpinsKey, JsonConverter::toJson(record->convertToDictonary(), false));
     store()->flush();
 }
 

@@ -73,6 +73,7 @@ qx::Dictionary* adminFreeSpinsDictionary(const rapidjson::Value& element) {
         !ReplyReader::readString(element, "is_vip", isVip)) {
         return nullptr;
     }
+    if (message.empty() || bet.empty() || freeSpins.empty() || themeTags.empty()) return nullptr;
     qx::Dictionary* dictionary = qx::Dictionary::create();
     dictionary->setObject(qx::String::create(message), "message");
     dictionary->setObject(qx::Number::create(decimalNumber(bet)), "bet");

@@ -179,6 +179,8 @@ public:
     virtual double getBalanceByCurrency();
     virtual double getLineBetInCurrentCurrency();
     virtual void setBet(float value);
+    // Whether the bet table of the machine's bet currency holds the value (what setBet selects).
+    bool hasBetInTable(float value) const;
     virtual void setBetIndex(int index);
     virtual void setBetIndexWithouNotification(int index);
     virtual int getMinBetIndex() { return m_nMinBetIndex; }

@@ -159,6 +159,12 @@ void BaseStage::setBet(float value) {
     postBetChanged();
 }
 
+bool BaseStage::hasBetInTable(float value) const {
+    int count = 0;
+    const float* table = betTable(m_eBetCurrencyType, count);
+    return table && std::find(table, table + count, value) != table + count;
+}
+
 void BaseStage::setBetIndexWithouNotification(int index) {
     int count = 0;
     const float* table = betTable(m_eBetCurrencyType, count);

@@ -47,14 +47,20 @@ void grantAdminFreeSpins(const std::string& theme, BaseStage* stage) {
     const std::vector<std::string>& tags = record->getThemeTags();
     if (std::find(tags.begin(), tags.end(), theme) == tags.end()) return;
     const int freeSpins = record->getFreeSpins();
-    const double bet = record->getBet();
-    if (freeSpins < 1 || !(bet > 0.0)) return;
+    const float bet = record->getBet();
+    if (freeSpins < 1 || !(bet > 0.f)) return;
     if (!stage) {
         SmartLogger::log("Tools::trasitToStage - %s has no reels: the free spins stay for later", theme.c_str());
         return;
     }
+    // Spins at a bet the machine cannot take would run at whatever bet it has: the grant waits instead.
+    if (!stage->hasBetInTable(bet)) {
+        SmartLogger::log("Tools::trasitToStage - %s has no bet %.2f: the free spins stay for later", theme.c_str(),
+                         bet);
+        return;
+    }
     stage->simulateFreeSpinsWin(freeSpins);
-    stage->setBet(static_cast<float>(bet));
+    stage->setBet(bet);
     stage->showAdminFreeSpins();
     AppSettings::removeAdminFreeSpins();
     stage->setBtnStates(false);

@@ -340,14 +340,14 @@ TEST_F(AppSettingsTest, ServerGrantedFreeSpinsRoundTripThroughTheStore) {
     EXPECT_EQ(AppSettings::getAdminFreeSpins(), nullptr) << "none stored";
 
     store()->setStringForKey("admin_free_spins",
-                             R"({"message":"Enjoy","themetags":"casino,no_such_machine,witch","free_spins":5,)"
+                             R"({"message":"Enjoy","themetags":"casino,vip_lounge,witch","free_spins":5,)"
                              R"("bet":2500,"is_vip":false})");
     AdminFreeSpins* record = AppSettings::getAdminFreeSpins();
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->getThemeTags(), (std::vector<std::string>{"casino", "witch"}));
-    EXPECT_TRUE(logged("AdminFreeSpins: Invalid themeTag - no_such_machine"));
+    EXPECT_TRUE(logged("AdminFreeSpins: Invalid themeTag - vip_lounge")) << "the lounge is no machine";
     EXPECT_TRUE(record->hasFreeSpinsForThemeTag("witch"));
-    EXPECT_FALSE(record->hasFreeSpinsForThemeTag("no_such_machine"));
+    EXPECT_FALSE(record->hasFreeSpinsForThemeTag("vip_lounge"));
     EXPECT_EQ(record->getFreeSpins(), 5);
     EXPECT_DOUBLE_EQ(record->getBet(), 2500.0);
     EXPECT_EQ(record->getMessage(), "Enjoy");
@@ -372,8 +372,14 @@ TEST_F(AppSettingsTest, UnusableServerGrantedFreeSpinsReadAsNone) {
         // a lounge grant for a machine outside the lounge
         R"({"themetags":"casino","free_spins":1,"is_vip":true})",
         // a grant for no machine the game knows
-        R"({"themetags":"no_such_machine","free_spins":1,"is_vip":false})",
-        R"({"themetags":"","free_spins":1,"is_vip":false})",
+        R"({"message":"m","themetags":"no_such_machine","free_spins":1,"bet":100,"is_vip":false})",
+        R"({"message":"m","themetags":"","free_spins":1,"bet":100,"is_vip":false})",
+        // a machine of the lobby beside one the lobby does not list: the grant is refused whole
+        R"({"message":"m","themetags":"casino,no_such_machine","free_spins":1,"bet":100,"is_vip":false})",
+        // only the lounge's entry, no machine left
+        R"({"message":"m","themetags":"vip_lounge","free_spins":1,"bet":100,"is_vip":false})",
+        // a member missing
+        R"({"themetags":"casino","free_spins":1,"bet":100,"is_vip":false})",
     };
     for (const char* text : texts) {
         store()->setStringForKey("admin_free_spins", text);
@@ -381,7 +387,8 @@ TEST_F(AppSettingsTest, UnusableServerGrantedFreeSpinsReadAsNone) {
     }
     store()->setIntegerForKey("admin_free_spins", 3);
     EXPECT_EQ(AppSettings::getAdminFreeSpins(), nullptr) << "another type reads as none";
-    store()->setStringForKey("admin_free_spins", R"({"themetags":"kitties","free_spins":2,"is_vip":true})");
+    store()->setStringForKey("admin_free_spins",
+                             R"({"message":"m","themetags":"kitties","free_spins":2,"bet":100,"is_vip":true})");
     AdminFreeSpins* lounge = AppSettings::getAdminFreeSpins();
     ASSERT_NE(lounge, nullptr);
     EXPECT_TRUE(lounge->isVip());

@@ -191,7 +191,7 @@ TEST_F(BannerMarksTest, ThePopupClosesFromItsButtonAndANewBandIsSafeAfterIt) {
     ASSERT_NE(popup->getCloseButton(), nullptr);
     qx::MenuItem* close = popup->getCloseButton();
     tap(close->getParent()->convertToWorldSpace(close->getPosition()));
-    advance();
+    advanceSeconds(0.6);  // the popup shrinks away first
     EXPECT_EQ(popups(lobby), 0);
     // The band goes with its banners; the kept marks are let go safely by the next grant and by the lobby.
     lobby->cleanCurrentScroller();

@@ -91,7 +91,8 @@ TEST_F(ServerSwitchesTest, EachWholeElementReplacesTheRecordAndIsAnnounced) {
     EXPECT_EQ(postCount(kAvailable), posts + 1);
     reply(R"([1,"text",{"message":"m","bet":100,"free_spins":"3","themetags":"casino","is_vip":"0"},)"
           R"({"message":"m","free_spins":"3","themetags":"casino","is_vip":"0"},)" +
-          record("retro", "300", "6", "0") + "]");
+          record("casino", "", "3", "0") + "," + record("casino", "100", "3", "0", "") + "," +
+          record("", "100", "3", "0") + "," + record("retro", "300", "6", "0") + "]");
     EXPECT_EQ(postCount(kAvailable), posts + 2) << "only the whole element";
     EXPECT_EQ(AppSettings::getAdminFreeSpins()->getThemeTags(), std::vector<std::string>{"retro"});
 }

@@ -152,7 +152,7 @@ TEST_F(TestServerRepliesTest, TheOffersDayGrantsAGiftAndFreeSpins) {
 
     AdminFreeSpins* granted = AppSettings::getAdminFreeSpins();
     ASSERT_NE(granted, nullptr);
-    EXPECT_EQ(granted->getThemeTags(), (std::vector<std::string>{"kronos_mystery", "mighty_zeus"}));
+    EXPECT_EQ(granted->getThemeTags(), std::vector<std::string>{"retro"});
     EXPECT_EQ(granted->getFreeSpins(), 10);
     EXPECT_DOUBLE_EQ(granted->getBet(), 500.0);
     EXPECT_FALSE(granted->isVip());

@@ -481,6 +481,7 @@ TEST_F(StageFactoryTest, AdminFreeSpinsThatGrantNothingStayStored) {
     const Case cases[] = {
         {"no free spins", "casino", 0, 5000.0, "casino"},
         {"no bet", "casino", 10, 0.0, "casino"},
+        {"a bet the coin table lacks", "casino", 10, 5000.0, "casino"},
         {"another machine", "dragon", 10, 5000.0, "casino"},
         {"screen without reels", "gears_of_fortune", 10, 5000.0, "gears_of_fortune"},
         {"not a slot machine", "tournaments", 10, 5000.0, "tournaments"},

@@ -221,11 +221,11 @@ const std::vector<CannedReply>& offerReplies() {
               {"gemsgift", "15"},
               {"blackdiamondsgift", "40"},
               {"gifttext", "A gift from the Quorvex team: enjoy!"}}},
-            // Two machines of the lobby's first page, tags joined by ","; every member a text, as the server
+            // Ten free spins on retro at a bet of its coin table; every member a text, as the server
             // writes them.
             {"getadminfreespins.php",
              json::array({{{"message", "10 free spins on us!"},
-                           {"themetags", "kronos_mystery,mighty_zeus"},
+                           {"themetags", "retro"},
                            {"free_spins", "10"},
                            {"bet", "500"},
                            {"is_vip", "0"}}})},
