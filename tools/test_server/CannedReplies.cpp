@@ -112,6 +112,10 @@ const std::vector<CannedReply>& cannedReplies() {
             {"shoulddisplayads.php", {{"shoulddispads", false}}},
             {"getbundlebooststatus.php", {{"active_bundle_boosts", json::array()}}},
             {"reportbundleboostactivated.php", ok()},
+            // The inbox: every message may still be claimed, reports are taken, no machine is opened.
+            {"verifyinboxmessage.php", {{"status", true}}},
+            {"reportinboxmessageaction.php", {{"result", "ok"}}},
+            {"getactivetimedmessages.php", {{"messages", json::array()}}},
             {"getrotatingeventsbythemetags.php", {{"events", json::array()}}},
             {"getspecialtimedevents.php", {{"events", json::array()}}},
             // The stores' catalogues.

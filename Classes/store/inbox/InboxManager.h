@@ -1,19 +1,89 @@
 #pragma once
-// The inbox of claimable messages.
-// Created on first use and kept for the life of the process.
+// The inbox: the timed messages the player can see, kept in the order the inbox service hands them over.
+// It polls the server for the "inbox" placement and the open machines every 300 s while the lobby is the
+// current page, keeps the lobby's inbox button (its state and its count bubble, tag kCountBubbleTag) and
+// the application icon badge up to date, and removes messages that expire ("EXPIRED" reported) or that the
+// player deletes ("DELETED" reported; a deleted message other than a single pack stays out for the run).
+// Created at launch and kept for the life of the process; never attached to a machine. Game thread only.
 
-#include "base/Ref.h"
+#include <string>
+#include <vector>
 
-class InboxManager : public qx::Ref {
+#include "base/Types.h"
+#include "stage/StageManager.h"
+
+class InboxMessageData;
+class InboxService;
+
+class InboxManager : public StageManager {
 public:
-    static InboxManager* sharedManager();
+    static constexpr int kCountBubbleTag = 125302635;
+    static constexpr float kPollInterval = 300.f;
 
-    // True while the inbox popup is open; the popup sets it when it opens and closes.
+    static InboxManager* sharedManager();
+    bool init() override;
+    ~InboxManager() override;
+    const char* getManagerName() const override { return "InboxManager"; }
+
+    // ---- polls -----------------------------------------------------------------------------------
+    void startInboxPollingTimer();
+    void stopInboxPollingTimer();
+    void pollInboxMessages(float dt = 0.f);
+    void pollOpenMachines(float dt = 0.f);
+
+    // ---- availability, lobby button, count -------------------------------------------------------
+    static bool isInboxFeatureAvailable();
+    void registerManager();
+    void updateInboxFeatureState();
+    void updateInboxButtonState(bool enabled);
+    void updateInboxMessagesCount();
+    void updateApplicationIconBadgeNumber();
+    void reportInboxOpened();
+    void setInboxButtonsEnabled(bool enabled);
+    // True while the inbox window is open; the window sets it when it opens and closes.
     bool isInboxOpened() const { return _inboxOpened; }
     void setInboxOpened(bool opened) { _inboxOpened = opened; }
+    bool isWindowRegistered() const { return _windowRegistered; }
+
+    // ---- notifications ---------------------------------------------------------------------------
+    void onStageSelectLayerOpened(qx::Ref* object = nullptr);
+    void onFeatureDownloadFinished(qx::Ref* featureTag);
+    void onStageSelectInboxPressed(qx::Ref* object = nullptr);
+    void onMessagesReceivedFromService(qx::Ref* wrapper);
+    void onMessageExpired(qx::Ref* record);
+    void onOpenMachineListReceived(qx::Ref* object = nullptr);
+    void onInternetDisconnected(qx::Ref* object = nullptr);
+    void onInternetConnected(qx::Ref* object = nullptr);
+
+    // ---- removal ---------------------------------------------------------------------------------
+    void messageRemove(const std::string& promoid);
+    void onMessageRemove(qx::Ref* record);
+
+    // The click callback every record gets; the message actions answer it.
+    void onMessageClicked(qx::Ref* dictionary);
+
+    InboxMessageData* getMessageData(const std::string& promoid) const;
+    bool isInboxMessageDataExists(InboxMessageData* record) const;
+    void onMessagesClearedByService();
+    void verifyInboxMessage(const std::string& promoid);
+
+    const std::vector<InboxMessageData*>& getMessages() const { return messages; }
+    const std::vector<std::string>& getRemovedPromoIds() const { return removedPromoIds; }
+
+    std::string pendingThemeTag;
+    std::string pendingPromoId;
+    qx::Vec2 shootFromPosition;
 
 private:
     InboxManager() = default;
+    // The record leaves the list: its tick stopped, its reference given back.
+    void dropMessage(size_t index);
+    void rebuildWindowList();
+    static bool isLobbyCurrent();
 
+    std::vector<InboxMessageData*> messages;
+    std::vector<std::string> removedPromoIds;
+    InboxService* service = nullptr;
+    bool _windowRegistered = false;
     bool _inboxOpened = false;
 };
