@@ -70,6 +70,11 @@ FONTS = [
     ("Superclarendon_52", 52, WHITE),
     ("Superclarendon_32", 32, WHITE),
     ("Miso_White", 40, WHITE),
+    # The server's out-of-coins offer: prices and coin amounts over its picture.
+    ("Lovelo_Dark_NMC", 48, (60, 30, 90)),
+    ("Lovelo_White_NMC", 56, WHITE),
+    ("Miso_White_NMC", 36, WHITE),
+    ("Miso_White_NMC_Center", 44, WHITE),
     # The pack offers' amounts, prices, patches and countdown.
     ("Miso_White_price_big", 64, WHITE),
     ("Miso_Pink", 48, (255, 110, 200)),

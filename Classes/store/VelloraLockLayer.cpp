@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "app/GameApplication.h"
 #include "base/Director.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
@@ -24,30 +25,65 @@ VelloraLockLayer* VelloraLockLayer::create() {
 
 bool VelloraLockLayer::init() {
     if (!ModalLayer::init()) return false;
-    // Over the lobby, whose 960-point design is centred in the window, a popup covers the whole window.
-    const Size win = Director::getInstance()->getWinSize();
-    setPosition(Vec2(-Tools::getLeftMargin(), 0.f));
-    const std::string text = KeyValueStore::getInstance()->getStringForKey(kMessageKey, "");
-    _message = LabelBMFont::create(text, Tools::fontNameForName("LobbyFont"), win.width * 0.6f, TextHAlignment::CENTER);
-    if (_message) {
-        _message->setAnchorPoint(Vec2(0.5f, 0.5f));
-        _message->setPosition(Vec2(win.width * 0.5f, win.height * 0.55f));
-        addChild(_message);
-    }
-    _contact = MenuItemImage::create(Tools::imageNameForUniAssetSizeName("Others/GenericUI/generic_ui_btn_contact_us"),
-                                     Tools::imageNameForUniAssetSizeName("Others/GenericUI/generic_ui_btn_contact_us"),
-                                     this, menu_selector(VelloraLockLayer::onContactPressed));
-    if (_contact) {
-        _contact->setPosition(Vec2(win.width * 0.5f, win.height * 0.3f));
-        Menu* menu = Menu::create(_contact, nullptr);
-        menu->setPosition(Vec2::ZERO);
-        menu->setTouchPriority(kTouchPriority);
-        addChild(menu);
-    }
+    // The base's full-window blocker keeps touches from the lobby; the menu takes the buttons' taps.
+    setTouchEnabled(false);
+    initLoad();
     return true;
 }
 
-void VelloraLockLayer::onContactPressed(Ref* sender) {
-    (void)sender;
-    SmartLogger::log("VelloraLockLayer::onContactPressed");
+void VelloraLockLayer::initLoad() {
+    // Over the lobby, whose 960-point design is centred in the window, a popup covers the whole window.
+    const Size win = Director::getInstance()->getWinSize();
+    setPosition(Vec2(-Tools::getLeftMargin(), 0.f));
+    Tools::initOpaqueBGEffect(this, 0.7f, 230.f, false);
+
+    const std::string text = KeyValueStore::getInstance()->getStringForKey(kMessageKey, "");
+    _message = LabelBMFont::create(text, Tools::fontNameForName("LobbyFont"));
+    if (_message) {
+        _message->setAnchorPoint(Vec2(0.5f, 0.5f));
+        _message->setPosition(Vec2(win.width * 0.5f, win.height * 0.6f));
+        _message->setScale(Tools::getLabelScaleByContainerMaxWidth(win.width * 0.95f, _message, false));
+        addChild(_message, 1);
+    }
+
+    const std::string exitImage = Tools::imageNameForName("Others/NoMoneyScreen/bt_exit");
+    _close = MenuItemImage::create(exitImage, exitImage, this, menu_selector(VelloraLockLayer::onClose));
+    if (_close) {
+        _close->setTag(kCloseButtonTag);
+        _close->setPosition(Vec2(win.width * 0.9f, win.height * 0.9f));
+    }
+    _contact = MenuItemImage::create(Tools::imageNameForName("Others/SettingScreen/Support-1"),
+                                     Tools::imageNameForName("Others/SettingScreen/Support-2"), this,
+                                     menu_selector(VelloraLockLayer::onFeedback));
+    if (_contact) {
+        _contact->setTag(kContactButtonTag);
+        _contact->setPosition(Vec2(win.width * 0.5f, win.height * 0.3f));
+        if (LabelBMFont* caption = LabelBMFont::create("CONTACT US", Tools::fontNameForName("LobbyFontBig"))) {
+            caption->setScale(0.6f);
+            caption->setColor(Color3B::WHITE);
+            caption->setPosition(
+                Vec2(_contact->getContentSize().width * 0.5f, _contact->getContentSize().height * 0.5f));
+            _contact->addChild(caption);
+        }
+    }
+    std::vector<MenuItem*> items;
+    if (_close) items.push_back(_close);
+    if (_contact) items.push_back(_contact);
+    if (items.empty()) {
+        SmartLogger::log("VelloraLockLayer::initLoad - the buttons cannot be made");
+        return;
+    }
+    Menu* menu = Menu::createWithItems(items);
+    menu->setPosition(Vec2::ZERO);
+    menu->setTouchPriority(kTouchPriority);
+    addChild(menu, 2);
+}
+
+void VelloraLockLayer::onClose(Ref*) {
+    SmartLogger::log("VelloraLockLayer::onClose - the locked game ends");
+    Tools::endApplication();
+}
+
+void VelloraLockLayer::onFeedback(Ref* sender) {
+    if (GameApplication* app = GameApplication::actionNode) app->showFeedbackScreen(sender);
 }

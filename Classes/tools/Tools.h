@@ -176,6 +176,9 @@ public:
     static void deleteRecursive(std::string path);
     static void printFile(std::string path);
     static void restartApplication();
+    // The application's end: the director ends, then the Java half closes the application (the host and
+    // the tests stand in for it, so nothing exits the process here).
+    static void endApplication();
     static void showUserDataRestoreDialog();
 
     // ---- utilities (ToolsUtilities.cpp) ---------------------------------------------------------

@@ -3,6 +3,7 @@
 // with the neutral value (false, 0, ""), which is the failure answer of every call here.
 
 #include "app/ShellGlobals.h"
+#include "base/Director.h"
 #include "base/Log.h"
 #include "data/AppSettings.h"
 #include "net/SmartLogger.h"
@@ -206,6 +207,12 @@ void Tools::printFile(std::string path) {
 
 void Tools::restartApplication() {
     JniHelper::callStaticVoidMethod(kToolsClass, "restartApplication", "()V");
+}
+
+void Tools::endApplication() {
+    SmartLogger::log("Tools::endApplication");
+    qx::Director::getInstance()->end();
+    JniHelper::callStaticVoidMethod(kToolsClass, "endApplication", "()V");
 }
 
 void Tools::showUserDataRestoreDialog() {

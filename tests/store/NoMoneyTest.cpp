@@ -6,12 +6,15 @@
 
 #include <string>
 
+#include "app/GameApplication.h"
 #include "base/Ref.h"
 #include "data/AppSettings.h"
 #include "menus/MenuItem.h"
 #include "stage/StageFixture.h"
 #include "store/CoinStoreLayer.h"
+#include "store/DynamicNoMoneyLayer.h"
 #include "store/NoMoneyLayer.h"
+#include "store/NoMoneyOffer.h"
 #include "store/SimpleCoinStoreLayer.h"
 #include "store/VipCoinStoreLayer.h"
 #include "support/StoreProbe.h"
@@ -96,6 +99,35 @@ TEST_F(NoMoneyTest, TheButtonsReachTheResponderOrTheMachine) {
             EXPECT_FALSE(stage->isCoinStoreOpen());
         }
         if (c.popupStays) stage->removeNoMoneyLayer();
+        advance();
+    }
+}
+
+// The server's offer on the slot stage, which registers no responder: its close button removes it through the
+// stage, its store strip removes it and opens the coin store.
+TEST_F(NoMoneyTest, TheServerOfferOnTheMachineClosesOrLeadsToTheStore) {
+    for (const bool store : {false, true}) {
+        SCOPED_TRACE(store ? "store strip" : "close");
+        GameApplication* application = GameApplication::actionNode;
+        ASSERT_NE(application, nullptr);
+        storetest::giveNoMoneyOffer(application, {{"coinpack5", "150000.000000"}}, false, writablePath() + "nmc.png",
+                                    pngBytes(300, 200));
+
+        BaseStage* stage = open("casino");
+        ASSERT_NE(stage, nullptr);
+        stage->dispNoMoneyLayer();
+        qx::RefPtr<DynamicNoMoneyLayer> popup(dynamic_cast<DynamicNoMoneyLayer*>(stage->returnNoMoneyLayer()));
+        ASSERT_TRUE(popup) << "the offer's picture is in: the server's popup shows";
+        (store ? popup->getStoreArea() : popup->getExitButton())->activate();
+        EXPECT_EQ(popup->getParent(), nullptr);
+        EXPECT_EQ(stage->returnNoMoneyLayer(), nullptr);
+        auto* opener = dynamic_cast<CoinStoreLayer*>(stage->getCoinStoreLayer());
+        EXPECT_EQ(opener != nullptr, store);
+        if (opener) {
+            StoreProbe::pressExit(opener);
+            EXPECT_FALSE(stage->isCoinStoreOpen());
+        }
+        application->noMoreCoinsBackgroundImage.clear();
         advance();
     }
 }
