@@ -4,9 +4,10 @@
 
 #include "base/WallClock.h"
 #include "platform/FileUtils.h"
-#include "platform/KeyValueStore.h"
+#include "store/promotions/PromoPopupLayer.h"
 
 std::string g_sLastPromoImage;
+bool saleShownThisSession = false;
 
 namespace {
 
@@ -46,18 +47,15 @@ int DailySale::getCurrentDayInMonth() {
     return local.tm_mday;
 }
 
-void DailySale::setLastSaleShownDay(int day) {
-    qx::KeyValueStore* store = qx::KeyValueStore::getInstance();
-    store->setIntegerForKey(kLastSaleShownDayKey, day);
-    store->flush();
-}
-
-int DailySale::getLastSaleShownDay() {
-    return qx::KeyValueStore::getInstance()->getIntegerForKey(kLastSaleShownDayKey, 0);
+std::string DailySale::pictureNameForLink(const std::string& url) {
+    const std::string path = PromoPopupLayer::picturePathForLink(url);
+    const std::string writable = qx::FileUtils::getInstance()->getWritablePath();
+    if (path.compare(0, writable.size(), writable) != 0) return std::string();
+    return path.substr(writable.size());
 }
 
 bool DailySale::shouldDisplaySalePromo(const std::string& name) const {
-    if (!saleShownThisSession && getLastSaleShownDay() != getCurrentDayInMonth()) return true;
+    if (!saleShownThisSession && lastSaleShownDay != getCurrentDayInMonth()) return true;
     if (saleDisplayed) return false;
     return name != g_sLastPromoImage;
 }

@@ -7,6 +7,9 @@
 
 // The last sale-promotion image the lobby showed; compared by the lobby's sale offer and the daily sale.
 extern std::string g_sLastPromoImage;
+// A sale popup was shown since the process started; nothing clears it, so the lobby shows the sale once
+// per process.
+extern bool saleShownThisSession;
 
 class DailySale {
 public:
@@ -14,7 +17,7 @@ public:
 
     // A new session clears it, so the sale may be shown once again.
     void setSaleShownThisSession(bool shown) { saleShownThisSession = shown; }
-    bool wasSaleShownThisSession() const { return saleShownThisSession; }
+    bool getSaleShownThisSession() const { return saleShownThisSession; }
 
     void setIsSalePromoOpensGemStore(bool opens) { salePromoOpensGemStore = opens; }
     bool getIsSalePromoOpensGemStore() const { return salePromoOpensGemStore; }
@@ -49,10 +52,13 @@ public:
     std::string getVipSaleImagePath() const;
     // Day of the month (1..31) of the game's clock, in local time.
     static int getCurrentDayInMonth();
-    // The day the sale popup was last shown, persisted under kLastSaleShownDayKey (0 for never).
-    static void setLastSaleShownDay(int day);
-    static int getLastSaleShownDay();
-    static constexpr const char* kLastSaleShownDayKey = "lastSaleShownDay";
+    // The day of the month the sale popup was last shown in this process (0 for never).
+    void setLastSaleShownDay(int day) { lastSaleShownDay = day; }
+    int getLastSaleShownDay() const { return lastSaleShownDay; }
+    // The file a sale picture of that link is kept as, relative to the writable folder: named as offer
+    // pictures are (a hash of the whole link), so no link can name a file of the player's data. "" for an
+    // empty link.
+    static std::string pictureNameForLink(const std::string& url);
     // Whether the lobby should offer the sale of that image: once per run and not again on a day it was
     // already shown; after that only while no sale popup is up and for an image other than the last one.
     bool shouldDisplaySalePromo(const std::string& name) const;
@@ -63,6 +69,7 @@ public:
 private:
     DailySale() = default;
     bool saleShownThisSession = false;
+    int lastSaleShownDay = 0;
     bool salePromoOpensGemStore = false;
     bool saleDisplayed = false;
     bool saleBackgroundImageSaved = false;

@@ -77,7 +77,7 @@ void StageSelectLayer::onSalePromo(Ref* object) {
 
 void StageSelectLayer::dispSalePromoLayer(const std::string& imagePath, bool opensGemStore) {
     DailySale* sale = DailySale::getInstance();
-    if (saleDisplayed || sale->wasSaleShownThisSession()) return;
+    if (saleDisplayed || saleShownThisSession) return;
     SalePromoLayer* popup = SalePromoLayer::create();
     if (!popup) return;
     setBtnEnable(false);
@@ -88,8 +88,8 @@ void StageSelectLayer::dispSalePromoLayer(const std::string& imagePath, bool ope
     salePromoLayer = popup;
     saleDisplayed = true;
     sale->setIsSaleDisplayed(true);
-    sale->setSaleShownThisSession(true);
-    DailySale::setLastSaleShownDay(DailySale::getCurrentDayInMonth());
+    saleShownThisSession = true;
+    sale->setLastSaleShownDay(DailySale::getCurrentDayInMonth());
     SmartLogger::log("StageSelectLayer::dispSalePromoLayer - %s store", opensGemStore ? "gem" : "coin");
     popup->loadPromoImage(imagePath);
 }

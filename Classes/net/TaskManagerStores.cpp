@@ -172,25 +172,25 @@ std::string defaultPackId(const rapidjson::Value& document) {
 }
 
 // Takes a sale image named by a catalogue: nothing to do when the kept name is the same; a file already
-// in the writable folder is ready at once; else it is fetched.
+// in the writable folder is ready at once; else it is fetched. The file is named as offer pictures are.
 void handleSaleImage(TaskManager* hub, SaleImage image, const std::string& url) {
     const SaleImageRow& row = rowOf(image);
     DailySale* sale = DailySale::getInstance();
-    const std::string fileName = TaskManager::getFileNameFromURL(url);
-    if (fileName.empty()) {
-        // An address without a file name would make the writable folder itself the image.
+    const std::string lastPart = TaskManager::getFileNameFromURL(url);
+    if (lastPart.empty() || !Tools::isSafeFileName(lastPart)) {
+        // An address without a picture's file name names no picture.
         SmartLogger::log("TaskManager::handleSaleImage - %s without a file name ignored", row.kind);
         return;
     }
-    if (!Tools::isSafeFileName(fileName)) {
-        SmartLogger::log("TaskManager::handleSaleImage - %s: file name refused", row.kind);
-        return;
-    }
+    const std::string fileName = DailySale::pictureNameForLink(url);
     if (fileName == (sale->*row.keptName)()) return;
     setReady(image, false);
     (sale->*row.keepName)(fileName);
     const std::string destination = writablePath() + fileName;
-    if (qx::FileUtils::getInstance()->isFileExist(destination)) {
+    qx::FileUtils* files = qx::FileUtils::getInstance();
+    const std::string folder = destination.substr(0, destination.find_last_of('/'));
+    if (!files->isDirectoryExist(folder)) files->createDirectory(folder);
+    if (files->isFileExist(destination)) {
         setReady(image, true);
         return;
     }

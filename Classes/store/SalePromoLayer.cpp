@@ -1,28 +1,36 @@
 #include "store/SalePromoLayer.h"
 
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <algorithm>
 #include <new>
 
+#include "actions/Actions.h"
+#include "app/GameApplication.h"
 #include "base/Director.h"
+#include "data/DailySale.h"
 #include "lobby/StageSelectLayer.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
 #include "net/SmartLogger.h"
-#include "platform/FileUtils.h"
+#include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
 #include "sprites/Sprite.h"
+#include "tools/AnalyticX.h"
 #include "tools/Tools.h"
 
 using namespace qx;
 
 namespace {
 
-constexpr float kDimSeconds = 0.3f;
-constexpr float kDimOpacity = 200.f;
-const char* const kCloseButton = "Others/SalePromo/sale_promo_btn_close";
-const char* const kStoreButton = "Others/SalePromo/sale_promo_btn_buy";
-
-std::string image(const std::string& name) {
-    return Tools::imageNameForName(name);
-}
+const char* const kCloseButton = "Others/SinglePackPromo/sale_close";
+const char* const kCloseButtonPressed = "Others/SinglePackPromo/sale_close_pressed";
+constexpr int kMenuZOrder = 101;
+constexpr int kPictureZOrder = 2;
+// The close button sits in the top right corner of the screen's 1136-point wide centre.
+constexpr float kCentreWidth = 1136.f;
+constexpr float kDesignWidth = 960.f;
 
 }  // namespace
 
@@ -38,65 +46,111 @@ SalePromoLayer* SalePromoLayer::create() {
 
 bool SalePromoLayer::init() {
     if (!ModalLayer::init()) return false;
-    Tools::initOpaqueBGEffect(this, kDimSeconds, kDimOpacity, false);
+    opensGemStore = false;
+    const Size win = Director::getInstance()->getWinSize();
+    closeButton =
+        MenuItemImage::create(Tools::imageNameForName(kCloseButton), Tools::imageNameForName(kCloseButtonPressed), this,
+                              menu_selector(SalePromoLayer::onClose));
+    storeButton = MenuItem::create(this, menu_selector(SalePromoLayer::onStore));
+    if (!closeButton || !storeButton) return false;
+    const Size close = closeButton->getContentSize();
+    closeButton->setPosition(
+        Vec2(std::min(win.width, kCentreWidth) - (win.width - kDesignWidth) * 0.5f - close.width * 0.5f + 1.f,
+             win.height - close.height * 0.5f - 1.f));
+    closeButton->setTag(kCloseTag);
+    storeButton->setContentSize(Size(win.width, win.height / 3.f));
+    storeButton->setPosition(Vec2(Tools::getPositionForBackgrounds().x, 0.f));
+    storeButton->setTag(kBuyTag);
+    Menu* menu = Menu::create();
+    menu->setPosition(Vec2::ZERO);
+    menu->setTouchPriority(kMenuTouchPriority);
+    menu->addChild(closeButton);
+    menu->addChild(storeButton);
+    addChild(menu, kMenuZOrder);
     return true;
 }
 
 void SalePromoLayer::loadPromoImage(const std::string& path) {
-    if (promoImage) return;
-    Sprite* picture = nullptr;
-    if (!path.empty() && FileUtils::getInstance()->isFileExist(path)) picture = Sprite::create(path);
-    if (!picture) {
-        SmartLogger::log("SalePromoLayer::loadPromoImage - no sale picture at %s", path.c_str());
-        leave(false);
+    if (promoImage || removed) return;
+    Texture2D* texture = path.empty() ? nullptr : TextureCache::getInstance()->addImage(path);
+    if (!texture) {
+        SmartLogger::log("SalePromoLayer::loadPromoImage - result NOT OK (%s)", path.c_str());
+        removePromo();
         return;
     }
-    const Size win = Director::getInstance()->getWinSize();
-    const Vec2 centre(win.width * 0.5f, win.height * 0.5f);
-    const Size box = picture->getContentSize();
+    Sprite* picture = Sprite::createWithTexture(texture);
+    if (!picture) {
+        SmartLogger::log("SalePromoLayer::loadPromoImage - SalePromoSprite is NULL");
+        removePromo();
+        return;
+    }
+    picture->setScale(Director::getInstance()->getContentScaleFactor());
+    picture->setTextureRect(Rect(Vec2::ZERO, texture->getContentSize()));
+    picture->setAnchorPoint(Vec2(0.5f, 0.5f));
+    picture->setPosition(Tools::getPositionForBackgrounds());
     promoImage = picture;
-    picture->setPosition(centre);
-    addChild(picture, 1);
-    // The close button is the menu's first: it sits on the picture's top right corner, the store button
-    // on its lower edge.
-    closeButton = MenuItemImage::create(image(kCloseButton), image(std::string(kCloseButton) + "_pressed"), this,
-                                        menu_selector(SalePromoLayer::onClose));
-    storeButton = MenuItemImage::create(image(kStoreButton), image(std::string(kStoreButton) + "_pressed"), this,
-                                        menu_selector(SalePromoLayer::onOpenStore));
-    Menu* menu = Menu::create();
-    menu->setPosition(Vec2::ZERO);
-    menu->setTouchPriority(ModalLayer::kTouchPriority);
-    if (closeButton) {
-        closeButton->setPosition(Vec2(centre.x + box.width * 0.5f, centre.y + box.height * 0.5f));
-        menu->addChild(closeButton);
+    if (StageSelectLayer* lobby = StageSelectLayer::Instance()) {
+        lobby->setBtnEnable(false);
+        if (lobby->isSettingsOpen()) lobby->removeSettingLayer();
     }
-    if (storeButton) {
-        storeButton->setPosition(Vec2(centre.x, centre.y - box.height * 0.38f));
-        menu->addChild(storeButton);
-    }
-    addChild(menu, 2);
+    addChild(picture, kPictureZOrder);
 }
 
 void SalePromoLayer::onClose(Ref*) {
-    leave(false);
+    if (leaving || removed) return;
+    SmartLogger::log("Sale promo close button pressed");
+    leaveAfterSlide(false);
 }
 
-void SalePromoLayer::onOpenStore(Ref*) {
-    leave(true);
+void SalePromoLayer::onStore(Ref*) {
+    if (leaving || removed) return;
+    SmartLogger::log("Sale promo buy pressed");
+    leaveAfterSlide(true);
 }
 
-void SalePromoLayer::leave(bool openStore) {
-    if (left) return;
-    left = true;
+void SalePromoLayer::leaveAfterSlide(bool toStore) {
+    leaving = true;
+    closeButton->setEnabled(false);
+    storeButton->setEnabled(false);
+    const float drop = promoImage ? promoImage->getContentSize().height * promoImage->getScaleY() : 0.f;
+    runAction(Sequence::create(MoveBy::create(kLeaveSeconds, Vec2(0.f, -drop)), CallFunc::create([this, toStore]() {
+                                   if (toStore) {
+                                       openStore();
+                                   } else {
+                                       removePromo();
+                                   }
+                               }),
+                               nullptr));
+}
+
+void SalePromoLayer::removePromo() {
+    if (removed) return;
+    removed = true;
+    SmartLogger::log("Sale promo removed");
     RefPtr<Ref> keep(this);
+    DailySale::getInstance()->setIsSaleDisplayed(false);
+    if (StageSelectLayer* lobby = StageSelectLayer::Instance()) lobby->removeSalePromoLayer();
     if (getParent()) removeFromParentAndCleanup(true);
-    StageSelectLayer* lobby = StageSelectLayer::Instance();
-    if (!lobby) return;
-    lobby->removeSalePromoLayer();
-    if (!openStore) return;
-    if (opensGemStore) {
-        lobby->onBuyGems();
+}
+
+std::string SalePromoLayer::storeOpenParameters() {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    writer.StartObject();
+    writer.Key("location");
+    writer.String("promo");
+    writer.EndObject();
+    return std::string("parameters=") + buffer.GetString();
+}
+
+void SalePromoLayer::openStore() {
+    if (removed) return;
+    const bool gems = opensGemStore;
+    removePromo();
+    AnalyticX::reportQXEvent(gems ? "GEM_STORE_OPEN" : "COIN_STORE_OPEN", storeOpenParameters());
+    if (gems) {
+        GameApplication::openGemStore();
     } else {
-        lobby->onBuy();
+        GameApplication::openCoinStore();
     }
 }

@@ -1,7 +1,10 @@
 #pragma once
-// The daily-sale popup over the lobby: the sale picture the store catalogue had saved, a close button and,
-// on the picture, the way into the coin or gem store. It calls the lobby's removeSalePromoLayer whenever it
-// goes: closed, unable to show its picture, or opening the store. Rendering thread only.
+// The daily-sale popup over the lobby: the sale picture the store catalogue had saved over the whole
+// screen, a close button at its top right (tag kCloseTag) and an invisible buy area over the bottom sixth
+// of the window (tag kBuyTag). A player (or the host's scripted player) taps the close button to let the
+// popup slide down and go, or the buy area to go the same way into the coin store, or the gem store when
+// the sale says so. It calls the lobby's removeSalePromoLayer whenever it goes: closed, unable to show
+// its picture, or opening the store. Game thread only.
 
 #include <string>
 
@@ -14,15 +17,27 @@ class Sprite;
 
 class SalePromoLayer : public ModalLayer {
 public:
+    static constexpr int kCloseTag = 117001;
+    static constexpr int kBuyTag = 117002;
+    static constexpr int kMenuTouchPriority = -259;
+    static constexpr float kLeaveSeconds = 0.5f;
+
     static SalePromoLayer* create();
     bool init() override;
 
     void setIsSalePromoOpensGemStore(bool opens) { opensGemStore = opens; }
     bool getIsSalePromoOpensGemStore() const { return opensGemStore; }
-    // Shows the picture at the path; a picture that is missing or does not load removes the popup.
+    // Shows the picture file; a picture that is missing or does not load removes the popup.
     void loadPromoImage(const std::string& path);
+    // The close button and the buy area: both disable the buttons, slide the popup down by the picture's
+    // height, then leave (the buy area into its store).
     void onClose(qx::Ref* sender = nullptr);
-    void onOpenStore(qx::Ref* sender = nullptr);
+    void onStore(qx::Ref* sender = nullptr);
+    void removePromo();
+    void openStore();
+
+    // The analytics text of a store opened from the sale: parameters={"location":"promo"}.
+    static std::string storeOpenParameters();
 
     qx::Sprite* getPromoImage() const { return promoImage; }
     qx::MenuItem* getCloseButton() const { return closeButton; }
@@ -32,12 +47,13 @@ protected:
     SalePromoLayer() = default;
 
 private:
-    // Leaves the lobby and itself once, whatever asked first.
-    void leave(bool openStore);
+    // Disables both buttons and slides down; then runs the way out. Once, whatever asked first.
+    void leaveAfterSlide(bool toStore);
 
-    bool opensGemStore = false;
-    bool left = false;
     qx::Sprite* promoImage = nullptr;
     qx::MenuItem* closeButton = nullptr;
     qx::MenuItem* storeButton = nullptr;
+    bool opensGemStore = false;
+    bool leaving = false;
+    bool removed = false;
 };

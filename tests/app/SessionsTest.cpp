@@ -263,7 +263,7 @@ TEST_F(SessionsTest, SessionStartReportsTheMachineListsAndTheWallet) {
     app.backgroundDate = "0015052026100000";
     app.onSessionStart();
     EXPECT_TRUE(app.backgroundDate.empty());
-    EXPECT_FALSE(DailySale::getInstance()->wasSaleShownThisSession());
+    EXPECT_FALSE(DailySale::getInstance()->getSaleShownThisSession());
 
     std::vector<LocalGameServer::Request> starts = events("SESSION_START", 1);
     ASSERT_EQ(starts.size(), 1u);

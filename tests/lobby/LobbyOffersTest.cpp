@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 
+#include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "base/WallClock.h"
 #include "bonus/SuperSpinLayer.h"
@@ -165,15 +167,27 @@ TEST_F(LobbyOffersTest, TheSaleShowsOncePerRunAndOpensTheStoreOfItsCurrency) {
         ASSERT_NE(popup, nullptr);
         EXPECT_EQ(popup->getIsSalePromoOpensGemStore(), c.gems);
         EXPECT_FALSE(lobby->isTouchEnabled());
-        EXPECT_EQ(DailySale::getLastSaleShownDay(), DailySale::getCurrentDayInMonth());
+        EXPECT_EQ(DailySale::getInstance()->getLastSaleShownDay(), DailySale::getCurrentDayInMonth());
         EXPECT_EQ(g_sLastPromoImage, "sale.png");
-        popup->retain();
-        popup->onOpenStore();
-        const size_t storeOpens = logCount(c.gems ? "GEM_STORE_OPEN" : "COIN_STORE_OPEN");
-        popup->onOpenStore();  // a second press opens nothing more
+        const float top = popup->getPositionY();
+        const std::string promoText = std::string("[eventTag: ") + (c.gems ? "GEM_STORE_OPEN" : "COIN_STORE_OPEN") +
+                                      "]  [parameters: parameters={\"location\":\"promo\"}]";
+        const size_t removals = logCount("Sale promo removed");
+        const size_t closes = logCount("Sale promo close button pressed");
+        const size_t promoOpens = logCount(promoText);
+        popup->onStore();
+        popup->onStore();  // further presses while it slides away do nothing more
         popup->onClose();
-        EXPECT_EQ(logCount(c.gems ? "GEM_STORE_OPEN" : "COIN_STORE_OPEN"), storeOpens);
-        popup->release();
+        EXPECT_FALSE(popup->getCloseButton()->isEnabled());
+        EXPECT_FALSE(popup->getStoreButton()->isEnabled());
+        advanceSeconds(0.25);
+        EXPECT_EQ(salePopup(), popup);
+        EXPECT_LT(popup->getPositionY(), top);
+        EXPECT_EQ(lobby->getStoreOpener(), nullptr);
+        advanceSeconds(0.3);
+        EXPECT_EQ(logCount("Sale promo removed"), removals + 1);
+        EXPECT_EQ(logCount("Sale promo close button pressed"), closes);
+        EXPECT_EQ(logCount(promoText), promoOpens + 1);
         EXPECT_EQ(salePopup(), nullptr);
         EXPECT_FALSE(lobby->isSaleDisplayed());
         ASSERT_NE(lobby->getStoreOpener(), nullptr);
@@ -186,12 +200,50 @@ TEST_F(LobbyOffersTest, TheSaleShowsOncePerRunAndOpensTheStoreOfItsCurrency) {
         runFrames(3);
         EXPECT_EQ(salePopup(), nullptr);
         closeLobby();
+        // A new session (back from the background) on a new day does not bring it back either.
+        DailySale::getInstance()->setSaleShownThisSession(false);
+        DailySale::getInstance()->setLastSaleShownDay(0);
         open();
         runFrames(3);
         EXPECT_EQ(salePopup(), nullptr);
         closeLobby();
         resetOffers();
     }
+}
+
+TEST_F(LobbyOffersTest, TheSalePopupsButtonsAndItsClose) {
+    saveSalePicture("sale.png", false);
+    StageSelectLayer* lobby = open();
+    advance();
+    SalePromoLayer* popup = salePopup();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(popup->getPromoImage(), nullptr);
+    const qx::Size win = qx::Director::getInstance()->getWinSize();
+    // The buy area is the bottom sixth of the window, the close button the top right of its 1136-point centre.
+    qx::MenuItem* buy = popup->getStoreButton();
+    EXPECT_EQ(buy->getTag(), SalePromoLayer::kBuyTag);
+    EXPECT_FLOAT_EQ(buy->rect().size.width, win.width);
+    EXPECT_FLOAT_EQ(buy->rect().getMaxY(), win.height / 6.f);
+    qx::MenuItem* close = popup->getCloseButton();
+    EXPECT_EQ(close->getTag(), SalePromoLayer::kCloseTag);
+    EXPECT_FLOAT_EQ(close->getPositionX(), std::min(win.width, 1136.f) - (win.width - 960.f) / 2.f -
+                                               close->getContentSize().width / 2.f + 1.f);
+    EXPECT_FLOAT_EQ(close->getPositionY(), win.height - close->getContentSize().height / 2.f - 1.f);
+
+    // Closing slides the popup down by its picture's height and opens no store.
+    const float drop = popup->getPromoImage()->getContentSize().height * popup->getPromoImage()->getScaleY();
+    const float top = popup->getPositionY();
+    popup->retain();
+    popup->onClose();
+    advanceSeconds(0.6);
+    EXPECT_FLOAT_EQ(popup->getPositionY(), top - drop);
+    popup->release();
+    EXPECT_EQ(salePopup(), nullptr);
+    EXPECT_TRUE(logged("Sale promo close button pressed"));
+    EXPECT_FALSE(lobby->isSaleDisplayed());
+    EXPECT_FALSE(DailySale::getInstance()->getIsSaleDisplayed());
+    EXPECT_TRUE(lobby->isTouchEnabled());
+    EXPECT_EQ(lobby->getStoreOpener(), nullptr);
 }
 
 TEST_F(LobbyOffersTest, TheSaleOfThePlayersKindAndAMissingPicture) {
@@ -215,8 +267,8 @@ TEST_F(LobbyOffersTest, TheSaleOfThePlayersKindAndAMissingPicture) {
     EXPECT_EQ(salePopup(), nullptr);
     EXPECT_FALSE(lobby->isSaleDisplayed());
     EXPECT_TRUE(lobby->isTouchEnabled());
-    EXPECT_TRUE(DailySale::getInstance()->wasSaleShownThisSession());
-    EXPECT_TRUE(logged("SalePromoLayer::loadPromoImage - no sale picture"));
+    EXPECT_TRUE(saleShownThisSession);
+    EXPECT_TRUE(logged("SalePromoLayer::loadPromoImage - result NOT OK"));
     saveSalePicture("sale.png", false);
     runFrames(3);
     EXPECT_EQ(salePopup(), nullptr);
@@ -242,7 +294,7 @@ TEST_F(LobbyOffersTest, WhenTheSaleIsDue) {
         sale->reset();
         sale->setSaleShownThisSession(c.shownThisRun);
         sale->setIsSaleDisplayed(c.displayed);
-        DailySale::setLastSaleShownDay(c.storedDay);
+        sale->setLastSaleShownDay(c.storedDay);
         g_sLastPromoImage = c.last;
         EXPECT_EQ(sale->shouldDisplaySalePromo("a.png"), c.due);
     }

@@ -28,6 +28,7 @@ protected:
     static void resetOffers() {
         DailySale::getInstance()->reset();
         g_sLastPromoImage.clear();
+        saleShownThisSession = false;
         g_CoinGiftValue = 0;
         g_GemGiftValue = 0;
         g_BlackDiamondsGiftValue = 0;

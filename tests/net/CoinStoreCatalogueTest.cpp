@@ -42,11 +42,16 @@ protected:
         reply.contentType = "image/png";
         server.on("img/" + name, reply);
     }
+    // The name a sale picture served as img/<name> is kept under, in the writable folder.
+    std::string saved(const std::string& name) const { return DailySale::pictureNameForLink(image(name)); }
+    std::string savedPath(const std::string& name) const {
+        return qx::FileUtils::getInstance()->getWritablePath() + saved(name);
+    }
     std::string fileAt(const std::string& name) const {
-        return qx::FileUtils::getInstance()->getStringFromFile(qx::FileUtils::getInstance()->getWritablePath() + name);
+        return qx::FileUtils::getInstance()->getStringFromFile(savedPath(name));
     }
     bool fileExists(const std::string& name) const {
-        return qx::FileUtils::getInstance()->getFileSize(qx::FileUtils::getInstance()->getWritablePath() + name) >= 0;
+        return qx::FileUtils::getInstance()->getFileSize(savedPath(name)) >= 0;
     }
 
     static nlohmann::json sale() {
@@ -250,7 +255,7 @@ TEST_F(CoinStoreCatalogueTest, WrongTypeStopsTheReadingWhereItStands) {
         fetch(reply);
         // What comes before the faulty member stays handled.
         EXPECT_EQ(app->saleId, "S7");
-        EXPECT_EQ(DailySale::getInstance()->getCoinStoreSaleImageName(), "c1.png");
+        EXPECT_EQ(DailySale::getInstance()->getCoinStoreSaleImageName(), saved("c1.png"));
         EXPECT_TRUE(app->coinStoreImageReady);
         EXPECT_EQ(service()->isCoinStoreLoaded(), c.coinPacksRead);
         EXPECT_EQ(service()->getCoinPacks()->count() == 2u, c.coinPacksRead);
@@ -285,14 +290,15 @@ TEST_F(CoinStoreCatalogueTest, SaleImagesAreFetchedOncePerFileName) {
     EXPECT_EQ(server.requestCount("img/coins.png"), 0u) << "same name: not fetched again";
     EXPECT_EQ(server.requestCount("img/promo.png"), 1u);
     EXPECT_TRUE(DailySale::getInstance()->getSaleBackgroundImageSaved());
-    EXPECT_EQ(DailySale::getInstance()->getSalePromoImageName(), "promo.png");
+    EXPECT_EQ(DailySale::getInstance()->getSalePromoImageName(), saved("promo.png"));
 
     // A new address whose file is already there is ready without a fetch.
-    qx::FileUtils::getInstance()->writeStringToFile(kPng, qx::FileUtils::getInstance()->getWritablePath() + "kept.png");
+    qx::FileUtils::getInstance()->createDirectory(savedPath("kept.png").substr(0, savedPath("kept.png").rfind('/')));
+    qx::FileUtils::getInstance()->writeStringToFile(kPng, savedPath("kept.png"));
     reply["coinsStoreSaleImage"] = image("kept.png");
     fetch(reply);
     EXPECT_EQ(server.requestCount("img/kept.png"), 0u);
-    EXPECT_EQ(DailySale::getInstance()->getCoinStoreSaleImageName(), "kept.png");
+    EXPECT_EQ(DailySale::getInstance()->getCoinStoreSaleImageName(), saved("kept.png"));
     EXPECT_TRUE(app->coinStoreImageReady);
 
     // No file name, an empty text or a name that leaves the folder: the image stays as it was.
@@ -301,11 +307,37 @@ TEST_F(CoinStoreCatalogueTest, SaleImagesAreFetchedOncePerFileName) {
         reply["coinsStoreSaleImage"] = address;
         reply["blackDiamondStoreSaleImage"] = "";
         fetch(reply);
-        EXPECT_EQ(DailySale::getInstance()->getCoinStoreSaleImageName(), "kept.png");
+        EXPECT_EQ(DailySale::getInstance()->getCoinStoreSaleImageName(), saved("kept.png"));
         EXPECT_TRUE(app->coinStoreImageReady);
-        EXPECT_EQ(DailySale::getInstance()->getBlackDiamondsStoreSaleImageName(), "bd.png");
+        EXPECT_EQ(DailySale::getInstance()->getBlackDiamondsStoreSaleImageName(), saved("bd.png"));
         EXPECT_TRUE(app->blackDiamondStoreImageReady);
     }
+}
+
+TEST_F(CoinStoreCatalogueTest, SalePicturesAreNamedByTheirWholeLink) {
+    // A link named like a file of the player's data leaves that file alone; two links with the same last
+    // part are two files.
+    qx::FileUtils* files = qx::FileUtils::getInstance();
+    const std::string playerFile = files->getWritablePath() + "player.dat";
+    files->writeStringToFile("wallet", playerFile);
+    serveImage("player.dat", kPng);
+    serveImage("a/sale.png", kPng);
+    serveImage("b/sale.png", std::string("\xFF\xD8\xFF\xE0jpeg", 8));
+    nlohmann::json reply = sale();
+    reply["should_display_sale_promo"] = true;
+    reply["saleImage1136"] = image("player.dat");
+    reply["coinsStoreSaleImage"] = image("a/sale.png");
+    reply["gemStoreSaleImage"] = image("b/sale.png");
+    fetch(reply);
+    EXPECT_EQ(files->getStringFromFile(playerFile), "wallet");
+    EXPECT_EQ(fileAt("player.dat"), kPng);
+    EXPECT_EQ(saved("player.dat").rfind("promoImages/", 0), 0u);
+    EXPECT_TRUE(DailySale::getInstance()->isSaleBackgroundImageSaved());
+    EXPECT_NE(saved("a/sale.png"), saved("b/sale.png"));
+    EXPECT_EQ(fileAt("a/sale.png"), kPng);
+    EXPECT_EQ(fileAt("b/sale.png").substr(0, 3), "\xFF\xD8\xFF");
+    EXPECT_TRUE(app->coinStoreImageReady);
+    EXPECT_TRUE(app->gemStoreImageReady);
 }
 
 TEST_F(CoinStoreCatalogueTest, FailedImageIsNotSavedAndIsFetchedAgain) {
@@ -340,8 +372,8 @@ TEST_F(CoinStoreCatalogueTest, FailedImageIsNotSavedAndIsFetchedAgain) {
         EXPECT_EQ(fileAt("popup.png"), kPng);
         EXPECT_TRUE(DailySale::getInstance()->getSaleBackgroundImageSaved());
         EXPECT_TRUE(app->gemStoreImageReady);
-        qx::FileUtils::getInstance()->removeFile(qx::FileUtils::getInstance()->getWritablePath() + "popup.png");
-        qx::FileUtils::getInstance()->removeFile(qx::FileUtils::getInstance()->getWritablePath() + "gem.png");
+        qx::FileUtils::getInstance()->removeFile(savedPath("popup.png"));
+        qx::FileUtils::getInstance()->removeFile(savedPath("gem.png"));
         DailySale::getInstance()->reset();
         app->gemStoreImageReady = false;
     }
@@ -361,7 +393,7 @@ TEST_F(CoinStoreCatalogueTest, ALateAnswerForAReplacedImageChangesNothing) {
     server.on(kCatalogue, LocalGameServer::Reply::json(reply.dump()));
     service()->fetchCoinStore();
     settle();
-    EXPECT_EQ(DailySale::getInstance()->getCoinStoreSaleImageName(), "new.png");
+    EXPECT_EQ(DailySale::getInstance()->getCoinStoreSaleImageName(), saved("new.png"));
     EXPECT_TRUE(app->coinStoreImageReady);
     EXPECT_FALSE(fileExists("old.png"));
 }

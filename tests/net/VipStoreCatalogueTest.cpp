@@ -49,7 +49,6 @@ protected:
             {"blackdiamondpacks", {{{"blackdiamonds", 1}, {"blackdiamondpack", "bd"}}}},
         };
     }
-
 };
 
 std::string ids(qx::Array* packs, bool gems) {
@@ -103,7 +102,7 @@ TEST_F(VipStoreCatalogueTest, VipReplyFillsOnlyTheVipCatalogue) {
     EXPECT_TRUE(app->vipCoinStoreImageReady);
     EXPECT_TRUE(app->vipGemStoreImageReady);
     EXPECT_TRUE(sale->getVipSaleBackgroundImageSaved());
-    EXPECT_EQ(sale->getVipGemStoreSaleImageName(), "vg.png");
+    EXPECT_EQ(sale->getVipGemStoreSaleImageName(), DailySale::pictureNameForLink(image("vg.png")));
     EXPECT_FALSE(app->coinStoreImageReady);
     EXPECT_FALSE(app->blackDiamondStoreImageReady);
     EXPECT_TRUE(sale->getCoinStoreSaleImageName().empty());
@@ -163,7 +162,8 @@ TEST_F(VipStoreCatalogueTest, FailedPopupImageIsDeletedAndForgotten) {
     fetchVip(reply.dump());
     EXPECT_TRUE(DailySale::getInstance()->getVipSalePromoImageName().empty());
     EXPECT_FALSE(DailySale::getInstance()->getVipSaleBackgroundImageSaved());
-    EXPECT_LT(qx::FileUtils::getInstance()->getFileSize(inWritable("stale.png")), 0);
+    EXPECT_LT(qx::FileUtils::getInstance()->getFileSize(inWritable(DailySale::pictureNameForLink(image("stale.png")))),
+              0);
     EXPECT_TRUE(logged("VipSaleBackgroundImage not fetched (status 410"));
 }
 

@@ -13,6 +13,7 @@
 #include "store/inbox/GiftPromoLayer.h"
 #include "store/inbox/OpenMachinePromoLayer.h"
 #include "store/inbox/RewardedVideoAdPromoLayer.h"
+#include "store/promotions/InteractiveVideoPromoLayer.h"
 #include "store/promotions/ConversionPromoLayer.h"
 #include "store/promotions/FacebookConnectPromoLayer.h"
 #include "store/promotions/InformationalPromoLayer.h"
@@ -97,6 +98,8 @@ void PromotionsManager::observe() {
                         FacebookConnectPromoLayer::kReadyEvent);
     centre->addObserver(this, notification_selector(PromotionsManager::rewardedVideoAdPromoReady),
                         RewardedVideoAdPromoLayer::kReadyEvent);
+    centre->addObserver(this, notification_selector(PromotionsManager::interactiveVideoPromoReady),
+                        InteractiveVideoPromoLayer::kReadyEvent);
     centre->addObserver(this, notification_selector(PromotionsManager::doublePackPromoReady),
                         DoublePackPromoLayer::kReadyEvent);
     for (const char* name : kDisableEvents) centre->addObserver(this, name, [this](qx::Ref*) { disableDisplay(); });
@@ -253,6 +256,9 @@ void PromotionsManager::dequeuePromotionsUnder(qx::Node* node, int z) {
         // One refused (no video to play) is not offered again.
         showAllAtOnce(PromoKind::RewardedVideo, _rewardedVideoAdPromoLayers,
                       &PromotionsManager::displayRewardedVideoAdPromo, node, z);
+    } else if (isPromoReady(PromoKind::InteractiveVideo) && !_interactiveVideoPromoLayers.empty()) {
+        showAllAtOnce(PromoKind::InteractiveVideo, _interactiveVideoPromoLayers,
+                      &PromotionsManager::displayInteractiveVideoPromo, node, z);
     } else if (isPromoReady(PromoKind::DoublePack) && !_doublePackPromoLayers.empty()) {
         takeOneAtATime(PromoKind::DoublePack, _doublePackPromoLayers, &PromotionsManager::displayDoublePackPromo, node,
                        z);
@@ -288,6 +294,7 @@ void PromotionsManager::resetAllPromotions() {
     releaseAll(_conversionPromoLayers);
     releaseAll(_facebookConnectPromoLayers);
     releaseAll(_rewardedVideoAdPromoLayers);
+    releaseAll(_interactiveVideoPromoLayers);
     releaseAll(_doublePackPromoLayers);
     for (int i = 0; i < kKindCount; ++i) _isReady[i] = _isShown[i] = false;
 }

@@ -37,6 +37,7 @@ class ConversionPromoLayer;
 class InformationalPromoLayer;
 class OpenUrlPromoLayer;
 class RewardedVideoAdPromoLayer;
+class InteractiveVideoPromoLayer;
 class SinglePackPromoLayer;
 class VipSlidingPromoLayer;
 
@@ -284,6 +285,20 @@ public:
     // Only while a video can be played ("WatchVideoForFreeCoinsFromPromo"; else one is asked to be cached):
     // at the given z, moved by the left margin except over the match-any machine.
     bool displayRewardedVideoAdPromo(RewardedVideoAdPromoLayer* popup, qx::Node* parent, int zOrder);
+    // ---- the interactive-video offer (PromotionsManagerInteractiveVideo.cpp) -----------------------
+    // One offer of "interactivevideopromotion": skipped (true: the reply goes on) while its feature package
+    // still has to be downloaded; else its prizes ("prizes": objects with "currency", "amount", "odds") make
+    // a popup, ready at once, unless a held popup has its id, and the reply ends there (false).
+    bool readInteractiveVideoPromo(const rapidjson::Value& offer);
+    void appendInteractiveVideoPromo(InteractiveVideoPromoLayer* popup);
+    void interactiveVideoPromoReady(qx::Ref* object = nullptr);
+    const std::vector<InteractiveVideoPromoLayer*>& getInteractiveVideoPromoLayers() const {
+        return _interactiveVideoPromoLayers;
+    }
+    // Only while a video can be played ("InteractiveWatchVideoForFreeCoinsFromPromo"; else one is asked to
+    // be cached): over a machine at z 28, else at z 17, moved by the left margin except over the match-any
+    // machine.
+    bool displayInteractiveVideoPromo(InteractiveVideoPromoLayer* popup, qx::Node* parent, int zOrder);
     // ---- the two-pack offer (PromotionsManagerDoublePack.cpp) --------------------------------------
     // On "DOUBLE_PACK_PROMO_READY": a popup's view and picture are in.
     void doublePackPromoReady(qx::Ref* object = nullptr);
@@ -340,6 +355,7 @@ private:
     std::vector<ConversionPromoLayer*> _conversionPromoLayers;
     std::vector<FacebookConnectPromoLayer*> _facebookConnectPromoLayers;
     std::vector<RewardedVideoAdPromoLayer*> _rewardedVideoAdPromoLayers;
+    std::vector<InteractiveVideoPromoLayer*> _interactiveVideoPromoLayers;
     std::vector<DoublePackPromoLayer*> _doublePackPromoLayers;
     std::vector<std::string> _pendingPlacements;
     std::string _currentPlacement;

@@ -25,6 +25,8 @@
 #include "store/inbox/OpenUrlPromoData.h"
 #include "store/inbox/RewardedVideoAdPromoData.h"
 #include "store/inbox/RewardedVideoAdPromoLayer.h"
+#include "store/inbox/InteractiveVideoPromoData.h"
+#include "store/promotions/InteractiveVideoPromoLayer.h"
 #include "store/inbox/SinglePackPromoData.h"
 #include "store/inbox/VipSlidingPromoData.h"
 #include "store/promotions/ConversionPromoLayer.h"
@@ -50,6 +52,14 @@ void reportDisplayed(const std::string& promoId) {
     qx::Dictionary* parameters = qx::Dictionary::create();
     parameters->setObject(qx::String::create(promoId), "promo_id");
     AnalyticX::reportQXEvent("PROMOTION_DISPLAYED", "parameters", parameters);
+}
+
+// A video offer is shown only while a video of its placement can play; else one is asked to be cached.
+bool videoPlayableIn(const char* placement) {
+    AdManager* ads = AdManager::sharedManager();
+    if (ads->isVideoCachedInPlacement(placement)) return true;
+    ads->cacheVideo(placement);
+    return false;
 }
 
 // Screens whose layer already sits at the window's left edge.
@@ -191,16 +201,27 @@ bool PromotionsManager::displayFacebookConnectPromo(FacebookConnectPromoLayer* p
 
 bool PromotionsManager::displayRewardedVideoAdPromo(RewardedVideoAdPromoLayer* popup, qx::Node* parent, int zOrder) {
     if (!popup || !parent || duringTransition(parent, "Rewarded video ad")) return false;
-    AdManager* ads = AdManager::sharedManager();
-    if (!ads->isVideoCachedInPlacement(AdManager::kPromoPlacement)) {
-        ads->cacheVideo(AdManager::kPromoPlacement);
-        return false;
-    }
+    if (!videoPlayableIn(AdManager::kPromoPlacement)) return false;
     if (!pageIsOneOf({5})) shift(popup);
     parent->addChild(popup, zOrder);
     popup->show();
     reportDisplayed(popup->getPromoData() ? popup->getPromoData()->promoId : std::string());
     Tools::logEvent("Rewarded video ad promo shown");
+    return true;
+}
+
+bool PromotionsManager::displayInteractiveVideoPromo(InteractiveVideoPromoLayer* popup, qx::Node* parent, int) {
+    if (!popup || !parent || duringTransition(parent, "Interactive video ad")) return false;
+    if (!videoPlayableIn(AdManager::kInteractivePromoPlacement)) return false;
+    if (popup->getParent()) return false;
+    if (!pageIsOneOf({5})) shift(popup);
+    parent->addChild(popup, dynamic_cast<BaseStage*>(parent) ? 28 : 17);
+    popup->show();
+    qx::Dictionary* parameters = qx::Dictionary::create();
+    parameters->setObject(qx::String::create(popup->getPromoData() ? popup->getPromoData()->promoId : ""), "promo_id");
+    parameters->setObject(qx::String::create(InteractiveVideoPromoLayer::kFeature), "experiencetype");
+    AnalyticX::reportQXEvent("PROMOTION_DISPLAYED", "parameters", parameters);
+    Tools::logEvent("Interactive video ad promo shown");
     return true;
 }
 

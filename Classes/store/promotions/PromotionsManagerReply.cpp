@@ -219,6 +219,8 @@ bool PromotionsManager::readOfferChain(const rapidjson::Value& root) {
             readFacebookConnectPromo(offer);
         } else if (group == "rewardedvideopromotion") {
             readRewardedVideoAdPromo(offer);
+        } else if (group == "interactivevideopromotion") {
+            return readInteractiveVideoPromo(offer);
         } else {
             SmartLogger::log("%s - %s: this kind of offer is not read yet", kWhere, key);
         }

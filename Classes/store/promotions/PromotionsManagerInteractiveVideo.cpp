@@ -1,0 +1,82 @@
+// The interactive-video offer: read from the reply's "interactivevideopromotion" once its feature package is on
+// the device, ready at once (it has no picture to fetch), then every held one shown while a video can be played.
+
+#include <rapidjson/document.h>
+
+#include <string>
+
+#include "data/Array.h"
+#include "data/Dictionary.h"
+#include "data/Number.h"
+#include "data/String.h"
+#include "net/ContentManager.h"
+#include "net/FeatureDownloadManager.h"
+#include "net/SmartLogger.h"
+#include "store/inbox/InteractiveVideoPromoData.h"
+#include "store/promotions/InteractiveVideoPromoLayer.h"
+#include "store/promotions/PromoOfferReader.h"
+#include "store/promotions/PromotionsManager.h"
+
+namespace {
+
+// The prizes of the offer, in wheel order; an element that is not an object with a text currency and
+// numbers for amount and odds is dropped (logged).
+qx::Array* readPrizes(const rapidjson::Value& offer, const char* group) {
+    qx::Array* prizes = qx::Array::create();
+    if (!offer.HasMember("prizes") || !offer["prizes"].IsArray()) {
+        SmartLogger::log("PromotionsManager::responseGetPromo - %s: no prize list", group);
+        return prizes;
+    }
+    for (const rapidjson::Value& element : offer["prizes"].GetArray()) {
+        const bool readable = element.IsObject() && element.HasMember("currency") && element["currency"].IsString() &&
+                              element.HasMember("amount") && element["amount"].IsNumber() &&
+                              element.HasMember("odds") && element["odds"].IsNumber();
+        if (!readable) {
+            SmartLogger::log("PromotionsManager::responseGetPromo - %s: a prize is not readable, dropped", group);
+            continue;
+        }
+        qx::Dictionary* prize = qx::Dictionary::create();
+        prize->setObject(qx::String::create(element["currency"].GetString()), "currency");
+        prize->setObject(qx::Number::create(element["amount"].GetDouble()), "amount");
+        prize->setObject(qx::Number::create(element["odds"].GetDouble()), "odds");
+        prizes->addObject(prize);
+    }
+    return prizes;
+}
+
+}  // namespace
+
+bool PromotionsManager::readInteractiveVideoPromo(const rapidjson::Value& member) {
+    const char* group = "interactivevideopromotion";
+    FeatureDownloadManager* features = ContentManager::sharedContentManager()->getFeatureDownloadManager();
+    if (!features || features->shouldDownloadPackage(InteractiveVideoPromoLayer::kFeature)) {
+        SmartLogger::log("interactiveVideoPromo not downloaded yet. skipping.");
+        return true;
+    }
+    PromoOfferReader offer(member, group);
+    const std::string promoId = offer.text("promoid", "");
+    qx::Array* prizes = readPrizes(member, group);
+    if (!offer.sound() || promoId.empty() || prizes->count() == 0) {
+        SmartLogger::log("PromotionsManager::responseGetPromo - %s: %s is not kept", group, promoId.c_str());
+        return false;
+    }
+    if (PromoOfferReader::heldAlready(_interactiveVideoPromoLayers, promoId)) {
+        SmartLogger::log("PromotionsManager::responseGetPromo - %s: %s is already held", group, promoId.c_str());
+        return false;
+    }
+    InteractiveVideoPromoLayer* popup = InteractiveVideoPromoLayer::createWithPromoData(
+        InteractiveVideoPromoData::createWithPromoId(promoId, _currentPlacement, prizes));
+    if (!popup) return false;
+    appendInteractiveVideoPromo(popup);
+    // Nothing to fetch: the popup is ready as it is.
+    interactiveVideoPromoReady();
+    return false;
+}
+
+void PromotionsManager::appendInteractiveVideoPromo(InteractiveVideoPromoLayer* popup) {
+    holdPopup(_interactiveVideoPromoLayers, popup);
+}
+
+void PromotionsManager::interactiveVideoPromoReady(qx::Ref*) {
+    setPromoReady(PromoKind::InteractiveVideo, true);
+}
