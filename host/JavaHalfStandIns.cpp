@@ -263,8 +263,10 @@ void registerJavaHalfStandIns(const HostOptions& o) {
     answerByScript("showEditTextServerIPDialog");
     answerByScript("showEditTextSearchStageDialog");
     answerByScript("showEditTextDebugSetPlayerDataDialog");
-    // The restart the Java half would do (the host keeps running the same process) and the feedback screens.
+    // The restart and the end the Java half would do (the host keeps running the same process) and the feedback
+    // screens.
     answerByEcho(kTools, "restartApplication", kVoid);
+    answerByEcho(kTools, "endApplication", kVoid);
     answerByEcho(kTools, "showFeedbackScreen", kThreeTexts);
     answerByEcho(kTools, "showVipFeedbackScreen", kThreeTexts);
     answerByEcho(kTools, "programNotification", "(I)V");
