@@ -13,9 +13,11 @@
 #include "lobby/SettingLayer.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
+#include "platform/FileUtils.h"
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
 #include "support/PackageWithoutPictures.h"
+#include "tools/Tools.h"
 
 namespace {
 
@@ -132,6 +134,8 @@ TEST_F(LobbyHeaderTest, TheButtonsAreEnabledAndDisabledAsAGroup) {
 }
 
 TEST_F(LobbyHeaderTest, TheInboxButtonOpensTheInboxOnlineAndExplainsOffline) {
+    // The inbox's package on the device: without it the lobby keeps its inbox button off.
+    ASSERT_TRUE(qx::FileUtils::getInstance()->createDirectory(Tools::getAssetsPathByFeature("inbox")));
     StageSelectLayer* lobby = openLobby();
     ASSERT_NE(lobby, nullptr);
     advanceSeconds(1.0);
