@@ -331,10 +331,6 @@ void InboxManager::onMessageRemove(qx::Ref* object) {
     updateInboxMessagesCount();
 }
 
-void InboxManager::onMessageClicked(qx::Ref*) {
-    // The message actions answer a press.
-}
-
 InboxMessageData* InboxManager::getMessageData(const std::string& promoid) const {
     for (InboxMessageData* record : messages)
         if (record->promoid == promoid) return record;

@@ -12,8 +12,10 @@
 #include "base/Types.h"
 #include "stage/StageManager.h"
 
+class InboxLayer;
 class InboxMessageData;
 class InboxService;
+class SinglePackPromoData;
 
 class InboxManager : public StageManager {
 public:
@@ -59,8 +61,25 @@ public:
     void messageRemove(const std::string& promoid);
     void onMessageRemove(qx::Ref* record);
 
-    // The click callback every record gets; the message actions answer it.
+    // ---- message actions (a press of a row's action button) ----------------------------------------
+    // The click callback every record gets: verifies the message with the server, then acts by its kind.
     void onMessageClicked(qx::Ref* dictionary);
+    void onVerificationResponse(qx::Ref* dictionary);
+    void onVerificationProcessFailed(qx::Ref* object = nullptr);
+    void removeMessageLoadingBar(const std::string& promoid);
+    void actionGiveGift(InboxMessageData* record);
+    void actionSinglePack(SinglePackPromoData* offer, const std::string& promoid);
+    void actionSinglePackSuccessfullyPurchased(qx::Ref* text);
+    void actionSinglePackCancelled(qx::Ref* object = nullptr);
+    void actionSneakPeek(qx::Ref* dictionary);
+    void actionOpenMachine(qx::Ref* dictionary);
+    void vipLoungeDownloadFinished(qx::Ref* text);
+    void vipLoungeDownloadFinishedForOpenMachine(qx::Ref* text);
+    void shootCurrency(InboxMessageData* record);
+    void onShootCurrencyFinished(qx::Ref* object = nullptr);
+
+    // The inbox window, created by the first registerManager(); none before.
+    InboxLayer* getInboxLayer() const { return inboxLayer; }
 
     InboxMessageData* getMessageData(const std::string& promoid) const;
     bool isInboxMessageDataExists(InboxMessageData* record) const;
@@ -84,6 +103,7 @@ private:
     std::vector<InboxMessageData*> messages;
     std::vector<std::string> removedPromoIds;
     InboxService* service = nullptr;
+    InboxLayer* inboxLayer = nullptr;
     bool _windowRegistered = false;
     bool _inboxOpened = false;
 };
