@@ -284,12 +284,13 @@ TEST_F(TestServerRepliesTest, TheLotteryOddsCallOnEverySpin) {
     EXPECT_DOUBLE_EQ(odds->getPrizeMaxPossibleCoins(), LotteryDudeManagerService::kDefaultPrizeMaxPossibleCoins);
 }
 
-// Today's events place the leprechaun on retro, a machine the game offers for it.
+// An offers day's events place the leprechaun on retro, a machine the game offers for it.
 TEST_F(TestServerRepliesTest, TheRotatingEventsPlaceTheLeprechaunOnRetro) {
     RotatingEventsService* events = RotatingEventsService::sharedRotatingEventsService();
     events->loadDefaultValues();
     events->responseFetchRotatingEventsData(
-        HttpResponse::create(200, cannedBody("getrotatingeventsbythemetags.php"), RotatingEventsService::kReplyTag));
+        HttpResponse::create(200, bodyIn(testserver::offerReplies(), "getrotatingeventsbythemetags.php"),
+                             RotatingEventsService::kReplyTag));
     EXPECT_EQ(events->getLeprechaunThemeTag(), "retro");
     EXPECT_EQ(g_nLeprechaunThemeTag, "retro");
     EXPECT_EQ(events->getHotMachineThemeTag(), "");

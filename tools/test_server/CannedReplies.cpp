@@ -112,9 +112,8 @@ const std::vector<CannedReply>& cannedReplies() {
             {"shoulddisplayads.php", {{"shoulddispads", false}}},
             {"getbundlebooststatus.php", {{"active_bundle_boosts", json::array()}}},
             {"reportbundleboostactivated.php", ok()},
-            // Today's events: the leprechaun on retro.
-            {"getrotatingeventsbythemetags.php",
-             {{"leprechaundata", {{"isactive", true}, {"chosenthemeindex", "retro"}}}}},
+            // No rotating event today (an offers day has the leprechaun).
+            {"getrotatingeventsbythemetags.php", {{"events", json::array()}}},
             // The inbox: every message may still be claimed, reports are taken, no machine is opened.
             {"verifyinboxmessage.php", {{"status", true}}},
             {"reportinboxmessageaction.php", {{"result", "ok"}}},
@@ -221,6 +220,9 @@ const std::vector<CannedReply>& offerReplies() {
               {"gemsgift", "15"},
               {"blackdiamondsgift", "40"},
               {"gifttext", "A gift from the Quorvex team: enjoy!"}}},
+            // Today's events: the leprechaun on retro.
+            {"getrotatingeventsbythemetags.php",
+             {{"leprechaundata", {{"isactive", true}, {"chosenthemeindex", "retro"}}}}},
             // Ten free spins on retro at a bet of its coin table; every member a text, as the server
             // writes them.
             {"getadminfreespins.php",

@@ -18,8 +18,8 @@ struct CannedReply {
 const std::vector<CannedReply>& cannedReplies();
 
 // The offers a player meets on a busier day (the server started with --offers): these replace the quiet
-// replies of the same endpoints. A special gift of coins, gems and black diamonds; free spins granted on two
-// machines of the lobby's first page; the e-mail registration taken; an hourly collect boost (x2, 7200 s) active;
+// replies of the same endpoints. A special gift of coins, gems and black diamonds; free spins granted on retro;
+// the leprechaun of the rotating events on retro; the e-mail registration taken; an hourly collect boost (x2, 7200 s) active;
 // 5 gems waiting in the store.
 const std::vector<CannedReply>& offerReplies();
 
