@@ -762,7 +762,8 @@ def draw_panel(cr, w, h, info):
         draw_icon_at(cr, h * 0.1, h * 0.1, h * 0.8, h * 0.8, currency_of(info), info)
     if "mysterybox" in info.base:
         text(cr, "?", w / 2, h * 0.45, w * 0.3, h * 0.4, GOLD)
-    if "freespin" in info.base.replace("_", "") and h > 100:
+    # The free-spins picker's panels (freespins_*) carry no title: the picker lays its ribbon and count on them.
+    if "freespin" in info.base.replace("_", "") and h > 100 and not info.base.startswith("freespins_"):
         text(cr, "FREE SPINS", w / 2, h * 0.16, w * 0.7, h * 0.14, GOLD)
 
 
