@@ -3,8 +3,8 @@
 #include <new>
 
 #include "app/ShellGlobals.h"
-#include "casino_games/ScratchOffCardPromoData.h"
 #include "base/NotificationCenter.h"
+#include "casino_games/ScratchOffCardPromoData.h"
 #include "data/AppSettings.h"
 #include "lobby/EmailPromoLayer.h"
 #include "lobby/LobbyFeaturedPromoData.h"

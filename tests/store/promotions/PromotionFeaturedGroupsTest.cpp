@@ -91,7 +91,8 @@ protected:
         answer(R"({"inboxpromos":[)" + list + "]}", "inbox");
     }
 
-    struct Listener : qx::Ref {} listener;
+    struct Listener : qx::Ref {
+    } listener;
     std::vector<std::vector<qx::RefPtr<qx::Dictionary>>> received;
 };
 
