@@ -17,6 +17,8 @@
 //
 // The hub is split over TaskManager*.cpp files; each section below names the file that holds it.
 
+#include <rapidjson/fwd.h>
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -24,8 +26,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <rapidjson/fwd.h>
 
 #include "base/Ref.h"
 #include "base/Selectors.h"
@@ -123,8 +123,7 @@ public:
     // The report of a store sale type (sale id, purchase source, amounts by currency); false for another
     // sale type or before the application exists.
     static bool purchaseReportOf(const std::string& itemId, int64_t amount, const std::string& saleType,
-                                 const std::string& receiptText, const std::string& placement,
-                                 PurchaseReport& report);
+                                 const std::string& receiptText, const std::string& placement, PurchaseReport& report);
 
     // ==== server gates at launch ====
     // ---- launch gate replies (TaskManagerGates.cpp) -------------------------------------------------
@@ -198,11 +197,11 @@ public:
     // Engine image format (qx::Image::Format) named by the first of ".jpg", ".jpeg", ".png", ".tif", ".tiff"
     // found anywhere in the text; UNKNOWN otherwise.
     static int imageFormatFromLink(const std::string& text);
-    // W + "inboxPromos/" + the link's file name; the number is not used.
+    // W + "inboxPromos/" + the name offer pictures get (PromoPopupLayer::pictureFileNameForLink: the link's
+    // SHA-256 and its picture extension); the number is not used. An empty link fetches nothing.
     void downloadInboxMessageImage(const std::string& url, int number, qx::Ref* target, qx::SEL_CallFuncO selector);
     // W + name + the link from two characters after its first "_n." (from its second character without one).
-    void loadImageFromUrl(const std::string& url, const std::string& name, qx::Ref* target,
-                          qx::SEL_CallFuncO selector);
+    void loadImageFromUrl(const std::string& url, const std::string& name, qx::Ref* target, qx::SEL_CallFuncO selector);
     // To getFacebookImageDestination(url, name) as JPEG; the path becomes the social-network manager's picture.
     void loadFacebookImageFromUrl(const std::string& url, const std::string& name, qx::Ref* target,
                                   qx::SEL_CallFuncO selector);

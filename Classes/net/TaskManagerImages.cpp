@@ -1,6 +1,7 @@
 // Banner files and the pictures the screens fetch by link (inbox, promotions, timed events, social-network
-// profiles and friend pictures). Every file name taken from a link goes through Tools::safeFileName, so a
-// link can never place a file outside the folder meant for it; and only a whole picture is ever saved.
+// profiles and friend pictures). Every file name taken from a link goes through Tools::safeFileName, or is
+// a hash of the link (the inbox's, as offer pictures are named), so a link can never place a file outside
+// the folder meant for it; and only a whole picture is ever saved.
 
 #include <algorithm>
 #include <string>
@@ -22,6 +23,7 @@
 #include "social/FacebookManager.h"
 #include "sprites/Sprite.h"
 #include "sprites/SpriteFrame.h"
+#include "store/promotions/PromoPopupLayer.h"
 #include "tools/Tools.h"
 
 namespace {
@@ -51,8 +53,7 @@ void TaskManager::downloadBanner(const std::string& url, const std::string& path
         SmartLogger::log("Error: incorrect banner url for theme: '%s'", tag.c_str());
         return;
     }
-    auto* task =
-        new DownloadFileTask(url, path, tag, this, callfuncO_selector(TaskManager::responseDownloadBanner));
+    auto* task = new DownloadFileTask(url, path, tag, this, callfuncO_selector(TaskManager::responseDownloadBanner));
     getExecutor()->runTaskOnAuxThread(task, POOL_DOWNLOADS);
 }
 
@@ -80,8 +81,8 @@ void TaskManager::responseDownloadBanner(qx::Ref* reply) {
         // The Java half made the folder already; made here too so that the file can be written at once.
         if (slash != std::string::npos && slash > 0) files->createDirectory(path.substr(0, slash));
         saved = !path.empty() && files->writeDataToFile(body.data(), body.size(), path);
-        if (!saved) SmartLogger::log("TaskManager::responseDownloadBanner - %s: could not write %s", tag.c_str(),
-                                     path.c_str());
+        if (!saved)
+            SmartLogger::log("TaskManager::responseDownloadBanner - %s: could not write %s", tag.c_str(), path.c_str());
     }
     postOnUIThreadNotification(saved ? "BANNER_DOWNLOAD_FINISHED_EVENT" : "BANNER_DOWNLOAD_FAILED_EVENT", tag);
 }
@@ -112,16 +113,17 @@ static void refuseImage(TaskManager* hub, const char* caller, const std::string&
     if (target && selector) hub->exceCallBackTask(target, selector, nullptr);
 }
 
-void TaskManager::downloadInboxMessageImage(const std::string& url, int, qx::Ref* target,
-                                            qx::SEL_CallFuncO selector) {
+void TaskManager::downloadInboxMessageImage(const std::string& url, int, qx::Ref* target, qx::SEL_CallFuncO selector) {
     const std::string folder = writablePath() + "inboxPromos/";
-    // A link without "/" names no file.
-    const std::string path =
-        url.find('/') == std::string::npos ? std::string() : Tools::safePathInFolder(folder, url);
-    if (path.empty()) {
+    // Named as offer pictures are: two messages' links never share a file, and none names a file elsewhere.
+    // A link whose last part is empty names no picture.
+    const std::string name =
+        getFileNameFromURL(url).empty() ? std::string() : PromoPopupLayer::pictureFileNameForLink(url);
+    if (name.empty()) {
         refuseImage(this, "downloadInboxMessageImage", url, target, selector);
         return;
     }
+    const std::string path = folder + name;
     Tools::createFullDirectory(folder);
     qx::FileUtils::getInstance()->createDirectory(writablePath() + "inboxPromos");
     getExecutor()->runTaskOnAuxThread(new LoadImageTask(url, path, imageFormatFromLink(url), target, selector),
@@ -143,8 +145,7 @@ void TaskManager::loadImageFromUrl(const std::string& url, const std::string& na
         return;
     }
     getExecutor()->runTaskOnAuxThread(
-        new LoadImageTask(url, writablePath() + fileName, imageFormatFromLink(tail), target, selector),
-        POOL_DOWNLOADS);
+        new LoadImageTask(url, writablePath() + fileName, imageFormatFromLink(tail), target, selector), POOL_DOWNLOADS);
 }
 
 std::string TaskManager::getFacebookImageDestination(const std::string& url, const std::string& name) {
@@ -165,8 +166,7 @@ std::string TaskManager::getFacebookImageDestination(const std::string& url, con
         if (c == '/' || c == '\\') c = '_';
     const std::string fileName = name + id + ".jpg";
     if (!Tools::isSafeFileName(fileName)) {
-        SmartLogger::log("TaskManager::getFacebookImageDestination - no safe file name for %s",
-                         shownLink(url).c_str());
+        SmartLogger::log("TaskManager::getFacebookImageDestination - no safe file name for %s", shownLink(url).c_str());
         return std::string();
     }
     return writablePath() + fileName;

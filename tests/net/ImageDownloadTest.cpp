@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -154,7 +155,7 @@ TEST_F(ImageDownloadTest, PicturesLandWhereTheirLinkSays) {
     ASSERT_TRUE(waitResults(4));
 
     const auto& r = recorder->results;
-    EXPECT_EQ(r[0].path, w + "inboxPromos/msg1.png");
+    EXPECT_EQ(r[0].path, w + "inboxPromos/" + Tools::sha256(g_baseApiUrl + "inbox/msg1.png") + ".png");
     EXPECT_EQ(r[0].format, format(qx::Image::Format::PNG));
     EXPECT_EQ(r[0].data, kPngSignature + "inbox");
     EXPECT_TRUE(qx::FileUtils::getInstance()->isDirectoryExist(w + "inboxPromos")) << "the caller can write there";
@@ -164,6 +165,38 @@ TEST_F(ImageDownloadTest, PicturesLandWhereTheirLinkSays) {
     EXPECT_EQ(r[3].path, w + "me_.jpg.jpg");
     EXPECT_EQ(r[3].format, format(qx::Image::Format::JPEG));
     EXPECT_EQ(FacebookManager::getInstance()->getFacebookImagePath(), w + "me_.jpg.jpg");
+}
+
+TEST_F(ImageDownloadTest, InboxPicturesKeepToTheirFolderAndNeverShareAFile) {
+    const std::string folder = writablePath() + "inboxPromos/";
+    // Each link with where the server sees it (the transfer resolves "..", not its escaped form).
+    const std::vector<std::pair<std::string, std::string>> served = {{"a/m.png", "a/m.png"},
+                                                                     {"b/m.png", "b/m.png"},
+                                                                     {"inbox/../../../keystore.png", "/keystore.png"},
+                                                                     {"inbox/%2e%2e/x.png", "inbox/../x.png"}};
+    std::vector<std::string> links;
+    for (const auto& [link, path] : served) {
+        server.on(path, LocalGameServer::Reply::json(kPngSignature + link));
+        links.push_back(link);
+    }
+    for (const std::string& link : links)
+        hub()->downloadInboxMessageImage(g_baseApiUrl + link, 0, recorder, onResult());
+    ASSERT_TRUE(waitResults(links.size()));
+    std::vector<std::string> paths;
+    for (const auto& result : recorder->results) {
+        SCOPED_TRACE(result.path);
+        ASSERT_TRUE(result.present);
+        EXPECT_EQ(result.path.rfind(folder, 0), 0u) << "inside the inbox's folder";
+        EXPECT_EQ(result.path.find('/', folder.size()), std::string::npos) << "and in no folder below it";
+        EXPECT_EQ(result.path.find(".."), std::string::npos);
+        paths.push_back(result.path);
+    }
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ(std::unique(paths.begin(), paths.end()), paths.end()) << "links that end alike share no file";
+
+    hub()->downloadInboxMessageImage("", 0, recorder, onResult());
+    ASSERT_TRUE(waitResults(links.size() + 1));
+    EXPECT_FALSE(recorder->results.back().present) << "an empty link fetches nothing";
 }
 
 TEST_F(ImageDownloadTest, OnlyAWholePictureCounts) {

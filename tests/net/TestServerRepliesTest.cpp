@@ -12,36 +12,43 @@
 #include "CannedReplies.h"
 #include "app/AppServerFixture.h"
 #include "app/GameApplication.h"
+#include "base/NotificationCenter.h"
 #include "data/AdminFreeSpins.h"
 #include "data/Array.h"
 #include "data/BlackDiamondPackSaleData.h"
 #include "data/Dictionary.h"
 #include "data/GameConstants.h"
+#include "data/ObjectWrapper.h"
+#include "data/ParseUtils.h"
 #include "data/Values.h"
 #include "features/LotteryDudeManagerService.h"
+#include "lobby/EmailPromoLayer.h"
+#include "net/HttpResponse.h"
+#include "net/PendingGift.h"
+#include "net/StoreCatalogueFixture.h"
+#include "nodes/Scene.h"
+#include "platform/FileUtils.h"
+#include "platform/KeyValueStore.h"
+#include "renderer/Image.h"
 #include "side_experiences/BombExperienceLayer.h"
 #include "side_experiences/DxballSideExperienceRatesService.h"
 #include "side_experiences/MigratingTallWildsSideExperienceRatesService.h"
 #include "side_experiences/RotatingWheelSideExperienceRatesService.h"
-#include "lobby/EmailPromoLayer.h"
-#include "net/HttpResponse.h"
-#include "net/PendingGift.h"
-#include "nodes/Scene.h"
-#include "net/StoreCatalogueFixture.h"
-#include "platform/KeyValueStore.h"
-#include "renderer/Image.h"
 #include "store/BundleBoostsService.h"
 #include "store/CoinStoreService.h"
 #include "store/FacebookLoginService.h"
+#include "store/GiftInStoreService.h"
 #include "store/HourlyCollectBundleBoost.h"
+#include "store/RotatingEventsService.h"
+#include "store/inbox/InboxMessageData.h"
+#include "store/inbox/InboxService.h"
 #include "store/inbox/SinglePackPromoData.h"
 #include "store/inbox/VipSlidingPromoData.h"
 #include "store/promotions/PromotionsManager.h"
 #include "store/promotions/SinglePackPromoLayer.h"
 #include "store/promotions/VipSlidingPromoLayer.h"
-#include "store/GiftInStoreService.h"
-#include "store/RotatingEventsService.h"
 #include "tools/EmailPromoData.h"
+#include "tools/Tools.h"
 
 namespace {
 
@@ -186,8 +193,8 @@ TEST_F(TestServerRepliesTest, TheOffersDayTakesTheEmailRegistration) {
     ASSERT_NE(offer, nullptr);
     scene->addChild(offer, 17);
     const double balance = g_rMyBalance;
-    offer->responseSendEmailToServer(
-        HttpResponse::create(200, bodyIn(testserver::offerReplies(), "registeremail.php"), EmailPromoLayer::kRequestTag));
+    offer->responseSendEmailToServer(HttpResponse::create(200, bodyIn(testserver::offerReplies(), "registeremail.php"),
+                                                          EmailPromoLayer::kRequestTag));
     EXPECT_FALSE(logged("Parse Error"));
     EXPECT_EQ(g_rMyBalance, balance + 20000.0);
 }
@@ -271,6 +278,79 @@ TEST_F(TestServerRepliesTest, TheCollectsAndTheMachinesOffersAreFiledWithTheirPo
     PromotionsManager::releasePromotionsManager();
 }
 
+// The inbox on the offers day: one message of each kind, every one kept by the reply and by the inbox service,
+// each with a picture the server serves; a verification lets every message be claimed and the open-machine
+// poll opens retro.
+TEST_F(TestServerRepliesTest, TheInboxHoldsOneMessageOfEachKindWithItsPicture) {
+    giveEveryBanner();
+    ASSERT_TRUE(qx::FileUtils::getInstance()->createDirectory(Tools::getAssetsPathByFeature("inbox")));
+    PromotionsManager::releasePromotionsManager();
+    PromotionsManager* promotions = PromotionsManager::getPromotionsManager();
+    // The fixture's own server: the pictures the intake asks for are not served there.
+    const std::string base = server.baseUrl();
+    struct Listener : qx::Ref {
+    } listener;
+    std::vector<std::pair<std::string, std::string>> kinds;  // promoid, type
+    qx::NotificationCenter::getInstance()->addObserver(
+        &listener, PromotionsManager::kInboxReceivedEvent, [&kinds](qx::Ref* object) {
+            auto* wrapper = dynamic_cast<ObjectWrapper*>(object);
+            if (!wrapper) return;
+            for (qx::Ref* entry : wrapper->getObjects()) {
+                auto* message = dynamic_cast<qx::Dictionary*>(entry);
+                kinds.emplace_back(InboxMessageData::textOf(message, "promoid"),
+                                   InboxMessageData::textOf(message, "promo_type"));
+            }
+        });
+    InboxService::sharedService();  // listening from here on
+    promotions->getPromoByPlacement("inbox");
+    promotions->responseGetPromo(HttpResponse::create(200, testserver::promotionsForPlacement("inbox", base), "inbox"));
+    qx::NotificationCenter::getInstance()->removeAllObservers(&listener);
+    EXPECT_FALSE(logged("left out"));
+    EXPECT_EQ(kinds, (std::vector<std::pair<std::string, std::string>>{{"test-inbox-gift", "GIFT"},
+                                                                       {"test-inbox-pack", "SINGLE"},
+                                                                       {"test-inbox-peek", "SNEAK_PEEK"},
+                                                                       {"test-inbox-open", "OPEN_MACHINE"},
+                                                                       {"test-inbox-news", "INFO"}}));
+    EXPECT_EQ(InboxService::sharedService()->getMessageDictionaries().size(), 5u) << "the service keeps them all";
+
+    std::set<std::string> served;
+    for (const testserver::ServedPicture& entry : testserver::offerPictures()) served.insert(base + entry.path);
+    const nlohmann::json reply = nlohmann::json::parse(testserver::promotionsForPlacement("inbox", base));
+    for (const nlohmann::json& message : reply.at("inboxpromos")) {
+        SCOPED_TRACE(message.at("promoid").get<std::string>());
+        EXPECT_TRUE(served.count(message.at("image_url").get<std::string>()));
+        const std::string machine = message.at("machinetag");
+        if (!machine.empty()) EXPECT_TRUE(PromotionsManager::isKnownMachineTag(machine));
+        if (message.at("promo_type") == "SINGLE") {
+            EXPECT_FALSE(CoinStoreService::getPriceForCoinPack(
+                             PromotionsManager::getConsumableIdByPromoTag(message.at("coinpack")))
+                             .empty());
+        }
+    }
+    PromotionsManager::releasePromotionsManager();
+
+    qx::Dictionary* verified = nullptr;
+    qx::NotificationCenter::getInstance()->addObserver(&listener, "INBOX_MESSAGE_VERIFICATION_RESPONSE",
+                                                       [&verified](qx::Ref* object) {
+                                                           verified = dynamic_cast<qx::Dictionary*>(object);
+                                                           if (verified) verified->retain();
+                                                       });
+    InboxService::sharedService()->responseVerifyInboxMessage(
+        HttpResponse::create(200, cannedBody("verifyinboxmessage.php"), "test-inbox-gift"));
+    qx::NotificationCenter::getInstance()->removeAllObservers(&listener);
+    ASSERT_NE(verified, nullptr);
+    EXPECT_TRUE(ParseUtils::parseBool(verified, "status"));
+    EXPECT_EQ(ParseUtils::parseString(verified, "promoid"), "test-inbox-gift");
+    verified->release();
+
+    InboxService::sharedService()->responsePollCurrentOpenMachines(
+        HttpResponse::create(200, bodyIn(testserver::offerReplies(), "getactivetimedmessages.php"), "TAG"));
+    EXPECT_EQ(InboxService::sharedService()->getOpenMachineTags(), std::vector<std::string>{"retro"});
+    InboxService::sharedService()->responsePollCurrentOpenMachines(
+        HttpResponse::create(200, cannedBody("getactivetimedmessages.php"), "TAG"));
+    EXPECT_TRUE(InboxService::sharedService()->getOpenMachineTags().empty()) << "the quiet day opens none";
+}
+
 // The lottery call's odds: a call on every spin, the prize range and cap of the defaults.
 TEST_F(TestServerRepliesTest, TheLotteryOddsCallOnEverySpin) {
     LotteryDudeManagerService* odds = LotteryDudeManagerService::create();
@@ -302,8 +382,8 @@ TEST_F(TestServerRepliesTest, TheRotatingEventsPlaceTheLeprechaunOnRetro) {
 TEST_F(TestServerRepliesTest, TheRotatingWheelTableIsTakenWhole) {
     RotatingWheelSideExperienceRatesService* rates = RotatingWheelSideExperienceRatesService::create();
     ASSERT_NE(rates, nullptr);
-    rates->responsePollServer(HttpResponse::create(
-        200, cannedBody(RotatingWheelSideExperienceRatesService::kEndpoint), "spin_of_fortune"));
+    rates->responsePollServer(
+        HttpResponse::create(200, cannedBody(RotatingWheelSideExperienceRatesService::kEndpoint), "spin_of_fortune"));
     EXPECT_FALSE(logged("Parse Error"));
     EXPECT_FALSE(logged("RotatingWheelSideExperienceRatesService::responsePollServer"));
     ASSERT_EQ(rates->prizesOddsArray->count(), 30u);

@@ -57,12 +57,12 @@ json ok() {
 
 // The rotating wheel's table as the game has it built in: 30 segments of kinds 0 to 2.
 json rotatingWheelRates() {
-    static const double kSegments[30][3] = {
-        {1, 70, 1},   {0, 1800, 0.1}, {2, 200, 1}, {0, 5, 20},      {1, 20, 2},  {2, 10, 2},    {0, 800, 1},
-        {1, 5, 3},    {2, 3, 3},      {1, 70, 1},  {2, 10, 2},      {0, 600, 2}, {1, 1, 5},     {2, 3, 3},
-        {1, 20, 2},   {0, 15, 10},    {2, 200, 1}, {0, 1600, 0.15}, {1, 70, 1},  {2, 3, 3},     {0, 1400, 0.2},
-        {1, 5, 3},    {0, 1200, 0.25}, {2, 200, 1}, {0, 50, 3},     {1, 2, 4},   {2, 10, 2},    {0, 1000, 0.3},
-        {1, 2, 4},    {2, 10, 2}};
+    static const double kSegments[30][3] = {{1, 70, 1},     {0, 1800, 0.1}, {2, 200, 1},     {0, 5, 20},  {1, 20, 2},
+                                            {2, 10, 2},     {0, 800, 1},    {1, 5, 3},       {2, 3, 3},   {1, 70, 1},
+                                            {2, 10, 2},     {0, 600, 2},    {1, 1, 5},       {2, 3, 3},   {1, 20, 2},
+                                            {0, 15, 10},    {2, 200, 1},    {0, 1600, 0.15}, {1, 70, 1},  {2, 3, 3},
+                                            {0, 1400, 0.2}, {1, 5, 3},      {0, 1200, 0.25}, {2, 200, 1}, {0, 50, 3},
+                                            {1, 2, 4},      {2, 10, 2},     {0, 1000, 0.3},  {1, 2, 4},   {2, 10, 2}};
     json prizes = json::array();
     for (const auto& segment : kSegments) {
         prizes.push_back({{"prize_type", static_cast<int>(segment[0])},
@@ -162,7 +162,8 @@ const std::vector<CannedReply>& cannedReplies() {
                 {"minBalanceGhostWin", 4}}}}},
             // The Christmas workshop: one spin per station after the first, so a session sees a gift soon.
             {"christmas/getchristmasworkshopodds.php",
-             {{"data", {{"spinsperstage", {0, 1, 1, 1, 1, 1, 1}}, {"giftwinpercent", "0.05"}, {"giftsavepercent", 0.01}}}}},
+             {{"data",
+               {{"spinsperstage", {0, 1, 1, 1, 1, 1, 1}}, {"giftwinpercent", "0.05"}, {"giftsavepercent", 0.01}}}}},
             {"getpurchasebarprogress.php", {{"progress", 45}, {"isEnable", true}}},
             {"getCollectSymbolWithMultipleVisualStatesSideExperienceRates.php",
              {{"collect_symbol_with_multiple_visual_states_side_experience_total_bet_prize_factor", 0.13}}},
@@ -225,23 +226,23 @@ const std::vector<CannedReply>& offerReplies() {
              {{"leprechaundata", {{"isactive", true}, {"chosenthemeindex", "retro"}}}}},
             // Ten free spins on retro at a bet of its coin table; every member a text, as the server
             // writes them.
-            {"getadminfreespins.php",
-             json::array({{{"message", "10 free spins on us!"},
-                           {"themetags", "retro"},
-                           {"free_spins", "10"},
-                           {"bet", "500"},
-                           {"is_vip", "0"}}})},
+            {"getadminfreespins.php", json::array({{{"message", "10 free spins on us!"},
+                                                    {"themetags", "retro"},
+                                                    {"free_spins", "10"},
+                                                    {"bet", "500"},
+                                                    {"is_vip", "0"}}})},
             {"registeremail.php", ok()},
             // An hourly collect boost bought earlier: twice the collect for the next two hours.
             {"getbundlebooststatus.php",
-             {{"active_bundle_boosts",
-               json::array({{{"boost_type", "hourly_collect"},
-                             {"promoid", "test-hourly-boost"},
-                             {"multiplier", 2},
-                             {"duration", 2},
-                             {"remaining", 7200}}})}}},
+             {{"active_bundle_boosts", json::array({{{"boost_type", "hourly_collect"},
+                                                     {"promoid", "test-hourly-boost"},
+                                                     {"multiplier", 2},
+                                                     {"duration", 2},
+                                                     {"remaining", 7200}}})}}},
             // A gift of 5 gems waits in the gem store.
             {"getgiftinstoredata.php", {{"gift_currency", "gems"}, {"gift_currency_amount", 5}}},
+            // The inbox's open-machine message opens retro.
+            {"getactivetimedmessages.php", {{"messages", json::array({{{"machine", "retro"}}})}}},
         };
         std::vector<CannedReply> out;
         out.reserve(table.size());
@@ -250,6 +251,43 @@ const std::vector<CannedReply>& offerReplies() {
     }();
     return replies;
 }
+
+namespace {
+
+// One timed message of the inbox, every member a text as the server writes them; a day to claim it.
+json inboxMessage(const std::string& inboxId, const std::string& type, const std::string& text, const std::string& cta,
+                  const std::string& picture) {
+    return {{"inbox_id", inboxId},  {"promoid", "test-inbox-" + inboxId},
+            {"promo_type", type},   {"message", text},
+            {"cta", cta},           {"image_url", picture},
+            {"show_timer", "1"},    {"message_duration", "86400"},
+            {"coins", ""},          {"gems", ""},
+            {"black_diamonds", ""}, {"machinetag", ""},
+            {"coinpack", ""}};
+}
+
+// One message of each kind: a gift of coins and gems, the coin store's third pack, a sneak peek of casino, retro
+// opened, and a message with nothing to claim.
+json inboxMessages(const std::string& pictureBase) {
+    json gift = inboxMessage("gift", "GIFT", "<#FFD700>25,000</color> coins and 5 gems<@>Collect now!", "Collect",
+                             pictureBase + kInboxGiftPicture);
+    gift["coins"] = "25000";
+    gift["gems"] = "5";
+    json pack = inboxMessage("pack", "SINGLE", "<b>180,000</b> coins for the price of a pack", "Buy",
+                             pictureBase + kInboxPackPicture);
+    pack["coins"] = "180000";
+    pack["coinpack"] = "coinpack3";
+    json peek = inboxMessage("peek", "SNEAK_PEEK", "Take a <b>sneak peek</b> at Casino", "Play",
+                             pictureBase + kInboxSneakPeekPicture);
+    peek["machinetag"] = "casino";
+    json open = inboxMessage("open", "OPEN_MACHINE", "Retro is <b>open</b> for you", "Open",
+                             pictureBase + kInboxOpenMachinePicture);
+    open["machinetag"] = "retro";
+    json news = inboxMessage("news", "INFO", "Hello <b>World</b>", "OK", pictureBase + kInboxNewsPicture);
+    return {{"inboxpromos", {gift, pack, peek, open, news}}};
+}
+
+}  // namespace
 
 std::string promotionsForPlacement(const std::string& placement, const std::string& pictureBase) {
     if (placement == "theme_selection_screen") {
@@ -294,6 +332,7 @@ std::string promotionsForPlacement(const std::string& placement, const std::stri
                        {"timer_post_duration", 0}}}}}
             .dump();
     }
+    if (placement == "inbox") return inboxMessages(pictureBase).dump();
     return json::object().dump();
 }
 
@@ -353,6 +392,11 @@ const std::vector<ServedPicture>& offerPictures() {
         {kOfferPicture, offerPictureBytes()},
         {kSinglePackPicture, framedPicture(620, 400, {232, 184, 40}, {96, 40, 150})},
         {kVipTabPicture, framedPicture(420, 300, {200, 200, 212}, {70, 20, 110})},
+        {kInboxGiftPicture, framedPicture(200, 200, {232, 184, 40}, {200, 40, 60})},
+        {kInboxPackPicture, framedPicture(200, 200, {232, 184, 40}, {40, 150, 70})},
+        {kInboxSneakPeekPicture, framedPicture(200, 200, {200, 200, 212}, {30, 90, 180})},
+        {kInboxOpenMachinePicture, framedPicture(200, 200, {200, 200, 212}, {230, 120, 30})},
+        {kInboxNewsPicture, framedPicture(200, 200, {200, 200, 212}, {90, 90, 100})},
     };
     return pictures;
 }

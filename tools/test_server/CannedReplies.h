@@ -19,19 +19,26 @@ const std::vector<CannedReply>& cannedReplies();
 
 // The offers a player meets on a busier day (the server started with --offers): these replace the quiet
 // replies of the same endpoints. A special gift of coins, gems and black diamonds; free spins granted on retro;
-// the leprechaun of the rotating events on retro; the e-mail registration taken; an hourly collect boost (x2, 7200 s) active;
-// 5 gems waiting in the store.
+// the leprechaun of the rotating events on retro; the e-mail registration taken; an hourly collect boost (x2,
+// 7200 s) active; 5 gems waiting in the store; retro opened by the inbox.
 const std::vector<CannedReply>& offerReplies();
 
 // The promotions of a placement on that day ("getpromobyplacement.php" answers by its "placement" field):
 // the lobby's entry ("theme_selection_screen") gets the e-mail offer, the hourly collect
 // ("collected_hourly_bonus") a single-pack sale of a store pack, the entry of a machine ("entered_machine") a
-// VIP sliding tab; any other placement no offer. Each offer's picture is served by this server at pictureBase
+// VIP sliding tab, the inbox ("inbox") one message of each kind (a gift of 25000 coins and 5 gems, the coin
+// store's "coinpack3", a sneak peek of casino, retro opened, and one with nothing to claim); any other
+// placement no offer. Each offer's picture is served by this server at pictureBase
 // followed by its path (offerPictures()).
 std::string promotionsForPlacement(const std::string& placement, const std::string& pictureBase);
 constexpr const char* kOfferPicture = "promo/offer.png";
 constexpr const char* kSinglePackPicture = "promo/single-pack.png";
 constexpr const char* kVipTabPicture = "promo/vip-tab.png";
+constexpr const char* kInboxGiftPicture = "inbox/gift.png";
+constexpr const char* kInboxPackPicture = "inbox/single-pack.png";
+constexpr const char* kInboxSneakPeekPicture = "inbox/sneak-peek.png";
+constexpr const char* kInboxOpenMachinePicture = "inbox/open-machine.png";
+constexpr const char* kInboxNewsPicture = "inbox/news.png";
 // The offers' picture: a PNG of 520 by 340 pixels, made here so that the server needs no package.
 std::string offerPictureBytes();
 
@@ -39,8 +46,9 @@ struct ServedPicture {
     const char* path;   // under "/mobile/"
     std::string bytes;  // a PNG made here
 };
-// Every offer picture the server serves: the e-mail offer's, the single pack's (620 by 400, gold on violet) and
-// the VIP tab's (420 by 300, silver on purple), each a framed field of its own colours.
+// Every offer picture the server serves: the e-mail offer's, the single pack's (620 by 400, gold on violet),
+// the VIP tab's (420 by 300, silver on purple) and the inbox messages' (200 by 200), each a framed field of its
+// own colours.
 const std::vector<ServedPicture>& offerPictures();
 
 }  // namespace testserver

@@ -6,8 +6,8 @@
 //
 // --offers answers as on a busier day: a special gift, free spins granted on retro, the leprechaun there,
 // promotions by placement (the e-mail offer at the lobby's entry, a single pack after the hourly collect, a VIP
-// tab on a machine's entry, with their pictures), the e-mail registration taken and a gem gift in the store
-// (CannedReplies.h); without it the server is quiet.
+// tab on a machine's entry, one inbox message of each kind, with their pictures), the e-mail registration taken
+// and a gem gift in the store (CannedReplies.h); without it the server is quiet.
 // --machine-packages serves the packages of the machines whose pictures the app package holds in folders
 // of their own (MachinePackages.h); the feature packages of the app package's Images/Big/Feature/ folders
 // are served unless --no-feature-packages is given (then the feature check is answered with no update: a

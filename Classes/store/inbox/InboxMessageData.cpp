@@ -65,6 +65,11 @@ bool InboxMessageData::readNumber(const std::string& text, double& out) {
     return true;
 }
 
+bool InboxMessageData::isAmountText(const std::string& text) {
+    double value = 0.0;
+    return text.empty() || (readNumber(text, value) && value >= 0.0);
+}
+
 double InboxMessageData::numberOf(qx::Dictionary* parameters, const std::string& key) {
     const std::string text = textOf(parameters, key);
     double value = 0.0;

@@ -50,6 +50,8 @@ public:
     static std::string textOf(qx::Dictionary* parameters, const std::string& key);
     // The whole text as a finite decimal; false (out left alone) otherwise.
     static bool readNumber(const std::string& text, double& out);
+    // An amount of a message: absent (empty) or a finite decimal of 0 or more.
+    static bool isAmountText(const std::string& text);
     static double numberOf(qx::Dictionary* parameters, const std::string& key);
     static bool flagOf(qx::Dictionary* parameters, const std::string& key);
 

@@ -43,12 +43,6 @@ std::string replyText(const rapidjson::Value& message, const char* key) {
     return text;
 }
 
-// An amount of a message is absent or a finite decimal of 0 or more.
-bool isAmount(const std::string& text) {
-    double value = 0.0;
-    return text.empty() || (InboxMessageData::readNumber(text, value) && value >= 0.0);
-}
-
 // The reply when it was answered with status 200; otherwise the body is logged and nullptr returned.
 HttpResponse* answeredOk(qx::Ref* reply) {
     auto* response = dynamic_cast<HttpResponse*>(reply);
@@ -134,7 +128,7 @@ void InboxService::onGotMessagesEvent(qx::Ref* object) {
         const std::string amounts[] = {InboxMessageData::textOf(reply, "coins"),
                                        InboxMessageData::textOf(reply, "gems"),
                                        InboxMessageData::textOf(reply, "black_diamonds")};
-        if (!std::all_of(std::begin(amounts), std::end(amounts), isAmount)) {
+        if (!std::all_of(std::begin(amounts), std::end(amounts), InboxMessageData::isAmountText)) {
             SmartLogger::log("InboxService - message %s has an amount that is not a number of 0 or more: left out",
                              promoid.c_str());
             continue;

@@ -50,24 +50,32 @@ public:
     }
     static std::string promoIdOf(const EmailPromoData* record);
 
-    // The duplicate test on a kind's list of popups (each with getPromoData() and getCreationDate()): true when a popup
-    // of that offer id younger than 120 s is held; older ones are let go from the list.
-    template <typename Layer>
-    static bool alreadyOnHand(std::vector<Layer*>& list, const std::string& promoId) {
+    // The duplicate test with ageing on a list of popups or records: true when an entry that matches the offer
+    // and is younger than 120 s (by its creation date) is held; older matching ones are let go from the list.
+    template <typename Item, typename Matches, typename DateOf>
+    static bool onHandWithAgeing(std::vector<Item*>& list, Matches matches, DateOf dateOf) {
         bool onHand = false;
         const std::string now = Rewards::currentDateStr();
         for (size_t i = list.size(); i-- > 0;) {
-            Layer* popup = list[i];
-            if (!popup->getPromoData() || promoIdOf(popup->getPromoData()) != promoId) continue;
-            if (Rewards::differenceBetweenDates(popup->getCreationDate(), now) >=
-                PromotionsManager::kDuplicateSeconds) {
+            Item* item = list[i];
+            if (!matches(item)) continue;
+            if (Rewards::differenceBetweenDates(dateOf(item), now) >= PromotionsManager::kDuplicateSeconds) {
                 list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-                popup->release();
+                item->release();
             } else {
                 onHand = true;
             }
         }
         return onHand;
+    }
+
+    // The same on a kind's list of popups (each with getPromoData() and getCreationDate()).
+    template <typename Layer>
+    static bool alreadyOnHand(std::vector<Layer*>& list, const std::string& promoId) {
+        return onHandWithAgeing(
+            list,
+            [&promoId](Layer* popup) { return popup->getPromoData() && promoIdOf(popup->getPromoData()) == promoId; },
+            [](Layer* popup) { return popup->getCreationDate(); });
     }
 
     // The duplicate test of the kinds that do not age: any held popup of that offer id keeps the offer out.
@@ -78,6 +86,10 @@ public:
         }
         return false;
     }
+
+    // The bundle layout of a pack offer (the single pack's, or the VIP tab's with vipTab): empty unless its four
+    // members came; null when a pack amount is negative (the offer is refused).
+    static qx::Dictionary* bundleData(PromoOfferReader& offer, const char* group, bool vipTab);
 
 private:
     // Leading blanks and a sign, then decimal digits; false past 64 bits. No digits read as 0.

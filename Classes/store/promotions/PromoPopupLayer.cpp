@@ -51,8 +51,12 @@ std::string pictureExtension(const std::string& url) {
 
 std::string PromoPopupLayer::picturePathForLink(const std::string& url) {
     if (url.empty()) return std::string();
-    return FileUtils::getInstance()->getWritablePath() + kPictureFolder + "/" + Tools::sha256(url) +
-           pictureExtension(url);
+    return FileUtils::getInstance()->getWritablePath() + kPictureFolder + "/" + pictureFileNameForLink(url);
+}
+
+std::string PromoPopupLayer::pictureFileNameForLink(const std::string& url) {
+    if (url.empty()) return std::string();
+    return Tools::sha256(url) + pictureExtension(url);
 }
 
 std::string PromoPopupLayer::promoActionParameters(const std::string& promoId, const std::string& placement) {

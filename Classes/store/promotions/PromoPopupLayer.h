@@ -44,6 +44,9 @@ public:
     // whole link and the link's extension (".png", ".jpg", ".jpeg", ".tif", ".tiff"; none when it has
     // another). "" for an empty link.
     static std::string picturePathForLink(const std::string& url);
+    // The name alone (the SHA-256 of the whole link and its extension), for the other folders whose pictures
+    // are named so (the inbox's); "" for an empty link.
+    static std::string pictureFileNameForLink(const std::string& url);
     // The text form's parameters: parameters={"promoId":"42","placement":"store_open"}.
     static std::string promoActionParameters(const std::string& promoId, const std::string& placement);
     static void reportPromoActionText(const std::string& promoId, const std::string& placement);

@@ -4,8 +4,10 @@
 
 #include "app/ShellGlobals.h"
 #include "base/NotificationCenter.h"
+#include "casino_games/ScratchOffCardPromoData.h"
 #include "data/AppSettings.h"
 #include "lobby/EmailPromoLayer.h"
+#include "lobby/LobbyFeaturedPromoData.h"
 #include "net/SmartLogger.h"
 #include "nodes/Node.h"
 #include "stage/BaseStage.h"
@@ -102,6 +104,8 @@ void PromotionsManager::observe() {
                         InteractiveVideoPromoLayer::kReadyEvent);
     centre->addObserver(this, notification_selector(PromotionsManager::doublePackPromoReady),
                         DoublePackPromoLayer::kReadyEvent);
+    centre->addObserver(this, notification_selector(PromotionsManager::scratchOffCardPromoReady),
+                        kScratchOffCardReadyEvent);
     for (const char* name : kDisableEvents) centre->addObserver(this, name, [this](qx::Ref*) { disableDisplay(); });
     for (const char* name : kEnableEvents) centre->addObserver(this, name, [this](qx::Ref*) { enableDisplay(); });
 }
@@ -250,6 +254,18 @@ void PromotionsManager::dequeuePromotionsUnder(qx::Node* node, int z) {
         if (!isEmailPromoShown()) {
             if (EmailPromoLayer* email = getReadyEmailPromo()) displayEmailPromo(email, node, z);
         }
+    } else if (isPromoReady(PromoKind::ScratchOffCard) && !_scratchOffCardPromos.empty()) {
+        if (isPromoShown(PromoKind::ScratchOffCard)) {
+            setPromoReady(PromoKind::ScratchOffCard, false);
+        } else {
+            ScratchOffCardPromoData* record = _scratchOffCardPromos.back();
+            _scratchOffCardPromos.pop_back();
+            setPromoShown(PromoKind::ScratchOffCard, true);
+            if (!displayScratchOffCardPromoLayer(record, node)) setPromoShown(PromoKind::ScratchOffCard, false);
+            record->release();
+            // The transition mark stays for the screen's next dequeue.
+            return;
+        }
     } else if (isPromoReady(PromoKind::Conversion) && !_conversionPromoLayers.empty()) {
         takeConversion(node, z);
     } else if (isPromoReady(PromoKind::RewardedVideo) && !_rewardedVideoAdPromoLayers.empty()) {
@@ -296,5 +312,7 @@ void PromotionsManager::resetAllPromotions() {
     releaseAll(_rewardedVideoAdPromoLayers);
     releaseAll(_interactiveVideoPromoLayers);
     releaseAll(_doublePackPromoLayers);
+    releaseAll(_lobbyFeaturedPromos);
+    releaseAll(_scratchOffCardPromos);
     for (int i = 0; i < kKindCount; ++i) _isReady[i] = _isShown[i] = false;
 }

@@ -38,6 +38,8 @@ class InformationalPromoLayer;
 class OpenUrlPromoLayer;
 class RewardedVideoAdPromoLayer;
 class InteractiveVideoPromoLayer;
+class LobbyFeaturedPromoData;
+class ScratchOffCardPromoData;
 class SinglePackPromoLayer;
 class VipSlidingPromoLayer;
 
@@ -308,6 +310,31 @@ public:
     // except in the VIP lounge, the match-any machine and video poker); then shown (counted from here).
     bool displayDoublePackPromo(DoublePackPromoLayer* popup, qx::Node* parent, int zOrder);
 
+    // ---- the lobby's featured offers, the scratch-off card, the inbox (PromotionsManagerFeatured.cpp) ----
+    static constexpr const char* kScratchOffCardReadyEvent = "SCRATCH_OFF_CARD_PROMO_READY";
+    static constexpr const char* kInboxReceivedEvent = "PROMOTION_INBOX_RECEIVED";
+    // "lobbyfeaturedpromos": every element; kept (one more reference, appended) with an id, a pack tag and a
+    // picture and something to give; "FEATURED_PROMO_LOAD" names the kept ones. No duplicate test.
+    void readLobbyFeaturedPromos(const rapidjson::Value& group);
+    const std::vector<LobbyFeaturedPromoData*>& getLobbyFeaturedPromos() const { return _lobbyFeaturedPromos; }
+    // "scratchoffcardpromos": the first offer, kept when its odds, multipliers and prizes make a card and no
+    // record of its id younger than 120 s is held; started at once while the display is enabled, else held
+    // (and ready) for the dequeue.
+    void readScratchOffCardPromo(const rapidjson::Value& offer);
+    void scratchOffCardPromoReady(qx::Ref* object = nullptr);
+    const std::vector<ScratchOffCardPromoData*>& getScratchOffCardPromos() const { return _scratchOffCardPromos; }
+    // Starts the card over the parent (z 28 over a machine, else 17) while its package is on the device;
+    // false when nothing was started.
+    bool displayScratchOffCardPromo(ScratchOffCardPromoData* record, qx::Node* parent);
+    // The dequeue's display of a held record.
+    bool displayScratchOffCardPromoLayer(ScratchOffCardPromoData* record, qx::Node* parent);
+    // "inboxpromos" (read while the inbox package is on the device): every message with an "inbox_id" and
+    // its type, id, button text, duration and timer flag, kept by its type's rule, goes to the inbox as one
+    // "PROMOTION_INBOX_RECEIVED" of message dictionaries of texts. A message with a negative or non-numeric
+    // amount, or naming a machine the lobby and the lounge do not have, is left out; a duration that is not
+    // a number of 0 or more reads "0".
+    void readInboxPromos(const rapidjson::Value& group);
+
 protected:
     PromotionsManager() = default;
     ~PromotionsManager() override;
@@ -357,6 +384,8 @@ private:
     std::vector<RewardedVideoAdPromoLayer*> _rewardedVideoAdPromoLayers;
     std::vector<InteractiveVideoPromoLayer*> _interactiveVideoPromoLayers;
     std::vector<DoublePackPromoLayer*> _doublePackPromoLayers;
+    std::vector<LobbyFeaturedPromoData*> _lobbyFeaturedPromos;
+    std::vector<ScratchOffCardPromoData*> _scratchOffCardPromos;
     std::vector<std::string> _pendingPlacements;
     std::string _currentPlacement;
 };

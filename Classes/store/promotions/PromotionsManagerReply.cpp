@@ -166,6 +166,10 @@ bool keepsPack(const std::string& productId, const std::string& promoId, const s
 
 }  // namespace
 
+qx::Dictionary* PromoOfferReader::bundleData(PromoOfferReader& offer, const char* group, bool vipTab) {
+    return readBundleData(offer, group, vipTab);
+}
+
 void PromotionsManager::responseGetPromo(qx::Ref* reply) {
     observe();
     auto* response = dynamic_cast<HttpResponse*>(reply);
@@ -182,7 +186,7 @@ void PromotionsManager::responseGetPromo(qx::Ref* reply) {
             if (isNonEmptyGroup(document, "doublepackpromos")) {
                 readDoublePackPromo(document["doublepackpromos"][0]);
             } else if (isNonEmptyGroup(document, "inboxpromos")) {
-                SmartLogger::log("%s - the inbox offers are not read yet", kWhere);
+                readInboxPromos(document["inboxpromos"]);
             }
         }
     }
@@ -197,7 +201,9 @@ bool PromotionsManager::readOfferChain(const rapidjson::Value& root) {
         if (!isNonEmptyGroup(root, key)) continue;
         const rapidjson::Value& offer = root[key][0];
         const std::string group = key;
-        if (!offer.IsObject()) {
+        if (group == "lobbyfeaturedpromos") {
+            readLobbyFeaturedPromos(root[key]);
+        } else if (!offer.IsObject()) {
             SmartLogger::log("%s - %s: the offer is not an object, not read", kWhere, key);
         } else if (group == "singlepackpromos") {
             readSinglePackPromo(offer);
@@ -221,6 +227,8 @@ bool PromotionsManager::readOfferChain(const rapidjson::Value& root) {
             readRewardedVideoAdPromo(offer);
         } else if (group == "interactivevideopromotion") {
             return readInteractiveVideoPromo(offer);
+        } else if (group == "scratchoffcardpromos") {
+            readScratchOffCardPromo(offer);
         } else {
             SmartLogger::log("%s - %s: this kind of offer is not read yet", kWhere, key);
         }

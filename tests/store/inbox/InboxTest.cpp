@@ -19,6 +19,7 @@
 #include "store/inbox/InboxMessageData.h"
 #include "store/inbox/InboxService.h"
 #include "store/inbox/SinglePackPromoData.h"
+#include "tools/Tools.h"
 
 namespace {
 
@@ -206,10 +207,12 @@ TEST_F(InboxTest, APictureThatArrivesNamesTheMessagesFileAndALatePictureIsIgnore
         wrapperOf({{{"promoid", "p"}, {"promo_type", "SINGLE"}, {"image_url", server.baseUrl() + "pictures/p.png"}}}));
     settle();
     ASSERT_EQ(manager()->getMessages().size(), 1u);
-    EXPECT_EQ(manager()->getMessages()[0]->couponSprite, writablePath() + "inboxPromos/p.png");
+    const std::string file =
+        writablePath() + "inboxPromos/" + Tools::sha256(server.baseUrl() + "pictures/p.png") + ".png";
+    EXPECT_EQ(manager()->getMessages()[0]->couponSprite, file);
 
     const size_t handOvers = postCount(kHandedOver);
-    EXPECT_FALSE(service()->processMessageImageFile(writablePath() + "inboxPromos/p.png", 1)) << "no such position";
+    EXPECT_FALSE(service()->processMessageImageFile(file, 1)) << "no such position";
     service()->processMessageDefaultImageFile(-1);
     EXPECT_EQ(postCount(kHandedOver), handOvers);
 }

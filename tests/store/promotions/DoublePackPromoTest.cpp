@@ -154,7 +154,7 @@ TEST_F(DoublePackPromoTest, TheTwoPackGroupFollowsTheChainAndTakesThePlaceOfTheI
     answer("{" + gift + R"(,"doublepackpromos":[)" + doublePack() + "]," + inbox + "}");
     EXPECT_EQ(promotions()->getGiftPromoLayers().size(), 1u);
     EXPECT_EQ(held().size(), 1u) << "handled whatever the chain did";
-    EXPECT_FALSE(logged("the inbox offers are not read yet"));
+    EXPECT_FALSE(logged("inboxpromos")) << "the inbox group is not read";
     // A second element is never read.
     PromotionsManager::releasePromotionsManager();
     answer(R"({"doublepackpromos":[{"promoid":"bad"},)" + doublePack("", "dp2") + "]}");
