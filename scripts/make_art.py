@@ -1844,24 +1844,33 @@ def draw_gold_disc(cr, w, h, info):
 
 
 def draw_fill_mask(cr, w, h, info):
-    # What the fill shader reads to fill a picture from the bottom up: opaque below, clear above.
-    g = cairo.LinearGradient(0, h, 0, 0)
-    g.add_color_stop_rgba(0, 1, 1, 1, 1)
-    g.add_color_stop_rgba(1, 1, 1, 1, 0)
+    # The colours the fill shader paints into a picture's shape (the picture keeps only its outline and
+    # alpha): molten gold for the wheel, a white-hot glow for the prize's currency.
+    cx, cy = w / 2, h / 2
+    g = cairo.RadialGradient(cx, cy * 0.8, 0, cx, cy, max(w, h) * 0.7)
+    if info.base.startswith("wheel"):
+        g.add_color_stop_rgb(0, 1.0, 0.95, 0.6)
+        g.add_color_stop_rgb(0.5, 0.98, 0.75, 0.15)
+        g.add_color_stop_rgb(1, 0.75, 0.45, 0.05)
+    else:
+        g.add_color_stop_rgb(0, 1.0, 1.0, 0.95)
+        g.add_color_stop_rgb(0.6, 1.0, 0.9, 0.55)
+        g.add_color_stop_rgb(1, 1.0, 0.7, 0.25)
     cr.rectangle(0, 0, w, h)
     cr.set_source(g)
     cr.fill()
 
 
 def draw_currency_disc(cr, w, h, info):
-    # The wheel filled with the prize's currency.
+    # The wheel filled with the prize's currency: the icons solid over a faint disc, so that the fill shader,
+    # which keeps only the alpha, still shows each of them.
     which = video_currency(info)
     cx, cy, r = w / 2, h / 2, min(w, h) / 2
     base = {"coin": (0.55, 0.35, 0.05), "gem": (0.5, 0.1, 0.4), "black_diamond": (0.1, 0.12, 0.25)}[which]
     cr.arc(cx, cy, r, 0, 2 * math.pi)
     g = cairo.RadialGradient(cx, cy, 0, cx, cy, r)
-    g.add_color_stop_rgb(0, *mix(base, WHITE, 0.3))
-    g.add_color_stop_rgb(1, *shade(base, 0.6))
+    g.add_color_stop_rgba(0, *mix(base, WHITE, 0.3), 0.35)
+    g.add_color_stop_rgba(1, *shade(base, 0.6), 0.25)
     cr.set_source(g)
     cr.fill_preserve()
     cr.save()

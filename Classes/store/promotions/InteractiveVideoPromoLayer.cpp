@@ -83,41 +83,16 @@ struct CurrencyArt {
     float panelY;
     unsigned int panelOptions;
 };
+// clang-format off
 const CurrencyArt kCurrencies[] = {
-    {"coins",
-     "BodegaYellowCoin",
-     {"coin", 56.f, 56.f},
-     {"inside_coins_noframe", 540.f, 540.f},
-     "coins",
-     "win_BodegaYellowCoin",
-     {"win_coins", 600.f, 420.f},
-     {"win_coin", 72.f, 72.f},
-     0.2f,
-     0.9f,
-     0x1BF},
-    {"gems",
-     "BodegaPurpleGem",
-     {"gem", 56.f, 56.f},
-     {"inside_gems_noframe", 540.f, 540.f},
-     "gems",
-     "win_BodegaPinkGem",
-     {"win_gems", 600.f, 420.f},
-     {"win_gem", 72.f, 72.f},
-     0.2f,
-     0.9f,
-     0x6BB},
-    {"black_diamonds",
-     "BodegaBlueBD",
-     {"bd", 56.f, 56.f},
-     {"inside_bd_noframe", 540.f, 540.f},
-     "bd",
-     "win_BodegaBlueBD",
-     {"win_bds", 600.f, 420.f},
-     {"win_bd", 72.f, 72.f},
-     0.57f,
-     0.93f,
-     0x18BB},
+    {"coins", "BodegaYellowCoin", {"coin", 56.f, 56.f}, {"inside_coins_noframe", 540.f, 540.f}, "coins",
+     "win_BodegaYellowCoin", {"win_coins", 600.f, 420.f}, {"win_coin", 72.f, 72.f}, 0.2f, 0.9f, 0x1BF},
+    {"gems", "BodegaPurpleGem", {"gem", 56.f, 56.f}, {"inside_gems_noframe", 540.f, 540.f}, "gems",
+     "win_BodegaPinkGem", {"win_gems", 600.f, 420.f}, {"win_gem", 72.f, 72.f}, 0.2f, 0.9f, 0x6BB},
+    {"black_diamonds", "BodegaBlueBD", {"bd", 56.f, 56.f}, {"inside_bd_noframe", 540.f, 540.f}, "bd",
+     "win_BodegaBlueBD", {"win_bds", 600.f, 420.f}, {"win_bd", 72.f, 72.f}, 0.57f, 0.93f, 0x18BB},
 };
+// clang-format on
 
 const CurrencyArt* artOf(const std::string& currency) {
     for (const CurrencyArt& row : kCurrencies) {
