@@ -66,9 +66,10 @@ public:
     // The amount a prize credits: cut towards zero; 0 for one that is not a finite number from 0 on.
     static int64_t creditedAmount(double amount);
 
-    // Lays the prizes on the disc, entry 0 at nine o'clock and the others clockwise, 45 degrees apart: each
-    // a label of its amount in its currency's font (fitted to labelWidth of the disc's width) with its
-    // currency's icon outward of it, radius fraction 0.5 - radius from the centre. At most eight.
+    // Lays the prizes on the disc, entry 0 at nine o'clock and the others clockwise, 45 degrees apart, at
+    // most eight: each a label of its amount in its currency's font (shrunk to labelWidth of the disc's
+    // width) with its currency's icon outward of it; before its turn a label stands on the disc's middle
+    // line, radius x the disc's width from its left edge.
     void initWheelPrize(qx::Node* disc, float radius, float labelWidth);
 
     void onWatchAdClicked(qx::Ref* sender = nullptr);
