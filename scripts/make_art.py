@@ -72,6 +72,19 @@ SYMBOLS = [
 # Name patterns, first match wins: (regular expression on the file's base name, lower case, without
 # "-hd"; kind). Kinds are the draw_* functions below.
 RULES = [
+    # The video offer's prize wheel: its disc, rim, bulbs, hub and boards, the reveal's fills, the win screen.
+    (r"^wheel$", "prize_wheel"),
+    (r"^(wheel|win)_bg$", "rays"),
+    (r"^(wheel_bg_lights|wheel_lights_[12]|win_lights_[12])$", "bulbs"),
+    (r"^wheel_frame$", "wheel_rim"),
+    (r"^wheel_text_frame$", "wheel_banner"),
+    (r"^wheel_btn(_pressed)?$", "hub"),
+    (r"^golden_wheel_fill$", "gold_disc"),
+    (r"^(wheel|inside)_filling$", "fill_mask"),
+    (r"^inside_(coins|gems|bd)_noframe$", "currency_disc"),
+    (r"^win_(coins|gems|bds)$", "currency_pile"),
+    (r"^win_frame$", "win_frame"),
+    (r"^(win_)?bd$", "black_diamond"),
     # The gem store: a cell is a see-through area to tap over its offer; the offer's icon is a gem.
     (r"^gemstore_btntab_placeholder$", "frame"),
     (r"^gems_button-gem$", "gem"),
@@ -255,6 +268,7 @@ BUTTON_LABELS = {
     "egypt_match_ok": "OK", "go-released_dragon": "GO", "go-pressed_dragon": "GO",
     "bubble_cannon_info_layer_button_go": "GO",
     "clawcrane-go": "GO",
+    "win_btn_collect": "COLLECT",
     "scratch_off_card_scratching_coin_auto": "AUTO", "scratch_off_card_button_collect": "COLLECT",
     "use-powerup--button": "USE POWER-UP", "continue_btn": "CONTINUE", "snails-bule-box": "BLUE",
     "snails-yellow-box": "YELLOW", "snails-green-box": "GREEN", "snails-red-box": "RED",
@@ -1653,6 +1667,263 @@ def draw_damage(cr, w, h, info):
         cr.fill()
 
 
+# ---- the video offer's prize wheel (Feature/Interactive_watch_video_promo) ---------------------------------
+
+WHEEL_SEGMENTS = [(0.55, 0.2, 0.85), (0.9, 0.25, 0.55), (0.2, 0.45, 0.95), (0.95, 0.55, 0.15),
+                  (0.15, 0.7, 0.55), (0.85, 0.2, 0.3), (0.35, 0.3, 0.9), (0.1, 0.6, 0.85)]
+
+
+def video_currency(info):
+    b = info.base
+    return "black_diamond" if b.endswith("bd") or b.endswith("bds") or "_bd_" in b else \
+        "gem" if "gem" in b else "coin"
+
+
+def currency_icon_at(cr, which, cx, cy, side):
+    cr.save()
+    cr.translate(cx - side / 2, cy - side / 2)
+    if which == "coin":
+        draw_coin(cr, side, side, None, squeeze=1.0)
+    else:
+        draw_gem(cr, side, side, None, black=which == "black_diamond")
+    cr.restore()
+
+
+def bulb(cr, cx, cy, r, lit):
+    if lit:
+        g = cairo.RadialGradient(cx, cy, 0, cx, cy, r * 2.2)
+        g.add_color_stop_rgba(0, 1, 0.95, 0.7, 0.8)
+        g.add_color_stop_rgba(1, 1, 0.8, 0.3, 0)
+        cr.arc(cx, cy, r * 2.2, 0, 2 * math.pi)
+        cr.set_source(g)
+        cr.fill()
+    cr.arc(cx, cy, r, 0, 2 * math.pi)
+    set_rgb(cr, (1.0, 0.98, 0.85) if lit else (0.45, 0.32, 0.12))
+    cr.fill_preserve()
+    set_rgb(cr, (0.55, 0.38, 0.05))
+    cr.set_line_width(max(1.0, r * 0.25))
+    cr.stroke()
+
+
+def draw_prize_wheel(cr, w, h, info):
+    # Eight segments, 45 degrees each, centred on nine o'clock and on every 45 degrees clockwise from there:
+    # the game writes the prizes on them, entry 0 at nine o'clock.
+    cx, cy, r = w / 2, h / 2, min(w, h) * 0.5
+    for i, colour in enumerate(WHEEL_SEGMENTS):
+        centre = math.pi + i * math.pi / 4
+        cr.move_to(cx, cy)
+        cr.arc(cx, cy, r, centre - math.pi / 8, centre + math.pi / 8)
+        cr.close_path()
+        g = cairo.RadialGradient(cx, cy, r * 0.15, cx, cy, r)
+        g.add_color_stop_rgb(0, *mix(colour, WHITE, 0.35))
+        g.add_color_stop_rgb(1, *shade(colour, 0.7))
+        cr.set_source(g)
+        cr.fill()
+    cr.set_line_width(max(1.0, r * 0.025))
+    for i in range(8):
+        edge = math.pi + i * math.pi / 4 + math.pi / 8
+        cr.move_to(cx + math.cos(edge) * r * 0.2, cy + math.sin(edge) * r * 0.2)
+        cr.line_to(cx + math.cos(edge) * r, cy + math.sin(edge) * r)
+        set_rgb(cr, GOLD)
+        cr.stroke()
+        dot = cx + math.cos(edge) * r * 0.93, cy + math.sin(edge) * r * 0.93
+        cr.arc(dot[0], dot[1], r * 0.03, 0, 2 * math.pi)
+        set_rgb(cr, WHITE)
+        cr.fill()
+    cr.arc(cx, cy, r * 0.22, 0, 2 * math.pi)
+    cr.set_source(vgrad(cy - r * 0.22, cy + r * 0.22, mix(GOLD, WHITE, 0.4), shade(GOLD, 0.6)))
+    cr.fill()
+
+
+def draw_rays(cr, w, h, info):
+    # A burst of rays from the middle, fading out towards the edges.
+    cx, cy = w / 2, h / 2
+    reach = math.hypot(w, h) / 2
+    cr.push_group()
+    rays = 24
+    for i in range(rays):
+        a0 = i * 2 * math.pi / rays
+        cr.move_to(cx, cy)
+        cr.arc(cx, cy, reach, a0, a0 + math.pi / rays)
+        cr.close_path()
+        set_rgb(cr, (1.0, 0.8, 0.35) if i % 2 == 0 else (0.7, 0.35, 0.95))
+        cr.fill()
+    cr.pop_group_to_source()
+    g = cairo.RadialGradient(cx, cy, 0, cx, cy, min(w, h) / 2)
+    g.add_color_stop_rgba(0, 0, 0, 0, 0.85)
+    g.add_color_stop_rgba(0.6, 0, 0, 0, 0.45)
+    g.add_color_stop_rgba(1, 0, 0, 0, 0)
+    cr.mask(g)
+
+
+def draw_bulbs(cr, w, h, info):
+    # Bulbs round the wheel (or along the win frame). Two pictures blink in turns: the first lights the even
+    # bulbs, the second the odd ones; the background ring lights all of them, small.
+    b = info.base
+    phase = {"1": 0, "2": 1}.get(b[-1], None)
+    if b.startswith("win_"):
+        # Along the middle of the win frame's border, in order round it, so that neighbours alternate.
+        lw = min(w, h) * 0.05
+        left, top, right, bottom = lw * 0.5 + lw * 0.5, lw * 2.2 + lw * 0.5, w - lw, h - lw
+        across, down = 12, 7
+        points = [(left + (right - left) * i / across, top) for i in range(across)]
+        points += [(right, top + (bottom - top) * j / down) for j in range(down)]
+        points += [(right - (right - left) * i / across, bottom) for i in range(across)]
+        points += [(left, bottom - (bottom - top) * j / down) for j in range(down)]
+        r = min(w, h) * 0.022
+    else:
+        count = 16 if phase is not None else 24
+        radius = min(w, h) * (0.475 if phase is not None else 0.49)
+        points = [(w / 2 + radius * math.cos(i * 2 * math.pi / count), h / 2 + radius * math.sin(i * 2 * math.pi / count))
+                  for i in range(count)]
+        r = min(w, h) * (0.016 if phase is not None else 0.009)
+    for i, (x, y) in enumerate(points):
+        if phase is None or i % 2 == phase:
+            bulb(cr, x, y, r, True)
+
+
+def draw_wheel_rim(cr, w, h, info):
+    # The wheel's gold rim with the sockets of its sixteen bulbs; clear inside, where the wheel turns.
+    cx, cy, s = w / 2, h / 2, min(w, h)
+    cr.arc(cx, cy, s * 0.497, 0, 2 * math.pi)
+    cr.arc_negative(cx, cy, s * 0.44, 2 * math.pi, 0)
+    g = cairo.RadialGradient(cx, cy, s * 0.44, cx, cy, s * 0.5)
+    g.add_color_stop_rgb(0, 0.75, 0.5, 0.08)
+    g.add_color_stop_rgb(0.5, 1.0, 0.88, 0.45)
+    g.add_color_stop_rgb(1, 0.7, 0.45, 0.05)
+    cr.set_source(g)
+    cr.fill()
+    for i in range(16):
+        a = i * 2 * math.pi / 16
+        bulb(cr, cx + s * 0.475 * math.cos(a), cy + s * 0.475 * math.sin(a), s * 0.016, False)
+
+
+def draw_wheel_banner(cr, w, h, info):
+    # Two boards beside the wheel: what to do on the left, what it brings on the right.
+    bw, bh = w * 0.22, h * 0.42
+    for x, lines in ((w * 0.01, ("WATCH", "A VIDEO")), (w * 0.99 - bw, ("SPIN", "& WIN!"))):
+        y = (h - bh) / 2
+        rounded(cr, x, y, bw, bh, bh * 0.12)
+        cr.set_source(vgrad(y, y + bh, (0.45, 0.15, 0.7), (0.2, 0.05, 0.35)))
+        cr.fill_preserve()
+        set_rgb(cr, GOLD)
+        cr.set_line_width(max(2.0, bh * 0.03))
+        cr.stroke()
+        text(cr, lines[0], x + bw / 2, y + bh * 0.32, bw * 0.85, bh * 0.3, GOLD, lines=1)
+        text(cr, lines[1], x + bw / 2, y + bh * 0.68, bw * 0.85, bh * 0.3, WHITE, lines=1)
+
+
+def draw_hub(cr, w, h, info):
+    # The wheel's hub, pressed to watch the video: a gold ring round a red button with a play sign.
+    pressed = info.state == "pressed"
+    cx, cy, s = w / 2, h / 2, min(w, h)
+    cr.arc(cx, cy, s * 0.48, 0, 2 * math.pi)
+    cr.set_source(vgrad(0, h, mix(GOLD, WHITE, 0.4), shade(GOLD, 0.55)))
+    cr.fill()
+    red = (0.85, 0.12, 0.2)
+    cr.arc(cx, cy, s * 0.38, 0, 2 * math.pi)
+    cr.set_source(vgrad(0, h, shade(red, 0.7) if pressed else mix(red, WHITE, 0.3), shade(red, 0.55)))
+    cr.fill()
+    cr.move_to(cx - s * 0.1, cy - s * 0.2)
+    cr.line_to(cx + s * 0.17, cy - s * 0.04)
+    cr.line_to(cx - s * 0.1, cy + s * 0.12)
+    cr.close_path()
+    set_rgb(cr, (0.85, 0.85, 0.85) if pressed else WHITE)
+    cr.fill()
+    text(cr, "WATCH", cx, cy + s * 0.24, s * 0.5, s * 0.13, WHITE, lines=1)
+
+
+def draw_gold_disc(cr, w, h, info):
+    cx, cy, r = w / 2, h / 2, min(w, h) / 2
+    g = cairo.RadialGradient(cx - r * 0.3, cy - r * 0.3, r * 0.05, cx, cy, r)
+    g.add_color_stop_rgb(0, 1.0, 0.97, 0.75)
+    g.add_color_stop_rgb(0.6, 0.98, 0.78, 0.2)
+    g.add_color_stop_rgb(1, 0.7, 0.45, 0.05)
+    cr.arc(cx, cy, r, 0, 2 * math.pi)
+    cr.set_source(g)
+    cr.fill()
+
+
+def draw_fill_mask(cr, w, h, info):
+    # The colours the fill shader paints into a picture's shape (the picture keeps only its outline and
+    # alpha): molten gold for the wheel, a white-hot glow for the prize's currency.
+    cx, cy = w / 2, h / 2
+    g = cairo.RadialGradient(cx, cy * 0.8, 0, cx, cy, max(w, h) * 0.7)
+    if info.base.startswith("wheel"):
+        g.add_color_stop_rgb(0, 1.0, 0.95, 0.6)
+        g.add_color_stop_rgb(0.5, 0.98, 0.75, 0.15)
+        g.add_color_stop_rgb(1, 0.75, 0.45, 0.05)
+    else:
+        g.add_color_stop_rgb(0, 1.0, 1.0, 0.95)
+        g.add_color_stop_rgb(0.6, 1.0, 0.9, 0.55)
+        g.add_color_stop_rgb(1, 1.0, 0.7, 0.25)
+    cr.rectangle(0, 0, w, h)
+    cr.set_source(g)
+    cr.fill()
+
+
+def draw_currency_disc(cr, w, h, info):
+    # The wheel filled with the prize's currency: the icons solid over a faint disc, so that the fill shader,
+    # which keeps only the alpha, still shows each of them.
+    which = video_currency(info)
+    cx, cy, r = w / 2, h / 2, min(w, h) / 2
+    base = {"coin": (0.55, 0.35, 0.05), "gem": (0.5, 0.1, 0.4), "black_diamond": (0.1, 0.12, 0.25)}[which]
+    cr.arc(cx, cy, r, 0, 2 * math.pi)
+    g = cairo.RadialGradient(cx, cy, 0, cx, cy, r)
+    g.add_color_stop_rgba(0, *mix(base, WHITE, 0.3), 0.35)
+    g.add_color_stop_rgba(1, *shade(base, 0.6), 0.25)
+    cr.set_source(g)
+    cr.fill_preserve()
+    cr.save()
+    cr.clip()
+    side = r * 0.3
+    row = 0
+    y = cy - r
+    while y < cy + r + side:
+        x = cx - r + (side / 2 if row % 2 else 0)
+        while x < cx + r + side:
+            if math.hypot(x - cx, y - cy) < r - side * 0.35:
+                currency_icon_at(cr, which, x, y, side)
+            x += side * 1.05
+        y += side * 0.9
+        row += 1
+    cr.restore()
+
+
+def draw_currency_pile(cr, w, h, info):
+    # The win screen's prize: a heap of the currency above the amount, clear elsewhere.
+    which = video_currency(info)
+    side = min(w, h) * 0.17
+    top = h * 0.2
+    for level, count in enumerate((3, 4, 5)):
+        y = top + level * side * 0.55
+        for i in range(count):
+            x = w / 2 + (i - (count - 1) / 2) * side * 0.95
+            currency_icon_at(cr, which, x, y, side)
+
+
+def draw_win_frame(cr, w, h, info):
+    # The win screen's frame: a gold border, clear inside (the prize's picture lies under it), a dark plate
+    # where the game writes the amount, "YOU WON!" on top.
+    lw = min(w, h) * 0.05
+    rounded(cr, lw, lw * 2.2, w - 2 * lw, h - lw * 3.2, lw * 1.5)
+    cr.set_source(vgrad(0, h, mix(GOLD, WHITE, 0.4), shade(GOLD, 0.6)))
+    cr.set_line_width(lw)
+    cr.stroke()
+    plate_h = h * 0.2
+    rounded(cr, w * 0.12, h * 0.56 - plate_h / 2, w * 0.76, plate_h, plate_h * 0.3)
+    set_rgb(cr, DARK, 0.75)
+    cr.fill()
+    rw, rh = w * 0.56, h * 0.17
+    rounded(cr, (w - rw) / 2, 0, rw, rh, rh * 0.3)
+    cr.set_source(vgrad(0, rh, (0.95, 0.25, 0.35), (0.6, 0.05, 0.15)))
+    cr.fill_preserve()
+    set_rgb(cr, GOLD)
+    cr.set_line_width(max(2.0, lw * 0.4))
+    cr.stroke()
+    text(cr, "YOU WON!", w / 2, rh / 2, rw * 0.85, rh * 0.7, GOLD, lines=1)
+
+
 KIND_DRAW = {
     "bubble": draw_bubble,
     "coin": draw_coin, "gem": draw_gem, "black_diamond": draw_black_diamond, "lock": draw_lock,
@@ -1669,6 +1940,9 @@ KIND_DRAW = {
     "ground": draw_ground, "damage": draw_damage, "snail": draw_snail, "ladybug": draw_ladybug,
     "title_panel": draw_title_panel, "cupcake": draw_cupcake,
     "wheel_step": draw_wheel_step, "flash": draw_flash,
+    "prize_wheel": draw_prize_wheel, "rays": draw_rays, "bulbs": draw_bulbs, "wheel_rim": draw_wheel_rim,
+    "wheel_banner": draw_wheel_banner, "hub": draw_hub, "gold_disc": draw_gold_disc, "fill_mask": draw_fill_mask,
+    "currency_disc": draw_currency_disc, "currency_pile": draw_currency_pile, "win_frame": draw_win_frame,
 }
 OPAQUE = {"background"}
 
@@ -1730,7 +2004,7 @@ def render(path, w, h, kind=None):
 # levels (0 and 255 stay), which makes the package about a third smaller: the PNG filters then see runs of
 # equal bytes. Large surfaces and the reel symbols keep smooth gradients, where the steps would show.
 LEVELS = bytes(v if v in (0, 255) else min(255, v // 16 * 16 + 8) for v in range(256))
-SMOOTH = {"background", "panel", "frame", "bar", "logo", "win_title", "banner", "mask"}
+SMOOTH = {"background", "panel", "frame", "bar", "logo", "win_title", "banner", "mask", "rays", "gold_disc", "fill_mask"}
 
 SYMBOL_KINDS = {"seven", "bar1", "bar2", "bar3", "bell", "melon", "grapes", "plum", "lemon", "cherries", "wild",
                 "scatter", "bonus_symbol", "jackpot_symbol", "mystery"}

@@ -1,21 +1,28 @@
 // The interactive-video offer: the wheel's weights and stop angles, the prize it draws after a completed
-// video, and the ways out when no prize comes.
+// video, the win screen of that prize with the package's art, the lights, shake and sounds that end, and
+// the ways out when no prize comes.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
+#include "bonus/FeaturePackage.h"
 #include "data/Array.h"
 #include "data/Dictionary.h"
 #include "data/Number.h"
 #include "data/String.h"
+#include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"
+#include "platform/AudioEngine.h"
 #include "platform/FileUtils.h"
+#include "renderer/Texture2D.h"
 #include "social/AdManager.h"
+#include "sprites/Sprite.h"
 #include "store/inbox/InteractiveVideoPromoData.h"
 #include "store/promotions/InteractiveVideoPromoLayer.h"
 #include "store/promotions/OfferPopupFixture.h"
+#include "tools/BalanceTool.h"
 #include "tools/RandomSource.h"
 #include "tools/Tools.h"
 
@@ -62,7 +69,52 @@ protected:
         popup->onWatchAdClicked();
         advanceSeconds(1.7);
     }
+    // The video of the tapped hub watched to the end and closed: the wheel spins.
+    static void watchToTheEnd() {
+        AdManager* ads = AdManager::sharedManager();
+        ads->onCompleteVideoAd(AdManager::kInteractivePromoPlacement);
+        ads->onCloseVideoAd(AdManager::kInteractivePromoPlacement);
+    }
+    // Log lines of files of the package that could not be read.
+    std::vector<std::string> missingFromPackage() const {
+        std::vector<std::string> missing;
+        for (const std::string& line : logLines()) {
+            if (line.find(InteractiveVideoPromoLayer::kFeature) == std::string::npos) continue;
+            if (line.find("cannot") != std::string::npos || line.find("no picture") != std::string::npos ||
+                line.find("not found") != std::string::npos)
+                missing.push_back(line);
+        }
+        return missing;
+    }
+    // The effects of the popup's steps the audio engine was asked for.
+    std::vector<qx::AudioEvent> wheelSounds() const {
+        std::vector<qx::AudioEvent> found;
+        for (const qx::AudioEvent& event : audioRecord()) {
+            if (event.kind != qx::AudioEventKind::PLAY_EFFECT) continue;
+            for (const char* name : {"btn_watch_clicked", "wheel_spin", "filling", "currency_burst", "win_screen"}) {
+                if (event.path.find(std::string("/") + name + ".mp3") != std::string::npos) found.push_back(event);
+            }
+        }
+        return found;
+    }
+    static std::string textureOf(qx::Node* node) {
+        auto* sprite = dynamic_cast<qx::Sprite*>(node);
+        return sprite && sprite->getTexture() ? sprite->getTexture()->getName() : std::string();
+    }
+    static bool holdsBalancePanel(qx::Node* node) {
+        if (dynamic_cast<BalanceTool*>(node)) return true;
+        for (qx::Node* child : node->getChildren()) {
+            if (holdsBalancePanel(child)) return true;
+        }
+        return false;
+    }
+
+    bonustest::FeaturePackage package;
 };
+
+// From the wheel's stop to the win screen, and the win screen's entrance (the wheel shrinks away in 1.5 s).
+constexpr double kWheelTurns = 9.75;
+constexpr double kUntilWinScreenSettles = InteractiveVideoPromoLayer::kRevealSeconds + 1.6;
 
 TEST_F(InteractiveVideoPromoTest, WeightsStopAnglesAndCreditedAmounts) {
     struct Weight {
@@ -167,6 +219,119 @@ TEST_F(InteractiveVideoPromoTest, NoPrizeComesWithoutACompletedVideoOrSomethingT
         EXPECT_EQ(popup->getCollectButton(), nullptr);
         expectWallet(1000, 10, 5);
         popup->retain();
+        popup->onClose();
+        advanceSeconds(1.0);
+        EXPECT_EQ(popup->getParent(), nullptr);
+        popup->release();
+    }
+}
+
+TEST_F(InteractiveVideoPromoTest, TheWinScreenShowsTheDrawnPrizeInItsCurrencysArtFromThePackage) {
+    struct Case {
+        const char* currency;
+        double amount;
+        const char* shown;
+        const char* font;
+        const char* picture;
+        const char* reveal;
+    };
+    const Case cases[] = {
+        {"coins", 250.7, "250", "win_BodegaYellowCoin", "win_coins", "inside_coins_noframe"},
+        {"gems", 12000, "12,000", "win_BodegaPinkGem", "win_gems", "inside_gems_noframe"},
+        {"black_diamonds", 3, "3", "win_BodegaBlueBD", "win_bds", "inside_bd_noframe"},
+    };
+    ASSERT_TRUE(package.install(InteractiveVideoPromoLayer::kFeature, "Interactive_watch_video_promo"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.currency);
+        // Entry 0 weighs nothing: the drawn prize is entry 1, not the first one.
+        InteractiveVideoPromoLayer* popup = popupOf(prizeList({{"coins", 9e6, 0}, {c.currency, c.amount, 10}}));
+        ASSERT_NE(popup, nullptr);
+        AdManager::sharedManager()->setVideoCached(true);
+        RandomSource::setScriptedSequence({0});
+        tapHub(popup);
+        watchToTheEnd();
+        advanceSeconds(kWheelTurns + 2.0);
+        EXPECT_NE(textureOf(popup->getCurrencyReveal()).find(c.reveal), std::string::npos);
+        EXPECT_FALSE(popup->getWinBackground()->isVisible()) << "the win screen waits for the reveal";
+        advanceSeconds(kUntilWinScreenSettles - 2.0);
+
+        ASSERT_TRUE(popup->getWinBackground()->isVisible());
+        EXPECT_NE(textureOf(popup->getWinPicture()).find(c.picture), std::string::npos);
+        qx::LabelBMFont* amount = popup->getWinAmountLabel();
+        ASSERT_NE(amount, nullptr);
+        EXPECT_EQ(amount->getString(), c.shown);
+        EXPECT_NE(amount->getFntFile().find(std::string("/") + c.font + "_interactive_watch_video_promo-hd.fnt"),
+                  std::string::npos)
+            << amount->getFntFile();
+        EXPECT_FLOAT_EQ(amount->getScale(), 1.f);
+        EXPECT_EQ(amount->getOpacity(), 255);
+        EXPECT_FLOAT_EQ(popup->getContentNode()->getScale(), 0.f) << "the wheel gave way to the win screen";
+        ASSERT_NE(popup->getCollectButton(), nullptr);
+        EXPECT_TRUE(popup->getCollectButton()->isVisible());
+        EXPECT_TRUE(popup->getCollectButton()->isEnabled());
+        EXPECT_EQ(missingFromPackage(), std::vector<std::string>());
+
+        popup->collectPromoPrize();
+        EXPECT_TRUE(holdsBalancePanel(scene)) << "the balance panel counts the prize up";
+        advanceSeconds(2.0);
+    }
+}
+
+TEST_F(InteractiveVideoPromoTest, TheLightsTheShakeAndTheSoundsEndWhicheverWayTheVideoGoes) {
+    struct Case {
+        const char* what;
+        bool completed;
+        bool closeReported;
+        bool somethingToDraw;
+    };
+    const Case cases[] = {
+        {"a video watched to the end", true, true, true},
+        {"a video closed early", false, true, true},
+        {"a video that never reports its close", false, false, true},
+        {"nothing to draw", true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InteractiveVideoPromoLayer* popup =
+            popupOf(prizeList({{"coins", 500, c.somethingToDraw ? 10.0 : 0.0}, {"gems", 5, 0}}));
+        ASSERT_NE(popup, nullptr);
+        popup->retain();
+        const qx::Vec2 rest = popup->getPosition();
+        const size_t soundsBefore = wheelSounds().size();
+        AdManager* ads = AdManager::sharedManager();
+        ads->setVideoCached(true);
+        RandomSource::setScriptedSequence({0});
+        tapHub(popup);
+        EXPECT_NE(popup->getActionByTag(InteractiveVideoPromoLayer::kBlinkingTag), nullptr) << "the bulbs blink";
+        if (c.completed) ads->onCompleteVideoAd(AdManager::kInteractivePromoPlacement);
+        if (c.closeReported) ads->onCloseVideoAd(AdManager::kInteractivePromoPlacement);
+        const bool spins = c.completed && c.somethingToDraw;
+        advanceSeconds(spins || c.closeReported ? kWheelTurns + 0.1
+                                                : InteractiveVideoPromoLayer::kVideoWaitSeconds + 1);
+
+        // Once the wheel stops, or the close comes back, the bulbs stay lit.
+        EXPECT_EQ(popup->getActionByTag(InteractiveVideoPromoLayer::kBlinkingTag), nullptr);
+        EXPECT_TRUE(popup->getWheelLights(1)->isVisible());
+        EXPECT_TRUE(popup->getWheelLights(2)->isVisible());
+        if (spins) {
+            advanceSeconds(3.5);
+            EXPECT_NE(popup->getPosition(), rest) << "the screen shakes while the wheel fills";
+            advanceSeconds(kUntilWinScreenSettles - 3.5);
+            EXPECT_EQ(popup->getPosition(), rest) << "and comes back to rest";
+            EXPECT_NE(popup->getActionByTag(InteractiveVideoPromoLayer::kWinBlinkingTag), nullptr);
+            popup->collectPromoPrize();
+            EXPECT_EQ(popup->getActionByTag(InteractiveVideoPromoLayer::kWinBlinkingTag), nullptr);
+            advanceSeconds(1.0);
+            EXPECT_EQ(popup->getParent(), nullptr);
+        } else {
+            advanceSeconds(20.0);
+            EXPECT_EQ(popup->getNumberOfRunningActions(), 0u) << "nothing of the popup runs on";
+            EXPECT_EQ(popup->getPosition(), rest);
+        }
+        // Each sound of the steps reached plays once, none of them looping.
+        const std::vector<qx::AudioEvent> sounds = wheelSounds();
+        EXPECT_EQ(sounds.size() - soundsBefore, spins ? 5u : 1u);
+        for (size_t i = soundsBefore; i < sounds.size(); ++i) EXPECT_FALSE(sounds[i].loop) << sounds[i].path;
         popup->onClose();
         advanceSeconds(1.0);
         EXPECT_EQ(popup->getParent(), nullptr);
