@@ -132,8 +132,16 @@ std::string featurePackageArchive(const std::string& packageDir, const std::stri
     return archiveOfFolder(folderOf(packageDir, tag, kFeatureFolder), true, true);
 }
 
-std::vector<std::string> serveFeaturePackages(qxtest::LocalGameServer& server, const std::string& packageDir) {
-    const std::vector<std::string> tags = tagsUnder(packageDir, kFeatureFolder);
+std::vector<std::string> serveFeaturePackages(qxtest::LocalGameServer& server, const std::string& packageDir,
+                                              const std::vector<std::string>& only) {
+    std::vector<std::string> tags = tagsUnder(packageDir, kFeatureFolder);
+    if (!only.empty()) {
+        tags.erase(std::remove_if(tags.begin(), tags.end(),
+                                  [&only](const std::string& tag) {
+                                      return std::find(only.begin(), only.end(), tag) == only.end();
+                                  }),
+                   tags.end());
+    }
     auto cache = std::make_shared<ArchiveCache>();
     std::vector<std::string> endpoints = {"getfeatureupdates.php"};
     for (const std::string& tag : tags) {

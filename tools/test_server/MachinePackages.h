@@ -28,8 +28,10 @@ std::string machinePackageArchive(const std::string& packageDir, const std::stri
 // "features[tag]" fields. Its archive holds every file of the folder (pictures, particle lists, fonts), whatever
 // resolution is asked: the game reads a feature's pictures in their high-resolution form, and tests for a few
 // by the device's.
-// Registers the endpoint and the archives; returns the endpoints it answers.
-std::vector<std::string> serveFeaturePackages(qxtest::LocalGameServer& server, const std::string& packageDir);
+// Registers the endpoint and the archives; returns the endpoints it answers. With a list of tags, only those
+// features are handed out (a session that wants the inbox but not the downloads its lobby banners would start).
+std::vector<std::string> serveFeaturePackages(qxtest::LocalGameServer& server, const std::string& packageDir,
+                                              const std::vector<std::string>& only = {});
 
 // The archive of one feature's folder; "" when the package has none.
 std::string featurePackageArchive(const std::string& packageDir, const std::string& tag);

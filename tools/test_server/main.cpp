@@ -1,7 +1,8 @@
 // The test game server: the tests' local game server on 127.0.0.1 with a free port, answering the
 // endpoints the game calls with canned replies, for the main job's run against a server.
 //
-//   quorvex_test_server [--offers] [--machine-packages] [--no-feature-packages] [--package DIR]
+//   quorvex_test_server [--offers] [--machine-packages] [--no-feature-packages | --feature-packages TAG,TAG]
+//                       [--package DIR]
 //   # first line on stdout: the port
 //
 // --offers answers as on a busier day: a special gift, free spins granted on retro, the leprechaun there,
@@ -11,7 +12,8 @@
 // --machine-packages serves the packages of the machines whose pictures the app package holds in folders
 // of their own (MachinePackages.h); the feature packages of the app package's Images/Big/Feature/ folders
 // are served unless --no-feature-packages is given (then the feature check is answered with no update: a
-// session whose lobby banners are in, which starts the game's feature downloads, plays without the features);
+// session whose lobby banners are in, which starts the game's feature downloads, plays without the features),
+// or only the features --feature-packages lists (tags as the game asks them, joined by ",");
 // --package names the app package (default: the repository's data/).
 // It serves until SIGTERM or SIGINT, or until its standard input closes (so it never outlives the script
 // that started it). Each endpoint nobody answers is logged on stderr when first asked; at the end a
@@ -25,6 +27,7 @@
 #include <cstdio>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "CannedReplies.h"
@@ -58,6 +61,7 @@ int main(int argc, char** argv) {
     bool offers = false;
     bool machinePackages = false;
     bool featurePackages = true;
+    std::vector<std::string> onlyFeatures;
     std::string packageDir = QX_DEFAULT_PACKAGE_DIR;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -67,12 +71,16 @@ int main(int argc, char** argv) {
             machinePackages = true;
         } else if (arg == "--no-feature-packages") {
             featurePackages = false;
+        } else if (arg == "--feature-packages" && i + 1 < argc) {
+            std::stringstream list(argv[++i]);
+            for (std::string tag; std::getline(list, tag, ',');)
+                if (!tag.empty()) onlyFeatures.push_back(tag);
         } else if (arg == "--package" && i + 1 < argc) {
             packageDir = argv[++i];
         } else {
             std::fprintf(stderr,
-                         "usage: quorvex_test_server [--offers] [--machine-packages] [--no-feature-packages] "
-                         "[--package DIR]\n");
+                         "usage: quorvex_test_server [--offers] [--machine-packages] [--no-feature-packages | "
+                         "--feature-packages TAG,TAG] [--package DIR]\n");
             return 2;
         }
     }
@@ -105,7 +113,7 @@ int main(int argc, char** argv) {
     // The feature packages: getfeatureupdates.php and one archive a feature.
     std::vector<std::string> featureEndpoints = {"getfeatureupdates.php"};
     if (featurePackages) {
-        featureEndpoints = testserver::serveFeaturePackages(server, packageDir);
+        featureEndpoints = testserver::serveFeaturePackages(server, packageDir, onlyFeatures);
     } else {
         server.on(featureEndpoints[0], qxtest::LocalGameServer::Reply::json(R"({"updates":{}})"));
     }
