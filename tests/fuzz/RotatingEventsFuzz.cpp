@@ -22,7 +22,8 @@ const std::vector<qxfuzz::ReplyHandler>& handlers() {
     }();
     (void)prepared;
     static const std::vector<qxfuzz::ReplyHandler> table = {
-        {"RotatingEventsService::responseFetchRotatingEventsData (twice)", RotatingEventsService::kReplyTag,
+        // The same reply twice: the second must find the first's state sound.
+        {"RotatingEventsService::responseFetchRotatingEventsData", RotatingEventsService::kReplyTag,
          [](HttpResponse* reply) {
              service()->responseFetchRotatingEventsData(reply);
              service()->responseFetchRotatingEventsData(reply);
