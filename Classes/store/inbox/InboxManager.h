@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Selectors.h"
 #include "base/Types.h"
 #include "stage/StageManager.h"
 
@@ -77,6 +78,12 @@ public:
     void vipLoungeDownloadFinishedForOpenMachine(qx::Ref* text);
     void shootCurrency(InboxMessageData* record);
     void onShootCurrencyFinished(qx::Ref* object = nullptr);
+    // The message whose press waits for the server's verification; "" when none does. Only its answer (or
+    // its failure) acts, once.
+    const std::string& getVerifyingPromoId() const { return verifyingPromoId; }
+    // The single-pack message whose purchase is under way; "" when none is. Only a completion of that
+    // promotion id claims it.
+    const std::string& getPurchasingPromoId() const { return purchasingPromoId; }
 
     // The inbox window, created by the first registerManager(); none before.
     InboxLayer* getInboxLayer() const { return inboxLayer; }
@@ -99,6 +106,21 @@ private:
     void dropMessage(size_t index);
     void rebuildWindowList();
     static bool isLobbyCurrent();
+
+    // ---- message actions (InboxManagerActions.cpp) -------------------------------------------------
+    // The claim of a message that opens a machine: only while the message is still in the list, so a
+    // second run of the action (the VIP lounge arriving) claims and reports nothing again.
+    bool claimMachineMessage(const std::string& promoid, const char* offerType);
+    // Starts the VIP lounge for a machine of the lounge; the action runs again when the lounge arrives.
+    void waitForVipLounge(const std::string& theme, const std::string& promoid, qx::SEL_Notification selector);
+    void runPendingLoungeAction(qx::Ref* text, void (InboxManager::*action)(qx::Ref*));
+    void stopVerificationWait();
+    void stopPurchaseWait();
+    void onBalanceToolClosed();
+
+    std::string verifyingPromoId;
+    std::string purchasingPromoId;
+    int flyingCurrencies = 0;
 
     std::vector<InboxMessageData*> messages;
     std::vector<std::string> removedPromoIds;
