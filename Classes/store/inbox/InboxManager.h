@@ -111,6 +111,8 @@ private:
     // The claim of a message that opens a machine: only while the message is still in the list, so a
     // second run of the action (the VIP lounge arriving) claims and reports nothing again.
     bool claimMachineMessage(const std::string& promoid, const char* offerType);
+    // A sneak peek (the machine lent for one entry) or an open machine (unlocked by the inbox).
+    void actOnMachine(qx::Ref* action, bool sneakPeek);
     // Starts the VIP lounge for a machine of the lounge; the action runs again when the lounge arrives.
     void waitForVipLounge(const std::string& theme, const std::string& promoid, qx::SEL_Notification selector);
     void runPendingLoungeAction(qx::Ref* text, void (InboxManager::*action)(qx::Ref*));

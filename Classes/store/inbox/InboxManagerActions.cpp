@@ -293,45 +293,37 @@ void InboxManager::waitForVipLounge(const std::string& theme, const std::string&
     AppSettings::setSneakPeekUnlockGranted(kVipLounge, false);
 }
 
-void InboxManager::actionSneakPeek(qx::Ref* object) {
+void InboxManager::actOnMachine(qx::Ref* object, bool sneakPeek) {
     auto* action = dynamic_cast<qx::Dictionary*>(object);
     const std::string theme = ParseUtils::parseString(action, "themeTag");
     const std::string promoid = ParseUtils::parseString(action, "promoid");
     if (theme.empty()) {
-        SmartLogger::log("InboxManager::actionSneakPeek - message %s names no machine", promoid.c_str());
+        SmartLogger::log("InboxManager - message %s names no machine: not claimed", promoid.c_str());
         return;
     }
     const bool downloaded = Tools::isThemeDownloaded(theme);
-    if (downloaded) claimMachineMessage(promoid, "SNEAK_PEEK");
+    if (downloaded && !promoid.empty()) claimMachineMessage(promoid, sneakPeek ? "SNEAK_PEEK" : "OPEN_MACHINE");
     if (AppSettings::isVipLoungeTheme(theme) && !Tools::isThemeDownloaded(kVipLounge)) {
-        waitForVipLounge(theme, promoid, notification_selector(InboxManager::vipLoungeDownloadFinished));
+        waitForVipLounge(theme, promoid,
+                         sneakPeek ? notification_selector(InboxManager::vipLoungeDownloadFinished)
+                                   : notification_selector(InboxManager::vipLoungeDownloadFinishedForOpenMachine));
         return;
     }
-    // Granted only for this entry: a machine not on the device starts its download instead, and the
-    // message stays with its download bar.
-    AppSettings::setSneakPeekUnlockGranted(theme, true);
+    // A sneak peek is granted for this entry only: a machine not on the device starts its download instead,
+    // and the message stays with its download bar. An open machine needs no grant: it is on the list of
+    // machines the inbox's promotions unlock.
+    if (sneakPeek) AppSettings::setSneakPeekUnlockGranted(theme, true);
     if (inboxLayer) Tools::openStage(theme, inboxLayer);
-    AppSettings::setSneakPeekUnlockGranted(theme, false);
-    if (downloaded) reportStageEntered("sneak_peak", promoid);
+    if (sneakPeek) AppSettings::setSneakPeekUnlockGranted(theme, false);
+    if (downloaded) reportStageEntered(sneakPeek ? "sneak_peak" : "open_machine", promoid);
+}
+
+void InboxManager::actionSneakPeek(qx::Ref* object) {
+    actOnMachine(object, true);
 }
 
 void InboxManager::actionOpenMachine(qx::Ref* object) {
-    auto* action = dynamic_cast<qx::Dictionary*>(object);
-    const std::string theme = ParseUtils::parseString(action, "themeTag");
-    const std::string promoid = ParseUtils::parseString(action, "promoid");
-    if (theme.empty()) {
-        SmartLogger::log("InboxManager::actionOpenMachine - message %s names no machine: not claimed", promoid.c_str());
-        return;
-    }
-    const bool downloaded = Tools::isThemeDownloaded(theme);
-    if (downloaded && !promoid.empty()) claimMachineMessage(promoid, "OPEN_MACHINE");
-    if (AppSettings::isVipLoungeTheme(theme) && !Tools::isThemeDownloaded(kVipLounge)) {
-        waitForVipLounge(theme, promoid, notification_selector(InboxManager::vipLoungeDownloadFinishedForOpenMachine));
-        return;
-    }
-    // Open without a grant: the machine is on the list of machines the inbox's promotions unlock.
-    if (inboxLayer) Tools::openStage(theme, inboxLayer);
-    if (downloaded) reportStageEntered("open_machine", promoid);
+    actOnMachine(object, false);
 }
 
 void InboxManager::runPendingLoungeAction(qx::Ref* text, void (InboxManager::*action)(qx::Ref*)) {

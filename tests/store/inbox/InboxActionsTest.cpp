@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -18,14 +17,16 @@
 #include "net/HttpResponse.h"
 #include "store/PurchaseResultFixture.h"
 #include "store/StoreFixture.h"
+#include "store/inbox/InboxFixture.h"
 #include "store/inbox/InboxManager.h"
 #include "store/inbox/InboxMessageData.h"
 #include "store/inbox/InboxService.h"
 
 namespace {
 
-using Fields = std::map<std::string, std::string>;
 using apptest::LocalGameServer;
+using inboxtest::dictionaryOf;
+using inboxtest::handOver;
 
 constexpr const char* kVerify = "verifyinboxmessage.php";
 constexpr const char* kActionReport = "reportinboxmessageaction.php";
@@ -36,12 +37,6 @@ constexpr const char* kPack = "com.kestrova.quorvex.coinpack3";
 // A machine of the lobby and one of the VIP lounge.
 constexpr const char* kMachine = "casino";
 constexpr const char* kLoungeMachine = "peking_opera";
-
-qx::Dictionary* dictionaryOf(const Fields& fields) {
-    qx::Dictionary* dictionary = qx::Dictionary::create();
-    for (const auto& [key, value] : fields) dictionary->setObject(qx::String::create(value), key);
-    return dictionary;
-}
 
 qx::Dictionary* click(const std::string& promoid) {
     qx::Dictionary* dictionary = dictionaryOf({{"promoid", promoid}});
@@ -78,15 +73,6 @@ protected:
 
     static InboxManager* manager() { return InboxManager::sharedManager(); }
 
-    void handOver(const std::vector<Fields>& list) {
-        std::vector<qx::Ref*> records;
-        for (const Fields& fields : list) {
-            InboxMessageData* record = InboxMessageData::createWithParameters(dictionaryOf(fields));
-            record->retain();  // the receiver's
-            records.push_back(record);
-        }
-        manager()->onMessagesReceivedFromService(ObjectWrapper::createWithObjects(records));
-    }
     bool inInbox(const std::string& promoid) const { return manager()->getMessageData(promoid) != nullptr; }
 
     // The press, its verification answered with this body, and the reports it made.
@@ -96,10 +82,7 @@ protected:
         settle();
     }
     std::vector<std::string> reportedActions(const std::string& promoid) const {
-        std::vector<std::string> actions;
-        for (const auto& request : server.requestsTo(kActionReport))
-            if (request.field("promoid") == promoid) actions.push_back(request.field("action"));
-        return actions;
+        return inboxtest::reportedActions(server, promoid);
     }
     // The parameters of every event of that tag for the promotion id.
     std::vector<std::string> eventsFor(const std::string& tag, const std::string& promoid) const {
