@@ -197,7 +197,7 @@ void InboxManager::actionGiveGift(InboxMessageData* record) {
     if (!record) return;
     qx::RefPtr<InboxMessageData> kept(record);
     const std::string promoid = record->promoid;
-    if (getMessageData(promoid) != record) {
+    if (!getMessageData(promoid)) {
         SmartLogger::log("InboxManager::actionGiveGift - the gift %s is no longer in the inbox: nothing credited",
                          promoid.c_str());
         return;
