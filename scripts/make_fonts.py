@@ -105,6 +105,13 @@ FEATURE_FONTS = [
     ("Images/Big/Feature/Bonus_catch_the_dwarf", "CoinGiftFont_bonus_catch_the_dwarf", 64, (255, 214, 80)),
     ("Images/Big/Feature/Bubbles_cannon_bonus", "bubble_match_score_label_bubbles_cannon_bonus", 56, (255, 214, 80)),
     ("Images/Big/Feature/Bubbles_cannon_bonus", "bubble_match_time_label_bubbles_cannon_bonus", 56, WHITE),
+    # The inbox: the rows' button captions, countdowns and message text (tinted by the message's mark-up), the
+    # count on the lobby's inbox button.
+    ("Images/Big/Feature/Inbox", "MessageCTAButton_inbox", 34, WHITE),
+    ("Images/Big/Feature/Inbox", "MessageTimer_inbox", 28, WHITE),
+    ("Images/Big/Feature/Inbox", "message_font_regular_inbox", 22, WHITE),
+    ("Images/Big/Feature/Inbox", "message_font_bold_inbox", 22, WHITE),
+    ("Images/Big/Feature/Inbox", "SuperCardsFontSmall_inbox", 26, WHITE),
     ("Images/Big/Stage/Cavemen", "cascade_bar_count_free_spins_bar_label_win_prize_big_cavemen", 120, (255, 214, 80)),
     ("Images/Big/Stage/Jungle_fever", "cascade_bar_count_free_spins_bar_label_win_prize_big_jungle_fever", 120,
      (255, 214, 80)),

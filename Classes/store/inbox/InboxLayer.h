@@ -54,6 +54,9 @@ protected:
     InboxLayer() = default;
 
 private:
+    // Gives back every row and removes the scroll view.
+    void releaseRows();
+
     qx::Sprite* background = nullptr;
     qx::Sprite* upperBackground = nullptr;
     qx::Sprite* bottomBackground = nullptr;

@@ -43,9 +43,8 @@ public:
     void updateApplicationIconBadgeNumber();
     void reportInboxOpened();
     void setInboxButtonsEnabled(bool enabled);
-    // True while the inbox window is open; the window sets it when it opens and closes.
-    bool isInboxOpened() const { return _inboxOpened; }
-    void setInboxOpened(bool opened) { _inboxOpened = opened; }
+    // The window's own answer: true while it is open; false before there is a window.
+    bool isInboxOpened() const;
     bool isWindowRegistered() const { return _windowRegistered; }
 
     // ---- notifications ---------------------------------------------------------------------------
@@ -129,5 +128,4 @@ private:
     InboxService* service = nullptr;
     InboxLayer* inboxLayer = nullptr;
     bool _windowRegistered = false;
-    bool _inboxOpened = false;
 };
