@@ -14,13 +14,19 @@
 #include "data/Dictionary.h"
 #include "data/ObjectWrapper.h"
 #include "data/String.h"
+#include "menus/MenuItem.h"
 #include "net/HttpResponse.h"
+#include "sprites/Sprite.h"
 #include "store/PurchaseResultFixture.h"
 #include "store/StoreFixture.h"
 #include "store/inbox/InboxFixture.h"
+#include "store/inbox/InboxLayer.h"
 #include "store/inbox/InboxManager.h"
 #include "store/inbox/InboxMessageData.h"
+#include "store/inbox/InboxMessageLayer.h"
 #include "store/inbox/InboxService.h"
+#include "store/inbox/InboxWindowFixture.h"
+#include "tools/BalanceTool.h"
 
 namespace {
 
@@ -384,6 +390,133 @@ TEST_F(InboxActionsTest, ALoungeMachineWaitsForTheLoungeAndIsClaimedOnce) {
         std::filesystem::remove_all(Tools::getAssetsPathByStage(kLoungeMachine));
         std::filesystem::remove_all(Tools::getAssetsPathByStage("vip_lounge"));
     }
+}
+
+// ---- with the inbox window open over the lobby ----------------------------------------------------------
+
+class InboxActionsWindowTest : public inboxtest::InboxWindowFixture {
+protected:
+    static InboxLayer* window() { return manager()->getInboxLayer(); }
+
+    // The lobby settled with the messages, the inbox opened and its opening over.
+    StageSelectLayer* openInbox(const std::vector<inboxtest::Fields>& list) {
+        StageSelectLayer* lobby = openLobby();
+        advanceSeconds(1.0);
+        handOver(list);
+        qx::NotificationCenter::getInstance()->postNotification("STAGE_SELECT_INBOX_PRESSED");
+        advanceSeconds(0.5);
+        return lobby;
+    }
+    static InboxMessageLayer* rowOf(const std::string& promoid) {
+        for (InboxMessageLayer* row : window()->getMessageLayers())
+            if (row->getMessageData()->promoid == promoid) return row;
+        return nullptr;
+    }
+    // The row's own press, then the server's answer (the request itself fails later: no press waits then).
+    static void pressAndGrant(const std::string& promoid) {
+        InboxMessageLayer* row = rowOf(promoid);
+        ASSERT_NE(row, nullptr) << promoid;
+        row->onMessagePressed();
+        ASSERT_EQ(manager()->getVerifyingPromoId(), promoid);
+        manager()->onVerificationResponse(dictionaryOf({{"promoid", promoid}, {"status", "true"}}));
+    }
+    static std::vector<unsigned int> balanceToolOptions() {
+        std::vector<unsigned int> options;
+        for (qx::Node* child : window()->getChildren())
+            if (auto* tool = dynamic_cast<BalanceTool*>(child)) options.push_back(tool->getOptions());
+        return options;
+    }
+    void machineOnDevice(const std::string& tag) {
+        const std::string folder = Tools::getAssetsPathByStage(tag);
+        ASSERT_EQ(folder.compare(0, writablePath().size(), writablePath()), 0) << tag << " comes with the app";
+        std::filesystem::create_directories(folder);
+    }
+};
+
+TEST_F(InboxActionsWindowTest, AGiftFliesEachOfItsCurrenciesIntoTheWindowWhileItsCloseButtonWaits) {
+    struct Case {
+        const char* coins;
+        const char* gems;
+        const char* blackDiamonds;
+        std::vector<unsigned int> options;  // of the balance tools, in flight order
+    };
+    const Case cases[] = {
+        {"0", "5", "0", {1595}},
+        {"10", "0", "2", {319, 6203}},
+        {"0", "0", "0", {}},
+    };
+    ASSERT_NE(openInbox({}), nullptr);
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string id = "fly-" + std::to_string(++n);
+        SCOPED_TRACE(id);
+        handOver({{{"promoid", id},
+                   {"promo_type", "GIFT"},
+                   {"coins", c.coins},
+                   {"gems", c.gems},
+                   {"black_diamonds", c.blackDiamonds},
+                   {"duration", "100"}}});
+        const int64_t gems = g_rMyGems;
+        pressAndGrant(id);
+        EXPECT_EQ(balanceToolOptions(), c.options);
+        EXPECT_EQ(g_rMyGems - gems, std::stoll(c.gems)) << "credited before anything flies";
+        EXPECT_EQ(window()->getCloseButton()->isEnabled(), c.options.empty());
+        EXPECT_EQ(rowOf(id), nullptr);
+        advanceSeconds(6.0);
+        EXPECT_TRUE(balanceToolOptions().empty());
+        EXPECT_TRUE(window()->getCloseButton()->isEnabled()) << "back once the last flight has landed";
+        EXPECT_TRUE(manager()->isInboxOpened());
+    }
+}
+
+TEST_F(InboxActionsWindowTest, ASneakPeekEntersAMachineOnTheDeviceAndStartsTheDownloadOfAnother) {
+    struct Case {
+        bool onDevice;
+        bool claimed;  // the message left, the window closed and the machine was entered
+    };
+    for (const Case& c : {Case{false, false}, Case{true, true}}) {
+        SCOPED_TRACE(c.onDevice ? "on the device" : "still to download");
+        const std::string id = c.onDevice ? "peek-window-on" : "peek-window-off";
+        if (c.onDevice) machineOnDevice(kMachine);
+        ASSERT_NE(openInbox({{{"promoid", id}, {"promo_type", "SNEAK_PEEK"}, {"themeTag", kMachine}}}), nullptr);
+        ASSERT_NE(rowOf(id), nullptr);
+        pressAndGrant(id);
+        EXPECT_TRUE(logged(std::string("user clicked open theme: ") + kMachine));
+        EXPECT_EQ(logged(std::string("entering ") + kMachine), c.claimed);
+        EXPECT_EQ(manager()->getMessageData(id) == nullptr, c.claimed);
+        EXPECT_EQ(manager()->isInboxOpened(), !c.claimed);
+        EXPECT_EQ(window()->getParent() == nullptr, c.claimed);
+        EXPECT_FALSE(AppSettings::getSneakPeekUnlockGranted(kMachine));
+        if (!c.claimed) window()->close();
+    }
+}
+
+TEST_F(InboxActionsWindowTest, TheRowsComeBackAfterEveryEndOfAPress) {
+    ASSERT_NE(openInbox({{{"promoid", "back-fail"}, {"promo_type", "GIFT"}, {"gems", "5"}, {"duration", "100"}},
+                         {{"promoid", "back-nopack"}, {"promo_type", "SINGLE"}, {"duration", "100"}}}),
+              nullptr);
+    auto expectRowsFree = [] {
+        ASSERT_EQ(window()->getMessageLayers().size(), 2u);
+        for (InboxMessageLayer* row : window()->getMessageLayers()) {
+            EXPECT_TRUE(row->getCtaButton()->isEnabled()) << row->getMessageData()->promoid;
+            ASSERT_NE(row->getLoadingCircle(), nullptr);
+            EXPECT_FALSE(row->getLoadingCircle()->isVisible()) << row->getMessageData()->promoid;
+        }
+    };
+
+    // No reply at all: the request fails, the press ends with its alert and the rows are built anew.
+    rowOf("back-fail")->onMessagePressed();
+    for (InboxMessageLayer* row : window()->getMessageLayers()) EXPECT_FALSE(row->getCtaButton()->isEnabled());
+    EXPECT_TRUE(rowOf("back-fail")->getLoadingCircle()->isVisible());
+    ASSERT_TRUE(runUntil([] { return manager()->getVerifyingPromoId().empty(); }));
+    EXPECT_TRUE(logged("Error getting promoid verification"));
+    expectRowsFree();
+    EXPECT_NE(manager()->getMessageData("back-fail"), nullptr);
+
+    // Granted, but nothing to buy: the message stays and its row turns no more.
+    pressAndGrant("back-nopack");
+    expectRowsFree();
+    EXPECT_NE(manager()->getMessageData("back-nopack"), nullptr);
 }
 
 }  // namespace
