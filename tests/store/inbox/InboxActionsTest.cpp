@@ -113,11 +113,7 @@ protected:
         writeFile(banner.substr(writablePath().size()), "png");
         if (package) packageOnDevice(tag);
     }
-    void packageOnDevice(const std::string& tag) {
-        const std::string folder = Tools::getAssetsPathByStage(tag);
-        ASSERT_EQ(folder.compare(0, writablePath().size(), writablePath()), 0) << tag << " comes with the app";
-        std::filesystem::create_directories(folder);
-    }
+    void packageOnDevice(const std::string& tag) { inboxtest::packageOnDevice(writablePath(), tag); }
 };
 
 // ---- the verification ---------------------------------------------------------------------------------
@@ -141,12 +137,7 @@ TEST_F(InboxActionsTest, AGiftCreditsItsWholeAmountsOnceAndIsReportedWithThem) {
     for (const Case& c : cases) {
         const std::string id = "gift-" + std::to_string(++n);
         SCOPED_TRACE(id);
-        handOver({{{"promoid", id},
-                   {"promo_type", "GIFT"},
-                   {"coins", c.coins},
-                   {"gems", c.gems},
-                   {"black_diamonds", c.blackDiamonds},
-                   {"duration", "100"}}});
+        handOver({inboxtest::gift(id, c.coins, c.gems, c.blackDiamonds)});
         const Wallet3 before = wallet();
         const size_t backups = logCount(backuptest::backupLine("inbox_gift_claim"));
         press(id, R"({"status":true})");
@@ -426,11 +417,6 @@ protected:
             if (auto* tool = dynamic_cast<BalanceTool*>(child)) options.push_back(tool->getOptions());
         return options;
     }
-    void machineOnDevice(const std::string& tag) {
-        const std::string folder = Tools::getAssetsPathByStage(tag);
-        ASSERT_EQ(folder.compare(0, writablePath().size(), writablePath()), 0) << tag << " comes with the app";
-        std::filesystem::create_directories(folder);
-    }
 };
 
 TEST_F(InboxActionsWindowTest, AGiftFliesEachOfItsCurrenciesIntoTheWindowWhileItsCloseButtonWaits) {
@@ -450,12 +436,7 @@ TEST_F(InboxActionsWindowTest, AGiftFliesEachOfItsCurrenciesIntoTheWindowWhileIt
     for (const Case& c : cases) {
         const std::string id = "fly-" + std::to_string(++n);
         SCOPED_TRACE(id);
-        handOver({{{"promoid", id},
-                   {"promo_type", "GIFT"},
-                   {"coins", c.coins},
-                   {"gems", c.gems},
-                   {"black_diamonds", c.blackDiamonds},
-                   {"duration", "100"}}});
+        handOver({inboxtest::gift(id, c.coins, c.gems, c.blackDiamonds)});
         const int64_t gems = g_rMyGems;
         pressAndGrant(id);
         EXPECT_EQ(balanceToolOptions(), c.options);
@@ -477,7 +458,7 @@ TEST_F(InboxActionsWindowTest, ASneakPeekEntersAMachineOnTheDeviceAndStartsTheDo
     for (const Case& c : {Case{false, false}, Case{true, true}}) {
         SCOPED_TRACE(c.onDevice ? "on the device" : "still to download");
         const std::string id = c.onDevice ? "peek-window-on" : "peek-window-off";
-        if (c.onDevice) machineOnDevice(kMachine);
+        if (c.onDevice) inboxtest::packageOnDevice(writablePath(), kMachine);
         ASSERT_NE(openInbox({{{"promoid", id}, {"promo_type", "SNEAK_PEEK"}, {"themeTag", kMachine}}}), nullptr);
         ASSERT_NE(rowOf(id), nullptr);
         pressAndGrant(id);
