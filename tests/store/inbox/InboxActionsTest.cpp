@@ -26,6 +26,7 @@
 #include "store/inbox/InboxMessageLayer.h"
 #include "store/inbox/InboxService.h"
 #include "store/inbox/InboxWindowFixture.h"
+#include "support/FileSizeLimit.h"
 #include "tools/BalanceTool.h"
 
 namespace {
@@ -226,6 +227,26 @@ TEST_F(InboxActionsTest, OnlyTheAnswerForTheWaitingPressActsAndOnlyOnce) {
     EXPECT_EQ(eventsFor(kClaimed, "twice-a").size(), 1u);
     EXPECT_TRUE(inInbox("twice-b"));
     EXPECT_TRUE(reportedActions("twice-b").empty());
+}
+
+TEST_F(InboxActionsTest, AGiftTheStoreCannotSaveIsNotClaimedAndCanBeClaimedLater) {
+    handOver({inboxtest::gift("full-1", "0", "5", "0")});
+    server.on(kVerify, LocalGameServer::Reply::json("", 500));  // the answer comes by hand
+    manager()->onMessageClicked(click("full-1"));
+    const Wallet3 before = wallet();
+    {
+        qxtest::FileSizeLimit full(0);  // a full disk: the store cannot commit
+        manager()->onVerificationResponse(dictionaryOf({{"promoid", "full-1"}, {"status", "true"}}));
+    }
+    settle();
+    expectGained(before, 0, 0, 0);
+    EXPECT_TRUE(inInbox("full-1"));
+    EXPECT_TRUE(reportedActions("full-1").empty());
+    EXPECT_TRUE(eventsFor(kClaimed, "full-1").empty());
+
+    press("full-1", R"({"status":true})");
+    expectGained(before, 0, 5, 0);
+    EXPECT_EQ(reportedActions("full-1"), (std::vector<std::string>{"CLAIMED"}));
 }
 
 // ---- single pack ---------------------------------------------------------------------------------------
