@@ -195,6 +195,19 @@ void InboxLayer::close() {
     removeFromParentAndCleanup(false);
 }
 
+void InboxLayer::cleanup() {
+    // The lobby went with the window open (its scene replaced): the window is closed, or the next lobby would
+    // find the inbox open and keep its controls hidden.
+    if (inboxOpened) SmartLogger::log("InboxLayer - the lobby left with the inbox open: closed");
+    inboxOpened = false;
+    if (emptyIndication) {
+        emptyIndication->removeFromParent();
+        emptyIndication = nullptr;
+    }
+    releaseRows();
+    Layer::cleanup();
+}
+
 void InboxLayer::onVisibleStateChange(bool visible) {
     if (visible && background) {
         if (closeButton) closeButton->setEnabled(false);
