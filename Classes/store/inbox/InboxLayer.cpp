@@ -142,13 +142,14 @@ void InboxLayer::loadMainScroller() {
     const size_t count = messageLayers.size();
     const Size panel = background->getContentSize();
 
-    // The view spans the panel; the rows stand in its middle, the first of the list at the top.
-    scroller = ScrollView::create(Size(panel.width, rowHeight * 5.2f));
+    // The list is narrower than its view, which pins it one list width from the view's left edge: the rows,
+    // centred on their origin, stand at 0.55 of a row's width from the panel's left.
+    scroller = ScrollView::create(Size(row.width * 2.f, rowHeight * 5.2f));
     scroller->setDirection(ScrollView::Direction::VERTICAL);
     scroller->setBounceable(false);
     scroller->setContentSize(Size(row.width, slot * static_cast<float>(count + 1)));
     for (size_t i = 0; i < count; ++i) {
-        messageLayers[i]->setPosition(Vec2(panel.width / 2.f, slot * (static_cast<float>(count - i) + 0.5f)));
+        messageLayers[i]->setPosition(Vec2(-0.45f * row.width, slot * (static_cast<float>(count - i) + 0.5f)));
         scroller->getContainer()->addChild(messageLayers[i]);
     }
     scroller->setPosition(Vec2(0.f, rowHeight * 0.1f));
@@ -192,6 +193,19 @@ void InboxLayer::close() {
     // Without cleanup: the window's actions and schedules (its own and those others put on it) wait for the
     // next opening.
     removeFromParentAndCleanup(false);
+}
+
+void InboxLayer::cleanup() {
+    // The lobby went with the window open (its scene replaced): the window is closed, or the next lobby would
+    // find the inbox open and keep its controls hidden.
+    if (inboxOpened) SmartLogger::log("InboxLayer - the lobby left with the inbox open: closed");
+    inboxOpened = false;
+    if (emptyIndication) {
+        emptyIndication->removeFromParent();
+        emptyIndication = nullptr;
+    }
+    releaseRows();
+    Layer::cleanup();
 }
 
 void InboxLayer::onVisibleStateChange(bool visible) {

@@ -97,6 +97,8 @@ InboxMessageLayer* InboxMessageLayer::createWithMassageData(InboxMessageData* re
 bool InboxMessageLayer::initWithMessageData(InboxMessageData* record) {
     if (!record || !Layer::init()) return false;
     progressTimer = nullptr;
+    // Held for the row's life: a press or a download notice never meets a record the list has let go.
+    record->retain();
     messageData = record;
     if (record->isWithThemeDownloadProgressBar) {
         NotificationCenter* centre = NotificationCenter::getInstance();
@@ -128,6 +130,7 @@ InboxMessageLayer::~InboxMessageLayer() {
     if (observesDownloads) NotificationCenter::getInstance()->removeAllObservers(this);
     QX_SAFE_RELEASE(couponImage);
     if (loadingCircle) loadingCircle->removeFromParent();
+    QX_SAFE_RELEASE(messageData);
 }
 
 // ---- layout -----------------------------------------------------------------------------------------

@@ -95,7 +95,7 @@ private:
     qx::Sprite* buttonBar = nullptr;
     long long remaining = 0;
     qx::Sprite* loadingCircle = nullptr;
-    InboxMessageData* messageData = nullptr;
+    InboxMessageData* messageData = nullptr;  // held with a reference
     bool observesDownloads = false;
     qx::Size couponBox;     // the placeholder's size, into which the message's picture is fitted
     float textWidth = 0.f;  // the widest line of the text node, unscaled

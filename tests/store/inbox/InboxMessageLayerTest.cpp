@@ -28,6 +28,11 @@ constexpr const char* kWhite = "#FFFFFF";
 
 class InboxMessageLayerTest : public inboxtest::InboxWindowFixture {
 protected:
+    void TearDown() override {
+        // The download manager lives for the process: the next case finds nothing downloading.
+        for (const std::string& tag : started) downloads()->setProgressBarToZero(tag);
+        InboxWindowFixture::TearDown();
+    }
     // A row of the record on the running scene, so that its countdown runs.
     InboxMessageLayer* showRow(InboxMessageData* message) {
         InboxMessageLayer* row = InboxMessageLayer::createWithMassageData(message);
@@ -43,6 +48,7 @@ protected:
     }
     // A package's download at that percentage, its notification delivered.
     void downloading(const std::string& tag, int percent) {
+        started.push_back(tag);
         downloads()->updateProgressBar(tag, percent);
         advance();
     }
@@ -63,6 +69,7 @@ protected:
     }
 
     qx::Scene* running = nullptr;
+    std::vector<std::string> started;
 };
 
 // A text for the reader's tests.

@@ -1,7 +1,8 @@
 // The inbox window over the lobby: opened by the lobby's inbox button through the manager, its rows in a
 // list that scrolls from five rows on, the empty list's indication, the opening that holds the close button,
 // the close that keeps the window (and its timers) for the next opening, and the manager's window side:
-// rows rebuilt at each change of the list, buttons switched, the connection's loss and return.
+// rows rebuilt at each change of the list, buttons switched, the connection's loss and return, and a lobby
+// left with the inbox open.
 
 #include <gtest/gtest.h>
 
@@ -181,6 +182,27 @@ TEST_F(InboxWindowTest, TheConnectionsLossHoldsTheOpenWindowsRowsAndItsReturnFre
         EXPECT_TRUE(row->getCtaButton()->isEnabled());
         EXPECT_TRUE(row->getCloseButton()->isEnabled());
     }
+}
+
+TEST_F(InboxWindowTest, ALobbyLeftWithTheInboxOpenLeavesTheNextLobbyUsable) {
+    StageSelectLayer* first = settledLobby();
+    ASSERT_NE(first, nullptr);
+    handOver(gifts(2, "left-"));
+    pressInbox();
+    ASSERT_TRUE(manager()->isInboxOpened());
+    closeLobby();
+    EXPECT_FALSE(manager()->isInboxOpened()) << "gone with its lobby";
+    EXPECT_TRUE(window()->getMessageLayers().empty());
+
+    StageSelectLayer* next = settledLobby();
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(next->getStoreButton()->isEnabled());
+    EXPECT_TRUE(next->getScroller()->isVisible());
+    pressInbox();
+    EXPECT_EQ(window()->getParent(), next);
+    EXPECT_EQ(window()->getMessageLayers().size(), 2u);
+    advanceSeconds(0.4);
+    EXPECT_TRUE(window()->getCloseButton()->isEnabled());
 }
 
 }  // namespace
