@@ -85,6 +85,14 @@ RULES = [
     (r"^win_(coins|gems|bds)$", "currency_pile"),
     (r"^win_frame$", "win_frame"),
     (r"^(win_)?bd$", "black_diamond"),
+    # The inbox: its title and the empty list's line are text, the bottom a strip, the download bar of a row a
+    # frame with its fill, the picture placeholder and the countdown small panels, the count a red bubble.
+    (r"^inbox_(background_upper|empty_indication)$", "text_strip"),
+    (r"^inbox_background_bottom$", "bar"),
+    (r"^inbox-message-button-bar$", "frame"),
+    (r"^inbox-message-button-fill$", "progress"),
+    (r"^inbox-message-(coupon|timer)$", "panel"),
+    (r"^count_bg$", "badge"),
     # The gem store: a cell is a see-through area to tap over its offer; the offer's icon is a gem.
     (r"^gemstore_btntab_placeholder$", "frame"),
     (r"^gems_button-gem$", "gem"),
@@ -270,6 +278,7 @@ BUTTON_LABELS = {
     "clawcrane-go": "GO",
     "win_btn_collect": "COLLECT",
     "scratch_off_card_scratching_coin_auto": "AUTO", "scratch_off_card_button_collect": "COLLECT",
+    "inbox-btn-x": "x", "inbox-message-button": "",
     "use-powerup--button": "USE POWER-UP", "continue_btn": "CONTINUE", "snails-bule-box": "BLUE",
     "snails-yellow-box": "YELLOW", "snails-green-box": "GREEN", "snails-red-box": "RED",
 }
@@ -983,7 +992,7 @@ def draw_badge(cr, w, h, info):
         draw_currency(cr, w, h, info, currency_of(info))
         return
     label = {"new_badge": "NEW", "vip_badge": "VIP", "vip": "VIP", "hourly_collect_boost_badge": "x2",
-             "gift_count_bg": "", "timer_badge": "", "freespins_vip_indicator": "VIP",
+             "gift_count_bg": "", "count_bg": "", "timer_badge": "", "freespins_vip_indicator": "VIP",
              "neon_jackpot_indicator": "JACKPOT",
              "purchase_bar_freespin_lobby_indication": "FREE SPINS", "purchase_bar_multiplier_lobby_indication": "x2",
              "neon_puzzle_lobby_indication": "PUZZLE", "qx_events_indication": "EVENT", "themeback_adventure_world_new_special_chapter_badge": "NEW"}
@@ -991,7 +1000,7 @@ def draw_badge(cr, w, h, info):
     turn = re.match(r"hilogame_turn_indication_number_(\d)$", b)
     if turn:
         text_of = turn.group(1)
-    colour = (0.9, 0.2, 0.25) if b in ("new_badge", "gift_count_bg") else (0.55, 0.25, 0.75) if "vip" in b \
+    colour = (0.9, 0.2, 0.25) if b in ("new_badge", "gift_count_bg", "count_bg") else (0.55, 0.25, 0.75) if "vip" in b \
         else hsv(info.hue, 0.65, 0.85)
     s = min(w, h)
     if b == "new_badge":
@@ -1020,7 +1029,8 @@ TEXT_LABELS = {"hilogame_title_select_a_card": "SELECT A CARD",
                "hilogame_title": "HIGH  LOW",
                "first_experience_new_screen": "WELCOME", "first_experience_updating_screen": "WHAT'S NEW",
                "unlocked_theme_tooltip_text_big": "NEW MACHINE", "unlocked_theme_tooltip_text_small": "UNLOCKED",
-               "scratch_off_card_win_congratulations": "CONGRATULATIONS", "scratch_off_card_win_you_won": "YOU WON"}
+               "scratch_off_card_win_congratulations": "CONGRATULATIONS", "scratch_off_card_win_you_won": "YOU WON",
+               "inbox_background_upper": "INBOX", "inbox_empty_indication": "YOUR INBOX IS EMPTY"}
 
 
 def draw_text_strip(cr, w, h, info):

@@ -118,6 +118,13 @@ FEATURE_FONTS = [
      (255, 120, 200)),
     ("Images/Big/Feature/Interactive_watch_video_promo", "win_BodegaBlueBD_interactive_watch_video_promo", 96,
      (110, 190, 255)),
+    # The inbox: the rows' button captions, countdowns and message text (tinted by the message's mark-up), the
+    # count on the lobby's inbox button.
+    ("Images/Big/Feature/Inbox", "MessageCTAButton_inbox", 34, WHITE),
+    ("Images/Big/Feature/Inbox", "MessageTimer_inbox", 28, WHITE),
+    ("Images/Big/Feature/Inbox", "message_font_regular_inbox", 22, WHITE),
+    ("Images/Big/Feature/Inbox", "message_font_bold_inbox", 22, WHITE),
+    ("Images/Big/Feature/Inbox", "SuperCardsFontSmall_inbox", 26, WHITE),
     ("Images/Big/Stage/Cavemen", "cascade_bar_count_free_spins_bar_label_win_prize_big_cavemen", 120, (255, 214, 80)),
     ("Images/Big/Stage/Jungle_fever", "cascade_bar_count_free_spins_bar_label_win_prize_big_jungle_fever", 120,
      (255, 214, 80)),

@@ -34,6 +34,7 @@
 #include "platform/jni/JniHelper.h"
 #include "social/AdManager.h"
 #include "stage/BaseStage.h"
+#include "store/inbox/InboxLayer.h"
 #include "store/inbox/InboxManager.h"
 #include "store/promotions/PromotionsManager.h"
 #include "support/GameTest.h"
@@ -59,7 +60,7 @@ protected:
         addLobbyPictures();
         PromotionsManager::getPromotionsManager()->resetReceivedPromotionsQueue();
         PromotionsManager::getPromotionsManager()->enableDisplay();
-        InboxManager::sharedManager()->setInboxOpened(false);
+        if (InboxLayer* inbox = InboxManager::sharedManager()->getInboxLayer()) inbox->close();
         AdManager::sharedManager()->setVideoCached(false);
         g_fShouldDisplayVideoAds = false;
     }
@@ -167,9 +168,15 @@ protected:
         EXPECT_TRUE(qxtest::drainTasks([this] { advance(); })) << "a request of the lobby never ended";
     }
 
+    // The inbox window made and shown as its opening shows it (the lobby's controls follow when it is current).
+    static void openInboxWindow() {
+        InboxManager* inbox = InboxManager::sharedManager();
+        inbox->registerManager();
+        if (InboxLayer* window = inbox->getInboxLayer()) window->onVisibleStateChange(true);
+    }
+
     // Answer of the Java half's connectivity question.
     bool online = true;
-
 };
 
 }  // namespace lobbytest

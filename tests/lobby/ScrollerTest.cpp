@@ -258,10 +258,9 @@ TEST_F(ScrollerTest, TheVipLoungeEntryIsRebuiltWithItsMarks) {
 }
 
 TEST_F(ScrollerTest, ABandBuiltWhileTheInboxIsUpFollowsIt) {
-    InboxManager::sharedManager()->setInboxOpened(true);
+    openInboxWindow();
     lobby->initScrollerMain({kSmallA, kSmallB});
     advanceSeconds(0.2);
-    InboxManager::sharedManager()->setInboxOpened(false);
     EXPECT_FALSE(lobby->getScroller()->isVisible());
     EXPECT_FALSE(lobby->getScroller()->scrollEnabled);
     EXPECT_FALSE(lobby->isTabTouchEnabled());

@@ -353,7 +353,7 @@ TEST_F(StageSelectLayerTest, TheBackHomeButtonShowsAtTheEndOfALongListUnlessTheI
     advanceSeconds(0.3);
     EXPECT_EQ(picture->getOpacity(), 255);
 
-    InboxManager::sharedManager()->setInboxOpened(true);
+    openInboxWindow();
     advance();
     EXPECT_FALSE(button->isVisible()) << "hidden while the inbox is open";
 }

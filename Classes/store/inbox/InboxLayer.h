@@ -39,6 +39,8 @@ public:
     void cleanScroller();
     void onCloseBtnPressed(qx::Ref* sender);
     void close();
+    // Removed with cleanup (the lobby's scene replaced while open): closed, its rows given back.
+    void cleanup() override;
     void onVisibleStateChange(bool visible);
     void setInboxButtonsEnabled(bool enabled);
     void setInboxMessagesButtonClosed(bool enabled);
@@ -54,6 +56,9 @@ protected:
     InboxLayer() = default;
 
 private:
+    // Gives back every row and removes the scroll view.
+    void releaseRows();
+
     qx::Sprite* background = nullptr;
     qx::Sprite* upperBackground = nullptr;
     qx::Sprite* bottomBackground = nullptr;

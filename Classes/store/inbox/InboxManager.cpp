@@ -22,7 +22,9 @@
 #include "net/FeatureDownloadManager.h"
 #include "net/SmartLogger.h"
 #include "platform/FileUtils.h"
+#include "store/inbox/InboxLayer.h"
 #include "store/inbox/InboxMessageData.h"
+#include "store/inbox/InboxMessageLayer.h"
 #include "store/inbox/InboxService.h"
 #include "store/promotions/PromotionsManager.h"
 #include "tools/AnalyticX.h"
@@ -33,6 +35,7 @@ namespace {
 
 constexpr const char* kFeatureTag = "inbox";
 constexpr int kLobbyPage = 1;
+constexpr int kInboxZOrder = 15;
 
 qx::Scheduler* scheduler() {
     return qx::Director::getInstance()->getScheduler();
@@ -96,6 +99,7 @@ InboxManager::~InboxManager() {
     qx::NotificationCenter::getInstance()->removeAllObservers(this);
     stopInboxPollingTimer();
     onMessagesClearedByService();
+    if (inboxLayer) inboxLayer->release();
 }
 
 bool InboxManager::isLobbyCurrent() {
@@ -143,6 +147,11 @@ void InboxManager::registerManager() {
     if (isLobbyCurrent()) StageSelectLayer::Instance()->setInboxButtonState(true);
     if (_windowRegistered) return;
     _windowRegistered = true;
+    inboxLayer = InboxLayer::create();
+    if (inboxLayer) {
+        inboxLayer->retain();
+        inboxLayer->close();
+    }
     qx::NotificationCenter::getInstance()->addObserver(this, notification_selector(InboxManager::onMessageRemove),
                                                        "INBOX_MESSAGE_CLOSED_EVENT");
 }
@@ -210,12 +219,16 @@ void InboxManager::reportInboxOpened() {
     AnalyticX::reportQXEvent("INBOX_OPENED", "parameters", parameters);
 }
 
-void InboxManager::setInboxButtonsEnabled(bool) {
-    // The window's rows follow once there is a window; without one there is nothing to enable.
+bool InboxManager::isInboxOpened() const {
+    return inboxLayer && inboxLayer->isInboxOpened();
+}
+
+void InboxManager::setInboxButtonsEnabled(bool enabled) {
+    if (inboxLayer) inboxLayer->setInboxButtonsEnabled(enabled);
 }
 
 void InboxManager::rebuildWindowList() {
-    // The window rebuilds its rows from the list once there is a window.
+    if (inboxLayer) inboxLayer->updateMessagesList(messages);
 }
 
 // ---- notifications -----------------------------------------------------------------------------------
@@ -240,7 +253,15 @@ void InboxManager::onFeatureDownloadFinished(qx::Ref* featureTag) {
 void InboxManager::onStageSelectInboxPressed(qx::Ref*) {
     SmartLogger::log("InboxManager::onStageSelectInboxPressed");
     if (!isLobbyCurrent()) return;
-    rebuildWindowList();
+    if (inboxLayer) {
+        rebuildWindowList();
+        StageSelectLayer* lobby = StageSelectLayer::Instance();
+        if (inboxLayer->getParent() != lobby) {
+            inboxLayer->removeFromParentAndCleanup(false);
+            lobby->addChild(inboxLayer, kInboxZOrder);
+        }
+        inboxLayer->onVisibleStateChange(true);
+    }
     reportInboxOpened();
 }
 
@@ -287,10 +308,22 @@ void InboxManager::onOpenMachineListReceived(qx::Ref*) {
 }
 
 void InboxManager::onInternetDisconnected(qx::Ref*) {
-    // The window's rows react once there is a window.
+    if (!isInboxOpened()) return;
+    Tools::dispAlertViewMessage("An error occurred, please try again.", "Connection Error!", "");
+    for (InboxMessageLayer* row : inboxLayer->getMessageLayers()) {
+        row->setMessageButtonEnable(false);
+        row->setCloseButtonEnable(false);
+        row->removeLoadingBar();
+    }
 }
 
-void InboxManager::onInternetConnected(qx::Ref*) {}
+void InboxManager::onInternetConnected(qx::Ref*) {
+    if (!isInboxOpened()) return;
+    for (InboxMessageLayer* row : inboxLayer->getMessageLayers()) {
+        row->setMessageButtonEnable(true);
+        row->setCloseButtonEnable(true);
+    }
+}
 
 // ---- removal -----------------------------------------------------------------------------------------
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Selectors.h"
 #include "base/Types.h"
 #include "stage/StageManager.h"
 
@@ -42,9 +43,8 @@ public:
     void updateApplicationIconBadgeNumber();
     void reportInboxOpened();
     void setInboxButtonsEnabled(bool enabled);
-    // True while the inbox window is open; the window sets it when it opens and closes.
-    bool isInboxOpened() const { return _inboxOpened; }
-    void setInboxOpened(bool opened) { _inboxOpened = opened; }
+    // The window's own answer: true while it is open; false before there is a window.
+    bool isInboxOpened() const;
     bool isWindowRegistered() const { return _windowRegistered; }
 
     // ---- notifications ---------------------------------------------------------------------------
@@ -77,6 +77,12 @@ public:
     void vipLoungeDownloadFinishedForOpenMachine(qx::Ref* text);
     void shootCurrency(InboxMessageData* record);
     void onShootCurrencyFinished(qx::Ref* object = nullptr);
+    // The message whose press waits for the server's verification; "" when none does. Only its answer (or
+    // its failure) acts, once.
+    const std::string& getVerifyingPromoId() const { return verifyingPromoId; }
+    // The single-pack message whose purchase is under way; "" when none is. Only a completion of that
+    // promotion id claims it.
+    const std::string& getPurchasingPromoId() const { return purchasingPromoId; }
 
     // The inbox window, created by the first registerManager(); none before.
     InboxLayer* getInboxLayer() const { return inboxLayer; }
@@ -100,10 +106,26 @@ private:
     void rebuildWindowList();
     static bool isLobbyCurrent();
 
+    // ---- message actions (InboxManagerActions.cpp) -------------------------------------------------
+    // The claim of a message that opens a machine: only while the message is still in the list, so a
+    // second run of the action (the VIP lounge arriving) claims and reports nothing again.
+    bool claimMachineMessage(const std::string& promoid, const char* offerType);
+    // A sneak peek (the machine lent for one entry) or an open machine (unlocked by the inbox).
+    void actOnMachine(qx::Ref* action, bool sneakPeek);
+    // Starts the VIP lounge for a machine of the lounge; the action runs again when the lounge arrives.
+    void waitForVipLounge(const std::string& theme, const std::string& promoid, qx::SEL_Notification selector);
+    void runPendingLoungeAction(qx::Ref* text, void (InboxManager::*action)(qx::Ref*));
+    void stopVerificationWait();
+    void stopPurchaseWait();
+    void onBalanceToolClosed();
+
+    std::string verifyingPromoId;
+    std::string purchasingPromoId;
+    int flyingCurrencies = 0;
+
     std::vector<InboxMessageData*> messages;
     std::vector<std::string> removedPromoIds;
     InboxService* service = nullptr;
     InboxLayer* inboxLayer = nullptr;
     bool _windowRegistered = false;
-    bool _inboxOpened = false;
 };

@@ -68,12 +68,20 @@ public:
     qx::LabelBMFont* getTimerLabel() const { return timerLabel; }
     qx::ProgressTimer* getProgressTimer() const { return progressTimer; }
     qx::Sprite* getLoadingCircle() const { return loadingCircle; }
+    qx::Sprite* getCouponImage() const { return couponImage; }
     long long getRemaining() const { return remaining; }
 
 protected:
     InboxMessageLayer() = default;
 
 private:
+    // The action button's caption, fitted to that share of the button's width.
+    void setCaption(const std::string& text, float widthFraction);
+    // "DOWNLOADING" on a disabled button.
+    void showDownloadingCaption();
+    // What the bar shows for a progress of that package; -1 when the package is none of the row's.
+    int shownPercentage(const std::string& package, int percent) const;
+
     qx::Sprite* background = nullptr;
     std::string messageText;
     qx::Node* textNode = nullptr;
@@ -87,6 +95,8 @@ private:
     qx::Sprite* buttonBar = nullptr;
     long long remaining = 0;
     qx::Sprite* loadingCircle = nullptr;
-    InboxMessageData* messageData = nullptr;
+    InboxMessageData* messageData = nullptr;  // held with a reference
     bool observesDownloads = false;
+    qx::Size couponBox;     // the placeholder's size, into which the message's picture is fitted
+    float textWidth = 0.f;  // the widest line of the text node, unscaled
 };

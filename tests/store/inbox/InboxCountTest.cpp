@@ -1,54 +1,25 @@
-// The inbox's count on the lobby's inbox button and the application icon badge.
+// The inbox's count on the lobby's inbox button (the package's own bubble and font) and the application icon
+// badge.
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "data/Dictionary.h"
-#include "data/ObjectWrapper.h"
-#include "data/String.h"
 #include "labels/LabelBMFont.h"
-#include "lobby/LobbyFixture.h"
 #include "menus/MenuItem.h"
-#include "platform/FileUtils.h"
 #include "store/inbox/InboxManager.h"
-#include "store/inbox/InboxMessageData.h"
-#include "tools/Tools.h"
+#include "store/inbox/InboxWindowFixture.h"
 
 namespace {
 
-class InboxCountTest : public lobbytest::LobbyFixture {
+class InboxCountTest : public inboxtest::InboxWindowFixture {
 protected:
-    void TearDown() override {
-        InboxManager::sharedManager()->onMessagesClearedByService();
-        LobbyFixture::TearDown();
-    }
-
-    // The inbox package on the device with its bubble picture and font.
-    void installInbox() {
-        qx::FileUtils* files = qx::FileUtils::getInstance();
-        ASSERT_TRUE(files->createDirectory(Tools::getAssetsPathByFeature("inbox")));
-        const std::string fonts = qxtest::packageDir() + "/Fonts/Big/";
-        const std::string font = Tools::fontNameByFeatureWithFeatureWithNoCache("SuperCardsFontSmall", "inbox");
-        ASSERT_TRUE(files->writeStringToFile(files->getStringFromFile(fonts + "LobbyFont-hd.fnt"), font));
-        ASSERT_TRUE(files->writeStringToFile(files->getStringFromFile(fonts + "LobbyFont-hd_0.png"),
-                                             Tools::getAssetsPathByFeature("inbox") + "LobbyFont-hd_0.png"));
-        ASSERT_TRUE(files->writeStringToFile(pngBytes(), Tools::imageNameByFeatureTag("count_bg", "inbox")));
-    }
-
-    void handOver(const std::vector<std::string>& ids) {
-        std::vector<qx::Ref*> records;
-        for (const std::string& id : ids) {
-            qx::Dictionary* fields = qx::Dictionary::create();
-            fields->setObject(qx::String::create(id), "promoid");
-            fields->setObject(qx::String::create("GIFT"), "promo_type");
-            fields->setObject(qx::String::create("100"), "duration");
-            InboxMessageData* record = InboxMessageData::createWithParameters(fields);
-            record->retain();
-            records.push_back(record);
-        }
-        InboxManager::sharedManager()->onMessagesReceivedFromService(ObjectWrapper::createWithObjects(records));
+    void handOverGifts(const std::vector<std::string>& ids) {
+        std::vector<inboxtest::Fields> list;
+        for (const std::string& id : ids)
+            list.push_back({{"promoid", id}, {"promo_type", "GIFT"}, {"duration", "100"}});
+        handOver(list);
     }
 
     int lastBadge() const {
@@ -60,7 +31,6 @@ protected:
 };
 
 TEST_F(InboxCountTest, TheBubbleCountsTheMessagesAndTheBadgeFollows) {
-    installInbox();
     ASSERT_TRUE(InboxManager::isInboxFeatureAvailable());
     StageSelectLayer* lobby = openLobby();
     ASSERT_NE(lobby, nullptr);
@@ -74,7 +44,7 @@ TEST_F(InboxCountTest, TheBubbleCountsTheMessagesAndTheBadgeFollows) {
     const Case cases[] = {{{"c-1", "c-2"}, "2"}, {{"c-1", "c-2", "c-3"}, "3"}, {{}, nullptr}, {{"c-4"}, "1"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ids.size());
-        handOver(c.ids);
+        handOverGifts(c.ids);
         auto* bubble = button->getChildByTag(InboxManager::kCountBubbleTag);
         EXPECT_EQ(lastBadge(), static_cast<int>(c.ids.size()));
         if (!c.shown) {

@@ -15,6 +15,7 @@
 #include "data/ObjectWrapper.h"
 #include "data/String.h"
 #include "net/HttpResponse.h"
+#include "store/inbox/InboxFixture.h"
 #include "store/inbox/InboxManager.h"
 #include "store/inbox/InboxMessageData.h"
 #include "store/inbox/InboxService.h"
@@ -23,18 +24,14 @@
 
 namespace {
 
-using Fields = std::map<std::string, std::string>;
 using apptest::LocalGameServer;
+using inboxtest::dictionaryOf;
+using inboxtest::Fields;
+using inboxtest::handOver;
 
 constexpr const char* kExpired = "INBOX_MESSAGE_TIME_EXPIRED";
 constexpr const char* kHandedOver = "INBOX_SERVICE_GOT_MESSAGES";
 constexpr const char* kReport = "reportinboxmessageaction.php";
-
-qx::Dictionary* dictionaryOf(const Fields& fields) {
-    qx::Dictionary* dictionary = qx::Dictionary::create();
-    for (const auto& [key, value] : fields) dictionary->setObject(qx::String::create(value), key);
-    return dictionary;
-}
 
 ObjectWrapper* wrapperOf(const std::vector<Fields>& list) {
     std::vector<qx::Ref*> objects;
@@ -69,22 +66,8 @@ protected:
     static InboxManager* manager() { return InboxManager::sharedManager(); }
     static InboxService* service() { return InboxService::sharedService(); }
 
-    // A record as the service hands it over: one reference for the receiver.
-    static InboxMessageData* handedOver(const Fields& fields) {
-        InboxMessageData* record = InboxMessageData::createWithParameters(dictionaryOf(fields));
-        record->retain();
-        return record;
-    }
-    void handOver(const std::vector<Fields>& list) {
-        std::vector<qx::Ref*> records;
-        for (const Fields& fields : list) records.push_back(handedOver(fields));
-        manager()->onMessagesReceivedFromService(ObjectWrapper::createWithObjects(records));
-    }
     std::vector<std::string> reportedActions(const std::string& promoid) const {
-        std::vector<std::string> actions;
-        for (const auto& request : server.requestsTo(kReport))
-            if (request.field("promoid") == promoid) actions.push_back(request.field("action"));
-        return actions;
+        return inboxtest::reportedActions(server, promoid);
     }
 };
 
