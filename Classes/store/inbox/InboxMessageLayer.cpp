@@ -60,6 +60,14 @@ bool isHexColour(const std::string& text) {
                        [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
 }
 
+// The countdown's start: the duration cut to whole seconds; one already run out counts as 0, and one beyond
+// any real message (a server's 1e300) stops at a bound rather than overflowing the count.
+long long wholeSeconds(double duration) {
+    constexpr double kLongest = 1e12;
+    if (!(duration > 0.0)) return 0;
+    return static_cast<long long>(std::min(duration, kLongest));
+}
+
 void tint(MenuItem* button, bool enabled) {
     button->stopActionByTag(kTintActionTag);
     Action* action = enabled ? TintTo::create(0.05f, 255, 255, 255) : TintTo::create(0.5f, 125, 125, 125);
@@ -184,7 +192,7 @@ void InboxMessageLayer::initLoad() {
                     Vec2(frame.width / 2.f + timerLabel->getContentSize().width * 0.1f, frame.height / 2.f));
                 timerSprite->addChild(timerLabel);
             }
-            remaining = static_cast<long long>(messageData->duration);
+            remaining = wholeSeconds(messageData->duration);
             setRemainingLabel();
         }
     }
