@@ -316,10 +316,11 @@ TEST_F(InboxMessageLayerTest, TheMessagesPictureFitsThePlaceholdersBox) {
         EXPECT_LE(width, box.width + 0.01f);
         EXPECT_LE(height, box.height + 0.01f);
         const bool small = c.width <= box.width && c.height <= box.height;
-        if (small)
+        if (small) {
             EXPECT_FLOAT_EQ(coupon->getScale(), 1.f) << "a small picture keeps its size";
-        else
+        } else {
             EXPECT_TRUE(width > box.width - 0.5f || height > box.height - 0.5f) << "a large one fills the box";
+        }
     }
     row->setCouponSprite(writablePath() + "no-such-picture.png");  // logged, the picture stays
     EXPECT_TRUE(logged("InboxMessageLayer::setCouponSprite - no picture at"));

@@ -66,7 +66,9 @@ TEST_F(InboxWindowTest, TheWindowListsTheMessagesTopDownAndScrollsFromFiveRows) 
         EXPECT_EQ(list->isTouchEnabled(), c.scrolls);
         for (size_t i = 0; i < rows.size(); ++i) {
             EXPECT_EQ(rows[i]->getMessageData()->promoid, "m" + std::to_string(c.messages) + "-" + std::to_string(i));
-            if (i > 0) EXPECT_GT(rows[i - 1]->getPositionY(), rows[i]->getPositionY()) << "the first on top";
+            if (i > 0) {
+                EXPECT_GT(rows[i - 1]->getPositionY(), rows[i]->getPositionY()) << "the first on top";
+            }
         }
         if (!rows.empty()) {
             // The list starts at its top: the first row's top edge inside the view, at its upper end.
