@@ -33,7 +33,6 @@ constexpr int kCloseMenuPriority = -260;
 constexpr int kScrollingRows = 5;
 constexpr int kScaleActionTag = 8912;
 constexpr int kFadeActionTag = 8913;
-constexpr int kTintActionTag = 8914;
 constexpr float kOpeningFade = 0.35f;
 
 std::string picture(const std::string& name) {
@@ -242,8 +241,5 @@ void InboxLayer::setInboxMessagesButtonClosed(bool enabled) {
 void InboxLayer::setButtonCloseEnabled(bool enabled) {
     if (!closeButton) return;
     closeButton->setEnabled(enabled);
-    closeButton->stopActionByTag(kTintActionTag);
-    Action* tint = enabled ? TintTo::create(0.05f, 255, 255, 255) : TintTo::create(0.5f, 125, 125, 125);
-    tint->setTag(kTintActionTag);
-    closeButton->runAction(tint);
+    InboxMessageLayer::tintButton(closeButton, enabled);
 }

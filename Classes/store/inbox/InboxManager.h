@@ -2,8 +2,10 @@
 // The inbox: the timed messages the player can see, kept in the order the inbox service hands them over.
 // It polls the server for the "inbox" placement and the open machines every 300 s while the lobby is the
 // current page, keeps the lobby's inbox button (its state and its count bubble, tag kCountBubbleTag) and
-// the application icon badge up to date, and removes messages that expire ("EXPIRED" reported) or that the
-// player deletes ("DELETED" reported; a deleted message other than a single pack stays out for the run).
+// the application icon badge up to date, opens its window (InboxLayer, made once and kept closed) over the
+// lobby at the lobby's inbox button, rebuilding the window's rows at every change of the list, and removes
+// messages that expire ("EXPIRED" reported) or that the player deletes ("DELETED" reported; a deleted message
+// other than a single pack stays out for the run).
 // Created at launch and kept for the life of the process; never attached to a machine. Game thread only.
 
 #include <string>

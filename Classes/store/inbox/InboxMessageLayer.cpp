@@ -39,7 +39,6 @@ constexpr const char* kVipLounge = "vip_lounge";
 constexpr int kReaderStepLimit = 999;
 constexpr int kLineCount = 3;
 constexpr int kButtonMenuPriority = -259;
-constexpr int kTintActionTag = 8923;
 
 ThemeDownloadManager* themeDownloads() {
     ContentManager* content = ContentManager::sharedContentManager();
@@ -60,11 +59,12 @@ bool isHexColour(const std::string& text) {
                        [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
 }
 
-void tint(MenuItem* button, bool enabled) {
-    button->stopActionByTag(kTintActionTag);
-    Action* action = enabled ? TintTo::create(0.05f, 255, 255, 255) : TintTo::create(0.5f, 125, 125, 125);
-    action->setTag(kTintActionTag);
-    button->runAction(action);
+// The countdown's start: the duration cut to whole seconds; one already run out counts as 0, and one beyond
+// any real message (a server's 1e300) stops at a bound rather than overflowing the count.
+long long wholeSeconds(double duration) {
+    constexpr double kLongest = 1e12;
+    if (!(duration > 0.0)) return 0;
+    return static_cast<long long>(std::min(duration, kLongest));
 }
 
 // The reader's state: the lines so far, the open run, its colour and weight.
@@ -184,7 +184,7 @@ void InboxMessageLayer::initLoad() {
                     Vec2(frame.width / 2.f + timerLabel->getContentSize().width * 0.1f, frame.height / 2.f));
                 timerSprite->addChild(timerLabel);
             }
-            remaining = static_cast<long long>(messageData->duration);
+            remaining = wholeSeconds(messageData->duration);
             setRemainingLabel();
         }
     }
@@ -251,16 +251,24 @@ void InboxMessageLayer::onClosePressed(Ref*) {
     NotificationCenter::getInstance()->postNotification("INBOX_MESSAGE_CLOSED_EVENT", messageData);
 }
 
+void InboxMessageLayer::tintButton(MenuItem* button, bool enabled) {
+    constexpr int kTintActionTag = 8923;
+    button->stopActionByTag(kTintActionTag);
+    Action* action = enabled ? TintTo::create(0.05f, 255, 255, 255) : TintTo::create(0.5f, 125, 125, 125);
+    action->setTag(kTintActionTag);
+    button->runAction(action);
+}
+
 void InboxMessageLayer::setMessageButtonEnable(bool enabled) {
     if (!ctaButton) return;
     ctaButton->setEnabled(enabled);
-    if (!isDownloading()) tint(ctaButton, enabled);
+    if (!isDownloading()) tintButton(ctaButton, enabled);
 }
 
 void InboxMessageLayer::setCloseButtonEnable(bool enabled) {
     if (!closeButton) return;
     closeButton->setEnabled(enabled);
-    tint(closeButton, enabled);
+    tintButton(closeButton, enabled);
 }
 
 void InboxMessageLayer::setCaption(const std::string& text, float widthFraction) {

@@ -40,6 +40,8 @@ public:
     void initLoad();
     void onMessagePressed(qx::Ref* sender = nullptr);
     void onClosePressed(qx::Ref* sender = nullptr);
+    // A button's look of its state: white in 0.05 s when enabled, grey in 0.5 s when not.
+    static void tintButton(qx::MenuItem* button, bool enabled);
     void setMessageButtonEnable(bool enabled);
     void setCloseButtonEnable(bool enabled);
     void setCouponSprite(const std::string& path);

@@ -147,10 +147,17 @@ TEST_F(InboxMessageLayerTest, TheCountdownShowsHoursOrDaysAndAnnouncesANoughtOnc
         const char* duration;
         const char* shown;
         const char* afterOneSecond;
+        bool over;  // "INBOX_MESSAGE_TIME_OVER_EVENT" posted (once)
     };
     const Case cases[] = {
-        {"360000", "4 days", "4 days"}, {"345599", "95:59:59", "95:59:58"}, {"18189.7", "5:03:09", "5:03:08"},
-        {"3661", "1:01:01", "1:01:00"}, {"0", "00:00:00", "00:00:00"},
+        {"360000", "4 days", "4 days", false},
+        {"345599", "95:59:59", "95:59:58", false},
+        {"18189.7", "5:03:09", "5:03:08", false},
+        {"3661", "1:01:01", "1:01:00", false},
+        {"0", "00:00:00", "00:00:00", true},
+        // Already run out, or beyond any real message: no negative count, no overflow.
+        {"-5", "00:00:00", "00:00:00", true},
+        {"1e300", "11574074 days", "11574074 days", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.duration);
@@ -163,8 +170,7 @@ TEST_F(InboxMessageLayerTest, TheCountdownShowsHoursOrDaysAndAnnouncesANoughtOnc
         advanceSeconds(1.0);
         EXPECT_EQ(row->getTimerLabel()->getString(), c.afterOneSecond);
         advanceSeconds(3.0);
-        const size_t expected = std::string(c.duration) == "0" ? 1u : 0u;
-        EXPECT_EQ(postCount("INBOX_MESSAGE_TIME_OVER_EVENT") - before, expected);
+        EXPECT_EQ(postCount("INBOX_MESSAGE_TIME_OVER_EVENT") - before, c.over ? 1u : 0u);
         row->removeFromParent();
     }
     InboxMessageLayer* untimed = showRow(record({{"promoid", "plain"}, {"show_timer", "0"}, {"duration", "60"}}));
@@ -310,10 +316,11 @@ TEST_F(InboxMessageLayerTest, TheMessagesPictureFitsThePlaceholdersBox) {
         EXPECT_LE(width, box.width + 0.01f);
         EXPECT_LE(height, box.height + 0.01f);
         const bool small = c.width <= box.width && c.height <= box.height;
-        if (small)
+        if (small) {
             EXPECT_FLOAT_EQ(coupon->getScale(), 1.f) << "a small picture keeps its size";
-        else
+        } else {
             EXPECT_TRUE(width > box.width - 0.5f || height > box.height - 0.5f) << "a large one fills the box";
+        }
     }
     row->setCouponSprite(writablePath() + "no-such-picture.png");  // logged, the picture stays
     EXPECT_TRUE(logged("InboxMessageLayer::setCouponSprite - no picture at"));

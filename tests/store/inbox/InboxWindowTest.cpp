@@ -66,7 +66,9 @@ TEST_F(InboxWindowTest, TheWindowListsTheMessagesTopDownAndScrollsFromFiveRows) 
         EXPECT_EQ(list->isTouchEnabled(), c.scrolls);
         for (size_t i = 0; i < rows.size(); ++i) {
             EXPECT_EQ(rows[i]->getMessageData()->promoid, "m" + std::to_string(c.messages) + "-" + std::to_string(i));
-            if (i > 0) EXPECT_GT(rows[i - 1]->getPositionY(), rows[i]->getPositionY()) << "the first on top";
+            if (i > 0) {
+                EXPECT_GT(rows[i - 1]->getPositionY(), rows[i]->getPositionY()) << "the first on top";
+            }
         }
         if (!rows.empty()) {
             // The list starts at its top: the first row's top edge inside the view, at its upper end.
@@ -74,6 +76,16 @@ TEST_F(InboxWindowTest, TheWindowListsTheMessagesTopDownAndScrollsFromFiveRows) 
             EXPECT_LE(top, list->getViewSize().height + 0.01f);
             EXPECT_GT(top, list->getViewSize().height - 0.2f * 84.f);
         }
+        // A drag up the middle of the panel moves a list of five or more.
+        advanceSeconds(0.5);
+        const float before = list->getContentOffset().y;
+        const qx::Vec2 from = list->convertToWorldSpace(qx::Vec2(0.55f * 1000.f, list->getViewSize().height / 2.f));
+        touchBegan(from);
+        touchMoved(from + qx::Vec2(0.f, 40.f));
+        touchMoved(from + qx::Vec2(0.f, 80.f));
+        touchEnded(from + qx::Vec2(0.f, 80.f));
+        advance();
+        EXPECT_EQ(list->getContentOffset().y != before, c.scrolls);
         window()->close();
         EXPECT_EQ(window()->getParent(), nullptr);
         EXPECT_TRUE(window()->getMessageLayers().empty());
