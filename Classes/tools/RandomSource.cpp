@@ -29,7 +29,10 @@ uint32_t nextScripted() {
 RandomBound::RandomBound(uint32_t b) : bound(b) {
     if (b == 0) return;
     rejected = static_cast<uint32_t>(rejectedFor(32, b));
-    threeFromOne = static_cast<uint64_t>(b) * b * b <= (uint64_t{1} << 32);
+    // bound^3 is worked out only where it cannot wrap in 64 bits (a bound of 2^22 or more would wrap, and a
+    // wrapped cube could pass the test and divide by nothing).
+    const uint64_t wide = b;
+    threeFromOne = wide < (uint64_t{1} << 11) && wide * wide * wide <= (uint64_t{1} << 32);
     if (threeFromOne) lowRejected = static_cast<uint32_t>(lowRejectedFor(32, b));
 }
 

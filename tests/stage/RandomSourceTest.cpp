@@ -47,13 +47,15 @@ TEST(RandomBoundTest, EveryResultIsEquallyLikely) {
     EXPECT_EQ(reel.lowRejected, 4294967296u % (454u * 454u * 454u));
     EXPECT_TRUE(RandomBound(1625).threeFromOne);
     EXPECT_FALSE(RandomBound(1626).threeFromOne);
+    // Bounds whose cube wraps 64 bits (to nothing for 2^22 and 2^30, the server's odds summed) draw one at a time.
+    for (uint32_t huge : {1u << 22, 1u << 30, 3221225472u, 4294967295u}) EXPECT_FALSE(RandomBound(huge).threeFromOne);
 }
 
 class RandomSourceTest : public qxtest::EngineTest {};
 
 TEST_F(RandomSourceTest, LiveDrawsStayBelowTheirBoundAcrossBlocks) {
     RandomSource::useSystemSource();
-    for (uint32_t bound : {1u, 5u, 454u, 100000u, 0x80000001u}) {
+    for (uint32_t bound : {1u, 5u, 454u, 100000u, 1u << 30, 0x80000001u}) {
         SCOPED_TRACE(bound);
         // More values than one block holds.
         for (int i = 0; i < 3000; ++i) ASSERT_LT(RandomSource::nextModulo(bound), bound);
