@@ -34,6 +34,7 @@
 #include "side_experiences/DxballSideExperienceRatesService.h"
 #include "side_experiences/MigratingTallWildsSideExperienceRatesService.h"
 #include "side_experiences/RotatingWheelSideExperienceRatesService.h"
+#include "stage/VipCollectionRatesService.h"
 #include "store/BundleBoostsService.h"
 #include "store/CoinStoreService.h"
 #include "store/FacebookLoginService.h"
@@ -164,6 +165,28 @@ TEST_F(TestServerRepliesTest, TheOffersDayGrantsAGiftAndFreeSpins) {
     EXPECT_DOUBLE_EQ(granted->getBet(), 500.0);
     EXPECT_FALSE(granted->isVip());
     EXPECT_EQ(postCount("ADMIN_FREE_SPINS_AVAILABLE"), 1u);
+}
+
+// The VIP device's day (quorvex_test_server --device-id): VIP free spins on its VIP machine, and the VIP
+// collection's first item due on every spin while the others wait.
+TEST_F(TestServerRepliesTest, TheVipDeviceGetsVipFreeSpinsAndTheFirstItemAtOnce) {
+    TaskManager::getTaskManager()->getAdminFreeSpinsResponse(
+        HttpResponse::create(200, bodyIn(testserver::vipDeviceReplies(), "getadminfreespins.php"), "TAG"));
+    settle();
+    EXPECT_FALSE(logged("element skipped"));
+    AdminFreeSpins* granted = AppSettings::getAdminFreeSpins();
+    ASSERT_NE(granted, nullptr);
+    EXPECT_EQ(granted->getThemeTags(), std::vector<std::string>{testserver::kVipMachine});
+    EXPECT_TRUE(granted->isVip());
+    EXPECT_TRUE(AppSettings::isVipLoungeTheme(testserver::kVipMachine));
+
+    qx::RefPtr<VipCollectionRatesService> rates(VipCollectionRatesService::create());
+    rates->pollServerResponse(HttpResponse::create(200,
+                                                   bodyIn(testserver::vipDeviceReplies(), "getvipcollectionrates.php"),
+                                                   VipCollectionRatesService::kReplyTag));
+    EXPECT_FALSE(logged("rates kept"));
+    EXPECT_EQ(rates->getVipCollectionItemRateForApperanceOnReels("VipItem01"), 1);
+    EXPECT_EQ(rates->getVipCollectionItemRateForApperanceOnReels("VipItem02"), 2147483647);
 }
 
 // The quiet day lists no bundle boost; the day with offers an active hourly collect boost, x2 for 7200 s.
@@ -368,9 +391,8 @@ TEST_F(TestServerRepliesTest, TheLotteryOddsCallOnEverySpin) {
 TEST_F(TestServerRepliesTest, TheRotatingEventsPlaceTheLeprechaunOnRetro) {
     RotatingEventsService* events = RotatingEventsService::sharedRotatingEventsService();
     events->loadDefaultValues();
-    events->responseFetchRotatingEventsData(
-        HttpResponse::create(200, bodyIn(testserver::offerReplies(), "getrotatingeventsbythemetags.php"),
-                             RotatingEventsService::kReplyTag));
+    events->responseFetchRotatingEventsData(HttpResponse::create(
+        200, bodyIn(testserver::offerReplies(), "getrotatingeventsbythemetags.php"), RotatingEventsService::kReplyTag));
     EXPECT_EQ(events->getLeprechaunThemeTag(), "retro");
     EXPECT_EQ(g_nLeprechaunThemeTag, "retro");
     EXPECT_EQ(events->getHotMachineThemeTag(), "");

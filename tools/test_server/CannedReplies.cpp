@@ -210,6 +210,33 @@ const std::vector<CannedReply>& cannedReplies() {
     return replies;
 }
 
+const std::vector<CannedReply>& vipDeviceReplies() {
+    static const std::vector<CannedReply> replies = [] {
+        json itemRates = json::array();
+        itemRates.push_back(1);
+        for (int i = 1; i < 30; ++i) itemRates.push_back(2147483647);
+        const std::vector<std::pair<std::string, json>> table = {
+            // Every member a text, as the server writes them.
+            {"getadminfreespins.php", json::array({{{"message", "10 VIP free spins on us!"},
+                                                    {"themetags", kVipMachine},
+                                                    {"free_spins", "10"},
+                                                    {"bet", "500"},
+                                                    {"is_vip", "1"}}})},
+            {"getvipcollectionrates.php", {{"vip_collection_required_spins_per_item_array", itemRates}}},
+            {"getsupercardsrates.php",
+             {{"super_cards_pack_appearance_odds", 3},
+              {"super_cards_minimum_total_bet_for_eligibility", 1},
+              {"super_cards_album_completion_prize", 1000000},
+              {"super_cards_odds_for_epic_card", 40}}},
+        };
+        std::vector<CannedReply> out;
+        out.reserve(table.size());
+        for (const auto& row : table) out.push_back({row.first, row.second.dump()});
+        return out;
+    }();
+    return replies;
+}
+
 const std::vector<CannedReply>& offerReplies() {
     static const std::vector<CannedReply> replies = [] {
         const std::vector<std::pair<std::string, json>> table = {

@@ -23,6 +23,13 @@ const std::vector<CannedReply>& cannedReplies();
 // 7200 s) active; 5 gems waiting in the store; retro opened by the inbox.
 const std::vector<CannedReply>& offerReplies();
 
+// What one device hears on a VIP player's day (the server started with --device-id ID, the device's "device_id"
+// field): ten VIP free spins on tiger_blizzard_2, the VIP collection's first item due on every spin (rate 1, the
+// others never before the next poll), super-card packs one spin in three above a total bet of 1. Other devices
+// get the day's other replies.
+const std::vector<CannedReply>& vipDeviceReplies();
+constexpr const char* kVipMachine = "tiger_blizzard_2";
+
 // The promotions of a placement on that day ("getpromobyplacement.php" answers by its "placement" field):
 // the lobby's entry ("theme_selection_screen") gets the e-mail offer, the hourly collect
 // ("collected_hourly_bonus") a single-pack sale of a store pack, the entry of a machine ("entered_machine") a

@@ -2,7 +2,7 @@
 // endpoints the game calls with canned replies, for the main job's run against a server.
 //
 //   quorvex_test_server [--offers] [--machine-packages] [--no-feature-packages | --feature-packages TAG,TAG]
-//                       [--package DIR]
+//                       [--device-id ID] [--package DIR]
 //   # first line on stdout: the port
 //
 // --offers answers as on a busier day: a special gift, free spins granted on retro, the leprechaun there,
@@ -14,6 +14,7 @@
 // are served unless --no-feature-packages is given (then the feature check is answered with no update: a
 // session whose lobby banners are in, which starts the game's feature downloads, plays without the features),
 // or only the features --feature-packages lists (tags as the game asks them, joined by ",");
+// --device-id answers the device of that "device_id" as on a VIP player's day (CannedReplies.h).
 // --package names the app package (default: the repository's data/).
 // It serves until SIGTERM or SIGINT, or until its standard input closes (so it never outlives the script
 // that started it). Each endpoint nobody answers is logged on stderr when first asked; at the end a
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
     bool machinePackages = false;
     bool featurePackages = true;
     std::vector<std::string> onlyFeatures;
+    std::string vipDevice;
     std::string packageDir = QX_DEFAULT_PACKAGE_DIR;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -75,12 +77,14 @@ int main(int argc, char** argv) {
             std::stringstream list(argv[++i]);
             for (std::string tag; std::getline(list, tag, ',');)
                 if (!tag.empty()) onlyFeatures.push_back(tag);
+        } else if (arg == "--device-id" && i + 1 < argc) {
+            vipDevice = argv[++i];
         } else if (arg == "--package" && i + 1 < argc) {
             packageDir = argv[++i];
         } else {
             std::fprintf(stderr,
                          "usage: quorvex_test_server [--offers] [--machine-packages] [--no-feature-packages | "
-                         "--feature-packages TAG,TAG] [--package DIR]\n");
+                         "--feature-packages TAG,TAG] [--device-id ID] [--package DIR]\n");
             return 2;
         }
     }
@@ -125,6 +129,21 @@ int main(int argc, char** argv) {
         machines = (endpoints.size() - 1) / 2;
         for (const std::string& endpoint : endpoints) answered.insert("/mobile/" + endpoint);
     }
+    // The VIP device's own replies; every other device hears the day's (or an empty object where the day has none).
+    std::map<std::string, std::string> vipBodies;
+    if (!vipDevice.empty()) {
+        for (const testserver::CannedReply& reply : testserver::vipDeviceReplies())
+            vipBodies[reply.endpoint] = reply.body;
+    }
+    for (const auto& reply : vipBodies) {
+        const std::string others = bodies.count(reply.first) ? bodies[reply.first] : std::string("{}");
+        server.on(
+            reply.first, [vipDevice, mine = reply.second, others](const qxtest::LocalGameServer::Request& request) {
+                return qxtest::LocalGameServer::Reply::json(request.field("device_id") == vipDevice ? mine : others);
+            });
+        answered.insert("/mobile/" + reply.first);
+        bodies.erase(reply.first);
+    }
     for (const auto& reply : bodies) {
         server.on(reply.first, qxtest::LocalGameServer::Reply::json(reply.second));
         answered.insert("/mobile/" + reply.first);
@@ -148,8 +167,8 @@ int main(int argc, char** argv) {
         for (; seen < requests.size(); ++seen) {
             const std::string& path = requests[seen].path;
             if (asked[path]++ == 0 && !answered.count(path)) {
-                std::fprintf(stderr, "quorvex_test_server: not answered (404): %s %s\n",
-                             requests[seen].method.c_str(), path.c_str());
+                std::fprintf(stderr, "quorvex_test_server: not answered (404): %s %s\n", requests[seen].method.c_str(),
+                             path.c_str());
             }
         }
     };
@@ -165,7 +184,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quorvex_test_server: %-52s %4zu %s\n", entry.first.c_str(), entry.second,
                      known ? "answered" : "404");
     }
-    std::fprintf(stderr, "quorvex_test_server: %zu requests to %zu endpoints, %zu not answered\n", total,
-                 asked.size(), missing);
+    std::fprintf(stderr, "quorvex_test_server: %zu requests to %zu endpoints, %zu not answered\n", total, asked.size(),
+                 missing);
     return 0;
 }
