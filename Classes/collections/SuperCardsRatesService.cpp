@@ -10,7 +10,7 @@
 #include "collections/SuperCardsTools.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
-#include "data/Number.h"
+#include "data/ParseUtils.h"
 #include "data/Values.h"
 #include "net/HttpResponse.h"
 #include "net/ReplyReader.h"
@@ -44,17 +44,12 @@ CurrencyDefaults defaultsForOpenMachine() {
     }
 }
 
-// An integer weight stored as any kind of number.
+// A weight as the map or the player data store holds it; false for a value that is not one.
 bool weightOf(Ref* value, int& weight) {
-    if (auto* integer = dynamic_cast<Integer*>(value)) {
-        weight = integer->getValue();
-        return true;
-    }
-    if (auto* number = dynamic_cast<Number*>(value)) {
-        weight = number->getIntValue();
-        return true;
-    }
-    return false;
+    const int read = ParseUtils::getIntegerFromCCObject(value);
+    if (read == ParseUtils::MISSING) return false;
+    weight = read;
+    return true;
 }
 
 // One-in-N odds: a whole number of 32 bits from 1.

@@ -76,6 +76,16 @@ Dictionary* findAlbum(const std::string& name) {
     return nullptr;
 }
 
+// The album's cards the player holds (or does not), in album order.
+std::vector<std::string> cardsOfAlbumHeldOrNot(const std::string& album, bool held) {
+    const std::vector<std::string> collected = AppSettings::getCollection(CollectionsTable::kSuperCardsTag);
+    std::vector<std::string> cards;
+    for (const std::string& card : SuperCardsTools::getAllCardsForAlbum(album)) {
+        if (contains(collected, card) == held) cards.push_back(card);
+    }
+    return cards;
+}
+
 }  // namespace
 
 Dictionary* SuperCardsTools::getPlistDefaultsDictionary() {
@@ -223,21 +233,11 @@ int SuperCardsTools::getTotalNumOfCollectedSuperCardsCollectionCards() {
 }
 
 std::vector<std::string> SuperCardsTools::getCollectedCardsForAlbum(const std::string& album) {
-    const std::vector<std::string> held = AppSettings::getCollection(CollectionsTable::kSuperCardsTag);
-    std::vector<std::string> cards;
-    for (const std::string& card : getAllCardsForAlbum(album)) {
-        if (contains(held, card)) cards.push_back(card);
-    }
-    return cards;
+    return cardsOfAlbumHeldOrNot(album, true);
 }
 
 std::vector<std::string> SuperCardsTools::getNonCollectedCardsForAlbum(const std::string& album) {
-    const std::vector<std::string> held = AppSettings::getCollection(CollectionsTable::kSuperCardsTag);
-    std::vector<std::string> cards;
-    for (const std::string& card : getAllCardsForAlbum(album)) {
-        if (!contains(held, card)) cards.push_back(card);
-    }
-    return cards;
+    return cardsOfAlbumHeldOrNot(album, false);
 }
 
 int SuperCardsTools::getNumOfCollectedCardsForAlbum(const std::string& album) {
