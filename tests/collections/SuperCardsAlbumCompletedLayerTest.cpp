@@ -1,6 +1,6 @@
 // The album completed popup: the prize as shown, a collect tap paying it once through the wallet (black
-// diamonds on a black-diamond machine, coins elsewhere), and the hand-back 2 s later to the opener's callback
-// or, without one, the popup removing itself.
+// diamonds on a black-diamond machine, coins elsewhere, also over an open machine without the package's
+// pictures), and the hand-back 2 s later to the opener's callback or, without one, the popup removing itself.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,8 @@
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"
 #include "nodes/Scene.h"
+#include "stage/BaseStage.h"
+#include "stage/StageFixture.h"
 #include "tools/Tools.h"
 
 namespace {
@@ -114,6 +116,33 @@ TEST_F(SuperCardsAlbumCompletedLayerTest, HandsBackToTheOpenerTwoSecondsAfterThe
     EXPECT_EQ(opener->getChildByTag(SuperCardsAlbumCompletedLayer::kTag), nullptr);
     advanceSeconds(3.0);
     EXPECT_EQ(opener->calls, 1);
+}
+
+}  // namespace
+
+namespace {
+
+class AlbumPrizeOnAMachineTest : public stagetest::StageFixture {};
+
+// On an open black-diamond machine, with the package's pictures missing (the collect button must still be
+// there): the prize of 20 is 20 black diamonds, flown to the machine's balance.
+TEST_F(AlbumPrizeOnAMachineTest, ABlackDiamondMachinePaysItsPrizeInBlackDiamonds) {
+    BaseStage* stage = open("winner");
+    ASSERT_NE(stage, nullptr);
+    const double coins = g_rMyBalance;
+    const int64_t blackDiamonds = g_rMyBlackDiamonds;
+    SuperCardsAlbumCompletedLayer* popup =
+        SuperCardsAlbumCompletedLayer::createWithWinningAmount(20, "sport", nullptr, nullptr);
+    stage->addChild(popup, 17, SuperCardsAlbumCompletedLayer::kTag);
+    advanceSeconds(1.0);
+    qx::MenuItem* button = popup->getCollectButton();
+    ASSERT_NE(button, nullptr);
+    const qx::Size size = button->getContentSize();
+    tap(button->convertToWorldSpace(qx::Vec2(size.width / 2.f, size.height / 2.f)));
+    EXPECT_EQ(g_rMyBlackDiamonds, blackDiamonds + 20);
+    EXPECT_DOUBLE_EQ(g_rMyBalance, coins);
+    advanceSeconds(2.5);
+    EXPECT_EQ(stage->getChildByTag(SuperCardsAlbumCompletedLayer::kTag), nullptr);
 }
 
 }  // namespace
