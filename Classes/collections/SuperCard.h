@@ -5,10 +5,10 @@
 // made (0, 0 and "" for a name the catalogue does not know).
 //
 // A card made without its pictures loads them the first time it is turned (setCardWithFaceUp); a picture
-// that cannot be loaded is not asked for again. A tap on the front does something only on an album page
-// (setAlbumLayer). Pictures are the feature images of "super_cards": <card>_front, <card>_back,
-// "QX_Cards_amount-notification", "QX_Cards_New-Indication" and "supercards_new_card_anim_0" to _18.
-// Game thread only.
+// that cannot be loaded is not asked for again. A tap on the front is for an album page (setAlbumLayer), which
+// shows the card enlarged; a card of a pack being opened ignores taps. Pictures are the feature images of
+// "super_cards": <card>_front, <card>_back, "QX_Cards_amount-notification", "QX_Cards_New-Indication" and
+// "supercards_new_card_anim_0" to _18. Game thread only.
 
 #include <string>
 
