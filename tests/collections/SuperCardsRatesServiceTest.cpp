@@ -1,6 +1,7 @@
 // The super-card odds: the defaults of each bet currency, a reply turning packs on only with all four numbers,
 // each number's valid and invalid forms (a bad one keeps the value in force), unreadable replies, and the
-// album weights' merge, its order and what the next start makes of the stored weights.
+// album weights' merge, its order and what the next start makes of the stored weights; the poll through a
+// local game server.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "data/Dictionary.h"
 #include "data/Values.h"
 #include "net/HttpResponse.h"
+#include "net/NetFixture.h"
 #include "support/GameTest.h"
 #include "tools/Tools.h"
 
@@ -162,6 +164,34 @@ TEST_F(SuperCardsRatesServiceTest, StoredWeightsOfTheCatalogueAlbumsOutliveTheSe
     EXPECT_EQ(weight(weights, "space"), 25);
     EXPECT_EQ(weight(weights, "sport"), 10);
     EXPECT_EQ(weights->count(), 4u);
+}
+
+}  // namespace
+
+namespace {
+
+class SuperCardsRatesPollTest : public nettest::NetTest {};
+
+// The poll names the open machine and, answered with all four numbers, turns packs on.
+TEST_F(SuperCardsRatesPollTest, ThePollAsksForTheOpenMachineAndItsAnswerTurnsPacksOn) {
+    ASSERT_TRUE(startServer());
+    server.on(SuperCardsRatesService::kEndpoint,
+              qxtest::LocalGameServer::Reply::json(
+                  R"({"super_cards_pack_appearance_odds":3,"super_cards_minimum_total_bet_for_eligibility":1000,)"
+                  R"("super_cards_album_completion_prize":250000,"super_cards_odds_for_epic_card":1})"));
+    g_sCurrentTheme = "pirates";
+    SuperCardsRatesService* service = SuperCardsRatesService::create();
+    service->retain();
+    service->pollServer();
+    EXPECT_TRUE(advanceUntil([service] { return service->isRatesLoaded; }));
+    EXPECT_EQ(service->superCardsPackAppearanceOdds, 3);
+    EXPECT_EQ(service->superCardsAlbumCompletionPrize, 250000);
+    const auto requests = server.requestsTo(SuperCardsRatesService::kEndpoint);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].field("theme"), "pirates");
+    EXPECT_EQ(requests[0].fieldCount("theme"), 1u);
+    EXPECT_EQ(requests[0].field("level"), "10") << "the common fields come first";
+    service->release();
 }
 
 }  // namespace
