@@ -4,6 +4,7 @@
 
 #include "actions/Actions.h"
 #include "app/ModalLayer.h"
+#include "collections/CollectionsTable.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/Dictionary.h"
@@ -135,7 +136,7 @@ void SuperCard::onCloseDisplayLayer() {
 }
 
 int SuperCard::getNumberOfCopiesCollected() const {
-    return AppSettings::getCollectionItemQuantity("SUPER_CARDS_COLLECTION", _cardName);
+    return AppSettings::getCollectionItemQuantity(CollectionsTable::kSuperCardsTag, _cardName);
 }
 
 void SuperCard::showNumberOfCopiesIndication() {

@@ -9,6 +9,7 @@
 
 #include "collections/SuperCardsTools.h"
 #include "data/AppSettings.h"
+#include "data/CurrencyType.h"
 #include "data/Dictionary.h"
 #include "data/ParseUtils.h"
 #include "data/Values.h"
@@ -35,9 +36,9 @@ struct CurrencyDefaults {
 
 CurrencyDefaults defaultsForOpenMachine() {
     switch (AppSettings::getCurrencyBetForTheme(g_sCurrentTheme)) {
-        case 1:
+        case CURRENCY_GEMS:
             return {10000.0, 1, 1000000.0};
-        case 2:
+        case CURRENCY_BLACK_DIAMONDS:
             return {1.0, 1, 20.0};
         default:
             return {50000.0, 50000, 1000000.0};
