@@ -72,6 +72,15 @@ SYMBOLS = [
 # Name patterns, first match wins: (regular expression on the file's base name, lower case, without
 # "-hd"; kind). Kinds are the draw_* functions below.
 RULES = [
+    # The super cards: a card's face shows its album, number and rarity, its back the card pattern; the new
+    # card's sparkle frames a glow; the copies count and the new mark are badges, and so is an
+    # album's stamp on the album completed popup.
+    (r"^supercards_\d+_\w+_(common|rare|epic)_front$", "super_card"),
+    (r"^supercards_\d+_\w+_back$", "card_back"),
+    (r"^supercards_new_card_anim_\d+$", "glow"),
+    (r"^qx_cards_(amount-notification|new-indication)$", "badge"),
+    (r"_album_theme$", "badge"),
+    (r"^super_cards_album_completed_(bg|win_box)$", "panel"),
     # The video offer's prize wheel: its disc, rim, bulbs, hub and boards, the reveal's fills, the win screen.
     (r"^wheel$", "prize_wheel"),
     (r"^(wheel|win)_bg$", "rays"),
@@ -279,6 +288,7 @@ BUTTON_LABELS = {
     "win_btn_collect": "COLLECT",
     "scratch_off_card_scratching_coin_auto": "AUTO", "scratch_off_card_button_collect": "COLLECT",
     "inbox-btn-x": "x", "inbox-message-button": "",
+    "super_cards_album_completed_btn_collect": "COLLECT",
     "use-powerup--button": "USE POWER-UP", "continue_btn": "CONTINUE", "snails-bule-box": "BLUE",
     "snails-yellow-box": "YELLOW", "snails-green-box": "GREEN", "snails-red-box": "RED",
 }
@@ -995,7 +1005,8 @@ def draw_badge(cr, w, h, info):
              "gift_count_bg": "", "count_bg": "", "timer_badge": "", "freespins_vip_indicator": "VIP",
              "neon_jackpot_indicator": "JACKPOT",
              "purchase_bar_freespin_lobby_indication": "FREE SPINS", "purchase_bar_multiplier_lobby_indication": "x2",
-             "neon_puzzle_lobby_indication": "PUZZLE", "qx_events_indication": "EVENT", "themeback_adventure_world_new_special_chapter_badge": "NEW"}
+             "neon_puzzle_lobby_indication": "PUZZLE", "qx_events_indication": "EVENT", "themeback_adventure_world_new_special_chapter_badge": "NEW",
+             "qx_cards_amount-notification": "", "qx_cards_new-indication": "NEW"}
     text_of = label.get(b, " ".join(words_of(b)[:2]).upper())
     turn = re.match(r"hilogame_turn_indication_number_(\d)$", b)
     if turn:
@@ -1030,7 +1041,8 @@ TEXT_LABELS = {"hilogame_title_select_a_card": "SELECT A CARD",
                "first_experience_new_screen": "WELCOME", "first_experience_updating_screen": "WHAT'S NEW",
                "unlocked_theme_tooltip_text_big": "NEW MACHINE", "unlocked_theme_tooltip_text_small": "UNLOCKED",
                "scratch_off_card_win_congratulations": "CONGRATULATIONS", "scratch_off_card_win_you_won": "YOU WON",
-               "inbox_background_upper": "INBOX", "inbox_empty_indication": "YOUR INBOX IS EMPTY"}
+               "inbox_background_upper": "INBOX", "inbox_empty_indication": "YOUR INBOX IS EMPTY",
+               "super_cards_album_completed_title": "ALBUM COMPLETED!"}
 
 
 def draw_text_strip(cr, w, h, info):
@@ -1341,6 +1353,24 @@ def draw_card_back(cr, w, h, info):
     cr.set_line_width(max(1.0, s * 0.02))
     cr.stroke()
     text(cr, "?", w / 2, h / 2, w * 0.4, h * 0.35, GOLD)
+
+
+SUPER_CARD_RARITY = {"common": (0.3, 0.55, 0.85), "rare": (0.6, 0.3, 0.85), "epic": GOLD}
+
+
+def draw_super_card(cr, w, h, info):
+    """A super card's face: its album on top, its number in the middle, its rarity below, framed in the rarity's
+    colour."""
+    number, album, rarity = re.match(r"^supercards_(\d+)_(\w+)_(common|rare|epic)_front$", info.base).groups()
+    colour = SUPER_CARD_RARITY[rarity]
+    s = min(w, h)
+    framed(cr, 0, 0, w, h, s * 0.08, mix(colour, WHITE, 0.75), colour, max(2.0, s * 0.05))
+    text(cr, album.replace("_", " ").upper(), w / 2, h * 0.16, w * 0.8, h * 0.14, DARK, None)
+    cr.arc(w / 2, h * 0.5, s * 0.3, 0, 2 * math.pi)
+    cr.set_source(vgrad(h * 0.2, h * 0.8, mix(colour, WHITE, 0.3), shade(colour, 0.7)))
+    cr.fill()
+    text(cr, number, w / 2, h * 0.5, s * 0.4, s * 0.36)
+    text(cr, rarity.upper(), w / 2, h * 0.85, w * 0.7, h * 0.12, shade(colour, 0.6), None)
 
 
 def draw_grass(cr, w, h, info):
@@ -1944,7 +1974,7 @@ KIND_DRAW = {
     "text_strip": draw_text_strip, "win_title": draw_win_title, "logo": draw_logo, "banner": draw_banner,
     "gift_box": draw_gift_box, "bonus_icon": draw_bonus_icon, "wheel": draw_wheel, "generic": draw_generic,
     "bonus_wheel": draw_bonus_wheel, "wheel_pointer": draw_wheel_pointer, "playing_card": draw_playing_card,
-    "card_back": draw_card_back,
+    "card_back": draw_card_back, "super_card": draw_super_card,
     "grass": draw_grass, "cloud": draw_cloud, "wing": draw_wing,
     "board_piece": draw_board_piece, "letter_tile": draw_letter_tile,
     "ground": draw_ground, "damage": draw_damage, "snail": draw_snail, "ladybug": draw_ladybug,

@@ -125,6 +125,10 @@ FEATURE_FONTS = [
     ("Images/Big/Feature/Inbox", "message_font_regular_inbox", 22, WHITE),
     ("Images/Big/Feature/Inbox", "message_font_bold_inbox", 22, WHITE),
     ("Images/Big/Feature/Inbox", "SuperCardsFontSmall_inbox", 26, WHITE),
+    # The super cards: the copies count on a card's badge, the prize of the album completed popup.
+    ("Images/Big/Feature/Super_cards", "SuperCardsFontSmall_super_cards", 26, WHITE),
+    ("Images/Big/Feature/Super_cards", "super_cards_album_completed_font_lovelo_super_big_super_cards", 120,
+     (255, 236, 120)),
     ("Images/Big/Stage/Cavemen", "cascade_bar_count_free_spins_bar_label_win_prize_big_cavemen", 120, (255, 214, 80)),
     ("Images/Big/Stage/Jungle_fever", "cascade_bar_count_free_spins_bar_label_win_prize_big_jungle_fever", 120,
      (255, 214, 80)),

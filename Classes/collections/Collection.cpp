@@ -81,4 +81,5 @@ void Collection::setItemQuantityByItemTag(const std::string& item, int quantity)
 
 void Collection::refreshCollection() {
     _collectedItems = AppSettings::getCollection(_tag);
+    _items = Collections::getCollectionItemsList(_tag);
 }

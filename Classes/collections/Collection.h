@@ -1,7 +1,8 @@
 #pragma once
 // One collection of the catalogue: its tag, the items the player holds (a snapshot of the player data
-// store, refreshed by refreshCollection and by every Collections::getCollectionByTag) and its catalogue
-// list of items, fixed when the record is made. Quantities are not kept here: they live in the store.
+// store) and its catalogue list of items, both reread by refreshCollection and so by every
+// Collections::getCollectionByTag (the super cards' list follows their catalogue, which can change while the
+// game runs). Quantities are not kept here: they live in the store.
 
 #include <string>
 #include <vector>

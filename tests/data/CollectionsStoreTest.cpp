@@ -11,6 +11,7 @@
 
 #include "collections/Collection.h"
 #include "collections/Collections.h"
+#include "collections/SuperCardsMetaDataService.h"
 #include "collections/SuperCardsTools.h"
 #include "data/AppSettings.h"
 #include "data/BackupStandIns.h"
@@ -163,7 +164,7 @@ TEST_F(CollectionsStoreTest, CatalogueTagsAndItems) {
                                                                {"christmasHomeOrnamentCollection", 40},
                                                                {"EASTER_2015_COLLECTION_TAG", 7},
                                                                {"VIP_COLLECTION_TAG", 30},
-                                                               {"SUPER_CARDS_COLLECTION", 0}};
+                                                               {"SUPER_CARDS_COLLECTION", 32}};
     std::vector<std::string> tags;
     for (const auto& [tag, size] : sizes) {
         tags.push_back(tag);
@@ -197,7 +198,7 @@ TEST_F(CollectionsStoreTest, SharedRecordSeesChangesMadeThroughTheStore) {
 }
 
 TEST_F(CollectionsStoreTest, SuperCardCatalogueComesFromItsFile) {
-    EXPECT_TRUE(SuperCardsTools::getAllCardsList().empty()) << "no catalogue file, no cards";
+    EXPECT_EQ(SuperCardsTools::getAllCardsList().size(), 32u) << "the package's catalogue";
     writeFile("super_cards_info.plist", R"(<?xml version="1.0" encoding="UTF-8"?>
 <plist version="1.0"><dict><key>albums</key><array>
 <dict><key>name</key><string>sport</string><key>isActive</key><string>1</string>
@@ -209,6 +210,7 @@ TEST_F(CollectionsStoreTest, SuperCardCatalogueComesFromItsFile) {
 <dict><key>name</key><string>old_card</string></dict></array></dict>
 </array></dict></plist>)");
     qx::FileUtils::getInstance()->addSearchPath(writablePath());
+    SuperCardsMetaDataService::sharedService()->loadDefaults();
     EXPECT_EQ(Collections::getCollectionItemsList("SUPER_CARDS_COLLECTION"),
               (Items{"supercards_1_sport_common", "supercards_1_sport_rare"}));
     qx::Dictionary* weights = SuperCardsTools::getDefaultWeightOddsDictionary();

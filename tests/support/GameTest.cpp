@@ -9,6 +9,7 @@
 #include "app/GameApplication.h"
 #include "app/ModalLayer.h"
 #include "base/Director.h"
+#include "collections/SuperCardsMetaDataService.h"
 #include "data/AppSettings.h"
 #include "data/GameConstants.h"
 #include "data/PlatformTools.h"
@@ -48,6 +49,8 @@ const bool kGameThreadResetAdded = (EngineTest::addStateReset(&qx::SyncCounters:
 const bool kPlatformResetAdded = (EngineTest::addStateReset(&PlatformTools::forgetPlatform), true);
 // Each test has a writable folder of its own: what the game remembers of the packages there is forgotten.
 const bool kPackagesResetAdded = (EngineTest::addStateReset(&DownloadManager::notePackagesChanged), true);
+// The super-card catalogue is read once per process; each test reads its own package file again.
+const bool kSuperCardsResetAdded = (EngineTest::addStateReset(&SuperCardsMetaDataService::releaseSharedService), true);
 
 }  // namespace
 
