@@ -285,7 +285,7 @@ BUTTON_LABELS = {
     "bubble_cannon_info_layer_button_go": "GO",
     "clawcrane-go": "GO",
     "win_btn_collect": "COLLECT",
-    "btn_collect_text_vip_lounge": "COLLECT", "vip_lounge_level_250_reached_btn_enter": "ENTER",
+    "vip_lounge_level_250_reached_btn_enter": "ENTER",
     "vip_lounge_level_250_reached_btn_x": "x",
     "scratch_off_card_scratching_coin_auto": "AUTO", "scratch_off_card_button_collect": "COLLECT",
     "inbox-btn-x": "x", "inbox-message-button": "",
