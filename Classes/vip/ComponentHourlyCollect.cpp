@@ -4,6 +4,7 @@
 #include <new>
 
 #include "actions/Actions.h"
+#include "data/ResourceManager.h"
 #include "data/String.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
@@ -20,10 +21,6 @@ using namespace qx;
 namespace {
 
 constexpr int kVipLobby = 0;
-
-void removeFromItsParent(Node* node) {
-    if (node && node->getParent()) node->removeFromParentAndCleanup(true);
-}
 
 }  // namespace
 
@@ -61,6 +58,7 @@ ComponentHourlyCollect::ComponentHourlyCollect(Ref* lounge, const char* themeNam
     const Size size = m_buttonArt->getContentSize();
     m_collectItem = MenuItem::create(this, menu_selector(ComponentHourlyCollect::onCollectPressed));
     m_collectItem->setContentSize(size);
+    m_collectItem->setTag(kCollectItemTag);
     m_collectItem->setPosition(Vec2(size.width * 0.5f, size.height * 0.5f));
     Menu* menu = Menu::create(m_collectItem, nullptr);
     menu->setPosition(Vec2::ZERO);
@@ -161,9 +159,9 @@ void ComponentHourlyCollect::destroy() {
     if (m_destroyed) return;
     m_destroyed = true;
     unschedule(schedule_selector(ComponentHourlyCollect::updateHourlyCollect));
-    removeFromItsParent(m_buttonArt);
-    removeFromItsParent(m_collectTextArt);
-    removeFromItsParent(m_timerLabel);
+    ResourceManager::sharedResourceManager()->removeSprite(m_buttonArt);
+    ResourceManager::sharedResourceManager()->removeSprite(m_collectTextArt);
+    ResourceManager::sharedResourceManager()->removeSprite(m_timerLabel);
     m_buttonArt->release();
     m_collectTextArt->release();
     m_timerLabel->release();
@@ -172,6 +170,6 @@ void ComponentHourlyCollect::destroy() {
     m_collectTextArt = nullptr;
     m_timerLabel = nullptr;
     m_themeName = nullptr;
-    removeFromItsParent(this);
+    removeFromParentAndCleanup(true);
     release();  // the reference construction took on the component itself
 }

@@ -2,8 +2,8 @@
 // The collect button of the VIP lounge's bottom bar. While the lounge's collect countdown runs (the monitored
 // event TIMER_MONITORED_VIP_COLLECT: 3600 s for a VIP-registered player, 7200 s otherwise) the button shows
 // it as "H:MM:SS" on the timer label and does not react; once less than a second is left the "collect" text
-// pulses and the button (a plain menu item over the whole button picture, in the menu tagged kMenuTag on the
-// button picture) may be tapped: the player (and the host's scripted player) taps it to collect.
+// pulses and the button (a plain menu item tagged kCollectItemTag over the whole button picture, in the menu
+// tagged kMenuTag on the button picture) may be tapped: the player (and the host's scripted player) taps it to collect.
 //
 // The component pays nothing itself: a tap calls the lounge's collect callback, and the lounge pays and
 // restarts the countdown in one step (the lounge refuses while it is busy, or when the collect is not due).
@@ -26,6 +26,7 @@ class String;
 class ComponentHourlyCollect : public qx::Node {
 public:
     static constexpr int kMenuTag = 12312451;
+    static constexpr int kCollectItemTag = 12312452;
     static constexpr float kUpdateInterval = 0.5f;
     static constexpr const char* kDueSound = "Sound/AllSound/buycoins.mp3";
 

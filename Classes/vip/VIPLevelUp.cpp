@@ -10,6 +10,7 @@
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
+#include "data/ResourceManager.h"
 #include "data/String.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
@@ -56,10 +57,6 @@ std::string picture(const char* name) {
 ThemeDownloadManager* themeDownloads() {
     ContentManager* content = ContentManager::sharedContentManager();
     return content ? content->getThemeDownloadManager() : nullptr;
-}
-
-void removeNode(Node* node) {
-    if (node && node->getParent()) node->removeFromParentAndCleanup(true);
 }
 
 }  // namespace
@@ -264,7 +261,7 @@ void VIPLevelUp::openLounge() {
     Tools::openStage(kLounge, this);
     stopSounds();
     stopObservingDownloads();
-    removeNode(this);
+    removeFromParentAndCleanup(true);
     release();
 }
 
@@ -321,10 +318,10 @@ void VIPLevelUp::showDownloadDisplay(bool shown) {
 }
 
 void VIPLevelUp::removeDownloadDisplay() {
-    removeNode(m_downloadFrame);
-    removeNode(m_downloadBarBackground);
-    removeNode(m_downloadFillBar);
-    removeNode(m_downloadCaption);
+    ResourceManager::sharedResourceManager()->removeSprite(m_downloadFrame);
+    ResourceManager::sharedResourceManager()->removeSprite(m_downloadBarBackground);
+    ResourceManager::sharedResourceManager()->removeSprite(m_downloadFillBar);
+    ResourceManager::sharedResourceManager()->removeSprite(m_downloadCaption);
     m_downloadFrame = nullptr;
     m_downloadBarBackground = nullptr;
     m_downloadFillBar = nullptr;
@@ -391,5 +388,5 @@ void VIPLevelUp::onCloseCallBack() {
 void VIPLevelUp::exit() {
     stopSounds();
     stopObservingDownloads();
-    removeNode(this);
+    removeFromParentAndCleanup(true);
 }

@@ -9,6 +9,7 @@
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/GameConstants.h"
+#include "data/ResourceManager.h"
 #include "data/String.h"
 #include "data/Wallet.h"
 #include "menus/MenuItemSprite.h"
@@ -60,10 +61,6 @@ void reportFailedStore(const std::string& location, const char* currency) {
 Sprite* normalImageOf(MenuItem* button) {
     auto* item = dynamic_cast<MenuItemSprite*>(button);
     return item ? dynamic_cast<Sprite*>(item->getNormalImage()) : nullptr;
-}
-
-void removeNode(Node* node) {
-    if (node && node->getParent()) node->removeFromParentAndCleanup(true);
 }
 
 // The shower's moves: both control points and the end's x in design units; the end's y is the coin's
@@ -229,12 +226,12 @@ void VipLoungeStores::onBuyFromSource(const std::string& source) {
 }
 
 void VipLoungeStores::removeCoinStoreOverlay() {
-    removeNode(m_storeOverlay);
+    ResourceManager::sharedResourceManager()->removeSprite(m_storeOverlay);
     m_storeOverlay = nullptr;
 }
 
 void VipLoungeStores::removeCoinStoreLayer() {
-    removeNode(m_coinStore);
+    ResourceManager::sharedResourceManager()->removeSprite(m_coinStore);
     m_coinStore = nullptr;
 }
 
@@ -280,9 +277,9 @@ void VipLoungeStores::dispBlackDiamondStore() {
 }
 
 void VipLoungeStores::takeDownBlackDiamondStore() {
-    removeNode(m_blackDiamondStoreOverlay);
+    ResourceManager::sharedResourceManager()->removeSprite(m_blackDiamondStoreOverlay);
     m_blackDiamondStoreOverlay = nullptr;
-    removeNode(m_blackDiamondStore);
+    ResourceManager::sharedResourceManager()->removeSprite(m_blackDiamondStore);
     m_blackDiamondStore = nullptr;
     enableLounge();
 }
@@ -391,6 +388,6 @@ void VipLoungeStores::shootCoinsAtBalance(int count) {
 }
 
 void VipLoungeStores::removeSprite(Node* coin) {
-    removeNode(coin);
+    ResourceManager::sharedResourceManager()->removeSprite(coin);
     if (RandomSource::nextModulo(3) == 0) playEffect(kCoinLandSound);
 }
