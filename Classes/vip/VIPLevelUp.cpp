@@ -75,6 +75,7 @@ bool VIPLevelUp::init() {
     if (!ModalLayer::init()) return false;
     m_downloading = false;
     m_closing = false;
+    m_answered = false;
     m_pResponderTarget = nullptr;
     m_pfnResponderSelector = nullptr;
     initLoad();
@@ -258,6 +259,9 @@ void VIPLevelUp::onEnterVIPLoungePressed(Ref*) {
 void VIPLevelUp::openLounge() {
     // Opening the lounge replaces the running scene, and leaving our parent may free us: held to the end.
     retain();
+    // The machine's level-up is answered first, as a close would: its bonus is paid and its popup goes,
+    // whether or not the lounge can be entered now.
+    onCloseCallBack();
     Tools::openStage(kLounge, this);
     stopSounds();
     stopObservingDownloads();
@@ -376,6 +380,8 @@ void VIPLevelUp::onClose(Ref*) {
 }
 
 void VIPLevelUp::onCloseCallBack() {
+    if (m_answered) return;
+    m_answered = true;
     if (m_pResponderTarget && m_pfnResponderSelector) {
         (m_pResponderTarget->*m_pfnResponderSelector)();
     } else if (BaseStage* stage = BaseStage::Instance()) {

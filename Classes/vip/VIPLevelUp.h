@@ -9,7 +9,8 @@
 // the popup, and the finished download opens the lounge by itself (also one the player did not start here).
 // A failed download takes its display down and lets enter be pressed again. The close button (tag
 // kCloseButtonTag) fades the celebration out and tells the registered responder, or else the open machine
-// (removeLevelComplete), once.
+// (removeLevelComplete, which pays the level-up bonus). Leaving for the lounge tells them too, first: the
+// bonus is never lost and the machine's level-up popup never stays. Either way they are told once.
 //
 // The download display follows the lounge's package only: another machine's download moves nothing here.
 
@@ -83,6 +84,8 @@ private:
 
     bool m_downloading = false;
     bool m_closing = false;
+    // The level-up it was opened for has been answered (closed, or left for the lounge): once.
+    bool m_answered = false;
     qx::Ref* m_pResponderTarget = nullptr;
     qx::SEL_CallFunc m_pfnResponderSelector = nullptr;
     bool m_registered = false;
