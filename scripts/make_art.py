@@ -75,7 +75,7 @@ RULES = [
     # The VIP lounge's collect and buy buttons: the buy buttons' highlight frames are a shine over the button,
     # the shower's coin a coin. The level-250 celebration: its backdrop, the white flash over it, the popup and
     # the camera flashes' star.
-    (r"^btn_buy(_gems)?_static_\d+_vip_lounge$", "shine"),
+    (r"^btn_buy(_gems)?_static_\d+_vip_lounge$", "buy_shine"),
     (r"^vip_lounge_level_250_reached_bg$", "background"),
     (r"^vip_lounge_level_250_reached_white_flash_full_screen$", "flash"),
     (r"^vip_lounge_level_250_reached_popup$", "vip_unlocked_popup"),
@@ -700,6 +700,12 @@ def draw_egg_shadow(cr, w, h, info):
 def draw_shine(cr, w, h, info):
     # A bright diagonal band; animation frames move it across.
     shine_band(cr, w, h, (info.frame % 23) / 22 if "bet_shine" in info.base else 0.5)
+
+
+def draw_buy_shine(cr, w, h, info):
+    # The lounge's buy-button highlight: twelve frames that sweep the band across the button.
+    frame = int(re.search(r"_static_(\d+)_vip_lounge$", info.base).group(1))
+    shine_band(cr, w, h, frame / 11)
 
 
 def shine_band(cr, w, h, t):
@@ -1956,6 +1962,7 @@ KIND_DRAW = {
     "coin": draw_coin, "gem": draw_gem, "black_diamond": draw_black_diamond, "lock": draw_lock,
     "check_box": draw_check_box, "arrow": draw_arrow, "hand": draw_hand, "loader": draw_loader, "alert": draw_alert,
     "ring": draw_ring, "star": draw_star, "egg": draw_egg, "egg_shadow": draw_egg_shadow, "shine": draw_shine,
+    "buy_shine": draw_buy_shine,
     "glow": draw_glow, "shade": draw_shade, "mask": draw_mask, "background": draw_background, "panel": draw_panel,
     "frame": draw_frame, "bar": draw_bar, "progress": draw_progress, "button": draw_button, "badge": draw_badge,
     "text_strip": draw_text_strip, "win_title": draw_win_title, "logo": draw_logo, "banner": draw_banner,
