@@ -81,6 +81,14 @@ RULES = [
     (r"^qx_cards_(amount-notification|new-indication)$", "badge"),
     (r"_album_theme$", "badge"),
     (r"^super_cards_album_completed_(bg|win_box)$", "panel"),
+    # The VIP lounge's collect and buy buttons: the buy buttons' highlight frames are a shine over the button,
+    # the shower's coin a coin. The level-250 celebration: its backdrop, the white flash over it, the popup and
+    # the camera flashes' star.
+    (r"^btn_buy(_gems)?_static_\d+_vip_lounge$", "buy_shine"),
+    (r"^vip_lounge_level_250_reached_bg$", "background"),
+    (r"^vip_lounge_level_250_reached_white_flash_full_screen$", "flash"),
+    (r"^vip_lounge_level_250_reached_popup$", "vip_unlocked_popup"),
+    (r"^vip_lounge_level_250_reached_flash$", "glow"),
     # The video offer's prize wheel: its disc, rim, bulbs, hub and boards, the reveal's fills, the win screen.
     (r"^wheel$", "prize_wheel"),
     (r"^(wheel|win)_bg$", "rays"),
@@ -286,6 +294,8 @@ BUTTON_LABELS = {
     "bubble_cannon_info_layer_button_go": "GO",
     "clawcrane-go": "GO",
     "win_btn_collect": "COLLECT",
+    "vip_lounge_level_250_reached_btn_enter": "ENTER",
+    "vip_lounge_level_250_reached_btn_x": "x",
     "scratch_off_card_scratching_coin_auto": "AUTO", "scratch_off_card_button_collect": "COLLECT",
     "inbox-btn-x": "x", "inbox-message-button": "",
     "super_cards_album_completed_btn_collect": "COLLECT",
@@ -702,6 +712,12 @@ def draw_shine(cr, w, h, info):
     shine_band(cr, w, h, (info.frame % 23) / 22 if "bet_shine" in info.base else 0.5)
 
 
+def draw_buy_shine(cr, w, h, info):
+    # The lounge's buy-button highlight: twelve frames that sweep the band across the button.
+    frame = int(re.search(r"_static_(\d+)_vip_lounge$", info.base).group(1))
+    shine_band(cr, w, h, frame / 11)
+
+
 def shine_band(cr, w, h, t):
     cx = -0.3 * w + t * 1.6 * w
     g = cairo.LinearGradient(cx - w * 0.15, 0, cx + w * 0.15, h * 0.3)
@@ -1061,6 +1077,13 @@ def draw_title_panel(cr, w, h, info):
     draw_panel(cr, w, h, info)
     words = [x for x in words_of(os.path.basename(info.path)[:-4]) if x.lower() != "hd"]
     text(cr, " ".join(words).upper(), w / 2, h * 0.25, w * 0.85, h * 0.3, GOLD)
+
+
+def draw_vip_unlocked_popup(cr, w, h, info):
+    """The level-250 celebration's popup: the news in its upper part (the enter button lies at its foot)."""
+    draw_panel(cr, w, h, info)
+    text(cr, "LEVEL 250!", w / 2, h * 0.22, w * 0.8, h * 0.2, GOLD, lines=1)
+    text(cr, "THE VIP LOUNGE IS UNLOCKED", w / 2, h * 0.5, w * 0.85, h * 0.25, WHITE)
 
 
 def draw_cupcake(cr, w, h, info):
@@ -1969,6 +1992,7 @@ KIND_DRAW = {
     "coin": draw_coin, "gem": draw_gem, "black_diamond": draw_black_diamond, "lock": draw_lock,
     "check_box": draw_check_box, "arrow": draw_arrow, "hand": draw_hand, "loader": draw_loader, "alert": draw_alert,
     "ring": draw_ring, "star": draw_star, "egg": draw_egg, "egg_shadow": draw_egg_shadow, "shine": draw_shine,
+    "buy_shine": draw_buy_shine,
     "glow": draw_glow, "shade": draw_shade, "mask": draw_mask, "background": draw_background, "panel": draw_panel,
     "frame": draw_frame, "bar": draw_bar, "progress": draw_progress, "button": draw_button, "badge": draw_badge,
     "text_strip": draw_text_strip, "win_title": draw_win_title, "logo": draw_logo, "banner": draw_banner,
@@ -1978,7 +2002,7 @@ KIND_DRAW = {
     "grass": draw_grass, "cloud": draw_cloud, "wing": draw_wing,
     "board_piece": draw_board_piece, "letter_tile": draw_letter_tile,
     "ground": draw_ground, "damage": draw_damage, "snail": draw_snail, "ladybug": draw_ladybug,
-    "title_panel": draw_title_panel, "cupcake": draw_cupcake,
+    "title_panel": draw_title_panel, "vip_unlocked_popup": draw_vip_unlocked_popup, "cupcake": draw_cupcake,
     "wheel_step": draw_wheel_step, "flash": draw_flash,
     "prize_wheel": draw_prize_wheel, "rays": draw_rays, "bulbs": draw_bulbs, "wheel_rim": draw_wheel_rim,
     "wheel_banner": draw_wheel_banner, "hub": draw_hub, "gold_disc": draw_gold_disc, "fill_mask": draw_fill_mask,

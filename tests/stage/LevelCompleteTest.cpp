@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "bonus/FeaturePackage.h"
 #include "data/AppSettings.h"
 #include "labels/LabelBMFont.h"
 #include "renderer/TextureCache.h"
@@ -132,6 +133,33 @@ TEST_F(LevelCompleteTest, VipCelebrationClosingWithoutResponderPaysOnce) {
     stage->removeLevelComplete();
     EXPECT_DOUBLE_EQ(g_rMyBalance, coins + bonus);
     celebration->release();
+}
+
+// Leaving the celebration for the lounge answers the level-up as a close would: the bonus is paid and the
+// machine's popup goes.
+TEST_F(LevelCompleteTest, EnteringTheLoungeFromTheVipCelebrationPaysTheLevelUp) {
+    g_nLevel = 250;
+    stage->m_eBetCurrencyType = 0;
+    stage->dispLevelComplete();
+    LevelComplete* popup = stage->getLevelComplete();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->hasUnlockedTheme());
+    popup->onClose();  // on to what the level unlocked
+    VIPLevelUp* celebration = nullptr;
+    for (qx::Node* child : popup->getChildren()) {
+        if (auto* found = dynamic_cast<VIPLevelUp*>(child)) celebration = found;
+    }
+    ASSERT_NE(celebration, nullptr);
+    EXPECT_TRUE(AppSettings::getIsVIPUnlocked());
+    bonustest::installMachinePackage("vip_lounge");
+    const double coins = g_rMyBalance;
+    const double bonus = Tools::getLevelUpBonusAmount();
+    celebration->onEnterVIPLoungePressed();
+    EXPECT_DOUBLE_EQ(g_rMyBalance, coins + bonus);
+    EXPECT_FALSE(stage->isLevelCompletePopupDisplayed());
+    stage->removeLevelComplete();
+    EXPECT_DOUBLE_EQ(g_rMyBalance, coins + bonus) << "once";
+    EXPECT_EQ(g_sCurrentTheme, "vip_lounge");
 }
 
 struct NewBetCase {
