@@ -106,14 +106,7 @@ int valueOf(const DictElement& element) {
 }  // namespace
 
 VIPSuitsStageManagerService* VIPSuitsStageManagerService::create() {
-    auto* service = new (std::nothrow) VIPSuitsStageManagerService();
-    if (!service) return nullptr;
-    if (!service->init()) {
-        delete service;
-        return nullptr;
-    }
-    service->autorelease();
-    return service;
+    return createWith(new (std::nothrow) VIPSuitsStageManagerService());
 }
 
 VIPSuitsStageManagerService::~VIPSuitsStageManagerService() {

@@ -14,6 +14,7 @@
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/Values.h"
+#include "machines/CascadingSymbolsStage.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
 #include "net/HttpResponse.h"
@@ -58,14 +59,10 @@ std::string suitsReply(const std::string& odds, const std::string& weights = R"(
            "}";
 }
 
-size_t effectsPlayed(const std::vector<qx::AudioEvent>& events, const std::string& sound) {
-    size_t count = 0;
-    for (const qx::AudioEvent& event : events) {
-        if (event.kind == qx::AudioEventKind::PLAY_EFFECT && event.path.size() >= sound.size() &&
-            event.path.compare(event.path.size() - sound.size(), sound.size(), sound) == 0)
-            ++count;
-    }
-    return count;
+// How often one of the lounge package's sounds was played.
+size_t effectsPlayed(const std::string& sound) {
+    return qx::AudioEngine::getInstance()->countEvents(
+        qx::AudioEventKind::PLAY_EFFECT, Tools::getSoundPathByStage(VIPSuitsStageManager::kStage) + sound);
 }
 
 }  // namespace
@@ -111,17 +108,6 @@ protected:
         manager()->registerStageManager();
         drainRequests();
         return stage;
-    }
-
-    // Frames until the stage is idle after a spin, a celebration that waits for the player tapped away.
-    bool runUntilIdle(BaseStage* stage) {
-        int frames = 0;
-        return runUntil(
-            [this, stage, &frames] {
-                if (++frames % 30 == 0 && !stage->isContinueProcess() && !stage->getSpinFlag()) tap({568.f, 320.f});
-                return stage->isContinueProcess();
-            },
-            60 * 600);
     }
 
     // One spin up to the landing of its reels (the stop announced).
@@ -345,9 +331,9 @@ TEST_F(VIPSuitsTest, AnIncompleteSetRidesItsSymbolsAndGoesWithAPuffAtTheNextVali
 
     // The next valid spin: three puffs' worth of suits go, with one puff sound; nothing is drawn now.
     reply(service(), suitsReply("{}"));
-    const size_t puffs = effectsPlayed(audioRecord(), "VIPSuits_on_poof.mp3");
+    const size_t puffs = effectsPlayed("VIPSuits_on_poof.mp3");
     ASSERT_TRUE(spinUntilTheStop(stage));
-    EXPECT_EQ(effectsPlayed(audioRecord(), "VIPSuits_on_poof.mp3"), puffs + 1);
+    EXPECT_EQ(effectsPlayed("VIPSuits_on_poof.mp3"), puffs + 1);
     EXPECT_FALSE(manager()->didWinAnySuit());
     EXPECT_EQ(suitsOnStage(stage), 0u);
     ASSERT_TRUE(runUntilIdle(stage));
@@ -363,7 +349,7 @@ TEST_F(VIPSuitsTest, ACompleteSetHoldsTheStopOnceAndTheSpecialSpinPaysAndResumes
     ASSERT_TRUE(spinUntilTheStop(stage));
     EXPECT_TRUE(manager()->didWinAllSuits());
     EXPECT_TRUE(service()->didEverWinVIPSuits()) << "the first set is recorded";
-    EXPECT_EQ(effectsPlayed(audioRecord(), "VIPSuits_on_win_any_suit.mp3"), 1u);
+    EXPECT_EQ(effectsPlayed("VIPSuits_on_win_any_suit.mp3"), 1u);
     EXPECT_EQ(stage->delayStopSpinCount(), 1);
     EXPECT_TRUE(manager()->isArmed());
     qx::Menu* menu = manager()->getSpecialSpinMenu();
@@ -475,4 +461,19 @@ TEST_F(VIPSuitsTest, TheSuitsPageJoinsThePaytableAndTheMiniJackpotMachineWelcome
     manager()->onFirstEntrance();
     EXPECT_EQ(manager()->getInfoPage(), welcome) << "shown once";
     RotatingEventsService::sharedRotatingEventsService()->setMiniJackpot("", 0.0);
+}
+
+TEST_F(VIPSuitsTest, OnACascadingMachineTheSuitsArePlacedWhenTheCascadingSpinIsPrepared) {
+    CascadingSymbolsStage* stage = openAs<CascadingSymbolsStage>("atlantis");
+    ASSERT_NE(stage, nullptr);
+    manager()->registerStageManager();
+    drainRequests();
+    reply(service(), suitsReply(R"({"VIPSuitsHeart":1})"));
+    qxtest::putWallet(1e9, kGems, kBlackDiamonds);  // its bet is above the fixture's balance
+    manager()->onProcessSpinStart();
+    ASSERT_TRUE(manager()->didWinSuit(VIP_SUIT_HEART));
+    qx::NotificationCenter::getInstance()->postNotification("BASESTAGE_PROCESS_SPIN_END_EVENT");
+    EXPECT_EQ(suitsOnStage(stage), 0u);
+    qx::NotificationCenter::getInstance()->postNotification("CASCADING_PROCESS_SPIN_END_EVENT");
+    EXPECT_EQ(suitsOnStage(stage), 1u);
 }
