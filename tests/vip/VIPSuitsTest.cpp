@@ -376,7 +376,8 @@ TEST_F(VIPSuitsTest, ACompleteSetHoldsTheStopOnceAndTheSpecialSpinPaysAndResumes
     const double balance = g_rMyBalance;
     const double totalBet = stage->getCurrentSpinTotalBet();
     RandomSource::setScriptedSequence({0, 5});
-    button->activate();
+    // Pressed where the player sees it, over the machine's spin button.
+    tap(button->getParent()->convertToWorldSpace(button->getPosition()));
     EXPECT_FALSE(manager()->isArmed());
     EXPECT_EQ(manager()->getSuitMarker(0), nullptr) << "the suits are taken off";
     advanceSeconds(0.6);
@@ -476,4 +477,20 @@ TEST_F(VIPSuitsTest, OnACascadingMachineTheSuitsArePlacedWhenTheCascadingSpinIsP
     EXPECT_EQ(suitsOnStage(stage), 0u);
     qx::NotificationCenter::getInstance()->postNotification("CASCADING_PROCESS_SPIN_END_EVENT");
     EXPECT_EQ(suitsOnStage(stage), 1u);
+}
+
+TEST_F(VIPSuitsTest, OpeningAVipMachineAttachesTheSuitsAndLeavingItLetsThemGo) {
+    Tools::trasitToStage("vegas_victory");
+    advanceSeconds(1.0);
+    BaseStage* stage = BaseStage::Instance();
+    ASSERT_NE(stage, nullptr);
+    EXPECT_TRUE(manager()->isRegistered());
+    EXPECT_EQ(manager()->getParent(), stage);
+    qx::NotificationCenter::getInstance()->postNotification("BASESTAGE_EXITED_MACHINE");
+    EXPECT_FALSE(manager()->isRegistered());
+    EXPECT_EQ(manager()->getParent(), nullptr);
+    // A machine without the suits gets none.
+    Tools::trasitToStage("romance_of_three_kingdoms");
+    advanceSeconds(1.0);
+    EXPECT_FALSE(manager()->isRegistered());
 }
