@@ -359,6 +359,7 @@ TEST_F(VIPSuitsTest, ACompleteSetHoldsTheStopOnceAndTheSpecialSpinPaysAndResumes
     qx::MenuItem* button = manager()->getSpecialSpinButton();
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->getTag(), VIPSuitsStageManager::kSpecialSpinButtonTag);
+    EXPECT_NE(button->getChildByTag(VIPSuitsStageManager::kButtonParticleTag), nullptr) << "its glow";
     advanceSeconds(1.9);
     EXPECT_FALSE(button->isEnabled()) << "disabled for its first 2 s";
     advanceSeconds(0.2);
@@ -367,6 +368,7 @@ TEST_F(VIPSuitsTest, ACompleteSetHoldsTheStopOnceAndTheSpecialSpinPaysAndResumes
         qx::Node* sprite = manager()->getSuitMarker(suit);
         ASSERT_NE(sprite, nullptr);
         EXPECT_FLOAT_EQ(sprite->getScale(), 0.5f) << "flown into the button";
+        EXPECT_NE(sprite->getChildByTag(VIPSuitsStageManager::kMarkerTag), nullptr) << "its marker";
         EXPECT_EQ(sprite->getZOrder(), VIPSuitsStageManager::kFlyingZOrder);
     }
     advanceSeconds(3.0);
