@@ -311,7 +311,8 @@ void VIPSuitsStageManager::updateItemSprite(float) {
 }
 
 void VIPSuitsStageManager::onSymbolAnimationEnded(Ref*) {
-    if (!usedStage() || !didWinAnySuit()) return;
+    // Armed, the set has landed already: a cascading machine lands again after each of its cascades.
+    if (!usedStage() || !didWinAnySuit() || armed) return;
     unschedule(schedule_selector(VIPSuitsStageManager::updateItemSprite));
     updateItemSprite();
     raiseSpritesAboveReel();

@@ -360,6 +360,13 @@ TEST_F(VIPSuitsTest, ACompleteSetHoldsTheStopOnceAndTheSpecialSpinPaysAndResumes
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->getTag(), VIPSuitsStageManager::kSpecialSpinButtonTag);
     EXPECT_NE(button->getChildByTag(VIPSuitsStageManager::kButtonParticleTag), nullptr) << "its glow";
+    // Landed and stopped again, as a cascading machine does after each cascade: still one hold, one button.
+    const int waits = stage->getWaitCount();
+    qx::NotificationCenter::getInstance()->postNotification("BASESTAGE_SYMBOL_ANIMATION_ENDED");
+    qx::NotificationCenter::getInstance()->postNotification("BASESTAGE_PROCESS_STOP_SPIN_START_EVENT");
+    EXPECT_EQ(stage->delayStopSpinCount(), 1);
+    EXPECT_EQ(stage->getWaitCount(), waits);
+    EXPECT_EQ(manager()->getSpecialSpinMenu(), menu);
     advanceSeconds(1.9);
     EXPECT_FALSE(button->isEnabled()) << "disabled for its first 2 s";
     advanceSeconds(0.2);
