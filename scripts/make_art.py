@@ -231,6 +231,9 @@ RULES = [
     (r"^stop_disable$", "button"),
     # The high-low game's cards, its turn column and its titles.
     (r"^card_(ace|[2-9]|10|jack|queen|king)_(hearts|diamonds|spades|clubs)$", "playing_card"),
+    # The VIP suits: a token of each card suit riding the symbols, and the suits' paytable page.
+    (r"^vipsuits_(heart|spade|diamond|club)_vip_lounge$", "card_suit"),
+    (r"^vipsuits_info_vip_lounge$", "panel"),
     (r"^card_cover$", "card_back"),
     (r"^hilogame_turn_indication_number_\d$", "badge"),
     (r"^hilogame_turn_indication_selected$", "glow"),
@@ -287,6 +290,9 @@ BUTTON_LABELS = {
     "btn_spin_nor": "SPIN", "btn_spin_sel": "SPIN", "btn_stop_nor": "STOP", "btn_stop_sel": "STOP",
     "stop_disable": "STOP", "hilogame_btn_high": "HIGHER", "hilogame_btn_low": "LOWER",
     "sack_hunt_bonus_btn_go": "GO", "btn_play_now": "PLAY NOW",
+    "vipsuits_special_spin_button": "SPIN", "btn_play_vip_lounge": "PLAY", "btn_play_active_vip_lounge": "PLAY",
+    "btn_pay_table_vip_lounge": "PAYTABLE", "btn_pay_table_active_vip_lounge": "PAYTABLE",
+    "gift_button_x_static_vip_lounge": "x", "gift_button_x_pressed_vip_lounge": "x",
     "bonus_intro_btn_go": "GO", "left_button": "LEFT", "right_button": "RIGHT",
     "tnt_bonus_btn_go": "GO", "tnt_bonus_btn_fire": "FIRE",
     "btn_ok_kronos_fire": "OK", "coinflow_go": "GO", "intro-go": "GO",
@@ -1367,6 +1373,20 @@ def draw_playing_card(cr, w, h, info):
     text(cr, sign, w * 0.5, h * 0.68, w * 0.5, h * 0.34, colour, None)
 
 
+def draw_card_suit(cr, w, h, info):
+    """A round white token with the suit's sign (VIPSuits_heart, ...)."""
+    suit = info.base.split("_")[1] + "s"
+    sign, colour = SUIT_SIGNS[suit]
+    s = min(w, h)
+    cr.arc(w / 2, h / 2, s * 0.46, 0, 2 * math.pi)
+    set_rgb(cr, (0.98, 0.97, 0.94))
+    cr.fill_preserve()
+    set_rgb(cr, GOLD)
+    cr.set_line_width(max(1.0, s * 0.06))
+    cr.stroke()
+    text(cr, sign, w / 2, h / 2, s * 0.62, s * 0.62, colour, None)
+
+
 def draw_card_back(cr, w, h, info):
     s = min(w, h)
     framed(cr, 0, 0, w, h, s * 0.08, (0.2, 0.25, 0.6), WHITE, max(1.0, s * 0.03))
@@ -1998,7 +2018,7 @@ KIND_DRAW = {
     "text_strip": draw_text_strip, "win_title": draw_win_title, "logo": draw_logo, "banner": draw_banner,
     "gift_box": draw_gift_box, "bonus_icon": draw_bonus_icon, "wheel": draw_wheel, "generic": draw_generic,
     "bonus_wheel": draw_bonus_wheel, "wheel_pointer": draw_wheel_pointer, "playing_card": draw_playing_card,
-    "card_back": draw_card_back, "super_card": draw_super_card,
+    "card_back": draw_card_back, "super_card": draw_super_card, "card_suit": draw_card_suit,
     "grass": draw_grass, "cloud": draw_cloud, "wing": draw_wing,
     "board_piece": draw_board_piece, "letter_tile": draw_letter_tile,
     "ground": draw_ground, "damage": draw_damage, "snail": draw_snail, "ladybug": draw_ladybug,
@@ -2076,8 +2096,17 @@ SYMBOL_KINDS = {"seven", "bar1", "bar2", "bar3", "bell", "melon", "grapes", "plu
 
 def targets():
     """(path under data/, width, height, kind or None) of every picture the script draws."""
+    def unique(pairs):
+        # A picture listed twice (two merged lists of one folder) would be drawn at whichever size came last.
+        seen = {}
+        for key, value in pairs:
+            if key in seen:
+                sys.exit("make_art.py: %s is listed twice in data/manifest.json" % key)
+            seen[key] = value
+        return seen
+
     with open(MANIFEST) as f:
-        images = json.load(f)["images"]
+        images = json.load(f, object_pairs_hook=unique)["images"]
     out = [(p, wh[0], wh[1], None) for p, wh in sorted(images.items())]
     listed = set(images)
     for stem, kind in SYMBOLS:

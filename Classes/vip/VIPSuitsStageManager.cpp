@@ -1,56 +1,593 @@
+// The VIP suits on the reels: the draw, the ride, the landing, the hold, the flight into the special spin
+// button, the prize handed over, the resumed stop and the suits' paytable page.
+
 #include "vip/VIPSuitsStageManager.h"
 
-#include "nodes/Node.h"
+#include <new>
+#include <vector>
+
+#include "actions/ActionEase.h"
+#include "actions/Actions.h"
+#include "app/ModalLayer.h"
+#include "base/NotificationCenter.h"
+#include "base/Selectors.h"
+#include "data/AppSettings.h"
+#include "data/String.h"
+#include "machines/CascadingSymbolsStage.h"
+#include "menus/Menu.h"
+#include "menus/MenuItemImage.h"
+#include "net/SmartLogger.h"
+#include "particles/ParticleSystemQuad.h"
+#include "platform/KeyValueStore.h"
+#include "sprites/Sprite.h"
+#include "stage/BaseStage.h"
+#include "stage/SymbolSprite.h"
+#include "store/RotatingEventsService.h"
+#include "tools/RandomSource.h"
+#include "tools/SoundHelper.h"
+#include "tools/TZFuncHelper.h"
+#include "tools/Tools.h"
+
+using namespace qx;
+
+namespace {
+
+constexpr const char* kExited = "BASESTAGE_EXITED_MACHINE";
+constexpr const char* kPrepareToExit = "BASESTAGE_PREPARE_TO_EXIT_MACHINE";
+constexpr const char* kSpinPressed = "BASESTAGE_SPIN_PRESSED";
+constexpr const char* kSpinStart = "BASESTAGE_PROCESS_SPIN_START_EVENT";
+constexpr const char* kSymbolAnimationEnded = "BASESTAGE_SYMBOL_ANIMATION_ENDED";
+constexpr const char* kBonusRemoved = "BASESTAGE_ON_BONUS_WIN_LAYER_REMOVE";
+constexpr const char* kMysteryBoxRemoved = "BASESTAGE_ON_MYSTERY_BOX_LAYER_REMOVE";
+constexpr const char* kCoinsWin = "BASESTAGE_ON_SIMULATE_FREE_COINS_WIN";
+constexpr const char* kFreeSpinsWin = "BASESTAGE_ON_SIMULATE_FREE_SPINS_WIN";
+constexpr const char* kInfoPressed = "BASESTAGE_ON_INFO_PRESSED";
+constexpr const char* kPollOdds = "BASESTAGE_POLL_SERVER_ODDS_EVENT";
+constexpr const char* kStopSpinStart = "BASESTAGE_PROCESS_STOP_SPIN_START_EVENT";
+constexpr const char* kSpinEnd = "BASESTAGE_PROCESS_SPIN_END_EVENT";
+constexpr const char* kCascadingSpinEnd = "CASCADING_PROCESS_SPIN_END_EVENT";
+constexpr const char* kDispMatchingInfo = "BASESTAGE_DISP_MATCHING_INFO_EVENT";
+
+constexpr const char* kSuitPictures[] = {"VIPSuits_heart", "VIPSuits_spade", "VIPSuits_diamond", "VIPSuits_club"};
+// Where each suit settles on the special spin button, as fractions of its size from its centre.
+constexpr float kButtonOffsets[][2] = {{0.39f, 0.37f}, {0.38f, -0.30f}, {-0.35f, -0.31f}, {-0.37f, 0.37f}};
+
+constexpr const char* kHandledThemes[] = {"kitties",       "epic_zeus",       "ski_style",        "richaliens",
+                                          "glamorous_70",  "royal_garden",    "tsars_wealth",     "peking_opera",
+                                          "vegas_victory", "enchanted_india", "pyramid_princess", "tiger_blizzard_2"};
+
+std::string picture(const std::string& name) {
+    return Tools::imageNameByStageWithStage(name, VIPSuitsStageManager::kStage);
+}
+
+Vec2 worldPosition(Node* node) {
+    Node* parent = node ? node->getParent() : nullptr;
+    return parent ? parent->convertToWorldSpace(node->getPosition()) : (node ? node->getPosition() : Vec2());
+}
+
+MenuItem* button(const std::string& name, Ref* target, SEL_MenuHandler selector, int tag) {
+    MenuItem* item = MenuItemImage::create(picture(name + "_static"), picture(name + "_pressed"), target, selector);
+    if (!item) {
+        SmartLogger::log("VIPSuitsStageManager - missing button %s", picture(name + "_static").c_str());
+        return nullptr;
+    }
+    item->setTag(tag);
+    return item;
+}
+
+}  // namespace
 
 VIPSuitsStageManager* VIPSuitsStageManager::sharedManager() {
-    static VIPSuitsStageManager* instance = new VIPSuitsStageManager();
+    static VIPSuitsStageManager* instance = [] {
+        auto* manager = new (std::nothrow) VIPSuitsStageManager();
+        if (manager && !manager->init()) {
+            delete manager;
+            manager = nullptr;
+        }
+        return manager;
+    }();
     return instance;
 }
 
+VIPSuitsStageManager::~VIPSuitsStageManager() {
+    NotificationCenter::getInstance()->removeAllObservers(this);
+    reset();
+    if (infoPage) infoPage->release();
+    if (service) service->release();
+}
+
+bool VIPSuitsStageManager::init() {
+    if (!Node::init()) return false;
+    armed = false;
+    coinsWon = 0;
+    freeSpinsWon = 0;
+    reset();
+    service = VIPSuitsStageManagerService::create();
+    if (!service) return false;
+    service->retain();
+    return true;
+}
+
 bool VIPSuitsStageManager::doesStageManagerHandleTheme(std::string tag) {
-    // The feature's machine list comes with the feature; until then it serves no machine.
-    (void)tag;
+    if (AppSettings::getCurrencyBetForTheme(g_sCurrentTheme) == 2) return false;
+    for (const char* handled : kHandledThemes) {
+        if (tag == handled) return true;
+    }
     return false;
 }
 
+BaseStage* VIPSuitsStageManager::usedStage() const {
+    if (!attached) return nullptr;
+    return BaseStage::Instance() == stage ? stage : nullptr;
+}
+
+void VIPSuitsStageManager::registerStageManager() {
+    if (attached) unregisterStageManager();
+    StageManager::registerStageManager();
+    stage = BaseStage::Instance();
+    attachToStage(stage, 0);
+    attached = true;
+    cascading = dynamic_cast<CascadingSymbolsStage*>(stage) != nullptr;
+    clearSuits();
+    service->pollServer();
+
+    NotificationCenter* centre = NotificationCenter::getInstance();
+    centre->addObserver(this, notification_selector(VIPSuitsStageManager::unregisterStageManager), kExited);
+    centre->addObserver(this, notification_selector(VIPSuitsStageManager::removeSceneCache), kPrepareToExit);
+    centre->addObserver(this, notification_selector(VIPSuitsStageManager::onSpinPressed), kSpinPressed);
+    centre->addObserver(this, notification_selector(VIPSuitsStageManager::onProcessSpinStart), kSpinStart);
+    centre->addObserver(this, notification_selector(VIPSuitsStageManager::onSymbolAnimationEnded),
+                        kSymbolAnimationEnded);
+    centre->addObserver(this, notification_selector(VIPSuitsStageManager::onBasestageBonusWinLayerRemove),
+                        kBonusRemoved);
+    centre->addObserver(this, notification_selector(VIPSuitsStageManager::onBasestageMysteryBoxLayerRemove),
+                        kMysteryBoxRemoved);
+    centre->addObserver(this, notification_selector(VIPSuitsStageManager::onBasestageSimulateFreeCoinsWin), kCoinsWin);
+    centre->addObserver(this, notification_selector(VIPSuitsStageManager::onBasestageSimulateFreeSpinsWin),
+                        kFreeSpinsWin);
+    centre->addObserver(this, notification_selector(VIPSuitsStageManager::displayVipSuitsInfoScreen), kInfoPressed);
+    centre->addObserver(this, notification_selector(VIPSuitsStageManager::onBaseStagePollServerOddsEvent), kPollOdds);
+    centre->addObserver(this, notification_selector(VIPSuitsStageManager::onProcessStopSpinStartEvent), kStopSpinStart);
+    centre->addObserver(this, notification_selector(VIPSuitsStageManager::onProcessSpinEnd),
+                        cascading ? kCascadingSpinEnd : kSpinEnd);
+    centre->addObserver(this, notification_selector(VIPSuitsStageManager::onDispMatchingInfo), kDispMatchingInfo);
+}
+
+void VIPSuitsStageManager::stopObserving() {
+    NotificationCenter* centre = NotificationCenter::getInstance();
+    for (const char* name : {kExited, kPrepareToExit, kSpinPressed, kSpinStart, kSymbolAnimationEnded, kBonusRemoved,
+                             kMysteryBoxRemoved, kCoinsWin, kFreeSpinsWin, kInfoPressed, kPollOdds, kStopSpinStart,
+                             cascading ? kCascadingSpinEnd : kSpinEnd, kDispMatchingInfo}) {
+        centre->removeObserver(this, name);
+    }
+}
+
+void VIPSuitsStageManager::unregisterStageManager(Ref* object) {
+    if (!attached) return;
+    stopObserving();
+    unschedule(schedule_selector(VIPSuitsStageManager::updateItemSprite));
+    // The machine and everything the suits put on it go: nothing of this visit is held over to the next.
+    reset();
+    removeSpecialSpinMenu();
+    armed = false;
+    stopHeld = false;
+    heldThisSpin = false;
+    awaitingPayment = false;
+    attached = false;
+    stage = nullptr;
+    StageManager::unregisterStageManager(object);
+}
+
+// ---- the suit flags and sprites -------------------------------------------------------------------------
+
 bool VIPSuitsStageManager::didWinAnySuit() const {
-    for (bool won : m_bSuitWon) {
+    for (bool won : suitWon) {
         if (won) return true;
     }
     return false;
 }
 
+bool VIPSuitsStageManager::didWinAllSuits() const {
+    for (bool won : suitWon) {
+        if (!won) return false;
+    }
+    return true;
+}
+
 bool VIPSuitsStageManager::didWinSuit(int suit) const {
-    return isSuit(suit) && m_bSuitWon[suit];
+    return isSuit(suit) && suitWon[suit];
 }
 
 void VIPSuitsStageManager::setSuitWon(int suit, bool won) {
-    if (isSuit(suit)) m_bSuitWon[suit] = won;
+    if (isSuit(suit)) suitWon[suit] = won;
 }
 
-qx::Node* VIPSuitsStageManager::getSuitMarker(int suit) const {
-    return isSuit(suit) ? m_pSuitMarkers[suit] : nullptr;
+Node* VIPSuitsStageManager::getSuitMarker(int suit) const {
+    return isSuit(suit) ? suitSprites[suit] : nullptr;
 }
 
 bool VIPSuitsStageManager::isSuitMarkerShown(int suit) const {
-    return isSuit(suit) && m_pSuitMarkers[suit] && m_bSuitMarkerShown[suit];
+    return isSuit(suit) && suitSprites[suit] && suitShown[suit];
 }
 
-void VIPSuitsStageManager::setSuitMarker(int suit, qx::Node* marker, bool shown) {
+void VIPSuitsStageManager::setSuitMarker(int suit, Node* marker, bool shown) {
     if (!isSuit(suit)) return;
     if (marker) marker->retain();
-    if (m_pSuitMarkers[suit]) m_pSuitMarkers[suit]->release();
-    m_pSuitMarkers[suit] = marker;
-    m_bSuitMarkerShown[suit] = marker && shown;
+    if (suitSprites[suit]) suitSprites[suit]->release();
+    suitSprites[suit] = marker;
+    suitShown[suit] = marker && shown;
 }
 
 void VIPSuitsStageManager::setSuitMarkerShown(int suit, bool shown) {
-    if (isSuit(suit)) m_bSuitMarkerShown[suit] = m_pSuitMarkers[suit] && shown;
+    if (isSuit(suit)) suitShown[suit] = suitSprites[suit] && shown;
 }
 
 void VIPSuitsStageManager::reset() {
     for (int suit = 0; suit < kSuitCount; ++suit) {
+        if (suitSprites[suit]) suitSprites[suit]->removeFromParentAndCleanup(true);
         setSuitMarker(suit, nullptr, false);
-        m_bSuitWon[suit] = false;
+        suitSymbols[suit] = nullptr;
     }
+    clearSuits();
+}
+
+void VIPSuitsStageManager::clearSuits() {
+    for (bool& won : suitWon) won = false;
+}
+
+void VIPSuitsStageManager::playSound(const char* name) {
+    if (SoundHelper* sound = getSharedSoundHelper()) sound->playStageEffect(name, kStage);
+}
+
+// ---- one spin -------------------------------------------------------------------------------------------
+
+void VIPSuitsStageManager::onProcessSpinStart(Ref*) {
+    BaseStage* open = usedStage();
+    // A free spin costs nothing: it is valid whatever the balance.
+    if (!open || !(open->isFreeSpinMode() || open->isValidSpin())) return;
+    removeSuitsExperience();
+    heldThisSpin = false;
+    clearSuits();
+    for (int suit = 0; suit < kSuitCount; ++suit) {
+        suitWon[suit] = service->shouldWinSuit(static_cast<VIPSuitType>(suit));
+    }
+}
+
+SymbolSprite* VIPSuitsStageManager::popRandomSymbolFromAllReelSymbolsArray(std::vector<SymbolSprite*> symbols) {
+    if (symbols.empty()) return nullptr;
+    const size_t index = RandomSource::nextModulo(static_cast<uint32_t>(symbols.size()));
+    SymbolSprite* symbol = symbols[index];
+    symbols.erase(symbols.begin() + static_cast<std::ptrdiff_t>(index));
+    return symbol;
+}
+
+void VIPSuitsStageManager::onProcessSpinEnd(Ref*) {
+    BaseStage* open = usedStage();
+    if (!open || !didWinAnySuit()) return;
+    const std::vector<SymbolSprite*> symbols = open->getAllNextResultSymbolsArray();
+    for (int suit = 0; suit < kSuitCount; ++suit) {
+        if (!suitWon[suit]) continue;
+        suitSymbols[suit] = popRandomSymbolFromAllReelSymbolsArray(symbols);
+        Sprite* sprite = Sprite::create(picture(kSuitPictures[suit]));
+        if (!sprite) {
+            SmartLogger::log("VIPSuitsStageManager - missing picture %s", picture(kSuitPictures[suit]).c_str());
+            continue;
+        }
+        if (ParticleSystemQuad* marker = Tools::emitterByStageWithStage("VIPSuits_marker", kStage)) {
+            const Size size = sprite->getContentSize();
+            marker->setPosition(Vec2(size.width / 2.f, size.height / 2.f));
+            marker->setAutoRemoveOnFinish(false);
+            marker->setPositionType(ParticleSystem::PositionType::GROUPED);
+            marker->setDuration(ParticleSystem::DURATION_INFINITY);
+            sprite->addChild(marker, 1, kMarkerTag);
+        }
+        const Size size = sprite->getContentSize();
+        // Off the screen until the first tracking step puts it on its symbol.
+        sprite->setPosition(Vec2(-size.width, -size.height));
+        open->addChild(sprite, kSuitZOrder);
+        setSuitMarker(suit, sprite, true);
+    }
+    schedule(schedule_selector(VIPSuitsStageManager::updateItemSprite));
+}
+
+void VIPSuitsStageManager::updateItemSprite(float) {
+    BaseStage* open = usedStage();
+    if (!open) return;
+    for (int suit = 0; suit < kSuitCount; ++suit) {
+        Node* sprite = suitSprites[suit];
+        SymbolSprite* symbol = suitSymbols[suit];
+        if (!suitWon[suit] || !sprite || !symbol) continue;
+        Sprite* shown = symbol->getSprite();
+        Node* space = shown ? shown->getParent() : nullptr;
+        if (!space) continue;
+        const Rect r = symbol->getRect();
+        const Rect s = symbol->getSymbolRect();
+        const Vec2 point(s.origin.x - 0.25f * r.size.width, r.origin.y + 1.25f * r.size.height);
+        const Vec2 world = space->convertToWorldSpace(point);
+        Node* parent = sprite->getParent();
+        sprite->setPosition(parent ? parent->convertToNodeSpace(world) : world);
+        if (parent) parent->reorderChild(sprite, shown->getZOrder());
+    }
+}
+
+void VIPSuitsStageManager::onSymbolAnimationEnded(Ref*) {
+    // Armed, the set has landed already: a cascading machine lands again after each of its cascades.
+    if (!usedStage() || !didWinAnySuit() || armed) return;
+    unschedule(schedule_selector(VIPSuitsStageManager::updateItemSprite));
+    updateItemSprite();
+    raiseSpritesAboveReel();
+    if (!didWinAllSuits()) return;
+    if (SoundHelper* sound = getSharedSoundHelper()) {
+        sound->playStageEffect("VIPSuits_on_win_any_suit.mp3", kStage);
+        sound->playStageBackgroundMusic("VIPSuits_on_win_all_suits.mp3", kStage, false);
+    }
+    service->raiseDidEverWinVIPSuits();
+    animateSuits();
+}
+
+void VIPSuitsStageManager::onProcessStopSpinStartEvent(Ref*) {
+    BaseStage* open = usedStage();
+    // Once per spin: the stop is announced again when the last hold on it is let go.
+    if (!open || !didWinAllSuits() || heldThisSpin) return;
+    open->delayStopSpin();
+    heldThisSpin = true;
+    stopHeld = true;
+}
+
+void VIPSuitsStageManager::raiseSpritesAboveReel() {
+    for (Node* sprite : suitSprites) {
+        if (sprite && sprite->getParent()) sprite->getParent()->reorderChild(sprite, kSuitZOrder);
+    }
+}
+
+void VIPSuitsStageManager::raiseSpritesAboveAll() {
+    for (Node* sprite : suitSprites) {
+        if (sprite && sprite->getParent()) sprite->getParent()->reorderChild(sprite, kFlyingZOrder);
+    }
+}
+
+void VIPSuitsStageManager::animateSuits() {
+    BaseStage* open = usedStage();
+    if (!open) return;
+    open->startWaiting();
+    armed = true;
+
+    removeSpecialSpinMenu();
+    specialSpinButton = button("VIPSuits_special_spin_button", this,
+                               menu_selector(VIPSuitsStageManager::onSpecialSpinPressed), kSpecialSpinButtonTag);
+    if (!specialSpinButton)
+        specialSpinButton = MenuItem::create(this, menu_selector(VIPSuitsStageManager::onSpecialSpinPressed));
+    specialSpinButton->setTag(kSpecialSpinButtonTag);
+    Vec2 at = worldPosition(open->getSpinButton());
+    specialSpinButton->setPosition(open->convertToNodeSpace(at));
+    specialSpinButton->setEnabled(false);
+    const Size size = specialSpinButton->getContentSize();
+    if (ParticleSystemQuad* particle = Tools::emitterByStageWithStage("VIP_Suits_spin_button_particle", kStage)) {
+        particle->setPosition(Vec2(size.width / 2.f, size.height / 2.f));
+        specialSpinButton->addChild(particle, -2, kButtonParticleTag);
+    }
+    specialSpinMenu = Menu::create();
+    specialSpinMenu->addChild(specialSpinButton);
+    specialSpinMenu->setPosition(Vec2::ZERO);
+    open->addChild(specialSpinMenu, kFlyingZOrder, kSpecialSpinMenuTag);
+
+    at = worldPosition(specialSpinButton);
+    const Rect box = specialSpinButton->getBoundingBox();
+    buttonRect[0] = at.x - Tools::getLeftMargin();
+    buttonRect[1] = at.y;
+    buttonRect[2] = box.size.width;
+    buttonRect[3] = box.size.height;
+
+    for (int suit = 0; suit < kSuitCount; ++suit) {
+        Node* sprite = suitSprites[suit];
+        if (!sprite || !sprite->getParent()) continue;
+        const Vec2 target(buttonRect[0] + Tools::getLeftMargin() + kButtonOffsets[suit][0] * buttonRect[2],
+                          buttonRect[1] + kButtonOffsets[suit][1] * buttonRect[3]);
+        const Vec2 local = sprite->getParent()->convertToNodeSpace(target);
+        sprite->runAction(Sequence::create(DelayTime::create(1.f), MoveTo::create(1.f, local), nullptr));
+        sprite->runAction(Sequence::create(DelayTime::create(1.f), ScaleTo::create(1.f, 0.5f), nullptr));
+    }
+    MenuItem* pressable = specialSpinButton;
+    specialSpinMenu->runAction(Sequence::create(DelayTime::create(kButtonDisabledSeconds),
+                                                TZFuncHelper::create([pressable] { pressable->setEnabled(true); }),
+                                                nullptr));
+    raiseSpritesAboveAll();
+}
+
+void VIPSuitsStageManager::onSpecialSpinPressed(Ref*) {
+    if (specialSpinButton) specialSpinButton->setEnabled(false);
+    if (armed) removeSuitsExperience();
+}
+
+void VIPSuitsStageManager::removeSpecialSpinMenu() {
+    if (specialSpinMenu) specialSpinMenu->removeFromParentAndCleanup(true);
+    specialSpinMenu = nullptr;
+    specialSpinButton = nullptr;
+}
+
+void VIPSuitsStageManager::removeSuitsExperience() {
+    const bool all = didWinAllSuits();
+    const bool any = didWinAnySuit();
+    for (int suit = 0; suit < kSuitCount; ++suit) {
+        Node* sprite = suitSprites[suit];
+        if (!suitWon[suit] || !sprite) continue;
+        Node* parent = sprite->getParent();
+        if (!all && parent) {
+            if (ParticleSystemQuad* poof = Tools::emitterByStageWithStage("VIPSuits_poof", kStage)) {
+                poof->setAutoRemoveOnFinish(true);
+                poof->setPosition(parent->convertToNodeSpace(worldPosition(sprite)));
+                parent->addChild(poof, kFlyingZOrder);
+            }
+        }
+        if (auto* marker = dynamic_cast<ParticleSystem*>(sprite->getChildByTag(kMarkerTag))) {
+            marker->setAutoRemoveOnFinish(true);
+            marker->stopSystem();
+        }
+        sprite->removeFromParentAndCleanup(true);
+        setSuitMarker(suit, nullptr, false);
+        suitSymbols[suit] = nullptr;
+    }
+    if (any && !all) playSound("VIPSuits_on_poof.mp3");
+    if (!armed) return;
+    armed = false;
+    if (!specialSpinMenu) {
+        startWinExperience();
+        return;
+    }
+    specialSpinMenu->runAction(ScaleTo::create(0.25f, 0.f));
+    if (Node* particle = specialSpinButton ? specialSpinButton->getChildByTag(kButtonParticleTag) : nullptr) {
+        particle->runAction(EaseBackIn::create(ScaleTo::create(0.25f, 0.f)));
+    }
+    specialSpinMenu->runAction(Sequence::create(DelayTime::create(0.5f), TZFuncHelper::create([this] {
+                                                    removeSpecialSpinMenu();
+                                                    startWinExperience();
+                                                }),
+                                                nullptr));
+}
+
+// ---- the prize and the resumed stop ---------------------------------------------------------------------
+
+void VIPSuitsStageManager::startWinExperience() {
+    BaseStage* open = usedStage();
+    if (!open) return;
+    SmartLogger::log("user won vip suits. start win experience");
+    prize = service->getRandomPrize();
+    coinsWon = prize == VIP_SUIT_PRIZE_FREE_COINS ? service->getWin() : 0;
+    freeSpinsWon = prize == VIP_SUIT_PRIZE_FREE_SPINS ? static_cast<int>(service->getFreeSpins()) : 0;
+    open->setScatterBackgroundSoundDefaultState();
+    open->stopWaiting();
+    clearSuits();
+    giveReward();
+}
+
+void VIPSuitsStageManager::giveReward() {
+    BaseStage* open = usedStage();
+    if (!open) return;
+    open->setCurrentlyReportedWinSource(String::create(kWinSource));
+    // Before the call: the machine may report the prize paid from inside it.
+    awaitingPayment = true;
+    switch (prize) {
+        case VIP_SUIT_PRIZE_FREE_COINS:
+            SmartLogger::log("VIPSuitsStageManager - user won %lld coins", static_cast<long long>(coinsWon));
+            open->simulateCoinsWin(static_cast<double>(coinsWon), true);
+            break;
+        case VIP_SUIT_PRIZE_FREE_SPINS:
+            open->simulateFreeSpinsWin(freeSpinsWon);
+            break;
+        case VIP_SUIT_PRIZE_BONUS:
+            SmartLogger::log("VIPSuitsStageManager - user won a bonus game");
+            open->simulateBonusWin();
+            break;
+        case VIP_SUIT_PRIZE_MYSTERY_BOX:
+            SmartLogger::log("VIPSuitsStageManager - user won a mystery box");
+            open->simulateMysteryBoxWin();
+            break;
+    }
+}
+
+void VIPSuitsStageManager::resumeHeldStop(VIPSuitPrizeType paid) {
+    BaseStage* open = usedStage();
+    if (!open || !awaitingPayment || prize != paid) return;
+    awaitingPayment = false;
+    const bool held = stopHeld;
+    stopHeld = false;
+    if (held) open->continueStopSpin();
+    open->resetCurrentlyReportedWinSource();
+}
+
+void VIPSuitsStageManager::onBasestageSimulateFreeCoinsWin(Ref*) {
+    resumeHeldStop(VIP_SUIT_PRIZE_FREE_COINS);
+}
+
+void VIPSuitsStageManager::onBasestageSimulateFreeSpinsWin(Ref*) {
+    resumeHeldStop(VIP_SUIT_PRIZE_FREE_SPINS);
+}
+
+void VIPSuitsStageManager::onBasestageBonusWinLayerRemove(Ref*) {
+    resumeHeldStop(VIP_SUIT_PRIZE_BONUS);
+}
+
+void VIPSuitsStageManager::onBasestageMysteryBoxLayerRemove(Ref*) {
+    resumeHeldStop(VIP_SUIT_PRIZE_MYSTERY_BOX);
+}
+
+void VIPSuitsStageManager::onBaseStagePollServerOddsEvent(Ref*) {
+    service->pollServer();
+}
+
+// ---- the suits' page ------------------------------------------------------------------------------------
+
+void VIPSuitsStageManager::displayVipSuitsInfoScreen(Ref*) {
+    displayVipSuitsScreen(false);
+}
+
+void VIPSuitsStageManager::displayVipSuitsWelcomeScreen() {
+    displayVipSuitsScreen(true);
+}
+
+void VIPSuitsStageManager::displayVipSuitsScreen(bool welcome) {
+    BaseStage* open = usedStage();
+    if (!open) return;
+    // A page of the machine's info screen, not a popup of its own: not counted among the open popups.
+    ModalLayer* page = ModalLayer::createWithoutPopupNotify();
+    if (!page) return;
+    page->setTag(kInfoPageTag);
+    page->setPosition(Vec2(0.f, open->getPositionY()));
+    Sprite* board = Sprite::create(picture("VIPSuits_info"));
+    if (!board) board = Sprite::create();
+    if (!board) return;
+    const Size stageSize = open->getContentSize();
+    board->setPosition(Vec2(stageSize.width / 2.f, stageSize.height / 2.f));
+    page->addChild(board, 1);
+    const Size boardSize = board->getContentSize();
+
+    MenuItem* close = MenuItemImage::create(picture("gift_button_X_static"), picture("gift_button_X_pressed"), this,
+                                            menu_selector(VIPSuitsStageManager::onCloseVipSuitsInfoPressed));
+    MenuItem* play = welcome ? MenuItemImage::create(picture("btn_play"), picture("btn_play_active"), this,
+                                                     menu_selector(VIPSuitsStageManager::onPlaySuitsInfoPressed))
+                             : MenuItemImage::create(picture("btn_pay_table"), picture("btn_pay_table_active"), this,
+                                                     menu_selector(VIPSuitsStageManager::onPlaySuitsInfoPressed));
+    const std::pair<MenuItem*, Vec2> menus[] = {{close, Vec2(0.765f, 0.94f)}, {play, Vec2(0.5f, 0.1f)}};
+    for (const auto& [item, at] : menus) {
+        if (!item) continue;
+        item->setTag(item == close ? kInfoCloseButtonTag : kInfoPlayButtonTag);
+        Menu* menu = Menu::create();
+        menu->addChild(item);
+        menu->setPosition(Vec2(at.x * boardSize.width, at.y * boardSize.height));
+        menu->setTouchPriority(-259);
+        board->addChild(menu, 1);
+    }
+    page->retain();
+    if (infoPage) infoPage->release();
+    infoPage = page;
+    open->addInfoScreenPage(page);
+}
+
+void VIPSuitsStageManager::onPlaySuitsInfoPressed(Ref*) {
+    if (SoundHelper* sound = getSharedSoundHelper()) sound->playButtonClickSound();
+    if (infoPage) infoPage->removeFromParentAndCleanup(true);
+}
+
+void VIPSuitsStageManager::onCloseVipSuitsInfoPressed(Ref*) {
+    if (SoundHelper* sound = getSharedSoundHelper()) sound->playButtonClickSound();
+    if (infoPage) infoPage->removeFromParentAndCleanup(true);
+    NotificationCenter::getInstance()->postNotification("VIP_CLOSE_INFO_SCREEN");
+}
+
+void VIPSuitsStageManager::onEnterTransitionDidFinish() {
+    StageManager::onEnterTransitionDidFinish();
+    onFirstEntrance();
+}
+
+void VIPSuitsStageManager::onFirstEntrance() {
+    BaseStage* open = usedStage();
+    if (!open) return;
+    const std::string theme = g_sCurrentTheme;
+    if (theme != RotatingEventsService::sharedRotatingEventsService()->getMiniJackpotThemeTag()) return;
+    const std::string key = std::string(kWelcomeKeyPrefix) + "_" + theme;
+    KeyValueStore* store = KeyValueStore::getInstance();
+    if (store->getBoolForKey(key, false)) return;
+    store->setBoolForKey(key, true);
+    store->flush();
+    displayVipSuitsWelcomeScreen();
 }

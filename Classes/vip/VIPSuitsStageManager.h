@@ -1,46 +1,163 @@
 #pragma once
-// The VIP suits: the four card suits collected on the VIP lounge machines.
-// A stage manager: created on first use and kept for the life of the process; the stage factory attaches
-// it to the machines it serves.
+// The VIP suits: on the VIP lounge's machines every valid spin may draw each of the four card suits (heart,
+// spade, diamond, club), one chance in its odds each (VIPSuitsStageManagerService). A drawn suit rides one
+// of the symbols of the coming result while the reels turn and stays on the reels when they stop; the next
+// valid spin blows it away with a puff. When all four come on one spin the stop of that spin is held
+// (BaseStage::delayStopSpin) and so is the next free or automatic spin (startWaiting); the suits fly into
+// the special spin button laid over the machine's spin button, which can be pressed 2 s later.
 //
-// It keeps which suits the player has won and one marker node per suit on the machine screen, each with a
-// shown flag; the behind-reels reveal moves the shown markers with the reels. The markers are held (one
-// reference each) until they are replaced or cleared.
+// The player (and the host's scripted player) taps the special spin button, tag kSpecialSpinButtonTag in
+// the menu kSpecialSpinMenuTag on the stage: the button shrinks away and 0.5 s later the prize of the set is
+// drawn and handed to the machine (free coins, free spins, a bonus game or a mystery box); the hold on the
+// next spin is let go at once and the held stop resumes when the machine reports that very prize as paid.
+// The held stop is released once, for the prize the suits handed over: a later win of the same kind (another
+// feature's coins) frees nothing. On "BASESTAGE_ON_INFO_PRESSED" the suits' page joins the paytable, with
+// its close button (kInfoCloseButtonTag, which also closes the paytable) and its paytable or play button
+// (kInfoPlayButtonTag); the machine of the rotating mini jackpot shows it once as a welcome page.
+//
+// A stage manager made on first use and kept for the life of the process; the stage factory attaches it
+// to each machine of its list as it opens (never on a machine that bets black diamonds). Its sprites are
+// children of the stage; it holds them until they go. didWinAllSuits() tells the VIP collection and the
+// super cards to give nothing on a spin that completed the set. Pictures, effects and sounds are the
+// "vip_lounge" package's. Game thread only.
 
 #include <string>
 
 #include "stage/StageManager.h"
+#include "vip/VIPSuitsStageManagerService.h"
 
 namespace qx {
+class Menu;
+class MenuItem;
 class Node;
+class Sprite;
 }  // namespace qx
+
+class BaseStage;
+class ModalLayer;
+class SymbolSprite;
 
 class VIPSuitsStageManager : public StageManager {
 public:
     static constexpr int kSuitCount = 4;
+    static constexpr const char* kStage = "vip_lounge";
+    static constexpr const char* kWinSource = "VIP_SUITS_WIN_SOURCE";
+    static constexpr const char* kWelcomeKeyPrefix = "isNotFirstInfoEntrance";
+    static constexpr int kMarkerTag = 84566512;
+    static constexpr int kButtonParticleTag = 85957586;
+    static constexpr int kSpecialSpinMenuTag = 85957485;
+    static constexpr int kSpecialSpinButtonTag = 85957487;
+    static constexpr int kInfoPageTag = 85957488;
+    static constexpr int kInfoCloseButtonTag = 85957489;
+    static constexpr int kInfoPlayButtonTag = 85957490;
+    static constexpr int kSuitZOrder = 14;
+    static constexpr int kFlyingZOrder = 18;
+    static constexpr float kButtonDisabledSeconds = 2.f;
 
     static VIPSuitsStageManager* sharedManager();
+    // The machines of the list, unless the open machine bets black diamonds (then none, whatever the tag).
     static bool doesStageManagerHandleTheme(std::string tag);
     const char* getManagerName() const override { return "VIPSuitsStageManager"; }
+    ~VIPSuitsStageManager() override;
+    bool init() override;
+    void onEnterTransitionDidFinish() override;
 
-    // True when at least one of the four suits was won.
+    void registerStageManager() override;
+    void unregisterStageManager(qx::Ref* object = nullptr) override;
+
     bool didWinAnySuit() const;
+    bool didWinAllSuits() const;
     bool didWinSuit(int suit) const;
     void setSuitWon(int suit, bool won);
 
-    // The marker of a suit (0..3; nothing for another index) and whether it is shown.
+    // The sprite of a suit (0..3; nothing for another index) and whether it is on the reels; the
+    // behind-reels reveal moves the shown ones with the reels.
     qx::Node* getSuitMarker(int suit) const;
     bool isSuitMarkerShown(int suit) const;
     void setSuitMarker(int suit, qx::Node* marker, bool shown);
     void setSuitMarkerShown(int suit, bool shown);
-    // Lets go of every marker (the machine screen they stood on is closing) and forgets the won suits.
+    // Lets go of every suit sprite (the machine screen they stood on is closing) and forgets the drawn suits.
     void reset();
+
+    // ---- the spin's steps (the stage's notifications) ----
+    void onProcessSpinStart(qx::Ref* = nullptr);
+    void onProcessSpinEnd(qx::Ref* = nullptr);
+    void updateItemSprite(float dt = 0.f);
+    void onSymbolAnimationEnded(qx::Ref* = nullptr);
+    void onProcessStopSpinStartEvent(qx::Ref* = nullptr);
+    void onBaseStagePollServerOddsEvent(qx::Ref* = nullptr);
+    void onBasestageSimulateFreeCoinsWin(qx::Ref* = nullptr);
+    void onBasestageSimulateFreeSpinsWin(qx::Ref* = nullptr);
+    void onBasestageBonusWinLayerRemove(qx::Ref* = nullptr);
+    void onBasestageMysteryBoxLayerRemove(qx::Ref* = nullptr);
+    void onSpinPressed(qx::Ref* = nullptr) {}
+    void onDispMatchingInfo(qx::Ref* = nullptr) {}
+    void removeSceneCache(qx::Ref* = nullptr) {}
+
+    void raiseSpritesAboveReel();
+    void raiseSpritesAboveAll();
+    void animateSuits();
+    void onSpecialSpinPressed(qx::Ref* = nullptr);
+    void removeSuitsExperience();
+    // The prize of a completed set, handed to the machine at once (the show that rolls it comes later).
+    void startWinExperience();
+    void giveReward();
+    // A symbol taken at random out of the copy, which loses it; nullptr for an empty list.
+    static SymbolSprite* popRandomSymbolFromAllReelSymbolsArray(std::vector<SymbolSprite*> symbols);
+
+    // ---- the suits' page of the paytable ----
+    void displayVipSuitsInfoScreen(qx::Ref* = nullptr);
+    void displayVipSuitsWelcomeScreen();
+    void displayVipSuitsScreen(bool welcome);
+    void onPlaySuitsInfoPressed(qx::Ref* = nullptr);
+    void onCloseVipSuitsInfoPressed(qx::Ref* = nullptr);
+    void onFirstEntrance();
+
+    // ---- state a test or the host reads ----
+    VIPSuitsStageManagerService* getService() const { return service; }
+    bool isArmed() const { return armed; }
+    // The stop of the current spin is held by the suits.
+    bool isHoldingStop() const { return stopHeld; }
+    qx::MenuItem* getSpecialSpinButton() const { return specialSpinButton; }
+    qx::Menu* getSpecialSpinMenu() const { return specialSpinMenu; }
+    SymbolSprite* getSuitSymbol(int suit) const { return isSuit(suit) ? suitSymbols[suit] : nullptr; }
+    VIPSuitPrizeType getPrize() const { return prize; }
+    int64_t getCoinsWon() const { return coinsWon; }
+    int getFreeSpinsWon() const { return freeSpinsWon; }
+    ModalLayer* getInfoPage() const { return infoPage; }
 
 private:
     VIPSuitsStageManager() = default;
     static bool isSuit(int suit) { return suit >= 0 && suit < kSuitCount; }
+    // The stage of the attachment while it is still the open one.
+    BaseStage* usedStage() const;
+    void stopObserving();
+    void clearSuits();
+    void playSound(const char* name);
+    // The held stop resumes when the machine reports the prize the suits handed over.
+    void resumeHeldStop(VIPSuitPrizeType paid);
+    void removeSpecialSpinMenu();
 
-    bool m_bSuitWon[kSuitCount] = {};
-    qx::Node* m_pSuitMarkers[kSuitCount] = {};
-    bool m_bSuitMarkerShown[kSuitCount] = {};
+    bool suitWon[kSuitCount] = {};
+    qx::Node* suitSprites[kSuitCount] = {};
+    bool suitShown[kSuitCount] = {};
+    // Not retained: the result symbols of the stage, valid for the spin they were taken from.
+    SymbolSprite* suitSymbols[kSuitCount] = {};
+    bool armed = false;
+    bool attached = false;
+    bool cascading = false;
+    // The suits hold the stop of this spin (taken once per spin, given back once).
+    bool stopHeld = false;
+    bool heldThisSpin = false;
+    // A prize was handed over and the machine has not yet reported it paid.
+    bool awaitingPayment = false;
+    qx::MenuItem* specialSpinButton = nullptr;
+    qx::Menu* specialSpinMenu = nullptr;
+    float buttonRect[4] = {};
+    ModalLayer* infoPage = nullptr;
+    VIPSuitPrizeType prize = VIP_SUIT_PRIZE_FREE_COINS;
+    int64_t coinsWon = 0;
+    int freeSpinsWon = 0;
+    VIPSuitsStageManagerService* service = nullptr;
+    BaseStage* stage = nullptr;
 };

@@ -59,18 +59,6 @@ protected:
         AppSettings::setIsLevelupPopupAlwaysShownMinimized(true);
     }
 
-    // Frames until the stage is idle again after a spin (and the free spins the draws may have won).
-    // A win celebration or the free-spins popup waits for the player: a tap every half second closes it.
-    bool runUntilIdle(BaseStage* stage) {
-        int frames = 0;
-        return runUntil(
-            [this, stage, &frames] {
-                if (++frames % 30 == 0 && !stage->isContinueProcess() && !stage->getSpinFlag()) tap({568.f, 320.f});
-                return stage->isContinueProcess();
-            },
-            60 * 600);
-    }
-
     // Every spin that started has ended exactly once.
     void expectOneEndPerSpin() {
         EXPECT_EQ(postCount("BASESTAGE_END_OF_SPIN_EVENT"), postCount("BASESTAGE_PROCESS_SPIN_END_EVENT"));

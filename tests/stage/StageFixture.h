@@ -76,6 +76,18 @@ protected:
         return condition();
     }
 
+    // Frames until the stage is idle again after a spin (and the free spins the draws may have won).
+    // A win celebration or the free-spins popup waits for the player: a tap every half second closes it.
+    bool runUntilIdle(BaseStage* stage) {
+        int frames = 0;
+        return runUntil(
+            [this, stage, &frames] {
+                if (++frames % 30 == 0 && !stage->isContinueProcess() && !stage->getSpinFlag()) tap({568.f, 320.f});
+                return stage->isContinueProcess();
+            },
+            60 * 600);
+    }
+
     qx::Scene* scene() const { return _scene; }
 
     // The factory's screen of the tag builds a scene holding one stage of the machine class.
