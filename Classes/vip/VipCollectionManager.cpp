@@ -69,6 +69,20 @@ LabelBMFont* countLabel(const std::string& fontName, float scale) {
     return label;
 }
 
+// The item's picture and the held/total count, one above the other at x (fractions of the popup art's size).
+void addItemAndCount(Node* art, const std::string& tag, float itemScale, float x, float itemY, float countScale,
+                     float countY) {
+    if (Sprite* picture = Sprite::create(image(tag))) {
+        picture->setScale(itemScale);
+        picture->setPosition(at(art, x, itemY));
+        art->addChild(picture);
+    }
+    if (LabelBMFont* label = countLabel("vip_collection_miso_title_font", countScale)) {
+        label->setPosition(at(art, x, countY));
+        art->addChild(label);
+    }
+}
+
 }  // namespace
 
 VipCollectionManager* VipCollectionManager::sharedManager() {
@@ -454,15 +468,7 @@ void VipCollectionManager::onVipCollectionItemCollectedPopup(const std::string& 
         releaseSpinHold();
         return;
     }
-    if (Sprite* picture = Sprite::create(image(tag))) {
-        picture->setScale(0.96f);
-        picture->setPosition(at(art, 0.48f, 0.575f));
-        art->addChild(picture);
-    }
-    if (LabelBMFont* label = countLabel("vip_collection_miso_title_font", 0.55f)) {
-        label->setPosition(at(art, 0.48f, 0.47f));
-        art->addChild(label);
-    }
+    addItemAndCount(art, tag, 0.96f, 0.48f, 0.575f, 0.55f, 0.47f);
     Menu* menu = nullptr;
     const Vec2 view = at(art, 0.48f, 0.34f);
     addButton(art, menu, kViewCollectionButtonTag, "vip_collection_view_my_collection_button", view.x, view.y,
@@ -483,14 +489,7 @@ void VipCollectionManager::onVipCollectionLastItemCollectedPopup(const std::stri
         releaseSpinHold();
         return;
     }
-    if (Sprite* picture = Sprite::create(image(tag))) {
-        picture->setPosition(at(art, 0.475f, 0.55f));
-        art->addChild(picture);
-    }
-    if (LabelBMFont* label = countLabel("vip_collection_miso_title_font", 0.9f)) {
-        label->setPosition(at(art, 0.475f, 0.4f));
-        art->addChild(label);
-    }
+    addItemAndCount(art, tag, 1.f, 0.475f, 0.55f, 0.9f, 0.4f);
     Menu* menu = nullptr;
     const Vec2 celebrate = at(art, 0.475f, 0.28f);
     addButton(

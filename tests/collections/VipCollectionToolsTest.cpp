@@ -12,17 +12,12 @@
 #include "collections/VipCollectionTools.h"
 #include "data/AppSettings.h"
 #include "platform/KeyValueStore.h"
+#include "stage/VipCollectionRatesService.h"
 #include "support/GameTest.h"
 
 namespace {
 
 using Tools = VipCollectionTools;
-
-std::string item(int number) {
-    char tag[16];
-    std::snprintf(tag, sizeof tag, "VipItem%02d", number);
-    return tag;
-}
 
 // The new-items list as the store holds it (the copy the reader takes first).
 std::string newItemsText() {
@@ -49,7 +44,7 @@ class VipCollectionToolsTest : public qxtest::GameTest {
 protected:
     void holdAllBut(int missing) {
         for (int number = 1; number <= 30; ++number) {
-            if (number != missing) Tools::addVipCollectionItem(item(number));
+            if (number != missing) Tools::addVipCollectionItem(VipCollectionRatesService::itemName(number - 1));
         }
     }
 };

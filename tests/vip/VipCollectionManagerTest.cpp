@@ -34,12 +34,6 @@ namespace {
 
 using Manager = VipCollectionManager;
 
-std::string item(int number) {
-    char tag[16];
-    std::snprintf(tag, sizeof tag, "VipItem%02d", number);
-    return tag;
-}
-
 qx::MenuItem* buttonOf(qx::Node* node, int tag) {
     if (!node) return nullptr;
     for (qx::Node* child : node->getChildren()) {
@@ -154,7 +148,8 @@ TEST_F(VipCollectionManagerTest, ServesTheLoungeMachinesButTwoUntilTheCollection
     }
     EXPECT_FALSE(Manager::doesStageManagerHandleTheme("casino"));
     EXPECT_FALSE(Manager::doesStageManagerHandleTheme("vip_lounge"));
-    for (int number = 1; number <= 30; ++number) VipCollectionTools::addVipCollectionItem(item(number));
+    for (int index = 0; index < 30; ++index)
+        VipCollectionTools::addVipCollectionItem(VipCollectionRatesService::itemName(index));
     EXPECT_FALSE(Manager::doesStageManagerHandleTheme("kitties"));
 }
 
@@ -251,7 +246,8 @@ TEST_F(VipCollectionManagerTest, ItemsComeInCatalogueOrderAndTheCloseButtonGoesO
 }
 
 TEST_F(VipCollectionManagerTest, TheThirtiethItemOpensTheCelebration) {
-    for (int number = 1; number < 30; ++number) VipCollectionTools::addVipCollectionItem(item(number));
+    for (int index = 0; index < 29; ++index)
+        VipCollectionTools::addVipCollectionItem(VipCollectionRatesService::itemName(index));
     BaseStage* stage = openMachine(1, "epic_zeus");
     ASSERT_NE(stage, nullptr);
     ASSERT_TRUE(spinUntilPopup(stage));
