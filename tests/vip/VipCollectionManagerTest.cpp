@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@
 #include "data/String.h"
 #include "data/Values.h"
 #include "labels/LabelBMFont.h"
+#include "machines/CascadingSymbolsStage.h"
+#include "machines/ExpandingWildsStage.h"
 #include "menus/MenuItem.h"
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
@@ -335,4 +338,37 @@ TEST_F(VipCollectionManagerTest, TheFirstVisitIntroductionShowsOnceAndRestoresTh
     manager()->registerStageManager();
     EXPECT_EQ(stage->getChildByTag(Manager::kFirstExperiencePopupTag), nullptr);
     EXPECT_TRUE(stage->getBtnState());
+}
+
+TEST_F(VipCollectionManagerTest, TheTumblingAndExpandingStagesDropOnTheirOwnEvents) {
+    // Attached to such a machine outside the lounge, the collection has no popups: the item is held and the
+    // spin goes on by itself.
+    const struct {
+        const char* tag;
+        std::function<BaseStage*()> open;
+    } cases[] = {
+        {"atlantis", [this] { return openAs<CascadingSymbolsStage>("atlantis"); }},
+        {"ladybug", [this] { return openAs<ExpandingWildsStage>("ladybug"); }},
+    };
+    int held = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tag);
+        BaseStage* stage = c.open();
+        ASSERT_NE(stage, nullptr);
+        manager()->registerStageManager();
+        drainRequests();
+        manager()->getRatesService()->initVipCollectionItemsRequiredSpinsListArrayToDictionary(
+            std::vector<int>(VipCollectionRatesService::kItemCount, 1));
+        EXPECT_EQ(manager()->getSideButton(), nullptr);
+        qxtest::putWallet(1e9, 0, 0);
+        stage->callLineSystem(stage->getMaxLines());
+        stage->processSpin();
+        ASSERT_TRUE(manager()->didWinCollectionItem());
+        ASSERT_TRUE(runUntil([] { return manager()->isHoldingSpin(); }));
+        ASSERT_TRUE(runUntilIdle(stage));
+        EXPECT_EQ(VipCollectionTools::getNumberOfCollectedVipCollectionItems(), ++held);
+        EXPECT_EQ(stage->getChildByTag(Manager::kItemCollectedPopupTag), nullptr);
+        EXPECT_EQ(stage->getWaitCount(), 0);
+        manager()->unregisterStageManager();
+    }
 }
