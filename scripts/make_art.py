@@ -2036,7 +2036,7 @@ def draw_vip_collection_popup(cr, w, h, info):
     title = VIP_COLLECTION_TITLES.get(key, "VIP COLLECTION")
     if key == "collected":
         # Left of the top right corner, where the close button stands.
-        text(cr, title, w * 0.38, h * 0.1, w * 0.5, h * 0.12, GOLD)
+        text(cr, title, w * 0.34, h * 0.1, w * 0.42, h * 0.12, GOLD)
     else:
         text(cr, title, w / 2, h * 0.1, w * 0.8, h * 0.12, GOLD)
 
