@@ -197,7 +197,17 @@ TEST_F(VipCollectionManagerTest, TheDrawPlacesTheNextItemOnAResultSymbol) {
         VIPSuitsStageManager::sharedManager()->unregisterStageManager();
         manager()->unregisterStageManager();
     }
-    EXPECT_EQ(postCount("VIP_COLLECTION_USER_WON_NEW_VIP_COLLECTION_ITEM"), 0u) << "reported through analytics only";
+
+    // The flag lasts until the next result evaluation, which finds nothing to place.
+    ASSERT_NE(openMachine(1), nullptr);
+    manager()->onResultSymbolProcessed();
+    EXPECT_TRUE(manager()->didWinCollectionItem());
+    manager()->getRatesService()->initVipCollectionItemsRequiredSpinsListArrayToDictionary(
+        std::vector<int>(VipCollectionRatesService::kItemCount, 2));
+    RandomSource::setScriptedSequence({1});
+    manager()->onResultSymbolProcessed();
+    RandomSource::clearScriptedSequence();
+    EXPECT_FALSE(manager()->didWinCollectionItem());
 }
 
 TEST_F(VipCollectionManagerTest, TheFirstItemIsHeldAndFliesToAPopupWithoutClose) {
