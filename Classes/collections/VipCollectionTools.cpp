@@ -53,14 +53,28 @@ bool readCoordinate(Dictionary* position, const char* name, float& value) {
 
 }  // namespace
 
-void VipCollectionTools::addVipCollectionItem(const std::string& tag) {
+bool VipCollectionTools::addVipCollectionItem(const std::string& tag) {
     Collection* collection = getVipCollectionItems();
-    if (!collection) return;
+    if (!collection) return false;
     const std::vector<std::string> catalogue = collection->getCollectionItemsArray();
     const bool inCatalogue = std::find(catalogue.begin(), catalogue.end(), tag) != catalogue.end();
-    if (!inCatalogue || collection->wasItemCollected(tag)) return;
+    if (!inCatalogue || collection->wasItemCollected(tag)) return false;
+    if (isHeldListUnreadable()) {
+        SmartLogger::log(
+            "VipCollectionTools::addVipCollectionItem - the held items do not read, %s not added, the "
+            "stored list kept",
+            tag.c_str());
+        return false;
+    }
     collection->addItemToCollection(tag);
     saveVipCollectionItemNewState(tag, true);
+    return true;
+}
+
+bool VipCollectionTools::isHeldListUnreadable() {
+    const std::string path = FileUtils::getInstance()->getWritablePath() + kCollectionTag + ".json";
+    // A list that reads is never the bare "{}": the store writes the list's member, empty or not.
+    return FileUtils::getInstance()->isFileExist(path) && AppSettings::readJsonFile(path) == "{}";
 }
 
 Collection* VipCollectionTools::getVipCollectionItems() {
@@ -81,7 +95,7 @@ bool VipCollectionTools::isVipCollectionCompleted() {
 
 std::string VipCollectionTools::getNextUncollectedVipItemTag() {
     Collection* collection = getVipCollectionItems();
-    if (!collection) return std::string();
+    if (!collection || isHeldListUnreadable()) return std::string();
     for (const std::string& tag : collection->getCollectionItemsArray()) {
         if (!collection->wasItemCollected(tag)) return tag;
     }

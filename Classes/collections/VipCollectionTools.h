@@ -28,13 +28,18 @@ public:
     static constexpr const char* kLocationsKey = "VIP_COLLECTION_ITEM_LOCATION_DICTIONARY_TAG";
 
     // A catalogue item the player does not hold yet is held from now on and marked new; any other tag (held
-    // already, outside the catalogue) changes nothing.
-    static void addVipCollectionItem(const std::string& tag);
+    // already, outside the catalogue) changes nothing. False when nothing was added: a caller that sells the
+    // item takes its price only on true.
+    static bool addVipCollectionItem(const std::string& tag);
+    // The held items' list file is there but neither it nor its stored copy reads. Nothing is added then (an
+    // add would replace the player's list, and the next backup of it, with the new item alone) and nothing is
+    // offered next, so that a restore of the backup still finds the player's items.
+    static bool isHeldListUnreadable();
     static Collection* getVipCollectionItems();
     static int getNumberOfCollectedVipCollectionItems();
     static int getTotalNumOfVipCollectionItems();
     static bool isVipCollectionCompleted();
-    // The first catalogue item not held, "" when every item is held.
+    // The first catalogue item not held, "" when every item is held or the held list does not read.
     static std::string getNextUncollectedVipItemTag();
     static bool isVipItemTagExist(const std::string& tag);
     // The price in gems of a catalogue item; 0 (logged) for any other tag, which addVipCollectionItem refuses.

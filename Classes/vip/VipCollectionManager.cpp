@@ -360,9 +360,18 @@ void VipCollectionManager::onProcessStopSpin(Ref*) {
     if (!m_bItemPending) return;
     BaseStage* stage = usedStage();
     const std::string tag = m_sPendingTag;
-    VipCollectionTools::addVipCollectionItem(tag);
+    const bool added = VipCollectionTools::addVipCollectionItem(tag);
     m_bItemPending = false;
     m_sPendingTag.clear();
+    if (!added) {
+        // Held meanwhile, or the store cannot take it: nothing flies and nothing is announced.
+        for (Sprite* onReels : {m_pItemSprite.get(), m_pReelBackdrop.get()}) {
+            if (onReels) onReels->removeFromParentAndCleanup(true);
+        }
+        m_pItemSprite = nullptr;
+        m_pReelBackdrop = nullptr;
+        return;
+    }
     if (!stage) return;
     stage->delayStopSpin();
     stage->startWaiting();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -188,4 +189,23 @@ TEST_F(VipCollectionToolsTest, ANewItemsFileThatDoesNotReadKeepsTheHeldItems) {
     std::ofstream(writablePath() + Tools::kCollectionTag + ".json", std::ios::binary) << "{\"VIP_COLL";
     Tools::addVipCollectionItem("VipItem04");
     EXPECT_EQ(held(), (std::vector<std::string>{"VipItem01", "VipItem02", "VipItem03", "VipItem04"}));
+}
+
+TEST_F(VipCollectionToolsTest, AHeldListThatDoesNotReadIsNeitherReplacedNorOfferedFrom) {
+    const std::string path = writablePath() + Tools::kCollectionTag + ".json";
+    const std::string broken = "{\"VIP_COLLECTION_TAG\":[\"VipItem01\",\"VipIt";
+    writeListFile(path, broken);
+    EXPECT_TRUE(Tools::isHeldListUnreadable());
+    EXPECT_EQ(Tools::getNextUncollectedVipItemTag(), "");
+    EXPECT_FALSE(Tools::addVipCollectionItem("VipItem02"));
+    EXPECT_TRUE(logged("the held items do not read, VipItem02 not added"));
+    std::ifstream file(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), broken);
+    EXPECT_EQ(qx::KeyValueStore::getInstance()->getStringForKey(path), broken);
+
+    // An emptied list reads: the next item comes again.
+    AppSettings::resetCollection(Tools::kCollectionTag);
+    EXPECT_FALSE(Tools::isHeldListUnreadable());
+    EXPECT_TRUE(Tools::addVipCollectionItem("VipItem02"));
+    EXPECT_EQ(Tools::getNextUncollectedVipItemTag(), "VipItem01");
 }
