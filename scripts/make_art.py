@@ -89,6 +89,11 @@ RULES = [
     (r"^vip_lounge_level_250_reached_white_flash_full_screen$", "flash"),
     (r"^vip_lounge_level_250_reached_popup$", "vip_unlocked_popup"),
     (r"^vip_lounge_level_250_reached_flash$", "glow"),
+    # The VIP collection: its thirty items (held, not held, standing in the hall), the dark square under an item
+    # on its reel symbol, the machine's side button and the collection's popups.
+    (r"^(visualfor)?vipitem\d\d(_locked)?_vip_lounge$", "vip_item"),
+    (r"^vip_collection_reels_black_vip_lounge$", "vip_reel_square"),
+    (r"^vip_collection_\w+_screen_vip_lounge$", "vip_collection_popup"),
     # The video offer's prize wheel: its disc, rim, bulbs, hub and boards, the reveal's fills, the win screen.
     (r"^wheel$", "prize_wheel"),
     (r"^(wheel|win)_bg$", "rays"),
@@ -307,6 +312,8 @@ BUTTON_LABELS = {
     "super_cards_album_completed_btn_collect": "COLLECT",
     "use-powerup--button": "USE POWER-UP", "continue_btn": "CONTINUE", "snails-bule-box": "BLUE",
     "snails-yellow-box": "YELLOW", "snails-green-box": "GREEN", "snails-red-box": "RED",
+    "vip_side_slider_button": "", "vip_collection_view_my_collection_button": "VIEW MY COLLECTION",
+    "vip_collection_snapshot_x_button": "x", "vip_collection_celebrate_button": "CELEBRATE",
 }
 
 # Words a label leaves out: where the picture is, what state it is in.
@@ -2007,7 +2014,109 @@ def draw_win_frame(cr, w, h, info):
     text(cr, "YOU WON!", w / 2, rh / 2, rw * 0.85, rh * 0.7, GOLD, lines=1)
 
 
+# ---- the VIP collection ---------------------------------------------------------------------------------
+
+
+def vip_item_shape(cr, n, x, y, w, h):
+    """The ornament of item n inside the box: a vase, a cup, a bust, a crystal or a globe on its plinth."""
+    shape = (n - 1) % 5
+    cx = x + w / 2
+    plinth = h * 0.16
+    cr.rectangle(cx - w * 0.3, y + h - plinth, w * 0.6, plinth)
+    top = y + h - plinth
+    if shape == 0:  # vase
+        cr.move_to(cx - w * 0.12, top)
+        cr.curve_to(cx - w * 0.42, top - h * 0.3, cx - w * 0.3, y + h * 0.3, cx - w * 0.1, y + h * 0.12)
+        cr.line_to(cx + w * 0.1, y + h * 0.12)
+        cr.curve_to(cx + w * 0.3, y + h * 0.3, cx + w * 0.42, top - h * 0.3, cx + w * 0.12, top)
+        cr.close_path()
+    elif shape == 1:  # cup
+        cr.move_to(cx - w * 0.36, y + h * 0.1)
+        cr.line_to(cx + w * 0.36, y + h * 0.1)
+        cr.curve_to(cx + w * 0.36, y + h * 0.5, cx + w * 0.1, y + h * 0.55, cx + w * 0.06, top - h * 0.12)
+        cr.line_to(cx + w * 0.2, top)
+        cr.line_to(cx - w * 0.2, top)
+        cr.line_to(cx - w * 0.06, top - h * 0.12)
+        cr.curve_to(cx - w * 0.1, y + h * 0.55, cx - w * 0.36, y + h * 0.5, cx - w * 0.36, y + h * 0.1)
+        cr.close_path()
+    elif shape == 2:  # bust
+        cr.new_sub_path()
+        cr.arc(cx, y + h * 0.3, w * 0.18, 0, 2 * math.pi)
+        cr.close_path()
+        cr.move_to(cx - w * 0.32, top)
+        cr.curve_to(cx - w * 0.3, y + h * 0.5, cx + w * 0.3, y + h * 0.5, cx + w * 0.32, top)
+        cr.close_path()
+    elif shape == 3:  # crystal
+        diamond_path(cr, cx - w * 0.32, y + h * 0.12, w * 0.64, top - y - h * 0.12)
+    else:  # globe
+        cr.new_sub_path()
+        cr.arc(cx, y + h * 0.42, w * 0.3, 0, 2 * math.pi)
+        cr.close_path()
+        cr.rectangle(cx - w * 0.05, y + h * 0.7, w * 0.1, top - y - h * 0.7)
+
+
+def draw_vip_item(cr, w, h, info):
+    """A VIP collection item: coloured and gilded when held, a grey silhouette with a lock when not, and on a
+    floor shadow as it stands in the hall."""
+    n = int(re.search(r"vipitem(\d\d)", info.base).group(1))
+    locked = "_locked" in info.base
+    hall = info.base.startswith("visualfor")
+    colour = (0.45, 0.45, 0.5) if locked else hsv(n * 0.137, 0.65, 0.92)
+    x, y, side = fit_square(w, h, 0.06)
+    if hall:
+        cr.save()
+        cr.translate(w / 2, y + side * 0.97)
+        cr.scale(1.0, 0.18)
+        cr.arc(0, 0, side * 0.42, 0, 2 * math.pi)
+        cr.restore()
+        set_rgb(cr, (0, 0, 0), 0.35)
+        cr.fill()
+    vip_item_shape(cr, n, x, y, side, side * 0.97)
+    cr.set_source(vgrad(y, y + side, mix(colour, WHITE, 0.4), shade(colour, 0.55)))
+    cr.fill_preserve()
+    set_rgb(cr, (0.3, 0.3, 0.35) if locked else GOLD)
+    cr.set_line_width(max(1.0, side * 0.035))
+    cr.stroke()
+    if locked:
+        draw_lock(cr, w * 0.4, h * 0.4, info)
+    else:
+        text(cr, "%d" % n, w / 2, y + side * 0.9, side * 0.3, side * 0.12, WHITE)
+
+
+def draw_vip_reel_square(cr, w, h, info):
+    rounded(cr, 0, 0, w, h, min(w, h) * 0.18)
+    set_rgb(cr, (0.02, 0.0, 0.05), 0.7)
+    cr.fill()
+
+
+VIP_COLLECTION_TITLES = {
+    "available": "THE VIP COLLECTION IS HERE!", "collected_first_item": "YOUR FIRST VIP ITEM!",
+    "collected": "NEW VIP ITEM!", "celebration": "COLLECTION COMPLETE!",
+}
+
+
+def draw_vip_collection_popup(cr, w, h, info):
+    """A popup of the VIP collection: a purple panel, its title along the top (its buttons and the item lie
+    over the rest)."""
+    s = min(w, h)
+    lw = max(1.0, s * 0.03)
+    framed(cr, 0, 0, w, h, s * 0.1, (0.3, 0.08, 0.42), GOLD, lw)
+    # The well behind the item (the game puts it about the middle, its count and buttons below it).
+    rounded(cr, w * 0.3, h * 0.24, w * 0.36, h * 0.32, s * 0.06)
+    set_rgb(cr, WHITE, 0.1)
+    cr.fill()
+    key = re.match(r"vip_collection_(\w+)_screen", info.base).group(1)
+    title = VIP_COLLECTION_TITLES.get(key, "VIP COLLECTION")
+    if key == "collected":
+        # Left of the top right corner, where the close button stands.
+        text(cr, title, w * 0.34, h * 0.1, w * 0.42, h * 0.12, GOLD)
+    else:
+        text(cr, title, w / 2, h * 0.1, w * 0.8, h * 0.12, GOLD)
+
+
 KIND_DRAW = {
+    "vip_item": draw_vip_item, "vip_reel_square": draw_vip_reel_square,
+    "vip_collection_popup": draw_vip_collection_popup,
     "bubble": draw_bubble,
     "coin": draw_coin, "gem": draw_gem, "black_diamond": draw_black_diamond, "lock": draw_lock,
     "check_box": draw_check_box, "arrow": draw_arrow, "hand": draw_hand, "loader": draw_loader, "alert": draw_alert,
@@ -2088,7 +2197,7 @@ def render(path, w, h, kind=None):
 # levels (0 and 255 stay), which makes the package about a third smaller: the PNG filters then see runs of
 # equal bytes. Large surfaces and the reel symbols keep smooth gradients, where the steps would show.
 LEVELS = bytes(v if v in (0, 255) else min(255, v // 16 * 16 + 8) for v in range(256))
-SMOOTH = {"background", "panel", "frame", "bar", "logo", "win_title", "banner", "mask", "rays", "gold_disc", "fill_mask"}
+SMOOTH = {"background", "panel", "vip_collection_popup", "frame", "bar", "logo", "win_title", "banner", "mask", "rays", "gold_disc", "fill_mask"}
 
 SYMBOL_KINDS = {"seven", "bar1", "bar2", "bar3", "bell", "melon", "grapes", "plum", "lemon", "cherries", "wild",
                 "scatter", "bonus_symbol", "jackpot_symbol", "mystery"}

@@ -41,3 +41,18 @@ Collection* Collections::getCollectionByTag(const std::string& tag) {
     found->second->refreshCollection();
     return found->second;
 }
+
+std::map<std::string, int> Collections::getCollectionItemsGemsPricesByTagList(const std::string& tag) {
+    std::map<std::string, int> prices;
+    if (tag != "VIP_COLLECTION_TAG") return prices;
+    const std::vector<std::string> items = getCollectionItemsList(tag);
+    for (size_t index = 0; index < items.size(); ++index) {
+        const int number = static_cast<int>(index) + 1;
+        int price = 2 * number;
+        if (number > 20) price = 45 + 5 * (number - 21);
+        if (number == 29) price = 90;
+        if (number == 30) price = 100;
+        prices[items[index]] = price;
+    }
+    return prices;
+}

@@ -1,12 +1,569 @@
 #include "vip/VipCollectionManager.h"
 
+#include <climits>
+#include <cstdio>
+#include <new>
+#include <vector>
+
+#include "actions/Actions.h"
+#include "app/ModalLayer.h"
+#include "base/Director.h"
+#include "base/NotificationCenter.h"
+#include "collections/VipCollectionTools.h"
+#include "data/AppSettings.h"
+#include "data/Dictionary.h"
+#include "data/String.h"
+#include "data/Values.h"
+#include "labels/LabelBMFont.h"
+#include "machines/CascadingSymbolsStage.h"
+#include "machines/ExpandingWildsStage.h"
+#include "menus/Menu.h"
+#include "menus/MenuItemImage.h"
+#include "net/SmartLogger.h"
+#include "renderer/Texture2D.h"
+#include "sprites/Sprite.h"
+#include "stage/BaseStage.h"
+#include "stage/SymbolSprite.h"
+#include "stage/VipCollectionRatesService.h"
+#include "tools/AnalyticX.h"
+#include "tools/RandomSource.h"
+#include "tools/SoundHelper.h"
+#include "tools/TZFuncHelper.h"
+#include "tools/Tools.h"
+#include "vip/VIPSuitsStageManager.h"
+
+using namespace qx;
+
+namespace {
+
+constexpr const char* kSpinEnd = "BASESTAGE_PROCESS_SPIN_END_EVENT";
+constexpr const char* kStopSpinStart = "BASESTAGE_PROCESS_STOP_SPIN_START_EVENT";
+constexpr const char* kExited = "BASESTAGE_EXITED_MACHINE";
+constexpr const char* kSetBtnStates = "BASESTAGE_SET_BTN_STATES";
+constexpr const char* kSetBtnEnabled = "BASESTAGE_SETBTNENABLED";
+constexpr int kTouchPriority = -259;
+constexpr int kFirstExperienceTouchPriority = -260;
+
+std::string image(const std::string& name) {
+    return Tools::imageNameByStageWithStage(name, VipCollectionManager::kStageTag);
+}
+
+std::string font(const std::string& name) {
+    return Tools::fontNameByStageWithStageWithNoCache(name, VipCollectionManager::kStageTag);
+}
+
+void playSound(const std::string& name) {
+    if (SoundHelper* sound = getSharedSoundHelper()) sound->playStageEffect(name, VipCollectionManager::kStageTag);
+}
+
+Vec2 at(Node* node, float fx, float fy) {
+    const Size size = node->getContentSize();
+    return Vec2(size.width * fx, size.height * fy);
+}
+
+LabelBMFont* countLabel(const std::string& fontName, float scale) {
+    LabelBMFont* label = LabelBMFont::create(VipCollectionManager::getVipCollectionItemsTotals(), font(fontName));
+    if (!label) return nullptr;
+    label->setScale(scale);
+    if (Texture2D* texture = label->getTexture()) texture->setAntiAliasTexParameters();
+    return label;
+}
+
+// The item's picture and the held/total count, one above the other at x (fractions of the popup art's size).
+void addItemAndCount(Node* art, const std::string& tag, float itemScale, float x, float itemY, float countScale,
+                     float countY) {
+    if (Sprite* picture = Sprite::create(image(tag))) {
+        picture->setScale(itemScale);
+        picture->setPosition(at(art, x, itemY));
+        art->addChild(picture);
+    }
+    if (LabelBMFont* label = countLabel("vip_collection_miso_title_font", countScale)) {
+        label->setPosition(at(art, x, countY));
+        art->addChild(label);
+    }
+}
+
+}  // namespace
+
 VipCollectionManager* VipCollectionManager::sharedManager() {
-    static VipCollectionManager* instance = new VipCollectionManager();
+    static VipCollectionManager* instance = [] {
+        auto* manager = new (std::nothrow) VipCollectionManager();
+        if (manager && !manager->init()) {
+            delete manager;
+            manager = nullptr;
+        }
+        return manager;
+    }();
     return instance;
 }
 
 bool VipCollectionManager::doesStageManagerHandleTheme(std::string tag) {
-    // The feature's machine list comes with the feature; until then it serves no machine.
-    (void)tag;
-    return false;
+    return AppSettings::isVipLoungeTheme(tag) && !VipCollectionTools::isVipCollectionCompleted() &&
+           tag != "tiger_blizzard_2" && tag != "romance_of_three_kingdoms";
+}
+
+bool VipCollectionManager::isVipSuitsWin() {
+    VIPSuitsStageManager* suits = VIPSuitsStageManager::sharedManager();
+    return suits && suits->isRegistered() && suits->getRegisteredTheme() == g_sCurrentTheme && suits->didWinAllSuits();
+}
+
+VipCollectionManager::~VipCollectionManager() {
+    NotificationCenter::getInstance()->removeAllObservers(this);
+    if (m_pRatesService) m_pRatesService->release();
+}
+
+bool VipCollectionManager::init() {
+    if (!Node::init()) return false;
+    m_pRatesService = nullptr;
+    resetManager();
+    return true;
+}
+
+void VipCollectionManager::resetManager() {
+    if (m_pRatesService) m_pRatesService->release();
+    m_pRatesService = VipCollectionRatesService::create();
+    if (m_pRatesService) {
+        m_pRatesService->retain();
+        m_pRatesService->init();
+        m_pRatesService->pollServer();
+    }
+    m_pItemSprite = nullptr;
+    m_pReelBackdrop = nullptr;
+    m_bItemPending = false;
+    m_sPendingTag.clear();
+    m_bWonThisSpin = false;
+    m_bActive = AppSettings::isVipLoungeTheme(g_sCurrentTheme);
+}
+
+BaseStage* VipCollectionManager::usedStage() const {
+    if (!isRegistered()) return nullptr;
+    return BaseStage::Instance() == m_pStage ? m_pStage : nullptr;
+}
+
+void VipCollectionManager::registerStageManager() {
+    // Attached again without leaving the last machine: that attachment ends first.
+    if (isRegistered()) unregisterStageManager();
+    StageManager::registerStageManager();
+    registerOnBaseStage();
+}
+
+void VipCollectionManager::registerOnBaseStage() {
+    resetManager();
+    m_bHoldTaken = false;
+    m_pStage = BaseStage::Instance();
+    m_pSideButton = nullptr;
+    m_pCountLabel = nullptr;
+    m_pSideMenu = nullptr;
+    attachToStage(m_pStage, 0);
+    if (dynamic_cast<CascadingSymbolsStage*>(m_pStage)) {
+        m_sSpinEndEvent = CascadingSymbolsStage::kProcessSpinEndEvent;
+        m_sStopSpinStartEvent = kStopSpinStart;
+    } else if (dynamic_cast<ExpandingWildsStage*>(m_pStage)) {
+        m_sSpinEndEvent = ExpandingWildsStage::kSpinEndEvent;
+        m_sStopSpinStartEvent = ExpandingWildsStage::kStopSpinStartEvent;
+    } else {
+        m_sSpinEndEvent = kSpinEnd;
+        m_sStopSpinStartEvent = kStopSpinStart;
+    }
+    observe(true);
+    onVipCollectionRegistered();
+}
+
+void VipCollectionManager::observe(bool on) {
+    NotificationCenter* centre = NotificationCenter::getInstance();
+    if (!on) {
+        if (!m_bObserving) return;
+        for (const std::string& name :
+             {m_sSpinEndEvent, m_sStopSpinStartEvent, std::string(kExited), std::string(kRefreshCountEvent),
+              std::string(kSetBtnStates), std::string(kSetBtnEnabled), std::string(kEnteredHallEvent),
+              std::string(kHallExitedEvent)}) {
+            centre->removeObserver(this, name);
+        }
+        m_bObserving = false;
+        return;
+    }
+    centre->addObserver(this, notification_selector(VipCollectionManager::onResultSymbolProcessed), m_sSpinEndEvent);
+    centre->addObserver(this, notification_selector(VipCollectionManager::onProcessStopSpin), m_sStopSpinStartEvent);
+    centre->addObserver(this, notification_selector(VipCollectionManager::unregisterStageManager), kExited);
+    centre->addObserver(this,
+                        notification_selector(VipCollectionManager::refreshVipCollectionSideSliderItemsNumberLabel),
+                        kRefreshCountEvent);
+    centre->addObserver(this, notification_selector(VipCollectionManager::onBtnStateChanged), kSetBtnStates);
+    centre->addObserver(this, notification_selector(VipCollectionManager::onBtnStateChanged), kSetBtnEnabled);
+    centre->addObserver(this, notification_selector(VipCollectionManager::onEnteredVipCollectionHall),
+                        kEnteredHallEvent);
+    centre->addObserver(this, notification_selector(VipCollectionManager::onExitedVipCollectionHallBackToMachine),
+                        kHallExitedEvent);
+    m_bObserving = true;
+}
+
+void VipCollectionManager::unregisterStageManager(Ref* object) {
+    observe(false);
+    // The stage is being left: its nodes (the side menu, a popup, an item in flight) go with it.
+    m_bHoldTaken = false;
+    m_pStage = nullptr;
+    m_pSideButton = nullptr;
+    m_pCountLabel = nullptr;
+    m_pSideMenu = nullptr;
+    m_pItemSprite = nullptr;
+    m_pReelBackdrop = nullptr;
+    m_bItemPending = false;
+    m_sPendingTag.clear();
+    if (m_pRatesService) {
+        m_pRatesService->release();
+        m_pRatesService = nullptr;
+    }
+    StageManager::unregisterStageManager(object);
+}
+
+void VipCollectionManager::onVipCollectionRegistered() {
+    if (!m_bActive) return;
+    addSideButton();
+    showFirstExperiencePopup();
+}
+
+std::string VipCollectionManager::getVipCollectionItemsTotals() {
+    char text[32];
+    std::snprintf(text, sizeof text, "%d/%d", VipCollectionTools::getNumberOfCollectedVipCollectionItems(),
+                  VipCollectionTools::getTotalNumOfVipCollectionItems());
+    return text;
+}
+
+void VipCollectionManager::pollOddsFromServer() {
+    if (m_pRatesService) m_pRatesService->pollServer();
+}
+
+// ---- the side button and the first visit ------------------------------------------------------------------
+
+void VipCollectionManager::addSideButton() {
+    BaseStage* stage = usedStage();
+    if (!stage) return;
+    auto* button =
+        MenuItemImage::create(image("vip_side_slider_button_static"), image("vip_side_slider_button_pressed"), this,
+                              menu_selector(VipCollectionManager::onVipCollectionSideSliderClick));
+    if (!button) {
+        SmartLogger::log("VipCollectionManager::addSideButton - no side button art");
+        return;
+    }
+    const Size window = Director::getInstance()->getWinSize();
+    button->setTag(kSideButtonTag);
+    button->setAnchorPoint(Vec2(0.f, 0.5f));
+    button->setPosition(Vec2(-0.2f * button->getContentSize().width, window.height * 0.5f));
+    if (LabelBMFont* label = countLabel("LobbyFont", 0.64f)) {
+        label->setPosition(at(button, 0.48f, 0.34f));
+        button->addChild(label);
+        m_pCountLabel = label;
+    }
+    Menu* menu = Menu::createWithItem(button);
+    if (!menu) return;
+    menu->setPosition(Vec2(0.f, 0.f));
+    menu->setTouchPriority(kTouchPriority);
+    stage->addChild(menu, kSideMenuZOrder);
+    m_pSideMenu = menu;
+    m_pSideButton = button;
+}
+
+void VipCollectionManager::showFirstExperiencePopup() {
+    BaseStage* stage = usedStage();
+    if (!stage || AppSettings::getDidEnterAnyMachineAfterVIPCollectionVersion()) return;
+    Sprite* art = addPopup(kFirstExperiencePopupTag, "vip_collection_available_screen", kFirstExperienceTouchPriority);
+    if (!art) return;
+    m_bSavedButtonState = stage->getBtnState();
+    stage->setBtnStates(false);
+    Menu* menu = nullptr;
+    addButton(art, menu, kFirstExperiencePlayButtonTag, "btn_vip_play", 0.475f, 0.22f,
+              menu_selector(VipCollectionManager::removeFirstExperienceVipCollectionInMachinePopup),
+              kFirstExperienceTouchPriority);
+    AppSettings::setDidEnterAnyMachineAfterVIPCollectionVersion(true);
+}
+
+void VipCollectionManager::removeFirstExperienceVipCollectionInMachinePopup(Ref*) {
+    BaseStage* stage = usedStage();
+    if (!stage || !stage->getChildByTag(kFirstExperiencePopupTag)) return;
+    stage->setBtnStates(m_bSavedButtonState);
+    removePopup(kFirstExperiencePopupTag);
+}
+
+void VipCollectionManager::onVipCollectionSideSliderClick(Ref*) {
+    openVipCollectionHall(false);
+}
+
+void VipCollectionManager::refreshVipCollectionSideSliderItemsNumberLabel(Ref*) {
+    if (m_pCountLabel) m_pCountLabel->setString(getVipCollectionItemsTotals());
+}
+
+void VipCollectionManager::onBtnStateChanged(Ref* object) {
+    if (!m_pSideButton) return;
+    BaseStage* stage = usedStage();
+    auto* info = dynamic_cast<Dictionary*>(object);
+    auto* state = info ? dynamic_cast<Bool*>(info->objectForKey("state")) : nullptr;
+    m_pSideButton->setEnabled(state && state->getValue() && stage && stage->isContinueProcess());
+}
+
+// ---- the draw and the item on the reels ----------------------------------------------------------------------
+
+void VipCollectionManager::onResultSymbolProcessed(Ref*) {
+    m_bWonThisSpin = false;
+    if (!usedStage()) return;
+    const std::string tag = VipCollectionTools::getNextUncollectedVipItemTag();
+    if (!VipCollectionTools::isVipItemTagExist(tag)) return;
+    if (!shouldAddVipCollectionOnReels(tag)) return;
+    m_bWonThisSpin = true;
+    addNextVipCollectionItemOnReels(tag);
+}
+
+bool VipCollectionManager::shouldAddVipCollectionOnReels(const std::string& tag) {
+    if (isVipSuitsWin() || !m_pRatesService) return false;
+    const int rate = m_pRatesService->getVipCollectionItemRateForApperanceOnReels(tag);
+    // No rate for the item (the service's "never") or none that can be a modulus: never placed.
+    if (rate <= 0 || rate == INT_MAX) return false;
+    return RandomSource::oneChanceIn(rate);
+}
+
+void VipCollectionManager::addNextVipCollectionItemOnReels(const std::string& tag) {
+    BaseStage* stage = usedStage();
+    if (!stage) return;
+    m_bItemPending = true;
+    m_sPendingTag = tag;
+    Dictionary* parameters = Dictionary::create();
+    parameters->setObject(qx::String::create(tag), "itemTag");
+    AnalyticX::reportQXEvent(kWonItemEvent, "parameters", parameters);
+
+    std::vector<Sprite*> pictures;
+    for (SymbolSprite* symbol : stage->getAllNextResultSymbolsArray()) {
+        if (symbol && symbol->getM_sprite()) pictures.push_back(symbol->getM_sprite());
+    }
+    m_pItemSprite = Sprite::create(image(tag));
+    if (!m_pItemSprite) {
+        SmartLogger::log("VipCollectionManager - no art for %s, collected without its flight", tag.c_str());
+        return;
+    }
+    if (pictures.empty()) return;
+    Sprite* picture = pictures[RandomSource::nextModulo(static_cast<uint32_t>(pictures.size()))];
+    const Vec2 centre = at(picture, 0.5f, 0.5f);
+    const float itemWidth = m_pItemSprite->getContentSize().width;
+    if (itemWidth > 0.f) m_pItemSprite->setScale(picture->getContentSize().width * 0.5f / itemWidth);
+    m_pItemSprite->setPosition(centre);
+    picture->addChild(m_pItemSprite.get(), 1);
+    m_pReelBackdrop = Sprite::create(image("vip_collection_reels_black"));
+    if (m_pReelBackdrop) {
+        m_pReelBackdrop->setPosition(centre);
+        picture->addChild(m_pReelBackdrop.get());
+    }
+}
+
+void VipCollectionManager::onProcessStopSpin(Ref*) {
+    if (!m_bItemPending) return;
+    BaseStage* stage = usedStage();
+    const std::string tag = m_sPendingTag;
+    const bool added = VipCollectionTools::addVipCollectionItem(tag);
+    m_bItemPending = false;
+    m_sPendingTag.clear();
+    if (!added) {
+        // Held meanwhile, or the store cannot take it: nothing flies and nothing is announced.
+        for (Sprite* onReels : {m_pItemSprite.get(), m_pReelBackdrop.get()}) {
+            if (onReels) onReels->removeFromParentAndCleanup(true);
+        }
+        m_pItemSprite = nullptr;
+        m_pReelBackdrop = nullptr;
+        return;
+    }
+    if (!stage) return;
+    stage->delayStopSpin();
+    stage->startWaiting();
+    m_bHoldTaken = true;
+
+    RefPtr<Sprite> item = m_pItemSprite;
+    if (!item) {
+        onVipCollectionItemCollectedPopup(tag);
+        return;
+    }
+    const Vec2 world = item->getParent() ? item->getParent()->convertToWorldSpace(item->getPosition())
+                                         : stage->convertToWorldSpace(at(stage, 0.5f, 0.5f));
+    item->removeFromParentAndCleanup(true);
+    stage->addExternalNode(item.get(), kFlyingItemTag, stage->convertToNodeSpace(world), kPopupZOrder);
+    playSound("vip_collection_item_found_on_reels.mp3");
+
+    if (Sprite* backdrop = m_pReelBackdrop.get()) {
+        backdrop->runAction(Sequence::create(DelayTime::create(1.f), TZFuncHelper::create([] {
+                                                 playSound("vip_collection_item_fly_from_reels_to_center.mp3");
+                                             }),
+                                             FadeOut::create(1.5f), RemoveSelf::create(), nullptr));
+        backdrop->runAction(Sequence::create(DelayTime::create(1.f), ScaleBy::create(1.5f, 0.f), nullptr));
+    }
+    item->runAction(Sequence::create(DelayTime::create(1.f), ScaleTo::create(1.5f, 1.f), nullptr));
+    item->runAction(Sequence::create(
+        DelayTime::create(1.f), EaseInOut::create(MoveTo::create(1.5f, at(stage, 0.5f, 0.5f)), 2.f),
+        DelayTime::create(2.2f), TZFuncHelper::create([this, tag] { flyToSideButton(tag); }), nullptr));
+}
+
+void VipCollectionManager::flyToSideButton(const std::string& tag) {
+    BaseStage* stage = usedStage();
+    Sprite* item = m_pItemSprite.get();
+    if (!stage || !item) return;
+    playSound("vip_collection_item_fly_from_center_to_side_slider.mp3");
+    item->runAction(ScaleBy::create(1.f, 0.f));
+    item->runAction(RotateBy::create(1.f, -720.f));
+    item->runAction(Sequence::create(EaseInOut::create(MoveTo::create(1.f, at(stage, 0.04f, 0.545f)), 2.f),
+                                     TZFuncHelper::create([this, tag] {
+                                         if (Sprite* flown = m_pItemSprite.get())
+                                             flown->removeFromParentAndCleanup(true);
+                                         m_pItemSprite = nullptr;
+                                         m_pReelBackdrop = nullptr;
+                                         refreshVipCollectionSideSliderItemsNumberLabel();
+                                         onVipCollectionItemCollectedPopup(tag);
+                                     }),
+                                     nullptr));
+}
+
+// ---- the popups -------------------------------------------------------------------------------------------
+
+Sprite* VipCollectionManager::addPopup(int tag, const std::string& art, int touchPriority) {
+    BaseStage* stage = usedStage();
+    if (!stage) return nullptr;
+    ModalLayer* layer = ModalLayer::create();
+    Sprite* picture = Sprite::create(image(art));
+    if (!layer || !picture) {
+        SmartLogger::log("VipCollectionManager - the popup %s cannot be made", art.c_str());
+        return nullptr;
+    }
+    if (touchPriority != ModalLayer::kTouchPriority) layer->setPriority(touchPriority);
+    const Size window = Director::getInstance()->getWinSize();
+    picture->setPosition(Vec2(window.width * 0.5f, window.height * 0.5f));
+    layer->addChild(picture);
+    stage->addChild(layer, kPopupZOrder, tag);
+    return picture;
+}
+
+MenuItem* VipCollectionManager::addButton(Node* parent, Menu*& menu, int tag, const std::string& art, float x, float y,
+                                          SEL_MenuHandler handler, int touchPriority) {
+    auto* button = MenuItemImage::create(image(art + "_static"), image(art + "_pressed"), this, handler);
+    if (!button) return nullptr;
+    button->setTag(tag);
+    button->setPosition(Vec2(x, y));
+    if (!menu) {
+        menu = Menu::create();
+        if (!menu) return nullptr;
+        menu->setPosition(Vec2(0.f, 0.f));
+        menu->setTouchPriority(touchPriority);
+        parent->addChild(menu, 1);
+    }
+    menu->addChild(button);
+    return button;
+}
+
+void VipCollectionManager::removePopup(int tag) {
+    if (BaseStage* stage = usedStage()) stage->removeChildByTag(tag, true);
+}
+
+void VipCollectionManager::onVipCollectionItemCollectedPopup(const std::string& tag) {
+    refreshVipCollectionSideSliderItemsNumberLabel();
+    if (VipCollectionTools::isVipCollectionCompleted()) {
+        onVipCollectionLastItemCollectedPopup(tag);
+        return;
+    }
+    const int held = VipCollectionTools::getNumberOfCollectedVipCollectionItems();
+    Sprite* art = m_bActive ? addPopup(kItemCollectedPopupTag,
+                                       held == 1 ? "vip_collection_collected_first_item_screen"
+                                                 : "vip_collection_collected_screen",
+                                       kTouchPriority)
+                            : nullptr;
+    // Without its popup nothing could give the spin back.
+    if (!art) {
+        releaseSpinHold();
+        return;
+    }
+    addItemAndCount(art, tag, 0.96f, 0.48f, 0.575f, 0.55f, 0.47f);
+    Menu* menu = nullptr;
+    const Vec2 view = at(art, 0.48f, 0.34f);
+    addButton(art, menu, kViewCollectionButtonTag, "vip_collection_view_my_collection_button", view.x, view.y,
+              menu_selector(VipCollectionManager::removeVipCollectionItemCollectedPopupAndOpenVipCollectionHall),
+              kTouchPriority);
+    if (held > 1) {
+        addButton(art, menu, kCloseButtonTag, "vip_collection_snapshot_x_button", art->getContentSize().width * 0.657f,
+                  art->getBoundingBox().size.height * 0.865f,
+                  menu_selector(VipCollectionManager::removeVipCollectionItemCollectedPopupAndContinueSpinning),
+                  kTouchPriority);
+    }
+}
+
+void VipCollectionManager::onVipCollectionLastItemCollectedPopup(const std::string& tag) {
+    Sprite* art =
+        m_bActive ? addPopup(kLastItemPopupTag, "vip_collection_celebration_screen", kTouchPriority) : nullptr;
+    if (!art) {
+        releaseSpinHold();
+        return;
+    }
+    addItemAndCount(art, tag, 1.f, 0.475f, 0.55f, 0.9f, 0.4f);
+    Menu* menu = nullptr;
+    const Vec2 celebrate = at(art, 0.475f, 0.28f);
+    addButton(
+        art, menu, kCelebrateButtonTag, "vip_collection_celebrate_button", celebrate.x, celebrate.y,
+        menu_selector(
+            VipCollectionManager::removeVipCollectionLastItemCollectedPopupAndOpenVipCollectionHallForCelebration),
+        kTouchPriority);
+}
+
+void VipCollectionManager::removeVipCollectionItemCollectedPopup(bool continueSpin) {
+    removePopup(kItemCollectedPopupTag);
+    if (continueSpin) releaseSpinHold();
+}
+
+void VipCollectionManager::removeVipCollectionLastItemCollectedPopup() {
+    removePopup(kLastItemPopupTag);
+}
+
+void VipCollectionManager::removeVipCollectionItemCollectedPopupAndOpenVipCollectionHall(Ref*) {
+    removeVipCollectionItemCollectedPopup(false);
+    openVipCollectionHall(false);
+}
+
+void VipCollectionManager::removeVipCollectionItemCollectedPopupAndContinueSpinning(Ref*) {
+    removeVipCollectionItemCollectedPopup(true);
+}
+
+void VipCollectionManager::removeVipCollectionLastItemCollectedPopupAndOpenVipCollectionHallForCelebration(Ref*) {
+    removeVipCollectionLastItemCollectedPopup();
+    openVipCollectionHall(true);
+}
+
+// ---- the hall -----------------------------------------------------------------------------------------------
+
+void VipCollectionManager::openVipCollectionHall(bool celebrate) {
+    BaseStage* stage = usedStage();
+    if (!m_bActive || !stage) return;
+    SmartLogger::log("Opening Collection Hall");
+    if (SoundHelper* sound = getSharedSoundHelper()) sound->stopAllEffects();
+    if (celebrate) VipCollectionTools::setDoesNeedToShowVipCollectionCompletionCelebration(true);
+    Node* hall = makeCollectionHall();
+    if (!hall) {
+        SmartLogger::log("VipCollectionManager::openVipCollectionHall - the hall cannot open, back to the machine");
+        onExitedVipCollectionHallBackToMachine();
+        return;
+    }
+    NotificationCenter::getInstance()->postNotification(kEnteredHallEvent);
+    stage->addChild(hall, kPopupZOrder);
+}
+
+Node* VipCollectionManager::makeCollectionHall() {
+    // The hall screen comes with the VIP lounge's collection zone.
+    return nullptr;
+}
+
+void VipCollectionManager::onEnteredVipCollectionHall(Ref*) {
+    if (SoundHelper* sound = getSharedSoundHelper()) sound->stopBackgroundMusic();
+}
+
+void VipCollectionManager::onExitedVipCollectionHallBackToMachine(Ref*) {
+    refreshVipCollectionSideSliderItemsNumberLabel();
+    releaseSpinHold();
+}
+
+void VipCollectionManager::releaseSpinHold() {
+    if (!m_bHoldTaken) return;
+    m_bHoldTaken = false;
+    BaseStage* stage = usedStage();
+    if (!stage) return;
+    stage->stopWaiting();
+    stage->continueStopSpin();
 }
