@@ -72,6 +72,17 @@ SYMBOLS = [
 # Name patterns, first match wins: (regular expression on the file's base name, lower case, without
 # "-hd"; kind). Kinds are the draw_* functions below.
 RULES = [
+    # The VIP lounge: its machine tiles (portrait cards with the machine's name) and their flash frames, the
+    # lock masks over them, its top bar with the lounge's title and level star, the currency plates of its buy
+    # buttons, the light beams over its background and its emblem.
+    (r"^themeback_flash_\d+_vip_lounge$", "vip_tile_flash"),
+    (r"^themeback_.*_vip_lounge$", "vip_tile"),
+    (r"^lockedstage_vip_lounge$", "vip_lock_mask"),
+    (r"^gemlockedstage_vip_lounge$", "vip_gem_mask"),
+    (r"^top_bar_vip_lounge$", "vip_top_bar"),
+    (r"^btn_buy(_gems|_black_diamond)?_(static|pressed)_vip_lounge$", "vip_plate"),
+    (r"^light_beam_vip_lounge$", "light_beam"),
+    (r"^vip_lounge_symbol_vip_lounge$", "vip_emblem"),
     # The video offer's prize wheel: its disc, rim, bulbs, hub and boards, the reveal's fills, the win screen.
     (r"^wheel$", "prize_wheel"),
     (r"^(wheel|win)_bg$", "rays"),
@@ -262,7 +273,9 @@ BUTTON_LABELS = {
     "generic_ui_btn_quick_spin": "play", "generic_ui_btn_turbo_spin": "play2", "generic_ui_btn_quick-turbo-bg": "",
     "generic_ui_header_jackpot_btn": "", "themesetting": "gear", "inbox-btn-lobby": "mail",
     "themefb": "", "themebtbottombuy": "", "fb_connected": "", "hourly_collect_button": "COLLECT",
-    "btn_home_vip_lounge": "home", "bt_exit": "x", "levelup_popup_x_button": "x", "unlocked_theme_button_x": "x",
+    "btn_home_vip_lounge": "home", "btn_settings_vip_lounge": "gear", "btn_fb_connected_vip_lounge": "CONNECTED",
+    "btn_fb_connect_vip_lounge": "CONNECT", "btn_vip_service_vip_lounge": "VIP HELP",
+    "btn_hall_back_vip_lounge": "< LOUNGE", "bt_exit": "x", "levelup_popup_x_button": "x", "unlocked_theme_button_x": "x",
     "fb_totalbonus": "OK", "fb_opnemysterybox": "OPEN", "btbuycoins": "BUY COINS", "qx_lobby_back_all": "< ALL",
     "qx_lobby_back_home": "< HOME", "auto spin button": "AUTO", "quick spin button": "QUICK",
     "collection_zone_btn_collections": "album", "tap_to_play": "TAP TO PLAY", "stopbonus": "STOP",
@@ -1934,6 +1947,123 @@ def draw_win_frame(cr, w, h, info):
     text(cr, "YOU WON!", w / 2, rh / 2, rw * 0.85, rh * 0.7, GOLD, lines=1)
 
 
+# ---- the VIP lounge ---------------------------------------------------------------------------------------
+
+
+def lounge_machine(info):
+    raw = os.path.basename(info.path)[:-4].replace("-hd", "")
+    raw = re.sub(r"^ThemeBack_|_vip_lounge$", "", raw)
+    if raw == "comming_soon":
+        return "COMING SOON"
+    return " ".join(w for w in raw.split("_") if w).upper()
+
+
+def draw_vip_tile(cr, w, h, info):
+    name = lounge_machine(info)
+    soon = name == "COMING SOON"
+    base = (0.3, 0.28, 0.34) if soon else hsv(name_hue(name), 0.55, 0.55)
+    s = min(w, h)
+    lw = max(2.0, s * 0.035)
+    framed(cr, 0, 0, w, h, s * 0.08, base, GOLD, lw)
+    cr.save()
+    rounded(cr, lw, lw, w - 2 * lw, h - 2 * lw, s * 0.07)
+    cr.clip()
+    for i in range(4):
+        cr.arc(w * (0.15 + 0.25 * i), h * (0.25 + 0.3 * (i % 2)), s * (0.18 + 0.06 * i), 0, 2 * math.pi)
+        set_rgb(cr, WHITE, 0.06)
+        cr.fill()
+    cr.restore()
+    # A crown over the name, the name in the middle, a ribbon at the foot.
+    cx, cy, cw = w / 2, h * 0.2, w * 0.3
+    cr.move_to(cx - cw / 2, cy + cw * 0.3)
+    for dx, dy in [(-0.5, -0.3), (-0.25, 0.05), (0, -0.45), (0.25, 0.05), (0.5, -0.3), (0.5, 0.3)]:
+        cr.line_to(cx + dx * cw, cy + dy * cw)
+    cr.close_path()
+    set_rgb(cr, GREY if soon else GOLD)
+    cr.fill()
+    text(cr, name, w / 2, h * 0.5, w * 0.8, h * 0.3, WHITE, DARK)
+    rh = h * 0.13
+    rounded(cr, w * 0.18, h * 0.8 - rh / 2, w * 0.64, rh, rh * 0.4)
+    cr.set_source(vgrad(h * 0.8 - rh / 2, h * 0.8 + rh / 2, mix(GOLD, WHITE, 0.3), shade(GOLD, 0.7)))
+    cr.fill()
+    text(cr, "SOON" if soon else "PLAY", w / 2, h * 0.8, w * 0.5, rh * 0.7, DARK, None)
+
+
+def draw_vip_tile_flash(cr, w, h, info):
+    s = min(w, h)
+    rounded(cr, 0, 0, w, h, s * 0.08)
+    cr.clip()
+    shine_band(cr, w, h, info.frame / 11.0)
+
+
+def draw_vip_lock_mask(cr, w, h, info):
+    s = min(w, h)
+    rounded(cr, 0, 0, w, h, s * 0.12)
+    set_rgb(cr, DARK, 0.82)
+    cr.fill()
+    cr.save()
+    cr.translate(w * 0.04, h * 0.3)
+    draw_lock(cr, h * 0.5, h * 0.5, info)
+    cr.restore()
+    text(cr, "BALANCE TO UNLOCK", w / 2, h * 0.22, w * 0.7, h * 0.18, GOLD, None)
+
+
+def draw_vip_gem_mask(cr, w, h, info):
+    s = min(w, h)
+    rounded(cr, 0, 0, w, h, s * 0.08)
+    set_rgb(cr, DARK, 0.6)
+    cr.fill()
+    draw_icon_at(cr, w * 0.38, h * 0.38, w * 0.24, h * 0.16, "gem", info)
+    text(cr, "UNLOCK FOR", w / 2, h * 0.28, w * 0.6, h * 0.07, WHITE, None)
+
+
+def draw_vip_top_bar(cr, w, h, info):
+    base = (0.32, 0.12, 0.45)
+    cr.rectangle(0, 0, w, h)
+    cr.set_source(vgrad(0, h, mix(base, WHITE, 0.15), shade(base, 0.5)))
+    cr.fill()
+    cr.rectangle(0, h * 0.9, w, h * 0.1)
+    cr.set_source(vgrad(h * 0.9, h, mix(GOLD, WHITE, 0.3), shade(GOLD, 0.6)))
+    cr.fill()
+    text(cr, "VIP LOUNGE", w * 0.12, h * 0.45, w * 0.18, h * 0.55, GOLD, DARK)
+    star_path(cr, w * 0.27, h * 0.45, h * 0.42, h * 0.2)
+    set_rgb(cr, GOLD)
+    cr.fill()
+
+
+def draw_vip_plate(cr, w, h, info):
+    which = "gem" if "gems" in info.base else "black_diamond" if "black_diamond" in info.base else "coin"
+    pressed = info.state == "pressed"
+    framed(cr, 0, 0, w, h, h * 0.45, shade((0.2, 0.08, 0.3), 0.7 if pressed else 1.0), GOLD, max(1.0, h * 0.06))
+    draw_icon_at(cr, h * 0.1, h * 0.1, h * 0.8, h * 0.8, which, info)
+    r = h * 0.36
+    cr.arc(w - h * 0.5, h / 2, r, 0, 2 * math.pi)
+    set_rgb(cr, shade((0.2, 0.75, 0.3), 0.7 if pressed else 1.0))
+    cr.fill()
+    cr.save()
+    cr.translate(w - h * 0.5 - r, h / 2 - r)
+    sign(cr, "+", 2 * r, 2 * r)
+    cr.restore()
+
+
+def draw_light_beam(cr, w, h, info):
+    cr.move_to(w * 0.42, 0)
+    cr.line_to(w * 0.58, 0)
+    cr.line_to(w, h)
+    cr.line_to(0, h)
+    cr.close_path()
+    g = cairo.LinearGradient(0, 0, 0, h)
+    g.add_color_stop_rgba(0, 1, 0.95, 0.8, 0.55)
+    g.add_color_stop_rgba(1, 1, 0.95, 0.8, 0)
+    cr.set_source(g)
+    cr.fill()
+
+
+def draw_vip_emblem(cr, w, h, info):
+    framed(cr, w * 0.05, h * 0.2, w * 0.9, h * 0.6, h * 0.25, (0.32, 0.12, 0.45), GOLD, max(1.0, h * 0.05))
+    text(cr, "VIP", w / 2, h / 2, w * 0.6, h * 0.45, GOLD, DARK)
+
+
 KIND_DRAW = {
     "bubble": draw_bubble,
     "coin": draw_coin, "gem": draw_gem, "black_diamond": draw_black_diamond, "lock": draw_lock,
@@ -1953,6 +2083,9 @@ KIND_DRAW = {
     "prize_wheel": draw_prize_wheel, "rays": draw_rays, "bulbs": draw_bulbs, "wheel_rim": draw_wheel_rim,
     "wheel_banner": draw_wheel_banner, "hub": draw_hub, "gold_disc": draw_gold_disc, "fill_mask": draw_fill_mask,
     "currency_disc": draw_currency_disc, "currency_pile": draw_currency_pile, "win_frame": draw_win_frame,
+    "vip_tile": draw_vip_tile, "vip_tile_flash": draw_vip_tile_flash, "vip_lock_mask": draw_vip_lock_mask,
+    "vip_gem_mask": draw_vip_gem_mask, "vip_top_bar": draw_vip_top_bar, "vip_plate": draw_vip_plate,
+    "light_beam": draw_light_beam, "vip_emblem": draw_vip_emblem,
 }
 OPAQUE = {"background"}
 

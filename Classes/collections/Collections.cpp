@@ -41,3 +41,22 @@ Collection* Collections::getCollectionByTag(const std::string& tag) {
     found->second->refreshCollection();
     return found->second;
 }
+
+std::map<std::string, int> Collections::getCollectionItemsGemsPricesByTagList(const std::string& collectionTag) {
+    std::map<std::string, int> prices;
+    if (collectionTag != "VIP_COLLECTION_TAG") return prices;
+    const std::vector<std::string> items = getCollectionItemsList(collectionTag);
+    for (size_t index = 0; index < items.size(); ++index) {
+        const int number = static_cast<int>(index) + 1;
+        int price = 100;
+        if (number <= 20) {
+            price = 2 * number;
+        } else if (number <= 28) {
+            price = 45 + 5 * (number - 21);
+        } else if (number == 29) {
+            price = 90;
+        }
+        prices[items[index]] = price;
+    }
+    return prices;
+}

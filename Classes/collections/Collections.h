@@ -1,6 +1,7 @@
 #pragma once
 // The compiled-in catalogue of collections and the one shared record per collection tag.
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,4 +21,7 @@ public:
     // The shared record of the tag (made on first use, kept for the process), its held items reread from
     // the player data store on every call.
     static Collection* getCollectionByTag(const std::string& tag);
+    // The gem price of each VIP collection item (items 1 to 20: twice the item number; 21 to 28: 45 to 80
+    // in steps of 5; 29: 90; 30: 100); empty for any other collection.
+    static std::map<std::string, int> getCollectionItemsGemsPricesByTagList(const std::string& collectionTag);
 };
