@@ -72,15 +72,15 @@ SYMBOLS = [
 # Name patterns, first match wins: (regular expression on the file's base name, lower case, without
 # "-hd"; kind). Kinds are the draw_* functions below.
 RULES = [
-    # The VIP lounge: its machine tiles (portrait cards with the machine's name) and their flash frames, the
-    # lock masks over them, its top bar with the lounge's title and level star, the currency plates of its buy
-    # buttons, the light beams over its background and its emblem.
+    # The VIP lounge: its machine tiles (cards with the machine's name) and their flash frames, the lock masks
+    # over them, its top bar with the lounge's title, level star and the plates of its three counts (the buy
+    # buttons are the "+" at their right ends), the light beams over its background and its emblem.
     (r"^themeback_flash_\d+_vip_lounge$", "vip_tile_flash"),
     (r"^themeback_.*_vip_lounge$", "vip_tile"),
     (r"^lockedstage_vip_lounge$", "vip_lock_mask"),
     (r"^gemlockedstage_vip_lounge$", "vip_gem_mask"),
     (r"^top_bar_vip_lounge$", "vip_top_bar"),
-    (r"^btn_buy(_gems|_black_diamond)?_(static|pressed)_vip_lounge$", "vip_plate"),
+    (r"^btn_collect_text_vip_lounge$", "text_strip"),
     (r"^light_beam_vip_lounge$", "light_beam"),
     (r"^vip_lounge_symbol_vip_lounge$", "vip_emblem"),
     # The video offer's prize wheel: its disc, rim, bulbs, hub and boards, the reveal's fills, the win screen.
@@ -275,7 +275,8 @@ BUTTON_LABELS = {
     "themefb": "", "themebtbottombuy": "", "fb_connected": "", "hourly_collect_button": "COLLECT",
     "btn_home_vip_lounge": "home", "btn_settings_vip_lounge": "gear", "btn_fb_connected_vip_lounge": "CONNECTED",
     "btn_fb_connect_vip_lounge": "CONNECT", "btn_vip_service_vip_lounge": "VIP HELP",
-    "btn_hall_back_vip_lounge": "< LOUNGE", "bt_exit": "x", "levelup_popup_x_button": "x", "unlocked_theme_button_x": "x",
+    "btn_hall_back_vip_lounge": "< LOUNGE", "btn_buy_vip_lounge": "+", "btn_buy_gems_vip_lounge": "+",
+    "btn_buy_black_diamond_vip_lounge": "+", "bt_exit": "x", "levelup_popup_x_button": "x", "unlocked_theme_button_x": "x",
     "fb_totalbonus": "OK", "fb_opnemysterybox": "OPEN", "btbuycoins": "BUY COINS", "qx_lobby_back_all": "< ALL",
     "qx_lobby_back_home": "< HOME", "auto spin button": "AUTO", "quick spin button": "QUICK",
     "collection_zone_btn_collections": "album", "tap_to_play": "TAP TO PLAY", "stopbonus": "STOP",
@@ -1973,15 +1974,13 @@ def draw_vip_tile(cr, w, h, info):
         set_rgb(cr, WHITE, 0.06)
         cr.fill()
     cr.restore()
-    # A crown over the name, the name in the middle, a ribbon at the foot.
-    cx, cy, cw = w / 2, h * 0.2, w * 0.3
-    cr.move_to(cx - cw / 2, cy + cw * 0.3)
-    for dx, dy in [(-0.5, -0.3), (-0.25, 0.05), (0, -0.45), (0.25, 0.05), (0.5, -0.3), (0.5, 0.3)]:
-        cr.line_to(cx + dx * cw, cy + dy * cw)
-    cr.close_path()
+    # A "VIP" corner tag, the name in the middle, a ribbon at the foot.
+    tw, th = w * 0.2, h * 0.11
+    rounded(cr, lw * 2, lw * 2, tw, th, th * 0.3)
     set_rgb(cr, GREY if soon else GOLD)
     cr.fill()
-    text(cr, name, w / 2, h * 0.5, w * 0.8, h * 0.3, WHITE, DARK)
+    text(cr, "VIP", lw * 2 + tw / 2, lw * 2 + th / 2, tw * 0.8, th * 0.8, DARK, None)
+    text(cr, name, w / 2, h * 0.52, w * 0.8, h * 0.26, WHITE, DARK)
     rh = h * 0.13
     rounded(cr, w * 0.18, h * 0.8 - rh / 2, w * 0.64, rh, rh * 0.4)
     cr.set_source(vgrad(h * 0.8 - rh / 2, h * 0.8 + rh / 2, mix(GOLD, WHITE, 0.3), shade(GOLD, 0.7)))
@@ -1997,15 +1996,16 @@ def draw_vip_tile_flash(cr, w, h, info):
 
 
 def draw_vip_lock_mask(cr, w, h, info):
+    # The lounge writes the balance that unlocks the machine at 0.555 of the height from the foot.
     s = min(w, h)
     rounded(cr, 0, 0, w, h, s * 0.12)
-    set_rgb(cr, DARK, 0.82)
+    set_rgb(cr, DARK, 0.85)
     cr.fill()
     cr.save()
-    cr.translate(w * 0.04, h * 0.3)
-    draw_lock(cr, h * 0.5, h * 0.5, info)
+    cr.translate(w * 0.03, h * 0.62)
+    draw_lock(cr, h * 0.34, h * 0.34, info)
     cr.restore()
-    text(cr, "BALANCE TO UNLOCK", w / 2, h * 0.22, w * 0.7, h * 0.18, GOLD, None)
+    text(cr, "BALANCE TO UNLOCK", w / 2, h * 0.17, w * 0.7, h * 0.2, GOLD, None)
 
 
 def draw_vip_gem_mask(cr, w, h, info):
@@ -2017,6 +2017,11 @@ def draw_vip_gem_mask(cr, w, h, info):
     text(cr, "UNLOCK FOR", w / 2, h * 0.28, w * 0.6, h * 0.07, WHITE, None)
 
 
+# The plates of the top bar's counts, as shares of the bar's width (the lounge puts its labels on them):
+# coins, gems, black diamonds; each ends under its buy button.
+VIP_TOP_BAR_PLATES = [("coin", 0.272, 0.422), ("gem", 0.426, 0.535), ("black_diamond", 0.55, 0.65)]
+
+
 def draw_vip_top_bar(cr, w, h, info):
     base = (0.32, 0.12, 0.45)
     cr.rectangle(0, 0, w, h)
@@ -2026,24 +2031,15 @@ def draw_vip_top_bar(cr, w, h, info):
     cr.set_source(vgrad(h * 0.9, h, mix(GOLD, WHITE, 0.3), shade(GOLD, 0.6)))
     cr.fill()
     text(cr, "VIP LOUNGE", w * 0.12, h * 0.45, w * 0.18, h * 0.55, GOLD, DARK)
-    star_path(cr, w * 0.27, h * 0.45, h * 0.42, h * 0.2)
+    star_path(cr, w * 0.25, h * 0.45, h * 0.42, h * 0.2)
     set_rgb(cr, GOLD)
     cr.fill()
-
-
-def draw_vip_plate(cr, w, h, info):
-    which = "gem" if "gems" in info.base else "black_diamond" if "black_diamond" in info.base else "coin"
-    pressed = info.state == "pressed"
-    framed(cr, 0, 0, w, h, h * 0.45, shade((0.2, 0.08, 0.3), 0.7 if pressed else 1.0), GOLD, max(1.0, h * 0.06))
-    draw_icon_at(cr, h * 0.1, h * 0.1, h * 0.8, h * 0.8, which, info)
-    r = h * 0.36
-    cr.arc(w - h * 0.5, h / 2, r, 0, 2 * math.pi)
-    set_rgb(cr, shade((0.2, 0.75, 0.3), 0.7 if pressed else 1.0))
-    cr.fill()
-    cr.save()
-    cr.translate(w - h * 0.5 - r, h / 2 - r)
-    sign(cr, "+", 2 * r, 2 * r)
-    cr.restore()
+    ph = h * 0.6
+    for which, x0, x1 in VIP_TOP_BAR_PLATES:
+        framed(cr, w * x0, h * 0.45 - ph / 2, w * (x1 - x0), ph, ph * 0.45, (0.16, 0.06, 0.22), GOLD,
+               max(1.0, h * 0.03))
+        if which != "black_diamond":  # its icon is the lounge's animated one
+            draw_icon_at(cr, w * x0 + ph * 0.15, h * 0.45 - ph * 0.35, ph * 0.7, ph * 0.7, which, info)
 
 
 def draw_light_beam(cr, w, h, info):
@@ -2084,7 +2080,7 @@ KIND_DRAW = {
     "wheel_banner": draw_wheel_banner, "hub": draw_hub, "gold_disc": draw_gold_disc, "fill_mask": draw_fill_mask,
     "currency_disc": draw_currency_disc, "currency_pile": draw_currency_pile, "win_frame": draw_win_frame,
     "vip_tile": draw_vip_tile, "vip_tile_flash": draw_vip_tile_flash, "vip_lock_mask": draw_vip_lock_mask,
-    "vip_gem_mask": draw_vip_gem_mask, "vip_top_bar": draw_vip_top_bar, "vip_plate": draw_vip_plate,
+    "vip_gem_mask": draw_vip_gem_mask, "vip_top_bar": draw_vip_top_bar,
     "light_beam": draw_light_beam, "vip_emblem": draw_vip_emblem,
 }
 OPAQUE = {"background"}

@@ -126,8 +126,8 @@ FEATURE_FONTS = [
     ("Images/Big/Feature/Inbox", "message_font_bold_inbox", 22, WHITE),
     ("Images/Big/Feature/Inbox", "SuperCardsFontSmall_inbox", 26, WHITE),
     # The VIP lounge package's counts (balance, gems, black diamonds, level, hourly collect, lock prices).
-    ("Images/Big/Stage/Vip_lounge", "LobbyFont_vip_lounge", 36, WHITE),
-    ("Images/Big/Stage/Vip_lounge", "LobbyFontBig_vip_lounge", 72, WHITE),
+    ("Images/Big/Stage/Vip_lounge", "LobbyFont_vip_lounge", 30, WHITE),
+    ("Images/Big/Stage/Vip_lounge", "LobbyFontBig_vip_lounge", 44, WHITE),
     ("Images/Big/Stage/Cavemen", "cascade_bar_count_free_spins_bar_label_win_prize_big_cavemen", 120, (255, 214, 80)),
     ("Images/Big/Stage/Jungle_fever", "cascade_bar_count_free_spins_bar_label_win_prize_big_jungle_fever", 120,
      (255, 214, 80)),

@@ -54,6 +54,12 @@ constexpr const char* kMusicEvent = "SETTINGS_MUSIC_VOLUME_CHANGED";
 constexpr const char* kPromoReadyEvent = "SINGLEPACK_PROMO_READY";
 constexpr const char* kStoreSource = "vip_lounge";
 const Color3B kLabelColour(255, 255, 0);
+// Where the top bar's art has the plates of the counts and the level star (shares of its width and height).
+constexpr float kBalancePlateX = 0.338f;
+constexpr float kGemsPlateX = 0.477f;
+constexpr float kBlackDiamondsPlateX = 0.597f;
+constexpr float kLevelStarX = 0.25f;
+constexpr float kPlateY = 0.55f;
 
 // The notifications observed for the lounge's whole life (the registration pair is kept apart: a trip into
 // a machine stops it early).
@@ -304,14 +310,18 @@ bool VipLounge::initTopBar() {
         coins->setPosition(m_balanceBackground->getPosition());
         menu->addChild(coins);
     }
-    for (MenuItem* owner : {m_buyGemsButton, m_buyBlackDiamondsButton}) {
-        if (!owner) continue;
-        MenuItem* area =
-            MenuItem::create(this, owner == m_buyGemsButton ? menu_selector(VipLounge::onBuyGemsPressed)
-                                                            : menu_selector(VipLounge::onBuyBlackDiamonds));
-        const Size size = owner->getContentSize();
+    const struct {
+        MenuItem* owner;
+        float plateX;
+        SEL_MenuHandler selector;
+    } areas[] = {{m_buyGemsButton, kGemsPlateX, menu_selector(VipLounge::onBuyGemsPressed)},
+                 {m_buyBlackDiamondsButton, kBlackDiamondsPlateX, menu_selector(VipLounge::onBuyBlackDiamonds)}};
+    for (const auto& entry : areas) {
+        if (!entry.owner) continue;
+        MenuItem* area = MenuItem::create(this, entry.selector);
+        const Size size = entry.owner->getContentSize();
         area->setContentSize(Size(1.5f * size.width, size.height));
-        area->setPosition(Vec2(owner->getPositionX() - 0.5f * size.width, owner->getPositionY()));
+        area->setPosition(Vec2(bar.width * entry.plateX, entry.owner->getPositionY()));
         menu->addChild(area);
     }
     m_topBar->addChild(menu);
@@ -396,31 +406,25 @@ void VipLounge::initLabels() {
     LabelBMFont* blackDiamonds = label("LobbyFont", std::to_string(g_rMyBlackDiamonds));
     LabelBMFont* level = label("LobbyFont", "");
     LabelBMFont* percent = label("LobbyFontBig", "");
-    // Each count sits on its slot: the balance and level on their buttons' plates, the black diamonds on
-    // the bar beside their button, the percent in the hidden score plate.
-    auto put = [](LabelBMFont* text, Node* parent, float x, float y) {
-        if (!text) return;
-        if (!parent) return;
-        const Size size = parent->getContentSize();
-        text->setPosition(Vec2(size.width * x, size.height * y));
+    // Each count sits on its plate of the top bar's art (shares of the bar's width), a child of the node the
+    // panel expects: the balance and gems of their buy buttons, the black diamonds of the bar, the level of
+    // the gems button (on the bar's star), the percent of the hidden score plate.
+    auto putOnBar = [this](LabelBMFont* text, Node* parent, float xShare, float yShare) {
+        if (!text || !parent || !m_topBar) return;
+        const Size bar = m_topBar->getContentSize();
+        const Vec2 world = m_topBar->convertToWorldSpace(Vec2(bar.width * xShare, bar.height * yShare));
+        text->setPosition(parent->convertToNodeSpace(world));
         parent->addChild(text, 2);
     };
-    put(balance, m_buyCoinsButton, 0.46f, 0.5f);
-    put(gems, m_buyGemsButton, 0.46f, 0.5f);
-    if (blackDiamonds && m_topBar && m_buyBlackDiamondsButton) {
-        blackDiamonds->setPosition(
-            Vec2(m_buyBlackDiamondsButton->getPositionX() - 0.04f * m_buyBlackDiamondsButton->getContentSize().width,
-                 m_buyBlackDiamondsButton->getPositionY()));
-        m_topBar->addChild(blackDiamonds, 3);
-    }
-    if (level && m_buyGemsButton) {
-        level->setPosition(
-            Vec2(-0.25f * m_buyGemsButton->getContentSize().width, 0.5f * m_buyGemsButton->getContentSize().height));
-        m_buyGemsButton->addChild(level, 2);
-    }
-    if (percent) {
+    putOnBar(balance, m_buyCoinsButton, kBalancePlateX, kPlateY);
+    putOnBar(gems, m_buyGemsButton, kGemsPlateX, kPlateY);
+    putOnBar(blackDiamonds, m_topBar, kBlackDiamondsPlateX, kPlateY);
+    putOnBar(level, m_buyGemsButton, kLevelStarX, kPlateY);
+    if (percent && m_scoreBackground) {
         percent->setScale(0.7f);
-        put(percent, m_scoreBackground, 0.5f, 0.5f);
+        const Size size = m_scoreBackground->getContentSize();
+        percent->setPosition(Vec2(size.width * 0.5f, size.height * 0.5f));
+        m_scoreBackground->addChild(percent, 2);
     }
     if (!balance || !level || !balance->getParent() || !level->getParent()) {
         SmartLogger::log("VipLounge::initUI - the balance or level label is missing: no player panel");
