@@ -11,6 +11,7 @@
 #include "base/TouchDispatcher.h"
 #include "data/AppSettings.h"
 #include "labels/LabelBMFont.h"
+#include "lobby/FavoritesLayer.h"
 #include "menus/MenuItem.h"
 #include "platform/KeyValueStore.h"
 #include "sprites/Sprite.h"
@@ -260,4 +261,89 @@ TEST_F(ComponentUIStagesManagerTest, AMachineOpenedFromATileComesBackToItsPage) 
     advanceSeconds(1.0);
     ASSERT_NE(VipLounge::Instance(), nullptr);
     EXPECT_EQ(VipLounge::Instance()->getStagesManager()->getCurrentPage(), 0);
+}
+
+// Holding an unlocked machine opens its favourites and the release opens nothing; a locked machine's hold
+// opens nothing and its release is an ordinary tap.
+TEST_F(ComponentUIStagesManagerTest, AHoldOpensTheFavouritesOfAnUnlockedMachineOnly) {
+    g_nLevel = 500;
+    Manager* grid = openGrid();
+    ASSERT_NE(grid, nullptr);
+    auto favouritesOpen = [grid] {
+        for (qx::Node* child : grid->getParent()->getChildren()) {
+            if (dynamic_cast<FavoritesLayer*>(child)) return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(AppSettings::getIsStageUnlocked("peking_opera"));
+    qx::MenuItem* tile = grid->getMenuItemByThemeTag("peking_opera");
+    const qx::Vec2 at = tile->getParent()->convertToWorldSpace(tile->getPosition());
+    touchBegan(at);
+    advanceSeconds(0.8);
+    touchEnded(at);
+    advance();
+    EXPECT_TRUE(favouritesOpen());
+    EXPECT_FALSE(logged("menu item pressed for: peking_opera")) << "the release opened nothing";
+    EXPECT_FALSE(grid->isBusy());
+    for (qx::Node* child : grid->getParent()->getChildren()) {
+        if (auto* popup = dynamic_cast<FavoritesLayer*>(child)) {
+            popup->retain();
+            popup->close();
+            EXPECT_EQ(popup->getParent(), nullptr);
+            popup->release();
+            break;
+        }
+    }
+    EXPECT_FALSE(favouritesOpen());
+
+    grid->moveToPage(4);
+    advance();
+    tile = grid->getMenuItemByThemeTag("kitties");
+    const qx::Vec2 locked = tile->getParent()->convertToWorldSpace(tile->getPosition());
+    touchBegan(locked);
+    advanceSeconds(0.8);
+    touchEnded(locked);
+    advance();
+    EXPECT_FALSE(favouritesOpen());
+    EXPECT_TRUE(logged("menu item pressed for: kitties"));
+    EXPECT_FALSE(grid->isBusy()) << "a locked machine only shows why";
+}
+
+// A tap on an unlocked machine not on the device starts its download and leaves the grid free for the next.
+TEST_F(ComponentUIStagesManagerTest, AMachineNotOnTheDeviceStartsItsDownload) {
+    g_nLevel = 500;
+    Manager* grid = openGrid();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(AppSettings::getIsStageUnlocked("peking_opera"));
+    qx::MenuItem* tile = grid->getMenuItemByThemeTag("peking_opera");
+    EXPECT_NE(tile->getChildByTag(Manager::kDownloadIconTag), nullptr) << "the download icon";
+    tapItem(tile);
+    EXPECT_TRUE(logged("user clicked open theme: peking_opera"));
+    EXPECT_FALSE(grid->isBusy());
+    EXPECT_NE(VipLounge::Instance(), nullptr) << "the lounge stays";
+    tapItem(grid->getMenuItemByThemeTag("tiger_blizzard_2"));
+    EXPECT_TRUE(logged("menu item pressed for: tiger_blizzard_2"));
+}
+
+// Every 5 s the tiles of the page shown flash from the right: the right one at once, then 0.1 s apart.
+TEST_F(ComponentUIStagesManagerTest, TheTilesFlashFromTheRightEveryFiveSeconds) {
+    Manager* grid = openGrid();
+    ASSERT_NE(grid, nullptr);
+    qx::Layer* page = grid->getPage(0);
+    const size_t before[] = {page->getChildByTag(10)->getChildrenCount(), page->getChildByTag(11)->getChildrenCount(),
+                             page->getChildByTag(12)->getChildrenCount()};
+    auto flashes = [&](int slot) {
+        return page->getChildByTag(Manager::kBackTagBase + slot)->getChildrenCount() > before[slot];
+    };
+    runUntil([&] { return flashes(2); }, 60 * 6);
+    EXPECT_TRUE(flashes(2));
+    EXPECT_FALSE(flashes(1));
+    EXPECT_FALSE(flashes(0));
+    advanceSeconds(0.11);
+    EXPECT_TRUE(flashes(1));
+    EXPECT_FALSE(flashes(0));
+    advanceSeconds(0.11);
+    EXPECT_TRUE(flashes(0));
+    advanceSeconds(0.5);
+    EXPECT_FALSE(flashes(2)) << "the flash goes once played";
 }
