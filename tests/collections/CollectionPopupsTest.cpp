@@ -94,7 +94,8 @@ TEST_F(CollectionPopupsTest, TheDragonEggsStayClosedBeforeTheVolcanoChapter) {
 
 // Two pages that wrap round; the close button posts with the popup and removes it.
 TEST_F(CollectionPopupsTest, TheSuperCardsHelpTurnsItsTwoPagesAndCloses) {
-    installPackage("Images/Big/Feature/Super_cards", Tools::getAssetsPathByFeature(SuperCardsInfoLayer::kFeature));
+    viptest::installPackage("Images/Big/Feature/Super_cards",
+                            Tools::getAssetsPathByFeature(SuperCardsInfoLayer::kFeature));
     qx::Scene* scene = runScene();
     SuperCardsInfoLayer* help = SuperCardsInfoLayer::create();
     ASSERT_NE(help, nullptr);

@@ -1,6 +1,6 @@
 #pragma once
 // The VIP lounge's tests: the lobby fixture on the lounge's 1664x640 window, with the "vip_lounge" package
-// (and any other package of the app's data folder) put on the device as a download leaves it.
+// put on the device as a download leaves it (LoungePackage.h).
 //
 //   class MyLoungeTest : public viptest::LoungeFixture {};
 //   TEST_F(MyLoungeTest, Something) {
@@ -14,6 +14,7 @@
 #include "lobby/LobbyFixture.h"
 #include "menus/MenuItem.h"
 #include "tools/Tools.h"
+#include "vip/LoungePackage.h"
 #include "vip/VipLounge.h"
 
 namespace viptest {
@@ -23,20 +24,7 @@ protected:
     void SetUp() override {
         lobbytest::LobbyFixture::SetUp();
         setFrame(1664.f, 640.f);
-        installPackage("Images/Big/Stage/Vip_lounge", Tools::getAssetsPathByStage(VipLounge::kStage));
-    }
-
-    // Copies a package folder of the app's data into the folder the game reads the package from.
-    static void installPackage(const std::string& packageFolder, const std::string& target) {
-        namespace fs = std::filesystem;
-        fs::create_directories(target);
-        for (const fs::directory_entry& entry :
-             fs::directory_iterator(fs::path(qxtest::packageDir()) / packageFolder)) {
-            if (entry.is_regular_file()) {
-                fs::copy_file(entry.path(), fs::path(target) / entry.path().filename(),
-                              fs::copy_options::overwrite_existing);
-            }
-        }
+        installLoungePackage();
     }
 
     // A machine's package on the device (an empty folder of its version is enough for the entry checks).
