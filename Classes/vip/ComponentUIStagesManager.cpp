@@ -347,14 +347,13 @@ void ComponentUIStagesManager::flashThemeBacks(float) {
 void ComponentUIStagesManager::playFlashAnimationOnPage(int page) {
     Layer* layer = getPage(page);
     if (!layer) return;
+    // The waits run on the page, so they stop with it; the tile is looked up when its turn comes.
     for (int slot = 0; slot < m_tilesPerPage; ++slot) {
-        auto* back = dynamic_cast<Sprite*>(layer->getChildByTag(kBackTagBase + slot));
-        if (!back) continue;
+        if (!layer->getChildByTag(kBackTagBase + slot)) continue;
         const float wait = static_cast<float>(m_tilesPerPage - 1 - slot) * 0.1f;
-        back->retain();
-        layer->runAction(Sequence::create(DelayTime::create(wait), CallFunc::create([this, back] {
-                                              runAnimationFlashOnSprite(back);
-                                              back->release();
+        layer->runAction(Sequence::create(DelayTime::create(wait), CallFunc::create([this, layer, slot] {
+                                              runAnimationFlashOnSprite(
+                                                  dynamic_cast<Sprite*>(layer->getChildByTag(kBackTagBase + slot)));
                                           }),
                                           nullptr));
     }
