@@ -20,6 +20,7 @@
 
 #include "base/Selectors.h"
 #include "nodes/Layer.h"
+#include "tools/Tools.h"
 
 namespace qx {
 class Menu;
@@ -43,7 +44,8 @@ public:
     static constexpr int kBackTagBase = 10;
     static constexpr int kLockMaskTag = 98765;
     static constexpr int kGemLockMaskTag = 98766;
-    static constexpr int kDownloadIconTag = 14355477;
+    // The lobby's tag for the icon, which the download's end takes off (Tools::addReadyToPlayMarkerOnNode).
+    static constexpr int kDownloadIconTag = Tools::kReadyToDownloadMarkerTag;
     static constexpr int kFavoritesZOrder = 100;
     // The balance that opens "kitties".
     static constexpr double kKittiesUnlockBalance = 1000000000.0;

@@ -174,8 +174,11 @@ TEST_F(VipLoungeTest, WithoutItsHomeButtonTheLoungeIsNotOpened) {
 
 // Only a lounge machine's progress from 0 to 99 moves its bar; a finished or failed download hides it.
 TEST_F(VipLoungeTest, DownloadBarsFollowTheLoungesMachinesOnly) {
+    g_nLevel = 500;  // every machine but kitties unlocked
     VipLounge* lounge = openLounge();
     ASSERT_NE(lounge, nullptr);
+    qx::MenuItem* tile = lounge->getStagesManager()->getMenuItemByThemeTag("epic_zeus");
+    EXPECT_NE(tile->getChildByTag(ComponentUIStagesManager::kDownloadIconTag), nullptr) << "not on the device";
     for (const std::string& tag : AppSettings::stageTagsVip) {
         SCOPED_TRACE(tag);
         EXPECT_NE(lounge->getDownloadProgressBar(tag), nullptr);
@@ -209,6 +212,7 @@ TEST_F(VipLoungeTest, DownloadBarsFollowTheLoungesMachinesOnly) {
                                                             qx::String::create("epic_zeus"));
     EXPECT_FALSE(barShown(lounge, "epic_zeus"));
     EXPECT_TRUE(logged("VipLounge::themeDownloadFinished: epic_zeus"));
+    EXPECT_EQ(tile->getChildByTag(ComponentUIStagesManager::kDownloadIconTag), nullptr) << "ready to play";
 }
 
 // The VIP service button shows exactly while the server's last readable reply said the player is VIP.
