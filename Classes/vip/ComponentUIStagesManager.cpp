@@ -144,6 +144,8 @@ void ComponentUIStagesManager::loadUIForVIPLobby() {
     if (m_leftArrow && m_rightArrow) {
         const float arrowWidth = m_leftArrow->getContentSize().width;
         const float half = m_winSize.width * 0.5f;
+        m_leftArrow->setTag(kLeftArrowTag);
+        m_rightArrow->setTag(kRightArrowTag);
         m_leftArrow->setPosition(Vec2(half - 1.5f * tileWidth - arrowWidth, m_winSize.height * 0.5f));
         m_rightArrow->setPosition(Vec2(half + 1.5f * tileWidth + arrowWidth, m_winSize.height * 0.5f));
         arrows->addChild(m_leftArrow);

@@ -1,8 +1,9 @@
 #pragma once
 // The machine chooser of the VIP lounge: the lounge's machines as tiles, three to a page, one page on screen.
-// The player turns pages with the two arrow items (left arrow, right arrow; pages wrap round at both ends) or
-// a horizontal swipe of more than 60 points between the lounge's top and bottom bars, taps a tile (a menu item
-// whose tag is the machine's index in the lounge's list) to open its machine or start its download, and
+// The player turns pages with the two arrow items (kLeftArrowTag, kRightArrowTag; pages wrap round at both
+// ends) or a horizontal swipe of more than 60 points between the lounge's top and bottom bars, taps a tile (a
+// menu item whose tag is the machine's index in the lounge's list: getMenuItemByThemeTag finds it) to open
+// its machine or start its download, and
 // holds an unlocked machine's tile for 0.75 s to open its favourites popup. Locked tiles carry a lock mask
 // naming the balance or gem price that opens them; unlocked machines not yet on the device a download icon.
 // The tiles of the page on screen flash one after another every 5 s.
@@ -42,6 +43,8 @@ public:
     static constexpr float kFlashInterval = 5.f;
     static constexpr int kFlashFrames = 12;
     static constexpr int kBackTagBase = 10;
+    static constexpr int kLeftArrowTag = 231346;
+    static constexpr int kRightArrowTag = 231347;
     static constexpr int kLockMaskTag = 98765;
     static constexpr int kGemLockMaskTag = 98766;
     // The lobby's tag for the icon, which the download's end takes off (Tools::addReadyToPlayMarkerOnNode).

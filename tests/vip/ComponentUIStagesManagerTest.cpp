@@ -143,6 +143,7 @@ TEST_F(ComponentUIStagesManagerTest, PagesWrapRoundAndOneTurnRunsAtATime) {
 TEST_F(ComponentUIStagesManagerTest, AnArrowTapTurnsExactlyOnePage) {
     Manager* grid = openGrid();
     ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->getRightArrow()->getTag(), Manager::kRightArrowTag);
     tapItem(grid->getRightArrow());
     advanceSeconds(0.35);
     EXPECT_EQ(grid->getCurrentPage(), 1);
