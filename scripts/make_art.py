@@ -94,6 +94,17 @@ RULES = [
     (r"^(visualfor)?vipitem\d\d(_locked)?_vip_lounge$", "vip_item"),
     (r"^vip_collection_reels_black_vip_lounge$", "vip_reel_square"),
     (r"^vip_collection_\w+_screen_vip_lounge$", "vip_collection_popup"),
+    # The VIP lounge: its machine tiles (cards with the machine's name) and their flash frames, the lock masks
+    # over them, its top bar with the lounge's title, level star and the plates of its three counts (the buy
+    # buttons are the "+" at their right ends), the light beams over its background and its emblem.
+    (r"^themeback_flash_\d+_vip_lounge$", "vip_tile_flash"),
+    (r"^themeback_.*_vip_lounge$", "vip_tile"),
+    (r"^lockedstage_vip_lounge$", "vip_lock_mask"),
+    (r"^gemlockedstage_vip_lounge$", "vip_gem_mask"),
+    (r"^top_bar_vip_lounge$", "vip_top_bar"),
+    (r"^btn_collect_text_vip_lounge$", "text_strip"),
+    (r"^light_beam_vip_lounge$", "light_beam"),
+    (r"^vip_lounge_symbol_vip_lounge$", "vip_emblem"),
     # The video offer's prize wheel: its disc, rim, bulbs, hub and boards, the reveal's fills, the win screen.
     (r"^wheel$", "prize_wheel"),
     (r"^(wheel|win)_bg$", "rays"),
@@ -287,7 +298,10 @@ BUTTON_LABELS = {
     "generic_ui_btn_quick_spin": "play", "generic_ui_btn_turbo_spin": "play2", "generic_ui_btn_quick-turbo-bg": "",
     "generic_ui_header_jackpot_btn": "", "themesetting": "gear", "inbox-btn-lobby": "mail",
     "themefb": "", "themebtbottombuy": "", "fb_connected": "", "hourly_collect_button": "COLLECT",
-    "btn_home_vip_lounge": "home", "bt_exit": "x", "levelup_popup_x_button": "x", "unlocked_theme_button_x": "x",
+    "btn_home_vip_lounge": "home", "btn_settings_vip_lounge": "gear", "btn_fb_connected_vip_lounge": "CONNECTED",
+    "btn_fb_connect_vip_lounge": "CONNECT", "btn_vip_service_vip_lounge": "VIP HELP",
+    "btn_hall_back_vip_lounge": "< LOUNGE", "btn_buy_vip_lounge": "+", "btn_buy_gems_vip_lounge": "+",
+    "btn_buy_black_diamond_vip_lounge": "+", "bt_exit": "x", "levelup_popup_x_button": "x", "unlocked_theme_button_x": "x",
     "fb_totalbonus": "OK", "fb_opnemysterybox": "OPEN", "btbuycoins": "BUY COINS", "qx_lobby_back_all": "< ALL",
     "qx_lobby_back_home": "< HOME", "auto spin button": "AUTO", "quick spin button": "QUICK",
     "collection_zone_btn_collections": "album", "tap_to_play": "TAP TO PLAY", "stopbonus": "STOP",
@@ -2112,6 +2126,116 @@ def draw_vip_collection_popup(cr, w, h, info):
         text(cr, title, w * 0.34, h * 0.1, w * 0.42, h * 0.12, GOLD)
     else:
         text(cr, title, w / 2, h * 0.1, w * 0.8, h * 0.12, GOLD)
+# ---- the VIP lounge ---------------------------------------------------------------------------------------
+
+
+def lounge_machine(info):
+    raw = os.path.basename(info.path)[:-4].replace("-hd", "")
+    raw = re.sub(r"^ThemeBack_|_vip_lounge$", "", raw)
+    if raw == "comming_soon":
+        return "COMING SOON"
+    return " ".join(w for w in raw.split("_") if w).upper()
+
+
+def draw_vip_tile(cr, w, h, info):
+    name = lounge_machine(info)
+    soon = name == "COMING SOON"
+    base = (0.3, 0.28, 0.34) if soon else hsv(name_hue(name), 0.55, 0.55)
+    s = min(w, h)
+    lw = max(2.0, s * 0.035)
+    framed(cr, 0, 0, w, h, s * 0.08, base, GOLD, lw)
+    cr.save()
+    rounded(cr, lw, lw, w - 2 * lw, h - 2 * lw, s * 0.07)
+    cr.clip()
+    for i in range(4):
+        cr.arc(w * (0.15 + 0.25 * i), h * (0.25 + 0.3 * (i % 2)), s * (0.18 + 0.06 * i), 0, 2 * math.pi)
+        set_rgb(cr, WHITE, 0.06)
+        cr.fill()
+    cr.restore()
+    # A "VIP" corner tag, the name in the middle, a ribbon at the foot.
+    tw, th = w * 0.2, h * 0.11
+    rounded(cr, lw * 2, lw * 2, tw, th, th * 0.3)
+    set_rgb(cr, GREY if soon else GOLD)
+    cr.fill()
+    text(cr, "VIP", lw * 2 + tw / 2, lw * 2 + th / 2, tw * 0.8, th * 0.8, DARK, None)
+    text(cr, name, w / 2, h * 0.52, w * 0.8, h * 0.26, WHITE, DARK)
+    rh = h * 0.13
+    rounded(cr, w * 0.18, h * 0.8 - rh / 2, w * 0.64, rh, rh * 0.4)
+    cr.set_source(vgrad(h * 0.8 - rh / 2, h * 0.8 + rh / 2, mix(GOLD, WHITE, 0.3), shade(GOLD, 0.7)))
+    cr.fill()
+    text(cr, "SOON" if soon else "PLAY", w / 2, h * 0.8, w * 0.5, rh * 0.7, DARK, None)
+
+
+def draw_vip_tile_flash(cr, w, h, info):
+    s = min(w, h)
+    rounded(cr, 0, 0, w, h, s * 0.08)
+    cr.clip()
+    shine_band(cr, w, h, info.frame / 11.0)
+
+
+def draw_vip_lock_mask(cr, w, h, info):
+    # The lounge writes the balance that unlocks the machine at 0.555 of the height from the foot.
+    s = min(w, h)
+    rounded(cr, 0, 0, w, h, s * 0.12)
+    set_rgb(cr, DARK, 0.85)
+    cr.fill()
+    cr.save()
+    cr.translate(w * 0.03, h * 0.62)
+    draw_lock(cr, h * 0.34, h * 0.34, info)
+    cr.restore()
+    text(cr, "BALANCE TO UNLOCK", w / 2, h * 0.17, w * 0.7, h * 0.2, GOLD, None)
+
+
+def draw_vip_gem_mask(cr, w, h, info):
+    s = min(w, h)
+    rounded(cr, 0, 0, w, h, s * 0.08)
+    set_rgb(cr, DARK, 0.6)
+    cr.fill()
+    draw_icon_at(cr, w * 0.38, h * 0.38, w * 0.24, h * 0.16, "gem", info)
+    text(cr, "UNLOCK FOR", w / 2, h * 0.28, w * 0.6, h * 0.07, WHITE, None)
+
+
+# The plates of the top bar's counts, as shares of the bar's width (the lounge puts its labels on them):
+# coins, gems, black diamonds; each ends under its buy button.
+VIP_TOP_BAR_PLATES = [("coin", 0.272, 0.422), ("gem", 0.426, 0.535), ("black_diamond", 0.55, 0.65)]
+
+
+def draw_vip_top_bar(cr, w, h, info):
+    base = (0.32, 0.12, 0.45)
+    cr.rectangle(0, 0, w, h)
+    cr.set_source(vgrad(0, h, mix(base, WHITE, 0.15), shade(base, 0.5)))
+    cr.fill()
+    cr.rectangle(0, h * 0.9, w, h * 0.1)
+    cr.set_source(vgrad(h * 0.9, h, mix(GOLD, WHITE, 0.3), shade(GOLD, 0.6)))
+    cr.fill()
+    text(cr, "VIP LOUNGE", w * 0.12, h * 0.45, w * 0.18, h * 0.55, GOLD, DARK)
+    star_path(cr, w * 0.25, h * 0.45, h * 0.42, h * 0.2)
+    set_rgb(cr, GOLD)
+    cr.fill()
+    ph = h * 0.6
+    for which, x0, x1 in VIP_TOP_BAR_PLATES:
+        framed(cr, w * x0, h * 0.45 - ph / 2, w * (x1 - x0), ph, ph * 0.45, (0.16, 0.06, 0.22), GOLD,
+               max(1.0, h * 0.03))
+        if which != "black_diamond":  # its icon is the lounge's animated one
+            draw_icon_at(cr, w * x0 + ph * 0.15, h * 0.45 - ph * 0.35, ph * 0.7, ph * 0.7, which, info)
+
+
+def draw_light_beam(cr, w, h, info):
+    cr.move_to(w * 0.42, 0)
+    cr.line_to(w * 0.58, 0)
+    cr.line_to(w, h)
+    cr.line_to(0, h)
+    cr.close_path()
+    g = cairo.LinearGradient(0, 0, 0, h)
+    g.add_color_stop_rgba(0, 1, 0.95, 0.8, 0.55)
+    g.add_color_stop_rgba(1, 1, 0.95, 0.8, 0)
+    cr.set_source(g)
+    cr.fill()
+
+
+def draw_vip_emblem(cr, w, h, info):
+    framed(cr, w * 0.05, h * 0.2, w * 0.9, h * 0.6, h * 0.25, (0.32, 0.12, 0.45), GOLD, max(1.0, h * 0.05))
+    text(cr, "VIP", w / 2, h / 2, w * 0.6, h * 0.45, GOLD, DARK)
 
 
 KIND_DRAW = {
@@ -2136,6 +2260,9 @@ KIND_DRAW = {
     "prize_wheel": draw_prize_wheel, "rays": draw_rays, "bulbs": draw_bulbs, "wheel_rim": draw_wheel_rim,
     "wheel_banner": draw_wheel_banner, "hub": draw_hub, "gold_disc": draw_gold_disc, "fill_mask": draw_fill_mask,
     "currency_disc": draw_currency_disc, "currency_pile": draw_currency_pile, "win_frame": draw_win_frame,
+    "vip_tile": draw_vip_tile, "vip_tile_flash": draw_vip_tile_flash, "vip_lock_mask": draw_vip_lock_mask,
+    "vip_gem_mask": draw_vip_gem_mask, "vip_top_bar": draw_vip_top_bar,
+    "light_beam": draw_light_beam, "vip_emblem": draw_vip_emblem,
 }
 OPAQUE = {"background"}
 

@@ -129,9 +129,11 @@ FEATURE_FONTS = [
     ("Images/Big/Feature/Super_cards", "SuperCardsFontSmall_super_cards", 26, WHITE),
     ("Images/Big/Feature/Super_cards", "super_cards_album_completed_font_lovelo_super_big_super_cards", 120,
      (255, 236, 120)),
-    # The VIP collection on the VIP machines: the count on the side button and on the collection's popups.
-    ("Images/Big/Stage/Vip_lounge", "LobbyFont_vip_lounge", 36, WHITE),
+    # The VIP lounge package's counts (balance, gems, black diamonds, level, hourly collect, lock prices, the VIP
+    # collection's count on the side button), the VIP collection popups' title.
+    ("Images/Big/Stage/Vip_lounge", "LobbyFont_vip_lounge", 30, WHITE),
     ("Images/Big/Stage/Vip_lounge", "vip_collection_miso_title_font_vip_lounge", 56, (255, 214, 80)),
+    ("Images/Big/Stage/Vip_lounge", "LobbyFontBig_vip_lounge", 44, WHITE),
     ("Images/Big/Stage/Cavemen", "cascade_bar_count_free_spins_bar_label_win_prize_big_cavemen", 120, (255, 214, 80)),
     ("Images/Big/Stage/Jungle_fever", "cascade_bar_count_free_spins_bar_label_win_prize_big_jungle_fever", 120,
      (255, 214, 80)),

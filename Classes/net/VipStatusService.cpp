@@ -31,3 +31,23 @@ void VipStatusService::responseIsVipUnlockedByServer(qx::Ref* reply) {
     }
     if (unlocked) qx::NotificationCenter::getInstance()->postNotification("VIP_UNLOCKED_BY_SERVER");
 }
+
+void VipStatusService::fetchVipStatus() {
+    std::map<std::string, std::string> fields = AppSettings::getDefaultServerParams();
+    fields["deviceid"] = Tools::getIMEI();
+    TaskManager::getTaskManager()->postURL(g_baseApiUrl + "getvipstatus.php", Tools::mapToPOST(fields), kStatusReplyTag,
+                                           this, callfuncO_selector(VipStatusService::responseVipStatus));
+}
+
+void VipStatusService::responseVipStatus(qx::Ref* reply) {
+    rapidjson::Document document;
+    if (!ReplyReader::read(reply, document, "VipStatusService::responseVipStatus")) return;
+    bool isVip = false;
+    if (ReplyReader::readBool(document, "isvip", isVip)) {
+        m_isVip = isVip;
+    } else {
+        SmartLogger::log("VipStatusService::responseVipStatus - no bool \"isvip\": the VIP flag stays %s",
+                         m_isVip ? "on" : "off");
+    }
+    qx::NotificationCenter::getInstance()->postNotification(kReceivedStatusEvent);
+}

@@ -21,6 +21,7 @@
 #include "platform/KeyValueStore.h"
 #include "store/promotions/PromotionsManager.h"
 #include "tools/Tools.h"
+#include "vip/VipLounge.h"
 
 using namespace qx;
 
@@ -40,21 +41,23 @@ bool isDownloadingNow(const std::string& theme) {
 }
 
 // A download that cannot go on: its progress goes back to 0 and the page on screen hears of it (the lobby
-// hides the machine's progress box). Any other page state (a transition) hears nothing.
+// hides the machine's progress box, the VIP lounge its tile's bar). Any other page state (a transition)
+// hears nothing.
 void reportProgressZero(const std::string& theme) {
     if (ThemeDownloadManager* downloads = themeDownloads()) downloads->setProgressBarToZero(theme);
-    if (g_nPageState == kVipLoungePageState || g_nPageState == kAdventureMapPageState) {
-        // The lounge's tiles and the map's challenge popup show no download progress yet.
+    if (g_nPageState == kAdventureMapPageState) {
+        // The map's challenge popup shows no download progress yet.
         SmartLogger::log("Tools::openStage - no progress shown for %s on page %d", theme.c_str(), g_nPageState);
         return;
     }
-    if (g_nPageState != kLobbyPageState) return;
-    StageSelectLayer* lobby = StageSelectLayer::Instance();
-    if (!lobby) return;
+    StageSelectLayer* lobby = g_nPageState == kLobbyPageState ? StageSelectLayer::Instance() : nullptr;
+    VipLounge* lounge = g_nPageState == kVipLoungePageState ? VipLounge::Instance() : nullptr;
+    if (!lobby && !lounge) return;
     Dictionary* progress = Dictionary::create();
     progress->setObject(String::create(theme), "themeTag");
     progress->setObject(Integer::create(0), "percent");
-    lobby->downloadProgressChanged(progress);
+    if (lobby) lobby->downloadProgressChanged(progress);
+    if (lounge) lounge->downloadProgressChanged(progress);
 }
 
 }  // namespace

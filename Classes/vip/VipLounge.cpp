@@ -2,24 +2,89 @@
 
 #include <new>
 
+#include "actions/Actions.h"
 #include "app/ShellGlobals.h"
 #include "base/Director.h"
+#include "base/NotificationCenter.h"
+#include "collections/VipLoungeCollectionZoneLayer.h"
 #include "data/AdminFreeSpins.h"
 #include "data/AppSettings.h"
+#include "data/Dictionary.h"
+#include "data/ParseUtils.h"
+#include "data/String.h"
 #include "data/TZBlock.h"
+#include "labels/LabelBMFont.h"
+#include "lobby/SettingLayer.h"
 #include "lobby/StageSelectLayer.h"
 #include "menus/Menu.h"
+#include "menus/MenuItem.h"
 #include "menus/MenuItemImage.h"
+#include "net/ContentManager.h"
 #include "net/SmartLogger.h"
+#include "net/ThemeDownloadManager.h"
+#include "net/VipStatusService.h"
+#include "nodes/ProgressTimer.h"
 #include "nodes/Scene.h"
 #include "nodes/TransitionScene.h"
+#include "particles/ParticleSystemQuad.h"
+#include "renderer/Texture2D.h"
+#include "social/FacebookManager.h"
+#include "sprites/Animate.h"
 #include "sprites/Sprite.h"
+#include "stage/BaseStage.h"
+#include "store/BlackDiamondStoreLayer.h"
+#include "store/CoinStoreLayer.h"
 #include "store/CoinStoreService.h"
 #include "store/promotions/PromotionsManager.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
+#include "tools/VelloraShaderShine.h"
+#include "vip/ComponentPlayer.h"
+#include "vip/ComponentUIStagesManager.h"
 
 using namespace qx;
+
+namespace {
+
+constexpr const char* kProgressEvent = "THEME_DOWNLOAD_PROGRESS_CHANGED";
+constexpr const char* kFinishedEvent = "THEME_DOWNLOAD_FINISHED_EVENT";
+constexpr const char* kFailedEvent = "THEME_DOWNLOAD_PROGRESS_FAILED";
+constexpr const char* kPurchaseEvent = "PURCHASE_COMPLETED_SUCCESSFULLY_EVENT";
+constexpr const char* kMusicEvent = "SETTINGS_MUSIC_VOLUME_CHANGED";
+constexpr const char* kPromoReadyEvent = "SINGLEPACK_PROMO_READY";
+constexpr const char* kStoreSource = "vip_lounge";
+const Color3B kLabelColour(255, 255, 0);
+// Where the top bar's art has the plates of the counts and the level star (shares of its width and height).
+constexpr float kBalancePlateX = 0.338f;
+constexpr float kGemsPlateX = 0.477f;
+constexpr float kBlackDiamondsPlateX = 0.597f;
+constexpr float kLevelStarX = 0.25f;
+constexpr float kPlateY = 0.55f;
+
+// The notifications observed for the lounge's whole life (the registration pair is kept apart: a trip into
+// a machine stops it early).
+const char* const kLifeObservations[] = {VipLounge::kHallExitedEvent,
+                                         kPurchaseEvent,
+                                         kProgressEvent,
+                                         kFinishedEvent,
+                                         kFailedEvent,
+                                         kMusicEvent,
+                                         kPromoReadyEvent};
+
+// Swings for ever between from and to degrees.
+void swingBeam(Sprite* beam, float from, float to) {
+    beam->setRotation(from);
+    beam->runAction(RepeatForever::create(
+        Sequence::create(EaseInOut::create(RotateTo::create(2.f, to), 2.f), DelayTime::create(0.25f),
+                         EaseInOut::create(RotateTo::create(2.f, from), 2.f), DelayTime::create(3.f), nullptr)));
+}
+
+std::string textOf(Ref* object) {
+    auto* text = dynamic_cast<String*>(object);
+    return text ? text->getString() : std::string();
+}
+
+}  // namespace
 
 VipLounge* VipLounge::m_instance = nullptr;
 
@@ -42,23 +107,381 @@ VipLounge* VipLounge::create() {
 }
 
 std::string VipLounge::imageName(const std::string& baseName) {
-    return Tools::imageNameForName("Others/VipLounge/" + baseName + "_vip_lounge");
+    return Tools::imageNameByStageWithStage(baseName, kStage);
 }
 
 bool VipLounge::init() {
     if (!Layer::init()) return false;
     m_instance = this;
-    initUI();
+    initStages();
     // A lounge the player could not leave is not shown.
-    if (!m_homeButton) {
+    if (!initUI()) {
         SmartLogger::log("VipLounge::init - no home button: the lounge is not opened");
         return false;
     }
-    setKeypadEnabled(true);
     CoinStoreService::sharedCoinStoreService()->fetchVipCoinStore();
+    VipStatusService::sharedVipStatusService()->fetchVipStatus();
+    observe();
+    startBgMusic();
+    setKeypadEnabled(true);
+    return true;
+}
+
+void VipLounge::observe() {
+    NotificationCenter* center = NotificationCenter::getInstance();
+    center->addObserver(this, callfuncO_selector(VipLounge::onVipStatusObtained), kVipStatusEvent);
+    center->addObserver(this, kEmailRegisteredEvent,
+                        [](Ref*) { SmartLogger::log("VipLounge - e-mail registration finished"); });
+    m_isObservingRegistration = true;
+    center->addObserver(this, callfuncO_selector(VipLounge::onExitedVipCollectionHall), kHallExitedEvent);
+    center->addObserver(this, callfuncO_selector(VipLounge::onPurchaseCompletedSuccessfullyEvent), kPurchaseEvent);
+    center->addObserver(this, callfuncO_selector(VipLounge::downloadProgressChanged), kProgressEvent);
+    center->addObserver(this, callfuncO_selector(VipLounge::themeDownloadFinished), kFinishedEvent);
+    center->addObserver(this, callfuncO_selector(VipLounge::themeDownloadFailed), kFailedEvent);
+    center->addObserver(this, callfuncO_selector(VipLounge::startBgMusic), kMusicEvent);
+    center->addObserver(this, callfuncO_selector(VipLounge::onPromoReady), kPromoReadyEvent);
+}
+
+void VipLounge::stopObservingRegistration() {
+    if (!m_isObservingRegistration) return;
+    NotificationCenter* center = NotificationCenter::getInstance();
+    center->removeObserver(this, kVipStatusEvent);
+    center->removeObserver(this, kEmailRegisteredEvent);
+    m_isObservingRegistration = false;
+}
+
+void VipLounge::initStages() {
+    m_stagesManager = ComponentUIStagesManager::initWithLobby(
+        UI_STAGE_MANAGER_VIP_LOBBY, this, callfuncO_selector(VipLounge::onThemeOpens),
+        callfuncO_selector(VipLounge::onThemeDownloadBegan), kStage, kPageCount, kTilesPerPage,
+        AppSettings::getStageTagsVipCount());
+    if (!m_stagesManager) return;
+    m_stagesManager->setPosition(Vec2::ZERO);
+    addChild(m_stagesManager, 1);
+}
+
+MenuItem* VipLounge::button(const std::string& baseName, SEL_MenuHandler selector, int tag) {
+    MenuItem* item =
+        MenuItemImage::create(imageName(baseName + "_static"), imageName(baseName + "_pressed"), this, selector);
+    if (!item) {
+        SmartLogger::log("VipLounge - no picture for the button %s", baseName.c_str());
+        return nullptr;
+    }
+    if (tag) item->setTag(tag);
+    return item;
+}
+
+LabelBMFont* VipLounge::label(const std::string& font, const std::string& text) {
+    LabelBMFont* made = LabelBMFont::create(text, Tools::fontNameByStageWithStageWithNoCache(font, kStage));
+    if (!made) return nullptr;
+    made->setColor(kLabelColour);
+    if (Texture2D* texture = made->getTexture()) texture->setAntiAliasTexParameters();
+    return made;
+}
+
+bool VipLounge::initUI() {
+    g_nPageState = kPageState;
+    m_isBusy = false;
+    m_labelScale = Tools::isHighRes() ? 1.f : 0.5f;
+    m_winSize = Director::getInstance()->getWinSize();
+
+    initBackground();
+    if (!initTopBar()) return false;
+    initBottomBar();
+    initVipServiceButton();
+    initLabels();
+    initHourlyCollect();
+
+    if (AppSettings::getDidEnterVIPLounge() && AppSettings::getIsVIPRegistered() && Tools::isRateUsPromptRequested()) {
+        Tools::promptRateUs(this);
+    }
+    preloadProgressBars();
     showAdminFreeSpinsIndicators(AppSettings::getAdminFreeSpins());
     SmartLogger::log("user entered VIP Lounge");
     return true;
+}
+
+void VipLounge::initBackground() {
+    const Vec2 centre(m_winSize.width * 0.5f, m_winSize.height * 0.5f);
+    Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGB565);
+    m_background = Sprite::create(imageName("bg"));
+    Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGBA8888);
+    if (!m_background) {
+        SmartLogger::log("VipLounge::initUI - no background picture");
+        return;
+    }
+    m_background->setPosition(centre);
+    addChild(m_background, 0);
+    const Size size = m_background->getContentSize();
+    if (ParticleSystemQuad* snow = Tools::emitterByStageWithStage("particle_gentle_snow", kStage)) {
+        snow->setPositionType(ParticleSystem::PositionType::GROUPED);
+        snow->setPosition(Vec2(size.width * 0.5f, size.height));
+        m_background->addChild(snow);
+    }
+    for (bool left : {true, false}) {
+        Sprite* beam = Sprite::create(imageName("light_beam"));
+        if (!beam) break;
+        const float beamWidth = beam->getContentSize().width;
+        beam->setAnchorPoint(Vec2(0.5f, 0.95f));
+        beam->setPosition(Vec2(left ? 0.2f * beamWidth : size.width - 0.2f * beamWidth, 1.1f * size.height));
+        m_background->addChild(beam);
+        swingBeam(beam, left ? 40.f : -40.f, left ? -60.f : 60.f);
+    }
+}
+
+bool VipLounge::initTopBar() {
+    m_topBar = Sprite::create(imageName("top_bar"));
+    if (!m_topBar) {
+        SmartLogger::log("VipLounge::initUI - no top bar picture");
+        return false;
+    }
+    if (Texture2D* texture = m_topBar->getTexture()) texture->setAntiAliasTexParameters();
+    const Size bar = m_topBar->getContentSize();
+    m_topBar->setPosition(Vec2(m_winSize.width * 0.5f, m_winSize.height - bar.height * 0.5f));
+    addChild(m_topBar, 2, kTopBarTag);
+
+    m_scoreBackground = Sprite::create(imageName("score_bg"));
+    if (m_scoreBackground) {
+        m_scoreBackground->setPosition(
+            Vec2(bar.width * 0.5f + 0.9f * m_scoreBackground->getContentSize().width, bar.height * 0.585f));
+        m_scoreBackground->setVisible(false);
+        m_topBar->addChild(m_scoreBackground);
+        m_levelProgressBar = Sprite::create(imageName("level_up_progress_bar"));
+        if (m_levelProgressBar) {
+            m_levelProgressBar->setAnchorPoint(Vec2(0.f, 0.5f));
+            m_levelProgressBar->setPosition(Vec2(0.f, m_scoreBackground->getContentSize().height * 0.5f));
+            m_levelProgressBar->setVisible(false);
+            m_scoreBackground->addChild(m_levelProgressBar);
+        }
+    }
+    m_balanceBackground = Sprite::create(imageName("balance_bg"));
+    if (m_balanceBackground) {
+        m_balanceBackground->setPosition(
+            Vec2(bar.width * 0.525f - 1.1f * m_balanceBackground->getContentSize().width, bar.height * 0.59f));
+        m_balanceBackground->setVisible(false);
+        m_topBar->addChild(m_balanceBackground);
+    }
+
+    m_buyCoinsButton = button("btn_buy", menu_selector(VipLounge::onBuyMoreCoinsPressed), kBuyCoinsTag);
+    m_buyGemsButton = button("btn_buy_gems", menu_selector(VipLounge::onBuyGemsPressed), kBuyGemsTag);
+    m_buyBlackDiamondsButton =
+        button("btn_buy_black_diamond", menu_selector(VipLounge::onBuyBlackDiamonds), kBuyBlackDiamondsTag);
+    m_settingsButton = button("btn_settings", menu_selector(VipLounge::onSettings), kSettingsTag);
+    m_homeButton = button("btn_home", menu_selector(VipLounge::onHome), kHomeTag);
+    if (!m_homeButton) return false;
+
+    const struct {
+        MenuItem* item;
+        float x;
+    } placed[] = {{m_buyCoinsButton, 0.404f},
+                  {m_buyGemsButton, 0.515f},
+                  {m_buyBlackDiamondsButton, 0.63f},
+                  {m_settingsButton, 0.753f}};
+    for (const auto& entry : placed) {
+        if (entry.item) entry.item->setPosition(Vec2(bar.width * entry.x, bar.height * 0.553f));
+    }
+    const float settingsRight = m_settingsButton
+                                    ? m_settingsButton->getPositionX() + 0.5f * m_settingsButton->getContentSize().width
+                                    : bar.width * 0.753f;
+    m_homeButton->setPosition(Vec2(settingsRight + 0.5f * m_homeButton->getContentSize().width, bar.height * 0.56f));
+    if (m_buyBlackDiamondsButton) {
+        Sprite* icon = Sprite::create(Tools::imageNameForUniAssetSizeName(
+            "Others/buyBtnAnimation/blackDiamond/generic_ui_lobby_btn_more_black_diamond_0"));
+        if (icon) {
+            const Size size = m_buyBlackDiamondsButton->getContentSize();
+            icon->setPosition(Vec2(-1.652f * size.width, 0.53f * size.height));
+            m_buyBlackDiamondsButton->addChild(icon);
+            if (Animate* animation = Tools::getBlackDiamondAnimation()) {
+                icon->runAction(RepeatForever::create(Sequence::create(animation, DelayTime::create(2.f), nullptr)));
+            }
+        }
+    }
+
+    Menu* menu = Menu::create();
+    menu->setPosition(Vec2::ZERO);
+    for (MenuItem* item :
+         {m_buyCoinsButton, m_buyGemsButton, m_buyBlackDiamondsButton, m_settingsButton, m_homeButton}) {
+        if (item) menu->addChild(item);
+    }
+    // Invisible areas over the counts buy the same currencies.
+    if (m_balanceBackground) {
+        MenuItem* coins = MenuItem::create(this, menu_selector(VipLounge::onBuyMoreCoinsPressed));
+        coins->setContentSize(m_balanceBackground->getContentSize());
+        coins->setPosition(m_balanceBackground->getPosition());
+        menu->addChild(coins);
+    }
+    const struct {
+        MenuItem* owner;
+        float plateX;
+        SEL_MenuHandler selector;
+    } areas[] = {{m_buyGemsButton, kGemsPlateX, menu_selector(VipLounge::onBuyGemsPressed)},
+                 {m_buyBlackDiamondsButton, kBlackDiamondsPlateX, menu_selector(VipLounge::onBuyBlackDiamonds)}};
+    for (const auto& entry : areas) {
+        if (!entry.owner) continue;
+        MenuItem* area = MenuItem::create(this, entry.selector);
+        const Size size = entry.owner->getContentSize();
+        area->setContentSize(Size(1.5f * size.width, size.height));
+        area->setPosition(Vec2(bar.width * entry.plateX, entry.owner->getPositionY()));
+        menu->addChild(area);
+    }
+    m_topBar->addChild(menu);
+    return true;
+}
+
+void VipLounge::initBottomBar() {
+    m_bottomBar = Sprite::create(imageName("bottom_bar"));
+    if (!m_bottomBar) {
+        SmartLogger::log("VipLounge::initUI - no bottom bar picture");
+        return;
+    }
+    const Size bar = m_bottomBar->getContentSize();
+    m_bottomBar->setPosition(Vec2(m_winSize.width * 0.5f, bar.height * 0.5f));
+    addChild(m_bottomBar, 3, kBottomBarTag);
+    const float y = bar.height * 0.33f;
+
+    m_storeButton = button("btn_store", menu_selector(VipLounge::onBuyFromBtnStore), kStoreTag);
+    m_collectionButton = button("btn_collection", menu_selector(VipLounge::onCollection), kCollectionTag);
+    m_connectButton = button("btn_fb_connect", menu_selector(VipLounge::onFB), kConnectTag);
+    m_connectedButton = MenuItemImage::create(imageName("btn_fb_connected"), imageName("btn_fb_connected"));
+    if (m_storeButton) {
+        m_storeButton->setPosition(Vec2(bar.width * 0.5f - 0.875f * m_storeButton->getContentSize().width, y));
+        if (m_collectionButton) {
+            const float storeLeft = m_storeButton->getPositionX() - 0.5f * m_storeButton->getContentSize().width;
+            m_collectionButton->setPosition(Vec2(storeLeft - 0.5f * m_collectionButton->getContentSize().width, y));
+        }
+    }
+    for (MenuItem* item : {m_connectButton, m_connectedButton}) {
+        if (item) item->setPosition(Vec2(bar.width * 0.535f + 0.67f * item->getContentSize().width, y));
+    }
+    const bool connected = FacebookManager::getInstance()->isConnectedToFacebook();
+    if (m_connectButton) m_connectButton->setVisible(!connected);
+    if (m_connectedButton) m_connectedButton->setVisible(connected);
+
+    if (VelloraShaderShine* emblem = VelloraShaderShine::create(imageName("vip_lounge_symbol"))) {
+        emblem->setPosition(Vec2(bar.width * 0.691f, y));
+        emblem->setScale(0.9f);
+        emblem->setTimeScaleFactor(0.8f);
+        emblem->setRepeatDelay(1.5f);
+        m_bottomBar->addChild(emblem);
+    }
+    m_collectBackground = Sprite::create(imageName("btn_collect_bg"));
+    if (m_collectBackground) {
+        m_collectBackground->setPosition(Vec2(bar.width * 0.5f, bar.height * 0.42f));
+        m_bottomBar->addChild(m_collectBackground);
+        m_collectText = Sprite::create(imageName("btn_collect_text"));
+        if (m_collectText) {
+            const Size size = m_collectBackground->getContentSize();
+            m_collectText->setPosition(Vec2(size.width * 0.5f, size.height * 0.5f));
+            m_collectBackground->addChild(m_collectText);
+        }
+    }
+
+    Menu* menu = Menu::create();
+    menu->setPosition(Vec2::ZERO);
+    for (MenuItem* item : {m_storeButton, m_collectionButton, m_connectButton, m_connectedButton}) {
+        if (item) menu->addChild(item);
+    }
+    m_bottomBar->addChild(menu);
+}
+
+void VipLounge::initVipServiceButton() {
+    m_vipServiceButton = button("btn_vip_service", menu_selector(VipLounge::onVipService), kVipServiceTag);
+    if (!m_vipServiceButton) return;
+    const Size size = m_vipServiceButton->getContentSize();
+    float top = m_winSize.height * 0.75f;
+    if (m_settingsButton && m_topBar) {
+        const Vec2 settings = m_topBar->convertToWorldSpace(m_settingsButton->getPosition());
+        top = settings.y - m_settingsButton->getContentSize().height;
+    }
+    m_vipServiceButton->setPosition(Vec2(m_winSize.width - 0.5f * size.width, top - 0.5f * size.height));
+    m_vipServiceButton->setVisible(VipStatusService::sharedVipStatusService()->isVip());
+    Menu* menu = Menu::create(m_vipServiceButton, nullptr);
+    menu->setPosition(Vec2::ZERO);
+    addChild(menu, 4);
+}
+
+void VipLounge::initLabels() {
+    LabelBMFont* balance = label("LobbyFontBig", "");
+    LabelBMFont* gems = label("LobbyFont", std::to_string(g_rMyGems));
+    LabelBMFont* blackDiamonds = label("LobbyFont", std::to_string(g_rMyBlackDiamonds));
+    LabelBMFont* level = label("LobbyFont", "");
+    LabelBMFont* percent = label("LobbyFontBig", "");
+    // Each count sits on its plate of the top bar's art (shares of the bar's width), a child of the node the
+    // panel expects: the balance and gems of their buy buttons, the black diamonds of the bar, the level of
+    // the gems button (on the bar's star), the percent of the hidden score plate.
+    auto putOnBar = [this](LabelBMFont* text, Node* parent, float xShare, float yShare) {
+        if (!text || !parent || !m_topBar) return;
+        const Size bar = m_topBar->getContentSize();
+        const Vec2 world = m_topBar->convertToWorldSpace(Vec2(bar.width * xShare, bar.height * yShare));
+        text->setPosition(parent->convertToNodeSpace(world));
+        parent->addChild(text, 2);
+    };
+    putOnBar(balance, m_buyCoinsButton, kBalancePlateX, kPlateY);
+    putOnBar(gems, m_buyGemsButton, kGemsPlateX, kPlateY);
+    putOnBar(blackDiamonds, m_topBar, kBlackDiamondsPlateX, kPlateY);
+    putOnBar(level, m_buyGemsButton, kLevelStarX, kPlateY);
+    if (percent && m_scoreBackground) {
+        percent->setScale(0.7f);
+        const Size size = m_scoreBackground->getContentSize();
+        percent->setPosition(Vec2(size.width * 0.5f, size.height * 0.5f));
+        m_scoreBackground->addChild(percent, 2);
+    }
+    if (!balance || !level || !balance->getParent() || !level->getParent()) {
+        SmartLogger::log("VipLounge::initUI - the balance or level label is missing: no player panel");
+        return;
+    }
+    m_player = ComponentPlayer::createWithLabelForBalance(
+        balance, gems && gems->getParent() ? gems : nullptr,
+        blackDiamonds && blackDiamonds->getParent() ? blackDiamonds : nullptr, level,
+        percent && percent->getParent() ? percent : nullptr, m_levelProgressBar);
+    if (!m_player) return;
+    m_player->autorelease();
+    m_player->registerCaller(this);
+    m_player->setPosition(Vec2::ZERO);
+    addChild(m_player);
+}
+
+void VipLounge::initHourlyCollect() {
+    if (!m_collectBackground || !m_collectText) return;
+    m_collectLabel = label("LobbyFont", "");
+    if (!m_collectLabel) return;
+    m_collectLabel->setScale(m_labelScale);
+    m_collectLabel->setPosition(Vec2(m_collectText->getPositionX(), 0.8f * m_collectText->getPositionY()));
+    m_collectBackground->addChild(m_collectLabel, 1);
+}
+
+VipLounge::~VipLounge() {
+    SmartLogger::log("VipLounge::~VipLounge");
+    if (m_instance == this) m_instance = nullptr;
+    removeComponents();
+}
+
+void VipLounge::removeComponents() {
+    if (m_stagesManager) {
+        m_stagesManager->destroy();
+        m_stagesManager->release();
+        m_stagesManager = nullptr;
+    }
+    NotificationCenter* center = NotificationCenter::getInstance();
+    for (const char* name : kLifeObservations) center->removeObserver(this, name);
+    stopObservingRegistration();
+}
+
+VipLounge* VipLounge::Instance() {
+    return m_instance;
+}
+
+void VipLounge::onEnterTransitionDidFinish() {
+    Layer::onEnterTransitionDidFinish();
+    PromotionsManager* promotions = PromotionsManager::getPromotionsManager();
+    promotions->setDisplayEnabled(true);
+    promotions->dequeuePromotionsUnderAfterTransition(this, kPopupZOrder);
+}
+
+void VipLounge::onPromoReady(Ref*) {
+    PromotionsManager* promotions = PromotionsManager::getPromotionsManager();
+    promotions->setDisplayEnabled(true);
+    promotions->dequeuePromotionsUnder(this, kPopupZOrder);
 }
 
 void VipLounge::showAdminFreeSpinsIndicators(AdminFreeSpins* grant) {
@@ -69,49 +492,153 @@ void VipLounge::showAdminFreeSpinsIndicators(AdminFreeSpins* grant) {
                      static_cast<int>(m_adminFreeSpinsMachines.size()));
 }
 
-void VipLounge::initUI() {
-    g_nPageState = kPageState;
+// ---- music and touches ------------------------------------------------------------------------------
+
+void VipLounge::startBgMusic(Ref*) {
+    getSharedSoundHelper()->playStageBackgroundMusic("background_tune_vip_lounge.mp3", kStage, true);
+}
+
+void VipLounge::stopBgMusic() {
+    getSharedSoundHelper()->stopBackgroundMusic();
+}
+
+void VipLounge::disableTouches() {
+    if (m_stagesManager) m_stagesManager->disableTouches();
+    m_isBusy = true;
+}
+
+void VipLounge::enableTouches() {
+    if (m_stagesManager) m_stagesManager->enableTouches();
     m_isBusy = false;
-    m_winSize = Director::getInstance()->getWinSize();
-    const Vec2 centre(m_winSize.width * 0.5f, m_winSize.height * 0.5f);
+}
 
-    m_background = Sprite::create(imageName("bg"));
-    if (m_background) {
-        m_background->setPosition(centre);
-        addChild(m_background, 0);
-    } else {
-        SmartLogger::log("VipLounge::initUI - no background picture");
+// ---- download bars ----------------------------------------------------------------------------------
+
+void VipLounge::preloadProgressBars() {
+    for (int index = 0; index < AppSettings::getStageTagsVipCount(); ++index) {
+        loadDownloadProgressBar(AppSettings::getStageTag(index, 0));
     }
+}
 
-    m_topBar = Sprite::create(imageName("top_bar"));
-    if (!m_topBar) {
-        SmartLogger::log("VipLounge::initUI - no top bar picture");
+void VipLounge::loadDownloadProgressBar(const std::string& tag) {
+    if (tag.empty() || !m_stagesManager) return;
+    MenuItem* tile = m_stagesManager->getMenuItemByThemeTag(tag);
+    if (!tile) return;
+    Sprite* background = Sprite::create(imageName("downloading_bg"));
+    Sprite* fill = Sprite::create(imageName("downloading_bar"));
+    ProgressTimer* bar = fill ? ProgressTimer::create(fill) : nullptr;
+    if (!background || !bar) {
+        SmartLogger::log("VipLounge::loadDownloadProgressBar - no bar pictures");
         return;
     }
-    const Size bar = m_topBar->getContentSize();
-    m_topBar->setPosition(Vec2(centre.x, m_winSize.height - bar.height * 0.5f));
-    addChild(m_topBar, 2, kTopBarTag);
+    const Size tileSize = tile->getContentSize();
+    background->setPosition(Vec2(tileSize.width * 0.5f, tileSize.height));
+    background->setVisible(false);
+    tile->addChild(background, kDownloadBarZOrder);
+    const Size size = background->getContentSize();
+    bar->setType(ProgressTimer::Type::BAR);
+    bar->setPosition(Vec2(size.width * 0.5f, size.height * 0.65f));
+    bar->setMidpoint(Vec2(0.f, 0.f));
+    bar->setBarChangeRate(Vec2(1.f, 0.f));
+    background->addChild(bar);
+    SmartLogger::log("VipLounge::loadDownloadProgressBar - %s", tag.c_str());
+    m_downloadProgressBars[tag] = bar;
+    setProgressBarPercentage(0, tag);
+}
 
-    m_homeButton = MenuItemImage::create(imageName("btn_home_static"), imageName("btn_home_pressed"), this,
-                                         menu_selector(VipLounge::onHome));
-    if (!m_homeButton) {
-        SmartLogger::log("VipLounge::initUI - no home button picture");
+ProgressTimer* VipLounge::getDownloadProgressBar(const std::string& tag) const {
+    auto found = m_downloadProgressBars.find(tag);
+    return found == m_downloadProgressBars.end() ? nullptr : found->second;
+}
+
+void VipLounge::setProgressBarPercentage(int percent, const std::string& tag) {
+    ProgressTimer* bar = getDownloadProgressBar(tag);
+    if (tag.empty() || !bar) return;
+    Node* background = bar->getParent();
+    if (!background) {
+        removeDownloadOnFail(tag);
         return;
     }
-    m_homeButton->setPosition(Vec2(bar.width * 0.8f, bar.height * 0.56f));
-    Menu* menu = Menu::create(m_homeButton, nullptr);
-    menu->setPosition(Vec2::ZERO);
-    m_topBar->addChild(menu);
+    background->setVisible(true);
+    bar->setPercentage(static_cast<float>(percent));
+    if (percent != 0) return;
+    ThemeDownloadManager* downloads = ContentManager::sharedContentManager()->getThemeDownloadManager();
+    if (!downloads || !downloads->isCurrentlyDownloadingPackage(tag)) background->setVisible(false);
 }
 
-VipLounge::~VipLounge() {
-    SmartLogger::log("VipLounge::~VipLounge");
-    if (m_instance == this) m_instance = nullptr;
+void VipLounge::removeDownloadOnFail(const std::string& tag) {
+    SmartLogger::log("VipLounge::removeDownloadOnFail");
+    auto found = m_downloadProgressBars.find(tag);
+    if (found == m_downloadProgressBars.end()) return;
+    if (found->second && found->second->getParent()) found->second->getParent()->setVisible(false);
+    found->second = nullptr;
 }
 
-VipLounge* VipLounge::Instance() {
-    return m_instance;
+void VipLounge::downloadProgressChanged(Ref* progress) {
+    auto* dictionary = dynamic_cast<Dictionary*>(progress);
+    if (!dictionary) return;
+    const std::string tag = ParseUtils::parseString(dictionary, "themeTag");
+    const int percent = ParseUtils::parseInt(dictionary, "percent");
+    if (tag.empty() || !AppSettings::isVipLoungeTheme(tag) || percent < 0 || percent > 99) return;
+    setProgressBarPercentage(percent, tag);
 }
+
+void VipLounge::themeDownloadFinished(Ref* object) {
+    const std::string tag = textOf(object);
+    SmartLogger::log("---------------------------------------------------");
+    SmartLogger::log("VipLounge::themeDownloadFinished: %s", tag.c_str());
+    SmartLogger::log("---------------------------------------------------");
+    MenuItem* tile = m_stagesManager ? m_stagesManager->getMenuItemByThemeTag(tag) : nullptr;
+    if (!tile) return;
+    setProgressBarPercentage(0, tag);
+    Tools::addReadyToPlayMarkerOnNode(tile);
+}
+
+void VipLounge::themeDownloadFailed(Ref* object) {
+    // A failed download is no longer under way: its bar goes (a retry shows it again from its progress).
+    setProgressBarPercentage(0, textOf(object));
+}
+
+void VipLounge::removeStageLockedMaskForTheme(const std::string& tag) {
+    if (m_stagesManager) m_stagesManager->removeStageLockedMaskForTheme(tag);
+}
+
+void VipLounge::onPurchaseCompletedSuccessfullyEvent(Ref*) {
+    SmartLogger::log("VipLounge::onPurchaseCompletedSuccessfullyEvent");
+    if (AppSettings::getIsStageUnlocked("kitties")) removeStageLockedMaskForTheme("kitties");
+}
+
+void VipLounge::onVipStatusObtained(Ref*) {
+    if (m_vipServiceButton) m_vipServiceButton->setVisible(VipStatusService::sharedVipStatusService()->isVip());
+}
+
+// ---- opening a machine ------------------------------------------------------------------------------
+
+void VipLounge::onThemeOpens(Ref* tag) {
+    if (!AppSettings::getHasEnteredAVIPLoungeMachine()) {
+        AppSettings::setHasEnteredAVIPLoungeMachine(true);
+        AppSettings::setShouldDisplayBackToLobbyPopupVIPLounge(true);
+    }
+    Tools::addTransitionLayer(this, kMachineTransitionZOrder, this,
+                              callfuncND_selector(VipLounge::onThemeOpensCallBack), tag);
+}
+
+void VipLounge::onThemeOpensCallBack(Node*, void* data) {
+    auto* object = static_cast<Ref*>(data);
+    const std::string tag = textOf(object);
+    Tools::openStage(tag, this);
+    setVisible(false);
+    if (BaseStage* stage = BaseStage::Instance()) stage->setExitToOption(kStage);
+    if (m_stagesManager) m_stagesManager->unregisterSwipeGestures();
+    stopObservingRegistration();
+    stopBgMusic();
+    PromotionsManager::getPromotionsManager()->disableDisplay();
+    if (object) object->release();
+}
+
+void VipLounge::onThemeDownloadBegan(Ref*) {}
+
+// ---- leaving and the bars' buttons ------------------------------------------------------------------
 
 void VipLounge::onHome(Ref*) {
     if (m_isBusy) return;
@@ -122,6 +649,9 @@ void VipLounge::onHome(Ref*) {
 }
 
 void VipLounge::exitTo(int option) {
+    if (m_stagesManager) m_stagesManager->unregisterSwipeGestures();
+    stopObservingRegistration();
+    stopBgMusic();
     PromotionsManager::getPromotionsManager()->disableDisplay();
     if (option != VIP_LOUNGE_EXIT_TO_LOBBY) return;
     SmartLogger::log("VipLounge::exitTo - the lobby");
@@ -132,15 +662,132 @@ void VipLounge::exitTo(int option) {
         if (!lobby) {
             SmartLogger::log("VipLounge::exitTo - the lobby cannot be built: the lounge stays");
             m_isBusy = false;
+            if (m_stagesManager) m_stagesManager->registerSwipeGestures();
             return;
         }
         Director::getInstance()->replaceScene(TransitionFade::create(kLobbyFadeDuration, lobby));
+        unscheduleUpdate();
     });
     Tools::addTransitionLayer(this, kExitTransitionZOrder, block, callfunc_selector(TZBlock<void()>::execute));
 }
 
 void VipLounge::keyBackClicked() {
     Tools::showBackDialog();
+}
+
+void VipLounge::onSettings(Ref*) {
+    if (m_isBusy) return;
+    Tools::logEvent("VIP Settings button pressed");
+    getSharedSoundHelper()->playButtonClickSound();
+    if (SettingLayer* settings = SettingLayer::create()) addChild(settings, kDownloadBarZOrder);
+}
+
+void VipLounge::onCollection(Ref*) {
+    if (m_isBusy) return;
+    m_isBusy = true;
+    if (!AppSettings::getDidEnterVIPCollectionHall() && m_collectionButton) {
+        if (Node* mark = m_collectionButton->getChildByTag(kNewMarkTag)) {
+            mark->runAction(Sequence::create(FadeOut::create(0.5f), RemoveSelf::create(true), nullptr));
+        }
+    }
+    if (VipLoungeCollectionZoneLayer* hall = VipLoungeCollectionZoneLayer::create()) {
+        hall->registerListenerOnLobby(this, callfuncO_selector(VipLounge::onExitedVipCollectionHall));
+        addChild(hall, kPopupZOrder);
+        stopBgMusic();
+    }
+    Tools::logEvent("VIP Collection pressed");
+    SmartLogger::log("user entered to his Collection in VIP Lounge");
+    m_isBusy = false;
+    getSharedSoundHelper()->playButtonClickSound();
+}
+
+void VipLounge::onExitedVipCollectionHall(Ref*) {
+    startBgMusic();
+}
+
+void VipLounge::onFB(Ref*) {
+    if (m_isBusy) return;
+    getSharedSoundHelper()->playButtonClickSound();
+    FacebookManager::getInstance()->loginFB("VIP_LOUNGE");
+}
+
+void VipLounge::onVipService(Ref*) {
+    getSharedSoundHelper()->playButtonClickSound();
+    SmartLogger::log("VipLounge::onVipService");
+}
+
+// ---- stores -----------------------------------------------------------------------------------------
+
+void VipLounge::onBuyMoreCoinsPressed(Ref*) {
+    openStore(false, "VIP_LOUNGE_BUY_COINS");
+}
+
+void VipLounge::onBuyGemsPressed(Ref*) {
+    openStore(true, "VIP_LOUNGE_BUY_GEMS");
+}
+
+void VipLounge::onBuyFromBtnStore(Ref*) {
+    openStore(m_isGemStoreWanted, "VIP_LOUNGE_STORE_BUTTON");
+}
+
+void VipLounge::openGemStore() {
+    openStore(true, "VIP_LOUNGE_GEM_LOCK");
+}
+
+void VipLounge::openStore(bool gems, const char* source) {
+    if (m_isBusy) return;
+    getSharedSoundHelper()->playButtonClickSound();
+    CoinStoreLayer* opener = CoinStoreLayer::create();
+    if (!opener) return;
+    disableTouches();
+    opener->setOpenedFromSource(source);
+    addChild(opener, kPopupZOrder);
+    m_storeOpener = opener;
+    m_isGemStoreOpen = gems;
+    if (gems) {
+        opener->openGemsStore(this, callfuncO_selector(VipLounge::onStoreClosed),
+                              callfuncO_selector(VipLounge::onStoreSwitch),
+                              callfuncO_selector(VipLounge::onStoreFailed));
+    } else {
+        opener->openCoinsStore(this, callfuncO_selector(VipLounge::onStoreClosed),
+                               callfuncO_selector(VipLounge::onStoreSwitch),
+                               callfuncO_selector(VipLounge::onStoreFailed));
+    }
+}
+
+void VipLounge::onStoreClosed(Ref* closed) {
+    m_isGemStoreWanted = false;
+    if (CoinStoreLayer::isSwitching(closed)) return;
+    onStoreFailed(nullptr);
+}
+
+void VipLounge::onStoreSwitch(Ref*) {
+    const bool gems = !m_isGemStoreOpen;
+    onStoreFailed(nullptr);
+    openStore(gems, "VIP_LOUNGE_STORE_SWITCH");
+}
+
+void VipLounge::onStoreFailed(Ref*) {
+    if (m_storeOpener) m_storeOpener->removeFromParentAndCleanup(true);
+    m_storeOpener = nullptr;
+    enableTouches();
+}
+
+void VipLounge::onBuyBlackDiamonds(Ref*) {
+    if (m_isBusy) return;
+    getSharedSoundHelper()->playButtonClickSound();
+    BlackDiamondStoreLayer* store =
+        BlackDiamondStoreLayer::createWithResponder(this, callfunc_selector(VipLounge::onBlackDiamondStoreClosed),
+                                                    callfunc_selector(VipLounge::onBlackDiamondStoreClosed));
+    if (!store) return;
+    disableTouches();
+    store->setOpenedFromSource("VIP_LOUNGE_BUY_BLACK_DIAMONDS");
+    addChild(store, kPopupZOrder);
+    m_storeOpener = store;
+}
+
+void VipLounge::onBlackDiamondStoreClosed() {
+    onStoreFailed(nullptr);
 }
 
 void VipLounge::emailEditBoxCallbackFunc(const std::string& text) {

@@ -1,12 +1,22 @@
 #pragma once
 // The VIP lounge screen, a scene of its own beside the lobby, reached through the machine tag "vip_lounge"
-// (the stage factory, and machines left with the exit option "vip_lounge"). It holds its background and a
-// top bar whose home button leads back to the lobby; the device's back key asks the Java half's back
-// dialog, as the lobby does. The machine pages, balances, stores and the registration flow come as blocks
-// of their own. Built, it asks for the VIP store catalogue (CoinStoreService::fetchVipCoinStore).
+// (the stage factory, and machines left with the exit option "vip_lounge").
 //
-// While the lounge is up the page state g_nPageState is 2. Rendering thread only.
+// How the player (and the host's scripted player) uses it: the thirteen machines sit on five pages of three
+// tiles (ComponentUIStagesManager: the arrow items or a swipe turn the page, a tile opens its machine or starts
+// its download); a machine opened from a tile comes back to the lounge on the same page. The top bar shows
+// the balance, gems, black diamonds and level (ComponentPlayer) with the buy buttons (kBuyCoinsTag,
+// kBuyGemsTag, kBuyBlackDiamondsTag), the settings button (kSettingsTag) and the home button (kHomeTag,
+// back to the lobby); the bottom bar holds the store (kStoreTag), the VIP collection hall (kCollectionTag),
+// the social-network connect button (kConnectTag) and the hourly collect. The device's back key asks the
+// Java half's back dialog, as the lobby does.
+//
+// Every picture is the lounge package's ("vip_lounge": Tools::imageNameByStageWithStage); a lounge without
+// its top bar or home button is not opened, so the player is never shut in. Built, it asks for the VIP
+// store catalogue and the player's VIP status. While the lounge is up the page state g_nPageState is 2.
+// Rendering thread only.
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,12 +24,18 @@
 #include "nodes/Layer.h"
 
 namespace qx {
+class Dictionary;
+class LabelBMFont;
+class Menu;
 class MenuItem;
+class ProgressTimer;
 class Ref;
 class Scene;
 class Sprite;
 }  // namespace qx
 class AdminFreeSpins;
+class ComponentPlayer;
+class ComponentUIStagesManager;
 
 // Where the lounge is left for.
 enum VIP_LOUNGE_EXIT_TO_OPTIONS {
@@ -30,11 +46,32 @@ enum VIP_LOUNGE_EXIT_TO_OPTIONS {
 
 class VipLounge : public qx::Layer {
 public:
+    static constexpr const char* kStage = "vip_lounge";
     static constexpr int kTopBarTag = 5555;
+    static constexpr int kBottomBarTag = 6666;
+    static constexpr int kNewMarkTag = 231316;
+    // Buttons the player presses.
+    static constexpr int kBuyCoinsTag = 231330;
+    static constexpr int kBuyGemsTag = 231331;
+    static constexpr int kBuyBlackDiamondsTag = 231332;
+    static constexpr int kSettingsTag = 231333;
+    static constexpr int kHomeTag = 231334;
+    static constexpr int kStoreTag = 231335;
+    static constexpr int kCollectionTag = 231336;
+    static constexpr int kConnectTag = 231337;
+    static constexpr int kVipServiceTag = 231338;
     static constexpr int kPageState = 2;
+    static constexpr int kPageCount = 5;
+    static constexpr int kTilesPerPage = 3;
+    static constexpr int kDownloadBarZOrder = 5;
+    static constexpr int kPopupZOrder = 17;
+    static constexpr int kMachineTransitionZOrder = 5;
     // The transition layer that covers the lounge while it leaves for the lobby.
     static constexpr int kExitTransitionZOrder = 29;
     static constexpr float kLobbyFadeDuration = 0.4f;
+    static constexpr const char* kVipStatusEvent = "RECEIVED_VIP_STATUS_DATA_EVENT";
+    static constexpr const char* kEmailRegisteredEvent = "EMAIL_REGISTRATION_FINISHED";
+    static constexpr const char* kHallExitedEvent = "VIP_COLLECTION_HALL_EXITED";
 
     static qx::Scene* scene();
     static VipLounge* create();
@@ -43,10 +80,23 @@ public:
     // The lounge while it exists, else nullptr.
     static VipLounge* Instance();
 
+    void onEnterTransitionDidFinish() override;
     // The home button: ignored while something the lounge opened is up, or while it is already leaving.
     void onHome(qx::Ref* sender);
     void exitTo(int option);
     void keyBackClicked() override;
+
+    // The download bars on the tiles: {"themeTag": string, "percent": integer} for a lounge machine, 0 to 99.
+    void downloadProgressChanged(qx::Ref* progress);
+    void themeDownloadFinished(qx::Ref* tag);
+    void themeDownloadFailed(qx::Ref* tag);
+    void removeStageLockedMaskForTheme(const std::string& tag);
+    void openGemStore();
+
+    // The grid's callbacks: a machine the player may enter (the lounge owns one reference of the tag), and
+    // a tap that started a download or showed a lock.
+    void onThemeOpens(qx::Ref* tag);
+    void onThemeDownloadBegan(qx::Ref* tag);
 
     // The address the player typed in the Java half's e-mail dialog of the lounge's sign-in. Kept for the
     // sign-in that comes with the lounge's own work, and never logged: it is the player's.
@@ -54,33 +104,104 @@ public:
     const std::string& getEnteredEmail() const { return m_email; }
 
     // The machines of a VIP grant of free spins are marked as granted (a grant of the lobby's machines, or
-    // none, marks nothing); the lounge is built with the saved grant's marks. The marks are the grant's
-    // machine tags until the lounge shows its machine pages.
+    // none, marks nothing); the lounge is built with the saved grant's marks.
     void showAdminFreeSpinsIndicators(AdminFreeSpins* grant);
     const std::vector<std::string>& getAdminFreeSpinsMachines() const { return m_adminFreeSpinsMachines; }
+
+    void startBgMusic(qx::Ref* sender = nullptr);
+    void stopBgMusic();
+    // The grid's touches off or on, with the busy flag.
+    void disableTouches();
+    void enableTouches();
 
     bool isBusy() const { return m_isBusy; }
     qx::Sprite* getBackground() const { return m_background; }
     qx::Sprite* getTopBar() const { return m_topBar; }
+    qx::Sprite* getBottomBar() const { return m_bottomBar; }
     qx::MenuItem* getHomeButton() const { return m_homeButton; }
+    qx::MenuItem* getVipServiceButton() const { return m_vipServiceButton; }
+    ComponentUIStagesManager* getStagesManager() const { return m_stagesManager; }
+    ComponentPlayer* getPlayerPanel() const { return m_player; }
+    // The download bar of a machine's tile (its background is the bar's parent); nullptr when none.
+    qx::ProgressTimer* getDownloadProgressBar(const std::string& tag) const;
 
-    // The picture of one of the lounge's base names ("bg", "top_bar", "btn_home_static"...): in the app
-    // package, so the lounge can always be shown and left whatever packages are on the device.
+    // The picture of one of the lounge's base names ("bg", "top_bar", "btn_home_static"...).
     static std::string imageName(const std::string& baseName);
 
 protected:
     VipLounge() = default;
 
 private:
-    void initUI();
+    void initStages();
+    bool initUI();
+    void initBackground();
+    bool initTopBar();
+    void initBottomBar();
+    void initVipServiceButton();
+    void initLabels();
+    // The hourly collect's label on its button; the countdown and payout are attached here.
+    void initHourlyCollect();
+    void observe();
+    void preloadProgressBars();
+    void loadDownloadProgressBar(const std::string& tag);
+    void setProgressBarPercentage(int percent, const std::string& tag);
+    void removeDownloadOnFail(const std::string& tag);
+    void onThemeOpensCallBack(qx::Node* node, void* tag);
+    void onVipStatusObtained(qx::Ref* sender);
+    void onPurchaseCompletedSuccessfullyEvent(qx::Ref* sender);
+    void onPromoReady(qx::Ref* sender);
+    void onExitedVipCollectionHall(qx::Ref* sender);
+    void stopObservingRegistration();
+    // The bottom and top bar buttons.
+    void onSettings(qx::Ref* sender);
+    void onCollection(qx::Ref* sender);
+    void onFB(qx::Ref* sender);
+    void onBuyMoreCoinsPressed(qx::Ref* sender);
+    void onBuyGemsPressed(qx::Ref* sender);
+    void onBuyBlackDiamonds(qx::Ref* sender);
+    void onBuyFromBtnStore(qx::Ref* sender);
+    void onVipService(qx::Ref* sender);
+    // The VIP stores: the coin or gem store through the store opener.
+    void openStore(bool gems, const char* source);
+    void onStoreClosed(qx::Ref* closed);
+    void onStoreSwitch(qx::Ref* sender);
+    void onStoreFailed(qx::Ref* sender);
+    void onBlackDiamondStoreClosed();
+    qx::MenuItem* button(const std::string& baseName, qx::SEL_MenuHandler selector, int tag);
+    qx::LabelBMFont* label(const std::string& font, const std::string& text);
+    void removeComponents();
 
     static VipLounge* m_instance;
 
     bool m_isBusy = false;
+    bool m_isGemStoreWanted = false;
+    bool m_isGemStoreOpen = false;
+    bool m_isObservingRegistration = false;
     std::string m_email;
+    float m_labelScale = 1.f;
     qx::Size m_winSize;
+    std::map<std::string, qx::ProgressTimer*> m_downloadProgressBars;
+    std::vector<std::string> m_adminFreeSpinsMachines;
+    ComponentUIStagesManager* m_stagesManager = nullptr;
+    ComponentPlayer* m_player = nullptr;
+    qx::Node* m_storeOpener = nullptr;
     qx::Sprite* m_background = nullptr;
     qx::Sprite* m_topBar = nullptr;
+    qx::Sprite* m_bottomBar = nullptr;
+    qx::Sprite* m_scoreBackground = nullptr;
+    qx::Sprite* m_balanceBackground = nullptr;
+    qx::Sprite* m_levelProgressBar = nullptr;
+    qx::Sprite* m_collectBackground = nullptr;
+    qx::Sprite* m_collectText = nullptr;
+    qx::LabelBMFont* m_collectLabel = nullptr;
+    qx::MenuItem* m_buyCoinsButton = nullptr;
+    qx::MenuItem* m_buyGemsButton = nullptr;
+    qx::MenuItem* m_buyBlackDiamondsButton = nullptr;
+    qx::MenuItem* m_settingsButton = nullptr;
     qx::MenuItem* m_homeButton = nullptr;
-    std::vector<std::string> m_adminFreeSpinsMachines;
+    qx::MenuItem* m_storeButton = nullptr;
+    qx::MenuItem* m_collectionButton = nullptr;
+    qx::MenuItem* m_connectButton = nullptr;
+    qx::MenuItem* m_connectedButton = nullptr;
+    qx::MenuItem* m_vipServiceButton = nullptr;
 };

@@ -34,6 +34,7 @@
 #include "support/GameTest.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
+#include "vip/LoungePackage.h"
 #include "vip/VipLounge.h"
 
 extern "C" {
@@ -105,7 +106,10 @@ protected:
         TaskManager::getTaskManager();
         gameThread = std::this_thread::get_id();
     }
-    static VipLounge* createLounge() { return VipLounge::create(); }
+    static VipLounge* createLounge() {
+        viptest::installLoungePackage();
+        return VipLounge::create();
+    }
 
     void TearDown() override {
         AdManager::sharedManager()->addNetwork(ChartboostAdNetwork::kName, nullptr);

@@ -139,6 +139,7 @@ protected:
 
     void TearDown() override {
         TaskManager::purgeTaskManager();
+        VipStatusService::sharedVipStatusService()->reset();
         if (controller) controller->release();
         controller = nullptr;
         NetTest::TearDown();
@@ -197,6 +198,9 @@ TEST_F(HostileRepliesTest, DeepAndOversizedRepliesChangeNothing) {
         {"getisvipunlocked.php", "VipStatusService::responseIsVipUnlockedByServer",
          [] { VipStatusService::sharedVipStatusService()->fetchIsVipUnlockedByServer(); }, R"({"isvipunlocked":true})",
          [this] { return std::to_string(postCount("VIP_UNLOCKED_BY_SERVER")); }},
+        {"getvipstatus.php", "VipStatusService::responseVipStatus",
+         [] { VipStatusService::sharedVipStatusService()->fetchVipStatus(); }, R"({"isvip":true})",
+         [] { return std::to_string(VipStatusService::sharedVipStatusService()->isVip()); }},
     };
     for (const HandlerCase& c : cases) {
         const std::string parseError = std::string(c.where) + " - Parse Error";

@@ -14,6 +14,7 @@
 #include "tools/CShadowLayer.h"
 #include "tools/MachineEntryFixture.h"
 #include "vip/VIPLockedMessageLayer.h"
+#include "vip/LoungePackage.h"
 #include "vip/VipLounge.h"
 
 namespace {
@@ -159,6 +160,7 @@ TEST_F(LockedMachinePopupTest, TheGemLockedPopupShowsOnTheLobbyAndBuys) {
 
     // A lounge machine's popup goes over the lounge, not the lobby.
     {
+        viptest::installLoungePackage();
         qx::RefPtr<VipLounge> lounge(VipLounge::create());
         ASSERT_NE(VipLounge::Instance(), nullptr);
         Tools::dispGemLockedAlertViewByStage("kitties");

@@ -47,6 +47,7 @@
 #include "support/GameTest.h"
 #include "tools/StageFactoryTable.h"
 #include "tools/Tools.h"
+#include "vip/LoungePackage.h"
 #include "vip/VipLounge.h"
 
 namespace {
@@ -221,10 +222,12 @@ protected:
         return scene;
     }
 
-    // The package's pictures, drawn as placeholders: the lounge is not opened without its home button.
+    // The package's pictures, drawn as placeholders, and the lounge's own package on the device: the lounge
+    // is not opened without its home button.
     static void usePackagePictures() {
         qx::FileUtils::getInstance()->setSearchPaths({"Images/Big", "Fonts/Big"});
         qx::FileUtils::getInstance()->setPlaceholderMode(true);
+        viptest::installLoungePackage();
     }
 
     static BaseStage* stageIn(qx::Scene* scene) {

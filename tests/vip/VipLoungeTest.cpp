@@ -1,56 +1,71 @@
-// The VIP lounge screen: reached through its machine tag, drawn from the package's pictures, and left for
-// the lobby through its home button (once, however often it is pressed) or asked to leave by the back key.
+// The VIP lounge screen: reached through its machine tag, drawn from its package's pictures, with its
+// player panel and machine pages, the download bars on its tiles, the VIP service button that follows the
+// server's VIP status, and left for the lobby through its home button (once) or the back key's dialog.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/GameApplication.h"
 #include "base/Director.h"
+#include "base/NotificationCenter.h"
 #include "data/AdminFreeSpins.h"
 #include "data/AppSettings.h"
-#include "lobby/LobbyFixture.h"
+#include "data/Dictionary.h"
+#include "data/String.h"
+#include "data/Values.h"
+#include "data/Wallet.h"
+#include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"
 #include "net/HttpResponse.h"
 #include "net/TaskManager.h"
+#include "net/VipStatusService.h"
+#include "nodes/ProgressTimer.h"
 #include "nodes/Scene.h"
-#include "nodes/TransitionScene.h"
 #include "platform/FileUtils.h"
 #include "platform/PackageManifest.h"
 #include "sprites/Sprite.h"
 #include "support/PackageWithoutPictures.h"
 #include "tools/Tools.h"
+#include "vip/ComponentPlayer.h"
+#include "vip/ComponentUIStagesManager.h"
+#include "vip/LoungeFixture.h"
 #include "vip/VipLounge.h"
 
 namespace {
 
-class VipLoungeTest : public lobbytest::LobbyFixture {
+class VipLoungeTest : public viptest::LoungeFixture {
 protected:
-    // The lounge opened through the stage factory, once its fade has ended.
-    VipLounge* openLounge() {
-        Tools::trasitToStage("vip_lounge");
-        advanceSeconds(0.5);
-        VipLounge* lounge = VipLounge::Instance();
-        EXPECT_NE(lounge, nullptr);
-        if (lounge) {
-            EXPECT_EQ(lounge->getParent(), qx::Director::getInstance()->getRunningScene());
-        }
-        return lounge;
+    void TearDown() override {
+        VipStatusService::sharedVipStatusService()->reset();
+        viptest::LoungeFixture::TearDown();
     }
 
-    void tapHome(VipLounge* lounge) {
-        qx::MenuItem* home = lounge->getHomeButton();
-        tap(home->getParent()->convertToWorldSpace(home->getPosition()));
-    }
-
-    // The listed size of a lounge picture; false when the manifest does not hold it.
+    // The listed size of a lounge picture in the package; false when the manifest does not hold it.
     static bool listedSize(const std::string& baseName, qx::Size& size) {
         int width = 0, height = 0;
-        const std::string path = qx::FileUtils::getInstance()->fullPathForFilename(VipLounge::imageName(baseName));
-        if (!qx::PackageManifest::getInstance()->findImageForPath(path, &width, &height)) return false;
+        if (!qx::PackageManifest::getInstance()->findImage(
+                "Images/Big/Stage/Vip_lounge/" + baseName + "_vip_lounge-hd.png", &width, &height)) {
+            return false;
+        }
         size = qx::Size(static_cast<float>(width), static_cast<float>(height));
         return true;
+    }
+
+    static void postProgress(const std::string& tag, int percent) {
+        qx::Dictionary* progress = qx::Dictionary::create();
+        progress->setObject(qx::String::create(tag), "themeTag");
+        progress->setObject(qx::Integer::create(percent), "percent");
+        qx::NotificationCenter::getInstance()->postNotification("THEME_DOWNLOAD_PROGRESS_CHANGED", progress);
+    }
+
+    static bool barShown(VipLounge* lounge, const std::string& tag, float* percent = nullptr) {
+        qx::ProgressTimer* bar = lounge->getDownloadProgressBar(tag);
+        if (!bar || !bar->getParent()) return false;
+        if (percent) *percent = bar->getPercentage();
+        return bar->getParent()->isVisible();
     }
 };
 
@@ -59,11 +74,14 @@ TEST_F(VipLoungeTest, TheLoungeTagOpensTheLoungeScreen) {
     advance();
     VipLounge* lounge = openLounge();
     ASSERT_NE(lounge, nullptr);
+    EXPECT_EQ(lounge->getParent(), qx::Director::getInstance()->getRunningScene());
     EXPECT_EQ(g_sCurrentTheme, "vip_lounge");
     EXPECT_EQ(g_nPageState, VipLounge::kPageState);
     EXPECT_EQ(BaseStage::Instance(), nullptr) << "no reel stage stands in for the lounge";
     EXPECT_EQ(StageSelectLayer::Instance(), nullptr) << "the lobby it was opened from is gone";
     EXPECT_TRUE(logged("user entered VIP Lounge"));
+    EXPECT_NE(lounge->getStagesManager(), nullptr);
+    EXPECT_NE(lounge->getPlayerPanel(), nullptr);
 }
 
 TEST_F(VipLoungeTest, EveryPictureOfTheLoungeIsListedWithItsSize) {
@@ -75,8 +93,11 @@ TEST_F(VipLoungeTest, EveryPictureOfTheLoungeIsListedWithItsSize) {
     } pictures[] = {
         {"bg", lounge->getBackground()},
         {"top_bar", lounge->getTopBar()},
+        {"bottom_bar", lounge->getBottomBar()},
         {"btn_home_static", lounge->getHomeButton()},
         {"btn_home_pressed", nullptr},
+        {"ThemeBack_kitties", lounge->getStagesManager()->getThemeBack("kitties")},
+        {"downloading_bg", lounge->getDownloadProgressBar("kitties")->getParent()},
     };
     for (const auto& picture : pictures) {
         SCOPED_TRACE(picture.baseName);
@@ -88,18 +109,43 @@ TEST_F(VipLoungeTest, EveryPictureOfTheLoungeIsListedWithItsSize) {
     }
     const qx::Size win = qx::Director::getInstance()->getWinSize();
     EXPECT_EQ(lounge->getTopBar()->getTag(), VipLounge::kTopBarTag);
+    EXPECT_EQ(lounge->getBottomBar()->getTag(), VipLounge::kBottomBarTag);
     EXPECT_FLOAT_EQ(lounge->getTopBar()->getPositionY() + lounge->getTopBar()->getContentSize().height * 0.5f,
                     win.height)
         << "the top bar sits at the top of the window";
+    EXPECT_FLOAT_EQ(lounge->getBottomBar()->getPositionY() - lounge->getBottomBar()->getContentSize().height * 0.5f,
+                    0.f);
+}
+
+// The top bar's counts come from the wallet and follow it.
+TEST_F(VipLoungeTest, TheTopBarCountsTheWallet) {
+    VipLounge* lounge = openLounge();
+    ASSERT_NE(lounge, nullptr);
+    auto labelIn = [](qx::Node* parent) -> qx::LabelBMFont* {
+        for (qx::Node* child : parent->getChildren()) {
+            if (auto* label = dynamic_cast<qx::LabelBMFont*>(child)) return label;
+        }
+        return nullptr;
+    };
+    qx::Node* coins = Tools::getChildByTagRecursive(VipLounge::kBuyCoinsTag, lounge->getTopBar());
+    ASSERT_NE(coins, nullptr);
+    qx::LabelBMFont* balance = labelIn(coins);
+    ASSERT_NE(balance, nullptr);
+    EXPECT_EQ(balance->getString(), "100,000");
+    Wallet::addToBalance(-40000, "test");
+    advance();
+    EXPECT_EQ(balance->getString(), "60,000");
+    EXPECT_GT(balance->getScale(), 0.f);
 }
 
 TEST_F(VipLoungeTest, TheHomeButtonLeadsBackToTheLobbyOnce) {
     VipLounge* lounge = openLounge();
     ASSERT_NE(lounge, nullptr);
-    tapHome(lounge);
+    tapItem(lounge->getHomeButton());
     EXPECT_TRUE(lounge->isBusy());
-    tapHome(lounge);  // a second press while leaving
+    tapItem(lounge->getHomeButton());  // a second press while leaving
     EXPECT_EQ(logCount("VipLounge::exitTo - the lobby"), 1u);
+    EXPECT_FALSE(lounge->getStagesManager()->isRegistered()) << "no swipes while leaving";
 
     // The transition layer for 0.3 s, then the lobby behind a 0.4 s fade.
     advanceSeconds(0.2);
@@ -118,11 +164,89 @@ TEST_F(VipLoungeTest, TheBackKeyAsksThePlatformsLeaveDialog) {
 }
 
 TEST_F(VipLoungeTest, WithoutItsHomeButtonTheLoungeIsNotOpened) {
+    std::filesystem::remove_all(Tools::getAssetsPathByStage(VipLounge::kStage));
     qxtest::usePackageWithoutPictures(writablePath());
     qx::FileUtils::getInstance()->setPlaceholderMode(false);  // no picture of the package is on the device
     EXPECT_EQ(VipLounge::scene(), nullptr);
     EXPECT_TRUE(logged("VipLounge::init - no home button: the lounge is not opened"));
     EXPECT_EQ(VipLounge::Instance(), nullptr);
+}
+
+// Only a lounge machine's progress from 0 to 99 moves its bar; a finished or failed download hides it.
+TEST_F(VipLoungeTest, DownloadBarsFollowTheLoungesMachinesOnly) {
+    g_nLevel = 500;  // every machine but kitties unlocked
+    VipLounge* lounge = openLounge();
+    ASSERT_NE(lounge, nullptr);
+    qx::MenuItem* tile = lounge->getStagesManager()->getMenuItemByThemeTag("epic_zeus");
+    EXPECT_NE(tile->getChildByTag(ComponentUIStagesManager::kDownloadIconTag), nullptr) << "not on the device";
+    for (const std::string& tag : AppSettings::stageTagsVip) {
+        SCOPED_TRACE(tag);
+        EXPECT_NE(lounge->getDownloadProgressBar(tag), nullptr);
+        EXPECT_FALSE(barShown(lounge, tag)) << "nothing downloads";
+    }
+    const struct {
+        const char* tag;
+        int percent;
+        bool shown;
+    } notices[] = {
+        {"casino", 40, false},    {"", 40, false},         {"epic_zeus", 100, false},
+        {"epic_zeus", -5, false}, {"epic_zeus", 40, true},
+    };
+    for (const auto& notice : notices) {
+        SCOPED_TRACE(std::string(notice.tag) + " " + std::to_string(notice.percent));
+        postProgress(notice.tag, notice.percent);
+        float percent = 0.f;
+        EXPECT_EQ(barShown(lounge, "epic_zeus", &percent), notice.shown);
+        if (notice.shown) {
+            EXPECT_FLOAT_EQ(percent, static_cast<float>(notice.percent));
+        }
+    }
+    lounge->downloadProgressChanged(nullptr);
+
+    qx::NotificationCenter::getInstance()->postNotification("THEME_DOWNLOAD_PROGRESS_FAILED",
+                                                            qx::String::create("epic_zeus"));
+    EXPECT_FALSE(barShown(lounge, "epic_zeus")) << "a failed download leaves no bar behind";
+    postProgress("epic_zeus", 10);
+    EXPECT_TRUE(barShown(lounge, "epic_zeus")) << "a retry shows it again";
+    qx::NotificationCenter::getInstance()->postNotification("THEME_DOWNLOAD_FINISHED_EVENT",
+                                                            qx::String::create("epic_zeus"));
+    EXPECT_FALSE(barShown(lounge, "epic_zeus"));
+    EXPECT_TRUE(logged("VipLounge::themeDownloadFinished: epic_zeus"));
+    EXPECT_EQ(tile->getChildByTag(ComponentUIStagesManager::kDownloadIconTag), nullptr) << "ready to play";
+}
+
+// The VIP service button shows exactly while the server's last readable reply said the player is VIP.
+TEST_F(VipLoungeTest, TheVipServiceButtonFollowsTheServersVipStatus) {
+    VipLounge* lounge = openLounge();
+    ASSERT_NE(lounge, nullptr);
+    ASSERT_NE(lounge->getVipServiceButton(), nullptr);
+    EXPECT_FALSE(lounge->getVipServiceButton()->isVisible());
+    const struct {
+        const char* body;
+        bool shown;
+    } replies[] = {
+        {R"({"isvip":true})", true},   {R"({"isvip":"false"})", true}, {R"({})", true},
+        {R"({"isvip":false})", false}, {R"({"isvip":1})", false},      {R"([true])", false},
+    };
+    for (const auto& reply : replies) {
+        SCOPED_TRACE(reply.body);
+        VipStatusService::sharedVipStatusService()->responseVipStatus(
+            HttpResponse::create(200, reply.body, VipStatusService::kStatusReplyTag));
+        EXPECT_EQ(lounge->getVipServiceButton()->isVisible(), reply.shown);
+    }
+}
+
+TEST_F(VipLoungeTest, APurchaseThatUnlocksKittiesTakesItsMaskOff) {
+    VipLounge* lounge = openLounge();
+    ASSERT_NE(lounge, nullptr);
+    qx::Sprite* back = lounge->getStagesManager()->getThemeBack("kitties");
+    ASSERT_NE(back, nullptr);
+    qx::NotificationCenter::getInstance()->postNotification("PURCHASE_COMPLETED_SUCCESSFULLY_EVENT");
+    EXPECT_NE(back->getChildByTag(ComponentUIStagesManager::kLockMaskTag), nullptr) << "still locked";
+    Wallet::putBalance(2000000000.0, "test");
+    ASSERT_TRUE(AppSettings::getIsStageUnlocked("kitties"));
+    qx::NotificationCenter::getInstance()->postNotification("PURCHASE_COMPLETED_SUCCESSFULLY_EVENT");
+    EXPECT_EQ(back->getChildByTag(ComponentUIStagesManager::kLockMaskTag), nullptr);
 }
 
 }  // namespace

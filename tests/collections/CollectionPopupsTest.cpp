@@ -1,0 +1,151 @@
+// The collections' popups: the VIP collection hall over the lounge, the collection zone's dragon eggs, the
+// super cards' help pages and the enlarged card.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/Director.h"
+#include "base/NotificationCenter.h"
+#include "collections/CollectionZone.h"
+#include "collections/SuperCardDisplayLayer.h"
+#include "collections/SuperCardsInfoLayer.h"
+#include "collections/VipLoungeCollectionZoneLayer.h"
+#include "data/AppSettings.h"
+#include "menus/MenuItem.h"
+#include "nodes/Scene.h"
+#include "sprites/Sprite.h"
+#include "tools/Tools.h"
+#include "vip/LoungeFixture.h"
+#include "vip/VipLounge.h"
+
+namespace {
+
+class CloseCounter : public qx::Ref {
+public:
+    void onClosed() { ++closes; }
+    void onClosedWith(qx::Ref*) { ++closes; }
+    int closes = 0;
+};
+
+class CollectionPopupsTest : public viptest::LoungeFixture {
+protected:
+    qx::MenuItem* itemOf(qx::Node* popup, int tag) {
+        return dynamic_cast<qx::MenuItem*>(Tools::getChildByTagRecursive(tag, popup));
+    }
+};
+
+// The lounge's collection button opens the hall; its back button calls the lounge back, goes and says so.
+TEST_F(CollectionPopupsTest, TheHallOpensFromTheLoungeAndItsBackButtonReturns) {
+    VipLounge* lounge = openLounge();
+    ASSERT_NE(lounge, nullptr);
+    ASSERT_FALSE(AppSettings::getDidEnterVIPCollectionHall());
+    tapItem(itemOf(lounge, VipLounge::kCollectionTag));
+    VipLoungeCollectionZoneLayer* hall = nullptr;
+    for (qx::Node* child : lounge->getChildren()) {
+        if (auto* found = dynamic_cast<VipLoungeCollectionZoneLayer*>(child)) hall = found;
+    }
+    ASSERT_NE(hall, nullptr);
+    EXPECT_EQ(hall->getZOrder(), VipLounge::kPopupZOrder);
+    EXPECT_TRUE(AppSettings::getDidEnterVIPCollectionHall());
+    EXPECT_FALSE(lounge->isBusy());
+    EXPECT_EQ(hall->getItemNode()->getZOrder(), VipLoungeCollectionZoneLayer::kItemNodeZOrder);
+    EXPECT_EQ(hall->getRaisedNode()->getZOrder(), VipLoungeCollectionZoneLayer::kRaisedNodeZOrder);
+
+    tapItem(hall->getBackButton());
+    EXPECT_EQ(postCount(VipLoungeCollectionZoneLayer::kExitedEvent), 1u);
+    for (qx::Node* child : lounge->getChildren()) {
+        EXPECT_EQ(dynamic_cast<VipLoungeCollectionZoneLayer*>(child), nullptr) << "the hall is gone";
+    }
+}
+
+TEST_F(CollectionPopupsTest, TheHallsListenerIsCalledOnceAsItCloses) {
+    qx::Scene* scene = runScene();
+    CloseCounter listener;
+    VipLoungeCollectionZoneLayer* hall = VipLoungeCollectionZoneLayer::create();
+    ASSERT_NE(hall, nullptr);
+    hall->registerListenerOnLobby(&listener, static_cast<qx::SEL_CallFuncO>(&CloseCounter::onClosedWith));
+    scene->addChild(hall);
+    advance();
+    hall->retain();
+    hall->onBack(nullptr);
+    hall->onBack(nullptr);  // a second press as it goes
+    EXPECT_EQ(listener.closes, 1);
+    EXPECT_EQ(hall->getParent(), nullptr);
+    EXPECT_EQ(postCount(VipLoungeCollectionZoneLayer::kExitedEvent), 1u);
+    hall->release();
+}
+
+TEST_F(CollectionPopupsTest, TheDragonEggsStayClosedBeforeTheVolcanoChapter) {
+    qx::Scene* scene = runScene();
+    auto* zone = new CollectionZone();
+    ASSERT_TRUE(zone->init());
+    zone->autorelease();
+    scene->addChild(zone);
+    advance();
+    tapItem(itemOf(zone, CollectionZone::kDragonEggsTag));
+    EXPECT_TRUE(logged("Reach the volcano chapter in the Vellora Trail to unlock this collection"));
+    EXPECT_FALSE(logged(" opened Dragon Eggs collection in Collection Zone"));
+    zone->retain();
+    tapItem(itemOf(zone, CollectionZone::kCloseTag));
+    EXPECT_EQ(zone->getParent(), nullptr);
+    zone->release();
+}
+
+// Two pages that wrap round; the close button posts with the popup and removes it.
+TEST_F(CollectionPopupsTest, TheSuperCardsHelpTurnsItsTwoPagesAndCloses) {
+    viptest::installPackage("Images/Big/Feature/Super_cards",
+                            Tools::getAssetsPathByFeature(SuperCardsInfoLayer::kFeature));
+    qx::Scene* scene = runScene();
+    SuperCardsInfoLayer* help = SuperCardsInfoLayer::create();
+    ASSERT_NE(help, nullptr);
+    scene->addChild(help);
+    advance();
+    EXPECT_EQ(help->getPage(), 1);
+    const struct {
+        int tag;
+        int page;
+    } presses[] = {{SuperCardsInfoLayer::kRightTag, 2},
+                   {SuperCardsInfoLayer::kRightTag, 1},
+                   {SuperCardsInfoLayer::kLeftTag, 2},
+                   {SuperCardsInfoLayer::kLeftTag, 1}};
+    for (const auto& press : presses) {
+        tapItem(itemOf(help, press.tag));
+        EXPECT_EQ(help->getPage(), press.page);
+    }
+    qx::Ref* closedWith = nullptr;
+    CloseCounter observer;
+    qx::NotificationCenter::getInstance()->addObserver(&observer, SuperCardsInfoLayer::kCloseEvent,
+                                                       [&closedWith](qx::Ref* object) { closedWith = object; });
+    help->retain();
+    tapItem(itemOf(help, SuperCardsInfoLayer::kCloseTag));
+    EXPECT_EQ(closedWith, help);
+    EXPECT_EQ(help->getParent(), nullptr);
+    help->release();
+    qx::NotificationCenter::getInstance()->removeObserver(&observer, SuperCardsInfoLayer::kCloseEvent);
+}
+
+TEST_F(CollectionPopupsTest, AnEnlargedCardClosesOnATapAndCallsBack) {
+    qx::Scene* scene = runScene();
+    EXPECT_EQ(SuperCardDisplayLayer::createWithSuperCard(nullptr), nullptr);
+    qx::Sprite* card =
+        qx::Sprite::create(Tools::imageNameForName("Others/SelectThemeScreen/vip_lobby_theme_ready_for_download_icon"));
+    ASSERT_NE(card, nullptr);
+    card->setPosition(qx::Vec2(100.f, 100.f));
+    scene->addChild(card);
+    SuperCardDisplayLayer* shown = SuperCardDisplayLayer::createWithSuperCard(card);
+    ASSERT_NE(shown, nullptr);
+    CloseCounter counter;
+    shown->setSelectorOnClose(&counter, static_cast<qx::SEL_CallFunc>(&CloseCounter::onClosed));
+    scene->addChild(shown);
+    EXPECT_EQ(shown->getEnlargedCard()->getPosition(), qx::Vec2(100.f, 100.f)) << "it starts from the card";
+    advanceSeconds(0.5);
+    EXPECT_FLOAT_EQ(shown->getEnlargedCard()->getScale(), SuperCardDisplayLayer::kEnlargedScale);
+    shown->retain();
+    tap({50.f, 50.f});
+    EXPECT_EQ(counter.closes, 1);
+    EXPECT_EQ(shown->getParent(), nullptr);
+    shown->release();
+}
+
+}  // namespace
