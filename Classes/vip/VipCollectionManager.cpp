@@ -10,6 +10,7 @@
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "collections/VipCollectionTools.h"
+#include "collections/VipLoungeCollectionZoneLayer.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/String.h"
@@ -546,8 +547,7 @@ void VipCollectionManager::openVipCollectionHall(bool celebrate) {
 }
 
 Node* VipCollectionManager::makeCollectionHall() {
-    // The hall screen comes with the VIP lounge's collection zone.
-    return nullptr;
+    return VipLoungeCollectionZoneLayer::create();
 }
 
 void VipCollectionManager::onEnteredVipCollectionHall(Ref*) {

@@ -103,10 +103,10 @@ protected:
 
     // The top bar's buttons and the store block on them.
     VipLoungeStores* createStores() {
-        // Any button picture stands in for the lounge's own.
+        // Any picture stands in for the lounge's own buttons.
         auto button = [] {
-            return qx::MenuItemImage::create(Tools::imageNameForName("Others/VipLounge/btn_home_static_vip_lounge"),
-                                             Tools::imageNameForName("Others/VipLounge/btn_home_pressed_vip_lounge"));
+            return qx::MenuItemImage::create(Tools::imageNameForName("Others/SinglePackPromo/sale_back_image"),
+                                             Tools::imageNameForName("Others/SinglePackPromo/sale_back_image"));
         };
         nodes.coinsButton = button();
         nodes.gemsButton = button();
@@ -116,7 +116,7 @@ protected:
             qx::Menu::create(nodes.coinsButton, nodes.gemsButton, nodes.blackDiamondButton, nodes.storeButton, nullptr);
         menu->setPosition(qx::Vec2::ZERO);
         lounge->addChild(menu, 2);
-        balance = qx::Sprite::create(Tools::imageNameForName("Others/VipLounge/btn_home_static_vip_lounge"));
+        balance = qx::Sprite::create(Tools::imageNameForName("Others/SinglePackPromo/sale_back_image"));
         balance->setPosition(qx::Vec2(400.f, 600.f));
         lounge->addChild(balance, 2);
         nodes.balanceBackground = balance;
