@@ -32,15 +32,15 @@
 #include "sprites/Animate.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
-#include "store/BlackDiamondStoreLayer.h"
-#include "store/CoinStoreLayer.h"
 #include "store/CoinStoreService.h"
 #include "store/promotions/PromotionsManager.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 #include "tools/VelloraShaderShine.h"
+#include "vip/ComponentHourlyCollect.h"
 #include "vip/ComponentPlayer.h"
 #include "vip/ComponentUIStagesManager.h"
+#include "vip/VipLoungeStores.h"
 
 using namespace qx;
 
@@ -442,12 +442,30 @@ void VipLounge::initLabels() {
 }
 
 void VipLounge::initHourlyCollect() {
+    // The money buttons, the stores they open and the collect's payout.
+    VipLoungeStores::Nodes nodes;
+    nodes.coinsButton = m_buyCoinsButton;
+    nodes.gemsButton = m_buyGemsButton;
+    nodes.blackDiamondButton = m_buyBlackDiamondsButton;
+    nodes.storeButton = m_storeButton;
+    nodes.balanceBackground = m_balanceBackground;
+    nodes.collectButton = m_collectBackground;
+    m_stores = VipLoungeStores::createWithLounge(
+        this, nodes, static_cast<VipLoungeStores::SEL_Query>(&VipLounge::isBusy),
+        callfunc_selector(VipLounge::disableTouches), callfunc_selector(VipLounge::enableTouches));
     if (!m_collectBackground || !m_collectText) return;
     m_collectLabel = label("LobbyFont", "");
     if (!m_collectLabel) return;
     m_collectLabel->setScale(m_labelScale);
     m_collectLabel->setPosition(Vec2(m_collectText->getPositionX(), 0.8f * m_collectText->getPositionY()));
     m_collectBackground->addChild(m_collectLabel, 1);
+    if (!m_stores) return;
+    m_hourlyCollect =
+        ComponentHourlyCollect::initWithVIPLobby(m_stores, kStage, m_collectText, m_collectBackground, m_collectLabel,
+                                                 callfunc_selector(VipLoungeStores::onCollect));
+    if (!m_hourlyCollect) return;
+    m_hourlyCollect->setPosition(m_collectBackground->getPosition());
+    addChild(m_hourlyCollect);
 }
 
 VipLounge::~VipLounge() {
@@ -457,6 +475,10 @@ VipLounge::~VipLounge() {
 }
 
 void VipLounge::removeComponents() {
+    if (m_hourlyCollect) {
+        m_hourlyCollect->destroy();
+        m_hourlyCollect = nullptr;
+    }
     if (m_stagesManager) {
         m_stagesManager->destroy();
         m_stagesManager->release();
@@ -718,76 +740,24 @@ void VipLounge::onVipService(Ref*) {
 
 // ---- stores -----------------------------------------------------------------------------------------
 
-void VipLounge::onBuyMoreCoinsPressed(Ref*) {
-    openStore(false, "VIP_LOUNGE_BUY_COINS");
+void VipLounge::onBuyMoreCoinsPressed(Ref* sender) {
+    if (m_stores) m_stores->onBuyMoreCoinsPressed(sender);
 }
 
-void VipLounge::onBuyGemsPressed(Ref*) {
-    openStore(true, "VIP_LOUNGE_BUY_GEMS");
+void VipLounge::onBuyGemsPressed(Ref* sender) {
+    if (m_stores) m_stores->onBuyGemsPressed(sender);
 }
 
-void VipLounge::onBuyFromBtnStore(Ref*) {
-    openStore(m_isGemStoreWanted, "VIP_LOUNGE_STORE_BUTTON");
+void VipLounge::onBuyFromBtnStore(Ref* sender) {
+    if (m_stores) m_stores->onBuyFromBtnStore(sender);
 }
 
 void VipLounge::openGemStore() {
-    openStore(true, "VIP_LOUNGE_GEM_LOCK");
+    if (m_stores) m_stores->openGemStore();
 }
 
-void VipLounge::openStore(bool gems, const char* source) {
-    if (m_isBusy) return;
-    getSharedSoundHelper()->playButtonClickSound();
-    CoinStoreLayer* opener = CoinStoreLayer::create();
-    if (!opener) return;
-    disableTouches();
-    opener->setOpenedFromSource(source);
-    addChild(opener, kPopupZOrder);
-    m_storeOpener = opener;
-    m_isGemStoreOpen = gems;
-    if (gems) {
-        opener->openGemsStore(this, callfuncO_selector(VipLounge::onStoreClosed),
-                              callfuncO_selector(VipLounge::onStoreSwitch),
-                              callfuncO_selector(VipLounge::onStoreFailed));
-    } else {
-        opener->openCoinsStore(this, callfuncO_selector(VipLounge::onStoreClosed),
-                               callfuncO_selector(VipLounge::onStoreSwitch),
-                               callfuncO_selector(VipLounge::onStoreFailed));
-    }
-}
-
-void VipLounge::onStoreClosed(Ref* closed) {
-    m_isGemStoreWanted = false;
-    if (CoinStoreLayer::isSwitching(closed)) return;
-    onStoreFailed(nullptr);
-}
-
-void VipLounge::onStoreSwitch(Ref*) {
-    const bool gems = !m_isGemStoreOpen;
-    onStoreFailed(nullptr);
-    openStore(gems, "VIP_LOUNGE_STORE_SWITCH");
-}
-
-void VipLounge::onStoreFailed(Ref*) {
-    if (m_storeOpener) m_storeOpener->removeFromParentAndCleanup(true);
-    m_storeOpener = nullptr;
-    enableTouches();
-}
-
-void VipLounge::onBuyBlackDiamonds(Ref*) {
-    if (m_isBusy) return;
-    getSharedSoundHelper()->playButtonClickSound();
-    BlackDiamondStoreLayer* store =
-        BlackDiamondStoreLayer::createWithResponder(this, callfunc_selector(VipLounge::onBlackDiamondStoreClosed),
-                                                    callfunc_selector(VipLounge::onBlackDiamondStoreClosed));
-    if (!store) return;
-    disableTouches();
-    store->setOpenedFromSource("VIP_LOUNGE_BUY_BLACK_DIAMONDS");
-    addChild(store, kPopupZOrder);
-    m_storeOpener = store;
-}
-
-void VipLounge::onBlackDiamondStoreClosed() {
-    onStoreFailed(nullptr);
+void VipLounge::onBuyBlackDiamonds(Ref* sender) {
+    if (m_stores) m_stores->onBuyBlackDiamonds(sender);
 }
 
 void VipLounge::emailEditBoxCallbackFunc(const std::string& text) {

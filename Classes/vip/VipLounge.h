@@ -34,8 +34,10 @@ class Scene;
 class Sprite;
 }  // namespace qx
 class AdminFreeSpins;
+class ComponentHourlyCollect;
 class ComponentPlayer;
 class ComponentUIStagesManager;
+class VipLoungeStores;
 
 // Where the lounge is left for.
 enum VIP_LOUNGE_EXIT_TO_OPTIONS {
@@ -121,6 +123,8 @@ public:
     qx::MenuItem* getHomeButton() const { return m_homeButton; }
     qx::MenuItem* getVipServiceButton() const { return m_vipServiceButton; }
     ComponentUIStagesManager* getStagesManager() const { return m_stagesManager; }
+    VipLoungeStores* getStores() const { return m_stores; }
+    ComponentHourlyCollect* getHourlyCollect() const { return m_hourlyCollect; }
     ComponentPlayer* getPlayerPanel() const { return m_player; }
     // The download bar of a machine's tile (its background is the bar's parent); nullptr when none.
     qx::ProgressTimer* getDownloadProgressBar(const std::string& tag) const;
@@ -161,12 +165,6 @@ private:
     void onBuyBlackDiamonds(qx::Ref* sender);
     void onBuyFromBtnStore(qx::Ref* sender);
     void onVipService(qx::Ref* sender);
-    // The VIP stores: the coin or gem store through the store opener.
-    void openStore(bool gems, const char* source);
-    void onStoreClosed(qx::Ref* closed);
-    void onStoreSwitch(qx::Ref* sender);
-    void onStoreFailed(qx::Ref* sender);
-    void onBlackDiamondStoreClosed();
     qx::MenuItem* button(const std::string& baseName, qx::SEL_MenuHandler selector, int tag);
     qx::LabelBMFont* label(const std::string& font, const std::string& text);
     void removeComponents();
@@ -174,8 +172,6 @@ private:
     static VipLounge* m_instance;
 
     bool m_isBusy = false;
-    bool m_isGemStoreWanted = false;
-    bool m_isGemStoreOpen = false;
     bool m_isObservingRegistration = false;
     std::string m_email;
     float m_labelScale = 1.f;
@@ -184,7 +180,9 @@ private:
     std::vector<std::string> m_adminFreeSpinsMachines;
     ComponentUIStagesManager* m_stagesManager = nullptr;
     ComponentPlayer* m_player = nullptr;
-    qx::Node* m_storeOpener = nullptr;
+    // The money buttons' stores and payout, and the hourly collect (children of the lounge).
+    VipLoungeStores* m_stores = nullptr;
+    ComponentHourlyCollect* m_hourlyCollect = nullptr;
     qx::Sprite* m_background = nullptr;
     qx::Sprite* m_topBar = nullptr;
     qx::Sprite* m_bottomBar = nullptr;

@@ -28,11 +28,14 @@
 #include "platform/PackageManifest.h"
 #include "sprites/Sprite.h"
 #include "support/PackageWithoutPictures.h"
+#include "tools/TimeMonitoredEventsManager.h"
 #include "tools/Tools.h"
+#include "vip/ComponentHourlyCollect.h"
 #include "vip/ComponentPlayer.h"
 #include "vip/ComponentUIStagesManager.h"
 #include "vip/LoungeFixture.h"
 #include "vip/VipLounge.h"
+#include "vip/VipLoungeStores.h"
 
 namespace {
 
@@ -59,6 +62,16 @@ protected:
         progress->setObject(qx::String::create(tag), "themeTag");
         progress->setObject(qx::Integer::create(percent), "percent");
         qx::NotificationCenter::getInstance()->postNotification("THEME_DOWNLOAD_PROGRESS_CHANGED", progress);
+    }
+
+    // The first menu item of that tag under the node, depth first.
+    static qx::MenuItem* buttonTagged(qx::Node* node, int tag) {
+        for (qx::Node* child : node->getChildren()) {
+            auto* item = dynamic_cast<qx::MenuItem*>(child);
+            if (item && item->getTag() == tag) return item;
+            if (qx::MenuItem* found = buttonTagged(child, tag)) return found;
+        }
+        return nullptr;
     }
 
     static bool barShown(VipLounge* lounge, const std::string& tag, float* percent = nullptr) {
@@ -279,4 +292,38 @@ TEST_F(VipLoungeTest, TheLoungeKeepsTheMachinesOfAVipGrant) {
     lounge->showAdminFreeSpinsIndicators(nullptr);
     EXPECT_TRUE(lounge->getAdminFreeSpinsMachines().empty());
     AppSettings::removeAdminFreeSpins();
+}
+
+// The lounge's money buttons open the VIP stores through its store block, one at a time, and its hourly collect
+// pays a due collect once, by level.
+TEST_F(VipLoungeTest, TheBuyButtonsOpenTheStoresAndTheCollectPaysOnce) {
+    g_nLevel = 10;
+    TimeMonitoredEventsManager* timer = TimeMonitoredEventsManager::sharedManager();
+    timer->addOrReduceTimeOnceForEvent(TIMER_MONITORED_VIP_COLLECT,
+                                       -timer->getRemainingTimeFor(TIMER_MONITORED_VIP_COLLECT));
+    openLobby();
+    advance();
+    VipLounge* lounge = openLounge();
+    ASSERT_NE(lounge, nullptr);
+    ASSERT_NE(lounge->getStores(), nullptr);
+    ASSERT_NE(lounge->getHourlyCollect(), nullptr);
+    advanceSeconds(1.0);
+
+    tapItem(buttonTagged(lounge, VipLounge::kBuyCoinsTag));
+    advance();
+    EXPECT_NE(lounge->getStores()->getCoinStore(), nullptr);
+    EXPECT_TRUE(lounge->isBusy());
+    lounge->getStores()->onBuyBlackDiamonds();
+    advance();
+    EXPECT_EQ(lounge->getStores()->getBlackDiamondStore(), nullptr) << "one store at a time";
+
+    lounge->getStores()->removeStore(nullptr);
+    advanceSeconds(1.0);
+    EXPECT_FALSE(lounge->isBusy());
+    ASSERT_TRUE(lounge->getHourlyCollect()->isDue());
+    const double before = g_rMyBalance;
+    lounge->getHourlyCollect()->onCollectPressed();
+    lounge->getHourlyCollect()->onCollectPressed();
+    EXPECT_DOUBLE_EQ(g_rMyBalance, before + 1360.0);
+    EXPECT_GT(timer->getRemainingTimeFor(TIMER_MONITORED_VIP_COLLECT), 0);
 }
