@@ -75,3 +75,4 @@ refresh_session side-games side-games
 refresh_session bonus bonus
 refresh_session store store
 refresh_session offers offers
+refresh_session vip vip

@@ -168,6 +168,11 @@ qx_add_session(bonus bonus 80000 600 TheBonusGamesLookAsExpected QX_BONUS_SESSIO
 # About 3,000 frames; the bound catches one that never ends.
 qx_add_session(store store 20000 300 TheStoresLookAsExpected QX_STORE_SESSION_SNAPSHOTS)
 # The server's offers (data/sessions/offers.session) for the returning player of the store session: the single
-# pack the hourly collect brings, bought and flown to the balance, and the VIP tab on retro, shut and slid open,
-# against tests/host/expected/offers/. About 2,800 frames; the bound catches one that never ends.
+# pack the hourly collect brings, bought and flown to the balance, the VIP tab on retro, shut and slid open, the
+# inbox's count, the open inbox and a gift claimed from it, and the free-spins picker, against
+# tests/host/expected/offers/. About 3,700 frames; the bound catches one that never ends.
 qx_add_session(offers offers 20000 300 TheOffersLookAsExpected QX_OFFERS_SESSION_SNAPSHOTS)
+# The VIP lounge (data/sessions/vip.session) for a player past level 250 (data/sessions/vip.store) on the test
+# game server's VIP day for the host's device: the lounge's package from the server and the lounge, against
+# tests/host/expected/vip/. About 250 frames; the bound catches one that never ends.
+qx_add_session(vip vip 20000 300 TheVipLoungeLooksAsExpected QX_VIP_SESSION_SNAPSHOTS)

@@ -207,8 +207,15 @@ TEST(SessionSnapshots, TheStoresLookAsExpected) {
     expectFolderLooksAsExpected("QX_STORE_SESSION_SNAPSHOTS", "store");
 }
 
+// The server's offers: the single pack, the VIP tab shut and open, the inbox's count, the open inbox, a gift
+// claimed from it and the free-spins picker.
 TEST(SessionSnapshots, TheOffersLookAsExpected) {
     expectFolderLooksAsExpected("QX_OFFERS_SESSION_SNAPSHOTS", "offers");
+}
+
+// The VIP lounge, opened from the lobby once its package is in: its top bar and its first page of machines.
+TEST(SessionSnapshots, TheVipLoungeLooksAsExpected) {
+    expectFolderLooksAsExpected("QX_VIP_SESSION_SNAPSHOTS", "vip");
 }
 
 }  // namespace
