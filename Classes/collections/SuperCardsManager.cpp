@@ -392,6 +392,8 @@ void SuperCardsManager::onPackCollectedPopup() {
     tear->setPosition(centre);
     tear->setEnabled(false);
     kick->setTag(kKickItemTag);
+    // A card's size; cards without pictures still leave the player a place to tap.
+    kick->setContentSize(Size(0.15f * w, 0.4f * h));
     kick->setPosition(centre);
     kick->setEnabled(false);
 
@@ -403,7 +405,8 @@ void SuperCardsManager::onPackCollectedPopup() {
         card->setScale(0.f);
         card->setRotation(static_cast<float>(count * 5 - (i + 1) * 5));
         popup->addChild(card, 6);
-        if (MenuItem* face = card->getCardFace()) kick->setContentSize(face->getContentSize());
+        MenuItem* face = card->getCardFace();
+        if (face && face->getContentSize().width > 0.f) kick->setContentSize(face->getContentSize());
     }
     if (skip) menu->addChild(skip);
     menu->addChild(tear);
