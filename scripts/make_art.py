@@ -81,6 +81,11 @@ RULES = [
     (r"^qx_cards_(amount-notification|new-indication)$", "badge"),
     (r"_album_theme$", "badge"),
     (r"^super_cards_album_completed_(bg|win_box)$", "panel"),
+    # The pack won on a spin: its glow and rays behind, the pack (the torn-off top and the rest).
+    (r"^super_cards_winning_glowing_bg$", "glow"),
+    (r"^super_cards_winning_rays$", "rays"),
+    (r"^super_cards_winning_pack_top$", "card_back"),
+    (r"^super_cards_winning_pack_bottom$", "panel"),
     # The VIP lounge's collect and buy buttons: the buy buttons' highlight frames are a shine over the button,
     # the shower's coin a coin. The level-250 celebration: its backdrop, the white flash over it, the popup and
     # the camera flashes' star.
@@ -324,6 +329,7 @@ BUTTON_LABELS = {
     "scratch_off_card_scratching_coin_auto": "AUTO", "scratch_off_card_button_collect": "COLLECT",
     "inbox-btn-x": "x", "inbox-message-button": "",
     "super_cards_album_completed_btn_collect": "COLLECT",
+    "super_cards_winning_skip_button": "SKIP",
     "use-powerup--button": "USE POWER-UP", "continue_btn": "CONTINUE", "snails-bule-box": "BLUE",
     "snails-yellow-box": "YELLOW", "snails-green-box": "GREEN", "snails-red-box": "RED",
     "vip_side_slider_button": "", "vip_collection_view_my_collection_button": "VIEW MY COLLECTION",
@@ -1085,7 +1091,8 @@ TEXT_LABELS = {"hilogame_title_select_a_card": "SELECT A CARD",
                "unlocked_theme_tooltip_text_big": "NEW MACHINE", "unlocked_theme_tooltip_text_small": "UNLOCKED",
                "scratch_off_card_win_congratulations": "CONGRATULATIONS", "scratch_off_card_win_you_won": "YOU WON",
                "inbox_background_upper": "INBOX", "inbox_empty_indication": "YOUR INBOX IS EMPTY",
-               "super_cards_album_completed_title": "ALBUM COMPLETED!"}
+               "super_cards_album_completed_title": "ALBUM COMPLETED!",
+               "super_cards_winning_title": "YOU WON A CARD PACK!"}
 
 
 def draw_text_strip(cr, w, h, info):

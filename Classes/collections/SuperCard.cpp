@@ -5,6 +5,7 @@
 #include "actions/Actions.h"
 #include "app/ModalLayer.h"
 #include "collections/CollectionsTable.h"
+#include "collections/SuperCardDisplayLayer.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/Dictionary.h"
@@ -127,7 +128,15 @@ bool SuperCard::isFaceUp() const {
 void SuperCard::onClick(Ref*) {
     // Only an album page shows a card enlarged; a card of a pack being opened does nothing when tapped.
     if (!_albumLayer) return;
-    SmartLogger::log("SuperCard::onClick - %s", _cardName.c_str());
+    SuperCardDisplayLayer* enlarged = SuperCardDisplayLayer::createWithSuperCard(this);
+    if (!enlarged) {
+        SmartLogger::log("SuperCard::onClick - %s cannot be shown enlarged", _cardName.c_str());
+        return;
+    }
+    enlarged->setSelectorOnClose(this, callfunc_selector(SuperCard::onCloseDisplayLayer));
+    _albumLayer->addChild(enlarged, 1);
+    setVisible(false);
+    playEffect("cardWoosh.mp3");
 }
 
 void SuperCard::onCloseDisplayLayer() {

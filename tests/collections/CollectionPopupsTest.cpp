@@ -1,5 +1,5 @@
 // The collections' popups: the VIP collection hall over the lounge, the collection zone's dragon eggs, the
-// super cards' help pages and the enlarged card.
+// super cards' help pages.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,6 @@
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "collections/CollectionZone.h"
-#include "collections/SuperCardDisplayLayer.h"
 #include "collections/SuperCardsInfoLayer.h"
 #include "collections/VipLoungeCollectionZoneLayer.h"
 #include "data/AppSettings.h"
@@ -23,7 +22,6 @@ namespace {
 
 class CloseCounter : public qx::Ref {
 public:
-    void onClosed() { ++closes; }
     void onClosedWith(qx::Ref*) { ++closes; }
     int closes = 0;
 };
@@ -123,29 +121,6 @@ TEST_F(CollectionPopupsTest, TheSuperCardsHelpTurnsItsTwoPagesAndCloses) {
     EXPECT_EQ(help->getParent(), nullptr);
     help->release();
     qx::NotificationCenter::getInstance()->removeObserver(&observer, SuperCardsInfoLayer::kCloseEvent);
-}
-
-TEST_F(CollectionPopupsTest, AnEnlargedCardClosesOnATapAndCallsBack) {
-    qx::Scene* scene = runScene();
-    EXPECT_EQ(SuperCardDisplayLayer::createWithSuperCard(nullptr), nullptr);
-    qx::Sprite* card =
-        qx::Sprite::create(Tools::imageNameForName("Others/SelectThemeScreen/vip_lobby_theme_ready_for_download_icon"));
-    ASSERT_NE(card, nullptr);
-    card->setPosition(qx::Vec2(100.f, 100.f));
-    scene->addChild(card);
-    SuperCardDisplayLayer* shown = SuperCardDisplayLayer::createWithSuperCard(card);
-    ASSERT_NE(shown, nullptr);
-    CloseCounter counter;
-    shown->setSelectorOnClose(&counter, static_cast<qx::SEL_CallFunc>(&CloseCounter::onClosed));
-    scene->addChild(shown);
-    EXPECT_EQ(shown->getEnlargedCard()->getPosition(), qx::Vec2(100.f, 100.f)) << "it starts from the card";
-    advanceSeconds(0.5);
-    EXPECT_FLOAT_EQ(shown->getEnlargedCard()->getScale(), SuperCardDisplayLayer::kEnlargedScale);
-    shown->retain();
-    tap({50.f, 50.f});
-    EXPECT_EQ(counter.closes, 1);
-    EXPECT_EQ(shown->getParent(), nullptr);
-    shown->release();
 }
 
 }  // namespace

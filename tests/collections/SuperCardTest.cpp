@@ -1,7 +1,7 @@
 // The super card node: what it takes from the catalogue, turning it (its pictures loaded once, even when
 // missing), the copies and new badges (none face down; the new mark marks the card seen), the new-card
-// sparkle on the deterministic clock, its world position, and a face or back handed to another parent
-// leaving with the card.
+// sparkle on the deterministic clock, its world position, a face or back handed to another parent leaving
+// with the card, and a tap on an album page's card showing it enlarged until a tap closes it.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 
 #include "SuperCardsFixture.h"
 #include "collections/SuperCard.h"
+#include "collections/SuperCardDisplayLayer.h"
 #include "collections/SuperCardsTools.h"
 #include "data/AppSettings.h"
 #include "labels/LabelBMFont.h"
@@ -155,6 +156,38 @@ TEST_F(SuperCardTest, AFaceOrBackGivenToAnotherParentLeavesWithTheCard) {
     EXPECT_EQ(table->getChildrenCount(), 1u);
     advance();  // the card, on no screen, ends with the frame's autorelease pool
     EXPECT_EQ(table->getChildrenCount(), 0u);
+}
+
+TEST_F(SuperCardTest, ATapOnAnAlbumPagesCardShowsItEnlargedUntilATapClosesIt) {
+    installCardPictures();
+    qx::Scene* scene = runScene();
+    qx::Node* page = qx::Node::create();
+    scene->addChild(page);
+    SuperCard* card = SuperCard::createWithCardName(kCard, true);
+    card->setCardWithFaceUp(true);
+    card->setPosition(qx::Vec2(300.f, 200.f));
+    page->addChild(card);
+
+    card->onClick();
+    EXPECT_EQ(page->getChildrenCount(), 1u) << "a card of no album page ignores taps";
+    EXPECT_EQ(SuperCardDisplayLayer::createWithSuperCard(SuperCard::createWithCardName(kCard)), nullptr)
+        << "a card without its front cannot be enlarged";
+
+    card->setAlbumLayer(page);
+    card->onClick();
+    SuperCardDisplayLayer* shown = nullptr;
+    for (qx::Node* child : page->getChildren()) {
+        if (auto* layer = dynamic_cast<SuperCardDisplayLayer*>(child)) shown = layer;
+    }
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->getZOrder(), 1);
+    EXPECT_FALSE(card->isVisible());
+    EXPECT_EQ(shown->getEnlargedCard()->getPosition(), qx::Vec2(300.f, 200.f)) << "it starts from the card";
+    advanceSeconds(0.5);
+    EXPECT_FLOAT_EQ(shown->getEnlargedCard()->getScale(), SuperCardDisplayLayer::kEnlargedScale);
+    tap({50.f, 50.f});
+    EXPECT_TRUE(card->isVisible());
+    EXPECT_EQ(page->getChildrenCount(), 1u) << "the enlarged card is gone";
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ public:
 class SuperCardsAlbumCompletedLayerTest : public cardstest::SuperCardsFixture {
 protected:
     void SetUp() override {
-        SuperCardsFixture::SetUp();
+        cardstest::SuperCardsFixture::SetUp();
         installFont("super_cards_album_completed_font_lovelo_super_big");
         for (const char* picture :
              {"super_cards_album_completed_bg", "super_cards_album_completed_win_box",
