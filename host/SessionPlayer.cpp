@@ -38,6 +38,8 @@
 #include "stage/SpinOptionsLayer.h"
 #include "tools/RandomSource.h"
 #include "tools/Tools.h"
+#include "vip/ComponentUIStagesManager.h"
+#include "vip/VipLounge.h"
 
 namespace host {
 namespace {
@@ -698,6 +700,13 @@ qx::Node* namedButton(const std::string& name) {
     if (name == "menu-button") return stage ? stage->getMenuButton() : nullptr;
     if (name == "info-button") return stage ? stage->getInfoButton() : nullptr;
     if (name == "gamble-button") return stage ? stage->getGambleButton() : nullptr;
+    // A VIP lounge machine's tile: "lounge-tile-TAG" (the tiles' tags are their places in the lounge's list).
+    const std::string loungeTile = "lounge-tile-";
+    if (name.compare(0, loungeTile.size(), loungeTile) == 0) {
+        VipLounge* lounge = VipLounge::Instance();
+        ComponentUIStagesManager* tiles = lounge ? lounge->getStagesManager() : nullptr;
+        return tiles ? tiles->getMenuItemByThemeTag(name.substr(loungeTile.size())) : nullptr;
+    }
     if (name == "paytable-close-button") {
         RetroStyleSlotMachine* retro = RetroStyleSlotMachine::Instance();
         return retro && retro == stage ? retro->getPaytableCloseButton() : nullptr;

@@ -43,10 +43,10 @@
 //                           the key-value store ("shouldPromptForRateUsKey" asks for the rating prompt)
 //   tap-node NAME           tap a node in the middle: one of the screen's named buttons (settings-button,
 //                           collect-button, the lobby's "+" of the coins and of the gems: coin-buy-button,
-//                           gem-buy-button; the lobby's inbox-button; spin-button, menu-button, info-button, black-diamond-buy-button,
-//                           gamble-button: the machine's double-or-nothing after a win) or the first shown node
-//                           of that class (of that tag, for a whole number) whose middle lies on
-//                           the window
+//                           gem-buy-button; the lobby's inbox-button; spin-button, menu-button, info-button,
+//                           black-diamond-buy-button, gamble-button: the machine's double-or-nothing after a win;
+//                           lounge-tile-TAG: the VIP lounge's tile of machine TAG) or the first shown node of that
+//                           class (of that tag, for a whole number) whose middle lies on the window
 //   tap-button CLASS N      tap the N-th button (from 1, depth first, shown, enabled and of a size) of the
 //                           first shown node of that class
 //   expect-node CLASS       a node of that class is shown

@@ -272,7 +272,8 @@ void VipCollectionManager::showFirstExperiencePopup() {
     m_bSavedButtonState = stage->getBtnState();
     stage->setBtnStates(false);
     Menu* menu = nullptr;
-    addButton(art, menu, kFirstExperiencePlayButtonTag, "btn_vip_play", 0.475f, 0.22f,
+    const Vec2 play = at(art, 0.475f, 0.22f);
+    addButton(art, menu, kFirstExperiencePlayButtonTag, "btn_vip_play", play.x, play.y,
               menu_selector(VipCollectionManager::removeFirstExperienceVipCollectionInMachinePopup),
               kFirstExperienceTouchPriority);
     AppSettings::setDidEnterAnyMachineAfterVIPCollectionVersion(true);

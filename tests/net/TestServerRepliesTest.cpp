@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -50,6 +51,7 @@
 #include "store/promotions/VipSlidingPromoLayer.h"
 #include "tools/EmailPromoData.h"
 #include "tools/Tools.h"
+#include "vip/VIPSuitsStageManagerService.h"
 
 namespace {
 
@@ -167,8 +169,8 @@ TEST_F(TestServerRepliesTest, TheOffersDayGrantsAGiftAndFreeSpins) {
     EXPECT_EQ(postCount("ADMIN_FREE_SPINS_AVAILABLE"), 1u);
 }
 
-// The VIP device's day (quorvex_test_server --device-id): VIP free spins on its VIP machine, and the VIP
-// collection's first item due on every spin while the others wait.
+// The VIP device's day (quorvex_test_server --device-id): VIP free spins on its VIP machine, the VIP
+// collection's first item due on every spin while the others wait, and the suits' odds.
 TEST_F(TestServerRepliesTest, TheVipDeviceGetsVipFreeSpinsAndTheFirstItemAtOnce) {
     TaskManager::getTaskManager()->getAdminFreeSpinsResponse(
         HttpResponse::create(200, bodyIn(testserver::vipDeviceReplies(), "getadminfreespins.php"), "TAG"));
@@ -187,6 +189,25 @@ TEST_F(TestServerRepliesTest, TheVipDeviceGetsVipFreeSpinsAndTheFirstItemAtOnce)
     EXPECT_FALSE(logged("rates kept"));
     EXPECT_EQ(rates->getVipCollectionItemRateForApperanceOnReels("VipItem01"), 1);
     EXPECT_EQ(rates->getVipCollectionItemRateForApperanceOnReels("VipItem02"), 2147483647);
+
+    // The VIP suits' numbers are taken whole: each suit one spin in four, and only coins as the set's prize.
+    qx::RefPtr<VIPSuitsStageManagerService> suits(VIPSuitsStageManagerService::create());
+    suits->responseServer(
+        HttpResponse::create(200, bodyIn(testserver::vipDeviceReplies(), VIPSuitsStageManagerService::kEndpoint),
+                             VIPSuitsStageManagerService::kReplyTag));
+    EXPECT_EQ(suits->getWinFactor(), 20);
+    // (The server writes its members in name order: the order of the draw does not matter with one weight.)
+    std::map<int, int> odds, weights;
+    for (const qx::DictElement& element : *suits->getSuitOdds()) {
+        auto* value = dynamic_cast<qx::Integer*>(element.getObject());
+        odds[element.getIntKey()] = value ? value->getValue() : -1;
+    }
+    for (const qx::DictElement& element : *suits->getPrizeWeights()) {
+        auto* value = dynamic_cast<qx::Integer*>(element.getObject());
+        if (!value || value->getValue() != 0) weights[element.getIntKey()] = value ? value->getValue() : -1;
+    }
+    EXPECT_EQ(odds, (std::map<int, int>{{0, 4}, {1, 4}, {2, 4}, {3, 4}}));
+    EXPECT_EQ(weights, (std::map<int, int>{{VIP_SUIT_PRIZE_FREE_COINS, 1}}));
 }
 
 // The quiet day lists no bundle boost; the day with offers an active hourly collect boost, x2 for 7200 s.

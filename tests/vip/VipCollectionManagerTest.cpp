@@ -337,7 +337,18 @@ TEST_F(VipCollectionManagerTest, TheFirstVisitIntroductionShowsOnceAndRestoresTh
         ASSERT_NE(popup, nullptr);
         EXPECT_FALSE(stage->getBtnState());
         EXPECT_TRUE(AppSettings::getDidEnterAnyMachineAfterVIPCollectionVersion());
-        tapButton(buttonOf(popup, Manager::kFirstExperiencePlayButtonTag));
+        // The play button sits in the middle of the introduction's picture, in its lower part (not at its
+        // corner).
+        qx::MenuItem* play = buttonOf(popup, Manager::kFirstExperiencePlayButtonTag);
+        ASSERT_NE(play, nullptr);
+        ASSERT_FALSE(popup->getChildren().empty());
+        const qx::Rect art = popup->getChildren().front()->getBoundingBox();
+        const qx::Size size = play->getContentSize();
+        const qx::Vec2 centre = play->convertToWorldSpace(qx::Vec2(size.width * 0.5f, size.height * 0.5f));
+        EXPECT_NEAR(centre.x, art.getMidX(), 0.1f * art.size.width);
+        EXPECT_GT(centre.y, art.getMinY() + 0.1f * art.size.height);
+        EXPECT_LT(centre.y, art.getMidY());
+        tapButton(play);
         EXPECT_EQ(stage->getChildByTag(Manager::kFirstExperiencePopupTag), nullptr);
         EXPECT_EQ(stage->getBtnState(), savedState);
         manager()->unregisterStageManager();
