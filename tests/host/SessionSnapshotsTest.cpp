@@ -213,7 +213,8 @@ TEST(SessionSnapshots, TheOffersLookAsExpected) {
     expectFolderLooksAsExpected("QX_OFFERS_SESSION_SNAPSHOTS", "offers");
 }
 
-// The VIP lounge, opened from the lobby once its package is in: its top bar and its first page of machines.
+// The VIP lounge, opened from the lobby once its package is in (its top bar and first page of machines), its
+// hourly collect paid, and on peking_opera the first VIP item flying, a super-card pack and the suits' first set.
 TEST(SessionSnapshots, TheVipLoungeLooksAsExpected) {
     expectFolderLooksAsExpected("QX_VIP_SESSION_SNAPSHOTS", "vip");
 }
