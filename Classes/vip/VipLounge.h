@@ -35,6 +35,7 @@ class Sprite;
 }  // namespace qx
 class AdminFreeSpins;
 class ComponentHourlyCollect;
+class ComponentSettings;
 class ComponentPlayer;
 class ComponentUIStagesManager;
 class VipLoungeStores;
@@ -158,6 +159,9 @@ private:
     void stopObservingRegistration();
     // The bottom and top bar buttons.
     void onSettings(qx::Ref* sender);
+    // The settings panel's close: the panel goes, the grid takes touches and swipes again.
+    void onSettingsClosed();
+    ComponentSettings* getSettingsPanel() const { return m_settingsPanel; }
     void onCollection(qx::Ref* sender);
     void onFB(qx::Ref* sender);
     void onBuyMoreCoinsPressed(qx::Ref* sender);
@@ -196,6 +200,7 @@ private:
     qx::MenuItem* m_buyGemsButton = nullptr;
     qx::MenuItem* m_buyBlackDiamondsButton = nullptr;
     qx::MenuItem* m_settingsButton = nullptr;
+    ComponentSettings* m_settingsPanel = nullptr;
     qx::MenuItem* m_homeButton = nullptr;
     qx::MenuItem* m_storeButton = nullptr;
     qx::MenuItem* m_collectionButton = nullptr;
