@@ -122,6 +122,9 @@ public:
     qx::Sprite* getTopBar() const { return m_topBar; }
     qx::Sprite* getBottomBar() const { return m_bottomBar; }
     qx::MenuItem* getHomeButton() const { return m_homeButton; }
+    qx::MenuItem* getSettingsButton() const { return m_settingsButton; }
+    // The settings panel while it is open.
+    ComponentSettings* getSettingsPanel() const { return m_settingsPanel; }
     qx::MenuItem* getVipServiceButton() const { return m_vipServiceButton; }
     ComponentUIStagesManager* getStagesManager() const { return m_stagesManager; }
     VipLoungeStores* getStores() const { return m_stores; }
@@ -161,7 +164,6 @@ private:
     void onSettings(qx::Ref* sender);
     // The settings panel's close: the panel goes, the grid takes touches and swipes again.
     void onSettingsClosed();
-    ComponentSettings* getSettingsPanel() const { return m_settingsPanel; }
     void onCollection(qx::Ref* sender);
     void onFB(qx::Ref* sender);
     void onBuyMoreCoinsPressed(qx::Ref* sender);
