@@ -583,22 +583,13 @@ bool VipCollectionItemSliderLayer::isDraggable(Sprite* staticItem) const {
 }
 
 // The dragged item goes to the raised node, above the drawer, and back, keeping its place on the screen.
-void VipCollectionItemSliderLayer::raiseItem(Sprite* item) {
-    if (!m_raisedNode || !m_hallItemNode || item->getParent() != m_hallItemNode) return;
-    const Vec2 screen = m_hallItemNode->convertToWorldSpace(item->getPosition());
+void VipCollectionItemSliderLayer::moveItemBetween(Sprite* item, Node* from, Node* to) {
+    if (!from || !to || item->getParent() != from) return;
+    const Vec2 screen = from->convertToWorldSpace(item->getPosition());
     RefPtr<Sprite> keep = item;
     item->removeFromParentAndCleanup(false);
-    item->setPosition(m_raisedNode->convertToNodeSpace(screen));
-    m_raisedNode->addChild(item, 35);
-}
-
-void VipCollectionItemSliderLayer::lowerItem(Sprite* item) {
-    if (!m_raisedNode || !m_hallItemNode || item->getParent() != m_raisedNode) return;
-    const Vec2 screen = m_raisedNode->convertToWorldSpace(item->getPosition());
-    RefPtr<Sprite> keep = item;
-    item->removeFromParentAndCleanup(false);
-    item->setPosition(m_hallItemNode->convertToNodeSpace(screen));
-    m_hallItemNode->addChild(item, 35);
+    item->setPosition(to->convertToNodeSpace(screen));
+    to->addChild(item, 35);
 }
 
 // ---- touches ----------------------------------------------------------------------------------------------
@@ -635,7 +626,7 @@ bool VipCollectionItemSliderLayer::ccTouchBegan(Touch* touch, Event*) {
     }
     m_selectedItem = picked;
     if (picked) {
-        raiseItem(picked);
+        moveItemBetween(picked, m_hallItemNode, m_raisedNode);
         picked->stopActionByTag(kWobbleTag);
         picked->runAction(RotateTo::create(0.1f, 0.f));
         Action* wobble =
@@ -659,7 +650,7 @@ void VipCollectionItemSliderLayer::ccTouchEnded(Touch*, Event*) {
     if (!item) return;
     item->stopAllActions();
     item->setRotation(0.f);
-    lowerItem(item);
+    moveItemBetween(item, m_raisedNode, m_hallItemNode);
     const bool inHall = !isSpriteOnSlider(item) && !touchesHallMenu(item);
     const int index = item->getTag();
     const std::string tag =

@@ -119,8 +119,7 @@ private:
     void setUserSawNewRibbonForPage(int page);
     void goToPageFast(int page);
     void scrollStrip(bool withSound, bool fast);
-    void raiseItem(qx::Sprite* item);
-    void lowerItem(qx::Sprite* item);
+    void moveItemBetween(qx::Sprite* item, qx::Node* from, qx::Node* to);
     void returnItemToDrawer(qx::Sprite* item);
     void toggleByArea(qx::Sprite* item);
     bool touchesHallMenu(qx::Sprite* item) const;
