@@ -313,3 +313,31 @@ TEST_F(VipCollectionItemSliderLayerTest, ALockedItemOffersItselfForGemsAndATouch
     advanceSeconds(1.0);
     EXPECT_FALSE(drawer->isSliderOpen()) << "a touch off the open drawer closes it";
 }
+
+namespace {
+
+struct DropCatcher : qx::Ref {
+    void onDrop(qx::Ref* item) {
+        ++drops;
+        last = item;
+    }
+    int drops = 0;
+    qx::Ref* last = nullptr;
+};
+
+}  // namespace
+
+TEST_F(VipCollectionItemSliderLayerTest, ARegisteredDropCallbackTakesTheNextDropInsteadOfTheStoreOnce) {
+    holdAll();
+    Store::saveItem(itemTag(7), qx::Vec2(800.f, 300.f));
+    ASSERT_NE(openHall(), nullptr);
+    DropCatcher catcher;
+    drawer->registerDropCallback(&catcher, callfuncO_selector(DropCatcher::onDrop));
+    drag(qx::Vec2(800.f, 300.f), qx::Vec2(900.f, 350.f));
+    EXPECT_EQ(catcher.drops, 1);
+    EXPECT_EQ(catcher.last, moveableItem(7));
+    EXPECT_NEAR(Store::getPositionOfItem(itemTag(7)).x, 800.f, 0.5f) << "the handed drop is not stored";
+    drag(qx::Vec2(900.f, 350.f), qx::Vec2(1000.f, 350.f));
+    EXPECT_EQ(catcher.drops, 1) << "once";
+    EXPECT_NEAR(Store::getPositionOfItem(itemTag(7)).x, 1000.f, 0.5f);
+}
