@@ -99,6 +99,15 @@ RULES = [
     (r"^(visualfor)?vipitem\d\d(_locked)?_vip_lounge$", "vip_item"),
     (r"^vip_collection_reels_black_vip_lounge$", "vip_reel_square"),
     (r"^vip_collection_\w+_screen_vip_lounge$", "vip_collection_popup"),
+    # The hall's item drawer: the shade over its strip's ends, the new and placed marks, the tab's turning arrow;
+    # the lounge's settings box.
+    (r"^vip_collection_drawer_mask_vip_lounge$", "frame"),
+    (r"^vip_collection_(new|owned)_indi_vip_lounge$", "badge"),
+    (r"^vip_collection_drawer_itemlist_triangle_vip_lounge$", "arrow"),
+    (r"^settingsbox_vip_lounge$", "panel"),
+    (r"^slideroff_vip_lounge$", "bar"),
+    (r"^slideron_vip_lounge$", "progress"),
+    (r"^((facebookconnect|facebooklogout|support)-\d|sound(on|off)|sliderbutton)_vip_lounge$", "button"),
     # The VIP lounge: its machine tiles (cards with the machine's name) and their flash frames, the lock masks
     # over them, its top bar with the lounge's title, level star and the plates of its three counts (the buy
     # buttons are the "+" at their right ends), the light beams over its background and its emblem.
@@ -305,7 +314,13 @@ BUTTON_LABELS = {
     "themefb": "", "themebtbottombuy": "", "fb_connected": "", "hourly_collect_button": "COLLECT",
     "btn_home_vip_lounge": "home", "btn_settings_vip_lounge": "gear", "btn_fb_connected_vip_lounge": "CONNECTED",
     "btn_fb_connect_vip_lounge": "CONNECT", "btn_vip_service_vip_lounge": "VIP HELP",
-    "btn_hall_back_vip_lounge": "< LOUNGE", "btn_buy_vip_lounge": "+", "btn_buy_gems_vip_lounge": "+",
+    "btn_hall_back_vip_lounge": "< LOUNGE", "vip_collection_drawer_itemlist_button_vip_lounge": "",
+    # The lounge's settings panel writes its own captions over its buttons.
+    "facebookconnect-0_vip_lounge": "", "facebookconnect-1_vip_lounge": "", "facebooklogout-0_vip_lounge": "",
+    "facebooklogout-1_vip_lounge": "", "support-1_vip_lounge": "", "support-2_vip_lounge": "",
+    "on-button_vip_lounge": "", "off-button_vip_lounge": "", "slideroff_vip_lounge": "", "slideron_vip_lounge": "",
+    "sliderbutton_vip_lounge": "", "soundoff_vip_lounge": "-", "soundon_vip_lounge": "+",
+    "settingsclosebutton-1_vip_lounge": "x", "settingsclosebutton-2_vip_lounge": "x", "btn_buy_vip_lounge": "+", "btn_buy_gems_vip_lounge": "+",
     "btn_buy_black_diamond_vip_lounge": "+", "bt_exit": "x", "levelup_popup_x_button": "x", "unlocked_theme_button_x": "x",
     "fb_totalbonus": "OK", "fb_opnemysterybox": "OPEN", "btbuycoins": "BUY COINS", "qx_lobby_back_all": "< ALL",
     "qx_lobby_back_home": "< HOME", "auto spin button": "AUTO", "quick spin button": "QUICK",

@@ -4,6 +4,8 @@
 
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
+#include "collections/VipCollectionItemSliderLayer.h"
+#include "collections/VipCollectionTools.h"
 #include "data/AppSettings.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
@@ -55,10 +57,12 @@ bool VipLoungeCollectionZoneLayer::init() {
     const Size size = m_backButton->getContentSize();
     m_backButton->setTag(kBackTag);
     m_backButton->setPosition(Vec2(0.6f * size.width, win.height - 0.6f * size.height));
-    Menu* menu = Menu::create(m_backButton, nullptr);
-    menu->setPosition(Vec2::ZERO);
-    menu->setTouchPriority(kTouchPriority);
-    addChild(menu, kRaisedNodeZOrder + 1);
+    m_menu = Menu::create(m_backButton, nullptr);
+    m_menu->setPosition(Vec2::ZERO);
+    m_menu->setTouchPriority(kTouchPriority);
+    addChild(m_menu, kRaisedNodeZOrder + 1);
+    m_drawer = VipCollectionItemSliderLayer::createWithItemNode(m_itemNode, m_raisedNode, m_menu);
+    if (m_drawer) addChild(m_drawer, kDrawerZOrder);
     return true;
 }
 
@@ -71,6 +75,10 @@ void VipLoungeCollectionZoneLayer::onBack(Ref*) {
     if (m_isClosing) return;
     m_isClosing = true;
     retain();  // the listener or the removal may drop the last other reference
+    if (m_drawer) {
+        m_drawer->unregisterTouchDispatcher();
+        m_drawer->setBtnEnabled(false, false);
+    }
     if (SoundHelper* sound = getSharedSoundHelper()) {
         sound->stopBackgroundMusic();
         sound->stopAllEffects();
@@ -79,4 +87,15 @@ void VipLoungeCollectionZoneLayer::onBack(Ref*) {
     removeFromParentAndCleanup(true);
     NotificationCenter::getInstance()->postNotification(kExitedEvent);
     release();
+}
+
+void VipLoungeCollectionZoneLayer::onVipCollectionSliderToggle() {
+    SmartLogger::log("VipLoungeCollectionZoneLayer - the drawer is %s",
+                     m_drawer && m_drawer->isSliderOpen() ? "open" : "closed");
+}
+
+void VipLoungeCollectionZoneLayer::onGemsLockedPopup(const std::string& tag) {
+    m_offeredItemTag = tag;
+    SmartLogger::log("VipLoungeCollectionZoneLayer - %s offered for %d gems", tag.c_str(),
+                     VipCollectionTools::getGemsPriceForItem(tag));
 }

@@ -14,7 +14,6 @@
 #include "data/String.h"
 #include "data/TZBlock.h"
 #include "labels/LabelBMFont.h"
-#include "lobby/SettingLayer.h"
 #include "lobby/StageSelectLayer.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
@@ -39,6 +38,7 @@
 #include "tools/VelloraShaderShine.h"
 #include "vip/ComponentHourlyCollect.h"
 #include "vip/ComponentPlayer.h"
+#include "vip/ComponentSettings.h"
 #include "vip/ComponentUIStagesManager.h"
 #include "vip/VipLoungeStores.h"
 
@@ -699,9 +699,28 @@ void VipLounge::keyBackClicked() {
 
 void VipLounge::onSettings(Ref*) {
     if (m_isBusy) return;
+    ComponentSettings* panel =
+        ComponentSettings::createWithLobby(this, callfunc_selector(VipLounge::onSettingsClosed), kStage);
+    if (panel) {
+        disableTouches();
+        m_isBusy = true;
+        if (m_stagesManager) m_stagesManager->unregisterSwipeGestures();
+        m_settingsPanel = panel;
+        panel->setPosition(Vec2::ZERO);
+        panel->setScale(0.f);
+        addChild(panel, kDownloadBarZOrder);
+        panel->runAction(Sequence::create(ScaleTo::create(0.2f, 1.15f), ScaleTo::create(0.05f, 1.f), nullptr));
+    }
     Tools::logEvent("VIP Settings button pressed");
     getSharedSoundHelper()->playButtonClickSound();
-    if (SettingLayer* settings = SettingLayer::create()) addChild(settings, kDownloadBarZOrder);
+}
+
+void VipLounge::onSettingsClosed() {
+    if (m_settingsPanel) m_settingsPanel->removeFromParentAndCleanup(true);
+    m_settingsPanel = nullptr;
+    m_isBusy = false;
+    enableTouches();
+    if (m_stagesManager) m_stagesManager->registerSwipeGestures();
 }
 
 void VipLounge::onCollection(Ref*) {

@@ -35,6 +35,7 @@ class Sprite;
 }  // namespace qx
 class AdminFreeSpins;
 class ComponentHourlyCollect;
+class ComponentSettings;
 class ComponentPlayer;
 class ComponentUIStagesManager;
 class VipLoungeStores;
@@ -121,6 +122,9 @@ public:
     qx::Sprite* getTopBar() const { return m_topBar; }
     qx::Sprite* getBottomBar() const { return m_bottomBar; }
     qx::MenuItem* getHomeButton() const { return m_homeButton; }
+    qx::MenuItem* getSettingsButton() const { return m_settingsButton; }
+    // The settings panel while it is open.
+    ComponentSettings* getSettingsPanel() const { return m_settingsPanel; }
     qx::MenuItem* getVipServiceButton() const { return m_vipServiceButton; }
     ComponentUIStagesManager* getStagesManager() const { return m_stagesManager; }
     VipLoungeStores* getStores() const { return m_stores; }
@@ -158,6 +162,8 @@ private:
     void stopObservingRegistration();
     // The bottom and top bar buttons.
     void onSettings(qx::Ref* sender);
+    // The settings panel's close: the panel goes, the grid takes touches and swipes again.
+    void onSettingsClosed();
     void onCollection(qx::Ref* sender);
     void onFB(qx::Ref* sender);
     void onBuyMoreCoinsPressed(qx::Ref* sender);
@@ -196,6 +202,7 @@ private:
     qx::MenuItem* m_buyGemsButton = nullptr;
     qx::MenuItem* m_buyBlackDiamondsButton = nullptr;
     qx::MenuItem* m_settingsButton = nullptr;
+    ComponentSettings* m_settingsPanel = nullptr;
     qx::MenuItem* m_homeButton = nullptr;
     qx::MenuItem* m_storeButton = nullptr;
     qx::MenuItem* m_collectionButton = nullptr;
