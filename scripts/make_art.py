@@ -84,6 +84,8 @@ RULES = [
     (r"^dragon_eggs_dragon_\d_adventure_world$", "dragon"),
     (r"^dragon_eggs_complete_dragon_group_adventure_world$", "dragon"),
     (r"^adventure_map_dragon_lair_adventure_world$", "dragon_lair"),
+    (r"^dragon_eggs_collection_counter_adventure_world$", "panel"),
+    (r"^dragon_eggs_(collection_complete_popup|info_bg)_adventure_world$", "dragon_popup"),
     # The super cards: a card's face shows its album, number and rarity, its back the card pattern; the new
     # card's sparkle frames a glow; the copies count and the new mark are badges, and so is an
     # album's stamp on the album completed popup.
@@ -2263,7 +2265,7 @@ def draw_vip_emblem(cr, w, h, info):
 
 
 def dragon_number(info):
-    m = re.search(r"_(\d+)(_gray)?_adventure_world$", info.base)
+    m = re.search(r"(\d+)(_gray)?_adventure_world$", info.base)
     return int(m.group(1)) if m else 1
 
 
@@ -2387,6 +2389,20 @@ def draw_dragon_wing(cr, w, h, info):
     cr.stroke()
 
 
+def draw_dragon_popup(cr, w, h, info):
+    # The completion popup's title over the amount the game writes; the info page's few lines over its play
+    # button.
+    draw_panel(cr, w, h, info)
+    if "complete" in info.base:
+        text(cr, "COLLECTION COMPLETE!", w / 2, h * 0.2, w * 0.8, h * 0.16, GOLD)
+        text(cr, "YOUR REWARD", w / 2, h * 0.4, w * 0.5, h * 0.1)
+    else:
+        text(cr, "DRAGON EGGS", w / 2, h * 0.14, w * 0.6, h * 0.12, GOLD)
+        for i, line in enumerate(("Find the seven dragon eggs", "in the Vellora Trail's challenges.",
+                                  "Collect them all to hatch", "the dragons and win a reward!")):
+            text(cr, line, w / 2, h * (0.32 + 0.1 * i), w * 0.8, h * 0.08)
+
+
 def draw_dragon_lair(cr, w, h, info):
     # A cave mouth in a rock with the sign over it.
     cr.move_to(0, h)
@@ -2429,6 +2445,7 @@ KIND_DRAW = {
     "light_beam": draw_light_beam, "vip_emblem": draw_vip_emblem,
     "dragon_nest": draw_dragon_nest, "dragon_egg": draw_dragon_egg, "egg_shard": draw_egg_shard,
     "dragon": draw_dragon, "dragon_wing": draw_dragon_wing, "dragon_lair": draw_dragon_lair,
+    "dragon_popup": draw_dragon_popup,
 }
 OPAQUE = {"background"}
 
