@@ -721,7 +721,7 @@ def draw_star(cr, w, h, info):
     cr.stroke()
 
 
-def draw_egg(cr, w, h, info, shadow=False):
+def egg_path(cr, w, h):
     cr.save()
     cr.translate(w / 2, h * 0.53)
     cr.scale(w * 0.42, h * 0.45)
@@ -732,6 +732,10 @@ def draw_egg(cr, w, h, info, shadow=False):
     cr.curve_to(-1, 0.1, -0.75, -1, 0, -1)
     cr.close_path()
     cr.restore()
+
+
+def draw_egg(cr, w, h, info, shadow=False):
+    egg_path(cr, w, h)
     if shadow:
         set_rgb(cr, DARK, 0.5)
         cr.fill()
@@ -2298,16 +2302,7 @@ def draw_dragon_egg(cr, w, h, info):
     n = dragon_number(info)
     grey = "_gray" in info.base
     colour = GREY if grey else dragon_colour(n)
-    cr.save()
-    cr.translate(w / 2, h * 0.53)
-    cr.scale(w * 0.42, h * 0.45)
-    cr.move_to(0, -1)
-    cr.curve_to(0.75, -1, 1, 0.1, 1, 0.35)
-    cr.curve_to(1, 0.8, 0.55, 1, 0, 1)
-    cr.curve_to(-0.55, 1, -1, 0.8, -1, 0.35)
-    cr.curve_to(-1, 0.1, -0.75, -1, 0, -1)
-    cr.close_path()
-    cr.restore()
+    egg_path(cr, w, h)
     cr.set_source(vgrad(0, h, mix(colour, WHITE, 0.35), shade(colour, 0.7)))
     cr.fill_preserve()
     set_rgb(cr, shade(colour, 0.5))

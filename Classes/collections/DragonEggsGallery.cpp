@@ -318,7 +318,7 @@ void DragonEggsGallery::beginEggHatch(Node* item) {
         return;
     }
     egg->setPosition(place);
-    addChild(egg, getZorderByEggIndex(index));
+    addChild(egg, 0);
 
     Sprite* glow = Sprite::create(image("dragon_eggs_egg_white"));
     if (glow) {

@@ -7,44 +7,20 @@
 #include <string>
 
 #include "adventure/AdventureMapLayer.h"
+#include "collections/DragonEggsFixture.h"
 #include "collections/DragonEggsGallery.h"
-#include "data/AppSettings.h"
 #include "menus/MenuItem.h"
-#include "nodes/Scene.h"
-#include "support/GameTest.h"
-#include "tools/Tools.h"
-#include "vip/LoungePackage.h"
 
 namespace {
 
-class AdventureMapLayerTest : public qxtest::GameTest {
+class AdventureMapLayerTest : public eggstest::DragonEggsFixture {
 protected:
-    void SetUp() override {
-        qxtest::GameTest::SetUp();
-        setFrame(1664.f, 640.f);
-        scene = runScene();
-        viptest::installPackage("Images/Big/Stage/Adventure_world",
-                                Tools::getAssetsPathByStage(DragonEggsGallery::kStage));
-        AppSettings::resetCollection("dragonEggsCollection");
-    }
-
-    size_t played(qx::AudioEventKind kind, const std::string& ending = std::string()) const {
-        size_t count = 0;
-        for (const qx::AudioEvent& event : audioRecord()) {
-            if (event.kind == kind && event.path.size() >= ending.size() &&
-                event.path.compare(event.path.size() - ending.size(), ending.size(), ending) == 0)
-                ++count;
-        }
-        return count;
-    }
     static DragonEggsGallery* galleryOn(qx::Node* map) {
         for (qx::Node* child : map->getChildren()) {
             if (auto* gallery = dynamic_cast<DragonEggsGallery*>(child)) return gallery;
         }
         return nullptr;
     }
-
-    qx::Scene* scene = nullptr;
 };
 
 TEST_F(AdventureMapLayerTest, TheLairOpensTheGalleryAndTheMapsMusicWaitsForIt) {
@@ -67,7 +43,7 @@ TEST_F(AdventureMapLayerTest, TheLairOpensTheGalleryAndTheMapsMusicWaitsForIt) {
         const size_t tunes = played(qx::AudioEventKind::PLAY_MUSIC, "adventure_map_background_sound_for_chapter_0.mp3");
         const size_t specials = logCount("AdventureMapLayer::handleSpecialEventsOnEnter");
         const size_t galleryTunes = played(qx::AudioEventKind::PLAY_MUSIC, "dragon_eggs_background_music.mp3");
-        tap(lair->getParent()->convertToWorldSpace(lair->getPosition()));
+        tapItem(lair);
         DragonEggsGallery* gallery = galleryOn(map);
         ASSERT_NE(gallery, nullptr);
         EXPECT_TRUE(logged("dragon lair button pressed"));

@@ -12,6 +12,7 @@
 #include "base/Director.h"
 #include "collections/CollectionZone.h"
 #include "collections/DragonEggsCollectionDebugMenu.h"
+#include "collections/DragonEggsFixture.h"
 #include "collections/DragonEggsGallery.h"
 #include "data/AppSettings.h"
 #include "labels/LabelBMFont.h"
@@ -20,10 +21,8 @@
 #include "menus/MenuItem.h"
 #include "nodes/Scene.h"
 #include "sprites/Sprite.h"
-#include "support/GameTest.h"
 #include "tools/RandomSource.h"
 #include "tools/Tools.h"
-#include "vip/LoungePackage.h"
 
 namespace {
 
@@ -56,18 +55,8 @@ public:
     int calls = 0;
 };
 
-class DragonEggsGalleryTest : public qxtest::GameTest {
+class DragonEggsGalleryTest : public eggstest::DragonEggsFixture {
 protected:
-    void SetUp() override {
-        qxtest::GameTest::SetUp();
-        AppSettings::resetCollection(kEggs);
-        AppSettings::setDidGetDragonEggsReward(false);
-        setFrame(1664.f, 640.f);
-        scene = runScene();
-        viptest::installPackage("Images/Big/Stage/Adventure_world",
-                                Tools::getAssetsPathByStage(DragonEggsGallery::kStage));
-    }
-
     static void holdEggs(int count) {
         for (int i = 1; i <= count; ++i) AppSettings::addItemToCollection(kEggs, DragonEggsGallery::eggItemTag(i));
     }
@@ -78,23 +67,8 @@ protected:
         advance();
         return gallery;
     }
-    void tapItem(qx::MenuItem* item) {
-        ASSERT_NE(item, nullptr);
-        tap(item->getParent()->convertToWorldSpace(item->getPosition()));
-    }
-    size_t played(qx::AudioEventKind kind, const std::string& ending) const {
-        size_t count = 0;
-        for (const qx::AudioEvent& event : audioRecord()) {
-            if (event.kind == kind && event.path.size() >= ending.size() &&
-                event.path.compare(event.path.size() - ending.size(), ending.size(), ending) == 0)
-                ++count;
-        }
-        return count;
-    }
     size_t effects(const std::string& name) const { return played(qx::AudioEventKind::PLAY_EFFECT, name); }
     size_t music(const std::string& name) const { return played(qx::AudioEventKind::PLAY_MUSIC, name); }
-
-    qx::Scene* scene = nullptr;
 };
 
 TEST_F(DragonEggsGalleryTest, TheTablesOfPlacesOrdersAndScales) {
