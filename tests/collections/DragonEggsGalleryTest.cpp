@@ -256,6 +256,45 @@ TEST_F(DragonEggsGalleryTest, CollectPaysTheWholeRewardOnce) {
     EXPECT_DOUBLE_EQ(g_rMyBalance, kBalance + std::numeric_limits<int>::max());
 }
 
+// Closed by the system before collect, nothing is paid and the next opening hatches again; left while the
+// counter runs, the reward stays paid and the counter goes with the gallery.
+TEST_F(DragonEggsGalleryTest, AGalleryThatGoesEarlyPaysOnlyWhatWasCollected) {
+    const struct {
+        const char* name;
+        bool collect;
+        double balance;
+        DragonEggsGallery::Scene next;
+    } cases[] = {
+        {"closed before collect", false, kBalance, DragonEggsGallery::Scene::HATCHING},
+        {"left while the counter runs", true, kBalance + 800, DragonEggsGallery::Scene::GROWN},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppSettings::resetCollection(kEggs);
+        holdEggs(7);
+        AppSettings::setDidGetDragonEggsReward(false);
+        qxtest::putWallet(kBalance, kGems, kBlackDiamonds);
+        DragonEggsGallery* gallery = open(800.0);
+        advanceSeconds(28.5);
+        if (c.collect) {
+            tapItem(gallery->getCollectButton());
+            advanceSeconds(0.5);
+            EXPECT_TRUE(gallery->getBackButton()->isEnabled()) << "back works again once collected";
+            gallery->onBackPressed();
+            for (qx::Node* child : scene->getChildren()) EXPECT_EQ(dynamic_cast<DragonEggsGallery*>(child), nullptr);
+        } else {
+            gallery->removeFromParentAndCleanup(true);
+        }
+        advanceSeconds(5.0);
+        EXPECT_DOUBLE_EQ(g_rMyBalance, c.balance);
+        qxtest::expectWalletStored();
+        DragonEggsGallery* next = open(800.0);
+        EXPECT_EQ(next->getScene(), c.next);
+        next->removeFromParentAndCleanup(true);
+        advance();
+    }
+}
+
 // The dragons fly silently while the popup is up; the counter's close takes the popup away and the gallery's
 // music comes back.
 TEST_F(DragonEggsGalleryTest, ThePopupSilencesTheDragonsUntilTheCounterClosesIt) {
