@@ -67,6 +67,16 @@ protected:
         advance();
         return gallery;
     }
+    // A new player's set just completed, the known wallet, the gallery opened and hatched up to its popup.
+    DragonEggsGallery* openAtThePopup(double win) {
+        AppSettings::resetCollection(kEggs);
+        holdEggs(7);
+        AppSettings::setDidGetDragonEggsReward(false);
+        qxtest::putWallet(kBalance, kGems, kBlackDiamonds);
+        DragonEggsGallery* gallery = open(win);
+        advanceSeconds(28.5);
+        return gallery;
+    }
     size_t effects(const std::string& name) const { return played(qx::AudioEventKind::PLAY_EFFECT, name); }
     size_t music(const std::string& name) const { return played(qx::AudioEventKind::PLAY_MUSIC, name); }
 };
@@ -229,12 +239,7 @@ TEST_F(DragonEggsGalleryTest, CollectPaysTheWholeRewardOnce) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        AppSettings::resetCollection(kEggs);
-        holdEggs(7);
-        AppSettings::setDidGetDragonEggsReward(false);
-        qxtest::putWallet(kBalance, kGems, kBlackDiamonds);
-        DragonEggsGallery* gallery = open(c.win);
-        advanceSeconds(28.5);
+        DragonEggsGallery* gallery = openAtThePopup(c.win);
         ASSERT_NE(gallery->getCollectButton(), nullptr);
         EXPECT_EQ(gallery->getReward(), c.paid);
         EXPECT_TRUE(logged("[eventTag: DRAGON_EGGS_COLLECTION_COMPLETE]  [parameters: parameters={\"reward\":\"" +
@@ -270,12 +275,7 @@ TEST_F(DragonEggsGalleryTest, AGalleryThatGoesEarlyPaysOnlyWhatWasCollected) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        AppSettings::resetCollection(kEggs);
-        holdEggs(7);
-        AppSettings::setDidGetDragonEggsReward(false);
-        qxtest::putWallet(kBalance, kGems, kBlackDiamonds);
-        DragonEggsGallery* gallery = open(800.0);
-        advanceSeconds(28.5);
+        DragonEggsGallery* gallery = openAtThePopup(800.0);
         if (c.collect) {
             tapItem(gallery->getCollectButton());
             advanceSeconds(0.5);
