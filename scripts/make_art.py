@@ -72,6 +72,20 @@ SYMBOLS = [
 # Name patterns, first match wins: (regular expression on the file's base name, lower case, without
 # "-hd"; kind). Kinds are the draw_* functions below.
 RULES = [
+    # The dragon-eggs gallery of the adventure map's package: its cave and nest, the seven eggs (in colour held,
+    # grey missing) with their white glow and the shell's shatter frames, the dragons' bodies and wings, the
+    # completion popup's group of dragons; its buttons and panels fall to the general rules below.
+    (r"^dragon_eggs_background_adventure_world$", "dragon_nest"),
+    (r"^dragoneggscollection_dragoneggscollectionitem0\d_adventure_world$", "dragon_egg"),
+    (r"^dragon_eggs_egg_\d_gray_adventure_world$", "dragon_egg"),
+    (r"^dragon_eggs_egg_white_adventure_world$", "glow"),
+    (r"^dragon_eggs_egg_shatter_anim_\d+_adventure_world$", "egg_shard"),
+    (r"^dragon_eggs_dragon_wing_\d_adventure_world$", "dragon_wing"),
+    (r"^dragon_eggs_dragon_\d_adventure_world$", "dragon"),
+    (r"^dragon_eggs_complete_dragon_group_adventure_world$", "dragon"),
+    (r"^adventure_map_dragon_lair_adventure_world$", "dragon_lair"),
+    (r"^dragon_eggs_collection_counter_adventure_world$", "panel"),
+    (r"^dragon_eggs_(collection_complete_popup|info_bg)_adventure_world$", "dragon_popup"),
     # The super cards: a card's face shows its album, number and rarity, its back the card pattern; the new
     # card's sparkle frames a glow; the copies count and the new mark are badges, and so is an
     # album's stamp on the album completed popup.
@@ -304,6 +318,8 @@ RULES = [
 # Button labels the name does not spell out; "" for buttons whose label the game writes over them, and
 # "+", "-", "i", "x", "menu", "gear", "mail", "home", "play", "play2" for buttons drawn with a sign.
 BUTTON_LABELS = {
+    "dragon_eggs_back_btn": "< BACK", "dragon_eggs_info_btn": "i", "dragon_eggs_info_btn_play": "PLAY",
+    "dragon_eggs_complete_btn_collect": "COLLECT", "btn_blank": "",
     "generic_ui_btn_spin_03": "STOP", "generic_ui_btn_spin_04": "STOP",
     "generic_ui_btn_maxbet": "MAX BET", "generic_ui_btn_gamble": "GAMBLE",
     "generic_ui_btn_menu": "menu", "generic_ui_bt_info": "i", "generic_ui_plus": "+", "generic_ui_minus": "-",
@@ -720,7 +736,7 @@ def draw_star(cr, w, h, info):
     cr.stroke()
 
 
-def draw_egg(cr, w, h, info, shadow=False):
+def egg_path(cr, w, h):
     cr.save()
     cr.translate(w / 2, h * 0.53)
     cr.scale(w * 0.42, h * 0.45)
@@ -731,6 +747,10 @@ def draw_egg(cr, w, h, info, shadow=False):
     cr.curve_to(-1, 0.1, -0.75, -1, 0, -1)
     cr.close_path()
     cr.restore()
+
+
+def draw_egg(cr, w, h, info, shadow=False):
+    egg_path(cr, w, h)
     if shadow:
         set_rgb(cr, DARK, 0.5)
         cr.fill()
@@ -2260,6 +2280,154 @@ def draw_vip_emblem(cr, w, h, info):
     text(cr, "VIP", w / 2, h / 2, w * 0.6, h * 0.45, GOLD, DARK)
 
 
+# ---- the dragon-eggs gallery ------------------------------------------------------------------------------
+
+
+def dragon_number(info):
+    m = re.search(r"(\d+)(_gray)?_adventure_world$", info.base)
+    return int(m.group(1)) if m else 1
+
+
+def dragon_colour(n):
+    return hsv(((n - 1) / 7.0 + 0.02) % 1.0, 0.7, 0.9)
+
+
+def draw_dragon_nest(cr, w, h, info):
+    # A dark cave; the nest of twigs across the lower middle, where the eggs lie.
+    cr.rectangle(0, 0, w, h)
+    cr.set_source(vgrad(0, h, (0.2, 0.12, 0.1), (0.45, 0.2, 0.1)))
+    cr.fill()
+    cr.save()
+    cr.translate(w / 2, h * 0.55)
+    cr.scale(w * 0.3, h * 0.3)
+    cr.arc(0, 0, 1, 0, 2 * math.pi)
+    cr.restore()
+    set_rgb(cr, (0.55, 0.38, 0.2))
+    cr.fill()
+    set_rgb(cr, (0.35, 0.22, 0.1))
+    cr.set_line_width(max(1.0, h * 0.01))
+    for i in range(12):
+        y = h * (0.32 + 0.04 * i)
+        cr.move_to(w * (0.24 + 0.01 * (i % 3)), y)
+        cr.line_to(w * (0.76 - 0.01 * (i % 2)), y + h * 0.02 * (1 if i % 2 else -1))
+    cr.stroke()
+
+
+def draw_dragon_egg(cr, w, h, info):
+    n = dragon_number(info)
+    grey = "_gray" in info.base
+    colour = GREY if grey else dragon_colour(n)
+    egg_path(cr, w, h)
+    cr.set_source(vgrad(0, h, mix(colour, WHITE, 0.35), shade(colour, 0.7)))
+    cr.fill_preserve()
+    set_rgb(cr, shade(colour, 0.5))
+    cr.set_line_width(max(1.0, w * 0.03))
+    cr.stroke()
+    # Scales: a few spots of a darker shade.
+    for i in range(5):
+        cr.arc(w * (0.32 + 0.09 * i), h * (0.45 + 0.1 * (i % 2)), w * 0.05, 0, 2 * math.pi)
+        set_rgb(cr, shade(colour, 0.75))
+        cr.fill()
+
+
+def draw_egg_shard(cr, w, h, info):
+    # The shell flies apart over the fifteen frames and fades.
+    m = re.search(r"_anim_(\d+)_", info.base)
+    t = (int(m.group(1)) if m else 0) / 14.0
+    for i in range(8):
+        a = i * math.pi / 4 + 0.3
+        r = min(w, h) * (0.08 + 0.38 * t)
+        cx, cy = w / 2 + r * math.cos(a), h / 2 + r * math.sin(a)
+        size = min(w, h) * 0.1
+        cr.move_to(cx, cy - size)
+        cr.line_to(cx + size, cy + size * 0.6)
+        cr.line_to(cx - size * 0.8, cy + size * 0.8)
+        cr.close_path()
+        set_rgb(cr, (0.95, 0.9, 0.8), 1.0 - 0.8 * t)
+        cr.fill()
+
+
+def draw_dragon(cr, w, h, info):
+    group = "group" in info.base
+    numbers = (2, 1, 4) if group else (dragon_number(info),)
+    for k, n in enumerate(numbers):
+        colour = dragon_colour(n)
+        cw = w / len(numbers)
+        x0 = cw * k
+        # Body, neck and head, tail to the left; the anchor (0.6, 0.2) sits on the feet.
+        cr.save()
+        cr.translate(x0 + cw * 0.55, h * 0.55)
+        cr.scale(cw * 0.28, h * 0.22)
+        cr.arc(0, 0, 1, 0, 2 * math.pi)
+        cr.restore()
+        cr.set_source(vgrad(h * 0.3, h * 0.8, mix(colour, WHITE, 0.3), shade(colour, 0.7)))
+        cr.fill()
+        cr.move_to(x0 + cw * 0.7, h * 0.45)
+        cr.line_to(x0 + cw * 0.82, h * 0.2)
+        cr.line_to(x0 + cw * 0.9, h * 0.25)
+        cr.line_to(x0 + cw * 0.78, h * 0.55)
+        cr.close_path()
+        set_rgb(cr, colour)
+        cr.fill()
+        cr.arc(x0 + cw * 0.86, h * 0.2, min(cw, h) * 0.1, 0, 2 * math.pi)
+        set_rgb(cr, colour)
+        cr.fill()
+        cr.arc(x0 + cw * 0.89, h * 0.18, min(cw, h) * 0.025, 0, 2 * math.pi)
+        set_rgb(cr, DARK)
+        cr.fill()
+        cr.move_to(x0 + cw * 0.3, h * 0.6)
+        cr.curve_to(x0 + cw * 0.15, h * 0.7, x0 + cw * 0.1, h * 0.5, x0 + cw * 0.04, h * 0.62)
+        set_rgb(cr, shade(colour, 0.7))
+        cr.set_line_width(max(1.0, h * 0.05))
+        cr.stroke()
+        for fx in (0.45, 0.62):
+            cr.rectangle(x0 + cw * fx, h * 0.7, cw * 0.06, h * 0.12)
+        set_rgb(cr, shade(colour, 0.6))
+        cr.fill()
+
+
+def draw_dragon_wing(cr, w, h, info):
+    colour = dragon_colour(dragon_number(info))
+    cr.move_to(w, h * 0.5)
+    cr.line_to(w * 0.05, h * 0.05)
+    cr.curve_to(w * 0.2, h * 0.4, w * 0.1, h * 0.6, w * 0.05, h * 0.95)
+    cr.close_path()
+    cr.set_source(vgrad(0, h, mix(colour, WHITE, 0.45), shade(colour, 0.75)))
+    cr.fill_preserve()
+    set_rgb(cr, shade(colour, 0.5))
+    cr.set_line_width(max(1.0, h * 0.04))
+    cr.stroke()
+
+
+def draw_dragon_popup(cr, w, h, info):
+    # The completion popup's title over the amount the game writes; the info page's few lines over its play
+    # button.
+    draw_panel(cr, w, h, info)
+    if "complete" in info.base:
+        text(cr, "COLLECTION COMPLETE!", w / 2, h * 0.2, w * 0.8, h * 0.16, GOLD)
+        text(cr, "YOUR REWARD", w / 2, h * 0.4, w * 0.5, h * 0.1)
+    else:
+        text(cr, "DRAGON EGGS", w / 2, h * 0.14, w * 0.6, h * 0.12, GOLD)
+        for i, line in enumerate(("Find the seven dragon eggs", "in the Vellora Trail's challenges.",
+                                  "Collect them all to hatch", "the dragons and win a reward!")):
+            text(cr, line, w / 2, h * (0.32 + 0.1 * i), w * 0.8, h * 0.08)
+
+
+def draw_dragon_lair(cr, w, h, info):
+    # A cave mouth in a rock with the sign over it.
+    cr.move_to(0, h)
+    cr.curve_to(w * 0.05, h * 0.2, w * 0.95, h * 0.2, w, h)
+    cr.close_path()
+    set_rgb(cr, (0.4, 0.32, 0.3))
+    cr.fill()
+    cr.move_to(w * 0.3, h)
+    cr.curve_to(w * 0.32, h * 0.5, w * 0.68, h * 0.5, w * 0.7, h)
+    cr.close_path()
+    set_rgb(cr, DARK)
+    cr.fill()
+    text(cr, "DRAGON LAIR", w / 2, h * 0.15, w * 0.9, h * 0.22)
+
+
 KIND_DRAW = {
     "vip_item": draw_vip_item, "vip_reel_square": draw_vip_reel_square,
     "vip_collection_popup": draw_vip_collection_popup,
@@ -2285,6 +2453,9 @@ KIND_DRAW = {
     "vip_tile": draw_vip_tile, "vip_tile_flash": draw_vip_tile_flash, "vip_lock_mask": draw_vip_lock_mask,
     "vip_gem_mask": draw_vip_gem_mask, "vip_top_bar": draw_vip_top_bar,
     "light_beam": draw_light_beam, "vip_emblem": draw_vip_emblem,
+    "dragon_nest": draw_dragon_nest, "dragon_egg": draw_dragon_egg, "egg_shard": draw_egg_shard,
+    "dragon": draw_dragon, "dragon_wing": draw_dragon_wing, "dragon_lair": draw_dragon_lair,
+    "dragon_popup": draw_dragon_popup,
 }
 OPAQUE = {"background"}
 

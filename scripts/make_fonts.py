@@ -134,6 +134,8 @@ FEATURE_FONTS = [
     ("Images/Big/Stage/Vip_lounge", "LobbyFont_vip_lounge", 30, WHITE),
     ("Images/Big/Stage/Vip_lounge", "vip_collection_miso_title_font_vip_lounge", 56, (255, 214, 80)),
     ("Images/Big/Stage/Vip_lounge", "LobbyFontBig_vip_lounge", 44, WHITE),
+    # The adventure map package's big numbers: the dragon-eggs gallery's count and its reward (tinted by the game).
+    ("Images/Big/Stage/Adventure_world", "adventure_map_stage_font_big_adventure_world", 56, WHITE),
     ("Images/Big/Stage/Cavemen", "cascade_bar_count_free_spins_bar_label_win_prize_big_cavemen", 120, (255, 214, 80)),
     ("Images/Big/Stage/Jungle_fever", "cascade_bar_count_free_spins_bar_label_win_prize_big_jungle_fever", 120,
      (255, 214, 80)),

@@ -3,9 +3,16 @@
 #include <new>
 
 #include "app/ShellGlobals.h"
+#include "base/Director.h"
 #include "base/NotificationCenter.h"
+#include "collections/DragonEggsGallery.h"
+#include "data/String.h"
+#include "menus/Menu.h"
+#include "menus/MenuItemImage.h"
+#include "net/SmartLogger.h"
 #include "store/promotions/PromotionsManager.h"
 #include "store/promotions/SinglePackPromoLayer.h"
+#include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 
 AdventureMapLayer* AdventureMapLayer::create() {
@@ -19,7 +26,34 @@ AdventureMapLayer* AdventureMapLayer::create() {
 }
 
 bool AdventureMapLayer::init() {
-    return qx::Layer::init();
+    if (!qx::Layer::init()) return false;
+    // Kept from here to the destructor: the gallery may go while the map is off screen, and its exited
+    // notice must still find the map.
+    qx::NotificationCenter* centre = qx::NotificationCenter::getInstance();
+    centre->addObserver(this, notification_selector(AdventureMapLayer::onEnteredDragonEggsGallery),
+                        DragonEggsGallery::kEnteredEvent);
+    centre->addObserver(this, notification_selector(AdventureMapLayer::onExitedDragonEggsGallery),
+                        DragonEggsGallery::kExitedEvent);
+
+    const qx::Size window = qx::Director::getInstance()->getWinSize();
+    const std::string lair = Tools::imageNameByStageWithStage("adventure_map_dragon_lair", kStage);
+    _dragonLair = qx::MenuItemImage::create(lair, lair, this, menu_selector(AdventureMapLayer::onDragonLairPressed));
+    if (_dragonLair) {
+        _dragonLair->setTag(kDragonLairTag);
+        _dragonLair->setPosition(qx::Vec2(0.8f * window.width, 0.3f * window.height));
+        qx::Menu* menu = qx::Menu::createWithItem(_dragonLair);
+        menu->setAnchorPoint(qx::Vec2::ZERO);
+        menu->setPosition(qx::Vec2::ZERO);
+        addChild(menu, 1);
+    }
+    return true;
+}
+
+AdventureMapLayer::~AdventureMapLayer() {
+    // Before the children go: a gallery released with the map posts its exited notice on its way out.
+    qx::NotificationCenter* centre = qx::NotificationCenter::getInstance();
+    centre->removeObserver(this, DragonEggsGallery::kEnteredEvent);
+    centre->removeObserver(this, DragonEggsGallery::kExitedEvent);
 }
 
 void AdventureMapLayer::onEnter() {
@@ -46,4 +80,41 @@ void AdventureMapLayer::showReadyPromotions(qx::Ref*) {
     PromotionsManager* promotions = PromotionsManager::getPromotionsManager();
     promotions->enableDisplay();
     promotions->dequeuePromotionsUnder(this, kPromotionZOrder);
+}
+
+void AdventureMapLayer::onDragonLairPressed(qx::Ref*) {
+    getSharedSoundHelper()->playButtonClickSound();
+    SmartLogger::log("dragon lair button pressed");
+    if (DragonEggsGallery* gallery = DragonEggsGallery::create()) addChild(gallery, kGalleryZOrder);
+}
+
+void AdventureMapLayer::onEnteredDragonEggsGallery(qx::Ref*) {
+    _musicEnabled = false;
+    getSharedSoundHelper()->stopBackgroundMusic();
+}
+
+void AdventureMapLayer::onExitedDragonEggsGallery(qx::Ref*) {
+    if (_pendingEnterEvents) {
+        _pendingEnterEvents = false;
+        handleSpecialEventsOnEnter();
+        return;
+    }
+    _musicEnabled = true;
+    playBackgroundTuneForChapter(_currentChapter);
+}
+
+void AdventureMapLayer::handleSpecialEventsOnEnter() {
+    // The unlock and completion shows come with the map's chapters; until then the map only plays its tune.
+    SmartLogger::log("AdventureMapLayer::handleSpecialEventsOnEnter");
+    _musicEnabled = true;
+    playBackgroundTuneForChapter(_currentChapter);
+}
+
+void AdventureMapLayer::playBackgroundTuneForChapter(int chapter) {
+    if (chapter < 0 || !_musicEnabled) return;
+    SoundHelper* sound = getSharedSoundHelper();
+    sound->stopBackgroundMusic();
+    sound->playStageBackgroundMusic(
+        qx::String::createWithFormat("adventure_map_background_sound_for_chapter_%d.mp3", chapter)->getString(), kStage,
+        true);
 }

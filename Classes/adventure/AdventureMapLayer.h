@@ -1,24 +1,54 @@
 #pragma once
-// The adventure map's layer, as far as the offers need it: the screen offers are shown over. Opening it asks
-// for the offers of "adventure_map_opened" (unless a rating prompt is pending); when its entry transition ends,
-// and whenever a single-pack offer becomes ready while it is up, it enables the offers' display and shows what
-// is ready over itself (z 21). Nothing on it is for the player to tap yet. Game thread only.
+// The adventure map's layer, as far as the offers and the dragon eggs need it: the screen offers are shown
+// over. Opening it asks for the offers of "adventure_map_opened" (unless a rating prompt is pending); when its
+// entry transition ends, and whenever a single-pack offer becomes ready while it is up, it enables the offers'
+// display and shows what is ready over itself (z 21). The player taps the dragon lair (kDragonLairTag), which
+// opens DragonEggsGallery over the map (z 17); while the gallery is up the map's music is silent, and when it
+// goes the map runs its pending entry events or else plays its chapter's tune again. Game thread only.
 
 #include "nodes/Layer.h"
+
+namespace qx {
+class MenuItem;
+}  // namespace qx
 
 class AdventureMapLayer : public qx::Layer {
 public:
     static constexpr int kPromotionZOrder = 21;
+    static constexpr int kGalleryZOrder = 17;
+    static constexpr int kDragonLairTag = 231395;
+    static constexpr const char* kStage = "adventure_world";
 
     static AdventureMapLayer* create();
     bool init() override;
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
     void onExit() override;
+    ~AdventureMapLayer() override;
 
     // Enables the offers' display and shows what is ready over the map.
     void showReadyPromotions(qx::Ref* object = nullptr);
 
+    // The dragon lair: the gallery of the dragon eggs over the map.
+    void onDragonLairPressed(qx::Ref* sender = nullptr);
+    void onEnteredDragonEggsGallery(qx::Ref* object = nullptr);
+    void onExitedDragonEggsGallery(qx::Ref* object = nullptr);
+    // The entry events (unlocks, completions) still to show; the gallery the egg's flight opened holds them.
+    void setHasPendingEnterEvents(bool pending) { _pendingEnterEvents = pending; }
+    bool hasPendingEnterEvents() const { return _pendingEnterEvents; }
+    void handleSpecialEventsOnEnter();
+    // "adventure_map_background_sound_for_chapter_%d.mp3" of the map, looped; nothing for a chapter below 0.
+    void playBackgroundTuneForChapter(int chapter);
+    bool isMusicEnabled() const { return _musicEnabled; }
+    int getCurrentChapter() const { return _currentChapter; }
+    qx::MenuItem* getDragonLairButton() const { return _dragonLair; }
+
 protected:
     AdventureMapLayer() = default;
+
+private:
+    qx::MenuItem* _dragonLair = nullptr;
+    int _currentChapter = 0;
+    bool _musicEnabled = true;
+    bool _pendingEnterEvents = false;
 };

@@ -1,6 +1,7 @@
 #include "collections/CollectionZone.h"
 
 #include "base/Director.h"
+#include "collections/DragonEggsGallery.h"
 #include "data/AppSettings.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
@@ -64,8 +65,13 @@ void CollectionZone::onDragonEggsChosen(Ref*) {
                                     "Vellora Trail Feature", "");
         return;
     }
+    openDragonEggsGallery();
+}
+
+void CollectionZone::openDragonEggsGallery() {
     getSharedSoundHelper()->playButtonClickSound();
     SmartLogger::log(" opened Dragon Eggs collection in Collection Zone");
+    if (DragonEggsGallery* gallery = DragonEggsGallery::create()) addChild(gallery, kGalleryZOrder);
 }
 
 void CollectionZone::onClose(Ref*) {

@@ -1,0 +1,28 @@
+#pragma once
+// A debug node beside the dragon-eggs gallery: three buttons down the window's right edge, "Add Egg",
+// "Complete Eggs" and "Clear Eggs", whose actions do nothing yet. No screen creates it; a developer adds it
+// over the gallery by hand. Rendering thread only.
+
+#include "nodes/Node.h"
+
+namespace qx {
+class Menu;
+}  // namespace qx
+
+class DragonEggsCollectionDebugMenu : public qx::Node {
+public:
+    static DragonEggsCollectionDebugMenu* create();
+    bool init() override;
+
+    void addNextEggToCollection(qx::Ref* sender = nullptr);
+    void completeCollection(qx::Ref* sender = nullptr);
+    void clearCollection(qx::Ref* sender = nullptr);
+
+    qx::Menu* getMenu() const { return _menu; }
+
+protected:
+    DragonEggsCollectionDebugMenu() = default;
+
+private:
+    qx::Menu* _menu = nullptr;
+};
