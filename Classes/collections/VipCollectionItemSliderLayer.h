@@ -31,10 +31,10 @@ class Sprite;
 
 class VipCollectionItemSliderLayer : public qx::Layer {
 public:
-    static constexpr int kToggleTag = 231341;
-    static constexpr int kLeftArrowTag = 231342;
-    static constexpr int kRightArrowTag = 231343;
-    static constexpr int kToggleTwinTag = 231344;
+    static constexpr int kToggleTag = 231361;
+    static constexpr int kLeftArrowTag = 231362;
+    static constexpr int kRightArrowTag = 231363;
+    static constexpr int kToggleTwinTag = 231364;
     // The buy button of a locked item is tagged with its catalogue index; its menu with this base plus the index.
     static constexpr int kUnlockTagBase = 231400;
     static constexpr int kPlacedLookTag = 2016011316;
