@@ -39,15 +39,15 @@ VIPLockedMessageLayer* VIPLockedMessageLayer::create(int unlockLevel) {
 
 VIPLockedMessageLayer::~VIPLockedMessageLayer() = default;
 
-float VIPLockedMessageLayer::progressFor(int level, int unlockLevel) {
+float VIPLockedMessageLayer::progressFor(int playerLevel, int unlockLevel) {
     // The opener hands in the level of the lounge's unlock; one of 0 or less is taken as reached.
     if (unlockLevel <= 0) return 1.f;
-    return static_cast<float>(level) / static_cast<float>(unlockLevel);
+    return static_cast<float>(playerLevel) / static_cast<float>(unlockLevel);
 }
 
 bool VIPLockedMessageLayer::initLoad(int unlockLevel) {
     if (!ModalLayer::init()) return false;
-    _level = unlockLevel;
+    level = unlockLevel;
     const float f = progressFor(g_nLevel, unlockLevel);
     const Size window = Director::getInstance()->getWinSize();
 

@@ -39,9 +39,10 @@ public:
     void close(qx::Ref* sender = nullptr);
 
     // The player's way to the unlock level, 0 to 1 (1 for an unlock level of 0 or less).
-    static float progressFor(int level, int unlockLevel);
+    static float progressFor(int playerLevel, int unlockLevel);
 
-    int getLevel() const { return _level; }
+    // The unlock level it was built for.
+    int getLevel() const { return level; }
     qx::Sprite* getMessage() const { return message; }
     qx::ProgressTimer* getFillBar() const { return fillBar; }
     qx::Sprite* getStar() const { return star; }
@@ -54,7 +55,7 @@ protected:
     explicit VIPLockedMessageLayer(int) {}
 
 private:
-    int _level = 0;
+    int level = 0;
     qx::Sprite* message = nullptr;
     qx::Sprite* statusBar = nullptr;
     qx::ProgressTimer* fillBar = nullptr;

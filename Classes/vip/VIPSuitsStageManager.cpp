@@ -1,5 +1,5 @@
 // The VIP suits on the reels: the draw, the ride, the landing, the hold, the flight into the special spin
-// button, the prize handed over, the resumed stop and the suits' paytable page.
+// button, the prize show and the prize handed over, the resumed stop and the suits' paytable page.
 
 #include "vip/VIPSuitsStageManager.h"
 
@@ -458,7 +458,8 @@ void VIPSuitsStageManager::removeSuitsExperience() {
                                                 nullptr));
 }
 
-// ---- the prize and the resumed stop ---------------------------------------------------------------------
+// ---- the prize show, the prize and the resumed stop ---------------------------------------------------------
+// ---------------------------------------------------------------------
 
 void VIPSuitsStageManager::startWinExperience() {
     BaseStage* open = usedStage();
