@@ -4,6 +4,7 @@
 #include "vip/VIPSuitsStageManager.h"
 
 #include <cstdio>
+#include <functional>
 #include <new>
 #include <vector>
 
@@ -660,24 +661,22 @@ void VIPSuitsStageManager::lockLocks() {
     moveLocks(kLockClosed, true);
 }
 
-void VIPSuitsStageManager::fadeInTextNode() {
+void VIPSuitsStageManager::fadeTextNode(uint8_t from, const std::function<Action*()>& fade) {
     if (!textNode) return;
     for (Node* child : textNode->getChildren()) {
         auto* label = dynamic_cast<LabelBMFont*>(child);
         if (!label) continue;
-        label->setOpacity(0);
-        label->runAction(Sequence::create(DelayTime::create(1.f), FadeIn::create(1.f), nullptr));
+        label->setOpacity(from);
+        label->runAction(fade());
     }
 }
 
+void VIPSuitsStageManager::fadeInTextNode() {
+    fadeTextNode(0, [] { return Sequence::create(DelayTime::create(1.f), FadeIn::create(1.f), nullptr); });
+}
+
 void VIPSuitsStageManager::fadeOutTextNode() {
-    if (!textNode) return;
-    for (Node* child : textNode->getChildren()) {
-        auto* label = dynamic_cast<LabelBMFont*>(child);
-        if (!label) continue;
-        label->setOpacity(255);
-        label->runAction(FadeOut::create(0.125f));
-    }
+    fadeTextNode(255, [] { return FadeOut::create(0.125f); });
 }
 
 void VIPSuitsStageManager::finishWinExperience() {

@@ -25,12 +25,15 @@
 // super cards to give nothing on a spin that completed the set. Pictures, effects and sounds are the
 // "vip_lounge" package's. Game thread only.
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "stage/StageManager.h"
 #include "vip/VIPSuitsStageManagerService.h"
 
 namespace qx {
+class Action;
 class LabelBMFont;
 class Layer;
 class Menu;
@@ -176,6 +179,8 @@ private:
     qx::LabelBMFont* makePrizeLabel(const std::string& text);
     qx::Sprite* addShowSprite(const char* name);
     void moveLocks(float offset, bool animated);
+    // Every label of the column from this opacity, through a fresh action each.
+    void fadeTextNode(uint8_t from, const std::function<qx::Action*()>& fade);
     // The end of the show (or of its stand-in): the stage's hold let go, the suits cleared, the prize paid.
     void handOverPrize();
     // Takes the show off the stage, its actions with it.
