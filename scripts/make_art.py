@@ -256,9 +256,9 @@ RULES = [
     (r"^vipsuits_(heart|spade|diamond|club)_vip_lounge$", "card_suit"),
     (r"^vipsuits_info_vip_lounge$", "panel"),
     # The suits' prize show: the cube and its frames lie over the rolling labels, so only their rims show.
-    (r"^vipsuits_cube_bg_vip_lounge$", "glow"),
+    (r"^vipsuits_cube_bg_vip_lounge$", "panel"),
     (r"^vipsuits_(bg|cube|cube_gemed)_vip_lounge$", "frame"),
-    (r"^vipsuits_ring_vip_lounge$", "ring"),
+    (r"^vipsuits_ring_vip_lounge$", "bulbs"),
     (r"^vipsuits_lock_(top|right|left|bottom)_vip_lounge$", "lock"),
     # The VIP locked message: its panel (not a lock), the level bar and its fill, the star.
     (r"^locked_message_vip_lounge$", "panel"),
