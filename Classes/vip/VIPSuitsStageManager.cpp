@@ -460,7 +460,6 @@ void VIPSuitsStageManager::removeSuitsExperience() {
 }
 
 // ---- the prize show, the prize and the resumed stop ---------------------------------------------------------
-// ---------------------------------------------------------------------
 
 void VIPSuitsStageManager::startWinExperience() {
     BaseStage* open = usedStage();
@@ -470,7 +469,9 @@ void VIPSuitsStageManager::startWinExperience() {
     if (sound) sound->playStageBackgroundMusic("VIPSuits_theme.mp3", kStage, false);
     removeShow();
     showLayer = Layer::create();
-    if (!showLayer) {
+    container = showLayer ? Sprite::create() : nullptr;
+    if (!container) {
+        showLayer = nullptr;
         generatePrize();
         handOverPrize();
         return;
@@ -483,7 +484,6 @@ void VIPSuitsStageManager::startWinExperience() {
     blockInput();
     Tools::initCenteredOpaqueBGEffect(showLayer, 0.5f, 200.f);
 
-    container = Sprite::create();
     container->setPosition(Vec2::ZERO);
     showLayer->addChild(container);
     addShowSprite("VIPSuits_cube_bg");
