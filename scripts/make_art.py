@@ -278,6 +278,15 @@ RULES = [
     # The VIP suits: a token of each card suit riding the symbols, and the suits' paytable page.
     (r"^vipsuits_(heart|spade|diamond|club)_vip_lounge$", "card_suit"),
     (r"^vipsuits_info_vip_lounge$", "panel"),
+    # The suits' prize show: the cube and its frames lie over the rolling labels, so only their rims show.
+    (r"^vipsuits_cube_bg_vip_lounge$", "panel"),
+    (r"^vipsuits_(bg|cube|cube_gemed)_vip_lounge$", "frame"),
+    (r"^vipsuits_ring_vip_lounge$", "bulbs"),
+    (r"^vipsuits_lock_(top|right|left|bottom)_vip_lounge$", "lock"),
+    # The VIP locked message: its panel (not a lock), the level bar and its fill, the star.
+    (r"^locked_message_vip_lounge$", "panel"),
+    (r"^level_(status_bar|progress)_vip_lounge$", "bar"),
+    (r"^level_star_vip_lounge$", "star"),
     (r"^card_cover$", "card_back"),
     (r"^hilogame_turn_indication_number_\d$", "badge"),
     (r"^hilogame_turn_indication_selected$", "glow"),
@@ -348,6 +357,7 @@ BUTTON_LABELS = {
     "vipsuits_special_spin_button": "SPIN", "btn_play_vip_lounge": "PLAY", "btn_play_active_vip_lounge": "PLAY",
     "btn_pay_table_vip_lounge": "PAYTABLE", "btn_pay_table_active_vip_lounge": "PAYTABLE",
     "gift_button_x_static_vip_lounge": "x", "gift_button_x_pressed_vip_lounge": "x",
+    "btn_keep_spinning_vip_lounge": "KEEP SPINNING", "btn_x_vip_lounge": "x",
     "bonus_intro_btn_go": "GO", "left_button": "LEFT", "right_button": "RIGHT",
     "tnt_bonus_btn_go": "GO", "tnt_bonus_btn_fire": "FIRE",
     "btn_ok_kronos_fire": "OK", "coinflow_go": "GO", "intro-go": "GO",

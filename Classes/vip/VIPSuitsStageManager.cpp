@@ -1,24 +1,30 @@
 // The VIP suits on the reels: the draw, the ride, the landing, the hold, the flight into the special spin
-// button, the prize handed over, the resumed stop and the suits' paytable page.
+// button, the prize show and the prize handed over, the resumed stop and the suits' paytable page.
 
 #include "vip/VIPSuitsStageManager.h"
 
+#include <cstdio>
+#include <functional>
 #include <new>
 #include <vector>
 
 #include "actions/ActionEase.h"
 #include "actions/Actions.h"
 #include "app/ModalLayer.h"
+#include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "base/Selectors.h"
 #include "data/AppSettings.h"
 #include "data/String.h"
+#include "labels/LabelBMFont.h"
 #include "machines/CascadingSymbolsStage.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
 #include "net/SmartLogger.h"
+#include "nodes/Layer.h"
 #include "particles/ParticleSystemQuad.h"
 #include "platform/KeyValueStore.h"
+#include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "stage/SymbolSprite.h"
@@ -47,6 +53,10 @@ constexpr const char* kStopSpinStart = "BASESTAGE_PROCESS_STOP_SPIN_START_EVENT"
 constexpr const char* kSpinEnd = "BASESTAGE_PROCESS_SPIN_END_EVENT";
 constexpr const char* kCascadingSpinEnd = "CASCADING_PROCESS_SPIN_END_EVENT";
 constexpr const char* kDispMatchingInfo = "BASESTAGE_DISP_MATCHING_INFO_EVENT";
+
+// The locks' distance from the cube's centre, as a fraction of its size: closed and open.
+constexpr float kLockClosed = 0.475f;
+constexpr float kLockOpen = 0.525f;
 
 constexpr const char* kSuitPictures[] = {"VIPSuits_heart", "VIPSuits_spade", "VIPSuits_diamond", "VIPSuits_club"};
 // Where each suit settles on the special spin button, as fractions of its size from its centre.
@@ -92,6 +102,7 @@ VIPSuitsStageManager* VIPSuitsStageManager::sharedManager() {
 VIPSuitsStageManager::~VIPSuitsStageManager() {
     NotificationCenter::getInstance()->removeAllObservers(this);
     reset();
+    removeShow();
     if (infoPage) infoPage->release();
     if (service) service->release();
 }
@@ -169,6 +180,9 @@ void VIPSuitsStageManager::unregisterStageManager(Ref* object) {
     // The machine and everything the suits put on it go: nothing of this visit is held over to the next.
     reset();
     removeSpecialSpinMenu();
+    // A show cut short by the machine closing: its timeline goes with it.
+    stopAllActions();
+    removeShow();
     armed = false;
     stopHeld = false;
     heldThisSpin = false;
@@ -445,15 +459,256 @@ void VIPSuitsStageManager::removeSuitsExperience() {
                                                 nullptr));
 }
 
-// ---- the prize and the resumed stop ---------------------------------------------------------------------
+// ---- the prize show, the prize and the resumed stop ---------------------------------------------------------
 
 void VIPSuitsStageManager::startWinExperience() {
     BaseStage* open = usedStage();
     if (!open) return;
     SmartLogger::log("user won vip suits. start win experience");
+    SoundHelper* sound = getSharedSoundHelper();
+    if (sound) sound->playStageBackgroundMusic("VIPSuits_theme.mp3", kStage, false);
+    removeShow();
+    showLayer = Layer::create();
+    container = showLayer ? Sprite::create() : nullptr;
+    if (!container) {
+        showLayer = nullptr;
+        generatePrize();
+        handOverPrize();
+        return;
+    }
+    showLayer->retain();
+    showLayer->setTag(kShowLayerTag);
+    const Size window = Director::getInstance()->getWinSize();
+    showLayer->setPosition(open->convertToNodeSpace(Vec2(window.width / 2.f, window.height / 2.f)));
+    open->addChild(showLayer, kShowZOrder);
+    blockInput();
+    Tools::initCenteredOpaqueBGEffect(showLayer, 0.5f, 200.f);
+
+    container->setPosition(Vec2::ZERO);
+    showLayer->addChild(container);
+    addShowSprite("VIPSuits_cube_bg");
+    textNode = Node::create();
+    container->addChild(textNode);
+    showBackdrop = addShowSprite("VIPSuits_bg");
+    if (showBackdrop) showBackdrop->setOpacity(0);
+    for (const char* name : {"VIPSuits_ingoing_particles", "VIPSuits_outgoing_particles"}) {
+        if (ParticleSystemQuad* effect = Tools::emitterByStageWithStage(name, kStage)) {
+            effect->setPosition(Vec2::ZERO);
+            container->addChild(effect);
+        }
+    }
+    generatePrize();
+    if (!prizeLabel) {
+        // Nothing to roll: the prize goes to the machine as it is.
+        SmartLogger::log("VIPSuitsStageManager - no prize label, the prize is handed over at once");
+        removeShow();
+        handOverPrize();
+        return;
+    }
+    Sprite* cube = addShowSprite("VIPSuits_cube");
+    cubeGemed = addShowSprite("VIPSuits_cube_gemed");
+    ring = addShowSprite("VIPSuits_ring");
+    const Size cubeArea = cube ? cube->getContentSize() : Size();
+    cubeSize[0] = cubeArea.width;
+    cubeSize[1] = cubeArea.height;
+    const char* lockNames[] = {"VIPSuits_lock_top", "VIPSuits_lock_right", "VIPSuits_lock_left",
+                               "VIPSuits_lock_bottom"};
+    for (int lock = 0; lock < 4; ++lock) locks[lock] = addShowSprite(lockNames[lock]);
+    moveLocks(kLockClosed, false);
+
+    container->setScale(0.f);
+    container->runAction(EaseBackOut::create(ScaleTo::create(1.f, 1.f)));
+    if (showBackdrop) showBackdrop->runAction(FadeIn::create(1.f));
+    fadeInTextNode();
+    if (cubeGemed) {
+        cubeGemed->setOpacity(0);
+        cubeGemed->runAction(FadeIn::create(1.f));
+    }
+    if (ring) ring->runAction(RotateBy::create(kRollSeconds, 7200.f));
+    startRolling();
+}
+
+Sprite* VIPSuitsStageManager::addShowSprite(const char* name) {
+    Sprite* sprite = Sprite::create(picture(name));
+    if (!sprite) {
+        SmartLogger::log("VIPSuitsStageManager - missing picture %s", picture(name).c_str());
+        return nullptr;
+    }
+    sprite->setPosition(Vec2::ZERO);
+    container->addChild(sprite);
+    return sprite;
+}
+
+void VIPSuitsStageManager::blockInput() {
+    if (!showLayer) return;
+    MenuItem* blocker = MenuItem::create();
+    blocker->setContentSize(Director::getInstance()->getWinSize());
+    blocker->setTag(kShowBlockerTag);
+    Menu* menu = Menu::createWithItem(blocker);
+    menu->setPosition(Vec2::ZERO);
+    showLayer->addChild(menu);
+}
+
+std::string VIPSuitsStageManager::prizeText(VIPSuitPrizeType type, bool store) {
+    char text[96];
+    switch (type) {
+        case VIP_SUIT_PRIZE_FREE_SPINS: {
+            const int spins = static_cast<int>(service->getFreeSpins());
+            if (store) freeSpinsWon = spins;
+            std::snprintf(text, sizeof(text), "%d FREE SPINS", spins);
+            return text;
+        }
+        case VIP_SUIT_PRIZE_FREE_COINS: {
+            const int64_t coins = service->getWin();
+            if (store) coinsWon = coins;
+            std::snprintf(text, sizeof(text), "%s COINS",
+                          Tools::convertDoubleToStringWithOrderOfMagnitude(static_cast<double>(coins)).c_str());
+            return text;
+        }
+        default:
+            return VIPSuitsStageManagerService::VIPSuitPrizeTypeEnumToName(type);
+    }
+}
+
+LabelBMFont* VIPSuitsStageManager::makePrizeLabel(const std::string& text) {
+    LabelBMFont* label =
+        LabelBMFont::create(text, Tools::fontNameByStageWithStageWithNoCache("VIPSuits_prize_font", kStage));
+    if (!label) return nullptr;
+    label->getTexture()->setAntiAliasTexParameters();
+    label->setScale(0.7f);
+    return label;
+}
+
+void VIPSuitsStageManager::generatePrize() {
+    prizeLabel = nullptr;
+    coinsWon = 0;
+    freeSpinsWon = 0;
     prize = service->getRandomPrize();
-    coinsWon = prize == VIP_SUIT_PRIZE_FREE_COINS ? service->getWin() : 0;
-    freeSpinsWon = prize == VIP_SUIT_PRIZE_FREE_SPINS ? static_cast<int>(service->getFreeSpins()) : 0;
+    const std::string text = prizeText(prize, true);
+    if (!textNode) return;
+    prizeLabel = makePrizeLabel(text);
+    if (!prizeLabel) return;
+    const float height = prizeLabel->getContentSize().height;
+    const float y = -0.1f * height;
+    prizeLabel->setPosition(Vec2(0.f, y));
+    textNode->addChild(prizeLabel);
+    // Below the prize, then above it: each filler an independent draw, spaced by its own height.
+    for (int filler = 0; filler < kFillersBelow + kFillersAbove; ++filler) {
+        const bool below = filler < kFillersBelow;
+        const int j = below ? filler + 1 : filler - kFillersBelow + 1;
+        LabelBMFont* label = makePrizeLabel("1");
+        const std::string fillerText = prizeText(service->getRandomPrize(), false);
+        if (!label) continue;
+        label->setString(fillerText);
+        const float own = label->getContentSize().height;
+        label->setPosition(Vec2(0.f, below ? y - j * own : y + j * own));
+        textNode->addChild(label);
+    }
+    textNode->setPosition(Vec2(0.f, -kRollStartFiller * height));
+}
+
+void VIPSuitsStageManager::startRolling() {
+    if (!showLayer || !textNode) return;
+    openLocks();
+    textNode->runAction(EaseOut::create(MoveTo::create(kRollSeconds, Vec2::ZERO), 2.f));
+    SoundHelper* sound = getSharedSoundHelper();
+    if (sound) sound->playStageEffectLooped("VIPSuits_wheel_tick.mp3", kStage);
+    Node* self = this;
+    runAction(Sequence::create(DelayTime::create(0.5f), TZFuncHelper::create([self] {
+                                   if (SoundHelper* s = getSharedSoundHelper()) s->fadeOutEffects(7.f, self);
+                               }),
+                               DelayTime::create(6.f), TZFuncHelper::create([] {
+                                   if (SoundHelper* s = getSharedSoundHelper())
+                                       s->playStageBackgroundMusic("VIPSuits_on_win.mp3", kStage, false);
+                               }),
+                               DelayTime::create(1.4f), TZFuncHelper::create([self] {
+                                   if (SoundHelper* s = getSharedSoundHelper()) {
+                                       s->stopAllEffects();
+                                       s->fadeInEffects(0.1f, self);
+                                   }
+                               }),
+                               DelayTime::create(kRollSeconds - 7.9f), TZFuncHelper::create([this] { stopRolling(); }),
+                               nullptr));
+}
+
+void VIPSuitsStageManager::stopRolling() {
+    lockLocks();
+    runAction(Sequence::create(DelayTime::create(kLockedSeconds),
+                               TZFuncHelper::create([this] { finishWinExperience(); }), nullptr));
+}
+
+void VIPSuitsStageManager::moveLocks(float offset, bool animated) {
+    // Top, right, left, bottom: each on its own axis and side of the cube.
+    const Vec2 places[] = {Vec2(0.f, offset * cubeSize[1]), Vec2(offset * cubeSize[0], 0.f),
+                           Vec2(-offset * cubeSize[0], 0.f), Vec2(0.f, -offset * cubeSize[1])};
+    for (int lock = 0; lock < 4; ++lock) {
+        if (!locks[lock]) continue;
+        if (animated) {
+            locks[lock]->runAction(EaseIn::create(MoveTo::create(0.25f, places[lock]), 2.f));
+        } else {
+            locks[lock]->setPosition(places[lock]);
+        }
+    }
+}
+
+void VIPSuitsStageManager::openLocks() {
+    playSound("VIPSuits_unlock.mp3");
+    moveLocks(kLockOpen, true);
+}
+
+void VIPSuitsStageManager::lockLocks() {
+    playSound("VIPSuits_unlock.mp3");
+    moveLocks(kLockClosed, true);
+}
+
+void VIPSuitsStageManager::fadeTextNode(uint8_t from, const std::function<Action*()>& fade) {
+    if (!textNode) return;
+    for (Node* child : textNode->getChildren()) {
+        auto* label = dynamic_cast<LabelBMFont*>(child);
+        if (!label) continue;
+        label->setOpacity(from);
+        label->runAction(fade());
+    }
+}
+
+void VIPSuitsStageManager::fadeInTextNode() {
+    fadeTextNode(0, [] { return Sequence::create(DelayTime::create(1.f), FadeIn::create(1.f), nullptr); });
+}
+
+void VIPSuitsStageManager::fadeOutTextNode() {
+    fadeTextNode(255, [] { return FadeOut::create(0.125f); });
+}
+
+void VIPSuitsStageManager::finishWinExperience() {
+    if (!showLayer) return;
+    if (showBackdrop) showBackdrop->runAction(FadeOut::create(kFoldSeconds));
+    fadeOutTextNode();
+    container->runAction(EaseBackIn::create(ScaleTo::create(kFoldSeconds, 0.f)));
+    runAction(Sequence::create(DelayTime::create(kFoldSeconds), TZFuncHelper::create([this] {
+                                   removeShow();
+                                   if (SoundHelper* sound = getSharedSoundHelper()) sound->fadeInMusic(this);
+                                   handOverPrize();
+                               }),
+                               nullptr));
+}
+
+void VIPSuitsStageManager::removeShow() {
+    if (!showLayer) return;
+    showLayer->removeFromParentAndCleanup(true);
+    showLayer->release();
+    showLayer = nullptr;
+    container = nullptr;
+    showBackdrop = nullptr;
+    cubeGemed = nullptr;
+    ring = nullptr;
+    for (Sprite*& lock : locks) lock = nullptr;
+    textNode = nullptr;
+    prizeLabel = nullptr;
+}
+
+void VIPSuitsStageManager::handOverPrize() {
+    BaseStage* open = usedStage();
+    if (!open) return;
     open->setScatterBackgroundSoundDefaultState();
     open->stopWaiting();
     clearSuits();

@@ -7,9 +7,13 @@
 // the special spin button laid over the machine's spin button, which can be pressed 2 s later.
 //
 // The player (and the host's scripted player) taps the special spin button, tag kSpecialSpinButtonTag in
-// the menu kSpecialSpinMenuTag on the stage: the button shrinks away and 0.5 s later the prize of the set is
-// drawn and handed to the machine (free coins, free spins, a bonus game or a mystery box); the hold on the
-// next spin is let go at once and the held stop resumes when the machine reports that very prize as paid.
+// the menu kSpecialSpinMenuTag on the stage: the button shrinks away and 0.5 s later the prize show opens
+// over the machine (the layer kShowLayerTag): a cube with four locks rolls a column of prize labels for 8 s
+// and stops on the prize drawn beforehand, the locks close, and at 14.5 s the show folds away in 0.5 s.
+// Nothing is tapped during the show: its full-window item swallows every touch. Then the hold on the next
+// spin is let go, the prize is handed to the machine (free coins, free spins, a bonus game or a mystery
+// box), and the held stop resumes when the machine reports that very prize as paid. Should the show not
+// be built (its font is missing), the prize is handed over at once, so the hold is always let go.
 // The held stop is released once, for the prize the suits handed over: a later win of the same kind (another
 // feature's coins) frees nothing. On "BASESTAGE_ON_INFO_PRESSED" the suits' page joins the paytable, with
 // its close button (kInfoCloseButtonTag, which also closes the paytable) and its paytable or play button
@@ -21,12 +25,17 @@
 // super cards to give nothing on a spin that completed the set. Pictures, effects and sounds are the
 // "vip_lounge" package's. Game thread only.
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "stage/StageManager.h"
 #include "vip/VIPSuitsStageManagerService.h"
 
 namespace qx {
+class Action;
+class LabelBMFont;
+class Layer;
 class Menu;
 class MenuItem;
 class Node;
@@ -50,6 +59,18 @@ public:
     static constexpr int kInfoPageTag = 85957488;
     static constexpr int kInfoCloseButtonTag = 85957489;
     static constexpr int kInfoPlayButtonTag = 85957490;
+    static constexpr int kShowLayerTag = 85957491;
+    static constexpr int kShowBlockerTag = 85957492;
+    static constexpr int kShowZOrder = 25;
+    // The show's timeline, in seconds from its start.
+    static constexpr float kRollSeconds = 8.f;
+    static constexpr float kLockedSeconds = 6.5f;
+    static constexpr float kFoldSeconds = 0.5f;
+    // Prize labels under the cube: the prize, kFillersBelow below it and kFillersAbove above it; the roll
+    // starts with the filler kRollStartFiller above the prize at the centre.
+    static constexpr int kFillersBelow = 4;
+    static constexpr int kFillersAbove = 100;
+    static constexpr int kRollStartFiller = 96;
     static constexpr int kSuitZOrder = 14;
     static constexpr int kFlyingZOrder = 18;
     static constexpr float kButtonDisabledSeconds = 2.f;
@@ -99,9 +120,21 @@ public:
     void animateSuits();
     void onSpecialSpinPressed(qx::Ref* = nullptr);
     void removeSuitsExperience();
-    // The prize of a completed set, handed to the machine at once (the show that rolls it comes later).
+    // ---- the prize show ----
+    // Builds the show over the stage and starts it; without its prize label it hands the prize over at once.
     void startWinExperience();
+    // Draws the prize (and its coins or free spins) and fills the text node with its label and the fillers.
+    void generatePrize();
+    void startRolling();
+    void stopRolling();
+    void openLocks();
+    void lockLocks();
+    void fadeInTextNode();
+    void fadeOutTextNode();
+    void finishWinExperience();
     void giveReward();
+    // A menu at (0, 0) of the show layer with one bare item of the window's size: it takes every touch.
+    void blockInput();
     // A symbol taken at random out of the copy, which loses it; nullptr for an empty list.
     static SymbolSprite* popRandomSymbolFromAllReelSymbolsArray(std::vector<SymbolSprite*> symbols);
 
@@ -125,6 +158,10 @@ public:
     int64_t getCoinsWon() const { return coinsWon; }
     int getFreeSpinsWon() const { return freeSpinsWon; }
     ModalLayer* getInfoPage() const { return infoPage; }
+    // The show while it runs (nullptr otherwise), its column of labels and the label of the drawn prize.
+    qx::Layer* getShowLayer() const { return showLayer; }
+    qx::Node* getTextNode() const { return textNode; }
+    qx::LabelBMFont* getPrizeLabel() const { return prizeLabel; }
 
 private:
     VIPSuitsStageManager() = default;
@@ -137,6 +174,17 @@ private:
     // The held stop resumes when the machine reports the prize the suits handed over.
     void resumeHeldStop(VIPSuitPrizeType paid);
     void removeSpecialSpinMenu();
+    // The prize label's text for a prize, drawing its amount (stored for the prize itself).
+    std::string prizeText(VIPSuitPrizeType type, bool store);
+    qx::LabelBMFont* makePrizeLabel(const std::string& text);
+    qx::Sprite* addShowSprite(const char* name);
+    void moveLocks(float offset, bool animated);
+    // Every label of the column from this opacity, through a fresh action each.
+    void fadeTextNode(uint8_t from, const std::function<qx::Action*()>& fade);
+    // The end of the show (or of its stand-in): the stage's hold let go, the suits cleared, the prize paid.
+    void handOverPrize();
+    // Takes the show off the stage, its actions with it.
+    void removeShow();
 
     bool suitWon[kSuitCount] = {};
     qx::Node* suitSprites[kSuitCount] = {};
@@ -160,4 +208,17 @@ private:
     int freeSpinsWon = 0;
     VIPSuitsStageManagerService* service = nullptr;
     BaseStage* stage = nullptr;
+
+    // The show: the layer is held while it is on the stage; the rest are its descendants.
+    qx::Layer* showLayer = nullptr;
+    qx::Sprite* container = nullptr;
+    qx::Sprite* showBackdrop = nullptr;
+    qx::Sprite* cubeGemed = nullptr;
+    qx::Sprite* ring = nullptr;
+    // Top, right, left, bottom.
+    qx::Sprite* locks[4] = {};
+    qx::Node* textNode = nullptr;
+    qx::LabelBMFont* prizeLabel = nullptr;
+    // The cube's width and height.
+    float cubeSize[2] = {};
 };

@@ -229,6 +229,45 @@ TEST_F(MenuTest, WhichItemsAndMenusTakeATouch) {
     }
 }
 
+// A full-screen show over a screen: a layer at the window's centre holding a menu at (0, 0) with one bare
+// item (no picture, no handler) of the window's size. It is the newest handler at the screen's priority, so
+// every touch, anywhere in the window and on the screen's own buttons, ends on it.
+TEST_F(MenuTest, AWindowSizedItemWithoutHandlerOverAScreenSwallowsEveryTouch) {
+    const Size win = Director::getInstance()->getWinSize();
+    Catcher* below = Catcher::make(0);
+    scene->addChild(below);
+    int screenTaps = 0;
+    MenuItem* screenItem = MenuItem::create([&](Ref*) { ++screenTaps; });
+    screenItem->setContentSize(Size(win.width, win.height));
+    screenItem->setAnchorPoint(Vec2::ZERO);
+    scene->addChild(menuAtOrigin(screenItem));
+
+    Layer* show = Layer::create();
+    show->setPosition(Vec2(win.width / 2, win.height / 2));
+    scene->addChild(show);
+    MenuItem* blocker = MenuItem::create();
+    blocker->setContentSize(win);
+    Menu* menu = Menu::createWithItem(blocker);
+    menu->setPosition(Vec2::ZERO);
+    show->addChild(menu);
+
+    const Vec2 points[] = {{0.5f, 0.5f},
+                           {win.width - 0.5f, 0.5f},
+                           {0.5f, win.height - 0.5f},
+                           {win.width - 0.5f, win.height - 0.5f},
+                           {win.width / 2, win.height / 2}};
+    for (const Vec2& point : points) {
+        SCOPED_TRACE(std::to_string(point.x) + ", " + std::to_string(point.y));
+        tap(point);
+        EXPECT_EQ(screenTaps, 0);
+        EXPECT_EQ(below->began, 0);
+    }
+    // The show gone, the screen takes its touches again.
+    show->removeFromParent();
+    tap(Vec2(win.width / 2, win.height / 2));
+    EXPECT_EQ(screenTaps, 1);
+}
+
 TEST_F(MenuTest, HitBoxFollowsMovedScaledAndRotatedParents) {
     int taps = 0;
     MenuItem* item = MenuItem::create([&](Ref*) { ++taps; });

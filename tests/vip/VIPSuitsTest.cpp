@@ -1,23 +1,29 @@
 // The VIP suits: the odds reply (taken whole or not at all), the suit, prize, free-spins and coin draws, the
 // first set guaranteed to a new player, the machines that carry the suits, and the suits on a spinning
 // machine: riding, landing, the puff of an incomplete set, the one hold of a complete set, the special spin
-// button, the prize handed over and the held stop resumed once, for that prize only; the paytable page.
+// button, the prize show (its timeline, the label it stops on, the touches it takes, the prize handed over
+// as it folds, or at once without its font) and the held stop resumed once, for that prize only; the
+// paytable page.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/ModalLayer.h"
+#include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/Values.h"
+#include "labels/LabelBMFont.h"
 #include "machines/CascadingSymbolsStage.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
 #include "net/HttpResponse.h"
+#include "nodes/Layer.h"
 #include "platform/AudioEngine.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
@@ -48,6 +54,9 @@ std::vector<std::pair<int, int>> entries(const qx::Dictionary* dictionary) {
     }
     return out;
 }
+
+// From the press of the special spin button past the prize show: 0.5 s, 14.5 s of show, 0.5 s of folding.
+constexpr double kPressToPayment = 0.5 + 14.5 + 0.5 + 0.1;
 
 using Entries = std::vector<std::pair<int, int>>;
 const Entries kDefaultOdds = {{0, 10}, {1, 10}, {2, 10}, {3, 100}};
@@ -115,6 +124,15 @@ protected:
         const size_t stops = postCount("BASESTAGE_PROCESS_STOP_SPIN_START_EVENT");
         stage->onSpinPressed();
         return runUntil([this, stops] { return postCount("BASESTAGE_PROCESS_STOP_SPIN_START_EVENT") > stops; });
+    }
+
+    // A complete set landed and its special spin button pressable, the prize drawn by these weights.
+    bool armWithPrizeWeights(BaseStage* stage, const std::string& weights) {
+        reply(service(),
+              suitsReply(R"({"VIPSuitsHeart":1,"VIPSuitsSpade":1,"VIPSuitsDiamond":1,"VIPSuitsClub":1})", weights));
+        if (!spinUntilTheStop(stage) || !manager()->isArmed()) return false;
+        advanceSeconds(2.1);
+        return manager()->getSpecialSpinButton() && manager()->getSpecialSpinButton()->isEnabled();
     }
 
     size_t suitsOnStage(BaseStage* stage) const {
@@ -389,7 +407,7 @@ TEST_F(VIPSuitsTest, ACompleteSetHoldsTheStopOnceAndTheSpecialSpinPaysAndResumes
     tap(button->getParent()->convertToWorldSpace(button->getPosition()));
     EXPECT_FALSE(manager()->isArmed());
     EXPECT_EQ(manager()->getSuitMarker(0), nullptr) << "the suits are taken off";
-    advanceSeconds(0.6);
+    advanceSeconds(kPressToPayment);
     RandomSource::clearScriptedSequence();
     EXPECT_EQ(manager()->getSpecialSpinMenu(), nullptr);
     EXPECT_EQ(manager()->getCoinsWon(), static_cast<int64_t>(7 * totalBet));
@@ -426,7 +444,7 @@ TEST_F(VIPSuitsTest, TheSuitsReleaseOnlyTheHoldTheyTookForThePrizeTheyHandedOver
 
     advanceSeconds(2.1);
     manager()->getSpecialSpinButton()->activate();
-    advanceSeconds(0.6);
+    advanceSeconds(kPressToPayment);
     EXPECT_EQ(manager()->getPrize(), VIP_SUIT_PRIZE_MYSTERY_BOX);
     EXPECT_EQ(stage->delayStopSpinCount(), 2) << "held until the box is paid";
     stage->simulateCoinsWin(100.0, false);
@@ -439,6 +457,197 @@ TEST_F(VIPSuitsTest, TheSuitsReleaseOnlyTheHoldTheyTookForThePrizeTheyHandedOver
     EXPECT_EQ(stage->delayStopSpinCount(), 1);
     stage->continueStopSpin();
     EXPECT_EQ(stage->delayStopSpinCount(), 0);
+}
+
+namespace {
+
+// The label of the column nearest to the show's centre, in the space of the cube (which grows from
+// nothing as the show opens).
+qx::LabelBMFont* labelAtTheCentre(qx::Node* column) {
+    qx::LabelBMFont* nearest = nullptr;
+    float best = 0.f;
+    for (qx::Node* child : column->getChildren()) {
+        auto* label = dynamic_cast<qx::LabelBMFont*>(child);
+        if (!label) continue;
+        const float off = std::abs(column->getPositionY() + label->getPositionY());
+        if (!nearest || off < best) {
+            nearest = label;
+            best = off;
+        }
+    }
+    return nearest;
+}
+
+}  // namespace
+
+TEST_F(VIPSuitsTest, TheShowRollsOntoTheDrawnPrizeAndHandsItOverAsItFolds) {
+    // The four prizes weighted 1 each in this order: a draw of 0 to 3 picks one. The fillers are drawn as
+    // another kind, so the label at the centre can only be the prize's.
+    const std::string weights =
+        R"({"VIPSuitsPrizeFreeCoins":1,"VIPSuitsPrizeFreeSpins":1,"VIPSuitsPrizeBonus":1,"VIPSuitsPrizeMysteryBox":1})";
+    struct Case {
+        VIPSuitPrizeType prize;
+        std::vector<uint32_t> draws;  // the prize and its amount
+        uint32_t filler;
+        const char* paidBy;  // the notification of the machine that reports the prize paid, "" for at once
+    };
+    const Case cases[] = {
+        {VIP_SUIT_PRIZE_FREE_COINS, {0, 5}, 2, ""},
+        {VIP_SUIT_PRIZE_FREE_SPINS, {1, 75}, 3, ""},
+        {VIP_SUIT_PRIZE_BONUS, {2}, 3, "BASESTAGE_ON_BONUS_WIN_LAYER_REMOVE"},
+        {VIP_SUIT_PRIZE_MYSTERY_BOX, {3}, 2, "BASESTAGE_ON_MYSTERY_BOX_LAYER_REMOVE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Service::VIPSuitPrizeTypeEnumToName(c.prize));
+        BaseStage* stage = openWithSuits();
+        ASSERT_NE(stage, nullptr);
+        ASSERT_TRUE(armWithPrizeWeights(stage, weights));
+        const double totalBet = stage->getCurrentSpinTotalBet();
+        const double balance = g_rMyBalance;
+        const int freeSpins = stage->getFreeSpinsLeft();
+        const int waits = stage->getWaitCount();
+        std::vector<uint32_t> draws = c.draws;
+        draws.insert(draws.end(), VIPSuitsStageManager::kFillersBelow + VIPSuitsStageManager::kFillersAbove, c.filler);
+        RandomSource::setScriptedSequence(draws);
+        manager()->getSpecialSpinButton()->activate();
+
+        advanceSeconds(0.45);
+        EXPECT_EQ(manager()->getShowLayer(), nullptr) << "0.5 s after the press";
+        // Caught on the frame it opens, before its column has moved.
+        ASSERT_TRUE(runUntil([] { return manager()->getShowLayer() != nullptr; }, 6));
+        RandomSource::clearScriptedSequence();
+        qx::Layer* show = manager()->getShowLayer();
+        ASSERT_NE(show, nullptr);
+        EXPECT_EQ(show->getParent(), stage);
+        EXPECT_EQ(stage->getChildByTag(VIPSuitsStageManager::kShowLayerTag), show);
+        EXPECT_EQ(show->getZOrder(), VIPSuitsStageManager::kShowZOrder);
+        EXPECT_EQ(manager()->getPrize(), c.prize);
+        qx::Node* column = manager()->getTextNode();
+        qx::LabelBMFont* prizeLabel = manager()->getPrizeLabel();
+        ASSERT_NE(column, nullptr);
+        ASSERT_NE(prizeLabel, nullptr);
+        EXPECT_EQ(column->getChildrenCount(), 105u);
+        std::string text = Service::VIPSuitPrizeTypeEnumToName(c.prize);
+        if (c.prize == VIP_SUIT_PRIZE_FREE_COINS) {
+            EXPECT_EQ(manager()->getCoinsWon(), static_cast<int64_t>(7 * totalBet)) << "2 + 5 times the bet";
+            text = Tools::convertDoubleToStringWithOrderOfMagnitude(7 * totalBet) + " COINS";
+        }
+        if (c.prize == VIP_SUIT_PRIZE_FREE_SPINS) {
+            EXPECT_EQ(manager()->getFreeSpinsWon(), 15);
+            text = "15 FREE SPINS";
+        }
+        EXPECT_EQ(prizeLabel->getString(), text);
+        EXPECT_EQ(
+            labelAtTheCentre(column),
+            column->getChildren()[1 + VIPSuitsStageManager::kFillersBelow + VIPSuitsStageManager::kRollStartFiller - 1])
+            << "the roll starts on the 96th filler above";
+        EXPECT_TRUE(manager()->didWinAllSuits()) << "the set stands until the show folds";
+        EXPECT_EQ(stage->getWaitCount(), waits);
+
+        advanceSeconds(8.05);
+        EXPECT_EQ(labelAtTheCentre(column), prizeLabel) << "the roll ends on the prize";
+        EXPECT_EQ(labelAtTheCentre(column)->getString(), text);
+        advanceSeconds(15.45 - 8.55);
+        EXPECT_EQ(manager()->getShowLayer(), show) << "folding until 15.5 s after the press";
+        EXPECT_EQ(stage->getWaitCount(), waits);
+        EXPECT_DOUBLE_EQ(g_rMyBalance, balance);
+        EXPECT_EQ(stage->delayStopSpinCount(), 1);
+
+        advanceSeconds(0.1);
+        EXPECT_EQ(manager()->getShowLayer(), nullptr);
+        EXPECT_EQ(stage->getChildByTag(VIPSuitsStageManager::kShowLayerTag), nullptr);
+        EXPECT_FALSE(manager()->didWinAnySuit());
+        EXPECT_EQ(stage->getWaitCount(), waits - 1) << "the hold on the next spin let go";
+        EXPECT_EQ(stage->getCurrentlyReportedWinSource(),
+                  std::string(*c.paidBy ? VIPSuitsStageManager::kWinSource : "BASESTAGE_WIN_SOURCE"));
+        switch (c.prize) {
+            case VIP_SUIT_PRIZE_FREE_COINS:
+                // With the line wins of the resumed spin.
+                EXPECT_GE(g_rMyBalance, balance + 7 * totalBet);
+                break;
+            case VIP_SUIT_PRIZE_FREE_SPINS:
+                EXPECT_EQ(stage->getFreeSpinsLeft(), freeSpins + 15);
+                break;
+            case VIP_SUIT_PRIZE_BONUS:
+                EXPECT_EQ(stage->getBonusCount(), 3);
+                break;
+            case VIP_SUIT_PRIZE_MYSTERY_BOX:
+                break;
+        }
+        if (*c.paidBy) {
+            EXPECT_EQ(stage->delayStopSpinCount(), 1) << "held until the machine reports the prize paid";
+            qx::NotificationCenter::getInstance()->postNotification(c.paidBy);
+        }
+        EXPECT_EQ(stage->delayStopSpinCount(), 0) << "the held stop resumed";
+        if (*c.paidBy) qx::NotificationCenter::getInstance()->postNotification(c.paidBy);
+        EXPECT_EQ(stage->delayStopSpinCount(), 0) << "once";
+        EXPECT_EQ(stage->getWaitCount(), waits - 1) << "once";
+        manager()->unregisterStageManager();
+        advance();
+    }
+}
+
+TEST_F(VIPSuitsTest, DuringTheShowNoTouchReachesTheMachine) {
+    BaseStage* stage = openWithSuits();
+    ASSERT_NE(stage, nullptr);
+    ASSERT_TRUE(armWithPrizeWeights(stage, R"({"VIPSuitsPrizeBonus":1})"));
+    manager()->getSpecialSpinButton()->activate();
+    advanceSeconds(0.6);
+    ASSERT_NE(manager()->getShowLayer(), nullptr);
+    const qx::Size window = qx::Director::getInstance()->getWinSize();
+    qx::MenuItem* spin = stage->getSpinButton();
+    ASSERT_NE(spin, nullptr);
+    const qx::Vec2 points[] = {spin->getParent()->convertToWorldSpace(spin->getPosition()),
+                               {1.f, 1.f},
+                               {window.width - 1.f, window.height - 1.f},
+                               {1.f, window.height - 1.f},
+                               {window.width - 1.f, 1.f},
+                               {window.width / 2.f, window.height / 2.f}};
+    const size_t spins = postCount("BASESTAGE_SPIN_PRESSED");
+    const size_t infos = postCount("BASESTAGE_ON_INFO_PRESSED");
+    for (const qx::Vec2& point : points) {
+        SCOPED_TRACE(std::to_string(point.x) + ", " + std::to_string(point.y));
+        tap(point);
+        EXPECT_EQ(postCount("BASESTAGE_SPIN_PRESSED"), spins);
+        EXPECT_EQ(postCount("BASESTAGE_ON_INFO_PRESSED"), infos);
+        EXPECT_EQ(stage->getBonusCount(), 0);
+        EXPECT_EQ(stage->delayStopSpinCount(), 1);
+    }
+    advanceSeconds(15.0);
+    EXPECT_EQ(manager()->getShowLayer(), nullptr);
+    EXPECT_EQ(stage->getBonusCount(), 3) << "the show's taps changed nothing of its end";
+}
+
+TEST_F(VIPSuitsTest, TheHoldIsLetGoWhenTheShowCannotRollAndTheShowGoesWithItsMachine) {
+    BaseStage* stage = openWithSuits();
+    ASSERT_NE(stage, nullptr);
+    // Without the prize font nothing can roll: the prize is handed over when the show would have opened.
+    const std::string font =
+        Tools::fontNameByStageWithStageWithNoCache("VIPSuits_prize_font", VIPSuitsStageManager::kStage);
+    for (const std::string& file : {font, font.substr(0, font.size() - 4) + "-hd.fnt"})
+        qx::FileUtils::getInstance()->removeFile(file);
+    ASSERT_TRUE(armWithPrizeWeights(stage, R"({"VIPSuitsPrizeFreeCoins":1})"));
+    int waits = stage->getWaitCount();
+    manager()->getSpecialSpinButton()->activate();
+    advanceSeconds(0.6);
+    EXPECT_EQ(manager()->getShowLayer(), nullptr);
+    EXPECT_EQ(stage->getChildByTag(VIPSuitsStageManager::kShowLayerTag), nullptr);
+    EXPECT_EQ(stage->getWaitCount(), waits - 1);
+    EXPECT_EQ(stage->delayStopSpinCount(), 0) << "the coins paid at once and the stop resumed";
+    ASSERT_TRUE(runUntilIdle(stage));
+
+    // With the font back, a show cut short by the machine closing leaves nothing behind.
+    installLoungePackage();
+    ASSERT_TRUE(armWithPrizeWeights(stage, R"({"VIPSuitsPrizeFreeCoins":1})"));
+    manager()->getSpecialSpinButton()->activate();
+    advanceSeconds(1.0);
+    ASSERT_NE(manager()->getShowLayer(), nullptr);
+    manager()->unregisterStageManager();
+    EXPECT_EQ(manager()->getShowLayer(), nullptr);
+    EXPECT_EQ(stage->getChildByTag(VIPSuitsStageManager::kShowLayerTag), nullptr);
+    const double balance = g_rMyBalance;
+    advanceSeconds(16.0);
+    EXPECT_DOUBLE_EQ(g_rMyBalance, balance) << "no payment from a show that is gone";
 }
 
 TEST_F(VIPSuitsTest, TheSuitsPageJoinsThePaytableAndTheMiniJackpotMachineWelcomesOnce) {
