@@ -126,8 +126,6 @@ TEST_F(SuperCardsRatesServiceTest, ABadReplyKeepsTheValuesOfAnEarlierOneAndAFail
     // A poll turns packs off until its reply; with no server, the reply never turns them on.
     reply(service, R"({"super_cards_pack_appearance_odds":3,"super_cards_minimum_total_bet_for_eligibility":100,)"
                    R"("super_cards_album_completion_prize":7,"super_cards_odds_for_epic_card":2})");
-    // Frames drain the autorelease pool: the service is kept alive here, as its manager keeps it.
-    service->retain();
     service->pollServer();
     EXPECT_FALSE(service->isRatesLoaded);
     advanceSeconds(0.5);
