@@ -1,7 +1,8 @@
 #pragma once
 // A machine open in a scene of its own for the frame benchmarks, on a wallet that never runs out: its spins
 // pressed as a player would, frames until the end-of-spin notification, and the popups that wait for the
-// player closed as the host's sessions close them. Frames are timed in the thread's processor time.
+// player closed as the host's sessions close them (a bonus game ended at once). Frames are timed in the thread's
+// processor time.
 
 #include <ctime>
 #include <string>
@@ -12,6 +13,7 @@
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "base/TouchDispatcher.h"
+#include "bonus/Bonus.h"
 #include "data/AppSettings.h"
 #include "data/Wallet.h"
 #include "menus/MenuItem.h"
@@ -115,14 +117,29 @@ public:
         return microsecondsSince(start);
     }
 
-    // The popups the default session closes, closed the same way: the level-up popup by its collect button
-    // (its tag), the others by their first button or, without one, a tap in the middle. True when one was.
+    // A bonus game the machine opened, ended at once as won nothing: some answer no tap (cut the rope is a
+    // swipe game), and free spins that win one open it after the end-of-spin notification. True when one was.
+    static bool endBonusGame() {
+        qx::Node* bonus =
+            host::SceneQuery::findShownNodeWhere(qx::Director::getInstance()->getRunningScene(), [](qx::Node* node) {
+                auto* game = dynamic_cast<Bonus*>(node);
+                return game && !game->isClosed();
+            });
+        if (!bonus) return false;
+        static_cast<Bonus*>(bonus)->onClose(0.0);
+        return true;
+    }
+
+    // The popups the default session closes, closed the same way: a bonus game ended at once, the level-up
+    // popup by its collect button (its tag), the others by their first button or, without one, a tap in the
+    // middle. True when one was.
     bool closeWaitingPopup() {
         static const char* const kWaiting[] = {"FreeSpinWonLayer", "BigWinLayer",        "MegaWinLayer",
                                                "VelloraWinLayer",  "BonusSelectLayer",   "BonusWinLayer",
                                                "MysteryBoxLayer",  "MysteryBoxWinLayer", "NoMoneyLayer"};
         qx::Scene* scene = qx::Director::getInstance()->getRunningScene();
         const qx::Size win = qx::Director::getInstance()->getWinSize();
+        if (endBonusGame()) return true;
         if (qx::Node* collect = host::SceneQuery::findShownNode(scene, kLevelUpCollectTag, "")) {
             timedTap(host::SceneQuery::worldCentre(collect));
             return true;
