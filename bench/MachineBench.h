@@ -5,6 +5,7 @@
 // processor time.
 
 #include <ctime>
+#include <functional>
 #include <string>
 
 #include "BenchGame.h"
@@ -26,6 +27,8 @@ namespace machinebench {
 constexpr float kFrame = 1.f / 60.f;
 // A spin that has not ended after a minute of frames is stuck: the benchmark reports it and stops.
 constexpr int kMaxFramesPerSpin = 60 * 60;
+// However long the free spins it won, a machine busy for an hour of frames is stuck.
+constexpr int kMaxFramesIdle = 60 * kMaxFramesPerSpin;
 // The reels of a plain spin have stopped by then.
 constexpr int kReelFrames = 150;
 // A wallet no run of spins uses up.
@@ -91,15 +94,22 @@ public:
     }
     int ends() const { return _counter ? _counter->ends : 0; }
 
-    // Frames until the spin button can be tapped, closing the popups that wait for the player; false when
-    // the machine stays busy.
-    bool waitUntilIdle() {
+    // Frames until the spin button can be tapped, closing the popups that wait for the player (and what
+    // `alsoClose` closes first, when given); false when the machine stays busy a minute without starting a
+    // spin. A run of free spins plays on by itself for as long as it lasts: each spin it starts gives the
+    // machine another minute.
+    bool waitUntilIdle(const std::function<bool()>& alsoClose = {}) {
         qx::Director* director = qx::Director::getInstance();
-        for (int frames = 0; frames < kMaxFramesPerSpin; ++frames) {
+        int spins = _stage->getSessionSpins();
+        for (int frames = 0, total = 0; frames < kMaxFramesPerSpin && total < kMaxFramesIdle; ++frames, ++total) {
             if (_stage->isContinueProcess() && host::SceneQuery::shownPopups(director->getRunningScene()).empty()) {
                 return true;
             }
-            if (frames % 30 == 29) closeWaitingPopup();
+            if (_stage->getSessionSpins() != spins) {
+                spins = _stage->getSessionSpins();
+                frames = 0;
+            }
+            if (frames % 30 == 29 && !(alsoClose && alsoClose())) closeWaitingPopup();
             director->mainLoop(kFrame);
         }
         return false;

@@ -3,10 +3,11 @@
 // iteration, so both see the same machine. One spin is the press to the end-of-spin notification: the suits'
 // draw and their ride on the symbols, the collection's draw for an item, the super cards' draw for a pack and
 // every frame the features track. The features draw on every spin and win only on rare ones (an item one
-// spin in a million, a pack one in 2147483647), so the spin goes on without a popup; the suits won are put
-// back between spins; a set that still comes in one spin is played through its special spin button. Popups that wait
-// for the player are closed as the host's sessions close them, and a bonus game ends at once, in both halves. Frames
-// are timed in the thread's processor time, headless.
+// spin in a million, a pack one in 2147483647), so the spin goes on without a popup; a set of the four suits
+// (one spin in a hundred thousand) is played through its special spin button, or starts its prize show by
+// itself where the package lacks the button's pictures. Popups that wait for the player are closed as the
+// host's sessions close them, and a bonus game ends at once, in both halves; a run of free spins plays to its
+// end before the next press. Frames are timed in the thread's processor time, headless.
 //
 // Counters: the mean spin in milliseconds with the features (with_ms) and without them (without_ms), and
 // their ratio (with over without).
@@ -116,11 +117,8 @@ void BM_VipSpinWithAndWithoutFeatures(benchmark::State& state) {
             double spin = kRefused;
             for (int attempt = 0; attempt < 3 && spin == kRefused; ++attempt) {
                 state.PauseTiming();
-                const bool idle = bench.waitUntilIdle();
+                const bool idle = bench.waitUntilIdle([&bench] { return pressSpecialSpin(bench); });
                 bench.resetPlayer();
-                // The suits won put back: no set completes.
-                for (int suit = 0; suit < VIPSuitsStageManager::kSuitCount; ++suit)
-                    VIPSuitsStageManager::sharedManager()->setSuitWon(suit, false);
                 state.ResumeTiming();
                 spin = idle ? timedSpin(bench) : -1.0;
             }
