@@ -109,8 +109,9 @@ protected:
     // The machine with the manager attached, its odds request answered (failed) first, then odds put in as
     // a complete reply would: a pack on every eligible spin, the given epic odds, the minimum bet just under
     // the stage's bet, and the album weights.
-    BaseStage* openMachine(const std::string& tag, int epicOdds, const Weights& weights) {
-        BaseStage* stage = open(tag);
+    template <typename Stage = BaseStage>
+    Stage* openMachine(const std::string& tag, int epicOdds, const Weights& weights) {
+        Stage* stage = openAs<Stage>(tag);
         if (!stage) return nullptr;
         qxtest::putWallet(1e9, 0, 0);
         stage->callLineSystem(stage->getMaxLines());
@@ -280,15 +281,10 @@ TEST_F(SuperCardsManagerTest, APopupOfTheStageOrACascadingWinGivesNoPack) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Plain* plain = c.cascading ? nullptr : openAs<Plain>("farm");
-        Cascading* cascading = c.cascading ? openAs<Cascading>("atlantis") : nullptr;
+        Plain* plain = c.cascading ? nullptr : openMachine<Plain>("farm", 0, {{"sport", 1}});
+        Cascading* cascading = c.cascading ? openMachine<Cascading>("atlantis", 0, {{"sport", 1}}) : nullptr;
         BaseStage* stage = plain ? static_cast<BaseStage*>(plain) : cascading;
         ASSERT_NE(stage, nullptr);
-        qxtest::putWallet(1e9, 0, 0);
-        stage->callLineSystem(stage->getMaxLines());
-        manager()->registerStageManager();
-        drainRequests();
-        loadRates(stage, 0, {{"sport", 1}});
         manager()->onResultSymbolProcessed();
         c.show(stage, plain, cascading);
         EXPECT_EQ(manager()->shouldAddCard(), c.wins);
@@ -352,13 +348,8 @@ TEST_F(SuperCardsManagerTest, ASpinThatWinsFreeSpinsGivesNoPackAndItsFreeSpinsDr
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto* stage = openAs<stagetest::EvaluationStage>("casino");
+        auto* stage = openMachine<stagetest::EvaluationStage>("casino", 0, {{"sport", 1}});
         ASSERT_NE(stage, nullptr);
-        qxtest::putWallet(1e9, 0, 0);
-        stage->callLineSystem(stage->getMaxLines());
-        manager()->registerStageManager();
-        drainRequests();
-        loadRates(stage, 0, {{"sport", 1}});
         stage->forceGrid(c.grid);
         const size_t stops = postCount("BASESTAGE_PROCESS_STOP_SPIN_START_EVENT");
         stage->onSpinPressed();
