@@ -1,9 +1,11 @@
 #pragma once
 // A machine open in a scene of its own for the frame benchmarks, on a wallet that never runs out: its spins
 // pressed as a player would, frames until the end-of-spin notification, and the popups that wait for the
-// player closed as the host's sessions close them. Frames are timed in the thread's processor time.
+// player closed as the host's sessions close them (a bonus game ended at once). Frames are timed in the thread's
+// processor time.
 
 #include <ctime>
+#include <functional>
 #include <string>
 
 #include "BenchGame.h"
@@ -12,6 +14,7 @@
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "base/TouchDispatcher.h"
+#include "bonus/Bonus.h"
 #include "data/AppSettings.h"
 #include "data/Wallet.h"
 #include "menus/MenuItem.h"
@@ -24,6 +27,8 @@ namespace machinebench {
 constexpr float kFrame = 1.f / 60.f;
 // A spin that has not ended after a minute of frames is stuck: the benchmark reports it and stops.
 constexpr int kMaxFramesPerSpin = 60 * 60;
+// However long the free spins it won, a machine busy for an hour of frames is stuck.
+constexpr int kMaxFramesIdle = 60 * kMaxFramesPerSpin;
 // The reels of a plain spin have stopped by then.
 constexpr int kReelFrames = 150;
 // A wallet no run of spins uses up.
@@ -89,15 +94,22 @@ public:
     }
     int ends() const { return _counter ? _counter->ends : 0; }
 
-    // Frames until the spin button can be tapped, closing the popups that wait for the player; false when
-    // the machine stays busy.
-    bool waitUntilIdle() {
+    // Frames until the spin button can be tapped, closing the popups that wait for the player (and what
+    // `alsoClose` closes first, when given); false when the machine stays busy a minute without starting a
+    // spin. A run of free spins plays on by itself for as long as it lasts: each spin it starts gives the
+    // machine another minute.
+    bool waitUntilIdle(const std::function<bool()>& alsoClose = {}) {
         qx::Director* director = qx::Director::getInstance();
-        for (int frames = 0; frames < kMaxFramesPerSpin; ++frames) {
+        int spins = _stage->getSessionSpins();
+        for (int frames = 0, total = 0; frames < kMaxFramesPerSpin && total < kMaxFramesIdle; ++frames, ++total) {
             if (_stage->isContinueProcess() && host::SceneQuery::shownPopups(director->getRunningScene()).empty()) {
                 return true;
             }
-            if (frames % 30 == 29) closeWaitingPopup();
+            if (_stage->getSessionSpins() != spins) {
+                spins = _stage->getSessionSpins();
+                frames = 0;
+            }
+            if (frames % 30 == 29 && !(alsoClose && alsoClose())) closeWaitingPopup();
             director->mainLoop(kFrame);
         }
         return false;
@@ -115,14 +127,29 @@ public:
         return microsecondsSince(start);
     }
 
-    // The popups the default session closes, closed the same way: the level-up popup by its collect button
-    // (its tag), the others by their first button or, without one, a tap in the middle. True when one was.
+    // A bonus game the machine opened, ended at once as won nothing: some answer no tap (cut the rope is a
+    // swipe game), and free spins that win one open it after the end-of-spin notification. True when one was.
+    static bool endBonusGame() {
+        qx::Node* bonus =
+            host::SceneQuery::findShownNodeWhere(qx::Director::getInstance()->getRunningScene(), [](qx::Node* node) {
+                auto* game = dynamic_cast<Bonus*>(node);
+                return game && !game->isClosed();
+            });
+        if (!bonus) return false;
+        static_cast<Bonus*>(bonus)->onClose(0.0);
+        return true;
+    }
+
+    // The popups the default session closes, closed the same way: a bonus game ended at once, the level-up
+    // popup by its collect button (its tag), the others by their first button or, without one, a tap in the
+    // middle. True when one was.
     bool closeWaitingPopup() {
         static const char* const kWaiting[] = {"FreeSpinWonLayer", "BigWinLayer",        "MegaWinLayer",
                                                "VelloraWinLayer",  "BonusSelectLayer",   "BonusWinLayer",
                                                "MysteryBoxLayer",  "MysteryBoxWinLayer", "NoMoneyLayer"};
         qx::Scene* scene = qx::Director::getInstance()->getRunningScene();
         const qx::Size win = qx::Director::getInstance()->getWinSize();
+        if (endBonusGame()) return true;
         if (qx::Node* collect = host::SceneQuery::findShownNode(scene, kLevelUpCollectTag, "")) {
             timedTap(host::SceneQuery::worldCentre(collect));
             return true;

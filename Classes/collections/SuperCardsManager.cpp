@@ -15,6 +15,7 @@
 #include "data/Dictionary.h"
 #include "data/ParseUtils.h"
 #include "data/String.h"
+#include "data/SymbolType.h"
 #include "machines/CascadingSymbolsStage.h"
 #include "machines/ExpandingWildsStage.h"
 #include "menus/Menu.h"
@@ -23,6 +24,8 @@
 #include "net/SmartLogger.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
+#include "stage/SymbolInfo.h"
+#include "stage/SymbolSprite.h"
 #include "tools/AnalyticX.h"
 #include "tools/CShadowLayer.h"
 #include "tools/RandomSource.h"
@@ -68,6 +71,20 @@ Sprite* addSprite(Node* parent, const std::string& name, const Vec2& position, f
 Action* topCardPulse() {
     return RepeatForever::create(Sequence::create(EaseOut::create(ScaleTo::create(0.4f, 1.15f), 2.f),
                                                   EaseIn::create(ScaleTo::create(0.4f, 1.1f), 2.f), nullptr));
+}
+
+// The spin's result wins free spins, so their popup comes up once the stop is evaluated. A plain stage posts
+// its stop before it evaluates the result: the scatters on the reels are counted here, by the machine's own
+// threshold.
+bool resultWinsFreeSpins(BaseStage* stage) {
+    if (stage->willDispFreeSpinsWon()) return true;
+    int scatters = 0;
+    for (int cell = 0; cell < 15; ++cell) {
+        SymbolSprite* symbol = stage->getCurrentResultSymbolAtRow(cell / 5, cell % 5);
+        SymbolInfo* info = symbol ? symbol->getSymbolInfo() : nullptr;
+        if (info && info->getNType() == SCATTER_SYMBOL) ++scatters;
+    }
+    return scatters > 0 && stage->isScattersReceivedAreEnoughToTriggerFreeSpins(scatters);
 }
 
 }  // namespace
@@ -234,7 +251,7 @@ bool SuperCardsManager::shouldAddCard() {
         return false;
     auto* cascading = dynamic_cast<CascadingSymbolsStage*>(stage);
     if (cascading && cascading->getLastWin() > 0) return false;
-    if (stage->willDispFreeSpinsWon() || stage->isBehindReelsDisplayed() || stage->isLevelCompletePopupDisplayed() ||
+    if (resultWinsFreeSpins(stage) || stage->isBehindReelsDisplayed() || stage->isLevelCompletePopupDisplayed() ||
         stage->isFlyingSackDisplayed() || stage->isFlyingDiamondDisplayed())
         return false;
     if (!(stage->getTotalBet() > m_pRatesService->superCardsMinimumTotalBetForEligibility)) return false;

@@ -20,7 +20,8 @@
 // all no card is drawn. The odds service is made afresh at every reset, so no pack can be won until its reply
 // is in. The one hold a pack takes is given back once, when its last popup closes; the repeated stop that
 // follows awards nothing. A spin that completes the four VIP suits or drops a VIP collection item wins no
-// pack.
+// pack, nor does one whose result wins free spins (its scatters are counted at the stop, which comes before
+// the stage evaluates the result), one under another popup of the stage, or a cascading spin that has won.
 
 #include <map>
 #include <string>

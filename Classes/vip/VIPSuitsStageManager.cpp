@@ -177,6 +177,7 @@ void VIPSuitsStageManager::unregisterStageManager(Ref* object) {
     if (!attached) return;
     stopObserving();
     unschedule(schedule_selector(VIPSuitsStageManager::updateItemSprite));
+    stopActionByTag(kPrizeWithoutButtonActionTag);
     // The machine and everything the suits put on it go: nothing of this visit is held over to the next.
     reset();
     removeSpecialSpinMenu();
@@ -367,30 +368,33 @@ void VIPSuitsStageManager::animateSuits() {
     armed = true;
 
     removeSpecialSpinMenu();
+    stopActionByTag(kPrizeWithoutButtonActionTag);
+    const Vec2 spinButtonAt = worldPosition(open->getSpinButton());
     specialSpinButton = button("VIPSuits_special_spin_button", this,
                                menu_selector(VIPSuitsStageManager::onSpecialSpinPressed), kSpecialSpinButtonTag);
-    if (!specialSpinButton)
-        specialSpinButton = MenuItem::create(this, menu_selector(VIPSuitsStageManager::onSpecialSpinPressed));
-    specialSpinButton->setTag(kSpecialSpinButtonTag);
-    Vec2 at = worldPosition(open->getSpinButton());
-    specialSpinButton->setPosition(open->convertToNodeSpace(at));
-    specialSpinButton->setEnabled(false);
-    const Size size = specialSpinButton->getContentSize();
-    if (ParticleSystemQuad* particle = Tools::emitterByStageWithStage("VIP_Suits_spin_button_particle", kStage)) {
-        particle->setPosition(Vec2(size.width / 2.f, size.height / 2.f));
-        specialSpinButton->addChild(particle, -2, kButtonParticleTag);
+    Vec2 at = spinButtonAt;
+    Size size;
+    if (specialSpinButton) {
+        specialSpinButton->setPosition(open->convertToNodeSpace(spinButtonAt));
+        specialSpinButton->setEnabled(false);
+        size = specialSpinButton->getContentSize();
+        if (ParticleSystemQuad* particle = Tools::emitterByStageWithStage("VIP_Suits_spin_button_particle", kStage)) {
+            particle->setPosition(Vec2(size.width / 2.f, size.height / 2.f));
+            specialSpinButton->addChild(particle, -2, kButtonParticleTag);
+        }
+        specialSpinMenu = Menu::create();
+        specialSpinMenu->addChild(specialSpinButton);
+        specialSpinMenu->setPosition(Vec2::ZERO);
+        open->addChild(specialSpinMenu, kFlyingZOrder, kSpecialSpinMenuTag);
+        at = worldPosition(specialSpinButton);
+        size = specialSpinButton->getBoundingBox().size;
+    } else if (Node* spinButton = open->getSpinButton()) {
+        size = spinButton->getBoundingBox().size;
     }
-    specialSpinMenu = Menu::create();
-    specialSpinMenu->addChild(specialSpinButton);
-    specialSpinMenu->setPosition(Vec2::ZERO);
-    open->addChild(specialSpinMenu, kFlyingZOrder, kSpecialSpinMenuTag);
-
-    at = worldPosition(specialSpinButton);
-    const Rect box = specialSpinButton->getBoundingBox();
     buttonRect[0] = at.x - Tools::getLeftMargin();
     buttonRect[1] = at.y;
-    buttonRect[2] = box.size.width;
-    buttonRect[3] = box.size.height;
+    buttonRect[2] = size.width;
+    buttonRect[3] = size.height;
 
     for (int suit = 0; suit < kSuitCount; ++suit) {
         Node* sprite = suitSprites[suit];
@@ -401,10 +405,21 @@ void VIPSuitsStageManager::animateSuits() {
         sprite->runAction(Sequence::create(DelayTime::create(1.f), MoveTo::create(1.f, local), nullptr));
         sprite->runAction(Sequence::create(DelayTime::create(1.f), ScaleTo::create(1.f, 0.5f), nullptr));
     }
-    MenuItem* pressable = specialSpinButton;
-    specialSpinMenu->runAction(Sequence::create(DelayTime::create(kButtonDisabledSeconds),
-                                                TZFuncHelper::create([pressable] { pressable->setEnabled(true); }),
-                                                nullptr));
+    if (specialSpinButton) {
+        MenuItem* pressable = specialSpinButton;
+        specialSpinMenu->runAction(Sequence::create(DelayTime::create(kButtonDisabledSeconds),
+                                                    TZFuncHelper::create([pressable] { pressable->setEnabled(true); }),
+                                                    nullptr));
+    } else {
+        // Without its pictures there is no button to see or to hit, and the stop of the spin and the next
+        // spin would stay held for good: the prize show starts by itself when the suits have flown in.
+        Action* show =
+            runAction(Sequence::create(DelayTime::create(kButtonDisabledSeconds), TZFuncHelper::create([this] {
+                                           if (armed) removeSuitsExperience();
+                                       }),
+                                       nullptr));
+        show->setTag(kPrizeWithoutButtonActionTag);
+    }
     raiseSpritesAboveAll();
 }
 

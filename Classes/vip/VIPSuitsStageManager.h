@@ -4,7 +4,8 @@
 // of the symbols of the coming result while the reels turn and stays on the reels when they stop; the next
 // valid spin blows it away with a puff. When all four come on one spin the stop of that spin is held
 // (BaseStage::delayStopSpin) and so is the next free or automatic spin (startWaiting); the suits fly into
-// the special spin button laid over the machine's spin button, which can be pressed 2 s later.
+// the special spin button laid over the machine's spin button, which can be pressed 2 s later (when the
+// package lacks the button's pictures there is nothing to press: the prize show starts by itself then).
 //
 // The player (and the host's scripted player) taps the special spin button, tag kSpecialSpinButtonTag in
 // the menu kSpecialSpinMenuTag on the stage: the button shrinks away and 0.5 s later the prize show opens
@@ -71,6 +72,8 @@ public:
     static constexpr int kFillersBelow = 4;
     static constexpr int kFillersAbove = 100;
     static constexpr int kRollStartFiller = 96;
+    // The action that starts the prize show of a set whose special spin button has no pictures.
+    static constexpr int kPrizeWithoutButtonActionTag = 85957493;
     static constexpr int kSuitZOrder = 14;
     static constexpr int kFlyingZOrder = 18;
     static constexpr float kButtonDisabledSeconds = 2.f;

@@ -1,5 +1,6 @@
 // Super cards on spins: who gets a draw (the bet strictly above the minimum, the odds loaded, the package,
-// one draw per spin, the VIP suits' and the VIP collection's exclusions), the pack's odds and make-up, the
+// one draw per spin, the VIP suits' and the VIP collection's exclusions, a spin that wins free spins, the
+// stage's other popups, a cascading spin's win so far), the pack's odds and make-up, the
 // album draw's weights (VIP albums only on VIP machines), and the pack popup on a real spin: the stop held,
 // the pack torn, the cards kicked or skipped, one album completed popup per completed album, the hold given
 // back once and no second pack at the repeated stop.
@@ -7,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -23,8 +26,10 @@
 #include "data/Dictionary.h"
 #include "data/String.h"
 #include "data/Values.h"
+#include "machines/CascadingSymbolsStage.h"
 #include "menus/MenuItem.h"
 #include "stage/BaseStage.h"
+#include "stage/EvaluationStage.h"
 #include "stage/StageFixture.h"
 #include "stage/VipCollectionRatesService.h"
 #include "tools/RandomSource.h"
@@ -43,6 +48,17 @@ qx::Dictionary* weightsOf(const Weights& weights) {
     for (const auto& [album, weight] : weights) dictionary->setObject(qx::Integer::create(weight), album);
     return dictionary;
 }
+
+// A machine of class Base whose popups' flags and win meter a case sets by hand.
+template <typename Base>
+class StageShowing : public Base {
+public:
+    static StageShowing* create() { return qx::createWith(new (std::nothrow) StageShowing()); }
+    using Base::m_bBehindReelsDisplayed;
+    using Base::m_bLevelCompleteDisplayed;
+    using Base::m_bWillDispFreeSpinsWon;
+    using Base::m_dLastWin;
+};
 
 // Sets the script when a spin's stop starts, ahead of the manager's draw (its observer is added first);
 // the stop that follows the pack's release clears it.
@@ -93,8 +109,9 @@ protected:
     // The machine with the manager attached, its odds request answered (failed) first, then odds put in as
     // a complete reply would: a pack on every eligible spin, the given epic odds, the minimum bet just under
     // the stage's bet, and the album weights.
-    BaseStage* openMachine(const std::string& tag, int epicOdds, const Weights& weights) {
-        BaseStage* stage = open(tag);
+    template <typename Stage = BaseStage>
+    Stage* openMachine(const std::string& tag, int epicOdds, const Weights& weights) {
+        Stage* stage = openAs<Stage>(tag);
         if (!stage) return nullptr;
         qxtest::putWallet(1e9, 0, 0);
         stage->callLineSystem(stage->getMaxLines());
@@ -234,6 +251,48 @@ TEST_F(SuperCardsManagerTest, OnlyAnEligibleSpinHasItsOneDraw) {
     }
 }
 
+// What the stage shows at the stop: the free-spins popup pending, the behind-reels overlay, the level-up
+// popup, the flying sack or diamond, each take the spin's pack away; and on a cascading machine only a spin
+// whose cascades have won nothing so far draws.
+TEST_F(SuperCardsManagerTest, APopupOfTheStageOrACascadingWinGivesNoPack) {
+    using Plain = StageShowing<BaseStage>;
+    using Cascading = StageShowing<CascadingSymbolsStage>;
+    struct Case {
+        const char* what;
+        bool cascading;
+        std::function<void(BaseStage*, Plain*, Cascading*)> show;
+        bool wins;
+    } cases[] = {
+        {"nothing shown", false, [](BaseStage*, Plain*, Cascading*) {}, true},
+        {"the free-spins popup pending", false,
+         [](BaseStage*, Plain* s, Cascading*) { s->m_bWillDispFreeSpinsWon = true; }, false},
+        {"the behind-reels overlay", false, [](BaseStage*, Plain* s, Cascading*) { s->m_bBehindReelsDisplayed = true; },
+         false},
+        {"the level-up popup", false, [](BaseStage*, Plain* s, Cascading*) { s->m_bLevelCompleteDisplayed = true; },
+         false},
+        {"the flying sack", false, [](BaseStage* s, Plain*, Cascading*) { s->setFlyingSackIsDisplayed(true); }, false},
+        {"the flying diamond", false, [](BaseStage* s, Plain*, Cascading*) { s->setFlyingDiamondIsDisplayed(true); },
+         false},
+        {"a plain machine's win so far does not count", false,
+         [](BaseStage*, Plain* s, Cascading*) { s->m_dLastWin = 50; }, true},
+        {"cascades that won nothing", true, [](BaseStage*, Plain*, Cascading* s) { s->m_dLastWin = 0; }, true},
+        {"cascades that won a little", true, [](BaseStage*, Plain*, Cascading* s) { s->m_dLastWin = 0.01; }, false},
+        {"cascades that won", true, [](BaseStage*, Plain*, Cascading* s) { s->m_dLastWin = 500; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Plain* plain = c.cascading ? nullptr : openMachine<Plain>("farm", 0, {{"sport", 1}});
+        Cascading* cascading = c.cascading ? openMachine<Cascading>("atlantis", 0, {{"sport", 1}}) : nullptr;
+        BaseStage* stage = plain ? static_cast<BaseStage*>(plain) : cascading;
+        ASSERT_NE(stage, nullptr);
+        manager()->onResultSymbolProcessed();
+        c.show(stage, plain, cascading);
+        EXPECT_EQ(manager()->shouldAddCard(), c.wins);
+        manager()->unregisterStageManager();
+        close();
+    }
+}
+
 TEST_F(SuperCardsManagerTest, AVipSuitsSetOrAVipItemOnTheSpinGivesNoPack) {
     struct Case {
         const char* what;
@@ -273,6 +332,44 @@ TEST_F(SuperCardsManagerTest, AVipSuitsSetOrAVipItemOnTheSpinGivesNoPack) {
         manager()->unregisterStageManager();
         VipCollectionManager::sharedManager()->unregisterStageManager();
         VIPSuitsStageManager::sharedManager()->unregisterStageManager();
+    }
+}
+
+// Whole spins on fixed grids: the stop of a spin whose scatters win free spins (their popup pending) gives
+// no pack; the free spins that follow draw like any other spin.
+TEST_F(SuperCardsManagerTest, ASpinThatWinsFreeSpinsGivesNoPackAndItsFreeSpinsDraw) {
+    struct Case {
+        const char* what;
+        const char* grid;
+        bool pack;
+    } cases[] = {
+        {"no win", "01234|56789|01234", true},
+        {"three scatters win free spins", "S0123|45S67|8901S", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* stage = openMachine<stagetest::EvaluationStage>("casino", 0, {{"sport", 1}});
+        ASSERT_NE(stage, nullptr);
+        stage->forceGrid(c.grid);
+        const size_t stops = postCount("BASESTAGE_PROCESS_STOP_SPIN_START_EVENT");
+        stage->onSpinPressed();
+        ASSERT_TRUE(runUntil([&] { return postCount("BASESTAGE_PROCESS_STOP_SPIN_START_EVENT") > stops; }));
+        EXPECT_EQ(stage->getChildByTag(Manager::kPackPopupTag) != nullptr, c.pack);
+        EXPECT_EQ(stage->delayStopSpinCount(), c.pack ? 1 : 0);
+        EXPECT_EQ(stage->willDispFreeSpinsWon(), !c.pack);
+        if (!c.pack) {
+            // The free spins: the popup closed, the first of them stops on a plain grid with its draw.
+            stage->playFreeWonSpins = true;
+            ASSERT_TRUE(runUntil([&] { return stage->returnFreeSpinWonLayer() != nullptr; }));
+            stage->forceGrid("01234|56789|01234");
+            const size_t freeStops = postCount("BASESTAGE_PROCESS_STOP_SPIN_START_EVENT");
+            stage->removeFreeSpinWonLayer();
+            ASSERT_TRUE(stage->isFreeSpinMode());
+            ASSERT_TRUE(runUntil([&] { return postCount("BASESTAGE_PROCESS_STOP_SPIN_START_EVENT") > freeStops; }));
+            EXPECT_NE(stage->getChildByTag(Manager::kPackPopupTag), nullptr) << "a free spin wins its pack";
+        }
+        manager()->unregisterStageManager();
+        close();
     }
 }
 

@@ -420,6 +420,51 @@ TEST_F(VIPSuitsTest, ACompleteSetHoldsTheStopOnceAndTheSpecialSpinPaysAndResumes
     qxtest::expectWalletStored();
 }
 
+// A package without the special spin button's pictures has no button to see or to hit: the set's prize show
+// starts by itself once the suits have flown in, and the held stop resumes, instead of the machine staying
+// held for good. With the button, nothing starts before the player presses it.
+TEST_F(VIPSuitsTest, ACompleteSetWithoutItsButtonPicturesStartsThePrizeShowByItself) {
+    struct Case {
+        const char* name;
+        bool picturesMissing;
+    };
+    const Case cases[] = {{"the button's pictures are missing", true}, {"the button's pictures are there", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        installLoungePackage();
+        if (c.picturesMissing) {
+            for (const char* state : {"_static", "_pressed"}) {
+                std::filesystem::remove(Tools::imageNameByStageWithStage(
+                    std::string("VIPSuits_special_spin_button") + state, VIPSuitsStageManager::kStage));
+            }
+        }
+        BaseStage* stage = openWithSuits();
+        ASSERT_NE(stage, nullptr);
+        reply(service(), suitsReply(R"({"VIPSuitsHeart":1,"VIPSuitsSpade":1,"VIPSuitsDiamond":1,"VIPSuitsClub":1})"));
+        const double balance = g_rMyBalance;
+
+        ASSERT_TRUE(spinUntilTheStop(stage));
+        ASSERT_TRUE(manager()->isArmed());
+        EXPECT_EQ(stage->delayStopSpinCount(), 1);
+        EXPECT_EQ(manager()->getSpecialSpinButton() == nullptr, c.picturesMissing);
+        advanceSeconds(1.9);
+        EXPECT_TRUE(manager()->isArmed()) << "the suits are still flying in";
+        advanceSeconds(1.2);
+        EXPECT_EQ(manager()->isArmed(), !c.picturesMissing);
+        EXPECT_EQ(stage->delayStopSpinCount(), c.picturesMissing ? 0 : 1);
+        EXPECT_EQ(stage->getWaitCount(), c.picturesMissing ? 0 : 1);
+        if (c.picturesMissing) {
+            EXPECT_EQ(manager()->getPrize(), VIP_SUIT_PRIZE_FREE_COINS);
+            EXPECT_GT(manager()->getCoinsWon(), 0);
+            ASSERT_TRUE(runUntilIdle(stage));
+            EXPECT_GT(g_rMyBalance, balance - stage->getCurrentSpinTotalBet()) << "the coins are paid";
+        }
+        manager()->unregisterStageManager();
+        close();
+        advance();
+    }
+}
+
 TEST_F(VIPSuitsTest, TheSuitsReleaseOnlyTheHoldTheyTookForThePrizeTheyHandedOver) {
     BaseStage* stage = openWithSuits();
     ASSERT_NE(stage, nullptr);
