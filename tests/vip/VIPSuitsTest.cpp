@@ -451,6 +451,10 @@ TEST_F(VIPSuitsTest, ACompleteSetWithoutItsButtonPicturesStartsThePrizeShowByIts
         EXPECT_TRUE(manager()->isArmed()) << "the suits are still flying in";
         advanceSeconds(1.2);
         EXPECT_EQ(manager()->isArmed(), !c.picturesMissing);
+        EXPECT_EQ(stage->getChildByTag(VIPSuitsStageManager::kShowLayerTag) != nullptr, c.picturesMissing)
+            << "the show starts by itself only without a button to press";
+        EXPECT_EQ(stage->delayStopSpinCount(), 1) << "the show holds the stop till it folds";
+        advanceSeconds(16.0);
         EXPECT_EQ(stage->delayStopSpinCount(), c.picturesMissing ? 0 : 1);
         EXPECT_EQ(stage->getWaitCount(), c.picturesMissing ? 0 : 1);
         if (c.picturesMissing) {
