@@ -179,7 +179,7 @@ void PuzzleExperienceManager::registerStageManager() {
 void PuzzleExperienceManager::registerOnBaseStage() {
     m_nHandlerKind = 0;
     resetPuzzleProgress();
-    m_bHoldTaken = false;
+    dropSpinHold();
     m_pDarkOverlay = nullptr;
     m_pBoard = nullptr;
     m_pStage = BaseStage::Instance();
@@ -248,7 +248,7 @@ void PuzzleExperienceManager::unregisterStageManager(Ref* object) {
     observe(false);
     m_pRatesService = nullptr;
     // The hold of a flight cut short goes with the machine: nothing of it is given back to a later one.
-    m_bHoldTaken = false;
+    dropSpinHold();
     m_pStage = nullptr;
     StageManager::unregisterStageManager(object);
 }
@@ -370,9 +370,7 @@ void PuzzleExperienceManager::onProcessStopSpin(Ref*) {
     m_bPiecePending = false;
     BaseStage* stage = usedStage();
     if (!stage || !m_pPiece || !m_pBoard) return;
-    stage->delayStopSpin();
-    stage->startWaiting();
-    m_bHoldTaken = true;
+    takeSpinHold(stage);
     m_pBoard->disableTouch();
 
     RefPtr<Sprite> piece = m_pPiece;
@@ -446,7 +444,7 @@ void PuzzleExperienceManager::onPuzzleAdditionActionComplete() {
                                    if (m_pPiece) m_pPiece->removeFromParentAndCleanup(true);
                                    m_pPiece = nullptr;
                                    if (m_pBoard) m_pBoard->enableTouch();
-                                   releaseSpinHold();
+                                   releaseSpinHold(usedStage());
                                }),
                                nullptr));
 }
@@ -457,15 +455,6 @@ void PuzzleExperienceManager::fadeOutDarkOverlay(float seconds) {
     if (!overlay) return;
     for (Node* shade : overlay->getChildren()) shade->runAction(FadeTo::create(seconds, 0));
     overlay->runAction(Sequence::create(DelayTime::create(seconds), RemoveSelf::create(), nullptr));
-}
-
-void PuzzleExperienceManager::releaseSpinHold() {
-    if (!m_bHoldTaken) return;
-    m_bHoldTaken = false;
-    BaseStage* stage = usedStage();
-    if (!stage) return;
-    stage->stopWaiting();
-    stage->continueStopSpin();
 }
 
 bool PuzzleExperienceManager::paysBlackDiamonds() {
@@ -651,7 +640,7 @@ void PuzzleExperienceManager::finishCollect(double prize) {
     AnalyticX::reportQXEvent("PUZZLE_COMPLETE", "parameters", parameters);
     stage->removeChildByTag(kWinPopupTag, true);
     stage->addToCurrentWin(prize);
-    releaseSpinHold();
+    releaseSpinHold(usedStage());
 }
 
 // ---- leaving the machine ------------------------------------------------------------------------------------

@@ -110,7 +110,6 @@ public:
     qx::Sprite* getPiece() const { return m_pPiece.get(); }
     bool isPiecePending() const { return m_bPiecePending; }
     int getPieceReel() const { return m_nPieceReel; }
-    bool isHoldingSpin() const { return m_bHoldTaken; }
     bool isExitPromptShown() const { return m_bExitPromptShown; }
     qx::Layer* getDarkOverlay() const { return m_pDarkOverlay.get(); }
     float getResolutionScale() const { return m_fResolutionScale; }
@@ -127,8 +126,6 @@ private:
     void completePuzzle();
     void replaceBoard();
     void finishCollect(double prize);
-    // Gives back the piece's stop hold, once; nothing when none was taken.
-    void releaseSpinHold();
     void fadeOutDarkOverlay(float seconds);
     void showWelcomePopup();
     void showExitPrompt();
@@ -146,7 +143,6 @@ private:
     bool m_bCollectPressed = false;
     float m_fResolutionScale = 1.f;
     qx::RefPtr<PuzzleRatesService> m_pRatesService;
-    bool m_bHoldTaken = false;
     bool m_bObserving = false;
     std::string m_sSpinStartEvent;
     std::string m_sStopSpinStartEvent;
