@@ -341,7 +341,7 @@ BUTTON_LABELS = {
     "snails-yellow-box": "YELLOW", "snails-green-box": "GREEN", "snails-red-box": "RED",
     "puzzle_pop_up_on_welcome_btn_play": "PLAY", "puzzle_pop_up_on_exit_btn_leave": "LEAVE",
     "puzzle_pop_up_on_exit_btn_stay": "STAY", "puzzle_pop_up_on_exit_btn_collect": "COLLECT",
-    "puzzle_collection_btn_close": "x", "puzzle_collection_btn_show": "PUZZLE",
+    "puzzle_collection_btn_close": "x", "puzzle_collection_btn_show": "",
     "vip_side_slider_button": "", "vip_collection_view_my_collection_button": "VIEW MY COLLECTION",
     "vip_collection_snapshot_x_button": "x", "vip_collection_celebrate_button": "CELEBRATE",
 }
@@ -2156,7 +2156,9 @@ def draw_puzzle_popup(cr, w, h, info):
     """A popup of the puzzle: a panel with its call in the upper part (its buttons lie over the lower one)."""
     draw_panel(cr, w, h, info)
     key = re.search(r"^puzzle_pop_up_(\w+)_bg$", info.base).group(1)
-    text(cr, PUZZLE_TITLES[key], w / 2, h * 0.22, w * 0.8, h * 0.16, PINK, lines=1)
+    # The exit prompt's close button lies at its upper right: its call sits in the middle.
+    y = h * 0.45 if key == "on_exit" else h * 0.22
+    text(cr, PUZZLE_TITLES[key], w / 2, y, w * 0.8, h * 0.16, PINK, lines=1)
 
 
 VIP_COLLECTION_TITLES = {

@@ -262,6 +262,8 @@ void PuzzleExperienceManager::placePuzzleOnHandler(PuzzleExperience* board, bool
     board->setClosedPosition(closed);
     board->setOpenedPosition(opened);
     board->setSlidingDuration(0.5f);
+    // Placed by its centre: closed, it lies just off the left edge with its tab showing.
+    board->setAnchorPoint(Vec2(0.5f, 0.5f));
     stage->addExternalNode(board, kBoardTag, startClosed ? closed : opened, kBoardZOrder);
 }
 
