@@ -651,7 +651,8 @@ void PuzzleExperienceManager::onMachineExitPressed(Ref*) {
     BaseStage* stage = usedStage();
     if (!stage || m_bExitPromptShown) return;
     m_bExitPromptShown = true;
-    if (!m_pBoard || m_pBoard->getNumPuzzleItemsCollected() == 0) {
+    // Without the prompt the player's exit goes on at once, as with an empty board.
+    if (!m_pBoard || m_pBoard->getNumPuzzleItemsCollected() == 0 || !showExitPrompt()) {
         if (m_pBoard) m_pBoard->removeFromParentAndCleanup(true);
         m_pBoard = nullptr;
         unregisterStageManager();
@@ -659,20 +660,17 @@ void PuzzleExperienceManager::onMachineExitPressed(Ref*) {
     }
     if (m_pBoard->getIsPuzzleBoardShown()) m_pBoard->hidePuzzle(0.5f);
     stage->delayExitMachine();
-    showExitPrompt();
 }
 
-void PuzzleExperienceManager::showExitPrompt() {
+bool PuzzleExperienceManager::showExitPrompt() {
     BaseStage* stage = usedStage();
-    if (!stage) return;
+    if (!stage) return false;
     const float margin = Tools::getLeftMargin();
     ModalLayer* layer = ModalLayer::create();
     Sprite* background = Sprite::create(image("puzzle_pop_up_on_exit_bg"));
     if (!layer || !background) {
-        // Without the prompt the player's exit goes on, as leave would.
         SmartLogger::log("PuzzleExperienceManager::onMachineExitPressed - the exit prompt cannot be made, leaving");
-        onAboutToExitPromptClosedWithLeave();
-        return;
+        return false;
     }
     Tools::initOpaqueBGEffect(layer, 0.2f, kShadowOpacity, true);
     stage->addExternalNode(layer, kExitPromptTag, Vec2(margin, 0.f), kExitPromptZOrder);
@@ -702,6 +700,11 @@ void PuzzleExperienceManager::showExitPrompt() {
         const Size size = button->getContentSize();
         button->setPosition(centre + Vec2(b.fx * size.width, b.fy * size.height));
     }
+    if (!menu) {
+        stage->removeChildByTag(kExitPromptTag, true);
+        return false;
+    }
+    return true;
 }
 
 void PuzzleExperienceManager::onAboutToExitPromptClosedWithLeave(Ref*) {

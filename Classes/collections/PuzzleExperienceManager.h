@@ -128,7 +128,8 @@ private:
     void finishCollect(double prize);
     void fadeOutDarkOverlay(float seconds);
     void showWelcomePopup();
-    void showExitPrompt();
+    // False when it cannot be made.
+    bool showExitPrompt();
 
     int m_nHandlerKind = 0;
     bool m_bPiecePending = false;

@@ -436,3 +436,44 @@ TEST_F(PuzzleExperienceManagerTest, TheLevelUpTransitionDetachesWithoutAPrompt) 
     stage->exitTo("stage_select_layer");
     EXPECT_EQ(stage->getChildByTag(Manager::kExitPromptTag), nullptr);
 }
+
+TEST_F(PuzzleExperienceManagerTest, APopupWithoutItsPicturesLeavesNothingWaiting) {
+    // Each popup would be the only way on: without it the machine's buttons, the held spin or the held exit
+    // would wait for ever.
+    const char* const missing[] = {"puzzle_pop_up_on_welcome_btn_play_static", "puzzle_pop_up_win_bg",
+                                   "puzzle_pop_up_on_exit_bg"};
+    for (const char* art : missing) {
+        SCOPED_TRACE(art);
+        installPackage();
+        std::filesystem::remove(downloadedFolder() + art + "-hd.png");
+        qxtest::putWallet(5000.0, 0, 0);
+        PuzzleStage* stage = openPuzzle("ladybug", false);
+        ASSERT_NE(stage, nullptr);
+        if (art == missing[0]) {
+            EXPECT_EQ(stage->getChildByTag(Manager::kWelcomePopupTag), nullptr);
+            advance();
+            EXPECT_TRUE(stage->areButtonsEnabled());
+            EXPECT_TRUE(board()->getIsPuzzleBoardShown());
+            manager()->unregisterStageManager();
+            continue;
+        }
+        manager()->onWelcomePromoClosedWithPlay();
+        stage->delayStopSpin();
+        if (art == missing[1]) {
+            collectPieces(10, 1);
+            advanceSeconds(2.4);
+            EXPECT_NEAR(g_rMyBalance, 5000.0 + 250.0, 1e-6) << "ten spins at 250, paid at once";
+            EXPECT_FALSE(manager()->isHoldingSpin());
+            EXPECT_EQ(stage->delayStopSpinCount(), 1);
+            stage->continueStopSpin();
+            manager()->unregisterStageManager();
+            continue;
+        }
+        collectPieces(1, 1);
+        stage->continueStopSpin();
+        stage->exitTo("stage_select_layer");
+        EXPECT_EQ(stage->getChildByTag(Manager::kExitPromptTag), nullptr);
+        EXPECT_FALSE(stage->isExitDelayed()) << "the player's exit goes on";
+        EXPECT_FALSE(manager()->isRegistered());
+    }
+}
