@@ -106,6 +106,8 @@ TEST_F(SuperCardsRatesServiceTest, EachNumberIsTakenOnlyInItsValidForm) {
 
 TEST_F(SuperCardsRatesServiceTest, ABadReplyKeepsTheValuesOfAnEarlierOneAndAFailureTurnsPacksOff) {
     SuperCardsRatesService* service = SuperCardsRatesService::create();
+    // Read after frames have run: kept past its poll's request, which may end (and let go of it) first.
+    qx::RefPtr<SuperCardsRatesService> kept = service;
     reply(service, R"({"super_cards_pack_appearance_odds":3,"super_cards_minimum_total_bet_for_eligibility":100,)"
                    R"("super_cards_album_completion_prize":7,"super_cards_odds_for_epic_card":2})");
     ASSERT_TRUE(service->isRatesLoaded);
