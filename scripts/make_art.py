@@ -100,6 +100,13 @@ RULES = [
     (r"^super_cards_winning_rays$", "rays"),
     (r"^super_cards_winning_pack_top$", "card_back"),
     (r"^super_cards_winning_pack_bottom$", "panel"),
+    # The puzzle experience: the three boards (the ten places of their pieces outlined), the pieces (numbered),
+    # the dark square under a piece on its reel symbol, the welcome, exit and win popups and the win's lights.
+    (r"^puzzle_collection_bg_(vellora|ladybug|texasdrill)$", "puzzle_board"),
+    (r"^puzzle_collection_(vellora|ladybug|texasdrill)_item_\d$", "puzzle_piece"),
+    (r"^puzzle_collection_reels_black$", "vip_reel_square"),
+    (r"^puzzle_pop_up_(on_welcome|on_exit|win)_bg$", "puzzle_popup"),
+    (r"^puzzle_pop_up_win_lights_on$", "bulbs"),
     # The VIP lounge's collect and buy buttons: the buy buttons' highlight frames are a shine over the button,
     # the shower's coin a coin. The level-250 celebration: its backdrop, the white flash over it, the popup and
     # the camera flashes' star.
@@ -373,6 +380,9 @@ BUTTON_LABELS = {
     "super_cards_winning_skip_button": "SKIP",
     "use-powerup--button": "USE POWER-UP", "continue_btn": "CONTINUE", "snails-bule-box": "BLUE",
     "snails-yellow-box": "YELLOW", "snails-green-box": "GREEN", "snails-red-box": "RED",
+    "puzzle_pop_up_on_welcome_btn_play": "PLAY", "puzzle_pop_up_on_exit_btn_leave": "LEAVE",
+    "puzzle_pop_up_on_exit_btn_stay": "STAY", "puzzle_pop_up_on_exit_btn_collect": "COLLECT",
+    "puzzle_collection_btn_close": "x", "puzzle_collection_btn_show": "",
     "vip_side_slider_button": "", "vip_collection_view_my_collection_button": "VIEW MY COLLECTION",
     "vip_collection_snapshot_x_button": "x", "vip_collection_celebrate_button": "CELEBRATE",
 }
@@ -2155,6 +2165,47 @@ def draw_vip_reel_square(cr, w, h, info):
     cr.fill()
 
 
+# The puzzle boards' piece places (the game's own table, PuzzleExperience.cpp), by board.
+PUZZLE_PLACES = {
+    "vellora": [(324, 240), (228, 292), (322, 277), (372, 250), (452, 265), (193, 166), (326, 170), (451, 175),
+                (141, 289), (530, 240)],
+    "ladybug": [(324, 249), (281, 305), (316, 297), (327, 216), (222, 199), (415, 240), (284, 147), (384, 165),
+                (190, 178), (461, 179)],
+    "texasdrill": [(324, 249), (322, 331), (316, 262), (340, 243), (232, 192), (400, 198), (302, 169), (373, 152),
+                   (283, 207), (369, 200)],
+}
+PUZZLE_TITLES = {"on_welcome": "COLLECT THE 10 PIECES!", "on_exit": "LEAVE YOUR PUZZLE?", "win": "PUZZLE COMPLETE!"}
+
+
+def draw_puzzle_board(cr, w, h, info):
+    """A puzzle board: a dark neon frame with the ten places of its pieces outlined (y counts up)."""
+    name = re.search(r"bg_(\w+)$", info.base).group(1)
+    framed(cr, 0, 0, w, h, min(w, h) * 0.06, (0.06, 0.03, 0.12), PINK, max(2.0, min(w, h) * 0.012))
+    text(cr, name.upper(), w / 2, h * 0.08, w * 0.5, h * 0.09, PINK)
+    cr.set_line_width(2.0)
+    for x, y in PUZZLE_PLACES[name]:
+        rounded(cr, x - 40, h - y - 40, 80, 80, 14)
+        set_rgb(cr, (0.5, 0.9, 1.0), 0.35)
+        cr.stroke()
+
+
+def draw_puzzle_piece(cr, w, h, info):
+    """A piece of a puzzle: a glowing rounded square with its number."""
+    index = int(re.search(r"_item_(\d)$", info.base).group(1))
+    base, rim = palette(info)
+    framed(cr, w * 0.06, h * 0.06, w * 0.88, h * 0.88, min(w, h) * 0.18, base, (0.5, 0.9, 1.0), max(2.0, w * 0.05))
+    text(cr, str(index + 1), w / 2, h / 2, w * 0.6, h * 0.5, WHITE)
+
+
+def draw_puzzle_popup(cr, w, h, info):
+    """A popup of the puzzle: a panel with its call in the upper part (its buttons lie over the lower one)."""
+    draw_panel(cr, w, h, info)
+    key = re.search(r"^puzzle_pop_up_(\w+)_bg$", info.base).group(1)
+    # The exit prompt's close button lies at its upper right: its call sits in the middle.
+    y = h * 0.45 if key == "on_exit" else h * 0.22
+    text(cr, PUZZLE_TITLES[key], w / 2, y, w * 0.8, h * 0.16, PINK, lines=1)
+
+
 VIP_COLLECTION_TITLES = {
     "available": "THE VIP COLLECTION IS HERE!", "collected_first_item": "YOUR FIRST VIP ITEM!",
     "collected": "NEW VIP ITEM!", "celebration": "COLLECTION COMPLETE!",
@@ -2466,6 +2517,7 @@ KIND_DRAW = {
     "dragon_nest": draw_dragon_nest, "dragon_egg": draw_dragon_egg, "egg_shard": draw_egg_shard,
     "dragon": draw_dragon, "dragon_wing": draw_dragon_wing, "dragon_lair": draw_dragon_lair,
     "dragon_popup": draw_dragon_popup,
+    "puzzle_board": draw_puzzle_board, "puzzle_piece": draw_puzzle_piece, "puzzle_popup": draw_puzzle_popup,
 }
 OPAQUE = {"background"}
 
@@ -2527,7 +2579,7 @@ def render(path, w, h, kind=None):
 # levels (0 and 255 stay), which makes the package about a third smaller: the PNG filters then see runs of
 # equal bytes. Large surfaces and the reel symbols keep smooth gradients, where the steps would show.
 LEVELS = bytes(v if v in (0, 255) else min(255, v // 16 * 16 + 8) for v in range(256))
-SMOOTH = {"background", "panel", "vip_collection_popup", "frame", "bar", "logo", "win_title", "banner", "mask", "rays", "gold_disc", "fill_mask"}
+SMOOTH = {"background", "panel", "puzzle_board", "puzzle_popup", "vip_collection_popup", "frame", "bar", "logo", "win_title", "banner", "mask", "rays", "gold_disc", "fill_mask"}
 
 SYMBOL_KINDS = {"seven", "bar1", "bar2", "bar3", "bell", "melon", "grapes", "plum", "lemon", "cherries", "wild",
                 "scatter", "bonus_symbol", "jackpot_symbol", "mystery"}

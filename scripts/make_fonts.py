@@ -129,6 +129,9 @@ FEATURE_FONTS = [
     ("Images/Big/Feature/Super_cards", "SuperCardsFontSmall_super_cards", 26, WHITE),
     ("Images/Big/Feature/Super_cards", "super_cards_album_completed_font_lovelo_super_big_super_cards", 120,
      (255, 236, 120)),
+    # The puzzle experience: the board's "collected / total" counter and the win popup's prize.
+    ("Images/Big/Feature/Puzzle_experience", "puzzle_font_progress_counter_puzzle_experience", 40, WHITE),
+    ("Images/Big/Feature/Puzzle_experience", "puzzle_font_win_amount_puzzle_experience", 96, (255, 120, 220)),
     # The VIP lounge package's counts (balance, gems, black diamonds, level, hourly collect, lock prices, the VIP
     # collection's count on the side button), the VIP collection popups' title.
     ("Images/Big/Stage/Vip_lounge", "LobbyFont_vip_lounge", 30, WHITE),

@@ -168,7 +168,7 @@ void SuperCardsManager::registerStageManager() {
     if (isRegistered()) unregisterStageManager();
     StageManager::registerStageManager();
     resetManager();
-    m_bHoldTaken = false;
+    dropSpinHold();
     m_bEvaluatedThisSpin = false;
     if (!AppSettings::isMatchAnyStage(g_sCurrentTheme)) registerOnBaseStage();
     attachToStage(m_pStage, 0);
@@ -214,7 +214,7 @@ void SuperCardsManager::unregisterStageManager(Ref* object) {
     unregisterOnBaseStage();
     // The stage is being left: the pack popup and its cards go with it, and so does any hold.
     m_pStage = nullptr;
-    m_bHoldTaken = false;
+    dropSpinHold();
     clearCards();
     m_completedAlbums.clear();
     if (m_pRatesService) {
@@ -342,9 +342,7 @@ void SuperCardsManager::onProcessStopSpin(Ref*) {
     if (SoundHelper* sound = getSharedSoundHelper()) sound->fadeOutMusic(this);
     runAction(Sequence::create(DelayTime::create(0.5f), TZFuncHelper::create([] { playSound("cardPackGained.mp3"); }),
                                nullptr));
-    stage->delayStopSpin();
-    stage->startWaiting();
-    m_bHoldTaken = true;
+    takeSpinHold(stage);
     onPackCollectedPopup();
 }
 
@@ -620,14 +618,5 @@ void SuperCardsManager::removeSupercardsCollectedPopup(bool continueSpinning) {
     }
     if (!continueSpinning) return;
     if (SoundHelper* sound = getSharedSoundHelper()) sound->fadeInMusic(this);
-    releaseSpinHold();
-}
-
-void SuperCardsManager::releaseSpinHold() {
-    if (!m_bHoldTaken) return;
-    m_bHoldTaken = false;
-    BaseStage* stage = usedStage();
-    if (!stage) return;
-    stage->stopWaiting();
-    stage->continueStopSpin();
+    releaseSpinHold(usedStage());
 }

@@ -105,7 +105,6 @@ public:
 
     // State a test, the host or a benchmark reads.
     SuperCardsRatesService* getRatesService() const { return m_pRatesService; }
-    bool isHoldingSpin() const { return m_bHoldTaken; }
     bool wasEvaluatedThisSpin() const { return m_bEvaluatedThisSpin; }
     bool willSkipNextStop() const { return m_bSkipNextStop; }
     const std::vector<std::string>& getCompletedAlbums() const { return m_completedAlbums; }
@@ -119,8 +118,6 @@ private:
     BaseStage* usedStage() const;
     qx::Node* packPopup() const;
     void clearCards();
-    // Gives back the pack's hold, once; nothing when none was taken.
-    void releaseSpinHold();
 
     qx::Size m_windowSize;
     // The stage of the attachment; not retained (it detaches the manager when it is cleaned up).
@@ -129,7 +126,6 @@ private:
     bool m_bSkipNextStop = false;
     bool m_bVipLoungeMachine = false;
     bool m_bEvaluatedThisSpin = false;
-    bool m_bHoldTaken = false;
     bool m_bObserving = false;
     std::string m_sSpinEndEvent;
     std::string m_sStopSpinEvent;

@@ -4,13 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <new>
 #include <string>
 
 #include "base/Selectors.h"
 #include "data/AppSettings.h"
-#include "data/ParseUtils.h"
 #include "net/HttpResponse.h"
 #include "net/ReplyReader.h"
 #include "net/SmartLogger.h"
@@ -95,7 +95,16 @@ void PuzzleRatesService::responseServer(Ref* reply) {
         SmartLogger::log("PuzzleRatesService::responseServer - factor of another type, kept");
         return;
     }
-    const double value = ParseUtils::parseDocumentDouble(factor->value, 0.0);
+    double value = -1.0;
+    if (factor->value.IsNumber()) {
+        value = factor->value.GetDouble();
+    } else {
+        // A text factor is taken only when it is a number, whole: "x" is no factor of 0.
+        const char* text = factor->value.GetString();
+        char* end = nullptr;
+        const double parsed = std::strtod(text, &end);
+        if (end != text && *end == '\0') value = parsed;
+    }
     // The factor prices a prize paid into the wallet: it is never negative.
     if (!std::isfinite(value) || value < 0.0) {
         SmartLogger::log("PuzzleRatesService::responseServer - refused factor, kept");

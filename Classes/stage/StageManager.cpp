@@ -45,3 +45,18 @@ void StageManager::attachToStage(BaseStage* stage, int zOrder) {
 void StageManager::detachFromStage() {
     if (getParent()) removeFromParentAndCleanup(true);
 }
+
+void StageManager::takeSpinHold(BaseStage* stage) {
+    if (!stage) return;
+    stage->delayStopSpin();
+    stage->startWaiting();
+    _spinHoldTaken = true;
+}
+
+void StageManager::releaseSpinHold(BaseStage* stage) {
+    if (!_spinHoldTaken) return;
+    _spinHoldTaken = false;
+    if (!stage) return;
+    stage->stopWaiting();
+    stage->continueStopSpin();
+}

@@ -38,6 +38,8 @@ public:
     int getRegistrationCount() const { return _registrationCount; }
     // The feature's name in the log.
     virtual const char* getManagerName() const = 0;
+    // The manager holds the stop of the stage's spin (takeSpinHold) and has not given it back.
+    bool isHoldingSpin() const { return _spinHoldTaken; }
 
 protected:
     StageManager() = default;
@@ -47,9 +49,17 @@ protected:
     void attachToStage(BaseStage* stage, int zOrder);
     // Off its parent with clean-up; nothing when it has none.
     void detachFromStage();
+    // Holds the stop of the spin for the manager's show (delayStopSpin, and startWaiting, which keeps free
+    // and automatic spins from going on); releaseSpinHold gives it back exactly once (stopWaiting, then
+    // continueStopSpin, on the stage passed, when there is one) and does nothing while none is held.
+    // dropSpinHold forgets a hold whose machine is gone.
+    void takeSpinHold(BaseStage* stage);
+    void releaseSpinHold(BaseStage* stage);
+    void dropSpinHold() { _spinHoldTaken = false; }
 
 private:
     bool _registered = false;
     std::string _registeredTheme;
     int _registrationCount = 0;
+    bool _spinHoldTaken = false;
 };

@@ -150,7 +150,7 @@ void VipCollectionManager::registerStageManager() {
 
 void VipCollectionManager::registerOnBaseStage() {
     resetManager();
-    m_bHoldTaken = false;
+    dropSpinHold();
     m_pStage = BaseStage::Instance();
     m_pSideButton = nullptr;
     m_pCountLabel = nullptr;
@@ -201,7 +201,7 @@ void VipCollectionManager::observe(bool on) {
 void VipCollectionManager::unregisterStageManager(Ref* object) {
     observe(false);
     // The stage is being left: its nodes (the side menu, a popup, an item in flight) go with it.
-    m_bHoldTaken = false;
+    dropSpinHold();
     m_pStage = nullptr;
     m_pSideButton = nullptr;
     m_pCountLabel = nullptr;
@@ -371,9 +371,7 @@ void VipCollectionManager::onProcessStopSpin(Ref*) {
         return;
     }
     if (!stage) return;
-    stage->delayStopSpin();
-    stage->startWaiting();
-    m_bHoldTaken = true;
+    takeSpinHold(stage);
 
     RefPtr<Sprite> item = m_pItemSprite;
     if (!item) {
@@ -472,7 +470,7 @@ void VipCollectionManager::onVipCollectionItemCollectedPopup(const std::string& 
                             : nullptr;
     // Without its popup nothing could give the spin back.
     if (!art) {
-        releaseSpinHold();
+        releaseSpinHold(usedStage());
         return;
     }
     addItemAndCount(art, tag, 0.96f, 0.48f, 0.575f, 0.55f, 0.47f);
@@ -493,7 +491,7 @@ void VipCollectionManager::onVipCollectionLastItemCollectedPopup(const std::stri
     Sprite* art =
         m_bActive ? addPopup(kLastItemPopupTag, "vip_collection_celebration_screen", kTouchPriority) : nullptr;
     if (!art) {
-        releaseSpinHold();
+        releaseSpinHold(usedStage());
         return;
     }
     addItemAndCount(art, tag, 1.f, 0.475f, 0.55f, 0.9f, 0.4f);
@@ -508,7 +506,7 @@ void VipCollectionManager::onVipCollectionLastItemCollectedPopup(const std::stri
 
 void VipCollectionManager::removeVipCollectionItemCollectedPopup(bool continueSpin) {
     removePopup(kItemCollectedPopupTag);
-    if (continueSpin) releaseSpinHold();
+    if (continueSpin) releaseSpinHold(usedStage());
 }
 
 void VipCollectionManager::removeVipCollectionLastItemCollectedPopup() {
@@ -557,14 +555,5 @@ void VipCollectionManager::onEnteredVipCollectionHall(Ref*) {
 
 void VipCollectionManager::onExitedVipCollectionHallBackToMachine(Ref*) {
     refreshVipCollectionSideSliderItemsNumberLabel();
-    releaseSpinHold();
-}
-
-void VipCollectionManager::releaseSpinHold() {
-    if (!m_bHoldTaken) return;
-    m_bHoldTaken = false;
-    BaseStage* stage = usedStage();
-    if (!stage) return;
-    stage->stopWaiting();
-    stage->continueStopSpin();
+    releaseSpinHold(usedStage());
 }

@@ -97,7 +97,6 @@ public:
     bool isActive() const { return m_bActive; }
     bool isItemPending() const { return m_bItemPending; }
     const std::string& getPendingTag() const { return m_sPendingTag; }
-    bool isHoldingSpin() const { return m_bHoldTaken; }
     VipCollectionRatesService* getRatesService() const { return m_pRatesService; }
     qx::MenuItem* getSideButton() const { return m_pSideButton; }
     qx::LabelBMFont* getCountLabel() const { return m_pCountLabel; }
@@ -120,8 +119,6 @@ private:
     void onVipCollectionLastItemCollectedPopup(const std::string& tag);
     // The hall popup; nullptr while it cannot be made.
     qx::Node* makeCollectionHall();
-    // Gives back the hold of the item's stop, once; nothing when none was taken.
-    void releaseSpinHold();
     // A popup of the collection: the art centred in the window on a modal layer of that tag; nullptr when the
     // layer cannot be made.
     qx::Sprite* addPopup(int tag, const std::string& art, int touchPriority);
@@ -141,8 +138,6 @@ private:
     bool m_bSavedButtonState = true;
     bool m_bWonThisSpin = false;
     VipCollectionRatesService* m_pRatesService = nullptr;
-    // The item's stop hold is taken and not yet given back.
-    bool m_bHoldTaken = false;
     bool m_bObserving = false;
     std::string m_sSpinEndEvent;
     std::string m_sStopSpinStartEvent;

@@ -364,7 +364,13 @@ TEST_F(FeaturePollsTest, PuzzleReplyAgainstTheServerAndItsTable) {
          0.05f},
         {"{" + lists + R"("puzzle_texas_drill_rate_array":[9],"total_bet_factor_for_completion_prize":-2})", 9.f, 0.25f},
         {"{" + lists + R"("puzzle_texas_drill_rate_array":[9],"total_bet_factor_for_completion_prize":[1]})", 9.f, 0.25f},
-        {"{" + lists + R"("puzzle_texas_drill_rate_array":[9],"total_bet_factor_for_completion_prize":"x"})", 9.f, 0.f},
+        {"{" + lists + R"("puzzle_texas_drill_rate_array":[9],"total_bet_factor_for_completion_prize":"x"})", 9.f,
+         0.25f},
+        {"{" + lists + R"("puzzle_texas_drill_rate_array":[9],"total_bet_factor_for_completion_prize":"0.05x"})", 9.f,
+         0.25f},
+        {"{" + lists + R"("puzzle_texas_drill_rate_array":[9],"total_bet_factor_for_completion_prize":""})", 9.f,
+         0.25f},
+        {"{" + lists + R"("puzzle_texas_drill_rate_array":[9],"total_bet_factor_for_completion_prize":0})", 9.f, 0.f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);

@@ -434,6 +434,11 @@ TEST_F(StageFactoryTest, FeatureManagersAttachToTheirMachines) {
 }
 
 TEST_F(StageFactoryTest, PuzzleIsNotAttachedDuringAChallenge) {
+    // The feature's package on the device: the puzzle attaches only with its art.
+    viptest::installPackage("Images/Big/Feature/Puzzle_experience",
+                            qx::FileUtils::getInstance()->getWritablePath() + "featureAssets" +
+                                Tools::getDeviceSuffix() + "/puzzle_experience/" +
+                                AppSettings::getRequiredVersionOfFeatureAssets("puzzle_experience") + "/");
     PuzzleExperienceManager* puzzle = PuzzleExperienceManager::sharedManager();
     const int before = puzzle->getRegistrationCount();
     openAndFinish("ladybug");
