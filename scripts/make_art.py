@@ -86,6 +86,14 @@ RULES = [
     (r"^super_cards_winning_rays$", "rays"),
     (r"^super_cards_winning_pack_top$", "card_back"),
     (r"^super_cards_winning_pack_bottom$", "panel"),
+    # The super-card book and album pages: their boards, the progress bar with its fill, the covers' count
+    # banner and the page plate; the collection lobby fills the window, its help is a board.
+    (r"^super_cards_book_progress_bar_bg$", "bar"),
+    (r"^qx_cards_my-album-progress-bar-fill$", "progress"),
+    (r"^qx_cards_album-progress-banner$", "bar"),
+    (r"^super_cards_book_page_indication$", "panel"),
+    (r"^collection-lobby_bg$", "background"),
+    (r"^collection-lobby_info_screen$", "panel"),
     # The VIP lounge's collect and buy buttons: the buy buttons' highlight frames are a shine over the button,
     # the shower's coin a coin. The level-250 celebration: its backdrop, the white flash over it, the popup and
     # the camera flashes' star.
@@ -330,6 +338,9 @@ BUTTON_LABELS = {
     "inbox-btn-x": "x", "inbox-message-button": "",
     "super_cards_album_completed_btn_collect": "COLLECT",
     "super_cards_winning_skip_button": "SKIP",
+    "super_cards_book_btn_info": "i", "super_cards_book_btn_close": "x", "super_cards_album_btn_close": "x",
+    "super_cards_album_btn_back": "BACK", "collection-lobby_cards_btn": "SUPER CARDS",
+    "collection-lobby_trophys_btn": "TROPHIES", "collection-lobby_x_btn": "x", "collection_zone_btn_info": "i",
     "use-powerup--button": "USE POWER-UP", "continue_btn": "CONTINUE", "snails-bule-box": "BLUE",
     "snails-yellow-box": "YELLOW", "snails-green-box": "GREEN", "snails-red-box": "RED",
     "vip_side_slider_button": "", "vip_collection_view_my_collection_button": "VIEW MY COLLECTION",
