@@ -106,6 +106,8 @@ TEST_F(SuperCardsRatesServiceTest, EachNumberIsTakenOnlyInItsValidForm) {
 
 TEST_F(SuperCardsRatesServiceTest, ABadReplyKeepsTheValuesOfAnEarlierOneAndAFailureTurnsPacksOff) {
     SuperCardsRatesService* service = SuperCardsRatesService::create();
+    // Held here: the poll's task lets its reference go when the failed reply has been delivered.
+    service->retain();
     reply(service, R"({"super_cards_pack_appearance_odds":3,"super_cards_minimum_total_bet_for_eligibility":100,)"
                    R"("super_cards_album_completion_prize":7,"super_cards_odds_for_epic_card":2})");
     ASSERT_TRUE(service->isRatesLoaded);
@@ -128,6 +130,7 @@ TEST_F(SuperCardsRatesServiceTest, ABadReplyKeepsTheValuesOfAnEarlierOneAndAFail
     EXPECT_FALSE(service->isRatesLoaded);
     advanceSeconds(0.5);
     EXPECT_FALSE(service->isRatesLoaded);
+    service->release();
 }
 
 TEST_F(SuperCardsRatesServiceTest, WeightsMergeIntoAlbumsWithAWeightAndASetWeightMovesLast) {
