@@ -22,13 +22,8 @@ using namespace qx;
 namespace {
 
 constexpr const char* kFeature = "super_cards";
-constexpr const char* kNavigationSound = "Sound/tabSwitch.mp3";
 // Wide enough for the prize notice to wrap under the cover.
 constexpr float kDescriptionWidth = 300.f;
-
-void playNavigationSound() {
-    if (SoundHelper* sound = getSharedSoundHelper()) sound->playEffect(kNavigationSound);
-}
 
 }  // namespace
 
@@ -55,20 +50,32 @@ SuperCardsAlbumLayer::~SuperCardsAlbumLayer() {
     if (_layout) _layout->release();
 }
 
-bool SuperCardsAlbumLayer::initUiItems() {
-    QxEditor* layout = QxEditor::createWithPlist(kLayout, QxEditor::ASSETS_FEATURE, kFeature);
-    if (!layout || !layout->getRootNode()) return false;
-    // Without its buttons the page could not be left: the book stays on its covers instead.
-    if (!dynamic_cast<MenuItem*>(layout->getElementByKey("ALBUM_CLOSE_BTN")) ||
-        !dynamic_cast<MenuItem*>(layout->getElementByKey("ALBUM_BACK_BTN"))) {
-        SmartLogger::log("SuperCardsAlbumLayer::initUiItems - the layout %s has no close and back buttons", kLayout);
-        return false;
+QxEditor* SuperCardsAlbumLayer::addCentredLayout(ModalLayer* popup, const char* name,
+                                                 std::initializer_list<const char*> buttons) {
+    QxEditor* layout = QxEditor::createWithPlist(name, QxEditor::ASSETS_FEATURE, kFeature);
+    if (!layout || !layout->getRootNode()) return nullptr;
+    // A screen without its way out would keep the player in it: the caller stays where it is instead.
+    for (const char* button : buttons) {
+        if (!dynamic_cast<MenuItem*>(layout->getElementByKey(button))) {
+            SmartLogger::log("SuperCardsAlbumLayer::addCentredLayout - the layout %s has no %s", name, button);
+            return nullptr;
+        }
     }
-    _layout = layout;
-    _layout->retain();
-    Node* root = _layout->getRootNode();
-    root->setPosition(Vec2(0.5f * _windowSize.width, 0.5f * _windowSize.height));
-    addChild(root, 1);
+    layout->retain();
+    const Size window = Director::getInstance()->getWinSize();
+    Node* root = layout->getRootNode();
+    root->setPosition(Vec2(0.5f * window.width, 0.5f * window.height));
+    popup->addChild(root, 1);
+    return layout;
+}
+
+void SuperCardsAlbumLayer::playNavigationSound() {
+    if (SoundHelper* sound = getSharedSoundHelper()) sound->playEffect("Sound/tabSwitch.mp3");
+}
+
+bool SuperCardsAlbumLayer::initUiItems() {
+    _layout = addCentredLayout(this, kLayout, {"ALBUM_CLOSE_BTN", "ALBUM_BACK_BTN"});
+    if (!_layout) return false;
 
     _layout->setSelectorByKey("ALBUM_CLOSE_BTN", this, menu_selector(SuperCardsAlbumLayer::onClose));
     _layout->getElementByKey("ALBUM_CLOSE_BTN")->setTag(kCloseTag);

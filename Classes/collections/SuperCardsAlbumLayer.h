@@ -7,6 +7,7 @@
 // or "SUPER_CARDS_ALBUM_CLOSE_EVENT". The page is the layout "supercards_album_layer" of the feature
 // "super_cards"; a layout without its close and back buttons gives no page (logged). Game thread only.
 
+#include <initializer_list>
 #include <string>
 
 #include "app/ModalLayer.h"
@@ -29,6 +30,13 @@ public:
 
     void onClose(qx::Ref* sender = nullptr);
     void onBack(qx::Ref* sender = nullptr);
+
+    // What the book and its pages share: a layout of the feature centred on the window and added to the
+    // popup at z order 1, retained for the caller; nothing (logged) when it cannot be read or lacks one of
+    // the buttons that leave it. And the sound of every page turn and move between them.
+    static QxEditor* addCentredLayout(ModalLayer* popup, const char* layout,
+                                      std::initializer_list<const char*> buttons);
+    static void playNavigationSound();
 
     const std::string& getAlbumName() const { return _albumName; }
     QxEditor* getLayout() const { return _layout; }

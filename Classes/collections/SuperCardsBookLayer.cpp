@@ -21,7 +21,6 @@
 #include "tools/AnalyticX.h"
 #include "tools/CShadowLayer.h"
 #include "tools/QxEditor.h"
-#include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 
 using namespace qx;
@@ -29,13 +28,8 @@ using namespace qx;
 namespace {
 
 constexpr const char* kFeature = "super_cards";
-constexpr const char* kNavigationSound = "Sound/tabSwitch.mp3";
 // The arrows are small pictures: their touch area is larger than what shows.
 constexpr float kArrowTouchFactor = 1.4f;
-
-void playNavigationSound() {
-    if (SoundHelper* sound = getSharedSoundHelper()) sound->playEffect(kNavigationSound);
-}
 
 std::string textOf(Dictionary* entry, const char* key) {
     auto* text = dynamic_cast<qx::String*>(entry->objectForKey(key));
@@ -81,22 +75,11 @@ SuperCardsBookLayer::~SuperCardsBookLayer() {
 }
 
 bool SuperCardsBookLayer::initUiItems() {
-    QxEditor* layout = QxEditor::createWithPlist(kLayout, QxEditor::ASSETS_FEATURE, kFeature);
-    if (!layout || !layout->getRootNode()) return false;
-    // A book that could not be closed would keep the player in it.
-    auto* close = dynamic_cast<MenuItem*>(layout->getElementByKey("CLOSE_BTN"));
-    if (!close) {
-        SmartLogger::log("SuperCardsBookLayer::initUiItems - the layout %s has no close button", kLayout);
-        return false;
-    }
-    _layout = layout;
-    _layout->retain();
-    Node* root = _layout->getRootNode();
-    root->setPosition(Vec2(0.5f * _windowSize.width, 0.5f * _windowSize.height));
-    addChild(root, 1);
+    _layout = SuperCardsAlbumLayer::addCentredLayout(this, kLayout, {"CLOSE_BTN"});
+    if (!_layout) return false;
 
     _layout->setSelectorByKey("CLOSE_BTN", this, menu_selector(SuperCardsBookLayer::onClose));
-    close->setTag(kCloseTag);
+    _layout->getElementByKey("CLOSE_BTN")->setTag(kCloseTag);
 
     if (Node* slot = _layout->getElementByKey("CARDS_PROGRESSBAR_BAR")) {
         Sprite* fill = Sprite::create(Tools::imageNameByFeatureTag("QX_Cards_My-Album-Progress-bar-fill", kFeature));
@@ -204,12 +187,12 @@ void SuperCardsBookLayer::setPageWithIndex(int page) {
 }
 
 void SuperCardsBookLayer::turnPageLeft(Ref*) {
-    playNavigationSound();
+    SuperCardsAlbumLayer::playNavigationSound();
     setPageWithIndex(_currentPage - 1);
 }
 
 void SuperCardsBookLayer::turnPageRight(Ref*) {
-    playNavigationSound();
+    SuperCardsAlbumLayer::playNavigationSound();
     setPageWithIndex(_currentPage + 1);
 }
 
@@ -225,7 +208,7 @@ void SuperCardsBookLayer::onInfoPressed(Ref*) {
     info->setScale(0.7f);
     info->runAction(ScaleTo::create(0.15f, 1.f));
     AnalyticX::reportQXEvent("SUPER_CARDS_CARD_INFO_BUTTON_PRESSED");
-    playNavigationSound();
+    SuperCardsAlbumLayer::playNavigationSound();
 }
 
 void SuperCardsBookLayer::onReturnFromInfoLayer(Ref*) {
@@ -243,17 +226,17 @@ void SuperCardsBookLayer::openAlbum(Node*, void* albumName) {
     }
     addChild(page, 1);
     if (Node* background = _layout->getElementByKey("MY_ALBUM_BG")) background->setVisible(false);
-    playNavigationSound();
+    SuperCardsAlbumLayer::playNavigationSound();
 }
 
 void SuperCardsBookLayer::backFromAlbum(Ref*) {
     if (Node* background = _layout->getElementByKey("MY_ALBUM_BG")) background->setVisible(true);
-    playNavigationSound();
+    SuperCardsAlbumLayer::playNavigationSound();
 }
 
 void SuperCardsBookLayer::onClose(Ref*) {
     retain();
     if (getParent()) removeFromParentAndCleanup(true);
-    playNavigationSound();
+    SuperCardsAlbumLayer::playNavigationSound();
     release();
 }

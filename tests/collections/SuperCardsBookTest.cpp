@@ -407,12 +407,12 @@ TEST_F(SuperCardsBookTest, ALayoutThatCannotBeUsedGivesNoBookOrPage) {
     ASSERT_NE(book, nullptr);
     EXPECT_EQ(openAlbum(book, 1), nullptr);
     EXPECT_TRUE(
-        logged("SuperCardsAlbumLayer::initUiItems - the layout supercards_album_layer has no close and back buttons"));
+        logged("SuperCardsAlbumLayer::addCentredLayout - the layout supercards_album_layer has no ALBUM_CLOSE_BTN"));
     EXPECT_TRUE(shown(book, "MY_ALBUM_BG"));
 
     ASSERT_TRUE(files->removeFile(folder + std::string(SuperCardsBookLayer::kLayout) + "-hd.plist"));
     EXPECT_EQ(SuperCardsBookLayer::create(), nullptr);
-    EXPECT_TRUE(logged("SuperCardsBookLayer::initUiItems - the layout super_cards_book_layer has no close button"));
+    EXPECT_TRUE(logged("SuperCardsAlbumLayer::addCentredLayout - the layout super_cards_book_layer has no CLOSE_BTN"));
 }
 
 }  // namespace
