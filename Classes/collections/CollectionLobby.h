@@ -29,7 +29,6 @@ public:
     static constexpr int kChildZOrder = 17;
 
     static CollectionLobby* create();
-    CollectionLobby() = default;
     bool init() override;
 
     void onSuperCards(qx::Ref* sender = nullptr);
@@ -46,6 +45,9 @@ public:
     qx::Sprite* getDisabledOverlay() const { return _superCardsDisabled; }
 
     ~CollectionLobby() override;
+
+protected:
+    CollectionLobby() = default;
 
 private:
     void stopObservingAlbums();
