@@ -1,8 +1,8 @@
 // The super-card book and its album pages: the covers paged six at a time with their arrows and "2/3" label
 // (6, 7 and 13 albums), turning past either end, the progress over every card, a cover's count against 8 and
 // its new mark, the help popup opened once by itself and never twice at a time, an album page's cards (face
-// up, copies, new marks that mark them seen, the new-cards sound once 1 s in), leaving a page by its back and
-// close buttons, and the book or page refused when its layout cannot be used.
+// up, copies, new marks that mark them seen, the new-cards sound once 1 s in; a card past the last slot left
+// out), leaving a page by its back and close buttons, and the book or page refused when its layout cannot be used.
 
 #include <gtest/gtest.h>
 
@@ -392,6 +392,18 @@ TEST_F(SuperCardsBookTest, BackReturnsToTheCoversAndCloseLeavesTheBook) {
     // The book has gone: the events reach no one.
     qx::NotificationCenter::getInstance()->postNotification(SuperCardsAlbumLayer::kBackEvent);
     qx::NotificationCenter::getInstance()->postNotification(SuperCardsInfoLayer::kCloseEvent);
+}
+
+TEST_F(SuperCardsBookTest, AnAlbumOfMoreCardsThanSlotsShowsTheCardsThatFit) {
+    writeCatalogue(1, 9);
+    hold(cardName(1, 9), 1, false);
+    SuperCardsBookLayer* book = openBook();
+    ASSERT_NE(book, nullptr);
+    SuperCardsAlbumLayer* page = openAlbum(book, 1);
+    ASSERT_NE(page, nullptr);
+    EXPECT_NE(dynamic_cast<SuperCard*>(page->getLayout()->getElementByKey("ALBUM_CARD_8")), nullptr);
+    EXPECT_TRUE(logged("SuperCardsAlbumLayer::setCards - no slot 9 for card_1_9"));
+    EXPECT_EQ(SuperCardsTools::getNumberOfUnseenCards(), 1) << "a card not shown stays new";
 }
 
 TEST_F(SuperCardsBookTest, ALayoutThatCannotBeUsedGivesNoBookOrPage) {
