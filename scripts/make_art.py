@@ -107,6 +107,14 @@ RULES = [
     (r"^puzzle_collection_reels_black$", "vip_reel_square"),
     (r"^puzzle_pop_up_(on_welcome|on_exit|win)_bg$", "puzzle_popup"),
     (r"^puzzle_pop_up_win_lights_on$", "bulbs"),
+    # The super-card book and album pages: their boards, the progress bar with its fill, the covers' count
+    # banner and the page plate; the collection lobby fills the window, its help is a board.
+    (r"^super_cards_book_progress_bar_bg$", "bar"),
+    (r"^qx_cards_my-album-progress-bar-fill$", "progress"),
+    (r"^qx_cards_album-progress-banner$", "bar"),
+    (r"^super_cards_book_page_indication$", "panel"),
+    (r"^collection-lobby_bg$", "background"),
+    (r"^collection-lobby_info_screen$", "panel"),
     # The VIP lounge's collect and buy buttons: the buy buttons' highlight frames are a shine over the button,
     # the shower's coin a coin. The level-250 celebration: its backdrop, the white flash over it, the popup and
     # the camera flashes' star.
@@ -378,6 +386,9 @@ BUTTON_LABELS = {
     "inbox-btn-x": "x", "inbox-message-button": "",
     "super_cards_album_completed_btn_collect": "COLLECT",
     "super_cards_winning_skip_button": "SKIP",
+    "super_cards_book_btn_info": "i", "super_cards_book_btn_close": "x", "super_cards_album_btn_close": "x",
+    "super_cards_album_btn_back": "BACK", "collection-lobby_cards_btn": "SUPER CARDS",
+    "collection-lobby_trophys_btn": "TROPHIES", "collection-lobby_x_btn": "x", "collection_zone_btn_info": "i",
     "use-powerup--button": "USE POWER-UP", "continue_btn": "CONTINUE", "snails-bule-box": "BLUE",
     "snails-yellow-box": "YELLOW", "snails-green-box": "GREEN", "snails-red-box": "RED",
     "puzzle_pop_up_on_welcome_btn_play": "PLAY", "puzzle_pop_up_on_exit_btn_leave": "LEAVE",

@@ -125,8 +125,10 @@ FEATURE_FONTS = [
     ("Images/Big/Feature/Inbox", "message_font_regular_inbox", 22, WHITE),
     ("Images/Big/Feature/Inbox", "message_font_bold_inbox", 22, WHITE),
     ("Images/Big/Feature/Inbox", "SuperCardsFontSmall_inbox", 26, WHITE),
-    # The super cards: the copies count on a card's badge, the prize of the album completed popup.
+    # The super cards: the copies count on a card's badge and the book's counts, an album cover's count, the prize
+    # of the album completed popup.
     ("Images/Big/Feature/Super_cards", "SuperCardsFontSmall_super_cards", 26, WHITE),
+    ("Images/Big/Feature/Super_cards", "SuperCardsFont_super_cards", 34, WHITE),
     ("Images/Big/Feature/Super_cards", "super_cards_album_completed_font_lovelo_super_big_super_cards", 120,
      (255, 236, 120)),
     # The puzzle experience: the board's "collected / total" counter and the win popup's prize.

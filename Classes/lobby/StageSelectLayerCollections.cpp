@@ -37,12 +37,6 @@ namespace {
 
 constexpr const char* kSuperCardsFeature = "super_cards";
 
-// The badge's pulse: in, back out with a little overshoot, a pause.
-Action* badgePulse() {
-    return RepeatForever::create(Sequence::create(
-        ScaleTo::create(0.3f, 0.9f), EaseBackOut::create(ScaleTo::create(0.3f, 1.f)), DelayTime::create(1.f), nullptr));
-}
-
 }  // namespace
 
 void StageSelectLayer::onCollectionUpdateEvent(Ref* object) {
@@ -99,8 +93,7 @@ void StageSelectLayer::updateUnseenSuperCardsCount(Ref* object) {
     const int unseen = SuperCardsTools::getNumberOfUnseenCards();
     if (unseen < 1) return;
 
-    VelloraShaderShine* badge =
-        VelloraShaderShine::create(Tools::imageNameByFeatureTag("QX_Cards_amount-notification", kSuperCardsFeature));
+    VelloraShaderShine* badge = CollectionLobby::createUnseenCardsBadge(unseen);
     if (!badge) {
         // The package claims to be there but its picture is not: it is damaged, and goes so that it is
         // downloaded again.
@@ -110,22 +103,9 @@ void StageSelectLayer::updateUnseenSuperCardsCount(Ref* object) {
         Tools::deleteRecursive(folder);
         return;
     }
-    badge->setTimeScaleFactor(1.2f);
-    badge->setRepeatDelay(2.2f);
     const Size button = _collectionZoneButton->getContentSize();
     badge->setPosition(Vec2(0.9f * button.width, 0.9f * button.height));
     _collectionZoneButton->addChild(badge, 0, kUnseenCardsBadgeTag);
-    const Size size = badge->getContentSize();
-    LabelBMFont* count = LabelBMFont::create(std::to_string(unseen), Tools::fontNameByFeatureWithFeatureWithNoCache(
-                                                                         "SuperCardsFontSmall", kSuperCardsFeature));
-    Action* pulse = badgePulse();
-    if (count) {
-        count->setAlignment(TextHAlignment::CENTER);
-        count->setPosition(Vec2(0.55f * size.width, 0.55f * size.height));
-        badge->addChild(count);
-        count->runAction(pulse->clone());
-    }
-    badge->runAction(pulse);
 }
 
 void StageSelectLayer::onFeatureDownloadFinished(Ref* object) {
@@ -148,7 +128,12 @@ void StageSelectLayer::onSuperCardsPressed() {
     if (!SuperCardsManager::isSuperCardsFeatureAvailable()) return;
     SmartLogger::log("user entered Super Cards Zone");
     if (SoundHelper* sound = getSharedSoundHelper()) sound->playButtonClickSound();
-    if (SuperCardsBookLayer* book = SuperCardsBookLayer::create()) addChild(book, kCollectionLobbyZOrder);
+    SuperCardsBookLayer* book = SuperCardsBookLayer::create();
+    if (!book) {
+        SmartLogger::log("StageSelectLayer::onSuperCardsPressed - the super-card book cannot be built");
+        return;
+    }
+    addChild(book, kCollectionLobbyZOrder);
 }
 
 bool StageSelectLayer::isSuperCardsFirstTimeExperienceSeen() {

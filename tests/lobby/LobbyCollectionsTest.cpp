@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -70,6 +71,13 @@ protected:
         if (withBadge) {
             writeAt(folder + "QX_Cards_amount-notification-hd.png",
                     readFile(qxtest::packageDir() + "/Images/Big/Coin-hd.png"));
+        }
+    }
+    // Every file the package ships (its pictures, fonts and the book's layouts).
+    void installWholePackage() {
+        for (const auto& entry :
+             std::filesystem::directory_iterator(qxtest::sourceDir() + "/data/Images/Big/Feature/Super_cards")) {
+            writeAt(packageFolder() + entry.path().filename().string(), readFile(entry.path().string()));
         }
     }
     static void writeAt(const std::string& path, const std::string& contents) {
@@ -279,6 +287,10 @@ TEST_F(LobbyCollectionsTest, TheButtonsOpenTheCollectionLobbyAndTheBook) {
     lobby->onSuperCardsPressed();
     EXPECT_EQ(books(), 0u) << "not without the package";
     installSuperCards(true);
+    lobby->onSuperCardsPressed();
+    EXPECT_EQ(books(), 0u) << "not from a package without the book's layout";
+    EXPECT_TRUE(logged("StageSelectLayer::onSuperCardsPressed - the super-card book cannot be built"));
+    installWholePackage();
     lobby->onSuperCardsPressed();
     EXPECT_EQ(books(), 1u);
 }
