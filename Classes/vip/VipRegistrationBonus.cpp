@@ -260,6 +260,15 @@ void VipRegistrationBonus::leaveBubblesBehind(Node* icon) {
     bubbles->release();
 }
 
+void VipRegistrationBonus::fadeAtCentre(Node* icon, float fadeSeconds) {
+    if (!icon) return;
+    bringForward(icon, true);
+    playEffect(kItemSound);
+    icon->runAction(Sequence::create(toCentre(), DelayTime::create(1.5f),
+                                     CallFunc::create([this, icon] { stopBubbles(icon); }),
+                                     FadeOut::create(fadeSeconds), nullptr));
+}
+
 void VipRegistrationBonus::enableLounge() {
     if (m_isLoungeGivenBack) return;
     m_isLoungeGivenBack = true;
@@ -313,15 +322,8 @@ void VipRegistrationBonus::playShow() {
                                          eased(ScaleTo::create(0.3f, 0.f)),
                                          CallFunc::create([this] { playEffect(kMoneyBagSound); }), nullptr));
     });
-    // The offers: to the centre, then fade.
-    at(kIconStart[1], [this, icon = icons[1]] {
-        if (!icon) return;
-        bringForward(icon, true);
-        playEffect(kItemSound);
-        icon->runAction(Sequence::create(toCentre(), DelayTime::create(1.5f),
-                                         CallFunc::create([this, icon] { stopBubbles(icon); }), FadeOut::create(1.f),
-                                         nullptr));
-    });
+    // The offers and the vault: to the centre, then fade (the screen goes when the vault has).
+    at(kIconStart[1], [this, icon = icons[1]] { fadeAtCentre(icon, 1.f); });
     // The collect bonus: to the centre, then to the collect button (the hour was taken off at the claim).
     at(kIconStart[2], [this, icon = icons[2], flyTo] {
         if (!icon) return;
@@ -334,15 +336,7 @@ void VipRegistrationBonus::playShow() {
                                          }),
                                          eased(ScaleTo::create(0.3f, 0.f)), nullptr));
     });
-    // The vault: to the centre, then fade; the screen goes when it has.
-    at(kIconStart[3], [this, icon = icons[3]] {
-        if (!icon) return;
-        bringForward(icon, true);
-        playEffect(kItemSound);
-        icon->runAction(Sequence::create(toCentre(), DelayTime::create(1.5f),
-                                         CallFunc::create([this, icon] { stopBubbles(icon); }), FadeOut::create(2.f),
-                                         nullptr));
-    });
+    at(kIconStart[3], [this, icon = icons[3]] { fadeAtCentre(icon, 2.f); });
     at(kTouchesBackSeconds, [this] { enableLounge(); });
     at(kShowSeconds, [this] { removeRegistrationBonusScreen(); });
 }

@@ -35,8 +35,8 @@ public:
     static constexpr int kScreenTag = 231314;
     static constexpr int kScreenZOrder = 5;
     static constexpr int kMenuTag = 8;
-    static constexpr int kClaimTag = 231340;
-    static constexpr int kCloseTag = 231341;
+    static constexpr int kClaimTag = 231371;
+    static constexpr int kCloseTag = 231372;
     // The board's children: the four rewards' icons, then their texts.
     static constexpr int kCoinsIconTag = 0;
     static constexpr int kRewards = 4;
@@ -92,6 +92,8 @@ private:
     qx::Vec2 showPointOf(qx::Node* node) const;
     void leaveBubblesBehind(qx::Node* icon);
     void stopBubbles(qx::Node* icon);
+    // A reward brought forward, eased to the centre, held 1.5 s, then faded out.
+    void fadeAtCentre(qx::Node* icon, float fadeSeconds);
     void playEffect(const char* name);
     void enableLounge();
 

@@ -16,6 +16,7 @@
 #include "nodes/Scene.h"
 #include "platform/jni/JniHelper.h"
 #include "social/FacebookManager.h"
+#include "sprites/Sprite.h"
 #include "vip/ComponentFBLogin.h"
 #include "vip/ComponentInputText.h"
 #include "vip/LoungeFixture.h"
@@ -147,6 +148,28 @@ TEST_F(LoungeSocialLoginTest, AnswersAfterTheLoungeHasGoneReachNothing) {
         post(answer);
     }
     SUCCEED() << "no handler of a freed lounge ran";
+}
+
+// The other way to register: the e-mail registration's end opens the same screen on the lounge, whose claim
+// button pays through the lounge's own balance and collect button.
+TEST_F(LoungeSocialLoginTest, TheEmailRegistrationsEndOffersTheBonusAndItsClaimPays) {
+    g_nLevel = 120;
+    VipLounge* lounge = openLounge();
+    ASSERT_NE(lounge, nullptr);
+    const double before = g_rMyBalance;
+    post(VipLounge::kEmailRegisteredEvent);
+    ASSERT_TRUE(bonusShown(lounge));
+    EXPECT_TRUE(lounge->isBusy());
+    VipRegistrationBonus* bonus = lounge->getRegistrationBonus();
+    ASSERT_NE(bonus, nullptr);
+    qx::Node* menu = bonus->getBoard()->getChildByTag(VipRegistrationBonus::kMenuTag);
+    ASSERT_NE(menu, nullptr);
+    tapItem(dynamic_cast<qx::MenuItem*>(menu->getChildByTag(VipRegistrationBonus::kClaimTag)));
+    EXPECT_DOUBLE_EQ(g_rMyBalance, before + 500000);
+    EXPECT_TRUE(AppSettings::getIsVIPRegistered());
+    advanceSeconds(VipRegistrationBonus::kShowSeconds + 0.1);
+    EXPECT_FALSE(bonusShown(lounge));
+    EXPECT_FALSE(lounge->isBusy());
 }
 
 TEST_F(LoungeSocialLoginTest, TheTextEntryKeepsItsBoxOffScreenAndItsHooksChangeNothing) {
