@@ -148,6 +148,16 @@ RULES = [
     (r"^btn_collect_text_vip_lounge$", "text_strip"),
     (r"^light_beam_vip_lounge$", "light_beam"),
     (r"^vip_lounge_symbol_vip_lounge$", "vip_emblem"),
+    # The lounge's ornaments: the rotating mini jackpot's "333" title and banner over their shadow, its coins
+    # and wing frames; the rotating Santa. The registration bonus screen: its two boards, the four rewards
+    # and their texts (its claim and close buttons are buttons).
+    (r"^mini_jackpot_(333_title|banner)_001$", "banner"),
+    (r"^mini_jackpot_banner_shadow$", "shade"),
+    (r"^mini_jackpot_wing_flap_\d_mini_jackpot$", "glow"),
+    (r"^santa-lounge-indication$", "badge"),
+    (r"^screen_registration_bonus_bg(_2)?_vip_lounge$", "panel"),
+    (r"^screen_registration_bonus_\w+_text_vip_lounge$", "text_strip"),
+    (r"^screen_registration_bonus_(coins|offers|collect_bonus|vault)_vip_lounge$", "badge"),
     # The video offer's prize wheel: its disc, rim, bulbs, hub and boards, the reveal's fills, the win screen.
     (r"^wheel$", "prize_wheel"),
     (r"^(wheel|win)_bg$", "rays"),
@@ -382,6 +392,7 @@ BUTTON_LABELS = {
     "win_btn_collect": "COLLECT",
     "vip_lounge_level_250_reached_btn_enter": "ENTER",
     "vip_lounge_level_250_reached_btn_x": "x",
+    "screen_registration_bonus_btn_claim": "CLAIM", "screen_registration_bonus_btn_x": "x",
     "scratch_off_card_scratching_coin_auto": "AUTO", "scratch_off_card_button_collect": "COLLECT",
     "inbox-btn-x": "x", "inbox-message-button": "",
     "super_cards_album_completed_btn_collect": "COLLECT",

@@ -181,15 +181,18 @@ bool AppSettings::storeBalance(double balance) {
     return saved;
 }
 
-bool AppSettings::storeWalletWithRecords(double balance, int64_t gems, int64_t blackDiamonds,
-                                         const std::vector<std::pair<std::string, std::string>>& records) {
+bool AppSettings::storeWalletWithRecords(
+    double balance, int64_t gems, int64_t blackDiamonds,
+    const std::vector<std::pair<std::string, std::variant<std::string, bool>>>& records) {
     const double coins = std::isnan(balance) || balance < 0.0 ? 0.0 : balance;
     std::vector<std::pair<std::string, qx::KeyValueStore::Value>> values = {
         {"balance", coins},
         {"gems", format("%" PRId64, gems < 0 ? 0 : gems)},
         {"black_diamonds", blackDiamonds < 0 ? int64_t{0} : blackDiamonds},
     };
-    for (const auto& [key, text] : records) values.emplace_back(key, text);
+    for (const auto& [key, value] : records) {
+        std::visit([&values, &key = key](const auto& stored) { values.emplace_back(key, stored); }, value);
+    }
     if (!store()->setValuesAtomically(values)) return false;
     checkMachinesLockedState(coins);
     return true;

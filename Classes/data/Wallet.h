@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 class Wallet {
@@ -31,16 +32,16 @@ public:
     static bool addToGems(int64_t amount, const char* source);
     static bool addToBlackDiamonds(int64_t amount, const char* source);
 
-    // A credit of all three currencies stored together with the caller's text records (a purchase's ledger
-    // entry) in one store commit: all of it lands or none does. Each sum goes through the put steps' checks
-    // (a non-finite coin amount refuses the whole credit). On a refused credit or a failed commit nothing
-    // changes, the globals included, and the answer is false.
+    // A credit of all three currencies stored together with the caller's records (text or bool values: a
+    // purchase's ledger entry, a flag the credit goes with) in one store commit: all of it lands or none
+    // does. Each sum goes through the put steps' checks (a non-finite coin amount refuses the whole credit).
+    // On a refused credit or a failed commit nothing changes, the globals included, and the answer is false.
     struct Credit {
         double coins = 0.0;
         int64_t gems = 0;
         int64_t blackDiamonds = 0;
     };
-    using Records = std::vector<std::pair<std::string, std::string>>;
+    using Records = std::vector<std::pair<std::string, std::variant<std::string, bool>>>;
     static bool creditWithRecords(const Credit& credit, const Records& records, const char* source);
 
     // The whole count a gem or black-diamond amount given as a number makes: a finite amount from 0 within

@@ -177,10 +177,21 @@ void TimeMonitoredEventsManager::setLocalNotification(int event) {
     (void)event;
 }
 
-void TimeMonitoredEventsManager::addOrReduceTimeOnceForEvent(int event, int seconds) {
+void TimeMonitoredEventsManager::moveRemainingTimeFor(int event, int seconds) {
     if (event != TIMER_MONITORED_VIP_COLLECT) return;
     const long long moved = static_cast<long long>(_remaining[event]) + seconds;
     _remaining[event] = static_cast<int>(std::clamp<long long>(moved, INT_MIN, INT_MAX));
+}
+
+std::string TimeMonitoredEventsManager::nextDateMovedBy(int event, int seconds) const {
+    if (event != TIMER_MONITORED_VIP_COLLECT) return std::string();
+    const long long moved = static_cast<long long>(_remaining[event]) + seconds;
+    return Rewards::addIntervalToDate(getNowAsDate(), static_cast<int>(std::clamp<long long>(moved, 0, INT_MAX)));
+}
+
+void TimeMonitoredEventsManager::addOrReduceTimeOnceForEvent(int event, int seconds) {
+    if (event != TIMER_MONITORED_VIP_COLLECT) return;
+    moveRemainingTimeFor(event, seconds);
     // The saved date is the full interval from now, so after a restart the collect is not an hour nearer:
     // only the counter on screen moves. A counter at 0 or below keeps the saved date; the next tick shows 0.
     if (_remaining[event] > 0) {

@@ -58,6 +58,11 @@ public:
     // The collect only: moves its counter by the signed seconds (the VIP registration bonus brings it an hour
     // nearer); while the result is above 0 the saved next date becomes now + the full interval.
     void addOrReduceTimeOnceForEvent(int event, int seconds);
+    // The collect only: moves its counter by the signed seconds in memory, nothing saved.
+    void moveRemainingTimeFor(int event, int seconds);
+    // The collect only: the next date that keeps a move by the signed seconds across a restart (now + the
+    // moved counter, at least now), for a caller that saves it in its own commit; "" for another event.
+    std::string nextDateMovedBy(int event, int seconds) const;
     static std::string getNowAsDate();
 
 private:

@@ -32,15 +32,19 @@
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "store/CoinStoreService.h"
+#include "store/RotatingEventsService.h"
 #include "store/promotions/PromotionsManager.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 #include "tools/VelloraShaderShine.h"
+#include "vip/ComponentFBLogin.h"
 #include "vip/ComponentHourlyCollect.h"
 #include "vip/ComponentPlayer.h"
 #include "vip/ComponentSettings.h"
+#include "vip/ComponentRotatingJackpot.h"
 #include "vip/ComponentUIStagesManager.h"
 #include "vip/VipLoungeStores.h"
+#include "vip/VipRegistrationBonus.h"
 
 using namespace qx;
 
@@ -69,7 +73,8 @@ const char* const kLifeObservations[] = {VipLounge::kHallExitedEvent,
                                          kFinishedEvent,
                                          kFailedEvent,
                                          kMusicEvent,
-                                         kPromoReadyEvent};
+                                         kPromoReadyEvent,
+                                         VipLounge::kRotatingEventsEvent};
 
 // Swings for ever between from and to degrees.
 void swingBeam(Sprite* beam, float from, float to) {
@@ -119,6 +124,7 @@ bool VipLounge::init() {
         SmartLogger::log("VipLounge::init - no home button: the lounge is not opened");
         return false;
     }
+    initRotatingJackpot();
     CoinStoreService::sharedCoinStoreService()->fetchVipCoinStore();
     VipStatusService::sharedVipStatusService()->fetchVipStatus();
     observe();
@@ -130,8 +136,7 @@ bool VipLounge::init() {
 void VipLounge::observe() {
     NotificationCenter* center = NotificationCenter::getInstance();
     center->addObserver(this, callfuncO_selector(VipLounge::onVipStatusObtained), kVipStatusEvent);
-    center->addObserver(this, kEmailRegisteredEvent,
-                        [](Ref*) { SmartLogger::log("VipLounge - e-mail registration finished"); });
+    center->addObserver(this, callfuncO_selector(VipLounge::presentBonusOnRegistryScreenTrue), kEmailRegisteredEvent);
     m_isObservingRegistration = true;
     center->addObserver(this, callfuncO_selector(VipLounge::onExitedVipCollectionHall), kHallExitedEvent);
     center->addObserver(this, callfuncO_selector(VipLounge::onPurchaseCompletedSuccessfullyEvent), kPurchaseEvent);
@@ -140,6 +145,7 @@ void VipLounge::observe() {
     center->addObserver(this, callfuncO_selector(VipLounge::themeDownloadFailed), kFailedEvent);
     center->addObserver(this, callfuncO_selector(VipLounge::startBgMusic), kMusicEvent);
     center->addObserver(this, callfuncO_selector(VipLounge::onPromoReady), kPromoReadyEvent);
+    center->addObserver(this, callfuncO_selector(VipLounge::initRotatingJackpot), kRotatingEventsEvent);
 }
 
 void VipLounge::stopObservingRegistration() {
@@ -191,6 +197,12 @@ bool VipLounge::initUI() {
     initVipServiceButton();
     initLabels();
     initHourlyCollect();
+    if ((m_fbLogin = ComponentFBLogin::initWithLobby(COMPONENT_FB_VIP_LOBBY))) {
+        m_fbLogin->setOnFacebookLogin(this, callfunc_selector(VipLounge::onFBLogin));
+        m_fbLogin->setOnFacebookLogOut(this, callfunc_selector(VipLounge::onFBLogout));
+        addChild(m_fbLogin);
+    }
+    updateFBLogin();
 
     if (AppSettings::getDidEnterVIPLounge() && AppSettings::getIsVIPRegistered() && Tools::isRateUsPromptRequested()) {
         Tools::promptRateUs(this);
@@ -353,9 +365,6 @@ void VipLounge::initBottomBar() {
     for (MenuItem* item : {m_connectButton, m_connectedButton}) {
         if (item) item->setPosition(Vec2(bar.width * 0.535f + 0.67f * item->getContentSize().width, y));
     }
-    const bool connected = FacebookManager::getInstance()->isConnectedToFacebook();
-    if (m_connectButton) m_connectButton->setVisible(!connected);
-    if (m_connectedButton) m_connectedButton->setVisible(connected);
 
     if (VelloraShaderShine* emblem = VelloraShaderShine::create(imageName("vip_lounge_symbol"))) {
         emblem->setPosition(Vec2(bar.width * 0.691f, y));
@@ -453,6 +462,12 @@ void VipLounge::initHourlyCollect() {
     m_stores = VipLoungeStores::createWithLounge(
         this, nodes, static_cast<VipLoungeStores::SEL_Query>(&VipLounge::isBusy),
         callfunc_selector(VipLounge::disableTouches), callfunc_selector(VipLounge::enableTouches));
+    VipRegistrationBonus::Nodes bonusNodes;
+    bonusNodes.balanceBackground = m_balanceBackground;
+    bonusNodes.collectButton = m_collectBackground;
+    bonusNodes.grid = m_stagesManager;
+    m_registrationBonus = VipRegistrationBonus::createWithLounge(
+        this, bonusNodes, callfunc_selector(VipLounge::disableTouches), callfunc_selector(VipLounge::enableTouches));
     if (!m_collectBackground || !m_collectText) return;
     m_collectLabel = label("LobbyFont", "");
     if (!m_collectLabel) return;
@@ -475,6 +490,10 @@ VipLounge::~VipLounge() {
 }
 
 void VipLounge::removeComponents() {
+    if (m_fbLogin) {
+        m_fbLogin->destroy();
+        m_fbLogin = nullptr;
+    }
     if (m_hourlyCollect) {
         m_hourlyCollect->destroy();
         m_hourlyCollect = nullptr;
@@ -748,8 +767,59 @@ void VipLounge::onExitedVipCollectionHall(Ref*) {
 
 void VipLounge::onFB(Ref*) {
     if (m_isBusy) return;
+    m_isBusy = true;
+    if (Tools::isConnectedToInternet()) {
+        if (m_fbLogin) m_fbLogin->connectToFacebook();
+    } else {
+        Tools::displayMessage("Please connect and try again", "No Internet Connection");
+    }
+    Tools::logEvent("VIP Facebook connect pressed");
+    SmartLogger::log("user clicked on FB login in VIP Lounge");
+    m_isBusy = false;
     getSharedSoundHelper()->playButtonClickSound();
-    FacebookManager::getInstance()->loginFB("VIP_LOUNGE");
+}
+
+void VipLounge::updateFBLogin() {
+    showFBLogin(FacebookManager::getInstance()->isConnectedToFacebook());
+}
+
+void VipLounge::onFBLogin() {
+    showFBLogin(true);
+}
+
+void VipLounge::onFBLogout() {
+    showFBLogin(false);
+}
+
+void VipLounge::showFBLogin(bool connected) {
+    if (m_connectButton) {
+        m_connectButton->setVisible(!connected);
+        m_connectButton->setEnabled(!connected);
+    }
+    if (m_connectedButton) m_connectedButton->setVisible(connected);
+    if (connected && !AppSettings::getIsVIPRegistered()) presentBonusOnRegistryScreen(true);
+}
+
+void VipLounge::presentBonusOnRegistryScreen(bool firstVariant) {
+    if (m_registrationBonus) m_registrationBonus->presentBonusOnRegistryScreen(firstVariant);
+}
+
+// ---- the rotating mini jackpot ----------------------------------------------------------------------
+
+void VipLounge::initRotatingJackpot(Ref*) {
+    if (m_isRotatingJackpotPlaced || !m_stagesManager) return;
+    const std::string tag = RotatingEventsService::sharedRotatingEventsService()->getMiniJackpotThemeTag();
+    if (tag.empty() || AppSettings::isRotatingJackpotDisable(tag)) return;
+    MenuItem* tile = m_stagesManager->getMenuItemByThemeTag(tag);
+    if (!tile) return;
+    const Size size = tile->getContentSize();
+    m_rotatingJackpot = ComponentRotatingJackpot::createWithCenterPosition(Vec2(size.width * 0.5f, size.height));
+    if (!m_rotatingJackpot) return;
+    tile->addChild(m_rotatingJackpot, 1);
+    // The tile keeps the ornament; the reference it was made with is not the lounge's.
+    m_rotatingJackpot->release();
+    m_isRotatingJackpotPlaced = true;
+    SmartLogger::log("VipLounge::initRotatingJackpot - on %s", tag.c_str());
 }
 
 void VipLounge::onVipService(Ref*) {

@@ -8,8 +8,11 @@
 // the balance, gems, black diamonds and level (ComponentPlayer) with the buy buttons (kBuyCoinsTag,
 // kBuyGemsTag, kBuyBlackDiamondsTag), the settings button (kSettingsTag) and the home button (kHomeTag,
 // back to the lobby); the bottom bar holds the store (kStoreTag), the VIP collection hall (kCollectionTag),
-// the social-network connect button (kConnectTag) and the hourly collect. The device's back key asks the
-// Java half's back dialog, as the lobby does.
+// the social-network connect button (kConnectTag: ComponentFBLogin logs in under the loading overlay) and
+// the hourly collect. A connected, unregistered player is offered the registration bonus
+// (VipRegistrationBonus: its claim button pays). The tile of the machine that holds the rotating mini
+// jackpot carries its ornament (ComponentRotatingJackpot). The device's back key asks the Java half's back
+// dialog, as the lobby does.
 //
 // Every picture is the lounge package's ("vip_lounge": Tools::imageNameByStageWithStage); a lounge without
 // its top bar or home button is not opened, so the player is never shut in. Built, it asks for the VIP
@@ -34,11 +37,14 @@ class Scene;
 class Sprite;
 }  // namespace qx
 class AdminFreeSpins;
+class ComponentFBLogin;
 class ComponentHourlyCollect;
 class ComponentSettings;
+class ComponentRotatingJackpot;
 class ComponentPlayer;
 class ComponentUIStagesManager;
 class VipLoungeStores;
+class VipRegistrationBonus;
 
 // Where the lounge is left for.
 enum VIP_LOUNGE_EXIT_TO_OPTIONS {
@@ -75,6 +81,7 @@ public:
     static constexpr const char* kVipStatusEvent = "RECEIVED_VIP_STATUS_DATA_EVENT";
     static constexpr const char* kEmailRegisteredEvent = "EMAIL_REGISTRATION_FINISHED";
     static constexpr const char* kHallExitedEvent = "VIP_COLLECTION_HALL_EXITED";
+    static constexpr const char* kRotatingEventsEvent = "GOT_ROTATING_EVENTS_DATA_EVENT";
 
     static qx::Scene* scene();
     static VipLounge* create();
@@ -110,6 +117,24 @@ public:
     // none, marks nothing); the lounge is built with the saved grant's marks.
     void showAdminFreeSpinsIndicators(AdminFreeSpins* grant);
     const std::vector<std::string>& getAdminFreeSpinsMachines() const { return m_adminFreeSpinsMachines; }
+
+    // The rotating mini jackpot's ornament on its machine's tile, once per lounge (again on the rotating
+    // events' data until it is placed).
+    void initRotatingJackpot(qx::Ref* sender = nullptr);
+    ComponentRotatingJackpot* getRotatingJackpot() const { return m_rotatingJackpot; }
+
+    // The social network: the connect button's look follows the login (updateFBLogin asks the social
+    // network; the login component's handlers onFBLogin and onFBLogout tell it); a connected, unregistered
+    // player is offered the registration bonus (its screen: VipRegistrationBonus).
+    void updateFBLogin();
+    void onFBLogin();
+    void onFBLogout();
+    ComponentFBLogin* getFBLogin() const { return m_fbLogin; }
+    void presentBonusOnRegistryScreen(bool firstVariant);
+    void presentBonusOnRegistryScreenTrue(qx::Ref* = nullptr) { presentBonusOnRegistryScreen(true); }
+    VipRegistrationBonus* getRegistrationBonus() const { return m_registrationBonus; }
+    qx::MenuItem* getConnectButton() const { return m_connectButton; }
+    qx::MenuItem* getConnectedButton() const { return m_connectedButton; }
 
     void startBgMusic(qx::Ref* sender = nullptr);
     void stopBgMusic();
@@ -166,6 +191,9 @@ private:
     void onSettingsClosed();
     void onCollection(qx::Ref* sender);
     void onFB(qx::Ref* sender);
+    // The connect buttons' look for a connected player or not; a connected, unregistered one is offered the
+    // registration bonus.
+    void showFBLogin(bool connected);
     void onBuyMoreCoinsPressed(qx::Ref* sender);
     void onBuyGemsPressed(qx::Ref* sender);
     void onBuyBlackDiamonds(qx::Ref* sender);
@@ -179,6 +207,10 @@ private:
 
     bool m_isBusy = false;
     bool m_isObservingRegistration = false;
+    bool m_isRotatingJackpotPlaced = false;
+    ComponentFBLogin* m_fbLogin = nullptr;
+    ComponentRotatingJackpot* m_rotatingJackpot = nullptr;
+    VipRegistrationBonus* m_registrationBonus = nullptr;
     std::string m_email;
     float m_labelScale = 1.f;
     qx::Size m_winSize;
