@@ -88,8 +88,8 @@ public:
     bool autoSpin(double seconds);
     // The Java half's write of a text under a key of the key-value store.
     void storeText(const std::string& keyAndText);
-    // Taps one of the screen's named buttons (settings-button, collect-button, inbox-button, spin-button,
-    // menu-button, info-button, gamble-button) or the middle of the first shown node of that class.
+    // Taps one of the screen's named buttons (settings-button, collect-button, inbox-button, collections-button,
+    // spin-button, menu-button, info-button, gamble-button) or the middle of the first shown node of that class.
     bool tapNode(const std::string& name);
     // Taps the n-th button (from 1) of the first shown node of that class.
     bool tapButton(const std::string& name, int n);

@@ -214,7 +214,9 @@ TEST(SessionSnapshots, TheOffersLookAsExpected) {
 }
 
 // The VIP lounge, opened from the lobby once its package is in (its top bar and first page of machines), its
-// hourly collect paid, and on peking_opera the first VIP item flying, a super-card pack and the suits' first set.
+// hourly collect paid, on peking_opera the first VIP item flying, a super-card pack, the suits' first set and
+// their prize show landed on the prize; the lounge's settings panel; and from the lobby's collection lobby, the
+// super-card book with an album open.
 TEST(SessionSnapshots, TheVipLoungeLooksAsExpected) {
     expectFolderLooksAsExpected("QX_VIP_SESSION_SNAPSHOTS", "vip");
 }

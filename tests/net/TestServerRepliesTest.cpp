@@ -14,6 +14,8 @@
 #include "app/AppServerFixture.h"
 #include "app/GameApplication.h"
 #include "base/NotificationCenter.h"
+#include "collections/SuperCardsMetaDataService.h"
+#include "collections/SuperCardsTools.h"
 #include "data/AdminFreeSpins.h"
 #include "data/Array.h"
 #include "data/BlackDiamondPackSaleData.h"
@@ -27,6 +29,7 @@
 #include "net/HttpResponse.h"
 #include "net/PendingGift.h"
 #include "net/StoreCatalogueFixture.h"
+#include "net/VipStatusService.h"
 #include "nodes/Scene.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
@@ -208,6 +211,34 @@ TEST_F(TestServerRepliesTest, TheVipDeviceGetsVipFreeSpinsAndTheFirstItemAtOnce)
     }
     EXPECT_EQ(odds, (std::map<int, int>{{0, 4}, {1, 4}, {2, 4}, {3, 4}}));
     EXPECT_EQ(weights, (std::map<int, int>{{VIP_SUIT_PRIZE_FREE_COINS, 1}}));
+}
+
+// The VIP status: only the VIP device is a VIP player (the lounge's VIP service shows for it alone), and the
+// super-card albums stay as the package has them (an empty change, read without a word of complaint).
+TEST_F(TestServerRepliesTest, OnlyTheVipDeviceIsAVipPlayerAndTheAlbumsStayAsPackaged) {
+    const struct {
+        const std::vector<testserver::CannedReply>& replies;
+        bool vip;
+    } statuses[] = {{testserver::cannedReplies(), false}, {testserver::vipDeviceReplies(), true}};
+    VipStatusService* service = VipStatusService::sharedVipStatusService();
+    for (const auto& status : statuses) {
+        // From the other flag, so that the reply is seen to set it.
+        service->reset();
+        if (!status.vip) service->responseVipStatus(HttpResponse::create(200, R"({"isvip":true})", "TAG"));
+        service->responseVipStatus(HttpResponse::create(200, bodyIn(status.replies, "getvipstatus.php"), "TAG"));
+        EXPECT_EQ(service->isVip(), status.vip) << (status.vip ? "the VIP device" : "any other device");
+    }
+    service->reset();
+    EXPECT_FALSE(logged("no bool"));
+
+    const std::vector<std::string> albums = SuperCardsTools::getAlbumList();
+    ASSERT_FALSE(albums.empty()) << "the package's catalogue";
+    const std::string description = SuperCardsTools::getAlbumsDescription(albums.front());
+    SuperCardsMetaDataService::sharedService()->responseSuperCardsUpdates(HttpResponse::create(
+        200, cannedBody(SuperCardsMetaDataService::kEndpoint), SuperCardsMetaDataService::kReplyTag));
+    EXPECT_FALSE(logged("SuperCardsMetaDataService::responseSuperCardsUpdates"));
+    EXPECT_EQ(SuperCardsTools::getAlbumList(), albums);
+    EXPECT_EQ(SuperCardsTools::getAlbumsDescription(albums.front()), description);
 }
 
 // The quiet day lists no bundle boost; the day with offers an active hourly collect boost, x2 for 7200 s.

@@ -131,6 +131,13 @@ const std::vector<CannedReply>& cannedReplies() {
             {"getfakefriendsparams.php", {{"enable_fake_friends", false}, {"override_position_from_server", false}}},
             {"getcollectionupdate.php", {{"status", "success"}, {"collections", json::object()}}},
             {"getcollectinfo.php", {{"isturbo", false}}},
+            // No new banner for the lobby's machines; the player is no VIP player.
+            {"getbannerupdates.php", {{"updates", json::object()}}},
+            {"getvipstatus.php", {{"isvip", false}}},
+            // The super-card albums as the package has them.
+            {"getsupercardsupdates.php", {{"super_cards_album_updates", "{}"}}},
+            // Every VIP registration by e-mail is taken.
+            {"viplounge/registervipemail.php", ok()},
             {"getfeaturedthemes.php", json::object()},
             {"getispayinguser.php", {{"ispayinguser", false}}},
             {"getonesignalusersegment.php", {{"segment", "new_player"}, {"ltv", "0"}}},
@@ -233,6 +240,7 @@ const std::vector<CannedReply>& vipDeviceReplies() {
                 {"VIPSuitsPrizeFreeSpins", "0"},
                 {"VIPSuitsPrizeBonus", "0"},
                 {"VIPSuitsPrizeMysteryBox", "0"}}}}},
+            {"getvipstatus.php", {{"isvip", true}}},
             {"getsupercardsrates.php",
              {{"super_cards_pack_appearance_odds", 3},
               {"super_cards_minimum_total_bet_for_eligibility", 1},
