@@ -304,8 +304,10 @@ RULES = [
     (r"^vipsuits_(heart|spade|diamond|club)_vip_lounge$", "card_suit"),
     (r"^vipsuits_info_vip_lounge$", "panel"),
     # The suits' prize show: the cube and its frames lie over the rolling labels, so only their rims show.
+    # Its backdrop covers the window and the labels outside the cube: opaque but for the cube's window.
     (r"^vipsuits_cube_bg_vip_lounge$", "panel"),
-    (r"^vipsuits_(bg|cube|cube_gemed)_vip_lounge$", "frame"),
+    (r"^vipsuits_bg_vip_lounge$", "show_window"),
+    (r"^vipsuits_(cube|cube_gemed)_vip_lounge$", "frame"),
     (r"^vipsuits_ring_vip_lounge$", "bulbs"),
     (r"^vipsuits_lock_(top|right|left|bottom)_vip_lounge$", "lock"),
     # The VIP locked message: its panel (not a lock), the level bar and its fill, the star.
@@ -935,6 +937,32 @@ def draw_frame(cr, w, h, info):
     cr.set_source(vgrad(0, h, mix(rim, WHITE, 0.3), shade(rim, 0.6)))
     cr.set_line_width(lw)
     cr.stroke()
+
+
+def draw_show_window(cr, w, h, info):
+    """A full-window backdrop, dark violet lit from the middle, with a clear rounded window in its centre: the
+    square of the cube that lies over it (VIPSuits_bg over the suits' rolling prize labels)."""
+    base, rim = palette(info)
+    g = cairo.RadialGradient(w / 2, h / 2, 0, w / 2, h / 2, max(w, h) * 0.6)
+    g.add_color_stop_rgb(0, *shade(base, 0.7))
+    g.add_color_stop_rgb(1, *shade(base, 0.2))
+    cr.rectangle(0, 0, w, h)
+    cr.set_source(g)
+    cr.fill()
+    # Soft rays from the middle.
+    for i in range(16):
+        a = i * math.pi / 8
+        cr.move_to(w / 2, h / 2)
+        cr.arc(w / 2, h / 2, max(w, h), a, a + math.pi / 20)
+        cr.close_path()
+        set_rgb(cr, mix(base, WHITE, 0.3), 0.12)
+        cr.fill()
+    # The window: the cube's inner square (the cube picture is 360 of this picture's 800 in height).
+    side = h * 0.425
+    cr.set_operator(cairo.OPERATOR_CLEAR)
+    rounded(cr, (w - side) / 2, (h - side) / 2, side, side, side * 0.06)
+    cr.fill()
+    cr.set_operator(cairo.OPERATOR_OVER)
 
 
 def draw_bar(cr, w, h, info):
@@ -2520,7 +2548,7 @@ KIND_DRAW = {
     "ring": draw_ring, "star": draw_star, "egg": draw_egg, "egg_shadow": draw_egg_shadow, "shine": draw_shine,
     "buy_shine": draw_buy_shine,
     "glow": draw_glow, "shade": draw_shade, "mask": draw_mask, "background": draw_background, "panel": draw_panel,
-    "frame": draw_frame, "bar": draw_bar, "progress": draw_progress, "button": draw_button, "badge": draw_badge,
+    "frame": draw_frame, "show_window": draw_show_window, "bar": draw_bar, "progress": draw_progress, "button": draw_button, "badge": draw_badge,
     "text_strip": draw_text_strip, "win_title": draw_win_title, "logo": draw_logo, "banner": draw_banner,
     "gift_box": draw_gift_box, "bonus_icon": draw_bonus_icon, "wheel": draw_wheel, "generic": draw_generic,
     "bonus_wheel": draw_bonus_wheel, "wheel_pointer": draw_wheel_pointer, "playing_card": draw_playing_card,

@@ -8,6 +8,7 @@
 
 #include "app/GameApplication.h"
 #include "app/ShellGlobals.h"
+#include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
 #include "lobby/CustomSlider.h"
@@ -21,6 +22,7 @@
 #include "social/FacebookManager.h"
 #include "sprites/Sprite.h"
 #include "tools/SoundHelper.h"
+#include "tools/Tools.h"
 #include "vip/ComponentSettings.h"
 #include "vip/LoungeFixture.h"
 
@@ -99,6 +101,23 @@ TEST_F(ComponentSettingsTest, TheLoungeOpensThePanelWhichStoresNothingAndClosesB
     // The panel no longer listens.
     qx::NotificationCenter::getInstance()->postNotification("FACEBOOK_DID_LOGIN");
     advance();
+}
+
+// The panel lies over the whole window; so does its darkening, on a window wider than the design area too.
+TEST_F(ComponentSettingsTest, TheDarkeningCoversTheWholeWindow) {
+    ComponentSettings* panel = openPanel();
+    ASSERT_NE(panel, nullptr);
+    auto* overlay = panel->getChildByTag(Tools::kOverlayTag);
+    ASSERT_NE(overlay, nullptr);
+    const qx::Size window = qx::Director::getInstance()->getWinSize();
+    ASSERT_GT(Tools::getLeftMargin(), 0.f) << "a window wider than the design area";
+    const qx::Vec2 low = overlay->convertToWorldSpace(qx::Vec2::ZERO);
+    const qx::Size size = overlay->getContentSize();
+    const qx::Vec2 high = overlay->convertToWorldSpace(qx::Vec2(size.width, size.height));
+    EXPECT_LE(low.x, 0.f);
+    EXPECT_LE(low.y, 0.f);
+    EXPECT_GE(high.x, window.width);
+    EXPECT_GE(high.y, window.height);
 }
 
 TEST_F(ComponentSettingsTest, AStoredMusicVolumeAboveTheRangeShowsAtTheEndAndStaysStored) {
