@@ -19,6 +19,7 @@
 #include "stage/SpinOptionsLayer.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolSprite.h"
+#include "tools/CShadowLayer.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 
@@ -229,7 +230,8 @@ Layer* BaseStage::addDarkLayerOnZOrder(int z, float duration, float opacity) {
     if (!layer) return nullptr;
     layer->setPosition(Vec2::ZERO);
     addChild(layer, z);
-    Tools::initOpaqueBGEffect(layer, duration, opacity, true);
+    // The layer lies over the whole window from its left edge, not in the design area: its overlay too.
+    if (CShadowLayer* overlay = Tools::initOpaqueBGEffect(layer, duration, opacity, true)) overlay->setPositionX(0.f);
     return layer;
 }
 

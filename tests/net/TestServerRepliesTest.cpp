@@ -38,6 +38,7 @@
 #include "side_experiences/DxballSideExperienceRatesService.h"
 #include "side_experiences/MigratingTallWildsSideExperienceRatesService.h"
 #include "side_experiences/RotatingWheelSideExperienceRatesService.h"
+#include "stage/PuzzleRatesService.h"
 #include "stage/VipCollectionRatesService.h"
 #include "store/BundleBoostsService.h"
 #include "store/CoinStoreService.h"
@@ -239,6 +240,25 @@ TEST_F(TestServerRepliesTest, OnlyTheVipDeviceIsAVipPlayerAndTheAlbumsStayAsPack
     EXPECT_FALSE(logged("SuperCardsMetaDataService::responseSuperCardsUpdates"));
     EXPECT_EQ(SuperCardsTools::getAlbumList(), albums);
     EXPECT_EQ(SuperCardsTools::getAlbumsDescription(albums.front()), description);
+}
+
+// The VIP device's puzzles: each puzzle's first piece on every spin, the other nine never (so a session's first
+// spin on a puzzle machine brings a piece, and the next ones none), the prize factor the compiled-in one.
+TEST_F(TestServerRepliesTest, TheVipDevicesPuzzlesBringTheirFirstPieceOnEverySpin) {
+    qx::RefPtr<PuzzleRatesService> rates(PuzzleRatesService::create());
+    ASSERT_TRUE(rates);
+    rates->responseServer(HttpResponse::create(200, bodyIn(testserver::vipDeviceReplies(), "getpuzzlerates.php"),
+                                               PuzzleRatesService::kReplyTag));
+    EXPECT_FALSE(logged("PuzzleRatesService::responseServer"));
+    for (PUZZLE puzzle : {PUZZLE_VELLORA, PUZZLE_LADYBUG, PUZZLE_TEXASDRILL}) {
+        EXPECT_EQ(rates->getPuzzleItemRateForAppearanceForPuzzle(puzzle, 0), 1.f) << puzzle;
+        for (int piece = 1; piece < kPuzzleItemsPerPuzzle; ++piece) {
+            EXPECT_EQ(rates->getPuzzleItemRateForAppearanceForPuzzle(puzzle, piece),
+                      static_cast<float>(PuzzleRatesService::kNeverRate))
+                << puzzle << " piece " << piece;
+        }
+    }
+    EXPECT_FLOAT_EQ(rates->getPuzzleTotalBetFactorForCompletionReward(), PuzzleRatesService::kMaxTotalBetFactor);
 }
 
 // The quiet day lists no bundle boost; the day with offers an active hourly collect boost, x2 for 7200 s.

@@ -10,8 +10,10 @@
 #include <new>
 #include <string>
 
+#include "base/Director.h"
 #include "base/Ref.h"
 #include "labels/LabelBMFont.h"
+#include "nodes/Layer.h"
 #include "nodes/ProgressTimer.h"
 #include "renderer/Image.h"
 #include "renderer/ScreenCapture.h"
@@ -209,3 +211,22 @@ TEST_F(ScreenOverlapsTest, TheLevelPercentagesPixelsAreDrawnInsideItsBar) {
 }
 
 }  // namespace
+
+// A dark layer laid over the machine (the puzzle's, under its flying piece) darkens the whole window: on a
+// window wider than the design area too, where the overlay's own stand-back by the side margin would leave a
+// bright strip on the right.
+TEST_F(ScreenOverlapsTest, AStagesDarkLayerCoversTheWholeWindow) {
+    BaseStage* stage = open("retro");
+    ASSERT_NE(stage, nullptr);
+    ASSERT_GT(Tools::getLeftMargin(), 0.f) << "a window wider than the design area";
+    qx::Layer* layer = stage->addDarkLayerOnZOrder(19, 0.5f, 150.f);
+    ASSERT_NE(layer, nullptr);
+    qx::Node* overlay = layer->getChildByTag(Tools::kOverlayTag);
+    ASSERT_NE(overlay, nullptr);
+    const qx::Rect box = worldBox(overlay);
+    const qx::Size window = qx::Director::getInstance()->getWinSize();
+    EXPECT_LE(box.getMinX(), 0.f);
+    EXPECT_LE(box.getMinY(), 0.f);
+    EXPECT_GE(box.getMaxX(), window.width);
+    EXPECT_GE(box.getMaxY(), window.height);
+}

@@ -222,6 +222,10 @@ const std::vector<CannedReply>& vipDeviceReplies() {
         json itemRates = json::array();
         itemRates.push_back(1);
         for (int i = 1; i < 30; ++i) itemRates.push_back(2147483647);
+        // Each puzzle's first piece on every spin, the other nine never.
+        json pieceRates = json::array();
+        pieceRates.push_back(1);
+        for (int i = 1; i < 10; ++i) pieceRates.push_back(2147483647);
         const std::vector<std::pair<std::string, json>> table = {
             // Every member a text, as the server writes them.
             {"getadminfreespins.php", json::array({{{"message", "10 VIP free spins on us!"},
@@ -241,6 +245,11 @@ const std::vector<CannedReply>& vipDeviceReplies() {
                 {"VIPSuitsPrizeBonus", "0"},
                 {"VIPSuitsPrizeMysteryBox", "0"}}}}},
             {"getvipstatus.php", {{"isvip", true}}},
+            {"getpuzzlerates.php",
+             {{"puzzle_vellora_rate_array", pieceRates},
+              {"puzzle_lady_bug_rate_array", pieceRates},
+              {"puzzle_texas_drill_rate_array", pieceRates},
+              {"total_bet_factor_for_completion_prize", 0.1}}},
             {"getsupercardsrates.php",
              {{"super_cards_pack_appearance_odds", 3},
               {"super_cards_minimum_total_bet_for_eligibility", 1},

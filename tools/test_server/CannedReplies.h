@@ -27,8 +27,8 @@ const std::vector<CannedReply>& offerReplies();
 // What one device hears on a VIP player's day (the server started with --device-id ID, the device's "device_id"
 // field): ten VIP free spins on tiger_blizzard_2, the VIP collection's first item due on every spin (rate 1, the
 // others never before the next poll), the VIP suits one spin in four each with every completed set paying free
-// coins, super-card packs one spin in three above a total bet of 1, and the VIP status. Other devices get the
-// day's other replies.
+// coins, super-card packs one spin in three above a total bet of 1, the VIP status, and on the puzzle machines
+// each puzzle's first piece on every spin (the other nine never). Other devices get the day's other replies.
 const std::vector<CannedReply>& vipDeviceReplies();
 constexpr const char* kVipMachine = "tiger_blizzard_2";
 
