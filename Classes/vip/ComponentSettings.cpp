@@ -207,16 +207,25 @@ void ComponentSettings::initLoad() {
                             menu_selector(ComponentSettings::onFaceBookLogout), kLogoutTag);
     const float connectWidth = m_connectButton ? m_connectButton->getContentSize().width : 0.f;
     const float connectX = box.width * 0.5f + 0.6f * connectWidth;
+    // Each caption sits a third in from one end of its button, so it fits in two thirds of the button's width
+    // (less a margin): a caption wider than that at its scale is made smaller, never larger.
+    auto fitCaption = [](LabelBMFont* label, MenuItem* onButton) {
+        if (!label) return;
+        const float room = 0.6f * onButton->getContentSize().width;
+        label->setScale(std::min(0.6f, Tools::getLabelScaleByContainerMaxWidth(room, label, false)));
+    };
     if (m_connectButton) {
         m_connectButton->setPosition(Vec2(connectX, box.height * 0.5f));
-        addLabel(m_connectButton, "CONNECT", sharedFont, 0.6f, Vec2(0.5f, 0.5f),
-                 share(m_connectButton, 2.f / 3.f, 0.5f));
+        fitCaption(addLabel(m_connectButton, "CONNECT", sharedFont, 0.6f, Vec2(0.5f, 0.5f),
+                            share(m_connectButton, 2.f / 3.f, 0.5f)),
+                   m_connectButton);
     }
     if (m_logoutButton) {
         m_logoutButton->setPosition(Vec2(connectX, box.height * 0.5f));
         if (LabelBMFont* label = addLabel(m_logoutButton, "LOG OUT", sharedFont, 0.6f, Vec2(0.5f, 0.5f),
                                           share(m_logoutButton, 1.f / 3.f, 0.5f))) {
             label->setColor(Color3B(255, 255, 255));
+            fitCaption(label, m_logoutButton);
         }
     }
     addLabel(m_box, "Connect to Facebook", stageFont(), labelScale, Vec2(0.f, 0.5f), Vec2(versionX, box.height * 0.5f));

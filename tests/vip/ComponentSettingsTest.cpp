@@ -11,6 +11,7 @@
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
+#include "labels/LabelBMFont.h"
 #include "lobby/CustomSlider.h"
 #include "menus/MenuItemToggle.h"
 #include "net/AccountSyncGlobals.h"
@@ -118,6 +119,29 @@ TEST_F(ComponentSettingsTest, TheDarkeningCoversTheWholeWindow) {
     EXPECT_LE(low.y, 0.f);
     EXPECT_GE(high.x, window.width);
     EXPECT_GE(high.y, window.height);
+}
+
+// The social-network buttons' captions ("CONNECT" a third in from the right, "LOG OUT" from the left) stay on
+// their buttons: one too wide for its art at its scale is made smaller.
+TEST_F(ComponentSettingsTest, TheConnectAndLogOutCaptionsStayOnTheirButtons) {
+    ComponentSettings* panel = openPanel();
+    ASSERT_NE(panel, nullptr);
+    for (int tag : {ComponentSettings::kConnectTag, ComponentSettings::kLogoutTag}) {
+        SCOPED_TRACE(tag);
+        qx::MenuItem* button = panel->getButton(tag);
+        ASSERT_NE(button, nullptr);
+        qx::LabelBMFont* caption = nullptr;
+        for (qx::Node* child : button->getChildren()) {
+            if (auto* label = dynamic_cast<qx::LabelBMFont*>(child)) caption = label;
+        }
+        ASSERT_NE(caption, nullptr);
+        EXPECT_LE(caption->getScale(), 0.6f);
+        const qx::Size size = caption->getContentSize();
+        const float left = caption->convertToWorldSpace(qx::Vec2::ZERO).x;
+        const float right = caption->convertToWorldSpace(qx::Vec2(size.width, 0.f)).x;
+        EXPECT_GE(left, button->convertToWorldSpace(qx::Vec2::ZERO).x);
+        EXPECT_LE(right, button->convertToWorldSpace(qx::Vec2(button->getContentSize().width, 0.f)).x);
+    }
 }
 
 TEST_F(ComponentSettingsTest, AStoredMusicVolumeAboveTheRangeShowsAtTheEndAndStaysStored) {
