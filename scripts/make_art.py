@@ -158,6 +158,11 @@ RULES = [
     (r"^screen_registration_bonus_bg(_2)?_vip_lounge$", "panel"),
     (r"^screen_registration_bonus_\w+_text_vip_lounge$", "text_strip"),
     (r"^screen_registration_bonus_(coins|offers|collect_bonus|vault)_vip_lounge$", "badge"),
+    # The lounge's welcome pages and e-mail screen are boards (their buttons are buttons), the VIP collection
+    # introduction a collection popup, the back-to-lobby tooltip a small panel.
+    (r"^(screen_welcome(_offline|_persistant)?|login_with_email)_bg_vip_lounge$", "panel"),
+    (r"^vip_collection_introduction_screen_\d+_vip_lounge$", "vip_collection_popup"),
+    (r"^popup_go_back_to_lobby_vip_lounge$", "panel"),
     # The video offer's prize wheel: its disc, rim, bulbs, hub and boards, the reveal's fills, the win screen.
     (r"^wheel$", "prize_wheel"),
     (r"^(wheel|win)_bg$", "rays"),

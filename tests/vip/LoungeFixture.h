@@ -2,6 +2,9 @@
 // The VIP lounge's tests: the lobby fixture on the lounge's 1664x640 window, with the "vip_lounge" package
 // put on the device as a download leaves it (LoungePackage.h).
 //
+// The player has been in the lounge before, was last reminded to register a moment ago and has read the VIP
+// collection introduction, so the lounge opens without a welcome page or the introduction.
+//
 //   class MyLoungeTest : public viptest::LoungeFixture {};
 //   TEST_F(MyLoungeTest, Something) {
 //       VipLounge* lounge = openLounge();       // through the stage factory, its fade ended
@@ -13,6 +16,7 @@
 #include "data/AppSettings.h"
 #include "lobby/LobbyFixture.h"
 #include "menus/MenuItem.h"
+#include "tools/TimeMonitoredEventsManager.h"
 #include "tools/Tools.h"
 #include "vip/LoungePackage.h"
 #include "vip/VipLounge.h"
@@ -25,6 +29,12 @@ protected:
         lobbytest::LobbyFixture::SetUp();
         setFrame(1664.f, 640.f);
         installLoungePackage();
+        // A player who has been in the lounge, was reminded to register a moment ago and has read the VIP
+        // collection introduction: no page asks anything when the lounge opens (the welcome pages' and
+        // the hints' own tests set what they need).
+        AppSettings::setDidEnterVIPLounge(true);
+        AppSettings::setDidSeeVIPCollectionNewFeatureAvailablePopup(true);
+        TimeMonitoredEventsManager::sharedManager()->onEventPerformedFor(TIMER_MONITORED_VIP_REGISTRATION_PROMPT);
     }
 
     // A machine's package on the device (an empty folder of its version is enough for the entry checks).
