@@ -79,32 +79,49 @@ void VipWelcomePages::reopenGrid() {
 
 // ---- when to ask ------------------------------------------------------------------------------------
 
+VipWelcomePages::Prompt VipWelcomePages::promptFor(bool online, bool entered, bool registered, bool connected,
+                                                   bool reminderDue) {
+    if (!online) return entered ? Prompt::None : Prompt::Offline;
+    if (registered) return Prompt::None;
+    if (connected) return Prompt::Bonus;
+    if (!entered) return Prompt::Welcome;
+    return reminderDue ? Prompt::Persistent : Prompt::None;
+}
+
 void VipWelcomePages::manageLoginPrompt() {
+    const bool online = Tools::isConnectedToInternet();
     const bool entered = AppSettings::getDidEnterVIPLounge();
     const bool registered = AppSettings::getIsVIPRegistered();
     const bool connected = FacebookManager::getInstance()->isConnectedToFacebook();
-    if (!Tools::isConnectedToInternet()) {
-        if (entered) return;
-        AppSettings::setDidEnterVIPLounge(true);
-        presentWelcomePromptOffline();
-        return;
-    }
-    if (!entered) AppSettings::setDidEnterVIPLounge(true);
-    if (registered) return;
-    if (connected) {
-        if (m_lounge) m_lounge->presentBonusOnRegistryScreen(false);
-    } else if (entered) {
-        promptTheUserToLoginIfTimeElapsed();
-    } else {
-        presentWelcomePage();
+    if (online || !entered) AppSettings::setDidEnterVIPLounge(true);
+    const bool due = online && entered && !registered && !connected && isReminderDue();
+    switch (promptFor(online, entered, registered, connected, due)) {
+        case Prompt::Welcome:
+            presentWelcomePage();
+            break;
+        case Prompt::Offline:
+            presentWelcomePromptOffline();
+            break;
+        case Prompt::Persistent:
+            presentPersistantRegisterPage();
+            break;
+        case Prompt::Bonus:
+            if (m_lounge) m_lounge->presentBonusOnRegistryScreen(false);
+            break;
+        case Prompt::None:
+            break;
     }
 }
 
-void VipWelcomePages::promptTheUserToLoginIfTimeElapsed() {
+bool VipWelcomePages::isReminderDue() {
     const int remaining =
         TimeMonitoredEventsManager::sharedManager()->getRemainingTimeFor(TIMER_MONITORED_VIP_REGISTRATION_PROMPT);
     SmartLogger::log("time till next prompt %d", remaining);
-    if (remaining == 0) presentPersistantRegisterPage();
+    return remaining == 0;
+}
+
+void VipWelcomePages::promptTheUserToLoginIfTimeElapsed() {
+    if (isReminderDue()) presentPersistantRegisterPage();
 }
 
 // ---- the three pages --------------------------------------------------------------------------------
@@ -256,14 +273,21 @@ void VipWelcomePages::emailEditBoxCallbackFunc(const std::string& text) {
         removeLoginWithEmailScreen();
         return;
     }
+    // An answer the lounge did not ask for (no e-mail screen up) is kept at most: it sends nothing.
+    const bool asked = getPage(kEmailScreenTag) != nullptr;
     if (!Tools::IsValidEmail(text)) {
         SmartLogger::log("VipLounge::emailEditBoxCallbackFunc - Invalid email!");
+        if (!asked) return;
         Tools::displayMessage("Please use valid email address", "Email registration");
         Tools::showEmailDialog(kEmailDialogKind);
         return;
     }
     SmartLogger::log("VipLounge::emailEditBoxCallbackFunc - Email valid");
     m_email = text;
+    if (!asked) {
+        SmartLogger::log("VipLounge::emailEditBoxCallbackFunc - no e-mail screen is up: nothing is sent");
+        return;
+    }
     scheduleOnce(schedule_selector(VipWelcomePages::onSubmitEmailPressed), kSubmitDelay);
     removeLoginWithEmailScreen();
 }

@@ -66,7 +66,11 @@ public:
     // The lounge is going: later answers and replies reach only this block.
     void detachFromLounge() { m_lounge = nullptr; }
 
-    // Which page, if any, the lounge's start-up shows.
+    // What the lounge's start-up shows a player: online or not, entered before or not, registered or not,
+    // connected to the social network or not, and whether the 86400 s reminder has run out.
+    enum class Prompt { None, Welcome, Offline, Persistent, Bonus };
+    static Prompt promptFor(bool online, bool entered, bool registered, bool connected, bool reminderDue);
+    // Shows it, and marks the lounge entered.
     void manageLoginPrompt();
     void presentWelcomePage();
     void presentRegisteryPrompt() { presentWelcomePage(); }
@@ -82,7 +86,8 @@ public:
     void removeWelcomePage(bool welcome, bool persistent);
 
     void presentLoginMailScreen();
-    // The Java half's answer: an address, or kCancelAnswer.
+    // The Java half's answer: an address, or kCancelAnswer. Only an answer to the e-mail screen's dialog goes on
+    // to the server.
     void emailEditBoxCallbackFunc(const std::string& text);
     void onExitEmailPressed(qx::Ref* sender = nullptr);
     void removeLoginWithEmailScreen();
@@ -108,6 +113,8 @@ private:
     void closeGrid();
     void reopenGrid();
     static bool isSuccessStatus(const std::string& status);
+    // Logs the seconds left.
+    static bool isReminderDue();
 
     VipLounge* m_lounge = nullptr;
     bool m_isEmailSubmitInProgress = false;
