@@ -46,10 +46,6 @@ void darken(Node* layer) {
 }  // namespace
 
 VipWelcomePages* VipWelcomePages::createWithLounge(VipLounge* lounge) {
-    if (!lounge) {
-        SmartLogger::log("VipWelcomePages::createWithLounge - no lounge");
-        return nullptr;
-    }
     auto* block = new (std::nothrow) VipWelcomePages();
     if (!block || !block->init()) {
         delete block;
@@ -57,7 +53,7 @@ VipWelcomePages* VipWelcomePages::createWithLounge(VipLounge* lounge) {
     }
     block->autorelease();
     block->m_lounge = lounge;
-    lounge->addChild(block);
+    if (lounge) lounge->addChild(block);
     return block;
 }
 
@@ -318,6 +314,7 @@ void VipWelcomePages::onSubmitEmailPressed(float) {
 }
 
 void VipWelcomePages::sendEmailToServerForAdditionalVerificatoion(const std::string& email) {
+    m_isEmailSubmitInProgress = true;
     LoadingManager* loading = LoadingManager::sharedLoadingManager();
     loading->cleanLoadingBar();
     loading->displayLoadingWithText(kProcessingText, kProcessingTimeout);

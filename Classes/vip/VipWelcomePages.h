@@ -61,7 +61,8 @@ public:
     static constexpr const char* kProcessingText = "Processing...";
     static constexpr float kProcessingTimeout = 60.f;
 
-    // Added to the lounge by this call; nothing without a lounge.
+    // Added to the lounge by this call. Without a lounge the block stands alone, as after the lounge has gone:
+    // it shows no page, and its registration's reply is still handled.
     static VipWelcomePages* createWithLounge(VipLounge* lounge);
     // The lounge is going: later answers and replies reach only this block.
     void detachFromLounge() { m_lounge = nullptr; }
@@ -92,6 +93,7 @@ public:
     void onExitEmailPressed(qx::Ref* sender = nullptr);
     void removeLoginWithEmailScreen();
     void onSubmitEmailPressed(float dt = 0.f);
+    // The submit is in flight from here until its reply.
     void sendEmailToServerForAdditionalVerificatoion(const std::string& email);
     void responseSendEmailToServerForAdditionalVerificatoion(qx::Ref* reply);
 
