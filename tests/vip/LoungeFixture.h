@@ -12,10 +12,16 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "base/Director.h"
 #include "data/AppSettings.h"
 #include "lobby/LobbyFixture.h"
 #include "menus/MenuItem.h"
+#include "net/AccountSyncGlobals.h"
+#include "net/LoadingManager.h"
+#include "nodes/Scene.h"
+#include "platform/jni/JniHelper.h"
 #include "tools/TimeMonitoredEventsManager.h"
 #include "tools/Tools.h"
 #include "vip/LoungePackage.h"
@@ -57,6 +63,39 @@ protected:
         ASSERT_NE(item->getParent(), nullptr);
         tap(item->getParent()->convertToWorldSpace(item->getPosition()));
     }
+};
+
+// The lounge with the device's connection at the test's will (online), an unregistered player who has not
+// pressed a social-network connect, and the loading overlay taken down after each case.
+class OnlineLoungeFixture : public LoungeFixture {
+protected:
+    void SetUp() override {
+        LoungeFixture::SetUp();
+        qx::JniHelper::registerStandIn("com/kestrova/quorvex/utils/Tools", "isConnectedToInternet", "()Z",
+                                       [this](const std::vector<qx::JniValue>&) { return qx::JniValue(online); });
+        AppSettings::setIsVIPRegistered(false);
+        g_fHasUserClickedFacebookConnect = false;
+    }
+    void TearDown() override {
+        LoadingManager::sharedLoadingManager()->stopLoading();
+        g_fHasUserClickedFacebookConnect = false;
+        LoungeFixture::TearDown();
+    }
+
+    // The native messages of that title.
+    size_t alerts(const std::string& title) const {
+        size_t count = 0;
+        for (const qx::JniCall& call : jniCalls()) {
+            count += call.methodName == "displayMessage" && !call.args.empty() && call.args[0].asString() == title;
+        }
+        return count;
+    }
+    static bool overlayUp() {
+        qx::Scene* scene = qx::Director::getInstance()->getRunningScene();
+        return scene && scene->getChildByTag(LoadingManager::kOverlayTag);
+    }
+
+    bool online = true;
 };
 
 }  // namespace viptest

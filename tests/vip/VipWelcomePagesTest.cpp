@@ -37,20 +37,11 @@ namespace {
 constexpr const char* kAddress = "NAME@example.com";
 constexpr const char* kFailed = "There was a problem processing your email, please try again";
 
-class VipWelcomePagesTest : public nettest::NetTestOn<viptest::LoungeFixture> {
+class VipWelcomePagesTest : public nettest::NetTestOn<viptest::OnlineLoungeFixture> {
 protected:
     void SetUp() override {
         NetTestOn::SetUp();
         ASSERT_TRUE(startServer());
-        qx::JniHelper::registerStandIn("com/kestrova/quorvex/utils/Tools", "isConnectedToInternet", "()Z",
-                                       [this](const std::vector<qx::JniValue>&) { return qx::JniValue(online); });
-        AppSettings::setIsVIPRegistered(false);
-        g_fHasUserClickedFacebookConnect = false;
-    }
-    void TearDown() override {
-        LoadingManager::sharedLoadingManager()->stopLoading();
-        g_fHasUserClickedFacebookConnect = false;
-        NetTestOn::TearDown();
     }
 
     static void firstEntry() {
@@ -92,18 +83,6 @@ protected:
         }
         return count;
     }
-    // The native messages of that title.
-    size_t alerts(const std::string& title) const {
-        size_t count = 0;
-        for (const qx::JniCall& call : jniCalls()) {
-            count += call.methodName == "displayMessage" && call.args.size() == 2 && call.args[0].asString() == title;
-        }
-        return count;
-    }
-    static bool overlayUp() {
-        qx::Scene* scene = qx::Director::getInstance()->getRunningScene();
-        return scene && scene->getChildByTag(LoadingManager::kOverlayTag);
-    }
     // The e-mail screen up, its dialog answered by the Java half with the text.
     void answerDialog(const std::string& text) {
         NativeCallbacks::emailCallback(text, VipWelcomePages::kEmailDialogKind);
@@ -126,8 +105,6 @@ protected:
             }
         }
     }
-
-    bool online = true;
 };
 
 TEST_F(VipWelcomePagesTest, WhatAnEntryShowsFollowsConnectionEntryRegistrationAndTheReminder) {
