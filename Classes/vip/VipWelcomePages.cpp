@@ -19,6 +19,7 @@
 #include "nodes/Layer.h"
 #include "social/FacebookManager.h"
 #include "sprites/Sprite.h"
+#include "tools/CShadowLayer.h"
 #include "tools/TimeMonitoredEventsManager.h"
 #include "tools/Tools.h"
 #include "vip/ComponentFBLogin.h"
@@ -38,9 +39,10 @@ Size windowSize() {
     return Director::getInstance()->getWinSize();
 }
 
-// The darkening behind a page, fading in.
-void darken(Node* layer) {
-    Tools::initOpaqueBGEffect(layer, kOverlaySeconds, kOverlayOpacity, true);
+// The darkening behind a page, fading in; it stands back by the side margin, as for a layer moved into the
+// design area.
+CShadowLayer* darken(Node* layer) {
+    return Tools::initOpaqueBGEffect(layer, kOverlaySeconds, kOverlayOpacity, true);
 }
 
 }  // namespace
@@ -242,7 +244,8 @@ void VipWelcomePages::presentLoginMailScreen() {
         }
         closeGrid();
         Layer* screen = Layer::create();
-        darken(screen);
+        // The screen lies over the whole window from its left edge: its darkening too.
+        if (CShadowLayer* overlay = darken(screen)) overlay->setPositionX(0.f);
         const Size window = windowSize();
         board->setPosition(Vec2(window.width * 0.5f, window.height * 0.5f));
         screen->addChild(board, 1);
