@@ -71,10 +71,14 @@ struct Dialog {
 
 const std::map<std::string, Dialog>& dialogs() {
     static const std::map<std::string, Dialog> table = {
-        // The player types an address; the dialog's kind goes back with it.
+        // The player types an address; the dialog's kind goes back with it. "cancel" is the player's cancel,
+        // which the Java half reports as "cancel-pressed".
         {"showEmailDialog",
-         {"(I)V", [](const std::string& answer,
-                     const Args& a) { NativeCallbacks::emailCallback(answer, a.empty() ? 0 : a[0].asInt()); }}},
+         {"(I)V",
+          [](const std::string& answer, const Args& a) {
+              NativeCallbacks::emailCallback(answer == "cancel" ? "cancel-pressed" : answer,
+                                             a.empty() ? 0 : a[0].asInt());
+          }}},
         // "confirm" confirms the restore; any other answer dismisses the dialog.
         {"showUserDataRestoreDialog",
          {"()V",

@@ -158,6 +158,11 @@ RULES = [
     (r"^screen_registration_bonus_bg(_2)?_vip_lounge$", "panel"),
     (r"^screen_registration_bonus_\w+_text_vip_lounge$", "text_strip"),
     (r"^screen_registration_bonus_(coins|offers|collect_bonus|vault)_vip_lounge$", "badge"),
+    # The lounge's welcome pages and e-mail screen are boards (their buttons are buttons), the VIP collection
+    # introduction a collection popup, the back-to-lobby tooltip a strip with its words.
+    (r"^(screen_welcome(_offline|_persistant)?|login_with_email)_bg_vip_lounge$", "panel"),
+    (r"^vip_collection_introduction_screen_\d+_vip_lounge$", "vip_collection_popup"),
+    (r"^popup_go_back_to_lobby_vip_lounge$", "text_strip"),
     # The video offer's prize wheel: its disc, rim, bulbs, hub and boards, the reveal's fills, the win screen.
     (r"^wheel$", "prize_wheel"),
     (r"^(wheel|win)_bg$", "rays"),
@@ -1197,7 +1202,8 @@ TEXT_LABELS = {"hilogame_title_select_a_card": "SELECT A CARD",
                "scratch_off_card_win_congratulations": "CONGRATULATIONS", "scratch_off_card_win_you_won": "YOU WON",
                "inbox_background_upper": "INBOX", "inbox_empty_indication": "YOUR INBOX IS EMPTY",
                "super_cards_album_completed_title": "ALBUM COMPLETED!",
-               "super_cards_winning_title": "YOU WON A CARD PACK!"}
+               "super_cards_winning_title": "YOU WON A CARD PACK!",
+               "popup_go_back_to_lobby": "BACK TO THE LOBBY"}
 
 
 def draw_text_strip(cr, w, h, info):

@@ -24,6 +24,7 @@
 #include "tools/CShadowLayer.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
+#include "vip/VipLounge.h"
 
 using namespace qx;
 
@@ -372,6 +373,8 @@ void ComponentSettings::didLoginToFacebook(Ref*) {
 
 void ComponentSettings::didLogoutFromFacebook(Ref*) {
     updateFacebookButton();
+    // The lounge's own connect buttons follow the log-out too.
+    if (auto* lounge = dynamic_cast<VipLounge*>(m_lobby)) lounge->updateFBLogin();
 }
 
 // ---- notifications, privacy, feedback, close --------------------------------------------------------------

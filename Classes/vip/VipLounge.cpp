@@ -3,6 +3,7 @@
 #include <new>
 
 #include "actions/Actions.h"
+#include "app/GameApplication.h"
 #include "app/ShellGlobals.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
@@ -40,11 +41,13 @@
 #include "vip/ComponentFBLogin.h"
 #include "vip/ComponentHourlyCollect.h"
 #include "vip/ComponentPlayer.h"
-#include "vip/ComponentSettings.h"
 #include "vip/ComponentRotatingJackpot.h"
+#include "vip/ComponentSettings.h"
 #include "vip/ComponentUIStagesManager.h"
+#include "vip/VipLoungeHints.h"
 #include "vip/VipLoungeStores.h"
 #include "vip/VipRegistrationBonus.h"
+#include "vip/VipWelcomePages.h"
 
 using namespace qx;
 
@@ -203,12 +206,18 @@ bool VipLounge::initUI() {
         addChild(m_fbLogin);
     }
     updateFBLogin();
+    m_hints = VipLoungeHints::createWithLounge(this);
+    m_welcomePages = VipWelcomePages::createWithLounge(this);
 
-    if (AppSettings::getDidEnterVIPLounge() && AppSettings::getIsVIPRegistered() && Tools::isRateUsPromptRequested()) {
-        Tools::promptRateUs(this);
-    }
+    // The start-up checks.
+    if (m_hints) m_hints->manageFirstExperience();
+    if (m_welcomePages) m_welcomePages->manageLoginPrompt();
+    showRateUsIfRequired();
     preloadProgressBars();
+    if (m_hints) m_hints->manageBackToLobbyToolTip();
     showAdminFreeSpinsIndicators(AppSettings::getAdminFreeSpins());
+    // A page or the bonus screen up first: the introduction waits (the welcome page's close leads to it).
+    if (!m_isBusy) presentVipCollectionFirstTimeUserExperiencePopup(nullptr);
     SmartLogger::log("user entered VIP Lounge");
     return true;
 }
@@ -394,7 +403,7 @@ void VipLounge::initBottomBar() {
 }
 
 void VipLounge::initVipServiceButton() {
-    m_vipServiceButton = button("btn_vip_service", menu_selector(VipLounge::onVipService), kVipServiceTag);
+    m_vipServiceButton = button("btn_vip_service", menu_selector(VipLounge::onVipServicePressed), kVipServiceTag);
     if (!m_vipServiceButton) return;
     const Size size = m_vipServiceButton->getContentSize();
     float top = m_winSize.height * 0.75f;
@@ -490,6 +499,11 @@ VipLounge::~VipLounge() {
 }
 
 void VipLounge::removeComponents() {
+    // A registration reply may still be on its way to the pages' block: it must not reach this lounge.
+    if (m_welcomePages) m_welcomePages->detachFromLounge();
+    if (m_hints) m_hints->detachFromLounge();
+    for (Sprite* mark : m_adminFreeSpinsIndicators) mark->release();
+    m_adminFreeSpinsIndicators.clear();
     if (m_fbLogin) {
         m_fbLogin->destroy();
         m_fbLogin = nullptr;
@@ -526,9 +540,21 @@ void VipLounge::onPromoReady(Ref*) {
 }
 
 void VipLounge::showAdminFreeSpinsIndicators(AdminFreeSpins* grant) {
+    for (Sprite* mark : m_adminFreeSpinsIndicators) {
+        mark->removeFromParentAndCleanup(true);
+        mark->release();
+    }
+    m_adminFreeSpinsIndicators.clear();
     m_adminFreeSpinsMachines.clear();
     if (!grant || !grant->isVip()) return;
     m_adminFreeSpinsMachines = grant->getThemeTags();
+    for (const std::string& tag : m_adminFreeSpinsMachines) {
+        MenuItem* tile = m_stagesManager ? m_stagesManager->getMenuItemByThemeTag(tag) : nullptr;
+        Sprite* mark = tile ? Tools::addAdminFreeSpinsIndicatorToThemeButton(tile, tag, true, true) : nullptr;
+        if (!mark) continue;
+        mark->retain();
+        m_adminFreeSpinsIndicators.push_back(mark);
+    }
     SmartLogger::log("VipLounge::showAdminFreeSpinsIndicators - %d machines granted",
                      static_cast<int>(m_adminFreeSpinsMachines.size()));
 }
@@ -650,7 +676,17 @@ void VipLounge::onPurchaseCompletedSuccessfullyEvent(Ref*) {
 }
 
 void VipLounge::onVipStatusObtained(Ref*) {
+    refreshVipServiceButtonVisibility();
+}
+
+void VipLounge::refreshVipServiceButtonVisibility() {
     if (m_vipServiceButton) m_vipServiceButton->setVisible(VipStatusService::sharedVipStatusService()->isVip());
+}
+
+void VipLounge::showRateUsIfRequired() {
+    if (AppSettings::getDidEnterVIPLounge() && AppSettings::getIsVIPRegistered() && Tools::isRateUsPromptRequested()) {
+        Tools::promptRateUs(this);
+    }
 }
 
 // ---- opening a machine ------------------------------------------------------------------------------
@@ -822,9 +858,10 @@ void VipLounge::initRotatingJackpot(Ref*) {
     SmartLogger::log("VipLounge::initRotatingJackpot - on %s", tag.c_str());
 }
 
-void VipLounge::onVipService(Ref*) {
+void VipLounge::onVipServicePressed(Ref*) {
+    if (GameApplication* app = GameApplication::actionNode) app->showVipFeedbackScreen(this);
+    Tools::logEvent("VIP Service button pressed");
     getSharedSoundHelper()->playButtonClickSound();
-    SmartLogger::log("VipLounge::onVipService");
 }
 
 // ---- stores -----------------------------------------------------------------------------------------
@@ -850,6 +887,14 @@ void VipLounge::onBuyBlackDiamonds(Ref* sender) {
 }
 
 void VipLounge::emailEditBoxCallbackFunc(const std::string& text) {
-    m_email = text;
-    SmartLogger::log("VipLounge::emailEditBoxCallbackFunc - an address of %zu characters", text.size());
+    if (m_welcomePages) m_welcomePages->emailEditBoxCallbackFunc(text);
+}
+
+const std::string& VipLounge::getEnteredEmail() const {
+    static const std::string none;
+    return m_welcomePages ? m_welcomePages->getEmail() : none;
+}
+
+void VipLounge::presentVipCollectionFirstTimeUserExperiencePopup(Ref* sender) {
+    if (m_hints) m_hints->presentVipCollectionFirstTimeUserExperiencePopup(sender);
 }

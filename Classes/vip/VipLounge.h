@@ -10,7 +10,11 @@
 // back to the lobby); the bottom bar holds the store (kStoreTag), the VIP collection hall (kCollectionTag),
 // the social-network connect button (kConnectTag: ComponentFBLogin logs in under the loading overlay) and
 // the hourly collect. A connected, unregistered player is offered the registration bonus
-// (VipRegistrationBonus: its claim button pays). The tile of the machine that holds the rotating mini
+// (VipRegistrationBonus: its claim button pays); a visitor is asked to register by the welcome pages
+// (VipWelcomePages: their buttons, the e-mail path and the host's answer to the e-mail dialog); the "new"
+// marks, the back-to-lobby tooltip and the VIP collection introduction are VipLoungeHints' (the
+// introduction's buttons turn its pages). The VIP service button (kVipServiceTag, shown to a player the
+// server calls VIP) opens the Java half's VIP feedback screen. The tile of the machine that holds the rotating mini
 // jackpot carries its ornament (ComponentRotatingJackpot). The device's back key asks the Java half's back
 // dialog, as the lobby does.
 //
@@ -43,8 +47,10 @@ class ComponentSettings;
 class ComponentRotatingJackpot;
 class ComponentPlayer;
 class ComponentUIStagesManager;
+class VipLoungeHints;
 class VipLoungeStores;
 class VipRegistrationBonus;
+class VipWelcomePages;
 
 // Where the lounge is left for.
 enum VIP_LOUNGE_EXIT_TO_OPTIONS {
@@ -108,15 +114,26 @@ public:
     void onThemeOpens(qx::Ref* tag);
     void onThemeDownloadBegan(qx::Ref* tag);
 
-    // The address the player typed in the Java half's e-mail dialog of the lounge's sign-in. Kept for the
-    // sign-in that comes with the lounge's own work, and never logged: it is the player's.
+    // The Java half's e-mail dialog's answer (the welcome pages' e-mail registration). Never logged: it is
+    // the player's.
     void emailEditBoxCallbackFunc(const std::string& text);
-    const std::string& getEnteredEmail() const { return m_email; }
+    const std::string& getEnteredEmail() const;
+    VipWelcomePages* getWelcomePages() const { return m_welcomePages; }
+    VipLoungeHints* getHints() const { return m_hints; }
+    // The VIP collection introduction (VipLoungeHints), from its first page without a sender.
+    void presentVipCollectionFirstTimeUserExperiencePopup(qx::Ref* sender = nullptr);
 
-    // The machines of a VIP grant of free spins are marked as granted (a grant of the lobby's machines, or
-    // none, marks nothing); the lounge is built with the saved grant's marks.
+    // The machines of a VIP grant of free spins carry the granted mark on their tiles (a grant of the
+    // lobby's machines, or none, marks nothing and takes earlier marks off); the lounge is built with the
+    // saved grant's marks.
     void showAdminFreeSpinsIndicators(AdminFreeSpins* grant);
     const std::vector<std::string>& getAdminFreeSpinsMachines() const { return m_adminFreeSpinsMachines; }
+    const std::vector<qx::Sprite*>& getAdminFreeSpinsIndicators() const { return m_adminFreeSpinsIndicators; }
+    // The rate-us prompt for a registered player who has been here before, when the game asks for it.
+    void showRateUsIfRequired();
+    // The VIP service button shows exactly while the server calls the player VIP.
+    void refreshVipServiceButtonVisibility();
+    void onVipServicePressed(qx::Ref* sender = nullptr);
 
     // The rotating mini jackpot's ornament on its machine's tile, once per lounge (again on the rotating
     // events' data until it is placed).
@@ -148,6 +165,8 @@ public:
     qx::Sprite* getBottomBar() const { return m_bottomBar; }
     qx::MenuItem* getHomeButton() const { return m_homeButton; }
     qx::MenuItem* getSettingsButton() const { return m_settingsButton; }
+    qx::MenuItem* getStoreButton() const { return m_storeButton; }
+    qx::MenuItem* getCollectionButton() const { return m_collectionButton; }
     // The settings panel while it is open.
     ComponentSettings* getSettingsPanel() const { return m_settingsPanel; }
     qx::MenuItem* getVipServiceButton() const { return m_vipServiceButton; }
@@ -198,7 +217,6 @@ private:
     void onBuyGemsPressed(qx::Ref* sender);
     void onBuyBlackDiamonds(qx::Ref* sender);
     void onBuyFromBtnStore(qx::Ref* sender);
-    void onVipService(qx::Ref* sender);
     qx::MenuItem* button(const std::string& baseName, qx::SEL_MenuHandler selector, int tag);
     qx::LabelBMFont* label(const std::string& font, const std::string& text);
     void removeComponents();
@@ -211,11 +229,14 @@ private:
     ComponentFBLogin* m_fbLogin = nullptr;
     ComponentRotatingJackpot* m_rotatingJackpot = nullptr;
     VipRegistrationBonus* m_registrationBonus = nullptr;
-    std::string m_email;
+    VipWelcomePages* m_welcomePages = nullptr;
+    VipLoungeHints* m_hints = nullptr;
     float m_labelScale = 1.f;
     qx::Size m_winSize;
     std::map<std::string, qx::ProgressTimer*> m_downloadProgressBars;
     std::vector<std::string> m_adminFreeSpinsMachines;
+    // The marks on the tiles (one reference each, so a mark whose tile went is still ours to forget).
+    std::vector<qx::Sprite*> m_adminFreeSpinsIndicators;
     ComponentUIStagesManager* m_stagesManager = nullptr;
     ComponentPlayer* m_player = nullptr;
     // The money buttons' stores and payout, and the hourly collect (children of the lounge).

@@ -24,40 +24,14 @@
 
 namespace {
 
-class LoungeSocialLoginTest : public viptest::LoungeFixture {
+class LoungeSocialLoginTest : public viptest::OnlineLoungeFixture {
 protected:
-    void SetUp() override {
-        viptest::LoungeFixture::SetUp();
-        qx::JniHelper::registerStandIn("com/kestrova/quorvex/utils/Tools", "isConnectedToInternet", "()Z",
-                                       [this](const std::vector<qx::JniValue>&) { return qx::JniValue(online); });
-        AppSettings::setIsVIPRegistered(false);
-        g_fHasUserClickedFacebookConnect = false;
-    }
-    void TearDown() override {
-        LoadingManager::sharedLoadingManager()->stopLoading();
-        g_fHasUserClickedFacebookConnect = false;
-        viptest::LoungeFixture::TearDown();
-    }
-
-    static bool overlayUp() {
-        qx::Scene* scene = qx::Director::getInstance()->getRunningScene();
-        return scene && scene->getChildByTag(LoadingManager::kOverlayTag);
-    }
     static void post(const char* name) { qx::NotificationCenter::getInstance()->postNotification(name); }
-    size_t alerts(const std::string& title) const {
-        size_t count = 0;
-        for (const qx::JniCall& call : jniCalls()) {
-            count += call.methodName == "displayMessage" && !call.args.empty() && call.args[0].asString() == title;
-        }
-        return count;
-    }
     static bool connectedLook(VipLounge* lounge) {
         return lounge->getConnectedButton()->isVisible() && !lounge->getConnectButton()->isVisible() &&
                !lounge->getConnectButton()->isEnabled();
     }
     static bool bonusShown(VipLounge* lounge) { return lounge->getChildByTag(VipRegistrationBonus::kScreenTag); }
-
-    bool online = true;
 };
 
 // The stand-in social network refuses every login at once, before the overlay's turn has come: the refusal

@@ -264,8 +264,8 @@ TEST_F(VipLoungeTest, APurchaseThatUnlocksKittiesTakesItsMaskOff) {
 
 }  // namespace
 
-// The lounge keeps the machines of a VIP grant of free spins, the saved one when it is built; a grant of the
-// lobby's machines, or none, keeps nothing.
+// The lounge keeps and marks the machines of a VIP grant of free spins, the saved one when it is built; a
+// grant of the lobby's machines, or none, keeps nothing and takes the marks off.
 TEST_F(VipLoungeTest, TheLoungeKeepsTheMachinesOfAVipGrant) {
     auto grant = [](const std::string& tags, const std::string& isVip) {
         AppSettings::removeAdminFreeSpins();
@@ -282,15 +282,29 @@ TEST_F(VipLoungeTest, TheLoungeKeepsTheMachinesOfAVipGrant) {
     VipLounge* lounge = openLounge();
     ASSERT_NE(lounge, nullptr);
     EXPECT_EQ(lounge->getAdminFreeSpinsMachines(), (std::vector<std::string>{"kitties", "epic_zeus"}));
+    // The tiles that carry a mark, in the grant's order.
+    auto marked = [lounge] {
+        std::vector<std::string> tags;
+        for (qx::Sprite* mark : lounge->getAdminFreeSpinsIndicators()) {
+            for (const char* tag : {"kitties", "epic_zeus", "peking_opera"}) {
+                if (mark->getParent() && mark->getParent() == lounge->getStagesManager()->getMenuItemByThemeTag(tag))
+                    tags.push_back(tag);
+            }
+        }
+        return tags;
+    };
+    EXPECT_EQ(marked(), (std::vector<std::string>{"kitties", "epic_zeus"}));
 
     AdminFreeSpins* lobbyGrant = grant("Africa", "0");
     ASSERT_NE(lobbyGrant, nullptr);
     lounge->showAdminFreeSpinsIndicators(lobbyGrant);
     EXPECT_TRUE(lounge->getAdminFreeSpinsMachines().empty());
+    EXPECT_TRUE(marked().empty()) << "the earlier marks are taken off";
     lounge->showAdminFreeSpinsIndicators(grant("epic_zeus", "1"));
-    EXPECT_EQ(lounge->getAdminFreeSpinsMachines(), std::vector<std::string>{"epic_zeus"});
+    EXPECT_EQ(marked(), std::vector<std::string>{"epic_zeus"});
     lounge->showAdminFreeSpinsIndicators(nullptr);
     EXPECT_TRUE(lounge->getAdminFreeSpinsMachines().empty());
+    EXPECT_TRUE(lounge->getAdminFreeSpinsIndicators().empty());
     AppSettings::removeAdminFreeSpins();
 }
 
