@@ -40,8 +40,8 @@
 #include "vip/ComponentFBLogin.h"
 #include "vip/ComponentHourlyCollect.h"
 #include "vip/ComponentPlayer.h"
-#include "vip/ComponentSettings.h"
 #include "vip/ComponentRotatingJackpot.h"
+#include "vip/ComponentSettings.h"
 #include "vip/ComponentUIStagesManager.h"
 #include "vip/VipLoungeStores.h"
 #include "vip/VipRegistrationBonus.h"
@@ -632,7 +632,8 @@ void VipLounge::themeDownloadFinished(Ref* object) {
     MenuItem* tile = m_stagesManager ? m_stagesManager->getMenuItemByThemeTag(tag) : nullptr;
     if (!tile) return;
     setProgressBarPercentage(0, tag);
-    Tools::addReadyToPlayMarkerOnNode(tile);
+    // The tile's tag is its index in the lounge's list, not in the lobby's.
+    Tools::addReadyToPlayMarkerOnNode(tile, tag);
 }
 
 void VipLounge::themeDownloadFailed(Ref* object) {

@@ -26,6 +26,7 @@
 #include "nodes/Scene.h"
 #include "platform/FileUtils.h"
 #include "platform/PackageManifest.h"
+#include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
 #include "support/PackageWithoutPictures.h"
 #include "tools/TimeMonitoredEventsManager.h"
@@ -226,6 +227,34 @@ TEST_F(VipLoungeTest, DownloadBarsFollowTheLoungesMachinesOnly) {
     EXPECT_FALSE(barShown(lounge, "epic_zeus"));
     EXPECT_TRUE(logged("VipLounge::themeDownloadFinished: epic_zeus"));
     EXPECT_EQ(tile->getChildByTag(ComponentUIStagesManager::kDownloadIconTag), nullptr) << "ready to play";
+}
+
+// A finished download marks its own lounge tile "tap to play", whatever machine the lobby's list holds at the
+// tile's index: the marker follows the lounge machine's own lock.
+TEST_F(VipLoungeTest, AFinishedDownloadMarksTheLoungesOwnMachine) {
+    g_nLevel = 500;  // every machine but kitties unlocked
+    VipLounge* lounge = openLounge();
+    ASSERT_NE(lounge, nullptr);
+    const struct {
+        const char* tag;
+        bool marked;
+    } cases[] = {{"epic_zeus", true}, {"tiger_blizzard_2", true}, {"kitties", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tag);
+        ASSERT_EQ(AppSettings::getIsStageUnlocked(c.tag), c.marked);
+        qx::MenuItem* tile = lounge->getStagesManager()->getMenuItemByThemeTag(c.tag);
+        ASSERT_NE(tile, nullptr);
+        qx::NotificationCenter::getInstance()->postNotification("THEME_DOWNLOAD_FINISHED_EVENT",
+                                                                qx::String::create(c.tag));
+        EXPECT_TRUE(logged(std::string("checking if play marker is needed for theme : ") + c.tag));
+        size_t markers = 0;
+        for (qx::Node* child : tile->getChildren()) {
+            auto* sprite = dynamic_cast<qx::Sprite*>(child);
+            const std::string name = sprite && sprite->getTexture() ? sprite->getTexture()->getName() : "";
+            markers += name.find("tap_to_play-static") != std::string::npos;
+        }
+        EXPECT_EQ(markers, c.marked ? 1u : 0u);
+    }
 }
 
 // The VIP service button shows exactly while the server's last readable reply said the player is VIP.
