@@ -174,7 +174,7 @@ void VIPSuitsStageManager::stopObserving() {
 }
 
 void VIPSuitsStageManager::unregisterStageManager(Ref* object) {
-    if (!attached) return;
+    if (!attached || isAnotherStagesExit(object)) return;
     stopObserving();
     unschedule(schedule_selector(VIPSuitsStageManager::updateItemSprite));
     stopActionByTag(kPrizeWithoutButtonActionTag);
