@@ -257,6 +257,35 @@ TEST_F(VipLoungeTest, AFinishedDownloadMarksTheLoungesOwnMachine) {
     }
 }
 
+// The balance fills its plate's room beside the coin icon of the top bar's art (which ends at 0.253 of the
+// bar's width), clear of the coins buy button, at every length the panel fits.
+TEST_F(VipLoungeTest, TheBalanceSitsBesideTheCoinIconClearOfTheBuyButton) {
+    VipLounge* lounge = openLounge();
+    ASSERT_NE(lounge, nullptr);
+    qx::MenuItem* buy = buttonTagged(lounge, VipLounge::kBuyCoinsTag);
+    ASSERT_NE(buy, nullptr);
+    qx::LabelBMFont* balance = nullptr;
+    for (qx::Node* child : buy->getChildren()) {
+        if (auto* label = dynamic_cast<qx::LabelBMFont*>(child); label && !balance) balance = label;
+    }
+    ASSERT_NE(balance, nullptr);
+    qx::Sprite* bar = lounge->getTopBar();
+    const float iconRight = bar->convertToWorldSpace(qx::Vec2(0.253f * bar->getContentSize().width, 0.f)).x;
+    const qx::Rect button = buy->getBoundingBox();
+    const float buttonLeft = buy->getParent()->convertToWorldSpace(button.origin).x;
+    for (const double coins : {0.0, 7500.0, 123456789.0, 2000000000.0, 999999999999.0}) {
+        SCOPED_TRACE(coins);
+        Wallet::putBalance(coins, "test");
+        runFrames(1200);  // a thirtieth of the rest per frame: even the largest rise lands within this
+        ASSERT_EQ(lounge->getPlayerPanel()->getShownBalance(), coins);
+        const qx::Rect box = balance->getBoundingBox();
+        const float left = buy->convertToWorldSpace(box.origin).x;
+        const float right = buy->convertToWorldSpace(qx::Vec2(box.getMaxX(), box.origin.y)).x;
+        EXPECT_GE(left, iconRight) << "not over the coin icon";
+        EXPECT_LE(right, buttonLeft) << "not under the buy button";
+    }
+}
+
 // The VIP service button shows exactly while the server's last readable reply said the player is VIP.
 TEST_F(VipLoungeTest, TheVipServiceButtonFollowsTheServersVipStatus) {
     VipLounge* lounge = openLounge();
