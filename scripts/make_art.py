@@ -2356,7 +2356,10 @@ def draw_vip_gem_mask(cr, w, h, info):
 
 # The plates of the top bar's counts, as shares of the bar's width (the lounge puts its labels on them):
 # coins, gems, black diamonds; each ends under its buy button.
-VIP_TOP_BAR_PLATES = [("coin", 0.272, 0.422), ("gem", 0.426, 0.535), ("black_diamond", 0.55, 0.65)]
+# The coin plate holds its icon on the left and, between the icon and the coins buy button (at 0.404), the
+# widest balance the lounge fits (0.125 of the bar): it reaches left past the level star.
+VIP_TOP_BAR_STAR_X = 0.19
+VIP_TOP_BAR_PLATES = [("coin", 0.222, 0.422), ("gem", 0.426, 0.535), ("black_diamond", 0.55, 0.65)]
 
 
 def draw_vip_top_bar(cr, w, h, info):
@@ -2367,8 +2370,8 @@ def draw_vip_top_bar(cr, w, h, info):
     cr.rectangle(0, h * 0.9, w, h * 0.1)
     cr.set_source(vgrad(h * 0.9, h, mix(GOLD, WHITE, 0.3), shade(GOLD, 0.6)))
     cr.fill()
-    text(cr, "VIP LOUNGE", w * 0.12, h * 0.45, w * 0.18, h * 0.55, GOLD, DARK)
-    star_path(cr, w * 0.25, h * 0.45, h * 0.42, h * 0.2)
+    text(cr, "VIP LOUNGE", w * 0.085, h * 0.45, w * 0.14, h * 0.55, GOLD, DARK)
+    star_path(cr, w * VIP_TOP_BAR_STAR_X, h * 0.45, h * 0.42, h * 0.2)
     set_rgb(cr, GOLD)
     cr.fill()
     ph = h * 0.6

@@ -244,7 +244,7 @@ void PuzzleExperienceManager::observe(bool on) {
 }
 
 void PuzzleExperienceManager::unregisterStageManager(Ref* object) {
-    if (!isRegistered()) return;
+    if (!isRegistered() || isAnotherStagesExit(object)) return;
     observe(false);
     m_pRatesService = nullptr;
     // The hold of a flight cut short goes with the machine: nothing of it is given back to a later one.

@@ -88,14 +88,15 @@ bool SuperCardsBookLayer::initUiItems() {
             bar->setMidpoint(Vec2(0.f, 0.f));
             bar->setBarChangeRate(Vec2(1.f, 0.f));
             const int total = SuperCardsTools::getTotalNumOfSuperCardsCollectionCards();
-            const int collected = SuperCardsTools::getTotalNumOfCollectedSuperCardsCollectionCards();
+            // Cards still held of albums switched off are not among the total: they would overfill the bar.
+            const int collected = SuperCardsTools::getTotalNumOfCollectedActiveAlbumsCards();
             bar->setPercentage(total > 0 ? static_cast<float>(collected * 100 / total) : 0.f);
             _layout->replaceNodeByKey("CARDS_PROGRESSBAR_BAR", bar, slot->getPosition());
         }
     }
     if (Node* slot = _layout->getElementByKey("CARDS_PROGRESSBAR_BG_LABEL")) {
         const std::string text =
-            String::createWithFormat("%d/%d", SuperCardsTools::getTotalNumOfCollectedSuperCardsCollectionCards(),
+            String::createWithFormat("%d/%d", SuperCardsTools::getTotalNumOfCollectedActiveAlbumsCards(),
                                      SuperCardsTools::getTotalNumOfSuperCardsCollectionCards())
                 ->getString();
         if (LabelBMFont* label = smallLabel(text)) {

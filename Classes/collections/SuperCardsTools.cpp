@@ -232,6 +232,12 @@ int SuperCardsTools::getTotalNumOfCollectedSuperCardsCollectionCards() {
     return collection ? static_cast<int>(collection->getCollectedItemsArray().size()) : 0;
 }
 
+int SuperCardsTools::getTotalNumOfCollectedActiveAlbumsCards() {
+    int held = 0;
+    for (const std::string& album : getAlbumList()) held += getNumOfCollectedCardsForAlbum(album);
+    return held;
+}
+
 std::vector<std::string> SuperCardsTools::getCollectedCardsForAlbum(const std::string& album) {
     return cardsOfAlbumHeldOrNot(album, true);
 }

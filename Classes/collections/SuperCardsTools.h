@@ -70,6 +70,8 @@ public:
     static int getTotalNumOfSuperCardsCollectionCards();
     // Distinct cards held, those of albums no longer active included.
     static int getTotalNumOfCollectedSuperCardsCollectionCards();
+    // Distinct cards held of the active albums only: the count to set against the total of the active albums.
+    static int getTotalNumOfCollectedActiveAlbumsCards();
     static std::vector<std::string> getCollectedCardsForAlbum(const std::string& album);
     static std::vector<std::string> getNonCollectedCardsForAlbum(const std::string& album);
     static int getNumOfCollectedCardsForAlbum(const std::string& album);

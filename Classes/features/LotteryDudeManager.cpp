@@ -135,7 +135,8 @@ void LotteryDudeManager::stopObserving() {
     }
 }
 
-void LotteryDudeManager::unregisterStageManager(Ref*) {
+void LotteryDudeManager::unregisterStageManager(Ref* object) {
+    if (isAnotherStagesExit(object)) return;
     detach(true);
 }
 

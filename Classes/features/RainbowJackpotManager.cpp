@@ -217,9 +217,12 @@ void RainbowJackpotManager::onRainbowJackpotRegistered() {
 }
 
 void RainbowJackpotManager::onMachineExited(Ref* object) {
-    // The stage factory attaches the manager to a new machine before the machine left behind runs its exit,
-    // so an exit while the attached machine is the one in front is another machine's.
-    if (g_nPageState == kReelPageState && attachedStage && getCurrentHandler() == attachedStage) {
+    // The exit names its stage: only the attached one's detaches.
+    if (isAnotherStagesExit(object)) return;
+    // Without the stage: the stage factory attaches the manager to a new machine before the machine left
+    // behind runs its exit, so an exit while the attached machine is the one in front is another machine's.
+    if (!dynamic_cast<BaseStage*>(object) && g_nPageState == kReelPageState && attachedStage &&
+        getCurrentHandler() == attachedStage) {
         SmartLogger::log("RainbowJackpotManager::onMachineExited - another machine left, still attached");
         return;
     }

@@ -177,7 +177,8 @@ void PurchaseDependantManager::stopObserving() {
     }
 }
 
-void PurchaseDependantManager::unregisterStageManager(Ref*) {
+void PurchaseDependantManager::unregisterStageManager(Ref* object) {
+    if (isAnotherStagesExit(object)) return;
     if (m_nRegistered) {
         if (m_pBar) m_pBar->removeFromParentAndCleanup(true);
         stopObserving();

@@ -312,7 +312,8 @@ void BaseStage::onExit() {
     info->setObject(String::create(m_sThemeTag), "theme");
     NotificationCenter* center = NotificationCenter::getInstance();
     center->postNotification("BASESTAGE_EXITED_MACHINE_WITH_THEME_TAG", info);
-    center->postNotification("BASESTAGE_EXITED_MACHINE");
+    // With the stage: a manager already attached to the next machine keeps it.
+    center->postNotification("BASESTAGE_EXITED_MACHINE", this);
     unloadAllEffects();
     Layer::onExit();
     if (m_bSelfRetained) {

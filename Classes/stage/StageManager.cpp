@@ -10,6 +10,7 @@ void StageManager::registerStageManager() {
         _registered = true;
     }
     _registeredTheme = g_sCurrentTheme;
+    _registeredStage = BaseStage::Instance();
     ++_registrationCount;
     SmartLogger::log("%s::registerStageManager - attached to %s", getManagerName(), _registeredTheme.c_str());
 }
@@ -22,6 +23,13 @@ void StageManager::unregisterStageManager(qx::Ref* object) {
     SmartLogger::log("%s::unregisterStageManager - detached from %s", getManagerName(), _registeredTheme.c_str());
     // Last: the singleton's own reference keeps it alive past this.
     release();
+}
+
+bool StageManager::isAnotherStagesExit(qx::Ref* object) const {
+    auto* exiting = dynamic_cast<BaseStage*>(object);
+    if (!exiting || exiting == _registeredStage) return false;
+    SmartLogger::log("%s - another machine left, still attached to %s", getManagerName(), _registeredTheme.c_str());
+    return true;
 }
 
 bool StageManager::doesStageManagerHandleTheme(const std::string& tag) const {

@@ -56,10 +56,16 @@ protected:
     void takeSpinHold(BaseStage* stage);
     void releaseSpinHold(BaseStage* stage);
     void dropSpinHold() { _spinHoldTaken = false; }
+    // "BASESTAGE_EXITED_MACHINE" carries the stage that exits. True when it is a stage other than the one open
+    // at the last registration: the machine left behind when the next one is opened straight from it (the
+    // factory attaches the managers to the new machine before the old one exits). No payload is not.
+    bool isAnotherStagesExit(qx::Ref* object) const;
 
 private:
     bool _registered = false;
     std::string _registeredTheme;
     int _registrationCount = 0;
     bool _spinHoldTaken = false;
+    // Only compared with an exit's payload, never used: the stage may be gone.
+    const void* _registeredStage = nullptr;
 };

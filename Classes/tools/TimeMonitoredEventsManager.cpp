@@ -192,11 +192,9 @@ std::string TimeMonitoredEventsManager::nextDateMovedBy(int event, int seconds) 
 void TimeMonitoredEventsManager::addOrReduceTimeOnceForEvent(int event, int seconds) {
     if (event != TIMER_MONITORED_VIP_COLLECT) return;
     moveRemainingTimeFor(event, seconds);
-    // The saved date is the full interval from now, so after a restart the collect is not an hour nearer:
-    // only the counter on screen moves. A counter at 0 or below keeps the saved date; the next tick shows 0.
-    if (_remaining[event] > 0) {
-        AppSettings::setNextVIPCollectDate(Rewards::addIntervalToDate(getNowAsDate(), collectInterval()));
-    }
+    // The saved date follows the counter, so the move holds across a restart; a counter at 0 or below saves
+    // now (the collect is due) and the next tick shows 0.
+    AppSettings::setNextVIPCollectDate(nextDateMovedBy(event, 0));
 }
 
 std::string TimeMonitoredEventsManager::getNowAsDate() {

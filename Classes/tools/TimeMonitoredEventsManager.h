@@ -55,8 +55,8 @@ public:
     void onEventPerformedFor(int event);
     // The two monitored events program no reminder.
     void setLocalNotification(int event);
-    // The collect only: moves its counter by the signed seconds (the VIP registration bonus brings it an hour
-    // nearer); while the result is above 0 the saved next date becomes now + the full interval.
+    // The collect only: moves its counter by the signed seconds and saves the next date that matches it (now +
+    // the moved counter, at least now), so the move holds across a restart.
     void addOrReduceTimeOnceForEvent(int event, int seconds);
     // The collect only: moves its counter by the signed seconds in memory, nothing saved.
     void moveRemainingTimeFor(int event, int seconds);

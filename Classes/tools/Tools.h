@@ -594,8 +594,10 @@ public:
     static void addSpecialDetailsToThemeImage(qx::Node* node, std::string tag);
     // Once per node: only an unlocked machine whose package is not on the device.
     static void addReadytoDownloadMarkerIfNeededOnTheme(std::string tag, qx::Node* node);
-    // The node's tag is the machine's index.
+    // The node's tag is the machine's index in the lobby's list.
     static void addReadyToPlayMarkerOnNode(qx::Node* node);
+    // For a node of another list (the VIP lounge's tiles): the machine's theme tag given.
+    static void addReadyToPlayMarkerOnNode(qx::Node* node, const std::string& tag);
     // Once per node.
     static void addPurchaseBarIndicationOnTheme(std::string tag, qx::Node* node);
     static void addChristmasGiftCountToNode(qx::Node* node);

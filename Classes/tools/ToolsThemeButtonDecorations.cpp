@@ -201,7 +201,11 @@ void Tools::addReadytoDownloadMarkerIfNeededOnTheme(std::string tag, Node* node)
 
 void Tools::addReadyToPlayMarkerOnNode(Node* node) {
     if (!node) return;
-    const std::string tag = AppSettings::getStageTag(node->getTag());
+    addReadyToPlayMarkerOnNode(node, AppSettings::getStageTag(node->getTag()));
+}
+
+void Tools::addReadyToPlayMarkerOnNode(Node* node, const std::string& tag) {
+    if (!node) return;
     SmartLogger::log("checking if play marker is needed for theme : %s", tag.c_str());
     if (node->getChildByTag(kReadyToDownloadMarkerTag)) node->removeChildByTag(kReadyToDownloadMarkerTag, true);
     getSharedSoundHelper()->playEffect(kDownloadFinishedSound);

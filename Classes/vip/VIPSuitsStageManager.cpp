@@ -174,7 +174,7 @@ void VIPSuitsStageManager::stopObserving() {
 }
 
 void VIPSuitsStageManager::unregisterStageManager(Ref* object) {
-    if (!attached) return;
+    if (!attached || isAnotherStagesExit(object)) return;
     stopObserving();
     unschedule(schedule_selector(VIPSuitsStageManager::updateItemSprite));
     stopActionByTag(kPrizeWithoutButtonActionTag);
@@ -497,6 +497,8 @@ void VIPSuitsStageManager::startWinExperience() {
     showLayer->setPosition(open->convertToNodeSpace(Vec2(window.width / 2.f, window.height / 2.f)));
     open->addChild(showLayer, kShowZOrder);
     blockInput();
+    // Nor does the back key: its leave dialog would take the player off the machine before the prize is paid.
+    open->setKeypadEnabled(false);
     Tools::initCenteredOpaqueBGEffect(showLayer, 0.5f, 200.f);
 
     container->setPosition(Vec2::ZERO);
@@ -709,6 +711,7 @@ void VIPSuitsStageManager::finishWinExperience() {
 
 void VIPSuitsStageManager::removeShow() {
     if (!showLayer) return;
+    if (BaseStage* open = usedStage()) open->setKeypadEnabled(true);
     showLayer->removeFromParentAndCleanup(true);
     showLayer->release();
     showLayer = nullptr;

@@ -11,8 +11,8 @@
 // the menu kSpecialSpinMenuTag on the stage: the button shrinks away and 0.5 s later the prize show opens
 // over the machine (the layer kShowLayerTag): a cube with four locks rolls a column of prize labels for 8 s
 // and stops on the prize drawn beforehand, the locks close, and at 14.5 s the show folds away in 0.5 s.
-// Nothing is tapped during the show: its full-window item swallows every touch. Then the hold on the next
-// spin is let go, the prize is handed to the machine (free coins, free spins, a bonus game or a mystery
+// Nothing is tapped during the show: its full-window item swallows every touch, and the back key is off. Then the hold
+// on the next spin is let go, the prize is handed to the machine (free coins, free spins, a bonus game or a mystery
 // box), and the held stop resumes when the machine reports that very prize as paid. Should the show not
 // be built (its font is missing), the prize is handed over at once, so the hold is always let go.
 // The held stop is released once, for the prize the suits handed over: a later win of the same kind (another

@@ -199,6 +199,7 @@ void VipCollectionManager::observe(bool on) {
 }
 
 void VipCollectionManager::unregisterStageManager(Ref* object) {
+    if (isAnotherStagesExit(object)) return;
     observe(false);
     // The stage is being left: its nodes (the side menu, a popup, an item in flight) go with it.
     dropSpinHold();

@@ -62,10 +62,12 @@ constexpr const char* kPromoReadyEvent = "SINGLEPACK_PROMO_READY";
 constexpr const char* kStoreSource = "vip_lounge";
 const Color3B kLabelColour(255, 255, 0);
 // Where the top bar's art has the plates of the counts and the level star (shares of its width and height).
-constexpr float kBalancePlateX = 0.338f;
+// The balance sits in the middle of its plate's room between the coin icon and the coins buy button, beside
+// the icon: the widest balance the panel fits (0.125 of the bar) fills that room without covering either.
+constexpr float kBalancePlateX = 0.319f;
 constexpr float kGemsPlateX = 0.477f;
 constexpr float kBlackDiamondsPlateX = 0.597f;
-constexpr float kLevelStarX = 0.25f;
+constexpr float kLevelStarX = 0.19f;
 constexpr float kPlateY = 0.55f;
 
 // The notifications observed for the lounge's whole life (the registration pair is kept apart: a trip into
@@ -658,7 +660,8 @@ void VipLounge::themeDownloadFinished(Ref* object) {
     MenuItem* tile = m_stagesManager ? m_stagesManager->getMenuItemByThemeTag(tag) : nullptr;
     if (!tile) return;
     setProgressBarPercentage(0, tag);
-    Tools::addReadyToPlayMarkerOnNode(tile);
+    // The tile's tag is its index in the lounge's list, not in the lobby's.
+    Tools::addReadyToPlayMarkerOnNode(tile, tag);
 }
 
 void VipLounge::themeDownloadFailed(Ref* object) {

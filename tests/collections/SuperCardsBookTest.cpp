@@ -1,7 +1,7 @@
 // The super-card book and its album pages: the covers paged six at a time with their arrows and "2/3" label
-// (6, 7 and 13 albums), turning past either end, the progress over every card, a cover's count against 8 and
-// its new mark, the help popup opened once by itself and never twice at a time, an album page's cards (face
-// up, copies, new marks that mark them seen, the new-cards sound once 1 s in; a card past the last slot left
+// (6, 7 and 13 albums), turning past either end, the progress over every card of the albums shown, a cover's count
+// against 8 and its new mark, the help popup opened once by itself and never twice at a time, an album page's cards
+// (face up, copies, new marks that mark them seen, the new-cards sound once 1 s in; a card past the last slot left
 // out), leaving a page by its back and close buttons, and the book or page refused when its layout cannot be used.
 
 #include <gtest/gtest.h>
@@ -197,20 +197,25 @@ TEST_F(SuperCardsBookTest, TheArrowsTurnOnePageAndStayAtTheEnds) {
     EXPECT_EQ(book->getCurrentPage(), 2);
 }
 
-TEST_F(SuperCardsBookTest, TheProgressCountsEveryCardHeld) {
+TEST_F(SuperCardsBookTest, TheProgressCountsEveryCardHeldOfTheAlbumsShown) {
     struct Case {
         int albums;
         int cards;
         int held;
+        int heldSwitchedOff;  // cards held of the album the catalogue switched off, and of one no longer in it
         float percent;
         const char* label;
     };
-    const Case cases[] = {{2, 8, 3, 18.f, "3/16"}, {2, 8, 16, 100.f, "16/16"}, {0, 0, 0, 0.f, "0/0"}};
+    const Case cases[] = {{2, 8, 3, 0, 18.f, "3/16"}, {2, 8, 16, 0, 100.f, "16/16"}, {0, 0, 0, 0, 0.f, "0/0"},
+                          {2, 8, 3, 4, 18.f, "3/16"}, {2, 8, 16, 8, 100.f, "16/16"}, {1, 8, 8, 8, 100.f, "8/8"},
+                          {0, 8, 0, 8, 0.f, "0/0"}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.label);
+        SCOPED_TRACE(std::string(c.label) + " with " + std::to_string(c.heldSwitchedOff) + " switched off");
         SuperCardsMetaDataService::releaseSharedService();
         writeCatalogue(c.albums, c.cards);
         for (int i = 0; i < c.held; ++i) hold(cardName(1 + i / 8, 1 + i % 8));
+        for (int i = 0; i < c.heldSwitchedOff; ++i) hold(cardName(c.albums + 1, 1 + i % 8));
+        if (c.heldSwitchedOff > 0) hold("card_of_a_retired_album");
         SuperCardsBookLayer* book = openBook();
         ASSERT_NE(book, nullptr);
         auto* bar = dynamic_cast<qx::ProgressTimer*>(book->getLayout()->getElementByKey("CARDS_PROGRESSBAR_BAR"));

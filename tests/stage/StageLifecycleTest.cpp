@@ -118,6 +118,10 @@ TEST_F(StageLifecycleTest, LeavingAnnouncesTheExitAndFreesTheStage) {
         auto* info = dynamic_cast<qx::Dictionary*>(object);
         if (info) exitedTheme = info->valueForKey("theme")->getString();
     });
+    // Compared while the stage is still alive: the exit names the stage that leaves.
+    bool exitNamedItsStage = false;
+    center->addObserver(scene(), "BASESTAGE_EXITED_MACHINE",
+                        [&exitNamedItsStage, stage](qx::Ref* object) { exitNamedItsStage = object == stage; });
     const size_t before = posted().size();
     close();
     center->removeAllObservers(scene());
@@ -128,7 +132,7 @@ TEST_F(StageLifecycleTest, LeavingAnnouncesTheExitAndFreesTheStage) {
     ASSERT_GE(withTag, 0);
     ASSERT_GE(exited, 0);
     EXPECT_LT(withTag, exited);
-    EXPECT_EQ(posted()[exited].object, nullptr);
+    EXPECT_TRUE(exitNamedItsStage);
 
     // The last reference went with the exit: nothing reaches the machine any more.
     advance();

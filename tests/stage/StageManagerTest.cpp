@@ -1,12 +1,21 @@
 // The base of the machines' add-ons: an engine node that is the stage's child while attached, whose own timers
-// run while the stage is on screen and stop when it detaches, holding one reference on itself per attachment.
+// run while the stage is on screen and stop when it detaches, holding one reference on itself per attachment;
+// the managers that detach on a machine's exit keep to the next machine opened straight from it.
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <new>
 
+#include "base/NotificationCenter.h"
+#include "collections/PuzzleExperienceManager.h"
+#include "features/LotteryDudeManager.h"
+#include "features/RainbowJackpotManager.h"
+#include "machines/PurchaseDependantManager.h"
 #include "stage/StageFixture.h"
 #include "stage/StageManager.h"
+#include "vip/VIPSuitsStageManager.h"
+#include "vip/VipCollectionManager.h"
 
 namespace {
 
@@ -64,6 +73,51 @@ TEST_F(StageManagerTest, AnAttachedManagerIsTheStagesChildAndItsTimersEndWithThe
     EXPECT_FALSE(manager->doesStageManagerHandleTheme("casino"));
     manager->unregisterStageManager();
     manager->release();
+}
+
+// Going from one machine straight to the next, the factory attaches the managers to the new machine before
+// the old one runs its exit: that exit names its stage, and each manager detaches only for its own.
+TEST_F(StageManagerTest, TheExitOfTheMachineLeftBehindKeepsEveryManagerOnTheNextOne) {
+    struct Row {
+        const char* name;
+        // Called afresh each time: a manager that is not attached may be gone (one made on demand).
+        std::function<StageManager*()> manager;
+        std::function<bool()> attached;
+        const char* first;  // two machines the manager serves
+        const char* next;
+    };
+    const Row rows[] = {
+        {"VIP suits", [] { return VIPSuitsStageManager::sharedManager(); },
+         [] { return VIPSuitsStageManager::sharedManager()->isRegistered(); }, "vegas_victory", "epic_zeus"},
+        {"VIP collection", [] { return VipCollectionManager::sharedManager(); },
+         [] { return VipCollectionManager::sharedManager()->isRegistered(); }, "vegas_victory", "epic_zeus"},
+        {"puzzle", [] { return PuzzleExperienceManager::sharedManager(); },
+         [] { return PuzzleExperienceManager::sharedManager()->isRegistered(); }, "casino", "vegas_victory"},
+        {"lottery dude", [] { return LotteryDudeManager::sharedManager(); },
+         [] { return LotteryDudeManager::sharedManager()->isAttached(); }, "casino", "vegas_victory"},
+        {"rainbow jackpot", [] { return RainbowJackpotManager::sharedManager(); },
+         [] { return RainbowJackpotManager::sharedManager()->isAttached(); }, "casino", "vegas_victory"},
+        {"purchase bar", [] { return PurchaseDependantManager::sharedManager(); },
+         [] { return PurchaseDependantManager::sharedManager()->isAttached(); }, "dogs", "fishbowl"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_NE(row.manager(), nullptr);
+        ASSERT_NE(open(row.first), nullptr);
+        row.manager()->registerStageManager();
+        g_sCurrentTheme = row.next;
+        qx::RefPtr<BaseStage> next(BaseStage::create());
+        ASSERT_NE(next.get(), nullptr);
+        scene()->addChild(next.get());
+        row.manager()->registerStageManager();
+
+        close();  // the machine left behind runs its exit
+        EXPECT_TRUE(row.attached()) << "it stays on the next machine";
+        next->removeFromParentAndCleanup(true);  // then the next machine's own exit
+        EXPECT_FALSE(row.attached()) << "it leaves with its machine";
+        row.manager()->unregisterStageManager();
+        drainRequests();
+    }
 }
 
 }  // namespace

@@ -197,29 +197,40 @@ TEST_F(DatesTest, PerformingAnEventRestartsItsCountdownAndMovesItsDates) {
     EXPECT_NEAR(manager->getRemainingTimeFor(kPrompt), 86400, 1);
 }
 
-TEST_F(DatesTest, CollectCanBeBroughtNearerOnScreenOnly) {
+TEST_F(DatesTest, ACollectBroughtNearerStaysNearerAfterARestart) {
     AppSettings::setIsVIPRegistered(false);
     auto manager = freshManager();
     manager->onEventPerformedFor(kCollect);
     ASSERT_EQ(manager->getRemainingTimeFor(kCollect), 7200);
 
-    manager->addOrReduceTimeOnceForEvent(kCollect, -3600);
-    EXPECT_EQ(manager->getRemainingTimeFor(kCollect), 3600);
-    EXPECT_NEAR(secondsUntil(AppSettings::getNextVIPCollectDate()), 7200, 1) << "the saved date is the full interval";
-
-    manager->addOrReduceTimeOnceForEvent(kPrompt, -100);
-    EXPECT_EQ(manager->getRemainingTimeFor(kPrompt), 0) << "only the collect moves";
-
-    // Below zero: the saved date stays, and the next tick shows 0.
-    const std::string saved = dateIn(500);
-    AppSettings::setNextVIPCollectDate(saved);
-    manager->addOrReduceTimeOnceForEvent(kCollect, -5000);
-    EXPECT_LT(manager->getRemainingTimeFor(kCollect), 0);
-    EXPECT_EQ(AppSettings::getNextVIPCollectDate(), saved);
+    struct Case {
+        int move;
+        int remaining;  // on the counter at once
+        int saved;      // seconds from now to the saved next date
+        int restarted;  // on the counter after a restart
+    };
+    // From 7200: nearer, further (a restart cuts it to the full interval), to 0, below 0 (due now, the next
+    // tick shows 0).
+    const Case cases[] = {{-3600, 3600, 3600, 3600}, {600, 7800, 7800, 7200}, {-7200, 0, 0, 0}, {-9000, -1800, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.move);
+        manager->onEventPerformedFor(kCollect);
+        manager->addOrReduceTimeOnceForEvent(kCollect, c.move);
+        EXPECT_EQ(manager->getRemainingTimeFor(kCollect), c.remaining);
+        EXPECT_NEAR(secondsUntil(AppSettings::getNextVIPCollectDate()), c.saved, 1);
+        EXPECT_NEAR(freshManager()->getRemainingTimeFor(kCollect), c.restarted, 1) << "the move holds after a restart";
+    }
     manager->onTimer(1.f);
     EXPECT_EQ(manager->getRemainingTimeFor(kCollect), 0);
+
+    const std::string prompt = AppSettings::getNextVIPRegistrationPromptDate();
+    manager->addOrReduceTimeOnceForEvent(kPrompt, -100);
+    EXPECT_EQ(manager->getRemainingTimeFor(kPrompt), 0) << "only the collect moves";
+    EXPECT_EQ(AppSettings::getNextVIPRegistrationPromptDate(), prompt);
+
     manager->addOrReduceTimeOnceForEvent(kCollect, -2147483647);
     manager->addOrReduceTimeOnceForEvent(kCollect, -2147483647);
+    EXPECT_NEAR(secondsUntil(AppSettings::getNextVIPCollectDate()), 0, 1);
     manager->onTimer(1.f);
     EXPECT_EQ(manager->getRemainingTimeFor(kCollect), 0) << "a huge reduction stops at the counter's range";
 }

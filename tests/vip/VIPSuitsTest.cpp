@@ -1,7 +1,7 @@
 // The VIP suits: the odds reply (taken whole or not at all), the suit, prize, free-spins and coin draws, the
 // first set guaranteed to a new player, the machines that carry the suits, and the suits on a spinning
 // machine: riding, landing, the puff of an incomplete set, the one hold of a complete set, the special spin
-// button, the prize show (its timeline, the label it stops on, the touches it takes, the prize handed over
+// button, the prize show (its timeline, the label it stops on, the touches and back key it takes, the prize handed over
 // as it folds, or at once without its font) and the held stop resumed once, for that prize only; the
 // paytable page.
 
@@ -636,7 +636,7 @@ TEST_F(VIPSuitsTest, TheShowRollsOntoTheDrawnPrizeAndHandsItOverAsItFolds) {
     }
 }
 
-TEST_F(VIPSuitsTest, DuringTheShowNoTouchReachesTheMachine) {
+TEST_F(VIPSuitsTest, DuringTheShowNoTouchNorTheBackKeyReachesTheMachine) {
     BaseStage* stage = openWithSuits();
     ASSERT_NE(stage, nullptr);
     ASSERT_TRUE(armWithPrizeWeights(stage, R"({"VIPSuitsPrizeBonus":1})"));
@@ -662,9 +662,20 @@ TEST_F(VIPSuitsTest, DuringTheShowNoTouchReachesTheMachine) {
         EXPECT_EQ(stage->getBonusCount(), 0);
         EXPECT_EQ(stage->delayStopSpinCount(), 1);
     }
+    // The back key's leave dialog would let the player off the machine before the prize is paid.
+    const auto leaveDialogs = [this] {
+        size_t count = 0;
+        for (const qx::JniCall& call : jniCalls()) count += call.methodName == "showBackDialog";
+        return count;
+    };
+    const size_t dialogs = leaveDialogs();
+    pressBack();
+    EXPECT_EQ(leaveDialogs(), dialogs) << "the back key is off during the show";
     advanceSeconds(15.0);
     EXPECT_EQ(manager()->getShowLayer(), nullptr);
     EXPECT_EQ(stage->getBonusCount(), 3) << "the show's taps changed nothing of its end";
+    pressBack();
+    EXPECT_EQ(leaveDialogs(), dialogs + 1) << "and on again once it has folded";
 }
 
 TEST_F(VIPSuitsTest, TheHoldIsLetGoWhenTheShowCannotRollAndTheShowGoesWithItsMachine) {
@@ -691,8 +702,10 @@ TEST_F(VIPSuitsTest, TheHoldIsLetGoWhenTheShowCannotRollAndTheShowGoesWithItsMac
     manager()->getSpecialSpinButton()->activate();
     advanceSeconds(1.0);
     ASSERT_NE(manager()->getShowLayer(), nullptr);
+    EXPECT_FALSE(stage->isKeypadEnabled());
     manager()->unregisterStageManager();
     EXPECT_EQ(manager()->getShowLayer(), nullptr);
+    EXPECT_TRUE(stage->isKeypadEnabled()) << "the back key is given back with the show";
     EXPECT_EQ(stage->getChildByTag(VIPSuitsStageManager::kShowLayerTag), nullptr);
     const double balance = g_rMyBalance;
     advanceSeconds(16.0);

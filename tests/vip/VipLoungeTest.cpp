@@ -26,6 +26,7 @@
 #include "nodes/Scene.h"
 #include "platform/FileUtils.h"
 #include "platform/PackageManifest.h"
+#include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
 #include "support/PackageWithoutPictures.h"
 #include "tools/TimeMonitoredEventsManager.h"
@@ -226,6 +227,63 @@ TEST_F(VipLoungeTest, DownloadBarsFollowTheLoungesMachinesOnly) {
     EXPECT_FALSE(barShown(lounge, "epic_zeus"));
     EXPECT_TRUE(logged("VipLounge::themeDownloadFinished: epic_zeus"));
     EXPECT_EQ(tile->getChildByTag(ComponentUIStagesManager::kDownloadIconTag), nullptr) << "ready to play";
+}
+
+// A finished download marks its own lounge tile "tap to play", whatever machine the lobby's list holds at the
+// tile's index: the marker follows the lounge machine's own lock.
+TEST_F(VipLoungeTest, AFinishedDownloadMarksTheLoungesOwnMachine) {
+    g_nLevel = 500;  // every machine but kitties unlocked
+    VipLounge* lounge = openLounge();
+    ASSERT_NE(lounge, nullptr);
+    const struct {
+        const char* tag;
+        bool marked;
+    } cases[] = {{"epic_zeus", true}, {"tiger_blizzard_2", true}, {"kitties", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tag);
+        ASSERT_EQ(AppSettings::getIsStageUnlocked(c.tag), c.marked);
+        qx::MenuItem* tile = lounge->getStagesManager()->getMenuItemByThemeTag(c.tag);
+        ASSERT_NE(tile, nullptr);
+        qx::NotificationCenter::getInstance()->postNotification("THEME_DOWNLOAD_FINISHED_EVENT",
+                                                                qx::String::create(c.tag));
+        EXPECT_TRUE(logged(std::string("checking if play marker is needed for theme : ") + c.tag));
+        size_t markers = 0;
+        for (qx::Node* child : tile->getChildren()) {
+            auto* sprite = dynamic_cast<qx::Sprite*>(child);
+            const std::string name = sprite && sprite->getTexture() ? sprite->getTexture()->getName() : "";
+            markers += name.find("tap_to_play-static") != std::string::npos;
+        }
+        EXPECT_EQ(markers, c.marked ? 1u : 0u);
+    }
+}
+
+// The balance fills its plate's room beside the coin icon of the top bar's art (which ends at 0.253 of the
+// bar's width), clear of the coins buy button, at every length the panel fits.
+TEST_F(VipLoungeTest, TheBalanceSitsBesideTheCoinIconClearOfTheBuyButton) {
+    VipLounge* lounge = openLounge();
+    ASSERT_NE(lounge, nullptr);
+    qx::MenuItem* buy = buttonTagged(lounge, VipLounge::kBuyCoinsTag);
+    ASSERT_NE(buy, nullptr);
+    qx::LabelBMFont* balance = nullptr;
+    for (qx::Node* child : buy->getChildren()) {
+        if (auto* label = dynamic_cast<qx::LabelBMFont*>(child); label && !balance) balance = label;
+    }
+    ASSERT_NE(balance, nullptr);
+    qx::Sprite* bar = lounge->getTopBar();
+    const float iconRight = bar->convertToWorldSpace(qx::Vec2(0.253f * bar->getContentSize().width, 0.f)).x;
+    const qx::Rect button = buy->getBoundingBox();
+    const float buttonLeft = buy->getParent()->convertToWorldSpace(button.origin).x;
+    for (const double coins : {0.0, 7500.0, 123456789.0, 2000000000.0, 999999999999.0}) {
+        SCOPED_TRACE(coins);
+        Wallet::putBalance(coins, "test");
+        runFrames(1200);  // a thirtieth of the rest per frame: even the largest rise lands within this
+        ASSERT_EQ(lounge->getPlayerPanel()->getShownBalance(), coins);
+        const qx::Rect box = balance->getBoundingBox();
+        const float left = buy->convertToWorldSpace(box.origin).x;
+        const float right = buy->convertToWorldSpace(qx::Vec2(box.getMaxX(), box.origin.y)).x;
+        EXPECT_GE(left, iconRight) << "not over the coin icon";
+        EXPECT_LE(right, buttonLeft) << "not under the buy button";
+    }
 }
 
 // The VIP service button shows exactly while the server's last readable reply said the player is VIP.
