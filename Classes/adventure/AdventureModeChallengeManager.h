@@ -31,10 +31,19 @@ public:
     void applyChangesFromServer();
     // Asks the server for changes to the challenges (each time the game becomes active).
     void pollServerForChanges();
+    // A find-item challenge found its last item: the map shows the find when it is next entered.
+    void setNewCollectionItemFound(bool found, int stageIndex) {
+        _newCollectionItemFound = found;
+        _newCollectionItemStageIndex = stageIndex;
+    }
+    bool getNewCollectionItemFound() const { return _newCollectionItemFound; }
+    int getNewCollectionItemStageIndex() const { return _newCollectionItemStageIndex; }
 
 private:
     AdventureModeChallengeManager() = default;
 
     AdventureModeChallenge* _activeChallenge = nullptr;
     bool _openingChallenge = false;
+    bool _newCollectionItemFound = false;
+    int _newCollectionItemStageIndex = -1;
 };
