@@ -148,9 +148,8 @@ bool GameApplication::applicationDidFinishLaunching() {
     if (BackupManager* backup = BackupManager::sharedManager()) {
         backup->checkIfDataReset();
     } else {
-        SmartLogger::log(
-            "GameApplication::applicationDidFinishLaunching - no backup manager: "
-            "BackupManager::checkIfDataReset skipped");
+        SmartLogger::log("GameApplication::applicationDidFinishLaunching - no backup manager: "
+                         "BackupManager::checkIfDataReset skipped");
     }
 
     inBackground = false;

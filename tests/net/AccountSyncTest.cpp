@@ -60,8 +60,7 @@ protected:
     }
 
     void sync(const std::string& body, int status = 200) {
-        ask(
-            kSync, body, [] { TaskManager::getTaskManager()->getSyncInformation(); }, status);
+        ask(kSync, body, [] { TaskManager::getTaskManager()->getSyncInformation(); }, status);
     }
 
     std::string listPath(const std::string& collection) const {
@@ -109,7 +108,7 @@ TEST_F(AccountSyncTest, MemberFormsDecideWhetherTheReplyIsComplete) {
         bool complete;
     };
     const Case cases[] = {
-        {R"("1200")", "5", true},     {"1200", R"("5")", true},      {"12.5", "5", false},
+        {R"("1200")", "5", true}, {"1200", R"("5")", true}, {"12.5", "5", false},
         {R"("12 gems")", "5", false}, {"1200", "4294967296", false}, {"1200", "null", false},
     };
     for (const Case& c : cases) {
@@ -152,8 +151,8 @@ TEST_F(AccountSyncTest, AFailedOrUnreadableReplyEndsTheSyncAndChangesNothing) {
 }
 
 TEST_F(AccountSyncTest, CollectedItemsMergeWithThoseCollectedOnTheDevice) {
-    AppSettings::createJsonFileWithParams(
-        listPath("gems"), {AppSettings::convertStringVectorToArrayJsonString({"ruby", "opal"}, "gems")});
+    AppSettings::createJsonFileWithParams(listPath("gems"),
+                                          {AppSettings::convertStringVectorToArrayJsonString({"ruby", "opal"}, "gems")});
     AppSettings::setCollectionItemQuantity("gems", "ruby", 3);
     AppSettings::setCollectionItemQuantity("gems", "opal", 1);
     AppSettings::createJsonFileWithParams(listPath("cards"),
@@ -228,13 +227,10 @@ TEST_F(AccountSyncTest, CollectionUpdatesAndOddsBecomeNotifications) {
     observer->release();
 
     TaskManager* hub = TaskManager::getTaskManager();
-    ask(
-        "haunted/gethauntedodds.php", "busy",
-        [&] {
-            hub->postURL(g_baseApiUrl + "haunted/gethauntedodds.php", "", "HAUNTED_HOUSE_SERVICE", hub,
-                         callfuncO_selector(TaskManager::responseHauntedHouseService));
-        },
-        500);
+    ask("haunted/gethauntedodds.php", "busy", [&] {
+        hub->postURL(g_baseApiUrl + "haunted/gethauntedodds.php", "", "HAUNTED_HOUSE_SERVICE", hub,
+                     callfuncO_selector(TaskManager::responseHauntedHouseService));
+    }, 500);
     EXPECT_EQ(postCount("HAUNTED_HOUSE_POLL_SERVICE_FAILURE"), 1u);
     ask("christmas/getchristmasworkshopodds.php", "{}", [&] {
         hub->postURL(g_baseApiUrl + "christmas/getchristmasworkshopodds.php", "", "CHRISTMAS_WORKSHOP_SERVICE", hub,
@@ -257,8 +253,9 @@ TEST_F(AccountSyncTest, DetailsAfterAConnectPressStartTheSyncOnce) {
     server.on(kSync, LocalGameServer::Reply::json(R"({"sync":false})"));
     TaskManager* hub = TaskManager::getTaskManager();
     auto details = [&](const std::string& body) {
-        ask("getfacebookdetails.php", body,
-            [&] { hub->getParamettersFromFacebook(g_baseApiUrl + "getfacebookdetails.php", "fbtoken=t"); });
+        ask("getfacebookdetails.php", body, [&] {
+            hub->getParamettersFromFacebook(g_baseApiUrl + "getfacebookdetails.php", "fbtoken=t");
+        });
         settle();
     };
     details(R"({"fbid":"1"})");
@@ -340,7 +337,6 @@ TEST_F(AccountSyncTest, TheUserRecordReadsItsMembersUntilOneHasTheWrongType) {
     }
 }
 
-}  // namespace
 
 TEST_F(AccountSyncTest, ChallengeRecordsRestoreEveryMapOnlyWhenOneIsReadable) {
     struct Case {
@@ -403,3 +399,5 @@ TEST_F(AccountSyncTest, ARestoreReloadsTheMapOnShowOnly) {
     manager->setCurrentActiveMap("");
     g_nPageState = savedPageState;
 }
+
+}  // namespace
