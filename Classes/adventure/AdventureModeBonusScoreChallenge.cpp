@@ -24,15 +24,11 @@ int scoreFromText(const std::string& text) {
 }  // namespace
 
 Dictionary* AdventureModeBonusScoreChallenge::serializeProgressToDictionary() const {
-    Dictionary* progress = AdventureModeChallenge::serializeProgressToDictionary();
-    progress->setObject(String::createWithFormat("%d", _score), "score");
-    return progress;
+    return serializeProgressWithCount("score", _score);
 }
 
 void AdventureModeBonusScoreChallenge::deserializeProgressFromDictionary(Dictionary* progress) {
-    AdventureModeChallenge::deserializeProgressFromDictionary(progress);
-    _score = 0;
-    readInt(progress, "score", _score);
+    deserializeProgressWithCount(progress, "score", _score);
 }
 
 void AdventureModeBonusScoreChallenge::handleEvent(AdventureModeChallengeEventType type, Dictionary* event) {

@@ -260,3 +260,15 @@ float AdventureModeChallenge::percentOf(int progress, int target) {
     if (percent < 0.f) return 0.f;
     return percent > 100.f ? 100.f : percent;
 }
+
+Dictionary* AdventureModeChallenge::serializeProgressWithCount(const char* key, int count) const {
+    Dictionary* progress = AdventureModeChallenge::serializeProgressToDictionary();
+    progress->setObject(String::createWithFormat("%d", count), key);
+    return progress;
+}
+
+void AdventureModeChallenge::deserializeProgressWithCount(Dictionary* progress, const char* key, int& count) {
+    AdventureModeChallenge::deserializeProgressFromDictionary(progress);
+    count = 0;
+    readInt(progress, key, count);
+}

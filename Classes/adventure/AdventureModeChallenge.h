@@ -117,6 +117,9 @@ protected:
     void setChallengeType(int type) { _challengeType = type; }
     // Progress out of target in percent: 100 for a target of 0 or below, at most 100.
     static float percentOf(int progress, int target);
+    // The counting kinds' progress record: the base's keys and the count under its key (absent reads 0).
+    qx::Dictionary* serializeProgressWithCount(const char* key, int count) const;
+    void deserializeProgressWithCount(qx::Dictionary* progress, const char* key, int& count);
 
 private:
     std::string _themeTag;

@@ -1,22 +1,17 @@
 #include "adventure/AdventureModeEventCountChallenge.h"
 
 #include "data/Dictionary.h"
-#include "data/String.h"
 #include "net/SmartLogger.h"
 
 using namespace qx;
 using namespace AdventureModeChallengeText;
 
 Dictionary* AdventureModeEventCountChallenge::serializeProgressToDictionary() const {
-    Dictionary* progress = AdventureModeChallenge::serializeProgressToDictionary();
-    progress->setObject(String::createWithFormat("%d", _eventCount), "eventCount");
-    return progress;
+    return serializeProgressWithCount("eventCount", _eventCount);
 }
 
 void AdventureModeEventCountChallenge::deserializeProgressFromDictionary(Dictionary* progress) {
-    AdventureModeChallenge::deserializeProgressFromDictionary(progress);
-    _eventCount = 0;
-    readInt(progress, "eventCount", _eventCount);
+    deserializeProgressWithCount(progress, "eventCount", _eventCount);
 }
 
 void AdventureModeEventCountChallenge::handleEvent(AdventureModeChallengeEventType type, Dictionary* event) {

@@ -5,7 +5,6 @@
 #include "data/Array.h"
 #include "data/Dictionary.h"
 #include "data/ResourceManager.h"
-#include "data/String.h"
 #include "data/Values.h"
 #include "net/SmartLogger.h"
 
@@ -13,15 +12,11 @@ using namespace qx;
 using namespace AdventureModeChallengeText;
 
 Dictionary* AdventureModeSymbolCountChallenge::serializeProgressToDictionary() const {
-    Dictionary* progress = AdventureModeChallenge::serializeProgressToDictionary();
-    progress->setObject(String::createWithFormat("%d", _symbolCount), "symbolCount");
-    return progress;
+    return serializeProgressWithCount("symbolCount", _symbolCount);
 }
 
 void AdventureModeSymbolCountChallenge::deserializeProgressFromDictionary(Dictionary* progress) {
-    AdventureModeChallenge::deserializeProgressFromDictionary(progress);
-    _symbolCount = 0;
-    readInt(progress, "symbolCount", _symbolCount);
+    deserializeProgressWithCount(progress, "symbolCount", _symbolCount);
 }
 
 void AdventureModeSymbolCountChallenge::handleEvent(AdventureModeChallengeEventType type, Dictionary* event) {
