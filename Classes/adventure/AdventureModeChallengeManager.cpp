@@ -51,3 +51,8 @@ void AdventureModeChallengeManager::pollServerForChanges() {
     // The challenges' sync with the server comes with the adventure map; nothing is asked before it exists.
     SmartLogger::log("AdventureModeChallengeManager::pollServerForChanges - challenge changes are not asked yet");
 }
+
+void AdventureModeChallengeManager::setCurrentActiveMap(const std::string& mapTag) {
+    _currentActiveMap = mapTag;
+    SmartLogger::log("AdventureModeChallengeManager::setCurrentActiveMap - %s", mapTag.c_str());
+}

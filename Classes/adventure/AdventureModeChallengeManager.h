@@ -2,6 +2,8 @@
 // The adventure mode's challenges: which one runs, and the road into its machine. Created on first use
 // and kept for the life of the process. Game thread only.
 
+#include <string>
+
 #include "base/Ref.h"
 
 namespace qx {
@@ -31,10 +33,24 @@ public:
     void applyChangesFromServer();
     // Asks the server for changes to the challenges (each time the game becomes active).
     void pollServerForChanges();
+    // The map whose challenges the manager holds ("" before a map is opened). Making a map current reads
+    // its definitions and progress once those files exist; today it only records the tag.
+    const std::string& getCurrentActiveMap() const { return _currentActiveMap; }
+    void setCurrentActiveMap(const std::string& mapTag);
+    // A find-item challenge found its last item: the map shows the find when it is next entered.
+    void setNewCollectionItemFound(bool found, int stageIndex) {
+        _newCollectionItemFound = found;
+        _newCollectionItemStageIndex = stageIndex;
+    }
+    bool getNewCollectionItemFound() const { return _newCollectionItemFound; }
+    int getNewCollectionItemStageIndex() const { return _newCollectionItemStageIndex; }
 
 private:
     AdventureModeChallengeManager() = default;
 
     AdventureModeChallenge* _activeChallenge = nullptr;
     bool _openingChallenge = false;
+    std::string _currentActiveMap;
+    bool _newCollectionItemFound = false;
+    int _newCollectionItemStageIndex = -1;
 };

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "adventure/AdventureModeChallengeManager.h"
 #include "app/LoadingLayer.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
@@ -142,6 +143,8 @@ bool GameApplication::applicationDidFinishLaunching() {
     Halloween2018Manager::sharedManager();
     WorldCup2018Manager::sharedManager();
     EasterEgg2018Manager::sharedManager();
+    // The challenge changes the server sent in an earlier session reach the challenges before any map opens.
+    AdventureModeChallengeManager::sharedManager()->applyChangesFromServer();
     if (BackupManager* backup = BackupManager::sharedManager()) {
         backup->checkIfDataReset();
     } else {

@@ -24,4 +24,6 @@ public:
     // Item tag -> price in gems for "VIP_COLLECTION_TAG" (items 1 to 20 twice their number, 21 to 28 from 45 up
     // in steps of 5, 29 at 90, 30 at 100); empty for any other tag.
     static std::map<std::string, int> getCollectionItemsGemsPricesByTagList(const std::string& tag);
+    // A debugging hook: hands its argument back untouched.
+    static Collection* collectionTest(Collection* collection) { return collection; }
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "adventure/AdventureModeFindItemChallenge.h"
 #include "collections/Collection.h"
 #include "collections/Collections.h"
 #include "net/SmartLogger.h"
@@ -40,4 +41,13 @@ double DragonEggsCollectionManager::getCollectionCompleteWin() const {
     // The adventure map keeps no challenge rewards on the device yet: the set pays nothing until it does.
     SmartLogger::log("DragonEggsCollectionManager::getCollectionCompleteWin - no challenge rewards on the device");
     return completeWinFor({}, 1.0);
+}
+
+void DragonEggsCollectionManager::addCurrentItemToCollectionForChallenge(AdventureModeFindItemChallenge* challenge,
+                                                                         const std::string& itemKey) {
+    if (!challenge) return;
+    if (Collection* collection = Collections::getCollectionByTag(challenge->getCollectionTag())) {
+        if (collection->isItemPartOfCollection(itemKey)) collection->addItemToCollection(itemKey);
+    }
+    challenge->setItemFound(itemKey);
 }

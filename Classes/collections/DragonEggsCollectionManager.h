@@ -9,6 +9,8 @@
 
 #include "stage/StageManager.h"
 
+class AdventureModeFindItemChallenge;
+
 class DragonEggsCollectionManager : public StageManager {
 public:
     static constexpr const char* kCollectionTag = "dragonEggsCollection";
@@ -24,6 +26,9 @@ public:
     // challenges 0 to 2 of each) times the chapter-complete reward factor, at most kCompleteWinCap.
     double getCollectionCompleteWin() const;
     static double completeWinFor(const std::vector<double>& challengeRewards, double chapterRewardFactor);
+    // The egg the player found in a find-item challenge: added to the challenge's collection (the item key
+    // is the catalogue item) and marked found in the challenge.
+    void addCurrentItemToCollectionForChallenge(AdventureModeFindItemChallenge* challenge, const std::string& itemKey);
 
 private:
     DragonEggsCollectionManager() = default;

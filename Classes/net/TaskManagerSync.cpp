@@ -16,8 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "adventure/AdventureModeChallengeManager.h"
+#include "adventure/AdventureModeSyncService.h"
 #include "app/AdsAndSyncGlobals.h"
 #include "app/GameApplication.h"
+#include "app/ShellGlobals.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "base/Scheduler.h"
@@ -36,6 +39,7 @@
 #include "net/SmartLogger.h"
 #include "net/TaskManager.h"
 #include "platform/FileUtils.h"
+#include "platform/KeyValueStore.h"
 #include "social/FacebookManager.h"
 #include "stage/SpecialSpinResultController.h"
 #include "tools/Tools.h"
@@ -45,6 +49,8 @@ bool g_fHasUserClickedFacebookConnect = false;
 namespace {
 
 constexpr float kCollectedItemsDelay = 2.0f;
+// g_nPageState while the adventure map is on show.
+constexpr int kAdventureMapPageState = 4;
 constexpr const char* kCollectedItemsKey = "TaskManager::SyncCollectedItems";
 
 std::string commonBody() {
@@ -59,6 +65,52 @@ class SyncDelayOwner : public qx::Ref {};
 qx::Ref* delayOwner() {
     static SyncDelayOwner* owner = new SyncDelayOwner();
     return owner;
+}
+
+// The server's challenge records: each object element as a dictionary of texts (strings as they are,
+// integers in decimal, other members dropped); an element whose "UUID" is neither a string nor an integer is
+// skipped. An empty list for a member that is not an array.
+qx::Array* challengeRecordsOf(const rapidjson::Value& challenges) {
+    qx::Array* records = qx::Array::create();
+    if (!challenges.IsArray()) {
+        SmartLogger::log("TaskManager::responseSyncInformation - \"challenges\" is not an array: no progress restored");
+        return records;
+    }
+    for (const rapidjson::Value& element : challenges.GetArray()) {
+        if (!element.IsObject()) continue;
+        auto uuid = element.FindMember("UUID");
+        if (uuid == element.MemberEnd() || !(uuid->value.IsString() || uuid->value.IsInt64())) {
+            SmartLogger::log("TaskManager::responseSyncInformation - a challenge record without a UUID is skipped");
+            continue;
+        }
+        qx::Dictionary* record = qx::Dictionary::create();
+        for (const auto& member : element.GetObject()) {
+            const std::string name(member.name.GetString(), member.name.GetStringLength());
+            if (member.value.IsString()) {
+                record->setObject(
+                    qx::String::create(std::string(member.value.GetString(), member.value.GetStringLength())), name);
+            } else if (member.value.IsInt64()) {
+                record->setObject(qx::String::create(std::to_string(member.value.GetInt64())), name);
+            }
+        }
+        records->addObject(record);
+    }
+    return records;
+}
+
+// Every map's progress is restored from the records, and the map on show reloads its own.
+void syncChallenges(qx::Array* records) {
+    AdventureModeChallengeManager* manager = AdventureModeChallengeManager::sharedManager();
+    for (const std::string& mapTag : AppSettings::getAllChallengeMapTags()) {
+        if (AdventureModeSyncService* service = AdventureModeSyncService::create()) {
+            service->syncChallengesForMap(mapTag, records);
+        }
+        qx::KeyValueStore::getInstance()->setFloatForKey("SYNC_EXISTS_FOR_" + mapTag, 1.0f);
+        if (g_nPageState == kAdventureMapPageState && mapTag == manager->getCurrentActiveMap()) {
+            manager->setCurrentActiveMap(mapTag);
+        }
+    }
+    qx::KeyValueStore::getInstance()->flush();
 }
 
 // A sync that ends without its reply being applied: only the flag comes down.
@@ -267,6 +319,11 @@ void TaskManager::responseSyncInformation(qx::Ref* reply) {
                     TaskManager::getTaskManager()->SyncCollectedItems(body);
                 },
                 delayOwner(), 0.f, 0, kCollectedItemsDelay, false, kCollectedItemsKey);
+        }
+        auto challenges = document.FindMember("challenges");
+        if (challenges != document.MemberEnd()) {
+            qx::Array* records = challengeRecordsOf(challenges->value);
+            if (records->count() > 0) syncChallenges(records);
         }
         SpecialSpinResultController::disableFirstExperienceSpin();
     }

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "actions/Actions.h"
+#include "adventure/AdventureModeChallenge.h"
+#include "adventure/AdventureModeChallengeManager.h"
 #include "app/GameApplication.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
@@ -530,7 +532,8 @@ int BaseStage::minBetIndexFromServer() {
 }
 
 int BaseStage::challengeMinBetIndex() {
-    return 0;
+    AdventureModeChallenge* challenge = AdventureModeChallengeManager::sharedManager()->getActiveChallenge();
+    return challenge ? challenge->getMinBetIndex() : 0;
 }
 
 void BaseStage::playButtonSound(bool increase) {

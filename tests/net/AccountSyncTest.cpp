@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "adventure/AdventureModeChallengeManager.h"
 #include "app/AdsAndSyncGlobals.h"
 #include "app/AppServerFixture.h"
+#include "app/ShellGlobals.h"
 #include "base/NotificationCenter.h"
 #include "data/Array.h"
 #include "data/Dictionary.h"
@@ -16,6 +18,7 @@
 #include "data/Values.h"
 #include "net/AccountSyncGlobals.h"
 #include "platform/FileUtils.h"
+#include "platform/KeyValueStore.h"
 #include "platform/jni/JniHelper.h"
 #include "social/FacebookManager.h"
 #include "social/FacebookUser.h"
@@ -332,6 +335,69 @@ TEST_F(AccountSyncTest, TheUserRecordReadsItsMembersUntilOneHasTheWrongType) {
         EXPECT_EQ(user->sex, c.sex);
         EXPECT_EQ(user->friends_installed, c.friends);
     }
+}
+
+
+TEST_F(AccountSyncTest, ChallengeRecordsRestoreEveryMapOnlyWhenOneIsReadable) {
+    struct Case {
+        const char* what;
+        const char* challenges;
+        int records;  // -1: no map is restored
+    };
+    const Case cases[] = {
+        {"two records", R"([{"UUID":"w-1","state":"3","eventCount":5},{"UUID":"w-2","state":1}])", 2},
+        {"a numeric UUID", R"([{"UUID":17,"state":"3"}])", 1},
+        {"records without a usable UUID are skipped",
+         R"([{"state":"3"},{"UUID":1.5},{"UUID":null},{"UUID":"w-3","extra":[1],"flag":true}])", 1},
+        {"elements that are no objects", R"([1,"w-1",null,[]])", -1},
+        {"an empty array", "[]", -1},
+        {"no array", R"({"UUID":"w-1"})", -1},
+    };
+    auto restored = [](const std::string& map) {
+        return "AdventureModeSyncService::syncChallengesForMap - " + map + ": ";
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<size_t> before;
+        for (const std::string& map : AppSettings::getAllChallengeMapTags()) {
+            qx::KeyValueStore::getInstance()->setFloatForKey("SYNC_EXISTS_FOR_" + map, 0.f);
+            before.push_back(logCount(restored(map)));
+        }
+        sync(fullReply("5", std::string(R"(,"challenges":)") + c.challenges));
+        size_t index = 0;
+        for (const std::string& map : AppSettings::getAllChallengeMapTags()) {
+            SCOPED_TRACE(map);
+            EXPECT_FLOAT_EQ(qx::KeyValueStore::getInstance()->getFloatForKey("SYNC_EXISTS_FOR_" + map),
+                            c.records < 0 ? 0.f : 1.f);
+            EXPECT_EQ(logCount(restored(map)) - before[index++], c.records < 0 ? 0u : 1u);
+            if (c.records >= 0) {
+                EXPECT_TRUE(logged(restored(map) + std::to_string(c.records) + " challenge records"));
+            }
+        }
+        EXPECT_FALSE(g_bIsDuringFacebookSync) << "the sync ends whatever the records";
+    }
+}
+
+TEST_F(AccountSyncTest, ARestoreReloadsTheMapOnShowOnly) {
+    const struct {
+        int pageState;
+        const char* currentMap;
+        bool reloads;
+    } cases[] = {{4, "adventure_easter", true}, {3, "adventure_easter", false}, {4, "", false}};
+    constexpr const char* kReload = "AdventureModeChallengeManager::setCurrentActiveMap - adventure_easter";
+    AdventureModeChallengeManager* manager = AdventureModeChallengeManager::sharedManager();
+    const int savedPageState = g_nPageState;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.pageState) + " " + c.currentMap);
+        manager->setCurrentActiveMap(c.currentMap);
+        g_nPageState = c.pageState;
+        const size_t before = logCount(kReload);
+        sync(fullReply("5", R"(,"challenges":[{"UUID":"e-1","state":"3"}])"));
+        EXPECT_EQ(logCount(kReload) - before, c.reloads ? 1u : 0u);
+        EXPECT_EQ(manager->getCurrentActiveMap(), c.currentMap);
+    }
+    manager->setCurrentActiveMap("");
+    g_nPageState = savedPageState;
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "adventure/AdventureModeChallenge.h"
+#include "adventure/AdventureModeChallengeManager.h"
 #include "base/Director.h"
 #include "data/Dictionary.h"
 #include "data/String.h"
@@ -128,6 +130,43 @@ TEST_F(BetsTest, MinimumBetIndexFromMachineAndDefinition) {
     stage->calcMinBetIdx();
     stage->calcMaxBetIdx();
     EXPECT_EQ(stage->getMaxBetIndex(), 5);
+}
+
+TEST_F(BetsTest, ARunningChallengeRaisesTheMinimumBetWithinTheTable) {
+    struct Case {
+        bool inChallenge;
+        const char* challengeMinimum;
+        int minimum;
+        bool rejected;
+    };
+    const Case cases[] = {{true, "6", 6, false},
+                          {false, "6", 0, false},
+                          {true, "20", 0, true},
+                          {true, "-2", 0, true},
+                          {true, "0", 0, false}};
+    AdventureModeChallengeManager* manager = AdventureModeChallengeManager::sharedManager();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.challengeMinimum);
+        qx::Dictionary* definition = qx::Dictionary::create();
+        definition->setObject(qx::String::create("eventCount"), "challengeType");
+        definition->setObject(qx::String::create("casino"), "themeTag");
+        definition->setObject(qx::String::create(c.challengeMinimum), "MinBetIndex");
+        AdventureModeChallenge* challenge = AdventureModeChallenge::parseChallengeInfoDictionary(definition);
+        ASSERT_NE(challenge, nullptr);
+        challenge->autorelease();
+        ASSERT_TRUE(Tools::openChallenge(challenge));
+        advanceSeconds(0.5);
+        BaseStage* stage = BaseStage::Instance();
+        ASSERT_NE(stage, nullptr);
+        g_isInChallenge = c.inChallenge;
+        const std::string rejection = std::string("minBetChallengeIndex '") + c.challengeMinimum + "' is invalid!!!";
+        const size_t before = logCount(rejection);
+        stage->calcMinBetIdx();
+        EXPECT_EQ(stage->getMinBetIndex(), c.minimum);
+        EXPECT_EQ(logCount(rejection) - before, c.rejected ? 1u : 0u);
+    }
+    g_isInChallenge = false;
+    manager->clearActiveChallenge();
 }
 
 // Coins and black diamonds: line bet x lines; gems: the gem bet, worth 10000 coins each.
