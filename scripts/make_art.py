@@ -115,6 +115,17 @@ RULES = [
     (r"^super_cards_book_page_indication$", "panel"),
     (r"^collection-lobby_bg$", "background"),
     (r"^collection-lobby_info_screen$", "panel"),
+    # The collection zone: its pedestals (a glow under the Valentine trophy), the four trophies (an egg for the
+    # egg hunt, a dragon egg for the dragons, stars for the cups and hearts), their name plates, the first
+    # visit's text and the help's board.
+    (r"^collection_zone_pedestal$", "panel"),
+    (r"^collection_zone_pedestal_glow$", "glow"),
+    (r"^collection_easter_trophy$", "egg"),
+    (r"^collection_dragon_eggs_trophy$", "dragon_egg"),
+    (r"^collection_(worldcup|valentine)_trophy$", "star"),
+    (r"^collection_\w+_label$", "text_strip"),
+    (r"^collection_zone_firsttime_text$", "text_strip"),
+    (r"^collection_zone_info_bg$", "panel"),
     # The VIP lounge's collect and buy buttons: the buy buttons' highlight frames are a shine over the button,
     # the shower's coin a coin. The level-250 celebration: its backdrop, the white flash over it, the popup and
     # the camera flashes' star.
@@ -400,6 +411,7 @@ BUTTON_LABELS = {
     "super_cards_book_btn_info": "i", "super_cards_book_btn_close": "x", "super_cards_album_btn_close": "x",
     "super_cards_album_btn_back": "BACK", "collection-lobby_cards_btn": "SUPER CARDS",
     "collection-lobby_trophys_btn": "TROPHIES", "collection-lobby_x_btn": "x", "collection_zone_btn_info": "i",
+    "collection_btn_back": "BACK", "collection_zone_info_btnok": "OK", "qx_cards_bt_x": "x", "super_cards_bt_x": "x",
     "use-powerup--button": "USE POWER-UP", "continue_btn": "CONTINUE", "snails-bule-box": "BLUE",
     "snails-yellow-box": "YELLOW", "snails-green-box": "GREEN", "snails-red-box": "RED",
     "puzzle_pop_up_on_welcome_btn_play": "PLAY", "puzzle_pop_up_on_exit_btn_leave": "LEAVE",

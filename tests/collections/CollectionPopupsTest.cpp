@@ -13,6 +13,7 @@
 #include "data/AppSettings.h"
 #include "menus/MenuItem.h"
 #include "nodes/Scene.h"
+#include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
 #include "tools/Tools.h"
 #include "vip/LoungeFixture.h"
@@ -90,7 +91,8 @@ TEST_F(CollectionPopupsTest, TheDragonEggsStayClosedBeforeTheVolcanoChapter) {
     zone->release();
 }
 
-// Two pages that wrap round; the close button posts with the popup and removes it.
+// Two pages, never below the first nor past the second, each with its picture, its one arrow and its marked
+// indicator; the close button posts with the popup and removes it.
 TEST_F(CollectionPopupsTest, TheSuperCardsHelpTurnsItsTwoPagesAndCloses) {
     viptest::installPackage("Images/Big/Feature/Super_cards",
                             Tools::getAssetsPathByFeature(SuperCardsInfoLayer::kFeature));
@@ -99,18 +101,32 @@ TEST_F(CollectionPopupsTest, TheSuperCardsHelpTurnsItsTwoPagesAndCloses) {
     ASSERT_NE(help, nullptr);
     scene->addChild(help);
     advance();
-    EXPECT_EQ(help->getPage(), 1);
+    ASSERT_EQ(help->getIndicators().size(), 2u);
+    ASSERT_NE(help->getMarker(), nullptr);
+    const std::string firstPicture = help->getPagePicture()->getTexture()->getName();
+    EXPECT_NE(firstPicture.find("super_cards_Info_01-popup-bg"), std::string::npos) << firstPicture;
     const struct {
         int tag;
         int page;
-    } presses[] = {{SuperCardsInfoLayer::kRightTag, 2},
-                   {SuperCardsInfoLayer::kRightTag, 1},
-                   {SuperCardsInfoLayer::kLeftTag, 2},
+    } presses[] = {{0, 1},
+                   {SuperCardsInfoLayer::kLeftTag, 1},
+                   {SuperCardsInfoLayer::kRightTag, 2},
+                   {SuperCardsInfoLayer::kRightTag, 2},
                    {SuperCardsInfoLayer::kLeftTag, 1}};
     for (const auto& press : presses) {
-        tapItem(itemOf(help, press.tag));
+        SCOPED_TRACE(press.page);
+        if (press.tag == SuperCardsInfoLayer::kLeftTag) help->onLeft(nullptr);
+        if (press.tag == SuperCardsInfoLayer::kRightTag) help->onRight(nullptr);
         EXPECT_EQ(help->getPage(), press.page);
+        const std::string picture = help->getPagePicture()->getTexture()->getName();
+        EXPECT_NE(picture.find(press.page == 1 ? "_Info_01-" : "_Info_02-"), std::string::npos) << picture;
+        EXPECT_EQ(help->getPagePicture()->getZOrder(), -1);
+        EXPECT_EQ(itemOf(help, SuperCardsInfoLayer::kLeftTag)->isVisible(), press.page == 2);
+        EXPECT_EQ(itemOf(help, SuperCardsInfoLayer::kRightTag)->isVisible(), press.page == 1);
+        EXPECT_EQ(help->getMarker()->getPosition(), help->getIndicators()[press.page - 1]->getPosition());
     }
+    tapItem(itemOf(help, SuperCardsInfoLayer::kRightTag));
+    EXPECT_EQ(help->getPage(), 2) << "the arrow takes a tap";
     qx::Ref* closedWith = nullptr;
     CloseCounter observer;
     qx::NotificationCenter::getInstance()->addObserver(&observer, SuperCardsInfoLayer::kCloseEvent,
