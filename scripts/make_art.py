@@ -126,6 +126,7 @@ RULES = [
     (r"^collection_\w+_label$", "text_strip"),
     (r"^collection_zone_firsttime_text$", "text_strip"),
     (r"^collection_zone_info_bg$", "panel"),
+    (r"^(valentine|worldcup)_gallery_bg$", "panel"),
     # The VIP lounge's collect and buy buttons: the buy buttons' highlight frames are a shine over the button,
     # the shower's coin a coin. The level-250 celebration: its backdrop, the white flash over it, the popup and
     # the camera flashes' star.
@@ -411,7 +412,8 @@ BUTTON_LABELS = {
     "super_cards_book_btn_info": "i", "super_cards_book_btn_close": "x", "super_cards_album_btn_close": "x",
     "super_cards_album_btn_back": "BACK", "collection-lobby_cards_btn": "SUPER CARDS",
     "collection-lobby_trophys_btn": "TROPHIES", "collection-lobby_x_btn": "x", "collection_zone_btn_info": "i",
-    "collection_btn_back": "BACK", "collection_zone_info_btnok": "OK", "qx_cards_bt_x": "x", "super_cards_bt_x": "x",
+    "collection_btn_back": "BACK", "collection_zone_info_btnok": "OK",
+    "valentine_gallery_btn_back": "BACK", "worldcup_gallery_btn_back": "BACK", "worldcup_gallery_btn_play": "PLAY", "qx_cards_bt_x": "x", "super_cards_bt_x": "x",
     "use-powerup--button": "USE POWER-UP", "continue_btn": "CONTINUE", "snails-bule-box": "BLUE",
     "snails-yellow-box": "YELLOW", "snails-green-box": "GREEN", "snails-red-box": "RED",
     "puzzle_pop_up_on_welcome_btn_play": "PLAY", "puzzle_pop_up_on_exit_btn_leave": "LEAVE",

@@ -76,17 +76,18 @@ TEST_F(CollectionPopupsTest, TheHallsListenerIsCalledOnceAsItCloses) {
 }
 
 TEST_F(CollectionPopupsTest, TheDragonEggsStayClosedBeforeTheVolcanoChapter) {
+    AppSettings::setHasEnteredToCollectionZone(true);
     qx::Scene* scene = runScene();
     auto* zone = new CollectionZone();
     ASSERT_TRUE(zone->init());
     zone->autorelease();
     scene->addChild(zone);
     advance();
-    tapItem(itemOf(zone, CollectionZone::kDragonEggsTag));
+    tapItem(zone->getPedestals()[CollectionZone::kDragonEggs]);
     EXPECT_TRUE(logged("Reach the volcano chapter in the Vellora Trail to unlock this collection"));
     EXPECT_FALSE(logged(" opened Dragon Eggs collection in Collection Zone"));
     zone->retain();
-    tapItem(itemOf(zone, CollectionZone::kCloseTag));
+    tapItem(zone->getBackButton());
     EXPECT_EQ(zone->getParent(), nullptr);
     zone->release();
 }

@@ -231,12 +231,14 @@ TEST_F(SuperCardTest, TheEnlargedCardClosesWithoutACallback) {
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->getCloseButton(), nullptr) << "no close button picture: the card itself closes it";
     scene->addChild(shown);
+    shown->retain();
     advanceSeconds(0.5);
     tapOn(shown->getEnlargedCard());
     advanceSeconds(0.5);
     EXPECT_EQ(shown->getEnlargedCard()->getPosition(), qx::Vec2(120.f, 90.f));
     EXPECT_EQ(shown->getParent(), nullptr);
     EXPECT_TRUE(card->isVisible());
+    shown->release();
 }
 
 }  // namespace
