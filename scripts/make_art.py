@@ -1183,6 +1183,9 @@ TEXT_LABELS = {"hilogame_title_select_a_card": "SELECT A CARD",
                "scratch_off_card_win_congratulations": "CONGRATULATIONS", "scratch_off_card_win_you_won": "YOU WON",
                "inbox_background_upper": "INBOX", "inbox_empty_indication": "YOUR INBOX IS EMPTY",
                "super_cards_album_completed_title": "ALBUM COMPLETED!",
+               "collection_easter_label": "EGG HUNT", "collection_worldcup_label": "WORLD CUP",
+               "collection_valentine_label": "VALENTINE", "collection_dragon_eggs_label": "DRAGON EGGS",
+               "collection_zone_firsttime_text": "TAP A TROPHY TO SEE YOUR COLLECTION",
                "super_cards_winning_title": "YOU WON A CARD PACK!"}
 
 
