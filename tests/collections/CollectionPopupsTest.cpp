@@ -126,8 +126,12 @@ TEST_F(CollectionPopupsTest, TheSuperCardsHelpTurnsItsTwoPagesAndCloses) {
         EXPECT_EQ(itemOf(help, SuperCardsInfoLayer::kRightTag)->isVisible(), press.page == 1);
         EXPECT_EQ(help->getMarker()->getPosition(), help->getIndicators()[press.page - 1]->getPosition());
     }
-    tapItem(itemOf(help, SuperCardsInfoLayer::kRightTag));
-    EXPECT_EQ(help->getPage(), 2) << "the arrow takes a tap";
+    // An arrow takes taps a little beyond its picture: 1.3 times its width, 1.2 times its height.
+    qx::MenuItem* right = itemOf(help, SuperCardsInfoLayer::kRightTag);
+    const qx::Size picture = qx::Size(right->getContentSize().width / 1.3f, right->getContentSize().height / 1.2f);
+    const qx::Vec2 at = right->getParent()->convertToWorldSpace(right->getPosition());
+    tap(qx::Vec2(at.x + picture.width * 0.6f, at.y + picture.height * 0.55f));
+    EXPECT_EQ(help->getPage(), 2) << "the arrow takes a tap beside its picture";
     qx::Ref* closedWith = nullptr;
     CloseCounter observer;
     qx::NotificationCenter::getInstance()->addObserver(&observer, SuperCardsInfoLayer::kCloseEvent,

@@ -117,6 +117,10 @@ TEST_F(CollectionZoneTest, FourPedestalsStandInARowCentredOnTheWindow) {
     ASSERT_NE(empty, nullptr);
     EXPECT_FALSE(empty->isEnabled()) << "an empty pedestal";
     EXPECT_EQ(empty->getChildrenCount(), 2u) << "holds nothing but its pictures";
+
+    tapItem(zone->getInfoButton());
+    EXPECT_NE(childOf<CollectionZoneInfoScreen>(zone), nullptr);
+    EXPECT_EQ(clicks(), 1u) << "a later visit's help clicks";
 }
 
 // The first visit: the help over the hand, without a click; its OK closes it; the Valentine pedestal under the
