@@ -115,6 +115,18 @@ RULES = [
     (r"^super_cards_book_page_indication$", "panel"),
     (r"^collection-lobby_bg$", "background"),
     (r"^collection-lobby_info_screen$", "panel"),
+    # The collection zone: its pedestals (a glow under the Valentine trophy), the four trophies (an egg for the
+    # egg hunt, a dragon egg for the dragons, stars for the cups and hearts), their name plates, the first
+    # visit's text and the help's board.
+    (r"^collection_zone_pedestal$", "panel"),
+    (r"^collection_zone_pedestal_glow$", "glow"),
+    (r"^collection_easter_trophy$", "egg"),
+    (r"^collection_dragon_eggs_trophy$", "dragon_egg"),
+    (r"^collection_(worldcup|valentine)_trophy$", "star"),
+    (r"^collection_\w+_label$", "text_strip"),
+    (r"^collection_zone_firsttime_text$", "text_strip"),
+    (r"^collection_zone_info_bg$", "panel"),
+    (r"^(valentine|worldcup)_gallery_bg$", "panel"),
     # The VIP lounge's collect and buy buttons: the buy buttons' highlight frames are a shine over the button,
     # the shower's coin a coin. The level-250 celebration: its backdrop, the white flash over it, the popup and
     # the camera flashes' star.
@@ -407,6 +419,8 @@ BUTTON_LABELS = {
     "super_cards_book_btn_info": "i", "super_cards_book_btn_close": "x", "super_cards_album_btn_close": "x",
     "super_cards_album_btn_back": "BACK", "collection-lobby_cards_btn": "SUPER CARDS",
     "collection-lobby_trophys_btn": "TROPHIES", "collection-lobby_x_btn": "x", "collection_zone_btn_info": "i",
+    "collection_btn_back": "BACK", "collection_zone_info_btnok": "OK",
+    "valentine_gallery_btn_back": "BACK", "worldcup_gallery_btn_back": "BACK", "worldcup_gallery_btn_play": "PLAY", "qx_cards_bt_x": "x", "super_cards_bt_x": "x",
     "use-powerup--button": "USE POWER-UP", "continue_btn": "CONTINUE", "snails-bule-box": "BLUE",
     "snails-yellow-box": "YELLOW", "snails-green-box": "GREEN", "snails-red-box": "RED",
     "puzzle_pop_up_on_welcome_btn_play": "PLAY", "puzzle_pop_up_on_exit_btn_leave": "LEAVE",
@@ -1202,6 +1216,9 @@ TEXT_LABELS = {"hilogame_title_select_a_card": "SELECT A CARD",
                "scratch_off_card_win_congratulations": "CONGRATULATIONS", "scratch_off_card_win_you_won": "YOU WON",
                "inbox_background_upper": "INBOX", "inbox_empty_indication": "YOUR INBOX IS EMPTY",
                "super_cards_album_completed_title": "ALBUM COMPLETED!",
+               "collection_easter_label": "EGG HUNT", "collection_worldcup_label": "WORLD CUP",
+               "collection_valentine_label": "VALENTINE", "collection_dragon_eggs_label": "DRAGON EGGS",
+               "collection_zone_firsttime_text": "TAP A TROPHY TO SEE YOUR COLLECTION",
                "super_cards_winning_title": "YOU WON A CARD PACK!",
                "popup_go_back_to_lobby": "BACK TO THE LOBBY"}
 

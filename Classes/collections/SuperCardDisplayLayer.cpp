@@ -5,11 +5,21 @@
 #include "actions/Actions.h"
 #include "base/Director.h"
 #include "collections/SuperCard.h"
-#include "menus/MenuItemSprite.h"
-#include "nodes/LayerColor.h"
-#include "sprites/Sprite.h"
+#include "menus/Menu.h"
+#include "menus/MenuItemImage.h"
+#include "net/SmartLogger.h"
+#include "tools/CShadowLayer.h"
+#include "tools/Tools.h"
 
 using namespace qx;
+
+namespace {
+
+std::string cardsImage(const std::string& name) {
+    return Tools::imageNameByFeatureTag(name, SuperCard::kFeature);
+}
+
+}  // namespace
 
 SuperCardDisplayLayer* SuperCardDisplayLayer::createWithSuperCard(SuperCard* card) {
     auto* layer = new (std::nothrow) SuperCardDisplayLayer();
@@ -21,23 +31,47 @@ SuperCardDisplayLayer* SuperCardDisplayLayer::createWithSuperCard(SuperCard* car
     return nullptr;
 }
 
+SuperCardDisplayLayer* SuperCardDisplayLayer::superCardDisplayLayerWithSuperCard(SuperCard* card) {
+    return createWithSuperCard(card);
+}
+
 bool SuperCardDisplayLayer::initWithSuperCard(SuperCard* card) {
-    auto* face = card ? dynamic_cast<MenuItemSprite*>(card->getCardFace()) : nullptr;
-    auto* front = face ? dynamic_cast<Sprite*>(face->getNormalImage()) : nullptr;
-    if (!front || !front->getTexture() || !ModalLayer::init()) return false;
-    const Size win = Director::getInstance()->getWinSize();
-    if (LayerColor* dark = LayerColor::create(Color4B(0, 0, 0, 0))) {
-        addChild(dark);
-        dark->runAction(FadeTo::create(kGrowDuration, 180));
+    if (!card || !ModalLayer::init()) return false;
+    m_window = Director::getInstance()->getWinSize();
+    m_cardPlace = card->getGlobalPosition();
+    m_cardPicture = card->getCardName() + "_front";
+    m_closable = false;
+
+    m_card = MenuItemImage::create(cardsImage(m_cardPicture), cardsImage(m_cardPicture), this,
+                                   menu_selector(SuperCardDisplayLayer::onClick));
+    if (!m_card) {
+        SmartLogger::log("SuperCardDisplayLayer::initWithSuperCard - no picture %s", m_cardPicture.c_str());
+        return false;
     }
-    m_card = Sprite::createWithTexture(front->getTexture(), front->getTextureRect());
-    if (!m_card) return false;
-    m_card->setPosition(card->getGlobalPosition());
-    m_card->setScale(card->getScale());
-    addChild(m_card, 1);
-    m_card->runAction(Spawn::create(MoveTo::create(kGrowDuration, Vec2(win.width * 0.5f, win.height * 0.5f)),
-                                    ScaleTo::create(kGrowDuration, kEnlargedScale), nullptr));
-    closeOnAnyTap();
+    m_cover = Tools::initOpaqueBGEffect(this, 0.5f, 180, true);
+    if (m_cover) m_cover->setPositionX(0);
+    m_card->setTag(kCardTag);
+    m_card->setScale(kCardScale);
+    m_card->setPosition(m_cardPlace);
+
+    Menu* menu = Menu::create();
+    menu->setPosition(Vec2::ZERO);
+    menu->setTouchPriority(kTouchPriority);
+    menu->addChild(m_card);
+    m_close = MenuItemImage::create(cardsImage("QX_Cards_bt_x-Static"), cardsImage("QX_Cards_bt_x-Pressed"), this,
+                                    menu_selector(SuperCardDisplayLayer::onClick));
+    if (m_close) {
+        const Size size = m_close->getContentSize();
+        m_close->setTag(kCloseTag);
+        m_close->setPosition(
+            Vec2(m_window.width * 0.5f + size.width * 2.2f, m_window.height * 0.5f + size.height * 2.7f));
+        m_close->setVisible(false);
+        menu->addChild(m_close);
+    } else {
+        SmartLogger::log("SuperCardDisplayLayer::initWithSuperCard - no close button picture");
+    }
+    addChild(menu);
+    playEnlargeAnimation();
     return true;
 }
 
@@ -46,7 +80,30 @@ void SuperCardDisplayLayer::setSelectorOnClose(Ref* target, SEL_CallFunc selecto
     m_onClose = selector;
 }
 
-void SuperCardDisplayLayer::onTapToClose(Ref*) {
+void SuperCardDisplayLayer::playEnlargeAnimation() {
+    m_card->runAction(ScaleTo::create(kMoveSeconds, kEnlargedScale));
+    m_card->runAction(
+        Sequence::create(MoveTo::create(kMoveSeconds, Vec2(m_window.width * 0.5f, m_window.height * 0.5f)),
+                         CallFunc::create(this, callfunc_selector(SuperCardDisplayLayer::onEnlarged)), nullptr));
+}
+
+void SuperCardDisplayLayer::onEnlarged() {
+    if (m_close) m_close->setVisible(true);
+    m_closable = true;
+}
+
+void SuperCardDisplayLayer::onClick(Ref*) {
+    if (!m_closable) return;
+    m_closable = false;
+    if (m_close) m_close->setVisible(false);
+    m_card->stopAllActions();
+    m_card->runAction(ScaleTo::create(kMoveSeconds, kCardScale));
+    m_card->runAction(Sequence::create(MoveTo::create(kMoveSeconds, m_cardPlace),
+                                       CallFunc::create(this, callfunc_selector(SuperCardDisplayLayer::onShrunk)),
+                                       nullptr));
+}
+
+void SuperCardDisplayLayer::onShrunk() {
     retain();
     if (m_target && m_onClose) (m_target->*m_onClose)();
     removeFromParentAndCleanup(true);

@@ -1,16 +1,16 @@
 #include "collections/SuperCardsInfoLayer.h"
 
+#include <algorithm>
 #include <new>
 
-#include "actions/Actions.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/String.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
 #include "net/SmartLogger.h"
-#include "nodes/LayerColor.h"
 #include "sprites/Sprite.h"
+#include "tools/CShadowLayer.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 
@@ -20,6 +20,17 @@ namespace {
 
 std::string infoImage(const std::string& name) {
     return Tools::imageNameByFeatureTag(name, SuperCardsInfoLayer::kFeature);
+}
+
+// An arrow's touch area: its picture, 1.3 times as wide and 1.2 times as high, around the same centre.
+void widenArrow(MenuItemSprite* arrow) {
+    const Size size = arrow->getContentSize();
+    const Size wide(size.width * 1.3f, size.height * 1.2f);
+    const Vec2 inset((wide.width - size.width) * 0.5f, (wide.height - size.height) * 0.5f);
+    arrow->setContentSize(wide);
+    for (Node* picture : {arrow->getNormalImage(), arrow->getSelectedImage()}) {
+        if (picture) picture->setPosition(inset);
+    }
 }
 
 }  // namespace
@@ -36,93 +47,122 @@ SuperCardsInfoLayer* SuperCardsInfoLayer::create() {
 
 bool SuperCardsInfoLayer::init() {
     if (!ModalLayer::init()) return false;
-    const Size win = Director::getInstance()->getWinSize();
-    const Vec2 centre(win.width * 0.5f, win.height * 0.5f);
-    if (LayerColor* dark = LayerColor::create(Color4B(0, 0, 0, 0))) {
-        addChild(dark);
-        dark->runAction(FadeTo::create(0.3f, 180));
-    }
-    for (int page = 1; page <= kPageCount; ++page) {
-        Sprite* picture = Sprite::create(
-            infoImage(String::createWithFormat("super_cards_Info_0%d%s", page, "-popup-bg")->getString()));
-        if (!picture) {
-            SmartLogger::log("SuperCardsInfoLayer::init - no picture for page %d", page);
-            return false;
-        }
-        picture->setPosition(centre);
-        addChild(picture, 1);
-        m_pages.push_back(picture);
-    }
-    const Size pageSize = m_pages.front()->getContentSize();
-    for (int page = 0; page < kPageCount; ++page) {
-        Sprite* dot = Sprite::create(infoImage("super_cards_info_page_indicator"));
-        if (!dot) break;
-        const float spacing = 1.5f * dot->getContentSize().width;
-        dot->setPosition(Vec2(centre.x + (static_cast<float>(page) - 0.5f) * spacing,
-                              centre.y - 0.5f * pageSize.height + dot->getContentSize().height));
-        addChild(dot, 2);
-        m_indicators.push_back(dot);
-    }
+    m_page = 1;
+    return loadUI();
+}
 
-    Menu* menu = Menu::create();
-    menu->setPosition(Vec2::ZERO);
-    menu->setTouchPriority(kTouchPriority);
-    const struct {
-        const char* art;
-        SEL_MenuHandler selector;
-        int tag;
-        Vec2 at;
-    } buttons[] = {
-        {"super_cards_info_arrow_left", menu_selector(SuperCardsInfoLayer::onLeft), kLeftTag,
-         Vec2(centre.x - 0.5f * pageSize.width, centre.y)},
-        {"super_cards_info_arrow_right", menu_selector(SuperCardsInfoLayer::onRight), kRightTag,
-         Vec2(centre.x + 0.5f * pageSize.width, centre.y)},
-        {"super_cards_info_btn_close", menu_selector(SuperCardsInfoLayer::onClose), kCloseTag,
-         Vec2(centre.x + 0.47f * pageSize.width, centre.y + 0.44f * pageSize.height)},
-    };
-    for (const auto& entry : buttons) {
-        MenuItem* item = MenuItemImage::create(infoImage(std::string(entry.art) + "_static"),
-                                               infoImage(std::string(entry.art) + "_pressed"), this, entry.selector);
-        if (!item) {
-            if (entry.tag == kCloseTag) {
-                SmartLogger::log("SuperCardsInfoLayer::init - no close button picture");
-                return false;
-            }
-            continue;
-        }
-        item->setTag(entry.tag);
-        item->setPosition(entry.at);
-        menu->addChild(item);
+bool SuperCardsInfoLayer::loadUI() {
+    m_window = Director::getInstance()->getWinSize();
+    m_centre = Vec2(m_window.width * 0.5f, m_window.height * 0.5f);
+    if (Node* cover = Tools::initOpaqueBGEffect(this, 0.3f, 180, true)) cover->setPositionX(0);
+    if (!showPagePicture()) return false;
+    m_pageSize = m_pagePicture->getContentSize();
+    const Vec2& c = m_centre;
+    const Size& page = m_pageSize;
+
+    m_close = MenuItemImage::create(infoImage("super_cards_bt_x-Static"), infoImage("super_cards_bt_x-Pressed"), this,
+                                    menu_selector(SuperCardsInfoLayer::onClose));
+    if (!m_close) {
+        SmartLogger::log("SuperCardsInfoLayer::loadUI - no close button picture");
+        return false;
     }
-    addChild(menu, 3);
-    showPage(1);
+    m_close->setTag(kCloseTag);
+    m_close->setPosition(Vec2(c.x + page.width * 0.45f, c.y + page.height * 0.45f));
+    m_left = MenuItemImage::create(infoImage("super_cards_bt_arrow-left"), infoImage("super_cards_bt_arrow-left"), this,
+                                   menu_selector(SuperCardsInfoLayer::onLeft));
+    m_right = MenuItemImage::create(infoImage("super_cards_bt_arrow-right"), infoImage("super_cards_bt_arrow-right"),
+                                    this, menu_selector(SuperCardsInfoLayer::onRight));
+    const struct {
+        MenuItemSprite* arrow;
+        int tag;
+        float side;
+    } arrows[] = {{m_left, kLeftTag, -1.f}, {m_right, kRightTag, 1.f}};
+    for (const auto& entry : arrows) {
+        if (!entry.arrow) continue;
+        widenArrow(entry.arrow);
+        entry.arrow->setTag(entry.tag);
+        entry.arrow->setPosition(Vec2(c.x + entry.side * page.width * 0.465f, c.y - page.height * 0.1f));
+    }
+    if (m_left) m_left->setVisible(false);
+
+    m_marker = Sprite::create(infoImage("super_cards_page-indicator-on"));
+    if (m_marker) addChild(m_marker, 0);
+    m_menu = Menu::create();
+    m_menu->setAnchorPoint(Vec2::ZERO);
+    m_menu->setPosition(Vec2::ZERO);
+    m_menu->setTouchPriority(kTouchPriority);
+    for (MenuItem* item : {m_close, static_cast<MenuItem*>(m_left), static_cast<MenuItem*>(m_right)}) {
+        if (item) m_menu->addChild(item);
+    }
+    addChild(m_menu, 0);
+    loadIndicationsArray();
+    highlightCurrentPageIndication();
     return true;
 }
 
-void SuperCardsInfoLayer::showPage(int page) {
-    m_page = page;
-    for (size_t index = 0; index < m_pages.size(); ++index) {
-        m_pages[index]->setVisible(static_cast<int>(index) + 1 == page);
+bool SuperCardsInfoLayer::showPagePicture() {
+    const std::string name = String::createWithFormat("super_cards_Info_0%d%s", m_page, "-popup-bg")->getString();
+    Sprite* picture = Sprite::create(infoImage(name));
+    if (!picture) {
+        SmartLogger::log("SuperCardsInfoLayer::changePage - no picture %s", name.c_str());
+        return false;
     }
-    for (size_t index = 0; index < m_indicators.size(); ++index) {
-        m_indicators[index]->setOpacity(static_cast<int>(index) + 1 == page ? 255 : 110);
+    if (m_pagePicture) m_pagePicture->removeFromParentAndCleanup(true);
+    m_pagePicture = picture;
+    m_pagePicture->setPosition(m_centre);
+    addChild(m_pagePicture, -1);
+    return true;
+}
+
+void SuperCardsInfoLayer::loadIndicationsArray() {
+    m_indicators.clear();
+    for (int index = 1; index <= kPageCount; ++index) {
+        Sprite* dot = Sprite::create(infoImage("super_cards_page-indicator-off"));
+        if (!dot) {
+            SmartLogger::log("SuperCardsInfoLayer::loadIndicationsArray - no indicator picture");
+            break;
+        }
+        dot->setPosition(Vec2(m_centre.x - m_pageSize.width * 0.01f + m_pageSize.width * 0.02f * index,
+                              m_centre.y - m_pageSize.height * 0.45f));
+        addChild(dot, 0);
+        m_indicators.push_back(dot);
     }
+}
+
+void SuperCardsInfoLayer::changePage() {
+    // A page picture that cannot be loaded keeps the one shown; the arrows and marker follow the page.
+    showPagePicture();
+    swapArrowVisiblities();
+    highlightCurrentPageIndication();
+}
+
+void SuperCardsInfoLayer::swapArrowVisiblities() {
+    if (m_left) m_left->setVisible(m_page != 1);
+    if (m_right) m_right->setVisible(m_page == 1);
+}
+
+void SuperCardsInfoLayer::highlightCurrentPageIndication() {
+    const size_t index = static_cast<size_t>(m_page - 1);
+    if (m_marker && index < m_indicators.size()) m_marker->setPosition(m_indicators[index]->getPosition());
 }
 
 void SuperCardsInfoLayer::onLeft(Ref*) {
     getSharedSoundHelper()->playButtonClickSound();
-    showPage(m_page <= 1 ? kPageCount : m_page - 1);
+    m_page = std::max(1, m_page - 1);
+    changePage();
 }
 
 void SuperCardsInfoLayer::onRight(Ref*) {
     getSharedSoundHelper()->playButtonClickSound();
-    showPage(m_page >= kPageCount ? 1 : m_page + 1);
+    m_page = std::min(kPageCount, m_page + 1);
+    changePage();
 }
 
 void SuperCardsInfoLayer::onClose(Ref*) {
     getSharedSoundHelper()->playButtonClickSound();
     retain();
     NotificationCenter::getInstance()->postNotification(kCloseEvent, this);
+    m_indicators.clear();
     removeFromParentAndCleanup(true);
     release();
 }

@@ -1,14 +1,18 @@
 #pragma once
 // The super cards' help: two pages of pictures of the "super_cards" package over a darkened screen. The
-// player turns the page with the left and right arrows (kLeftTag, kRightTag; the pages wrap round) and
-// closes it with the close button (kCloseTag): "SUPER_CARDS_INFO_LAYER_CLOSE_EVENT" is posted with the popup
-// as object and the popup goes. Rendering thread only.
+// player turns the page with the left and right arrows (kLeftTag, kRightTag; page 1 shows only the right
+// arrow, page 2 only the left one) and closes it with the close button (kCloseTag):
+// "SUPER_CARDS_INFO_LAYER_CLOSE_EVENT" is posted with the popup as object and the popup goes. Two indicators
+// under the page, the current one marked. Rendering thread only.
 
 #include <vector>
 
 #include "app/ModalLayer.h"
 
 namespace qx {
+class Menu;
+class MenuItem;
+class MenuItemSprite;
 class Sprite;
 }  // namespace qx
 
@@ -21,23 +25,42 @@ public:
     static constexpr const char* kFeature = "super_cards";
     static constexpr const char* kCloseEvent = "SUPER_CARDS_INFO_LAYER_CLOSE_EVENT";
 
-    // Autoreleased; nullptr when the popup cannot be built (no page picture or close button).
+    // Autoreleased; nullptr when the popup cannot be built (no first page picture).
     static SuperCardsInfoLayer* create();
     bool init() override;
 
     void onLeft(qx::Ref* sender);
     void onRight(qx::Ref* sender);
     void onClose(qx::Ref* sender);
+    // Shows the current page's picture, its arrows and its indicator.
+    void changePage();
+    void swapArrowVisiblities();
+    void highlightCurrentPageIndication();
+    void loadIndicationsArray();
+
     // 1 or 2.
     int getPage() const { return m_page; }
+    qx::Sprite* getPagePicture() const { return m_pagePicture; }
+    qx::Sprite* getMarker() const { return m_marker; }
+    const std::vector<qx::Sprite*>& getIndicators() const { return m_indicators; }
 
 protected:
     SuperCardsInfoLayer() = default;
 
 private:
-    void showPage(int page);
+    bool loadUI();
+    // The page picture of the current page at the centre, z -1, in place of the one shown.
+    bool showPagePicture();
 
+    qx::Size m_window;
+    qx::Vec2 m_centre;
+    qx::Size m_pageSize;
     int m_page = 1;
-    std::vector<qx::Sprite*> m_pages;
+    qx::Sprite* m_pagePicture = nullptr;
+    qx::MenuItem* m_close = nullptr;
+    qx::MenuItemSprite* m_left = nullptr;
+    qx::MenuItemSprite* m_right = nullptr;
+    qx::Menu* m_menu = nullptr;
+    qx::Sprite* m_marker = nullptr;
     std::vector<qx::Sprite*> m_indicators;
 };

@@ -118,6 +118,11 @@ void EasterEggGallery::registerListenerOnBack(Ref* target, SEL_CallFunc selector
     _backSelector = selector;
 }
 
+void EasterEggGallery::registerListenerOnContinue(Ref* target, SEL_CallFunc selector) {
+    _continueTarget = target;
+    _continueSelector = selector;
+}
+
 void EasterEggGallery::onTapToClose(Ref* sender) {
     onBack(sender);
 }
@@ -161,7 +166,12 @@ void EasterEggGallery::onToMachine(Ref*) {
     if (next.empty() || !close()) return;
     SmartLogger::log("EasterEggGallery::onToMachine - %s", next.c_str());
     retain();
-    removeFromParentAndCleanup(true);
-    Tools::trasitToStage(next);
+    if (_continueTarget && _continueSelector) {
+        (_continueTarget->*_continueSelector)();
+        removeFromParentAndCleanup(true);
+    } else {
+        removeFromParentAndCleanup(true);
+        Tools::trasitToStage(next);
+    }
     release();
 }

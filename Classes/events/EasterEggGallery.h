@@ -6,7 +6,8 @@
 // Back: the registered listener is called (registerListenerOnBack), then the gallery removes itself. Reset:
 // the collections "easterThemesWon" and "easterThemesEntered" are emptied and "eggHuntingCompleted" cleared;
 // when the lobby is not open the parent Easter board machine is told (GameBoardStage::eggGalleryRemoved),
-// then the gallery removes itself. Every button acts once per gallery: the first press closes it.
+// then the gallery removes itself. Play: the continue listener when one is registered, else the machine of the
+// next egg to find; the gallery removes itself. Every button acts once per gallery: the first press closes it.
 
 #include <vector>
 
@@ -30,6 +31,9 @@ public:
     // The call made when the player presses back. Not retained: the listener is the gallery's parent or
     // outlives it.
     void registerListenerOnBack(qx::Ref* target, qx::SEL_CallFunc selector);
+    // The call made in place of going to the next egg's machine when the player presses play (the collection
+    // zone leads to the Easter machine itself). Not retained, as the back listener.
+    void registerListenerOnContinue(qx::Ref* target, qx::SEL_CallFunc selector);
 
     void onBack(qx::Ref* sender = nullptr);
     void onTapToClose(qx::Ref* sender) override;
@@ -60,5 +64,7 @@ private:
     qx::MenuItem* _toMachineButton = nullptr;
     qx::Ref* _backTarget = nullptr;
     qx::SEL_CallFunc _backSelector = nullptr;
+    qx::Ref* _continueTarget = nullptr;
+    qx::SEL_CallFunc _continueSelector = nullptr;
     bool _closed = false;
 };

@@ -13,6 +13,7 @@
 #include "data/AppSettings.h"
 #include "menus/MenuItem.h"
 #include "nodes/Scene.h"
+#include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
 #include "tools/Tools.h"
 #include "vip/LoungeFixture.h"
@@ -75,22 +76,24 @@ TEST_F(CollectionPopupsTest, TheHallsListenerIsCalledOnceAsItCloses) {
 }
 
 TEST_F(CollectionPopupsTest, TheDragonEggsStayClosedBeforeTheVolcanoChapter) {
+    AppSettings::setHasEnteredToCollectionZone(true);
     qx::Scene* scene = runScene();
     auto* zone = new CollectionZone();
     ASSERT_TRUE(zone->init());
     zone->autorelease();
     scene->addChild(zone);
     advance();
-    tapItem(itemOf(zone, CollectionZone::kDragonEggsTag));
+    tapItem(zone->getPedestals()[CollectionZone::kDragonEggs]);
     EXPECT_TRUE(logged("Reach the volcano chapter in the Vellora Trail to unlock this collection"));
     EXPECT_FALSE(logged(" opened Dragon Eggs collection in Collection Zone"));
     zone->retain();
-    tapItem(itemOf(zone, CollectionZone::kCloseTag));
+    tapItem(zone->getBackButton());
     EXPECT_EQ(zone->getParent(), nullptr);
     zone->release();
 }
 
-// Two pages that wrap round; the close button posts with the popup and removes it.
+// Two pages, never below the first nor past the second, each with its picture, its one arrow and its marked
+// indicator; the close button posts with the popup and removes it.
 TEST_F(CollectionPopupsTest, TheSuperCardsHelpTurnsItsTwoPagesAndCloses) {
     viptest::installPackage("Images/Big/Feature/Super_cards",
                             Tools::getAssetsPathByFeature(SuperCardsInfoLayer::kFeature));
@@ -99,18 +102,36 @@ TEST_F(CollectionPopupsTest, TheSuperCardsHelpTurnsItsTwoPagesAndCloses) {
     ASSERT_NE(help, nullptr);
     scene->addChild(help);
     advance();
-    EXPECT_EQ(help->getPage(), 1);
+    ASSERT_EQ(help->getIndicators().size(), 2u);
+    ASSERT_NE(help->getMarker(), nullptr);
+    const std::string firstPicture = help->getPagePicture()->getTexture()->getName();
+    EXPECT_NE(firstPicture.find("super_cards_Info_01-popup-bg"), std::string::npos) << firstPicture;
     const struct {
         int tag;
         int page;
-    } presses[] = {{SuperCardsInfoLayer::kRightTag, 2},
-                   {SuperCardsInfoLayer::kRightTag, 1},
-                   {SuperCardsInfoLayer::kLeftTag, 2},
+    } presses[] = {{0, 1},
+                   {SuperCardsInfoLayer::kLeftTag, 1},
+                   {SuperCardsInfoLayer::kRightTag, 2},
+                   {SuperCardsInfoLayer::kRightTag, 2},
                    {SuperCardsInfoLayer::kLeftTag, 1}};
     for (const auto& press : presses) {
-        tapItem(itemOf(help, press.tag));
+        SCOPED_TRACE(press.page);
+        if (press.tag == SuperCardsInfoLayer::kLeftTag) help->onLeft(nullptr);
+        if (press.tag == SuperCardsInfoLayer::kRightTag) help->onRight(nullptr);
         EXPECT_EQ(help->getPage(), press.page);
+        const std::string picture = help->getPagePicture()->getTexture()->getName();
+        EXPECT_NE(picture.find(press.page == 1 ? "_Info_01-" : "_Info_02-"), std::string::npos) << picture;
+        EXPECT_EQ(help->getPagePicture()->getZOrder(), -1);
+        EXPECT_EQ(itemOf(help, SuperCardsInfoLayer::kLeftTag)->isVisible(), press.page == 2);
+        EXPECT_EQ(itemOf(help, SuperCardsInfoLayer::kRightTag)->isVisible(), press.page == 1);
+        EXPECT_EQ(help->getMarker()->getPosition(), help->getIndicators()[press.page - 1]->getPosition());
     }
+    // An arrow takes taps a little beyond its picture: 1.3 times its width, 1.2 times its height.
+    qx::MenuItem* right = itemOf(help, SuperCardsInfoLayer::kRightTag);
+    const qx::Size picture = qx::Size(right->getContentSize().width / 1.3f, right->getContentSize().height / 1.2f);
+    const qx::Vec2 at = right->getParent()->convertToWorldSpace(right->getPosition());
+    tap(qx::Vec2(at.x + picture.width * 0.6f, at.y + picture.height * 0.55f));
+    EXPECT_EQ(help->getPage(), 2) << "the arrow takes a tap beside its picture";
     qx::Ref* closedWith = nullptr;
     CloseCounter observer;
     qx::NotificationCenter::getInstance()->addObserver(&observer, SuperCardsInfoLayer::kCloseEvent,

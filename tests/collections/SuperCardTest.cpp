@@ -8,6 +8,7 @@
 #include <string>
 
 #include "SuperCardsFixture.h"
+#include "base/Director.h"
 #include "collections/SuperCard.h"
 #include "collections/SuperCardDisplayLayer.h"
 #include "collections/SuperCardsTools.h"
@@ -26,6 +27,10 @@ constexpr int kNewBadgeTag = 2212202;
 
 class SuperCardTest : public cardstest::SuperCardsFixture {
 protected:
+    void tapOn(qx::MenuItem* item) {
+        ASSERT_NE(item, nullptr);
+        tap(item->getParent()->convertToWorldSpace(item->getPosition()));
+    }
     void installCardPictures() {
         installPicture(std::string(kCard) + "_front", 150, 210);
         installPicture(std::string(kCard) + "_back", 150, 210);
@@ -160,6 +165,8 @@ TEST_F(SuperCardTest, AFaceOrBackGivenToAnotherParentLeavesWithTheCard) {
 
 TEST_F(SuperCardTest, ATapOnAnAlbumPagesCardShowsItEnlargedUntilATapClosesIt) {
     installCardPictures();
+    installPicture("QX_Cards_bt_x-Static", 70, 70);
+    installPicture("QX_Cards_bt_x-Pressed", 70, 70);
     qx::Scene* scene = runScene();
     qx::Node* page = qx::Node::create();
     scene->addChild(page);
@@ -170,8 +177,9 @@ TEST_F(SuperCardTest, ATapOnAnAlbumPagesCardShowsItEnlargedUntilATapClosesIt) {
 
     card->onClick();
     EXPECT_EQ(page->getChildrenCount(), 1u) << "a card of no album page ignores taps";
-    EXPECT_EQ(SuperCardDisplayLayer::createWithSuperCard(SuperCard::createWithCardName(kCard)), nullptr)
-        << "a card without its front cannot be enlarged";
+    EXPECT_EQ(SuperCardDisplayLayer::createWithSuperCard(SuperCard::createWithCardName("supercards_99_none_rare")),
+              nullptr)
+        << "a card without its front picture cannot be enlarged";
 
     card->setAlbumLayer(page);
     card->onClick();
@@ -182,12 +190,55 @@ TEST_F(SuperCardTest, ATapOnAnAlbumPagesCardShowsItEnlargedUntilATapClosesIt) {
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->getZOrder(), 1);
     EXPECT_FALSE(card->isVisible());
-    EXPECT_EQ(shown->getEnlargedCard()->getPosition(), qx::Vec2(300.f, 200.f)) << "it starts from the card";
-    advanceSeconds(0.5);
-    EXPECT_FLOAT_EQ(shown->getEnlargedCard()->getScale(), SuperCardDisplayLayer::kEnlargedScale);
-    tap({50.f, 50.f});
+    qx::MenuItem* enlarged = shown->getEnlargedCard();
+    EXPECT_EQ(enlarged->getPosition(), qx::Vec2(300.f, 200.f)) << "it starts from the card";
+    EXPECT_FLOAT_EQ(enlarged->getScale(), SuperCardDisplayLayer::kCardScale);
+    ASSERT_NE(shown->getCloseButton(), nullptr);
+    EXPECT_FALSE(shown->getCloseButton()->isVisible());
+
+    const qx::Size window = qx::Director::getInstance()->getWinSize();
+    const qx::Vec2 middle(window.width * 0.5f, window.height * 0.5f);
+    advanceSeconds(0.2);
+    tapOn(enlarged);
+    EXPECT_FALSE(shown->isClosable()) << "a tap while it grows does nothing";
+    advanceSeconds(0.3);
+    EXPECT_FLOAT_EQ(enlarged->getScale(), SuperCardDisplayLayer::kEnlargedScale);
+    EXPECT_EQ(enlarged->getPosition(), middle);
+    EXPECT_TRUE(shown->getCloseButton()->isVisible());
+    const qx::Size close = shown->getCloseButton()->getContentSize();
+    EXPECT_EQ(shown->getCloseButton()->getPosition(),
+              qx::Vec2(middle.x + close.width * 2.2f, middle.y + close.height * 2.7f));
+
+    // The close button shrinks it back; a second tap while it shrinks changes nothing.
+    tapOn(shown->getCloseButton());
+    EXPECT_FALSE(shown->getCloseButton()->isVisible());
+    advanceSeconds(0.2);
+    tapOn(enlarged);
+    EXPECT_FALSE(card->isVisible()) << "the card shows again only once the popup has shrunk";
+    advanceSeconds(0.25);
     EXPECT_TRUE(card->isVisible());
     EXPECT_EQ(page->getChildrenCount(), 1u) << "the enlarged card is gone";
+}
+
+// Without a close callback the popup shrinks back and goes, nothing else.
+TEST_F(SuperCardTest, TheEnlargedCardClosesWithoutACallback) {
+    installCardPictures();
+    qx::Scene* scene = runScene();
+    SuperCard* card = SuperCard::createWithCardName(kCard, true);
+    card->setPosition(qx::Vec2(120.f, 90.f));
+    scene->addChild(card);
+    SuperCardDisplayLayer* shown = SuperCardDisplayLayer::superCardDisplayLayerWithSuperCard(card);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->getCloseButton(), nullptr) << "no close button picture: the card itself closes it";
+    scene->addChild(shown);
+    shown->retain();
+    advanceSeconds(0.5);
+    tapOn(shown->getEnlargedCard());
+    advanceSeconds(0.5);
+    EXPECT_EQ(shown->getEnlargedCard()->getPosition(), qx::Vec2(120.f, 90.f));
+    EXPECT_EQ(shown->getParent(), nullptr);
+    EXPECT_TRUE(card->isVisible());
+    shown->release();
 }
 
 }  // namespace

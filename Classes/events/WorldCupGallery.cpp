@@ -1,0 +1,5 @@
+#include "events/WorldCupGallery.h"
+
+bool WorldCupGallery::init() {
+    return initWithCollection(kCollectionTag, "WorldCupGallery", "worldcup_gallery", true, kBackTag, kContinueTag);
+}
