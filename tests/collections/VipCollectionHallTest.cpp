@@ -1,11 +1,12 @@
 // The VIP collection hall: its first-visit info screen, the info button against the drawer, the buy-with-gems
 // popup at enough and too few gems, the sale of the last item, refused sales that cost nothing, the top bar's
-// slides, and the hall no longer answered once gone.
+// slides, the hall no longer answered once gone, and the stores opened over the offer.
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/ShellGlobals.h"
 #include "collections/VipCollectionItemSliderLayer.h"
@@ -16,8 +17,12 @@
 #include "menus/MenuItem.h"
 #include "nodes/Scene.h"
 #include "platform/KeyValueStore.h"
+#include "platform/jni/JniHelper.h"
 #include "sprites/Sprite.h"
 #include "stage/VipCollectionRatesService.h"
+#include "store/CoinStoreLayer.h"
+#include "support/StoreProbe.h"
+#include "tools/CShadowLayer.h"
 #include "tools/Tools.h"
 #include "vip/LoungeFixture.h"
 
@@ -273,4 +278,76 @@ TEST_F(VipCollectionHallTest, TheHallIsNoLongerAnsweredOnceGone) {
     EXPECT_EQ(postCount(Hall::kExitedEvent), 1u);
     advance();  // the autorelease pool lets the hall go
     EXPECT_EQ(Hall::Instance(), nullptr);
+}
+
+namespace {
+
+class VipCollectionHallStoresTest : public VipCollectionHallTest {
+protected:
+    void SetUp() override {
+        VipCollectionHallTest::SetUp();
+        qx::JniHelper::registerStandIn("com/kestrova/quorvex/utils/Tools", "isConnectedToInternet", "()Z",
+                                       [this](const std::vector<qx::JniValue>&) { return qx::JniValue(online); });
+        qxtest::StoreProbe::cataloguesLoaded();
+        hold(20);
+        qxtest::putWallet(1000.0, 10, 0);  // below every price from VipItem21 on
+        ASSERT_NE(openHall(), nullptr);
+        offer(20);
+        ASSERT_NE(hall->getGemLockPopup(), nullptr);
+        unlock = item(hall->getGemLockPopup(), Hall::kGemUnlockTag);
+        ASSERT_NE(unlock, nullptr);
+    }
+
+    // The offer is still up, only its own buttons answering.
+    void expectOfferWaiting() {
+        EXPECT_FALSE(hall->isStoreOpen());
+        EXPECT_EQ(hall->getStoreLayer(), nullptr);
+        EXPECT_EQ(hall->getStoreDim(), nullptr);
+        ASSERT_NE(hall->getGemLockPopup(), nullptr);
+        EXPECT_TRUE(hall->isGemLockPopupOpen());
+        EXPECT_FALSE(hall->getBackButton()->isEnabled());
+        EXPECT_EQ(static_cast<int64_t>(g_rMyGems), 10);
+        EXPECT_EQ(Store::getNumberOfCollectedVipCollectionItems(), 20);
+    }
+
+    bool online = true;
+    qx::MenuItem* unlock = nullptr;
+};
+
+}  // namespace
+
+// Short of gems the gem store opens over the offer; its coin tab and back keep one darkened background, and
+// once it closes the offer is there to press again.
+TEST_F(VipCollectionHallStoresTest, TheGemStoreOpensOverTheOfferAndLeavesItForAnotherTry) {
+    using Page = qxtest::StoreProbe::Page;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        tapItem(unlock);
+        ASSERT_TRUE(hall->isStoreOpen());
+        EXPECT_EQ(qxtest::StoreProbe::pageOf(hall->getStoreLayer()), Page::GEMS);
+        CShadowLayer* dim = hall->getStoreDim();
+        ASSERT_NE(dim, nullptr);
+        EXPECT_EQ(dim->getZOrder(), Hall::kStoreDimZOrder);
+        EXPECT_EQ(hall->getStoreLayer()->getZOrder(), Hall::kStoreZOrder);
+        EXPECT_TRUE(logged(R"(eventTag: GEM_STORE_OPEN]  [parameters: parameters={"location":"vip_collection_hall"})"));
+
+        qxtest::StoreProbe::pressTab(hall->getStoreLayer());
+        ASSERT_TRUE(hall->isStoreOpen());
+        EXPECT_EQ(qxtest::StoreProbe::pageOf(hall->getStoreLayer()), Page::COINS);
+        EXPECT_EQ(hall->getStoreDim(), dim) << "the switch keeps the background";
+        qxtest::StoreProbe::pressExit(hall->getStoreLayer());
+        expectOfferWaiting();
+        EXPECT_TRUE(logged("VIP Collection hall removed coin store"));
+    }
+}
+
+TEST_F(VipCollectionHallStoresTest, AStoreThatCannotOpenReportsAndReturnsToTheOffer) {
+    online = false;
+    tapItem(unlock);
+    EXPECT_TRUE(logged(
+        R"(eventTag: COIN_STORE_FAILED_TO_OPEN]  [parameters: parameters={"location":"vip_collection_hall","currency":"gems"})"));
+    expectOfferWaiting();
+    tapItem(item(hall->getGemLockPopup(), Hall::kGemLockCloseTag));
+    EXPECT_EQ(hall->getGemLockPopup(), nullptr);
+    EXPECT_TRUE(hall->getBackButton()->isEnabled());
 }
