@@ -16,6 +16,7 @@
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"
 #include "nodes/Scene.h"
+#include "platform/AudioEngine.h"
 #include "platform/KeyValueStore.h"
 #include "platform/jni/JniHelper.h"
 #include "sprites/Sprite.h"
@@ -350,4 +351,24 @@ TEST_F(VipCollectionHallStoresTest, AStoreThatCannotOpenReportsAndReturnsToTheOf
     tapItem(item(hall->getGemLockPopup(), Hall::kGemLockCloseTag));
     EXPECT_EQ(hall->getGemLockPopup(), nullptr);
     EXPECT_TRUE(hall->getBackButton()->isEnabled());
+}
+
+// The hall plays its own music, looped, and stops it as it goes.
+TEST_F(VipCollectionHallTest, TheHallPlaysItsMusicAndStopsItAsItGoes) {
+    auto musicEvents = [this](qx::AudioEventKind kind, const std::string& part) {
+        size_t count = 0;
+        for (const qx::AudioEvent& e : audioRecord()) count += e.kind == kind && e.path.find(part) != std::string::npos;
+        return count;
+    };
+    ASSERT_NE(openHall(), nullptr);
+    EXPECT_EQ(musicEvents(qx::AudioEventKind::PLAY_MUSIC, "vip_collection_bg_music"), 1u);
+    bool looped = false;
+    for (const qx::AudioEvent& e : audioRecord()) {
+        if (e.kind == qx::AudioEventKind::PLAY_MUSIC && e.path.find("vip_collection_bg_music") != std::string::npos)
+            looped = e.loop;
+    }
+    EXPECT_TRUE(looped);
+    const size_t stops = musicEvents(qx::AudioEventKind::STOP_MUSIC, "");
+    tapItem(hall->getBackButton());
+    EXPECT_GT(musicEvents(qx::AudioEventKind::STOP_MUSIC, ""), stops);
 }
