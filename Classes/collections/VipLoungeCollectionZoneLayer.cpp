@@ -1,6 +1,8 @@
 #include "collections/VipLoungeCollectionZoneLayer.h"
 
+#include <initializer_list>
 #include <new>
+#include <vector>
 
 #include "actions/Actions.h"
 #include "app/ShellGlobals.h"
@@ -46,6 +48,14 @@ MenuItemImage* hallButton(const std::string& stem, Ref* target, SEL_MenuHandler 
         MenuItemImage::create(hallImage(stem + "_static"), hallImage(stem + "_pressed"), target, selector);
     if (button) button->setTag(tag);
     return button;
+}
+
+// The hall's menus: at the origin, answering ahead of the hall's blocker.
+Menu* hallMenu(std::initializer_list<MenuItem*> items) {
+    Menu* menu = Menu::createWithItems(std::vector<MenuItem*>(items));
+    menu->setPosition(Vec2::ZERO);
+    menu->setTouchPriority(VipLoungeCollectionZoneLayer::kHallTouchPriority);
+    return menu;
 }
 
 LabelBMFont* topBarLabel(Sprite* bar, const char* font, const std::string& text, float x, float y) {
@@ -175,9 +185,7 @@ bool VipLoungeCollectionZoneLayer::buildButtons() {
     const Size back = m_backButton->getContentSize();
     m_backButton->setPosition(Vec2(m_win.width - back.width * 0.5f - 0.04f * m_win.width,
                                    m_win.height - back.height * 0.5f - 0.04f * m_win.height));
-    m_menu = Menu::create(m_backButton, nullptr);
-    m_menu->setPosition(Vec2::ZERO);
-    m_menu->setTouchPriority(kHallTouchPriority);
+    m_menu = hallMenu({m_backButton});
     addChild(m_menu, kMenuZOrder);
 
     m_snapshotButton = hallButton("vip_collection_snapshot_button", this,
@@ -344,10 +352,7 @@ void VipLoungeCollectionZoneLayer::showVipCollectionInfoLayer() {
     }
     const Size size = m_infoScreen->getContentSize();
     ok->setPosition(Vec2(0.5f * size.width, 0.275f * size.height));
-    Menu* menu = Menu::create(ok, nullptr);
-    menu->setPosition(Vec2::ZERO);
-    menu->setTouchPriority(kHallTouchPriority);
-    m_infoScreen->addChild(menu);
+    m_infoScreen->addChild(hallMenu({ok}));
 }
 
 void VipLoungeCollectionZoneLayer::onPressedOkInfo(Ref*) {
@@ -436,10 +441,7 @@ void VipLoungeCollectionZoneLayer::onGemsLockedPopup(const std::string& itemTag)
         unlock->addChild(label);
     }
     close->setPosition(Vec2(0.85f * size.width, 0.8f * size.height));
-    Menu* menu = Menu::create(unlock, close, nullptr);
-    menu->setPosition(Vec2::ZERO);
-    menu->setTouchPriority(kHallTouchPriority);
-    board->addChild(menu);
+    board->addChild(hallMenu({unlock, close}));
 }
 
 void VipLoungeCollectionZoneLayer::removeItemLockedPopupAndBuyItemWithGems(Ref*) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "data/AppSettings.h"
@@ -44,6 +45,18 @@ protected:
     static void unlock(const std::string& body, int code = 200) {
         service()->responseFetchIsVipUnlockedByServer(HttpResponse::create(code, body, Service::kReplyTag));
     }
+
+    // Runs one reply and checks the posts and the two kinds of error lines it added.
+    void expectReply(const ReplyCase& c, const char* event, const std::string& parseError,
+                     const std::function<void()>& send) {
+        const size_t posts = postCount(event);
+        const size_t valueErrors = logCount(kValueError);
+        const size_t parseErrors = logCount(parseError);
+        send();
+        EXPECT_EQ(postCount(event) - posts, c.posted ? 1u : 0u);
+        EXPECT_EQ(logCount(kValueError) - valueErrors, c.log == std::string(kValueError) ? 1u : 0u);
+        EXPECT_EQ(logCount(parseError) - parseErrors, c.log == parseError ? 1u : 0u);
+    }
 };
 
 }  // namespace
@@ -69,15 +82,9 @@ TEST_F(VipStatusServiceTest, OnlyABooleanIsVipSetsTheFlagAndPosts) {
             service()->reset();
             if (before) status(R"({"isvip":true})");
             ASSERT_EQ(service()->isVip(), before);
-            const size_t posts = postCount(Service::kReceivedStatusEvent);
-            const size_t valueErrors = logCount(kValueError);
-            const size_t parseErrors = logCount(parseError);
-            status(c.body, c.status);
-            const bool boolean = c.posted;
-            EXPECT_EQ(service()->isVip(), boolean ? c.body.find("true") != std::string::npos : before);
-            EXPECT_EQ(postCount(Service::kReceivedStatusEvent) - posts, c.posted ? 1u : 0u);
-            EXPECT_EQ(logCount(kValueError) - valueErrors, c.log == std::string(kValueError) ? 1u : 0u);
-            EXPECT_EQ(logCount(parseError) - parseErrors, c.log == parseError ? 1u : 0u);
+            expectReply(c, Service::kReceivedStatusEvent, parseError, [&] { status(c.body, c.status); });
+            // Only a boolean is taken (the two that post): true where the body says so.
+            EXPECT_EQ(service()->isVip(), c.posted ? c.body.find("true") != std::string::npos : before);
         }
     }
 }
@@ -96,13 +103,7 @@ TEST_F(VipStatusServiceTest, OnlyATrueUnlockPostsAndNothingLocksTheLoungeAgain) 
     };
     for (const ReplyCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const size_t posts = postCount(Service::kUnlockedByServerEvent);
-        const size_t valueErrors = logCount(kValueError);
-        const size_t parseErrors = logCount(parseError);
-        unlock(c.body, c.status);
-        EXPECT_EQ(postCount(Service::kUnlockedByServerEvent) - posts, c.posted ? 1u : 0u);
-        EXPECT_EQ(logCount(kValueError) - valueErrors, c.log == std::string(kValueError) ? 1u : 0u);
-        EXPECT_EQ(logCount(parseError) - parseErrors, c.log == parseError ? 1u : 0u);
+        expectReply(c, Service::kUnlockedByServerEvent, parseError, [&] { unlock(c.body, c.status); });
         if (c.log == parseError) {
             EXPECT_EQ(logCount("VipStatusService::responseFetchIsVipUnlockedByServer - "), logCount(parseError) * 2)
                 << "each parse error is followed by what the parser found";
