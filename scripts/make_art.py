@@ -140,6 +140,11 @@ RULES = [
     (r"^(visualfor)?vipitem\d\d(_locked)?_vip_lounge$", "vip_item"),
     (r"^vip_collection_reels_black_vip_lounge$", "vip_reel_square"),
     (r"^vip_collection_\w+_screen_vip_lounge$", "vip_collection_popup"),
+    # The VIP collection hall: its wall, the info screen (a popup board), the bar of the player's counts that
+    # slides down over it while an item is offered for gems.
+    (r"^vip_collection_bg_vip_lounge$", "background"),
+    (r"^vip_collection_info_screen_bg_vip_lounge$", "vip_collection_popup"),
+    (r"^generic_ui_vip_header_collection$", "bar"),
     # The hall's item drawer: the shade over its strip's ends, the new and placed marks, the tab's turning arrow;
     # the lounge's settings box.
     (r"^vip_collection_drawer_mask_vip_lounge$", "frame"),
@@ -428,6 +433,8 @@ BUTTON_LABELS = {
     "puzzle_collection_btn_close": "x", "puzzle_collection_btn_show": "",
     "vip_side_slider_button": "", "vip_collection_view_my_collection_button": "VIEW MY COLLECTION",
     "vip_collection_snapshot_x_button": "x", "vip_collection_celebrate_button": "CELEBRATE",
+    "vip_collection_back_button": "< LOUNGE", "vip_collection_snapshot_button": "SNAPSHOT",
+    "vip_collection_info_button": "i", "vip_collection_ok_button": "OK", "vip_collection_gem_unlock_button": "",
 }
 
 # Words a label leaves out: where the picture is, what state it is in.

@@ -1,9 +1,20 @@
 #pragma once
-// The VIP collection hall over the VIP lounge: the hall's floor with the node that holds the placed items
-// (z 36) and the node of raised items (z 41). The player taps the hall's back button (kBackTag) to leave:
-// the lounge's listener is called, the hall goes and "VIP_COLLECTION_HALL_EXITED" is posted (no object).
-// The item drawer (VipCollectionItemSliderLayer, z 38) lies between the two nodes; its taps are described there.
-// Entering it marks the stored "didEnterVIPCollectionHall". Rendering thread only.
+// The VIP collection hall, a full-screen popup over the VIP lounge (z 17) or a machine (z 31) where the player
+// shows the thirty VIP items on the hall's wall.
+//
+// Playing it (the host's scripted player too): the back button (kBackTag, top right) leaves: the opener's
+// listener is called, the hall goes and "VIP_COLLECTION_HALL_EXITED" is posted (no object). The info button
+// (kInfoTag, bottom left) opens the info screen, whose OK button (kInfoOkTag) closes it; the first visit opens it
+// by itself. The snapshot button (kSnapshotTag, top left) takes the hall's picture. The item drawer
+// (VipCollectionItemSliderLayer, z 38) holds the items and their drags; a locked item's buy button there opens
+// the buy-with-gems popup (tag kGemLockPopupTag): its unlock button (kGemUnlockTag) buys the item for its gem
+// price, or opens the gem store when the gems are short (the popup stays for another try); its close button
+// (kGemLockCloseTag) closes it. While the popup is up a bar with the player's coins, gems, black diamonds and
+// level slides down from the top; after a purchase it stays 3 s before it slides away.
+//
+// One thing at a time: the info screen, the popup and a store each turn the hall's buttons and the drawer
+// off while they are up; the info button answers only while the drawer is closed. Instance() is the hall on
+// show, nothing once it is gone. Rendering thread only.
 
 #include <string>
 
@@ -11,50 +22,161 @@
 #include "base/Selectors.h"
 
 namespace qx {
+class LabelBMFont;
 class Menu;
 class MenuItem;
+class Sprite;
 }  // namespace qx
 
+class CShadowLayer;
+class CoinStoreLayer;
+class ComponentPlayer;
 class VipCollectionItemSliderLayer;
 
 class VipLoungeCollectionZoneLayer : public ModalLayer {
 public:
     static constexpr int kBackTag = 231340;
+    static constexpr int kSnapshotTag = 231381;
+    static constexpr int kInfoTag = 231382;
+    static constexpr int kInfoOkTag = 231383;
+    static constexpr int kGemUnlockTag = 231384;
+    static constexpr int kGemLockCloseTag = 231385;
+    static constexpr int kGemLockPopupTag = 1512201847;
+
+    static constexpr int kBackgroundZOrder = 32;
     static constexpr int kItemNodeZOrder = 36;
+    static constexpr int kMenuZOrder = 37;
     static constexpr int kDrawerZOrder = 38;
     static constexpr int kRaisedNodeZOrder = 41;
-    static constexpr const char* kExitedEvent = "VIP_COLLECTION_HALL_EXITED";
+    static constexpr int kFlashZOrder = 42;
+    static constexpr int kPopupZOrder = 43;
+    static constexpr int kTopBarZOrder = 44;
+    static constexpr int kStoreDimZOrder = 66;
+    static constexpr int kStoreZOrder = 67;
+    static constexpr int kHallTouchPriority = -260;
 
-    // Autoreleased; nullptr when the popup cannot be built.
+    static constexpr float kTopBarSlide = 1.0f;
+    static constexpr float kTopBarSettle = 0.3f;
+    static constexpr float kTopBarStay = 3.0f;
+
+    static constexpr const char* kStage = "vip_lounge";
+    static constexpr const char* kExitedEvent = "VIP_COLLECTION_HALL_EXITED";
+    static constexpr const char* kStoreSource = "vip_collection_hall";
+    static constexpr const char* kMusic = "vip_collection_bg_music.mp3";
+    static constexpr const char* kFlashSound = "vip_collection_camera_flash.mp3";
+    static constexpr const char* kBuySound = "Sound/AllSound/balance_tool_coin_sound.mp3";
+    static constexpr const char* kUnlockedEvent = "VIP_COLLECTION_UNLOCKED_ITEM_WITH_GEMS";
+
+    // Autoreleased; nullptr when the hall cannot be built.
     static VipLoungeCollectionZoneLayer* create();
     bool init() override;
+    ~VipLoungeCollectionZoneLayer() override;
+
+    // The hall built last while it lives, else nullptr.
+    static VipLoungeCollectionZoneLayer* Instance();
+    VipCollectionItemSliderLayer* getSliderInstance() const { return m_drawer; }
 
     // Called (with the hall as object) when the hall closes, before it goes.
     void registerListenerOnLobby(qx::Ref* listener, qx::SEL_CallFuncO selector);
     void onBack(qx::Ref* sender);
+    void onInfoClicked(qx::Ref* sender = nullptr);
+    void onScreenShot(qx::Ref* sender = nullptr);
+
     // The drawer opened or closed.
     void onVipCollectionSliderToggle();
-    // The drawer's buy button of an item not held: the item offered for gems (the last one asked stays offered).
-    void onGemsLockedPopup(const std::string& tag);
-    const std::string& getOfferedItemTag() const { return m_offeredItemTag; }
 
+    // The buy-with-gems popup of an item the player does not hold.
+    void onGemsLockedPopup(const std::string& itemTag);
+    void removeItemLockedPopupAndBuyItemWithGems(qx::Ref* sender = nullptr);
+    void removeItemLockedPopup(qx::Ref* sender = nullptr);
+    // Sells a catalogue item for its gem price: the item is added first and the price taken only when it
+    // was, so a refused add (held already, an unreadable list) costs nothing. Short of gems: the gem store.
+    void buyItemWithGems(const std::string& itemTag);
+    void disableTouchesOnItemLockedPopup();
+    void enableTouchesOnItemLockedPopup();
+    void toggleTopBarBalanceTotals();
+
+    // The stores; the kind (gems or coins) is chosen before dispCoinStoreLayer.
+    void dispCoinStoreLayer();
+    void onBuyGems(qx::Ref* sender = nullptr);
+    void onBuy(qx::Ref* sender = nullptr);
+    // The store closed: a Bool object, true when it closes to switch to the other store.
+    void removeStore(qx::Ref* keepDim = nullptr);
+    void onFailedToOpenStore(qx::Ref* sender = nullptr);
+
+    void showVipCollectionInfoLayer();
+    void onPressedOkInfo(qx::Ref* sender = nullptr);
+    void closeInfoScreen();
+
+    void startBgMusic();
+    // The completion celebration: the set is complete and its flag stored.
+    void startCelebration();
+
+    // The hall's buttons and the drawer off or on; both end with the info button on exactly while the drawer
+    // is closed.
+    void disableTouches();
+    void enableTouches();
+
+    const std::string& getOfferedItemTag() const { return m_lockedItemTag; }
+    bool isGemLockPopupOpen() const { return m_gemLockPopupOpen; }
+    bool isStoreOpen() const { return m_storeOpen; }
+    bool isGemStoreKind() const { return m_gemStoreKind; }
+    bool isTopBarMoving() const { return m_topBarMoving; }
     qx::Node* getItemNode() const { return m_itemNode; }
     qx::Node* getRaisedNode() const { return m_raisedNode; }
     qx::MenuItem* getBackButton() const { return m_backButton; }
+    qx::MenuItem* getSnapshotButton() const { return m_snapshotButton; }
+    qx::MenuItem* getInfoButton() const { return m_infoButton; }
     qx::Menu* getMenu() const { return m_menu; }
     VipCollectionItemSliderLayer* getDrawer() const { return m_drawer; }
+    qx::Sprite* getTopBar() const { return m_topBar; }
+    qx::LabelBMFont* getGemsLabel() const { return m_gemsLabel; }
+    qx::Sprite* getInfoScreen() const { return m_infoScreen; }
+    CoinStoreLayer* getStoreLayer() const { return m_storeLayer; }
+    CShadowLayer* getStoreDim() const { return m_storeDim; }
+    ModalLayer* getGemLockPopup() const;
 
 protected:
     VipLoungeCollectionZoneLayer() = default;
 
 private:
+    bool buildButtons();
+    void buildTopBar();
+    void closeStore(bool keepDim);
+    void setHallInput(bool on);
+
+    static VipLoungeCollectionZoneLayer* s_instance;
+
+    qx::Size m_win;
     qx::Ref* m_listener = nullptr;
     qx::SEL_CallFuncO m_listenerSelector = nullptr;
+    qx::Sprite* m_background = nullptr;
     qx::Node* m_itemNode = nullptr;
     qx::Node* m_raisedNode = nullptr;
     qx::MenuItem* m_backButton = nullptr;
+    qx::MenuItem* m_snapshotButton = nullptr;
+    qx::MenuItem* m_infoButton = nullptr;
     qx::Menu* m_menu = nullptr;
     VipCollectionItemSliderLayer* m_drawer = nullptr;
-    std::string m_offeredItemTag;
+    qx::LayerColor* m_flashLayer = nullptr;
+    CShadowLayer* m_dimLayer = nullptr;
+    qx::Sprite* m_topBar = nullptr;
+    qx::LabelBMFont* m_balanceLabel = nullptr;
+    qx::LabelBMFont* m_gemsLabel = nullptr;
+    qx::LabelBMFont* m_blackDiamondsLabel = nullptr;
+    qx::LabelBMFont* m_levelLabel = nullptr;
+    ComponentPlayer* m_player = nullptr;
+    qx::Sprite* m_infoScreen = nullptr;
+    CoinStoreLayer* m_storeLayer = nullptr;
+    CShadowLayer* m_storeDim = nullptr;
+    std::string m_lockedItemTag;
+    int m_prize = 0;
+    std::string m_previousMusic;
+    bool m_gemStoreKind = false;
+    bool m_storeOpen = false;
+    bool m_gemLockPopupOpen = false;
+    bool m_topBarMoving = false;
+    bool m_waitBeforeHidingTopBar = false;
+    bool m_infoClosing = false;
     bool m_isClosing = false;
 };

@@ -23,6 +23,7 @@
 #include "net/PendingGift.h"
 #include "net/SmartLogger.h"
 #include "net/VersionUpdateManager.h"
+#include "net/VipStatusService.h"
 #include "nodes/Scene.h"
 #include "nodes/TransitionScene.h"
 #include "social/AdManager.h"
@@ -268,6 +269,9 @@ bool StageSelectLayer::init() {
     stopLobbyTransitionSound();
     showAdminFreeSpinsIndicators(AppSettings::getAdminFreeSpins());
     _vipUnlockedAtEntry = AppSettings::getIsVIPUnlocked();
+    // The server may unlock the lounge for this player, and tells whether the player has VIP status.
+    if (!_vipUnlockedAtEntry) VipStatusService::sharedVipStatusService()->fetchIsVipUnlockedByServer();
+    VipStatusService::sharedVipStatusService()->fetchVipStatus();
     AdventureModeChallengeManager::sharedManager()->applyChangesFromServer();
 
     if (SpecialTimedEventManager::sharedManager()->areSpecialEventsActive()) manageSpecialTimedEventsOnEnter();

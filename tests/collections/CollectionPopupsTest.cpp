@@ -51,6 +51,12 @@ TEST_F(CollectionPopupsTest, TheHallOpensFromTheLoungeAndItsBackButtonReturns) {
     EXPECT_EQ(hall->getItemNode()->getZOrder(), VipLoungeCollectionZoneLayer::kItemNodeZOrder);
     EXPECT_EQ(hall->getRaisedNode()->getZOrder(), VipLoungeCollectionZoneLayer::kRaisedNodeZOrder);
 
+    // The first visit opens the info screen, which holds the back button until its OK closes it.
+    ASSERT_NE(hall->getInfoScreen(), nullptr);
+    EXPECT_FALSE(hall->getBackButton()->isEnabled());
+    tapItem(itemOf(hall, VipLoungeCollectionZoneLayer::kInfoOkTag));
+    advanceSeconds(0.2);
+    EXPECT_EQ(hall->getInfoScreen(), nullptr);
     tapItem(hall->getBackButton());
     EXPECT_EQ(postCount(VipLoungeCollectionZoneLayer::kExitedEvent), 1u);
     for (qx::Node* child : lounge->getChildren()) {

@@ -9,6 +9,7 @@
 #include "collections/VipCollectionItemSliderLayer.h"
 #include "collections/VipCollectionTools.h"
 #include "collections/VipLoungeCollectionZoneLayer.h"
+#include "data/AppSettings.h"
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"
 #include "nodes/Scene.h"
@@ -30,6 +31,8 @@ protected:
     void SetUp() override {
         viptest::LoungeFixture::SetUp();
         scene = runScene();
+        // Past the first visit, whose info screen would hold the drawer.
+        AppSettings::setDidEnterVIPCollectionHall(true);
     }
 
     // Every item held and seen but the given new ones.
@@ -305,6 +308,11 @@ TEST_F(VipCollectionItemSliderLayerTest, ALockedItemOffersItselfForGemsAndATouch
     tap(onScreen(staticItem(21)));
     EXPECT_EQ(hall->getOfferedItemTag(), itemTag(21));
     EXPECT_EQ(drawer->getSelectedItem(), nullptr) << "a locked item is not dragged";
+    // The offer holds the drawer until it is closed.
+    ASSERT_NE(hall->getGemLockPopup(), nullptr);
+    tapItem(dynamic_cast<qx::MenuItem*>(
+        Tools::getChildByTagRecursive(VipLoungeCollectionZoneLayer::kGemLockCloseTag, hall->getGemLockPopup())));
+    EXPECT_EQ(hall->getGemLockPopup(), nullptr);
 
     touchBegan(qx::Vec2(1000.f, 500.f));
     advance();

@@ -43,8 +43,10 @@ const std::vector<qxfuzz::ReplyHandler>& handlers() {
              SmartLogger::sharedLogger()->uploadLogFileToServerResponse(upload);
              upload->release();
          }},
-        {"VipStatusService::responseIsVipUnlockedByServer", "isVipUnlocked",
-         [](HttpResponse* reply) { VipStatusService::sharedVipStatusService()->responseIsVipUnlockedByServer(reply); }},
+        {"VipStatusService::responseFetchIsVipUnlockedByServer", VipStatusService::kReplyTag,
+         [](HttpResponse* reply) {
+             VipStatusService::sharedVipStatusService()->responseFetchIsVipUnlockedByServer(reply);
+         }},
         {"GameApplication::responseShouldDisplayAds", "SHOULD_DISPLAY_ADS",
          [](HttpResponse* reply) { qxfuzz::FuzzEnvironment::get().application()->responseShouldDisplayAds(reply); }},
     };

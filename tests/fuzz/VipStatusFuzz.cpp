@@ -1,5 +1,5 @@
-// The player's VIP status: the reply of "getvipstatus.php", twice, so the second meets the flag the first
-// may have set.
+// The player's VIP standing: the reply of "getvipstatus.php", twice, so the second meets the flag the first
+// may have set; the reply of "getisvipunlocked.php".
 
 #include <cstddef>
 #include <cstdint>
@@ -22,11 +22,13 @@ const std::vector<qxfuzz::ReplyHandler>& handlers() {
     }();
     (void)prepared;
     static const std::vector<qxfuzz::ReplyHandler> table = {
-        {"VipStatusService::responseVipStatus", VipStatusService::kStatusReplyTag,
+        {"VipStatusService::responseFetchVipStatus", VipStatusService::kStatusReplyTag,
          [](HttpResponse* reply) {
-             service()->responseVipStatus(reply);
-             service()->responseVipStatus(reply);
+             service()->responseFetchVipStatus(reply);
+             service()->responseFetchVipStatus(reply);
          }},
+        {"VipStatusService::responseFetchIsVipUnlockedByServer", VipStatusService::kReplyTag,
+         [](HttpResponse* reply) { service()->responseFetchIsVipUnlockedByServer(reply); }},
     };
     return table;
 }

@@ -195,10 +195,10 @@ TEST_F(HostileRepliesTest, DeepAndOversizedRepliesChangeNothing) {
         {"getadminfreespins.php", "TaskManager::getAdminFreeSpinsResponse",
          [] { TaskManager::getTaskManager()->getAdminFreeSpins(); }, adminRecord,
          [store] { return store->getStringForKey("admin_free_spins", ""); }},
-        {"getisvipunlocked.php", "VipStatusService::responseIsVipUnlockedByServer",
+        {"getisvipunlocked.php", "VipStatusService::responseFetchIsVipUnlockedByServer",
          [] { VipStatusService::sharedVipStatusService()->fetchIsVipUnlockedByServer(); }, R"({"isvipunlocked":true})",
          [this] { return std::to_string(postCount("VIP_UNLOCKED_BY_SERVER")); }},
-        {"getvipstatus.php", "VipStatusService::responseVipStatus",
+        {"getvipstatus.php", "VipStatusService::responseFetchVipStatus",
          [] { VipStatusService::sharedVipStatusService()->fetchVipStatus(); }, R"({"isvip":true})",
          [] { return std::to_string(VipStatusService::sharedVipStatusService()->isVip()); }},
     };

@@ -284,7 +284,7 @@ TEST_F(ComponentSettingsTest, FeedbackIsTheVipScreenOnlyForAVipPlayerInTheLounge
     ASSERT_NE(app, nullptr);
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.stage << (c.vip ? " vip" : ""));
-        VipStatusService::sharedVipStatusService()->responseVipStatus(HttpResponse::create(
+        VipStatusService::sharedVipStatusService()->responseFetchVipStatus(HttpResponse::create(
             200, c.vip ? R"({"isvip":true})" : R"({"isvip":false})", VipStatusService::kStatusReplyTag));
         ComponentSettings* panel = ComponentSettings::createWithLobby(nullptr, nullptr, c.stage);
         ASSERT_NE(panel, nullptr);

@@ -14,6 +14,7 @@
 #include "base/NotificationCenter.h"
 #include "collections/Collection.h"
 #include "collections/VipCollectionTools.h"
+#include "collections/VipLoungeCollectionZoneLayer.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/String.h"
@@ -392,4 +393,23 @@ TEST_F(VipCollectionManagerTest, TheTumblingAndExpandingStagesDropOnTheirOwnEven
         EXPECT_EQ(stage->getWaitCount(), 0);
         manager()->unregisterStageManager();
     }
+}
+
+// The hall made over a machine is the real one: its back button takes it away, says so and lets the
+// machine go on; once gone it is no longer answered.
+TEST_F(VipCollectionManagerTest, TheHallOverAMachineLeavesThroughItsBackButton) {
+    BaseStage* stage = openMachine(1);
+    ASSERT_NE(stage, nullptr);
+    AppSettings::setDidEnterVIPCollectionHall(true);  // no first-visit info screen over the buttons
+    manager()->openVipCollectionHall(false);
+    VipLoungeCollectionZoneLayer* hall = VipLoungeCollectionZoneLayer::Instance();
+    ASSERT_NE(hall, nullptr);
+    EXPECT_EQ(hall->getParent(), stage);
+    EXPECT_EQ(postCount(Manager::kEnteredHallEvent), 1u);
+    advanceSeconds(1.0);
+    tapButton(hall->getBackButton());
+    EXPECT_EQ(postCount(VipLoungeCollectionZoneLayer::kExitedEvent), 1u);
+    advance();
+    EXPECT_EQ(VipLoungeCollectionZoneLayer::Instance(), nullptr);
+    EXPECT_FALSE(manager()->isHoldingSpin());
 }

@@ -301,7 +301,7 @@ TEST_F(VipLoungeTest, TheVipServiceButtonFollowsTheServersVipStatus) {
     };
     for (const auto& reply : replies) {
         SCOPED_TRACE(reply.body);
-        VipStatusService::sharedVipStatusService()->responseVipStatus(
+        VipStatusService::sharedVipStatusService()->responseFetchVipStatus(
             HttpResponse::create(200, reply.body, VipStatusService::kStatusReplyTag));
         EXPECT_EQ(lounge->getVipServiceButton()->isVisible(), reply.shown);
     }
