@@ -225,8 +225,8 @@ TEST_F(TestServerRepliesTest, OnlyTheVipDeviceIsAVipPlayerAndTheAlbumsStayAsPack
     for (const auto& status : statuses) {
         // From the other flag, so that the reply is seen to set it.
         service->reset();
-        if (!status.vip) service->responseVipStatus(HttpResponse::create(200, R"({"isvip":true})", "TAG"));
-        service->responseVipStatus(HttpResponse::create(200, bodyIn(status.replies, "getvipstatus.php"), "TAG"));
+        if (!status.vip) service->responseFetchVipStatus(HttpResponse::create(200, R"({"isvip":true})", "TAG"));
+        service->responseFetchVipStatus(HttpResponse::create(200, bodyIn(status.replies, "getvipstatus.php"), "TAG"));
         EXPECT_EQ(service->isVip(), status.vip) << (status.vip ? "the VIP device" : "any other device");
     }
     service->reset();

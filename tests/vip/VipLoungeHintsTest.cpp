@@ -186,7 +186,7 @@ TEST_F(VipLoungeHintsTest, ALogoutInTheSettingsPanelBringsTheLoungesConnectButto
 TEST_F(VipLoungeHintsTest, TheVipServiceButtonOpensTheVipFeedback) {
     VipLounge* lounge = openLounge();
     ASSERT_NE(lounge, nullptr);
-    VipStatusService::sharedVipStatusService()->responseVipStatus(
+    VipStatusService::sharedVipStatusService()->responseFetchVipStatus(
         HttpResponse::create(200, R"({"isvip":true})", VipStatusService::kStatusReplyTag));
     ASSERT_TRUE(lounge->getVipServiceButton()->isVisible());
     GameApplication* app = GameApplication::actionNode;
