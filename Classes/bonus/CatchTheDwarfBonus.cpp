@@ -105,7 +105,6 @@ void CatchTheDwarfBonus::showInfoScreen() {
     shadowLayer = Tools::initOpaqueBGEffect(this, 0.3f, 200.f, true);
     if (shadowLayer) {
         reorderChild(shadowLayer, 101);
-        shadowLayer->setPositionX(0.f);
     }
     const Size panel = infoScreen->getContentSize();
     playButton = PictureButton::create(picturePath("btn_play_now"), picturePath("btn_play_now_selected"), this,

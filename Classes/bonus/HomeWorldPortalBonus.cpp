@@ -17,7 +17,6 @@
 #include "particles/ParticleSystemQuad.h"
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
-#include "tools/CShadowLayer.h"
 #include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
 #include "tools/TZFuncHelper.h"
@@ -244,7 +243,7 @@ void HomeWorldPortalBonus::showInfoScreen() {
     Sprite* info = featureSprite("info_screen");
     info->setPosition(Vec2(winSize.width * 0.5f, winSize.height * 0.5f));
     infoLayer->addChild(info);
-    if (CShadowLayer* shade = Tools::initOpaqueBGEffect(infoLayer, 0.5f, 230.f, false)) shade->setPositionX(0.f);
+    Tools::initOpaqueBGEffect(infoLayer, 0.5f, 230.f, false);
 
     playButton = MenuItemImage::create(image("play_btn_static"), image("play_btn_pressed"), this,
                                        menu_selector(HomeWorldPortalBonus::startGame));

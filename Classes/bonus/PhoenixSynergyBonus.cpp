@@ -366,7 +366,7 @@ void PhoenixSynergyBonus::openWinPopupWithWinType(int type) {
     const std::string theme = g_sCurrentTheme;
     ModalLayer* popup = ModalLayer::create();
     if (!popup) return;
-    if (Node* overlay = Tools::initOpaqueBGEffect(popup, 0.3f, 150.f, false)) overlay->setPositionX(0.f);
+    Tools::initOpaqueBGEffect(popup, 0.3f, 150.f, false);
 
     m_pWinScreen = picture("bonus_game_win_screen", theme);
     m_pWinScreen->setPosition(Vec2(0.5f * W, 0.5f * H));

@@ -229,7 +229,6 @@ void VelloraBlocksBonus::showInstructions() {
     if (SoundHelper* sound = getSharedSoundHelper()) sound->playFeatureBackgroundMusic("theme.mp3", kFeature, true);
     Layer* layer = Layer::create();
     overlay = Tools::initOpaqueBGEffect(layer, 0.2f, 180.f, true);
-    if (overlay) overlay->setPositionX(0.f);
     infoRemoved = false;
     hud->addChild(layer, 5);
     infoScreen = featureSprite("info_screen");

@@ -110,7 +110,6 @@ bool MagicalChest::initWithResponder(Ref* responder, SEL_CallFunc closeCallback,
     m_openChestPoint = Vec2(0.5f * win.width, 0.48f * win.height);
     m_coinTargetPoint = Vec2(0.2f * win.width, 0.95f * win.height);
     m_pBackdrop = Tools::initOpaqueBGEffect(this, 0.5f, 150.f, false);
-    if (m_pBackdrop) m_pBackdrop->setPositionX(0.f);
 
     buildPieces();
     drawKindAndPrize();

@@ -30,7 +30,6 @@
 #include "stage/BaseStage.h"
 #include "stage/SymbolSprite.h"
 #include "tools/AnalyticX.h"
-#include "tools/CShadowLayer.h"
 #include "tools/TZFuncHelper.h"
 #include "tools/Tools.h"
 
@@ -159,9 +158,7 @@ void ProgressiveJackpotManager::showJackpotPrizeTable() {
         SmartLogger::log("ProgressiveJackpotManager::showJackpotPrizeTable - no layer");
         return;
     }
-    if (CShadowLayer* shade = Tools::initOpaqueBGEffect(table, 0.2f, 200.f, true)) {
-        shade->setPositionX(shade->getPositionX() + Tools::getLeftMargin());
-    }
+    Tools::initOpaqueBGEffect(table, 0.2f, 200.f, true);
     stage->setBtnEnabled(false);
     stage->setBtnStates(false);
     stage->addExternalNode(table, kPrizeTableTag, Vec2::ZERO, kPrizeTableZOrder);

@@ -26,7 +26,6 @@
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "tools/AnalyticX.h"
-#include "tools/CShadowLayer.h"
 #include "tools/TZFuncHelper.h"
 #include "tools/Tools.h"
 
@@ -109,7 +108,7 @@ void RainbowJackpotManager::showJackpotInfoScreen() {
     if (!stage) return;
     ModalLayer* layer = ModalLayer::create();
     if (!layer) return;
-    if (CShadowLayer* dim = Tools::initOpaqueBGEffect(layer, 0.2f, 200.f, true)) dim->setPositionX(0.f);
+    Tools::initOpaqueBGEffect(layer, 0.2f, 200.f, true);
     stage->setBtnEnabled(false);
     stage->setBtnStates(false);
     stage->addExternalNode(layer, kInfoScreenTag, Vec2(0.f, 0.f), kInfoScreenZOrder);

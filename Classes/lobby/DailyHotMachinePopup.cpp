@@ -9,7 +9,6 @@
 #include "menus/MenuItemImage.h"
 #include "net/SmartLogger.h"
 #include "sprites/Sprite.h"
-#include "tools/CShadowLayer.h"
 #include "tools/Tools.h"
 
 using namespace qx;
@@ -34,7 +33,7 @@ DailyHotMachinePopup* DailyHotMachinePopup::create() {
 
 bool DailyHotMachinePopup::init() {
     if (!ModalLayer::init()) return false;
-    if (CShadowLayer* dim = Tools::initOpaqueBGEffect(this, 0.3f, 180.f, true)) dim->setPositionX(0.f);
+    Tools::initOpaqueBGEffect(this, 0.3f, 180.f, true);
 
     const Size win = Director::getInstance()->getWinSize();
     _picture = Sprite::create(image("hot_machine_info_popup"));

@@ -51,10 +51,7 @@ bool BetDependentBarStageWinLayer::init() {
     winAmount = 0.0;
     collected = false;
     const Size window = Director::getInstance()->getWinSize();
-    if (CShadowLayer* shade = Tools::initOpaqueBGEffect(this, 0.3f, 150.f, true)) {
-        shade->setPositionX(0.f);
-        shadowLayer = shade;
-    }
+    if (CShadowLayer* shade = Tools::initOpaqueBGEffect(this, 0.3f, 150.f, true)) shadowLayer = shade;
     backgroundSprite = BarStage::themePicture(Tools::imageNameByStage("goal_win_bg"), Size(700.f, 460.f),
                                               "BetDependentBarStageWinLayer");
     float backgroundHeight = 0.5f * window.height;

@@ -36,7 +36,6 @@
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolRatesService.h"
 #include "stage/SymbolSprite.h"
-#include "tools/CShadowLayer.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 
@@ -449,9 +448,7 @@ void CascadingSymbolStageWithSideExperienceEntryPoints::dispSymbolLayer() {
     layer->setAnchorPoint(Vec2(0.f, 0.f));
     layer->setPosition(Vec2(0.f, 0.f));
     addChild(layer, kInfoLayerZOrder);
-    if (CShadowLayer* shadow = Tools::initOpaqueBGEffect(layer, 0.2f, 200.f, true)) {
-        shadow->setPositionX(shadow->getPositionX() + Tools::getLeftMargin());
-    }
+    Tools::initOpaqueBGEffect(layer, 0.2f, 200.f, true);
     const Size window = Director::getInstance()->getWinSize();
     Vec2 pictureAt(window.width / 2.f, window.height / 2.f);
     if (Sprite* picture = Sprite::create(Tools::imageNameByStageWithStage("info_screen", g_sCurrentTheme))) {

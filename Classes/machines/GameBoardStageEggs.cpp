@@ -127,7 +127,6 @@ void GameBoardStage::startEggWin() {
     if (SoundHelper* sound = getSharedSoundHelper()) sound->playEffect(kCollectSound);
 
     if (Node* overlay = Tools::initOpaqueBGEffect(this, kFlightTime, 180.f, true)) {
-        overlay->setPositionX(0.f);
         reorderChild(overlay, kEggZOrder);
         m_pEggOverlay = overlay;
     }

@@ -398,7 +398,6 @@ void HauntedHouseStage::StartBonusExperience(int count) {
     m_pDarkLayer = dark;
     if (dark && dark->getParent() == this) {
         reorderChild(dark, 98);
-        dark->setPositionX(0.f);
     }
     std::vector<FiniteTimeAction*> steps;
     for (int i = 0; i < count; ++i) {

@@ -347,7 +347,6 @@ void PurchaseDependantManager::openCoinStore(bool gems) {
         if (m_pStoreBackdrop) {
             m_pStoreBackdrop->retain();
             m_pStoreBackdrop->setZOrder(kStoreBackdropZOrder);
-            m_pStoreBackdrop->setPositionX(0.f);
         }
     }
     Dictionary* parameters = Dictionary::create();

@@ -47,7 +47,6 @@ void PurchaseDependentTooltip::displayTooltip(PURCHASE_BAR_STATE state) {
     const char* picture =
         state == PURCHASE_BAR_STATE_NO_CONNECTION ? "multiplier_noconnection_tooltip" : "multiplier_bar_tooltip";
     m_pBackdrop = Tools::initOpaqueBGEffect(layer, 0.5f, 50.f, false);
-    if (m_pBackdrop) m_pBackdrop->setPositionX(0.f);
     m_pTooltipSprite = Sprite::create(Tools::imageNameByStage(picture));
     if (!m_pTooltipSprite) m_pTooltipSprite = Sprite::create();
     const Size box = layer->getContentSize();

@@ -304,7 +304,6 @@ void ReSpinMachine::darkenScreen(bool darken, float duration) {
         Node* layer = Tools::initOpaqueBGEffect(this, duration, kDarkOpacity, true);
         if (!layer) return;
         if (layer->getParent() == this) reorderChild(layer, kAwardScreenZOrder);
-        layer->setPositionX(0.f);
         m_pDarkeningLayer = layer;
         return;
     }
@@ -328,7 +327,7 @@ void ReSpinMachine::dispSymbolLayer() {
     layer->setAnchorPoint(Vec2(0.f, 0.f));
     layer->setPosition(Vec2(0.f, 0.f));
     addChild(layer, kPaytableZOrder);
-    if (Node* dark = Tools::initOpaqueBGEffect(layer, 0.2f, 200.f, true)) dark->setPositionX(0.f);
+    Tools::initOpaqueBGEffect(layer, 0.2f, 200.f, true);
     const Size window = Director::getInstance()->getWinSize();
     float pictureX = 0.5f * window.width;
     if (Sprite* picture = Sprite::create(Tools::imageNameByStageWithStage("paytable", m_sThemeTag))) {

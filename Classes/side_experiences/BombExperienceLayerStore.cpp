@@ -32,7 +32,6 @@ void BombExperienceLayer::openCoinStore(bool gems) {
         if (shadow) {
             shadow->retain();
             shadow->removeFromParentAndCleanup(false);
-            shadow->setPositionX(0.f);
             addChild(shadow, kShadowZOrder);
             shadow->release();
         }

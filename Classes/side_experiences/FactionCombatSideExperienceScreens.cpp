@@ -200,7 +200,6 @@ void FactionCombatSideExperience::displayPickYourFaction() {
     const float W = window.width;
     const float H = window.height;
     if (CShadowLayer* shadow = Tools::initOpaqueBGEffect(this, 1.f, 190.f, true)) {
-        shadow->setPositionX(0.f);
         reorderChild(shadow, 1);
         dimmer = shadow;
     }

@@ -27,7 +27,6 @@
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "stage/SymbolSprite.h"
-#include "tools/CShadowLayer.h"
 #include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
 #include "tools/TZFuncHelper.h"
@@ -590,7 +589,7 @@ void RotatingWheelSideExperience::showInfoScreen(Ref*) {
     infoScreenShown = true;
     infoScreen->setPosition(Vec2(0.f, 0.f));
     if (getParent() && stage) getParent()->addChild(infoScreen, kInfoScreenZOrder, kInfoScreenTag);
-    if (CShadowLayer* shadow = Tools::initOpaqueBGEffect(infoScreen, 0.5f, 192.f, true)) shadow->setPositionX(0.f);
+    Tools::initOpaqueBGEffect(infoScreen, 0.5f, 192.f, true);
     const Size window = Director::getInstance()->getWinSize();
     Sprite* popup = picture("wheel_of_furtune_bar_info_popup", kInfoPopupSize.width, kInfoPopupSize.height);
     const Size size = popup->getContentSize();

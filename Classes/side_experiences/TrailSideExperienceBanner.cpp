@@ -420,7 +420,7 @@ void TrailSideExperience::displayChestReward() {
     screen->setPosition(Vec2(0.f, 0.f));
     host->addChild(screen, 21, kChestScreenTag);
     if (ModalLayer* modal = ModalLayer::create()) screen->addChild(modal, -1);
-    if (Node* shade = Tools::initOpaqueBGEffect(screen, 1.f, 210.f, true)) shade->setPositionX(0.f);
+    Tools::initOpaqueBGEffect(screen, 1.f, 210.f, true);
 
     const std::string first = Tools::imageNameByStageWithStage("treasure_chest_1", g_sCurrentTheme);
     Sprite* chest = FileUtils::getInstance()->isFileExist(first) ? VelloraShaderShine::create(first) : nullptr;

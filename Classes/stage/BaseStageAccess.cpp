@@ -19,7 +19,6 @@
 #include "stage/SpinOptionsLayer.h"
 #include "stage/SymbolInfo.h"
 #include "stage/SymbolSprite.h"
-#include "tools/CShadowLayer.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 
@@ -230,8 +229,7 @@ Layer* BaseStage::addDarkLayerOnZOrder(int z, float duration, float opacity) {
     if (!layer) return nullptr;
     layer->setPosition(Vec2::ZERO);
     addChild(layer, z);
-    // The layer lies over the whole window from its left edge, not in the design area: its overlay too.
-    if (CShadowLayer* overlay = Tools::initOpaqueBGEffect(layer, duration, opacity, true)) overlay->setPositionX(0.f);
+    Tools::initOpaqueBGEffect(layer, duration, opacity, true);
     return layer;
 }
 

@@ -329,7 +329,6 @@ void BaseStage::dispCoinStoreLayer() {
         m_pCoinStoreOverlay = Tools::initOpaqueBGEffect(this, 0.6f, 180.f, true);
         if (m_pCoinStoreOverlay) {
             reorderChild(m_pCoinStoreOverlay.get(), kStoreOverlayZOrder);
-            m_pCoinStoreOverlay->setPositionX(0.f);
         }
     }
     const char* event = m_bGemStoreRequested ? "GEM_STORE_OPEN" : "COIN_STORE_OPEN";
@@ -397,7 +396,6 @@ void BaseStage::dispBlackDiamondStore() {
         m_pStoreOverlay = Tools::initOpaqueBGEffect(this, 0.6f, 180.f, true);
         if (m_pStoreOverlay) {
             reorderChild(m_pStoreOverlay.get(), kStoreOverlayZOrder);
-            m_pStoreOverlay->setPositionX(m_pStoreOverlay->getPositionX() + Tools::getLeftMargin());
         }
     }
     Tools::logEvent("opened black diamond store from machine");
@@ -493,7 +491,7 @@ void BaseStage::onShowBetWithBlackDiamondsPromptClose(Ref*) {
 Node* BaseStage::showAboutToBetPopup(int tag) {
     StagePromptLayer* layer = StagePromptLayer::create();
     if (!layer) return nullptr;
-    if (CShadowLayer* overlay = Tools::initOpaqueBGEffect(layer, 0.25f, 180.f, true)) overlay->setPositionX(0.f);
+    Tools::initOpaqueBGEffect(layer, 0.25f, 180.f, true);
     layer->setPosition(Vec2(0.f, 0.f));
     addChild(layer, kPromptZOrder, tag);
     return layer;

@@ -176,7 +176,6 @@ void BaseStage::displayFreeSpinsWinSumLayer() {
     m_pSurpriseDarkLayer = Tools::initOpaqueBGEffect(layer, 1.0f, 150.f, true);
     if (m_pSurpriseDarkLayer) {
         m_pSurpriseDarkLayer->setZOrder(1);
-        m_pSurpriseDarkLayer->setPositionX(0.f);
     }
     Sprite* popup = Sprite::create(Tools::imageNameByStageWithStage("rotating_santa_total_win_screen_popup", "vip_lounge"));
     if (popup) {

@@ -167,7 +167,6 @@ void BaseStage::dispGenie() {
     m_pSurpriseDarkLayer = Tools::initOpaqueBGEffect(this, 1.f, 150.f, true);
     if (m_pSurpriseDarkLayer) {
         reorderChild(m_pSurpriseDarkLayer, kDarkLayerZOrder);
-        m_pSurpriseDarkLayer->setPositionX(0.f);
     }
 
     ParticleSystemQuad* smoke = genieEmitter(this, "blueSmoke", lampPoint, kSmokeZOrder);

@@ -94,7 +94,7 @@ void BaseStage::dispSpecialPaytableScreen() {
     addChild(layer, 21);
 
     const Size window = Director::getInstance()->getWinSize();
-    if (Node* background = Tools::initOpaqueBGEffect(layer, 0.2f, 200.f, true)) background->setPositionX(0.f);
+    Tools::initOpaqueBGEffect(layer, 0.2f, 200.f, true);
     if (Sprite* picture = Sprite::create(Tools::imageNameByStageWithStage("paytable_screen", g_sCurrentTheme))) {
         picture->setPosition(Vec2(window.width / 2.f, window.height / 2.f));
         layer->addChild(picture);

@@ -126,7 +126,6 @@ void BaseStage::dispLeprechaunSurprise() {
     if (m_pSurpriseDarkLayer) m_pSurpriseDarkLayer->removeFromParentAndCleanup(true);
     m_pSurpriseDarkLayer = Tools::initOpaqueBGEffect(this, 1.0f, 150, true);
     if (m_pSurpriseDarkLayer) {
-        m_pSurpriseDarkLayer->setPositionX(0.f);
         reorderChild(m_pSurpriseDarkLayer, 98);
     }
 

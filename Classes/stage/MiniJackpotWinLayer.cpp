@@ -19,7 +19,6 @@
 #include "sprites/SpriteFrame.h"
 #include "sprites/SpriteFrameCache.h"
 #include "stage/BaseStage.h"
-#include "tools/CShadowLayer.h"
 #include "tools/PictureButton.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
@@ -77,7 +76,7 @@ MiniJackpotWinLayer* MiniJackpotWinLayer::create(double win) {
 
 void MiniJackpotWinLayer::initLoad() {
     const Size window = Director::getInstance()->getWinSize();
-    if (CShadowLayer* shade = Tools::initOpaqueBGEffect(this, 0.5f, 200.f, true)) shade->setPositionX(0.f);
+    Tools::initOpaqueBGEffect(this, 0.5f, 200.f, true);
 
     if (LabelBMFont* label = LabelBMFont::create("", Tools::fontNameForName("mini_jackpot_win_font"))) {
         label->setPosition(Vec2(0.55f * window.width, 0.25f * window.height));

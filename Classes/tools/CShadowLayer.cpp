@@ -163,8 +163,13 @@ void CShadowLayer::onHide() {
     setTouchEnabled(false);
 }
 
+void CShadowLayer::setOverhang(float overhang) {
+    _overhang = overhang > 0.f ? overhang : 0.f;
+}
+
 void CShadowLayer::adjustLayerSize() {
-    const Size window = Director::getInstance()->getWinSize();
+    const Size winSize = Director::getInstance()->getWinSize();
+    const Size window(winSize.width + 2.f * _overhang, winSize.height);
     const Size& content = getContentSize();
     if (content.width == window.width && content.height == window.height) return;
     if (_shown && content.width > 0.f && content.height > 0.f) {

@@ -62,13 +62,19 @@ public:
     void moveFocus(const qx::Vec2& position, float duration);
     void scaleFocus(float radius, float duration);
 
-    // Fits the layer to the window and shows it; animated, it fades to the maximum shadow opacity over 0.5 s.
+    // Fits the layer to the window (and its overhang) and shows it; animated, it fades to the maximum shadow opacity
+    // over 0.5 s.
     void show(bool animated);
     // Fades out over 0.5 s, then turns invisible and stops taking part in touches.
     void hide();
     void onHide();
-    // Resizes the layer to the window, scaling the focus with it while shown.
+    // Resizes the layer to the window widened by the overhang on each side, scaling the focus with it while
+    // shown.
     void adjustLayerSize();
+    // How far (design units, 0 or more) the layer reaches past the window's width on each side when fitted: an
+    // overlay placed back by the side margin under a parent at x 0 or at the margin still covers the window.
+    void setOverhang(float overhang);
+    float getOverhang() const { return _overhang; }
 
     bool isShown() const { return _shown; }
     const qx::Vec2& getCurrentFocusPos() const { return _currentFocusPos; }
@@ -89,6 +95,7 @@ private:
 
     unsigned char _maxShadowOpacity = kDefaultMaxShadowOpacity;
     float _targetFocusRadius = 0.f;
+    float _overhang = 0.f;
     qx::Vec2 _targetFocusPos;
     bool _shown = false;
     bool _positionChanged = true;

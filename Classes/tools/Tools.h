@@ -479,8 +479,9 @@ public:
     // 0 to 255 (out-of-range values are clamped, then cut to a whole number); durations are in seconds.
     static constexpr int kOverlayTag = 231144;
     static constexpr int kOverlayZOrder = -10;
-    // The spotlight shadow layer without a hole, over the whole window, fading in: the overlay behind most
-    // popups. The flag plays no part. Nothing (logged) without a layer or when the shadow cannot be built.
+    // The spotlight shadow layer without a hole, fading in: the overlay behind most popups. It covers the whole
+    // window whether its layer sits at x 0 or at the side margin (it reaches that far past each side). The flag plays
+    // no part. Nothing (logged) without a layer or when the shadow cannot be built.
     static CShadowLayer* initOpaqueBGEffect(qx::Node* layer, float duration, float opacity, bool flag);
     // Black, the window's size in pixels, centred on the parent's origin, fading in.
     static qx::LayerColor* initCenteredOpaqueBGEffect(qx::Node* layer, float duration, float opacity);

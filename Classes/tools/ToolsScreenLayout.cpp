@@ -140,9 +140,13 @@ CShadowLayer* Tools::initOpaqueBGEffect(Node* layer, float duration, float opaci
     shadow->setTag(kOverlayTag);
     const GLubyte target = opacityByte(opacity);
     shadow->setMaxShadowOpacity(target);
+    // Placed back by the side margin and as much wider on each side, so it covers the window under a layer at
+    // x 0 (a screen over the whole window) as under one at the margin (a popup in the design area).
+    const float margin = std::max(0.f, (windowSize().width - kContentWidth) * 0.5f);
+    shadow->setOverhang(margin);
     layer->addChild(shadow, kOverlayZOrder);
     shadow->show(false);
-    shadow->setPositionX(-(windowSize().width - kContentWidth) * 0.5f);
+    shadow->setPositionX(-margin);
     shadow->runAction(FadeTo::create(duration, target));
     return shadow;
 }

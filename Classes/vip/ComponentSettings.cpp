@@ -21,7 +21,6 @@
 #include "net/VipStatusService.h"
 #include "social/FacebookManager.h"
 #include "sprites/Sprite.h"
-#include "tools/CShadowLayer.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 #include "vip/VipLounge.h"
@@ -127,11 +126,7 @@ MenuItem* ComponentSettings::getButton(int tag) const {
 
 void ComponentSettings::initLoad() {
     const Size win = Director::getInstance()->getWinSize();
-    // The overlay stands back by the side margin, as for a popup placed in the design area; the panel lies over
-    // the whole window from its left edge, so its overlay does too (else a window wider than the design area
-    // keeps a bright strip on the right).
-    if (CShadowLayer* overlay = Tools::initOpaqueBGEffect(this, kDimDuration, kDimOpacity, false))
-        overlay->setPositionX(0.f);
+    Tools::initOpaqueBGEffect(this, kDimDuration, kDimOpacity, false);
     m_box = Sprite::create(image("settingsBox"));
     if (!m_box) {
         SmartLogger::log("ComponentSettings::initLoad - no box picture for %s", m_stageTag.c_str());

@@ -118,7 +118,8 @@ TEST_F(ScreenGeometryTest, SpotlightOverlayDimsTheWholeWindowWithoutAHole) {
     EXPECT_EQ(shadow->getZOrder(), -10);
     EXPECT_EQ(popup->getChildByTag(231144), shadow);
     EXPECT_TRUE(shadow->isShown());
-    EXPECT_EQ(shadow->getContentSize(), Size(1136.f, 640.f)) << "fitted to the window when shown";
+    EXPECT_EQ(shadow->getContentSize(), Size(1136.f + 2.f * 88.f, 640.f))
+        << "fitted to the window and the side margin past each side when shown";
     EXPECT_EQ(shadow->getAnchorPoint(), Vec2(0.f, 0.f));
     EXPECT_EQ(shadow->getPosition(), Vec2(-88.f, 0.f));
     EXPECT_EQ(shadow->getTargetFocusRadius(), 0.f);
@@ -128,6 +129,45 @@ TEST_F(ScreenGeometryTest, SpotlightOverlayDimsTheWholeWindowWithoutAHole) {
     advanceSeconds(0.6);
     EXPECT_EQ(shadow->getOpacity(), 150);
     EXPECT_EQ(shadow->getNumberOfRunningActions(), 0u) << "the fade runs once";
+}
+
+struct CoverCase {
+    float windowWidth;
+    const char* caller;
+    bool atMargin;  // the layer sits at the side margin (a popup in the design area), else at x 0
+};
+
+// The spotlight overlay darkens the whole window under a screen laid over the whole window (layer at x 0) as
+// under a popup in the design area (layer at the margin), on every window width, and still does once hidden
+// and shown again (showing fits it anew).
+TEST_F(ScreenGeometryTest, SpotlightOverlayCoversTheWindowWhereverItsLayerSits) {
+    const CoverCase cases[] = {
+        {960.f, "screen", false}, {960.f, "popup", true},    {1136.f, "screen", false},
+        {1136.f, "popup", true},  {1664.f, "screen", false}, {1664.f, "popup", true},
+    };
+    for (const CoverCase& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.windowWidth)) + " " + c.caller);
+        useWindow(c.windowWidth);
+        qx::Scene* scene = runScene();
+        qx::Layer* layer = qx::Layer::create();
+        layer->setPosition(Vec2(c.atMargin ? Tools::getLeftMargin() : 0.f, 0.f));
+        scene->addChild(layer);
+        CShadowLayer* shadow = Tools::initOpaqueBGEffect(layer, 0.2f, 180.f, true);
+        ASSERT_NE(shadow, nullptr);
+        for (const char* pass : {"first shown", "shown again"}) {
+            SCOPED_TRACE(pass);
+            const Size size = shadow->getContentSize();
+            const Vec2 low = shadow->convertToWorldSpace(Vec2::ZERO);
+            const Vec2 high = shadow->convertToWorldSpace(Vec2(size.width, size.height));
+            EXPECT_LE(low.x, 0.f);
+            EXPECT_LE(low.y, 0.f);
+            EXPECT_GE(high.x, c.windowWidth);
+            EXPECT_GE(high.y, 640.f);
+            shadow->hide();
+            advanceSeconds(0.6);
+            shadow->show(false);
+        }
+    }
 }
 
 TEST_F(ScreenGeometryTest, ColourOverlaysFadeFromTransparentBlack) {

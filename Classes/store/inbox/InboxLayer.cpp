@@ -19,7 +19,6 @@
 #include "store/inbox/InboxManager.h"
 #include "store/inbox/InboxMessageData.h"
 #include "store/inbox/InboxMessageLayer.h"
-#include "tools/CShadowLayer.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 
@@ -90,7 +89,7 @@ void InboxLayer::initLoad() {
         bottomBackground->setPosition(Vec2(size.width * 0.5f, size.height * 0.05f));
         background->addChild(bottomBackground, 1);
     }
-    if (CShadowLayer* overlay = Tools::initOpaqueBGEffect(this, kOpeningFade, 210.f, false)) overlay->setPositionX(0.f);
+    Tools::initOpaqueBGEffect(this, kOpeningFade, 210.f, false);
 
     closeButton = MenuItemImage::create(picture("inbox-btn-x"), picture("inbox-btn-x-pressed"), this,
                                         menu_selector(InboxLayer::onCloseBtnPressed));

@@ -230,7 +230,6 @@ void ConversionPromoLayer::promtUserForAccept() {
         darkened = promptHolder;
     }
     if (CShadowLayer* shadow = Tools::initOpaqueBGEffect(darkened, 0.3f, 200.f, true)) {
-        shadow->setPositionX(0.f);
         darkened->reorderChild(shadow, 4);
         promptBackground = shadow;
     }

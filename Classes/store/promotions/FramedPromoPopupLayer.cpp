@@ -39,7 +39,6 @@ bool FramedPromoPopupLayer::initFramedPopup(const char* folder, bool oldBorder_,
 
     background = shadowBackdrop ? static_cast<Node*>(Tools::initOpaqueBGEffect(this, 0.3f, backdropOpacity, true))
                                 : static_cast<Node*>(Tools::initOpaqueBGEffectModalLayer(this, 0.3f, backdropOpacity));
-    if (background) background->setPositionX(0.f);
 
     container = LayerColor::create(Color4B(255, 255, 255, 0), window.width, window.height);
     container->setPosition(Vec2(0.f, 0.f));
