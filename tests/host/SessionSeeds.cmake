@@ -173,10 +173,11 @@ qx_add_session(store store 20000 300 TheStoresLookAsExpected QX_STORE_SESSION_SN
 # tests/host/expected/offers/. About 3,700 frames; the bound catches one that never ends.
 qx_add_session(offers offers 20000 300 TheOffersLookAsExpected QX_OFFERS_SESSION_SNAPSHOTS)
 # The VIP lounge (data/sessions/vip.session) for a player past level 250 (data/sessions/vip.store) on the test
-# game server's VIP day for the host's device: the lounge's and super cards' packages from the server, the lounge,
-# its hourly collect, peking_opera from its tile with its first VIP item flying, a super-card pack, the suits'
-# first set in the special spin button and the prize show it opens, back in the lounge its settings panel, then
-# the lobby's collection lobby and the super-card book with an album open, and the puzzle on ladybug (its welcome
-# popup, a first piece flying into the board, the prompt on leaving), against tests/host/expected/vip/. About
-# 7,800 frames; the bound catches one that never ends.
+# game server's VIP day for the host's device: the lounge's and super cards' packages from the server, the
+# lounge's welcome page, the e-mail registration and the bonus's show, the lounge, its hourly collect,
+# peking_opera from its tile with its first VIP item flying and the hall, a super-card pack, the suits' first set
+# in the special spin button and the prize show it opens, back in the lounge the VIP collection's introduction and
+# its settings panel, then the lobby's collection lobby and the super-card book with an album open, and the puzzle
+# on ladybug (its welcome popup, a first piece flying into the board, the prompt on leaving), against
+# tests/host/expected/vip/. About 9,000 frames; the bound catches one that never ends.
 qx_add_session(vip vip 20000 300 TheVipLoungeLooksAsExpected QX_VIP_SESSION_SNAPSHOTS)

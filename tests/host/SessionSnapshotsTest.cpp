@@ -213,8 +213,8 @@ TEST(SessionSnapshots, TheOffersLookAsExpected) {
     expectFolderLooksAsExpected("QX_OFFERS_SESSION_SNAPSHOTS", "offers");
 }
 
-// The VIP lounge, opened from the lobby once its package is in (its top bar and first page of machines), its
-// hourly collect paid, on peking_opera the first VIP item flying, a super-card pack, the suits' first set and
+// The VIP lounge's welcome page and registration bonus, the lounge opened from the lobby once its package is in
+// (its top bar and first page of machines), its hourly collect paid, on peking_opera the first VIP item flying, the hall, a super-card pack, the suits' first set and
 // their prize show landed on the prize; the lounge's settings panel; from the lobby's collection lobby, the
 // super-card book with an album open; and on ladybug the puzzle's welcome popup and a first piece on the board.
 TEST(SessionSnapshots, TheVipLoungeLooksAsExpected) {
