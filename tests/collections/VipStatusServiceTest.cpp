@@ -185,8 +185,13 @@ TEST_F(VipStatusServiceLobbyTest, TheLobbyAsksTheUnlockOnlyWhileTheLoungeIsLocke
         const size_t statusBefore = server.requestCount("getvipstatus.php");
         const size_t unlockBefore = server.requestCount("getisvipunlocked.php");
         ASSERT_NE(openLobby(), nullptr);
+        // The two questions go one after the other: wait for both that are due.
         EXPECT_TRUE(qxtest::advanceUntilHandedOver(
-            [&] { return server.requestCount("getvipstatus.php") == statusBefore + 1; }, [this] { advance(); }));
+            [&] {
+                return server.requestCount("getvipstatus.php") == statusBefore + 1 &&
+                       server.requestCount("getisvipunlocked.php") >= unlockBefore + c.unlockQuestions;
+            },
+            [this] { advance(); }));
         EXPECT_EQ(server.requestCount("getisvipunlocked.php") - unlockBefore, c.unlockQuestions);
     }
     TaskManager::purgeTaskManager();
