@@ -285,8 +285,7 @@ void PuzzleExperienceManager::showWelcomePopup() {
         stage->addExternalNode(layer, kWelcomePopupTag, Vec2(0.f, 0.f), kWelcomePopupZOrder);
         background->setPosition(windowAt(0.5f, 0.5f) + Vec2(0.f, 0.1f * background->getContentSize().height));
         layer->addChild(background);
-        if (CShadowLayer* shadow = Tools::initOpaqueBGEffect(layer, 0.2f, kShadowOpacity, true))
-            shadow->setPositionX(0.f);
+        Tools::initOpaqueBGEffect(layer, 0.2f, kShadowOpacity, true);
         play = addButton(layer, menu, "puzzle_pop_up_on_welcome_btn_play_static",
                          "puzzle_pop_up_on_welcome_btn_play_pressed", kWelcomePlayButtonTag, this,
                          menu_selector(PuzzleExperienceManager::onWelcomePromoClosedWithPlay));

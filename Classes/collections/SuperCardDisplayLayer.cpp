@@ -49,7 +49,6 @@ bool SuperCardDisplayLayer::initWithSuperCard(SuperCard* card) {
         return false;
     }
     m_cover = Tools::initOpaqueBGEffect(this, 0.5f, 180, true);
-    if (m_cover) m_cover->setPositionX(0);
     m_card->setTag(kCardTag);
     m_card->setScale(kCardScale);
     m_card->setPosition(m_cardPlace);

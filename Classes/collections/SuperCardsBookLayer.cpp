@@ -104,7 +104,7 @@ bool SuperCardsBookLayer::initUiItems() {
         }
     }
 
-    if (CShadowLayer* shadow = Tools::initOpaqueBGEffect(this, 0.2f, 200.f, true)) shadow->setPositionX(0.f);
+    Tools::initOpaqueBGEffect(this, 0.2f, 200.f, true);
 
     if (Node* slot = _layout->getElementByKey("PAGE_INDICATION_LABEL")) {
         if (LabelBMFont* label = smallLabel("")) {

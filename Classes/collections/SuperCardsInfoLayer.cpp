@@ -54,7 +54,7 @@ bool SuperCardsInfoLayer::init() {
 bool SuperCardsInfoLayer::loadUI() {
     m_window = Director::getInstance()->getWinSize();
     m_centre = Vec2(m_window.width * 0.5f, m_window.height * 0.5f);
-    if (Node* cover = Tools::initOpaqueBGEffect(this, 0.3f, 180, true)) cover->setPositionX(0);
+    Tools::initOpaqueBGEffect(this, 0.3f, 180, true);
     if (!showPagePicture()) return false;
     m_pageSize = m_pagePicture->getContentSize();
     const Vec2& c = m_centre;

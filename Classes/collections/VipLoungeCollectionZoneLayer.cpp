@@ -84,11 +84,10 @@ Dictionary* locationParameters() {
     return parameters;
 }
 
-// The dark overlay of the hall's popups and stores: over the whole window, from its left edge.
+// The dark overlay of the hall's popups and stores, over the whole window.
 CShadowLayer* overlay(Node* parent, float duration, float opacity, int z) {
     CShadowLayer* layer = Tools::initOpaqueBGEffect(parent, duration, opacity, true);
     if (!layer) return nullptr;
-    layer->setPositionX(0.f);
     if (layer->getParent() == parent) parent->reorderChild(layer, z);
     return layer;
 }

@@ -39,8 +39,7 @@ Size windowSize() {
     return Director::getInstance()->getWinSize();
 }
 
-// The darkening behind a page, fading in; it stands back by the side margin, as for a layer moved into the
-// design area.
+// The darkening behind a page, fading in, over the whole window.
 CShadowLayer* darken(Node* layer) {
     return Tools::initOpaqueBGEffect(layer, kOverlaySeconds, kOverlayOpacity, true);
 }
