@@ -125,7 +125,7 @@ RULES = [
     (r"^collection_(worldcup|valentine)_trophy$", "star"),
     (r"^collection_\w+_label$", "text_strip"),
     (r"^collection_zone_firsttime_text$", "text_strip"),
-    (r"^collection_zone_info_bg$", "panel"),
+    (r"^collection_zone_info_bg$", "collection_zone_info"),
     (r"^(valentine|worldcup)_gallery_bg$", "panel"),
     # The VIP lounge's collect and buy buttons: the buy buttons' highlight frames are a shine over the button,
     # the shower's coin a coin. The level-250 celebration: its backdrop, the white flash over it, the popup and
@@ -1253,6 +1253,14 @@ def draw_vip_unlocked_popup(cr, w, h, info):
     draw_panel(cr, w, h, info)
     text(cr, "LEVEL 250!", w / 2, h * 0.22, w * 0.8, h * 0.2, GOLD, lines=1)
     text(cr, "THE VIP LOUNGE IS UNLOCKED", w / 2, h * 0.5, w * 0.85, h * 0.25, WHITE)
+
+
+def draw_collection_zone_info(cr, w, h, info):
+    """The trophies room's help: what the room is (its OK button lies over the lower part)."""
+    draw_panel(cr, w, h, info)
+    text(cr, "TROPHIES", w / 2, h * 0.18, w * 0.6, h * 0.16, GOLD, lines=1)
+    text(cr, "EVERY COLLECTION HAS ITS TROPHY", w / 2, h * 0.38, w * 0.82, h * 0.12, WHITE, lines=1)
+    text(cr, "TAP A TROPHY TO SEE WHAT YOU HOLD", w / 2, h * 0.52, w * 0.82, h * 0.12, WHITE, lines=1)
 
 
 def draw_cupcake(cr, w, h, info):
@@ -2590,6 +2598,7 @@ KIND_DRAW = {
     "board_piece": draw_board_piece, "letter_tile": draw_letter_tile,
     "ground": draw_ground, "damage": draw_damage, "snail": draw_snail, "ladybug": draw_ladybug,
     "title_panel": draw_title_panel, "vip_unlocked_popup": draw_vip_unlocked_popup, "cupcake": draw_cupcake,
+    "collection_zone_info": draw_collection_zone_info,
     "wheel_step": draw_wheel_step, "flash": draw_flash,
     "prize_wheel": draw_prize_wheel, "rays": draw_rays, "bulbs": draw_bulbs, "wheel_rim": draw_wheel_rim,
     "wheel_banner": draw_wheel_banner, "hub": draw_hub, "gold_disc": draw_gold_disc, "fill_mask": draw_fill_mask,
