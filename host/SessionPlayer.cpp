@@ -9,6 +9,8 @@
 #include "JavaHalfStandIns.h"
 #include "NumberText.h"
 #include "SceneQuery.h"
+#include "adventure/AdventureModeChallenge.h"
+#include "adventure/AdventureModeChallengeManager.h"
 #include "app/ModalLayer.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
@@ -835,6 +837,26 @@ void SessionPlayer::openMachine(const std::string& tag) {
     _host.frame();
 }
 
+bool SessionPlayer::openChallenge(int stage) {
+    ++_expectations;
+    const std::string verb = "open-challenge " + std::to_string(stage);
+    AdventureModeChallengeManager* manager = AdventureModeChallengeManager::sharedManager();
+    if (manager->getCurrentActiveMap().empty()) manager->setCurrentActiveMap("adventure_world");
+    // As the map's stage does on Play: the stage's current challenge, by its index from 0.
+    AdventureModeChallenge* challenge = manager->getCurrentChallengeForStage(stage - 1);
+    if (!challenge) {
+        _host.fail(verb + ": " + manager->getCurrentActiveMap() + " has no challenge to play on that stage");
+        return false;
+    }
+    std::printf("%s: %s on %s\n", verb.c_str(), challenge->getUUID().c_str(), challenge->getThemeTag().c_str());
+    if (!manager->openChallenge(challenge)) {
+        _host.fail(verb + ": the challenge manager did not open " + challenge->getUUID());
+        return false;
+    }
+    _host.frame();
+    return true;
+}
+
 bool SessionPlayer::winBonus(int kind) {
     ++_expectations;
     const std::string verb = "bonus " + std::to_string(kind);
@@ -969,6 +991,8 @@ bool SessionPlayer::runScript(const std::vector<ScriptCommand>& commands) {
             downloadFeature(a[0], n[1]);
         } else if (c.verb == "bonus") {
             winBonus(count(0));
+        } else if (c.verb == "open-challenge") {
+            openChallenge(count(0));
         }
     }
     return _host.failures() == 0;

@@ -99,6 +99,9 @@ public:
     bool waitForNode(const std::string& name, double seconds);
     // Opens a machine as the stage factory does, past the lobby's checks.
     void openMachine(const std::string& tag);
+    // The map's Play on stage n (from 1): its current challenge opened by the challenge manager; false (and a
+    // failure) when the stage has none.
+    bool openChallenge(int stage);
     // The game's theme downloader fetches and unpacks the machine's package (as the lobby asks for it); runs
     // frames until it is in place, for at most that long; false (and a failure) when it failed or is not.
     bool downloadMachine(const std::string& tag, double seconds);

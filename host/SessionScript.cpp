@@ -28,6 +28,7 @@ const std::map<std::string, int>& verbs() {
         {"spin-until-fires", 2},
         {"download-machine", 2}, {"download-feature", 2},
         {"bonus", 1},
+        {"open-challenge", 1},
     };
     return table;
 }
@@ -59,6 +60,7 @@ const std::map<std::string, std::vector<Argument>>& numericArguments() {
         {"download-machine", {A::Word, A::Seconds}},
         {"download-feature", {A::Word, A::Seconds}},
         {"bonus", {A::BonusKind}},
+        {"open-challenge", {A::Ordinal}},
     };
     return table;
 }

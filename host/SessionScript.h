@@ -66,6 +66,9 @@
 //                           application asks for its features)
 //   open-machine TAG        open a machine the way the stage factory does (Tools::trasitToStage), past the
 //                           lobby's checks (locks, downloads)
+//   open-challenge N        the adventure map's Play on stage N (from 1) of the map on show ("adventure_world"
+//                           when none is): the challenge manager opens that stage's current challenge in its
+//                           machine or bonus game; fails when the stage has no challenge to play
 //   seed N                  the game's draws start again from seed N (from 1): a later step plays the same
 //                           spins whatever came before it
 //   bonus KIND              the open machine, idle, wins the bonus game of that kind (0 to 28) as its chest
