@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "adventure/AdventureModeChallenge.h"
+#include "adventure/AdventureModeChallengeManager.h"
 #include "app/ShellGlobals.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
@@ -15,6 +17,10 @@
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 
+namespace {
+AdventureMapLayer* s_instance = nullptr;
+}  // namespace
+
 AdventureMapLayer* AdventureMapLayer::create() {
     auto* layer = new (std::nothrow) AdventureMapLayer();
     if (layer && layer->init()) {
@@ -27,6 +33,7 @@ AdventureMapLayer* AdventureMapLayer::create() {
 
 bool AdventureMapLayer::init() {
     if (!qx::Layer::init()) return false;
+    s_instance = this;
     // Kept from here to the destructor: the gallery may go while the map is off screen, and its exited
     // notice must still find the map.
     qx::NotificationCenter* centre = qx::NotificationCenter::getInstance();
@@ -50,6 +57,7 @@ bool AdventureMapLayer::init() {
 }
 
 AdventureMapLayer::~AdventureMapLayer() {
+    if (s_instance == this) s_instance = nullptr;
     // Before the children go: a gallery released with the map posts its exited notice on its way out.
     qx::NotificationCenter* centre = qx::NotificationCenter::getInstance();
     centre->removeObserver(this, DragonEggsGallery::kEnteredEvent);
@@ -117,4 +125,19 @@ void AdventureMapLayer::playBackgroundTuneForChapter(int chapter) {
     sound->playStageBackgroundMusic(
         qx::String::createWithFormat("adventure_map_background_sound_for_chapter_%d.mp3", chapter)->getString(), kStage,
         true);
+}
+
+AdventureMapLayer* AdventureMapLayer::instance() {
+    return s_instance;
+}
+
+void AdventureMapLayer::showChallengeSkippedExperience(AdventureModeChallenge* challenge, int reward) {
+    SmartLogger::log("AdventureMapLayer::showChallengeSkippedExperience - %s pays %d",
+                     challenge ? challenge->getUUID().c_str() : "", reward);
+    scheduleOnce([](float) { AdventureModeChallengeManager::sharedManager()->endChallengeSkippedExperience(); },
+                 kSkippedExperienceSeconds, "skippedExperience");
+}
+
+void AdventureMapLayer::restart() {
+    handleSpecialEventsOnEnter();
 }

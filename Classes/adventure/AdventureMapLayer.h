@@ -12,6 +12,8 @@ namespace qx {
 class MenuItem;
 }  // namespace qx
 
+class AdventureModeChallenge;
+
 class AdventureMapLayer : public qx::Layer {
 public:
     static constexpr int kPromotionZOrder = 21;
@@ -42,6 +44,15 @@ public:
     bool isMusicEnabled() const { return _musicEnabled; }
     int getCurrentChapter() const { return _currentChapter; }
     qx::MenuItem* getDragonLairButton() const { return _dragonLair; }
+
+    // The map on show, or nullptr.
+    static AdventureMapLayer* instance();
+    // A challenge skipped on the map: its celebration (kSkippedExperienceSeconds), then the challenge
+    // manager's endChallengeSkippedExperience. The skip itself is already paid and saved.
+    static constexpr float kSkippedExperienceSeconds = 3.5f;
+    void showChallengeSkippedExperience(AdventureModeChallenge* challenge, int reward);
+    // The map shows the progress again: its pending entry events.
+    void restart();
 
 protected:
     AdventureMapLayer() = default;
