@@ -23,10 +23,6 @@ constexpr const char* kEasterCollection = "EASTER_2015_COLLECTION_TAG";
 }  // namespace
 
 AdventureModeDebugMenu* AdventureModeDebugMenu::create(int mode, const std::string& mapTag) {
-    if (!isAvailable()) {
-        SmartLogger::log("AdventureModeDebugMenu: this build has no debug tools");
-        return nullptr;
-    }
     auto* menu = new (std::nothrow) AdventureModeDebugMenu();
     if (menu && menu->init(mode, mapTag)) {
         menu->autorelease();

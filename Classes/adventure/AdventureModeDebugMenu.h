@@ -21,14 +21,6 @@ public:
     static constexpr int kClearProgressTag = 2912901;
     static constexpr int kCompleteChallengeTag = 2912902;
     static constexpr int kCompleteStageTag = 2912903;
-    // The menu's actions change the player's progress: only builds with the debug tools make it.
-    static constexpr bool isAvailable() {
-#ifdef QX_DEBUG_TOOLS
-        return true;
-#else
-        return false;
-#endif
-    }
 
     // Autoreleased; nullptr in a build without the debug tools (logged) or when it cannot initialise.
     static AdventureModeDebugMenu* create(int mode, const std::string& mapTag);
@@ -46,12 +38,8 @@ public:
     // Enabled at full opacity, or disabled at half (128).
     void setMenuItemEnabled(qx::MenuItem* item, bool enabled);
 
-    int getMode() const {
-        return _mode;
-    }
-    const std::string& getMapTag() const {
-        return _mapTag;
-    }
+    int getMode() const { return _mode; }
+    const std::string& getMapTag() const { return _mapTag; }
 
 protected:
     AdventureModeDebugMenu() = default;

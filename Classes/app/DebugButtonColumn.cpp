@@ -4,11 +4,16 @@
 #include "base/Director.h"
 #include "labels/LabelTTF.h"
 #include "menus/MenuItemImage.h"
+#include "net/SmartLogger.h"
 #include "tools/Tools.h"
 
 using namespace qx;
 
 bool DebugButtonColumn::initColumn() {
+    if (!isAvailable()) {
+        SmartLogger::log("DebugButtonColumn: this build has no debug tools, no debug menu is made");
+        return false;
+    }
     if (!Node::init()) return false;
     _menu = Menu::create();
     _menu->setTouchPriority(ModalLayer::kTouchPriority);

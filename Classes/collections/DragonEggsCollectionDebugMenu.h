@@ -1,7 +1,8 @@
 #pragma once
 // A debug node beside the dragon-eggs gallery: three buttons down the window's right edge, "Add Egg",
 // "Complete Eggs" and "Clear Eggs", whose actions do nothing yet. No screen creates it; a developer adds it
-// over the gallery by hand. Rendering thread only.
+// over the gallery by hand, in a build with the debug tools (elsewhere create() answers nothing). Rendering
+// thread only.
 
 #include "app/DebugButtonColumn.h"
 
