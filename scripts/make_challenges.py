@@ -71,6 +71,11 @@ def challenge_uuid(map_tag, stage, position):
     return str(uuid.uuid5(NAMESPACE, "%s/%d/%d" % (map_tag, stage, position))).upper()
 
 
+def counted(count, word):
+    """"1 Big Win", "3 Big Wins"."""
+    return "%d %s%s" % (count, word, "" if count == 1 else "s")
+
+
 def event_count(event_type, target, objective):
     return {"challengeType": "eventCount", "eventType": event_type, "targetEventCount": str(target),
             "objectiveDescription": objective}
@@ -101,17 +106,17 @@ def stage_challenges(chapter, position, bonus):
     symbol = "NORMAL_SYMBOL%d" % (1 + (position + chapter) % 5)
     kinds = [
         (event_count("SpinEndedChallengeEventType", spins, "Spin %d times" % spins),
-         event_count("BigWinChallengeEventType", 1 + grow, "Get %d Big Wins" % (1 + grow)),
+         event_count("BigWinChallengeEventType", 1 + grow, "Get " + counted(1 + grow, "Big Win")),
          timed(event_count("SpinEndedChallengeEventType", 3 * spins, "Spin %d times" % (3 * spins)), 600)),
         (symbol_count(symbol, 20 + 10 * grow, False, "Collect %d of the marked symbol" % (20 + 10 * grow)),
          symbol_count("WILD_SYMBOL", 8 + 4 * grow, False, "Collect %d Wilds" % (8 + 4 * grow)),
          bonus_score(bonus, 150 + 50 * grow)),
         (event_count("SpinEndedChallengeEventType", spins + 5, "Spin %d times" % (spins + 5)),
-         event_count("BonusCompletedChallengeEventType", grow, "Finish %d bonus games" % grow),
+         event_count("BonusCompletedChallengeEventType", grow, "Finish " + counted(grow, "bonus game")),
          symbol_count("WILD_SYMBOL", 15 + 5 * grow, True, "Collect %d Wilds in winning spins" % (15 + 5 * grow))),
         (symbol_count("SCATTER_SYMBOL", 6 + 2 * grow, False, "Collect %d Scatters" % (6 + 2 * grow)),
-         timed(event_count("BigWinChallengeEventType", 2 + grow, "Get %d Big Wins" % (2 + grow)), 900),
-         event_count("MegaWinChallengeEventType", 1 + chapter // 2, "Get %d Mega Wins" % (1 + chapter // 2))),
+         timed(event_count("BigWinChallengeEventType", 2 + grow, "Get " + counted(2 + grow, "Big Win")), 900),
+         event_count("MegaWinChallengeEventType", 1 + chapter // 2, "Get " + counted(1 + chapter // 2, "Mega Win"))),
     ]
     return list(kinds[position % len(kinds)])
 

@@ -39,6 +39,8 @@ constexpr int kStagesPerChapter = 7;
 constexpr int kUnknownSymbol = 17;
 // The coin bets of a machine.
 constexpr int kCoinBets = 20;
+// The least time a timed spin count leaves for each spin, its reels and its win shows.
+constexpr int kSecondsPerTimedSpin = 6;
 // The chapter of the world map's dragon lair, and so of its eggs.
 constexpr int kDragonLairChapter = 7;
 
@@ -157,6 +159,12 @@ TEST_F(AdventureMapDefinitionsTest, EveryChallengeAsksForWhatItsMachineCanGive) 
                     auto* events = static_cast<const AdventureModeEventCountChallenge*>(challenge);
                     EXPECT_NE(events->getEventType(), AdventureModeChallengeEventTypeNone);
                     EXPECT_GT(events->getTargetEventCount(), 0);
+                    if (challenge->getTimeLimited() &&
+                        events->getEventType() == AdventureModeChallengeEventTypeSpinEnded) {
+                        EXPECT_GE(challenge->getTimeLimitInSeconds(),
+                                  kSecondsPerTimedSpin * events->getTargetEventCount())
+                            << "the clock leaves time for every spin and its wins";
+                    }
                     break;
                 }
                 case AdventureModeChallengeTypeSymbolCount: {
