@@ -9,7 +9,6 @@
 #include "collections/Collections.h"
 #include "data/AppSettings.h"
 #include "menus/MenuItem.h"
-#include "net/SmartLogger.h"
 #include "platform/KeyValueStore.h"
 
 using namespace qx;
@@ -23,13 +22,7 @@ constexpr const char* kEasterCollection = "EASTER_2015_COLLECTION_TAG";
 }  // namespace
 
 AdventureModeDebugMenu* AdventureModeDebugMenu::create(int mode, const std::string& mapTag) {
-    auto* menu = new (std::nothrow) AdventureModeDebugMenu();
-    if (menu && menu->init(mode, mapTag)) {
-        menu->autorelease();
-        return menu;
-    }
-    delete menu;
-    return nullptr;
+    return createWith(new (std::nothrow) AdventureModeDebugMenu(), mode, mapTag);
 }
 
 bool AdventureModeDebugMenu::init(int mode, const std::string& mapTag) {

@@ -5,13 +5,7 @@
 using namespace qx;
 
 DragonEggsCollectionDebugMenu* DragonEggsCollectionDebugMenu::create() {
-    auto* menu = new (std::nothrow) DragonEggsCollectionDebugMenu();
-    if (menu && menu->init()) {
-        menu->autorelease();
-        return menu;
-    }
-    delete menu;
-    return nullptr;
+    return createWith(new (std::nothrow) DragonEggsCollectionDebugMenu());
 }
 
 bool DragonEggsCollectionDebugMenu::init() {
