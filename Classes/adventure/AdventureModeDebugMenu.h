@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "app/DebugButtonColumn.h"
+#include "tools/DebugButtonColumn.h"
 
 enum AdventureModeDebugMenuMode {
     AdventureModeDebugMenuModeMap = 1,

@@ -4,7 +4,7 @@
 // over the gallery by hand, in a build with the debug tools (elsewhere create() answers nothing). Rendering
 // thread only.
 
-#include "app/DebugButtonColumn.h"
+#include "tools/DebugButtonColumn.h"
 
 class DragonEggsCollectionDebugMenu : public DebugButtonColumn {
 public:

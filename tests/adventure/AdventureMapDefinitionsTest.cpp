@@ -232,8 +232,9 @@ TEST_F(AdventureMapDefinitionsTest, TheWorldMapHasEveryKindAndTheSevenEggsInTheL
     EXPECT_EQ(eggs, std::multiset<std::string>(catalogue.begin(), catalogue.end()));
     const AdventureModeStage* first = world->getStageFromGlobalStageIndex(0);
     ASSERT_NE(first, nullptr);
-    for (int i = 0; i < first->getNumOfChallenges(); ++i)
+    for (int i = 0; i < first->getNumOfChallenges(); ++i) {
         EXPECT_EQ(first->getChallengeAtIndex(i)->getThemeTag(), "retro");
+    }
 }
 
 // A bonus-score challenge opens its bonus game alone, without a machine: every one the names above give does.

@@ -83,7 +83,9 @@ TEST_F(AdventureModeDebugMenuTest, OnlyBuildsWithTheDebugToolsMakeTheMenu) {
     EXPECT_EQ(AdventureModeDebugMenu::isAvailable(), kDebugBuild);
     AdventureModeDebugMenu* menu = AdventureModeDebugMenu::create(AdventureModeDebugMenuModeMap, "adventure_world");
     EXPECT_EQ(menu != nullptr, kDebugBuild);
-    if (!kDebugBuild) EXPECT_TRUE(logged("this build has no debug tools, no debug menu is made"));
+    if (!kDebugBuild) {
+        EXPECT_TRUE(logged("this build has no debug tools, no debug menu is made"));
+    }
 }
 
 TEST_F(AdventureModeDebugMenuTest, TheButtonsByMapAndMode) {

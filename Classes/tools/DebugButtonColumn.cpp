@@ -1,4 +1,4 @@
-#include "app/DebugButtonColumn.h"
+#include "tools/DebugButtonColumn.h"
 
 #include "app/ModalLayer.h"
 #include "base/Director.h"
