@@ -1,15 +1,12 @@
 #pragma once
 // A debug node beside the dragon-eggs gallery: three buttons down the window's right edge, "Add Egg",
 // "Complete Eggs" and "Clear Eggs", whose actions do nothing yet. No screen creates it; a developer adds it
-// over the gallery by hand. Rendering thread only.
+// over the gallery by hand, in a build with the debug tools (elsewhere create() answers nothing). Rendering
+// thread only.
 
-#include "nodes/Node.h"
+#include "tools/DebugButtonColumn.h"
 
-namespace qx {
-class Menu;
-}  // namespace qx
-
-class DragonEggsCollectionDebugMenu : public qx::Node {
+class DragonEggsCollectionDebugMenu : public DebugButtonColumn {
 public:
     static DragonEggsCollectionDebugMenu* create();
     bool init() override;
@@ -18,11 +15,6 @@ public:
     void completeCollection(qx::Ref* sender = nullptr);
     void clearCollection(qx::Ref* sender = nullptr);
 
-    qx::Menu* getMenu() const { return _menu; }
-
 protected:
     DragonEggsCollectionDebugMenu() = default;
-
-private:
-    qx::Menu* _menu = nullptr;
 };

@@ -369,6 +369,10 @@ TEST_F(DragonEggsGalleryTest, BackFromTheCollectionZoneStartsTheLobbyMusic) {
 
 TEST_F(DragonEggsGalleryTest, TheDebugMenuHasItsThreeButtonsDownTheRightEdge) {
     DragonEggsCollectionDebugMenu* debug = DragonEggsCollectionDebugMenu::create();
+    if (!DragonEggsCollectionDebugMenu::isAvailable()) {
+        EXPECT_EQ(debug, nullptr) << "only builds with the debug tools make a debug menu";
+        return;
+    }
     ASSERT_NE(debug, nullptr);
     scene->addChild(debug);
     const qx::Size window = qx::Director::getInstance()->getWinSize();
