@@ -39,6 +39,8 @@ phase_done "check the generated pictures"
 # The machine definitions are what their script writes for the factory's reel machines (a second).
 python3 "$QX_ROOT/scripts/gen_stageinfo.py" --check
 phase_done "check the generated machine definitions"
+python3 "$QX_ROOT/scripts/make_challenges.py" --check
+phase_done "check the generated challenge maps"
 
 ASAN_DIR="$QX_ROOT/build/asan"
 PLAIN_DIR="$QX_ROOT/build/release"
