@@ -39,6 +39,7 @@ phase_done "check the generated pictures"
 # The machine definitions are what their script writes for the factory's reel machines (a second).
 python3 "$QX_ROOT/scripts/gen_stageinfo.py" --check
 phase_done "check the generated machine definitions"
+# The Halloween and space maps' challenges are what their script writes (a second).
 python3 "$QX_ROOT/scripts/make_challenges.py" --check
 phase_done "check the generated challenge maps"
 
