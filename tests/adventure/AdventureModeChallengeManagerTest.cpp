@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "adventure/AdventureMapLayer.h"
 #include "adventure/AdventureModeChallenge.h"
 #include "adventure/AdventureModeChallengeCollection.h"
 #include "adventure/AdventureModeChallengeManager.h"
@@ -20,6 +21,7 @@
 #include "data/Dictionary.h"
 #include "data/Plist.h"
 #include "data/String.h"
+#include "nodes/Scene.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
 #include "support/GameTest.h"
@@ -684,7 +686,9 @@ TEST_F(AdventureModeChallengeManagerTest, ServerChangesApplyToTheirChallengesOnl
 TEST_F(AdventureModeChallengeManagerTest, ASkipOnTheMapPaysAndSavesAtOnce) {
     g_nLevel = 1;
     writeMap(kMap, {{{}, {3, 3}}});
-    RunnableManager* manager = open(kMap);
+    AdventureModeChallengeManager* manager = AdventureModeChallengeManager::sharedManager();
+    manager->loadProgressForCurrentMap(kMap);
+    runScene()->addChild(AdventureMapLayer::create());
     const double balance = g_rMyBalance;
     manager->skipCurrentChallenge();
     EXPECT_EQ(g_rMyBalance, balance + 1500);
@@ -693,11 +697,17 @@ TEST_F(AdventureModeChallengeManagerTest, ASkipOnTheMapPaysAndSavesAtOnce) {
     EXPECT_EQ(storedState(kMap, 1, 0), AdventureModeChallengeStateUnlocked);
     EXPECT_TRUE(manager->isNewStageUnlocked());
 
-    // The map's celebration ends: nothing is paid or completed again, the map reads its file.
-    manager->endChallengeSkippedExperience();
+    // The map's celebration ends: nothing is paid or completed again, the map reads its file and restarts.
+    constexpr const char* kRestart = "AdventureMapLayer::handleSpecialEventsOnEnter";
+    advanceSeconds(AdventureMapLayer::kSkippedExperienceSeconds - 0.1);
+    EXPECT_FALSE(logged(kRestart));
+    advanceSeconds(0.2);
+    EXPECT_EQ(logCount(kRestart), 1u);
     EXPECT_EQ(g_rMyBalance, balance + 1500);
     EXPECT_EQ(manager->getActiveChallenge()->getUUID(), uuid(kMap, 0, 1));
     EXPECT_EQ(storedState(kMap, 0, 1), AdventureModeChallengeStateUnlocked);
+    manager->resetAllFlag();
+    manager->loadProgressForCurrentMap(AdventureModeChallengeManager::kDefaultMap);
 }
 
 }  // namespace
