@@ -149,8 +149,8 @@ void AdventureModeChallengeOddsService::pollServer() {
     AdventureModeChallenge* active = AdventureModeChallengeManager::sharedManager()->getActiveChallenge();
     if (active && !active->getUUID().empty()) fields["challenge_id"] = active->getUUID();
     TaskManager* hub = TaskManager::getTaskManager();
-    hub->postURL(g_baseApiUrl + kEndpoint, Tools::mapToPOST(AppSettings::getDefaultServerParamsWith(fields)),
-                 kReplyTag, hub, callfuncO_selector(TaskManager::postNotificationResponse));
+    hub->postURL(g_baseApiUrl + kEndpoint, Tools::mapToPOST(AppSettings::getDefaultServerParamsWith(fields)), kReplyTag,
+                 hub, callfuncO_selector(TaskManager::postNotificationResponse));
 }
 
 void AdventureModeChallengeOddsService::responsePollServer(Ref* reply) {

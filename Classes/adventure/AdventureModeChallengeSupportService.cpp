@@ -54,8 +54,8 @@ void AdventureModeChallengeSupportService::pollService() {
     const std::map<std::string, std::string> fields = {{"facebookid", AppSettings::getFBId()},
                                                        {"deviceid", Tools::getIMEI()}};
     TaskManager* hub = TaskManager::getTaskManager();
-    hub->postURL(g_baseApiUrl + kEndpoint, Tools::mapToPOST(AppSettings::getDefaultServerParamsWith(fields)),
-                 kReplyTag, hub, callfuncO_selector(TaskManager::postNotificationResponse));
+    hub->postURL(g_baseApiUrl + kEndpoint, Tools::mapToPOST(AppSettings::getDefaultServerParamsWith(fields)), kReplyTag,
+                 hub, callfuncO_selector(TaskManager::postNotificationResponse));
 }
 
 void AdventureModeChallengeSupportService::pollServerResponse(Ref* reply) {
@@ -81,7 +81,8 @@ void AdventureModeChallengeSupportService::pollServerResponse(Ref* reply) {
     if (list->count() > 0) onGotChallengesFromSupport(list);
 }
 
-void AdventureModeChallengeSupportService::onGotChallengesFromSupport(Array* list, AdventureModeChallengeManager* manager) {
+void AdventureModeChallengeSupportService::onGotChallengesFromSupport(Array* list,
+                                                                      AdventureModeChallengeManager* manager) {
     if (!list) return;
     if (!manager) manager = AdventureModeChallengeManager::sharedManager();
     // Every map is made current in turn: a running challenge's bar, brief and popups would lose theirs.

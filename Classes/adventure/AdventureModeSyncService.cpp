@@ -196,14 +196,15 @@ void AdventureModeSyncService::completeChallengesForMap(const std::string& mapTa
             }
         }
     }
-    std::stable_sort(listed.begin(), listed.end(), [](const AdventureModeChallenge* a, const AdventureModeChallenge* b) {
-        if (a->getStageIndex() != b->getStageIndex()) return a->getStageIndex() < b->getStageIndex();
-        return a->getMark() < b->getMark();
-    });
+    std::stable_sort(listed.begin(), listed.end(),
+                     [](const AdventureModeChallenge* a, const AdventureModeChallenge* b) {
+                         if (a->getStageIndex() != b->getStageIndex()) return a->getStageIndex() < b->getStageIndex();
+                         return a->getMark() < b->getMark();
+                     });
     for (AdventureModeChallenge* challenge : listed) {
         const int chapterIndex = challenge->getChapterIndex();
-        if (chapterIndex > 0 &&
-            !_collection->getChapterUnlockProgress(chapterIndex - 1).reaches(_collection->getChapterUnlockInfo(chapterIndex))) {
+        if (chapterIndex > 0 && !_collection->getChapterUnlockProgress(chapterIndex - 1)
+                                     .reaches(_collection->getChapterUnlockInfo(chapterIndex))) {
             SmartLogger::log(
                 "AdventureModeSyncService::completeChallengesForMap() - challenge did not meet prerequisites for map "
                 "[%s], ABORTING",
