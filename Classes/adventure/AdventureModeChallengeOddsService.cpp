@@ -35,24 +35,14 @@ const char* numberStart(const std::string& text) {
     return begin;
 }
 
-// The leading decimal integer of a text ("600", "600 coins"); false for a text that starts with none or
-// one beyond the int range.
-bool leadingInt(const std::string& text, int& out) {
+// The number a text starts with, as the server writes integers ("600", "600 coins") and decimals ("0.35"),
+// independent of the locale (a device with a comma separator reads "0.35" the same way); false for a text
+// that starts with none or a value beyond the type's range.
+template <typename Number>
+bool leadingNumber(const std::string& text, Number& out) {
     const char* begin = numberStart(text);
     const char* end = text.c_str() + text.size();
-    int value = 0;
-    auto result = std::from_chars(begin, end, value);
-    if (result.ec != std::errc() || result.ptr == begin) return false;
-    out = value;
-    return true;
-}
-
-// The decimal number a text holds, independent of the locale ("0.35" reads the same on a device with a
-// comma separator); false for a text that starts with none.
-bool leadingDouble(const std::string& text, double& out) {
-    const char* begin = numberStart(text);
-    const char* end = text.c_str() + text.size();
-    double value = 0.0;
+    Number value{};
     auto result = std::from_chars(begin, end, value);
     if (result.ec != std::errc() || result.ptr == begin) return false;
     out = value;
@@ -72,7 +62,7 @@ Read readBaseValue(const rapidjson::Value& values, const char* key, int& into) {
     int value = 0;
     bool read = false;
     if (member->value.IsString()) {
-        read = leadingInt(textOf(member->value), value);
+        read = leadingNumber(textOf(member->value), value);
     } else if (member->value.IsInt()) {
         value = member->value.GetInt();
         read = true;
@@ -89,7 +79,7 @@ Read readFactor(const rapidjson::Value& values, const char* key, float& into) {
     double value = 0.0;
     bool read = false;
     if (member->value.IsString()) {
-        read = leadingDouble(textOf(member->value), value);
+        read = leadingNumber(textOf(member->value), value);
     } else if (member->value.IsNumber()) {
         value = member->value.GetDouble();
         read = true;
