@@ -215,6 +215,7 @@ public:
 
 protected:
     AdventureModeChallengeManager() = default;
+    void setChallengeRunning(bool running) { _challengeRunning = running; }
 
 private:
     // Opens the stages an older file or the server left shut (after a progress file was read).

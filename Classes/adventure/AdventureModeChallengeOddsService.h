@@ -1,7 +1,18 @@
 #pragma once
 // The adventure mode's reward values, which the game server tunes, and the challenge changes it sends
-// (targets, time limits, texts, minimum bets). The challenge manager owns the one instance and computes every
-// challenge and chapter reward with it. Game thread only.
+// (targets, time limits, texts, minimum bets). The challenge manager owns the one instance, asks it to poll
+// each time the game becomes active, applies its changes to the map on show and computes every challenge and
+// chapter reward with it. Game thread only.
+//
+// The reply of "adventuremode/getadventuremodeodds.php" (tag "ADVENTURE_MODE_CHALLENGE_NOTIFICATION"):
+//   {"rewardValues": {"adventureModeBaseValue": 600 or "600", "adventureModeBronzePercent": 0.25 or "0.25",
+//                     "adventureModeSilverPercent": ..., "adventureModeGoldPercent": ...},
+//    "challengeUpdates": {"<UUID>": {"targetEventCount": 40 or "40", ...}, ...}}
+// The values are read in that order; a member of an unexpected type (or a value no reward can use: a
+// negative base, a factor that is negative or not finite) is logged and ends the reading there, what was read
+// before it stays. A member that is missing keeps its value. The updates replace the pending ones (each entry
+// a dictionary of texts, integers written as decimal text). A reply that does not parse, a failed transfer or
+// a status other than 200 keeps the last good values and the pending changes.
 
 #include <new>
 
@@ -20,7 +31,10 @@ public:
     static constexpr float kDefaultSilverFactor = 0.3f;
     static constexpr float kDefaultGoldFactor = 0.5f;
     static constexpr float kDefaultChapterCompleteFactor = 0.3f;
+    static constexpr const char* kEndpoint = "adventuremode/getadventuremodeodds.php";
+    static constexpr const char* kReplyTag = "ADVENTURE_MODE_CHALLENGE_NOTIFICATION";
 
+    // Observes its reply tag until it is destroyed.
     static AdventureModeChallengeOddsService* create() {
         return qx::createWith(new (std::nothrow) AdventureModeChallengeOddsService());
     }
@@ -29,7 +43,9 @@ public:
 
     // The default values and a new empty updates dictionary.
     void loadDefaults();
+    // Asks the server, with "challenge_id" the shared manager's active challenge when it has one.
     void pollServer();
+    void responsePollServer(qx::Ref* reply);
 
     // Challenge UUID to the dictionary of texts of its changes.
     qx::Dictionary* getChallengeUpdatesDictionary() const { return _challengeUpdates; }

@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "adventure/AdventureModeChallengeManager.h"
 #include "adventure/AdventureModeSyncService.h"
 #include "app/AdsAndSyncGlobals.h"
 #include "app/GameApplication.h"
@@ -49,8 +48,6 @@ bool g_fHasUserClickedFacebookConnect = false;
 namespace {
 
 constexpr float kCollectedItemsDelay = 2.0f;
-// g_nPageState while the adventure map is on show.
-constexpr int kAdventureMapPageState = 4;
 constexpr const char* kCollectedItemsKey = "TaskManager::SyncCollectedItems";
 
 std::string commonBody() {
@@ -96,21 +93,6 @@ qx::Array* challengeRecordsOf(const rapidjson::Value& challenges) {
         records->addObject(record);
     }
     return records;
-}
-
-// Every map's progress is restored from the records, and the map on show reloads its own.
-void syncChallenges(qx::Array* records) {
-    AdventureModeChallengeManager* manager = AdventureModeChallengeManager::sharedManager();
-    for (const std::string& mapTag : AppSettings::getAllChallengeMapTags()) {
-        if (AdventureModeSyncService* service = AdventureModeSyncService::create()) {
-            service->syncChallengesForMap(mapTag, records);
-        }
-        qx::KeyValueStore::getInstance()->setFloatForKey("SYNC_EXISTS_FOR_" + mapTag, 1.0f);
-        if (g_nPageState == kAdventureMapPageState && mapTag == manager->getCurrentActiveMap()) {
-            manager->setCurrentActiveMap(mapTag);
-        }
-    }
-    qx::KeyValueStore::getInstance()->flush();
 }
 
 // A sync that ends without its reply being applied: only the flag comes down.
@@ -323,7 +305,7 @@ void TaskManager::responseSyncInformation(qx::Ref* reply) {
         auto challenges = document.FindMember("challenges");
         if (challenges != document.MemberEnd()) {
             qx::Array* records = challengeRecordsOf(challenges->value);
-            if (records->count() > 0) syncChallenges(records);
+            if (records->count() > 0) AdventureModeSyncService::restoreEveryMap(records);
         }
         SpecialSpinResultController::disableFirstExperienceSpin();
     }

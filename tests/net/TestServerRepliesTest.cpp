@@ -11,6 +11,9 @@
 #include <string>
 
 #include "CannedReplies.h"
+#include "adventure/AdventureModeChallengeOddsService.h"
+#include "adventure/AdventureModeChallengeSupportService.h"
+#include "adventure/AdventureModeSyncUpdateService.h"
 #include "app/AppServerFixture.h"
 #include "app/GameApplication.h"
 #include "base/NotificationCenter.h"
@@ -240,6 +243,27 @@ TEST_F(TestServerRepliesTest, OnlyTheVipDeviceIsAVipPlayerAndTheAlbumsStayAsPack
     EXPECT_FALSE(logged("SuperCardsMetaDataService::responseSuperCardsUpdates"));
     EXPECT_EQ(SuperCardsTools::getAlbumList(), albums);
     EXPECT_EQ(SuperCardsTools::getAlbumsDescription(albums.front()), description);
+}
+
+TEST_F(TestServerRepliesTest, TheAdventureAndVipUnlockRepliesChangeNothing) {
+    AdventureModeChallengeOddsService* odds = AdventureModeChallengeOddsService::create();
+    odds->responsePollServer(
+        HttpResponse::create(200, cannedBody(AdventureModeChallengeOddsService::kEndpoint), "TAG"));
+    EXPECT_EQ(odds->getBaseValue(), AdventureModeChallengeOddsService::kDefaultBaseValue);
+    EXPECT_FLOAT_EQ(odds->getFactorForPosition(0), AdventureModeChallengeOddsService::kDefaultBronzeFactor);
+    EXPECT_FLOAT_EQ(odds->getFactorForPosition(1), AdventureModeChallengeOddsService::kDefaultSilverFactor);
+    EXPECT_FLOAT_EQ(odds->getFactorForPosition(2), AdventureModeChallengeOddsService::kDefaultGoldFactor);
+    EXPECT_EQ(odds->getChallengeUpdatesDictionary()->count(), 0u);
+    AdventureModeChallengeSupportService::Instance()->pollServerResponse(
+        HttpResponse::create(200, cannedBody(AdventureModeChallengeSupportService::kEndpoint), "TAG"));
+    AdventureModeSyncUpdateService::create()->responseUpdateServerSyncData(
+        HttpResponse::create(200, cannedBody(AdventureModeSyncUpdateService::kEndpoint), "TAG"));
+    VipStatusService::sharedVipStatusService()->responseFetchIsVipUnlockedByServer(
+        HttpResponse::create(200, cannedBody("getisvipunlocked.php"), "TAG"));
+    EXPECT_EQ(postCount(VipStatusService::kUnlockedByServerEvent), 0u);
+    EXPECT_EQ(postCount("ADVENTURE_MODE_CHALLENGE_MANAGER_COMPLETE_CHALLENGES"), 0u);
+    EXPECT_FALSE(logged("Parse Error"));
+    EXPECT_FALSE(logged("the reading ends"));
 }
 
 // The VIP device's puzzles: each puzzle's first piece on every spin, the other nine never (so a session's first

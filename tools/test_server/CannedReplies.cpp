@@ -134,6 +134,18 @@ const std::vector<CannedReply>& cannedReplies() {
             // No new banner for the lobby's machines; the player is no VIP player.
             {"getbannerupdates.php", {{"updates", json::object()}}},
             {"getvipstatus.php", {{"isvip", false}}},
+            {"getisvipunlocked.php", {{"isvipunlocked", false}}},
+            // The adventure mode: its built-in reward values and no changes, nothing from support, every
+            // progress upload taken.
+            {"adventuremode/getadventuremodeodds.php",
+             {{"rewardValues",
+               {{"adventureModeBaseValue", 500},
+                {"adventureModeBronzePercent", 0.2},
+                {"adventureModeSilverPercent", 0.3},
+                {"adventureModeGoldPercent", 0.5}}},
+              {"challengeUpdates", json::object()}}},
+            {"adventuremode/getadventuremodesupport.php", {{"status", "success"}, {"challenges", json::array()}}},
+            {"adventuremode/updatesyncchallenges.php", ok()},
             // The super-card albums as the package has them.
             {"getsupercardsupdates.php", {{"super_cards_album_updates", "{}"}}},
             // Every VIP registration by e-mail is taken.
