@@ -215,7 +215,10 @@ void AdventureModeChallengeProgressBar::registerOnButtonTarget(Ref* target, SEL_
 }
 
 void AdventureModeChallengeProgressBar::onButton(Ref*) {
-    if (_target && _function) (_target->*_function)();
+    // Through copies: GCC 12's undefined-behaviour checks miscompile the call made straight on the members.
+    Ref* target = _target;
+    const SEL_CallFunc function = _function;
+    if (target && function) (target->*function)();
 }
 
 bool AdventureModeChallengeProgressBar::counterTextFor(const AdventureModeChallenge* challenge, std::string& text) {

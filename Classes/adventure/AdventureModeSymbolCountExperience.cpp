@@ -23,6 +23,12 @@ float numberAt(Dictionary* place, const char* key) {
     return text ? text->floatValue() : 0.f;
 }
 
+// Through copies of the target and the function: GCC 12's undefined-behaviour checks miscompile the call
+// made straight on the members.
+void call(Ref* target, SEL_CallFunc function) {
+    if (target && function) (target->*function)();
+}
+
 ParticleSystemQuad* emitter(const char* name) {
     ParticleSystemQuad* system = Tools::emitterByStageWithStage(name, AdventureModeSymbolCountExperience::kAssetStage);
     if (!system) SmartLogger::log("AdventureModeSymbolCountExperience - no particle file %s", name);
@@ -92,9 +98,7 @@ void AdventureModeSymbolCountExperience::startAnimation(const Vec2& targetPoint,
             if (sparks) holder->addChild(sparks.get());
         }
         std::vector<FiniteTimeAction*> steps;
-        steps.push_back(TZFuncHelper::create([this] {
-            if (_startTarget && _startFunction) (_startTarget->*_startFunction)();
-        }));
+        steps.push_back(TZFuncHelper::create([this] { call(_startTarget, _startFunction); }));
         steps.push_back(TZFuncHelper::create([this, flash] { resetEmitter(this, flash.get()); }));
         steps.push_back(DelayTime::create(kFlashSeconds));
         steps.push_back(TZFuncHelper::create([this, flash] { stopEmitter(this, flash.get()); }));
@@ -134,7 +138,7 @@ void AdventureModeSymbolCountExperience::sparkBezier(Node*, void* system) {
     path.endPosition = end;
     RefPtr<Node> flying = sparks;
     sparks->runAction(Sequence::create(BezierTo::create(kFlightSeconds, path), TZFuncHelper::create([this, flying] {
-                                           if (_landedTarget && _landedFunction) (_landedTarget->*_landedFunction)();
+                                           call(_landedTarget, _landedFunction);
                                            if (auto* landed = dynamic_cast<ParticleSystem*>(flying.get()))
                                                landed->stopSystem();
                                            else
