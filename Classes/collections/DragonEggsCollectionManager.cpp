@@ -14,8 +14,6 @@
 #include "collections/Collections.h"
 #include "data/Dictionary.h"
 #include "data/String.h"
-#include "machines/CascadingSymbolsStage.h"
-#include "machines/ExpandingWildsStage.h"
 #include "net/SmartLogger.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
@@ -31,7 +29,6 @@ using namespace qx;
 namespace {
 
 constexpr const char* kSpinStart = "BASESTAGE_PROCESS_SPIN_START_EVENT";
-constexpr const char* kSpinEnd = "BASESTAGE_PROCESS_SPIN_END_EVENT";
 constexpr const char* kEndOfSpin = "BASESTAGE_END_OF_SPIN_EVENT";
 constexpr const char* kStopSpinStart = "BASESTAGE_PROCESS_STOP_SPIN_START_EVENT";
 constexpr const char* kExited = "BASESTAGE_EXITED_MACHINE";
@@ -88,16 +85,9 @@ void DragonEggsCollectionManager::registerStageManager() {
     StageManager::registerStageManager();
     _stage = BaseStage::Instance();
     attachToStage(_stage, 0);
-    if (dynamic_cast<CascadingSymbolsStage*>(_stage)) {
-        _placedEvent = CascadingSymbolsStage::kProcessSpinEndEvent;
-        _foundEvent = kStopSpinStart;
-    } else if (dynamic_cast<ExpandingWildsStage*>(_stage)) {
-        _placedEvent = ExpandingWildsStage::kSpinEndEvent;
-        _foundEvent = ExpandingWildsStage::kStopSpinStartEvent;
-    } else {
-        _placedEvent = kSpinEnd;
-        _foundEvent = kEndOfSpin;
-    }
+    const SpinEvents events = spinEventsOf(_stage, kStopSpinStart, kEndOfSpin);
+    _placedEvent = events.result;
+    _foundEvent = events.stop;
     observe(true);
     setCollectionItemForCurrentChallenge();
 }

@@ -360,7 +360,9 @@ TEST_F(AdventureModeChallengeBarTest, TheBriefShowsTheObjectiveAndForASymbolItsP
             EXPECT_EQ(brief->getSymbol()->getPosition(), brief->getSquare()->getPosition());
         }
         EXPECT_EQ(brief->getClock() != nullptr, c.clock);
-        if (c.clock) EXPECT_EQ(brief->getClock()->getParent(), brief->getSymbol());
+        if (c.clock) {
+            EXPECT_EQ(brief->getClock()->getParent(), brief->getSymbol());
+        }
         ASSERT_NE(brief->getGoButton(), nullptr);
         EXPECT_EQ(brief->getGoButton()->getTag(), Brief::kGoButtonTag);
         brief->removeFromParentAndCleanup(true);

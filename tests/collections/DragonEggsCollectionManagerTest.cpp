@@ -191,7 +191,9 @@ TEST_F(DragonEggsCollectionManagerTest, TheSpinStartDrawsOneChanceInTheChallenge
         if (!c.script.empty()) RandomSource::setScriptedSequence(c.script);
         manager()->onSpinStart();
         EXPECT_EQ(manager()->isArmed(), c.armed);
-        if (!c.script.empty()) EXPECT_EQ(RandomSource::scriptedDrawCount(), c.odds > 0 ? 1u : 0u);
+        if (!c.script.empty()) {
+            EXPECT_EQ(RandomSource::scriptedDrawCount(), c.odds > 0 ? 1u : 0u);
+        }
         RandomSource::clearScriptedSequence();
         manager()->unregisterStageManager();
     }
