@@ -87,8 +87,8 @@ RULES = [
     (r"^dragon_eggs_collection_counter_adventure_world$", "panel"),
     (r"^dragon_eggs_(collection_complete_popup|info_bg)_adventure_world$", "dragon_popup"),
     # The adventure challenge on its machine: the bar at the left (its panel and rim, the counter's plate, the
-    # gauge's track and fill, the medal of each map's package) and the challenge's opening card (its go button
-    # falls to the general rules), the symbol's square and the timed challenge's clock.
+    # gauge's track and fill, the medal of each map's package) and the challenge's opening card with its go
+    # button, the symbol's square and the timed challenge's clock.
     (r"^progress_bg_adventure_world$", "panel"),
     (r"^progress_frame_adventure_world$", "frame"),
     (r"^adventure_map_progress_frame_bar_adventure_world$", "bar"),
@@ -96,6 +96,7 @@ RULES = [
     (r"^progress_bar_adventure_world$", "challenge_gauge"),
     (r"^progress_medal-(bronze|silver|gold)_adventure_\w+$", "challenge_medal"),
     (r"^adventure_map_go_challenge_bg_adventure_world$", "challenge_card"),
+    (r"^adventure_map_go_challenge_go_(static|pressed)_adventure_world$", "button"),
     (r"^adventure_map_go_challenge_square_adventure_world$", "vip_reel_square"),
     (r"^adventure_mode_challenge_time_clock_adventure_world$", "challenge_clock"),
     # The super cards: a card's face shows its album, number and rarity, its back the card pattern; the new
@@ -390,6 +391,7 @@ RULES = [
 BUTTON_LABELS = {
     "dragon_eggs_back_btn": "< BACK", "dragon_eggs_info_btn": "i", "dragon_eggs_info_btn_play": "PLAY",
     "dragon_eggs_complete_btn_collect": "COLLECT", "btn_blank": "",
+    "adventure_map_go_challenge_go": "GO!",
     "generic_ui_btn_spin_03": "STOP", "generic_ui_btn_spin_04": "STOP",
     "generic_ui_btn_maxbet": "MAX BET", "generic_ui_btn_gamble": "GAMBLE",
     "generic_ui_btn_menu": "menu", "generic_ui_bt_info": "i", "generic_ui_plus": "+", "generic_ui_minus": "-",

@@ -62,7 +62,8 @@ bool AdventureModeChallengeBrief::initAsChildOfNode(Node* node, AdventureModeCha
     _challenge = challenge;
     _scaleFactor = Tools::isHighRes() ? 1.f : 0.5f;
     setPosition(Vec2::ZERO);
-    Tools::initOpaqueBGEffectModalLayer(this, kFadeSeconds, 200.f);
+    // The cover of the whole window: the challenge's bar stands in the side margin.
+    Tools::initOpaqueBGEffect(this, kFadeSeconds, 200.f, true);
     buildLayout();
     return true;
 }

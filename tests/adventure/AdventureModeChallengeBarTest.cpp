@@ -350,6 +350,7 @@ TEST_F(AdventureModeChallengeBarTest, TheBriefShowsTheObjectiveAndForASymbolItsP
         ASSERT_NE(brief, nullptr);
         EXPECT_EQ(brief->getParent(), stage);
         EXPECT_EQ(brief->getZOrder(), Brief::kZOrder);
+        EXPECT_NE(brief->getChildByTag(Tools::kOverlayTag), nullptr);  // the window's dark cover
         ASSERT_NE(brief->getObjectiveLabel(), nullptr);
         EXPECT_EQ(brief->getObjectiveLabel()->getString(), challenge->getObjectiveDescription());
         EXPECT_FLOAT_EQ(brief->getObjectiveLabel()->getPositionY(), window.height * (c.symbol ? 0.65f : 0.45f));
