@@ -43,7 +43,7 @@ public:
     // The function called once the brief has closed (the target is not retained).
     void registerOnButtonTarget(qx::Ref* target, qx::SEL_CallFunc function);
     void setEnabledState(bool enabled);
-    void onButton(qx::Ref* sender);
+    void onButton(qx::Ref* sender = nullptr);
     // Fades out and removes itself, then calls the registered function; only the first call acts.
     void close();
 

@@ -305,6 +305,14 @@ void AdventureModeChallengeProgressBar::setVisibleState(bool visible) {
     if (_touchItem) _touchItem->setVisible(visible);
 }
 
+bool AdventureModeChallengeProgressBar::getEnabledState() const {
+    return _touchItem && _touchItem->isEnabled();
+}
+
+bool AdventureModeChallengeProgressBar::getVisibleState() const {
+    return _touchItem && _touchItem->isVisible();
+}
+
 Vec2 AdventureModeChallengeProgressBar::getBackgroundPosition() const {
     return worldPositionOf(_background);
 }

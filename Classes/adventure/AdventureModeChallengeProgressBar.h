@@ -51,13 +51,16 @@ public:
     // Added to the machine screen at kZOrder; a bonus-score challenge's bar only hides.
     void show();
     void registerOnButtonTarget(qx::Ref* target, qx::SEL_CallFunc function);
-    void onButton(qx::Ref* sender);
+    void onButton(qx::Ref* sender = nullptr);
     // The counter and percentage from the challenge; the gauge moves when the percentage changed.
     void updateProgress();
     // The gauge, spark and bubbles to the stored percentage (nothing unless a change is pending).
     void updateProgressBar(bool animated);
+    // The touch item's state: a disabled or hidden item does not call the function.
     void setEnabledState(bool enabled);
     void setVisibleState(bool visible);
+    bool getEnabledState() const;
+    bool getVisibleState() const;
     // In world coordinates: the background's position, and the medal's (where counted symbols fly).
     qx::Vec2 getBackgroundPosition() const;
     qx::Vec2 getChallengeMarkPosition() const;

@@ -260,10 +260,13 @@ TEST_F(AdventureModeChallengeBarTest, TouchingTheBarCallsItsFunctionWhileEnabled
     tapItem(bar->getTouchItem());
     EXPECT_EQ(calls.bar, 1);
     bar->setEnabledState(false);
+    EXPECT_FALSE(bar->getEnabledState());
     tapItem(bar->getTouchItem());
     EXPECT_EQ(calls.bar, 1);
     bar->setEnabledState(true);
     bar->setVisibleState(false);
+    EXPECT_FALSE(bar->getVisibleState());
+    EXPECT_TRUE(bar->isVisible());  // the gauge still shows
     tapItem(bar->getTouchItem());
     EXPECT_EQ(calls.bar, 1);
     bar->setVisibleState(true);
