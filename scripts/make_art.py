@@ -86,6 +86,19 @@ RULES = [
     (r"^adventure_map_dragon_lair_adventure_world$", "dragon_lair"),
     (r"^dragon_eggs_collection_counter_adventure_world$", "panel"),
     (r"^dragon_eggs_(collection_complete_popup|info_bg)_adventure_world$", "dragon_popup"),
+    # The adventure challenge on its machine: the bar at the left (its panel and rim, the counter's plate, the
+    # gauge's track and fill, the medal of each map's package) and the challenge's opening card with its go
+    # button, the symbol's square and the timed challenge's clock.
+    (r"^progress_bg_adventure_world$", "panel"),
+    (r"^progress_frame_adventure_world$", "frame"),
+    (r"^adventure_map_progress_frame_bar_adventure_world$", "bar"),
+    (r"^progress_bar-frame_adventure_world$", "frame"),
+    (r"^progress_bar_adventure_world$", "challenge_gauge"),
+    (r"^progress_medal-(bronze|silver|gold)_adventure_\w+$", "challenge_medal"),
+    (r"^adventure_map_go_challenge_bg_adventure_world$", "challenge_card"),
+    (r"^adventure_map_go_challenge_go_(static|pressed)_adventure_world$", "button"),
+    (r"^adventure_map_go_challenge_square_adventure_world$", "vip_reel_square"),
+    (r"^adventure_mode_challenge_time_clock_adventure_world$", "challenge_clock"),
     # The super cards: a card's face shows its album, number and rarity, its back the card pattern; the new
     # card's sparkle frames a glow; the copies count and the new mark are badges, and so is an
     # album's stamp on the album completed popup.
@@ -378,6 +391,7 @@ RULES = [
 BUTTON_LABELS = {
     "dragon_eggs_back_btn": "< BACK", "dragon_eggs_info_btn": "i", "dragon_eggs_info_btn_play": "PLAY",
     "dragon_eggs_complete_btn_collect": "COLLECT", "btn_blank": "",
+    "adventure_map_go_challenge_go": "GO!",
     "generic_ui_btn_spin_03": "STOP", "generic_ui_btn_spin_04": "STOP",
     "generic_ui_btn_maxbet": "MAX BET", "generic_ui_btn_gamble": "GAMBLE",
     "generic_ui_btn_menu": "menu", "generic_ui_bt_info": "i", "generic_ui_plus": "+", "generic_ui_minus": "-",
@@ -2580,6 +2594,49 @@ def draw_dragon_lair(cr, w, h, info):
     text(cr, "DRAGON LAIR", w / 2, h * 0.15, w * 0.9, h * 0.22)
 
 
+def draw_challenge_gauge(cr, w, h, info):
+    # The gauge's fill, shown from the bottom up: blue to cyan, lighter at the top.
+    rounded(cr, 0, 0, w, h, w / 2)
+    cr.set_source(vgrad(0, h, (0.55, 0.95, 1.0), (0.1, 0.45, 0.95)))
+    cr.fill()
+
+
+def draw_challenge_medal(cr, w, h, info):
+    # A medal in the metal of its mark, with a star.
+    colour = {"bronze": (0.8, 0.5, 0.25), "silver": (0.78, 0.8, 0.86)}.get(
+        re.search(r"progress_medal-(\w+?)_adventure", info.base).group(1), GOLD)
+    cx, cy, r = w / 2, h / 2, min(w, h) * 0.46
+    cr.arc(cx, cy, r, 0, 2 * math.pi)
+    cr.set_source(vgrad(0, h, mix(colour, WHITE, 0.4), shade(colour, 0.6)))
+    cr.fill_preserve()
+    set_rgb(cr, shade(colour, 0.45))
+    cr.set_line_width(max(1.0, r * 0.1))
+    cr.stroke()
+    star_path(cr, cx, cy, r * 0.6, r * 0.26, 5, 0)
+    set_rgb(cr, mix(colour, WHITE, 0.6))
+    cr.fill()
+
+
+def draw_challenge_card(cr, w, h, info):
+    draw_panel(cr, w, h, info)
+    text(cr, "CHALLENGE", w / 2, h * 0.16, w * 0.5, h * 0.14, GOLD)
+
+
+def draw_challenge_clock(cr, w, h, info):
+    cx, cy, r = w / 2, h / 2, min(w, h) * 0.44
+    cr.arc(cx, cy, r, 0, 2 * math.pi)
+    set_rgb(cr, WHITE)
+    cr.fill_preserve()
+    set_rgb(cr, DARK)
+    cr.set_line_width(max(1.0, r * 0.12))
+    cr.stroke()
+    cr.move_to(cx, cy)
+    cr.line_to(cx, cy - r * 0.7)
+    cr.move_to(cx, cy)
+    cr.line_to(cx + r * 0.5, cy)
+    cr.stroke()
+
+
 KIND_DRAW = {
     "vip_item": draw_vip_item, "vip_reel_square": draw_vip_reel_square,
     "vip_collection_popup": draw_vip_collection_popup,
@@ -2609,6 +2666,8 @@ KIND_DRAW = {
     "dragon_nest": draw_dragon_nest, "dragon_egg": draw_dragon_egg, "egg_shard": draw_egg_shard,
     "dragon": draw_dragon, "dragon_wing": draw_dragon_wing, "dragon_lair": draw_dragon_lair,
     "dragon_popup": draw_dragon_popup,
+    "challenge_gauge": draw_challenge_gauge, "challenge_medal": draw_challenge_medal,
+    "challenge_card": draw_challenge_card, "challenge_clock": draw_challenge_clock,
     "puzzle_board": draw_puzzle_board, "puzzle_piece": draw_puzzle_piece, "puzzle_popup": draw_puzzle_popup,
 }
 OPAQUE = {"background"}

@@ -21,7 +21,6 @@
 #include "data/Wallet.h"
 #include "labels/LabelBMFont.h"
 #include "machines/CascadingSymbolsStage.h"
-#include "machines/ExpandingWildsStage.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
 #include "net/SmartLogger.h"
@@ -43,7 +42,6 @@ using namespace qx;
 
 namespace {
 
-constexpr const char* kSpinEnd = "BASESTAGE_PROCESS_SPIN_END_EVENT";
 constexpr const char* kStopSpinStart = "BASESTAGE_PROCESS_STOP_SPIN_START_EVENT";
 constexpr const char* kPrepareToExit = "BASESTAGE_PREPARE_TO_EXIT_MACHINE";
 constexpr const char* kExited = "BASESTAGE_EXITED_MACHINE";
@@ -211,19 +209,11 @@ void PuzzleExperienceManager::observe(bool on) {
         m_bObserving = false;
         return;
     }
-    m_bObservesReelStops = true;
-    if (dynamic_cast<CascadingSymbolsStage*>(m_pStage)) {
-        m_sSpinStartEvent = CascadingSymbolsStage::kProcessSpinEndEvent;
-        m_sStopSpinStartEvent = kStopSpinStart;
-        // The tumbling reels post no reel stops.
-        m_bObservesReelStops = false;
-    } else if (dynamic_cast<ExpandingWildsStage*>(m_pStage)) {
-        m_sSpinStartEvent = ExpandingWildsStage::kSpinEndEvent;
-        m_sStopSpinStartEvent = ExpandingWildsStage::kStopSpinStartEvent;
-    } else {
-        m_sSpinStartEvent = kSpinEnd;
-        m_sStopSpinStartEvent = kStopSpinStart;
-    }
+    const SpinEvents events = spinEventsOf(m_pStage, kStopSpinStart, kStopSpinStart);
+    m_sSpinStartEvent = events.result;
+    m_sStopSpinStartEvent = events.stop;
+    // The tumbling reels post no reel stops.
+    m_bObservesReelStops = !dynamic_cast<CascadingSymbolsStage*>(m_pStage);
     centre->addObserver(this, notification_selector(PuzzleExperienceManager::onResultSymbolProcessed),
                         m_sSpinStartEvent);
     centre->addObserver(this, notification_selector(PuzzleExperienceManager::onProcessStopSpin), m_sStopSpinStartEvent);

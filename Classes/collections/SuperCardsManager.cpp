@@ -17,7 +17,6 @@
 #include "data/String.h"
 #include "data/SymbolType.h"
 #include "machines/CascadingSymbolsStage.h"
-#include "machines/ExpandingWildsStage.h"
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
 #include "menus/MenuItemImage.h"
@@ -38,7 +37,6 @@ using namespace qx;
 
 namespace {
 
-constexpr const char* kSpinEnd = "BASESTAGE_PROCESS_SPIN_END_EVENT";
 constexpr const char* kStopSpinStart = "BASESTAGE_PROCESS_STOP_SPIN_START_EVENT";
 constexpr const char* kLotteryStart = "LOTTERY_DUDE_EVENT_START";
 constexpr const char* kCleanup = "BASESTAGE_STAGE_CLEANUP";
@@ -178,16 +176,9 @@ void SuperCardsManager::registerStageManager() {
 
 void SuperCardsManager::registerOnBaseStage() {
     m_pStage = BaseStage::Instance();
-    if (dynamic_cast<CascadingSymbolsStage*>(m_pStage)) {
-        m_sSpinEndEvent = CascadingSymbolsStage::kProcessSpinEndEvent;
-        m_sStopSpinEvent = CascadingSymbolsStage::kEndOfSpinEvent;
-    } else if (dynamic_cast<ExpandingWildsStage*>(m_pStage)) {
-        m_sSpinEndEvent = ExpandingWildsStage::kSpinEndEvent;
-        m_sStopSpinEvent = ExpandingWildsStage::kStopSpinStartEvent;
-    } else {
-        m_sSpinEndEvent = kSpinEnd;
-        m_sStopSpinEvent = kStopSpinStart;
-    }
+    const SpinEvents events = spinEventsOf(m_pStage, CascadingSymbolsStage::kEndOfSpinEvent, kStopSpinStart);
+    m_sSpinEndEvent = events.result;
+    m_sStopSpinEvent = events.stop;
     NotificationCenter* centre = NotificationCenter::getInstance();
     centre->addObserver(this, notification_selector(SuperCardsManager::onResultSymbolProcessed), m_sSpinEndEvent);
     centre->addObserver(this, notification_selector(SuperCardsManager::onProcessStopSpin), m_sStopSpinEvent);

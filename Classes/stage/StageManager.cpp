@@ -1,5 +1,7 @@
 #include "stage/StageManager.h"
 
+#include "machines/CascadingSymbolsStage.h"
+#include "machines/ExpandingWildsStage.h"
 #include "net/SmartLogger.h"
 #include "stage/BaseStage.h"
 #include "tools/Tools.h"
@@ -30,6 +32,15 @@ bool StageManager::isAnotherStagesExit(qx::Ref* object) const {
     if (!exiting || exiting == _registeredStage) return false;
     SmartLogger::log("%s - another machine left, still attached to %s", getManagerName(), _registeredTheme.c_str());
     return true;
+}
+
+StageManager::SpinEvents StageManager::spinEventsOf(BaseStage* stage, const char* cascadingStop,
+                                                    const char* plainStop) {
+    if (dynamic_cast<CascadingSymbolsStage*>(stage))
+        return {CascadingSymbolsStage::kProcessSpinEndEvent, cascadingStop};
+    if (dynamic_cast<ExpandingWildsStage*>(stage))
+        return {ExpandingWildsStage::kSpinEndEvent, ExpandingWildsStage::kStopSpinStartEvent};
+    return {"BASESTAGE_PROCESS_SPIN_END_EVENT", plainStop};
 }
 
 bool StageManager::doesStageManagerHandleTheme(const std::string& tag) const {

@@ -61,6 +61,16 @@ protected:
     // factory attaches the managers to the new machine before the old one exits). No payload is not.
     bool isAnotherStagesExit(qx::Ref* object) const;
 
+    // The notifications of the machine's kind that a manager drawing on the reels follows: the spin's result
+    // chosen ("BASESTAGE_PROCESS_SPIN_END_EVENT", or the cascading or expanding-wilds machines' own), and the
+    // stop it takes the result at: the expanding-wilds machines' own stop, else the manager's choice for a
+    // cascading machine and for any other.
+    struct SpinEvents {
+        std::string result;
+        std::string stop;
+    };
+    static SpinEvents spinEventsOf(BaseStage* stage, const char* cascadingStop, const char* plainStop);
+
 private:
     bool _registered = false;
     std::string _registeredTheme;

@@ -16,8 +16,6 @@
 #include "data/String.h"
 #include "data/Values.h"
 #include "labels/LabelBMFont.h"
-#include "machines/CascadingSymbolsStage.h"
-#include "machines/ExpandingWildsStage.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
 #include "net/SmartLogger.h"
@@ -37,7 +35,6 @@ using namespace qx;
 
 namespace {
 
-constexpr const char* kSpinEnd = "BASESTAGE_PROCESS_SPIN_END_EVENT";
 constexpr const char* kStopSpinStart = "BASESTAGE_PROCESS_STOP_SPIN_START_EVENT";
 constexpr const char* kExited = "BASESTAGE_EXITED_MACHINE";
 constexpr const char* kSetBtnStates = "BASESTAGE_SET_BTN_STATES";
@@ -156,16 +153,9 @@ void VipCollectionManager::registerOnBaseStage() {
     m_pCountLabel = nullptr;
     m_pSideMenu = nullptr;
     attachToStage(m_pStage, 0);
-    if (dynamic_cast<CascadingSymbolsStage*>(m_pStage)) {
-        m_sSpinEndEvent = CascadingSymbolsStage::kProcessSpinEndEvent;
-        m_sStopSpinStartEvent = kStopSpinStart;
-    } else if (dynamic_cast<ExpandingWildsStage*>(m_pStage)) {
-        m_sSpinEndEvent = ExpandingWildsStage::kSpinEndEvent;
-        m_sStopSpinStartEvent = ExpandingWildsStage::kStopSpinStartEvent;
-    } else {
-        m_sSpinEndEvent = kSpinEnd;
-        m_sStopSpinStartEvent = kStopSpinStart;
-    }
+    const SpinEvents events = spinEventsOf(m_pStage, kStopSpinStart, kStopSpinStart);
+    m_sSpinEndEvent = events.result;
+    m_sStopSpinStartEvent = events.stop;
     observe(true);
     onVipCollectionRegistered();
 }
