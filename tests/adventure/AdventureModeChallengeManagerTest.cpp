@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "adventure/AdventureModeChallengeOddsService.h"
 #include "adventure/AdventureModeChapter.h"
 #include "adventure/AdventureModeEventCountChallenge.h"
+#include "adventure/AdventureModeFindItemChallenge.h"
 #include "adventure/AdventureModeStage.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
@@ -481,6 +483,60 @@ TEST_F(AdventureModeChallengeManagerTest, SavingWritesEveryStageAndReadsBack) {
     EXPECT_EQ(storedState(kMap, 0, 0), AdventureModeChallengeStateUnlocked);
     EXPECT_EQ(storedState(kMap, 1, 0), AdventureModeChallengeStateLocked);
     EXPECT_EQ(again->getActiveStageIndex(), 0);
+}
+
+TEST_F(AdventureModeChallengeManagerTest, EachSaveWritesWhatTheChallengesHoldNow) {
+    // One stage of each kind and a plain stage: after every change, made by whatever means, the file reads
+    // back as the collection's own progress dictionary.
+    writeFile(AdventureModeChallengeCollection::definitionsFileForMap(kMap), R"(<?xml version="1.0"?>
+<plist version="1.0"><dict><key>c</key><dict><key>chapterIndex</key><string>0</string>
+ <key>stages</key><array>
+ <dict><key>stageIndex</key><string>0</string><key>challenges</key><array>
+  <dict><key>challengeType</key><string>eventCount</string><key>UUID</key><string>e&amp;1</string>
+   <key>eventType</key><string>SpinEndedChallengeEventType</string><key>targetEventCount</key><string>9</string></dict>
+  <dict><key>challengeType</key><string>symbolCount</string><key>UUID</key><string>s</string>
+   <key>targetSymbolCount</key><string>9</string></dict>
+  <dict><key>challengeType</key><string>bonusScore</string><key>UUID</key><string>b</string></dict>
+ </array></dict>
+ <dict><key>stageIndex</key><string>1</string><key>challenges</key><array>
+  <dict><key>challengeType</key><string>findItem</string><key>UUID</key><string>f</string>
+   <key>collectionTag</key><string>dragonEggsCollection</string>
+   <key>symbols</key><array><string>Item01</string><string>Item02</string></array></dict>
+ </array></dict>
+ </array></dict></dict></plist>)");
+    RunnableManager* manager = open(kMap);
+    qx::Dictionary* spin = qx::Dictionary::create();
+    spin->setObject(text("BASESTAGE_END_OF_SPIN_EVENT"), "notificationName");
+    auto* counting = static_cast<AdventureModeEventCountChallenge*>(at(manager, 0, 0));
+    auto* eggs = dynamic_cast<AdventureModeFindItemChallenge*>(at(manager, 1, 0));
+    ASSERT_NE(eggs, nullptr);
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+    } steps[] = {
+        {"nothing yet", [] {}},
+        {"a counted spin",
+         [&] {
+             counting->start();
+             counting->handleEvent(AdventureModeChallengeEventTypeSpinEnded, spin);
+         }},
+        {"another one", [&] { counting->handleEvent(AdventureModeChallengeEventTypeSpinEnded, spin); }},
+        {"a state set from outside", [&] { at(manager, 0, 2)->setState(AdventureModeChallengeStateFailed); }},
+        {"an egg found", [&] { eggs->setItemFound("dragonEggsCollection_Item02"); }},
+        {"a file read back", [&] { manager->loadProgressData(); }},
+        {"the progress cleared", [&] { manager->clearProgressData(); }},
+        {"the map reloaded", [&] { manager->loadProgressForCurrentMap(kMap); }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.apply();
+        manager->saveProgressData();
+        qx::Dictionary* expected = qx::Dictionary::create();
+        expected->setObject(text(std::to_string(manager->getActiveStageIndex())), "lastActiveStageIndex");
+        manager->getCollection()->saveProgressDataToProgressDictionary(expected);
+        EXPECT_EQ(qx::Plist::toXml(progressFile(kMap)), qx::Plist::toXml(expected));
+    }
+    EXPECT_EQ(storedState(kMap, 0, 0), AdventureModeChallengeStateUnlocked);
 }
 
 TEST_F(AdventureModeChallengeManagerTest, TheWorldMapTakesOverItsOlderProgressFile) {
