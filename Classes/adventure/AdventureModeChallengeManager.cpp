@@ -199,6 +199,14 @@ void AdventureModeChallengeManager::loadProgressData() {
     const std::string path = progressFileForMap(_currentActiveMap);
     bool migrated = false;
     Dictionary* progress = files->isFileExist(path) ? Plist::readDictionary(path) : nullptr;
+    if (progress && progress->count() == 0 && files->getFileSize(path) > 0) {
+        // A file that does not read as a property list: kept aside, so the next save does not destroy what
+        // may still be recovered of it; the map starts as if it had none.
+        SmartLogger::log("AdventureModeChallengeManager::loadProgressData - unreadable progress file kept as %s",
+                         (path + ".unreadable").c_str());
+        files->renameFile(path, path + ".unreadable");
+        progress = nullptr;
+    }
     if (!progress && _currentActiveMap == kDefaultMap) {
         SmartLogger::log("Trying to load older adventureModeProgressData file...");
         // Versions with one map kept the world map's progress under this name; it is read in place of the

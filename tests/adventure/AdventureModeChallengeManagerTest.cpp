@@ -564,6 +564,19 @@ TEST_F(AdventureModeChallengeManagerTest, AMapWithoutDefinitionsKeepsItsProgress
     EXPECT_EQ(qx::FileUtils::getInstance()->getStringFromFile(path), before);
 }
 
+TEST_F(AdventureModeChallengeManagerTest, AnUnreadableProgressFileIsKeptAside) {
+    writeMap(kMap, {{{}, {3, 3}}});
+    const std::string path = AdventureModeChallengeManager::progressFileForMap(kMap);
+    const std::string broken = "<?xml version=\"1.0\"?><plist><dict><key>stagesData</key><dict>";
+    writeFile(path.substr(writablePath().size()), broken);
+    RunnableManager* manager = open(kMap);
+    EXPECT_EQ(manager->getActiveStageIndex(), 0);
+    EXPECT_FALSE(at(manager, 0, 0)->isLocked());
+    manager->saveProgressData();
+    EXPECT_EQ(qx::FileUtils::getInstance()->getStringFromFile(path + ".unreadable"), broken);
+    EXPECT_EQ(storedState(kMap, 0, 0), AdventureModeChallengeStateUnlocked);
+}
+
 // ---- Switching maps ----
 
 TEST_F(AdventureModeChallengeManagerTest, SwitchingMapsSavesTheOldOneAndReloadsAWaitingSync) {
