@@ -32,7 +32,7 @@ namespace {
 
 constexpr const char* kMap = "adventure_test";
 
-struct ChapterSpec {
+struct ChapterShape {
     AdventureModeMedals unlock;
     std::vector<int> stages;  // the number of challenges of each stage
 };
@@ -59,7 +59,7 @@ protected:
 
     // Chapters under root keys in reverse order (the chapter order comes from "chapterIndex" alone); every
     // challenge counts 5 ended spins on "retro".
-    void writeMap(const std::string& map, const std::vector<ChapterSpec>& chapters) {
+    void writeMap(const std::string& map, const std::vector<ChapterShape>& chapters) {
         qx::Dictionary* root = qx::Dictionary::create();
         int stageIndex = 0;
         std::vector<qx::Dictionary*> made;
@@ -185,7 +185,7 @@ TEST_F(AdventureModeChallengeManagerTest, DefinitionsMakeChaptersStagesAndIndice
     AdventureModeChallengeCollection* collection = AdventureModeChallengeCollection::create();
     collection->parseChallengeDefinitionsFileForMap(kMap);
     ASSERT_EQ(collection->getNumOfChapters(), 2);
-    EXPECT_EQ(collection->getNumOfStages(), 3 - 1);
+    EXPECT_EQ(collection->getNumOfStages(), 2);
     EXPECT_TRUE(logged("Duplicate UUID, UUID a is duplicate"));
 
     AdventureModeStage* first = collection->getStageFromGlobalStageIndex(0);
@@ -224,7 +224,7 @@ TEST_F(AdventureModeChallengeManagerTest, DefinitionsMakeChaptersStagesAndIndice
 TEST_F(AdventureModeChallengeManagerTest, AnUnusableDefinitionsFileGivesAMapWithoutChapters) {
     const struct {
         const char* name;
-        std::vector<ChapterSpec> chapters;  // written with every chapter index moved up by one
+        std::vector<ChapterShape> chapters;  // written with every chapter index moved up by one
         bool gap;
         const char* logLine;
     } cases[] = {
