@@ -66,6 +66,17 @@ std::string syncFlagKey(const std::string& mapTag) {
     return "SYNC_EXISTS_FOR_" + mapTag;
 }
 
+// A server sync waits for the map until its progress is read again.
+bool isSyncWaitingFor(const std::string& mapTag) {
+    return KeyValueStore::getInstance()->getFloatForKey(syncFlagKey(mapTag), 0.f) == 1.f;
+}
+
+void clearSyncWaitingFor(const std::string& mapTag) {
+    KeyValueStore* store = KeyValueStore::getInstance();
+    store->setFloatForKey(syncFlagKey(mapTag), 0.f);
+    store->flush();
+}
+
 // The key of a counting kind's progress in its record; nullptr for find-item challenges, which restore
 // nothing of their progress.
 const char* progressCountKey(const AdventureModeChallenge* challenge) {
@@ -136,11 +147,9 @@ void AdventureModeChallengeManager::setCurrentActiveMap(const std::string& mapTa
         _deferredReloadMap = mapTag;
         return;
     }
-    KeyValueStore* store = KeyValueStore::getInstance();
-    if (store->getFloatForKey(syncFlagKey(mapTag), 0.f) == 1.f) {
+    if (isSyncWaitingFor(mapTag)) {
         loadProgressForCurrentMap(mapTag);
-        store->setFloatForKey(syncFlagKey(mapTag), 0.f);
-        store->flush();
+        clearSyncWaitingFor(mapTag);
         return;
     }
     if (mapTag == _currentActiveMap) return;
@@ -178,11 +187,7 @@ void AdventureModeChallengeManager::runDeferredReload() {
     const std::string activeUUID = _activeChallenge ? _activeChallenge->getUUID() : "";
     if (!sameMap) saveProgressData();
     loadProgressForCurrentMap(mapTag);
-    KeyValueStore* store = KeyValueStore::getInstance();
-    if (store->getFloatForKey(syncFlagKey(mapTag), 0.f) == 1.f) {
-        store->setFloatForKey(syncFlagKey(mapTag), 0.f);
-        store->flush();
-    }
+    if (isSyncWaitingFor(mapTag)) clearSyncWaitingFor(mapTag);
     if (sameMap && !activeUUID.empty()) {
         if (AdventureModeChallenge* same = getChallengeByUUID(activeUUID)) setActiveChallenge(same);
     }

@@ -28,6 +28,16 @@ constexpr const char* kDocumentEnd = "</plist>";
 constexpr const char* kStateMark = "QX_PROGRESS_STATE";
 constexpr const char* kCountMark = "QX_PROGRESS_COUNT";
 
+// The record's element in a property-list document of its own: what stands between its head and its end.
+bool elementOf(const std::string& document, std::string& element, std::string* head) {
+    const size_t start = document.find(kDictOpen);
+    const size_t end = document.rfind(kDocumentEnd);
+    if (start == std::string::npos || end == std::string::npos || end < start) return false;
+    if (head && head->empty()) *head = document.substr(0, start);
+    element = document.substr(start, end - start);
+    return true;
+}
+
 // The text between two marks once each: false when a mark is missing or repeated.
 bool splitOnce(const std::string& text, const char* mark, std::string& before, std::string& after) {
     const size_t at = text.find(mark);
@@ -84,13 +94,7 @@ AdventureModeProgressWriter::Mark AdventureModeProgressWriter::markOf(const Adve
 
 bool AdventureModeProgressWriter::elementText(AdventureModeChallenge* challenge, std::string& text,
                                               std::string* documentHead) {
-    const std::string document = Plist::toXml(challenge->serializeProgressToDictionary());
-    const size_t start = document.find(kDictOpen);
-    const size_t end = document.rfind(kDocumentEnd);
-    if (start == std::string::npos || end == std::string::npos || end < start) return false;
-    if (documentHead && documentHead->empty()) *documentHead = document.substr(0, start);
-    text = document.substr(start, end - start);
-    return true;
+    return elementOf(Plist::toXml(challenge->serializeProgressToDictionary()), text, documentHead);
 }
 
 void AdventureModeProgressWriter::makePattern(AdventureModeChallenge* challenge, RecordText& record) {
@@ -108,11 +112,8 @@ void AdventureModeProgressWriter::makePattern(AdventureModeChallenge* challenge,
     }
     progress->setObject(String::create(kStateMark), "state");
     progress->setObject(String::create(kCountMark), countKey);
-    const std::string document = Plist::toXml(progress);
-    const size_t start = document.find(kDictOpen);
-    const size_t end = document.rfind(kDocumentEnd);
-    if (start == std::string::npos || end == std::string::npos || end < start) return;
-    const std::string element = document.substr(start, end - start);
+    std::string element;
+    if (!elementOf(Plist::toXml(progress), element, nullptr)) return;
     std::string beforeState, afterState;
     if (!splitOnce(element, kStateMark, beforeState, afterState)) return;
     std::string rest;
