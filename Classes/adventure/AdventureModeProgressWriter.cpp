@@ -126,10 +126,11 @@ void AdventureModeProgressWriter::makePattern(AdventureModeChallenge* challenge,
     record.patterned = true;
 }
 
-bool AdventureModeProgressWriter::updateRecord(AdventureModeChallenge* challenge, RecordText& record) {
+bool AdventureModeProgressWriter::updateRecord(AdventureModeChallenge* challenge, RecordText& record, bool& changed) {
     if (record.kind == Kind::Unread) record.kind = kindOf(challenge);
     const Mark mark = markOf(challenge, record.kind);
     if (record.written && mark == record.mark) return true;
+    changed = true;
     if (!record.patternTried) makePattern(challenge, record);
     if (record.patterned) {
         record.text = record.head;
@@ -170,15 +171,21 @@ bool AdventureModeProgressWriter::progressText(AdventureModeChallengeCollection*
     for (StageText& kept : _stages) {
         if (!kept.stage) continue;
         Array* challenges = kept.stage->getChallenges();
+        bool changed = kept.records.size() != challenges->count() || kept.text.empty();
         kept.records.resize(challenges->count());
         for (size_t i = 0; i < kept.records.size(); ++i) {
-            if (!updateRecord(static_cast<AdventureModeChallenge*>(challenges->objectAtIndex(i)), kept.records[i])) {
+            if (!updateRecord(static_cast<AdventureModeChallenge*>(challenges->objectAtIndex(i)), kept.records[i],
+                              changed)) {
                 clear();
                 return false;
             }
-            size += kept.records[i].text.size();
         }
-        size += kept.open.size() + 16;
+        if (changed) {
+            kept.text = kept.open;
+            for (const RecordText& record : kept.records) kept.text += record.text;
+            kept.text += "\t\t</array>\n";
+        }
+        size += kept.text.size();
     }
     if (_head.empty()) {
         const std::string document = Plist::toXml(Dictionary::create());
@@ -191,12 +198,7 @@ bool AdventureModeProgressWriter::progressText(AdventureModeChallengeCollection*
     text += "<dict>\n\t<key>lastActiveStageIndex</key>\n\t<string>";
     text += std::to_string(lastActiveStageIndex);
     text += "</string>\n\t<key>stagesData</key>\n\t<dict>\n";
-    for (const StageText& kept : _stages) {
-        if (!kept.stage) continue;
-        text += kept.open;
-        for (const RecordText& record : kept.records) text += record.text;
-        text += "\t\t</array>\n";
-    }
+    for (const StageText& kept : _stages) text += kept.text;
     text += "\t</dict>\n</dict>\n";
     text += kDocumentEnd;
     text += "\n";

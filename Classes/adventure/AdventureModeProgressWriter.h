@@ -59,13 +59,16 @@ private:
         AdventureModeStage* stage = nullptr;  // held by the retained collection; none for a gap
         std::string open;
         std::vector<RecordText> records;
+        // Its key, array and records as they go into the file; made again when a record changed.
+        std::string text;
     };
     static Kind kindOf(const AdventureModeChallenge* challenge);
     static Mark markOf(const AdventureModeChallenge* challenge, Kind kind);
     // The record's element as the property-list writer makes it; false when it could not.
     static bool elementText(AdventureModeChallenge* challenge, std::string& text, std::string* documentHead);
     static void makePattern(AdventureModeChallenge* challenge, RecordText& record);
-    bool updateRecord(AdventureModeChallenge* challenge, RecordText& record);
+    // False when the record could not be written; changed tells whether its text is new.
+    bool updateRecord(AdventureModeChallenge* challenge, RecordText& record, bool& changed);
 
     // Retained, so that another collection never takes its address while the kept text is its own.
     qx::RefPtr<AdventureModeChallengeCollection> _collection;
