@@ -1,7 +1,8 @@
 // Saving the world map's whole progress file after a handled spin event, as a challenge run does after
 // every event it counts: the event reaches the active challenge, then the file of 9 chapters of 7 stages
 // of 3 challenges (built here, every challenge unlocked and partly counted) is written whole through the
-// background file writer. One iteration is one such event and save, measured on the game thread; the frame
+// background file writer (the file's sync is not the frame's). One iteration is one such event and save on
+// the game thread (game_thread_syncs counts the syncs it made itself: none); the frame
 // it belongs to is BM_FrameOfPlainMachineSpinning (CascadeBench.cpp), to be run in the same run with
 //   --benchmark_filter='BM_FrameOfPlainMachineSpinning|BM_SaveAdventureProgressAfterSpinEvent'
 // and the save must stay well below that frame.
@@ -24,6 +25,7 @@
 #include "data/String.h"
 #include "platform/BackgroundFileWriter.h"
 #include "platform/FileUtils.h"
+#include "platform/SyncCounters.h"
 
 namespace {
 
@@ -107,6 +109,9 @@ void BM_SaveAdventureProgressAfterSpinEvent(benchmark::State& state) {
     manager->setActiveChallenge(active);
     qx::AutoreleasePool::getInstance()->clear();
 
+    // The launch names the game thread: its file writes go to the background writer.
+    qx::SyncCounters::setGameThread();
+    const uint64_t syncsBefore = qx::SyncCounters::gameThreadFileSyncs();
     for (auto _ : state) {
         active->handleEvent(AdventureModeChallengeEventTypeSpinEnded, spin);
         manager->saveProgressData();
@@ -118,7 +123,9 @@ void BM_SaveAdventureProgressAfterSpinEvent(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
+    state.counters["game_thread_syncs"] = static_cast<double>(qx::SyncCounters::gameThreadFileSyncs() - syncsBefore);
     qx::BackgroundFileWriter::getInstance()->waitUntilIdle();
+    qx::SyncCounters::clearGameThread();
     state.counters["file_bytes"] =
         static_cast<double>(files->getFileSize(AdventureModeChallengeManager::progressFileForMap(kMap)));
     spin->release();

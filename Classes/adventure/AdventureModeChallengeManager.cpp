@@ -66,6 +66,17 @@ std::string syncFlagKey(const std::string& mapTag) {
     return "SYNC_EXISTS_FOR_" + mapTag;
 }
 
+// A server sync waits for the map until its progress is read again.
+bool isSyncWaitingFor(const std::string& mapTag) {
+    return KeyValueStore::getInstance()->getFloatForKey(syncFlagKey(mapTag), 0.f) == 1.f;
+}
+
+void clearSyncWaitingFor(const std::string& mapTag) {
+    KeyValueStore* store = KeyValueStore::getInstance();
+    store->setFloatForKey(syncFlagKey(mapTag), 0.f);
+    store->flush();
+}
+
 // The key of a counting kind's progress in its record; nullptr for find-item challenges, which restore
 // nothing of their progress.
 const char* progressCountKey(const AdventureModeChallenge* challenge) {
@@ -136,11 +147,9 @@ void AdventureModeChallengeManager::setCurrentActiveMap(const std::string& mapTa
         _deferredReloadMap = mapTag;
         return;
     }
-    KeyValueStore* store = KeyValueStore::getInstance();
-    if (store->getFloatForKey(syncFlagKey(mapTag), 0.f) == 1.f) {
+    if (isSyncWaitingFor(mapTag)) {
         loadProgressForCurrentMap(mapTag);
-        store->setFloatForKey(syncFlagKey(mapTag), 0.f);
-        store->flush();
+        clearSyncWaitingFor(mapTag);
         return;
     }
     if (mapTag == _currentActiveMap) return;
@@ -159,6 +168,7 @@ void AdventureModeChallengeManager::loadProgressForCurrentMap(const std::string&
     AdventureModeChallengeCollection* collection = AdventureModeChallengeCollection::create();
     if (!collection) return;
     _currentActiveMap = mapTag;
+    _progressWriter.clear();
     collection->retain();
     QX_SAFE_RELEASE(_collection);
     _collection = collection;
@@ -177,11 +187,7 @@ void AdventureModeChallengeManager::runDeferredReload() {
     const std::string activeUUID = _activeChallenge ? _activeChallenge->getUUID() : "";
     if (!sameMap) saveProgressData();
     loadProgressForCurrentMap(mapTag);
-    KeyValueStore* store = KeyValueStore::getInstance();
-    if (store->getFloatForKey(syncFlagKey(mapTag), 0.f) == 1.f) {
-        store->setFloatForKey(syncFlagKey(mapTag), 0.f);
-        store->flush();
-    }
+    if (isSyncWaitingFor(mapTag)) clearSyncWaitingFor(mapTag);
     if (sameMap && !activeUUID.empty()) {
         if (AdventureModeChallenge* same = getChallengeByUUID(activeUUID)) setActiveChallenge(same);
     }
@@ -198,6 +204,14 @@ void AdventureModeChallengeManager::loadProgressData() {
     const std::string path = progressFileForMap(_currentActiveMap);
     bool migrated = false;
     Dictionary* progress = files->isFileExist(path) ? Plist::readDictionary(path) : nullptr;
+    if (progress && progress->count() == 0 && files->getFileSize(path) > 0) {
+        // A file that does not read as a property list: kept aside, so the next save does not destroy what
+        // may still be recovered of it; the map starts as if it had none.
+        SmartLogger::log("AdventureModeChallengeManager::loadProgressData - unreadable progress file kept as %s",
+                         (path + ".unreadable").c_str());
+        files->renameFile(path, path + ".unreadable");
+        progress = nullptr;
+    }
     if (!progress && _currentActiveMap == kDefaultMap) {
         SmartLogger::log("Trying to load older adventureModeProgressData file...");
         // Versions with one map kept the world map's progress under this name; it is read in place of the
@@ -265,10 +279,12 @@ void AdventureModeChallengeManager::saveProgressData() {
                          _currentActiveMap.c_str());
         return;
     }
+    const std::string path = progressFileForMap(_currentActiveMap);
+    if (_progressWriter.write(_collection, getActiveStageIndex(), path)) return;
     Dictionary* progress = Dictionary::create();
     progress->setObject(String::create(std::to_string(getActiveStageIndex())), "lastActiveStageIndex");
     _collection->saveProgressDataToProgressDictionary(progress);
-    Plist::writeDictionaryInBackground(progress, progressFileForMap(_currentActiveMap));
+    Plist::writeDictionaryInBackground(progress, path);
 }
 
 void AdventureModeChallengeManager::clearProgressData() {
@@ -653,8 +669,12 @@ void AdventureModeChallengeManager::unlockNextChapterIfPossible(int chapterIndex
 
 void AdventureModeChallengeManager::showChallengeScreenOnAdventureMap(AdventureModeChallenge* challenge,
                                                                       const Point& point) {
+    // The progress popup (and the download progress of its machine) opens on the map: built with the popup.
     (void)point;
     setActiveChallenge(challenge);
+    if (challenge) {
+        SmartLogger::log("Showing challenge screen for theme tag - %s", challenge->getThemeTag().c_str());
+    }
 }
 
 void AdventureModeChallengeManager::skipCurrentChallenge() {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "adventure/AdventureModeChapter.h"
+#include "adventure/AdventureModeProgressWriter.h"
 #include "base/Types.h"
 #include "nodes/Node.h"
 
@@ -257,6 +258,8 @@ private:
     std::string _deferredReloadMap;
     // The UUID of the challenge skipped on the map whose completion rules already ran.
     std::string _skipCompletedUUID;
+    // Writes the progress file, keeping each stage's text between saves.
+    AdventureModeProgressWriter _progressWriter;
 
     // running
 };

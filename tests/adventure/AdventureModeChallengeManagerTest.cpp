@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "adventure/AdventureModeChallengeOddsService.h"
 #include "adventure/AdventureModeChapter.h"
 #include "adventure/AdventureModeEventCountChallenge.h"
+#include "adventure/AdventureModeFindItemChallenge.h"
 #include "adventure/AdventureModeStage.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
@@ -30,7 +32,7 @@ namespace {
 
 constexpr const char* kMap = "adventure_test";
 
-struct ChapterSpec {
+struct ChapterShape {
     AdventureModeMedals unlock;
     std::vector<int> stages;  // the number of challenges of each stage
 };
@@ -57,7 +59,7 @@ protected:
 
     // Chapters under root keys in reverse order (the chapter order comes from "chapterIndex" alone); every
     // challenge counts 5 ended spins on "retro".
-    void writeMap(const std::string& map, const std::vector<ChapterSpec>& chapters) {
+    void writeMap(const std::string& map, const std::vector<ChapterShape>& chapters) {
         qx::Dictionary* root = qx::Dictionary::create();
         int stageIndex = 0;
         std::vector<qx::Dictionary*> made;
@@ -183,7 +185,7 @@ TEST_F(AdventureModeChallengeManagerTest, DefinitionsMakeChaptersStagesAndIndice
     AdventureModeChallengeCollection* collection = AdventureModeChallengeCollection::create();
     collection->parseChallengeDefinitionsFileForMap(kMap);
     ASSERT_EQ(collection->getNumOfChapters(), 2);
-    EXPECT_EQ(collection->getNumOfStages(), 3 - 1);
+    EXPECT_EQ(collection->getNumOfStages(), 2);
     EXPECT_TRUE(logged("Duplicate UUID, UUID a is duplicate"));
 
     AdventureModeStage* first = collection->getStageFromGlobalStageIndex(0);
@@ -222,7 +224,7 @@ TEST_F(AdventureModeChallengeManagerTest, DefinitionsMakeChaptersStagesAndIndice
 TEST_F(AdventureModeChallengeManagerTest, AnUnusableDefinitionsFileGivesAMapWithoutChapters) {
     const struct {
         const char* name;
-        std::vector<ChapterSpec> chapters;  // written with every chapter index moved up by one
+        std::vector<ChapterShape> chapters;  // written with every chapter index moved up by one
         bool gap;
         const char* logLine;
     } cases[] = {
@@ -483,6 +485,60 @@ TEST_F(AdventureModeChallengeManagerTest, SavingWritesEveryStageAndReadsBack) {
     EXPECT_EQ(again->getActiveStageIndex(), 0);
 }
 
+TEST_F(AdventureModeChallengeManagerTest, EachSaveWritesWhatTheChallengesHoldNow) {
+    // One stage of each kind and a plain stage: after every change, made by whatever means, the file reads
+    // back as the collection's own progress dictionary.
+    writeFile(AdventureModeChallengeCollection::definitionsFileForMap(kMap), R"(<?xml version="1.0"?>
+<plist version="1.0"><dict><key>c</key><dict><key>chapterIndex</key><string>0</string>
+ <key>stages</key><array>
+ <dict><key>stageIndex</key><string>0</string><key>challenges</key><array>
+  <dict><key>challengeType</key><string>eventCount</string><key>UUID</key><string>e&amp;1</string>
+   <key>eventType</key><string>SpinEndedChallengeEventType</string><key>targetEventCount</key><string>9</string></dict>
+  <dict><key>challengeType</key><string>symbolCount</string><key>UUID</key><string>s</string>
+   <key>targetSymbolCount</key><string>9</string></dict>
+  <dict><key>challengeType</key><string>bonusScore</string><key>UUID</key><string>b</string></dict>
+ </array></dict>
+ <dict><key>stageIndex</key><string>1</string><key>challenges</key><array>
+  <dict><key>challengeType</key><string>findItem</string><key>UUID</key><string>f</string>
+   <key>collectionTag</key><string>dragonEggsCollection</string>
+   <key>symbols</key><array><string>Item01</string><string>Item02</string></array></dict>
+ </array></dict>
+ </array></dict></dict></plist>)");
+    RunnableManager* manager = open(kMap);
+    qx::Dictionary* spin = qx::Dictionary::create();
+    spin->setObject(text("BASESTAGE_END_OF_SPIN_EVENT"), "notificationName");
+    auto* counting = static_cast<AdventureModeEventCountChallenge*>(at(manager, 0, 0));
+    auto* eggs = dynamic_cast<AdventureModeFindItemChallenge*>(at(manager, 1, 0));
+    ASSERT_NE(eggs, nullptr);
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+    } steps[] = {
+        {"nothing yet", [] {}},
+        {"a counted spin",
+         [&] {
+             counting->start();
+             counting->handleEvent(AdventureModeChallengeEventTypeSpinEnded, spin);
+         }},
+        {"another one", [&] { counting->handleEvent(AdventureModeChallengeEventTypeSpinEnded, spin); }},
+        {"a state set from outside", [&] { at(manager, 0, 2)->setState(AdventureModeChallengeStateFailed); }},
+        {"an egg found", [&] { eggs->setItemFound("dragonEggsCollection_Item02"); }},
+        {"a file read back", [&] { manager->loadProgressData(); }},
+        {"the progress cleared", [&] { manager->clearProgressData(); }},
+        {"the map reloaded", [&] { manager->loadProgressForCurrentMap(kMap); }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.apply();
+        manager->saveProgressData();
+        qx::Dictionary* expected = qx::Dictionary::create();
+        expected->setObject(text(std::to_string(manager->getActiveStageIndex())), "lastActiveStageIndex");
+        manager->getCollection()->saveProgressDataToProgressDictionary(expected);
+        EXPECT_EQ(qx::Plist::toXml(progressFile(kMap)), qx::Plist::toXml(expected));
+    }
+    EXPECT_EQ(storedState(kMap, 0, 0), AdventureModeChallengeStateUnlocked);
+}
+
 TEST_F(AdventureModeChallengeManagerTest, TheWorldMapTakesOverItsOlderProgressFile) {
     writeMap(AdventureModeChallengeManager::kDefaultMap, {{{}, {3, 3}}});
     const std::string world = AdventureModeChallengeManager::kDefaultMap;
@@ -506,6 +562,19 @@ TEST_F(AdventureModeChallengeManagerTest, AMapWithoutDefinitionsKeepsItsProgress
     writeMap(kMap, {{{}, {3}}});
     manager->setCurrentActiveMap(kMap);
     EXPECT_EQ(qx::FileUtils::getInstance()->getStringFromFile(path), before);
+}
+
+TEST_F(AdventureModeChallengeManagerTest, AnUnreadableProgressFileIsKeptAside) {
+    writeMap(kMap, {{{}, {3, 3}}});
+    const std::string path = AdventureModeChallengeManager::progressFileForMap(kMap);
+    const std::string broken = "<?xml version=\"1.0\"?><plist><dict><key>stagesData</key><dict>";
+    writeFile(path.substr(writablePath().size()), broken);
+    RunnableManager* manager = open(kMap);
+    EXPECT_EQ(manager->getActiveStageIndex(), 0);
+    EXPECT_FALSE(at(manager, 0, 0)->isLocked());
+    manager->saveProgressData();
+    EXPECT_EQ(qx::FileUtils::getInstance()->getStringFromFile(path + ".unreadable"), broken);
+    EXPECT_EQ(storedState(kMap, 0, 0), AdventureModeChallengeStateUnlocked);
 }
 
 // ---- Switching maps ----
