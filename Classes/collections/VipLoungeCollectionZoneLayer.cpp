@@ -39,18 +39,6 @@ namespace {
 
 const Color3B kLabelColour(255, 255, 0);
 
-std::string hallImage(const std::string& name) {
-    return Tools::imageNameByStageWithStage(name, VipLoungeCollectionZoneLayer::kStage);
-}
-
-// A hall button: its "_static" picture with the "_pressed" twin.
-MenuItemImage* hallButton(const std::string& stem, Ref* target, SEL_MenuHandler selector, int tag) {
-    MenuItemImage* button =
-        MenuItemImage::create(hallImage(stem + "_static"), hallImage(stem + "_pressed"), target, selector);
-    if (button) button->setTag(tag);
-    return button;
-}
-
 // The hall's menus: at the origin, answering ahead of the hall's blocker.
 Menu* hallMenu(std::initializer_list<MenuItem*> items) {
     Menu* menu = Menu::createWithItems(std::vector<MenuItem*>(items));
@@ -94,6 +82,18 @@ CShadowLayer* overlay(Node* parent, float duration, float opacity, int z) {
 }
 
 }  // namespace
+
+std::string VipLoungeCollectionZoneLayer::hallImage(const std::string& name) {
+    return Tools::imageNameByStageWithStage(name, kStage);
+}
+
+MenuItemImage* VipLoungeCollectionZoneLayer::hallButton(const std::string& stem, Ref* target, SEL_MenuHandler selector,
+                                                        int tag) {
+    MenuItemImage* button =
+        MenuItemImage::create(hallImage(stem + "_static"), hallImage(stem + "_pressed"), target, selector);
+    if (button) button->setTag(tag);
+    return button;
+}
 
 VipLoungeCollectionZoneLayer* VipLoungeCollectionZoneLayer::create() {
     auto* layer = new (std::nothrow) VipLoungeCollectionZoneLayer();

@@ -33,6 +33,7 @@ namespace qx {
 class LabelBMFont;
 class Menu;
 class MenuItem;
+class MenuItemImage;
 class ParticleSystemQuad;
 class RenderTexture;
 class Sprite;
@@ -206,6 +207,10 @@ protected:
     VipLoungeCollectionZoneLayer() = default;
 
 private:
+    // A picture of the hall's stage; a "_static" button with its "_pressed" twin.
+    static std::string hallImage(const std::string& name);
+    static qx::MenuItemImage* hallButton(const std::string& stem, qx::Ref* target, qx::SEL_MenuHandler selector,
+                                         int tag);
     bool buildButtons();
     void buildTopBar();
     void closeStore(bool keepDim);

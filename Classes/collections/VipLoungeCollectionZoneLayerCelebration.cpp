@@ -57,18 +57,6 @@ constexpr float kShinePause = 3.0f;
 constexpr float kFrameLeg = 0.75f;
 constexpr float kCapturedScale = 0.53f;
 
-std::string picture(const std::string& name) {
-    return Tools::imageNameByStageWithStage(name, Hall::kStage);
-}
-
-// A "_static" button with its "_pressed" twin.
-MenuItemImage* button(const std::string& stem, Ref* target, SEL_MenuHandler selector, int tag) {
-    MenuItemImage* item =
-        MenuItemImage::create(picture(stem + "_static"), picture(stem + "_pressed"), target, selector);
-    if (item) item->setTag(tag);
-    return item;
-}
-
 Vec2 at(Node* node, float x, float y) {
     const Size size = node->getContentSize();
     return Vec2(x * size.width, y * size.height);
@@ -148,21 +136,19 @@ void VipLoungeCollectionZoneLayer::startCelebration() {
 
 void VipLoungeCollectionZoneLayer::showCelebrationPieces() {
     const Vec2 centre(m_win.width * 0.5f, m_win.height * 0.5f);
-    Sprite* stars = Sprite::create(picture(kStarsPicture));
-    if (stars) {
-        stars->setTag(kCelebrationStarsTag);
-        stars->setOpacity(0);
-        stars->setPosition(centre);
-        stars->setScale(0.975f);
-    }
-    Sprite* lights = Sprite::create(picture(kLightsPicture));
-    if (lights) {
-        lights->setTag(kCelebrationLightsTag);
-        lights->setOpacity(0);
-        lights->setPosition(centre);
-        lights->setScale(0.6f);
-    }
-    Sprite* screen = Sprite::create(picture("vip_collection_win_screen"));
+    // The two backdrops start unseen in the middle of the window.
+    auto backdrop = [&centre](const char* name, int tag, float scale) {
+        Sprite* sprite = Sprite::create(hallImage(name));
+        if (!sprite) return sprite;
+        sprite->setTag(tag);
+        sprite->setOpacity(0);
+        sprite->setPosition(centre);
+        sprite->setScale(scale);
+        return sprite;
+    };
+    Sprite* stars = backdrop(kStarsPicture, kCelebrationStarsTag, 0.975f);
+    Sprite* lights = backdrop(kLightsPicture, kCelebrationLightsTag, 0.6f);
+    Sprite* screen = Sprite::create(hallImage("vip_collection_win_screen"));
     if (!screen) {
         // Nothing to press: the prize is paid as the collect button would, so the set is not left unpaid.
         SmartLogger::log("VipLoungeCollectionZoneLayer::startCelebration - no win screen picture, the prize is paid");
@@ -189,13 +175,13 @@ void VipLoungeCollectionZoneLayer::showCelebrationPieces() {
     screen->addChild(menu);
     const SEL_MenuHandler pay =
         menu_selector(VipLoungeCollectionZoneLayer::removeVipCollectionCompletedCelebrationAndAddWonCoins);
-    m_celebrationCollect = button("vip_collection_collect_button", this, pay, kCelebrationCollectTag);
+    m_celebrationCollect = hallButton("vip_collection_collect_button", this, pay, kCelebrationCollectTag);
     if (m_celebrationCollect) {
         m_celebrationCollect->setPosition(at(screen, 0.5f, 0.085f));
         m_celebrationCollect->setScale(0.f);
         menu->addChild(m_celebrationCollect);
     }
-    m_celebrationClose = button("vip_collection_snapshot_x_button", this, pay, kCelebrationCloseTag);
+    m_celebrationClose = hallButton("vip_collection_snapshot_x_button", this, pay, kCelebrationCloseTag);
     if (m_celebrationClose) {
         m_celebrationClose->setPosition(at(screen, 0.935f, 0.912f));
         m_celebrationClose->setScale(0.f);
@@ -286,7 +272,7 @@ void VipLoungeCollectionZoneLayer::runAnimationFlashOnSprite(Node* node) {
     if (!node) return;
     char name[64];
     std::snprintf(name, sizeof name, kShineFormat, 0);
-    Sprite* shine = Sprite::create(picture(name));
+    Sprite* shine = Sprite::create(hallImage(name));
     if (!shine) {
         SmartLogger::log("VipLoungeCollectionZoneLayer::runAnimationFlashOnSprite - no shine picture");
         return;
@@ -297,7 +283,7 @@ void VipLoungeCollectionZoneLayer::runAnimationFlashOnSprite(Node* node) {
     Array* frames = Array::create();
     for (int i = 1; i <= kShineFrames; ++i) {
         std::snprintf(name, sizeof name, kShineFormat, i);
-        Sprite* frame = Sprite::create(picture(name));
+        Sprite* frame = Sprite::create(hallImage(name));
         SpriteFrame* shown = frame ? frame->displayFrame() : nullptr;
         if (!shown) continue;
         cache->addSpriteFrame(shown, name);
@@ -405,11 +391,11 @@ void VipLoungeCollectionZoneLayer::takeScreenShotAndPresentIt() {
 }
 
 void VipLoungeCollectionZoneLayer::showScreenShotPopOut(Sprite* shown) {
-    m_snapshotPopup = Sprite::create(picture("vip_collection_snapshot_bg"));
+    m_snapshotPopup = Sprite::create(hallImage("vip_collection_snapshot_bg"));
     MenuItemImage* close =
         m_snapshotPopup
-            ? button("vip_collection_snapshot_x_button", this,
-                     menu_selector(VipLoungeCollectionZoneLayer::onPressedCancelScreenShot), kSnapshotCloseTag)
+            ? hallButton("vip_collection_snapshot_x_button", this,
+                         menu_selector(VipLoungeCollectionZoneLayer::onPressedCancelScreenShot), kSnapshotCloseTag)
             : nullptr;
     if (!close) {
         // A picture the player could not close is not shown.
@@ -425,12 +411,13 @@ void VipLoungeCollectionZoneLayer::showScreenShotPopOut(Sprite* shown) {
     const Size box = m_snapshotPopup->getContentSize();
     close->setPosition(at(m_snapshotPopup, 0.98f, 0.98f));
     m_snapshotShare =
-        button("vip_collection_snapshot_share_button", this,
-               menu_selector(VipLoungeCollectionZoneLayer::onPressedUploadScreenShotToFacebook), kSnapshotShareTag);
+        hallButton("vip_collection_snapshot_share_button", this,
+                   menu_selector(VipLoungeCollectionZoneLayer::onPressedUploadScreenShotToFacebook), kSnapshotShareTag);
     const float shareWidth = m_snapshotShare ? m_snapshotShare->getContentSize().width : 0.f;
     if (m_snapshotShare) m_snapshotShare->setPosition(Vec2(0.9f * box.width - shareWidth * 0.5f, 0.f));
-    m_snapshotSave = button("vip_collection_snapshot_save_button", this,
-                            menu_selector(VipLoungeCollectionZoneLayer::onPressedSaveImageToDevice), kSnapshotSaveTag);
+    m_snapshotSave =
+        hallButton("vip_collection_snapshot_save_button", this,
+                   menu_selector(VipLoungeCollectionZoneLayer::onPressedSaveImageToDevice), kSnapshotSaveTag);
     if (m_snapshotSave) m_snapshotSave->setPosition(Vec2(0.1f * box.width + shareWidth * 0.5f, 0.f));
     m_snapshotClose = close;
     Menu* menu = Menu::create();
@@ -492,7 +479,7 @@ void VipLoungeCollectionZoneLayer::onPressedSaveImageToDevice(Ref*) {
     if (!m_snapshotPopup || m_snapshotClosing || m_snapshotSaved) return;
     m_snapshotSaved = true;
     if (m_snapshotSave) {
-        if (Sprite* saved = Sprite::create(picture("vip_collection_snapshot_save_button_disabled"))) {
+        if (Sprite* saved = Sprite::create(hallImage("vip_collection_snapshot_save_button_disabled"))) {
             saved->setPosition(m_snapshotSave->getPosition());
             m_snapshotPopup->addChild(saved, 2);
         }
