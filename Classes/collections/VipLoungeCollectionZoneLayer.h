@@ -216,6 +216,7 @@ private:
     void closeStore(bool keepDim);
     void setHallInput(bool on);
     void showCelebrationPieces();
+    void payWithoutScreen();
     void endCelebrationPieces();
     void setSnapshotChromeVisible(bool visible);
     // The captured picture let go (once).

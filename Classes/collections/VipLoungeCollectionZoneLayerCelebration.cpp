@@ -150,9 +150,7 @@ void VipLoungeCollectionZoneLayer::showCelebrationPieces() {
     Sprite* lights = backdrop(kLightsPicture, kCelebrationLightsTag, 0.6f);
     Sprite* screen = Sprite::create(hallImage("vip_collection_win_screen"));
     if (!screen) {
-        // Nothing to press: the prize is paid as the collect button would, so the set is not left unpaid.
-        SmartLogger::log("VipLoungeCollectionZoneLayer::startCelebration - no win screen picture, the prize is paid");
-        removeVipCollectionCompletedCelebrationAndAddWonCoins(nullptr);
+        payWithoutScreen();
         return;
     }
     screen->setPosition(centre);
@@ -189,13 +187,17 @@ void VipLoungeCollectionZoneLayer::showCelebrationPieces() {
     }
 
     ModalLayer* popup = ModalLayer::create();
-    if (popup) {
-        popup->setTag(kCelebrationPopupTag);
-        popup->addChild(screen);
+    if (!popup || (!m_celebrationCollect && !m_celebrationClose)) {
+        m_celebrationCollect = m_celebrationClose = nullptr;
+        m_prizeLabel = nullptr;
+        payWithoutScreen();
+        return;
     }
+    popup->setTag(kCelebrationPopupTag);
+    popup->addChild(screen);
     if (stars) addChild(stars, kCelebrationStarsZOrder);
     if (lights) addChild(lights, kCelebrationLightsZOrder);
-    if (popup) addChild(popup, kCelebrationPopupZOrder);
+    addChild(popup, kCelebrationPopupZOrder);
 
     if (SoundHelper* sound = getSharedSoundHelper()) {
         sound->stopBackgroundMusic();
@@ -259,6 +261,17 @@ void VipLoungeCollectionZoneLayer::showCelebrationPieces() {
     } else {
         runAction(Sequence::create(DelayTime::create(1.8f), TZFuncHelper::create(whenCollectIsUp), nullptr));
     }
+}
+
+// A win screen the player could not press is not shown: the prize is paid as its buttons would pay it, so the
+// set is not left unpaid; when even that cannot be stored the hall goes on and the celebration stays due.
+void VipLoungeCollectionZoneLayer::payWithoutScreen() {
+    SmartLogger::log("VipLoungeCollectionZoneLayer::startCelebration - no win screen to press, the prize is paid");
+    removeVipCollectionCompletedCelebrationAndAddWonCoins(nullptr);
+    if (m_celebrationPaid) return;
+    m_celebrating = false;
+    enableTouches();
+    startBgMusic();
 }
 
 ParticleSystemQuad* VipLoungeCollectionZoneLayer::createMapParticleSystem(const std::string& name) {

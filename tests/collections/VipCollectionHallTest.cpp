@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,7 @@
 #include "tools/CShadowLayer.h"
 #include "tools/Tools.h"
 #include "vip/LoungeFixture.h"
+#include "vip/LoungePackage.h"
 
 namespace {
 
@@ -479,6 +482,51 @@ TEST_F(VipCollectionCelebrationTest, APrizeThatCannotBeStoredIsNotPaidAndTheScre
     tapItem(item(hall->getCelebrationPopup(), Hall::kCelebrationCollectTag));
     EXPECT_DOUBLE_EQ(g_rMyBalance, 1000.0 + 100000000.0);
     EXPECT_TRUE(celebrated());
+}
+
+// A win screen that cannot be shown (its picture, or both its buttons', missing on the device) would hold the
+// hall still for good: the prize is paid at once instead, and when even that cannot be stored the hall goes
+// on with the celebration still due.
+TEST_F(VipCollectionCelebrationTest, AWinScreenThatCannotShowPaysAtOnceOrStaysDue) {
+    const struct {
+        const char* name;
+        std::vector<const char*> missing;
+        bool storeFull;
+    } cases[] = {
+        {"no win screen", {"vip_collection_win_screen"}, false},
+        {"no buttons", {"vip_collection_collect_button_static", "vip_collection_snapshot_x_button_static"}, false},
+        {"no win screen, full store", {"vip_collection_win_screen"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        viptest::installLoungePackage();
+        for (const char* name : c.missing) {
+            const std::string path = Tools::imageNameByStageWithStage(name, Hall::kStage);
+            std::filesystem::remove(path);
+            std::filesystem::remove(path.substr(0, path.size() - 4) + "-hd.png");
+        }
+        qxtest::putWallet(1000.0, 50, 0);
+        AppSettings::setDidUserCelebrateVipCollectionCompletion(false);
+        hold(30);
+        AppSettings::setDoesNeedToShowVipCollectionCompletionCelebration(true);
+        {
+            std::optional<qxtest::FileSizeLimit> full;
+            if (c.storeFull) full.emplace(0);
+            hall = Hall::create();
+        }
+        ASSERT_NE(hall, nullptr);
+        scene->addChild(hall, Hall::kPopupZOrder);
+        advanceSeconds(1.0);
+        EXPECT_FALSE(hall->isCelebrating());
+        EXPECT_EQ(hall->getCelebrationPopup(), nullptr);
+        EXPECT_TRUE(hall->getBackButton()->isEnabled());
+        EXPECT_DOUBLE_EQ(g_rMyBalance, c.storeFull ? 1000.0 : 1000.0 + 100000000.0);
+        qxtest::expectWalletStored();
+        EXPECT_EQ(celebrated(), !c.storeFull);
+        EXPECT_EQ(due(), c.storeFull);
+        hall->removeFromParentAndCleanup(true);
+        advance();
+    }
 }
 
 // Once paid it never runs again, even with its flag set again: the hall plays its music instead.
