@@ -158,6 +158,12 @@ RULES = [
     (r"^vip_collection_bg_vip_lounge$", "background"),
     (r"^vip_collection_info_screen_bg_vip_lounge$", "vip_collection_popup"),
     (r"^generic_ui_vip_header_collection$", "bar"),
+    # The hall's completion celebration: the stars and lights behind the win screen, the shine that sweeps the
+    # collect button; the snapshot's frame round the hall's picture.
+    (r"^vip_collection_celebration_bg_stars_vip_lounge$", "rays"),
+    (r"^vip_collection_celebration_bg_lights_vip_lounge$", "glow"),
+    (r"^vip_collection_collect_button_shine_\d+_vip_lounge$", "vip_collect_shine"),
+    (r"^vip_collection_snapshot_bg_vip_lounge$", "frame"),
     # The hall's item drawer: the shade over its strip's ends, the new and placed marks, the tab's turning arrow;
     # the lounge's settings box.
     (r"^vip_collection_drawer_mask_vip_lounge$", "frame"),
@@ -449,6 +455,8 @@ BUTTON_LABELS = {
     "vip_collection_snapshot_x_button": "x", "vip_collection_celebrate_button": "CELEBRATE",
     "vip_collection_back_button": "< LOUNGE", "vip_collection_snapshot_button": "SNAPSHOT",
     "vip_collection_info_button": "i", "vip_collection_ok_button": "OK", "vip_collection_gem_unlock_button": "",
+    "vip_collection_collect_button": "COLLECT", "vip_collection_snapshot_share_button": "SHARE",
+    "vip_collection_snapshot_save_button": "SAVE", "vip_collection_snapshot_save_button_disabled": "SAVED",
 }
 
 # Words a label leaves out: where the picture is, what state it is in.
@@ -868,6 +876,12 @@ def draw_buy_shine(cr, w, h, info):
     # The lounge's buy-button highlight: twelve frames that sweep the band across the button.
     frame = int(re.search(r"_static_(\d+)_vip_lounge$", info.base).group(1))
     shine_band(cr, w, h, frame / 11)
+
+
+def draw_vip_collect_shine(cr, w, h, info):
+    # The hall's collect button highlight: thirty-three frames that sweep the band across the button.
+    frame = int(re.search(r"_shine_(\d+)_vip_lounge$", info.base).group(1))
+    shine_band(cr, w, h, frame / 32)
 
 
 def shine_band(cr, w, h, t):
@@ -2310,7 +2324,7 @@ def draw_puzzle_popup(cr, w, h, info):
 
 VIP_COLLECTION_TITLES = {
     "available": "THE VIP COLLECTION IS HERE!", "collected_first_item": "YOUR FIRST VIP ITEM!",
-    "collected": "NEW VIP ITEM!", "celebration": "COLLECTION COMPLETE!",
+    "collected": "NEW VIP ITEM!", "celebration": "COLLECTION COMPLETE!", "win": "VIP COLLECTION COMPLETE!",
 }
 
 
@@ -2640,6 +2654,7 @@ def draw_challenge_clock(cr, w, h, info):
 KIND_DRAW = {
     "vip_item": draw_vip_item, "vip_reel_square": draw_vip_reel_square,
     "vip_collection_popup": draw_vip_collection_popup,
+    "vip_collect_shine": draw_vip_collect_shine,
     "bubble": draw_bubble,
     "coin": draw_coin, "gem": draw_gem, "black_diamond": draw_black_diamond, "lock": draw_lock,
     "check_box": draw_check_box, "arrow": draw_arrow, "hand": draw_hand, "loader": draw_loader, "alert": draw_alert,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <new>
 
 #include "adventure/SideExperienceChallengeCollectSymbol.h"
 #include "adventure/SideExperienceChallengeFiveOfKind.h"
@@ -14,8 +15,8 @@
 
 using namespace qx;
 
-int SideExperienceChallenge::defaultGoal(SIDE_EXPERIENCE_CHALLENGE kind) {
-    switch (kind) {
+int SideExperienceChallenge::defaultGoal(int type) {
+    switch (type) {
         case SIDE_EXPERIENCE_CHALLENGE_SPINS:
             return 150;
         case SIDE_EXPERIENCE_CHALLENGE_COLLECT_SYMBOL:
@@ -24,12 +25,13 @@ int SideExperienceChallenge::defaultGoal(SIDE_EXPERIENCE_CHALLENGE kind) {
             return 4;
         case SIDE_EXPERIENCE_CHALLENGE_SCATTER_RETRIGGER:
             return 5;
+        default:
+            return kOtherTypeGoal;
     }
-    return 1;
 }
 
-const char* SideExperienceChallenge::goalKey(SIDE_EXPERIENCE_CHALLENGE kind) {
-    switch (kind) {
+const char* SideExperienceChallenge::goalKey(int type) {
+    switch (type) {
         case SIDE_EXPERIENCE_CHALLENGE_SPINS:
             return "spinsGoal";
         case SIDE_EXPERIENCE_CHALLENGE_COLLECT_SYMBOL:
@@ -38,8 +40,9 @@ const char* SideExperienceChallenge::goalKey(SIDE_EXPERIENCE_CHALLENGE kind) {
             return "fiveOfKindGoal";
         case SIDE_EXPERIENCE_CHALLENGE_SCATTER_RETRIGGER:
             return "scatterRetriggerGoal";
+        default:
+            return "";
     }
-    return "";
 }
 
 SideExperienceChallenge* SideExperienceChallenge::createOfKind(int kind) {
@@ -58,58 +61,86 @@ SideExperienceChallenge* SideExperienceChallenge::createOfKind(int kind) {
     }
 }
 
-bool SideExperienceChallenge::initWithKind(SIDE_EXPERIENCE_CHALLENGE type, float rewardFactor, float time,
-                                           const char* titleFormat) {
+SideExperienceChallenge* SideExperienceChallenge::createWithChallengeType(SIDE_EXPERIENCE_CHALLENGE type,
+                                                                          float rewardFactor, int time) {
+    auto* challenge = new (std::nothrow) SideExperienceChallenge();
+    if (!challenge) return nullptr;
+    challenge->initWithChallengeType(type, rewardFactor, time);
+    challenge->autorelease();
+    return challenge;
+}
+
+void SideExperienceChallenge::setSideExperienceChallengesInfo(Dictionary* goals) {
+    AppSettings::setSideExperienceChallengesInfo(goals);
+}
+
+bool SideExperienceChallenge::initWithChallengeType(SIDE_EXPERIENCE_CHALLENGE type, float rewardFactor, int time) {
     m_eType = type;
-    m_fRewardFactor = rewardFactor;
-    m_fTime = time;
-    m_pTitleFormat = titleFormat ? titleFormat : "";
-    m_nCount = 0;
-    m_nStepsDuringLastSpin = 0;
     m_nGoal = getSideExperienceChallengeGoal();
+    m_nTime = time;
+    m_fRewardFactor = rewardFactor;
+    m_nProgress = 0;
+    m_nStepsInLastSpin = 0;
     return true;
 }
 
 int SideExperienceChallenge::getSideExperienceChallengeGoal() {
-    const int fallback = defaultGoal(m_eType);
+    const int type = static_cast<int>(m_eType);
+    const int fallback = defaultGoal(type);
+    const char* key = goalKey(type);
     Dictionary* goals = AppSettings::getSideExperienceChallengesInfo();
-    if (!goals || !goals->objectForKey(goalKey(m_eType))) return fallback;
-    const int goal = ParseUtils::parseInt(goals, goalKey(m_eType));
+    if (!*key || !goals || !goals->objectForKey(key)) return fallback;
+    const int goal = ParseUtils::parseInt(goals, key);
     // The progress divides by the goal: a stored goal that is no positive number gives the default.
     if (goal <= 0) {
         SmartLogger::log(
             "SideExperienceChallenge::getSideExperienceChallengeGoal - stored %s is not a positive "
             "number, %d stands",
-            goalKey(m_eType), fallback);
+            key, fallback);
         return fallback;
     }
     return goal;
 }
 
+bool SideExperienceChallenge::shouldFireSideExperienceWithResultSet(const std::vector<int>&, Array*) {
+    m_nStepsInLastSpin = 0;
+    return false;
+}
+
+bool SideExperienceChallenge::initWithKind(SIDE_EXPERIENCE_CHALLENGE type, float rewardFactor, int time,
+                                           const char* titleFormat) {
+    m_pTitleFormat = titleFormat;
+    return initWithChallengeType(type, rewardFactor, time);
+}
+
 float SideExperienceChallenge::getChallengeProgress() {
+    if (!m_pTitleFormat) return 0.f;
     if (m_nGoal <= 0) return 100.f;
-    return std::min(100.f, 100.f * static_cast<float>(m_nCount) / static_cast<float>(m_nGoal));
+    return std::min(100.f, 100.f * static_cast<float>(m_nProgress) / static_cast<float>(m_nGoal));
 }
 
 std::string SideExperienceChallenge::getChallengeProgressAsText() {
+    if (!m_pTitleFormat) return std::string();
     char text[32];
-    std::snprintf(text, sizeof text, "%d / %d", m_nCount, m_nGoal);
+    std::snprintf(text, sizeof text, "%d / %d", m_nProgress, m_nGoal);
     return text;
 }
 
 std::string SideExperienceChallenge::getGoalTitle() {
+    if (!m_pTitleFormat) return std::string();
     char text[96];
     std::snprintf(text, sizeof text, m_pTitleFormat, m_nGoal);
     return text;
 }
 
 void SideExperienceChallenge::resetProgress() {
-    m_nCount = 0;
-    m_nStepsDuringLastSpin = 0;
+    if (!m_pTitleFormat) return;
+    m_nProgress = 0;
+    m_nStepsInLastSpin = 0;
 }
 
 bool SideExperienceChallenge::countSteps(int steps) {
-    m_nStepsDuringLastSpin = std::max(0, steps);
-    m_nCount += m_nStepsDuringLastSpin;
-    return m_nStepsDuringLastSpin > 0;
+    m_nStepsInLastSpin = std::max(0, steps);
+    m_nProgress += m_nStepsInLastSpin;
+    return m_nStepsInLastSpin > 0;
 }

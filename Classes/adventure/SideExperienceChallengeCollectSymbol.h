@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "adventure/SideExperienceChallenge.h"
+#include "data/SymbolType.h"
 
 class SideExperienceChallengeCollectSymbol : public SideExperienceChallenge {
 public:
@@ -12,10 +13,10 @@ public:
         return qx::createWith(new (std::nothrow) SideExperienceChallengeCollectSymbol());
     }
     bool init() {
-        return initWithKind(SIDE_EXPERIENCE_CHALLENGE_COLLECT_SYMBOL, 0.15f, 300.f, "COLLECT %d WILD SYMBOLS");
+        return initWithKind(SIDE_EXPERIENCE_CHALLENGE_COLLECT_SYMBOL, 0.15f, 300, "COLLECT %d WILD SYMBOLS");
     }
     // The symbol type whose result symbols count (the wild).
-    int getCollectibleSymbolType() const { return 15; }
+    int getCollectibleSymbolType() const { return WILD_SYMBOL; }
 
     bool shouldFireSideExperienceWithResultSet(const std::vector<int>& resultSymbols, qx::Array* winInfos) override;
 

@@ -11,9 +11,11 @@ bool SideExperienceChallengeFiveOfKind::shouldFireSideExperienceWithResultSet(co
     for (size_t i = 0; winInfos && i < winInfos->count() && !fiveOfKind; ++i) {
         auto* win = dynamic_cast<WinInfo*>(winInfos->objectAtIndex(i));
         SymbolInfo* symbol = win ? win->getSymInfo() : nullptr;
-        if (!symbol || win->getNMatchNum() != 5) continue;
+        // An empty record ends the machine's list.
+        if (!symbol) break;
+        if (win->getNMatchNum() != 5) continue;
         const int type = static_cast<int>(symbol->getNType());
-        fiveOfKind = (type >= 0 && type <= 10) || type > 14;
+        fiveOfKind = type < SCATTER_SYMBOL || type > MYSTERYBOX_SYMBOL;
     }
     return countSteps(fiveOfKind ? 1 : 0);
 }

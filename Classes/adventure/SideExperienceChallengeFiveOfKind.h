@@ -13,7 +13,7 @@ public:
         return qx::createWith(new (std::nothrow) SideExperienceChallengeFiveOfKind());
     }
     bool init() {
-        return initWithKind(SIDE_EXPERIENCE_CHALLENGE_FIVE_OF_KIND, 5.f, 660.f, "GET FIVE OF A KIND %d TIMES");
+        return initWithKind(SIDE_EXPERIENCE_CHALLENGE_FIVE_OF_KIND, 5.f, 660, "GET FIVE OF A KIND %d TIMES");
     }
 
     bool shouldFireSideExperienceWithResultSet(const std::vector<int>& resultSymbols, qx::Array* winInfos) override;

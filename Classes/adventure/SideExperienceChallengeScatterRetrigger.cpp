@@ -11,7 +11,9 @@ bool SideExperienceChallengeScatterRetrigger::shouldFireSideExperienceWithResult
     for (size_t i = 0; winInfos && i < winInfos->count(); ++i) {
         auto* win = dynamic_cast<WinInfo*>(winInfos->objectAtIndex(i));
         SymbolInfo* symbol = win ? win->getSymInfo() : nullptr;
-        if (symbol && static_cast<int>(symbol->getNType()) == 11) ++scatterWins;
+        // An empty record ends the machine's list.
+        if (!symbol) break;
+        if (symbol->getNType() == SCATTER_SYMBOL) ++scatterWins;
     }
     return countSteps(scatterWins);
 }

@@ -12,7 +12,7 @@ public:
         return qx::createWith(new (std::nothrow) SideExperienceChallengeScatterRetrigger());
     }
     bool init() {
-        return initWithKind(SIDE_EXPERIENCE_CHALLENGE_SCATTER_RETRIGGER, 4.f, 750.f, "TRIGGER SCATTER EVENT %d TIMES");
+        return initWithKind(SIDE_EXPERIENCE_CHALLENGE_SCATTER_RETRIGGER, 4.f, 750, "TRIGGER SCATTER EVENT %d TIMES");
     }
 
     bool shouldFireSideExperienceWithResultSet(const std::vector<int>& resultSymbols, qx::Array* winInfos) override;

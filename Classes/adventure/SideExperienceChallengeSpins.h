@@ -11,7 +11,7 @@ public:
     static SideExperienceChallengeSpins* create() {
         return qx::createWith(new (std::nothrow) SideExperienceChallengeSpins());
     }
-    bool init() { return initWithKind(SIDE_EXPERIENCE_CHALLENGE_SPINS, 0.1f, 480.f, "REACH %d SPINS"); }
+    bool init() { return initWithKind(SIDE_EXPERIENCE_CHALLENGE_SPINS, 0.1f, 480, "REACH %d SPINS"); }
 
     bool shouldFireSideExperienceWithResultSet(const std::vector<int>& resultSymbols, qx::Array* winInfos) override;
 

@@ -26,6 +26,9 @@ public:
     static constexpr const char* kCollectionTag = "VIP_COLLECTION_TAG";
     static constexpr const char* kNewItemsName = "VIP_COLLECTION_ITEM_NEW_DICTIONARY_TAG";
     static constexpr const char* kLocationsKey = "VIP_COLLECTION_ITEM_LOCATION_DICTIONARY_TAG";
+    // The key-value store's keys of the celebration's flags (a prize paid stores both with the coins).
+    static constexpr const char* kCelebratedKey = "didUserCelebrateVipCollectionCompletion";
+    static constexpr const char* kCelebrationDueKey = "doesNeedToShowVipCollectionCompletionCelebration";
 
     // A catalogue item the player does not hold yet is held from now on and marked new; any other tag (held
     // already, outside the catalogue) changes nothing. False when nothing was added: a caller that sells the

@@ -20,6 +20,7 @@
 #include "menus/MenuItemImage.h"
 #include "net/SmartLogger.h"
 #include "nodes/LayerColor.h"
+#include "renderer/RenderTexture.h"
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
 #include "store/CoinStoreLayer.h"
@@ -37,18 +38,6 @@ VipLoungeCollectionZoneLayer* VipLoungeCollectionZoneLayer::s_instance = nullptr
 namespace {
 
 const Color3B kLabelColour(255, 255, 0);
-
-std::string hallImage(const std::string& name) {
-    return Tools::imageNameByStageWithStage(name, VipLoungeCollectionZoneLayer::kStage);
-}
-
-// A hall button: its "_static" picture with the "_pressed" twin.
-MenuItemImage* hallButton(const std::string& stem, Ref* target, SEL_MenuHandler selector, int tag) {
-    MenuItemImage* button =
-        MenuItemImage::create(hallImage(stem + "_static"), hallImage(stem + "_pressed"), target, selector);
-    if (button) button->setTag(tag);
-    return button;
-}
 
 // The hall's menus: at the origin, answering ahead of the hall's blocker.
 Menu* hallMenu(std::initializer_list<MenuItem*> items) {
@@ -94,6 +83,18 @@ CShadowLayer* overlay(Node* parent, float duration, float opacity, int z) {
 
 }  // namespace
 
+std::string VipLoungeCollectionZoneLayer::hallImage(const std::string& name) {
+    return Tools::imageNameByStageWithStage(name, kStage);
+}
+
+MenuItemImage* VipLoungeCollectionZoneLayer::hallButton(const std::string& stem, Ref* target, SEL_MenuHandler selector,
+                                                        int tag) {
+    MenuItemImage* button =
+        MenuItemImage::create(hallImage(stem + "_static"), hallImage(stem + "_pressed"), target, selector);
+    if (button) button->setTag(tag);
+    return button;
+}
+
 VipLoungeCollectionZoneLayer* VipLoungeCollectionZoneLayer::create() {
     auto* layer = new (std::nothrow) VipLoungeCollectionZoneLayer();
     if (layer && layer->init()) {
@@ -114,6 +115,8 @@ VipLoungeCollectionZoneLayer::~VipLoungeCollectionZoneLayer() {
     stopAllActions();
     unscheduleAllSelectors();
     if (m_topBar) m_topBar->stopAllActions();
+    QX_SAFE_RELEASE(m_capturedTexture);
+    QX_SAFE_RELEASE(m_ratesService);
 }
 
 // ---- building ---------------------------------------------------------------------------------------------
@@ -124,6 +127,8 @@ bool VipLoungeCollectionZoneLayer::init() {
     m_gemStoreKind = m_storeOpen = m_gemLockPopupOpen = m_topBarMoving = false;
     m_waitBeforeHidingTopBar = m_infoClosing = m_isClosing = false;
     m_prize = 0;
+    m_celebrating = m_celebrationPaid = false;
+    m_snapshotBusy = m_snapshotPosting = m_snapshotSaved = m_snapshotClosing = false;
     if (SoundHelper* sound = getSharedSoundHelper()) m_previousMusic = sound->getCurrentBackgroundMusic();
     m_win = Director::getInstance()->getWinSize();
 
@@ -165,15 +170,12 @@ bool VipLoungeCollectionZoneLayer::init() {
         showVipCollectionInfoLayer();
         AppSettings::setDidEnterVIPCollectionHall(true);
     }
-    if (AppSettings::getDoesNeedToShowVipCollectionCompletionCelebration()) {
-        startCelebration();
-        return true;
-    }
     if (SoundHelper* sound = getSharedSoundHelper()) {
         sound->stopAllActions();
         sound->preloadStageEffect(kFlashSound, kStage);
     }
-    startBgMusic();
+    // The hall's music, or the celebration when it is due.
+    startCelebration();
     return true;
 }
 
@@ -260,6 +262,8 @@ void VipLoungeCollectionZoneLayer::disableTouches() {
 }
 
 void VipLoungeCollectionZoneLayer::enableTouches() {
+    // The celebration keeps the hall still until its prize is paid.
+    if (m_celebrating) return;
     setHallInput(true);
 }
 
@@ -298,28 +302,11 @@ void VipLoungeCollectionZoneLayer::onInfoClicked(Ref*) {
     showVipCollectionInfoLayer();
 }
 
-void VipLoungeCollectionZoneLayer::onScreenShot(Ref*) {
-    SmartLogger::log("VipLoungeCollectionZoneLayer::onScreenShot - the hall's snapshot");
-    if (SoundHelper* sound = getSharedSoundHelper()) sound->playStageEffect(kFlashSound, kStage);
-    if (m_flashLayer) {
-        m_flashLayer->stopAllActions();
-        m_flashLayer->setOpacity(128);
-        m_flashLayer->runAction(FadeOut::create(0.1f));
-    }
-}
-
 void VipLoungeCollectionZoneLayer::startBgMusic() {
     if (SoundHelper* sound = getSharedSoundHelper()) {
         sound->stopBackgroundMusic();
         sound->playStageBackgroundMusic(kMusic, kStage, true);
     }
-}
-
-void VipLoungeCollectionZoneLayer::startCelebration() {
-    // The set is complete: its flag stays stored until the celebration has been shown and paid.
-    SmartLogger::log("VipLoungeCollectionZoneLayer::startCelebration - the VIP collection is complete (%d/%d)",
-                     VipCollectionTools::getNumberOfCollectedVipCollectionItems(),
-                     VipCollectionTools::getTotalNumOfVipCollectionItems());
 }
 
 // ---- the info screen --------------------------------------------------------------------------------------

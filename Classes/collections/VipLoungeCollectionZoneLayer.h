@@ -12,10 +12,18 @@
 // (kGemLockCloseTag) closes it. While the popup is up a bar with the player's coins, gems, black diamonds and
 // level slides down from the top; after a purchase it stays 3 s before it slides away.
 //
+// The completion celebration (startCelebration): when the set is complete and its celebration is due, a win
+// screen (ModalLayer, tag kCelebrationPopupTag) shows the prize; its collect button (kCelebrationCollectTag)
+// and its close button (kCelebrationCloseTag) both pay the prize, once, and end the celebration for good.
+// The snapshot button's popup (a sprite, getScreenShotPopup) shows the hall's picture: its save button
+// (kSnapshotSaveTag) saves it to the device once, its share button (kSnapshotShareTag) posts it (with an
+// internet and a social-network connection) and closes, its close button (kSnapshotCloseTag) closes.
+//
 // One thing at a time: the info screen, the popup and a store each turn the hall's buttons and the drawer
 // off while they are up; the info button answers only while the drawer is closed. Instance() is the hall on
 // show, nothing once it is gone. Rendering thread only.
 
+#include <cstdint>
 #include <string>
 
 #include "app/ModalLayer.h"
@@ -25,6 +33,9 @@ namespace qx {
 class LabelBMFont;
 class Menu;
 class MenuItem;
+class MenuItemImage;
+class ParticleSystemQuad;
+class RenderTexture;
 class Sprite;
 }  // namespace qx
 
@@ -42,6 +53,17 @@ public:
     static constexpr int kGemUnlockTag = 231384;
     static constexpr int kGemLockCloseTag = 231385;
     static constexpr int kGemLockPopupTag = 1512201847;
+    static constexpr int kCelebrationCollectTag = 5122051;
+    static constexpr int kCelebrationCloseTag = 5122052;
+    static constexpr int kSnapshotCloseTag = 5122053;
+    static constexpr int kSnapshotShareTag = 5122054;
+    static constexpr int kSnapshotSaveTag = 5122055;
+    static constexpr int kCelebrationPopupTag = 1512201840;
+    static constexpr int kCelebrationStarsTag = 1512201841;
+    static constexpr int kCelebrationLightsTag = 1512201842;
+    static constexpr int kCelebrationParticleTag = 1512201843;
+    static constexpr int kFrameStarsTag = 1512201844;
+    static constexpr int kFrameStarsTwinTag = 1512201845;
 
     static constexpr int kBackgroundZOrder = 32;
     static constexpr int kItemNodeZOrder = 36;
@@ -51,6 +73,12 @@ public:
     static constexpr int kFlashZOrder = 42;
     static constexpr int kPopupZOrder = 43;
     static constexpr int kTopBarZOrder = 44;
+    static constexpr int kCelebrationStarsZOrder = 45;
+    static constexpr int kCelebrationLightsZOrder = 46;
+    static constexpr int kCelebrationParticleZOrder = 47;
+    static constexpr int kCelebrationPopupZOrder = 48;
+    static constexpr int kFrameStarsZOrder = 49;
+    static constexpr int kCelebrationTouchPriority = -259;
     static constexpr int kStoreDimZOrder = 66;
     static constexpr int kStoreZOrder = 67;
     static constexpr int kHallTouchPriority = -260;
@@ -66,6 +94,12 @@ public:
     static constexpr const char* kFlashSound = "vip_collection_camera_flash.mp3";
     static constexpr const char* kBuySound = "Sound/AllSound/balance_tool_coin_sound.mp3";
     static constexpr const char* kUnlockedEvent = "VIP_COLLECTION_UNLOCKED_ITEM_WITH_GEMS";
+    static constexpr const char* kCelebrationSound = "vip_collection_celebration_effect.mp3";
+    static constexpr const char* kCompletedEvent = "VIP_COLLECTION_USER_COMPLETED_VIP_COLLECTION";
+    static constexpr const char* kSharedEvent = "VIP_COLLECTION_SHARED_PHOTO";
+    static constexpr const char* kShareTitle = "MY VIP GALLERY";
+    static constexpr const char* kShareMessage =
+        "I\u2019m curating an exhibit in the VIP Lounge. You\u2019re invited to have a look!";
 
     // Autoreleased; nullptr when the hall cannot be built.
     static VipLoungeCollectionZoneLayer* create();
@@ -109,8 +143,41 @@ public:
     void closeInfoScreen();
 
     void startBgMusic();
-    // The completion celebration: the set is complete and its flag stored.
+
+    // ---- the completion celebration ----
+    // The celebration when it is due and was not paid yet, else only the hall's music.
     void startCelebration();
+    // The prize in coins: the stored amount when it is above 0, else the VIP collection rates' prize.
+    int64_t getVipCollectionCompletedWinningCoins();
+    // The collect and close buttons: the prize and the celebration's two flags are stored in one step, so
+    // the prize is paid exactly once, whichever button and however often it is pressed, and whenever the
+    // app stops. When that step fails nothing is paid and the win screen stays for another press.
+    void removeVipCollectionCompletedCelebrationAndAddWonCoins(qx::Ref* sender = nullptr);
+    // A particle system of the hall's stage, asked a second time when the first gives nothing.
+    qx::ParticleSystemQuad* createMapParticleSystem(const std::string& name);
+    // The shine running over the node (the collect button) for ever.
+    void runAnimationFlashOnSprite(qx::Node* node);
+    bool isCelebrating() const { return m_celebrating; }
+    ModalLayer* getCelebrationPopup() const;
+    qx::MenuItem* getCelebrationCollectButton() const { return m_celebrationCollect; }
+    qx::MenuItem* getCelebrationCloseButton() const { return m_celebrationClose; }
+    qx::LabelBMFont* getPrizeLabel() const { return m_prizeLabel; }
+
+    // ---- the snapshot ----
+    void takeScreenShotAndPresentIt();
+    void showScreenShotPopOut(qx::Sprite* picture);
+    void onPressedCancelScreenShot(qx::Ref* sender = nullptr);
+    void onPressedUploadScreenShotToFacebook(qx::Ref* sender = nullptr);
+    void onPressedSaveImageToDevice(qx::Ref* sender = nullptr);
+    void closeScreenShotScreen();
+    qx::Sprite* getScreenShotPopup() const { return m_snapshotPopup; }
+    qx::Sprite* getCapturedSprite() const { return m_capturedSprite; }
+    qx::RenderTexture* getCapturedTexture() const { return m_capturedTexture; }
+    qx::MenuItem* getSnapshotSaveButton() const { return m_snapshotSave; }
+    qx::MenuItem* getSnapshotShareButton() const { return m_snapshotShare; }
+    qx::MenuItem* getSnapshotCloseButton() const { return m_snapshotClose; }
+    bool isSnapshotSaved() const { return m_snapshotSaved; }
+    bool isSnapshotClosing() const { return m_snapshotClosing; }
 
     // The hall's buttons and the drawer off or on; both end with the info button on exactly while the drawer
     // is closed.
@@ -140,10 +207,21 @@ protected:
     VipLoungeCollectionZoneLayer() = default;
 
 private:
+    // A picture of the hall's stage; a "_static" button with its "_pressed" twin.
+    static std::string hallImage(const std::string& name);
+    static qx::MenuItemImage* hallButton(const std::string& stem, qx::Ref* target, qx::SEL_MenuHandler selector,
+                                         int tag);
     bool buildButtons();
     void buildTopBar();
     void closeStore(bool keepDim);
     void setHallInput(bool on);
+    void showCelebrationPieces();
+    void payWithoutScreen();
+    void endCelebrationPieces();
+    void setSnapshotChromeVisible(bool visible);
+    // The captured picture let go (once).
+    void releaseCapturedTexture();
+    void fadeOutScreenShotPopup();
 
     static VipLoungeCollectionZoneLayer* s_instance;
 
@@ -170,7 +248,24 @@ private:
     CoinStoreLayer* m_storeLayer = nullptr;
     CShadowLayer* m_storeDim = nullptr;
     std::string m_lockedItemTag;
-    int m_prize = 0;
+    int64_t m_prize = 0;
+    bool m_celebrating = false;
+    bool m_celebrationPaid = false;
+    qx::MenuItem* m_celebrationCollect = nullptr;
+    qx::MenuItem* m_celebrationClose = nullptr;
+    qx::LabelBMFont* m_prizeLabel = nullptr;
+    qx::Ref* m_ratesService = nullptr;
+    // Retained from the capture until the popup starts to close.
+    qx::RenderTexture* m_capturedTexture = nullptr;
+    qx::Sprite* m_capturedSprite = nullptr;
+    qx::Sprite* m_snapshotPopup = nullptr;
+    qx::MenuItem* m_snapshotSave = nullptr;
+    qx::MenuItem* m_snapshotShare = nullptr;
+    qx::MenuItem* m_snapshotClose = nullptr;
+    bool m_snapshotBusy = false;
+    bool m_snapshotPosting = false;
+    bool m_snapshotSaved = false;
+    bool m_snapshotClosing = false;
     std::string m_previousMusic;
     bool m_gemStoreKind = false;
     bool m_storeOpen = false;

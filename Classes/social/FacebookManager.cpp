@@ -117,6 +117,11 @@ void FacebookManager::onReportQXEvent(Ref* text) {
     SmartLogger::log("FacebookManager::onReportQXEvent - %s", report->getCString());
 }
 
+void FacebookManager::postImage(const std::string& path) {
+    SmartLogger::log("FacebookManager::postImage - %s: the social network is not available, nothing posted",
+                     path.c_str());
+}
+
 void FacebookManager::getFacebookGifts() {
     SmartLogger::log("FacebookManager::getFacebookGifts - no social gifts yet: nothing asked");
 }

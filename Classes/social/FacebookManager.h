@@ -73,6 +73,9 @@ public:
     void onConnectStatus(qx::Ref* status);
 
     void onReportQXEvent(qx::Ref* text);
+    // Posts the picture file at that path (the game's own screenshot file) on the social network; while the
+    // social network is not wired it logs that nothing was posted.
+    void postImage(const std::string& path);
     // Asks the game server for the player's social gifts; the request and its gifts come with the social
     // network's own work, so for now it only logs that it was asked.
     void getFacebookGifts();

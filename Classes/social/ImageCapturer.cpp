@@ -5,13 +5,20 @@
 #include "base/Director.h"
 #include "net/SmartLogger.h"
 #include "nodes/Scene.h"
+#include "platform/FileUtils.h"
+#include "platform/jni/JniHelper.h"
 #include "renderer/RenderTexture.h"
+#include "social/FacebookManager.h"
 
 using namespace qx;
 
 ImageCapturer* ImageCapturer::sharedInstance() {
     static ImageCapturer* instance = new ImageCapturer();
     return instance;
+}
+
+std::string ImageCapturer::screenshotPath() {
+    return FileUtils::getInstance()->getWritablePath() + kSharedPictureFile;
 }
 
 RenderTexture* ImageCapturer::captureScreen() {
@@ -29,16 +36,30 @@ RenderTexture* ImageCapturer::captureScreen() {
     return texture;
 }
 
-bool ImageCapturer::postImageOnFB(RenderTexture* texture, const std::string& title, const std::string& description,
-                                  const std::string& text) {
-    (void)description;
-    (void)text;
+bool ImageCapturer::saveScreenshot(RenderTexture* texture, const char* caller) {
     if (!texture) {
-        SmartLogger::log("ImageCapturer::postImageOnFB - no picture");
+        SmartLogger::log("%s - no picture", caller);
         return false;
     }
-    if (!texture->saveToFile(kSharedPictureFile)) return false;
-    SmartLogger::log("ImageCapturer::postImageOnFB - \"%s\" saved as %s; the social network is not available",
-                     title.c_str(), kSharedPictureFile);
+    if (!texture->saveToFile(kSharedPictureFile, RenderTexture::ImageFormat::JPEG)) {
+        SmartLogger::log("%s - the picture could not be written", caller);
+        return false;
+    }
+    return true;
+}
+
+bool ImageCapturer::postImageOnFB(RenderTexture* texture, const std::string& title, const std::string& description,
+                                  const std::string& text) {
+    (void)title;
+    (void)description;
+    (void)text;
+    if (!saveScreenshot(texture, "ImageCapturer::postImageOnFB")) return false;
+    FacebookManager::getInstance()->postImage(screenshotPath());
+    return true;
+}
+
+bool ImageCapturer::saveImageToDevice(RenderTexture* texture) {
+    if (!saveScreenshot(texture, "ImageCapturer::saveImageToDevice")) return false;
+    JniHelper::callStaticVoidMethod(kImageSaverClass, kImageSaverMethod, kImageSaverSignature, screenshotPath());
     return true;
 }

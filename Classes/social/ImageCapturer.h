@@ -1,9 +1,10 @@
 #pragma once
-// Pictures of the screen for sharing: the running scene rendered into a new window-sized render texture,
-// and the post of such a picture on the social network. The social network is reached through the Java
-// half, which is not wired yet: a post saves the picture into the writable folder (where the Java half
-// will pick it up) and logs that nothing was posted. The singleton lives for the life of the process.
-// Game thread only.
+// Pictures of the screen for sharing: the running scene rendered into a new window-sized render texture, the
+// post of such a picture on the social network and its save to the device's pictures. Both write the picture
+// as the one screenshot file, "ChristmasScreenshot.jpg" in the writable folder (rewritten by every save or
+// post, whoever asks), and hand that file's path on: a post to FacebookManager::postImage, a save to the Java
+// half's image saver. The path is always the game's own, never one from outside. The singleton lives for the
+// life of the process. Game thread only.
 
 #include <string>
 
@@ -15,18 +16,27 @@ class RenderTexture;
 
 class ImageCapturer : public qx::Ref {
 public:
-    static constexpr const char* kSharedPictureFile = "shared_screen.png";
+    static constexpr const char* kSharedPictureFile = "ChristmasScreenshot.jpg";
+    static constexpr const char* kImageSaverClass = "com/kestrova/quorvex/utils/ImageSaver";
+    static constexpr const char* kImageSaverMethod = "saveImage";
+    static constexpr const char* kImageSaverSignature = "(Ljava/lang/String;)V";
 
     static ImageCapturer* sharedInstance();
 
     // The running scene drawn into a new render texture of the window's size (autoreleased); nullptr when
     // there is no window size yet. Without a running scene the picture stays transparent.
     qx::RenderTexture* captureScreen();
-    // Saves the picture as kSharedPictureFile; false (logged) when there is no picture or it cannot be
-    // written.
+    // Saves the picture as the screenshot file and posts that file; the three texts are not sent (the post
+    // carries the picture alone). False (logged) when there is no picture or it cannot be written.
     bool postImageOnFB(qx::RenderTexture* texture, const std::string& title, const std::string& description,
                        const std::string& text);
+    // Saves the picture as the screenshot file and hands its full path to the image saver. False (logged),
+    // and nothing handed on, when there is no picture or it cannot be written.
+    bool saveImageToDevice(qx::RenderTexture* texture);
+    // The screenshot file's full path.
+    static std::string screenshotPath();
 
 private:
     ImageCapturer() = default;
+    bool saveScreenshot(qx::RenderTexture* texture, const char* caller);
 };

@@ -1,6 +1,6 @@
 // The four challenge kinds of the challenge side experience: their table (kind, reward factor, time limit,
 // goal and title), goals replaced by the player data and bad stored goals refused, what a spin counts for
-// each kind, and the progress, its text and its reset.
+// each kind, the progress, its text and its reset, a goal of 0 or below, and the challenge of no kind.
 
 #include <gtest/gtest.h>
 
@@ -122,6 +122,7 @@ TEST_F(SideExperienceChallengeTest, EachKindCountsItsStepsOfASpin) {
         {"five of type 10", SIDE_EXPERIENCE_CHALLENGE_FIVE_OF_KIND, none, {{10, 5}}, 1},
         {"four of a kind", SIDE_EXPERIENCE_CHALLENGE_FIVE_OF_KIND, none, {{2, 4}, {3, 3}}, 0},
         {"five specials", SIDE_EXPERIENCE_CHALLENGE_FIVE_OF_KIND, none, {{11, 5}, {12, 5}, {13, 5}, {14, 5}}, 0},
+        {"a special then a five", SIDE_EXPERIENCE_CHALLENGE_FIVE_OF_KIND, none, {{14, 5}, {0, 5}}, 1},
         {"no wins", SIDE_EXPERIENCE_CHALLENGE_FIVE_OF_KIND, none, {}, 0},
         {"two scatter wins", SIDE_EXPERIENCE_CHALLENGE_SCATTER_RETRIGGER, none, {{11, 3}, {2, 3}, {11, 4}}, 2},
         {"no scatter win", SIDE_EXPERIENCE_CHALLENGE_SCATTER_RETRIGGER, none, {{12, 3}}, 0},
@@ -133,6 +134,18 @@ TEST_F(SideExperienceChallengeTest, EachKindCountsItsStepsOfASpin) {
         EXPECT_EQ(challenge->getNumberOfStepsAchievedDuringLastSpin(), c.steps);
         EXPECT_EQ(challenge->getCount(), c.steps);
     }
+    // An empty record ends the list: what stands behind it is not counted.
+    qx::Array* broken = wins({{11, 3}});
+    broken->addObject(WinInfo::create());
+    broken->addObject(win(11, 3));
+    SideExperienceChallenge* scatters = make(SIDE_EXPERIENCE_CHALLENGE_SCATTER_RETRIGGER);
+    EXPECT_TRUE(scatters->shouldFireSideExperienceWithResultSet(noSymbols, broken));
+    EXPECT_EQ(scatters->getNumberOfStepsAchievedDuringLastSpin(), 1);
+    qx::Array* brokenFives = qx::Array::create();
+    brokenFives->addObject(WinInfo::create());
+    brokenFives->addObject(win(2, 5));
+    EXPECT_FALSE(
+        make(SIDE_EXPERIENCE_CHALLENGE_FIVE_OF_KIND)->shouldFireSideExperienceWithResultSet(noSymbols, brokenFives));
     // No win list at all is a spin without wins.
     SideExperienceChallenge* scatter = make(SIDE_EXPERIENCE_CHALLENGE_SCATTER_RETRIGGER);
     EXPECT_FALSE(scatter->shouldFireSideExperienceWithResultSet(noSymbols, nullptr));
@@ -157,6 +170,41 @@ TEST_F(SideExperienceChallengeTest, ProgressGrowsWithTheCountStopsAtAHundredAndR
     wilds->resetProgress();
     EXPECT_EQ(wilds->getCount(), 0);
     EXPECT_FLOAT_EQ(wilds->getChallengeProgress(), 0.f);
+}
+
+TEST_F(SideExperienceChallengeTest, AGoalOfZeroOrBelowReadsAsReached) {
+    for (int goal : {0, -3}) {
+        SCOPED_TRACE(goal);
+        SideExperienceChallenge* spins = make(SIDE_EXPERIENCE_CHALLENGE_SPINS);
+        spins->setGoal(goal);
+        EXPECT_FLOAT_EQ(spins->getChallengeProgress(), 100.f);
+        spins->shouldFireSideExperienceWithResultSet(noSymbols, nullptr);
+        EXPECT_FLOAT_EQ(spins->getChallengeProgress(), 100.f);
+        EXPECT_EQ(spins->getChallengeProgressAsText(), "1 / " + std::to_string(goal));
+    }
+}
+
+TEST_F(SideExperienceChallengeTest, TheChallengeOfNoKindCountsAndShowsNothing) {
+    SideExperienceChallenge* plain =
+        SideExperienceChallenge::createWithChallengeType(SIDE_EXPERIENCE_CHALLENGE_FIVE_OF_KIND, 2.5f, 90);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->getChallengeType(), SIDE_EXPERIENCE_CHALLENGE_FIVE_OF_KIND);
+    EXPECT_FLOAT_EQ(plain->getRewardFactor(), 2.5f);
+    EXPECT_EQ(plain->getTime(), 90);
+    EXPECT_EQ(plain->getGoal(), 4);
+    EXPECT_FALSE(plain->shouldFireSideExperienceWithResultSet(noSymbols, wins({{2, 5}})));
+    EXPECT_EQ(plain->getNumberOfStepsAchievedDuringLastSpin(), 0);
+    EXPECT_FLOAT_EQ(plain->getChallengeProgress(), 0.f);
+    EXPECT_EQ(plain->getChallengeProgressAsText(), "");
+    EXPECT_EQ(plain->getGoalTitle(), "");
+    // A type outside the four kinds plays to 5, whatever the player data holds.
+    qx::Dictionary* goals = qx::Dictionary::create();
+    goals->setObject(qx::Integer::create(9), "spinsGoal");
+    SideExperienceChallenge::setSideExperienceChallengesInfo(goals);
+    EXPECT_EQ(
+        SideExperienceChallenge::createWithChallengeType(static_cast<SIDE_EXPERIENCE_CHALLENGE>(7), 1.f, 10)->getGoal(),
+        5);
+    EXPECT_EQ(make(SIDE_EXPERIENCE_CHALLENGE_SPINS)->getGoal(), 9);
 }
 
 }  // namespace

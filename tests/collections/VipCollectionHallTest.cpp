@@ -1,10 +1,13 @@
 // The VIP collection hall: its first-visit info screen, the info button against the drawer, the buy-with-gems
 // popup at enough and too few gems, the sale of the last item, refused sales that cost nothing, the top bar's
-// slides, the hall no longer answered once gone, and the stores opened over the offer.
+// slides, the hall no longer answered once gone, the stores opened over the offer, the completion celebration
+// (each button paying once, with its flags) and the snapshot popup (save once, share refused, close once).
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,15 +20,21 @@
 #include "menus/MenuItem.h"
 #include "nodes/Scene.h"
 #include "platform/AudioEngine.h"
+#include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
 #include "platform/jni/JniHelper.h"
+#include "renderer/RenderTexture.h"
+#include "social/ImageCapturer.h"
 #include "sprites/Sprite.h"
+#include "sprites/SpriteFrameCache.h"
 #include "stage/VipCollectionRatesService.h"
 #include "store/CoinStoreLayer.h"
+#include "support/FileSizeLimit.h"
 #include "support/StoreProbe.h"
 #include "tools/CShadowLayer.h"
 #include "tools/Tools.h"
 #include "vip/LoungeFixture.h"
+#include "vip/LoungePackage.h"
 
 namespace {
 
@@ -199,7 +208,10 @@ TEST_F(VipCollectionHallTest, SellingTheLastMissingItemCallsForTheCelebration) {
     EXPECT_EQ(static_cast<int64_t>(g_rMyGems), 400);
     EXPECT_TRUE(Store::isVipCollectionCompleted());
     EXPECT_TRUE(AppSettings::getDoesNeedToShowVipCollectionCompletionCelebration());
-    EXPECT_TRUE(hall->getBackButton()->isEnabled()) << "the hall's input is back under the celebration";
+    // The celebration starts at once and keeps the hall still, the closed offer's popup notwithstanding.
+    EXPECT_TRUE(hall->isCelebrating());
+    EXPECT_NE(hall->getCelebrationPopup(), nullptr);
+    EXPECT_FALSE(hall->getBackButton()->isEnabled());
 }
 
 // The price is taken only for an item that was added: an item held already, a tag outside the catalogue or an
@@ -371,4 +383,291 @@ TEST_F(VipCollectionHallTest, TheHallPlaysItsMusicAndStopsItAsItGoes) {
     const size_t stops = musicEvents(qx::AudioEventKind::STOP_MUSIC, "");
     tapItem(hall->getBackButton());
     EXPECT_GT(musicEvents(qx::AudioEventKind::STOP_MUSIC, ""), stops);
+}
+
+// ---- the completion celebration -----------------------------------------------------------------------------
+
+namespace {
+
+class VipCollectionCelebrationTest : public VipCollectionHallTest {
+protected:
+    // The whole set held and its celebration due, the hall open on it and its buttons up.
+    Hall* openOnCelebration() {
+        hold(30);
+        AppSettings::setDoesNeedToShowVipCollectionCompletionCelebration(true);
+        if (!openHall()) return nullptr;
+        advanceSeconds(1.5);
+        return hall;
+    }
+    bool celebrated() const { return AppSettings::getDidUserCelebrateVipCollectionCompletion(); }
+    bool due() const { return AppSettings::getDoesNeedToShowVipCollectionCompletionCelebration(); }
+};
+
+}  // namespace
+
+// Collect and close both pay the prize, once: the coins and the two flags are stored in one step, and a second
+// press of either pays nothing. A stored prize stands; with none the rates' 100,000,000 do.
+TEST_F(VipCollectionCelebrationTest, CollectAndCloseEachPayThePrizeOnce) {
+    const struct {
+        const char* name;
+        int pressed;
+        double storedPrize;
+        int64_t prize;
+        const char* label;
+    } cases[] = {
+        {"collect, default prize", Hall::kCelebrationCollectTag, 0.0, 100000000, "100,000,000"},
+        {"close, default prize", Hall::kCelebrationCloseTag, 0.0, 100000000, "100,000,000"},
+        {"collect, stored prize", Hall::kCelebrationCollectTag, 250000.0, 250000, "250,000"},
+        {"close, stored prize", Hall::kCelebrationCloseTag, 250000.0, 250000, "250,000"},
+        {"an unusable stored prize", Hall::kCelebrationCollectTag, 1e300, 100000000, "100,000,000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        qxtest::putWallet(1000.0, 50, 0);
+        AppSettings::setVipCollectionCompletedWinningCoinsAmount(c.storedPrize);
+        AppSettings::setDidUserCelebrateVipCollectionCompletion(false);
+        ASSERT_NE(openOnCelebration(), nullptr);
+        ASSERT_TRUE(hall->isCelebrating());
+        ModalLayer* popup = hall->getCelebrationPopup();
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->getZOrder(), Hall::kCelebrationPopupZOrder);
+        for (int tag : {Hall::kCelebrationStarsTag, Hall::kCelebrationLightsTag, Hall::kCelebrationParticleTag}) {
+            EXPECT_NE(hall->getChildByTag(tag), nullptr) << tag;
+        }
+        EXPECT_EQ(hall->getPrizeLabel()->getString(), c.label);
+        EXPECT_FALSE(hall->getBackButton()->isEnabled());
+        EXPECT_FALSE(hall->getSnapshotButton()->isEnabled());
+
+        qx::MenuItem* other = item(popup, c.pressed == Hall::kCelebrationCollectTag ? Hall::kCelebrationCloseTag
+                                                                                    : Hall::kCelebrationCollectTag);
+        tapItem(item(popup, c.pressed));
+        EXPECT_DOUBLE_EQ(g_rMyBalance, 1000.0 + static_cast<double>(c.prize));
+        qxtest::expectWalletStored();
+        EXPECT_TRUE(celebrated());
+        EXPECT_FALSE(due());
+        EXPECT_TRUE(
+            logged("eventTag: VIP_COLLECTION_USER_COMPLETED_VIP_COLLECTION]  [parameters: parameters={"
+                   "\"winAmount\":\"" +
+                   std::to_string(c.prize) + "\"}"));
+        // The other button, pressed as the screen shrinks, pays nothing more.
+        if (other) hall->removeVipCollectionCompletedCelebrationAndAddWonCoins(other);
+        EXPECT_DOUBLE_EQ(g_rMyBalance, 1000.0 + static_cast<double>(c.prize));
+
+        advanceSeconds(1.1);
+        for (int tag : {Hall::kCelebrationStarsTag, Hall::kCelebrationLightsTag, Hall::kCelebrationParticleTag,
+                        Hall::kCelebrationPopupTag}) {
+            EXPECT_EQ(hall->getChildByTag(tag), nullptr) << tag;
+        }
+        EXPECT_FALSE(hall->isCelebrating());
+        EXPECT_TRUE(hall->getBackButton()->isEnabled());
+        hall->removeFromParentAndCleanup(true);
+        advance();
+    }
+}
+
+// A prize the store cannot take with its flags is not paid: the screen stays for another press, which pays.
+TEST_F(VipCollectionCelebrationTest, APrizeThatCannotBeStoredIsNotPaidAndTheScreenWaits) {
+    qxtest::putWallet(1000.0, 50, 0);
+    ASSERT_NE(openOnCelebration(), nullptr);
+    {
+        qxtest::FileSizeLimit full(0);
+        hall->removeVipCollectionCompletedCelebrationAndAddWonCoins();
+    }
+    EXPECT_DOUBLE_EQ(g_rMyBalance, 1000.0);
+    qxtest::expectWalletStored();
+    EXPECT_TRUE(due());
+    EXPECT_FALSE(celebrated());
+    EXPECT_TRUE(hall->isCelebrating());
+    ASSERT_NE(hall->getCelebrationPopup(), nullptr);
+    tapItem(item(hall->getCelebrationPopup(), Hall::kCelebrationCollectTag));
+    EXPECT_DOUBLE_EQ(g_rMyBalance, 1000.0 + 100000000.0);
+    EXPECT_TRUE(celebrated());
+}
+
+// A win screen that cannot be shown (its picture, or both its buttons', missing on the device) would hold the
+// hall still for good: the prize is paid at once instead, and when even that cannot be stored the hall goes
+// on with the celebration still due.
+TEST_F(VipCollectionCelebrationTest, AWinScreenThatCannotShowPaysAtOnceOrStaysDue) {
+    const struct {
+        const char* name;
+        std::vector<const char*> missing;
+        bool storeFull;
+    } cases[] = {
+        {"no win screen", {"vip_collection_win_screen"}, false},
+        {"no buttons", {"vip_collection_collect_button_static", "vip_collection_snapshot_x_button_static"}, false},
+        {"no win screen, full store", {"vip_collection_win_screen"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        viptest::installLoungePackage();
+        for (const char* name : c.missing) {
+            const std::string path = Tools::imageNameByStageWithStage(name, Hall::kStage);
+            std::filesystem::remove(path);
+            std::filesystem::remove(path.substr(0, path.size() - 4) + "-hd.png");
+        }
+        qxtest::putWallet(1000.0, 50, 0);
+        AppSettings::setDidUserCelebrateVipCollectionCompletion(false);
+        hold(30);
+        AppSettings::setDoesNeedToShowVipCollectionCompletionCelebration(true);
+        {
+            std::optional<qxtest::FileSizeLimit> full;
+            if (c.storeFull) full.emplace(0);
+            hall = Hall::create();
+        }
+        ASSERT_NE(hall, nullptr);
+        scene->addChild(hall, Hall::kPopupZOrder);
+        advanceSeconds(1.0);
+        EXPECT_FALSE(hall->isCelebrating());
+        EXPECT_EQ(hall->getCelebrationPopup(), nullptr);
+        EXPECT_TRUE(hall->getBackButton()->isEnabled());
+        EXPECT_DOUBLE_EQ(g_rMyBalance, c.storeFull ? 1000.0 : 1000.0 + 100000000.0);
+        qxtest::expectWalletStored();
+        EXPECT_EQ(celebrated(), !c.storeFull);
+        EXPECT_EQ(due(), c.storeFull);
+        hall->removeFromParentAndCleanup(true);
+        advance();
+    }
+}
+
+// Once paid it never runs again, even with its flag set again: the hall plays its music instead.
+TEST_F(VipCollectionCelebrationTest, AHallOpenedAfterThePrizeShowsNoCelebration) {
+    hold(30);
+    AppSettings::setDidUserCelebrateVipCollectionCompletion(true);
+    AppSettings::setDoesNeedToShowVipCollectionCompletionCelebration(true);
+    const double before = g_rMyBalance;
+    ASSERT_NE(openHall(), nullptr);
+    EXPECT_FALSE(hall->isCelebrating());
+    EXPECT_EQ(hall->getCelebrationPopup(), nullptr);
+    EXPECT_TRUE(hall->getBackButton()->isEnabled());
+    bool music = false;
+    for (const qx::AudioEvent& e : audioRecord()) {
+        music |= e.kind == qx::AudioEventKind::PLAY_MUSIC && e.path.find(Hall::kMusic) != std::string::npos;
+    }
+    EXPECT_TRUE(music);
+    EXPECT_DOUBLE_EQ(g_rMyBalance, before);
+}
+
+// The collect button's shine: its 32 frames in the frame cache, running for ever over the button.
+TEST_F(VipCollectionCelebrationTest, TheCollectButtonShinesAndBreathesOnceUp) {
+    ASSERT_NE(openOnCelebration(), nullptr);
+    qx::MenuItem* collect = hall->getCelebrationCollectButton();
+    ASSERT_NE(collect, nullptr);
+    EXPECT_FLOAT_EQ(hall->getCelebrationCloseButton()->getScale(), 1.f);
+    size_t running = 0;
+    for (qx::Node* child : collect->getChildren()) running += child->getNumberOfRunningActions();
+    EXPECT_EQ(running, 1u) << "the shine runs over the button";
+    EXPECT_NE(qx::SpriteFrameCache::getInstance()->findSpriteFrame("vip_collection_collect_button_shine_32"), nullptr);
+    advanceSeconds(0.35);
+    EXPECT_LT(collect->getScale(), 1.f) << "it breathes";
+    EXPECT_GT(collect->getScale(), 0.95f);
+}
+
+// ---- the snapshot -------------------------------------------------------------------------------------------
+
+namespace {
+
+class VipCollectionSnapshotTest : public VipCollectionHallTest {
+protected:
+    void SetUp() override {
+        VipCollectionHallTest::SetUp();
+        qx::JniHelper::registerStandIn("com/kestrova/quorvex/utils/Tools", "isConnectedToInternet", "()Z",
+                                       [this](const std::vector<qx::JniValue>&) { return qx::JniValue(online); });
+        qx::JniHelper::registerStandIn(ImageCapturer::kImageSaverClass, ImageCapturer::kImageSaverMethod,
+                                       ImageCapturer::kImageSaverSignature,
+                                       [](const std::vector<qx::JniValue>&) { return qx::JniValue(); });
+        ASSERT_NE(openHall(), nullptr);
+    }
+
+    // The snapshot button pressed, the flash over and the popup up.
+    void snap() {
+        tapItem(hall->getSnapshotButton());
+        advanceSeconds(0.3);
+        ASSERT_NE(hall->getScreenShotPopup(), nullptr);
+    }
+
+    std::vector<std::string> savedPaths() const {
+        std::vector<std::string> paths;
+        for (const qx::JniCall& call : jniCalls()) {
+            if (call.className == ImageCapturer::kImageSaverClass &&
+                call.methodName == ImageCapturer::kImageSaverMethod && !call.args.empty()) {
+                paths.push_back(call.args[0].asString());
+            }
+        }
+        return paths;
+    }
+
+    bool online = true;
+};
+
+}  // namespace
+
+TEST_F(VipCollectionSnapshotTest, TheSnapshotShowsTheHallsPictureWithTheHallStill) {
+    snap();
+    EXPECT_NE(hall->getCapturedTexture(), nullptr);
+    ASSERT_NE(hall->getCapturedSprite(), nullptr);
+    EXPECT_EQ(hall->getCapturedSprite()->getParent(), hall->getScreenShotPopup());
+    EXPECT_NEAR(hall->getCapturedSprite()->getScale(), 0.53f, 1e-4);
+    EXPECT_EQ(hall->getScreenShotPopup()->getZOrder(), Hall::kPopupZOrder);
+    // The hall's buttons are shown again over the picture, but answer nothing while it is up.
+    EXPECT_TRUE(hall->getBackButton()->isVisible());
+    EXPECT_TRUE(hall->getDrawer()->isVisible());
+    EXPECT_FALSE(hall->getBackButton()->isEnabled());
+    EXPECT_FALSE(hall->getSnapshotButton()->isEnabled());
+}
+
+// Save keeps the popup and saves once however often it is pressed; share after it still posts. Share offline
+// or without the social network leaves the popup and its picture as they were.
+TEST_F(VipCollectionSnapshotTest, SaveSavesOnceAndShareNeedsBothConnections) {
+    snap();
+    tapItem(hall->getSnapshotSaveButton());
+    tapItem(hall->getSnapshotSaveButton());
+    hall->onPressedSaveImageToDevice();
+    EXPECT_EQ(savedPaths(), std::vector<std::string>{writablePath() + "ChristmasScreenshot.jpg"});
+    EXPECT_TRUE(qx::FileUtils::getInstance()->isFileExist(writablePath() + "ChristmasScreenshot.jpg"));
+    EXPECT_TRUE(hall->isSnapshotSaved());
+    EXPECT_FALSE(hall->getSnapshotSaveButton()->isEnabled());
+    ASSERT_NE(hall->getScreenShotPopup(), nullptr);
+
+    const struct {
+        const char* name;
+        bool online;
+        const char* message;
+    } refusals[] = {
+        {"offline", false, "Please connect to the internet to share on facebook"},
+        {"no social network", true, "Please connect to facebook first in order to share your image."},
+    };
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.name);
+        online = r.online;
+        tapItem(hall->getSnapshotShareButton());
+        EXPECT_TRUE(logged(r.message));
+        EXPECT_NE(hall->getScreenShotPopup(), nullptr);
+        EXPECT_NE(hall->getCapturedTexture(), nullptr);
+        EXPECT_FALSE(logged("eventTag: VIP_COLLECTION_SHARED_PHOTO"));
+    }
+}
+
+// Close lets the picture go once, however often it is pressed, and gives the hall back.
+TEST_F(VipCollectionSnapshotTest, CloseReleasesThePictureOnceAndGivesTheHallBack) {
+    snap();
+    qx::RenderTexture* texture = hall->getCapturedTexture();
+    ASSERT_NE(texture, nullptr);
+    texture->retain();
+    const unsigned int held = texture->getReferenceCount();
+    tapItem(hall->getSnapshotCloseButton());
+    hall->onPressedCancelScreenShot();
+    EXPECT_EQ(texture->getReferenceCount(), held - 1);
+    EXPECT_EQ(hall->getCapturedTexture(), nullptr);
+    EXPECT_TRUE(hall->isSnapshotClosing());
+    EXPECT_FALSE(hall->getSnapshotSaveButton()->isEnabled());
+    advanceSeconds(0.2);
+    texture->release();
+    EXPECT_EQ(hall->getScreenShotPopup(), nullptr);
+    EXPECT_FALSE(hall->isSnapshotClosing());
+    EXPECT_TRUE(hall->getBackButton()->isEnabled());
+    EXPECT_TRUE(hall->getSnapshotButton()->isEnabled());
+    EXPECT_TRUE(savedPaths().empty());
+    // And a second snapshot opens as the first did.
+    snap();
+    EXPECT_NE(hall->getCapturedTexture(), nullptr);
 }

@@ -1,10 +1,11 @@
 // What a share uses of the social network: the screen captured into a render texture and saved for the
-// post, the downloaded player picture written and announced with its path, and the connect popup calling
-// its opener back once.
+// post or the device's pictures, the downloaded player picture written and announced with its path, and the connect
+// popup calling its opener back once.
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
@@ -14,6 +15,7 @@
 #include "nodes/LayerColor.h"
 #include "nodes/Scene.h"
 #include "platform/FileUtils.h"
+#include "platform/jni/JniHelper.h"
 #include "renderer/RenderTexture.h"
 #include "social/FacebookConnectMessageLayer.h"
 #include "social/FacebookManager.h"
@@ -55,6 +57,37 @@ TEST_F(SocialShareTest, TheCaptureHoldsTheRunningSceneAndThePostSavesIt) {
     EXPECT_TRUE(ImageCapturer::sharedInstance()->postImageOnFB(shot, "title", "description", ""));
     EXPECT_TRUE(qx::FileUtils::getInstance()->isFileExist(writablePath() + ImageCapturer::kSharedPictureFile));
     EXPECT_FALSE(ImageCapturer::sharedInstance()->postImageOnFB(nullptr, "title", "description", ""));
+}
+
+// A save and a post both write the one screenshot file and hand its full path on: a save to the Java half's
+// image saver, a post to the social-network manager. Without a picture neither hands anything on.
+TEST_F(SocialShareTest, TheSaveAndThePostWriteTheScreenshotAndHandItsPathOn) {
+    qx::JniHelper::registerStandIn(ImageCapturer::kImageSaverClass, ImageCapturer::kImageSaverMethod,
+                                   ImageCapturer::kImageSaverSignature,
+                                   [](const std::vector<qx::JniValue>&) { return qx::JniValue(); });
+    auto savedPaths = [this] {
+        std::vector<std::string> paths;
+        for (const qx::JniCall& call : jniCalls()) {
+            if (call.className == ImageCapturer::kImageSaverClass && !call.args.empty()) {
+                paths.push_back(call.args[0].asString());
+            }
+        }
+        return paths;
+    };
+    const std::string path = writablePath() + "ChristmasScreenshot.jpg";
+    EXPECT_EQ(ImageCapturer::screenshotPath(), path);
+    ImageCapturer* capturer = ImageCapturer::sharedInstance();
+    EXPECT_FALSE(capturer->saveImageToDevice(nullptr));
+    EXPECT_TRUE(savedPaths().empty());
+    EXPECT_FALSE(qx::FileUtils::getInstance()->isFileExist(path));
+
+    qx::RenderTexture* shot = capturer->captureScreen();
+    ASSERT_NE(shot, nullptr);
+    EXPECT_TRUE(capturer->saveImageToDevice(shot));
+    EXPECT_EQ(savedPaths(), std::vector<std::string>{path});
+    EXPECT_TRUE(qx::FileUtils::getInstance()->isFileExist(path));
+    EXPECT_TRUE(capturer->postImageOnFB(shot, "MY VIP GALLERY", "message", ""));
+    EXPECT_TRUE(logged("FacebookManager::postImage - " + path));
 }
 
 TEST_F(SocialShareTest, ADownloadedPictureIsWrittenAndAnnouncedWithItsPath) {
