@@ -74,6 +74,14 @@ SYMBOLS = [
 RULES = [
     # The dragon-eggs gallery of the adventure map's package: its cave and nest, the seven eggs (in colour held,
     # grey missing) with their white glow and the shell's shatter frames, the dragons' bodies and wings, the
+    # The adventure challenge card (its bubble, bar, reward, medal halo and buttons) and the map's paged help.
+    (r"^popup-bubble_empty_adventure_world$", "panel"),
+    (r"^popup-progress_bar_fill_adventure_world$", "progress"),
+    (r"^popup-reward_adventure_world$", "gift_box"),
+    (r"^popup-medal_halo_adventure_world$", "glow"),
+    (r"^stage_popup_(play|resume|skip)_(static|pressed|disabled)_adventure_world$", "button"),
+    (r"^info-popup_0\d_adventure_world$", "panel"),
+    (r"^dot-page_indicator_empty_adventure_world$", "ring"),
     # completion popup's group of dragons; its buttons and panels fall to the general rules below.
     (r"^dragon_eggs_background_adventure_world$", "dragon_nest"),
     (r"^dragoneggscollection_dragoneggscollectionitem0\d_adventure_world$", "dragon_egg"),
@@ -376,6 +384,10 @@ RULES = [
 # Button labels the name does not spell out; "" for buttons whose label the game writes over them, and
 # "+", "-", "i", "x", "menu", "gear", "mail", "home", "play", "play2" for buttons drawn with a sign.
 BUTTON_LABELS = {
+    # The adventure challenge card's buttons (the skip price is written over SKIP by the game).
+    "stage_popup_play": "PLAY",
+    "stage_popup_resume": "RESUME",
+    "stage_popup_skip": "SKIP", "popup_closebutton": "x", "bt_x": "x",
     "dragon_eggs_back_btn": "< BACK", "dragon_eggs_info_btn": "i", "dragon_eggs_info_btn_play": "PLAY",
     "dragon_eggs_complete_btn_collect": "COLLECT", "btn_blank": "",
     "generic_ui_btn_spin_03": "STOP", "generic_ui_btn_spin_04": "STOP",
