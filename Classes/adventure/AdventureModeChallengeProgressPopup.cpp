@@ -144,6 +144,14 @@ AdventureModeChallengeProgressPopup::~AdventureModeChallengeProgressPopup() {
     QX_SAFE_RELEASE(p_GoToMapTarget);
 }
 
+void AdventureModeChallengeProgressPopup::onExit() {
+    stopObservingBanner();
+    QX_SAFE_RELEASE_NULL(p_PlayTarget);
+    QX_SAFE_RELEASE_NULL(p_GoToMapTarget);
+    p_NoGemsTarget = nullptr;
+    ModalLayer::onExit();
+}
+
 bool AdventureModeChallengeProgressPopup::initAsChildOfNode(Node* parent, AdventureModeChallenge* challenge,
                                                             CPPOptions options, const Vec2& origin,
                                                             const std::string& mapTag) {
@@ -546,7 +554,11 @@ void AdventureModeChallengeProgressPopup::onPlay(Ref*) {
         popOut();
     }
     AdventureModeChallengeManager::sharedManager()->setProgressPopUpShown(false);
-    if (p_PlayTarget && p_PlaySelector) (p_PlayTarget->*p_PlaySelector)();
+    if (!p_PlayTarget || !p_PlaySelector) return;
+    // The map may take the card away inside the call, and with it the card's hold on the target.
+    RefPtr<AdventureModeChallengeProgressPopup> keep(this);
+    RefPtr<Ref> target(p_PlayTarget);
+    (target.get()->*p_PlaySelector)();
 }
 
 void AdventureModeChallengeProgressPopup::onClose(Ref*) {

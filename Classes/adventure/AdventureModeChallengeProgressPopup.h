@@ -59,6 +59,10 @@ public:
     bool initAsChildOfNode(qx::Node* parent, AdventureModeChallenge* challenge, CPPOptions options,
                            const qx::Vec2& origin, const std::string& mapTag);
     ~AdventureModeChallengeProgressPopup() override;
+    // Off the screen no button can be pressed any more: the callbacks' targets (the machine or the map,
+    // usually the card's own parent) are let go, so a card left open on a machine the player leaves does not
+    // keep the machine alive.
+    void onExit() override;
 
     // The target is retained (a previous one released).
     void registerOnPlayCallback(qx::Ref* target, qx::SEL_CallFunc selector);

@@ -417,4 +417,22 @@ TEST_F(AdventureModeChallengeProgressPopupInMachineTest, OverAMachineTheCardShow
     }
 }
 
+TEST_F(AdventureModeChallengeProgressPopupInMachineTest, ACardLeftOpenOnAMachineThePlayerLeavesLetsTheMachineGo) {
+    unsigned int left[2] = {0, 0};
+    for (const bool registered : {false, true}) {
+        SCOPED_TRACE(registered ? "the machine is the card's play target" : "a card without callbacks");
+        BaseStage* stage = open("casino");
+        ASSERT_NE(stage, nullptr);
+        Popup* popup = Popup::showAsChildOfNode(stage, AdventureModeChallenge::create("card-2", "casino"),
+                                                Popup::kOptionsInMachine, "adventure_world");
+        ASSERT_NE(popup, nullptr);
+        const unsigned int held = stage->getReferenceCount();
+        if (registered) popup->registerOnPlayCallback(stage, callfunc_selector(BaseStage::stopWaiting));
+        EXPECT_EQ(stage->getReferenceCount(), held + (registered ? 1u : 0u));
+        stage->removeFromParentAndCleanup(true);
+        left[registered] = stage->getReferenceCount();
+    }
+    EXPECT_EQ(left[true], left[false]) << "the card let its opener go when the machine left the screen";
+}
+
 }  // namespace
