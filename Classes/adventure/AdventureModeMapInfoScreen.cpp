@@ -1,5 +1,6 @@
 #include "adventure/AdventureModeMapInfoScreen.h"
 
+#include <functional>
 #include <new>
 
 #include "actions/ActionsComposite.h"
@@ -87,37 +88,28 @@ void AdventureModeMapInfoScreen::initGraphics() {
     addChild(_popup, 1);
     const Size box = _popup->getContentSize();
 
-    auto* close = MenuItemImage::create(picture("bt_x-01"), picture("bt_x-00"), this,
-                                        menu_selector(AdventureModeMapInfoScreen::onClose));
-    auto* left = MenuItemImage::create(picture("arrow_Left"), picture("arrow_Left_Selected"), this,
-                                       menu_selector(AdventureModeMapInfoScreen::swipeLeft));
-    auto* right = MenuItemImage::create(picture("arrow_Right"), picture("arrow_Right_Selected"), this,
-                                        menu_selector(AdventureModeMapInfoScreen::swipeRight));
     Menu* menu = Menu::create();
     menu->setPosition(Vec2(0.f, 0.f));
     menu->setTouchPriority(kMenuPriority);
     _popup->addChild(menu, 2);
-    if (close) {
-        const Size size = close->getContentSize();
-        close->setPosition(Vec2(box.width - size.width * 0.5f, box.height - size.height * 0.5f));
-        close->setTag(kCloseTag);
-        menu->addChild(close);
-        _closeButton = close;
-    }
-    if (left) {
-        left->setPosition(Vec2(box.width * 0.07f, box.height * 0.5f));
-        left->setTag(kLeftArrowTag);
-        smoothTextures(left);
-        menu->addChild(left);
-        _leftArrow = left;
-    }
-    if (right) {
-        right->setPosition(Vec2(box.width * 0.93f, box.height * 0.5f));
-        right->setTag(kRightArrowTag);
-        smoothTextures(right);
-        menu->addChild(right);
-        _rightArrow = right;
-    }
+    // A button of the popup at a place given by its own size; nothing when its picture is missing.
+    auto button = [this, menu](const char* normal, const char* pressed, SEL_MenuHandler handler, int tag,
+                               const std::function<Vec2(const Size&)>& place) -> MenuItem* {
+        MenuItemImage* item = MenuItemImage::create(picture(normal), picture(pressed), this, handler);
+        if (!item) return nullptr;
+        item->setPosition(place(item->getContentSize()));
+        item->setTag(tag);
+        smoothTextures(item);
+        menu->addChild(item);
+        return item;
+    };
+    _closeButton = button(
+        "bt_x-01", "bt_x-00", menu_selector(AdventureModeMapInfoScreen::onClose), kCloseTag,
+        [box](const Size& size) { return Vec2(box.width - size.width * 0.5f, box.height - size.height * 0.5f); });
+    _leftArrow = button("arrow_Left", "arrow_Left_Selected", menu_selector(AdventureModeMapInfoScreen::swipeLeft),
+                        kLeftArrowTag, [box](const Size&) { return Vec2(box.width * 0.07f, box.height * 0.5f); });
+    _rightArrow = button("arrow_Right", "arrow_Right_Selected", menu_selector(AdventureModeMapInfoScreen::swipeRight),
+                         kRightArrowTag, [box](const Size&) { return Vec2(box.width * 0.93f, box.height * 0.5f); });
     setDots();
     setPage(0);
 }

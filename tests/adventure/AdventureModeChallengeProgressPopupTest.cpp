@@ -51,6 +51,14 @@ public:
     void store() { ++noGems; }
 };
 
+// The play callback's record, held by the card (alive while the card is up).
+Calls* recordPlays(AdventureModeChallengeProgressPopup* popup) {
+    Calls* calls = new Calls();
+    popup->registerOnPlayCallback(calls, callfunc_selector(Calls::play));
+    calls->release();
+    return calls;
+}
+
 class AdventureModeChallengeProgressPopupTest : public eggstest::DragonEggsFixture {
 protected:
     void SetUp() override {
@@ -236,9 +244,7 @@ TEST_F(AdventureModeChallengeProgressPopupTest, PlayOnTheMapHandsTheCardToTheMap
     AdventureMapLayer* map = openMap();
     Popup* popup = onMap(map, events(4, 0));
     ASSERT_NE(popup, nullptr);
-    Calls* calls = new Calls();
-    popup->registerOnPlayCallback(calls, callfunc_selector(Calls::play));
-    calls->release();
+    Calls* calls = recordPlays(popup);
     manager()->setProgressPopUpShown(true);
     ASSERT_NE(popup->getPlayButton(), nullptr);
     EXPECT_EQ(popup->getPlayButton()->getTag(), Popup::kPlayTag);
@@ -327,9 +333,7 @@ TEST_F(AdventureModeChallengeProgressPopupTest, TheFirstExperienceTurnsTheButton
     AdventureMapLayer* map = openMap();
     Popup* popup = onMap(map, events(4, 0));
     ASSERT_NE(popup, nullptr);
-    Calls* calls = new Calls();
-    popup->registerOnPlayCallback(calls, callfunc_selector(Calls::play));
-    calls->release();
+    Calls* calls = recordPlays(popup);
     popup->disableMenu();
     EXPECT_FALSE(popup->isMenuEnabled());
     tapItem(popup->getPlayButton());
@@ -401,9 +405,7 @@ TEST_F(AdventureModeChallengeProgressPopupInMachineTest, OverAMachineTheCardShow
         const float centre = qx::Director::getInstance()->getWinSize().width * 0.5f;
         EXPECT_FLOAT_EQ(popup->getContentLayer()->getPositionX(), centre + Tools::getLeftMargin());
 
-        Calls* calls = new Calls();
-        popup->registerOnPlayCallback(calls, callfunc_selector(Calls::play));
-        calls->release();
+        Calls* calls = recordPlays(popup);
         qx::MenuItem* button = viaClose ? popup->getCloseButton() : popup->getPlayButton();
         ASSERT_NE(button, nullptr);
         tap(button->getParent()->convertToWorldSpace(button->getPosition()));
