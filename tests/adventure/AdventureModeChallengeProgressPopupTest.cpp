@@ -151,6 +151,10 @@ TEST_F(AdventureModeChallengeProgressPopupTest, TheCardReadsTheChallengeAndPrice
     } cases[] = {
         {"world, untouched gold: the full price", "adventure_world", 4, 0, 0, 2, 0.f, 28, "0/4", "silver CHALLENGE"},
         {"world, half done", "adventure_world", 4, 2, 3, 0, 50.f, 4, "2/4", "silver CHALLENGE"},
+        {"world, chapter 3, untouched first", "adventure_world", 4, 0, 3, 0, 0.f, 7, "0/4", "silver CHALLENGE"},
+        {"world, chapter 3, untouched gold", "adventure_world", 200, 0, 3, 2, 0.f, 49, "0/200", "silver CHALLENGE"},
+        {"world, 99.5 % of 49 gems: one gem", "adventure_world", 200, 199, 3, 2, 99.5f, 1, "199/200",
+         "silver CHALLENGE"},
         {"a target of 0 reads 100 % and costs nothing", "adventure_world", 0, 0, 3, 2, 100.f, 0, "0/0",
          "silver CHALLENGE"},
         {"a target below 0 too", "adventure_world", -3, 1, 0, 1, 100.f, 0, "1/-3", "silver CHALLENGE"},
@@ -257,6 +261,11 @@ TEST_F(AdventureModeChallengeProgressPopupTest, PlayOnTheMapHandsTheCardToTheMap
     EXPECT_FALSE(popup->isClosing());
     advanceSeconds(1.0);
     EXPECT_EQ(popupOn(map), popup) << "the map removes it when the machine opens";
+    popup->closeInstantly();
+    EXPECT_TRUE(popup->isClosing());
+    tapItem(popup->getCloseButton());
+    EXPECT_EQ(played(qx::AudioEventKind::PLAY_EFFECT, "adventure_map_sound_touch_stage.mp3"), 0u)
+        << "a card the map took away takes no more presses";
 }
 
 TEST_F(AdventureModeChallengeProgressPopupTest, TheCloseButtonOnTheMapGivesTheMapItsTouchesBack) {
