@@ -249,12 +249,9 @@ void AdventureModeChallengeProgressPopup::initLoad() {
         layer->setPosition(centre);
         addChild(layer, 1);
     }
-    if (dynamic_cast<BaseStage*>(p_ParentNode)) {
-        const float margin = Tools::getLeftMargin();
-        for (Node* node : {static_cast<Node*>(p_ContentLayer), p_Background, static_cast<Node*>(p_TextLayer)}) {
-            if (node) node->setPositionX(node->getPositionX() + margin);
-        }
-    }
+    // Over a machine too the card stays at the window's centre: the popup covers the whole window from its
+    // left edge, so moving its layers by the machine's left margin would put the card off centre and leave a
+    // strip of the machine undimmed.
     p_Bubble = addSprite(p_ContentLayer, picture("popup-bubble_empty"), Vec2(0.f, 0.f), 1.f);
     // Without its card the popup still closes on a tap, never trapping the player.
     if (!p_Bubble) {

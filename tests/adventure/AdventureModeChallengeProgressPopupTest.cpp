@@ -412,7 +412,7 @@ TEST_F(AdventureModeChallengeProgressPopupInMachineTest, OverAMachineTheCardShow
         EXPECT_FLOAT_EQ(popup->getObjectiveLabel()->getPositionY(),
                         0.12f * popup->getBubble()->getContentSize().height);
         const float centre = qx::Director::getInstance()->getWinSize().width * 0.5f;
-        EXPECT_FLOAT_EQ(popup->getContentLayer()->getPositionX(), centre + Tools::getLeftMargin());
+        EXPECT_FLOAT_EQ(popup->getContentLayer()->getPositionX(), centre) << "centred over the machine as well";
 
         Calls* calls = recordPlays(popup);
         qx::MenuItem* button = viaClose ? popup->getCloseButton() : popup->getPlayButton();
