@@ -107,6 +107,8 @@ public:
     qx::Sprite* getDragonEgg() const { return p_DragonEgg; }
     qx::Node* getMapStage() const { return p_MapStage; }
     qx::ProgressTimer* getBarFill() const { return p_BarFill; }
+    qx::ParticleSystemQuad* getSparkEmitter() const { return p_SparkEmitter; }
+    qx::ParticleSystemQuad* getBubblesEmitter() const { return p_BubblesEmitter; }
     qx::LabelBMFont* getTitleLabel() const { return p_TitleLabel; }
     qx::LabelBMFont* getCounterLabel() const { return p_CounterLabel; }
     qx::LabelBMFont* getObjectiveLabel() const { return p_ObjectiveLabel; }

@@ -32,6 +32,7 @@
 #include "menus/MenuItem.h"
 #include "nodes/Layer.h"
 #include "nodes/ProgressTimer.h"
+#include "particles/ParticleSystemQuad.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "stage/StageFixture.h"
@@ -219,6 +220,22 @@ TEST_F(AdventureModeChallengeProgressPopupTest, TheBarFillsAfterTheCardOpened) {
     EXPECT_LT(popup->getBarFill()->getPercentage(), 75.f);
     advanceSeconds(Popup::kBarSeconds);
     EXPECT_FLOAT_EQ(popup->getBarFill()->getPercentage(), 75.f);
+
+    // The spark ran to the fill's edge and stopped there; the bubbles spread over the filled part.
+    const qx::Vec2 bar = popup->getBarFill()->getPosition();
+    const qx::Size size = popup->getBarFill()->getContentSize();
+    qx::ParticleSystemQuad* spark = popup->getSparkEmitter();
+    qx::ParticleSystemQuad* bubbles = popup->getBubblesEmitter();
+    ASSERT_NE(spark, nullptr);
+    ASSERT_NE(bubbles, nullptr);
+    EXPECT_FLOAT_EQ(spark->getPositionX(), bar.x + 0.25f * size.width);
+    EXPECT_FALSE(spark->isActive());
+    EXPECT_EQ(spark->getPosVar(), qx::Vec2(12.f, 2.f)) << "the upright effect turned along the bar";
+    EXPECT_EQ(spark->getGravity(), qx::Vec2(-60.f, 0.f));
+    EXPECT_FLOAT_EQ(spark->getAngle(), 0.f);
+    EXPECT_FLOAT_EQ(bubbles->getPositionX(), bar.x - 0.125f * size.width);
+    EXPECT_EQ(bubbles->getPosVar(), qx::Vec2(0.375f * size.width, 0.375f * size.height));
+    EXPECT_TRUE(bubbles->isActive());
 }
 
 TEST_F(AdventureModeChallengeProgressPopupTest, ABannerDownloadRefreshesTheCardsOwnMachineOnly) {
