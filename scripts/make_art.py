@@ -74,6 +74,14 @@ SYMBOLS = [
 RULES = [
     # The dragon-eggs gallery of the adventure map's package: its cave and nest, the seven eggs (in colour held,
     # grey missing) with their white glow and the shell's shatter frames, the dragons' bodies and wings, the
+    # The adventure challenge card (its bubble, bar, reward, medal halo and buttons) and the map's paged help.
+    (r"^popup-bubble_empty_adventure_world$", "panel"),
+    (r"^popup-progress_bar_fill_adventure_world$", "progress"),
+    (r"^popup-reward_adventure_world$", "gift_box"),
+    (r"^popup-medal_halo_adventure_world$", "glow"),
+    (r"^stage_popup_(play|resume|skip)_(static|pressed|disabled)_adventure_world$", "button"),
+    (r"^info-popup_0\d_adventure_world$", "adventure_help_page"),
+    (r"^dot-page_indicator_empty_adventure_world$", "ring"),
     # completion popup's group of dragons; its buttons and panels fall to the general rules below.
     (r"^dragon_eggs_background_adventure_world$", "dragon_nest"),
     (r"^dragoneggscollection_dragoneggscollectionitem0\d_adventure_world$", "dragon_egg"),
@@ -395,6 +403,10 @@ RULES = [
 # Button labels the name does not spell out; "" for buttons whose label the game writes over them, and
 # "+", "-", "i", "x", "menu", "gear", "mail", "home", "play", "play2" for buttons drawn with a sign.
 BUTTON_LABELS = {
+    # The adventure challenge card's buttons (the skip price is written over SKIP by the game).
+    "stage_popup_play": "PLAY",
+    "stage_popup_resume": "RESUME",
+    "stage_popup_skip": "SKIP       \u25c6", "popup_closebutton": "x", "bt_x": "x",
     "dragon_eggs_back_btn": "< BACK", "dragon_eggs_info_btn": "i", "dragon_eggs_info_btn_play": "PLAY",
     "dragon_eggs_complete_btn_collect": "COLLECT", "btn_blank": "",
     "adventure_map_go_challenge_go": "GO!",
@@ -1274,6 +1286,24 @@ def draw_title_panel(cr, w, h, info):
     draw_panel(cr, w, h, info)
     words = [x for x in words_of(os.path.basename(info.path)[:-4]) if x.lower() != "hd"]
     text(cr, " ".join(words).upper(), w / 2, h * 0.25, w * 0.85, h * 0.3, GOLD)
+
+
+# The adventure map's help pages: a heading and one line of help each (the arrows lie at the sides).
+ADVENTURE_HELP_PAGES = {
+    "01": ("THE ADVENTURE MAP", "Turn the world with your finger to travel from chapter to chapter"),
+    "02": ("STAGES", "Tap a stage to see its challenge, then PLAY it in its machine"),
+    "03": ("CHALLENGES", "Every stage has a bronze, a silver and a gold challenge: each pays coins and a medal"),
+    "04": ("MEDALS", "Medals open the gates of the chapters that follow"),
+    "05": ("SKIP WITH GEMS", "Skip a challenge with gems: the more of it is done, the less it costs"),
+    "07": ("DRAGON EGGS", "Find the seven dragon eggs of the volcano chapter to wake the dragons"),
+}
+
+
+def draw_adventure_help_page(cr, w, h, info):
+    draw_panel(cr, w, h, info)
+    heading, line = ADVENTURE_HELP_PAGES.get(re.search(r"info-popup_(\d\d)", info.base).group(1), ("HELP", ""))
+    text(cr, heading, w / 2, h * 0.3, w * 0.7, h * 0.18, GOLD, lines=1)
+    text(cr, line, w / 2, h * 0.58, w * 0.72, h * 0.28, WHITE)
 
 
 def draw_vip_unlocked_popup(cr, w, h, info):
@@ -2660,6 +2690,7 @@ KIND_DRAW = {
     "check_box": draw_check_box, "arrow": draw_arrow, "hand": draw_hand, "loader": draw_loader, "alert": draw_alert,
     "ring": draw_ring, "star": draw_star, "egg": draw_egg, "egg_shadow": draw_egg_shadow, "shine": draw_shine,
     "buy_shine": draw_buy_shine,
+    "adventure_help_page": draw_adventure_help_page,
     "glow": draw_glow, "shade": draw_shade, "mask": draw_mask, "background": draw_background, "panel": draw_panel,
     "frame": draw_frame, "show_window": draw_show_window, "bar": draw_bar, "progress": draw_progress, "button": draw_button, "badge": draw_badge,
     "text_strip": draw_text_strip, "win_title": draw_win_title, "logo": draw_logo, "banner": draw_banner,

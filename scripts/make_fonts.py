@@ -141,7 +141,8 @@ FEATURE_FONTS = [
     ("Images/Big/Stage/Vip_lounge", "LobbyFontBig_vip_lounge", 44, WHITE),
     # The adventure map package's big numbers: the dragon-eggs gallery's count and its reward (tinted by the game).
     ("Images/Big/Stage/Adventure_world", "adventure_map_stage_font_big_adventure_world", 56, WHITE),
-    # The adventure challenge's counter on the machine's bar and its opening card's objective.
+    # The adventure challenge's counter on the machine's bar, its opening card's objective and the challenge card's
+    # titles and progress.
     ("Images/Big/Stage/Adventure_world", "AdentureModeFontBig_adventure_world", 56, WHITE),
     # The VIP suits' prize show: the rolling column of prizes.
     ("Images/Big/Stage/Vip_lounge", "VIPSuits_prize_font_vip_lounge", 48, (255, 214, 80)),

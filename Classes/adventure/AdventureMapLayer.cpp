@@ -58,6 +58,7 @@ bool AdventureMapLayer::init() {
 
 AdventureMapLayer::~AdventureMapLayer() {
     if (s_instance == this) s_instance = nullptr;
+    QX_SAFE_RELEASE_NULL(_popUpWindow);
     // Before the children go: a gallery released with the map posts its exited notice on its way out.
     qx::NotificationCenter* centre = qx::NotificationCenter::getInstance();
     centre->removeObserver(this, DragonEggsGallery::kEnteredEvent);
@@ -140,4 +141,16 @@ void AdventureMapLayer::showChallengeSkippedExperience(AdventureModeChallenge* c
 
 void AdventureMapLayer::restart() {
     handleSpecialEventsOnEnter();
+}
+
+void AdventureMapLayer::registerPopUpWindow(qx::Node* window) {
+    if (window == _popUpWindow) return;
+    QX_SAFE_RETAIN(window);
+    QX_SAFE_RELEASE(_popUpWindow);
+    _popUpWindow = window;
+}
+
+void AdventureMapLayer::onChallengeWindowClosedWithX() {
+    QX_SAFE_RELEASE_NULL(_popUpWindow);
+    enableTouch();
 }

@@ -54,6 +54,15 @@ public:
     // The map shows the progress again: its pending entry events.
     void restart();
 
+    // The challenge window (the progress popup) over the map. Its PLAY registers it (retained) while the
+    // machine opens or downloads; it goes, and the map's touches come back, when it closes with X.
+    void enableTouch() { _mapTouchEnabled = true; }
+    void disableTouch() { _mapTouchEnabled = false; }
+    bool isMapTouchEnabled() const { return _mapTouchEnabled; }
+    void registerPopUpWindow(qx::Node* window);
+    qx::Node* getPopUpWindow() const { return _popUpWindow; }
+    void onChallengeWindowClosedWithX();
+
 protected:
     AdventureMapLayer() = default;
 
@@ -62,4 +71,6 @@ private:
     int _currentChapter = 0;
     bool _musicEnabled = true;
     bool _pendingEnterEvents = false;
+    bool _mapTouchEnabled = true;
+    qx::Node* _popUpWindow = nullptr;
 };
