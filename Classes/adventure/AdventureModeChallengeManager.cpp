@@ -941,9 +941,11 @@ void AdventureModeChallengeManager::startChallenge(AdventureModeChallenge* chall
     RefPtr<AdventureModeChallenge> keep(challenge);
     stopObservingRun();
     forgetTimer(true);
-    forgetRunNodes();
+    removeRunNodes();
     setActiveChallenge(challenge);
     challenge->start();
+    // A new run has no progress popup open (one left by the last run went with its screen).
+    _progressPopUpShown = false;
     const bool bonus = challenge->getChallengeType() == AdventureModeChallengeTypeBonusScore;
     BaseStage* machine = bonus ? nullptr : runStage();
 
@@ -1158,7 +1160,11 @@ void AdventureModeChallengeManager::handleEndOfLongEvent(Ref*) {
 
 void AdventureModeChallengeManager::enteredMachine(Ref*) {}
 
-void AdventureModeChallengeManager::exitedMachine(Ref*) {
+void AdventureModeChallengeManager::exitedMachine(Ref* object) {
+    // A bonus game's run has no machine; a machine leaving the screen behind the challenge's own (the one the
+    // player came from) is not the run's.
+    auto* machine = dynamic_cast<BaseStage*>(object);
+    if (isBonusRun() || (machine && machine != runStage())) return;
     endChallenge();
     forgetTimer(false);
     forgetRunNodes();
@@ -1327,6 +1333,14 @@ void AdventureModeChallengeManager::forgetRunNodes() {
     QX_SAFE_RELEASE_NULL(_brief);
     QX_SAFE_RELEASE_NULL(_progressPopup);
     QX_SAFE_RELEASE_NULL(_firstExperience);
+}
+
+void AdventureModeChallengeManager::removeRunNodes() {
+    for (Node* node : {static_cast<Node*>(_progressBar), static_cast<Node*>(_brief), static_cast<Node*>(_progressPopup),
+                       static_cast<Node*>(_firstExperience)}) {
+        if (node) node->removeFromParentAndCleanup(true);
+    }
+    forgetRunNodes();
 }
 
 void AdventureModeChallengeManager::finishRun() {

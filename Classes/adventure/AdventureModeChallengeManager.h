@@ -269,6 +269,8 @@ private:
     void forgetTimer(bool removeFromMachine);
     // The bar, brief and popups of the run are forgotten (their nodes leave with their screen).
     void forgetRunNodes();
+    // A new run starts: the last run's bar, brief and popups leave the screen, then are forgotten.
+    void removeRunNodes();
     // The run is over: a reload of the map that waited for it runs now.
     void finishRun();
     // The map of the current tag replaces the bonus game's scene (0.3 s through black).
