@@ -40,6 +40,8 @@ public:
     void startCurrentChallenge();
     // After kShowChallengeDelay, the window of the stage's current challenge at the marker.
     void showCurrentChallenge();
+    // The tutorial's step: the window of the stage's current challenge at once, its buttons off.
+    void showCurrentChallengeForFirstExperience();
     std::string getCurrentChallengeThemeTag() const;
 
 protected:

@@ -36,6 +36,7 @@
 #include "data/Wallet.h"
 #include "labels/LabelBMFont.h"
 #include "nodes/Scene.h"
+#include "platform/AudioEngine.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
 #include "stage/BaseStage.h"
@@ -119,7 +120,7 @@ protected:
             challenge->setObject(text(target), "targetEventCount");
             challenge->setObject(text("BONUS_WHEEL"), "bonusGameTag");
             challenge->setObject(text(target), "scoreToBeat");
-            challenge->setObject(text("1"), "symbol");
+            challenge->setObject(text("NORMAL_SYMBOL2"), "symbol");
             challenge->setObject(text(target), "targetSymbolCount");
             challenge->setObject(text(spec.timeLimit > 0 ? "true" : "false"), "timeLimited");
             challenge->setObject(text(std::to_string(spec.timeLimit)), "timeLimitInSeconds");
@@ -538,6 +539,55 @@ TEST_F(AdventureModeChallengeRunTest, AReloadOfTheMapWaitsForTheRunToEnd) {
         }
         advanceSeconds(12.0);
     }
+}
+
+// A symbol-count challenge: each spin's symbols fly to the bar's medal (with their sound) and the bar counts
+// them when they land; the first landing on the world map starts the tutorial.
+TEST_F(AdventureModeChallengeRunTest, CountedSymbolsFlyToTheBarAndTheirLandingCounts) {
+    writeMap({{"symbolCount", 4, 0, "Bronze"}});
+    AppSettings::setDidEnterMachineOnChallengeMode(false);
+    BaseStage* machine = openInMachine(0);
+    ASSERT_NE(machine, nullptr);
+    closeBrief(machine);
+    AdventureModeChallengeProgressBar* bar = childOf<AdventureModeChallengeProgressBar>(machine);
+    ASSERT_NE(bar, nullptr);
+    auto goOut = [this] {
+        size_t count = 0;
+        const std::string name = "adventure_map_particles-symbols-go-out.mp3";
+        for (const qx::AudioEvent& event : audioRecord()) {
+            count += event.kind == qx::AudioEventKind::PLAY_EFFECT && event.path.size() >= name.size() &&
+                     event.path.compare(event.path.size() - name.size(), name.size(), name) == 0;
+        }
+        return count;
+    };
+    auto spinWithSymbols = [](int count) {
+        qx::Array* positions = qx::Array::create();
+        for (int i = 0; i < count; ++i) {
+            qx::Dictionary* position = qx::Dictionary::create();
+            position->setObject(qx::String::createWithFormat("%f", 100.0 * i), "x_pos");
+            position->setObject(qx::String::create("200.000000"), "y_pos");
+            positions->addObject(position);
+        }
+        qx::Dictionary* symbols = qx::Dictionary::create();
+        symbols->setObject(positions, "1");
+        qx::Dictionary* event = qx::Dictionary::create();
+        event->setObject(qx::String::create("BASESTAGE_END_OF_SPIN_EVENT"), "notificationName");
+        event->setObject(qx::Bool::create(true), "isWinningSpin");
+        event->setObject(symbols, "symbolsCountDictionary");
+        qx::NotificationCenter::getInstance()->postNotification("BASESTAGE_END_OF_SPIN_EVENT", event);
+    };
+    const size_t sounds = goOut();
+    spinWithSymbols(2);
+    EXPECT_FLOAT_EQ(bar->getPercentage(), 50.f);
+    EXPECT_EQ(goOut(), sounds + 1);
+    EXPECT_NE(childOf<AdventureMapFirstExperienceLayer>(machine), nullptr) << "the first landing on the world map";
+    EXPECT_TRUE(AppSettings::getDidEnterMachineOnChallengeMode());
+    childOf<AdventureMapFirstExperienceLayer>(machine)->onProgressBarPressed();
+    childOf<AdventureModeChallengeProgressPopup>(machine)->onPlay();
+    spinWithSymbols(2);
+    EXPECT_EQ(challenge(0)->getState(), AdventureModeChallengeStateCompleted);
+    EXPECT_NE(childOf<AdventureModeChallengeCompletionPopup>(machine), nullptr);
+    EXPECT_EQ(childOf<AdventureMapFirstExperienceLayer>(machine), nullptr) << "once per installation";
 }
 
 // The machine the player came from leaves the screen behind the challenge's machine: the run goes on until
