@@ -36,6 +36,7 @@ bool AdventureModeChallengeCollection::init() {
 }
 
 void AdventureModeChallengeCollection::clearAll() {
+    _numOfStages = 0;
     replaceRetained(_challengesByUUID, Dictionary::create());
     replaceRetained(_chapters, Dictionary::create());
     replaceRetained(_stagesByIndex, Dictionary::create());
@@ -86,6 +87,7 @@ void AdventureModeChallengeCollection::buildIndices() {
             }
             _stagesByIndex->setObject(stage, std::to_string(stage->getStageIndex()));
         }
+        _numOfStages += chapter->getNumOfStages();
     }
 }
 
@@ -94,12 +96,7 @@ int AdventureModeChallengeCollection::getNumOfChapters() const {
 }
 
 int AdventureModeChallengeCollection::getNumOfStages() const {
-    int stages = 0;
-    const int chapters = getNumOfChapters();
-    for (int c = 0; c < chapters; ++c) {
-        if (AdventureModeChapter* chapter = getChapterFromChapterIndex(c)) stages += chapter->getNumOfStages();
-    }
-    return stages;
+    return _numOfStages;
 }
 
 AdventureModeChapter* AdventureModeChallengeCollection::getChapterFromChapterIndex(int chapterIndex) const {

@@ -74,4 +74,6 @@ private:
     qx::Dictionary* _challengesByUUID = nullptr;
     qx::Dictionary* _chapters = nullptr;
     qx::Dictionary* _stagesByIndex = nullptr;
+    // The stages of chapters 0 to count - 1, counted once the indices are built.
+    int _numOfStages = 0;
 };

@@ -159,6 +159,7 @@ void AdventureModeChallengeManager::loadProgressForCurrentMap(const std::string&
     AdventureModeChallengeCollection* collection = AdventureModeChallengeCollection::create();
     if (!collection) return;
     _currentActiveMap = mapTag;
+    _progressWriter.clear();
     collection->retain();
     QX_SAFE_RELEASE(_collection);
     _collection = collection;
@@ -265,10 +266,12 @@ void AdventureModeChallengeManager::saveProgressData() {
                          _currentActiveMap.c_str());
         return;
     }
+    const std::string path = progressFileForMap(_currentActiveMap);
+    if (_progressWriter.write(_collection, getActiveStageIndex(), path)) return;
     Dictionary* progress = Dictionary::create();
     progress->setObject(String::create(std::to_string(getActiveStageIndex())), "lastActiveStageIndex");
     _collection->saveProgressDataToProgressDictionary(progress);
-    Plist::writeDictionaryInBackground(progress, progressFileForMap(_currentActiveMap));
+    Plist::writeDictionaryInBackground(progress, path);
 }
 
 void AdventureModeChallengeManager::clearProgressData() {
@@ -653,8 +656,12 @@ void AdventureModeChallengeManager::unlockNextChapterIfPossible(int chapterIndex
 
 void AdventureModeChallengeManager::showChallengeScreenOnAdventureMap(AdventureModeChallenge* challenge,
                                                                       const Point& point) {
+    // The progress popup (and the download progress of its machine) opens on the map: built with the popup.
     (void)point;
     setActiveChallenge(challenge);
+    if (challenge) {
+        SmartLogger::log("Showing challenge screen for theme tag - %s", challenge->getThemeTag().c_str());
+    }
 }
 
 void AdventureModeChallengeManager::skipCurrentChallenge() {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "adventure/AdventureModeChapter.h"
+#include "adventure/AdventureModeProgressWriter.h"
 #include "base/Types.h"
 #include "nodes/Node.h"
 
@@ -216,6 +217,7 @@ public:
 
 protected:
     AdventureModeChallengeManager() = default;
+    void setChallengeRunning(bool running) { _challengeRunning = running; }
 
 private:
     // Opens the stages an older file or the server left shut (after a progress file was read).
@@ -257,6 +259,8 @@ private:
     std::string _deferredReloadMap;
     // The UUID of the challenge skipped on the map whose completion rules already ran.
     std::string _skipCompletedUUID;
+    // Writes the progress file, keeping each stage's text between saves.
+    AdventureModeProgressWriter _progressWriter;
 
     // running
     // The machine the run plays on (the stage built last), or nothing.
