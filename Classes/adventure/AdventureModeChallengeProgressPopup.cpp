@@ -48,6 +48,13 @@ AdventureModeChallengeProgressPopup::~AdventureModeChallengeProgressPopup() {
     QX_SAFE_RELEASE_NULL(_challenge);
 }
 
+void AdventureModeChallengeProgressPopup::cleanup() {
+    _onPlay.clear();
+    _onGoToMap.clear();
+    _onSkipWithNoGems.clear();
+    ModalLayer::cleanup();
+}
+
 void AdventureModeChallengeProgressPopup::registerOnPlayCallback(qx::Ref* target, qx::SEL_CallFunc selector) {
     _onPlay.set(target, selector);
 }

@@ -28,6 +28,9 @@ public:
     bool initAsChildOfNode(qx::Node* parent, AdventureModeChallenge* challenge, int options, const qx::Vec2& origin,
                            const std::string& mapTag);
     ~AdventureModeChallengeProgressPopup() override;
+    // The callbacks go with the screen: over a machine their target is the machine, the card's own parent,
+    // which the card would otherwise keep alive.
+    void cleanup() override;
 
     void registerOnPlayCallback(qx::Ref* target, qx::SEL_CallFunc selector);
     void registerOnGoToMapCallback(qx::Ref* target, qx::SEL_CallFunc selector);

@@ -369,6 +369,13 @@ TEST_F(AdventureModeChallengeRunTest, TheBarOpensOneProgressPopupUntilTheMachine
     EXPECT_FALSE(bar->isVisible());
     advanceSeconds(0.2);
     EXPECT_TRUE(bar->isVisible());
+
+    // Left with the card open (its resume target is the machine): the machine still goes with its screen.
+    machine->exit();
+    advanceSeconds(2.0);
+    EXPECT_NE(AdventureMapLayer::instance(), nullptr);
+    EXPECT_EQ(BaseStage::Instance(), nullptr);
+    EXPECT_FALSE(manager()->isChallengeRunning());
 }
 
 // The tutorial in the machine: once per installation, on the world map, not after the bar opened the popup,
