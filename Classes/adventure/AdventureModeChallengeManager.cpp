@@ -815,6 +815,8 @@ constexpr int kProgressBarZOrder = 15;
 constexpr int kBriefZOrder = 27;
 constexpr int kFirstExperienceZOrder = 29;
 constexpr int kProgressPopupZOrder = 22;
+// The progress card's options inside a machine: resume and close.
+constexpr int kProgressPopupInMachine = 1;
 constexpr int kTimerZOrder = 20;
 constexpr int kMachinePopupZOrder = 100;
 constexpr int kBonusPopupZOrder = 2000;
@@ -1218,8 +1220,7 @@ void AdventureModeChallengeManager::showChallengeProgressPopup() {
     machine->startWaiting();
     const Vec2 origin = _progressBar ? _progressBar->getBackgroundPosition() : Vec2::ZERO;
     hold(_progressPopup, AdventureModeChallengeProgressPopup::showAsChildOfNode(
-                             machine, _activeChallenge, AdventureModeChallengeProgressPopup::kOptionsInMachine, origin,
-                             _currentActiveMap));
+                             machine, _activeChallenge, kProgressPopupInMachine, origin, _currentActiveMap));
     if (_progressBar) _progressBar->setTag(kProgressBarWithPopupTag);
     if (!_progressPopup) return;
     _progressPopup->setPositionX(-Tools::getLeftMargin());

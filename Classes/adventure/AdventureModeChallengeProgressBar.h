@@ -32,6 +32,7 @@ public:
     void setEnabledState(bool enabled) { _enabled = enabled; }
     bool getEnabledState() const { return _enabled; }
     void setVisibleState(bool visible) { setVisible(visible); }
+    bool getVisibleState() const { return isVisible(); }
     qx::Vec2 getBackgroundPosition() const;
     qx::Vec2 getChallengeMarkPosition() const;
     float getPercentage() const { return _percentage; }

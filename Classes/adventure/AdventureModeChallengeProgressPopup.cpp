@@ -73,7 +73,7 @@ void AdventureModeChallengeProgressPopup::onPlay(qx::Ref*) {
     qx::RefPtr<AdventureModeChallengeProgressPopup> keep(this);
     closeInstantly();
     _onPlay.call();
-    if (_options == kOptionsInMachine) removeFromParentAndCleanup(true);
+    if (_options == 1) removeFromParentAndCleanup(true);
 }
 
 void AdventureModeChallengeProgressPopup::onClose(qx::Ref*) {

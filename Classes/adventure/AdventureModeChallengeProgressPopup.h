@@ -13,9 +13,6 @@ class AdventureModeChallenge;
 class AdventureModeChallengeProgressPopup : public ModalLayer {
 public:
     static constexpr int kZOrder = 100;
-    // Options: opened inside a machine (1), on the map (2).
-    static constexpr int kOptionsInMachine = 1;
-    static constexpr int kOptionsOnMap = 2;
 
     // On the parent at kZOrder; the first form grows from the window centre.
     static AdventureModeChallengeProgressPopup* showAsChildOfNode(qx::Node* parent, AdventureModeChallenge* challenge,
@@ -43,6 +40,7 @@ public:
     void disableMenu() { _menuEnabled = false; }
     bool isMenuEnabled() const { return _menuEnabled; }
     std::string getChallengeStageTag() const;
+    // Opened inside a machine (1) or on the map (2).
     int getOptions() const { return _options; }
 
 protected:
@@ -50,7 +48,7 @@ protected:
 
 private:
     AdventureModeChallenge* _challenge = nullptr;
-    int _options = kOptionsInMachine;
+    int _options = 1;
     qx::Vec2 _origin;
     std::string _mapTag;
     AdventureModeChallengeCallback _onPlay;

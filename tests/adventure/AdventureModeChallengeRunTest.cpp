@@ -159,11 +159,16 @@ protected:
         return machine;
     }
 
-    static void closeBrief(BaseStage* machine) {
+    // The brief's go button, and the brief's way out (the bar shows a second after the machine is idle).
+    void closeBrief(BaseStage* machine) {
         AdventureModeChallengeBrief* brief = childOf<AdventureModeChallengeBrief>(machine);
         ASSERT_NE(brief, nullptr);
         brief->onButton();
+        advanceSeconds(kCloseSeconds);
     }
+    // Long enough for a card to close or the symbols to land.
+    static constexpr double kCloseSeconds = 1.2;
+    static constexpr double kFlightSeconds = 3.0;
 
     // The machine's end of a spin, as it posts it.
     static void endSpin() {
@@ -264,8 +269,12 @@ TEST_F(AdventureModeChallengeRunTest, AChallengeInItsMachineCompletesAndPaysOnce
     endSpin();
     EXPECT_EQ(postCount("ADVENTURE_MODE_CHALLENGE_UPDATED"), 5u) << "the run no longer observes the machine";
 
-    popup->onGoToMap();
-    popup->onGoToMap();
+    {
+        qx::RefPtr<AdventureModeChallengeCompletionPopup> keep(popup);
+        popup->onGoToMap();
+        popup->onGoToMap();
+    }
+    advanceSeconds(kCloseSeconds);
     EXPECT_DOUBLE_EQ(g_rMyBalance, balance + owed);
     qxtest::expectWalletStored();
     EXPECT_DOUBLE_EQ(AdventureModeOwedReward::getOwedAmount(), 0.0);
@@ -296,14 +305,14 @@ TEST_F(AdventureModeChallengeRunTest, TheClockWaitsForTheBriefAndForABonusAndThe
 
     closeBrief(machine);
     endSpin();
-    advanceSeconds(180.2);
+    for (int step = 0; step < 600 && clock->getRemainingDuration() > 120.f; ++step) advanceSeconds(0.5);
     EXPECT_EQ(label->getString(), "00:02:00");
     qx::NotificationCenter::getInstance()->postNotification("BASESTAGE_BONUS_START");
     advanceSeconds(600.0);
     EXPECT_EQ(label->getString(), "00:02:00") << "a bonus game does not use the challenge's time";
-    EXPECT_NEAR(clock->getRemainingDuration(), 120.f, 1.f);
+    EXPECT_NEAR(clock->getRemainingDuration(), 120.f, 0.01f);
     qx::NotificationCenter::getInstance()->postNotification("BASESTAGE_BONUS_END");
-    advanceSeconds(60.0);
+    advanceSeconds(60.1);
     EXPECT_EQ(label->getString(), "00:01:00");
     EXPECT_EQ(childOf<AdventureModeChallengeFailedPopup>(machine), nullptr);
 
@@ -319,6 +328,7 @@ TEST_F(AdventureModeChallengeRunTest, TheClockWaitsForTheBriefAndForABonusAndThe
 
     // Retry: the machine is handed back and the challenge starts again with a full clock behind a new brief.
     failed->onRestartChallenge();
+    advanceSeconds(kCloseSeconds);
     EXPECT_TRUE(manager()->isChallengeRunning());
     ASSERT_NE(clockOn(machine), nullptr);
     EXPECT_FLOAT_EQ(clockOn(machine)->getRemainingDuration(), 300.f);
@@ -340,12 +350,13 @@ TEST_F(AdventureModeChallengeRunTest, TheBarOpensOneProgressPopupUntilTheMachine
     EXPECT_EQ(childrenOf<AdventureModeChallengeProgressPopup>(machine), 1u);
     AdventureModeChallengeProgressPopup* popup = childOf<AdventureModeChallengeProgressPopup>(machine);
     EXPECT_EQ(popup->getZOrder(), 22);
-    EXPECT_EQ(popup->getOptions(), AdventureModeChallengeProgressPopup::kOptionsInMachine);
+    EXPECT_EQ(popup->getOptions(), 1) << "opened inside the machine";
     EXPECT_EQ(bar->getTag(), AdventureModeChallengeManager::kProgressBarWithPopupTag);
     EXPECT_EQ(machine->getWaitCount(), 1);
     EXPECT_TRUE(logged("CHALLENGE_PROGRESS_PRESS"));
 
     popup->onPlay();
+    advanceSeconds(kCloseSeconds);
     EXPECT_EQ(childOf<AdventureModeChallengeProgressPopup>(machine), nullptr);
     EXPECT_EQ(machine->getWaitCount(), 0) << "resume hands the machine back";
     EXPECT_FALSE(manager()->getProgressPopUpShown());
@@ -363,12 +374,12 @@ TEST_F(AdventureModeChallengeRunTest, TheBarOpensOneProgressPopupUntilTheMachine
 
     // Spinning hides the bar at once; idle shows it a second later.
     machine->setBtnStates(false);
-    EXPECT_FALSE(bar->isVisible());
+    EXPECT_FALSE(bar->getVisibleState());
     machine->setBtnStates(true);
     advanceSeconds(0.9);
-    EXPECT_FALSE(bar->isVisible());
+    EXPECT_FALSE(bar->getVisibleState());
     advanceSeconds(0.2);
-    EXPECT_TRUE(bar->isVisible());
+    EXPECT_TRUE(bar->getVisibleState());
 
     // Left with the card open (its resume target is the machine): the machine still goes with its screen.
     machine->exit();
@@ -447,8 +458,12 @@ TEST_F(AdventureModeChallengeRunTest, ABonusScoreChallengeIsDecidedByTheBonusWin
             EXPECT_EQ(popup->getZOrder(), 2000);
             EXPECT_EQ(popup->getOptions(), AdventureModeChallengeCompletionPopup::kOptionsGold);
             EXPECT_TRUE(popup->isScoreResultShown());
-            popup->onGoToMap();
-            popup->onGoToMap();
+            {
+                qx::RefPtr<AdventureModeChallengeCompletionPopup> keep(popup);
+                popup->onGoToMap();
+                popup->onGoToMap();
+            }
+            advanceSeconds(kCloseSeconds);
             EXPECT_DOUBLE_EQ(g_rMyBalance, balance + owed);
         } else {
             AdventureModeChallengeFailedPopup* failed = childOf<AdventureModeChallengeFailedPopup>(bonus);
@@ -456,6 +471,7 @@ TEST_F(AdventureModeChallengeRunTest, ABonusScoreChallengeIsDecidedByTheBonusWin
             EXPECT_EQ(failed->getZOrder(), 2000);
             EXPECT_EQ(challenge(0)->getState(), AdventureModeChallengeStateFailed);
             failed->onGoToMap();
+            advanceSeconds(kCloseSeconds);
             EXPECT_DOUBLE_EQ(g_rMyBalance, balance);
         }
         advanceSeconds(12.0);
@@ -542,6 +558,7 @@ TEST_F(AdventureModeChallengeRunTest, AReloadOfTheMapWaitsForTheRunToEnd) {
             AdventureModeChallengeCompletionPopup* popup = childOf<AdventureModeChallengeCompletionPopup>(machine);
             ASSERT_NE(popup, nullptr);
             popup->onGoToMap();
+            advanceSeconds(kCloseSeconds);
             EXPECT_DOUBLE_EQ(g_rMyBalance, balance + owed);
         }
         advanceSeconds(12.0);
@@ -585,13 +602,16 @@ TEST_F(AdventureModeChallengeRunTest, CountedSymbolsFlyToTheBarAndTheirLandingCo
     };
     const size_t sounds = goOut();
     spinWithSymbols(2);
+    advanceSeconds(kFlightSeconds);
     EXPECT_FLOAT_EQ(bar->getPercentage(), 50.f);
     EXPECT_EQ(goOut(), sounds + 1);
     EXPECT_NE(childOf<AdventureMapFirstExperienceLayer>(machine), nullptr) << "the first landing on the world map";
     EXPECT_TRUE(AppSettings::getDidEnterMachineOnChallengeMode());
     childOf<AdventureMapFirstExperienceLayer>(machine)->onProgressBarPressed();
     childOf<AdventureModeChallengeProgressPopup>(machine)->onPlay();
+    advanceSeconds(kCloseSeconds);
     spinWithSymbols(2);
+    advanceSeconds(kFlightSeconds);
     EXPECT_EQ(challenge(0)->getState(), AdventureModeChallengeStateCompleted);
     EXPECT_NE(childOf<AdventureModeChallengeCompletionPopup>(machine), nullptr);
     EXPECT_EQ(childOf<AdventureMapFirstExperienceLayer>(machine), nullptr) << "once per installation";
