@@ -815,8 +815,6 @@ constexpr int kProgressBarZOrder = 15;
 constexpr int kBriefZOrder = 27;
 constexpr int kFirstExperienceZOrder = 29;
 constexpr int kProgressPopupZOrder = 22;
-// The progress card's options inside a machine: resume and close.
-constexpr int kProgressPopupInMachine = 1;
 constexpr int kTimerZOrder = 20;
 constexpr int kMachinePopupZOrder = 100;
 constexpr int kBonusPopupZOrder = 2000;
@@ -1220,7 +1218,8 @@ void AdventureModeChallengeManager::showChallengeProgressPopup() {
     machine->startWaiting();
     const Vec2 origin = _progressBar ? _progressBar->getBackgroundPosition() : Vec2::ZERO;
     hold(_progressPopup, AdventureModeChallengeProgressPopup::showAsChildOfNode(
-                             machine, _activeChallenge, kProgressPopupInMachine, origin, _currentActiveMap));
+                             machine, _activeChallenge, AdventureModeChallengeProgressPopup::kOptionsInMachine, origin,
+                             _currentActiveMap));
     if (_progressBar) _progressBar->setTag(kProgressBarWithPopupTag);
     if (!_progressPopup) return;
     _progressPopup->setPositionX(-Tools::getLeftMargin());

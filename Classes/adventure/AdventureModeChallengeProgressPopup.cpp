@@ -7,13 +7,13 @@
 #include "base/Director.h"
 
 AdventureModeChallengeProgressPopup* AdventureModeChallengeProgressPopup::showAsChildOfNode(
-    qx::Node* parent, AdventureModeChallenge* challenge, int options, const std::string& mapTag) {
+    qx::Node* parent, AdventureModeChallenge* challenge, CPPOptions options, const std::string& mapTag) {
     const qx::Size window = qx::Director::getInstance()->getWinSize();
     return showAsChildOfNode(parent, challenge, options, qx::Vec2(0.5f * window.width, 0.5f * window.height), mapTag);
 }
 
 AdventureModeChallengeProgressPopup* AdventureModeChallengeProgressPopup::showAsChildOfNode(
-    qx::Node* parent, AdventureModeChallenge* challenge, int options, const qx::Vec2& origin,
+    qx::Node* parent, AdventureModeChallenge* challenge, CPPOptions options, const qx::Vec2& origin,
     const std::string& mapTag) {
     AdventureModeChallengeProgressPopup* popup = create(parent, challenge, options, origin, mapTag);
     if (popup && parent) parent->addChild(popup, kZOrder);
@@ -22,7 +22,8 @@ AdventureModeChallengeProgressPopup* AdventureModeChallengeProgressPopup::showAs
 
 AdventureModeChallengeProgressPopup* AdventureModeChallengeProgressPopup::create(qx::Node* parent,
                                                                                  AdventureModeChallenge* challenge,
-                                                                                 int options, const qx::Vec2& origin,
+                                                                                 CPPOptions options,
+                                                                                 const qx::Vec2& origin,
                                                                                  const std::string& mapTag) {
     auto* popup = new (std::nothrow) AdventureModeChallengeProgressPopup();
     if (popup && popup->initAsChildOfNode(parent, challenge, options, origin, mapTag)) {
@@ -33,8 +34,9 @@ AdventureModeChallengeProgressPopup* AdventureModeChallengeProgressPopup::create
     return nullptr;
 }
 
-bool AdventureModeChallengeProgressPopup::initAsChildOfNode(qx::Node*, AdventureModeChallenge* challenge, int options,
-                                                            const qx::Vec2& origin, const std::string& mapTag) {
+bool AdventureModeChallengeProgressPopup::initAsChildOfNode(qx::Node*, AdventureModeChallenge* challenge,
+                                                            CPPOptions options, const qx::Vec2& origin,
+                                                            const std::string& mapTag) {
     if (!ModalLayer::init()) return false;
     _challenge = challenge;
     QX_SAFE_RETAIN(_challenge);
@@ -73,7 +75,7 @@ void AdventureModeChallengeProgressPopup::onPlay(qx::Ref*) {
     qx::RefPtr<AdventureModeChallengeProgressPopup> keep(this);
     closeInstantly();
     _onPlay.call();
-    if (_options == 1) removeFromParentAndCleanup(true);
+    if (_options == kOptionsInMachine) removeFromParentAndCleanup(true);
 }
 
 void AdventureModeChallengeProgressPopup::onClose(qx::Ref*) {

@@ -12,18 +12,22 @@ class AdventureModeChallenge;
 
 class AdventureModeChallengeProgressPopup : public ModalLayer {
 public:
+    // Opened inside a machine (resume and close) or on the map (play and close).
+    enum CPPOptions { kOptionsInMachine = 1, kOptionsOnMap = 2 };
+
     static constexpr int kZOrder = 100;
 
     // On the parent at kZOrder; the first form grows from the window centre.
     static AdventureModeChallengeProgressPopup* showAsChildOfNode(qx::Node* parent, AdventureModeChallenge* challenge,
-                                                                  int options, const std::string& mapTag);
+                                                                  CPPOptions options, const std::string& mapTag);
     static AdventureModeChallengeProgressPopup* showAsChildOfNode(qx::Node* parent, AdventureModeChallenge* challenge,
-                                                                  int options, const qx::Vec2& origin,
+                                                                  CPPOptions options, const qx::Vec2& origin,
                                                                   const std::string& mapTag);
-    static AdventureModeChallengeProgressPopup* create(qx::Node* parent, AdventureModeChallenge* challenge, int options,
-                                                       const qx::Vec2& origin, const std::string& mapTag);
-    bool initAsChildOfNode(qx::Node* parent, AdventureModeChallenge* challenge, int options, const qx::Vec2& origin,
-                           const std::string& mapTag);
+    static AdventureModeChallengeProgressPopup* create(qx::Node* parent, AdventureModeChallenge* challenge,
+                                                       CPPOptions options, const qx::Vec2& origin,
+                                                       const std::string& mapTag);
+    bool initAsChildOfNode(qx::Node* parent, AdventureModeChallenge* challenge, CPPOptions options,
+                           const qx::Vec2& origin, const std::string& mapTag);
     ~AdventureModeChallengeProgressPopup() override;
     // The callbacks go with the screen: over a machine their target is the machine, the card's own parent,
     // which the card would otherwise keep alive.
@@ -40,7 +44,6 @@ public:
     void disableMenu() { _menuEnabled = false; }
     bool isMenuEnabled() const { return _menuEnabled; }
     std::string getChallengeStageTag() const;
-    // Opened inside a machine (1) or on the map (2).
     int getOptions() const { return _options; }
 
 protected:
@@ -48,7 +51,7 @@ protected:
 
 private:
     AdventureModeChallenge* _challenge = nullptr;
-    int _options = 1;
+    int _options = kOptionsInMachine;
     qx::Vec2 _origin;
     std::string _mapTag;
     AdventureModeChallengeCallback _onPlay;

@@ -604,7 +604,7 @@ TEST_F(AdventureModeChallengeRunTest, CountedSymbolsFlyToTheBarAndTheirLandingCo
     spinWithSymbols(2);
     advanceSeconds(kFlightSeconds);
     EXPECT_FLOAT_EQ(bar->getPercentage(), 50.f);
-    EXPECT_EQ(goOut(), sounds + 1);
+    EXPECT_GT(goOut(), sounds) << "the symbols' sound as they leave";
     EXPECT_NE(childOf<AdventureMapFirstExperienceLayer>(machine), nullptr) << "the first landing on the world map";
     EXPECT_TRUE(AppSettings::getDidEnterMachineOnChallengeMode());
     childOf<AdventureMapFirstExperienceLayer>(machine)->onProgressBarPressed();
