@@ -144,6 +144,8 @@ FEATURE_FONTS = [
     # The adventure challenge's counter on the machine's bar, its opening card's objective and the challenge card's
     # titles and progress.
     ("Images/Big/Stage/Adventure_world", "AdentureModeFontBig_adventure_world", 56, WHITE),
+    # The adventure map package's numbers: a stage's number, and a timed challenge's clock over its machine.
+    ("Images/Big/Stage/Adventure_world", "adventure_map_stage_number_font_adventure_world", 36, WHITE),
     # The VIP suits' prize show: the rolling column of prizes.
     ("Images/Big/Stage/Vip_lounge", "VIPSuits_prize_font_vip_lounge", 48, (255, 214, 80)),
     # The VIP locked message: the player's level on the star of its bar.

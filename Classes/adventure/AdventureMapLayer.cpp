@@ -12,6 +12,7 @@
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
 #include "net/SmartLogger.h"
+#include "nodes/Scene.h"
 #include "store/promotions/PromotionsManager.h"
 #include "store/promotions/SinglePackPromoLayer.h"
 #include "tools/SoundHelper.h"
@@ -29,6 +30,19 @@ AdventureMapLayer* AdventureMapLayer::create() {
     }
     delete layer;
     return nullptr;
+}
+
+qx::Scene* AdventureMapLayer::sceneWithTag(const std::string& mapTag) {
+    return sceneWithLayer(create(), mapTag);
+}
+
+qx::Scene* AdventureMapLayer::sceneWithLayer(AdventureMapLayer* layer, const std::string& mapTag) {
+    qx::Scene* scene = qx::Scene::create();
+    if (!layer || !scene) return nullptr;
+    layer->_mapTag = mapTag;
+    AdventureModeChallengeManager::sharedManager()->setCurrentActiveMap(mapTag);
+    scene->addChild(layer);
+    return scene;
 }
 
 bool AdventureMapLayer::init() {

@@ -6,10 +6,13 @@
 // opens DragonEggsGallery over the map (z 17); while the gallery is up the map's music is silent, and when it
 // goes the map runs its pending entry events or else plays its chapter's tune again. Game thread only.
 
+#include <string>
+
 #include "nodes/Layer.h"
 
 namespace qx {
 class MenuItem;
+class Scene;
 }  // namespace qx
 
 class AdventureModeChallenge;
@@ -22,6 +25,9 @@ public:
     static constexpr const char* kStage = "adventure_world";
 
     static AdventureMapLayer* create();
+    // The map of a tag ("adventure_world", "adventure_halloween", "adventure_space") alone in a new scene; the
+    // tag becomes the challenge manager's current map.
+    static qx::Scene* sceneWithTag(const std::string& mapTag);
     bool init() override;
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
@@ -43,6 +49,7 @@ public:
     void playBackgroundTuneForChapter(int chapter);
     bool isMusicEnabled() const { return _musicEnabled; }
     int getCurrentChapter() const { return _currentChapter; }
+    const std::string& getMapTag() const { return _mapTag; }
     qx::MenuItem* getDragonLairButton() const { return _dragonLair; }
 
     // The map on show, or nullptr.
@@ -65,8 +72,11 @@ public:
 
 protected:
     AdventureMapLayer() = default;
+    // The map's scene: the layer of a tag, made current in the challenge manager; nothing when it fails.
+    static qx::Scene* sceneWithLayer(AdventureMapLayer* layer, const std::string& mapTag);
 
 private:
+    std::string _mapTag = kStage;
     qx::MenuItem* _dragonLair = nullptr;
     int _currentChapter = 0;
     bool _musicEnabled = true;

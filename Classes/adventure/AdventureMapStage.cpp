@@ -71,6 +71,14 @@ void AdventureMapStage::showCurrentChallenge() {
         kShowChallengeDelay, "showCurrentChallenge");
 }
 
+void AdventureMapStage::showCurrentChallengeForFirstExperience() {
+    AdventureModeChallenge* challenge = currentChallenge();
+    if (!challenge) return;
+    AdventureModeChallengeManager* manager = AdventureModeChallengeManager::sharedManager();
+    manager->showChallengeScreenOnAdventureMap(challenge, convertToWorldSpace(qx::Vec2::ZERO));
+    manager->disableProgressPopupButtonsForFirstExperience();
+}
+
 std::string AdventureMapStage::getCurrentChallengeThemeTag() const {
     AdventureModeChallenge* challenge = currentChallenge();
     return challenge ? challenge->getThemeTag() : "";

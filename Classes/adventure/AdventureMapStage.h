@@ -40,10 +40,12 @@ public:
     void startCurrentChallenge();
     // After kShowChallengeDelay, the window of the stage's current challenge at the marker.
     void showCurrentChallenge();
-    std::string getCurrentChallengeThemeTag() const;
+    // The tutorial's step: the window of the stage's current challenge at once, its buttons off.
+    void showCurrentChallengeForFirstExperience();
     // The halo "popup-medal_halo" over the medal of the stage's current challenge (kMedalHaloTag).
     void markCurrentChallenge();
     static constexpr int kMedalHaloTag = 23110010;
+    std::string getCurrentChallengeThemeTag() const;
 
 protected:
     AdventureMapStage() = default;

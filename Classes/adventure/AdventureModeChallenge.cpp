@@ -143,6 +143,15 @@ AdventureModeChallengeEventType AdventureModeChallenge::getChallengeEventTypeFro
     return lookUp(kNotificationNames, name);
 }
 
+const std::vector<std::string>& AdventureModeChallenge::getEventNotificationNames() {
+    static const std::vector<std::string> kNames = [] {
+        std::vector<std::string> names;
+        for (const EventName& entry : kNotificationNames) names.emplace_back(entry.name);
+        return names;
+    }();
+    return kNames;
+}
+
 AdventureModeChallengeEventType AdventureModeChallenge::getChallengeEventTypeFromString(const std::string& name) {
     return lookUp(kDefinitionNames, name);
 }

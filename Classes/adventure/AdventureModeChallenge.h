@@ -7,6 +7,7 @@
 // Definitions and server changes hold texts only: numbers as leading decimal integers, flags as boolean text.
 
 #include <string>
+#include <vector>
 
 #include "base/Ref.h"
 
@@ -62,6 +63,8 @@ public:
     static std::string getMarkNameForMark(int mark);
     static AdventureModeChallengeEventType getChallengeEventTypeFromNotificationName(const std::string& name);
     static AdventureModeChallengeEventType getChallengeEventTypeFromString(const std::string& name);
+    // The notifications that count as events, in the table's order (a challenge's run observes them).
+    static const std::vector<std::string>& getEventNotificationNames();
 
     virtual AdventureModeChallengeMark getMarkFromMarkName(const std::string& name) const;
     // A new autoreleased dictionary of texts: "UUID", "state" and the kind's progress.

@@ -781,118 +781,720 @@ void AdventureModeChallengeManager::simulateStageCompletion() {
 
 // Running a challenge: opening, clock, events, popups, leaving
 
+#include "actions/ActionsComposite.h"
+#include "actions/ActionsInstant.h"
+#include "actions/ActionsInterval.h"
+#include "adventure/AdventureMapEasterLayer.h"
+#include "adventure/AdventureMapFirstExperienceLayer.h"
+#include "adventure/AdventureModeBonusScoreChallenge.h"
+#include "adventure/AdventureModeChallengeBrief.h"
+#include "adventure/AdventureModeChallengeCompletionPopup.h"
+#include "adventure/AdventureModeChallengeFailedPopup.h"
+#include "adventure/AdventureModeChallengeProgressBar.h"
+#include "adventure/AdventureModeChallengeProgressPopup.h"
+#include "adventure/AdventureModeEventCountChallenge.h"
+#include "adventure/AdventureModeOwedReward.h"
+#include "adventure/AdventureModeSymbolCountExperience.h"
+#include "base/Director.h"
+#include "bonus/Bonus.h"
+#include "bonus/BonusFactory.h"
+#include "data/AppSettings.h"
+#include "data/TimedEvent.h"
+#include "labels/LabelBMFont.h"
+#include "nodes/Scene.h"
+#include "nodes/TransitionScene.h"
+#include "sprites/Sprite.h"
+#include "store/promotions/PromotionsManager.h"
+#include "tools/BalanceTool.h"
+
+namespace {
+
+// The machine's long features, whose time the clock does not count.
+constexpr const char* kLongEventStarts[] = {
+    "BASESTAGE_GENIE_EVENT_START",
+    "BASESTAGE_BONUS_START",
+    "BASESTAGE_LEPRECHAUN_EVENT_START",
+    "BASESTAGE_HOT_MACHINE_EVENT_START",
+};
+constexpr const char* kLongEventEnds[] = {
+    "BASESTAGE_GENIE_EVENT_END",
+    "BASESTAGE_BONUS_END",
+    "BASESTAGE_LEPRECHAUN_EVENT_END",
+    "BASESTAGE_HOT_MACHINE_EVENT_END",
+    "BASESTAGE_DOUBLE_OR_NOTHING_EVENT_END",
+};
+
+constexpr int kProgressBarZOrder = 15;
+constexpr int kBriefZOrder = 27;
+constexpr int kFirstExperienceZOrder = 29;
+constexpr int kProgressPopupZOrder = 22;
+constexpr int kTimerZOrder = 20;
+constexpr int kMachinePopupZOrder = 100;
+constexpr int kBonusPopupZOrder = 2000;
+constexpr int kCompletionOverFlyingCollectZOrder = 2000;
+constexpr float kSceneFadeSeconds = 0.3f;
+constexpr float kBalanceFlightSeconds = 3.0f;
+constexpr unsigned int kBalanceToolFlags = 255;
+constexpr float kBarShowDelay = 1.0f;
+constexpr int kBarRevealActionTag = 7684854;
+
+// A retained field takes a new value: the new one is held before the old one goes.
+template <typename T>
+void hold(T*& field, T* value) {
+    QX_SAFE_RETAIN(value);
+    QX_SAFE_RELEASE(field);
+    field = value;
+}
+
+bool stateOf(Ref* object, bool& state) {
+    auto* dictionary = dynamic_cast<Dictionary*>(object);
+    auto* value = dictionary ? dynamic_cast<Bool*>(dictionary->objectForKey("state")) : nullptr;
+    if (!value) return false;
+    state = value->getValue();
+    return true;
+}
+
+const char* boolText(bool value) {
+    return value ? "true" : "false";
+}
+
+struct BonusRow {
+    const char* name;
+    int number;
+    // "plain": the bonus-select picture; "map": the world map's picture; nullptr: no icon.
+    const char* kind;
+    const char* icon;
+};
+
+constexpr BonusRow kBonusRows[] = {
+    {nullptr, 0, "plain", "BubblesBonusIcon"},
+    {"BONUS_WHEEL", 1, "plain", "SpinBonusIcon"},
+    {"BONUS_BALL", 2, "plain", "BallBonusIcon"},
+    {"BONUS_VAULT", 3, "plain", "VaultBonusIcon"},
+    {"BONUS_GEM", 4, "plain", "SpaceGemsBonusIcon"},
+    {"BONUS_MONEY", 5, "plain", "MoneyGrabbersBonusIcon"},
+    {"BONUS_CUTTHEROPE", 6, "plain", "CutTheRopeBonusIcon"},
+    {"BONUS_COINFLOW", 7, "map", "ThemedBonusIcon_coinflow"},
+    {"BONUS_DIAMONDSCUTTER", 8, nullptr, nullptr},
+    {"BONUS_MONEY_COUNT", 9, "plain", "MoneyCountIcon"},
+    {"BONUS_TNT", 10, "plain", "TntIcon"},
+    {"BONUS_SACK_HUNT", 11, "plain", "sack_hunt_icon"},
+    {"BONUS_WISHING_WELL", 14, "plain", "WishingWellIcon"},
+    {"BONUS_THEME_LADY_BUG", 16, "map", "ThemedBonusIcon_ladybug"},
+    {"BONUS_THEME_HAUNTED_HOUSE", 17, "map", "ThemedBonusIcon_haunted"},
+    {"BONUS_THEME_EGYPTIAN", 18, "map", "ThemedBonusIcon_egytian"},
+    {"BONUS_THEME_PIRATESLEGENDS", 19, "map", "ThemedBonusIcon_pirateslegends"},
+    {"BONUS_THEME_DRAGON", 20, "map", "ThemedBonusIcon_dragon"},
+    {"BONUS_THEME_CANDY", 21, "map", "ThemedBonusIcon_candy"},
+    {"KRONOS_FIRE", 23, nullptr, nullptr},
+    {"BONUS_ROYAL_JACKPOT_BONUS", 24, nullptr, nullptr},
+    {nullptr, 25, "plain", "bubbles_cannon_icon"},
+    {"BONUS_HILO", 26, "plain", "HiloIcon"},
+    {"BONUS_DIVING_UNDERWATER", 27, "plain", "DivingIcon"},
+    {"BONUS_HOME_WORLD_PORTAL", 28, "plain", "home_world_portal_bonus_icon"},
+};
+
+}  // namespace
+
+BaseStage* AdventureModeChallengeManager::runStage() {
+    return BaseStage::Instance();
+}
+
+bool AdventureModeChallengeManager::isBonusRun() const {
+    return _activeChallenge && _activeChallenge->getChallengeType() == AdventureModeChallengeTypeBonusScore;
+}
+
 bool AdventureModeChallengeManager::openChallenge(AdventureModeChallenge* challenge) {
-    // Until the run is built: the challenge becomes the active one and its machine opens.
-    if (!challenge || challenge->getThemeTag().empty()) {
+    if (!challenge) {
+        SmartLogger::log("AdventureModeChallengeManager::openChallenge - no challenge to open");
+        return false;
+    }
+    const bool bonus = challenge->getChallengeType() == AdventureModeChallengeTypeBonusScore;
+    if (!bonus && challenge->getThemeTag().empty()) {
         SmartLogger::log("AdventureModeChallengeManager::openChallenge - no challenge machine to open");
         return false;
     }
-    setActiveChallenge(challenge);
+    RefPtr<AdventureModeChallenge> keep(challenge);
     g_isInChallenge = true;
     _openingChallenge = true;
-    Tools::openStageWithoutEntryChecks(challenge->getThemeTag());
+    if (bonus) {
+        const std::string& bonusGameTag = static_cast<AdventureModeBonusScoreChallenge*>(challenge)->getBonusGameTag();
+        SmartLogger::log("Generate Bonus %s", bonusGameTag.c_str());
+        startBonus(getBonusTagForBonusName(bonusGameTag));
+        startChallenge(challenge);
+    } else {
+        Tools::openStageWithoutEntryChecks(challenge->getThemeTag());
+        startChallenge(challenge);
+        if (BaseStage* machine = runStage()) {
+            machine->setExitToOption(_currentActiveMap);
+            machine->setDisableMoveToNewMachineOnLevelUp(true);
+        }
+    }
     _openingChallenge = false;
     return true;
 }
 
-void AdventureModeChallengeManager::startChallenge(AdventureModeChallenge* challenge) {
-    (void)challenge;
-}
-
 void AdventureModeChallengeManager::startBonus(int bonusTag) {
-    (void)bonusTag;
+    Bonus* bonus = BonusFactory::GenerateBonus(bonusTag, runStage());
+    if (!bonus) {
+        SmartLogger::log("AdventureModeChallengeManager::startBonus - no bonus game %d", bonusTag);
+        return;
+    }
+    Scene* scene = Scene::create();
+    if (!scene) return;
+    hold(_bonus, bonus);
+    bonus->registerResponder(this, callfuncO_selector(AdventureModeChallengeManager::onBonusEnded));
+    scene->addChild(bonus);
+    Director::getInstance()->replaceScene(TransitionFade::create(kSceneFadeSeconds, scene, Color3B::BLACK));
 }
 
 void AdventureModeChallengeManager::onBonusEnded(Ref* win) {
-    (void)win;
+    auto* amount = dynamic_cast<Double*>(win);
+    Dictionary* event = Dictionary::create();
+    event->setObject(String::create("BONUS_COMPLETED_EVENT"), "notificationName");
+    event->setObject(String::createWithFormat("%f", amount ? amount->getValue() : 0.0), "bonusScore");
+    NotificationCenter::getInstance()->postNotification("BONUS_COMPLETED_EVENT", event);
+}
+
+void AdventureModeChallengeManager::startChallenge(AdventureModeChallenge* challenge) {
+    if (!challenge) return;
+    RefPtr<AdventureModeChallenge> keep(challenge);
+    stopObservingRun();
+    forgetTimer(true);
+    removeRunNodes();
+    setActiveChallenge(challenge);
+    challenge->start();
+    // A new run has no progress popup open (one left by the last run went with its screen).
+    _progressPopUpShown = false;
+    const bool bonus = challenge->getChallengeType() == AdventureModeChallengeTypeBonusScore;
+    BaseStage* machine = bonus ? nullptr : runStage();
+
+    if (challenge->getTimeLimited()) {
+        challenge->resetProgress();
+        _challengeTimer = TimedEvent::createWithResponder(
+            this, callfunc_selector(AdventureModeChallengeManager::onTimedChallengeUpdate),
+            callfunc_selector(AdventureModeChallengeManager::onTimedChallengeComplete));
+        if (_challengeTimer) {
+            _challengeTimer->setDurationAndFrequency(static_cast<float>(challenge->getTimeLimitInSeconds()), 1.0f);
+            if (machine) {
+                const Size window = Director::getInstance()->getWinSize();
+                Sprite* background = Sprite::create(
+                    Tools::imageNameByStageWithStage("adventure_mode_challenge_time_timer_bg", _currentActiveMap));
+                _timerLabel = LabelBMFont::create(
+                    Tools::parseHourlyTimeAsFloatToString(static_cast<float>(challenge->getTimeLimitInSeconds())),
+                    Tools::fontNameByStageWithStageWithNoCache("adventure_map_stage_number_font", _currentActiveMap));
+                if (background) {
+                    background->setPosition(Vec2::ZERO);
+                    _challengeTimer->addChild(background);
+                    if (_timerLabel) {
+                        const Size size = background->getContentSize();
+                        _timerLabel->setPosition(Vec2(0.7f * size.width, 0.525f * size.height));
+                        _timerLabel->setScale(0.85f * _scaleFactor);
+                        background->addChild(_timerLabel);
+                    }
+                } else if (_timerLabel) {
+                    _challengeTimer->addChild(_timerLabel);
+                }
+                machine->addExternalNode(_challengeTimer, kChallengeTimerTag,
+                                         Vec2(0.5f * window.width, 0.2f * window.height), kTimerZOrder);
+            }
+        }
+    }
+
+    resetNewStageUnlockedFlag();
+    resetNewChapterUnlockedFlag();
+    resetCollectionItemFoundFlag();
+
+    if (machine) {
+        hold(_progressBar,
+             AdventureModeChallengeProgressBar::showAsChildOfNode(machine, challenge, 0, _currentActiveMap));
+        if (_progressBar) {
+            if (_progressBar->getParent() == machine) machine->reorderChild(_progressBar, kProgressBarZOrder);
+            _progressBar->registerOnButtonTarget(
+                this, callfunc_selector(AdventureModeChallengeManager::showChallengeProgressPopup));
+        }
+        machine->startWaiting();
+        showChallengeBrief();
+    }
+
+    _challengeRunning = true;
+    observeRun();
+    PromotionsManager::getPromotionsManager()->getPromoByPlacement("adventure_map_challenge_started");
+}
+
+void AdventureModeChallengeManager::observeRun() {
+    NotificationCenter* centre = NotificationCenter::getInstance();
+    centre->addObserver(this, notification_selector(AdventureModeChallengeManager::enteredMachine),
+                        "BASESTAGE_ENTERED_MACHINE");
+    centre->addObserver(this, notification_selector(AdventureModeChallengeManager::onSetBtnEnabled),
+                        "BASESTAGE_SETBTNENABLED");
+    centre->addObserver(this, notification_selector(AdventureModeChallengeManager::onSetBtnStates),
+                        "BASESTAGE_SET_BTN_STATES");
+    for (const std::string& name : AdventureModeChallenge::getEventNotificationNames()) {
+        centre->addObserver(this, notification_selector(AdventureModeChallengeManager::handleEvent), name);
+    }
+    centre->addObserver(this, notification_selector(AdventureModeChallengeManager::exitedMachine),
+                        "BASESTAGE_EXITED_MACHINE");
+    centre->postNotification("ADVENTURE_MODE_CHALLENGE_STARTED");
+    for (const char* name : kLongEventStarts) {
+        centre->addObserver(this, notification_selector(AdventureModeChallengeManager::handleStartOfLongEvent), name);
+    }
+    for (const char* name : kLongEventEnds) {
+        centre->addObserver(this, notification_selector(AdventureModeChallengeManager::handleEndOfLongEvent), name);
+    }
+}
+
+void AdventureModeChallengeManager::stopObservingRun() {
+    NotificationCenter* centre = NotificationCenter::getInstance();
+    for (const char* name : {"BASESTAGE_ENTERED_MACHINE", "BASESTAGE_SETBTNENABLED", "BASESTAGE_SET_BTN_STATES",
+                             "BASESTAGE_EXITED_MACHINE"}) {
+        centre->removeObserver(this, name);
+    }
+    for (const std::string& name : AdventureModeChallenge::getEventNotificationNames()) {
+        centre->removeObserver(this, name);
+    }
+    for (const char* name : kLongEventStarts) centre->removeObserver(this, name);
+    for (const char* name : kLongEventEnds) centre->removeObserver(this, name);
+}
+
+void AdventureModeChallengeManager::showChallengeProgressBar() {
+    if (_progressBar) _progressBar->setVisibleState(true);
+}
+
+void AdventureModeChallengeManager::showChallengeBrief() {
+    BaseStage* machine = runStage();
+    if (!machine || !_activeChallenge) return;
+    hold(_brief, AdventureModeChallengeBrief::showAsChildOfNode(machine, _activeChallenge));
+    if (_brief) {
+        if (_brief->getParent() == machine) machine->reorderChild(_brief, kBriefZOrder);
+        _brief->registerOnButtonTarget(this, callfunc_selector(AdventureModeChallengeManager::removeChallengeBrief));
+    }
+}
+
+void AdventureModeChallengeManager::removeChallengeBrief() {
+    QX_SAFE_RELEASE_NULL(_brief);
+    if (BaseStage* machine = runStage()) {
+        machine->setBtnEnabled(true);
+        machine->setBtnStates(true);
+        machine->stopWaiting();
+    }
+    if (_challengeTimer && _challengeRunning && !_clockStarted) {
+        _challengeTimer->startTimer();
+        _clockStarted = true;
+    }
 }
 
 void AdventureModeChallengeManager::handleEvent(Ref* object) {
-    (void)object;
+    auto* event = dynamic_cast<Dictionary*>(object);
+    if (!event || !_activeChallenge || !_challengeRunning) return;
+    RefPtr<AdventureModeChallenge> active(_activeChallenge);
+    std::string name;
+    AdventureModeChallengeText::readText(event, "notificationName", name);
+    _lastNotification = name;
+    active->handleEvent(AdventureModeChallenge::getChallengeEventTypeFromNotificationName(name), event);
+    updateProgress();
+    switch (active->getChallengeType()) {
+        case AdventureModeChallengeTypeSymbolCount: {
+            BaseStage* machine = runStage();
+            AdventureModeSymbolCountExperience* flight =
+                machine ? AdventureModeSymbolCountExperience::create(machine, active.get()) : nullptr;
+            if (!flight) break;
+            const Vec2 target = _progressBar ? _progressBar->getChallengeMarkPosition() : Vec2::ZERO;
+            flight->startAnimation(target, dynamic_cast<Dictionary*>(event->objectForKey("symbolsCountDictionary")),
+                                   this, callfunc_selector(AdventureModeChallengeManager::handleEventStartCallBlock),
+                                   this,
+                                   callfunc_selector(AdventureModeChallengeManager::handleEventCompletionCallBlock));
+            break;
+        }
+        case AdventureModeChallengeTypeEventCount:
+        case AdventureModeChallengeTypeFindItem:
+            if (_progressBar) _progressBar->updateProgress();
+            break;
+        default:
+            break;
+    }
 }
 
-void AdventureModeChallengeManager::updateProgress() {}
-
-void AdventureModeChallengeManager::handleStartOfLongEvent(Ref* object) {
-    (void)object;
+void AdventureModeChallengeManager::updateProgress() {
+    NotificationCenter::getInstance()->postNotification("ADVENTURE_MODE_CHALLENGE_UPDATED");
+    RefPtr<AdventureModeChallenge> active(_activeChallenge);
+    if (!active) return;
+    const int state = active->getState();
+    if (state == AdventureModeChallengeStateCompleted || state == AdventureModeChallengeStateFailed) {
+        endChallenge();
+        forgetTimer(true);
+        if (state == AdventureModeChallengeStateCompleted) {
+            // Owed from now: the popup's button pays it, or the next launch when the app stops before.
+            AdventureModeOwedReward::owe(calculateRewardForChallenge(active.get()), active->getUUID());
+            showChallengeCompletePopup();
+            handleChallengeCompletion(active.get());
+        } else {
+            showChallengeFailedPopup();
+        }
+    }
+    saveProgressData();
+    finishRun();
 }
 
-void AdventureModeChallengeManager::handleEndOfLongEvent(Ref* object) {
-    (void)object;
+void AdventureModeChallengeManager::handleEventStartCallBlock() {
+    getSharedSoundHelper()->playStageEffect("adventure_map_particles-symbols-go-out.mp3", kDefaultMap);
 }
 
-void AdventureModeChallengeManager::enteredMachine(Ref* object) {
-    (void)object;
+void AdventureModeChallengeManager::handleEventCompletionCallBlock() {
+    if (_progressBar) _progressBar->updateProgress();
+    BaseStage* machine = runStage();
+    if (AppSettings::getDidEnterMachineOnChallengeMode() || isFirstChallengeEngaged() ||
+        _currentActiveMap != kDefaultMap || !machine || machine->getChildByTag(kProgressBarWithPopupTag)) {
+        return;
+    }
+    machine->startWaiting();
+    AppSettings::setDidEnterMachineOnChallengeMode(true);
+    hold(_firstExperience, AdventureMapFirstExperienceLayer::create());
+    if (!_firstExperience) return;
+    _firstExperience->registerSelectorsForProgressBar(
+        this, callfunc_selector(AdventureModeChallengeManager::onProgressBarPressedFromFirstExperience));
+    machine->addChild(_firstExperience, kFirstExperienceZOrder);
+    _firstExperience->startFirstExperienceFromMachine();
 }
+
+void AdventureModeChallengeManager::onProgressBarPressedFromFirstExperience() {
+    if (BaseStage* machine = runStage()) machine->stopWaiting();
+    if (_firstExperience) _firstExperience->removeFromParentAndCleanup(true);
+    QX_SAFE_RELEASE_NULL(_firstExperience);
+    showChallengeProgressPopup();
+}
+
+void AdventureModeChallengeManager::handleStartOfLongEvent(Ref*) {
+    if (_activeChallenge && _activeChallenge->getTimeLimited() && _challengeTimer && _clockStarted &&
+        _challengeTimer->getRemainingDuration() > 0.f) {
+        _challengeTimer->pauseTimer();
+    }
+}
+
+void AdventureModeChallengeManager::handleEndOfLongEvent(Ref*) {
+    if (_activeChallenge && _activeChallenge->getTimeLimited() && _challengeTimer && _clockStarted &&
+        _challengeTimer->getRemainingDuration() > 0.f) {
+        _challengeTimer->continueTimer();
+    }
+}
+
+void AdventureModeChallengeManager::enteredMachine(Ref*) {}
 
 void AdventureModeChallengeManager::exitedMachine(Ref* object) {
-    (void)object;
+    // A bonus game's run has no machine; a machine leaving the screen behind the challenge's own (the one the
+    // player came from) is not the run's.
+    auto* machine = dynamic_cast<BaseStage*>(object);
+    if (isBonusRun() || (machine && machine != runStage())) return;
+    endChallenge();
+    forgetTimer(false);
+    forgetRunNodes();
+    finishRun();
 }
 
 void AdventureModeChallengeManager::onSetBtnEnabled(Ref* dictionary) {
-    (void)dictionary;
+    bool state = false;
+    if (!stateOf(dictionary, state)) return;
+    SmartLogger::log("AdventureModeChallengeManager::onSetBtnEnabled - state: %s", boolText(state));
+    if (!_progressBar) return;
+    _progressPopUpShown = !state;
+    SmartLogger::log("isProgressPopUpShown - %s", boolText(_progressPopUpShown));
+    _progressBar->setEnabledState(state);
 }
 
 void AdventureModeChallengeManager::onSetBtnStates(Ref* dictionary) {
-    (void)dictionary;
+    bool state = false;
+    if (!stateOf(dictionary, state)) return;
+    SmartLogger::log("AdventureModeChallengeManager::onSetBtnStates - state: %s", boolText(state));
+    if (!_progressBar) return;
+    _progressPopUpShown = !state;
+    SmartLogger::log("isProgressPopUpShown - %s", boolText(_progressPopUpShown));
+    if (!state) {
+        _progressBar->stopActionByTag(kBarRevealActionTag);
+        _progressBar->setVisibleState(false);
+        return;
+    }
+    // Run on the bar, which leaves with the machine: a machine that goes within the second takes the call along.
+    RefPtr<AdventureModeChallengeProgressBar> bar(_progressBar);
+    Action* reveal =
+        Sequence::create(DelayTime::create(kBarShowDelay), CallFunc::create([bar] { bar->setVisibleState(true); }));
+    reveal->setTag(kBarRevealActionTag);
+    _progressBar->stopActionByTag(kBarRevealActionTag);
+    _progressBar->runAction(reveal);
 }
 
-void AdventureModeChallengeManager::showChallengeProgressBar() {}
+void AdventureModeChallengeManager::showChallengeProgressPopup() {
+    if (_progressPopUpShown || !_activeChallenge) return;
+    BaseStage* machine = runStage();
+    if (!machine) return;
+    _progressPopUpShown = true;
+    AnalyticX::reportQXEvent("CHALLENGE_PROGRESS_PRESS");
+    machine->startWaiting();
+    const Vec2 origin = _progressBar ? _progressBar->getBackgroundPosition() : Vec2::ZERO;
+    hold(_progressPopup, AdventureModeChallengeProgressPopup::showAsChildOfNode(
+                             machine, _activeChallenge, AdventureModeChallengeProgressPopup::kOptionsInMachine, origin,
+                             _currentActiveMap));
+    if (_progressBar) _progressBar->setTag(kProgressBarWithPopupTag);
+    if (!_progressPopup) return;
+    _progressPopup->setPositionX(-Tools::getLeftMargin());
+    if (_progressPopup->getParent() == machine) machine->reorderChild(_progressPopup, kProgressPopupZOrder);
+    _progressPopup->registerOnPlayCallback(machine, callfunc_selector(BaseStage::stopWaiting));
+    _progressPopup->registerOnSkipChallengeWithNoGemsAttemptCallback(
+        machine, callfunc_selector(BaseStage::onSkipChallengeWithNoGemsAttempt));
+}
 
-void AdventureModeChallengeManager::showChallengeBrief() {}
+void AdventureModeChallengeManager::disableProgressPopupButtonsForFirstExperience() {
+    if (_progressPopup) _progressPopup->disableMenu();
+}
 
-void AdventureModeChallengeManager::removeChallengeBrief() {}
+void AdventureModeChallengeManager::showChallengeCompletePopup() {
+    AdventureModeChallenge* active = _activeChallenge;
+    if (!active) return;
+    const int options = active->getMark() == AdventureModeChallengeMarkGold
+                            ? AdventureModeChallengeCompletionPopup::kOptionsGold
+                            : AdventureModeChallengeCompletionPopup::kOptionsDefault;
+    Node* parent = nullptr;
+    int zOrder = kMachinePopupZOrder;
+    if (isBonusRun()) {
+        parent = _bonus;
+        zOrder = kBonusPopupZOrder;
+    } else {
+        stopTimedChallengeTimer();
+        getSharedSoundHelper()->stopBackgroundMusic();
+        BaseStage* machine = runStage();
+        if (machine) machine->startWaiting();
+        parent = machine;
+        auto* eventCount = dynamic_cast<AdventureModeEventCountChallenge*>(active);
+        if (eventCount && (eventCount->getEventType() == AdventureModeChallengeEventTypeFlyingSackCollect ||
+                           eventCount->getEventType() == AdventureModeChallengeEventTypeFlyingDiamondCollect)) {
+            zOrder = kCompletionOverFlyingCollectZOrder;
+        }
+    }
+    if (!parent) {
+        SmartLogger::log("AdventureModeChallengeManager::showChallengeCompletePopup - nothing to show it on");
+        return;
+    }
+    hold(_completionPopup,
+         AdventureModeChallengeCompletionPopup::showAsChildNode(parent, active, options, _currentActiveMap));
+    if (!_completionPopup) return;
+    if (_completionPopup->getParent() == parent) parent->reorderChild(_completionPopup, zOrder);
+    if (!isBonusRun()) {
+        _completionPopup->hideScoreResult();
+        _completionPopup->setPositionX(-Tools::getLeftMargin());
+    }
+    _completionPopup->registerOnGoToMapCallback(this,
+                                                callfunc_selector(AdventureModeChallengeManager::goToMapOnComplete));
+}
 
-void AdventureModeChallengeManager::showChallengeProgressPopup() {}
+void AdventureModeChallengeManager::showChallengeFailedPopup() {
+    RefPtr<AdventureModeChallenge> active(_activeChallenge);
+    if (!active) return;
+    Node* parent = nullptr;
+    int zOrder = kMachinePopupZOrder;
+    if (isBonusRun()) {
+        parent = _bonus;
+        zOrder = kBonusPopupZOrder;
+    } else {
+        BaseStage* machine = runStage();
+        if (machine) machine->startWaiting();
+        parent = machine;
+        active->resetProgress();
+        endChallenge();
+        forgetTimer(true);
+    }
+    if (!parent) {
+        SmartLogger::log("AdventureModeChallengeManager::showChallengeFailedPopup - nothing to show it on");
+        return;
+    }
+    hold(_failedPopup, AdventureModeChallengeFailedPopup::showAsChildOfNode(
+                           parent, active.get(), AdventureModeChallengeFailedPopup::kOptionsDefault));
+    if (!_failedPopup) return;
+    if (_failedPopup->getParent() == parent) parent->reorderChild(_failedPopup, zOrder);
+    _failedPopup->registerOnGoToMapCallback(this, callfunc_selector(AdventureModeChallengeManager::goToMapOnFailure));
+    _failedPopup->registerOnRestartChallengeCallback(
+        this, callfunc_selector(AdventureModeChallengeManager::restartChallenge));
+}
 
-void AdventureModeChallengeManager::showChallengeCompletePopup() {}
+void AdventureModeChallengeManager::endChallenge() {
+    saveProgressData();
+    stopObservingRun();
+    if (!_challengeRunning) return;
+    _challengeRunning = false;
+    NotificationCenter::getInstance()->postNotification("ADVENTURE_MODE_CHALLENGE_ENDED");
+}
 
-void AdventureModeChallengeManager::showChallengeFailedPopup() {}
+void AdventureModeChallengeManager::stopActiveChallenge() {
+    endChallenge();
+    forgetTimer(true);
+    forgetRunNodes();
+    finishRun();
+}
 
-void AdventureModeChallengeManager::endChallenge() {}
+void AdventureModeChallengeManager::forgetTimer(bool removeFromMachine) {
+    _clockStarted = false;
+    _timerLabel = nullptr;
+    if (!_challengeTimer) return;
+    TimedEvent* timer = _challengeTimer;
+    _challengeTimer = nullptr;
+    timer->pauseTimer();
+    if (removeFromMachine && timer->getParent()) {
+        BaseStage* machine = runStage();
+        if (machine && timer->getParent() == machine) {
+            machine->removeExternalNodeWithNode(timer);
+        } else {
+            timer->removeFromParentAndCleanup(true);
+        }
+    }
+    // Not released at once: the clock's own tick may be the caller.
+    timer->autorelease();
+}
 
-void AdventureModeChallengeManager::stopActiveChallenge() {}
+void AdventureModeChallengeManager::forgetRunNodes() {
+    QX_SAFE_RELEASE_NULL(_progressBar);
+    QX_SAFE_RELEASE_NULL(_brief);
+    QX_SAFE_RELEASE_NULL(_progressPopup);
+    QX_SAFE_RELEASE_NULL(_firstExperience);
+}
 
-void AdventureModeChallengeManager::onTimedChallengeUpdate() {}
+void AdventureModeChallengeManager::removeRunNodes() {
+    for (Node* node : {static_cast<Node*>(_progressBar), static_cast<Node*>(_brief), static_cast<Node*>(_progressPopup),
+                       static_cast<Node*>(_firstExperience)}) {
+        if (node) node->removeFromParentAndCleanup(true);
+    }
+    forgetRunNodes();
+}
 
-void AdventureModeChallengeManager::onTimedChallengeComplete() {}
+void AdventureModeChallengeManager::finishRun() {
+    if (!_challengeRunning && hasDeferredReload()) runDeferredReload();
+}
 
-void AdventureModeChallengeManager::stopTimedChallengeTimer() {}
+void AdventureModeChallengeManager::onTimedChallengeUpdate() {
+    if (_challengeTimer && _timerLabel) {
+        _timerLabel->setString(Tools::parseHourlyTimeAsFloatToString(_challengeTimer->getRemainingDuration()));
+    }
+}
 
-void AdventureModeChallengeManager::resumeTimedChallengeTimer() {}
+void AdventureModeChallengeManager::onTimedChallengeComplete() {
+    if (_challengeTimer && _timerLabel) {
+        _timerLabel->setString(
+            Tools::parseHourlyTimeAsFloatToString(std::max(_challengeTimer->getRemainingDuration(), 0.f)));
+    }
+    showChallengeFailedPopup();
+    finishRun();
+}
 
-void AdventureModeChallengeManager::endTimedChallenge() {}
+void AdventureModeChallengeManager::stopTimedChallengeTimer() {
+    if (_challengeTimer) _challengeTimer->pauseTimer();
+}
 
-void AdventureModeChallengeManager::endTimedChallengeOnExit() {}
+void AdventureModeChallengeManager::resumeTimedChallengeTimer() {
+    if (_challengeTimer && _clockStarted) _challengeTimer->continueTimer();
+}
 
-void AdventureModeChallengeManager::goToMapOnComplete() {}
+void AdventureModeChallengeManager::endTimedChallenge() {
+    forgetTimer(true);
+}
 
-void AdventureModeChallengeManager::goToMapOnFailure() {}
+void AdventureModeChallengeManager::endTimedChallengeOnExit() {
+    forgetTimer(false);
+}
 
-void AdventureModeChallengeManager::goToMap() {}
+void AdventureModeChallengeManager::goToMapOnComplete() {
+    const bool bonus = isBonusRun();
+    payRewardWithFlight(bonus ? static_cast<Node*>(_bonus) : static_cast<Node*>(runStage()),
+                        bonus ? kBonusPopupZOrder : kMachinePopupZOrder);
+}
 
-void AdventureModeChallengeManager::exitOnComplete() {}
+void AdventureModeChallengeManager::payRewardWithFlight(Node* parent, int zOrder) {
+    // The reward the completion stored: paid here once, with its flight into the balance.
+    const double reward = AdventureModeOwedReward::getOwedAmount();
+    const Size window = Director::getInstance()->getWinSize();
+    BalanceTool* flight =
+        parent ? BalanceTool::showAsChildOfNode(
+                     parent, zOrder, Vec2(0.5f * window.width, 0.5f * window.height), Vec2::ZERO, kBalanceFlightSeconds,
+                     g_rMyBalance, g_rMyBalance + reward, g_rMyGems, g_rMyGems, g_rMyBlackDiamonds, g_rMyBlackDiamonds,
+                     kBalanceToolFlags, this, callfunc_selector(AdventureModeChallengeManager::exitOnComplete))
+               : nullptr;
+    AdventureModeOwedReward::pay("AdventureModeChallengeManager::goToMapOnComplete");
+    QX_SAFE_RELEASE_NULL(_completionPopup);
+    if (!flight) exitOnComplete();
+}
 
-void AdventureModeChallengeManager::nextStage() {}
+void AdventureModeChallengeManager::replaceBonusWithMap() {
+    PromotionsManager::getPromotionsManager()->disableDisplay();
+    Scene* map = _currentActiveMap == AdventureMapEasterLayer::kMapTag
+                     ? AdventureMapEasterLayer::scene()
+                     : AdventureMapLayer::sceneWithTag(_currentActiveMap);
+    QX_SAFE_RELEASE_NULL(_bonus);
+    if (map) Director::getInstance()->replaceScene(TransitionFade::create(kSceneFadeSeconds, map, Color3B::BLACK));
+}
+
+void AdventureModeChallengeManager::goToMapOnFailure() {
+    QX_SAFE_RELEASE_NULL(_failedPopup);
+    if (isBonusRun()) {
+        replaceBonusWithMap();
+        return;
+    }
+    if (BaseStage* machine = runStage()) machine->exit();
+}
+
+void AdventureModeChallengeManager::goToMap() {
+    BaseStage* machine = runStage();
+    if (!machine) return;
+    machine->stopWaiting();
+    if (!_chapterCompleted && !_newChapterUnlocked && !_newStageUnlocked) {
+        PromotionsManager::getPromotionsManager()->getPromoByPlacement("exited_machine");
+    }
+    machine->exit();
+}
+
+void AdventureModeChallengeManager::exitOnComplete() {
+    if (isBonusRun()) {
+        updateActiveChallenge();
+        replaceBonusWithMap();
+        return;
+    }
+    BaseStage* machine = runStage();
+    if (machine) machine->stopWaiting();
+    updateActiveChallenge();
+    if (!machine) return;
+    if (!_chapterCompleted && !_newChapterUnlocked && !_newStageUnlocked) {
+        PromotionsManager::getPromotionsManager()->getPromoByPlacement("exited_machine");
+    }
+    machine->exit();
+}
+
+void AdventureModeChallengeManager::nextStage() {
+    payRewardWithFlight(runStage(), kMachinePopupZOrder);
+}
 
 void AdventureModeChallengeManager::nextChallenge() {}
 
-void AdventureModeChallengeManager::restartChallenge() {}
-
-void AdventureModeChallengeManager::handleEventStartCallBlock() {}
-
-void AdventureModeChallengeManager::handleEventCompletionCallBlock() {}
-
-void AdventureModeChallengeManager::onProgressBarPressedFromFirstExperience() {}
-
-void AdventureModeChallengeManager::disableProgressPopupButtonsForFirstExperience() {}
+void AdventureModeChallengeManager::restartChallenge() {
+    RefPtr<AdventureModeChallenge> active(_activeChallenge);
+    QX_SAFE_RELEASE_NULL(_failedPopup);
+    if (!active) return;
+    if (active->getChallengeType() == AdventureModeChallengeTypeBonusScore) {
+        startBonus(
+            getBonusTagForBonusName(static_cast<AdventureModeBonusScoreChallenge*>(active.get())->getBonusGameTag()));
+    } else if (BaseStage* machine = runStage()) {
+        machine->stopWaiting();
+    }
+    startChallenge(active.get());
+}
 
 int AdventureModeChallengeManager::getBonusTagForBonusName(const std::string& name) {
-    (void)name;
+    for (const BonusRow& row : kBonusRows) {
+        if (row.name && name == row.name) return row.number;
+    }
     return 0;
 }
 
 std::string AdventureModeChallengeManager::getBonusIconNameByBonus(int bonusTag) {
-    (void)bonusTag;
+    for (const BonusRow& row : kBonusRows) {
+        if (row.number != bonusTag) continue;
+        if (!row.kind) return "";
+        if (std::string(row.kind) == "map") return Tools::imageNameByStageWithStage(row.icon, kDefaultMap);
+        return Tools::imageNameForName(std::string("Others/BonusSelectBoxes/") + row.icon);
+    }
     return "";
 }

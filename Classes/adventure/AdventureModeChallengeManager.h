@@ -32,6 +32,7 @@ class AdventureModeChallengeFailedPopup;
 class AdventureModeChallengeOddsService;
 class AdventureModeChallengeProgressBar;
 class AdventureModeChallengeProgressPopup;
+class BaseStage;
 class Bonus;
 class TimedEvent;
 
@@ -262,4 +263,24 @@ private:
     AdventureModeProgressWriter _progressWriter;
 
     // running
+    // The machine the run plays on (the stage built last), or nothing.
+    static BaseStage* runStage();
+    bool isBonusRun() const;
+    // The run's notifications: the machine's and the challenge's (posted "STARTED" between), or none.
+    void observeRun();
+    void stopObservingRun();
+    // The clock stops; it leaves the machine (removed) or goes with it; the manager forgets it.
+    void forgetTimer(bool removeFromMachine);
+    // The bar, brief and popups of the run are forgotten (their nodes leave with their screen).
+    void forgetRunNodes();
+    // A new run starts: the last run's bar, brief and popups leave the screen, then are forgotten.
+    void removeRunNodes();
+    // The run is over: a reload of the map that waited for it runs now.
+    void finishRun();
+    // The map of the current tag replaces the bonus game's scene (0.3 s through black).
+    void replaceBonusWithMap();
+    // What the completion owes flies into the balance over the parent and is paid; exitOnComplete follows.
+    void payRewardWithFlight(qx::Node* parent, int zOrder);
+    // The clock ticks: the brief was closed.
+    bool _clockStarted = false;
 };

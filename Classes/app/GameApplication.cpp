@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "adventure/AdventureModeChallengeManager.h"
+#include "adventure/AdventureModeOwedReward.h"
 #include "app/LoadingLayer.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
@@ -135,6 +136,8 @@ bool GameApplication::applicationDidFinishLaunching() {
 
     checkIsVelloraGameLock();
     checkIfToRestorePlayerInfoAfterCheat();
+    // A challenge completed in the last run whose popup was not left yet still owes its reward.
+    AdventureModeOwedReward::payAtLaunch();
     onSessionStart();
 
     InboxManager::sharedManager();

@@ -91,9 +91,9 @@ void BaseStage::exitTo(const std::string& destination) {
             promotions->getPromoByPlacement("exited_machine");
             m_bExitFromMenu = false;
         }
-        // The stage is not retained by the block: the transition's action keeps the block, and the stage
-        // is still the running scene's child when it fires.
-        open = [this, destination] { Tools::openStage(destination, this); };
+        // Back to the map the challenge was opened from: it is on the device and open, so no download,
+        // lock or entry check stands in the way.
+        open = [destination] { Tools::openStageWithoutEntryChecks(destination); };
     } else {
         promotions->getPromoByPlacement("exited_machine");
         open = [] { replaceSceneWithFade(StageSelectLayer::sceneWithDictionary(nullptr), 0.4f); };

@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include "adventure/AdventureMapEasterLayer.h"
+#include "adventure/AdventureMapLayer.h"
 #include "data/AppSettings.h"
 #include "events/ChristmasBaseStage.h"
 #include "machines/AllWaysStage.h"
@@ -383,6 +385,14 @@ qx::Scene* buildHauntedHouseStage(const std::string&) {
     return HauntedHouseStage::scene();
 }
 
+qx::Scene* buildAdventureMap(const std::string& tag) {
+    return AdventureMapLayer::sceneWithTag(tag);
+}
+
+qx::Scene* buildAdventureEasterMap(const std::string&) {
+    return AdventureMapEasterLayer::scene();
+}
+
 struct DispatchRow {
     bool (*test)(const std::string& tag);
     StageScreen screen;
@@ -413,8 +423,8 @@ const std::vector<DispatchRow>& dispatchRows() {
         {AppSettings::isRetroStyleMachineReels, {"RetroStyleSlotMachine", true, buildRetroStyleSlotMachine, nullptr}},
         {AppSettings::isReSpinStage, {"ReSpinMachine", true, buildReSpinMachine, nullptr}},
         {AppSettings::isInstantJackpotMachine, {"InstantJackpotStage", true, buildInstantJackpotStage, nullptr}},
-        {isEasterMap, {"AdventureMapEasterLayer", false, nullptr, nullptr}},
-        {AppSettings::isAdventureMap, {"AdventureMapLayer", false, nullptr, nullptr}},
+        {isEasterMap, {"AdventureMapEasterLayer", false, buildAdventureEasterMap, nullptr}},
+        {AppSettings::isAdventureMap, {"AdventureMapLayer", false, buildAdventureMap, nullptr}},
         {AppSettings::isVideoPoker, {"VideoPokerLayer", false, nullptr, nullptr}},
         {AppSettings::isHauntedHouseMachine, {"HauntedHouseStage", true, buildHauntedHouseStage, nullptr}},
         {AppSettings::isChristmasMachine,

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "adventure/AdventureMapEasterLayer.h"
+#include "adventure/AdventureMapLayer.h"
 #include "adventure/AdventureModeChallenge.h"
 #include "adventure/AdventureModeChallengeManager.h"
 #include "app/GameApplication.h"
@@ -203,7 +205,13 @@ protected:
     }
 
     void TearDown() override {
-        AdventureModeChallengeManager::sharedManager()->clearActiveChallenge();
+        // The shared manager outlives the test: the run a challenge opened ends, and the world map is current.
+        AdventureModeChallengeManager* manager = AdventureModeChallengeManager::sharedManager();
+        manager->stopActiveChallenge();
+        manager->clearActiveChallenge();
+        if (manager->getCurrentActiveMap() != AdventureModeChallengeManager::kDefaultMap) {
+            manager->loadProgressForCurrentMap(AdventureModeChallengeManager::kDefaultMap);
+        }
         qxtest::GameTest::TearDown();
     }
 
@@ -365,6 +373,18 @@ TEST_F(StageFactoryTest, OneTagOfEveryScreenOpens) {
             // The lounge is a screen of its own, without reels.
             EXPECT_NE(VipLounge::Instance(), nullptr);
             EXPECT_EQ(VipLounge::Instance()->getParent(), scene);
+            EXPECT_EQ(stageIn(scene), nullptr);
+            EXPECT_EQ(logCount("opens the plain stage until"), standIns);
+            continue;
+        }
+        if (screen == "AdventureMapLayer" || screen == "AdventureMapEasterLayer") {
+            // A map is a screen of its own, without reels, and its tag becomes the challenges' current map.
+            ASSERT_EQ(scene->getChildrenCount(), 1u);
+            auto* map = dynamic_cast<AdventureMapLayer*>(scene->getChildren()[0]);
+            ASSERT_NE(map, nullptr);
+            EXPECT_EQ(screen == "AdventureMapEasterLayer", dynamic_cast<AdventureMapEasterLayer*>(map) != nullptr);
+            EXPECT_EQ(map->getMapTag(), tag);
+            EXPECT_EQ(AdventureModeChallengeManager::sharedManager()->getCurrentActiveMap(), tag);
             EXPECT_EQ(stageIn(scene), nullptr);
             EXPECT_EQ(logCount("opens the plain stage until"), standIns);
             continue;

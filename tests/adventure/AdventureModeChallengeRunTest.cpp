@@ -1,0 +1,658 @@
+// A challenge played in its machine or bonus game: the machine opened for it and told to go back to the map,
+// the bar, the brief and the clock (which waits for the brief and for long features), the events turned
+// into progress, the completion popup that pays the reward once (owed from the completion, even across a
+// restart), the failed popup and its retry, the progress popup from the bar, the first-time experience in
+// the machine, the bonus table, and a reload of the map that waits for the run. The world map's
+// definitions are a small file the tests write into the writable folder.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "adventure/AdventureMapFirstExperienceLayer.h"
+#include "adventure/AdventureMapLayer.h"
+#include "adventure/AdventureMapStage.h"
+#include "adventure/AdventureModeChallenge.h"
+#include "adventure/AdventureModeChallengeBrief.h"
+#include "adventure/AdventureModeChallengeCollection.h"
+#include "adventure/AdventureModeChallengeCompletionPopup.h"
+#include "adventure/AdventureModeChallengeFailedPopup.h"
+#include "adventure/AdventureModeChallengeManager.h"
+#include "adventure/AdventureModeChallengeProgressBar.h"
+#include "adventure/AdventureModeChallengeProgressPopup.h"
+#include "adventure/AdventureModeOwedReward.h"
+#include "base/Director.h"
+#include "base/NotificationCenter.h"
+#include "bonus/Bonus.h"
+#include "data/AppSettings.h"
+#include "data/Array.h"
+#include "data/Dictionary.h"
+#include "data/Plist.h"
+#include "data/String.h"
+#include "data/TimedEvent.h"
+#include "data/Values.h"
+#include "data/Wallet.h"
+#include "labels/LabelBMFont.h"
+#include "nodes/Scene.h"
+#include "platform/AudioEngine.h"
+#include "platform/FileUtils.h"
+#include "platform/KeyValueStore.h"
+#include "stage/BaseStage.h"
+#include "support/GameTest.h"
+#include "tools/Tools.h"
+#include "vip/LoungePackage.h"
+
+namespace {
+
+constexpr const char* kMap = AdventureModeChallengeManager::kDefaultMap;
+
+// One challenge of the test map's only stage (stage 0, chapter 0), by position.
+struct ChallengeSpec {
+    const char* type;  // "eventCount", "bonusScore", "symbolCount"
+    int target;        // spins to end, score to beat, symbols to collect
+    int timeLimit;     // seconds; 0 for no clock
+    const char* mark;
+};
+
+template <typename T>
+T* childOf(qx::Node* node) {
+    if (!node) return nullptr;
+    for (qx::Node* child : node->getChildren()) {
+        if (auto* found = dynamic_cast<T*>(child)) return found;
+    }
+    return nullptr;
+}
+
+template <typename T>
+size_t childrenOf(qx::Node* node) {
+    size_t count = 0;
+    for (qx::Node* child : node->getChildren()) count += dynamic_cast<T*>(child) ? 1 : 0;
+    return count;
+}
+
+qx::LabelBMFont* labelIn(qx::Node* node) {
+    if (!node) return nullptr;
+    if (auto* label = dynamic_cast<qx::LabelBMFont*>(node)) return label;
+    for (qx::Node* child : node->getChildren()) {
+        if (qx::LabelBMFont* label = labelIn(child)) return label;
+    }
+    return nullptr;
+}
+
+class AdventureModeChallengeRunTest : public qxtest::GameTest {
+protected:
+    void SetUp() override {
+        qxtest::GameTest::SetUp();
+        scene = runScene();
+        std::vector<std::string> paths = qx::FileUtils::getInstance()->getSearchPaths();
+        paths.insert(paths.begin(), writablePath());
+        qx::FileUtils::getInstance()->setSearchPaths(paths);
+        qx::FileUtils::getInstance()->setPlaceholderMode(true);
+        AppSettings::setDidEnterMachineOnChallengeMode(true);
+        // The world map's package on the device: the clock's picture and font.
+        viptest::installPackage("Images/Big/Stage/Adventure_world", Tools::getAssetsPathByStage(kMap));
+    }
+
+    void TearDown() override {
+        manager()->stopActiveChallenge();
+        manager()->clearActiveChallenge();
+        manager()->loadProgressForCurrentMap(kMap);
+        qxtest::GameTest::TearDown();
+    }
+
+    static AdventureModeChallengeManager* manager() { return AdventureModeChallengeManager::sharedManager(); }
+
+    // The world map with one chapter of one stage holding the challenges, all on "retro"; made current.
+    void writeMap(const std::vector<ChallengeSpec>& challenges) {
+        auto text = [](const std::string& value) { return qx::String::create(value); };
+        qx::Array* list = qx::Array::create();
+        for (size_t i = 0; i < challenges.size(); ++i) {
+            const ChallengeSpec& spec = challenges[i];
+            qx::Dictionary* challenge = qx::Dictionary::create();
+            challenge->setObject(text(spec.type), "challengeType");
+            challenge->setObject(text("run/" + std::to_string(i)), "UUID");
+            challenge->setObject(text("retro"), "themeTag");
+            challenge->setObject(text(spec.mark), "mark");
+            const std::string target = std::to_string(spec.target);
+            challenge->setObject(text("SpinEndedChallengeEventType"), "eventType");
+            challenge->setObject(text(target), "targetEventCount");
+            challenge->setObject(text("BONUS_WHEEL"), "bonusGameTag");
+            challenge->setObject(text(target), "scoreToBeat");
+            challenge->setObject(text("NORMAL_SYMBOL2"), "symbol");
+            challenge->setObject(text(target), "targetSymbolCount");
+            challenge->setObject(text(spec.timeLimit > 0 ? "true" : "false"), "timeLimited");
+            challenge->setObject(text(std::to_string(spec.timeLimit)), "timeLimitInSeconds");
+            list->addObject(challenge);
+        }
+        qx::Dictionary* stage = qx::Dictionary::create();
+        stage->setObject(text("0"), "stageIndex");
+        stage->setObject(list, "challenges");
+        qx::Array* stages = qx::Array::create();
+        stages->addObject(stage);
+        qx::Dictionary* chapter = qx::Dictionary::create();
+        chapter->setObject(text("0"), "chapterIndex");
+        chapter->setObject(text("CHAPTER 0"), "chapterTitle");
+        chapter->setObject(stages, "stages");
+        qx::Dictionary* root = qx::Dictionary::create();
+        root->setObject(chapter, "chapter_0");
+        writeFile(AdventureModeChallengeCollection::definitionsFileForMap(kMap), qx::Plist::toXml(root));
+        std::remove(AdventureModeChallengeManager::progressFileForMap(kMap).c_str());
+        manager()->loadProgressForCurrentMap(kMap);
+        ASSERT_EQ(manager()->getNumOfChallengesInStage(0), static_cast<int>(challenges.size()));
+        for (size_t i = 0; i < challenges.size(); ++i) challenge(i)->unlock();
+    }
+
+    static AdventureModeChallenge* challenge(size_t position) {
+        qx::Array* list = manager()->getChallengesForStage(0);
+        return list && position < list->count() ? static_cast<AdventureModeChallenge*>(list->objectAtIndex(position))
+                                                : nullptr;
+    }
+
+    // The challenge's machine is open (the fade played out) and its brief is up.
+    BaseStage* openInMachine(size_t position) {
+        EXPECT_TRUE(Tools::openChallenge(challenge(position)));
+        advanceSeconds(0.5);
+        BaseStage* machine = BaseStage::Instance();
+        EXPECT_NE(machine, nullptr);
+        return machine;
+    }
+
+    // The brief's go button, and the brief's way out (the bar shows a second after the machine is idle).
+    void closeBrief(BaseStage* machine) {
+        AdventureModeChallengeBrief* brief = childOf<AdventureModeChallengeBrief>(machine);
+        ASSERT_NE(brief, nullptr);
+        brief->onButton();
+        advanceSeconds(kCloseSeconds);
+    }
+    // Long enough for a card to close or the symbols to land.
+    static constexpr double kCloseSeconds = 1.2;
+    static constexpr double kFlightSeconds = 3.0;
+
+    // The machine's end of a spin, as it posts it.
+    static void endSpin() {
+        qx::Dictionary* event = qx::Dictionary::create();
+        event->setObject(qx::String::create("BASESTAGE_END_OF_SPIN_EVENT"), "notificationName");
+        event->setObject(qx::Bool::create(false), "isWinningSpin");
+        event->setObject(qx::Dictionary::create(), "symbolsCountDictionary");
+        qx::NotificationCenter::getInstance()->postNotification("BASESTAGE_END_OF_SPIN_EVENT", event);
+    }
+
+    static TimedEvent* clockOn(BaseStage* machine) {
+        return machine ? dynamic_cast<TimedEvent*>(
+                             machine->getChildByTag(AdventureModeChallengeManager::kChallengeTimerTag))
+                       : nullptr;
+    }
+
+    static double reward(size_t position) { return manager()->calculateRewardForChallenge(challenge(position)); }
+
+    qx::Scene* scene = nullptr;
+};
+
+TEST_F(AdventureModeChallengeRunTest, TheBonusTableNamesNumbersAndIcons) {
+    const struct {
+        const char* name;
+        int number;
+    } names[] = {
+        {"BONUS_WHEEL", 1},   {"BONUS_DIAMONDSCUTTER", 8},     {"BONUS_WISHING_WELL", 14}, {"BONUS_THEME_LADY_BUG", 16},
+        {"KRONOS_FIRE", 23},  {"BONUS_HOME_WORLD_PORTAL", 28}, {"bonus_wheel", 0},         {"", 0},
+        {"BONUS_UNKNOWN", 0},
+    };
+    for (const auto& c : names) {
+        EXPECT_EQ(AdventureModeChallengeManager::getBonusTagForBonusName(c.name), c.number) << c.name;
+    }
+    const struct {
+        int number;
+        std::string icon;
+    } icons[] = {
+        {0, Tools::imageNameForName("Others/BonusSelectBoxes/BubblesBonusIcon")},
+        {1, Tools::imageNameForName("Others/BonusSelectBoxes/SpinBonusIcon")},
+        {7, Tools::imageNameByStageWithStage("ThemedBonusIcon_coinflow", kMap)},
+        {8, ""},
+        {16, Tools::imageNameByStageWithStage("ThemedBonusIcon_ladybug", kMap)},
+        {23, ""},
+        {25, Tools::imageNameForName("Others/BonusSelectBoxes/bubbles_cannon_icon")},
+        {12, ""},
+        {-1, ""},
+    };
+    for (const auto& c : icons) {
+        EXPECT_EQ(AdventureModeChallengeManager::getBonusIconNameByBonus(c.number), c.icon) << c.number;
+    }
+}
+
+// Five ended spins complete the challenge: the machine was opened for the map and held by the brief, the
+// completion owes the reward, the popup's button pays it once and the machine returns to the map.
+TEST_F(AdventureModeChallengeRunTest, AChallengeInItsMachineCompletesAndPaysOnceOnTheWayToTheMap) {
+    writeMap({{"eventCount", 5, 0, "Bronze"}, {"eventCount", 5, 0, "Silver"}, {"eventCount", 5, 0, "Gold"}});
+    BaseStage* machine = openInMachine(0);
+    ASSERT_NE(machine, nullptr);
+    EXPECT_EQ(machine->getThemeTag(), "retro");
+    EXPECT_EQ(machine->getExitTo(), kMap);
+    EXPECT_TRUE(manager()->isChallengeRunning());
+    EXPECT_EQ(postCount("ADVENTURE_MODE_CHALLENGE_STARTED"), 1u);
+    EXPECT_TRUE(logged("getPromoByPlacement - adventure_map_challenge_started"));
+    AdventureModeChallengeProgressBar* bar = childOf<AdventureModeChallengeProgressBar>(machine);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->getZOrder(), 15);
+    AdventureModeChallengeBrief* brief = childOf<AdventureModeChallengeBrief>(machine);
+    ASSERT_NE(brief, nullptr);
+    EXPECT_EQ(brief->getZOrder(), 27);
+    EXPECT_EQ(machine->getWaitCount(), 1) << "the brief holds the machine";
+    EXPECT_EQ(clockOn(machine), nullptr) << "no clock for an untimed challenge";
+
+    closeBrief(machine);
+    EXPECT_EQ(childOf<AdventureModeChallengeBrief>(machine), nullptr);
+    EXPECT_EQ(machine->getWaitCount(), 0);
+    EXPECT_TRUE(machine->areButtonsEnabled());
+
+    const double balance = g_rMyBalance;
+    const double owed = reward(0);
+    ASSERT_GT(owed, 0.0);
+    for (int spin = 1; spin <= 4; ++spin) endSpin();
+    EXPECT_EQ(postCount("ADVENTURE_MODE_CHALLENGE_UPDATED"), 4u);
+    EXPECT_FLOAT_EQ(bar->getPercentage(), 80.f);
+    EXPECT_EQ(childOf<AdventureModeChallengeCompletionPopup>(machine), nullptr);
+    endSpin();
+    EXPECT_EQ(challenge(0)->getState(), AdventureModeChallengeStateCompleted);
+    EXPECT_FALSE(manager()->isChallengeRunning());
+    EXPECT_EQ(postCount("ADVENTURE_MODE_CHALLENGE_ENDED"), 1u);
+    EXPECT_EQ(challenge(1)->getState(), AdventureModeChallengeStateUnlocked) << "the completion rules ran";
+    AdventureModeChallengeCompletionPopup* popup = childOf<AdventureModeChallengeCompletionPopup>(machine);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->getZOrder(), 100);
+    EXPECT_EQ(popup->getOptions(), AdventureModeChallengeCompletionPopup::kOptionsDefault);
+    EXPECT_FALSE(popup->isScoreResultShown());
+    EXPECT_DOUBLE_EQ(AdventureModeOwedReward::getOwedAmount(), owed) << "owed from the completion";
+    EXPECT_EQ(AdventureModeOwedReward::getOwedChallenge(), "run/0");
+    EXPECT_DOUBLE_EQ(g_rMyBalance, balance) << "not paid before the button";
+    endSpin();
+    EXPECT_EQ(postCount("ADVENTURE_MODE_CHALLENGE_UPDATED"), 5u) << "the run no longer observes the machine";
+
+    {
+        qx::RefPtr<AdventureModeChallengeCompletionPopup> keep(popup);
+        popup->onGoToMap();
+        popup->onGoToMap();
+    }
+    advanceSeconds(kCloseSeconds);
+    EXPECT_DOUBLE_EQ(g_rMyBalance, balance + owed);
+    qxtest::expectWalletStored();
+    EXPECT_DOUBLE_EQ(AdventureModeOwedReward::getOwedAmount(), 0.0);
+    AdventureModeOwedReward::payAtLaunch();
+    EXPECT_DOUBLE_EQ(g_rMyBalance, balance + owed) << "a launch after the button pays nothing";
+
+    advanceSeconds(12.0);
+    EXPECT_NE(AdventureMapLayer::instance(), nullptr) << "the machine went back to the map";
+    EXPECT_EQ(BaseStage::Instance(), nullptr);
+    EXPECT_EQ(manager()->getCurrentActiveMap(), kMap);
+    EXPECT_DOUBLE_EQ(g_rMyBalance, balance + owed);
+}
+
+// A 300-second clock: it waits for the brief, stays still through a bonus game, and a run-out fails the
+// challenge with its progress gone.
+TEST_F(AdventureModeChallengeRunTest, TheClockWaitsForTheBriefAndForABonusAndThenFails) {
+    writeMap({{"eventCount", 50, 300, "Bronze"}});
+    BaseStage* machine = openInMachine(0);
+    ASSERT_NE(machine, nullptr);
+    TimedEvent* clock = clockOn(machine);
+    ASSERT_NE(clock, nullptr);
+    EXPECT_EQ(clock->getZOrder(), 20);
+    qx::LabelBMFont* label = labelIn(clock);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getString(), "00:05:00");
+    advanceSeconds(30.0);
+    EXPECT_FLOAT_EQ(clock->getRemainingDuration(), 300.f) << "the clock waits for the brief";
+
+    closeBrief(machine);
+    endSpin();
+    for (int step = 0; step < 600 && clock->getRemainingDuration() > 120.f; ++step) advanceSeconds(0.5);
+    EXPECT_EQ(label->getString(), "00:02:00");
+    qx::NotificationCenter::getInstance()->postNotification("BASESTAGE_BONUS_START");
+    advanceSeconds(600.0);
+    EXPECT_EQ(label->getString(), "00:02:00") << "a bonus game does not use the challenge's time";
+    EXPECT_NEAR(clock->getRemainingDuration(), 120.f, 0.01f);
+    qx::NotificationCenter::getInstance()->postNotification("BASESTAGE_BONUS_END");
+    advanceSeconds(60.1);
+    EXPECT_EQ(label->getString(), "00:01:00");
+    EXPECT_EQ(childOf<AdventureModeChallengeFailedPopup>(machine), nullptr);
+
+    advanceSeconds(61.0);
+    AdventureModeChallengeFailedPopup* failed = childOf<AdventureModeChallengeFailedPopup>(machine);
+    ASSERT_NE(failed, nullptr);
+    EXPECT_EQ(failed->getZOrder(), 100);
+    EXPECT_EQ(clockOn(machine), nullptr);
+    EXPECT_FALSE(manager()->isChallengeRunning());
+    EXPECT_EQ(challenge(0)->getState(), AdventureModeChallengeStateInProgress);
+    EXPECT_FLOAT_EQ(challenge(0)->getProgressPercentage(), 0.f) << "the spin made before counts no more";
+    EXPECT_EQ(machine->getWaitCount(), 1);
+
+    // Retry: the machine is handed back and the challenge starts again with a full clock behind a new brief.
+    failed->onRestartChallenge();
+    advanceSeconds(kCloseSeconds);
+    EXPECT_TRUE(manager()->isChallengeRunning());
+    ASSERT_NE(clockOn(machine), nullptr);
+    EXPECT_FLOAT_EQ(clockOn(machine)->getRemainingDuration(), 300.f);
+    EXPECT_NE(childOf<AdventureModeChallengeBrief>(machine), nullptr);
+    EXPECT_EQ(childrenOf<AdventureModeChallengeProgressBar>(machine), 1u) << "one bar for the new run";
+    EXPECT_EQ(machine->getWaitCount(), 1) << "the brief's hold only";
+    EXPECT_DOUBLE_EQ(AdventureModeOwedReward::getOwedAmount(), 0.0);
+}
+
+TEST_F(AdventureModeChallengeRunTest, TheBarOpensOneProgressPopupUntilTheMachineIsHandedBack) {
+    writeMap({{"eventCount", 5, 0, "Bronze"}});
+    BaseStage* machine = openInMachine(0);
+    ASSERT_NE(machine, nullptr);
+    closeBrief(machine);
+    AdventureModeChallengeProgressBar* bar = childOf<AdventureModeChallengeProgressBar>(machine);
+    ASSERT_NE(bar, nullptr);
+    bar->onButton();
+    bar->onButton();
+    EXPECT_EQ(childrenOf<AdventureModeChallengeProgressPopup>(machine), 1u);
+    AdventureModeChallengeProgressPopup* popup = childOf<AdventureModeChallengeProgressPopup>(machine);
+    EXPECT_EQ(popup->getZOrder(), 22);
+    EXPECT_EQ(popup->getOptions(), 1) << "opened inside the machine";
+    EXPECT_EQ(bar->getTag(), AdventureModeChallengeManager::kProgressBarWithPopupTag);
+    EXPECT_EQ(machine->getWaitCount(), 1);
+    EXPECT_TRUE(logged("CHALLENGE_PROGRESS_PRESS"));
+
+    popup->onPlay();
+    advanceSeconds(kCloseSeconds);
+    EXPECT_EQ(childOf<AdventureModeChallengeProgressPopup>(machine), nullptr);
+    EXPECT_EQ(machine->getWaitCount(), 0) << "resume hands the machine back";
+    EXPECT_FALSE(manager()->getProgressPopUpShown());
+
+    // The machine's buttons say whether the bar may open the popup.
+    machine->setBtnEnabled(false);
+    EXPECT_TRUE(manager()->getProgressPopUpShown());
+    EXPECT_FALSE(bar->getEnabledState());
+    bar->onButton();
+    EXPECT_EQ(childOf<AdventureModeChallengeProgressPopup>(machine), nullptr);
+    machine->setBtnEnabled(true);
+    EXPECT_TRUE(logged("AdventureModeChallengeManager::onSetBtnEnabled - state: true"));
+    bar->onButton();
+    EXPECT_EQ(childrenOf<AdventureModeChallengeProgressPopup>(machine), 1u);
+
+    // Spinning hides the bar at once; idle shows it a second later.
+    machine->setBtnStates(false);
+    EXPECT_FALSE(bar->getVisibleState());
+    machine->setBtnStates(true);
+    advanceSeconds(0.9);
+    EXPECT_FALSE(bar->getVisibleState());
+    advanceSeconds(0.2);
+    EXPECT_TRUE(bar->getVisibleState());
+
+    // Left with the card open (its resume target is the machine): the machine still goes with its screen.
+    machine->exit();
+    advanceSeconds(2.0);
+    EXPECT_NE(AdventureMapLayer::instance(), nullptr);
+    EXPECT_EQ(BaseStage::Instance(), nullptr);
+    EXPECT_FALSE(manager()->isChallengeRunning());
+}
+
+// The tutorial in the machine: once per installation, on the world map, not after the bar opened the popup,
+// and not once the first challenge was engaged.
+TEST_F(AdventureModeChallengeRunTest, TheFirstExperienceInTheMachineShowsOnceWhereItBelongs) {
+    const struct {
+        const char* name;
+        bool seen;
+        bool popupFromBar;
+        bool shows;
+    } cases[] = {
+        {"first time", false, false, true},
+        {"already seen", true, false, false},
+        {"the bar opened the popup", false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeMap({{"eventCount", 50, 0, "Bronze"}});
+        AppSettings::setDidEnterMachineOnChallengeMode(c.seen);
+        BaseStage* machine = openInMachine(0);
+        ASSERT_NE(machine, nullptr);
+        closeBrief(machine);
+        if (c.popupFromBar) childOf<AdventureModeChallengeProgressBar>(machine)->onButton();
+        const int waits = machine->getWaitCount();
+        manager()->handleEventCompletionCallBlock();
+        AdventureMapFirstExperienceLayer* tutorial = childOf<AdventureMapFirstExperienceLayer>(machine);
+        EXPECT_EQ(tutorial != nullptr, c.shows);
+        EXPECT_EQ(AppSettings::getDidEnterMachineOnChallengeMode(), c.seen || c.shows);
+        if (tutorial) {
+            EXPECT_EQ(tutorial->getZOrder(), 29);
+            EXPECT_EQ(tutorial->getStep(), AdventureMapFirstExperienceLayer::kMachineStep);
+            EXPECT_EQ(machine->getWaitCount(), waits + 1);
+            manager()->handleEventCompletionCallBlock();
+            EXPECT_EQ(childrenOf<AdventureMapFirstExperienceLayer>(machine), 1u) << "once per installation";
+            tutorial->onProgressBarPressed();
+            EXPECT_EQ(childOf<AdventureMapFirstExperienceLayer>(machine), nullptr);
+            EXPECT_EQ(childrenOf<AdventureModeChallengeProgressPopup>(machine), 1u);
+            EXPECT_EQ(machine->getWaitCount(), waits + 1) << "the tutorial's hold became the popup's";
+        } else {
+            EXPECT_EQ(machine->getWaitCount(), waits);
+        }
+        manager()->stopActiveChallenge();
+    }
+}
+
+// A bonus-score challenge plays in its bonus game: no bar, the win decides, and both popups sit on the game.
+TEST_F(AdventureModeChallengeRunTest, ABonusScoreChallengeIsDecidedByTheBonusWin) {
+    const struct {
+        const char* name;
+        double win;
+        bool completes;
+    } cases[] = {{"above the score", 25.0, true}, {"at the score", 20.0, true}, {"below the score", 10.0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeMap({{"bonusScore", 20, 0, "Gold"}});
+        const double balance = g_rMyBalance;
+        const double owed = reward(0);
+        ASSERT_TRUE(Tools::openChallenge(challenge(0)));
+        EXPECT_TRUE(logged("Generate Bonus BONUS_WHEEL"));
+        advanceSeconds(0.5);
+        Bonus* bonus = childOf<Bonus>(qx::Director::getInstance()->getRunningScene());
+        ASSERT_NE(bonus, nullptr) << "the bonus game replaced the screen";
+        EXPECT_TRUE(manager()->isChallengeRunning());
+        bonus->onClose(c.win);
+        EXPECT_FALSE(manager()->isChallengeRunning());
+        if (c.completes) {
+            AdventureModeChallengeCompletionPopup* popup = childOf<AdventureModeChallengeCompletionPopup>(bonus);
+            ASSERT_NE(popup, nullptr);
+            EXPECT_EQ(popup->getZOrder(), 2000);
+            EXPECT_EQ(popup->getOptions(), AdventureModeChallengeCompletionPopup::kOptionsGold);
+            EXPECT_TRUE(popup->isScoreResultShown());
+            {
+                qx::RefPtr<AdventureModeChallengeCompletionPopup> keep(popup);
+                popup->onGoToMap();
+                popup->onGoToMap();
+            }
+            advanceSeconds(kCloseSeconds);
+            EXPECT_DOUBLE_EQ(g_rMyBalance, balance + owed);
+        } else {
+            AdventureModeChallengeFailedPopup* failed = childOf<AdventureModeChallengeFailedPopup>(bonus);
+            ASSERT_NE(failed, nullptr);
+            EXPECT_EQ(failed->getZOrder(), 2000);
+            EXPECT_EQ(challenge(0)->getState(), AdventureModeChallengeStateFailed);
+            failed->onGoToMap();
+            advanceSeconds(kCloseSeconds);
+            EXPECT_DOUBLE_EQ(g_rMyBalance, balance);
+        }
+        advanceSeconds(12.0);
+        EXPECT_NE(AdventureMapLayer::instance(), nullptr) << "the map replaced the bonus game";
+        EXPECT_EQ(childOf<Bonus>(qx::Director::getInstance()->getRunningScene()), nullptr);
+        EXPECT_DOUBLE_EQ(AdventureModeOwedReward::getOwedAmount(), 0.0);
+    }
+}
+
+// A reward owed by a completion whose popup was never left is paid once at the next launch; a stored text
+// that is no amount pays nothing and is cleared.
+TEST_F(AdventureModeChallengeRunTest, AnOwedRewardIsPaidOnceAtTheNextLaunch) {
+    const struct {
+        const char* name;
+        const char* stored;
+        double paid;
+    } cases[] = {
+        {"owed", "1500.000000", 1500.0}, {"nothing", "", 0.0},       {"not a number", "lots", 0.0},
+        {"negative", "-5", 0.0},         {"not finite", "inf", 0.0}, {"trailing text", "12coins", 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        qx::KeyValueStore::getInstance()->setStringForKey(AdventureModeOwedReward::kAmountKey, c.stored);
+        const double balance = g_rMyBalance;
+        AdventureModeOwedReward::payAtLaunch();
+        AdventureModeOwedReward::payAtLaunch();
+        EXPECT_DOUBLE_EQ(g_rMyBalance, balance + c.paid);
+        qxtest::expectWalletStored();
+        EXPECT_EQ(qx::KeyValueStore::getInstance()->getStringForKey(AdventureModeOwedReward::kAmountKey, "x"), "");
+    }
+
+    // The run's way: completed in the machine, the app stopped before the popup's button.
+    writeMap({{"eventCount", 1, 0, "Bronze"}});
+    BaseStage* machine = openInMachine(0);
+    ASSERT_NE(machine, nullptr);
+    closeBrief(machine);
+    const double balance = g_rMyBalance;
+    const double owed = reward(0);
+    endSpin();
+    ASSERT_NE(childOf<AdventureModeChallengeCompletionPopup>(machine), nullptr);
+    EXPECT_DOUBLE_EQ(g_rMyBalance, balance);
+    qxtest::loadWalletAsTheLaunch();
+    AdventureModeOwedReward::payAtLaunch();
+    EXPECT_DOUBLE_EQ(g_rMyBalance, balance + owed);
+    AdventureModeOwedReward::payAtLaunch();
+    EXPECT_DOUBLE_EQ(g_rMyBalance, balance + owed);
+}
+
+// A reload of the map asked for while the challenge runs (a server sync) waits for the run's end; the popup
+// then still pays the challenge it shows.
+TEST_F(AdventureModeChallengeRunTest, AReloadOfTheMapWaitsForTheRunToEnd) {
+    const struct {
+        const char* name;
+        bool completes;
+    } cases[] = {{"completed", true}, {"machine left", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeMap({{"eventCount", 2, 0, "Bronze"}, {"eventCount", 2, 0, "Silver"}});
+        BaseStage* machine = openInMachine(0);
+        ASSERT_NE(machine, nullptr);
+        closeBrief(machine);
+        AdventureModeChallengeCollection* before = manager()->getCollection();
+        manager()->loadProgressForCurrentMap(kMap);
+        EXPECT_TRUE(manager()->hasDeferredReload());
+        EXPECT_EQ(manager()->getCollection(), before) << "the bar and popups hold this collection's challenge";
+        endSpin();
+        EXPECT_TRUE(manager()->hasDeferredReload());
+        const double balance = g_rMyBalance;
+        const double owed = reward(0);
+        if (c.completes) {
+            endSpin();
+        } else {
+            qx::NotificationCenter::getInstance()->postNotification("BASESTAGE_EXITED_MACHINE");
+        }
+        EXPECT_FALSE(manager()->isChallengeRunning());
+        EXPECT_FALSE(manager()->hasDeferredReload()) << "the reload ran when the run ended";
+        EXPECT_NE(manager()->getCollection(), before);
+        ASSERT_NE(manager()->getActiveChallenge(), nullptr);
+        EXPECT_EQ(manager()->getActiveChallenge()->getUUID(), "run/0");
+        EXPECT_EQ(challenge(0)->getState(),
+                  c.completes ? AdventureModeChallengeStateCompleted : AdventureModeChallengeStateInProgress)
+            << "the reloaded map read what the run saved";
+        if (c.completes) {
+            AdventureModeChallengeCompletionPopup* popup = childOf<AdventureModeChallengeCompletionPopup>(machine);
+            ASSERT_NE(popup, nullptr);
+            popup->onGoToMap();
+            advanceSeconds(kCloseSeconds);
+            EXPECT_DOUBLE_EQ(g_rMyBalance, balance + owed);
+        }
+        advanceSeconds(12.0);
+    }
+}
+
+// A symbol-count challenge: each spin's symbols fly to the bar's medal (with their sound) and the bar counts
+// them when they land; the first landing on the world map starts the tutorial.
+TEST_F(AdventureModeChallengeRunTest, CountedSymbolsFlyToTheBarAndTheirLandingCounts) {
+    writeMap({{"symbolCount", 4, 0, "Bronze"}});
+    AppSettings::setDidEnterMachineOnChallengeMode(false);
+    BaseStage* machine = openInMachine(0);
+    ASSERT_NE(machine, nullptr);
+    closeBrief(machine);
+    AdventureModeChallengeProgressBar* bar = childOf<AdventureModeChallengeProgressBar>(machine);
+    ASSERT_NE(bar, nullptr);
+    auto goOut = [this] {
+        size_t count = 0;
+        const std::string name = "adventure_map_particles-symbols-go-out.mp3";
+        for (const qx::AudioEvent& event : audioRecord()) {
+            count += event.kind == qx::AudioEventKind::PLAY_EFFECT && event.path.size() >= name.size() &&
+                     event.path.compare(event.path.size() - name.size(), name.size(), name) == 0;
+        }
+        return count;
+    };
+    auto spinWithSymbols = [](int count) {
+        qx::Array* positions = qx::Array::create();
+        for (int i = 0; i < count; ++i) {
+            qx::Dictionary* position = qx::Dictionary::create();
+            position->setObject(qx::String::createWithFormat("%f", 100.0 * i), "x_pos");
+            position->setObject(qx::String::create("200.000000"), "y_pos");
+            positions->addObject(position);
+        }
+        qx::Dictionary* symbols = qx::Dictionary::create();
+        symbols->setObject(positions, "1");
+        qx::Dictionary* event = qx::Dictionary::create();
+        event->setObject(qx::String::create("BASESTAGE_END_OF_SPIN_EVENT"), "notificationName");
+        event->setObject(qx::Bool::create(true), "isWinningSpin");
+        event->setObject(symbols, "symbolsCountDictionary");
+        qx::NotificationCenter::getInstance()->postNotification("BASESTAGE_END_OF_SPIN_EVENT", event);
+    };
+    const size_t sounds = goOut();
+    spinWithSymbols(2);
+    advanceSeconds(kFlightSeconds);
+    EXPECT_FLOAT_EQ(bar->getPercentage(), 50.f);
+    EXPECT_GT(goOut(), sounds) << "the symbols' sound as they leave";
+    EXPECT_NE(childOf<AdventureMapFirstExperienceLayer>(machine), nullptr) << "the first landing on the world map";
+    EXPECT_TRUE(AppSettings::getDidEnterMachineOnChallengeMode());
+    childOf<AdventureMapFirstExperienceLayer>(machine)->onProgressBarPressed();
+    childOf<AdventureModeChallengeProgressPopup>(machine)->onPlay();
+    advanceSeconds(kCloseSeconds);
+    spinWithSymbols(2);
+    advanceSeconds(kFlightSeconds);
+    EXPECT_EQ(challenge(0)->getState(), AdventureModeChallengeStateCompleted);
+    EXPECT_NE(childOf<AdventureModeChallengeCompletionPopup>(machine), nullptr);
+    EXPECT_EQ(childOf<AdventureMapFirstExperienceLayer>(machine), nullptr) << "once per installation";
+}
+
+// The machine the player came from leaves the screen behind the challenge's machine: the run goes on until
+// its own machine is left.
+TEST_F(AdventureModeChallengeRunTest, OnlyTheRunsOwnMachineLeavingEndsTheRun) {
+    writeMap({{"eventCount", 5, 0, "Bronze"}, {"eventCount", 5, 0, "Silver"}});
+    BaseStage* first = openInMachine(0);
+    ASSERT_NE(first, nullptr);
+    manager()->stopActiveChallenge();
+    BaseStage* second = openInMachine(1);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second, first);
+    EXPECT_TRUE(manager()->isChallengeRunning()) << "the first machine's exit is not the run's";
+    EXPECT_NE(childOf<AdventureModeChallengeProgressBar>(second), nullptr);
+    EXPECT_EQ(postCount("ADVENTURE_MODE_CHALLENGE_ENDED"), 1u);
+    qx::NotificationCenter::getInstance()->postNotification("BASESTAGE_EXITED_MACHINE", second);
+    EXPECT_FALSE(manager()->isChallengeRunning());
+    EXPECT_EQ(postCount("ADVENTURE_MODE_CHALLENGE_ENDED"), 2u);
+}
+
+// The map's stage opens its current challenge; the Easter map and the other maps come back by their tags.
+TEST_F(AdventureModeChallengeRunTest, TheMapsStageOpensItsCurrentChallenge) {
+    writeMap({{"eventCount", 5, 0, "Bronze"}, {"eventCount", 5, 0, "Silver"}});
+    g_isInChallenge = false;
+    AdventureMapStage* stage = AdventureMapStage::createWithMapTag(kMap);
+    ASSERT_NE(stage, nullptr);
+    EXPECT_TRUE(g_isInChallenge);
+    stage->setStageNumber(1);
+    EXPECT_EQ(stage->getStageNumber(), 1);
+    EXPECT_FALSE(stage->isLocked());
+    EXPECT_FALSE(stage->isComplete());
+    EXPECT_EQ(stage->getCurrentChallengeThemeTag(), "retro");
+    stage->startCurrentChallenge();
+    EXPECT_TRUE(manager()->isChallengeRunning());
+    EXPECT_EQ(manager()->getActiveChallenge(), challenge(0));
+    advanceSeconds(0.5);
+    ASSERT_NE(BaseStage::Instance(), nullptr);
+    EXPECT_EQ(BaseStage::Instance()->getThemeTag(), "retro");
+}
+
+}  // namespace
