@@ -141,6 +141,8 @@ FEATURE_FONTS = [
     ("Images/Big/Stage/Vip_lounge", "LobbyFontBig_vip_lounge", 44, WHITE),
     # The adventure map package's big numbers: the dragon-eggs gallery's count and its reward (tinted by the game).
     ("Images/Big/Stage/Adventure_world", "adventure_map_stage_font_big_adventure_world", 56, WHITE),
+    # The adventure challenge's counter on the machine's bar and its opening card's objective.
+    ("Images/Big/Stage/Adventure_world", "AdentureModeFontBig_adventure_world", 56, WHITE),
     # The VIP suits' prize show: the rolling column of prizes.
     ("Images/Big/Stage/Vip_lounge", "VIPSuits_prize_font_vip_lounge", 48, (255, 214, 80)),
     # The VIP locked message: the player's level on the star of its bar.
