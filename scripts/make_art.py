@@ -2581,10 +2581,19 @@ def draw_dragon_lair(cr, w, h, info):
 
 
 def draw_completed_medal(cr, w, h, info):
-    # A medal in the metal of its mark with a star; the shine frames sweep a light band across it.
+    # A medal in the metal of its mark with a star, hanging from its ribbon (the card shows the score lines just
+    # below the picture's middle); the shine frames sweep a light band across it.
     m = re.search(r"completed_medal-(bronze|silver|gold)(?:_(\d\d))?_adventure", info.base)
     colour = {"bronze": (0.8, 0.5, 0.25), "silver": (0.78, 0.8, 0.86)}.get(m.group(1), GOLD)
-    cx, cy, r = w / 2, h / 2, min(w, h) * 0.46
+    cx, cy, r = w / 2, h * 0.4, min(w, h) * 0.34
+    for side in (-1, 1):
+        cr.move_to(cx + side * r * 0.9, 0)
+        cr.line_to(cx + side * r * 0.25, 0)
+        cr.line_to(cx + side * r * 0.05, cy)
+        cr.line_to(cx + side * r * 0.7, cy)
+        cr.close_path()
+        set_rgb(cr, (0.75, 0.12, 0.15) if side < 0 else (0.15, 0.3, 0.75))
+        cr.fill()
     cr.arc(cx, cy, r, 0, 2 * math.pi)
     cr.set_source(vgrad(0, h, mix(colour, WHITE, 0.4), shade(colour, 0.6)))
     cr.fill_preserve()
