@@ -199,6 +199,15 @@ Layer* AdventureModeChallengeCompletionPopup::makeCardLayer(const Vec2& place) {
     return layer;
 }
 
+Menu* AdventureModeChallengeCompletionPopup::makeCardMenu(Node* contentLayer) {
+    Menu* menu = Menu::create();
+    menu->setTouchPriority(kMenuPriority);
+    menu->setAnchorPoint(Vec2::ZERO);
+    menu->setPosition(Vec2::ZERO);
+    contentLayer->addChild(menu, 4);
+    return menu;
+}
+
 // ---- the card -------------------------------------------------------------------------------------
 
 double AdventureModeChallengeCompletionPopup::rewardForChallenge() const {
@@ -318,11 +327,7 @@ void AdventureModeChallengeCompletionPopup::initLoad() {
     scoreLine("YOUR SCORE: ", n_Progress, -0.01f);
     scoreLine("SCORE REQUIRED: ", n_Target, -0.08f);
 
-    p_Menu = Menu::create();
-    p_Menu->setTouchPriority(kMenuPriority);
-    p_Menu->setAnchorPoint(Vec2::ZERO);
-    p_Menu->setPosition(Vec2::ZERO);
-    p_ContentLayer->addChild(p_Menu, 4);
+    p_Menu = makeCardMenu(p_ContentLayer);
     p_GoToMapButton = MenuItemImage::create(worldImage("completed_button-go-to-map-static"),
                                             worldImage("completed_button-go-to-map-pressed"), this,
                                             menu_selector(AdventureModeChallengeCompletionPopup::onGoToMap));

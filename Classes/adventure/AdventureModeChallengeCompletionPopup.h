@@ -80,6 +80,8 @@ public:
     static qx::Sprite* makeSprite(const std::string& path, qx::Node* parent, const qx::Vec2& position, int zOrder = 0);
     // A window-sized layer with anchor (0, 0) at that place: the card's content or text layer.
     static qx::Layer* makeCardLayer(const qx::Vec2& place);
+    // The card's button menu (touch priority kMenuPriority, ahead of the popup's blocker) on its content layer.
+    static qx::Menu* makeCardMenu(qx::Node* contentLayer);
 
     // ---- the card, for the screen's checks ----
     qx::Layer* getContentLayer() const { return p_ContentLayer; }

@@ -143,11 +143,7 @@ void AdventureModeChallengeFailedPopup::initLoad() {
         p_TextLayer->addChild(p_StageTitleLabel);
     }
 
-    p_Menu = Menu::create();
-    p_Menu->setTouchPriority(kMenuPriority);
-    p_Menu->setAnchorPoint(Vec2::ZERO);
-    p_Menu->setPosition(Vec2::ZERO);
-    p_ContentLayer->addChild(p_Menu, 4);
+    p_Menu = Card::makeCardMenu(p_ContentLayer);
 
     // Every option builds the result and both buttons: a card without its buttons would hold the machine.
     if (n_Options != kOptionsDefault) {

@@ -33,7 +33,6 @@ public:
     static constexpr int kOptionsDefault = 1;
     static constexpr int kGoToMapTag = 2311201;
     static constexpr int kTryAgainTag = 2311202;
-    static constexpr int kMenuPriority = -260;
 
     // Made and added to the parent at z-order kZOrder; the first form grows from the window's centre.
     static AdventureModeChallengeFailedPopup* showAsChildOfNode(qx::Node* parent, AdventureModeChallenge* challenge,
