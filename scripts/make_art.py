@@ -94,6 +94,13 @@ RULES = [
     (r"^adventure_map_dragon_lair_adventure_world$", "dragon_lair"),
     (r"^dragon_eggs_collection_counter_adventure_world$", "panel"),
     (r"^dragon_eggs_(collection_complete_popup|info_bg)_adventure_world$", "dragon_popup"),
+    # The adventure challenge's completion and failed cards: their bubbles, the medal of each mark with its ten
+    # shine frames, the reward's frame, the out-of-time headline and the Easter map's bunnies won.
+    (r"^(completed_popup-bubble|failed-bubble)_adventure_\w+$", "panel"),
+    (r"^completed_medal-(bronze|silver|gold)(_\d\d)?_adventure_\w+$", "completed_medal"),
+    (r"^completed_reward-frame(_no_coin)?_adventure_\w+$", "panel"),
+    (r"^adventure_mode_challenge_time_text_out_of_time_adventure_world$", "out_of_time"),
+    (r"^easter_2015_item_\d_challenge_win_image_adventure_easter$", "egg"),
     # The adventure challenge on its machine: the bar at the left (its panel and rim, the counter's plate, the
     # gauge's track and fill, the medal of each map's package) and the challenge's opening card with its go
     # button, the symbol's square and the timed challenge's clock.
@@ -469,6 +476,7 @@ BUTTON_LABELS = {
     "vip_collection_info_button": "i", "vip_collection_ok_button": "OK", "vip_collection_gem_unlock_button": "",
     "vip_collection_collect_button": "COLLECT", "vip_collection_snapshot_share_button": "SHARE",
     "vip_collection_snapshot_save_button": "SAVE", "vip_collection_snapshot_save_button_disabled": "SAVED",
+    "completed_button-go-to-map": "MAP", "failed_button-go-to-map": "MAP", "failed_button-try-again": "TRY AGAIN",
 }
 
 # Words a label leaves out: where the picture is, what state it is in.
@@ -2638,6 +2646,41 @@ def draw_dragon_lair(cr, w, h, info):
     text(cr, "DRAGON LAIR", w / 2, h * 0.15, w * 0.9, h * 0.22)
 
 
+def draw_completed_medal(cr, w, h, info):
+    # A medal in the metal of its mark with a star, hanging from its ribbon (the card shows the score lines just
+    # below the picture's middle); the shine frames sweep a light band across it.
+    m = re.search(r"completed_medal-(bronze|silver|gold)(?:_(\d\d))?_adventure", info.base)
+    colour = {"bronze": (0.8, 0.5, 0.25), "silver": (0.78, 0.8, 0.86)}.get(m.group(1), GOLD)
+    cx, cy, r = w / 2, h * 0.4, min(w, h) * 0.34
+    for side in (-1, 1):
+        cr.move_to(cx + side * r * 0.9, 0)
+        cr.line_to(cx + side * r * 0.25, 0)
+        cr.line_to(cx + side * r * 0.05, cy)
+        cr.line_to(cx + side * r * 0.7, cy)
+        cr.close_path()
+        set_rgb(cr, (0.75, 0.12, 0.15) if side < 0 else (0.15, 0.3, 0.75))
+        cr.fill()
+    cr.arc(cx, cy, r, 0, 2 * math.pi)
+    cr.set_source(vgrad(0, h, mix(colour, WHITE, 0.4), shade(colour, 0.6)))
+    cr.fill_preserve()
+    set_rgb(cr, shade(colour, 0.45))
+    cr.set_line_width(max(1.0, r * 0.1))
+    cr.stroke()
+    star_path(cr, cx, cy, r * 0.6, r * 0.26, 5, 0)
+    set_rgb(cr, mix(colour, WHITE, 0.6))
+    cr.fill()
+    if m.group(2) is not None:
+        cr.save()
+        cr.arc(cx, cy, r, 0, 2 * math.pi)
+        cr.clip()
+        shine_band(cr, w, h, int(m.group(2)) / 9.0)
+        cr.restore()
+
+
+def draw_out_of_time(cr, w, h, info):
+    text(cr, "OUT OF TIME!", w / 2, h / 2, w * 0.95, h * 0.8, (1.0, 0.3, 0.25), DARK, lines=1)
+
+
 def draw_challenge_gauge(cr, w, h, info):
     # The gauge's fill, shown from the bottom up: blue to cyan, lighter at the top.
     rounded(cr, 0, 0, w, h, w / 2)
@@ -2682,6 +2725,7 @@ def draw_challenge_clock(cr, w, h, info):
 
 
 KIND_DRAW = {
+    "completed_medal": draw_completed_medal, "out_of_time": draw_out_of_time,
     "vip_item": draw_vip_item, "vip_reel_square": draw_vip_reel_square,
     "vip_collection_popup": draw_vip_collection_popup,
     "vip_collect_shine": draw_vip_collect_shine,

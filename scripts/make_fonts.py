@@ -142,7 +142,7 @@ FEATURE_FONTS = [
     # The adventure map package's big numbers: the dragon-eggs gallery's count and its reward (tinted by the game).
     ("Images/Big/Stage/Adventure_world", "adventure_map_stage_font_big_adventure_world", 56, WHITE),
     # The adventure challenge's counter on the machine's bar, its opening card's objective and the challenge card's
-    # titles and progress.
+    # titles and progress, and the completion and failed cards.
     ("Images/Big/Stage/Adventure_world", "AdentureModeFontBig_adventure_world", 56, WHITE),
     # The adventure map package's numbers: a stage's number, and a timed challenge's clock over its machine.
     ("Images/Big/Stage/Adventure_world", "adventure_map_stage_number_font_adventure_world", 36, WHITE),
