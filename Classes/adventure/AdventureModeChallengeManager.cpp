@@ -10,6 +10,7 @@
 #include "adventure/AdventureModeChallengeOddsService.h"
 #include "adventure/AdventureModeFindItemChallenge.h"
 #include "adventure/AdventureModeStage.h"
+#include "adventure/AdventureModeSyncUpdateService.h"
 #include "base/NotificationCenter.h"
 #include "collections/DragonEggsCollectionManager.h"
 #include "data/Array.h"
@@ -625,6 +626,7 @@ void AdventureModeChallengeManager::handleChallengeCompletion(AdventureModeChall
         _unlockedStageIndex = nextStage;
     }
     if (isChapterCompleted(challenge->getChapterIndex())) setChapterCompleted(challenge->getChapterIndex(), true);
+    AdventureModeSyncUpdateService::updateServerSyncData(this);
     if (BackupManager* backup = BackupManager::sharedManager()) {
         backup->backupUserData("vellora_trail_update_progress", true);
     }

@@ -246,4 +246,18 @@ TEST_F(AdventureModeServerServicesTest, TheUploadSendsEachUnlockedChallengeAsFor
     EXPECT_TRUE(logged(R"(AdventureModeSyncUpdateService::responseUpdateServerSyncData - {"status":"ok"})"));
 }
 
+TEST_F(AdventureModeServerServicesTest, EveryCompletedChallengeIsUploaded) {
+    writeMap(kWorld, {{{}, {"ee", "e"}}});
+    RunnableManager* manager = RunnableManager::create();
+    manager->loadProgressForCurrentMap(kWorld);
+    AdventureModeChallenge* first = manager->getChallengeByUUID(uuid(kWorld, 0, 0));
+    ASSERT_NE(first, nullptr);
+    first->setState(AdventureModeChallengeStateCompleted);
+    const std::string endpoint = AdventureModeSyncUpdateService::kEndpoint;
+    ask(endpoint, R"({"status":"ok"})", [manager, first] { manager->handleChallengeCompletion(first); });
+    const LocalGameServer::Request request = server.requestsTo(endpoint).at(0);
+    EXPECT_EQ(request.field("challenges[" + uuid(kWorld, 0, 0) + "][state]"), "3");
+    EXPECT_EQ(request.field("challenges[" + uuid(kWorld, 0, 1) + "][state]"), "1") << "the stage's next challenge";
+}
+
 }  // namespace
