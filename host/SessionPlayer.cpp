@@ -17,6 +17,7 @@
 #include "base/WallClock.h"
 #include "bonus/Bonus.h"
 #include "data/AppSettings.h"
+#include "data/LastSpinResultData.h"
 #include "data/String.h"
 #include "data/Wallet.h"
 #include "lobby/FirstExperienceFilterLobbyNewUsers.h"
@@ -36,7 +37,6 @@
 #include "platform/PackageManifest.h"
 #include "platform/SyncCounters.h"
 #include "stage/BaseStage.h"
-#include "data/LastSpinResultData.h"
 #include "stage/SpinOptionsLayer.h"
 #include "tools/RandomSource.h"
 #include "tools/Tools.h"
@@ -173,7 +173,8 @@ bool SessionPlayer::spinUntil(const std::string& name, int count) {
     const int spinsBefore = _spins;
     bool arrived = isShown(name);
     _awaited = name;
-    const bool ok = arrived || spinTimes(count, [this, &name] { return isShown(name); }, arrived);
+    const bool ok = arrived || spinTimes(
+                                   count, [this, &name] { return isShown(name); }, arrived);
     _awaited.clear();
     if (arrived) {
         std::printf("spin-until %s: shown after %d spin(s)\n", name.c_str(), _spins - spinsBefore);
@@ -187,7 +188,8 @@ bool SessionPlayer::spinUntilFires(const std::string& name, int count) {
     ++_expectations;
     const int spinsBefore = _spins;
     bool arrived = false;
-    const bool ok = spinTimes(count, [this, &name] { return isFiring(name); }, arrived);
+    const bool ok = spinTimes(
+        count, [this, &name] { return isFiring(name); }, arrived);
     if (arrived) {
         std::printf("spin-until-fires %s: firing in spin %d\n", name.c_str(), _spins - spinsBefore);
         return true;
@@ -340,9 +342,8 @@ constexpr const char* kAnyBonusGame = "Bonus";
 }  // namespace
 
 qx::Node* SessionPlayer::findShownBonusGame(qx::Node* root) const {
-    return SceneQuery::findShownNodeWhere(root, [this](qx::Node* node) {
-        return dynamic_cast<Bonus*>(node) && SceneQuery::className(node) != _awaited;
-    });
+    return SceneQuery::findShownNodeWhere(
+        root, [this](qx::Node* node) { return dynamic_cast<Bonus*>(node) && SceneQuery::className(node) != _awaited; });
 }
 
 bool SessionPlayer::tapDismissButton() {
@@ -352,8 +353,9 @@ bool SessionPlayer::tapDismissButton() {
         // A name that reads as a whole number is a tag; any other word a class.
         long long tag = 0;
         const bool byTag = readWholeNumber(what, INT_MIN, INT_MAX, tag);
-        qx::Node* node = what == kAnyBonusGame ? findShownBonusGame(scene)
-                                               : SceneQuery::findShownNode(scene, static_cast<int>(tag), byTag ? "" : what);
+        qx::Node* node = what == kAnyBonusGame
+                             ? findShownBonusGame(scene)
+                             : SceneQuery::findShownNode(scene, static_cast<int>(tag), byTag ? "" : what);
         if (!node || !node->getParent()) continue;
         // A popup named by its class: its first button; one without buttons closes on a tap anywhere, or on
         // a swipe (cut the rope): a stroke through the middle is both.

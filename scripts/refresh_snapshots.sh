@@ -76,3 +76,4 @@ refresh_session bonus bonus
 refresh_session store store
 refresh_session offers offers
 refresh_session vip vip
+refresh_session collections collections

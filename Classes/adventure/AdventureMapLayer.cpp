@@ -9,6 +9,7 @@
 #include "base/NotificationCenter.h"
 #include "collections/DragonEggsGallery.h"
 #include "data/String.h"
+#include "lobby/StageSelectLayer.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
 #include "net/SmartLogger.h"
@@ -67,7 +68,21 @@ bool AdventureMapLayer::init() {
         menu->setPosition(qx::Vec2::ZERO);
         addChild(menu, 1);
     }
+    // Until the map has its menus, the back key is its way home.
+    setKeypadEnabled(true);
     return true;
+}
+
+void AdventureMapLayer::keyBackClicked() {
+    if (_leaving) return;
+    qx::Scene* lobby = StageSelectLayer::scene();
+    if (!lobby) {
+        SmartLogger::log("AdventureMapLayer::keyBackClicked - the lobby cannot be built: the map stays");
+        return;
+    }
+    _leaving = true;
+    SmartLogger::log("AdventureMapLayer::keyBackClicked - back to the lobby");
+    qx::Director::getInstance()->replaceScene(lobby);
 }
 
 AdventureMapLayer::~AdventureMapLayer() {

@@ -29,6 +29,8 @@ public:
     // tag becomes the challenge manager's current map.
     static qx::Scene* sceneWithTag(const std::string& mapTag);
     bool init() override;
+    // The back key: home to the lobby (once).
+    void keyBackClicked() override;
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
     void onExit() override;
@@ -82,5 +84,6 @@ private:
     bool _musicEnabled = true;
     bool _pendingEnterEvents = false;
     bool _mapTouchEnabled = true;
+    bool _leaving = false;
     qx::Node* _popUpWindow = nullptr;
 };

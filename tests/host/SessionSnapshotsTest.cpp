@@ -221,4 +221,10 @@ TEST(SessionSnapshots, TheVipLoungeLooksAsExpected) {
     expectFolderLooksAsExpected("QX_VIP_SESSION_SNAPSHOTS", "vip");
 }
 
+// The VIP collection hall with its drawer of locked items open; the trophies room's first-visit help; the
+// Valentine gallery; the world map's first challenge on retro: its opening card, its bar, its completion popup.
+TEST(SessionSnapshots, TheCollectionsLookAsExpected) {
+    expectFolderLooksAsExpected("QX_COLLECTIONS_SESSION_SNAPSHOTS", "collections");
+}
+
 }  // namespace

@@ -1,14 +1,15 @@
 // The test game server: the tests' local game server on 127.0.0.1 with a free port, answering the
 // endpoints the game calls with canned replies, for the main job's run against a server.
 //
-//   quorvex_test_server [--offers] [--machine-packages] [--no-feature-packages | --feature-packages TAG,TAG]
-//                       [--device-id ID] [--package DIR]
+//   quorvex_test_server [--offers] [--unlock-vip] [--machine-packages]
+//                       [--no-feature-packages | --feature-packages TAG,TAG] [--device-id ID] [--package DIR]
 //   # first line on stdout: the port
 //
 // --offers answers as on a busier day: a special gift, free spins granted on retro, the leprechaun there,
 // promotions by placement (the e-mail offer at the lobby's entry, a single pack after the hourly collect, a VIP
 // tab on a machine's entry, one inbox message of each kind, with their pictures), the e-mail registration taken
 // and a gem gift in the store (CannedReplies.h); without it the server is quiet.
+// --unlock-vip answers every device's "getisvipunlocked.php" with the lounge unlocked (the lobby then opens it).
 // --machine-packages serves the packages of the machines whose pictures the app package holds in folders
 // of their own (MachinePackages.h); the feature packages of the app package's Images/Big/Feature/ folders
 // are served unless --no-feature-packages is given (then the feature check is answered with no update: a
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
     bool offers = false;
     bool machinePackages = false;
     bool featurePackages = true;
+    bool unlockVip = false;
     std::vector<std::string> onlyFeatures;
     std::string vipDevice;
     std::string packageDir = QX_DEFAULT_PACKAGE_DIR;
@@ -69,6 +71,8 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         if (arg == "--offers") {
             offers = true;
+        } else if (arg == "--unlock-vip") {
+            unlockVip = true;
         } else if (arg == "--machine-packages") {
             machinePackages = true;
         } else if (arg == "--no-feature-packages") {
@@ -83,8 +87,8 @@ int main(int argc, char** argv) {
             packageDir = argv[++i];
         } else {
             std::fprintf(stderr,
-                         "usage: quorvex_test_server [--offers] [--machine-packages] [--no-feature-packages | "
-                         "--feature-packages TAG,TAG] [--device-id ID] [--package DIR]\n");
+                         "usage: quorvex_test_server [--offers] [--unlock-vip] [--machine-packages] "
+                         "[--no-feature-packages | --feature-packages TAG,TAG] [--device-id ID] [--package DIR]\n");
             return 2;
         }
     }
@@ -99,6 +103,8 @@ int main(int argc, char** argv) {
     std::set<std::string> answered;
     std::map<std::string, std::string> bodies;
     for (const testserver::CannedReply& reply : testserver::cannedReplies()) bodies[reply.endpoint] = reply.body;
+    // The server unlocks the VIP lounge of whoever asks (the lobby then opens it).
+    if (unlockVip) bodies["getisvipunlocked.php"] = R"({"isvipunlocked":true})";
     if (offers) {
         for (const testserver::CannedReply& reply : testserver::offerReplies()) bodies[reply.endpoint] = reply.body;
         server.on("getpromobyplacement.php", [&server](const qxtest::LocalGameServer::Request& request) {
