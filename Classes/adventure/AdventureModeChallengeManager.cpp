@@ -10,6 +10,7 @@
 #include "adventure/AdventureModeChallengeOddsService.h"
 #include "adventure/AdventureModeFindItemChallenge.h"
 #include "adventure/AdventureModeStage.h"
+#include "adventure/AdventureModeSyncService.h"
 #include "adventure/AdventureModeSyncUpdateService.h"
 #include "base/NotificationCenter.h"
 #include "collections/DragonEggsCollectionManager.h"
@@ -76,21 +77,6 @@ void clearSyncWaitingFor(const std::string& mapTag) {
     KeyValueStore* store = KeyValueStore::getInstance();
     store->setFloatForKey(syncFlagKey(mapTag), 0.f);
     store->flush();
-}
-
-// The key of a counting kind's progress in its record; nullptr for find-item challenges, which restore
-// nothing of their progress.
-const char* progressCountKey(const AdventureModeChallenge* challenge) {
-    switch (challenge->getChallengeType()) {
-        case AdventureModeChallengeTypeEventCount:
-            return "eventCount";
-        case AdventureModeChallengeTypeBonusScore:
-            return "score";
-        case AdventureModeChallengeTypeSymbolCount:
-            return "symbolCount";
-        default:
-            return nullptr;
-    }
 }
 
 }  // namespace
@@ -364,17 +350,7 @@ void AdventureModeChallengeManager::restoreChallenges(Array* records) {
         AdventureModeChallenge* challenge = getChallengeByUUID(uuid);
         if (!challenge) continue;
         highestStage = std::max(highestStage, challenge->getStageIndex());
-        const char* key = progressCountKey(challenge);
-        if (!key) continue;
-        int restored = 0;
-        AdventureModeChallengeText::readInt(record, key, restored);
-        Dictionary* own = challenge->serializeProgressToDictionary();
-        int current = 0;
-        AdventureModeChallengeText::readInt(own, key, current);
-        if (restored > current) {
-            own->setObject(String::create(std::to_string(restored)), key);
-            challenge->deserializeProgressFromDictionary(own);
-        }
+        AdventureModeSyncService::restoreCountFromRecord(challenge, record);
     }
     setActiveChallenge(getCurrentChallengeForStage(std::max(highestStage, 0)));
     saveProgressData();

@@ -18,6 +18,7 @@
 #include "adventure/AdventureModeEventCountChallenge.h"
 #include "adventure/AdventureModeFindItemChallenge.h"
 #include "adventure/AdventureModeStage.h"
+#include "adventure/AdventureTestMaps.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/Dictionary.h"
@@ -32,16 +33,13 @@ namespace {
 
 constexpr const char* kMap = "adventure_test";
 
+using adventuretest::RunnableManager;
+using adventuretest::text;
+using adventuretest::uuid;
+
 struct ChapterShape {
     AdventureModeMedals unlock;
     std::vector<int> stages;  // the number of challenges of each stage
-};
-
-// A manager the tests may mark as running a challenge, as a run in a machine does.
-class RunnableManager : public AdventureModeChallengeManager {
-public:
-    static RunnableManager* create() { return qx::createWith(new (std::nothrow) RunnableManager()); }
-    using AdventureModeChallengeManager::setChallengeRunning;
 };
 
 class AdventureModeChallengeManagerTest : public qxtest::GameTest {
@@ -52,50 +50,17 @@ protected:
         qx::FileUtils::getInstance()->setSearchPaths({writablePath()});
     }
 
-    static std::string uuid(const std::string& map, int stage, int position) {
-        return map + "/" + std::to_string(stage) + "/" + std::to_string(position);
-    }
-    static qx::String* text(const std::string& value) { return qx::String::create(value); }
-
     // Chapters under root keys in reverse order (the chapter order comes from "chapterIndex" alone); every
     // challenge counts 5 ended spins on "retro".
     void writeMap(const std::string& map, const std::vector<ChapterShape>& chapters) {
-        qx::Dictionary* root = qx::Dictionary::create();
-        int stageIndex = 0;
-        std::vector<qx::Dictionary*> made;
-        for (size_t c = 0; c < chapters.size(); ++c) {
-            qx::Dictionary* chapter = qx::Dictionary::create();
-            chapter->setObject(text(std::to_string(c)), "chapterIndex");
-            chapter->setObject(text("CHAPTER " + std::to_string(c)), "chapterTitle");
-            qx::Dictionary* unlock = qx::Dictionary::create();
-            unlock->setObject(text(std::to_string(chapters[c].unlock.bronze)), "numOfBronzeMedals");
-            unlock->setObject(text(std::to_string(chapters[c].unlock.silver)), "numOfSilverMedals");
-            unlock->setObject(text(std::to_string(chapters[c].unlock.gold)), "numOfGoldMedals");
-            chapter->setObject(unlock, "unlockInfo");
-            qx::Array* stages = qx::Array::create();
-            for (int count : chapters[c].stages) {
-                qx::Dictionary* stage = qx::Dictionary::create();
-                stage->setObject(text(std::to_string(stageIndex)), "stageIndex");
-                qx::Array* challenges = qx::Array::create();
-                for (int i = 0; i < count; ++i) {
-                    qx::Dictionary* challenge = qx::Dictionary::create();
-                    challenge->setObject(text("eventCount"), "challengeType");
-                    challenge->setObject(text(uuid(map, stageIndex, i)), "UUID");
-                    challenge->setObject(text("retro"), "themeTag");
-                    challenge->setObject(text(AdventureModeChallenge::getMarkNameForMark(i)), "mark");
-                    challenge->setObject(text("SpinEndedChallengeEventType"), "eventType");
-                    challenge->setObject(text("5"), "targetEventCount");
-                    challenges->addObject(challenge);
-                }
-                stage->setObject(challenges, "challenges");
-                stages->addObject(stage);
-                ++stageIndex;
-            }
-            chapter->setObject(stages, "stages");
-            made.push_back(chapter);
+        std::vector<adventuretest::ChapterSpec> specs;
+        for (const ChapterShape& shape : chapters) {
+            adventuretest::ChapterSpec spec{shape.unlock, {}};
+            for (int count : shape.stages) spec.stages.emplace_back(static_cast<size_t>(count), 'e');
+            specs.push_back(spec);
         }
-        for (size_t c = made.size(); c-- > 0;) root->setObject(made[c], "chapter_" + std::to_string(c));
-        writeFile(AdventureModeChallengeCollection::definitionsFileForMap(map), qx::Plist::toXml(root));
+        writeFile(AdventureModeChallengeCollection::definitionsFileForMap(map),
+                  adventuretest::mapDefinitions(map, specs, true));
     }
 
     // A manager (released with the test's pool) on the map.

@@ -69,9 +69,12 @@ inline qx::Dictionary* challengeDefinition(char kind, const std::string& id, int
     return challenge;
 }
 
-// The text of the map's definitions file (written by the test at definitionsFileForMap(map)).
-inline std::string mapDefinitions(const std::string& map, const std::vector<ChapterSpec>& chapters) {
+// The text of the map's definitions file (written by the test at definitionsFileForMap(map)); with
+// reversedKeys the chapters stand under the root's keys last to first (their order is their "chapterIndex").
+inline std::string mapDefinitions(const std::string& map, const std::vector<ChapterSpec>& chapters,
+                                  bool reversedKeys = false) {
     qx::Dictionary* root = qx::Dictionary::create();
+    std::vector<qx::Dictionary*> made;
     int stageIndex = 0;
     for (size_t c = 0; c < chapters.size(); ++c) {
         qx::Dictionary* chapter = qx::Dictionary::create();
@@ -96,7 +99,11 @@ inline std::string mapDefinitions(const std::string& map, const std::vector<Chap
             ++stageIndex;
         }
         chapter->setObject(stages, "stages");
-        root->setObject(chapter, "chapter_" + std::to_string(c));
+        made.push_back(chapter);
+    }
+    for (size_t i = 0; i < made.size(); ++i) {
+        const size_t c = reversedKeys ? made.size() - 1 - i : i;
+        root->setObject(made[c], "chapter_" + std::to_string(c));
     }
     return qx::Plist::toXml(root);
 }
