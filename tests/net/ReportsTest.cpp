@@ -101,9 +101,13 @@ TEST_F(ReportsTest, AppStartSendsWalletDeviceAndFragments) {
     EXPECT_EQ(request.field("is_vip_unlocked"), "0");
     EXPECT_EQ(request.field("is_vip_registered"), "1");
     EXPECT_EQ(request.field("resolution"), "hd") << "the launch's hi-res pictures";
-    // No collected items and no unlocked challenges: both fragments are empty and still add their "&".
-    ASSERT_GE(request.body.size(), 2u);
-    EXPECT_EQ(request.body.substr(request.body.size() - 2), "&&");
+    // No collected items: that fragment is empty and still adds its "&"; the unlocked challenges of the map the
+    // manager holds (the world map's first on a new player) close the body.
+    const std::string challenges = AppSettings::challengeItemsToString(
+        AdventureModeChallengeManager::sharedManager()->getAllUnlockedChallengesSerialised());
+    const std::string tail = "&&" + challenges;
+    ASSERT_GE(request.body.size(), tail.size());
+    EXPECT_EQ(request.body.substr(request.body.size() - tail.size()), tail);
 
     app()->highResolutionAssets = false;
     clearServer();
