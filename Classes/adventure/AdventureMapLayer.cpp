@@ -8,6 +8,7 @@
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "collections/DragonEggsGallery.h"
+#include "data/AppSettings.h"
 #include "data/String.h"
 #include "lobby/StageSelectLayer.h"
 #include "menus/Menu.h"
@@ -182,4 +183,21 @@ void AdventureMapLayer::registerPopUpWindow(qx::Node* window) {
 void AdventureMapLayer::onChallengeWindowClosedWithX() {
     QX_SAFE_RELEASE_NULL(_popUpWindow);
     enableTouch();
+}
+
+void AdventureMapLayer::onChallengeWindowClosedWithPlayButton() {
+    AdventureModeChallengeManager* manager = AdventureModeChallengeManager::sharedManager();
+    AdventureModeChallenge* challenge = manager->getActiveChallenge();
+    if (!challenge) return;
+    const std::string& tag = challenge->getThemeTag();
+    if (!tag.empty() && !AppSettings::getStageAssetsAvailable(tag)) {
+        SmartLogger::log("AdventureMapLayer::onChallengeWindowClosedWithPlayButton - %s is not on the device",
+                         tag.c_str());
+        return;
+    }
+    manager->openChallenge(challenge);
+}
+
+void AdventureMapLayer::onSkipChallengeWithNoGemsAttempt() {
+    SmartLogger::log("AdventureMapLayer::onSkipChallengeWithNoGemsAttempt - short of gems");
 }

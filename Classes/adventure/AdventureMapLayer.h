@@ -71,6 +71,11 @@ public:
     void registerPopUpWindow(qx::Node* window);
     qx::Node* getPopUpWindow() const { return _popUpWindow; }
     void onChallengeWindowClosedWithX();
+    // The window's PLAY: the challenge manager opens the challenge the window shows, when its machine is on
+    // the device (its download from the map comes with the map's download display).
+    void onChallengeWindowClosedWithPlayButton();
+    // The window's SKIP short of gems (the map's store opens with the map's menus).
+    void onSkipChallengeWithNoGemsAttempt();
 
 protected:
     AdventureMapLayer() = default;

@@ -4,28 +4,55 @@
 #include <cmath>
 #include <new>
 
+#include "actions/ActionsComposite.h"
+#include "actions/ActionsInstant.h"
+#include "actions/ActionsInterval.h"
+#include "adventure/AdventureMapEasterLayer.h"
+#include "adventure/AdventureMapFirstExperienceLayer.h"
 #include "adventure/AdventureMapLayer.h"
+#include "adventure/AdventureModeBonusScoreChallenge.h"
 #include "adventure/AdventureModeChallenge.h"
+#include "adventure/AdventureModeChallengeBrief.h"
 #include "adventure/AdventureModeChallengeCollection.h"
+#include "adventure/AdventureModeChallengeCompletionPopup.h"
+#include "adventure/AdventureModeChallengeFailedPopup.h"
 #include "adventure/AdventureModeChallengeOddsService.h"
+#include "adventure/AdventureModeChallengeProgressBar.h"
+#include "adventure/AdventureModeChallengeProgressPopup.h"
+#include "adventure/AdventureModeEventCountChallenge.h"
 #include "adventure/AdventureModeFindItemChallenge.h"
+#include "adventure/AdventureModeOwedReward.h"
 #include "adventure/AdventureModeStage.h"
+#include "adventure/AdventureModeSymbolCountExperience.h"
 #include "adventure/AdventureModeSyncService.h"
 #include "adventure/AdventureModeSyncUpdateService.h"
+#include "base/Director.h"
 #include "base/NotificationCenter.h"
+#include "bonus/Bonus.h"
+#include "bonus/BonusFactory.h"
 #include "collections/DragonEggsCollectionManager.h"
+#include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/BackupManager.h"
 #include "data/Dictionary.h"
 #include "data/Plist.h"
 #include "data/String.h"
+#include "data/TimedEvent.h"
 #include "data/Values.h"
 #include "data/Wallet.h"
+#include "labels/LabelBMFont.h"
+#include "net/ContentManager.h"
+#include "net/DownloadManager.h"
 #include "net/SmartLogger.h"
+#include "nodes/Scene.h"
+#include "nodes/TransitionScene.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
+#include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
+#include "store/promotions/PromotionsManager.h"
 #include "tools/AnalyticX.h"
+#include "tools/BalanceTool.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 
@@ -647,11 +674,31 @@ void AdventureModeChallengeManager::unlockNextChapterIfPossible(int chapterIndex
 
 void AdventureModeChallengeManager::showChallengeScreenOnAdventureMap(AdventureModeChallenge* challenge,
                                                                       const Point& point) {
-    // The progress popup (and the download progress of its machine) opens on the map: built with the popup.
-    (void)point;
     setActiveChallenge(challenge);
-    if (challenge) {
-        SmartLogger::log("Showing challenge screen for theme tag - %s", challenge->getThemeTag().c_str());
+    if (!challenge) return;
+    // The egg a find-item challenge hides is chosen before its card shows it.
+    if (dynamic_cast<AdventureModeFindItemChallenge*>(challenge)) {
+        DragonEggsCollectionManager::sharedManager()->setCollectionItemForCurrentChallenge();
+    }
+    // The Easter map is a map layer too: the one on show takes the window.
+    AdventureMapLayer* map = AdventureMapLayer::instance();
+    if (!map) {
+        SmartLogger::log("AdventureModeChallengeManager::showChallengeScreenOnAdventureMap - no map on show");
+        return;
+    }
+    AdventureModeChallengeProgressPopup* popup = AdventureModeChallengeProgressPopup::showAsChildOfNode(
+        map, challenge, AdventureModeChallengeProgressPopup::kOptionsOnMap, point, _currentActiveMap);
+    SmartLogger::log("Showing challenge screen for theme tag - %s", challenge->getThemeTag().c_str());
+    if (!popup) return;
+    popup->registerOnGoToMapCallback(map, callfunc_selector(AdventureMapLayer::onChallengeWindowClosedWithX));
+    popup->registerOnPlayCallback(map, callfunc_selector(AdventureMapLayer::onChallengeWindowClosedWithPlayButton));
+    popup->registerOnSkipChallengeWithNoGemsAttemptCallback(
+        map, callfunc_selector(AdventureMapLayer::onSkipChallengeWithNoGemsAttempt));
+    DownloadManager* machines = ContentManager::sharedContentManager()->getThemeDownloadManager();
+    if (machines && machines->isCurrentlyDownloadingPackage(challenge->getThemeTag())) {
+        // The window stays while the machine's package comes; a skip waits for it.
+        map->registerPopUpWindow(popup);
+        popup->setSkipBtnState(false);
     }
 }
 
@@ -758,32 +805,6 @@ void AdventureModeChallengeManager::simulateStageCompletion() {
 }
 
 // Running a challenge: opening, clock, events, popups, leaving
-
-#include "actions/ActionsComposite.h"
-#include "actions/ActionsInstant.h"
-#include "actions/ActionsInterval.h"
-#include "adventure/AdventureMapEasterLayer.h"
-#include "adventure/AdventureMapFirstExperienceLayer.h"
-#include "adventure/AdventureModeBonusScoreChallenge.h"
-#include "adventure/AdventureModeChallengeBrief.h"
-#include "adventure/AdventureModeChallengeCompletionPopup.h"
-#include "adventure/AdventureModeChallengeFailedPopup.h"
-#include "adventure/AdventureModeChallengeProgressBar.h"
-#include "adventure/AdventureModeChallengeProgressPopup.h"
-#include "adventure/AdventureModeEventCountChallenge.h"
-#include "adventure/AdventureModeOwedReward.h"
-#include "adventure/AdventureModeSymbolCountExperience.h"
-#include "base/Director.h"
-#include "bonus/Bonus.h"
-#include "bonus/BonusFactory.h"
-#include "data/AppSettings.h"
-#include "data/TimedEvent.h"
-#include "labels/LabelBMFont.h"
-#include "nodes/Scene.h"
-#include "nodes/TransitionScene.h"
-#include "sprites/Sprite.h"
-#include "store/promotions/PromotionsManager.h"
-#include "tools/BalanceTool.h"
 
 namespace {
 

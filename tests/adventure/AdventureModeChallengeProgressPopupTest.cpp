@@ -302,6 +302,41 @@ TEST_F(AdventureModeChallengeProgressPopupTest, TheCloseButtonOnTheMapGivesTheMa
     EXPECT_EQ(map->getPopUpWindow(), nullptr);
 }
 
+TEST_F(AdventureModeChallengeProgressPopupTest, TheManagerOpensAStagesWindowOnTheMapWithTheMapsCallbacks) {
+    AdventureMapLayer* map = openMap();
+    // A machine the device does not have: PLAY waits for its download and opens nothing.
+    AdventureModeChallenge* shown = challenge({{"challengeType", "eventCount"},
+                                               {"UUID", "card-2"},
+                                               {"themeTag", "peking_opera"},
+                                               {"mark", "Bronze"},
+                                               {"targetEventCount", "4"}});
+    ASSERT_NE(shown, nullptr);
+    map->disableTouch();
+    manager()->showChallengeScreenOnAdventureMap(shown, qx::Vec2(300.f, 200.f));
+    advanceSeconds(Popup::kPopSeconds + 0.1);
+    Popup* popup = popupOn(map);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(manager()->getActiveChallenge(), shown);
+    EXPECT_TRUE(logged("Showing challenge screen for theme tag - peking_opera"));
+    tapItem(popup->getPlayButton());
+    EXPECT_TRUE(logged("AdventureMapLayer::onChallengeWindowClosedWithPlayButton - peking_opera is not on the device"));
+    EXPECT_FALSE(manager()->isCurrentlyOpeningChallenge());
+
+    manager()->showChallengeScreenOnAdventureMap(shown, qx::Vec2(300.f, 200.f));
+    advanceSeconds(Popup::kPopSeconds + 0.1);
+    Popup* again = nullptr;
+    for (qx::Node* child : map->getChildren()) {
+        if (auto* card = dynamic_cast<Popup*>(child); card && !card->isClosing()) again = card;
+    }
+    ASSERT_NE(again, nullptr);
+    tapItem(again->getCloseButton());
+    EXPECT_TRUE(map->isMapTouchEnabled()) << "the map's own close hands its touches back";
+
+    manager()->clearActiveChallenge();
+    manager()->showChallengeScreenOnAdventureMap(nullptr, qx::Vec2::ZERO);
+    EXPECT_EQ(manager()->getActiveChallenge(), nullptr);
+}
+
 TEST_F(AdventureModeChallengeProgressPopupTest, SkipChargesTheDiscountedPriceAndSkipsOnce) {
     AdventureMapLayer* map = openMap();
     const struct {
