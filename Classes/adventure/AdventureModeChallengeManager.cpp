@@ -42,8 +42,8 @@
 #include "data/Wallet.h"
 #include "labels/LabelBMFont.h"
 #include "net/ContentManager.h"
-#include "net/DownloadManager.h"
 #include "net/SmartLogger.h"
+#include "net/ThemeDownloadManager.h"
 #include "nodes/Scene.h"
 #include "nodes/TransitionScene.h"
 #include "platform/FileUtils.h"
@@ -694,7 +694,7 @@ void AdventureModeChallengeManager::showChallengeScreenOnAdventureMap(AdventureM
     popup->registerOnPlayCallback(map, callfunc_selector(AdventureMapLayer::onChallengeWindowClosedWithPlayButton));
     popup->registerOnSkipChallengeWithNoGemsAttemptCallback(
         map, callfunc_selector(AdventureMapLayer::onSkipChallengeWithNoGemsAttempt));
-    DownloadManager* machines = ContentManager::sharedContentManager()->getThemeDownloadManager();
+    ThemeDownloadManager* machines = ContentManager::sharedContentManager()->getThemeDownloadManager();
     if (machines && machines->isCurrentlyDownloadingPackage(challenge->getThemeTag())) {
         // The window stays while the machine's package comes; a skip waits for it.
         map->registerPopUpWindow(popup);
