@@ -135,6 +135,8 @@ const std::vector<CannedReply>& cannedReplies() {
             {"getbannerupdates.php", {{"updates", json::object()}}},
             {"getvipstatus.php", {{"isvip", false}}},
             {"getisvipunlocked.php", {{"isvipunlocked", false}}},
+            // No friends of the social network on the adventure maps.
+            {"facebook/getfacebookfriendstopchallenges.php", {{"facebookfriends", json::array()}}},
             // The adventure mode: its built-in reward values and no changes, nothing from support, every
             // progress upload taken.
             {"adventuremode/getadventuremodeodds.php",
