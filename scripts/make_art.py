@@ -2763,7 +2763,10 @@ WORLD_THEMES = {
     "adventure_space": [((0.02, 0.02, 0.1), (0.1, 0.1, 0.3), (0.35, 0.35, 0.45), (0.3, 0.8, 1.0)),
                         ((0.05, 0.0, 0.12), (0.25, 0.1, 0.35), (0.45, 0.3, 0.5), (0.9, 0.5, 1.0))],
 }
-WORLD_PICTURE_WIDTH = 1480  # points: the stage places of the layouts are in these
+# The chapter picture in points (the stage places of the layouts are in these). It is anchored 568 points
+# from its left edge and 627 from its bottom, at the top of the wheel; chapters follow every 40 degrees on
+# the wheel of radius 1979, and this size leaves no gap between neighbours anywhere on a 1664x640 window.
+WORLD_PICTURE_WIDTH = 1680
 
 
 def layout_places(map_tag, chapter):

@@ -88,7 +88,7 @@ DECORATIONS = {
 }
 ALL_MAPS = ["adventure_world", "adventure_easter", "adventure_halloween", "adventure_space"]
 STAGES_PER_CHAPTER = 7
-PICTURE_WIDTH = 1480
+DECORATION_SPAN = 1480  # points of the chapter picture, from its left edge, that decorations spread over
 
 
 def place(x, y):
@@ -103,7 +103,7 @@ def build_layout(map_tag, chapters):
                               for k in range(STAGES_PER_CHAPTER)]}
         names = DECORATIONS.get(map_tag, []) if index == 0 else []
         chapter["effects"] = {
-            name: place(120 + (PICTURE_WIDTH - 240) * (j + 0.5) / len(names),
+            name: place(120 + (DECORATION_SPAN - 240) * (j + 0.5) / len(names),
                         (860 if j % 2 == 0 else 480) + (23 * j) % 60)
             for j, name in enumerate(names)}
         if index < len(chapters) - 1:
