@@ -129,6 +129,7 @@ RULES = [
     (r"^stage_medal_(gold|silver|bronze|locked)_adventure_world$", "stage_medal"),
     (r"^stage_player_location_adventure_world$", "player_marker"),
     (r"^stage_player_default_pic_adventure_world$", "player_picture"),
+    (r"^adventure_map_chapter_complete_adventure_world$", "chapter_complete"),
     # The super cards: a card's face shows its album, number and rarity, its back the card pattern; the new
     # card's sparkle frames a glow; the copies count and the new mark are badges, and so is an
     # album's stamp on the album completed popup.
@@ -3004,6 +3005,27 @@ def draw_player_marker(cr, w, h, info):
     cr.fill()
 
 
+def draw_chapter_complete(cr, w, h, info):
+    # The page of the chapter-complete banner's skeleton: a ribbon with its call under a crown of stars.
+    ribbon = (0.75, 0.12, 0.2)
+    for side in (-1, 1):
+        x = w / 2 + side * w * 0.42
+        cr.move_to(x, h * 0.5)
+        cr.line_to(x + side * w * 0.08, h * 0.45)
+        cr.line_to(x + side * w * 0.05, h * 0.62)
+        cr.line_to(x + side * w * 0.08, h * 0.8)
+        cr.line_to(x, h * 0.75)
+        cr.close_path()
+        set_rgb(cr, shade(ribbon, 0.7))
+        cr.fill()
+    framed(cr, w * 0.08, h * 0.4, w * 0.84, h * 0.32, h * 0.06, ribbon, GOLD, max(1.0, h * 0.02))
+    for i, r in enumerate((0.09, 0.13, 0.09)):
+        star_path(cr, w * (0.36 + 0.14 * i), h * (0.22 if i == 1 else 0.27), h * r, h * r * 0.45, 5, 0)
+        set_rgb(cr, GOLD)
+        cr.fill()
+    text(cr, "CHAPTER COMPLETE!", w / 2, h * 0.56, w * 0.74, h * 0.22, WHITE, DARK, lines=1)
+
+
 def draw_player_picture(cr, w, h, info):
     # The stand-in of the player's photo: a head and shoulders on blue.
     cr.arc(w / 2, h / 2, min(w, h) / 2, 0, 2 * math.pi)
@@ -3058,6 +3080,7 @@ KIND_DRAW = {
     "world_chapter": draw_world_chapter, "map_gate": draw_map_gate, "gate_door": draw_gate_door,
     "lock_break": draw_lock_break, "stage_icon": draw_stage_icon, "stage_medal": draw_stage_medal,
     "player_marker": draw_player_marker, "player_picture": draw_player_picture,
+    "chapter_complete": draw_chapter_complete,
 }
 OPAQUE = {"background", "world_chapter"}
 

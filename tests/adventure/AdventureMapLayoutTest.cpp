@@ -3,7 +3,7 @@
 // on every chapter, a gate at the end of every chapter but the last, decorations placed by whole numbers, every
 // place on its chapter's picture (the wheel's extra end chapter has its picture too), and a place for every
 // stage the map's challenge definitions hold. The decorations' and the space map's particle lists build
-// particle systems with their texture.
+// particle systems with their texture, and the chapter-complete banner's skeleton plays its animation.
 
 #include <gtest/gtest.h>
 
@@ -20,12 +20,15 @@
 #include "data/String.h"
 #include "particles/ParticleSystemQuad.h"
 #include "platform/PackageManifest.h"
+#include "skeleton/SkeletonAnimation.h"
 #include "support/GameTest.h"
 #include "tools/Tools.h"
 
 namespace {
 
 constexpr int kStagesPerChapter = 7;
+// Seconds from the chapter-complete banner's start to its removal.
+constexpr float kChapterCompleteBannerSeconds = 12.6f;
 
 const struct LayoutCase {
     const char* tag;
@@ -192,6 +195,20 @@ TEST_F(AdventureMapLayoutTest, EveryParticleListBuildsASystemWithItsTexture) {
             EXPECT_GT(system->getTotalParticles(), 0u);
             EXPECT_NE(system->getTexture(), nullptr);
         }
+    }
+}
+
+TEST_F(AdventureMapLayoutTest, TheChapterCompleteSkeletonPlaysItsAnimationWithinTheBanner) {
+    for (const char* resolution : {"", "-hd"}) {
+        const std::string base = qxtest::packageDir() + "/" + packageFolder("adventure_world") +
+                                 "adventure_map_chapter_complete_adventure_world" + resolution;
+        SCOPED_TRACE(base);
+        qx::SkeletonAnimation* banner = qx::SkeletonAnimation::createWithFile(base + ".json", base + ".atlas", 1.0f);
+        ASSERT_NE(banner, nullptr);
+        EXPECT_FALSE(banner->isDefaultSkeleton()) << "the export reads as a skeleton";
+        ASSERT_TRUE(banner->hasAnimation("anim_chapter_complete"));
+        EXPECT_GT(banner->getAnimationDuration("anim_chapter_complete"), 0.0f);
+        EXPECT_LT(banner->getAnimationDuration("anim_chapter_complete"), kChapterCompleteBannerSeconds);
     }
 }
 
