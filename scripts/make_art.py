@@ -2704,13 +2704,10 @@ def draw_challenge_gauge(cr, w, h, info):
     cr.fill()
 
 
-def draw_challenge_medal(cr, w, h, info):
-    # A medal in the metal of its mark, with a star.
-    colour = {"bronze": (0.8, 0.5, 0.25), "silver": (0.78, 0.8, 0.86)}.get(
-        re.search(r"progress_medal-(\w+?)_adventure", info.base).group(1), GOLD)
-    cx, cy, r = w / 2, h / 2, min(w, h) * 0.46
+def medal_at(cr, cx, cy, r, colour, top, bottom):
+    """A round medal of the colour with a star, its shading running from top to bottom."""
     cr.arc(cx, cy, r, 0, 2 * math.pi)
-    cr.set_source(vgrad(0, h, mix(colour, WHITE, 0.4), shade(colour, 0.6)))
+    cr.set_source(vgrad(top, bottom, mix(colour, WHITE, 0.4), shade(colour, 0.6)))
     cr.fill_preserve()
     set_rgb(cr, shade(colour, 0.45))
     cr.set_line_width(max(1.0, r * 0.1))
@@ -2718,6 +2715,13 @@ def draw_challenge_medal(cr, w, h, info):
     star_path(cr, cx, cy, r * 0.6, r * 0.26, 5, 0)
     set_rgb(cr, mix(colour, WHITE, 0.6))
     cr.fill()
+
+
+def draw_challenge_medal(cr, w, h, info):
+    # A medal in the metal of its mark, with a star.
+    colour = {"bronze": (0.8, 0.5, 0.25), "silver": (0.78, 0.8, 0.86)}.get(
+        re.search(r"progress_medal-(\w+?)_adventure", info.base).group(1), GOLD)
+    medal_at(cr, w / 2, h / 2, min(w, h) * 0.46, colour, 0, h)
 
 
 def draw_challenge_card(cr, w, h, info):
@@ -2975,15 +2979,7 @@ def draw_stage_medal(cr, w, h, info):
         cx, cy, r = w / 2, h * 0.3, min(w, h) * 0.28
     else:
         cx, cy, r = w / 2, h / 2, min(w, h) * 0.45
-    cr.arc(cx, cy, r, 0, 2 * math.pi)
-    cr.set_source(vgrad(cy - r, cy + r, mix(colour, WHITE, 0.4), shade(colour, 0.6)))
-    cr.fill_preserve()
-    set_rgb(cr, shade(colour, 0.45))
-    cr.set_line_width(max(1.0, r * 0.12))
-    cr.stroke()
-    star_path(cr, cx, cy, r * 0.6, r * 0.26, 5, 0)
-    set_rgb(cr, mix(colour, WHITE, 0.6))
-    cr.fill()
+    medal_at(cr, cx, cy, r, colour, cy - r, cy + r)
 
 
 def draw_player_marker(cr, w, h, info):
