@@ -36,6 +36,7 @@ import hashlib
 import io
 import json
 import math
+import plistlib
 import re
 import struct
 import zlib
@@ -114,6 +115,21 @@ RULES = [
     (r"^adventure_map_go_challenge_go_(static|pressed)_adventure_world$", "button"),
     (r"^adventure_map_go_challenge_square_adventure_world$", "vip_reel_square"),
     (r"^adventure_mode_challenge_time_clock_adventure_world$", "challenge_clock"),
+    # The adventure maps' wheel: a chapter picture per chapter (its trail drawn through the stage places of
+    # the map's layout), the gate with its door frames, medal counters and lock frames, the stage's icon,
+    # medals, lock shatter frames, the player marker and the player's stand-in picture.
+    (r"^world_\d+_adventure_\w+$", "world_chapter"),
+    (r"^adventure_map_chapter_gate_adventure_world$", "map_gate"),
+    (r"^adventure_map_chapter_gate_challenge_count_indicator_(gold|silver|bronze)_adventure_world$", "stage_medal"),
+    (r"^adventure_map_chapter_gate_\d+_adventure_world$", "gate_door"),
+    (r"^adventure_map_chapter_gate_lock_\d+_adventure_world$", "lock_break"),
+    (r"^gem_locked_chapter_icon_adventure_world$", "lock"),
+    (r"^adventure_map_lock_shatter_\d+_adventure_world$", "lock_break"),
+    (r"^stage_location_icon_(active|locked|selected_active)_adventure_world$", "stage_icon"),
+    (r"^stage_medal_(gold|silver|bronze|locked)_adventure_world$", "stage_medal"),
+    (r"^stage_player_location_adventure_world$", "player_marker"),
+    (r"^stage_player_default_pic_adventure_world$", "player_picture"),
+    (r"^adventure_map_chapter_complete_adventure_world$", "chapter_complete"),
     # The super cards: a card's face shows its album, number and rarity, its back the card pattern; the new
     # card's sparkle frames a glow; the copies count and the new mark are badges, and so is an
     # album's stamp on the album completed popup.
@@ -2688,13 +2704,10 @@ def draw_challenge_gauge(cr, w, h, info):
     cr.fill()
 
 
-def draw_challenge_medal(cr, w, h, info):
-    # A medal in the metal of its mark, with a star.
-    colour = {"bronze": (0.8, 0.5, 0.25), "silver": (0.78, 0.8, 0.86)}.get(
-        re.search(r"progress_medal-(\w+?)_adventure", info.base).group(1), GOLD)
-    cx, cy, r = w / 2, h / 2, min(w, h) * 0.46
+def medal_at(cr, cx, cy, r, colour, top, bottom):
+    """A round medal of the colour with a star, its shading running from top to bottom."""
     cr.arc(cx, cy, r, 0, 2 * math.pi)
-    cr.set_source(vgrad(0, h, mix(colour, WHITE, 0.4), shade(colour, 0.6)))
+    cr.set_source(vgrad(top, bottom, mix(colour, WHITE, 0.4), shade(colour, 0.6)))
     cr.fill_preserve()
     set_rgb(cr, shade(colour, 0.45))
     cr.set_line_width(max(1.0, r * 0.1))
@@ -2702,6 +2715,13 @@ def draw_challenge_medal(cr, w, h, info):
     star_path(cr, cx, cy, r * 0.6, r * 0.26, 5, 0)
     set_rgb(cr, mix(colour, WHITE, 0.6))
     cr.fill()
+
+
+def draw_challenge_medal(cr, w, h, info):
+    # A medal in the metal of its mark, with a star.
+    colour = {"bronze": (0.8, 0.5, 0.25), "silver": (0.78, 0.8, 0.86)}.get(
+        re.search(r"progress_medal-(\w+?)_adventure", info.base).group(1), GOLD)
+    medal_at(cr, w / 2, h / 2, min(w, h) * 0.46, colour, 0, h)
 
 
 def draw_challenge_card(cr, w, h, info):
@@ -2722,6 +2742,300 @@ def draw_challenge_clock(cr, w, h, info):
     cr.move_to(cx, cy)
     cr.line_to(cx + r * 0.5, cy)
     cr.stroke()
+
+
+# ---- the adventure maps' wheel ------------------------------------------------------------------------------
+
+# map tag -> (sky top, sky bottom, ground, trail) per chapter; the last colours repeat. The world map's
+# chapters: meadow, desert, tropical sea, ice, canyon, enchanted forest, farm, volcano, prehistoric valley,
+# and the end of the world, still being built.
+WORLD_THEMES = {
+    "adventure_world": [
+        ((0.45, 0.75, 0.95), (0.85, 0.95, 1.0), (0.35, 0.7, 0.3), (0.9, 0.8, 0.55)),
+        ((0.95, 0.75, 0.45), (1.0, 0.92, 0.7), (0.88, 0.7, 0.4), (0.7, 0.5, 0.3)),
+        ((0.3, 0.7, 0.95), (0.8, 0.95, 1.0), (0.2, 0.6, 0.75), (0.95, 0.88, 0.6)),
+        ((0.6, 0.75, 0.9), (0.92, 0.96, 1.0), (0.85, 0.92, 0.98), (0.55, 0.7, 0.85)),
+        ((0.9, 0.55, 0.35), (1.0, 0.85, 0.6), (0.7, 0.4, 0.25), (0.95, 0.8, 0.5)),
+        ((0.25, 0.15, 0.45), (0.55, 0.35, 0.7), (0.2, 0.4, 0.3), (0.75, 0.6, 0.95)),
+        ((0.95, 0.65, 0.35), (1.0, 0.9, 0.65), (0.75, 0.6, 0.2), (0.55, 0.35, 0.2)),
+        ((0.35, 0.1, 0.1), (0.8, 0.3, 0.15), (0.3, 0.2, 0.2), (1.0, 0.5, 0.15)),
+        ((0.5, 0.7, 0.6), (0.85, 0.9, 0.75), (0.4, 0.55, 0.25), (0.75, 0.6, 0.4)),
+        ((0.45, 0.45, 0.5), (0.75, 0.75, 0.8), (0.4, 0.38, 0.36), (0.95, 0.8, 0.15)),
+    ],
+    "adventure_easter": [((0.55, 0.8, 1.0), (0.95, 0.9, 1.0), (0.55, 0.85, 0.45), (1.0, 0.75, 0.85))],
+    "adventure_halloween": [((0.08, 0.05, 0.15), (0.35, 0.15, 0.35), (0.15, 0.12, 0.12), (0.95, 0.5, 0.1)),
+                            ((0.05, 0.05, 0.1), (0.25, 0.2, 0.35), (0.2, 0.15, 0.2), (0.6, 0.9, 0.3))],
+    "adventure_space": [((0.02, 0.02, 0.1), (0.1, 0.1, 0.3), (0.35, 0.35, 0.45), (0.3, 0.8, 1.0)),
+                        ((0.05, 0.0, 0.12), (0.25, 0.1, 0.35), (0.45, 0.3, 0.5), (0.9, 0.5, 1.0))],
+}
+# The chapter picture in points (the stage places of the layouts are in these). It is anchored 568 points
+# from its left edge and 627 from its bottom, at the top of the wheel; chapters follow every 40 degrees on
+# the wheel of radius 1979, and this size leaves no gap between neighbours anywhere on a 1664x640 window.
+WORLD_PICTURE_WIDTH = 1680
+
+
+def layout_places(map_tag, chapter):
+    """The stage places and the gate of a chapter of the map's layout, in points (none when it has none)."""
+    path = os.path.join(DATA, "StageInfo", "%s_info.plist" % map_tag)
+    try:
+        with open(path, "rb") as f:
+            chapters = plistlib.load(f).get("chapters", [])
+    except (OSError, plistlib.InvalidFileException):
+        return []
+    if chapter >= len(chapters):
+        return []
+    entries = list(chapters[chapter].get("stages", []))
+    if "gate" in chapters[chapter]:
+        entries.append(chapters[chapter]["gate"])
+    return [(float(e["x_position"]), float(e["y_position"])) for e in entries]
+
+
+def draw_world_chapter(cr, w, h, info):
+    m = re.match(r"world_(\d+)_(adventure_\w+)$", info.base)
+    number, map_tag = int(m.group(1)), m.group(2)
+    themes = WORLD_THEMES.get(map_tag, WORLD_THEMES["adventure_world"])
+    top, bottom, ground, trail = themes[min(number - 1, len(themes) - 1)]
+    k = w / WORLD_PICTURE_WIDTH
+    g = cairo.LinearGradient(0, 0, 0, h)
+    g.add_color_stop_rgb(0, *top)
+    g.add_color_stop_rgb(0.55, *bottom)
+    cr.rectangle(0, 0, w, h)
+    cr.set_source(g)
+    cr.fill()
+    seed = int(hashlib.md5(info.base.encode()).hexdigest()[:8], 16)
+    dark = sum(top) < 1.0
+    # Stars in a dark sky, clouds in a light one.
+    for i in range(40 if dark else 6):
+        x = (seed * (i + 7) * 7919) % 1000 / 1000.0 * w
+        y = (seed * (i + 3) * 104729) % 1000 / 1000.0 * h * 0.12
+        if dark:
+            cr.arc(x, y, k * (1.2 + i % 3), 0, 2 * math.pi)
+            set_rgb(cr, WHITE, 0.8)
+        else:
+            for j in range(3):
+                cr.new_sub_path()
+                cr.arc(x + j * 30 * k, y + (j % 2) * 8 * k, (24 - 4 * abs(j - 1)) * k, 0, 2 * math.pi)
+            set_rgb(cr, WHITE, 0.7)
+        cr.fill()
+    # Hills behind, then the ground the stages stand on (its top over the highest places, so that the trail
+    # runs on it and the sky shows above, under the map's top bar).
+    for layer, (level, amp, alpha) in enumerate(((850, 45, 0.5), (785, 25, 1.0))):
+        cr.move_to(0, h)
+        for step in range(0, 61):
+            x = step / 60.0 * w
+            y = level + amp * math.sin(step * (0.35 + 0.1 * layer) + seed % 7)
+            cr.line_to(x, h - y * k)
+        cr.line_to(w, h)
+        cr.close_path()
+        set_rgb(cr, shade(ground, 0.75 + 0.25 * layer), alpha)
+        cr.fill()
+    # The trail from place to place, off both edges to the neighbouring chapters.
+    places = layout_places(map_tag, number - 1)
+    if places:
+        points = [(-40.0, places[0][1])] + places + [(WORLD_PICTURE_WIDTH + 40.0, places[-1][1])]
+        cr.move_to(points[0][0] * k, h - points[0][1] * k)
+        for (x0, y0), (x1, y1) in zip(points, points[1:]):
+            mx = (x0 + x1) / 2
+            cr.curve_to(mx * k, h - y0 * k, mx * k, h - y1 * k, x1 * k, h - y1 * k)
+        cr.set_line_cap(cairo.LINE_CAP_ROUND)
+        cr.set_line_width(34 * k)
+        set_rgb(cr, shade(trail, 0.6))
+        cr.stroke_preserve()
+        cr.set_line_width(24 * k)
+        set_rgb(cr, trail)
+        cr.stroke()
+    if map_tag == "adventure_world" and number == len(WORLD_THEMES["adventure_world"]):
+        # The end of the world: a barrier of warning stripes across the trail.
+        bw, bh = 360 * k, 60 * k
+        bx, by = w * 0.5 - bw / 2, h - 700 * k
+        cr.save()
+        cr.rectangle(bx, by, bw, bh)
+        cr.clip()
+        set_rgb(cr, DARK)
+        cr.paint()
+        for i in range(-2, 12):
+            cr.move_to(bx + i * 40 * k, by + bh)
+            cr.line_to(bx + i * 40 * k + 20 * k, by + bh)
+            cr.line_to(bx + i * 40 * k + 50 * k, by)
+            cr.line_to(bx + i * 40 * k + 30 * k, by)
+            cr.close_path()
+        set_rgb(cr, GOLD)
+        cr.fill()
+        cr.restore()
+        text(cr, "UNDER CONSTRUCTION", w * 0.5, by - 50 * k, 700 * k, 60 * k, GOLD)
+
+
+def draw_map_gate(cr, w, h, info):
+    # A stone arch on two pillars; the door frames stand in its opening.
+    stone = (0.6, 0.58, 0.55)
+    for x in (0.0, w * 0.74):
+        framed(cr, x, h * 0.25, w * 0.26, h * 0.75, w * 0.04, stone, shade(stone, 0.6), max(1.0, w * 0.02))
+    cr.set_line_width(w * 0.14)
+    cr.arc(w * 0.5, h * 0.42, w * 0.37, math.pi, 2 * math.pi)
+    set_rgb(cr, shade(stone, 0.85))
+    cr.stroke()
+    star_path(cr, w * 0.5, h * 0.06, w * 0.07, w * 0.03, 5, 0)
+    set_rgb(cr, GOLD)
+    cr.fill()
+
+
+def draw_gate_door(cr, w, h, info):
+    # Two wooden leaves that slide apart over the frames (frame 1 shut, the last open).
+    frame = int(re.search(r"gate_(\d+)_adventure", info.base).group(1))
+    t = (frame - 1) / 77.0
+    wood = (0.55, 0.33, 0.15)
+    leaf = w / 2 * (1.0 - t)
+    for x in (0.0, w - leaf):
+        if leaf < 1:
+            continue
+        cr.rectangle(x, 0, leaf, h)
+        cr.set_source(vgrad(0, h, mix(wood, WHITE, 0.15), shade(wood, 0.6)))
+        cr.fill_preserve()
+        set_rgb(cr, shade(wood, 0.4))
+        cr.set_line_width(max(1.0, w * 0.03))
+        cr.stroke()
+        for y in (0.25, 0.75):
+            cr.rectangle(x, h * y - h * 0.03, leaf, h * 0.06)
+            set_rgb(cr, (0.35, 0.35, 0.38))
+            cr.fill()
+
+
+def frame_progress(info, first, count):
+    m = re.search(r"_(\d+)_adventure_", info.base)
+    return ((int(m.group(1)) if m else first) - first) / float(count - 1)
+
+
+def draw_lock_break(cr, w, h, info):
+    # The padlock cracks and flies apart: the gate's lock over frames 1 to 20, a stage's over 0 to 19.
+    shatter = "lock_shatter" in info.base
+    t = frame_progress(info, 0 if shatter else 1, 20)
+    cr.push_group()
+    x, y, s = fit_square(w, h, 0.2 if shatter else 0.06)
+    if t < 0.5:
+        cr.save()
+        cr.translate(w / 2, h / 2)
+        cr.scale(1 + 0.2 * t, 1 + 0.2 * t)
+        cr.translate(-w / 2, -h / 2)
+        draw_lock(cr, w, h, info)
+        cr.restore()
+        cr.set_line_width(max(1.0, s * 0.03))
+        for i in range(int(t * 12)):
+            a = i * 2.4
+            cr.move_to(w / 2, h * 0.65)
+            cr.line_to(w / 2 + math.cos(a) * s * 0.35, h * 0.65 + math.sin(a) * s * 0.25)
+        set_rgb(cr, DARK)
+        cr.stroke()
+    else:
+        u = (t - 0.5) * 2
+        for i in range(10):
+            a = i * math.pi / 5 + 0.2
+            r = s * (0.1 + 0.45 * u)
+            cx, cy = w / 2 + r * math.cos(a), h * 0.6 + r * math.sin(a) + s * 0.2 * u * u
+            size = s * 0.09
+            cr.move_to(cx, cy - size)
+            cr.line_to(cx + size, cy + size * 0.7)
+            cr.line_to(cx - size * 0.8, cy + size * 0.8)
+            cr.close_path()
+            set_rgb(cr, GOLD if i % 2 else (0.7, 0.7, 0.75))
+            cr.fill()
+    cr.pop_group_to_source()
+    cr.paint_with_alpha(1.0 - 0.8 * max(0.0, t - 0.5) * 2)
+
+
+def draw_stage_icon(cr, w, h, info):
+    # A round stone pad: green when open, brighter with a gold ring when it is the stage last visited, grey
+    # with a lock when closed.
+    locked = "locked" in info.base
+    selected = "selected" in info.base
+    colour = GREY if locked else (0.35, 0.8, 0.35) if not selected else (0.5, 0.95, 0.45)
+    cr.save()
+    cr.translate(w / 2, h * 0.72)
+    cr.scale(1.0, 0.45)
+    cr.arc(0, 0, w * 0.46, 0, 2 * math.pi)
+    cr.restore()
+    set_rgb(cr, DARK, 0.35)
+    cr.fill()
+    r = min(w, h) * 0.36
+    cr.arc(w / 2, h * 0.45, r, 0, 2 * math.pi)
+    cr.set_source(vgrad(h * 0.45 - r, h * 0.45 + r, mix(colour, WHITE, 0.35), shade(colour, 0.55)))
+    cr.fill_preserve()
+    set_rgb(cr, GOLD if selected else shade(colour, 0.4))
+    cr.set_line_width(max(1.0, r * (0.16 if selected else 0.08)))
+    cr.stroke()
+    if locked:
+        cr.save()
+        cr.translate(w * 0.3, h * 0.22)
+        draw_lock(cr, w * 0.4, h * 0.4, info)
+        cr.restore()
+
+
+def draw_stage_medal(cr, w, h, info):
+    # A medal of its mark with a star; a closed medal is a grey one, a gate's counter a medal on a plate.
+    m = re.search(r"(gold|silver|bronze|locked)_adventure", info.base)
+    colour = {"bronze": (0.8, 0.5, 0.25), "silver": (0.78, 0.8, 0.86), "locked": (0.4, 0.4, 0.45)}.get(
+        m.group(1), GOLD)
+    if "count_indicator" in info.base:
+        framed(cr, 0, h * 0.35, w, h * 0.6, h * 0.15, (0.2, 0.15, 0.3), colour, max(1.0, w * 0.04))
+        cx, cy, r = w / 2, h * 0.3, min(w, h) * 0.28
+    else:
+        cx, cy, r = w / 2, h / 2, min(w, h) * 0.45
+    medal_at(cr, cx, cy, r, colour, cy - r, cy + r)
+
+
+def draw_player_marker(cr, w, h, info):
+    # A pin whose round head holds the player's picture; its point (the picture's bottom middle) stands on
+    # the stage.
+    r = w * 0.46
+    cx, cy = w / 2, r + w * 0.03
+    cr.move_to(cx - r * 0.5, cy + r * 0.85)
+    cr.line_to(cx, h)
+    cr.line_to(cx + r * 0.5, cy + r * 0.85)
+    cr.close_path()
+    set_rgb(cr, (0.85, 0.15, 0.2))
+    cr.fill()
+    cr.arc(cx, cy, r, 0, 2 * math.pi)
+    set_rgb(cr, (0.85, 0.15, 0.2))
+    cr.fill()
+    cr.arc(cx, cy, r * 0.78, 0, 2 * math.pi)
+    set_rgb(cr, WHITE)
+    cr.fill()
+
+
+def draw_chapter_complete(cr, w, h, info):
+    # The page of the chapter-complete banner's skeleton: a ribbon with its call under a crown of stars.
+    ribbon = (0.75, 0.12, 0.2)
+    for side in (-1, 1):
+        x = w / 2 + side * w * 0.42
+        cr.move_to(x, h * 0.5)
+        cr.line_to(x + side * w * 0.08, h * 0.45)
+        cr.line_to(x + side * w * 0.05, h * 0.62)
+        cr.line_to(x + side * w * 0.08, h * 0.8)
+        cr.line_to(x, h * 0.75)
+        cr.close_path()
+        set_rgb(cr, shade(ribbon, 0.7))
+        cr.fill()
+    framed(cr, w * 0.08, h * 0.4, w * 0.84, h * 0.32, h * 0.06, ribbon, GOLD, max(1.0, h * 0.02))
+    for i, r in enumerate((0.09, 0.13, 0.09)):
+        star_path(cr, w * (0.36 + 0.14 * i), h * (0.22 if i == 1 else 0.27), h * r, h * r * 0.45, 5, 0)
+        set_rgb(cr, GOLD)
+        cr.fill()
+    text(cr, "CHAPTER COMPLETE!", w / 2, h * 0.56, w * 0.74, h * 0.22, WHITE, DARK, lines=1)
+
+
+def draw_player_picture(cr, w, h, info):
+    # The stand-in of the player's photo: a head and shoulders on blue.
+    cr.arc(w / 2, h / 2, min(w, h) / 2, 0, 2 * math.pi)
+    cr.set_source(vgrad(0, h, (0.45, 0.65, 0.95), (0.2, 0.35, 0.7)))
+    cr.fill()
+    cr.save()
+    cr.arc(w / 2, h / 2, min(w, h) / 2, 0, 2 * math.pi)
+    cr.clip()
+    cr.arc(w / 2, h * 0.4, w * 0.2, 0, 2 * math.pi)
+    set_rgb(cr, WHITE, 0.9)
+    cr.fill()
+    cr.arc(w / 2, h * 1.02, w * 0.38, 0, 2 * math.pi)
+    cr.fill()
+    cr.restore()
 
 
 KIND_DRAW = {
@@ -2759,8 +3073,12 @@ KIND_DRAW = {
     "challenge_gauge": draw_challenge_gauge, "challenge_medal": draw_challenge_medal,
     "challenge_card": draw_challenge_card, "challenge_clock": draw_challenge_clock,
     "puzzle_board": draw_puzzle_board, "puzzle_piece": draw_puzzle_piece, "puzzle_popup": draw_puzzle_popup,
+    "world_chapter": draw_world_chapter, "map_gate": draw_map_gate, "gate_door": draw_gate_door,
+    "lock_break": draw_lock_break, "stage_icon": draw_stage_icon, "stage_medal": draw_stage_medal,
+    "player_marker": draw_player_marker, "player_picture": draw_player_picture,
+    "chapter_complete": draw_chapter_complete,
 }
-OPAQUE = {"background"}
+OPAQUE = {"background", "world_chapter"}
 
 
 # ---- PNG output -------------------------------------------------------------------------------------------
@@ -2820,7 +3138,7 @@ def render(path, w, h, kind=None):
 # levels (0 and 255 stay), which makes the package about a third smaller: the PNG filters then see runs of
 # equal bytes. Large surfaces and the reel symbols keep smooth gradients, where the steps would show.
 LEVELS = bytes(v if v in (0, 255) else min(255, v // 16 * 16 + 8) for v in range(256))
-SMOOTH = {"background", "panel", "puzzle_board", "puzzle_popup", "vip_collection_popup", "frame", "bar", "logo", "win_title", "banner", "mask", "rays", "gold_disc", "fill_mask"}
+SMOOTH = {"background", "world_chapter", "panel", "puzzle_board", "puzzle_popup", "vip_collection_popup", "frame", "bar", "logo", "win_title", "banner", "mask", "rays", "gold_disc", "fill_mask"}
 
 SYMBOL_KINDS = {"seven", "bar1", "bar2", "bar3", "bell", "melon", "grapes", "plum", "lemon", "cherries", "wild",
                 "scatter", "bonus_symbol", "jackpot_symbol", "mystery"}

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Generates the challenge definitions of the Halloween and space adventure maps
-(data/StageInfo/AdventureModeChallengeDefinitions_adventure_halloween.plist and ..._adventure_space.plist).
+(data/StageInfo/AdventureModeChallengeDefinitions_adventure_halloween.plist and ..._adventure_space.plist)
+and their map layouts (data/StageInfo/adventure_halloween_info.plist and adventure_space_info.plist).
 
 A definitions file is a property list whose root holds one dictionary per chapter: "chapterIndex",
 "chapterTitle", "unlockInfo" (the medals of the previous chapter that open it) and "stages", each stage a
@@ -14,9 +15,19 @@ the same on every run.
 
 Python 3 standard library only. Run from anywhere:  python3 scripts/make_challenges.py
   --check   exits 1 (naming the files) when a committed file differs from what would be written.
+A map layout holds "chapters", one dictionary per chapter in wheel order: "stages" (seven places, each an
+"x_position" and "y_position" on the chapter picture, in its points), "gate" (the gate's place, on every chapter
+but the last) and "effects" (decoration name -> its place; the decorations of a map's first chapter are named
+in DECORATIONS below). The chapter picture is anchored 568 points from its left edge and 627 from its bottom,
+at the top of the wheel, so the stages lie on a wave around y = 640 from x = 170 to 1220.
+
+--check also reads every map's layout (the world map's and the Easter map's are written by hand) and fails
+when a stage of the map's definitions has no place there (stage s is place s mod 7 of chapter s / 7) or a
+chapter but the last has no gate.
 The output is deterministic; the generated files are committed.
 """
 
+import math
 import os
 import plistlib
 import sys
@@ -65,6 +76,64 @@ MAPS = {
           "alien"]),
     ],
 }
+
+
+# map tag -> the decorations of its first chapter (the map's decoration catalogue names them), each
+# placed by its order across the top and bottom of the picture.
+DECORATIONS = {
+    "adventure_halloween": ["ghost", "candles", "candle_1", "candle_2", "candle_3", "candle_4", "candle_5",
+                            "candle_6", "candle_7", "candle_8", "pot_ooze", "lightning"],
+    "adventure_space": ["cable", "astronaut", "planet1", "planet2", "planet3", "planet4", "planet5", "planet6",
+                        "station"],
+}
+ALL_MAPS = ["adventure_world", "adventure_easter", "adventure_halloween", "adventure_space"]
+STAGES_PER_CHAPTER = 7
+DECORATION_SPAN = 1480  # points of the chapter picture, from its left edge, that decorations spread over
+
+
+def place(x, y):
+    return {"x_position": str(int(round(x))), "y_position": str(int(round(y)))}
+
+
+def build_layout(map_tag, chapters):
+    layout = []
+    for index in range(len(chapters)):
+        phase = 0.7 * index + (0.3 if map_tag == "adventure_space" else 0.0)
+        chapter = {"stages": [place(170 + 175 * k, 640 + 95 * math.sin(1.05 * k + phase))
+                              for k in range(STAGES_PER_CHAPTER)]}
+        names = DECORATIONS.get(map_tag, []) if index == 0 else []
+        chapter["effects"] = {
+            name: place(120 + (DECORATION_SPAN - 240) * (j + 0.5) / len(names),
+                        (860 if j % 2 == 0 else 480) + (23 * j) % 60)
+            for j, name in enumerate(names)}
+        if index < len(chapters) - 1:
+            chapter["gate"] = place(1375, 620)
+        layout.append(chapter)
+    return {"chapters": layout}
+
+
+def layout_faults(map_tag):
+    """What the map's layout lacks for its definitions, as lines of text (none when it is sound)."""
+    layout_path = os.path.join(OUT, "%s_info.plist" % map_tag)
+    definitions_path = os.path.join(OUT, "AdventureModeChallengeDefinitions_%s.plist" % map_tag)
+    try:
+        with open(layout_path, "rb") as f:
+            chapters = plistlib.load(f).get("chapters", [])
+        with open(definitions_path, "rb") as f:
+            definitions = plistlib.load(f)
+    except (OSError, plistlib.InvalidFileException) as error:
+        return ["%s: %s" % (map_tag, error)]
+    faults = []
+    for index, chapter in enumerate(chapters[:-1]):
+        if "gate" not in chapter:
+            faults.append("%s: chapter %d has no gate" % (map_tag, index))
+    for chapter in definitions.values():
+        for stage in chapter.get("stages", []):
+            s = int(stage["stageIndex"])
+            c, k = divmod(s, STAGES_PER_CHAPTER)
+            if c >= len(chapters) or k >= len(chapters[c].get("stages", [])):
+                faults.append("%s: stage %d has no place (chapter %d, place %d)" % (map_tag, s, c, k))
+    return faults
 
 
 def challenge_uuid(map_tag, stage, position):
@@ -169,9 +238,13 @@ def main(argv):
         return 2
     check = "--check" in argv
     stale = []
+    outputs = []
     for map_tag, chapters in MAPS.items():
-        path = os.path.join(OUT, "AdventureModeChallengeDefinitions_%s.plist" % map_tag)
-        text = render(build_map(map_tag, chapters))
+        outputs.append(("AdventureModeChallengeDefinitions_%s.plist" % map_tag, build_map(map_tag, chapters)))
+        outputs.append(("%s_info.plist" % map_tag, build_layout(map_tag, chapters)))
+    for name, root in outputs:
+        path = os.path.join(OUT, name)
+        text = render(root)
         current = open(path, encoding="utf-8").read() if os.path.exists(path) else None
         if current == text:
             continue
@@ -185,7 +258,11 @@ def main(argv):
         if stale:
             print("make_challenges.py --check: not up to date (run scripts/make_challenges.py): " + ", ".join(stale))
             return 1
-        print("make_challenges.py --check: %d maps up to date" % len(MAPS))
+        faults = [fault for map_tag in ALL_MAPS for fault in layout_faults(map_tag)]
+        if faults:
+            print("make_challenges.py --check: map layouts lack places:\n  " + "\n  ".join(faults))
+            return 1
+        print("make_challenges.py --check: %d maps up to date, %d layouts place every stage" % (len(MAPS), len(ALL_MAPS)))
     return 0
 
 
