@@ -114,6 +114,15 @@ RULES = [
     (r"^adventure_map_go_challenge_go_(static|pressed)_adventure_world$", "button"),
     (r"^adventure_map_go_challenge_square_adventure_world$", "vip_reel_square"),
     (r"^adventure_mode_challenge_time_clock_adventure_world$", "challenge_clock"),
+    # A stage of the adventure map: its location pin (active, locked, pressed), its three medals and the medal
+    # not won yet, the player's and a friend's markers with the picture a friend without one shows, and the
+    # twenty frames of the lock breaking. The Easter set's gold medal is its bunny.
+    (r"^stage_location_icon_(active|locked|selected_active)_adventure_world$", "stage_icon"),
+    (r"^stage_medal_(bronze|silver|gold|locked)_adventure_world$", "stage_medal"),
+    (r"^stage_medal_gold_adventure_easter$", "bunny"),
+    (r"^stage_(player|friend)_location_adventure_world$", "stage_marker"),
+    (r"^stage_player_default_pic_adventure_world$", "default_pic"),
+    (r"^adventure_map_lock_shatter_\d+_adventure_world$", "lock_shatter"),
     # The super cards: a card's face shows its album, number and rarity, its back the card pattern; the new
     # card's sparkle frames a glow; the copies count and the new mark are badges, and so is an
     # album's stamp on the album completed popup.
@@ -2724,7 +2733,106 @@ def draw_challenge_clock(cr, w, h, info):
     cr.stroke()
 
 
+def draw_stage_icon(cr, w, h, info):
+    # A round plate on a short stem: green when open, brighter when pressed, grey with a lock when closed.
+    locked = "_locked_" in info.base
+    colour = (0.5, 0.5, 0.55) if locked else (0.45, 0.85, 0.45) if "selected" in info.base else (0.25, 0.65, 0.3)
+    cx, cy, r = w / 2, h * 0.42, min(w, h) * 0.36
+    cr.move_to(cx - r * 0.4, cy + r * 0.8)
+    cr.line_to(cx, h * 0.98)
+    cr.line_to(cx + r * 0.4, cy + r * 0.8)
+    cr.close_path()
+    set_rgb(cr, shade(colour, 0.6))
+    cr.fill()
+    cr.arc(cx, cy, r, 0, 2 * math.pi)
+    cr.set_source(vgrad(cy - r, cy + r, mix(colour, WHITE, 0.35), shade(colour, 0.7)))
+    cr.fill_preserve()
+    set_rgb(cr, shade(colour, 0.4))
+    cr.set_line_width(max(1.0, r * 0.08))
+    cr.stroke()
+    if locked:
+        cr.save()
+        cr.translate(cx - r * 0.5, cy - r * 0.5)
+        draw_lock(cr, r, r, info)
+        cr.restore()
+
+
+def draw_stage_medal(cr, w, h, info):
+    # A medal in the metal of its mark with a star; the medal not won yet is grey.
+    mark = re.search(r"stage_medal_(\w+?)_adventure", info.base).group(1)
+    colour = {"bronze": (0.8, 0.5, 0.25), "silver": (0.78, 0.8, 0.86), "locked": (0.45, 0.45, 0.5)}.get(mark, GOLD)
+    cx, cy, r = w / 2, h / 2, min(w, h) * 0.46
+    cr.arc(cx, cy, r, 0, 2 * math.pi)
+    cr.set_source(vgrad(0, h, mix(colour, WHITE, 0.4), shade(colour, 0.6)))
+    cr.fill_preserve()
+    set_rgb(cr, shade(colour, 0.45))
+    cr.set_line_width(max(1.0, r * 0.1))
+    cr.stroke()
+    star_path(cr, cx, cy, r * 0.6, r * 0.26, 5, 0)
+    set_rgb(cr, mix(colour, WHITE, 0.6))
+    cr.fill()
+
+
+def draw_bunny(cr, w, h, info):
+    # A gold bunny head: two long ears over a round face.
+    for dx in (-0.16, 0.16):
+        cr.save()
+        cr.translate(w * (0.5 + dx), h * 0.3)
+        cr.scale(w * 0.1, h * 0.26)
+        cr.arc(0, 0, 1, 0, 2 * math.pi)
+        cr.restore()
+    cr.arc(w / 2, h * 0.64, min(w, h) * 0.3, 0, 2 * math.pi)
+    cr.set_source(vgrad(0, h, mix(GOLD, WHITE, 0.4), shade(GOLD, 0.7)))
+    cr.fill()
+    for dx in (-0.1, 0.1):
+        cr.arc(w * (0.5 + dx), h * 0.6, min(w, h) * 0.035, 0, 2 * math.pi)
+        set_rgb(cr, DARK)
+        cr.fill()
+
+
+def draw_stage_marker(cr, w, h, info):
+    # A pin pointing down at the stage, with a round window for the picture: orange for the player, blue for a friend.
+    colour = (0.95, 0.55, 0.15) if "player" in info.base else (0.3, 0.55, 0.95)
+    cx, cy, r = w / 2, h * 0.42, min(w * 0.46, h * 0.4)
+    cr.arc(cx, cy, r, math.pi * 0.8, math.pi * 2.2)
+    cr.line_to(cx, h * 0.98)
+    cr.close_path()
+    cr.set_source(vgrad(0, h, mix(colour, WHITE, 0.3), shade(colour, 0.7)))
+    cr.fill()
+    cr.arc(cx, cy, r * 0.7, 0, 2 * math.pi)
+    set_rgb(cr, WHITE, 0.35)
+    cr.fill()
+
+
+def draw_default_pic(cr, w, h, info):
+    # A grey head and shoulders.
+    set_rgb(cr, (0.75, 0.75, 0.8))
+    cr.rectangle(0, 0, w, h)
+    cr.fill()
+    set_rgb(cr, (0.45, 0.45, 0.5))
+    cr.arc(w / 2, h * 0.38, min(w, h) * 0.2, 0, 2 * math.pi)
+    cr.fill()
+    cr.arc(w / 2, h * 1.05, min(w, h) * 0.4, math.pi, 2 * math.pi)
+    cr.fill()
+
+
+def draw_lock_shatter(cr, w, h, info):
+    # The lock's pieces fly apart over the twenty frames and fade.
+    m = re.search(r"_shatter_(\d+)_", info.base)
+    t = (int(m.group(1)) if m else 0) / 19.0
+    for i in range(10):
+        a = i * math.pi / 5 + 0.2
+        r = min(w, h) * (0.05 + 0.4 * t)
+        cx, cy = w / 2 + r * math.cos(a), h / 2 + r * math.sin(a)
+        size = min(w, h) * 0.08
+        cr.rectangle(cx - size / 2, cy - size / 2, size, size)
+        set_rgb(cr, mix(GOLD, (0.6, 0.6, 0.65), 0.5), 1.0 - 0.85 * t)
+        cr.fill()
+
+
 KIND_DRAW = {
+    "stage_icon": draw_stage_icon, "stage_medal": draw_stage_medal, "bunny": draw_bunny,
+    "stage_marker": draw_stage_marker, "default_pic": draw_default_pic, "lock_shatter": draw_lock_shatter,
     "completed_medal": draw_completed_medal, "out_of_time": draw_out_of_time,
     "vip_item": draw_vip_item, "vip_reel_square": draw_vip_reel_square,
     "vip_collection_popup": draw_vip_collection_popup,
