@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,9 @@
 #include "adventure/AdventureMapNpc.h"
 #include "adventure/AdventureMapStage.h"
 #include "adventure/AdventureModeChallenge.h"
+#include "adventure/AdventureModeChallengeCollection.h"
+#include "adventure/AdventureModeChallengeManager.h"
+#include "adventure/AdventureTestMaps.h"
 #include "app/GameApplication.h"
 #include "base/AutoreleasePool.h"
 #include "collections/DragonEggsFixture.h"
@@ -20,6 +24,7 @@
 #include "data/String.h"
 #include "labels/LabelBMFont.h"
 #include "nodes/Scene.h"
+#include "particles/ParticleSystemQuad.h"
 #include "platform/AudioEngine.h"
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
@@ -248,6 +253,96 @@ TEST_F(AdventureMapStageTest, AMapWithoutItsOwnPicturesUsesTheWorldSet) {
         stage->removeFromParentAndCleanup(true);
     }
     EXPECT_TRUE(logged("createStageSpriteWithName - file not found, falling back to adventure_world directory"));
+}
+
+TEST_F(AdventureMapStageTest, ParticlesStandOnTheIconAndGoWhenDone) {
+    const struct {
+        const char* name;
+        void (AdventureMapStage::*play)();
+        int zOrder;  // -1: the player marker's
+        const char* sound;
+    } cases[] = {
+        {"build-up", &AdventureMapStage::playBuildUpParticle, 0, "adventure_map_lock_break.mp3"},
+        {"teleport", &AdventureMapStage::playTeleportParticle, 1, nullptr},
+        {"glow", &AdventureMapStage::playParticleGlowOnce, -1, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A downloaded map without the lists of its own: the world's stand in, and the sounds are the world's.
+        AdventureMapStage* stage = stageOnScene({kOpen}, "adventure_space");
+        ASSERT_NE(stage, nullptr);
+        const size_t sounds = c.sound ? played(qx::AudioEventKind::PLAY_EFFECT, c.sound) : 0;
+        (stage->*c.play)();
+        qx::ParticleSystemQuad* particle = nullptr;
+        for (qx::Node* child : stage->getChildren()) {
+            if (auto* p = dynamic_cast<qx::ParticleSystemQuad*>(child)) particle = p;
+        }
+        ASSERT_NE(particle, nullptr);
+        EXPECT_EQ(particle->getPosition(), stage->getStageIcon()->getPosition());
+        EXPECT_EQ(particle->getZOrder(), c.zOrder < 0 ? stage->getPlayerMarker()->getZOrder() : c.zOrder);
+        EXPECT_TRUE(particle->isAutoRemoveOnFinish());
+        EXPECT_EQ(particle->getPositionType(), qx::ParticleSystem::PositionType::GROUPED);
+        if (c.sound) {
+            EXPECT_EQ(played(qx::AudioEventKind::PLAY_EFFECT, c.sound) - sounds, 1u);
+            const std::string& path = audioRecord().back().path;
+            EXPECT_NE(path.find("dventure_world"), std::string::npos) << path;
+            EXPECT_EQ(path.find("dventure_space"), std::string::npos) << path;
+        }
+        advanceSeconds(3.0);
+        for (qx::Node* child : stage->getChildren()) {
+            EXPECT_EQ(dynamic_cast<qx::ParticleSystemQuad*>(child), nullptr);
+        }
+        stage->removeFromParentAndCleanup(true);
+    }
+}
+
+TEST_F(AdventureMapStageTest, TheStageOpensTheWindowOfItsCurrentChallenge) {
+    const std::string map = "adventure_world";
+    writeFile(AdventureModeChallengeCollection::definitionsFileForMap(map),
+              adventuretest::mapDefinitions(map, {{{}, {"eee"}}}));
+    std::remove(AdventureModeChallengeManager::progressFileForMap(map).c_str());
+    AdventureModeChallengeManager* manager = AdventureModeChallengeManager::sharedManager();
+    manager->loadProgressForCurrentMap(map);
+    qx::Array* list = manager->getChallengesForStage(0);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 3u);
+    for (qx::Ref* object : *list) static_cast<AdventureModeChallenge*>(object)->unlock();
+    auto* bronze = static_cast<AdventureModeChallenge*>(list->objectAtIndex(0));
+    auto* silver = static_cast<AdventureModeChallenge*>(list->objectAtIndex(1));
+    bronze->setState(kWon);
+
+    AdventureMapStage* stage = stageOnScene({});
+    ASSERT_NE(stage, nullptr);
+    stage->setStageNumber(1);
+    EXPECT_FALSE(stage->isLocked());
+    EXPECT_EQ(stage->getNumberOfChallenges(), 3);
+    EXPECT_EQ(stage->getCurrentChallengeThemeTag(), "retro");
+    manager->clearActiveChallenge();
+    stage->showCurrentChallenge();
+    advanceSeconds(0.25);
+    EXPECT_EQ(manager->getActiveChallenge(), nullptr) << "the window waits";
+    EXPECT_FALSE(stage->isLastStageVisited());
+    advanceSeconds(0.1);
+    EXPECT_EQ(manager->getActiveChallenge(), silver);
+    EXPECT_TRUE(stage->isLastStageVisited());
+
+    manager->clearActiveChallenge();
+    stage->showCurrentChallengeForFirstExperience();
+    EXPECT_EQ(manager->getActiveChallenge(), silver) << "at once";
+
+    AdventureMapStage* empty = stageOnScene({});
+    ASSERT_NE(empty, nullptr);
+    empty->setStageNumber(10000);
+    EXPECT_TRUE(empty->isLocked());
+    EXPECT_EQ(empty->getCurrentChallengeThemeTag(), "");
+    EXPECT_FALSE(empty->isLastStageVisited());
+    manager->clearActiveChallenge();
+    empty->showCurrentChallenge();
+    empty->showCurrentChallengeForFirstExperience();
+    empty->startCurrentChallenge();
+    advanceSeconds(0.5);
+    EXPECT_EQ(manager->getActiveChallenge(), nullptr);
+    EXPECT_FALSE(manager->isChallengeRunning());
 }
 
 TEST_F(AdventureMapStageTest, AtMostFiveFriendsStandInAFanUnderThePlayer) {
