@@ -118,11 +118,11 @@ RULES = [
     # not won yet, the player's and a friend's markers with the picture a friend without one shows, and the
     # twenty frames of the lock breaking. The Easter set's gold medal is its bunny.
     (r"^stage_location_icon_(active|locked|selected_active)_adventure_world$", "stage_icon"),
-    (r"^stage_medal_(bronze|silver|gold|locked)_adventure_world$", "stage_medal"),
+    (r"^stage_medal_(bronze|silver|gold|locked)_adventure_world$", "challenge_medal"),
     (r"^stage_medal_gold_adventure_easter$", "bunny"),
     (r"^stage_(player|friend)_location_adventure_world$", "stage_marker"),
     (r"^stage_player_default_pic_adventure_world$", "default_pic"),
-    (r"^adventure_map_lock_shatter_\d+_adventure_world$", "lock_shatter"),
+    (r"^adventure_map_lock_shatter_\d+_adventure_world$", "egg_shard"),
     # The super cards: a card's face shows its album, number and rarity, its back the card pattern; the new
     # card's sparkle frames a glow; the copies count and the new mark are badges, and so is an
     # album's stamp on the album completed popup.
@@ -2558,9 +2558,11 @@ def draw_dragon_egg(cr, w, h, info):
 
 
 def draw_egg_shard(cr, w, h, info):
-    # The shell flies apart over the fifteen frames and fades.
-    m = re.search(r"_anim_(\d+)_", info.base)
-    t = (int(m.group(1)) if m else 0) / 14.0
+    # The shell flies apart over the fifteen frames and fades; a map stage's lock breaks the same way over twenty,
+    # in the lock's gold.
+    lock = "lock_shatter" in info.base
+    m = re.search(r"_(?:anim|shatter)_(\d+)_", info.base)
+    t = (int(m.group(1)) if m else 0) / (19.0 if lock else 14.0)
     for i in range(8):
         a = i * math.pi / 4 + 0.3
         r = min(w, h) * (0.08 + 0.38 * t)
@@ -2570,7 +2572,7 @@ def draw_egg_shard(cr, w, h, info):
         cr.line_to(cx + size, cy + size * 0.6)
         cr.line_to(cx - size * 0.8, cy + size * 0.8)
         cr.close_path()
-        set_rgb(cr, (0.95, 0.9, 0.8), 1.0 - 0.8 * t)
+        set_rgb(cr, GOLD if lock else (0.95, 0.9, 0.8), 1.0 - 0.8 * t)
         cr.fill()
 
 
@@ -2698,9 +2700,9 @@ def draw_challenge_gauge(cr, w, h, info):
 
 
 def draw_challenge_medal(cr, w, h, info):
-    # A medal in the metal of its mark, with a star.
-    colour = {"bronze": (0.8, 0.5, 0.25), "silver": (0.78, 0.8, 0.86)}.get(
-        re.search(r"progress_medal-(\w+?)_adventure", info.base).group(1), GOLD)
+    # A medal in the metal of its mark, with a star (a map stage's medal not won yet is grey).
+    colour = {"bronze": (0.8, 0.5, 0.25), "silver": (0.78, 0.8, 0.86), "locked": (0.45, 0.45, 0.5)}.get(
+        re.search(r"(?:progress_medal-|stage_medal_)(\w+?)_adventure", info.base).group(1), GOLD)
     cx, cy, r = w / 2, h / 2, min(w, h) * 0.46
     cr.arc(cx, cy, r, 0, 2 * math.pi)
     cr.set_source(vgrad(0, h, mix(colour, WHITE, 0.4), shade(colour, 0.6)))
@@ -2757,22 +2759,6 @@ def draw_stage_icon(cr, w, h, info):
         cr.restore()
 
 
-def draw_stage_medal(cr, w, h, info):
-    # A medal in the metal of its mark with a star; the medal not won yet is grey.
-    mark = re.search(r"stage_medal_(\w+?)_adventure", info.base).group(1)
-    colour = {"bronze": (0.8, 0.5, 0.25), "silver": (0.78, 0.8, 0.86), "locked": (0.45, 0.45, 0.5)}.get(mark, GOLD)
-    cx, cy, r = w / 2, h / 2, min(w, h) * 0.46
-    cr.arc(cx, cy, r, 0, 2 * math.pi)
-    cr.set_source(vgrad(0, h, mix(colour, WHITE, 0.4), shade(colour, 0.6)))
-    cr.fill_preserve()
-    set_rgb(cr, shade(colour, 0.45))
-    cr.set_line_width(max(1.0, r * 0.1))
-    cr.stroke()
-    star_path(cr, cx, cy, r * 0.6, r * 0.26, 5, 0)
-    set_rgb(cr, mix(colour, WHITE, 0.6))
-    cr.fill()
-
-
 def draw_bunny(cr, w, h, info):
     # A gold bunny head: two long ears over a round face.
     for dx in (-0.16, 0.16):
@@ -2816,23 +2802,9 @@ def draw_default_pic(cr, w, h, info):
     cr.fill()
 
 
-def draw_lock_shatter(cr, w, h, info):
-    # The lock's pieces fly apart over the twenty frames and fade.
-    m = re.search(r"_shatter_(\d+)_", info.base)
-    t = (int(m.group(1)) if m else 0) / 19.0
-    for i in range(10):
-        a = i * math.pi / 5 + 0.2
-        r = min(w, h) * (0.05 + 0.4 * t)
-        cx, cy = w / 2 + r * math.cos(a), h / 2 + r * math.sin(a)
-        size = min(w, h) * 0.08
-        cr.rectangle(cx - size / 2, cy - size / 2, size, size)
-        set_rgb(cr, mix(GOLD, (0.6, 0.6, 0.65), 0.5), 1.0 - 0.85 * t)
-        cr.fill()
-
-
 KIND_DRAW = {
-    "stage_icon": draw_stage_icon, "stage_medal": draw_stage_medal, "bunny": draw_bunny,
-    "stage_marker": draw_stage_marker, "default_pic": draw_default_pic, "lock_shatter": draw_lock_shatter,
+    "stage_icon": draw_stage_icon, "bunny": draw_bunny,
+    "stage_marker": draw_stage_marker, "default_pic": draw_default_pic,
     "completed_medal": draw_completed_medal, "out_of_time": draw_out_of_time,
     "vip_item": draw_vip_item, "vip_reel_square": draw_vip_reel_square,
     "vip_collection_popup": draw_vip_collection_popup,

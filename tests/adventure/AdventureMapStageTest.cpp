@@ -75,6 +75,15 @@ protected:
         stage->setChallenges(challenges(states));
         return stage;
     }
+    // An open stage on the scene with that many friends laid out, after the player marker when it is shown.
+    AdventureMapStage* stageWithFriends(bool playerShown, int friends) {
+        AdventureMapStage* stage = stageOnScene({kOpen});
+        if (!stage) return nullptr;
+        if (playerShown) stage->showPlayerMarker(true);
+        addFriends(stage, friends);
+        stage->showFriendPlayersMarkerImages();
+        return stage;
+    }
     static qx::Sprite* friendPicture() {
         return qx::Sprite::create("Images/Big/Stage/Adventure_world/stage_player_default_pic_adventure_world-hd.png");
     }
@@ -348,11 +357,8 @@ TEST_F(AdventureMapStageTest, TheStageOpensTheWindowOfItsCurrentChallenge) {
 TEST_F(AdventureMapStageTest, AtMostFiveFriendsStandInAFanUnderThePlayer) {
     for (bool playerShown : {false, true}) {
         SCOPED_TRACE(playerShown);
-        AdventureMapStage* stage = stageOnScene({kOpen});
+        AdventureMapStage* stage = stageWithFriends(playerShown, 7);
         ASSERT_NE(stage, nullptr);
-        if (playerShown) stage->showPlayerMarker(true);
-        addFriends(stage, 7);
-        stage->showFriendPlayersMarkerImages();
         ASSERT_EQ(stage->getFriendMarkers()->count(), 5u);
         const int playerZ = stage->getPlayerMarker()->getZOrder();
         for (size_t i = 0; i < 5; ++i) {
@@ -404,11 +410,8 @@ TEST_F(AdventureMapStageTest, TapsSpreadAndGatherTheFriendsAroundThePlayer) {
     const float shifts[] = {0.f, 0.4f, -0.4f, 0.8f, -0.8f, 1.2f};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        AdventureMapStage* stage = stageOnScene({kOpen});
+        AdventureMapStage* stage = stageWithFriends(c.playerShown, c.friends);
         ASSERT_NE(stage, nullptr);
-        if (c.playerShown) stage->showPlayerMarker(true);
-        addFriends(stage, c.friends);
-        stage->showFriendPlayersMarkerImages();
         advanceSeconds(0.3);
         stage->onPlayerMarkerPressed();
         EXPECT_TRUE(stage->areMarkersSpread());
@@ -477,11 +480,8 @@ TEST_F(AdventureMapStageTest, ThePlayerMarkerTurnsTheFanOnlyWhenTheFanWasLaidWit
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        AdventureMapStage* stage = stageOnScene({kOpen});
+        AdventureMapStage* stage = stageWithFriends(c.laidWithPlayer, 2);
         ASSERT_NE(stage, nullptr);
-        if (c.laidWithPlayer) stage->showPlayerMarker(true);
-        addFriends(stage, 2);
-        stage->showFriendPlayersMarkerImages();
         advanceSeconds(0.1);
         const size_t sounds = played(qx::AudioEventKind::PLAY_EFFECT, "adventure_map_teleport_to_stage.mp3");
         stage->showPlayerMarker(c.instant);
@@ -541,11 +541,8 @@ TEST_F(AdventureMapStageTest, TheMarkersTakeTapsOnThePlayerOrTheFirstFriend) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        AdventureMapStage* stage = stageOnScene({kOpen});
+        AdventureMapStage* stage = stageWithFriends(c.playerShown, c.friends);
         ASSERT_NE(stage, nullptr);
-        if (c.playerShown) stage->showPlayerMarker(true);
-        addFriends(stage, c.friends);
-        stage->showFriendPlayersMarkerImages();
         qx::Sprite* tested =
             c.playerShown ? stage->getPlayerMarker() : (c.friends ? marker(stage, 0) : stage->getPlayerMarker());
         const qx::Size size = tested->getContentSize();
