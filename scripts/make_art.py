@@ -128,6 +128,8 @@ RULES = [
     (r"^stage_location_icon_(active|locked|selected_active)_adventure_world$", "stage_icon"),
     (r"^stage_medal_(gold|silver|bronze|locked)_adventure_world$", "stage_medal"),
     (r"^stage_player_location_adventure_world$", "player_marker"),
+    (r"^stage_friend_location_adventure_world$", "player_marker"),
+    (r"^stage_medal_gold_adventure_easter$", "bunny"),
     (r"^stage_player_default_pic_adventure_world$", "player_picture"),
     (r"^adventure_map_chapter_complete_adventure_world$", "chapter_complete"),
     # The super cards: a card's face shows its album, number and rarity, its back the card pattern; the new
@@ -2942,6 +2944,23 @@ def draw_lock_break(cr, w, h, info):
     cr.paint_with_alpha(1.0 - 0.8 * max(0.0, t - 0.5) * 2)
 
 
+def draw_bunny(cr, w, h, info):
+    # A gold bunny head: two long ears over a round face.
+    for dx in (-0.16, 0.16):
+        cr.save()
+        cr.translate(w * (0.5 + dx), h * 0.3)
+        cr.scale(w * 0.1, h * 0.26)
+        cr.arc(0, 0, 1, 0, 2 * math.pi)
+        cr.restore()
+    cr.arc(w / 2, h * 0.64, min(w, h) * 0.3, 0, 2 * math.pi)
+    cr.set_source(vgrad(0, h, mix(GOLD, WHITE, 0.4), shade(GOLD, 0.7)))
+    cr.fill()
+    for dx in (-0.1, 0.1):
+        cr.arc(w * (0.5 + dx), h * 0.6, min(w, h) * 0.035, 0, 2 * math.pi)
+        set_rgb(cr, DARK)
+        cr.fill()
+
+
 def draw_stage_icon(cr, w, h, info):
     # A round stone pad: green when open, brighter with a gold ring when it is the stage last visited, grey
     # with a lock when closed.
@@ -3075,6 +3094,7 @@ KIND_DRAW = {
     "puzzle_board": draw_puzzle_board, "puzzle_piece": draw_puzzle_piece, "puzzle_popup": draw_puzzle_popup,
     "world_chapter": draw_world_chapter, "map_gate": draw_map_gate, "gate_door": draw_gate_door,
     "lock_break": draw_lock_break, "stage_icon": draw_stage_icon, "stage_medal": draw_stage_medal,
+    "bunny": draw_bunny,
     "player_marker": draw_player_marker, "player_picture": draw_player_picture,
     "chapter_complete": draw_chapter_complete,
 }

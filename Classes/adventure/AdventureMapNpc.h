@@ -1,6 +1,6 @@
 #pragma once
-// A friend shown on the adventure map: the friend's picture (retained), name and the stage the map puts
-// them on.
+// A fake friend shown on the adventure map when the player has no friends of the social network to show:
+// the friend's picture (retained while the record lives), name and the stage the map puts them on.
 
 #include <string>
 
@@ -12,8 +12,9 @@ class Sprite;
 
 class AdventureMapNpc : public qx::Ref {
 public:
-    // Autoreleased.
+    // Autoreleased; never fails.
     static AdventureMapNpc* createWithSprite(qx::Sprite* sprite, const std::string& name);
+    bool initWithSprite(qx::Sprite* sprite, const std::string& name);
     ~AdventureMapNpc() override;
 
     qx::Sprite* getSprite() const { return p_Sprite; }
