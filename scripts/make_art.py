@@ -92,6 +92,14 @@ RULES = [
     (r"^dragon_eggs_dragon_\d_adventure_world$", "dragon"),
     (r"^dragon_eggs_complete_dragon_group_adventure_world$", "dragon"),
     (r"^adventure_map_dragon_lair_adventure_world$", "dragon_lair"),
+    # The adventure map's wheel: each chapter's landscape, the gate at its end with its door, lock (or gem
+    # lock) and the three medal counters above it.
+    (r"^world_\d+_adventure_\w+$", "background"),
+    (r"^adventure_map_chapter_gate_challenge_count_indicator_(bronze|silver|gold)_adventure_\w+$", "badge"),
+    (r"^adventure_map_chapter_gate_lock_1_adventure_\w+$", "lock"),
+    (r"^adventure_map_chapter_gate_1_adventure_\w+$", "panel"),
+    (r"^adventure_map_chapter_gate_adventure_\w+$", "frame"),
+    (r"^gem_locked_chapter_icon_adventure_\w+$", "gem"),
     (r"^dragon_eggs_collection_counter_adventure_world$", "panel"),
     (r"^dragon_eggs_(collection_complete_popup|info_bg)_adventure_world$", "dragon_popup"),
     # The adventure challenge's completion and failed cards: their bubbles, the medal of each mark with its ten
