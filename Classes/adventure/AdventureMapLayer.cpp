@@ -20,6 +20,7 @@
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/Dictionary.h"
+#include "data/GameConstants.h"
 #include "data/Plist.h"
 #include "data/String.h"
 #include "data/Values.h"
@@ -263,6 +264,7 @@ void AdventureMapLayer::keyBackClicked() {
     }
     _leaving = true;
     SmartLogger::log("AdventureMapLayer::keyBackClicked - back to the lobby");
+    exit();
     qx::Director::getInstance()->replaceScene(lobby);
 }
 
@@ -403,6 +405,18 @@ void AdventureMapLayer::showChallengeSkippedExperience(AdventureModeChallenge* c
 
 void AdventureMapLayer::restart() {
     handleSpecialEventsOnEnter();
+}
+
+void AdventureMapLayer::exit() {
+    AppSettings::setMaxChapterSeenOnMap(n_MaxChapterSeen, s_MapTag);
+    unscheduleAllSelectors();
+    unscheduleUpdate();
+    stopAllActions();
+    if (p_World) p_World->stopAllActions();
+    setTouchEnabled(false);
+    getSharedSoundHelper()->stopBackgroundMusic();
+    GameConstants::sharedGameConstants()->pollServerForCollectInfo();
+    PromotionsManager::getPromotionsManager()->disableDisplay();
 }
 
 // ---- the challenge window ----------------------------------------------------------------------------

@@ -108,6 +108,8 @@ public:
     virtual void showChallengeSkippedExperience(AdventureModeChallenge* challenge, int reward);
     // The map shows the progress again: its pending entry events.
     virtual void restart();
+    // Leaving the map: the furthest chapter seen is kept, the wheel and its tunes stop, touches go.
+    virtual void exit();
 
     // The challenge window (the progress popup) over the map. Its PLAY registers it (retained) while the
     // machine opens or downloads; it goes, and the map's touches come back, when it closes with X.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -12,10 +13,12 @@
 #include "adventure/AdventureModeChallengeManager.h"
 #include "adventure/AdventureModeDebugMenu.h"
 #include "base/Director.h"
+#include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/Dictionary.h"
 #include "data/Plist.h"
 #include "data/String.h"
+#include "labels/LabelBMFont.h"
 #include "nodes/Scene.h"
 #include "platform/FileUtils.h"
 #include "sprites/Sprite.h"
@@ -173,6 +176,10 @@ TEST_F(AdventureMapWheelTest, TheChapterInViewFollowsTheWidthsOfTheMap) {
     // The furthest chapter seen stops short of the end of the world.
     for (float r = 0.f; r >= -360.f; r -= 20.f) turnTo(world, r);
     EXPECT_EQ(world->getMaxChapterSeen(), 8);
+    // Leaving keeps it for the map.
+    world->exit();
+    EXPECT_EQ(AppSettings::getMaxChapterSeenOnMap(AdventureMapLayer::kStage), 8);
+    EXPECT_EQ(AppSettings::getMaxChapterSeenOnMap("adventure_halloween"), 0);
 }
 
 // A drag to the left turns the wheel forward by the finger's travel; a finger held at an end holds the wheel
@@ -217,6 +224,23 @@ TEST_F(AdventureMapWheelTest, DragsTurnTheWheelAndShortTouchesTapTheirTarget) {
     }
     EXPECT_TRUE(logged("stage pressed 2")) << "the locked stage let the tap through to the gate";
 
+    // The gate's counters read min(held, required)/required for their medals while the next chapter is locked.
+    const AdventureModeMedals required = manager->getRequiredProgressToNextChapter(0);
+    const AdventureModeMedals held = manager->getProgressToNextChapter(0);
+    const struct {
+        int tag;
+        int held, required;
+    } counters[] = {
+        {1, held.bronze, required.bronze}, {2, held.silver, required.silver}, {3, held.gold, required.gold}};
+    for (const auto& c : counters) {
+        qx::Node* counter = gate->getChildByTag(c.tag);
+        ASSERT_NE(counter, nullptr) << c.tag;
+        EXPECT_TRUE(counter->isVisible());
+        auto* label = dynamic_cast<qx::LabelBMFont*>(counter->getChildByTag(0));
+        ASSERT_NE(label, nullptr) << c.tag;
+        EXPECT_EQ(label->getString(), std::to_string(std::min(c.held, c.required)) + "/" + std::to_string(c.required));
+    }
+
     // A finger dragging past the start holds the wheel at 0.
     map->getWorld()->setRotation(-1.f);
     touchBegan(qx::Vec2(300.f, 300.f));
@@ -225,6 +249,18 @@ TEST_F(AdventureMapWheelTest, DragsTurnTheWheelAndShortTouchesTapTheirTarget) {
     EXPECT_TRUE(map->isMapTouchEnabled());
     touchEnded(qx::Vec2(600.f, 300.f));
     advance();
+
+    // A tap on the open first stage opens its challenge window and holds the map's touches meanwhile.
+    map->getWorld()->setRotation(0.f);
+    AdventureMapStage* first = map->getStage(0);
+    ASSERT_FALSE(first->isLocked());
+    const qx::Vec2 stageAt = onScreen(first);
+    tap(qx::Vec2(std::round(stageAt.x), std::round(stageAt.y)));
+    EXPECT_TRUE(logged("stage pressed 1"));
+    EXPECT_EQ(map->getSelectedStage(), first);
+    EXPECT_TRUE(map->isChallengeWindowPending());
+    EXPECT_FALSE(map->isMapTouchEnabled());
+    advanceSeconds(AdventureMapStage::kShowChallengeDelay + 0.1);
 }
 
 // Released, the wheel coasts and slows by 0.8 a frame; reaching an end without a finger it bounces: its
@@ -305,6 +341,28 @@ TEST_F(AdventureMapWheelTest, ChaptersAreBuiltAroundTheViewAndFreedFarAway) {
         advance();
         EXPECT_LE(map->getLastLoadedChapter(), before + 1);
         EXPECT_LE(map->getLoadedChapterCount(), AdventureMapLayer::kMaxLoadedChapters);
+    }
+}
+
+// Each stage's angle is the wheel's rotation that brings it to the top of the wheel, also for a chapter
+// built while the wheel stood turned.
+TEST_F(AdventureMapWheelTest, AStagesAngleTurnsItToTheTop) {
+    writeLayout(AdventureMapLayer::kStage, 9, {{700, 700}, {200, 650}});
+    AdventureMapLayer* map = openMap();
+    ASSERT_NE(map, nullptr);
+    turnTo(map, -84.f);  // builds chapter 3
+    ASSERT_NE(map->getChapterBg(3), nullptr);
+    const qx::Vec2 centre = onScreen(map->getWorld());
+    for (int index : {0, 1, 7, 8, 14, 21, 22}) {
+        SCOPED_TRACE(index);
+        AdventureMapStage* stage = map->getStage(index);
+        ASSERT_TRUE(stage->getIsInView());
+        map->getWorld()->setRotation(stage->getAngleOnWorldMap());
+        const qx::Vec2 at = onScreen(stage);
+        EXPECT_NEAR(at.x, centre.x, 1.f);
+        EXPECT_GT(at.y, centre.y);
+        const float upright = stage->getRotation() + stage->getParent()->getRotation() + map->getWorld()->getRotation();
+        EXPECT_NEAR(std::remainder(upright, 360.f), 0.f, 0.5f) << "it stands upright on the rim";
     }
 }
 
