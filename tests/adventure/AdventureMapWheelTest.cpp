@@ -173,9 +173,20 @@ TEST_F(AdventureMapWheelTest, TheChapterInViewFollowsTheWidthsOfTheMap) {
         SCOPED_TRACE(c.map->getMapTag() + " " + std::to_string(c.rotation));
         EXPECT_EQ(c.map->getCurrentVisibleChapter(c.rotation), c.chapter);
     }
-    // The furthest chapter seen stops short of the end of the world.
+    // The furthest chapter seen stops short of the end of the world; each chapter in view plays its tune, the
+    // end of the world none.
+    halloween->removeFromParentAndCleanup(true);
     for (float r = 0.f; r >= -360.f; r -= 20.f) turnTo(world, r);
     EXPECT_EQ(world->getMaxChapterSeen(), 8);
+    for (int chapter = 1; chapter <= 9; ++chapter) {
+        const std::string tune = "adventure_map_background_sound_for_chapter_" + std::to_string(chapter) + ".mp3";
+        size_t plays = 0;
+        for (const qx::AudioEvent& event : audioRecord()) {
+            if (event.kind == qx::AudioEventKind::PLAY_MUSIC && event.path.find(tune) != std::string::npos) ++plays;
+        }
+        EXPECT_EQ(plays, chapter < 9 ? 1u : 0u) << chapter;
+    }
+    EXPECT_EQ(world->getCurrentChapter(), 9);
     // Leaving keeps it for the map.
     world->exit();
     EXPECT_EQ(AppSettings::getMaxChapterSeenOnMap(AdventureMapLayer::kStage), 8);
@@ -364,6 +375,24 @@ TEST_F(AdventureMapWheelTest, AStagesAngleTurnsItToTheTop) {
         const float upright = stage->getRotation() + stage->getParent()->getRotation() + map->getWorld()->getRotation();
         EXPECT_NEAR(std::remainder(upright, 360.f), 0.f, 0.5f) << "it stands upright on the rim";
     }
+}
+
+TEST_F(AdventureMapWheelTest, NothingIsBuiltOrPreloadedWhileTheEntryRuns) {
+    writeLayout(AdventureMapLayer::kStage, 9);
+    AdventureMapLayer* map = AdventureMapLayer::createWithTag(AdventureMapLayer::kStage);
+    ASSERT_NE(map, nullptr);
+    scene->addChild(map);
+    map->getWorld()->stopAllActions();
+    turnTo(map, -84.f);
+    EXPECT_TRUE(map->isBusy());
+    EXPECT_EQ(map->getLastLoadedChapter(), 2);
+    EXPECT_EQ(map->getLastPreloadedChapter(), 2);
+    advanceSeconds(1.1);
+    map->getWorld()->setRotation(-84.f);
+    advance();
+    EXPECT_FALSE(map->isBusy());
+    EXPECT_EQ(map->getLastLoadedChapter(), 3);
+    EXPECT_EQ(map->getLastPreloadedChapter(), 3);
 }
 
 TEST_F(AdventureMapWheelTest, TheEndOfTheWorldIsItsPictureAlone) {
