@@ -973,6 +973,8 @@ void AdventureMapLayer::removeChapterFromMemory(int chapter) {
     stopAllScheduleEffectsForChapter(chapter);
     qx::Sprite* bg = getChapterBg(chapter);
     if (!bg) return;
+    // The selected stage is not held: it must not outlive its chapter here.
+    if (p_SelectedStage && p_SelectedStage->getParent() == bg) p_SelectedStage = nullptr;
     bg->removeFromParentAndCleanup(true);
     --n_LoadedChapterCount;
     if (chapter >= n_ChapterCount - 1) return;

@@ -28,12 +28,6 @@
 
 namespace {
 
-#ifdef QX_DEBUG_TOOLS
-constexpr bool kDebugBuild = true;
-#else
-constexpr bool kDebugBuild = false;
-#endif
-
 constexpr const char* kGatePopupLog = "AdventureMapLayer::showGatePopup - chapter ";
 // Degrees the wheel turns for a finger travel of that many points.
 float degreesFor(float points) {
@@ -317,6 +311,10 @@ TEST_F(AdventureMapWheelTest, ChaptersAreBuiltAroundTheViewAndFreedFarAway) {
     writeLayout(AdventureMapLayer::kStage, 9);
     AdventureMapLayer* map = openMap();
     ASSERT_NE(map, nullptr);
+    // The first stage's window is asked for: the map points at the stage while its chapter stands.
+    const qx::Vec2 stageAt = onScreen(map->getStage(0));
+    tap(qx::Vec2(std::round(stageAt.x), std::round(stageAt.y)));
+    ASSERT_EQ(map->getSelectedStage(), map->getStage(0));
     const struct {
         const char* name;
         float rotation;
@@ -341,6 +339,7 @@ TEST_F(AdventureMapWheelTest, ChaptersAreBuiltAroundTheViewAndFreedFarAway) {
             if (i < 9) EXPECT_EQ(map->getStage(7 * i)->getIsInView(), built) << i;
         }
     }
+    EXPECT_EQ(map->getSelectedStage(), nullptr) << "the selected stage went with chapter 0";
     ASSERT_NE(map->getGate(0), nullptr);
     EXPECT_NE(map->getGate(0)->getParent(), nullptr) << "chapter 0's gate came back with it";
     EXPECT_EQ(map->getGate(4)->getParent(), nullptr) << "chapter 4's gate is kept without its chapter";
@@ -454,7 +453,7 @@ TEST_F(AdventureMapWheelTest, TheInstanceGoesWithItsMapAndTheDebugMenuOnlyInDebu
     map->addDebugMenuToMap();
     bool hasMenu = false;
     for (qx::Node* child : map->getChildren()) hasMenu = hasMenu || dynamic_cast<AdventureModeDebugMenu*>(child);
-    EXPECT_EQ(hasMenu, kDebugBuild);
+    EXPECT_EQ(hasMenu, AdventureModeDebugMenu::isAvailable());
     map->removeFromParentAndCleanup(true);
     advance();
     EXPECT_EQ(AdventureMapLayer::instance(), nullptr);
