@@ -23,6 +23,7 @@
 #include "platform/FileUtils.h"
 #include "sprites/Sprite.h"
 #include "support/GameTest.h"
+#include "tools/RandomSource.h"
 #include "tools/Tools.h"
 #include "vip/LoungePackage.h"
 
@@ -457,6 +458,37 @@ TEST_F(AdventureMapWheelTest, TheInstanceGoesWithItsMapAndTheDebugMenuOnlyInDebu
     map->removeFromParentAndCleanup(true);
     advance();
     EXPECT_EQ(AdventureMapLayer::instance(), nullptr);
+}
+
+// The stage and chapter arithmetic, the special maps, and the draws between two values (the low 31 bits of
+// the random source).
+TEST_F(AdventureMapWheelTest, StageArithmeticAndDrawsBetweenTwoValues) {
+    writeLayout(AdventureMapLayer::kStage, 3);
+    AdventureMapLayer* map = openMap();
+    ASSERT_NE(map, nullptr);
+    const struct {
+        int index, chapter, inChapter;
+    } stages[] = {{0, 0, 0}, {6, 0, 6}, {7, 1, 0}, {20, 2, 6}, {27, 3, 6}, {28, 4, 0}, {36, 5, 0}};
+    for (const auto& c : stages) {
+        SCOPED_TRACE(c.index);
+        EXPECT_EQ(AdventureMapLayer::getChapterForStage(c.index), c.chapter);
+        EXPECT_EQ(map->getStageForChapter(c.index), c.inChapter) << "at most one turn per chapter of the wheel";
+    }
+    for (const char* tag : {"adventure_space", "adventure_easter", "adventure_halloween"}) {
+        EXPECT_TRUE(AdventureMapLayer::isSpecialChapter(tag)) << tag;
+    }
+    EXPECT_FALSE(AdventureMapLayer::isSpecialChapter(AdventureMapLayer::kStage));
+
+    const struct {
+        uint32_t drawn;
+        float want;
+    } draws[] = {{0u, 5.f}, {0x40000000u, 10.f}, {0xC0000000u, 10.f}, {0x7fffffffu, 15.f}};
+    for (const auto& d : draws) {
+        SCOPED_TRACE(d.drawn);
+        RandomSource::setScriptedSequence({d.drawn});
+        EXPECT_NEAR(map->randomFloatBetween(5.f, 15.f), d.want, 1e-4f);
+    }
+    RandomSource::clearScriptedSequence();
 }
 
 }  // namespace
