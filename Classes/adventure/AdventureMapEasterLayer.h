@@ -14,5 +14,5 @@ public:
     static qx::Scene* scene() { return sceneWithLayer(create(), kMapTag); }
 
 protected:
-    AdventureMapEasterLayer() = default;
+    AdventureMapEasterLayer() : AdventureMapLayer(kMapTag) {}
 };

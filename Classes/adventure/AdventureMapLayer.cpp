@@ -1,31 +1,95 @@
 #include "adventure/AdventureMapLayer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <new>
 
+#include "actions/ActionEase.h"
+#include "actions/ActionsComposite.h"
+#include "actions/ActionsInstant.h"
+#include "actions/ActionsInterval.h"
+#include "adventure/AdventureMapStage.h"
 #include "adventure/AdventureModeChallenge.h"
 #include "adventure/AdventureModeChallengeManager.h"
+#include "adventure/AdventureModeDebugMenu.h"
 #include "app/ShellGlobals.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
+#include "base/Touch.h"
 #include "collections/DragonEggsGallery.h"
 #include "data/AppSettings.h"
+#include "data/Array.h"
+#include "data/Dictionary.h"
+#include "data/GameConstants.h"
+#include "data/Plist.h"
 #include "data/String.h"
+#include "data/Values.h"
+#include "labels/LabelBMFont.h"
 #include "lobby/StageSelectLayer.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
 #include "net/SmartLogger.h"
 #include "nodes/Scene.h"
+#include "nodes/TransitionScene.h"
+#include "particles/ParticleSystemQuad.h"
+#include "platform/FileUtils.h"
+#include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
+#include "sprites/Sprite.h"
 #include "store/promotions/PromotionsManager.h"
 #include "store/promotions/SinglePackPromoLayer.h"
+#include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 
 namespace {
 AdventureMapLayer* s_instance = nullptr;
+
+constexpr const char* kCreatedEvent = "ADVENTURE_MAP_LAYER_CREATED";
+constexpr float kDegreesPerRadian = 57.29578f;
+// Widths in degrees of chapters 1 to 9 of the main map; every other chapter takes kDefaultChapterWidth.
+constexpr float kWorldChapterWidths[] = {40.f, 37.f, 40.f, 38.f, 37.f, 40.f, 38.f, 38.f, 38.f};
+constexpr float kDefaultChapterWidth = 25.f;
+// A gate is hit inside its box shrunk about the centre to these fractions.
+constexpr float kGateHitWidth = 0.83f;
+constexpr float kGateHitHeight = 0.8f;
+// A stage without a drawn size is hit within a square of this side about its position.
+constexpr float kStageTouchSide = 110.f;
+constexpr float kMarkerSeconds = 1.f;
+// The map's own sound effects, loaded while it is up.
+constexpr const char* kMapEffects[] = {"adventure_map_teleport_from_stage.mp3", "adventure_map_teleport_to_stage.mp3",
+                                       "adventure_map_build_up_before_lock_destroyed.mp3",
+                                       "adventure_map_lock_break.mp3"};
+
+qx::Vec2 rotated(const qx::Vec2& v, float radians) {
+    const float c = std::cos(radians);
+    const float s = std::sin(radians);
+    return qx::Vec2(v.x * c - v.y * s, v.x * s + v.y * c);
+}
+
+float layoutFloat(qx::Dictionary* entry, const char* key) {
+    return entry ? entry->valueForKey(key)->floatValue() : 0.f;
+}
+
+// Both ends of the touch, from the layer's space into the element's parent's space, inside the rectangle.
+bool bothEndsIn(const qx::Node* layer, const qx::Node* element, const qx::Rect& box, const qx::Vec2& began,
+                const qx::Vec2& ended) {
+    const qx::Node* parent = element->getParent();
+    if (!parent) return false;
+    const qx::Vec2 a = parent->convertToNodeSpace(layer->convertToWorldSpace(began));
+    const qx::Vec2 b = parent->convertToNodeSpace(layer->convertToWorldSpace(ended));
+    return box.containsPoint(a) && box.containsPoint(b);
+}
 }  // namespace
 
+// ---- making and leaving ------------------------------------------------------------------------------
+
 AdventureMapLayer* AdventureMapLayer::create() {
-    auto* layer = new (std::nothrow) AdventureMapLayer();
+    return createWithTag(kStage);
+}
+
+AdventureMapLayer* AdventureMapLayer::createWithTag(const std::string& mapTag) {
+    auto* layer = new (std::nothrow) AdventureMapLayer(mapTag);
     if (layer && layer->init()) {
         layer->autorelease();
         return layer;
@@ -35,21 +99,38 @@ AdventureMapLayer* AdventureMapLayer::create() {
 }
 
 qx::Scene* AdventureMapLayer::sceneWithTag(const std::string& mapTag) {
-    return sceneWithLayer(create(), mapTag);
+    return sceneWithLayer(createWithTag(mapTag), mapTag);
 }
 
 qx::Scene* AdventureMapLayer::sceneWithLayer(AdventureMapLayer* layer, const std::string& mapTag) {
     qx::Scene* scene = qx::Scene::create();
     if (!layer || !scene) return nullptr;
-    layer->_mapTag = mapTag;
     AdventureModeChallengeManager::sharedManager()->setCurrentActiveMap(mapTag);
     scene->addChild(layer);
     return scene;
 }
 
 bool AdventureMapLayer::init() {
+    return initWith(s_MapTag);
+}
+
+bool AdventureMapLayer::initWith(const std::string& mapTag) {
     if (!qx::Layer::init()) return false;
+    s_MapTag = mapTag;
     s_instance = this;
+    f_ResolutionScale = Tools::isHighRes() ? 1.f : 0.5f;
+    QX_SAFE_RELEASE(p_Stages);
+    QX_SAFE_RELEASE(p_Gates);
+    QX_SAFE_RELEASE(p_UIElements);
+    QX_SAFE_RELEASE(p_MiscElements);
+    p_Stages = qx::Array::create();
+    p_Gates = qx::Array::create();
+    p_UIElements = qx::Array::create();
+    p_MiscElements = qx::Array::create();
+    p_Stages->retain();
+    p_Gates->retain();
+    p_UIElements->retain();
+    p_MiscElements->retain();
     // Kept from here to the destructor: the gallery may go while the map is off screen, and its exited
     // notice must still find the map.
     qx::NotificationCenter* centre = qx::NotificationCenter::getInstance();
@@ -57,21 +138,121 @@ bool AdventureMapLayer::init() {
                         DragonEggsGallery::kEnteredEvent);
     centre->addObserver(this, notification_selector(AdventureMapLayer::onExitedDragonEggsGallery),
                         DragonEggsGallery::kExitedEvent);
+    setKeypadEnabled(true);
+    n_TuneChapter = -1;
+    b_ChallengeWindowPending = false;
+    n_LastVisitedStageIndex = 0;
+    setTouchEnabled(true);
 
-    const qx::Size window = qx::Director::getInstance()->getWinSize();
+    initView();
+
+    scheduleUpdate();
+    schedule([this](float dt) { updateChaptersBackgroundAsyncLoading(dt); }, "chaptersLoading");
+    AdventureModeChallengeManager::sharedManager()->applyChangesFromServer();
+    scheduleOnce(
+        [this](float) {
+            if (_createdPosted) return;
+            _createdPosted = true;
+            qx::NotificationCenter::getInstance()->postNotification(kCreatedEvent);
+        },
+        0.f, "layerCreated");
+    return true;
+}
+
+void AdventureMapLayer::initView() {
+    AdventureModeChallengeManager* manager = AdventureModeChallengeManager::sharedManager();
+    b_GateTouched = false;
+    b_IsBusy = true;
+    b_IsTouchEnabled = false;
+    SmartLogger::log("current map theme %s", s_MapTag.c_str());
+    manager->setCurrentActiveMap(s_MapTag);
+
+    qx::Array* chapters = readLayoutChapters();
+    const int layoutChapters = static_cast<int>(chapters->count());
+
+    sz_WinSize = qx::Director::getInstance()->getWinSize();
+    p_World = qx::Node::create();
+    p_World->setPosition(qx::Vec2(sz_WinSize.width * 0.5f, sz_WinSize.height * 0.5f - kWorldRadius));
+    addChild(p_World, 0);
+    f_RotationSpeed = 0.f;
+    b_IsTouching = false;
+    b_RotatingForward = false;
+    f_MaxWorldRotation = 0.f;
+    f_WorldCircumference = kWorldCircumference;
+    f_RotationFriction = 0.8f;
+    n_MaxChapterSeen = 0;
+
+    const int completed = manager->getCompletedChapterIndex();
+    const int shown = completed >= 1 ? completed : std::max(0, manager->getActiveStageIndex()) / kStagesPerChapter;
+    n_ChapterCount = layoutChapters > 1 ? layoutChapters + 1 : layoutChapters;
+
+    int first = n_ChapterCount < 3 ? 0 : shown - 1;
+    int last = shown + 1;
+    if (first < 0) {
+        first = 0;
+        last = n_ChapterCount <= 1 ? shown + 1 : shown + 2;
+    }
+    // A chapter past the wheel is never built (a completed index beyond the layout).
+    last = std::min(last, n_ChapterCount - 1);
+    first = std::min(first, std::max(0, last));
+    n_FirstLoadedChapter = n_FirstPreloadedChapter = first;
+    n_LastLoadedChapter = n_LastPreloadedChapter = last;
+    n_LoadedChapterCount = 0;
+    f_MinWorldRotation = kChapterDegrees - kChapterDegrees * static_cast<float>(n_ChapterCount);
+    f_MinWorldRotation = std::min(f_MinWorldRotation, f_MaxWorldRotation);
+    b_IsTouchEnabled = true;
+
+    const int slots = (std::max(n_ChapterCount, 2) - 1) * kStagesPerChapter;
+    for (int i = 0; i < slots; ++i) {
+        if (AdventureMapStage* stage = createStage()) p_Stages->addObject(stage);
+    }
+    for (int i = 0; i < n_ChapterCount; ++i) p_Gates->addObject(qx::Null::getInstance());
+    n_PlayerCurrentStage = 0;
+
+    if (layoutChapters > 0) {
+        for (int i = first; i <= last; ++i) loadChapter(i);
+    }
+
+    SoundHelper* sound = getSharedSoundHelper();
+    for (const char* effect : kMapEffects) sound->preloadStageEffect(effect, kStage);
+
+    if (n_LastUnlockedStageNumber >= 1) {
+        if (AdventureMapStage* stage = getStage(n_LastUnlockedStageNumber - 2)) {
+            p_World->setRotation(std::clamp(stage->getAngleOnWorldMap(), f_MinWorldRotation, f_MaxWorldRotation));
+        }
+    }
+    f_LastWorldRotation = p_World->getRotation();
+
+    buildDragonLair();
+    handleSpecialEventsOnEnter();
+}
+
+void AdventureMapLayer::buildDragonLair() {
     const std::string lair = Tools::imageNameByStageWithStage("adventure_map_dragon_lair", kStage);
     _dragonLair = qx::MenuItemImage::create(lair, lair, this, menu_selector(AdventureMapLayer::onDragonLairPressed));
-    if (_dragonLair) {
-        _dragonLair->setTag(kDragonLairTag);
-        _dragonLair->setPosition(qx::Vec2(0.8f * window.width, 0.3f * window.height));
-        qx::Menu* menu = qx::Menu::createWithItem(_dragonLair);
-        menu->setAnchorPoint(qx::Vec2::ZERO);
-        menu->setPosition(qx::Vec2::ZERO);
-        addChild(menu, 1);
+    if (!_dragonLair) return;
+    _dragonLair->setTag(kDragonLairTag);
+    _dragonLair->setPosition(qx::Vec2(0.8f * sz_WinSize.width, 0.3f * sz_WinSize.height));
+    qx::Menu* menu = qx::Menu::createWithItem(_dragonLair);
+    menu->setAnchorPoint(qx::Vec2::ZERO);
+    menu->setPosition(qx::Vec2::ZERO);
+    addChild(menu, 1);
+}
+
+qx::Dictionary* AdventureMapLayer::readLayout() const {
+    const std::string path =
+        qx::FileUtils::getInstance()->fullPathForFilename(Tools::getMachineInfoPlistByStage(s_MapTag));
+    return qx::Plist::readDictionary(path);
+}
+
+qx::Array* AdventureMapLayer::readLayoutChapters() const {
+    qx::Dictionary* layout = readLayout();
+    auto* chapters = layout ? dynamic_cast<qx::Array*>(layout->objectForKey("chapters")) : nullptr;
+    if (!chapters) {
+        SmartLogger::log("AdventureMapLayer - no chapters in the layout of %s", s_MapTag.c_str());
+        return qx::Array::create();
     }
-    // Until the map has its menus, the back key is its way home.
-    setKeypadEnabled(true);
-    return true;
+    return chapters;
 }
 
 void AdventureMapLayer::keyBackClicked() {
@@ -83,6 +264,7 @@ void AdventureMapLayer::keyBackClicked() {
     }
     _leaving = true;
     SmartLogger::log("AdventureMapLayer::keyBackClicked - back to the lobby");
+    exit();
     qx::Director::getInstance()->replaceScene(lobby);
 }
 
@@ -93,6 +275,14 @@ AdventureMapLayer::~AdventureMapLayer() {
     qx::NotificationCenter* centre = qx::NotificationCenter::getInstance();
     centre->removeObserver(this, DragonEggsGallery::kEnteredEvent);
     centre->removeObserver(this, DragonEggsGallery::kExitedEvent);
+    QX_SAFE_RELEASE_NULL(p_Stages);
+    QX_SAFE_RELEASE_NULL(p_Gates);
+    QX_SAFE_RELEASE_NULL(p_UIElements);
+    QX_SAFE_RELEASE_NULL(p_MiscElements);
+    if (p_World) {
+        SoundHelper* sound = getSharedSoundHelper();
+        for (const char* effect : kMapEffects) sound->unloadStageEffect(effect, kStage);
+    }
 }
 
 void AdventureMapLayer::onEnter() {
@@ -121,6 +311,27 @@ void AdventureMapLayer::showReadyPromotions(qx::Ref*) {
     promotions->dequeuePromotionsUnder(this, kPromotionZOrder);
 }
 
+AdventureMapLayer* AdventureMapLayer::instance() {
+    return s_instance;
+}
+
+bool AdventureMapLayer::isSpecialChapter(const std::string& tag) {
+    return tag == "adventure_space" || tag == "adventure_easter" || tag == "adventure_halloween";
+}
+
+float AdventureMapLayer::randomFloatBetween(float a, float b) {
+    const float r = static_cast<float>(RandomSource::next() & 0x7fffffffu) * (1.f / 2147483648.f);
+    return a + (b - a) * r;
+}
+
+void AdventureMapLayer::addDebugMenuToMap() {
+#ifdef QX_DEBUG_TOOLS
+    if (AdventureModeDebugMenu* menu = AdventureModeDebugMenu::create(1, s_MapTag)) addChild(menu);
+#endif
+}
+
+// ---- the dragon lair, the entry and the tunes --------------------------------------------------------
+
 void AdventureMapLayer::onDragonLairPressed(qx::Ref*) {
     getSharedSoundHelper()->playButtonClickSound();
     SmartLogger::log("dragon lair button pressed");
@@ -128,7 +339,7 @@ void AdventureMapLayer::onDragonLairPressed(qx::Ref*) {
 }
 
 void AdventureMapLayer::onEnteredDragonEggsGallery(qx::Ref*) {
-    _musicEnabled = false;
+    b_IsMusicEnabled = false;
     getSharedSoundHelper()->stopBackgroundMusic();
 }
 
@@ -138,28 +349,51 @@ void AdventureMapLayer::onExitedDragonEggsGallery(qx::Ref*) {
         handleSpecialEventsOnEnter();
         return;
     }
-    _musicEnabled = true;
-    playBackgroundTuneForChapter(_currentChapter);
+    b_IsMusicEnabled = true;
+    playBackgroundTuneForChapter(n_CurrentChapter);
 }
 
 void AdventureMapLayer::handleSpecialEventsOnEnter() {
-    // The unlock and completion shows come with the map's chapters; until then the map only plays its tune.
+    // The unlock and completion shows come with the map's gates; until then the map goes to its marker.
     SmartLogger::log("AdventureMapLayer::handleSpecialEventsOnEnter");
-    _musicEnabled = true;
-    playBackgroundTuneForChapter(_currentChapter);
+    loadPlayerMarkerAfterNoSpecialEventOccur();
+}
+
+void AdventureMapLayer::loadPlayerMarkerAfterNoSpecialEventOccur() {
+    AdventureModeChallengeManager* manager = AdventureModeChallengeManager::sharedManager();
+    n_LastVisitedStageIndex = std::max(0, manager->getActiveStageIndex());
+    n_PlayerCurrentStage = n_LastUnlockedStageNumber >= 1 ? n_LastUnlockedStageNumber - 1 : 0;
+    setPlayerMarker();
+    rotateWorldViewToStage(getStage(manager->getActiveStageIndex()), kMarkerSeconds);
+    // The tune starts with the turn: the map is heard at once, and becomes idle when the turn ends.
+    b_IsMusicEnabled = true;
+    playBackgroundTuneForChapter(n_CurrentChapter);
+    scheduleOnce(
+        [this](float) {
+            b_IsBusy = false;
+            b_IsTouchEnabled = true;
+            b_IsMusicEnabled = true;
+        },
+        kMarkerSeconds, "playerMarkerIdle");
+}
+
+void AdventureMapLayer::setPlayerMarker() {
+    const int chapter = n_PlayerCurrentStage / kStagesPerChapter;
+    if (chapter < n_FirstPreloadedChapter) {
+        SmartLogger::log("AdventureMapLayer::setPlayerMarker() - Bad n_PlayerCurrentStage value of [%d] !",
+                         n_PlayerCurrentStage);
+        n_PlayerCurrentStage = kStagesPerChapter * n_FirstPreloadedChapter + 1;
+    }
 }
 
 void AdventureMapLayer::playBackgroundTuneForChapter(int chapter) {
-    if (chapter < 0 || !_musicEnabled) return;
+    if (chapter < 0 || !b_IsMusicEnabled) return;
     SoundHelper* sound = getSharedSoundHelper();
     sound->stopBackgroundMusic();
+    n_TuneChapter = chapter;
     sound->playStageBackgroundMusic(
         qx::String::createWithFormat("adventure_map_background_sound_for_chapter_%d.mp3", chapter)->getString(), kStage,
         true);
-}
-
-AdventureMapLayer* AdventureMapLayer::instance() {
-    return s_instance;
 }
 
 void AdventureMapLayer::showChallengeSkippedExperience(AdventureModeChallenge* challenge, int reward) {
@@ -173,6 +407,20 @@ void AdventureMapLayer::restart() {
     handleSpecialEventsOnEnter();
 }
 
+void AdventureMapLayer::exit() {
+    AppSettings::setMaxChapterSeenOnMap(n_MaxChapterSeen, s_MapTag);
+    unscheduleAllSelectors();
+    unscheduleUpdate();
+    stopAllActions();
+    if (p_World) p_World->stopAllActions();
+    setTouchEnabled(false);
+    getSharedSoundHelper()->stopBackgroundMusic();
+    GameConstants::sharedGameConstants()->pollServerForCollectInfo();
+    PromotionsManager::getPromotionsManager()->disableDisplay();
+}
+
+// ---- the challenge window ----------------------------------------------------------------------------
+
 void AdventureMapLayer::registerPopUpWindow(qx::Node* window) {
     if (window == _popUpWindow) return;
     QX_SAFE_RETAIN(window);
@@ -182,6 +430,7 @@ void AdventureMapLayer::registerPopUpWindow(qx::Node* window) {
 
 void AdventureMapLayer::onChallengeWindowClosedWithX() {
     QX_SAFE_RELEASE_NULL(_popUpWindow);
+    b_ChallengeWindowPending = false;
     enableTouch();
 }
 
@@ -200,4 +449,542 @@ void AdventureMapLayer::onChallengeWindowClosedWithPlayButton() {
 
 void AdventureMapLayer::onSkipChallengeWithNoGemsAttempt() {
     SmartLogger::log("AdventureMapLayer::onSkipChallengeWithNoGemsAttempt - short of gems");
+}
+
+// ---- the wheel ---------------------------------------------------------------------------------------
+
+float AdventureMapLayer::getChapterWidth(int chapter) {
+    if (s_MapTag == kStage && chapter >= 1 && chapter <= 9) return kWorldChapterWidths[chapter - 1];
+    return kDefaultChapterWidth;
+}
+
+int AdventureMapLayer::getCurrentVisibleChapter(float rotation) {
+    int a = std::abs(static_cast<int>(rotation));
+    if (n_ChapterCount < 2) return a > 0 ? std::max(0, n_ChapterCount - 1) : 0;
+    float left = static_cast<float>(a);
+    for (int c = 0; c <= n_ChapterCount - 2; ++c) {
+        left -= getChapterWidth(c);
+        if (left <= 0.f) return c;
+    }
+    return n_ChapterCount - 1;
+}
+
+bool AdventureMapLayer::isCurrentVisibleChapterViewIsToTheRightFromCenter() {
+    const float r = p_World->getRotation();
+    const int c = getCurrentVisibleChapter(r);
+    float middle = 0.f;
+    for (int i = 0; i <= c; ++i) middle += getChapterWidth(i);
+    middle -= getChapterWidth(c) * 0.5f;
+    return middle < -r;
+}
+
+void AdventureMapLayer::rotateWorldBy(float degrees, bool forward) {
+    const float d = forward ? -degrees : degrees;
+    f_TouchTravel += std::fabs(d);
+    const float r = p_World->getRotation();
+    const bool pastMin = forward && r + d < f_MinWorldRotation;
+    const bool pastMax = !forward && r + d > f_MaxWorldRotation;
+    if (pastMin || pastMax) {
+        if (b_IsTouching) {
+            p_World->setRotation(pastMin ? f_MinWorldRotation : f_MaxWorldRotation);
+        } else {
+            bounceWorldBack();
+        }
+        return;
+    }
+    p_World->setRotation(r + d);
+}
+
+void AdventureMapLayer::moveWorldBy(float dx, bool forward) {
+    rotateWorldBy(std::floor(dx) / f_WorldCircumference * 360.f * 0.8f, forward);
+}
+
+void AdventureMapLayer::bounceWorldBack() {
+    f_RotationSpeed *= 0.2f;
+    disableTouch();
+    b_RotatingForward = !b_RotatingForward;
+    f_RotationFriction = 0.97f;
+    scheduleOnce([this](float) { onBounceEnd(); }, kBounceSeconds, "bounceEnd");
+}
+
+void AdventureMapLayer::onBounceEnd() {
+    enableTouch();
+    f_RotationFriction = 0.8f;
+}
+
+void AdventureMapLayer::rotateWorldViewToStage(AdventureMapStage* stage, float seconds) {
+    if (!stage || !p_World) return;
+    const float target = std::clamp(stage->getAngleOnWorldMap(), f_MinWorldRotation, f_MaxWorldRotation);
+    p_World->stopActionByTag(kWorldRotationActionTag);
+    if (seconds <= 0.f) {
+        p_World->setRotation(target);
+        return;
+    }
+    qx::Action* turn = qx::EaseInOut::create(qx::RotateBy::create(seconds, target - p_World->getRotation()), 2.f);
+    turn->setTag(kWorldRotationActionTag);
+    p_World->runAction(turn);
+}
+
+float AdventureMapLayer::calculateAngleFromStartOnWorld(const qx::Vec2& point, int chapter) {
+    const qx::Vec2 o = p_World->getParent() ? p_World->getParent()->convertToWorldSpace(p_World->getPosition())
+                                            : p_World->getPosition();
+    const qx::Vec2 s(sz_WinSize.width * 0.5f, sz_WinSize.height * 0.5f);
+    const qx::Vec2 a = s - o;
+    const qx::Vec2 b = point - o;
+    const float lengths = a.length() * b.length();
+    float cosine = lengths > 0.f ? (a.x * b.x + a.y * b.y) / lengths : 1.f;
+    cosine = std::clamp(cosine, -1.f, 1.f);
+    const float t = std::acos(cosine) * kDegreesPerRadian;
+    const int k = chapter / 9;
+    const float turns = 360.f * static_cast<float>(k);
+    if (point.x > s.x) return -(turns + t);
+    const float v = chapter % 9 == 0 ? t - turns : turns + t;
+    return v > 20.f ? v - (turns + 360.f) : v;
+}
+
+void AdventureMapLayer::standUpright(qx::Node* node) {
+    const float saved = p_World->getRotation();
+    p_World->setRotation(0.f);
+    const qx::Vec2 world = p_World->getParent() ? p_World->getParent()->convertToWorldSpace(p_World->getPosition())
+                                                : p_World->getPosition();
+    const qx::Vec2 v = world - node->getParent()->convertToWorldSpace(node->getPosition());
+    p_World->setRotation(saved);
+    const float parentRotation = node->getParent()->getRotation();
+    node->setRotation(270.f - std::atan2(v.y, v.x) * kDegreesPerRadian - parentRotation);
+}
+
+void AdventureMapLayer::rotateStageToFaceCenter(AdventureMapStage* stage, qx::Sprite* chapterBg) {
+    if (!stage || !chapterBg || !stage->getParent()) return;
+    standUpright(stage);
+    // The angle is measured with the wheel at its start, as the stage's place on it.
+    const float saved = p_World->getRotation();
+    p_World->setRotation(0.f);
+    const qx::Vec2 onScreen = stage->getParent()->convertToWorldSpace(stage->getPosition());
+    p_World->setRotation(saved);
+    stage->setAngleOnWorldMap(calculateAngleFromStartOnWorld(onScreen, chapterBg->getTag()));
+}
+
+// ---- stages and gates --------------------------------------------------------------------------------
+
+AdventureMapStage* AdventureMapLayer::createStage() {
+    return AdventureMapStage::createWithMapTag(s_MapTag);
+}
+
+int AdventureMapLayer::getStageSlotCount() const {
+    return p_Stages ? static_cast<int>(p_Stages->count()) : 0;
+}
+
+AdventureMapStage* AdventureMapLayer::getStage(int index) {
+    const int slots = getStageSlotCount();
+    if (slots == 0) return nullptr;
+    index = std::clamp(index, 0, slots - 1);
+    return static_cast<AdventureMapStage*>(p_Stages->objectAtIndex(static_cast<size_t>(index)));
+}
+
+AdventureMapStage* AdventureMapLayer::getFirstVisibleStage() {
+    for (int i = 0; i < getStageSlotCount(); ++i) {
+        AdventureMapStage* stage = getStage(i);
+        if (stage->getIsInView()) return stage;
+    }
+    return nullptr;
+}
+
+int AdventureMapLayer::getStageForChapter(int index) const {
+    for (int turns = 0; index >= kStagesPerChapter; ++turns) {
+        if (turns >= n_ChapterCount) return 0;
+        index -= kStagesPerChapter;
+    }
+    return index;
+}
+
+void AdventureMapLayer::markLastStageVisitedByUser(AdventureMapStage* stage) {
+    if (!stage) return;
+    n_LastVisitedStageIndex = stage->getStageNumber() - 1;
+}
+
+void AdventureMapLayer::setStageSlot(int index, AdventureMapStage* stage) {
+    if (!stage || index < 0 || index >= getStageSlotCount()) return;
+    p_Stages->removeObjectAtIndex(static_cast<size_t>(index));
+    p_Stages->insertObject(stage, static_cast<size_t>(index));
+}
+
+qx::Sprite* AdventureMapLayer::getGate(int chapter) const {
+    if (!p_Gates || chapter < 0 || chapter >= static_cast<int>(p_Gates->count())) return nullptr;
+    return dynamic_cast<qx::Sprite*>(p_Gates->objectAtIndex(static_cast<size_t>(chapter)));
+}
+
+void AdventureMapLayer::showGatePopup(qx::Sprite*, int chapter) {
+    SmartLogger::log("AdventureMapLayer::showGatePopup - chapter %d", chapter);
+}
+
+// ---- touches -----------------------------------------------------------------------------------------
+
+bool AdventureMapLayer::ccTouchBegan(qx::Touch* touch, qx::Event*) {
+    pt_TouchBegan = convertTouchToNodeSpace(touch);
+    f_TouchTravel = 0.f;
+    if (!b_IsTouchEnabled) return false;
+    b_IsTouching = true;
+    p_World->stopActionByTag(kWorldRotationActionTag);
+    n_LastTouchX = n_TouchBeganX = static_cast<int>(pt_TouchBegan.x);
+    return true;
+}
+
+void AdventureMapLayer::ccTouchMoved(qx::Touch* touch, qx::Event*) {
+    if (!b_IsTouchEnabled) return;
+    const qx::Vec2 point = convertTouchToNodeSpace(touch);
+    const float dx = static_cast<float>(n_LastTouchX) - point.x;
+    n_LastTouchX = static_cast<int>(point.x);
+    moveWorldBy(std::fabs(dx), dx > 0.f);
+}
+
+void AdventureMapLayer::ccTouchEnded(qx::Touch* touch, qx::Event*) {
+    pt_TouchEnded = convertTouchToNodeSpace(touch);
+    onTouchEnded();
+    if (b_IsTouchEnabled) b_IsTouching = false;
+}
+
+void AdventureMapLayer::onTouchEnded() {
+    if (f_TouchTravel <= kTapDegrees) processAnyElementTouch();
+}
+
+bool AdventureMapLayer::processAnyElementTouch() {
+    return processUIElementsTouch() || processStageElementsTouch() || processGateElementsTouch() ||
+           processMiscElementsTouch();
+}
+
+bool AdventureMapLayer::processUIElementsTouch() {
+    for (qx::Ref* object : *p_UIElements) {
+        auto* element = static_cast<qx::Node*>(object);
+        if (!bothEndsIn(this, element, element->getBoundingBox(), pt_TouchBegan, pt_TouchEnded)) continue;
+        onUIElementPressed(element);
+        return true;
+    }
+    return false;
+}
+
+void AdventureMapLayer::onUIElementPressed(qx::Node*) {}
+
+bool AdventureMapLayer::processStageElementsTouch() {
+    for (qx::Ref* object : *p_Stages) {
+        auto* stage = static_cast<AdventureMapStage*>(object);
+        if (!stage->getIsInView() || !stage->getParent()) continue;
+        qx::Rect box = stage->getBoundingBox();
+        if (box.size.width <= 0.f || box.size.height <= 0.f) {
+            const qx::Vec2 at = stage->getPosition();
+            box = qx::Rect(at.x - kStageTouchSide * 0.5f, at.y - kStageTouchSide * 0.5f, kStageTouchSide,
+                           kStageTouchSide);
+        }
+        if (!bothEndsIn(this, stage, box, pt_TouchBegan, pt_TouchEnded)) continue;
+        SmartLogger::log("stage pressed %d", stage->getStageNumber());
+        if (stage->isLocked()) return false;
+        if (stage->isComplete()) return true;
+        if (b_ChallengeWindowPending) return true;
+        markLastStageVisitedByUser(stage);
+        getSharedSoundHelper()->playStageEffect("adventure_map_sound_touch_stage.mp3", kStage);
+        disableTouch();
+        p_SelectedStage = stage;
+        stage->showCurrentChallenge();
+        b_ChallengeWindowPending = true;
+        return true;
+    }
+    return false;
+}
+
+bool AdventureMapLayer::processGateElementsTouch() {
+    for (int chapter = 0; chapter < static_cast<int>(p_Gates->count()); ++chapter) {
+        qx::Sprite* gate = getGate(chapter);
+        if (!gate || !gate->getParent()) continue;
+        const qx::Rect box = gate->getBoundingBox();
+        const float w = box.size.width * kGateHitWidth;
+        const float h = box.size.height * kGateHitHeight;
+        const qx::Rect hit(box.origin.x + (box.size.width - w) * 0.5f, box.origin.y + (box.size.height - h) * 0.5f, w,
+                           h);
+        if (!bothEndsIn(this, gate, hit, pt_TouchBegan, pt_TouchEnded)) continue;
+        if (b_GateTouched) return true;
+        b_GateTouched = true;
+        if (AdventureModeChallengeManager::sharedManager()->isChapterLocked(chapter + 1)) {
+            getSharedSoundHelper()->playButtonClickSound();
+            showGatePopup(gate, chapter);
+        }
+        return true;
+    }
+    return false;
+}
+
+bool AdventureMapLayer::processMiscElementsTouch() {
+    for (qx::Ref* object : *p_MiscElements) {
+        auto* element = static_cast<qx::Node*>(object);
+        if (!element->getParent()) continue;
+        if (!bothEndsIn(this, element, element->getBoundingBox(), pt_TouchBegan, pt_TouchEnded)) continue;
+        onMiscElementPressed(element);
+        return true;
+    }
+    return false;
+}
+
+void AdventureMapLayer::onMiscElementPressed(qx::Node*) {}
+
+// ---- the frame ---------------------------------------------------------------------------------------
+
+void AdventureMapLayer::update(float dt) {
+    frameUpdateInertia(dt);
+    frameUpdateChapterInView();
+}
+
+void AdventureMapLayer::frameUpdateInertia(float dt) {
+    const float r = p_World->getRotation();
+    if (b_IsTouching) {
+        const float delta = f_LastWorldRotation - r;
+        b_RotatingForward = delta >= 0.f;
+        f_RotationSpeed = dt > 0.f ? std::fabs(delta) / 360.f * f_WorldCircumference / dt : 0.f;
+    } else if (f_RotationSpeed > 5.f) {
+        rotateWorldBy(std::floor(f_RotationSpeed * dt) / f_WorldCircumference * 360.f * 0.8f, b_RotatingForward);
+        f_RotationSpeed *= f_RotationFriction;
+    }
+    f_LastWorldRotation = r;
+}
+
+void AdventureMapLayer::frameUpdateChapterInView() {
+    const int c = getCurrentVisibleChapter(p_World->getRotation());
+    if (c > n_MaxChapterSeen) n_MaxChapterSeen = std::min(c, std::max(0, n_ChapterCount - 2));
+    if (c == n_CurrentChapter || !b_IsMusicEnabled) return;
+    if (c < n_ChapterCount - 1) {
+        getSharedSoundHelper()->stopBackgroundMusic();
+        playBackgroundTuneForChapter(c);
+    } else {
+        SmartLogger::log("AdventureMapLayer - the end of the world is under construction");
+    }
+    n_CurrentChapter = c;
+}
+
+// ---- chapters ----------------------------------------------------------------------------------------
+
+std::string AdventureMapLayer::getMapImageFullPathWithName(const std::string& name) {
+    const std::string path = Tools::imageNameByStageWithStage(name, s_MapTag);
+    if (qx::FileUtils::getInstance()->isFileExist(path)) return path;
+    return Tools::imageNameByStageWithStage(name, kStage);
+}
+
+qx::Sprite* AdventureMapLayer::createMapSpriteWithName(const std::string& name) {
+    qx::Sprite* sprite = qx::Sprite::create(getMapImageFullPathWithName(name));
+    if (!sprite) SmartLogger::log("AdventureMapLayer - no picture %s for %s", name.c_str(), s_MapTag.c_str());
+    return sprite;
+}
+
+qx::LabelBMFont* AdventureMapLayer::createMapFontWithName(const std::string& font, const std::string& text) {
+    std::string path = Tools::fontNameByStageWithStageWithNoCache(font, s_MapTag);
+    if (!qx::FileUtils::getInstance()->isFileExist(path))
+        path = Tools::fontNameByStageWithStageWithNoCache(font, kStage);
+    return qx::LabelBMFont::create(text, path);
+}
+
+qx::ParticleSystemQuad* AdventureMapLayer::createMapParticleSystem(const std::string& name) {
+    if (qx::ParticleSystemQuad* particles = Tools::emitterByStageWithStage(name, s_MapTag)) return particles;
+    return Tools::emitterByStageWithStage(name, kStage);
+}
+
+void AdventureMapLayer::addEffects(qx::Dictionary*, int, qx::Sprite*) {}
+
+void AdventureMapLayer::stopAllScheduleEffectsForChapter(int) {}
+
+qx::Sprite* AdventureMapLayer::getChapterBg(int chapter) const {
+    return p_World ? dynamic_cast<qx::Sprite*>(p_World->getChildByTag(chapter)) : nullptr;
+}
+
+void AdventureMapLayer::loadChapter(int chapter) {
+    qx::Sprite* bg = loadChapterBG(chapter);
+    if (!bg) return;
+    ++n_LoadedChapterCount;
+    qx::Array* chapters = readLayoutChapters();
+    const int count = static_cast<int>(chapters->count());
+    if (chapter >= count) return;  // the under-construction end: its picture alone
+    auto* entry = dynamic_cast<qx::Dictionary*>(chapters->objectAtIndex(static_cast<size_t>(chapter)));
+    if (!entry) {
+        SmartLogger::log("AdventureMapLayer::loadChapter - chapter %d of %s is no dictionary", chapter,
+                         s_MapTag.c_str());
+        return;
+    }
+    if (chapter < count - 1) loadChapterGate(dynamic_cast<qx::Dictionary*>(entry->objectForKey("gate")), bg, chapter);
+    loadChapterStages(dynamic_cast<qx::Array*>(entry->objectForKey("stages")), bg, chapter);
+    addEffects(dynamic_cast<qx::Dictionary*>(entry->objectForKey("effects")), chapter, bg);
+}
+
+qx::Sprite* AdventureMapLayer::loadChapterBG(int chapter) {
+    qx::Texture2D::setDefaultAlphaPixelFormat(qx::Texture2D::PixelFormat::RGB565);
+    qx::Sprite* bg = createMapSpriteWithName(qx::String::createWithFormat("world_%d", chapter + 1)->getString());
+    qx::Texture2D::setDefaultAlphaPixelFormat(qx::Texture2D::PixelFormat::RGBA8888);
+    if (!bg) return nullptr;
+    const bool raised = chapter == 0 && isSpecialChapter(s_MapTag);
+    p_World->addChild(bg, raised ? 1 : 0, chapter);
+    const qx::Size size = bg->getContentSize();
+    bg->setAnchorPoint(qx::Vec2(size.width > 0.f ? kChapterAnchorX / size.width : 0.5f,
+                                size.height > 0.f ? kChapterAnchorY / size.height : 0.5f));
+    const float b = sz_WinSize.width > kDesignWidth ? -(sz_WinSize.width * 0.5f - kChapterAnchorX) : 0.f;
+    const qx::Vec2 pivot(b, 0.f);
+    if (chapter > 0) {
+        const float radians = -0.6981317f * static_cast<float>(chapter);
+        bg->setPosition(pivot + rotated(qx::Vec2(0.f, kWorldRadius), radians));
+        bg->setRotation(kChapterDegrees * static_cast<float>(chapter));
+    } else {
+        bg->setPosition(qx::Vec2(b, kWorldRadius));
+    }
+    return bg;
+}
+
+void AdventureMapLayer::loadChapterGate(qx::Dictionary* gateInfo, qx::Sprite* bg, int chapter) {
+    qx::Sprite* gate = createMapSpriteWithName("adventure_map_chapter_gate");
+    if (!gate || chapter < 0 || chapter >= static_cast<int>(p_Gates->count())) return;
+    gate->setPosition(qx::Vec2(layoutFloat(gateInfo, "x_position"), layoutFloat(gateInfo, "y_position")));
+    bg->addChild(gate, 2, kGateTag);
+    p_Gates->removeObjectAtIndex(static_cast<size_t>(chapter));
+    p_Gates->insertObject(gate, static_cast<size_t>(chapter));
+
+    AdventureModeChallengeManager* manager = AdventureModeChallengeManager::sharedManager();
+    const AdventureModeMedals required = manager->getRequiredProgressToNextChapter(chapter);
+    const AdventureModeMedals progress = manager->getProgressToNextChapter(chapter);
+    const qx::Size g = gate->getContentSize();
+    const struct {
+        const char* picture;
+        int tag;
+        float x, y;
+        int held, needed;
+    } counters[] = {
+        {"adventure_map_chapter_gate_challenge_count_indicator_bronze", 1, 0.2f, 1.3f, progress.bronze,
+         required.bronze},
+        {"adventure_map_chapter_gate_challenge_count_indicator_silver", 2, 0.5f, 1.35f, progress.silver,
+         required.silver},
+        {"adventure_map_chapter_gate_challenge_count_indicator_gold", 3, 0.8f, 1.3f, progress.gold, required.gold},
+    };
+    const bool open = !manager->isChapterLocked(chapter + 1);
+    for (const auto& c : counters) {
+        qx::Sprite* counter = createMapSpriteWithName(c.picture);
+        if (!counter) continue;
+        counter->setPosition(qx::Vec2(g.width * c.x, g.height * c.y));
+        gate->addChild(counter, 1, c.tag);
+        const std::string text =
+            qx::String::createWithFormat("%d/%d", std::min(c.held, c.needed), c.needed)->getString();
+        if (qx::LabelBMFont* label = createMapFontWithName("adventure_map_stage_number_font", text)) {
+            const qx::Size cs = counter->getContentSize();
+            label->setScale(f_ResolutionScale);
+            label->setPosition(qx::Vec2(cs.width * 0.5f, cs.height * 0.67f));
+            counter->addChild(label, 0, 0);
+        }
+        counter->setVisible(!open);
+    }
+    if (qx::Sprite* door = createMapSpriteWithName("adventure_map_chapter_gate_1")) {
+        door->setPosition(qx::Vec2(g.width * 0.37f, g.height * 0.5f));
+        gate->addChild(door, 0, 0);
+        qx::Sprite* lock = createMapSpriteWithName(
+            manager->isChapterLocked(chapter) ? "adventure_map_chapter_gate_lock_1" : "gem_locked_chapter_icon");
+        if (lock) {
+            const qx::Size d = door->getContentSize();
+            lock->setPosition(qx::Vec2(d.width * 0.5f, d.height * 0.45f));
+            door->addChild(lock, 0, 0);
+            lock->setVisible(!open);
+        }
+        door->setVisible(!open);
+    }
+    standUpright(gate);
+}
+
+void AdventureMapLayer::loadChapterStages(qx::Array* stages, qx::Sprite* bg, int chapter) {
+    if (!stages) return;
+    const int count = std::min(static_cast<int>(stages->count()), kStagesPerChapter);
+    for (int k = 0; k < count; ++k) {
+        auto* info = dynamic_cast<qx::Dictionary*>(stages->objectAtIndex(static_cast<size_t>(k)));
+        AdventureMapStage* stage = createStage();
+        if (!stage) continue;
+        stage->setIsInView(true);
+        stage->setPosition(qx::Vec2(layoutFloat(info, "x_position"), layoutFloat(info, "y_position")));
+        stage->setTag(k);
+        const int number = kStagesPerChapter * chapter + k + 1;
+        stage->setStageNumber(number);
+        bg->addChild(stage, 2);
+        if (!stage->isLocked()) n_LastUnlockedStageNumber = std::max(n_LastUnlockedStageNumber, number);
+        rotateStageToFaceCenter(stage, bg);
+        setStageSlot(number - 1, stage);
+    }
+}
+
+void AdventureMapLayer::asyncLoadChapter(int chapter) {
+    const bool locked = AdventureModeChallengeManager::sharedManager()->isChapterLocked(chapter);
+    const std::string names[] = {
+        qx::String::createWithFormat("world_%d", chapter + 1)->getString(),
+        "adventure_map_chapter_gate",
+        "adventure_map_chapter_gate_challenge_count_indicator_gold",
+        "adventure_map_chapter_gate_challenge_count_indicator_silver",
+        "adventure_map_chapter_gate_challenge_count_indicator_bronze",
+        "adventure_map_chapter_gate_1",
+        locked ? "adventure_map_chapter_gate_lock_1" : "gem_locked_chapter_icon",
+        "stage_player_default_pic",
+        "stage_location_icon_active",
+        "stage_medal_gold",
+        "stage_medal_silver",
+        "stage_medal_bronze",
+        "stage_player_location",
+        "stage_medal_locked",
+        "stage_location_icon_selected_active",
+    };
+    for (const std::string& name : names) loadAsyncSprite(getMapImageFullPathWithName(name));
+}
+
+void AdventureMapLayer::loadAsyncSprite(const std::string& path) {
+    // The outcome is not needed: the build makes its sprites either way, and the map may be gone by then.
+    qx::TextureCache::getInstance()->addImageAsync(path, [](qx::Texture2D*) {});
+}
+
+void AdventureMapLayer::updateChaptersBackgroundAsyncLoading(float) {
+    if (b_IsBusy || !p_World) return;
+    const int c = getCurrentVisibleChapter(p_World->getRotation());
+    if (c >= n_LastPreloadedChapter && n_LastPreloadedChapter < n_ChapterCount - 1) {
+        asyncLoadChapter(++n_LastPreloadedChapter);
+    } else if (c <= n_FirstPreloadedChapter && n_FirstPreloadedChapter >= 1) {
+        asyncLoadChapter(--n_FirstPreloadedChapter);
+    }
+    const bool pastMiddle = isCurrentVisibleChapterViewIsToTheRightFromCenter();
+    if (pastMiddle && c >= n_LastLoadedChapter && n_LastLoadedChapter < n_ChapterCount - 1) {
+        ++n_LastLoadedChapter;
+        manageChaptersBackgroundRemoval(true);
+        loadChapter(n_LastLoadedChapter);
+        fixVisibleChaptersZOrder();
+    } else if (!pastMiddle && c <= n_FirstLoadedChapter && n_FirstLoadedChapter >= 1) {
+        --n_FirstLoadedChapter;
+        manageChaptersBackgroundRemoval(false);
+        loadChapter(n_FirstLoadedChapter);
+        fixVisibleChaptersZOrder();
+    }
+}
+
+void AdventureMapLayer::manageChaptersBackgroundRemoval(bool forward) {
+    // Called with the window already grown by the chapter about to be built.
+    if (n_LoadedChapterCount < kMaxLoadedChapters) return;
+    if (forward) {
+        removeChapterFromMemory(n_FirstLoadedChapter);
+        ++n_FirstPreloadedChapter;
+        ++n_FirstLoadedChapter;
+    } else {
+        removeChapterFromMemory(n_LastLoadedChapter);
+        --n_LastLoadedChapter;
+        --n_LastPreloadedChapter;
+    }
+}
+
+void AdventureMapLayer::removeChapterFromMemory(int chapter) {
+    stopAllScheduleEffectsForChapter(chapter);
+    qx::Sprite* bg = getChapterBg(chapter);
+    if (!bg) return;
+    // The selected stage is not held: it must not outlive its chapter here.
+    if (p_SelectedStage && p_SelectedStage->getParent() == bg) p_SelectedStage = nullptr;
+    bg->removeFromParentAndCleanup(true);
+    --n_LoadedChapterCount;
+    if (chapter >= n_ChapterCount - 1) return;
+    for (int k = 0; k < kStagesPerChapter; ++k) {
+        if (AdventureMapStage* stage = createStage()) setStageSlot(kStagesPerChapter * chapter + k, stage);
+    }
+}
+
+void AdventureMapLayer::fixVisibleChaptersZOrder() {
+    for (int i = n_FirstLoadedChapter; i <= n_LastLoadedChapter; ++i) {
+        if (qx::Sprite* bg = getChapterBg(i)) p_World->reorderChild(bg, bg->getZOrder());
+    }
 }

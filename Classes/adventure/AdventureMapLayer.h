@@ -1,20 +1,34 @@
 #pragma once
-// The adventure map's layer, as far as the offers and the dragon eggs need it: the screen offers are shown
-// over. Opening it asks for the offers of "adventure_map_opened" (unless a rating prompt is pending); when its
-// entry transition ends, and whenever a single-pack offer becomes ready while it is up, it enables the offers'
-// display and shows what is ready over itself (z 21). The player taps the dragon lair (kDragonLairTag), which
-// opens DragonEggsGallery over the map (z 17); while the gallery is up the map's music is silent, and when it
-// goes the map runs its pending entry events or else plays its chapter's tune again. Game thread only.
+// The screen of an adventure map: a wheel of chapters (the world, its centre 1979 points below the screen
+// centre) turned by the finger. The player drags left to turn it forward (towards later chapters), taps a
+// stage (AdventureMapStage, the child with tag 0 to 6 of a chapter picture) to open its challenge window, and
+// taps a gate (tag -2 on a chapter picture) to see what opens it. A tap is a touch that turned the wheel by
+// 1 degree or less and began and ended on the same element. Chapters are built only around the one in view
+// (at most four at a time, one a frame) while their pictures are preloaded one chapter ahead.
+//
+// The player also taps the dragon lair (kDragonLairTag), which opens DragonEggsGallery over the map (z 17);
+// while the gallery is up the map's music is silent, and when it goes the map runs its pending entry events
+// or else plays its chapter's tune again. Opening the map asks for the offers of "adventure_map_opened"
+// (unless a rating prompt is pending); when its entry transition ends, and whenever a single-pack offer
+// becomes ready while it is up, it enables the offers' display and shows what is ready over itself (z 21).
+// The back key goes home to the lobby. Game thread only.
 
 #include <string>
 
 #include "nodes/Layer.h"
 
 namespace qx {
+class Array;
+class Dictionary;
+class LabelBMFont;
 class MenuItem;
+class ParticleSystemQuad;
 class Scene;
+class Sprite;
+class Texture2D;
 }  // namespace qx
 
+class AdventureMapStage;
 class AdventureModeChallenge;
 
 class AdventureMapLayer : public qx::Layer {
@@ -23,18 +37,38 @@ public:
     static constexpr int kGalleryZOrder = 17;
     static constexpr int kDragonLairTag = 231395;
     static constexpr const char* kStage = "adventure_world";
+    // The wheel: its radius in points, the degrees of one chapter, the stages of one chapter.
+    static constexpr float kWorldRadius = 1979.f;
+    static constexpr float kWorldCircumference = 12434.424f;
+    static constexpr float kChapterDegrees = 40.f;
+    static constexpr int kStagesPerChapter = 7;
+    // A chapter picture's anchor, in the picture's points; the design width the chapters are laid out for.
+    static constexpr float kChapterAnchorX = 568.f;
+    static constexpr float kChapterAnchorY = 627.f;
+    static constexpr float kDesignWidth = 1136.f;
+    static constexpr int kGateTag = -2;
+    static constexpr int kWorldRotationActionTag = 1231;
+    static constexpr int kMaxLoadedChapters = 4;
+    static constexpr float kTapDegrees = 1.f;
+    static constexpr float kBounceSeconds = 0.5f;
 
+    // The map of "adventure_world".
     static AdventureMapLayer* create();
-    // The map of a tag ("adventure_world", "adventure_halloween", "adventure_space") alone in a new scene; the
-    // tag becomes the challenge manager's current map.
+    // The map of a tag ("adventure_world", "adventure_halloween", "adventure_space"); nothing when it fails.
+    static AdventureMapLayer* createWithTag(const std::string& mapTag);
+    // That map alone in a new scene; the tag becomes the challenge manager's current map.
     static qx::Scene* sceneWithTag(const std::string& mapTag);
     bool init() override;
+    virtual bool initWith(const std::string& mapTag);
     // The back key: home to the lobby (once).
     void keyBackClicked() override;
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
     void onExit() override;
     ~AdventureMapLayer() override;
+
+    // The map on show, or nullptr (also once the map that was on show is gone).
+    static AdventureMapLayer* instance();
 
     // Enables the offers' display and shows what is ready over the map.
     void showReadyPromotions(qx::Ref* object = nullptr);
@@ -46,28 +80,42 @@ public:
     // The entry events (unlocks, completions) still to show; the gallery the egg's flight opened holds them.
     void setHasPendingEnterEvents(bool pending) { _pendingEnterEvents = pending; }
     bool hasPendingEnterEvents() const { return _pendingEnterEvents; }
-    void handleSpecialEventsOnEnter();
+    virtual void handleSpecialEventsOnEnter();
+    // Turns the wheel to the active stage; the map is idle (touches on, tunes following the view) after 1 s.
+    virtual void loadPlayerMarkerAfterNoSpecialEventOccur();
+    virtual void setPlayerMarker();
+    int getPlayerCurrentStage() const { return n_PlayerCurrentStage; }
     // "adventure_map_background_sound_for_chapter_%d.mp3" of the map, looped; nothing for a chapter below 0.
-    void playBackgroundTuneForChapter(int chapter);
-    bool isMusicEnabled() const { return _musicEnabled; }
-    int getCurrentChapter() const { return _currentChapter; }
-    const std::string& getMapTag() const { return _mapTag; }
+    virtual void playBackgroundTuneForChapter(int chapter);
+    void enableBGSound() { b_IsMusicEnabled = true; }
+    void disableBGSound() { b_IsMusicEnabled = false; }
+    bool isMusicEnabled() const { return b_IsMusicEnabled; }
+    int getCurrentChapter() const { return n_CurrentChapter; }
+    int getMaxChapterSeen() const { return n_MaxChapterSeen; }
+    const std::string& getMapTag() const { return s_MapTag; }
+    std::string getMapThemeTag() const { return s_MapTag; }
+    static bool isSpecialChapter(const std::string& tag);
     qx::MenuItem* getDragonLairButton() const { return _dragonLair; }
+    bool isBusy() const { return b_IsBusy; }
+    // a + (b - a) x r, r drawn from the game's random source.
+    virtual float randomFloatBetween(float a, float b);
+    // The testers' adventure menu on the map (debug builds only).
+    void addDebugMenuToMap();
 
-    // The map on show, or nullptr.
-    static AdventureMapLayer* instance();
     // A challenge skipped on the map: its celebration (kSkippedExperienceSeconds), then the challenge
     // manager's endChallengeSkippedExperience. The skip itself is already paid and saved.
     static constexpr float kSkippedExperienceSeconds = 3.5f;
-    void showChallengeSkippedExperience(AdventureModeChallenge* challenge, int reward);
+    virtual void showChallengeSkippedExperience(AdventureModeChallenge* challenge, int reward);
     // The map shows the progress again: its pending entry events.
-    void restart();
+    virtual void restart();
+    // Leaving the map: the furthest chapter seen is kept, the wheel and its tunes stop, touches go.
+    virtual void exit();
 
     // The challenge window (the progress popup) over the map. Its PLAY registers it (retained) while the
     // machine opens or downloads; it goes, and the map's touches come back, when it closes with X.
-    void enableTouch() { _mapTouchEnabled = true; }
-    void disableTouch() { _mapTouchEnabled = false; }
-    bool isMapTouchEnabled() const { return _mapTouchEnabled; }
+    void enableTouch() { b_IsTouchEnabled = true; }
+    void disableTouch() { b_IsTouchEnabled = false; }
+    bool isMapTouchEnabled() const { return b_IsTouchEnabled; }
     void registerPopUpWindow(qx::Node* window);
     qx::Node* getPopUpWindow() const { return _popUpWindow; }
     void onChallengeWindowClosedWithX();
@@ -76,19 +124,152 @@ public:
     void onChallengeWindowClosedWithPlayButton();
     // The window's SKIP short of gems (the map's store opens with the map's menus).
     void onSkipChallengeWithNoGemsAttempt();
+    bool isChallengeWindowPending() const { return b_ChallengeWindowPending; }
+    void setChallengeWindowPending(bool pending) { b_ChallengeWindowPending = pending; }
+    AdventureMapStage* getSelectedStage() const { return p_SelectedStage; }
+
+    // ---- the wheel ----
+    qx::Node* getWorld() const { return p_World; }
+    int getChapterCount() const { return n_ChapterCount; }
+    float getMinWorldRotation() const { return f_MinWorldRotation; }
+    float getMaxWorldRotation() const { return f_MaxWorldRotation; }
+    float getRotationSpeed() const { return f_RotationSpeed; }
+    float getRotationFriction() const { return f_RotationFriction; }
+    float getTouchTravel() const { return f_TouchTravel; }
+    bool isTouching() const { return b_IsTouching; }
+    // Degrees (the world's rotation) the chapter takes up in the test of the chapter in view.
+    virtual float getChapterWidth(int chapter);
+    int getCurrentVisibleChapter(float rotation);
+    bool isCurrentVisibleChapterViewIsToTheRightFromCenter();
+    void rotateWorldBy(float degrees, bool forward);
+    void moveWorldBy(float dx, bool forward);
+    void bounceWorldBack();
+    void onBounceEnd();
+    void rotateWorldViewToStage(AdventureMapStage* stage, float seconds);
+    float calculateAngleFromStartOnWorld(const qx::Vec2& point, int chapter);
+    virtual void rotateStageToFaceCenter(AdventureMapStage* stage, qx::Sprite* chapterBg);
+
+    // ---- stages and gates ----
+    virtual AdventureMapStage* createStage();
+    // The stage of a slot, the index clamped to the slots; nothing without slots.
+    virtual AdventureMapStage* getStage(int index);
+    int getStageSlotCount() const;
+    AdventureMapStage* getFirstVisibleStage();
+    static int getChapterForStage(int index) { return index / kStagesPerChapter; }
+    int getStageForChapter(int index) const;
+    void markLastStageVisitedByUser(AdventureMapStage* stage);
+    int getLastVisitedStageIndex() const { return n_LastVisitedStageIndex; }
+    int getLastUnlockedStageNumber() const { return n_LastUnlockedStageNumber; }
+    // The gate of a chapter while it is built (kept without a parent after its chapter goes); else nothing.
+    qx::Sprite* getGate(int chapter) const;
+    // What a gate tap opens: what the chapter after the gate asks for.
+    virtual void showGatePopup(qx::Sprite* gate, int chapter);
+    void setGateTouched(bool touched) { b_GateTouched = touched; }
+
+    // ---- touches ----
+    bool ccTouchBegan(qx::Touch* touch, qx::Event* event) override;
+    void ccTouchMoved(qx::Touch* touch, qx::Event* event) override;
+    void ccTouchEnded(qx::Touch* touch, qx::Event* event) override;
+    void onTouchEnded();
+    virtual bool processAnyElementTouch();
+    virtual bool processUIElementsTouch();
+    bool processStageElementsTouch();
+    bool processGateElementsTouch();
+    virtual bool processMiscElementsTouch();
+    // Touchable buttons of the bars and menus, and of the special areas (tried in this order).
+    qx::Array* getUIElements() const { return p_UIElements; }
+    qx::Array* getMiscElements() const { return p_MiscElements; }
+    virtual void onUIElementPressed(qx::Node* element);
+    virtual void onMiscElementPressed(qx::Node* element);
+
+    void update(float dt) override;
+
+    // ---- chapters ----
+    // The chapter picture (the world's child of that tag), or nothing while it is not built.
+    qx::Sprite* getChapterBg(int chapter) const;
+    void loadChapter(int chapter);
+    qx::Sprite* loadChapterBG(int chapter);
+    void loadChapterGate(qx::Dictionary* gate, qx::Sprite* chapterBg, int chapter);
+    void loadChapterStages(qx::Array* stages, qx::Sprite* chapterBg, int chapter);
+    void asyncLoadChapter(int chapter);
+    void loadAsyncSprite(const std::string& path);
+    void updateChaptersBackgroundAsyncLoading(float dt);
+    void removeChapterFromMemory(int chapter);
+    void manageChaptersBackgroundRemoval(bool forward);
+    void fixVisibleChaptersZOrder();
+    int getFirstLoadedChapter() const { return n_FirstLoadedChapter; }
+    int getLastLoadedChapter() const { return n_LastLoadedChapter; }
+    int getLoadedChapterCount() const { return n_LoadedChapterCount; }
+    int getFirstPreloadedChapter() const { return n_FirstPreloadedChapter; }
+    int getLastPreloadedChapter() const { return n_LastPreloadedChapter; }
+    // Map assets: the map's own, else the main map's.
+    virtual std::string getMapImageFullPathWithName(const std::string& name);
+    virtual qx::Sprite* createMapSpriteWithName(const std::string& name);
+    virtual qx::LabelBMFont* createMapFontWithName(const std::string& font, const std::string& text);
+    virtual qx::ParticleSystemQuad* createMapParticleSystem(const std::string& name);
+    // Decorations of a chapter (the decorations' own work); nothing yet.
+    virtual void addEffects(qx::Dictionary* effects, int chapter, qx::Sprite* chapterBg);
+    virtual void stopAllScheduleEffectsForChapter(int chapter);
 
 protected:
     AdventureMapLayer() = default;
-    // The map's scene: the layer of a tag, made current in the challenge manager; nothing when it fails.
+    explicit AdventureMapLayer(const std::string& mapTag) : s_MapTag(mapTag) {}
+    // The map's scene: the layer, made current in the challenge manager; nothing when it fails.
     static qx::Scene* sceneWithLayer(AdventureMapLayer* layer, const std::string& mapTag);
+    void initView();
+    // The map's layout file ("chapters", ...); an empty dictionary when it is missing.
+    qx::Dictionary* readLayout() const;
+    qx::Array* readLayoutChapters() const;
+    void buildDragonLair();
+    void standUpright(qx::Node* node);
+    void setStageSlot(int index, AdventureMapStage* stage);
+    void frameUpdateInertia(float dt);
+    void frameUpdateChapterInView();
+
+    float f_ResolutionScale = 1.f;
+    qx::Array* p_Stages = nullptr;
+    qx::Array* p_Gates = nullptr;
+    qx::Array* p_UIElements = nullptr;
+    qx::Array* p_MiscElements = nullptr;
+    qx::Node* p_World = nullptr;
+    qx::Size sz_WinSize;
+    int n_LastTouchX = 0;
+    int n_TouchBeganX = 0;
+    float f_LastWorldRotation = 0.f;
+    float f_RotationSpeed = 0.f;
+    float f_RotationFriction = 0.8f;
+    bool b_GateTouched = false;
+    bool b_IsTouching = false;
+    bool b_RotatingForward = false;
+    bool b_IsBusy = true;
+    float f_WorldCircumference = kWorldCircumference;
+    float f_MinWorldRotation = 0.f;
+    float f_MaxWorldRotation = 0.f;
+    bool b_IsTouchEnabled = true;
+    int n_PlayerCurrentStage = 0;
+    int n_LastUnlockedStageNumber = 0;
+    int n_LastVisitedStageIndex = 0;
+    int n_CurrentChapter = 0;
+    int n_MaxChapterSeen = 0;
+    qx::Vec2 pt_TouchBegan;
+    qx::Vec2 pt_TouchEnded;
+    float f_TouchTravel = 0.f;
+    int n_FirstPreloadedChapter = 0;
+    int n_LastPreloadedChapter = 0;
+    int n_FirstLoadedChapter = 0;
+    int n_LastLoadedChapter = 0;
+    int n_LoadedChapterCount = 0;
+    AdventureMapStage* p_SelectedStage = nullptr;
+    bool b_ChallengeWindowPending = false;
+    int n_TuneChapter = -1;
+    bool b_IsMusicEnabled = true;
+    int n_ChapterCount = 0;
+    std::string s_MapTag = kStage;
 
 private:
-    std::string _mapTag = kStage;
     qx::MenuItem* _dragonLair = nullptr;
-    int _currentChapter = 0;
-    bool _musicEnabled = true;
     bool _pendingEnterEvents = false;
-    bool _mapTouchEnabled = true;
     bool _leaving = false;
+    bool _createdPosted = false;
     qx::Node* _popUpWindow = nullptr;
 };

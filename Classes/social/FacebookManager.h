@@ -21,6 +21,8 @@ class FacebookManager : public qx::Ref {
 public:
     static FacebookManager* getInstance();
 
+    // The social network's access token; empty while the Java half gives none (it is not wired yet).
+    std::string getAccessToken() const { return std::string(); }
     // The held details' "uid"; "0" while none are held.
     std::string getFBId() const;
     bool isConnectedToFacebook() const;

@@ -722,7 +722,9 @@ TEST_F(AdventureModeChallengeManagerTest, ASkipOnTheMapPaysAndSavesAtOnce) {
     writeMap(kMap, {{{}, {3, 3}}});
     AdventureModeChallengeManager* manager = AdventureModeChallengeManager::sharedManager();
     manager->loadProgressForCurrentMap(kMap);
-    runScene()->addChild(AdventureMapLayer::create());
+    runScene()->addChild(AdventureMapLayer::createWithTag(kMap));
+    constexpr const char* kRestart = "AdventureMapLayer::handleSpecialEventsOnEnter";
+    const size_t entries = logCount(kRestart);  // the map's own entry
     const double balance = g_rMyBalance;
     manager->skipCurrentChallenge();
     EXPECT_EQ(g_rMyBalance, balance + 1500);
@@ -732,11 +734,10 @@ TEST_F(AdventureModeChallengeManagerTest, ASkipOnTheMapPaysAndSavesAtOnce) {
     EXPECT_TRUE(manager->isNewStageUnlocked());
 
     // The map's celebration ends: nothing is paid or completed again, the map reads its file and restarts.
-    constexpr const char* kRestart = "AdventureMapLayer::handleSpecialEventsOnEnter";
     advanceSeconds(AdventureMapLayer::kSkippedExperienceSeconds - 0.1);
-    EXPECT_FALSE(logged(kRestart));
+    EXPECT_EQ(logCount(kRestart), entries);
     advanceSeconds(0.2);
-    EXPECT_EQ(logCount(kRestart), 1u);
+    EXPECT_EQ(logCount(kRestart), entries + 1);
     EXPECT_EQ(g_rMyBalance, balance + 1500);
     EXPECT_EQ(manager->getActiveChallenge()->getUUID(), uuid(kMap, 0, 1));
     EXPECT_EQ(storedState(kMap, 0, 1), AdventureModeChallengeStateUnlocked);

@@ -351,6 +351,28 @@ TEST_F(NodeTreeTest, WorldPositionsOfMarkersUnderTwoTurningRings) {
     }
 }
 
+// A child far out on a turning parent (a wheel 1979 points in radius whose centre lies below the screen):
+// its world place keeps the radius and the turn to a twentieth of a point, and converts back.
+TEST_F(NodeTreeTest, AChildFarOutOnATurnedParentKeepsItsWorldPlace) {
+    Node* wheel = Node::create();
+    wheel->setPosition(832.f, 320.f - 1979.f);
+    Node* rim = Node::create();
+    rim->setPosition(-264.f, 1979.f);
+    wheel->addChild(rim);
+    for (float turn : {0.f, -1.f, -40.f, -123.5f, -360.f, 17.25f}) {
+        wheel->setRotation(turn);
+        const float radians = turn * 3.14159265f / 180.f;
+        const Vec2 want(832.f - 264.f * std::cos(radians) + 1979.f * std::sin(radians),
+                        320.f - 1979.f + 264.f * std::sin(radians) + 1979.f * std::cos(radians));
+        const Vec2 world = wheel->convertToWorldSpace(rim->getPosition());
+        EXPECT_NEAR(world.x, want.x, 0.05f) << turn;
+        EXPECT_NEAR(world.y, want.y, 0.05f) << turn;
+        const Vec2 back = wheel->convertToNodeSpace(world);
+        EXPECT_NEAR(back.x, -264.f, 0.05f) << turn;
+        EXPECT_NEAR(back.y, 1979.f, 0.05f) << turn;
+    }
+}
+
 TEST_F(NodeTreeTest, AnchorRelativeConversionsAndLayerPivot) {
     Node* node = Node::create();
     node->setContentSize(Size(100.f, 40.f));
