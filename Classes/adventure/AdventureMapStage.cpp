@@ -109,7 +109,8 @@ bool AdventureMapStage::initWithMapTag(const std::string& mapTag) {
         p_FriendNameLabels->retain();
     }
     b_MarkersSpread = false;
-    b_IsInView = true;
+    // A placeholder until the map places it (setIsInView).
+    b_IsInView = false;
     b_MarkerAnimationBusy = false;
     if (Sprite* picture = createStageSpriteWithName("stage_player_default_pic")) {
         m_DefaultPictureSize = picture->getContentSize();

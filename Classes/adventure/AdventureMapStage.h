@@ -160,7 +160,7 @@ protected:
     float f_AngleOnWorldMap = 0.f;
     bool b_IsComplete = false;
     bool b_IsLocked = false;
-    bool b_IsInView = true;
+    bool b_IsInView = false;
     bool b_MarkersSpread = false;
     bool b_MarkerAnimationBusy = false;
     bool b_FriendNamesVisible = true;
