@@ -184,6 +184,6 @@ qx_add_session(vip vip 20000 300 TheVipLoungeLooksAsExpected QX_VIP_SESSION_SNAP
 # The collections (data/sessions/collections.session) for a player at level 240 (data/sessions/collections.store)
 # whose VIP lounge the test game server unlocks: the VIP collection hall with its drawer of locked items, the
 # trophies room's first-visit help over the hand, the Valentine gallery, the dragon eggs' message, and the world
-# map's first challenge on retro (its opening card, its bar, ten spins to its completion popup, back to the map),
+# map's first challenge on retro (its opening card, its bar, ten spins to its completion popup, back to the map's wheel),
 # against tests/host/expected/collections/. About 3,100 frames; the bound catches one that never ends.
 qx_add_session(collections collections 20000 300 TheCollectionsLookAsExpected QX_COLLECTIONS_SESSION_SNAPSHOTS)

@@ -222,7 +222,8 @@ TEST(SessionSnapshots, TheVipLoungeLooksAsExpected) {
 }
 
 // The VIP collection hall with its drawer of locked items open; the trophies room's first-visit help; the
-// Valentine gallery; the world map's first challenge on retro: its opening card, its bar, its completion popup.
+// Valentine gallery; the world map's first challenge on retro: its opening card, its bar, its completion popup;
+// the map's wheel after it, stage 2 unlocked.
 TEST(SessionSnapshots, TheCollectionsLookAsExpected) {
     expectFolderLooksAsExpected("QX_COLLECTIONS_SESSION_SNAPSHOTS", "collections");
 }
