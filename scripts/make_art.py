@@ -1231,6 +1231,10 @@ def draw_button(cr, w, h, info):
     elif label:
         pad = s * 0.35 if round_button else s * 0.25
         text(cr, label, w / 2, h / 2, w - 2 * pad, h * 0.62, colour_text)
+    if "vip_collection_drawer_itemlist_button" in b:
+        # The hall's drawer tab: the game writes the held count and "/" up to 85 % of its width; the total
+        # of the thirty items stands after it.
+        text(cr, "30", w * 0.925, h / 2, w * 0.13, h * 0.6, (1.0, 0.84, 0.31), lines=1)
     cr.restore()
 
 
