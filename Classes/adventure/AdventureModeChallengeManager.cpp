@@ -82,13 +82,10 @@ bool isDragonEggChallenge(const AdventureModeChallenge* challenge) {
 
 // The dragon-eggs manager adds the challenge's egg to the collection: the first egg it has not found yet.
 void addDragonEggForChallenge(AdventureModeChallenge* challenge) {
-    auto* findItem = dynamic_cast<AdventureModeFindItemChallenge*>(challenge);
-    if (!findItem || !findItem->getItemsFound()) return;
-    for (const std::string& item : findItem->getItemsFound()->keys()) {
-        if (findItem->isItemFound(item)) continue;
-        DragonEggsCollectionManager::sharedManager()->addCurrentItemToCollectionForChallenge(findItem, item);
-        return;
-    }
+    const std::string egg = DragonEggsCollectionManager::firstItemNotFound(challenge);
+    if (egg.empty()) return;
+    DragonEggsCollectionManager::sharedManager()->addCurrentItemToCollectionForChallenge(
+        static_cast<AdventureModeFindItemChallenge*>(challenge), egg);
 }
 
 std::string syncFlagKey(const std::string& mapTag) {

@@ -123,14 +123,18 @@ void DragonEggsCollectionManager::observe(bool on) {
 
 // ---- the egg the challenge looks for ------------------------------------------------------------------------
 
-void DragonEggsCollectionManager::setCollectionItemForChallenge(AdventureModeChallenge* challenge) {
-    auto* findItem = dynamic_cast<AdventureModeFindItemChallenge*>(challenge);
-    if (!findItem || !findItem->getItemsFound()) return;
+std::string DragonEggsCollectionManager::firstItemNotFound(const AdventureModeChallenge* challenge) {
+    auto* findItem = dynamic_cast<const AdventureModeFindItemChallenge*>(challenge);
+    if (!findItem || !findItem->getItemsFound()) return "";
     for (const std::string& item : findItem->getItemsFound()->keys()) {
-        if (findItem->isItemFound(item)) continue;
-        _currentItem = item;
-        return;
+        if (!findItem->isItemFound(item)) return item;
     }
+    return "";
+}
+
+void DragonEggsCollectionManager::setCollectionItemForChallenge(AdventureModeChallenge* challenge) {
+    const std::string item = firstItemNotFound(challenge);
+    if (!item.empty()) _currentItem = item;
 }
 
 void DragonEggsCollectionManager::setCollectionItemForCurrentChallenge() {

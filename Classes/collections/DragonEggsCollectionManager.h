@@ -50,6 +50,8 @@ public:
     void registerStageManager() override;
     void unregisterStageManager(qx::Ref* object = nullptr) override;
 
+    // The challenge's first item not found yet: "" when all are found or it is no find-item challenge.
+    static std::string firstItemNotFound(const AdventureModeChallenge* challenge);
     // The current item becomes the challenge's first item not found yet; it stays when all are found.
     void setCollectionItemForChallenge(AdventureModeChallenge* challenge);
     void setCollectionItemForCurrentChallenge();
