@@ -35,6 +35,7 @@
 #include "platform/FileUtils.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
+#include "social/FacebookManager.h"
 #include "sprites/Sprite.h"
 #include "store/promotions/PromotionsManager.h"
 #include "store/promotions/SinglePackPromoLayer.h"
@@ -56,6 +57,9 @@ constexpr float kGateHitHeight = 0.8f;
 // A stage without a drawn size is hit within a square of this side about its position.
 constexpr float kStageTouchSide = 110.f;
 constexpr float kMarkerSeconds = 1.f;
+constexpr float kRestartFadeSeconds = 0.3f;
+constexpr const char* kFacebookDidLogin = "FACEBOOK_DID_LOGIN";
+constexpr const char* kFacebookDidLogout = "FACEBOOK_DID_LOGOUT";
 // The map's own sound effects, loaded while it is up.
 constexpr const char* kMapEffects[] = {"adventure_map_teleport_from_stage.mp3", "adventure_map_teleport_to_stage.mp3",
                                        "adventure_map_build_up_before_lock_destroyed.mp3",
@@ -223,8 +227,40 @@ void AdventureMapLayer::initView() {
     }
     f_LastWorldRotation = p_World->getRotation();
 
-    buildDragonLair();
+    initMenus();
+    initSpecialAreas();
+    initMapDecorations();
+    if (s_MapTag == "adventure_halloween") {
+        SoundHelper* sound = getSharedSoundHelper();
+        sound->playStageBackgroundMusic("adventure_map_background_sound_for_chapter_0.mp3", s_MapTag, true);
+        sound->fadeInMusic(3.f, this, true);
+    }
+
+    QX_SAFE_RELEASE_NULL(p_PlayerMarkerImage);
+    p_PlayerMarkerImage = createMapSpriteWithName("stage_player_default_pic");
+    QX_SAFE_RETAIN(p_PlayerMarkerImage);
+    if (p_PlayerMarkerImage) sz_PlayerImage = p_PlayerMarkerImage->getBoundingBox().size;
+
+    const bool pending =
+        manager->isNewStageUnlocked() || manager->isNewChapterUnlocked() || manager->isAnyChapterCompleted();
     handleSpecialEventsOnEnter();
+
+    qx::NotificationCenter* centre = qx::NotificationCenter::getInstance();
+    if (FacebookManager::getInstance()->isConnectedToFacebook()) {
+        didLoginToFacebook();
+    } else {
+        didLogoutFromFacebook();
+    }
+    b_NpcFriendsEnabled = s_MapTag == kStage;
+    if (s_MapTag == kStage && b_NpcFriendsEnabled) {
+        initNpcFriends();
+        calcNpcFriendsPosition();
+        placeNpcFriends();
+    }
+    centre->addObserver(this, notification_selector(AdventureMapLayer::didLoginToFacebook), kFacebookDidLogin);
+    centre->addObserver(this, notification_selector(AdventureMapLayer::didLogoutFromFacebook), kFacebookDidLogout);
+
+    handleFirstTimeExperiencesOnEntry(pending);
 }
 
 void AdventureMapLayer::buildDragonLair() {
@@ -275,6 +311,9 @@ AdventureMapLayer::~AdventureMapLayer() {
     qx::NotificationCenter* centre = qx::NotificationCenter::getInstance();
     centre->removeObserver(this, DragonEggsGallery::kEnteredEvent);
     centre->removeObserver(this, DragonEggsGallery::kExitedEvent);
+    centre->removeObserver(this, kFacebookDidLogin);
+    centre->removeObserver(this, kFacebookDidLogout);
+    QX_SAFE_RELEASE_NULL(p_PlayerMarkerImage);
     QX_SAFE_RELEASE_NULL(p_Stages);
     QX_SAFE_RELEASE_NULL(p_Gates);
     QX_SAFE_RELEASE_NULL(p_UIElements);
@@ -290,8 +329,6 @@ void AdventureMapLayer::onEnter() {
     g_nPageState = 4;
     qx::NotificationCenter::getInstance()->addObserver(
         this, notification_selector(AdventureMapLayer::showReadyPromotions), SinglePackPromoLayer::kReadyEvent);
-    if (!Tools::isRateUsPromptRequested())
-        PromotionsManager::getPromotionsManager()->getPromoByPlacement("adventure_map_opened");
 }
 
 void AdventureMapLayer::onEnterTransitionDidFinish() {
@@ -354,8 +391,30 @@ void AdventureMapLayer::onExitedDragonEggsGallery(qx::Ref*) {
 }
 
 void AdventureMapLayer::handleSpecialEventsOnEnter() {
-    // The unlock and completion shows come with the map's gates; until then the map goes to its marker.
     SmartLogger::log("AdventureMapLayer::handleSpecialEventsOnEnter");
+    AdventureModeChallengeManager* manager = AdventureModeChallengeManager::sharedManager();
+    if (areThereExternalEvents()) {
+        handleExternalEvents();
+        return;
+    }
+    if (manager->isAnyChapterCompleted()) {
+        completeChapter();
+        manager->resetNewChapterUnlockedFlag();
+        return;
+    }
+    if (manager->isNewChapterUnlocked()) {
+        unlockNewChapter();
+        return;
+    }
+    if (manager->isNewStageUnlocked()) {
+        unlockNewStage();
+        return;
+    }
+    if (Tools::isRateUsPromptRequested()) {
+        Tools::promptRateUs(this);
+    } else {
+        PromotionsManager::getPromotionsManager()->getPromoByPlacement("adventure_map_opened");
+    }
     loadPlayerMarkerAfterNoSpecialEventOccur();
 }
 
@@ -365,14 +424,12 @@ void AdventureMapLayer::loadPlayerMarkerAfterNoSpecialEventOccur() {
     n_PlayerCurrentStage = n_LastUnlockedStageNumber >= 1 ? n_LastUnlockedStageNumber - 1 : 0;
     setPlayerMarker();
     rotateWorldViewToStage(getStage(manager->getActiveStageIndex()), kMarkerSeconds);
-    // The tune starts with the turn: the map is heard at once, and becomes idle when the turn ends.
-    b_IsMusicEnabled = true;
-    playBackgroundTuneForChapter(n_CurrentChapter);
     scheduleOnce(
         [this](float) {
             b_IsBusy = false;
             b_IsTouchEnabled = true;
             b_IsMusicEnabled = true;
+            playBackgroundTuneForChapter(n_CurrentChapter);
         },
         kMarkerSeconds, "playerMarkerIdle");
 }
@@ -404,7 +461,11 @@ void AdventureMapLayer::showChallengeSkippedExperience(AdventureModeChallenge* c
 }
 
 void AdventureMapLayer::restart() {
-    handleSpecialEventsOnEnter();
+    const std::string tag = s_MapTag;
+    exit();
+    if (qx::Scene* scene = sceneWithTag(tag))
+        qx::Director::getInstance()->replaceScene(
+            qx::TransitionFade::create(kRestartFadeSeconds, scene, qx::Color3B::BLACK));
 }
 
 void AdventureMapLayer::exit() {
@@ -414,7 +475,10 @@ void AdventureMapLayer::exit() {
     stopAllActions();
     if (p_World) p_World->stopAllActions();
     setTouchEnabled(false);
-    getSharedSoundHelper()->stopBackgroundMusic();
+    stopSoundBackgroundMusic();
+    qx::NotificationCenter* centre = qx::NotificationCenter::getInstance();
+    centre->removeObserver(this, kFacebookDidLogin);
+    centre->removeObserver(this, kFacebookDidLogout);
     GameConstants::sharedGameConstants()->pollServerForCollectInfo();
     PromotionsManager::getPromotionsManager()->disableDisplay();
 }
@@ -727,8 +791,11 @@ void AdventureMapLayer::onMiscElementPressed(qx::Node*) {}
 // ---- the frame ---------------------------------------------------------------------------------------
 
 void AdventureMapLayer::update(float dt) {
+    frameUpdateZoom(dt);
     frameUpdateInertia(dt);
+    frameUpdateCounters(dt);
     frameUpdateChapterInView();
+    frameUpdateDownloads();
 }
 
 void AdventureMapLayer::frameUpdateInertia(float dt) {
@@ -752,7 +819,7 @@ void AdventureMapLayer::frameUpdateChapterInView() {
         getSharedSoundHelper()->stopBackgroundMusic();
         playBackgroundTuneForChapter(c);
     } else {
-        SmartLogger::log("AdventureMapLayer - the end of the world is under construction");
+        playUnderConstructionTune();
     }
     n_CurrentChapter = c;
 }
@@ -807,6 +874,7 @@ void AdventureMapLayer::loadChapter(int chapter) {
     if (chapter < count - 1) loadChapterGate(dynamic_cast<qx::Dictionary*>(entry->objectForKey("gate")), bg, chapter);
     loadChapterStages(dynamic_cast<qx::Array*>(entry->objectForKey("stages")), bg, chapter);
     addEffects(dynamic_cast<qx::Dictionary*>(entry->objectForKey("effects")), chapter, bg);
+    addSpecialAreasForChapter(chapter, bg);
 }
 
 qx::Sprite* AdventureMapLayer::loadChapterBG(int chapter) {
@@ -988,3 +1056,84 @@ void AdventureMapLayer::fixVisibleChaptersZOrder() {
         if (qx::Sprite* bg = getChapterBg(i)) p_World->reorderChild(bg, bg->getZOrder());
     }
 }
+
+// ---- the top bar, the bottom menu, the stores and the sounds -----------------------------------------
+
+void AdventureMapLayer::initMenus() {
+    buildDragonLair();
+}
+
+void AdventureMapLayer::frameUpdateCounters(float) {}
+
+void AdventureMapLayer::stopSoundBackgroundMusic() {
+    getSharedSoundHelper()->stopBackgroundMusic();
+    n_TuneChapter = -1;
+}
+
+void AdventureMapLayer::playUnderConstructionTune() {
+    SmartLogger::log("AdventureMapLayer - the end of the world is under construction");
+}
+
+void AdventureMapLayer::onHomePressed() {}
+
+// ---- decorations -------------------------------------------------------------------------------------
+
+void AdventureMapLayer::initMapDecorations() {}
+
+void AdventureMapLayer::addSpecialEffectForChapter(int, qx::Sprite*, const std::string&, const qx::Vec2&) {}
+
+// ---- special areas and map switching -----------------------------------------------------------------
+
+void AdventureMapLayer::initSpecialAreas() {}
+
+void AdventureMapLayer::addSpecialAreasForChapter(int, qx::Sprite*) {}
+
+void AdventureMapLayer::frameUpdateZoom(float) {}
+
+bool AdventureMapLayer::areThereExternalEvents() {
+    return false;
+}
+
+void AdventureMapLayer::handleExternalEvents() {
+    loadPlayerMarkerAfterNoSpecialEventOccur();
+}
+
+void AdventureMapLayer::blinkNeonBackToMapSign() {}
+
+// ---- gates, unlocks and chapter completion -----------------------------------------------------------
+
+void AdventureMapLayer::unlockNewChapter() {
+    loadPlayerMarkerAfterNoSpecialEventOccur();
+}
+
+void AdventureMapLayer::unlockNewStage() {
+    loadPlayerMarkerAfterNoSpecialEventOccur();
+}
+
+void AdventureMapLayer::completeChapter() {
+    loadPlayerMarkerAfterNoSpecialEventOccur();
+}
+
+// ---- challenge windows and downloads -----------------------------------------------------------------
+
+void AdventureMapLayer::frameUpdateDownloads() {}
+
+// ---- friends and NPC markers -------------------------------------------------------------------------
+
+void AdventureMapLayer::didLoginToFacebook(qx::Ref*) {}
+
+void AdventureMapLayer::didLogoutFromFacebook(qx::Ref*) {}
+
+void AdventureMapLayer::initNpcFriends() {}
+
+void AdventureMapLayer::calcNpcFriendsPosition() {}
+
+void AdventureMapLayer::placeNpcFriends() {}
+
+// ---- first-time experiences --------------------------------------------------------------------------
+
+void AdventureMapLayer::handleFirstTimeExperiencesOnEntry(bool) {}
+
+void AdventureMapLayer::startFirstTimeExperience() {}
+
+void AdventureMapLayer::dispSkipChaptersFirstExperience() {}

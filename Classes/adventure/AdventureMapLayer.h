@@ -211,6 +211,41 @@ public:
     virtual void addEffects(qx::Dictionary* effects, int chapter, qx::Sprite* chapterBg);
     virtual void stopAllScheduleEffectsForChapter(int chapter);
 
+    // ---- the top bar, the bottom menu, the stores and the sounds ----
+    // The chapter tunes stop; no tune plays.
+    virtual void stopSoundBackgroundMusic();
+    void playUnderConstructionTune();
+    virtual void onHomePressed();
+
+    // ---- decorations ----
+    virtual void addSpecialEffectForChapter(int chapter, qx::Sprite* chapterBg, const std::string& effectName,
+                                            const qx::Vec2& pos);
+
+    // ---- special areas and map switching ----
+    // A collection item found by the last challenge: the egg's flight to the dragon lair.
+    virtual bool areThereExternalEvents();
+    virtual void handleExternalEvents();
+    virtual void blinkNeonBackToMapSign();
+
+    // ---- gates, unlocks and chapter completion ----
+    virtual void unlockNewChapter();
+    virtual void unlockNewStage();
+    virtual void completeChapter();
+
+    // ---- challenge windows and downloads ----
+
+    // ---- friends and NPC markers ----
+    void didLoginToFacebook(qx::Ref* object = nullptr);
+    void didLogoutFromFacebook(qx::Ref* object = nullptr);
+    void initNpcFriends();
+    void calcNpcFriendsPosition();
+    void placeNpcFriends();
+    bool areNpcFriendsEnabled() const { return b_NpcFriendsEnabled; }
+
+    // ---- first-time experiences ----
+    virtual void startFirstTimeExperience();
+    virtual void dispSkipChaptersFirstExperience();
+
 protected:
     AdventureMapLayer() = default;
     explicit AdventureMapLayer(const std::string& mapTag) : s_MapTag(mapTag) {}
@@ -225,6 +260,16 @@ protected:
     void setStageSlot(int index, AdventureMapStage* stage);
     void frameUpdateInertia(float dt);
     void frameUpdateChapterInView();
+    // The map's parts, each called once from the view's build or the frame (see their sections).
+    void initMenus();
+    void frameUpdateCounters(float dt);
+    void initMapDecorations();
+    void initSpecialAreas();
+    void addSpecialAreasForChapter(int chapter, qx::Sprite* chapterBg);
+    void frameUpdateZoom(float dt);
+    void frameUpdateDownloads();
+    // Which first-time experience the entry starts, if any.
+    void handleFirstTimeExperiencesOnEntry(bool pending);
 
     float f_ResolutionScale = 1.f;
     qx::Array* p_Stages = nullptr;
@@ -265,6 +310,23 @@ protected:
     bool b_IsMusicEnabled = true;
     int n_ChapterCount = 0;
     std::string s_MapTag = kStage;
+    qx::Sprite* p_PlayerMarkerImage = nullptr;
+    qx::Size sz_PlayerImage;
+    bool b_NpcFriendsEnabled = false;
+
+    // ---- fields of the top bar, the bottom menu, the stores and the sounds ----
+
+    // ---- fields of the decorations ----
+
+    // ---- fields of the special areas ----
+
+    // ---- fields of the gates, unlocks and chapter completion ----
+
+    // ---- fields of the challenge windows and downloads ----
+
+    // ---- fields of the friends and NPC markers ----
+
+    // ---- fields of the first-time experiences ----
 
 private:
     qx::MenuItem* _dragonLair = nullptr;

@@ -55,6 +55,8 @@ TEST_F(AdventureMapLayerTest, TheLairOpensTheGalleryAndTheMapsMusicWaitsForIt) {
 
         gallery->onBackPressed();
         advance();
+        // Pending events run the entry again: its tune comes when the turn to the marker ends.
+        if (c.pendingEvents) advanceSeconds(1.1);
         EXPECT_EQ(galleryOn(map), nullptr);
         EXPECT_TRUE(map->isMusicEnabled());
         EXPECT_FALSE(map->hasPendingEnterEvents());

@@ -386,7 +386,10 @@ TEST_F(AdventureModeChallengeProgressPopupTest, SkipChargesTheDiscountedPriceAnd
         advanceSeconds(Popup::kPopSeconds + 0.1);
         EXPECT_EQ(popupOn(map), nullptr);
         calls->release();
-        advanceSeconds(AdventureMapLayer::kSkippedExperienceSeconds);
+        // The celebration ends by building the map again, through a fade.
+        advanceSeconds(AdventureMapLayer::kSkippedExperienceSeconds + 0.5);
+        map = AdventureMapLayer::instance();
+        ASSERT_NE(map, nullptr);
     }
 }
 

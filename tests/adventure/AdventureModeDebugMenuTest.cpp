@@ -44,7 +44,8 @@ protected:
     AdventureModeDebugMenu* open(int mode, const std::string& map) {
         AdventureModeDebugMenu* menu = AdventureModeDebugMenu::create(mode, map);
         EXPECT_NE(menu, nullptr);
-        if (menu) scene->addChild(menu);
+        // On the scene that runs now: a restart of the map replaces the first one.
+        if (menu) qx::Director::getInstance()->getRunningScene()->addChild(menu);
         return menu;
     }
 
@@ -259,6 +260,7 @@ TEST_F(AdventureModeDebugMenuTest, EachButtonRestartsOnlyAnAdventureMap) {
         tapItem(button(menu, c.button));
         EXPECT_EQ(logCount(kRestart), before + c.restarts);
         menu->removeFromParent();
+        advanceSeconds(0.5);  // a restart builds the map again through a fade
     }
 }
 
