@@ -9,6 +9,9 @@
 #include "JavaHalfStandIns.h"
 #include "NumberText.h"
 #include "SceneQuery.h"
+#include "adventure/AdventureMapLayer.h"
+#include "adventure/AdventureMapStage.h"
+#include "sprites/Sprite.h"
 #include "adventure/AdventureModeChallenge.h"
 #include "adventure/AdventureModeChallengeManager.h"
 #include "app/ModalLayer.h"
@@ -859,6 +862,39 @@ bool SessionPlayer::openChallenge(int stage) {
     return true;
 }
 
+bool SessionPlayer::tapGate(int chapter) {
+    AdventureMapLayer* map = AdventureMapLayer::instance();
+    return tapOnMap("tap-gate " + std::to_string(chapter), map ? map->getGate(chapter - 1) : nullptr);
+}
+
+bool SessionPlayer::tapStage(int stage) {
+    AdventureMapLayer* map = AdventureMapLayer::instance();
+    AdventureMapStage* node = map && stage <= map->getStageSlotCount() ? map->getStage(stage - 1) : nullptr;
+    return tapOnMap("tap-stage " + std::to_string(stage), node && node->getIsInView() ? node : nullptr);
+}
+
+bool SessionPlayer::tapOnMap(const std::string& verb, qx::Node* node) {
+    ++_expectations;
+    AdventureMapLayer* map = AdventureMapLayer::instance();
+    if (!map || !map->isRunning()) {
+        _host.fail(verb + ": no adventure map is up (running " + _host.runningSceneName() + ")");
+        return false;
+    }
+    if (!node || !node->getParent() || !node->isVisibleInTree()) {
+        _host.fail(verb + ": not built on the map (its chapter is not loaded)");
+        return false;
+    }
+    const qx::Vec2 at = node->getParent()->convertToWorldSpace(node->getPosition());
+    if (!insideWindow(at)) {
+        _host.fail(verb + ": off the window at (" + std::to_string(at.x) + ", " + std::to_string(at.y) +
+                   "): turn the wheel first");
+        return false;
+    }
+    std::printf("%s: at (%.0f, %.0f)\n", verb.c_str(), at.x, at.y);
+    _host.tap(at);
+    return true;
+}
+
 bool SessionPlayer::winBonus(int kind) {
     ++_expectations;
     const std::string verb = "bonus " + std::to_string(kind);
@@ -995,6 +1031,10 @@ bool SessionPlayer::runScript(const std::vector<ScriptCommand>& commands) {
             winBonus(count(0));
         } else if (c.verb == "open-challenge") {
             openChallenge(count(0));
+        } else if (c.verb == "tap-gate") {
+            tapGate(count(0));
+        } else if (c.verb == "tap-stage") {
+            tapStage(count(0));
         }
     }
     return _host.failures() == 0;

@@ -102,6 +102,11 @@ public:
     // The map's Play on stage n (from 1): its current challenge opened by the challenge manager; false (and a
     // failure) when the stage has none.
     bool openChallenge(int stage);
+    // The adventure map's gate at the end of chapter C, and its stage N (both counted from 1), tapped where
+    // they stand on the window (the wheel must show them).
+    bool tapGate(int chapter);
+    bool tapStage(int stage);
+    bool tapOnMap(const std::string& verb, qx::Node* node);
     // The game's theme downloader fetches and unpacks the machine's package (as the lobby asks for it); runs
     // frames until it is in place, for at most that long; false (and a failure) when it failed or is not.
     bool downloadMachine(const std::string& tag, double seconds);

@@ -58,6 +58,8 @@ const std::map<std::string, int>& verbs() {
         {"download-feature", 2},
         {"bonus", 1},
         {"open-challenge", 1},
+        {"tap-gate", 1},
+        {"tap-stage", 1},
     };
     return table;
 }
@@ -90,6 +92,8 @@ const std::map<std::string, std::vector<Argument>>& numericArguments() {
         {"download-feature", {A::Word, A::Seconds}},
         {"bonus", {A::BonusKind}},
         {"open-challenge", {A::Ordinal}},
+        {"tap-gate", {A::Ordinal}},
+        {"tap-stage", {A::Ordinal}},
     };
     return table;
 }

@@ -69,6 +69,10 @@
 //   open-challenge N        the adventure map's Play on stage N (from 1) of the map on show ("adventure_world"
 //                           when none is): the challenge manager opens that stage's current challenge in its
 //                           machine or bonus game; fails when the stage has no challenge to play
+//   tap-gate C              on the adventure map, tap the gate at the end of chapter C (from 1) where it stands
+//                           on the window; fails when its chapter is not built or it is off the window
+//   tap-stage N             on the adventure map, tap stage N (from 1) where it stands on the window (its
+//                           challenge window opens); the same failures
 //   seed N                  the game's draws start again from seed N (from 1): a later step plays the same
 //                           spins whatever came before it
 //   bonus KIND              the open machine, idle, wins the bonus game of that kind (0 to 28) as its chest
