@@ -266,6 +266,12 @@ public:
     double getShownGems() const { return d_ShownGems; }
     double getShownBlackDiamonds() const { return d_ShownBlackDiamonds; }
     int getShownLevel() const { return n_ShownLevel; }
+    qx::Sprite* getTopBar() const { return p_TopBar; }
+    qx::LabelBMFont* getBalanceLabel() const { return p_BalanceLabel; }
+    qx::LabelBMFont* getGemsLabel() const { return p_GemsLabel; }
+    qx::LabelBMFont* getBlackDiamondsLabel() const { return p_BlackDiamondsLabel; }
+    qx::LabelBMFont* getLevelLabel() const { return p_LevelLabel; }
+    qx::Sprite* getMenuBackground() const { return p_MenuBackground; }
 
     // The stores over the map (touches off while one is up; a shadow under it).
     void onBuy(qx::Ref* sender = nullptr);
