@@ -132,6 +132,14 @@ RULES = [
     (r"^stage_medal_gold_adventure_easter$", "bunny"),
     (r"^stage_player_default_pic_adventure_world$", "player_picture"),
     (r"^adventure_map_chapter_complete_adventure_world$", "chapter_complete"),
+    # The adventure map's top bar (its counters are written over it) with its "+" and home buttons, and the
+    # bottom menu: its button with the caption and arrow, the opened fan and its four buttons.
+    (r"^top_bar_adventure_world$", "bar"),
+    (r"^adeventure_map_(more|home)_button_static_adventure_world$", "button"),
+    (r"^adventure_map_lower_menu_btn(_lobby|_buy|_connect|_info)?_adventure_world$", "button"),
+    (r"^adventure_map_lower_menu_menu_string_adventure_world$", "text_strip"),
+    (r"^adventure_map_lower_menu_bg_opened_adventure_world$", "panel"),
+    (r"^adventure_map_lower_menu_arrow_(up|down)_adventure_world$", "arrow"),
     # The super cards: a card's face shows its album, number and rarity, its back the card pattern; the new
     # card's sparkle frames a glow; the copies count and the new mark are badges, and so is an
     # album's stamp on the album completed popup.
@@ -494,6 +502,9 @@ BUTTON_LABELS = {
     "vip_collection_info_button": "i", "vip_collection_ok_button": "OK", "vip_collection_gem_unlock_button": "",
     "vip_collection_collect_button": "COLLECT", "vip_collection_snapshot_share_button": "SHARE",
     "vip_collection_snapshot_save_button": "SAVE", "vip_collection_snapshot_save_button_disabled": "SAVED",
+    "adeventure_map_more_button": "+", "adeventure_map_home_button": "home", "adventure_map_lower_menu_btn_lobby": "LOBBY",
+    "adventure_map_lower_menu_btn_buy": "BUY", "adventure_map_lower_menu_btn_connect": "CONNECT",
+    "adventure_map_lower_menu_btn_info": "i", "adventure_map_lower_menu_btn": "",
     "completed_button-go-to-map": "MAP", "failed_button-go-to-map": "MAP", "failed_button-try-again": "TRY AGAIN",
 }
 
@@ -792,7 +803,7 @@ def arrow_path(cr, w, h, direction):
 def draw_arrow(cr, w, h, info):
     b = info.base
     # The dragon hunt's arrow points up, the way it flies before the crossbow turns it.
-    up = "boost" in b or b == "arrow_dragon"
+    up = "boost" in b or b == "arrow_dragon" or b.startswith("adventure_map_lower_menu_arrow_up")
     direction = "left" if "left" in b else "right" if "right" in b else "up" if up else "down"
     if "jackpot_btn_arrow" in b:
         cr.move_to(w * 0.1, h * 0.15)
@@ -1287,7 +1298,7 @@ def draw_badge(cr, w, h, info):
 
 TEXT_LABELS = {"hilogame_title_select_a_card": "SELECT A CARD",
                "hilogame_title_will_next_ccard_be_higher_or_lower": "WILL THE NEXT CARD BE HIGHER OR LOWER?",
-               "hilogame_title": "HIGH  LOW",
+               "hilogame_title": "HIGH  LOW", "adventure_map_lower_menu_menu_string": "MENU",
                "first_experience_new_screen": "WELCOME", "first_experience_updating_screen": "WHAT'S NEW",
                "unlocked_theme_tooltip_text_big": "NEW MACHINE", "unlocked_theme_tooltip_text_small": "UNLOCKED",
                "scratch_off_card_win_congratulations": "CONGRATULATIONS", "scratch_off_card_win_you_won": "YOU WON",
