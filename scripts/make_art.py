@@ -140,6 +140,10 @@ RULES = [
     (r"^adventure_map_lower_menu_menu_string_adventure_world$", "text_strip"),
     (r"^adventure_map_lower_menu_bg_opened_adventure_world$", "panel"),
     (r"^adventure_map_lower_menu_arrow_(up|down)_adventure_world$", "arrow"),
+    # The adventure map's friends: the six NPC friends' pictures and the bottom menu's connect button, before
+    # and after the login.
+    (r"^adeventure_map_npc_avatar\d_adventure_world$", "player_picture"),
+    (r"^adventure_map_lower_menu_(btn_connect|fb_connected)_adventure_world$", "button"),
     # The super cards: a card's face shows its album, number and rarity, its back the card pattern; the new
     # card's sparkle frames a glow; the copies count and the new mark are badges, and so is an
     # album's stamp on the album completed popup.

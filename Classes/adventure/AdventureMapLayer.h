@@ -31,6 +31,7 @@ class Sprite;
 class Texture2D;
 }  // namespace qx
 
+class AdventureMapFirstExperienceLayer;
 class AdventureMapStage;
 class AdventureModeChallenge;
 class BlackDiamondStoreLayer;
@@ -340,13 +341,62 @@ public:
     // ---- challenge windows and downloads ----
 
     // ---- friends and NPC markers ----
-    void connectToFB();
+    // Friends of the social network: while the player is logged in the map asks the server where they stand
+    // on this map ("facebook/getfacebookfriendstopchallenges.php") and puts their pictures and first names
+    // on those stages. On the main map six NPC friends stand around the player's progress; their stages are
+    // kept in the store and move only forward, at most once every kNpcRepositionSeconds.
+    static constexpr const char* kFriendsEndpoint = "facebook/getfacebookfriendstopchallenges.php";
+    static constexpr const char* kFriendsReplyTag = "POLL_FRIEND_FROM_SERVICE";
+    static constexpr const char* kAvatarEvent = "facebookAvatar";
+    static constexpr const char* kSyncFinishedEvent = "finished_sync_information";
+    static constexpr const char* kNpcPositionListKey = "npcPositionList";
+    static constexpr const char* kNpcLastRepositionTimeKey = "npcLastRepositionTime";
+    static constexpr const char* kFakeFriendsParamsKey = "fakeFriendsParamsFromServer";
+    static constexpr int kNpcCount = 6;
+    static constexpr int kNpcRepositionSeconds = 1200;
+
+    // The login and logout reactions: the connect button shows the state; a login also shows the player's
+    // picture and asks for the friends (once while a request is on its way).
     void didLoginToFacebook(qx::Ref* object = nullptr);
     void didLogoutFromFacebook(qx::Ref* object = nullptr);
+    // The connect button: the social-network login, or a message when the device is offline.
+    void connectToFB();
+    void onFBPressed();
+    void toggleFacebookButtonState(bool enabled);
+    void pollFriendDataFromServer();
+    // The friends reply: replaces the friend list (an empty one for a failed or unreadable reply).
+    void responsePollFriendDataFromServer(qx::Ref* reply);
+    void loadFriendsImages();
+    void addFBFriendsToMap();
+    void refreshFBFriendsForChapter(int chapter);
+    // The player's own picture: the saved one, else downloaded into the player marker's picture.
+    void loadFacebookImage();
+    void loadAvatarImage(const std::string& address, qx::Sprite* target);
+    void setAvatarTexture(qx::Ref* reply);
+    // The server's sync information arrived after a connect from the map: the map opens again.
+    void onFinishedFacebookSync(qx::Ref* object = nullptr);
+    // The server's fake-friend settings kept in the store: a member missing or of another type keeps its
+    // value (logged).
+    void pollFakeFriendsDataFromUserPrefs();
+    bool shouldAddFakeFriends() const;
+    void handleNpc();
     void initNpcFriends();
     void calcNpcFriendsPosition();
+    bool shouldAdvanceNpc() const;
+    void updateNpcLastRepositionTime();
+    std::string getLastNpcUpdatePositionTime() const;
     void placeNpcFriends();
+    void refreshNpcForChapter(int chapter);
     bool areNpcFriendsEnabled() const { return b_NpcFriendsEnabled; }
+    bool isUsingServerNpcPositions() const { return b_UseServerNpcPositions; }
+    int getServerNpcPosition(int npc) const { return npc >= 0 && npc < kNpcCount ? n_ServerNpcPositions[npc] : -1; }
+    // The NPCs (AdventureMapNpc) in their table order; an NPC off every stage stands on -1.
+    qx::Array* getNpcFriends() const { return p_NpcFriends; }
+    // The friends (FacebookFriendData) of the last reply; nothing before the first.
+    qx::Array* getFBFriendsCollection() const { return o_FBFriendsCollection; }
+    bool isPollingFriends() const { return b_IsPollingFriends; }
+    qx::Sprite* getPlayerMarkerImage() const { return p_PlayerMarkerImage; }
+    qx::Sprite* getAvatarTarget() const { return p_AvatarTarget; }
 
     // ---- first-time experiences ----
     virtual void startFirstTimeExperience();
@@ -477,8 +527,31 @@ protected:
     // ---- fields of the challenge windows and downloads ----
 
     // ---- fields of the friends and NPC markers ----
+    // The construction's part: the friend dictionaries and the notices of the replies and the sync; and
+    // their end (the map left or gone).
+    void initFriends();
+    void removeFriendsObservers();
+    void releaseFriends();
+    // The connect button becomes that picture (in its place in the menu).
+    void replaceConnectButton(const std::string& picture, float scale);
+    // The index of a stage slot, or -1 when the index is none of this map's slots.
+    int stageSlotOrNone(int index) const;
+    void showNpcMarkers(bool onlyInView, int firstStage, int endStage);
+
+    qx::Array* o_FBFriendsCollection = nullptr;
+    qx::Dictionary* p_FriendIdsByKey = nullptr;
+    qx::Dictionary* p_FriendImagesByKey = nullptr;
+    bool b_FriendsDataChanged = false;
+    bool b_IsPollingFriends = false;
+    qx::Array* p_NpcFriends = nullptr;
+    int n_ServerNpcPositions[kNpcCount] = {1, 1, 1, 1, 1, 1};
+    bool b_UseServerNpcPositions = false;
+    qx::Sprite* p_AvatarTarget = nullptr;
 
     // ---- fields of the first-time experiences ----
+    // stub: built with the first-time experiences
+    AdventureMapFirstExperienceLayer* p_FirstExperienceLayer = nullptr;
+    bool b_IsDuringFirstExperience = false;
 
 private:
     qx::MenuItem* _dragonLair = nullptr;

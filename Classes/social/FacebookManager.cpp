@@ -9,6 +9,7 @@
 #include "net/SmartLogger.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
+#include "platform/jni/JniHelper.h"
 #include "social/FacebookUser.h"
 #include "store/FacebookLoginService.h"
 
@@ -53,7 +54,11 @@ void FacebookManager::deleteUser() {
 }
 
 bool FacebookManager::isConnectedToFacebook() const {
-    return false;
+    return JniHelper::callStaticBooleanMethod(kJavaClass, "isUserConnected", "()Z");
+}
+
+std::string FacebookManager::getAccessToken() const {
+    return JniHelper::callStaticStringMethod(kJavaClass, "getAccessToken", "()Ljava/lang/String;");
 }
 
 void FacebookManager::loginFB(const std::string& source) {

@@ -3,8 +3,10 @@
 // server's login service (FacebookLoginService, made and kept here) whether the login splash should be
 // offered.
 //
-// The social network itself is reached through the Java half, which is not wired yet: the player counts
-// as not logged in and a login attempt ends at once with "FACEBOOK_DID_NOT_LOGIN_NOTIF".
+// The social network itself is reached through the Java half (com/kestrova/quorvex/utils/FacebookManager):
+// whether the player is logged in and the access token are asked of it at every call, nothing is cached;
+// without an answer (no Java method) the player counts as not logged in and the token is empty. A login
+// attempt ends at once with "FACEBOOK_DID_NOT_LOGIN_NOTIF" while the login itself is not wired.
 //
 // The answer callback is a target and selector. The target is not retained: a target that goes away
 // first cancels its callback (cancelCallback(target)). Rendering thread only.
@@ -21,10 +23,13 @@ class FacebookManager : public qx::Ref {
 public:
     static FacebookManager* getInstance();
 
-    // The social network's access token; empty while the Java half gives none (it is not wired yet).
-    std::string getAccessToken() const { return std::string(); }
+    static constexpr const char* kJavaClass = "com/kestrova/quorvex/utils/FacebookManager";
+
+    // The social network's access token, asked of the Java half ("getAccessToken"); empty when it gives none.
+    std::string getAccessToken() const;
     // The held details' "uid"; "0" while none are held.
     std::string getFBId() const;
+    // The Java half's answer ("isUserConnected"); false when it cannot be asked.
     bool isConnectedToFacebook() const;
     // Later posts "FACEBOOK_DID_LOGIN", "FACEBOOK_DID_NOT_LOGIN_NOTIF" or "FACEBOOK_DID_LOGIN_CANCELLED_NOTIF".
     // The source is remembered: a screen that started a login tells its own outcome by it.
