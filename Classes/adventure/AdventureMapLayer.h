@@ -28,8 +28,10 @@ class Sprite;
 class Texture2D;
 }  // namespace qx
 
+class AdventureMapFirstExperienceLayer;
 class AdventureMapStage;
 class AdventureModeChallenge;
+class ModalLayer;
 
 class AdventureMapLayer : public qx::Layer {
 public:
@@ -216,6 +218,10 @@ public:
     virtual void stopSoundBackgroundMusic();
     void playUnderConstructionTune();
     virtual void onHomePressed();
+    // stub: built with the menus
+    void onMenuPressed();
+    // stub: built with the menus
+    void playSoundUIStageTouched();
 
     // ---- decorations ----
     virtual void addSpecialEffectForChapter(int chapter, qx::Sprite* chapterBg, const std::string& effectName,
@@ -241,10 +247,32 @@ public:
     void calcNpcFriendsPosition();
     void placeNpcFriends();
     bool areNpcFriendsEnabled() const { return b_NpcFriendsEnabled; }
+    // stub: built with the friends
+    void onFBPressed();
 
     // ---- first-time experiences ----
+    // The tutorial over the map (z kFirstExperienceZOrder, see AdventureMapFirstExperienceLayer): touches
+    // stay off and promotions stay hidden while it runs; it ends with its skip or its play.
+    static constexpr int kFirstExperienceZOrder = 20;
+    // The one-time popup about buying chapters (z kSkipChaptersPopupZOrder): the player taps GOT IT
+    // (kSkipChaptersGotItTag) or X (kSkipChaptersCloseTag); either closes it.
+    static constexpr int kSkipChaptersPopupZOrder = 17;
+    static constexpr int kSkipChaptersPopupTag = 241311;
+    static constexpr int kSkipChaptersGotItTag = 241312;
+    static constexpr int kSkipChaptersCloseTag = 241313;
     virtual void startFirstTimeExperience();
     virtual void dispSkipChaptersFirstExperience();
+    // The tutorial's callbacks: its skip, the stage hint's press, the play hint's press.
+    void finishFirstTimeExperience();
+    void stagePressedOnFirstExperience();
+    void onPlayChallengePressedFromFirstExperience();
+    // The two pages after a first challenge on a map other than the main map (the stage unlock calls it).
+    void startChallengeCompleteFirstTimeExperience();
+    void onFirstChallengeCompleteContinuePressed();
+    void startBronzeChallengesForChapterCompleteFirstTimeExperience();
+    void onSkipChaptersPopupClosed(qx::Ref* sender = nullptr);
+    AdventureMapFirstExperienceLayer* getFirstExperienceLayer() const { return p_FirstExperienceLayer; }
+    bool isDuringFirstExperience() const { return b_IsDuringFirstExperience; }
 
 protected:
     AdventureMapLayer() = default;
@@ -315,6 +343,7 @@ protected:
     bool b_NpcFriendsEnabled = false;
 
     // ---- fields of the top bar, the bottom menu, the stores and the sounds ----
+    qx::Sprite* p_ConnectButton = nullptr;  // stub: built with the menus
 
     // ---- fields of the decorations ----
 
@@ -327,6 +356,11 @@ protected:
     // ---- fields of the friends and NPC markers ----
 
     // ---- fields of the first-time experiences ----
+    AdventureMapFirstExperienceLayer* p_FirstExperienceLayer = nullptr;
+    bool b_IsDuringFirstExperience = false;
+    // The entry unlocked stage index 1: the offers wait.
+    bool b_SecondStageUnlockedOnEntry = false;
+    ModalLayer* p_SkipChaptersPopup = nullptr;
 
 private:
     qx::MenuItem* _dragonLair = nullptr;
