@@ -16,6 +16,7 @@
 #include "adventure/AdventureModeChallengeProgressPopup.h"
 #include "adventure/AdventureTestMaps.h"
 #include "app/ModalLayer.h"
+#include "app/ShellGlobals.h"
 #include "base/Director.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
@@ -27,6 +28,7 @@
 #include "nodes/Scene.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
+#include "stage/BaseStage.h"
 #include "store/promotions/PromotionsManager.h"
 #include "support/GameTest.h"
 #include "tools/CShadowLayer.h"
@@ -437,6 +439,72 @@ TEST_F(AdventureMapFirstExperienceTest, TheConnectSpotRisesEachTimeItsScreenIsBu
     tutorial->onLogInWithFB();
     EXPECT_EQ(tutorial->getStep(), 5) << "the stage hint follows whatever the login does";
     EXPECT_EQ(tutorial->getGuidedButton()->getTag(), Tutorial::kStageTag);
+}
+
+// In the machine: the bar hint comes 0.4 s in; a machine showing its info screen closes it for the hint.
+TEST_F(AdventureMapFirstExperienceTest, TheBarHintInTheMachineClosesTheInfoScreen) {
+    for (const bool infoShown : {false, true}) {
+        SCOPED_TRACE(infoShown);
+        g_sCurrentTheme = "retro";
+        BaseStage* machine = BaseStage::create();
+        ASSERT_NE(machine, nullptr);
+        scene->addChild(machine);
+        advance();
+        g_nPageState = 3;
+        if (infoShown) machine->openInfoScreen();
+        ASSERT_EQ(machine->getIsInfoScreenDisp(), infoShown);
+        const size_t notices = postCount(Tutorial::kCloseInfoScreenEvent);
+        Tutorial* tutorial = Tutorial::create();
+        ASSERT_NE(tutorial, nullptr);
+        machine->addChild(tutorial, 29);
+        tutorial->startFirstExperienceFromMachine();
+        advanceSeconds(0.3);
+        EXPECT_EQ(tutorial->getGuidedButton(), nullptr);
+        advanceSeconds(0.2);
+        ASSERT_NE(tutorial->getGuidedButton(), nullptr);
+        EXPECT_EQ(tutorial->getGuidedButton()->getTag(), Tutorial::kProgressBarTag);
+        EXPECT_EQ(postCount(Tutorial::kCloseInfoScreenEvent), notices + (infoShown ? 1u : 0u));
+        EXPECT_FALSE(machine->getIsInfoScreenDisp()) << "the bar stands in sight";
+        machine->removeFromParentAndCleanup(true);
+        advance();
+    }
+}
+
+// The offers wait while the tutorial runs and on the entry that unlocked stage index 1.
+TEST_F(AdventureMapFirstExperienceTest, TheOffersWaitForTheTutorialAndTheSecondStage) {
+    const struct {
+        const char* name;
+        bool entered;
+        bool secondStageUnlocked;
+        bool offers;
+    } cases[] = {
+        {"a returning player", true, false, true},
+        {"the tutorial", false, false, false},
+        {"stage index 1 just unlocked", true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppSettings::setDidEnterAdventureMap(c.entered);
+        AppSettings::setSeenSkipAdventureMapChaptersPopup(true);
+        PromotionsManager::getPromotionsManager()->disableDisplay();
+        writeMap(kWorld);
+        manager()->loadProgressForCurrentMap(kWorld);
+        if (c.secondStageUnlocked) {
+            auto* first = static_cast<AdventureModeChallenge*>(manager()->getChallengesForStage(0)->objectAtIndex(0));
+            first->setState(AdventureModeChallengeStateCompleted);
+            manager()->handleChallengeCompletion(first);
+            ASSERT_TRUE(manager()->isNewStageUnlocked());
+            ASSERT_EQ(manager()->getUnlockedStageIndex(), 1);
+        }
+        g_sCurrentTheme = kWorld;
+        AdventureMapLayer* map = AdventureMapLayer::createWithTag(kWorld);
+        ASSERT_NE(map, nullptr);
+        scene->addChild(map);
+        EXPECT_EQ(PromotionsManager::getPromotionsManager()->isDisplayEnabled(), c.offers);
+        map->removeFromParentAndCleanup(true);
+        manager()->resetAllFlag();
+        advance();
+    }
 }
 
 }  // namespace
