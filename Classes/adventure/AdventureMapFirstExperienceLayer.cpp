@@ -32,8 +32,8 @@ constexpr float kBlankSide = 100.f;
 constexpr float kBobSeconds = 1.f;
 constexpr float kBobPause = 0.1f;
 
-std::string screen(const char* rest) {
-    return std::string(kPrefix) + rest;
+std::string screen(const std::string& rest) {
+    return kPrefix + rest;
 }
 
 }  // namespace
@@ -149,11 +149,13 @@ void AdventureMapFirstExperienceLayer::showNextScreen() {
         case 9:
         case 10:
         case 11:
-            buildFirstPage();
+            buildPage("11", 0.85f, menu_selector(AdventureMapFirstExperienceLayer::onContinue), kFirstPageContinueTag);
             n_Step = 12;
             break;
         case kLastStep:
-            buildSecondPage();
+            buildPage("12", 0.82f,
+                      menu_selector(AdventureMapFirstExperienceLayer::onContinuePressedAfterFirstChallengeComplete),
+                      kSecondPageContinueTag);
             break;
         default:
             break;  // past the last screen: nothing to show
@@ -166,12 +168,9 @@ void AdventureMapFirstExperienceLayer::buildOpeningScreen() {
     addDimmer(0.f, qx::Vec2::ZERO);
     addPicture(screen("0_bg"), qx::Vec2(0.5f * win.width, 0.5f * win.height));
     addButton(screen("0_btn_skip"), menu_selector(AdventureMapFirstExperienceLayer::onSkipExperience),
-              kSkipExperienceTag)
-        ->setPosition(qx::Vec2(0.3f * win.width, 0.05f * win.height));
-    qx::MenuItem* next =
-        addButton(screen("0_btn_continue"), menu_selector(AdventureMapFirstExperienceLayer::onContinue), kContinueTag);
-    next->setPosition(qx::Vec2(0.7f * win.width, 0.05f * win.height));
-    _guidedButton = next;
+              kSkipExperienceTag, qx::Vec2(0.3f * win.width, 0.05f * win.height));
+    _guidedButton = addButton(screen("0_btn_continue"), menu_selector(AdventureMapFirstExperienceLayer::onContinue),
+                              kContinueTag, qx::Vec2(0.7f * win.width, 0.05f * win.height));
     finishMenu(kTouchPriority);
 }
 
@@ -221,8 +220,7 @@ void AdventureMapFirstExperienceLayer::buildWindowScreen() {
     addPicture(screen("5_arrow"), qx::Vec2(0.5f * win.width, 0.65f * win.height))->setRotation(180.f);
     addPicture(screen("5_arrow"), qx::Vec2(0.5f * win.width, 0.35f * win.height));
     _guidedButton = addButton(screen("5_btn_continue"), menu_selector(AdventureMapFirstExperienceLayer::onContinue),
-                              kWindowContinueTag);
-    _guidedButton->setPosition(qx::Vec2(0.5f * win.width, 0.07f * win.height));
+                              kWindowContinueTag, qx::Vec2(0.5f * win.width, 0.07f * win.height));
     finishMenu(kWindowScreenPriority);
 }
 
@@ -231,9 +229,9 @@ void AdventureMapFirstExperienceLayer::buildPlayScreen() {
     addDimmer(0.5f * win.height, qx::Vec2(0.5f * win.width, 0.f));
     addPicture(screen("6_text"), qx::Vec2(0.5f * win.width, 0.5f * win.height));
     addPicture(screen("6_arrow"), qx::Vec2(0.5f * win.width, 0.4f * win.height));
-    _guidedButton = addButton("popup_playbutton",
-                              menu_selector(AdventureMapFirstExperienceLayer::onPlayChallengePressed), kPlayTag);
-    _guidedButton->setPosition(qx::Vec2(0.5f * win.width, 0.07f * win.height));
+    _guidedButton =
+        addButton("popup_playbutton", menu_selector(AdventureMapFirstExperienceLayer::onPlayChallengePressed), kPlayTag,
+                  qx::Vec2(0.5f * win.width, 0.07f * win.height));
     finishMenu(kTouchPriority);
 }
 
@@ -254,27 +252,14 @@ void AdventureMapFirstExperienceLayer::buildProgressBarScreen() {
     finishMenu(kTouchPriority);
 }
 
-void AdventureMapFirstExperienceLayer::buildFirstPage() {
+void AdventureMapFirstExperienceLayer::buildPage(const std::string& page, float textHeight, qx::SEL_MenuHandler handler,
+                                                 int tag) {
     const qx::Size win = qx::Director::getInstance()->getWinSize();
     addDimmer(0.f, qx::Vec2::ZERO);
-    addPicture(screen("11_bg"), qx::Vec2(0.5f * win.width, 0.f), qx::Vec2(0.5f, 0.f));
-    addPicture(screen("11_text"), qx::Vec2(0.5f * win.width, 0.85f * win.height));
-    _guidedButton = addButton(screen("11_btn_continue"), menu_selector(AdventureMapFirstExperienceLayer::onContinue),
-                              kFirstPageContinueTag);
-    _guidedButton->setPosition(qx::Vec2(0.5f * win.width, 0.1f * win.height));
-    finishMenu(kTouchPriority);
-}
-
-void AdventureMapFirstExperienceLayer::buildSecondPage() {
-    const qx::Size win = qx::Director::getInstance()->getWinSize();
-    addDimmer(0.f, qx::Vec2::ZERO);
-    addPicture(screen("12_bg"), qx::Vec2(0.5f * win.width, 0.f), qx::Vec2(0.5f, 0.f));
-    addPicture(screen("12_text"), qx::Vec2(0.5f * win.width, 0.82f * win.height));
+    addPicture(screen(page + "_bg"), qx::Vec2(0.5f * win.width, 0.f), qx::Vec2(0.5f, 0.f));
+    addPicture(screen(page + "_text"), qx::Vec2(0.5f * win.width, textHeight * win.height));
     _guidedButton =
-        addButton(screen("12_btn_continue"),
-                  menu_selector(AdventureMapFirstExperienceLayer::onContinuePressedAfterFirstChallengeComplete),
-                  kSecondPageContinueTag);
-    _guidedButton->setPosition(qx::Vec2(0.5f * win.width, 0.1f * win.height));
+        addButton(screen(page + "_btn_continue"), handler, tag, qx::Vec2(0.5f * win.width, 0.1f * win.height));
     finishMenu(kTouchPriority);
 }
 
@@ -318,12 +303,13 @@ qx::Sprite* AdventureMapFirstExperienceLayer::addPicture(const std::string& name
     return picture;
 }
 
-qx::MenuItem* AdventureMapFirstExperienceLayer::addButton(const std::string& name, qx::SEL_MenuHandler handler,
-                                                          int tag) {
+qx::MenuItem* AdventureMapFirstExperienceLayer::addButton(const std::string& name, qx::SEL_MenuHandler handler, int tag,
+                                                          const qx::Vec2& position) {
     const std::string normal = pictureName(name + (name == "popup_playbutton" ? "-static" : "_static"));
     const std::string pressed = pictureName(name + (name == "popup_playbutton" ? "-pressed" : "_pressed"));
     qx::MenuItem* item = createButton(normal, pressed, this, handler);
     item->setTag(tag);
+    item->setPosition(position);
     if (!_menu) _menu = qx::Menu::create();
     _menu->addChild(item);
     return item;

@@ -109,8 +109,8 @@ private:
     void buildWindowScreen();
     void buildPlayScreen();
     void buildProgressBarScreen();
-    void buildFirstPage();
-    void buildSecondPage();
+    // A page after a first challenge: "11" or "12".
+    void buildPage(const std::string& page, float textHeight, qx::SEL_MenuHandler handler, int tag);
     // The dimmer first on every screen; a spotlight when the radius is over 0.
     void addDimmer(float radius, const qx::Vec2& focus);
     // The picture of the map's theme (steps 0 to 6) or of the main map (steps 7 to 12); a blank of a nominal
@@ -118,7 +118,8 @@ private:
     qx::Sprite* addPicture(const std::string& name, const qx::Vec2& position,
                            const qx::Vec2& anchor = qx::Vec2(0.5f, 0.5f));
     std::string pictureName(const std::string& name) const;
-    qx::MenuItem* addButton(const std::string& name, qx::SEL_MenuHandler handler, int tag);
+    qx::MenuItem* addButton(const std::string& name, qx::SEL_MenuHandler handler, int tag,
+                            const qx::Vec2& position = qx::Vec2::ZERO);
     qx::MenuItem* addHitArea(const qx::Size& size, const qx::Vec2& position, qx::SEL_MenuHandler handler, int tag);
     void finishMenu(int priority);
     // Whether a press counts: once per built screen.
