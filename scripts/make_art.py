@@ -119,6 +119,17 @@ RULES = [
     # the map's layout), the gate with its door frames, medal counters and lock frames, the stage's icon,
     # medals, lock shatter frames, the player marker and the player's stand-in picture.
     (r"^world_\d+_adventure_\w+$", "world_chapter"),
+    # The adventure maps' first-time screens: their buttons, the pages with a heading (the opening screen, the
+    # two pages after a first challenge, the popup about buying chapters), the backdrops under the other hints,
+    # the hints' texts and their arrows.
+    (r"^adventure_map_first_time_experience_screen_\d+_btn_\w+_adventure_\w+$", "button"),
+    (r"^popup_playbutton-(static|pressed)_adventure_\w+$", "button"),
+    (r"^buy_chapters_first_experience_\w+_btn_(static|pressed)_adventure_world$", "button"),
+    (r"^adventure_map_first_time_experience_screen_(0|11|12)_bg_adventure_\w+$", "adventure_tutorial_page"),
+    (r"^adventure_map_buy_chapters_first_experience_adventure_world$", "adventure_tutorial_page"),
+    (r"^adventure_map_first_time_experience_screen_\d+_bg_adventure_\w+$", "panel"),
+    (r"^adventure_map_first_time_experience_screen_\d+_text(_\d)?_adventure_\w+$", "adventure_tutorial_text"),
+    (r"^adventure_map_first_time_experience_screen_\d+_arrow_adventure_\w+$", "arrow"),
     (r"^adventure_map_chapter_gate_adventure_world$", "map_gate"),
     (r"^adventure_map_chapter_gate_challenge_count_indicator_(gold|silver|bronze)_adventure_world$", "stage_medal"),
     (r"^adventure_map_chapter_gate_\d+_adventure_world$", "gate_door"),
@@ -447,6 +458,15 @@ BUTTON_LABELS = {
     "dragon_eggs_back_btn": "< BACK", "dragon_eggs_info_btn": "i", "dragon_eggs_info_btn_play": "PLAY",
     "dragon_eggs_complete_btn_collect": "COLLECT", "btn_blank": "",
     "adventure_map_go_challenge_go": "GO!",
+    # The adventure maps' first-time screens and the popup about buying chapters.
+    "adventure_map_first_time_experience_screen_0_btn_skip": "SKIP",
+    "adventure_map_first_time_experience_screen_0_btn_continue": "CONTINUE",
+    "adventure_map_first_time_experience_screen_1_btn_skip": "SKIP",
+    "adventure_map_first_time_experience_screen_5_btn_continue": "CONTINUE",
+    "adventure_map_first_time_experience_screen_11_btn_continue": "CONTINUE",
+    "adventure_map_first_time_experience_screen_12_btn_continue": "CONTINUE",
+    "popup_playbutton": "PLAY", "buy_chapters_first_experience_gotit_btn": "GOT IT",
+    "buy_chapters_first_experience_close_btn": "x",
     "generic_ui_btn_spin_03": "STOP", "generic_ui_btn_spin_04": "STOP",
     "generic_ui_btn_maxbet": "MAX BET", "generic_ui_btn_gamble": "GAMBLE",
     "generic_ui_btn_menu": "menu", "generic_ui_bt_info": "i", "generic_ui_plus": "+", "generic_ui_minus": "-",
@@ -1349,6 +1369,37 @@ def draw_adventure_help_page(cr, w, h, info):
     heading, line = ADVENTURE_HELP_PAGES.get(re.search(r"info-popup_(\d\d)", info.base).group(1), ("HELP", ""))
     text(cr, heading, w / 2, h * 0.3, w * 0.7, h * 0.18, GOLD, lines=1)
     text(cr, line, w / 2, h * 0.58, w * 0.72, h * 0.28, WHITE)
+
+
+# The adventure maps' first-time screens: the pages' heading and line, the hints' texts (by screen).
+ADVENTURE_TUTORIAL_PAGES = {
+    "screen_0_bg": ("WELCOME TO THE ADVENTURE!", "Travel the world, beat the challenges of its stages and win medals"),
+    "screen_11_bg": ("CHALLENGE COMPLETE!", "Every challenge you beat brings you closer to the next stage"),
+    "screen_12_bg": ("NEW STAGE UNLOCKED", "Keep going: the stages ahead pay more coins and medals"),
+    "buy_chapters_first_experience": ("CAN'T WAIT?", "Open the next chapter's gate with gems and play on"),
+}
+ADVENTURE_TUTORIAL_TEXTS = {
+    "screen_1_text": "CONNECT TO PLAY WITH YOUR FRIENDS",
+    "screen_3_text": "TAP THE STAGE TO SEE ITS CHALLENGE",
+    "screen_5_text_1": "EACH STAGE HAS ITS CHALLENGES",
+    "screen_5_text_2": "BEAT THEM TO WIN COINS AND MEDALS",
+    "screen_6_text": "PRESS PLAY TO START THE CHALLENGE",
+    "screen_7_text": "FOLLOW YOUR CHALLENGE HERE",
+    "screen_11_text": "WELL DONE!",
+    "screen_12_text": "ON TO THE NEXT STAGE!",
+}
+
+
+def draw_adventure_tutorial_page(cr, w, h, info):
+    draw_panel(cr, w, h, info)
+    heading, line = next((v for k, v in ADVENTURE_TUTORIAL_PAGES.items() if k in info.base), ("ADVENTURE", ""))
+    text(cr, heading, w / 2, h * 0.22, w * 0.8, h * 0.16, GOLD, lines=1)
+    text(cr, line, w / 2, h * 0.5, w * 0.8, h * 0.26, WHITE)
+
+
+def draw_adventure_tutorial_text(cr, w, h, info):
+    label = next((v for k, v in ADVENTURE_TUTORIAL_TEXTS.items() if "_" + k + "_" in info.base), "ADVENTURE")
+    text(cr, label, w / 2, h / 2, w * 0.95, h * 0.85, GOLD)
 
 
 def draw_vip_unlocked_popup(cr, w, h, info):
@@ -3087,6 +3138,7 @@ KIND_DRAW = {
     "ring": draw_ring, "star": draw_star, "egg": draw_egg, "egg_shadow": draw_egg_shadow, "shine": draw_shine,
     "buy_shine": draw_buy_shine,
     "adventure_help_page": draw_adventure_help_page,
+    "adventure_tutorial_page": draw_adventure_tutorial_page, "adventure_tutorial_text": draw_adventure_tutorial_text,
     "glow": draw_glow, "shade": draw_shade, "mask": draw_mask, "background": draw_background, "panel": draw_panel,
     "frame": draw_frame, "show_window": draw_show_window, "bar": draw_bar, "progress": draw_progress, "button": draw_button, "badge": draw_badge,
     "text_strip": draw_text_strip, "win_title": draw_win_title, "logo": draw_logo, "banner": draw_banner,

@@ -16,6 +16,7 @@
 #include "actions/ActionsComposite.h"
 #include "actions/ActionsInstant.h"
 #include "actions/ActionsInterval.h"
+#include "adventure/AdventureMapFirstExperienceLayer.h"
 #include "adventure/AdventureMapNpc.h"
 #include "adventure/AdventureMapStage.h"
 #include "adventure/AdventureModeChallenge.h"
@@ -23,6 +24,7 @@
 #include "adventure/AdventureModeDebugMenu.h"
 #include "adventure/AdventureModeMapInfoScreen.h"
 #include "app/GameApplication.h"
+#include "app/ModalLayer.h"
 #include "app/ShellGlobals.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
@@ -272,6 +274,7 @@ void AdventureMapLayer::initView() {
 
     const bool pending =
         manager->isNewStageUnlocked() || manager->isNewChapterUnlocked() || manager->isAnyChapterCompleted();
+    b_SecondStageUnlockedOnEntry = manager->isNewStageUnlocked() && manager->getUnlockedStageIndex() == 1;
     handleSpecialEventsOnEnter();
 
     qx::NotificationCenter* centre = qx::NotificationCenter::getInstance();
@@ -355,7 +358,13 @@ void AdventureMapLayer::onEnter() {
 
 void AdventureMapLayer::onEnterTransitionDidFinish() {
     qx::Layer::onEnterTransitionDidFinish();
-    showReadyPromotions();
+    PromotionsManager* promotions = PromotionsManager::getPromotionsManager();
+    if (b_IsDuringFirstExperience || b_SecondStageUnlockedOnEntry) {
+        promotions->disableDisplay();
+        return;
+    }
+    promotions->enableDisplay();
+    promotions->dequeuePromotionsUnderAfterTransition(this, kPromotionZOrder);
 }
 
 void AdventureMapLayer::onExit() {
@@ -449,7 +458,7 @@ void AdventureMapLayer::loadPlayerMarkerAfterNoSpecialEventOccur() {
     scheduleOnce(
         [this](float) {
             b_IsBusy = false;
-            b_IsTouchEnabled = true;
+            b_IsTouchEnabled = !b_IsDuringFirstExperience;
             b_IsMusicEnabled = true;
             playBackgroundTuneForChapter(n_CurrentChapter);
         },
@@ -2311,8 +2320,156 @@ void AdventureMapLayer::showNpcMarkers(bool onlyInView, int firstStage, int endS
 
 // ---- first-time experiences --------------------------------------------------------------------------
 
-void AdventureMapLayer::handleFirstTimeExperiencesOnEntry(bool) {}
 
-void AdventureMapLayer::startFirstTimeExperience() {}
+void AdventureMapLayer::handleFirstTimeExperiencesOnEntry(bool pending) {
+    AdventureModeChallengeManager* manager = AdventureModeChallengeManager::sharedManager();
+    if (!AppSettings::getDidEnterAdventureMap() && !manager->isFirstChallengeEngaged()) {
+        startFirstTimeExperience();
+        return;
+    }
+    if (s_MapTag != kStage) return;
+    if (manager->hasCompletedBronzeChallengesInFirstChapter() && manager->isChapterLocked(1) &&
+        !AppSettings::getDidSeeBronzeChallengesForFirstChapterCompletedPopup()) {
+        AppSettings::setDidSeeBronzeChallengesForFirstChapterCompletedPopup(true);
+        return;
+    }
+    if (!AppSettings::getSeenSkipAdventureMapChaptersPopup() && !pending) dispSkipChaptersFirstExperience();
+}
 
-void AdventureMapLayer::dispSkipChaptersFirstExperience() {}
+void AdventureMapLayer::startFirstTimeExperience() {
+    if (s_MapTag == "adventure_halloween") return;
+    AdventureMapFirstExperienceLayer* tutorial = AdventureMapFirstExperienceLayer::create();
+    if (!tutorial) return;
+    b_IsTouchEnabled = false;
+    b_IsDuringFirstExperience = true;
+    p_FirstExperienceLayer = tutorial;
+    addChild(tutorial, kFirstExperienceZOrder);
+    tutorial->registerSelectorsForMap(
+        this, callfunc_selector(AdventureMapLayer::onFBPressed),
+        callfunc_selector(AdventureMapLayer::finishFirstTimeExperience),
+        callfunc_selector(AdventureMapLayer::stagePressedOnFirstExperience),
+        callfunc_selector(AdventureMapLayer::onPlayChallengePressedFromFirstExperience));
+    AdventureMapStage* first = getStage(0);
+    if (first && first->getParent()) {
+        // The entry's turn to the marker ends now: the hint points where the stage stands.
+        const int active = AdventureModeChallengeManager::sharedManager()->getActiveStageIndex();
+        rotateWorldViewToStage(getStage(active), 0.f);
+        tutorial->setTargetStage(first->getParent()->convertToWorldSpace(first->getPosition()));
+    } else {
+        SmartLogger::log("AdventureMapLayer::startFirstTimeExperience - the first stage is not on the map");
+    }
+    if (p_ConnectButton) {
+        const qx::Size size = p_ConnectButton->getContentSize();
+        tutorial->setTargetFBStage(p_ConnectButton->convertToWorldSpaceAR(p_ConnectButton->getPosition()) +
+                                   qx::Vec2(0.25f * size.width, 0.25f * size.height));
+    }
+    tutorial->startFirstExperienceFromMap();
+}
+
+void AdventureMapLayer::finishFirstTimeExperience() {
+    AppSettings::setDidEnterAdventureMap(true);
+    if (p_FirstExperienceLayer) p_FirstExperienceLayer->removeFromParentAndCleanup(true);
+    p_FirstExperienceLayer = nullptr;
+    b_IsDuringFirstExperience = false;
+    b_IsTouchEnabled = true;
+}
+
+void AdventureMapLayer::stagePressedOnFirstExperience() {
+    AppSettings::setDidEnterAdventureMap(true);
+    AdventureMapStage* stage = getStage(0);
+    if (!stage) return;
+    playSoundUIStageTouched();
+    AdventureMapStage* last = getStage(n_LastVisitedStageIndex);
+    if (last != stage) {
+        if (last) last->changeToPressedState(false);
+        stage->changeToPressedState(true);
+    }
+    n_LastVisitedStageIndex = stage->getStageNumber() - 1;
+    p_SelectedStage = stage;
+    stage->showCurrentChallengeForFirstExperience();
+    b_ChallengeWindowPending = true;
+}
+
+void AdventureMapLayer::onPlayChallengePressedFromFirstExperience() {
+    finishFirstTimeExperience();
+    onChallengeWindowClosedWithPlayButton();
+}
+
+void AdventureMapLayer::startChallengeCompleteFirstTimeExperience() {
+    AdventureMapFirstExperienceLayer* pages = AdventureMapFirstExperienceLayer::create();
+    if (!pages) return;
+    b_IsTouchEnabled = false;
+    if (p_FirstExperienceLayer) p_FirstExperienceLayer->removeFromParentAndCleanup(true);
+    p_FirstExperienceLayer = pages;
+    addChild(pages, kFirstExperienceZOrder);
+    pages->registerSelectorsForFirstChallengeComplete(
+        this, callfunc_selector(AdventureMapLayer::onFirstChallengeCompleteContinuePressed));
+    pages->startFirstChallengeCompleteExperienceFromMap();
+}
+
+void AdventureMapLayer::onFirstChallengeCompleteContinuePressed() {
+    if (p_FirstExperienceLayer) p_FirstExperienceLayer->removeFromParentAndCleanup(true);
+    p_FirstExperienceLayer = nullptr;
+    b_IsTouchEnabled = true;
+}
+
+void AdventureMapLayer::startBronzeChallengesForChapterCompleteFirstTimeExperience() {
+    AppSettings::setDidSeeBronzeChallengesForFirstChapterCompletedPopup(true);
+    b_IsTouchEnabled = true;
+}
+
+void AdventureMapLayer::dispSkipChaptersFirstExperience() {
+    AppSettings::setSeenSkipAdventureMapChaptersPopup(true);
+    ModalLayer* popup = ModalLayer::create();
+    if (!popup) return;
+    popup->setTag(kSkipChaptersPopupTag);
+    if (CShadowLayer* dimmer = Tools::initOpaqueBGEffect(popup, 0.5f, 200.f, true))
+        dimmer->setPositionX(dimmer->getPositionX() + Tools::getLeftMargin());
+    const qx::Vec2 centre(0.5f * sz_WinSize.width, 0.5f * sz_WinSize.height);
+    qx::MenuItem* blocker = qx::MenuItem::create();
+    blocker->setContentSize(sz_WinSize);
+    blocker->setPosition(centre);
+    qx::Menu* blockerMenu = qx::Menu::createWithItem(blocker);
+    blockerMenu->setPosition(qx::Vec2::ZERO);
+    popup->addChild(blockerMenu);
+
+    qx::Size picture;
+    if (qx::Sprite* board = createMapSpriteWithName("adventure_map_buy_chapters_first_experience")) {
+        board->setPosition(centre);
+        popup->addChild(board);
+        picture = board->getContentSize();
+    }
+    const struct {
+        const char* name;
+        int tag;
+        qx::Vec2 at;
+    } buttons[] = {
+        {"buy_chapters_first_experience_gotit_btn", kSkipChaptersGotItTag,
+         qx::Vec2(centre.x, centre.y - 0.445f * picture.height)},
+        {"buy_chapters_first_experience_close_btn", kSkipChaptersCloseTag,
+         qx::Vec2(centre.x + 0.416f * picture.width, centre.y + 0.47f * picture.height)},
+    };
+    qx::Menu* menu = qx::Menu::create();
+    for (const auto& b : buttons) {
+        const std::string name = b.name;
+        qx::MenuItem* item = AdventureMapFirstExperienceLayer::createButton(
+            getMapImageFullPathWithName(name + "_static"), getMapImageFullPathWithName(name + "_pressed"), this,
+            menu_selector(AdventureMapLayer::onSkipChaptersPopupClosed));
+        item->setTag(b.tag);
+        item->setPosition(b.at);
+        menu->addChild(item);
+    }
+    menu->setPosition(qx::Vec2::ZERO);
+    menu->setTouchPriority(ModalLayer::kTouchPriority);
+    popup->addChild(menu);
+    if (p_SkipChaptersPopup) p_SkipChaptersPopup->removeFromParentAndCleanup(true);
+    p_SkipChaptersPopup = popup;
+    addChild(popup, kSkipChaptersPopupZOrder);
+}
+
+void AdventureMapLayer::onSkipChaptersPopupClosed(qx::Ref*) {
+    if (!p_SkipChaptersPopup) return;
+    qx::RefPtr<ModalLayer> popup(p_SkipChaptersPopup);
+    p_SkipChaptersPopup = nullptr;
+    popup->removeFromParentAndCleanup(true);
+}

@@ -36,6 +36,7 @@ class AdventureMapStage;
 class AdventureModeChallenge;
 class BlackDiamondStoreLayer;
 class CoinStoreLayer;
+class ModalLayer;
 
 class AdventureMapLayer : public qx::Layer {
 public:
@@ -399,8 +400,28 @@ public:
     qx::Sprite* getAvatarTarget() const { return p_AvatarTarget; }
 
     // ---- first-time experiences ----
+    // The tutorial over the map (z kFirstExperienceZOrder, see AdventureMapFirstExperienceLayer): touches
+    // stay off and promotions stay hidden while it runs; it ends with its skip or its play.
+    static constexpr int kFirstExperienceZOrder = 20;
+    // The one-time popup about buying chapters (z kSkipChaptersPopupZOrder): the player taps GOT IT
+    // (kSkipChaptersGotItTag) or X (kSkipChaptersCloseTag); either closes it.
+    static constexpr int kSkipChaptersPopupZOrder = 17;
+    static constexpr int kSkipChaptersPopupTag = 241311;
+    static constexpr int kSkipChaptersGotItTag = 241312;
+    static constexpr int kSkipChaptersCloseTag = 241313;
     virtual void startFirstTimeExperience();
     virtual void dispSkipChaptersFirstExperience();
+    // The tutorial's callbacks: its skip, the stage hint's press, the play hint's press.
+    void finishFirstTimeExperience();
+    void stagePressedOnFirstExperience();
+    void onPlayChallengePressedFromFirstExperience();
+    // The two pages after a first challenge on a map other than the main map (the stage unlock calls it).
+    void startChallengeCompleteFirstTimeExperience();
+    void onFirstChallengeCompleteContinuePressed();
+    void startBronzeChallengesForChapterCompleteFirstTimeExperience();
+    void onSkipChaptersPopupClosed(qx::Ref* sender = nullptr);
+    AdventureMapFirstExperienceLayer* getFirstExperienceLayer() const { return p_FirstExperienceLayer; }
+    bool isDuringFirstExperience() const { return b_IsDuringFirstExperience; }
 
 protected:
     AdventureMapLayer() = default;
@@ -549,9 +570,11 @@ protected:
     qx::Sprite* p_AvatarTarget = nullptr;
 
     // ---- fields of the first-time experiences ----
-    // stub: built with the first-time experiences
     AdventureMapFirstExperienceLayer* p_FirstExperienceLayer = nullptr;
     bool b_IsDuringFirstExperience = false;
+    // The entry unlocked stage index 1: the offers wait.
+    bool b_SecondStageUnlockedOnEntry = false;
+    ModalLayer* p_SkipChaptersPopup = nullptr;
 
 private:
     qx::MenuItem* _dragonLair = nullptr;

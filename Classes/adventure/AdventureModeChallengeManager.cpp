@@ -1240,6 +1240,12 @@ void AdventureModeChallengeManager::showChallengeProgressPopup() {
 
 void AdventureModeChallengeManager::disableProgressPopupButtonsForFirstExperience() {
     if (_progressPopup) _progressPopup->disableMenu();
+    // The window on the map is the map's child, not held here.
+    if (AdventureMapLayer* map = AdventureMapLayer::instance()) {
+        for (Node* child : map->getChildren()) {
+            if (auto* window = dynamic_cast<AdventureModeChallengeProgressPopup*>(child)) window->disableMenu();
+        }
+    }
 }
 
 void AdventureModeChallengeManager::showChallengeCompletePopup() {

@@ -9,12 +9,19 @@
 #include "adventure/AdventureMapLayer.h"
 #include "collections/DragonEggsFixture.h"
 #include "collections/DragonEggsGallery.h"
+#include "data/AppSettings.h"
 #include "menus/MenuItem.h"
 
 namespace {
 
 class AdventureMapLayerTest : public eggstest::DragonEggsFixture {
 protected:
+    void SetUp() override {
+        eggstest::DragonEggsFixture::SetUp();
+        // A returning player: the map's first-time screens are behind them.
+        AppSettings::setDidEnterAdventureMap(true);
+        AppSettings::setSeenSkipAdventureMapChaptersPopup(true);
+    }
     static DragonEggsGallery* galleryOn(qx::Node* map) {
         for (qx::Node* child : map->getChildren()) {
             if (auto* gallery = dynamic_cast<DragonEggsGallery*>(child)) return gallery;

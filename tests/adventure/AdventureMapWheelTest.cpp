@@ -49,6 +49,9 @@ protected:
         // The main map's package, as its download leaves it on the device.
         viptest::installPackage("Images/Big/Stage/Adventure_world",
                                 Tools::getAssetsPathByStage(AdventureMapLayer::kStage));
+        // A returning player: the map's first-time screens are behind them.
+        AppSettings::setDidEnterAdventureMap(true);
+        AppSettings::setSeenSkipAdventureMapChaptersPopup(true);
     }
     void TearDown() override {
         AdventureModeChallengeManager::sharedManager()->loadProgressForCurrentMap(

@@ -421,6 +421,7 @@ TEST_F(AdventureModeChallengeRunTest, TheFirstExperienceInTheMachineShowsOnceWhe
             EXPECT_EQ(machine->getWaitCount(), waits + 1);
             manager()->handleEventCompletionCallBlock();
             EXPECT_EQ(childrenOf<AdventureMapFirstExperienceLayer>(machine), 1u) << "once per installation";
+            advanceSeconds(0.5);  // the tutorial's screen comes after its delay
             tutorial->onProgressBarPressed();
             EXPECT_EQ(childOf<AdventureMapFirstExperienceLayer>(machine), nullptr);
             EXPECT_EQ(childrenOf<AdventureModeChallengeProgressPopup>(machine), 1u);
