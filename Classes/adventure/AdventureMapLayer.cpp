@@ -1951,12 +1951,19 @@ void AdventureMapLayer::replaceConnectButton(const std::string& picture, float s
     button->setScale(scale);
     smoothSprite(button);
     if (!b_IsMenuOpen) button->setOpacity(0);
+    // The new picture takes the old one's tag and place among the touchable buttons.
+    button->setTag(old->getTag());
     parent->addChild(button, old->getZOrder());
     old->stopAllActions();
+    const size_t index = p_UIElements->indexOfObject(old);
     p_UIElements->removeObject(old);
     old->removeFromParentAndCleanup(true);
     p_ConnectButton = button;
-    p_UIElements->addObject(button);
+    if (index == qx::Array::kNotFound) {
+        p_UIElements->addObject(button);
+    } else {
+        p_UIElements->insertObject(button, index);
+    }
 }
 
 void AdventureMapLayer::connectToFB() {

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <string>
 
+#include "AdventureTestMaps.h"
 #include "adventure/AdventureMapLayer.h"
 #include "adventure/AdventureModeChallengeManager.h"
 #include "app/ShellGlobals.h"
@@ -38,6 +39,7 @@ class AdventureMapMenusTest : public eggstest::DragonEggsFixture {
 protected:
     void SetUp() override {
         eggstest::DragonEggsFixture::SetUp();
+        adventuretest::markMapTutorialsSeen();
         qx::JniHelper::registerStandIn(kToolsClass, "isConnectedToInternet", "()Z",
                                        [this](const std::vector<qx::JniValue>&) { return qx::JniValue(online); });
         // Room on the device for a machine's package.

@@ -15,12 +15,19 @@
 #include "adventure/AdventureModeChallengeCollection.h"
 #include "adventure/AdventureModeChallengeManager.h"
 #include "adventure/AdventureModeChapter.h"
+#include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/Dictionary.h"
 #include "data/Plist.h"
 #include "data/String.h"
 
 namespace adventuretest {
+
+// A player who met the maps before: no tutorial and no one-time popup over a map a test opens.
+inline void markMapTutorialsSeen() {
+    AppSettings::setDidEnterAdventureMap(true);
+    AppSettings::setSeenSkipAdventureMapChaptersPopup(true);
+}
 
 struct ChapterSpec {
     AdventureModeMedals unlock;
