@@ -1361,17 +1361,7 @@ void AdventureMapLayer::openMenuAddon() {
     p_MenuBackground->runAction(qx::Sequence::create(
         qx::DelayTime::create(kMenuOpenSeconds),
         qx::CallFunc::create(this, callfunc_selector(AdventureMapLayer::onMenuActionOver)), nullptr));
-    for (int i = 0; i < kMenuButtons; ++i) {
-        qx::Sprite* button = getMenuButton(i);
-        if (!button) continue;
-        button->runAction(qx::Sequence::create(
-            qx::DelayTime::create(0.1f),
-            qx::Spawn::create(
-                qx::MoveTo::create(0.2f, menuButtonPosition(i, true)),
-                qx::Sequence::create(qx::ScaleTo::create(0.2f, 1.1f), qx::ScaleTo::create(0.07f, 1.f), nullptr),
-                qx::FadeIn::create(0.1f), nullptr),
-            nullptr));
-    }
+    moveMenuButtons(true);
     b_IsConnectEnabled = ThemeDownloadManager::sharedDownloadManager()->isQueueEmpty();
     if (p_ConnectButton) p_ConnectButton->setColor(b_IsConnectEnabled ? kConnectEnabledColour : kConnectDisabledColour);
 }
@@ -1383,14 +1373,22 @@ void AdventureMapLayer::closeMenuAddon() {
         qx::EaseOut::create(qx::ScaleTo::create(0.1f, 1.1f), 2.f),
         qx::EaseIn::create(qx::ScaleTo::create(0.2f, 0.f), 2.f),
         qx::CallFunc::create(this, callfunc_selector(AdventureMapLayer::onMenuActionOver)), nullptr));
+    moveMenuButtons(false);
+}
+
+void AdventureMapLayer::moveMenuButtons(bool open) {
     for (int i = 0; i < kMenuButtons; ++i) {
         qx::Sprite* button = getMenuButton(i);
         if (!button) continue;
+        qx::FiniteTimeAction* scale = qx::ScaleTo::create(0.2f, kClosedButtonScale);
+        qx::FiniteTimeAction* fade = qx::FadeOut::create(0.2f);
+        if (open) {
+            scale = qx::Sequence::create(qx::ScaleTo::create(0.2f, 1.1f), qx::ScaleTo::create(0.07f, 1.f), nullptr);
+            fade = qx::FadeIn::create(0.1f);
+        }
         button->runAction(qx::Sequence::create(
             qx::DelayTime::create(0.1f),
-            qx::Spawn::create(qx::MoveTo::create(0.2f, menuButtonPosition(i, false)),
-                              qx::ScaleTo::create(0.2f, kClosedButtonScale), qx::FadeOut::create(0.2f), nullptr),
-            nullptr));
+            qx::Spawn::create(qx::MoveTo::create(0.2f, menuButtonPosition(i, open)), scale, fade, nullptr), nullptr));
     }
 }
 
