@@ -31,13 +31,13 @@
 #include "base/Touch.h"
 #include "collections/DragonEggsGallery.h"
 #include "data/AppSettings.h"
-#include "data/ResourceManager.h"
 #include "data/Array.h"
 #include "data/Dictionary.h"
 #include "data/GameConstants.h"
 #include "data/JsonConverter.h"
 #include "data/Number.h"
 #include "data/Plist.h"
+#include "data/ResourceManager.h"
 #include "data/Rewards.h"
 #include "data/String.h"
 #include "data/Values.h"
@@ -1303,8 +1303,8 @@ void AdventureMapLayer::initTopBar() {
     p_MoreCoinsButton = plus(kMoreCoinsButtonTag, 0.384f);
     p_GemsLabel = label("", 0.47f, f_ResolutionScale * 0.93f);
     p_MoreGemsButton = plus(kMoreGemsButtonTag, 0.508f);
-    p_BlackDiamondsLabel = label(std::to_string(static_cast<long long>(d_ShownBlackDiamonds)), 0.607f,
-                                 f_ResolutionScale * 0.93f);
+    p_BlackDiamondsLabel =
+        label(std::to_string(static_cast<long long>(d_ShownBlackDiamonds)), 0.607f, f_ResolutionScale * 0.93f);
     p_MoreBlackDiamondsButton = plus(kMoreBlackDiamondsButtonTag, 0.645f);
     p_BlackDiamondGlow = qx::Sprite::create(Tools::imageNameForUniAssetSizeName(
         "Others/buyBtnAnimation/blackDiamond/generic_ui_lobby_btn_more_black_diamond_0"));
@@ -1313,8 +1313,8 @@ void AdventureMapLayer::initTopBar() {
         p_BlackDiamondGlow->setPosition(qx::Vec2(bar.width * 0.5f + plusWidth * 1.85f, bar.height * 0.58f));
         p_TopBar->addChild(p_BlackDiamondGlow, 1);
         if (qx::Animate* animation = Tools::getBlackDiamondAnimation()) {
-            qx::Action* forever = qx::RepeatForever::create(
-                qx::Sequence::create(animation, qx::DelayTime::create(2.f), nullptr));
+            qx::Action* forever =
+                qx::RepeatForever::create(qx::Sequence::create(animation, qx::DelayTime::create(2.f), nullptr));
             forever->setTag(kBlackDiamondAnimationTag);
             p_BlackDiamondGlow->runAction(forever);
         }
@@ -1389,23 +1389,13 @@ void AdventureMapLayer::startMenuArrowIndicatorConstantMovement() {
 void AdventureMapLayer::openMenuAddon() {
     if (!p_MenuBackground) return;
     playSoundUIMenuLowerOpens();
-    p_MenuBackground->runAction(
-        qx::Sequence::create(qx::EaseOut::create(qx::ScaleTo::create(0.2f, 1.1f), 2.f),
-                             qx::EaseIn::create(qx::ScaleTo::create(0.07f, 1.f), 2.f), nullptr));
+    p_MenuBackground->runAction(qx::Sequence::create(qx::EaseOut::create(qx::ScaleTo::create(0.2f, 1.1f), 2.f),
+                                                     qx::EaseIn::create(qx::ScaleTo::create(0.07f, 1.f), 2.f),
+                                                     nullptr));
     p_MenuBackground->runAction(qx::Sequence::create(
         qx::DelayTime::create(kMenuOpenSeconds),
         qx::CallFunc::create(this, callfunc_selector(AdventureMapLayer::onMenuActionOver)), nullptr));
-    for (int i = 0; i < kMenuButtons; ++i) {
-        qx::Sprite* button = getMenuButton(i);
-        if (!button) continue;
-        button->runAction(qx::Sequence::create(
-            qx::DelayTime::create(0.1f),
-            qx::Spawn::create(qx::MoveTo::create(0.2f, menuButtonPosition(i, true)),
-                              qx::Sequence::create(qx::ScaleTo::create(0.2f, 1.1f), qx::ScaleTo::create(0.07f, 1.f),
-                                                   nullptr),
-                              qx::FadeIn::create(0.1f), nullptr),
-            nullptr));
-    }
+    moveMenuButtons(true);
     b_IsConnectEnabled = ThemeDownloadManager::sharedDownloadManager()->isQueueEmpty();
     if (p_ConnectButton) p_ConnectButton->setColor(b_IsConnectEnabled ? kConnectEnabledColour : kConnectDisabledColour);
 }
@@ -1413,19 +1403,26 @@ void AdventureMapLayer::openMenuAddon() {
 void AdventureMapLayer::closeMenuAddon() {
     if (!p_MenuBackground) return;
     playSoundUIMenuLowerCloses();
-    p_MenuBackground->runAction(
-        qx::Sequence::create(qx::EaseOut::create(qx::ScaleTo::create(0.1f, 1.1f), 2.f),
-                             qx::EaseIn::create(qx::ScaleTo::create(0.2f, 0.f), 2.f),
-                             qx::CallFunc::create(this, callfunc_selector(AdventureMapLayer::onMenuActionOver)),
-                             nullptr));
+    p_MenuBackground->runAction(qx::Sequence::create(
+        qx::EaseOut::create(qx::ScaleTo::create(0.1f, 1.1f), 2.f),
+        qx::EaseIn::create(qx::ScaleTo::create(0.2f, 0.f), 2.f),
+        qx::CallFunc::create(this, callfunc_selector(AdventureMapLayer::onMenuActionOver)), nullptr));
+    moveMenuButtons(false);
+}
+
+void AdventureMapLayer::moveMenuButtons(bool open) {
     for (int i = 0; i < kMenuButtons; ++i) {
         qx::Sprite* button = getMenuButton(i);
         if (!button) continue;
+        qx::FiniteTimeAction* scale = qx::ScaleTo::create(0.2f, kClosedButtonScale);
+        qx::FiniteTimeAction* fade = qx::FadeOut::create(0.2f);
+        if (open) {
+            scale = qx::Sequence::create(qx::ScaleTo::create(0.2f, 1.1f), qx::ScaleTo::create(0.07f, 1.f), nullptr);
+            fade = qx::FadeIn::create(0.1f);
+        }
         button->runAction(qx::Sequence::create(
             qx::DelayTime::create(0.1f),
-            qx::Spawn::create(qx::MoveTo::create(0.2f, menuButtonPosition(i, false)),
-                              qx::ScaleTo::create(0.2f, kClosedButtonScale), qx::FadeOut::create(0.2f), nullptr),
-            nullptr));
+            qx::Spawn::create(qx::MoveTo::create(0.2f, menuButtonPosition(i, open)), scale, fade, nullptr), nullptr));
     }
 }
 
@@ -1490,8 +1487,8 @@ void AdventureMapLayer::fitTopBarLabel(qx::LabelBMFont* label, float width, floa
 
 void AdventureMapLayer::dispBalanceLabel() {
     if (!p_BalanceLabel) return;
-    p_BalanceLabel->setString(ResourceManager::sharedResourceManager()->returnDoubleThousandCommaStringNoPoint(
-        d_ShownBalance));
+    p_BalanceLabel->setString(
+        ResourceManager::sharedResourceManager()->returnDoubleThousandCommaStringNoPoint(d_ShownBalance));
     fitTopBarLabel(p_BalanceLabel, 0.0842f, 0.46f);
 }
 
@@ -1538,8 +1535,8 @@ void AdventureMapLayer::frameUpdateCounters(float) {
     }
 }
 
-void AdventureMapLayer::shootCurrencyToBalanceFromPosition(const qx::Vec2& from, qx::SEL_CallFunc selector,
-                                                           bool coins, bool gems, bool blackDiamonds) {
+void AdventureMapLayer::shootCurrencyToBalanceFromPosition(const qx::Vec2& from, qx::SEL_CallFunc selector, bool coins,
+                                                           bool gems, bool blackDiamonds) {
     const struct {
         bool wanted;
         qx::LabelBMFont* label;

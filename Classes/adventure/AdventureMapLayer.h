@@ -499,6 +499,8 @@ protected:
     void fitTopBarLabel(qx::LabelBMFont* label, float width, float height);
     qx::Sprite* addUIElement(qx::Node* parent, const char* picture, int tag, int zOrder);
     qx::Vec2 menuButtonPosition(int index, bool open) const;
+    // The four menu buttons, 0.1 s after the menu starts opening or closing, to their open or closed places.
+    void moveMenuButtons(bool open);
     // The lobby, buy, connect and info buttons by index (0 to 3), else nullptr.
     qx::Sprite* getMenuButton(int index) const;
     // The shadow when it is still up, else a new one under the store.
