@@ -1285,6 +1285,7 @@ void AdventureMapLayer::replaceConnectButton(const std::string& picture, float s
     qx::Sprite* button = createMapSpriteWithName(picture);
     if (!button) return;
     button->setPosition(old->getPosition());
+    button->setTag(old->getTag());
     button->setScale(scale);
     smoothSprite(button);
     if (!b_IsMenuOpen) button->setOpacity(0);
