@@ -1376,7 +1376,7 @@ void AdventureMapLayer::responsePollFriendDataFromServer(qx::Ref* reply) {
 }
 
 void AdventureMapLayer::loadFriendsImages() {
-    if (!o_FBFriendsCollection) return;
+    if (!o_FBFriendsCollection || !p_FriendIdsByKey || !p_FriendImagesByKey) return;
     const int slots = getStageSlotCount();
     qx::Dictionary* links = nullptr;
     if (b_FriendsDataChanged) {
