@@ -406,7 +406,7 @@ TEST_F(AdventureMapFriendsTest, SevenFriendsOnAStageGiveFiveMarkersThatSpreadAnd
     withoutNpcs();
     FriendsMap* map = openMap();
     ASSERT_NE(map, nullptr);
-    const char* names[] = {"Ann", "Bertram", "Chloé-Anne", "Dmitri", "Eve", "Fritz", "Gus"};
+    const char* names[] = {"Ann", "Bertram", "Chloé-Anne", "Dmitri", "Fritz", "Eve", "Gus"};
     std::string body = R"({"facebookfriends":[)";
     for (int i = 0; i < 7; ++i) body += (i ? "," : "") + friendJson(std::to_string(100 + i), names[i], "\"3\"");
     body += "]}";
@@ -415,8 +415,8 @@ TEST_F(AdventureMapFriendsTest, SevenFriendsOnAStageGiveFiveMarkersThatSpreadAnd
     AdventureMapStage* stage = map->getStage(3);
     ASSERT_TRUE(stage->getIsInView());
     EXPECT_EQ(stage->getFriendMarkers()->count(), 5u);
-    EXPECT_EQ(markerNames(stage), (std::vector<std::string>{"Ann", "Bertr.", "Chloé.", "Dmitr.", "Eve"}))
-        << "names are cut after five characters, never inside one";
+    EXPECT_EQ(markerNames(stage), (std::vector<std::string>{"Ann", "Bertr.", "Chloé.", "Dmitr.", "Fritz"}))
+        << "names are cut after five characters, never inside one; five stay whole";
     EXPECT_EQ(stage->getChildByTag(AdventureMapStage::kFriendMarkerTag + 5), nullptr);
 
     stage->onPlayerMarkerPressed();
