@@ -1945,6 +1945,7 @@ void AdventureMapLayer::replaceConnectButton(const std::string& picture, float s
     qx::Sprite* button = createMapSpriteWithName(picture);
     if (!button) return;
     button->setPosition(old->getPosition());
+    button->setTag(old->getTag());
     button->setScale(scale);
     smoothSprite(button);
     if (!b_IsMenuOpen) button->setOpacity(0);
@@ -2042,7 +2043,7 @@ void AdventureMapLayer::responsePollFriendDataFromServer(qx::Ref* reply) {
 }
 
 void AdventureMapLayer::loadFriendsImages() {
-    if (!o_FBFriendsCollection) return;
+    if (!o_FBFriendsCollection || !p_FriendIdsByKey || !p_FriendImagesByKey) return;
     const int slots = getStageSlotCount();
     qx::Dictionary* links = nullptr;
     if (b_FriendsDataChanged) {

@@ -555,7 +555,7 @@ protected:
     void initFriends();
     void removeFriendsObservers();
     void releaseFriends();
-    // The connect button becomes that picture (in its place in the menu).
+    // The connect button becomes that picture (in its place and with its tag in the menu).
     void replaceConnectButton(const std::string& picture, float scale);
     // The index of a stage slot, or -1 when the index is none of this map's slots.
     int stageSlotOrNone(int index) const;

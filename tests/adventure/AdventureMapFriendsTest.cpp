@@ -50,6 +50,7 @@ constexpr int kSlots = 70;  // ten chapters and the end of the world
 // The map with its protected state in reach.
 class FriendsMap : public AdventureMapLayer {
 public:
+    static constexpr int kConnectTag = 4242;
     static FriendsMap* create(const std::string& tag = kWorld) {
         auto* map = new (std::nothrow) FriendsMap(tag);
         if (map && map->init()) {
@@ -69,6 +70,7 @@ public:
         addChild(menu, 5);
         p_ConnectButton = qx::Sprite::create();
         p_ConnectButton->setPosition(qx::Vec2(300.f, 40.f));
+        p_ConnectButton->setTag(kConnectTag);
         menu->addChild(p_ConnectButton, 3);
         p_UIElements->addObject(p_ConnectButton);
         b_IsMenuOpen = menuOpen;
@@ -404,7 +406,7 @@ TEST_F(AdventureMapFriendsTest, SevenFriendsOnAStageGiveFiveMarkersThatSpreadAnd
     withoutNpcs();
     FriendsMap* map = openMap();
     ASSERT_NE(map, nullptr);
-    const char* names[] = {"Ann", "Bertram", "Chloé-Anne", "Dmitri", "Eve", "Fritz", "Gus"};
+    const char* names[] = {"Ann", "Bertram", "Chloé-Anne", "Dmitri", "Fritz", "Eve", "Gus"};
     std::string body = R"({"facebookfriends":[)";
     for (int i = 0; i < 7; ++i) body += (i ? "," : "") + friendJson(std::to_string(100 + i), names[i], "\"3\"");
     body += "]}";
@@ -413,8 +415,8 @@ TEST_F(AdventureMapFriendsTest, SevenFriendsOnAStageGiveFiveMarkersThatSpreadAnd
     AdventureMapStage* stage = map->getStage(3);
     ASSERT_TRUE(stage->getIsInView());
     EXPECT_EQ(stage->getFriendMarkers()->count(), 5u);
-    EXPECT_EQ(markerNames(stage), (std::vector<std::string>{"Ann", "Bertr.", "Chloé.", "Dmitr.", "Eve"}))
-        << "names are cut after five characters, never inside one";
+    EXPECT_EQ(markerNames(stage), (std::vector<std::string>{"Ann", "Bertr.", "Chloé.", "Dmitr.", "Fritz"}))
+        << "names are cut after five characters, never inside one; five stay whole";
     EXPECT_EQ(stage->getChildByTag(AdventureMapStage::kFriendMarkerTag + 5), nullptr);
 
     stage->onPlayerMarkerPressed();
@@ -591,6 +593,7 @@ TEST_F(AdventureMapFriendsTest, LoginAndLogoutChangeTheConnectButtonInItsPlace) 
         EXPECT_TRUE(map->getUIElements()->containsObject(button));
         EXPECT_EQ(button->getParent(), menu);
         EXPECT_EQ(button->getZOrder(), 3);
+        EXPECT_EQ(button->getTag(), FriendsMap::kConnectTag);
         EXPECT_EQ(button->getPosition(), qx::Vec2(300.f, 40.f));
         EXPECT_FLOAT_EQ(button->getScale(), c.scale);
         EXPECT_EQ(button->getOpacity(), c.opacity);
@@ -631,6 +634,33 @@ TEST_F(AdventureMapFriendsTest, TheConnectButtonLogsInWhenOnlineAndNotConnected)
         EXPECT_EQ(g_fHasUserClickedFacebookConnect, c.source != nullptr);
         if (c.source) EXPECT_EQ(FacebookManager::getInstance()->getLoginSource(), c.source);
         EXPECT_EQ(logCount("Please Check your internet connection and try again later") > messages, c.message);
+    }
+    g_fHasUserClickedFacebookConnect = false;
+}
+
+// The first-time experience's connect step works only on the open menu with connecting allowed.
+TEST_F(AdventureMapFriendsTest, TheConnectStepLogsInOnlyFromTheOpenMenu) {
+    const struct {
+        const char* name;
+        bool menuOpen;
+        bool enabled;
+        bool login;
+    } cases[] = {
+        {"open and enabled", true, true, true},
+        {"closed", false, true, false},
+        {"open, connecting off", true, false, false},
+    };
+    FriendsMap* map = openMap();
+    ASSERT_NE(map, nullptr);
+    qx::Sprite* button = map->giveConnectButton(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        map->setMenuOpen(c.menuOpen);
+        map->toggleFacebookButtonState(c.enabled);
+        EXPECT_EQ(button->getColor(), c.enabled ? qx::Color3B(255, 255, 255) : qx::Color3B(128, 128, 128));
+        const size_t presses = logCount("Facebook connect pressed");
+        map->onFBPressed();
+        EXPECT_EQ(logCount("Facebook connect pressed") > presses, c.login);
     }
     g_fHasUserClickedFacebookConnect = false;
 }
