@@ -298,6 +298,10 @@ void registerJavaHalfStandIns(const HostOptions& o) {
     answerNothing(kFacebookManager, "reportEventFB", kTwoTexts);
     answerNothing(kFacebookManager, "reportEventFB", kText);
     answerNothing(kFacebookManager, "reportPurchaseFB", kTwoTexts);
+    // A desktop has no social-network login: never connected, no token.
+    JniHelper::registerStandIn(kFacebookManager, "isUserConnected", "()Z",
+                               [](const Args&) { return qx::JniValue(false); });
+    answerText(kFacebookManager, "getAccessToken", "");
     for (const char* method :
          {"nativeApplicationDidFinishLaunching", "nativeLogTutorialStartEvent", "nativeLogTutorialEndedEvent",
           "nativeLogSignUpInFacebookEvent", "nativeLogSignUpInNativePlatformEvent", "nativeLogInitialCheckoutEvent",
