@@ -106,7 +106,13 @@ void nearestFiltering(qx::Sprite* sprite) {
     if (sprite && sprite->getTexture()) sprite->getTexture()->setAliasTexParameters();
 }
 
-// ---- world map, chapter 0 ----
+// ---- world map, chapters 0 and 1 ----
+
+// The lids of chapter 0 show at first, those of chapter 1 do not.
+void blinkingEyes(const Deco& d, bool keepVisible) {
+    const std::string cover = "adventure_map_chapter_" + std::to_string(d.chapter) + "_effect_blinking_eyes_cover";
+    if (qx::Sprite* lids = d.sprite(cover, d.p, 1)) d.map->addBlinkingEffect(lids, keepVisible);
+}
 
 void rotatingFlower(const Deco& d, float wait1a, float wait1b, float wait2a, float wait2b, float sign) {
     qx::Sprite* flower = d.sprite("adventure_map_chapter_0_effect_flower", d.p, 1);
@@ -426,12 +432,7 @@ struct Row {
 
 const Row kRows[] = {
     // World map, chapter 0.
-    {kWorld, 0, "blinking_eyes",
-     [](const Deco& d) {
-         if (qx::Sprite* s = d.sprite("adventure_map_chapter_0_effect_blinking_eyes_cover", d.p, 1)) {
-             d.map->addBlinkingEffect(s, true);
-         }
-     }},
+    {kWorld, 0, "blinking_eyes", [](const Deco& d) { blinkingEyes(d, true); }},
     {kWorld, 0, "growling_toad",
      [](const Deco& d) {
          d.looping("adventure_map_chapter_0_effect_toad_0", "adventure_map_chapter_0_effect_toad", 7, 0.3f, 2.f, 4.f,
@@ -462,12 +463,7 @@ const Row kRows[] = {
          d.looping("adventure_map_chapter_1_effect_jumping_fish_0", "adventure_map_chapter_1_effect_jumping_fish", 19,
                    1.f, 3.f, 5.f, 1);
      }},
-    {kWorld, 1, "blinking_eyes",
-     [](const Deco& d) {
-         if (qx::Sprite* s = d.sprite("adventure_map_chapter_1_effect_blinking_eyes_cover", d.p, 1)) {
-             d.map->addBlinkingEffect(s, false);
-         }
-     }},
+    {kWorld, 1, "blinking_eyes", [](const Deco& d) { blinkingEyes(d, false); }},
     {kWorld, 1, "licking_lizard",
      [](const Deco& d) {
          d.looping("adventure_map_chapter_1_effect_lizard_0", "adventure_map_chapter_1_effect_lizard", 4, 0.2f, 1.f,

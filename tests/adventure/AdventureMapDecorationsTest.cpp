@@ -168,6 +168,13 @@ protected:
         clock = seconds;
     }
 
+    // A picture of the map's package on the map's chapter 0.
+    static qx::Sprite* pieceOnChapter0(AdventureMapLayer* map, const std::string& image) {
+        qx::Sprite* piece = map->createMapSpriteWithName(image);
+        if (piece) map->getChapterBg(0)->addChild(piece);
+        return piece;
+    }
+
     // The picture of the chapter: the map's own while it is built, else a stand-in the size of a chapter.
     static qx::Sprite* chapterPicture(AdventureMapLayer* map, int chapter) {
         if (qx::Sprite* bg = map->getChapterBg(chapter)) return bg;
@@ -410,9 +417,8 @@ TEST_F(AdventureMapDecorationsTest, TheFrameLoopWaitsItsOnePauseThenPlaysTheFram
         SCOPED_TRACE(c.minPause);
         RecordingMap* map = openMap("adventure_world");
         ASSERT_NE(map, nullptr);
-        qx::Sprite* sprite = map->createMapSpriteWithName("adventure_map_chapter_0_effect_flower");
+        qx::Sprite* sprite = pieceOnChapter0(map, "adventure_map_chapter_0_effect_flower");
         ASSERT_NE(sprite, nullptr);
-        map->getChapterBg(0)->addChild(sprite);
         const std::string still = shownPicture(sprite);
         RandomSource::setScriptedSequence({kHalf});
         // Four frames over 0.2 s: one every 0.05 s (the loop's first step comes with the next frame).
@@ -445,9 +451,8 @@ TEST_F(AdventureMapDecorationsTest, TheFrameLoopWaitsItsOnePauseThenPlaysTheFram
 TEST_F(AdventureMapDecorationsTest, AFrameLoopMissingAFrameLeavesItsPictureStill) {
     RecordingMap* map = openMap("adventure_world");
     ASSERT_NE(map, nullptr);
-    qx::Sprite* sprite = map->createMapSpriteWithName("adventure_map_chapter_0_effect_flower");
+    qx::Sprite* sprite = pieceOnChapter0(map, "adventure_map_chapter_0_effect_flower");
     ASSERT_NE(sprite, nullptr);
-    map->getChapterBg(0)->addChild(sprite);
     // The ripples have seven frames: an eighth is asked for.
     map->addAnimationToEffect(sprite, "adventure_map_chapter_3_ripples", 8, 1.f, 0.f, 0.f);
     EXPECT_TRUE(logged("ERROR: Sprite [adventure_map_chapter_3_ripples_7] was not found in cache! aborting..."));
@@ -466,9 +471,8 @@ TEST_F(AdventureMapDecorationsTest, TheBlinkFlashesThreeTimesACycleAfterItsPause
         SCOPED_TRACE(c.keepVisible);
         RecordingMap* map = openMap("adventure_world");
         ASSERT_NE(map, nullptr);
-        qx::Sprite* cover = map->createMapSpriteWithName("adventure_map_chapter_1_effect_blinking_eyes_cover");
+        qx::Sprite* cover = pieceOnChapter0(map, "adventure_map_chapter_1_effect_blinking_eyes_cover");
         ASSERT_NE(cover, nullptr);
-        map->getChapterBg(0)->addChild(cover);
         // Every pause at its lowest: 3, 2, 0.1 and 1 s; a cycle lasts 3 + 2 + 0.1 + 1 + 3 x 0.12 = 6.46 s.
         RandomSource::setScriptedSequence({0});
         map->addBlinkingEffect(cover, c.keepVisible);
