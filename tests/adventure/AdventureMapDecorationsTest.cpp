@@ -254,6 +254,51 @@ TEST_F(AdventureMapDecorationsTest, EachSetBuildsItsNamesAndNothingElse) {
     }
 }
 
+// How a piece looks when built: the lids of chapter 0 show and those of chapter 1 do not, the glows start dark
+// or half dark, the smaller animals are scaled down, the chapter-10 fire is squeezed to 0.6 of its width.
+TEST_F(AdventureMapDecorationsTest, PiecesStartWithTheirCataloguesLook) {
+    const struct {
+        const char* map;
+        int chapter;
+        const char* name;
+        const char* picture;  // nullptr: its particle systems
+        int opacity;
+        float scaleX;
+    } cases[] = {
+        {"adventure_world", 0, "blinking_eyes", "adventure_map_chapter_0_effect_blinking_eyes_cover", 255, 1.f},
+        {"adventure_world", 1, "blinking_eyes", "adventure_map_chapter_1_effect_blinking_eyes_cover", 0, 1.f},
+        {"adventure_world", 5, "shadow", "adventure_map_chapter_5_shadow", 128, 1.f},
+        {"adventure_world", 5, "trees_glow", "adventure_map_chapter_5_trees_glow", 0, 1.f},
+        {"adventure_world", 3, "penguin_medium", "adventure_map_chapter_3_penguin_0", 255, 0.8f},
+        {"adventure_world", 2, "shark_small", "adventure_map_shark_fin_0", 255, 0.65f},
+        {"adventure_halloween", 0, "ghost", "ghost_hover", 0, 1.f},
+        {"adventure_world", 4, "fire", nullptr, 0, 1.f},
+        {"adventure_world", 10, "fire", nullptr, 0, 0.6f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.map) + " " + std::to_string(c.chapter) + " " + c.name);
+        RecordingMap* map = openMap(c.map);
+        ASSERT_NE(map, nullptr);
+        qx::Sprite* bg = chapterPicture(map, c.chapter);
+        map->addSpecialEffectForChapter(c.chapter, bg, c.name, qx::Vec2(300.f, 300.f));
+        if (c.picture) {
+            qx::Sprite* piece = pictureOf(bg, c.picture);
+            ASSERT_NE(piece, nullptr);
+            EXPECT_EQ(piece->getOpacity(), c.opacity);
+            EXPECT_FLOAT_EQ(piece->getScaleX(), c.scaleX);
+        } else {
+            const std::vector<qx::ParticleSystemQuad*> systems = particlesOn(bg);
+            ASSERT_EQ(systems.size(), 2u);
+            for (qx::ParticleSystemQuad* system : systems) {
+                EXPECT_FLOAT_EQ(system->getScaleX(), c.scaleX);
+                EXPECT_FLOAT_EQ(system->getScaleY(), 1.f);
+            }
+        }
+        map->removeFromParentAndCleanup(true);
+        advance();
+    }
+}
+
 // Every name of the catalogue builds something with the package's pictures and particle lists (a missing
 // frame or list would build nothing or leave a loop still), and the names list the layouts' check reads
 // is the catalogue's.
@@ -548,6 +593,32 @@ TEST_F(AdventureMapDecorationsTest, CandlesGlowAndPiecesFloat) {
 }
 
 // ---- the llama, the butterflies, the comets ----
+
+// Every flight of the chapter-7 dragon starts again at its point, in full view.
+TEST_F(AdventureMapDecorationsTest, TheFlyingDragonStartsEveryFlightAtItsPoint) {
+    RecordingMap* map = openMap("adventure_world");
+    ASSERT_NE(map, nullptr);
+    qx::Sprite* bg = chapterPicture(map, 7);
+    // The wait after the fade is the middle of 4-8 s.
+    RandomSource::setScriptedSequence({kHalf});
+    const qx::Vec2 point(100.f, 200.f);
+    map->addSpecialEffectForChapter(7, bg, "flying_dragon", point);
+    qx::Sprite* dragon = pictureOf(bg, "adventure_map_chapter_8_effect_flying_dragon_0");
+    ASSERT_NE(dragon, nullptr);
+    EXPECT_EQ(dragon->getZOrder(), 0);
+    const double start = 1.0 / 60;
+    at(start + 5.0 + 0.01);
+    EXPECT_NEAR(dragon->getPositionX(), 400.f, 0.5f);
+    EXPECT_NEAR(dragon->getPositionY(), 800.f, 0.5f);
+    const double flight = 5.0 + 3.2 + 6.5 + 0.5 + 6.0;
+    at(start + flight - 0.05);
+    EXPECT_EQ(dragon->getOpacity(), 0);
+    EXPECT_EQ(dragon->getPosition(), qx::Vec2(860.f, 840.f));
+    at(start + flight + 0.005);
+    EXPECT_EQ(dragon->getOpacity(), 255);
+    EXPECT_LT(std::hypot(dragon->getPositionX() - point.x, dragon->getPositionY() - point.y), 20.f);
+    RandomSource::clearScriptedSequence();
+}
 
 TEST_F(AdventureMapDecorationsTest, TheLlamaPopsOutOfTheHoleItDrawsAndComesAgain) {
     const struct {
