@@ -155,6 +155,19 @@ RULES = [
     # and after the login.
     (r"^adeventure_map_npc_avatar\d_adventure_world$", "player_picture"),
     (r"^adventure_map_lower_menu_(btn_connect|fb_connected)_adventure_world$", "button"),
+    # The maps' living decorations: animals, monsters, covers and glows on the chapter pictures (numbered
+    # frames of a loop show the same figure in a moving pose), the Halloween map's ghost, candles and
+    # lightning, the space map's planets, station, astronaut and comets.
+    (r"^adventure_map_chapter_\d+_(effect_)?(blinking_eyes_cover|toad(_\d+|_cover)?|flower|butterfly_\d+|"
+     r"jumping_fish_\d+|lizard_\d+|waterfall|seal_(body|shadow|tail)|life_boat|ice_pecker|frozen_fish(_reflection)?|"
+     r"ripples_\d+|penguin_\d+|popping_penguin(_mask)?|canoe(_shadow)?|llama|well_cover|front_cover|shadow|"
+     r"trees_glow|mashrooms_glow|drop_\d+|sheep_\d+|pumpkin(_\d+|_mask)|flying_dragon_\d+|sea_monster|ship_\d+)"
+     r"_adventure_world$", "map_decoration"),
+    (r"^adventure_effects_chapter_2_parrot_\d+_adventure_world$", "map_decoration"),
+    (r"^adventure_map_(shark_fin|pirate_ship)_\d+_adventure_world$", "map_decoration"),
+    (r"^(prehistoric_\w+|world_trail_\w+_\d+)_adventure_world$", "map_decoration"),
+    (r"^(ghost_hover|candles|candle_glow_(small|big)|lightning_glow)_adventure_halloween$", "map_decoration"),
+    (r"^adventure_space_(cable|astronaut|planet\d|station|commet\d)_adventure_space$", "map_decoration"),
     # The super cards: a card's face shows its album, number and rarity, its back the card pattern; the new
     # card's sparkle frames a glow; the copies count and the new mark are badges, and so is an
     # album's stamp on the album completed popup.
@@ -3127,6 +3140,76 @@ def draw_player_picture(cr, w, h, info):
     cr.restore()
 
 
+def draw_map_decoration(cr, w, h, info):
+    # One look per family of names; a loop's numbered frames move the figure through a small cycle.
+    b = re.sub(r"_adventure_(world|halloween|space)$", "", info.base)
+    number = re.search(r"_(\d+)$", b)
+    phase = int(number.group(1)) * 0.7 if number else 0.0
+    colour = hsv(name_hue(re.sub(r"_\d+$", "", b)), 0.6, 0.85)
+    if re.search(r"glow|shadow$|lightning", b):
+        tint = {"shadow": (0.05, 0.05, 0.12), "lightning": (0.85, 0.9, 1.0), "trees": (0.5, 1.0, 0.4),
+                "mashrooms": (0.4, 0.9, 1.0)}
+        c = next((v for k, v in tint.items() if k in b), (1.0, 0.75, 0.3))
+        g = cairo.RadialGradient(w / 2, h / 2, 0, w / 2, h / 2, max(w, h) / 2)
+        g.add_color_stop_rgba(0, c[0], c[1], c[2], 0.85)
+        g.add_color_stop_rgba(1, c[0], c[1], c[2], 0)
+        cr.rectangle(0, 0, w, h)
+        cr.set_source(g)
+        cr.fill()
+        return
+    if re.search(r"cover|mask|rocks|candles$", b):
+        rounded(cr, w * 0.04, h * 0.08, w * 0.92, h * 0.84, min(w, h) * 0.3)
+        cr.set_source(vgrad(0, h, shade(colour, 0.9), shade(colour, 0.5)))
+        cr.fill()
+        return
+    if "waterfall" in b:
+        for i in range(5):
+            cr.rectangle(w * (0.1 + 0.16 * i), 0, w * 0.12, h)
+            set_rgb(cr, mix((0.4, 0.7, 1.0), WHITE, 0.3 * (i % 2)), 0.8)
+            cr.fill()
+        return
+    if "commet" in b:
+        g = cairo.LinearGradient(w * 0.1, h * 0.9, w * 0.85, h * 0.2)
+        g.add_color_stop_rgba(0, 0.6, 0.8, 1.0, 0)
+        g.add_color_stop_rgba(1, 0.9, 0.95, 1.0, 0.9)
+        cr.move_to(w * 0.05, h * 0.95)
+        cr.line_to(w * 0.8, h * 0.1)
+        cr.line_to(w * 0.9, h * 0.3)
+        cr.close_path()
+        cr.set_source(g)
+        cr.fill()
+        cr.arc(w * 0.85, h * 0.2, min(w, h) * 0.15, 0, 2 * math.pi)
+        set_rgb(cr, WHITE)
+        cr.fill()
+        return
+    if "planet" in b:
+        r = min(w, h) * 0.42
+        cr.arc(w / 2, h / 2, r, 0, 2 * math.pi)
+        cr.set_source(vgrad(h / 2 - r, h / 2 + r, mix(colour, WHITE, 0.3), shade(colour, 0.45)))
+        cr.fill()
+        return
+    # A figure: a body, a head and an eye, bobbing and leaning with the frame.
+    cr.save()
+    cr.translate(w / 2, h / 2 + math.sin(phase) * h * 0.06)
+    cr.rotate(math.sin(phase) * 0.12)
+    cr.scale(w * 0.4, h * 0.32)
+    cr.arc(0, 0.1, 1, 0, 2 * math.pi)
+    cr.restore()
+    cr.set_source(vgrad(0, h, mix(colour, WHITE, 0.25), shade(colour, 0.55)))
+    cr.fill_preserve()
+    set_rgb(cr, shade(colour, 0.35))
+    cr.set_line_width(max(1.0, min(w, h) * 0.03))
+    cr.stroke()
+    hx = w * (0.68 + 0.05 * math.cos(phase))
+    hy = h * (0.32 + 0.04 * math.sin(phase))
+    cr.arc(hx, hy, min(w, h) * 0.16, 0, 2 * math.pi)
+    set_rgb(cr, mix(colour, WHITE, 0.15))
+    cr.fill()
+    cr.arc(hx + min(w, h) * 0.05, hy - min(w, h) * 0.03, min(w, h) * 0.04, 0, 2 * math.pi)
+    set_rgb(cr, DARK)
+    cr.fill()
+
+
 KIND_DRAW = {
     "completed_medal": draw_completed_medal, "out_of_time": draw_out_of_time,
     "vip_item": draw_vip_item, "vip_reel_square": draw_vip_reel_square,
@@ -3163,6 +3246,7 @@ KIND_DRAW = {
     "challenge_gauge": draw_challenge_gauge, "challenge_medal": draw_challenge_medal,
     "challenge_card": draw_challenge_card, "challenge_clock": draw_challenge_clock,
     "puzzle_board": draw_puzzle_board, "puzzle_piece": draw_puzzle_piece, "puzzle_popup": draw_puzzle_popup,
+    "map_decoration": draw_map_decoration,
     "world_chapter": draw_world_chapter, "map_gate": draw_map_gate, "gate_door": draw_gate_door,
     "lock_break": draw_lock_break, "stage_icon": draw_stage_icon, "stage_medal": draw_stage_medal,
     "bunny": draw_bunny,

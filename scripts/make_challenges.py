@@ -22,11 +22,14 @@ in DECORATIONS below). The chapter picture is anchored 568 points from its left 
 at the top of the wheel, so the stages lie on a wave around y = 640 from x = 170 to 1220.
 
 --check also reads every map's layout (the world map's and the Easter map's are written by hand) and fails
-when a stage of the map's definitions has no place there (stage s is place s mod 7 of chapter s / 7) or a
-chapter but the last has no gate.
+when a stage of the map's definitions has no place there (stage s is place s mod 7 of chapter s / 7), a
+chapter but the last has no gate, or a chapter names a decoration that the map's decoration catalogue lacks
+(scripts/adventure_decoration_names.json lists the catalogue's names, per set and chapter; the Easter map has
+a catalogue of its own and is not checked here).
 The output is deterministic; the generated files are committed.
 """
 
+import json
 import math
 import os
 import plistlib
@@ -87,6 +90,9 @@ DECORATIONS = {
                         "station"],
 }
 ALL_MAPS = ["adventure_world", "adventure_easter", "adventure_halloween", "adventure_space"]
+# The decoration catalogue's names: set -> chapter (text) -> names; the set each map draws from.
+DECORATION_NAMES = os.path.join(ROOT, "scripts", "adventure_decoration_names.json")
+DECORATION_SETS = {"adventure_world": "world", "adventure_halloween": "halloween", "adventure_space": "space"}
 STAGES_PER_CHAPTER = 7
 DECORATION_SPAN = 1480  # points of the chapter picture, from its left edge, that decorations spread over
 
@@ -127,6 +133,14 @@ def layout_faults(map_tag):
     for index, chapter in enumerate(chapters[:-1]):
         if "gate" not in chapter:
             faults.append("%s: chapter %d has no gate" % (map_tag, index))
+    if map_tag in DECORATION_SETS:
+        with open(DECORATION_NAMES, encoding="utf-8") as f:
+            known = json.load(f).get(DECORATION_SETS[map_tag], {})
+        for index, chapter in enumerate(chapters):
+            for name in sorted(chapter.get("effects", {})):
+                if name not in known.get(str(index), []):
+                    faults.append("%s: chapter %d names the decoration %s, which the catalogue lacks"
+                                  % (map_tag, index, name))
     for chapter in definitions.values():
         for stage in chapter.get("stages", []):
             s = int(stage["stageIndex"])
@@ -260,7 +274,7 @@ def main(argv):
             return 1
         faults = [fault for map_tag in ALL_MAPS for fault in layout_faults(map_tag)]
         if faults:
-            print("make_challenges.py --check: map layouts lack places:\n  " + "\n  ".join(faults))
+            print("make_challenges.py --check: map layouts are not sound:\n  " + "\n  ".join(faults))
             return 1
         print("make_challenges.py --check: %d maps up to date, %d layouts place every stage" % (len(MAPS), len(ALL_MAPS)))
     return 0

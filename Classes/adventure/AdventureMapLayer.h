@@ -15,7 +15,10 @@
 // goes to the lobby) and the bottom menu (its button, kMenuButtonTag, unfolds the lobby, buy, connect and info
 // buttons); the tags are below. The back key shows the device's exit dialog. Game thread only.
 
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/Selectors.h"
 #include "nodes/Layer.h"
@@ -214,7 +217,8 @@ public:
     virtual qx::Sprite* createMapSpriteWithName(const std::string& name);
     virtual qx::LabelBMFont* createMapFontWithName(const std::string& font, const std::string& text);
     virtual qx::ParticleSystemQuad* createMapParticleSystem(const std::string& name);
-    // Decorations of a chapter (the decorations' own work); nothing yet.
+    // Decorations of a chapter: each entry of its "effects" built at its point; the layer's timers of a chapter's
+    // decorations and signs stop before the chapter leaves memory.
     virtual void addEffects(qx::Dictionary* effects, int chapter, qx::Sprite* chapterBg);
     virtual void stopAllScheduleEffectsForChapter(int chapter);
 
@@ -325,14 +329,53 @@ public:
     void stopUnderConstructionTune();
 
     // ---- decorations ----
+    // The named decoration of the map's catalogue (AdventureMapDecorations) at the point of the chapter's
+    // picture; a name the catalogue lacks for this map and chapter builds nothing.
     virtual void addSpecialEffectForChapter(int chapter, qx::Sprite* chapterBg, const std::string& effectName,
                                             const qx::Vec2& pos);
+    // Forever: a pause drawn once between the two, then the frames baseName_0 .. baseName_(frameCount - 1)
+    // over the duration, after which the sprite shows its own picture again. A frame missing leaves the
+    // sprite still (logged) and draws nothing.
+    void addAnimationToEffect(qx::Sprite* sprite, const std::string& baseName, int frameCount, float duration,
+                              float minPause, float maxPause);
+    void addAnimationToEffectCallBlock(qx::Node* node);
+    // An eye-lid cover's three quick blinks a cycle, its four pauses drawn once; hidden at first unless kept.
+    void addBlinkingEffect(qx::Sprite* sprite, bool keepVisible);
+    // Turns a particle system on the chapter's picture to emit toward the world's centre (the same whatever
+    // the world's rotation), then scales it.
+    void turnToFaceCentre(qx::Node* system, qx::Sprite* chapterBg, float scaleX = 1.f, float scaleY = 1.f);
+    void startCandleGlow(qx::Sprite* sprite);
+    void startFloating(qx::Sprite* sprite);
+    // One appearance of the llama of world chapter 4 in one of its three holes; it comes again after.
+    void popLlamaRandomly();
+    // The butterfly of world chapter 0: one now, then one every interval (both drawn once).
+    void runButterflyWithStopForChapter0();
+    void buildButterflyWithStopForChapter0();
+    // The three butterflies of world chapter 5, each built again after its flight.
+    void buildButterfly0WithStopForChapter5();
+    void buildButterfly1WithStopForChapter5();
+    void buildButterfly2WithStopForChapter5();
+    // One comet across chapter 0 of the space map.
+    void addCommets();
+    static constexpr int kCometCount = 30;
+    // A call on the layer after the delay, then `repeat` more every interval, that belongs to the chapter's
+    // decorations: it stops when the chapter leaves memory. Scheduling a key again starts it afresh.
+    void scheduleForChapter(int chapter, const std::string& key, float delay, const std::function<void()>& call,
+                            float interval = 0.f, unsigned int repeat = 0);
+    // The layer's timer key of a chapter's call.
+    static std::string chapterTimerKey(int chapter, const std::string& key);
 
     // ---- special areas and map switching ----
     // A collection item found by the last challenge: the egg's flight to the dragon lair.
     virtual bool areThereExternalEvents();
     virtual void handleExternalEvents();
     virtual void blinkNeonBackToMapSign();
+    // The keys of the signs' blink timers on the layer (stopped with their chapter).
+    // stub: built with special areas
+    static constexpr const char* kEasterSignBlinkKey = "blinkEasterNeonSign";
+    static constexpr const char* kHalloweenSignBlinkKey = "blinkHalloweenNeonSign";
+    static constexpr const char* kDragonLairSignBlinkKey = "blinkDragonLairNeonSign";
+    static constexpr const char* kBackToMapSignBlinkKey = "blinkNeonBackToMapSign";
 
     // ---- gates, unlocks and chapter completion ----
     virtual void unlockNewChapter();
@@ -542,6 +585,10 @@ protected:
     bool b_IsBlackDiamondStoreOpen = false;
 
     // ---- fields of the decorations ----
+    // Chapter-5 butterfly 0, 1 or 2, built again after each flight.
+    void buildChapter5Butterfly(int which);
+    // The layer's timers of the chapters' decorations: (chapter, key).
+    std::vector<std::pair<int, std::string>> v_ChapterTimers;
 
     // ---- fields of the special areas ----
 
