@@ -20,6 +20,7 @@
 namespace qx {
 class Array;
 class Dictionary;
+class FiniteTimeAction;
 class LabelBMFont;
 class MenuItem;
 class ParticleSystemQuad;
@@ -226,6 +227,9 @@ public:
     virtual bool areThereExternalEvents();
     virtual void handleExternalEvents();
     virtual void blinkNeonBackToMapSign();
+    // The layer zooms into the point (scale to factor, hold, back to 1), then runs the final action.
+    void zoomInOnPosition(const qx::Vec2& point, float zoomInTime, float holdTime, float zoomOutTime, float factor,
+                          qx::Node* node, qx::FiniteTimeAction* finalAction);
 
     // ---- gates, unlocks and chapter completion ----
     virtual void unlockNewChapter();
