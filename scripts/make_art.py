@@ -2960,21 +2960,30 @@ def draw_lock_break(cr, w, h, info):
     cr.paint_with_alpha(1.0 - 0.8 * max(0.0, t - 0.5) * 2)
 
 
-def draw_bunny(cr, w, h, info):
-    # A gold bunny head: two long ears over a round face.
-    for dx in (-0.16, 0.16):
+def bunny_head(cr, w, h, colour):
+    # Two long ears over a round face with its eyes and nose, shaded from the colour.
+    for dx in (-0.14, 0.14):
         cr.save()
-        cr.translate(w * (0.5 + dx), h * 0.3)
-        cr.scale(w * 0.1, h * 0.26)
+        cr.translate(w * (0.5 + dx), h * 0.28)
+        cr.scale(w * 0.08, h * 0.22)
         cr.arc(0, 0, 1, 0, 2 * math.pi)
         cr.restore()
-    cr.arc(w / 2, h * 0.64, min(w, h) * 0.3, 0, 2 * math.pi)
-    cr.set_source(vgrad(0, h, mix(GOLD, WHITE, 0.4), shade(GOLD, 0.7)))
+    cr.new_sub_path()
+    cr.arc(w / 2, h * 0.62, min(w, h) * 0.26, 0, 2 * math.pi)
+    cr.set_source(vgrad(0, h, mix(colour, WHITE, 0.4), shade(colour, 0.75)))
     cr.fill()
-    for dx in (-0.1, 0.1):
-        cr.arc(w * (0.5 + dx), h * 0.6, min(w, h) * 0.035, 0, 2 * math.pi)
+    for dx in (-0.09, 0.09):
+        cr.arc(w * (0.5 + dx), h * 0.58, min(w, h) * 0.03, 0, 2 * math.pi)
         set_rgb(cr, DARK)
         cr.fill()
+    cr.arc(w / 2, h * 0.66, min(w, h) * 0.025, 0, 2 * math.pi)
+    set_rgb(cr, (0.95, 0.45, 0.55))
+    cr.fill()
+
+
+def draw_bunny(cr, w, h, info):
+    # A gold bunny head.
+    bunny_head(cr, w, h, GOLD)
 
 
 EASTER_BUNNY_COLOURS = [(0.98, 0.75, 0.85), (0.45, 0.8, 0.4), (0.95, 0.6, 0.3), (0.95, 0.95, 0.95),
@@ -3013,23 +3022,7 @@ def draw_easter_bunny(cr, w, h, info):
             cr.close_path()
             set_rgb(cr, shade(colour, 0.7))
             cr.fill()
-    for dx in (-0.14, 0.14):
-        cr.save()
-        cr.translate(w * (0.5 + dx), h * 0.28)
-        cr.scale(w * 0.08, h * 0.22)
-        cr.arc(0, 0, 1, 0, 2 * math.pi)
-        cr.restore()
-    cr.new_sub_path()
-    cr.arc(w / 2, h * 0.62, min(w, h) * 0.26, 0, 2 * math.pi)
-    cr.set_source(vgrad(0, h, mix(colour, WHITE, 0.4), shade(colour, 0.75)))
-    cr.fill()
-    for dx in (-0.09, 0.09):
-        cr.arc(w * (0.5 + dx), h * 0.58, min(w, h) * 0.03, 0, 2 * math.pi)
-        set_rgb(cr, DARK)
-        cr.fill()
-    cr.arc(w / 2, h * 0.66, min(w, h) * 0.025, 0, 2 * math.pi)
-    set_rgb(cr, (0.95, 0.45, 0.55))
-    cr.fill()
+    bunny_head(cr, w, h, colour)
     cr.restore()
     if grass:
         rounded(cr, 0, h * 0.78, w, h * 0.22, h * 0.08)

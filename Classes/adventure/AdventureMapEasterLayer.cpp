@@ -64,7 +64,6 @@ constexpr const char* kTuneKey = "easterTune";
 constexpr const char* kBlinkKey = "easterSignBlink";
 constexpr const char* kImplosionKey = "easterStarImplosion";
 constexpr const char* kWorldMap = "adventure_world";
-constexpr int kShatterFrames = 20;
 
 bool inRange(int i) {
     return i >= 0 && i < AdventureMapEasterLayer::kBunnyCount;
@@ -349,24 +348,12 @@ void AdventureMapEasterLayer::showChallengeCompleteScreenAfterSpecificNumberOfBu
         const Size size = layer->getContentSize();
         box->setPosition(Vec2(0.5f * size.width, 0.4f * size.height));
         layer->addChild(box);
-        auto* ok = MenuItemImage::create(image("easter_screen_ok_static_"), image("easter_screen_ok_pressed_"), this,
-                                         menu_selector(AdventureMapEasterLayer::onChallengeCompleteScreenClose));
-        auto* close = MenuItemImage::create(image("easter_screen_x_static_"), image("easter_screen_x_pressed_"), this,
-                                            menu_selector(AdventureMapEasterLayer::onChallengeCompleteScreenClose));
-        const Size b = box->getContentSize();
-        Menu* menu = Menu::create();
-        menu->setPosition(Vec2::ZERO);
-        box->addChild(menu);
-        if (ok) {
-            ok->setTag(kNoticeOkButtonTag);
-            ok->setPosition(Vec2(0.5f * b.width, 0.265f * b.height));
-            menu->addChild(ok);
-        }
-        if (close) {
-            close->setTag(kNoticeCloseButtonTag);
-            close->setPosition(Vec2(0.885f * b.width, 0.82f * b.height));
-            menu->addChild(close);
-        }
+        box->addChild(menuOfButtons(
+            box,
+            {{image("easter_screen_ok_static_"), image("easter_screen_ok_pressed_"), kNoticeOkButtonTag, 0.5f, 0.265f},
+             {image("easter_screen_x_static_"), image("easter_screen_x_pressed_"), kNoticeCloseButtonTag, 0.885f,
+              0.82f}},
+            menu_selector(AdventureMapEasterLayer::onChallengeCompleteScreenClose)));
     } else {
         SmartLogger::log("AdventureMapEasterLayer - no bunny notice box for %d bunnies", n);
     }
@@ -616,31 +603,16 @@ void AdventureMapEasterLayer::showIntroScreen() {
         const Size size = layer->getContentSize();
         box->setPosition(Vec2(0.55f * size.width, 0.5f * size.height));
         layer->addChild(box);
-        const Size b = box->getContentSize();
-        const struct {
-            const char* normal;
-            const char* pressed;
-            int tag;
-            float x, y;
-        } buttons[] = {
-            {"easter_intro_screen_ok_static", "easter_intro_screen_ok_pressed", kIntroOkButtonTag, 0.451f, 0.24f},
-            {"easter_intro_screen_x_static", "easter_intro_screen_x_pressed", kIntroCloseButtonTag, 0.865f, 0.94f},
-        };
-        Menu* menu = Menu::create();
-        menu->setPosition(Vec2::ZERO);
-        box->addChild(menu);
-        for (const auto& button : buttons) {
-            auto* item = MenuItemImage::create(getMapImageFullPathWithName(button.normal),
-                                               getMapImageFullPathWithName(button.pressed), this,
-                                               menu_selector(AdventureMapEasterLayer::onIntroScreenPressed));
-            if (!item) continue;
-            item->setTag(button.tag);
-            item->setPosition(Vec2(button.x * b.width, button.y * b.height));
-            menu->addChild(item);
-        }
+        box->addChild(menuOfButtons(
+            box,
+            {{getMapImageFullPathWithName("easter_intro_screen_ok_static"),
+              getMapImageFullPathWithName("easter_intro_screen_ok_pressed"), kIntroOkButtonTag, 0.451f, 0.24f},
+             {getMapImageFullPathWithName("easter_intro_screen_x_static"),
+              getMapImageFullPathWithName("easter_intro_screen_x_pressed"), kIntroCloseButtonTag, 0.865f, 0.94f}},
+            menu_selector(AdventureMapEasterLayer::onIntroScreenPressed)));
     }
     std::vector<std::string> shatter;
-    for (int i = 0; i < kShatterFrames; ++i) {
+    for (int i = 0; i < AdventureMapStage::kShatterFrames; ++i) {
         shatter.push_back(String::createWithFormat("%s_%i", "adventure_map_lock_shatter", i)->getString());
     }
     cacheFrames(shatter, 0.f);
@@ -735,16 +707,11 @@ void AdventureMapEasterLayer::showWowWowWowPopup() {
         smooth(amount);
         amount->setRotation(2.5f);
     }
-    auto* ok = MenuItemImage::create(getMapImageFullPathWithName("easter_popup_wow_btn_ok_static"),
-                                     getMapImageFullPathWithName("easter_popup_wow_btn_ok_pressed"), this,
-                                     menu_selector(AdventureMapEasterLayer::showBalanceToolWithChapterCompleteReward));
-    Menu* menu = Menu::create();
-    menu->setPosition(Vec2::ZERO);
-    if (ok) {
-        ok->setTag(kWowOkButtonTag);
-        ok->setPosition(Vec2(0.5f * f.width, -0.03f * f.height));
-        menu->addChild(ok);
-    }
+    Menu* menu =
+        menuOfButtons(frame,
+                      {{getMapImageFullPathWithName("easter_popup_wow_btn_ok_static"),
+                        getMapImageFullPathWithName("easter_popup_wow_btn_ok_pressed"), kWowOkButtonTag, 0.5f, -0.03f}},
+                      menu_selector(AdventureMapEasterLayer::showBalanceToolWithChapterCompleteReward));
     ParticleSystemQuad* stars = createMapParticleSystem("adventure_map_chapter_complete_stars");
     if (stars) {
         stars->setAutoRemoveOnFinish(true);
@@ -830,30 +797,29 @@ void AdventureMapEasterLayer::showChapterCompletePopUp() {
     const Size size = layer->getContentSize();
     frame->setPosition(Vec2(0.5f * size.width - Tools::getLeftMargin(), 0.5f * size.height));
     layer->addChild(frame, 0, kInnerTag);
-    const Size f = frame->getContentSize();
-    const struct {
-        const char* normal;
-        const char* pressed;
-        int tag;
-        float x, y;
-    } buttons[] = {
-        {"easter_popup_complete_btn_ok_static", "easter_popup_complete_btn_ok_pressed", kCompleteOkButtonTag, 0.5f,
-         -0.05f},
-        {"easter_popup_complete_btn_x_static", "easter_popup_complete_btn_x_pressed", kCompleteCloseButtonTag, 0.97f,
-         0.95f},
-    };
+    frame->addChild(menuOfButtons(frame,
+                                  {{getMapImageFullPathWithName("easter_popup_complete_btn_ok_static"),
+                                    getMapImageFullPathWithName("easter_popup_complete_btn_ok_pressed"),
+                                    kCompleteOkButtonTag, 0.5f, -0.05f},
+                                   {getMapImageFullPathWithName("easter_popup_complete_btn_x_static"),
+                                    getMapImageFullPathWithName("easter_popup_complete_btn_x_pressed"),
+                                    kCompleteCloseButtonTag, 0.97f, 0.95f}},
+                                  menu_selector(AdventureMapEasterLayer::onChapterCompleteExperienceClosed)),
+                    0, kInnerTag);
+}
+
+Menu* AdventureMapEasterLayer::menuOfButtons(Node* on, const std::vector<Button>& buttons, SEL_MenuHandler handler) {
+    const Size size = on->getContentSize();
     Menu* menu = Menu::create();
     menu->setPosition(Vec2::ZERO);
-    frame->addChild(menu, 0, kInnerTag);
-    for (const auto& button : buttons) {
-        auto* item = MenuItemImage::create(getMapImageFullPathWithName(button.normal),
-                                           getMapImageFullPathWithName(button.pressed), this,
-                                           menu_selector(AdventureMapEasterLayer::onChapterCompleteExperienceClosed));
+    for (const Button& button : buttons) {
+        MenuItemImage* item = MenuItemImage::create(button.normal, button.pressed, this, handler);
         if (!item) continue;
         item->setTag(button.tag);
-        item->setPosition(Vec2(button.x * f.width, button.y * f.height));
+        item->setPosition(Vec2(button.x * size.width, button.y * size.height));
         menu->addChild(item);
     }
+    return menu;
 }
 
 void AdventureMapEasterLayer::onChapterCompleteExperienceClosed(Ref*) {

@@ -16,11 +16,13 @@
 #include <vector>
 
 #include "adventure/AdventureMapLayer.h"
+#include "base/Selectors.h"
 
 namespace qx {
 class Animation;
 class Array;
 class Dictionary;
+class Menu;
 class Scene;
 class Sprite;
 }  // namespace qx
@@ -138,6 +140,15 @@ protected:
     AdventureMapEasterLayer();
 
 private:
+    // A popup's button: its pictures' paths, its tag, its place in fractions of its popup's size.
+    struct Button {
+        std::string normal;
+        std::string pressed;
+        int tag;
+        float x, y;
+    };
+    // A menu at the popup's origin with these buttons, each calling the handler; not added yet.
+    qx::Menu* menuOfButtons(qx::Node* on, const std::vector<Button>& buttons, qx::SEL_MenuHandler handler);
     // Each bunny due by the progress that the collection lacks, but the one this entry's event animates.
     void addDueBunnies();
     void addBunnyIfMissing(const std::string& item);
