@@ -3034,8 +3034,9 @@ def draw_easter_popup(cr, w, h, info):
     # A popup of the Easter map: the panel with its title and one line.
     draw_panel(cr, w, h, info)
     title, line = EASTER_POPUP_TEXTS.get(re.sub(r"_adventure_easter$", "", info.base), ("", ""))
-    text(cr, title, w / 2, h * 0.22, w * 0.8, h * 0.14, GOLD)
-    text(cr, line, w / 2, h * 0.4, w * 0.8, h * 0.09)
+    # Narrower than the panel, clear of the close button near its top right corner.
+    text(cr, title, w / 2, h * 0.26, w * 0.62, h * 0.13, GOLD)
+    text(cr, line, w / 2, h * 0.42, w * 0.7, h * 0.08)
 
 
 def draw_easter_counter(cr, w, h, info):

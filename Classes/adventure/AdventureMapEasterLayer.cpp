@@ -376,7 +376,7 @@ void AdventureMapEasterLayer::animateBunnyAppearanceFromStage() {
     const int n = getHowMuchBunniesCollected();
     auto* a = dynamic_cast<AdventureMapEasterStage*>(getStage(n - 1));
     AdventureMapStage* b = getStage(n);
-    if (!a || !b) {
+    if (n < 1 || !a || !b) {
         SmartLogger::log("AdventureMapEasterLayer::animateBunnyAppearanceFromStage - no stage for %d bunnies", n);
         n_PlayerCurrentStage = n;
         b_IsEasterSequenceRunning = false;
@@ -931,6 +931,8 @@ bool AdventureMapEasterLayer::processEasterMiscElementsTouch() {
 }
 
 void AdventureMapEasterLayer::zoomInOnHouse() {
+    // One way out: a second tap during the zoom does not leave twice.
+    disableTouch();
     stopSoundBackgroundMusic();
     getSharedSoundHelper()->playStageEffect("easter_tree_house_pressed.mp3", getMapThemeTag());
     const Vec2 at = p_EasterBackButton && p_EasterBackButton->getParent()

@@ -295,9 +295,13 @@ TEST_F(AdventureMapEasterTest, TheFirstVisitOpensTheMapWithItsIntro) {
         EXPECT_FLOAT_EQ(map->getChapterBg(0)->getScale(), 1.f);
         EXPECT_TRUE(map->getEasterBackButton()->isVisible());
         EXPECT_EQ(map->getFakePlayerMarker(), nullptr);
+        const size_t tunes = played(qx::AudioEventKind::PLAY_MUSIC, "adventure_map_background_sound_for_chapter_0.mp3");
         advanceSeconds(0.5);
         ASSERT_NE(map->getFakePlayerMarker(), nullptr);
-        advanceSeconds(1.6);
+        advanceSeconds(0.6);
+        EXPECT_EQ(played(qx::AudioEventKind::PLAY_MUSIC, "adventure_map_background_sound_for_chapter_0.mp3"), tunes + 1)
+            << "the tune comes half a second after the marker";
+        advanceSeconds(1.0);
         qx::Node* intro = map->getChildByTag(Easter::kIntroLayerTag);
         ASSERT_NE(intro, nullptr);
         EXPECT_NE(qx::SpriteFrameCache::getInstance()->spriteFrameByName("adventure_map_lock_shatter_19"), nullptr);
@@ -388,6 +392,7 @@ TEST_F(AdventureMapEasterTest, TheBackButtonAndTheSignLeadToTheWorldMap) {
         const size_t zooms = played(qx::AudioEventKind::PLAY_EFFECT, "easter_tree_house_pressed.mp3");
         tapNode(c.useSign ? map->getEasterExitSignArea() : map->getEasterBackButton());
         EXPECT_EQ(played(qx::AudioEventKind::PLAY_EFFECT, "easter_tree_house_pressed.mp3"), zooms + (c.leaves ? 1 : 0));
+        EXPECT_EQ(map->isMapTouchEnabled(), !c.leaves) << "the zoom takes the touches";
         advanceSeconds(2.1);
         EXPECT_EQ(logCount("user clicked open theme: adventure_world"), opens + (c.leaves ? 1 : 0));
         // The map that left is gone with its scene's reference.
@@ -434,13 +439,20 @@ TEST_F(AdventureMapEasterTest, AnEntryAddsTheBunniesTheProgressOwes) {
     }
 }
 
-// Neither the Easter map's nor the base map's instance answers once the layer is gone.
+// Neither the Easter map's nor the base map's instance answers once the layer is gone; a restart (as the
+// challenge manager asks for) puts a new Easter map in its place.
 TEST_F(AdventureMapEasterTest, InstanceAnswersNothingOnceTheMapIsGone) {
-    Easter* map = openMap();
-    ASSERT_NE(map, nullptr);
+    Easter* first = openMap();
+    ASSERT_NE(first, nullptr);
     advanceSeconds(1.6);
-    EXPECT_EQ(Easter::instance(), map);
+    EXPECT_EQ(Easter::instance(), first);
+    EXPECT_EQ(AdventureMapLayer::instance(), first);
+    AdventureMapLayer::instance()->restart();
+    advanceSeconds(1.0);
+    Easter* map = Easter::instance();
+    ASSERT_NE(map, nullptr);
     EXPECT_EQ(AdventureMapLayer::instance(), map);
+    EXPECT_EQ(map->getParent(), qx::Director::getInstance()->getRunningScene());
     map->removeFromParentAndCleanup(true);
     advance();
     EXPECT_EQ(Easter::instance(), nullptr);
