@@ -846,32 +846,27 @@ void AdventureMapEasterLayer::onChapterCompleteExperienceClosed(Ref*) {
 
 // ---- the way back ------------------------------------------------------------------------------------
 
+Sprite* AdventureMapEasterLayer::addToChapterPicture(const std::string& name, const Vec2& at, int tag) {
+    Sprite* chapterBg = getChapterBg(0);
+    Sprite* sprite = chapterBg ? createMapSpriteWithName(name) : nullptr;
+    if (!sprite) return nullptr;
+    smooth(sprite);
+    sprite->setPosition(at);
+    chapterBg->addChild(sprite, 1, tag);
+    return sprite;
+}
+
 void AdventureMapEasterLayer::addBackToAdventureMapButton() {
     QX_SAFE_RELEASE_NULL(p_EasterMiscElements);
     p_EasterMiscElements = Array::create();
     p_EasterMiscElements->retain();
-    Sprite* chapterBg = getChapterBg(0);
-    p_EasterBackButton = createMapSpriteWithName("easter_button_back_to_map");
-    if (!chapterBg || !p_EasterBackButton) {
-        p_EasterBackButton = nullptr;
-        return;
-    }
-    smooth(p_EasterBackButton);
-    p_EasterBackButton->setPosition(Vec2(608.f, 728.f));
-    chapterBg->addChild(p_EasterBackButton, 1, kBackButtonTag);
-    p_EasterMiscElements->addObject(p_EasterBackButton);
+    p_EasterBackButton = addToChapterPicture("easter_button_back_to_map", Vec2(608.f, 728.f), kBackButtonTag);
+    if (p_EasterBackButton) p_EasterMiscElements->addObject(p_EasterBackButton);
 }
 
 void AdventureMapEasterLayer::addBlinkingNeonToExitMapButton() {
-    Sprite* chapterBg = getChapterBg(0);
-    p_EasterExitSign = createMapSpriteWithName("easter_sign_green");
-    if (!chapterBg || !p_EasterExitSign) {
-        p_EasterExitSign = nullptr;
-        return;
-    }
-    smooth(p_EasterExitSign);
-    p_EasterExitSign->setPosition(Vec2(720.f, 800.f));
-    chapterBg->addChild(p_EasterExitSign, 1);
+    p_EasterExitSign = addToChapterPicture("easter_sign_green", Vec2(720.f, 800.f), Node::INVALID_TAG);
+    if (!p_EasterExitSign) return;
     b_EasterExitSignPurpleNext = true;
     p_EasterExitSignArea = Sprite::create();
     p_EasterExitSignArea->setTextureRect(Rect(0.f, 0.f, 120.f, 70.f));
@@ -879,7 +874,7 @@ void AdventureMapEasterLayer::addBlinkingNeonToExitMapButton() {
     p_EasterExitSignArea->setPosition(p_EasterExitSign->getPosition());
     p_EasterExitSignArea->setRotation(-22.f);
     p_EasterExitSignArea->setVisible(false);
-    chapterBg->addChild(p_EasterExitSignArea, 1, kExitSignAreaTag);
+    p_EasterExitSign->getParent()->addChild(p_EasterExitSignArea, 1, kExitSignAreaTag);
     p_EasterMiscElements->addObject(p_EasterExitSignArea);
     scheduleSignBlink();
 }

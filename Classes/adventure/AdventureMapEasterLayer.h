@@ -149,6 +149,8 @@ private:
     };
     // A menu at the popup's origin with these buttons, each calling the handler; not added yet.
     qx::Menu* menuOfButtons(qx::Node* on, const std::vector<Button>& buttons, qx::SEL_MenuHandler handler);
+    // The picture on chapter 0's picture at z order 1; nothing without either.
+    qx::Sprite* addToChapterPicture(const std::string& name, const qx::Vec2& at, int tag);
     // Each bunny due by the progress that the collection lacks, but the one this entry's event animates.
     void addDueBunnies();
     void addBunnyIfMissing(const std::string& item);
