@@ -141,6 +141,15 @@ RULES = [
     (r"^stage_player_location_adventure_world$", "player_marker"),
     (r"^stage_friend_location_adventure_world$", "player_marker"),
     (r"^stage_medal_gold_adventure_easter$", "bunny"),
+    # The Easter map: the seven bunnies (each in its colour) with their idle frames (coming up out of the grass
+    # and going back, the dragon bunny's two wing beats), the counter's plate, the back button and the neon
+    # exit sign in its two colours, and the intro, notice and reward popups with their buttons.
+    (r"^easter_2015_item_\d(_in_\d|_out_\d|_\d)?_adventure_easter$", "easter_bunny"),
+    (r"^easter_screen_bunnies_collected_progress_adventure_easter$", "easter_counter"),
+    (r"^(easter_intro_screen_box|easter_screen_box_\w+|easter_popup_(wow|complete)_bg)_adventure_easter$",
+     "easter_popup"),
+    (r"^(easter_button_back_to_map|easter_sign_(green|purple))_adventure_easter$", "button"),
+    (r"^easter_\w+_(static|pressed)(_\w+)?_adventure_easter$", "button"),
     (r"^stage_player_default_pic_adventure_world$", "player_picture"),
     (r"^adventure_map_chapter_complete_adventure_world$", "chapter_complete"),
     # The adventure map's top bar (its counters are written over it) with its "+" and home buttons, and the
@@ -468,6 +477,9 @@ BUTTON_LABELS = {
     "stage_popup_play": "PLAY",
     "stage_popup_resume": "RESUME",
     "stage_popup_skip": "SKIP       \u25c6", "popup_closebutton": "x", "bt_x": "x",
+    "easter_button_back_to_map": "< MAP", "easter_sign": "EXIT", "easter_intro_screen_ok": "OK",
+    "easter_intro_screen_x": "x", "easter_screen_ok": "OK", "easter_screen_x": "x", "easter_popup_wow_btn_ok": "COLLECT",
+    "easter_popup_complete_btn_ok": "OK", "easter_popup_complete_btn_x": "x",
     "dragon_eggs_back_btn": "< BACK", "dragon_eggs_info_btn": "i", "dragon_eggs_info_btn_play": "PLAY",
     "dragon_eggs_complete_btn_collect": "COLLECT", "btn_blank": "",
     "adventure_map_go_challenge_go": "GO!",
@@ -3027,21 +3039,92 @@ def draw_lock_break(cr, w, h, info):
     cr.paint_with_alpha(1.0 - 0.8 * max(0.0, t - 0.5) * 2)
 
 
-def draw_bunny(cr, w, h, info):
-    # A gold bunny head: two long ears over a round face.
-    for dx in (-0.16, 0.16):
+def bunny_head(cr, w, h, colour):
+    # Two long ears over a round face with its eyes and nose, shaded from the colour.
+    for dx in (-0.14, 0.14):
         cr.save()
-        cr.translate(w * (0.5 + dx), h * 0.3)
-        cr.scale(w * 0.1, h * 0.26)
+        cr.translate(w * (0.5 + dx), h * 0.28)
+        cr.scale(w * 0.08, h * 0.22)
         cr.arc(0, 0, 1, 0, 2 * math.pi)
         cr.restore()
-    cr.arc(w / 2, h * 0.64, min(w, h) * 0.3, 0, 2 * math.pi)
-    cr.set_source(vgrad(0, h, mix(GOLD, WHITE, 0.4), shade(GOLD, 0.7)))
+    cr.new_sub_path()
+    cr.arc(w / 2, h * 0.62, min(w, h) * 0.26, 0, 2 * math.pi)
+    cr.set_source(vgrad(0, h, mix(colour, WHITE, 0.4), shade(colour, 0.75)))
     cr.fill()
-    for dx in (-0.1, 0.1):
-        cr.arc(w * (0.5 + dx), h * 0.6, min(w, h) * 0.035, 0, 2 * math.pi)
+    for dx in (-0.09, 0.09):
+        cr.arc(w * (0.5 + dx), h * 0.58, min(w, h) * 0.03, 0, 2 * math.pi)
         set_rgb(cr, DARK)
         cr.fill()
+    cr.arc(w / 2, h * 0.66, min(w, h) * 0.025, 0, 2 * math.pi)
+    set_rgb(cr, (0.95, 0.45, 0.55))
+    cr.fill()
+
+
+def draw_bunny(cr, w, h, info):
+    # A gold bunny head.
+    bunny_head(cr, w, h, GOLD)
+
+
+EASTER_BUNNY_COLOURS = [(0.98, 0.75, 0.85), (0.45, 0.8, 0.4), (0.95, 0.6, 0.3), (0.95, 0.95, 0.95),
+                        (0.55, 0.95, 0.6), (0.45, 0.7, 0.95), (0.8, 0.6, 0.95)]
+EASTER_POPUP_TEXTS = {
+    "easter_intro_screen_box": ("EASTER BUNNIES", "Win a stage to find its bunny"),
+    "easter_screen_box_excellent_work": ("EXCELLENT WORK!", "You found your first bunny"),
+    "easter_screen_box_almost_there": ("ALMOST THERE!", "Two more bunnies to find"),
+    "easter_popup_wow_bg": ("WOW WOW WOW!", "All seven bunnies found"),
+    "easter_popup_complete_bg": ("CHAPTER COMPLETE", "Happy Easter!"),
+}
+
+
+def draw_easter_bunny(cr, w, h, info):
+    # An Easter bunny of its item's colour; the idle frames show it rising out of the grass (IN 1 to 4) and
+    # sinking back (OUT 1 to 4), the dragon bunny beats its wings (frames 1 and 2).
+    m = re.match(r"easter_2015_item_(\d)(?:_(in|out)_(\d)|_(\d))?_adventure_easter$", info.base)
+    k = int(m.group(1))
+    colour = EASTER_BUNNY_COLOURS[(k - 1) % len(EASTER_BUNNY_COLOURS)]
+    rise = 1.0
+    if m.group(2):
+        f = int(m.group(3))
+        rise = f / 4.0 if m.group(2) == "in" else (4 - f) / 4.0
+    grass = m.group(2) is not None
+    cr.save()
+    if grass:
+        cr.rectangle(0, 0, w, h * 0.8)
+        cr.clip()
+    cr.translate(0, (1.0 - rise) * h * 0.7)
+    if m.group(4):
+        up = m.group(4) == "1"
+        for side in (-1, 1):
+            cr.move_to(w * (0.5 + 0.2 * side), h * 0.62)
+            cr.line_to(w * (0.5 + 0.48 * side), h * (0.38 if up else 0.8))
+            cr.line_to(w * (0.5 + 0.3 * side), h * 0.72)
+            cr.close_path()
+            set_rgb(cr, shade(colour, 0.7))
+            cr.fill()
+    bunny_head(cr, w, h, colour)
+    cr.restore()
+    if grass:
+        rounded(cr, 0, h * 0.78, w, h * 0.22, h * 0.08)
+        set_rgb(cr, (0.3, 0.65, 0.25))
+        cr.fill()
+
+
+def draw_easter_popup(cr, w, h, info):
+    # A popup of the Easter map: the panel with its title and one line.
+    draw_panel(cr, w, h, info)
+    title, line = EASTER_POPUP_TEXTS.get(re.sub(r"_adventure_easter$", "", info.base), ("", ""))
+    # Narrower than the panel, clear of the close button near its top right corner.
+    text(cr, title, w / 2, h * 0.26, w * 0.62, h * 0.13, GOLD)
+    text(cr, line, w / 2, h * 0.42, w * 0.7, h * 0.08)
+
+
+def draw_easter_counter(cr, w, h, info):
+    # The bunnies counter's plate: a bunny at the left, room for the count at the right.
+    draw_panel(cr, w, h, info)
+    cr.save()
+    cr.translate(w * 0.1, h * 0.08)
+    draw_easter_bunny(cr, h * 0.75, h * 0.84, Info("easter_2015_item_1_adventure_easter.png", "easter_bunny"))
+    cr.restore()
 
 
 def draw_stage_icon(cr, w, h, info):
@@ -3249,7 +3332,8 @@ KIND_DRAW = {
     "map_decoration": draw_map_decoration,
     "world_chapter": draw_world_chapter, "map_gate": draw_map_gate, "gate_door": draw_gate_door,
     "lock_break": draw_lock_break, "stage_icon": draw_stage_icon, "stage_medal": draw_stage_medal,
-    "bunny": draw_bunny,
+    "bunny": draw_bunny, "easter_bunny": draw_easter_bunny, "easter_popup": draw_easter_popup,
+    "easter_counter": draw_easter_counter,
     "player_marker": draw_player_marker, "player_picture": draw_player_picture,
     "chapter_complete": draw_chapter_complete,
 }

@@ -2068,6 +2068,13 @@ void AdventureMapLayer::handleExternalEvents() {
 
 void AdventureMapLayer::blinkNeonBackToMapSign() {}
 
+// stub: built with the special areas and map switching
+void AdventureMapLayer::zoomInOnPosition(const qx::Vec2&, float zoomInTime, float holdTime, float zoomOutTime,
+                                         float factor, qx::Node*, qx::FiniteTimeAction* finalAction) {
+    runAction(qx::Sequence::create(qx::ScaleTo::create(zoomInTime, factor), qx::DelayTime::create(holdTime),
+                                   qx::ScaleTo::create(zoomOutTime, 1.f), finalAction, nullptr));
+}
+
 // ---- gates, unlocks and chapter completion -----------------------------------------------------------
 
 void AdventureMapLayer::unlockNewChapter() {

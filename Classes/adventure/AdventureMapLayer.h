@@ -26,6 +26,7 @@
 namespace qx {
 class Array;
 class Dictionary;
+class FiniteTimeAction;
 class LabelBMFont;
 class MenuItem;
 class ParticleSystemQuad;
@@ -376,6 +377,9 @@ public:
     static constexpr const char* kHalloweenSignBlinkKey = "blinkHalloweenNeonSign";
     static constexpr const char* kDragonLairSignBlinkKey = "blinkDragonLairNeonSign";
     static constexpr const char* kBackToMapSignBlinkKey = "blinkNeonBackToMapSign";
+    // The layer zooms into the point (scale to factor, hold, back to 1), then runs the final action.
+    void zoomInOnPosition(const qx::Vec2& point, float zoomInTime, float holdTime, float zoomOutTime, float factor,
+                          qx::Node* node, qx::FiniteTimeAction* finalAction);
 
     // ---- gates, unlocks and chapter completion ----
     virtual void unlockNewChapter();

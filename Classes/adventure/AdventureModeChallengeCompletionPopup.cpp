@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "actions/Actions.h"
+#include "adventure/AdventureMapEasterLayer.h"
 #include "adventure/AdventureModeBonusScoreChallenge.h"
 #include "adventure/AdventureModeChallenge.h"
 #include "adventure/AdventureModeChallengeManager.h"
@@ -164,10 +165,7 @@ std::string AdventureModeChallengeCompletionPopup::bonusResultParameters(bool pa
 }
 
 std::string AdventureModeChallengeCompletionPopup::getBunnyTitleForStage(int stageIndex) {
-    static const char* const kTitles[] = {"Jolly Bunny", "Dragon Bunny",  "Sweet Bunny", "Football Bunny",
-                                          "Alien Bunny", "Fishing Bunny", "Hoppy Bunny"};
-    constexpr int kCount = static_cast<int>(sizeof(kTitles) / sizeof(kTitles[0]));
-    return stageIndex >= 0 && stageIndex < kCount ? kTitles[stageIndex] : "";
+    return AdventureMapEasterLayer::getBunnyCollectedWinTitleForChallengeCompleteScreenInMachineForStage(stageIndex);
 }
 
 LabelBMFont* AdventureModeChallengeCompletionPopup::makeLabel(const std::string& text, float scale) {
