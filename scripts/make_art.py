@@ -132,6 +132,13 @@ RULES = [
     (r"^stage_medal_gold_adventure_easter$", "bunny"),
     (r"^stage_player_default_pic_adventure_world$", "player_picture"),
     (r"^adventure_map_chapter_complete_adventure_world$", "chapter_complete"),
+    # The machine's download in a challenge window on the map (its box, track and fill), and the coin icon and
+    # glint of a challenge skipped with gems.
+    (r"^adeventure_map_download_bar_box_adventure_world$", "panel"),
+    (r"^adeventure_map_download_bar_bg_adventure_world$", "bar"),
+    (r"^adeventure_map_download_bar_fg_adventure_world$", "progress"),
+    (r"^buy_challenge_coin_icon_adventure_world$", "coin"),
+    (r"^coin_twinkle_adventure_world$", "star"),
     # The super cards: a card's face shows its album, number and rarity, its back the card pattern; the new
     # card's sparkle frames a glow; the copies count and the new mark are badges, and so is an
     # album's stamp on the album completed popup.

@@ -12,6 +12,7 @@
 #include "adventure/AdventureMapStage.h"
 #include "adventure/AdventureModeChallenge.h"
 #include "adventure/AdventureModeChallengeManager.h"
+#include "adventure/AdventureModeChallengeProgressPopup.h"
 #include "adventure/AdventureModeDebugMenu.h"
 #include "adventure/AdventureModeMapInfoScreen.h"
 #include "app/ShellGlobals.h"
@@ -31,8 +32,10 @@
 #include "lobby/StageSelectLayer.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
+#include "net/ContentManager.h"
 #include "net/SmartLogger.h"
 #include "net/ThemeDownloadManager.h"
+#include "nodes/ProgressTimer.h"
 #include "nodes/Scene.h"
 #include "nodes/TransitionScene.h"
 #include "particles/ParticleSystemQuad.h"
@@ -50,6 +53,7 @@
 #include "tools/CShadowLayer.h"
 #include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
+#include "tools/TZFuncHelper.h"
 #include "tools/Tools.h"
 
 namespace {
@@ -151,6 +155,7 @@ bool AdventureMapLayer::initWith(const std::string& mapTag) {
                         DragonEggsGallery::kEnteredEvent);
     centre->addObserver(this, notification_selector(AdventureMapLayer::onExitedDragonEggsGallery),
                         DragonEggsGallery::kExitedEvent);
+    centre->addObserver(this, notification_selector(AdventureMapLayer::themeDownloadFinished), kDownloadFinishedEvent);
     setKeypadEnabled(true);
     n_TuneChapter = -1;
     b_ChallengeWindowPending = false;
@@ -306,7 +311,8 @@ void AdventureMapLayer::keyBackClicked() {
 
 AdventureMapLayer::~AdventureMapLayer() {
     if (s_instance == this) s_instance = nullptr;
-    QX_SAFE_RELEASE_NULL(_popUpWindow);
+    QX_SAFE_RELEASE_NULL(p_ChallengePopup);
+    stopObservingDownloads();
     // Before the children go: a gallery released with the map posts its exited notice on its way out.
     qx::NotificationCenter* centre = qx::NotificationCenter::getInstance();
     centre->removeObserver(this, DragonEggsGallery::kEnteredEvent);
@@ -461,13 +467,6 @@ void AdventureMapLayer::playBackgroundTuneForChapter(int chapter) {
     n_TuneChapter = chapter;
 }
 
-void AdventureMapLayer::showChallengeSkippedExperience(AdventureModeChallenge* challenge, int reward) {
-    SmartLogger::log("AdventureMapLayer::showChallengeSkippedExperience - %s pays %d",
-                     challenge ? challenge->getUUID().c_str() : "", reward);
-    scheduleOnce([](float) { AdventureModeChallengeManager::sharedManager()->endChallengeSkippedExperience(); },
-                 kSkippedExperienceSeconds, "skippedExperience");
-}
-
 void AdventureMapLayer::restart() {
     const std::string tag = s_MapTag;
     exit();
@@ -489,38 +488,6 @@ void AdventureMapLayer::exit() {
     centre->removeObserver(this, kFacebookDidLogout);
     GameConstants::sharedGameConstants()->pollServerForCollectInfo();
     PromotionsManager::getPromotionsManager()->disableDisplay();
-}
-
-// ---- the challenge window ----------------------------------------------------------------------------
-
-void AdventureMapLayer::registerPopUpWindow(qx::Node* window) {
-    if (window == _popUpWindow) return;
-    QX_SAFE_RETAIN(window);
-    QX_SAFE_RELEASE(_popUpWindow);
-    _popUpWindow = window;
-}
-
-void AdventureMapLayer::onChallengeWindowClosedWithX() {
-    QX_SAFE_RELEASE_NULL(_popUpWindow);
-    b_ChallengeWindowPending = false;
-    enableTouch();
-}
-
-void AdventureMapLayer::onChallengeWindowClosedWithPlayButton() {
-    AdventureModeChallengeManager* manager = AdventureModeChallengeManager::sharedManager();
-    AdventureModeChallenge* challenge = manager->getActiveChallenge();
-    if (!challenge) return;
-    const std::string& tag = challenge->getThemeTag();
-    if (!tag.empty() && !AppSettings::getStageAssetsAvailable(tag)) {
-        SmartLogger::log("AdventureMapLayer::onChallengeWindowClosedWithPlayButton - %s is not on the device",
-                         tag.c_str());
-        return;
-    }
-    manager->openChallenge(challenge);
-}
-
-void AdventureMapLayer::onSkipChallengeWithNoGemsAttempt() {
-    SmartLogger::log("AdventureMapLayer::onSkipChallengeWithNoGemsAttempt - short of gems");
 }
 
 // ---- the wheel ---------------------------------------------------------------------------------------
@@ -1777,7 +1744,372 @@ void AdventureMapLayer::completeChapter() {
 
 // ---- challenge windows and downloads -----------------------------------------------------------------
 
-void AdventureMapLayer::frameUpdateDownloads() {}
+namespace {
+// The skip celebration's time table, in seconds from its start.
+constexpr float kSkippedCoinsDelay = 0.5f;
+constexpr float kSkippedCoinsStep = 0.035f;
+constexpr float kSkippedCoinFlight = 0.75f;
+constexpr float kSkippedCoinScale = 0.35f;
+constexpr float kSkippedRise = 3.f;
+constexpr float kSkippedGlowGrowth = 1.25f;
+constexpr float kSkippedGlintPause = 0.6f;
+constexpr int kSkippedParticleZOrder = 20;
+constexpr int kDownloadBarZOrder = 3;
+
+ThemeDownloadManager* machineDownloads() {
+    ContentManager* content = ContentManager::sharedContentManager();
+    return content ? content->getThemeDownloadManager() : nullptr;
+}
+
+bool isDownloading(const std::string& tag) {
+    ThemeDownloadManager* machines = machineDownloads();
+    return machines && !tag.empty() && machines->isCurrentlyDownloadingPackage(tag);
+}
+
+// A half turn while the glint grows and shrinks again.
+qx::FiniteTimeAction* twinkle() {
+    return qx::Spawn::create(qx::RotateBy::create(0.5f, 180.f),
+                             qx::Sequence::create(qx::ScaleTo::create(0.25f, 1.f), qx::ScaleTo::create(0.25f, 0.f)));
+}
+}  // namespace
+
+void AdventureMapLayer::registerPopUpWindow(AdventureModeChallengeProgressPopup* popup) {
+    if (popup == p_ChallengePopup) return;
+    QX_SAFE_RETAIN(popup);
+    QX_SAFE_RELEASE(p_ChallengePopup);
+    p_ChallengePopup = popup;
+    // The bar belonged to the window that went.
+    p_DownloadProgressBar = nullptr;
+}
+
+void AdventureMapLayer::onChallengeWindowClosedWithX() {
+    b_ChallengeWindowPending = false;
+    stopObservingDownloads();
+    registerPopUpWindow(nullptr);
+    // A window that closes during the skip celebration leaves the touches to the celebration's end.
+    if (!b_ShowingSkippedExperience) enableTouch();
+}
+
+void AdventureMapLayer::onChallengeWindowClosedWithPlayButton() {
+    AdventureModeChallenge* shown = AdventureModeChallengeManager::sharedManager()->getActiveChallenge();
+    std::string tag;
+    if (p_SelectedStage) {
+        tag = p_SelectedStage->getCurrentChallengeThemeTag();
+    } else if (p_ChallengePopup) {
+        tag = p_ChallengePopup->getChallengeStageTag();
+    } else if (shown) {
+        tag = shown->getThemeTag();
+    }
+    if (tag.empty() || AppSettings::getStageAssetsAvailable(tag)) {
+        startChallenge();
+        return;
+    }
+    SmartLogger::log("AdventureMapLayer::onChallengeWindowClosedWithPlayButton - %s is not on the device", tag.c_str());
+    if (isDownloading(tag)) return;
+    downLoadLockedMachine(tag, callfunc_selector(AdventureMapLayer::startChallenge),
+                          callfunc_selector(AdventureMapLayer::onMachineDownloadFailed));
+}
+
+void AdventureMapLayer::onSkipChallengeWithNoGemsAttempt() {
+    SmartLogger::log("AdventureMapLayer::onSkipChallengeWithNoGemsAttempt - short of gems: the gem store opens");
+    playSoundUIMenuItemTouched();
+    onBuyGems();
+}
+
+void AdventureMapLayer::startChallenge() {
+    b_ChallengeWindowPending = false;
+    if (p_ChallengePopup) {
+        qx::RefPtr<AdventureModeChallengeProgressPopup> window(p_ChallengePopup);
+        registerPopUpWindow(nullptr);
+        window->closeInstantly();
+        window->removeFromParentAndCleanup(true);
+    }
+    Tools::addTransitionLayer(this, kChallengeTransitionZOrder, this,
+                              callfunc_selector(AdventureMapLayer::startChallengeCallBlock));
+}
+
+void AdventureMapLayer::startChallengeCallBlock() {
+    qx::RefPtr<AdventureMapLayer> keep(this);
+    AdventureModeChallengeManager* manager = AdventureModeChallengeManager::sharedManager();
+    if (p_SelectedStage) {
+        p_SelectedStage->startCurrentChallenge();
+    } else if (AdventureModeChallenge* shown = manager->getActiveChallenge()) {
+        manager->openChallenge(shown);
+    }
+    b_ChallengeWindowPending = false;
+    stopObservingDownloads();
+    if (!manager->isChallengeRunning()) {
+        // Nothing opened (no challenge, or one without its machine): the map stays in use.
+        SmartLogger::log("AdventureMapLayer::startChallengeCallBlock - no challenge opened: the map stays");
+        enableTouch();
+        return;
+    }
+    exit();
+}
+
+void AdventureMapLayer::exitOnChallenge() {
+    exit();
+    b_ChallengeWindowPending = false;
+    stopObservingDownloads();
+}
+
+void AdventureMapLayer::moveToChallegeOnStage(AdventureMapStage* stage) {
+    if (!stage) return;
+    b_IsTouchEnabled = false;
+    p_SelectedStage = stage;
+    stage->showCurrentChallenge();
+    b_ChallengeWindowPending = true;
+}
+
+void AdventureMapLayer::showChallengeSkippedExperience(AdventureModeChallenge* challenge, int reward) {
+    SmartLogger::log("AdventureMapLayer::showChallengeSkippedExperience - %s pays %d",
+                     challenge ? challenge->getUUID().c_str() : "", reward);
+    b_IsTouchEnabled = false;
+    b_ShowingSkippedExperience = true;
+    auto finish = [this] {
+        qx::RefPtr<AdventureMapLayer> keep(this);
+        b_ShowingSkippedExperience = false;
+        AdventureModeChallengeManager::sharedManager()->endChallengeSkippedExperience();
+        b_IsTouchEnabled = true;
+    };
+    AdventureMapStage* stage = challenge ? getStage(challenge->getStageIndex()) : nullptr;
+    qx::Sprite* chapterBg = stage ? getChapterBg((stage->getStageNumber() - 1) / kStagesPerChapter) : nullptr;
+    qx::Sprite* icon =
+        chapterBg && stage->getParent() == chapterBg ? createMapSpriteWithName("buy_challenge_coin_icon") : nullptr;
+    if (!icon) {
+        // The stage is not on the wheel (its chapter is not built): the skip ends at the same moment.
+        SmartLogger::log("AdventureMapLayer::showChallengeSkippedExperience - the stage is not built: no coins");
+        scheduleOnce([finish](float) { finish(); }, kSkippedExperienceSeconds, "skippedExperience");
+        return;
+    }
+    const qx::Vec2 at = stage->getPosition();
+    const qx::Size iconSize = icon->getContentSize();
+    icon->setPosition(qx::Vec2(at.x, at.y + iconSize.height * 0.52f));
+    chapterBg->addChild(icon, 3);
+    qx::LabelBMFont* label = createMapFontWithName("adventure_map_skip_challenge_font", std::to_string(reward));
+    if (label) {
+        label->setPosition(
+            qx::Vec2(icon->getPositionX() + label->getContentSize().width * 0.45f, at.y + iconSize.height * 0.5f));
+        label->setScale(0.6f);
+        chapterBg->addChild(label, 3);
+    }
+
+    // The coins fly to just left of the balance (by 2.1 home buttons), in the chapter picture's space.
+    qx::Vec2 balance(sz_WinSize.width * 0.5f, sz_WinSize.height);
+    if (p_BalanceLabel && p_BalanceLabel->getParent()) {
+        balance = p_BalanceLabel->getParent()->convertToWorldSpace(p_BalanceLabel->getPosition());
+    }
+    const float homeWidth = p_HomeButton ? p_HomeButton->getBoundingBox().size.width : 0.f;
+    const qx::Vec2 targetOnScreen(balance.x - 2.1f * homeWidth, balance.y);
+    const qx::Vec2 target = chapterBg->convertToNodeSpace(targetOnScreen);
+    // An icon drawn without a size still gives a box of one point.
+    const uint32_t w = std::max<uint32_t>(1u, static_cast<uint32_t>(std::max(0.f, iconSize.width)));
+    const uint32_t h = std::max<uint32_t>(1u, static_cast<uint32_t>(std::max(0.f, iconSize.height)));
+    for (int i = 0; i < kSkippedCoins; ++i) {
+        const float dx = 2.f * static_cast<float>(RandomSource::nextModulo(w)) - static_cast<float>(w);
+        const float dy = static_cast<float>(RandomSource::nextModulo(h)) - static_cast<float>(h) * 0.5f;
+        qx::Sprite* coin = createMapSpriteWithName("adventure_map_gold_coin");
+        if (!coin) continue;
+        coin->setPosition(qx::Vec2(at.x + dx, at.y + iconSize.height * 0.52f + dy));
+        coin->setScale(0.f);
+        chapterBg->addChild(coin, 2);
+        coin->runAction(qx::Sequence::create(
+            qx::DelayTime::create(kSkippedCoinsDelay + kSkippedCoinsStep * static_cast<float>(i)),
+            qx::ScaleTo::create(0.f, kSkippedCoinScale),
+            qx::EaseIn::create(qx::MoveTo::create(kSkippedCoinFlight, target), 2.f), TZFuncHelper::create([] {
+                getSharedSoundHelper()->playStageEffect("coin_collect_adventure_world.mp3", kStage);
+            }),
+            qx::RemoveSelf::create(true), nullptr));
+    }
+
+    if (qx::ParticleSystemQuad* glow = createMapParticleSystem("twinkle_particle")) {
+        glow->setAutoRemoveOnFinish(true);
+        glow->setPositionType(qx::ParticleSystem::PositionType::GROUPED);
+        glow->setPosition(convertToNodeSpace(targetOnScreen));
+        glow->setScale(0.f);
+        addChild(glow, kSkippedParticleZOrder);
+        glow->runAction(qx::Sequence::create(qx::ScaleTo::create(kSkippedGlowGrowth, 1.f),
+                                             qx::DelayTime::create(kSkippedGlowGrowth),
+                                             TZFuncHelper::create([glow] { glow->stopSystem(); }), nullptr));
+    }
+    const qx::Vec2 rise(0.f, 2.f * iconSize.height);
+    if (label) {
+        label->runAction(qx::Sequence::create(qx::DelayTime::create(kSkippedCoinsDelay),
+                                              qx::MoveBy::create(kSkippedRise, rise), qx::RemoveSelf::create(true),
+                                              nullptr));
+    }
+    icon->runAction(qx::Sequence::create(qx::DelayTime::create(kSkippedCoinsDelay),
+                                         qx::MoveBy::create(kSkippedRise, rise), TZFuncHelper::create(finish),
+                                         qx::RemoveSelf::create(true), nullptr));
+    if (qx::Sprite* glint = createMapSpriteWithName("coin_twinkle")) {
+        glint->setScale(0.f);
+        icon->addChild(glint, 3);
+        const float iw = iconSize.width;
+        const float ih = iconSize.height;
+        glint->runAction(qx::Sequence::create(
+            qx::DelayTime::create(kSkippedGlintPause), qx::Place::create(qx::Vec2(iw * 0.25f, ih * 0.25f)), twinkle(),
+            qx::Place::create(qx::Vec2(iw * 0.75f, ih * 0.7f)), qx::DelayTime::create(kSkippedGlintPause), twinkle(),
+            qx::Place::create(qx::Vec2(iw * 0.2f, ih * 0.8f)), qx::DelayTime::create(kSkippedGlintPause), twinkle(),
+            qx::RemoveSelf::create(true), nullptr));
+    }
+}
+
+void AdventureMapLayer::downLoadLockedMachine(const std::string& tag, qx::SEL_CallFunc onFinished,
+                                              qx::SEL_CallFunc onFailed) {
+    s_DownloadingThemeTag = tag;
+    ThemeDownloadManager* machines = machineDownloads();
+    if (!Tools::canDownloadThemes() || !machines) {
+        Tools::displayMessage("Please reconnect to the internet and try again", "Not Connected");
+        if (onFailed) (this->*onFailed)();
+        return;
+    }
+    if (machines->isCurrentlyDownloadingPackage(tag)) {
+        Tools::displayMessage("Downloading, please wait", "Download in progress");
+        return;
+    }
+    sel_OnDownloadFinished = onFinished;
+    sel_OnDownloadFailed = onFailed;
+    addDownloadProgress(tag);
+    qx::NotificationCenter* centre = qx::NotificationCenter::getInstance();
+    centre->addObserver(this, notification_selector(AdventureMapLayer::themeDownloadFinished), kDownloadFinishedEvent);
+    centre->addObserver(this, notification_selector(AdventureMapLayer::downloadFailed), kDownloadFailedEvent);
+    machines->downloadSinglePackage(tag);
+}
+
+void AdventureMapLayer::addDownloadProgress(const std::string& tag) {
+    if (!p_ChallengePopup) return;
+    s_DownloadingThemeTag = tag;
+    const qx::Size window = p_ChallengePopup->getContentSize();
+    loadDownloadProgressBars(p_ChallengePopup, qx::Vec2(window.width * 0.5f, window.height * 0.1f));
+}
+
+void AdventureMapLayer::displayDownloadProgress() {
+    if (!p_ChallengePopup) return;
+    s_DownloadingThemeTag =
+        p_SelectedStage ? p_SelectedStage->getCurrentChallengeThemeTag() : p_ChallengePopup->getChallengeStageTag();
+    const qx::Size window = p_ChallengePopup->getContentSize();
+    loadDownloadProgressBars(p_ChallengePopup, qx::Vec2(window.width * 0.5f, window.height * 0.1f));
+    qx::NotificationCenter* centre = qx::NotificationCenter::getInstance();
+    centre->addObserver(this, notification_selector(AdventureMapLayer::downloadProgressChanged),
+                        kDownloadProgressEvent);
+    centre->addObserver(this, notification_selector(AdventureMapLayer::themeDownloadFinished), kDownloadFinishedEvent);
+    centre->addObserver(this, notification_selector(AdventureMapLayer::downloadFailed), kDownloadFailedEvent);
+}
+
+void AdventureMapLayer::loadDownloadProgressBars(qx::Node* parent, const qx::Vec2& position) {
+    if (!parent) return;
+    // A second download of the same window (after a failed one) builds its bar anew.
+    if (qx::Node* old = parent->getChildByTag(kDownloadBarBoxTag)) old->removeFromParentAndCleanup(true);
+    p_DownloadProgressBar = nullptr;
+    auto smoothed = [this](const char* name) {
+        qx::Sprite* sprite = createMapSpriteWithName(name);
+        if (sprite && sprite->getTexture()) sprite->getTexture()->setAntiAliasTexParameters();
+        return sprite;
+    };
+    qx::Sprite* box = smoothed("adeventure_map_download_bar_box");
+    if (!box) return;
+    box->setPosition(position);
+    parent->addChild(box, kDownloadBarZOrder, kDownloadBarBoxTag);
+    const qx::Size boxSize = box->getContentSize();
+    const qx::Vec2 barAt(boxSize.width * 0.5f, boxSize.height * 0.3f);
+    if (qx::Sprite* background = smoothed("adeventure_map_download_bar_bg")) {
+        background->setPosition(barAt);
+        box->addChild(background);
+    }
+    if (qx::Sprite* fill = smoothed("adeventure_map_download_bar_fg")) {
+        p_DownloadProgressBar = Tools::createProgressBar(Tools::PROGRESS_BAR_HORIZONTAL, fill);
+        if (p_DownloadProgressBar) {
+            p_DownloadProgressBar->setMidpoint(qx::Vec2(0.f, 0.f));
+            p_DownloadProgressBar->setPosition(barAt);
+            box->addChild(p_DownloadProgressBar);
+        }
+    }
+    ThemeDownloadManager* machines = machineDownloads();
+    const int percent = machines ? machines->getPercentForPackage(s_DownloadingThemeTag) : 0;
+    // An earlier package of the machine on the device: this download updates it.
+    qx::FileUtils* files = qx::FileUtils::getInstance();
+    const std::string folder =
+        files->getWritablePath() + "themeAssets" + Tools::getDeviceSuffix() + "/" + s_DownloadingThemeTag;
+    const bool updating = !s_DownloadingThemeTag.empty() && files->isDirectoryExist(folder);
+    if (qx::Sprite* caption = qx::Sprite::create(
+            Tools::imageNameForName(updating ? "Others/SelectThemeScreen/text1" : "Others/SelectThemeScreen/text2"))) {
+        caption->setPosition(qx::Vec2(barAt.x, barAt.y + caption->getContentSize().height * 1.2f));
+        box->addChild(caption);
+    }
+    setProgressBarPercentage(percent);
+}
+
+qx::Node* AdventureMapLayer::getDownloadBarBox() const {
+    return p_ChallengePopup ? p_ChallengePopup->getChildByTag(kDownloadBarBoxTag) : nullptr;
+}
+
+void AdventureMapLayer::setProgressBarPercentage(int percent) {
+    qx::Node* box = getDownloadBarBox();
+    if (!box) return;
+    box->setVisible(true);
+    if (p_DownloadProgressBar) p_DownloadProgressBar->setPercentage(static_cast<float>(std::clamp(percent, 0, 100)));
+    if (percent == 0 && !isDownloading(s_DownloadingThemeTag)) box->setVisible(false);
+}
+
+void AdventureMapLayer::downloadProgressChanged(qx::Ref* info) {
+    if (!p_ChallengePopup) return;
+    auto* report = dynamic_cast<qx::Dictionary*>(info);
+    auto* tag = report ? dynamic_cast<qx::String*>(report->objectForKey("themeTag")) : nullptr;
+    const std::string reported = tag ? tag->getString() : "";
+    SmartLogger::log("Download progress changed for: %s", reported.c_str());
+    if (reported.empty() || reported != p_ChallengePopup->getChallengeStageTag()) return;
+    auto* percent = dynamic_cast<qx::Integer*>(report->objectForKey("percent"));
+    if (!percent || percent->getValue() < 0 || !getDownloadBarBox()) return;
+    setProgressBarPercentage(percent->getValue());
+    if (percent->getValue() == 0) p_ChallengePopup->setSkipBtnState(true);
+}
+
+void AdventureMapLayer::downloadProgressChangedMap(const std::map<std::string, int>& downloads) {
+    if (!p_ChallengePopup) return;
+    const std::string tag = p_ChallengePopup->getChallengeStageTag();
+    const auto found = tag.empty() ? downloads.end() : downloads.find(tag);
+    if (found == downloads.end() || found->second < 0 || !getDownloadBarBox()) return;
+    setProgressBarPercentage(found->second);
+    if (found->second == 0) p_ChallengePopup->setSkipBtnState(true);
+}
+
+void AdventureMapLayer::themeDownloadFinished(qx::Ref* tag) {
+    SmartLogger::log("finished downloading theme from map");
+    auto* text = dynamic_cast<qx::String*>(tag);
+    if (!p_ChallengePopup || !text || s_DownloadingThemeTag.empty() || text->getString() != s_DownloadingThemeTag)
+        return;
+    qx::NotificationCenter::getInstance()->removeObserver(this, kDownloadFailedEvent);
+    s_DownloadingThemeTag.clear();
+    // The kept finished action is Play's own entry: the machine is entered the same way.
+    startChallenge();
+}
+
+void AdventureMapLayer::downloadFailed(qx::Ref* object) {
+    // Another machine's failure (the lobby's queue goes on behind the map) leaves this window's bar alone.
+    auto* tag = dynamic_cast<qx::String*>(object);
+    if (tag && !s_DownloadingThemeTag.empty() && tag->getString() != s_DownloadingThemeTag) return;
+    if (sel_OnDownloadFailed) (this->*sel_OnDownloadFailed)();
+}
+
+void AdventureMapLayer::onMachineDownloadFailed() {
+    if (!p_ChallengePopup) return;
+    if (qx::Node* box = getDownloadBarBox()) box->setVisible(false);
+    // The window stays usable: Play may fetch the machine again, or the challenge be skipped.
+    p_ChallengePopup->allowPlayAgain();
+}
+
+void AdventureMapLayer::stopObservingDownloads() {
+    qx::NotificationCenter* centre = qx::NotificationCenter::getInstance();
+    centre->removeObserver(this, kDownloadProgressEvent);
+    centre->removeObserver(this, kDownloadFinishedEvent);
+    centre->removeObserver(this, kDownloadFailedEvent);
+}
+
+void AdventureMapLayer::frameUpdateDownloads() {
+    if (!p_ChallengePopup) return;
+    if (ThemeDownloadManager* machines = machineDownloads())
+        downloadProgressChangedMap(machines->getCurrentDownloads());
+}
 
 // ---- friends and NPC markers -------------------------------------------------------------------------
 
