@@ -9,6 +9,7 @@
 #include "actions/ActionsComposite.h"
 #include "actions/ActionsInstant.h"
 #include "actions/ActionsInterval.h"
+#include "adventure/AdventureMapSkipCelebration.h"
 #include "adventure/AdventureMapStage.h"
 #include "adventure/AdventureModeChallenge.h"
 #include "adventure/AdventureModeChallengeManager.h"
@@ -53,7 +54,6 @@
 #include "tools/CShadowLayer.h"
 #include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
-#include "tools/TZFuncHelper.h"
 #include "tools/Tools.h"
 
 namespace {
@@ -1745,15 +1745,6 @@ void AdventureMapLayer::completeChapter() {
 // ---- challenge windows and downloads -----------------------------------------------------------------
 
 namespace {
-// The skip celebration's time table, in seconds from its start.
-constexpr float kSkippedCoinsDelay = 0.5f;
-constexpr float kSkippedCoinsStep = 0.035f;
-constexpr float kSkippedCoinFlight = 0.75f;
-constexpr float kSkippedCoinScale = 0.35f;
-constexpr float kSkippedRise = 3.f;
-constexpr float kSkippedGlowGrowth = 1.25f;
-constexpr float kSkippedGlintPause = 0.6f;
-constexpr int kSkippedParticleZOrder = 20;
 constexpr int kDownloadBarZOrder = 3;
 
 ThemeDownloadManager* machineDownloads() {
@@ -1765,13 +1756,10 @@ bool isDownloading(const std::string& tag) {
     ThemeDownloadManager* machines = machineDownloads();
     return machines && !tag.empty() && machines->isCurrentlyDownloadingPackage(tag);
 }
-
-// A half turn while the glint grows and shrinks again.
-qx::FiniteTimeAction* twinkle() {
-    return qx::Spawn::create(qx::RotateBy::create(0.5f, 180.f),
-                             qx::Sequence::create(qx::ScaleTo::create(0.25f, 1.f), qx::ScaleTo::create(0.25f, 0.f)));
-}
 }  // namespace
+
+// The fallback without coins ends the skip at the same moment as the coins do.
+static_assert(AdventureMapSkipCelebration::kSeconds == AdventureMapLayer::kSkippedExperienceSeconds);
 
 void AdventureMapLayer::registerPopUpWindow(AdventureModeChallengeProgressPopup* popup) {
     if (popup == p_ChallengePopup) return;
@@ -1872,86 +1860,22 @@ void AdventureMapLayer::showChallengeSkippedExperience(AdventureModeChallenge* c
         AdventureModeChallengeManager::sharedManager()->endChallengeSkippedExperience();
         b_IsTouchEnabled = true;
     };
-    AdventureMapStage* stage = challenge ? getStage(challenge->getStageIndex()) : nullptr;
-    qx::Sprite* chapterBg = stage ? getChapterBg((stage->getStageNumber() - 1) / kStagesPerChapter) : nullptr;
-    qx::Sprite* icon =
-        chapterBg && stage->getParent() == chapterBg ? createMapSpriteWithName("buy_challenge_coin_icon") : nullptr;
-    if (!icon) {
-        // The stage is not on the wheel (its chapter is not built): the skip ends at the same moment.
-        SmartLogger::log("AdventureMapLayer::showChallengeSkippedExperience - the stage is not built: no coins");
-        scheduleOnce([finish](float) { finish(); }, kSkippedExperienceSeconds, "skippedExperience");
-        return;
-    }
-    const qx::Vec2 at = stage->getPosition();
-    const qx::Size iconSize = icon->getContentSize();
-    icon->setPosition(qx::Vec2(at.x, at.y + iconSize.height * 0.52f));
-    chapterBg->addChild(icon, 3);
-    qx::LabelBMFont* label = createMapFontWithName("adventure_map_skip_challenge_font", std::to_string(reward));
-    if (label) {
-        label->setPosition(
-            qx::Vec2(icon->getPositionX() + label->getContentSize().width * 0.45f, at.y + iconSize.height * 0.5f));
-        label->setScale(0.6f);
-        chapterBg->addChild(label, 3);
-    }
-
-    // The coins fly to just left of the balance (by 2.1 home buttons), in the chapter picture's space.
+    // The coins fly to just left of the balance (by 2.1 home buttons).
     qx::Vec2 balance(sz_WinSize.width * 0.5f, sz_WinSize.height);
     if (p_BalanceLabel && p_BalanceLabel->getParent()) {
         balance = p_BalanceLabel->getParent()->convertToWorldSpace(p_BalanceLabel->getPosition());
     }
     const float homeWidth = p_HomeButton ? p_HomeButton->getBoundingBox().size.width : 0.f;
-    const qx::Vec2 targetOnScreen(balance.x - 2.1f * homeWidth, balance.y);
-    const qx::Vec2 target = chapterBg->convertToNodeSpace(targetOnScreen);
-    // An icon drawn without a size still gives a box of one point.
-    const uint32_t w = std::max<uint32_t>(1u, static_cast<uint32_t>(std::max(0.f, iconSize.width)));
-    const uint32_t h = std::max<uint32_t>(1u, static_cast<uint32_t>(std::max(0.f, iconSize.height)));
-    for (int i = 0; i < kSkippedCoins; ++i) {
-        const float dx = 2.f * static_cast<float>(RandomSource::nextModulo(w)) - static_cast<float>(w);
-        const float dy = static_cast<float>(RandomSource::nextModulo(h)) - static_cast<float>(h) * 0.5f;
-        qx::Sprite* coin = createMapSpriteWithName("adventure_map_gold_coin");
-        if (!coin) continue;
-        coin->setPosition(qx::Vec2(at.x + dx, at.y + iconSize.height * 0.52f + dy));
-        coin->setScale(0.f);
-        chapterBg->addChild(coin, 2);
-        coin->runAction(qx::Sequence::create(
-            qx::DelayTime::create(kSkippedCoinsDelay + kSkippedCoinsStep * static_cast<float>(i)),
-            qx::ScaleTo::create(0.f, kSkippedCoinScale),
-            qx::EaseIn::create(qx::MoveTo::create(kSkippedCoinFlight, target), 2.f), TZFuncHelper::create([] {
-                getSharedSoundHelper()->playStageEffect("coin_collect_adventure_world.mp3", kStage);
-            }),
-            qx::RemoveSelf::create(true), nullptr));
+    const qx::Vec2 target(balance.x - 2.1f * homeWidth, balance.y);
+    AdventureMapStage* stage = challenge ? getStage(challenge->getStageIndex()) : nullptr;
+    qx::Sprite* chapterBg = stage ? getChapterBg((stage->getStageNumber() - 1) / kStagesPerChapter) : nullptr;
+    if (chapterBg && stage->getParent() == chapterBg &&
+        AdventureMapSkipCelebration::play(this, chapterBg, stage->getPosition(), reward, target, finish)) {
+        return;
     }
-
-    if (qx::ParticleSystemQuad* glow = createMapParticleSystem("twinkle_particle")) {
-        glow->setAutoRemoveOnFinish(true);
-        glow->setPositionType(qx::ParticleSystem::PositionType::GROUPED);
-        glow->setPosition(convertToNodeSpace(targetOnScreen));
-        glow->setScale(0.f);
-        addChild(glow, kSkippedParticleZOrder);
-        glow->runAction(qx::Sequence::create(qx::ScaleTo::create(kSkippedGlowGrowth, 1.f),
-                                             qx::DelayTime::create(kSkippedGlowGrowth),
-                                             TZFuncHelper::create([glow] { glow->stopSystem(); }), nullptr));
-    }
-    const qx::Vec2 rise(0.f, 2.f * iconSize.height);
-    if (label) {
-        label->runAction(qx::Sequence::create(qx::DelayTime::create(kSkippedCoinsDelay),
-                                              qx::MoveBy::create(kSkippedRise, rise), qx::RemoveSelf::create(true),
-                                              nullptr));
-    }
-    icon->runAction(qx::Sequence::create(qx::DelayTime::create(kSkippedCoinsDelay),
-                                         qx::MoveBy::create(kSkippedRise, rise), TZFuncHelper::create(finish),
-                                         qx::RemoveSelf::create(true), nullptr));
-    if (qx::Sprite* glint = createMapSpriteWithName("coin_twinkle")) {
-        glint->setScale(0.f);
-        icon->addChild(glint, 3);
-        const float iw = iconSize.width;
-        const float ih = iconSize.height;
-        glint->runAction(qx::Sequence::create(
-            qx::DelayTime::create(kSkippedGlintPause), qx::Place::create(qx::Vec2(iw * 0.25f, ih * 0.25f)), twinkle(),
-            qx::Place::create(qx::Vec2(iw * 0.75f, ih * 0.7f)), qx::DelayTime::create(kSkippedGlintPause), twinkle(),
-            qx::Place::create(qx::Vec2(iw * 0.2f, ih * 0.8f)), qx::DelayTime::create(kSkippedGlintPause), twinkle(),
-            qx::RemoveSelf::create(true), nullptr));
-    }
+    // The stage is not on the wheel (its chapter is not built): the skip ends at the same moment.
+    SmartLogger::log("AdventureMapLayer::showChallengeSkippedExperience - the stage is not built: no coins");
+    scheduleOnce([finish](float) { finish(); }, kSkippedExperienceSeconds, "skippedExperience");
 }
 
 void AdventureMapLayer::downLoadLockedMachine(const std::string& tag, qx::SEL_CallFunc onFinished,

@@ -328,7 +328,6 @@ public:
     // the touches off), then the challenge manager ends the skip and builds the map again.
     static constexpr int kDownloadBarBoxTag = 1;
     static constexpr int kChallengeTransitionZOrder = 5;
-    static constexpr int kSkippedCoins = 50;
     static constexpr float kSkippedExperienceSeconds = 3.5f;
     static constexpr const char* kDownloadProgressEvent = "THEME_DOWNLOAD_PROGRESS_CHANGED";
     static constexpr const char* kDownloadFinishedEvent = "THEME_DOWNLOAD_FINISHED_EVENT";

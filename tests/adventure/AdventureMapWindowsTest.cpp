@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "adventure/AdventureMapLayer.h"
+#include "adventure/AdventureMapSkipCelebration.h"
 #include "adventure/AdventureMapStage.h"
 #include "adventure/AdventureModeChallenge.h"
 #include "adventure/AdventureModeChallengeCollection.h"
@@ -202,6 +203,23 @@ TEST_F(AdventureMapWindowsTest, PlayWithTheMachineOnTheDeviceEntersItThroughATra
         manager()->clearActiveChallenge();
         scene = runScene();
     }
+}
+
+// A challenge whose machine cannot be opened (a definition without one) leaves the map in use after the
+// transition, its touches on, rather than a map that left for nothing.
+TEST_F(AdventureMapWindowsTest, PlayThatOpensNothingLeavesTheMapInUse) {
+    Map* map = openMap("");
+    ASSERT_NE(map, nullptr);
+    Popup* window = openWindow(map);
+    ASSERT_NE(window, nullptr);
+    tapItem(window->getPlayButton());
+    advanceSeconds(0.4);
+    EXPECT_FALSE(manager()->isChallengeRunning());
+    EXPECT_TRUE(logged("AdventureMapLayer::startChallengeCallBlock - no challenge opened: the map stays"));
+    EXPECT_TRUE(map->isMapTouchEnabled());
+    EXPECT_EQ(Map::instance(), map);
+    EXPECT_EQ(transitionOn(map), nullptr) << "the cover went";
+    EXPECT_TRUE(map->isTouchEnabled()) << "it did not leave";
 }
 
 // PLAY on a machine the device lacks fetches its package and shows the bar in the window: the caption says
@@ -458,7 +476,7 @@ TEST_F(AdventureMapWindowsTest, ASkippedChallengesCoinsFlyThenTheMapIsBuiltAgain
     EXPECT_DOUBLE_EQ(g_rMyBalance, balance + paid) << "paid before the coins fly";
     EXPECT_TRUE(map->isShowingChallengeSkippedExperience());
     EXPECT_FALSE(map->isMapTouchEnabled());
-    EXPECT_EQ(RandomSource::scriptedDrawCount(), 2u * Map::kSkippedCoins);
+    EXPECT_EQ(RandomSource::scriptedDrawCount(), 2u * AdventureMapSkipCelebration::kCoins);
     RandomSource::clearScriptedSequence();
 
     std::vector<qx::Sprite*> coins;
@@ -476,7 +494,7 @@ TEST_F(AdventureMapWindowsTest, ASkippedChallengesCoinsFlyThenTheMapIsBuiltAgain
     }
     ASSERT_NE(icon, nullptr);
     ASSERT_NE(reward, nullptr);
-    ASSERT_EQ(coins.size(), static_cast<size_t>(Map::kSkippedCoins));
+    ASSERT_EQ(coins.size(), static_cast<size_t>(AdventureMapSkipCelebration::kCoins));
     const qx::Size iconSize = icon->getContentSize();
     const float w = static_cast<float>(static_cast<int>(iconSize.width));
     const float h = static_cast<float>(static_cast<int>(iconSize.height));
