@@ -1911,6 +1911,8 @@ void AdventureMapLayer::displayDownloadProgress() {
     if (!p_ChallengePopup) return;
     s_DownloadingThemeTag =
         p_SelectedStage ? p_SelectedStage->getCurrentChallengeThemeTag() : p_ChallengePopup->getChallengeStageTag();
+    // A download the lobby started fails as one PLAY started: the window stays usable.
+    sel_OnDownloadFailed = callfunc_selector(AdventureMapLayer::onMachineDownloadFailed);
     const qx::Size window = p_ChallengePopup->getContentSize();
     loadDownloadProgressBars(p_ChallengePopup, qx::Vec2(window.width * 0.5f, window.height * 0.1f));
     qx::NotificationCenter* centre = qx::NotificationCenter::getInstance();

@@ -332,6 +332,11 @@ TEST_F(AdventureMapWindowsTest, ProgressReportsMoveTheBarOfTheWindowsMachineOnly
     themes->setProgressBarToZero(kDownload);
     advance();
     EXPECT_FALSE(barShown(map)) << "0 % with the downloader idle";
+
+    // The lobby's download failed: PLAY fetches the machine from the map.
+    qx::NotificationCenter::getInstance()->postNotification(Map::kDownloadFailedEvent, qx::String::create(kDownload));
+    tapItem(window->getPlayButton());
+    EXPECT_EQ(themes->getCurrentDownload(), kDownload);
 }
 
 // The finished notice of the window's machine closes the window and enters the machine as PLAY does; one of
