@@ -62,6 +62,8 @@ protected:
             return qx::JniValue(int64_t{1000000000});
         });
         themes = ContentManager::sharedContentManager()->getThemeDownloadManager();
+        // A package an earlier case of the process asked for would stand in front of this case's.
+        while (!themes->getCurrentDownload().empty()) themes->downloadNextPackage();
         manager()->clearActiveChallenge();
         manager()->setProgressPopUpShown(false);
     }
