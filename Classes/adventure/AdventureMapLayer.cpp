@@ -1860,13 +1860,14 @@ void AdventureMapLayer::showChallengeSkippedExperience(AdventureModeChallenge* c
         AdventureModeChallengeManager::sharedManager()->endChallengeSkippedExperience();
         b_IsTouchEnabled = true;
     };
-    // The coins fly to just left of the balance (by 2.1 home buttons).
-    qx::Vec2 balance(sz_WinSize.width * 0.5f, sz_WinSize.height);
+    // The coins fly to just left of the balance (by 2.1 home buttons, in the top bar's space); without the bar,
+    // to the top of the window.
+    qx::Vec2 target(sz_WinSize.width * 0.5f, sz_WinSize.height);
     if (p_BalanceLabel && p_BalanceLabel->getParent()) {
-        balance = p_BalanceLabel->getParent()->convertToWorldSpace(p_BalanceLabel->getPosition());
+        const float homeWidth = p_HomeButton ? p_HomeButton->getContentSize().width : 0.f;
+        const qx::Vec2 at = p_BalanceLabel->getPosition();
+        target = p_BalanceLabel->getParent()->convertToWorldSpace(qx::Vec2(at.x - 2.1f * homeWidth, at.y));
     }
-    const float homeWidth = p_HomeButton ? p_HomeButton->getBoundingBox().size.width : 0.f;
-    const qx::Vec2 target(balance.x - 2.1f * homeWidth, balance.y);
     AdventureMapStage* stage = challenge ? getStage(challenge->getStageIndex()) : nullptr;
     qx::Sprite* chapterBg = stage ? getChapterBg((stage->getStageNumber() - 1) / kStagesPerChapter) : nullptr;
     if (chapterBg && stage->getParent() == chapterBg &&

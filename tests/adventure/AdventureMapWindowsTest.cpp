@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "adventure/AdventureMapLayer.h"
@@ -31,7 +32,9 @@
 #include "net/ContentManager.h"
 #include "net/ThemeDownloadManager.h"
 #include "nodes/ProgressTimer.h"
+#include "particles/ParticleSystemQuad.h"
 #include "platform/FileUtils.h"
+#include "platform/PackageManifest.h"
 #include "platform/jni/JniHelper.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
@@ -61,6 +64,12 @@ protected:
         qx::JniHelper::registerStandIn(kToolsClass, "getFreeSpace", "()J", [](const std::vector<qx::JniValue>&) {
             return qx::JniValue(int64_t{1000000000});
         });
+        // The top bar with its balance and home button, where a skip's coins fly (drawn as placeholders).
+        for (const auto& [name, width, height] :
+             {std::tuple<const char*, int, int>{"top_bar", 1600, 100}, {"adeventure_map_home_button_static", 90, 90}}) {
+            qx::PackageManifest::getInstance()->addImage(
+                std::string("Images/Big/Stage/Adventure_world/") + name + "_adventure_world-hd.png", width, height);
+        }
         themes = ContentManager::sharedContentManager()->getThemeDownloadManager();
         // A package an earlier case of the process asked for would stand in front of this case's.
         while (!themes->getCurrentDownload().empty()) themes->downloadNextPackage();
@@ -520,6 +529,31 @@ TEST_F(AdventureMapWindowsTest, ASkippedChallengesCoinsFlyThenTheMapIsBuiltAgain
     }
     EXPECT_FLOAT_EQ(reward->getScale(), 0.6f);
     EXPECT_EQ(reward->getString(), std::to_string(paid));
+
+    // Where the coins go, and the twinkle grows: left of the top bar's balance by 2.1 home buttons.
+    qx::Node* home = nullptr;
+    for (qx::Ref* element : *map->getUIElements()) {
+        auto* node = static_cast<qx::Node*>(element);
+        if (node->getTag() == Map::kHomeButtonTag) home = node;
+    }
+    ASSERT_NE(home, nullptr);
+    qx::Node* bar = home->getParent();
+    qx::LabelBMFont* balanceLabel = nullptr;
+    for (qx::Node* child : bar->getChildren()) {
+        auto* label = dynamic_cast<qx::LabelBMFont*>(child);
+        if (label && label->getPositionX() == bar->getContentSize().width * 0.32f) balanceLabel = label;
+    }
+    ASSERT_NE(balanceLabel, nullptr);
+    const qx::Vec2 landing = bar->convertToWorldSpace(
+        qx::Vec2(balanceLabel->getPositionX() - 2.1f * home->getContentSize().width, balanceLabel->getPositionY()));
+    qx::ParticleSystemQuad* glow = nullptr;
+    for (qx::Node* child : map->getChildren()) {
+        if (child->getZOrder() == AdventureMapSkipCelebration::kParticleZOrder)
+            glow = dynamic_cast<qx::ParticleSystemQuad*>(child);
+    }
+    ASSERT_NE(glow, nullptr);
+    EXPECT_FLOAT_EQ(glow->getPositionX(), map->convertToNodeSpace(landing).x);
+    EXPECT_FLOAT_EQ(glow->getPositionY(), map->convertToNodeSpace(landing).y);
 
     // The first coin leaves at 0.5 s and lands 0.75 s later with its sound; the last one by 2.965 s (the tap
     // ended a frame ago).
