@@ -578,4 +578,21 @@ TEST_F(AdventureMapWindowsTest, ASkippedChallengesCoinsFlyThenTheMapIsBuiltAgain
     EXPECT_FALSE(again->isShowingChallengeSkippedExperience());
 }
 
+// A coin icon drawn without a size gives the coins a box of one point (no division by its size), and the skip
+// ends at its moment all the same.
+TEST_F(AdventureMapWindowsTest, ACoinIconWithoutASizeStillEndsTheSkip) {
+    qx::PackageManifest::getInstance()->addImage(
+        "Images/Big/Stage/Adventure_world/buy_challenge_coin_icon_adventure_world-hd.png", 0, 0);
+    Map* map = openMap(kBuiltIn);
+    ASSERT_NE(map, nullptr);
+    Popup* window = openWindow(map);
+    ASSERT_NE(window, nullptr);
+    tapItem(window->getSkipButton());
+    EXPECT_TRUE(map->isShowingChallengeSkippedExperience());
+    EXPECT_FALSE(logged("the stage is not built: no coins")) << "the coins fly from the icon";
+    const size_t entries = logCount("AdventureMapLayer::handleSpecialEventsOnEnter");
+    advanceSeconds(Map::kSkippedExperienceSeconds + 0.1);
+    EXPECT_EQ(logCount("AdventureMapLayer::handleSpecialEventsOnEnter"), entries + 1) << "built again";
+}
+
 }  // namespace
