@@ -177,6 +177,13 @@ RULES = [
     (r"^(prehistoric_\w+|world_trail_\w+_\d+)_adventure_world$", "map_decoration"),
     (r"^(ghost_hover|candles|candle_glow_(small|big)|lightning_glow)_adventure_halloween$", "map_decoration"),
     (r"^adventure_space_(cable|astronaut|planet\d|station|commet\d)_adventure_space$", "map_decoration"),
+    # The machine's download in a challenge window on the map (its box, track and fill), and the coin icon and
+    # glint of a challenge skipped with gems.
+    (r"^adeventure_map_download_bar_box_adventure_world$", "panel"),
+    (r"^adeventure_map_download_bar_bg_adventure_world$", "bar"),
+    (r"^adeventure_map_download_bar_fg_adventure_world$", "progress"),
+    (r"^buy_challenge_coin_icon_adventure_world$", "coin"),
+    (r"^coin_twinkle_adventure_world$", "star"),
     # The super cards: a card's face shows its album, number and rarity, its back the card pattern; the new
     # card's sparkle frames a glow; the copies count and the new mark are badges, and so is an
     # album's stamp on the album completed popup.

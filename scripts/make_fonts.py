@@ -146,6 +146,8 @@ FEATURE_FONTS = [
     ("Images/Big/Stage/Adventure_world", "AdentureModeFontBig_adventure_world", 56, WHITE),
     # The adventure map package's numbers: a stage's number, and a timed challenge's clock over its machine.
     ("Images/Big/Stage/Adventure_world", "adventure_map_stage_number_font_adventure_world", 36, WHITE),
+    # The coins a challenge skipped with gems pays, rising from its stage on the map.
+    ("Images/Big/Stage/Adventure_world", "adventure_map_skip_challenge_font_adventure_world", 64, (255, 214, 80)),
     # The VIP suits' prize show: the rolling column of prizes.
     ("Images/Big/Stage/Vip_lounge", "VIPSuits_prize_font_vip_lounge", 48, (255, 214, 80)),
     # The VIP locked message: the player's level on the star of its bar.

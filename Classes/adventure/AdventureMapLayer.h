@@ -16,6 +16,7 @@
 // buttons); the tags are below. The back key shows the device's exit dialog. Game thread only.
 
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,6 +31,7 @@ class FiniteTimeAction;
 class LabelBMFont;
 class MenuItem;
 class ParticleSystemQuad;
+class ProgressTimer;
 class Scene;
 class Sprite;
 class Texture2D;
@@ -38,6 +40,7 @@ class Texture2D;
 class AdventureMapFirstExperienceLayer;
 class AdventureMapStage;
 class AdventureModeChallenge;
+class AdventureModeChallengeProgressPopup;
 class BlackDiamondStoreLayer;
 class CoinStoreLayer;
 class ModalLayer;
@@ -113,28 +116,14 @@ public:
     // The testers' adventure menu on the map (debug builds only).
     void addDebugMenuToMap();
 
-    // A challenge skipped on the map: its celebration (kSkippedExperienceSeconds), then the challenge
-    // manager's endChallengeSkippedExperience. The skip itself is already paid and saved.
-    static constexpr float kSkippedExperienceSeconds = 3.5f;
-    virtual void showChallengeSkippedExperience(AdventureModeChallenge* challenge, int reward);
     // The map shows the progress again: its pending entry events.
     virtual void restart();
     // Leaving the map: the furthest chapter seen is kept, the wheel and its tunes stop, touches go.
     virtual void exit();
 
-    // The challenge window (the progress popup) over the map. Its PLAY registers it (retained) while the
-    // machine opens or downloads; it goes, and the map's touches come back, when it closes with X.
     void enableTouch() { b_IsTouchEnabled = true; }
     void disableTouch() { b_IsTouchEnabled = false; }
     bool isMapTouchEnabled() const { return b_IsTouchEnabled; }
-    void registerPopUpWindow(qx::Node* window);
-    qx::Node* getPopUpWindow() const { return _popUpWindow; }
-    void onChallengeWindowClosedWithX();
-    // The window's PLAY: the challenge manager opens the challenge the window shows, when its machine is on
-    // the device (its download from the map comes with the map's download display).
-    void onChallengeWindowClosedWithPlayButton();
-    // The window's SKIP short of gems (the map's store opens with the map's menus).
-    void onSkipChallengeWithNoGemsAttempt();
     bool isChallengeWindowPending() const { return b_ChallengeWindowPending; }
     void setChallengeWindowPending(bool pending) { b_ChallengeWindowPending = pending; }
     AdventureMapStage* getSelectedStage() const { return p_SelectedStage; }
@@ -387,6 +376,42 @@ public:
     virtual void completeChapter();
 
     // ---- challenge windows and downloads ----
+    // A stage's challenge window (the progress popup) over the map. Its PLAY registers it with the map (held
+    // until the machine opens, or while the machine's package downloads) and enters the machine through a
+    // transition, or first fetches the machine's package with a bar in the window (kDownloadBarBoxTag). A
+    // challenge skipped with gems on the map flies its coins to the balance (kSkippedExperienceSeconds with
+    // the touches off), then the challenge manager ends the skip and builds the map again.
+    static constexpr int kDownloadBarBoxTag = 1;
+    static constexpr int kChallengeTransitionZOrder = 5;
+    static constexpr float kSkippedExperienceSeconds = 3.5f;
+    static constexpr const char* kDownloadProgressEvent = "THEME_DOWNLOAD_PROGRESS_CHANGED";
+    static constexpr const char* kDownloadFinishedEvent = "THEME_DOWNLOAD_FINISHED_EVENT";
+    static constexpr const char* kDownloadFailedEvent = "THEME_DOWNLOAD_PROGRESS_FAILED";
+    virtual void registerPopUpWindow(AdventureModeChallengeProgressPopup* popup);
+    AdventureModeChallengeProgressPopup* getPopUpWindow() const { return p_ChallengePopup; }
+    void onChallengeWindowClosedWithX();
+    void onChallengeWindowClosedWithPlayButton();
+    void onSkipChallengeWithNoGemsAttempt();
+    void startChallenge();
+    void startChallengeCallBlock();
+    void exitOnChallenge();
+    void moveToChallegeOnStage(AdventureMapStage* stage);
+    virtual void showChallengeSkippedExperience(AdventureModeChallenge* challenge, int reward);
+    bool isShowingChallengeSkippedExperience() const { return b_ShowingSkippedExperience; }
+    void downLoadLockedMachine(const std::string& tag, qx::SEL_CallFunc onFinished, qx::SEL_CallFunc onFailed);
+    void addDownloadProgress(const std::string& tag);
+    void displayDownloadProgress();
+    void loadDownloadProgressBars(qx::Node* parent, const qx::Vec2& position);
+    void setProgressBarPercentage(int percent);
+    void downloadProgressChanged(qx::Ref* info);
+    void downloadProgressChangedMap(const std::map<std::string, int>& downloads);
+    void themeDownloadFinished(qx::Ref* tag);
+    void downloadFailed(qx::Ref* object = nullptr);
+    void onMachineDownloadFailed();
+    const std::string& getDownloadingThemeTag() const { return s_DownloadingThemeTag; }
+    qx::ProgressTimer* getDownloadProgressBar() const { return p_DownloadProgressBar; }
+    // The registered window's bar box, or nothing.
+    qx::Node* getDownloadBarBox() const;
 
     // ---- friends and NPC markers ----
     // Friends of the social network: while the player is logged in the map asks the server where they stand
@@ -599,6 +624,13 @@ protected:
     // ---- fields of the gates, unlocks and chapter completion ----
 
     // ---- fields of the challenge windows and downloads ----
+    void stopObservingDownloads();
+    AdventureModeChallengeProgressPopup* p_ChallengePopup = nullptr;
+    bool b_ShowingSkippedExperience = false;
+    std::string s_DownloadingThemeTag;
+    qx::ProgressTimer* p_DownloadProgressBar = nullptr;
+    qx::SEL_CallFunc sel_OnDownloadFinished = nullptr;
+    qx::SEL_CallFunc sel_OnDownloadFailed = nullptr;
 
     // ---- fields of the friends and NPC markers ----
     // The construction's part: the friend dictionaries and the notices of the replies and the sync; and
@@ -634,5 +666,4 @@ private:
     bool _pendingEnterEvents = false;
     bool _leaving = false;
     bool _createdPosted = false;
-    qx::Node* _popUpWindow = nullptr;
 };

@@ -695,6 +695,7 @@ void AdventureModeChallengeManager::showChallengeScreenOnAdventureMap(AdventureM
     if (machines && machines->isCurrentlyDownloadingPackage(challenge->getThemeTag())) {
         // The window stays while the machine's package comes; a skip waits for it.
         map->registerPopUpWindow(popup);
+        map->displayDownloadProgress();
         popup->setSkipBtnState(false);
     }
 }

@@ -617,6 +617,12 @@ void AdventureModeChallengeProgressPopup::closeInstantly() {
     b_Closing = true;
 }
 
+void AdventureModeChallengeProgressPopup::allowPlayAgain() {
+    if (b_Closing) return;
+    b_PlayPressed = false;
+    setSkipBtnState(true);
+}
+
 void AdventureModeChallengeProgressPopup::close() {
     b_Closing = true;
     stopObservingBanner();

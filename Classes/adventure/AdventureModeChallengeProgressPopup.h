@@ -76,6 +76,8 @@ public:
     void onGoToMap();
     // The map takes the card away itself.
     void closeInstantly();
+    // The machine's download from the map failed: PLAY may fetch it again, and SKIP works.
+    void allowPlayAgain();
     void close();
 
     // The challenge's machine, "" without a challenge.

@@ -5,9 +5,10 @@
 
 const std::vector<std::pair<const char*, const char*>>& AssetVersionTable::themeVersions() {
     static const std::vector<std::pair<const char*, const char*>> table = {
+        {"adventure_easter", "0"},
+        {"adventure_world", "0"},
         {"retro", "0"},
         {"tournaments", "0"},
-        {"adventure_easter", "1"},
         {"adventure_halloween", "1"},
         {"adventure_space", "1"},
         {"arcade", "2"},
@@ -184,7 +185,6 @@ const std::vector<std::pair<const char*, const char*>>& AssetVersionTable::theme
         {"tiger_blizzard_2", "11"},
         {"dragon_match", "13"},
         {"vip_lounge", "40"},
-        {"adventure_world", "53"},
     };
     return table;
 }

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "collections/CollectionZone.h"
@@ -170,36 +169,32 @@ TEST_F(CollectionZoneTest, TheFirstVisitShowsTheHelpOverTheHandAtTheValentinePed
 }
 
 // Each pedestal opens its gallery over the zone with a click; the dragon eggs only from the volcano chapter's
-// first stage with the map's package on the device, else an alert without a click.
+// first stage (the map's package is built in), else an alert without a click.
 TEST_F(CollectionZoneTest, EachPedestalOpensItsGalleryAndTheDragonEggsWaitForTheVolcano) {
-    enum Package { kPresent, kMissing };
     const struct {
         int kind;
         int highest;
-        Package package;
         const char* log;  // nullptr: the alert
     } cases[] = {
-        {CollectionZone::kEaster, -1, kPresent, "opened Easter collection in Collection Zone"},
-        {CollectionZone::kWorldCup, -1, kPresent, "opened World Cup collection in Collection Zone"},
-        {CollectionZone::kValentine, -1, kPresent, "opened Valentine collection in Collection Zone"},
-        {CollectionZone::kDragonEggs, 48, kPresent, nullptr},
-        {CollectionZone::kDragonEggs, 49, kPresent, " opened Dragon Eggs collection in Collection Zone"},
-        {CollectionZone::kDragonEggs, 60, kMissing, nullptr},
+        {CollectionZone::kEaster, -1, "opened Easter collection in Collection Zone"},
+        {CollectionZone::kWorldCup, -1, "opened World Cup collection in Collection Zone"},
+        {CollectionZone::kValentine, -1, "opened Valentine collection in Collection Zone"},
+        {CollectionZone::kDragonEggs, 48, nullptr},
+        {CollectionZone::kDragonEggs, 49, " opened Dragon Eggs collection in Collection Zone"},
+        {CollectionZone::kDragonEggs, 60, " opened Dragon Eggs collection in Collection Zone"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << " at stage " << c.highest);
-        if (c.package == kMissing) {
-            std::filesystem::remove_all(Tools::getAssetsPathByStage(DragonEggsGallery::kStage));
-        }
         CollectionZone* zone = openZone(c.highest);
         ASSERT_NE(zone, nullptr);
         const size_t clicksBefore = clicks();
         const size_t alertsBefore = logCount(kLocked);
+        const size_t logsBefore = c.log ? logCount(c.log) : 0;
         const size_t childrenBefore = zone->getChildrenCount();
         tapItem(zone->getPedestals()[c.kind]);
         qx::Node* gallery = zone->getChildrenCount() > childrenBefore ? zone->getChildren().back() : nullptr;
         if (c.log) {
-            EXPECT_EQ(logCount(c.log), 1u);
+            EXPECT_EQ(logCount(c.log), logsBefore + 1);
             EXPECT_EQ(clicks(), clicksBefore + 1);
             ASSERT_NE(gallery, nullptr);
             EXPECT_EQ(gallery->getZOrder(), CollectionZone::kGalleryZOrder);

@@ -295,8 +295,9 @@ TEST_F(AppSettingsTest, AssetVersionTablesHoldTheirEntries) {
         const char* version;
     };
     for (const Case& c : {Case{"retro", "0"}, Case{"tournaments", "0"}, Case{"casino", "3"},
-                          Case{"adventure_world", "53"}, Case{"vip_lounge", "40"}, Case{"dragon_match", "13"},
-                          Case{"tiger_blizzard_2", "11"}, Case{"American", "5"}, Case{"no_such_machine", ""}}) {
+                          Case{"adventure_world", "0"}, Case{"adventure_easter", "0"}, Case{"adventure_space", "1"},
+                          Case{"vip_lounge", "40"}, Case{"dragon_match", "13"}, Case{"tiger_blizzard_2", "11"},
+                          Case{"American", "5"}, Case{"no_such_machine", ""}}) {
         EXPECT_EQ(AppSettings::getRequiredVersionOfThemeAssets(c.tag), c.version) << c.tag;
     }
     for (const Case& c : {Case{"super_cards", "10"}, Case{"inbox", "4"}, Case{"bonus_tnt", "2"},

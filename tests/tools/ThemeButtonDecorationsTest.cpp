@@ -99,7 +99,7 @@ TEST_F(ThemeButtonDecorationsTest, EachMachineGetsItsOwnDecorations) {
         {"haunted", {"emitter", marker}},
         {"double_dragon", {"vip_badge", "bet_with_gem_machine_badge", marker}},
         {"rich", {"vip_badge", marker}},
-        {"adventure_world", {"ThemeBack_adventure_world_new_special_chapter_badge", marker}},
+        {"adventure_world", {"ThemeBack_adventure_world_new_special_chapter_badge"}},  // built in: nothing to fetch
         {"birds", {"neon_jackpot_indicator", marker}},
         {"medusa", {"new_badge", marker}},
         {"winner", {"bet_with_blackdiamond_machine_badge", marker}},
@@ -142,7 +142,7 @@ TEST_F(ThemeButtonDecorationsTest, EachMachineGetsItsOwnDecorations) {
     AppSettings::setMaxChapterSeenOnMap(10, "adventure_world");
     Node* later = button();
     Tools::addSpecialDetailsToThemeImage(later, "adventure_world");
-    EXPECT_EQ(arts(later), std::vector<std::string>{marker});
+    EXPECT_EQ(arts(later), std::vector<std::string>{});
     Tools::addSpecialDetailsToThemeImage(nullptr, "rich");
 }
 

@@ -17,6 +17,8 @@ namespace viptest {
 // Copies a package folder of the app's data (relative to it) into the folder the game reads it from.
 inline void installPackage(const std::string& packageFolder, const std::string& target) {
     namespace fs = std::filesystem;
+    // A package the app ships (a relative folder of the app's data) is read where it is.
+    if (fs::path(target).is_relative()) return;
     fs::create_directories(target);
     for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(qxtest::packageDir()) / packageFolder)) {
         if (entry.is_regular_file()) {
