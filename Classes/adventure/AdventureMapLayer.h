@@ -230,7 +230,7 @@ public:
     virtual void addSpecialEffectForChapter(int chapter, qx::Sprite* chapterBg, const std::string& effectName,
                                             const qx::Vec2& pos);
 
-    // ---- special areas and map switching ----
+    // ---- special areas and map switching (AdventureMapLayerAreas.cpp) ----
     // The touch nodes of the special areas (each also in getMiscElements()).
     static constexpr int kEasterTreeAreaTag = 241101;
     static constexpr int kEasterSignAreaTag = 241102;
