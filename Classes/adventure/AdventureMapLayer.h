@@ -399,6 +399,13 @@ protected:
     // ---- fields of the decorations ----
 
     // ---- fields of the special areas ----
+    struct NeonArea;
+    static const NeonArea kEasterTree;
+    static const NeonArea kHauntedHouse;
+    static const NeonArea kDragonLair;
+    // The area, its sign (first picture, blinking) and the sign's area, each in place of its earlier build.
+    void addNeonArea(qx::Sprite* chapterBg, const NeonArea& spec, qx::Sprite*& area, qx::Sprite*& sign,
+                     bool& firstShown, qx::Sprite*& signArea, void (AdventureMapLayer::*blink)());
     void addEasterAdOns(qx::Sprite* chapterBg);
     void addHalloweenAdOns(qx::Sprite* chapterBg);
     void addVolcanoAddOns(qx::Sprite* chapterBg);

@@ -42,10 +42,9 @@ constexpr const char* kHalloweenMap = "adventure_halloween";
 constexpr const char* kSpaceMap = "adventure_space";
 constexpr const char* kSpaceTune = "adventure_space_bg_music.mp3";
 constexpr const char* kSpaceWoosh = "adventure_space_woosh.mp3";
-constexpr const char* kEasterSignBlink = "easterSignBlink";
-constexpr const char* kHalloweenSignBlink = "halloweenSignBlink";
-constexpr const char* kDragonLairSignBlink = "dragonLairSignBlink";
 constexpr const char* kBackToMapSignBlink = "backToMapSignBlink";
+constexpr const char* kBackToMapSignOn = "back_to_map_sign_on";
+constexpr const char* kBackToMapSignOff = "back_to_map_sign_off";
 constexpr float kWorldTurnSeconds = 1.5f;
 
 qx::CallFunc* call(std::function<void()> function) {
@@ -60,6 +59,60 @@ void hold(qx::Sprite*& field, qx::Sprite* sprite) {
     field = sprite;
 }
 }  // namespace
+
+// A neon area of the world map: its touch area (texture rectangle, size, rotation, place, tag), its sign's two
+// pictures and place, the sign's touch area (size, rotation, tag) and the key of the blink's timer.
+struct AdventureMapLayer::NeonArea {
+    qx::Size rect;
+    qx::Size size;
+    float rotation;
+    qx::Vec2 at;
+    int tag;
+    const char* first;
+    const char* second;
+    qx::Vec2 signAt;
+    qx::Size signSize;
+    float signRotation;
+    int signTag;
+    const char* blinkKey;
+};
+
+const AdventureMapLayer::NeonArea AdventureMapLayer::kEasterTree = {{140.f, 150.f},
+                                                                    {140.f, 150.f},
+                                                                    15.f,
+                                                                    {954.f, 734.f},
+                                                                    kEasterTreeAreaTag,
+                                                                    "adventure_map_easter_sign_green",
+                                                                    "adventure_map_easter_sign_purple",
+                                                                    {860.f, 780.f},
+                                                                    {120.f, 70.f},
+                                                                    15.f,
+                                                                    kEasterSignAreaTag,
+                                                                    "easterSignBlink"};
+const AdventureMapLayer::NeonArea AdventureMapLayer::kHauntedHouse = {{110.f, 120.f},
+                                                                      {110.f, 112.f},
+                                                                      0.f,
+                                                                      {680.f, 780.f},
+                                                                      kHauntedHouseAreaTag,
+                                                                      "adventure_map_halloween_sign_green",
+                                                                      "adventure_map_halloween_sign_purple",
+                                                                      {453.f, 788.f},
+                                                                      {50.f, 30.f},
+                                                                      15.f,
+                                                                      kHalloweenSignAreaTag,
+                                                                      "halloweenSignBlink"};
+const AdventureMapLayer::NeonArea AdventureMapLayer::kDragonLair = {{100.f, 100.f},
+                                                                    {100.f, 100.f},
+                                                                    15.f,
+                                                                    {915.f, 635.f},
+                                                                    kDragonLairTag,
+                                                                    "adventure_map_dragon_lair_sign_normal",
+                                                                    "adventure_map_dragon_lair_sign_glowing",
+                                                                    {1025.f, 640.f},
+                                                                    {120.f, 70.f},
+                                                                    15.f,
+                                                                    kDragonLairSignAreaTag,
+                                                                    "dragonLairSignBlink"};
 
 void AdventureMapLayer::initSpecialAreas() {
     b_IsEnteringSpaceship = false;
@@ -126,37 +179,29 @@ qx::Sprite* AdventureMapLayer::addSign(qx::Sprite* chapterBg, qx::Sprite* old, c
     return old;
 }
 
+void AdventureMapLayer::addNeonArea(qx::Sprite* bg, const NeonArea& spec, qx::Sprite*& area, qx::Sprite*& sign,
+                                    bool& firstShown, qx::Sprite*& signArea, void (AdventureMapLayer::*blink)()) {
+    area = addTouchArea(bg, area, spec.rect, spec.size, spec.rotation, spec.at, spec.tag);
+    sign = addSign(bg, sign, spec.first, spec.signAt);
+    firstShown = true;
+    bg->schedule([this, blink](float) { (this->*blink)(); }, kSignBlinkSeconds, spec.blinkKey);
+    signArea = addTouchArea(bg, signArea, spec.signSize, spec.signSize, spec.signRotation, spec.signAt, spec.signTag);
+}
+
 void AdventureMapLayer::addEasterAdOns(qx::Sprite* bg) {
-    p_EasterTreeArea =
-        addTouchArea(bg, p_EasterTreeArea, {140.f, 150.f}, {140.f, 150.f}, 15.f, {954.f, 734.f}, kEasterTreeAreaTag);
-    const qx::Vec2 sign(860.f, 780.f);
-    p_EasterSign = addSign(bg, p_EasterSign, "adventure_map_easter_sign_green", sign);
-    b_EasterSignGreen = true;
-    bg->schedule([this](float) { blinkEasterNeonSign(); }, kSignBlinkSeconds, kEasterSignBlink);
+    addNeonArea(bg, kEasterTree, p_EasterTreeArea, p_EasterSign, b_EasterSignGreen, p_EasterSignArea,
+                &AdventureMapLayer::blinkEasterNeonSign);
     if (AppSettings::getDidEnterAdventureMapOnEaster()) addEasterBunnyWaveFromTreeAnimation(bg, false);
-    p_EasterSignArea = addTouchArea(bg, p_EasterSignArea, {120.f, 70.f}, {120.f, 70.f}, 15.f, sign, kEasterSignAreaTag);
 }
 
 void AdventureMapLayer::addHalloweenAdOns(qx::Sprite* bg) {
-    p_HauntedHouseArea =
-        addTouchArea(bg, p_HauntedHouseArea, {110.f, 120.f}, {110.f, 112.f}, 0.f, {680.f, 780.f}, kHauntedHouseAreaTag);
-    const qx::Vec2 sign(453.f, 788.f);
-    p_HalloweenSign = addSign(bg, p_HalloweenSign, "adventure_map_halloween_sign_green", sign);
-    b_HalloweenSignGreen = true;
-    bg->schedule([this](float) { blinkHalloweenNeonSign(); }, kSignBlinkSeconds, kHalloweenSignBlink);
-    p_HalloweenSignArea =
-        addTouchArea(bg, p_HalloweenSignArea, {50.f, 30.f}, {50.f, 30.f}, 15.f, sign, kHalloweenSignAreaTag);
+    addNeonArea(bg, kHauntedHouse, p_HauntedHouseArea, p_HalloweenSign, b_HalloweenSignGreen, p_HalloweenSignArea,
+                &AdventureMapLayer::blinkHalloweenNeonSign);
 }
 
 void AdventureMapLayer::addVolcanoAddOns(qx::Sprite* bg) {
-    p_DragonLairArea =
-        addTouchArea(bg, p_DragonLairArea, {100.f, 100.f}, {100.f, 100.f}, 15.f, {915.f, 635.f}, kDragonLairTag);
-    const qx::Vec2 sign(1025.f, 640.f);
-    p_DragonLairSign = addSign(bg, p_DragonLairSign, "adventure_map_dragon_lair_sign_normal", sign);
-    b_DragonLairSignNormal = true;
-    bg->schedule([this](float) { blinkDragonLairNeonSign(); }, kSignBlinkSeconds, kDragonLairSignBlink);
-    p_DragonLairSignArea =
-        addTouchArea(bg, p_DragonLairSignArea, {120.f, 70.f}, {120.f, 70.f}, 15.f, sign, kDragonLairSignAreaTag);
+    addNeonArea(bg, kDragonLair, p_DragonLairArea, p_DragonLairSign, b_DragonLairSignNormal, p_DragonLairSignArea,
+                &AdventureMapLayer::blinkDragonLairNeonSign);
 }
 
 void AdventureMapLayer::addSpaceAdOns(qx::Sprite* bg) {
@@ -190,7 +235,7 @@ void AdventureMapLayer::addBackToMainMapSignFromChapter(int chapter) {
     qx::Sprite* bg = getChapterBg(chapter);
     if (!bg) return;
     const qx::Vec2 at(457.f, 808.f);
-    p_BackToMapSign = addSign(bg, p_BackToMapSign, "back_to_map_sign_on", at);
+    p_BackToMapSign = addSign(bg, p_BackToMapSign, kBackToMapSignOn, at);
     b_BackToMapSignOn = true;
     p_BackToMapSignArea =
         addTouchArea(bg, p_BackToMapSignArea, {120.f, 70.f}, {120.f, 70.f}, 0.f, at, kBackToMapSignAreaTag);
@@ -268,21 +313,19 @@ void AdventureMapLayer::blinkSign(qx::Sprite*& sign, bool& firstShown, const cha
 }
 
 void AdventureMapLayer::blinkEasterNeonSign() {
-    blinkSign(p_EasterSign, b_EasterSignGreen, "adventure_map_easter_sign_green", "adventure_map_easter_sign_purple");
+    blinkSign(p_EasterSign, b_EasterSignGreen, kEasterTree.first, kEasterTree.second);
 }
 
 void AdventureMapLayer::blinkHalloweenNeonSign() {
-    blinkSign(p_HalloweenSign, b_HalloweenSignGreen, "adventure_map_halloween_sign_green",
-              "adventure_map_halloween_sign_purple");
+    blinkSign(p_HalloweenSign, b_HalloweenSignGreen, kHauntedHouse.first, kHauntedHouse.second);
 }
 
 void AdventureMapLayer::blinkDragonLairNeonSign() {
-    blinkSign(p_DragonLairSign, b_DragonLairSignNormal, "adventure_map_dragon_lair_sign_normal",
-              "adventure_map_dragon_lair_sign_glowing");
+    blinkSign(p_DragonLairSign, b_DragonLairSignNormal, kDragonLair.first, kDragonLair.second);
 }
 
 void AdventureMapLayer::blinkNeonBackToMapSign() {
-    blinkSign(p_BackToMapSign, b_BackToMapSignOn, "back_to_map_sign_on", "back_to_map_sign_off");
+    blinkSign(p_BackToMapSign, b_BackToMapSignOn, kBackToMapSignOn, kBackToMapSignOff);
 }
 
 void AdventureMapLayer::addEasterBunnyWaveFromTreeAnimation(qx::Sprite* bg, bool) {
@@ -334,7 +377,8 @@ void AdventureMapLayer::onHalloweenWelcomePopupClosed(qx::Ref*) {
 void AdventureMapLayer::onSpaceshipPressed() {
     if (!AppSettings::isMapChapterUnlockedByGems(kSpaceMap)) return;
     b_IsTouchEnabled = false;
-    if (g_sCurrentTheme == kSpaceMap || s_MapTag == kSpaceMap) {
+    // The open map decides the way (the current theme may still name the machine played last).
+    if (s_MapTag == kSpaceMap) {
         openMapChapter(kStage);
     } else {
         openMapChapter(kSpaceMap);
@@ -472,11 +516,10 @@ void AdventureMapLayer::takeOff(qx::Sprite* ship, bool leaving) {
         if (fire) fire->stopSystem();
         if (leaving) stopSpaceTune();
     };
-    runAction(qx::Sequence::create(qx::DelayTime::create(0.2f),
-                                   call([] { getSharedSoundHelper()->playStageEffect(kSpaceWoosh, g_sCurrentTheme); }),
-                                   qx::DelayTime::create(0.8f), call(lightFire), qx::DelayTime::create(untilBlack),
-                                   call(goBlack), qx::DelayTime::create(1.5f), call([this, map] { onZoomEnded(map); }),
-                                   nullptr));
+    runAction(qx::Sequence::create(
+        qx::DelayTime::create(0.2f), call([this] { getSharedSoundHelper()->playStageEffect(kSpaceWoosh, s_MapTag); }),
+        qx::DelayTime::create(0.8f), call(lightFire), qx::DelayTime::create(untilBlack), call(goBlack),
+        qx::DelayTime::create(1.5f), call([this, map] { onZoomEnded(map); }), nullptr));
 }
 
 void AdventureMapLayer::enterSpaceship() {

@@ -84,11 +84,13 @@ protected:
         return map;
     }
 
-    // The wheel turned to three quarters into the chapter, frame by frame, until the streaming built it.
+    // The wheel turned into the chapter (past its middle going forward, before it going back), frame by frame,
+    // until the streaming built it.
     void showChapter(AdventureMapLayer* map, int chapter) {
         float start = 0.f;
         for (int i = 0; i < chapter; ++i) start += map->getChapterWidth(i);
-        const float rotation = -(start + 0.75f * map->getChapterWidth(chapter));
+        const float share = chapter < map->getFirstLoadedChapter() ? 0.25f : 0.75f;
+        const float rotation = -(start + share * map->getChapterWidth(chapter));
         for (int frame = 0; frame < 40 && !map->getChapterBg(chapter); ++frame) {
             map->getWorld()->setRotation(rotation);
             advance();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <string>
 
 #include "adventure/AdventureMapAreasFixture.h"
@@ -314,6 +315,51 @@ TEST_F(AdventureMapAreasTest, TheHalloweenSignLeadsBackToTheWorldMap) {
     EXPECT_FALSE(logged(opened));
     advanceSeconds(0.1);
     EXPECT_EQ(logCount(opened), 1u);
+}
+
+// The bunny waves from the tree only for a player the stored Easter flag marks.
+TEST_F(AdventureMapAreasTest, TheEasterBunnySitsInTheTreeOnlyWithTheEasterFlag) {
+    for (const bool easter : {false, true}) {
+        SCOPED_TRACE(easter);
+        AppSettings::setDidEnterAdventureMapOnEaster(easter);
+        AdventureMapLayer* map = openMap();
+        ASSERT_NE(map, nullptr);
+        int bunnies = 0;
+        for (qx::Node* child : map->getChapterBg(0)->getChildren()) {
+            auto* sprite = dynamic_cast<qx::Sprite*>(child);
+            if (!showsPicture(sprite, "easter_first_experience_bob_pops_out_40")) continue;
+            ++bunnies;
+            EXPECT_EQ(sprite->getPosition(), qx::Vec2(951.f, 733.f));
+            EXPECT_EQ(sprite->getZOrder(), 1);
+        }
+        EXPECT_EQ(bunnies, easter ? 1 : 0);
+        map->removeFromParentAndCleanup(true);
+        advance();
+    }
+    AppSettings::setDidEnterAdventureMapOnEaster(false);
+}
+
+// A chapter freed and built again brings new areas, which take the old ones' places in the touch list.
+TEST_F(AdventureMapAreasTest, ARebuiltChapterReplacesItsAreas) {
+    AdventureMapLayer* map = openMap();
+    ASSERT_NE(map, nullptr);
+    const qx::RefPtr<qx::Sprite> tree(map->getEasterTreeArea());
+    ASSERT_TRUE(tree);
+    const size_t elements = map->getMiscElements()->count();
+    showChapter(map, 5);
+    ASSERT_EQ(map->getChapterBg(0), nullptr) << "chapter 0 was freed";
+    EXPECT_EQ(tree->getParent(), nullptr);
+    showChapter(map, 0);
+    ASSERT_NE(map->getChapterBg(0), nullptr);
+    ASSERT_NE(map->getEasterTreeArea(), tree.get());
+    EXPECT_EQ(map->getEasterTreeArea()->getParent(), map->getChapterBg(0));
+    EXPECT_FALSE(map->getMiscElements()->containsObject(tree.get()));
+    EXPECT_TRUE(map->getMiscElements()->containsObject(map->getEasterTreeArea()));
+    // Every area is listed once, whatever was built and freed on the way.
+    std::map<int, int> listed;
+    for (qx::Ref* object : *map->getMiscElements()) ++listed[static_cast<qx::Node*>(object)->getTag()];
+    for (const auto& entry : listed) EXPECT_EQ(entry.second, 1) << entry.first;
+    EXPECT_GE(listed.size(), elements);
 }
 
 // The world map has none of the other maps' areas, and they have none of its.
