@@ -225,8 +225,11 @@ TEST_F(AdventureMapAreasTest, TheSpaceshipWaitsForItsGemsAndThenTakesOff) {
             EXPECT_EQ(pedestal->getOpacity(), 0);
             EXPECT_EQ(button->getOpacity(), 0);
         } else {
+            // The theme last played may still be the space map's: the world map flies there all the same.
+            g_sCurrentTheme = "adventure_space";
             tapNode(ship, {0.f, 70.f});
             EXPECT_TRUE(map->asked.empty());
+            EXPECT_FALSE(map->isLeavingSpaceship());
         }
         EXPECT_TRUE(map->isEnteringSpaceship());
         EXPECT_FALSE(map->isMapTouchEnabled());
