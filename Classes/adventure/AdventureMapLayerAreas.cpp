@@ -416,6 +416,14 @@ void AdventureMapLayer::openMapChapter(std::string tag) {
         dispChapterGemLockedPopup(tag, price);
         return;
     }
+    const bool known = tag == kHalloweenMap || tag == kSpaceMap || tag == kEasterMap || tag == kStage;
+    if (known && !Tools::canEnterTheme(tag)) {
+        // A map still to download (or locked) gets the machine entry's answer here: a transition would leave this
+        // map behind with nothing to open.
+        SmartLogger::log("AdventureMapLayer::openMapChapter - %s cannot be entered now", tag.c_str());
+        Tools::openStage(tag, this);
+        return;
+    }
     if (tag == kHalloweenMap) {
         enterHauntedHouse();
     } else if (tag == kSpaceMap) {

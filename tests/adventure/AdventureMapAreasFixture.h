@@ -55,7 +55,7 @@ class AreasFixture : public eggstest::DragonEggsFixture {
 protected:
     void SetUp() override {
         eggstest::DragonEggsFixture::SetUp();
-        for (const char* map : {"adventure_halloween", "adventure_space"}) {
+        for (const char* map : {"adventure_easter", "adventure_halloween", "adventure_space"}) {
             std::string folder = map;
             folder[0] = 'A';
             viptest::installPackage("Images/Big/Stage/" + folder, Tools::getAssetsPathByStage(map));

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -90,6 +91,26 @@ TEST_F(AdventureMapAreasTest, TheEasterTreeAndTheHauntedHouseZoomIntoTheirMaps) 
         map->removeFromParentAndCleanup(true);
         advance();
     }
+}
+
+// A map that cannot be entered now (still to download) gets the machine entry's answer at once; the world map
+// neither zooms nor leaves, so it is not left black with nothing to open.
+TEST_F(AdventureMapAreasTest, AMapNotOnTheDeviceIsAskedForWithoutLeaving) {
+    std::filesystem::remove_all(Tools::getAssetsPathByStage("adventure_halloween"));
+    ASSERT_FALSE(Tools::canEnterTheme("adventure_halloween"));
+    AdventureMapLayer* map = openMap();
+    ASSERT_NE(map, nullptr);
+    showChapter(map, 5);
+    const std::string opened = std::string(kOpenLog) + "adventure_halloween";
+    const size_t opens = logCount(opened);
+    tapNode(map->getHauntedHouseArea());
+    EXPECT_EQ(logCount(opened), opens + 1);
+    EXPECT_FALSE(map->isZooming());
+    EXPECT_EQ(effects("adventure_map_haunted_house_pressed.mp3"), 0u);
+    advanceSeconds(3.5);
+    EXPECT_EQ(map->getParent(), scene);
+    EXPECT_FALSE(isBlack(map));
+    EXPECT_TRUE(map->isMapTouchEnabled());
 }
 
 TEST_F(AdventureMapAreasTest, TheZoomBringsItsPointToTheScreensCentre) {
