@@ -417,7 +417,8 @@ protected:
                              float rotation, const qx::Vec2& at, int tag);
     // A sign sprite, held by the layer (it is swapped at every blink).
     qx::Sprite* addSign(qx::Sprite* chapterBg, qx::Sprite* old, const std::string& picture, const qx::Vec2& at);
-    void addSpecialAreaPiece(qx::Sprite* chapterBg, qx::Sprite* old, qx::Sprite* piece);
+    // The piece takes the old one's place among the misc elements.
+    void replaceMiscElement(qx::Sprite* old, qx::Sprite* piece);
     void blinkSign(qx::Sprite*& sign, bool& firstShown, const char* first, const char* second);
     bool onSpecialAreaPressed(qx::Node* element);
     void zoomIntoArea(qx::Sprite* area, const char* sound, float seconds, const std::string& tag);

@@ -77,42 +77,20 @@ struct AdventureMapLayer::NeonArea {
     const char* blinkKey;
 };
 
-const AdventureMapLayer::NeonArea AdventureMapLayer::kEasterTree = {{140.f, 150.f},
-                                                                    {140.f, 150.f},
-                                                                    15.f,
-                                                                    {954.f, 734.f},
-                                                                    kEasterTreeAreaTag,
-                                                                    "adventure_map_easter_sign_green",
-                                                                    "adventure_map_easter_sign_purple",
-                                                                    {860.f, 780.f},
-                                                                    {120.f, 70.f},
-                                                                    15.f,
-                                                                    kEasterSignAreaTag,
-                                                                    "easterSignBlink"};
-const AdventureMapLayer::NeonArea AdventureMapLayer::kHauntedHouse = {{110.f, 120.f},
-                                                                      {110.f, 112.f},
-                                                                      0.f,
-                                                                      {680.f, 780.f},
-                                                                      kHauntedHouseAreaTag,
-                                                                      "adventure_map_halloween_sign_green",
-                                                                      "adventure_map_halloween_sign_purple",
-                                                                      {453.f, 788.f},
-                                                                      {50.f, 30.f},
-                                                                      15.f,
-                                                                      kHalloweenSignAreaTag,
-                                                                      "halloweenSignBlink"};
-const AdventureMapLayer::NeonArea AdventureMapLayer::kDragonLair = {{100.f, 100.f},
-                                                                    {100.f, 100.f},
-                                                                    15.f,
-                                                                    {915.f, 635.f},
-                                                                    kDragonLairTag,
-                                                                    "adventure_map_dragon_lair_sign_normal",
-                                                                    "adventure_map_dragon_lair_sign_glowing",
-                                                                    {1025.f, 640.f},
-                                                                    {120.f, 70.f},
-                                                                    15.f,
-                                                                    kDragonLairSignAreaTag,
-                                                                    "dragonLairSignBlink"};
+// clang-format off
+const AdventureMapLayer::NeonArea AdventureMapLayer::kEasterTree = {
+    {140.f, 150.f}, {140.f, 150.f}, 15.f, {954.f, 734.f}, kEasterTreeAreaTag,
+    "adventure_map_easter_sign_green", "adventure_map_easter_sign_purple", {860.f, 780.f},
+    {120.f, 70.f}, 15.f, kEasterSignAreaTag, "easterSignBlink"};
+const AdventureMapLayer::NeonArea AdventureMapLayer::kHauntedHouse = {
+    {110.f, 120.f}, {110.f, 112.f}, 0.f, {680.f, 780.f}, kHauntedHouseAreaTag,
+    "adventure_map_halloween_sign_green", "adventure_map_halloween_sign_purple", {453.f, 788.f},
+    {50.f, 30.f}, 15.f, kHalloweenSignAreaTag, "halloweenSignBlink"};
+const AdventureMapLayer::NeonArea AdventureMapLayer::kDragonLair = {
+    {100.f, 100.f}, {100.f, 100.f}, 15.f, {915.f, 635.f}, kDragonLairTag,
+    "adventure_map_dragon_lair_sign_normal", "adventure_map_dragon_lair_sign_glowing", {1025.f, 640.f},
+    {120.f, 70.f}, 15.f, kDragonLairSignAreaTag, "dragonLairSignBlink"};
+// clang-format on
 
 void AdventureMapLayer::initSpecialAreas() {
     b_IsEnteringSpaceship = false;
@@ -158,11 +136,11 @@ qx::Sprite* AdventureMapLayer::addTouchArea(qx::Sprite* chapterBg, qx::Sprite* o
     area->setRotation(rotation);
     area->setPosition(at);
     chapterBg->addChild(area, 1, tag);
-    addSpecialAreaPiece(chapterBg, old, area);
+    replaceMiscElement(old, area);
     return area;
 }
 
-void AdventureMapLayer::addSpecialAreaPiece(qx::Sprite*, qx::Sprite* old, qx::Sprite* piece) {
+void AdventureMapLayer::replaceMiscElement(qx::Sprite* old, qx::Sprite* piece) {
     // A rebuilt chapter brings new pieces: the ones of its earlier build leave the touch list with it.
     if (old && old != piece) p_MiscElements->removeObject(old);
     if (piece) p_MiscElements->addObject(piece);
@@ -223,9 +201,9 @@ void AdventureMapLayer::addSpaceAdOns(qx::Sprite* bg) {
     bg->addChild(ship, 2, kSpaceshipTag);
     bg->addChild(pedestal, 2, kSpaceshipPedestalTag);
     bg->addChild(button, 2, kSpaceshipGemButtonTag);
-    addSpecialAreaPiece(bg, p_SpaceshipGemButton, button);
-    addSpecialAreaPiece(bg, p_SpaceshipPedestal, pedestal);
-    addSpecialAreaPiece(bg, p_Spaceship, ship);
+    replaceMiscElement(p_SpaceshipGemButton, button);
+    replaceMiscElement(p_SpaceshipPedestal, pedestal);
+    replaceMiscElement(p_Spaceship, ship);
     p_SpaceshipGemButton = button;
     p_SpaceshipPedestal = pedestal;
     p_Spaceship = ship;
@@ -257,16 +235,16 @@ void AdventureMapLayer::addSpaceshipOnSpace() {
     p_Spaceship = ship;
     p_BackSignStatic = dark;
     p_BackSignLit = lit;
-    p_BackSignBlinkAction =
-        qx::RepeatForever::create(qx::Sequence::create(qx::DelayTime::create(0.5f), call([dark, lit] {
-                                                           dark->setOpacity(0);
-                                                           lit->setOpacity(255);
-                                                       }),
-                                                       qx::DelayTime::create(0.5f), call([dark, lit] {
-                                                           dark->setOpacity(255);
-                                                           lit->setOpacity(0);
-                                                       }),
-                                                       nullptr));
+    qx::CallFunc* showLit = call([dark, lit] {
+        dark->setOpacity(0);
+        lit->setOpacity(255);
+    });
+    qx::CallFunc* showDark = call([dark, lit] {
+        dark->setOpacity(255);
+        lit->setOpacity(0);
+    });
+    p_BackSignBlinkAction = qx::RepeatForever::create(
+        qx::Sequence::create(qx::DelayTime::create(0.5f), showLit, qx::DelayTime::create(0.5f), showDark, nullptr));
     p_BackSignBlinkAction->setTag(kBackSignBlinkActionTag);
     runAction(p_BackSignBlinkAction);
     p_MiscElements->addObject(ship);
@@ -376,7 +354,7 @@ void AdventureMapLayer::onHalloweenWelcomePopupClosed(qx::Ref*) {
 
 void AdventureMapLayer::onSpaceshipPressed() {
     if (!AppSettings::isMapChapterUnlockedByGems(kSpaceMap)) return;
-    b_IsTouchEnabled = false;
+    // Touches go with the take-off itself: a map that cannot be entered now leaves this one usable.
     // The open map decides the way (the current theme may still name the machine played last).
     if (s_MapTag == kSpaceMap) {
         openMapChapter(kStage);

@@ -96,8 +96,11 @@ TEST_F(AdventureMapAreasTest, TheEasterTreeAndTheHauntedHouseZoomIntoTheirMaps) 
 // A map that cannot be entered now (still to download) gets the machine entry's answer at once; the world map
 // neither zooms nor leaves, so it is not left black with nothing to open.
 TEST_F(AdventureMapAreasTest, AMapNotOnTheDeviceIsAskedForWithoutLeaving) {
-    std::filesystem::remove_all(Tools::getAssetsPathByStage("adventure_halloween"));
-    ASSERT_FALSE(Tools::canEnterTheme("adventure_halloween"));
+    for (const char* away : {"adventure_halloween", "adventure_space"}) {
+        std::filesystem::remove_all(Tools::getAssetsPathByStage(away));
+        ASSERT_FALSE(Tools::canEnterTheme(away));
+    }
+    AppSettings::setIsMapChapterUnlockedByGems("adventure_space", true);
     AdventureMapLayer* map = openMap();
     ASSERT_NE(map, nullptr);
     showChapter(map, 5);
@@ -110,6 +113,13 @@ TEST_F(AdventureMapAreasTest, AMapNotOnTheDeviceIsAskedForWithoutLeaving) {
     advanceSeconds(3.5);
     EXPECT_EQ(map->getParent(), scene);
     EXPECT_FALSE(isBlack(map));
+    EXPECT_TRUE(map->isMapTouchEnabled());
+
+    // The spaceship the same way.
+    showChapter(map, 6);
+    tapNode(map->getSpaceship(), {0.f, 70.f});
+    EXPECT_EQ(logCount(std::string(kOpenLog) + "adventure_space"), 1u);
+    EXPECT_FALSE(map->isEnteringSpaceship());
     EXPECT_TRUE(map->isMapTouchEnabled());
 }
 
