@@ -93,6 +93,16 @@ RULES = [
     (r"^dragon_eggs_dragon_\d_adventure_world$", "dragon"),
     (r"^dragon_eggs_complete_dragon_group_adventure_world$", "dragon"),
     (r"^adventure_map_dragon_lair_adventure_world$", "dragon_lair"),
+    # The world map's special areas: the neon signs of the Easter tree, the haunted house and the dragon lair (lit
+    # and dim), the Halloween map's back-to-map sign and the space map's back sign, the spaceship (01 the locked one
+    # on its pedestal) with its gem button, the Easter bunny waving from the tree and the egg counter's icon.
+    (r"^adventure_map_(easter|halloween|dragon_lair)_sign_(green|purple|normal|glowing)_adventure_world$", "neon_sign"),
+    (r"^back_to_map_sign_(on|off)_adventure_halloween$", "neon_sign"),
+    (r"^adventure_space_back_static(_lit)?_adventure_space$", "neon_sign"),
+    (r"^adventure_map_spaceship_0[12]_adventure_world$", "spaceship"),
+    (r"^adventure_map_spaceship_gem_button_adventure_world$", "button"),
+    (r"^easter_first_experience_bob_pops_out_\d+_adventure_world$", "bunny"),
+    (r"^dragon_egg_white_adventure_world$", "egg"),
     (r"^dragon_eggs_collection_counter_adventure_world$", "panel"),
     (r"^dragon_eggs_(collection_complete_popup|info_bg)_adventure_world$", "dragon_popup"),
     # The adventure challenge's completion and failed cards: their bubbles, the medal of each mark with its ten
@@ -480,6 +490,7 @@ RULES = [
 # Button labels the name does not spell out; "" for buttons whose label the game writes over them, and
 # "+", "-", "i", "x", "menu", "gear", "mail", "home", "play", "play2" for buttons drawn with a sign.
 BUTTON_LABELS = {
+    "adventure_map_spaceship_gem_button": "UNLOCK",
     # The adventure challenge card's buttons (the skip price is written over SKIP by the game).
     "stage_popup_play": "PLAY",
     "stage_popup_resume": "RESUME",
@@ -2766,6 +2777,51 @@ def draw_dragon_lair(cr, w, h, info):
     text(cr, "DRAGON LAIR", w / 2, h * 0.15, w * 0.9, h * 0.22)
 
 
+def draw_neon_sign(cr, w, h, info):
+    # A dark board with the area's name in neon: the lit state bright, the other dim.
+    b = info.base
+    lit = any(k in b for k in ("_green_", "_normal_", "_on_", "_lit_"))
+    names = [("back_to_map", "BACK TO MAP"), ("space_back", "BACK"), ("easter", "EASTER"),
+             ("halloween", "HALLOWEEN"), ("dragon_lair", "DRAGON LAIR")]
+    label = next(text_ for key, text_ in names if key in b)
+    neon = {"easter": (0.4, 0.95, 0.45), "halloween": (1.0, 0.55, 0.15)}.get(b.split("_")[2] if b.startswith(
+        "adventure_map_") else "", (0.3, 0.85, 1.0))
+    lw = max(1.0, min(w, h) * 0.06)
+    rounded(cr, lw, lw, w - 2 * lw, h - 2 * lw, min(w, h) * 0.2)
+    set_rgb(cr, DARK, 0.92)
+    cr.fill_preserve()
+    set_rgb(cr, neon if lit else shade(neon, 0.35))
+    cr.set_line_width(lw)
+    cr.stroke()
+    text(cr, label, w / 2, h / 2, w * 0.82, h * 0.6, neon if lit else shade(neon, 0.4), DARK)
+
+
+def draw_spaceship(cr, w, h, info):
+    # A rocket standing on its fins; the locked one (01) is grey on a stone pedestal.
+    locked = "_01_" in info.base
+    body = GREY if locked else (0.92, 0.92, 0.96)
+    if locked:
+        cr.rectangle(w * 0.15, h * 0.86, w * 0.7, h * 0.14)
+        set_rgb(cr, shade(GREY, 0.6))
+        cr.fill()
+    for side in (-1, 1):
+        cr.move_to(w / 2 + side * w * 0.16, h * 0.55)
+        cr.line_to(w / 2 + side * w * 0.4, h * 0.86)
+        cr.line_to(w / 2 + side * w * 0.16, h * 0.8)
+        cr.close_path()
+        set_rgb(cr, shade(GREY, 0.7) if locked else (0.85, 0.2, 0.25))
+        cr.fill()
+    cr.move_to(w / 2, h * 0.02)
+    cr.curve_to(w * 0.86, h * 0.25, w * 0.72, h * 0.7, w * 0.66, h * 0.84)
+    cr.line_to(w * 0.34, h * 0.84)
+    cr.curve_to(w * 0.28, h * 0.7, w * 0.14, h * 0.25, w / 2, h * 0.02)
+    cr.set_source(vgrad(0, h, mix(body, WHITE, 0.4), shade(body, 0.7)))
+    cr.fill()
+    cr.arc(w / 2, h * 0.36, min(w, h) * 0.12, 0, 2 * math.pi)
+    set_rgb(cr, shade(GREY, 0.5) if locked else (0.3, 0.7, 1.0))
+    cr.fill()
+
+
 def draw_completed_medal(cr, w, h, info):
     # A medal in the metal of its mark with a star, hanging from its ribbon (the card shows the score lines just
     # below the picture's middle); the shine frames sweep a light band across it.
@@ -3332,6 +3388,7 @@ KIND_DRAW = {
     "light_beam": draw_light_beam, "vip_emblem": draw_vip_emblem,
     "dragon_nest": draw_dragon_nest, "dragon_egg": draw_dragon_egg, "egg_shard": draw_egg_shard,
     "dragon": draw_dragon, "dragon_wing": draw_dragon_wing, "dragon_lair": draw_dragon_lair,
+    "neon_sign": draw_neon_sign, "spaceship": draw_spaceship,
     "dragon_popup": draw_dragon_popup,
     "challenge_gauge": draw_challenge_gauge, "challenge_medal": draw_challenge_medal,
     "challenge_card": draw_challenge_card, "challenge_clock": draw_challenge_clock,

@@ -306,18 +306,6 @@ void AdventureMapLayer::initView() {
     handleFirstTimeExperiencesOnEntry(pending);
 }
 
-void AdventureMapLayer::buildDragonLair() {
-    const std::string lair = Tools::imageNameByStageWithStage("adventure_map_dragon_lair", kStage);
-    _dragonLair = qx::MenuItemImage::create(lair, lair, this, menu_selector(AdventureMapLayer::onDragonLairPressed));
-    if (!_dragonLair) return;
-    _dragonLair->setTag(kDragonLairTag);
-    _dragonLair->setPosition(qx::Vec2(0.8f * sz_WinSize.width, 0.3f * sz_WinSize.height));
-    qx::Menu* menu = qx::Menu::createWithItem(_dragonLair);
-    menu->setAnchorPoint(qx::Vec2::ZERO);
-    menu->setPosition(qx::Vec2::ZERO);
-    addChild(menu, 1);
-}
-
 qx::Dictionary* AdventureMapLayer::readLayout() const {
     const std::string path =
         qx::FileUtils::getInstance()->fullPathForFilename(Tools::getMachineInfoPlistByStage(s_MapTag));
@@ -350,6 +338,7 @@ AdventureMapLayer::~AdventureMapLayer() {
     centre->removeObserver(this, kFacebookDidLogout);
     releaseFriends();
     QX_SAFE_RELEASE_NULL(p_PlayerMarkerImage);
+    releaseSpecialAreas();
     QX_SAFE_RELEASE_NULL(p_Stages);
     QX_SAFE_RELEASE_NULL(p_Gates);
     QX_SAFE_RELEASE_NULL(p_UIElements);
@@ -423,8 +412,8 @@ void AdventureMapLayer::onEnteredDragonEggsGallery(qx::Ref*) {
 }
 
 void AdventureMapLayer::onExitedDragonEggsGallery(qx::Ref*) {
-    if (_pendingEnterEvents) {
-        _pendingEnterEvents = false;
+    if (b_EggFlightOpenedGallery) {
+        b_EggFlightOpenedGallery = false;
         handleSpecialEventsOnEnter();
         return;
     }
@@ -519,6 +508,7 @@ void AdventureMapLayer::exit() {
     if (p_World) p_World->stopAllActions();
     setTouchEnabled(false);
     stopSoundBackgroundMusic();
+    if (n_SpaceTuneEffect != 0) stopSpaceTune();
     qx::NotificationCenter* centre = qx::NotificationCenter::getInstance();
     centre->removeObserver(this, kFacebookDidLogin);
     centre->removeObserver(this, kFacebookDidLogout);
@@ -844,7 +834,9 @@ bool AdventureMapLayer::processMiscElementsTouch() {
     return false;
 }
 
-void AdventureMapLayer::onMiscElementPressed(qx::Node*) {}
+void AdventureMapLayer::onMiscElementPressed(qx::Node* element) {
+    onSpecialAreaPressed(element);
+}
 
 // ---- the frame ---------------------------------------------------------------------------------------
 
@@ -1193,6 +1185,7 @@ qx::Dictionary* locationParameters(const std::string& location, const char* curr
     if (currency) parameters->setObject(qx::String::create(currency), "currency");
     return parameters;
 }
+void AdventureMapLayer::initMenus() {}
 
 // A whole-number counter a thirtieth of the way (at least one) towards the value.
 double countTowards(double shown, int64_t value) {
@@ -2018,31 +2011,12 @@ void AdventureMapLayer::addCommets() {
 }
 
 // ---- special areas and map switching -----------------------------------------------------------------
-
-void AdventureMapLayer::initSpecialAreas() {}
-
-void AdventureMapLayer::addSpecialAreasForChapter(int, qx::Sprite*) {}
-
-void AdventureMapLayer::frameUpdateZoom(float) {}
-
-bool AdventureMapLayer::areThereExternalEvents() {
-    return false;
-}
-
-void AdventureMapLayer::handleExternalEvents() {
-    loadPlayerMarkerAfterNoSpecialEventOccur();
-}
-
-void AdventureMapLayer::blinkNeonBackToMapSign() {}
-
-// stub: built with the special areas and map switching
-void AdventureMapLayer::zoomInOnPosition(const qx::Vec2&, float zoomInTime, float holdTime, float zoomOutTime,
-                                         float factor, qx::Node*, qx::FiniteTimeAction* finalAction) {
-    runAction(qx::Sequence::create(qx::ScaleTo::create(zoomInTime, factor), qx::DelayTime::create(holdTime),
-                                   qx::ScaleTo::create(zoomOutTime, 1.f), finalAction, nullptr));
-}
+// Built in AdventureMapLayerAreas.cpp.
 
 // ---- gates, unlocks and chapter completion -----------------------------------------------------------
+
+void AdventureMapLayer::dispChapterGemLockedPopup(const std::string&, int) {
+}  // stub: built with gates, unlocks and chapter completion
 
 void AdventureMapLayer::unlockNewChapter() {
     loadPlayerMarkerAfterNoSpecialEventOccur();

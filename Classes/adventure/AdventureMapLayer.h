@@ -6,9 +6,16 @@
 // 1 degree or less and began and ended on the same element. Chapters are built only around the one in view
 // (at most four at a time, one a frame) while their pictures are preloaded one chapter ahead.
 //
-// The player also taps the dragon lair (kDragonLairTag), which opens DragonEggsGallery over the map (z 17);
-// while the gallery is up the map's music is silent, and when it goes the map runs its pending entry events
-// or else plays its chapter's tune again. Opening the map asks for the offers of "adventure_map_opened"
+// The world map's special areas are invisible touch areas on their chapter pictures: the Easter tree
+// (kEasterTreeAreaTag, or its sign kEasterSignAreaTag) on chapter 0 and the haunted house (kHauntedHouseAreaTag,
+// kHalloweenSignAreaTag) on chapter 5 zoom into the Easter and Halloween maps; on chapter 6 the spaceship
+// (kSpaceshipTag) flies to the space map, and while that map is locked its pedestal (kSpaceshipPedestalTag) and
+// gem button (kSpaceshipGemButtonTag) open its gem-lock popup; the dragon lair on chapter 7 (kDragonLairTag, its
+// sign kDragonLairSignAreaTag) opens DragonEggsGallery over the map (z 17). On the Halloween map the sign
+// kBackToMapSignAreaTag, and on the space map the fixed ship (kSpaceshipTag) or its back sign (kSpaceBackSignTag),
+// lead back to the world map. While the gallery is up the map's music is silent; when it goes the map runs the
+// entry events an egg's flight held back, or else plays its chapter's tune again.
+// Opening the map asks for the offers of "adventure_map_opened"
 // (unless a rating prompt is pending); when its entry transition ends, and whenever a single-pack offer
 // becomes ready while it is up, it enables the offers' display and shows what is ready over itself (z 21).
 // Over the wheel: the top bar (its "+" buttons open the coin, gem and black-diamond stores, its home button
@@ -25,6 +32,7 @@
 #include "nodes/Layer.h"
 
 namespace qx {
+class Action;
 class Array;
 class Dictionary;
 class FiniteTimeAction;
@@ -34,6 +42,7 @@ class ParticleSystemQuad;
 class ProgressTimer;
 class Scene;
 class Sprite;
+class String;
 class Texture2D;
 }  // namespace qx
 
@@ -91,9 +100,6 @@ public:
     void onDragonLairPressed(qx::Ref* sender = nullptr);
     void onEnteredDragonEggsGallery(qx::Ref* object = nullptr);
     void onExitedDragonEggsGallery(qx::Ref* object = nullptr);
-    // The entry events (unlocks, completions) still to show; the gallery the egg's flight opened holds them.
-    void setHasPendingEnterEvents(bool pending) { _pendingEnterEvents = pending; }
-    bool hasPendingEnterEvents() const { return _pendingEnterEvents; }
     virtual void handleSpecialEventsOnEnter();
     // Turns the wheel to the active stage; the map is idle (touches on, tunes following the view) after 1 s.
     virtual void loadPlayerMarkerAfterNoSpecialEventOccur();
@@ -109,7 +115,6 @@ public:
     const std::string& getMapTag() const { return s_MapTag; }
     std::string getMapThemeTag() const { return s_MapTag; }
     static bool isSpecialChapter(const std::string& tag);
-    qx::MenuItem* getDragonLairButton() const { return _dragonLair; }
     bool isBusy() const { return b_IsBusy; }
     // a + (b - a) x r, r drawn from the game's random source.
     virtual float randomFloatBetween(float a, float b);
@@ -355,13 +360,30 @@ public:
     // The layer's timer key of a chapter's call.
     static std::string chapterTimerKey(int chapter, const std::string& key);
 
-    // ---- special areas and map switching ----
+    // ---- special areas and map switching (AdventureMapLayerAreas.cpp) ----
+    // The touch nodes of the special areas (each also in getMiscElements()).
+    static constexpr int kEasterTreeAreaTag = 241101;
+    static constexpr int kEasterSignAreaTag = 241102;
+    static constexpr int kHauntedHouseAreaTag = 241103;
+    static constexpr int kHalloweenSignAreaTag = 241104;
+    static constexpr int kDragonLairSignAreaTag = 241105;
+    static constexpr int kSpaceshipTag = 241106;
+    static constexpr int kSpaceshipPedestalTag = 241107;
+    static constexpr int kSpaceshipGemButtonTag = 241108;
+    static constexpr int kSpaceBackSignTag = 241109;
+    static constexpr int kBackToMapSignAreaTag = 241110;
+    static constexpr int kBackSignBlinkActionTag = 241111;
+    static constexpr int kHalloweenWelcomeTag = 890;
+    static constexpr int kEggCounterTag = 241112;
+    static constexpr float kSignBlinkSeconds = 0.7f;
+    static constexpr float kZoomFactor = 10.f;
+    // The stage the world turns to while the egg flies: the lair's.
+    static constexpr int kDragonLairStage = 54;
     // A collection item found by the last challenge: the egg's flight to the dragon lair.
     virtual bool areThereExternalEvents();
     virtual void handleExternalEvents();
     virtual void blinkNeonBackToMapSign();
     // The keys of the signs' blink timers on the layer (stopped with their chapter).
-    // stub: built with special areas
     static constexpr const char* kEasterSignBlinkKey = "blinkEasterNeonSign";
     static constexpr const char* kHalloweenSignBlinkKey = "blinkHalloweenNeonSign";
     static constexpr const char* kDragonLairSignBlinkKey = "blinkDragonLairNeonSign";
@@ -369,8 +391,60 @@ public:
     // The layer zooms into the point (scale to factor, hold, back to 1), then runs the final action.
     void zoomInOnPosition(const qx::Vec2& point, float zoomInTime, float holdTime, float zoomOutTime, float factor,
                           qx::Node* node, qx::FiniteTimeAction* finalAction);
+    void blinkEasterNeonSign();
+    void blinkHalloweenNeonSign();
+    void blinkDragonLairNeonSign();
+    // The map switch: a map locked by gems opens its gem-lock popup; else "adventure_halloween",
+    // "adventure_easter" and "adventure_space" play their entrance and "adventure_world" the flight back.
+    void openMapChapter(std::string tag);
+    void onSpaceshipPressed();
+    void onSpaceshipPedastalPressed();
+    void onBackToMainMapPressed();
+    // The transition's call back: data is a string object of the map to open.
+    void onBackToMainMenuPressedCallback(qx::Node* node, void* data);
+    void enterHauntedHouse();
+    void enterEasterTree();
+    void enterSpaceship();
+    void leaveSpaceship();
+    // Scales the layer to factor in zoomInTime so that the screen point reaches the screen centre, holds, scales
+    // back in zoomOutTime and runs finalAction (may be nothing). Touches stay off.
+    void zoomInOnPositionCallBlock();
+    bool isZooming() const { return b_IsZooming; }
+    void addEasterBunnyWaveFromTreeAnimation(qx::Sprite* chapterBg, bool afterFirstExperience);
+    // The egg found in a stage's challenge flies to the dragon lair; the lair's counter shows the eggs held.
+    void displayEggFlyingToDragonLairAnimation(int stage);
+    void showEggCollectionLabelForStage(int stage);
+    void onHauntedHousePressed();
+    void onEasterTreePressed();
+    void onZoomEnded(const std::string& tag);
+    void onHalloweenWelcomePopupClosed(qx::Ref* sender = nullptr);
+    // The space map: the ship fixed on screen with its blinking back sign, and its tune (a looped effect).
+    void addSpaceshipOnSpace();
+    void playSpaceTune();
+    void stopSpaceTune();
+    int getSpaceTuneEffect() const { return n_SpaceTuneEffect; }
+    qx::Sprite* getEasterTreeArea() const { return p_EasterTreeArea; }
+    qx::Sprite* getEasterSignArea() const { return p_EasterSignArea; }
+    qx::Sprite* getEasterSign() const { return p_EasterSign; }
+    qx::Sprite* getHauntedHouseArea() const { return p_HauntedHouseArea; }
+    qx::Sprite* getHalloweenSignArea() const { return p_HalloweenSignArea; }
+    qx::Sprite* getHalloweenSign() const { return p_HalloweenSign; }
+    qx::Sprite* getDragonLairArea() const { return p_DragonLairArea; }
+    qx::Sprite* getDragonLairSignArea() const { return p_DragonLairSignArea; }
+    qx::Sprite* getDragonLairSign() const { return p_DragonLairSign; }
+    qx::Sprite* getSpaceship() const { return p_Spaceship; }
+    qx::Sprite* getSpaceshipPedestal() const { return p_SpaceshipPedestal; }
+    qx::Sprite* getSpaceshipGemButton() const { return p_SpaceshipGemButton; }
+    qx::Sprite* getBackSignStatic() const { return p_BackSignStatic; }
+    qx::Sprite* getBackSignLit() const { return p_BackSignLit; }
+    qx::Sprite* getBackToMapSignArea() const { return p_BackToMapSignArea; }
+    qx::Sprite* getBackToMapSign() const { return p_BackToMapSign; }
+    bool isEnteringSpaceship() const { return b_IsEnteringSpaceship; }
+    bool isLeavingSpaceship() const { return b_IsLeavingSpaceship; }
+    bool didEggFlightOpenGallery() const { return b_EggFlightOpenedGallery; }
 
     // ---- gates, unlocks and chapter completion ----
+    virtual void dispChapterGemLockedPopup(const std::string& mapChapterTag, int gemPrice);
     virtual void unlockNewChapter();
     virtual void unlockNewStage();
     virtual void completeChapter();
@@ -504,7 +578,6 @@ protected:
     // The map's layout file ("chapters", ...); an empty dictionary when it is missing.
     qx::Dictionary* readLayout() const;
     qx::Array* readLayoutChapters() const;
-    void buildDragonLair();
     void standUpright(qx::Node* node);
     void setStageSlot(int index, AdventureMapStage* stage);
     void frameUpdateInertia(float dt);
@@ -620,6 +693,66 @@ protected:
     std::vector<std::pair<int, std::string>> v_ChapterTimers;
 
     // ---- fields of the special areas ----
+    struct NeonArea;
+    static const NeonArea kEasterTree;
+    static const NeonArea kHauntedHouse;
+    static const NeonArea kDragonLair;
+    // The area, its sign (first picture, blinking) and the sign's area, each in place of its earlier build.
+    void addNeonArea(qx::Sprite* chapterBg, const NeonArea& spec, qx::Sprite*& area, qx::Sprite*& sign,
+                     bool& firstShown, qx::Sprite*& signArea, void (AdventureMapLayer::*blink)());
+    void addEasterAdOns(qx::Sprite* chapterBg);
+    void addHalloweenAdOns(qx::Sprite* chapterBg);
+    void addVolcanoAddOns(qx::Sprite* chapterBg);
+    void addSpaceAdOns(qx::Sprite* chapterBg);
+    void addBackToMainMapSignFromChapter(int chapter);
+    // An invisible touch area of that texture rectangle and size on the chapter picture, in place of the old one
+    // among the misc elements.
+    qx::Sprite* addTouchArea(qx::Sprite* chapterBg, qx::Sprite* old, const qx::Size& rect, const qx::Size& size,
+                             float rotation, const qx::Vec2& at, int tag);
+    // A sign sprite, held by the layer (it is swapped at every blink).
+    qx::Sprite* addSign(qx::Sprite* chapterBg, qx::Sprite* old, const std::string& picture, const qx::Vec2& at);
+    // The piece takes the old one's place among the misc elements.
+    void replaceMiscElement(qx::Sprite* old, qx::Sprite* piece);
+    void blinkSign(qx::Sprite*& sign, bool& firstShown, const char* first, const char* second);
+    bool onSpecialAreaPressed(qx::Node* element);
+    void zoomIntoArea(qx::Sprite* area, const char* sound, float seconds, const std::string& tag);
+    void coverWithBlack(float seconds);
+    // The take-off's smoke, sound, fire, black and switch, to the space map or (leaving) back to the world map.
+    void takeOff(qx::Sprite* ship, bool leaving);
+    void turnWorldTowardStage(int stage);
+    void endEggFlight(qx::Node* egg);
+    void releaseSpecialAreas();
+
+    qx::Sprite* p_EasterTreeArea = nullptr;
+    qx::Sprite* p_EasterSignArea = nullptr;
+    qx::Sprite* p_EasterSign = nullptr;
+    bool b_EasterSignGreen = false;
+    qx::Sprite* p_HauntedHouseArea = nullptr;
+    qx::Sprite* p_HalloweenSignArea = nullptr;
+    qx::Sprite* p_HalloweenSign = nullptr;
+    bool b_HalloweenSignGreen = false;
+    qx::Sprite* p_DragonLairArea = nullptr;
+    qx::Sprite* p_DragonLairSignArea = nullptr;
+    qx::Sprite* p_DragonLairSign = nullptr;
+    bool b_DragonLairSignNormal = false;
+    qx::Sprite* p_Spaceship = nullptr;
+    qx::Sprite* p_SpaceshipPedestal = nullptr;
+    qx::Sprite* p_SpaceshipGemButton = nullptr;
+    qx::Sprite* p_BackSignStatic = nullptr;
+    qx::Sprite* p_BackSignLit = nullptr;
+    qx::Action* p_BackSignBlinkAction = nullptr;
+    bool b_IsEnteringSpaceship = false;
+    bool b_IsLeavingSpaceship = false;
+    qx::Sprite* p_BackToMapSignArea = nullptr;
+    qx::Sprite* p_BackToMapSign = nullptr;
+    bool b_BackToMapSignOn = false;
+    bool b_EggFlightOpenedGallery = false;
+    qx::Vec2 pt_ZoomCenter;
+    float f_ZoomTargetScale = 1.f;
+    bool b_IsZooming = false;
+    qx::Node* p_ZoomNode = nullptr;
+    int n_SpaceTuneEffect = 0;
+    qx::String* p_BackToMapTag = nullptr;
 
     // ---- fields of the gates, unlocks and chapter completion ----
 
@@ -662,8 +795,6 @@ protected:
     ModalLayer* p_SkipChaptersPopup = nullptr;
 
 private:
-    qx::MenuItem* _dragonLair = nullptr;
-    bool _pendingEnterEvents = false;
     bool _leaving = false;
     bool _createdPosted = false;
 };
