@@ -1185,7 +1185,6 @@ qx::Dictionary* locationParameters(const std::string& location, const char* curr
     if (currency) parameters->setObject(qx::String::create(currency), "currency");
     return parameters;
 }
-void AdventureMapLayer::initMenus() {}
 
 // A whole-number counter a thirtieth of the way (at least one) towards the value.
 double countTowards(double shown, int64_t value) {
@@ -1196,7 +1195,6 @@ double countTowards(double shown, int64_t value) {
 }  // namespace
 
 void AdventureMapLayer::initMenus() {
-    buildDragonLair();
     d_ShownBalance = g_rMyBalance;
     d_ShownGems = static_cast<double>(g_rMyGems);
     d_ShownBlackDiamonds = static_cast<double>(g_rMyBlackDiamonds);

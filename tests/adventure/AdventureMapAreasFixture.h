@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "AdventureTestMaps.h"
 #include "adventure/AdventureMapLayer.h"
 #include "adventure/AdventureModeChallenge.h"
 #include "adventure/AdventureModeChallengeManager.h"
@@ -62,6 +63,7 @@ protected:
         }
         AppSettings::setIsMapChapterUnlockedByGems("adventure_space", false);
         AdventureModeChallengeManager::sharedManager()->resetAllFlag();
+        adventuretest::markMapTutorialsSeen();
     }
     void TearDown() override {
         AdventureModeChallengeManager* manager = AdventureModeChallengeManager::sharedManager();

@@ -56,8 +56,9 @@ TEST_F(AdventureMapLayerTest, TheLairOpensTheGalleryAndTheMapsMusicWaitsForIt) {
         const size_t tunes = played(qx::AudioEventKind::PLAY_MUSIC, ".mp3");
         gallery->onBackPressed();
         advance();
-        // The held-back entry events run the entry again: its tune comes when the turn to the marker ends.
-        if (c.eggFlight) advanceSeconds(1.1);
+        // The held-back entry events run the entry again: its tune comes when the turn to the marker ends; a
+        // plain return fades the tune back in (out 0.7 s, then in).
+        advanceSeconds(2.0);
         EXPECT_EQ(galleryOn(map), nullptr);
         EXPECT_TRUE(map->isMusicEnabled());
         EXPECT_FALSE(map->didEggFlightOpenGallery());
