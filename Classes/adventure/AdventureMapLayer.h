@@ -28,6 +28,7 @@ class Sprite;
 class Texture2D;
 }  // namespace qx
 
+class AdventureMapGatePopup;
 class AdventureMapStage;
 class AdventureModeChallenge;
 
@@ -216,6 +217,21 @@ public:
     virtual void stopSoundBackgroundMusic();
     void playUnderConstructionTune();
     virtual void onHomePressed();
+    // stub: built with the top bar, the bottom menu, the stores and the sounds
+    void dispCoinStoreLayer();
+    virtual void shootCurrencyToBalanceFromPosition(const qx::Vec2& from, qx::SEL_CallFunc selector, bool coins,
+                                                    bool gems, bool blackDiamonds);
+    void playSoundUIStageTouched();
+    void playSoundUIMenuItemTouched();
+    void playSoundGateOpeningBackground();
+    void playSoundGateOpeningLock();
+    void playSoundGateOpeningDoors();
+    void playSoundGateOpeningDoorsSparkles();
+    void playSoundChapterCompleteBackground();
+    void playSoundChapterCompleteFireworks();
+    void playSoundChapterCompleteBalanceAppearance();
+    void playSoundChapterCompleteBalanceCollect();
+    void playSoundChapterCompleteLetterFlash();
 
     // ---- decorations ----
     virtual void addSpecialEffectForChapter(int chapter, qx::Sprite* chapterBg, const std::string& effectName,
@@ -226,11 +242,59 @@ public:
     virtual bool areThereExternalEvents();
     virtual void handleExternalEvents();
     virtual void blinkNeonBackToMapSign();
+    // stub: built with the special areas and map switching
+    void openMapChapter(const std::string& mapChapterTag);
 
     // ---- gates, unlocks and chapter completion ----
+    // The chapter gem-lock popup (over the map at kGemLockPopupZOrder): BUY (kGemLockBuyTag) or NO
+    // (kGemLockNoTag). The stage-complete tooltip's X: kStageCompleteToolTipCloseTag.
+    static constexpr int kGemLockBuyTag = 24120005;
+    static constexpr int kGemLockNoTag = 24120006;
+    static constexpr int kStageCompleteToolTipCloseTag = 24120007;
+    static constexpr int kGemLockPopupZOrder = 17;
+    static constexpr int kChapterCompleteBannerZOrder = 2;
+    // The challenge manager's server completions: the map is rebuilt once the second stage has opened.
+    static constexpr const char* kChallengesCompletedEvent = "ADVENTURE_MODE_CHALLENGE_MANAGER_COMPLETE_CHALLENGES";
+    // The timelines' lengths: the chapter unlock hands over to the stage unlock at kChapterUnlockSeconds; the
+    // banner credits the chapter's reward at kChapterRewardCreditSeconds and goes at kChapterBannerSeconds.
+    static constexpr float kChapterUnlockSeconds = 8.f;
+    static constexpr float kStageUnlockSeconds = 5.3f;
+    static constexpr float kChapterCompleteTurnSeconds = 1.f;
+    static constexpr float kChapterCompleteWaitSeconds = 1.2f;
+    static constexpr float kChapterRewardCreditSeconds = 10.3f;
+    static constexpr float kChapterBannerSeconds = 12.6f;
+    // A new chapter: the gate's counters fly into its lock, the lock breaks and the doors open; then the stage.
     virtual void unlockNewChapter();
+    void onNewChapterUnlocked();
+    // A new stage: the marker travels to it and its lock shatters. Past the last slot nothing moves, but the
+    // map is given back (touches, the flag reset, the tune).
     virtual void unlockNewStage();
+    void onNewStageUnlocked();
+    void playAnimationLockOpens(qx::Sprite* lock);
+    void playAnimationDoorOpens(qx::Sprite* doors);
+    // Every challenge of a chapter completed: the banner with its reward, which is owed from the start and
+    // credited when the reward reaches the balance (or when the map is left before).
     virtual void completeChapter();
+    void performChapterCompleteExperience(int chapter);
+    void onChapterComplete(int reward);
+    // The gate tap's own steps (the wheel's tap opens the popup itself).
+    void onGatePressed(qx::Sprite* gate, int chapter);
+    AdventureMapGatePopup* getGatePopup() const;
+    qx::Node* getGatePopupContainer() const { return p_GatePopupContainer; }
+    // The gate popup has shrunk into its gate: it goes; the touches come back when asked.
+    void onGatePopupClosed(AdventureMapGatePopup* popup, bool giveTouchesBack);
+    // The gate popup's COMPLETE CHAPTER: false (the gem store opened instead) when the gems are short.
+    bool completeChapterWithGems(int chapter, int price);
+    void dispChapterGemLockedPopup(const std::string& mapChapterTag, int gemPrice);
+    void showStageCompleteToolTip(AdventureMapStage* stage);
+    void buttonXOnStageCompleteTooltipClicked(qx::Ref* sender = nullptr);
+    void removeStageCompleteToolTip();
+    qx::Sprite* getStageCompleteToolTip() const { return p_StageCompleteToolTip; }
+    bool isStageCompleteToolTipShown() const { return b_IsStageCompleteToolTipShown; }
+    void onChallengeManagerCompleteChallenges(qx::Ref* object = nullptr);
+    qx::Dictionary* getGateParts() const { return p_GateParts; }
+    AdventureMapStage* getUnlockFromStage() const { return p_UnlockFromStage; }
+    AdventureMapStage* getUnlockToStage() const { return p_UnlockToStage; }
 
     // ---- challenge windows and downloads ----
 
@@ -245,6 +309,8 @@ public:
     // ---- first-time experiences ----
     virtual void startFirstTimeExperience();
     virtual void dispSkipChaptersFirstExperience();
+    // stub: built with the first-time experiences
+    void startChallengeCompleteFirstTimeExperience();
 
 protected:
     AdventureMapLayer() = default;
@@ -315,12 +381,32 @@ protected:
     bool b_NpcFriendsEnabled = false;
 
     // ---- fields of the top bar, the bottom menu, the stores and the sounds ----
+    // stub: built with the top bar, the bottom menu, the stores and the sounds
+    qx::LabelBMFont* p_BalanceLabel = nullptr;
+    bool b_OpenGemsTab = false;
 
     // ---- fields of the decorations ----
 
     // ---- fields of the special areas ----
 
     // ---- fields of the gates, unlocks and chapter completion ----
+    // Registers the frames "<base>_<first>" to "<base>_<last>" from the map's pictures.
+    void registerMapFrames(const char* base, int first, int last);
+    qx::Vec2 worldPosition(const qx::Node* node) const;
+    // The stage for a global index: its chapter picture's child (nothing while that chapter is not built).
+    AdventureMapStage* stageNodeForIndex(int index) const;
+    void setUnlockStages(AdventureMapStage* from, AdventureMapStage* to);
+    void finishStageUnlock();
+    // The chapter's reward the banner still owes: credited once (AdventureModeOwedReward).
+    void creditChapterReward();
+    qx::Node* p_GatePopupContainer = nullptr;
+    qx::Sprite* p_GatePopupGate = nullptr;
+    qx::Dictionary* p_GateParts = nullptr;
+    AdventureMapStage* p_UnlockFromStage = nullptr;
+    AdventureMapStage* p_UnlockToStage = nullptr;
+    qx::Sprite* p_StageCompleteToolTip = nullptr;
+    bool b_IsStageCompleteToolTipShown = false;
+    bool b_ChapterRewardPending = false;
 
     // ---- fields of the challenge windows and downloads ----
 
