@@ -11,10 +11,13 @@
 // or else plays its chapter's tune again. Opening the map asks for the offers of "adventure_map_opened"
 // (unless a rating prompt is pending); when its entry transition ends, and whenever a single-pack offer
 // becomes ready while it is up, it enables the offers' display and shows what is ready over itself (z 21).
-// The back key goes home to the lobby. Game thread only.
+// Over the wheel: the top bar (its "+" buttons open the coin, gem and black-diamond stores, its home button
+// goes to the lobby) and the bottom menu (its button, kMenuButtonTag, unfolds the lobby, buy, connect and info
+// buttons); the tags are below. The back key shows the device's exit dialog. Game thread only.
 
 #include <string>
 
+#include "base/Selectors.h"
 #include "nodes/Layer.h"
 
 namespace qx {
@@ -31,6 +34,8 @@ class Texture2D;
 class AdventureMapGatePopup;
 class AdventureMapStage;
 class AdventureModeChallenge;
+class BlackDiamondStoreLayer;
+class CoinStoreLayer;
 
 class AdventureMapLayer : public qx::Layer {
 public:
@@ -61,7 +66,7 @@ public:
     static qx::Scene* sceneWithTag(const std::string& mapTag);
     bool init() override;
     virtual bool initWith(const std::string& mapTag);
-    // The back key: home to the lobby (once).
+    // The back key: the device's exit dialog.
     void keyBackClicked() override;
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
@@ -213,16 +218,84 @@ public:
     virtual void stopAllScheduleEffectsForChapter(int chapter);
 
     // ---- the top bar, the bottom menu, the stores and the sounds ----
-    // The chapter tunes stop; no tune plays.
-    virtual void stopSoundBackgroundMusic();
-    void playUnderConstructionTune();
+    // The buttons the player taps (sprites in getUIElements(), hit by their box, in this order): the menu
+    // button, its lobby, buy, connect and info buttons (while the menu is open), the coins, gems and black
+    // diamonds "+" of the top bar, its home button.
+    static constexpr int kMenuButtonTag = 233101;
+    static constexpr int kLobbyButtonTag = 233102;
+    static constexpr int kBuyButtonTag = 233103;
+    static constexpr int kConnectButtonTag = 233104;
+    static constexpr int kInfoButtonTag = 233105;
+    static constexpr int kMoreCoinsButtonTag = 233106;
+    static constexpr int kMoreGemsButtonTag = 233107;
+    static constexpr int kHomeButtonTag = 233108;
+    static constexpr int kMoreBlackDiamondsButtonTag = 233109;
+    static constexpr int kBarsZOrder = 3;
+    static constexpr int kStoreShadowZOrder = 5;
+    static constexpr int kStoreZOrder = 6;
+    static constexpr int kInfoScreenZOrder = 6;
+    static constexpr int kCurrencyFlightZOrder = 12;
+    static constexpr float kMenuOpenSeconds = 0.4f;
+    static constexpr float kTuneFadeOutSeconds = 0.7f;
+    static constexpr float kTuneFadeInSeconds = 1.5f;
+    static constexpr const char* kStoreSource = "adventure_map";
+    static constexpr int kTuneActionTag = 233110;
+
+    // The bottom menu's arrow: up while the menu is closed, down while it is open.
+    void changeArrowMotionOnButtomMenu(bool up);
+    void scaleMenuArrowIndicatorUpAndStartMotion(qx::Node* node, void* up);
+    void startMenuArrowIndicatorConstantMovement();
+    void openMenuAddon();
+    void closeMenuAddon();
+    void onMenuActionOver();
+    // The menu button: opens or closes the menu when no opening or closing runs.
+    void onMenuPressed();
+    bool isMenuOpen() const { return b_IsMenuOpen; }
+    bool isMenuIdle() const { return b_IsMenuIdle; }
+    bool isConnectEnabled() const { return b_IsConnectEnabled; }
+    // Home and the menu's lobby button: touches off, then the lobby through the loading cover.
     virtual void onHomePressed();
-    // stub: built with the top bar, the bottom menu, the stores and the sounds
+    void onLobbyPressed();
+    void exitToLobby(qx::Node* node, void* data);
+    void onInfo();
+
+    void dispBalanceLabel();
+    void dispGemsLabel();
+    void dispBlackDiamondLabel();
+    void dispLevelLabel();
+    double getShownBalance() const { return d_ShownBalance; }
+    double getShownGems() const { return d_ShownGems; }
+    double getShownBlackDiamonds() const { return d_ShownBlackDiamonds; }
+    int getShownLevel() const { return n_ShownLevel; }
+
+    // The stores over the map (touches off while one is up; a shadow under it).
+    void onBuy(qx::Ref* sender = nullptr);
+    void onBuyGems(qx::Ref* sender = nullptr);
+    void onBuyBlackDiamonds();
     void dispCoinStoreLayer();
+    void dispBlackDiamondStore();
+    // The coin or gem store closed: a Bool object, true when it closes to switch to the other store.
+    void removeStore(qx::Ref* keepDimmer);
+    void onFailedToOpenStore(qx::Ref* object = nullptr);
+    void removeBlackDiamondStore();
+    void onFailedToOpenBlackDiamondStore();
+    static std::string getPurchaseSource() { return "ADVENTURE_MAP_COIN_STORE"; }
+    bool isCoinStoreOpen() const { return b_IsCoinStoreOpen; }
+    bool isBlackDiamondStoreOpen() const { return b_IsBlackDiamondStoreOpen; }
+    CoinStoreLayer* getCoinStore() const { return p_CoinStore; }
+    BlackDiamondStoreLayer* getBlackDiamondStore() const { return p_BlackDiamondStore; }
+    qx::Node* getStoreShadow() const;
+
+    // Coins, gems and black diamonds (each when its flag is set) fly from the point (screen space) to their
+    // label; the selector is called on the map as each lands.
     virtual void shootCurrencyToBalanceFromPosition(const qx::Vec2& from, qx::SEL_CallFunc selector, bool coins,
                                                     bool gems, bool blackDiamonds);
+
+    // The map's sound effects.
     void playSoundUIStageTouched();
     void playSoundUIMenuItemTouched();
+    void playSoundUIMenuLowerOpens();
+    void playSoundUIMenuLowerCloses();
     void playSoundGateOpeningBackground();
     void playSoundGateOpeningLock();
     void playSoundGateOpeningDoors();
@@ -232,6 +305,17 @@ public:
     void playSoundChapterCompleteBalanceAppearance();
     void playSoundChapterCompleteBalanceCollect();
     void playSoundChapterCompleteLetterFlash();
+    void playSoundWorldRotation() {}
+    void stopSoundWorldRotation() {}
+    // The chapter tunes: a change of chapter fades the tune out (kTuneFadeOutSeconds) before the next one
+    // fades in (kTuneFadeInSeconds); the first one fades in at once.
+    void playBackgroundTuneFadeOutMusic();
+    void playBackgroundTuneFadeInMusic();
+    int getTuneChapter() const { return n_TuneChapter; }
+    // The chapter tunes stop; no tune plays.
+    virtual void stopSoundBackgroundMusic();
+    void playUnderConstructionTune();
+    void stopUnderConstructionTune();
 
     // ---- decorations ----
     virtual void addSpecialEffectForChapter(int chapter, qx::Sprite* chapterBg, const std::string& effectName,
@@ -299,6 +383,7 @@ public:
     // ---- challenge windows and downloads ----
 
     // ---- friends and NPC markers ----
+    void connectToFB();
     void didLoginToFacebook(qx::Ref* object = nullptr);
     void didLogoutFromFacebook(qx::Ref* object = nullptr);
     void initNpcFriends();
@@ -381,9 +466,52 @@ protected:
     bool b_NpcFriendsEnabled = false;
 
     // ---- fields of the top bar, the bottom menu, the stores and the sounds ----
-    // stub: built with the top bar, the bottom menu, the stores and the sounds
+    void initTopBar();
+    void initBottomMenu();
+    void animateBuyBtns();
+    void playMapEffect(const char* name);
+    void fitTopBarLabel(qx::LabelBMFont* label, float width, float height);
+    qx::Sprite* addUIElement(qx::Node* parent, const char* picture, int tag, int zOrder);
+    qx::Vec2 menuButtonPosition(int index, bool open) const;
+    // The lobby, buy, connect and info buttons by index (0 to 3), else nullptr.
+    qx::Sprite* getMenuButton(int index) const;
+    // The shadow when it is still up, else a new one under the store.
+    qx::Node* addStoreShadow(qx::Node* shadow);
+    void takeDownCoinStore(bool keepShadow);
+    void takeDownBlackDiamondStore();
+    qx::Sprite* p_TopBar = nullptr;
     qx::LabelBMFont* p_BalanceLabel = nullptr;
+    qx::LabelBMFont* p_GemsLabel = nullptr;
+    qx::LabelBMFont* p_BlackDiamondsLabel = nullptr;
+    qx::LabelBMFont* p_LevelLabel = nullptr;
+    qx::Sprite* p_MoreCoinsButton = nullptr;
+    qx::Sprite* p_MoreGemsButton = nullptr;
+    qx::Sprite* p_MoreBlackDiamondsButton = nullptr;
+    // Runs the black-diamond animation forever.
+    qx::Sprite* p_BlackDiamondGlow = nullptr;
+    qx::Sprite* p_HomeButton = nullptr;
+    qx::Sprite* p_MenuButton = nullptr;
+    qx::Sprite* p_MenuBackground = nullptr;
+    qx::Sprite* p_MenuCaption = nullptr;
+    qx::Sprite* p_LobbyButton = nullptr;
+    qx::Sprite* p_BuyButton = nullptr;
+    qx::Sprite* p_ConnectButton = nullptr;
+    qx::Sprite* p_InfoButton = nullptr;
+    bool b_IsMenuOpen = false;
+    bool b_IsMenuIdle = true;
+    bool b_IsConnectEnabled = true;
+    double d_ShownBalance = 0.0;
+    double d_ShownGems = 0.0;
+    double d_ShownBlackDiamonds = 0.0;
+    int n_ShownLevel = 0;
+    // The stores and their shadows are children of the map (not held).
+    CoinStoreLayer* p_CoinStore = nullptr;
+    qx::Node* p_CoinStoreShadow = nullptr;
+    bool b_IsCoinStoreOpen = false;
     bool b_OpenGemsTab = false;
+    BlackDiamondStoreLayer* p_BlackDiamondStore = nullptr;
+    qx::Node* p_BlackDiamondStoreShadow = nullptr;
+    bool b_IsBlackDiamondStoreOpen = false;
 
     // ---- fields of the decorations ----
 

@@ -170,9 +170,12 @@ TEST_F(AdventureMapWheelTest, TheChapterInViewFollowsTheWidthsOfTheMap) {
         EXPECT_EQ(c.map->getCurrentVisibleChapter(c.rotation), c.chapter);
     }
     // The furthest chapter seen stops short of the end of the world; each chapter in view plays its tune, the
-    // end of the world none.
+    // end of the world none (each tune comes once the one before has faded out).
     halloween->removeFromParentAndCleanup(true);
-    for (float r = 0.f; r >= -360.f; r -= 20.f) turnTo(world, r);
+    for (float r = 0.f; r >= -360.f; r -= 20.f) {
+        turnTo(world, r);
+        advanceSeconds(AdventureMapLayer::kTuneFadeOutSeconds + 0.1);
+    }
     EXPECT_EQ(world->getMaxChapterSeen(), 8);
     for (int chapter = 1; chapter <= 9; ++chapter) {
         const std::string tune = "adventure_map_background_sound_for_chapter_" + std::to_string(chapter) + ".mp3";
