@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,23 @@ namespace {
 constexpr const char* kMap = AdventureMapLayer::kStage;
 constexpr int kWon = 3;
 const std::vector<std::string> kSevenStages(7, "eee");
+
+// The map's entry events recorded instead of played; the egg found stands for the special areas' event.
+class RecordingMap : public AdventureMapLayer {
+public:
+    static RecordingMap* create() { return qx::createWith(new (std::nothrow) RecordingMap()); }
+    std::string played;
+
+protected:
+    RecordingMap() : AdventureMapLayer(kStage) {}
+    bool areThereExternalEvents() override {
+        return AdventureModeChallengeManager::sharedManager()->wasNewCollectionItemFound();
+    }
+    void handleExternalEvents() override { played = "egg"; }
+    void completeChapter() override { played = "completion"; }
+    void unlockNewChapter() override { played = "chapter"; }
+    void unlockNewStage() override { played = "stage"; }
+};
 
 class AdventureMapGatesTest : public qxtest::GameTest {
 protected:
@@ -131,6 +149,14 @@ protected:
     static qx::Node* bannerOn(qx::Node* map) {
         for (qx::Node* child : map->getChildren()) {
             if (child->getZOrder() == AdventureMapLayer::kChapterCompleteBannerZOrder) return child;
+        }
+        return nullptr;
+    }
+
+    static ModalLayer* gemLockPopupOn(qx::Node* map) {
+        for (qx::Node* child : map->getChildren()) {
+            auto* modal = dynamic_cast<ModalLayer*>(child);
+            if (modal && buttonOf(modal, AdventureMapLayer::kGemLockNoTag)) return modal;
         }
         return nullptr;
     }
@@ -483,6 +509,144 @@ TEST_F(AdventureMapGatesTest, AnOwedChapterRewardIsPaidOnce) {
         advanceSeconds(8.0);
         EXPECT_DOUBLE_EQ(g_rMyBalance, balance + reward);
         EXPECT_DOUBLE_EQ(AdventureModeOwedReward::getOwedAmount(), 0.0);
+    }
+}
+
+// The entry plays the first of its one-shot events: an egg found, a chapter completed, a chapter unlocked, a
+// stage unlocked; a completion also clears the new-chapter flag (its gate stands open without the unlock).
+TEST_F(AdventureMapGatesTest, TheEntryPlaysTheFirstOfItsEventsInOrder) {
+    writeMap({{{}, kSevenStages}, {{1, 0, 0}, kSevenStages}});
+    const struct {
+        bool egg, completed, chapter, stage;
+        const char* played;
+    } cases[] = {
+        {true, true, true, true, "egg"},       {false, true, true, true, "completion"},
+        {false, false, true, true, "chapter"}, {false, false, false, true, "stage"},
+        {false, false, false, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.played);
+        manager()->resetAllFlag();
+        manager()->setNewCollectionItemFound(c.egg, 0);
+        manager()->setChapterCompleted(0, c.completed);
+        if (c.chapter || c.stage) {
+            writeMap({{{}, kSevenStages}, {{1, 0, 0}, kSevenStages}});
+            manager()->setNewCollectionItemFound(c.egg, 0);
+            manager()->setChapterCompleted(0, c.completed);
+            // The first stage won opens the second stage and, by its bronze medal, chapter 1.
+            win(0, 0);
+            if (!c.chapter) manager()->resetNewChapterUnlockedFlag();
+            ASSERT_EQ(manager()->isNewChapterUnlocked(), c.chapter);
+            ASSERT_TRUE(manager()->isNewStageUnlocked());
+        }
+        RecordingMap* map = RecordingMap::create();
+        ASSERT_NE(map, nullptr);
+        EXPECT_EQ(map->played, c.played);
+        if (c.completed && !c.egg) EXPECT_FALSE(manager()->isNewChapterUnlocked());
+    }
+}
+
+// A completed stage's tap shows its tooltip for 4.5 s (a second tap meanwhile does nothing); its X takes it
+// down at once.
+TEST_F(AdventureMapGatesTest, ACompletedStageShowsItsTooltipForAWhile) {
+    writeMap({{{}, kSevenStages}, {{7, 0, 0}, kSevenStages}});
+    for (int position = 0; position < 3; ++position) challengeAt(0, position)->setState(kWon);
+    manager()->saveProgressData();
+    AdventureMapLayer* map = openMap();
+    ASSERT_NE(map, nullptr);
+    advanceSeconds(1.1);
+    map->getWorld()->setRotation(0.f);
+    AdventureMapStage* stage = map->getStage(0);
+    ASSERT_TRUE(stage->isComplete());
+    const qx::Vec2 at = onScreen(stage);
+    const qx::Vec2 point(std::round(at.x), std::round(at.y));
+    tap(point);
+    qx::Sprite* tooltip = map->getStageCompleteToolTip();
+    ASSERT_NE(tooltip, nullptr);
+    EXPECT_TRUE(map->isStageCompleteToolTipShown());
+    EXPECT_EQ(tooltip->getParent(), map->getChapterBg(0));
+    EXPECT_FALSE(map->isChallengeWindowPending()) << "a completed stage opens no window";
+    advanceSeconds(1.0);
+    tap(point);
+    EXPECT_EQ(map->getStageCompleteToolTip(), tooltip) << "the second tap does nothing";
+    advanceSeconds(3.4);  // 4.4 s
+    EXPECT_TRUE(map->isStageCompleteToolTipShown());
+    advanceSeconds(0.2);  // 4.6 s
+    EXPECT_FALSE(map->isStageCompleteToolTipShown());
+    EXPECT_EQ(map->getStageCompleteToolTip(), nullptr);
+
+    tap(point);
+    ASSERT_NE(map->getStageCompleteToolTip(), nullptr);
+    qx::MenuItem* close = buttonOf(map->getStageCompleteToolTip(), AdventureMapLayer::kStageCompleteToolTipCloseTag);
+    ASSERT_NE(close, nullptr);
+    close->activate();
+    EXPECT_FALSE(map->isStageCompleteToolTipShown());
+    EXPECT_EQ(map->getStageCompleteToolTip(), nullptr);
+    advanceSeconds(5.0);
+}
+
+// The server's completions rebuild the map only once the second stage's first challenge is open.
+TEST_F(AdventureMapGatesTest, TheServersCompletionsRebuildTheMapOnceTheSecondStageIsOpen) {
+    const struct {
+        const char* name;
+        bool secondStageOpen;
+    } cases[] = {{"the second stage still locked", false}, {"the second stage open", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeMap({{{}, kSevenStages}});
+        if (c.secondStageOpen) win(0, 0);
+        manager()->resetAllFlag();
+        AdventureMapLayer* map = openMap();
+        ASSERT_NE(map, nullptr);
+        advanceSeconds(1.1);
+        qx::NotificationCenter::getInstance()->postNotification(AdventureMapLayer::kChallengesCompletedEvent);
+        EXPECT_EQ(AdventureMapLayer::instance() != map, c.secondStageOpen);
+        advanceSeconds(0.5);
+        if (!c.secondStageOpen) map->removeFromParentAndCleanup(true);
+        advance();
+    }
+}
+
+// The special chapter's gem-lock popup: BUY pays and opens the chapter, short of gems it asks for the store;
+// NO and BUY take the popup down.
+TEST_F(AdventureMapGatesTest, TheGemLockPopupBuysASpecialChapterOrAsksForTheStore) {
+    writeMap({{{}, kSevenStages}});
+    const struct {
+        const char* name;
+        int64_t gems;
+        int tag;
+        bool unlocked;
+    } cases[] = {
+        {"bought", 40, AdventureMapLayer::kGemLockBuyTag, true},
+        {"short of gems", 20, AdventureMapLayer::kGemLockBuyTag, false},
+        {"declined", 40, AdventureMapLayer::kGemLockNoTag, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppSettings::setIsMapChapterUnlockedByGems("adventure_space", false);
+        qxtest::putWallet(kBalance, c.gems, kBlackDiamonds);
+        AdventureMapLayer* map = openMap();
+        ASSERT_NE(map, nullptr);
+        advanceSeconds(1.1);
+        const size_t bought = logCount("user unlocked adventure_space map chatper with 30 Gems");
+        const size_t short_ = logCount("user doesnt have enough gems, opening gem store");
+        map->dispChapterGemLockedPopup("adventure_space", 30);
+        ModalLayer* popup = gemLockPopupOn(map);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->getZOrder(), AdventureMapLayer::kGemLockPopupZOrder);
+        qx::MenuItem* button = buttonOf(popup, c.tag);
+        ASSERT_NE(button, nullptr);
+        button->activate();
+        advance();
+        advance();
+        EXPECT_EQ(gemLockPopupOn(map), nullptr);
+        EXPECT_EQ(AppSettings::isMapChapterUnlockedByGems("adventure_space"), c.unlocked);
+        EXPECT_EQ(g_rMyGems, c.unlocked ? c.gems - 30 : c.gems);
+        EXPECT_EQ(logCount("user unlocked adventure_space map chatper with 30 Gems"), bought + (c.unlocked ? 1 : 0));
+        EXPECT_EQ(logCount("user doesnt have enough gems, opening gem store"),
+                  short_ + (c.tag == AdventureMapLayer::kGemLockBuyTag && c.gems < 30 ? 1 : 0));
+        map->removeFromParentAndCleanup(true);
+        advance();
     }
 }
 
