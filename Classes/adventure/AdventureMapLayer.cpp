@@ -1849,6 +1849,13 @@ AdventureMapStage* AdventureMapLayer::stageNodeForIndex(int index) const {
 
 // -- gates
 
+void AdventureMapLayer::openGemStoreShortOfGems(const char* message) {
+    SmartLogger::log("%s", message);
+    b_OpenGemsTab = true;
+    playSoundUIMenuItemTouched();
+    dispCoinStoreLayer();
+}
+
 AdventureMapGatePopup* AdventureMapLayer::getGatePopup() const {
     return p_GatePopupContainer ? dynamic_cast<AdventureMapGatePopup*>(p_GatePopupContainer->getParent()) : nullptr;
 }
@@ -1891,10 +1898,7 @@ void AdventureMapLayer::onGatePopupClosed(AdventureMapGatePopup* popup, bool giv
 bool AdventureMapLayer::completeChapterWithGems(int chapter, int price) {
     b_GateTouched = false;
     if (price < 0 || g_rMyGems < price) {
-        SmartLogger::log("user doesnt have enough gems to complete chapter, opening gem store");
-        b_OpenGemsTab = true;
-        playSoundUIMenuItemTouched();
-        dispCoinStoreLayer();
+        openGemStoreShortOfGems("user doesnt have enough gems to complete chapter, opening gem store");
         return false;
     }
     AdventureModeChallengeManager* manager = AdventureModeChallengeManager::sharedManager();
@@ -1949,10 +1953,7 @@ void AdventureMapLayer::dispChapterGemLockedPopup(const std::string& mapChapterT
         getMapImageFullPathWithName("unlock_chapter_by_gems_btn_buy_pressed"),
         [this, mapChapterTag, gemPrice, close](qx::Ref*) {
             if (g_rMyGems < gemPrice || gemPrice < 0) {
-                SmartLogger::log("user doesnt have enough gems, opening gem store");
-                b_OpenGemsTab = true;
-                playSoundUIMenuItemTouched();
-                dispCoinStoreLayer();
+                openGemStoreShortOfGems("user doesnt have enough gems, opening gem store");
             } else {
                 Wallet::addToGems(-static_cast<int64_t>(gemPrice), "AdventureMapLayer::dispChapterGemLockedPopup");
                 AppSettings::setIsMapChapterUnlockedByGems(mapChapterTag, true);

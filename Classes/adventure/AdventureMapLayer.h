@@ -524,6 +524,8 @@ protected:
     // The stage for a global index: its chapter picture's child (nothing while that chapter is not built).
     AdventureMapStage* stageNodeForIndex(int index) const;
     void setUnlockStages(AdventureMapStage* from, AdventureMapStage* to);
+    // Short of gems for a purchase: the message is logged and the store opens on its gems page.
+    void openGemStoreShortOfGems(const char* message);
     void finishStageUnlock();
     // The chapter's reward the banner still owes: credited once (AdventureModeOwedReward).
     void creditChapterReward();

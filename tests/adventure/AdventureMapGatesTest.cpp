@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "adventure/AdventureMapGatePopup.h"
@@ -19,7 +20,11 @@
 #include "adventure/AdventureTestMaps.h"
 #include "app/ModalLayer.h"
 #include "app/ShellGlobals.h"
+#include "base/Director.h"
 #include "base/NotificationCenter.h"
+#include "collections/Collection.h"
+#include "collections/Collections.h"
+#include "collections/DragonEggsCollectionManager.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/Dictionary.h"
@@ -647,6 +652,39 @@ TEST_F(AdventureMapGatesTest, TheGemLockPopupBuysASpecialChapterOrAsksForTheStor
                   short_ + (c.tag == AdventureMapLayer::kGemLockBuyTag && c.gems < 30 ? 1 : 0));
         map->removeFromParentAndCleanup(true);
         advance();
+    }
+}
+
+// A chapter bought with gems adds the dragon eggs of its find-item challenges only in the eggs' chapter, 7.
+TEST_F(AdventureMapGatesTest, BuyingTheEggsChapterAddsItsEggs) {
+    const struct {
+        int chapter;
+        size_t eggs;
+    } cases[] = {{7, 1}, {0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chapter);
+        std::vector<adventuretest::ChapterSpec> chapters(8, {{}, kSevenStages});
+        chapters[static_cast<size_t>(c.chapter)].stages[0] = "f";
+        writeMap(chapters);
+        // Its eggs are two of the set's.
+        std::string definitions = adventuretest::mapDefinitions(kMap, chapters);
+        for (const auto& egg : {std::make_pair("red", "01"), std::make_pair("blue", "02")}) {
+            const std::string from = std::string("<string>") + egg.first + "</string>";
+            definitions.replace(definitions.find(from), from.size(),
+                                std::string("<string>dragonEggsCollectionItem") + egg.second + "</string>");
+        }
+        writeFile(AdventureModeChallengeCollection::definitionsFileForMap(kMap), definitions);
+        manager()->loadProgressForCurrentMap(kMap);
+        AppSettings::resetCollection(DragonEggsCollectionManager::kCollectionTag);
+        AdventureMapLayer* map = openMap();
+        ASSERT_NE(map, nullptr);
+        ASSERT_TRUE(map->completeChapterWithGems(c.chapter, 1));
+        EXPECT_EQ(challengeAt(7 * c.chapter, 0)->getState(), kWon);
+        Collection* eggs = Collections::getCollectionByTag(DragonEggsCollectionManager::kCollectionTag);
+        ASSERT_NE(eggs, nullptr);
+        EXPECT_EQ(eggs->getCollectedItemsArray().size(), c.eggs);
+        advanceSeconds(0.5);
+        scene = qx::Director::getInstance()->getRunningScene();  // the rebuilt map's
     }
 }
 
