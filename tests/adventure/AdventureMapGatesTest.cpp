@@ -72,6 +72,11 @@ protected:
         viptest::installPackage("Images/Big/Stage/Adventure_world", Tools::getAssetsPathByStage(kMap));
     }
     void TearDown() override {
+        // The definitions, layout and progress these maps left are not the next test's.
+        std::remove(AdventureModeChallengeManager::progressFileForMap(kMap).c_str());
+        std::remove((writablePath() + AdventureModeChallengeCollection::definitionsFileForMap(kMap)).c_str());
+        std::remove((writablePath() + "StageInfo/" + kMap + "_info.plist").c_str());
+        AdventureModeChallengeManager::sharedManager()->clearActiveChallenge();
         AdventureModeChallengeManager::sharedManager()->resetAllFlag();
         AdventureModeChallengeManager::sharedManager()->loadProgressForCurrentMap(
             AdventureModeChallengeManager::kDefaultMap);
@@ -683,8 +688,10 @@ TEST_F(AdventureMapGatesTest, BuyingTheEggsChapterAddsItsEggs) {
         Collection* eggs = Collections::getCollectionByTag(DragonEggsCollectionManager::kCollectionTag);
         ASSERT_NE(eggs, nullptr);
         EXPECT_EQ(eggs->getCollectedItemsArray().size(), c.eggs);
-        advanceSeconds(0.5);
-        scene = qx::Director::getInstance()->getRunningScene();  // the rebuilt map's
+        // The rebuilt map's completion plays through (its tunes' fades with it).
+        advanceSeconds(0.5 + AdventureMapLayer::kChapterCompleteTurnSeconds +
+                       AdventureMapLayer::kChapterCompleteWaitSeconds + AdventureMapLayer::kChapterBannerSeconds + 1.0);
+        scene = qx::Director::getInstance()->getRunningScene();
     }
 }
 
