@@ -333,6 +333,7 @@ AdventureMapLayer::~AdventureMapLayer() {
     centre->removeObserver(this, kFacebookDidLogout);
     centre->removeObserver(this, kChallengesCompletedEvent);
     QX_SAFE_RELEASE_NULL(p_GateParts);
+    QX_SAFE_RELEASE_NULL(p_StageCompleteToolTip);
     setUnlockStages(nullptr, nullptr);
     QX_SAFE_RELEASE_NULL(p_PlayerMarkerImage);
     QX_SAFE_RELEASE_NULL(p_Stages);
@@ -2315,12 +2316,17 @@ void AdventureMapLayer::onChapterComplete(int reward) {
 // -- the stage-complete tooltip and the server's completions
 
 void AdventureMapLayer::showStageCompleteToolTip(AdventureMapStage* stage) {
-    if (!stage || b_IsStageCompleteToolTipShown) return;
+    if (!stage) return;
+    // A tooltip whose chapter went with the wheel's turn is done with.
+    if (p_StageCompleteToolTip && !p_StageCompleteToolTip->getParent()) removeStageCompleteToolTip();
+    if (b_IsStageCompleteToolTipShown) return;
     playSoundUIStageTouched();
     qx::Sprite* bg = getChapterBg((stage->getStageNumber() - 1) / kStagesPerChapter);
     qx::Sprite* tooltip = createMapSpriteWithName("bubble-stage-clear-tooltip");
     if (!bg || !tooltip) return;
+    // Held while shown: its chapter may be freed under it.
     p_StageCompleteToolTip = tooltip;
+    tooltip->retain();
     tooltip->setPosition(stage->getPosition());
     tooltip->setAnchorPoint(qx::Vec2(0.36f, -0.1f));
     tooltip->setOpacity(0);
@@ -2356,7 +2362,7 @@ void AdventureMapLayer::buttonXOnStageCompleteTooltipClicked(qx::Ref*) {
 void AdventureMapLayer::removeStageCompleteToolTip() {
     if (b_IsStageCompleteToolTipShown && p_StageCompleteToolTip)
         p_StageCompleteToolTip->removeFromParentAndCleanup(true);
-    p_StageCompleteToolTip = nullptr;
+    QX_SAFE_RELEASE_NULL(p_StageCompleteToolTip);
     b_IsStageCompleteToolTipShown = false;
 }
 

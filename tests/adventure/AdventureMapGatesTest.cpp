@@ -592,6 +592,17 @@ TEST_F(AdventureMapGatesTest, ACompletedStageShowsItsTooltipForAWhile) {
     close->activate();
     EXPECT_FALSE(map->isStageCompleteToolTipShown());
     EXPECT_EQ(map->getStageCompleteToolTip(), nullptr);
+
+    // Its chapter freed under it (the wheel turned far away): the next tap shows a new one.
+    tap(point);
+    ASSERT_TRUE(map->isStageCompleteToolTipShown());
+    map->removeChapterFromMemory(0);
+    advanceSeconds(5.0);
+    map->loadChapter(0);
+    tap(point);
+    EXPECT_TRUE(map->isStageCompleteToolTipShown());
+    ASSERT_NE(map->getStageCompleteToolTip(), nullptr);
+    EXPECT_EQ(map->getStageCompleteToolTip()->getParent(), map->getChapterBg(0));
     advanceSeconds(5.0);
 }
 
