@@ -51,6 +51,9 @@ bool AdventureMapGatePopup::initWith(AdventureMapLayer* map, qx::Sprite* gate, i
     _gate = gate;
     _chapter = chapter;
     setContentSize(qx::Director::getInstance()->getWinSize());
+    // Its buttons come first; every other touch stops here, so nothing under it is tapped while it is up.
+    setTouchPriority(kTouchPriority + 1);
+    setTouchEnabled(true);
     Tools::initOpaqueBGEffectModalLayer(this, 0.5f, 200.f);
     _container = qx::Node::create();
     addChild(_container, 6);
@@ -94,6 +97,7 @@ void AdventureMapGatePopup::buildContent() {
 
     qx::Menu* menu = qx::Menu::create();
     menu->setPosition(qx::Vec2::ZERO);
+    menu->setTouchPriority(kTouchPriority);
     _container->addChild(menu, 1);
     if (_offersPurchase) {
         if (qx::MenuItem* keep = makeButton("gate_popup_keep_spinning_static", "gate_popup_keep_spinning_pressed",
@@ -162,6 +166,10 @@ void AdventureMapGatePopup::shrinkIntoGate(bool giveTouchesBack) {
         qx::ScaleTo::create(kGrowSeconds, 0.f),
         qx::CallFunc::create([this, map, giveTouchesBack] { map->onGatePopupClosed(this, giveTouchesBack); }),
         nullptr));
+}
+
+bool AdventureMapGatePopup::ccTouchBegan(qx::Touch*, qx::Event*) {
+    return true;
 }
 
 void AdventureMapGatePopup::onClose(qx::Ref*) {

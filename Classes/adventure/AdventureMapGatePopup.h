@@ -28,6 +28,8 @@ public:
     static constexpr int kCompleteChapterTag = 24120004;
     static constexpr int kZOrder = 6;
     static constexpr float kGrowSeconds = 0.5f;
+    // Its menu's; the popup itself takes every other touch just after.
+    static constexpr int kTouchPriority = -259;
 
     // The gems that complete chapter c: every medal not yet earned at its skip price (a bronze c + 4, a
     // silver 4 x (c + 4), a gold 7 x (c + 4)).
@@ -49,6 +51,7 @@ public:
     void onClose(qx::Ref* sender = nullptr);
     // COMPLETE CHAPTER.
     void onCompleteChapter(qx::Ref* sender = nullptr);
+    bool ccTouchBegan(qx::Touch* touch, qx::Event* event) override;
 
 private:
     AdventureMapGatePopup() = default;

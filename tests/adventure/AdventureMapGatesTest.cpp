@@ -246,6 +246,9 @@ TEST_F(AdventureMapGatesTest, TheGatePopupShowsWhatTheNextChapterNeedsAndOffersA
         EXPECT_FLOAT_EQ(container->getScale(), 1.f);
         EXPECT_NEAR(container->getPosition().length(), 0.f, 0.01f);
 
+        // Nothing under it takes a tap meanwhile.
+        tapItem(map->getDragonLairButton());
+        EXPECT_FALSE(logged("dragon lair button pressed"));
         EXPECT_EQ(popup->offersPurchase(), c.offers);
         EXPECT_EQ(buttonOf(container, AdventureMapGatePopup::kOkTag) != nullptr, !c.offers);
         EXPECT_EQ(buttonOf(container, AdventureMapGatePopup::kKeepSpinningTag) != nullptr, c.offers);
