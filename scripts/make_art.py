@@ -194,6 +194,17 @@ RULES = [
     (r"^adeventure_map_download_bar_fg_adventure_world$", "progress"),
     (r"^buy_challenge_coin_icon_adventure_world$", "coin"),
     (r"^coin_twinkle_adventure_world$", "star"),
+    # The gate's popup on the adventure map (its board, the three medals with their tick, its buttons), the
+    # stage-complete tooltip with its close button, and the special chapter's gem-lock popup.
+    (r"^gate_popup_gate-popup_adventure_world$", "panel"),
+    (r"^gate_popup_gate-medal-(bronze|silver|gold)_adventure_world$", "stage_medal"),
+    (r"^gate_popup_gate-medal-glowing-v_adventure_world$", "glow"),
+    (r"^gate_popup_(button-x|button-ok|keep_spinning|complete_chapter)[-_](static|pressed)_adventure_world$", "button"),
+    (r"^bubble-stage-clear-tooltip_adventure_world$", "panel"),
+    (r"^button-x-tooltip_(unpressed|pressed)_adventure_world$", "button"),
+    (r"^unlock_chapter_by_gems_popup_adventure_world$", "panel"),
+    (r"^unlock_chapter_by_gems_btn_(buy|no)_(static|pressed)_adventure_world$", "button"),
+    (r"^unlock_chapter_by_gems_gem_icon_adventure_world$", "gem"),
     # The super cards: a card's face shows its album, number and rarity, its back the card pattern; the new
     # card's sparkle frames a glow; the copies count and the new mark are badges, and so is an
     # album's stamp on the album completed popup.
@@ -573,6 +584,11 @@ BUTTON_LABELS = {
     "adventure_map_lower_menu_btn_buy": "BUY", "adventure_map_lower_menu_btn_connect": "CONNECT",
     "adventure_map_lower_menu_btn_info": "i", "adventure_map_lower_menu_btn": "",
     "completed_button-go-to-map": "MAP", "failed_button-go-to-map": "MAP", "failed_button-try-again": "TRY AGAIN",
+    # The gate popup's buttons (the chapter's price is written beside COMPLETE), the tooltip's and the gem-lock
+    # popup's (its price and gem are written over BUY).
+    "gate_popup_button-x": "x", "gate_popup_button-ok": "OK", "gate_popup_keep_spinning": "KEEP SPINNING",
+    "gate_popup_complete_chapter": "COMPLETE", "button-x-tooltip": "x", "unlock_chapter_by_gems_btn_buy": "",
+    "unlock_chapter_by_gems_btn_no": "NO",
 }
 
 # Words a label leaves out: where the picture is, what state it is in.

@@ -47,6 +47,7 @@ class Texture2D;
 }  // namespace qx
 
 class AdventureMapFirstExperienceLayer;
+class AdventureMapGatePopup;
 class AdventureMapStage;
 class AdventureModeChallenge;
 class AdventureModeChallengeProgressPopup;
@@ -444,10 +445,55 @@ public:
     bool didEggFlightOpenGallery() const { return b_EggFlightOpenedGallery; }
 
     // ---- gates, unlocks and chapter completion ----
-    virtual void dispChapterGemLockedPopup(const std::string& mapChapterTag, int gemPrice);
+    // The chapter gem-lock popup (over the map at kGemLockPopupZOrder): BUY (kGemLockBuyTag) or NO
+    // (kGemLockNoTag). The stage-complete tooltip's X: kStageCompleteToolTipCloseTag.
+    static constexpr int kGemLockBuyTag = 24120005;
+    static constexpr int kGemLockNoTag = 24120006;
+    static constexpr int kStageCompleteToolTipCloseTag = 24120007;
+    static constexpr int kGemLockPopupZOrder = 17;
+    static constexpr int kChapterCompleteBannerZOrder = 2;
+    // The challenge manager's server completions: the map is rebuilt once the second stage has opened.
+    static constexpr const char* kChallengesCompletedEvent = "ADVENTURE_MODE_CHALLENGE_MANAGER_COMPLETE_CHALLENGES";
+    // The timelines' lengths: the chapter unlock hands over to the stage unlock at kChapterUnlockSeconds; the
+    // banner credits the chapter's reward at kChapterRewardCreditSeconds and goes at kChapterBannerSeconds.
+    static constexpr float kChapterUnlockSeconds = 8.f;
+    static constexpr float kStageUnlockSeconds = 5.3f;
+    static constexpr float kChapterCompleteTurnSeconds = 1.f;
+    static constexpr float kChapterCompleteWaitSeconds = 1.2f;
+    static constexpr float kChapterRewardCreditSeconds = 10.3f;
+    static constexpr float kChapterBannerSeconds = 12.6f;
+    // A new chapter: the gate's counters fly into its lock, the lock breaks and the doors open; then the stage.
     virtual void unlockNewChapter();
+    void onNewChapterUnlocked();
+    // A new stage: the marker travels to it and its lock shatters. Past the last slot nothing moves, but the
+    // map is given back (touches, the flag reset, the tune).
     virtual void unlockNewStage();
+    void onNewStageUnlocked();
+    void playAnimationLockOpens(qx::Sprite* lock);
+    void playAnimationDoorOpens(qx::Sprite* doors);
+    // Every challenge of a chapter completed: the banner with its reward, which is owed from the start and
+    // credited when the reward reaches the balance (or when the map is left before).
     virtual void completeChapter();
+    void performChapterCompleteExperience(int chapter);
+    void onChapterComplete(int reward);
+    // The gate tap's own steps (the wheel's tap opens the popup itself).
+    void onGatePressed(qx::Sprite* gate, int chapter);
+    AdventureMapGatePopup* getGatePopup() const;
+    qx::Node* getGatePopupContainer() const { return p_GatePopupContainer; }
+    // The gate popup has shrunk into its gate: it goes; the touches come back when asked.
+    void onGatePopupClosed(AdventureMapGatePopup* popup, bool giveTouchesBack);
+    // The gate popup's COMPLETE CHAPTER: false (the gem store opened instead) when the gems are short.
+    bool completeChapterWithGems(int chapter, int price);
+    virtual void dispChapterGemLockedPopup(const std::string& mapChapterTag, int gemPrice);
+    void showStageCompleteToolTip(AdventureMapStage* stage);
+    void buttonXOnStageCompleteTooltipClicked(qx::Ref* sender = nullptr);
+    void removeStageCompleteToolTip();
+    qx::Sprite* getStageCompleteToolTip() const { return p_StageCompleteToolTip; }
+    bool isStageCompleteToolTipShown() const { return b_IsStageCompleteToolTipShown; }
+    void onChallengeManagerCompleteChallenges(qx::Ref* object = nullptr);
+    qx::Dictionary* getGateParts() const { return p_GateParts; }
+    AdventureMapStage* getUnlockFromStage() const { return p_UnlockFromStage; }
+    AdventureMapStage* getUnlockToStage() const { return p_UnlockToStage; }
 
     // ---- challenge windows and downloads ----
     // A stage's challenge window (the progress popup) over the map. Its PLAY registers it with the map (held
@@ -755,6 +801,25 @@ protected:
     qx::String* p_BackToMapTag = nullptr;
 
     // ---- fields of the gates, unlocks and chapter completion ----
+    // Registers the frames "<base>_<first>" to "<base>_<last>" from the map's pictures.
+    void registerMapFrames(const char* base, int first, int last);
+    qx::Vec2 worldPosition(const qx::Node* node) const;
+    // The stage for a global index: its chapter picture's child (nothing while that chapter is not built).
+    AdventureMapStage* stageNodeForIndex(int index) const;
+    void setUnlockStages(AdventureMapStage* from, AdventureMapStage* to);
+    // Short of gems for a purchase: the message is logged and the store opens on its gems page.
+    void openGemStoreShortOfGems(const char* message);
+    void finishStageUnlock();
+    // The chapter's reward the banner still owes: credited once (AdventureModeOwedReward).
+    void creditChapterReward();
+    qx::Node* p_GatePopupContainer = nullptr;
+    qx::Sprite* p_GatePopupGate = nullptr;
+    qx::Dictionary* p_GateParts = nullptr;
+    AdventureMapStage* p_UnlockFromStage = nullptr;
+    AdventureMapStage* p_UnlockToStage = nullptr;
+    qx::Sprite* p_StageCompleteToolTip = nullptr;
+    bool b_IsStageCompleteToolTipShown = false;
+    bool b_ChapterRewardPending = false;
 
     // ---- fields of the challenge windows and downloads ----
     void stopObservingDownloads();

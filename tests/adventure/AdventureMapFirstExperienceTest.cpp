@@ -286,7 +286,8 @@ TEST_F(AdventureMapFirstExperienceTest, TheEntryChoosesItsFirstTimeFlow) {
         EXPECT_EQ(map->isDuringFirstExperience(), c.tutorial);
         EXPECT_EQ(skipChaptersPopup(map) != nullptr, c.popup);
         EXPECT_EQ(AppSettings::getDidSeeBronzeChallengesForFirstChapterCompletedPopup(), c.bronzeFlagAfter);
-        advanceSeconds(1.1);
+        // A pending completion plays its banner first; the map is idle when it ends.
+        advanceSeconds(c.pending ? 15.0 : 1.1);
         EXPECT_EQ(map->isMapTouchEnabled(), !c.tutorial);
         map->removeFromParentAndCleanup(true);
         manager()->resetChapterCompletionFlag();

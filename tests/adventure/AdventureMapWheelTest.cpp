@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "adventure/AdventureMapGatePopup.h"
 #include "adventure/AdventureMapLayer.h"
 #include "adventure/AdventureMapStage.h"
 #include "adventure/AdventureModeChallengeManager.h"
@@ -232,6 +233,7 @@ TEST_F(AdventureMapWheelTest, DragsTurnTheWheelAndShortTouchesTapTheirTarget) {
         EXPECT_NEAR(map->getWorld()->getRotation(), -10.f - degreesFor(c.travel), 1e-3f);
         EXPECT_EQ(logCount(std::string(kGatePopupLog) + "0"), popups + (c.opens ? 1 : 0));
         EXPECT_FALSE(map->isTouching());
+        if (AdventureMapGatePopup* popup = map->getGatePopup()) popup->onClose();  // it gives the touches back
         advanceSeconds(1.0);  // the wheel comes to rest
     }
     EXPECT_TRUE(logged("stage pressed 2")) << "the locked stage let the tap through to the gate";

@@ -475,7 +475,9 @@ TEST_F(AdventureModeChallengeRunTest, ABonusScoreChallengeIsDecidedByTheBonusWin
             advanceSeconds(kCloseSeconds);
             EXPECT_DOUBLE_EQ(g_rMyBalance, balance);
         }
-        advanceSeconds(12.0);
+        // The map comes after the reward's flight; its entry plays the completed chapter's banner, whose reward
+        // is credited 12.5 s in.
+        advanceSeconds(20.0);
         EXPECT_NE(AdventureMapLayer::instance(), nullptr) << "the map replaced the bonus game";
         EXPECT_EQ(childOf<Bonus>(qx::Director::getInstance()->getRunningScene()), nullptr);
         EXPECT_DOUBLE_EQ(AdventureModeOwedReward::getOwedAmount(), 0.0);
