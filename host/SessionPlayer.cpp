@@ -9,6 +9,8 @@
 #include "JavaHalfStandIns.h"
 #include "NumberText.h"
 #include "SceneQuery.h"
+#include "adventure/AdventureMapFirstExperienceLayer.h"
+#include "data/Array.h"
 #include "adventure/AdventureMapLayer.h"
 #include "adventure/AdventureMapStage.h"
 #include "sprites/Sprite.h"
@@ -417,6 +419,18 @@ bool SessionPlayer::followGuidance() {
                 _host.tap(at);
                 return true;
             }
+        } else if (auto* mapGuide = dynamic_cast<AdventureMapFirstExperienceLayer*>(
+                       SceneQuery::findShownNode(scene, 0, "AdventureMapFirstExperienceLayer"))) {
+            // The adventure tutorial: its way forward on the screen shown (continue, skip connect, the stage,
+            // play, the in-machine bar).
+            qx::MenuItem* target = mapGuide->getGuidedButton();
+            if (mapGuide->isAcceptingInput() && target && target->getParent()) {
+                const qx::Vec2 at = worldCentre(target);
+                std::printf("guidance: adventure tutorial step %d, tapping its way on (%.0f, %.0f)\n",
+                            mapGuide->getStep(), at.x, at.y);
+                _host.tap(at);
+                return true;
+            }
         } else if (qx::Node* update = SceneQuery::findShownNode(scene, 0, "FirstExperienceFilterLobbyUpdatingUsers")) {
             // The screens after an update: each has its next button.
             if (qx::MenuItem* next = SceneQuery::findButton(update)) {
@@ -519,6 +533,9 @@ bool SessionPlayer::tapBanner(const std::string& tag) {
 }
 
 bool SessionPlayer::leaveMachine() {
+    // On an adventure map: its home button, once the map is idle (the entry and its animations over).
+    AdventureMapLayer* map = AdventureMapLayer::instance();
+    if (map && map->isRunning() && !BaseStage::Instance()) return leaveMap(map);
     BaseStage* stage = BaseStage::Instance();
     for (int frames = 0; stage && !waitsForTheNextSpin(stage) && frames < kMaxFramesPerSpin; ++frames) {
         _host.frame();
@@ -534,6 +551,28 @@ bool SessionPlayer::leaveMachine() {
     }
     const qx::Vec2 at = worldCentre(button);
     std::printf("leave-machine: tapping the menu button (%.0f, %.0f)\n", at.x, at.y);
+    _host.tap(at);
+    return true;
+}
+
+bool SessionPlayer::leaveMap(AdventureMapLayer* map) {
+    for (int frames = 0; (map->isBusy() || !map->isMapTouchEnabled()) && frames < kMaxFramesPerSpin; ++frames) {
+        _host.frame();
+        if (AdventureMapLayer::instance() != map) break;
+    }
+    qx::Node* home = nullptr;
+    if (AdventureMapLayer::instance() == map) {
+        for (qx::Ref* object : *map->getUIElements()) {
+            auto* button = static_cast<qx::Node*>(object);
+            if (button->getTag() == AdventureMapLayer::kHomeButtonTag) home = button;
+        }
+    }
+    if (!home || !home->getParent() || !home->isVisibleInTree() || map->isBusy() || !map->isMapTouchEnabled()) {
+        _host.fail("leave-machine: the map's home button is not there to tap (" + _host.holdingPopups() + ")");
+        return false;
+    }
+    const qx::Vec2 at = home->getParent()->convertToWorldSpace(home->getPosition());
+    std::printf("leave-machine: tapping the map's home button (%.0f, %.0f)\n", at.x, at.y);
     _host.tap(at);
     return true;
 }

@@ -19,6 +19,8 @@ class Node;
 class Ref;
 }  // namespace qx
 
+class AdventureMapLayer;
+
 namespace host {
 
 class Host;
@@ -107,6 +109,8 @@ public:
     bool tapGate(int chapter);
     bool tapStage(int stage);
     bool tapOnMap(const std::string& verb, qx::Node* node);
+    // The adventure map's home button, once the map takes touches.
+    bool leaveMap(AdventureMapLayer* map);
     // The game's theme downloader fetches and unpacks the machine's package (as the lobby asks for it); runs
     // frames until it is in place, for at most that long; false (and a failure) when it failed or is not.
     bool downloadMachine(const std::string& tag, double seconds);

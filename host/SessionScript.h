@@ -27,7 +27,8 @@
 //   drag-scroller DX S      drag the lobby's machine scroller from the middle of its view by DX over S seconds
 //   expect-scroller-moved   the last drag moved the lobby's scroller (its offset changed, it reported moving)
 //   tap-banner TAG          tap the centre of that machine's banner in the lobby's scroller (it must be on screen)
-//   leave-machine           once the open machine is idle, tap its menu button (back to the lobby)
+//   leave-machine           once the open machine is idle, tap its menu button (back to the lobby); on an
+//                           adventure map, once it takes touches, its home button
 //   tap-collect             tap the lobby's collect button; fails when nothing is paid
 //   expect-idle S           within S seconds (frames run, popups of the dismiss list answered; 0: now) no
 //                           popup is on screen or counted open and the open machine (if any) is idle with

@@ -174,9 +174,13 @@ void AdventureMapStage::preloadAnimations() {
 // ---- assets ---------------------------------------------------------------------------------------------
 
 Sprite* AdventureMapStage::createStageSpriteWithName(const std::string& name) {
-    if (Sprite* sprite = Sprite::create(Tools::imageNameByStageWithStage(name, s_MapTag))) return sprite;
-    SmartLogger::log("createStageSpriteWithName - file not found, falling back to %s directory", kFallbackMapTag);
-    return Sprite::create(Tools::imageNameByStageWithStage(name, kFallbackMapTag));
+    // The map's own picture when it has one, else the main map's (asked for only where it is).
+    std::string path = Tools::imageNameByStageWithStage(name, s_MapTag);
+    if (!FileUtils::getInstance()->isFileExist(path)) {
+        SmartLogger::log("createStageSpriteWithName - file not found, falling back to %s directory", kFallbackMapTag);
+        path = Tools::imageNameByStageWithStage(name, kFallbackMapTag);
+    }
+    return Sprite::create(path);
 }
 
 LabelBMFont* AdventureMapStage::createStageFontWithName(const std::string& fontName, const std::string& text) {

@@ -187,3 +187,9 @@ qx_add_session(vip vip 20000 300 TheVipLoungeLooksAsExpected QX_VIP_SESSION_SNAP
 # map's first challenge on retro (its opening card, its bar, ten spins to its completion popup, back to the map's wheel),
 # against tests/host/expected/collections/. About 3,100 frames; the bound catches one that never ends.
 qx_add_session(collections collections 20000 300 TheCollectionsLookAsExpected QX_COLLECTIONS_SESSION_SNAPSHOTS)
+# The adventure map (data/sessions/adventure.session) for a returning player who has not met it yet
+# (data/sessions/adventure.store): the map's tutorial from the lobby's banner into the first challenge's machine,
+# ten spins to its completion popup, back on the map the unlock of stage 2, the wheel turned, the gate popup of
+# chapter 1, stage 2's window, the Easter map's first visit and home from the map, against
+# tests/host/expected/adventure/. About 5,200 frames; the bound catches one that never ends.
+qx_add_session(adventure adventure 20000 300 TheAdventureMapLooksAsExpected QX_ADVENTURE_SESSION_SNAPSHOTS)

@@ -228,4 +228,11 @@ TEST(SessionSnapshots, TheCollectionsLookAsExpected) {
     expectFolderLooksAsExpected("QX_COLLECTIONS_SESSION_SNAPSHOTS", "collections");
 }
 
+// The adventure map's tutorial over the world map; the challenge's bar in its machine; the map with stage 2
+// unlocking, its wheel turned, the gate popup of chapter 1 and stage 2's window; the Easter map's first visit;
+// the one-time popup about buying chapters.
+TEST(SessionSnapshots, TheAdventureMapLooksAsExpected) {
+    expectFolderLooksAsExpected("QX_ADVENTURE_SESSION_SNAPSHOTS", "adventure");
+}
+
 }  // namespace
