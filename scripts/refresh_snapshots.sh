@@ -77,3 +77,4 @@ refresh_session store store
 refresh_session offers offers
 refresh_session vip vip
 refresh_session collections collections
+refresh_session adventure adventure
