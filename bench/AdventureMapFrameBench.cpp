@@ -19,6 +19,7 @@
 #include "base/AutoreleasePool.h"
 #include "base/Director.h"
 #include "base/TouchDispatcher.h"
+#include "data/AppSettings.h"
 #include "nodes/Scene.h"
 
 namespace {
@@ -38,6 +39,9 @@ public:
         BenchGame::registerDesktopAnswers();
         qx::Director* director = qx::Director::getInstance();
         director->setFrameSize(1136.f, 640.f);
+        // A player who met the map before: no tutorial over it.
+        AppSettings::setDidEnterAdventureMap(true);
+        AppSettings::setSeenSkipAdventureMapChaptersPopup(true);
         AdventureModeChallengeManager::sharedManager()->setCurrentActiveMap(kMap);
         qx::Scene* scene = AdventureMapLayer::sceneWithTag(kMap);
         if (!scene) return;

@@ -330,6 +330,14 @@ qx::Dictionary* AdventureMapLayer::readLayout() const {
 }
 
 qx::Array* AdventureMapLayer::readLayoutChapters() const {
+    // Read once: every chapter built later takes its entry from the same list.
+    if (_layoutChapters) return _layoutChapters;
+    _layoutChapters = readLayoutChaptersFromFile();
+    QX_SAFE_RETAIN(_layoutChapters);
+    return _layoutChapters;
+}
+
+qx::Array* AdventureMapLayer::readLayoutChaptersFromFile() const {
     qx::Dictionary* layout = readLayout();
     auto* chapters = layout ? dynamic_cast<qx::Array*>(layout->objectForKey("chapters")) : nullptr;
     if (!chapters) {
@@ -358,6 +366,7 @@ AdventureMapLayer::~AdventureMapLayer() {
     QX_SAFE_RELEASE_NULL(p_GateParts);
     QX_SAFE_RELEASE_NULL(p_StageCompleteToolTip);
     setUnlockStages(nullptr, nullptr);
+    QX_SAFE_RELEASE_NULL(_layoutChapters);
     QX_SAFE_RELEASE_NULL(p_PlayerMarkerImage);
     releaseSpecialAreas();
     QX_SAFE_RELEASE_NULL(p_Stages);

@@ -624,6 +624,7 @@ protected:
     // The map's layout file ("chapters", ...); an empty dictionary when it is missing.
     qx::Dictionary* readLayout() const;
     qx::Array* readLayoutChapters() const;
+    qx::Array* readLayoutChaptersFromFile() const;
     void standUpright(qx::Node* node);
     void setStageSlot(int index, AdventureMapStage* stage);
     void frameUpdateInertia(float dt);
@@ -860,6 +861,8 @@ protected:
     ModalLayer* p_SkipChaptersPopup = nullptr;
 
 private:
+    // The layout's chapters, read once (held).
+    mutable qx::Array* _layoutChapters = nullptr;
     bool _leaving = false;
     bool _createdPosted = false;
 };
