@@ -227,6 +227,9 @@ TEST_F(DoublePackPromoTest, ThePopupIsPlacedByTheScreenAndARefusedOneLetsTheNext
         int z;
         bool shifted;
     };
+    // A player who met the map before: its tutorial, which holds the offers back, is behind them.
+    AppSettings::setDidEnterAdventureMap(true);
+    AppSettings::setSeenSkipAdventureMapChaptersPopup(true);
     AdventureMapLayer* map = AdventureMapLayer::create();
     scene->addChild(map);
     qx::TransitionScene* transition = qx::TransitionScene::create(0.5f, qx::Scene::create());
