@@ -31,10 +31,10 @@ constexpr int kTolerancePerChannel = 8;
 constexpr double kMaxBadPixelFraction = 0.0002;
 // The second session's replies come back in the order the server's workers finish them, and the game takes
 // one a frame: after a burst of requests (the return from the background) its screen can run a frame early or
-// late, which turns a spinner or a pulsing label by a step (under a thousand pixels) and moves the drops of the
-// leprechaun's mark on an offers day (some six thousand). A popup that is missing or moved changes tens of
-// thousands.
-constexpr double kPopupsMaxBadPixelFraction = 0.01;
+// late, which turns a spinner or a pulsing label by a step (under a thousand pixels), moves the drops of the
+// leprechaun's mark on an offers day (some six thousand) and the lobby's pulsing NEW badge with the banner
+// under it (some five thousand more). A popup that is missing or moved changes tens of thousands.
+constexpr double kPopupsMaxBadPixelFraction = 0.015;
 
 TEST(SessionSnapshots, TheLobbyAWinAndAPopupLookAsExpected) {
     const char* folder = std::getenv("QX_SESSION_SNAPSHOTS");
