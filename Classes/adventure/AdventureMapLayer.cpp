@@ -367,6 +367,7 @@ AdventureMapLayer::~AdventureMapLayer() {
     QX_SAFE_RELEASE_NULL(p_StageCompleteToolTip);
     setUnlockStages(nullptr, nullptr);
     QX_SAFE_RELEASE_NULL(_layoutChapters);
+    QX_SAFE_RELEASE_NULL(_decorationFrames);
     QX_SAFE_RELEASE_NULL(p_PlayerMarkerImage);
     releaseSpecialAreas();
     QX_SAFE_RELEASE_NULL(p_Stages);
@@ -908,9 +909,13 @@ void AdventureMapLayer::frameUpdateChapterInView() {
 // ---- chapters ----------------------------------------------------------------------------------------
 
 std::string AdventureMapLayer::getMapImageFullPathWithName(const std::string& name) {
-    const std::string path = Tools::imageNameByStageWithStage(name, s_MapTag);
-    if (qx::FileUtils::getInstance()->isFileExist(path)) return path;
-    return Tools::imageNameByStageWithStage(name, kStage);
+    // Found once a visit: chapters built again ask for the same pictures.
+    auto known = _picturePaths.find(name);
+    if (known != _picturePaths.end()) return known->second;
+    std::string path = Tools::imageNameByStageWithStage(name, s_MapTag);
+    if (!qx::FileUtils::getInstance()->isFileExist(path)) path = Tools::imageNameByStageWithStage(name, kStage);
+    _picturePaths.emplace(name, path);
+    return path;
 }
 
 qx::Sprite* AdventureMapLayer::createMapSpriteWithName(const std::string& name) {
@@ -1842,14 +1847,12 @@ void AdventureMapLayer::addAnimationToEffect(qx::Sprite* sprite, const std::stri
     if (!sprite || frameCount <= 0) return;
     qx::Array* frames = qx::Array::create();
     for (int i = 0; i < frameCount; ++i) {
-        const std::string name = qx::String::createWithFormat("%s_%i", baseName.c_str(), i)->getString();
-        qx::Sprite* frame = qx::Sprite::create(getMapImageFullPathWithName(name));
-        qx::SpriteFrame* display = frame ? frame->displayFrame() : nullptr;
+        const std::string name = baseName + "_" + std::to_string(i);
+        qx::SpriteFrame* display = decorationFrame(name);
         if (!display) {
             SmartLogger::log("ERROR: Sprite [%s] was not found in cache! aborting...", name.c_str());
             return;
         }
-        if (frame->getTexture()) frame->getTexture()->setAntiAliasTexParameters();
         frames->addObject(display);
     }
     qx::Animation* animation = Tools::buildAnimationWithSpriteFrames(frames, duration);
@@ -1862,6 +1865,21 @@ void AdventureMapLayer::addAnimationToEffect(qx::Sprite* sprite, const std::stri
 }
 
 void AdventureMapLayer::addAnimationToEffectCallBlock(qx::Node*) {}
+
+qx::SpriteFrame* AdventureMapLayer::decorationFrame(const std::string& name) {
+    // Made once a visit: a chapter built again shows the same frames.
+    if (!_decorationFrames) {
+        _decorationFrames = qx::Dictionary::create();
+        _decorationFrames->retain();
+    }
+    if (auto* known = dynamic_cast<qx::SpriteFrame*>(_decorationFrames->objectForKey(name))) return known;
+    qx::Sprite* frame = qx::Sprite::create(getMapImageFullPathWithName(name));
+    qx::SpriteFrame* display = frame ? frame->displayFrame() : nullptr;
+    if (!display) return nullptr;
+    if (frame->getTexture()) frame->getTexture()->setAntiAliasTexParameters();
+    _decorationFrames->setObject(display, name);
+    return display;
+}
 
 void AdventureMapLayer::addBlinkingEffect(qx::Sprite* sprite, bool keepVisible) {
     if (!sprite) return;

@@ -25,6 +25,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -42,6 +43,7 @@ class ParticleSystemQuad;
 class ProgressTimer;
 class Scene;
 class Sprite;
+class SpriteFrame;
 class String;
 class Texture2D;
 }  // namespace qx
@@ -335,6 +337,8 @@ public:
     void addAnimationToEffect(qx::Sprite* sprite, const std::string& baseName, int frameCount, float duration,
                               float minPause, float maxPause);
     void addAnimationToEffectCallBlock(qx::Node* node);
+    // The frame of a decoration's picture, made once while the map is up; nothing when the picture is missing.
+    qx::SpriteFrame* decorationFrame(const std::string& name);
     // An eye-lid cover's three quick blinks a cycle, its four pauses drawn once; hidden at first unless kept.
     void addBlinkingEffect(qx::Sprite* sprite, bool keepVisible);
     // Turns a particle system on the chapter's picture to emit toward the world's centre (the same whatever
@@ -863,6 +867,10 @@ protected:
 private:
     // The layout's chapters, read once (held).
     mutable qx::Array* _layoutChapters = nullptr;
+    // The map's pictures as found (its own folder, else the main map's) and the decorations' frames, kept for
+    // the visit.
+    std::unordered_map<std::string, std::string> _picturePaths;
+    qx::Dictionary* _decorationFrames = nullptr;
     bool _leaving = false;
     bool _createdPosted = false;
 };
