@@ -350,3 +350,20 @@ TEST_F(MatchAnyMachinePlayTest, PlacesOutsideTheGridHoldNoCell) {
 }
 
 }  // namespace
+
+namespace {
+
+// With the visual mode on, each explosion and each new search waits on the engine's clock; the spin still
+// comes to its end and hands the buttons back.
+TEST_F(MatchAnyMachinePlayTest, AVisualSpinComesToItsEndOnTheEnginesClock) {
+    machine->setVisualMode(true);
+    for (uint32_t seed = 1; seed <= 10; ++seed) {
+        RandomSource::seed(seed);
+        machine->simulateSpin();
+        for (int frame = 0; frame < 600 && machine->isSpinInProgress(); ++frame) advanceSeconds(0.1);
+        EXPECT_FALSE(machine->isSpinInProgress()) << seed;
+        for (int i = 0; i < 36; ++i) EXPECT_NE(machine->getCell(i / 6, i % 6)->getSprite(), nullptr);
+    }
+}
+
+}  // namespace
