@@ -10,6 +10,7 @@
 #include "actions/Actions.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
+#include "base/Selectors.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/ResourceManager.h"
@@ -21,6 +22,7 @@
 #include "labels/LabelBMFont.h"
 #include "net/SmartLogger.h"
 #include "nodes/Node.h"
+#include "nodes/Scene.h"
 #include "side_experiences/BombExperienceLayer.h"
 #include "side_experiences/CascadeBarExperience.h"
 #include "sprites/Sprite.h"
@@ -60,10 +62,24 @@ MatchAnyMachine* MatchAnyMachine::Instance() {
     return s_pInstance;
 }
 
+Scene* MatchAnyMachine::scene() {
+    Scene* scene = Scene::create();
+    if (!scene) return nullptr;
+    if (MatchAnyMachine* machine = create()) scene->addChild(machine);
+    return scene;
+}
+
 bool MatchAnyMachine::init() {
     if (!Layer::init()) return false;
     s_pInstance = this;
+    m_vWildOdds = defaultWildOdds();
+    m_bSpecialSymbolsAllowedOnCascade = true;
+    m_nBetCurrency = AppSettings::getCurrencyBetForTheme(g_sCurrentTheme);
+    // Jackpot items never drop for black diamonds, for the rest of the process.
+    if (m_nBetCurrency == 2) overrideSpecificOddsWithOddsDictionary({{MATCH_ITEM_JACKPOT, 0}});
     buildGrid();
+    NotificationCenter::getInstance()->addObserver(this, notification_selector(MatchAnyMachine::getGameOddsResponse),
+                                                   kOddsNotification);
     registerSideExperiences();
     return true;
 }
@@ -130,6 +146,7 @@ void MatchAnyMachine::onNextPostExplosionSideExperienceOver() {
 }
 
 MatchAnyMachine::~MatchAnyMachine() {
+    NotificationCenter::getInstance()->removeAllObservers(this);
     if (s_pInstance == this) s_pInstance = nullptr;
 }
 
@@ -150,16 +167,6 @@ void MatchAnyMachine::setFlyingDiamondWinRange(int minWin, int maxWin) {
 
 bool MatchAnyMachine::isBetWithGems() {
     return AppSettings::getCurrencyBetForTheme(g_sCurrentTheme) == 1;
-}
-
-void MatchAnyMachine::simulateSpin() {
-    m_dCurrentWin = 0.0;
-    m_dSideExperiencePaid = 0.0;
-    NotificationCenter::getInstance()->postNotification("NOTIFICATION_MATCH_MACHINE_SIMULATE_SPIN_START");
-}
-
-void MatchAnyMachine::explodeCells() {
-    NotificationCenter::getInstance()->postNotification("NOTIFICATION_MATCH_MACHINE_CASCADE");
 }
 
 namespace {
@@ -337,10 +344,9 @@ void MatchAnyMachine::buildGrid() {
 
 void MatchAnyMachine::showItem(MatchGridCell& cell, int item) {
     if (Sprite* old = cell.getSprite()) old->removeFromParentAndCleanup(true);
-    static const char* const kNames[] = {"item_1", "item_2",     "item_3",       "item_4",      "item_5",
-                                         "item_6", "item_bonus", "item_scatter", "item_jackpot"};
-    Sprite* sprite = StandInPicture::create(Tools::imageNameByStageWithStage(kNames[item], g_sCurrentTheme),
-                                            Size(kItemSize, kItemSize), "MatchAnyMachine");
+    Sprite* sprite = StandInPicture::create(
+        Tools::imageNameByStageWithStage(MatchGridCell::getSpriteNameForItem(item), g_sCurrentTheme),
+        Size(kItemSize, kItemSize), "MatchAnyMachine");
     if (sprite && m_pGrid) {
         sprite->setPosition(getItemPositionAtGridwithIndex(cell.getCoordinate()));
         m_pGrid->addChild(sprite);
@@ -457,29 +463,4 @@ bool MatchAnyMachine::isAboutToWinSpecialSymbol(int item) {
 void MatchAnyMachine::setCollectedSpecialItems(int item, int count) {
     if (!MatchGridCell::isSpecialItem(item)) return;
     m_nCollectedSpecial[static_cast<size_t>(item - MATCH_ITEM_BONUS)] = count;
-}
-
-void MatchAnyMachine::explodeSpecificCells(const std::vector<MatchGridCell*>& cells) {
-    for (MatchGridCell* cell : cells) {
-        if (!cell) continue;
-        if (std::find(m_vCellsToExplode.begin(), m_vCellsToExplode.end(), cell) == m_vCellsToExplode.end()) {
-            m_vCellsToExplode.push_back(cell);
-        }
-    }
-    if (m_vCellsToExplode.empty() || m_bExploding) return;
-    m_bExploding = true;
-    explodeCells();
-    Action* sequence = Sequence::create(DelayTime::create(kExplosionTime),
-                                        TZFuncHelper::create([this] { finishExplosions(); }), nullptr);
-    sequence->setTag(kExplosionActionTag);
-    runAction(sequence);
-}
-
-void MatchAnyMachine::finishExplosions() {
-    std::vector<MatchGridCell*> exploded;
-    exploded.swap(m_vCellsToExplode);
-    const uint32_t kinds = m_bSpecialSymbolsAllowedOnCascade ? 9u : 6u;
-    for (MatchGridCell* cell : exploded) showItem(*cell, static_cast<int>(RandomSource::nextModulo(kinds)));
-    m_bExploding = false;
-    onPostExplosions();
 }

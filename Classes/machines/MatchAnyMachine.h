@@ -10,16 +10,28 @@
 // the end-of-spin check runs. A completion may come from inside fireExperience: the loop is re-entrant.
 //
 // The grid: 6 by 6 cells (MatchGridCell), row 0 the top, on a node centred in the window; a test fills it
-// with setGridItems. explodeSpecificCells runs the machine's explosion sequence on the cells it is given and,
-// when that is over, point 0 again. What the grid does of its own (matching, drops of new items, wins) grows
-// here with the machine; for now an exploded cell takes a new item drawn through RandomSource.
+// with setGridItems. A spin (simulateSpin) pays its stake, deals a new board (one without any run of three on
+// the share of spins the odds ask, else a free draw that may carry wilds) and searches it: every horizontal or
+// vertical run of three or more like items (a wild matches any regular kind; bonus, scatter and jackpot never
+// join a run) explodes and pays, the items above fall into the holes, new ones drop in from the top, and the
+// search runs again until it finds nothing. Then the side experiences (below), the jackpot, the bonus, the
+// payment of the round win and the scatter follow in that order. With the visual mode off (simulations, tests)
+// nothing is drawn and the whole spin runs at once; with it on, each explosion waits kExplosionTime and each
+// new search a moment more on the engine's clock. Every draw goes through RandomSource.
+//
+// The odds: the drop weights of the nine kinds are process-wide (a black-diamond machine zeroes the jackpot's
+// for the rest of the run); "MatchAnyMachine/getmachineodds.php" tunes the share of boards dealt without wins,
+// the wild drops and the odds id (getGameOdds, answered through the notification "GET_GAME_ODDS").
 //
 // Instance(): the machine built last, while it is alive. Game thread only.
 
 #include <array>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "machines/MatchGridCell.h"
+#include "machines/MatchGridShapeLine.h"
 #include "nodes/Layer.h"
 #include "stage/FlyingObjectResponder.h"
 
@@ -29,6 +41,7 @@ class FlyingSack;
 class JackpotWinLayer;
 namespace qx {
 class LabelBMFont;
+class Scene;
 class Sprite;
 }  // namespace qx
 
@@ -42,6 +55,8 @@ public:
     // The win label's room on the machine's panel.
     static constexpr float kWinLabelMaxWidth = 260.f;
 
+    // A new scene holding a new machine (none when the machine cannot be built).
+    static qx::Scene* scene();
     static MatchAnyMachine* create();
     static MatchAnyMachine* Instance();
     bool init() override;
@@ -57,8 +72,16 @@ public:
     virtual void fireNextPostExplosionsSideExperience();
     // The completion operation of the registered side experiences.
     virtual void onNextPostExplosionSideExperienceOver();
-    // Whether the pre-end-of-spin event is due; the grid's end of spin grows here with the machine.
-    virtual void checkIfPreEndOfSpinEventShouldFire() {}
+    // The end of the spin, in this order: each jackpot (more than 3 jackpot items, the player eligible), each
+    // bonus (3 or more bonus items), then onSpinEnded.
+    virtual void checkIfPreEndOfSpinEventShouldFire();
+    // Pays the round win less what side experiences paid already, counts the spin, then the post check.
+    virtual void onSpinEnded();
+    // The scatter (3 or more scatter items) or the hand-over to the next spin.
+    virtual void checkIfPostEndOfSpinEventShouldfire();
+    // The spin is over: the buttons come back, or free spins and auto spin spin again after 0.5 s.
+    virtual void onNextSpinActionAvailable();
+    static constexpr int kNextSpinActionTag = 6546448;
     const std::vector<SideExperience*>& getSideExperiences() const { return m_vSideExperiences; }
     bool isFiringPostExplosionSideExperiences() const { return m_bFiringSideExperiences; }
 
@@ -68,9 +91,10 @@ public:
     // The theme bets gems ("casino_match" does).
     virtual bool isBetWithGems();
 
-    // The spin's moments its side experiences follow: a spin starts (posts
-    // "NOTIFICATION_MATCH_MACHINE_SIMULATE_SPIN_START" and clears the spin's win and side payments), and an
-    // explosion wave begins (posts "NOTIFICATION_MATCH_MACHINE_CASCADE" before its cells are scored).
+    // The spin: posts "NOTIFICATION_MATCH_MACHINE_SIMULATE_SPIN_START", clears the spin's win and side
+    // payments, tests the funds (none: the out-of-coins popup, nothing taken), takes the stake (a free spin
+    // takes none) and deals the new board. An explosion step posts "NOTIFICATION_MATCH_MACHINE_CASCADE",
+    // pays the cells to explode and lets the items above fall into their places.
     virtual void simulateSpin();
     virtual void explodeCells();
     // The bet buttons: each posts "NOTIFICATION_MATCH_MACHINE_BET_MINUS" or "NOTIFICATION_MATCH_MACHINE_BET_PLUS"
@@ -181,11 +205,113 @@ public:
     void setSpecialSymbolsAllowedOnCascade(bool allowed) { m_bSpecialSymbolsAllowedOnCascade = allowed; }
     bool areSpecialSymbolsAllowedOnCascade() const { return m_bSpecialSymbolsAllowedOnCascade; }
 
-    // Appends the cells (without repeats) to the cells to explode and runs the explosion sequence on them;
-    // cells given while a sequence runs join it. Empty: nothing.
+    // Appends the cells (a cell listed already is passed over, so no column falls twice for one hole) and
+    // explodes them as a cascade step; cells given while an explosion runs join it and are paid with it. With
+    // nothing to explode the spin goes on as after a search that found none.
     virtual void explodeSpecificCells(const std::vector<MatchGridCell*>& cells);
     bool isExploding() const { return m_bExploding; }
     const std::vector<MatchGridCell*>& getCellsToExplode() const { return m_vCellsToExplode; }
+
+    // ---- odds ---------------------------------------------------------------------------------------------
+    static constexpr const char* kOddsEndpoint = "MatchAnyMachine/getmachineodds.php";
+    static constexpr const char* kOddsNotification = "GET_GAME_ODDS";
+    static constexpr const char* kDefaultOddsId = "MATCH_ANY_6X6";
+    static constexpr double kDefaultNonWinDropRate = 52.0;
+    static constexpr unsigned kDefaultWildDropRate = 10;
+    // The drop weights of the nine kinds, shared by every machine of the process.
+    static std::array<int, MatchGridCell::kKindCount>& dropWeights();
+    static const std::vector<int>& defaultWildOdds();
+    // Sets the drop weight of each kind given (a kind outside 0..8 is logged and passed over).
+    static void overrideSpecificOddsWithOddsDictionary(const std::map<int, int>& odds);
+    // The machine's weighted pick: r = a draw modulo the total (the draw itself for a total of 0), the weights
+    // taken off in order until r falls below 1, so the first entry wins one value more than its weight.
+    // Drop weights: after the eighth kind, the jackpot when r is at most its weight, else kind 5.
+    static int pickDropKind(const std::array<int, MatchGridCell::kKindCount>& weights);
+    // Wild counts: entry k means k + 1 wilds; past the list its length (0 for an empty list).
+    static int pickWildCount(const std::vector<int>& weights);
+    virtual int generateItemWithOdds();
+    // Sends the odds request unless one is in flight.
+    virtual void getGameOdds();
+    // The reply: each key read (an absent or null key takes its default; a value of a wrong type or out of
+    // range is logged and the value in force stays).
+    virtual void getGameOddsResponse(qx::Ref* reply);
+    bool isOddsRequestInFlight() const { return m_bOddsRequestInFlight; }
+    double getNonWinDropRate() const { return m_dNonWinDropRate; }
+    bool getShouldGenerateWilds() const { return m_bShouldGenerateWilds; }
+    unsigned getWildDropRate() const { return m_nWildDropRate; }
+    const std::vector<int>& getWildOdds() const { return m_vWildOdds; }
+    std::string getCurrentOddsID() const { return m_sOddsId; }
+
+    // ---- spin and fill ------------------------------------------------------------------------------------
+    // With the visual mode off nothing is drawn and a spin runs to its end at once.
+    bool isVisualMode() const { return m_bVisualMode; }
+    void setVisualMode(bool visual) { m_bVisualMode = visual; }
+    // 0 coins, 1 gems, 2 black diamonds.
+    int getBetCurrency() const { return m_nBetCurrency; }
+    void setBetCurrency(int currency) { m_nBetCurrency = currency; }
+    int getFreeSpinsRemaining() const { return m_nScatterSpinsLeft; }
+    bool isSpinInProgress() const { return m_bSpinInProgress; }
+    int getCascadesThisSpin() const { return m_nCascadesThisSpin; }
+    int getPlacedSpecialItems(int item) const;
+    bool getWildsGeneratedThisSpin() const { return m_bWildsGeneratedThisSpin; }
+    void cleanGridAndDropNewItems();
+    void cleanGridFromCurrentCells();
+    void fillGridWithNewCells();
+    void fillGridWithNewCellsThatDontGenerateWin();
+    // A candidate for the place (x the row, y the column), drawn until it may be placed; not placed.
+    MatchGridCell generateCellAtIndex(const qx::Vec2& coordinate);
+    // The item a cascade drops into the cell's place (specials limited as on a cascade); in visual mode it
+    // counts as placed.
+    MatchGridCell generateReplacingCellForCell(const MatchGridCell& cell, int rows);
+    bool isValidCellToPlaceOnCurrentBoard(const MatchGridCell& cell, bool onCascade) const;
+    // Puts the candidate's item on the board cell at its coordinate and counts it.
+    void placeCellOnBoard(const MatchGridCell& cell);
+    void updateGridInfoAfterCellAddition(const MatchGridCell& cell);
+    bool shouldGenerateWildsOnDrop();
+    int getNumberOfWildsToGenerate() { return pickWildCount(m_vWildOdds); }
+    void generateWildsOnDrop();
+    // Regular cells that are not wild yet, drawn one by one; fewer when the board has fewer.
+    virtual std::vector<MatchGridCell*> getItemsToBecomeWildWithNumberOfWilds(int number);
+    // The board is down: the search starts.
+    virtual void dropAllVisualItemsOnGrid();
+
+    // ---- matching and scoring -----------------------------------------------------------------------------
+    MatchGridCell* getCellAtRow(int row, int column) { return getCell(row, column); }
+    // The bet for coin and black-diamond bets; for gem bets floor(bet x 10000 / lines).
+    double getBetInCoins() const;
+    // Kinds 0..5: 2, 5, 8, 10, 20, 30 times the bet in coins, doubled while free spins remain; specials 0.
+    double getSingleItemValue(int item) const;
+    // A wild cell: 40 times the bet in coins, never doubled.
+    virtual double getCellValue(const MatchGridCell& cell) const;
+    // One search step: explodes what it finds, or ends the cascades.
+    virtual void explodeMatchingCells();
+    void processBoardMatches();
+    void processMatchesAroundCell(MatchGridCell* cell);
+    int processMatchesAroundCell(MatchGridCell* cell, int item, int count, bool rightward);
+    void removeMarksFromAllCells();
+    void explodeCellsInCellsToExplodeArray(bool highlight);
+    void addExplodingCellsToScore();
+    void generateReplacingItemsOverExplodingOnes();
+    static MatchGridCell* getLowestCellToExplodeOnColumn(const std::vector<MatchGridCell*>& cells);
+    MatchGridCell* getReplacingCellForExplodingCellFromExistingGrid(const MatchGridCell* cell,
+                                                                    const std::vector<MatchGridCell*>& used);
+    // The cascades of the spin are over: the side experiences, then the end of the spin.
+    virtual void onNoMoreExplosionsThisSpin() { onPostExplosions(); }
+    static constexpr float kSearchDelay = 0.3f;
+    static constexpr int kSearchActionTag = 6546449;
+
+    // ---- the end of the spin's hooks (their screens come with the machine's presentation) ----------------
+    void setJackpotEligible(bool eligible) { m_bJackpotEligible = eligible; }
+    virtual bool isEligibleToWinJackpot() { return m_bJackpotEligible; }
+    void setJackpotValue(double value) { m_dJackpotValue = value; }
+    virtual double calculateJackpotWinAmount() { return m_dJackpotValue; }
+    virtual void onJackpotWon() {}
+    // The coins a bonus score of 250 to 600 wins.
+    virtual double getActualBonusWinFromBonusScore(int score) { return score * getBetInCoins(); }
+    // The scatter's free spins (the screens come later): the spin hands over.
+    virtual void showScatterRemainingSpinsLayer() { onNextSpinActionAvailable(); }
+    // The end-of-spin steps in the order they ran this spin ("jackpot", "bonus", "pay", "scatter", "next").
+    const std::vector<std::string>& getEndOfSpinSteps() const { return m_vEndOfSpinSteps; }
 
 protected:
     MatchAnyMachine() = default;
@@ -226,9 +352,41 @@ protected:
     bool m_bAutoSpin = false;
     bool m_bSpecialSymbolsAllowedOnCascade = true;
 
+    // Odds and spin state.
+    std::vector<int> m_vWildOdds;
+    double m_dNonWinDropRate = kDefaultNonWinDropRate;
+    bool m_bShouldGenerateWilds = true;
+    unsigned m_nWildDropRate = kDefaultWildDropRate;
+    std::string m_sOddsId = kDefaultOddsId;
+    bool m_bOddsRequestInFlight = false;
+    bool m_bVisualMode = true;
+    int m_nBetCurrency = 0;
+    bool m_bSpinInProgress = false;
+    bool m_bWildsGeneratedThisSpin = false;
+    bool m_bScatterWon = false;
+    int m_nCascadesThisSpin = 0;
+    bool m_bJackpotEligible = true;
+    double m_dJackpotValue = 0.0;
+    std::vector<std::string> m_vEndOfSpinSteps;
+    // Session statistics.
+    int m_nSessionSpins = 0;
+    int m_nSessionWinningSpins = 0;
+    int m_nSessionSpinsWonAtLeastBet = 0;
+    double m_dSessionTotalWin = 0.0;
+    double m_dSessionTotalBet = 0.0;
+    int m_nSessionWildDrops = 0;
+    double m_dSessionMeanWilds = 0.0;
+    int m_nSessionJackpots = 0;
+    int m_nSessionBonuses = 0;
+    int m_nSessionScatters = 0;
+
     void buildGrid();
     void showItem(MatchGridCell& cell, int item);
-    void finishExplosions();
+    // The cell's sprite for its kind (visual mode), or none.
+    void refreshSprite(MatchGridCell& cell);
+    void explodeVisibleMatchingCells();
+    void onLastExplodingItemWasReplaced();
+    bool payStake();
 
 private:
     qx::Vec2 balanceTarget() const;

@@ -21,6 +21,7 @@
 #include "machines/GuaranteedWildColumnStage.h"
 #include "machines/HauntedHouseStage.h"
 #include "machines/InstantJackpotStage.h"
+#include "machines/MatchAnyMachine.h"
 #include "machines/ReSpinMachine.h"
 #include "machines/RetroStyleSlotMachine.h"
 #include "machines/ShuffleStage.h"
@@ -361,6 +362,10 @@ qx::Scene* buildShuffleStage(const std::string&) {
     return ShuffleStage::scene();
 }
 
+qx::Scene* buildMatchAnyMachine(const std::string&) {
+    return MatchAnyMachine::scene();
+}
+
 qx::Scene* buildFirefighterStage(const std::string&) {
     return FirefighterStage::scene();
 }
@@ -418,7 +423,7 @@ const std::vector<DispatchRow>& dispatchRows() {
         {AppSettings::isExplodingReels, {"WeldingSymbolStage", true, buildWeldingSymbolStage, nullptr}},
         {AppSettings::isSuperFastTheme, {"SuperFastStage", true, buildSuperFastStage, nullptr}},
         {AppSettings::isShuffleStage, {"ShuffleStage", true, buildShuffleStage, nullptr}},
-        {AppSettings::isMatchAnyStage, {"MatchAnyMachine", false, nullptr, nullptr}},
+        {AppSettings::isMatchAnyStage, {"MatchAnyMachine", false, buildMatchAnyMachine, nullptr}},
         {AppSettings::isDiagonalReelSquareMachine, {"DiagonalReelSquareMachine", false, nullptr, nullptr}},
         {AppSettings::isRetroStyleMachineReels, {"RetroStyleSlotMachine", true, buildRetroStyleSlotMachine, nullptr}},
         {AppSettings::isReSpinStage, {"ReSpinMachine", true, buildReSpinMachine, nullptr}},

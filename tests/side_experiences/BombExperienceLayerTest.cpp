@@ -31,6 +31,10 @@ public:
     static BombMachine* create() { return qx::createWith(new (std::nothrow) BombMachine()); }
     bool isBetWithGems() override { return withGems; }
     void checkIfPreEndOfSpinEventShouldFire() override { ++endChecks; }
+    // Only the bomb's own payments count here: the board pays nothing for what the bombs explode and holds
+    // still after the items fall.
+    double getCellValue(const MatchGridCell&) const override { return 0.0; }
+    void explodeMatchingCells() override { onNoMoreExplosionsThisSpin(); }
     bool withGems = true;
     int endChecks = 0;
 };
@@ -78,7 +82,7 @@ protected:
     void dropOn(int row, int column) { drag(iconPoint(), world(machine->getCell(row, column))); }
     void detonateAndExplode() {
         bomb->onDetonate();
-        advanceSeconds(MatchAnyMachine::kExplosionTime + 0.4);
+        advanceSeconds(MatchAnyMachine::kExplosionTime + MatchAnyMachine::kSearchDelay + 0.4);
     }
     static std::vector<std::pair<int, int>> cellsOf(const std::vector<MatchGridCell*>& cells) {
         std::vector<std::pair<int, int>> out;
@@ -273,7 +277,7 @@ TEST_F(BombExperienceLayerTest, DetonatePaysOnceExplodesAndTheNextTurnCostsMore)
     EXPECT_EQ(bomb->getBombsDetonated(), 3);
     EXPECT_TRUE(bomb->getPlacedBombs().empty());
     EXPECT_EQ(machine->getCellsToExplode().size(), 18u);
-    advanceSeconds(MatchAnyMachine::kExplosionTime + 0.4);
+    advanceSeconds(MatchAnyMachine::kExplosionTime + MatchAnyMachine::kSearchDelay + 0.4);
     // The explosions over, the machine asks again: a new turn, whose first bomb costs 4.
     EXPECT_EQ(g_rMyGems, 44);
     EXPECT_EQ(bomb->getBombsLeft(), 4);

@@ -41,6 +41,13 @@ public:
     }
     bool isBetWithGems() override { return m_bGems; }
     void checkIfPreEndOfSpinEventShouldFire() override { ++endChecks; }
+    // The spin's moments are played here by hand: a spin starts without a stake or a board of its own, and
+    // each explodeCells is one wave.
+    void simulateSpin() override {
+        m_dCurrentWin = 0.0;
+        m_dSideExperiencePaid = 0.0;
+        qx::NotificationCenter::getInstance()->postNotification("NOTIFICATION_MATCH_MACHINE_SIMULATE_SPIN_START");
+    }
     // The bomb, asked first after the explosions, opens a turn of its own (its tests are apart): the bar plays
     // here alone.
     void registerSideExperiences() override {

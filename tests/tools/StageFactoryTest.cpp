@@ -30,21 +30,22 @@
 #include "machines/ConstantReelsStage.h"
 #include "machines/ExpandingWildsStage.h"
 #include "machines/FirefighterStage.h"
-#include "machines/HauntedHouseStage.h"
 #include "machines/GameBoardStage.h"
 #include "machines/GameBoardWithoutCollectionStage.h"
 #include "machines/GuaranteedWildColumnStage.h"
+#include "machines/HauntedHouseStage.h"
 #include "machines/InstantJackpotStage.h"
+#include "machines/MatchAnyMachine.h"
 #include "machines/ReSpinMachine.h"
+#include "machines/RetroStyleSlotMachine.h"
 #include "machines/ShuffleStage.h"
 #include "machines/SuperFastStage.h"
+#include "machines/TallWildsStage.h"
+#include "machines/WeldingSymbolStage.h"
 #include "nodes/Scene.h"
 #include "nodes/TransitionScene.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
-#include "machines/RetroStyleSlotMachine.h"
-#include "machines/TallWildsStage.h"
-#include "machines/WeldingSymbolStage.h"
 #include "stage/BaseStage.h"
 #include "support/GameTest.h"
 #include "tools/StageFactoryTable.h"
@@ -385,6 +386,15 @@ TEST_F(StageFactoryTest, OneTagOfEveryScreenOpens) {
             EXPECT_EQ(screen == "AdventureMapEasterLayer", dynamic_cast<AdventureMapEasterLayer*>(map) != nullptr);
             EXPECT_EQ(map->getMapTag(), tag);
             EXPECT_EQ(AdventureModeChallengeManager::sharedManager()->getCurrentActiveMap(), tag);
+            EXPECT_EQ(stageIn(scene), nullptr);
+            EXPECT_EQ(logCount("opens the plain stage until"), standIns);
+            continue;
+        }
+        if (screen == "MatchAnyMachine") {
+            // The match-any machine is a screen of its own, without reels.
+            ASSERT_EQ(scene->getChildrenCount(), 1u);
+            EXPECT_EQ(scene->getChildren()[0], MatchAnyMachine::Instance());
+            EXPECT_NE(MatchAnyMachine::Instance(), nullptr);
             EXPECT_EQ(stageIn(scene), nullptr);
             EXPECT_EQ(logCount("opens the plain stage until"), standIns);
             continue;
