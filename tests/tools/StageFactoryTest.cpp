@@ -28,23 +28,24 @@
 #include "machines/CascadingSymbolStageWithSideExperienceEntryPoints.h"
 #include "machines/CascadingSymbolsStage.h"
 #include "machines/ConstantReelsStage.h"
+#include "machines/DiagonalReelSquareMachine.h"
 #include "machines/ExpandingWildsStage.h"
 #include "machines/FirefighterStage.h"
-#include "machines/HauntedHouseStage.h"
 #include "machines/GameBoardStage.h"
 #include "machines/GameBoardWithoutCollectionStage.h"
 #include "machines/GuaranteedWildColumnStage.h"
+#include "machines/HauntedHouseStage.h"
 #include "machines/InstantJackpotStage.h"
 #include "machines/ReSpinMachine.h"
+#include "machines/RetroStyleSlotMachine.h"
 #include "machines/ShuffleStage.h"
 #include "machines/SuperFastStage.h"
+#include "machines/TallWildsStage.h"
+#include "machines/WeldingSymbolStage.h"
 #include "nodes/Scene.h"
 #include "nodes/TransitionScene.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
-#include "machines/RetroStyleSlotMachine.h"
-#include "machines/TallWildsStage.h"
-#include "machines/WeldingSymbolStage.h"
 #include "stage/BaseStage.h"
 #include "support/GameTest.h"
 #include "tools/StageFactoryTable.h"
@@ -389,6 +390,14 @@ TEST_F(StageFactoryTest, OneTagOfEveryScreenOpens) {
             EXPECT_EQ(logCount("opens the plain stage until"), standIns);
             continue;
         }
+        if (screen == "DiagonalReelSquareMachine") {
+            // The diagonal machine is a screen of its own, without reels of a stage.
+            ASSERT_EQ(scene->getChildrenCount(), 1u);
+            EXPECT_NE(dynamic_cast<DiagonalReelSquareMachine*>(scene->getChildren()[0]), nullptr);
+            EXPECT_EQ(stageIn(scene), nullptr);
+            EXPECT_EQ(logCount("opens the plain stage until"), standIns);
+            continue;
+        }
         if (screen == "ChristmasWorkShopCascadingStage") {
             // The workshop is opened from the Christmas home, which the factory opens.
             ASSERT_EQ(scene->getChildrenCount(), 1u);
@@ -522,11 +531,20 @@ TEST_F(StageFactoryTest, AdminFreeSpinsThatGrantNothingStayStored) {
         AppSettings::setDidSeeBetWithGemWinCoinsPopupForStage(c.open, true);
         AppSettings::setDidSeeBetWithBlackDiamondsWinCoinsPopupForStage(c.open, true);
         qx::Scene* scene = openAndFinish(c.open);
+        EXPECT_EQ(storedAdminFreeSpins(), stored);
+        if (AppSettings::isDiagonalReelSquareMachine(c.open)) {
+            // A grid machine of its own: no admin free spins either, and the player may spin.
+            ASSERT_EQ(scene->getChildrenCount(), 1u);
+            auto* machine = dynamic_cast<DiagonalReelSquareMachine*>(scene->getChildren()[0]);
+            ASSERT_NE(machine, nullptr);
+            EXPECT_EQ(machine->getFreeSpinsRemaining(), 0);
+            EXPECT_TRUE(machine->isTouchEnabledForPlay());
+            continue;
+        }
         BaseStage* stage = stageIn(scene);
         ASSERT_NE(stage, nullptr);
         EXPECT_EQ(stage->getFreeSpinsLeft(), 0);
         EXPECT_TRUE(stage->areButtonsEnabled());
-        EXPECT_EQ(storedAdminFreeSpins(), stored);
     }
 }
 
