@@ -8,6 +8,7 @@
 #include "net/SmartLogger.h"
 #include "nodes/Scene.h"
 #include "sprites/Sprite.h"
+#include "stage/BaseStage.h"
 #include "store/DynamicNoMoneyLayer.h"
 #include "tools/StandInPicture.h"
 #include "tools/Tools.h"
@@ -80,10 +81,7 @@ bool DiagonalReelSquareMachine::init() {
             m_dBet = static_cast<double>(AppSettings::getLineBet());
             break;
     }
-    if (!(m_dBet >= 0.0)) {
-        SmartLogger::log("DiagonalReelSquareMachine::init - the stored bet is not a number: no bet");
-        m_dBet = 0.0;
-    }
+    holdBetInsideTable();
     m_dTotalBet = m_nBetCurrency == 1 ? m_dBet * 10000.0 : m_dBet * m_nLineCount;
     m_lShownGems = g_rMyGems;
     m_lShownBlackDiamonds = g_rMyBlackDiamonds;
@@ -108,6 +106,44 @@ bool DiagonalReelSquareMachine::init() {
     addSpecialFeaturesOnStage();
     scheduleUpdate();
     return true;
+}
+
+void DiagonalReelSquareMachine::holdBetInsideTable() {
+    const float* table = nBetArray;
+    int count = kCoinBetCount;
+    int first = 2;
+    if (m_nBetCurrency == 1) {
+        table = nGemBetArray;
+        count = kGemBetCount;
+        first = 0;
+    } else if (m_nBetCurrency == 2) {
+        table = nBlackDiamondBetArray;
+        count = kBlackDiamondBetCount;
+        first = 0;
+    }
+    // The level's limit on the bet index comes with the machine's bet buttons: until then every entry.
+    const int last = count - 1;
+    if (!(m_dBet >= table[first])) m_dBet = table[first];  // also a stored bet that is not a number
+    if (m_dBet > table[last]) m_dBet = table[last];
+    m_nBetIndex = 0;
+    for (int i = 0; i < count; ++i) {
+        if (static_cast<double>(table[i]) == m_dBet) {
+            m_nBetIndex = i;
+            break;
+        }
+    }
+    if (m_nBetCurrency == 0) {
+        if (m_nBetIndex <= first) {
+            m_nBetIndex = first;
+            m_dBet = table[first];
+        }
+        return;
+    }
+    const int minimum = AppSettings::getMinBetIdxByStage(g_sCurrentTheme);
+    if (minimum >= m_nBetIndex && minimum >= 0 && minimum < count) {
+        m_nBetIndex = minimum;
+        m_dBet = table[minimum];
+    }
 }
 
 void DiagonalReelSquareMachine::setTouchForPlay(bool enabled) {

@@ -104,6 +104,7 @@ public:
     double getBet() const { return m_dBet; }
     double getTotalBet() const { return m_dTotalBet; }
     int getBetCurrency() const { return m_nBetCurrency; }
+    int getBetIndex() const { return m_nBetIndex; }
     virtual void addSymbolSeperatorToSymbol(DiagonalReelSymbol* symbol);
     virtual void setSymbolSeperatorState(bool shown, DiagonalReelSymbol* symbol);
     virtual void setVirtualReelSeperatorOnReelState(bool shown, int reel);
@@ -202,6 +203,10 @@ protected:
     DiagonalReelSquareMachine() = default;
 
     virtual void setTouchForPlay(bool enabled);
+    // "NOT_ENOUGH_COINS" with the theme, the currency, the total bet and the three balances.
+    virtual void reportNotEnoughCurrency();
+    // The stored bet held inside the currency's bet table, and its index.
+    virtual void holdBetInsideTable();
     // The reel's symbols on its strip, tags 0 to length - 1 (those present).
     std::vector<DiagonalReelSymbol*> stripSymbols(int reel) const;
     DiagonalReelSymbol* makeStripSymbol(int reel, int row);
@@ -215,6 +220,7 @@ protected:
     bool m_bWinSoundOn = true;
     int m_nBetCurrency = 0;
     double m_dBet = 0.0;
+    int m_nBetIndex = 0;
     double m_dTotalBet = 0.0;
     double m_dRoundWin = 0.0;
     int m_nLineCount = kLineCount;

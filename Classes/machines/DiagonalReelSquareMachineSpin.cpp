@@ -1,10 +1,15 @@
 // The diagonal machine's spin: the funds check and the charge, the strips' slide, and their refill by
 // weighted draws (with the rare boost of one symbol type for a whole refill).
 
+#include <cstdio>
+
 #include "actions/Actions.h"
 #include "app/GameApplication.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
+#include "data/Dictionary.h"
+#include "data/String.h"
+#include "data/Values.h"
 #include "data/Wallet.h"
 #include "machines/DiagonalReelSquareMachine.h"
 #include "menus/Menu.h"
@@ -13,6 +18,7 @@
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "stage/GameStats.h"
+#include "tools/AnalyticX.h"
 #include "tools/RandomSource.h"
 #include "tools/TZFuncHelper.h"
 #include "tools/Tools.h"
@@ -59,7 +65,7 @@ void DiagonalReelSquareMachine::simulateSpin() {
                 break;
         }
         if (short_) {
-            SmartLogger::log("DiagonalReelSquareMachine::simulateSpin - NOT_ENOUGH_COINS: the spin is refused");
+            reportNotEnoughCurrency();
             // The gem and black-diamond stores grow with the machine: until then nothing would give the
             // buttons back, so they come back at once (the out-of-coins popup gives them back on its close).
             if (m_nBetCurrency != 0) setTouchForPlay(true);
@@ -197,6 +203,7 @@ void DiagonalReelSquareMachine::playSpecialEffectIfAny() {
 void DiagonalReelSquareMachine::onAutoSpin(Ref*) {
     m_bAutoSpin = !m_bAutoSpin;
     if (!m_bAutoSpin) return;
+    AnalyticX::reportQXEvent("AUTO_SPIN_PRESS");
     // While auto spin runs, a touch on the spin button's or the toggle's place stops it.
     MenuItem* stop = MenuItem::create([this](Ref* sender) { stopAutoSpin(sender); });
     if (stop) {
@@ -215,4 +222,19 @@ void DiagonalReelSquareMachine::onAutoSpin(Ref*) {
 void DiagonalReelSquareMachine::stopAutoSpin(Ref*) {
     if (Node* menu = getChildByTag(kAutoSpinStopMenuTag)) menu->removeFromParentAndCleanup(true);
     onAutoSpin(nullptr);
+}
+
+void DiagonalReelSquareMachine::reportNotEnoughCurrency() {
+    static const char* const kCurrencies[] = {"coins", "gem", "black_diamonds"};
+    const char* currency = m_nBetCurrency >= 0 && m_nBetCurrency <= 2 ? kCurrencies[m_nBetCurrency] : "coins";
+    char balance[64];
+    std::snprintf(balance, sizeof balance, "%.1f", g_rMyBalance);
+    Dictionary* parameters = Dictionary::create();
+    parameters->setObject(String::create(g_sCurrentTheme), "theme");
+    parameters->setObject(String::create(currency), "currency");
+    parameters->setObject(Integer::create(static_cast<int>(m_dTotalBet)), "totalBet");
+    parameters->setObject(String::create(balance), "balance");
+    parameters->setObject(String::create(std::to_string(g_rMyGems)), "gems");
+    parameters->setObject(String::create(std::to_string(g_rMyBlackDiamonds)), "black_diamonds");
+    AnalyticX::reportQXEvent("NOT_ENOUGH_COINS", "VIDEO_POKER_STAGE", "parameters", parameters);
 }

@@ -17,6 +17,7 @@
 #include "machines/DiagonalReelSymbol.h"
 #include "nodes/Scene.h"
 #include "sprites/Sprite.h"
+#include "stage/BaseStage.h"
 #include "support/GameTest.h"
 #include "tools/RandomSource.h"
 #include "tools/Tools.h"
@@ -43,7 +44,7 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         g_sCurrentTheme = "gears_of_fortune";
-        AppSettings::setBlackDiamondBet(2);
+        AppSettings::setBlackDiamondBet(3);
         scene = runScene();
     }
 
@@ -116,6 +117,36 @@ TEST_F(DiagonalReelSquareMachineTest, StripsHoldTheBoardAndSlideByTheirSteps) {
     EXPECT_EQ(machine->getSymbolOnReel(-1, 0), nullptr);
     EXPECT_EQ(DiagonalReelSquareMachine::getReelLength(6), 0);
     EXPECT_EQ(DiagonalReelSquareMachine::getNumberOfResultSymbolsOnReel(-1), 0);
+}
+
+TEST_F(DiagonalReelSquareMachineTest, TheStoredBetIsHeldInsideItsTable) {
+    const int minimum = AppSettings::getMinBetIdxByStage("gears_of_fortune");
+    ASSERT_GE(minimum, 0);
+    ASSERT_LT(minimum, 5);
+    struct Case {
+        int64_t stored;
+        double bet;
+        int index;
+    };
+    // The black-diamond table: 1, 3, 5, 10, 15, 20, 30, 40, 50, 75, 100.
+    const Case cases[] = {
+        {10, 10, 3},
+        {100, 100, 10},
+        {1000000, 100, 10},
+        {-5, nBlackDiamondBetArray[minimum], minimum},
+        {0, nBlackDiamondBetArray[minimum], minimum},
+        {7, nBlackDiamondBetArray[minimum], minimum},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        AppSettings::setBlackDiamondBet(c.stored);
+        DiagonalReelSquareMachine* machine = open();
+        ASSERT_NE(machine, nullptr);
+        EXPECT_DOUBLE_EQ(machine->getBet(), c.bet);
+        EXPECT_EQ(machine->getBetIndex(), c.index);
+        EXPECT_DOUBLE_EQ(machine->getTotalBet(), c.bet * 35);
+        machine->removeFromParent();
+    }
 }
 
 TEST_F(DiagonalReelSquareMachineTest, WeightedDrawsAndTheBoost) {
@@ -222,11 +253,11 @@ TEST_F(DiagonalReelSquareMachineTest, AnAllTypeZeroBoardKeepsTwelveRecordsAndPay
     ASSERT_NE(machine, nullptr);
     ASSERT_EQ(machine->getBetCurrency(), 2);
     const double betInCoins = machine->getBetInCoins();
-    ASSERT_DOUBLE_EQ(betInCoins, 2.0);
+    ASSERT_DOUBLE_EQ(betInCoins, 3.0);
     const int64_t diamonds = g_rMyBlackDiamonds;
     machine->setFreeSpinsRemaining(0);
     machine->onSpin();
-    EXPECT_EQ(g_rMyBlackDiamonds, diamonds - 2) << "a black-diamond spin costs the bet";
+    EXPECT_EQ(g_rMyBlackDiamonds, diamonds - 3) << "a black-diamond spin costs the bet";
     EXPECT_FALSE(machine->isTouchEnabledForPlay());
     advanceSeconds(kSpinTime);
 
@@ -242,7 +273,7 @@ TEST_F(DiagonalReelSquareMachineTest, AnAllTypeZeroBoardKeepsTwelveRecordsAndPay
     }
     EXPECT_EQ(patterns, (std::multiset<int>{0, 1, 1, 2, 3, 3, 9, 9, 9, 10, 10, 10}));
     EXPECT_DOUBLE_EQ(machine->getRoundWin(), 17700.0 * betInCoins);
-    EXPECT_EQ(g_rMyBlackDiamonds, diamonds - 2 + 35400);
+    EXPECT_EQ(g_rMyBlackDiamonds, diamonds - 3 + 53100);
     EXPECT_EQ(AppSettings::getBlackDiamonds(), g_rMyBlackDiamonds);
     EXPECT_EQ(machine->getAllMatchingPatterns(PATTERN_CROSS).size(), 3u);
     EXPECT_FALSE(machine->isBonusWon()) << "the bonus flow has run";
@@ -259,7 +290,7 @@ TEST_F(DiagonalReelSquareMachineTest, AnAllTypeZeroBoardKeepsTwelveRecordsAndPay
     EXPECT_FALSE(machine->isSpinInProgress());
     advanceSeconds(0.6);
     EXPECT_EQ(machine->getFreeSpinsRemaining(), 1);
-    EXPECT_EQ(g_rMyBlackDiamonds, diamonds - 2 + 35400) << "a free spin charges nothing";
+    EXPECT_EQ(g_rMyBlackDiamonds, diamonds - 3 + 53100) << "a free spin charges nothing";
 }
 
 TEST_F(DiagonalReelSquareMachineTest, ASpinBringsTheWaitingSymbolsAndRefillsEveryStrip) {
@@ -303,8 +334,8 @@ TEST_F(DiagonalReelSquareMachineTest, FundsAndFreeSpins) {
         int freeSpinsAfter;
     };
     const Case cases[] = {
-        {"a paid spin", 100, 0, true, 2, 0},
-        {"short by one", 1, 0, false, 0, 0},
+        {"a paid spin", 100, 0, true, 3, 0},
+        {"short by one", 2, 0, false, 0, 0},
         {"a free spin with nothing", 0, 3, true, 0, 2},
     };
     for (const Case& c : cases) {
