@@ -105,6 +105,8 @@ public:
     double getTotalBet() const { return m_dTotalBet; }
     int getBetCurrency() const { return m_nBetCurrency; }
     int getBetIndex() const { return m_nBetIndex; }
+    int64_t getShownGems() const { return m_lShownGems; }
+    int64_t getShownBlackDiamonds() const { return m_lShownBlackDiamonds; }
     virtual void addSymbolSeperatorToSymbol(DiagonalReelSymbol* symbol);
     virtual void setSymbolSeperatorState(bool shown, DiagonalReelSymbol* symbol);
     virtual void setVirtualReelSeperatorOnReelState(bool shown, int reel);

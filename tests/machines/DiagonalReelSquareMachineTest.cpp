@@ -149,6 +149,35 @@ TEST_F(DiagonalReelSquareMachineTest, TheStoredBetIsHeldInsideItsTable) {
     }
 }
 
+// A gem machine: a gem is worth 10000 coins, spread over the 35 lines.
+TEST_F(DiagonalReelSquareMachineTest, GemBetsPayInCoinsAndTheLabelsCountTowardsTheWallet) {
+    g_sCurrentTheme = "lady_claus";
+    ASSERT_EQ(AppSettings::getCurrencyBetForTheme(g_sCurrentTheme), 1);
+    AppSettings::setGemBet(5);
+    qxtest::putWallet(1000.0, 0, 0);
+    DiagonalReelSquareMachine* machine = open();
+    ASSERT_NE(machine, nullptr);
+    ASSERT_DOUBLE_EQ(machine->getBet(), 5.0);
+    EXPECT_DOUBLE_EQ(machine->getBetInCoins(), 1428.0) << "floor(5 x 10000 / 35)";
+    EXPECT_DOUBLE_EQ(machine->getTotalBet(), 50000.0);
+
+    // 0 to 300 gems: a thirtieth of the gap each frame, at least one; a drop of 5 one gem a frame.
+    qxtest::putWallet(1000.0, 300, 0);
+    std::vector<int64_t> shown;
+    for (int frame = 0; frame < 5; ++frame) {
+        advance();
+        shown.push_back(machine->getShownGems());
+    }
+    EXPECT_EQ(shown, (std::vector<int64_t>{10, 19, 28, 37, 45}));
+    advanceSeconds(5.0);
+    EXPECT_EQ(machine->getShownGems(), 300);
+    qxtest::putWallet(1000.0, 295, 0);
+    advance();
+    EXPECT_EQ(machine->getShownGems(), 299);
+    advanceSeconds(1.0);
+    EXPECT_EQ(machine->getShownGems(), 295);
+}
+
 TEST_F(DiagonalReelSquareMachineTest, WeightedDrawsAndTheBoost) {
     DiagonalReelSquareMachine* machine = open();
     ASSERT_NE(machine, nullptr);
