@@ -390,18 +390,14 @@ TEST_F(StageFactoryTest, OneTagOfEveryScreenOpens) {
             EXPECT_EQ(logCount("opens the plain stage until"), standIns);
             continue;
         }
-        if (screen == "DiagonalReelSquareMachine") {
-            // The diagonal machine is a screen of its own, without reels of a stage.
+        if (screen == "DiagonalReelSquareMachine" || screen == "ChristmasWorkShopCascadingStage") {
+            // The diagonal machine is a screen of its own, without a stage's reels; the workshop is opened from
+            // the Christmas home, which the factory opens.
             ASSERT_EQ(scene->getChildrenCount(), 1u);
-            EXPECT_NE(dynamic_cast<DiagonalReelSquareMachine*>(scene->getChildren()[0]), nullptr);
-            EXPECT_EQ(stageIn(scene), nullptr);
-            EXPECT_EQ(logCount("opens the plain stage until"), standIns);
-            continue;
-        }
-        if (screen == "ChristmasWorkShopCascadingStage") {
-            // The workshop is opened from the Christmas home, which the factory opens.
-            ASSERT_EQ(scene->getChildrenCount(), 1u);
-            EXPECT_NE(dynamic_cast<ChristmasHomeLayer*>(scene->getChildren()[0]), nullptr);
+            qx::Node* shown = scene->getChildren()[0];
+            EXPECT_TRUE(screen == "DiagonalReelSquareMachine"
+                            ? dynamic_cast<DiagonalReelSquareMachine*>(shown) != nullptr
+                            : dynamic_cast<ChristmasHomeLayer*>(shown) != nullptr);
             EXPECT_EQ(stageIn(scene), nullptr);
             EXPECT_EQ(logCount("opens the plain stage until"), standIns);
             continue;
