@@ -385,6 +385,35 @@ TEST_F(DiagonalReelSquareMachineTest, FundsAndFreeSpins) {
     }
 }
 
+TEST_F(DiagonalReelSquareMachineTest, AutoSpinRunsUntilATouchStopsIt) {
+    qxtest::putWallet(1000.0, 0, 100);
+    RandomSource::seed(3);
+    DiagonalReelSquareMachine* machine = open();
+    ASSERT_NE(machine, nullptr);
+    machine->onAutoSpin();
+    EXPECT_TRUE(machine->isAutoSpinOn());
+    EXPECT_TRUE(machine->isSpinInProgress()) << "one spin at once";
+    EXPECT_NE(machine->getChildByTag(DiagonalReelSquareMachine::kAutoSpinStopMenuTag), nullptr);
+    // Each spin's end starts the next (a win screen would wait for its close: scripted boards have none).
+    int spins = 0;
+    int64_t last = g_rMyBlackDiamonds;
+    for (int i = 0; i < 40 && spins < 3; ++i) {
+        advanceSeconds(0.5);
+        if (!machine->getShownWinScreen().empty()) machine->onWinScreenClosed();
+        if (g_rMyBlackDiamonds < last) ++spins;
+        last = g_rMyBlackDiamonds;
+    }
+    EXPECT_GE(spins, 2);
+    const qx::Size window = qx::Director::getInstance()->getVisibleSize();
+    tap(qx::Vec2(window.width / 2.f, window.height / 2.f));
+    EXPECT_FALSE(machine->isAutoSpinOn());
+    EXPECT_EQ(machine->getChildByTag(DiagonalReelSquareMachine::kAutoSpinStopMenuTag), nullptr);
+    advanceSeconds(10.0);
+    if (!machine->getShownWinScreen().empty()) machine->onWinScreenClosed();
+    EXPECT_FALSE(machine->isSpinInProgress());
+    EXPECT_TRUE(machine->isTouchEnabledForPlay());
+}
+
 TEST_F(DiagonalReelSquareMachineTest, TheNextSpinEndsTheWinShow) {
     RandomSource::setScriptedSequence({0});
     DiagonalReelSquareMachine* machine = open();
