@@ -73,6 +73,11 @@ SYMBOLS = [
 # Name patterns, first match wins: (regular expression on the file's base name, lower case, without
 # "-hd"; kind). Kinds are the draw_* functions below.
 RULES = [
+    # The diagonal machine of "gears_of_fortune": its six triangle symbols (a lower half of a square, legs on
+    # the left and bottom edges; the machine turns it for an upper half), the strips' separator and the cogs.
+    (r"^item_0[1-6]_gears_of_fortune$", "diagonal_symbol"),
+    (r"^symbol_seperator_gears_of_fortune$", "diagonal_separator"),
+    (r"^special_item_cog_gears_of_fortune$", "cog"),
     # The dragon-eggs gallery of the adventure map's package: its cave and nest, the seven eggs (in colour held,
     # grey missing) with their white glow and the shell's shatter frames, the dragons' bodies and wings, the
     # The adventure challenge card (its bubble, bar, reward, medal halo and buttons) and the map's paged help.
@@ -3372,6 +3377,63 @@ def draw_map_decoration(cr, w, h, info):
     cr.fill()
 
 
+# ---- the diagonal machine (gears_of_fortune) ----------------------------------------------------------------
+
+def lower_half_path(cr, w, h, inset):
+    # Cairo's y grows downwards: the lower half's legs are the left and the bottom edge.
+    cr.move_to(inset, inset * 2.4)
+    cr.line_to(inset, h - inset)
+    cr.line_to(w - inset * 2.4, h - inset)
+    cr.close_path()
+
+
+def draw_diagonal_symbol(cr, w, h, info):
+    n = int(re.search(r"item_0(\d)", info.base).group(1))
+    colour = hsv((n - 1) / 6.0 + 0.03, 0.75, 0.95)
+    lower_half_path(cr, w, h, w * 0.04)
+    cr.set_source(vgrad(0, h, shade(colour, 1.15), shade(colour, 0.6)))
+    cr.fill_preserve()
+    set_rgb(cr, DARK)
+    cr.set_line_width(max(1.0, w * 0.04))
+    cr.stroke()
+    # The type's mark sits in the triangle's incircle, the number of its points telling the types apart.
+    cx, cy, r = w * 0.3, h * 0.7, w * 0.17
+    star_path(cr, cx, cy, r, r * 0.5, points=n + 2)
+    set_rgb(cr, WHITE, 0.9)
+    cr.fill_preserve()
+    set_rgb(cr, DARK)
+    cr.set_line_width(max(1.0, w * 0.02))
+    cr.stroke()
+
+
+def draw_diagonal_separator(cr, w, h, info):
+    lower_half_path(cr, w, h, w * 0.02)
+    set_rgb(cr, GOLD, 0.85)
+    cr.set_line_width(max(1.0, w * 0.03))
+    cr.stroke()
+
+
+def draw_cog(cr, w, h, info):
+    s = min(w, h)
+    cx, cy = w / 2, h / 2
+    teeth = 10
+    for i in range(teeth * 2):
+        a = i * math.pi / teeth
+        r = s * (0.48 if i % 2 == 0 else 0.38)
+        for da in (-0.12, 0.12):
+            x, y = cx + r * math.cos(a + da), cy + r * math.sin(a + da)
+            (cr.line_to if i or da > 0 else cr.move_to)(x, y)
+    cr.close_path()
+    cr.set_source(vgrad(0, h, GOLD, shade(GOLD, 0.55)))
+    cr.fill_preserve()
+    set_rgb(cr, DARK)
+    cr.set_line_width(max(1.0, s * 0.03))
+    cr.stroke()
+    cr.arc(cx, cy, s * 0.14, 0, 2 * math.pi)
+    set_rgb(cr, DARK)
+    cr.fill()
+
+
 KIND_DRAW = {
     "completed_medal": draw_completed_medal, "out_of_time": draw_out_of_time,
     "vip_item": draw_vip_item, "vip_reel_square": draw_vip_reel_square,
@@ -3417,6 +3479,8 @@ KIND_DRAW = {
     "player_marker": draw_player_marker, "player_picture": draw_player_picture,
     "chapter_complete": draw_chapter_complete,
 }
+KIND_DRAW.update({"diagonal_symbol": draw_diagonal_symbol, "diagonal_separator": draw_diagonal_separator,
+                  "cog": draw_cog})
 OPAQUE = {"background", "world_chapter"}
 
 

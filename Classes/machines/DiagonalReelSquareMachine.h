@@ -1,18 +1,202 @@
 #pragma once
-// The diagonal-reel square machine, as far as the offers need it: the out-of-coins popup a spin the balance
-// cannot pay opens over it (DynamicNoMoneyLayer::showOnScreen), one at a time, with the offers of
-// "not_enough_coins". The reels grow here with the machine. Game thread only.
+// The diagonal reel-square machine ("gears_of_fortune"): a board of 5 x 3 squares, each split along its
+// diagonal from the top-left to the bottom-right corner into a lower half (legs on the left and bottom
+// edges) and an upper half, 28 triangles in all ((0, 0)'s lower and (4, 2)'s upper half do not exist). Six
+// strips of DiagonalReelSymbol run diagonally across it, 21, 21, 20, 20, 21 and 21 symbols long; the first
+// 3, 5, 6, 6, 5 and 3 of each strip are on the board, the rest wait beyond it under the frame.
+//
+// How a player uses it: the spin (onSpin) charges the bet and slides every strip by 9, 8, 7, 7, 8 and 9
+// symbol steps, which brings the waiting symbols onto the board; the strips are refilled with new symbols
+// (those decide the next spin), and eleven fixed shapes of one symbol type pay (PATTERN_FULL_BLOCK to
+// PATTERN_WINGED_COLUMN, DiagonalReelsPatternWin). Shapes wholly inside another found shape do not pay,
+// except the cross and the winged column, which also start the bonus and the free spins. The wins pulse
+// above a darkened board until the next spin; the round win is paid when the show has started. Auto spin
+// (onAutoSpin) spins until it is switched off by a touch on the spin button's or the toggle's place.
+//
+// Every draw goes through RandomSource: symbols by fixed weights, one type boosted now and then for a whole
+// refill. Not a BaseStage and not a singleton. Game thread only.
 
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/Types.h"
+#include "machines/DiagonalReelSymbol.h"
+#include "machines/DiagonalReelsPatternWin.h"
 #include "nodes/Layer.h"
+
+namespace qx {
+class Action;
+class Menu;
+class Scene;
+class Sprite;
+}  // namespace qx
+
+enum DIAGONAL_REEL_SQUARE_MACHINE_SYMBOL_NEIGHBOR_TYPE {
+    NEIGHBOR_UP = 0,
+    NEIGHBOR_RIGHT = 1,
+    NEIGHBOR_DOWN = 2,
+    NEIGHBOR_LEFT = 3,
+};
+
+enum {
+    PATTERN_FULL_BLOCK = 0,
+    PATTERN_DIAGONAL_BLOCK = 1,
+    PATTERN_MIDDLE_ROW = 2,
+    PATTERN_CHEVRON = 3,
+    PATTERN_TWO_BY_TWO = 4,
+    PATTERN_COLUMN = 5,
+    PATTERN_SMALL_DIAGONAL_BLOCK = 6,
+    PATTERN_BIG_TRIANGLE = 7,
+    PATTERN_SQUARE = 8,
+    PATTERN_CROSS = 9,
+    PATTERN_WINGED_COLUMN = 10,
+};
 
 class DiagonalReelSquareMachine : public qx::Layer {
 public:
     static constexpr int kNoMoneyLayerZOrder = 21;
+    static constexpr int kReelCount = 6;
+    static constexpr int kPatternCount = 11;
+    static constexpr int kLineCount = 35;
+    // The boosted symbol type while no type is boosted.
+    static constexpr int kNoBoost = 7;
+    static constexpr int kSeparatorTag = 434525;
+    static constexpr int kOutOfCoinsTag = 434524;
+    static constexpr int kAutoSpinStopMenuTag = 434528;
+    static constexpr int kDarkeningOverlayZOrder = 2;
+    static constexpr const char* kSimulateSpinStartEvent = "DIAGONAL_REEL_SQUARE_MACHINE_SIMULATE_SPIN_START";
+    static constexpr const char* kOddsId = "ODDS_ID_DIAGONAL_REEL_SQUARE_MACHINE";
 
+    // Weights of symbol types 0 to 5: normal, of the boosted type, and the boost's one-in-n (0: never).
+    static const int m_nOdds[DiagonalReelSymbol::kTypeCount];
+    static const int m_nIncreasedOdds[DiagonalReelSymbol::kTypeCount];
+    static const int m_nOddsForMultiply[DiagonalReelSymbol::kTypeCount];
+
+    static qx::Scene* scene();
     static DiagonalReelSquareMachine* create();
+    // The machine is no singleton: always none.
+    static DiagonalReelSquareMachine* Instance() { return nullptr; }
+    bool init() override;
+    ~DiagonalReelSquareMachine() override;
 
+    // ---- reels and symbols -----------------------------------------------------------------------------
+    virtual void initReels(int count);
+    virtual void addSpecialFeaturesOnStage();
+    void update(float dt) override;
+    const std::string& getCurrentOddsID() const { return m_sOddsId; }
+    static qx::Vec2 getPositionForReel(int reel);
+    static int getReelLength(int reel);
+    static int getNumberOfResultSymbolsOnReel(int reel);
+    static int getResultSymbolCountOnReel(int reel) { return getNumberOfResultSymbolsOnReel(reel); }
+    static qx::Vec2 getZeroPositionOnReel(int) { return qx::Vec2(0.f, 0.f); }
+    qx::Size getSymbolDimentions() const { return m_symbolSize; }
+    static float getRotationOfSymbolOnReel(int reel, int row);
+    qx::Vec2 getInitialPositionForSymbolOnReel(int reel, int row) const;
+    DiagonalReelSymbol* getSymbolOnReel(int reel, int row) const;
+    static int getReelIndexForSymbol(const DiagonalReelSymbol* symbol);
+    static int getRowIndexForSymbol(const DiagonalReelSymbol* symbol);
+    static int getUniqueSymbolNumber(const DiagonalReelSymbol* symbol);
+    static bool isResultSymbol(const DiagonalReelSymbol* symbol);
+    static bool isCornerSymbol(const DiagonalReelSymbol* symbol);
+    static int getMaxSymbolsInColumn() { return 6; }
+    static int getMaxSymbolsInRow() { return 10; }
+    double getBet() const { return m_dBet; }
+    double getTotalBet() const { return m_dTotalBet; }
+    int getBetCurrency() const { return m_nBetCurrency; }
+    int getBetIndex() const { return m_nBetIndex; }
+    int64_t getShownGems() const { return m_lShownGems; }
+    int64_t getShownBlackDiamonds() const { return m_lShownBlackDiamonds; }
+    virtual void addSymbolSeperatorToSymbol(DiagonalReelSymbol* symbol);
+    virtual void setSymbolSeperatorState(bool shown, DiagonalReelSymbol* symbol);
+    virtual void setVirtualReelSeperatorOnReelState(bool shown, int reel);
+    virtual void setScaleOfSymbolsOnReel(int reel, float scale, float duration);
+    std::vector<DiagonalReelSymbol*> getResultSymbolsForReel(int reel) const;
+    virtual void cleanReelFromAllSymbolsButResult(int reel);
+    qx::Node* getReelNode(int reel) const;
+
+    // ---- the spin --------------------------------------------------------------------------------------
+    virtual void onSpin(qx::Ref* sender = nullptr);
+    virtual void simulateSpin();
+    virtual void onAutoSpin(qx::Ref* sender = nullptr);
+    virtual void stopAutoSpin(qx::Ref* sender = nullptr);
+    virtual int generateItemWithOdds();
+    static std::vector<int> getOddsAsVector(const int* table);
+    virtual void increaseOddsForSpecificSymbol();
+    virtual void resetOddsForSpecificSymbol() { m_nBoostedSymbolType = kNoBoost; }
+    int getBoostedSymbolType() const { return m_nBoostedSymbolType; }
+    void setBoostedSymbolType(int type) { m_nBoostedSymbolType = type; }
+    virtual void setResultSymbolsFromReels();
+    virtual void startReelMovement();
+    virtual void onReelMovementEnded();
+    virtual void resetReelPosition(int reel);
+    virtual void stopWinCoroutineIfRunning();
+    virtual void playSpecialEffectIfAny();
+    // The strip slide of a reel, in symbol steps: 9, 8, 7, 7, 8, 9.
+    static int getSlideStepsForReel(int reel);
+    bool isSpinInProgress() const { return m_bSpinInProgress; }
+    bool isTouchEnabledForPlay() const { return m_bTouchEnabled; }
+    bool isAutoSpinOn() const { return m_bAutoSpin; }
+    int getFreeSpinsRemaining() const { return m_nFreeSpinsRemaining; }
+    void setFreeSpinsRemaining(int count) { m_nFreeSpinsRemaining = count; }
+
+    // ---- win patterns ------------------------------------------------------------------------------------
+    DiagonalReelSymbol* getNeighborForSymbol(const DiagonalReelSymbol* symbol, int type) const;
+    DiagonalReelSymbol* getSecondNeighborForSymbol(const DiagonalReelSymbol* symbol, int first, int second) const;
+    std::vector<DiagonalReelSymbol*> getAllRelevantSymbolsForPattern(int pattern,
+                                                                     const DiagonalReelSymbol* symbol) const;
+    std::vector<DiagonalReelSymbol*> getSpeficifPatternStartsOnSymbol(const DiagonalReelSymbol* symbol,
+                                                                      int pattern) const;
+    std::vector<qx::RefPtr<DiagonalReelsPatternWin>> getAllPatternsStartingAtSymbol(
+        const DiagonalReelSymbol* symbol) const;
+    static bool isPatternContainedInPattern(const std::vector<DiagonalReelSymbol*>& a,
+                                            const std::vector<DiagonalReelSymbol*>& b);
+    static void sortPatterns(std::vector<qx::RefPtr<DiagonalReelsPatternWin>>& records);
+    std::vector<qx::RefPtr<DiagonalReelsPatternWin>> gatherMatchingSymbolsInPatterns() const;
+    static double getSymbolWinValueOnPattern(int pattern, int type);
+    double getBetInCoins() const;
+    virtual void addToRoundWin(const DiagonalReelsPatternWin* record);
+    static bool isSpecialWinPattern(int pattern) {
+        return pattern == PATTERN_CROSS || pattern == PATTERN_WINGED_COLUMN;
+    }
+    std::vector<qx::RefPtr<DiagonalReelsPatternWin>> getAllMatchingPatterns(int pattern) const;
+    double getRoundWin() const { return m_dRoundWin; }
+
+    // ---- win marking, win show and end of spin -----------------------------------------------------------
+    virtual void processMatchingSymbols();
+    virtual void addMatchingSymbolsToWin(const std::vector<qx::RefPtr<DiagonalReelsPatternWin>>& records);
+    bool isWonSpecialPatterns() const { return m_bBonusWon || m_bFreeSpinsWon; }
+    virtual void startWinCoroutineOnMatchingSymbols(const std::vector<qx::RefPtr<DiagonalReelsPatternWin>>& records);
+    virtual void markAllMatchingSymbols(const std::vector<qx::RefPtr<DiagonalReelsPatternWin>>& records, float t);
+    virtual void markAllMatchingSymbolsInPattern(const std::vector<DiagonalReelSymbol*>& symbols, float t);
+    virtual void markAllMatchingSymbolsInPatternsOneByOne(
+        const std::vector<qx::RefPtr<DiagonalReelsPatternWin>>& records, float t);
+    virtual void checkIfPreEndOfSpinEventShouldfire();
+    virtual void onSpinEnded();
+    virtual void checkIfPostEndOfSpinEventShouldfire();
+    virtual void onNextSpinActionAvailable();
+    // The bonus game and the free spins won this spin; the machine's bonus and free-spin screens grow here:
+    // for now each clears its flag and goes on with the end of the spin.
+    virtual void processBonusWon();
+    virtual void processFreeSpinsWon();
+    // The win screen chosen at the end of a spin: "vellora", "mega", "big" or "" (none), by the round win
+    // over the bet in coins. The win screens grow with the machine; their close goes on with
+    // checkIfPostEndOfSpinEventShouldfire, once.
+    std::string winScreenForRatio(double ratio) const;
+    virtual void showWinScreen(const std::string& which);
+    virtual void onWinScreenClosed();
+    const std::string& getShownWinScreen() const { return m_sShownWinScreen; }
+    const std::vector<qx::RefPtr<DiagonalReelsPatternWin>>& getWinningPatterns() const { return m_vWinningPatterns; }
+    qx::Sprite* getDarkeningOverlay() const { return m_pDarkeningOverlay; }
+    bool isBonusWon() const { return m_bBonusWon; }
+    bool isFreeSpinsWon() const { return m_bFreeSpinsWon; }
+    int getBonusPatternCount() const { return m_nBonusPatternCount; }
+    int getFreeSpinPatternCount() const { return m_nFreeSpinPatternCount; }
+
+    // ---- the out-of-coins popup ----------------------------------------------------------------------------
     virtual void onNoMoreCoins();
-    // The popup's close and its buy button: the popup goes (the machine's store grows with the machine).
+    // The popup's close and its buy button: the popup goes and the buttons come back (the machine's store
+    // grows with the machine).
     virtual void onNoMoneyLayerClosed();
     virtual void onNoMoneyOpenStore();
     qx::Node* getNoMoneyLayer() const { return m_pNoMoneyLayer.get(); }
@@ -20,5 +204,47 @@ public:
 protected:
     DiagonalReelSquareMachine() = default;
 
+    virtual void setTouchForPlay(bool enabled);
+    // "NOT_ENOUGH_COINS" with the theme, the currency, the total bet and the three balances.
+    virtual void reportNotEnoughCurrency();
+    // The stored bet held inside the currency's bet table, and its index.
+    virtual void holdBetInsideTable();
+    // The reel's symbols on its strip, tags 0 to length - 1 (those present).
+    std::vector<DiagonalReelSymbol*> stripSymbols(int reel) const;
+    DiagonalReelSymbol* makeStripSymbol(int reel, int row);
+
+    qx::Size m_windowSize;
+    qx::Size m_symbolSize;
+    bool m_bSpinInProgress = false;
+    bool m_bLevelUpDue = false;
+    bool m_bTouchEnabled = true;
+    bool m_bAutoSpin = false;
+    bool m_bWinSoundOn = true;
+    int m_nBetCurrency = 0;
+    double m_dBet = 0.0;
+    int m_nBetIndex = 0;
+    double m_dTotalBet = 0.0;
+    double m_dRoundWin = 0.0;
+    int m_nLineCount = kLineCount;
+    int m_nFreeSpinsRemaining = 0;
+    int64_t m_lShownGems = 0;
+    int64_t m_lShownBlackDiamonds = 0;
+    bool m_bFreeSpinsWon = false;
+    int m_nFreeSpinPatternCount = 0;
+    bool m_bBonusWon = false;
+    int m_nBonusPatternCount = 0;
+    bool m_bSpecialPatternWon = false;
+    int m_nBoostedSymbolType = kNoBoost;
+    std::string m_sOddsId;
+    std::string m_sShownWinScreen;
+    std::vector<qx::Node*> m_vReels;
+    std::vector<std::vector<DiagonalReelSymbol*>> m_vResultSymbols;
+    std::vector<qx::RefPtr<DiagonalReelsPatternWin>> m_vWinningPatterns;
+    qx::RefPtr<qx::Action> m_pWinShowAction;
+    // Bumped when the win show stops: a one-by-one mark of an earlier show finds it changed and does nothing.
+    unsigned m_nWinShowGeneration = 0;
+    qx::Sprite* m_pDarkeningOverlay = nullptr;
+    qx::Sprite* m_pRightCog = nullptr;
+    qx::Sprite* m_pLeftCog = nullptr;
     qx::RefPtr<qx::Node> m_pNoMoneyLayer;
 };

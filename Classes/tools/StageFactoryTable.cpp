@@ -14,6 +14,7 @@
 #include "machines/CascadingSymbolsStage.h"
 #include "machines/ChristmasWorkShopCascadingStage.h"
 #include "machines/ConstantReelsStage.h"
+#include "machines/DiagonalReelSquareMachine.h"
 #include "machines/ExpandingWildsStage.h"
 #include "machines/FirefighterStage.h"
 #include "machines/GameBoardStage.h"
@@ -390,6 +391,10 @@ qx::Scene* buildHauntedHouseStage(const std::string&) {
     return HauntedHouseStage::scene();
 }
 
+qx::Scene* buildDiagonalReelSquareMachine(const std::string&) {
+    return DiagonalReelSquareMachine::scene();
+}
+
 qx::Scene* buildAdventureMap(const std::string& tag) {
     return AdventureMapLayer::sceneWithTag(tag);
 }
@@ -424,7 +429,8 @@ const std::vector<DispatchRow>& dispatchRows() {
         {AppSettings::isSuperFastTheme, {"SuperFastStage", true, buildSuperFastStage, nullptr}},
         {AppSettings::isShuffleStage, {"ShuffleStage", true, buildShuffleStage, nullptr}},
         {AppSettings::isMatchAnyStage, {"MatchAnyMachine", false, buildMatchAnyMachine, nullptr}},
-        {AppSettings::isDiagonalReelSquareMachine, {"DiagonalReelSquareMachine", false, nullptr, nullptr}},
+        {AppSettings::isDiagonalReelSquareMachine,
+         {"DiagonalReelSquareMachine", false, buildDiagonalReelSquareMachine, nullptr}},
         {AppSettings::isRetroStyleMachineReels, {"RetroStyleSlotMachine", true, buildRetroStyleSlotMachine, nullptr}},
         {AppSettings::isReSpinStage, {"ReSpinMachine", true, buildReSpinMachine, nullptr}},
         {AppSettings::isInstantJackpotMachine, {"InstantJackpotStage", true, buildInstantJackpotStage, nullptr}},

@@ -28,6 +28,7 @@
 #include "machines/CascadingSymbolStageWithSideExperienceEntryPoints.h"
 #include "machines/CascadingSymbolsStage.h"
 #include "machines/ConstantReelsStage.h"
+#include "machines/DiagonalReelSquareMachine.h"
 #include "machines/ExpandingWildsStage.h"
 #include "machines/FirefighterStage.h"
 #include "machines/GameBoardStage.h"
@@ -399,10 +400,14 @@ TEST_F(StageFactoryTest, OneTagOfEveryScreenOpens) {
             EXPECT_EQ(logCount("opens the plain stage until"), standIns);
             continue;
         }
-        if (screen == "ChristmasWorkShopCascadingStage") {
-            // The workshop is opened from the Christmas home, which the factory opens.
+        if (screen == "DiagonalReelSquareMachine" || screen == "ChristmasWorkShopCascadingStage") {
+            // The diagonal machine is a screen of its own, without a stage's reels; the workshop is opened from
+            // the Christmas home, which the factory opens.
             ASSERT_EQ(scene->getChildrenCount(), 1u);
-            EXPECT_NE(dynamic_cast<ChristmasHomeLayer*>(scene->getChildren()[0]), nullptr);
+            qx::Node* shown = scene->getChildren()[0];
+            EXPECT_TRUE(screen == "DiagonalReelSquareMachine"
+                            ? dynamic_cast<DiagonalReelSquareMachine*>(shown) != nullptr
+                            : dynamic_cast<ChristmasHomeLayer*>(shown) != nullptr);
             EXPECT_EQ(stageIn(scene), nullptr);
             EXPECT_EQ(logCount("opens the plain stage until"), standIns);
             continue;
@@ -532,11 +537,20 @@ TEST_F(StageFactoryTest, AdminFreeSpinsThatGrantNothingStayStored) {
         AppSettings::setDidSeeBetWithGemWinCoinsPopupForStage(c.open, true);
         AppSettings::setDidSeeBetWithBlackDiamondsWinCoinsPopupForStage(c.open, true);
         qx::Scene* scene = openAndFinish(c.open);
+        EXPECT_EQ(storedAdminFreeSpins(), stored);
+        if (AppSettings::isDiagonalReelSquareMachine(c.open)) {
+            // A grid machine of its own: no admin free spins either, and the player may spin.
+            ASSERT_EQ(scene->getChildrenCount(), 1u);
+            auto* machine = dynamic_cast<DiagonalReelSquareMachine*>(scene->getChildren()[0]);
+            ASSERT_NE(machine, nullptr);
+            EXPECT_EQ(machine->getFreeSpinsRemaining(), 0);
+            EXPECT_TRUE(machine->isTouchEnabledForPlay());
+            continue;
+        }
         BaseStage* stage = stageIn(scene);
         ASSERT_NE(stage, nullptr);
         EXPECT_EQ(stage->getFreeSpinsLeft(), 0);
         EXPECT_TRUE(stage->areButtonsEnabled());
-        EXPECT_EQ(storedAdminFreeSpins(), stored);
     }
 }
 
