@@ -44,6 +44,11 @@ void DiagonalReelSquareMachine::onSpin(Ref*) {
 }
 
 void DiagonalReelSquareMachine::simulateSpin() {
+    // One spin at a time: auto spin switched on while the strips slide, say, would slide them twice over.
+    if (m_bSpinInProgress) {
+        SmartLogger::log("DiagonalReelSquareMachine::simulateSpin - a spin is running: no second one");
+        return;
+    }
     NotificationCenter::getInstance()->postNotification(kSimulateSpinStartEvent);
     setResultSymbolsFromReels();
     stopWinCoroutineIfRunning();
@@ -202,6 +207,8 @@ void DiagonalReelSquareMachine::playSpecialEffectIfAny() {
 
 void DiagonalReelSquareMachine::onAutoSpin(Ref*) {
     m_bAutoSpin = !m_bAutoSpin;
+    // The stop area lives exactly while auto spin is on, whichever way it is switched.
+    if (Node* menu = getChildByTag(kAutoSpinStopMenuTag)) menu->removeFromParentAndCleanup(true);
     if (!m_bAutoSpin) return;
     AnalyticX::reportQXEvent("AUTO_SPIN_PRESS");
     // While auto spin runs, a touch on the spin button's or the toggle's place stops it.
@@ -220,8 +227,7 @@ void DiagonalReelSquareMachine::onAutoSpin(Ref*) {
 }
 
 void DiagonalReelSquareMachine::stopAutoSpin(Ref*) {
-    if (Node* menu = getChildByTag(kAutoSpinStopMenuTag)) menu->removeFromParentAndCleanup(true);
-    onAutoSpin(nullptr);
+    if (m_bAutoSpin) onAutoSpin(nullptr);
 }
 
 void DiagonalReelSquareMachine::reportNotEnoughCurrency() {

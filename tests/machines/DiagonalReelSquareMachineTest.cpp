@@ -476,6 +476,15 @@ TEST_F(DiagonalReelSquareMachineTest, AutoSpinRunsUntilATouchStopsIt) {
         last = g_rMyBlackDiamonds;
     }
     EXPECT_GE(spins, 2);
+    // Auto spin switched off and on again while a spin runs starts no second spin beside it.
+    if (!machine->isSpinInProgress()) machine->simulateSpin();
+    ASSERT_TRUE(machine->isSpinInProgress());
+    const int64_t before = g_rMyBlackDiamonds;
+    machine->onAutoSpin();
+    machine->onAutoSpin();
+    machine->simulateSpin();
+    EXPECT_EQ(g_rMyBlackDiamonds, before);
+    EXPECT_EQ(machine->getReelNode(0)->getNumberOfRunningActions(), 1u) << "one slide on the strip";
     const qx::Size window = qx::Director::getInstance()->getVisibleSize();
     tap(qx::Vec2(window.width / 2.f, window.height / 2.f));
     EXPECT_FALSE(machine->isAutoSpinOn());
