@@ -237,6 +237,8 @@ protected:
     int m_nBonusPatternCount = 0;
     bool m_bSpecialPatternWon = false;
     int m_nBoostedSymbolType = kNoBoost;
+    static constexpr unsigned kNoSound = static_cast<unsigned>(-1);
+    unsigned m_nReelSoundId = kNoSound;
     std::string m_sOddsId;
     std::string m_sShownWinScreen;
     std::vector<qx::Node*> m_vReels;

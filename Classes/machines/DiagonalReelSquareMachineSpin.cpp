@@ -20,6 +20,7 @@
 #include "stage/GameStats.h"
 #include "tools/AnalyticX.h"
 #include "tools/RandomSource.h"
+#include "tools/SoundHelper.h"
 #include "tools/TZFuncHelper.h"
 #include "tools/Tools.h"
 
@@ -105,6 +106,7 @@ void DiagonalReelSquareMachine::simulateSpin() {
         --m_nFreeSpinsRemaining;
     }
     g_rSumTotalBet += static_cast<float>(m_dTotalBet);
+    if (GameApplication::actionNode) GameApplication::actionNode->saveHistoryVariables();
     startReelMovement();
 }
 
@@ -126,6 +128,9 @@ int DiagonalReelSquareMachine::getSlideStepsForReel(int reel) {
 }
 
 void DiagonalReelSquareMachine::startReelMovement() {
+    if (SoundHelper* sound = getSharedSoundHelper()) {
+        m_nReelSoundId = sound->playStageEffectLooped("reel_spin_sound.mp3", g_sCurrentTheme);
+    }
     const int count = static_cast<int>(m_vReels.size());
     for (int i = 0; i < count; ++i) {
         Node* node = m_vReels[i];
@@ -175,6 +180,8 @@ void DiagonalReelSquareMachine::increaseOddsForSpecificSymbol() {
 }
 
 void DiagonalReelSquareMachine::onReelMovementEnded() {
+    if (SoundHelper* sound = getSharedSoundHelper()) sound->stopEffect(m_nReelSoundId);
+    m_nReelSoundId = kNoSound;
     increaseOddsForSpecificSymbol();
     for (int i = 0; i < static_cast<int>(m_vReels.size()); ++i) {
         setVirtualReelSeperatorOnReelState(false, i);

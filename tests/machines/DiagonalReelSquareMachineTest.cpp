@@ -393,6 +393,7 @@ TEST_F(DiagonalReelSquareMachineTest, FundsAndFreeSpins) {
         EXPECT_EQ(g_rMyBlackDiamonds, c.diamonds - c.charged);
         EXPECT_EQ(machine->getFreeSpinsRemaining(), c.freeSpinsAfter);
         EXPECT_EQ(machine->isSpinInProgress(), c.spins);
+        EXPECT_EQ(machine->isTouchEnabledForPlay(), !c.spins) << "a refused spin gives the buttons back";
         advanceSeconds(1.0);
         EXPECT_EQ(machine->getReelNode(0)->getPosition() != start, c.spins) << "the strips move only when charged";
         machine->removeFromParent();
