@@ -10,6 +10,7 @@
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "store/DynamicNoMoneyLayer.h"
+#include "tools/SoundHelper.h"
 #include "tools/StandInPicture.h"
 #include "tools/Tools.h"
 
@@ -57,7 +58,12 @@ DiagonalReelSquareMachine* DiagonalReelSquareMachine::create() {
     return nullptr;
 }
 
-DiagonalReelSquareMachine::~DiagonalReelSquareMachine() = default;
+DiagonalReelSquareMachine::~DiagonalReelSquareMachine() {
+    // A player who leaves while the strips slide leaves no reel sound looping behind.
+    if (m_nReelSoundId != kNoSound) {
+        if (SoundHelper* sound = getSharedSoundHelper()) sound->stopEffect(m_nReelSoundId);
+    }
+}
 
 bool DiagonalReelSquareMachine::init() {
     if (!Layer::init()) return false;

@@ -11,7 +11,9 @@
 // PATTERN_WINGED_COLUMN, DiagonalReelsPatternWin). Shapes wholly inside another found shape do not pay,
 // except the cross and the winged column, which also start the bonus and the free spins. The wins pulse
 // above a darkened board until the next spin; the round win is paid when the show has started. Auto spin
-// (onAutoSpin) spins until it is switched off by a touch on the spin button's or the toggle's place.
+// (onAutoSpin) spins until it is switched off by a touch on its stop area (the menu tagged
+// kAutoSpinStopMenuTag, 434528, over the window until the machine's own buttons come). A win screen waits
+// for its close (onWinScreenClosed), which goes on once however often it arrives.
 //
 // Every draw goes through RandomSource: symbols by fixed weights, one type boosted now and then for a whole
 // refill. Not a BaseStage and not a singleton. Game thread only.
@@ -235,6 +237,8 @@ protected:
     int m_nBonusPatternCount = 0;
     bool m_bSpecialPatternWon = false;
     int m_nBoostedSymbolType = kNoBoost;
+    static constexpr unsigned kNoSound = static_cast<unsigned>(-1);
+    unsigned m_nReelSoundId = kNoSound;
     std::string m_sOddsId;
     std::string m_sShownWinScreen;
     std::vector<qx::Node*> m_vReels;

@@ -20,6 +20,7 @@
 #include "stage/GameStats.h"
 #include "tools/AnalyticX.h"
 #include "tools/RandomSource.h"
+#include "tools/SoundHelper.h"
 #include "tools/TZFuncHelper.h"
 #include "tools/Tools.h"
 
@@ -44,6 +45,11 @@ void DiagonalReelSquareMachine::onSpin(Ref*) {
 }
 
 void DiagonalReelSquareMachine::simulateSpin() {
+    // One spin at a time: auto spin switched on while the strips slide, say, would slide them twice over.
+    if (m_bSpinInProgress) {
+        SmartLogger::log("DiagonalReelSquareMachine::simulateSpin - a spin is running: no second one");
+        return;
+    }
     NotificationCenter::getInstance()->postNotification(kSimulateSpinStartEvent);
     setResultSymbolsFromReels();
     stopWinCoroutineIfRunning();
@@ -100,6 +106,7 @@ void DiagonalReelSquareMachine::simulateSpin() {
         --m_nFreeSpinsRemaining;
     }
     g_rSumTotalBet += static_cast<float>(m_dTotalBet);
+    if (GameApplication::actionNode) GameApplication::actionNode->saveHistoryVariables();
     startReelMovement();
 }
 
@@ -121,6 +128,9 @@ int DiagonalReelSquareMachine::getSlideStepsForReel(int reel) {
 }
 
 void DiagonalReelSquareMachine::startReelMovement() {
+    if (SoundHelper* sound = getSharedSoundHelper()) {
+        m_nReelSoundId = sound->playStageEffectLooped("reel_spin_sound.mp3", g_sCurrentTheme);
+    }
     const int count = static_cast<int>(m_vReels.size());
     for (int i = 0; i < count; ++i) {
         Node* node = m_vReels[i];
@@ -170,6 +180,8 @@ void DiagonalReelSquareMachine::increaseOddsForSpecificSymbol() {
 }
 
 void DiagonalReelSquareMachine::onReelMovementEnded() {
+    if (SoundHelper* sound = getSharedSoundHelper()) sound->stopEffect(m_nReelSoundId);
+    m_nReelSoundId = kNoSound;
     increaseOddsForSpecificSymbol();
     for (int i = 0; i < static_cast<int>(m_vReels.size()); ++i) {
         setVirtualReelSeperatorOnReelState(false, i);
@@ -202,6 +214,8 @@ void DiagonalReelSquareMachine::playSpecialEffectIfAny() {
 
 void DiagonalReelSquareMachine::onAutoSpin(Ref*) {
     m_bAutoSpin = !m_bAutoSpin;
+    // The stop area lives exactly while auto spin is on, whichever way it is switched.
+    if (Node* menu = getChildByTag(kAutoSpinStopMenuTag)) menu->removeFromParentAndCleanup(true);
     if (!m_bAutoSpin) return;
     AnalyticX::reportQXEvent("AUTO_SPIN_PRESS");
     // While auto spin runs, a touch on the spin button's or the toggle's place stops it.
@@ -220,8 +234,7 @@ void DiagonalReelSquareMachine::onAutoSpin(Ref*) {
 }
 
 void DiagonalReelSquareMachine::stopAutoSpin(Ref*) {
-    if (Node* menu = getChildByTag(kAutoSpinStopMenuTag)) menu->removeFromParentAndCleanup(true);
-    onAutoSpin(nullptr);
+    if (m_bAutoSpin) onAutoSpin(nullptr);
 }
 
 void DiagonalReelSquareMachine::reportNotEnoughCurrency() {

@@ -10,6 +10,7 @@
 #include "net/SmartLogger.h"
 #include "net/TaskManager.h"
 #include "sprites/Sprite.h"
+#include "tools/SoundHelper.h"
 #include "tools/TZFuncHelper.h"
 #include "tools/Tools.h"
 
@@ -140,6 +141,7 @@ void DiagonalReelSquareMachine::stopWinCoroutineIfRunning() {
 }
 
 void DiagonalReelSquareMachine::checkIfPreEndOfSpinEventShouldfire() {
+    if (SoundHelper* sound = getSharedSoundHelper()) sound->fadeOutMusic(this);
     if (m_bBonusWon) {
         processBonusWon();
         return;

@@ -75,6 +75,20 @@ protected:
         return halves;
     }
 
+    // Types for the symbols waiting beyond the board, by the half each will fill after the next spin: every
+    // lower half `lower` and every upper half `upper` unless listed (a square of two types wins nothing).
+    void setNextBoard(DiagonalReelSquareMachine* machine, const std::map<BoardHalf, int>& types, int lower = 1,
+                      int upper = 2) {
+        for (int reel = 0; reel < 6; ++reel) {
+            for (int row = 0; row < kResults[reel]; ++row) {
+                const BoardHalf half = halfOf(machine->getSymbolOnReel(reel, row));
+                const auto listed = types.find(half);
+                const int type = listed != types.end() ? listed->second : half.upper ? upper : lower;
+                machine->getSymbolOnReel(reel, kLengths[reel] - kResults[reel] + row)->setSymbolType(type);
+            }
+        }
+    }
+
     qx::Scene* scene = nullptr;
 };
 
@@ -379,10 +393,69 @@ TEST_F(DiagonalReelSquareMachineTest, FundsAndFreeSpins) {
         EXPECT_EQ(g_rMyBlackDiamonds, c.diamonds - c.charged);
         EXPECT_EQ(machine->getFreeSpinsRemaining(), c.freeSpinsAfter);
         EXPECT_EQ(machine->isSpinInProgress(), c.spins);
+        EXPECT_EQ(machine->isTouchEnabledForPlay(), !c.spins) << "a refused spin gives the buttons back";
         advanceSeconds(1.0);
         EXPECT_EQ(machine->getReelNode(0)->getPosition() != start, c.spins) << "the strips move only when charged";
         machine->removeFromParent();
     }
+}
+
+TEST_F(DiagonalReelSquareMachineTest, ShapesInsideAWinningShapeDoNotPay) {
+    auto column = [](std::map<BoardHalf, int>& m, int c) {
+        for (int r = 0; r < 3; ++r) m[{c, r, false}] = m[{c, r, true}] = 0;
+    };
+    auto row1 = [](std::map<BoardHalf, int>& m, int from, int to) {
+        for (int c = from; c <= to; ++c) m[{c, 1, false}] = m[{c, 1, true}] = 0;
+    };
+    std::map<BoardHalf, int> cross;
+    column(cross, 2);
+    row1(cross, 1, 3);
+    std::map<BoardHalf, int> winged;
+    column(winged, 2);
+    winged[{1, 0, true}] = winged[{3, 2, false}] = 0;
+    std::map<BoardHalf, int> square;
+    square[{2, 1, false}] = square[{2, 1, true}] = 3;
+    struct Case {
+        const char* name;
+        std::map<BoardHalf, int> types;
+        std::multiset<int> patterns;
+        double value;
+    };
+    const Case cases[] = {
+        {"no win", {}, {}, 0},
+        {"a square", square, {PATTERN_SQUARE}, 130},
+        {"a cross holds its column and squares", cross, {PATTERN_CROSS}, 1300},
+        {"a winged column holds its column", winged, {PATTERN_WINGED_COLUMN}, 1100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RandomSource::seed(11);
+        DiagonalReelSquareMachine* machine = open();
+        ASSERT_NE(machine, nullptr);
+        setNextBoard(machine, c.types);
+        machine->onSpin();
+        advanceSeconds(kSpinTime);
+        std::multiset<int> patterns;
+        for (const auto& record : machine->getWinningPatterns()) patterns.insert(record->getWinPattern());
+        EXPECT_EQ(patterns, c.patterns);
+        EXPECT_DOUBLE_EQ(machine->getRoundWin(), c.value * machine->getBetInCoins());
+        machine->removeFromParent();
+    }
+
+    // Two crosses that share squares both pay; no square inside them pays.
+    std::map<BoardHalf, int> two;
+    column(two, 1);
+    column(two, 2);
+    row1(two, 0, 3);
+    RandomSource::seed(11);
+    DiagonalReelSquareMachine* machine = open();
+    ASSERT_NE(machine, nullptr);
+    setNextBoard(machine, two);
+    machine->onSpin();
+    advanceSeconds(kSpinTime);
+    EXPECT_EQ(machine->getAllMatchingPatterns(PATTERN_CROSS).size(), 2u);
+    EXPECT_TRUE(machine->getAllMatchingPatterns(PATTERN_SQUARE).empty());
+    EXPECT_TRUE(machine->getAllMatchingPatterns(PATTERN_COLUMN).empty());
 }
 
 TEST_F(DiagonalReelSquareMachineTest, AutoSpinRunsUntilATouchStopsIt) {
@@ -404,6 +477,15 @@ TEST_F(DiagonalReelSquareMachineTest, AutoSpinRunsUntilATouchStopsIt) {
         last = g_rMyBlackDiamonds;
     }
     EXPECT_GE(spins, 2);
+    // Auto spin switched off and on again while a spin runs starts no second spin beside it.
+    if (!machine->isSpinInProgress()) machine->simulateSpin();
+    ASSERT_TRUE(machine->isSpinInProgress());
+    const int64_t before = g_rMyBlackDiamonds;
+    machine->onAutoSpin();
+    machine->onAutoSpin();
+    machine->simulateSpin();
+    EXPECT_EQ(g_rMyBlackDiamonds, before);
+    EXPECT_EQ(machine->getReelNode(0)->getNumberOfRunningActions(), 1u) << "one slide on the strip";
     const qx::Size window = qx::Director::getInstance()->getVisibleSize();
     tap(qx::Vec2(window.width / 2.f, window.height / 2.f));
     EXPECT_FALSE(machine->isAutoSpinOn());
