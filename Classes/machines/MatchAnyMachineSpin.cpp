@@ -265,6 +265,8 @@ void MatchAnyMachine::simulateSpin() {
     m_nCollectedSpecial = {{0, 0, 0}};
     GameStats::incrementTotalSpinsEver();
     ++g_nSpinCount;
+    // Every eighth spin asks for the odds again (a simulation does not).
+    if (g_nSpinCount % 8 == 0 && m_bVisualMode) getGameOdds();
     if (m_nScatterSpinsLeft >= 1) {
         g_eSpinType = 1;
         --m_nScatterSpinsLeft;
