@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <limits>
 
 #include "actions/Actions.h"
@@ -39,12 +38,6 @@ constexpr int kLines = 36;
 constexpr int kRejectedCandidatesBeforeAnyTaken = 100;
 // Placed specials allowed of one kind in one spin.
 constexpr int kSpecialLimit = 5;
-
-std::string sixDecimals(double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.6f", value);
-    return text;
-}
 
 // A decimal from a number or a text; false for another type or a value that is not finite.
 bool readDecimal(const rapidjson::Value& value, double& out) {
@@ -169,9 +162,10 @@ void MatchAnyMachine::getGameOdds() {
     if (m_bOddsRequestInFlight) return;
     m_bOddsRequestInFlight = true;
     std::map<std::string, std::string> fields = AppSettings::getDefaultServerParams();
-    fields["coins"] = sixDecimals(g_rMyBalance);
+    // std::to_string of a double writes six fraction digits.
+    fields["coins"] = std::to_string(g_rMyBalance);
     fields["score"] = std::to_string(Tools::roundedToLongLong(g_rSumTotalBet));
-    fields["bet"] = sixDecimals(m_dBet);
+    fields["bet"] = std::to_string(m_dBet);
     fields["lines"] = std::to_string(kLines);
     fields["openid"] = Tools::getIMEI();
     fields["spinssincelaunch"] = std::to_string(g_nSpinCount);
@@ -271,6 +265,8 @@ void MatchAnyMachine::simulateSpin() {
     m_nCollectedSpecial = {{0, 0, 0}};
     GameStats::incrementTotalSpinsEver();
     ++g_nSpinCount;
+    // Every eighth spin asks for the odds again (a simulation does not).
+    if (g_nSpinCount % 8 == 0 && m_bVisualMode) getGameOdds();
     if (m_nScatterSpinsLeft >= 1) {
         g_eSpinType = 1;
         --m_nScatterSpinsLeft;

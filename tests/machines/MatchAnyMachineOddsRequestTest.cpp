@@ -47,4 +47,27 @@ TEST_F(MatchAnyMachineOddsRequestTest, OneRequestAtATimeWithTheMachinesFields) {
     ASSERT_TRUE(advanceUntil([&] { return server.requestsTo(MatchAnyMachine::kOddsEndpoint).size() == 2u; }));
 }
 
+TEST_F(MatchAnyMachineOddsRequestTest, EveryEighthSpinWithPicturesAsksForTheOddsAgain) {
+    ASSERT_TRUE(startServer());
+    g_sCurrentTheme = "dragon_match";
+    qxtest::putWallet(1000000.0, 0, 0);
+    MatchAnyMachine* machine = MatchAnyMachine::create();
+    ASSERT_NE(machine, nullptr);
+    runScene()->addChild(machine);
+    machine->setBets(1.0, 36.0);
+    const struct {
+        bool visual;
+        int spinsBefore;
+        bool asks;
+    } cases[] = {{true, 7, true}, {true, 8, false}, {false, 15, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.spinsBefore);
+        ASSERT_TRUE(advanceUntil([&] { return !machine->isOddsRequestInFlight() && !machine->isSpinInProgress(); }));
+        machine->setVisualMode(c.visual);
+        g_nSpinCount = c.spinsBefore;
+        machine->simulateSpin();
+        EXPECT_EQ(machine->isOddsRequestInFlight(), c.asks);
+    }
+}
+
 }  // namespace

@@ -29,6 +29,7 @@
 #include "data/Values.h"
 #include "features/LotteryDudeManagerService.h"
 #include "lobby/EmailPromoLayer.h"
+#include "machines/MatchAnyMachine.h"
 #include "net/HttpResponse.h"
 #include "net/PendingGift.h"
 #include "net/StoreCatalogueFixture.h"
@@ -587,4 +588,22 @@ TEST_F(TestServerRepliesTest, TheCoinStoreSellsThreeBlackDiamondPacks) {
         EXPECT_EQ(pack->getBlackDiamondPackIdentifier(), kPacks[i].product) << i;
         EXPECT_EQ(pack->getBlackDiamonds(), kPacks[i].blackDiamonds) << i;
     }
+}
+
+TEST_F(TestServerRepliesTest, TheMatchAnyOddsAreTheCompiledInOnes) {
+    g_sCurrentTheme = "dragon_match";
+    MatchAnyMachine* machine = MatchAnyMachine::create();
+    ASSERT_NE(machine, nullptr);
+    qx::RefPtr<MatchAnyMachine> keep(machine);
+    machine->getGameOddsResponse(HttpResponse::create(
+        200,
+        R"({"non_win_drop_rate":9,"should_generate_wilds":false,"wild_drop_rate":3,"wild_amount_drop_odds":[1],"odds_id":"X"})",
+        MatchAnyMachine::kOddsNotification));
+    machine->getGameOddsResponse(
+        HttpResponse::create(200, cannedBody(MatchAnyMachine::kOddsEndpoint), MatchAnyMachine::kOddsNotification));
+    EXPECT_DOUBLE_EQ(machine->getNonWinDropRate(), MatchAnyMachine::kDefaultNonWinDropRate);
+    EXPECT_TRUE(machine->getShouldGenerateWilds());
+    EXPECT_EQ(machine->getWildDropRate(), MatchAnyMachine::kDefaultWildDropRate);
+    EXPECT_EQ(machine->getWildOdds(), MatchAnyMachine::defaultWildOdds());
+    EXPECT_EQ(machine->getCurrentOddsID(), MatchAnyMachine::kDefaultOddsId);
 }

@@ -173,6 +173,13 @@ const std::vector<CannedReply>& cannedReplies() {
             {"firefighter/getfirefighterdifficultyandwins.php",
              {{"wins", {100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100}},
               {"difficulty", {200, 240, 288, 348, 420, 450, 450, 450, 450, 450, 450}}}},
+            // The match-any machine's odds: the compiled-in ones.
+            {"MatchAnyMachine/getmachineodds.php",
+             {{"non_win_drop_rate", 52},
+              {"should_generate_wilds", true},
+              {"wild_drop_rate", 10},
+              {"wild_amount_drop_odds", {40, 25, 15, 10, 7, 3}},
+              {"odds_id", "MATCH_ANY_6X6"}}},
             // The haunted house's odds: the compiled-in ones.
             {"haunted/gethauntedodds.php",
              {{"data",
