@@ -10,10 +10,8 @@
 #include "NumberText.h"
 #include "SceneQuery.h"
 #include "adventure/AdventureMapFirstExperienceLayer.h"
-#include "data/Array.h"
 #include "adventure/AdventureMapLayer.h"
 #include "adventure/AdventureMapStage.h"
-#include "sprites/Sprite.h"
 #include "adventure/AdventureModeChallenge.h"
 #include "adventure/AdventureModeChallengeManager.h"
 #include "app/ModalLayer.h"
@@ -41,6 +39,7 @@
 #include "platform/KeyValueStore.h"
 #include "platform/PackageManifest.h"
 #include "platform/SyncCounters.h"
+#include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "stage/SpinOptionsLayer.h"
 #include "tools/RandomSource.h"
@@ -560,13 +559,7 @@ bool SessionPlayer::leaveMap(AdventureMapLayer* map) {
         _host.frame();
         if (AdventureMapLayer::instance() != map) break;
     }
-    qx::Node* home = nullptr;
-    if (AdventureMapLayer::instance() == map) {
-        for (qx::Ref* object : *map->getUIElements()) {
-            auto* button = static_cast<qx::Node*>(object);
-            if (button->getTag() == AdventureMapLayer::kHomeButtonTag) home = button;
-        }
-    }
+    qx::Node* home = AdventureMapLayer::instance() == map ? map->getHomeButton() : nullptr;
     if (!home || !home->getParent() || !home->isVisibleInTree() || map->isBusy() || !map->isMapTouchEnabled()) {
         _host.fail("leave-machine: the map's home button is not there to tap (" + _host.holdingPopups() + ")");
         return false;

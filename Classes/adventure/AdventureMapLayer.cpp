@@ -1215,13 +1215,6 @@ constexpr MenuButtonPlace kMenuButtonPlaces[kMenuButtons] = {
 };
 constexpr float kConnectedOpenX = 0.67f;
 
-qx::Dictionary* locationParameters(const std::string& location, const char* currency = nullptr) {
-    qx::Dictionary* parameters = qx::Dictionary::create();
-    parameters->setObject(qx::String::create(location), "location");
-    if (currency) parameters->setObject(qx::String::create(currency), "currency");
-    return parameters;
-}
-
 // A whole-number counter a thirtieth of the way (at least one) towards the value.
 double countTowards(double shown, int64_t value) {
     const auto current = static_cast<int64_t>(shown);
@@ -1626,7 +1619,7 @@ void AdventureMapLayer::dispCoinStoreLayer() {
     const bool vip = AppSettings::getIsVIPUnlocked();
     Tools::logEvent(vip ? "opened vip coin store from adventure map" : "opened coin store from adventure map");
     AnalyticX::reportQXEvent("COIN_STORE_OPEN", "parameters",
-                             locationParameters(vip ? "vip_adventure_map" : kStoreSource));
+                             AnalyticX::locationParameters(vip ? "vip_adventure_map" : kStoreSource));
     p_CoinStore = CoinStoreLayer::create();
     if (!p_CoinStore) {
         SmartLogger::log("AdventureMapLayer::dispCoinStoreLayer - no store opener");
@@ -1665,7 +1658,8 @@ void AdventureMapLayer::removeStore(qx::Ref* keepDimmer) {
 
 void AdventureMapLayer::onFailedToOpenStore(qx::Ref*) {
     const char* currency = b_OpenGemsTab ? "gems" : "coins";
-    AnalyticX::reportQXEvent("COIN_STORE_FAILED_TO_OPEN", "parameters", locationParameters(kStoreSource, currency));
+    AnalyticX::reportQXEvent("COIN_STORE_FAILED_TO_OPEN", "parameters",
+                             AnalyticX::locationParameters(kStoreSource, currency));
     Tools::logEvent(std::string("Failed to open ") + currency + " store");
     takeDownCoinStore(false);
 }
@@ -1675,7 +1669,7 @@ void AdventureMapLayer::dispBlackDiamondStore() {
     disableTouch();
     g_nPageState = 4;
     p_BlackDiamondStoreShadow = addStoreShadow(p_BlackDiamondStoreShadow);
-    AnalyticX::reportQXEvent("BLACK_DIAMOND_STORE_OPEN", "parameters", locationParameters(kStoreSource));
+    AnalyticX::reportQXEvent("BLACK_DIAMOND_STORE_OPEN", "parameters", AnalyticX::locationParameters(kStoreSource));
     Tools::logEvent("opened black diamond store from adventure map");
     b_IsBlackDiamondStoreOpen = true;
     p_BlackDiamondStore = BlackDiamondStoreLayer::createWithResponder(
@@ -1708,8 +1702,8 @@ void AdventureMapLayer::removeBlackDiamondStore() {
 void AdventureMapLayer::onFailedToOpenBlackDiamondStore() {
     AnalyticX::reportQXEvent(
         "COIN_STORE_FAILED_TO_OPEN", "parameters",
-        locationParameters(p_BlackDiamondStore ? p_BlackDiamondStore->getOpenedFromSource() : kStoreSource,
-                           "black_diamond"));
+        AnalyticX::locationParameters(p_BlackDiamondStore ? p_BlackDiamondStore->getOpenedFromSource() : kStoreSource,
+                                      "black_diamond"));
     takeDownBlackDiamondStore();
 }
 

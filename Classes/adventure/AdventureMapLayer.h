@@ -187,6 +187,8 @@ public:
     // Touchable buttons of the bars and menus, and of the special areas (tried in this order).
     qx::Array* getUIElements() const { return p_UIElements; }
     qx::Array* getMiscElements() const { return p_MiscElements; }
+    // The top bar's home button (kHomeButtonTag), or nothing when its picture is missing.
+    qx::Sprite* getHomeButton() const { return p_HomeButton; }
     virtual void onUIElementPressed(qx::Node* element);
     virtual void onMiscElementPressed(qx::Node* element);
 

@@ -175,10 +175,9 @@ void AdventureMapStage::preloadAnimations() {
 
 Sprite* AdventureMapStage::createStageSpriteWithName(const std::string& name) {
     // The map's own picture when it has one, else the main map's (asked for only where it is).
-    std::string path = Tools::imageNameByStageWithStage(name, s_MapTag);
-    if (!FileUtils::getInstance()->isFileExist(path)) {
+    const std::string path = getStageImageFullPathWithName(name)->getString();
+    if (path != Tools::imageNameByStageWithStage(name, s_MapTag)) {
         SmartLogger::log("createStageSpriteWithName - file not found, falling back to %s directory", kFallbackMapTag);
-        path = Tools::imageNameByStageWithStage(name, kFallbackMapTag);
     }
     return Sprite::create(path);
 }

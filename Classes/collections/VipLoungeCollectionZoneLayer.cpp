@@ -67,12 +67,6 @@ void playClick() {
     if (SoundHelper* sound = getSharedSoundHelper()) sound->playButtonClickSound();
 }
 
-Dictionary* locationParameters() {
-    Dictionary* parameters = Dictionary::create();
-    parameters->setObject(String::create(VipLoungeCollectionZoneLayer::kStoreSource), "location");
-    return parameters;
-}
-
 // The dark overlay of the hall's popups and stores, over the whole window.
 CShadowLayer* overlay(Node* parent, float duration, float opacity, int z) {
     CShadowLayer* layer = Tools::initOpaqueBGEffect(parent, duration, opacity, true);
@@ -505,7 +499,8 @@ void VipLoungeCollectionZoneLayer::dispCoinStoreLayer() {
     disableTouches();
     m_storeLayer = nullptr;
     if (!m_storeDim || !m_storeDim->getParent()) m_storeDim = overlay(this, 0.6f, 180.f, kStoreDimZOrder);
-    AnalyticX::reportQXEvent(m_gemStoreKind ? "GEM_STORE_OPEN" : "COIN_STORE_OPEN", "parameters", locationParameters());
+    AnalyticX::reportQXEvent(m_gemStoreKind ? "GEM_STORE_OPEN" : "COIN_STORE_OPEN", "parameters",
+                             AnalyticX::locationParameters(VipLoungeCollectionZoneLayer::kStoreSource));
     CoinStoreLayer* store = CoinStoreLayer::create();
     if (!store) {
         SmartLogger::log("VipLoungeCollectionZoneLayer::dispCoinStoreLayer - no store opener");

@@ -33,12 +33,6 @@ namespace {
 
 constexpr int kCoinsPerFlight = 15;
 
-Dictionary* locationParameters() {
-    Dictionary* parameters = Dictionary::create();
-    parameters->setObject(String::create(StageSelectLayer::kLobbyVideoPlacement), "location");
-    return parameters;
-}
-
 void showItem(MenuItem* item, bool shown) {
     if (item) item->setVisible(shown);
 }
@@ -94,7 +88,8 @@ void StageSelectLayer::toggleWatchVideoForFreeCoinsAnimation(bool on) {
 void StageSelectLayer::onWatchVideoForFreeCoins(Ref* sender) {
     (void)sender;
     SmartLogger::log("user pressed watch rewarded video button. location: lobby");
-    AnalyticX::reportQXEvent("REWARDED_VIDEO_ADS_WATCH_BUTTON_TAPPED", "parameters", locationParameters());
+    AnalyticX::reportQXEvent("REWARDED_VIDEO_ADS_WATCH_BUTTON_TAPPED", "parameters",
+                             AnalyticX::locationParameters(StageSelectLayer::kLobbyVideoPlacement));
     AdManager::sharedManager()->playVideo(kLobbyVideoPlacement);
 }
 
@@ -110,7 +105,7 @@ void StageSelectLayer::onWatchVideoForFreeCoinsSummaryPopup(Ref* object) {
     addChild(popup, kWatchMorePopupZOrder, kWatchMorePopupTag);
     popup->setVisible(true);
 
-    Dictionary* parameters = locationParameters();
+    Dictionary* parameters = AnalyticX::locationParameters(StageSelectLayer::kLobbyVideoPlacement);
     parameters->setObject(Integer::create(ads->getCurrentConsecutiveWatchedVideoAdsCount()), "gifts_count");
     parameters->setObject(Integer::create(ads->getVideoAdCoinsAwardAmountForLastVideo()), "rewardedcoins");
     AnalyticX::reportQXEvent("REWARDED_VIDEO_ADS_POPUP_IMPRESSION", "parameters", parameters);

@@ -33,12 +33,6 @@ void playStoreSound(const char* name) {
     if (SoundHelper* sound = getSharedSoundHelper()) sound->playEffect(name);
 }
 
-Dictionary* locationParameters(const std::string& location) {
-    Dictionary* parameters = Dictionary::create();
-    parameters->setObject(String::create(location), "location");
-    return parameters;
-}
-
 Vec2 worldPositionOf(Node* label) {
     if (!label || !label->getParent()) return Vec2::ZERO;
     return label->getParent()->convertToWorldSpace(label->getPosition());
@@ -106,7 +100,7 @@ void StageSelectLayer::dispCoinStoreLayer() {
 
     const bool vip = AppSettings::getIsVIPUnlocked();
     AnalyticX::reportQXEvent(gemStoreChosen ? "GEM_STORE_OPEN" : "COIN_STORE_OPEN", "parameters",
-                             locationParameters(vip ? "vip_stage_select" : "stage_select"));
+                             AnalyticX::locationParameters(vip ? "vip_stage_select" : "stage_select"));
 
     storeOpener = CoinStoreLayer::create();
     if (!storeOpener) {
@@ -150,7 +144,8 @@ void StageSelectLayer::removeStore(bool) {
 }
 
 void StageSelectLayer::onFailedToOpenStore(Ref*) {
-    Dictionary* parameters = locationParameters(storeOpener ? storeOpener->getOpenedFromSource() : openedFromText);
+    Dictionary* parameters =
+        AnalyticX::locationParameters(storeOpener ? storeOpener->getOpenedFromSource() : openedFromText);
     parameters->setObject(String::create(gemStoreChosen ? "gems" : "coins"), "currency");
     AnalyticX::reportQXEvent("COIN_STORE_FAILED_TO_OPEN", "parameters", parameters);
     removeStore();
@@ -167,7 +162,7 @@ void StageSelectLayer::dispBlackDiamondStore() {
             reorderChild(blackDiamondShade, kStoreShadeZOrder);
         }
     }
-    AnalyticX::reportQXEvent("BLACK_DIAMOND_STORE_OPEN", "parameters", locationParameters("stage_select"));
+    AnalyticX::reportQXEvent("BLACK_DIAMOND_STORE_OPEN", "parameters", AnalyticX::locationParameters("stage_select"));
     blackDiamondStore = BlackDiamondStoreLayer::createWithResponder(
         this, callfunc_selector(StageSelectLayer::removeBlackDiamondStore),
         callfunc_selector(StageSelectLayer::onFailedToOpenBlackDiamondStore));
@@ -197,7 +192,8 @@ void StageSelectLayer::removeBlackDiamondStore() {
 }
 
 void StageSelectLayer::onFailedToOpenBlackDiamondStore() {
-    Dictionary* parameters = locationParameters(blackDiamondStore ? blackDiamondStore->getOpenedFromSource() : "");
+    Dictionary* parameters =
+        AnalyticX::locationParameters(blackDiamondStore ? blackDiamondStore->getOpenedFromSource() : "");
     parameters->setObject(String::create("black_diamond"), "currency");
     AnalyticX::reportQXEvent("COIN_STORE_FAILED_TO_OPEN", "parameters", parameters);
     removeBlackDiamondStore();

@@ -72,12 +72,6 @@ Dictionary* currencyInfo(const char* currency) {
     return info;
 }
 
-Dictionary* locationParameters(const std::string& location) {
-    Dictionary* parameters = Dictionary::create();
-    parameters->setObject(String::create(location), "location");
-    return parameters;
-}
-
 std::string machineSource(const std::string& theme) {
     return "machine-" + theme;
 }
@@ -274,7 +268,7 @@ void BaseStage::onBuy(Ref*) {
     m_bGemStoreRequested = false;
     Tools::logEvent("opened coin store from machine");
     // Written by the JSON writer: {"location":"machine"}.
-    AnalyticX::reportQXEvent("COIN_STORE_OPEN", locationParameters("machine"));
+    AnalyticX::reportQXEvent("COIN_STORE_OPEN", AnalyticX::locationParameters("machine"));
     dispCoinStoreLayer();
 }
 
@@ -332,7 +326,8 @@ void BaseStage::dispCoinStoreLayer() {
         }
     }
     const char* event = m_bGemStoreRequested ? "GEM_STORE_OPEN" : "COIN_STORE_OPEN";
-    AnalyticX::reportQXEvent(event, locationParameters(AppSettings::getIsVIPUnlocked() ? "vip_machine" : "machine"));
+    AnalyticX::reportQXEvent(
+        event, AnalyticX::locationParameters(AppSettings::getIsVIPUnlocked() ? "vip_machine" : "machine"));
     SmartLogger::log("opened coin store from machine");
 
     CoinStoreLayer* store = CoinStoreLayer::create();
@@ -371,7 +366,7 @@ void BaseStage::closeStore(qx::RefPtr<qx::Node>& store, qx::RefPtr<qx::Node>* ov
 
 void BaseStage::onFailedToOpenStore(Ref*) {
     closeStore(m_pCoinStoreLayer, &m_pCoinStoreOverlay);
-    Dictionary* parameters = locationParameters(machineSource(m_sThemeTag));
+    Dictionary* parameters = AnalyticX::locationParameters(machineSource(m_sThemeTag));
     parameters->setObject(String::create(m_bGemStoreRequested ? "gems" : "coins"), "currency");
     AnalyticX::reportQXEvent("COIN_STORE_FAILED_TO_OPEN", parameters);
     m_bCoinStoreOpen = false;
@@ -399,7 +394,7 @@ void BaseStage::dispBlackDiamondStore() {
         }
     }
     Tools::logEvent("opened black diamond store from machine");
-    AnalyticX::reportQXEvent("BLACK_DIAMOND_STORE_OPEN", "parameters", locationParameters("machine"));
+    AnalyticX::reportQXEvent("BLACK_DIAMOND_STORE_OPEN", "parameters", AnalyticX::locationParameters("machine"));
 
     m_bBlackDiamondStoreOpen = true;
     BlackDiamondStoreLayer* store =
@@ -417,7 +412,7 @@ void BaseStage::dispBlackDiamondStore() {
 
 void BaseStage::onFailedToOpenBlackDiamondStore() {
     closeStore(m_pBlackDiamondStoreLayer, &m_pStoreOverlay);
-    Dictionary* parameters = locationParameters(machineSource(m_sThemeTag));
+    Dictionary* parameters = AnalyticX::locationParameters(machineSource(m_sThemeTag));
     parameters->setObject(String::create("black_diamond"), "currency");
     AnalyticX::reportQXEvent("COIN_STORE_FAILED_TO_OPEN", parameters);
     m_bBlackDiamondStoreOpen = false;

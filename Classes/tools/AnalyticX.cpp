@@ -148,6 +148,13 @@ void AnalyticX::reportQXEvent(std::string eventTag, std::string oddsId, std::str
     reportQXEvent(std::move(eventTag), std::move(oddsId), text);
 }
 
+qx::Dictionary* AnalyticX::locationParameters(const std::string& location, const char* currency) {
+    qx::Dictionary* parameters = qx::Dictionary::create();
+    parameters->setObject(qx::String::create(location), "location");
+    if (currency) parameters->setObject(qx::String::create(currency), "currency");
+    return parameters;
+}
+
 void AnalyticX::reportError(std::string message) {
     reportQXEvent("ERROR", std::string(kNoOdds), errorParameters(message));
 }

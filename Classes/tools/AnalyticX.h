@@ -40,6 +40,9 @@ public:
     static void reportQXEvent(std::string eventTag, std::string oddsId, std::string name, qx::Dictionary* dictionary);
     // The event "ERROR" with one parameter "message" holding the text (escaped as JSON needs).
     static void reportError(std::string message);
+    // The parameters of an event that says where it happened: {"location": location}, with "currency" when given
+    // (autoreleased).
+    static qx::Dictionary* locationParameters(const std::string& location, const char* currency = nullptr);
 
     // The social network's analytics in the Java half (FacebookManager); a missing Java method is logged and
     // the call does nothing.

@@ -46,14 +46,8 @@ void playEffectWhenOnline(const char* name) {
     if (Tools::isConnectedToInternet()) playEffect(name);
 }
 
-Dictionary* locationParameters(const std::string& location) {
-    Dictionary* parameters = Dictionary::create();
-    parameters->setObject(String::create(location), "location");
-    return parameters;
-}
-
 void reportFailedStore(const std::string& location, const char* currency) {
-    Dictionary* parameters = locationParameters(location);
+    Dictionary* parameters = AnalyticX::locationParameters(location);
     parameters->setObject(String::create(currency), "currency");
     AnalyticX::reportQXEvent("COIN_STORE_FAILED_TO_OPEN", "parameters", parameters);
 }
@@ -202,7 +196,7 @@ void VipLoungeStores::onBuyFromSource(const std::string& source) {
     }
     if (AppSettings::getIsVIPUnlocked()) {
         AnalyticX::reportQXEvent(m_isGemStoreWanted ? "GEM_STORE_OPEN" : "COIN_STORE_OPEN", "parameters",
-                                 locationParameters(source));
+                                 AnalyticX::locationParameters(source));
     }
 
     CoinStoreLayer* store = CoinStoreLayer::create();
@@ -263,7 +257,8 @@ void VipLoungeStores::dispBlackDiamondStore() {
         }
     }
     Tools::logEvent("opened black diamond store from vip lounge");
-    AnalyticX::reportQXEvent("BLACK_DIAMOND_STORE_OPEN", "parameters", locationParameters(kStoreButtonSource));
+    AnalyticX::reportQXEvent("BLACK_DIAMOND_STORE_OPEN", "parameters",
+                             AnalyticX::locationParameters(kStoreButtonSource));
     m_blackDiamondStore = BlackDiamondStoreLayer::createWithResponder(
         this, callfunc_selector(VipLoungeStores::removeBlackDiamondStore),
         callfunc_selector(VipLoungeStores::onFailedToOpenBlackDiamondStore));

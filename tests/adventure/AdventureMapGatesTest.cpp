@@ -249,11 +249,9 @@ TEST_F(AdventureMapGatesTest, TheGatePopupShowsWhatTheNextChapterNeedsAndOffersA
 
         // Nothing under it takes a tap meanwhile: home would cover the map on its way to the lobby.
         const size_t children = map->getChildrenCount();
-        for (qx::Ref* object : *map->getUIElements()) {
-            auto* button = static_cast<qx::Node*>(object);
-            if (button->getTag() != AdventureMapLayer::kHomeButtonTag || !button->getParent()) continue;
-            tap(button->getParent()->convertToWorldSpace(button->getPosition()));
-        }
+        qx::Sprite* home = map->getHomeButton();
+        ASSERT_NE(home, nullptr);
+        tap(home->getParent()->convertToWorldSpace(home->getPosition()));
         advance();
         EXPECT_EQ(map->getChildrenCount(), children);
         EXPECT_EQ(popup->offersPurchase(), c.offers);
