@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <utility>
 
 #include "machines/DiagonalReelSquareMachine.h"
 
@@ -50,9 +52,11 @@ const std::vector<std::vector<Half>>& reelHalves() {
 }
 
 struct Placement {
+    int pattern;
     int anchor;
-    // Every half of the shape, the anchor first, each once.
+    // Every half of the shape, the anchor first, each once; and the same as a bit per half.
     std::vector<int> halves;
+    uint32_t mask;
 };
 
 // Adds a half to a shape being built (once; a half that does not exist leaves the shape as it is, and the
@@ -70,11 +74,13 @@ void putSquare(std::vector<int>& shape, int c, int r) {
 
 std::vector<Placement> buildPlacements(int pattern) {
     std::vector<Placement> out;
-    auto add = [&out](int c, int r, bool upper, const std::function<void(std::vector<int>&)>& fill) {
+    auto add = [&out, pattern](int c, int r, bool upper, const std::function<void(std::vector<int>&)>& fill) {
         std::vector<int> shape;
         put(shape, c, r, upper);
         fill(shape);
-        out.push_back({halfId(c, r, upper), shape});
+        uint32_t mask = 0;
+        for (int half : shape) mask |= 1u << half;
+        out.push_back({pattern, halfId(c, r, upper), shape, mask});
     };
     switch (pattern) {
         case PATTERN_FULL_BLOCK:
@@ -208,11 +214,56 @@ const std::array<std::vector<Placement>, DiagonalReelSquareMachine::kPatternCoun
     return kPlacements;
 }
 
+// The placements anchored at each half, in pattern order.
+const std::array<std::vector<const Placement*>, kHalfCount>& placementsByAnchor() {
+    static const auto kByAnchor = [] {
+        std::array<std::vector<const Placement*>, kHalfCount> byAnchor;
+        for (int p = 0; p < DiagonalReelSquareMachine::kPatternCount; ++p) {
+            for (const Placement& placement : placements()[p]) byAnchor[placement.anchor].push_back(&placement);
+        }
+        return byAnchor;
+    }();
+    return kByAnchor;
+}
+
+// The placement of the pattern whose anchor is the half, or none.
+const Placement* placementAt(int pattern, int anchor) {
+    for (const Placement* placement : placementsByAnchor()[anchor]) {
+        if (placement->pattern == pattern) return placement;
+    }
+    return nullptr;
+}
+
+using Board = std::array<DiagonalReelSymbol*, kHalfCount>;
+
 // The half a result symbol fills, -1 for any other symbol.
 int halfOfSymbol(const DiagonalReelSymbol* symbol) {
+    static const auto kHalves = [] {
+        std::array<std::array<int, DiagonalReelSquareMachine::kReelCount>, DiagonalReelSquareMachine::kReelCount> ids{};
+        for (int reel = 0; reel < DiagonalReelSquareMachine::kReelCount; ++reel) {
+            ids[reel].fill(-1);
+            for (size_t row = 0; row < reelHalves()[reel].size(); ++row) {
+                const Half& h = reelHalves()[reel][row];
+                ids[reel][row] = halfId(h.c, h.r, h.upper);
+            }
+        }
+        return ids;
+    }();
     if (!DiagonalReelSquareMachine::isResultSymbol(symbol)) return -1;
-    const Half& h = reelHalves()[symbol->getReelIndex()][symbol->getRowIndex()];
-    return halfId(h.c, h.r, h.upper);
+    return kHalves[symbol->getReelIndex()][symbol->getRowIndex()];
+}
+
+// The board's result symbols by half.
+Board boardByHalf(const DiagonalReelSquareMachine& machine) {
+    Board board{};
+    for (int reel = 0; reel < DiagonalReelSquareMachine::kReelCount; ++reel) {
+        for (int row = 0; row < DiagonalReelSquareMachine::getNumberOfResultSymbolsOnReel(reel); ++row) {
+            DiagonalReelSymbol* s = machine.getSymbolOnReel(reel, row);
+            const int half = halfOfSymbol(s);
+            if (half >= 0) board[half] = s;
+        }
+    }
+    return board;
 }
 
 constexpr int kBaseValues[DiagonalReelSymbol::kTypeCount] = {100, 90, 70, 60, 50, 30};
@@ -293,25 +344,15 @@ std::vector<DiagonalReelSymbol*> DiagonalReelSquareMachine::getAllRelevantSymbol
     if (pattern < 0 || pattern >= kPatternCount) return {};
     const int anchor = halfOfSymbol(symbol);
     if (anchor < 0) return {};
-    // The board's result symbols by half.
-    std::array<DiagonalReelSymbol*, kHalfCount> board{};
-    for (int reel = 0; reel < kReelCount && reel < static_cast<int>(m_vReels.size()); ++reel) {
-        for (int row = 0; row < getNumberOfResultSymbolsOnReel(reel); ++row) {
-            DiagonalReelSymbol* s = getSymbolOnReel(reel, row);
-            const int half = halfOfSymbol(s);
-            if (half >= 0) board[half] = s;
-        }
+    const Placement* placement = placementAt(pattern, anchor);
+    if (!placement) return {};
+    const Board board = boardByHalf(*this);
+    std::vector<DiagonalReelSymbol*> symbols;
+    for (int half : placement->halves) {
+        if (!board[half]) return {};
+        symbols.push_back(board[half]);
     }
-    for (const Placement& placement : placements()[pattern]) {
-        if (placement.anchor != anchor) continue;
-        std::vector<DiagonalReelSymbol*> symbols;
-        for (int half : placement.halves) {
-            if (!board[half]) return {};
-            symbols.push_back(board[half]);
-        }
-        return symbols;
-    }
-    return {};
+    return symbols;
 }
 
 std::vector<DiagonalReelSymbol*> DiagonalReelSquareMachine::getSpeficifPatternStartsOnSymbol(
@@ -348,9 +389,9 @@ bool DiagonalReelSquareMachine::isPatternContainedInPattern(const std::vector<Di
 
 void DiagonalReelSquareMachine::sortPatterns(std::vector<RefPtr<DiagonalReelsPatternWin>>& records) {
     auto value = [](const RefPtr<DiagonalReelsPatternWin>& record) {
-        const std::vector<DiagonalReelSymbol*> symbols = record->getSymbols();
-        return getSymbolWinValueOnPattern(record->getWinPattern(), symbols.empty() ? DiagonalReelSymbol::kTypeCount
-                                                                                   : symbols.front()->getSymbolType());
+        const DiagonalReelSymbol* anchor = record->getAnchorSymbol();
+        return getSymbolWinValueOnPattern(record->getWinPattern(),
+                                          anchor ? anchor->getSymbolType() : DiagonalReelSymbol::kTypeCount);
     };
     std::stable_sort(records.begin(), records.end(),
                      [&value](const RefPtr<DiagonalReelsPatternWin>& a, const RefPtr<DiagonalReelsPatternWin>& b) {
@@ -359,27 +400,75 @@ void DiagonalReelSquareMachine::sortPatterns(std::vector<RefPtr<DiagonalReelsPat
 }
 
 std::vector<RefPtr<DiagonalReelsPatternWin>> DiagonalReelSquareMachine::gatherMatchingSymbolsInPatterns() const {
-    std::vector<RefPtr<DiagonalReelsPatternWin>> candidates;
+    // Each placement found as the halves it covers, a bit each: the board is read once and a record is made
+    // only for what the filter keeps.
+    struct Found {
+        int pattern;
+        const Placement* placement;
+        uint32_t mask;
+    };
+    // No more than every placement of the board.
+    constexpr size_t kMostFound = 64;
+    Board board{};
+    std::array<int, kHalfCount> anchors{};
+    size_t anchorCount = 0;
     for (int reel = 0; reel < kReelCount && reel < static_cast<int>(m_vResultSymbols.size()); ++reel) {
         for (DiagonalReelSymbol* symbol : m_vResultSymbols[reel]) {
-            for (auto& record : getAllPatternsStartingAtSymbol(symbol)) candidates.push_back(record);
+            const int half = halfOfSymbol(symbol);
+            if (half < 0) continue;
+            board[half] = symbol;
+            if (anchorCount < anchors.size()) anchors[anchorCount++] = half;
         }
     }
-    std::vector<RefPtr<DiagonalReelsPatternWin>> kept;
-    for (size_t i = 0; i < candidates.size(); ++i) {
-        if (isSpecialWinPattern(candidates[i]->getWinPattern())) {
-            kept.push_back(candidates[i]);
-            continue;
+    // The halves of each type, a bit each.
+    std::array<uint32_t, DiagonalReelSymbol::kTypeCount> ofType{};
+    for (size_t a = 0; a < anchorCount; ++a) {
+        const int type = board[anchors[a]]->getSymbolType();
+        if (type >= 0 && type < DiagonalReelSymbol::kTypeCount) ofType[type] |= 1u << anchors[a];
+    }
+    std::array<Found, kMostFound> candidates;
+    size_t found = 0;
+    for (size_t a = 0; a < anchorCount; ++a) {
+        const int type = board[anchors[a]]->getSymbolType();
+        if (type < 0 || type >= DiagonalReelSymbol::kTypeCount) continue;
+        for (const Placement* placement : placementsByAnchor()[anchors[a]]) {
+            if ((placement->mask & ~ofType[type]) == 0 && found < kMostFound) {
+                candidates[found++] = {placement->pattern, placement, placement->mask};
+            }
         }
-        const std::vector<DiagonalReelSymbol*> symbols = candidates[i]->getSymbols();
+    }
+    std::array<const Found*, kMostFound> kept;
+    size_t keptCount = 0;
+    for (size_t i = 0; i < found; ++i) {
         bool inside = false;
-        for (size_t j = 0; j < candidates.size() && !inside; ++j) {
-            inside = j != i && isPatternContainedInPattern(symbols, candidates[j]->getSymbols());
+        if (!isSpecialWinPattern(candidates[i].pattern)) {
+            for (size_t j = 0; j < found && !inside; ++j) {
+                inside = j != i && (candidates[i].mask & ~candidates[j].mask) == 0;
+            }
         }
-        if (!inside) kept.push_back(candidates[i]);
+        if (!inside) kept[keptCount++] = &candidates[i];
     }
-    if (kept.size() >= 2) sortPatterns(kept);
-    return kept;
+    // By value, lowest first; equal values keep the order found.
+    const auto value = [&board](const Found* found) {
+        return getSymbolWinValueOnPattern(found->pattern, board[found->placement->anchor]->getSymbolType());
+    };
+    std::stable_sort(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(keptCount),
+                     [&value](const Found* a, const Found* b) { return value(a) < value(b); });
+    std::vector<RefPtr<DiagonalReelsPatternWin>> records;
+    records.reserve(keptCount);
+    for (size_t k = 0; k < keptCount; ++k) {
+        const Found* found = kept[k];
+        std::vector<DiagonalReelSymbol*> symbols;
+        symbols.reserve(found->placement->halves.size());
+        for (int half : found->placement->halves) symbols.push_back(board[half]);
+        auto* record = new DiagonalReelsPatternWin();
+        record->setWinPattern(found->pattern);
+        record->setSymbols(std::move(symbols));
+        records.emplace_back(record);
+        // The list holds it.
+        record->release();
+    }
+    return records;
 }
 
 double DiagonalReelSquareMachine::getSymbolWinValueOnPattern(int pattern, int type) {
@@ -401,10 +490,9 @@ double DiagonalReelSquareMachine::getBetInCoins() const {
 
 void DiagonalReelSquareMachine::addToRoundWin(const DiagonalReelsPatternWin* record) {
     if (!record) return;
-    const std::vector<DiagonalReelSymbol*> symbols = record->getSymbols();
-    if (symbols.empty() || !symbols.front()) return;
-    m_dRoundWin +=
-        getSymbolWinValueOnPattern(record->getWinPattern(), symbols.front()->getSymbolType()) * getBetInCoins();
+    const DiagonalReelSymbol* anchor = record->getAnchorSymbol();
+    if (!anchor) return;
+    m_dRoundWin += getSymbolWinValueOnPattern(record->getWinPattern(), anchor->getSymbolType()) * getBetInCoins();
 }
 
 std::vector<RefPtr<DiagonalReelsPatternWin>> DiagonalReelSquareMachine::getAllMatchingPatterns(int pattern) const {

@@ -1,6 +1,7 @@
 #include "machines/DiagonalReelsPatternWin.h"
 
-void DiagonalReelsPatternWin::setSymbols(const std::vector<DiagonalReelSymbol*>& symbols) {
-    if (&symbols == &m_vSymbols) return;
-    m_vSymbols = symbols;
+#include <utility>
+
+void DiagonalReelsPatternWin::setSymbols(std::vector<DiagonalReelSymbol*> symbols) {
+    m_vSymbols = std::move(symbols);
 }

@@ -20,9 +20,11 @@ public:
 
     void setWinPattern(DIAGONAL_REEL_SQUARE_MACHINE_WIN_PATTERNS pattern) { m_eWinPattern = pattern; }
     DIAGONAL_REEL_SQUARE_MACHINE_WIN_PATTERNS getWinPattern() const { return m_eWinPattern; }
-    void setSymbols(const std::vector<DiagonalReelSymbol*>& symbols);
+    void setSymbols(std::vector<DiagonalReelSymbol*> symbols);
     // A copy: changing it leaves the record as it was.
     std::vector<DiagonalReelSymbol*> getSymbols() const { return m_vSymbols; }
+    // The symbol the pattern was found from (the first), or none.
+    DiagonalReelSymbol* getAnchorSymbol() const { return m_vSymbols.empty() ? nullptr : m_vSymbols.front(); }
 
 private:
     DIAGONAL_REEL_SQUARE_MACHINE_WIN_PATTERNS m_eWinPattern = kNoPattern;
