@@ -10,6 +10,7 @@
 #include <new>
 #include <system_error>
 
+#include "GridMathReport.h"
 #include "base/AutoreleasePool.h"
 #include "base/Director.h"
 #include "base/Log.h"
@@ -107,6 +108,7 @@ bool playMathReport(const std::string& tag, long long spins, MathReportTally& ta
                     std::string& reason) {
     const std::string kind = StageFactoryTable::screenForTheme(tag).className;
     const bool retro = kind == "RetroStyleSlotMachine";
+    if (isGridMachineKind(kind)) return playGridMathReport(tag, kind, spins, tally, text, reason);
     if (!retro && kind != "BaseStage") {
         reason = "the math report does not serve " + tag + " (a " + kind +
                  "): only the plain five-reel machines "

@@ -26,11 +26,11 @@ void MathReportTally::addSpin(double totalBet, double lineBet, double won) {
     if (won > 0.0) ++_hits;
     _largestWin = std::max(_largestWin, won);
     const double ratio = lineBet > 0.0 ? won / lineBet : 0.0;
-    if (ratio >= 800.0 * _bigWinFactor) {
+    if (ratio >= _tiers[2]) {
         ++_vellora;
-    } else if (ratio >= 400.0 * _bigWinFactor) {
+    } else if (ratio >= _tiers[1]) {
         ++_mega;
-    } else if (ratio >= 200.0 * _bigWinFactor) {
+    } else if (ratio >= _tiers[0]) {
         ++_big;
     }
     _retro.spins = static_cast<int>(std::min<long long>(_spins, INT32_MAX));
@@ -41,6 +41,30 @@ void MathReportTally::addSpin(double totalBet, double lineBet, double won) {
     _retro.bigWins = _big;
     _retro.megaWins = _mega;
     _retro.velloraWins = _vellora;
+}
+
+void MathReportTally::addFeature(const std::string& name, double won) {
+    auto it = std::find_if(_features.begin(), _features.end(), [&name](const Feature& f) { return f.name == name; });
+    if (it == _features.end()) it = _features.insert(_features.end(), Feature{name});
+    ++it->spins;
+    it->won += won;
+}
+
+const MathReportTally::Feature* MathReportTally::feature(const std::string& name) const {
+    for (const Feature& f : _features) {
+        if (f.name == name) return &f;
+    }
+    return nullptr;
+}
+
+double MathReportTally::featureRate(const std::string& name) const {
+    const Feature* f = feature(name);
+    return f && _spins > 0 ? static_cast<double>(f->spins) / static_cast<double>(_spins) : 0.0;
+}
+
+double MathReportTally::featureShare(const std::string& name) const {
+    const Feature* f = feature(name);
+    return f && _totalWon > 0.0 ? f->won / _totalWon : 0.0;
 }
 
 void MathReportTally::addRetroDetails(const bool blanks[RetroStyleSlotMachine::kRetroReels],
@@ -94,7 +118,7 @@ double MathReportTally::hitRateHigh() const {
 
 std::string MathReportTally::text(const std::string& tag, bool retro, double lineBet, const double unitPays[10]) const {
     std::string out = qx::stringWithFormat("math report: %s\n", tag.c_str());
-    out += qx::stringWithFormat("spins: %lld\n", _spins);
+    out += qx::stringWithFormat("%s: %lld\n", _unit.c_str(), _spins);
     out += qx::stringWithFormat("total bet: %.2f\n", _totalBet);
     out += qx::stringWithFormat("total won: %.2f\n", _totalWon);
     out += qx::stringWithFormat("return to player: %.4f (95%% interval %.4f to %.4f)\n", returnToPlayer(), returnLow(),
@@ -104,6 +128,13 @@ std::string MathReportTally::text(const std::string& tag, bool retro, double lin
     out += qx::stringWithFormat("volatility: %.4f total bets\n", volatility());
     out += qx::stringWithFormat("largest win: %.2f\n", _largestWin);
     out += qx::stringWithFormat("big wins: %d, mega wins: %d, Vellora wins: %d\n", _big, _mega, _vellora);
+    for (const Feature& f : _features) {
+        const double p = featureRate(f.name);
+        const double half = halfWidth(std::sqrt(p * (1.0 - p)));
+        out += qx::stringWithFormat("%s: in %.5f of the %s (95%% interval %.5f to %.5f), %.2f%% of the won\n",
+                                    f.name.c_str(), p, _unit.c_str(), std::max(0.0, p - half), std::min(1.0, p + half),
+                                    100.0 * featureShare(f.name));
+    }
     if (retro) {
         const std::vector<std::string> stats = retroSimulationTexts(_retro, lineBet, unitPays);
         out += qx::stringWithFormat("blank stops: reel 1 %d, reel 2 %d, reel 3 %d\n", _retro.blankStops[0],

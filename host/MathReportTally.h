@@ -3,6 +3,7 @@
 // sequence: per-spin returns, their mean, sigma and 95% intervals, the hit rate, the largest win, the
 // celebration tiers and the retro machine's statistics counters, and the printed figures.
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -13,10 +14,17 @@ namespace host {
 class MathReportTally {
 public:
     // The celebration tiers start at 200, 400 and 800 line bets times the factor.
-    explicit MathReportTally(double bigWinFactor = 1.0) : _bigWinFactor(bigWinFactor) {}
+    explicit MathReportTally(double bigWinFactor = 1.0)
+        : _tiers{200.0 * bigWinFactor, 400.0 * bigWinFactor, 800.0 * bigWinFactor} {}
+    // A machine of tiers of its own: big, mega and the top tier from these many line bets.
+    void setTiers(double big, double mega, double top) { _tiers = {big, mega, top}; }
+    // What one played unit is called in the text ("spins" unless set: a grid machine's report counts rounds).
+    void setUnitName(const std::string& name) { _unit = name; }
 
     // One spin: its total bet and line bet and what it won, in coins.
     void addSpin(double totalBet, double lineBet, double won);
+    // One more spin (or round) that had the feature, and what the feature won in it (part of the spin's win).
+    void addFeature(const std::string& name, double won);
     // The retro machine's spin details: the reels that stopped on a blank and the wins found (counted once
     // each, as the machine's statistics count them).
     void addRetroDetails(const bool blanks[RetroStyleSlotMachine::kRetroReels], const std::vector<RetroLineWin>& wins);
@@ -39,6 +47,9 @@ public:
     int megaWins() const { return _mega; }
     int velloraWins() const { return _vellora; }
     const RetroSessionCounters& retroCounters() const { return _retro; }
+    // A feature's share of the spins (with its 95% interval) and of what was won; 0 for one never added.
+    double featureRate(const std::string& name) const;
+    double featureShare(const std::string& name) const;
 
     // The printed figures; with the retro lines (blank stops per reel and the breakdown) when asked, whose
     // payout shares need the machine's unit pays (patterns 0 to 3, then symbols 1 to 6) and its line bet.
@@ -46,8 +57,17 @@ public:
 
 private:
     double halfWidth(double sigma) const;
+    struct Feature {
+        std::string name;
+        long long spins = 0;
+        double won = 0.0;
+    };
+    const Feature* feature(const std::string& name) const;
 
-    double _bigWinFactor;
+    std::array<double, 3> _tiers;
+    std::string _unit = "spins";
+    // In the order first added.
+    std::vector<Feature> _features;
     long long _spins = 0;
     long long _hits = 0;
     double _totalBet = 0.0;

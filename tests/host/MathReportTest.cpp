@@ -83,6 +83,34 @@ TEST_F(MathReportTest, TheFiguresAreThoseOfAHandCount) {
     EXPECT_EQ(none.hitRateHigh(), 0.0);
 }
 
+// Rounds of a machine of its own tiers, with features: each feature's rate of the rounds and share of the won.
+TEST_F(MathReportTest, FeaturesAndTiersAreCountedAsByHand) {
+    host::MathReportTally tally;
+    tally.setUnitName("rounds");
+    tally.setTiers(150.0, 250.0, 400.0);
+    // Four rounds of a total bet of 36 and a bet of 1: wins 0, 160, 300, 500; free spins won 100 of the 300, a
+    // bonus 400 of the 500.
+    tally.addSpin(36.0, 1.0, 0.0);
+    tally.addSpin(36.0, 1.0, 160.0);
+    tally.addSpin(36.0, 1.0, 300.0);
+    tally.addFeature("free spins", 100.0);
+    tally.addSpin(36.0, 1.0, 500.0);
+    tally.addFeature("bonus", 400.0);
+    EXPECT_EQ(tally.bigWins(), 1);
+    EXPECT_EQ(tally.megaWins(), 1);
+    EXPECT_EQ(tally.velloraWins(), 1);
+    EXPECT_DOUBLE_EQ(tally.featureRate("free spins"), 0.25);
+    EXPECT_DOUBLE_EQ(tally.featureShare("free spins"), 100.0 / 960.0);
+    EXPECT_DOUBLE_EQ(tally.featureShare("bonus"), 400.0 / 960.0);
+    EXPECT_EQ(tally.featureRate("jackpot"), 0.0);
+    const std::string text = tally.text("x", false, 1.0, nullptr);
+    EXPECT_NE(text.find("rounds: 4\n"), std::string::npos) << text;
+    // 0.25 +- 1.96 x sqrt(0.25 x 0.75 / 4), the low end held at 0.
+    EXPECT_NE(text.find("free spins: in 0.25000 of the rounds (95% interval 0.00000 to 0.67435), 10.42% of the won"),
+              std::string::npos)
+        << text;
+}
+
 // A source that always answers the same value: every cell is one symbol and every reel stops alike, so the
 // report can be counted by hand: all lines win three of a kind, or every reel stops on a blank and nothing
 // wins.
