@@ -93,20 +93,21 @@ protected:
 
     // The bonus and the free spins of a spin that won both, played to their end: the crosses pulse one by
     // one (a second each), the chest selection's choice, the game's score, the bonus win's close, then the
-    // winged columns pulse and the free-spins popup closes.
+    // winged columns pulse and the free-spins popup closes. Each callback comes twice: the second does nothing.
     void playBonusThenFreeSpins(DiagonalReelSquareMachine* machine, double score) {
         advanceSeconds(3.1);
         ASSERT_NE(dynamic_cast<BonusSelectLayer*>(machine->getChildByTag(DiagonalReelSquareMachine::kBonusGameTag)),
                   nullptr)
             << "the bonus comes first";
         EXPECT_EQ(machine->getChildByTag(DiagonalReelSquareMachine::kFreeSpinWonLayerTag), nullptr);
-        machine->onBonusBoxesLayerCloses(qx::Integer::create(1));
-        machine->onBonusEnded(qx::Double::create(score));
-        machine->removeBonusWinLayer();
+        for (int call = 0; call < 2; ++call) machine->onBonusBoxesLayerCloses(qx::Integer::create(1 + call));
+        EXPECT_EQ(machine->getChosenBonus(), 1);
+        for (int call = 0; call < 2; ++call) machine->onBonusEnded(qx::Double::create(score + call));
+        for (int call = 0; call < 2; ++call) machine->removeBonusWinLayer();
         EXPECT_EQ(machine->getChildByTag(DiagonalReelSquareMachine::kFreeSpinWonLayerTag), nullptr);
         advanceSeconds(3.1);
         ASSERT_NE(machine->getChildByTag(DiagonalReelSquareMachine::kFreeSpinWonLayerTag), nullptr);
-        machine->onFreeSpinWonLayerClosed();
+        for (int call = 0; call < 2; ++call) machine->onFreeSpinWonLayerClosed();
     }
 
     qx::Scene* scene = nullptr;
