@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "base/Types.h"
+#include "machines/GridLevelDisplay.h"
 #include "machines/DiagonalReelSymbol.h"
 #include "machines/DiagonalReelsPatternWin.h"
 #include "nodes/Layer.h"
@@ -284,12 +285,14 @@ public:
     double getLevelProgressFraction() const { return m_dLevelProgressFraction; }
     double getLevelPointsNeeded() const { return m_dLevelPointsNeeded; }
     bool isLevelUpDue() const { return m_bLevelUpDue; }
-    qx::Sprite* getLevelUpTooltip() const { return m_pLevelUpTooltip; }
-    qx::Sprite* getLevelUpMaximizedMarker() const { return m_pLevelUpMaximizedMarker; }
-    qx::Node* getThemeUnlockedTooltip() const { return m_pThemeUnlockedTooltip.get(); }
+    qx::Sprite* getLevelUpTooltip() const { return m_levelDisplay.getTooltip(); }
+    qx::Sprite* getLevelUpMaximizedMarker() const { return m_levelDisplay.getMaximizedMarker(); }
+    qx::Node* getThemeUnlockedTooltip() const { return m_levelDisplay.getThemeUnlocked(); }
     // The screen's level nodes (the top bar, the level and level progress labels, the bar and its particle).
     void setLevelNodes(qx::Node* topBar, qx::LabelBMFont* levelLabel, qx::LabelBMFont* progressLabel,
-                       qx::ProgressTimer* bar, qx::ParticleSystemQuad* particle);
+                       qx::ProgressTimer* bar, qx::ParticleSystemQuad* particle) {
+        m_levelDisplay.setNodes(topBar, levelLabel, progressLabel, bar, particle);
+    }
     // stub: built with bets
     virtual void calculateMaxBetIndex();
     // stub: built with bets
@@ -359,14 +362,7 @@ protected:
     // Level progress and level-up.
     double m_dLevelPointsNeeded = 200.0;
     double m_dLevelProgressFraction = 0.0;
-    qx::Sprite* m_pLevelUpTooltip = nullptr;
-    qx::Sprite* m_pLevelUpMaximizedMarker = nullptr;
-    qx::MenuItem* m_pLevelUpExpandButton = nullptr;
-    qx::RefPtr<qx::Node> m_pThemeUnlockedTooltip;
-    qx::Node* m_pTopBar = nullptr;
-    qx::LabelBMFont* m_pLevelLabel = nullptr;
-    qx::LabelBMFont* m_pLevelProgressLabel = nullptr;
-    qx::ProgressTimer* m_pLevelProgressBar = nullptr;
-    qx::ParticleSystemQuad* m_pLevelProgressParticle = nullptr;
+    // The top bar's level nodes, the tooltip and the machine-unlocked tooltip.
+    GridLevelDisplay m_levelDisplay;
     int m_nMaxBetIndex = 0;
 };

@@ -6,9 +6,7 @@
 
 #include "actions/Actions.h"
 #include "bonus/Bonus.h"
-#include "bonus/BonusFactory.h"
 #include "bonus/BonusSelectLayer.h"
-#include "bonus/BonusWinLayer.h"
 #include "data/Dictionary.h"
 #include "data/String.h"
 #include "data/Values.h"
@@ -16,7 +14,6 @@
 #include "machines/GridMachineRewards.h"
 #include "net/SmartLogger.h"
 #include "stage/FreeSpinWonLayer.h"
-#include "stage/RemaininFreeSpinLayer.h"
 #include "tools/AnalyticX.h"
 #include "tools/SoundHelper.h"
 #include "tools/TZFuncHelper.h"
@@ -99,45 +96,23 @@ void DiagonalReelSquareMachine::onFreeSpinWonLayerClosed() {
 void DiagonalReelSquareMachine::showScatterRemainingSpinsLayer() {
     m_nFreeSpinsRemaining += getActualScatterFreeNumberOfSpins();
     if (m_bVisualMode) {
-        if (auto* counter = dynamic_cast<RemaininFreeSpinLayer*>(m_pFreeSpinCounter.get())) {
-            counter->setRemainSpinNum(m_nFreeSpinsRemaining);
-        } else if (RemaininFreeSpinLayer* made = RemaininFreeSpinLayer::create()) {
-            m_pFreeSpinCounter = made;
-            made->setScale(0.7f);
-            made->setPosition(Vec2(m_windowSize.width * 0.5f - made->getContentSize().width * 0.5f, 0.f));
-            addChild(made, kFreeSpinZOrder);
-            made->setRemainSpinNum(m_nFreeSpinsRemaining);
-            made->runAction(ScaleTo::create(0.15f, 1.f));
-        }
+        GridMachineRewards::showFreeSpinCounter(this, m_pFreeSpinCounter, m_nFreeSpinsRemaining, kFreeSpinZOrder);
     }
     checkIfPreEndOfSpinEventShouldfire();
 }
 
 void DiagonalReelSquareMachine::refreshFreeSpinCounter() {
-    auto* counter = dynamic_cast<RemaininFreeSpinLayer*>(m_pFreeSpinCounter.get());
-    if (!counter) return;
-    if (m_nFreeSpinsRemaining > 0) {
-        counter->setRemainSpinNum(m_nFreeSpinsRemaining);
-        return;
-    }
-    counter->removeFromParentAndCleanup(true);
-    m_pFreeSpinCounter = nullptr;
+    GridMachineRewards::refreshFreeSpinCounter(m_pFreeSpinCounter, m_nFreeSpinsRemaining);
 }
 
 void DiagonalReelSquareMachine::showBonusSelectLayer() {
-    BonusSelectLayer* layer = BonusSelectLayer::create();
-    if (!layer) {
-        SmartLogger::log(
-            "DiagonalReelSquareMachine::showBonusSelectLayer - no chest selection: the bonus scores a draw");
-        dispBonusWinLayer(GridMachineRewards::simulatedBonusScore());
+    if (GridMachineRewards::openBonusSelection(this,
+                                               callfuncO_selector(DiagonalReelSquareMachine::onBonusBoxesLayerCloses),
+                                               kBonusGameTag, kBonusGameZOrder)) {
         return;
     }
-    layer->initWithoutThemedBonus();
-    layer->registerResponder(this, callfuncO_selector(DiagonalReelSquareMachine::onBonusBoxesLayerCloses));
-    layer->setScale(0.7f);
-    layer->setTag(kBonusGameTag);
-    addChild(layer, kBonusGameZOrder);
-    layer->runAction(ScaleTo::create(0.15f, 1.f));
+    SmartLogger::log("DiagonalReelSquareMachine::showBonusSelectLayer - no chest selection: the bonus scores a draw");
+    dispBonusWinLayer(GridMachineRewards::simulatedBonusScore());
 }
 
 void DiagonalReelSquareMachine::onBonusBoxesLayerCloses(Ref* chosen) {
@@ -145,19 +120,15 @@ void DiagonalReelSquareMachine::onBonusBoxesLayerCloses(Ref* chosen) {
     Node* selection = dynamic_cast<BonusSelectLayer*>(getChildByTag(kBonusGameTag));
     if (!selection) return;
     GridMachineRewards::removePopup(selection, false);
-    const auto* number = dynamic_cast<Integer*>(chosen);
-    m_nChosenBonus = number ? number->getValue() : -1;
-    Bonus* bonus = BonusFactory::GenerateBonus(m_nChosenBonus, this);
-    if (!bonus) {
-        SmartLogger::log("DiagonalReelSquareMachine::onBonusBoxesLayerCloses - no game for bonus %d: it scores a draw",
-                         m_nChosenBonus);
-        dispBonusWinLayer(GridMachineRewards::simulatedBonusScore());
+    m_nChosenBonus = GridMachineRewards::chosenBonus(chosen);
+    if (GridMachineRewards::openBonusGame(this, m_nChosenBonus,
+                                          callfuncO_selector(DiagonalReelSquareMachine::onBonusEnded), kBonusGameTag,
+                                          kBonusGameZOrder)) {
         return;
     }
-    bonus->setTag(kBonusGameTag);
-    bonus->registerResponder(this, callfuncO_selector(DiagonalReelSquareMachine::onBonusEnded));
-    bonus->setPosition(Vec2(0.f, 0.f));
-    addChild(bonus, kBonusGameZOrder);
+    SmartLogger::log("DiagonalReelSquareMachine::onBonusBoxesLayerCloses - no game for bonus %d: it scores a draw",
+                     m_nChosenBonus);
+    dispBonusWinLayer(GridMachineRewards::simulatedBonusScore());
 }
 
 void DiagonalReelSquareMachine::onBonusEnded(Ref* score) {
@@ -169,7 +140,6 @@ void DiagonalReelSquareMachine::dispBonusWinLayer(int score) {
     if (Node* game = getChildByTag(kBonusGameTag)) GridMachineRewards::removePopup(game, true);
     if (SoundHelper* sound = getSharedSoundHelper()) sound->playBonusWinAmountEffect();
     m_dBonusWinShown = getActualBonusWinFromBonusScore(score);
-    BonusWinLayer* popup = BonusWinLayer::createWithBonusType(m_nChosenBonus);
     Dictionary* parameters =
         GridMachineRewards::numbers({{"bonusWin", m_dBonusWinShown}, {"bet", m_dBet}, {"total_bet", m_dTotalBet}});
     parameters->setObject(Integer::create(m_nBonusPatternCount), "bonusSymbols");
@@ -177,19 +147,15 @@ void DiagonalReelSquareMachine::dispBonusWinLayer(int score) {
     parameters->setObject(String::create(GridMachineRewards::bonusName(m_nChosenBonus)), "bonusName");
     parameters->setObject(String::create(kWinSource), "winSource");
     AnalyticX::reportQXEvent("BONUS_RESULT", getCurrentOddsID(), "parameters", parameters);
-    if (!popup) {
-        SmartLogger::log("DiagonalReelSquareMachine::dispBonusWinLayer - no bonus win popup: the win is added at once");
-        m_dRoundWin += m_dBonusWinShown;
-        refreshWinLabel();
-        onBonusEventOver();
+    if (GridMachineRewards::openBonusWinPopup(this, m_nChosenBonus, m_dBonusWinShown,
+                                              callfunc_selector(DiagonalReelSquareMachine::removeBonusWinLayer),
+                                              kBonusWinLayerTag, kBonusWinZOrder)) {
         return;
     }
-    popup->registerResponder(this, callfunc_selector(DiagonalReelSquareMachine::removeBonusWinLayer));
-    popup->setScale(0.7f);
-    popup->setLabel(m_dBonusWinShown);
-    popup->setTag(kBonusWinLayerTag);
-    addChild(popup, kBonusWinZOrder);
-    popup->runAction(ScaleTo::create(0.15f, 1.f));
+    SmartLogger::log("DiagonalReelSquareMachine::dispBonusWinLayer - no bonus win popup: the win is added at once");
+    m_dRoundWin += m_dBonusWinShown;
+    refreshWinLabel();
+    onBonusEventOver();
 }
 
 double DiagonalReelSquareMachine::getActualBonusWinFromBonusScore(int score) {

@@ -26,58 +26,34 @@
 
 using namespace qx;
 
-namespace {
-
-float neededScore() {
-    return GameApplication::actionNode ? GameApplication::actionNode->getNeededScoreForNextLevel() : 0.f;
-}
-
-float currentExperience() {
-    return GameApplication::actionNode ? GameApplication::actionNode->getCurrentExperience() : g_rSumTotalBet;
-}
-
-}  // namespace
-
-void DiagonalReelSquareMachine::setLevelNodes(Node* topBar, LabelBMFont* levelLabel, LabelBMFont* progressLabel,
-                                              ProgressTimer* bar, ParticleSystemQuad* particle) {
-    m_pTopBar = topBar;
-    m_pLevelLabel = levelLabel;
-    m_pLevelProgressLabel = progressLabel;
-    m_pLevelProgressBar = bar;
-    m_pLevelProgressParticle = particle;
-}
-
 void DiagonalReelSquareMachine::calculateLevelPointNeededForNextLevel() {
-    m_dLevelPointsNeeded = GridMachineRewards::levelPointsNeeded(neededScore());
+    m_dLevelPointsNeeded = GridMachineRewards::levelPointsNeeded(GridMachineRewards::neededScore());
 }
 
 void DiagonalReelSquareMachine::dispScoreLabel() {
-    if (m_pLevelProgressLabel) {
-        m_pLevelProgressLabel->setString(GridMachineRewards::levelProgressText(currentExperience(), neededScore()));
-    }
+    m_levelDisplay.showProgressText(GridMachineRewards::currentExperience(), GridMachineRewards::neededScore());
 }
 
 void DiagonalReelSquareMachine::updateLevelProgress() {
     dispScoreLabel();
     const float needed = static_cast<float>(m_dLevelPointsNeeded);
-    m_dLevelProgressFraction = needed > 0.f ? currentExperience() / needed : 1.0;
+    m_dLevelProgressFraction = needed > 0.f ? GridMachineRewards::currentExperience() / needed : 1.0;
     if (m_dLevelProgressFraction >= 1.0) {
         m_dLevelProgressFraction = 1.0;
         m_bLevelUpDue = true;
     }
-    GridMachineRewards::moveLevelProgressBar(m_pLevelProgressBar, m_pLevelProgressParticle, m_dLevelProgressFraction,
-                                             [this] { stopLevelProgressSystem(); });
+    m_levelDisplay.showProgress(m_dLevelProgressFraction);
 }
 
 void DiagonalReelSquareMachine::stopLevelProgressSystem() {
-    if (m_pLevelProgressParticle) m_pLevelProgressParticle->stopSystem();
+    m_levelDisplay.stopParticle();
 }
 
 void DiagonalReelSquareMachine::updateLevelLabel() {
-    if (!m_pLevelLabel) return;
-    m_pLevelLabel->setString(
-        ResourceManager::sharedResourceManager()->returnLongThousandCommaStringNotCurrency(g_nLevel));
-    if (Texture2D* texture = m_pLevelLabel->getTexture()) texture->setAntiAliasTexParameters();
+    LabelBMFont* label = m_levelDisplay.getLevelLabel();
+    if (!label) return;
+    label->setString(ResourceManager::sharedResourceManager()->returnLongThousandCommaStringNotCurrency(g_nLevel));
+    if (Texture2D* texture = label->getTexture()) texture->setAntiAliasTexParameters();
 }
 
 int DiagonalReelSquareMachine::getLevelCompleteBonus() const {
@@ -130,50 +106,25 @@ void DiagonalReelSquareMachine::onLevelUp() {
 }
 
 void DiagonalReelSquareMachine::dispLevelCompleteWithTooltipAndLevelCompleteBonus(int bonus, bool big, int unlockBet) {
-    if (m_pLevelUpTooltip) {
-        m_pLevelUpTooltip->stopAllActions();
-        m_pLevelUpTooltip->removeFromParentAndCleanup(true);
-        m_pLevelUpTooltip = nullptr;
-        m_pLevelUpMaximizedMarker = nullptr;
-        m_pLevelUpExpandButton = nullptr;
-    }
-    const GridMachineRewards::LevelUpTooltip made = GridMachineRewards::createLevelUpTooltip(
-        g_nLevel, bonus, big, unlockBet, false, m_nBetCurrency == 0, this,
-        menu_selector(DiagonalReelSquareMachine::toggleIsLevelupShownMinimized));
-    if (!made.tooltip) {
-        SmartLogger::log("DiagonalReelSquareMachine::dispLevelCompleteWithTooltipAndLevelCompleteBonus - no picture");
-        return;
-    }
-    Sprite* tooltip = made.tooltip;
-    m_pLevelUpTooltip = tooltip;
-    m_pLevelUpExpandButton = made.expandButton;
-    m_pLevelUpMaximizedMarker = GridMachineRewards::createLevelUpMaximizedMarker(tooltip);
-    if (m_pLevelUpMaximizedMarker) {
-        m_pLevelUpMaximizedMarker->setVisible(false);
-        tooltip->addChild(m_pLevelUpMaximizedMarker, 2);
-    }
-    const Vec2 point = GridMachineRewards::levelUpTooltipPosition(m_pTopBar, m_pLevelLabel);
-    tooltip->setPosition(point);
-    addChild(tooltip, kLevelUpTooltipZOrder);
-    GridMachineRewards::runLevelUpTooltip(
-        tooltip,
-        [this, tooltip] {
-            if (m_pLevelUpTooltip == tooltip && m_pLevelUpExpandButton) m_pLevelUpExpandButton->setEnabled(false);
-        },
-        [this, tooltip, point] {
-            if (m_pLevelUpTooltip != tooltip) return;
-            m_pLevelUpTooltip = nullptr;
-            m_pLevelUpMaximizedMarker = nullptr;
-            m_pLevelUpExpandButton = nullptr;
-            GridMachineRewards::removePopup(tooltip, true);
-            if (LevelComplete::didUnlockedThemes()) dispThemeUnlockedLayerAsTooltipWithPosition(point);
-        });
+    GridLevelDisplay::TooltipLook look;
+    look.big = big;
+    look.unlockBet = unlockBet;
+    look.coins = m_nBetCurrency == 0;
+    look.markerWithEachTooltip = true;
+    look.disableBeforeShrink = true;
+    look.zOrder = kLevelUpTooltipZOrder;
+    m_levelDisplay.showTooltip(this, g_nLevel, bonus, look, this,
+                               menu_selector(DiagonalReelSquareMachine::toggleIsLevelupShownMinimized),
+                               [this](const Vec2& point) {
+                                   if (LevelComplete::didUnlockedThemes())
+                                       dispThemeUnlockedLayerAsTooltipWithPosition(point);
+                               });
 }
 
 void DiagonalReelSquareMachine::toggleIsLevelupShownMinimized(Ref*) {
     const bool minimized = !AppSettings::getIsLevelupPopupAlwaysShownMinimized();
     AppSettings::setIsLevelupPopupAlwaysShownMinimized(minimized);
-    if (m_pLevelUpTooltip && m_pLevelUpMaximizedMarker) m_pLevelUpMaximizedMarker->setVisible(!minimized);
+    m_levelDisplay.showChoice(minimized);
 }
 
 void DiagonalReelSquareMachine::onLevelUpScreenClosed() {
@@ -185,20 +136,12 @@ void DiagonalReelSquareMachine::onLevelUpScreenClosed() {
 }
 
 void DiagonalReelSquareMachine::dispThemeUnlockedLayerAsTooltipWithPosition(const Vec2& point) {
-    onThemeUnlockedLayerTooltipClosed();
-    ThemeUnlockedLayer* layer = ThemeUnlockedLayer::create();
-    if (!layer) return;
-    m_pThemeUnlockedTooltip = layer;
-    layer->registerResponder(this, callfunc_selector(DiagonalReelSquareMachine::onThemeUnlockedLayerTooltipClosed));
-    layer->loadAsTooltipWithOpenMachineOption(false, point);
-    addChild(layer, kLevelUpTooltipZOrder);
+    m_levelDisplay.showThemeUnlocked(this, point, kLevelUpTooltipZOrder, this,
+                                     callfunc_selector(DiagonalReelSquareMachine::onThemeUnlockedLayerTooltipClosed));
 }
 
 void DiagonalReelSquareMachine::onThemeUnlockedLayerTooltipClosed() {
-    if (!m_pThemeUnlockedTooltip) return;
-    RefPtr<Node> layer = m_pThemeUnlockedTooltip;
-    m_pThemeUnlockedTooltip = nullptr;
-    GridMachineRewards::removePopup(layer.get(), true);
+    m_levelDisplay.closeThemeUnlocked();
 }
 
 // stub: built with bets

@@ -4,62 +4,30 @@
 #include <cstdio>
 #include <limits>
 
-#include "actions/ActionEase.h"
 #include "actions/Actions.h"
 #include "app/GameApplication.h"
 #include "base/Director.h"
+#include "bonus/Bonus.h"
+#include "bonus/BonusFactory.h"
+#include "bonus/BonusSelectLayer.h"
+#include "bonus/BonusWinLayer.h"
 #include "bonus/VelloraWinLayer.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
-#include "data/ResourceManager.h"
 #include "data/String.h"
 #include "data/Values.h"
-#include "labels/LabelBMFont.h"
-#include "menus/Menu.h"
-#include "menus/MenuItemImage.h"
 #include "net/SmartLogger.h"
-#include "nodes/ProgressTimer.h"
-#include "particles/ParticleSystemQuad.h"
-#include "renderer/Texture2D.h"
-#include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "stage/BigWinLayer.h"
 #include "stage/LevelComplete.h"
 #include "stage/MegaWinLayer.h"
+#include "stage/RemaininFreeSpinLayer.h"
 #include "tools/AnalyticX.h"
 #include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
-#include "tools/TZFuncHelper.h"
 #include "tools/Tools.h"
 
 using namespace qx;
-
-namespace {
-
-std::string tooltipImage(const char* name) {
-    return Tools::imageNameForName(std::string("Others/LevelCompleteScreen/") + name);
-}
-
-std::string commas(double value) {
-    return ResourceManager::sharedResourceManager()->returnDoubleThousandCommaStringNoPoint(value);
-}
-
-LabelBMFont* tooltipLabel(const std::string& text) {
-    LabelBMFont* label = LabelBMFont::create(text, Tools::fontNameForName("LobbyFont"));
-    if (label) {
-        if (Texture2D* texture = label->getTexture()) texture->setAntiAliasTexParameters();
-    }
-    return label;
-}
-
-float unlockBetScale(size_t n) {
-    if (n <= 9) return 0.7f;
-    if (n == 10) return 0.63f;
-    if (n == 11) return 0.57f;
-    return 0.5f;
-}
-
-}  // namespace
 
 double GridMachineRewards::betInCoins(double bet, int currency, int lines) {
     switch (currency) {
@@ -198,6 +166,73 @@ void GridMachineRewards::removePopup(Node* popup, bool cleanup) {
     popup->autorelease();
 }
 
+void GridMachineRewards::showFreeSpinCounter(Node* machine, RefPtr<Node>& counter, int remaining, int zOrder) {
+    if (auto* kept = dynamic_cast<RemaininFreeSpinLayer*>(counter.get())) {
+        kept->setRemainSpinNum(remaining);
+        return;
+    }
+    RemaininFreeSpinLayer* made = machine ? RemaininFreeSpinLayer::create() : nullptr;
+    if (!made) return;
+    counter = made;
+    const Size window = Director::getInstance()->getWinSize();
+    made->setScale(0.7f);
+    made->setPosition(Vec2(window.width * 0.5f - made->getContentSize().width * 0.5f, 0.f));
+    machine->addChild(made, zOrder);
+    made->setRemainSpinNum(remaining);
+    made->runAction(ScaleTo::create(0.15f, 1.f));
+}
+
+void GridMachineRewards::refreshFreeSpinCounter(RefPtr<Node>& counter, int remaining) {
+    auto* kept = dynamic_cast<RemaininFreeSpinLayer*>(counter.get());
+    if (!kept) return;
+    if (remaining > 0) {
+        kept->setRemainSpinNum(remaining);
+        return;
+    }
+    kept->removeFromParentAndCleanup(true);
+    counter = nullptr;
+}
+
+bool GridMachineRewards::openBonusSelection(Node* machine, SEL_CallFuncO chosen, int tag, int zOrder) {
+    BonusSelectLayer* layer = machine ? BonusSelectLayer::create() : nullptr;
+    if (!layer) return false;
+    layer->initWithoutThemedBonus();
+    layer->registerResponder(machine, chosen);
+    layer->setScale(0.7f);
+    layer->setTag(tag);
+    machine->addChild(layer, zOrder);
+    layer->runAction(ScaleTo::create(0.15f, 1.f));
+    return true;
+}
+
+int GridMachineRewards::chosenBonus(Ref* chosen) {
+    const auto* number = dynamic_cast<Integer*>(chosen);
+    return number ? number->getValue() : -1;
+}
+
+bool GridMachineRewards::openBonusGame(Node* machine, int number, SEL_CallFuncO ended, int tag, int zOrder) {
+    Bonus* bonus = machine ? BonusFactory::GenerateBonus(number, machine) : nullptr;
+    if (!bonus) return false;
+    bonus->setTag(tag);
+    bonus->registerResponder(machine, ended);
+    bonus->setPosition(Vec2(0.f, 0.f));
+    machine->addChild(bonus, zOrder);
+    return true;
+}
+
+Node* GridMachineRewards::openBonusWinPopup(Node* machine, int number, double win, SEL_CallFunc closed, int tag,
+                                            int zOrder) {
+    BonusWinLayer* popup = machine ? BonusWinLayer::createWithBonusType(number) : nullptr;
+    if (!popup) return nullptr;
+    popup->registerResponder(machine, closed);
+    popup->setScale(0.7f);
+    popup->setLabel(win);
+    popup->setTag(tag);
+    machine->addChild(popup, zOrder);
+    popup->runAction(ScaleTo::create(0.15f, 1.f));
+    return popup;
+}
+
 std::string GridMachineRewards::bonusName(int number) {
     static const char* const kNames[] = {"BONUS_BUBBLES",
                                          "BONUS_WHEEL",
@@ -233,6 +268,14 @@ std::string GridMachineRewards::bonusName(int number) {
     return std::to_string(number);
 }
 
+float GridMachineRewards::neededScore() {
+    return GameApplication::actionNode ? GameApplication::actionNode->getNeededScoreForNextLevel() : 0.f;
+}
+
+float GridMachineRewards::currentExperience() {
+    return GameApplication::actionNode ? GameApplication::actionNode->getCurrentExperience() : g_rSumTotalBet;
+}
+
 std::string GridMachineRewards::levelProgressText(float experience, float needed) {
     int percent = 0;
     if (needed > 0.f) {
@@ -248,30 +291,6 @@ std::string GridMachineRewards::levelProgressText(float experience, float needed
 
 double GridMachineRewards::levelPointsNeeded(float needed) {
     return needed > 0.f ? static_cast<double>(needed) : 200.0;
-}
-
-void GridMachineRewards::moveLevelProgressBar(ProgressTimer* bar, ParticleSystemQuad* particle, double fraction,
-                                              const std::function<void()>& stopParticle) {
-    if (!bar) return;
-    const auto percent = static_cast<float>(fraction * 100.0);
-    const float rise = percent - bar->getPercentage();
-    const Size size = bar->getContentSize();
-    const Vec2 point(bar->getPositionX() + static_cast<float>(fraction) * size.width,
-                     bar->getPositionY() - size.height / 2.f);
-    if (rise > 0.f) {
-        const float duration = rise / 20.f;
-        bar->runAction(ProgressTo::create(duration, percent));
-        if (particle) {
-            particle->resetSystem();
-            particle->stopAllActions();
-            particle->runAction(
-                Sequence::create(MoveTo::create(duration, point), TZFuncHelper::create(stopParticle), nullptr));
-        }
-        return;
-    }
-    bar->stopAllActions();
-    bar->setPercentage(percent);
-    if (particle) particle->setPosition(point);
 }
 
 bool GridMachineRewards::levelUpShowsTooltip(int level, int currency) {
@@ -339,81 +358,4 @@ Dictionary* GridMachineRewards::numbers(std::initializer_list<std::pair<const ch
     Dictionary* dictionary = Dictionary::create();
     for (const auto& entry : entries) dictionary->setObject(Double::create(entry.second), entry.first);
     return dictionary;
-}
-
-GridMachineRewards::LevelUpTooltip GridMachineRewards::createLevelUpTooltip(int level, double bonus, bool big,
-                                                                            int unlockBet, bool fitBonus, bool coins,
-                                                                            Ref* target, SEL_MenuHandler toggle) {
-    LevelUpTooltip made;
-    Sprite* tooltip = Sprite::create(tooltipImage(big ? "levelup_tooltip_big" : "levelup_tooltip_small"));
-    if (!tooltip) return made;
-    made.tooltip = tooltip;
-    const Size size = tooltip->getContentSize();
-    const std::string expand = tooltipImage("levelup_tooltip_expand_button");
-    MenuItemImage* button = MenuItemImage::create(expand, expand, target, toggle);
-    if (big) {
-        if (LabelBMFont* bet = tooltipLabel(commas(unlockBet))) {
-            bet->setAnchorPoint(Vec2(0.f, 0.5f));
-            bet->setPosition(Vec2(0.65f * size.width, 0.295f * size.height));
-            bet->setScale(unlockBetScale(bet->getString().size()));
-            tooltip->addChild(bet, 1);
-        }
-    }
-    tooltip->setAnchorPoint(Vec2(0.5f, 1.f));
-    tooltip->setOpacity(0);
-    tooltip->setScale(0.f);
-    if (button) {
-        made.expandButton = button;
-        button->setTag(kLevelUpExpandButtonTag);
-        button->setPosition(Vec2(0.95f * size.width, (big ? 0.78f : 0.73f) * size.height));
-        if (Menu* menu = Menu::create(button, nullptr)) {
-            menu->setPosition(Vec2(0.f, 0.f));
-            menu->setHandlerPriority(-259);
-            tooltip->addChild(menu, 3);
-        }
-        if (!coins) {
-            button->setEnabled(false);
-            button->setVisible(false);
-        }
-    }
-    if (LabelBMFont* label = tooltipLabel(commas(level))) {
-        label->setPosition(Vec2(0.77f * size.width, (big ? 0.66f : 0.59f) * size.height));
-        label->setScale(0.85f);
-        tooltip->addChild(label, 1);
-    }
-    if (LabelBMFont* amount = tooltipLabel(commas(bonus))) {
-        amount->setAnchorPoint(Vec2(0.f, 0.5f));
-        amount->setPosition(Vec2(0.65f * size.width, (big ? 0.47f : 0.36f) * size.height));
-        amount->setScale(fitBonus ? Tools::getLabelScaleByContainerMaxWidth(0.285f * size.width, amount, false) : 0.7f);
-        tooltip->addChild(amount, 1);
-    }
-    return made;
-}
-
-Vec2 GridMachineRewards::levelUpTooltipPosition(const Node* topBar, const Node* levelLabel) {
-    if (topBar && levelLabel) {
-        return topBar->convertToWorldSpace(Vec2(levelLabel->getPositionX(), 0.93f * levelLabel->getPositionY()));
-    }
-    const Size window = Director::getInstance()->getWinSize();
-    return Vec2(0.2f * window.width, 0.9f * window.height);
-}
-
-Sprite* GridMachineRewards::createLevelUpMaximizedMarker(const Sprite* tooltip) {
-    if (!tooltip) return nullptr;
-    Sprite* marker = Sprite::create(tooltipImage("levelup_tooltip_maximized"));
-    if (!marker) return nullptr;
-    const Size size = tooltip->getContentSize();
-    marker->setAnchorPoint(Vec2(0.5f, 1.f));
-    marker->setPosition(Vec2(0.5f * size.width, size.height));
-    return marker;
-}
-
-void GridMachineRewards::runLevelUpTooltip(Sprite* tooltip, const std::function<void()>& beforeShrink,
-                                           const std::function<void()>& closed) {
-    if (!tooltip) return;
-    if (SoundHelper* sound = getSharedSoundHelper()) sound->playButtonClickSound();
-    tooltip->runAction(FadeIn::create(0.2f));
-    tooltip->runAction(Sequence::create(
-        EaseBackOut::create(ScaleTo::create(0.4f, 1.f)), DelayTime::create(4.f), TZFuncHelper::create(beforeShrink),
-        EaseBackIn::create(ScaleTo::create(0.2f, 0.f)), TZFuncHelper::create(closed), nullptr));
 }

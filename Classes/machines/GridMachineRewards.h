@@ -1,18 +1,17 @@
 #pragma once
 // What the two grid machines share of their rewards: the bet in coins every win is measured by, the win
 // celebration tiers and their layers, the win jingle, the free spins and the bonus win a trigger count is
-// worth, the names bonus games are reported under, the level progress text and the level-up tooltip. Each
+// worth, the names bonus games are reported under, the level progress text and the level-up rules. Each
 // machine gives its own figures (thresholds, limits, tables); the rules are here once.
 //
-// The level-up tooltip hangs under the level label for 4.6 s: a picture with the level, the bonus and, on
-// the big one, the new top bet; its expand button (GridMachineRewards::kLevelUpExpandButtonTag, only on a
-// coin machine) switches between the tooltip and the full level-up popup for the next level-ups.
+// The level-up's tooltip and the level nodes are GridLevelDisplay's.
 
 #include <functional>
 #include <initializer_list>
 #include <string>
 #include <utility>
 
+#include "base/Ref.h"
 #include "base/Selectors.h"
 #include "base/Types.h"
 
@@ -85,18 +84,31 @@ public:
     static int bonusScore(qx::Ref* score);
     // Takes a popup off its parent; it may be the caller of the close, so it lives to the end of the frame.
     static void removePopup(qx::Node* popup, bool cleanup);
+    // The free-spin counter on the machine showing what remains: the one kept, or a new one at the bottom
+    // centre growing in. refreshFreeSpinCounter after a free spin: the number, or the counter goes at 0.
+    static void showFreeSpinCounter(qx::Node* machine, qx::RefPtr<qx::Node>& counter, int remaining, int zOrder);
+    static void refreshFreeSpinCounter(qx::RefPtr<qx::Node>& counter, int remaining);
+    // The chest selection (no themed chest) on the machine, growing in, its choice to chosen; false when it
+    // cannot be built.
+    static bool openBonusSelection(qx::Node* machine, qx::SEL_CallFuncO chosen, int tag, int zOrder);
+    // The chosen number (an Integer), -1 for anything else.
+    static int chosenBonus(qx::Ref* chosen);
+    // The bonus game of the number at the machine's origin, its score to ended; false when there is none.
+    static bool openBonusGame(qx::Node* machine, int number, qx::SEL_CallFuncO ended, int tag, int zOrder);
+    // The bonus win popup showing the win, growing in, its close to closed; nullptr when it cannot be built.
+    static qx::Node* openBonusWinPopup(qx::Node* machine, int number, double win, qx::SEL_CallFunc closed, int tag,
+                                       int zOrder);
     // The report name of a bonus game number, its decimal number when it has none.
     static std::string bonusName(int number);
 
+    // The experience the next level needs (0 without the application) and the experience so far.
+    static float neededScore();
+    static float currentExperience();
     // "%d%%" of the experience over the need, held to 0..100.
     static std::string levelProgressText(float experience, float needed);
     // The need as given, 200 when it is not above 0.
     static double levelPointsNeeded(float needed);
 
-    // The bar moves to the fraction at 20 percent points a second, the particle along with it and then
-    // stopped (stopParticle); a fall is shown at once. Either node may be missing.
-    static void moveLevelProgressBar(qx::ProgressTimer* bar, qx::ParticleSystemQuad* particle, double fraction,
-                                     const std::function<void()>& stopParticle);
     // A level-up shows the tooltip (not the full popup): never at level 250, else when the bet is not in coins
     // or the player prefers the tooltip.
     static bool levelUpShowsTooltip(int level, int currency);
@@ -114,21 +126,4 @@ public:
 
     // A dictionary of numbers (a key given twice keeps the last).
     static qx::Dictionary* numbers(std::initializer_list<std::pair<const char*, double>> entries);
-
-    // The level-up tooltip (not added): its picture, the level, the bonus (fitted into 0.285 of the width when
-    // fitBonus, else at scale 0.7) and, when big, the unlock bet; the expand button calls toggle on target,
-    // hidden and off unless coins are bet. Anchor (0.5, 1), opacity 0, scale 0. nullptr without the picture.
-    struct LevelUpTooltip {
-        qx::Sprite* tooltip = nullptr;
-        qx::MenuItem* expandButton = nullptr;
-    };
-    static LevelUpTooltip createLevelUpTooltip(int level, double bonus, bool big, int unlockBet, bool fitBonus,
-                                               bool coins, qx::Ref* target, qx::SEL_MenuHandler toggle);
-    // Where the tooltip hangs: under the level label, in world space (the top of the window without one).
-    static qx::Vec2 levelUpTooltipPosition(const qx::Node* topBar, const qx::Node* levelLabel);
-    // The marker shown on a tooltip while the player prefers the full popup (anchor (0.5, 1), top centre).
-    static qx::Sprite* createLevelUpMaximizedMarker(const qx::Sprite* tooltip);
-    // The tooltip grows in (0.4 s), stays 4 s, runs beforeShrink, shrinks (0.2 s) and then runs closed.
-    static void runLevelUpTooltip(qx::Sprite* tooltip, const std::function<void()>& beforeShrink,
-                                  const std::function<void()>& closed);
 };

@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "machines/GridLevelDisplay.h"
 #include "machines/MatchGridCell.h"
 #include "machines/MatchGridShapeLine.h"
 #include "nodes/Layer.h"
@@ -405,13 +406,15 @@ public:
     bool isLevelUpDue() const { return m_bLevelUpDue; }
     bool isLevelUpBonusPending() const { return m_bLevelUpBonusPending; }
     void setLevelUpBonusPending(bool pending) { m_bLevelUpBonusPending = pending; }
-    qx::Sprite* getLevelUpTooltip() const { return m_pLevelUpTooltip; }
-    qx::Sprite* getLevelUpMaximizedMarker() const { return m_pLevelUpMaximizedMarker; }
-    qx::Node* getThemeUnlockedTooltip() const { return m_pThemeUnlockedTooltip.get(); }
+    qx::Sprite* getLevelUpTooltip() const { return m_levelDisplay.getTooltip(); }
+    qx::Sprite* getLevelUpMaximizedMarker() const { return m_levelDisplay.getMaximizedMarker(); }
+    qx::Node* getThemeUnlockedTooltip() const { return m_levelDisplay.getThemeUnlocked(); }
     ExperienceFactorService* getExperienceFactorService() const { return m_pExperienceFactorService.get(); }
     // The screen's level nodes (the top bar, the level and level progress labels, the bar and its particle).
     void setLevelNodes(qx::Node* topBar, qx::LabelBMFont* levelLabel, qx::LabelBMFont* progressLabel,
-                       qx::ProgressTimer* bar, qx::ParticleSystemQuad* particle);
+                       qx::ProgressTimer* bar, qx::ParticleSystemQuad* particle) {
+        m_levelDisplay.setNodes(topBar, levelLabel, progressLabel, bar, particle);
+    }
     // stub: built with bets
     virtual void calculateMaxBetIndex();
     // stub: built with bets
@@ -510,16 +513,9 @@ protected:
     double m_dLevelProgressFraction = 0.0;
     bool m_bLevelUpDue = false;
     bool m_bLevelUpBonusPending = false;
-    qx::Sprite* m_pLevelUpTooltip = nullptr;
-    qx::Sprite* m_pLevelUpMaximizedMarker = nullptr;
-    qx::MenuItem* m_pLevelUpExpandButton = nullptr;
-    qx::RefPtr<qx::Node> m_pThemeUnlockedTooltip;
     qx::RefPtr<ExperienceFactorService> m_pExperienceFactorService;
-    qx::Node* m_pTopBar = nullptr;
-    qx::LabelBMFont* m_pLevelLabel = nullptr;
-    qx::LabelBMFont* m_pLevelProgressLabel = nullptr;
-    qx::ProgressTimer* m_pLevelProgressBar = nullptr;
-    qx::ParticleSystemQuad* m_pLevelProgressParticle = nullptr;
+    // The top bar's level nodes, the tooltip and the machine-unlocked tooltip.
+    GridLevelDisplay m_levelDisplay;
     int m_nMaxBetIndex = 0;
 
     void buildGrid();

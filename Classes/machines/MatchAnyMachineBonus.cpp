@@ -5,11 +5,8 @@
 #include <cstdio>
 
 #include "actions/Actions.h"
-#include "base/Director.h"
 #include "bonus/Bonus.h"
-#include "bonus/BonusFactory.h"
 #include "bonus/BonusSelectLayer.h"
-#include "bonus/BonusWinLayer.h"
 #include "data/Dictionary.h"
 #include "data/String.h"
 #include "data/Values.h"
@@ -19,7 +16,6 @@
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
 #include "stage/FreeSpinWonLayer.h"
-#include "stage/RemaininFreeSpinLayer.h"
 #include "tools/AnalyticX.h"
 #include "tools/SoundHelper.h"
 #include "tools/TZFuncHelper.h"
@@ -108,64 +104,36 @@ void MatchAnyMachine::showScatterRemainingSpinsLayer() {
     m_nSessionFreeSpins += spins;
     // Simulated spins show no counter.
     if (m_bVisualMode) {
-        if (auto* counter = dynamic_cast<RemaininFreeSpinLayer*>(m_pFreeSpinCounter.get())) {
-            counter->setRemainSpinNum(m_nScatterSpinsLeft);
-        } else if (RemaininFreeSpinLayer* made = RemaininFreeSpinLayer::create()) {
-            m_pFreeSpinCounter = made;
-            const Size window = Director::getInstance()->getWinSize();
-            made->setScale(0.7f);
-            made->setPosition(Vec2(window.width * 0.5f - made->getContentSize().width * 0.5f, 0.f));
-            addChild(made, kFreeSpinZOrder);
-            made->setRemainSpinNum(m_nScatterSpinsLeft);
-            made->runAction(ScaleTo::create(0.15f, 1.f));
-        }
+        GridMachineRewards::showFreeSpinCounter(this, m_pFreeSpinCounter, m_nScatterSpinsLeft, kFreeSpinZOrder);
     }
     checkIfPostEndOfSpinEventShouldfire();
 }
 
 void MatchAnyMachine::refreshFreeSpinCounter() {
-    auto* counter = dynamic_cast<RemaininFreeSpinLayer*>(m_pFreeSpinCounter.get());
-    if (!counter) return;
-    if (m_nScatterSpinsLeft > 0) {
-        counter->setRemainSpinNum(m_nScatterSpinsLeft);
-        return;
-    }
-    counter->removeFromParentAndCleanup(true);
-    m_pFreeSpinCounter = nullptr;
+    GridMachineRewards::refreshFreeSpinCounter(m_pFreeSpinCounter, m_nScatterSpinsLeft);
 }
 
 void MatchAnyMachine::showBonusSelectLayer() {
-    BonusSelectLayer* layer = BonusSelectLayer::create();
-    if (!layer) {
-        SmartLogger::log("MatchAnyMachine::showBonusSelectLayer - no chest selection: the bonus scores a draw");
-        dispBonusWinLayer(GridMachineRewards::simulatedBonusScore());
+    if (GridMachineRewards::openBonusSelection(this, callfuncO_selector(MatchAnyMachine::onBonusBoxesLayerCloses),
+                                               kBonusSelectLayerTag, kBonusGameZOrder)) {
         return;
     }
-    layer->initWithoutThemedBonus();
-    layer->registerResponder(this, callfuncO_selector(MatchAnyMachine::onBonusBoxesLayerCloses));
-    layer->setScale(0.7f);
-    layer->setTag(kBonusSelectLayerTag);
-    addChild(layer, kBonusGameZOrder);
-    layer->runAction(ScaleTo::create(0.15f, 1.f));
+    SmartLogger::log("MatchAnyMachine::showBonusSelectLayer - no chest selection: the bonus scores a draw");
+    dispBonusWinLayer(GridMachineRewards::simulatedBonusScore());
 }
 
 void MatchAnyMachine::onBonusBoxesLayerCloses(Ref* chosen) {
     Node* selection = getChildByTag(kBonusSelectLayerTag);
     if (!selection) return;
     GridMachineRewards::removePopup(selection, false);
-    const auto* number = dynamic_cast<Integer*>(chosen);
-    m_nChosenBonus = number ? number->getValue() : -1;
-    Bonus* bonus = BonusFactory::GenerateBonus(m_nChosenBonus, this);
-    if (!bonus) {
-        SmartLogger::log("MatchAnyMachine::onBonusBoxesLayerCloses - no game for bonus %d: it scores a draw",
-                         m_nChosenBonus);
-        dispBonusWinLayer(GridMachineRewards::simulatedBonusScore());
+    m_nChosenBonus = GridMachineRewards::chosenBonus(chosen);
+    if (GridMachineRewards::openBonusGame(this, m_nChosenBonus, callfuncO_selector(MatchAnyMachine::onBonusEnded),
+                                          kBonusGameTag, kBonusGameZOrder)) {
         return;
     }
-    bonus->setTag(kBonusGameTag);
-    bonus->registerResponder(this, callfuncO_selector(MatchAnyMachine::onBonusEnded));
-    bonus->setPosition(Vec2(0.f, 0.f));
-    addChild(bonus, kBonusGameZOrder);
+    SmartLogger::log("MatchAnyMachine::onBonusBoxesLayerCloses - no game for bonus %d: it scores a draw",
+                     m_nChosenBonus);
+    dispBonusWinLayer(GridMachineRewards::simulatedBonusScore());
 }
 
 void MatchAnyMachine::onBonusEnded(Ref* score) {
@@ -177,7 +145,6 @@ void MatchAnyMachine::dispBonusWinLayer(int score) {
     if (Node* game = getChildByTag(kBonusGameTag)) GridMachineRewards::removePopup(game, true);
     if (SoundHelper* sound = getSharedSoundHelper()) sound->playBonusWinAmountEffect();
     m_dBonusWinShown = getActualBonusWinFromBonusScore(score);
-    BonusWinLayer* popup = BonusWinLayer::createWithBonusType(m_nChosenBonus);
     char win[64];
     std::snprintf(win, sizeof(win), "%.1f", m_dBonusWinShown);
     Dictionary* parameters = GridMachineRewards::numbers({{"bet", m_dBet}, {"total_bet", m_dTotalBet}});
@@ -187,18 +154,15 @@ void MatchAnyMachine::dispBonusWinLayer(int score) {
     parameters->setObject(String::create(GridMachineRewards::bonusName(m_nChosenBonus)), "bonusName");
     parameters->setObject(String::create(kWinSource), "winSource");
     AnalyticX::reportQXEvent("BONUS_RESULT", getCurrentOddsID(), "parameters", parameters);
-    if (!popup) {
-        SmartLogger::log("MatchAnyMachine::dispBonusWinLayer - no bonus win popup: the win is added at once");
-        settleBonusWin();
+    Node* popup = GridMachineRewards::openBonusWinPopup(this, m_nChosenBonus, m_dBonusWinShown,
+                                                        callfunc_selector(MatchAnyMachine::removeBonusWinLayer),
+                                                        kBonusWinLayerTag, kBonusWinZOrder);
+    if (popup) {
+        popup->setPositionX(Tools::getLeftMargin());
         return;
     }
-    popup->registerResponder(this, callfunc_selector(MatchAnyMachine::removeBonusWinLayer));
-    popup->setScale(0.7f);
-    popup->setPositionX(Tools::getLeftMargin());
-    popup->setLabel(m_dBonusWinShown);
-    popup->setTag(kBonusWinLayerTag);
-    addChild(popup, kBonusWinZOrder);
-    popup->runAction(ScaleTo::create(0.15f, 1.f));
+    SmartLogger::log("MatchAnyMachine::dispBonusWinLayer - no bonus win popup: the win is added at once");
+    settleBonusWin();
 }
 
 double MatchAnyMachine::getActualBonusWinFromBonusScore(int score) {

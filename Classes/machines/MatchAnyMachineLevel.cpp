@@ -29,58 +29,40 @@ namespace {
 
 constexpr int kLines = 36;
 
-float neededScore() {
-    return GameApplication::actionNode ? GameApplication::actionNode->getNeededScoreForNextLevel() : 0.f;
-}
-
-float currentExperience() {
-    return GameApplication::actionNode ? GameApplication::actionNode->getCurrentExperience() : g_rSumTotalBet;
-}
-
 }  // namespace
 
-void MatchAnyMachine::setLevelNodes(Node* topBar, LabelBMFont* levelLabel, LabelBMFont* progressLabel,
-                                    ProgressTimer* bar, ParticleSystemQuad* particle) {
-    m_pTopBar = topBar;
-    m_pLevelLabel = levelLabel;
-    m_pLevelProgressLabel = progressLabel;
-    m_pLevelProgressBar = bar;
-    m_pLevelProgressParticle = particle;
-}
-
 void MatchAnyMachine::calculateLevelPointNeededForNextLevel() {
-    m_dLevelPointsNeeded = GridMachineRewards::levelPointsNeeded(neededScore());
+    m_dLevelPointsNeeded = GridMachineRewards::levelPointsNeeded(GridMachineRewards::neededScore());
 }
 
 void MatchAnyMachine::dispScoreLabel() {
-    if (m_pLevelProgressLabel) {
-        m_pLevelProgressLabel->setString(GridMachineRewards::levelProgressText(currentExperience(), neededScore()));
-    }
+    m_levelDisplay.showProgressText(GridMachineRewards::currentExperience(), GridMachineRewards::neededScore());
 }
 
 void MatchAnyMachine::updateLevelProgress() {
     dispScoreLabel();
     const int factor = m_pExperienceFactorService ? m_pExperienceFactorService->getExperienceFactor() : 1;
     const float needed = static_cast<float>(m_dLevelPointsNeeded);
-    m_dLevelProgressFraction = needed > 0.f ? currentExperience() * static_cast<float>(factor) / needed : 1.0;
+    m_dLevelProgressFraction =
+        needed > 0.f ? GridMachineRewards::currentExperience() * static_cast<float>(factor) / needed : 1.0;
     if (m_dLevelProgressFraction >= 1.0) {
         m_dLevelProgressFraction = 1.0;
         m_bLevelUpDue = true;
         m_bLevelUpBonusPending = true;
     }
-    GridMachineRewards::moveLevelProgressBar(m_pLevelProgressBar, m_pLevelProgressParticle, m_dLevelProgressFraction,
-                                             [this] { stopLevelProgressSystem(); });
+    m_levelDisplay.showProgress(m_dLevelProgressFraction);
 }
 
 void MatchAnyMachine::stopLevelProgressSystem() {
-    if (m_pLevelProgressParticle) m_pLevelProgressParticle->stopSystem();
+    m_levelDisplay.stopParticle();
 }
 
 void MatchAnyMachine::updateLevelLabel() {
-    if (!m_pLevelLabel) return;
+    LabelBMFont* label = m_levelDisplay.getLevelLabel();
+    if (!label) return;
     char text[16];
     std::snprintf(text, sizeof(text), "%d", g_nLevel);
-    m_pLevelLabel->setString(text);
+    label->setString(text);
 }
 
 void MatchAnyMachine::initExperienceFactorService() {
@@ -142,50 +124,24 @@ void MatchAnyMachine::onLevelUp() {
 }
 
 void MatchAnyMachine::dispLevelCompleteWithTooltipAndLevelCompleteBonus(double bonus, bool big, int unlockBet) {
-    if (m_pLevelUpTooltip) {
-        m_pLevelUpTooltip->stopAllActions();
-        m_pLevelUpTooltip->removeFromParentAndCleanup(true);
-        m_pLevelUpTooltip = nullptr;
-        m_pLevelUpMaximizedMarker = nullptr;
-        m_pLevelUpExpandButton = nullptr;
-    }
-    const GridMachineRewards::LevelUpTooltip made =
-        GridMachineRewards::createLevelUpTooltip(g_nLevel, bonus, big, unlockBet, true, m_nBetCurrency == 0, this,
-                                                 menu_selector(MatchAnyMachine::toggleIsLevelupShownMinimized));
-    if (!made.tooltip) {
-        SmartLogger::log("MatchAnyMachine::dispLevelCompleteWithTooltipAndLevelCompleteBonus - no tooltip picture");
-        return;
-    }
-    m_pLevelUpTooltip = made.tooltip;
-    m_pLevelUpExpandButton = made.expandButton;
-    const Vec2 point = GridMachineRewards::levelUpTooltipPosition(m_pTopBar, m_pLevelLabel);
-    m_pLevelUpTooltip->setPosition(point);
-    addChild(m_pLevelUpTooltip, kLevelUpTooltipZOrder);
-    Sprite* tooltip = m_pLevelUpTooltip;
-    GridMachineRewards::runLevelUpTooltip(
-        tooltip, [] {},
-        [this, tooltip, point] {
-            if (m_pLevelUpTooltip != tooltip) return;
-            if (m_pLevelUpExpandButton) m_pLevelUpExpandButton->setEnabled(false);
-            m_pLevelUpTooltip = nullptr;
-            m_pLevelUpMaximizedMarker = nullptr;
-            m_pLevelUpExpandButton = nullptr;
-            GridMachineRewards::removePopup(tooltip, true);
-            if (LevelComplete::didUnlockedThemes()) dispThemeUnlockedLayerAsTooltipWithPosition(point);
-        });
+    GridLevelDisplay::TooltipLook look;
+    look.big = big;
+    look.unlockBet = unlockBet;
+    look.fitBonus = true;
+    look.coins = m_nBetCurrency == 0;
+    look.zOrder = kLevelUpTooltipZOrder;
+    m_levelDisplay.showTooltip(this, g_nLevel, bonus, look, this,
+                               menu_selector(MatchAnyMachine::toggleIsLevelupShownMinimized),
+                               [this](const Vec2& point) {
+                                   if (LevelComplete::didUnlockedThemes())
+                                       dispThemeUnlockedLayerAsTooltipWithPosition(point);
+                               });
 }
 
 void MatchAnyMachine::toggleIsLevelupShownMinimized(Ref*) {
     const bool minimized = !AppSettings::getIsLevelupPopupAlwaysShownMinimized();
     AppSettings::setIsLevelupPopupAlwaysShownMinimized(minimized);
-    if (!m_pLevelUpTooltip) return;
-    if (minimized) {
-        if (m_pLevelUpMaximizedMarker) m_pLevelUpMaximizedMarker->removeFromParentAndCleanup(true);
-        m_pLevelUpMaximizedMarker = nullptr;
-    } else if (!m_pLevelUpMaximizedMarker) {
-        m_pLevelUpMaximizedMarker = GridMachineRewards::createLevelUpMaximizedMarker(m_pLevelUpTooltip);
-        if (m_pLevelUpMaximizedMarker) m_pLevelUpTooltip->addChild(m_pLevelUpMaximizedMarker, 2);
-    }
+    m_levelDisplay.showChoice(minimized);
 }
 
 void MatchAnyMachine::onLevelUpScreenClosed() {
@@ -197,20 +153,12 @@ void MatchAnyMachine::onLevelUpScreenClosed() {
 }
 
 void MatchAnyMachine::dispThemeUnlockedLayerAsTooltipWithPosition(const Vec2& point) {
-    onThemeUnlockedLayerTooltipClosed();
-    ThemeUnlockedLayer* layer = ThemeUnlockedLayer::create();
-    if (!layer) return;
-    m_pThemeUnlockedTooltip = layer;
-    layer->registerResponder(this, callfunc_selector(MatchAnyMachine::onThemeUnlockedLayerTooltipClosed));
-    layer->loadAsTooltipWithOpenMachineOption(false, point);
-    addChild(layer, kLevelUpTooltipZOrder);
+    m_levelDisplay.showThemeUnlocked(this, point, kLevelUpTooltipZOrder, this,
+                                     callfunc_selector(MatchAnyMachine::onThemeUnlockedLayerTooltipClosed));
 }
 
 void MatchAnyMachine::onThemeUnlockedLayerTooltipClosed() {
-    if (!m_pThemeUnlockedTooltip) return;
-    RefPtr<Node> layer = m_pThemeUnlockedTooltip;
-    m_pThemeUnlockedTooltip = nullptr;
-    GridMachineRewards::removePopup(layer.get(), true);
+    m_levelDisplay.closeThemeUnlocked();
 }
 
 // stub: built with bets
