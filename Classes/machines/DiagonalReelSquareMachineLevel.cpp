@@ -122,9 +122,7 @@ void DiagonalReelSquareMachine::dispLevelCompleteWithTooltipAndLevelCompleteBonu
 }
 
 void DiagonalReelSquareMachine::toggleIsLevelupShownMinimized(Ref*) {
-    const bool minimized = !AppSettings::getIsLevelupPopupAlwaysShownMinimized();
-    AppSettings::setIsLevelupPopupAlwaysShownMinimized(minimized);
-    m_levelDisplay.showChoice(minimized);
+    m_levelDisplay.switchChoice();
 }
 
 void DiagonalReelSquareMachine::onLevelUpScreenClosed() {

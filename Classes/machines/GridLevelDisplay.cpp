@@ -4,6 +4,7 @@
 #include "actions/Actions.h"
 #include "actions/ActionsProgress.h"
 #include "base/Director.h"
+#include "data/AppSettings.h"
 #include "data/ResourceManager.h"
 #include "labels/LabelBMFont.h"
 #include "machines/GridMachineRewards.h"
@@ -188,7 +189,9 @@ void GridLevelDisplay::addMarker() {
     m_pTooltip->addChild(m_pMaximizedMarker, 2);
 }
 
-void GridLevelDisplay::showChoice(bool minimized) {
+void GridLevelDisplay::switchChoice() {
+    const bool minimized = !AppSettings::getIsLevelupPopupAlwaysShownMinimized();
+    AppSettings::setIsLevelupPopupAlwaysShownMinimized(minimized);
     if (!m_pTooltip) return;
     if (m_bMarkerWithEachTooltip) {
         if (m_pMaximizedMarker) m_pMaximizedMarker->setVisible(!minimized);

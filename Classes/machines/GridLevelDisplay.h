@@ -61,8 +61,9 @@ public:
     // from.
     void showTooltip(qx::Node* machine, int level, double bonus, const TooltipLook& look, qx::Ref* target,
                      qx::SEL_MenuHandler toggle, const std::function<void(const qx::Vec2&)>& ended);
-    // The player's choice changed: the marker shows while the full popup is chosen.
-    void showChoice(bool minimized);
+    // The player's choice (the tooltip or the full popup) switches and is stored; the marker shows while the
+    // full popup is chosen.
+    void switchChoice();
     qx::Sprite* getTooltip() const { return m_pTooltip; }
     qx::Sprite* getMaximizedMarker() const { return m_pMaximizedMarker; }
 

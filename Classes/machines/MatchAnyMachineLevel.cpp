@@ -139,9 +139,7 @@ void MatchAnyMachine::dispLevelCompleteWithTooltipAndLevelCompleteBonus(double b
 }
 
 void MatchAnyMachine::toggleIsLevelupShownMinimized(Ref*) {
-    const bool minimized = !AppSettings::getIsLevelupPopupAlwaysShownMinimized();
-    AppSettings::setIsLevelupPopupAlwaysShownMinimized(minimized);
-    m_levelDisplay.showChoice(minimized);
+    m_levelDisplay.switchChoice();
 }
 
 void MatchAnyMachine::onLevelUpScreenClosed() {

@@ -88,19 +88,24 @@ protected:
         if (machine) scene->addChild(machine);
         return machine;
     }
+    // One machine of each kind, as match and diagonal.
+    bool openBoth(bool visual) {
+        match = openMatch(visual);
+        diagonal = openDiagonal();
+        return match && diagonal;
+    }
     static size_t countOf(const std::vector<std::string>& steps, const std::string& step) {
         size_t n = 0;
         for (const std::string& s : steps) n += s == step ? 1 : 0;
         return n;
     }
     qx::Scene* scene = nullptr;
+    MatchAnyMachine* match = nullptr;
+    DiagonalProbe* diagonal = nullptr;
 };
 
 TEST_F(GridWinTest, AGemIsWorthItsShareOfTenThousandCoinsOverTheLines) {
-    MatchAnyMachine* match = openMatch(false);
-    DiagonalProbe* diagonal = openDiagonal();
-    ASSERT_NE(match, nullptr);
-    ASSERT_NE(diagonal, nullptr);
+    ASSERT_TRUE(openBoth(false));
     struct Case {
         int currency;
         double bet, matchCoins, diagonalCoins;
@@ -118,10 +123,7 @@ TEST_F(GridWinTest, AGemIsWorthItsShareOfTenThousandCoinsOverTheLines) {
 }
 
 TEST_F(GridWinTest, EachTierStartsAtItsThreshold) {
-    MatchAnyMachine* match = openMatch(false);
-    DiagonalProbe* diagonal = openDiagonal();
-    ASSERT_NE(match, nullptr);
-    ASSERT_NE(diagonal, nullptr);
+    ASSERT_TRUE(openBoth(false));
     diagonal->setBet(0, 1.0);
     struct Case {
         bool diagonal;
@@ -198,10 +200,7 @@ TEST_F(GridWinTest, MatchCelebrationsShowInVisualModeAndGoOnOnce) {
 }
 
 TEST_F(GridWinTest, TheWinJinglePicksItsFileByTheWinOverTheBet) {
-    MatchAnyMachine* match = openMatch(true);
-    DiagonalProbe* diagonal = openDiagonal();
-    ASSERT_NE(match, nullptr);
-    ASSERT_NE(diagonal, nullptr);
+    ASSERT_TRUE(openBoth(true));
     diagonal->setBet(0, 1.0);
     struct Case {
         bool diagonal;
@@ -233,10 +232,7 @@ TEST_F(GridWinTest, TheWinJinglePicksItsFileByTheWinOverTheBet) {
 }
 
 TEST_F(GridWinTest, FreeSpinsByTriggerCount) {
-    MatchAnyMachine* match = openMatch(false);
-    DiagonalProbe* diagonal = openDiagonal();
-    ASSERT_NE(match, nullptr);
-    ASSERT_NE(diagonal, nullptr);
+    ASSERT_TRUE(openBoth(false));
     struct Case {
         int count, matchSpins, diagonalSpins;
     };
@@ -251,10 +247,7 @@ TEST_F(GridWinTest, FreeSpinsByTriggerCount) {
 }
 
 TEST_F(GridWinTest, BonusScoresByTriggerCountDoubledDuringFreeSpins) {
-    MatchAnyMachine* match = openMatch(false);
-    DiagonalProbe* diagonal = openDiagonal();
-    ASSERT_NE(match, nullptr);
-    ASSERT_NE(diagonal, nullptr);
+    ASSERT_TRUE(openBoth(false));
     match->setBets(10.0, 360.0);
     diagonal->setBet(1, 1.0);
     struct Case {
@@ -423,8 +416,7 @@ TEST_F(GridWinTest, TheLevelUpShowsThePopupOrTheTooltip) {
 }
 
 TEST_F(GridWinTest, TheTooltipsSwitchRemembersThePlayersChoice) {
-    MatchAnyMachine* match = openMatch(true);
-    ASSERT_NE(match, nullptr);
+    ASSERT_TRUE(openBoth(true));
     AppSettings::setIsLevelupPopupAlwaysShownMinimized(true);
     match->onLevelUp();
     ASSERT_NE(match->getLevelUpTooltip(), nullptr);
@@ -435,8 +427,6 @@ TEST_F(GridWinTest, TheTooltipsSwitchRemembersThePlayersChoice) {
     EXPECT_TRUE(AppSettings::getIsLevelupPopupAlwaysShownMinimized());
     EXPECT_EQ(match->getLevelUpMaximizedMarker(), nullptr);
 
-    DiagonalProbe* diagonal = openDiagonal();
-    ASSERT_NE(diagonal, nullptr);
     diagonal->onLevelUp();
     ASSERT_NE(diagonal->getLevelUpTooltip(), nullptr);
     ASSERT_NE(diagonal->getLevelUpMaximizedMarker(), nullptr);
