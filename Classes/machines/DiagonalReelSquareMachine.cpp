@@ -88,6 +88,8 @@ bool DiagonalReelSquareMachine::init() {
             break;
     }
     holdBetInsideTable();
+    calculateLevelPointNeededForNextLevel();
+    calculateMaxBetIndex();
     m_dTotalBet = m_nBetCurrency == 1 ? m_dBet * 10000.0 : m_dBet * m_nLineCount;
     m_lShownGems = g_rMyGems;
     m_lShownBlackDiamonds = g_rMyBlackDiamonds;

@@ -23,13 +23,18 @@
 #include <vector>
 
 #include "base/Types.h"
+#include "machines/GridLevelDisplay.h"
 #include "machines/DiagonalReelSymbol.h"
 #include "machines/DiagonalReelsPatternWin.h"
 #include "nodes/Layer.h"
 
 namespace qx {
 class Action;
+class LabelBMFont;
 class Menu;
+class MenuItem;
+class ParticleSystemQuad;
+class ProgressTimer;
 class Scene;
 class Sprite;
 }  // namespace qx
@@ -177,16 +182,10 @@ public:
     virtual void onSpinEnded();
     virtual void checkIfPostEndOfSpinEventShouldfire();
     virtual void onNextSpinActionAvailable();
-    // The bonus game and the free spins won this spin; the machine's bonus and free-spin screens grow here:
-    // for now each clears its flag and goes on with the end of the spin.
-    virtual void processBonusWon();
-    virtual void processFreeSpinsWon();
     // The win screen chosen at the end of a spin: "vellora", "mega", "big" or "" (none), by the round win
-    // over the bet in coins. The win screens grow with the machine; their close goes on with
-    // checkIfPostEndOfSpinEventShouldfire, once.
+    // over the bet in coins; showWinScreen opens it and its close goes on once.
     std::string winScreenForRatio(double ratio) const;
     virtual void showWinScreen(const std::string& which);
-    virtual void onWinScreenClosed();
     const std::string& getShownWinScreen() const { return m_sShownWinScreen; }
     const std::vector<qx::RefPtr<DiagonalReelsPatternWin>>& getWinningPatterns() const { return m_vWinningPatterns; }
     qx::Sprite* getDarkeningOverlay() const { return m_pDarkeningOverlay; }
@@ -202,6 +201,103 @@ public:
     virtual void onNoMoneyLayerClosed();
     virtual void onNoMoneyOpenStore();
     qx::Node* getNoMoneyLayer() const { return m_pNoMoneyLayer.get(); }
+
+    // ---- win celebrations ----------------------------------------------------------------------------------
+    // From 800 x the bet in coins the big win, from 1200 the mega win, from 1800 the Vellora win: reported, and
+    // (visual mode on) its layer (tag kWinCelebrationTag) counts up the round win; a tap on it ends it, and its
+    // close (onWinScreenClosed, once) goes on with the level-up when one is due, else the next spin.
+    static constexpr int kWinCelebrationTag = 434529;
+    static constexpr int kWinCelebrationZOrder = 6;
+    static constexpr double kBigWinRatio = 800.0;
+    static constexpr double kMegaWinRatio = 1200.0;
+    static constexpr double kVelloraWinRatio = 1800.0;
+    bool hasBigWin() const;
+    bool hasMegaWin() const;
+    bool hasVelloraWin() const;
+    virtual void dispBigWinLayer();
+    virtual void dispMegaWinLayer();
+    virtual void dispVelloraWinLayer();
+    virtual void onWinScreenClosed();
+    // The jingle of the spin's wins: 1 up to 200 x the bet in coins, 2 up to 400, else 3.
+    virtual void playWinSound();
+    // With the visual mode off (a simulation) no popup, celebration or bonus game opens: a bonus scores a draw.
+    bool isVisualMode() const { return m_bVisualMode; }
+    void setVisualMode(bool visual) { m_bVisualMode = visual; }
+
+    // ---- free spins and bonus games ------------------------------------------------------------------------
+    // A cross (pattern 9) wins a bonus game, a winged column (pattern 10) free spins, 10 for each, up to three
+    // (more win none). The winning patterns pulse one by one, a second each; then the chest selection
+    // (BonusSelectLayer, tag kBonusGameTag: tap a chest, then stop), the bonus game (same tag) and the bonus
+    // win popup (BonusWinLayer, tag kBonusWinLayerTag: OK), whose close adds the win to the round win; the
+    // free spins show FreeSpinWonLayer (tag kFreeSpinWonLayerTag: a tap) and then the counter. The bonus
+    // comes first when a spin wins both. Each close goes on once.
+    static constexpr int kFreeSpinWonLayerTag = 434532;
+    static constexpr int kFreeSpinZOrder = 5;
+    static constexpr int kBonusGameTag = 434530;
+    static constexpr int kBonusGameZOrder = 7;
+    static constexpr int kBonusWinLayerTag = 434531;
+    static constexpr int kBonusWinZOrder = 6;
+    virtual void processBonusWon();
+    virtual void processFreeSpinsWon();
+    virtual int getActualScatterFreeNumberOfSpins();
+    virtual void showScatterWinLayer();
+    virtual void onFreeSpinWonLayerClosed();
+    virtual void showScatterRemainingSpinsLayer();
+    virtual void showBonusSelectLayer();
+    // The chosen bonus number (an Integer).
+    virtual void onBonusBoxesLayerCloses(qx::Ref* chosen);
+    // The bonus game's score (a Double).
+    virtual void onBonusEnded(qx::Ref* score);
+    virtual void dispBonusWinLayer(int score);
+    // Bet in coins x the score, x 5 for two crosses, x 10 for three, the bare score for any other count;
+    // doubled while free spins remain.
+    virtual double getActualBonusWinFromBonusScore(int score);
+    virtual void removeBonusWinLayer();
+    virtual void onBonusEventOver();
+    qx::Node* getFreeSpinCounter() const { return m_pFreeSpinCounter.get(); }
+    int getChosenBonus() const { return m_nChosenBonus; }
+    double getBonusWinShown() const { return m_dBonusWinShown; }
+    void setRoundWin(double win) { m_dRoundWin = win; }
+    void setBonusPatternCount(int count) { m_nBonusPatternCount = count; }
+    void setFreeSpinPatternCount(int count) { m_nFreeSpinPatternCount = count; }
+    // stub: built with balances
+    virtual void refreshWinLabel() {}
+
+    // ---- level progress and level-up -----------------------------------------------------------------------
+    // Every spin's total bet fills the level progress bar; a full bar levels up at the end of the spin: a bonus
+    // of 50 x level + 300 coins, the top bet may rise, and the full popup (LevelComplete, tag
+    // GridMachineRewards::kLevelUpPopupTag) or the small tooltip under the level label tells it (its expand
+    // button, GridMachineRewards::kLevelUpExpandButtonTag, switches the player's choice).
+    static constexpr int kLevelUpPopupZOrder = 9;
+    static constexpr int kLevelUpTooltipZOrder = 16;
+    void calculateLevelPointNeededForNextLevel();
+    virtual void updateLevelProgress();
+    virtual void dispScoreLabel();
+    virtual void stopLevelProgressSystem();
+    virtual void updateLevelLabel();
+    int getLevelCompleteBonus() const;
+    virtual void onLevelUp();
+    virtual void dispLevelCompleteWithTooltipAndLevelCompleteBonus(int bonus, bool big, int unlockBet);
+    virtual void toggleIsLevelupShownMinimized(qx::Ref* sender = nullptr);
+    virtual void onLevelUpScreenClosed();
+    virtual void dispThemeUnlockedLayerAsTooltipWithPosition(const qx::Vec2& point);
+    virtual void onThemeUnlockedLayerTooltipClosed();
+    double getLevelProgressFraction() const { return m_dLevelProgressFraction; }
+    double getLevelPointsNeeded() const { return m_dLevelPointsNeeded; }
+    bool isLevelUpDue() const { return m_bLevelUpDue; }
+    qx::Sprite* getLevelUpTooltip() const { return m_levelDisplay.getTooltip(); }
+    qx::Sprite* getLevelUpMaximizedMarker() const { return m_levelDisplay.getMaximizedMarker(); }
+    qx::Node* getThemeUnlockedTooltip() const { return m_levelDisplay.getThemeUnlocked(); }
+    // The screen's level nodes (the top bar, the level and level progress labels, the bar and its particle).
+    void setLevelNodes(qx::Node* topBar, qx::LabelBMFont* levelLabel, qx::LabelBMFont* progressLabel,
+                       qx::ProgressTimer* bar, qx::ParticleSystemQuad* particle) {
+        m_levelDisplay.setNodes(topBar, levelLabel, progressLabel, bar, particle);
+    }
+    // stub: built with bets
+    virtual void calculateMaxBetIndex();
+    // stub: built with bets
+    virtual void updateBetLabel() {}
+    int getMaxBetIndex() const { return m_nMaxBetIndex; }
 
 protected:
     DiagonalReelSquareMachine() = default;
@@ -251,4 +347,22 @@ protected:
     qx::Sprite* m_pRightCog = nullptr;
     qx::Sprite* m_pLeftCog = nullptr;
     qx::RefPtr<qx::Node> m_pNoMoneyLayer;
+    // Win celebrations.
+    bool m_bVisualMode = true;
+    // Tags and adds the celebration and posts its notification; without a layer the spin goes on.
+    void openWinCelebration(qx::Node* layer, int tier, const char* which);
+    // Free spins and bonus games.
+    qx::RefPtr<qx::Node> m_pFreeSpinCounter;
+    int m_nChosenBonus = 0;
+    double m_dBonusWinShown = 0.0;
+    // The spin's winning patterns of one kind pulse one by one, then (n seconds later) the popup opens.
+    void markPatternsThenShow(int pattern, const std::function<void()>& show);
+    // After a free spin: the counter shows what remains, or goes with the last.
+    void refreshFreeSpinCounter();
+    // Level progress and level-up.
+    double m_dLevelPointsNeeded = 200.0;
+    double m_dLevelProgressFraction = 0.0;
+    // The top bar's level nodes, the tooltip and the machine-unlocked tooltip.
+    GridLevelDisplay m_levelDisplay;
+    int m_nMaxBetIndex = 0;
 };

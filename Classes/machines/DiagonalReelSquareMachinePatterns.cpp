@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "machines/DiagonalReelSquareMachine.h"
+#include "machines/GridMachineRewards.h"
 
 using namespace qx;
 
@@ -477,15 +478,7 @@ double DiagonalReelSquareMachine::getSymbolWinValueOnPattern(int pattern, int ty
 }
 
 double DiagonalReelSquareMachine::getBetInCoins() const {
-    switch (m_nBetCurrency) {
-        case 0:
-        case 2:
-            return m_dBet;
-        case 1:
-            return m_nLineCount > 0 ? std::floor(m_dBet * 10000.0 / m_nLineCount) : 0.0;
-        default:
-            return 0.0;
-    }
+    return GridMachineRewards::betInCoins(m_dBet, m_nBetCurrency, m_nLineCount);
 }
 
 void DiagonalReelSquareMachine::addToRoundWin(const DiagonalReelsPatternWin* record) {

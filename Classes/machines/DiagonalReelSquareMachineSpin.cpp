@@ -104,9 +104,11 @@ void DiagonalReelSquareMachine::simulateSpin() {
         }
     } else {
         --m_nFreeSpinsRemaining;
+        refreshFreeSpinCounter();
     }
     g_rSumTotalBet += static_cast<float>(m_dTotalBet);
     if (GameApplication::actionNode) GameApplication::actionNode->saveHistoryVariables();
+    updateLevelProgress();
     startReelMovement();
 }
 

@@ -7,6 +7,7 @@
 #include "data/LastSpinResultData.h"
 #include "data/Wallet.h"
 #include "machines/DiagonalReelSquareMachine.h"
+#include "machines/GridMachineRewards.h"
 #include "net/SmartLogger.h"
 #include "net/TaskManager.h"
 #include "sprites/Sprite.h"
@@ -31,6 +32,7 @@ void DiagonalReelSquareMachine::processMatchingSymbols() {
     float delay = 0.f;
     if (!m_vWinningPatterns.empty()) {
         addMatchingSymbolsToWin(m_vWinningPatterns);
+        playWinSound();
         delay = m_bSpecialPatternWon ? kSpecialWinDelay : kWinDelay;
         startWinCoroutineOnMatchingSymbols(m_vWinningPatterns);
     }
@@ -154,18 +156,6 @@ void DiagonalReelSquareMachine::checkIfPreEndOfSpinEventShouldfire() {
     onSpinEnded();
 }
 
-void DiagonalReelSquareMachine::processBonusWon() {
-    SmartLogger::log("DiagonalReelSquareMachine::processBonusWon - the bonus game grows with the machine");
-    m_bBonusWon = false;
-    checkIfPreEndOfSpinEventShouldfire();
-}
-
-void DiagonalReelSquareMachine::processFreeSpinsWon() {
-    SmartLogger::log("DiagonalReelSquareMachine::processFreeSpinsWon - the free spins grow with the machine");
-    m_bFreeSpinsWon = false;
-    checkIfPreEndOfSpinEventShouldfire();
-}
-
 void DiagonalReelSquareMachine::onSpinEnded() {
     if (m_dRoundWin > 0.0) {
         if (AppSettings::getCurrencyBetForTheme(g_sCurrentTheme) == 2) {
@@ -177,9 +167,7 @@ void DiagonalReelSquareMachine::onSpinEnded() {
             Wallet::addToBalance(m_dRoundWin, "DiagonalReelSquareMachine::onSpinEnded win");
         }
     }
-    const double betInCoins = getBetInCoins();
-    const double ratio = betInCoins > 0.0 ? m_dRoundWin / betInCoins : 0.0;
-    const std::string screen = winScreenForRatio(ratio);
+    const std::string screen = winScreenForRatio(GridMachineRewards::winRatio(m_dRoundWin, getBetInCoins()));
     if (!screen.empty()) {
         showWinScreen(screen);
         return;
@@ -187,25 +175,11 @@ void DiagonalReelSquareMachine::onSpinEnded() {
     checkIfPostEndOfSpinEventShouldfire();
 }
 
-std::string DiagonalReelSquareMachine::winScreenForRatio(double ratio) const {
-    if (ratio >= 1800.0) return "vellora";
-    if (ratio >= 1200.0) return "mega";
-    if (ratio >= 800.0) return "big";
-    return "";
-}
-
-void DiagonalReelSquareMachine::showWinScreen(const std::string& which) {
-    m_sShownWinScreen = which;
-}
-
-void DiagonalReelSquareMachine::onWinScreenClosed() {
-    // A second close of the same screen (a double tap, a callback sent twice) goes on no further.
-    if (m_sShownWinScreen.empty()) return;
-    m_sShownWinScreen.clear();
-    checkIfPostEndOfSpinEventShouldfire();
-}
-
 void DiagonalReelSquareMachine::checkIfPostEndOfSpinEventShouldfire() {
+    if (m_bLevelUpDue) {
+        onLevelUp();
+        return;
+    }
     onNextSpinActionAvailable();
 }
 

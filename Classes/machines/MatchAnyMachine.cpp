@@ -78,6 +78,9 @@ bool MatchAnyMachine::init() {
     // Jackpot items never drop for black diamonds, for the rest of the process.
     if (m_nBetCurrency == 2) overrideSpecificOddsWithOddsDictionary({{MATCH_ITEM_JACKPOT, 0}});
     buildGrid();
+    calculateLevelPointNeededForNextLevel();
+    calculateMaxBetIndex();
+    initExperienceFactorService();
     NotificationCenter::getInstance()->addObserver(this, notification_selector(MatchAnyMachine::getGameOddsResponse),
                                                    kOddsNotification);
     registerSideExperiences();

@@ -30,9 +30,11 @@
 #include <string>
 #include <vector>
 
+#include "machines/GridLevelDisplay.h"
 #include "machines/MatchGridCell.h"
 #include "machines/MatchGridShapeLine.h"
 #include "nodes/Layer.h"
+#include "stage/ExperienceFactorService.h"
 #include "stage/FlyingObjectResponder.h"
 
 class FlyingDiamond;
@@ -40,7 +42,11 @@ class SideExperience;
 class FlyingSack;
 class JackpotWinLayer;
 namespace qx {
+class Action;
 class LabelBMFont;
+class MenuItem;
+class ParticleSystemQuad;
+class ProgressTimer;
 class Scene;
 class Sprite;
 }  // namespace qx
@@ -306,12 +312,118 @@ public:
     void setJackpotValue(double value) { m_dJackpotValue = value; }
     virtual double calculateJackpotWinAmount() { return m_dJackpotValue; }
     virtual void onJackpotWon() {}
-    // The coins a bonus score of 250 to 600 wins.
-    virtual double getActualBonusWinFromBonusScore(int score) { return score * getBetInCoins(); }
-    // The scatter's free spins (the screens come later): the spin hands over.
-    virtual void showScatterRemainingSpinsLayer() { onNextSpinActionAvailable(); }
     // The end-of-spin steps in the order they ran this spin ("jackpot", "bonus", "pay", "scatter", "next").
     const std::vector<std::string>& getEndOfSpinSteps() const { return m_vEndOfSpinSteps; }
+
+    // ---- win celebrations ----------------------------------------------------------------------------------
+    // After the payment the round win over the bet in coins picks one celebration: Vellora from 400, mega from
+    // 250, big from 150. Each is reported ("BIG_WIN", "MEGA_WIN", "VELLORA_WIN"); with the visual mode on its
+    // layer (tag kWinCelebrationTag) counts up the win, and its close (onWinScreenClosed, once) goes on with
+    // the post check; with it off the post check follows at once.
+    static constexpr int kWinCelebrationTag = 6546435;
+    static constexpr int kWinCelebrationZOrder = 12;
+    static constexpr double kBigWinRatio = 150.0;
+    static constexpr double kMegaWinRatio = 250.0;
+    static constexpr double kVelloraWinRatio = 400.0;
+    virtual bool hasBigWin();
+    virtual bool hasMegaWin();
+    virtual bool hasVelloraWin();
+    virtual void dispBigWinLayer();
+    virtual void dispMegaWinLayer();
+    virtual void dispVelloraWinLayer();
+    virtual void onWinScreenClosed();
+    // The jingle of an explosion step by the win so far: 1 up to 40 x the bet in coins, 2 up to 100, else 3.
+    virtual void playWinSound();
+    // The payment's last step: the highest celebration the win reaches (counted), else the post check.
+    void showWinCelebrationOrGoOn();
+    int getSessionBigWins() const { return m_nSessionBigWins; }
+    int getSessionMegaWins() const { return m_nSessionMegaWins; }
+    int getSessionVelloraWins() const { return m_nSessionVelloraWins; }
+
+    // ---- free spins and bonus games ------------------------------------------------------------------------
+    // Three to five scatters win 5, 10 or 15 free spins (more win none): with the visual mode on the scatters
+    // play their animation, 2 s later FreeSpinWonLayer (tag kFreeSpinWonLayerTag; a tap closes it) shows the
+    // number and its close adds them to the counter. Three or more bonus items open the chest selection
+    // (BonusSelectLayer, tag kBonusSelectLayerTag: tap a chest, then its stop button), its choice the bonus
+    // game (tag kBonusGameTag), its score the bonus win popup (BonusWinLayer, tag kBonusWinLayerTag: OK),
+    // whose close adds the win to the round win. With the visual mode off the scatters go straight to the
+    // counter and the bonus scores a draw of 250 to 600. Each close goes on once.
+    static constexpr int kFreeSpinWonLayerTag = 6546439;
+    static constexpr int kFreeSpinZOrder = 11;
+    static constexpr int kBonusSelectLayerTag = 6546436;
+    static constexpr int kBonusGameTag = 6546438;
+    static constexpr int kBonusGameZOrder = 13;
+    static constexpr int kBonusWinLayerTag = 6546437;
+    static constexpr int kBonusWinZOrder = 12;
+    static constexpr float kNoticeTime = 2.f;
+    // Plays the special animation on every item of the kind (6 bonus, 7 scatter, 8 jackpot).
+    virtual void makeItemsNoticible(int kind);
+    // The animation an item of a kind plays to be noticed (none: nothing plays).
+    virtual qx::Action* getAnimationSpecialForItem(int kind);
+    virtual int getActualScatterFreeNumberOfSpins();
+    virtual void showScatterWinLayer();
+    virtual void onFreeSpinWonLayerClosed();
+    virtual void showScatterRemainingSpinsLayer();
+    virtual void showBonusSelectLayer();
+    // The chosen bonus number (an Integer).
+    virtual void onBonusBoxesLayerCloses(qx::Ref* chosen);
+    // The bonus game's score (a Double).
+    virtual void onBonusEnded(qx::Ref* score);
+    virtual void dispBonusWinLayer(int score);
+    // Bet in coins x the score, x 2 for 4 bonus items, x 3 for 5, the bare score for any other count; doubled
+    // while free spins remain.
+    virtual double getActualBonusWinFromBonusScore(int score);
+    virtual void removeBonusWinLayer();
+    virtual void onBonusEventOver();
+    qx::Node* getFreeSpinCounter() const { return m_pFreeSpinCounter.get(); }
+    int getChosenBonus() const { return m_nChosenBonus; }
+    double getBonusWinShown() const { return m_dBonusWinShown; }
+    int getSessionFreeSpins() const { return m_nSessionFreeSpins; }
+
+    // ---- level progress and level-up -----------------------------------------------------------------------
+    // Every spin moves the level progress bar by its stake (times the experience factor); a full bar levels up
+    // at the end of the spin: the bonus is paid, the top bet may rise, and the full popup (LevelComplete, tag
+    // kLevelUpPopupTag, visual mode only) or the tooltip under the level label tells it. The tooltip's expand
+    // button (GridMachineRewards::kLevelUpExpandButtonTag) switches the player's choice between the two.
+    static constexpr int kLevelUpPopupTag = 6546445;
+    static constexpr int kLevelUpPopupZOrder = 14;
+    static constexpr int kLevelUpTooltipZOrder = 10;
+    void calculateLevelPointNeededForNextLevel();
+    virtual void updateLevelProgress();
+    virtual void dispScoreLabel();
+    virtual void stopLevelProgressSystem();
+    virtual void updateLevelLabel();
+    void initExperienceFactorService();
+    void loadExperienceFactorFromServer();
+    virtual void onLevelUp();
+    virtual void dispLevelCompleteWithTooltipAndLevelCompleteBonus(double bonus, bool big, int unlockBet);
+    virtual void toggleIsLevelupShownMinimized(qx::Ref* sender = nullptr);
+    virtual void onLevelUpScreenClosed();
+    virtual void dispThemeUnlockedLayerAsTooltipWithPosition(const qx::Vec2& point);
+    virtual void onThemeUnlockedLayerTooltipClosed();
+    double getLevelProgressFraction() const { return m_dLevelProgressFraction; }
+    double getLevelPointsNeeded() const { return m_dLevelPointsNeeded; }
+    bool isLevelUpDue() const { return m_bLevelUpDue; }
+    bool isLevelUpBonusPending() const { return m_bLevelUpBonusPending; }
+    void setLevelUpBonusPending(bool pending) { m_bLevelUpBonusPending = pending; }
+    qx::Sprite* getLevelUpTooltip() const { return m_levelDisplay.getTooltip(); }
+    qx::Sprite* getLevelUpMaximizedMarker() const { return m_levelDisplay.getMaximizedMarker(); }
+    qx::Node* getThemeUnlockedTooltip() const { return m_levelDisplay.getThemeUnlocked(); }
+    ExperienceFactorService* getExperienceFactorService() const { return m_pExperienceFactorService.get(); }
+    // The screen's level nodes (the top bar, the level and level progress labels, the bar and its particle).
+    void setLevelNodes(qx::Node* topBar, qx::LabelBMFont* levelLabel, qx::LabelBMFont* progressLabel,
+                       qx::ProgressTimer* bar, qx::ParticleSystemQuad* particle) {
+        m_levelDisplay.setNodes(topBar, levelLabel, progressLabel, bar, particle);
+    }
+    // stub: built with bets
+    virtual void calculateMaxBetIndex();
+    // stub: built with bets
+    virtual void updateBetLabel() {}
+    // stub: built with balances
+    virtual void addToBalanceAndSave(double amount);
+    // stub: built with entry and exit
+    virtual void saveHistoryVariables();
+    int getMaxBetIndex() const { return m_nMaxBetIndex; }
 
 protected:
     MatchAnyMachine() = default;
@@ -379,6 +491,32 @@ protected:
     int m_nSessionJackpots = 0;
     int m_nSessionBonuses = 0;
     int m_nSessionScatters = 0;
+    // Win celebrations.
+    int m_nSessionBigWins = 0;
+    int m_nSessionMegaWins = 0;
+    int m_nSessionVelloraWins = 0;
+    // Tags and adds the celebration of the tier and posts its notification; without a layer the post check.
+    void openWinCelebration(qx::Node* layer, int tier);
+    // Free spins and bonus games.
+    qx::RefPtr<qx::Node> m_pFreeSpinCounter;
+    int m_nChosenBonus = 0;
+    double m_dBonusWinShown = 0.0;
+    int m_nSessionFreeSpins = 0;
+    // The sound, the items' animation and after kNoticeTime the chest selection (bonus) or the free-spins popup.
+    void noticeSpecialItemsThenShow(int kind);
+    // After a free spin: the counter shows what remains, or goes with the last.
+    void refreshFreeSpinCounter();
+    // The bonus win shown joins the round win, then the bonus event is over.
+    void settleBonusWin();
+    // Level progress and level-up.
+    double m_dLevelPointsNeeded = 200.0;
+    double m_dLevelProgressFraction = 0.0;
+    bool m_bLevelUpDue = false;
+    bool m_bLevelUpBonusPending = false;
+    qx::RefPtr<ExperienceFactorService> m_pExperienceFactorService;
+    // The top bar's level nodes, the tooltip and the machine-unlocked tooltip.
+    GridLevelDisplay m_levelDisplay;
+    int m_nMaxBetIndex = 0;
 
     void buildGrid();
     void showItem(MatchGridCell& cell, int item);

@@ -15,6 +15,7 @@
 #include "data/SpecialTimedEvent.h"
 #include "data/Wallet.h"
 #include "events/SpecialTimedEventManager.h"
+#include "machines/GridMachineRewards.h"
 #include "machines/MatchAnyMachine.h"
 #include "net/ReplyReader.h"
 #include "net/SmartLogger.h"
@@ -270,6 +271,7 @@ void MatchAnyMachine::simulateSpin() {
     if (m_nScatterSpinsLeft >= 1) {
         g_eSpinType = 1;
         --m_nScatterSpinsLeft;
+        refreshFreeSpinCounter();
     } else {
         g_eSpinType = 0;
         m_nScatterSpinsLeft = 0;
@@ -289,6 +291,8 @@ void MatchAnyMachine::simulateSpin() {
         if (SpecialTimedEvent* event = events->getActiveEventOfType(0)) multiplier = event->getSpecialMultiplier();
     }
     g_rSumTotalBet += static_cast<float>(multiplier * m_dTotalBet);
+    updateLevelProgress();
+    if (m_bVisualMode) loadExperienceFactorFromServer();
     ++m_nSessionSpins;
     m_nCascadesThisSpin = 0;
     cleanGridAndDropNewItems();
@@ -437,8 +441,7 @@ void MatchAnyMachine::dropAllVisualItemsOnGrid() {
 // ---- matching ------------------------------------------------------------------------------------------------
 
 double MatchAnyMachine::getBetInCoins() const {
-    if (m_nBetCurrency == 1) return std::floor(m_dBet * 10000.0 / kLines);
-    return m_dBet;
+    return GridMachineRewards::betInCoins(m_dBet, m_nBetCurrency, kLines);
 }
 
 double MatchAnyMachine::getSingleItemValue(int item) const {
@@ -539,6 +542,7 @@ void MatchAnyMachine::explodeCells() {
     if (m_vCellsToExplode.empty()) return;
     m_bExploding = true;
     addExplodingCellsToScore();
+    playWinSound();
     explodeVisibleMatchingCells();
 }
 
@@ -647,7 +651,11 @@ void MatchAnyMachine::checkIfPreEndOfSpinEventShouldFire() {
         SmartLogger::log("Got Bonus");
         m_vEndOfSpinSteps.emplace_back("bonus");
         ++m_nSessionBonuses;
-        const int score = static_cast<int>(RandomSource::nextModulo(351)) + 250;
+        if (m_bVisualMode) {
+            noticeSpecialItemsThenShow(MATCH_ITEM_BONUS);
+            return;
+        }
+        const int score = GridMachineRewards::simulatedBonusScore();
         addWinAmountToRoundwin(getActualBonusWinFromBonusScore(score));
         refreshWinLabel();
         setCollectedSpecialItems(MATCH_ITEM_BONUS, 0);
@@ -671,10 +679,14 @@ void MatchAnyMachine::onSpinEnded() {
         ++m_nSessionWinningSpins;
         if (m_dCurrentWin >= m_dTotalBet) ++m_nSessionSpinsWonAtLeastBet;
     }
-    checkIfPostEndOfSpinEventShouldfire();
+    showWinCelebrationOrGoOn();
 }
 
 void MatchAnyMachine::checkIfPostEndOfSpinEventShouldfire() {
+    if (m_bLevelUpDue) {
+        onLevelUp();
+        return;
+    }
     if (getPlacedSpecialItems(MATCH_ITEM_SCATTER) < 3) {
         onNextSpinActionAvailable();
         return;
@@ -683,6 +695,10 @@ void MatchAnyMachine::checkIfPostEndOfSpinEventShouldfire() {
     m_vEndOfSpinSteps.emplace_back("scatter");
     m_bScatterWon = true;
     ++m_nSessionScatters;
+    if (m_bVisualMode) {
+        noticeSpecialItemsThenShow(MATCH_ITEM_SCATTER);
+        return;
+    }
     showScatterRemainingSpinsLayer();
 }
 

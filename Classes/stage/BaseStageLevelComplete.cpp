@@ -22,10 +22,10 @@
 #include "data/CurrencyType.h"
 #include "data/ResourceManager.h"
 #include "labels/LabelBMFont.h"
+#include "machines/GridLevelDisplay.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
 #include "net/SmartLogger.h"
-#include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "stage/LevelComplete.h"
@@ -43,27 +43,8 @@ namespace {
 
 constexpr int kVipLevel = 250;
 
-std::string tooltipImage(const char* name) {
-    return Tools::imageNameForName(std::string("Others/LevelCompleteScreen/") + name);
-}
-
 std::string commas(double value) {
     return ResourceManager::sharedResourceManager()->returnDoubleThousandCommaStringNoPoint(value);
-}
-
-LabelBMFont* tooltipLabel(const std::string& text) {
-    LabelBMFont* label = LabelBMFont::create(text, Tools::fontNameForName("LobbyFont"));
-    if (label) {
-        if (Texture2D* texture = label->getTexture()) texture->setAntiAliasTexParameters();
-    }
-    return label;
-}
-
-float newBetLabelScale(size_t n) {
-    if (n <= 9) return 0.7f;
-    if (n == 10) return 0.63f;
-    if (n == 11) return 0.57f;
-    return 0.5f;
 }
 
 }  // namespace
@@ -172,22 +153,23 @@ void BaseStage::dispLevelCompleteWithTooltipAndLevelCompleteBonus(double bonus, 
         m_pLevelupTooltipMaximizedMark = nullptr;
         m_pLevelupTooltipExpandButton = nullptr;
     }
-    m_pLevelupTooltip = Sprite::create(tooltipImage(isNewBet ? "levelup_tooltip_big" : "levelup_tooltip_small"));
+    m_pLevelupTooltip =
+        Sprite::create(GridLevelDisplay::tooltipImage(isNewBet ? "levelup_tooltip_big" : "levelup_tooltip_small"));
     if (!m_pLevelupTooltip) {
         SmartLogger::log("BaseStage::dispLevelCompleteWithTooltipAndLevelCompleteBonus - no tooltip image");
         return;
     }
     Sprite* tooltip = m_pLevelupTooltip;
     const Size size = tooltip->getContentSize();
-    const std::string expand = tooltipImage("levelup_tooltip_expand_button");
+    const std::string expand = GridLevelDisplay::tooltipImage("levelup_tooltip_expand_button");
     MenuItemImage* button =
         MenuItemImage::create(expand, expand, this, menu_selector(BaseStage::toggleIsLevelupShownMinimized));
     m_pLevelupTooltipExpandButton = button;
     if (isNewBet) {
-        if (LabelBMFont* bet = tooltipLabel(commas(newBet))) {
+        if (LabelBMFont* bet = GridLevelDisplay::tooltipLabel(commas(newBet))) {
             bet->setAnchorPoint(Vec2(0.f, 0.5f));
             bet->setPosition(Vec2(0.65f * size.width, 0.295f * size.height));
-            bet->setScale(newBetLabelScale(bet->getString().size()));
+            bet->setScale(GridLevelDisplay::unlockBetScale(bet->getString().size()));
             tooltip->addChild(bet, 1);
         }
     }
@@ -207,13 +189,13 @@ void BaseStage::dispLevelCompleteWithTooltipAndLevelCompleteBonus(double bonus, 
             button->setVisible(false);
         }
     }
-    if (LabelBMFont* level = tooltipLabel(std::to_string(g_nLevel))) {
+    if (LabelBMFont* level = GridLevelDisplay::tooltipLabel(std::to_string(g_nLevel))) {
         level->setAnchorPoint(Vec2(0.f, 0.5f));
         level->setPosition(Vec2(0.7f * size.width, (isNewBet ? 0.66f : 0.59f) * size.height));
         level->setScale(0.85f);
         tooltip->addChild(level, 1);
     }
-    if (LabelBMFont* amount = tooltipLabel(commas(bonus))) {
+    if (LabelBMFont* amount = GridLevelDisplay::tooltipLabel(commas(bonus))) {
         amount->setAnchorPoint(Vec2(0.f, 0.5f));
         amount->setPosition(Vec2(0.65f * size.width, (isNewBet ? 0.47f : 0.36f) * size.height));
         amount->setScale(Tools::getLabelScaleByContainerMaxWidth(0.285f * size.width, amount, false));
@@ -246,7 +228,7 @@ void BaseStage::toggleIsLevelupShownMinimized(Ref*) {
         if (m_pLevelupTooltipMaximizedMark) m_pLevelupTooltipMaximizedMark->removeFromParentAndCleanup(true);
         m_pLevelupTooltipMaximizedMark = nullptr;
     } else if (!m_pLevelupTooltipMaximizedMark) {
-        m_pLevelupTooltipMaximizedMark = Sprite::create(tooltipImage("levelup_tooltip_maximized"));
+        m_pLevelupTooltipMaximizedMark = Sprite::create(GridLevelDisplay::tooltipImage("levelup_tooltip_maximized"));
         if (m_pLevelupTooltipMaximizedMark) {
             const Size size = m_pLevelupTooltip->getContentSize();
             m_pLevelupTooltipMaximizedMark->setAnchorPoint(Vec2(0.5f, 1.f));

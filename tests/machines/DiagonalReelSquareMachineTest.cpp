@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "base/Director.h"
+#include "bonus/BonusSelectLayer.h"
+#include "data/Values.h"
 #include "data/AppSettings.h"
 #include "machines/DiagonalReelSquareMachine.h"
 #include "machines/DiagonalReelSymbol.h"
@@ -87,6 +89,25 @@ protected:
                 machine->getSymbolOnReel(reel, kLengths[reel] - kResults[reel] + row)->setSymbolType(type);
             }
         }
+    }
+
+    // The bonus and the free spins of a spin that won both, played to their end: the crosses pulse one by
+    // one (a second each), the chest selection's choice, the game's score, the bonus win's close, then the
+    // winged columns pulse and the free-spins popup closes. Each callback comes twice: the second does nothing.
+    void playBonusThenFreeSpins(DiagonalReelSquareMachine* machine, double score) {
+        advanceSeconds(3.1);
+        ASSERT_NE(dynamic_cast<BonusSelectLayer*>(machine->getChildByTag(DiagonalReelSquareMachine::kBonusGameTag)),
+                  nullptr)
+            << "the bonus comes first";
+        EXPECT_EQ(machine->getChildByTag(DiagonalReelSquareMachine::kFreeSpinWonLayerTag), nullptr);
+        for (int call = 0; call < 2; ++call) machine->onBonusBoxesLayerCloses(qx::Integer::create(1 + call));
+        EXPECT_EQ(machine->getChosenBonus(), 1);
+        for (int call = 0; call < 2; ++call) machine->onBonusEnded(qx::Double::create(score + call));
+        for (int call = 0; call < 2; ++call) machine->removeBonusWinLayer();
+        EXPECT_EQ(machine->getChildByTag(DiagonalReelSquareMachine::kFreeSpinWonLayerTag), nullptr);
+        advanceSeconds(3.1);
+        ASSERT_NE(machine->getChildByTag(DiagonalReelSquareMachine::kFreeSpinWonLayerTag), nullptr);
+        for (int call = 0; call < 2; ++call) machine->onFreeSpinWonLayerClosed();
     }
 
     qx::Scene* scene = nullptr;
@@ -316,7 +337,11 @@ TEST_F(DiagonalReelSquareMachineTest, AnAllTypeZeroBoardKeepsTwelveRecordsAndPay
     }
     EXPECT_EQ(patterns, (std::multiset<int>{0, 1, 1, 2, 3, 3, 9, 9, 9, 10, 10, 10}));
     EXPECT_DOUBLE_EQ(machine->getRoundWin(), 17700.0 * betInCoins);
-    EXPECT_EQ(g_rMyBlackDiamonds, diamonds - 3 + 53100);
+    // Three crosses: a score of 100 pays 3 x 100 x 10 with the spin; three winged columns win 30 free spins.
+    playBonusThenFreeSpins(machine, 100.0);
+    EXPECT_DOUBLE_EQ(machine->getRoundWin(), 17700.0 * betInCoins + 3000.0);
+    EXPECT_EQ(machine->getFreeSpinsRemaining(), 30);
+    EXPECT_EQ(g_rMyBlackDiamonds, diamonds - 3 + 53100 + 3000);
     EXPECT_EQ(AppSettings::getBlackDiamonds(), g_rMyBlackDiamonds);
     EXPECT_EQ(machine->getAllMatchingPatterns(PATTERN_CROSS).size(), 3u);
     EXPECT_FALSE(machine->isBonusWon()) << "the bonus flow has run";
@@ -333,7 +358,7 @@ TEST_F(DiagonalReelSquareMachineTest, AnAllTypeZeroBoardKeepsTwelveRecordsAndPay
     EXPECT_FALSE(machine->isSpinInProgress());
     advanceSeconds(0.6);
     EXPECT_EQ(machine->getFreeSpinsRemaining(), 1);
-    EXPECT_EQ(g_rMyBlackDiamonds, diamonds - 3 + 53100) << "a free spin charges nothing";
+    EXPECT_EQ(g_rMyBlackDiamonds, diamonds - 3 + 53100 + 3000) << "a free spin charges nothing";
 }
 
 TEST_F(DiagonalReelSquareMachineTest, ASpinBringsTheWaitingSymbolsAndRefillsEveryStrip) {
@@ -502,6 +527,8 @@ TEST_F(DiagonalReelSquareMachineTest, TheNextSpinEndsTheWinShow) {
     ASSERT_NE(machine, nullptr);
     machine->onSpin();
     advanceSeconds(kSpinTime);
+    playBonusThenFreeSpins(machine, 100.0);
+    machine->setFreeSpinsRemaining(0);
     machine->onWinScreenClosed();
     // The show repeats: its one-by-one marks start 1.6 s after each darkening.
     advanceSeconds(1.7);
