@@ -5,7 +5,8 @@
 // MatchAnyReference deals and cascades a match-any board as the machine does headless (visual mode off): the
 // same drop and wild odds, the same rules for boards dealt without wins, runs, wilds, values and gravity, and the
 // same draws from RandomSource in the same order, on 36 plain cells. MatchAnyBoardMachine is the machine cut at
-// the same place: its deal and cascades, stopped when the board is still (no side experience, no end of spin).
+// the same place: its deal and cascades, stopped when the board is still (no flying object, no side experience,
+// no end of spin).
 //
 // DiagonalReference finds, filters, orders and values the patterns of a diagonal board as the machine does, with
 // each of the machine's placements as a bit mask over its 28 result symbols (read once off the machine).
@@ -42,6 +43,9 @@ public:
 
 protected:
     void onNoMoreExplosionsThisSpin() override {}
+    // The flying objects a board without wins may bring are not the board's.
+    bool shouldDisplayFlyingSack() override { return false; }
+    bool shouldDisplayFlyingDiamond() override { return false; }
 };
 
 class MatchAnyReference {
@@ -146,10 +150,19 @@ private:
         for (int i = 0; i < kCells; ++i) {
             if (!special(kind[i]) && !wild[i]) candidates.push_back(i);
         }
+        // No two wilds side by side: a chosen cell's four neighbours leave the candidates.
         while (count-- > 0 && !candidates.empty()) {
             const size_t index = RandomSource::nextModulo(static_cast<uint32_t>(candidates.size()));
-            wild[static_cast<size_t>(candidates[index])] = true;
+            const int cell = candidates[index];
+            wild[static_cast<size_t>(cell)] = true;
             candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(index));
+            candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
+                                            [cell](int other) {
+                                                const bool sameRow = other / kSide == cell / kSide;
+                                                return other == cell - kSide || other == cell + kSide ||
+                                                       (sameRow && (other == cell - 1 || other == cell + 1));
+                                            }),
+                             candidates.end());
         }
     }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "GridMachineSeat.h"
 #include "Host.h"
 #include "JavaHalfStandIns.h"
 #include "NumberText.h"
@@ -230,6 +231,8 @@ bool SessionPlayer::spinTimes(int count, const std::function<bool()>& until, boo
     // What is awaited stops the spins where it comes, the spin's end or not.
     auto came = [&] { return until && (arrived = until()); };
     qx::NotificationCenter* center = qx::NotificationCenter::getInstance();
+    // The grid machines play beside the reel stage: their own buttons and state.
+    if (!BaseStage::Instance() && GridMachineSeat::find()) return spinGridTimes(count, came, arrived);
     // Notifications need a Ref to observe them; the counter lives as long as this command.
     qx::Ref* observer = new ObserverTarget();
     int ends = 0;
@@ -336,6 +339,64 @@ bool SessionPlayer::spinTimes(int count, const std::function<bool()>& until, boo
         ok = false;
     }
     return ok;
+}
+
+bool SessionPlayer::spinGridTimes(int count, const std::function<bool()>& came, bool& arrived) {
+    for (int i = 0; i < count; ++i) {
+        GridMachineSeat seat = GridMachineSeat::find();
+        int frames = 0;
+        while (seat && !came() && !seat.waitsForTheNextSpin() && frames < kMaxFramesPerSpin) {
+            _host.frame();
+            ++frames;
+            if (frames % 30 == 0) tapDismissButton();
+            seat = GridMachineSeat::find();
+        }
+        if (arrived) break;
+        if (!seat.waitsForTheNextSpin()) {
+            _host.fail("spin " + std::to_string(i + 1) + ": the machine did not become idle (" + _host.holdingPopups() +
+                       ")");
+            return false;
+        }
+        const double balanceBefore = g_rMyBalance;
+        const double totalBet = seat.totalBet();
+        _host.tap(SceneQuery::worldCentre(seat.spinButton()));
+        if (!seat.spinning()) {
+            _host.fail("spin " + std::to_string(i + 1) + ": the machine refused the spin (" + _host.holdingPopups() +
+                       ")");
+            return false;
+        }
+        while (seat && seat.spinning() && frames < kMaxFramesPerSpin && !came()) {
+            _host.frame();
+            ++frames;
+            if (frames % 30 == 0) tapDismissButton();
+            seat = GridMachineSeat::find();
+        }
+        if (arrived) {
+            ++_spins;
+            break;
+        }
+        if (!seat || seat.spinning()) {
+            _host.fail("spin " + std::to_string(i + 1) + ": the spin did not end (" + _host.holdingPopups() + ")");
+            return false;
+        }
+        const double win = seat.lastWin();
+        ++_spins;
+        _wins += win;
+        std::printf("spin %d: bet %.0f, win %.0f, balance %.0f -> %.0f\n", _spins, totalBet, win, balanceBefore,
+                    g_rMyBalance);
+        if (win > 0.0 && !_snapshotAfterWin.empty()) {
+            _host.runSeconds(0.5);
+            _host.snapshot(_snapshotAfterWin);
+            _snapshotAfterWin.clear();
+        }
+        if (came()) break;
+    }
+    if (!_snapshotAfterWin.empty()) {
+        _host.fail("spin: no spin won, so the snapshot " + _snapshotAfterWin + " was not taken");
+        _snapshotAfterWin.clear();
+        return false;
+    }
+    return true;
 }
 
 namespace {
@@ -535,6 +596,7 @@ bool SessionPlayer::leaveMachine() {
     // On an adventure map: its home button, once the map is idle (the entry and its animations over).
     AdventureMapLayer* map = AdventureMapLayer::instance();
     if (map && map->isRunning() && !BaseStage::Instance()) return leaveMap(map);
+    if (!BaseStage::Instance() && GridMachineSeat::find()) return leaveGridMachine();
     BaseStage* stage = BaseStage::Instance();
     for (int frames = 0; stage && !waitsForTheNextSpin(stage) && frames < kMaxFramesPerSpin; ++frames) {
         _host.frame();
@@ -546,6 +608,24 @@ bool SessionPlayer::leaveMachine() {
         _host.fail(
             std::string("leave-machine: ") +
             (stage ? "the menu button is not there to tap (" + _host.holdingPopups() + ")" : "no machine is open"));
+        return false;
+    }
+    const qx::Vec2 at = worldCentre(button);
+    std::printf("leave-machine: tapping the menu button (%.0f, %.0f)\n", at.x, at.y);
+    _host.tap(at);
+    return true;
+}
+
+bool SessionPlayer::leaveGridMachine() {
+    GridMachineSeat seat = GridMachineSeat::find();
+    for (int frames = 0; seat && !seat.waitsForTheNextSpin() && frames < kMaxFramesPerSpin; ++frames) {
+        _host.frame();
+        if (frames % 30 == 29) tapDismissButton();
+        seat = GridMachineSeat::find();
+    }
+    qx::MenuItem* button = seat.menuButton();
+    if (!isPressable(button)) {
+        _host.fail("leave-machine: the grid machine's menu button is not there to tap (" + _host.holdingPopups() + ")");
         return false;
     }
     const qx::Vec2 at = worldCentre(button);

@@ -71,6 +71,10 @@ public:
     bool tapBanner(const std::string& tag);
     // Leaves the open machine by its menu button once the machine is idle.
     bool leaveMachine();
+    // The same on a grid machine.
+    bool leaveGridMachine();
+    // The spins of spinTimes on a grid machine: its spin button tapped, the clock run until its spin is over.
+    bool spinGridTimes(int count, const std::function<bool()>& came, bool& arrived);
     // Taps the lobby's collect button; false when it is not there to tap or nothing was paid.
     bool tapCollect();
     // Within that many seconds (frames run, the dismiss list answered) no popup is on screen or counted

@@ -27,6 +27,7 @@
 #include "side_experiences/CascadeBarExperience.h"
 #include "sprites/Sprite.h"
 #include "stage/FlyingSack.h"
+#include "stage/SymbolRatesService.h"
 #include "store/DynamicNoMoneyLayer.h"
 #include "tools/RandomSource.h"
 #include "tools/StandInPicture.h"
@@ -38,13 +39,6 @@ using namespace qx;
 namespace {
 
 MatchAnyMachine* s_pInstance = nullptr;
-
-// A whole factor from min to max, both included; a range upside down pays min.
-int drawPrizeFactor(int minWin, int maxWin) {
-    if (maxWin <= minWin) return minWin;
-    const auto span = static_cast<uint32_t>(static_cast<int64_t>(maxWin) - minWin + 1);
-    return minWin + static_cast<int>(RandomSource::nextModulo(span));
-}
 
 }  // namespace
 
@@ -83,6 +77,7 @@ bool MatchAnyMachine::init() {
     initExperienceFactorService();
     NotificationCenter::getInstance()->addObserver(this, notification_selector(MatchAnyMachine::getGameOddsResponse),
                                                    kOddsNotification);
+    initSymbolRatesService();
     registerSideExperiences();
     return true;
 }
@@ -150,22 +145,13 @@ void MatchAnyMachine::onNextPostExplosionSideExperienceOver() {
 
 MatchAnyMachine::~MatchAnyMachine() {
     NotificationCenter::getInstance()->removeAllObservers(this);
+    if (m_pSymbolRatesService) m_pSymbolRatesService->release();
     if (s_pInstance == this) s_pInstance = nullptr;
 }
 
 void MatchAnyMachine::setBets(double bet, double totalBet) {
     m_dBet = bet;
     m_dTotalBet = totalBet;
-}
-
-void MatchAnyMachine::setFlyingSackWinRange(int minWin, int maxWin) {
-    m_nFlyingSackMinWin = minWin;
-    m_nFlyingSackMaxWin = maxWin;
-}
-
-void MatchAnyMachine::setFlyingDiamondWinRange(int minWin, int maxWin) {
-    m_nFlyingDiamondMinWin = minWin;
-    m_nFlyingDiamondMaxWin = maxWin;
 }
 
 bool MatchAnyMachine::isBetWithGems() {
@@ -239,93 +225,6 @@ void MatchAnyMachine::onNoMoneyLayerClosed() {
 void MatchAnyMachine::onNoMoneyOpenStore() {
     SmartLogger::log("MatchAnyMachine::onNoMoneyOpenStore - the machine has no store of its own yet");
     onNoMoneyLayerClosed();
-}
-
-void MatchAnyMachine::dispFlyingSackLayer() {
-    if (m_pFlyingSack || m_pFlyingDiamond) {
-        SmartLogger::log("MatchAnyMachine::dispFlyingSackLayer - a flying object is already out");
-        return;
-    }
-    FlyingSack* sack = FlyingSack::createWithResponder(this, callfunc_selector(MatchAnyMachine::onFlyingObjectClose),
-                                                       callfuncND_selector(MatchAnyMachine::onFlyingObjectCollected),
-                                                       balanceTarget(), false);
-    if (!sack) {
-        SmartLogger::log("MatchAnyMachine::dispFlyingSackLayer - the sack cannot be built");
-        return;
-    }
-    sack->setPotentialWin(m_dTotalBet * drawPrizeFactor(m_nFlyingSackMinWin, m_nFlyingSackMaxWin));
-    m_pFlyingSack = sack;
-    // The sack lays itself out with the screen's left edge at minus the left margin.
-    sack->setPositionX(Tools::getLeftMargin());
-    addChild(sack, kFlyingSackZOrder, kFlyingSackTag);
-}
-
-void MatchAnyMachine::dispFlyingDiamondLayer() {
-    if (m_pFlyingSack || m_pFlyingDiamond) {
-        SmartLogger::log("MatchAnyMachine::dispFlyingDiamondLayer - a flying object is already out");
-        return;
-    }
-    FlyingDiamond* diamond = FlyingDiamond::createWithResponder(
-        this, callfunc_selector(MatchAnyMachine::onFlyingObjectClose),
-        callfuncND_selector(MatchAnyMachine::onFlyingObjectCollected), balanceTarget(), false);
-    if (!diamond) {
-        SmartLogger::log("MatchAnyMachine::dispFlyingDiamondLayer - the diamond cannot be built");
-        return;
-    }
-    diamond->setPotentialWin(m_dTotalBet * drawPrizeFactor(m_nFlyingDiamondMinWin, m_nFlyingDiamondMaxWin));
-    m_pFlyingDiamond = diamond;
-    diamond->setPositionX(Tools::getLeftMargin());
-    addChild(diamond, kFlyingDiamondZOrder);
-}
-
-void MatchAnyMachine::onFlyingObjectClose() {
-    Node* object = m_pFlyingSack ? static_cast<Node*>(m_pFlyingSack) : static_cast<Node*>(m_pFlyingDiamond);
-    m_pFlyingSack = nullptr;
-    m_pFlyingDiamond = nullptr;
-    if (!object) return;
-    // The object may still be running its own code after telling us: it outlives this frame.
-    object->retain();
-    object->removeFromParentAndCleanup(true);
-    object->autorelease();
-}
-
-void MatchAnyMachine::showJackpotWinLayer(double win) {
-    if (m_pJackpotWinLayer) {
-        SmartLogger::log("MatchAnyMachine::showJackpotWinLayer - a jackpot screen is already shown");
-        return;
-    }
-    JackpotWinLayer* layer = JackpotWinLayer::create();
-    if (!layer) {
-        SmartLogger::log("MatchAnyMachine::showJackpotWinLayer - the jackpot screen cannot be built");
-        m_dCurrentWin += win;
-        return;
-    }
-    layer->setTag(kJackpotWinLayerTag);
-    m_dCurrentWin += win;
-    layer->setLabel(win);
-    layer->registerResponder(this, callfunc_selector(MatchAnyMachine::onJackpotWinLayerClosed));
-    layer->setScale(0.7f);
-    m_pJackpotWinLayer = layer;
-    addChild(layer, kJackpotWinLayerZOrder, kJackpotWinLayerTag);
-    layer->runAction(ScaleTo::create(0.15f, 1.f));
-}
-
-void MatchAnyMachine::onJackpotWinLayerClosed() {
-    JackpotWinLayer* layer = m_pJackpotWinLayer;
-    m_pJackpotWinLayer = nullptr;
-    if (layer) layer->removeFromParentAndCleanup(true);
-}
-
-void MatchAnyMachine::onFlyingObjectCollected(Node* node, void* data) {
-    (void)node;
-    const auto* text = static_cast<const String*>(data);
-    if (!text) {
-        SmartLogger::log("MatchAnyMachine::onFlyingObjectCollected - no win");
-        return;
-    }
-    const double win = std::strtod(text->getCString(), nullptr);
-    SmartLogger::log("MatchAnyMachine::onFlyingObjectCollected - %f", win);
-    Wallet::addToBalance(win, "MatchAnyMachine::onFlyingObjectCollected");
 }
 
 // ---- the grid ------------------------------------------------------------------------------------------------

@@ -41,6 +41,7 @@ class FlyingDiamond;
 class SideExperience;
 class FlyingSack;
 class JackpotWinLayer;
+class SymbolRatesService;
 namespace qx {
 class Action;
 class LabelBMFont;
@@ -138,31 +139,10 @@ public:
     double getSideExperiencePaid() const { return m_dSideExperiencePaid; }
     // The label that shows the spin's win (nullptr: none shown).
     void setWinLabel(qx::LabelBMFont* label) { m_pWinLabel = label; }
-    // The odds' bounds of the sack's prize factor, both included.
-    void setFlyingSackWinRange(int minWin, int maxWin);
-    void setFlyingDiamondWinRange(int minWin, int maxWin);
     // The spin's win so far (the jackpot adds to it); the spin's payment pays it.
     double getCurrentWin() const { return m_dCurrentWin; }
     // The balance label, whose world position is where the sack's coins fly (nullptr: the top left).
     void setBalanceLabel(qx::Node* label) { m_pBalanceLabel = label; }
-
-    // Opens the sack over the grid (at x = the left margin, as the stage places it): prize = total bet x a
-    // whole factor drawn from the odds' range.
-    virtual void dispFlyingSackLayer();
-    // Opens the diamond over the grid, the same way: prize = total bet x a whole factor of its range.
-    virtual void dispFlyingDiamondLayer();
-    // The flying object has finished: it goes.
-    virtual void onFlyingObjectClose();
-    // At once on a catch: the data is the prize as a qx::String ("%f"), paid to the balance.
-    virtual void onFlyingObjectCollected(qx::Node* node, void* data);
-    FlyingSack* getFlyingSack() const { return m_pFlyingSack; }
-    FlyingDiamond* getFlyingDiamond() const { return m_pFlyingDiamond; }
-
-    // The jackpot screen over the grid, the win added to the current win; it closes through the machine.
-    virtual void showJackpotWinLayer(double win);
-    // The screen's close: the machine removes it.
-    virtual void onJackpotWinLayerClosed();
-    JackpotWinLayer* getJackpotWinLayer() const { return m_pJackpotWinLayer; }
 
     // ---- the grid -------------------------------------------------------------------------------------------
     static constexpr int kGridSize = 6;
@@ -307,10 +287,6 @@ public:
     static constexpr int kSearchActionTag = 6546449;
 
     // ---- the end of the spin's hooks (their screens come with the machine's presentation) ----------------
-    void setJackpotEligible(bool eligible) { m_bJackpotEligible = eligible; }
-    virtual bool isEligibleToWinJackpot() { return m_bJackpotEligible; }
-    void setJackpotValue(double value) { m_dJackpotValue = value; }
-    virtual double calculateJackpotWinAmount() { return m_dJackpotValue; }
     virtual void onJackpotWon() {}
     // The end-of-spin steps in the order they ran this spin ("jackpot", "bonus", "pay", "scatter", "next").
     const std::vector<std::string>& getEndOfSpinSteps() const { return m_vEndOfSpinSteps; }
@@ -424,6 +400,125 @@ public:
     // stub: built with entry and exit
     virtual void saveHistoryVariables();
     int getMaxBetIndex() const { return m_nMaxBetIndex; }
+    // ---- jackpot and flying objects -----------------------------------------------------------------------
+    // The odds of the machine's surprises and of the double-or-nothing card (odds type 0), made by init.
+    virtual void initSymbolRatesService();
+    SymbolRatesService* getSymbolRatesService() const { return m_pSymbolRatesService; }
+    // Bet index 7 or above, or a bet in gems or black diamonds.
+    virtual bool isEligibleToWinJackpot();
+    // The jackpot header in its eligible or masked look; the jackpot label shows only when eligible.
+    virtual void processJackpotEligiblity();
+    // 0 when not eligible; else the factor x the shared jackpot (half of it for exactly 4 jackpot items),
+    // doubled while free spins remain.
+    virtual double calculateJackpotWinAmount();
+    // Stops the jackpot's growth, reports the win, adds it to the round win and shows it over the grid.
+    virtual void showJackpotWinLayer();
+    // The screen's close (once): the jackpot starts again, the screen goes and the end of the spin goes on.
+    virtual void onJackpotWinLayerClosed();
+    JackpotWinLayer* getJackpotWinLayer() const { return m_pJackpotWinLayer; }
+    // Whether a flying object is shown on this board (asked only for boards dealt without wins): a classic
+    // theme, no free spins, enough spins since the last one of its kind, then one chance in its probability
+    // (for a probability of 0, only a draw of 0).
+    virtual bool shouldDisplayFlyingSack();
+    virtual bool shouldDisplayFlyingDiamond();
+    // Prize = total bet x a whole factor of the odds' range (min when the range is upside down). In visual
+    // mode the object flies over the grid (one at a time, x = the left margin); while spins are simulated the
+    // prize goes straight into the round win.
+    virtual void dispFlyingSackLayer();
+    virtual void dispFlyingDiamondLayer();
+    // The flying object has left (once): it goes, and a spin that ended while it flew hands over now.
+    virtual void onFlyingObjectClose();
+    // At once on a catch: the data is the prize as a qx::String, paid to the bet currency's balance.
+    virtual void onFlyingObjectCollected(qx::Node* node, void* data);
+    FlyingSack* getFlyingSack() const { return m_pFlyingSack; }
+    FlyingDiamond* getFlyingDiamond() const { return m_pFlyingDiamond; }
+    bool isFlyingObjectShowing() const { return m_bFlyingObjectShowing; }
+    double getFlyingObjectWin() const { return m_dFlyingObjectWin; }
+    // stub: built with bets
+    int getBetIndex() const { return m_nBetIndex; }
+    // stub: built with bets
+    void setBetIndex(int index) { m_nBetIndex = index; }
+    // stub: built with bets
+    virtual int getMinBetIndexAllowed() { return 0; }
+    // stub: built with balances
+    virtual void addToBlackDiamondsAndSave(long long amount);
+    // stub: built with balances
+    virtual void enableTouch() { setButtonsEnabled(true); }
+    // stub: built with balances
+    virtual void disableTouch() { setButtonsEnabled(false); }
+    // stub: built with balances
+    virtual void updateJackpot(float dt) { (void)dt; }
+    // stub: built with balances
+    void setJackpotFactor(double factor) { m_dJackpotFactor = factor; }
+    // stub: built with the screen
+    void setJackpotHeader(qx::Sprite* header, qx::Node* label) {
+        m_pJackpotHeader = header;
+        m_pJackpotLabel = label;
+    }
+    // stub: built with the character
+    virtual void playAnimationOnHugeWin() {}
+    // stub: built with the character
+    virtual void playAnimationOnBigWin() {}
+    // stub: built with the character
+    virtual void playAnimationOnSmallWin() {}
+    // stub: built with the screen
+    virtual void fadeoutBackgroundMusic() {}
+
+    // ---- next spin and double or nothing ------------------------------------------------------------------
+    static constexpr int kDoubleOrNothingTag = 6546446;
+    static constexpr int kDoubleOrNothingZOrder = 14;
+    static constexpr int kDoubleOrNothingShowActionTag = 230320171;
+    static constexpr int kDoubleOrNothingHideActionTag = 230320172;
+    // Shows and enables the double-or-nothing button (0.1 s).
+    virtual void scaleInDoubleOrNothingBtn();
+    // Flattens, disables and hides it (0.1 s).
+    virtual void scaleOutDoubleOrNothingBtn();
+    // The double-or-nothing button: the card game over the grid, the round win as its stake.
+    virtual void dispDoubleOrNothingLayer(qx::Ref* sender = nullptr);
+    // The card game's end (once), with a retained qx::Array of [qx::Double win, qx::Bool guessed]: the round
+    // win becomes the game's win (0 unless it grew) and the difference is settled in the bet currency.
+    virtual void onDoubleOrNothingClosedWithWin(qx::Ref* result);
+    qx::Node* getDoubleOrNothingLayer() const { return m_pDoubleOrNothing; }
+    // stub: built with the screen
+    void setDoubleOrNothingButton(qx::MenuItem* button) { m_pDoubleOrNothingButton = button; }
+    // stub: built with the level progress
+    void setLevelUpPending(bool pending) { m_bLevelUpPending = pending; }
+
+    // ---- genie ---------------------------------------------------------------------------------------------
+    // No level-up pending, no flying object, at most 2 scatter items, no scatter won, no wild on the board, no
+    // win, more spins since the last genie than the odds ask; then one chance in the odds' genie probability.
+    virtual bool shouldDisplayGenie();
+    virtual int getNumberOfWildsOnBoard();
+    // 6, 9 or 12 wilds on cells that are no orthogonal neighbours of one another; then the board is searched
+    // again at once (themes without a character, and always while spins are simulated).
+    virtual void displayGenieExperience();
+    virtual void moveAllCellsToZOrder(int z);
+    virtual void moveWildCellsToZOrder(int z);
+    // On: a new darkening overlay over the table and the board (z 2), faded in to 130 over the duration. Off:
+    // faded out and removed, or removed at once for a duration of 0 or less.
+    virtual void darkenScreen(bool on, float duration);
+    qx::Node* getDarkeningOverlay() const { return m_pDarkeningOverlay.get(); }
+    const std::vector<MatchGridCell*>& getGenieChosenCells() const { return m_vGenieCells; }
+
+    // ---- spin simulation ------------------------------------------------------------------------------------
+    static constexpr int kSimulationLabelCount = 19;
+    // Plays count spins by itself (touches off), with or without visuals, and writes the statistics on the
+    // labels before each spin. For a host or a developer control.
+    virtual void simulateNubmerOfSpins(int count, bool withVisuals);
+    virtual void addSimulationLabels();
+    virtual void updateSimulationProgress();
+    virtual void onSessionSimulationEnd();
+    virtual void printSessionResults() {}
+    virtual void resetSessionCounters();
+    bool isSimulationRunning() const { return m_bSimulationRunning; }
+    int getSimulatedSpinsLeft() const { return m_nSimulatedSpinsLeft; }
+    const std::vector<qx::LabelBMFont*>& getSimulationLabels() const { return m_vSimulationLabels; }
+    // The label texts for the statistics as they stand (a rate whose divisor is 0 shows "-").
+    std::vector<std::string> simulationLabelTexts() const;
+    int getSessionSpins() const { return m_nSessionSpins; }
+    int getSessionChainedSpins() const { return m_nSessionChainedSpins; }
+    float getSessionMeanChain() const { return m_fSessionMeanChain; }
+    int getSessionLongestChain() const { return m_nSessionLongestChain; }
 
 protected:
     MatchAnyMachine() = default;
@@ -434,10 +529,6 @@ protected:
     bool m_bFiringSideExperiences = false;
     double m_dBet = 0.0;
     double m_dTotalBet = 0.0;
-    int m_nFlyingSackMinWin = 1;
-    int m_nFlyingSackMaxWin = 1;
-    int m_nFlyingDiamondMinWin = 1;
-    int m_nFlyingDiamondMaxWin = 1;
     double m_dCurrentWin = 0.0;
     qx::Node* m_pBalanceLabel = nullptr;
     qx::Node* m_pGemBalanceLabel = nullptr;
@@ -477,8 +568,6 @@ protected:
     bool m_bWildsGeneratedThisSpin = false;
     bool m_bScatterWon = false;
     int m_nCascadesThisSpin = 0;
-    bool m_bJackpotEligible = true;
-    double m_dJackpotValue = 0.0;
     std::vector<std::string> m_vEndOfSpinSteps;
     // Session statistics.
     int m_nSessionSpins = 0;
@@ -517,6 +606,37 @@ protected:
     // The top bar's level nodes, the tooltip and the machine-unlocked tooltip.
     GridLevelDisplay m_levelDisplay;
     int m_nMaxBetIndex = 0;
+
+    // Jackpot and flying objects.
+    // One reference, released by the destructor.
+    SymbolRatesService* m_pSymbolRatesService = nullptr;
+    bool m_bFlyingObjectShowing = false;
+    bool m_bFlyingObjectCaught = false;
+    double m_dFlyingObjectWin = 0.0;
+    int m_nSessionFlyingObjects = 0;
+    int m_nBetIndex = 0;
+    double m_dJackpotFactor = 1.0;
+    qx::Sprite* m_pJackpotHeader = nullptr;
+    qx::Node* m_pJackpotLabel = nullptr;
+    // Next spin and double or nothing.
+    qx::MenuItem* m_pDoubleOrNothingButton = nullptr;
+    qx::Node* m_pDoubleOrNothing = nullptr;
+    bool m_bLevelUpPending = false;
+    double m_dChristmasGiftWin = 0.0;
+    // Genie.
+    std::vector<MatchGridCell*> m_vGenieCells;
+    std::vector<MatchGridCell*> m_vGenieGroup;
+    int m_nGenieGroupIndex = 0;
+    float m_fSessionGenies = 0.f;
+    qx::RefPtr<qx::Node> m_pDarkeningOverlay;
+    // Spin simulation.
+    bool m_bSimulationRunning = false;
+    int m_nSimulatedSpinsLeft = 0;
+    int m_nSessionFreeSpinsWon = 0;
+    int m_nSessionChainedSpins = 0;
+    float m_fSessionMeanChain = 0.f;
+    int m_nSessionLongestChain = 0;
+    std::vector<qx::LabelBMFont*> m_vSimulationLabels;
 
     void buildGrid();
     void showItem(MatchGridCell& cell, int item);

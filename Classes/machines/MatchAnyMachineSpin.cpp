@@ -24,6 +24,7 @@
 #include "stage/BaseStage.h"
 #include "stage/GameStats.h"
 #include "tools/RandomSource.h"
+#include "tools/SoundHelper.h"
 #include "tools/TZFuncHelper.h"
 #include "tools/Tools.h"
 
@@ -258,6 +259,11 @@ void MatchAnyMachine::simulateSpin() {
     m_bScatterWon = false;
     m_dTotalBetReport = 0.0;
     m_vEndOfSpinSteps.clear();
+    m_bFlyingObjectShowing = false;
+    m_dFlyingObjectWin = 0.0;
+    m_dChristmasGiftWin = 0.0;
+    scaleOutDoubleOrNothingBtn();
+    if (m_bSimulationRunning) --m_nSimulatedSpinsLeft;
     if (!payStake()) {
         m_bSpinInProgress = false;
         m_bAutoSpin = false;
@@ -303,6 +309,11 @@ void MatchAnyMachine::cleanGridAndDropNewItems() {
     const auto r = static_cast<double>(RandomSource::nextModulo(100));
     if (m_dNonWinDropRate > r) {
         fillGridWithNewCellsThatDontGenerateWin();
+        if (shouldDisplayFlyingDiamond()) {
+            dispFlyingDiamondLayer();
+        } else if (shouldDisplayFlyingSack()) {
+            dispFlyingSackLayer();
+        }
     } else {
         fillGridWithNewCells();
         if (shouldGenerateWildsOnDrop()) {
@@ -418,20 +429,6 @@ void MatchAnyMachine::generateWildsOnDrop() {
     const double drops = std::max(1, m_nSessionWildDrops);
     m_dSessionMeanWilds = (m_dSessionMeanWilds * (drops - 1) + static_cast<double>(cells.size())) / drops;
     for (MatchGridCell* cell : cells) cell->setIsWild(true);
-}
-
-std::vector<MatchGridCell*> MatchAnyMachine::getItemsToBecomeWildWithNumberOfWilds(int number) {
-    std::vector<MatchGridCell*> candidates;
-    for (MatchGridCell& cell : m_vCells) {
-        if (MatchGridCell::isRegularItem(cell.getCellType()) && !cell.getIsWild()) candidates.push_back(&cell);
-    }
-    std::vector<MatchGridCell*> chosen;
-    while (static_cast<int>(chosen.size()) < number && !candidates.empty()) {
-        const size_t index = RandomSource::nextModulo(static_cast<uint32_t>(candidates.size()));
-        chosen.push_back(candidates[index]);
-        candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(index));
-    }
-    return chosen;
 }
 
 void MatchAnyMachine::dropAllVisualItemsOnGrid() {
@@ -642,6 +639,18 @@ void MatchAnyMachine::checkIfPreEndOfSpinEventShouldFire() {
             SmartLogger::log("Got jackpot");
             m_vEndOfSpinSteps.emplace_back("jackpot");
             ++m_nSessionJackpots;
+            if (m_bVisualMode) {
+                // The screen's close runs this check again.
+                playAnimationOnHugeWin();
+                runAction(Sequence::create(
+                    TZFuncHelper::create([this] {
+                        fadeoutBackgroundMusic();
+                        getSharedSoundHelper()->playStageEffect("sound_item_win_jackpot.mp3", g_sCurrentTheme);
+                        makeItemsNoticible(MATCH_ITEM_JACKPOT);
+                    }),
+                    DelayTime::create(2.f), TZFuncHelper::create([this] { showJackpotWinLayer(); }), nullptr));
+                return;
+            }
             addWinAmountToRoundwin(calculateJackpotWinAmount());
             setCollectedSpecialItems(MATCH_ITEM_JACKPOT, 0);
             onJackpotWon();
@@ -683,6 +692,11 @@ void MatchAnyMachine::onSpinEnded() {
 }
 
 void MatchAnyMachine::checkIfPostEndOfSpinEventShouldfire() {
+    if (shouldDisplayGenie()) {
+        m_vEndOfSpinSteps.emplace_back("genie");
+        displayGenieExperience();
+        return;
+    }
     if (m_bLevelUpDue) {
         onLevelUp();
         return;
@@ -700,17 +714,4 @@ void MatchAnyMachine::checkIfPostEndOfSpinEventShouldfire() {
         return;
     }
     showScatterRemainingSpinsLayer();
-}
-
-void MatchAnyMachine::onNextSpinActionAvailable() {
-    m_vEndOfSpinSteps.emplace_back("next");
-    m_bSpinInProgress = false;
-    if (m_nScatterSpinsLeft > 0 || m_bAutoSpin) {
-        Action* sequence =
-            Sequence::create(DelayTime::create(0.5f), TZFuncHelper::create([this] { simulateSpin(); }), nullptr);
-        sequence->setTag(kNextSpinActionTag);
-        runAction(sequence);
-        return;
-    }
-    setButtonsEnabled(true);
 }

@@ -1365,10 +1365,10 @@ public:
     virtual void pauseBackgroundEmitter(qx::Ref* sender, qx::Ref* emitter);
     virtual void resumeBackgroundEmitter(qx::Ref* sender, qx::Ref* emitter);
     bool isGenieDisplayed() const { return m_bGenieDisplayed; }
+    // The prize factor of a flying item: an integer from min to max inclusive (min when max < min).
+    static int drawSurprisePrizeFactor(int minWin, int maxWin);
 
 protected:
-    // The prize factor of a flying item: an integer from min to max inclusive (min when max < min).
-    int drawSurprisePrizeFactor(int minWin, int maxWin);
     // The world point a flying item starts from: the gem or coin balance label (its parent converts),
     // scaled by `factor` first; the top left of the play area when the label is missing.
     qx::Vec2 surpriseStartPoint(bool gem, float factor);

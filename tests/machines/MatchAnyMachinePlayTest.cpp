@@ -301,7 +301,7 @@ TEST_F(MatchAnyMachinePlayTest, TheEndOfTheSpinSettlesJackpotBonusPaymentThenSca
         machine->setCollectedSpecialItems(MATCH_ITEM_JACKPOT, c.jackpots);
         machine->setCollectedSpecialItems(MATCH_ITEM_BONUS, c.bonuses);
         machine->setCollectedSpecialItems(MATCH_ITEM_SCATTER, c.scatters);
-        machine->setJackpotEligible(c.eligible);
+        machine->setBetIndex(c.eligible ? 7 : 6);
         machine->onNoMoreExplosionsThisSpin();
         std::vector<std::string> steps = machine->getEndOfSpinSteps();
         // The spin's own board ended once before the counts were set.

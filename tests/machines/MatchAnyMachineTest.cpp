@@ -16,6 +16,7 @@
 #include "net/NetFixture.h"
 #include "nodes/Scene.h"
 #include "stage/FlyingSack.h"
+#include "stage/SymbolRatesService.h"
 #include "tools/RandomSource.h"
 #include "tools/Tools.h"
 
@@ -31,6 +32,14 @@ protected:
         ASSERT_NE(machine, nullptr);
         scene->addChild(machine);
     }
+    void setFlyingSackWinRange(int minWin, int maxWin) {
+        machine->getSymbolRatesService()->setFeatureParam(FP_FLYING_SACK_MIN_WIN, minWin);
+        machine->getSymbolRatesService()->setFeatureParam(FP_FLYING_SACK_MAX_WIN, maxWin);
+    }
+    void setFlyingDiamondWinRange(int minWin, int maxWin) {
+        machine->getSymbolRatesService()->setFeatureParam(FP_FLYING_DIAMOND_MIN_WIN, minWin);
+        machine->getSymbolRatesService()->setFeatureParam(FP_FLYING_DIAMOND_MAX_WIN, maxWin);
+    }
     qx::Scene* scene = nullptr;
     MatchAnyMachine* machine = nullptr;
 };
@@ -38,7 +47,7 @@ protected:
 TEST_F(MatchAnyMachineTest, TheSackPaysThroughTheMachineAndIsRemovedByIt) {
     EXPECT_EQ(MatchAnyMachine::Instance(), machine);
     machine->setBets(3.0, 50.0);
-    machine->setFlyingSackWinRange(2, 4);
+    setFlyingSackWinRange(2, 4);
     // 2 + 1 mod 3: a factor of 3; then every coin flies 0.2 s.
     RandomSource::setScriptedSequence({1, 4});
     machine->dispFlyingSackLayer();
@@ -91,7 +100,11 @@ namespace {
 class MatchAnyMachineScreensTest : public MatchAnyMachineTest {};
 
 TEST_F(MatchAnyMachineScreensTest, TheJackpotScreenAddsToTheWinAndClosesThroughTheMachine) {
-    machine->showJackpotWinLayer(1234567.0);
+    // Five jackpot items at an eligible bet: the whole jackpot.
+    g_rJackpot = 1234567.0;
+    machine->setBetIndex(7);
+    machine->setCollectedSpecialItems(MATCH_ITEM_JACKPOT, 5);
+    machine->showJackpotWinLayer();
     JackpotWinLayer* layer = machine->getJackpotWinLayer();
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(machine->getChildByTag(MatchAnyMachine::kJackpotWinLayerTag), layer);
@@ -102,7 +115,7 @@ TEST_F(MatchAnyMachineScreensTest, TheJackpotScreenAddsToTheWinAndClosesThroughT
     EXPECT_EQ(layer->getWinLabel()->getString(), "1,234,567");
     advanceSeconds(0.2);
     EXPECT_FLOAT_EQ(layer->getScale(), 1.f);
-    machine->showJackpotWinLayer(5.0);
+    machine->showJackpotWinLayer();
     EXPECT_EQ(machine->getJackpotWinLayer(), layer) << "one screen at a time";
 
     qx::MenuItem* close = layer->getCloseItem();
@@ -117,7 +130,7 @@ TEST_F(MatchAnyMachineScreensTest, TheJackpotScreenAddsToTheWinAndClosesThroughT
 
 TEST_F(MatchAnyMachineScreensTest, TheDiamondPaysThroughTheMachineOneFlyingObjectAtATime) {
     machine->setBets(2.0, 40.0);
-    machine->setFlyingDiamondWinRange(5, 3);
+    setFlyingDiamondWinRange(5, 3);
     machine->dispFlyingDiamondLayer();
     FlyingDiamond* diamond = machine->getFlyingDiamond();
     ASSERT_NE(diamond, nullptr);
@@ -125,7 +138,7 @@ TEST_F(MatchAnyMachineScreensTest, TheDiamondPaysThroughTheMachineOneFlyingObjec
     machine->onFlyingObjectClose();
     ASSERT_EQ(machine->getFlyingDiamond(), nullptr);
 
-    machine->setFlyingDiamondWinRange(2, 4);
+    setFlyingDiamondWinRange(2, 4);
     RandomSource::setScriptedSequence({2});
     machine->dispFlyingDiamondLayer();
     diamond = machine->getFlyingDiamond();

@@ -1,0 +1,267 @@
+// The match-any machine's pays outside the runs: the jackpot of four or more jackpot items, and the flying
+// sack and flying diamond of some boards dealt without wins. Amounts are doubles from the draw to the wallet.
+
+#include <cmath>
+#include <cstdlib>
+
+#include "actions/Actions.h"
+#include "base/Selectors.h"
+#include "data/AppSettings.h"
+#include "data/Dictionary.h"
+#include "data/String.h"
+#include "data/Values.h"
+#include "data/Wallet.h"
+#include "features/FlyingDiamond.h"
+#include "features/JackpotWinLayer.h"
+#include "machines/MatchAnyMachine.h"
+#include "net/SmartLogger.h"
+#include "sprites/Sprite.h"
+#include "stage/BaseStage.h"
+#include "stage/FlyingSack.h"
+#include "stage/SurpriseCounters.h"
+#include "stage/SymbolRatesService.h"
+#include "tools/AnalyticX.h"
+#include "tools/RandomSource.h"
+#include "tools/Tools.h"
+
+using namespace qx;
+
+namespace {
+
+// One chance in n; for n = 0 only a draw of 0 wins.
+bool oneInOrZeroDraw(int n) {
+    if (n < 0) return false;
+    return n == 0 ? RandomSource::next() == 0 : RandomSource::nextModulo(static_cast<uint32_t>(n)) == 0;
+}
+
+std::string oneDecimal(double value) {
+    return String::createWithFormat("%.1f", value)->getCString();
+}
+
+void reportFlyingObject(const char* event, const std::string& oddsId, double win, double bet, double totalBet,
+                        bool withCurrency) {
+    Dictionary* parameters = Dictionary::create();
+    parameters->setObject(Double::create(win), "winAmount");
+    parameters->setObject(Double::create(bet), "bet");
+    parameters->setObject(Double::create(totalBet), "total_bet");
+    if (withCurrency) parameters->setObject(String::create("coins"), "currencyType");
+    AnalyticX::reportQXEvent(event, oddsId, "parameters", parameters);
+}
+
+}  // namespace
+
+void MatchAnyMachine::initSymbolRatesService() {
+    SymbolRatesService* service = SymbolRatesService::createWithOddsType(ODDS_TYPE_DEFAULT);
+    if (!service) {
+        SmartLogger::log("MatchAnyMachine::initSymbolRatesService - the odds service cannot be built");
+        return;
+    }
+    // createWithOddsType hands over one reference, kept until the machine goes.
+    if (m_pSymbolRatesService) m_pSymbolRatesService->release();
+    m_pSymbolRatesService = service;
+}
+
+void MatchAnyMachine::addToBlackDiamondsAndSave(long long amount) {
+    Wallet::addToBlackDiamonds(static_cast<int64_t>(amount), "MatchAnyMachine::addToBlackDiamondsAndSave");
+}
+
+// ---- jackpot --------------------------------------------------------------------------------------------------
+
+bool MatchAnyMachine::isEligibleToWinJackpot() {
+    return m_nBetIndex >= 7 || m_nBetCurrency != 0;
+}
+
+void MatchAnyMachine::processJackpotEligiblity() {
+    const bool eligible = isEligibleToWinJackpot();
+    if (m_pJackpotHeader) {
+        const std::string name = eligible ? "generic_ui_header_jackpot" : "generic_ui_header_jackpot_mask";
+        if (Sprite* look = Sprite::create(Tools::imageNameForUniAssetSizeName("Others/GenericUI/" + name))) {
+            m_pJackpotHeader->setDisplayFrame(look->displayFrame());
+        } else {
+            SmartLogger::log("MatchAnyMachine::processJackpotEligiblity - no picture %s", name.c_str());
+        }
+    }
+    if (m_pJackpotLabel) m_pJackpotLabel->setVisible(eligible);
+}
+
+double MatchAnyMachine::calculateJackpotWinAmount() {
+    if (!isEligibleToWinJackpot()) return 0.0;
+    const double share = getPlacedSpecialItems(MATCH_ITEM_JACKPOT) == 4 ? 0.5 : 1.0;
+    const double win = m_dJackpotFactor * (g_rJackpot * share);
+    return m_nScatterSpinsLeft > 0 ? win * 2.0 : win;
+}
+
+void MatchAnyMachine::showJackpotWinLayer() {
+    if (m_pJackpotWinLayer) {
+        SmartLogger::log("MatchAnyMachine::showJackpotWinLayer - a jackpot screen is already shown");
+        return;
+    }
+    unschedule(schedule_selector(MatchAnyMachine::updateJackpot));
+    const double amount = calculateJackpotWinAmount();
+    Tools::logEvent("Got Jackpot");
+    Dictionary* parameters = Dictionary::create();
+    parameters->setObject(String::create(oneDecimal(amount)), "winAmount");
+    parameters->setObject(Integer::create(getPlacedSpecialItems(MATCH_ITEM_JACKPOT)), "jackpotSymbols");
+    parameters->setObject(String::create("normal_jackpot"), "jackpotType");
+    parameters->setObject(String::create(oneDecimal(m_dBet)), "betamount");
+    parameters->setObject(String::create(oneDecimal(m_dTotalBet)), "totalBet");
+    AnalyticX::reportQXEvent("JACKPOT_WIN", getCurrentOddsID(), "parameters", parameters);
+
+    addWinAmountToRoundwin(amount);
+    JackpotWinLayer* layer = JackpotWinLayer::create();
+    if (!layer) {
+        // The win is the player's all the same: the end of the spin goes on without the screen.
+        SmartLogger::log("MatchAnyMachine::showJackpotWinLayer - the jackpot screen cannot be built");
+        setCollectedSpecialItems(MATCH_ITEM_JACKPOT, 0);
+        onJackpotWon();
+        checkIfPreEndOfSpinEventShouldFire();
+        return;
+    }
+    layer->setLabel(amount);
+    layer->registerResponder(this, callfunc_selector(MatchAnyMachine::onJackpotWinLayerClosed));
+    layer->setScale(0.7f);
+    m_pJackpotWinLayer = layer;
+    addChild(layer, kJackpotWinLayerZOrder, kJackpotWinLayerTag);
+    layer->runAction(ScaleTo::create(0.15f, 1.f));
+}
+
+void MatchAnyMachine::onJackpotWinLayerClosed() {
+    // A second close would reset the jackpot and run the end of the spin again.
+    if (!m_pJackpotWinLayer) {
+        SmartLogger::log("MatchAnyMachine::onJackpotWinLayerClosed - no jackpot screen is shown");
+        return;
+    }
+    JackpotWinLayer* layer = m_pJackpotWinLayer;
+    m_pJackpotWinLayer = nullptr;
+    setCollectedSpecialItems(MATCH_ITEM_JACKPOT, 0);
+    onJackpotWon();
+    // The screen may still be running its own close: it outlives this frame.
+    layer->retain();
+    layer->removeFromParentAndCleanup(true);
+    layer->autorelease();
+    checkIfPreEndOfSpinEventShouldFire();
+}
+
+// ---- flying objects -------------------------------------------------------------------------------------------
+
+bool MatchAnyMachine::shouldDisplayFlyingSack() {
+    if (!m_pSymbolRatesService || !AppSettings::isClassicEventsSupported(g_sCurrentTheme)) return false;
+    if (m_nScatterSpinsLeft >= 1) return false;
+    if (g_nSpinCount - g_nSpinsCountOnFlyingSack < m_pSymbolRatesService->returnSpinsWithoutFlyingSack()) return false;
+    return oneInOrZeroDraw(m_pSymbolRatesService->returnFlyingSackProbability());
+}
+
+bool MatchAnyMachine::shouldDisplayFlyingDiamond() {
+    if (!m_pSymbolRatesService || !AppSettings::isClassicEventsSupported(g_sCurrentTheme)) return false;
+    if (m_nScatterSpinsLeft >= 1) return false;
+    if (g_nSpinCount - g_nSpinsCountOnFlyingDiamond < m_pSymbolRatesService->returnSpinsWithoutFlyingDiamond())
+        return false;
+    return oneInOrZeroDraw(m_pSymbolRatesService->returnFlyingDiamondProbability());
+}
+
+void MatchAnyMachine::dispFlyingSackLayer() {
+    if (m_pFlyingSack || m_pFlyingDiamond) {
+        SmartLogger::log("MatchAnyMachine::dispFlyingSackLayer - a flying object is already out");
+        return;
+    }
+    const int minWin = m_pSymbolRatesService ? m_pSymbolRatesService->returnFlyingSackMinWin() : 1;
+    const int maxWin = m_pSymbolRatesService ? m_pSymbolRatesService->returnFlyingSackMaxWin() : 1;
+    const double win = m_dTotalBet * BaseStage::drawSurprisePrizeFactor(minWin, maxWin);
+    ++m_nSessionFlyingObjects;
+    if (!m_bVisualMode) {
+        addWinAmountToRoundwin(win);
+        return;
+    }
+    FlyingSack* sack = FlyingSack::createWithResponder(this, callfunc_selector(MatchAnyMachine::onFlyingObjectClose),
+                                                       callfuncND_selector(MatchAnyMachine::onFlyingObjectCollected),
+                                                       getBalanceLabelGlobalPosition(), false);
+    if (!sack) {
+        SmartLogger::log("MatchAnyMachine::dispFlyingSackLayer - the sack cannot be built");
+        return;
+    }
+    m_bFlyingObjectShowing = true;
+    m_bFlyingObjectCaught = false;
+    Tools::logEvent("got flying sack");
+    g_nSpinsCountOnFlyingSack = g_nSpinCount;
+    m_pFlyingSack = sack;
+    // The sack lays itself out with the screen's left edge at minus the left margin.
+    sack->setPositionX(Tools::getLeftMargin());
+    sack->setPotentialWin(win);
+    addChild(sack, kFlyingSackZOrder, kFlyingSackTag);
+    reportFlyingObject("FLYING_SACK", getCurrentOddsID(), win, m_dBet, m_dTotalBet, true);
+}
+
+void MatchAnyMachine::dispFlyingDiamondLayer() {
+    if (m_pFlyingSack || m_pFlyingDiamond) {
+        SmartLogger::log("MatchAnyMachine::dispFlyingDiamondLayer - a flying object is already out");
+        return;
+    }
+    const int minWin = m_pSymbolRatesService ? m_pSymbolRatesService->returnFlyingDiamondMinWin() : 1;
+    const int maxWin = m_pSymbolRatesService ? m_pSymbolRatesService->returnFlyingDiamondMaxWin() : 1;
+    const double win = m_dTotalBet * BaseStage::drawSurprisePrizeFactor(minWin, maxWin);
+    ++m_nSessionFlyingObjects;
+    if (!m_bVisualMode) {
+        addWinAmountToRoundwin(win);
+        return;
+    }
+    FlyingDiamond* diamond = FlyingDiamond::createWithResponder(
+        this, callfunc_selector(MatchAnyMachine::onFlyingObjectClose),
+        callfuncND_selector(MatchAnyMachine::onFlyingObjectCollected), getBalanceLabelGlobalPosition(), false);
+    if (!diamond) {
+        SmartLogger::log("MatchAnyMachine::dispFlyingDiamondLayer - the diamond cannot be built");
+        return;
+    }
+    m_bFlyingObjectShowing = true;
+    m_bFlyingObjectCaught = false;
+    SmartLogger::log("FlyingDiamond(got flying diamond)");
+    g_nSpinsCountOnFlyingDiamond = g_nSpinCount;
+    m_pFlyingDiamond = diamond;
+    diamond->setPositionX(Tools::getLeftMargin());
+    diamond->setPotentialWin(win);
+    addChild(diamond, kFlyingDiamondZOrder, kFlyingSackTag);
+    reportFlyingObject("FLYING_DIAMOND", getCurrentOddsID(), win, m_dBet, m_dTotalBet, false);
+}
+
+void MatchAnyMachine::onFlyingObjectClose() {
+    Node* object = m_pFlyingSack ? static_cast<Node*>(m_pFlyingSack) : static_cast<Node*>(m_pFlyingDiamond);
+    // A second close must not hand the spin over twice.
+    if (!object && !m_bFlyingObjectShowing) {
+        SmartLogger::log("MatchAnyMachine::onFlyingObjectClose - no flying object is out");
+        return;
+    }
+    m_pFlyingSack = nullptr;
+    m_pFlyingDiamond = nullptr;
+    m_bFlyingObjectShowing = false;
+    if (object) {
+        // The object may still be running its own code after telling us: it outlives this frame.
+        object->retain();
+        object->removeFromParentAndCleanup(true);
+        object->autorelease();
+    }
+    if (m_bSpinInProgress) return;
+    onNextSpinActionAvailable();
+}
+
+void MatchAnyMachine::onFlyingObjectCollected(Node* node, void* data) {
+    (void)node;
+    if ((!m_pFlyingSack && !m_pFlyingDiamond) || m_bFlyingObjectCaught) {
+        SmartLogger::log("MatchAnyMachine::onFlyingObjectCollected - no flying object to catch");
+        return;
+    }
+    const auto* text = static_cast<const String*>(data);
+    char* end = nullptr;
+    const double win = text ? std::strtod(text->getCString(), &end) : 0.0;
+    if (!text || end == text->getCString() || !std::isfinite(win) || win < 0.0) {
+        SmartLogger::log("MatchAnyMachine::onFlyingObjectCollected - no win");
+        return;
+    }
+    m_bFlyingObjectCaught = true;
+    if (m_nBetCurrency == 2) {
+        addToBlackDiamondsAndSave(static_cast<long long>(win));
+    } else {
+        addToBalanceAndSave(win);
+    }
+    SmartLogger::log("User caught a flying object and collected %lf coins", win);
+    playAnimationOnHugeWin();
+    m_dFlyingObjectWin = win;
+}

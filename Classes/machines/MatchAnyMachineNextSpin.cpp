@@ -1,0 +1,193 @@
+// The last step of a match-any spin: the spin's report, a level-up bonus still owed, then the next free, auto or
+// simulated spin or the machine back in the player's hands, with the double-or-nothing card game on a win.
+
+#include <cmath>
+
+#include "actions/Actions.h"
+#include "base/NotificationCenter.h"
+#include "base/Selectors.h"
+#include "bonus/DoubleOrNothing.h"
+#include "data/Array.h"
+#include "data/LastSpinResultData.h"
+#include "data/Values.h"
+#include "machines/MatchAnyMachine.h"
+#include "menus/MenuItem.h"
+#include "net/SmartLogger.h"
+#include "net/TaskManager.h"
+#include "stage/SymbolRatesService.h"
+#include "tools/TZFuncHelper.h"
+#include "tools/Tools.h"
+
+using namespace qx;
+
+namespace {
+
+constexpr int kReportedLines = 36;
+constexpr float kNextSpinDelay = 0.5f;
+constexpr float kSimulatedSpinDelay = 0.001f;
+
+// The card game's result: [Double win, Bool guessed]; false for anything else.
+bool readGambleResult(Ref* result, double& win, bool& played) {
+    auto* array = dynamic_cast<Array*>(result);
+    if (!array || array->count() < 2) return false;
+    auto* amount = dynamic_cast<Double*>(array->objectAtIndex(0));
+    auto* guessed = dynamic_cast<Bool*>(array->objectAtIndex(1));
+    if (!amount || !guessed || !std::isfinite(amount->getValue()) || amount->getValue() < 0.0) return false;
+    win = amount->getValue();
+    played = guessed->getValue();
+    return true;
+}
+
+}  // namespace
+
+void MatchAnyMachine::onNextSpinActionAvailable() {
+    m_vEndOfSpinSteps.emplace_back("next");
+    m_bSpinInProgress = false;
+    // The object's close comes back here.
+    if (m_bFlyingObjectShowing) return;
+    if (m_bSimulationRunning) {
+        if (m_nSimulatedSpinsLeft < 1) {
+            onSessionSimulationEnd();
+            return;
+        }
+        updateSimulationProgress();
+        Action* next = Sequence::create(DelayTime::create(kSimulatedSpinDelay),
+                                        TZFuncHelper::create([this] { simulateSpin(); }), nullptr);
+        next->setTag(kNextSpinActionTag);
+        runAction(next);
+        return;
+    }
+    NotificationCenter::getInstance()->postNotification("NOTIFICATION_MATCH_MACHINE_NEXT_SPIN_ACTION_AVAILABLE_START");
+
+    if (LastSpinResultData* report = LastSpinResultData::create()) {
+        report->setWinAmount(m_dCurrentWin + m_dFlyingObjectWin + m_dChristmasGiftWin);
+        report->setTotalBet(m_nScatterSpinsLeft > 0 ? 0.0 : m_dTotalBet + m_dTotalBetReport);
+        report->setOriginalTotalBet(m_dTotalBet);
+        report->setLines(kReportedLines);
+        report->setOddsID(getCurrentOddsID());
+        report->setMinBetIndex(getMinBetIndexAllowed());
+        report->setBetIndex(m_nBetIndex);
+        TaskManager::getTaskManager()->reportLastSpinResult(g_sCurrentTheme, report, "");
+    }
+
+    const double bonus = Tools::getLevelUpBonusAmount();
+    if (bonus != 0.0 && m_bLevelUpBonusPending) {
+        m_bLevelUpBonusPending = false;
+        addWinAmountToRoundwin(bonus);
+        refreshWinLabel();
+    }
+
+    if (m_nScatterSpinsLeft > 0 || m_bAutoSpin) {
+        if (m_nScatterSpinsLeft > 0 && m_bVisualMode) playAnimationOnBigWin();
+        Action* next = Sequence::create(DelayTime::create(kNextSpinDelay),
+                                        TZFuncHelper::create([this] { simulateSpin(); }), nullptr);
+        next->setTag(kNextSpinActionTag);
+        runAction(next);
+        return;
+    }
+    if (m_dCurrentWin > 0.0) scaleInDoubleOrNothingBtn();
+    enableTouch();
+}
+
+void MatchAnyMachine::scaleInDoubleOrNothingBtn() {
+    if (!m_pDoubleOrNothingButton) return;
+    m_pDoubleOrNothingButton->stopActionByTag(kDoubleOrNothingShowActionTag);
+    m_pDoubleOrNothingButton->stopActionByTag(kDoubleOrNothingHideActionTag);
+    m_pDoubleOrNothingButton->setVisible(true);
+    MenuItem* button = m_pDoubleOrNothingButton;
+    Action* show = Sequence::create(ScaleTo::create(0.1f, 1.f, 1.f),
+                                    TZFuncHelper::create([button] { button->setEnabled(true); }), nullptr);
+    show->setTag(kDoubleOrNothingShowActionTag);
+    button->runAction(show);
+}
+
+void MatchAnyMachine::scaleOutDoubleOrNothingBtn() {
+    if (!m_pDoubleOrNothingButton) return;
+    m_pDoubleOrNothingButton->stopActionByTag(kDoubleOrNothingShowActionTag);
+    m_pDoubleOrNothingButton->stopActionByTag(kDoubleOrNothingHideActionTag);
+    MenuItem* button = m_pDoubleOrNothingButton;
+    Action* hide = Sequence::create(ScaleTo::create(0.1f, 1.f, 0.f), TZFuncHelper::create([button] {
+                                        button->setEnabled(false);
+                                        button->setVisible(false);
+                                    }),
+                                    nullptr);
+    hide->setTag(kDoubleOrNothingHideActionTag);
+    button->runAction(hide);
+}
+
+void MatchAnyMachine::dispDoubleOrNothingLayer(Ref*) {
+    if (m_pDoubleOrNothing) {
+        SmartLogger::log("MatchAnyMachine::dispDoubleOrNothingLayer - the card game is already open");
+        return;
+    }
+    // Only a finished spin's win is a stake.
+    if (m_bSpinInProgress || !(m_dCurrentWin > 0.0)) {
+        SmartLogger::log("MatchAnyMachine::dispDoubleOrNothingLayer - no win to stake");
+        return;
+    }
+    SmartLogger::log("double or nothing displayed");
+    DoubleOrNothing* game = DoubleOrNothing::createWithResponder(
+        this, callfuncO_selector(MatchAnyMachine::onDoubleOrNothingClosedWithWin), m_pSymbolRatesService);
+    if (!game) {
+        SmartLogger::log("MatchAnyMachine::dispDoubleOrNothingLayer - the card game cannot be built");
+        return;
+    }
+    game->setPositionX(Tools::getLeftMargin());
+    game->setScale(0.7f);
+    m_pDoubleOrNothing = game;
+    addChild(game, kDoubleOrNothingZOrder, kDoubleOrNothingTag);
+    game->runAction(ScaleTo::create(0.15f, 1.f));
+    scaleOutDoubleOrNothingBtn();
+    disableTouch();
+    // The round win was paid at the end of the spin: it is the stake.
+    game->setInitialWin(m_dCurrentWin);
+    Tools::logEvent("Double or nothing pressed");
+}
+
+void MatchAnyMachine::onDoubleOrNothingClosedWithWin(Ref* result) {
+    double win = 0.0;
+    bool played = false;
+    const bool read = readGambleResult(result, win, played);
+    // The game hands its result over retained.
+    if (result) result->release();
+    // A second close would settle the stake again.
+    if (!m_pDoubleOrNothing) {
+        SmartLogger::log("MatchAnyMachine::onDoubleOrNothingClosedWithWin - no card game is open");
+        return;
+    }
+    const double stake = m_dCurrentWin;
+    if (!read) {
+        SmartLogger::log("MatchAnyMachine::onDoubleOrNothingClosedWithWin - an unreadable result: the stake stays");
+        win = stake;
+        played = false;
+    }
+    if (played) {
+        if (LastSpinResultData* report = LastSpinResultData::create()) {
+            report->setTotalBet(stake);
+            report->setLines(kReportedLines);
+            report->setOddsID(m_pSymbolRatesService ? m_pSymbolRatesService->getOddsID() : getCurrentOddsID());
+            report->setWinAmount(win);
+            report->setMinBetIndex(getMinBetIndexAllowed());
+            report->setBetIndex(m_nBetIndex);
+            TaskManager::getTaskManager()->reportLastSpinResult(g_sCurrentTheme, report, "DON");
+        }
+    }
+    const double difference = win - stake;
+    m_dCurrentWin = difference > 0.0 ? win : 0.0;
+    refreshWinLabel();
+    SmartLogger::log("user played Double or Nothing on Match any machine and won %lf coins", difference);
+    if (difference != 0.0) {
+        if (m_nBetCurrency == 2) {
+            addToBlackDiamondsAndSave(static_cast<long long>(difference));
+        } else {
+            addToBalanceAndSave(difference);
+        }
+    }
+    Node* game = m_pDoubleOrNothing;
+    m_pDoubleOrNothing = nullptr;
+    // The game is still in its own close: it outlives this frame.
+    game->retain();
+    game->removeFromParentAndCleanup(true);
+    game->autorelease();
+    enableTouch();
+}
