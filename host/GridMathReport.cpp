@@ -1,6 +1,7 @@
 #include "GridMathReport.h"
 
 #include <algorithm>
+#include <limits>
 #include <new>
 #include <string>
 #include <vector>
@@ -35,6 +36,8 @@ class ReportMatchAny : public MatchAnyMachine {
 public:
     static ReportMatchAny* create() { return qx::createWith(new (std::nothrow) ReportMatchAny()); }
 
+    // No level-ups: their bonuses are not the machine's return.
+    void updateLevelProgress() override {}
     double calculateJackpotWinAmount() override {
         const double won = MatchAnyMachine::calculateJackpotWinAmount();
         jackpotWon += won;
@@ -81,8 +84,11 @@ public:
         if (freeSpins) tally.addFeature("free spins", freeWon);
     }
 
+    // The machine's own simulated run (no screens, no spin reports to the server), its next spins played here.
     void prepare() {
         setVisualMode(false);
+        m_bSimulationRunning = true;
+        m_nSimulatedSpinsLeft = std::numeric_limits<int>::max();
         placeReportBet();
     }
 
