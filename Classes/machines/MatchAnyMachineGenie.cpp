@@ -28,7 +28,7 @@ constexpr float kGenieOverlayOpacity = 130.f;
 }  // namespace
 
 bool MatchAnyMachine::shouldDisplayGenie() {
-    if (m_bLevelUpPending || m_bFlyingObjectShowing) return false;
+    if (m_bLevelUpDue || m_bFlyingObjectShowing) return false;
     if (getPlacedSpecialItems(MATCH_ITEM_SCATTER) > 2 || m_bScatterWon) return false;
     if (getNumberOfWildsOnBoard() > 0 || m_dCurrentWin > 0.0) return false;
     if (!m_pSymbolRatesService) return false;

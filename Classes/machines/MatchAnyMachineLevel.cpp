@@ -168,8 +168,3 @@ void MatchAnyMachine::calculateMaxBetIndex() {
 void MatchAnyMachine::addToBalanceAndSave(double amount) {
     Wallet::addToBalance(amount, "MatchAnyMachine::addToBalanceAndSave");
 }
-
-// stub: built with entry and exit
-void MatchAnyMachine::saveHistoryVariables() {
-    if (GameApplication::actionNode) GameApplication::actionNode->saveHistoryVariables();
-}

@@ -11,6 +11,7 @@
 #include "data/String.h"
 #include "features/FlyingDiamond.h"
 #include "features/JackpotWinLayer.h"
+#include "labels/LabelBMFont.h"
 #include "machines/MatchAnyMachine.h"
 #include "net/NetFixture.h"
 #include "nodes/Node.h"
@@ -53,13 +54,11 @@ TEST_F(MatchAnyJackpotTest, TheBetIndexOrTheCurrencyMakesThePlayerEligible) {
         bool eligible;
     };
     const Case cases[] = {{6, 0, false}, {7, 0, true}, {6, 1, true}, {6, 2, true}, {0, 2, true}};
-    qx::Sprite* header =
-        qx::Sprite::create(Tools::imageNameForUniAssetSizeName("Others/GenericUI/generic_ui_header_jackpot"));
-    qx::Node* label = qx::Node::create();
+    // The screen's own header and label.
+    qx::Sprite* header = machine->getJackpotHeader();
+    qx::Node* label = machine->getJackpotLabel();
     ASSERT_NE(header, nullptr);
-    machine->addChild(header);
-    machine->addChild(label);
-    machine->setJackpotHeader(header, label);
+    ASSERT_NE(label, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.betIndex) + " in currency " + std::to_string(c.currency));
         machine->setBetIndex(c.betIndex);
