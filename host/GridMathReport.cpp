@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "actions/Action.h"
 #include "base/AutoreleasePool.h"
 #include "base/Log.h"
 #include "data/AppSettings.h"
@@ -49,8 +50,8 @@ public:
         return won;
     }
 
-    // One paid spin and its free spins, counted into the tally.
-    void playRound(MathReportTally& tally) {
+    // One paid spin and its free spins.
+    GridRound playRound() {
         fillWallet();
         jackpotWon = bonusWon = 0.0;
         setScatterSpinsLeft(0);
@@ -77,11 +78,12 @@ public:
             }
             if (getFreeSpinsRemaining() <= 0) break;
         }
-        tally.addSpin(totalBet, getBetInCoins(), won);
-        if (wilds) tally.addFeature("wild drops", 0.0);
-        if (jackpot) tally.addFeature("jackpot", jackpotWon);
-        if (bonus) tally.addFeature("bonus", bonusWon);
-        if (freeSpins) tally.addFeature("free spins", freeWon);
+        GridRound round{totalBet, getBetInCoins(), won, {}};
+        if (wilds) round.features.emplace_back("wild drops", 0.0);
+        if (jackpot) round.features.emplace_back("jackpot", jackpotWon);
+        if (bonus) round.features.emplace_back("bonus", bonusWon);
+        if (freeSpins) round.features.emplace_back("free spins", freeWon);
+        return round;
     }
 
     // The machine's own simulated run (no screens, no spin reports to the server), its next spins played here.
@@ -101,7 +103,68 @@ private:
         const double bets[] = {1, 2, 5, 10, 20, 50, 100, 200};
         const double gemBets[] = {1, 3, 5, 10, 15, 20, 30, 40};
         const double bet = getBetCurrency() == 0 ? bets[kReportBetIndex] : gemBets[kReportBetIndex];
+        m_nBetIndex = kReportBetIndex;
         setBets(bet, getBetCurrency() == 1 ? bet * 10000.0 : bet * 36.0);
+    }
+};
+
+// The diagonal machine headless, with what its bonuses paid counted apart.
+class ReportDiagonal : public DiagonalReelSquareMachine {
+public:
+    static ReportDiagonal* create() { return qx::createWith(new (std::nothrow) ReportDiagonal()); }
+
+    // No level-ups: their bonuses are not the machine's return.
+    void updateLevelProgress() override {}
+    double getActualBonusWinFromBonusScore(int score) override {
+        const double won = DiagonalReelSquareMachine::getActualBonusWinFromBonusScore(score);
+        bonusWon += won;
+        return won;
+    }
+
+    void prepare() {
+        setVisualMode(false);
+        placeReportBet();
+    }
+
+    // One paid spin and its free spins; the stake the wallet was charged is summed apart.
+    GridRound playRound() {
+        fillWallet();
+        bonusWon = 0.0;
+        setFreeSpinsRemaining(0);
+        const double totalBet = getTotalBet();
+        double won = 0.0;
+        double freeWon = 0.0;
+        bool bonus = false;
+        bool freeSpins = false;
+        for (int spin = 0; spin < kMostSpinsInARound; ++spin) {
+            const bool free = getFreeSpinsRemaining() > 0;
+            simulateSpin();
+            stopActionByTag(kNextSpinActionTag);
+            won += getRoundWin();
+            if (free) freeWon += getRoundWin();
+            bonus = bonus || getBonusPatternCount() > 0;
+            freeSpins = freeSpins || getFreeSpinPatternCount() > 0;
+            if (getFreeSpinsRemaining() <= 0) break;
+        }
+        charged += getBetCurrency() == 2 ? getBet() : getBetCurrency() == 1 ? getBet() * 10000.0 : totalBet;
+        GridRound round{totalBet, getBetInCoins(), won, {}};
+        if (bonus) round.features.emplace_back("bonus", bonusWon);
+        if (freeSpins) round.features.emplace_back("free spins", freeWon);
+        return round;
+    }
+
+    double bonusWon = 0.0;
+    double charged = 0.0;
+
+private:
+    void placeReportBet() {
+        // Until the bet state is merged: the table entry at the report's index.
+        const double bets[] = {1, 2, 5, 10, 20, 50, 100, 200};
+        const double gemBets[] = {1, 3, 5, 10, 15, 20, 30, 40};
+        const double bet = getBetCurrency() == 0 ? bets[kReportBetIndex] : gemBets[kReportBetIndex];
+        m_nBetIndex = kReportBetIndex;
+        m_dBet = bet;
+        m_dTotalBet = getBetCurrency() == 1 ? bet * 10000.0 : bet * m_nLineCount;
     }
 };
 
@@ -111,34 +174,84 @@ bool isGridMachineKind(const std::string& kind) {
     return kind == "MatchAnyMachine" || kind == "DiagonalReelSquareMachine";
 }
 
-bool playGridMathReport(const std::string& tag, const std::string& kind, long long rounds, MathReportTally& tally,
-                        std::string& text, std::string& reason) {
+void tallyRound(const GridRound& round, MathReportTally& tally) {
+    tally.addSpin(round.totalBet, round.betInCoins, round.won);
+    for (const auto& [name, won] : round.features) tally.addFeature(name, won);
+}
+
+std::unique_ptr<GridRoundPlayer> GridRoundPlayer::open(const std::string& tag, const std::string& kind) {
     g_sCurrentTheme = tag;
     g_nLevel = std::max(g_nLevel, 400);
     fillWallet();
-    tally = MathReportTally();
-    tally.setUnitName("rounds");
+    std::unique_ptr<GridRoundPlayer> player(new GridRoundPlayer());
     if (kind == "MatchAnyMachine") {
         ReportMatchAny* machine = ReportMatchAny::create();
-        if (!machine) {
-            reason = tag + " does not open";
-            return false;
-        }
-        machine->retain();
+        if (!machine) return nullptr;
         machine->prepare();
-        for (long long i = 0; i < rounds; ++i) {
-            machine->playRound(tally);
-            if (i % 1024 == 1023) qx::AutoreleasePool::getInstance()->clear();
-        }
-        text = tally.text(tag, false, machine->getBetInCoins(), nullptr);
-        text += qx::stringWithFormat("bet %.0f (index %d), total bet %.0f a round\n", machine->getBet(),
-                                     kReportBetIndex, machine->getTotalBet());
-        machine->release();
+        player->_machine = machine;
+        player->_tiers[0] = MatchAnyMachine::kBigWinRatio;
+        player->_tiers[1] = MatchAnyMachine::kMegaWinRatio;
+        player->_tiers[2] = MatchAnyMachine::kVelloraWinRatio;
+        player->_play = [machine] { return machine->playRound(); };
+        player->_footer = [machine](const MathReportTally&) {
+            return qx::stringWithFormat("bet %.0f (index %d), total bet %.0f a round\n", machine->getBet(),
+                                        kReportBetIndex, machine->getTotalBet());
+        };
+    } else if (kind == "DiagonalReelSquareMachine") {
+        ReportDiagonal* machine = ReportDiagonal::create();
+        if (!machine) return nullptr;
+        machine->prepare();
+        player->_machine = machine;
+        player->_tiers[0] = DiagonalReelSquareMachine::kBigWinRatio;
+        player->_tiers[1] = DiagonalReelSquareMachine::kMegaWinRatio;
+        player->_tiers[2] = DiagonalReelSquareMachine::kVelloraWinRatio;
+        player->_play = [machine] { return machine->playRound(); };
+        player->_footer = [machine](const MathReportTally& tally) {
+            std::string out = qx::stringWithFormat("bet %.0f (index %d), total bet %.0f a round\n", machine->getBet(),
+                                                   kReportBetIndex, machine->getTotalBet());
+            if (machine->getBetCurrency() != 0 && machine->charged > 0.0 && tally.spins() > 0) {
+                // A black-diamond spin is charged its bet, a gem spin its gems (10,000 coins each): the return
+                // over what the wallet paid.
+                out += qx::stringWithFormat("return over the stake charged (%.0f a round): %.4f\n",
+                                            machine->charged / static_cast<double>(tally.spins()),
+                                            tally.totalWon() / machine->charged);
+            }
+            return out;
+        };
     } else {
-        reason = "the diagonal machine's report comes with its headless spins";
+        return nullptr;
+    }
+    player->_machine->retain();
+    return player;
+}
+
+MathReportTally GridRoundPlayer::newTally() const {
+    MathReportTally tally;
+    tally.setUnitName("rounds");
+    tally.setTiers(_tiers[0], _tiers[1], _tiers[2]);
+    return tally;
+}
+
+GridRoundPlayer::~GridRoundPlayer() {
+    if (_machine) _machine->release();
+    qx::AutoreleasePool::getInstance()->clear();
+}
+
+bool playGridMathReport(const std::string& tag, const std::string& kind, long long rounds, MathReportTally& tally,
+                        std::string& text, std::string& reason, std::vector<GridRound>* played) {
+    std::unique_ptr<GridRoundPlayer> player = GridRoundPlayer::open(tag, kind);
+    if (!player) {
+        reason = tag + " does not open";
         return false;
     }
-    qx::AutoreleasePool::getInstance()->clear();
+    tally = player->newTally();
+    for (long long i = 0; i < rounds; ++i) {
+        const GridRound round = player->playRound();
+        tallyRound(round, tally);
+        if (played) played->push_back(round);
+        if (i % 256 == 255) qx::AutoreleasePool::getInstance()->clear();
+    }
+    text = tally.text(tag, false, 0.0, nullptr) + player->footer(tally);
     return true;
 }
 

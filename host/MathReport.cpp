@@ -111,8 +111,8 @@ bool playMathReport(const std::string& tag, long long spins, MathReportTally& ta
     if (isGridMachineKind(kind)) return playGridMathReport(tag, kind, spins, tally, text, reason);
     if (!retro && kind != "BaseStage") {
         reason = "the math report does not serve " + tag + " (a " + kind +
-                 "): only the plain five-reel machines "
-                 "and the retro machine";
+                 "): only the plain five-reel machines, "
+                 "the retro machine and the grid machines";
         return false;
     }
     g_sCurrentTheme = tag;

@@ -7,7 +7,8 @@
 //   quorvex_host --math-report red_yellow_blue --spins 200000 --seed 7
 //
 // The plain five-reel machines are measured on their line wins (free spins, bonus games and jackpots are
-// not played); the retro machine on everything it pays. Any other kind of machine says it is not served.
+// not played); the retro machine on everything it pays; the grid machines by rounds (GridMathReport.h). Any
+// other kind of machine says it is not served.
 //
 // The arithmetic is MathReportTally's.
 

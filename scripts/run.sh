@@ -41,7 +41,12 @@ else
   "$QX_ROOT/scripts/with_test_server.sh" "$BUILD_DIR/quorvex_test_server" "$OUT_DIR/test-server.log" "$script" -- \
     "${host[@]}" "$@" || status=$?
 fi
-# The run ends with what the retro machine returns, played headless on a scratch store (a few seconds).
+# The run ends with what the retro machine and the two grid machines return, played headless on a scratch store
+# (a few seconds each; a grid machine's report counts rounds, a paid spin with the free spins it wins).
 "$BUILD_DIR/quorvex_host" --package "$QX_ROOT/data" --math-report red_yellow_blue --spins 200000 --seed 20261226 ||
+  status=$?
+"$BUILD_DIR/quorvex_host" --package "$QX_ROOT/data" --math-report dragon_match --spins 200000 --seed 20261229 ||
+  status=$?
+"$BUILD_DIR/quorvex_host" --package "$QX_ROOT/data" --math-report gears_of_fortune --spins 100000 --seed 20261229 ||
   status=$?
 exit "$status"

@@ -153,11 +153,17 @@ void DiagonalReelSquareMachine::setTouchForPlay(bool enabled) {
 }
 
 DiagonalReelSymbol* DiagonalReelSquareMachine::makeStripSymbol(int reel, int row) {
-    DiagonalReelSymbol* symbol =
-        DiagonalReelSymbol::generateRandomSymbolWithType(generateItemWithOdds(), g_sCurrentTheme);
+    const int type = generateItemWithOdds();
+    // Headless a symbol is its type alone: no picture, no separator.
+    DiagonalReelSymbol* symbol = m_bVisualMode ? DiagonalReelSymbol::generateRandomSymbolWithType(type, g_sCurrentTheme)
+                                               : DiagonalReelSymbol::create();
     if (!symbol) return nullptr;
-    addSymbolSeperatorToSymbol(symbol);
-    setSymbolSeperatorState(false, symbol);
+    if (m_bVisualMode) {
+        addSymbolSeperatorToSymbol(symbol);
+        setSymbolSeperatorState(false, symbol);
+    } else {
+        symbol->setSymbolType(type);
+    }
     symbol->setRotation(getRotationOfSymbolOnReel(reel, row));
     symbol->setPosition(getInitialPositionForSymbolOnReel(reel, row));
     symbol->setTag(row);

@@ -80,6 +80,8 @@ public:
     static constexpr int kSeparatorTag = 434525;
     static constexpr int kOutOfCoinsTag = 434524;
     static constexpr int kAutoSpinStopMenuTag = 434528;
+    // The action that starts the next free or auto spin.
+    static constexpr int kNextSpinActionTag = 434560;
     static constexpr int kDarkeningOverlayZOrder = 2;
     static constexpr const char* kSimulateSpinStartEvent = "DIAGONAL_REEL_SQUARE_MACHINE_SIMULATE_SPIN_START";
     static constexpr const char* kOddsId = "ODDS_ID_DIAGONAL_REEL_SQUARE_MACHINE";

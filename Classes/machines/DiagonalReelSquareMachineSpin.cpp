@@ -79,12 +79,16 @@ void DiagonalReelSquareMachine::simulateSpin() {
         }
     }
 
-    runAction(Sequence::create(DelayTime::create(kRoundWinResetDelay),
-                               TZFuncHelper::create([this] { m_dRoundWin = 0.0; }), nullptr));
+    if (m_bVisualMode) {
+        runAction(Sequence::create(DelayTime::create(kRoundWinResetDelay),
+                                   TZFuncHelper::create([this] { m_dRoundWin = 0.0; }), nullptr));
+    } else {
+        m_dRoundWin = 0.0;
+    }
     m_bFreeSpinsWon = m_bBonusWon = m_bSpecialPatternWon = false;
     m_nFreeSpinPatternCount = m_nBonusPatternCount = 0;
     m_bSpinInProgress = true;
-    playSpecialEffectIfAny();
+    if (m_bVisualMode) playSpecialEffectIfAny();
     playBackgroundMusic();
     GameStats::incrementTotalSpinsEver();
     ++g_nSpinCount;
@@ -131,6 +135,11 @@ int DiagonalReelSquareMachine::getSlideStepsForReel(int reel) {
 }
 
 void DiagonalReelSquareMachine::startReelMovement() {
+    // Headless the strips are where the slide would leave them at once.
+    if (!m_bVisualMode) {
+        onReelMovementEnded();
+        return;
+    }
     playBackgroundMusic();
     if (SoundHelper* sound = getSharedSoundHelper()) {
         m_nReelSoundId = sound->playStageEffectLooped("reel_spin_sound.mp3", g_sCurrentTheme);

@@ -29,6 +29,11 @@ constexpr float kFadeTime = 0.45f;
 
 void DiagonalReelSquareMachine::processMatchingSymbols() {
     m_vWinningPatterns = gatherMatchingSymbolsInPatterns();
+    if (!m_bVisualMode) {
+        if (!m_vWinningPatterns.empty()) addMatchingSymbolsToWin(m_vWinningPatterns);
+        checkIfPreEndOfSpinEventShouldfire();
+        return;
+    }
     float delay = 0.f;
     if (!m_vWinningPatterns.empty()) {
         addMatchingSymbolsToWin(m_vWinningPatterns);
@@ -185,7 +190,9 @@ void DiagonalReelSquareMachine::checkIfPostEndOfSpinEventShouldfire() {
 
 void DiagonalReelSquareMachine::onNextSpinActionAvailable() {
     m_bSpinInProgress = false;
-    if (LastSpinResultData* report = LastSpinResultData::create()) {
+    // Simulated spins are not reported.
+    LastSpinResultData* report = m_bVisualMode ? LastSpinResultData::create() : nullptr;
+    if (report) {
         report->setWinAmount(m_dRoundWin);
         report->setTotalBet(m_dTotalBet);
         report->setOriginalTotalBet(m_dTotalBet);
@@ -195,8 +202,10 @@ void DiagonalReelSquareMachine::onNextSpinActionAvailable() {
             tasks->reportLastSpinResult(g_sCurrentTheme, report, "");
     }
     if (m_nFreeSpinsRemaining > 0 || m_bAutoSpin) {
-        runAction(Sequence::create(DelayTime::create(kNextSpinDelay), TZFuncHelper::create([this] { simulateSpin(); }),
-                                   nullptr));
+        Action* next = Sequence::create(DelayTime::create(kNextSpinDelay),
+                                        TZFuncHelper::create([this] { simulateSpin(); }), nullptr);
+        next->setTag(kNextSpinActionTag);
+        runAction(next);
         return;
     }
     setTouchForPlay(true);

@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "GridMathReport.h"
 #include "MathReport.h"
+#include "base/Log.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "machines/RetroStyleSlotMachine.h"
@@ -216,5 +220,59 @@ TEST_F(MathReportTest, TheRetroIntervalHoldsTheExactReturnOfItsTables) {
     for (int reel = 0; reel < 3; ++reel) {
         const double p = blanks[reel] / 100.0;
         EXPECT_NEAR(tally.retroCounters().blankStops[reel] / 200000.0, p, 4.0 * std::sqrt(p * (1 - p) / 200000.0));
+    }
+}
+
+// The grid machines' report: its figures are those of its rounds counted by hand (return, hit rate, each
+// feature's rounds and share, and the diagonal machine's return over the stake its wallet was charged).
+TEST_F(MathReportTest, GridRoundsAreReportedAsCountedByHand) {
+    struct Case {
+        const char* tag;
+        const char* kind;
+        long long rounds;
+    };
+    const Case cases[] = {{"dragon_match", "MatchAnyMachine", 600},
+                          {"gears_of_fortune", "DiagonalReelSquareMachine", 300}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        RandomSource::seed(20261229);
+        host::MathReportTally tally;
+        std::string text, reason;
+        std::vector<host::GridRound> rounds;
+        ASSERT_TRUE(host::playGridMathReport(c.tag, c.kind, c.rounds, tally, text, reason, &rounds)) << reason;
+        ASSERT_EQ(static_cast<long long>(rounds.size()), c.rounds);
+        double bet = 0.0, won = 0.0, returns = 0.0;
+        long long hits = 0;
+        std::map<std::string, std::pair<long long, double>> features;
+        for (const host::GridRound& round : rounds) {
+            bet += round.totalBet;
+            won += round.won;
+            returns += round.won / round.totalBet;
+            if (round.won > 0.0) ++hits;
+            for (const auto& [name, amount] : round.features) {
+                ++features[name].first;
+                features[name].second += amount;
+            }
+        }
+        ASSERT_GT(hits, 0);
+        ASSERT_FALSE(features.empty());
+        EXPECT_EQ(tally.spins(), c.rounds);
+        EXPECT_DOUBLE_EQ(tally.totalBet(), bet);
+        EXPECT_DOUBLE_EQ(tally.totalWon(), won);
+        EXPECT_NEAR(tally.returnToPlayer(), returns / static_cast<double>(c.rounds), 1e-12);
+        EXPECT_DOUBLE_EQ(tally.hitRate(), static_cast<double>(hits) / static_cast<double>(c.rounds));
+        for (const auto& [name, counted] : features) {
+            EXPECT_DOUBLE_EQ(tally.featureRate(name), static_cast<double>(counted.first) / c.rounds) << name;
+            EXPECT_NEAR(tally.featureShare(name), won > 0.0 ? counted.second / won : 0.0, 1e-12) << name;
+        }
+        EXPECT_NE(text.find("rounds: " + std::to_string(c.rounds) + "\n"), std::string::npos) << text;
+        if (std::string(c.kind) == "DiagonalReelSquareMachine") {
+            // A black-diamond machine: charged its bet of 40 a spin, shown as 35 times that.
+            ASSERT_EQ(AppSettings::getCurrencyBetForTheme(c.tag), 2);
+            EXPECT_DOUBLE_EQ(bet, 1400.0 * c.rounds);
+            const std::string charged =
+                qx::stringWithFormat("return over the stake charged (40 a round): %.4f", won / (40.0 * c.rounds));
+            EXPECT_NE(text.find(charged), std::string::npos) << text;
+        }
     }
 }
