@@ -78,3 +78,4 @@ refresh_session offers offers
 refresh_session vip vip
 refresh_session collections collections
 refresh_session adventure adventure
+refresh_session grid grid

@@ -193,3 +193,8 @@ qx_add_session(collections collections 20000 300 TheCollectionsLookAsExpected QX
 # chapter 1, stage 2's window, the Easter map's first visit and home from the map, against
 # tests/host/expected/adventure/. About 5,200 frames; the bound catches one that never ends.
 qx_add_session(adventure adventure 20000 300 TheAdventureMapLooksAsExpected QX_ADVENTURE_SESSION_SNAPSHOTS)
+# The grid machines (data/sessions/grid.session) for a returning player (data/sessions/grid.store), both machines
+# downloaded from the test game server: the match-any machine's spins, its first win and a bet change, the
+# diagonal machine's spins and its first pattern win, against tests/host/expected/grid/. About 2,500 frames; the
+# bound catches one that never ends.
+qx_add_session(grid grid 20000 300 TheGridMachinesLookAsExpected QX_GRID_SESSION_SNAPSHOTS)

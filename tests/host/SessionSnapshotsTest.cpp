@@ -235,4 +235,10 @@ TEST(SessionSnapshots, TheAdventureMapLooksAsExpected) {
     expectFolderLooksAsExpected("QX_ADVENTURE_SESSION_SNAPSHOTS", "adventure");
 }
 
+// The match-any machine on entry, after its first win and after a bet change; the diagonal machine on entry and
+// after its first pattern win.
+TEST(SessionSnapshots, TheGridMachinesLookAsExpected) {
+    expectFolderLooksAsExpected("QX_GRID_SESSION_SNAPSHOTS", "grid");
+}
+
 }  // namespace
