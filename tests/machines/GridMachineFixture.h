@@ -32,8 +32,11 @@ inline qx::LabelBMFont* label(qx::Node* parent, float x) {
     return text;
 }
 
-inline qx::MenuItemSprite* button(qx::Menu* menu, float x) {
-    qx::Sprite* normal = bar(60.f, 50.f);
+// A store button has its picture (the glow copies its texture); the others are bare.
+inline qx::MenuItemSprite* button(qx::Menu* menu, float x, bool store = false) {
+    qx::Sprite* normal = store ? qx::Sprite::create(Tools::imageNameForUniAssetSizeName(
+                                     "Others/GenericUI/generic_ui_btn_more_currency_01"))
+                               : bar(60.f, 50.f);
     qx::MenuItemSprite* item = qx::MenuItemSprite::create(normal, bar(60.f, 50.f));
     item->setContentSize(qx::Size(60.f, 50.f));
     item->setPosition(qx::Vec2(x, 30.f));
@@ -66,9 +69,9 @@ public:
         m_pBetPlusButton = button(menu, 420.f);
         m_pMaxBetButton = button(menu, 500.f);
         m_pInfoButton = button(menu, 50.f);
-        m_pCoinStoreButton = button(menu, 100.f);
-        m_pGemStoreButton = button(menu, 300.f);
-        m_pBlackDiamondStoreButton = button(menu, 500.f);
+        m_pCoinStoreButton = button(menu, 100.f, true);
+        m_pGemStoreButton = button(menu, 300.f, true);
+        m_pBlackDiamondStoreButton = button(menu, 500.f, true);
         m_pCoinHotArea = button(menu, 200.f);
         m_pGemHotArea = button(menu, 400.f);
         m_pBlackDiamondHotArea = button(menu, 600.f);
@@ -130,8 +133,8 @@ public:
         m_pBetMinusButton = button(menu, 200.f);
         m_pBetPlusButton = button(menu, 420.f);
         m_pInfoButton = button(menu, 50.f);
-        m_pCoinStoreButton = button(menu, 100.f);
-        m_pGemStoreButton = button(menu, 300.f);
+        m_pCoinStoreButton = button(menu, 100.f, true);
+        m_pGemStoreButton = button(menu, 300.f, true);
         m_pDoubleOrNothingButton = button(menu, 480.f);
         m_pAutoSpinToggle = button(menu, 700.f);
         m_pBetPlusLock = bar(10.f, 10.f);
