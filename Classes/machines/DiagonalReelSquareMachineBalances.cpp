@@ -5,6 +5,7 @@
 #include "machines/DiagonalReelSquareMachine.h"
 #include "machines/GridMachineBets.h"
 #include "menus/MenuItem.h"
+#include "menus/MenuItemToggle.h"
 #include "sprites/Sprite.h"
 
 using namespace qx;
@@ -20,13 +21,13 @@ std::string amountText(double amount) {
 void DiagonalReelSquareMachine::updateBalanceDisplay() {
     if (m_dDisplayedBalance != g_rMyBalance) {
         m_dDisplayedBalance = GridMachineBets::nextDisplayedBalance(m_dDisplayedBalance, g_rMyBalance, false);
-        if (m_pBalanceLabel) m_pBalanceLabel->setString(amountText(m_dDisplayedBalance));
+        if (m_pLblBalance) m_pLblBalance->setString(amountText(m_dDisplayedBalance));
         scaleLabelBalance();
     }
     const bool red = GridMachineBets::isBetUnaffordable(m_nBetCurrency, m_dBet, m_dTotalBet);
-    GridMachineBets::colourBetLabel(m_pBetLabel, red);
+    GridMachineBets::colourBetLabel(m_pLblBet, red);
     // A gem bet is no total bet the gems pay: only the bet label tells it.
-    if (m_nBetCurrency != GridMachineBets::kGems) GridMachineBets::colourBetLabel(m_pTotalBetLabel, red);
+    if (m_nBetCurrency != GridMachineBets::kGems) GridMachineBets::colourBetLabel(m_pLblTotalBet, red);
 }
 
 void DiagonalReelSquareMachine::updateGemsDisplay() {
@@ -42,17 +43,17 @@ void DiagonalReelSquareMachine::updateBlackDiamondDisplay() {
 }
 
 void DiagonalReelSquareMachine::dispGemsLabel(long amount) {
-    if (m_pGemsLabel) m_pGemsLabel->setString(amountText(static_cast<double>(amount)));
+    if (m_pLblGems) m_pLblGems->setString(amountText(static_cast<double>(amount)));
     scaleLabelGems();
 }
 
 void DiagonalReelSquareMachine::dispBlackDiamondLabel(long amount) {
-    if (m_pBlackDiamondLabel) m_pBlackDiamondLabel->setString(amountText(static_cast<double>(amount)));
+    if (m_pLblBlackDiamonds) m_pLblBlackDiamonds->setString(amountText(static_cast<double>(amount)));
     dispBlackDiamondLabel();
 }
 
 void DiagonalReelSquareMachine::dispBlackDiamondLabel() {
-    if (m_pBlackDiamondLabel) m_pBlackDiamondLabel->setString(amountText(static_cast<double>(m_lShownBlackDiamonds)));
+    if (m_pLblBlackDiamonds) m_pLblBlackDiamonds->setString(amountText(static_cast<double>(m_lShownBlackDiamonds)));
     scaleLabelBlackDiamonds();
 }
 
@@ -80,7 +81,7 @@ void DiagonalReelSquareMachine::addToBlackDiamondsAndSave(long long amount) {
 
 void DiagonalReelSquareMachine::removeFromBalance(double amount) {
     m_dDisplayedBalance = GridMachineBets::takeFromBalance(amount, "DiagonalReelSquareMachine::removeFromBalance");
-    if (m_pBalanceLabel) m_pBalanceLabel->setString(amountText(m_dDisplayedBalance));
+    if (m_pLblBalance) m_pLblBalance->setString(amountText(m_dDisplayedBalance));
 }
 
 void DiagonalReelSquareMachine::enableTouch() {
@@ -94,41 +95,43 @@ void DiagonalReelSquareMachine::disableTouch() {
 void DiagonalReelSquareMachine::setTouchForPlay(bool enabled) {
     m_bTouchEnabled = enabled;
     setTouchEnabled(enabled);
-    for (MenuItem* button : {m_pMenuButton, m_pSpinButton, m_pBetMinusButton, m_pBetPlusButton, m_pInfoButton,
-                             m_pCoinStoreButton, m_pGemStoreButton, m_pDoubleOrNothingButton, m_pAutoSpinToggle}) {
+    MenuItem* buttons[] = {m_pMenuButton,    m_pSpinButton,      m_pBetMinusButton, m_pBetPlusButton,
+                           m_pInfoButton,    m_pCoinStoreButton, m_pGemStoreButton, m_pDoubleOrNothingButton,
+                           m_pAutoSpinToggle};
+    for (MenuItem* button : buttons) {
         if (button) button->setEnabled(enabled);
     }
     updateButtonsBetState();
 }
 
 void DiagonalReelSquareMachine::scaleLabelBalance() {
-    GridMachineBets::fitLabel(m_pBalanceLabel, m_pTopBar, 0.12f, 0.41f, false);
+    GridMachineBets::fitLabel(m_pLblBalance, m_pTopBar, 0.12f, 0.41f, false);
 }
 
 void DiagonalReelSquareMachine::scaleLabelGems() {
-    GridMachineBets::fitLabel(m_pGemsLabel, m_pTopBar, 0.06f, 0.41f, false);
+    GridMachineBets::fitLabel(m_pLblGems, m_pTopBar, 0.06f, 0.41f, false);
 }
 
 void DiagonalReelSquareMachine::scaleLabelBlackDiamonds() {
-    GridMachineBets::fitLabel(m_pBlackDiamondLabel, m_pTopBar, 0.065f, 0.45f, false);
+    GridMachineBets::fitLabel(m_pLblBlackDiamonds, m_pTopBar, 0.065f, 0.45f, false);
 }
 
 void DiagonalReelSquareMachine::scaleLabelLevel() {
-    GridMachineBets::fitLabel(m_pLevelLabel, m_pTopBar, 0.04f, 0.45f, false);
+    GridMachineBets::fitLabel(m_pLblLevel, m_pTopBar, 0.04f, 0.45f, false);
 }
 
 void DiagonalReelSquareMachine::scaleLabelScore() {
-    if (m_pLevelProgressLabel) m_pLevelProgressLabel->setScale(1.2f);
+    if (m_pLblLevelProgress) m_pLblLevelProgress->setScale(1.2f);
 }
 
 void DiagonalReelSquareMachine::scaleBetLabel() {
-    if (!m_pBetLabel) return;
+    if (!m_pLblBet) return;
     const double shown = GridMachineBets::betInCoins(m_nBetCurrency, m_dBet, m_nLineCount);
-    m_pBetLabel->setScale(GridMachineBets::scaleByValue(shown, 0.9f, 0.0, 0.9f));
+    m_pLblBet->setScale(GridMachineBets::scaleByValue(shown, 0.9f, 0.0, 0.9f));
 }
 
 void DiagonalReelSquareMachine::scaleTotalBetLabel() {
-    GridMachineBets::fitLabel(m_pTotalBetLabel, m_pBottomBar, 0.11f, 0.35f, false);
+    GridMachineBets::fitLabel(m_pLblTotalBet, m_pBottomBar, 0.11f, 0.35f, false);
 }
 
 void DiagonalReelSquareMachine::scaleLabelWin() {

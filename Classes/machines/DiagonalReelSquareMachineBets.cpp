@@ -42,8 +42,8 @@ void DiagonalReelSquareMachine::updateBetLabel() {
     scaleBetLabel();
     scaleTotalBetLabel();
     ResourceManager* text = ResourceManager::sharedResourceManager();
-    if (m_pBetLabel) m_pBetLabel->setString(text->returnDoubleThousandCommaStringNoPoint(m_dBet));
-    if (m_pTotalBetLabel) m_pTotalBetLabel->setString(text->returnDoubleThousandCommaStringNoPoint(m_dTotalBet));
+    if (m_pLblBet) m_pLblBet->setString(text->returnDoubleThousandCommaStringNoPoint(m_dBet));
+    if (m_pLblTotalBet) m_pLblTotalBet->setString(text->returnDoubleThousandCommaStringNoPoint(m_dTotalBet));
 }
 
 void DiagonalReelSquareMachine::onBetPlus(Ref*) {

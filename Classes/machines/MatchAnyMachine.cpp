@@ -20,11 +20,13 @@
 #include "features/FlyingDiamond.h"
 #include "features/JackpotWinLayer.h"
 #include "labels/LabelBMFont.h"
+#include "menus/MenuItem.h"
 #include "net/SmartLogger.h"
 #include "nodes/Node.h"
 #include "nodes/Scene.h"
 #include "side_experiences/BombExperienceLayer.h"
 #include "side_experiences/CascadeBarExperience.h"
+#include "stage/ExperienceFactorService.h"
 #include "sprites/Sprite.h"
 #include "stage/FlyingSack.h"
 #include "store/DynamicNoMoneyLayer.h"
@@ -80,11 +82,16 @@ bool MatchAnyMachine::init() {
     initBalances();
     // Jackpot items never drop for black diamonds, for the rest of the process.
     if (m_nBetCurrency == 2) overrideSpecificOddsWithOddsDictionary({{MATCH_ITEM_JACKPOT, 0}});
+    m_windowSize = Director::getInstance()->getWinSize();
+    m_fResolutionScale = Tools::isHighRes() ? 1.f : 0.5f;
     buildGrid();
+    loadLogic();
+    loadUI();
     NotificationCenter::getInstance()->addObserver(this, notification_selector(MatchAnyMachine::getGameOddsResponse),
                                                    kOddsNotification);
     registerSideExperiences();
     scheduleUpdate();
+    setKeypadEnabled(true);
     return true;
 }
 
@@ -151,6 +158,8 @@ void MatchAnyMachine::onNextPostExplosionSideExperienceOver() {
 
 MatchAnyMachine::~MatchAnyMachine() {
     NotificationCenter::getInstance()->removeAllObservers(this);
+    if (m_pExperienceFactorService) m_pExperienceFactorService->release();
+    m_pExperienceFactorService = nullptr;
     if (s_pInstance == this) s_pInstance = nullptr;
 }
 
@@ -170,7 +179,7 @@ void MatchAnyMachine::setFlyingDiamondWinRange(int minWin, int maxWin) {
 }
 
 Vec2 MatchAnyMachine::balanceTarget() const {
-    return labelTarget(m_pBalanceLabel, 0.f);
+    return labelTarget(m_pBalanceLabel ? m_pBalanceLabel : m_pLblBalance, 0.f);
 }
 
 Vec2 MatchAnyMachine::labelTarget(Node* label, float belowBalance) const {
@@ -180,11 +189,11 @@ Vec2 MatchAnyMachine::labelTarget(Node* label, float belowBalance) const {
 }
 
 Vec2 MatchAnyMachine::getGemBalanceLabelGlobalPosition() {
-    return labelTarget(m_pGemBalanceLabel, 40.f);
+    return labelTarget(m_pGemBalanceLabel ? m_pGemBalanceLabel : m_pLblGems, 40.f);
 }
 
 Vec2 MatchAnyMachine::getBlackDiamondsBalanceLabelGlobalPosition() {
-    return labelTarget(m_pBlackDiamondsBalanceLabel, 80.f);
+    return labelTarget(m_pBlackDiamondsBalanceLabel ? m_pBlackDiamondsBalanceLabel : m_pLblBlackDiamonds, 80.f);
 }
 
 void MatchAnyMachine::setButtonsEnabled(bool enabled) {

@@ -12,6 +12,7 @@
 #include "machines/GridMachineBets.h"
 #include "machines/MatchAnyMachine.h"
 #include "menus/MenuItemSprite.h"
+#include "menus/MenuItemToggle.h"
 #include "net/SmartLogger.h"
 #include "sprites/Animate.h"
 #include "sprites/Sprite.h"
@@ -23,10 +24,6 @@ namespace {
 
 std::string amountText(double amount) {
     return ResourceManager::sharedResourceManager()->returnDoubleThousandCommaStringNoPoint(amount);
-}
-
-LabelBMFont* asLabel(Node* node) {
-    return dynamic_cast<LabelBMFont*>(node);
 }
 
 Node* normalImageOf(MenuItem* button) {
@@ -79,12 +76,12 @@ void MatchAnyMachine::update(float) {
 void MatchAnyMachine::updateBalanceDisplay() {
     if (m_dDisplayedBalance != g_rMyBalance) {
         m_dDisplayedBalance = GridMachineBets::nextDisplayedBalance(m_dDisplayedBalance, g_rMyBalance, true);
-        if (LabelBMFont* label = asLabel(m_pBalanceLabel)) label->setString(amountText(m_dDisplayedBalance));
+        if (LabelBMFont* label = m_pLblBalance) label->setString(amountText(m_dDisplayedBalance));
         scaleLabelBalance();
     }
     const bool red = GridMachineBets::isBetUnaffordable(m_nBetCurrency, m_dBet, m_dTotalBet);
-    GridMachineBets::colourBetLabel(m_pBetLabel, red);
-    if (m_nBetCurrency != GridMachineBets::kGems) GridMachineBets::colourBetLabel(m_pTotalBetLabel, red);
+    GridMachineBets::colourBetLabel(m_pLblBet, red);
+    if (m_nBetCurrency != GridMachineBets::kGems) GridMachineBets::colourBetLabel(m_pLblTotalBet, red);
     displayTotalBetWithBigNumberSymbol();
 }
 
@@ -101,19 +98,19 @@ void MatchAnyMachine::updateBlackDiamondDisplay() {
 }
 
 void MatchAnyMachine::dispGemsLabel(long amount) {
-    if (LabelBMFont* label = asLabel(m_pGemBalanceLabel)) label->setString(amountText(static_cast<double>(amount)));
+    if (LabelBMFont* label = m_pLblGems) label->setString(amountText(static_cast<double>(amount)));
     scaleLabelGems();
 }
 
 void MatchAnyMachine::dispBlackDiamondLabel(long amount) {
-    if (LabelBMFont* label = asLabel(m_pBlackDiamondsBalanceLabel)) {
+    if (LabelBMFont* label = m_pLblBlackDiamonds) {
         label->setString(amountText(static_cast<double>(amount)));
     }
     dispBlackDiamondLabel();
 }
 
 void MatchAnyMachine::dispBlackDiamondLabel() {
-    LabelBMFont* label = asLabel(m_pBlackDiamondsBalanceLabel);
+    LabelBMFont* label = m_pLblBlackDiamonds;
     if (!label) return;
     label->setString(
         ResourceManager::sharedResourceManager()->returnLongThousandCommaStringNotCurrency(m_lShownBlackDiamonds));
@@ -144,7 +141,7 @@ void MatchAnyMachine::addToBlackDiamondsAndSave(long long amount) {
 
 void MatchAnyMachine::removeFromBalance(double amount) {
     m_dDisplayedBalance = GridMachineBets::takeFromBalance(amount, "MatchAnyMachine::removeFromBalance");
-    if (LabelBMFont* label = asLabel(m_pBalanceLabel)) label->setString(amountText(m_dDisplayedBalance));
+    if (LabelBMFont* label = m_pLblBalance) label->setString(amountText(m_dDisplayedBalance));
 }
 
 void MatchAnyMachine::enableTouch() {
@@ -158,20 +155,11 @@ void MatchAnyMachine::disableTouch() {
 void MatchAnyMachine::switchTouch(bool enabled) {
     m_bTouchEnabled = enabled;
     setTouchEnabled(enabled);
-    MenuItem* buttons[] = {m_pMenuButton,
-                           dynamic_cast<MenuItem*>(m_pSpinButton),
-                           m_pBetMinusButton,
-                           m_pMaxBetButton,
-                           m_pBetPlusButton,
-                           m_pInfoButton,
-                           m_pCoinStoreButton,
-                           m_pGemStoreButton,
-                           m_pGemHotArea,
-                           m_pBlackDiamondHotArea,
-                           m_pBlackDiamondStoreButton,
-                           m_pDoubleOrNothingButton,
-                           m_pAutoSpinToggle,
-                           m_pJackpotHeaderButton};
+    MenuItem* buttons[] = {
+        m_pMenuButton,     m_pSpinButton,          m_pBetMinusButton,          m_pMaxBetButton,
+        m_pBetPlusButton,  m_pInfoButton,          m_pCoinStoreButton,         m_pGemStoreButton,
+        m_pGemHotArea,     m_pBlackDiamondHotArea, m_pBlackDiamondStoreButton, m_pDoubleOrNothingButton,
+        m_pAutoSpinToggle, m_pJackpotHeaderButton};
     for (MenuItem* button : buttons) {
         if (button) button->setEnabled(enabled);
     }
@@ -227,11 +215,11 @@ void MatchAnyMachine::stopHighlightAroundbuyButtons() {
 }
 
 void MatchAnyMachine::scaleLabelBalance() {
-    GridMachineBets::fitLabel(asLabel(m_pBalanceLabel), m_pTopBar, 0.083f, 0.41f, true);
+    GridMachineBets::fitLabel(m_pLblBalance, m_pTopBar, 0.083f, 0.41f, true);
 }
 
 void MatchAnyMachine::scaleLabelGems() {
-    Node* label = m_pGemBalanceLabel;
+    Node* label = m_pLblGems;
     if (!label) return;
     const int64_t g = m_lShownGems;
     float scale = 0.7f;
@@ -250,7 +238,7 @@ void MatchAnyMachine::scaleLabelGems() {
 }
 
 void MatchAnyMachine::scaleLabelLevel() {
-    if (!m_pLevelLabel) return;
+    if (!m_pLblLevel) return;
     const int level = g_nLevel;
     float scale = 0.43f;
     if (level <= 99) {
@@ -262,22 +250,22 @@ void MatchAnyMachine::scaleLabelLevel() {
     } else if (level <= 99999) {
         scale = 0.55f;
     }
-    m_pLevelLabel->setScale(scale);
+    m_pLblLevel->setScale(scale);
 }
 
 void MatchAnyMachine::scaleLabelScore() {
-    if (m_pLevelProgressLabel) m_pLevelProgressLabel->setScale(1.2f);
+    if (m_pLblLevelProgress) m_pLblLevelProgress->setScale(1.2f);
 }
 
 void MatchAnyMachine::scaleBetLabel() {
-    GridMachineBets::fitLabel(m_pBetLabel, m_pBottomBar, 0.08f, 0.35f, true);
+    GridMachineBets::fitLabel(m_pLblBet, m_pBottomBar, 0.08f, 0.35f, true);
 }
 
 void MatchAnyMachine::scaleTotalBetLabel() {
-    if (!m_pTotalBetLabel || !m_pBetPlusButton || !m_pBetMinusButton) return;
+    if (!m_pLblTotalBet || !m_pBetPlusButton || !m_pBetMinusButton) return;
     const float gap = (m_pBetPlusButton->getPositionX() - m_pBetPlusButton->getContentSize().width / 2.f) -
                       (m_pBetMinusButton->getPositionX() + m_pBetMinusButton->getContentSize().width / 2.f);
-    m_pTotalBetLabel->setScale(Tools::getLabelScaleByContainerMaxWidth(gap, m_pTotalBetLabel, false));
+    m_pLblTotalBet->setScale(Tools::getLabelScaleByContainerMaxWidth(gap, m_pLblTotalBet, false));
 }
 
 void MatchAnyMachine::scaleLabelWin() {
@@ -287,7 +275,7 @@ void MatchAnyMachine::scaleLabelWin() {
 }
 
 void MatchAnyMachine::scaleLabelJackpot() {
-    if (!m_pJackpotLabel) return;
+    if (!m_pLblJackpot) return;
     const double j = m_dJackpotFactor * g_rJackpot;
     float scale = 0.9f;
     if (j < 1000000.0) {
@@ -299,7 +287,7 @@ void MatchAnyMachine::scaleLabelJackpot() {
     } else if (j < 1000000000.0) {
         scale = 1.0f;
     }
-    m_pJackpotLabel->setScale(scale);
+    m_pLblJackpot->setScale(scale);
 }
 
 double MatchAnyMachine::getJackpotFactor() {
@@ -310,7 +298,7 @@ double MatchAnyMachine::getJackpotFactor() {
 void MatchAnyMachine::updateJackpot(float) {
     // In double: past 2^24 a float would stop the jackpot growing by its interval of 1.
     g_rJackpot += m_dJackpotInterval;
-    if (m_pJackpotLabel) m_pJackpotLabel->setString(amountText(m_dJackpotFactor * g_rJackpot));
+    if (m_pLblJackpot) m_pLblJackpot->setString(amountText(m_dJackpotFactor * g_rJackpot));
     scaleLabelJackpot();
 }
 
@@ -324,7 +312,7 @@ void MatchAnyMachine::onJackpotWon() {
 
 void MatchAnyMachine::displayTotalBetWithBigNumberSymbol() {
     const bool gems = m_nBetCurrency == GridMachineBets::kGems;
-    LabelBMFont* label = gems ? m_pBetLabel : m_pTotalBetLabel;
+    LabelBMFont* label = gems ? m_pLblBet : m_pLblTotalBet;
     if (!label) return;
     const double amount = gems ? m_dBet : m_dTotalBet;
     const bool vip = AppSettings::isVipLoungeTheme(g_sCurrentTheme);

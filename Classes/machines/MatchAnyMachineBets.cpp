@@ -91,8 +91,8 @@ void MatchAnyMachine::setCurrentBetFromBetIndexArray() {
 void MatchAnyMachine::updateBetLabel() {
     setCurrentBetFromBetIndexArray();
     ResourceManager* text = ResourceManager::sharedResourceManager();
-    if (m_pBetLabel) m_pBetLabel->setString(text->returnDoubleThousandCommaStringNoPoint(m_dBet));
-    if (m_pTotalBetLabel) m_pTotalBetLabel->setString(text->returnDoubleThousandCommaStringNoPoint(m_dTotalBet));
+    if (m_pLblBet) m_pLblBet->setString(text->returnDoubleThousandCommaStringNoPoint(m_dBet));
+    if (m_pLblTotalBet) m_pLblTotalBet->setString(text->returnDoubleThousandCommaStringNoPoint(m_dTotalBet));
     scaleBetLabel();
     scaleTotalBetLabel();
 }
@@ -160,7 +160,7 @@ void MatchAnyMachine::onMaxBet(Ref*) {
             Sequence::create(Tools::createFrameAnimation(folder + "generic_ui_btn_maxbet", 1, 36, 1.0f, true),
                              RemoveSelf::create(), nullptr));
     }
-    Node* totalBet = m_pTotalBetLabel;
+    Node* totalBet = m_pLblTotalBet;
     if (!totalBet || !totalBet->getParent()) return;
     if (Sprite* shine = Sprite::create(Tools::imageNameForUniAssetSizeName(folder + "generic_ui_bet_shine_1"))) {
         shine->setPosition(totalBet->getPosition());
