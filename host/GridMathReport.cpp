@@ -99,12 +99,9 @@ public:
 
 private:
     void placeReportBet() {
-        // stub: the bet table's entry at the report's index, as the bet buttons would set it.
-        const double bets[] = {1, 2, 5, 10, 20, 50, 100, 200};
-        const double gemBets[] = {1, 3, 5, 10, 15, 20, 30, 40};
-        const double bet = getBetCurrency() == 0 ? bets[kReportBetIndex] : gemBets[kReportBetIndex];
-        m_nBetIndex = kReportBetIndex;
-        setBets(bet, getBetCurrency() == 1 ? bet * 10000.0 : bet * 36.0);
+        calculateMaxBetIndex();
+        setBetIndex(kReportBetIndex);
+        setCurrentBetFromBetIndexArray();
     }
 };
 
@@ -158,13 +155,9 @@ public:
 
 private:
     void placeReportBet() {
-        // Until the bet state is merged: the table entry at the report's index.
-        const double bets[] = {1, 2, 5, 10, 20, 50, 100, 200};
-        const double gemBets[] = {1, 3, 5, 10, 15, 20, 30, 40};
-        const double bet = getBetCurrency() == 0 ? bets[kReportBetIndex] : gemBets[kReportBetIndex];
-        m_nBetIndex = kReportBetIndex;
-        m_dBet = bet;
-        m_dTotalBet = getBetCurrency() == 1 ? bet * 10000.0 : bet * m_nLineCount;
+        calculateMaxBetIndex();
+        setBetIndex(kReportBetIndex);
+        setCurrentBetFromBetIndexArray();
     }
 };
 
@@ -182,6 +175,8 @@ void tallyRound(const GridRound& round, MathReportTally& tally) {
 std::unique_ptr<GridRoundPlayer> GridRoundPlayer::open(const std::string& tag, const std::string& kind) {
     g_sCurrentTheme = tag;
     g_nLevel = std::max(g_nLevel, 400);
+    // The shared jackpot as a launch reads it from the store.
+    g_rJackpot = AppSettings::getJackpot();
     fillWallet();
     std::unique_ptr<GridRoundPlayer> player(new GridRoundPlayer());
     if (kind == "MatchAnyMachine") {

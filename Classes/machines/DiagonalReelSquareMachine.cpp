@@ -5,11 +5,11 @@
 #include "actions/Actions.h"
 #include "base/Director.h"
 #include "data/AppSettings.h"
+#include "machines/GridMachineBets.h"
 #include "net/SmartLogger.h"
 #include "nodes/Scene.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
-#include "store/DynamicNoMoneyLayer.h"
 #include "tools/SoundHelper.h"
 #include "tools/StandInPicture.h"
 #include "tools/Tools.h"
@@ -28,14 +28,6 @@ constexpr float kCogSide = 96.f;
 
 bool isReel(int reel) {
     return reel >= 0 && reel < DiagonalReelSquareMachine::kReelCount;
-}
-
-// One step of a label counting towards its figure: a thirtieth of the gap, at least 1 its way.
-int64_t countStep(int64_t shown, int64_t target) {
-    const int64_t gap = target - shown;
-    int64_t step = gap / 30;
-    if (step == 0) step = gap > 0 ? 1 : -1;
-    return step;
 }
 
 }  // namespace
@@ -76,20 +68,12 @@ bool DiagonalReelSquareMachine::init() {
     m_nLineCount = kLineCount;
     m_bWinSoundOn = true;
     m_sOddsId = kOddsId;
-    switch (m_nBetCurrency) {
-        case 1:
-            m_dBet = static_cast<double>(AppSettings::getGemBet());
-            break;
-        case 2:
-            m_dBet = static_cast<double>(AppSettings::getBlackDiamondBet());
-            break;
-        default:
-            m_dBet = static_cast<double>(AppSettings::getLineBet());
-            break;
-    }
+    m_dBet = GridMachineBets::storedBet(m_nBetCurrency);
+    calculateMaxBetIndex();
     holdBetInsideTable();
     calculateLevelPointNeededForNextLevel();
     calculateMaxBetIndex();
+    m_dDisplayedBalance = g_rMyBalance;
     m_dTotalBet = m_nBetCurrency == 1 ? m_dBet * 10000.0 : m_dBet * m_nLineCount;
     m_lShownGems = g_rMyGems;
     m_lShownBlackDiamonds = g_rMyBlackDiamonds;
@@ -122,8 +106,7 @@ void DiagonalReelSquareMachine::holdBetInsideTable() {
         count = kBlackDiamondBetCount;
         first = 0;
     }
-    // The level's limit on the bet index comes with the machine's bet buttons: until then every entry.
-    const int last = count - 1;
+    const int last = getMaxBetIndexAllowed();
     if (!(m_dBet >= table[first])) m_dBet = table[first];  // also a stored bet that is not a number
     if (m_dBet > table[last]) m_dBet = table[last];
     m_nBetIndex = 0;
@@ -145,11 +128,6 @@ void DiagonalReelSquareMachine::holdBetInsideTable() {
         m_nBetIndex = minimum;
         m_dBet = table[minimum];
     }
-}
-
-void DiagonalReelSquareMachine::setTouchForPlay(bool enabled) {
-    m_bTouchEnabled = enabled;
-    setTouchEnabled(enabled);
 }
 
 DiagonalReelSymbol* DiagonalReelSquareMachine::makeStripSymbol(int reel, int row) {
@@ -206,10 +184,10 @@ void DiagonalReelSquareMachine::addSpecialFeaturesOnStage() {
 }
 
 void DiagonalReelSquareMachine::update(float) {
-    if (g_rMyGems != m_lShownGems) m_lShownGems += countStep(m_lShownGems, g_rMyGems);
-    if (g_rMyBlackDiamonds != m_lShownBlackDiamonds) {
-        m_lShownBlackDiamonds += countStep(m_lShownBlackDiamonds, g_rMyBlackDiamonds);
-    }
+    updateBalanceDisplay();
+    updateGemsDisplay();
+    updateButtonsBetState();
+    updateBlackDiamondDisplay();
 }
 
 // ---- geometry --------------------------------------------------------------------------------------------
@@ -344,22 +322,4 @@ void DiagonalReelSquareMachine::cleanReelFromAllSymbolsButResult(int reel) {
         symbol->removeSprite();
         symbol->removeFromParentAndCleanup(true);
     }
-}
-
-// ---- the out-of-coins popup --------------------------------------------------------------------------------
-
-void DiagonalReelSquareMachine::onNoMoreCoins() {
-    DynamicNoMoneyLayer::showOnScreen(this, m_pNoMoneyLayer, kNoMoneyLayerZOrder,
-                                      callfunc_selector(DiagonalReelSquareMachine::onNoMoneyLayerClosed),
-                                      callfunc_selector(DiagonalReelSquareMachine::onNoMoneyOpenStore));
-}
-
-void DiagonalReelSquareMachine::onNoMoneyLayerClosed() {
-    DynamicNoMoneyLayer::removeFromScreen(m_pNoMoneyLayer);
-    if (!m_bSpinInProgress) setTouchForPlay(true);
-}
-
-void DiagonalReelSquareMachine::onNoMoneyOpenStore() {
-    SmartLogger::log("DiagonalReelSquareMachine::onNoMoneyOpenStore - the machine has no store of its own yet");
-    onNoMoneyLayerClosed();
 }

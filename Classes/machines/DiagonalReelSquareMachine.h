@@ -205,13 +205,82 @@ public:
     int getBonusPatternCount() const { return m_nBonusPatternCount; }
     int getFreeSpinPatternCount() const { return m_nFreeSpinPatternCount; }
 
-    // ---- the out-of-coins popup ----------------------------------------------------------------------------
+    // ---- bets ----------------------------------------------------------------------------------------------
+    // The bet index runs from getMinBetIndexAllowed (2 for coins) to getMaxBetIndexAllowed (the level's limit
+    // for coins); bet plus and bet minus store the bet, play the lines message (not in a tournament nor on a
+    // VIP-lounge machine) and post "DIAGONAL_REEL_SQUARE_MACHINE_BET_MINUS" either way.
+    static constexpr const char* kBetChangedEvent = "DIAGONAL_REEL_SQUARE_MACHINE_BET_MINUS";
+    void calculateMaxBetIndex();
+    int getMaxBetIndexAllowed() const;
+    int getMinBetIndexAllowed() const;
+    void setCurrentBetFromBetIndexArray();
+    void updateBetLabel();
+    void onBetPlus(qx::Ref* sender = nullptr);
+    void onBetMinus(qx::Ref* sender = nullptr);
+    void updateButtonsBetState();
+    void updateBetPlusLockStateDueToLevel();
+    int getMaxBetIndex() const { return m_nMaxBetIndex; }
+    void setBetIndex(int index) { m_nBetIndex = index; }
+    int getLineCount() const { return m_nLineCount; }
+
+    // ---- balances, labels and button states ---------------------------------------------------------------
+    // The shown balance counts towards the wallet every frame (a thirtieth of the gap), the gem and
+    // black-diamond counts by at least one a frame; the bet labels turn red while the wallet cannot pay.
+    void updateBalanceDisplay();
+    void updateGemsDisplay();
+    void updateBlackDiamondDisplay();
+    void dispGemsLabel(long amount);
+    void dispBlackDiamondLabel(long amount);
+    void dispBlackDiamondLabel();
+    void resetRoundWinAmount();
+    void addWinAmountToRoundwin(double amount) { m_dRoundWin += amount; }
+    void refreshWinLabel();
+    // The wallet's own step, each change saved at once.
+    void addToBalanceAndSave(double amount);
+    void addToGemsAndSave(double amount);
+    void addToBlackDiamondsAndSave(long long amount);
+    // The stake: the balance less the amount, never below 0, shown at once.
+    void removeFromBalance(double amount);
+    // The touches of the layer and of the nine buttons, then the bet buttons' own state.
+    virtual void enableTouch();
+    virtual void disableTouch();
+    void scaleLabelBalance();
+    void scaleLabelGems();
+    void scaleLabelBlackDiamonds();
+    void scaleLabelLevel();
+    void scaleLabelScore();
+    void scaleBetLabel();
+    void scaleTotalBetLabel();
+    void scaleLabelWin();
+    double getJackpotFactor() const;
+    double getDisplayedBalance() const { return m_dDisplayedBalance; }
+
+    // ---- stores -----------------------------------------------------------------------------------------------
+    // A coin spin the balance cannot pay shows the out-of-coins popup (tag kOutOfCoinsTag): its close gives the
+    // buttons back, its buy button opens the coin store. The stores (tag kStoreTag) sit over a shading layer;
+    // the coin and gem stores switch between each other on the same shading.
+    static constexpr int kOutOfCoinsZOrder = 9;
+    static constexpr int kStoreTag = 434527;
+    static constexpr int kStoreZOrder = 8;
+    static constexpr int kStoreShadingZOrder = 7;
     virtual void onNoMoreCoins();
-    // The popup's close and its buy button: the popup goes and the buttons come back (the machine's store
-    // grows with the machine).
-    virtual void onNoMoneyLayerClosed();
+    virtual void onNoMoreCoinsLayerClosed();
+    // The popup's buy button: onOpenStore.
     virtual void onNoMoneyOpenStore();
+    void openCoinStore(bool gems);
+    // The store's close: the flag object is true when it closes to open the other store.
+    void onStoreClosed(qx::Ref* switching);
+    void removeStore(bool keepShading);
+    void onFailedToOpenStore(qx::Ref* sender = nullptr);
+    void dispBlackDiamondStore();
+    void removeBlackDiamondStore();
+    void onFailedToOpenBlackDiamondStore();
+    void onOpenStore(qx::Ref* sender = nullptr);
+    void onOpenGemStore(qx::Ref* sender = nullptr);
+    void onOpenBlackDiamondStore(qx::Ref* sender = nullptr);
     qx::Node* getNoMoneyLayer() const { return m_pNoMoneyLayer.get(); }
+    qx::Node* getCoinStoreShadingLayer() const { return m_pCoinStoreShadingLayer.get(); }
+    qx::Node* getBlackDiamondStoreShadingLayer() const { return m_pBlackDiamondStoreShadingLayer.get(); }
 
     // ---- win celebrations ----------------------------------------------------------------------------------
     // From 800 x the bet in coins the big win, from 1200 the mega win, from 1800 the Vellora win: reported, and
@@ -271,8 +340,6 @@ public:
     void setRoundWin(double win) { m_dRoundWin = win; }
     void setBonusPatternCount(int count) { m_nBonusPatternCount = count; }
     void setFreeSpinPatternCount(int count) { m_nFreeSpinPatternCount = count; }
-    // stub: built with balances
-    virtual void refreshWinLabel() {}
 
     // ---- level progress and level-up -----------------------------------------------------------------------
     // Every spin's total bet fills the level progress bar; a full bar levels up at the end of the spin: a bonus
@@ -304,9 +371,6 @@ public:
                        qx::ProgressTimer* bar, qx::ParticleSystemQuad* particle) {
         m_levelDisplay.setNodes(topBar, levelLabel, progressLabel, bar, particle);
     }
-    // stub: built with bets
-    virtual void calculateMaxBetIndex();
-    int getMaxBetIndex() const { return m_nMaxBetIndex; }
 
     // ---- screen layout ------------------------------------------------------------------------------------
     // The buttons, all items of the machine menu (kMachineMenuTag on the machine), by their tags.
@@ -371,17 +435,8 @@ public:
     double getNeededScoreForNextLevel() const { return m_dNeededScoreForNextLevel; }
     // What the screen's buttons and its build call of the machine's other parts (bets, labels, stores,
     // info, double or nothing).
-    virtual void onBetPlus(qx::Ref* sender = nullptr);
-    virtual void onBetMinus(qx::Ref* sender = nullptr);
     virtual void onInfo(qx::Ref* sender = nullptr);
-    virtual void onOpenStore(qx::Ref* sender = nullptr);
-    virtual void onOpenGemStore(qx::Ref* sender = nullptr);
-    virtual void onOpenBlackDiamondStore(qx::Ref* sender = nullptr);
     virtual void dispDoubleOrNothingLayer(qx::Ref* sender = nullptr);
-    virtual void updateButtonsBetState();
-    virtual void updateBetLabel();
-    virtual void dispGemsLabel(int64_t amount);
-    virtual void dispBlackDiamondLabel(int64_t amount);
 
     // ---- entry, exit, music and hint message ------------------------------------------------------------
     // The hint over the message strip, once at a time (a press while it runs changes nothing).
@@ -503,4 +558,12 @@ protected:
     // Entry, exit, music and hint message.
     bool m_bMessageBusy = false;
     bool m_bLeaving = false;
+
+    // Bets.
+    // The bet index has moved: labels, the stored bet, the lines message and the notification.
+    void finishBetStep();
+    // Stores.
+    qx::RefPtr<qx::Node> m_pCoinStoreShadingLayer;
+    qx::RefPtr<qx::Node> m_pBlackDiamondStoreShadingLayer;
+    void closeBlackDiamondStore();
 };

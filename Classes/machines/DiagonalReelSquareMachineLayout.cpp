@@ -262,55 +262,11 @@ void DiagonalReelSquareMachine::initUI() {
 
 // ---- what the screen calls of the machine's other parts ------------------------------------------------------
 
-// stub: built with bets
-void DiagonalReelSquareMachine::onBetPlus(Ref*) {
-    animateLinesMessage();
-}
-
-// stub: built with bets
-void DiagonalReelSquareMachine::onBetMinus(Ref*) {
-    animateLinesMessage();
-}
-
 // stub: built with info popups
 void DiagonalReelSquareMachine::onInfo(Ref*) {
     SmartLogger::log("DiagonalReelSquareMachine::onInfo - the paytable comes later");
 }
 
-// stub: built with stores
-void DiagonalReelSquareMachine::onOpenStore(Ref*) {
-    SmartLogger::log("DiagonalReelSquareMachine::onOpenStore - the coin store comes with the stores");
-}
-
-// stub: built with stores
-void DiagonalReelSquareMachine::onOpenGemStore(Ref*) {
-    SmartLogger::log("DiagonalReelSquareMachine::onOpenGemStore - the gem store comes with the stores");
-}
-
-// stub: built with stores
-void DiagonalReelSquareMachine::onOpenBlackDiamondStore(Ref*) {
-    SmartLogger::log(
-        "DiagonalReelSquareMachine::onOpenBlackDiamondStore - the black-diamond store comes with the stores");
-}
-
 // stub: built with double or nothing
 void DiagonalReelSquareMachine::dispDoubleOrNothingLayer(Ref*) {}
 
-// stub: built with bets
-void DiagonalReelSquareMachine::updateButtonsBetState() {}
-
-// stub: built with balances and labels
-void DiagonalReelSquareMachine::updateBetLabel() {
-    if (m_pLblBet) m_pLblBet->setString(GridMachineScreen::amount(m_dBet));
-    if (m_pLblTotalBet) m_pLblTotalBet->setString(GridMachineScreen::amount(m_dTotalBet));
-}
-
-// stub: built with stores
-void DiagonalReelSquareMachine::dispGemsLabel(int64_t amount) {
-    if (m_pLblGems) m_pLblGems->setString(GridMachineScreen::amount(static_cast<double>(amount)));
-}
-
-// stub: built with stores
-void DiagonalReelSquareMachine::dispBlackDiamondLabel(int64_t amount) {
-    if (m_pLblBlackDiamonds) m_pLblBlackDiamonds->setString(GridMachineScreen::amount(static_cast<double>(amount)));
-}

@@ -141,8 +141,3 @@ void DiagonalReelSquareMachine::dispThemeUnlockedLayerAsTooltipWithPosition(cons
 void DiagonalReelSquareMachine::onThemeUnlockedLayerTooltipClosed() {
     m_levelDisplay.closeThemeUnlocked();
 }
-
-// stub: built with bets
-void DiagonalReelSquareMachine::calculateMaxBetIndex() {
-    m_nMaxBetIndex = GridMachineRewards::maxBetIndexFor(g_nLevel, m_nBetCurrency, m_nMaxBetIndex);
-}

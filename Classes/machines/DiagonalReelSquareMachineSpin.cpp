@@ -61,9 +61,11 @@ void DiagonalReelSquareMachine::simulateSpin() {
         switch (m_nBetCurrency) {
             case 1:
                 short_ = m_dBet > static_cast<double>(g_rMyGems);
+                if (short_) onOpenGemStore(nullptr);
                 break;
             case 2:
                 short_ = m_dBet > static_cast<double>(g_rMyBlackDiamonds);
+                if (short_) onOpenBlackDiamondStore(nullptr);
                 break;
             default:
                 short_ = g_rMyBalance < m_dTotalBet;
@@ -71,10 +73,8 @@ void DiagonalReelSquareMachine::simulateSpin() {
                 break;
         }
         if (short_) {
+            // The popup or the store gives the buttons back when it closes.
             reportNotEnoughCurrency();
-            // The gem and black-diamond stores grow with the machine: until then nothing would give the
-            // buttons back, so they come back at once (the out-of-coins popup gives them back on its close).
-            if (m_nBetCurrency != 0) setTouchForPlay(true);
             return;
         }
     }

@@ -71,6 +71,9 @@ bool MatchAnyMachine::init() {
     m_vWildOdds = defaultWildOdds();
     m_bSpecialSymbolsAllowedOnCascade = true;
     m_nBetCurrency = AppSettings::getCurrencyBetForTheme(g_sCurrentTheme);
+    setCurrentBetCurrencyType(m_nBetCurrency);
+    initBets();
+    initBalances();
     // Jackpot items never drop for black diamonds, for the rest of the process.
     if (m_nBetCurrency == 2) overrideSpecificOddsWithOddsDictionary({{MATCH_ITEM_JACKPOT, 0}});
     m_windowSize = Director::getInstance()->getWinSize();
@@ -161,42 +164,8 @@ void MatchAnyMachine::setBets(double bet, double totalBet) {
     m_dTotalBet = totalBet;
 }
 
-bool MatchAnyMachine::isBetWithGems() {
-    return AppSettings::getCurrencyBetForTheme(g_sCurrentTheme) == 1;
-}
-
-namespace {
-
-void postBetChange(const char* name, bool withGems, double totalBet) {
-    Dictionary* info = Dictionary::create();
-    info->setObject(Bool::create(withGems), "is_bet_with_gems");
-    info->setObject(Double::create(totalBet), "total_bet");
-    NotificationCenter::getInstance()->postNotification(name, info);
-}
-
-}  // namespace
-
-void MatchAnyMachine::onBetMinus(Ref*) {
-    postBetChange("NOTIFICATION_MATCH_MACHINE_BET_MINUS", isBetWithGems(), m_dTotalBet);
-}
-
-void MatchAnyMachine::onBetPlus(Ref*) {
-    postBetChange("NOTIFICATION_MATCH_MACHINE_BET_PLUS", isBetWithGems(), m_dTotalBet);
-}
-
-void MatchAnyMachine::onMaxBet(Ref*) {
-    postBetChange("NOTIFICATION_MATCH_MACHINE_BET_PLUS", isBetWithGems(), m_dTotalBet);
-}
-
-void MatchAnyMachine::refreshWinLabel() {
-    if (!m_pWinLabel) return;
-    m_pWinLabel->setString(
-        ResourceManager::sharedResourceManager()->returnDoubleThousandCommaStringNoPoint(m_dCurrentWin));
-    m_pWinLabel->setScale(Tools::getLabelScaleByContainerMaxWidth(kWinLabelMaxWidth, m_pWinLabel, false));
-}
-
 Vec2 MatchAnyMachine::balanceTarget() const {
-    return labelTarget(m_pBalanceLabel, 0.f);
+    return labelTarget(m_pBalanceLabel ? m_pBalanceLabel : m_pLblBalance, 0.f);
 }
 
 Vec2 MatchAnyMachine::labelTarget(Node* label, float belowBalance) const {
@@ -206,32 +175,19 @@ Vec2 MatchAnyMachine::labelTarget(Node* label, float belowBalance) const {
 }
 
 Vec2 MatchAnyMachine::getGemBalanceLabelGlobalPosition() {
-    return labelTarget(m_pGemBalanceLabel, 40.f);
+    return labelTarget(m_pGemBalanceLabel ? m_pGemBalanceLabel : m_pLblGems, 40.f);
 }
 
 Vec2 MatchAnyMachine::getBlackDiamondsBalanceLabelGlobalPosition() {
-    return labelTarget(m_pBlackDiamondsBalanceLabel, 80.f);
+    return labelTarget(m_pBlackDiamondsBalanceLabel ? m_pBlackDiamondsBalanceLabel : m_pLblBlackDiamonds, 80.f);
 }
 
 void MatchAnyMachine::setButtonsEnabled(bool enabled) {
-    Dictionary* info = Dictionary::create();
-    info->setObject(Bool::create(enabled), "state");
-    NotificationCenter::getInstance()->postNotification("BASESTAGE_SET_BTN_STATES", info);
-}
-
-void MatchAnyMachine::onNoMoreCoins() {
-    DynamicNoMoneyLayer::showOnScreen(this, m_pNoMoneyLayer, kNoMoneyLayerZOrder,
-                                      callfunc_selector(MatchAnyMachine::onNoMoneyLayerClosed),
-                                      callfunc_selector(MatchAnyMachine::onNoMoneyOpenStore));
-}
-
-void MatchAnyMachine::onNoMoneyLayerClosed() {
-    DynamicNoMoneyLayer::removeFromScreen(m_pNoMoneyLayer);
-}
-
-void MatchAnyMachine::onNoMoneyOpenStore() {
-    SmartLogger::log("MatchAnyMachine::onNoMoneyOpenStore - the machine has no store of its own yet");
-    onNoMoneyLayerClosed();
+    if (enabled) {
+        enableTouch();
+    } else {
+        disableTouch();
+    }
 }
 
 // ---- the grid ------------------------------------------------------------------------------------------------
@@ -350,10 +306,6 @@ Vec2 MatchAnyMachine::getWinLabelGlobalPosition() {
     }
     const Size win = Director::getInstance()->getWinSize();
     return Vec2(win.width * 0.5f, win.height * 0.1f);
-}
-
-void MatchAnyMachine::addToTotalBetReport(double amount, int currency) {
-    m_dTotalBetReport += currency == 1 ? amount * 10000.0 : amount;
 }
 
 bool MatchAnyMachine::isAboutToWinSpecialSymbol(int item) {

@@ -109,9 +109,8 @@ public:
 
     double getBet() override { return m_dBet; }
     double getTotalBet() override { return m_dTotalBet; }
+    // The bet and the total bet as they are, whatever the bet index (a test's or a side experience's stake).
     void setBets(double bet, double totalBet);
-    // The theme bets gems ("casino_match" does).
-    virtual bool isBetWithGems();
 
     // The spin: posts "NOTIFICATION_MATCH_MACHINE_SIMULATE_SPIN_START", clears the spin's win and side
     // payments, tests the funds (none: the out-of-coins popup, nothing taken), takes the stake (a free spin
@@ -119,11 +118,6 @@ public:
     // pays the cells to explode and lets the items above fall into their places.
     virtual void simulateSpin();
     virtual void explodeCells();
-    // The bet buttons: each posts "NOTIFICATION_MATCH_MACHINE_BET_MINUS" or "NOTIFICATION_MATCH_MACHINE_BET_PLUS"
-    // with the boolean "is_bet_with_gems" and the double "total_bet" of the bet in force.
-    virtual void onBetMinus(qx::Ref* sender = nullptr);
-    virtual void onBetPlus(qx::Ref* sender = nullptr);
-    virtual void onMaxBet(qx::Ref* sender = nullptr);
 
     // The world position of the balance label (coins paid by side experiences fly there).
     virtual qx::Vec2 getBalanceLabelGlobalPosition() { return balanceTarget(); }
@@ -135,21 +129,11 @@ public:
     // Set when the player goes back to the lobby: nothing more flies to the machine's labels.
     bool isLeaving() const { return m_bLeaving; }
     void setLeaving(bool leaving) { m_bLeaving = leaving; }
-    // The machine's touches go off or on: posts "BASESTAGE_SET_BTN_STATES" with the bool "state".
+    // The machine's touches go off or on (disableTouch, enableTouch).
     virtual void setButtonsEnabled(bool enabled);
-
-    // A spin the balance cannot pay: the out-of-coins popup over the grid (DynamicNoMoneyLayer::showOnScreen),
-    // one at a time, and the offers of "not_enough_coins".
-    static constexpr int kNoMoneyLayerZOrder = 21;
-    virtual void onNoMoreCoins();
-    // The popup's close and its buy button: the popup goes (the machine's store grows with the machine).
-    virtual void onNoMoneyLayerClosed();
-    virtual void onNoMoneyOpenStore();
-    qx::Node* getNoMoneyLayer() const { return m_pNoMoneyLayer.get(); }
     // An amount a side experience paid: part of the spin's win, shown, and summed apart as paid straight
     // into the balance (the spin's own payment must not pay it again).
     virtual void addWinAmountToRoundwin(double amount) { m_dCurrentWin += amount; }
-    virtual void refreshWinLabel();
     virtual void onSideExperienceAddedAmountDirectlyToBalance(double amount) { m_dSideExperiencePaid += amount; }
     double getSideExperiencePaid() const { return m_dSideExperiencePaid; }
     // The label that shows the spin's win (nullptr: none shown).
@@ -192,8 +176,6 @@ public:
     // The spin button, whose world position side experiences use (nullptr: the panel's place).
     void setSpinButton(qx::MenuItem* button) { m_pSpinButton = button; }
     double getCurrentWinAmount() const { return m_dCurrentWin; }
-    // Gems count 10000 each in the total-bet report; any other currency as it is.
-    void addToTotalBetReport(double amount, int currency);
     double getTotalBetReport() const { return m_dTotalBetReport; }
 
     // Bonus and scatter: more than 2 collected; jackpot: more than 3; any other item: false.
@@ -302,7 +284,7 @@ public:
     static constexpr int kSearchActionTag = 6546449;
 
     // ---- the end of the spin's hooks (their screens come with the machine's presentation) ----------------
-    virtual void onJackpotWon() {}
+    virtual void onJackpotWon();
     // The end-of-spin steps in the order they ran this spin ("jackpot", "bonus", "pay", "scatter", "next").
     const std::vector<std::string>& getEndOfSpinSteps() const { return m_vEndOfSpinSteps; }
 
@@ -406,10 +388,6 @@ public:
                        qx::ProgressTimer* bar, qx::ParticleSystemQuad* particle) {
         m_levelDisplay.setNodes(topBar, levelLabel, progressLabel, bar, particle);
     }
-    // stub: built with bets
-    virtual void calculateMaxBetIndex();
-    // stub: built with balances
-    virtual void addToBalanceAndSave(double amount);
     int getMaxBetIndex() const { return m_nMaxBetIndex; }
     // ---- jackpot and flying objects -----------------------------------------------------------------------
     // The odds of the machine's surprises and of the double-or-nothing card (odds type 0), made by init.
@@ -445,18 +423,6 @@ public:
     FlyingDiamond* getFlyingDiamond() const { return m_pFlyingDiamond; }
     bool isFlyingObjectShowing() const { return m_bFlyingObjectShowing; }
     double getFlyingObjectWin() const { return m_dFlyingObjectWin; }
-    // stub: built with bets
-    int getBetIndex() const { return m_nBetIndex; }
-    // stub: built with bets
-    void setBetIndex(int index) { m_nBetIndex = index; }
-    // stub: built with bets
-    virtual int getMinBetIndexAllowed() { return 0; }
-    // stub: built with balances
-    virtual void addToBlackDiamondsAndSave(long long amount);
-    // stub: built with balances
-    virtual void enableTouch() { setButtonsEnabled(true); }
-    // stub: built with balances
-    virtual void disableTouch() { setButtonsEnabled(false); }
     // stub: built with balances
     void setJackpotFactor(double factor) { m_dJackpotFactor = factor; }
     // stub: built with the character
@@ -608,17 +574,117 @@ public:
     virtual void updateJackpot(float dt = 0.f);
     virtual void scaleLabelJackpot();
     virtual void displayTotalBetWithBigNumberSymbol();
+    virtual void resetSpinResultBreakdown();
+
+    // ---- bets ----------------------------------------------------------------------------------------------
+    // The bet index runs from getMinBetIndexAllowed (the server's ladder for coins) to getMaxBetIndexAllowed
+    // (the level's limit for coins). Bet plus and bet minus store the bet, move the jackpot, report "Bet
+    // changed to %.1f", play the lines message (not in a tournament nor in the VIP lounge) and post
+    // "NOTIFICATION_MATCH_MACHINE_BET_PLUS" or "NOTIFICATION_MATCH_MACHINE_BET_MINUS" with "is_bet_with_gems",
+    // "is_bet_with_black_diamonds", "bet" and "total_bet". Max bet picks the highest bet the wallet pays (the
+    // lowest when none) and posts the plus notification with "is_bet_with_gems" and "total_bet" only; it
+    // stores nothing.
+    static constexpr int kLineCount = 36;
+    static constexpr int kMaxBetAnimationTag = 230320173;
+    static constexpr const char* kBetPlusEvent = "NOTIFICATION_MATCH_MACHINE_BET_PLUS";
+    static constexpr const char* kBetMinusEvent = "NOTIFICATION_MATCH_MACHINE_BET_MINUS";
+    virtual void calculateMaxBetIndex();
+    virtual int getMaxBetIndexAllowed();
+    virtual int getMinBetIndexAllowed();
+    virtual void setCurrentBetFromBetIndexArray();
     virtual void updateBetLabel();
-    virtual void scaleBetLabel();
-    virtual void scaleLabelWin();
+    virtual void onBetPlus(qx::Ref* sender = nullptr);
+    virtual void onBetMinus(qx::Ref* sender = nullptr);
+    virtual void onMaxBet(qx::Ref* sender = nullptr);
+    virtual void updateButtonsBetState();
+    virtual void updateBetPlusLockStateDueToLevel();
+    virtual bool isBetPlusLockShouldAppear();
+    // The bet notifications' observer: the big-number popup when the stake enters a higher bracket.
+    virtual void onBetChanged(qx::Ref* info);
+    virtual bool isBetWithGems();
+    virtual double getBalanceByCurrency();
+    virtual int64_t getBetByCurrency();
+    // Gems count 10000 each in the total-bet report; any other currency as it is.
+    virtual void addToTotalBetReport(double amount, int currency);
+    virtual void setCurrentBetCurrencyType(int currency);
+    int getBetIndex() const { return m_nBetIndex; }
+    void setBetIndex(int index) { m_nBetIndex = index; }
+
+    // ---- balances, labels and button states ---------------------------------------------------------------
+    // Every frame the shown balance counts towards the wallet (a thirtieth of the gap), the gem and
+    // black-diamond counts by at least one a frame, the bet labels turn red while the wallet cannot pay and
+    // a stake of 100,000 or more is shown in thousands, millions or billions beside its sign.
+    static constexpr int kBigNumberSymbolTag = 230320174;
+    static constexpr int kBigNumberPopupTag = 230320175;
+    static constexpr int kBuyButtonHighlightTag = 6546451;
+    static constexpr int kBlackDiamondBuyButtonHighlightTag = 15654657;
+    void update(float dt) override;
+    virtual void updateBalanceDisplay();
+    virtual void updateGemsDisplay();
+    virtual void updateBlackDiamondDisplay();
+    virtual void resetRoundWinAmount();
+    virtual void refreshWinLabel();
+    // The wallet's own step, each change saved at once.
+    virtual void addToBalanceAndSave(double amount);
+    virtual void addToGemsAndSave(double amount);
+    virtual void addToBlackDiamondsAndSave(long long amount);
+    // The stake: the balance less the amount, never below 0, shown at once.
+    virtual void removeFromBalance(double amount);
+    // The layer's and the fifteen buttons' touches (the coin hot area always off), the bet buttons' state,
+    // the buy buttons' glow, then "BASESTAGE_SET_BTN_STATES" with the bool "state".
+    virtual void enableTouch();
+    virtual void disableTouch();
+    bool isTouchOn() const { return m_bTouchEnabled; }
+    virtual void highlightBuyButtons();
+    virtual void stopHighlightAroundbuyButtons();
     virtual void scaleLabelBalance();
     virtual void scaleLabelGems();
     virtual void scaleLabelLevel();
     virtual void scaleLabelScore();
-    virtual void dispGemsLabel(double amount);
-    virtual void dispBlackDiamondLabel(double amount);
+    virtual void dispGemsLabel(long amount);
+    virtual void dispBlackDiamondLabel(long amount);
+    virtual void scaleBetLabel();
+    virtual void scaleTotalBetLabel();
+    virtual void scaleLabelWin();
+    virtual double getJackpotFactor();
+    // Every 0.5 s and on each bet change: the shared jackpot grows by its interval and is shown times the
+    // factor of the total bet.
+    virtual void displayTotalBetBigNumberSymbolPopup();
+    virtual void incrementCoinNumberShot() { ++m_nCoinsShot; }
+    virtual void incrementCoinNumberReached() { ++m_nCoinsReached; }
+    double getDisplayedBalance() const { return m_dDisplayedBalance; }
+    double getJackpotFactorValue() const { return m_dJackpotFactor; }
+
+    // ---- stores -------------------------------------------------------------------------------------------
+    // A coin spin the balance cannot pay shows the out-of-coins popup (tag kOutOfCoinsTag): its close gives
+    // the buttons back, its buy button opens the coin store. The stores (tag kStoreTag) sit over a shading
+    // layer; the coin and gem stores switch between each other on the same shading; the black-diamond store
+    // opens once at a time.
+    static constexpr int kOutOfCoinsTag = 6546441;
+    static constexpr int kOutOfCoinsZOrder = 14;
+    static constexpr int kStoreTag = 6546442;
+    static constexpr int kStoreZOrder = 23;
+    static constexpr int kStoreShadingZOrder = 22;
+    virtual void onNoMoreCoins();
+    virtual void onNoMoreCoinsLayerClosed();
+    // The popup's buy button: onOpenStore.
+    virtual void onNoMoneyOpenStore();
+    virtual void openCoinStore(bool gems);
+    // The store's close: the flag object is true when it closes to open the other store.
+    virtual void onStoreClosed(qx::Ref* switching);
+    virtual void removeStore(bool keepShading);
+    virtual void onFailedToOpenStore(qx::Ref* sender = nullptr);
+    virtual void onFailedToOpenStoreGems(qx::Ref* sender = nullptr);
+    virtual void dispBlackDiamondStore();
+    virtual void removeBlackDiamondStore();
+    virtual void onFailedToOpenBlackDiamondStore();
+    virtual void onOpenStore(qx::Ref* sender = nullptr);
+    virtual void onOpenGemStore(qx::Ref* sender = nullptr);
     virtual void dispBlackDiamondLabel();
-    virtual void resetSpinResultBreakdown();
+    qx::Node* getNoMoneyLayer() const { return m_pNoMoneyLayer.get(); }
+    qx::Node* getCoinStoreShadingLayer() const { return m_pCoinStoreShadingLayer.get(); }
+    qx::Node* getBlackDiamondStoreShadingLayer() const { return m_pBlackDiamondStoreShadingLayer.get(); }
+    bool isBlackDiamondStoreOpen() const { return m_bBlackDiamondStoreOpen; }
 
     // ---- entry, exit, music and hint message ------------------------------------------------------------
     // The hint over the message strip, once at a time (a press while it runs changes nothing).
@@ -638,7 +704,6 @@ public:
     virtual void checkPromos();
     // The back key: the native exit dialog.
     void keyBackClicked() override;
-    void update(float dt) override;
     static constexpr int kPromotionsZOrder = 19;
     static constexpr float kPromotionsDelay = 0.25f;
     static constexpr float kLobbyFadeSeconds = 0.4f;
@@ -810,6 +875,33 @@ protected:
     void explodeVisibleMatchingCells();
     void onLastExplodingItemWasReplaced();
     bool payStake();
+
+    // stub: built with the spin and grid fill
+    virtual void stopAutoSpin() { m_bAutoSpin = false; }
+
+    // Bets.
+    int m_nLineCount = kLineCount;
+    // The stake the big-number popup last saw (the bet for gems, else the total bet).
+    double m_dPreviousBetAmount = 0.0;
+    // Reads the stored bet of the currency into the bet index and the bets; observes the bet notifications.
+    void initBets();
+    // The bet index has moved: labels, jackpot, report, stored bet, lines message, notification.
+    void finishBetStep(const char* event);
+    // Balances, labels and button states.
+    double m_dDisplayedBalance = 0.0;
+    bool m_bTouchEnabled = true;
+    double m_dJackpotInterval = 0.0;
+    double m_dJackpotResetValue = 0.0;
+    int m_nCoinsShot = 0;
+    int m_nCoinsReached = 0;
+    void initBalances();
+    void switchTouch(bool enabled);
+    // Stores.
+    qx::RefPtr<qx::Node> m_pCoinStoreShadingLayer;
+    qx::RefPtr<qx::Node> m_pBlackDiamondStoreShadingLayer;
+    bool m_bBlackDiamondStoreOpen = false;
+    void closeCoinStore(bool keepShading, const char* logLine);
+    void closeBlackDiamondStore();
 
 private:
     qx::Vec2 balanceTarget() const;

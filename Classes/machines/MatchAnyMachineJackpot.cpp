@@ -62,10 +62,6 @@ void MatchAnyMachine::initSymbolRatesService() {
     m_pSymbolRatesService = service;
 }
 
-void MatchAnyMachine::addToBlackDiamondsAndSave(long long amount) {
-    Wallet::addToBlackDiamonds(static_cast<int64_t>(amount), "MatchAnyMachine::addToBlackDiamondsAndSave");
-}
-
 // ---- jackpot --------------------------------------------------------------------------------------------------
 
 bool MatchAnyMachine::isEligibleToWinJackpot() {

@@ -263,9 +263,9 @@ void MatchAnyMachine::loadUI() {
     m_dLevelProgressFraction = GridMachineScreen::levelFraction(experience * factor, needed, &full);
     if (full) m_bLevelUpDue = m_bLevelUpBonusPending = true;
     m_lShownGems = g_rMyGems;
-    dispGemsLabel(static_cast<double>(m_lShownGems));
+    dispGemsLabel(static_cast<long>(m_lShownGems));
     m_lShownBlackDiamonds = g_rMyBlackDiamonds;
-    dispBlackDiamondLabel(static_cast<double>(m_lShownBlackDiamonds));
+    dispBlackDiamondLabel(static_cast<long>(m_lShownBlackDiamonds));
     if (m_pLevelProgressBar) m_pLevelProgressBar->setPercentage(static_cast<float>(m_dLevelProgressFraction * 100.0));
     m_pLevelProgressParticle =
         GridMachineScreen::levelProgressParticle(m_pLevelProgressBar, m_dLevelProgressFraction, m_pTopBar);
@@ -317,20 +317,7 @@ void MatchAnyMachine::onInfo(Ref*) {
     SmartLogger::log("MatchAnyMachine::onInfo - the machine's info comes later");
 }
 
-// stub: built with stores
-void MatchAnyMachine::onOpenStorePressed(Ref*) {
-    SmartLogger::log("MatchAnyMachine::onOpenStorePressed - the coin store comes with the stores");
-}
 
-// stub: built with stores
-void MatchAnyMachine::onOpenGemStorePressed(Ref*) {
-    SmartLogger::log("MatchAnyMachine::onOpenGemStorePressed - the gem store comes with the stores");
-}
-
-// stub: built with stores
-void MatchAnyMachine::onOpenBlackDiamondStore(Ref*) {
-    SmartLogger::log("MatchAnyMachine::onOpenBlackDiamondStore - the black-diamond store comes with the stores");
-}
 
 // stub: built with jackpot header
 void MatchAnyMachine::toggleJackpotHeader(Ref*) {}
@@ -338,51 +325,10 @@ void MatchAnyMachine::toggleJackpotHeader(Ref*) {}
 // stub: built with jackpot header
 void MatchAnyMachine::hideJackpotBarAfterSpinOrTimout() {}
 
-// stub: built with balances and labels
-void MatchAnyMachine::updateJackpot(float) {}
 
-// stub: built with balances and labels
-void MatchAnyMachine::scaleLabelJackpot() {}
 
-// stub: built with bets
-void MatchAnyMachine::displayTotalBetWithBigNumberSymbol() {}
 
-// stub: built with bets
-void MatchAnyMachine::updateBetLabel() {
-    if (m_pLblTotalBet) m_pLblTotalBet->setString(amount(m_dTotalBet));
-    if (m_pLblBet) m_pLblBet->setString(amount(m_dBet));
-}
 
-// stub: built with balances and labels
-void MatchAnyMachine::scaleBetLabel() {}
-
-// stub: built with balances and labels
-void MatchAnyMachine::scaleLabelWin() {}
-
-// stub: built with balances and labels
-void MatchAnyMachine::scaleLabelBalance() {}
-
-// stub: built with balances and labels
-void MatchAnyMachine::scaleLabelGems() {}
-
-// stub: built with balances and labels
-void MatchAnyMachine::scaleLabelLevel() {}
-
-// stub: built with level progress
-void MatchAnyMachine::scaleLabelScore() {}
-
-// stub: built with stores
-void MatchAnyMachine::dispGemsLabel(double value) {
-    if (m_pLblGems) m_pLblGems->setString(amount(value));
-}
-
-// stub: built with stores
-void MatchAnyMachine::dispBlackDiamondLabel(double value) {
-    if (m_pLblBlackDiamonds) m_pLblBlackDiamonds->setString(amount(value));
-}
-
-// stub: built with stores
-void MatchAnyMachine::dispBlackDiamondLabel() {}
 
 // stub: built with simulation statistics
 void MatchAnyMachine::resetSpinResultBreakdown() {}

@@ -158,13 +158,3 @@ void MatchAnyMachine::dispThemeUnlockedLayerAsTooltipWithPosition(const Vec2& po
 void MatchAnyMachine::onThemeUnlockedLayerTooltipClosed() {
     m_levelDisplay.closeThemeUnlocked();
 }
-
-// stub: built with bets
-void MatchAnyMachine::calculateMaxBetIndex() {
-    m_nMaxBetIndex = GridMachineRewards::maxBetIndexFor(g_nLevel, m_nBetCurrency, m_nMaxBetIndex);
-}
-
-// stub: built with balances
-void MatchAnyMachine::addToBalanceAndSave(double amount) {
-    Wallet::addToBalance(amount, "MatchAnyMachine::addToBalanceAndSave");
-}

@@ -229,14 +229,14 @@ bool MatchAnyMachine::payStake() {
         case 1:
             if (m_dBet > static_cast<double>(g_rMyGems)) {
                 SmartLogger::log("MatchAnyMachine::simulateSpin - the bet is above the gems");
-                onNoMoreCoins();
+                onOpenGemStore();
                 return false;
             }
             return true;
         case 2:
             if (m_dTotalBet > static_cast<double>(g_rMyBlackDiamonds)) {
                 SmartLogger::log("MatchAnyMachine::simulateSpin - the total bet is above the black diamonds");
-                onNoMoreCoins();
+                onOpenBlackDiamondStore();
                 return false;
             }
             return true;

@@ -92,7 +92,3 @@ void MatchAnyMachine::keyBackClicked() {
     Tools::showBackDialog();
 }
 
-// stub: built with balances and labels
-void MatchAnyMachine::update(float) {
-    checkPromos();
-}

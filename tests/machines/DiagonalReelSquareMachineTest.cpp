@@ -418,9 +418,15 @@ TEST_F(DiagonalReelSquareMachineTest, FundsAndFreeSpins) {
         EXPECT_EQ(g_rMyBlackDiamonds, c.diamonds - c.charged);
         EXPECT_EQ(machine->getFreeSpinsRemaining(), c.freeSpinsAfter);
         EXPECT_EQ(machine->isSpinInProgress(), c.spins);
-        EXPECT_EQ(machine->isTouchEnabledForPlay(), !c.spins) << "a refused spin gives the buttons back";
+        EXPECT_FALSE(machine->isTouchEnabledForPlay());
+        EXPECT_EQ(machine->getChildByTag(DiagonalReelSquareMachine::kStoreTag) != nullptr, !c.spins)
+            << "a refused spin opens the black-diamond store";
         advanceSeconds(1.0);
         EXPECT_EQ(machine->getReelNode(0)->getPosition() != start, c.spins) << "the strips move only when charged";
+        if (!c.spins) {
+            machine->removeBlackDiamondStore();
+            EXPECT_TRUE(machine->isTouchEnabledForPlay()) << "the store's close gives the buttons back";
+        }
         machine->removeFromParent();
     }
 }

@@ -145,7 +145,8 @@ TEST_F(GridMachineLayoutTest, TheMatchMachinesNodesStandWhereTheScreenPutsThem) 
         {"level bar", m->getLevelProgressBar(), m->getTopBar(), Vec2(top.width / 2.f + 5.4f * c, 0.82f * Th)},
         {"bet", m->getBetLabel(), m->getBottomBar(), Vec2(top.width / 2.f - 3.65f * p, 0.32f * Bh)},
         {"win", m->getWinLabel(), m->getBottomBar(), Vec2(top.width / 2.f + 0.2f * p, 0.3f * Bh)},
-        {"total bet", m->getTotalBetLabel(), m->getBottomBar(), Vec2(top.width / 2.f - 3.9f * p, 0.29f * Bh)},
+        // Placed again by the stake's own display, which every frame puts a stake below 100,000 here.
+        {"total bet", m->getTotalBetLabel(), m->getBottomBar(), Vec2(bottom.width / 2.f - 3.87f * p, 0.29f * Bh)},
     });
     // What draws over what: the table over the grid, the board under it; bars and menu above both.
     EXPECT_EQ(m->getTableBackground()->getZOrder(), 2);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Selectors.h"
 #include "data/AppSettings.h"
 #include "data/String.h"
 #include "features/FlyingDiamond.h"
@@ -103,6 +104,8 @@ TEST_F(MatchAnyJackpotTest, TheWinIsAShareOfTheJackpotTimesTheFactorInDouble) {
 // In visual mode the jackpot items are shown for 2 s, then the screen; its close starts the jackpot again and the
 // end of the spin goes on to the bonus and the payment, once however often it is closed.
 TEST_F(MatchAnyJackpotTest, TheScreenComesAfterTheItemsAndItsCloseGoesOnOnce) {
+    // The jackpot holds still while the items are shown.
+    machine->unschedule(schedule_selector(MatchAnyMachine::updateJackpot));
     g_rJackpot = 1000000.0;
     machine->setBetIndex(7);
     machine->setVisualMode(true);

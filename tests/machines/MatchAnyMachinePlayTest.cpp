@@ -336,7 +336,7 @@ TEST_F(MatchAnyMachinePlayTest, ASpinThatCannotBePaidTakesNothingAndDealsNothing
     EXPECT_NE(machine->getNoMoneyLayer(), nullptr);
     EXPECT_EQ(machine->getCell(0, 1)->getCellType(), 1) << "the board stays";
     // A free spin takes no stake and deals a board.
-    machine->onNoMoneyLayerClosed();
+    machine->onNoMoreCoinsLayerClosed();
     machine->setScatterSpinsLeft(1);
     machine->simulateSpin();
     EXPECT_DOUBLE_EQ(g_rMyBalance, 10.0 + machine->getCurrentWin());

@@ -196,8 +196,9 @@ TEST_F(MatchAnyNextSpinTest, TheStepReportsTheSpinThenStartsTheNextOrHandsOver) 
         advanceSeconds(0.2);
         EXPECT_EQ(postCount("NOTIFICATION_MATCH_MACHINE_SIMULATE_SPIN_START"), starts + (c.nextSpinStarts ? 1 : 0));
         if (!c.nextSpinStarts) {
+            // The touch switch turns every button on; the gamble button is out of sight until it is offered.
             EXPECT_EQ(button->isVisible(), c.buttonShown);
-            EXPECT_EQ(button->isEnabled(), c.buttonShown);
+            if (c.buttonShown) EXPECT_TRUE(button->isEnabled());
         }
         ASSERT_TRUE(advanceUntil([&] { return server.requestCount(kSpinReport) > reports; }, 10.0));
         const auto report = server.requestsTo(kSpinReport).at(reports);

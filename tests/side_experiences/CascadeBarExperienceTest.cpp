@@ -40,6 +40,8 @@ public:
         return qx::createWith(machine);
     }
     bool isBetWithGems() override { return m_bGems; }
+    // The bets stay as the test sets them: neither the stored bet nor a bet button's index rewrites them.
+    void setCurrentBetFromBetIndexArray() override {}
     void checkIfPreEndOfSpinEventShouldFire() override { ++endChecks; }
     // The spin's moments are played here by hand: a spin starts without a stake or a board of its own, and
     // each explodeCells is one wave.

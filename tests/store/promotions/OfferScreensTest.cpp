@@ -44,25 +44,32 @@ protected:
     }
 };
 
-// A screen with an out-of-coins popup: the screen node, its show, its popup and the popup's buy answer.
+// A screen with an out-of-coins popup: the screen node, its show, its popup, the popup's tag and z-order, and
+// the nodes the buy answer leaves on the screen (a store over its shading).
 struct NoMoneyScreen {
     const char* name;
     std::function<qx::Node*()> make;
     std::function<void(qx::Node*)> noMoreCoins;
     std::function<qx::Node*(qx::Node*)> popup;
+    int tag;
+    int zOrder;
+    size_t leftByBuy;
 };
 
 const std::vector<NoMoneyScreen>& noMoneyScreens() {
     static const std::vector<NoMoneyScreen> screens = {
         {"match-any machine", [] { return static_cast<qx::Node*>(MatchAnyMachine::create()); },
          [](qx::Node* n) { static_cast<MatchAnyMachine*>(n)->onNoMoreCoins(); },
-         [](qx::Node* n) { return static_cast<MatchAnyMachine*>(n)->getNoMoneyLayer(); }},
+         [](qx::Node* n) { return static_cast<MatchAnyMachine*>(n)->getNoMoneyLayer(); },
+         MatchAnyMachine::kOutOfCoinsTag, MatchAnyMachine::kOutOfCoinsZOrder, 2},
         {"diagonal-reel machine", [] { return static_cast<qx::Node*>(DiagonalReelSquareMachine::create()); },
          [](qx::Node* n) { static_cast<DiagonalReelSquareMachine*>(n)->onNoMoreCoins(); },
-         [](qx::Node* n) { return static_cast<DiagonalReelSquareMachine*>(n)->getNoMoneyLayer(); }},
+         [](qx::Node* n) { return static_cast<DiagonalReelSquareMachine*>(n)->getNoMoneyLayer(); },
+         DiagonalReelSquareMachine::kOutOfCoinsTag, DiagonalReelSquareMachine::kOutOfCoinsZOrder, 2},
         {"video poker", [] { return static_cast<qx::Node*>(VideoPokerLayer::create()); },
          [](qx::Node* n) { static_cast<VideoPokerLayer*>(n)->onNoMoreCoins(); },
-         [](qx::Node* n) { return static_cast<VideoPokerLayer*>(n)->getNoMoneyLayer(); }},
+         [](qx::Node* n) { return static_cast<VideoPokerLayer*>(n)->getNoMoneyLayer(); },
+         DynamicNoMoneyLayer::kPlainPopupTag, 21, 0},
     };
     return screens;
 }
@@ -82,8 +89,8 @@ TEST_F(OfferScreensTest, OutOfCoinsOpensOnePopupThatEitherButtonTakesAway) {
             auto* popup = dynamic_cast<NoMoneyLayer*>(screen.popup(node));
             ASSERT_NE(popup, nullptr);
             EXPECT_EQ(popup->getParent(), node);
-            EXPECT_EQ(popup->getTag(), DynamicNoMoneyLayer::kPlainPopupTag);
-            EXPECT_EQ(popup->getZOrder(), 21);
+            EXPECT_EQ(popup->getTag(), screen.tag);
+            EXPECT_EQ(popup->getZOrder(), screen.zOrder);
             EXPECT_FLOAT_EQ(popup->getScale(), 0.7f);
             EXPECT_TRUE(
                 PromotionsManager::vectorContainsString(promotions()->getPendingPlacements(), "not_enough_coins"));
@@ -98,7 +105,7 @@ TEST_F(OfferScreensTest, OutOfCoinsOpensOnePopupThatEitherButtonTakesAway) {
             ASSERT_NE(buy ? popup->getBuyButton() : popup->getExitButton(), nullptr);
             (buy ? popup->getBuyButton() : popup->getExitButton())->activate();
             EXPECT_EQ(screen.popup(node), nullptr);
-            EXPECT_EQ(node->getChildrenCount(), children);
+            EXPECT_EQ(node->getChildrenCount(), children + (buy ? screen.leftByBuy : 0));
             node->removeFromParentAndCleanup(true);
             advance();
         }

@@ -1,0 +1,143 @@
+#include "data/AppSettings.h"
+#include "data/ResourceManager.h"
+#include "data/Wallet.h"
+#include "labels/LabelBMFont.h"
+#include "machines/DiagonalReelSquareMachine.h"
+#include "machines/GridMachineBets.h"
+#include "menus/MenuItem.h"
+#include "menus/MenuItemToggle.h"
+#include "sprites/Sprite.h"
+
+using namespace qx;
+
+namespace {
+
+std::string amountText(double amount) {
+    return ResourceManager::sharedResourceManager()->returnDoubleThousandCommaStringNoPoint(amount);
+}
+
+}  // namespace
+
+void DiagonalReelSquareMachine::updateBalanceDisplay() {
+    if (m_dDisplayedBalance != g_rMyBalance) {
+        m_dDisplayedBalance = GridMachineBets::nextDisplayedBalance(m_dDisplayedBalance, g_rMyBalance, false);
+        if (m_pLblBalance) m_pLblBalance->setString(amountText(m_dDisplayedBalance));
+        scaleLabelBalance();
+    }
+    const bool red = GridMachineBets::isBetUnaffordable(m_nBetCurrency, m_dBet, m_dTotalBet);
+    GridMachineBets::colourBetLabel(m_pLblBet, red);
+    // A gem bet is no total bet the gems pay: only the bet label tells it.
+    if (m_nBetCurrency != GridMachineBets::kGems) GridMachineBets::colourBetLabel(m_pLblTotalBet, red);
+}
+
+void DiagonalReelSquareMachine::updateGemsDisplay() {
+    if (m_lShownGems == g_rMyGems) return;
+    m_lShownGems = GridMachineBets::nextShownCount(m_lShownGems, g_rMyGems);
+    dispGemsLabel(static_cast<long>(m_lShownGems));
+}
+
+void DiagonalReelSquareMachine::updateBlackDiamondDisplay() {
+    if (m_lShownBlackDiamonds == g_rMyBlackDiamonds) return;
+    m_lShownBlackDiamonds = GridMachineBets::nextShownCount(m_lShownBlackDiamonds, g_rMyBlackDiamonds);
+    dispBlackDiamondLabel(static_cast<long>(m_lShownBlackDiamonds));
+}
+
+void DiagonalReelSquareMachine::dispGemsLabel(long amount) {
+    if (m_pLblGems) m_pLblGems->setString(amountText(static_cast<double>(amount)));
+    scaleLabelGems();
+}
+
+void DiagonalReelSquareMachine::dispBlackDiamondLabel(long amount) {
+    if (m_pLblBlackDiamonds) m_pLblBlackDiamonds->setString(amountText(static_cast<double>(amount)));
+    dispBlackDiamondLabel();
+}
+
+void DiagonalReelSquareMachine::dispBlackDiamondLabel() {
+    if (m_pLblBlackDiamonds) m_pLblBlackDiamonds->setString(amountText(static_cast<double>(m_lShownBlackDiamonds)));
+    scaleLabelBlackDiamonds();
+}
+
+void DiagonalReelSquareMachine::resetRoundWinAmount() {
+    m_dRoundWin = 0.0;
+    refreshWinLabel();
+}
+
+void DiagonalReelSquareMachine::refreshWinLabel() {
+    if (m_pWinLabel) m_pWinLabel->setString(amountText(m_dRoundWin));
+    scaleLabelWin();
+}
+
+void DiagonalReelSquareMachine::addToBalanceAndSave(double amount) {
+    Wallet::addToBalance(amount, "DiagonalReelSquareMachine::addToBalanceAndSave");
+}
+
+void DiagonalReelSquareMachine::addToGemsAndSave(double amount) {
+    GridMachineBets::addGemsAndSave(amount, "DiagonalReelSquareMachine::addToGemsAndSave");
+}
+
+void DiagonalReelSquareMachine::addToBlackDiamondsAndSave(long long amount) {
+    Wallet::addToBlackDiamonds(amount, "DiagonalReelSquareMachine::addToBlackDiamondsAndSave");
+}
+
+void DiagonalReelSquareMachine::removeFromBalance(double amount) {
+    m_dDisplayedBalance = GridMachineBets::takeFromBalance(amount, "DiagonalReelSquareMachine::removeFromBalance");
+    if (m_pLblBalance) m_pLblBalance->setString(amountText(m_dDisplayedBalance));
+}
+
+void DiagonalReelSquareMachine::enableTouch() {
+    setTouchForPlay(true);
+}
+
+void DiagonalReelSquareMachine::disableTouch() {
+    setTouchForPlay(false);
+}
+
+void DiagonalReelSquareMachine::setTouchForPlay(bool enabled) {
+    m_bTouchEnabled = enabled;
+    setTouchEnabled(enabled);
+    MenuItem* buttons[] = {m_pMenuButton,    m_pSpinButton,      m_pBetMinusButton, m_pBetPlusButton,
+                           m_pInfoButton,    m_pCoinStoreButton, m_pGemStoreButton, m_pDoubleOrNothingButton,
+                           m_pAutoSpinToggle};
+    for (MenuItem* button : buttons) {
+        if (button) button->setEnabled(enabled);
+    }
+    updateButtonsBetState();
+}
+
+void DiagonalReelSquareMachine::scaleLabelBalance() {
+    GridMachineBets::fitLabel(m_pLblBalance, m_pTopBar, 0.12f, 0.41f, false);
+}
+
+void DiagonalReelSquareMachine::scaleLabelGems() {
+    GridMachineBets::fitLabel(m_pLblGems, m_pTopBar, 0.06f, 0.41f, false);
+}
+
+void DiagonalReelSquareMachine::scaleLabelBlackDiamonds() {
+    GridMachineBets::fitLabel(m_pLblBlackDiamonds, m_pTopBar, 0.065f, 0.45f, false);
+}
+
+void DiagonalReelSquareMachine::scaleLabelLevel() {
+    GridMachineBets::fitLabel(m_pLblLevel, m_pTopBar, 0.04f, 0.45f, false);
+}
+
+void DiagonalReelSquareMachine::scaleLabelScore() {
+    if (m_pLblLevelProgress) m_pLblLevelProgress->setScale(1.2f);
+}
+
+void DiagonalReelSquareMachine::scaleBetLabel() {
+    if (!m_pLblBet) return;
+    const double shown = GridMachineBets::betInCoins(m_nBetCurrency, m_dBet, m_nLineCount);
+    m_pLblBet->setScale(GridMachineBets::scaleByValue(shown, 0.9f, 0.0, 0.9f));
+}
+
+void DiagonalReelSquareMachine::scaleTotalBetLabel() {
+    GridMachineBets::fitLabel(m_pLblTotalBet, m_pBottomBar, 0.11f, 0.35f, false);
+}
+
+void DiagonalReelSquareMachine::scaleLabelWin() {
+    if (m_pWinLabel) m_pWinLabel->setScale(GridMachineBets::scaleByValue(m_dRoundWin, 0.9f, 10000000.0, 0.8f));
+}
+
+double DiagonalReelSquareMachine::getJackpotFactor() const {
+    return GridMachineBets::jackpotFactor(m_dTotalBet);
+}

@@ -1,0 +1,366 @@
+#include <cmath>
+
+#include "actions/Actions.h"
+#include "base/NotificationCenter.h"
+#include "base/Selectors.h"
+#include "data/AppSettings.h"
+#include "data/Dictionary.h"
+#include "data/ResourceManager.h"
+#include "data/Values.h"
+#include "data/Wallet.h"
+#include "labels/LabelBMFont.h"
+#include "machines/GridMachineBets.h"
+#include "machines/MatchAnyMachine.h"
+#include "menus/MenuItemSprite.h"
+#include "menus/MenuItemToggle.h"
+#include "net/SmartLogger.h"
+#include "sprites/Animate.h"
+#include "sprites/Sprite.h"
+#include "tools/Tools.h"
+
+using namespace qx;
+
+namespace {
+
+std::string amountText(double amount) {
+    return ResourceManager::sharedResourceManager()->returnDoubleThousandCommaStringNoPoint(amount);
+}
+
+Node* normalImageOf(MenuItem* button) {
+    auto* item = dynamic_cast<MenuItemSprite*>(button);
+    return item ? item->getNormalImage() : nullptr;
+}
+
+// A stake shown in thousands, millions or billions: its value, its sign's picture and how far beside the label
+// the sign sits; false below 100,000.
+bool bigNumberOf(double amount, double& value, const char*& picture, float& factor) {
+    if (amount >= 1000000000.0) {
+        value = amount / 1000000000.0;
+        picture = "billion";
+        factor = 0.8f;
+    } else if (amount >= 1000000.0) {
+        value = amount / 1000000.0;
+        picture = "million";
+        factor = 0.8f;
+    } else if (amount >= 100000.0) {
+        value = amount / 1000.0;
+        picture = "thousand";
+        factor = 0.85f;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void MatchAnyMachine::initBalances() {
+    m_dDisplayedBalance = g_rMyBalance;
+    m_lShownGems = g_rMyGems;
+    m_lShownBlackDiamonds = g_rMyBlackDiamonds;
+    m_dJackpotInterval = static_cast<double>(AppSettings::getJackpotInterval());
+    m_dJackpotResetValue = static_cast<double>(AppSettings::getJackpotInit());
+    m_dJackpotFactor = getJackpotFactor();
+    m_bTouchEnabled = true;
+    schedule(schedule_selector(MatchAnyMachine::updateJackpot), 0.5f);
+}
+
+void MatchAnyMachine::update(float) {
+    updateBalanceDisplay();
+    updateGemsDisplay();
+    updateButtonsBetState();
+    updateBlackDiamondDisplay();
+    checkPromos();
+}
+
+void MatchAnyMachine::updateBalanceDisplay() {
+    if (m_dDisplayedBalance != g_rMyBalance) {
+        m_dDisplayedBalance = GridMachineBets::nextDisplayedBalance(m_dDisplayedBalance, g_rMyBalance, true);
+        if (LabelBMFont* label = m_pLblBalance) label->setString(amountText(m_dDisplayedBalance));
+        scaleLabelBalance();
+    }
+    const bool red = GridMachineBets::isBetUnaffordable(m_nBetCurrency, m_dBet, m_dTotalBet);
+    GridMachineBets::colourBetLabel(m_pLblBet, red);
+    if (m_nBetCurrency != GridMachineBets::kGems) GridMachineBets::colourBetLabel(m_pLblTotalBet, red);
+    displayTotalBetWithBigNumberSymbol();
+}
+
+void MatchAnyMachine::updateGemsDisplay() {
+    if (m_lShownGems == g_rMyGems) return;
+    m_lShownGems = GridMachineBets::nextShownCount(m_lShownGems, g_rMyGems);
+    dispGemsLabel(static_cast<long>(m_lShownGems));
+}
+
+void MatchAnyMachine::updateBlackDiamondDisplay() {
+    if (m_lShownBlackDiamonds == g_rMyBlackDiamonds) return;
+    m_lShownBlackDiamonds = GridMachineBets::nextShownCount(m_lShownBlackDiamonds, g_rMyBlackDiamonds);
+    dispBlackDiamondLabel(static_cast<long>(m_lShownBlackDiamonds));
+}
+
+void MatchAnyMachine::dispGemsLabel(long amount) {
+    if (LabelBMFont* label = m_pLblGems) label->setString(amountText(static_cast<double>(amount)));
+    scaleLabelGems();
+}
+
+void MatchAnyMachine::dispBlackDiamondLabel(long amount) {
+    if (LabelBMFont* label = m_pLblBlackDiamonds) {
+        label->setString(amountText(static_cast<double>(amount)));
+    }
+    dispBlackDiamondLabel();
+}
+
+void MatchAnyMachine::dispBlackDiamondLabel() {
+    LabelBMFont* label = m_pLblBlackDiamonds;
+    if (!label) return;
+    label->setString(
+        ResourceManager::sharedResourceManager()->returnLongThousandCommaStringNotCurrency(m_lShownBlackDiamonds));
+    GridMachineBets::fitLabel(label, m_pTopBar, 0.055f, 0.45f, false);
+}
+
+void MatchAnyMachine::resetRoundWinAmount() {
+    m_dCurrentWin = 0.0;
+    refreshWinLabel();
+}
+
+void MatchAnyMachine::refreshWinLabel() {
+    if (m_pWinLabel) m_pWinLabel->setString(amountText(m_dCurrentWin));
+    scaleLabelWin();
+}
+
+void MatchAnyMachine::addToBalanceAndSave(double amount) {
+    Wallet::addToBalance(amount, "MatchAnyMachine::addToBalanceAndSave");
+}
+
+void MatchAnyMachine::addToGemsAndSave(double amount) {
+    GridMachineBets::addGemsAndSave(amount, "MatchAnyMachine::addToGemsAndSave");
+}
+
+void MatchAnyMachine::addToBlackDiamondsAndSave(long long amount) {
+    Wallet::addToBlackDiamonds(amount, "MatchAnyMachine::addToBlackDiamondsAndSave");
+}
+
+void MatchAnyMachine::removeFromBalance(double amount) {
+    m_dDisplayedBalance = GridMachineBets::takeFromBalance(amount, "MatchAnyMachine::removeFromBalance");
+    if (LabelBMFont* label = m_pLblBalance) label->setString(amountText(m_dDisplayedBalance));
+}
+
+void MatchAnyMachine::enableTouch() {
+    switchTouch(true);
+}
+
+void MatchAnyMachine::disableTouch() {
+    switchTouch(false);
+}
+
+void MatchAnyMachine::switchTouch(bool enabled) {
+    m_bTouchEnabled = enabled;
+    setTouchEnabled(enabled);
+    MenuItem* buttons[] = {
+        m_pMenuButton,     m_pSpinButton,          m_pBetMinusButton,          m_pMaxBetButton,
+        m_pBetPlusButton,  m_pInfoButton,          m_pCoinStoreButton,         m_pGemStoreButton,
+        m_pGemHotArea,     m_pBlackDiamondHotArea, m_pBlackDiamondStoreButton, m_pDoubleOrNothingButton,
+        m_pAutoSpinToggle, m_pJackpotHeaderButton};
+    for (MenuItem* button : buttons) {
+        if (button) button->setEnabled(enabled);
+    }
+    // The balance itself opens no store here: its hot area stays off either way.
+    if (m_pCoinHotArea) m_pCoinHotArea->setEnabled(false);
+    updateButtonsBetState();
+    if (enabled) {
+        highlightBuyButtons();
+    } else {
+        stopHighlightAroundbuyButtons();
+    }
+    Dictionary* info = Dictionary::create();
+    info->setObject(Bool::create(enabled), "state");
+    NotificationCenter::getInstance()->postNotification("BASESTAGE_SET_BTN_STATES", info);
+}
+
+void MatchAnyMachine::highlightBuyButtons() {
+    Node* coins = normalImageOf(m_pCoinStoreButton);
+    Node* gems = normalImageOf(m_pGemStoreButton);
+    Node* diamonds = normalImageOf(m_pBlackDiamondStoreButton);
+    if ((coins && coins->getChildByTag(kBuyButtonHighlightTag)) ||
+        (gems && gems->getChildByTag(kBuyButtonHighlightTag)) ||
+        (diamonds && diamonds->getChildByTag(kBlackDiamondBuyButtonHighlightTag))) {
+        return;
+    }
+    const auto glow = [](Node* image, int tag) {
+        auto* picture = dynamic_cast<Sprite*>(image);
+        if (!picture) return;
+        Sprite* shine = Sprite::createWithTexture(picture->getTexture());
+        if (!shine) return;
+        const Size size = picture->getContentSize();
+        shine->setPosition(Vec2(size.width / 2.f, size.height / 2.f));
+        shine->setTag(tag);
+        picture->addChild(shine, 1);
+        Animate* animation =
+            Tools::getAnimationForImage("Others/buyBtnAnimation/generic_ui_btn_more_currency_01", "", 34, 1.0f, true);
+        if (!animation) return;
+        shine->runAction(RepeatForever::create(Sequence::create(animation, DelayTime::create(5.f), nullptr)));
+    };
+    glow(coins, kBuyButtonHighlightTag);
+    glow(gems, kBuyButtonHighlightTag);
+    glow(diamonds, kBlackDiamondBuyButtonHighlightTag);
+}
+
+void MatchAnyMachine::stopHighlightAroundbuyButtons() {
+    const auto drop = [](Node* image, int tag) {
+        if (!image) return;
+        if (Node* shine = image->getChildByTag(tag)) shine->removeFromParentAndCleanup(true);
+    };
+    drop(normalImageOf(m_pCoinStoreButton), kBuyButtonHighlightTag);
+    drop(normalImageOf(m_pGemStoreButton), kBuyButtonHighlightTag);
+    drop(normalImageOf(m_pBlackDiamondStoreButton), kBlackDiamondBuyButtonHighlightTag);
+}
+
+void MatchAnyMachine::scaleLabelBalance() {
+    GridMachineBets::fitLabel(m_pLblBalance, m_pTopBar, 0.083f, 0.41f, true);
+}
+
+void MatchAnyMachine::scaleLabelGems() {
+    Node* label = m_pLblGems;
+    if (!label) return;
+    const int64_t g = m_lShownGems;
+    float scale = 0.7f;
+    if (g <= 99) {
+        scale = 1.1f;
+    } else if (g <= 999) {
+        scale = 1.0f;
+    } else if (g <= 9999) {
+        scale = 0.95f;
+    } else if (g <= 99999) {
+        scale = 0.9f;
+    } else if (g <= 999999) {
+        scale = 0.77f;
+    }
+    label->setScale(scale);
+}
+
+void MatchAnyMachine::scaleLabelLevel() {
+    if (!m_pLblLevel) return;
+    const int level = g_nLevel;
+    float scale = 0.43f;
+    if (level <= 99) {
+        scale = 1.13f;
+    } else if (level <= 999) {
+        scale = 0.85f;
+    } else if (level <= 9999) {
+        scale = 0.7f;
+    } else if (level <= 99999) {
+        scale = 0.55f;
+    }
+    m_pLblLevel->setScale(scale);
+}
+
+void MatchAnyMachine::scaleLabelScore() {
+    if (m_pLblLevelProgress) m_pLblLevelProgress->setScale(1.2f);
+}
+
+void MatchAnyMachine::scaleBetLabel() {
+    GridMachineBets::fitLabel(m_pLblBet, m_pBottomBar, 0.08f, 0.35f, true);
+}
+
+void MatchAnyMachine::scaleTotalBetLabel() {
+    if (!m_pLblTotalBet || !m_pBetPlusButton || !m_pBetMinusButton) return;
+    const float gap = (m_pBetPlusButton->getPositionX() - m_pBetPlusButton->getContentSize().width / 2.f) -
+                      (m_pBetMinusButton->getPositionX() + m_pBetMinusButton->getContentSize().width / 2.f);
+    m_pLblTotalBet->setScale(Tools::getLabelScaleByContainerMaxWidth(gap, m_pLblTotalBet, false));
+}
+
+void MatchAnyMachine::scaleLabelWin() {
+    if (!m_pWinLabel) return;
+    const float room = m_pBottomBar ? m_pBottomBar->getContentSize().width * 0.15f : kWinLabelMaxWidth;
+    m_pWinLabel->setScale(Tools::getLabelScaleByContainerMaxWidth(room, m_pWinLabel, false));
+}
+
+void MatchAnyMachine::scaleLabelJackpot() {
+    if (!m_pLblJackpot) return;
+    const double j = m_dJackpotFactor * g_rJackpot;
+    float scale = 0.9f;
+    if (j < 1000000.0) {
+        scale = 1.3f;
+    } else if (j < 10000000.0) {
+        scale = 1.2f;
+    } else if (j < 100000000.0) {
+        scale = 1.1f;
+    } else if (j < 1000000000.0) {
+        scale = 1.0f;
+    }
+    m_pLblJackpot->setScale(scale);
+}
+
+double MatchAnyMachine::getJackpotFactor() {
+    m_dJackpotFactor = GridMachineBets::jackpotFactor(m_dTotalBet);
+    return m_dJackpotFactor;
+}
+
+void MatchAnyMachine::updateJackpot(float) {
+    // In double: past 2^24 a float would stop the jackpot growing by its interval of 1.
+    g_rJackpot += m_dJackpotInterval;
+    if (m_pLblJackpot) m_pLblJackpot->setString(amountText(m_dJackpotFactor * g_rJackpot));
+    scaleLabelJackpot();
+}
+
+void MatchAnyMachine::onJackpotWon() {
+    unschedule(schedule_selector(MatchAnyMachine::updateJackpot));
+    SmartLogger::log("actual jackpot win : %1.0f", m_dJackpotFactor * g_rJackpot);
+    g_rJackpot = m_dJackpotResetValue;
+    AppSettings::setJackpot(static_cast<float>(g_rJackpot));
+    schedule(schedule_selector(MatchAnyMachine::updateJackpot), 0.5f);
+}
+
+void MatchAnyMachine::displayTotalBetWithBigNumberSymbol() {
+    const bool gems = m_nBetCurrency == GridMachineBets::kGems;
+    LabelBMFont* label = gems ? m_pLblBet : m_pLblTotalBet;
+    if (!label) return;
+    const double amount = gems ? m_dBet : m_dTotalBet;
+    const bool vip = AppSettings::isVipLoungeTheme(g_sCurrentTheme);
+    if (m_pBottomBar && m_pBetPlusButton) {
+        const Size bar = m_pBottomBar->getContentSize();
+        const float p = m_pBetPlusButton->getContentSize().width;
+        const bool large = amount >= 100000.0;
+        const float k = vip ? (large ? -6.15f : -5.8f) : (large ? -4.1f : -3.87f);
+        label->setPosition(Vec2(bar.width / 2.f + k * p, bar.height * (vip ? 0.3f : 0.29f)));
+    }
+    Node* parent = label->getParent();
+    if (parent) {
+        if (Node* old = parent->getChildByTag(kBigNumberSymbolTag)) old->removeFromParentAndCleanup(true);
+    }
+    double value = 0.0;
+    const char* picture = nullptr;
+    float factor = 0.f;
+    if (!bigNumberOf(amount, value, picture, factor)) {
+        label->setString(amountText(amount));
+        return;
+    }
+    label->setString(ResourceManager::sharedResourceManager()->returnDoubleThousandCommaStringBy(value, 2));
+    label->setScale(1.25f);
+    if (!parent) return;
+    Sprite* sign = Sprite::create(
+        Tools::imageNameForUniAssetSizeName(std::string("Others/GenericUI/total_bet_big_number_symbol_") + picture));
+    if (!sign) return;
+    const Size size = sign->getContentSize();
+    sign->setPosition(Vec2(label->getPositionX() + label->getContentSize().width / 2.f + factor * size.width,
+                           label->getPositionY() + (vip ? 0.f : 0.05f * size.height)));
+    parent->addChild(sign, 10, kBigNumberSymbolTag);
+}
+
+void MatchAnyMachine::displayTotalBetBigNumberSymbolPopup() {
+    const double amount = m_nBetCurrency == GridMachineBets::kGems ? m_dBet : m_dTotalBet;
+    double value = 0.0;
+    const char* picture = nullptr;
+    float factor = 0.f;
+    if (!m_pBottomBar || !bigNumberOf(amount, value, picture, factor)) return;
+    Sprite* popup = Sprite::create(Tools::imageNameForUniAssetSizeName(
+        std::string("Others/GenericUI/total_bet_big_number_symbol_popup_") + picture));
+    if (!popup) return;
+    const Size bar = m_pBottomBar->getContentSize();
+    const Size size = popup->getContentSize();
+    popup->setPosition(Vec2(bar.width / 2.f - 1.72f * size.width, 0.85f * bar.height));
+    if (Node* old = m_pBottomBar->getChildByTag(kBigNumberPopupTag)) old->removeFromParentAndCleanup(true);
+    m_pBottomBar->addChild(popup, -1, kBigNumberPopupTag);
+    popup->runAction(Sequence::create(MoveBy::create(0.5f, Vec2(0.f, 0.653f * size.height)),
+                                      EaseIn::create(MoveBy::create(0.2f, Vec2(0.f, -0.053f * size.height)), 2.f),
+                                      DelayTime::create(1.5f), FadeOut::create(1.f), RemoveSelf::create(), nullptr));
+}
