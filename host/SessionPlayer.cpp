@@ -359,8 +359,10 @@ bool SessionPlayer::spinGridTimes(int count, const std::function<bool()>& came, 
         }
         const double balanceBefore = g_rMyBalance;
         const double totalBet = seat.totalBet();
+        const int spinsBefore = g_nSpinCount;
         _host.tap(SceneQuery::worldCentre(seat.spinButton()));
-        if (!seat.spinning()) {
+        // A spin without a win may be over within the tap: the spin count tells it was played.
+        if (g_nSpinCount == spinsBefore) {
             _host.fail("spin " + std::to_string(i + 1) + ": the machine refused the spin (" + _host.holdingPopups() +
                        ")");
             return false;
