@@ -45,7 +45,7 @@ LabelBMFont* DiagonalReelSquareMachine::createLinesMessageLabel() {
 
 void DiagonalReelSquareMachine::initBackground() {
     const Vec2 centre(m_windowSize.width / 2.f, m_windowSize.height / 2.f);
-    Sprite* frame = GridMachineScreen::themeSprite("bg_board", m_windowSize, kOwner);
+    Sprite* frame = GridMachineScreen::themeCover("bg_board", m_windowSize, kOwner);
     frame->setPosition(centre);
     addChild(frame, kBoardFrameZOrder);
     Sprite* board = GridMachineScreen::themeSprite("board", Size(400.f, 250.f), kOwner);
@@ -75,6 +75,7 @@ void DiagonalReelSquareMachine::initUI() {
     if (m_pLblLinesMessage) {
         m_pLblLinesMessage->setString(getLinesHintText());
         m_pLblLinesMessage->setPosition(Vec2(0.f, 0.f));
+        m_pLblLinesMessage->setVisible(false);
         addChild(m_pLblLinesMessage, kScreenZOrder);
     }
     addChild(m_pBottomBar, kScreenZOrder);
@@ -315,5 +316,8 @@ void DiagonalReelSquareMachine::dispGemsLabel(int64_t amount) {
 
 // stub: built with stores
 void DiagonalReelSquareMachine::dispBlackDiamondLabel(int64_t amount) {
-    if (m_pLblBlackDiamonds) m_pLblBlackDiamonds->setString(GridMachineScreen::amount(static_cast<double>(amount)));
+    if (!m_pLblBlackDiamonds || !m_pTopBar) return;
+    m_pLblBlackDiamonds->setString(GridMachineScreen::amount(static_cast<double>(amount)));
+    const Size top = m_pTopBar->getContentSize();
+    GridMachineScreen::fit(m_pLblBlackDiamonds, 0.055f * top.width, 0.45f * top.height);
 }

@@ -16,6 +16,7 @@
 #include "nodes/Scene.h"
 #include "nodes/TransitionScene.h"
 #include "particles/ParticleSystemQuad.h"
+#include "platform/FileUtils.h"
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
 #include "store/promotions/PromotionsManager.h"
@@ -52,6 +53,13 @@ Sprite* GridMachineScreen::themeSprite(const std::string& name, const Size& stan
     return picture ? picture : Sprite::create();
 }
 
+Sprite* GridMachineScreen::themeCover(const std::string& name, const Size& window, const char* owner) {
+    const std::string file = Tools::imageNameByStageWithStage(name, g_sCurrentTheme);
+    Sprite* cover = themeSprite(name, window, owner);
+    if (!FileUtils::getInstance()->isFileExist(file)) cover->setOpacity(0);
+    return cover;
+}
+
 MenuItem* GridMachineScreen::button(const std::string& base, bool withDisabled, const MenuItem::Callback& callback,
                                     const char* owner) {
     return button(sharedPicture(base + "_01"), sharedPicture(base + "_02"),
@@ -82,12 +90,9 @@ LabelBMFont* GridMachineScreen::label(const std::string& text, const std::string
         SmartLogger::log("GridMachineScreen::label - the font %s cannot be read", font.c_str());
         return nullptr;
     }
-    if (Texture2D* texture = label->getTexture()) {
-        if (antiAlias) {
-            texture->setAntiAliasTexParameters();
-        } else {
-            texture->setAliasTexParameters();
-        }
+    // The font's texture is shared by its labels: one left as it is must not switch the others'.
+    if (antiAlias) {
+        if (Texture2D* texture = label->getTexture()) texture->setAntiAliasTexParameters();
     }
     return label;
 }

@@ -44,6 +44,10 @@ public:
     // neither the picture nor a stand-in can be made, so the screen's references are never null.
     static qx::Sprite* sharedSprite(const std::string& path, const qx::Size& standIn, const char* owner);
     static qx::Sprite* themeSprite(const std::string& name, const qx::Size& standIn, const char* owner);
+    // A window-sized theme picture that lies over the board with a window open on it (the match table, the
+    // diagonal board's frame): a machine whose picture is not on the device gets a clear stand-in, so that
+    // the board stays in sight.
+    static qx::Sprite* themeCover(const std::string& name, const qx::Size& window, const char* owner);
     // A button of the pictures base + "_01" (normal), "_02" (selected) and, when withDisabled, "_00".
     static qx::MenuItem* button(const std::string& base, bool withDisabled, const qx::MenuItem::Callback& callback,
                                 const char* owner);
@@ -54,7 +58,8 @@ public:
     static qx::MenuItem* hotArea(const qx::MenuItem::Callback& callback);
     static void placeHotArea(qx::MenuItem* area, qx::Node* label, const qx::Size& size);
 
-    // A bitmap-font label of the font's name (Tools::fontNameForName); its texture smoothed when antiAlias.
+    // A bitmap-font label of the font's name (Tools::fontNameForName); its texture switched to smooth
+    // filtering when antiAlias, else left as it is.
     static qx::LabelBMFont* label(const std::string& text, const std::string& font, bool antiAlias);
     // A label of the font added to the parent at the position, z and scale; nullptr (logged) when the font
     // cannot be read: the screen goes on without it.

@@ -192,10 +192,12 @@ void postBetChange(const char* name, bool withGems, double totalBet) {
 
 void MatchAnyMachine::onBetMinus(Ref*) {
     postBetChange("NOTIFICATION_MATCH_MACHINE_BET_MINUS", isBetWithGems(), m_dTotalBet);
+    animateLinesMessage();
 }
 
 void MatchAnyMachine::onBetPlus(Ref*) {
     postBetChange("NOTIFICATION_MATCH_MACHINE_BET_PLUS", isBetWithGems(), m_dTotalBet);
+    animateLinesMessage();
 }
 
 void MatchAnyMachine::onMaxBet(Ref*) {

@@ -7,6 +7,7 @@
 #include "actions/Actions.h"
 #include "app/GameApplication.h"
 #include "data/AppSettings.h"
+#include "data/ResourceManager.h"
 #include "labels/LabelBMFont.h"
 #include "machines/GridMachineScreen.h"
 #include "machines/MatchAnyMachine.h"
@@ -85,15 +86,17 @@ void MatchAnyMachine::loadUI() {
     if (m_pLblLinesMessage) {
         m_pLblLinesMessage->setString(m_nBetCurrency == 1 ? kGemHintText : kCoinHintText);
         m_pLblLinesMessage->setPosition(Vec2(0.f, 0.f));
+        // Shown only while the hint runs: on a window wider than the bar it would stick out beside it.
+        m_pLblLinesMessage->setVisible(false);
         addChild(m_pLblLinesMessage, kScreenZOrder);
     }
     addChild(m_pBottomBar, kScreenZOrder);
 
     // The table lies over the grid with the board's window open; the board lies under the grid.
-    m_pTableBackground = themeSprite("bg_table", m_windowSize);
+    m_pTableBackground = GridMachineScreen::themeCover("bg_table", m_windowSize, kOwner);
     m_pTableBackground->setPosition(Vec2(W / 2.f, H / 2.f));
     addChild(m_pTableBackground, kTableZOrder);
-    Sprite* board = themeSprite("bg_board", Size(330.f, 330.f));
+    Sprite* board = themeSprite("bg_board", m_windowSize);
     board->setPosition(m_pTableBackground->getPosition());
     addChild(board, kBoardZOrder);
 
@@ -395,10 +398,17 @@ void MatchAnyMachine::dispGemsLabel(double value) {
 // stub: built with stores
 void MatchAnyMachine::dispBlackDiamondLabel(double value) {
     if (m_pLblBlackDiamonds) m_pLblBlackDiamonds->setString(amount(value));
+    dispBlackDiamondLabel();
 }
 
 // stub: built with stores
-void MatchAnyMachine::dispBlackDiamondLabel() {}
+void MatchAnyMachine::dispBlackDiamondLabel() {
+    if (!m_pLblBlackDiamonds || !m_pTopBar) return;
+    const Size top = m_pTopBar->getContentSize();
+    m_pLblBlackDiamonds->setString(ResourceManager::sharedResourceManager()->returnLongThousandCommaStringNotCurrency(
+        static_cast<long long>(m_lShownBlackDiamonds)));
+    GridMachineScreen::fit(m_pLblBlackDiamonds, 0.055f * top.width, 0.45f * top.height);
+}
 
 // stub: built with level progress
 double MatchAnyMachine::calculateLevelPointNeededForNextLevel() {

@@ -292,6 +292,8 @@ void MatchAnyMachine::simulateSpin() {
     g_rSumTotalBet += static_cast<float>(multiplier * m_dTotalBet);
     ++m_nSessionSpins;
     m_nCascadesThisSpin = 0;
+    // A simulated run leaves the store alone (the wallet's step keeps the wallet stored).
+    if (m_bVisualMode) saveHistoryVariables();
     cleanGridAndDropNewItems();
 }
 

@@ -166,6 +166,9 @@ TEST_F(GridMachineLayoutTest, TheMatchMachinesNodesStandWhereTheScreenPutsThem) 
     ASSERT_NE(m->getLevelProgressParticle(), nullptr);
     EXPECT_FALSE(m->getLevelProgressParticle()->isActive());
     EXPECT_FALSE(m->getDoubleOrNothingButton()->isVisible());
+    EXPECT_FALSE(m->getLinesMessageLabel()->isVisible()) << "shown only while the hint runs";
+    // The machine's pictures are not on this device: the table's stand-in is clear, the board in sight.
+    EXPECT_EQ(m->getTableBackground()->getOpacity(), 0);
 }
 
 // Per theme: the bet currency's hint, bet label, icon and the jackpot header button's place.
@@ -348,9 +351,11 @@ TEST_F(GridMachineLayoutTest, TappingTheSpinButtonSpinsEachMachine) {
     ASSERT_NE(match, nullptr);
     match->setBets(1.0, 36.0);
     const int spins = g_nSpinCount;
+    g_rJackpot = 12345679.0;
     tap(worldOf(match->getSpinButton()));
     EXPECT_EQ(g_nSpinCount, spins + 1);
     EXPECT_DOUBLE_EQ(g_rMyBalance, 1000000.0 - 36.0);
+    EXPECT_FLOAT_EQ(AppSettings::getJackpot(), 12345679.f) << "the spin's start stores the jackpot";
     advanceSeconds(20.0);
     EXPECT_FALSE(match->isSpinInProgress()) << "the visual spin comes to its end on the engine's clock";
     match->removeFromParentAndCleanup(true);
