@@ -216,7 +216,6 @@ public:
     virtual void onNoMoneyOpenStore();
     qx::Node* getNoMoneyLayer() const { return m_pNoMoneyLayer.get(); }
 
-
     // ---- screen layout ------------------------------------------------------------------------------------
     // The buttons, all items of the machine menu (kMachineMenuTag on the machine), by their tags.
     static constexpr int kMachineMenuTag = 7251500;
@@ -280,7 +279,7 @@ public:
     double getNeededScoreForNextLevel() const { return m_dNeededScoreForNextLevel; }
     double getLevelProgressFraction() const { return m_dLevelProgressFraction; }
     bool isLevelUpDue() const { return m_bLevelUpDue; }
-    // What the screen's buttons and its build call of the machine's other parts (bets, labels, stores,
+    // What the screen's buttons and its build call of the rest of the machine (bets, labels, stores,
     // info, double or nothing).
     virtual void onBetPlus(qx::Ref* sender = nullptr);
     virtual void onBetMinus(qx::Ref* sender = nullptr);

@@ -331,7 +331,6 @@ public:
     // The end-of-spin steps in the order they ran this spin ("jackpot", "bonus", "pay", "scatter", "next").
     const std::vector<std::string>& getEndOfSpinSteps() const { return m_vEndOfSpinSteps; }
 
-
     // ---- screen layout ------------------------------------------------------------------------------------
     // The buttons, all items of the machine menu (kMachineMenuTag on the machine), by their tags.
     static constexpr int kMachineMenuTag = 7251600;
@@ -407,7 +406,7 @@ public:
     bool isLevelUpBonusPending() const { return m_bLevelUpBonusPending; }
     int64_t getShownGems() const { return m_lShownGems; }
     int64_t getShownBlackDiamonds() const { return m_lShownBlackDiamonds; }
-    // What the screen's buttons and its build call of the machine's other parts (bets, labels, level
+    // What the screen's buttons and its build call of the rest of the machine (bets, labels, level
     // progress, stores, jackpot, double or nothing).
     virtual void onSpin(qx::Ref* sender = nullptr);
     virtual void onAutoSpin(qx::Ref* sender = nullptr);
@@ -528,7 +527,6 @@ protected:
     int m_nSessionJackpots = 0;
     int m_nSessionBonuses = 0;
     int m_nSessionScatters = 0;
-
 
     // Screen layout: the nodes, each a descendant of the machine.
     qx::Size m_windowSize;

@@ -294,6 +294,7 @@ void expectPressableButtons(Node* machine, int menuTag, const std::vector<int>& 
     ASSERT_NE(menu, nullptr);
     const qx::Rect window(0.f, 0.f, 1664.f, 640.f);
     std::vector<qx::Rect> boxes;
+    std::vector<int> shown;
     for (int tag : tags) {
         SCOPED_TRACE(tag);
         Node* button = menu->getChildByTag(tag);
@@ -308,12 +309,14 @@ void expectPressableButtons(Node* machine, int menuTag, const std::vector<int>& 
         EXPECT_GE(box.getMinY(), window.getMinY() - 0.5f);
         EXPECT_LE(box.getMaxY(), window.getMaxY() + 0.5f);
         boxes.push_back(box);
+        shown.push_back(tag);
     }
     // A tap on a button's centre lands on no other button.
     for (size_t i = 0; i < boxes.size(); ++i) {
         const Vec2 centre(boxes[i].getMidX(), boxes[i].getMidY());
         for (size_t j = 0; j < boxes.size(); ++j) {
-            if (i != j) EXPECT_FALSE(boxes[j].containsPoint(centre)) << tags[i] << " under " << tags[j];
+            if (i == j) continue;
+            EXPECT_FALSE(boxes[j].containsPoint(centre)) << shown[i] << " under " << shown[j];
         }
     }
 }
