@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/GameApplication.h"
@@ -205,6 +207,51 @@ TEST_F(GridMachineLayoutTest, TheMatchMachineFollowsTheThemesBetCurrency) {
         EXPECT_TRUE(m->getJackpotHeaderButton()->isVisible()) << "left to the jackpot's eligibility";
         m->removeFromParentAndCleanup(true);
     }
+}
+
+// Counts the jackpot header's hide on a timeout.
+class HeaderProbeMachine : public MatchAnyMachine {
+public:
+    static HeaderProbeMachine* create() { return qx::createWith(new (std::nothrow) HeaderProbeMachine()); }
+    void hideJackpotBarAfterSpinOrTimout() override { ++hides; }
+    int hides = 0;
+};
+
+// A gem machine puts its jackpot header away 7 s after the screen is built; a coin machine leaves it to the
+// jackpot's eligibility.
+TEST_F(GridMachineLayoutTest, OnlyAGemMachineHidesTheJackpotHeaderAfterSevenSeconds) {
+    for (const auto& [theme, hides] : {std::pair<const char*, int>{"casino_match", 1}, {"dragon_match", 0}}) {
+        SCOPED_TRACE(theme);
+        g_sCurrentTheme = theme;
+        HeaderProbeMachine* machine = HeaderProbeMachine::create();
+        ASSERT_NE(machine, nullptr);
+        scene->addChild(machine);
+        advanceSeconds(6.9);
+        EXPECT_EQ(machine->hides, 0);
+        advanceSeconds(0.2);
+        EXPECT_EQ(machine->hides, hides);
+        machine->removeFromParentAndCleanup(true);
+    }
+}
+
+// Without high-resolution pictures the bet, win and level labels start at half their scale.
+TEST_F(GridMachineLayoutTest, TheLabelsFollowTheResolutionScale) {
+    struct Case {
+        bool highRes;
+        float scale;
+    };
+    for (const Case row : {Case{true, 1.f}, Case{false, 0.5f}}) {
+        SCOPED_TRACE(row.highRes);
+        app()->highResolutionAssets = row.highRes;
+        MatchAnyMachine* machine = openMatch("casino_match");
+        ASSERT_NE(machine, nullptr);
+        EXPECT_FLOAT_EQ(machine->getResolutionScale(), row.scale);
+        EXPECT_FLOAT_EQ(machine->getBetLabel()->getScale(), row.scale);
+        EXPECT_FLOAT_EQ(machine->getWinLabel()->getScale(), row.scale);
+        EXPECT_FLOAT_EQ(machine->getLevelLabel()->getScale(), 0.5f * row.scale);
+        machine->removeFromParentAndCleanup(true);
+    }
+    app()->highResolutionAssets = true;
 }
 
 TEST_F(GridMachineLayoutTest, TheDiagonalMachinesBlackDiamondScreen) {
