@@ -82,7 +82,7 @@ RULES = [
     # the diagonal board's frame over the strips (a clear window over its 5 x 3 squares of 75 points), the
     # board under the strips and the darkening under the win show.
     (r"^bg_table_(casino|dragon|christmas_2015)_match$", "grid_table"),
-    (r"^bg_board_(casino|dragon|christmas_2015)_match$", "panel"),
+    (r"^bg_board_(casino|dragon|christmas_2015)_match$", "grid_board"),
     (r"^bg_board_gears_of_fortune$", "grid_frame"),
     (r"^board_gears_of_fortune$", "panel"),
     (r"^special_item_symbol_layer_darkening_gears_of_fortune$", "grid_darkening"),
@@ -3492,12 +3492,22 @@ KIND_DRAW.update({"diagonal_symbol": draw_diagonal_symbol, "diagonal_separator":
 
 
 # The grid machines' boards. A window is given in points of the 1664-point-wide high-resolution picture: its
-# size and its centre's offset from the picture's centre (x right, y up), scaled with the picture.
-def draw_windowed_backdrop(cr, w, h, info, window, offset):
-    draw_background(cr, w, h, info)
+# size and its centre's offset from the picture's centre (x right, y up), scaled with the picture. The match
+# table's window reaches from the window's middle to the right, where the board lies beside the character,
+# and leaves room between the bars for boards of larger items.
+MATCH_TABLE_WINDOW = ((610, 415), (135, 7))
+
+
+def window_rect(w, h, window, offset):
     k = w / 1664.0
     ww, wh = window[0] * k, window[1] * k
     cx, cy = w / 2 + offset[0] * k, h / 2 - offset[1] * k
+    return k, ww, wh, cx, cy
+
+
+def draw_windowed_backdrop(cr, w, h, info, window, offset):
+    draw_background(cr, w, h, info)
+    k, ww, wh, cx, cy = window_rect(w, h, window, offset)
     _, rim = palette(info)
     lw = max(2.0, 8 * k)
     rounded(cr, cx - ww / 2 - lw, cy - wh / 2 - lw, ww + 2 * lw, wh + 2 * lw, 12 * k)
@@ -3510,7 +3520,25 @@ def draw_windowed_backdrop(cr, w, h, info, window, offset):
 
 
 def draw_grid_table(cr, w, h, info):
-    draw_windowed_backdrop(cr, w, h, info, (300, 300), (0, 0))
+    draw_windowed_backdrop(cr, w, h, info, *MATCH_TABLE_WINDOW)
+
+
+def draw_grid_board(cr, w, h, info):
+    """The board under the match table: a dark chequered panel filling the table's window, clear elsewhere."""
+    k, ww, wh, cx, cy = window_rect(w, h, *MATCH_TABLE_WINDOW)
+    base, _ = palette(info)
+    x0, y0 = cx - ww / 2, cy - wh / 2
+    rounded(cr, x0, y0, ww, wh, 8 * k)
+    cr.set_source(vgrad(y0, y0 + wh, shade(base, 0.5), shade(base, 0.3)))
+    cr.fill()
+    cell = 48 * k
+    set_rgb(cr, WHITE, 0.05)
+    for i in range(int(ww / cell) + 1):
+        for j in range(int(wh / cell) + 1):
+            if (i + j) % 2 == 0:
+                cr.rectangle(x0 + i * cell, y0 + j * cell, min(cell, x0 + ww - (x0 + i * cell)),
+                             min(cell, y0 + wh - (y0 + j * cell)))
+    cr.fill()
 
 
 def draw_grid_frame(cr, w, h, info):
@@ -3523,7 +3551,7 @@ def draw_grid_darkening(cr, w, h, info):
     cr.fill()
 
 
-KIND_DRAW.update({"grid_table": draw_grid_table, "grid_frame": draw_grid_frame,
+KIND_DRAW.update({"grid_table": draw_grid_table, "grid_board": draw_grid_board, "grid_frame": draw_grid_frame,
                   "grid_darkening": draw_grid_darkening})
 BUTTON_LABELS.update({"generic_ui_btn_spin_noautospinhold": "SPIN", "generic_ui_btn_auto_spin": "AUTO"})
 OPAQUE = {"background", "world_chapter"}

@@ -434,6 +434,7 @@ public:
     qx::ParticleSystemQuad* getLevelProgressParticle() const { return m_pLevelProgressParticle; }
     double getNeededScoreForNextLevel() const { return m_dNeededScoreForNextLevel; }
     // What the screen's buttons and its build call of the machine's other parts (bets, labels, stores,
+    // What the screen's buttons and its build call of the rest of the machine (bets, labels, stores,
     // info, double or nothing).
     virtual void onInfo(qx::Ref* sender = nullptr);
     virtual void dispDoubleOrNothingLayer(qx::Ref* sender = nullptr);

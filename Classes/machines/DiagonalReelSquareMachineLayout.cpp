@@ -45,7 +45,7 @@ LabelBMFont* DiagonalReelSquareMachine::createLinesMessageLabel() {
 
 void DiagonalReelSquareMachine::initBackground() {
     const Vec2 centre(m_windowSize.width / 2.f, m_windowSize.height / 2.f);
-    Sprite* frame = GridMachineScreen::themeSprite("bg_board", m_windowSize, kOwner);
+    Sprite* frame = GridMachineScreen::themeCover("bg_board", m_windowSize, kOwner);
     frame->setPosition(centre);
     addChild(frame, kBoardFrameZOrder);
     Sprite* board = GridMachineScreen::themeSprite("board", Size(400.f, 250.f), kOwner);
@@ -60,59 +60,43 @@ void DiagonalReelSquareMachine::initUI() {
     m_dDisplayedBalance = g_rMyBalance;
 
     // Bars, message strip and the hint under the bottom bar.
-    m_pTopBar = GridMachineScreen::sharedSprite(generic("generic_ui_up_bar" + suffix), Size(1136.f, 62.f), kOwner);
-    const Size top = m_pTopBar->getContentSize();
-    m_pTopBar->setPosition(Vec2(W / 2.f, H - top.height / 2.f));
-    addChild(m_pTopBar, kScreenZOrder);
-    m_pBottomBar = GridMachineScreen::sharedSprite(
-        generic("generic_ui_down_bar" + suffix + (m_nBetCurrency != 0 ? "_gems" : "")), Size(1136.f, 120.f), kOwner);
-    const Size bottom = m_pBottomBar->getContentSize();
-    m_pBottomBar->setPosition(Vec2(W / 2.f, bottom.height / 2.f));
-    m_pMessageStrip = GridMachineScreen::sharedSprite(generic("generic_ui_message_strip"), Size(720.f, 32.f), kOwner);
-    m_pMessageStrip->setPosition(Vec2(W / 2.f, bottom.height - 0.9f * m_pMessageStrip->getContentSize().height));
-    addChild(m_pMessageStrip, kScreenZOrder, GridMachineScreen::kMessageStripTag);
+    using Screen = GridMachineScreen;
+    using Machine = DiagonalReelSquareMachine;
     m_pLblLinesMessage = createLinesMessageLabel();
-    if (m_pLblLinesMessage) {
-        m_pLblLinesMessage->setString(getLinesHintText());
-        m_pLblLinesMessage->setPosition(Vec2(0.f, 0.f));
-        addChild(m_pLblLinesMessage, kScreenZOrder);
-    }
-    addChild(m_pBottomBar, kScreenZOrder);
+    const Screen::Bars bars =
+        Screen::addBars(this, generic("generic_ui_up_bar" + suffix),
+                        generic("generic_ui_down_bar" + suffix + (m_nBetCurrency != 0 ? "_gems" : "")),
+                        m_pLblLinesMessage, getLinesHintText(), kScreenZOrder, m_windowSize, kOwner);
+    m_pTopBar = bars.top;
+    m_pBottomBar = bars.bottom;
+    m_pMessageStrip = bars.strip;
+    const Size top = m_pTopBar->getContentSize();
+    const Size bottom = m_pBottomBar->getContentSize();
 
     // The buttons.
-    auto handler = [this](void (DiagonalReelSquareMachine::*operation)(Ref*)) {
-        return [this, operation](Ref* sender) { (this->*operation)(sender); };
-    };
-    auto button = [&](const std::string& name, bool withDisabled, void (DiagonalReelSquareMachine::*operation)(Ref*),
-                      int tag) {
-        MenuItem* item = GridMachineScreen::button(generic(name), withDisabled, handler(operation), kOwner);
-        item->setTag(tag);
-        return item;
-    };
-    m_pSpinButton =
-        button("generic_ui_btn_spin_noAutoSpinHold", true, &DiagonalReelSquareMachine::onSpin, kSpinButtonTag);
-    m_pMenuButton = button("generic_ui_btn_menu", true, &DiagonalReelSquareMachine::onMenu, kMenuButtonTag);
-    m_pBetPlusButton = button("generic_ui_plus", true, &DiagonalReelSquareMachine::onBetPlus, kBetPlusButtonTag);
-    m_pBetMinusButton = button("generic_ui_minus", true, &DiagonalReelSquareMachine::onBetMinus, kBetMinusButtonTag);
-    m_pInfoButton = button("generic_ui_bt_info", true, &DiagonalReelSquareMachine::onInfo, kInfoButtonTag);
-    m_pCoinStoreButton =
-        button("generic_ui_btn_more_currency", true, &DiagonalReelSquareMachine::onOpenStore, kCoinStoreButtonTag);
-    m_pGemStoreButton =
-        button("generic_ui_btn_more_currency", true, &DiagonalReelSquareMachine::onOpenGemStore, kGemStoreButtonTag);
+    const std::string currency = generic("generic_ui_btn_more_currency");
+    m_pSpinButton = Screen::button(this, generic("generic_ui_btn_spin_noAutoSpinHold"), true, &Machine::onSpin,
+                                   kSpinButtonTag, kOwner);
+    m_pMenuButton =
+        Screen::button(this, generic("generic_ui_btn_menu"), true, &Machine::onMenu, kMenuButtonTag, kOwner);
+    m_pBetPlusButton =
+        Screen::button(this, generic("generic_ui_plus"), true, &Machine::onBetPlus, kBetPlusButtonTag, kOwner);
+    m_pBetMinusButton =
+        Screen::button(this, generic("generic_ui_minus"), true, &Machine::onBetMinus, kBetMinusButtonTag, kOwner);
+    m_pInfoButton = Screen::button(this, generic("generic_ui_bt_info"), true, &Machine::onInfo, kInfoButtonTag, kOwner);
+    m_pCoinStoreButton = Screen::button(this, currency, true, &Machine::onOpenStore, kCoinStoreButtonTag, kOwner);
+    m_pGemStoreButton = Screen::button(this, currency, true, &Machine::onOpenGemStore, kGemStoreButtonTag, kOwner);
     m_pBlackDiamondStoreButton =
-        button("generic_ui_btn_more_currency", true, &DiagonalReelSquareMachine::onOpenBlackDiamondStore,
-               kBlackDiamondStoreButtonTag);
-    m_pDoubleOrNothingButton = button("generic_ui_btn_gamble", false,
-                                      &DiagonalReelSquareMachine::dispDoubleOrNothingLayer, kDoubleOrNothingButtonTag);
-    MenuItem* autoSpin = GridMachineScreen::button(generic("generic_ui_btn_auto_spin"), true, nullptr, kOwner);
-    m_pAutoSpinToggle = MenuItemToggle::createWithCallback(handler(&DiagonalReelSquareMachine::onAutoSpin), autoSpin);
+        Screen::button(this, currency, true, &Machine::onOpenBlackDiamondStore, kBlackDiamondStoreButtonTag, kOwner);
+    m_pDoubleOrNothingButton = Screen::button(this, generic("generic_ui_btn_gamble"), false,
+                                              &Machine::dispDoubleOrNothingLayer, kDoubleOrNothingButtonTag, kOwner);
+    MenuItem* autoSpin = Screen::button(generic("generic_ui_btn_auto_spin"), true, nullptr, kOwner);
+    m_pAutoSpinToggle = MenuItemToggle::createWithCallback(Screen::call(this, &Machine::onAutoSpin), autoSpin);
     m_pAutoSpinToggle->setTag(kAutoSpinToggleTag);
-    m_pCoinHotArea = GridMachineScreen::hotArea(handler(&DiagonalReelSquareMachine::onOpenStore));
-    m_pCoinHotArea->setTag(kCoinHotAreaTag);
-    m_pGemHotArea = GridMachineScreen::hotArea(handler(&DiagonalReelSquareMachine::onOpenGemStore));
-    m_pGemHotArea->setTag(kGemHotAreaTag);
-    m_pBlackDiamondHotArea = GridMachineScreen::hotArea(handler(&DiagonalReelSquareMachine::onOpenBlackDiamondStore));
-    m_pBlackDiamondHotArea->setTag(kBlackDiamondHotAreaTag);
+    m_pCoinHotArea = Screen::hotArea(Screen::call(this, &Machine::onOpenStore), kCoinHotAreaTag);
+    m_pGemHotArea = Screen::hotArea(Screen::call(this, &Machine::onOpenGemStore), kGemHotAreaTag);
+    m_pBlackDiamondHotArea =
+        Screen::hotArea(Screen::call(this, &Machine::onOpenBlackDiamondStore), kBlackDiamondHotAreaTag);
 
     const float Th = top.height;
     const float Bh = bottom.height;
@@ -138,14 +122,8 @@ void DiagonalReelSquareMachine::initUI() {
     m_pBetPlusLock->setPosition(Vec2(0.86f * p, 0.13f * plus.height));
     m_pBetPlusButton->addChild(m_pBetPlusLock);
 
-    // The top bar: the black-diamond button turns, then rests 2 s, for ever; the balances and the level.
-    m_pBlackDiamondButtonSprite = GridMachineScreen::sharedSprite(
-        "Others/buyBtnAnimation/blackDiamond/generic_ui_lobby_btn_more_black_diamond_0", Size(48.f, 44.f), kOwner);
-    if (Animate* turn = Tools::getBlackDiamondAnimation()) {
-        m_pBlackDiamondButtonAnimation = RepeatForever::create(Sequence::create({turn, DelayTime::create(2.f)}));
-        m_pBlackDiamondButtonSprite->runAction(m_pBlackDiamondButtonAnimation);
-    }
-    m_pBlackDiamondButtonSprite->setScale(0.8f);
+    // The top bar: the black-diamond button, the balances and the level.
+    m_pBlackDiamondButtonSprite = Screen::blackDiamondButton(&m_pBlackDiamondButtonAnimation, kOwner);
     m_pBlackDiamondButtonSprite->setPosition(Vec2(top.width / 2.f - 0.25f * c, 0.55f * Th));
     m_pTopBar->addChild(m_pBlackDiamondButtonSprite);
     const float labelY = 0.55f * Th;
@@ -177,19 +155,14 @@ void DiagonalReelSquareMachine::initUI() {
                                                  true, Vec2(top.width / 2.f - 1.2f * p, 0.3f * Bh), 0);
     updateBetLabel();
 
-    m_pMachineMenu = Menu::createWithItems({m_pSpinButton, m_pMenuButton, m_pBetPlusButton, m_pBetMinusButton,
-                                            m_pInfoButton, m_pCoinStoreButton, m_pGemStoreButton,
-                                            m_pBlackDiamondStoreButton, m_pDoubleOrNothingButton, m_pAutoSpinToggle,
-                                            m_pCoinHotArea, m_pGemHotArea, m_pBlackDiamondHotArea});
-    m_pMachineMenu->setPosition(Vec2(0.f, 0.f));
-    m_pMachineMenu->setTouchPriority(GridMachineScreen::kMenuTouchPriority);
-    GridMachineScreen::placeHotArea(m_pCoinHotArea, m_pLblBalance,
-                                    Size(3.f * c, m_pCoinStoreButton->getContentSize().height));
-    GridMachineScreen::placeHotArea(m_pGemHotArea, m_pLblGems,
-                                    Size(3.f * width(m_pGemStoreButton), m_pGemStoreButton->getContentSize().height));
-    GridMachineScreen::placeHotArea(
-        m_pBlackDiamondHotArea, m_pLblBlackDiamonds,
-        Size(3.f * width(m_pBlackDiamondStoreButton), m_pBlackDiamondStoreButton->getContentSize().height));
+    m_pMachineMenu = Screen::machineMenu({m_pSpinButton, m_pMenuButton, m_pBetPlusButton, m_pBetMinusButton,
+                                          m_pInfoButton, m_pCoinStoreButton, m_pGemStoreButton,
+                                          m_pBlackDiamondStoreButton, m_pDoubleOrNothingButton, m_pAutoSpinToggle,
+                                          m_pCoinHotArea, m_pGemHotArea, m_pBlackDiamondHotArea});
+    MenuItem* const areas[3] = {m_pCoinHotArea, m_pGemHotArea, m_pBlackDiamondHotArea};
+    Node* const labels[3] = {m_pLblBalance, m_pLblGems, m_pLblBlackDiamonds};
+    MenuItem* const stores[3] = {m_pCoinStoreButton, m_pGemStoreButton, m_pBlackDiamondStoreButton};
+    Screen::placeHotAreas(areas, labels, stores);
     addChild(m_pMachineMenu, kScreenZOrder, kMachineMenuTag);
 
     // The level progress, filled as far as the experience reaches.
@@ -221,9 +194,7 @@ void DiagonalReelSquareMachine::initUI() {
     dispGemsLabel(m_lShownGems);
     m_lShownBlackDiamonds = g_rMyBlackDiamonds;
     dispBlackDiamondLabel(m_lShownBlackDiamonds);
-    if (m_pLevelProgressBar) m_pLevelProgressBar->setPercentage(static_cast<float>(m_dLevelProgressFraction * 100.0));
-    m_pLevelProgressParticle =
-        GridMachineScreen::levelProgressParticle(m_pLevelProgressBar, m_dLevelProgressFraction, m_pTopBar);
+    m_pLevelProgressParticle = Screen::fillLevelProgress(m_pLevelProgressBar, m_dLevelProgressFraction, m_pTopBar);
     m_levelDisplay.setNodes(m_pTopBar, m_pLblLevel, m_pLblLevelProgress, m_pLevelProgressBar, m_pLevelProgressParticle);
     updateLevelLabel();
 
@@ -260,7 +231,7 @@ void DiagonalReelSquareMachine::initUI() {
     addChild(m_pDarkeningOverlay, kDarkeningOverlayZOrder);
 }
 
-// ---- what the screen calls of the machine's other parts ------------------------------------------------------
+// ---- what the screen calls of the rest of the machine -------------------------------------------------------
 
 // stub: built with info popups
 void DiagonalReelSquareMachine::onInfo(Ref*) {

@@ -4,22 +4,27 @@
 #include <cstdio>
 
 #include "actions/Actions.h"
+#include "app/GameApplication.h"
 #include "base/Director.h"
 #include "data/AppSettings.h"
 #include "data/ResourceManager.h"
 #include "data/TZBlock.h"
 #include "labels/LabelBMFont.h"
 #include "lobby/StageSelectLayer.h"
+#include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
 #include "net/SmartLogger.h"
 #include "nodes/ProgressTimer.h"
 #include "nodes/Scene.h"
 #include "nodes/TransitionScene.h"
 #include "particles/ParticleSystemQuad.h"
+#include "platform/FileUtils.h"
 #include "renderer/Texture2D.h"
+#include "sprites/Animate.h"
 #include "sprites/Sprite.h"
 #include "store/promotions/PromotionsManager.h"
 #include "tools/PictureButton.h"
+#include "tools/SoundHelper.h"
 #include "tools/StandInPicture.h"
 #include "tools/TZFuncHelper.h"
 #include "tools/Tools.h"
@@ -31,6 +36,8 @@ namespace {
 constexpr float kStripMoveSeconds = 0.4f;
 constexpr float kTextDelaySeconds = 0.2f;
 constexpr double kFallbackNeededScore = 200.0;
+constexpr float kCoinHintSeconds = 4.4f;
+constexpr float kGemHintSeconds = 4.8f;
 
 }  // namespace
 
@@ -52,6 +59,13 @@ Sprite* GridMachineScreen::themeSprite(const std::string& name, const Size& stan
     return picture ? picture : Sprite::create();
 }
 
+Sprite* GridMachineScreen::themeCover(const std::string& name, const Size& window, const char* owner) {
+    const std::string file = Tools::imageNameByStageWithStage(name, g_sCurrentTheme);
+    Sprite* cover = themeSprite(name, window, owner);
+    if (!FileUtils::getInstance()->isFileExist(file)) cover->setOpacity(0);
+    return cover;
+}
+
 MenuItem* GridMachineScreen::button(const std::string& base, bool withDisabled, const MenuItem::Callback& callback,
                                     const char* owner) {
     return button(sharedPicture(base + "_01"), sharedPicture(base + "_02"),
@@ -66,8 +80,10 @@ MenuItem* GridMachineScreen::button(const std::string& normal, const std::string
     return PictureButton::create(normal, selected, callback, PictureButton::fingerSize(), owner);
 }
 
-MenuItem* GridMachineScreen::hotArea(const MenuItem::Callback& callback) {
-    return MenuItem::create(callback);
+MenuItem* GridMachineScreen::hotArea(const MenuItem::Callback& callback, int tag) {
+    MenuItem* area = MenuItem::create(callback);
+    if (area) area->setTag(tag);
+    return area;
 }
 
 void GridMachineScreen::placeHotArea(MenuItem* area, Node* label, const Size& size) {
@@ -76,18 +92,69 @@ void GridMachineScreen::placeHotArea(MenuItem* area, Node* label, const Size& si
     if (label && label->getParent()) area->setPosition(label->getParent()->convertToWorldSpace(label->getPosition()));
 }
 
+void GridMachineScreen::placeHotAreas(MenuItem* const areas[3], Node* const labels[3], MenuItem* const stores[3]) {
+    for (int i = 0; i < 3; ++i) {
+        if (!stores[i]) continue;
+        const Size store = stores[i]->getContentSize();
+        placeHotArea(areas[i], labels[i], Size(3.f * store.width, store.height));
+    }
+}
+
+Menu* GridMachineScreen::machineMenu(const std::vector<MenuItem*>& items) {
+    Menu* menu = Menu::createWithItems(items);
+    if (!menu) menu = Menu::create();
+    menu->setPosition(Vec2(0.f, 0.f));
+    menu->setTouchPriority(kMenuTouchPriority);
+    return menu;
+}
+
+GridMachineScreen::Bars GridMachineScreen::addBars(Node* machine, const std::string& topBar,
+                                                   const std::string& bottomBar, LabelBMFont* hint,
+                                                   const std::string& hintText, int z, const Size& window,
+                                                   const char* owner) {
+    Bars bars;
+    bars.top = sharedSprite(topBar, Size(1136.f, 62.f), owner);
+    bars.top->setPosition(Vec2(window.width / 2.f, window.height - bars.top->getContentSize().height / 2.f));
+    machine->addChild(bars.top, z);
+    bars.bottom = sharedSprite(bottomBar, Size(1136.f, 120.f), owner);
+    const float bottomHeight = bars.bottom->getContentSize().height;
+    bars.bottom->setPosition(Vec2(window.width / 2.f, bottomHeight / 2.f));
+    bars.strip = sharedSprite("Others/GenericUI/generic_ui_message_strip", Size(720.f, 32.f), owner);
+    bars.strip->setPosition(Vec2(window.width / 2.f, bottomHeight - 0.9f * bars.strip->getContentSize().height));
+    machine->addChild(bars.strip, z, kMessageStripTag);
+    if (hint) {
+        hint->setString(hintText);
+        hint->setPosition(Vec2(0.f, 0.f));
+        // Shown only while the hint runs: on a window wider than the bar it would stick out beside it.
+        hint->setVisible(false);
+        machine->addChild(hint, z);
+    }
+    machine->addChild(bars.bottom, z);
+    return bars;
+}
+
+Sprite* GridMachineScreen::blackDiamondButton(Action** animation, const char* owner) {
+    Sprite* button = sharedSprite("Others/buyBtnAnimation/blackDiamond/generic_ui_lobby_btn_more_black_diamond_0",
+                                  Size(48.f, 44.f), owner);
+    Action* turning = nullptr;
+    if (Animate* turn = Tools::getBlackDiamondAnimation()) {
+        turning = RepeatForever::create(Sequence::create({turn, DelayTime::create(2.f)}));
+        button->runAction(turning);
+    }
+    if (animation) *animation = turning;
+    button->setScale(0.8f);
+    return button;
+}
+
 LabelBMFont* GridMachineScreen::label(const std::string& text, const std::string& font, bool antiAlias) {
     LabelBMFont* label = LabelBMFont::create(text, Tools::fontNameForName(font));
     if (!label) {
         SmartLogger::log("GridMachineScreen::label - the font %s cannot be read", font.c_str());
         return nullptr;
     }
-    if (Texture2D* texture = label->getTexture()) {
-        if (antiAlias) {
-            texture->setAntiAliasTexParameters();
-        } else {
-            texture->setAliasTexParameters();
-        }
+    // The font's texture is shared by its labels: one left as it is must not switch the others'.
+    if (antiAlias) {
+        if (Texture2D* texture = label->getTexture()) texture->setAntiAliasTexParameters();
     }
     return label;
 }
@@ -140,7 +207,8 @@ std::string GridMachineScreen::levelPercentText(double experience, double needed
     return text;
 }
 
-ParticleSystemQuad* GridMachineScreen::levelProgressParticle(ProgressTimer* bar, double fraction, Node* parent) {
+ParticleSystemQuad* GridMachineScreen::fillLevelProgress(ProgressTimer* bar, double fraction, Node* parent) {
+    if (bar) bar->setPercentage(static_cast<float>(fraction * 100.0));
     ParticleSystemQuad* particle = Tools::emitterForName("levelProgressParticle");
     if (!particle) {
         SmartLogger::log("GridMachineScreen::levelProgressParticle - no levelProgressParticle list");
@@ -173,6 +241,55 @@ void GridMachineScreen::runHintMessage(Node* machine, Node* label, float seconds
     label->setPosition(Vec2(1.25f * windowWidth, y));
     label->runAction(Sequence::create(
         {DelayTime::create(kTextDelaySeconds), MoveTo::create(seconds, Vec2(-0.25f * windowWidth, y))}));
+}
+
+void GridMachineScreen::runHintOnce(Node* machine, LabelBMFont* label, bool& busy, int betCurrency, float windowWidth) {
+    if (busy || !label) return;
+    label->setVisible(true);
+    busy = true;
+    const float seconds = betCurrency == 0 ? kCoinHintSeconds : kGemHintSeconds;
+    // The label and the flag belong to the machine, whose action the strip's last step is.
+    runHintMessage(machine, label, seconds, windowWidth, [label, &busy] {
+        label->setVisible(false);
+        busy = false;
+    });
+}
+
+void GridMachineScreen::playThemeMusic(Node* fadeInOn) {
+    SoundHelper* sound = getSharedSoundHelper();
+    if (!sound) return;
+    if (!sound->isCurrentBackgroundMusicForTheme(g_sCurrentTheme)) {
+        sound->playBackgroundMusic(g_sCurrentTheme);
+        sound->pauseBackgroundMusic();
+    }
+    if (fadeInOn) {
+        sound->resumeBackgroundMusic(fadeInOn);
+    } else {
+        sound->resumeBackgroundMusic();
+    }
+}
+
+void GridMachineScreen::fadeOutMusic(Node* machine) {
+    if (SoundHelper* sound = getSharedSoundHelper()) sound->fadeOutMusic(machine);
+}
+
+void GridMachineScreen::stopMusic() {
+    if (SoundHelper* sound = getSharedSoundHelper()) sound->stopBackgroundMusic();
+}
+
+void GridMachineScreen::saveWallet() {
+    if (GameApplication::actionNode) GameApplication::actionNode->saveHistoryVariables();
+}
+
+bool GridMachineScreen::mayLeave(bool& leaving, bool spinInProgress, const char* owner) {
+    if (leaving) return false;
+    if (spinInProgress) {
+        SmartLogger::log("%s::onMenu - a spin is running: the machine stays", owner);
+        return false;
+    }
+    leaving = true;
+    if (GameApplication::actionNode) GameApplication::actionNode->setSpinId("EMPTY_SPIN_ID");
+    return true;
 }
 
 void GridMachineScreen::leaveToLobby(Node* machine, float fade, const std::function<void()>& beforeLobby) {

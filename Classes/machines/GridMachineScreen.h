@@ -1,7 +1,7 @@
 #pragma once
 // What the two grid machines (MatchAnyMachine, DiagonalReelSquareMachine) build their screens from: they are
-// layers of their own, not BaseStage, so each builds its bars, buttons and labels from these pieces, and both
-// scroll the same hint message and leave for the lobby the same way.
+// layers of their own, not BaseStage, so each builds its bars, buttons and labels from these building blocks,
+// and both scroll the same hint message, play their music and leave for the lobby the same way.
 //
 // Pictures of the shared interface ("Others/GenericUI/...") take the device's resolution ending; a picture
 // missing on the device becomes a stand-in of the given size and a missing button a plain item of finger
@@ -10,12 +10,15 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "base/Types.h"
 #include "menus/MenuItem.h"
 
 namespace qx {
+class Action;
 class LabelBMFont;
+class Menu;
 class Node;
 class ParticleSystemQuad;
 class ProgressTimer;
@@ -44,17 +47,54 @@ public:
     // neither the picture nor a stand-in can be made, so the screen's references are never null.
     static qx::Sprite* sharedSprite(const std::string& path, const qx::Size& standIn, const char* owner);
     static qx::Sprite* themeSprite(const std::string& name, const qx::Size& standIn, const char* owner);
+    // A window-sized theme picture that lies over the board with a window open on it (the match table, the
+    // diagonal board's frame): a machine whose picture is not on the device gets a clear stand-in, so that
+    // the board stays in sight.
+    static qx::Sprite* themeCover(const std::string& name, const qx::Size& window, const char* owner);
     // A button of the pictures base + "_01" (normal), "_02" (selected) and, when withDisabled, "_00".
     static qx::MenuItem* button(const std::string& base, bool withDisabled, const qx::MenuItem::Callback& callback,
                                 const char* owner);
     // A button of explicit pictures (an empty disabled name: none).
     static qx::MenuItem* button(const std::string& normal, const std::string& selected, const std::string& disabled,
                                 const qx::MenuItem::Callback& callback, const char* owner);
+    // The same, tagged, calling the machine's handler.
+    template <class Machine>
+    static qx::MenuItem* button(Machine* machine, const std::string& base, bool withDisabled,
+                                void (Machine::*handler)(qx::Ref*), int tag, const char* owner) {
+        qx::MenuItem* item = button(base, withDisabled, call(machine, handler), owner);
+        item->setTag(tag);
+        return item;
+    }
+    template <class Machine>
+    static qx::MenuItem::Callback call(Machine* machine, void (Machine::*handler)(qx::Ref*)) {
+        return [machine, handler](qx::Ref* sender) { (machine->*handler)(sender); };
+    }
     // An item without pictures over a label: at the label's world position, of the given size.
-    static qx::MenuItem* hotArea(const qx::MenuItem::Callback& callback);
+    static qx::MenuItem* hotArea(const qx::MenuItem::Callback& callback, int tag);
     static void placeHotArea(qx::MenuItem* area, qx::Node* label, const qx::Size& size);
+    // The three store hot areas, each over its balance label, three of its store button's widths wide and
+    // as high as the button.
+    static void placeHotAreas(qx::MenuItem* const areas[3], qx::Node* const labels[3], qx::MenuItem* const stores[3]);
+    // The one menu of a machine's buttons: at the origin, at kMenuTouchPriority.
+    static qx::Menu* machineMenu(const std::vector<qx::MenuItem*>& items);
 
-    // A bitmap-font label of the font's name (Tools::fontNameForName); its texture smoothed when antiAlias.
+    // The bars and the hint, in their drawing order: the top bar at the window's top, the message strip
+    // (kMessageStripTag) just under the bottom bar's top edge, the hint label (hidden, at the origin) and
+    // the bottom bar over it, all on the machine at z.
+    struct Bars {
+        qx::Sprite* top = nullptr;
+        qx::Sprite* bottom = nullptr;
+        qx::Sprite* strip = nullptr;
+    };
+    static Bars addBars(qx::Node* machine, const std::string& topBar, const std::string& bottomBar,
+                        qx::LabelBMFont* hint, const std::string& hintText, int z, const qx::Size& window,
+                        const char* owner);
+    // The top bar's black-diamond button: it turns, then rests 2 s, for ever, at scale 0.8; `animation` is
+    // the action it runs (nullptr without its frames).
+    static qx::Sprite* blackDiamondButton(qx::Action** animation, const char* owner);
+
+    // A bitmap-font label of the font's name (Tools::fontNameForName); its texture switched to smooth
+    // filtering when antiAlias, else left as it is.
     static qx::LabelBMFont* label(const std::string& text, const std::string& font, bool antiAlias);
     // A label of the font added to the parent at the position, z and scale; nullptr (logged) when the font
     // cannot be read: the screen goes on without it.
@@ -72,14 +112,30 @@ public:
     static double levelFraction(double experience, double needed, bool* full);
     // "42%" for a fraction (the percent held to 0..100).
     static std::string levelPercentText(double experience, double needed);
-    // The stopped particle at the bar's filled end, added to the parent at z 0 (nullptr without its list).
-    static qx::ParticleSystemQuad* levelProgressParticle(qx::ProgressTimer* bar, double fraction, qx::Node* parent);
+    // The bar filled to the fraction, and the stopped particle at its filled end, added to the parent at z 0
+    // (nullptr without its list).
+    static qx::ParticleSystemQuad* fillLevelProgress(qx::ProgressTimer* bar, double fraction, qx::Node* parent);
 
     // The hint message: the strip (the machine's child kMessageStripTag) rises by its height in 0.4 s, the
     // label scrolls from 1.25 to -0.25 window widths over `seconds` starting 0.2 s later, the strip sinks
     // back after 0.4 + seconds s and then `done` runs. Without a strip nothing moves and `done` runs at once.
     static void runHintMessage(qx::Node* machine, qx::Node* label, float seconds, float windowWidth,
                                const std::function<void()>& done);
+    // The machine's hint, once at a time: the label shown and `busy` set while it runs, 4.4 s up for coin
+    // bets and 4.8 s for gem and black-diamond bets; a call while it runs changes nothing.
+    static void runHintOnce(qx::Node* machine, qx::LabelBMFont* label, bool& busy, int betCurrency, float windowWidth);
+
+    // The theme's looped music, started paused when another plays, then resumed: faded in over 0.5 s on the
+    // node given, at once without one.
+    static void playThemeMusic(qx::Node* fadeInOn);
+    static void fadeOutMusic(qx::Node* machine);
+    static void stopMusic();
+    // The wallet, the jackpot, the level and the experience to the store.
+    static void saveWallet();
+
+    // The start of a way out: false (and nothing changes) while the machine is leaving already or a spin
+    // runs, whose win would be left unpaid; else `leaving` is set and no spin is current any more.
+    static bool mayLeave(bool& leaving, bool spinInProgress, const char* owner);
 
     // The machine's way out: the "Loading..." cover on the machine; kTransitionSeconds later `beforeLobby`
     // runs and the lobby replaces the running scene through a fade of `fade` seconds through black. As every

@@ -561,7 +561,7 @@ public:
     bool isLevelUpPending() const { return m_bLevelUpDue; }
     int64_t getShownGems() const { return m_lShownGems; }
     int64_t getShownBlackDiamonds() const { return m_lShownBlackDiamonds; }
-    // What the screen's buttons and its build call of the machine's other parts (bets, labels, level
+    // What the screen's buttons and its build call of the rest of the machine (bets, labels, level
     // progress, stores, jackpot, double or nothing).
     virtual void onSpin(qx::Ref* sender = nullptr);
     virtual void onAutoSpin(qx::Ref* sender = nullptr);
@@ -822,7 +822,6 @@ protected:
     float m_fSessionMeanChain = 0.f;
     int m_nSessionLongestChain = 0;
     std::vector<qx::LabelBMFont*> m_vSimulationLabels;
-
 
     // Screen layout: the nodes, each a descendant of the machine.
     qx::Size m_windowSize;

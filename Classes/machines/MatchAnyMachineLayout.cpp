@@ -7,6 +7,7 @@
 #include "actions/Actions.h"
 #include "app/GameApplication.h"
 #include "data/AppSettings.h"
+#include "data/ResourceManager.h"
 #include "labels/LabelBMFont.h"
 #include "machines/GridMachineRewards.h"
 #include "machines/GridMachineScreen.h"
@@ -71,71 +72,61 @@ void MatchAnyMachine::loadUI() {
     const float s = m_fResolutionScale;
 
     // Bars, message strip and the hint under the bottom bar.
-    m_pTopBar = genericSprite("generic_ui_up_bar" + suffix, Size(1136.f, 62.f));
-    const Size top = m_pTopBar->getContentSize();
-    m_pTopBar->setPosition(Vec2(W / 2.f, H - top.height / 2.f));
-    addChild(m_pTopBar, kScreenZOrder);
-    m_pBottomBar =
-        genericSprite("generic_ui_down_bar" + suffix + (m_nBetCurrency == 1 ? "_gems" : ""), Size(1136.f, 120.f));
-    const Size bottom = m_pBottomBar->getContentSize();
-    m_pBottomBar->setPosition(Vec2(W / 2.f, bottom.height / 2.f));
-    m_pMessageStrip = genericSprite("generic_ui_message_strip", Size(720.f, 32.f));
-    m_pMessageStrip->setPosition(Vec2(W / 2.f, bottom.height - 0.9f * m_pMessageStrip->getContentSize().height));
-    addChild(m_pMessageStrip, kScreenZOrder, GridMachineScreen::kMessageStripTag);
     m_pLblLinesMessage = createLinesMessageLabel();
-    if (m_pLblLinesMessage) {
-        m_pLblLinesMessage->setString(m_nBetCurrency == 1 ? kGemHintText : kCoinHintText);
-        m_pLblLinesMessage->setPosition(Vec2(0.f, 0.f));
-        addChild(m_pLblLinesMessage, kScreenZOrder);
-    }
-    addChild(m_pBottomBar, kScreenZOrder);
+    const GridMachineScreen::Bars bars = GridMachineScreen::addBars(
+        this, generic("generic_ui_up_bar" + suffix),
+        generic("generic_ui_down_bar" + suffix + (m_nBetCurrency == 1 ? "_gems" : "")), m_pLblLinesMessage,
+        m_nBetCurrency == 1 ? kGemHintText : kCoinHintText, kScreenZOrder, m_windowSize, kOwner);
+    m_pTopBar = bars.top;
+    m_pBottomBar = bars.bottom;
+    m_pMessageStrip = bars.strip;
+    const Size top = m_pTopBar->getContentSize();
+    const Size bottom = m_pBottomBar->getContentSize();
 
     // The table lies over the grid with the board's window open; the board lies under the grid.
-    m_pTableBackground = themeSprite("bg_table", m_windowSize);
+    m_pTableBackground = GridMachineScreen::themeCover("bg_table", m_windowSize, kOwner);
     m_pTableBackground->setPosition(Vec2(W / 2.f, H / 2.f));
     addChild(m_pTableBackground, kTableZOrder);
-    Sprite* board = themeSprite("bg_board", Size(330.f, 330.f));
+    Sprite* board = themeSprite("bg_board", m_windowSize);
     board->setPosition(m_pTableBackground->getPosition());
     addChild(board, kBoardZOrder);
 
     // The buttons.
-    auto handler = [this](void (MatchAnyMachine::*operation)(Ref*)) {
-        return [this, operation](Ref* sender) { (this->*operation)(sender); };
-    };
-    auto button = [&](const std::string& name, void (MatchAnyMachine::*operation)(Ref*), int tag) {
-        MenuItem* item = GridMachineScreen::button(generic(name), true, handler(operation), kOwner);
-        item->setTag(tag);
-        return item;
-    };
-    m_pSpinButton = button("generic_ui_btn_spin_noAutoSpinHold", &MatchAnyMachine::onSpin, kSpinButtonTag);
-    m_pMenuButton = button("generic_ui_btn_menu", &MatchAnyMachine::onMenu, kMenuButtonTag);
-    m_pBetPlusButton = button("generic_ui_plus", &MatchAnyMachine::onBetPlus, kBetPlusButtonTag);
-    m_pBetMinusButton = button("generic_ui_minus", &MatchAnyMachine::onBetMinus, kBetMinusButtonTag);
-    m_pMaxBetButton = button("generic_ui_btn_maxbet", &MatchAnyMachine::onMaxBet, kMaxBetButtonTag);
-    m_pInfoButton = button("generic_ui_bt_info", &MatchAnyMachine::onInfo, kInfoButtonTag);
+    using Screen = GridMachineScreen;
+    const std::string currency = generic("generic_ui_btn_more_currency");
+    m_pSpinButton = Screen::button(this, generic("generic_ui_btn_spin_noAutoSpinHold"), true, &MatchAnyMachine::onSpin,
+                                   kSpinButtonTag, kOwner);
+    m_pMenuButton =
+        Screen::button(this, generic("generic_ui_btn_menu"), true, &MatchAnyMachine::onMenu, kMenuButtonTag, kOwner);
+    m_pBetPlusButton =
+        Screen::button(this, generic("generic_ui_plus"), true, &MatchAnyMachine::onBetPlus, kBetPlusButtonTag, kOwner);
+    m_pBetMinusButton = Screen::button(this, generic("generic_ui_minus"), true, &MatchAnyMachine::onBetMinus,
+                                       kBetMinusButtonTag, kOwner);
+    m_pMaxBetButton = Screen::button(this, generic("generic_ui_btn_maxbet"), true, &MatchAnyMachine::onMaxBet,
+                                     kMaxBetButtonTag, kOwner);
+    m_pInfoButton =
+        Screen::button(this, generic("generic_ui_bt_info"), true, &MatchAnyMachine::onInfo, kInfoButtonTag, kOwner);
     m_pCoinStoreButton =
-        button("generic_ui_btn_more_currency", &MatchAnyMachine::onOpenStorePressed, kCoinStoreButtonTag);
+        Screen::button(this, currency, true, &MatchAnyMachine::onOpenStorePressed, kCoinStoreButtonTag, kOwner);
     m_pGemStoreButton =
-        button("generic_ui_btn_more_currency", &MatchAnyMachine::onOpenGemStorePressed, kGemStoreButtonTag);
-    m_pBlackDiamondStoreButton =
-        button("generic_ui_btn_more_currency", &MatchAnyMachine::onOpenBlackDiamondStore, kBlackDiamondStoreButtonTag);
-    m_pDoubleOrNothingButton = GridMachineScreen::button(generic("generic_ui_btn_gamble"), false,
-                                                         handler(&MatchAnyMachine::dispDoubleOrNothingLayer), kOwner);
-    m_pDoubleOrNothingButton->setTag(kDoubleOrNothingButtonTag);
-    MenuItem* autoSpin = GridMachineScreen::button(generic("generic_ui_btn_auto_spin"), true, nullptr, kOwner);
-    m_pAutoSpinToggle = MenuItemToggle::createWithCallback(handler(&MatchAnyMachine::onAutoSpin), autoSpin);
+        Screen::button(this, currency, true, &MatchAnyMachine::onOpenGemStorePressed, kGemStoreButtonTag, kOwner);
+    m_pBlackDiamondStoreButton = Screen::button(this, currency, true, &MatchAnyMachine::onOpenBlackDiamondStore,
+                                                kBlackDiamondStoreButtonTag, kOwner);
+    m_pDoubleOrNothingButton =
+        Screen::button(this, generic("generic_ui_btn_gamble"), false, &MatchAnyMachine::dispDoubleOrNothingLayer,
+                       kDoubleOrNothingButtonTag, kOwner);
+    MenuItem* autoSpin = Screen::button(generic("generic_ui_btn_auto_spin"), true, nullptr, kOwner);
+    m_pAutoSpinToggle = MenuItemToggle::createWithCallback(Screen::call(this, &MatchAnyMachine::onAutoSpin), autoSpin);
     m_pAutoSpinToggle->setTag(kAutoSpinToggleTag);
-    m_pCoinHotArea = GridMachineScreen::hotArea(handler(&MatchAnyMachine::onOpenStorePressed));
-    m_pCoinHotArea->setTag(kCoinHotAreaTag);
-    m_pGemHotArea = GridMachineScreen::hotArea(handler(&MatchAnyMachine::onOpenGemStorePressed));
-    m_pGemHotArea->setTag(kGemHotAreaTag);
-    m_pBlackDiamondHotArea = GridMachineScreen::hotArea(handler(&MatchAnyMachine::onOpenBlackDiamondStore));
-    m_pBlackDiamondHotArea->setTag(kBlackDiamondHotAreaTag);
+    m_pCoinHotArea = Screen::hotArea(Screen::call(this, &MatchAnyMachine::onOpenStorePressed), kCoinHotAreaTag);
+    m_pGemHotArea = Screen::hotArea(Screen::call(this, &MatchAnyMachine::onOpenGemStorePressed), kGemHotAreaTag);
+    m_pBlackDiamondHotArea =
+        Screen::hotArea(Screen::call(this, &MatchAnyMachine::onOpenBlackDiamondStore), kBlackDiamondHotAreaTag);
     const std::string jackpotButton = GridMachineScreen::sharedPicture(generic("generic_ui_header_jackpot_btn"));
     m_pJackpotHeaderButton =
         GridMachineScreen::button(jackpotButton, jackpotButton,
                                   GridMachineScreen::sharedPicture(generic("generic_ui_header_jackpot_btn_disabled")),
-                                  handler(&MatchAnyMachine::toggleJackpotHeader), kOwner);
+                                  Screen::call(this, &MatchAnyMachine::toggleJackpotHeader), kOwner);
     m_pJackpotHeaderButton->setTag(kJackpotHeaderButtonTag);
 
     const float Th = top.height;
@@ -163,17 +154,7 @@ void MatchAnyMachine::loadUI() {
     m_pBetPlusLock->setPosition(Vec2(0.86f * p, 0.13f * plus.height));
     m_pBetPlusButton->addChild(m_pBetPlusLock);
 
-    // The top bar's black-diamond button turns, then rests 2 s, for ever.
-    m_pBlackDiamondButtonSprite =
-        GridMachineScreen::sprite(GridMachineScreen::sharedPicture(
-                                      "Others/buyBtnAnimation/blackDiamond/generic_ui_lobby_btn_more_black_diamond_0"),
-                                  Size(48.f, 44.f), kOwner);
-    if (!m_pBlackDiamondButtonSprite) m_pBlackDiamondButtonSprite = Sprite::create();
-    if (Animate* turn = Tools::getBlackDiamondAnimation()) {
-        m_pBlackDiamondButtonAnimation = RepeatForever::create(Sequence::create({turn, DelayTime::create(2.f)}));
-        m_pBlackDiamondButtonSprite->runAction(m_pBlackDiamondButtonAnimation);
-    }
-    m_pBlackDiamondButtonSprite->setScale(0.8f);
+    m_pBlackDiamondButtonSprite = Screen::blackDiamondButton(&m_pBlackDiamondButtonAnimation, kOwner);
     m_pBlackDiamondButtonSprite->setPosition(Vec2(top.width / 2.f - 0.25f * c, 0.55f * Th));
     m_pTopBar->addChild(m_pBlackDiamondButtonSprite);
 
@@ -223,19 +204,14 @@ void MatchAnyMachine::loadUI() {
     m_pDoubleOrNothingButton->setVisible(false);
     m_pDoubleOrNothingButton->setEnabled(false);
 
-    m_pMachineMenu = Menu::createWithItems(
+    m_pMachineMenu = Screen::machineMenu(
         {m_pSpinButton, m_pMenuButton, m_pBetPlusButton, m_pBetMinusButton, m_pMaxBetButton, m_pInfoButton,
          m_pCoinStoreButton, m_pGemStoreButton, m_pBlackDiamondStoreButton, m_pDoubleOrNothingButton, m_pAutoSpinToggle,
          m_pCoinHotArea, m_pGemHotArea, m_pBlackDiamondHotArea, m_pJackpotHeaderButton});
-    m_pMachineMenu->setPosition(Vec2(0.f, 0.f));
-    m_pMachineMenu->setTouchPriority(GridMachineScreen::kMenuTouchPriority);
-    const float storeHeight = m_pCoinStoreButton->getContentSize().height;
-    GridMachineScreen::placeHotArea(m_pCoinHotArea, m_pLblBalance, Size(3.f * c, storeHeight));
-    GridMachineScreen::placeHotArea(m_pGemHotArea, m_pLblGems,
-                                    Size(3.f * width(m_pGemStoreButton), m_pGemStoreButton->getContentSize().height));
-    GridMachineScreen::placeHotArea(
-        m_pBlackDiamondHotArea, m_pLblBlackDiamonds,
-        Size(3.f * width(m_pBlackDiamondStoreButton), m_pBlackDiamondStoreButton->getContentSize().height));
+    MenuItem* const areas[3] = {m_pCoinHotArea, m_pGemHotArea, m_pBlackDiamondHotArea};
+    Node* const labels[3] = {m_pLblBalance, m_pLblGems, m_pLblBlackDiamonds};
+    MenuItem* const stores[3] = {m_pCoinStoreButton, m_pGemStoreButton, m_pBlackDiamondStoreButton};
+    Screen::placeHotAreas(areas, labels, stores);
     addChild(m_pMachineMenu, kScreenZOrder, kMachineMenuTag);
 
     // The bottom bar's labels: the bet shows only for gem and black-diamond bets.
@@ -266,9 +242,7 @@ void MatchAnyMachine::loadUI() {
     dispGemsLabel(static_cast<long>(m_lShownGems));
     m_lShownBlackDiamonds = g_rMyBlackDiamonds;
     dispBlackDiamondLabel(static_cast<long>(m_lShownBlackDiamonds));
-    if (m_pLevelProgressBar) m_pLevelProgressBar->setPercentage(static_cast<float>(m_dLevelProgressFraction * 100.0));
-    m_pLevelProgressParticle =
-        GridMachineScreen::levelProgressParticle(m_pLevelProgressBar, m_dLevelProgressFraction, m_pTopBar);
+    m_pLevelProgressParticle = Screen::fillLevelProgress(m_pLevelProgressBar, m_dLevelProgressFraction, m_pTopBar);
     m_levelDisplay.setNodes(m_pTopBar, m_pLblLevel, m_pLblLevelProgress, m_pLevelProgressBar, m_pLevelProgressParticle);
     updateLevelLabel();
 
@@ -299,7 +273,7 @@ void MatchAnyMachine::loadUI() {
     }
 }
 
-// ---- what the screen calls of the machine's other parts ------------------------------------------------------
+// ---- what the screen calls of the rest of the machine -------------------------------------------------------
 
 // stub: built with spin
 void MatchAnyMachine::onSpin(Ref*) {

@@ -302,6 +302,8 @@ void MatchAnyMachine::simulateSpin() {
     if (m_bVisualMode) loadExperienceFactorFromServer();
     ++m_nSessionSpins;
     m_nCascadesThisSpin = 0;
+    // A simulated run leaves the store alone (the wallet's step keeps the wallet stored).
+    if (m_bVisualMode) saveHistoryVariables();
     cleanGridAndDropNewItems();
 }
 

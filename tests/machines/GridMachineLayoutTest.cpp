@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/GameApplication.h"
@@ -167,6 +169,9 @@ TEST_F(GridMachineLayoutTest, TheMatchMachinesNodesStandWhereTheScreenPutsThem) 
     ASSERT_NE(m->getLevelProgressParticle(), nullptr);
     EXPECT_FALSE(m->getLevelProgressParticle()->isActive());
     EXPECT_FALSE(m->getDoubleOrNothingButton()->isVisible());
+    EXPECT_FALSE(m->getLinesMessageLabel()->isVisible()) << "shown only while the hint runs";
+    // The machine's pictures are not on this device: the table's stand-in is clear, the board in sight.
+    EXPECT_EQ(m->getTableBackground()->getOpacity(), 0);
 }
 
 // Per theme: the bet currency's hint, bet label, icon and the jackpot header button's place.
@@ -203,6 +208,50 @@ TEST_F(GridMachineLayoutTest, TheMatchMachineFollowsTheThemesBetCurrency) {
         EXPECT_TRUE(m->getJackpotHeaderButton()->isVisible()) << "left to the jackpot's eligibility";
         m->removeFromParentAndCleanup(true);
     }
+}
+
+// Counts the jackpot header's hide on a timeout.
+class HeaderProbeMachine : public MatchAnyMachine {
+public:
+    static HeaderProbeMachine* create() { return qx::createWith(new (std::nothrow) HeaderProbeMachine()); }
+    void hideJackpotBarAfterSpinOrTimout() override { ++hides; }
+    int hides = 0;
+};
+
+// A gem machine puts its jackpot header away 7 s after the screen is built; a coin machine leaves it to the
+// jackpot's eligibility.
+TEST_F(GridMachineLayoutTest, OnlyAGemMachineHidesTheJackpotHeaderAfterSevenSeconds) {
+    for (const auto& [theme, hides] : {std::pair<const char*, int>{"casino_match", 1}, {"dragon_match", 0}}) {
+        SCOPED_TRACE(theme);
+        g_sCurrentTheme = theme;
+        HeaderProbeMachine* machine = HeaderProbeMachine::create();
+        ASSERT_NE(machine, nullptr);
+        scene->addChild(machine);
+        advanceSeconds(6.9);
+        EXPECT_EQ(machine->hides, 0);
+        advanceSeconds(0.2);
+        EXPECT_EQ(machine->hides, hides);
+        machine->removeFromParentAndCleanup(true);
+    }
+}
+
+// Without high-resolution pictures the machine and its win label take half their scale.
+TEST_F(GridMachineLayoutTest, TheLabelsFollowTheResolutionScale) {
+    struct Case {
+        bool highRes;
+        float scale;
+    };
+    for (const Case row : {Case{true, 1.f}, Case{false, 0.5f}}) {
+        SCOPED_TRACE(row.highRes);
+        app()->highResolutionAssets = row.highRes;
+        MatchAnyMachine* machine = openMatch("casino_match");
+        ASSERT_NE(machine, nullptr);
+        EXPECT_FLOAT_EQ(machine->getResolutionScale(), row.scale);
+        // The bet and level labels are fitted to their room once their text is shown; the win label keeps it.
+        EXPECT_FLOAT_EQ(machine->getWinLabel()->getScale(), row.scale);
+        machine->removeFromParentAndCleanup(true);
+    }
+    app()->highResolutionAssets = true;
 }
 
 TEST_F(GridMachineLayoutTest, TheDiagonalMachinesBlackDiamondScreen) {
@@ -292,6 +341,7 @@ void expectPressableButtons(Node* machine, int menuTag, const std::vector<int>& 
     ASSERT_NE(menu, nullptr);
     const qx::Rect window(0.f, 0.f, 1664.f, 640.f);
     std::vector<qx::Rect> boxes;
+    std::vector<int> shown;
     for (int tag : tags) {
         SCOPED_TRACE(tag);
         Node* button = menu->getChildByTag(tag);
@@ -306,12 +356,14 @@ void expectPressableButtons(Node* machine, int menuTag, const std::vector<int>& 
         EXPECT_GE(box.getMinY(), window.getMinY() - 0.5f);
         EXPECT_LE(box.getMaxY(), window.getMaxY() + 0.5f);
         boxes.push_back(box);
+        shown.push_back(tag);
     }
     // A tap on a button's centre lands on no other button.
     for (size_t i = 0; i < boxes.size(); ++i) {
         const Vec2 centre(boxes[i].getMidX(), boxes[i].getMidY());
         for (size_t j = 0; j < boxes.size(); ++j) {
-            if (i != j) EXPECT_FALSE(boxes[j].containsPoint(centre)) << tags[i] << " under " << tags[j];
+            if (i == j) continue;
+            EXPECT_FALSE(boxes[j].containsPoint(centre)) << shown[i] << " under " << shown[j];
         }
     }
 }
@@ -349,9 +401,11 @@ TEST_F(GridMachineLayoutTest, TappingTheSpinButtonSpinsEachMachine) {
     ASSERT_NE(match, nullptr);
     match->setBets(1.0, 36.0);
     const int spins = g_nSpinCount;
+    g_rJackpot = 12345679.0;
     tap(worldOf(match->getSpinButton()));
     EXPECT_EQ(g_nSpinCount, spins + 1);
     EXPECT_DOUBLE_EQ(g_rMyBalance, 1000000.0 - 36.0);
+    EXPECT_FLOAT_EQ(AppSettings::getJackpot(), 12345679.f) << "the spin's start stores the jackpot";
     advanceSeconds(20.0);
     EXPECT_FALSE(match->isSpinInProgress()) << "the visual spin comes to its end on the engine's clock";
     match->removeFromParentAndCleanup(true);

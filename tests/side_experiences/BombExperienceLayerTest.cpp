@@ -55,6 +55,12 @@ protected:
         ASSERT_NE(machine, nullptr);
         scene->addChild(machine);
         machine->setBets(10.0, 10.0);
+        // The machine opens on a random board without runs: these cases play on a known one of regular items.
+        std::vector<int> items;
+        for (int row = 0; row < 6; ++row) {
+            for (int column = 0; column < 6; ++column) items.push_back((row * 2 + column) % 6);
+        }
+        machine->setGridItems(items);
         ASSERT_FALSE(machine->getSideExperiences().empty());
         bomb = dynamic_cast<BombExperienceLayer*>(machine->getSideExperiences()[0]);
         ASSERT_NE(bomb, nullptr);
