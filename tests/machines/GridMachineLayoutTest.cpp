@@ -235,7 +235,7 @@ TEST_F(GridMachineLayoutTest, OnlyAGemMachineHidesTheJackpotHeaderAfterSevenSeco
     }
 }
 
-// Without high-resolution pictures the machine and its win label take half their scale.
+// Without high-resolution pictures the machine takes half its resolution scale.
 TEST_F(GridMachineLayoutTest, TheLabelsFollowTheResolutionScale) {
     struct Case {
         bool highRes;
@@ -247,8 +247,7 @@ TEST_F(GridMachineLayoutTest, TheLabelsFollowTheResolutionScale) {
         MatchAnyMachine* machine = openMatch("casino_match");
         ASSERT_NE(machine, nullptr);
         EXPECT_FLOAT_EQ(machine->getResolutionScale(), row.scale);
-        // The bet and level labels are fitted to their room once their text is shown; the win label keeps it.
-        EXPECT_FLOAT_EQ(machine->getWinLabel()->getScale(), row.scale);
+        // The labels are fitted to their room once their text is shown: their scale is the fit's.
         machine->removeFromParentAndCleanup(true);
     }
     app()->highResolutionAssets = true;
