@@ -478,6 +478,8 @@ protected:
     int m_nSessionScatters = 0;
 
     // Jackpot and flying objects.
+    // The sack or the diamond: its prize drawn, then shown (or, while spins are simulated, won at once).
+    void showFlyingObject(bool sack);
     // One reference, released by the destructor.
     SymbolRatesService* m_pSymbolRatesService = nullptr;
     bool m_bFlyingObjectShowing = false;

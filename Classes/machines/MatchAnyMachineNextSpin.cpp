@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "actions/Actions.h"
+#include "app/PopupEntrance.h"
 #include "base/NotificationCenter.h"
 #include "base/Selectors.h"
 #include "bonus/DoubleOrNothing.h"
@@ -133,10 +134,9 @@ void MatchAnyMachine::dispDoubleOrNothingLayer(Ref*) {
         return;
     }
     game->setPositionX(Tools::getLeftMargin());
-    game->setScale(0.7f);
     m_pDoubleOrNothing = game;
     addChild(game, kDoubleOrNothingZOrder, kDoubleOrNothingTag);
-    game->runAction(ScaleTo::create(0.15f, 1.f));
+    PopupEntrance::run(game);
     scaleOutDoubleOrNothingBtn();
     disableTouch();
     // The round win was paid at the end of the spin: it is the stake.

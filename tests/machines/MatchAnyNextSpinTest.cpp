@@ -11,10 +11,8 @@
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/Values.h"
-#include "machines/MatchAnyMachine.h"
+#include "machines/MatchAnyFixture.h"
 #include "menus/MenuItem.h"
-#include "net/NetFixture.h"
-#include "nodes/Scene.h"
 #include "stage/BaseStage.h"
 #include "tools/Tools.h"
 
@@ -28,18 +26,11 @@ std::string sixDecimals(double value) {
     return text;
 }
 
-class MatchAnyNextSpinTest : public nettest::NetTest {
+class MatchAnyNextSpinTest : public matchany::MachineNetTest {
 protected:
     void SetUp() override {
-        NetTest::SetUp();
-        ASSERT_TRUE(startServer());
-        g_sCurrentTheme = "dragon_match";
-        qxtest::putWallet(1000000.0, 50, 100);
-        machine = MatchAnyMachine::create();
-        ASSERT_NE(machine, nullptr);
-        runScene()->addChild(machine);
+        MachineNetTest::SetUp();
         machine->setVisualMode(false);
-        machine->setBets(1.0, 36.0);
         button = qx::MenuItem::create();
         machine->addChild(button);
         machine->setDoubleOrNothingButton(button);
@@ -55,7 +46,6 @@ protected:
         return found;
     }
 
-    MatchAnyMachine* machine = nullptr;
     qx::MenuItem* button = nullptr;
 };
 
