@@ -60,7 +60,9 @@ void MatchAnyMachine::onNextSpinActionAvailable() {
     }
     NotificationCenter::getInstance()->postNotification("NOTIFICATION_MATCH_MACHINE_NEXT_SPIN_ACTION_AVAILABLE_START");
 
-    if (LastSpinResultData* report = LastSpinResultData::create()) {
+    // A spin played without pictures (a headless round, a measurement) is no spin of the player's to report.
+    LastSpinResultData* report = m_bVisualMode ? LastSpinResultData::create() : nullptr;
+    if (report) {
         report->setWinAmount(m_dCurrentWin + m_dFlyingObjectWin + m_dChristmasGiftWin);
         report->setTotalBet(m_nScatterSpinsLeft > 0 ? 0.0 : m_dTotalBet + m_dTotalBetReport);
         report->setOriginalTotalBet(m_dTotalBet);

@@ -175,7 +175,10 @@ TEST_F(MatchAnyNextSpinTest, TheStepReportsTheSpinThenStartsTheNextOrHandsOver) 
         const size_t reports = server.requestCount(kSpinReport);
         const size_t starts = postCount("NOTIFICATION_MATCH_MACHINE_SIMULATE_SPIN_START");
         const size_t announced = postCount("NOTIFICATION_MATCH_MACHINE_NEXT_SPIN_ACTION_AVAILABLE_START");
+        // Reported with the pictures on; the spin that may follow plays without them.
+        machine->setVisualMode(true);
         machine->onNextSpinActionAvailable();
+        machine->setVisualMode(false);
         EXPECT_EQ(postCount("NOTIFICATION_MATCH_MACHINE_NEXT_SPIN_ACTION_AVAILABLE_START"), announced + 1);
         EXPECT_DOUBLE_EQ(machine->getCurrentWin(), c.roundWin + (c.levelUpBonus ? bonus : 0.0));
         advanceSeconds(0.4);
@@ -194,6 +197,7 @@ TEST_F(MatchAnyNextSpinTest, TheStepReportsTheSpinThenStartsTheNextOrHandsOver) 
         EXPECT_EQ(report.field("bet"), sixDecimals(c.reportedBet));
         EXPECT_EQ(report.field("resultsymbols"), "");
         EXPECT_EQ(report.field("lines"), "36");
+        EXPECT_EQ(server.requestCount(kSpinReport), reports + 1) << "a spin without pictures is not reported";
         // Whatever followed, the machine is idle again, the button hidden for the next case.
         advanceSeconds(1.0);
         machine->setLevelUpBonusPending(false);
