@@ -20,12 +20,14 @@
 #include "features/FlyingDiamond.h"
 #include "features/JackpotWinLayer.h"
 #include "labels/LabelBMFont.h"
+#include "menus/MenuItem.h"
 #include "net/SmartLogger.h"
 #include "nodes/Node.h"
 #include "nodes/Scene.h"
 #include "side_experiences/BombExperienceLayer.h"
 #include "side_experiences/CascadeBarExperience.h"
 #include "sprites/Sprite.h"
+#include "stage/ExperienceFactorService.h"
 #include "stage/FlyingSack.h"
 #include "stage/SymbolRatesService.h"
 #include "store/DynamicNoMoneyLayer.h"
@@ -71,11 +73,17 @@ bool MatchAnyMachine::init() {
     m_nBetCurrency = AppSettings::getCurrencyBetForTheme(g_sCurrentTheme);
     // Jackpot items never drop for black diamonds, for the rest of the process.
     if (m_nBetCurrency == 2) overrideSpecificOddsWithOddsDictionary({{MATCH_ITEM_JACKPOT, 0}});
+    m_windowSize = Director::getInstance()->getWinSize();
+    m_fResolutionScale = Tools::isHighRes() ? 1.f : 0.5f;
     buildGrid();
+    loadLogic();
+    loadUI();
     NotificationCenter::getInstance()->addObserver(this, notification_selector(MatchAnyMachine::getGameOddsResponse),
                                                    kOddsNotification);
     initSymbolRatesService();
     registerSideExperiences();
+    scheduleUpdate();
+    setKeypadEnabled(true);
     return true;
 }
 
@@ -143,6 +151,8 @@ void MatchAnyMachine::onNextPostExplosionSideExperienceOver() {
 MatchAnyMachine::~MatchAnyMachine() {
     NotificationCenter::getInstance()->removeAllObservers(this);
     if (m_pSymbolRatesService) m_pSymbolRatesService->release();
+    if (m_pExperienceFactorService) m_pExperienceFactorService->release();
+    m_pExperienceFactorService = nullptr;
     if (s_pInstance == this) s_pInstance = nullptr;
 }
 

@@ -13,6 +13,7 @@
 #include "data/Wallet.h"
 #include "features/FlyingDiamond.h"
 #include "features/JackpotWinLayer.h"
+#include "labels/LabelBMFont.h"
 #include "machines/MatchAnyMachine.h"
 #include "net/SmartLogger.h"
 #include "sprites/Sprite.h"
@@ -85,7 +86,7 @@ void MatchAnyMachine::processJackpotEligiblity() {
             SmartLogger::log("MatchAnyMachine::processJackpotEligiblity - no picture %s", name.c_str());
         }
     }
-    if (m_pJackpotLabel) m_pJackpotLabel->setVisible(eligible);
+    if (m_pLblJackpot) m_pLblJackpot->setVisible(eligible);
 }
 
 double MatchAnyMachine::calculateJackpotWinAmount() {

@@ -29,6 +29,8 @@ protected:
         machine->setGridItems(stillBoard());
         g_nSpinCount = 1000;
         g_nSpinsCountOnGenie = 0;
+        // Whatever experience earlier spins of the process left.
+        machine->setLevelUpPending(false);
     }
     void put(int row, int column, int item, bool wild = false) {
         MatchGridCell* cell = machine->getCell(row, column);

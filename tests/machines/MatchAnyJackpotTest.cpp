@@ -10,6 +10,7 @@
 #include "data/String.h"
 #include "features/FlyingDiamond.h"
 #include "features/JackpotWinLayer.h"
+#include "labels/LabelBMFont.h"
 #include "machines/MatchAnyFixture.h"
 #include "nodes/Node.h"
 #include "renderer/Texture2D.h"
@@ -43,13 +44,10 @@ TEST_F(MatchAnyJackpotTest, TheBetIndexOrTheCurrencyMakesThePlayerEligible) {
         bool eligible;
     };
     const Case cases[] = {{6, 0, false}, {7, 0, true}, {6, 1, true}, {6, 2, true}, {0, 2, true}};
-    qx::Sprite* header =
-        qx::Sprite::create(Tools::imageNameForUniAssetSizeName("Others/GenericUI/generic_ui_header_jackpot"));
-    qx::Node* label = qx::Node::create();
+    qx::Sprite* header = machine->getJackpotHeader();
+    qx::Node* label = machine->getJackpotLabel();
     ASSERT_NE(header, nullptr);
-    machine->addChild(header);
-    machine->addChild(label);
-    machine->setJackpotHeader(header, label);
+    ASSERT_NE(label, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.betIndex) + " in currency " + std::to_string(c.currency));
         machine->setBetIndex(c.betIndex);

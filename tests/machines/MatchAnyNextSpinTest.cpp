@@ -31,10 +31,9 @@ protected:
     void SetUp() override {
         MachineNetTest::SetUp();
         machine->setVisualMode(false);
-        button = qx::MenuItem::create();
-        machine->addChild(button);
-        machine->setDoubleOrNothingButton(button);
-        machine->scaleOutDoubleOrNothingBtn();
+        button = machine->getDoubleOrNothingButton();
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->getTag(), MatchAnyMachine::kDoubleOrNothingButtonTag);
         advanceSeconds(0.2);
     }
     // The round win of a finished spin (already paid into the wallet).

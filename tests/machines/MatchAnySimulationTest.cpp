@@ -148,6 +148,7 @@ TEST_F(MatchAnySimulationTest, ARunPlaysExactlyItsSpinsAndWritesTheLabelsBeforeE
     };
     const Case cases[] = {{1, "Spins,  0"}, {4, "Spins,  3"}};
     const qx::Size window = qx::Director::getInstance()->getWinSize();
+    size_t childrenAfterFirstRun = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.spins);
         machine->simulateNubmerOfSpins(c.spins, false);
@@ -160,6 +161,9 @@ TEST_F(MatchAnySimulationTest, ARunPlaysExactlyItsSpinsAndWritesTheLabelsBeforeE
         EXPECT_EQ(machine->getSessionSpins(), c.spins);
         const std::vector<qx::LabelBMFont*>& labels = machine->getSimulationLabels();
         ASSERT_EQ(labels.size(), 19u) << "a second run reuses the labels";
+        const size_t children = machine->getChildren().size();
+        if (childrenAfterFirstRun == 0) childrenAfterFirstRun = children;
+        EXPECT_EQ(children, childrenAfterFirstRun) << "no new labels for a second run";
         EXPECT_EQ(labels[3]->getString(), c.lastWritten) << "written before the last spin";
         EXPECT_EQ(labels[0]->getParent(), machine);
         EXPECT_EQ(labels[0]->getZOrder(), 8);
@@ -168,9 +172,6 @@ TEST_F(MatchAnySimulationTest, ARunPlaysExactlyItsSpinsAndWritesTheLabelsBeforeE
         EXPECT_FLOAT_EQ(labels[18]->getPositionY(), 0.05f * window.height);
         EXPECT_FLOAT_EQ(labels[0]->getScale(), (Tools::isHighRes() ? 1.f : 0.5f) * 0.5f);
     }
-    int labels = 0;
-    for (qx::Node* child : machine->getChildren()) labels += dynamic_cast<qx::LabelBMFont*>(child) != nullptr;
-    EXPECT_EQ(labels, 19);
     machine->simulateNubmerOfSpins(0, false);
     EXPECT_FALSE(machine->isSimulationRunning()) << "a run of no spins is none";
 }
