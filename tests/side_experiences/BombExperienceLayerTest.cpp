@@ -55,6 +55,10 @@ protected:
         ASSERT_NE(machine, nullptr);
         scene->addChild(machine);
         machine->setBets(10.0, 10.0);
+        // The machine deals its opening board at random: the same plain board on every run instead.
+        std::vector<int> items;
+        for (int i = 0; i < 36; ++i) items.push_back(((i / 6) * 2 + i % 6) % 6);
+        machine->setGridItems(items);
         ASSERT_FALSE(machine->getSideExperiences().empty());
         bomb = dynamic_cast<BombExperienceLayer*>(machine->getSideExperiences()[0]);
         ASSERT_NE(bomb, nullptr);
