@@ -192,6 +192,10 @@ for folder, tag, fonts in (("Arcade", "arcade", (("Lovelo-Red", 48, (255, 70, 60
 for folder, tag in (("Flowers", "flowers"), ("Bluestreef", "bluestreef")):
     FEATURE_FONTS.append(("Images/Big/Stage/" + folder, "MatchBonus/Fonts/gill-sans-orange_" + tag, 72, (255, 160, 40)))
     FEATURE_FONTS.append(("Images/Big/Stage/" + folder, "MatchBonus/Fonts/gill-sans-blue_" + tag, 48, (80, 170, 255)))
+# The match-any machine's own font, in each of its themes' folders: the statistics of a run of spins.
+for folder, tag in (("Casino_match", "casino_match"), ("Dragon_match", "dragon_match"),
+                    ("Christmas_2015_match", "christmas_2015_match")):
+    FEATURE_FONTS.append(("Images/Big/Stage/" + folder, "font_ui_" + tag, 40, WHITE))
 for currency, colour in (("Miso_Yellow_coins_", (255, 220, 50)), ("Miso_Pink_gems_", (255, 110, 200)),
                          ("Miso_Blue_BD_", (90, 170, 255))):
     for size_name, px in (("big", 72), ("medium", 52), ("small", 36)):

@@ -33,6 +33,15 @@
 // for the rest of the run); "MatchAnyMachine/getmachineodds.php" tunes the share of boards dealt without wins,
 // the wild drops and the odds id (getGameOdds, answered through the notification "GET_GAME_ODDS").
 //
+// After the payment: the genie (a losing spin, now and then: 6, 9 or 12 items turn wild and the board is searched
+// again), the level-up, the scatter, then the next-spin step (onNextSpinActionAvailable): the spin's report, then
+// the next free, auto or simulated spin, or the player's turn. The popups of a spin and what the scripted player
+// taps: the jackpot screen (kJackpotWinLayerTag: its close or collect button) after four or more jackpot items;
+// a flying sack or diamond (kFlyingSackTag) over some boards dealt without wins, caught by a tap on it, the end
+// of the spin held until it has left; after a win, the double-or-nothing button (kDoubleOrNothingButtonTag) opens
+// the card game (kDoubleOrNothingTag: DoubleOrNothing's red, black, take-win and close buttons). Each popup's
+// close goes on once. simulateNubmerOfSpins plays a run of spins by itself with statistics labels on the left.
+//
 // Instance(): the machine built last, while it is alive. Game thread only.
 
 #include <array>
@@ -57,7 +66,6 @@ class SymbolRatesService;
 namespace qx {
 class Action;
 class LabelBMFont;
-class MenuItem;
 class Menu;
 class MenuItem;
 class MenuItemToggle;
@@ -447,8 +455,6 @@ public:
     // win becomes the game's win (0 unless it grew) and the difference is settled in the bet currency.
     virtual void onDoubleOrNothingClosedWithWin(qx::Ref* result);
     qx::Node* getDoubleOrNothingLayer() const { return m_pDoubleOrNothing; }
-    // stub: built with the screen
-    void setDoubleOrNothingButton(qx::MenuItem* button) { m_pDoubleOrNothingButton = button; }
     // stub: built with the level progress
     void setLevelUpPending(bool pending) { m_bLevelUpDue = pending; }
 
@@ -796,6 +802,8 @@ protected:
     int m_nMaxBetIndex = 0;
 
     // Jackpot and flying objects.
+    // The sack or the diamond: its prize drawn, then shown (or, while spins are simulated, won at once).
+    void showFlyingObject(bool sack);
     // One reference, released by the destructor.
     SymbolRatesService* m_pSymbolRatesService = nullptr;
     bool m_bFlyingObjectShowing = false;
@@ -805,7 +813,6 @@ protected:
     int m_nBetIndex = 0;
     double m_dJackpotFactor = 1.0;
     // Next spin and double or nothing.
-    qx::MenuItem* m_pDoubleOrNothingButton = nullptr;
     qx::Node* m_pDoubleOrNothing = nullptr;
     double m_dChristmasGiftWin = 0.0;
     // Genie.
@@ -841,6 +848,7 @@ protected:
     qx::MenuItem* m_pCoinStoreButton = nullptr;
     qx::MenuItem* m_pGemStoreButton = nullptr;
     qx::MenuItem* m_pBlackDiamondStoreButton = nullptr;
+    qx::MenuItem* m_pDoubleOrNothingButton = nullptr;
     qx::MenuItemToggle* m_pAutoSpinToggle = nullptr;
     qx::MenuItem* m_pCoinHotArea = nullptr;
     qx::MenuItem* m_pGemHotArea = nullptr;

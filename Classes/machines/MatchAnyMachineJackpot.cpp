@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "actions/Actions.h"
+#include "app/PopupEntrance.h"
 #include "base/Selectors.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
@@ -116,10 +116,9 @@ void MatchAnyMachine::showJackpotWinLayer() {
     }
     layer->setLabel(amount);
     layer->registerResponder(this, callfunc_selector(MatchAnyMachine::onJackpotWinLayerClosed));
-    layer->setScale(0.7f);
     m_pJackpotWinLayer = layer;
     addChild(layer, kJackpotWinLayerZOrder, kJackpotWinLayerTag);
-    layer->runAction(ScaleTo::create(0.15f, 1.f));
+    PopupEntrance::run(layer);
 }
 
 void MatchAnyMachine::onJackpotWinLayerClosed() {
@@ -157,66 +156,62 @@ bool MatchAnyMachine::shouldDisplayFlyingDiamond() {
 }
 
 void MatchAnyMachine::dispFlyingSackLayer() {
-    if (m_pFlyingSack || m_pFlyingDiamond) {
-        SmartLogger::log("MatchAnyMachine::dispFlyingSackLayer - a flying object is already out");
-        return;
-    }
-    const int minWin = m_pSymbolRatesService ? m_pSymbolRatesService->returnFlyingSackMinWin() : 1;
-    const int maxWin = m_pSymbolRatesService ? m_pSymbolRatesService->returnFlyingSackMaxWin() : 1;
-    const double win = m_dTotalBet * BaseStage::drawSurprisePrizeFactor(minWin, maxWin);
-    ++m_nSessionFlyingObjects;
-    if (!m_bVisualMode) {
-        addWinAmountToRoundwin(win);
-        return;
-    }
-    FlyingSack* sack = FlyingSack::createWithResponder(this, callfunc_selector(MatchAnyMachine::onFlyingObjectClose),
-                                                       callfuncND_selector(MatchAnyMachine::onFlyingObjectCollected),
-                                                       getBalanceLabelGlobalPosition(), false);
-    if (!sack) {
-        SmartLogger::log("MatchAnyMachine::dispFlyingSackLayer - the sack cannot be built");
-        return;
-    }
-    m_bFlyingObjectShowing = true;
-    m_bFlyingObjectCaught = false;
-    Tools::logEvent("got flying sack");
-    g_nSpinsCountOnFlyingSack = g_nSpinCount;
-    m_pFlyingSack = sack;
-    // The sack lays itself out with the screen's left edge at minus the left margin.
-    sack->setPositionX(Tools::getLeftMargin());
-    sack->setPotentialWin(win);
-    addChild(sack, kFlyingSackZOrder, kFlyingSackTag);
-    reportFlyingObject("FLYING_SACK", getCurrentOddsID(), win, m_dBet, m_dTotalBet, true);
+    showFlyingObject(true);
 }
 
 void MatchAnyMachine::dispFlyingDiamondLayer() {
+    showFlyingObject(false);
+}
+
+void MatchAnyMachine::showFlyingObject(bool sack) {
     if (m_pFlyingSack || m_pFlyingDiamond) {
-        SmartLogger::log("MatchAnyMachine::dispFlyingDiamondLayer - a flying object is already out");
+        SmartLogger::log("MatchAnyMachine::showFlyingObject - a flying object is already out");
         return;
     }
-    const int minWin = m_pSymbolRatesService ? m_pSymbolRatesService->returnFlyingDiamondMinWin() : 1;
-    const int maxWin = m_pSymbolRatesService ? m_pSymbolRatesService->returnFlyingDiamondMaxWin() : 1;
+    int minWin = 1;
+    int maxWin = 1;
+    if (m_pSymbolRatesService) {
+        minWin =
+            sack ? m_pSymbolRatesService->returnFlyingSackMinWin() : m_pSymbolRatesService->returnFlyingDiamondMinWin();
+        maxWin =
+            sack ? m_pSymbolRatesService->returnFlyingSackMaxWin() : m_pSymbolRatesService->returnFlyingDiamondMaxWin();
+    }
     const double win = m_dTotalBet * BaseStage::drawSurprisePrizeFactor(minWin, maxWin);
     ++m_nSessionFlyingObjects;
     if (!m_bVisualMode) {
         addWinAmountToRoundwin(win);
         return;
     }
-    FlyingDiamond* diamond = FlyingDiamond::createWithResponder(
-        this, callfunc_selector(MatchAnyMachine::onFlyingObjectClose),
-        callfuncND_selector(MatchAnyMachine::onFlyingObjectCollected), getBalanceLabelGlobalPosition(), false);
-    if (!diamond) {
-        SmartLogger::log("MatchAnyMachine::dispFlyingDiamondLayer - the diamond cannot be built");
+    const auto close = callfunc_selector(MatchAnyMachine::onFlyingObjectClose);
+    const auto collect = callfuncND_selector(MatchAnyMachine::onFlyingObjectCollected);
+    const Vec2 balance = getBalanceLabelGlobalPosition();
+    Node* object = nullptr;
+    if (sack) {
+        m_pFlyingSack = FlyingSack::createWithResponder(this, close, collect, balance, false);
+        if (m_pFlyingSack) m_pFlyingSack->setPotentialWin(win);
+        object = m_pFlyingSack;
+    } else {
+        m_pFlyingDiamond = FlyingDiamond::createWithResponder(this, close, collect, balance, false);
+        if (m_pFlyingDiamond) m_pFlyingDiamond->setPotentialWin(win);
+        object = m_pFlyingDiamond;
+    }
+    if (!object) {
+        SmartLogger::log("MatchAnyMachine::showFlyingObject - the flying object cannot be built");
         return;
     }
     m_bFlyingObjectShowing = true;
     m_bFlyingObjectCaught = false;
-    SmartLogger::log("FlyingDiamond(got flying diamond)");
-    g_nSpinsCountOnFlyingDiamond = g_nSpinCount;
-    m_pFlyingDiamond = diamond;
-    diamond->setPositionX(Tools::getLeftMargin());
-    diamond->setPotentialWin(win);
-    addChild(diamond, kFlyingDiamondZOrder, kFlyingSackTag);
-    reportFlyingObject("FLYING_DIAMOND", getCurrentOddsID(), win, m_dBet, m_dTotalBet, false);
+    if (sack) {
+        Tools::logEvent("got flying sack");
+        g_nSpinsCountOnFlyingSack = g_nSpinCount;
+    } else {
+        SmartLogger::log("FlyingDiamond(got flying diamond)");
+        g_nSpinsCountOnFlyingDiamond = g_nSpinCount;
+    }
+    // The object lays itself out with the screen's left edge at minus the left margin.
+    object->setPositionX(Tools::getLeftMargin());
+    addChild(object, kFlyingSackZOrder, kFlyingSackTag);
+    reportFlyingObject(sack ? "FLYING_SACK" : "FLYING_DIAMOND", getCurrentOddsID(), win, m_dBet, m_dTotalBet, sack);
 }
 
 void MatchAnyMachine::onFlyingObjectClose() {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "actions/Actions.h"
+#include "app/PopupEntrance.h"
 #include "base/NotificationCenter.h"
 #include "base/Selectors.h"
 #include "bonus/DoubleOrNothing.h"
@@ -59,7 +60,9 @@ void MatchAnyMachine::onNextSpinActionAvailable() {
     }
     NotificationCenter::getInstance()->postNotification("NOTIFICATION_MATCH_MACHINE_NEXT_SPIN_ACTION_AVAILABLE_START");
 
-    if (LastSpinResultData* report = LastSpinResultData::create()) {
+    // A spin played without pictures (a headless round, a measurement) is no spin of the player's to report.
+    LastSpinResultData* report = m_bVisualMode ? LastSpinResultData::create() : nullptr;
+    if (report) {
         report->setWinAmount(m_dCurrentWin + m_dFlyingObjectWin + m_dChristmasGiftWin);
         report->setTotalBet(m_nScatterSpinsLeft > 0 ? 0.0 : m_dTotalBet + m_dTotalBetReport);
         report->setOriginalTotalBet(m_dTotalBet);
@@ -133,10 +136,9 @@ void MatchAnyMachine::dispDoubleOrNothingLayer(Ref*) {
         return;
     }
     game->setPositionX(Tools::getLeftMargin());
-    game->setScale(0.7f);
     m_pDoubleOrNothing = game;
     addChild(game, kDoubleOrNothingZOrder, kDoubleOrNothingTag);
-    game->runAction(ScaleTo::create(0.15f, 1.f));
+    PopupEntrance::run(game);
     scaleOutDoubleOrNothingBtn();
     disableTouch();
     // The round win was paid at the end of the spin: it is the stake.

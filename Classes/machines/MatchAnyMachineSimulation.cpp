@@ -27,10 +27,11 @@ std::string percent(double part, double whole) {
     return whole > 0.0 ? format("%0.1f", static_cast<float>(part / whole * 100.0)) : "-";
 }
 
-// Spins per event, cut to a whole number; "-" before the first spin or the first event.
+// The spins divided by the events, cut to a whole number (1000 spins and 4 events: 250, where the reciprocal of
+// a float share would give 249); "-" before the first spin or the first event.
 std::string spinsPerEvent(int spins, double events) {
     if (spins <= 0 || events <= 0.0) return "-";
-    return std::to_string(static_cast<long long>(1.0f / (static_cast<float>(events) / static_cast<float>(spins))));
+    return std::to_string(static_cast<long long>(static_cast<double>(spins) / events));
 }
 
 }  // namespace
@@ -77,15 +78,20 @@ void MatchAnyMachine::addSimulationLabels() {
     if (!m_vSimulationLabels.empty()) return;
     const Size window = Director::getInstance()->getWinSize();
     const float scale = (Tools::isHighRes() ? 1.f : 0.5f) * 0.5f;
-    const std::string font = Tools::fontNameByStageWithStageWithNoCache("font_ui", g_sCurrentTheme);
+    std::string font = Tools::fontNameByStageWithStageWithNoCache("font_ui", g_sCurrentTheme);
     for (int i = 0; i < kSimulationLabelCount; ++i) {
         LabelBMFont* label = LabelBMFont::create("0", font);
         if (!label) {
+            // The theme's package not there yet: the statistics still show, in the game's own font.
             SmartLogger::log("MatchAnyMachine::addSimulationLabels - no font %s", font.c_str());
-            return;
+            font = Tools::fontNameForName("LobbyFont");
+            label = LabelBMFont::create("0", font);
         }
+        if (!label) return;
+        // From 0.95 of the height down to 0.05, a twentieth apart.
         label->setAnchorPoint(Vec2(0.f, 0.5f));
-        label->setPosition(Vec2(0.05f * window.width, (0.95f - 0.05f * static_cast<float>(i)) * window.height));
+        label->setPosition(
+            Vec2(0.05f * window.width, 0.05f * static_cast<float>(kSimulationLabelCount - i) * window.height));
         if (Texture2D* texture = label->getTexture()) texture->setAntiAliasTexParameters();
         label->setScale(scale);
         addChild(label, kSimulationLabelZOrder);

@@ -168,10 +168,13 @@ TEST_F(GridMachineLayoutTest, TheMatchMachinesNodesStandWhereTheScreenPutsThem) 
     // The level progress particle waits, stopped, at the bar's filled end.
     ASSERT_NE(m->getLevelProgressParticle(), nullptr);
     EXPECT_FALSE(m->getLevelProgressParticle()->isActive());
+    // The double-or-nothing button flattens out in 0.1 s.
+    advanceSeconds(0.2);
     EXPECT_FALSE(m->getDoubleOrNothingButton()->isVisible());
     EXPECT_FALSE(m->getLinesMessageLabel()->isVisible()) << "shown only while the hint runs";
     // The machine's pictures are not on this device: the table's stand-in is clear, the board in sight.
     EXPECT_EQ(m->getTableBackground()->getOpacity(), 0);
+    EXPECT_FALSE(m->getDoubleOrNothingButton()->isEnabled());
 }
 
 // Per theme: the bet currency's hint, bet label, icon and the jackpot header button's place.

@@ -8,44 +8,29 @@
 #include <string>
 #include <vector>
 
-#include "machines/MatchAnyMachine.h"
-#include "net/NetFixture.h"
-#include "nodes/Scene.h"
+#include "machines/MatchAnyFixture.h"
 #include "stage/BaseStage.h"
 #include "stage/SurpriseCounters.h"
 #include "stage/SymbolRatesService.h"
 #include "tools/CShadowLayer.h"
 #include "tools/RandomSource.h"
-#include "tools/Tools.h"
 
 namespace {
 
 using Place = std::pair<int, int>;
 
-// A board without a run: row r holds (2r + column) mod 6.
-std::vector<int> stillBoard() {
-    std::vector<int> items;
-    for (int row = 0; row < 6; ++row) {
-        for (int column = 0; column < 6; ++column) items.push_back((row * 2 + column) % 6);
-    }
-    return items;
-}
+using matchany::stillBoard;
 
-class MatchAnyGenieTest : public nettest::NetTest {
+class MatchAnyGenieTest : public matchany::MachineNetTest {
 protected:
     void SetUp() override {
-        NetTest::SetUp();
-        ASSERT_TRUE(startServer());
-        g_sCurrentTheme = "dragon_match";
-        qxtest::putWallet(1000000.0, 50, 100);
-        machine = MatchAnyMachine::create();
-        ASSERT_NE(machine, nullptr);
-        runScene()->addChild(machine);
+        MachineNetTest::SetUp();
         machine->setVisualMode(false);
-        machine->setBets(1.0, 36.0);
         machine->setGridItems(stillBoard());
         g_nSpinCount = 1000;
         g_nSpinsCountOnGenie = 0;
+        // Whatever experience earlier spins of the process left.
+        machine->setLevelUpPending(false);
     }
     void put(int row, int column, int item, bool wild = false) {
         MatchGridCell* cell = machine->getCell(row, column);
@@ -68,7 +53,6 @@ protected:
             }
         }
     }
-    MatchAnyMachine* machine = nullptr;
 };
 
 TEST_F(MatchAnyGenieTest, OnlyALosingPlainSpinLongAfterTheLastGenieMayGetIt) {

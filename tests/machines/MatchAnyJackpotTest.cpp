@@ -13,10 +13,10 @@
 #include "features/FlyingDiamond.h"
 #include "features/JackpotWinLayer.h"
 #include "labels/LabelBMFont.h"
+#include "machines/MatchAnyFixture.h"
 #include "machines/MatchAnyMachine.h"
 #include "net/NetFixture.h"
 #include "nodes/Node.h"
-#include "nodes/Scene.h"
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
 #include "sprites/SpriteFrame.h"
@@ -29,22 +29,15 @@
 
 namespace {
 
-class MatchAnyJackpotTest : public nettest::NetTest {
+class MatchAnyJackpotTest : public matchany::MachineNetTest {
 protected:
     void SetUp() override {
-        NetTest::SetUp();
-        ASSERT_TRUE(startServer());
-        g_sCurrentTheme = "dragon_match";
-        qxtest::putWallet(1000000.0, 50, 100);
-        machine = MatchAnyMachine::create();
-        ASSERT_NE(machine, nullptr);
-        runScene()->addChild(machine);
+        MachineNetTest::SetUp();
         machine->setBets(100.0, 3600.0);
         rates = machine->getSymbolRatesService();
         ASSERT_NE(rates, nullptr);
     }
     std::vector<std::string> steps() const { return machine->getEndOfSpinSteps(); }
-    MatchAnyMachine* machine = nullptr;
     SymbolRatesService* rates = nullptr;
 };
 

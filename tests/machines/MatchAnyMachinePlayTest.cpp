@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/AppSettings.h"
+#include "machines/MatchAnyFixture.h"
 #include "machines/MatchAnyMachine.h"
 #include "net/HttpResponse.h"
 #include "nodes/Scene.h"
@@ -21,14 +22,7 @@ namespace {
 constexpr double kBalance = 1000000.0;
 const std::array<int, MatchGridCell::kKindCount> kDefaultDropWeights = {150, 130, 110, 90, 70, 40, 7, 9, 4};
 
-// A board without a run: row r holds (2r + column) mod 6.
-std::vector<int> stillBoard() {
-    std::vector<int> items;
-    for (int row = 0; row < 6; ++row) {
-        for (int column = 0; column < 6; ++column) items.push_back((row * 2 + column) % 6);
-    }
-    return items;
-}
+using matchany::stillBoard;
 
 class MatchAnyMachinePlayTest : public qxtest::GameTest {
 protected:

@@ -11,10 +11,8 @@
 #include "data/AppSettings.h"
 #include "data/Array.h"
 #include "data/Values.h"
-#include "machines/MatchAnyMachine.h"
+#include "machines/MatchAnyFixture.h"
 #include "menus/MenuItem.h"
-#include "net/NetFixture.h"
-#include "nodes/Scene.h"
 #include "stage/BaseStage.h"
 #include "tools/Tools.h"
 
@@ -28,22 +26,14 @@ std::string sixDecimals(double value) {
     return text;
 }
 
-class MatchAnyNextSpinTest : public nettest::NetTest {
+class MatchAnyNextSpinTest : public matchany::MachineNetTest {
 protected:
     void SetUp() override {
-        NetTest::SetUp();
-        ASSERT_TRUE(startServer());
-        g_sCurrentTheme = "dragon_match";
-        qxtest::putWallet(1000000.0, 50, 100);
-        machine = MatchAnyMachine::create();
-        ASSERT_NE(machine, nullptr);
-        runScene()->addChild(machine);
+        MachineNetTest::SetUp();
         machine->setVisualMode(false);
-        machine->setBets(1.0, 36.0);
-        button = qx::MenuItem::create();
-        machine->addChild(button);
-        machine->setDoubleOrNothingButton(button);
-        machine->scaleOutDoubleOrNothingBtn();
+        button = machine->getDoubleOrNothingButton();
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->getTag(), MatchAnyMachine::kDoubleOrNothingButtonTag);
         advanceSeconds(0.2);
     }
     // The round win of a finished spin (already paid into the wallet).
@@ -55,7 +45,6 @@ protected:
         return found;
     }
 
-    MatchAnyMachine* machine = nullptr;
     qx::MenuItem* button = nullptr;
 };
 
@@ -185,7 +174,10 @@ TEST_F(MatchAnyNextSpinTest, TheStepReportsTheSpinThenStartsTheNextOrHandsOver) 
         const size_t reports = server.requestCount(kSpinReport);
         const size_t starts = postCount("NOTIFICATION_MATCH_MACHINE_SIMULATE_SPIN_START");
         const size_t announced = postCount("NOTIFICATION_MATCH_MACHINE_NEXT_SPIN_ACTION_AVAILABLE_START");
+        // Reported with the pictures on; the spin that may follow plays without them.
+        machine->setVisualMode(true);
         machine->onNextSpinActionAvailable();
+        machine->setVisualMode(false);
         EXPECT_EQ(postCount("NOTIFICATION_MATCH_MACHINE_NEXT_SPIN_ACTION_AVAILABLE_START"), announced + 1);
         EXPECT_DOUBLE_EQ(machine->getCurrentWin(), c.roundWin + (c.levelUpBonus ? bonus : 0.0));
         advanceSeconds(0.4);
@@ -205,6 +197,7 @@ TEST_F(MatchAnyNextSpinTest, TheStepReportsTheSpinThenStartsTheNextOrHandsOver) 
         EXPECT_EQ(report.field("bet"), sixDecimals(c.reportedBet));
         EXPECT_EQ(report.field("resultsymbols"), "");
         EXPECT_EQ(report.field("lines"), "36");
+        EXPECT_EQ(server.requestCount(kSpinReport), reports + 1) << "a spin without pictures is not reported";
         // Whatever followed, the machine is idle again, the button hidden for the next case.
         advanceSeconds(1.0);
         machine->setLevelUpBonusPending(false);
