@@ -352,6 +352,17 @@ TEST_F(GridWinTest, SimulatedRoundsRunTheirBonusAndFreeSpinsWithoutAScreen) {
                     MatchAnyMachine::kFreeSpinWonLayerTag, MatchAnyMachine::kWinCelebrationTag}) {
         EXPECT_EQ(machine->getChildByTag(tag), nullptr) << tag;
     }
+    // A full bar levels up with neither popup nor tooltip, and the spin goes on.
+    AppSettings::setIsLevelupPopupAlwaysShownMinimized(true);
+    g_rSumTotalBet = 2.f * app()->getNeededScoreForNextLevel();
+    machine->updateLevelProgress();
+    const int level = g_nLevel;
+    machine->checkIfPostEndOfSpinEventShouldfire();
+    EXPECT_EQ(g_nLevel, level + 1);
+    EXPECT_FALSE(machine->isLevelUpDue());
+    EXPECT_EQ(machine->getLevelUpTooltip(), nullptr);
+    EXPECT_EQ(machine->getChildByTag(GridMachineRewards::kLevelUpPopupTag), nullptr);
+    EXPECT_EQ(countOf(machine->getEndOfSpinSteps(), "next"), 2u);
 }
 
 TEST_F(GridWinTest, TheLevelUpShowsThePopupOrTheTooltip) {
