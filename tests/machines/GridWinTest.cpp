@@ -199,6 +199,37 @@ TEST_F(GridWinTest, MatchCelebrationsShowInVisualModeAndGoOnOnce) {
     }
 }
 
+TEST_F(GridWinTest, EachMachineReportsItsCelebrationUnderItsOwnKeys) {
+    ASSERT_TRUE(openBoth(false));
+    diagonal->setBet(0, 1.0);
+    diagonal->setVisualMode(false);
+    struct Case {
+        bool diagonal;
+        double ratio;
+        std::vector<std::string> keys;
+    };
+    const Case cases[] = {
+        {false, 150.0, {"\"winAmount\":150", "\"total_bet\":36"}},
+        {false, 250.0, {"\"winAmount\":250", "\"win_amount\":250", "\"totalBet\":36"}},
+        {false, 400.0, {"\"winamount\":400", "\"win_amount\":400", "\"totalBet\":36"}},
+        {true, 800.0, {"\"winAmount\":800", "\"total_bet\":"}},
+        {true, 1200.0, {"\"winamount\":1200", "\"win_amount\":1200", "\"totalBet\":"}},
+        {true, 1800.0, {"\"winamount\":1800", "\"win_amount\":1800", "\"total_bet\":"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.diagonal ? "diagonal " : "match ") << c.ratio);
+        if (c.diagonal) {
+            diagonal->setRoundWin(c.ratio);
+            diagonal->onSpinEnded();
+            EXPECT_EQ(diagonal->getChildByTag(DiagonalReelSquareMachine::kWinCelebrationTag), nullptr);
+        } else {
+            match->addWinAmountToRoundwin(c.ratio - match->getCurrentWin());
+            match->onSpinEnded();
+        }
+        for (const std::string& key : c.keys) EXPECT_TRUE(logged(key)) << key;
+    }
+}
+
 TEST_F(GridWinTest, TheWinJinglePicksItsFileByTheWinOverTheBet) {
     ASSERT_TRUE(openBoth(true));
     diagonal->setBet(0, 1.0);
