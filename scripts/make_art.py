@@ -78,6 +78,14 @@ RULES = [
     (r"^item_0[1-6]_gears_of_fortune$", "diagonal_symbol"),
     (r"^symbol_seperator_gears_of_fortune$", "diagonal_separator"),
     (r"^special_item_cog_gears_of_fortune$", "cog"),
+    # The grid machines' screens: the match-any table (a clear window over its 6 by 6 board) and the board,
+    # the diagonal board's frame over the strips (a clear window over its 5 x 3 squares of 75 points), the
+    # board under the strips and the darkening under the win show.
+    (r"^bg_table_(casino|dragon|christmas_2015)_match$", "grid_table"),
+    (r"^bg_board_(casino|dragon|christmas_2015)_match$", "panel"),
+    (r"^bg_board_gears_of_fortune$", "grid_frame"),
+    (r"^board_gears_of_fortune$", "panel"),
+    (r"^special_item_symbol_layer_darkening_gears_of_fortune$", "grid_darkening"),
     # The dragon-eggs gallery of the adventure map's package: its cave and nest, the seven eggs (in colour held,
     # grey missing) with their white glow and the shell's shatter frames, the dragons' bodies and wings, the
     # The adventure challenge card (its bubble, bar, reward, medal halo and buttons) and the map's paged help.
@@ -3481,6 +3489,43 @@ KIND_DRAW = {
 }
 KIND_DRAW.update({"diagonal_symbol": draw_diagonal_symbol, "diagonal_separator": draw_diagonal_separator,
                   "cog": draw_cog})
+
+
+# The grid machines' boards. A window is given in points of the 1664-point-wide high-resolution picture: its
+# size and its centre's offset from the picture's centre (x right, y up), scaled with the picture.
+def draw_windowed_backdrop(cr, w, h, info, window, offset):
+    draw_background(cr, w, h, info)
+    k = w / 1664.0
+    ww, wh = window[0] * k, window[1] * k
+    cx, cy = w / 2 + offset[0] * k, h / 2 - offset[1] * k
+    _, rim = palette(info)
+    lw = max(2.0, 8 * k)
+    rounded(cr, cx - ww / 2 - lw, cy - wh / 2 - lw, ww + 2 * lw, wh + 2 * lw, 12 * k)
+    cr.set_source(vgrad(cy - wh / 2, cy + wh / 2, mix(rim, WHITE, 0.3), shade(rim, 0.6)))
+    cr.fill()
+    cr.set_operator(cairo.OPERATOR_CLEAR)
+    rounded(cr, cx - ww / 2, cy - wh / 2, ww, wh, 8 * k)
+    cr.fill()
+    cr.set_operator(cairo.OPERATOR_OVER)
+
+
+def draw_grid_table(cr, w, h, info):
+    draw_windowed_backdrop(cr, w, h, info, (300, 300), (0, 0))
+
+
+def draw_grid_frame(cr, w, h, info):
+    draw_windowed_backdrop(cr, w, h, info, (380, 230), (2, 10))
+
+
+def draw_grid_darkening(cr, w, h, info):
+    cr.rectangle(0, 0, w, h)
+    set_rgb(cr, (0, 0, 0), 0.7)
+    cr.fill()
+
+
+KIND_DRAW.update({"grid_table": draw_grid_table, "grid_frame": draw_grid_frame,
+                  "grid_darkening": draw_grid_darkening})
+BUTTON_LABELS.update({"generic_ui_btn_spin_noautospinhold": "SPIN", "generic_ui_btn_auto_spin": "AUTO"})
 OPAQUE = {"background", "world_chapter"}
 
 

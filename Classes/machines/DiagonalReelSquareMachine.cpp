@@ -94,22 +94,16 @@ bool DiagonalReelSquareMachine::init() {
     m_lShownGems = g_rMyGems;
     m_lShownBlackDiamonds = g_rMyBlackDiamonds;
 
-    // The darkening overlay under the win show's copies of the winning symbols.
-    m_pDarkeningOverlay = Sprite::create();
-    if (m_pDarkeningOverlay) {
-        m_pDarkeningOverlay->setContentSize(m_windowSize);
-        m_pDarkeningOverlay->setColor(Color3B(0, 0, 0));
-        m_pDarkeningOverlay->setPosition(Vec2(m_windowSize.width / 2.f, m_windowSize.height / 2.f));
-        m_pDarkeningOverlay->setOpacity(0);
-        m_pDarkeningOverlay->setVisible(false);
-        addChild(m_pDarkeningOverlay, kDarkeningOverlayZOrder);
-    }
+    initUI();
+    m_levelDisplay.setNodes(m_pTopBar, m_pLblLevel, m_pLblLevelProgress, m_pLevelProgressBar, m_pLevelProgressParticle);
+    updateButtonsBetState();
     setTouchForPlay(true);
 
     // A symbol is as large as a fresh picture of the first symbol.
     if (Sprite* probe = DiagonalReelSymbol::generateSpriteFromSymbolType(0, g_sCurrentTheme)) {
         m_symbolSize = probe->getContentSize();
     }
+    initBackground();
     initReels(kReelCount);
     addSpecialFeaturesOnStage();
     scheduleUpdate();

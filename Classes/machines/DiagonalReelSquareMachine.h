@@ -17,6 +17,14 @@
 //
 // Every draw goes through RandomSource: symbols by fixed weights, one type boosted now and then for a whole
 // refill. Not a BaseStage and not a singleton. Game thread only.
+//
+// How a player (and the host's scripted player) uses the screen: every button is an item of the machine
+// menu (tag kMachineMenuTag on the machine, touch priority -259). The spin button (kSpinButtonTag, bottom
+// right) spins; the auto-spin toggle (kAutoSpinToggleTag) beside it spins until switched off; the menu
+// button (kMenuButtonTag, top bar) leaves for the lobby through the "Loading..." cover (0.3 s) and a 0.1 s
+// fade. The bet buttons (kBetPlusButtonTag, kBetMinusButtonTag) change the bet and scroll the hint over the
+// message strip; the info button (kInfoButtonTag), the store buttons and the hot areas over the balance
+// labels open what their names say. The back key does nothing here.
 
 #include <functional>
 #include <string>
@@ -33,6 +41,7 @@ class Action;
 class LabelBMFont;
 class Menu;
 class MenuItem;
+class MenuItemToggle;
 class ParticleSystemQuad;
 class ProgressTimer;
 class Scene;
@@ -295,9 +304,97 @@ public:
     }
     // stub: built with bets
     virtual void calculateMaxBetIndex();
-    // stub: built with bets
-    virtual void updateBetLabel() {}
     int getMaxBetIndex() const { return m_nMaxBetIndex; }
+
+    // ---- screen layout ------------------------------------------------------------------------------------
+    // The buttons, all items of the machine menu (kMachineMenuTag on the machine), by their tags.
+    static constexpr int kMachineMenuTag = 7251500;
+    static constexpr int kSpinButtonTag = 7251501;
+    static constexpr int kMenuButtonTag = 7251502;
+    static constexpr int kBetPlusButtonTag = 7251503;
+    static constexpr int kBetMinusButtonTag = 7251504;
+    static constexpr int kInfoButtonTag = 7251506;
+    static constexpr int kCoinStoreButtonTag = 7251507;
+    static constexpr int kGemStoreButtonTag = 7251508;
+    static constexpr int kBlackDiamondStoreButtonTag = 7251509;
+    static constexpr int kDoubleOrNothingButtonTag = 7251510;
+    static constexpr int kAutoSpinToggleTag = 7251511;
+    static constexpr int kCoinHotAreaTag = 7251512;
+    static constexpr int kGemHotAreaTag = 7251513;
+    static constexpr int kBlackDiamondHotAreaTag = 7251514;
+    // Bars, message strip, menu and hint; the board's frame over the reels, its backdrop under them.
+    static constexpr int kScreenZOrder = 4;
+    static constexpr int kBoardFrameZOrder = 3;
+    static constexpr int kBoardZOrder = 0;
+    static constexpr const char* kGemHintText = "HIGHER GEM BET = HIGHER COIN WINS!";
+    // "ALL BETS ARE MULTIPLIED X35" for coin and black-diamond bets.
+    std::string getLinesHintText() const;
+
+    // The fixed screen, built once per visit before the board and the reels.
+    virtual void initUI();
+    // The theme's board: its frame over the reels and its backdrop under them.
+    virtual void initBackground();
+    // "0" in the lobby font.
+    qx::LabelBMFont* createLinesMessageLabel();
+    qx::Sprite* getTopBar() const { return m_pTopBar; }
+    qx::Sprite* getBottomBar() const { return m_pBottomBar; }
+    qx::Sprite* getMessageStrip() const { return m_pMessageStrip; }
+    qx::LabelBMFont* getLinesMessageLabel() const { return m_pLblLinesMessage; }
+    qx::Menu* getMachineMenu() const { return m_pMachineMenu; }
+    qx::MenuItem* getSpinButton() const { return m_pSpinButton; }
+    qx::MenuItem* getMenuButton() const { return m_pMenuButton; }
+    qx::MenuItem* getBetPlusButton() const { return m_pBetPlusButton; }
+    qx::Sprite* getBetPlusLock() const { return m_pBetPlusLock; }
+    qx::MenuItem* getBetMinusButton() const { return m_pBetMinusButton; }
+    qx::MenuItem* getInfoButton() const { return m_pInfoButton; }
+    qx::MenuItem* getCoinStoreButton() const { return m_pCoinStoreButton; }
+    qx::MenuItem* getGemStoreButton() const { return m_pGemStoreButton; }
+    qx::MenuItem* getBlackDiamondStoreButton() const { return m_pBlackDiamondStoreButton; }
+    qx::MenuItem* getDoubleOrNothingButton() const { return m_pDoubleOrNothingButton; }
+    qx::MenuItemToggle* getAutoSpinToggle() const { return m_pAutoSpinToggle; }
+    qx::MenuItem* getCoinHotArea() const { return m_pCoinHotArea; }
+    qx::MenuItem* getGemHotArea() const { return m_pGemHotArea; }
+    qx::MenuItem* getBlackDiamondHotArea() const { return m_pBlackDiamondHotArea; }
+    qx::Sprite* getBlackDiamondButtonSprite() const { return m_pBlackDiamondButtonSprite; }
+    qx::LabelBMFont* getBalanceLabel() const { return m_pLblBalance; }
+    qx::LabelBMFont* getGemsLabel() const { return m_pLblGems; }
+    qx::LabelBMFont* getBlackDiamondLabel() const { return m_pLblBlackDiamonds; }
+    qx::LabelBMFont* getLevelLabel() const { return m_pLblLevel; }
+    qx::LabelBMFont* getLevelProgressLabel() const { return m_pLblLevelProgress; }
+    qx::LabelBMFont* getBetLabel() const { return m_pLblBet; }
+    qx::LabelBMFont* getTotalBetLabel() const { return m_pLblTotalBet; }
+    qx::LabelBMFont* getWinLabel() const { return m_pWinLabel; }
+    qx::ProgressTimer* getLevelProgressBar() const { return m_pLevelProgressBar; }
+    qx::ParticleSystemQuad* getLevelProgressParticle() const { return m_pLevelProgressParticle; }
+    double getNeededScoreForNextLevel() const { return m_dNeededScoreForNextLevel; }
+    // What the screen's buttons and its build call of the machine's other parts (bets, labels, stores,
+    // info, double or nothing).
+    virtual void onBetPlus(qx::Ref* sender = nullptr);
+    virtual void onBetMinus(qx::Ref* sender = nullptr);
+    virtual void onInfo(qx::Ref* sender = nullptr);
+    virtual void onOpenStore(qx::Ref* sender = nullptr);
+    virtual void onOpenGemStore(qx::Ref* sender = nullptr);
+    virtual void onOpenBlackDiamondStore(qx::Ref* sender = nullptr);
+    virtual void dispDoubleOrNothingLayer(qx::Ref* sender = nullptr);
+    virtual void updateButtonsBetState();
+    virtual void updateBetLabel();
+    virtual void dispGemsLabel(int64_t amount);
+    virtual void dispBlackDiamondLabel(int64_t amount);
+
+    // ---- entry, exit, music and hint message ------------------------------------------------------------
+    // The hint over the message strip, once at a time (a press while it runs changes nothing).
+    virtual void animateLinesMessage();
+    bool isMessageBusy() const { return m_bMessageBusy; }
+    // The theme's music, started paused when another plays, then resumed at once.
+    virtual void playBackgroundMusic();
+    virtual void fadeoutBackgroundMusic();
+    virtual void stopBackgroundMusic();
+    // The wallet, the jackpot, the level and the experience to the store.
+    virtual void saveHistoryVariables();
+    // The menu button: the machine is left for the lobby, once; not while a spin runs (its win is unpaid).
+    virtual void onMenu(qx::Ref* sender = nullptr);
+    bool isLeaving() const { return m_bLeaving; }
+    static constexpr float kLobbyFadeSeconds = 0.1f;
 
 protected:
     DiagonalReelSquareMachine() = default;
@@ -365,4 +462,43 @@ protected:
     // The top bar's level nodes, the tooltip and the machine-unlocked tooltip.
     GridLevelDisplay m_levelDisplay;
     int m_nMaxBetIndex = 0;
+
+    // Screen layout: the nodes, each a descendant of the machine.
+    qx::Sprite* m_pTopBar = nullptr;
+    qx::Sprite* m_pBottomBar = nullptr;
+    qx::Sprite* m_pMessageStrip = nullptr;
+    qx::LabelBMFont* m_pLblLinesMessage = nullptr;
+    qx::Menu* m_pMachineMenu = nullptr;
+    qx::MenuItem* m_pSpinButton = nullptr;
+    qx::MenuItem* m_pMenuButton = nullptr;
+    qx::MenuItem* m_pBetPlusButton = nullptr;
+    qx::Sprite* m_pBetPlusLock = nullptr;
+    qx::MenuItem* m_pBetMinusButton = nullptr;
+    qx::MenuItem* m_pInfoButton = nullptr;
+    qx::MenuItem* m_pCoinStoreButton = nullptr;
+    qx::MenuItem* m_pGemStoreButton = nullptr;
+    qx::MenuItem* m_pBlackDiamondStoreButton = nullptr;
+    qx::MenuItem* m_pDoubleOrNothingButton = nullptr;
+    qx::MenuItemToggle* m_pAutoSpinToggle = nullptr;
+    qx::MenuItem* m_pCoinHotArea = nullptr;
+    qx::MenuItem* m_pGemHotArea = nullptr;
+    qx::MenuItem* m_pBlackDiamondHotArea = nullptr;
+    qx::Sprite* m_pBlackDiamondButtonSprite = nullptr;
+    // Runs on the black-diamond button sprite for the whole visit.
+    qx::Action* m_pBlackDiamondButtonAnimation = nullptr;
+    qx::LabelBMFont* m_pLblBalance = nullptr;
+    qx::LabelBMFont* m_pLblGems = nullptr;
+    qx::LabelBMFont* m_pLblBlackDiamonds = nullptr;
+    qx::LabelBMFont* m_pLblLevel = nullptr;
+    qx::LabelBMFont* m_pLblLevelProgress = nullptr;
+    qx::LabelBMFont* m_pLblBet = nullptr;
+    qx::LabelBMFont* m_pLblTotalBet = nullptr;
+    qx::LabelBMFont* m_pWinLabel = nullptr;
+    qx::ProgressTimer* m_pLevelProgressBar = nullptr;
+    qx::ParticleSystemQuad* m_pLevelProgressParticle = nullptr;
+    double m_dDisplayedBalance = 0.0;
+    double m_dNeededScoreForNextLevel = 0.0;
+    // Entry, exit, music and hint message.
+    bool m_bMessageBusy = false;
+    bool m_bLeaving = false;
 };

@@ -85,6 +85,7 @@ void DiagonalReelSquareMachine::simulateSpin() {
     m_nFreeSpinPatternCount = m_nBonusPatternCount = 0;
     m_bSpinInProgress = true;
     playSpecialEffectIfAny();
+    playBackgroundMusic();
     GameStats::incrementTotalSpinsEver();
     ++g_nSpinCount;
 
@@ -130,6 +131,7 @@ int DiagonalReelSquareMachine::getSlideStepsForReel(int reel) {
 }
 
 void DiagonalReelSquareMachine::startReelMovement() {
+    playBackgroundMusic();
     if (SoundHelper* sound = getSharedSoundHelper()) {
         m_nReelSoundId = sound->playStageEffectLooped("reel_spin_sound.mp3", g_sCurrentTheme);
     }

@@ -20,11 +20,13 @@
 #include "features/FlyingDiamond.h"
 #include "features/JackpotWinLayer.h"
 #include "labels/LabelBMFont.h"
+#include "menus/MenuItem.h"
 #include "net/SmartLogger.h"
 #include "nodes/Node.h"
 #include "nodes/Scene.h"
 #include "side_experiences/BombExperienceLayer.h"
 #include "side_experiences/CascadeBarExperience.h"
+#include "stage/ExperienceFactorService.h"
 #include "sprites/Sprite.h"
 #include "stage/FlyingSack.h"
 #include "store/DynamicNoMoneyLayer.h"
@@ -77,13 +79,19 @@ bool MatchAnyMachine::init() {
     m_nBetCurrency = AppSettings::getCurrencyBetForTheme(g_sCurrentTheme);
     // Jackpot items never drop for black diamonds, for the rest of the process.
     if (m_nBetCurrency == 2) overrideSpecificOddsWithOddsDictionary({{MATCH_ITEM_JACKPOT, 0}});
+    m_windowSize = Director::getInstance()->getWinSize();
+    m_fResolutionScale = Tools::isHighRes() ? 1.f : 0.5f;
     buildGrid();
     calculateLevelPointNeededForNextLevel();
     calculateMaxBetIndex();
-    initExperienceFactorService();
+    loadLogic();
+    loadUI();
+    m_levelDisplay.setNodes(m_pTopBar, m_pLblLevel, m_pLblLevelProgress, m_pLevelProgressBar, m_pLevelProgressParticle);
     NotificationCenter::getInstance()->addObserver(this, notification_selector(MatchAnyMachine::getGameOddsResponse),
                                                    kOddsNotification);
     registerSideExperiences();
+    scheduleUpdate();
+    setKeypadEnabled(true);
     return true;
 }
 

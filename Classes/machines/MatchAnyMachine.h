@@ -1,5 +1,15 @@
 #pragma once
-// The match-any machine: a 6 by 6 grid played beside BaseStage, not on its reels. What is here is what the
+// The match-any machine: a 6 by 6 grid played beside BaseStage, not on its reels.
+//
+// How a player (and the host's scripted player) uses the screen: every button is an item of the machine
+// menu (tag kMachineMenuTag on the machine, touch priority -259). The spin button (kSpinButtonTag, bottom
+// right) spins; the menu button (kMenuButtonTag, top bar) leaves for the lobby through the "Loading..." cover
+// (0.3 s) and a 0.4 s fade; the back key opens the native exit dialog. The bet buttons (kBetPlusButtonTag,
+// kBetMinusButtonTag, kMaxBetButtonTag) change the bet and scroll the hint over the message strip; the
+// auto-spin toggle (kAutoSpinToggleTag), the info button (kInfoButtonTag), the store buttons and the hot
+// areas over the balance labels, the double-or-nothing button (kDoubleOrNothingButtonTag, shown after a
+// win) and the jackpot header button (kJackpotHeaderButtonTag) open what their names say. Promotions ready
+// on entry show under the machine at z kPromotionsZOrder, 0.25 s after the entry. What is here is what the
 // surprises and the jackpot screen need of it: the open machine, its bets and its current win, the flying
 // sack and the flying diamond it opens with itself as responder (one flying object at a time), and the
 // jackpot win screen it answers the close of.
@@ -26,6 +36,7 @@
 // Instance(): the machine built last, while it is alive. Game thread only.
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -37,6 +48,7 @@
 #include "stage/ExperienceFactorService.h"
 #include "stage/FlyingObjectResponder.h"
 
+class ExperienceFactorService;
 class FlyingDiamond;
 class SideExperience;
 class FlyingSack;
@@ -45,6 +57,9 @@ namespace qx {
 class Action;
 class LabelBMFont;
 class MenuItem;
+class Menu;
+class MenuItem;
+class MenuItemToggle;
 class ParticleSystemQuad;
 class ProgressTimer;
 class Scene;
@@ -194,8 +209,8 @@ public:
 
     qx::Vec2 getBtnSpinGlobalPosition();
     qx::Vec2 getWinLabelGlobalPosition();
-    // The spin button's node, whose world position side experiences use (nullptr: the panel's place).
-    void setSpinButton(qx::Node* button) { m_pSpinButton = button; }
+    // The spin button, whose world position side experiences use (nullptr: the panel's place).
+    void setSpinButton(qx::MenuItem* button) { m_pSpinButton = button; }
     double getCurrentWinAmount() const { return m_dCurrentWin; }
     // Gems count 10000 each in the total-bet report; any other currency as it is.
     void addToTotalBetReport(double amount, int currency);
@@ -417,13 +432,132 @@ public:
     }
     // stub: built with bets
     virtual void calculateMaxBetIndex();
-    // stub: built with bets
-    virtual void updateBetLabel() {}
     // stub: built with balances
     virtual void addToBalanceAndSave(double amount);
-    // stub: built with entry and exit
-    virtual void saveHistoryVariables();
     int getMaxBetIndex() const { return m_nMaxBetIndex; }
+
+    // ---- screen layout ------------------------------------------------------------------------------------
+    // The buttons, all items of the machine menu (kMachineMenuTag on the machine), by their tags.
+    static constexpr int kMachineMenuTag = 7251600;
+    static constexpr int kSpinButtonTag = 7251601;
+    static constexpr int kMenuButtonTag = 7251602;
+    static constexpr int kBetPlusButtonTag = 7251603;
+    static constexpr int kBetMinusButtonTag = 7251604;
+    static constexpr int kMaxBetButtonTag = 7251605;
+    static constexpr int kInfoButtonTag = 7251606;
+    static constexpr int kCoinStoreButtonTag = 7251607;
+    static constexpr int kGemStoreButtonTag = 7251608;
+    static constexpr int kBlackDiamondStoreButtonTag = 7251609;
+    static constexpr int kDoubleOrNothingButtonTag = 7251610;
+    static constexpr int kAutoSpinToggleTag = 7251611;
+    static constexpr int kCoinHotAreaTag = 7251612;
+    static constexpr int kGemHotAreaTag = 7251613;
+    static constexpr int kBlackDiamondHotAreaTag = 7251614;
+    static constexpr int kJackpotHeaderButtonTag = 7251615;
+    // Bars, message strip, menu and hint on the machine; the table over the grid, the board under it.
+    static constexpr int kScreenZOrder = 8;
+    static constexpr int kTableZOrder = 2;
+    static constexpr int kBoardZOrder = 0;
+    static constexpr const char* kCoinHintText = "MATCH 3 OR MORE SYMBOLS TO TRIGGER A WIN";
+    static constexpr const char* kGemHintText = "HIGHER GEM BET = HIGHER COIN WINS!";
+
+    // The grid's first content: emptied, then a board without a run of three.
+    virtual void loadLogic();
+    // The fixed screen, built once per visit.
+    virtual void loadUI();
+    // "0" in the lobby font.
+    qx::LabelBMFont* createLinesMessageLabel();
+    const qx::Size& getWindowSize() const { return m_windowSize; }
+    // 1 with high-resolution pictures, else 0.5.
+    float getResolutionScale() const { return m_fResolutionScale; }
+    qx::Sprite* getTopBar() const { return m_pTopBar; }
+    qx::Sprite* getBottomBar() const { return m_pBottomBar; }
+    qx::Sprite* getMessageStrip() const { return m_pMessageStrip; }
+    qx::LabelBMFont* getLinesMessageLabel() const { return m_pLblLinesMessage; }
+    qx::Sprite* getTableBackground() const { return m_pTableBackground; }
+    qx::Menu* getMachineMenu() const { return m_pMachineMenu; }
+    qx::MenuItem* getSpinButton() const { return m_pSpinButton; }
+    qx::MenuItem* getMenuButton() const { return m_pMenuButton; }
+    qx::MenuItem* getBetPlusButton() const { return m_pBetPlusButton; }
+    qx::Sprite* getBetPlusLock() const { return m_pBetPlusLock; }
+    qx::MenuItem* getBetMinusButton() const { return m_pBetMinusButton; }
+    qx::MenuItem* getMaxBetButton() const { return m_pMaxBetButton; }
+    qx::MenuItem* getInfoButton() const { return m_pInfoButton; }
+    qx::MenuItem* getCoinStoreButton() const { return m_pCoinStoreButton; }
+    qx::MenuItem* getGemStoreButton() const { return m_pGemStoreButton; }
+    qx::MenuItem* getBlackDiamondStoreButton() const { return m_pBlackDiamondStoreButton; }
+    qx::MenuItem* getDoubleOrNothingButton() const { return m_pDoubleOrNothingButton; }
+    qx::MenuItemToggle* getAutoSpinToggle() const { return m_pAutoSpinToggle; }
+    qx::MenuItem* getCoinHotArea() const { return m_pCoinHotArea; }
+    qx::MenuItem* getGemHotArea() const { return m_pGemHotArea; }
+    qx::MenuItem* getBlackDiamondHotArea() const { return m_pBlackDiamondHotArea; }
+    qx::MenuItem* getJackpotHeaderButton() const { return m_pJackpotHeaderButton; }
+    qx::Sprite* getJackpotHeaderArrow() const { return m_pJackpotHeaderArrow; }
+    qx::Sprite* getJackpotHeader() const { return m_pJackpotHeader; }
+    qx::Sprite* getBlackDiamondButtonSprite() const { return m_pBlackDiamondButtonSprite; }
+    qx::LabelBMFont* getBlackDiamondLabel() const { return m_pLblBlackDiamonds; }
+    qx::LabelBMFont* getBalanceLabel() const { return m_pLblBalance; }
+    qx::LabelBMFont* getGemsLabel() const { return m_pLblGems; }
+    qx::LabelBMFont* getLevelProgressLabel() const { return m_pLblLevelProgress; }
+    qx::LabelBMFont* getLevelLabel() const { return m_pLblLevel; }
+    qx::LabelBMFont* getJackpotLabel() const { return m_pLblJackpot; }
+    qx::LabelBMFont* getBetLabel() const { return m_pLblBet; }
+    qx::LabelBMFont* getTotalBetLabel() const { return m_pLblTotalBet; }
+    qx::LabelBMFont* getWinLabel() const { return m_pWinLabel; }
+    qx::ProgressTimer* getLevelProgressBar() const { return m_pLevelProgressBar; }
+    qx::ParticleSystemQuad* getLevelProgressParticle() const { return m_pLevelProgressParticle; }
+    int64_t getShownGems() const { return m_lShownGems; }
+    int64_t getShownBlackDiamonds() const { return m_lShownBlackDiamonds; }
+    // What the screen's buttons and its build call of the machine's other parts (bets, labels, level
+    // progress, stores, jackpot, double or nothing).
+    virtual void onSpin(qx::Ref* sender = nullptr);
+    virtual void onAutoSpin(qx::Ref* sender = nullptr);
+    virtual void onInfo(qx::Ref* sender = nullptr);
+    virtual void onOpenStorePressed(qx::Ref* sender = nullptr);
+    virtual void onOpenGemStorePressed(qx::Ref* sender = nullptr);
+    virtual void onOpenBlackDiamondStore(qx::Ref* sender = nullptr);
+    virtual void dispDoubleOrNothingLayer(qx::Ref* sender = nullptr);
+    virtual void scaleOutDoubleOrNothingBtn();
+    virtual void toggleJackpotHeader(qx::Ref* sender = nullptr);
+    virtual void hideJackpotBarAfterSpinOrTimout();
+    virtual void updateJackpot(float dt = 0.f);
+    virtual void scaleLabelJackpot();
+    virtual void processJackpotEligiblity();
+    virtual void displayTotalBetWithBigNumberSymbol();
+    virtual void updateBetLabel();
+    virtual void scaleBetLabel();
+    virtual void scaleLabelWin();
+    virtual void scaleLabelBalance();
+    virtual void scaleLabelGems();
+    virtual void scaleLabelLevel();
+    virtual void scaleLabelScore();
+    virtual void dispGemsLabel(double amount);
+    virtual void dispBlackDiamondLabel(double amount);
+    virtual void dispBlackDiamondLabel();
+    virtual void resetSpinResultBreakdown();
+
+    // ---- entry, exit, music and hint message ------------------------------------------------------------
+    // The hint over the message strip, once at a time (a press while it runs changes nothing).
+    virtual void animateLinesMessage();
+    bool isMessageBusy() const { return m_bMessageBusy; }
+    // The theme's music, started paused when another plays, then faded in over 0.5 s.
+    virtual void playBackgroundMusic();
+    virtual void fadeoutBackgroundMusic();
+    virtual void stopBackgroundMusic();
+    // The wallet, the jackpot, the level and the experience to the store.
+    virtual void saveHistoryVariables();
+    // The menu button: the machine is left for the lobby, once; not while a spin runs (its win is unpaid).
+    virtual void onMenu(qx::Ref* sender = nullptr);
+    // 0.25 s after the entry, the promotions may show (under the machine at kPromotionsZOrder).
+    void onEnterTransitionDidFinish() override;
+    // A promotion ready is shown under the machine (each frame, from update).
+    virtual void checkPromos();
+    // The back key: the native exit dialog.
+    void keyBackClicked() override;
+    void update(float dt) override;
+    static constexpr int kPromotionsZOrder = 19;
+    static constexpr float kPromotionsDelay = 0.25f;
+    static constexpr float kLobbyFadeSeconds = 0.4f;
 
 protected:
     MatchAnyMachine() = default;
@@ -455,7 +589,7 @@ protected:
     // The cells in row order, each with its sprite on the grid node.
     std::vector<MatchGridCell> m_vCells;
     qx::Node* m_pGrid = nullptr;
-    qx::Node* m_pSpinButton = nullptr;
+    qx::MenuItem* m_pSpinButton = nullptr;
     std::vector<MatchGridCell*> m_vCellsToExplode;
     bool m_bExploding = false;
     double m_dTotalBetReport = 0.0;
@@ -517,6 +651,52 @@ protected:
     // The top bar's level nodes, the tooltip and the machine-unlocked tooltip.
     GridLevelDisplay m_levelDisplay;
     int m_nMaxBetIndex = 0;
+
+
+    // Screen layout: the nodes, each a descendant of the machine.
+    qx::Size m_windowSize;
+    float m_fResolutionScale = 1.f;
+    qx::Sprite* m_pTopBar = nullptr;
+    qx::Sprite* m_pBottomBar = nullptr;
+    qx::Sprite* m_pMessageStrip = nullptr;
+    qx::LabelBMFont* m_pLblLinesMessage = nullptr;
+    qx::Sprite* m_pTableBackground = nullptr;
+    qx::Menu* m_pMachineMenu = nullptr;
+    qx::MenuItem* m_pMenuButton = nullptr;
+    qx::MenuItem* m_pBetPlusButton = nullptr;
+    qx::Sprite* m_pBetPlusLock = nullptr;
+    qx::MenuItem* m_pBetMinusButton = nullptr;
+    qx::MenuItem* m_pMaxBetButton = nullptr;
+    qx::MenuItem* m_pInfoButton = nullptr;
+    qx::MenuItem* m_pCoinStoreButton = nullptr;
+    qx::MenuItem* m_pGemStoreButton = nullptr;
+    qx::MenuItem* m_pBlackDiamondStoreButton = nullptr;
+    qx::MenuItem* m_pDoubleOrNothingButton = nullptr;
+    qx::MenuItemToggle* m_pAutoSpinToggle = nullptr;
+    qx::MenuItem* m_pCoinHotArea = nullptr;
+    qx::MenuItem* m_pGemHotArea = nullptr;
+    qx::MenuItem* m_pBlackDiamondHotArea = nullptr;
+    qx::MenuItem* m_pJackpotHeaderButton = nullptr;
+    qx::Sprite* m_pJackpotHeaderArrow = nullptr;
+    qx::Sprite* m_pJackpotHeader = nullptr;
+    qx::Sprite* m_pBlackDiamondButtonSprite = nullptr;
+    // Runs on the black-diamond button sprite for the whole visit.
+    qx::Action* m_pBlackDiamondButtonAnimation = nullptr;
+    qx::LabelBMFont* m_pLblBlackDiamonds = nullptr;
+    qx::LabelBMFont* m_pLblBalance = nullptr;
+    qx::LabelBMFont* m_pLblGems = nullptr;
+    qx::LabelBMFont* m_pLblLevelProgress = nullptr;
+    qx::LabelBMFont* m_pLblLevel = nullptr;
+    qx::LabelBMFont* m_pLblJackpot = nullptr;
+    qx::LabelBMFont* m_pLblBet = nullptr;
+    qx::LabelBMFont* m_pLblTotalBet = nullptr;
+    qx::ProgressTimer* m_pLevelProgressBar = nullptr;
+    qx::ParticleSystemQuad* m_pLevelProgressParticle = nullptr;
+    int64_t m_lShownGems = 0;
+    int64_t m_lShownBlackDiamonds = 0;
+    // Owned: one reference, given up by the destructor.
+    // Entry, exit, music and hint message.
+    bool m_bMessageBusy = false;
 
     void buildGrid();
     void showItem(MatchGridCell& cell, int item);

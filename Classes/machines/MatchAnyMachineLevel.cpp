@@ -63,6 +63,7 @@ void MatchAnyMachine::updateLevelLabel() {
     char text[16];
     std::snprintf(text, sizeof(text), "%d", g_nLevel);
     label->setString(text);
+    scaleLabelLevel();
 }
 
 void MatchAnyMachine::initExperienceFactorService() {
@@ -172,9 +173,4 @@ void MatchAnyMachine::calculateMaxBetIndex() {
 // stub: built with balances
 void MatchAnyMachine::addToBalanceAndSave(double amount) {
     Wallet::addToBalance(amount, "MatchAnyMachine::addToBalanceAndSave");
-}
-
-// stub: built with entry and exit
-void MatchAnyMachine::saveHistoryVariables() {
-    if (GameApplication::actionNode) GameApplication::actionNode->saveHistoryVariables();
 }

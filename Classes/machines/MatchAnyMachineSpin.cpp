@@ -264,6 +264,7 @@ void MatchAnyMachine::simulateSpin() {
         return;
     }
     m_nCollectedSpecial = {{0, 0, 0}};
+    if (m_bVisualMode) playBackgroundMusic();
     GameStats::incrementTotalSpinsEver();
     ++g_nSpinCount;
     // Every eighth spin asks for the odds again (a simulation does not).
@@ -664,6 +665,7 @@ void MatchAnyMachine::checkIfPreEndOfSpinEventShouldFire() {
 }
 
 void MatchAnyMachine::onSpinEnded() {
+    if (m_bVisualMode) fadeoutBackgroundMusic();
     m_vEndOfSpinSteps.emplace_back("pay");
     const double pay = m_dCurrentWin - m_dSideExperiencePaid;
     const char* source = "MatchAnyMachine::onSpinEnded";

@@ -1,0 +1,197 @@
+#include "machines/GridMachineScreen.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "actions/Actions.h"
+#include "base/Director.h"
+#include "data/AppSettings.h"
+#include "data/ResourceManager.h"
+#include "data/TZBlock.h"
+#include "labels/LabelBMFont.h"
+#include "lobby/StageSelectLayer.h"
+#include "menus/MenuItemImage.h"
+#include "net/SmartLogger.h"
+#include "nodes/ProgressTimer.h"
+#include "nodes/Scene.h"
+#include "nodes/TransitionScene.h"
+#include "particles/ParticleSystemQuad.h"
+#include "renderer/Texture2D.h"
+#include "sprites/Sprite.h"
+#include "store/promotions/PromotionsManager.h"
+#include "tools/PictureButton.h"
+#include "tools/StandInPicture.h"
+#include "tools/TZFuncHelper.h"
+#include "tools/Tools.h"
+
+using namespace qx;
+
+namespace {
+
+constexpr float kStripMoveSeconds = 0.4f;
+constexpr float kTextDelaySeconds = 0.2f;
+constexpr double kFallbackNeededScore = 200.0;
+
+}  // namespace
+
+std::string GridMachineScreen::sharedPicture(const std::string& path) {
+    return Tools::imageNameForUniAssetSizeName(path);
+}
+
+Sprite* GridMachineScreen::sprite(const std::string& file, const Size& standIn, const char* owner) {
+    return StandInPicture::create(file, standIn, owner);
+}
+
+Sprite* GridMachineScreen::sharedSprite(const std::string& path, const Size& standIn, const char* owner) {
+    Sprite* picture = sprite(sharedPicture(path), standIn, owner);
+    return picture ? picture : Sprite::create();
+}
+
+Sprite* GridMachineScreen::themeSprite(const std::string& name, const Size& standIn, const char* owner) {
+    Sprite* picture = sprite(Tools::imageNameByStageWithStage(name, g_sCurrentTheme), standIn, owner);
+    return picture ? picture : Sprite::create();
+}
+
+MenuItem* GridMachineScreen::button(const std::string& base, bool withDisabled, const MenuItem::Callback& callback,
+                                    const char* owner) {
+    return button(sharedPicture(base + "_01"), sharedPicture(base + "_02"),
+                  withDisabled ? sharedPicture(base + "_00") : std::string(), callback, owner);
+}
+
+MenuItem* GridMachineScreen::button(const std::string& normal, const std::string& selected, const std::string& disabled,
+                                    const MenuItem::Callback& callback, const char* owner) {
+    MenuItem* item = disabled.empty() ? MenuItemImage::create(normal, selected, callback)
+                                      : MenuItemImage::create(normal, selected, disabled, callback);
+    if (item) return item;
+    return PictureButton::create(normal, selected, callback, PictureButton::fingerSize(), owner);
+}
+
+MenuItem* GridMachineScreen::hotArea(const MenuItem::Callback& callback) {
+    return MenuItem::create(callback);
+}
+
+void GridMachineScreen::placeHotArea(MenuItem* area, Node* label, const Size& size) {
+    if (!area) return;
+    area->setContentSize(size);
+    if (label && label->getParent()) area->setPosition(label->getParent()->convertToWorldSpace(label->getPosition()));
+}
+
+LabelBMFont* GridMachineScreen::label(const std::string& text, const std::string& font, bool antiAlias) {
+    LabelBMFont* label = LabelBMFont::create(text, Tools::fontNameForName(font));
+    if (!label) {
+        SmartLogger::log("GridMachineScreen::label - the font %s cannot be read", font.c_str());
+        return nullptr;
+    }
+    if (Texture2D* texture = label->getTexture()) {
+        if (antiAlias) {
+            texture->setAntiAliasTexParameters();
+        } else {
+            texture->setAliasTexParameters();
+        }
+    }
+    return label;
+}
+
+LabelBMFont* GridMachineScreen::addLabel(Node* parent, const std::string& text, const std::string& font, bool antiAlias,
+                                         const Vec2& position, int z, float scale) {
+    LabelBMFont* created = label(text, font, antiAlias);
+    if (!created) return nullptr;
+    created->setScale(scale);
+    created->setPosition(position);
+    if (parent) parent->addChild(created, z);
+    return created;
+}
+
+std::string GridMachineScreen::amount(double value) {
+    return ResourceManager::sharedResourceManager()->returnDoubleThousandCommaStringNoPoint(value);
+}
+
+void GridMachineScreen::fit(LabelBMFont* label, float width, float height) {
+    if (label) label->setScale(Tools::getLabelScaleByContainerMaxWidth(width, height, label, false));
+}
+
+ProgressTimer* GridMachineScreen::levelProgressBar() {
+    Sprite* picture =
+        sprite(sharedPicture("Others/GenericUI/generic_ui_score_progressbar"), Size(122.f, 31.f), "GridMachineScreen");
+    ProgressTimer* bar = picture ? Tools::createProgressBar(Tools::PROGRESS_BAR_HORIZONTAL, picture) : nullptr;
+    if (!bar) return nullptr;
+    bar->setType(ProgressTimer::Type::BAR);
+    bar->setMidpoint(Vec2(0.f, 0.f));
+    bar->setBarChangeRate(Vec2(1.f, 0.f));
+    bar->setAnchorPoint(Vec2(0.f, 1.f));
+    return bar;
+}
+
+double GridMachineScreen::levelFraction(double experience, double needed, bool* full) {
+    // The server's level table may give a level no threshold: the fill must never divide by 0.
+    if (!(needed > 0.0)) needed = kFallbackNeededScore;
+    double fraction = experience / needed;
+    if (!(fraction >= 0.0)) fraction = 0.0;
+    const bool complete = fraction >= 1.0;
+    if (full) *full = complete;
+    return complete ? 1.0 : fraction;
+}
+
+std::string GridMachineScreen::levelPercentText(double experience, double needed) {
+    if (!(needed > 0.0)) needed = kFallbackNeededScore;
+    const double percent = std::min(100.0, std::max(0.0, experience / needed * 100.0));
+    char text[16];
+    std::snprintf(text, sizeof text, "%d%s", static_cast<int>(percent), "%");
+    return text;
+}
+
+ParticleSystemQuad* GridMachineScreen::levelProgressParticle(ProgressTimer* bar, double fraction, Node* parent) {
+    ParticleSystemQuad* particle = Tools::emitterForName("levelProgressParticle");
+    if (!particle) {
+        SmartLogger::log("GridMachineScreen::levelProgressParticle - no levelProgressParticle list");
+        return nullptr;
+    }
+    particle->stopSystem();
+    particle->setAnchorPoint(Vec2(0.f, 1.f));
+    if (bar) {
+        const Size size = bar->getContentSize();
+        particle->setPosition(Vec2(bar->getPositionX() + static_cast<float>(fraction) * size.width,
+                                   bar->getPositionY() - 0.5f * size.height));
+    }
+    if (parent) parent->addChild(particle, 0);
+    return particle;
+}
+
+void GridMachineScreen::runHintMessage(Node* machine, Node* label, float seconds, float windowWidth,
+                                       const std::function<void()>& done) {
+    Node* strip = machine ? machine->getChildByTag(kMessageStripTag) : nullptr;
+    if (!strip || !label) {
+        SmartLogger::log("GridMachineScreen::runHintMessage - no message strip or label");
+        if (done) done();
+        return;
+    }
+    const float h = strip->getContentSize().height;
+    const float y = strip->getPositionY() + h;
+    strip->runAction(Sequence::create({MoveBy::create(kStripMoveSeconds, Vec2(0.f, h)), DelayTime::create(seconds),
+                                       MoveBy::create(kStripMoveSeconds, Vec2(0.f, -h)),
+                                       TZFuncHelper::create(std::function<void()>(done))}));
+    label->setPosition(Vec2(1.25f * windowWidth, y));
+    label->runAction(Sequence::create(
+        {DelayTime::create(kTextDelaySeconds), MoveTo::create(seconds, Vec2(-0.25f * windowWidth, y))}));
+}
+
+void GridMachineScreen::leaveToLobby(Node* machine, float fade, const std::function<void()>& beforeLobby) {
+    if (!machine) return;
+    // Autoreleased and held by the cover's step only: a machine removed before the step frees it unrun.
+    auto* block = TZBlock<void()>::create([beforeLobby, fade] {
+        if (beforeLobby) beforeLobby();
+        Scene* lobby = StageSelectLayer::scene();
+        if (!lobby) {
+            SmartLogger::log("GridMachineScreen::leaveToLobby - the lobby cannot be built");
+            return;
+        }
+        Scene* transition = TransitionFade::create(fade, lobby, Color3B::BLACK);
+        Director::getInstance()->replaceScene(transition ? transition : lobby);
+    });
+    if (!block) return;
+    // As every machine leaves: the exit's offer is asked for, and no offer shows over the cover.
+    PromotionsManager* promotions = PromotionsManager::getPromotionsManager();
+    if (promotions) promotions->getPromoByPlacement("exited_machine");
+    Tools::addTransitionLayer(machine, kTransitionZOrder, block, callfunc_selector(TZBlock<void()>::execute));
+    if (promotions) promotions->disableDisplay();
+}
