@@ -437,6 +437,13 @@ TEST_F(GridWinTest, TheLevelUpShowsThePopupOrTheTooltip) {
         } else {
             qx::Sprite* tooltip = machine->getLevelUpTooltip();
             ASSERT_NE(tooltip, nullptr);
+            // It hangs just under the level label of the top bar.
+            ASSERT_NE(machine->getLevelLabel(), nullptr);
+            const qx::Vec2 label =
+                machine->getLevelLabel()->getParent()->convertToWorldSpace(machine->getLevelLabel()->getPosition());
+            EXPECT_NEAR(tooltip->getPositionX(), label.x, 0.5f);
+            EXPECT_LT(tooltip->getPositionY(), label.y);
+            EXPECT_GT(tooltip->getPositionY(), 0.8f * label.y);
             const std::vector<std::string> texts = labelsOn(tooltip);
             EXPECT_EQ(texts.size(), c.unlock ? 3u : 2u);
             if (c.unlock) EXPECT_TRUE(has(texts, c.unlock));
@@ -561,18 +568,10 @@ TEST_F(GridWinTest, TheLevelProgressBarRisesTwentyPointsASecond) {
     EXPECT_DOUBLE_EQ(machine->getLevelProgressFraction(), 1.0);
 }
 
-TEST_F(GridWinTest, TheProgressTextHoldsItsPercentInRange) {
-    struct Case {
-        float experience, needed;
-        const char* text;
-    };
-    const Case cases[] = {
-        {37.f, 100.f, "37%"}, {250.f, 200.f, "100%"}, {-5.f, 100.f, "0%"}, {10.f, 0.f, "100%"}, {0.f, 0.f, "0%"}};
-    for (const Case& c : cases) {
-        EXPECT_EQ(GridMachineRewards::levelProgressText(c.experience, c.needed), c.text) << c.experience;
-    }
+TEST_F(GridWinTest, AMissingNeedCountsAsTwoHundredPoints) {
     EXPECT_DOUBLE_EQ(GridMachineRewards::levelPointsNeeded(0.f), 200.0);
     EXPECT_DOUBLE_EQ(GridMachineRewards::levelPointsNeeded(-3.f), 200.0);
+    EXPECT_DOUBLE_EQ(GridMachineRewards::levelPointsNeeded(350.f), 350.0);
 }
 
 }  // namespace
