@@ -396,6 +396,30 @@ TEST_F(GridWinTest, SimulatedRoundsRunTheirBonusAndFreeSpinsWithoutAScreen) {
     EXPECT_EQ(countOf(machine->getEndOfSpinSteps(), "next"), 2u);
 }
 
+TEST_F(GridWinTest, ASimulatedDiagonalRoundScoresItsBonusAndAddsItsFreeSpinsWithoutAScreen) {
+    // Every draw 0: a board of type 0 with three crosses and three winged columns; the bonus scores 250.
+    RandomSource::setScriptedSequence({0});
+    DiagonalProbe* machine = openDiagonal();
+    ASSERT_NE(machine, nullptr);
+    machine->setVisualMode(false);
+    const int64_t diamonds = g_rMyBlackDiamonds;
+    machine->onSpin();
+    // The strips slide 2.5 s, the special wins wait 2 s, then the round ends at once.
+    advanceSeconds(4.7);
+    const double bet = machine->getBetInCoins();
+    ASSERT_GT(bet, 0.0);
+    EXPECT_DOUBLE_EQ(machine->getRoundWin(), 17700.0 * bet + bet * 250.0 * 10.0);
+    EXPECT_EQ(g_rMyBlackDiamonds, diamonds + static_cast<int64_t>(-bet + 17700.0 * bet + bet * 2500.0));
+    EXPECT_EQ(machine->getFreeSpinsRemaining(), 30);
+    EXPECT_FALSE(machine->isBonusWon());
+    for (int tag : {DiagonalReelSquareMachine::kBonusGameTag, DiagonalReelSquareMachine::kBonusWinLayerTag,
+                    DiagonalReelSquareMachine::kFreeSpinWonLayerTag, DiagonalReelSquareMachine::kWinCelebrationTag}) {
+        EXPECT_EQ(machine->getChildByTag(tag), nullptr) << tag;
+    }
+    EXPECT_EQ(machine->getFreeSpinCounter(), nullptr);
+    EXPECT_TRUE(logged("[eventTag: VELLORA_WIN]"));
+}
+
 TEST_F(GridWinTest, TheLevelUpShowsThePopupOrTheTooltip) {
     struct Case {
         const char* name;
