@@ -420,6 +420,29 @@ TEST_F(GridWinTest, ASimulatedDiagonalRoundScoresItsBonusAndAddsItsFreeSpinsWith
     EXPECT_TRUE(logged("[eventTag: VELLORA_WIN]"));
 }
 
+TEST_F(GridWinTest, TheChestSelectionHandsItsChoiceToTheDiagonalMachine) {
+    DiagonalProbe* machine = openDiagonal();
+    ASSERT_NE(machine, nullptr);
+    machine->showBonusSelectLayer();
+    auto* selection = dynamic_cast<BonusSelectLayer*>(machine->getChildByTag(DiagonalReelSquareMachine::kBonusGameTag));
+    ASSERT_NE(selection, nullptr);
+    // The player taps a chest, then stop; the choice comes 3 s later and the game takes the selection's place.
+    selection->onQuickBonusSelected();
+    advanceSeconds(0.5);
+    selection->stopSelection();
+    advanceSeconds(BonusSelectLayer::kHandOffDelay + 0.2);
+    qx::Node* game = machine->getChildByTag(DiagonalReelSquareMachine::kBonusGameTag);
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(dynamic_cast<BonusSelectLayer*>(game), nullptr);
+    EXPECT_GE(machine->getChosenBonus(), 0);
+    // The game's score closes it and opens the bonus win.
+    machine->onBonusEnded(qx::Double::create(10.0));
+    EXPECT_EQ(machine->getChildByTag(DiagonalReelSquareMachine::kBonusGameTag), nullptr);
+    EXPECT_NE(machine->getChildByTag(DiagonalReelSquareMachine::kBonusWinLayerTag), nullptr);
+    machine->removeBonusWinLayer();
+    advanceSeconds(0.1);
+}
+
 TEST_F(GridWinTest, TheLevelUpShowsThePopupOrTheTooltip) {
     struct Case {
         const char* name;
