@@ -472,6 +472,8 @@ TEST_F(GridWinTest, TheLevelUpShowsThePopupOrTheTooltip) {
         machine->onLevelUp();
         EXPECT_EQ(g_nLevel, c.level + 1);
         EXPECT_DOUBLE_EQ(g_rMyBalance, balance + Tools::getLevelUpBonusAmount());
+        EXPECT_TRUE(logged("\"level\":" + std::to_string(c.level + 1))) << "reported";
+        EXPECT_TRUE(logged("\"reward_amount\":\""));
         EXPECT_EQ(AppSettings::getIsLevelupPopupAlwaysShownMinimized(), c.minimizedAfter);
         qx::Node* popup = machine->getChildByTag(GridMachineRewards::kLevelUpPopupTag);
         EXPECT_EQ(popup != nullptr, c.popup);
