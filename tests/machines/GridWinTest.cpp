@@ -557,6 +557,22 @@ TEST_F(GridWinTest, TheDiagonalLevelUpBonusJoinsTheRoundWinUnlessBlackDiamondsAr
     }
 }
 
+TEST_F(GridWinTest, TheDiagonalLevelUpPopupAtLevel250ClosesOnce) {
+    DiagonalProbe* machine = openDiagonal();
+    ASSERT_NE(machine, nullptr);
+    g_nLevel = 249;
+    machine->onLevelUp();
+    ASSERT_NE(machine->getChildByTag(GridMachineRewards::kLevelUpPopupTag), nullptr) << "whatever the currency";
+    EXPECT_EQ(machine->getLevelUpTooltip(), nullptr);
+    machine->setFreeSpinsRemaining(2);
+    machine->onLevelUpScreenClosed();
+    machine->onLevelUpScreenClosed();
+    EXPECT_EQ(machine->getChildByTag(GridMachineRewards::kLevelUpPopupTag), nullptr);
+    advanceSeconds(0.6);
+    EXPECT_EQ(machine->getFreeSpinsRemaining(), 1) << "one next spin";
+    EXPECT_FALSE(logged("a spin is running: no second one"));
+}
+
 TEST_F(GridWinTest, TheDiagonalCelebrationsCloseOnceAndTheDueLevelUpFollows) {
     DiagonalProbe* machine = openDiagonal();
     ASSERT_NE(machine, nullptr);
