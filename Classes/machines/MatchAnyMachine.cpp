@@ -87,6 +87,9 @@ bool MatchAnyMachine::init() {
     loadLogic();
     loadUI();
     m_levelDisplay.setNodes(m_pTopBar, m_pLblLevel, m_pLblLevelProgress, m_pLevelProgressBar, m_pLevelProgressParticle);
+    // The screen was built before the level nodes were known here: they show the level and its progress now.
+    updateLevelLabel();
+    dispScoreLabel();
     NotificationCenter::getInstance()->addObserver(this, notification_selector(MatchAnyMachine::getGameOddsResponse),
                                                    kOddsNotification);
     registerSideExperiences();

@@ -605,6 +605,18 @@ TEST_F(GridWinTest, TheDiagonalBonusWinIsAddedOnce) {
     EXPECT_DOUBLE_EQ(machine->getBonusWinShown(), 0.0);
 }
 
+TEST_F(GridWinTest, BothScreensShowTheLevelAndItsProgressOnEntry) {
+    g_nLevel = 1234;
+    g_rSumTotalBet = 0.375f * app()->getNeededScoreForNextLevel();
+    ASSERT_TRUE(openBoth(true));
+    ASSERT_NE(match->getLevelLabel(), nullptr);
+    ASSERT_NE(diagonal->getLevelLabel(), nullptr);
+    EXPECT_EQ(match->getLevelLabel()->getString(), "1234");
+    EXPECT_EQ(diagonal->getLevelLabel()->getString(), "1,234");
+    EXPECT_EQ(match->getLevelProgressLabel()->getString(), "37%");
+    EXPECT_EQ(diagonal->getLevelProgressLabel()->getString(), "37%");
+}
+
 TEST_F(GridWinTest, TheLevelProgressBarRisesTwentyPointsASecond) {
     MatchAnyMachine* machine = openMatch(true);
     ASSERT_NE(machine, nullptr);
