@@ -54,6 +54,8 @@ protected:
         machine = BombMachine::create();
         ASSERT_NE(machine, nullptr);
         scene->addChild(machine);
+        // The screen deals a first board: these tests place their bombs on one of a single kind.
+        machine->setGridItems(std::vector<int>(36, MATCH_ITEM_1));
         machine->setBets(10.0, 10.0);
         ASSERT_FALSE(machine->getSideExperiences().empty());
         bomb = dynamic_cast<BombExperienceLayer*>(machine->getSideExperiences()[0]);
