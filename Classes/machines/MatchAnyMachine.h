@@ -653,7 +653,6 @@ protected:
     GridLevelDisplay m_levelDisplay;
     int m_nMaxBetIndex = 0;
 
-
     // Screen layout: the nodes, each a descendant of the machine.
     qx::Size m_windowSize;
     float m_fResolutionScale = 1.f;
