@@ -79,6 +79,10 @@ bool DiagonalReelSquareMachine::init() {
     m_lShownBlackDiamonds = g_rMyBlackDiamonds;
 
     initUI();
+    m_levelDisplay.setNodes(m_pTopBar, m_pLblLevel, m_pLblLevelProgress, m_pLevelProgressBar, m_pLevelProgressParticle);
+    // The screen was built before the level nodes were known here: they show the level and its progress now.
+    updateLevelLabel();
+    dispScoreLabel();
     updateButtonsBetState();
     setTouchForPlay(true);
 

@@ -31,9 +31,9 @@
 #include <vector>
 
 #include "base/Types.h"
-#include "machines/GridLevelDisplay.h"
 #include "machines/DiagonalReelSymbol.h"
 #include "machines/DiagonalReelsPatternWin.h"
+#include "machines/GridLevelDisplay.h"
 #include "nodes/Layer.h"
 
 namespace qx {

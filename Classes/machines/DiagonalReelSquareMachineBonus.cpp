@@ -119,7 +119,8 @@ void DiagonalReelSquareMachine::onBonusBoxesLayerCloses(Ref* chosen) {
     // The selection and the game share their tag: only the selection up takes a choice.
     Node* selection = dynamic_cast<BonusSelectLayer*>(getChildByTag(kBonusGameTag));
     if (!selection) return;
-    GridMachineRewards::removePopup(selection, false);
+    // With its timed steps stopped: none of them may run on the screen once it has gone.
+    GridMachineRewards::removePopup(selection, true);
     m_nChosenBonus = GridMachineRewards::chosenBonus(chosen);
     if (GridMachineRewards::openBonusGame(this, m_nChosenBonus,
                                           callfuncO_selector(DiagonalReelSquareMachine::onBonusEnded), kBonusGameTag,

@@ -195,8 +195,6 @@ void DiagonalReelSquareMachine::initUI() {
     m_lShownBlackDiamonds = g_rMyBlackDiamonds;
     dispBlackDiamondLabel(m_lShownBlackDiamonds);
     m_pLevelProgressParticle = Screen::fillLevelProgress(m_pLevelProgressBar, m_dLevelProgressFraction, m_pTopBar);
-    m_levelDisplay.setNodes(m_pTopBar, m_pLblLevel, m_pLblLevelProgress, m_pLevelProgressBar, m_pLevelProgressParticle);
-    updateLevelLabel();
 
     // The bet currency's variants.
     if (m_nBetCurrency != 0) {

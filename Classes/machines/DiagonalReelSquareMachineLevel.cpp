@@ -85,6 +85,11 @@ void DiagonalReelSquareMachine::onLevelUp() {
     if (g_nLevel == 50) AppSettings::setIsLevelupPopupAlwaysShownMinimized(true);
 
     if (GridMachineRewards::levelUpShowsTooltip(g_nLevel, m_nBetCurrency)) {
+        // Simulated spins show nothing.
+        if (!m_bVisualMode) {
+            onNextSpinActionAvailable();
+            return;
+        }
         NotificationCenter::getInstance()->postNotification("BASESTAGE_LEVEL_COMPLETE_TOOLTIP_SHOWN");
         dispLevelCompleteWithTooltipAndLevelCompleteBonus(bonus, false, static_cast<int>(nBetArray[0]));
     } else if (m_bWinSoundOn && m_bVisualMode) {

@@ -8,6 +8,7 @@
 #include "data/ResourceManager.h"
 #include "labels/LabelBMFont.h"
 #include "machines/GridMachineRewards.h"
+#include "machines/GridMachineScreen.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
 #include "nodes/ProgressTimer.h"
@@ -58,7 +59,7 @@ void GridLevelDisplay::setNodes(Node* topBar, LabelBMFont* levelLabel, LabelBMFo
 }
 
 void GridLevelDisplay::showProgressText(float experience, float needed) {
-    if (m_pProgressLabel) m_pProgressLabel->setString(GridMachineRewards::levelProgressText(experience, needed));
+    if (m_pProgressLabel) m_pProgressLabel->setString(GridMachineScreen::levelPercentText(experience, needed));
 }
 
 void GridLevelDisplay::showProgress(double fraction) {

@@ -52,7 +52,7 @@ public:
                   qx::ParticleSystemQuad* particle);
     qx::LabelBMFont* getLevelLabel() const { return m_pLevelLabel; }
 
-    // The progress label ("%d%%" of the experience over the need) and the bar moved to the fraction.
+    // The progress label (the percent of the need the experience reaches) and the bar moved to the fraction.
     void showProgressText(float experience, float needed);
     void showProgress(double fraction);
     void stopParticle();

@@ -276,19 +276,6 @@ float GridMachineRewards::currentExperience() {
     return GameApplication::actionNode ? GameApplication::actionNode->getCurrentExperience() : g_rSumTotalBet;
 }
 
-std::string GridMachineRewards::levelProgressText(float experience, float needed) {
-    int percent = 0;
-    if (needed > 0.f) {
-        const float share = experience / needed * 100.f;
-        percent = share >= 100.f ? 100 : share <= 0.f ? 0 : static_cast<int>(share);
-    } else if (experience > 0.f) {
-        percent = 100;
-    }
-    char text[16];
-    std::snprintf(text, sizeof(text), "%d%s", percent, "%");
-    return text;
-}
-
 double GridMachineRewards::levelPointsNeeded(float needed) {
     return needed > 0.f ? static_cast<double>(needed) : 200.0;
 }

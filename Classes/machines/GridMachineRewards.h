@@ -104,8 +104,6 @@ public:
     // The experience the next level needs (0 without the application) and the experience so far.
     static float neededScore();
     static float currentExperience();
-    // "%d%%" of the experience over the need, held to 0..100.
-    static std::string levelProgressText(float experience, float needed);
     // The need as given, 200 when it is not above 0.
     static double levelPointsNeeded(float needed);
 

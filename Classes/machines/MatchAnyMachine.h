@@ -25,9 +25,10 @@
 // vertical run of three or more like items (a wild matches any regular kind; bonus, scatter and jackpot never
 // join a run) explodes and pays, the items above fall into the holes, new ones drop in from the top, and the
 // search runs again until it finds nothing. Then the side experiences (below), the jackpot, the bonus, the
-// payment of the round win and the scatter follow in that order. With the visual mode off (simulations, tests)
-// nothing is drawn and the whole spin runs at once; with it on, each explosion waits kExplosionTime and each
-// new search a moment more on the engine's clock. Every draw goes through RandomSource.
+// payment of the round win with its celebration, the level-up and the scatter follow in that order. With the
+// visual mode off (simulations, tests) nothing is drawn, no popup opens and the whole spin runs at once; with
+// it on, each explosion waits kExplosionTime and each new search a moment more on the engine's clock, and each
+// popup waits for its close. Every draw goes through RandomSource.
 //
 // The odds: the drop weights of the nine kinds are process-wide (a black-diamond machine zeroes the jackpot's
 // for the rest of the run); "MatchAnyMachine/getmachineodds.php" tunes the share of boards dealt without wins,

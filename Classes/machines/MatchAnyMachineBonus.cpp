@@ -125,7 +125,8 @@ void MatchAnyMachine::showBonusSelectLayer() {
 void MatchAnyMachine::onBonusBoxesLayerCloses(Ref* chosen) {
     Node* selection = getChildByTag(kBonusSelectLayerTag);
     if (!selection) return;
-    GridMachineRewards::removePopup(selection, false);
+    // With its timed steps stopped: none of them may run on the screen once it has gone.
+    GridMachineRewards::removePopup(selection, true);
     m_nChosenBonus = GridMachineRewards::chosenBonus(chosen);
     if (GridMachineRewards::openBonusGame(this, m_nChosenBonus, callfuncO_selector(MatchAnyMachine::onBonusEnded),
                                           kBonusGameTag, kBonusGameZOrder)) {

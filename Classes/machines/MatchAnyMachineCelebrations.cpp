@@ -114,7 +114,7 @@ void MatchAnyMachine::onWinScreenClosed() {
     // A close with no celebration up (a second call of the same close) goes no further.
     Node* layer = getChildByTag(kWinCelebrationTag);
     if (!layer) return;
-    layer->removeFromParentAndCleanup(true);
+    GridMachineRewards::removePopup(layer, true);
     checkIfPostEndOfSpinEventShouldfire();
 }
 

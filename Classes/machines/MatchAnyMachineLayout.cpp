@@ -230,7 +230,7 @@ void MatchAnyMachine::loadUI() {
         m_pTopBar->addChild(m_pLevelProgressBar, 0);
     }
     calculateLevelPointNeededForNextLevel();
-    const double needed = GridMachineRewards::neededScore();
+    const double needed = m_dLevelPointsNeeded;
     const double experience = GameApplication::actionNode ? GameApplication::actionNode->getCurrentExperience() : 0.0;
     const int factor = m_pExperienceFactorService ? m_pExperienceFactorService->getExperienceFactor() : 1;
     dispScoreLabel();
@@ -245,6 +245,7 @@ void MatchAnyMachine::loadUI() {
     m_pLevelProgressParticle = Screen::fillLevelProgress(m_pLevelProgressBar, m_dLevelProgressFraction, m_pTopBar);
     m_levelDisplay.setNodes(m_pTopBar, m_pLblLevel, m_pLblLevelProgress, m_pLevelProgressBar, m_pLevelProgressParticle);
     updateLevelLabel();
+    dispScoreLabel();
 
     // The bet currency's variants.
     if (m_nBetCurrency == 1) {

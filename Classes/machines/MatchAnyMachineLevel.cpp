@@ -63,6 +63,7 @@ void MatchAnyMachine::updateLevelLabel() {
     char text[16];
     std::snprintf(text, sizeof(text), "%d", g_nLevel);
     label->setString(text);
+    scaleLabelLevel();
 }
 
 void MatchAnyMachine::initExperienceFactorService() {
@@ -101,6 +102,11 @@ void MatchAnyMachine::onLevelUp() {
     if (g_nLevel == 50) AppSettings::setIsLevelupPopupAlwaysShownMinimized(true);
 
     if (GridMachineRewards::levelUpShowsTooltip(g_nLevel, m_nBetCurrency)) {
+        // Simulated spins show nothing.
+        if (!m_bVisualMode) {
+            checkIfPostEndOfSpinEventShouldfire();
+            return;
+        }
         NotificationCenter::getInstance()->postNotification("BASESTAGE_LEVEL_COMPLETE_TOOLTIP_SHOWN");
         const int raise = GridMachineRewards::levelRaiseIndex(g_nLevel);
         const int index = raise >= 0 ? raise : 0;

@@ -13,8 +13,8 @@
 
 #include "base/Director.h"
 #include "bonus/BonusSelectLayer.h"
-#include "data/Values.h"
 #include "data/AppSettings.h"
+#include "data/Values.h"
 #include "machines/DiagonalReelSquareMachine.h"
 #include "machines/DiagonalReelSymbol.h"
 #include "nodes/Scene.h"

@@ -323,7 +323,7 @@ TEST_F(GridMachineLayoutTest, TheLevelProgressStartsFromTheExperience) {
         ASSERT_NE(match, nullptr);
         ASSERT_NE(diagonal, nullptr);
         EXPECT_NEAR(match->getLevelProgressFraction(), row.fraction, 1e-6);
-        EXPECT_EQ(match->isLevelUpPending(), row.due);
+        EXPECT_EQ(match->isLevelUpDue(), row.due);
         EXPECT_EQ(match->isLevelUpBonusPending(), row.due);
         EXPECT_NEAR(match->getLevelProgressBar()->getPercentage(), row.fraction * 100.0, 1e-3);
         EXPECT_NEAR(diagonal->getLevelProgressFraction(), row.fraction, 1e-6);

@@ -199,6 +199,37 @@ TEST_F(GridWinTest, MatchCelebrationsShowInVisualModeAndGoOnOnce) {
     }
 }
 
+TEST_F(GridWinTest, EachMachineReportsItsCelebrationUnderItsOwnKeys) {
+    ASSERT_TRUE(openBoth(false));
+    diagonal->setBet(0, 1.0);
+    diagonal->setVisualMode(false);
+    struct Case {
+        bool diagonal;
+        double ratio;
+        std::vector<std::string> keys;
+    };
+    const Case cases[] = {
+        {false, 150.0, {"\"winAmount\":150", "\"total_bet\":36"}},
+        {false, 250.0, {"\"winAmount\":250", "\"win_amount\":250", "\"totalBet\":36"}},
+        {false, 400.0, {"\"winamount\":400", "\"win_amount\":400", "\"totalBet\":36"}},
+        {true, 800.0, {"\"winAmount\":800", "\"total_bet\":"}},
+        {true, 1200.0, {"\"winamount\":1200", "\"win_amount\":1200", "\"totalBet\":"}},
+        {true, 1800.0, {"\"winamount\":1800", "\"win_amount\":1800", "\"total_bet\":"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.diagonal ? "diagonal " : "match ") << c.ratio);
+        if (c.diagonal) {
+            diagonal->setRoundWin(c.ratio);
+            diagonal->onSpinEnded();
+            EXPECT_EQ(diagonal->getChildByTag(DiagonalReelSquareMachine::kWinCelebrationTag), nullptr);
+        } else {
+            match->addWinAmountToRoundwin(c.ratio - match->getCurrentWin());
+            match->onSpinEnded();
+        }
+        for (const std::string& key : c.keys) EXPECT_TRUE(logged(key)) << key;
+    }
+}
+
 TEST_F(GridWinTest, TheWinJinglePicksItsFileByTheWinOverTheBet) {
     ASSERT_TRUE(openBoth(true));
     diagonal->setBet(0, 1.0);
@@ -352,6 +383,63 @@ TEST_F(GridWinTest, SimulatedRoundsRunTheirBonusAndFreeSpinsWithoutAScreen) {
                     MatchAnyMachine::kFreeSpinWonLayerTag, MatchAnyMachine::kWinCelebrationTag}) {
         EXPECT_EQ(machine->getChildByTag(tag), nullptr) << tag;
     }
+    // A full bar levels up with neither popup nor tooltip, and the spin goes on.
+    AppSettings::setIsLevelupPopupAlwaysShownMinimized(true);
+    g_rSumTotalBet = 2.f * app()->getNeededScoreForNextLevel();
+    machine->updateLevelProgress();
+    const int level = g_nLevel;
+    machine->checkIfPostEndOfSpinEventShouldfire();
+    EXPECT_EQ(g_nLevel, level + 1);
+    EXPECT_FALSE(machine->isLevelUpDue());
+    EXPECT_EQ(machine->getLevelUpTooltip(), nullptr);
+    EXPECT_EQ(machine->getChildByTag(GridMachineRewards::kLevelUpPopupTag), nullptr);
+    EXPECT_EQ(countOf(machine->getEndOfSpinSteps(), "next"), 2u);
+}
+
+TEST_F(GridWinTest, ASimulatedDiagonalRoundScoresItsBonusAndAddsItsFreeSpinsWithoutAScreen) {
+    // Every draw 0: a board of type 0 with three crosses and three winged columns; the bonus scores 250.
+    RandomSource::setScriptedSequence({0});
+    DiagonalProbe* machine = openDiagonal();
+    ASSERT_NE(machine, nullptr);
+    machine->setVisualMode(false);
+    const int64_t diamonds = g_rMyBlackDiamonds;
+    machine->onSpin();
+    // Headless the spin is over at once (no slide, no win show); the next free spin would wait its half second.
+    const double bet = machine->getBetInCoins();
+    ASSERT_GT(bet, 0.0);
+    EXPECT_DOUBLE_EQ(machine->getRoundWin(), 17700.0 * bet + bet * 250.0 * 10.0);
+    EXPECT_EQ(g_rMyBlackDiamonds, diamonds + static_cast<int64_t>(-bet + 17700.0 * bet + bet * 2500.0));
+    EXPECT_EQ(machine->getFreeSpinsRemaining(), 30);
+    EXPECT_FALSE(machine->isBonusWon());
+    for (int tag : {DiagonalReelSquareMachine::kBonusGameTag, DiagonalReelSquareMachine::kBonusWinLayerTag,
+                    DiagonalReelSquareMachine::kFreeSpinWonLayerTag, DiagonalReelSquareMachine::kWinCelebrationTag}) {
+        EXPECT_EQ(machine->getChildByTag(tag), nullptr) << tag;
+    }
+    EXPECT_EQ(machine->getFreeSpinCounter(), nullptr);
+    EXPECT_TRUE(logged("[eventTag: VELLORA_WIN]"));
+}
+
+TEST_F(GridWinTest, TheChestSelectionHandsItsChoiceToTheDiagonalMachine) {
+    DiagonalProbe* machine = openDiagonal();
+    ASSERT_NE(machine, nullptr);
+    machine->showBonusSelectLayer();
+    auto* selection = dynamic_cast<BonusSelectLayer*>(machine->getChildByTag(DiagonalReelSquareMachine::kBonusGameTag));
+    ASSERT_NE(selection, nullptr);
+    // The player taps a chest, then stop; the choice comes 3 s later and the game takes the selection's place.
+    selection->onQuickBonusSelected();
+    advanceSeconds(0.5);
+    selection->stopSelection();
+    advanceSeconds(BonusSelectLayer::kHandOffDelay + 0.2);
+    qx::Node* game = machine->getChildByTag(DiagonalReelSquareMachine::kBonusGameTag);
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(dynamic_cast<BonusSelectLayer*>(game), nullptr);
+    EXPECT_GE(machine->getChosenBonus(), 0);
+    // The game's score closes it and opens the bonus win.
+    machine->onBonusEnded(qx::Double::create(10.0));
+    EXPECT_EQ(machine->getChildByTag(DiagonalReelSquareMachine::kBonusGameTag), nullptr);
+    EXPECT_NE(machine->getChildByTag(DiagonalReelSquareMachine::kBonusWinLayerTag), nullptr);
+    machine->removeBonusWinLayer();
+    advanceSeconds(0.1);
 }
 
 TEST_F(GridWinTest, TheLevelUpShowsThePopupOrTheTooltip) {
@@ -383,6 +471,8 @@ TEST_F(GridWinTest, TheLevelUpShowsThePopupOrTheTooltip) {
         machine->onLevelUp();
         EXPECT_EQ(g_nLevel, c.level + 1);
         EXPECT_DOUBLE_EQ(g_rMyBalance, balance + Tools::getLevelUpBonusAmount());
+        EXPECT_TRUE(logged("\"level\":" + std::to_string(c.level + 1))) << "reported";
+        EXPECT_TRUE(logged("\"reward_amount\":\""));
         EXPECT_EQ(AppSettings::getIsLevelupPopupAlwaysShownMinimized(), c.minimizedAfter);
         qx::Node* popup = machine->getChildByTag(GridMachineRewards::kLevelUpPopupTag);
         EXPECT_EQ(popup != nullptr, c.popup);
@@ -395,6 +485,13 @@ TEST_F(GridWinTest, TheLevelUpShowsThePopupOrTheTooltip) {
         } else {
             qx::Sprite* tooltip = machine->getLevelUpTooltip();
             ASSERT_NE(tooltip, nullptr);
+            // It hangs just under the level label of the top bar.
+            ASSERT_NE(machine->getLevelLabel(), nullptr);
+            const qx::Vec2 label =
+                machine->getLevelLabel()->getParent()->convertToWorldSpace(machine->getLevelLabel()->getPosition());
+            EXPECT_NEAR(tooltip->getPositionX(), label.x, 0.5f);
+            EXPECT_LT(tooltip->getPositionY(), label.y);
+            EXPECT_GT(tooltip->getPositionY(), 0.8f * label.y);
             const std::vector<std::string> texts = labelsOn(tooltip);
             EXPECT_EQ(texts.size(), c.unlock ? 3u : 2u);
             if (c.unlock) EXPECT_TRUE(has(texts, c.unlock));
@@ -459,6 +556,22 @@ TEST_F(GridWinTest, TheDiagonalLevelUpBonusJoinsTheRoundWinUnlessBlackDiamondsAr
     }
 }
 
+TEST_F(GridWinTest, TheDiagonalLevelUpPopupAtLevel250ClosesOnce) {
+    DiagonalProbe* machine = openDiagonal();
+    ASSERT_NE(machine, nullptr);
+    g_nLevel = 249;
+    machine->onLevelUp();
+    ASSERT_NE(machine->getChildByTag(GridMachineRewards::kLevelUpPopupTag), nullptr) << "whatever the currency";
+    EXPECT_EQ(machine->getLevelUpTooltip(), nullptr);
+    machine->setFreeSpinsRemaining(2);
+    machine->onLevelUpScreenClosed();
+    machine->onLevelUpScreenClosed();
+    EXPECT_EQ(machine->getChildByTag(GridMachineRewards::kLevelUpPopupTag), nullptr);
+    advanceSeconds(0.6);
+    EXPECT_EQ(machine->getFreeSpinsRemaining(), 1) << "one next spin";
+    EXPECT_FALSE(logged("a spin is running: no second one"));
+}
+
 TEST_F(GridWinTest, TheDiagonalCelebrationsCloseOnceAndTheDueLevelUpFollows) {
     DiagonalProbe* machine = openDiagonal();
     ASSERT_NE(machine, nullptr);
@@ -491,6 +604,18 @@ TEST_F(GridWinTest, TheDiagonalBonusWinIsAddedOnce) {
     EXPECT_DOUBLE_EQ(machine->getBonusWinShown(), 0.0);
 }
 
+TEST_F(GridWinTest, BothScreensShowTheLevelAndItsProgressOnEntry) {
+    g_nLevel = 1234;
+    g_rSumTotalBet = 0.375f * app()->getNeededScoreForNextLevel();
+    ASSERT_TRUE(openBoth(true));
+    ASSERT_NE(match->getLevelLabel(), nullptr);
+    ASSERT_NE(diagonal->getLevelLabel(), nullptr);
+    EXPECT_EQ(match->getLevelLabel()->getString(), "1234");
+    EXPECT_EQ(diagonal->getLevelLabel()->getString(), "1,234");
+    EXPECT_EQ(match->getLevelProgressLabel()->getString(), "37%");
+    EXPECT_EQ(diagonal->getLevelProgressLabel()->getString(), "37%");
+}
+
 TEST_F(GridWinTest, TheLevelProgressBarRisesTwentyPointsASecond) {
     MatchAnyMachine* machine = openMatch(true);
     ASSERT_NE(machine, nullptr);
@@ -519,18 +644,10 @@ TEST_F(GridWinTest, TheLevelProgressBarRisesTwentyPointsASecond) {
     EXPECT_DOUBLE_EQ(machine->getLevelProgressFraction(), 1.0);
 }
 
-TEST_F(GridWinTest, TheProgressTextHoldsItsPercentInRange) {
-    struct Case {
-        float experience, needed;
-        const char* text;
-    };
-    const Case cases[] = {
-        {37.f, 100.f, "37%"}, {250.f, 200.f, "100%"}, {-5.f, 100.f, "0%"}, {10.f, 0.f, "100%"}, {0.f, 0.f, "0%"}};
-    for (const Case& c : cases) {
-        EXPECT_EQ(GridMachineRewards::levelProgressText(c.experience, c.needed), c.text) << c.experience;
-    }
+TEST_F(GridWinTest, AMissingNeedCountsAsTwoHundredPoints) {
     EXPECT_DOUBLE_EQ(GridMachineRewards::levelPointsNeeded(0.f), 200.0);
     EXPECT_DOUBLE_EQ(GridMachineRewards::levelPointsNeeded(-3.f), 200.0);
+    EXPECT_DOUBLE_EQ(GridMachineRewards::levelPointsNeeded(350.f), 350.0);
 }
 
 }  // namespace

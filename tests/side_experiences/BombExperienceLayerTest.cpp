@@ -54,6 +54,8 @@ protected:
         machine = BombMachine::create();
         ASSERT_NE(machine, nullptr);
         scene->addChild(machine);
+        // The screen deals a first board: these tests place their bombs on one of a single kind.
+        machine->setGridItems(std::vector<int>(36, MATCH_ITEM_1));
         machine->setBets(10.0, 10.0);
         // The machine opens on a random board without runs: these cases play on a known one of regular items.
         std::vector<int> items;

@@ -70,6 +70,8 @@ void GameTest::SetUp() {
 
     putWallet(kBalance, kGems, kBlackDiamonds);
     g_nLevel = kLevel;
+    // No experience since the last level-up: a test that fills the bar leaves none to the next.
+    g_rSumTotalBet = 0.f;
     g_nSpinCount = 0;
     g_isInChallenge = false;
     g_eSpinType = 0;
