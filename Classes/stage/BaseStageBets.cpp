@@ -15,6 +15,7 @@
 #include "data/Dictionary.h"
 #include "data/String.h"
 #include "data/Values.h"
+#include "data/Wallet.h"
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"
 #include "net/SmartLogger.h"
@@ -129,16 +130,7 @@ double BaseStage::getTotalBetByCurrency() {
 }
 
 double BaseStage::getBalanceByCurrency() {
-    switch (m_eBetCurrencyType) {
-        case CURRENCY_COINS:
-            return g_rMyBalance;
-        case CURRENCY_GEMS:
-            return static_cast<double>(g_rMyGems);
-        case CURRENCY_BLACK_DIAMONDS:
-            return static_cast<double>(g_rMyBlackDiamonds);
-        default:
-            return -1.0;
-    }
+    return Wallet::balanceOf(m_eBetCurrencyType);
 }
 
 double BaseStage::getLineBetInCurrentCurrency() {
