@@ -17,30 +17,9 @@
 
 using namespace qx;
 
-namespace {
-
-const float* tableOf(int currency, int& count) {
-    switch (currency) {
-        case CURRENCY_COINS:
-            count = kCoinBetCount;
-            return nBetArray;
-        case CURRENCY_GEMS:
-            count = kGemBetCount;
-            return nGemBetArray;
-        case CURRENCY_BLACK_DIAMONDS:
-            count = kBlackDiamondBetCount;
-            return nBlackDiamondBetArray;
-        default:
-            count = 0;
-            return nullptr;
-    }
-}
-
-}  // namespace
-
 int GridMachineBets::currencyCap(int currency) {
     int count = 0;
-    return tableOf(currency, count) ? count - 1 : 0;
+    return betTable(currency, count) ? count - 1 : 0;
 }
 
 bool GridMachineBets::maxBetIndexForLevel(int currency, int level, int& index) {
@@ -66,7 +45,7 @@ bool GridMachineBets::maxBetIndexForLevel(int currency, int level, int& index) {
 
 bool GridMachineBets::betAt(int currency, int index, double& bet) {
     int count = 0;
-    const float* table = tableOf(currency, count);
+    const float* table = betTable(currency, count);
     if (!table || index < 0 || index >= count) return false;
     bet = static_cast<double>(table[index]);
     return true;
@@ -74,7 +53,7 @@ bool GridMachineBets::betAt(int currency, int index, double& bet) {
 
 int GridMachineBets::indexOfBet(int currency, double bet) {
     int count = 0;
-    const float* table = tableOf(currency, count);
+    const float* table = betTable(currency, count);
     for (int i = 0; table && i < count; ++i) {
         if (static_cast<double>(table[i]) == bet) return i;
     }
