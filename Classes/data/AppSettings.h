@@ -373,6 +373,10 @@ public:
     static void setGemBet(int64_t bet);
     static int64_t getBlackDiamondBet();
     static void setBlackDiamondBet(int64_t bet);
+    // The stored bet of a currency (CURRENCY_TYPE): the coin bet as a float, gem and black-diamond bets cut
+    // to whole ones. A value that is no currency stores nothing and reads the coin bet.
+    static void setBetOfCurrency(int currency, double bet);
+    static double getBetOfCurrency(int currency);
     static int getLineBetIndexForVideoPoker();
     static void setLineBetIndexForVideoPoker(int index);
 

@@ -9,6 +9,7 @@
 #include "data/AppSettings.h"
 #include "data/AppSettingsStore.h"
 #include "data/Array.h"
+#include "data/CurrencyType.h"
 #include "data/String.h"
 #include "net/SmartLogger.h"
 #include "platform/KeyValueStore.h"
@@ -182,6 +183,33 @@ int64_t AppSettings::getBlackDiamondBet() { return store()->getLongForKey("black
 void AppSettings::setBlackDiamondBet(int64_t bet) {
     store()->setLongForKey("blackDiamondBet", bet);
     store()->flush();
+}
+
+void AppSettings::setBetOfCurrency(int currency, double bet) {
+    switch (currency) {
+        case CURRENCY_COINS:
+            setLineBet(static_cast<float>(bet));
+            break;
+        case CURRENCY_GEMS:
+            setGemBet(static_cast<int64_t>(bet));
+            break;
+        case CURRENCY_BLACK_DIAMONDS:
+            setBlackDiamondBet(static_cast<int64_t>(bet));
+            break;
+        default:
+            break;
+    }
+}
+
+double AppSettings::getBetOfCurrency(int currency) {
+    switch (currency) {
+        case CURRENCY_GEMS:
+            return static_cast<double>(getGemBet());
+        case CURRENCY_BLACK_DIAMONDS:
+            return static_cast<double>(getBlackDiamondBet());
+        default:
+            return static_cast<double>(getLineBet());
+    }
 }
 
 int AppSettings::getLineBetIndexForVideoPoker() { return readInt("VideoPokerLineBetIndex", 0); }

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "data/AppSettings.h"
+#include "data/CurrencyType.h"
 #include "net/SmartLogger.h"
 
 namespace {
@@ -120,6 +121,19 @@ bool Wallet::creditWithRecords(const Credit& credit, const Records& records, con
     s_gems = gems;
     s_blackDiamonds = blackDiamonds;
     return true;
+}
+
+double Wallet::balanceOf(int currency) {
+    switch (currency) {
+        case CURRENCY_COINS:
+            return g_rMyBalance;
+        case CURRENCY_GEMS:
+            return static_cast<double>(g_rMyGems);
+        case CURRENCY_BLACK_DIAMONDS:
+            return static_cast<double>(g_rMyBlackDiamonds);
+        default:
+            return -1.0;
+    }
 }
 
 bool Wallet::wholeCountOf(double amount, int64_t& count) {

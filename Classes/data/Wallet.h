@@ -48,6 +48,9 @@ public:
     // the wallet's limit, cut towards 0. False, count unchanged, for any other amount.
     static bool wholeCountOf(double amount, int64_t& count);
 
+    // The running balance of a currency (CURRENCY_TYPE) as a number; -1 for a value that is no currency.
+    static double balanceOf(int currency);
+
     // The launch: the wallet as the store holds it, unchecked and unlogged (an older store may hold a
     // negative count, which the next put step clamps).
     static void loadStored();

@@ -5,7 +5,6 @@
 #include "actions/Actions.h"
 #include "base/Director.h"
 #include "data/AppSettings.h"
-#include "machines/GridMachineBets.h"
 #include "net/SmartLogger.h"
 #include "nodes/Scene.h"
 #include "sprites/Sprite.h"
@@ -68,7 +67,7 @@ bool DiagonalReelSquareMachine::init() {
     m_nLineCount = kLineCount;
     m_bWinSoundOn = true;
     m_sOddsId = kOddsId;
-    m_dBet = GridMachineBets::storedBet(m_nBetCurrency);
+    m_dBet = AppSettings::getBetOfCurrency(m_nBetCurrency);
     calculateMaxBetIndex();
     holdBetInsideTable();
     calculateLevelPointNeededForNextLevel();

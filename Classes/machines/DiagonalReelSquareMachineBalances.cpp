@@ -1,4 +1,5 @@
 #include "data/AppSettings.h"
+#include "data/CurrencyType.h"
 #include "data/ResourceManager.h"
 #include "data/Wallet.h"
 #include "labels/LabelBMFont.h"
@@ -27,7 +28,7 @@ void DiagonalReelSquareMachine::updateBalanceDisplay() {
     const bool red = GridMachineBets::isBetUnaffordable(m_nBetCurrency, m_dBet, m_dTotalBet);
     GridMachineBets::colourBetLabel(m_pLblBet, red);
     // A gem bet is no total bet the gems pay: only the bet label tells it.
-    if (m_nBetCurrency != GridMachineBets::kGems) GridMachineBets::colourBetLabel(m_pLblTotalBet, red);
+    if (m_nBetCurrency != CURRENCY_GEMS) GridMachineBets::colourBetLabel(m_pLblTotalBet, red);
 }
 
 void DiagonalReelSquareMachine::updateGemsDisplay() {
@@ -127,7 +128,7 @@ void DiagonalReelSquareMachine::scaleLabelScore() {
 void DiagonalReelSquareMachine::scaleBetLabel() {
     if (!m_pLblBet) return;
     const double shown = GridMachineBets::betInCoins(m_nBetCurrency, m_dBet, m_nLineCount);
-    m_pLblBet->setScale(GridMachineBets::scaleByValue(shown, 0.9f, 0.0, 0.9f));
+    m_pLblBet->setScale(GridMachineBets::scaleByValue(shown, {{1000, 1.3f}, {10000, 1.2f}, {100000, 1.1f}}, 0.9f));
 }
 
 void DiagonalReelSquareMachine::scaleTotalBetLabel() {
@@ -135,7 +136,9 @@ void DiagonalReelSquareMachine::scaleTotalBetLabel() {
 }
 
 void DiagonalReelSquareMachine::scaleLabelWin() {
-    if (m_pWinLabel) m_pWinLabel->setScale(GridMachineBets::scaleByValue(m_dRoundWin, 0.9f, 10000000.0, 0.8f));
+    if (m_pWinLabel)
+        m_pWinLabel->setScale(GridMachineBets::scaleByValue(
+            m_dRoundWin, {{1000, 1.3f}, {10000, 1.2f}, {100000, 1.1f}, {10000000, 0.9f}}, 0.8f));
 }
 
 double DiagonalReelSquareMachine::getJackpotFactor() const {

@@ -1,5 +1,6 @@
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
+#include "data/CurrencyType.h"
 #include "data/Dictionary.h"
 #include "data/ResourceManager.h"
 #include "labels/LabelBMFont.h"
@@ -18,13 +19,13 @@ void DiagonalReelSquareMachine::calculateMaxBetIndex() {
 }
 
 int DiagonalReelSquareMachine::getMaxBetIndexAllowed() const {
-    if (m_nBetCurrency < GridMachineBets::kCoins || m_nBetCurrency > GridMachineBets::kBlackDiamonds) return 0;
+    if (m_nBetCurrency < CURRENCY_COINS || m_nBetCurrency > CURRENCY_BLACK_DIAMONDS) return 0;
     const int cap = GridMachineBets::currencyCap(m_nBetCurrency);
     return m_nMaxBetIndex < cap ? m_nMaxBetIndex : cap;
 }
 
 int DiagonalReelSquareMachine::getMinBetIndexAllowed() const {
-    if (m_nBetCurrency == GridMachineBets::kGems || m_nBetCurrency == GridMachineBets::kBlackDiamonds) {
+    if (m_nBetCurrency == CURRENCY_GEMS || m_nBetCurrency == CURRENCY_BLACK_DIAMONDS) {
         return AppSettings::getMinBetIdxByStage(g_sCurrentTheme);
     }
     return 2;
@@ -60,20 +61,18 @@ void DiagonalReelSquareMachine::onBetMinus(Ref*) {
 
 void DiagonalReelSquareMachine::finishBetStep() {
     updateBetLabel();
-    GridMachineBets::storeBet(m_nBetCurrency, m_dBet);
+    AppSettings::setBetOfCurrency(m_nBetCurrency, m_dBet);
     if (!g_isInTournament && !AppSettings::isVipLoungeTheme(g_sCurrentTheme)) animateLinesMessage();
     // Both directions post the same name.
     NotificationCenter::getInstance()->postNotification(
         kBetChangedEvent,
-        GridMachineBets::betChangeInfo(m_nBetCurrency == GridMachineBets::kGems,
-                                       m_nBetCurrency == GridMachineBets::kBlackDiamonds, m_dBet, m_dTotalBet));
+        GridMachineBets::betChangeInfo(m_nBetCurrency == CURRENCY_GEMS, m_nBetCurrency == CURRENCY_BLACK_DIAMONDS,
+                                       m_dBet, m_dTotalBet));
 }
 
 void DiagonalReelSquareMachine::updateButtonsBetState() {
-    const bool minusOn = m_bTouchEnabled && m_nBetIndex > getMinBetIndexAllowed();
-    const bool plusOn = m_bTouchEnabled && m_nBetIndex < getMaxBetIndexAllowed();
-    if (m_pBetMinusButton) m_pBetMinusButton->setEnabled(minusOn);
-    if (m_pBetPlusButton) m_pBetPlusButton->setEnabled(plusOn);
+    GridMachineBets::setBetButtons(m_pBetMinusButton, m_pBetPlusButton, m_bTouchEnabled, m_nBetIndex,
+                                   getMinBetIndexAllowed(), getMaxBetIndexAllowed());
     updateBetPlusLockStateDueToLevel();
 }
 

@@ -4,10 +4,12 @@
 
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
+#include "data/CurrencyType.h"
 #include "data/Dictionary.h"
 #include "data/Values.h"
 #include "data/Wallet.h"
 #include "labels/LabelBMFont.h"
+#include "menus/MenuItem.h"
 #include "net/SmartLogger.h"
 #include "nodes/Node.h"
 #include "stage/BaseStage.h"
@@ -15,38 +17,17 @@
 
 using namespace qx;
 
-namespace {
-
-const float* tableOf(int currency, int& count) {
-    switch (currency) {
-        case GridMachineBets::kCoins:
-            count = kCoinBetCount;
-            return nBetArray;
-        case GridMachineBets::kGems:
-            count = kGemBetCount;
-            return nGemBetArray;
-        case GridMachineBets::kBlackDiamonds:
-            count = kBlackDiamondBetCount;
-            return nBlackDiamondBetArray;
-        default:
-            count = 0;
-            return nullptr;
-    }
-}
-
-}  // namespace
-
 int GridMachineBets::currencyCap(int currency) {
     int count = 0;
-    return tableOf(currency, count) ? count - 1 : 0;
+    return betTable(currency, count) ? count - 1 : 0;
 }
 
 bool GridMachineBets::maxBetIndexForLevel(int currency, int level, int& index) {
-    if (currency == kGems || currency == kBlackDiamonds) {
+    if (currency == CURRENCY_GEMS || currency == CURRENCY_BLACK_DIAMONDS) {
         index = currencyCap(currency);
         return true;
     }
-    if (currency != kCoins) return false;
+    if (currency != CURRENCY_COINS) return false;
     const int top = kCoinBetCount - 1;
     if (level >= nLevelRaiseBetArray[top]) {
         index = top;
@@ -64,7 +45,7 @@ bool GridMachineBets::maxBetIndexForLevel(int currency, int level, int& index) {
 
 bool GridMachineBets::betAt(int currency, int index, double& bet) {
     int count = 0;
-    const float* table = tableOf(currency, count);
+    const float* table = betTable(currency, count);
     if (!table || index < 0 || index >= count) return false;
     bet = static_cast<double>(table[index]);
     return true;
@@ -72,7 +53,7 @@ bool GridMachineBets::betAt(int currency, int index, double& bet) {
 
 int GridMachineBets::indexOfBet(int currency, double bet) {
     int count = 0;
-    const float* table = tableOf(currency, count);
+    const float* table = betTable(currency, count);
     for (int i = 0; table && i < count; ++i) {
         if (static_cast<double>(table[i]) == bet) return i;
     }
@@ -80,39 +61,12 @@ int GridMachineBets::indexOfBet(int currency, double bet) {
 }
 
 double GridMachineBets::totalBetFor(int currency, double bet, int lines) {
-    return currency == kGems ? bet * kGemCoinValue : bet * lines;
+    return currency == CURRENCY_GEMS ? bet * kGemCoinValue : bet * lines;
 }
 
 double GridMachineBets::betInCoins(int currency, double bet, int lines) {
-    if (currency != kGems) return bet;
+    if (currency != CURRENCY_GEMS) return bet;
     return lines > 0 ? std::floor(bet * kGemCoinValue / lines) : 0.0;
-}
-
-void GridMachineBets::storeBet(int currency, double bet) {
-    switch (currency) {
-        case kCoins:
-            AppSettings::setLineBet(static_cast<float>(bet));
-            break;
-        case kGems:
-            AppSettings::setGemBet(static_cast<int64_t>(bet));
-            break;
-        case kBlackDiamonds:
-            AppSettings::setBlackDiamondBet(static_cast<int64_t>(bet));
-            break;
-        default:
-            break;
-    }
-}
-
-double GridMachineBets::storedBet(int currency) {
-    switch (currency) {
-        case kGems:
-            return static_cast<double>(AppSettings::getGemBet());
-        case kBlackDiamonds:
-            return static_cast<double>(AppSettings::getBlackDiamondBet());
-        default:
-            return static_cast<double>(AppSettings::getLineBet());
-    }
 }
 
 Dictionary* GridMachineBets::betChangeInfo(bool gems, bool blackDiamonds, double bet, double totalBet, bool withBet) {
@@ -126,42 +80,34 @@ Dictionary* GridMachineBets::betChangeInfo(bool gems, bool blackDiamonds, double
     return info;
 }
 
+void GridMachineBets::setBetButtons(MenuItem* minus, MenuItem* plus, bool touch, int index, int bottom, int top) {
+    if (minus) minus->setEnabled(touch && index > bottom);
+    if (plus) plus->setEnabled(touch && index < top);
+}
+
 bool GridMachineBets::isBetPlusLockShown(int currency, bool betPlusEnabled, int index, int maxIndex) {
-    return currency == kCoins && !betPlusEnabled && index == maxIndex && index < kCoinBetCount - 1;
+    return currency == CURRENCY_COINS && !betPlusEnabled && index == maxIndex && index < kCoinBetCount - 1;
 }
 
 bool GridMachineBets::isBetUnaffordable(int currency, double bet, double totalBet) {
     switch (currency) {
-        case kCoins:
+        case CURRENCY_COINS:
             return g_rMyBalance < totalBet;
-        case kGems:
+        case CURRENCY_GEMS:
             return bet > static_cast<double>(g_rMyGems);
-        case kBlackDiamonds:
+        case CURRENCY_BLACK_DIAMONDS:
             return bet > static_cast<double>(g_rMyBlackDiamonds);
         default:
             return false;
     }
 }
 
-double GridMachineBets::balanceByCurrency(int currency) {
-    switch (currency) {
-        case kCoins:
-            return g_rMyBalance;
-        case kGems:
-            return static_cast<double>(g_rMyGems);
-        case kBlackDiamonds:
-            return static_cast<double>(g_rMyBlackDiamonds);
-        default:
-            return -1.0;
-    }
-}
-
 int64_t GridMachineBets::betByCurrency(int currency, double bet, double totalBet) {
     switch (currency) {
-        case kCoins:
-        case kBlackDiamonds:
+        case CURRENCY_COINS:
+        case CURRENCY_BLACK_DIAMONDS:
             return static_cast<int64_t>(totalBet);
-        case kGems:
+        case CURRENCY_GEMS:
             return static_cast<int64_t>(bet);
         default:
             return -1;
@@ -205,11 +151,11 @@ int64_t GridMachineBets::nextShownCount(int64_t shown, int64_t real) {
     return step >= 1 ? shown + step : shown + 1;
 }
 
-float GridMachineBets::scaleByValue(double value, float large, double largeLimit, float largest) {
-    if (value < 1000.0) return 1.3f;
-    if (value < 10000.0) return 1.2f;
-    if (value < 100000.0) return 1.1f;
-    return value < largeLimit ? large : largest;
+float GridMachineBets::scaleByValue(double value, std::initializer_list<ScaleStep> steps, float otherwise) {
+    for (const ScaleStep& step : steps) {
+        if (value < step.below) return step.scale;
+    }
+    return otherwise;
 }
 
 void GridMachineBets::fitLabel(LabelBMFont* label, const Node* bar, float widthShare, float heightShare,

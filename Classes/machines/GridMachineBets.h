@@ -1,17 +1,19 @@
 #pragma once
 // The bet and wallet rules the two grid machines (MatchAnyMachine, DiagonalReelSquareMachine) share: the bet
-// tables by currency (0 coins, 1 gems, 2 black diamonds), the highest index a level opens, the total bet, the
-// steps of the bet buttons, the stored bet, the bet-changed notification's dictionary, the lock on bet plus,
-// the per-frame counting of the shown balances and the label scales chosen by value. Each machine keeps its
-// own bet state and calls these; what differs between them stays in the machines.
+// tables by currency (CURRENCY_TYPE), the highest index a level opens, the total bet, the steps and the
+// enabled state of the bet buttons, the bet-changed notification's dictionary, the lock on bet plus, the
+// per-frame counting of the shown balances and the label scales chosen by value. Each machine keeps its own
+// bet state and calls these; what differs between them stays in the machines.
 //
 // A currency outside 0 to 2 changes nothing: no table entry, a cap of 0, nothing stored.
 
 #include <cstdint>
+#include <initializer_list>
 
 namespace qx {
 class Dictionary;
 class LabelBMFont;
+class MenuItem;
 class Node;
 }  // namespace qx
 
@@ -19,9 +21,6 @@ class GridMachineBets {
 public:
     GridMachineBets() = delete;
 
-    static constexpr int kCoins = 0;
-    static constexpr int kGems = 1;
-    static constexpr int kBlackDiamonds = 2;
     // A gem staked is worth this many coins.
     static constexpr double kGemCoinValue = 10000.0;
 
@@ -41,20 +40,19 @@ public:
     // One press of bet plus (minus): one up (down), or onto the bound when at or past it.
     static int raisedIndex(int index, int top) { return index < top ? index + 1 : top; }
     static int loweredIndex(int index, int bottom) { return index > bottom ? index - 1 : bottom; }
-    // The stored bet of the currency: the coin bet as a float, gem and black-diamond bets cut to a whole number.
-    static void storeBet(int currency, double bet);
-    static double storedBet(int currency);
     // "is_bet_with_gems", "is_bet_with_black_diamonds", "bet" and "total_bet"; with withBet false only the
     // first and the last (the max bet's notification).
     static qx::Dictionary* betChangeInfo(bool gems, bool blackDiamonds, double bet, double totalBet,
                                          bool withBet = true);
+    // Bet minus on above the bottom, bet plus below the top, both off without touches (a button not built is
+    // passed over).
+    static void setBetButtons(qx::MenuItem* minus, qx::MenuItem* plus, bool touch, int index, int bottom, int top);
     // The lock on bet plus: the level, not the table, stops the coin bet.
     static bool isBetPlusLockShown(int currency, bool betPlusEnabled, int index, int maxIndex);
     // Whether the balance of the currency cannot pay the bet: the bet labels turn red.
     static bool isBetUnaffordable(int currency, double bet, double totalBet);
-    // The balance of the currency (-1 for another currency) and the stake it pays, cut to a whole number:
-    // the total bet for coins and black diamonds, the bet for gems (-1 for another currency).
-    static double balanceByCurrency(int currency);
+    // The stake the wallet pays, cut to a whole number: the total bet for coins and black diamonds, the bet for
+    // gems (-1 for another currency).
     static int64_t betByCurrency(int currency, double bet, double totalBet);
 
     // The gems become the whole part of gems + amount, through the wallet's step; a non-finite amount is
@@ -68,9 +66,13 @@ public:
     static double nextDisplayedBalance(double displayed, double balance, bool floatSnap);
     // One frame of a shown whole count towards the real one: a thirtieth of the gap, at least 1 its way.
     static int64_t nextShownCount(int64_t shown, int64_t real);
-    // The scale of a label chosen by the value it shows: 1.3 below 1,000, 1.2 below 10,000, 1.1 below
-    // 100,000, then `large` below `largeLimit` and `largest` from there (the bet and win labels).
-    static float scaleByValue(double value, float large, double largeLimit, float largest);
+    // The scale of a label chosen by the value it shows: the scale of the first step whose limit the value
+    // is below, `otherwise` past them all.
+    struct ScaleStep {
+        double below;
+        float scale;
+    };
+    static float scaleByValue(double value, std::initializer_list<ScaleStep> steps, float otherwise);
     // The scale that fits the label into the fractions of the bar's size (the label left as it is without a
     // label or a bar).
     static void fitLabel(qx::LabelBMFont* label, const qx::Node* bar, float widthShare, float heightShare,

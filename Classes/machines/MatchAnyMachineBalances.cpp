@@ -4,6 +4,7 @@
 #include "base/NotificationCenter.h"
 #include "base/Selectors.h"
 #include "data/AppSettings.h"
+#include "data/CurrencyType.h"
 #include "data/Dictionary.h"
 #include "data/ResourceManager.h"
 #include "data/Values.h"
@@ -81,7 +82,7 @@ void MatchAnyMachine::updateBalanceDisplay() {
     }
     const bool red = GridMachineBets::isBetUnaffordable(m_nBetCurrency, m_dBet, m_dTotalBet);
     GridMachineBets::colourBetLabel(m_pLblBet, red);
-    if (m_nBetCurrency != GridMachineBets::kGems) GridMachineBets::colourBetLabel(m_pLblTotalBet, red);
+    if (m_nBetCurrency != CURRENCY_GEMS) GridMachineBets::colourBetLabel(m_pLblTotalBet, red);
     displayTotalBetWithBigNumberSymbol();
 }
 
@@ -219,38 +220,19 @@ void MatchAnyMachine::scaleLabelBalance() {
 }
 
 void MatchAnyMachine::scaleLabelGems() {
-    Node* label = m_pLblGems;
-    if (!label) return;
-    const int64_t g = m_lShownGems;
-    float scale = 0.7f;
-    if (g <= 99) {
-        scale = 1.1f;
-    } else if (g <= 999) {
-        scale = 1.0f;
-    } else if (g <= 9999) {
-        scale = 0.95f;
-    } else if (g <= 99999) {
-        scale = 0.9f;
-    } else if (g <= 999999) {
-        scale = 0.77f;
+    // Whole counts: "at most 99" is "below 100".
+    if (m_pLblGems) {
+        m_pLblGems->setScale(GridMachineBets::scaleByValue(
+            static_cast<double>(m_lShownGems),
+            {{100, 1.1f}, {1000, 1.f}, {10000, 0.95f}, {100000, 0.9f}, {1000000, 0.77f}}, 0.7f));
     }
-    label->setScale(scale);
 }
 
 void MatchAnyMachine::scaleLabelLevel() {
-    if (!m_pLblLevel) return;
-    const int level = g_nLevel;
-    float scale = 0.43f;
-    if (level <= 99) {
-        scale = 1.13f;
-    } else if (level <= 999) {
-        scale = 0.85f;
-    } else if (level <= 9999) {
-        scale = 0.7f;
-    } else if (level <= 99999) {
-        scale = 0.55f;
+    if (m_pLblLevel) {
+        m_pLblLevel->setScale(GridMachineBets::scaleByValue(
+            g_nLevel, {{100, 1.13f}, {1000, 0.85f}, {10000, 0.7f}, {100000, 0.55f}}, 0.43f));
     }
-    m_pLblLevel->setScale(scale);
 }
 
 void MatchAnyMachine::scaleLabelScore() {
@@ -276,18 +258,8 @@ void MatchAnyMachine::scaleLabelWin() {
 
 void MatchAnyMachine::scaleLabelJackpot() {
     if (!m_pLblJackpot) return;
-    const double j = m_dJackpotFactor * g_rJackpot;
-    float scale = 0.9f;
-    if (j < 1000000.0) {
-        scale = 1.3f;
-    } else if (j < 10000000.0) {
-        scale = 1.2f;
-    } else if (j < 100000000.0) {
-        scale = 1.1f;
-    } else if (j < 1000000000.0) {
-        scale = 1.0f;
-    }
-    m_pLblJackpot->setScale(scale);
+    m_pLblJackpot->setScale(GridMachineBets::scaleByValue(m_dJackpotFactor * g_rJackpot,
+                                                          {{1e6, 1.3f}, {1e7, 1.2f}, {1e8, 1.1f}, {1e9, 1.f}}, 0.9f));
 }
 
 double MatchAnyMachine::getJackpotFactor() {
@@ -311,7 +283,7 @@ void MatchAnyMachine::onJackpotWon() {
 }
 
 void MatchAnyMachine::displayTotalBetWithBigNumberSymbol() {
-    const bool gems = m_nBetCurrency == GridMachineBets::kGems;
+    const bool gems = m_nBetCurrency == CURRENCY_GEMS;
     LabelBMFont* label = gems ? m_pLblBet : m_pLblTotalBet;
     if (!label) return;
     const double amount = gems ? m_dBet : m_dTotalBet;
@@ -347,7 +319,7 @@ void MatchAnyMachine::displayTotalBetWithBigNumberSymbol() {
 }
 
 void MatchAnyMachine::displayTotalBetBigNumberSymbolPopup() {
-    const double amount = m_nBetCurrency == GridMachineBets::kGems ? m_dBet : m_dTotalBet;
+    const double amount = m_nBetCurrency == CURRENCY_GEMS ? m_dBet : m_dTotalBet;
     double value = 0.0;
     const char* picture = nullptr;
     float factor = 0.f;

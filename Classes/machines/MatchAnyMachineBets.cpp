@@ -4,10 +4,12 @@
 #include "base/NotificationCenter.h"
 #include "base/Selectors.h"
 #include "data/AppSettings.h"
+#include "data/CurrencyType.h"
 #include "data/Dictionary.h"
 #include "data/ResourceManager.h"
 #include "data/String.h"
 #include "data/Values.h"
+#include "data/Wallet.h"
 #include "labels/LabelBMFont.h"
 #include "machines/GridMachineBets.h"
 #include "machines/MatchAnyMachine.h"
@@ -25,17 +27,6 @@ using namespace qx;
 
 namespace {
 
-const char* currencyName(int currency) {
-    switch (currency) {
-        case GridMachineBets::kGems:
-            return "gems";
-        case GridMachineBets::kBlackDiamonds:
-            return "black_diamonds";
-        default:
-            return "coins";
-    }
-}
-
 // The bracket of a stake for the big-number popup: 0 below 100,000, then thousands, millions, billions.
 int bigNumberBracket(double amount) {
     if (amount >= 1000000000.0) return 3;
@@ -49,7 +40,7 @@ int bigNumberBracket(double amount) {
 void MatchAnyMachine::initBets() {
     m_nLineCount = kLineCount;
     calculateMaxBetIndex();
-    const int stored = GridMachineBets::indexOfBet(m_nBetCurrency, GridMachineBets::storedBet(m_nBetCurrency));
+    const int stored = GridMachineBets::indexOfBet(m_nBetCurrency, AppSettings::getBetOfCurrency(m_nBetCurrency));
     const int bottom = getMinBetIndexAllowed();
     const int top = getMaxBetIndexAllowed();
     // A stored bet off the table (an older version's, a hand-edited store) starts at the lowest bet.
@@ -68,13 +59,13 @@ void MatchAnyMachine::calculateMaxBetIndex() {
 }
 
 int MatchAnyMachine::getMaxBetIndexAllowed() {
-    if (m_nBetCurrency < GridMachineBets::kCoins || m_nBetCurrency > GridMachineBets::kBlackDiamonds) return 0;
+    if (m_nBetCurrency < CURRENCY_COINS || m_nBetCurrency > CURRENCY_BLACK_DIAMONDS) return 0;
     const int cap = GridMachineBets::currencyCap(m_nBetCurrency);
     return m_nMaxBetIndex < cap ? m_nMaxBetIndex : cap;
 }
 
 int MatchAnyMachine::getMinBetIndexAllowed() {
-    if (m_nBetCurrency == GridMachineBets::kGems || m_nBetCurrency == GridMachineBets::kBlackDiamonds) {
+    if (m_nBetCurrency == CURRENCY_GEMS || m_nBetCurrency == CURRENCY_BLACK_DIAMONDS) {
         return AppSettings::getMinBetIdxByStage(g_sCurrentTheme);
     }
     return Tools::getMinBetIndexFromServer(m_nBetCurrency);
@@ -115,12 +106,12 @@ void MatchAnyMachine::finishBetStep(const char* event) {
     char text[64];
     std::snprintf(text, sizeof text, "Bet changed to %.1f", m_dBet);
     AnalyticX::reportQXEvent(text);
-    GridMachineBets::storeBet(m_nBetCurrency, m_dBet);
+    AppSettings::setBetOfCurrency(m_nBetCurrency, m_dBet);
     if (!g_isInTournament && !AppSettings::isVIPLounge(g_sCurrentTheme)) animateLinesMessage();
     processJackpotEligiblity();
     NotificationCenter::getInstance()->postNotification(
-        event, GridMachineBets::betChangeInfo(isBetWithGems(), m_nBetCurrency == GridMachineBets::kBlackDiamonds,
-                                              m_dBet, m_dTotalBet));
+        event, GridMachineBets::betChangeInfo(isBetWithGems(), m_nBetCurrency == CURRENCY_BLACK_DIAMONDS, m_dBet,
+                                              m_dTotalBet));
 }
 
 void MatchAnyMachine::onMaxBet(Ref*) {
@@ -177,10 +168,8 @@ void MatchAnyMachine::onMaxBet(Ref*) {
 }
 
 void MatchAnyMachine::updateButtonsBetState() {
-    const bool minusOn = m_bTouchEnabled && m_nBetIndex > getMinBetIndexAllowed();
-    const bool plusOn = m_bTouchEnabled && m_nBetIndex < getMaxBetIndexAllowed();
-    if (m_pBetMinusButton) m_pBetMinusButton->setEnabled(minusOn);
-    if (m_pBetPlusButton) m_pBetPlusButton->setEnabled(plusOn);
+    GridMachineBets::setBetButtons(m_pBetMinusButton, m_pBetPlusButton, m_bTouchEnabled, m_nBetIndex,
+                                   getMinBetIndexAllowed(), getMaxBetIndexAllowed());
     updateBetPlusLockStateDueToLevel();
 }
 
@@ -194,18 +183,18 @@ bool MatchAnyMachine::isBetPlusLockShouldAppear() {
 }
 
 void MatchAnyMachine::onBetChanged(Ref*) {
-    const double amount = m_nBetCurrency == GridMachineBets::kGems ? m_dBet : m_dTotalBet;
+    const double amount = m_nBetCurrency == CURRENCY_GEMS ? m_dBet : m_dTotalBet;
     const int bracket = bigNumberBracket(amount);
     if (bracket > 0 && bracket != bigNumberBracket(m_dPreviousBetAmount)) displayTotalBetBigNumberSymbolPopup();
     m_dPreviousBetAmount = amount;
 }
 
 bool MatchAnyMachine::isBetWithGems() {
-    return m_nBetCurrency == GridMachineBets::kGems;
+    return m_nBetCurrency == CURRENCY_GEMS;
 }
 
 double MatchAnyMachine::getBalanceByCurrency() {
-    return GridMachineBets::balanceByCurrency(m_nBetCurrency);
+    return Wallet::balanceOf(m_nBetCurrency);
 }
 
 int64_t MatchAnyMachine::getBetByCurrency() {
@@ -213,7 +202,7 @@ int64_t MatchAnyMachine::getBetByCurrency() {
 }
 
 void MatchAnyMachine::addToTotalBetReport(double amount, int currency) {
-    m_dTotalBetReport += currency == GridMachineBets::kGems ? amount * GridMachineBets::kGemCoinValue : amount;
+    m_dTotalBetReport += currency == CURRENCY_GEMS ? amount * GridMachineBets::kGemCoinValue : amount;
 }
 
 void MatchAnyMachine::setCurrentBetCurrencyType(int currency) {

@@ -74,6 +74,9 @@ extern const float nBetArray[kCoinBetCount];
 extern const float nGemBetArray[kGemBetCount];
 extern const float nBlackDiamondBetArray[kBlackDiamondBetCount];
 extern const int nLevelRaiseBetArray[kCoinBetCount];
+// The table of a bet currency (CURRENCY_TYPE) and its size; a null table (size 0) for a value that is no
+// currency.
+const float* betTable(int currency, int& count);
 // The downward move of each of the twelve stop steps of a reel, in design points: 100 in all, an overshoot
 // of 125 and 25 back.
 constexpr int kReelStopSteps = 12;

@@ -15,6 +15,7 @@
 #include "data/Dictionary.h"
 #include "data/String.h"
 #include "data/Values.h"
+#include "data/Wallet.h"
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"
 #include "net/SmartLogger.h"
@@ -37,15 +38,6 @@ const float nBlackDiamondBetArray[kBlackDiamondBetCount] = {1, 3, 5, 10, 15, 20,
 const int nLevelRaiseBetArray[kCoinBetCount] = {1,  2,  2,  3,  4,   5,   7,   9,   13,  16,
                                                 30, 40, 50, 70, 100, 150, 200, 250, 300, 400};
 
-namespace {
-
-// The message strip of the machine screen (BaseStageScreen.cpp makes it).
-constexpr int kMessageStripTag = 89629456;
-// The max-bet button's glow while it runs.
-constexpr int kMaxBetFlourishTag = 230320173;
-const char* const kMaxBetFrames = "Others/GenericUI/maxBetAnimation/";
-
-// The table of a bet currency and its size; a null table for an unknown currency.
 const float* betTable(int currency, int& count) {
     switch (currency) {
         case CURRENCY_COINS:
@@ -62,6 +54,14 @@ const float* betTable(int currency, int& count) {
             return nullptr;
     }
 }
+
+namespace {
+
+// The message strip of the machine screen (BaseStageScreen.cpp makes it).
+constexpr int kMessageStripTag = 89629456;
+// The max-bet button's glow while it runs.
+constexpr int kMaxBetFlourishTag = 230320173;
+const char* const kMaxBetFrames = "Others/GenericUI/maxBetAnimation/";
 
 void showNode(Node* node, bool visible) {
     if (node) node->setVisible(visible);
@@ -129,16 +129,7 @@ double BaseStage::getTotalBetByCurrency() {
 }
 
 double BaseStage::getBalanceByCurrency() {
-    switch (m_eBetCurrencyType) {
-        case CURRENCY_COINS:
-            return g_rMyBalance;
-        case CURRENCY_GEMS:
-            return static_cast<double>(g_rMyGems);
-        case CURRENCY_BLACK_DIAMONDS:
-            return static_cast<double>(g_rMyBlackDiamonds);
-        default:
-            return -1.0;
-    }
+    return Wallet::balanceOf(m_eBetCurrencyType);
 }
 
 double BaseStage::getLineBetInCurrentCurrency() {

@@ -263,19 +263,7 @@ void BaseStage::dispBlackDiamondLabel() {
 void BaseStage::dispLabelInfo() {
     if (!m_pBetLabel || !m_pTotalBetLabel) return;
     m_pBetLabel->setString(full(m_dBet + getAdditionalTotalBet()));
-    switch (m_eBetCurrencyType) {
-        case CURRENCY_COINS:
-            AppSettings::setLineBet(static_cast<float>(m_dBet));
-            break;
-        case CURRENCY_GEMS:
-            AppSettings::setGemBet(static_cast<int64_t>(m_dBet));
-            break;
-        case CURRENCY_BLACK_DIAMONDS:
-            AppSettings::setBlackDiamondBet(static_cast<int64_t>(m_dBet));
-            break;
-        default:
-            break;
-    }
+    AppSettings::setBetOfCurrency(m_eBetCurrencyType, m_dBet);
     const Size bar = sizeOf(m_pDownBar);
     m_pBetLabel->setScale(fit(0.1f * bar.width, 0.45f * bar.height, m_pBetLabel, false));
 
