@@ -58,7 +58,7 @@ DiagonalReelSquareMachine::~DiagonalReelSquareMachine() {
 
 bool DiagonalReelSquareMachine::init() {
     if (!Layer::init()) return false;
-    m_windowSize = Director::getInstance()->getVisibleSize();
+    m_windowSize = Director::getInstance()->getWinSize();
     m_nBoostedSymbolType = kNoBoost;
     m_nBetCurrency = AppSettings::getCurrencyBetForTheme(g_sCurrentTheme);
     m_bAutoSpin = false;
@@ -87,7 +87,9 @@ bool DiagonalReelSquareMachine::init() {
 
     // A symbol is as large as a fresh picture of the first symbol.
     if (Sprite* probe = DiagonalReelSymbol::generateSpriteFromSymbolType(0, g_sCurrentTheme)) {
-        m_symbolSize = probe->getContentSize();
+        const Size picture = probe->getContentSize();
+        const float fit = picture.width > 0.f ? DiagonalReelSymbol::kPictureSide / picture.width : 1.f;
+        m_symbolSize = Size(picture.width * fit, picture.height * fit);
     }
     initBackground();
     initReels(kReelCount);
@@ -197,7 +199,7 @@ void DiagonalReelSquareMachine::update(float) {
 
 Vec2 DiagonalReelSquareMachine::getPositionForReel(int reel) {
     if (!isReel(reel)) return Vec2(0.f, 0.f);
-    const Size window = Director::getInstance()->getVisibleSize();
+    const Size window = Director::getInstance()->getWinSize();
     return Vec2(window.width / 2.f + kReelAnchors[reel][0], window.height / 2.f + kReelAnchors[reel][1]);
 }
 

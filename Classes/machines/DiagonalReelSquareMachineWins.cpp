@@ -108,13 +108,15 @@ void DiagonalReelSquareMachine::markAllMatchingSymbolsInPattern(const std::vecto
             sprite->setContentSize(picture->getContentSize());
             sprite->setTag(tag);
             sprite->setRotation(symbol->getRotation());
+            sprite->setScale(symbol->getScale());
             const Vec2 world = picture->getParent()->convertToWorldSpace(picture->getPosition());
             sprite->setPosition(m_pDarkeningOverlay->convertToNodeSpace(world));
             m_pDarkeningOverlay->addChild(sprite);
             copy = sprite;
         }
-        copy->runAction(Sequence::create(ScaleTo::create(0.3f * t, 1.05f), DelayTime::create(0.4f * t),
-                                         ScaleTo::create(0.3f * t, 1.f), RemoveSelf::create(true), nullptr));
+        const float fit = symbol->getScale();
+        copy->runAction(Sequence::create(ScaleTo::create(0.3f * t, 1.05f * fit), DelayTime::create(0.4f * t),
+                                         ScaleTo::create(0.3f * t, fit), RemoveSelf::create(true), nullptr));
     }
 }
 

@@ -11,7 +11,6 @@ using namespace qx;
 namespace {
 
 // The side of a symbol picture: 75 points closes the board (square centres lie 75 points apart).
-constexpr float kPictureSide = 75.f;
 
 }  // namespace
 
@@ -43,7 +42,12 @@ DiagonalReelSymbol* DiagonalReelSymbol::generateRandomSymbolWithType(DIAGONAL_RE
     DiagonalReelSymbol* symbol = create();
     if (!symbol) return nullptr;
     symbol->setSymbolType(type);
-    if (Sprite* sprite = generateSpriteFromSymbolType(type, theme)) symbol->addSprite(sprite);
+    if (Sprite* sprite = generateSpriteFromSymbolType(type, theme)) {
+        symbol->addSprite(sprite);
+        // A package of the other resolution draws its triangle at another size: the symbol fits the square.
+        const float side = sprite->getContentSize().width;
+        if (side > 0.f && side != kPictureSide) symbol->setScale(kPictureSide / side);
+    }
     return symbol;
 }
 

@@ -18,6 +18,8 @@ typedef int DIAGONAL_REEL_SQUARE_MACHINE_SYMBOL;
 class DiagonalReelSymbol : public qx::Node {
 public:
     static constexpr int kTypeCount = 6;
+    // The side of a symbol's square on the board, in points; a picture of another size is fitted to it.
+    static constexpr float kPictureSide = 75.f;
     static constexpr int kUnsetType = 5;
 
     static DiagonalReelSymbol* create();

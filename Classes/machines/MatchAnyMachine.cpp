@@ -212,6 +212,10 @@ void MatchAnyMachine::showItem(MatchGridCell& cell, int item) {
     Sprite* sprite = StandInPicture::create(
         Tools::imageNameByStageWithStage(MatchGridCell::getSpriteNameForItem(item), g_sCurrentTheme),
         Size(kItemSize, kItemSize), "MatchAnyMachine");
+    // A package of the other resolution draws its items at another size: each is fitted to its cell.
+    if (sprite && sprite->getContentSize().width > 0.f && sprite->getContentSize().width != kItemSize) {
+        sprite->setScale(kItemSize / sprite->getContentSize().width);
+    }
     if (sprite && m_pGrid) {
         sprite->setPosition(getItemPositionAtGridwithIndex(cell.getCoordinate()));
         m_pGrid->addChild(sprite);

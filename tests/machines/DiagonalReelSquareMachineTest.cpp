@@ -58,7 +58,7 @@ protected:
     }
 
     static BoardHalf halfOf(const DiagonalReelSymbol* symbol) {
-        const qx::Size window = qx::Director::getInstance()->getVisibleSize();
+        const qx::Size window = qx::Director::getInstance()->getWinSize();
         const qx::Vec2 world = symbol->getParent()->convertToWorldSpace(symbol->getPosition());
         const int c = static_cast<int>(std::lround((world.x - window.width / 2.f + 148.f) / 75.f));
         const int r = static_cast<int>(std::lround((world.y - window.height / 2.f + 65.f) / 75.f));
@@ -517,7 +517,7 @@ TEST_F(DiagonalReelSquareMachineTest, AutoSpinRunsUntilATouchStopsIt) {
     machine->simulateSpin();
     EXPECT_EQ(g_rMyBlackDiamonds, before);
     EXPECT_EQ(machine->getReelNode(0)->getNumberOfRunningActions(), 1u) << "one slide on the strip";
-    const qx::Size window = qx::Director::getInstance()->getVisibleSize();
+    const qx::Size window = qx::Director::getInstance()->getWinSize();
     tap(qx::Vec2(window.width / 2.f, window.height / 2.f));
     EXPECT_FALSE(machine->isAutoSpinOn());
     EXPECT_EQ(machine->getChildByTag(DiagonalReelSquareMachine::kAutoSpinStopMenuTag), nullptr);
