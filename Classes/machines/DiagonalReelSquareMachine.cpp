@@ -9,6 +9,7 @@
 #include "nodes/Scene.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
+#include "stage/SymbolRatesService.h"
 #include "tools/SoundHelper.h"
 #include "tools/StandInPicture.h"
 #include "tools/Tools.h"
@@ -49,7 +50,19 @@ DiagonalReelSquareMachine* DiagonalReelSquareMachine::create() {
     return nullptr;
 }
 
+void DiagonalReelSquareMachine::initSymbolRatesService() {
+    SymbolRatesService* service = SymbolRatesService::createWithOddsType(ODDS_TYPE_DEFAULT);
+    if (!service) {
+        SmartLogger::log("DiagonalReelSquareMachine::initSymbolRatesService - the odds service cannot be built");
+        return;
+    }
+    // createWithOddsType hands over one reference, kept until the machine goes.
+    if (m_pSymbolRatesService) m_pSymbolRatesService->release();
+    m_pSymbolRatesService = service;
+}
+
 DiagonalReelSquareMachine::~DiagonalReelSquareMachine() {
+    if (m_pSymbolRatesService) m_pSymbolRatesService->release();
     // A player who leaves while the strips slide leaves no reel sound looping behind.
     if (m_nReelSoundId != kNoSound) {
         if (SoundHelper* sound = getSharedSoundHelper()) sound->stopEffect(m_nReelSoundId);
@@ -67,6 +80,7 @@ bool DiagonalReelSquareMachine::init() {
     m_nLineCount = kLineCount;
     m_bWinSoundOn = true;
     m_sOddsId = kOddsId;
+    initSymbolRatesService();
     m_dBet = AppSettings::getBetOfCurrency(m_nBetCurrency);
     calculateMaxBetIndex();
     holdBetInsideTable();

@@ -69,6 +69,8 @@ enum {
     PATTERN_WINGED_COLUMN = 10,
 };
 
+class SymbolRatesService;
+
 class DiagonalReelSquareMachine : public qx::Layer {
 public:
     static constexpr int kNoMoneyLayerZOrder = 21;
@@ -97,6 +99,11 @@ public:
     static DiagonalReelSquareMachine* Instance() { return nullptr; }
     bool init() override;
     ~DiagonalReelSquareMachine() override;
+
+    // The odds service (odds type 0): made at start-up; every eighth spin with pictures it asks the server for
+    // the odds again ("getgameconstants.php", 35 lines), which this machine's draw does not use.
+    virtual void initSymbolRatesService();
+    SymbolRatesService* getSymbolRatesService() const { return m_pSymbolRatesService; }
 
     // ---- reels and symbols -----------------------------------------------------------------------------
     virtual void initReels(int count);
@@ -502,6 +509,8 @@ protected:
     qx::Sprite* m_pRightCog = nullptr;
     qx::Sprite* m_pLeftCog = nullptr;
     qx::RefPtr<qx::Node> m_pNoMoneyLayer;
+    // One reference kept from start-up until the machine goes.
+    SymbolRatesService* m_pSymbolRatesService = nullptr;
     // Win celebrations.
     bool m_bVisualMode = true;
     // Tags and adds the celebration and posts its notification; without a layer the spin goes on.

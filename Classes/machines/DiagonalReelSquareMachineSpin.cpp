@@ -18,6 +18,7 @@
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "stage/GameStats.h"
+#include "stage/SymbolRatesService.h"
 #include "tools/AnalyticX.h"
 #include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
@@ -92,6 +93,10 @@ void DiagonalReelSquareMachine::simulateSpin() {
     playBackgroundMusic();
     GameStats::incrementTotalSpinsEver();
     ++g_nSpinCount;
+    // Every eighth spin asks for the odds again (a simulation does not).
+    if (g_nSpinCount % 8 == 0 && m_bVisualMode && m_pSymbolRatesService) {
+        m_pSymbolRatesService->tryLoadingOddsFromServer(m_dBet, m_nBetCurrency, 35);
+    }
 
     if (m_nFreeSpinsRemaining < 1) {
         m_nFreeSpinsRemaining = 0;

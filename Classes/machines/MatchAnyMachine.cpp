@@ -86,6 +86,7 @@ bool MatchAnyMachine::init() {
     NotificationCenter::getInstance()->addObserver(this, notification_selector(MatchAnyMachine::getGameOddsResponse),
                                                    kOddsNotification);
     initSymbolRatesService();
+    loadSymbolRatesFromServer();
     registerSideExperiences();
     scheduleUpdate();
     setKeypadEnabled(true);

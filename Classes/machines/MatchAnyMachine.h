@@ -401,6 +401,9 @@ public:
     // ---- jackpot and flying objects -----------------------------------------------------------------------
     // The odds of the machine's surprises and of the double-or-nothing card (odds type 0), made by init.
     virtual void initSymbolRatesService();
+    // The odds again: the machine's own request, then the odds service's ("getgameconstants.php", 35 lines); at
+    // start-up and on every eighth spin with pictures.
+    virtual void loadSymbolRatesFromServer();
     SymbolRatesService* getSymbolRatesService() const { return m_pSymbolRatesService; }
     // Bet index 7 or above, or a bet in gems or black diamonds.
     virtual bool isEligibleToWinJackpot();

@@ -62,6 +62,12 @@ void MatchAnyMachine::initSymbolRatesService() {
     m_pSymbolRatesService = service;
 }
 
+void MatchAnyMachine::loadSymbolRatesFromServer() {
+    getGameOdds();
+    // The service's request counts 35 lines, as the diagonal machine's does.
+    if (m_pSymbolRatesService) m_pSymbolRatesService->tryLoadingOddsFromServer(m_dBet, m_nBetCurrency, 35);
+}
+
 // ---- jackpot --------------------------------------------------------------------------------------------------
 
 bool MatchAnyMachine::isEligibleToWinJackpot() {

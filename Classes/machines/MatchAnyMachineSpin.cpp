@@ -274,7 +274,7 @@ void MatchAnyMachine::simulateSpin() {
     GameStats::incrementTotalSpinsEver();
     ++g_nSpinCount;
     // Every eighth spin asks for the odds again (a simulation does not).
-    if (g_nSpinCount % 8 == 0 && m_bVisualMode) getGameOdds();
+    if (g_nSpinCount % 8 == 0 && m_bVisualMode) loadSymbolRatesFromServer();
     if (m_nScatterSpinsLeft >= 1) {
         g_eSpinType = 1;
         --m_nScatterSpinsLeft;

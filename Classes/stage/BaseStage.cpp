@@ -376,22 +376,8 @@ void BaseStage::requestSymbolRatesFromServer(const std::string& currency) {
     if (!m_pSymbolRatesService) return;
     m_pSymbolRatesService->setOddsRequestLines(m_nNumberOfBetLines);
 
-    char coins[64];
-    char bet[64];
-    std::snprintf(coins, sizeof coins, "%.1f", g_rMyBalance);
-    std::snprintf(bet, sizeof bet, "%.1f", static_cast<double>(static_cast<float>(m_dBet)));
-    std::map<std::string, std::string> params = AppSettings::getDefaultServerParams();
-    params["coins"] = coins;
-    // One max-bet spin is already more experience than an int holds: the sum goes out whole, as 64 bits.
-    params["score"] = std::to_string(Tools::roundedToLongLong(g_rSumTotalBet));
-    params["bet"] = bet;
-    params["lines"] = std::to_string(m_nNumberOfBetLines);
-    params["openid"] = Tools::getIMEI();
-    params["spinssincelaunch"] = std::to_string(g_nSpinCount);
-    params["theme"] = g_sCurrentTheme;
-    params["currency"] = currency;
-    params["odds_id"] = m_pSymbolRatesService->getOddsID();
-    params["is_constant_reel_machine"] = AppSettings::isConstantOddsStage(g_sCurrentTheme) ? "1" : "0";
+    const std::map<std::string, std::string> params =
+        m_pSymbolRatesService->oddsRequestFields(m_dBet, currency, m_nNumberOfBetLines);
 
     // The hub posts the reply under the theme tag; the stage observes it only while it is open, so a reply
     // that comes after the machine was left reaches nobody.
@@ -447,7 +433,8 @@ void BaseStage::removeJackpotBar() {
 
 void BaseStage::showAdminFreeSpins() {
     _showingAdminFreeSpins = true;
-    if (auto* counter = dynamic_cast<RemaininFreeSpinLayer*>(returnRemainFreeSpinLayer())) counter->showAdminFreeSpins();
+    if (auto* counter = dynamic_cast<RemaininFreeSpinLayer*>(returnRemainFreeSpinLayer()))
+        counter->showAdminFreeSpins();
 }
 
 void BaseStage::reportLastSpin() {

@@ -160,6 +160,15 @@ public:
     virtual void responseTryLoadingOddsFromServer(int status, const std::string& body);
     // The compiled-in odds after a failed request (by the lines of the last request).
     virtual void loadOddsAfterFailedRequest();
+    // The fields of the odds request: the balance, the sum of total bets ("score"), the bet ("%.1f" of the bet
+    // as a float), the lines, the device, the spins since launch, the theme, the currency word ("coins" or
+    // "gems"), the odds id and the constant-reels flag.
+    std::map<std::string, std::string> oddsRequestFields(double bet, const std::string& currency, int lines) const;
+    // The odds request of a machine that is no reel stage (the grid machines): sent from here, its reply read
+    // here (under a notification of this service's own, so it reaches no other machine); a gem bet asks for
+    // "gems", any other currency "coins".
+    virtual void tryLoadingOddsFromServer(double bet, int currency, int lines);
+    ~SymbolRatesService() override;
 
     // ---- feature parameter polls (replies come back to the service) --------------------------------------
     virtual void pollServerForBehindReelsParams();

@@ -22,6 +22,7 @@
 #include "net/ReplyReader.h"
 #include "net/SmartLogger.h"
 #include "net/TaskManager.h"
+#include "stage/BaseStage.h"
 #include "stage/SymbolRatesService.h"
 #include "tools/Tools.h"
 
@@ -90,8 +91,9 @@ void SymbolRatesService::responseTryLoadingOddsFromServer(int status, const std:
             if (valid) sum += list[i].GetInt();
         }
         if (!valid || sum <= 0 || sum > INT_MAX) {
-            SmartLogger::log("SymbolRatesService::responseTryLoadingOddsFromServer - guaranteedWilds refused, "
-                             "ratios kept");
+            SmartLogger::log(
+                "SymbolRatesService::responseTryLoadingOddsFromServer - guaranteedWilds refused, "
+                "ratios kept");
             return;
         }
         for (int i = 0; i < SymbolRatesTable::kWildColumns; ++i) m_nWildColumnRatios[i] = list[i].GetInt();
@@ -113,8 +115,9 @@ void SymbolRatesService::responseTryLoadingOddsFromServer(int status, const std:
         int64_t sum = 0;
         for (int weight : weights) sum += weight;
         if (!valid || sum <= 0 || sum > INT_MAX) {
-            SmartLogger::log("SymbolRatesService::responseTryLoadingOddsFromServer - probabilities refused, "
-                             "weights kept");
+            SmartLogger::log(
+                "SymbolRatesService::responseTryLoadingOddsFromServer - probabilities refused, "
+                "weights kept");
         } else {
             std::string oddsID;
             ReplyReader::readString(document, "odds_id", oddsID);
@@ -210,10 +213,11 @@ void SymbolRatesService::responseTryLoadingOddsFromServer(int status, const std:
         // maximum keeps the whole range in force.
         for (const auto& range : surprise.ranges) {
             if (m_nFeatureParams[range.first] > m_nFeatureParams[range.second]) {
-                SmartLogger::log("SymbolRatesService::responseTryLoadingOddsFromServer - %s range %d-%d refused, "
-                                 "kept %d-%d",
-                                 surprise.key, m_nFeatureParams[range.first], m_nFeatureParams[range.second],
-                                 before[range.first], before[range.second]);
+                SmartLogger::log(
+                    "SymbolRatesService::responseTryLoadingOddsFromServer - %s range %d-%d refused, "
+                    "kept %d-%d",
+                    surprise.key, m_nFeatureParams[range.first], m_nFeatureParams[range.second], before[range.first],
+                    before[range.second]);
                 m_nFeatureParams[range.first] = before[range.first];
                 m_nFeatureParams[range.second] = before[range.second];
             }
@@ -234,9 +238,8 @@ void SymbolRatesService::responseTryLoadingOddsFromServer(int status, const std:
             SmartLogger::log("LEP: %i, %i, %i, %i", returnLeprechaunProbability(), returnSpinsWithoutLeprechaun(),
                              returnLeprechaunMinWilds(), returnLeprechaunMaxWilds());
         } else if (key == "rotatingsanta") {
-            SmartLogger::log("RSP: %i, %i, %i, %i", returnRotatingSantaProbability(),
-                             returnSpinsWithoutRotatingSanta(), returnRotatingSantaMinFreeSpins(),
-                             returnRotatingSantaMaxFreeSpins());
+            SmartLogger::log("RSP: %i, %i, %i, %i", returnRotatingSantaProbability(), returnSpinsWithoutRotatingSanta(),
+                             returnRotatingSantaMinFreeSpins(), returnRotatingSantaMaxFreeSpins());
         }
     }
 
@@ -258,8 +261,8 @@ void SymbolRatesService::responseTryLoadingOddsFromServer(int status, const std:
         overrideSpecificOddsWithOddsDictionary({{JACKPOT_SYMBOL, 0}, {MYSTERYBOX_SYMBOL, 0}});
 
     const int* w = m_nSymbolRates;
-    SmartLogger::log("SC:%d %d %d %d %d %d %d %d    %d %d [buffer symbol count]  %d %d %d %d %d %d", w[0], w[1],
-                     w[2], w[3], w[4], w[5], w[6], w[7], w[8], w[9], w[10], w[11], w[12], w[13], w[14], w[15]);
+    SmartLogger::log("SC:%d %d %d %d %d %d %d %d    %d %d [buffer symbol count]  %d %d %d %d %d %d", w[0], w[1], w[2],
+                     w[3], w[4], w[5], w[6], w[7], w[8], w[9], w[10], w[11], w[12], w[13], w[14], w[15]);
     NotificationCenter::getInstance()->postNotification(kLoadedFromServerSuccessEvent);
 }
 
@@ -409,4 +412,59 @@ void SymbolRatesService::responsePollServerForMagicalChestParams(Ref* reply) {
         SmartLogger::log("SymbolRatesService::responsePollServerForMagicalChestParams - is_enabled refused, kept %s",
                          m_bMagicalChestEnabled ? "true" : "false");
     }
+}
+
+// ---- the request ---------------------------------------------------------------------------------------------
+
+std::map<std::string, std::string> SymbolRatesService::oddsRequestFields(double bet, const std::string& currency,
+                                                                         int lines) const {
+    char coins[64];
+    char betText[64];
+    std::snprintf(coins, sizeof coins, "%.1f", g_rMyBalance);
+    std::snprintf(betText, sizeof betText, "%.1f", static_cast<double>(static_cast<float>(bet)));
+    std::map<std::string, std::string> params = AppSettings::getDefaultServerParams();
+    params["coins"] = coins;
+    // One max-bet spin is already more experience than an int holds: the sum goes out whole, as 64 bits.
+    params["score"] = std::to_string(Tools::roundedToLongLong(g_rSumTotalBet));
+    params["bet"] = betText;
+    params["lines"] = std::to_string(lines);
+    params["openid"] = Tools::getIMEI();
+    params["spinssincelaunch"] = std::to_string(g_nSpinCount);
+    params["theme"] = g_sCurrentTheme;
+    params["currency"] = currency;
+    params["odds_id"] = getOddsID();
+    params["is_constant_reel_machine"] = AppSettings::isConstantOddsStage(g_sCurrentTheme) ? "1" : "0";
+    return params;
+}
+
+namespace {
+
+std::string ownReplyName(const SymbolRatesService* service) {
+    char name[64];
+    std::snprintf(name, sizeof name, "SYMBOL_RATES_ODDS_REPLY_%p", static_cast<const void*>(service));
+    return name;
+}
+
+}  // namespace
+
+void SymbolRatesService::tryLoadingOddsFromServer(double bet, int currency, int lines) {
+    setOddsRequestLines(lines);
+    const std::string reply = ownReplyName(this);
+    NotificationCenter* center = NotificationCenter::getInstance();
+    if (!center->isObserving(this, reply)) {
+        center->addObserver(this, reply, [this](qx::Ref* answer) {
+            if (auto* response = dynamic_cast<HttpResponse*>(answer)) {
+                responseTryLoadingOddsFromServer(static_cast<int>(response->getStatus()), response->getBody());
+            }
+        });
+    }
+    TaskManager* hub = TaskManager::getTaskManager();
+    hub->requestServerConstants(
+        g_baseApiUrl + "getgameconstants.php",
+        Tools::mapToPOST(oddsRequestFields(bet, currency == CURRENCY_GEMS ? "gems" : "coins", lines)), reply, hub,
+        callfuncO_selector(TaskManager::postNotificationResponse));
+}
+
+SymbolRatesService::~SymbolRatesService() {
+    NotificationCenter::getInstance()->removeAllObservers(this);
 }

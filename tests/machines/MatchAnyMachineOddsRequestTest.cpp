@@ -1,15 +1,17 @@
-// The match-any machine's odds request: its fields, one request at a time, and the reply reaching the machine
-// through the hub's notification.
+// The grid machines' odds requests: the match-any machine's fields, one request at a time, the reply reaching the
+// machine through the hub's notification; the odds service's request of both machines.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "data/AppSettings.h"
+#include "machines/DiagonalReelSquareMachine.h"
 #include "machines/MatchAnyMachine.h"
 #include "net/NetFixture.h"
 #include "nodes/Scene.h"
 #include "stage/BaseStage.h"
+#include "stage/SymbolRatesService.h"
 #include "tools/Tools.h"
 
 namespace {
@@ -25,13 +27,21 @@ TEST_F(MatchAnyMachineOddsRequestTest, OneRequestAtATimeWithTheMachinesFields) {
     MatchAnyMachine* machine = MatchAnyMachine::create();
     ASSERT_NE(machine, nullptr);
     runScene()->addChild(machine);
+    // The start-up asks first: the machine's odds and the odds service's, for 35 lines in coins.
+    ASSERT_TRUE(advanceUntil(
+        [&] { return !machine->isOddsRequestInFlight() && server.requestsTo("getgameconstants.php").size() == 1u; }));
+    ASSERT_EQ(server.requestsTo(MatchAnyMachine::kOddsEndpoint).size(), 1u);
+    const auto constants = server.requestsTo("getgameconstants.php").at(0);
+    EXPECT_EQ(constants.field("lines"), "35");
+    EXPECT_EQ(constants.field("currency"), "coins");
+    EXPECT_EQ(constants.field("theme"), "dragon_match");
     machine->setBets(2.0, 72.0);
     machine->getGameOdds();
     machine->getGameOdds();
     EXPECT_TRUE(machine->isOddsRequestInFlight());
     ASSERT_TRUE(advanceUntil([&] { return !machine->isOddsRequestInFlight(); }));
     const auto requests = server.requestsTo(MatchAnyMachine::kOddsEndpoint);
-    ASSERT_EQ(requests.size(), 1u);
+    ASSERT_EQ(requests.size(), 2u);
     const struct {
         const char* field;
         std::string value;
@@ -41,10 +51,10 @@ TEST_F(MatchAnyMachineOddsRequestTest, OneRequestAtATimeWithTheMachinesFields) {
         {"openid", Tools::getIMEI()}, {"spinssincelaunch", "17"},
         {"theme", "dragon_match"},    {"isBetWithGems", "NO"},
     };
-    for (const auto& f : fields) EXPECT_EQ(requests[0].field(f.field), f.value) << f.field;
+    for (const auto& f : fields) EXPECT_EQ(requests[1].field(f.field), f.value) << f.field;
     // The flag is down after any reply: the next request goes.
     machine->getGameOdds();
-    ASSERT_TRUE(advanceUntil([&] { return server.requestsTo(MatchAnyMachine::kOddsEndpoint).size() == 2u; }));
+    ASSERT_TRUE(advanceUntil([&] { return server.requestsTo(MatchAnyMachine::kOddsEndpoint).size() == 3u; }));
 }
 
 TEST_F(MatchAnyMachineOddsRequestTest, EveryEighthSpinWithPicturesAsksForTheOddsAgain) {
@@ -68,6 +78,36 @@ TEST_F(MatchAnyMachineOddsRequestTest, EveryEighthSpinWithPicturesAsksForTheOdds
         machine->simulateSpin();
         EXPECT_EQ(machine->isOddsRequestInFlight(), c.asks);
     }
+}
+
+// The diagonal machine's odds service asks the server again on every eighth spin with pictures (its own draw does
+// not use the answer), for 35 lines; a headless spin does not ask.
+TEST_F(MatchAnyMachineOddsRequestTest, TheDiagonalMachinesOddsServiceAsksEveryEighthSpinWithPictures) {
+    ASSERT_TRUE(startServer());
+    g_sCurrentTheme = "gears_of_fortune";
+    qxtest::putWallet(1000000.0, 1000, 100000);
+    DiagonalReelSquareMachine* machine = DiagonalReelSquareMachine::create();
+    ASSERT_NE(machine, nullptr);
+    runScene()->addChild(machine);
+    ASSERT_NE(machine->getSymbolRatesService(), nullptr);
+    const struct {
+        bool visual;
+        int spinsBefore;
+        size_t asked;
+    } cases[] = {{true, 7, 1}, {true, 8, 1}, {false, 15, 1}, {true, 23, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.spinsBefore);
+        ASSERT_TRUE(advanceUntil([&] { return !machine->isSpinInProgress(); }, 20.0));
+        machine->setVisualMode(c.visual);
+        g_nSpinCount = c.spinsBefore;
+        machine->simulateSpin();
+        ASSERT_TRUE(advanceUntil([&] { return server.requestsTo("getgameconstants.php").size() >= c.asked; }));
+        EXPECT_EQ(server.requestsTo("getgameconstants.php").size(), c.asked);
+    }
+    const auto request = server.requestsTo("getgameconstants.php").at(0);
+    EXPECT_EQ(request.field("lines"), "35");
+    EXPECT_EQ(request.field("theme"), "gears_of_fortune");
+    EXPECT_EQ(request.field("odds_id"), machine->getSymbolRatesService()->getOddsID());
 }
 
 }  // namespace
