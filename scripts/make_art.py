@@ -3495,7 +3495,15 @@ KIND_DRAW.update({"diagonal_symbol": draw_diagonal_symbol, "diagonal_separator":
 # size and its centre's offset from the picture's centre (x right, y up), scaled with the picture. The match
 # table's window reaches from the window's middle to the right, where the board lies beside the character,
 # and leaves room between the bars for boards of larger items.
-MATCH_TABLE_WINDOW = ((610, 415), (135, 7))
+# The window onto each match board: the board's 6 cells of 48 points and a rim, centred where the machine puts
+# its top-left cell (the theme's zero position) plus 2.5 cells across and down.
+MATCH_TABLE_WINDOWS = {"casino": ((310, 310), (160, 80)), "dragon": ((310, 310), (160, 70)),
+                       "christmas_2015": ((310, 310), (185, 60))}
+
+
+def match_table_window(info):
+    theme = re.sub(r"^bg_(table|board)_|_match$", "", info.base)
+    return MATCH_TABLE_WINDOWS.get(theme, ((310, 310), (0, 0)))
 
 
 def window_rect(w, h, window, offset):
@@ -3520,12 +3528,12 @@ def draw_windowed_backdrop(cr, w, h, info, window, offset):
 
 
 def draw_grid_table(cr, w, h, info):
-    draw_windowed_backdrop(cr, w, h, info, *MATCH_TABLE_WINDOW)
+    draw_windowed_backdrop(cr, w, h, info, *match_table_window(info))
 
 
 def draw_grid_board(cr, w, h, info):
     """The board under the match table: a dark chequered panel filling the table's window, clear elsewhere."""
-    k, ww, wh, cx, cy = window_rect(w, h, *MATCH_TABLE_WINDOW)
+    k, ww, wh, cx, cy = window_rect(w, h, *match_table_window(info))
     base, _ = palette(info)
     x0, y0 = cx - ww / 2, cy - wh / 2
     rounded(cr, x0, y0, ww, wh, 8 * k)

@@ -193,11 +193,21 @@ void MatchAnyMachine::setButtonsEnabled(bool enabled) {
 
 // ---- the grid ------------------------------------------------------------------------------------------------
 
+Vec2 MatchAnyMachine::getZeroPosition() {
+    const Size win = Director::getInstance()->getWinSize();
+    const Vec2 centre(win.width * 0.5f, win.height * 0.5f);
+    if (g_sCurrentTheme == "christmas_2015_match") return centre + Vec2(65.f, 180.f);
+    if (g_sCurrentTheme == "dragon_match") return centre + Vec2(40.f, 190.f);
+    if (g_sCurrentTheme == "casino_match") return centre + Vec2(40.f, 200.f);
+    return centre;
+}
+
 void MatchAnyMachine::buildGrid() {
     m_pGrid = Node::create();
     if (!m_pGrid) return;
-    const Size win = Director::getInstance()->getWinSize();
-    m_pGrid->setPosition(Vec2(win.width * 0.5f, win.height * 0.5f));
+    // The grid node stands at the board's centre: the top-left cell at the theme's zero position.
+    const float half = kCellWidth * (kGridSize - 1) * 0.5f;
+    m_pGrid->setPosition(getZeroPosition() + Vec2(half, -half));
     addChild(m_pGrid, 1);
     m_vCells.clear();
     m_vCells.reserve(kGridSize * kGridSize);

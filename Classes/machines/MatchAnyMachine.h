@@ -176,6 +176,10 @@ public:
     std::vector<MatchGridCell*> getNeighboringItemsAroundCell(MatchGridCell* cell, int radius, bool excludeSpecial);
     // A coordinate (x the row, y the column) in the grid node's space.
     qx::Vec2 getItemPositionAtGridwithIndex(const qx::Vec2& coordinate);
+    // The window point of the top-left cell's centre, by theme (the board stands beside the theme's character):
+    // (w/2 + 40, h/2 + 200) on "casino_match", (w/2 + 40, h/2 + 190) on "dragon_match", (w/2 + 65, h/2 + 180) on
+    // "christmas_2015_match", the window's centre on any other.
+    static qx::Vec2 getZeroPosition();
     // A new invisible sprite of kBoardSize points, placed (in world space) over the grid: the board's bounds.
     qx::Sprite* getBoardSizeObjectRepresentation();
     qx::Node* getGridNode() const { return m_pGrid; }
