@@ -32,6 +32,14 @@ void fillWallet() {
     if (g_rMyBlackDiamonds < kEndlessGems / 2) Wallet::putBlackDiamonds(kEndlessGems, kSource);
 }
 
+// The bet table's entry at the report's index, as the bet buttons would set it (the level allows it).
+template <class Machine>
+void placeReportBet(Machine& machine) {
+    machine.calculateMaxBetIndex();
+    machine.setBetIndex(kReportBetIndex);
+    machine.setCurrentBetFromBetIndexArray();
+}
+
 // The match-any machine headless, with what its jackpots and bonuses paid counted apart.
 class ReportMatchAny : public MatchAnyMachine {
 public:
@@ -91,18 +99,11 @@ public:
         setVisualMode(false);
         m_bSimulationRunning = true;
         m_nSimulatedSpinsLeft = std::numeric_limits<int>::max();
-        placeReportBet();
+        placeReportBet(*this);
     }
 
     double jackpotWon = 0.0;
     double bonusWon = 0.0;
-
-private:
-    void placeReportBet() {
-        calculateMaxBetIndex();
-        setBetIndex(kReportBetIndex);
-        setCurrentBetFromBetIndexArray();
-    }
 };
 
 // The diagonal machine headless, with what its bonuses paid counted apart.
@@ -120,7 +121,7 @@ public:
 
     void prepare() {
         setVisualMode(false);
-        placeReportBet();
+        placeReportBet(*this);
     }
 
     // One paid spin and its free spins; the stake the wallet was charged is summed apart.
@@ -152,13 +153,6 @@ public:
 
     double bonusWon = 0.0;
     double charged = 0.0;
-
-private:
-    void placeReportBet() {
-        calculateMaxBetIndex();
-        setBetIndex(kReportBetIndex);
-        setCurrentBetFromBetIndexArray();
-    }
 };
 
 }  // namespace

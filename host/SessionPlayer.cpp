@@ -319,26 +319,32 @@ bool SessionPlayer::spinTimes(int count, const std::function<bool()>& until, boo
         // The bet the spin was charged, as the machine recorded it at the charge: a level-up during the spin
         // may have raised the machine's bet for the next one since.
         const LastSpinResultData* charged = stage ? stage->getLastSpinResultData() : nullptr;
-        ++_spins;
-        _wins += win;
-        std::printf("spin %d: bet %.0f, win %.0f, balance %.0f -> %.0f\n", _spins,
-                    charged ? charged->getTotalBet() : 0.0, win, balanceBefore, g_rMyBalance);
-        if (win > 0.0 && !_snapshotAfterWin.empty()) {
-            // Let the win display settle a moment so the paylines and the win label show.
-            _host.runSeconds(0.5);
-            _host.snapshot(_snapshotAfterWin);
-            _snapshotAfterWin.clear();
-        }
+        countSpin(charged ? charged->getTotalBet() : 0.0, win, balanceBefore);
         if (came()) break;
     }
     center->removeAllObservers(observer);
     observer->release();
-    if (ok && !_snapshotAfterWin.empty()) {
-        _host.fail("spin: no spin won, so the snapshot " + _snapshotAfterWin + " was not taken");
+    return ok && winSnapshotTaken();
+}
+
+void SessionPlayer::countSpin(double totalBet, double win, double balanceBefore) {
+    ++_spins;
+    _wins += win;
+    std::printf("spin %d: bet %.0f, win %.0f, balance %.0f -> %.0f\n", _spins, totalBet, win, balanceBefore,
+                g_rMyBalance);
+    if (win > 0.0 && !_snapshotAfterWin.empty()) {
+        // Let the win display settle a moment so the paylines and the win label show.
+        _host.runSeconds(0.5);
+        _host.snapshot(_snapshotAfterWin);
         _snapshotAfterWin.clear();
-        ok = false;
     }
-    return ok;
+}
+
+bool SessionPlayer::winSnapshotTaken() {
+    if (_snapshotAfterWin.empty()) return true;
+    _host.fail("spin: no spin won, so the snapshot " + _snapshotAfterWin + " was not taken");
+    _snapshotAfterWin.clear();
+    return false;
 }
 
 bool SessionPlayer::spinGridTimes(int count, const std::function<bool()>& came, bool& arrived) {
@@ -381,24 +387,10 @@ bool SessionPlayer::spinGridTimes(int count, const std::function<bool()>& came, 
             _host.fail("spin " + std::to_string(i + 1) + ": the spin did not end (" + _host.holdingPopups() + ")");
             return false;
         }
-        const double win = seat.lastWin();
-        ++_spins;
-        _wins += win;
-        std::printf("spin %d: bet %.0f, win %.0f, balance %.0f -> %.0f\n", _spins, totalBet, win, balanceBefore,
-                    g_rMyBalance);
-        if (win > 0.0 && !_snapshotAfterWin.empty()) {
-            _host.runSeconds(0.5);
-            _host.snapshot(_snapshotAfterWin);
-            _snapshotAfterWin.clear();
-        }
+        countSpin(totalBet, seat.lastWin(), balanceBefore);
         if (came()) break;
     }
-    if (!_snapshotAfterWin.empty()) {
-        _host.fail("spin: no spin won, so the snapshot " + _snapshotAfterWin + " was not taken");
-        _snapshotAfterWin.clear();
-        return false;
-    }
-    return true;
+    return winSnapshotTaken();
 }
 
 namespace {

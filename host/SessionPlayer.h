@@ -75,6 +75,10 @@ public:
     bool leaveGridMachine();
     // The spins of spinTimes on a grid machine: its spin button tapped, the clock run until its spin is over.
     bool spinGridTimes(int count, const std::function<bool()>& came, bool& arrived);
+    // A spin that ended: counted, printed, and the snapshot asked for after a win taken.
+    void countSpin(double totalBet, double win, double balanceBefore);
+    // False (and a failure) when a snapshot asked for after a win is still owed.
+    bool winSnapshotTaken();
     // Taps the lobby's collect button; false when it is not there to tap or nothing was paid.
     bool tapCollect();
     // Within that many seconds (frames run, the dismiss list answered) no popup is on screen or counted

@@ -231,11 +231,11 @@ void DiagonalReelSquareMachine::initUI() {
 
 // ---- what the screen calls of the rest of the machine -------------------------------------------------------
 
-// stub: built with info popups
+// Least form until the info and paytable popups come.
 void DiagonalReelSquareMachine::onInfo(Ref*) {
     SmartLogger::log("DiagonalReelSquareMachine::onInfo - the paytable comes later");
 }
 
-// stub: built with double or nothing
+// Least form: the gamble button does nothing on this machine yet.
 void DiagonalReelSquareMachine::dispDoubleOrNothingLayer(Ref*) {}
 

@@ -439,13 +439,11 @@ public:
     FlyingDiamond* getFlyingDiamond() const { return m_pFlyingDiamond; }
     bool isFlyingObjectShowing() const { return m_bFlyingObjectShowing; }
     double getFlyingObjectWin() const { return m_dFlyingObjectWin; }
-    // stub: built with balances
+    // Tests set the factor the bet change would compute.
     void setJackpotFactor(double factor) { m_dJackpotFactor = factor; }
-    // stub: built with the character
+    // The character's celebrations: nothing until the character comes.
     virtual void playAnimationOnHugeWin() {}
-    // stub: built with the character
     virtual void playAnimationOnBigWin() {}
-    // stub: built with the character
     virtual void playAnimationOnSmallWin() {}
 
     // ---- next spin and double or nothing ------------------------------------------------------------------
@@ -463,7 +461,7 @@ public:
     // win becomes the game's win (0 unless it grew) and the difference is settled in the bet currency.
     virtual void onDoubleOrNothingClosedWithWin(qx::Ref* result);
     qx::Node* getDoubleOrNothingLayer() const { return m_pDoubleOrNothing; }
-    // stub: built with the level progress
+    // The level-up due flag (isLevelUpPending reads it).
     void setLevelUpPending(bool pending) { m_bLevelUpDue = pending; }
 
     // ---- genie ---------------------------------------------------------------------------------------------
@@ -891,7 +889,7 @@ protected:
     void onLastExplodingItemWasReplaced();
     bool payStake();
 
-    // stub: built with the spin and grid fill
+    // Auto spin ends with the spin under way.
     virtual void stopAutoSpin() { m_bAutoSpin = false; }
 
     // Bets.

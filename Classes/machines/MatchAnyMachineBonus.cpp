@@ -31,7 +31,7 @@ constexpr const char* kWinSource = "MATCH_ANY_WIN_SOURCE";
 
 }  // namespace
 
-// stub: built with drop and explosion visuals
+// No item animation until the drop and explosion visuals come.
 Action* MatchAnyMachine::getAnimationSpecialForItem(int) {
     return nullptr;
 }

@@ -233,7 +233,6 @@ void MatchAnyMachine::loadUI() {
     const double needed = m_dLevelPointsNeeded;
     const double experience = GameApplication::actionNode ? GameApplication::actionNode->getCurrentExperience() : 0.0;
     const int factor = m_pExperienceFactorService ? m_pExperienceFactorService->getExperienceFactor() : 1;
-    dispScoreLabel();
     scaleLabelWin();
     bool full = false;
     m_dLevelProgressFraction = GridMachineScreen::levelFraction(experience * factor, needed, &full);
@@ -276,34 +275,26 @@ void MatchAnyMachine::loadUI() {
 
 // ---- what the screen calls of the rest of the machine -------------------------------------------------------
 
-// stub: built with spin
+// The spin button (the spin's start sound is still to come).
 void MatchAnyMachine::onSpin(Ref*) {
     simulateSpin();
 }
 
-// stub: built with spin
+// The auto-spin toggle: on, it spins at once unless a spin runs; off, the spin under way is the last.
 void MatchAnyMachine::onAutoSpin(Ref*) {
     m_bAutoSpin = !m_bAutoSpin;
     if (m_bAutoSpin && !m_bSpinInProgress) simulateSpin();
 }
 
-// stub: built with info popups
+// Least form until the info and paytable popups come.
 void MatchAnyMachine::onInfo(Ref*) {
     SmartLogger::log("MatchAnyMachine::onInfo - the machine's info comes later");
 }
 
-
-
-// stub: built with jackpot header
+// Least forms until the jackpot header slides.
 void MatchAnyMachine::toggleJackpotHeader(Ref*) {}
 
-// stub: built with jackpot header
 void MatchAnyMachine::hideJackpotBarAfterSpinOrTimout() {}
 
-
-
-
-
-
-// stub: built with simulation statistics
+// Least form until the statistics break the wins down.
 void MatchAnyMachine::resetSpinResultBreakdown() {}
