@@ -720,6 +720,21 @@ public:
     static constexpr float kPromotionsDelay = 0.25f;
     static constexpr float kLobbyFadeSeconds = 0.4f;
 
+    // ---- drop and explosion visuals ----
+    // (end of drop and explosion visuals)
+
+    // ---- character, touch input and the character's celebrations ----
+    // (end of character, touch input and the character's celebrations)
+
+    // ---- wild shots, chained wins and the genie's timelines ----
+    // (end of wild shots, chained wins and the genie's timelines)
+
+    // ---- bet prompts, info and paytable popups, odds debug menu ----
+    // (end of bet prompts, info and paytable popups, odds debug menu)
+
+    // ---- special event badge, jackpot header and the Christmas collection ----
+    // (end of special event badge, jackpot header and the Christmas collection)
+
 protected:
     MatchAnyMachine() = default;
 
@@ -915,6 +930,21 @@ protected:
     bool m_bBlackDiamondStoreOpen = false;
     void closeCoinStore(bool keepShading, const char* logLine);
     void closeBlackDiamondStore();
+
+    // ---- drop and explosion visuals (state) ----
+    // (end of drop and explosion visuals (state))
+
+    // ---- character, touch input and the character's celebrations (state) ----
+    // (end of character, touch input and the character's celebrations (state))
+
+    // ---- wild shots, chained wins and the genie's timelines (state) ----
+    // (end of wild shots, chained wins and the genie's timelines (state))
+
+    // ---- bet prompts, info and paytable popups, odds debug menu (state) ----
+    // (end of bet prompts, info and paytable popups, odds debug menu (state))
+
+    // ---- special event badge, jackpot header and the Christmas collection (state) ----
+    // (end of special event badge, jackpot header and the Christmas collection (state))
 
 private:
     qx::Vec2 balanceTarget() const;
