@@ -73,6 +73,7 @@ class MenuItemToggle;
 class ParticleSystemQuad;
 class ProgressTimer;
 class Scene;
+class SkeletonAnimation;
 class Sprite;
 }  // namespace qx
 
@@ -441,10 +442,6 @@ public:
     double getFlyingObjectWin() const { return m_dFlyingObjectWin; }
     // Tests set the factor the bet change would compute.
     void setJackpotFactor(double factor) { m_dJackpotFactor = factor; }
-    // The character's celebrations: nothing until the character comes.
-    virtual void playAnimationOnHugeWin() {}
-    virtual void playAnimationOnBigWin() {}
-    virtual void playAnimationOnSmallWin() {}
 
     // ---- next spin and double or nothing ------------------------------------------------------------------
     static constexpr int kDoubleOrNothingTag = 6546446;
@@ -721,9 +718,20 @@ public:
     static constexpr float kLobbyFadeSeconds = 0.4f;
 
     // ---- drop and explosion visuals ----
+    // The cell's item turns wild before the eyes (visual mode only).
+    virtual void revealWildOnCell(MatchGridCell* cell);
     // (end of drop and explosion visuals)
 
     // ---- character, touch input and the character's celebrations ----
+    // The theme's character beside the board (none on other themes), a child of the machine at z 4.
+    qx::SkeletonAnimation* getCharacter() const { return m_pCharacter; }
+    bool isWildTransformBusy() const { return m_bWildTransformBusy; }
+    bool isCharacterVoiceOn() const { return m_bCharacterVoiceOn; }
+    // The character's celebrations.
+    virtual void playAnimationOnHugeWin() {}
+    virtual void playAnimationOnBigWin() {}
+    virtual void playAnimationOnMediumWin() {}
+    virtual void playAnimationOnSmallWin() {}
     // (end of character, touch input and the character's celebrations)
 
     // ---- wild shots, chained wins and the genie's timelines ----
@@ -935,6 +943,11 @@ protected:
     // (end of drop and explosion visuals (state))
 
     // ---- character, touch input and the character's celebrations (state) ----
+    qx::SkeletonAnimation* m_pCharacter = nullptr;
+    // The win animations play their sounds only while it is on (the genie's show turns it off).
+    bool m_bCharacterVoiceOn = true;
+    // From the start of a wild shot until the character is back in its idle animation.
+    bool m_bWildTransformBusy = false;
     // (end of character, touch input and the character's celebrations (state))
 
     // ---- wild shots, chained wins and the genie's timelines (state) ----
