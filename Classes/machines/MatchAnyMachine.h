@@ -724,6 +724,7 @@ public:
 
     // ---- character, touch input and the character's celebrations ----
     // The theme's character beside the board (none on other themes), a child of the machine at z 4.
+    virtual void initSpineCharacter();
     qx::SkeletonAnimation* getCharacter() const { return m_pCharacter; }
     bool isWildTransformBusy() const { return m_bWildTransformBusy; }
     bool isCharacterVoiceOn() const { return m_bCharacterVoiceOn; }
@@ -948,6 +949,7 @@ protected:
     bool m_bCharacterVoiceOn = true;
     // From the start of a wild shot until the character is back in its idle animation.
     bool m_bWildTransformBusy = false;
+    static constexpr int kCharacterZOrder = 4;
     // (end of character, touch input and the character's celebrations (state))
 
     // ---- wild shots, chained wins and the genie's timelines (state) ----

@@ -271,6 +271,7 @@ void MatchAnyMachine::loadUI() {
     if (AppSettings::getCurrencyBetForTheme(g_sCurrentTheme) == 2) {
         Tools::hideJackpotbar(m_pJackpotHeaderButton, m_pJackpotHeader);
     }
+    initSpineCharacter();
 }
 
 // ---- what the screen calls of the rest of the machine -------------------------------------------------------
