@@ -53,6 +53,10 @@ double GridMachineSeat::lastWin() const {
     return _diagonal ? _diagonal->getRoundWin() : 0.0;
 }
 
+bool GridMachineSeat::exploding() const {
+    return _match && _match->isExploding();
+}
+
 double GridMachineSeat::totalBet() const {
     if (_match) return _match->getTotalBet();
     return _diagonal ? _diagonal->getTotalBet() : 0.0;

@@ -28,6 +28,8 @@ public:
     // The win of the spin that ended last (in coins, or black diamonds on a black-diamond machine).
     double lastWin() const;
     double totalBet() const;
+    // The match-any machine's items of a run are exploding (their animation under way).
+    bool exploding() const;
 
 private:
     MatchAnyMachine* _match = nullptr;

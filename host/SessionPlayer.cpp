@@ -30,6 +30,7 @@
 #include "lobby/StageSelectLayer.h"
 #include "machines/BaseStageWithSideExperienceEntryPoints.h"
 #include "machines/CascadingSymbolStageWithSideExperienceEntryPoints.h"
+#include "machines/MatchAnyMachine.h"
 #include "machines/RetroStyleSlotMachine.h"
 #include "menus/MenuItem.h"
 #include "menus/MenuItemSprite.h"
@@ -40,6 +41,7 @@
 #include "platform/KeyValueStore.h"
 #include "platform/PackageManifest.h"
 #include "platform/SyncCounters.h"
+#include "skeleton/SkeletonAnimation.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
 #include "stage/SpinOptionsLayer.h"
@@ -53,6 +55,8 @@ namespace {
 
 // The longest a scripted spin may take, idle wait and reels together, before the session calls it stuck.
 constexpr int kMaxFramesPerSpin = 60 * 60;
+// How far into an explosion its snapshot is taken (the items' animation lasts 0.6 s).
+constexpr double kMidExplosionSeconds = 0.3;
 
 std::string className(const qx::Node* node) {
     return SceneQuery::className(node);
@@ -341,10 +345,18 @@ void SessionPlayer::countSpin(double totalBet, double win, double balanceBefore)
 }
 
 bool SessionPlayer::winSnapshotTaken() {
-    if (_snapshotAfterWin.empty()) return true;
-    _host.fail("spin: no spin won, so the snapshot " + _snapshotAfterWin + " was not taken");
-    _snapshotAfterWin.clear();
-    return false;
+    bool taken = true;
+    if (!_snapshotAfterWin.empty()) {
+        _host.fail("spin: no spin won, so the snapshot " + _snapshotAfterWin + " was not taken");
+        _snapshotAfterWin.clear();
+        taken = false;
+    }
+    if (!_snapshotAtExplosion.empty()) {
+        _host.fail("spin: no items exploded, so the snapshot " + _snapshotAtExplosion + " was not taken");
+        _snapshotAtExplosion.clear();
+        taken = false;
+    }
+    return taken;
 }
 
 bool SessionPlayer::spinGridTimes(int count, const std::function<bool()>& came, bool& arrived) {
@@ -378,6 +390,13 @@ bool SessionPlayer::spinGridTimes(int count, const std::function<bool()>& came, 
             ++frames;
             if (frames % 30 == 0) tapDismissButton();
             seat = GridMachineSeat::find();
+            if (seat && seat.exploding() && !_snapshotAtExplosion.empty()) {
+                // Halfway through the items' explosion.
+                _host.runSeconds(kMidExplosionSeconds);
+                _host.snapshot(_snapshotAtExplosion);
+                _snapshotAtExplosion.clear();
+                seat = GridMachineSeat::find();
+            }
         }
         if (arrived) {
             ++_spins;
@@ -436,6 +455,15 @@ namespace {
 
 qx::Vec2 worldCentre(const qx::Node* node) {
     return SceneQuery::worldCentre(node);
+}
+
+// Where a player taps a node: its middle; for a node without a size (a skeleton), the middle of its bounds.
+qx::Vec2 tapPoint(const qx::Node* node) {
+    const qx::Size& size = node->getContentSize();
+    if (size.width > 0.f || size.height > 0.f || !node->getParent()) return worldCentre(node);
+    const qx::Rect bounds = node->boundingBox();
+    return node->getParent()->convertToWorldSpace(
+        qx::Vec2(bounds.origin.x + bounds.size.width * 0.5f, bounds.origin.y + bounds.size.height * 0.5f));
 }
 
 bool insideWindow(const qx::Vec2& point) {
@@ -814,6 +842,10 @@ qx::Node* namedButton(const std::string& name) {
     if (name == "menu-button") return stage ? stage->getMenuButton() : nullptr;
     if (name == "info-button") return stage ? stage->getInfoButton() : nullptr;
     if (name == "gamble-button") return stage ? stage->getGambleButton() : nullptr;
+    if (name == "character") {
+        MatchAnyMachine* match = MatchAnyMachine::Instance();
+        return match ? match->getCharacter() : nullptr;
+    }
     // A VIP lounge machine's tile: "lounge-tile-TAG" (the tiles' tags are their places in the lounge's list).
     const std::string loungeTile = "lounge-tile-";
     if (name.compare(0, loungeTile.size(), loungeTile) == 0) {
@@ -837,11 +869,11 @@ qx::Node* namedButton(const std::string& name) {
 
 bool SessionPlayer::tapNode(const std::string& name) {
     qx::Node* node = namedButton(name);
-    if (!node || !node->getParent() || !node->isVisibleInTree() || !insideWindow(worldCentre(node))) {
+    if (!node || !node->getParent() || !node->isVisibleInTree() || !insideWindow(tapPoint(node))) {
         _host.fail("tap-node " + name + ": not shown (" + _host.holdingPopups() + ")");
         return false;
     }
-    const qx::Vec2 at = worldCentre(node);
+    const qx::Vec2 at = tapPoint(node);
     std::printf("tap-node %s: at (%.0f, %.0f)\n", name.c_str(), at.x, at.y);
     _host.tap(at);
     return true;
@@ -1083,6 +1115,8 @@ bool SessionPlayer::runScript(const std::vector<ScriptCommand>& commands) {
             _dismiss.push_back(a[0]);
         } else if (c.verb == "snapshot-after-win") {
             _snapshotAfterWin = a[0];
+        } else if (c.verb == "snapshot-at-explosion") {
+            _snapshotAtExplosion = a[0];
         } else if (c.verb == "spin") {
             spin(count(0));
         } else if (c.verb == "wait-scene") {

@@ -158,6 +158,8 @@ private:
     std::string _awaited;
     // Taken after the next winning spin of the next spin command (that command fails without a win).
     std::string _snapshotAfterWin;
+    // Taken halfway through the next explosion of a match-any spin.
+    std::string _snapshotAtExplosion;
     // The lobby scroller's offset before the last drag and its move reports since.
     float _scrollerOffsetBeforeDrag = 0.f;
     bool _scrollerDragged = false;

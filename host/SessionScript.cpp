@@ -29,6 +29,7 @@ const std::map<std::string, int>& verbs() {
         {"spin", 1},
         {"clock", 1},
         {"snapshot-after-win", 1},
+        {"snapshot-at-explosion", 1},
         {"dismiss", 1},
         {"expect-session", 1},
         {"answer", -1},
