@@ -12,6 +12,7 @@
 #include "particles/ParticleSystemQuad.h"
 #include "sprites/Sprite.h"
 #include "tools/SoundHelper.h"
+#include "tools/StandInPicture.h"
 #include "tools/TZFuncHelper.h"
 #include "tools/Tools.h"
 
@@ -26,6 +27,8 @@ constexpr float kDartSeconds = 0.1f;
 constexpr float kDriftSeconds = 0.65f;
 constexpr float kLeaveSeconds = 0.2f;
 constexpr GLubyte kBannerDimOpacity = 128;
+// A machine not downloaded yet sweeps a stand-in of the packaged banner's size (in points).
+const Size kBannerSize(300.f, 80.f);
 
 }  // namespace
 
@@ -80,7 +83,9 @@ void MatchAnyMachine::addChainedProgressionExperienceIfNeeded() {
     if (SoundHelper* sound = getSharedSoundHelper()) {
         sound->playStageEffect("sound_chainFeedback_level_" + suffix + ".mp3", g_sCurrentTheme);
     }
-    Sprite* banner = Sprite::create(Tools::imageNameByStageWithStage("chainFeedback_level_" + suffix, g_sCurrentTheme));
+    Sprite* banner = StandInPicture::create(
+        Tools::imageNameByStageWithStage("chainFeedback_level_" + suffix, g_sCurrentTheme), kBannerSize,
+        "MatchAnyMachine");
     if (!banner) {
         SmartLogger::log("MatchAnyMachine::addChainedProgressionExperienceIfNeeded - no banner for level %d", level);
         return;

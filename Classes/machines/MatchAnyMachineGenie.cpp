@@ -12,6 +12,7 @@
 #include "machines/MatchAnyMachine.h"
 #include "net/SmartLogger.h"
 #include "particles/ParticleSystemQuad.h"
+#include "platform/FileUtils.h"
 #include "skeleton/SkeletonAnimation.h"
 #include "sprites/Sprite.h"
 #include "sprites/SpriteFrame.h"
@@ -149,15 +150,22 @@ void MatchAnyMachine::displayGenieExperience() {
     }
     if (g_sCurrentTheme == "dragon_match") {
         SpriteFrameCache* cache = SpriteFrameCache::getInstance();
+        int missing = 0;
         for (int i = 1; i <= kFireBallFrames; ++i) {
             const std::string name = "fire_ball_" + std::to_string(i);
-            Sprite* frameSprite = Sprite::create(Tools::imageNameByStageWithStage(name, g_sCurrentTheme));
+            const std::string file = Tools::imageNameByStageWithStage(name, g_sCurrentTheme);
+            Sprite* frameSprite = FileUtils::getInstance()->isFileExist(file) ? Sprite::create(file) : nullptr;
             SpriteFrame* frame = frameSprite ? frameSprite->displayFrame() : nullptr;
             if (!frame) {
-                SmartLogger::log("MatchAnyMachine::displayGenieExperience - no fire ball frame \"%s\"", name.c_str());
+                ++missing;
                 continue;
             }
             cache->addSpriteFrame(frame, name);
+        }
+        // A machine not downloaded yet: its fire balls burst without frames.
+        if (missing > 0) {
+            SmartLogger::log("MatchAnyMachine::displayGenieExperience - %d of the fire ball's frames are missing",
+                             missing);
         }
     }
     // The cells are shot three at a time: a remainder is dropped at random.

@@ -1,8 +1,9 @@
 // The match-any machine's wild shots: during the genie's show the character turns a group of three cells wild
 // at a time. It plays its shooting animation and sends one projectile to each cell (a fire ball from the
 // dragon, a comet of sparkles from Santa's sack, an ice cube from the cocktail glass); a cell turns wild when
-// its projectile arrives. A projectile whose picture or emitter the theme cannot make still turns its cell
-// wild after its flight: the genie's outcome never depends on the art. Every draw goes through RandomSource.
+// its projectile arrives. A machine not downloaded yet shows stand-ins of its pictures; a projectile whose
+// picture or emitter cannot be made at all still turns its cell wild after its flight: the genie's outcome never
+// depends on the art. Every draw goes through RandomSource.
 
 #include <cmath>
 #include <string>
@@ -12,6 +13,7 @@
 #include "machines/MatchAnyMachine.h"
 #include "net/SmartLogger.h"
 #include "particles/ParticleSystemQuad.h"
+#include "platform/FileUtils.h"
 #include "skeleton/SkeletonAnimation.h"
 #include "sprites/Animate.h"
 #include "sprites/Animation.h"
@@ -20,6 +22,7 @@
 #include "sprites/SpriteFrameCache.h"
 #include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
+#include "tools/StandInPicture.h"
 #include "tools/TZFuncHelper.h"
 #include "tools/Tools.h"
 
@@ -36,6 +39,12 @@ constexpr float kShineSeconds = 0.5f;
 constexpr float kFadeSeconds = 0.1f;
 constexpr float kCubeWildDelay = 0.2f;
 constexpr float kProjectileLinger = 1.5f;
+// The stand-ins' sizes in points (the packaged pictures' halves).
+const Size kFireBallSize(20.f, 40.f);
+const Size kBurstSize(48.f, 48.f);
+const Size kIceCubeSize(24.f, 24.f);
+const Size kShineSize(48.f, 48.f);
+constexpr const char* kOwner = "MatchAnyMachine";
 // The glass's shots leave at this share of the table's height.
 constexpr float kIceCubeHeightShare = 0.575f;
 
@@ -76,15 +85,16 @@ void playEffect(const char* name) {
 }
 
 // The frames prefix_1 .. prefix_count of the current theme, from the frame cache (each missing one is loaded
-// and kept there under its own name; one the theme lacks is left out).
+// and kept there under its own name; one the theme lacks, as on a machine not downloaded yet, is left out).
 Array* themeFrames(const char* prefix, int count) {
     Array* frames = Array::create();
     SpriteFrameCache* cache = SpriteFrameCache::getInstance();
     for (int i = 1; i <= count; ++i) {
         const std::string name = std::string(prefix) + "_" + std::to_string(i);
         SpriteFrame* frame = cache->spriteFrameByName(name);
-        if (!frame) {
-            Sprite* sprite = Sprite::create(Tools::imageNameByStageWithStage(name, g_sCurrentTheme));
+        const std::string file = Tools::imageNameByStageWithStage(name, g_sCurrentTheme);
+        if (!frame && FileUtils::getInstance()->isFileExist(file)) {
+            Sprite* sprite = Sprite::create(file);
             frame = sprite ? sprite->displayFrame() : nullptr;
             if (frame) cache->addSpriteFrame(frame, name);
         }
@@ -95,9 +105,9 @@ Array* themeFrames(const char* prefix, int count) {
 
 // A one-shot frame animation on a sprite added to the parent, removed after its last frame (which it keeps
 // until then).
-void playFramesOnce(Node* parent, const std::string& first, const char* prefix, int count, float seconds,
-                    const Vec2& at, int zOrder) {
-    Sprite* sprite = Sprite::create(first);
+void playFramesOnce(Node* parent, const std::string& first, const Size& standIn, const char* prefix, int count,
+                    float seconds, const Vec2& at, int zOrder) {
+    Sprite* sprite = StandInPicture::create(first, standIn, kOwner);
     if (!sprite) {
         SmartLogger::log("MatchAnyMachine - no picture \"%s\" for its frame animation", first.c_str());
         return;
@@ -240,11 +250,12 @@ void MatchAnyMachine::shootFireBallToCellAndTurnItToWild(const Vec2& origin, Mat
             playEffect("sound_dragon_fire_ball_hit.mp3");
             Tools::shakeNode(this, 0.5f, 0.0025f);
         }
-        playFramesOnce(this, Tools::imageNameByStageWithStage("fire_ball_0", kFireBallStage), "fire_ball",
+        playFramesOnce(this, Tools::imageNameByStageWithStage("fire_ball_0", kFireBallStage), kBurstSize, "fire_ball",
                        kFireBallFrames, kFireBallBurstSeconds, target, zOrder);
     });
     CallFunc* arrive = TZFuncHelper::create([this, cell, last] { turnShotCellWild(cell, last); });
-    Sprite* ball = Sprite::create(Tools::imageNameByStageWithStage("fire_ball", kFireBallStage));
+    Sprite* ball = StandInPicture::create(Tools::imageNameByStageWithStage("fire_ball", kFireBallStage), kFireBallSize,
+                                          kOwner);
     if (!ball) {
         SmartLogger::log("MatchAnyMachine::shootFireBallToCellAndTurnItToWild - no fire ball picture");
         runAction(Sequence::create(DelayTime::create(flight), hit, DelayTime::create(kFadeSeconds), arrive, nullptr));
@@ -309,13 +320,14 @@ void MatchAnyMachine::shootIceCubeToCellAndTurnItToWild(const Vec2& origin, Matc
     }
 
     const auto land = [this, target, zOrder](Node* cube) {
-        playFramesOnce(this, Tools::imageNameByStageWithStage("shining_anim_0", g_sCurrentTheme), "shining_anim",
-                       kShineFrames, kShineSeconds, target, zOrder);
+        playFramesOnce(this, Tools::imageNameByStageWithStage("shining_anim_0", g_sCurrentTheme), kShineSize,
+                       "shining_anim", kShineFrames, kShineSeconds, target, zOrder);
         playEffect("ice_cube_hits_floor.mp3");
         if (cube) cube->runAction(ScaleTo::create(0.5f, 0.f));
     };
     CallFunc* arrive = TZFuncHelper::create([this, cell, last] { turnShotCellWild(cell, last); });
-    Sprite* cube = Sprite::create(Tools::imageNameByStageWithStage("ice_cube", g_sCurrentTheme));
+    Sprite* cube =
+        StandInPicture::create(Tools::imageNameByStageWithStage("ice_cube", g_sCurrentTheme), kIceCubeSize, kOwner);
     if (!cube) {
         SmartLogger::log("MatchAnyMachine::shootIceCubeToCellAndTurnItToWild - no ice cube picture");
         runAction(Sequence::create(DelayTime::create(flight), TZFuncHelper::create([land] { land(nullptr); }),
