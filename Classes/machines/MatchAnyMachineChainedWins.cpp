@@ -83,9 +83,9 @@ void MatchAnyMachine::addChainedProgressionExperienceIfNeeded() {
     if (SoundHelper* sound = getSharedSoundHelper()) {
         sound->playStageEffect("sound_chainFeedback_level_" + suffix + ".mp3", g_sCurrentTheme);
     }
-    Sprite* banner = StandInPicture::create(
-        Tools::imageNameByStageWithStage("chainFeedback_level_" + suffix, g_sCurrentTheme), kBannerSize,
-        "MatchAnyMachine");
+    Sprite* banner =
+        StandInPicture::create(Tools::imageNameByStageWithStage("chainFeedback_level_" + suffix, g_sCurrentTheme),
+                               kBannerSize, "MatchAnyMachine");
     if (!banner) {
         SmartLogger::log("MatchAnyMachine::addChainedProgressionExperienceIfNeeded - no banner for level %d", level);
         return;
@@ -112,15 +112,15 @@ void MatchAnyMachine::addChainedProgressionExperienceIfNeeded() {
     banner->runAction(Sequence::create(bannerMoves));
     banner->runAction(Sequence::create(EaseOut::create(ScaleTo::create(kDartSeconds, 1.f, 1.f), kEaseRate),
                                        DelayTime::create(kDriftSeconds),
-                                       EaseOut::create(ScaleTo::create(kLeaveSeconds, 1.5f, 1.f), kEaseRate),
-                                       nullptr));
+                                       EaseOut::create(ScaleTo::create(kLeaveSeconds, 1.5f, 1.f), kEaseRate), nullptr));
     banner->runAction(Sequence::create(FadeTo::create(0.25f, 255), DelayTime::create(0.5f),
                                        FadeTo::create(kLeaveSeconds, kBannerDimOpacity), nullptr));
 
     ParticleSystemQuad* trail = Tools::emitterByStageWithStage("particle_star_glamour", g_sCurrentTheme);
     if (!trail) {
-        SmartLogger::log("MatchAnyMachine::addChainedProgressionExperienceIfNeeded - no star trail: the banner runs "
-                         "alone");
+        SmartLogger::log(
+            "MatchAnyMachine::addChainedProgressionExperienceIfNeeded - no star trail: the banner runs "
+            "alone");
         return;
     }
     trail->setAutoRemoveOnFinish(true);

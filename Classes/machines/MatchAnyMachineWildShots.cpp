@@ -68,8 +68,7 @@ const ShotTheme kShotThemes[] = {
      "sound_dragon_fire_ball_shot.mp3", 1.0f, 0.35f},
     {"christmas_2015_match", ShotKind::SPARKLES, "sack_shooting", "idle", "santa_says_hohoho.mp3",
      "sparkles_magic_shot.mp3", 0.f, 0.35f},
-    {"casino_match", ShotKind::ICE_CUBE, "shooting_ice_cubes", "idle", "", "ice_cube_shoots_from_glass.mp3", 0.f,
-     0.5f},
+    {"casino_match", ShotKind::ICE_CUBE, "shooting_ice_cubes", "idle", "", "ice_cube_shoots_from_glass.mp3", 0.f, 0.5f},
 };
 
 const ShotTheme* shotThemeFor(const std::string& theme) {
@@ -186,8 +185,7 @@ void MatchAnyMachine::playAnimationTransformItemToWild(std::vector<MatchGridCell
             origin = Vec2(0.2f * size.width, 0.75f * size.height);
             break;
         case ShotKind::ICE_CUBE: {
-            const float tableHeight =
-                m_pTableBackground ? m_pTableBackground->boundingBox().size.height : size.height;
+            const float tableHeight = m_pTableBackground ? m_pTableBackground->boundingBox().size.height : size.height;
             const float x = m_pCharacter && m_pCharacter->getParent()
                                 ? m_pCharacter->getParent()->convertToWorldSpace(m_pCharacter->getPosition()).x
                                 : 0.5f * size.width;
@@ -221,11 +219,11 @@ void MatchAnyMachine::playAnimationTransformItemToWild(std::vector<MatchGridCell
     const float characterDelay = theme->characterDelay;
     if (theme->machineDelay > 0.f) {
         RefPtr<CallFunc> held(fire);
-        runAction(Sequence::create(DelayTime::create(theme->machineDelay), TZFuncHelper::create([shooter, held, characterDelay] {
-                                       shooter->runAction(Sequence::create(DelayTime::create(characterDelay),
-                                                                           held.get(), nullptr));
-                                   }),
-                                   nullptr));
+        runAction(Sequence::create(
+            DelayTime::create(theme->machineDelay), TZFuncHelper::create([shooter, held, characterDelay] {
+                shooter->runAction(Sequence::create(DelayTime::create(characterDelay), held.get(), nullptr));
+            }),
+            nullptr));
     } else {
         shooter->runAction(Sequence::create(DelayTime::create(characterDelay), fire, nullptr));
     }
@@ -254,8 +252,8 @@ void MatchAnyMachine::shootFireBallToCellAndTurnItToWild(const Vec2& origin, Mat
                        kFireBallFrames, kFireBallBurstSeconds, target, zOrder);
     });
     CallFunc* arrive = TZFuncHelper::create([this, cell, last] { turnShotCellWild(cell, last); });
-    Sprite* ball = StandInPicture::create(Tools::imageNameByStageWithStage("fire_ball", kFireBallStage), kFireBallSize,
-                                          kOwner);
+    Sprite* ball =
+        StandInPicture::create(Tools::imageNameByStageWithStage("fire_ball", kFireBallStage), kFireBallSize, kOwner);
     if (!ball) {
         SmartLogger::log("MatchAnyMachine::shootFireBallToCellAndTurnItToWild - no fire ball picture");
         runAction(Sequence::create(DelayTime::create(flight), hit, DelayTime::create(kFadeSeconds), arrive, nullptr));
@@ -336,7 +334,8 @@ void MatchAnyMachine::shootIceCubeToCellAndTurnItToWild(const Vec2& origin, Matc
     }
     cube->setPosition(origin);
     addChild(cube, zOrder);
-    cube->runAction(Sequence::create(BezierTo::create(flight, curve), TZFuncHelper::create([land, cube] { land(cube); }),
+    cube->runAction(Sequence::create(BezierTo::create(flight, curve),
+                                     TZFuncHelper::create([land, cube] { land(cube); }),
                                      DelayTime::create(kCubeWildDelay), arrive, DelayTime::create(kProjectileLinger),
                                      RemoveSelf::create(true), nullptr));
 }

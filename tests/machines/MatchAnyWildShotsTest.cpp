@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <new>
@@ -73,7 +73,7 @@ void installPackage(const std::string& tag, const std::string& folderName) {
                           std::filesystem::copy_options::overwrite_existing | std::filesystem::copy_options::recursive);
 }
 
-class WildShowTest : public matchany::MachineNetTest {
+class MatchAnyWildShotsTest : public matchany::MachineNetTest {
 protected:
     void SetUp() override {
         MachineNetTest::SetUp();
@@ -157,7 +157,7 @@ protected:
 
 // ---- the genie's show ----------------------------------------------------------------------------------------
 
-TEST_F(WildShowTest, EachThemesGroupsComeFromItsOwnTimeFourAndAHalfSecondsApart) {
+TEST_F(MatchAnyWildShotsTest, EachThemesGroupsComeFromItsOwnTimeFourAndAHalfSecondsApart) {
     struct Case {
         const char* theme;
         double firstGroup;
@@ -224,7 +224,7 @@ TEST_F(WildShowTest, EachThemesGroupsComeFromItsOwnTimeFourAndAHalfSecondsApart)
 
 // Seven chosen cells lose one drawn at random and make two groups; two cells make none, and the show still
 // darkens and clears the screen and searches the board.
-TEST_F(WildShowTest, ARemainderOfTheChosenCellsIsDroppedAtRandom) {
+TEST_F(MatchAnyWildShotsTest, ARemainderOfTheChosenCellsIsDroppedAtRandom) {
     struct Case {
         const char* name;
         std::vector<Place> plain;  // the only regular cells, apart, in row order
@@ -269,13 +269,13 @@ TEST_F(WildShowTest, ARemainderOfTheChosenCellsIsDroppedAtRandom) {
 
 // ---- the shots -----------------------------------------------------------------------------------------------
 
-TEST_F(WildShowTest, ACellTurnsWildWhenItsProjectileArrives) {
+TEST_F(MatchAnyWildShotsTest, ACellTurnsWildWhenItsProjectileArrives) {
     struct Case {
         const char* theme;
         double wildAt;  // the shortest flight (a draw of 0)
         const char* atOnce;
         const char* shot;
-        const char* perCell;  // played for every projectile
+        const char* perCell;   // played for every projectile
         const char* perGroup;  // only for the last one
     };
     const Case cases[] = {
@@ -298,10 +298,9 @@ TEST_F(WildShowTest, ACellTurnsWildWhenItsProjectileArrives) {
         const std::vector<MatchGridCell*> group = cells({{1, 1}, {3, 3}, {5, 5}});
         RandomSource::setScriptedSequence({0});
         const auto counts = [&] {
-            return std::vector<size_t>{c.atOnce[0] ? effectCount(c.atOnce) : 0, effectCount(c.shot),
-                                       c.perCell[0] ? effectCount(c.perCell) : 0,
-                                       c.perGroup[0] ? effectCount(c.perGroup) : 0,
-                                       effectCount("sound_item_wild_reveal.mp3")};
+            return std::vector<size_t>{
+                c.atOnce[0] ? effectCount(c.atOnce) : 0, effectCount(c.shot), c.perCell[0] ? effectCount(c.perCell) : 0,
+                c.perGroup[0] ? effectCount(c.perGroup) : 0, effectCount("sound_item_wild_reveal.mp3")};
         };
         const std::vector<size_t> before = counts();
         show->playAnimationTransformItemToWild(group);
@@ -324,7 +323,7 @@ TEST_F(WildShowTest, ACellTurnsWildWhenItsProjectileArrives) {
     }
 }
 
-TEST_F(WildShowTest, AGroupHandedOverWhileTheCharacterShootsIsDropped) {
+TEST_F(MatchAnyWildShotsTest, AGroupHandedOverWhileTheCharacterShootsIsDropped) {
     show->putCharacter(standInCharacter());
     g_sCurrentTheme = "dragon_match";
     RandomSource::setScriptedSequence({0});
@@ -351,7 +350,7 @@ TEST_F(WildShowTest, AGroupHandedOverWhileTheCharacterShootsIsDropped) {
     RandomSource::clearScriptedSequence();
 }
 
-TEST_F(WildShowTest, AFireBallIsTurnedTowardsItsCell) {
+TEST_F(MatchAnyWildShotsTest, AFireBallIsTurnedTowardsItsCell) {
     struct Case {
         qx::Vec2 to;
         float degrees;
@@ -367,8 +366,8 @@ TEST_F(WildShowTest, AFireBallIsTurnedTowardsItsCell) {
             << c.to.x << ", " << c.to.y;
     }
     // The draw's low 31 bits over 2^31.
-    const std::pair<uint32_t, float> draws[] = {{0u, 1.f}, {0x80000000u, 1.f}, {0x40000000u, 1.5f},
-                                                {0xC0000000u, 1.5f}};
+    const std::pair<uint32_t, float> draws[] = {
+        {0u, 1.f}, {0x80000000u, 1.f}, {0x40000000u, 1.5f}, {0xC0000000u, 1.5f}};
     for (const auto& [draw, expected] : draws) {
         RandomSource::setScriptedSequence({draw});
         EXPECT_FLOAT_EQ(MatchAnyMachine::randomFloatBetween(1.f, 2.f), expected) << draw;
@@ -380,10 +379,18 @@ TEST_F(WildShowTest, AFireBallIsTurnedTowardsItsCell) {
 
 // ---- chained wins ------------------------------------------------------------------------------------------
 
-TEST_F(WildShowTest, TheWinSoFarPicksOneLevel) {
+TEST_F(MatchAnyWildShotsTest, TheWinSoFarPicksOneLevel) {
     const std::pair<float, int> cases[] = {
-        {0.f, 0},    {49.99f, 0}, {50.f, 1},   {100.f, 1},   {100.5f, 2},
-        {175.f, 2},  {175.5f, 3}, {250.f, 3},  {250.5f, 4},  {10000.f, 4},
+        {0.f, 0},
+        {49.99f, 0},
+        {50.f, 1},
+        {100.f, 1},
+        {100.5f, 2},
+        {175.f, 2},
+        {175.5f, 3},
+        {250.f, 3},
+        {250.5f, 4},
+        {10000.f, 4},
         {std::numeric_limits<float>::quiet_NaN(), 0},
     };
     for (const auto& [ratio, level] : cases) {
@@ -391,23 +398,23 @@ TEST_F(WildShowTest, TheWinSoFarPicksOneLevel) {
     }
 }
 
-TEST_F(WildShowTest, EachLevelIsPraisedOnceASpin) {
+TEST_F(MatchAnyWildShotsTest, EachLevelIsPraisedOnceASpin) {
     struct Step {
         double win;  // the bet in coins is 1
         int level;   // the level newly praised, 0 for none
         const char* celebration;
     };
     const Step steps[] = {
-        {40.0, 0, ""},        {50.0, 1, "small"},  {100.0, 0, ""},       {101.0, 2, "medium"},
-        {150.0, 0, ""},       {250.0, 3, "big"},   {251.0, 4, "huge"},   {900.0, 0, ""},
+        {40.0, 0, ""},  {50.0, 1, "small"}, {100.0, 0, ""},     {101.0, 2, "medium"},
+        {150.0, 0, ""}, {250.0, 3, "big"},  {251.0, 4, "huge"}, {900.0, 0, ""},
     };
     g_sCurrentTheme = "casino_match";
     for (const Step& step : steps) {
         SCOPED_TRACE(step.win);
         show->addWinAmountToRoundwin(step.win - show->getCurrentWin());
         const size_t celebrations = show->celebrations.size();
-        const size_t sounds = step.level ? effectCount("sound_chainFeedback_level_" + std::to_string(step.level) + ".mp3")
-                                         : 0;
+        const size_t sounds =
+            step.level ? effectCount("sound_chainFeedback_level_" + std::to_string(step.level) + ".mp3") : 0;
         const int banners = childrenAt(MatchAnyMachine::kChainedBannerZOrder);
         show->addChainedProgressionExperienceIfNeeded();
         if (step.level == 0) {
@@ -427,15 +434,20 @@ TEST_F(WildShowTest, EachLevelIsPraisedOnceASpin) {
     advanceSeconds(3.0);
     EXPECT_EQ(childrenAt(MatchAnyMachine::kChainedBannerZOrder), 0);
 
-    // A new spin may praise every level again.
-    show->resetChainedProgressionLevels();
+    // A new spin may praise every level again: its start forgets them, even one the wallet cannot pay.
+    qxtest::putWallet(0.0, 0, 0);
+    show->simulateSpin();
+    ASSERT_FALSE(show->isSpinInProgress());
+    for (int level = 1; level <= MatchAnyMachine::kChainedLevelCount; ++level) {
+        EXPECT_FALSE(show->isChainedLevelShown(level)) << level;
+    }
     show->addWinAmountToRoundwin(60.0 - show->getCurrentWin());
     show->addChainedProgressionExperienceIfNeeded();
     EXPECT_EQ(show->celebrations.back(), "small");
 }
 
 // 0.2 s after an explosion step has added its cells to the round win.
-TEST_F(WildShowTest, AnExplosionStepIsFollowedByTheCheck) {
+TEST_F(MatchAnyWildShotsTest, AnExplosionStepIsFollowedByTheCheck) {
     std::vector<int> board = stillBoard();
     // Three of kind 5 along the top row: 90 times the bet in coins.
     board[0] = board[1] = board[2] = 5;
@@ -453,7 +465,7 @@ TEST_F(WildShowTest, AnExplosionStepIsFollowedByTheCheck) {
 
 // ---- without visuals -----------------------------------------------------------------------------------------
 
-TEST_F(WildShowTest, WithTheVisualModeOffNothingIsDrawn) {
+TEST_F(MatchAnyWildShotsTest, WithTheVisualModeOffNothingIsDrawn) {
     show->setVisualMode(false);
     const int children = static_cast<int>(show->getChildren().size());
     const size_t sounds = audioRecord().size();
