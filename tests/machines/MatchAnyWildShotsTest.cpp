@@ -18,6 +18,7 @@
 #include "machines/MatchAnyFixture.h"
 #include "particles/ParticleSystem.h"
 #include "platform/FileUtils.h"
+#include "renderer/Texture2D.h"
 #include "skeleton/SkeletonAnimation.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
@@ -347,6 +348,38 @@ TEST_F(MatchAnyWildShotsTest, AGroupHandedOverWhileTheCharacterShootsIsDropped) 
         advanceSeconds(3.0);
     }
     for (const MatchGridCell* cell : second) EXPECT_TRUE(cell->getIsWild());
+    RandomSource::clearScriptedSequence();
+}
+
+// The fire ball and the first picture of its burst are the dragon's, whatever the theme.
+TEST_F(MatchAnyWildShotsTest, AFireBallIsTheDragonsOnAnyTheme) {
+    g_sCurrentTheme = "casino_match";
+    const auto spriteOf = [this](const std::string& picture) -> qx::Sprite* {
+        for (qx::Node* child : show->getChildren()) {
+            auto* sprite = dynamic_cast<qx::Sprite*>(child);
+            if (sprite && sprite->getTexture() && sprite->getTexture()->getName().find(picture) != std::string::npos)
+                return sprite;
+        }
+        return nullptr;
+    };
+    MatchGridCell* cell = show->getCell(5, 0);
+    const qx::Vec2 origin(100.f, 600.f);
+    RandomSource::setScriptedSequence({0});
+    show->shootFireBallToCellAndTurnItToWild(origin, cell, true);
+    qx::Sprite* ball = spriteOf("fire_ball_dragon_match");
+    ASSERT_NE(ball, nullptr);
+    EXPECT_EQ(ball->getOpacity(), 0) << "it fades in as it starts to fly";
+    const qx::Vec2 target =
+        show->convertToNodeSpace(cell->getSprite()->getParent()->convertToWorldSpace(cell->getSprite()->getPosition()));
+    EXPECT_NEAR(ball->getRotation(), MatchAnyMachine::getAngleForFireBall(origin, target), 1e-3f);
+    advanceSeconds(0.3);
+    EXPECT_NE(spriteOf("fire_ball_0_dragon_match"), nullptr) << "the burst where it hit";
+    EXPECT_EQ(effectCount("sound_dragon_fire_ball_hit.mp3"), 1u);
+    EXPECT_FALSE(cell->getIsWild()) << "still fading";
+    advanceSeconds(0.1);
+    EXPECT_TRUE(cell->getIsWild());
+    advanceSeconds(1.5);
+    EXPECT_EQ(spriteOf("fire_ball"), nullptr) << "the ball and its burst are gone";
     RandomSource::clearScriptedSequence();
 }
 
