@@ -86,6 +86,12 @@ RULES = [
     (r"^bg_board_gears_of_fortune$", "grid_frame"),
     (r"^board_gears_of_fortune$", "panel"),
     (r"^special_item_symbol_layer_darkening_gears_of_fortune$", "grid_darkening"),
+    # The match-any genie's shots (the dragon's fire ball and the frames of its burst, the glass's ice cube and
+    # the shine where it lands) and the banners praising a chained win.
+    (r"^fire_ball(_\d+)?_dragon_match$", "glow"),
+    (r"^ice_cube_casino_match$", "gem"),
+    (r"^shining_anim_\d+_casino_match$", "shine"),
+    (r"^chainfeedback_level_\d_(casino|dragon|christmas_2015)_match$", "banner"),
     # The dragon-eggs gallery of the adventure map's package: its cave and nest, the seven eggs (in colour held,
     # grey missing) with their white glow and the shell's shatter frames, the dragons' bodies and wings, the
     # The adventure challenge card (its bubble, bar, reward, medal halo and buttons) and the map's paged help.

@@ -466,8 +466,10 @@ public:
     // win, more spins since the last genie than the odds ask; then one chance in the odds' genie probability.
     virtual bool shouldDisplayGenie();
     virtual int getNumberOfWildsOnBoard();
-    // 6, 9 or 12 wilds on cells that are no orthogonal neighbours of one another; then the board is searched
-    // again at once (themes without a character, and always while spins are simulated).
+    // 6, 9 or 12 wilds on cells that are no orthogonal neighbours of one another. On the three character themes
+    // in visual mode the show turns them wild in groups of three (a remainder of the chosen cells is dropped at
+    // random) and searches the board at its end; on any other theme, and always while spins are simulated, they
+    // turn wild and the board is searched again at once.
     virtual void displayGenieExperience();
     virtual void moveAllCellsToZOrder(int z);
     virtual void moveWildCellsToZOrder(int z);
@@ -736,6 +738,62 @@ public:
     // (end of character, touch input and the character's celebrations)
 
     // ---- wild shots, chained wins and the genie's timelines ----
+    // The genie's show on the three themes with a character is one action sequence on the machine (tag
+    // kGenieShowActionTag): the announcement, the opening (dark screen, items and character lifted above it),
+    // one group of three chosen cells turned wild every kGenieGroupSeconds from the theme's first-group time,
+    // the screen cleared, the closing search. Each group is shot at by the character: fire balls on
+    // "dragon_match", a comet of sparkles on "christmas_2015_match", ice cubes on "casino_match"; a cell turns
+    // wild when its projectile arrives. A group handed over while the previous one is still being shot is
+    // dropped whole.
+    static constexpr int kGenieShowActionTag = 6546452;
+    static constexpr float kGenieGroupSeconds = 4.5f;
+    static constexpr int kGenieEmitterZOrder = 15;
+    // Seconds from the start of the show to its first group (0 on a theme without a show).
+    static float genieFirstGroupSeconds(const std::string& theme);
+    virtual void playAnimationTransformItemToWild(std::vector<MatchGridCell*> group);
+    virtual void shootFireBallToCellAndTurnItToWild(const qx::Vec2& origin, MatchGridCell* cell, bool last);
+    virtual void shootSparklesToCellAndTurnItToWild(const qx::Vec2& origin, MatchGridCell* cell, bool last);
+    virtual void shootIceCubeToCellAndTurnItToWild(const qx::Vec2& origin, MatchGridCell* cell, bool last);
+    // Degrees: 0 for a ball flying straight down, -90 for one flying to the right.
+    static float getAngleForFireBall(const qx::Vec2& from, const qx::Vec2& to);
+    // a + (b - a) x r, r drawn in [0, 1) from the low 31 bits of one draw.
+    static float randomFloatBetween(float a, float b);
+    // The emitters around the screen during the dragon's and Santa's show (empty otherwise).
+    const std::vector<qx::RefPtr<qx::Node>>& getGenieEmitters() const { return m_vGenieEmitters; }
+    // The show's steps (public for the timeline's call steps).
+    void runGenieTimeline(int groups);
+    void genieAnnouncement();
+    void genieOpening();
+    void genieEmittersEnter();
+    void genieGroupStep();
+    void genieStopEmitters();
+    void genieClosing();
+    void makeGenieEmitters();
+    // A projectile has reached its cell: the cell turns wild before the eyes.
+    void turnShotCellWild(MatchGridCell* cell, bool last);
+    // Where a shot aims: the cell's item in the machine's space.
+    qx::Vec2 shotTarget(const MatchGridCell* cell);
+    // The character's shooting animation once, its idle after it; busy until the idle starts or track 0 is
+    // taken by anything else.
+    void startShootingAnimation(const char* shooting, const char* idle);
+    int shotZOrder() const;
+
+    // Chained wins: 0.2 s after each explosion step the spin's win so far over the bet in coins picks one level
+    // (1: 50 to 100, 2: above 100 up to 175, 3: up to 250, 4: above 250); a level not yet shown this spin is
+    // marked and, in visual mode, praised: the character's win animation, the level's banner sweeping across
+    // from the right with a trail of stars (z kChainedBannerZOrder), the level's sound.
+    static constexpr int kChainedLevelCount = 4;
+    static constexpr int kChainedBannerZOrder = 14;
+    static constexpr float kChainedFeedbackDelay = 0.2f;
+    // 0 for none, else 1 to 4.
+    static int chainedProgressionLevelForRatio(float ratio);
+    virtual void addChainedProgressionExperienceIfNeeded();
+    bool isChainedLevelShown(int level) const;
+    // The spin starts: no level shown yet.
+    void resetChainedProgressionLevels() { m_bChainedLevelShown.fill(false); }
+    // explodeCells' step: the check 0.2 s later in visual mode, at once otherwise (the explosion that follows
+    // runs the rest of a simulated spin before it returns).
+    void scheduleChainedProgressionCheck();
     // (end of wild shots, chained wins and the genie's timelines)
 
     // ---- bet prompts, info and paytable popups, odds debug menu ----
@@ -953,6 +1011,9 @@ protected:
     // (end of character, touch input and the character's celebrations (state))
 
     // ---- wild shots, chained wins and the genie's timelines (state) ----
+    std::array<bool, kChainedLevelCount> m_bChainedLevelShown{{false, false, false, false}};
+    // Retained while the show runs (ParticleSystemQuad each).
+    std::vector<qx::RefPtr<qx::Node>> m_vGenieEmitters;
     // (end of wild shots, chained wins and the genie's timelines (state))
 
     // ---- bet prompts, info and paytable popups, odds debug menu (state) ----

@@ -262,6 +262,7 @@ void MatchAnyMachine::simulateSpin() {
     m_bFlyingObjectShowing = false;
     m_dFlyingObjectWin = 0.0;
     m_dChristmasGiftWin = 0.0;
+    resetChainedProgressionLevels();
     scaleOutDoubleOrNothingBtn();
     if (m_bSimulationRunning) --m_nSimulatedSpinsLeft;
     if (!payStake()) {
@@ -543,6 +544,7 @@ void MatchAnyMachine::explodeCells() {
     m_bExploding = true;
     addExplodingCellsToScore();
     playWinSound();
+    scheduleChainedProgressionCheck();
     explodeVisibleMatchingCells();
 }
 

@@ -151,8 +151,9 @@ TEST_F(MatchAnyGenieTest, TheChosenCellsArePlainItemsApartInTheOrderDrawn) {
     }
 }
 
-// The drawn number of wilds is reported; the cells turn wild at once and the board is searched again, so the end
-// of the spin runs a second time: with the visual mode off too, a run of simulated spins does not stop there.
+// The drawn number of wilds is reported; the cells turn wild (at once with the visual mode off, through the
+// theme's show with it on) and the board is searched again, so the end of the spin runs a second time: with the
+// visual mode off too, a run of simulated spins does not stop there.
 TEST_F(MatchAnyGenieTest, TheWildsComeAtOnceAndTheSpinEndsAgain) {
     struct Case {
         bool visual;
@@ -179,6 +180,11 @@ TEST_F(MatchAnyGenieTest, TheWildsComeAtOnceAndTheSpinEndsAgain) {
         const size_t ends = postCount("NOTIFICATION_MATCH_MACHINE_NEXT_SPIN_ACTION_AVAILABLE_START");
         machine->checkIfPostEndOfSpinEventShouldfire();
         RandomSource::clearScriptedSequence();
+        // The dragon's show: its groups from 8 s, 4.5 s each, then the closing search.
+        for (int frame = 0; frame < 60 * 60 && machine->getActionByTag(MatchAnyMachine::kGenieShowActionTag);
+             ++frame) {
+            advance();
+        }
         for (int frame = 0; frame < 100 && machine->isExploding(); ++frame) advanceSeconds(0.1);
         advanceSeconds(1.0);
         // A big win of the genie's wilds is celebrated first; its close goes on.
