@@ -771,10 +771,10 @@ public:
     // goal (a wild towards all six), shown in six boxes left of the board; a golden gift under the board
     // shakes every kChristmasGiftShakeSeconds, harder the fuller the collection. A spin that ends with every
     // goal reached opens the gift screen (kChristmasGiftScreenTag) instead of paying: the scripted player taps
-    // its collect button (kChristmasGiftCollectButtonTag) once it has faded in, 5 s after the screen opens.
-    // kChristmasGiftCoins coins then fly to the balance; the first to land credits the prize (3 % of the
-    // total bet played since the collection began) and resets the collection in one store commit, the last
-    // closes the screen and the spin ends normally. Outside the visual mode the prize is paid and the
+    // its collect button (kChristmasGiftCollectButtonTag), which takes a tap once it has faded in, 5.5 s after
+    // the screen opened. kChristmasGiftCoins coins then fly to the balance; the first to land credits the prize
+    // (3 % of the total bet played since the collection began) and resets the collection in one store commit,
+    // the last closes the screen and the spin ends normally. Outside the visual mode the prize is paid and the
     // collection reset at once. The counts and the total bet survive restarts (AppSettings).
     static constexpr const char* kChristmasCollectionTheme = "christmas_2015_match";
     static constexpr int kChristmasItemKinds = 6;

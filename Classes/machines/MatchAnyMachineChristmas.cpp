@@ -177,15 +177,15 @@ void MatchAnyMachine::addCollectionItemsCounter() {
             box->addChild(ring);
             m_pCompletionRings[k] = ring;
         }
-        const float y = previous ? previous->getPositionY() - previous->getContentSize().height
-                                 : 0.5f * H + 2.75f * size.height;
+        const float y =
+            previous ? previous->getPositionY() - previous->getContentSize().height : 0.5f * H + 2.75f * size.height;
         box->setPosition(Vec2(0.1f * W, y));
         addChild(box, kChristmasCollectionZOrder);
         m_pCollectionBoxes[k] = box;
-        m_pCollectionCountLabels[k] = GridMachineScreen::addLabel(box, "0", "LobbyFont", true,
-                                                                  Vec2(0.5f * size.width, 0.5f * size.height), 1);
-        m_pCollectionGoalLabels[k] = GridMachineScreen::addLabel(box, "0", "LobbyFont", true,
-                                                                 Vec2(0.82f * size.width, 0.5f * size.height), 1);
+        m_pCollectionCountLabels[k] =
+            GridMachineScreen::addLabel(box, "0", "LobbyFont", true, Vec2(0.5f * size.width, 0.5f * size.height), 1);
+        m_pCollectionGoalLabels[k] =
+            GridMachineScreen::addLabel(box, "0", "LobbyFont", true, Vec2(0.82f * size.width, 0.5f * size.height), 1);
         previous = box;
     }
     m_pChristmasGoldenGift = goldenGift();
@@ -308,9 +308,10 @@ bool MatchAnyMachine::creditChristmasGiftAndResetCollection(double prize) {
     for (int kind = 0; kind < kChristmasItemKinds; ++kind) records.emplace_back(progressItemKey(kind), int32_t{0});
     records.emplace_back(kAggregatedTotalBetKey, 0.0);
     if (!Wallet::creditWithRecords(credit, records, kGiftSource)) {
-        SmartLogger::log("MatchAnyMachine::creditChristmasGiftAndResetCollection - the gift of %.0f was not "
-                         "credited: the collection stays complete",
-                         prize);
+        SmartLogger::log(
+            "MatchAnyMachine::creditChristmasGiftAndResetCollection - the gift of %.0f was not "
+            "credited: the collection stays complete",
+            prize);
         return false;
     }
     m_nCollectedItems.fill(0);
@@ -377,16 +378,14 @@ void MatchAnyMachine::showAllItemsCollectedScreen() {
     addChild(copy, kChristmasGiftScreenZOrder, kChristmasGiftCopyTag);
     if (m_pChristmasGoldenGift) m_pChristmasGoldenGift->setScale(0.f);
     const Size copySize = copy->getContentSize();
-    copy->runAction(Spawn::create({ScaleTo::create(2.f, 1.f),
-                                   EaseInOut::create(MoveTo::create(2.f, Vec2(W / 2.f, H / 2.f - copySize.height / 2.f)),
-                                                     2.f)}));
+    copy->runAction(
+        Spawn::create({ScaleTo::create(2.f, 1.f),
+                       EaseInOut::create(MoveTo::create(2.f, Vec2(W / 2.f, H / 2.f - copySize.height / 2.f)), 2.f)}));
     Node* lid = firstChild(copy);
 
-    char prizeText[64];
     const std::string prize = ResourceManager::sharedResourceManager()->returnIntegerThousandCommaStringNotCurrency(
         static_cast<int64_t>(christmasGiftPrize(m_dAggregatedTotalBet)));
-    std::snprintf(prizeText, sizeof prizeText, "%s", prize.c_str());
-    LabelBMFont* label = GridMachineScreen::addLabel(background, prizeText, "LobbyFontBig", true,
+    LabelBMFont* label = GridMachineScreen::addLabel(background, prize, "LobbyFontBig", true,
                                                      Vec2(0.5f * bg.width, 0.575f * bg.height), 1);
     if (label) {
         label->setTag(kPrizeLabelTag);
@@ -413,7 +412,8 @@ void MatchAnyMachine::showAllItemsCollectedScreen() {
              Tools::shakeNode(copy, 2.5f, 0.02f);
          }),
          DelayTime::create(2.5f), TZFuncHelper::create([lid] {
-             if (lid) lid->runAction(Sequence::create({ScaleTo::create(0.2f, 1.1f, 0.8f), ScaleTo::create(0.2f, 1.f, 1.f)}));
+             if (!lid) return;
+             lid->runAction(Sequence::create({ScaleTo::create(0.2f, 1.1f, 0.8f), ScaleTo::create(0.2f, 1.f, 1.f)}));
          }),
          DelayTime::create(0.4f), TZFuncHelper::create([copy, lid, theme, H] {
              if (SoundHelper* s = getSharedSoundHelper()) s->playStageEffect("positive_ding.mp3", theme);
@@ -433,10 +433,9 @@ void MatchAnyMachine::showAllItemsCollectedScreen() {
          }),
          DelayTime::create(0.1f), TZFuncHelper::create([label, menu, collect] {
              if (label) label->runAction(FadeIn::create(0.5f));
-             menu->runAction(Sequence::create(
-                 {FadeIn::create(0.5f), TZFuncHelper::create([collect] {
-                      if (collect) collect->setEnabled(true);
-                  })}));
+             menu->runAction(Sequence::create({FadeIn::create(0.5f), TZFuncHelper::create([collect] {
+                                                   if (collect) collect->setEnabled(true);
+                                               })}));
          })}));
 }
 
@@ -472,8 +471,8 @@ void MatchAnyMachine::onChristmasGiftScreenCollectPressed(Ref*) {
 
     m_nCoinsShot = 0;
     m_nCoinsReached = 0;
-    Action* shooting = RepeatForever::create(
-        Sequence::create({TZFuncHelper::create([this] { shootChristmasGiftCoin(); }), DelayTime::create(kCoinInterval)}));
+    Action* shooting = RepeatForever::create(Sequence::create(
+        {TZFuncHelper::create([this] { shootChristmasGiftCoin(); }), DelayTime::create(kCoinInterval)}));
     shooting->setTag(kChristmasCoinShootingActionTag);
     runAction(shooting);
     if (m_bAutoSpin && m_pAutoSpinToggle) {
@@ -488,9 +487,9 @@ void MatchAnyMachine::shootChristmasGiftCoin() {
     const Vec2 at = copy ? copy->getPosition() : getChristmasGoldenGiftStartPosition();
     const Size size = copy ? copy->getContentSize() : Size();
     const Vec2 start = at + Vec2(0.f, 0.2f * size.height);
-    const BezierConfig path = Tools::buildBezierWithEndPoint(
-        getBalanceLabelGlobalPosition(), Vec2(at.x + 7.f * size.width, at.y - 1.5f * size.height),
-        Vec2(at.x - 5.f * size.width, at.y - 1.5f * size.height));
+    const BezierConfig path = Tools::buildBezierWithEndPoint(getBalanceLabelGlobalPosition(),
+                                                             Vec2(at.x + 7.f * size.width, at.y - 1.5f * size.height),
+                                                             Vec2(at.x - 5.f * size.width, at.y - 1.5f * size.height));
     incrementCoinNumberShot();
     Sprite* coin = GridMachineScreen::sprite(Tools::imageNameForName("Stage/coin_collect"), Size(40.f, 40.f), kOwner);
     if (!coin) coin = Sprite::create();
@@ -504,17 +503,17 @@ void MatchAnyMachine::shootChristmasGiftCoin() {
             trail->setPosition(start);
             addChild(trail, kChristmasGiftScreenZOrder);
             trail->stopSystem();
-            trail->runAction(Sequence::create({DelayTime::create(0.5f), TZFuncHelper::create([trail] {
-                                                   trail->resetSystem();
-                                               })}));
+            trail->runAction(
+                Sequence::create({DelayTime::create(0.5f), TZFuncHelper::create([trail] { trail->resetSystem(); })}));
             trail->runAction(Sequence::create({EaseInOut::create(BezierTo::create(kCoinFlightSeconds, path), 2.f),
                                                TZFuncHelper::create([trail] { trail->stopSystem(); }),
                                                DelayTime::create(1.f), RemoveSelf::create()}));
         }
     }
     coin->runAction(Sequence::create(
-        {Spawn::create({EaseInOut::create(BezierTo::create(kCoinFlightSeconds, path), 2.f),
-                        Sequence::create({ScaleTo::create(1.f, 0.75f), DelayTime::create(1.f), ScaleTo::create(1.f, 0.f)})}),
+        {Spawn::create(
+             {EaseInOut::create(BezierTo::create(kCoinFlightSeconds, path), 2.f),
+              Sequence::create({ScaleTo::create(1.f, 0.75f), DelayTime::create(1.f), ScaleTo::create(1.f, 0.f)})}),
          TZFuncHelper::create([this] { onChristmasGiftCoinLanded(); }), DelayTime::create(1.f), RemoveSelf::create()}));
 }
 
@@ -542,18 +541,17 @@ void MatchAnyMachine::onLastChristmasCollectGiftCoinCollectedToBalance() {
     if (Node* copy = getChildByTag(kChristmasGiftCopyTag)) {
         copy->runAction(Sequence::create({FadeOut::create(0.5f), RemoveSelf::create()}));
     }
-    runAction(Sequence::create({DelayTime::create(0.5f), TZFuncHelper::create([this] {
-                                    if (Sprite* gift = m_pChristmasGoldenGift) {
-                                        gift->setPosition(getChristmasGoldenGiftStartPosition());
-                                        gift->runAction(Sequence::create(
-                                            {ScaleTo::create(0.2f, 0.9f), ScaleTo::create(0.1f, kGiftScale)}));
-                                    }
-                                    // The gift shakes again for the new collection.
-                                    schedule(schedule_selector(MatchAnyMachine::scheduledChrsitmasGiftShake),
-                                             kChristmasGiftShakeSeconds);
-                                    if (Node* screen = getChildByTag(kChristmasGiftScreenTag)) {
-                                        screen->removeFromParentAndCleanup(true);
-                                    }
-                                    onSpinEnded();
-                                })}));
+    runAction(Sequence::create(
+        {DelayTime::create(0.5f), TZFuncHelper::create([this] {
+             if (Sprite* gift = m_pChristmasGoldenGift) {
+                 gift->setPosition(getChristmasGoldenGiftStartPosition());
+                 gift->runAction(Sequence::create({ScaleTo::create(0.2f, 0.9f), ScaleTo::create(0.1f, kGiftScale)}));
+             }
+             // The gift shakes again for the new collection.
+             schedule(schedule_selector(MatchAnyMachine::scheduledChrsitmasGiftShake), kChristmasGiftShakeSeconds);
+             if (Node* screen = getChildByTag(kChristmasGiftScreenTag)) {
+                 screen->removeFromParentAndCleanup(true);
+             }
+             onSpinEnded();
+         })}));
 }

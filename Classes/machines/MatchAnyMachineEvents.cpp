@@ -123,8 +123,7 @@ void MatchAnyMachine::onSpecialEventLabelUpdate(float dt) {
                      {DelayTime::create(0.4f), ScaleTo::create(0.2f, 1.1f), ScaleTo::create(0.1f, 1.f)}));
              })}));
         Array* frames = Tools::cachedFramesOfSequence(kTransitionFrames, kSpecialEventTransitionFrames);
-        Sprite* transition =
-            Sprite::create(Tools::imageNameForUniAssetSizeName(std::string(kTransitionFrames) + "_0"));
+        Sprite* transition = Sprite::create(Tools::imageNameForUniAssetSizeName(std::string(kTransitionFrames) + "_0"));
         Animation* animation =
             frames && frames->count() > 0 ? Tools::buildAnimationWithSpriteFrames(frames, kTransitionSeconds) : nullptr;
         if (transition && animation) {

@@ -95,12 +95,24 @@ TEST_F(MatchAnyChristmasTest, EachExplodingCellCountsTowardsItsGoalAndAWildTowar
         std::array<bool, 6> spark;
     };
     const Case cases[] = {
-        {"a wild with kind 5 full", {{10, 10, 10, 10, 10, 75}}, 0, true, {{11, 11, 11, 11, 11, 75}},
+        {"a wild with kind 5 full",
+         {{10, 10, 10, 10, 10, 75}},
+         0,
+         true,
+         {{11, 11, 11, 11, 11, 75}},
          {{true, true, true, true, true, false}}},
-        {"a wild completing two kinds", {{949, 0, 0, 0, 199, 0}}, 3, true, {{950, 1, 1, 1, 200, 1}},
+        {"a wild completing two kinds",
+         {{949, 0, 0, 0, 199, 0}},
+         3,
+         true,
+         {{950, 1, 1, 1, 200, 1}},
          {{false, true, true, true, false, true}}},
         {"goal - 1 hit by its kind", {{949, 0, 0, 0, 0, 0}}, 0, false, {{950, 0, 0, 0, 0, 0}}, {}},
-        {"goal - 2 hit by its kind", {{0, 0, 0, 348, 0, 0}}, 3, false, {{0, 0, 0, 349, 0, 0}},
+        {"goal - 2 hit by its kind",
+         {{0, 0, 0, 348, 0, 0}},
+         3,
+         false,
+         {{0, 0, 0, 349, 0, 0}},
          {{false, false, false, true, false, false}}},
         {"a full kind hit again", {{0, 0, 0, 0, 0, 75}}, 5, false, {{0, 0, 0, 0, 0, 75}}, {}},
         {"a bonus item", {{1, 1, 1, 1, 1, 1}}, MATCH_ITEM_BONUS, false, {{1, 1, 1, 1, 1, 1}}, {}},
@@ -121,7 +133,8 @@ TEST_F(MatchAnyChristmasTest, EachExplodingCellCountsTowardsItsGoalAndAWildTowar
             EXPECT_EQ(sparksOn(machine, k), c.spark[static_cast<size_t>(k)] ? 1 : 0);
             EXPECT_EQ(machine->getChristmasCountLabel(k)->getString(), std::to_string(c.after[static_cast<size_t>(k)]));
             ASSERT_NE(machine->getChristmasCompletionRing(k), nullptr);
-            EXPECT_EQ(machine->getChristmasCompletionRing(k)->isVisible(), c.after[static_cast<size_t>(k)] >= kGoals[k]);
+            EXPECT_EQ(machine->getChristmasCompletionRing(k)->isVisible(),
+                      c.after[static_cast<size_t>(k)] >= kGoals[k]);
         }
         machine->removeFromParentAndCleanup(true);
     }
@@ -192,8 +205,8 @@ TEST_F(MatchAnyChristmasTest, ThePrizeIsThreePercentOfTheTotalBetTakenDown) {
         double total;
         double prize;
     };
-    const Case cases[] = {{1000000.0, 29999.0}, {100.0, 2.0}, {0.0, 0.0}, {-50.0, 0.0},
-                          {std::numeric_limits<double>::quiet_NaN(), 0.0}};
+    const Case cases[] = {
+        {1000000.0, 29999.0}, {100.0, 2.0}, {0.0, 0.0}, {-50.0, 0.0}, {std::numeric_limits<double>::quiet_NaN(), 0.0}};
     for (const Case c : cases) {
         SCOPED_TRACE(c.total);
         EXPECT_EQ(MatchAnyMachine::christmasGiftPrize(c.total), c.prize);

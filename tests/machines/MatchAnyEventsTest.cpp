@@ -101,7 +101,8 @@ TEST_F(MatchAnyEventsTest, TheBadgeCyclesEveryEventInSeventeenTicks) {
             advanceSeconds(0.6);
             EXPECT_TRUE(showsTimeOf(next)) << "cycle " << cycle << ": " << label()->getString();
             advanceSeconds(0.6);
-            qx::Node* nowIcon = machine->getSpecialEventIndication()->getChildByTag(MatchAnyMachine::kSpecialEventIconTag);
+            qx::Node* nowIcon =
+                machine->getSpecialEventIndication()->getChildByTag(MatchAnyMachine::kSpecialEventIconTag);
             if (c.events == 1) {
                 EXPECT_EQ(nowIcon, icon) << "a single event keeps its icon";
             } else {
