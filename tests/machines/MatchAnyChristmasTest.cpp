@@ -20,6 +20,7 @@
 #include "menus/MenuItem.h"
 #include "nodes/Node.h"
 #include "particles/ParticleSystemQuad.h"
+#include "support/FileSizeLimit.h"
 #include "tools/Tools.h"
 
 namespace {
@@ -360,6 +361,32 @@ TEST_F(MatchAnyChristmasTest, TheProgressIsSavedAndRestored) {
     EXPECT_EQ(repaired->counts(), (Counts{{0, 800, 3, 4, 5, 6}}));
     EXPECT_EQ(repaired->getAggregatedTotalBet(), 0.0);
     EXPECT_TRUE(logged("MatchAnyMachine::loadCollectionProgress"));
+}
+
+// A store that cannot commit the gift credits nothing and keeps the collection complete: the next spin's end
+// pays it.
+TEST_F(MatchAnyChristmasTest, AGiftTheStoreCannotCommitWaitsForTheNextSpin) {
+    ChristmasMachine* machine = openChristmas();
+    ASSERT_NE(machine, nullptr);
+    machine->setVisualMode(false);
+    machine->setCounts(kGoals);
+    machine->setAggregatedTotalBet(1000000.0);
+    const double coins = g_rMyBalance;
+    {
+        qxtest::FileSizeLimit full(0);
+        machine->onSpinEnded();
+    }
+    EXPECT_EQ(g_rMyBalance, coins);
+    qxtest::expectWalletStored();
+    EXPECT_EQ(machine->getChristmasGiftWin(), 0.0);
+    EXPECT_EQ(machine->counts(), kGoals);
+    EXPECT_TRUE(logged("the collection stays complete"));
+
+    machine->simulateSpin();
+    const double prize = MatchAnyMachine::christmasGiftPrize(1000000.0 + machine->getTotalBet());
+    EXPECT_EQ(machine->getChristmasGiftWin(), prize);
+    EXPECT_NEAR(g_rMyBalance, coins - machine->getTotalBet() + machine->getCurrentWin() + prize, 1e-6);
+    EXPECT_EQ(machine->counts(), (Counts{{0, 0, 0, 0, 0, 0}}));
 }
 
 }  // namespace
