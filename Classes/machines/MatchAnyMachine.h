@@ -744,12 +744,11 @@ public:
     // ---- special event badge, jackpot header and the Christmas collection ----
     // The badge under the level label shows the special timed events whose indication belongs in machines,
     // one after the other: each event's icon with its remaining time, its name from the 6th to the 9th tick
-    // of the 1.0 s schedule, the next event after the 17th tick (kSpecialEventCycleSeconds); built once, when
-    // the machine opens, and gone at the tick after the events are over.
+    // of the 1.0 s schedule, the next event after the 17th (the cycle's 16 s are over); built once, when the
+    // machine opens, and gone at the tick after the events are over.
     static constexpr int kSpecialEventsPlace = 0;
     static constexpr int kSpecialEventLabelTag = 0;
     static constexpr int kSpecialEventIconTag = 1;
-    static constexpr double kSpecialEventCycleSeconds = 16.0;
     static constexpr int kSpecialEventTransitionFrames = 29;
     virtual void manageSpecialEvents();
     virtual void onSpecialEventLabelUpdate(float dt);
