@@ -40,7 +40,8 @@ void placeReportBet(Machine& machine) {
     machine.setCurrentBetFromBetIndexArray();
 }
 
-// The match-any machine headless, with what its jackpots and bonuses paid counted apart.
+// The match-any machine headless, with what its jackpots, bonuses and the Christmas collection's gift paid
+// counted apart.
 class ReportMatchAny : public MatchAnyMachine {
 public:
     static ReportMatchAny* create() { return qx::createWith(new (std::nothrow) ReportMatchAny()); }
@@ -67,6 +68,7 @@ public:
         const double totalBet = getTotalBet();
         double won = 0.0;
         double freeWon = 0.0;
+        double giftWon = 0.0;
         bool jackpot = false;
         bool bonus = false;
         bool freeSpins = false;
@@ -78,6 +80,9 @@ public:
             stopActionByTag(kNextSpinActionTag);
             won += getCurrentWin();
             if (free) freeWon += getCurrentWin();
+            // The Christmas collection's gift is paid beside the spin's win.
+            giftWon += getChristmasGiftWin();
+            won += getChristmasGiftWin();
             wilds = wilds || getWildsGeneratedThisSpin();
             for (const std::string& step : getEndOfSpinSteps()) {
                 jackpot = jackpot || step == "jackpot";
@@ -91,6 +96,7 @@ public:
         if (jackpot) round.features.emplace_back("jackpot", jackpotWon);
         if (bonus) round.features.emplace_back("bonus", bonusWon);
         if (freeSpins) round.features.emplace_back("free spins", freeWon);
+        if (giftWon > 0.0) round.features.emplace_back("Christmas gift", giftWon);
         return round;
     }
 

@@ -2,8 +2,9 @@
 // The math report of the grid machines (the match-any machines and the diagonal machine): rounds, each a paid
 // spin with the free spins it wins, played headless through the machine's own deal, search, pays and end of
 // spin, at bet index 7 in the theme's currency on a wallet that never runs out, the player's level high enough
-// for that bet. A bonus scores as the machines' simulated spins draw it; jackpots count; level-up bonuses do
-// not (they are not the machine's return).
+// for that bet. A bonus scores as the machines' simulated spins draw it; jackpots count, and so does the
+// Christmas match machine's gift (3 % of the stakes since its collection began, paid as the spin completes
+// the collection); level-up bonuses do not (they are not the machine's return).
 //
 // The figures: the return of the rounds (what they won over the round's total bet) with its 95% interval, the
 // hit rate, and each feature's rate and share of what was won. The diagonal machine charges a black-diamond spin

@@ -81,6 +81,12 @@ RULES = [
     # The grid machines' screens: the match-any table (a clear window over its 6 by 6 board) and the board,
     # the diagonal board's frame over the strips (a clear window over its 5 x 3 squares of 75 points), the
     # board under the strips and the darkening under the win show.
+    # The Christmas match machine's collection: six counter boxes, the golden gift (its lid a strip), the
+    # event icons the special-event badge shows.
+    (r"^christmas_collection_box_\d_christmas_2015_match$", "panel"),
+    (r"^christmas_collection_golden_box_body(_with_coins)?_christmas_2015_match$", "gift_box"),
+    (r"^christmas_collection_golden_box_top_christmas_2015_match$", "bar"),
+    (r"^qx_events_icon_\w+$", "star"),
     (r"^bg_table_(casino|dragon|christmas_2015)_match$", "grid_table"),
     (r"^bg_board_(casino|dragon|christmas_2015)_match$", "grid_board"),
     (r"^bg_board_gears_of_fortune$", "grid_frame"),
@@ -575,7 +581,7 @@ BUTTON_LABELS = {
     "egypt_match_ok": "OK", "go-released_dragon": "GO", "go-pressed_dragon": "GO",
     "bubble_cannon_info_layer_button_go": "GO",
     "clawcrane-go": "GO",
-    "win_btn_collect": "COLLECT",
+    "win_btn_collect": "COLLECT", "christmas_collection_btn_collect": "COLLECT",
     "vip_lounge_level_250_reached_btn_enter": "ENTER",
     "vip_lounge_level_250_reached_btn_x": "x",
     "screen_registration_bonus_btn_claim": "CLAIM", "screen_registration_bonus_btn_x": "x",

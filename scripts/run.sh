@@ -47,6 +47,8 @@ fi
   status=$?
 "$BUILD_DIR/quorvex_host" --package "$QX_ROOT/data" --math-report dragon_match --spins 200000 --seed 20261229 ||
   status=$?
+"$BUILD_DIR/quorvex_host" --package "$QX_ROOT/data" --math-report christmas_2015_match --spins 200000 --seed 20261230 ||
+  status=$?
 "$BUILD_DIR/quorvex_host" --package "$QX_ROOT/data" --math-report gears_of_fortune --spins 100000 --seed 20261229 ||
   status=$?
 exit "$status"

@@ -183,7 +183,7 @@ bool AppSettings::storeBalance(double balance) {
 
 bool AppSettings::storeWalletWithRecords(
     double balance, int64_t gems, int64_t blackDiamonds,
-    const std::vector<std::pair<std::string, std::variant<std::string, bool>>>& records) {
+    const std::vector<std::pair<std::string, std::variant<std::string, bool, int32_t, double>>>& records) {
     const double coins = std::isnan(balance) || balance < 0.0 ? 0.0 : balance;
     std::vector<std::pair<std::string, qx::KeyValueStore::Value>> values = {
         {"balance", coins},

@@ -294,11 +294,11 @@ private:
     static bool storeBalance(double balance);
     static bool storeGems(int64_t gems);
     static bool storeBlackDiamonds(int64_t count);
-    // The three wallet values and the caller's records (text or bool) in one store commit: all land or none
+    // The three wallet values and the caller's records (text, bool, int or double) in one store commit: all land or none
     // does (the store then keeps every previous value).
     static bool storeWalletWithRecords(
         double balance, int64_t gems, int64_t blackDiamonds,
-        const std::vector<std::pair<std::string, std::variant<std::string, bool>>>& records);
+        const std::vector<std::pair<std::string, std::variant<std::string, bool, int32_t, double>>>& records);
 
     static std::map<std::string, std::string> requiredThemeVersions;
     static std::map<std::string, std::string> requiredFeatureVersions;

@@ -32,8 +32,8 @@ public:
     static bool addToGems(int64_t amount, const char* source);
     static bool addToBlackDiamonds(int64_t amount, const char* source);
 
-    // A credit of all three currencies stored together with the caller's records (text or bool values: a
-    // purchase's ledger entry, a flag the credit goes with) in one store commit: all of it lands or none
+    // A credit of all three currencies stored together with the caller's records (text, bool, int or double
+    // values: a purchase's ledger entry, a flag the credit goes with, a collection's reset) in one store commit: all of it lands or none
     // does. Each sum goes through the put steps' checks (a non-finite coin amount refuses the whole credit).
     // On a refused credit or a failed commit nothing changes, the globals included, and the answer is false.
     struct Credit {
@@ -41,7 +41,7 @@ public:
         int64_t gems = 0;
         int64_t blackDiamonds = 0;
     };
-    using Records = std::vector<std::pair<std::string, std::variant<std::string, bool>>>;
+    using Records = std::vector<std::pair<std::string, std::variant<std::string, bool, int32_t, double>>>;
     static bool creditWithRecords(const Credit& credit, const Records& records, const char* source);
 
     // The whole count a gem or black-diamond amount given as a number makes: a finite amount from 0 within

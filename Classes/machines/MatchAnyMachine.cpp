@@ -89,6 +89,8 @@ bool MatchAnyMachine::init() {
     loadSymbolRatesFromServer();
     registerSideExperiences();
     scheduleUpdate();
+    manageSpecialEvents();
+    if (isChristmasCollectionTheme()) addChristmasSpecialAddons();
     setKeypadEnabled(true);
     return true;
 }

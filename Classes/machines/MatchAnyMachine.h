@@ -800,6 +800,84 @@ public:
     // (end of bet prompts, info and paytable popups, odds debug menu)
 
     // ---- special event badge, jackpot header and the Christmas collection ----
+    // The badge under the level label shows the special timed events whose indication belongs in machines,
+    // one after the other: each event's icon with its remaining time, its name from the 6th to the 9th tick
+    // of the 1.0 s schedule, the next event after the 17th (the cycle's 16 s are over); built once, when the
+    // machine opens, and gone at the tick after the events are over.
+    static constexpr int kSpecialEventsPlace = 0;
+    static constexpr int kSpecialEventLabelTag = 0;
+    static constexpr int kSpecialEventIconTag = 1;
+    static constexpr int kSpecialEventTransitionFrames = 29;
+    virtual void manageSpecialEvents();
+    virtual void onSpecialEventLabelUpdate(float dt);
+    virtual void endSpecialEventUpdate();
+    qx::Node* getSpecialEventIndication() const { return m_pSpecialEventIndication; }
+    class SpecialTimedEvent* getActiveSpecialTimedEvent() const;
+    double getSpecialEventIndicationSeconds() const { return m_dSpecialEventIndicationSeconds; }
+    // The jackpot header (toggleJackpotHeader, hideJackpotBarAfterSpinOrTimout above) slides 0.6 of its
+    // height, overshooting by kJackpotHeaderOvershoot; a tap during a slide is ignored. Opened by the button,
+    // it closes by itself kJackpotHeaderCloseDelay later; every spin closes it at its start. Outside the
+    // visual mode it moves at once.
+    static constexpr float kJackpotHeaderTravel = 0.6f;
+    static constexpr float kJackpotHeaderOvershoot = 0.053f;
+    static constexpr float kJackpotHeaderCloseDelay = 7.f;
+    bool isJackpotHeaderOpen() const { return m_bJackpotHeaderOpen; }
+    bool isJackpotHeaderBusy() const { return m_bJackpotHeaderBusy; }
+
+    // The Christmas collection ("christmas_2015_match" only): every exploding item counts towards its kind's
+    // goal (a wild towards all six), shown in six boxes left of the board; a golden gift under the board
+    // shakes every kChristmasGiftShakeSeconds, harder the fuller the collection. A spin that ends with every
+    // goal reached opens the gift screen (kChristmasGiftScreenTag) instead of paying: the scripted player taps
+    // its collect button (kChristmasGiftCollectButtonTag), which takes a tap once it has faded in, 5.5 s after
+    // the screen opened. kChristmasGiftCoins coins then fly to the balance; the first to land credits the prize
+    // (3 % of the total bet played since the collection began) and resets the collection in one store commit,
+    // the last closes the screen and the spin ends normally. Outside the visual mode the prize is paid and the
+    // collection reset at once. The counts and the total bet survive restarts (AppSettings).
+    static constexpr const char* kChristmasCollectionTheme = "christmas_2015_match";
+    static constexpr int kChristmasItemKinds = 6;
+    static constexpr int kChristmasGiftScreenTag = 6546448;
+    static constexpr int kChristmasGiftCopyTag = 6546449;
+    static constexpr int kChristmasGiftCollectButtonTag = 6546453;
+    static constexpr int kChristmasGiftScreenZOrder = 12;
+    static constexpr int kChristmasCollectionZOrder = 6;
+    static constexpr int kChristmasCoinShootingActionTag = 43242342;
+    static constexpr int kChristmasGiftCoins = 15;
+    static constexpr float kChristmasGiftShakeSeconds = 5.f;
+    static const std::array<int, 6>& christmasCollectionGoals();
+    // floor(total bet x 0.03), the share taken in single precision as the prize always was: 1,000,000 gives
+    // 29,999. Never below 0.
+    static double christmasGiftPrize(double aggregatedTotalBet);
+    bool isChristmasCollectionTheme() const;
+    virtual void addChristmasSpecialAddons();
+    virtual void loadCollectionProgress();
+    virtual void saveCollectionProgress();
+    virtual void updateCollectionLabels();
+    virtual void addCollectionItemsCounter();
+    virtual void scheduledChrsitmasGiftShake(float dt);
+    // The six counts over the six goals, at most 1.
+    virtual float getCompletionPercentOfCollection();
+    virtual qx::Vec2 getChristmasGoldenGiftStartPosition();
+    virtual void addExplodingCellToCollectedScore(MatchGridCell* cell);
+    virtual bool getIsAllItemsColleted();
+    virtual void showAllItemsCollectedExperience();
+    virtual void resetCollectionStatus();
+    virtual void showAllItemsCollectedScreen();
+    virtual void onChristmasGiftScreenCollectPressed(qx::Ref* sender = nullptr);
+    virtual void onLastChristmasCollectGiftCoinCollectedToBalance();
+    // Every spin adds its total bet (free spins too); the Christmas machine saves its progress then.
+    void addTotalBetToChristmasCollection(double totalBet);
+    // The end of a spin on the Christmas machine with every goal reached: true when the gift screen takes the
+    // spin over (it ends the spin itself); outside the visual mode the gift is paid here and false returned.
+    bool holdSpinEndForChristmasGift();
+    int getCollectedCount(int kind) const;
+    double getAggregatedTotalBet() const { return m_dAggregatedTotalBet; }
+    double getChristmasGiftWin() const { return m_dChristmasGiftWin; }
+    qx::Sprite* getChristmasGoldenGift() const { return m_pChristmasGoldenGift; }
+    qx::Sprite* getChristmasBox(int kind) const;
+    qx::LabelBMFont* getChristmasCountLabel(int kind) const;
+    qx::ParticleSystemQuad* getChristmasCompletionRing(int kind) const;
+    int getCoinsShot() const { return m_nCoinsShot; }
+    int getCoinsReached() const { return m_nCoinsReached; }
     // (end of special event badge, jackpot header and the Christmas collection)
 
 protected:
@@ -1020,6 +1098,36 @@ protected:
     // (end of bet prompts, info and paytable popups, odds debug menu (state))
 
     // ---- special event badge, jackpot header and the Christmas collection (state) ----
+    // A child of the top bar while shown.
+    qx::Node* m_pSpecialEventIndication = nullptr;
+    double m_dSpecialEventIndicationSeconds = 0.0;
+    // Held: the manager may drop its events while the badge still shows one.
+    qx::RefPtr<qx::Ref> m_pActiveSpecialTimedEvent;
+    bool m_bJackpotHeaderBusy = false;
+    bool m_bJackpotHeaderOpen = true;
+    std::array<int, 6> m_nCollectedItems{{0, 0, 0, 0, 0, 0}};
+    std::array<int, 6> m_nCollectionGoals{{950, 800, 500, 350, 200, 75}};
+    double m_dAggregatedTotalBet = 0.0;
+    // Each a descendant of its box, the boxes and the gift children of the machine.
+    std::array<qx::Sprite*, 6> m_pCollectionBoxes{};
+    std::array<qx::LabelBMFont*, 6> m_pCollectionCountLabels{};
+    std::array<qx::LabelBMFont*, 6> m_pCollectionGoalLabels{};
+    std::array<qx::ParticleSystemQuad*, 6> m_pCompletionRings{};
+    qx::Sprite* m_pChristmasGoldenGift = nullptr;
+    bool m_bChristmasCollectPressed = false;
+    // Set when the first coin of the open gift screen lands: its prize is credited once, whatever lands after.
+    bool m_bChristmasGiftCredited = false;
+    // The gift was offered this spin (cleared by the next spin): a spin never opens it twice.
+    bool m_bChristmasGiftOfferedThisSpin = false;
+    unsigned int m_nChristmasBellsLoop = 0;
+    // The coins of the gift screen, shot by the machine's repeating action.
+    void shootChristmasGiftCoin();
+    void onChristmasGiftCoinLanded();
+    // The prize into the bet currency's wallet and the collection back to 0, stored in one commit; false
+    // (nothing changed, logged) when the store refuses it.
+    bool creditChristmasGiftAndResetCollection(double prize);
+    // The spark at the kind's count label; a wild's sparks are drawn larger.
+    void showCollectionSpark(int kind, bool wild);
     // (end of special event badge, jackpot header and the Christmas collection (state))
 
 private:

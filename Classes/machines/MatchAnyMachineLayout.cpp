@@ -292,10 +292,5 @@ void MatchAnyMachine::onInfo(Ref*) {
     SmartLogger::log("MatchAnyMachine::onInfo - the machine's info comes later");
 }
 
-// Least forms until the jackpot header slides.
-void MatchAnyMachine::toggleJackpotHeader(Ref*) {}
-
-void MatchAnyMachine::hideJackpotBarAfterSpinOrTimout() {}
-
 // Least form until the statistics break the wins down.
 void MatchAnyMachine::resetSpinResultBreakdown() {}

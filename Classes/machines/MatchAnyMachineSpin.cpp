@@ -251,6 +251,7 @@ bool MatchAnyMachine::payStake() {
 
 void MatchAnyMachine::simulateSpin() {
     NotificationCenter::getInstance()->postNotification("NOTIFICATION_MATCH_MACHINE_SIMULATE_SPIN_START");
+    hideJackpotBarAfterSpinOrTimout();
     setButtonsEnabled(false);
     m_dCurrentWin = 0.0;
     m_dSideExperiencePaid = 0.0;
@@ -293,6 +294,7 @@ void MatchAnyMachine::simulateSpin() {
         }
         m_dSessionTotalBet += m_dTotalBet;
     }
+    addTotalBetToChristmasCollection(m_dTotalBet);
     double multiplier = 1.0;
     SpecialTimedEventManager* events = SpecialTimedEventManager::sharedManager();
     if (events->isEventTypeActive(0)) {
@@ -550,7 +552,10 @@ void MatchAnyMachine::explodeCells() {
 
 void MatchAnyMachine::addExplodingCellsToScore() {
     double value = 0.0;
-    for (const MatchGridCell* cell : m_vCellsToExplode) value += getCellValue(*cell);
+    for (MatchGridCell* cell : m_vCellsToExplode) {
+        value += getCellValue(*cell);
+        if (isChristmasCollectionTheme()) addExplodingCellToCollectedScore(cell);
+    }
     addWinAmountToRoundwin(value);
     refreshWinLabel();
 }
@@ -679,6 +684,7 @@ void MatchAnyMachine::checkIfPreEndOfSpinEventShouldFire() {
 
 void MatchAnyMachine::onSpinEnded() {
     if (m_bVisualMode) fadeoutBackgroundMusic();
+    if (holdSpinEndForChristmasGift()) return;
     m_vEndOfSpinSteps.emplace_back("pay");
     const double pay = m_dCurrentWin - m_dSideExperiencePaid;
     const char* source = "MatchAnyMachine::onSpinEnded";

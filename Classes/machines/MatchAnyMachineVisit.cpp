@@ -32,6 +32,7 @@ void MatchAnyMachine::saveHistoryVariables() {
 
 void MatchAnyMachine::onMenu(Ref*) {
     if (!GridMachineScreen::mayLeave(m_bLeaving, m_bSpinInProgress, "MatchAnyMachine")) return;
+    if (isChristmasCollectionTheme()) saveCollectionProgress();
     unregisterSideExperiences();
     unschedule(schedule_selector(MatchAnyMachine::updateJackpot));
     unscheduleAllSelectors();
@@ -57,6 +58,7 @@ void MatchAnyMachine::checkPromos() {
 }
 
 void MatchAnyMachine::keyBackClicked() {
+    if (isChristmasCollectionTheme()) saveCollectionProgress();
     Tools::showBackDialog();
 }
 

@@ -16,6 +16,7 @@
 #include "base/Log.h"
 #include "data/AppSettings.h"
 #include "data/Array.h"
+#include "machines/MatchAnyMachine.h"
 #include "machines/RetroStyleSlotMachine.h"
 #include "stage/PaylineEvaluator.h"
 #include "stage/SymbolInfo.h"
@@ -275,4 +276,37 @@ TEST_F(MathReportTest, GridRoundsAreReportedAsCountedByHand) {
             EXPECT_NE(text.find(charged), std::string::npos) << text;
         }
     }
+}
+
+// The Christmas match machine's report counts its collection's gift as a feature: paid in the round that
+// completes the collection, about 3 % of what was staked since the collection began (the free spins' bets
+// count too, so a little more than 3 % of the paid stakes), and the collection begins again after it.
+TEST_F(MathReportTest, TheChristmasReportCountsTheGiftAsAFeature) {
+    RandomSource::seed(20261230);
+    std::unique_ptr<host::GridRoundPlayer> player =
+        host::GridRoundPlayer::open(MatchAnyMachine::kChristmasCollectionTheme, "MatchAnyMachine");
+    ASSERT_NE(player, nullptr);
+    host::MathReportTally tally = player->newTally();
+    double staked = 0.0;
+    std::vector<double> gifts;
+    std::vector<double> stakedAtGift;
+    for (int round = 0; round < 6000 && gifts.size() < 2; ++round) {
+        const host::GridRound played = player->playRound();
+        host::tallyRound(played, tally);
+        staked += played.totalBet;
+        for (const auto& [name, won] : played.features) {
+            if (name != "Christmas gift") continue;
+            gifts.push_back(won);
+            stakedAtGift.push_back(staked);
+        }
+    }
+    ASSERT_EQ(gifts.size(), 2u) << "two collections completed";
+    const double first = gifts[0] / stakedAtGift[0];
+    const double second = gifts[1] / (stakedAtGift[1] - stakedAtGift[0]);
+    EXPECT_GT(first, 0.0299);
+    EXPECT_LT(first, 0.034);
+    EXPECT_GT(second, 0.0299) << "the second collection began at 0";
+    EXPECT_LT(second, 0.034);
+    EXPECT_NEAR(tally.featureShare("Christmas gift"), (gifts[0] + gifts[1]) / tally.totalWon(), 1e-12);
+    EXPECT_DOUBLE_EQ(tally.featureRate("Christmas gift"), 2.0 / static_cast<double>(tally.spins()));
 }

@@ -1,0 +1,203 @@
+// The match-any machine's special-event badge under the level label and its jackpot header, which slides down
+// from the top bar and back up.
+
+#include <string>
+
+#include "actions/Actions.h"
+#include "data/Array.h"
+#include "data/SpecialTimedEvent.h"
+#include "events/SpecialTimedEventManager.h"
+#include "labels/LabelBMFont.h"
+#include "machines/MatchAnyMachine.h"
+#include "menus/MenuItem.h"
+#include "net/SmartLogger.h"
+#include "sprites/Animate.h"
+#include "sprites/Animation.h"
+#include "sprites/Sprite.h"
+#include "tools/TZFuncHelper.h"
+#include "tools/Tools.h"
+
+using namespace qx;
+
+namespace {
+
+const char* const kIndicationBackground = "Others/SpecialEvents/qx_events_indication";
+const char* const kTransitionFrames = "Others/SpecialEvents/qx_events_in_machine_event_icon_transition_animation";
+const char* const kTimerFont = "qx_events_timer_font";
+constexpr float kTransitionSeconds = 1.f;
+constexpr float kCloseDipSeconds = 0.2f;
+constexpr float kSlideSeconds = 0.5f;
+constexpr float kEaseRate = 2.f;
+
+}  // namespace
+
+// ---- the special-event badge -------------------------------------------------------------------------------
+
+SpecialTimedEvent* MatchAnyMachine::getActiveSpecialTimedEvent() const {
+    return static_cast<SpecialTimedEvent*>(m_pActiveSpecialTimedEvent.get());
+}
+
+void MatchAnyMachine::manageSpecialEvents() {
+    SpecialTimedEventManager* manager = SpecialTimedEventManager::sharedManager();
+    if (!manager->areSpecialEventsActiveWithIndicationAt(kSpecialEventsPlace)) return;
+    if (m_pSpecialEventIndication) return;
+    SpecialTimedEvent* event = manager->getFirstEventInQueueWithIndicationAppearAt(kSpecialEventsPlace);
+    if (!event) return;
+    m_pActiveSpecialTimedEvent = event;
+    m_dSpecialEventIndicationSeconds = 0.0;
+
+    Sprite* background = Sprite::create(Tools::imageNameForUniAssetSizeName(kIndicationBackground));
+    if (!background) SmartLogger::log("MatchAnyMachine::manageSpecialEvents - no badge picture: the badge has none");
+    Node* badge = Node::create();
+    if (!badge) return;
+    const Size size = background ? background->getContentSize() : Size();
+    Node* level = m_pLblLevel;
+    Node* parent = level && level->getParent() ? level->getParent() : this;
+    const Vec2 base = level ? level->getPosition() : Vec2();
+    badge->setPosition(Vec2(base.x + 0.425f * size.width, base.y - 1.35f * size.height));
+    parent->addChild(badge, (level ? level->getZOrder() : 0) + 1);
+    m_pSpecialEventIndication = badge;
+
+    const Vec2 b = background ? background->getPosition() : Vec2();
+    if (background) badge->addChild(background, 0);
+    LabelBMFont* label = LabelBMFont::create(SpecialTimedEventManager::indicationTimeText(event),
+                                             Tools::fontNameNameForUniAssetSizeName(kTimerFont));
+    if (label) {
+        label->setAnchorPoint(Vec2(1.f, 0.5f));
+        label->setPosition(Vec2(b.x + 0.48f * size.width, b.y));
+        badge->addChild(label, 0, kSpecialEventLabelTag);
+    } else {
+        SmartLogger::log("MatchAnyMachine::manageSpecialEvents - the timer font cannot be read: no time shown");
+    }
+    if (Sprite* icon = event->getIconCopyAsASprite()) {
+        icon->setPosition(Vec2(b.x - 0.45f * size.width, b.y));
+        badge->addChild(icon, 1, kSpecialEventIconTag);
+    }
+    schedule(schedule_selector(MatchAnyMachine::onSpecialEventLabelUpdate), 1.f);
+}
+
+void MatchAnyMachine::onSpecialEventLabelUpdate(float dt) {
+    SpecialTimedEventManager* manager = SpecialTimedEventManager::sharedManager();
+    if (!manager->areSpecialEventsActive()) {
+        endSpecialEventUpdate();
+        return;
+    }
+    SpecialTimedEvent* current = getActiveSpecialTimedEvent();
+    if (!m_pSpecialEventIndication || !current) {
+        unschedule(schedule_selector(MatchAnyMachine::onSpecialEventLabelUpdate));
+        return;
+    }
+    m_dSpecialEventIndicationSeconds += dt;
+    Node* badge = m_pSpecialEventIndication;
+    auto* label = dynamic_cast<LabelBMFont*>(badge->getChildByTag(kSpecialEventLabelTag));
+    // The time, the name, the time again; true once the cycle is over.
+    if (!SpecialTimedEventManager::showIndicationTextOfCycle(label, current, m_dSpecialEventIndicationSeconds)) {
+        return;
+    }
+    m_dSpecialEventIndicationSeconds = 0.0;
+    SpecialTimedEvent* next = manager->getFollowingEventInQueueAfterEvent(current, kSpecialEventsPlace);
+    if (!next) {
+        endSpecialEventUpdate();
+        return;
+    }
+    // A single event starts its cycle again as it is.
+    if (next == current) return;
+
+    Sprite* newIcon = next->getIconCopyAsASprite();
+    Node* oldIcon = badge->getChildByTag(kSpecialEventIconTag);
+    if (oldIcon) {
+        const Vec2 place = oldIcon->getPosition();
+        const int z = oldIcon->getZOrder();
+        // The new icon waits in the badge at scale 0, untagged, until the old one has shrunk away.
+        if (newIcon) {
+            newIcon->setPosition(place);
+            newIcon->setScale(0.f);
+            badge->addChild(newIcon, z);
+        }
+        oldIcon->runAction(Sequence::create(
+            {ScaleTo::create(0.1f, 1.1f), ScaleTo::create(0.2f, 0.f), TZFuncHelper::create([oldIcon, newIcon] {
+                 oldIcon->removeFromParentAndCleanup(true);
+                 if (!newIcon) return;
+                 newIcon->setTag(kSpecialEventIconTag);
+                 newIcon->runAction(Sequence::create(
+                     {DelayTime::create(0.4f), ScaleTo::create(0.2f, 1.1f), ScaleTo::create(0.1f, 1.f)}));
+             })}));
+        Array* frames = Tools::cachedFramesOfSequence(kTransitionFrames, kSpecialEventTransitionFrames);
+        Sprite* transition = Sprite::create(Tools::imageNameForUniAssetSizeName(std::string(kTransitionFrames) + "_0"));
+        Animation* animation =
+            frames && frames->count() > 0 ? Tools::buildAnimationWithSpriteFrames(frames, kTransitionSeconds) : nullptr;
+        if (transition && animation) {
+            animation->setRestoreOriginalFrame(false);
+            transition->setPosition(place);
+            badge->addChild(transition, z + 1);
+            transition->runAction(Sequence::create({Animate::create(animation), RemoveSelf::create()}));
+        } else {
+            SmartLogger::log("MatchAnyMachine::onSpecialEventLabelUpdate - no transition frames: the icon swaps");
+        }
+    } else if (newIcon) {
+        badge->addChild(newIcon, 1, kSpecialEventIconTag);
+    }
+    if (label) {
+        SpecialTimedEventManager::fadeIndicationTextTo(label, SpecialTimedEventManager::indicationTimeText(next));
+    }
+    m_pActiveSpecialTimedEvent = next;
+}
+
+void MatchAnyMachine::endSpecialEventUpdate() {
+    if (m_pSpecialEventIndication) {
+        m_pSpecialEventIndication->removeFromParentAndCleanup(true);
+        m_pSpecialEventIndication = nullptr;
+    }
+    m_pActiveSpecialTimedEvent.reset();
+    m_dSpecialEventIndicationSeconds = 0.0;
+    unschedule(schedule_selector(MatchAnyMachine::onSpecialEventLabelUpdate));
+}
+
+// ---- the jackpot header ------------------------------------------------------------------------------------
+
+void MatchAnyMachine::toggleJackpotHeader(Ref*) {
+    if (m_bJackpotHeaderBusy) return;
+    if (!m_pJackpotHeader) {
+        SmartLogger::log("MatchAnyMachine::toggleJackpotHeader - no jackpot header");
+        return;
+    }
+    const float H = m_pJackpotHeader->getContentSize().height;
+    const bool closing = m_bJackpotHeaderOpen;
+    if (!m_bVisualMode) {
+        // Without pictures the header is where the slide would leave it, at once.
+        m_pJackpotHeader->setPosition(m_pJackpotHeader->getPosition() +
+                                      Vec2(0.f, (closing ? 1.f : -1.f) * kJackpotHeaderTravel * H));
+        if (m_pJackpotHeaderArrow) m_pJackpotHeaderArrow->setRotation(closing ? -180.f : 0.f);
+        m_bJackpotHeaderOpen = !closing;
+        return;
+    }
+    m_bJackpotHeaderBusy = true;
+    const float overshoot = kJackpotHeaderOvershoot * H;
+    const float swing = (kJackpotHeaderTravel + kJackpotHeaderOvershoot) * H;
+    FiniteTimeAction* done = TZFuncHelper::create([this] {
+        m_bJackpotHeaderOpen = !m_bJackpotHeaderOpen;
+        m_bJackpotHeaderBusy = false;
+    });
+    if (closing) {
+        m_pJackpotHeader->runAction(
+            Sequence::create({EaseIn::create(MoveBy::create(kCloseDipSeconds, Vec2(0.f, -overshoot)), kEaseRate),
+                              EaseInOut::create(MoveBy::create(kSlideSeconds, Vec2(0.f, swing)), kEaseRate), done}));
+        if (m_pJackpotHeaderArrow) m_pJackpotHeaderArrow->runAction(RotateTo::create(kSlideSeconds, -180.f));
+        return;
+    }
+    m_pJackpotHeader->runAction(
+        Sequence::create({MoveBy::create(kSlideSeconds, Vec2(0.f, -swing)),
+                          EaseIn::create(MoveBy::create(kCloseDipSeconds, Vec2(0.f, overshoot)), kEaseRate), done}));
+    if (m_pJackpotHeaderArrow) m_pJackpotHeaderArrow->runAction(RotateTo::create(kSlideSeconds, 0.f));
+    // Each opening starts the close's clock again.
+    if (m_pJackpotHeaderButton) {
+        m_pJackpotHeaderButton->stopAllActions();
+        m_pJackpotHeaderButton->runAction(
+            Sequence::create({DelayTime::create(kJackpotHeaderCloseDelay),
+                              TZFuncHelper::create([this] { hideJackpotBarAfterSpinOrTimout(); })}));
+    }
+}
+
+void MatchAnyMachine::hideJackpotBarAfterSpinOrTimout() {
+    if (m_bJackpotHeaderOpen) toggleJackpotHeader();
+}
