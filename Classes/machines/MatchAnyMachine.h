@@ -729,6 +729,9 @@ public:
     // glass ("casino_match") and the dragon ("dragon_match", under the table's front picture at z 5). Once
     // made it plays its big celebration as its entrance.
     virtual void initSpineCharacter();
+    // The character and the dragon's table front leave the machine (with clean-up) and are forgotten: the way to
+    // take them off, so that no celebration asked later reaches a removed node (leaving for the lobby).
+    virtual void removeCharacter();
     qx::SkeletonAnimation* getCharacter() const { return m_pCharacter; }
     // The dragon's table front (nullptr on the other themes).
     qx::Sprite* getCharacterTableFront() const { return m_pCharacterTableFront; }

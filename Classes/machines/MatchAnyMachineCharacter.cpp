@@ -1,10 +1,9 @@
 // The match-any machine's character (Santa, the dragon or the cocktail glass beside the board), the one way
 // its track 0 is played, and the machine's touches: an item of the board spins, the character celebrates.
-#include "machines/MatchAnyMachine.h"
-
 #include "base/Director.h"
 #include "base/Touch.h"
 #include "base/TouchDispatcher.h"
+#include "machines/MatchAnyMachine.h"
 #include "net/SmartLogger.h"
 #include "skeleton/SkeletonAnimation.h"
 #include "sprites/Sprite.h"
@@ -64,10 +63,7 @@ void MatchAnyMachine::initSpineCharacter() {
         return;
     }
     // Built once per visit; a second build replaces the first rather than standing a twin beside it.
-    if (m_pCharacter) m_pCharacter->removeFromParentAndCleanup(true);
-    if (m_pCharacterTableFront) m_pCharacterTableFront->removeFromParentAndCleanup(true);
-    m_pCharacter = nullptr;
-    m_pCharacterTableFront = nullptr;
+    removeCharacter();
 
     SkeletonAnimation* character = Tools::createSkeletonWithName(name, theme, scale);
     if (!character) {
@@ -85,7 +81,8 @@ void MatchAnyMachine::initSpineCharacter() {
         if (Sprite* still = Sprite::create(Tools::imageNameByStageWithStage("dragon_static", theme))) {
             width = still->getContentSize().width;
         } else {
-            SmartLogger::log("MatchAnyMachine::initSpineCharacter - no \"dragon_static\" picture to place the dragon by");
+            SmartLogger::log(
+                "MatchAnyMachine::initSpineCharacter - no \"dragon_static\" picture to place the dragon by");
         }
         character->setPosition(Vec2(size.width / 2.f - 0.35f * width, size.height / 2.f));
         addChild(character, kCharacterZOrder);
@@ -108,6 +105,15 @@ void MatchAnyMachine::initSpineCharacter() {
         m_pCharacter = character;
     }
     playAnimationOnBigWin();
+}
+
+void MatchAnyMachine::removeCharacter() {
+    // The flags go with the animations they marked.
+    clearCharacterTrack();
+    if (m_pCharacter) m_pCharacter->removeFromParentAndCleanup(true);
+    if (m_pCharacterTableFront) m_pCharacterTableFront->removeFromParentAndCleanup(true);
+    m_pCharacter = nullptr;
+    m_pCharacterTableFront = nullptr;
 }
 
 // ---- track 0 --------------------------------------------------------------------------------------------

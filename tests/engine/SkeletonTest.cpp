@@ -175,7 +175,8 @@ TEST_F(SkeletonTest, AQueuedEntryEitherStartsOnItsTrackOrEndsUnstarted) {
     mark(skeleton->addAnimation(0, "idle", true), "idle 3");
     skeleton->setAnimation(0, "pose", false);
     step(40);
-    EXPECT_EQ(events, (Events{"start idle 1 @4", "end idle 1 @4", "end idle 2 unstarted @4", "end idle 3 unstarted @4"}));
+    EXPECT_EQ(events,
+              (Events{"start idle 1 @4", "end idle 1 @4", "end idle 2 unstarted @4", "end idle 3 unstarted @4"}));
 }
 
 TEST_F(SkeletonTest, QueuedBehindALoopWaitsForTheIterationInWhichTheDelayPassed) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/GameApplication.h"
+#include "lobby/StageSelectLayer.h"
 #include "machines/GridMachineFixture.h"
 #include "skeleton/SkeletonAnimation.h"
 #include "tools/RandomSource.h"
@@ -40,8 +41,14 @@ struct Theme {
 
 const Theme kThemes[] = {
     {"christmas_2015_match", "spine_santa", "idle", {"head_node_down", "giggle", "side_to_side", "jump"}},
-    {"dragon_match", "spine_dragon", "Idle", {"head_node_up", "head_node_down", "wings_flap_double", "fire_short_middle"}},
-    {"casino_match", "spine_cocktail_glass", "idle", {"shoot_bubbles", "umbrella_opens_closes", "cube_bounce", "wiggle"}},
+    {"dragon_match",
+     "spine_dragon",
+     "Idle",
+     {"head_node_up", "head_node_down", "wings_flap_double", "fire_short_middle"}},
+    {"casino_match",
+     "spine_cocktail_glass",
+     "idle",
+     {"shoot_bubbles", "umbrella_opens_closes", "cube_bounce", "wiggle"}},
 };
 
 class MatchAnyCharacterTest : public gridtest::GridMachineTest {
@@ -186,6 +193,23 @@ TEST_F(MatchAnyCharacterTest, TheEntranceIsTheBigCelebrationAtOnce) {
     EXPECT_EQ(current(machine), "Idle");
 }
 
+TEST_F(MatchAnyCharacterTest, LeavingTakesTheCharacterOffBeforeTheLobby) {
+    MatchAnyMachine* machine = openMatch("dragon_match");
+    ASSERT_NE(machine, nullptr);
+    qx::RefPtr<SkeletonAnimation> character(machine->getCharacter());
+    ASSERT_TRUE(character);
+    machine->onMenu();
+    advanceSeconds(0.35);
+    ASSERT_NE(StageSelectLayer::Instance(), nullptr);
+    EXPECT_EQ(character->getParent(), nullptr);
+    EXPECT_EQ(machine->getCharacter(), nullptr);
+    EXPECT_EQ(machine->getCharacterTableFront(), nullptr);
+    // A celebration asked afterwards (a late callback) finds no character and does nothing.
+    machine->playAnimationOnHugeWin();
+    EXPECT_FALSE(machine->isCharacterCelebrating());
+    advanceSeconds(1.0);
+}
+
 // ---- celebrations -------------------------------------------------------------------------------------
 
 TEST_F(MatchAnyCharacterTest, EachCelebrationPlaysItsAnimationThenIdlesWithItsSoundsOnTime) {
@@ -223,10 +247,9 @@ TEST_F(MatchAnyCharacterTest, EachCelebrationPlaysItsAnimationThenIdlesWithItsSo
         }
         ASSERT_NE(theme, nullptr);
         RandomSource::setScriptedSequence({c.draw});
-        void (MatchAnyMachine::*celebrate[])() = {&MatchAnyMachine::playAnimationOnSmallWin,
-                                                   &MatchAnyMachine::playAnimationOnMediumWin,
-                                                   &MatchAnyMachine::playAnimationOnBigWin,
-                                                   &MatchAnyMachine::playAnimationOnHugeWin};
+        void (MatchAnyMachine::*celebrate[])() = {
+            &MatchAnyMachine::playAnimationOnSmallWin, &MatchAnyMachine::playAnimationOnMediumWin,
+            &MatchAnyMachine::playAnimationOnBigWin, &MatchAnyMachine::playAnimationOnHugeWin};
         const size_t before = effectsPlayed();
         const size_t heardBefore = c.sound ? played(c.sound) : 0u;
         (machine->*celebrate[c.size])();
