@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -373,16 +374,33 @@ TEST_F(MatchAnyCharacterTest, NoFlagOutlivesTheAnimationItMarks) {
 
 TEST_F(MatchAnyCharacterTest, WinScreensCallTheCharacterAndSimulatedSpinsDoNot) {
     struct Case {
-        void (MatchAnyMachine::*screen)();
+        const char* name;
+        std::function<void(MatchAnyMachine*)> event;
         bool big;
     };
-    const Case cases[] = {{&MatchAnyMachine::dispBigWinLayer, true},
-                          {&MatchAnyMachine::dispMegaWinLayer, false},
-                          {&MatchAnyMachine::dispVelloraWinLayer, false}};
+    const Case cases[] = {
+        {"big win", [](MatchAnyMachine* m) { m->dispBigWinLayer(); }, true},
+        {"mega win", [](MatchAnyMachine* m) { m->dispMegaWinLayer(); }, false},
+        {"Vellora win", [](MatchAnyMachine* m) { m->dispVelloraWinLayer(); }, false},
+        {"bonus",
+         [](MatchAnyMachine* m) {
+             m->setCollectedSpecialItems(MATCH_ITEM_BONUS, 3);
+             m->checkIfPreEndOfSpinEventShouldFire();
+         },
+         false},
+        {"scatter",
+         [](MatchAnyMachine* m) {
+             m->setLevelUpPending(false);
+             m->setCollectedSpecialItems(MATCH_ITEM_SCATTER, 3);
+             m->checkIfPostEndOfSpinEventShouldfire();
+         },
+         false},
+    };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         CharacterMachine* machine = openCalm("dragon_match");
         ASSERT_NE(machine, nullptr);
-        (machine->*c.screen)();
+        c.event(machine);
         EXPECT_EQ(machine->isBigWinAnimationPlaying(), c.big);
         EXPECT_EQ(machine->isHugeWinAnimationPlaying(), !c.big);
         machine->removeFromParentAndCleanup(true);
