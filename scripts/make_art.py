@@ -89,6 +89,12 @@ RULES = [
     (r"^qx_events_icon_\w+$", "star"),
     (r"^bg_table_(casino|dragon|christmas_2015)_match$", "grid_table"),
     (r"^bg_board_(casino|dragon|christmas_2015)_match$", "grid_board"),
+    # The match-any characters: the dragon's front of the table (clear but for the ledge over the dragon's feet),
+    # the dragon's still picture the dragon is placed by, and the three skeletons' atlas pages.
+    (r"^bg_table_front_dragon_match$", "grid_table_front"),
+    (r"^dragon_static_dragon_match$", "dragon"),
+    (r"^spine_dragon_dragon_match$", "dragon"),
+    (r"^spine_(santa_christmas_2015|cocktail_glass_casino)_match$", "generic"),
     (r"^bg_board_gears_of_fortune$", "grid_frame"),
     (r"^board_gears_of_fortune$", "panel"),
     (r"^special_item_symbol_layer_darkening_gears_of_fortune$", "grid_darkening"),
@@ -3571,8 +3577,17 @@ def draw_grid_darkening(cr, w, h, info):
     cr.fill()
 
 
+def draw_grid_table_front(cr, w, h, info):
+    """The table's front edge the dragon stands behind: a ledge across its feet, left of the board; the rest clear.
+    The picture is centred on the window like the table, the dragon a little left of the middle."""
+    base, rim = palette(info)
+    x0, x1 = w * 0.26, w * 0.5
+    y0, y1 = h * 0.48, h * 0.58
+    framed(cr, x0, y0, x1 - x0, y1 - y0, (y1 - y0) * 0.3, shade(base, 0.8), rim, max(1.0, h * 0.006))
+
+
 KIND_DRAW.update({"grid_table": draw_grid_table, "grid_board": draw_grid_board, "grid_frame": draw_grid_frame,
-                  "grid_darkening": draw_grid_darkening})
+                  "grid_darkening": draw_grid_darkening, "grid_table_front": draw_grid_table_front})
 BUTTON_LABELS.update({"generic_ui_btn_spin_noautospinhold": "SPIN", "generic_ui_btn_auto_spin": "AUTO"})
 OPAQUE = {"background", "world_chapter"}
 

@@ -67,6 +67,8 @@ Scene* MatchAnyMachine::scene() {
 
 bool MatchAnyMachine::init() {
     if (!Layer::init()) return false;
+    // The machine is its own touch delegate (registerWithTouchDispatcher), registered when it enters.
+    setTouchEnabled(true);
     s_pInstance = this;
     m_vWildOdds = defaultWildOdds();
     m_bSpecialSymbolsAllowedOnCascade = true;

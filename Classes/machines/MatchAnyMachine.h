@@ -75,6 +75,7 @@ class ProgressTimer;
 class Scene;
 class SkeletonAnimation;
 class Sprite;
+class TrackEntry;
 }  // namespace qx
 
 class MatchAnyMachine : public qx::Layer, public FlyingObjectResponder {
@@ -725,16 +726,69 @@ public:
     // (end of drop and explosion visuals)
 
     // ---- character, touch input and the character's celebrations ----
-    // The theme's character beside the board (none on other themes), a child of the machine at z 4.
+    // The theme's character beside the board (none on other themes), a child of the machine at z 4, its
+    // animations on track 0 a quarter faster than authored: Santa ("christmas_2015_match"), the cocktail
+    // glass ("casino_match") and the dragon ("dragon_match", under the table's front picture at z 5). Once
+    // made it plays its big celebration as its entrance.
     virtual void initSpineCharacter();
+    // The character and the dragon's table front leave the machine (with clean-up) and are forgotten: the way to
+    // take them off, so that no celebration asked later reaches a removed node (leaving for the lobby).
+    virtual void removeCharacter();
     qx::SkeletonAnimation* getCharacter() const { return m_pCharacter; }
+    // The dragon's table front (nullptr on the other themes).
+    qx::Sprite* getCharacterTableFront() const { return m_pCharacterTableFront; }
+    // "Idle" for the dragon, "idle" for the others.
+    static const char* getCharacterIdleAnimation();
     bool isWildTransformBusy() const { return m_bWildTransformBusy; }
     bool isCharacterVoiceOn() const { return m_bCharacterVoiceOn; }
-    // The character's celebrations.
-    virtual void playAnimationOnHugeWin() {}
-    virtual void playAnimationOnBigWin() {}
-    virtual void playAnimationOnMediumWin() {}
-    virtual void playAnimationOnSmallWin() {}
+    void setCharacterVoiceOn(bool on) { m_bCharacterVoiceOn = on; }
+    // The one way the character's track 0 is cleared or set: every flag that marks what the character plays
+    // (the four celebrations, the wild transform) is cleared with the track, so none outlives its animation.
+    // playCharacterAnimationThenIdle clears the track, plays the animation once, queues the idle animation
+    // (looping) behind it and sets *flag; the flag is cleared when that idle starts on track 0 or is dropped
+    // before it started (the track cleared or set anew). Returns the queued idle entry; nullptr (the flag left
+    // clear, the character back in its idle) without a character or when an animation is missing. The wild
+    // shots pass &m_bWildTransformBusy.
+    virtual qx::TrackEntry* playCharacterAnimationThenIdle(const std::string& animation, bool* flag);
+    virtual void clearCharacterTrack();
+
+    // Touches: the machine is its own single-touch delegate at priority 0 and claims every touch. A touch
+    // that ends over an item of the board spins (onCellPressed); over the character, with no item hit, it
+    // makes the character celebrate (onSpineAnimationTouched). Nothing while touch is off or free spins remain.
+    void registerWithTouchDispatcher() override;
+    bool ccTouchBegan(qx::Touch* touch, qx::Event* event) override;
+    void ccTouchEnded(qx::Touch* touch, qx::Event* event) override;
+    // A random small, medium or big celebration, refused while the character celebrates or shoots; after an
+    // accepted touch the character rests kSkeletonTouchPause seconds.
+    virtual void onSpineAnimationTouched();
+    virtual void enableSkeletonTouches();
+    virtual void disableSkeletonTouches();
+    // The cell itself is not used: any item starts the same spin.
+    virtual void onCellPressed(MatchGridCell* cell);
+    bool areSkeletonTouchesEnabled() const { return m_bSkeletonTouchesEnabled; }
+    bool isTouchBegan() const { return m_bTouchBegan; }
+    static constexpr float kSkeletonTouchPause = 3.f;
+    static constexpr float kCharacterTimeScale = 1.25f;
+    static constexpr int kCharacterTableFrontZOrder = 5;
+
+    // The character's celebrations, small to huge: a one-shot animation, then the idle animation, with the
+    // theme's sounds at fixed delays, each played only while the character voice is on when it is due. The
+    // same celebration asked again while it plays is ignored; another replaces it at once (the sounds of the
+    // replaced one still play). Nothing with the visual mode off or without a character.
+    virtual void playAnimationOnHugeWin();
+    virtual void playAnimationOnBigWin();
+    virtual void playAnimationOnMediumWin();
+    virtual void playAnimationOnSmallWin();
+    enum CharacterCelebration { kSmallCelebration, kMediumCelebration, kBigCelebration, kHugeCelebration };
+    void playCharacterCelebration(CharacterCelebration size);
+    bool isSmallWinAnimationPlaying() const { return m_bSmallWinAnimationPlaying; }
+    bool isMediumWinAnimationPlaying() const { return m_bMediumWinAnimationPlaying; }
+    bool isBigWinAnimationPlaying() const { return m_bBigWinAnimationPlaying; }
+    bool isHugeWinAnimationPlaying() const { return m_bHugeWinAnimationPlaying; }
+    bool isCharacterCelebrating() const {
+        return m_bSmallWinAnimationPlaying || m_bMediumWinAnimationPlaying || m_bBigWinAnimationPlaying ||
+               m_bHugeWinAnimationPlaying;
+    }
     // (end of character, touch input and the character's celebrations)
 
     // ---- wild shots, chained wins and the genie's timelines ----
@@ -1086,6 +1140,13 @@ protected:
     // From the start of a wild shot until the character is back in its idle animation.
     bool m_bWildTransformBusy = false;
     static constexpr int kCharacterZOrder = 4;
+    qx::Sprite* m_pCharacterTableFront = nullptr;
+    bool m_bSkeletonTouchesEnabled = true;
+    bool m_bTouchBegan = false;
+    bool m_bSmallWinAnimationPlaying = false;
+    bool m_bMediumWinAnimationPlaying = false;
+    bool m_bBigWinAnimationPlaying = false;
+    bool m_bHugeWinAnimationPlaying = false;
     // (end of character, touch input and the character's celebrations (state))
 
     // ---- wild shots, chained wins and the genie's timelines (state) ----

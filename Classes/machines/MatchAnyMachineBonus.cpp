@@ -50,6 +50,7 @@ void MatchAnyMachine::makeItemsNoticible(int kind) {
 }
 
 void MatchAnyMachine::noticeSpecialItemsThenShow(int kind) {
+    playAnimationOnHugeWin();
     if (SoundHelper* sound = getSharedSoundHelper()) {
         sound->fadeOutMusic(this);
         sound->playStageEffect(kind == MATCH_ITEM_BONUS ? "sound_item_win_bonus.mp3" : "sound_item_win_scatter.mp3",

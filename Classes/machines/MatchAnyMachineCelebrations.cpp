@@ -49,6 +49,7 @@ void MatchAnyMachine::dispBigWinLayer() {
         checkIfPostEndOfSpinEventShouldfire();
         return;
     }
+    playAnimationOnBigWin();
     if (SoundHelper* sound = getSharedSoundHelper()) sound->playBigWinSound();
     Node* layer = GridMachineRewards::createWinCelebration(GridMachineRewards::kBigWinTier, m_dCurrentWin,
                                                            callfunc_selector(MatchAnyMachine::onWinScreenClosed));
@@ -72,6 +73,7 @@ void MatchAnyMachine::dispMegaWinLayer() {
         checkIfPostEndOfSpinEventShouldfire();
         return;
     }
+    playAnimationOnHugeWin();
     Node* layer = GridMachineRewards::createWinCelebration(GridMachineRewards::kMegaWinTier, m_dCurrentWin,
                                                            callfunc_selector(MatchAnyMachine::onWinScreenClosed));
     if (layer) layer->setPositionX(Tools::getLeftMargin());
@@ -91,6 +93,7 @@ void MatchAnyMachine::dispVelloraWinLayer() {
         checkIfPostEndOfSpinEventShouldfire();
         return;
     }
+    playAnimationOnHugeWin();
     Node* layer = GridMachineRewards::createWinCelebration(GridMachineRewards::kVelloraWinTier, m_dCurrentWin,
                                                            callfunc_selector(MatchAnyMachine::onWinScreenClosed));
     if (layer) layer->setPosition(Vec2(0.f, 0.f));

@@ -39,7 +39,7 @@ void MatchAnyMachine::onMenu(Ref*) {
     unscheduleUpdate();
     stopBackgroundMusic();
     saveHistoryVariables();
-    GridMachineScreen::leaveToLobby(this, kLobbyFadeSeconds, nullptr);
+    GridMachineScreen::leaveToLobby(this, kLobbyFadeSeconds, [this] { removeCharacter(); });
 }
 
 void MatchAnyMachine::onEnterTransitionDidFinish() {

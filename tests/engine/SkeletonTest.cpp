@@ -146,6 +146,39 @@ TEST_F(SkeletonTest, SetAnimationReplacesTheQueue) {
     EXPECT_EQ(skeleton->getCurrent(0), nullptr) << "a finished one-shot leaves the track";
 }
 
+TEST_F(SkeletonTest, AQueuedEntryEitherStartsOnItsTrackOrEndsUnstarted) {
+    // What a mark kept until a queued idle runs leans on: its start listener fires once, on the scaled clock,
+    // when it starts on its track; an entry dropped by a clear or a new set first ends, unstarted, and never
+    // starts afterwards.
+    SkeletonAnimation* skeleton = make();
+    ASSERT_NE(skeleton, nullptr);
+    skeleton->setTimeScale(1.25f);
+    const auto mark = [&](TrackEntry* entry, const std::string& name) {
+        ASSERT_NE(entry, nullptr);
+        skeleton->setTrackStartListener(entry, [this, name](int track) { note("start " + name, track); });
+        skeleton->setTrackEndListener(entry, [this, name, entry](int track) {
+            note("end " + name + (entry->isStarted() ? "" : " unstarted"), track);
+        });
+    };
+    // "throw" lasts 0.5 s, 0.15625 s of it a frame at 1.25 times: over in the fourth frame, not the third.
+    skeleton->setAnimation(0, "throw", false);
+    mark(skeleton->addAnimation(0, "idle", true), "idle 1");
+    step(3);
+    EXPECT_TRUE(events.empty());
+    step(1);
+    EXPECT_EQ(events, (Events{"start idle 1 @4"}));
+
+    skeleton->setAnimation(0, "throw", false);
+    mark(skeleton->addAnimation(0, "idle", true), "idle 2");
+    skeleton->clearTrack(0);
+    skeleton->setAnimation(0, "walk", false);
+    mark(skeleton->addAnimation(0, "idle", true), "idle 3");
+    skeleton->setAnimation(0, "pose", false);
+    step(40);
+    EXPECT_EQ(events,
+              (Events{"start idle 1 @4", "end idle 1 @4", "end idle 2 unstarted @4", "end idle 3 unstarted @4"}));
+}
+
 TEST_F(SkeletonTest, QueuedBehindALoopWaitsForTheIterationInWhichTheDelayPassed) {
     struct Case {
         float delay;
