@@ -827,9 +827,6 @@ public:
     void turnShotCellWild(MatchGridCell* cell, bool last);
     // Where a shot aims: the cell's item in the machine's space.
     qx::Vec2 shotTarget(const MatchGridCell* cell);
-    // The character's shooting animation once, its idle after it; busy until the idle starts or track 0 is
-    // taken by anything else.
-    void startShootingAnimation(const char* shooting, const char* idle);
     int shotZOrder() const;
 
     // Chained wins: 0.2 s after each explosion step the spin's win so far over the bet in coins picks one level

@@ -50,13 +50,12 @@ constexpr float kIceCubeHeightShare = 0.575f;
 
 enum class ShotKind { FIRE_BALL, SPARKLES, ICE_CUBE };
 
-// One theme's transform: its animations, the sound at once and the shot's, and when the shots leave (a wait on
-// the machine, then one on the character).
+// One theme's transform: its shooting animation (the character's idle follows), the sound at once and the shot's, and
+// when the shots leave (a wait on the machine, then one on the character).
 struct ShotTheme {
     const char* theme;
     ShotKind kind;
     const char* shooting;
-    const char* idle;
     const char* atOnce;
     const char* shotEffect;
     float machineDelay;
@@ -64,11 +63,11 @@ struct ShotTheme {
 };
 
 const ShotTheme kShotThemes[] = {
-    {"dragon_match", ShotKind::FIRE_BALL, "fire_ball_build_up", "Idle", "sound_dragon_breath_build_up.mp3",
+    {"dragon_match", ShotKind::FIRE_BALL, "fire_ball_build_up", "sound_dragon_breath_build_up.mp3",
      "sound_dragon_fire_ball_shot.mp3", 1.0f, 0.35f},
-    {"christmas_2015_match", ShotKind::SPARKLES, "sack_shooting", "idle", "santa_says_hohoho.mp3",
-     "sparkles_magic_shot.mp3", 0.f, 0.35f},
-    {"casino_match", ShotKind::ICE_CUBE, "shooting_ice_cubes", "idle", "", "ice_cube_shoots_from_glass.mp3", 0.f, 0.5f},
+    {"christmas_2015_match", ShotKind::SPARKLES, "sack_shooting", "santa_says_hohoho.mp3", "sparkles_magic_shot.mp3",
+     0.f, 0.35f},
+    {"casino_match", ShotKind::ICE_CUBE, "shooting_ice_cubes", "", "ice_cube_shoots_from_glass.mp3", 0.f, 0.5f},
 };
 
 const ShotTheme* shotThemeFor(const std::string& theme) {
@@ -145,27 +144,6 @@ Vec2 MatchAnyMachine::shotTarget(const MatchGridCell* cell) {
     return m_pGrid ? convertToNodeSpace(m_pGrid->convertToWorldSpace(local)) : local;
 }
 
-void MatchAnyMachine::startShootingAnimation(const char* shooting, const char* idle) {
-    if (!m_pCharacter) return;
-    m_pCharacter->clearTrack(0);
-    TrackEntry* shot = m_pCharacter->setAnimation(0, shooting, false);
-    if (!shot) {
-        // Nothing would ever end it: the shots go without the busy mark.
-        SmartLogger::log("MatchAnyMachine::playAnimationTransformItemToWild - the character cannot play \"%s\"",
-                         shooting);
-        return;
-    }
-    TrackEntry* rest = m_pCharacter->addAnimation(0, idle, true);
-    m_bWildTransformBusy = true;
-    const auto done = [this](int track) {
-        if (track == 0) m_bWildTransformBusy = false;
-    };
-    // The shot's end also comes when track 0 is cleared or set anew by anything else, so the mark never
-    // outlives the animation.
-    shot->setEndListener(done);
-    if (rest) rest->setStartListener(done);
-}
-
 void MatchAnyMachine::playAnimationTransformItemToWild(std::vector<MatchGridCell*> group) {
     if (m_bWildTransformBusy) {
         SmartLogger::log("MatchAnyMachine::playAnimationTransformItemToWild - still shooting: the group is dropped");
@@ -173,7 +151,8 @@ void MatchAnyMachine::playAnimationTransformItemToWild(std::vector<MatchGridCell
     }
     const ShotTheme* theme = shotThemeFor(g_sCurrentTheme);
     if (!theme) return;
-    startShootingAnimation(theme->shooting, theme->idle);
+    // Without the shooting animation the shots still go, the character unmarked.
+    playCharacterAnimationThenIdle(theme->shooting, &m_bWildTransformBusy);
 
     const Size size = getContentSize();
     Vec2 origin;

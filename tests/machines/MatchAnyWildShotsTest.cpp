@@ -86,6 +86,8 @@ protected:
         ASSERT_NE(show, nullptr);
         runScene()->addChild(show);
         show->setBets(1.0, 36.0);
+        // The character's entrance is no part of what these tests watch.
+        show->celebrations.clear();
         show->setVisualMode(true);
         show->setLevelUpPending(false);
         show->setGridItems(stillBoard());
