@@ -88,6 +88,7 @@ bool MatchAnyMachine::init() {
     initSymbolRatesService();
     loadSymbolRatesFromServer();
     registerSideExperiences();
+    showEntryPopups();
     scheduleUpdate();
     setKeypadEnabled(true);
     return true;

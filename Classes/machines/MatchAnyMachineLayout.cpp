@@ -287,11 +287,6 @@ void MatchAnyMachine::onAutoSpin(Ref*) {
     if (m_bAutoSpin && !m_bSpinInProgress) simulateSpin();
 }
 
-// Least form until the info and paytable popups come.
-void MatchAnyMachine::onInfo(Ref*) {
-    SmartLogger::log("MatchAnyMachine::onInfo - the machine's info comes later");
-}
-
 // Least forms until the jackpot header slides.
 void MatchAnyMachine::toggleJackpotHeader(Ref*) {}
 
