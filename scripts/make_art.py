@@ -3579,7 +3579,8 @@ GRID_PAGES = {
 def draw_grid_page(cr, w, h, info):
     draw_panel(cr, w, h, info)
     heading, lines = next((v for k, v in GRID_PAGES.items() if info.base.startswith(k)), MATCH_PAYTABLE)
-    text(cr, heading, w / 2, h * 0.16, w * 0.6, h * 0.14, GOLD, lines=1)
+    # Narrow enough to leave the close button room at the top right.
+    text(cr, heading, w / 2, h * 0.16, w * 0.44, h * 0.14, GOLD, lines=1)
     for i, line in enumerate(lines):
         text(cr, line, w / 2, h * (0.34 + i * 0.14), w * 0.86, h * 0.06, WHITE, lines=1)
 
