@@ -184,6 +184,19 @@ TEST_F(MatchAnyPromptsTest, CancelGivesTheButtonsBackAndTakesNothing) {
     }
 }
 
+// A player short of the gems for the bet gets the gem store, not the alert, which is still to come.
+TEST_F(MatchAnyPromptsTest, AShortWalletOpensTheStoreBeforeAnyAlert) {
+    qxtest::putWallet(1000000.0, 0, 100);
+    BetMatchMachine* machine = openMatch("dragon_match");
+    ASSERT_NE(machine, nullptr);
+    machine->setCurrency(1);
+    machine->setBets(1.0, 36.0);
+    machine->onSpin();
+    EXPECT_NE(machine->getChildByTag(MatchAnyMachine::kStoreTag), nullptr);
+    EXPECT_EQ(machine->getChildByTag(MatchAnyMachine::kGemSpinAlertTag), nullptr);
+    EXPECT_FALSE(AppSettings::getDidSeeAboutToBetWithGemsPopup());
+}
+
 // Without pictures (simulations, the math report) and during a simulated run the spin asks nothing: nobody
 // would answer.
 TEST_F(MatchAnyPromptsTest, NoAlertHoldsASpinWithoutVisualsOrDuringASimulation) {
