@@ -379,6 +379,13 @@ bool SessionPlayer::spinGridTimes(int count, const std::function<bool()>& came, 
         const double totalBet = seat.totalBet();
         const int spinsBefore = g_nSpinCount;
         _host.tap(SceneQuery::worldCentre(seat.spinButton()));
+        // A popup that asks before the spin (the first gem or black-diamond spin's alert) is answered as the
+        // player would: its yes starts the spin.
+        for (int tries = 0; tries < 5 && g_nSpinCount == spinsBefore; ++tries) {
+            _host.runSeconds(0.2);
+            if (!tapDismissButton()) break;
+        }
+        seat = GridMachineSeat::find();
         // A spin without a win may be over within the tap: the spin count tells it was played.
         if (g_nSpinCount == spinsBefore) {
             _host.fail("spin " + std::to_string(i + 1) + ": the machine refused the spin (" + _host.holdingPopups() +

@@ -104,6 +104,9 @@ RULES = [
     (r"^ice_cube_casino_match$", "gem"),
     (r"^shining_anim_\d+_casino_match$", "shine"),
     (r"^chainfeedback_level_\d_(casino|dragon|christmas_2015)_match$", "banner"),
+    # The grid machines' rules: the paytable of each and the match machine's info page (their buttons fall to
+    # the general rules below).
+    (r"^(paytable|machine_info)_((casino|dragon|christmas_2015)_match|gears_of_fortune)$", "grid_page"),
     # The dragon-eggs gallery of the adventure map's package: its cave and nest, the seven eggs (in colour held,
     # grey missing) with their white glow and the shell's shatter frames, the dragons' bodies and wings, the
     # The adventure challenge card (its bubble, bar, reward, medal halo and buttons) and the map's paged help.
@@ -620,6 +623,10 @@ BUTTON_LABELS = {
     "gate_popup_button-x": "x", "gate_popup_button-ok": "OK", "gate_popup_keep_spinning": "KEEP SPINNING",
     "gate_popup_complete_chapter": "COMPLETE", "button-x-tooltip": "x", "unlock_chapter_by_gems_btn_buy": "",
     "unlock_chapter_by_gems_btn_no": "NO",
+    # The grid machines' rules: the match info's buttons and the close buttons.
+    "pay_table_button_casino_match": "PAYTABLE", "pay_table_button_christmas_2015_match": "PAYTABLE",
+    "play_machine_button_casino_match": "PLAY", "play_machine_button_christmas_2015_match": "PLAY",
+    "btn_x_0": "x", "btn_close_gears_of_fortune": "x",
 }
 
 # Words a label leaves out: where the picture is, what state it is in.
@@ -3571,6 +3578,31 @@ def draw_grid_frame(cr, w, h, info):
     draw_windowed_backdrop(cr, w, h, info, (380, 230), (2, 10))
 
 
+# The grid machines' rules pages: a heading and their lines (the close button lies at the top right, the match
+# info's play or paytable button at its foot).
+MATCH_PAYTABLE = ("PAYTABLE", ["3 OR MORE ALIKE IN A ROW OR A COLUMN EXPLODE: EACH ITEM PAYS",
+                               "ITEMS 1 TO 6: 2, 5, 8, 10, 20 AND 30 x BET  -  WILD: 40 x BET, MATCHES ANY ITEM",
+                               "FREE SPINS DOUBLE EVERY ITEM'S PAY",
+                               "3+ BONUS: BONUS GAME  -  3+ SCATTER: FREE SPINS  -  4+ JACKPOT: THE JACKPOT"])
+GRID_PAGES = {
+    "paytable_gears_of_fortune": ("PAYTABLE", ["ELEVEN SHAPES OF ONE SYMBOL PAY",
+                                               "A SHAPE INSIDE A BIGGER ONE PAYS ONLY AS THE BIGGER ONE",
+                                               "THE CROSS STARTS THE BONUS  -  THE WINGED COLUMN WINS FREE SPINS"]),
+    "machine_info": ("HOW TO PLAY", ["MATCH 3 OR MORE SYMBOLS TO TRIGGER A WIN",
+                                     "WINNING ITEMS EXPLODE AND NEW ONES DROP IN: EVERY NEW MATCH PAYS AGAIN",
+                                     "COLLECT BONUS, SCATTER AND JACKPOT ITEMS FOR THE BIG PRIZES"]),
+}
+
+
+def draw_grid_page(cr, w, h, info):
+    draw_panel(cr, w, h, info)
+    heading, lines = next((v for k, v in GRID_PAGES.items() if info.base.startswith(k)), MATCH_PAYTABLE)
+    # Narrow enough to leave the close button room at the top right.
+    text(cr, heading, w / 2, h * 0.16, w * 0.44, h * 0.14, GOLD, lines=1)
+    for i, line in enumerate(lines):
+        text(cr, line, w / 2, h * (0.34 + i * 0.14), w * 0.86, h * 0.06, WHITE, lines=1)
+
+
 def draw_grid_darkening(cr, w, h, info):
     cr.rectangle(0, 0, w, h)
     set_rgb(cr, (0, 0, 0), 0.7)
@@ -3587,7 +3619,8 @@ def draw_grid_table_front(cr, w, h, info):
 
 
 KIND_DRAW.update({"grid_table": draw_grid_table, "grid_board": draw_grid_board, "grid_frame": draw_grid_frame,
-                  "grid_darkening": draw_grid_darkening, "grid_table_front": draw_grid_table_front})
+                  "grid_darkening": draw_grid_darkening, "grid_table_front": draw_grid_table_front,
+                  "grid_page": draw_grid_page})
 BUTTON_LABELS.update({"generic_ui_btn_spin_noautospinhold": "SPIN", "generic_ui_btn_auto_spin": "AUTO"})
 OPAQUE = {"background", "world_chapter"}
 

@@ -446,6 +446,15 @@ public:
     virtual void onInfo(qx::Ref* sender = nullptr);
     virtual void dispDoubleOrNothingLayer(qx::Ref* sender = nullptr);
 
+    // ---- paytable (DiagonalReelSquareMachineInfo.cpp) ----
+    // The info button locks the machine's play buttons (the black-diamond store and the hot areas stay on) and
+    // shows the paytable over the machine; its close button (kPaytableCloseButtonTag) takes it away and gives
+    // the buttons back. One paytable at a time.
+    static constexpr int kPaytableZOrder = 9;
+    static constexpr int kPaytableCloseButtonTag = 7251515;
+    virtual void onPaytableClosed(qx::Ref* sender = nullptr);
+    qx::Node* getPaytableLayer() const { return m_pPaytableLayer.get(); }
+
     // ---- entry, exit, music and hint message ------------------------------------------------------------
     // The hint over the message strip, once at a time (a press while it runs changes nothing).
     virtual void animateLinesMessage();
@@ -576,4 +585,6 @@ protected:
     qx::RefPtr<qx::Node> m_pCoinStoreShadingLayer;
     qx::RefPtr<qx::Node> m_pBlackDiamondStoreShadingLayer;
     void closeBlackDiamondStore();
+    // Paytable: on the machine while it is shown.
+    qx::RefPtr<qx::Node> m_pPaytableLayer;
 };

@@ -231,11 +231,6 @@ void DiagonalReelSquareMachine::initUI() {
 
 // ---- what the screen calls of the rest of the machine -------------------------------------------------------
 
-// Least form until the info and paytable popups come.
-void DiagonalReelSquareMachine::onInfo(Ref*) {
-    SmartLogger::log("DiagonalReelSquareMachine::onInfo - the paytable comes later");
-}
-
 // Least form: the gamble button does nothing on this machine yet.
 void DiagonalReelSquareMachine::dispDoubleOrNothingLayer(Ref*) {}
 

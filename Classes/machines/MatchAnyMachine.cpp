@@ -90,6 +90,7 @@ bool MatchAnyMachine::init() {
     initSymbolRatesService();
     loadSymbolRatesFromServer();
     registerSideExperiences();
+    showEntryPopups();
     scheduleUpdate();
     manageSpecialEvents();
     if (isChristmasCollectionTheme()) addChristmasSpecialAddons();

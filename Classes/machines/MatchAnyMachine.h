@@ -848,6 +848,56 @@ public:
     // (end of wild shots, chained wins and the genie's timelines)
 
     // ---- bet prompts, info and paytable popups, odds debug menu ----
+    // A machine that bets gems or black diamonds tells the player so on the first entry (the entry prompt,
+    // once per machine; its play button kEntryPromptPlayButtonTag closes it) and before the first spin that
+    // takes gems (once for every machine) or black diamonds (once per machine): the spin alert holds that spin,
+    // its spin-it button (kAlertSpinItButtonTag) spins and its cancel button (kAlertCancelButtonTag) gives the
+    // buttons back. Each seen flag is stored when its popup opens, so a popup never shows twice. With the visual
+    // mode off, or while spins are simulated, no alert opens.
+    static constexpr int kGemEntryPromptTag = 89629457;
+    static constexpr int kBlackDiamondsEntryPromptTag = 89629458;
+    static constexpr int kGemSpinAlertTag = 89629459;
+    static constexpr int kBlackDiamondsSpinAlertTag = 89629460;
+    static constexpr int kGemEntryPromptZOrder = 14;
+    static constexpr int kBlackDiamondsEntryPromptZOrder = 21;
+    static constexpr int kSpinAlertZOrder = 21;
+    static constexpr int kEntryPromptPlayButtonTag = 89629461;
+    static constexpr int kAlertSpinItButtonTag = 89629462;
+    static constexpr int kAlertCancelButtonTag = 89629463;
+    virtual void showBetWithGemPrompt();
+    virtual void showBetWithBlackDiamondsPrompt();
+    virtual void onShowBetWithGemsPromptClose(qx::Ref* sender = nullptr);
+    virtual void onShowBetWithBlackDiamondsPromptClose(qx::Ref* sender = nullptr);
+    virtual void showAboutToBetWithGemsPopup();
+    virtual void showAboutToBetWithBlackDiamondsPopup();
+    // Spin-it: the alert goes and the spin starts again, now past the alert. Cancel: the alert goes, auto spin
+    // stops and the buttons come back. A second answer to an alert already gone does nothing.
+    virtual void onAboutToBetwithGemsAlertClosedWithSpinIt(qx::Ref* sender = nullptr);
+    virtual void onAboutToBetwithGemsAlertClosedWithCancel(qx::Ref* sender = nullptr);
+    virtual void onAboutToBetwithBlackDiamondsAlertClosedWithSpinIt(qx::Ref* sender = nullptr);
+    virtual void onAboutToBetwithBlackDiamondsAlertClosedWithCancel(qx::Ref* sender = nullptr);
+    // The spin's reminder: true when the spin alert of the bet currency opened and the spin stops there (no
+    // stake taken, no spin under way).
+    bool holdSpinForBetAlert();
+
+    // The info button: on "casino_match" and "christmas_2015_match" the machine's info (tag kMachineInfoTag,
+    // which also opens by itself on the first entry) with its close button (kInfoCloseButtonTag) and a first
+    // button (kInfoFirstButtonTag): play (closes it) until the player has been in the machine, then the
+    // paytable. On any other theme the paytable at once (tag kPayTableTag, close button kPayTableCloseButtonTag).
+    // The buttons stay on under the info (the popup swallows the touches below it) and off under the paytable.
+    static constexpr int kMachineInfoTag = 6546450;
+    static constexpr int kPayTableTag = 6546440;
+    static constexpr int kInfoPopupZOrder = 14;
+    static constexpr int kInfoFirstButtonTag = 6546452;
+    static constexpr int kInfoCloseButtonTag = 6546453;
+    static constexpr int kPayTableCloseButtonTag = 6546454;
+    virtual void displayPayTable(qx::Ref* sender = nullptr);
+    // Each takes its popup away and gives the buttons back; without the popup, nothing changes while a spin
+    // runs.
+    virtual void onInfoClosed(qx::Ref* sender = nullptr);
+    virtual void onPayTableClosed(qx::Ref* sender = nullptr);
+    // The start-up's popups: the entry prompt of the bet currency, then the info on a first entry.
+    void showEntryPopups();
     // (end of bet prompts, info and paytable popups, odds debug menu)
 
     // ---- special event badge, jackpot header and the Christmas collection ----

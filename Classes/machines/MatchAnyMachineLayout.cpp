@@ -287,10 +287,5 @@ void MatchAnyMachine::onAutoSpin(Ref*) {
     if (m_bAutoSpin && !m_bSpinInProgress) simulateSpin();
 }
 
-// Least form until the info and paytable popups come.
-void MatchAnyMachine::onInfo(Ref*) {
-    SmartLogger::log("MatchAnyMachine::onInfo - the machine's info comes later");
-}
-
 // Least form until the statistics break the wins down.
 void MatchAnyMachine::resetSpinResultBreakdown() {}

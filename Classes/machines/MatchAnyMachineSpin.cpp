@@ -271,6 +271,8 @@ void MatchAnyMachine::simulateSpin() {
         m_bAutoSpin = false;
         return;
     }
+    // The first spin in gems or black diamonds waits for the player's yes.
+    if (holdSpinForBetAlert()) return;
     m_nCollectedSpecial = {{0, 0, 0}};
     if (m_bVisualMode) playBackgroundMusic();
     GameStats::incrementTotalSpinsEver();

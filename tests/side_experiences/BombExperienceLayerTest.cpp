@@ -50,6 +50,11 @@ protected:
     // seen: the tutorial was seen on an earlier visit.
     void open(bool seen = true) {
         AppSettings::setDidSeeBombExperienceFirstExperienceOnStage("casino_match", seen);
+        // The machine's own first-visit popups (its info, the gem prompt and the first gem spin's alert) are not
+        // what these cases are about: they were seen before.
+        AppSettings::setDidEnterSpecialMatchAnyStage(true, "casino_match");
+        AppSettings::setDidSeeBetWithGemWinCoinsPopupForStage("casino_match", true);
+        AppSettings::setDidSeeAboutToBetWithGemsPopup(true);
         qx::Scene* scene = runScene();
         machine = BombMachine::create();
         ASSERT_NE(machine, nullptr);
