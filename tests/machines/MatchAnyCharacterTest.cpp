@@ -72,6 +72,9 @@ protected:
     template <typename T>
     T* open(const std::string& theme) {
         installPackage(theme);
+        // The machine's first-visit info and prompts were seen before: they would take the character's touches.
+        AppSettings::setDidEnterSpecialMatchAnyStage(true, theme);
+        AppSettings::setDidSeeBetWithGemWinCoinsPopupForStage(theme, true);
         return GridMachineTest::open<T>(theme);
     }
     MatchAnyMachine* openMatch(const std::string& theme) { return open<CharacterMachine>(theme); }
