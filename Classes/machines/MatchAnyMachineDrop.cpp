@@ -122,16 +122,21 @@ void MatchAnyMachine::preloadAssets() {
 void MatchAnyMachine::loadFramesToCache(const std::string& base, int frames) {
     SpriteFrameCache* cache = SpriteFrameCache::getInstance();
     char name[96];
+    int missing = 0;
     for (int i = 1; i <= frames; ++i) {
         std::snprintf(name, sizeof(name), "%s_%d", base.c_str(), i);
         Sprite* sprite = Sprite::create(Tools::imageNameByStageWithStage(name, g_sCurrentTheme));
         SpriteFrame* frame = sprite ? sprite->displayFrame() : nullptr;
         if (!frame) {
-            SmartLogger::log("MatchAnyMachine::loadFramesToCache - no picture for the frame %s of %s", name,
-                             g_sCurrentTheme.c_str());
+            ++missing;
             continue;
         }
         cache->addSpriteFrame(frame, name);
+    }
+    // One line a sequence: a package not downloaded yet misses them all.
+    if (missing > 0) {
+        SmartLogger::log("MatchAnyMachine::loadFramesToCache - %d of the %d frames of %s of %s have no picture",
+                         missing, frames, base.c_str(), g_sCurrentTheme.c_str());
     }
 }
 
@@ -356,6 +361,10 @@ Vec2 MatchAnyMachine::gridPointInMachine(const Vec2& point) const {
 }
 
 void MatchAnyMachine::highlightExplodingCellsBeforeExploding() {
+    if (!m_bVisualMode) {
+        explodeCells();
+        return;
+    }
     if (!m_vRunsFound.empty()) {
         if (SoundHelper* helper = sound()) helper->playStageEffect(kHighlightSound, g_sCurrentTheme);
         for (const std::vector<MatchGridCell*>& run : m_vRunsFound) {
@@ -381,6 +390,7 @@ void MatchAnyMachine::highlightExplodingCellsBeforeExploding() {
 
 void MatchAnyMachine::drawHighLightParticleRectangle(const Vec2& topLeft, const Vec2& topRight,
                                                      const Vec2& bottomRight, const Vec2& bottomLeft) {
+    if (!m_bVisualMode) return;
     const auto comet = [this](const Vec2& from, const Vec2& second, const Vec2& third, const Vec2& fourth) {
         ParticleSystemQuad* emitter = Tools::emitterByStageWithStage(kCometParticle, g_sCurrentTheme);
         if (!emitter) {
