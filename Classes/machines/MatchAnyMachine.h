@@ -27,8 +27,8 @@
 // search runs again until it finds nothing. Then the side experiences (below), the jackpot, the bonus, the
 // payment of the round win with its celebration, the level-up and the scatter follow in that order. With the
 // visual mode off (simulations, tests) nothing is drawn, no popup opens and the whole spin runs at once; with
-// it on, each explosion waits kExplosionTime and each new search a moment more on the engine's clock, and each
-// popup waits for its close. Every draw goes through RandomSource.
+// it on, the board falls in, each run is outlined and explodes and each refill falls on the engine's clock (the
+// drop and explosion visuals below), and each popup waits for its close. Every draw goes through RandomSource.
 //
 // The odds: the drop weights of the nine kinds are process-wide (a black-diamond machine zeroes the jackpot's
 // for the rest of the run); "MatchAnyMachine/getmachineodds.php" tunes the share of boards dealt without wins,
@@ -160,9 +160,6 @@ public:
     static constexpr float kItemSize = 46.f;
     // The side of the board's bounds (a little over six cells).
     static constexpr float kBoardSize = 290.f;
-    // The seconds an explosion sequence takes before the side experiences are asked again.
-    static constexpr float kExplosionTime = 0.4f;
-    static constexpr int kExplosionActionTag = 6546445;
 
     // Fills the grid row by row from the top-left cell (MATCH_ANY_MACHINE_ITEMS); a shorter list leaves the
     // rest, a value out of range is logged and leaves its cell.
