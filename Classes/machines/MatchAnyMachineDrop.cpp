@@ -204,8 +204,8 @@ void MatchAnyMachine::dropAllVisualItemsOnGrid() {
             const Vec2 place = getItemPositionAtGridwithIndex(cell->getCoordinate());
             const float height = sprite->getContentSize().height * sprite->getScaleY();
             sprite->setPosition(place + Vec2(0.f, height * static_cast<float>(kGridSize)));
-            const float wait = kDropColumnDelay * static_cast<float>(column) +
-                               kDropRowDelay * static_cast<float>(kGridSize - 1 - row);
+            const float wait =
+                kDropColumnDelay * static_cast<float>(column) + kDropRowDelay * static_cast<float>(kGridSize - 1 - row);
             const bool isFinal = cell == final;
             finalFalls = finalFalls || isFinal;
             sprite->runAction(Sequence::create(DelayTime::create(wait), MoveTo::create(kDropFallTime, place),
@@ -220,10 +220,8 @@ void MatchAnyMachine::dropAllVisualItemsOnGrid() {
     // The top-right item has no picture: the drop still ends when it would have landed.
     SmartLogger::log("MatchAnyMachine::dropAllVisualItemsOnGrid - the last item has no sprite");
     const float last = kDropColumnDelay * (kGridSize - 1) + kDropRowDelay * (kGridSize - 1) + kDropFallTime;
-    runAction(Sequence::create(DelayTime::create(last), TZFuncHelper::create([this] {
-                                   onFinalItemDropAnimationEnded();
-                               }),
-                               nullptr));
+    runAction(Sequence::create(DelayTime::create(last),
+                               TZFuncHelper::create([this] { onFinalItemDropAnimationEnded(); }), nullptr));
 }
 
 bool MatchAnyMachine::shouldCellPlayDroppedSound(MatchGridCell* cell) {
@@ -325,8 +323,8 @@ void MatchAnyMachine::collectRunsFound() {
     const auto collect = [this](MatchGridCell* start, bool leftwards) {
         std::vector<MatchGridCell*> line{start};
         MatchGridCell* at = start;
-        while (MatchGridCell* next = leftwards ? getLeftNeighborForExplodingCell(at)
-                                               : getUpperNeighborForExplodingCell(at)) {
+        while (MatchGridCell* next =
+                   leftwards ? getLeftNeighborForExplodingCell(at) : getUpperNeighborForExplodingCell(at)) {
             if (!start->getIsWild() && next->getCellType() != start->getCellType() && !next->getIsWild()) break;
             const bool crossed = leftwards ? getUpperNeighborForExplodingCell(next) != nullptr
                                            : getLeftNeighborForExplodingCell(next) != nullptr;
@@ -371,25 +369,23 @@ void MatchAnyMachine::highlightExplodingCellsBeforeExploding() {
             const float half = measureItemSideOfTheme() * 0.5f;
             const MatchGridCell* first = run.front();
             const MatchGridCell* last = run.back();
-            const Vec2 lastAt = gridPointInMachine(last->getSprite() ? last->getSprite()->getPosition()
-                                                                     : getItemPositionAtGridwithIndex(last->getCoordinate()));
-            const Vec2 firstAt = gridPointInMachine(first->getSprite()
-                                                        ? first->getSprite()->getPosition()
-                                                        : getItemPositionAtGridwithIndex(first->getCoordinate()));
+            // The cells' places, not their pictures': an item of another column may still be falling.
+            const Vec2 lastAt = gridPointInMachine(getItemPositionAtGridwithIndex(last->getCoordinate()));
+            const Vec2 firstAt = gridPointInMachine(getItemPositionAtGridwithIndex(first->getCoordinate()));
             const Vec2 topLeft = lastAt + Vec2(-half, half);
             const Vec2 bottomRight = firstAt + Vec2(half, -half);
             drawHighLightParticleRectangle(topLeft, Vec2(bottomRight.x, topLeft.y), bottomRight,
                                            Vec2(topLeft.x, bottomRight.y));
         }
     }
-    Action* wait = Sequence::create(DelayTime::create(kHighlightTime),
-                                    TZFuncHelper::create([this] { explodeCells(); }), nullptr);
+    Action* wait =
+        Sequence::create(DelayTime::create(kHighlightTime), TZFuncHelper::create([this] { explodeCells(); }), nullptr);
     wait->setTag(kHighlightActionTag);
     runAction(wait);
 }
 
-void MatchAnyMachine::drawHighLightParticleRectangle(const Vec2& topLeft, const Vec2& topRight,
-                                                     const Vec2& bottomRight, const Vec2& bottomLeft) {
+void MatchAnyMachine::drawHighLightParticleRectangle(const Vec2& topLeft, const Vec2& topRight, const Vec2& bottomRight,
+                                                     const Vec2& bottomLeft) {
     if (!m_bVisualMode) return;
     const auto comet = [this](const Vec2& from, const Vec2& second, const Vec2& third, const Vec2& fourth) {
         ParticleSystemQuad* emitter = Tools::emitterByStageWithStage(kCometParticle, g_sCurrentTheme);
@@ -449,8 +445,8 @@ void MatchAnyMachine::runExplodeAnimationOnCell(MatchGridCell* cell, bool last) 
     const int kind = cell->getCellType();
     Sprite* sprite = cell->getSprite();
     const bool animated = isItemHasExplosionAnimation(kind) && !wild;
-    auto* explosion = animated && sprite ? dynamic_cast<FiniteTimeAction*>(getAnimationExplosionForItem(kind))
-                                         : nullptr;
+    auto* explosion =
+        animated && sprite ? dynamic_cast<FiniteTimeAction*>(getAnimationExplosionForItem(kind)) : nullptr;
     if (explosion) {
         sprite->runAction(Sequence::create(explosion, TZFuncHelper::create(handOver), nullptr));
         return;
@@ -467,9 +463,7 @@ void MatchAnyMachine::runExplodeAnimationOnCell(MatchGridCell* cell, bool last) 
     // The pop grows from the scale that fits the picture to its cell.
     const float fitted = sprite->getScale();
     sprite->runAction(Sequence::create(ScaleTo::create(kPopGrowTime, fitted * kPopScale), ScaleTo::create(shrink, 0.f),
-                                       CallFuncN::create([this](Node* node) {
-                                           addPoofAt(static_cast<Sprite*>(node));
-                                       }),
+                                       CallFuncN::create([this](Node* node) { addPoofAt(static_cast<Sprite*>(node)); }),
                                        DelayTime::create(kPopSettleTime), TZFuncHelper::create(handOver), nullptr));
 }
 
@@ -520,11 +514,11 @@ void MatchAnyMachine::showWinAmountOnGrid(double amount) {
     label->setPosition(getTheCenterOfTheBoard());
     addChild(label, kWinAmountZOrder);
     const Vec2 target = convertToNodeSpace(getWinLabelGlobalPosition());
-    label->runAction(Sequence::create(
-        EaseIn::create(ScaleTo::create(kAmountGrowTime, kAmountGrownScale), kAmountRate),
-        DelayTime::create(kAmountHoldTime),
-        Spawn::create(EaseIn::create(MoveTo::create(kAmountFlyTime, target), kAmountRate),
-                      EaseIn::create(FadeOut::create(kAmountFlyTime), kAmountRate),
-                      ScaleTo::create(kAmountFlyTime, kAmountLandedScale)),
-        TZFuncHelper::create([this] { refreshWinLabel(); }), RemoveSelf::create(true), nullptr));
+    label->runAction(Sequence::create(EaseIn::create(ScaleTo::create(kAmountGrowTime, kAmountGrownScale), kAmountRate),
+                                      DelayTime::create(kAmountHoldTime),
+                                      Spawn::create(EaseIn::create(MoveTo::create(kAmountFlyTime, target), kAmountRate),
+                                                    EaseIn::create(FadeOut::create(kAmountFlyTime), kAmountRate),
+                                                    ScaleTo::create(kAmountFlyTime, kAmountLandedScale)),
+                                      TZFuncHelper::create([this] { refreshWinLabel(); }), RemoveSelf::create(true),
+                                      nullptr));
 }

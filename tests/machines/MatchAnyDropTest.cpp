@@ -42,8 +42,8 @@ public:
         ++winRefreshes;
         MatchAnyMachine::refreshWinLabel();
     }
-    void drawHighLightParticleRectangle(const qx::Vec2& topLeft, const qx::Vec2& topRight,
-                                        const qx::Vec2& bottomRight, const qx::Vec2& bottomLeft) override {
+    void drawHighLightParticleRectangle(const qx::Vec2& topLeft, const qx::Vec2& topRight, const qx::Vec2& bottomRight,
+                                        const qx::Vec2& bottomLeft) override {
         rectangles.push_back({topLeft, topRight, bottomRight, bottomLeft});
         MatchAnyMachine::drawHighLightParticleRectangle(topLeft, topRight, bottomRight, bottomLeft);
     }
@@ -195,10 +195,10 @@ TEST_F(MatchAnyDropTest, TheOutlineRunsRoundEachRunThenTheCellsExplodeASecondLat
     ASSERT_EQ(machine->rectangles.size(), 2u);
     const float half = MatchAnyMachine::kItemSize / 2;
     // The row's rectangle: from the top-left of its leftmost item to the bottom-right of its rightmost.
-    const std::vector<qx::Vec2> row = machine->rectangles[0][0].y > machine->rectangles[1][0].y
-                                          ? machine->rectangles[0]
-                                          : machine->rectangles[1];
-    const std::vector<qx::Vec2> column = row == machine->rectangles[0] ? machine->rectangles[1] : machine->rectangles[0];
+    const std::vector<qx::Vec2> row =
+        machine->rectangles[0][0].y > machine->rectangles[1][0].y ? machine->rectangles[0] : machine->rectangles[1];
+    const std::vector<qx::Vec2> column =
+        row == machine->rectangles[0] ? machine->rectangles[1] : machine->rectangles[0];
     const auto expectRectangle = [half](const std::vector<qx::Vec2>& corners, qx::Vec2 topLeftItem,
                                         qx::Vec2 bottomRightItem) {
         const qx::Vec2 tl = topLeftItem + qx::Vec2(-half, half);
@@ -242,9 +242,8 @@ TEST_F(MatchAnyDropTest, OnlyTheLastExplodingItemStartsTheRefill) {
         double ends;  // when the last item's explosion is over
         bool poofs;
     };
-    const Case cases[] = {{"dragon_match", false, 0.6, false},
-                          {"dragon_match", true, 0.4, true},
-                          {"classic_vegas", false, 0.5, true}};
+    const Case cases[] = {
+        {"dragon_match", false, 0.6, false}, {"dragon_match", true, 0.4, true}, {"classic_vegas", false, 0.5, true}};
     // The last exploding item is an item_1: its frames are downloaded, the other kinds' are not (they pop).
     installFrames("item_1", 19);
     for (const Case& c : cases) {
@@ -366,12 +365,12 @@ TEST_F(MatchAnyDropTest, TheFrameTablesOfTheThreeThemes) {
         bool special;
     };
     const Case cases[] = {
-        {"dragon_match", 0, 19, 42, true, false},          {"dragon_match", 5, 29, 42, true, false},
-        {"dragon_match", 2, 24, 42, true, false},          {"dragon_match", 6, 69, 0, false, true},
-        {"christmas_2015_match", 3, 31, 61, true, false},  {"christmas_2015_match", 8, 61, 0, false, true},
-        {"casino_match", 2, 29, 45, true, true},           {"casino_match", 3, 28, 45, true, false},
-        {"casino_match", 7, 45, 0, false, true},           {"classic_vegas", 0, 0, 0, false, false},
-        {"classic_vegas", 6, 0, 0, false, false},          {"dragon_match", 9, 0, 0, false, false},
+        {"dragon_match", 0, 19, 42, true, false},         {"dragon_match", 5, 29, 42, true, false},
+        {"dragon_match", 2, 24, 42, true, false},         {"dragon_match", 6, 69, 0, false, true},
+        {"christmas_2015_match", 3, 31, 61, true, false}, {"christmas_2015_match", 8, 61, 0, false, true},
+        {"casino_match", 2, 29, 45, true, true},          {"casino_match", 3, 28, 45, true, false},
+        {"casino_match", 7, 45, 0, false, true},          {"classic_vegas", 0, 0, 0, false, false},
+        {"classic_vegas", 6, 0, 0, false, false},         {"dragon_match", 9, 0, 0, false, false},
         {"dragon_match", -1, 0, 0, false, false},
     };
     installFrames("item_1", 19);
