@@ -13,16 +13,18 @@
 // Counters: return (the board's win over the total bet) and hit rate (boards with a win); machine and reference
 // agree.
 //
-// BM_FrameOfDroppingMatchAnyMachine: one frame of the match-any machine ("dragon_match" from the package, visual
-// mode on, a total bet of 100,800, so the total bet shows in thousands beside its big-number sign) while a whole
-// board falls in: 36 moving items, a poof under each bottom item as it is dealt and a comet outline round every
-// row. A new board is dealt (untimed) when the last item has landed. BM_FrameOfSpinningMachine, the reference:
-// one frame of "casino", a reel machine, during the first half second of a spin pressed on its spin button (the
-// reels turning). Goal: the match-any frame within 1.5x of the reel machine's.
+// BM_FrameOfDroppingMatchAnyMachine: one frame of the match-any machine ("dragon_match", visual mode on, a total bet of
+// 100,800, so the total bet shows in thousands beside its big-number sign) while a whole board falls in: 36 moving
+// items, a poof under each bottom item as it is dealt and a comet outline round every row. A new board is dealt
+// (untimed) when the last item has landed. BM_FrameOfSpinningMachine, the reference: one frame of "casino", a reel
+// machine, during the first half second of a spin pressed on its spin button (the reels turning). Goal: the match-any
+// frame within 1.5x of the reel machine's.
 
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "BenchGame.h"
@@ -33,6 +35,7 @@
 #include "data/AppSettings.h"
 #include "data/Wallet.h"
 #include "nodes/Scene.h"
+#include "particles/ParticleSystemQuad.h"
 #include "sprites/Sprite.h"
 #include "tools/RandomSource.h"
 #include "tools/Tools.h"
@@ -205,41 +208,56 @@ public:
             if (qx::Sprite* sprite = getCell(kGridSize - 1, column)->getSprite()) addPoofAt(sprite);
         }
     }
+    int countEmitters() const {
+        int count = 0;
+        for (qx::Node* child : getChildren()) count += dynamic_cast<qx::ParticleSystemQuad*>(child) ? 1 : 0;
+        return count;
+    }
     bool landed = true;
 
 protected:
     DropFrameMachine() = default;
 };
 
-void BM_FrameOfDroppingMatchAnyMachine(benchmark::State& state) {
-    // The theme's pictures and particles from the package, as a machine installed with the app has them.
-    AppSettings::getRequiredVersionOfThemeAssets("dragon_match");
-    const std::string version = AppSettings::requiredThemeVersions["dragon_match"];
-    AppSettings::requiredThemeVersions["dragon_match"] = "0";
-    {
-        OpenGrid<DropFrameMachine> open("dragon_match");
-        DropFrameMachine* machine = open.machine;
-        if (!machine) {
-            state.SkipWithError("the match-any machine does not open");
-        } else {
-            Wallet::putBalance(machinebench::kBenchBalance, "bench");
-            machine->setBets(2800.0, 100800.0);
-            qx::Director* director = qx::Director::getInstance();
-            RandomSource::seed(kSeed);
-            int boards = 0;
-            for (auto _ : state) {
-                if (machine->landed) {
-                    state.PauseTiming();
-                    machine->dealAndDrop();
-                    ++boards;
-                    state.ResumeTiming();
-                }
-                director->mainLoop(machinebench::kFrame);
-            }
-            state.counters["boards"] = boards;
-        }
+// The theme is a downloaded package: its comet goes where the download would have put it.
+void installCometOfDragonMatch() {
+    const std::string folder = Tools::getAssetsPathByStage("dragon_match");
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    for (const char* suffix : {"", "-hd"}) {
+        const std::string file = std::string("particle_commet_dragon_match") + suffix + ".plist";
+        std::filesystem::copy_file(BenchGame::packageRoot() + "/Images/Big/Stage/Dragon_match/" + file, folder + file,
+                                   std::filesystem::copy_options::overwrite_existing, error);
     }
-    AppSettings::requiredThemeVersions["dragon_match"] = version;
+}
+
+void BM_FrameOfDroppingMatchAnyMachine(benchmark::State& state) {
+    OpenGrid<DropFrameMachine> open("dragon_match");
+    DropFrameMachine* machine = open.machine;
+    if (!machine) {
+        state.SkipWithError("the match-any machine does not open");
+        return;
+    }
+    installCometOfDragonMatch();
+    Wallet::putBalance(machinebench::kBenchBalance, "bench");
+    machine->setBets(2800.0, 100800.0);
+    qx::Director* director = qx::Director::getInstance();
+    RandomSource::seed(kSeed);
+    int boards = 0;
+    int emitters = 0;
+    for (auto _ : state) {
+        if (machine->landed) {
+            state.PauseTiming();
+            machine->dealAndDrop();
+            emitters = machine->countEmitters();
+            ++boards;
+            state.ResumeTiming();
+        }
+        director->mainLoop(machinebench::kFrame);
+    }
+    state.counters["boards"] = boards;
+    // Particle systems on the machine as a board starts falling (its comets, poofs and the level bar's).
+    state.counters["emitters"] = emitters;
 }
 BENCHMARK(BM_FrameOfDroppingMatchAnyMachine)->Unit(benchmark::kMicrosecond);
 

@@ -1022,6 +1022,12 @@ protected:
     void addPoofAt(qx::Sprite* sprite);
     // A cascade's item falls into its new cell; the last one hands over to the next search.
     void dropReplacingItem(MatchGridCell* target, int rows, bool last);
+    // What the per-frame total-bet display last wrote (displayTotalBetWithBigNumberSymbol skips a frame that
+    // would write the same again: part of a frame's cost while a board falls in).
+    qx::LabelBMFont* m_pBigNumberShownLabel = nullptr;
+    double m_dBigNumberShownAmount = 0.0;
+    std::string m_sBigNumberShownText;
+    bool m_bBigNumberSignShown = false;
     // (end of drop and explosion visuals (state))
 
     // ---- character, touch input and the character's celebrations (state) ----

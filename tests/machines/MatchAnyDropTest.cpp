@@ -406,3 +406,34 @@ TEST_F(MatchAnyDropTest, TheFrameTablesOfTheThreeThemes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every frame asks for the total bet's display: an unchanged stake keeps its sign, a new one gets its own.
+TEST_F(MatchAnyDropTest, TheBigNumberSignIsRebuiltOnlyWhenTheStakeChanges) {
+    machine->setBets(2800.0, 100800.0);
+    advance();
+    qx::LabelBMFont* label = machine->getTotalBetLabel();
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(label->getParent(), nullptr);
+    qx::Node* sign = label->getParent()->getChildByTag(MatchAnyMachine::kBigNumberSymbolTag);
+    ASSERT_NE(sign, nullptr);
+    const std::string text = label->getString();
+    advance();
+    EXPECT_EQ(label->getParent()->getChildByTag(MatchAnyMachine::kBigNumberSymbolTag), sign);
+    EXPECT_EQ(label->getString(), text);
+    // A bet label written elsewhere is written over again, with its sign.
+    label->setString("100,800");
+    advance();
+    EXPECT_EQ(label->getString(), text);
+    EXPECT_NE(label->getParent()->getChildByTag(MatchAnyMachine::kBigNumberSymbolTag), nullptr);
+    machine->setBets(3000.0, 108000.0);
+    advance();
+    EXPECT_NE(label->getString(), text);
+    machine->setBets(1.0, 36.0);
+    advance();
+    EXPECT_EQ(label->getString(), "36");
+    EXPECT_EQ(label->getParent()->getChildByTag(MatchAnyMachine::kBigNumberSymbolTag), nullptr);
+}
+
+}  // namespace
