@@ -12,19 +12,31 @@
 //
 // Counters: return (the board's win over the total bet) and hit rate (boards with a win); machine and reference
 // agree.
+//
+// BM_FrameOfDroppingMatchAnyMachine: one frame of the match-any machine ("dragon_match", visual mode on, a total bet of
+// 100,800, so the total bet shows in thousands beside its big-number sign) while a whole board falls in: 36 moving
+// items, a poof under each bottom item as it is dealt and a comet outline round every row. A new board is dealt
+// (untimed) when the last item has landed. BM_FrameOfSpinningMachine, the reference: one frame of "casino", a reel
+// machine, during the first half second of a spin pressed on its spin button (the reels turning). Goal: the match-any
+// frame within 1.5x of the reel machine's.
 
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "BenchGame.h"
 #include "GridReferences.h"
+#include "MachineBench.h"
 #include "base/AutoreleasePool.h"
 #include "base/Director.h"
 #include "data/AppSettings.h"
 #include "data/Wallet.h"
 #include "nodes/Scene.h"
+#include "particles/ParticleSystemQuad.h"
+#include "sprites/Sprite.h"
 #include "tools/RandomSource.h"
 #include "tools/Tools.h"
 
@@ -172,5 +184,113 @@ void BM_DiagonalBoardPatternsReference(benchmark::State& state) {
     countReturns(state, won, hits, played, DiagonalReelSquareMachine::kLineCount);
 }
 BENCHMARK(BM_DiagonalBoardPatternsReference);
+
+// The match-any machine with its drop restartable: the end of the drop only says so.
+class DropFrameMachine : public MatchAnyMachine {
+public:
+    static DropFrameMachine* create() { return qx::createWith(new (std::nothrow) DropFrameMachine()); }
+    void onFinalItemDropAnimationEnded() override { landed = true; }
+    void dealAndDrop() {
+        landed = false;
+        for (int kind = MATCH_ITEM_BONUS; kind <= MATCH_ITEM_JACKPOT; ++kind) setCollectedSpecialItems(kind, 0);
+        cleanGridFromCurrentCells();
+        fillGridWithNewCells();
+        dropAllVisualItemsOnGrid();
+        const float half = kItemSize / 2.f;
+        for (int row = 0; row < kGridSize; ++row) {
+            const qx::Vec2 left = m_pGrid->getPosition() + getItemPositionAtGridwithIndex(qx::Vec2(float(row), 0.f));
+            const qx::Vec2 right =
+                m_pGrid->getPosition() + getItemPositionAtGridwithIndex(qx::Vec2(float(row), float(kGridSize - 1)));
+            drawHighLightParticleRectangle(left + qx::Vec2(-half, half), right + qx::Vec2(half, half),
+                                           right + qx::Vec2(half, -half), left + qx::Vec2(-half, -half));
+        }
+        for (int column = 0; column < kGridSize; ++column) {
+            if (qx::Sprite* sprite = getCell(kGridSize - 1, column)->getSprite()) addPoofAt(sprite);
+        }
+    }
+    int countEmitters() const {
+        int count = 0;
+        for (qx::Node* child : getChildren()) count += dynamic_cast<qx::ParticleSystemQuad*>(child) ? 1 : 0;
+        return count;
+    }
+    bool landed = true;
+
+protected:
+    DropFrameMachine() = default;
+};
+
+// The theme is a downloaded package: its comet goes where the download would have put it.
+void installCometOfDragonMatch() {
+    const std::string folder = Tools::getAssetsPathByStage("dragon_match");
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    for (const char* suffix : {"", "-hd"}) {
+        const std::string file = std::string("particle_commet_dragon_match") + suffix + ".plist";
+        std::filesystem::copy_file(BenchGame::packageRoot() + "/Images/Big/Stage/Dragon_match/" + file, folder + file,
+                                   std::filesystem::copy_options::overwrite_existing, error);
+    }
+}
+
+void BM_FrameOfDroppingMatchAnyMachine(benchmark::State& state) {
+    OpenGrid<DropFrameMachine> open("dragon_match");
+    DropFrameMachine* machine = open.machine;
+    if (!machine) {
+        state.SkipWithError("the match-any machine does not open");
+        return;
+    }
+    installCometOfDragonMatch();
+    Wallet::putBalance(machinebench::kBenchBalance, "bench");
+    machine->setBets(2800.0, 100800.0);
+    qx::Director* director = qx::Director::getInstance();
+    RandomSource::seed(kSeed);
+    int boards = 0;
+    int emitters = 0;
+    for (auto _ : state) {
+        if (machine->landed) {
+            state.PauseTiming();
+            machine->dealAndDrop();
+            emitters = machine->countEmitters();
+            ++boards;
+            state.ResumeTiming();
+        }
+        director->mainLoop(machinebench::kFrame);
+    }
+    state.counters["boards"] = boards;
+    // Particle systems on the machine as a board starts falling (its comets, poofs and the level bar's).
+    state.counters["emitters"] = emitters;
+}
+BENCHMARK(BM_FrameOfDroppingMatchAnyMachine)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameOfSpinningMachine(benchmark::State& state) {
+    machinebench::MachineBench bench;
+    BaseStage* stage = bench.stage();
+    if (!stage || !bench.waitUntilIdle()) {
+        state.SkipWithError("casino does not open or stays busy");
+        return;
+    }
+    // The reels turn for the first half second of a spin.
+    constexpr int kTurningFrames = 30;
+    qx::Director* director = qx::Director::getInstance();
+    int frames = kTurningFrames;
+    for (auto _ : state) {
+        if (frames >= kTurningFrames) {
+            state.PauseTiming();
+            const bool idle = bench.waitUntilIdle();
+            bench.resetPlayer();
+            qx::MenuItem* button = stage->getSpinButton();
+            if (!idle || !button) {
+                state.ResumeTiming();
+                state.SkipWithError("the machine does not become idle");
+                break;
+            }
+            bench.timedTap(stage->getGlobalPositionForNode(button));
+            frames = 0;
+            state.ResumeTiming();
+        }
+        director->mainLoop(machinebench::kFrame);
+        ++frames;
+    }
+}
+BENCHMARK(BM_FrameOfSpinningMachine)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

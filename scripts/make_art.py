@@ -96,6 +96,10 @@ RULES = [
     (r"^spine_dragon_dragon_match$", "dragon"),
     (r"^spine_(santa_christmas_2015|cocktail_glass_casino)_match$", "generic"),
     (r"^bg_board_gears_of_fortune$", "grid_frame"),
+    # The match items' frame animations: explosion (also the bonus, scatter and jackpot's special animation)
+    # and transformation into a wild, frame N of the item's sequence.
+    (r"^(item_[1-6]|bonus|scatter|jackpot)(_transform_wild)?_\d+_(casino|dragon|christmas_2015)_match$",
+     "grid_item_frame"),
     (r"^board_gears_of_fortune$", "panel"),
     (r"^special_item_symbol_layer_darkening_gears_of_fortune$", "grid_darkening"),
     # The match-any genie's shots (the dragon's fire ball and the frames of its burst, the glass's ice cube and
@@ -3618,6 +3622,40 @@ def draw_grid_table_front(cr, w, h, info):
     framed(cr, x0, y0, x1 - x0, y1 - y0, (y1 - y0) * 0.3, shade(base, 0.8), rim, max(1.0, h * 0.006))
 
 
+GRID_ITEM_FRAME = re.compile(r"^(\w+?)(_transform_wild)?_(\d+)_(casino|dragon|christmas_2015)_match$")
+
+
+def draw_grid_item_frame(cr, w, h, info):
+    """A stand-in frame of a match item's animation, drawn with a few arcs (there are some 1900 of them): the
+    explosion a disc in the item's colour that bursts into a widening, fading ring; the wild transformation a
+    disc that turns gold while a ring closes round it. Frame numbers run from 1; the sequence's length is not
+    in the name, so the look repeats every 12 frames. Hard edges and a look that depends on the item and the
+    frame only (not the theme) keep the files small and let the themes' copies share one stored file each."""
+    m = GRID_ITEM_FRAME.match(info.base)
+    item, wild, frame = m.group(1), bool(m.group(2)), int(m.group(3))
+    t = ((frame - 1) % 12) / 11.0
+    cr.set_antialias(cairo.ANTIALIAS_NONE)
+    colour = hsv(name_hue(item), 0.65, 0.95)
+    cx, cy, r = w / 2.0, h / 2.0, w * 0.42
+    if wild:
+        cr.arc(cx, cy, r * 0.8, 0, 2 * math.pi)
+        set_rgb(cr, mix(colour, GOLD, t))
+        cr.fill()
+        cr.set_line_width(max(1.0, w * 0.06))
+        cr.arc(cx, cy, r * (1.1 - 0.25 * t), 0, 2 * math.pi)
+        set_rgb(cr, WHITE, 0.3 + 0.7 * t)
+        cr.stroke()
+        return
+    cr.arc(cx, cy, r * 0.8 * (1.0 - t), 0, 2 * math.pi)
+    set_rgb(cr, colour)
+    cr.fill()
+    cr.set_line_width(max(1.0, w * 0.08 * (1.0 - t)))
+    cr.arc(cx, cy, r * (0.4 + 0.6 * t), 0, 2 * math.pi)
+    set_rgb(cr, mix(colour, WHITE, 0.5), 1.0 - t)
+    cr.stroke()
+
+
+KIND_DRAW["grid_item_frame"] = draw_grid_item_frame
 KIND_DRAW.update({"grid_table": draw_grid_table, "grid_board": draw_grid_board, "grid_frame": draw_grid_frame,
                   "grid_darkening": draw_grid_darkening, "grid_table_front": draw_grid_table_front,
                   "grid_page": draw_grid_page})

@@ -85,6 +85,7 @@ bool MatchAnyMachine::init() {
     calculateMaxBetIndex();
     loadLogic();
     loadUI();
+    preloadAssets();
     NotificationCenter::getInstance()->addObserver(this, notification_selector(MatchAnyMachine::getGameOddsResponse),
                                                    kOddsNotification);
     initSymbolRatesService();

@@ -27,8 +27,8 @@
 // search runs again until it finds nothing. Then the side experiences (below), the jackpot, the bonus, the
 // payment of the round win with its celebration, the level-up and the scatter follow in that order. With the
 // visual mode off (simulations, tests) nothing is drawn, no popup opens and the whole spin runs at once; with
-// it on, each explosion waits kExplosionTime and each new search a moment more on the engine's clock, and each
-// popup waits for its close. Every draw goes through RandomSource.
+// it on, the board falls in, each run is outlined and explodes and each refill falls on the engine's clock (the
+// drop and explosion visuals below), and each popup waits for its close. Every draw goes through RandomSource.
 //
 // The odds: the drop weights of the nine kinds are process-wide (a black-diamond machine zeroes the jackpot's
 // for the rest of the run); "MatchAnyMachine/getmachineodds.php" tunes the share of boards dealt without wins,
@@ -161,9 +161,6 @@ public:
     static constexpr float kItemSize = 46.f;
     // The side of the board's bounds (a little over six cells).
     static constexpr float kBoardSize = 290.f;
-    // The seconds an explosion sequence takes before the side experiences are asked again.
-    static constexpr float kExplosionTime = 0.4f;
-    static constexpr int kExplosionActionTag = 6546445;
 
     // Fills the grid row by row from the top-left cell (MATCH_ANY_MACHINE_ITEMS); a shorter list leaves the
     // rest, a value out of range is logged and leaves its cell.
@@ -270,7 +267,7 @@ public:
     void generateWildsOnDrop();
     // Regular cells that are not wild yet, drawn one by one; fewer when the board has fewer.
     virtual std::vector<MatchGridCell*> getItemsToBecomeWildWithNumberOfWilds(int number);
-    // The board is down: the search starts.
+    // The new board falls in (MatchAnyMachineDrop.cpp); the last landing starts the search.
     virtual void dropAllVisualItemsOnGrid();
 
     // ---- matching and scoring -----------------------------------------------------------------------------
@@ -721,8 +718,78 @@ public:
     static constexpr float kLobbyFadeSeconds = 0.4f;
 
     // ---- drop and explosion visuals ----
+    // Every visible step of a spin's grid: the new board's fall, the landing sounds, the wilds' reveal, the
+    // comet outline around each run, the items' explosions, the cascade's amount flying to the win label and
+    // the items' frame animations. Each step hands back to the play when its effect is over; with the visual
+    // mode off it plays nothing, touches no sprite and hands back at once, so a simulated spin takes the same
+    // path in no time. The frame animations exist only for the three match themes (the tables in
+    // MatchAnyMachineDrop.cpp); under any other theme every exploding item scales out and leaves a poof.
+    //
+    // The drop: column c of row r waits kDropColumnDelay x c + kDropRowDelay x (5 - r), then falls the height
+    // of the board in kDropFallTime; the top-right item lands last (1.65 s) and kDropSettleTime later the
+    // wilds are revealed (kWildRevealTime more) or the search starts.
+    static constexpr float kDropColumnDelay = 0.2f;
+    static constexpr float kDropRowDelay = 0.05f;
+    static constexpr float kDropFallTime = 0.4f;
+    static constexpr float kDropSettleTime = 0.25f;
+    static constexpr float kWildRevealTime = 2.5f;
+    static constexpr float kWildTransformTime = 2.f;
+    // The comets run round a run for kHighlightTime before the explosion; each side takes kCometSideTime.
+    static constexpr float kHighlightTime = 1.f;
+    static constexpr float kCometSideTime = 0.25f;
+    static constexpr float kCometFadeTime = 0.5f;
+    static constexpr int kCometZOrder = 2;
+    static constexpr float kExplosionAnimationTime = 0.6f;
+    static constexpr float kSpecialAnimationTime = 2.f;
+    // An item that falls into a hole of a cascade takes this long per row.
+    static constexpr float kCascadeFallTimePerRow = 0.075f;
+    static constexpr int kWinAmountZOrder = 14;
+    static constexpr int kDropSettleActionTag = 6546452;
+    static constexpr int kWildRevealActionTag = 6546453;
+    static constexpr int kHighlightActionTag = 6546454;
+    // The explosion, special and wild-transform frames of every kind that has them, into the frame cache.
+    virtual void preloadAssets();
+    // The four corners always sound on landing, the rest of the top and bottom rows never, the rows between
+    // on one draw in two (an even draw).
+    virtual bool shouldCellPlayDroppedSound(MatchGridCell* cell);
+    // One of the five impact sounds, drawn.
+    virtual void playRandomItemHitSound();
+    virtual void onFinalItemDropAnimationEnded();
+    // Every wild cell of the board shows its transformation, then the search starts.
+    virtual void revealWildsOnDropEnd();
     // The cell's item turns wild before the eyes (visual mode only).
     virtual void revealWildOnCell(MatchGridCell* cell);
+    // A comet outline round each run found (one sound for all), then explodeCells after kHighlightTime.
+    virtual void highlightExplodingCellsBeforeExploding();
+    // Two comets run round the rectangle (corners in the machine's space, clockwise from the top left), one
+    // from the top left, one from the bottom right; each goes kCometFadeTime after its third side.
+    virtual void drawHighLightParticleRectangle(const qx::Vec2& topLeft, const qx::Vec2& topRight,
+                                                const qx::Vec2& bottomRight, const qx::Vec2& bottomLeft);
+    // The item explodes; only the last cell of the step hands over to the gravity.
+    virtual void runExplodeAnimationOnCell(MatchGridCell* cell, bool last);
+    // The cascade step's amount ("%+1.0f") grows over the board's centre and flies to the win label, which
+    // then shows the round win.
+    virtual void showWinAmountOnGrid(double amount);
+    // In the machine's space: where the four middle cells meet.
+    virtual qx::Vec2 getTheCenterOfTheBoard();
+    virtual bool isItemHasExplosionAnimation(int kind);
+    virtual bool isItemHasSpecialAnimation(int kind);
+    // Frame counts of the current theme; 0 for a kind or theme without frames.
+    virtual int getItemAnimationFramesForExplosion(int kind);
+    virtual int getItemAnimationFramesForWildTransform(int kind);
+    virtual void loadAnimationFramesToCacheForItem(int kind);
+    virtual void loadAnimationWildTransformFramesToCacheForItem(int kind);
+    // New animate actions (tag 0, not run), or nullptr when the kind has no frames.
+    virtual qx::Action* getAnimationExplosionForItem(int kind);
+    virtual qx::Action* getAnimationTransformIntoWildForItem(int kind);
+    // The cell's neighbour when it is among the cells to explode, else nullptr.
+    MatchGridCell* getRightNeighborForExplodingCell(const MatchGridCell* cell);
+    MatchGridCell* getLeftNeighborForExplodingCell(const MatchGridCell* cell);
+    MatchGridCell* getLowerNeighborForExplodingCell(const MatchGridCell* cell);
+    MatchGridCell* getUpperNeighborForExplodingCell(const MatchGridCell* cell);
+    // The straight runs of 3 or more among the cells to explode (visual mode): a run's first cell is its
+    // rightmost or lowest, its last its leftmost or topmost.
+    const std::vector<std::vector<MatchGridCell*>>& getRunsFound() const { return m_vRunsFound; }
     // (end of drop and explosion visuals)
 
     // ---- character, touch input and the character's celebrations ----
@@ -1178,6 +1245,26 @@ protected:
     void closeBlackDiamondStore();
 
     // ---- drop and explosion visuals (state) ----
+    std::vector<std::vector<MatchGridCell*>> m_vRunsFound;
+    // The first item to land in a cascade's refill sounds, the others not.
+    bool m_bHitSoundPlayedThisPass = false;
+    // The runs among the cells to explode, for the outline (part of the search).
+    void collectRunsFound();
+    // The item's side in points as the grid shows it, measured on a new item of a random kind of the theme.
+    float measureItemSideOfTheme();
+    // A point of the grid node in the machine's space.
+    qx::Vec2 gridPointInMachine(const qx::Vec2& point) const;
+    qx::Action* buildItemAnimation(const std::string& base, int frames, float duration, bool restore, bool log);
+    void loadFramesToCache(const std::string& base, int frames);
+    void addPoofAt(qx::Sprite* sprite);
+    // A cascade's item falls into its new cell; the last one hands over to the next search.
+    void dropReplacingItem(MatchGridCell* target, int rows, bool last);
+    // What the per-frame total-bet display last wrote (displayTotalBetWithBigNumberSymbol skips a frame that
+    // would write the same again: part of a frame's cost while a board falls in).
+    qx::LabelBMFont* m_pBigNumberShownLabel = nullptr;
+    double m_dBigNumberShownAmount = 0.0;
+    std::string m_sBigNumberShownText;
+    bool m_bBigNumberSignShown = false;
     // (end of drop and explosion visuals (state))
 
     // ---- character, touch input and the character's celebrations (state) ----

@@ -296,6 +296,19 @@ void MatchAnyMachine::displayTotalBetWithBigNumberSymbol() {
         label->setPosition(Vec2(bar.width / 2.f + k * p, bar.height * (vip ? 0.3f : 0.29f)));
     }
     Node* parent = label->getParent();
+    // Asked every frame: a stake already shown on a label nobody has rewritten keeps its text and its sign
+    // (rebuilding the sign every frame cost a fifth of a frame while a board falls in).
+    if (m_pBigNumberShownLabel == label && m_dBigNumberShownAmount == amount &&
+        label->getString() == m_sBigNumberShownText &&
+        (!m_bBigNumberSignShown || (parent && parent->getChildByTag(kBigNumberSymbolTag)))) {
+        return;
+    }
+    const auto shown = [this, label, amount](bool sign) {
+        m_pBigNumberShownLabel = label;
+        m_dBigNumberShownAmount = amount;
+        m_sBigNumberShownText = label->getString();
+        m_bBigNumberSignShown = sign;
+    };
     if (parent) {
         if (Node* old = parent->getChildByTag(kBigNumberSymbolTag)) old->removeFromParentAndCleanup(true);
     }
@@ -304,10 +317,12 @@ void MatchAnyMachine::displayTotalBetWithBigNumberSymbol() {
     float factor = 0.f;
     if (!bigNumberOf(amount, value, picture, factor)) {
         label->setString(amountText(amount));
+        shown(false);
         return;
     }
     label->setString(ResourceManager::sharedResourceManager()->returnDoubleThousandCommaStringBy(value, 2));
     label->setScale(1.25f);
+    shown(false);
     if (!parent) return;
     Sprite* sign = Sprite::create(
         Tools::imageNameForUniAssetSizeName(std::string("Others/GenericUI/total_bet_big_number_symbol_") + picture));
@@ -316,6 +331,7 @@ void MatchAnyMachine::displayTotalBetWithBigNumberSymbol() {
     sign->setPosition(Vec2(label->getPositionX() + label->getContentSize().width / 2.f + factor * size.width,
                            label->getPositionY() + (vip ? 0.f : 0.05f * size.height)));
     parent->addChild(sign, 10, kBigNumberSymbolTag);
+    shown(true);
 }
 
 void MatchAnyMachine::displayTotalBetBigNumberSymbolPopup() {

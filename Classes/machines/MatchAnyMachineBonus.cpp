@@ -31,11 +31,6 @@ constexpr const char* kWinSource = "MATCH_ANY_WIN_SOURCE";
 
 }  // namespace
 
-// No item animation until the drop and explosion visuals come.
-Action* MatchAnyMachine::getAnimationSpecialForItem(int) {
-    return nullptr;
-}
-
 void MatchAnyMachine::makeItemsNoticible(int kind) {
     for (int row = 0; row < kGridSize; ++row) {
         for (int column = 0; column < kGridSize; ++column) {
@@ -43,7 +38,7 @@ void MatchAnyMachine::makeItemsNoticible(int kind) {
             Sprite* sprite = cell ? cell->getSprite() : nullptr;
             if (!sprite) continue;
             if (Texture2D* texture = sprite->getTexture()) texture->setAntiAliasTexParameters();
-            if (cell->getCellType() != kind) continue;
+            if (cell->getCellType() != kind || !isItemHasSpecialAnimation(kind)) continue;
             if (Action* animation = getAnimationSpecialForItem(kind)) sprite->runAction(animation);
         }
     }

@@ -439,10 +439,6 @@ void MatchAnyMachine::generateWildsOnDrop() {
     for (MatchGridCell* cell : cells) cell->setIsWild(true);
 }
 
-void MatchAnyMachine::dropAllVisualItemsOnGrid() {
-    explodeMatchingCells();
-}
-
 // ---- matching ------------------------------------------------------------------------------------------------
 
 double MatchAnyMachine::getBetInCoins() const {
@@ -499,6 +495,12 @@ void MatchAnyMachine::processBoardMatches() {
     m_vCellsToExplode.clear();
     for (MatchGridCell& cell : m_vCells) processMatchesAroundCell(&cell);
     removeMarksFromAllCells();
+    // Only the outline before an explosion reads the runs: a simulated spin does not look for them.
+    if (m_bVisualMode) {
+        collectRunsFound();
+    } else {
+        m_vRunsFound.clear();
+    }
 }
 
 void MatchAnyMachine::removeMarksFromAllCells() {
@@ -515,8 +517,11 @@ void MatchAnyMachine::explodeMatchingCells() {
 }
 
 void MatchAnyMachine::explodeCellsInCellsToExplodeArray(bool highlight) {
-    (void)highlight;  // the highlight of the runs comes with the machine's presentation
     ++m_nCascadesThisSpin;
+    if (m_bVisualMode && highlight) {
+        highlightExplodingCellsBeforeExploding();
+        return;
+    }
     explodeCells();
 }
 
@@ -559,22 +564,7 @@ void MatchAnyMachine::addExplodingCellsToScore() {
         if (isChristmasCollectionTheme()) addExplodingCellToCollectedScore(cell);
     }
     addWinAmountToRoundwin(value);
-    refreshWinLabel();
-}
-
-void MatchAnyMachine::explodeVisibleMatchingCells() {
-    if (!m_bVisualMode) {
-        for (MatchGridCell* cell : m_vCellsToExplode) cell->setIsWild(false);
-        generateReplacingItemsOverExplodingOnes();
-        return;
-    }
-    Action* sequence = Sequence::create(DelayTime::create(kExplosionTime), TZFuncHelper::create([this] {
-                                            for (MatchGridCell* cell : m_vCellsToExplode) cell->setIsWild(false);
-                                            generateReplacingItemsOverExplodingOnes();
-                                        }),
-                                        nullptr);
-    sequence->setTag(kExplosionActionTag);
-    runAction(sequence);
+    showWinAmountOnGrid(value);
 }
 
 MatchGridCell* MatchAnyMachine::getLowestCellToExplodeOnColumn(const std::vector<MatchGridCell*>& cells) {
@@ -600,13 +590,21 @@ MatchGridCell* MatchAnyMachine::getReplacingCellForExplodingCellFromExistingGrid
 void MatchAnyMachine::generateReplacingItemsOverExplodingOnes() {
     std::array<std::vector<MatchGridCell*>, kGridSize> columns;
     for (MatchGridCell* cell : m_vCellsToExplode) columns[static_cast<size_t>(cell->getColumn())].push_back(cell);
-    for (std::vector<MatchGridCell*>& holes : columns) {
+    size_t highestColumn = 0;
+    for (size_t column = 0; column < columns.size(); ++column) {
+        if (!columns[column].empty()) highestColumn = column;
+    }
+    bool lastMoveRuns = false;
+    m_bHitSoundPlayedThisPass = false;
+    for (size_t column = 0; column < columns.size(); ++column) {
+        std::vector<MatchGridCell*>& holes = columns[column];
         const int fall = static_cast<int>(holes.size());
         std::vector<MatchGridCell*> used;
         while (!holes.empty()) {
             MatchGridCell* target = getLowestCellToExplodeOnColumn(holes);
             MatchGridCell* source = getReplacingCellForExplodingCellFromExistingGrid(target, used);
             holes.erase(std::find(holes.begin(), holes.end(), target));
+            const int rows = source ? target->getRow() - source->getRow() : fall;
             if (source) {
                 holes.push_back(source);
                 used.push_back(source);
@@ -615,20 +613,29 @@ void MatchAnyMachine::generateReplacingItemsOverExplodingOnes() {
                 source->removeSpriteFromCell();
                 target->setIsWild(source->getIsWild());
                 source->setIsWild(false);
-                if (Sprite* sprite = target->getSprite()) {
-                    sprite->setPosition(getItemPositionAtGridwithIndex(target->getCoordinate()));
-                }
             } else {
                 const MatchGridCell drawn = generateReplacingCellForCell(*target, fall);
                 target->setCellType(drawn.getCellType());
                 target->setIsWild(false);
                 refreshSprite(*target);
+                // A new item starts as many rows above its cell as it falls.
+                if (Sprite* sprite = target->getSprite()) {
+                    sprite->setPosition(sprite->getPosition() + Vec2(0.f, kCellWidth * static_cast<float>(fall)));
+                }
+            }
+            const bool last = column == highestColumn && holes.empty();
+            if (m_bVisualMode) {
+                dropReplacingItem(target, rows, last);
+                lastMoveRuns = lastMoveRuns || last;
+            } else if (Sprite* sprite = target->getSprite()) {
+                sprite->setPosition(getItemPositionAtGridwithIndex(target->getCoordinate()));
             }
         }
     }
     m_vCellsToExplode.clear();
     m_bExploding = false;
-    onLastExplodingItemWasReplaced();
+    // With pictures the last item's landing hands over.
+    if (!lastMoveRuns) onLastExplodingItemWasReplaced();
 }
 
 void MatchAnyMachine::onLastExplodingItemWasReplaced() {

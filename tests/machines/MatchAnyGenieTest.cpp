@@ -185,7 +185,12 @@ TEST_F(MatchAnyGenieTest, TheWildsComeAtOnceAndTheSpinEndsAgain) {
              ++frame) {
             advance();
         }
-        for (int frame = 0; frame < 100 && machine->isExploding(); ++frame) advanceSeconds(0.1);
+        // The cascades' outlines, explosions and falls take their time: until the hand-over or a celebration.
+        const auto handedOver = [&] {
+            return postCount("NOTIFICATION_MATCH_MACHINE_NEXT_SPIN_ACTION_AVAILABLE_START") > ends ||
+                   machine->getChildByTag(MatchAnyMachine::kWinCelebrationTag) != nullptr;
+        };
+        for (int frame = 0; frame < 300 && !handedOver(); ++frame) advanceSeconds(0.1);
         advanceSeconds(1.0);
         // A big win of the genie's wilds is celebrated first; its close goes on.
         if (machine->getChildByTag(MatchAnyMachine::kWinCelebrationTag)) {

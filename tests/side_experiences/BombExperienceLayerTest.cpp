@@ -93,9 +93,13 @@ protected:
         advanceSeconds(0.4);
     }
     void dropOn(int row, int column) { drag(iconPoint(), world(machine->getCell(row, column))); }
+    // The slowest explosion step: an item's explosion frames, a fall of the whole column, the next search.
+    static constexpr double kExplosionSeconds = MatchAnyMachine::kExplosionAnimationTime +
+                                                MatchAnyMachine::kGridSize * MatchAnyMachine::kCascadeFallTimePerRow +
+                                                MatchAnyMachine::kSearchDelay + 0.4;
     void detonateAndExplode() {
         bomb->onDetonate();
-        advanceSeconds(MatchAnyMachine::kExplosionTime + MatchAnyMachine::kSearchDelay + 0.4);
+        advanceSeconds(kExplosionSeconds);
     }
     static std::vector<std::pair<int, int>> cellsOf(const std::vector<MatchGridCell*>& cells) {
         std::vector<std::pair<int, int>> out;
@@ -290,7 +294,7 @@ TEST_F(BombExperienceLayerTest, DetonatePaysOnceExplodesAndTheNextTurnCostsMore)
     EXPECT_EQ(bomb->getBombsDetonated(), 3);
     EXPECT_TRUE(bomb->getPlacedBombs().empty());
     EXPECT_EQ(machine->getCellsToExplode().size(), 18u);
-    advanceSeconds(MatchAnyMachine::kExplosionTime + MatchAnyMachine::kSearchDelay + 0.4);
+    advanceSeconds(kExplosionSeconds);
     // The explosions over, the machine asks again: a new turn, whose first bomb costs 4.
     EXPECT_EQ(g_rMyGems, 44);
     EXPECT_EQ(bomb->getBombsLeft(), 4);
