@@ -744,9 +744,9 @@ public:
     // An item that falls into a hole of a cascade takes this long per row.
     static constexpr float kCascadeFallTimePerRow = 0.075f;
     static constexpr int kWinAmountZOrder = 14;
-    static constexpr int kDropSettleActionTag = 6546452;
-    static constexpr int kWildRevealActionTag = 6546453;
-    static constexpr int kHighlightActionTag = 6546454;
+    static constexpr int kDropSettleActionTag = 6546460;
+    static constexpr int kWildRevealActionTag = 6546461;
+    static constexpr int kHighlightActionTag = 6546462;
     // The explosion, special and wild-transform frames of every kind that has them, into the frame cache.
     virtual void preloadAssets();
     // The four corners always sound on landing, the rest of the top and bottom rows never, the rows between
@@ -1003,9 +1003,9 @@ public:
     // collection reset at once. The counts and the total bet survive restarts (AppSettings).
     static constexpr const char* kChristmasCollectionTheme = "christmas_2015_match";
     static constexpr int kChristmasItemKinds = 6;
-    static constexpr int kChristmasGiftScreenTag = 6546448;
-    static constexpr int kChristmasGiftCopyTag = 6546449;
-    static constexpr int kChristmasGiftCollectButtonTag = 6546453;
+    static constexpr int kChristmasGiftScreenTag = 6546470;
+    static constexpr int kChristmasGiftCopyTag = 6546471;
+    static constexpr int kChristmasGiftCollectButtonTag = 6546472;
     static constexpr int kChristmasGiftScreenZOrder = 12;
     static constexpr int kChristmasCollectionZOrder = 6;
     static constexpr int kChristmasCoinShootingActionTag = 43242342;
