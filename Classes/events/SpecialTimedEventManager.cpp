@@ -1,16 +1,21 @@
 #include "events/SpecialTimedEventManager.h"
 
-#include "data/SpecialTimedEvent.h"
-#include "events/SpecialTimedEventPromptLayer.h"
-
 #include "actions/ActionsColor.h"
 #include "actions/ActionsComposite.h"
 #include "actions/ActionsInstant.h"
+#include "actions/ActionsInterval.h"
 #include "base/Ref.h"
 #include "data/AppSettings.h"
+#include "data/Array.h"
+#include "data/SpecialTimedEvent.h"
+#include "events/SpecialTimedEventPromptLayer.h"
 #include "labels/LabelBMFont.h"
 #include "net/SmartLogger.h"
 #include "net/TaskManager.h"
+#include "sprites/Animate.h"
+#include "sprites/Animation.h"
+#include "sprites/Sprite.h"
+#include "tools/TZFuncHelper.h"
 #include "tools/Tools.h"
 
 namespace {
@@ -101,8 +106,7 @@ bool SpecialTimedEventManager::areThereSpecialEventPromptsNotSeenByUser() const 
     return firstEventWithUnseenPrompt() != nullptr;
 }
 
-qx::Node* SpecialTimedEventManager::getNextEventNotSeenPromptToListener(qx::Node* listener,
-                                                                        qx::SEL_CallFunc selector) {
+qx::Node* SpecialTimedEventManager::getNextEventNotSeenPromptToListener(qx::Node* listener, qx::SEL_CallFunc selector) {
     SpecialTimedEvent* event = firstEventWithUnseenPrompt();
     if (!event) return nullptr;
     SpecialTimedEventPromptLayer* prompt = SpecialTimedEventPromptLayer::create(event, listener, selector);
@@ -121,10 +125,9 @@ void SpecialTimedEventManager::pollServerForEvents() {
         return;
     }
     m_bPolling = true;
-    TaskManager::getTaskManager()->postURL(g_baseApiUrl + kEventsEndpoint,
-                                           Tools::mapToPOST(AppSettings::getDefaultServerParams()),
-                                           "SpecialTimedEvents", SpecialTimedEventsResponder::shared(),
-                                           callfuncO_selector(SpecialTimedEventsResponder::onReply));
+    TaskManager::getTaskManager()->postURL(
+        g_baseApiUrl + kEventsEndpoint, Tools::mapToPOST(AppSettings::getDefaultServerParams()), "SpecialTimedEvents",
+        SpecialTimedEventsResponder::shared(), callfuncO_selector(SpecialTimedEventsResponder::onReply));
 }
 
 void SpecialTimedEventManager::onPollReply(qx::Ref* reply) {
@@ -161,4 +164,90 @@ bool SpecialTimedEventManager::showIndicationTextOfCycle(qx::LabelBMFont* label,
         return elapsed > 16.0;
     }
     return false;
+}
+
+namespace {
+
+const char* const kIndicationBackground = "Others/SpecialEvents/qx_events_indication";
+const char* const kIndicationTransition = "Others/SpecialEvents/qx_events_in_machine_event_icon_transition_animation";
+const char* const kIndicationTimerFont = "qx_events_timer_font";
+constexpr float kIndicationTransitionSeconds = 1.f;
+
+}  // namespace
+
+qx::Node* SpecialTimedEventManager::addMachineIndicationBadge(qx::Node* anchor, qx::Node* fallbackParent,
+                                                              SpecialTimedEvent* event) {
+    using namespace qx;
+    if (!event) return nullptr;
+    Sprite* background = Sprite::create(Tools::imageNameForUniAssetSizeName(kIndicationBackground));
+    if (!background) SmartLogger::log("SpecialTimedEventManager::addMachineIndicationBadge - no badge picture");
+    Node* badge = Node::create();
+    if (!badge) return nullptr;
+    const Size size = background ? background->getContentSize() : Size();
+    Node* parent = anchor && anchor->getParent() ? anchor->getParent() : fallbackParent;
+    const Vec2 base = anchor ? anchor->getPosition() : Vec2();
+    badge->setPosition(Vec2(base.x + 0.425f * size.width, base.y - 1.35f * size.height));
+    if (parent) parent->addChild(badge, (anchor ? anchor->getZOrder() : 0) + 1);
+
+    const Vec2 b = background ? background->getPosition() : Vec2();
+    if (background) badge->addChild(background, 0);
+    LabelBMFont* label =
+        LabelBMFont::create(indicationTimeText(event), Tools::fontNameNameForUniAssetSizeName(kIndicationTimerFont));
+    if (label) {
+        label->setAnchorPoint(Vec2(1.f, 0.5f));
+        label->setPosition(Vec2(b.x + 0.48f * size.width, b.y));
+        badge->addChild(label, 0, kIndicationLabelTag);
+    } else {
+        SmartLogger::log("SpecialTimedEventManager::addMachineIndicationBadge - the timer font cannot be read");
+    }
+    if (Sprite* icon = event->getIconCopyAsASprite()) {
+        icon->setPosition(Vec2(b.x - 0.45f * size.width, b.y));
+        badge->addChild(icon, 1, kIndicationIconTag);
+    }
+    return badge;
+}
+
+void SpecialTimedEventManager::showNextEventOnMachineIndicationBadge(qx::Node* badge, SpecialTimedEvent* next) {
+    using namespace qx;
+    if (!badge || !next) return;
+    Sprite* newIcon = next->getIconCopyAsASprite();
+    Node* oldIcon = badge->getChildByTag(kIndicationIconTag);
+    if (oldIcon) {
+        const Vec2 place = oldIcon->getPosition();
+        const int z = oldIcon->getZOrder();
+        // The new icon waits in the badge at scale 0, untagged, until the old one has shrunk away.
+        if (newIcon) {
+            newIcon->setPosition(place);
+            newIcon->setScale(0.f);
+            badge->addChild(newIcon, z);
+        }
+        oldIcon->runAction(Sequence::create(
+            {ScaleTo::create(0.1f, 1.1f), ScaleTo::create(0.2f, 0.f), TZFuncHelper::create([oldIcon, newIcon] {
+                 oldIcon->removeFromParentAndCleanup(true);
+                 if (!newIcon) return;
+                 newIcon->setTag(kIndicationIconTag);
+                 newIcon->runAction(Sequence::create(
+                     {DelayTime::create(0.4f), ScaleTo::create(0.2f, 1.1f), ScaleTo::create(0.1f, 1.f)}));
+             })}));
+        Array* frames = Tools::cachedFramesOfSequence(kIndicationTransition, kIndicationTransitionFrames);
+        Sprite* transition =
+            Sprite::create(Tools::imageNameForUniAssetSizeName(std::string(kIndicationTransition) + "_0"));
+        Animation* animation = frames && frames->count() > 0
+                                   ? Tools::buildAnimationWithSpriteFrames(frames, kIndicationTransitionSeconds)
+                                   : nullptr;
+        if (transition && animation) {
+            animation->setRestoreOriginalFrame(false);
+            transition->setPosition(place);
+            badge->addChild(transition, z + 1);
+            transition->runAction(Sequence::create({Animate::create(animation), RemoveSelf::create()}));
+        } else {
+            SmartLogger::log(
+                "SpecialTimedEventManager::showNextEventOnMachineIndicationBadge - no transition frames: "
+                "the icon swaps");
+        }
+    } else if (newIcon) {
+        badge->addChild(newIcon, 1, kIndicationIconTag);
+    }
+    auto* label = dynamic_cast<LabelBMFont*>(badge->getChildByTag(kIndicationLabelTag));
+    if (label) fadeIndicationTextTo(label, indicationTimeText(next));
 }

@@ -44,6 +44,17 @@ public:
     // The remaining time as the indication shows it, and the half-second fade out and in to a new text.
     static std::string indicationTimeText(SpecialTimedEvent* event);
     static void fadeIndicationTextTo(qx::LabelBMFont* label, const std::string& text);
+    // The machines' badge (a reel stage's and the match-any machine's): a node below and right of the anchor
+    // (the level label) in the anchor's parent (or the fallback parent without one), one z above the anchor,
+    // holding the badge picture, the event's remaining time (kIndicationLabelTag) and its icon
+    // (kIndicationIconTag). A missing picture or font is logged and left out.
+    static qx::Node* addMachineIndicationBadge(qx::Node* anchor, qx::Node* fallbackParent, SpecialTimedEvent* event);
+    // The badge moves on to the next event: the old icon shrinks away under the transition's 29 frames (1 s)
+    // while the new one waits at scale 0 and then grows in; the time label fades to the next event's time.
+    static void showNextEventOnMachineIndicationBadge(qx::Node* badge, SpecialTimedEvent* next);
+    static constexpr int kIndicationLabelTag = 0;
+    static constexpr int kIndicationIconTag = 1;
+    static constexpr int kIndicationTransitionFrames = 29;
     SpecialTimedEvent* getActiveEventOfType(int type) const;
 
     // Prompts: each active event's information prompt shows once; what was seen is kept in the player data

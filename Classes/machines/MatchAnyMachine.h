@@ -973,9 +973,7 @@ public:
     // of the 1.0 s schedule, the next event after the 17th (the cycle's 16 s are over); built once, when the
     // machine opens, and gone at the tick after the events are over.
     static constexpr int kSpecialEventsPlace = 0;
-    static constexpr int kSpecialEventLabelTag = 0;
-    static constexpr int kSpecialEventIconTag = 1;
-    static constexpr int kSpecialEventTransitionFrames = 29;
+    // Its nodes and tags are SpecialTimedEventManager's machine badge.
     virtual void manageSpecialEvents();
     virtual void onSpecialEventLabelUpdate(float dt);
     virtual void endSpecialEventUpdate();

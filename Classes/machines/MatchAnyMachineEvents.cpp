@@ -21,10 +21,6 @@ using namespace qx;
 
 namespace {
 
-const char* const kIndicationBackground = "Others/SpecialEvents/qx_events_indication";
-const char* const kTransitionFrames = "Others/SpecialEvents/qx_events_in_machine_event_icon_transition_animation";
-const char* const kTimerFont = "qx_events_timer_font";
-constexpr float kTransitionSeconds = 1.f;
 constexpr float kCloseDipSeconds = 0.2f;
 constexpr float kSlideSeconds = 0.5f;
 constexpr float kEaseRate = 2.f;
@@ -46,33 +42,8 @@ void MatchAnyMachine::manageSpecialEvents() {
     m_pActiveSpecialTimedEvent = event;
     m_dSpecialEventIndicationSeconds = 0.0;
 
-    Sprite* background = Sprite::create(Tools::imageNameForUniAssetSizeName(kIndicationBackground));
-    if (!background) SmartLogger::log("MatchAnyMachine::manageSpecialEvents - no badge picture: the badge has none");
-    Node* badge = Node::create();
-    if (!badge) return;
-    const Size size = background ? background->getContentSize() : Size();
-    Node* level = m_pLblLevel;
-    Node* parent = level && level->getParent() ? level->getParent() : this;
-    const Vec2 base = level ? level->getPosition() : Vec2();
-    badge->setPosition(Vec2(base.x + 0.425f * size.width, base.y - 1.35f * size.height));
-    parent->addChild(badge, (level ? level->getZOrder() : 0) + 1);
-    m_pSpecialEventIndication = badge;
-
-    const Vec2 b = background ? background->getPosition() : Vec2();
-    if (background) badge->addChild(background, 0);
-    LabelBMFont* label = LabelBMFont::create(SpecialTimedEventManager::indicationTimeText(event),
-                                             Tools::fontNameNameForUniAssetSizeName(kTimerFont));
-    if (label) {
-        label->setAnchorPoint(Vec2(1.f, 0.5f));
-        label->setPosition(Vec2(b.x + 0.48f * size.width, b.y));
-        badge->addChild(label, 0, kSpecialEventLabelTag);
-    } else {
-        SmartLogger::log("MatchAnyMachine::manageSpecialEvents - the timer font cannot be read: no time shown");
-    }
-    if (Sprite* icon = event->getIconCopyAsASprite()) {
-        icon->setPosition(Vec2(b.x - 0.45f * size.width, b.y));
-        badge->addChild(icon, 1, kSpecialEventIconTag);
-    }
+    m_pSpecialEventIndication = SpecialTimedEventManager::addMachineIndicationBadge(m_pLblLevel, this, event);
+    if (!m_pSpecialEventIndication) return;
     schedule(schedule_selector(MatchAnyMachine::onSpecialEventLabelUpdate), 1.f);
 }
 
@@ -89,7 +60,7 @@ void MatchAnyMachine::onSpecialEventLabelUpdate(float dt) {
     }
     m_dSpecialEventIndicationSeconds += dt;
     Node* badge = m_pSpecialEventIndication;
-    auto* label = dynamic_cast<LabelBMFont*>(badge->getChildByTag(kSpecialEventLabelTag));
+    auto* label = dynamic_cast<LabelBMFont*>(badge->getChildByTag(SpecialTimedEventManager::kIndicationLabelTag));
     // The time, the name, the time again; true once the cycle is over.
     if (!SpecialTimedEventManager::showIndicationTextOfCycle(label, current, m_dSpecialEventIndicationSeconds)) {
         return;
@@ -103,43 +74,7 @@ void MatchAnyMachine::onSpecialEventLabelUpdate(float dt) {
     // A single event starts its cycle again as it is.
     if (next == current) return;
 
-    Sprite* newIcon = next->getIconCopyAsASprite();
-    Node* oldIcon = badge->getChildByTag(kSpecialEventIconTag);
-    if (oldIcon) {
-        const Vec2 place = oldIcon->getPosition();
-        const int z = oldIcon->getZOrder();
-        // The new icon waits in the badge at scale 0, untagged, until the old one has shrunk away.
-        if (newIcon) {
-            newIcon->setPosition(place);
-            newIcon->setScale(0.f);
-            badge->addChild(newIcon, z);
-        }
-        oldIcon->runAction(Sequence::create(
-            {ScaleTo::create(0.1f, 1.1f), ScaleTo::create(0.2f, 0.f), TZFuncHelper::create([oldIcon, newIcon] {
-                 oldIcon->removeFromParentAndCleanup(true);
-                 if (!newIcon) return;
-                 newIcon->setTag(kSpecialEventIconTag);
-                 newIcon->runAction(Sequence::create(
-                     {DelayTime::create(0.4f), ScaleTo::create(0.2f, 1.1f), ScaleTo::create(0.1f, 1.f)}));
-             })}));
-        Array* frames = Tools::cachedFramesOfSequence(kTransitionFrames, kSpecialEventTransitionFrames);
-        Sprite* transition = Sprite::create(Tools::imageNameForUniAssetSizeName(std::string(kTransitionFrames) + "_0"));
-        Animation* animation =
-            frames && frames->count() > 0 ? Tools::buildAnimationWithSpriteFrames(frames, kTransitionSeconds) : nullptr;
-        if (transition && animation) {
-            animation->setRestoreOriginalFrame(false);
-            transition->setPosition(place);
-            badge->addChild(transition, z + 1);
-            transition->runAction(Sequence::create({Animate::create(animation), RemoveSelf::create()}));
-        } else {
-            SmartLogger::log("MatchAnyMachine::onSpecialEventLabelUpdate - no transition frames: the icon swaps");
-        }
-    } else if (newIcon) {
-        badge->addChild(newIcon, 1, kSpecialEventIconTag);
-    }
-    if (label) {
-        SpecialTimedEventManager::fadeIndicationTextTo(label, SpecialTimedEventManager::indicationTimeText(next));
-    }
+    SpecialTimedEventManager::showNextEventOnMachineIndicationBadge(badge, next);
     m_pActiveSpecialTimedEvent = next;
 }
 

@@ -22,9 +22,6 @@ using namespace qx;
 namespace {
 
 constexpr int kMachinePlace = 0;
-constexpr int kLabelTag = 0;
-constexpr int kIconTag = 1;
-const char* const kTransitionFrames = "Others/SpecialEvents/qx_events_in_machine_event_icon_transition_animation";
 
 }  // namespace
 
@@ -40,31 +37,9 @@ void BaseStage::manageSpecialEvents() {
     m_dSpecialEventLabelTime = 0.0;
     if (!m_pSpecialTimedEvent) return;
 
-    Sprite* background =
-        Sprite::create(Tools::imageNameForUniAssetSizeName("Others/SpecialEvents/qx_events_indication"));
-    Node* indicator = Node::create();
-    if (!indicator) return;
-    const Size size = background ? background->getContentSize() : Size();
-    Node* anchor = getSpecialEventsAnchorNode();
-    Node* parent = anchor && anchor->getParent() ? anchor->getParent() : this;
-    const Vec2 base = anchor ? anchor->getPosition() : Vec2();
-    indicator->setPosition(Vec2(base.x + 0.425f * size.width, base.y - 1.35f * size.height));
-    parent->addChild(indicator, (anchor ? anchor->getZOrder() : 0) + 1);
-    m_pSpecialTimedEventsIndicationBaseNode = indicator;
-
-    const Vec2 b = background ? background->getPosition() : Vec2();
-    if (background) indicator->addChild(background, 0);
-    LabelBMFont* label = LabelBMFont::create(SpecialTimedEventManager::indicationTimeText(m_pSpecialTimedEvent),
-                                             Tools::fontNameNameForUniAssetSizeName("qx_events_timer_font"));
-    if (label) {
-        label->setAnchorPoint(Vec2(1.f, 0.5f));
-        label->setPosition(Vec2(b.x + 0.48f * size.width, b.y));
-        indicator->addChild(label, 0, kLabelTag);
-    }
-    if (Sprite* icon = m_pSpecialTimedEvent->getIconCopyAsASprite()) {
-        icon->setPosition(Vec2(b.x - 0.45f * size.width, b.y));
-        indicator->addChild(icon, 1, kIconTag);
-    }
+    m_pSpecialTimedEventsIndicationBaseNode =
+        SpecialTimedEventManager::addMachineIndicationBadge(getSpecialEventsAnchorNode(), this, m_pSpecialTimedEvent);
+    if (!m_pSpecialTimedEventsIndicationBaseNode) return;
     schedule(schedule_selector(BaseStage::onSpecialEventLabelUpdate), 1.f);
 }
 
@@ -80,7 +55,7 @@ void BaseStage::onSpecialEventLabelUpdate(float dt) {
     const double t = m_dSpecialEventLabelTime + dt;
     m_dSpecialEventLabelTime = t;
     Node* indicator = m_pSpecialTimedEventsIndicationBaseNode;
-    auto* label = dynamic_cast<LabelBMFont*>(indicator->getChildByTag(kLabelTag));
+    auto* label = dynamic_cast<LabelBMFont*>(indicator->getChildByTag(SpecialTimedEventManager::kIndicationLabelTag));
     if (SpecialTimedEventManager::showIndicationTextOfCycle(label, m_pSpecialTimedEvent, t)) {
         m_dSpecialEventLabelTime = 0.0;
         SpecialTimedEvent* next = SpecialTimedEventManager::sharedManager()->getFollowingEventInQueueAfterEvent(
@@ -90,41 +65,7 @@ void BaseStage::onSpecialEventLabelUpdate(float dt) {
             return;
         }
         if (next == m_pSpecialTimedEvent) return;
-        Node* oldIcon = indicator->getChildByTag(kIconTag);
-        Sprite* newIcon = next->getIconCopyAsASprite();
-        if (oldIcon) {
-            const Vec2 place = oldIcon->getPosition();
-            const int z = oldIcon->getZOrder();
-            // The new icon waits in the indicator at scale 0 until the old one has shrunk away.
-            if (newIcon) {
-                newIcon->setPosition(place);
-                newIcon->setScale(0.f);
-                indicator->addChild(newIcon, z);
-            }
-            oldIcon->runAction(Sequence::create(ScaleTo::create(0.1f, 1.1f), ScaleTo::create(0.2f, 0.f),
-                                                TZFuncHelper::create(std::function<void()>([oldIcon, newIcon]() {
-                                                    oldIcon->removeFromParentAndCleanup(true);
-                                                    if (!newIcon) return;
-                                                    newIcon->setTag(kIconTag);
-                                                    newIcon->runAction(Sequence::create(
-                                                        DelayTime::create(0.4f), ScaleTo::create(0.2f, 1.1f),
-                                                        ScaleTo::create(0.1f, 1.f), nullptr));
-                                                })),
-                                                nullptr));
-            Array* frames = Tools::cachedFramesOfSequence(kTransitionFrames, 29);
-            Sprite* transition =
-                Sprite::create(Tools::imageNameForUniAssetSizeName(std::string(kTransitionFrames) + "_0"));
-            Animation* animation = frames->count() > 0 ? Tools::buildAnimationWithSpriteFrames(frames, 1.f) : nullptr;
-            if (transition && animation) {
-                animation->setRestoreOriginalFrame(false);
-                transition->setPosition(place);
-                indicator->addChild(transition, z + 1);
-                transition->runAction(Sequence::create(Animate::create(animation), RemoveSelf::create(), nullptr));
-            }
-        } else if (newIcon) {
-            indicator->addChild(newIcon, 1, kIconTag);
-        }
-        if (label) SpecialTimedEventManager::fadeIndicationTextTo(label, SpecialTimedEventManager::indicationTimeText(next));
+        SpecialTimedEventManager::showNextEventOnMachineIndicationBadge(indicator, next);
         m_pSpecialTimedEvent = next;
     }
 }

@@ -39,7 +39,7 @@ protected:
     }
     qx::LabelBMFont* label() const {
         qx::Node* badge = machine ? machine->getSpecialEventIndication() : nullptr;
-        return badge ? dynamic_cast<qx::LabelBMFont*>(badge->getChildByTag(MatchAnyMachine::kSpecialEventLabelTag))
+        return badge ? dynamic_cast<qx::LabelBMFont*>(badge->getChildByTag(SpecialTimedEventManager::kIndicationLabelTag))
                      : nullptr;
     }
     // The label shows the event's remaining time (taken up to a second before).
@@ -82,7 +82,7 @@ TEST_F(MatchAnyEventsTest, TheBadgeCyclesEveryEventInSeventeenTicks) {
         for (int cycle = 0; cycle < 3; ++cycle) {
             SpecialTimedEvent* shown = events[static_cast<size_t>(cycle % c.events)];
             ASSERT_EQ(machine->getActiveSpecialTimedEvent(), shown) << "cycle " << cycle;
-            qx::Node* icon = machine->getSpecialEventIndication()->getChildByTag(MatchAnyMachine::kSpecialEventIconTag);
+            qx::Node* icon = machine->getSpecialEventIndication()->getChildByTag(SpecialTimedEventManager::kIndicationIconTag);
             ASSERT_NE(icon, nullptr);
             for (int t = 1; t <= 16; ++t) {
                 tick();
@@ -102,7 +102,7 @@ TEST_F(MatchAnyEventsTest, TheBadgeCyclesEveryEventInSeventeenTicks) {
             EXPECT_TRUE(showsTimeOf(next)) << "cycle " << cycle << ": " << label()->getString();
             advanceSeconds(0.6);
             qx::Node* nowIcon =
-                machine->getSpecialEventIndication()->getChildByTag(MatchAnyMachine::kSpecialEventIconTag);
+                machine->getSpecialEventIndication()->getChildByTag(SpecialTimedEventManager::kIndicationIconTag);
             if (c.events == 1) {
                 EXPECT_EQ(nowIcon, icon) << "a single event keeps its icon";
             } else {
@@ -145,7 +145,7 @@ TEST_F(MatchAnyEventsTest, TheBadgeHangsUnderTheLevelLabelUntilTheEventsEnd) {
     EXPECT_FLOAT_EQ(badge->getPositionY(), level->getPositionY() - 1.35f * size.height);
     ASSERT_NE(label(), nullptr);
     EXPECT_FLOAT_EQ(label()->getPositionX(), 0.48f * size.width);
-    qx::Node* icon = badge->getChildByTag(MatchAnyMachine::kSpecialEventIconTag);
+    qx::Node* icon = badge->getChildByTag(SpecialTimedEventManager::kIndicationIconTag);
     ASSERT_NE(icon, nullptr);
     EXPECT_FLOAT_EQ(icon->getPositionX(), -0.45f * size.width);
 
