@@ -70,6 +70,15 @@ const ShotTheme kShotThemes[] = {
     {"casino_match", ShotKind::ICE_CUBE, "shooting_ice_cubes", "", "ice_cube_shoots_from_glass.mp3", 0.f, 0.5f},
 };
 
+// A shot's arc: out of the origin 10 to the right and lifted, into the target from 10 to the left and above.
+BezierConfig shotCurve(const Vec2& origin, const Vec2& target, float liftOut, float liftIn) {
+    BezierConfig curve;
+    curve.controlPoint_1 = Vec2(origin.x + 10.f, origin.y + liftOut);
+    curve.controlPoint_2 = Vec2(target.x - 10.f, target.y + liftIn);
+    curve.endPosition = target;
+    return curve;
+}
+
 const ShotTheme* shotThemeFor(const std::string& theme) {
     for (const ShotTheme& shot : kShotThemes) {
         if (theme == shot.theme) return &shot;
@@ -251,10 +260,7 @@ void MatchAnyMachine::shootFireBallToCellAndTurnItToWild(const Vec2& origin, Mat
 void MatchAnyMachine::shootSparklesToCellAndTurnItToWild(const Vec2& origin, MatchGridCell* cell, bool last) {
     if (!cell) return;
     const Vec2 target = shotTarget(cell);
-    BezierConfig curve;
-    curve.controlPoint_1 = Vec2(origin.x + 10.f, origin.y + 30.f);
-    curve.controlPoint_2 = Vec2(target.x - 10.f, target.y + 10.f);
-    curve.endPosition = target;
+    const BezierConfig curve = shotCurve(origin, target, 30.f, 10.f);
     const float flight = randomFloatBetween(0.5f, 1.0f);
     ParticleSystemQuad* comet = Tools::emitterByStageWithStage("particle_colorful_commet", g_sCurrentTheme);
     if (!comet) {
@@ -276,10 +282,7 @@ void MatchAnyMachine::shootSparklesToCellAndTurnItToWild(const Vec2& origin, Mat
 void MatchAnyMachine::shootIceCubeToCellAndTurnItToWild(const Vec2& origin, MatchGridCell* cell, bool last) {
     if (!cell) return;
     const Vec2 target = shotTarget(cell);
-    BezierConfig curve;
-    curve.controlPoint_1 = Vec2(origin.x + 10.f, origin.y + 250.f);
-    curve.controlPoint_2 = Vec2(target.x - 10.f, target.y + 250.f);
-    curve.endPosition = target;
+    const BezierConfig curve = shotCurve(origin, target, 250.f, 250.f);
     const float flight = randomFloatBetween(1.0f, 1.5f);
     const int zOrder = shotZOrder() + 1;
 

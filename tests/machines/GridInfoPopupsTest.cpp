@@ -19,18 +19,8 @@ namespace {
 using gridtest::BetDiagonalMachine;
 using gridtest::BetMatchMachine;
 
-qx::Vec2 worldOf(const qx::Node* node) {
-    return node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition()) : node->getPosition();
-}
-
-qx::Node* findTagged(qx::Node* root, int tag) {
-    if (!root) return nullptr;
-    for (qx::Node* child : root->getChildren()) {
-        if (child->getTag() == tag) return child;
-        if (qx::Node* found = findTagged(child, tag)) return found;
-    }
-    return nullptr;
-}
+using gridtest::findTagged;
+using gridtest::worldOf;
 
 size_t childrenTagged(qx::Node* parent, int tag) {
     size_t count = 0;

@@ -18,6 +18,21 @@
 
 namespace gridtest {
 
+// A node's position in world space.
+inline qx::Vec2 worldOf(const qx::Node* node) {
+    return node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition()) : node->getPosition();
+}
+
+// A node of the tag anywhere under the root, depth first.
+inline qx::Node* findTagged(qx::Node* root, int tag) {
+    if (!root) return nullptr;
+    for (qx::Node* child : root->getChildren()) {
+        if (child->getTag() == tag) return child;
+        if (qx::Node* found = findTagged(child, tag)) return found;
+    }
+    return nullptr;
+}
+
 class BetMatchMachine : public MatchAnyMachine {
 public:
     static BetMatchMachine* create() { return qx::createWith(new (std::nothrow) BetMatchMachine()); }

@@ -54,24 +54,9 @@ const Theme kThemes[] = {
 
 class MatchAnyCharacterTest : public gridtest::GridMachineTest {
 protected:
-    // The match themes' skeletons and pictures come with their downloaded packages: the theme's folder of the
-    // app package, where the device keeps it.
-    static void installPackage(const std::string& theme) {
-        namespace fs = std::filesystem;
-        std::string folder = theme;
-        folder[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(folder[0])));
-        const fs::path target = Tools::getAssetsPathByStage(theme);
-        fs::create_directories(target);
-        std::error_code error;
-        const fs::path source = qxtest::packageDir() + "/Images/Big/Stage/" + folder;
-        for (const fs::directory_entry& entry : fs::directory_iterator(source, error)) {
-            if (!entry.is_regular_file()) continue;
-            fs::copy_file(entry.path(), target / entry.path().filename(), fs::copy_options::skip_existing, error);
-        }
-    }
     template <typename T>
     T* open(const std::string& theme) {
-        installPackage(theme);
+        qxtest::installThemePackage(theme);
         // The machine's first-visit info and prompts were seen before: they would take the character's touches.
         AppSettings::setDidEnterSpecialMatchAnyStage(true, theme);
         AppSettings::setDidSeeBetWithGemWinCoinsPopupForStage(theme, true);

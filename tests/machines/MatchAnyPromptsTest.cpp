@@ -15,19 +15,8 @@ namespace {
 
 using gridtest::BetMatchMachine;
 
-qx::Vec2 worldOf(const qx::Node* node) {
-    return node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition()) : node->getPosition();
-}
-
-// A node of the tag anywhere under the root.
-qx::Node* findTagged(qx::Node* root, int tag) {
-    if (!root) return nullptr;
-    for (qx::Node* child : root->getChildren()) {
-        if (child->getTag() == tag) return child;
-        if (qx::Node* found = findTagged(child, tag)) return found;
-    }
-    return nullptr;
-}
+using gridtest::findTagged;
+using gridtest::worldOf;
 
 class MatchAnyPromptsTest : public gridtest::GridMachineTest {
 protected:

@@ -65,22 +65,13 @@ public:
 };
 
 // The theme's package where a download puts it (the machines' emitters come only from there).
-void installPackage(const std::string& tag, const std::string& folderName) {
-    const std::string folder = qx::FileUtils::getInstance()->getWritablePath() + "themeAssets" +
-                               Tools::getDeviceSuffix() + "/" + tag + "/" +
-                               AppSettings::getRequiredVersionOfThemeAssets(tag) + "/";
-    std::filesystem::create_directories(folder);
-    std::filesystem::copy(qxtest::packageDir() + "/Images/Big/Stage/" + folderName, folder,
-                          std::filesystem::copy_options::overwrite_existing | std::filesystem::copy_options::recursive);
-}
-
 class MatchAnyWildShotsTest : public matchany::MachineNetTest {
 protected:
     void SetUp() override {
         MachineNetTest::SetUp();
-        installPackage("casino_match", "Casino_match");
-        installPackage("dragon_match", "Dragon_match");
-        installPackage("christmas_2015_match", "Christmas_2015_match");
+        qxtest::installThemePackage("casino_match");
+        qxtest::installThemePackage("dragon_match");
+        qxtest::installThemePackage("christmas_2015_match");
         machine->removeFromParentAndCleanup(true);
         show = ShowMachine::create();
         ASSERT_NE(show, nullptr);

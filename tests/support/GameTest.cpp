@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <sstream>
 #include <vector>
@@ -175,6 +176,21 @@ bool GameTest::placeNextGrid(BaseStage* stage, const std::vector<int>& cells) {
     const int before = controller->getQueuedResultsCount();
     controller->responseSpinResults(HttpResponse::create(200, body.str(), "test"));
     return controller->getQueuedResultsCount() == before + 1;
+}
+
+void installThemePackage(const std::string& theme) {
+    namespace fs = std::filesystem;
+    std::string folder = theme;
+    if (!folder.empty()) folder[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(folder[0])));
+    const fs::path source = packageDir() + "/Images/Big/Stage/" + folder;
+    std::error_code error;
+    // A theme the app package keeps no pictures of has nothing to install.
+    if (!fs::is_directory(source, error)) return;
+    const fs::path target = Tools::getAssetsPathByStage(theme);
+    fs::create_directories(target, error);
+    fs::copy(source, target, fs::copy_options::overwrite_existing | fs::copy_options::recursive, error);
+    if (error) ADD_FAILURE() << "installThemePackage " << theme << ": " << error.message();
+    qx::FileUtils::getInstance()->purgeCachedEntries();
 }
 
 }  // namespace qxtest

@@ -41,6 +41,11 @@ void startAsNewPlayer();
 // set first): besides the wallet's step, the one way a stored value, even a negative one an older version
 // wrote, reaches the wallet globals. Needs the application object.
 void loadWalletAsTheLaunch();
+// A downloaded machine's package on the device: the app package's folder of the theme's pictures
+// ("Images/Big/Stage/<Theme>", the tag with a capital first letter) copied into the theme's download folder,
+// where the machine's pictures, skeletons and particle lists are looked for. Nothing for a theme the app
+// package keeps no pictures of.
+void installThemePackage(const std::string& theme);
 
 class GameTest : public EngineTest {
 protected:
