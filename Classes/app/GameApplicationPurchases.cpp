@@ -10,7 +10,7 @@
 #include "app/NativeCallbacks.h"
 #include "app/VerifyParams.h"
 #include "base/NotificationCenter.h"
-#include "casino_games/ScratchOffCardPromoData.h"
+#include "casino_games/scratch_off/ScratchOffCardPromoData.h"
 #include "data/AppSettings.h"
 #include "data/String.h"
 #include "net/SmartLogger.h"

@@ -10,7 +10,7 @@
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "base/Scheduler.h"
-#include "casino_games/ScratchOffManager.h"
+#include "casino_games/scratch_off/ScratchOffManager.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/Number.h"

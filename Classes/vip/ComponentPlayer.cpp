@@ -6,7 +6,7 @@
 #include "app/GameApplication.h"
 #include "app/ShellGlobals.h"
 #include "base/NotificationCenter.h"
-#include "casino_games/VideoPokerLayer.h"
+#include "casino_games/video_poker/VideoPokerLayer.h"
 #include "collections/VipLoungeCollectionZoneLayer.h"
 #include "data/AppSettings.h"
 #include "data/ResourceManager.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/GameApplication.h"
-#include "casino_games/ScratchSquare.h"
+#include "casino_games/scratch_off/ScratchSquare.h"
 #include "data/AppSettings.h"
 #include "data/DailySale.h"
 #include "data/GameConstants.h"

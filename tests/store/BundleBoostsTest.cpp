@@ -11,7 +11,7 @@
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "bonus/FeaturePackage.h"
-#include "casino_games/ScratchOffManager.h"
+#include "casino_games/scratch_off/ScratchOffManager.h"
 #include "data/Dictionary.h"
 #include "data/Number.h"
 #include "data/String.h"

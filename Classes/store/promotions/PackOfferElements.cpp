@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "casino_games/VideoPokerLayer.h"
+#include "casino_games/video_poker/VideoPokerLayer.h"
 #include "data/Dictionary.h"
 #include "data/ParseUtils.h"
 #include "data/ResourceManager.h"

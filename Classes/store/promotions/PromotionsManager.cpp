@@ -4,7 +4,7 @@
 
 #include "app/ShellGlobals.h"
 #include "base/NotificationCenter.h"
-#include "casino_games/ScratchOffCardPromoData.h"
+#include "casino_games/scratch_off/ScratchOffCardPromoData.h"
 #include "data/AppSettings.h"
 #include "lobby/EmailPromoLayer.h"
 #include "lobby/LobbyFeaturedPromoData.h"

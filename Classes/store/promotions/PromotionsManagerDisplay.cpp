@@ -5,7 +5,7 @@
 #include "adventure/AdventureMapLayer.h"
 #include "app/ShellGlobals.h"
 #include "base/NotificationCenter.h"
-#include "casino_games/VideoPokerLayer.h"
+#include "casino_games/video_poker/VideoPokerLayer.h"
 #include "data/Dictionary.h"
 #include "data/String.h"
 #include "machines/MatchAnyMachine.h"

@@ -11,8 +11,8 @@
 
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
-#include "casino_games/ScratchOffCardPromoData.h"
-#include "casino_games/ScratchOffManager.h"
+#include "casino_games/scratch_off/ScratchOffCardPromoData.h"
+#include "casino_games/scratch_off/ScratchOffManager.h"
 #include "data/Dictionary.h"
 #include "data/ObjectWrapper.h"
 #include "data/String.h"

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "base/NotificationCenter.h"
-#include "casino_games/ScratchOffCardLayer.h"
-#include "casino_games/ScratchOffCardPromoData.h"
-#include "casino_games/ScratchOffManager.h"
-#include "casino_games/VideoPokerLayer.h"
+#include "casino_games/scratch_off/ScratchOffCardLayer.h"
+#include "casino_games/scratch_off/ScratchOffCardPromoData.h"
+#include "casino_games/scratch_off/ScratchOffManager.h"
+#include "casino_games/video_poker/VideoPokerLayer.h"
 #include "data/Dictionary.h"
 #include "data/Values.h"
 #include "machines/DiagonalReelSquareMachine.h"

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "base/NotificationCenter.h"
-#include "casino_games/ScratchOffCardLayer.h"
-#include "casino_games/ScratchOffCardPromoData.h"
-#include "casino_games/ScratchOffManager.h"
+#include "casino_games/scratch_off/ScratchOffCardLayer.h"
+#include "casino_games/scratch_off/ScratchOffCardPromoData.h"
+#include "casino_games/scratch_off/ScratchOffManager.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/ObjectWrapper.h"

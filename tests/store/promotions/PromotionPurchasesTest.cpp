@@ -13,7 +13,7 @@
 #include "app/GameApplication.h"
 #include "app/VerifyParams.h"
 #include "base/NotificationCenter.h"
-#include "casino_games/ScratchOffCardPromoData.h"
+#include "casino_games/scratch_off/ScratchOffCardPromoData.h"
 #include "data/Array.h"
 #include "data/Dictionary.h"
 #include "data/String.h"

@@ -11,7 +11,7 @@
 #include "app/ShellGlobals.h"
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
-#include "casino_games/VideoPokerLayer.h"
+#include "casino_games/video_poker/VideoPokerLayer.h"
 #include "data/Dictionary.h"
 #include "data/String.h"
 #include "data/Values.h"

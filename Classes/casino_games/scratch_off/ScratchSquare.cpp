@@ -1,10 +1,10 @@
-#include "casino_games/ScratchSquare.h"
+#include "casino_games/scratch_off/ScratchSquare.h"
 
 #include <new>
 
 #include "actions/ActionsComposite.h"
 #include "actions/ActionsInterval.h"
-#include "casino_games/ScratchOffManager.h"
+#include "casino_games/scratch_off/ScratchOffManager.h"
 #include "sprites/Sprite.h"
 #include "tools/Tools.h"
 

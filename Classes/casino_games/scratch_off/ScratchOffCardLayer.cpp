@@ -1,4 +1,4 @@
-#include "casino_games/ScratchOffCardLayer.h"
+#include "casino_games/scratch_off/ScratchOffCardLayer.h"
 
 #include <new>
 #include <utility>
@@ -6,8 +6,8 @@
 #include "actions/ActionsComposite.h"
 #include "actions/ActionsInterval.h"
 #include "base/NotificationCenter.h"
-#include "casino_games/ScratchOffManager.h"
-#include "casino_games/ScratchSquare.h"
+#include "casino_games/scratch_off/ScratchOffManager.h"
+#include "casino_games/scratch_off/ScratchSquare.h"
 #include "menus/Menu.h"
 #include "net/SmartLogger.h"
 #include "sprites/Sprite.h"

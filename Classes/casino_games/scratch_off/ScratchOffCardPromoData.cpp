@@ -1,4 +1,4 @@
-#include "casino_games/ScratchOffCardPromoData.h"
+#include "casino_games/scratch_off/ScratchOffCardPromoData.h"
 
 #include <new>
 

@@ -1,7 +1,7 @@
-#include "casino_games/ScratchOffManager.h"
+#include "casino_games/scratch_off/ScratchOffManager.h"
 
-#include "casino_games/ScratchOffCardLayer.h"
-#include "casino_games/ScratchOffCardPromoData.h"
+#include "casino_games/scratch_off/ScratchOffCardLayer.h"
+#include "casino_games/scratch_off/ScratchOffCardPromoData.h"
 #include "net/ContentManager.h"
 #include "net/FeatureDownloadManager.h"
 #include "net/SmartLogger.h"

@@ -1,4 +1,4 @@
-#include "casino_games/VideoPokerLayer.h"
+#include "casino_games/video_poker/VideoPokerLayer.h"
 
 #include <new>
 
