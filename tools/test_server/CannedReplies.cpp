@@ -180,6 +180,8 @@ const std::vector<CannedReply>& cannedReplies() {
               {"wild_drop_rate", 10},
               {"wild_amount_drop_odds", {40, 25, 15, 10, 7, 3}},
               {"odds_id", "MATCH_ANY_6X6"}}},
+            // Video poker's odds: the compiled-in ones.
+            {"getvideopokerodds.php", {{"loseHandProbability", 8}, {"loseDoubleProbability", 4}}},
             // The haunted house's odds: the compiled-in ones.
             {"haunted/gethauntedodds.php",
              {{"data",
