@@ -53,6 +53,8 @@ bool readWholeNumber(const rapidjson::Value& value, int& out) {
     }
     if (!value.IsString() || value.GetStringLength() == 0 || value.GetStringLength() > 12) return false;
     const std::string text(value.GetString(), value.GetStringLength());
+    // strtol would pass over leading blanks: only a sign or a digit may start the text.
+    if (text[0] != '-' && text[0] != '+' && (text[0] < '0' || text[0] > '9')) return false;
     char* end = nullptr;
     errno = 0;
     const long number = std::strtol(text.c_str(), &end, 10);
