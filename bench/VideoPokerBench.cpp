@@ -197,7 +197,7 @@ void BM_VideoPokerReturn(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(played));
     state.counters["return"] = played > 0 ? static_cast<double>(won) / played : 0.0;
     const std::pair<const char*, int> rows[] = {
-        {"jacks", 1}, {"two_pair", 2}, {"three", 3},    {"straight", 4}, {"flush", 6},
+        {"jacks", 1}, {"two_pair", 2}, {"three", 3},     {"straight", 4}, {"flush", 6},
         {"full", 9},  {"four", 25},    {"st_flush", 50}, {"royal", 250},
     };
     for (const auto& [name, result] : rows) state.counters[name] = played > 0 ? counts[result] / played : 0.0;
@@ -210,7 +210,9 @@ BENCHMARK(BM_VideoPokerReturn)
     ->Unit(benchmark::kMillisecond);
 
 // Ace highest for the dealer's raise.
-int rankValue(int value) { return value == 1 ? 14 : value; }
+int rankValue(int value) {
+    return value == 1 ? 14 : value;
+}
 
 void BM_VideoPokerDoubleValue(benchmark::State& state) {
     const int64_t rounds = state.range(0);

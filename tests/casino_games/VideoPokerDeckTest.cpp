@@ -176,9 +176,9 @@ TEST_F(VideoPokerDeckTest, HandAndDoubleQuestionsCompareTheDrawUnsigned) {
         bool mayWin;
     };
     const std::vector<Case> cases = {
-        {8, 8, false},   {8, 9, true},    {8, 108, false}, {8, 99, true},  {0, 0, false},  {0, 100, false},
-        {0, 1, true},    {4, 4, false},   {4, 5, true},    {98, 99, true}, {99, 99, false}, {150, 99, false},
-        {-1, 99, false}, {-1, 0, false},
+        {8, 8, false},   {8, 9, true},     {8, 108, false}, {8, 99, true},  {0, 0, false},
+        {0, 100, false}, {0, 1, true},     {4, 4, false},   {4, 5, true},   {98, 99, true},
+        {99, 99, false}, {150, 99, false}, {-1, 99, false}, {-1, 0, false},
     };
     CountingDeck* deck = CountingDeck::create();
     for (const Case& c : cases) {
@@ -329,8 +329,8 @@ TEST_F(VideoPokerDeckTest, RoundTripWithTheLocalServerOnOneSlash) {
     VideoPokerDeck* deck = VideoPokerDeck::create();
     deck->retain();
     EXPECT_EQ(deck->getLoseHandProbability(), 8);
-    ASSERT_TRUE(qxtest::advanceUntilHandedOver([&] { return deck->getLoseHandProbability() == 20; },
-                                               [this] { advance(); }));
+    ASSERT_TRUE(
+        qxtest::advanceUntilHandedOver([&] { return deck->getLoseHandProbability() == 20; }, [this] { advance(); }));
     EXPECT_EQ(deck->getLoseDoubleProbability(), 6);
     const auto requests = server.requestsTo(VideoPokerDeck::kOddsEndpoint);
     ASSERT_EQ(requests.size(), 1u);
@@ -345,15 +345,15 @@ TEST_F(VideoPokerDeckTest, RoundTripWithTheLocalServerOnOneSlash) {
     g_baseApiUrl = server.baseUrl().substr(0, server.baseUrl().size() - 1);
     server.on(VideoPokerDeck::kOddsEndpoint, qxtest::LocalGameServer::Reply::json("{}", 503));
     deck->pollServer();
-    ASSERT_TRUE(qxtest::advanceUntilHandedOver([&] { return deck->getLoseHandProbability() == 8; },
-                                               [this] { advance(); }));
+    ASSERT_TRUE(
+        qxtest::advanceUntilHandedOver([&] { return deck->getLoseHandProbability() == 8; }, [this] { advance(); }));
     EXPECT_EQ(server.requestsTo(VideoPokerDeck::kOddsEndpoint).size(), 2u);
 
     // A reply that comes after the table let go of the deck reaches a deck still alive (the request holds it).
     deck->pollServer();
     deck->release();
-    ASSERT_TRUE(qxtest::advanceUntilHandedOver(
-        [&] { return server.replyCount(VideoPokerDeck::kOddsEndpoint) == 3u; }, [this] { advance(); }));
+    ASSERT_TRUE(qxtest::advanceUntilHandedOver([&] { return server.replyCount(VideoPokerDeck::kOddsEndpoint) == 3u; },
+                                               [this] { advance(); }));
     for (int i = 0; i < 10; ++i) advance();
 }
 

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,9 +19,6 @@
 #include "support/GameTest.h"
 #include "tools/Tools.h"
 
-#include <filesystem>
-#include <fstream>
-
 namespace {
 
 using Hand = VP_CARD[VideoPokerHandEvaluation::kHandSize];
@@ -30,11 +29,16 @@ VP_CARD parse(const std::string& text) {
     const char suit = text.back();
     const int shape = suit == 'H' ? 0 : suit == 'D' ? 1 : suit == 'C' ? 2 : 3;
     int number = 0;
-    if (value == "A") number = 1;
-    else if (value == "J") number = 11;
-    else if (value == "Q") number = 12;
-    else if (value == "K") number = 13;
-    else number = std::stoi(value);
+    if (value == "A")
+        number = 1;
+    else if (value == "J")
+        number = 11;
+    else if (value == "Q")
+        number = 12;
+    else if (value == "K")
+        number = 13;
+    else
+        number = std::stoi(value);
     return {shape, shape <= 1 ? 0 : 1, number};
 }
 
@@ -74,8 +78,8 @@ TEST(VideoPokerHandTest, ExampleHandsAndTheirMarks) {
     for (const Case& c : cases) {
         Hand hand;
         parseHand(c.cards, hand);
-        const std::string name = std::string(c.cards[0]) + " " + c.cards[1] + " " + c.cards[2] + " " + c.cards[3] +
-                                 " " + c.cards[4];
+        const std::string name =
+            std::string(c.cards[0]) + " " + c.cards[1] + " " + c.cards[2] + " " + c.cards[3] + " " + c.cards[4];
         EXPECT_EQ(VideoPokerHandEvaluation::rankHand(hand), c.result) << name;
         EXPECT_EQ(VideoPokerHandEvaluation::markedPlaces(hand, c.result), c.marked) << name;
     }
@@ -127,9 +131,18 @@ TEST(VideoPokerHandTest, EveryHandOfTheDeckCountedByResult) {
 
 TEST(VideoPokerHandTest, PayTableData) {
     const std::vector<std::pair<int, const char*>> names = {
-        {0, "TAP DEAL TO PLAY AGAIN"}, {1, "JACKS OR BETTER"}, {2, "TWO PAIR"},   {3, "THREE OF A KIND"},
-        {4, "STRAIGHT"},              {6, "FLUSH"},           {9, "FULL HOUSE"}, {25, "FOUR OF A KIND"},
-        {50, "STRAIGHT FLUSH"},       {250, "ROYAL FLUSH"},   {5, ""},           {-1, ""},
+        {0, "TAP DEAL TO PLAY AGAIN"},
+        {1, "JACKS OR BETTER"},
+        {2, "TWO PAIR"},
+        {3, "THREE OF A KIND"},
+        {4, "STRAIGHT"},
+        {6, "FLUSH"},
+        {9, "FULL HOUSE"},
+        {25, "FOUR OF A KIND"},
+        {50, "STRAIGHT FLUSH"},
+        {250, "ROYAL FLUSH"},
+        {5, ""},
+        {-1, ""},
     };
     for (const auto& [result, name] : names) EXPECT_EQ(VideoPokerPayTable::GetWinResultName(result), name) << result;
     EXPECT_EQ(VideoPokerPayTable::getPayoutText(250), "250X");

@@ -56,9 +56,9 @@ public:
 
     // Ranks the five cards of places 0 to 4 and marks them (see above). A missing card ranks the hand as no
     // win and marks nothing (logged). mark receives the card's menu item; either selector may be empty.
-    static POKER_WIN_RESULT findPokerMatches(const std::array<VideoPokerCard*, VideoPokerHandEvaluation::kHandSize>& hand,
-                                             bool handIsFinal, qx::Ref* target, qx::SEL_MenuHandler mark,
-                                             qx::SEL_CallFunc grayOutAll);
+    static POKER_WIN_RESULT findPokerMatches(
+        const std::array<VideoPokerCard*, VideoPokerHandEvaluation::kHandSize>& hand, bool handIsFinal, qx::Ref* target,
+        qx::SEL_MenuHandler mark, qx::SEL_CallFunc grayOutAll);
 
 private:
     VideoPokerCard() = default;

@@ -119,10 +119,9 @@ void VideoPokerDeck::loadDefaults() {
 }
 
 void VideoPokerDeck::pollServer() {
-    TaskManager::getTaskManager()->postURL(joinAddress(g_baseApiUrl, kOddsEndpoint),
-                                           Tools::mapToPOST(AppSettings::getDefaultServerParams()), kReplyTag, this,
-                                           callfuncO_selector(VideoPokerDeck::pollServerResponse),
-                                           TaskManager::POOL_REQUESTS);
+    TaskManager::getTaskManager()->postURL(
+        joinAddress(g_baseApiUrl, kOddsEndpoint), Tools::mapToPOST(AppSettings::getDefaultServerParams()), kReplyTag,
+        this, callfuncO_selector(VideoPokerDeck::pollServerResponse), TaskManager::POOL_REQUESTS);
 }
 
 void VideoPokerDeck::pollServerResponse(Ref* reply) {

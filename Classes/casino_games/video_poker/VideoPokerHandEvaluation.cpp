@@ -10,8 +10,8 @@ constexpr uint64_t kLowBits = 0x1111111111111111ull;
 constexpr uint64_t kPairBits = kLowBits << 1;
 constexpr uint64_t kQuadBits = kLowBits << 2;
 // Counters of the ace, jack, queen and king, the values whose pair pays.
-constexpr uint64_t kHighValues = (uint64_t{0xF} << 4) | (uint64_t{0xF} << 44) | (uint64_t{0xF} << 48) |
-                                 (uint64_t{0xF} << 52);
+constexpr uint64_t kHighValues =
+    (uint64_t{0xF} << 4) | (uint64_t{0xF} << 44) | (uint64_t{0xF} << 48) | (uint64_t{0xF} << 52);
 // Values ten to king and the ace, as a mask of bits 1 to 13.
 constexpr unsigned kRoyalMask = (1u << 1) | (1u << 10) | (1u << 11) | (1u << 12) | (1u << 13);
 

@@ -26,10 +26,18 @@ const POKER_WIN_RESULT kRows[VideoPokerPayTable::kRowCount] = {
     POKER_RESULT_FOUROFAKIND,   POKER_RESULT_STRAIGHT,  POKER_RESULT_JACKORHIGHER,
 };
 
-constexpr VP_CARD heart(int value) { return {VP_CARD_SHAPE_HEARTS, VP_CARD_COLOR_RED, value}; }
-constexpr VP_CARD diamond(int value) { return {VP_CARD_SHAPE_DIAMONDS, VP_CARD_COLOR_RED, value}; }
-constexpr VP_CARD club(int value) { return {VP_CARD_SHAPE_CLUBS, VP_CARD_COLOR_BLACK, value}; }
-constexpr VP_CARD spade(int value) { return {VP_CARD_SHAPE_SPADES, VP_CARD_COLOR_BLACK, value}; }
+constexpr VP_CARD heart(int value) {
+    return {VP_CARD_SHAPE_HEARTS, VP_CARD_COLOR_RED, value};
+}
+constexpr VP_CARD diamond(int value) {
+    return {VP_CARD_SHAPE_DIAMONDS, VP_CARD_COLOR_RED, value};
+}
+constexpr VP_CARD club(int value) {
+    return {VP_CARD_SHAPE_CLUBS, VP_CARD_COLOR_BLACK, value};
+}
+constexpr VP_CARD spade(int value) {
+    return {VP_CARD_SHAPE_SPADES, VP_CARD_COLOR_BLACK, value};
+}
 
 struct ResultExample {
     POKER_WIN_RESULT result;
