@@ -197,6 +197,12 @@ TEST_F(ScratchOffManagerTest, TheClosesOfTheLoopAndTheBoughtCardsScreen) {
     qx::NotificationCenter::getInstance()->postNotification(Manager::kCardWonEvent, other);
     EXPECT_EQ(manager()->getWonPrize(), 0.0);
     EXPECT_TRUE(manager()->isShowingScratchCard());
+
+    // The manager goes while its card is scratched: the flow goes with it, nothing calls the freed manager.
+    manager()->getCard()->startAutoScratchAnimation();
+    Manager::purgeSharedScratchOffManager();
+    EXPECT_EQ(scene->getChildByTag(Manager::kBaseLayerTag), nullptr);
+    advanceSeconds(16.0);
 }
 
 TEST_F(ScratchOffManagerTest, AKeptCardIsReadBackWithTheCompiledInValueOfEveryUnusableField) {

@@ -47,6 +47,8 @@ void ScratchOffManager::purgeSharedScratchOffManager() {
     s_sharedManager = nullptr;
     if (!manager) return;
     NotificationCenter::getInstance()->removeAllObservers(manager);
+    // The screens' buttons and steps call the manager: a flow on screen ends with it.
+    if (manager->isFlowOpen()) manager->removeBaseLayer();
     manager->release();
 }
 
