@@ -371,6 +371,12 @@ RULES = [
     (r"^scratch_off_card_(counter_with_katie|square_cover|win_box)$", "panel"),
     (r"^scratch_off_card_scratching_coin_auto$", "button"),
     (r"^scratch_off_card_win_(congratulations|you_won)$", "text_strip"),
+    # Its flow's counters, panels and stamp card are panels, its buttons buttons, the stamp's marks check boxes.
+    (r"^scratch_off_card_(counter_bg_0\d|award_win_bg|award_scratcher_stamp_bg)$", "panel"),
+    (r"^scratch_off_card_button_(x|im_feeling_lucky|scratch_for|scratch_again|claim_my_gift|scratch)"
+     r"(_static|_pressed)?$", "button"),
+    (r"^scratch_off_card_award_scratcher_stamp_checkbox_mark$", "check_box"),
+    (r"^scratch_off_card_(scratching_coin_auto|award_scratcher_stamp)_tooltip$", "text_strip"),
     # The claw crane: the cupcakes are round cakes, the golden one a star, the glass a ring; the machine's
     # frame lies over the pile.
     (r"^clawcrane-bg$", "background"),
@@ -599,6 +605,9 @@ BUTTON_LABELS = {
     "vip_lounge_level_250_reached_btn_x": "x",
     "screen_registration_bonus_btn_claim": "CLAIM", "screen_registration_bonus_btn_x": "x",
     "scratch_off_card_scratching_coin_auto": "AUTO", "scratch_off_card_button_collect": "COLLECT",
+    "scratch_off_card_button_x": "x", "scratch_off_card_button_im_feeling_lucky": "I'M FEELING LUCKY",
+    "scratch_off_card_button_scratch_for": "SCRATCH FOR", "scratch_off_card_button_scratch_again": "SCRATCH AGAIN",
+    "scratch_off_card_button_claim_my_gift": "CLAIM MY GIFT", "scratch_off_card_button_scratch": "SCRATCH",
     "inbox-btn-x": "x", "inbox-message-button": "",
     "super_cards_album_completed_btn_collect": "COLLECT",
     "super_cards_winning_skip_button": "SKIP",

@@ -17,6 +17,7 @@
 #include "app/AppServerFixture.h"
 #include "app/GameApplication.h"
 #include "base/NotificationCenter.h"
+#include "casino_games/scratch_off/ScratchOffCardPromoData.h"
 #include "collections/SuperCardsMetaDataService.h"
 #include "collections/SuperCardsTools.h"
 #include "data/AdminFreeSpins.h"
@@ -606,4 +607,21 @@ TEST_F(TestServerRepliesTest, TheMatchAnyOddsAreTheCompiledInOnes) {
     EXPECT_EQ(machine->getWildDropRate(), MatchAnyMachine::kDefaultWildDropRate);
     EXPECT_EQ(machine->getWildOdds(), MatchAnyMachine::defaultWildOdds());
     EXPECT_EQ(machine->getCurrentOddsID(), MatchAnyMachine::kDefaultOddsId);
+}
+
+// A locked machine's tap brings the scratch-off card offer, which the promotions keep as its record.
+TEST_F(TestServerRepliesTest, ALockedMachinesTapBringsAScratchOffCardOffer) {
+    giveEveryBanner();
+    PromotionsManager::releasePromotionsManager();
+    PromotionsManager* promotions = PromotionsManager::getPromotionsManager();
+    const std::string placement = "pressed_on_locked_machine";
+    promotions->getPromoByPlacement(placement);
+    promotions->responseGetPromo(HttpResponse::create(
+        200, testserver::promotionsForPlacement(placement, "http://127.0.0.1:8080/mobile/"), placement));
+    EXPECT_FALSE(logged("is not kept"));
+    ASSERT_EQ(promotions->getScratchOffCardPromos().size(), 1u);
+    const ScratchOffCardPromoData* record = promotions->getScratchOffCardPromos()[0];
+    EXPECT_EQ(record->promoId, "test-scratch-off-card");
+    EXPECT_EQ(record->placement, placement);
+    EXPECT_FALSE(CoinStoreService::getPriceForCoinPack(record->productId).empty()) << record->productId;
 }

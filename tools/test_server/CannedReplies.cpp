@@ -410,6 +410,21 @@ std::string promotionsForPlacement(const std::string& placement, const std::stri
             .dump();
     }
     if (placement == "inbox") return inboxMessages(pictureBase).dump();
+    // A scratch-off card offer (its pictures come with the "scratch_off_card" feature package).
+    if (placement == "pressed_on_locked_machine") {
+        return json{{"scratchoffcardpromos",
+                     {{{"promoid", "test-scratch-off-card"},
+                       {"coin_pack_id", "coinpack2"},
+                       {"jackpot_symbol_odds_rate", 3},
+                       {"jackpot_multiplier_min", 2},
+                       {"jackpot_multiplier_max", 5},
+                       {"is_prize_gems", false},
+                       {"base_prize_min", 10000},
+                       {"base_prize_max", 50000},
+                       {"award_5th_card_prize_coins", 250000},
+                       {"award_5th_card_prize_gems", 10}}}}}
+            .dump();
+    }
     return json::object().dump();
 }
 

@@ -2,6 +2,11 @@
 // A scratch-off card offer: the card's product, its jackpot odds and multipliers, its prize range and the
 // fifth card's prize, filled once by its factory with the date of its creation (Rewards::currentDateStr),
 // which the promotion reply's duplicate test reads. Game thread only.
+//
+// A bought card's offer is kept in the key-value store as JSON text (toKeptText) until its prize is
+// credited. Reading it back (createFromKeptText) keeps the compiled-in value of every field that is
+// missing, of the wrong type or out of its range, and logs it; without a promo id or a product there is no
+// card to reopen (nullptr).
 
 #include <cstdint>
 #include <string>
@@ -10,23 +15,39 @@
 
 class ScratchOffCardPromoData : public qx::Ref {
 public:
+    // The compiled-in values, used for a kept field that cannot be read.
+    static constexpr int32_t kDefaultOddsRate = 1;
+    static constexpr double kDefaultMultiplierMin = 1.0;
+    static constexpr double kDefaultMultiplierMax = 1.0;
+    static constexpr double kDefaultPrizeMin = 1000.0;
+    static constexpr double kDefaultPrizeMax = 2000.0;
+    static constexpr double kDefaultAwardCoins = 10000.0;
+    static constexpr int32_t kDefaultAwardGems = 1;
+
     static ScratchOffCardPromoData* createWithPromoId(const std::string& promoId, const std::string& placement,
                                                       const std::string& productId, int32_t jackpotSymbolOddsRate,
                                                       double jackpotMultiplierMin, double jackpotMultiplierMax,
                                                       bool isPrizeGems, double basePrizeMin, double basePrizeMax,
                                                       double award5thCardPrizeCoins, int32_t award5thCardPrizeGems);
+    bool initWithPromoId(const std::string& promoId, const std::string& placement, const std::string& productId,
+                         int32_t jackpotSymbolOddsRate, double jackpotMultiplierMin, double jackpotMultiplierMax,
+                         bool isPrizeGems, double basePrizeMin, double basePrizeMax, double award5thCardPrizeCoins,
+                         int32_t award5thCardPrizeGems);
+
+    std::string toKeptText() const;
+    static ScratchOffCardPromoData* createFromKeptText(const std::string& text);
 
     std::string promoId;
     std::string placement;
     std::string productId;
-    int32_t jackpotSymbolOddsRate = 0;
-    double jackpotMultiplierMin = 0.0;
-    double jackpotMultiplierMax = 0.0;
+    int32_t jackpotSymbolOddsRate = kDefaultOddsRate;
+    double jackpotMultiplierMin = kDefaultMultiplierMin;
+    double jackpotMultiplierMax = kDefaultMultiplierMax;
     bool isPrizeGems = false;
-    double basePrizeMin = 0.0;
-    double basePrizeMax = 0.0;
-    double award5thCardPrizeCoins = 0.0;
-    int32_t award5thCardPrizeGems = 0;
+    double basePrizeMin = kDefaultPrizeMin;
+    double basePrizeMax = kDefaultPrizeMax;
+    double award5thCardPrizeCoins = kDefaultAwardCoins;
+    int32_t award5thCardPrizeGems = kDefaultAwardGems;
     std::string creationDate;
 
 protected:

@@ -1,29 +1,104 @@
 #include "casino_games/scratch_off/ScratchOffManager.h"
 
+#include <new>
+
+#include "actions/Actions.h"
+#include "app/GameApplication.h"
+#include "app/ModalLayer.h"
+#include "base/Director.h"
+#include "base/NotificationCenter.h"
 #include "casino_games/scratch_off/ScratchOffCardLayer.h"
 #include "casino_games/scratch_off/ScratchOffCardPromoData.h"
+#include "data/Dictionary.h"
+#include "data/String.h"
+#include "menus/Menu.h"
 #include "net/ContentManager.h"
 #include "net/FeatureDownloadManager.h"
 #include "net/SmartLogger.h"
+#include "nodes/LayerColor.h"
+#include "platform/KeyValueStore.h"
+#include "platform/jni/JniHelper.h"
+#include "store/CoinStoreService.h"
 #include "store/promotions/PromotionsManager.h"
+#include "tools/AnalyticX.h"
+#include "tools/Tools.h"
+
+using namespace qx;
 
 namespace {
 ScratchOffManager* s_sharedManager = nullptr;
 }  // namespace
 
 ScratchOffManager* ScratchOffManager::sharedScratchOffManager() {
-    if (!s_sharedManager) s_sharedManager = new ScratchOffManager();
+    if (!s_sharedManager) {
+        auto* manager = new (std::nothrow) ScratchOffManager();
+        if (!manager || !manager->init()) {
+            delete manager;
+            SmartLogger::log("ScratchOffManager - the shared manager cannot be made");
+            return nullptr;
+        }
+        s_sharedManager = manager;
+    }
     return s_sharedManager;
 }
 
 void ScratchOffManager::purgeSharedScratchOffManager() {
     ScratchOffManager* manager = s_sharedManager;
     s_sharedManager = nullptr;
-    if (manager) manager->release();
+    if (!manager) return;
+    NotificationCenter::getInstance()->removeAllObservers(manager);
+    // The screens' buttons and steps call the manager: a flow on screen ends with it.
+    if (manager->isFlowOpen()) manager->removeBaseLayer();
+    manager->release();
 }
 
+ScratchOffManager::ScratchOffManager() = default;
+
 ScratchOffManager::~ScratchOffManager() {
+    NotificationCenter::getInstance()->removeAllObservers(this);
     PromotionsManager::getPromotionsManager()->setPromoShown(PromoKind::ScratchOffCard, false);
+}
+
+bool ScratchOffManager::init() {
+    resetManager();
+    return true;
+}
+
+void ScratchOffManager::resetManager() {
+    resetState();
+    observe(kCompletedEvent,
+            notification_selector(ScratchOffManager::removePurchaseScreenAndDisplayPreScratchCardScreen));
+    observe(kCancelledEvent, notification_selector(ScratchOffManager::onPurchaseCancelled));
+}
+
+void ScratchOffManager::resetState() {
+    winSize = Director::getInstance()->getWinSize();
+    fadeDuration = 0.3f;
+    isIntroductionScreenShown = isPurchaseScreenShown = isPreScratchCardScreenShown = false;
+    isScratchCardScreenShown = isWinScreenShown = isScratchAgainScreenShown = false;
+    is5thScratchAwardScreenShown = isAwardCardScreenShown = isAwardYouWonScreenShown = false;
+    isAutoScratchedCard = isFreeCard = isAwardPrizeGems = isWinningSymbolJackpot = false;
+    purchasePending = reopenedCard = endingScreen = false;
+    jackpotMultiplier = 1.f;
+    wonPrize = 0.0;
+    numConsecutiveScratches = 0;
+    promoData.reset();
+    awardCardLayer = nullptr;
+    scratchOffCardLayer = nullptr;
+    autoAdvanceAction = nullptr;
+    dimLayer = nullptr;
+    preScratchCardMenu = nullptr;
+    winBox = nullptr;
+    stopObserving(kCardWonEvent);
+    stopObserving(kFinishPumpingEvent);
+}
+
+void ScratchOffManager::observe(const char* name, SEL_Notification selector) {
+    NotificationCenter::getInstance()->addObserver(this, selector, name);
+}
+
+void ScratchOffManager::stopObserving(const char* name) {
+    NotificationCenter::getInstance()->removeObserver(this, name);
 }
 
 bool ScratchOffManager::isScratchOffCardFeatureAvailable() {
@@ -31,18 +106,184 @@ bool ScratchOffManager::isScratchOffCardFeatureAvailable() {
     return downloads && !downloads->shouldDownloadPackage(kFeatureTag);
 }
 
-bool ScratchOffManager::startScratchOffWithParentNode(qx::Node* parent, int zOrder, ScratchOffCardPromoData* record) {
+bool ScratchOffManager::isFlowOpen() const {
+    return baseLayer && baseLayer->getParent();
+}
+
+void ScratchOffManager::setscratchOffCardPromoDataFunction(ScratchOffCardPromoData* record) {
+    if (record == promoData.get()) return;
+    promoData = record;
+}
+
+std::string ScratchOffManager::getCoinPackId() const {
+    return promoData ? promoData->productId : std::string();
+}
+
+std::string ScratchOffManager::getPromoId() const {
+    return promoData ? promoData->promoId : std::string();
+}
+
+std::string ScratchOffManager::getScratchCardPrice() const {
+    return CoinStoreService::getPriceForCoinPack(getCoinPackId());
+}
+
+bool ScratchOffManager::startScratchOffWithParentNode(Node* parent, int zOrder, ScratchOffCardPromoData* record) {
     if (!parent || !record) {
         SmartLogger::log("ScratchOffManager::startScratchOffWithParentNode - no parent or no offer");
         return false;
     }
-    ScratchOffCardLayer* layer = ScratchOffCardLayer::createWithJackpotOddsRate(record->jackpotSymbolOddsRate);
-    if (!layer) {
-        SmartLogger::log("ScratchOffManager::startScratchOffWithParentNode - the card cannot be built");
+    if (!isScratchOffCardFeatureAvailable()) {
+        SmartLogger::log("ScratchOffManager::startScratchOffWithParentNode - the package is not on the device");
         return false;
     }
-    promoData = record;
-    card = layer;
+    // One flow at a time: an earlier base layer still on screen goes first, so nothing points at two.
+    if (isFlowOpen()) {
+        SmartLogger::log("ScratchOffManager::startScratchOffWithParentNode - a flow was open, it is closed first");
+        removeBaseLayer();
+    }
+    resetManager();
+    RefPtr<ScratchOffCardPromoData> kept(readKeptOffer());
+    promoData = kept ? kept.get() : record;
+    parentNode = parent;
+
+    Dictionary* parameters = Dictionary::create();
+    parameters->setObject(String::create(promoData->promoId), "promoId");
+    parameters->setObject(String::create(promoData->placement), "placement");
+    AnalyticX::reportQXEvent("SCRATCH_OFF_CARD_OPENED", "parameters", parameters);
+
+    ModalLayer* layer = ModalLayer::create();
+    if (!layer) {
+        SmartLogger::log("ScratchOffManager::startScratchOffWithParentNode - no base layer");
+        promoData.reset();
+        return false;
+    }
+    baseLayer = layer;
+    layer->setTag(kBaseLayerTag);
     parent->addChild(layer, zOrder);
+    if (kept) {
+        openKeptCard(kept.get());
+        return true;
+    }
+    dimLayer = addDimLayer(0);
+    if (dimLayer) dimLayer->runAction(FadeTo::create(fadeDuration, 200));
+    displayIntroductionScreen();
     return true;
+}
+
+void ScratchOffManager::clearBaseLayer() {
+    if (baseLayer) baseLayer->removeAllChildrenWithCleanup(true);
+    dimLayer = nullptr;
+    preScratchCardMenu = nullptr;
+    winBox = nullptr;
+    scratchOffCardLayer = nullptr;
+    awardCardLayer = nullptr;
+}
+
+void ScratchOffManager::removeBaseLayer() {
+    stopObserving(kCardWonEvent);
+    stopObserving(kFinishPumpingEvent);
+    purchasePending = false;
+    if (baseLayer) {
+        // The base layer may be running the step that ends the flow: it lives on until the frame's pool drains.
+        baseLayer->retain();
+        baseLayer->autorelease();
+        baseLayer->stopAllActions();
+        baseLayer->removeFromParentAndCleanup(true);
+    }
+    baseLayer.reset();
+    dimLayer = nullptr;
+    preScratchCardMenu = nullptr;
+    winBox = nullptr;
+    scratchOffCardLayer = nullptr;
+    awardCardLayer = nullptr;
+    autoAdvanceAction = nullptr;
+    PromotionsManager::getPromotionsManager()->setPromoShown(PromoKind::ScratchOffCard, false);
+}
+
+// ---- the purchase ---------------------------------------------------------------------------------
+
+void ScratchOffManager::setButtonsStateWhilePurchase(bool enabled) {
+    Node* back = background();
+    auto* menu = back ? dynamic_cast<Menu*>(back->getChildByTag(kBuyMenuTag)) : nullptr;
+    if (menu) menu->setEnabled(enabled);
+}
+
+void ScratchOffManager::purchaseAScratchOffCard(Ref*) {
+    if (!promoData || purchasePending) return;
+    setButtonsStateWhilePurchase(false);
+    Tools::logEvent("Scratch off card-BuyPressed");
+    // The store's settlement finds the offer through the app: it reports the sale under the promo id and
+    // answers with the promo id as the completion's text.
+    if (GameApplication* app = GameApplication::actionNode)
+        app->setCurrentScratchOffCardPromo(promoData.get(), promoData->promoId, promoData->productId);
+    purchasePending = true;
+    const std::string source = "SCRATCH_OFF_CARD-" + promoData->promoId;
+    JniHelper::callStaticVoidMethod(kJavaClass, kPurchaseMethod, kPurchaseSignature, promoData->productId,
+                                    std::string(kSaleType), source, int64_t{0}, int32_t{0}, int64_t{0});
+    if (JniHelper::lastCallFailed()) {
+        SmartLogger::log("---JNI METHOD NOT FOUND---");
+        // No purchase started: the player may close or try again.
+        purchasePending = false;
+        setButtonsStateWhilePurchase(true);
+    }
+}
+
+void ScratchOffManager::onPurchaseCancelled(Ref*) {
+    if (!purchasePending) return;
+    purchasePending = false;
+    SmartLogger::log("ScratchOffManager - the card's purchase was cancelled");
+    if (isFlowOpen()) setButtonsStateWhilePurchase(true);
+}
+
+void ScratchOffManager::removePurchaseScreenAndDisplayPreScratchCardScreen(Ref* object) {
+    auto* text = dynamic_cast<String*>(object);
+    if (!isFlowOpen() || !purchasePending || !promoData) {
+        SmartLogger::log("ScratchOffManager - a completed purchase with no card purchase pending is ignored");
+        return;
+    }
+    if (!text || text->getString() != promoData->promoId) {
+        SmartLogger::log("ScratchOffManager - a completed purchase of \"%s\" is not this offer's (%s)",
+                         text ? text->getString().c_str() : "", promoData->promoId.c_str());
+        return;
+    }
+    purchasePending = false;
+    keepBoughtCard();
+    if (isScratchAgainScreenShown) {
+        clearBaseLayer();
+        isScratchAgainScreenShown = false;
+    }
+    if (isPurchaseScreenShown) {
+        clearBaseLayer();
+        isPurchaseScreenShown = false;
+    }
+    displayPreScratchCardScreen();
+}
+
+// ---- the kept card -------------------------------------------------------------------------------
+
+void ScratchOffManager::keepBoughtCard() {
+    if (!promoData) return;
+    KeyValueStore* store = KeyValueStore::getInstance();
+    store->setStringForKey(kKeptOfferKey, promoData->toKeptText());
+    if (!store->flush()) SmartLogger::log("ScratchOffManager - the bought card is queued, not yet on disk");
+}
+
+ScratchOffCardPromoData* ScratchOffManager::readKeptOffer() {
+    const std::string text = KeyValueStore::getInstance()->getStringForKey(kKeptOfferKey, std::string());
+    if (text.empty()) return nullptr;
+    ScratchOffCardPromoData* kept = ScratchOffCardPromoData::createFromKeptText(text);
+    if (!kept) SmartLogger::log("ScratchOffManager - the kept card \"%s\" cannot be read", text.c_str());
+    return kept;
+}
+
+void ScratchOffManager::clearKeptOffer() {
+    KeyValueStore* store = KeyValueStore::getInstance();
+    store->removeKey(kKeptOfferKey);
+    store->flush();
+}
+
+void ScratchOffManager::openKeptCard(ScratchOffCardPromoData* kept) {
+    SmartLogger::log("ScratchOffManager - the bought card of %s is reopened", kept->promoId.c_str());
+    reopenedCard = true;
+    displayPreScratchCardScreen();
 }

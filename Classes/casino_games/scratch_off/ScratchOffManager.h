@@ -1,39 +1,223 @@
 #pragma once
-// The scratch-off cards: the "scratch_off_card" feature package holds their pictures, and the shared manager
-// (made on first use) runs a scratch-off card offer over a screen: its card (ScratchOffCardLayer with the
-// offer's jackpot odds) is added to the parent at the z-order given, and the manager holds the offer's record
-// while the card runs. When the manager goes (purgeSharedScratchOffManager), the promotions manager may show a
-// scratch-off card offer again. Game thread only.
+// The scratch-off card offer: the shared manager (made on first use) leads the player through a chain of
+// screens drawn on one modal base layer over the current scene: an introduction, the purchase of one card
+// through the platform store, the bought card, its scratching (ScratchOffCardLayer), the prize, the offer to
+// scratch again and, after every fifth card ever scratched, the fifth-card award. Every picture comes from the
+// "scratch_off_card" feature package. Game thread only.
+//
+// A purchase counts only while this flow's purchase is pending and the completion names the offer's promo id
+// (a completion with no flow open, or for another offer, is logged and ignored). A bought card is kept in the
+// key-value store ("scratchOffCardKeptOffer") until its prize is credited, which happens as soon as the prize
+// is drawn; a start that finds a kept card reopens it on the bought-card screen.
+//
+// Files:
+//   ScratchOffManager.cpp         the singleton, the start, the end, the purchase and the kept card
+//   ScratchOffManagerScreens.cpp  introduction, purchase, bought card, scratching, scratch again
+//   ScratchOffManagerPrizes.cpp   the prize, the win screen, crediting, the stamp card, the fifth-card award
+
+#include <string>
 
 #include "base/Ref.h"
+#include "base/Selectors.h"
+#include "base/Types.h"
 
 namespace qx {
 class Node;
-}
+class Sprite;
+class LayerColor;
+class Menu;
+class Action;
+}  // namespace qx
+class ModalLayer;
 class ScratchOffCardLayer;
 class ScratchOffCardPromoData;
 
 class ScratchOffManager : public qx::Ref {
 public:
     static constexpr const char* kFeatureTag = "scratch_off_card";
+    static constexpr const char* kCompletedEvent = "PURCHASE_COMPLETED_SUCCESSFULLY_EVENT";
+    static constexpr const char* kCancelledEvent = "PURCHASE_CANCELLED_EVENT";
+    static constexpr const char* kCardWonEvent = "SCRATCH_CARD_WON";
+    static constexpr const char* kFinishPumpingEvent = "SCRATCH_CARD_FINISH_PUMPING_WINNING_SQUARES";
+    static constexpr const char* kKeptOfferKey = "scratchOffCardKeptOffer";
+    static constexpr const char* kJavaClass = "com/kestrova/quorvex/utils/Tools";
+    static constexpr const char* kPurchaseMethod = "purchaseItem";
+    static constexpr const char* kPurchaseSignature = "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;JIJ)V";
+    static constexpr const char* kSaleType = "SCRATCH_CARD";
+
+    // Node tags.
+    static constexpr int kBaseLayerTag = 1602241618;
+    static constexpr int kDimLayerTag = 1602241619;
+    static constexpr int kBackgroundTag = 1602241620;
+    static constexpr int kAwardPanelTag = 1602241621;
+    static constexpr int kCloseTag = 1602241632;
+    static constexpr int kCollectMenuTag = 1602241636;
+    static constexpr int kAutoScratchTag = 1602241641;
+    static constexpr int kBuyMenuTag = 1602241644;
+    static constexpr int kAutoAdvanceActionTag = 1603092101;
+    // Looked up by tests only.
+    static constexpr int kAmountLabelTag = 1602241625;
+    static constexpr int kStampMarkTag = 1602241626;
+    static constexpr int kStampTooltipTag = 1602241627;
+    // The base layer's z-order in its parent after the award result (whatever the flow started with).
+    static constexpr int kAwardBaseLayerZOrder = 16;
+
+    static constexpr const char* kAwardCoins = "scratch_off_card_award_symbol_coins";
+    static constexpr const char* kAwardGems = "scratch_off_card_award_symbol_gems";
+    static constexpr const char* kAwardCard = "scratch_off_card_award_symbol_card";
 
     static ScratchOffManager* sharedScratchOffManager();
-    // Lets go of the shared manager; the next sharedScratchOffManager makes a new one.
+    // Lets go of the shared manager (it stops observing); the next sharedScratchOffManager makes a new one.
     static void purgeSharedScratchOffManager();
+    static void releaseSharedScratchOffManager() { purgeSharedScratchOffManager(); }
 
     // The package is on the device (nothing to download first).
     static bool isScratchOffCardFeatureAvailable();
 
-    // The offer's card over the parent; false (logged) for no parent or record, or a card that cannot be built.
+    // Opens the flow over the parent: false (logged) for no parent or record, or a package still to download.
+    // A kept (bought, not yet paid) card is reopened instead of the introduction.
     bool startScratchOffWithParentNode(qx::Node* parent, int zOrder, ScratchOffCardPromoData* record);
+    void resetManager();
+
     ScratchOffCardPromoData* getPromoData() const { return promoData.get(); }
-    ScratchOffCardLayer* getCard() const { return card.get(); }
+    ScratchOffCardPromoData* getscratchOffCardPromoDataFunction() const { return promoData.get(); }
+    void setscratchOffCardPromoDataFunction(ScratchOffCardPromoData* record);
+    ScratchOffCardLayer* getCard() const { return scratchOffCardLayer; }
+    ModalLayer* getBaseLayer() const { return baseLayer.get(); }
+    // A base layer still in a scene graph: a flow is open.
+    bool isFlowOpen() const;
+    bool isPurchasePending() const { return purchasePending; }
+    std::string getCoinPackId() const;
+    std::string getPromoId() const;
+    std::string getScratchCardPrice() const;
+
+    // ---- ScratchOffManager.cpp -------------------------------------------------------------------
+    void purchaseAScratchOffCard(qx::Ref* sender = nullptr);
+    void setButtonsStateWhilePurchase(bool enabled);
+    void removePurchaseScreenAndDisplayPreScratchCardScreen(qx::Ref* object);
+    void onPurchaseCancelled(qx::Ref* object);
+    void removeBaseLayer();
+    // The kept card's offer, read back from the store (nullptr when none or unreadable, logged).
+    static ScratchOffCardPromoData* readKeptOffer();
+    static void clearKeptOffer();
+
+    // ---- ScratchOffManagerScreens.cpp ------------------------------------------------------------
+    void displayIntroductionScreen();
+    void removeIntroductionScreen();
+    void removeIntroductionScreenAndExit(qx::Ref* sender = nullptr);
+    void removeIntroductionScreenAndDisplayPurchaseScreen(qx::Ref* sender = nullptr);
+    void displayPurchaseScreen();
+    void removePurchaseScreen();
+    void removePurchaseScreenAndExit(qx::Ref* sender = nullptr);
+    void displayPreScratchCardScreen();
+    void removePreScratchCardScreen();
+    void displayBoughtScratchCard();
+    void removePreScratchCardScreenAndDisplayScratchCardScreen(qx::Ref* sender = nullptr);
+    void removePreScratchCardScreenAndDisplayScratchCardScreenWithAutoScratch(qx::Ref* sender = nullptr);
+    void displayScratchCardScreenWithAutoScratchedCard(bool automatic);
+    void removeScratchCardScreen();
+    void displayScratchAgainScreen();
+    void removeScratchAgainScreen();
+    void removeScratchAgainScreenAndExit(qx::Ref* sender = nullptr);
+    void removeScratchAgainScreenAndDisplayPreScratchCardScreen(qx::Ref* sender = nullptr);
+
+    // ---- ScratchOffManagerPrizes.cpp -------------------------------------------------------------
+    void pumpWinningSquares(qx::Ref* object);
+    double getWinningPrize();
+    void removeScratchCardScreenAndDisplayWinScreen(qx::Ref* object);
+    void displayWinScreen();
+    void removeWinScreen();
+    void removeWinScreenAndExit(qx::Ref* sender = nullptr);
+    void removeWinScreenAndDisplayScratchAgainScreen(qx::Ref* sender = nullptr);
+    void collectWonPrize(bool toCoins);
+    void addToCoinsBalanceAndSave(double amount);
+    void addToGemsBalanceAndSave(double amount);
+    void disableWinScreenButtons();
+    static bool is5thScratchCard();
+    qx::Sprite* getScratcherStampWithShowingTooltip(bool showTooltip, bool emptyAtFive);
+    void display5thScratchAwardScreen();
+    void remove5thScratchAwardScreen();
+    void remove5thScratchAwardScreenAndDisplayAwardScratchCard(qx::Ref* sender = nullptr);
+    void remove5thScratchAwardScreenAndExit(qx::Ref* sender = nullptr);
+    // The award card itself comes with the award card class; until it is wired this step logs and goes on
+    // to the scratch-again screen.
+    void showAwardCard();
+    // The award card's win: the result screen for the symbol type the award card reports.
+    void displayAwardYouWonScreenForSymbol(const std::string& symbolType);
+    void awardCardWinCollectOrScratch(qx::Ref* sender = nullptr);
+    void removeAwardYouWonScreen();
+    void disableAwardYouWonScreenButton();
+    // The amount label's scale for a prize (0.95, 0.9 from 100,000,000, 0.8 from 1,000,000,000).
+    static float prizeLabelScale(double prize);
+
+    // State the tests read.
+    double getWonPrize() const { return wonPrize; }
+    float getJackpotMultiplier() const { return jackpotMultiplier; }
+    bool isShowingIntroduction() const { return isIntroductionScreenShown; }
+    bool isShowingPurchase() const { return isPurchaseScreenShown; }
+    bool isShowingPreScratch() const { return isPreScratchCardScreenShown; }
+    bool isShowingScratchCard() const { return isScratchCardScreenShown; }
+    bool isShowingWin() const { return isWinScreenShown; }
+    bool isShowingScratchAgain() const { return isScratchAgainScreenShown; }
+    bool isShowing5thAward() const { return is5thScratchAwardScreenShown; }
+    bool isShowingAwardResult() const { return isAwardYouWonScreenShown; }
+    bool isFreeCardNow() const { return isFreeCard; }
+    int getNumConsecutiveScratches() const { return numConsecutiveScratches; }
 
 protected:
-    ScratchOffManager() = default;
+    ScratchOffManager();
     ~ScratchOffManager() override;
+    bool init();
 
 private:
+    void resetState();
+    void observe(const char* name, qx::SEL_Notification selector);
+    void stopObserving(const char* name);
+    // Removes every child of the base layer (a screen's plain removal).
+    void clearBaseLayer();
+    std::string image(const std::string& name) const;
+    qx::LayerColor* addDimLayer(int opacity);
+    qx::Sprite* addBackground(const std::string& name);
+    qx::Node* background() const;
+    void addHostess(qx::Sprite* background, const std::string& hostess, const std::string& bubble, qx::Vec2 at);
+    qx::Menu* addMenu(qx::Node* parent, int zOrder, int tag, int priority);
+    void addPriceLabel(qx::Node* button, qx::Vec2 at, int zOrder);
+    void keepBoughtCard();
+    void openKeptCard(ScratchOffCardPromoData* kept);
+    void endWinScreen(bool toAward);
+
+    qx::Size winSize;
+    qx::Node* parentNode = nullptr;
+    // Retained so that a base layer freed with its parent is never reached: the flow is open only while it
+    // still has a parent.
+    qx::RefPtr<ModalLayer> baseLayer;
+    qx::LayerColor* dimLayer = nullptr;
+    qx::Menu* preScratchCardMenu = nullptr;
+    qx::Sprite* winBox = nullptr;
+    float fadeDuration = 0.3f;
+    bool isIntroductionScreenShown = false;
+    bool isPurchaseScreenShown = false;
+    bool isPreScratchCardScreenShown = false;
+    bool isScratchCardScreenShown = false;
+    bool isWinScreenShown = false;
+    bool isScratchAgainScreenShown = false;
+    bool is5thScratchAwardScreenShown = false;
+    bool isAwardCardScreenShown = false;
+    bool isAwardYouWonScreenShown = false;
+    bool isAutoScratchedCard = false;
+    bool isFreeCard = false;
+    bool isAwardPrizeGems = false;
+    bool isWinningSymbolJackpot = false;
+    bool purchasePending = false;
+    // The card on screen was reopened from the store: it was counted when it was bought.
+    bool reopenedCard = false;
+    // A press of collect or close (or the award result's button) is under way: a second one does nothing.
+    bool endingScreen = false;
+    float jackpotMultiplier = 1.f;
+    double wonPrize = 0.0;
+    int numConsecutiveScratches = 0;
+    ScratchOffCardLayer* scratchOffCardLayer = nullptr;
+    qx::Node* awardCardLayer = nullptr;
+    qx::Action* autoAdvanceAction = nullptr;
     qx::RefPtr<ScratchOffCardPromoData> promoData;
-    qx::RefPtr<ScratchOffCardLayer> card;
 };

@@ -19,12 +19,14 @@
 #include "machines/MatchAnyMachine.h"
 #include "menus/MenuItem.h"
 #include "nodes/Scene.h"
+#include "platform/FileUtils.h"
 #include "social/AdManager.h"
 #include "store/DynamicNoMoneyLayer.h"
 #include "store/NoMoneyLayer.h"
 #include "store/promotions/OfferPopupFixture.h"
 #include "store/promotions/PromotionsManager.h"
 #include "support/GameTest.h"
+#include "tools/Tools.h"
 
 namespace {
 
@@ -176,10 +178,13 @@ TEST_F(OfferScreensTest, AScratchOffCardOfferRunsOverItsParentAndItsManagerFrees
     EXPECT_EQ(manager, ScratchOffManager::sharedScratchOffManager());
     EXPECT_FALSE(manager->startScratchOffWithParentNode(nullptr, 30, record));
     EXPECT_FALSE(manager->startScratchOffWithParentNode(scene, 30, nullptr));
+    EXPECT_FALSE(manager->startScratchOffWithParentNode(scene, 30, record)) << "no package: nothing starts";
+    ASSERT_TRUE(qx::FileUtils::getInstance()->createDirectory(
+        Tools::getAssetsPathByFeature(ScratchOffManager::kFeatureTag)));
     ASSERT_TRUE(manager->startScratchOffWithParentNode(scene, 30, record));
-    ASSERT_NE(manager->getCard(), nullptr);
-    EXPECT_EQ(manager->getCard()->getParent(), scene);
-    EXPECT_EQ(manager->getCard()->getZOrder(), 30);
+    ASSERT_NE(manager->getBaseLayer(), nullptr);
+    EXPECT_EQ(manager->getBaseLayer()->getParent(), scene);
+    EXPECT_EQ(manager->getBaseLayer()->getZOrder(), 30);
     EXPECT_EQ(manager->getPromoData(), record);
 
     promotions()->setPromoShown(PromoKind::ScratchOffCard, true);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ModalLayer.h"
 #include "base/NotificationCenter.h"
 #include "casino_games/scratch_off/ScratchOffCardLayer.h"
 #include "casino_games/scratch_off/ScratchOffCardPromoData.h"
@@ -198,15 +199,15 @@ TEST_F(PromotionFeaturedGroupsTest, AScratchOffOfferStartsAtOnceOrFromTheDequeue
     const std::string body = R"({"scratchoffcardpromos":[)" + scratchOff() + "]}";
     promotions()->enableDisplay();
     answer(body);
-    EXPECT_EQ(ScratchOffManager::sharedScratchOffManager()->getCard(), nullptr) << "no package: nothing starts";
+    EXPECT_EQ(ScratchOffManager::sharedScratchOffManager()->getBaseLayer(), nullptr) << "no package: nothing starts";
     EXPECT_TRUE(promotions()->getScratchOffCardPromos().empty()) << "nor is it held";
 
     installFeature(ScratchOffManager::kFeatureTag);
     answer(R"({"scratchoffcardpromos":[)" + scratchOff("", "sc2") + "]}");
-    ScratchOffCardLayer* card = ScratchOffManager::sharedScratchOffManager()->getCard();
-    ASSERT_NE(card, nullptr);
-    EXPECT_EQ(card->getParent(), scene);
-    EXPECT_EQ(card->getZOrder(), 17);
+    ModalLayer* flow = ScratchOffManager::sharedScratchOffManager()->getBaseLayer();
+    ASSERT_NE(flow, nullptr);
+    EXPECT_EQ(flow->getParent(), scene);
+    EXPECT_EQ(flow->getZOrder(), 17);
     ASSERT_EQ(reports("PROMOTION_DISPLAYED").size(), 1u);
     EXPECT_NE(reports("PROMOTION_DISPLAYED")[0].find(R"({"promo_id":"sc2"})"), std::string::npos);
     ScratchOffManager::purgeSharedScratchOffManager();

@@ -1,0 +1,87 @@
+#pragma once
+// The scratch-off flow over a running scene with its package installed: an offer record, the shared manager
+// started on it, a purchaseItem stand-in that answers nothing (the completion is posted by the case), and the
+// steps a player takes: to the purchase screen, buy, the store's completion, the card scratched by itself.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/ModalLayer.h"
+#include "base/NotificationCenter.h"
+#include "bonus/FeaturePackage.h"
+#include "casino_games/scratch_off/ScratchOffCardLayer.h"
+#include "casino_games/scratch_off/ScratchOffCardPromoData.h"
+#include "casino_games/scratch_off/ScratchOffManager.h"
+#include "data/AppSettings.h"
+#include "data/String.h"
+#include "nodes/Scene.h"
+#include "platform/KeyValueStore.h"
+#include "platform/jni/JniHelper.h"
+#include "support/GameTest.h"
+
+namespace scratchofftest {
+
+constexpr const char* kProduct = "com.kestrova.quorvex.coinpack3";
+
+class ScratchOffFlowTest : public qxtest::GameTest {
+protected:
+    using Manager = ScratchOffManager;
+
+    void SetUp() override {
+        GameTest::SetUp();
+        ASSERT_TRUE(package.install(Manager::kFeatureTag, "Scratch_off_card"));
+        scene = runScene();
+        qx::JniHelper::registerStandIn(Manager::kJavaClass, Manager::kPurchaseMethod, Manager::kPurchaseSignature,
+                                       [](const std::vector<qx::JniValue>&) { return qx::JniValue(); });
+    }
+    void TearDown() override {
+        qx::JniHelper::unregisterStandIn(Manager::kJavaClass, Manager::kPurchaseMethod, Manager::kPurchaseSignature);
+        Manager::purgeSharedScratchOffManager();
+        package.remove();
+        GameTest::TearDown();
+    }
+
+    // An offer whose cards always carry the jackpot symbol (rate 1), so that every scratched card wins.
+    static ScratchOffCardPromoData* offer(const std::string& promoId = "sc-1", bool gems = false, int oddsRate = 1) {
+        return ScratchOffCardPromoData::createWithPromoId(promoId, "lobby", kProduct, oddsRate, 2.0, 5.0, gems, 100.0,
+                                                          200.0, 5000.0, 7);
+    }
+    static Manager* manager() { return Manager::sharedScratchOffManager(); }
+
+    void start(ScratchOffCardPromoData* record, int zOrder = 17) {
+        ASSERT_TRUE(manager()->startScratchOffWithParentNode(scene, zOrder, record));
+        advanceSeconds(0.3);
+    }
+    void buy() {
+        manager()->removeIntroductionScreenAndDisplayPurchaseScreen();
+        manager()->purchaseAScratchOffCard();
+    }
+    void complete(const std::string& promoId) {
+        qx::NotificationCenter::getInstance()->postNotification(Manager::kCompletedEvent, qx::String::create(promoId));
+    }
+    // From the bought card to the win screen: the card scratches itself and wins; its squares' pulses end.
+    void scratchToWin() {
+        manager()->removePreScratchCardScreenAndDisplayScratchCardScreenWithAutoScratch();
+        advanceSeconds(0.6 + 10 * ScratchOffCardLayer::kAutoScratchInterval);
+        ASSERT_TRUE(manager()->isShowingScratchCard());
+        qx::NotificationCenter::getInstance()->postNotification(Manager::kFinishPumpingEvent);
+        ASSERT_TRUE(manager()->isShowingWin());
+    }
+    // A whole bought card up to its win screen.
+    void buyAndWin(ScratchOffCardPromoData* record) {
+        start(record);
+        buy();
+        complete(record->promoId);
+        ASSERT_TRUE(manager()->isShowingPreScratch());
+        scratchToWin();
+    }
+    static bool kept() {
+        return !qx::KeyValueStore::getInstance()->getStringForKey(Manager::kKeptOfferKey, "").empty();
+    }
+
+    bonustest::FeaturePackage package;
+    qx::Scene* scene = nullptr;
+};
+
+}  // namespace scratchofftest
