@@ -12,6 +12,7 @@
 #include "base/NotificationCenter.h"
 #include "casino_games/video_poker/VideoPokerDeck.h"
 #include "data/Dictionary.h"
+#include "data/TZBlock.h"
 #include "data/Values.h"
 #include "machines/GridMachineScreen.h"
 #include "labels/LabelBMFont.h"
@@ -19,7 +20,9 @@
 #include "menus/MenuItem.h"
 #include "menus/MenuItemSprite.h"
 #include "net/SmartLogger.h"
+#include "lobby/StageSelectLayer.h"
 #include "nodes/Scene.h"
+#include "nodes/TransitionScene.h"
 #include "sprites/Animate.h"
 #include "sprites/Sprite.h"
 #include "stage/BaseStage.h"
@@ -37,7 +40,6 @@ namespace {
 VideoPokerLayer* g_instance = nullptr;
 // Seconds after the enter transition before ready promotions show.
 constexpr float kPromotionsDelay = 0.25f;
-constexpr float kTransitionSeconds = 0.3f;
 constexpr float kLobbyFadeSeconds = 0.4f;
 
 }  // namespace
@@ -309,10 +311,27 @@ void VideoPokerLayer::onBackHome(Ref*) {
         sound->stopBackgroundMusic();
     }
     unscheduleAllTasks();
-    // The cover's step belongs to the layer: a layer taken off the screen first opens nothing.
-    GridMachineScreen::leaveToLobby(this, kLobbyFadeSeconds, nullptr);
+    leaveToLobby();
     Tools::logEvent("Video Poker Home button pressed");
     removeComponents();
+}
+
+void VideoPokerLayer::leaveToLobby() {
+    // Autoreleased and held by the cover's step only: a layer taken off the screen first opens nothing.
+    auto* block = TZBlock<void()>::create([] {
+        Scene* lobby = StageSelectLayer::scene();
+        if (!lobby) {
+            SmartLogger::log("VideoPokerLayer::onBackHome - the lobby cannot be built");
+            return;
+        }
+        Scene* fade = TransitionFade::create(kLobbyFadeSeconds, lobby, Color3B::BLACK);
+        Director::getInstance()->replaceScene(fade ? fade : lobby);
+        if (PromotionsManager* promotions = PromotionsManager::getPromotionsManager()) {
+            promotions->getPromoByPlacement("exited_machine");
+        }
+    });
+    if (!block) return;
+    Tools::addTransitionLayer(this, kTransitionZOrder, block, callfunc_selector(TZBlock<void()>::execute));
 }
 
 void VideoPokerLayer::unscheduleAllTasks() {

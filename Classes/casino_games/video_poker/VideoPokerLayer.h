@@ -237,6 +237,8 @@ protected:
     qx::LabelBMFont* bigLabel(const std::string& text, float scale);
     // The stores, the out-of-coins popup's store and the events ask for what is ready here.
     void showReadyPromotions();
+    // The "Loading..." cover (the page state 7) and 0.3 s later the lobby through a 0.4 s fade.
+    void leaveToLobby();
     void payLevelUpBonus(double bonus, const char* source);
     qx::Vec2 labelPosition(qx::Node* label, const qx::Vec2& fallback) const;
 
