@@ -39,6 +39,7 @@ protected:
         scene = runScene();
         g_sCurrentTheme = "video_poker";
         AppSettings::setLineBetIndexForVideoPoker(0);
+        qxtest::installThemePackage("video_poker");
     }
     VideoPokerLayer* open() {
         VideoPokerLayer* layer = VideoPokerLayer::create();
@@ -111,6 +112,8 @@ TEST_F(VideoPokerScreenTest, TheTableAtEntry) {
     ASSERT_NE(poker->getBetLabel(), nullptr);
     EXPECT_EQ(poker->getBetLabel()->getString(), "5,000");
     EXPECT_EQ(poker->getThemeTag(), "video_poker");
+    EXPECT_FALSE(logged("LobbyFontBig cannot be read")) << "the table's own font";
+    EXPECT_FALSE(logged("stand-in")) << "every picture of the table is in its package";
 
     poker->disableTouches();
     EXPECT_FALSE(poker->areTouchesEnabled());
