@@ -66,17 +66,17 @@ public:
     static constexpr int kLevelUpTooltipZOrder = 16;
     static constexpr int kBuyGlowTag = 131314552;
     // Button tags (the host's scripted player finds them by these).
-    static constexpr int kMenuButtonTag = 7301;
-    static constexpr int kBetMinusButtonTag = 7302;
-    static constexpr int kBetPlusButtonTag = 7303;
-    static constexpr int kDealButtonTag = 7304;
-    static constexpr int kDrawButtonTag = 7305;
-    static constexpr int kTakeWinButtonTag = 7306;
-    static constexpr int kDoubleButtonTag = 7307;
-    static constexpr int kPayTableButtonTag = 7308;
-    static constexpr int kBuyCoinsButtonTag = 7309;
-    static constexpr int kBuyGemsButtonTag = 7310;
-    static constexpr int kBuyBlackDiamondsButtonTag = 7311;
+    static constexpr int kMenuButtonTag = 5146301;
+    static constexpr int kBetMinusButtonTag = 5146302;
+    static constexpr int kBetPlusButtonTag = 5146303;
+    static constexpr int kDealButtonTag = 5146304;
+    static constexpr int kDrawButtonTag = 5146305;
+    static constexpr int kTakeWinButtonTag = 5146306;
+    static constexpr int kDoubleButtonTag = 5146307;
+    static constexpr int kPayTableButtonTag = 5146308;
+    static constexpr int kBuyCoinsButtonTag = 5146309;
+    static constexpr int kBuyGemsButtonTag = 5146310;
+    static constexpr int kBuyBlackDiamondsButtonTag = 5146311;
     static constexpr int kDealFrameCount = 28;
     static constexpr int kDoubleFrameCount = 25;
 
