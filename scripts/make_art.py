@@ -78,6 +78,17 @@ RULES = [
     (r"^item_0[1-6]_gears_of_fortune$", "diagonal_symbol"),
     (r"^symbol_seperator_gears_of_fortune$", "diagonal_separator"),
     (r"^special_item_cog_gears_of_fortune$", "cog"),
+    # Video poker's table: its background, bars and title, the card backs, the result box and the double
+    # marks, the bet lock, and the light sweeps over the deal and double buttons (the buttons themselves fall
+    # to the button rule below; the game writes their captions).
+    (r"^bg_video_poker$", "background"),
+    (r"^(generic_ui_up_bar_nojeckpot_videopocker|bottombar_bg|bottombar_win)_video_poker$", "bar"),
+    (r"^title_jackorhiger_video_poker$", "banner"),
+    (r"^card_cover_video_poker$", "card_back"),
+    (r"^card_(win|lose)_video_poker$", "frame"),
+    (r"^(card_bg_win|popup_bgtext)_video_poker$", "panel"),
+    (r"^bt_betplus_lock_video_poker$", "lock"),
+    (r"^bt_double_light_sweep_\d+_video_poker$", "shine"),
     # The grid machines' screens: the match-any table (a clear window over its 6 by 6 board) and the board,
     # the diagonal board's frame over the strips (a clear window over its 5 x 3 squares of 75 points), the
     # board under the strips and the darkening under the win show.
@@ -587,6 +598,8 @@ BUTTON_LABELS = {
     "qx_lobby_back_home": "< HOME", "auto spin button": "AUTO", "quick spin button": "QUICK",
     "collection_zone_btn_collections": "album", "tap_to_play": "TAP TO PLAY", "stopbonus": "STOP",
     "bt_start": "START", "gemstore_btn_price": "", "vipgemstore_btn_price": "",
+    "bt_deal": "", "bt_draw": "", "bt_takewin": "", "bt_paytable": "", "bt_double": "DOUBLE", "bt_betminus": "-",
+    "bt_betplus": "+",
     "btn_spin_nor": "SPIN", "btn_spin_sel": "SPIN", "btn_stop_nor": "STOP", "btn_stop_sel": "STOP",
     "stop_disable": "STOP", "hilogame_btn_high": "HIGHER", "hilogame_btn_low": "LOWER",
     "sack_hunt_bonus_btn_go": "GO", "btn_play_now": "PLAY NOW",

@@ -167,6 +167,8 @@ FEATURE_FONTS = [
     # The pirates' cannon's points, tinted yellow by the game.
     ("Images/Big/Stage/Pirateslegends", "komika-win_pirateslegends", 64, WHITE),
     ("Images/Big/Stage/Ladybug", "font_snailrace_ladybug", 48, WHITE),
+    # Video poker's captions, banner, result, bet and win.
+    ("Images/Big/Stage/Video_poker", "LobbyFontBig_video_poker", 72, WHITE),
 ]
 # The same for machine packages (Images/Big/Stage/<Tag>, served the same way): the symbol counters' prize fonts.
 for folder, tag in (("Elemental", "elemental"), ("Mushroom_story", "mushroom_story"),

@@ -4,6 +4,7 @@
 
 #include "adventure/AdventureMapEasterLayer.h"
 #include "adventure/AdventureMapLayer.h"
+#include "casino_games/video_poker/VideoPokerLayer.h"
 #include "data/AppSettings.h"
 #include "events/ChristmasBaseStage.h"
 #include "machines/AllWaysStage.h"
@@ -395,6 +396,10 @@ qx::Scene* buildDiagonalReelSquareMachine(const std::string&) {
     return DiagonalReelSquareMachine::scene();
 }
 
+qx::Scene* buildVideoPoker(const std::string&) {
+    return VideoPokerLayer::scene();
+}
+
 qx::Scene* buildAdventureMap(const std::string& tag) {
     return AdventureMapLayer::sceneWithTag(tag);
 }
@@ -436,7 +441,7 @@ const std::vector<DispatchRow>& dispatchRows() {
         {AppSettings::isInstantJackpotMachine, {"InstantJackpotStage", true, buildInstantJackpotStage, nullptr}},
         {isEasterMap, {"AdventureMapEasterLayer", false, buildAdventureEasterMap, nullptr}},
         {AppSettings::isAdventureMap, {"AdventureMapLayer", false, buildAdventureMap, nullptr}},
-        {AppSettings::isVideoPoker, {"VideoPokerLayer", false, nullptr, nullptr}},
+        {AppSettings::isVideoPoker, {"VideoPokerLayer", false, buildVideoPoker, nullptr}},
         {AppSettings::isHauntedHouseMachine, {"HauntedHouseStage", true, buildHauntedHouseStage, nullptr}},
         {AppSettings::isChristmasMachine,
          {"ChristmasWorkShopCascadingStage", true, buildChristmasWorkShopCascadingStage, nullptr}},

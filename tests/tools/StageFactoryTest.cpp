@@ -15,6 +15,7 @@
 #include "adventure/AdventureModeChallenge.h"
 #include "adventure/AdventureModeChallengeManager.h"
 #include "app/GameApplication.h"
+#include "casino_games/video_poker/VideoPokerLayer.h"
 #include "base/Director.h"
 #include "collections/PuzzleExperienceManager.h"
 #include "data/AppSettings.h"
@@ -396,6 +397,15 @@ TEST_F(StageFactoryTest, OneTagOfEveryScreenOpens) {
             ASSERT_EQ(scene->getChildrenCount(), 1u);
             EXPECT_EQ(scene->getChildren()[0], MatchAnyMachine::Instance());
             EXPECT_NE(MatchAnyMachine::Instance(), nullptr);
+            EXPECT_EQ(stageIn(scene), nullptr);
+            EXPECT_EQ(logCount("opens the plain stage until"), standIns);
+            continue;
+        }
+        if (screen == "VideoPokerLayer") {
+            // Video poker is a table of its own, without reels.
+            ASSERT_EQ(scene->getChildrenCount(), 1u);
+            EXPECT_EQ(scene->getChildren()[0], VideoPokerLayer::Instance());
+            EXPECT_NE(VideoPokerLayer::Instance(), nullptr);
             EXPECT_EQ(stageIn(scene), nullptr);
             EXPECT_EQ(logCount("opens the plain stage until"), standIns);
             continue;

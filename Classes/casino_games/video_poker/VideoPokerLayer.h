@@ -1,58 +1,339 @@
 #pragma once
-// Video poker's game layer, as far as the offers need it: the running game (Instance) that VIP sliding tabs
-// are shown over (z 5) and that keeps the tab it was given, its total bet and the world positions of its
-// balance labels (where bought currency flies), its leaving flag (set by onBackHome), the button state it
-// announces with "BASESTAGE_SET_BTN_STATES", and the out-of-coins popup (DynamicNoMoneyLayer::showOnScreen,
-// the plain one tagged 6546441 at z 21). Nothing on it is for the player to tap yet. Game thread only.
+// Video poker ("video_poker"): a jacks-or-better table on a screen of its own beside the slot machines, opened
+// by the stage factory through scene(). It bets coins only (g_eBetCurrencyType 0), from its own table of
+// eleven bets, and runs the player's level progress and level-up itself.
+//
+// What is built: the whole screen (top bar with balances, level and its progress bar, the three buy buttons
+// and the menu button; the table with five card backs, the banner, the result box and the double marks; the
+// bottom bar with pay table, bet minus and plus, the bet label, deal, draw and take win, the win bar and the
+// double button), the touch lock (disableTouches / enableTouches post "BASESTAGE_SET_BTN_STATES"), the banner,
+// the deal and double light sweeps, the buy-button glow, the per-frame bet-label colour, the bets (the level
+// unlocks them; the index is saved under "VideoPokerLineBetIndex"), the level-up (the full popup, tag
+// kLevelCompletePopupTag, or the minimised tooltip, each with its bonus paid once) and the road back to the
+// lobby (the menu button: the wallet is saved, the "Loading..." cover for 0.3 s, then the lobby in a 0.4 s
+// fade). The deal, hold, draw, take-win and double, the pay table, the stores and the special events come
+// with the deal: their buttons are here with their handlers, which log and change nothing (onDeal refuses a
+// bet the balance cannot pay with the out-of-coins popup).
+//
+// How a player (and the host's scripted player) uses it: the menu button (kMenuButtonTag) leaves while no hand
+// is played; the bet buttons (kBetMinusButtonTag, kBetPlusButtonTag) step the bet within the level's maximum;
+// the deal button (kDealButtonTag, bottom right) and the banner deal. The back key opens the native exit
+// dialog only.
+//
+// Instance(): the layer initialised last, while it is on screen or alive; nullptr once it has left its scene
+// or is freed. The promotions use it while the page state is 6 (set here), and read isLeaving() before they
+// fly currency to its labels. Game thread only.
 
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "base/Ref.h"
+#include "machines/GridLevelDisplay.h"
 #include "nodes/Layer.h"
 
+class ComponentPlayer;
+class LevelComplete;
+class VideoPokerDeck;
 class VipSlidingPromoLayer;
+namespace qx {
+class Action;
+class LabelBMFont;
+class Menu;
+class MenuItem;
+class ParticleSystemQuad;
+class ProgressTimer;
+class Scene;
+class Sprite;
+}  // namespace qx
+
+// The eleven coin bets of the table and the level from which each may be chosen (entry 0 is read only by
+// the minimised level-up announcement; bet 0 is always allowed).
+constexpr int kPokerBetCount = 11;
+extern const int pokerBetArray[kPokerBetCount];
+extern const int pokerLevelRaiseBetArray[kPokerBetCount];
 
 class VideoPokerLayer : public qx::Layer {
 public:
+    static constexpr const char* kThemeTag = "video_poker";
+    static constexpr int kPageState = 6;
     static constexpr int kVipSlidingPromoZOrder = 5;
     static constexpr int kNoMoneyLayerZOrder = 21;
+    static constexpr int kTransitionZOrder = 21;
+    static constexpr int kLevelCompletePopupTag = 6546445;
+    static constexpr int kLevelCompletePopupZOrder = 22;
+    static constexpr int kTouchBlockerZOrder = 17;
+    static constexpr int kLevelUpTooltipZOrder = 16;
+    static constexpr int kBuyGlowTag = 131314552;
+    // Button tags (the host's scripted player finds them by these).
+    static constexpr int kMenuButtonTag = 5146301;
+    static constexpr int kBetMinusButtonTag = 5146302;
+    static constexpr int kBetPlusButtonTag = 5146303;
+    static constexpr int kDealButtonTag = 5146304;
+    static constexpr int kDrawButtonTag = 5146305;
+    static constexpr int kTakeWinButtonTag = 5146306;
+    static constexpr int kDoubleButtonTag = 5146307;
+    static constexpr int kPayTableButtonTag = 5146308;
+    static constexpr int kBuyCoinsButtonTag = 5146309;
+    static constexpr int kBuyGemsButtonTag = 5146310;
+    static constexpr int kBuyBlackDiamondsButtonTag = 5146311;
+    static constexpr int kDealFrameCount = 28;
+    static constexpr int kDoubleFrameCount = 25;
 
+    static qx::Scene* scene();
     static VideoPokerLayer* create();
-    // The game built last, while it is alive; nullptr otherwise.
+    // The layer initialised last, while it is on screen; nullptr otherwise.
     static VideoPokerLayer* Instance();
+    static qx::Sprite* createPokerSpriteWithName(const std::string& name);
+    static void saveHistoryVariables();
+
+    bool init() override;
+    void update(float dt) override;
+    void onEnterTransitionDidFinish() override;
+    void onExit() override;
+    void keyBackClicked() override;
+
+    std::string getThemeTag() const { return kThemeTag; }
 
     // Keeps the tab shown over the game (a reference while the game lives), replacing one kept before.
     void registerVipSlidingPromoLayer(VipSlidingPromoLayer* layer);
-    VipSlidingPromoLayer* getVipSlidingPromoLayer() const { return vipSlidingPromoLayer; }
+    VipSlidingPromoLayer* getVipSlidingPromoLayer() const { return vipSlidingPromo; }
 
+    // The bet in coins (a stake set from outside with setBetSum holds until the bet next changes).
     double getBetSum() const { return betSum; }
     void setBetSum(double bet) { betSum = bet; }
-    // The balance labels' world positions (a label not set: the top left of the window, one row each).
+    // Where bought currency flies: a label given by setBalanceLabels, else the top bar's places.
     qx::Vec2 getGlobalLabelBalancePosition();
     qx::Vec2 getGlobalLabelGemsPosition();
     qx::Vec2 getBlackDiamondsBalanceLabelGlobalPosition();
     void setBalanceLabels(qx::Node* coins, qx::Node* gems, qx::Node* blackDiamonds);
 
-    // The player goes back to the lobby: the leaving flag is set.
+    // The menu button: leaves for the lobby while touches are on and no hand is played; once.
     virtual void onBackHome(qx::Ref* sender = nullptr);
-    bool isLeaving() const { return leaving; }
+    bool isLeaving() const { return isExiting; }
     // The game's touches go off or on: posts "BASESTAGE_SET_BTN_STATES" with the bool "state".
     virtual void setButtonsEnabled(bool enabled);
+    void disableTouches();
+    void enableTouches();
+    bool areTouchesEnabled() const { return touchesEnabled; }
+    void toggleMenuAndBetButtons(bool on);
+    bool areMenuAndBetButtonsEnabled() const { return menuAndBetButtonsEnabled; }
+    void toggleAllBgButtons(bool enabled);
+    void unscheduleAllTasks();
+    void removeComponents();
 
     // A hand the balance cannot pay: the out-of-coins popup, one at a time, and "not_enough_coins".
     virtual void onNoMoreCoins();
     virtual void onNoMoneyLayerClosed();
-    // The buy button: the popup goes (the game's store grows with it).
+    // The buy button: the popup goes (the game's store comes with the stores).
     virtual void onNoMoneyOpenStore();
     qx::Node* getNoMoneyLayer() const { return noMoneyLayer.get(); }
+
+    void displayBanner(const std::string& text);
+    void runDealButtonAnimation();
+    void runNextDealButtonFrame(float dt = 0.f);
+    void runNextDoubleButtonFrame(float dt = 0.f);
+    void animateBuyBtns(float dt = 0.f);
+    void onFinishedUpdatingBalance(qx::Ref* object = nullptr);
+
+    // The hand's buttons: their play comes with the deal.
+    void onDeal(qx::Ref* sender = nullptr);
+    void onDraw(qx::Ref* sender = nullptr);
+    void onTakeWin(qx::Ref* sender = nullptr);
+    void onDouble(qx::Ref* sender = nullptr);
+    void onPayTable(qx::Ref* sender = nullptr);
+    void onBuyMoreCoins(qx::Ref* sender = nullptr);
+    void onBuyGems(qx::Ref* sender = nullptr);
+    void onBuyBlackDiamonds(qx::Ref* sender = nullptr);
+    // The table back to its start: the five card backs, the maximum bet for the level, the bet buttons
+    // offered again and the deal sweep.
+    void resetGame();
+    void refreshWinLabelWithWinSum(bool animate);
+    // The current bet's experience into the level, and the bar to the new percentage.
+    void updateLevelProgress();
+
+    // Bets.
+    void onBetMinus(qx::Ref* sender = nullptr);
+    void onBetPlus(qx::Ref* sender = nullptr);
+    // The highest index the level allows (the entries 1 to 10 of the raise table at most the level).
+    static int maxBetIndexForLevel(int level);
+    void calculateMaxBetIndex();
+    void refreshBetLabelWithCurrentBetIndexValue();
+    void dispLabelInfo() { refreshBetLabelWithCurrentBetIndexValue(); }
+    void updateBetLabelDisplay();
+    void updatePlusMinusButtonsStates();
+    void saveCurrentBet();
+    void setPreviousBet();
+    void calcBet();
+    // Whether the coin balance pays the current bet (compared in double).
+    bool canAffordCurrentBet() const;
+    static void setCurrentBetCurrencyType(int type);
+    int getBetIndex() const { return betIndex; }
+    int getMaxBetIndex() const { return maxBetIndex; }
+    int getPreviousMaxBetIndex() const { return previousMaxBetIndex; }
+    int getCurrentBet() const { return currentBet; }
+
+    // Level progress and level-up.
+    void initLevelProgress();
+    void stopLevelProgressSystem();
+    void setLevelCompletePending(bool pending) { levelCompletePending = pending; }
+    void processlevelComplete();
+    void dispLevelComplete();
+    void dispLevelCompleteWithTooltipAndLevelCompleteBonus(double bonus, bool unlockedBet, int bet);
+    void handleMinimizedLevelupPopup();
+    // The full popup's responder: removes it and pays the level-up bonus, once per popup.
+    void removeLevelComplete();
+    void toggleIsLevelupShownMinimized(qx::Ref* sender = nullptr);
+    void addToCurrentWin(double amount);
+    void dispThemeUnlockedLayerAsTooltipWithPosition(const qx::Vec2& point);
+    void onThemeUnlockedLayerTooltipClosed();
+    int64_t getCurrentWin() const { return currentWin; }
+
+    // What the tests and the host look at.
+    qx::MenuItem* getMenuButton() const { return menuButton; }
+    qx::MenuItem* getBetMinusButton() const { return betMinusButton; }
+    qx::MenuItem* getBetPlusButton() const { return betPlusButton; }
+    qx::MenuItem* getDealButton() const { return dealButton; }
+    qx::MenuItem* getDrawButton() const { return drawButton; }
+    qx::MenuItem* getTakeWinButton() const { return takeWinButton; }
+    qx::MenuItem* getDoubleButton() const { return doubleButton; }
+    qx::MenuItem* getBuyCoinsButton() const { return buyCoinsButton; }
+    qx::MenuItem* getBuyGemsButton() const { return buyGemsButton; }
+    qx::MenuItem* getBuyBlackDiamondsButton() const { return buyBlackDiamondsButton; }
+    qx::Sprite* getBetMinusDisabled() const { return betMinusDisabled; }
+    qx::Sprite* getBetPlusDisabled() const { return betPlusDisabled; }
+    qx::Sprite* getBetPlusLock() const { return betPlusLock; }
+    qx::Sprite* getMenuButtonDisabled() const { return menuButtonDisabled; }
+    qx::LabelBMFont* getBetLabel() const { return betLabel; }
+    qx::LabelBMFont* getWinLabel() const { return winLabel; }
+    qx::LabelBMFont* getLevelLabel() const { return levelLabel; }
+    qx::Sprite* getBannerBg() const { return bannerBg; }
+    qx::LabelBMFont* getBannerLabel() const { return bannerLabel; }
+    qx::Sprite* getDealButtonFrame(int i) const;
+    qx::Sprite* getDoubleButtonFrame(int i) const;
+    int getDealFrameIndex() const { return dealFrameIndex; }
+    qx::Sprite* getCardCover(int i) const { return i >= 0 && i < 5 ? cardCovers[i] : nullptr; }
+    qx::Sprite* getLevelUpTooltip() const { return levelDisplay.getTooltip(); }
+    qx::Sprite* getLevelUpTooltipMaximizedMark() const { return levelDisplay.getMaximizedMarker(); }
+    qx::Node* getThemeUnlockedTooltip() const { return levelDisplay.getThemeUnlocked(); }
+    qx::Menu* getTouchBlockerMenu() const { return touchBlockerMenu; }
+    qx::ProgressTimer* getLevelProgressBar() const { return levelProgressBar; }
+    ComponentPlayer* getBalanceComponent() const { return balanceComponent; }
+    VideoPokerDeck* getDeck() const { return deck.get(); }
+    float getFontScale() const { return fontScale; }
 
 protected:
     VideoPokerLayer() = default;
     ~VideoPokerLayer() override;
 
-private:
-    qx::Vec2 labelPosition(qx::Node* label, int row) const;
+    void initView();
+    void prepareResultBox();
+    void prepareAnimationButtons();
+    void prepareDisabledButtons();
+    void setLabels();
+    // A button of two stage images of the machine (a stand-in of finger size when they are missing).
+    qx::MenuItem* stageButton(const std::string& normal, const std::string& selected,
+                              void (VideoPokerLayer::*handler)(qx::Ref*), int tag);
+    qx::LabelBMFont* bigLabel(const std::string& text, float scale);
+    // The stores, the out-of-coins popup's store and the events ask for what is ready here.
+    void showReadyPromotions();
+    // The "Loading..." cover (the page state 7) and 0.3 s later the lobby through a 0.4 s fade.
+    void leaveToLobby();
+    void payLevelUpBonus(double bonus, const char* source);
+    qx::Vec2 labelPosition(qx::Node* label, const qx::Vec2& fallback) const;
 
-    VipSlidingPromoLayer* vipSlidingPromoLayer = nullptr;
+    unsigned int takeWinSoundId = 0;
+    qx::Size winSize;
+    qx::Sprite* background = nullptr;
+    VipSlidingPromoLayer* vipSlidingPromo = nullptr;
+    ComponentPlayer* balanceComponent = nullptr;
+    LevelComplete* levelCompletePopup = nullptr;
+    bool storeRequestedByNoCoinsPopup = false;
+    bool isCoinStoreOpen = false;
+    bool isBlackDiamondStoreOpen = false;
+    bool hasPlayedHand = false;
+    bool touchesEnabled = false;
+    bool menuAndBetButtonsEnabled = false;
+    bool isDoubling = false;
+    bool tableCleared = false;
+    bool dealerMustWinDouble = false;
+    bool payTableHidBetButtons = false;
+    bool levelCompletePending = false;
+    // Set while the full level-up popup waits to pay its bonus; its responder pays once and clears it.
+    bool levelUpBonusDue = false;
+
+public:
+    bool isExiting = false;
+
+protected:
+    qx::Sprite* topBar = nullptr;
+    qx::Sprite* bottomBar = nullptr;
+    qx::Sprite* winBar = nullptr;
+    qx::Sprite* resultBox = nullptr;
+    std::array<qx::Sprite*, 5> winCardGlows{};
+    qx::MenuItem* buyCoinsButton = nullptr;
+    qx::MenuItem* buyGemsButton = nullptr;
+    qx::MenuItem* buyBlackDiamondsButton = nullptr;
+    qx::MenuItem* menuButton = nullptr;
+    qx::Menu* topMenu = nullptr;
+    qx::Sprite* menuButtonDisabled = nullptr;
+    qx::Sprite* levelProgressSprite = nullptr;
+    qx::LabelBMFont* levelProgressLabel = nullptr;
+    qx::ProgressTimer* levelProgressBar = nullptr;
+    qx::ParticleSystemQuad* levelProgressParticle = nullptr;
+    qx::MenuItem* payTableButton = nullptr;
+    qx::MenuItem* betMinusButton = nullptr;
+    qx::MenuItem* betPlusButton = nullptr;
+    qx::MenuItem* dealButton = nullptr;
+    qx::MenuItem* drawButton = nullptr;
+    qx::MenuItem* takeWinButton = nullptr;
+    qx::MenuItem* doubleButton = nullptr;
+    qx::MenuItem* bannerDealItem = nullptr;
+    qx::Sprite* betMinusDisabled = nullptr;
+    qx::Sprite* betPlusDisabled = nullptr;
+    qx::Sprite* betPlusLock = nullptr;
+    qx::Sprite* drawDisabled = nullptr;
+    qx::Sprite* dealDisabled = nullptr;
+    qx::Sprite* takeWinDisabled = nullptr;
+    qx::Menu* bottomMenu = nullptr;
+    qx::Menu* doubleMenu = nullptr;
+    std::array<qx::Sprite*, kDealFrameCount> dealButtonFrames{};
+    std::array<qx::LabelBMFont*, kDealFrameCount> dealButtonFrameLabels{};
+    std::array<qx::Sprite*, kDoubleFrameCount> doubleButtonFrames{};
+    int dealFrameIndex = 0;
+    int doubleFrameIndex = 0;
+    qx::Menu* touchBlockerMenu = nullptr;
+    qx::Node* opaqueBackground = nullptr;
+    qx::LabelBMFont* winLabel = nullptr;
+    qx::LabelBMFont* betLabel = nullptr;
+    int currentBet = 0;
+    int betIndex = 0;
+    int maxBetIndex = 0;
+    int previousMaxBetIndex = 0;
+    int64_t currentWin = 0;
+    int doubleRounds = 0;
+    qx::Sprite* bannerBg = nullptr;
+    qx::LabelBMFont* bannerLabel = nullptr;
+    qx::Sprite* doubleWinMark = nullptr;
+    qx::Sprite* doubleLoseMark = nullptr;
+    std::array<qx::Sprite*, 5> cardCovers{};
+    qx::Menu* cardsMenu = nullptr;
+    qx::LabelBMFont* resultLabel = nullptr;
+    qx::LabelBMFont* blackDiamondsLabel = nullptr;
+    qx::LabelBMFont* levelLabel = nullptr;
+    bool handIsFinal = false;
+    bool canWinHand = false;
+    bool winTaken = false;
+    float fontScale = 1.f;
+    qx::Action* blackDiamondButtonAnimation = nullptr;
+    qx::Sprite* blackDiamondButtonIcon = nullptr;
+    // The level nodes and what the level-up hangs under them: the tooltip with its expand button and its
+    // maximised mark, and the machine-unlocked tooltip.
+    GridLevelDisplay levelDisplay;
+    qx::RefPtr<VideoPokerDeck> deck;
+
+private:
     double betSum = 0.0;
-    bool leaving = false;
     qx::Node* balanceLabels[3] = {nullptr, nullptr, nullptr};
     qx::RefPtr<qx::Node> noMoneyLayer;
 };
