@@ -21,6 +21,7 @@
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItemImage.h"
 #include "nodes/Scene.h"
+#include "renderer/RenderTexture.h"
 #include "sprites/Sprite.h"
 #include "store/ScratchCardBundleBoostLayer.h"
 #include "support/GameTest.h"
@@ -101,12 +102,15 @@ protected:
     // A square is window-sized: it is touched on its symbol.
     void tapSquare(const ScratchSquare* square) { tapNode(square->getSymbolSprite()); }
 
-    // Taps the card's squares in order, each revealed before the next, until it has won.
+    // Taps the card's squares in order, each revealed (its cover gone) before the next, until it has won;
+    // it returns in the frame of the win.
     void scratchByHand(Popup* popup) {
         for (ScratchSquare* square : popup->getCard()->getSquares()) {
             if (popup->getCard()->hasWon()) break;
             tapSquare(square);
-            advanceSeconds(kRevealSettled);
+            for (int frame = 0; frame < 30 && square->getCoverTexture()->isVisible(); ++frame) advance();
+            // The reveal tells the card in the frame after the cover went.
+            advance();
         }
         ASSERT_TRUE(popup->getCard()->hasWon());
     }
@@ -235,14 +239,14 @@ TEST_F(ScratchCardBoostTest, AutomaticScratchingRevealsOneSquareEvery155SecondsU
     ASSERT_TRUE(card->hasWon());
     EXPECT_GE(k, 3);
     EXPECT_LE(k, 7);
-    advanceSeconds(3 * kInterval);
-    EXPECT_EQ(scratchedSquares(card), k) << "nothing after the win";
-    EXPECT_EQ(posts(Card::kWonEvent, card), 1u);
     const std::string winner = card->getWinningSymbol();
     for (ScratchSquare* square : card->getSquares()) {
         const bool winning = square->isScratched() && square->getSymbolPath() == winner;
         EXPECT_EQ(square->isPulsing(), winning) << "only the winning squares pulse";
     }
+    advanceSeconds(3 * kInterval);
+    EXPECT_EQ(scratchedSquares(card), k) << "nothing after the win";
+    EXPECT_EQ(posts(Card::kWonEvent, card), 1u);
 }
 
 TEST_F(ScratchCardBoostTest, ACollectedCardCreditsTheBoostsPrizeOnce) {
@@ -336,7 +340,7 @@ TEST_F(ScratchCardBoostTest, APopupTakenAwayBeforeItsWinScreenRunsNothingLater) 
     ASSERT_NE(popup, nullptr);
     popup->retain();
     popup->startAutoScratchAnimation();
-    advanceSeconds(9 * kInterval);
+    for (int frame = 0; frame < 9 * 94 && !popup->getCard()->hasWon(); ++frame) advance();
     ASSERT_TRUE(popup->getCard()->hasWon());
     popup->removeFromParentAndCleanup(true);
     advanceSeconds(kWinScreenDelay + 1.0);
