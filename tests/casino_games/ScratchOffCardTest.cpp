@@ -25,9 +25,15 @@ using scratchtest::kRevealSettled;
 using scratchtest::kWindowCentre;
 
 // Paths, asked for inside a test: the package's folder is known only then.
-std::string diamond() { return Card::imagePath(Card::kJackpotSymbol); }
-std::string seven() { return Card::imagePath("scratch_off_card_symbol_7"); }
-std::string cards() { return Card::imagePath("scratch_off_card_symbol_cards"); }
+std::string diamond() {
+    return Card::imagePath(Card::kJackpotSymbol);
+}
+std::string seven() {
+    return Card::imagePath("scratch_off_card_symbol_7");
+}
+std::string cards() {
+    return Card::imagePath("scratch_off_card_symbol_cards");
+}
 
 class ScratchOffCardTest : public scratchtest::ScratchCardTest {
 protected:
@@ -68,9 +74,9 @@ TEST_F(ScratchOffCardTest, ACardHoldsThreeSymbolsThriceAndTheDiamondWithOneChanc
         bool jackpot;
     };
     const std::vector<Case> cases = {
-        {1, 5, true},  {4, 0, true},  {4, 1, false}, {4, 3, false},
-        {0, 0, true},  {0, 2, false},  // 0: only a draw of 0 itself
-        {-1, 1, false},                // taken as the unsigned number it is
+        {1, 5, true},   {4, 0, true}, {4, 1, false},
+        {4, 3, false},  {0, 0, true}, {0, 2, false},  // 0: only a draw of 0 itself
+        {-1, 1, false},                               // taken as the unsigned number it is
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("rate " + std::to_string(c.rate) + ", draw " + std::to_string(c.draw));
@@ -90,8 +96,8 @@ TEST_F(ScratchOffCardTest, ACardHoldsThreeSymbolsThriceAndTheDiamondWithOneChanc
     Card* known = makeKnownCard();
     std::vector<std::string> order;
     for (const ScratchSquare* square : known->getSquares()) order.push_back(square->getSymbolPath());
-    EXPECT_EQ(order, (std::vector<std::string>{diamond(), diamond(), diamond(), seven(), seven(), seven(), cards(), cards(),
-                                               cards()}));
+    EXPECT_EQ(order, (std::vector<std::string>{diamond(), diamond(), diamond(), seven(), seven(), seven(), cards(),
+                                               cards(), cards()}));
 }
 
 TEST_F(ScratchOffCardTest, EveryCardAtRateOneCarriesTheDiamondAndAnyPoolSymbolCanBeDrawn) {
@@ -116,8 +122,11 @@ TEST_F(ScratchOffCardTest, TheSquaresStandInThreeColumnsOfThreeOnABoardCentredOn
     const qx::Size board = card->getBoardSprite()->getContentSize();
     ASSERT_EQ(board, qx::Size(430.f, 440.f));
     // Column j / 3, row j % 3, from the bottom left; cells of the sevens' 100 points and 10 apart.
-    const std::vector<std::pair<int, qx::Vec2>> places = {
-        {0, {103.2f, 92.4f}}, {2, {103.2f, 312.4f}}, {4, {213.2f, 202.4f}}, {6, {323.2f, 92.4f}}, {8, {323.2f, 312.4f}}};
+    const std::vector<std::pair<int, qx::Vec2>> places = {{0, {103.2f, 92.4f}},
+                                                          {2, {103.2f, 312.4f}},
+                                                          {4, {213.2f, 202.4f}},
+                                                          {6, {323.2f, 92.4f}},
+                                                          {8, {323.2f, 312.4f}}};
     for (const auto& [index, at] : places) {
         SCOPED_TRACE(index);
         const qx::Vec2 shown = card->getSquares()[index]->getSymbolSprite()->getPosition();

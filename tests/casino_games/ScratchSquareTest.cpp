@@ -9,9 +9,9 @@
 
 #include "base/Director.h"
 #include "base/TouchDispatcher.h"
+#include "casino_games/ScratchCardFixture.h"
 #include "casino_games/scratch_off/ScratchOffCardLayer.h"
 #include "casino_games/scratch_off/ScratchSquare.h"
-#include "casino_games/ScratchCardFixture.h"
 #include "sprites/SpriteFrame.h"
 #include "sprites/SpriteFrameCache.h"
 #include "tools/RandomSource.h"
@@ -49,8 +49,10 @@ TEST_F(ScratchSquareTest, ATouchCountsOnTheCoverWithItsEdgesAndTheRevealFollows0
         bool counts;
     };
     const std::vector<Case> cases = {
-        {"centre", 50.f, 50.f, true},          {"lower-left corner", 0.f, 0.f, true},
-        {"upper-right corner", 100.f, 100.f, true}, {"a point left of it", -1.f, 50.f, false},
+        {"centre", 50.f, 50.f, true},
+        {"lower-left corner", 0.f, 0.f, true},
+        {"upper-right corner", 100.f, 100.f, true},
+        {"a point left of it", -1.f, 50.f, false},
         {"a point above it", 50.f, 101.f, false},
     };
     for (const Case& c : cases) {

@@ -76,7 +76,8 @@ void ScratchOffAwardCardLayer::initUiItems() {
     if (Sprite* measure = Sprite::create(ScratchOffCardLayer::imagePath(awardSymbolNames.front()))) {
         cellWidth = measure->getContentSize().width;
     } else {
-        SmartLogger::log("ScratchOffAwardCardLayer - no %s to measure the squares by", awardSymbolNames.front().c_str());
+        SmartLogger::log("ScratchOffAwardCardLayer - no %s to measure the squares by",
+                         awardSymbolNames.front().c_str());
     }
 
     boardSprite = Sprite::create(ScratchOffCardLayer::imagePath(kBoardImage));

@@ -34,9 +34,9 @@ std::string takeFrom(std::vector<std::string>& entries) {
 
 const std::vector<std::string>& ScratchOffCardLayer::symbolPool() {
     static const std::vector<std::string> pool = {
-        "scratch_off_card_symbol_7",     "scratch_off_card_symbol_cards", "scratch_off_card_symbol_cherry",
-        "scratch_off_card_symbol_clover", "scratch_off_card_symbol_coin",  "scratch_off_card_symbol_crown",
-        "scratch_off_card_symbol_drink", "scratch_off_card_symbol_heart", "scratch_off_card_symbol_grapes",
+        "scratch_off_card_symbol_7",          "scratch_off_card_symbol_cards", "scratch_off_card_symbol_cherry",
+        "scratch_off_card_symbol_clover",     "scratch_off_card_symbol_coin",  "scratch_off_card_symbol_crown",
+        "scratch_off_card_symbol_drink",      "scratch_off_card_symbol_heart", "scratch_off_card_symbol_grapes",
         "scratch_off_card_symbol_horse_shoe",
     };
     return pool;
@@ -158,7 +158,8 @@ void ScratchOffCardLayer::autoScratchStep() {
     const int index = autoScratchLeft[at];
     autoScratchLeft.erase(autoScratchLeft.begin() + at);
     for (ScratchSquare* square : squares) {
-        if (square->getTag() == index) square->startAutoScratchAnimationWithDuration(ScratchSquare::kTouchRevealDuration);
+        if (square->getTag() == index)
+            square->startAutoScratchAnimationWithDuration(ScratchSquare::kTouchRevealDuration);
     }
 }
 

@@ -159,10 +159,10 @@ void ScratchSquare::ccTouchCancelled(Touch*, Event*) {}
 void ScratchSquare::startAutoScratchAnimationWithDuration(float duration) {
     if (!symbolSprite) return;
     const int variant = 1 + static_cast<int>(RandomSource::next() & 1u);
-    symbolSprite->runAction(Sequence::create(DelayTime::create(kRevealDelay), TZFuncHelper::create([this, variant,
-                                                                                                     duration] {
-                                                 runAnimationFlashOnSprite(symbolSprite, variant, duration);
-                                             })));
+    symbolSprite->runAction(
+        Sequence::create(DelayTime::create(kRevealDelay), TZFuncHelper::create([this, variant, duration] {
+                             runAnimationFlashOnSprite(symbolSprite, variant, duration);
+                         })));
 }
 
 void ScratchSquare::runAnimationFlashOnSprite(Node* target, int variant, float duration) {
@@ -224,11 +224,12 @@ void ScratchSquare::pumpAndFadeoutSymbol(int times) {
     Action* action = nullptr;
     if (times >= 1) {
         finishedPulsing = false;
-        action = Sequence::create(Repeat::create(pulse(), static_cast<unsigned int>(times)), TZFuncHelper::create([this] {
-                                      finishedPulsing = true;
-                                      RefPtr<Ref> keep(this);
-                                      NotificationCenter::getInstance()->postNotification(kFinishedPulsingEvent);
-                                  }));
+        action =
+            Sequence::create(Repeat::create(pulse(), static_cast<unsigned int>(times)), TZFuncHelper::create([this] {
+                                 finishedPulsing = true;
+                                 RefPtr<Ref> keep(this);
+                                 NotificationCenter::getInstance()->postNotification(kFinishedPulsingEvent);
+                             }));
     } else {
         action = RepeatForever::create(pulse());
     }

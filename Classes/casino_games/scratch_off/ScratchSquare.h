@@ -59,8 +59,8 @@ public:
     // The square of the symbol picture under the cover picture (full paths), centred on `position`;
     // enabled. nullptr when the layer cannot be initialised. A missing picture is logged and stands as an
     // empty sprite of the cover's (or a square's) size, so the square still takes touches and reveals.
-    static ScratchSquare* createScratchableSquareWithSymbol(const std::string& symbolPath,
-                                                            const std::string& coverPath, const qx::Vec2& position);
+    static ScratchSquare* createScratchableSquareWithSymbol(const std::string& symbolPath, const std::string& coverPath,
+                                                            const qx::Vec2& position);
 
     void setEnable(bool enable);
     bool isEnabled() const { return enabled; }
