@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -208,6 +209,22 @@ TEST_F(ScratchSquareTest, OffTheSceneItTakesNoTouchAndBackOnItDoesWhileEnabled) 
     square->removeFromParentAndCleanup(false);
     board->addChild(square, 1);
     EXPECT_FALSE(registered(square)) << "a disabled square stays off";
+}
+
+TEST_F(ScratchSquareTest, ARevealWhosePicturesAreMissingStillTellsTheCard) {
+    // The downloaded package without the first variant's frames.
+    for (int n = 0; n <= ScratchSquare::kRevealFrames; ++n) {
+        std::filesystem::remove(ScratchOffCardLayer::imagePath("scratch_off_card_anim1_" + std::to_string(n)));
+    }
+    ScratchSquare* square = makeSquare();
+    ASSERT_NE(square, nullptr);
+    mark();
+    square->runAnimationFlashOnSprite(square->getSymbolSprite(), 1, 1.5f);
+    advanceSeconds(0.1);
+    EXPECT_TRUE(square->isScratched());
+    EXPECT_EQ(reveals(), 1u);
+    EXPECT_FALSE(square->getCoverTexture()->isVisible());
+    EXPECT_TRUE(logged("ScratchSquare - reveal picture scratch_off_card_anim1_35 missing"));
 }
 
 TEST_F(ScratchSquareTest, AfterItsTearDownTheSquareTakesNoTouchAndLaterCallsDoNothing) {
