@@ -379,8 +379,14 @@ RULES = [
     (r"^gemstore_btntab_placeholder$", "frame"),
     (r"^gems_button-gem$", "gem"),
     # The scratch-off card: the counter it lies on, its covers and boxes are panels, the auto coin a button.
-    (r"^scratch_off_card_(counter_with_katie|square_cover|win_box)$", "panel"),
+    (r"^scratch_off_card_(counter_with_katie|win_box)$", "panel"),
     (r"^scratch_off_card_scratching_coin_auto$", "button"),
+    # The squares' silver covers and the frames of a square's reveal (variant 1 to 3, frame 0 to 35, the cover
+    # wiped away frame by frame); the jackpot symbol a diamond, the award card's free card a card.
+    (r"^scratch_off_card_(award_)?scratching_layer$", "scratch_cover"),
+    (r"^scratch_off_card_anim\d_\d+$", "scratch_reveal"),
+    (r"^scratch_off_card_symbol_jackpot_diamond$", "gem"),
+    (r"^scratch_off_card_award_symbol_card$", "card_back"),
     (r"^scratch_off_card_win_(congratulations|you_won)$", "text_strip"),
     # Its flow's counters, panels and stamp card are panels, its buttons buttons, the stamp's marks check boxes.
     (r"^scratch_off_card_(counter_bg_0\d|award_win_bg|award_scratcher_stamp_bg)$", "panel"),
@@ -3682,6 +3688,50 @@ KIND_DRAW.update({"grid_table": draw_grid_table, "grid_board": draw_grid_board, 
                   "grid_darkening": draw_grid_darkening, "grid_table_front": draw_grid_table_front,
                   "grid_page": draw_grid_page})
 BUTTON_LABELS.update({"generic_ui_btn_spin_noautospinhold": "SPIN", "generic_ui_btn_auto_spin": "AUTO"})
+
+
+SCRATCH_SILVER = (0.78, 0.79, 0.84)
+
+
+def draw_scratch_cover(cr, w, h, info):
+    """A scratch square's silver cover with a question mark."""
+    s = min(w, h)
+    framed(cr, 0, 0, w, h, s * 0.12, SCRATCH_SILVER, shade(SCRATCH_SILVER, 0.6), max(1.0, s * 0.04))
+    text(cr, "?", w / 2, h / 2, w * 0.45, h * 0.5, WHITE, shade(SCRATCH_SILVER, 0.45))
+
+
+def draw_scratch_reveal(cr, w, h, info):
+    """Frame n of 35 of a square's reveal: the silver cover with n/35 of it wiped away along a jagged edge,
+    from the left (variant 1), the right (2) or the top (3); frame 35 leaves the symbol clear."""
+    variant = int(re.search(r"anim(\d)_", info.base).group(1))
+    done = min(1.0, info.frame / 35.0)
+    if done >= 1.0:
+        return
+    s = min(w, h)
+    framed(cr, 0, 0, w, h, s * 0.12, SCRATCH_SILVER, shade(SCRATCH_SILVER, 0.6), max(1.0, s * 0.04))
+    cr.set_operator(cairo.OPERATOR_CLEAR)
+    teeth = 6
+    if variant == 3:
+        edge = done * (h + s * 0.2)
+        cr.move_to(0, 0)
+        for i in range(teeth + 1):
+            cr.line_to(w * i / teeth, edge + (s * 0.1 if i % 2 else -s * 0.1))
+        cr.line_to(w, 0)
+    else:
+        edge = done * (w + s * 0.2)
+        x0 = 0 if variant == 1 else w
+        def at(x):
+            return x if variant == 1 else w - x
+        cr.move_to(x0, 0)
+        for i in range(teeth + 1):
+            cr.line_to(at(edge + (s * 0.1 if i % 2 else -s * 0.1)), h * i / teeth)
+        cr.line_to(x0, h)
+    cr.close_path()
+    cr.fill()
+    cr.set_operator(cairo.OPERATOR_OVER)
+
+
+KIND_DRAW.update({"scratch_cover": draw_scratch_cover, "scratch_reveal": draw_scratch_reveal})
 OPAQUE = {"background", "world_chapter"}
 
 

@@ -5,10 +5,10 @@
 // the win. The scratch-card boost creates the popup with its parameters and takes it away when the popup
 // posts "SCRATCH_CARD_BUNDLE_BOOST_COMPLETED" with itself as the object, once, after the collect.
 //
-// Playing (the host's scripted player too): tap the card's squares (ScratchSquare, tags
-// ScratchOffCardLayer::kSquareTagBase + 0..8), or the auto button (tag kAutoButtonTag), which scratches them
-// all by itself, 1.55 s apart. 3.5 s after the win the win screen shows the prize; its collect button (tag
-// kCollectButtonTag) credits the prize and ends the popup.
+// Playing (the host's scripted player too): tap the card's squares (ScratchSquare, tags 0..8 under the
+// card's board), or the auto button (tag kAutoButtonTag), which scratches them by itself, one at once and
+// then one every 1.55 s until the win. 3.5 s after the win the win screen shows the prize; its collect button
+// (tag kCollectButtonTag) credits the prize and ends the popup.
 //
 // Only the popup's own card counts: another card's "SCRATCH_CARD_WON" (a second popup, a casino game) is not
 // this popup's win. A prize that is not a whole number from 1, or a currency that is none of the three, is

@@ -130,6 +130,36 @@ TEST_F(TouchDispatcherTest, ANonSwallowingHandlerAtMinus259FollowsTheTouchAndThe
     EXPECT_EQ(priority, -259);
 }
 
+// A scratch square: a non-swallowing handler one above the lowest int, asked before everything, while the
+// popup's menu at -259 still takes the touch. One registered while a finger is down (between its events, as
+// a card enabled by an action step) gets nothing of that touch, only the next one.
+TEST_F(TouchDispatcherTest, AHandlerAtTheLowestPriorityFollowsTheTouchAheadOfTheMinus259Menus) {
+    constexpr int kScratch = -2147483647;
+    add("stage", 0, true, true);
+    add("blocker", -259, true, true);
+    add("menu", -259, true, true);
+    add("square", kScratch, false, true);
+    stroke();
+    EXPECT_EQ(log, (CallLog{"square:began", "menu:began", "square:moved", "menu:moved", "square:ended",
+                            "menu:ended"}));
+
+    log.clear();
+    dispatcher->touchBeganGL(0, Vec2(100.f, 100.f));
+    Handler* late = add("late", kScratch, false, true);
+    dispatcher->touchMovedGL(0, Vec2(110.f, 100.f));
+    dispatcher->touchEndedGL(0, Vec2(110.f, 100.f));
+    EXPECT_EQ(log, (CallLog{"square:began", "menu:began", "square:moved", "menu:moved", "square:ended",
+                            "menu:ended"}));
+    int priority = 0;
+    ASSERT_TRUE(dispatcher->getPriority(late, priority));
+    EXPECT_EQ(priority, kScratch);
+
+    log.clear();
+    stroke();
+    EXPECT_EQ(log, (CallLog{"late:began", "square:began", "menu:began", "late:moved", "square:moved", "menu:moved",
+                            "late:ended", "square:ended", "menu:ended"}));
+}
+
 struct ClaimCase {
     const char* name;
     bool firstSwallows, firstClaims, secondSwallows, secondClaims;

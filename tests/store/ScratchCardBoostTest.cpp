@@ -1,5 +1,6 @@
-// The scratch-card boost's popup as the player plays it: the card that always wins, the win screen 3.5 s
-// after the win, the prize credited once in its currency, and only the popup whose own card won paying.
+// The scratch-card boost's popup as the player plays it: the card that always holds the jackpot, the win
+// screen 3.5 s after the win, the prize credited once in its currency, and only the popup whose own card won
+// paying.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItemImage.h"
 #include "nodes/Scene.h"
+#include "renderer/RenderTexture.h"
 #include "sprites/Sprite.h"
 #include "store/ScratchCardBundleBoostLayer.h"
 #include "support/GameTest.h"
@@ -32,7 +34,10 @@ using Card = ScratchOffCardLayer;
 
 constexpr double kInterval = 1.55;
 constexpr double kWinScreenDelay = 3.5;
-constexpr double kHalfFrame = 0.5 / 60.0;
+// A square's reveal begins this long after its touch or its automatic step, and a little more for the
+// frames that start the actions.
+constexpr double kRevealDelay = 0.2;
+constexpr double kRevealSettled = 0.3;
 
 // The boost's parameters; a null prize or an empty currency leaves the key out.
 qx::Dictionary* boostParameters(qx::Ref* prize, const std::string& currency, const char* promo = "promo-7") {
@@ -57,8 +62,15 @@ int scratchedSquares(const Card* card) {
 
 std::map<std::string, int> symbolCounts(const Card* card) {
     std::map<std::string, int> counts;
-    for (const ScratchSquare* square : card->getSquares()) ++counts[square->getSymbol()];
+    for (const ScratchSquare* square : card->getSquares()) ++counts[square->getSymbolPath()];
     return counts;
+}
+
+bool isPoolSymbol(const std::string& path) {
+    for (const std::string& name : Card::symbolPool()) {
+        if (Card::imagePath(name) == path) return true;
+    }
+    return false;
 }
 
 class ScratchCardBoostTest : public qxtest::GameTest {
@@ -87,12 +99,18 @@ protected:
         const qx::Size size = node->getContentSize();
         tap(node->convertToWorldSpace(qx::Vec2(size.width / 2.f, size.height / 2.f)));
     }
+    // A square is window-sized: it is touched on its symbol.
+    void tapSquare(const ScratchSquare* square) { tapNode(square->getSymbolSprite()); }
 
-    // Taps the card's squares in order until it has won.
+    // Taps the card's squares in order, each revealed (its cover gone) before the next, until it has won;
+    // it returns in the frame of the win.
     void scratchByHand(Popup* popup) {
         for (ScratchSquare* square : popup->getCard()->getSquares()) {
             if (popup->getCard()->hasWon()) break;
-            tapNode(square);
+            tapSquare(square);
+            for (int frame = 0; frame < 30 && square->getCoverTexture()->isVisible(); ++frame) advance();
+            // The reveal tells the card in the frame after the cover went.
+            advance();
         }
         ASSERT_TRUE(popup->getCard()->hasWon());
     }
@@ -159,72 +177,76 @@ TEST_F(ScratchCardBoostTest, TheCardHoldsThreeJackpotsWithOneChanceInTheRate) {
         bool jackpot;
     };
     const std::vector<Case> cases = {
-        {1, {5}, true},                                                    // every card wins at rate 1
-        {4, {0}, true}, {4, {1}, false}, {4, {7}, false}, {0, {3}, true},  // no rate below 1: taken as 1
+        {1, {5}, true},  // every boost card carries the jackpot at rate 1
+        {4, {0}, true}, {4, {1}, false}, {4, {7}, false},
+        {0, {3}, false}, {0, {0}, true},  // rate 0: only a draw of 0 itself
     };
+    const std::string jackpot = Card::imagePath(Card::kJackpotSymbol);
     for (const Case& c : cases) {
         SCOPED_TRACE("rate " + std::to_string(c.rate) + ", draw " + std::to_string(c.draws[0]));
         mark();
         RandomSource::setScriptedSequence(c.draws);
         Card* card = Card::createWithJackpotOddsRate(c.rate);
+        RandomSource::clearScriptedSequence();
         ASSERT_NE(card, nullptr);
+        // The board is centred on the card's origin: put it in the middle of the window.
+        card->setPosition(qx::Vec2(568.f, 320.f));
         scene->addChild(card);
         ASSERT_EQ(card->getSquares().size(), static_cast<size_t>(Card::kSquares));
+        EXPECT_EQ(card->hasJackpotSymbol(), c.jackpot);
         const std::map<std::string, int> counts = symbolCounts(card);
+        EXPECT_EQ(counts.size(), 3u) << "three symbols, three squares each";
         for (const auto& [symbol, count] : counts) {
-            if (symbol == Card::kJackpotSymbol && c.jackpot) {
-                EXPECT_EQ(count, 3);
-            } else {
-                EXPECT_LE(count, 2) << symbol;
-            }
-            EXPECT_TRUE(ScratchSquare::numberOfSquaresScratched_.count(symbol)) << symbol;
-        }
-        if (c.jackpot) {
-            EXPECT_EQ(counts.at(Card::kJackpotSymbol), 3);
+            EXPECT_EQ(count, 3) << symbol;
+            EXPECT_TRUE(symbol == jackpot ? c.jackpot : isPoolSymbol(symbol)) << symbol;
         }
 
-        // Every square scratched: a win exactly for the jackpot card, posted once with the card.
-        for (ScratchSquare* square : card->getSquares()) square->activate();
-        EXPECT_EQ(card->hasWon(), c.jackpot);
-        EXPECT_EQ(posts(Card::kWonEvent), c.jackpot ? 1u : 0u);
-        EXPECT_EQ(posts(Card::kWonEvent, card), c.jackpot ? 1u : 0u) << "the card is the object";
+        // Every square scratched: one win, posted once with the card.
+        for (ScratchSquare* square : card->getSquares()) tapSquare(square);
+        advanceSeconds(kRevealSettled);
+        EXPECT_TRUE(card->hasWon());
+        EXPECT_EQ(posts(Card::kWonEvent), 1u);
+        EXPECT_EQ(posts(Card::kWonEvent, card), 1u) << "the card is the object";
         card->removeFromParentAndCleanup(true);
     }
-    RandomSource::clearScriptedSequence();
 }
 
-TEST_F(ScratchCardBoostTest, AutomaticScratchingTakesOneSquareEvery155Seconds) {
+TEST_F(ScratchCardBoostTest, AutomaticScratchingRevealsOneSquareEvery155SecondsUntilTheWin) {
     Card* card = Card::createWithJackpotOddsRate(1);
     ASSERT_NE(card, nullptr);
+    card->setPosition(qx::Vec2(568.f, 320.f));
     scene->addChild(card);
     card->setEnable(false);
-    card->getSquares()[0]->activate();
+    tapSquare(card->getSquares()[0]);
+    advanceSeconds(kRevealSettled);
     EXPECT_EQ(scratchedSquares(card), 0) << "a tap does nothing while scratching is off";
 
+    mark();
     card->startAutoScratchAnimation();
     card->startAutoScratchAnimation();
-    int thirdJackpot = -1;
-    int jackpots = 0;
-    for (int i = 0; i < Card::kSquares && thirdJackpot < 0; ++i) {
-        if (card->getSquares()[i]->getSymbol() == Card::kJackpotSymbol && ++jackpots == 3) thirdJackpot = i;
-    }
+    // The first square at once, then one every 1.55 s, each revealed 0.2 s after its step.
     double now = 0.0;
-    for (int k = 0; k < Card::kSquares; ++k) {
+    int k = 0;
+    for (; k < Card::kSquares && !card->hasWon(); ++k) {
         SCOPED_TRACE("square " + std::to_string(k));
-        const double due = (k + 1) * kInterval;
-        advanceSeconds(due - kHalfFrame - now);
+        const double step = k * kInterval;
+        advanceSeconds(step + kRevealDelay - 0.05 - now);
         EXPECT_EQ(scratchedSquares(card), k);
-        EXPECT_EQ(card->hasWon(), k > thirdJackpot);
-        advanceSeconds(2 * kHalfFrame);
-        now = due + kHalfFrame;
+        advanceSeconds(0.15);
+        now = step + kRevealDelay + 0.1;
         EXPECT_EQ(scratchedSquares(card), k + 1) << "the second start changed nothing";
-        EXPECT_TRUE(card->getSquares()[k]->isScratched());
     }
-    EXPECT_EQ(posts(Card::kWonEvent, card), 1u);
+    ASSERT_TRUE(card->hasWon());
+    EXPECT_GE(k, 3);
+    EXPECT_LE(k, 7);
+    const std::string winner = card->getWinningSymbol();
     for (ScratchSquare* square : card->getSquares()) {
-        const bool winning = square->getSymbol() == Card::kJackpotSymbol;
-        EXPECT_EQ(square->getNumberOfRunningActions() > 0, winning) << "only the winning squares pulse";
+        const bool winning = square->isScratched() && square->getSymbolPath() == winner;
+        EXPECT_EQ(square->isPulsing(), winning) << "only the winning squares pulse";
     }
+    advanceSeconds(3 * kInterval);
+    EXPECT_EQ(scratchedSquares(card), k) << "nothing after the win";
+    EXPECT_EQ(posts(Card::kWonEvent, card), 1u);
 }
 
 TEST_F(ScratchCardBoostTest, ACollectedCardCreditsTheBoostsPrizeOnce) {
@@ -298,8 +320,8 @@ TEST_F(ScratchCardBoostTest, TheAutoButtonScratchesTheCardAndTheWinScreenFollows
     tapNode(popup->getAutoButton());
     EXPECT_FALSE(popup->getAutoButton()->isEnabled());
     EXPECT_TRUE(card->isAutoScratching());
-    tapNode(card->getSquares()[0]);
-    EXPECT_EQ(scratchedSquares(card), 0) << "no scratching by hand once it scratches by itself";
+    tapSquare(card->getSquares()[0]);
+    EXPECT_FALSE(card->getSquares()[0]->isScratched()) << "no scratching by hand once it scratches by itself";
 
     // The card's own timing is pinned above; here the win screen follows the automatic win by 3.5 s.
     for (int frame = 0; frame < 9 * 94 && !card->hasWon(); ++frame) advance();
@@ -318,7 +340,7 @@ TEST_F(ScratchCardBoostTest, APopupTakenAwayBeforeItsWinScreenRunsNothingLater) 
     ASSERT_NE(popup, nullptr);
     popup->retain();
     popup->startAutoScratchAnimation();
-    advanceSeconds(9 * kInterval);
+    for (int frame = 0; frame < 9 * 94 && !popup->getCard()->hasWon(); ++frame) advance();
     ASSERT_TRUE(popup->getCard()->hasWon());
     popup->removeFromParentAndCleanup(true);
     advanceSeconds(kWinScreenDelay + 1.0);
@@ -338,7 +360,8 @@ TEST_F(ScratchCardBoostTest, OnlyThePopupWhoseCardWonPays) {
     qx::NotificationCenter::getInstance()->postNotification(Card::kWonEvent);
     Card* other = Card::createWithJackpotOddsRate(1);
     scene->addChild(other);
-    for (ScratchSquare* square : other->getSquares()) square->activate();
+    for (ScratchSquare* square : other->getSquares()) square->startAutoScratchAnimationWithDuration(1.5f);
+    advanceSeconds(kRevealSettled);
     ASSERT_TRUE(other->hasWon());
 
     gems->startAutoScratchAnimation();
