@@ -85,6 +85,10 @@ RULES = [
     (r"^(generic_ui_up_bar_nojeckpot_videopocker|bottombar_bg|bottombar_win)_video_poker$", "bar"),
     (r"^title_jackorhiger_video_poker$", "banner"),
     (r"^card_cover_video_poker$", "card_back"),
+    # The 52 cards of the table (value 1 ace to 13 king, the suit), the held mark and the glow of a paying card.
+    (r"^(1[0-3]|[1-9])_(hearts|diamonds|clubs|spades)_video_poker$", "vp_card"),
+    (r"^card_held_video_poker$", "badge"),
+    (r"^card_select_video_poker$", "glow"),
     (r"^card_(win|lose)_video_poker$", "frame"),
     (r"^(card_bg_win|popup_bgtext)_video_poker$", "panel"),
     (r"^bt_betplus_lock_video_poker$", "lock"),
@@ -1827,6 +1831,19 @@ def draw_playing_card(cr, w, h, info):
     text(cr, sign, w * 0.5, h * 0.68, w * 0.5, h * 0.34, colour, None)
 
 
+VP_RANKS = {1: "A", 11: "J", 12: "Q", 13: "K"}
+
+
+def draw_vp_card(cr, w, h, info):
+    """A video-poker table card: "<value>_<suit>" of the stage."""
+    value, suit = info.base.split("_")[:2]
+    sign, colour = SUIT_SIGNS[suit]
+    s = min(w, h)
+    framed(cr, 0, 0, w, h, s * 0.08, (0.97, 0.97, 0.95), GREY, max(1.0, s * 0.02))
+    text(cr, VP_RANKS.get(int(value), value), w * 0.5, h * 0.32, w * 0.6, h * 0.3, colour, None)
+    text(cr, sign, w * 0.5, h * 0.68, w * 0.5, h * 0.34, colour, None)
+
+
 def draw_card_suit(cr, w, h, info):
     """A round white token with the suit's sign (VIPSuits_heart, ...)."""
     suit = info.base.split("_")[1] + "s"
@@ -3515,7 +3532,7 @@ KIND_DRAW = {
     "frame": draw_frame, "show_window": draw_show_window, "bar": draw_bar, "progress": draw_progress, "button": draw_button, "badge": draw_badge,
     "text_strip": draw_text_strip, "win_title": draw_win_title, "logo": draw_logo, "banner": draw_banner,
     "gift_box": draw_gift_box, "bonus_icon": draw_bonus_icon, "wheel": draw_wheel, "generic": draw_generic,
-    "bonus_wheel": draw_bonus_wheel, "wheel_pointer": draw_wheel_pointer, "playing_card": draw_playing_card,
+    "bonus_wheel": draw_bonus_wheel, "wheel_pointer": draw_wheel_pointer, "playing_card": draw_playing_card, "vp_card": draw_vp_card,
     "card_back": draw_card_back, "super_card": draw_super_card, "card_suit": draw_card_suit,
     "grass": draw_grass, "cloud": draw_cloud, "wing": draw_wing,
     "board_piece": draw_board_piece, "letter_tile": draw_letter_tile,

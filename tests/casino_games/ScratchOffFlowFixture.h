@@ -60,12 +60,12 @@ protected:
     void complete(const std::string& promoId) {
         qx::NotificationCenter::getInstance()->postNotification(Manager::kCompletedEvent, qx::String::create(promoId));
     }
-    // From the bought card to the win screen: the card scratches itself and wins; its squares' pulses end.
+    // From the bought card to the win screen: the card scratches itself and wins.
     void scratchToWin() {
         manager()->removePreScratchCardScreenAndDisplayScratchCardScreenWithAutoScratch();
-        advanceSeconds(0.6 + 10 * ScratchOffCardLayer::kAutoScratchInterval);
-        ASSERT_TRUE(manager()->isShowingScratchCard());
-        qx::NotificationCenter::getInstance()->postNotification(Manager::kFinishPumpingEvent);
+        // Each square is revealed in turn until a set of three is complete; the winning squares then pulse and
+        // tell their end, and the win screen comes.
+        for (int step = 0; step < 600 && !manager()->isShowingWin(); ++step) advanceSeconds(0.05);
         ASSERT_TRUE(manager()->isShowingWin());
     }
     // A whole bought card up to its win screen.

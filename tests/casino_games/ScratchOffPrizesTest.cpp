@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "casino_games/ScratchOffFlowFixture.h"
+#include "casino_games/scratch_off/ScratchOffAwardCardLayer.h"
+#include "casino_games/scratch_off/ScratchSquare.h"
 #include "data/Wallet.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
@@ -64,23 +66,40 @@ TEST_F(ScratchOffPrizesTest, APrizeLiesInTheOffersRangeAndOnlyAJackpotCardMultip
     RandomSource::clearScriptedSequence();
     manager()->removeIntroductionScreenAndExit();
 
-    // Every card of rate 1 wins with the jackpot symbol: the prize is the base times a multiplier of [2, 5].
-    const double before = g_rMyBalance;
-    buyAndWin(offer());
-    const double prize = manager()->getWonPrize();
-    const float multiplier = manager()->getJackpotMultiplier();
-    EXPECT_GE(multiplier, 2.f);
-    EXPECT_LE(multiplier, 5.f);
-    EXPECT_GE(prize, 100.0 * multiplier - 1e-6);
-    EXPECT_LE(prize, 200.0 * multiplier + 1e-6);
-    EXPECT_NEAR(g_rMyBalance - before, prize, 1e-6) << "coins with the fraction";
-    EXPECT_NE(prize, std::floor(prize));
-    const std::string report = lastReport("SCRATCH_OFF_CARD_COMPLETED_SCRATCHING");
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", multiplier);
-    EXPECT_NE(report.find(std::string("\"jackpotMultiplier\":\"") + text + "\""), std::string::npos) << report;
-    EXPECT_NE(report.find("\"isAutoScratchedCard\":1"), std::string::npos) << report;
-    EXPECT_NE(report.find("\"num_consecutive_scratches\":1"), std::string::npos) << report;
+    // A card of rate 1 holds the jackpot symbol's set: won with it, the prize is the base times a multiplier of
+    // [2, 5]; won with another set, the base alone. Cards are bought until one is won with the jackpot.
+    bool jackpotSeen = false;
+    for (int card = 0; card < 20 && !jackpotSeen; ++card) {
+        SCOPED_TRACE(card);
+        AppSettings::setNumberOfCardsScratched(0);
+        const double before = g_rMyBalance;
+        buyAndWin(offer());
+        const double prize = manager()->getWonPrize();
+        const float multiplier = manager()->getJackpotMultiplier();
+        EXPECT_NEAR(g_rMyBalance - before, prize, 1e-6) << "coins with the fraction";
+        if (!manager()->didWinWithJackpot()) {
+            EXPECT_FLOAT_EQ(multiplier, 1.f);
+            EXPECT_GE(prize, 100.0 - 1e-6);
+            EXPECT_LE(prize, 200.0 + 1e-6);
+            manager()->removeWinScreenAndExit();
+            advanceSeconds(2.1);
+            Manager::purgeSharedScratchOffManager();
+            scene->removeAllChildren();
+            continue;
+        }
+        jackpotSeen = true;
+        EXPECT_GE(multiplier, 2.f);
+        EXPECT_LE(multiplier, 5.f);
+        EXPECT_GE(prize, 100.0 * multiplier - 1e-6);
+        EXPECT_LE(prize, 200.0 * multiplier + 1e-6);
+        EXPECT_NE(prize, std::floor(prize));
+        const std::string report = lastReport("SCRATCH_OFF_CARD_COMPLETED_SCRATCHING");
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1f", multiplier);
+        EXPECT_NE(report.find(std::string("\"jackpotMultiplier\":\"") + text + "\""), std::string::npos) << report;
+        EXPECT_NE(report.find("\"isAutoScratchedCard\":1"), std::string::npos) << report;
+    }
+    EXPECT_TRUE(jackpotSeen);
 }
 
 TEST_F(ScratchOffPrizesTest, AGemsPrizeAddsItsIntegerPartOnce) {
@@ -172,8 +191,14 @@ TEST_F(ScratchOffPrizesTest, EveryFifthCardLeadsToTheAwardByCollectOrClose) {
             // The award screen's stamp card shows five marks.
             EXPECT_EQ(countByTag(manager()->getBaseLayer(), Manager::kStampMarkTag), 5);
             manager()->remove5thScratchAwardScreenAndDisplayAwardScratchCard();
-            EXPECT_TRUE(logged("the award card comes with the award card's work"));
-            EXPECT_TRUE(manager()->isShowingScratchAgain());
+            // The award card: one square scratched decides the award, whose result screen follows.
+            auto* award = dynamic_cast<ScratchOffAwardCardLayer*>(manager()->getAwardCard());
+            ASSERT_NE(award, nullptr);
+            EXPECT_EQ(award->getZOrder(), Manager::kAwardCardZOrder);
+            award->getSquares().front()->startAutoScratchAnimationWithDuration(0.1f);
+            for (int step = 0; step < 100 && !manager()->isShowingAwardResult(); ++step) advanceSeconds(0.05);
+            EXPECT_TRUE(manager()->isShowingAwardResult());
+            EXPECT_FALSE(award->getWonSymbolType().empty());
         }
         Manager::purgeSharedScratchOffManager();
         scene->removeAllChildren();

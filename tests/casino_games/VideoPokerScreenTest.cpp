@@ -113,7 +113,8 @@ TEST_F(VideoPokerScreenTest, TheTableAtEntry) {
     EXPECT_EQ(poker->getBetLabel()->getString(), "5,000");
     EXPECT_EQ(poker->getThemeTag(), "video_poker");
     EXPECT_FALSE(logged("LobbyFontBig cannot be read")) << "the table's own font";
-    EXPECT_FALSE(logged("stand-in")) << "every picture of the table is in its package";
+    // (A picture missing logs "a stand-in of"; the odds request asks the Java half, which has no stand-ins here.)
+    EXPECT_FALSE(logged("a stand-in of")) << "every picture of the table is in its package";
 
     poker->disableTouches();
     EXPECT_FALSE(poker->areTouchesEnabled());

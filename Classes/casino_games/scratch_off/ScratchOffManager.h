@@ -20,6 +20,7 @@
 #include "base/Ref.h"
 #include "base/Selectors.h"
 #include "base/Types.h"
+#include "casino_games/scratch_off/ScratchOffAwardCardLayer.h"
 
 namespace qx {
 class Node;
@@ -62,9 +63,10 @@ public:
     // The base layer's z-order in its parent after the award result (whatever the flow started with).
     static constexpr int kAwardBaseLayerZOrder = 16;
 
-    static constexpr const char* kAwardCoins = "scratch_off_card_award_symbol_coins";
-    static constexpr const char* kAwardGems = "scratch_off_card_award_symbol_gems";
-    static constexpr const char* kAwardCard = "scratch_off_card_award_symbol_card";
+    static constexpr int kAwardCardZOrder = 20;
+    static constexpr const char* kAwardCoins = ScratchOffAwardCardLayer::kCoinsSymbol;
+    static constexpr const char* kAwardGems = ScratchOffAwardCardLayer::kGemsSymbol;
+    static constexpr const char* kAwardCard = ScratchOffAwardCardLayer::kFreeCardSymbol;
 
     static ScratchOffManager* sharedScratchOffManager();
     // Lets go of the shared manager (it stops observing); the next sharedScratchOffManager makes a new one.
@@ -139,11 +141,13 @@ public:
     void remove5thScratchAwardScreen();
     void remove5thScratchAwardScreenAndDisplayAwardScratchCard(qx::Ref* sender = nullptr);
     void remove5thScratchAwardScreenAndExit(qx::Ref* sender = nullptr);
-    // The award card itself comes with the award card class; until it is wired this step logs and goes on
-    // to the scratch-again screen.
+    // The award card at the window's centre over the base layer (kAwardCardZOrder), its scratching on once the
+    // manager listens for its win; without one the scratch-again screen follows.
     void showAwardCard();
     // The award card's win: the result screen for the symbol type the award card reports.
     void displayAwardYouWonScreenForSymbol(const std::string& symbolType);
+    // The award card's win (its own card only): the card goes still and its symbol's screen shows.
+    void onAwardCardWon(qx::Ref* object);
     void awardCardWinCollectOrScratch(qx::Ref* sender = nullptr);
     void removeAwardYouWonScreen();
     void disableAwardYouWonScreenButton();
@@ -153,6 +157,8 @@ public:
     // State the tests read.
     double getWonPrize() const { return wonPrize; }
     float getJackpotMultiplier() const { return jackpotMultiplier; }
+    // The card was won with the jackpot symbol's set.
+    bool didWinWithJackpot() const { return isWinningSymbolJackpot; }
     bool isShowingIntroduction() const { return isIntroductionScreenShown; }
     bool isShowingPurchase() const { return isPurchaseScreenShown; }
     bool isShowingPreScratch() const { return isPreScratchCardScreenShown; }
@@ -161,6 +167,7 @@ public:
     bool isShowingScratchAgain() const { return isScratchAgainScreenShown; }
     bool isShowing5thAward() const { return is5thScratchAwardScreenShown; }
     bool isShowingAwardResult() const { return isAwardYouWonScreenShown; }
+    qx::Node* getAwardCard() const { return awardCardLayer; }
     bool isFreeCardNow() const { return isFreeCard; }
     int getNumConsecutiveScratches() const { return numConsecutiveScratches; }
 

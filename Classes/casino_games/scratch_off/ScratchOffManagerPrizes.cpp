@@ -8,6 +8,8 @@
 
 #include "actions/Actions.h"
 #include "app/ModalLayer.h"
+#include "base/Director.h"
+#include "casino_games/scratch_off/ScratchOffAwardCardLayer.h"
 #include "casino_games/scratch_off/ScratchOffCardLayer.h"
 #include "casino_games/scratch_off/ScratchOffCardPromoData.h"
 #include "casino_games/scratch_off/ScratchOffManager.h"
@@ -47,14 +49,6 @@ String* oneDecimal(double value) {
 }
 
 // The card won with three uncovered jackpot symbols.
-bool wonWithJackpot(const ScratchOffCardLayer* card) {
-    int jackpots = 0;
-    for (const ScratchSquare* square : card->getSquares()) {
-        if (square->isScratched() && square->getSymbol() == ScratchOffCardLayer::kJackpotSymbol) ++jackpots;
-    }
-    return jackpots >= 3;
-}
-
 Sprite* pictureOrEmpty(const std::string& name) {
     if (Sprite* sprite = Sprite::create(Tools::imageNameByFeatureTag(name, ScratchOffManager::kFeatureTag)))
         return sprite;
@@ -97,7 +91,7 @@ void ScratchOffManager::pumpWinningSquares(Ref* object) {
     if (!scratchOffCardLayer || object != scratchOffCardLayer || !isScratchCardScreenShown || !promoData) return;
     stopObserving(kCardWonEvent);
     ScratchOffCardLayer* card = scratchOffCardLayer;
-    isWinningSymbolJackpot = wonWithJackpot(card);
+    isWinningSymbolJackpot = card->isWinningSymbolJackpot();
     card->setEnable(false);
     card->disableTouchesThrough();
     wonPrize = getWinningPrize();
@@ -352,13 +346,29 @@ void ScratchOffManager::remove5thScratchAwardScreenAndDisplayAwardScratchCard(Re
 }
 
 void ScratchOffManager::showAwardCard() {
-    // The three-square award card is its own class; once it is here this step adds it (z-order 20, scratching
-    // off), observes its "SCRATCH_CARD_WON" and enables it, and its win calls
-    // displayAwardYouWonScreenForSymbol with the card's won symbol type.
-    SmartLogger::log(
-        "ScratchOffManager::showAwardCard - the award card comes with the award card's work; "
-        "the scratch-again screen follows");
-    displayScratchAgainScreen();
+    ScratchOffAwardCardLayer* card = baseLayer ? ScratchOffAwardCardLayer::create() : nullptr;
+    if (!card) {
+        SmartLogger::log("ScratchOffManager::showAwardCard - no award card: the scratch-again screen follows");
+        displayScratchAgainScreen();
+        return;
+    }
+    awardCardLayer = card;
+    isAwardCardScreenShown = true;
+    card->setEnable(false);
+    const Size window = Director::getInstance()->getWinSize();
+    card->setPosition(Vec2(window.width / 2.f, window.height / 2.f));
+    baseLayer->addChild(card, kAwardCardZOrder);
+    observe(kCardWonEvent, notification_selector(ScratchOffManager::onAwardCardWon));
+    card->setEnable(true);
+}
+
+void ScratchOffManager::onAwardCardWon(Ref* object) {
+    // Only the flow's own award card: other cards post the same win.
+    auto* card = dynamic_cast<ScratchOffAwardCardLayer*>(awardCardLayer);
+    if (!card || object != card || !isAwardCardScreenShown) return;
+    stopObserving(kCardWonEvent);
+    card->setEnable(false);
+    displayAwardYouWonScreenForSymbol(card->getWonSymbolType());
 }
 
 void ScratchOffManager::displayAwardYouWonScreenForSymbol(const std::string& symbolType) {
