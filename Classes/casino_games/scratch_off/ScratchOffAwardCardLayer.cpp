@@ -8,7 +8,6 @@
 #include "casino_games/scratch_off/ScratchSquare.h"
 #include "net/SmartLogger.h"
 #include "sprites/Sprite.h"
-#include "tools/RandomSource.h"
 
 using namespace qx;
 
@@ -17,13 +16,6 @@ namespace {
 // The package's sizes, for a card whose pictures are missing: it still lays out and plays.
 constexpr float kFallbackCellWidth = 120.f;
 const Size kFallbackBoard(520.f, 300.f);
-
-std::string takeFrom(std::vector<std::string>& entries) {
-    const uint32_t index = RandomSource::nextModulo(static_cast<uint32_t>(entries.size()));
-    std::string taken = std::move(entries[index]);
-    entries.erase(entries.begin() + index);
-    return taken;
-}
 
 }  // namespace
 
@@ -70,7 +62,7 @@ void ScratchOffAwardCardLayer::initUiItems() {
         this, notification_selector(ScratchOffAwardCardLayer::checkIfCardWon), ScratchSquare::kRevealBeganEvent);
     std::vector<std::string> names = awardSymbolNames;
     std::vector<std::string> bag;
-    while (!names.empty()) bag.push_back(takeFrom(names));
+    while (!names.empty()) bag.push_back(ScratchOffCardLayer::takeFrom(names));
 
     float cellWidth = kFallbackCellWidth;
     if (Sprite* measure = Sprite::create(ScratchOffCardLayer::imagePath(awardSymbolNames.front()))) {
@@ -92,7 +84,7 @@ void ScratchOffAwardCardLayer::initUiItems() {
 
     const std::string cover = ScratchOffCardLayer::imagePath(kCoverImage);
     for (int j = 0; j < kSquares && !bag.empty(); ++j) {
-        const std::string symbol = takeFrom(bag);
+        const std::string symbol = ScratchOffCardLayer::takeFrom(bag);
         ScratchSquare* square = ScratchSquare::createScratchableSquareWithSymbol(
             ScratchOffCardLayer::imagePath(symbol), cover, squarePlace(j, board, cellWidth));
         if (!square) {

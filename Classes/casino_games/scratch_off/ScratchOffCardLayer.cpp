@@ -22,15 +22,15 @@ constexpr const char* kFeature = "scratch_off_card";
 const Size kFallbackCell(100.f, 100.f);
 const Size kFallbackBoard(430.f, 440.f);
 
-// One entry taken uniformly from those left.
-std::string takeFrom(std::vector<std::string>& entries) {
+}  // namespace
+
+std::string ScratchOffCardLayer::takeFrom(std::vector<std::string>& entries) {
+    if (entries.empty()) return std::string();
     const uint32_t index = RandomSource::nextModulo(static_cast<uint32_t>(entries.size()));
     std::string taken = std::move(entries[index]);
     entries.erase(entries.begin() + index);
     return taken;
 }
-
-}  // namespace
 
 const std::vector<std::string>& ScratchOffCardLayer::symbolPool() {
     static const std::vector<std::string> pool = {

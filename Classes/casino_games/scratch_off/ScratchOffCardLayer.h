@@ -50,6 +50,8 @@ public:
     // The ten symbols a card draws from, in their order (the first one gives the cell's size).
     static const std::vector<std::string>& symbolPool();
     // The full picture path of a symbol (or any) name of the package.
+    // One entry taken uniformly (through RandomSource) from those left, and removed; "" from none.
+    static std::string takeFrom(std::vector<std::string>& entries);
     static std::string imagePath(const std::string& name);
 
     // nullptr when the popup cannot be initialised. A rate below 1 is logged; it is taken as the unsigned
