@@ -29,6 +29,8 @@
 #include <string>
 
 #include "base/Ref.h"
+#include "base/Selectors.h"
+#include "casino_games/video_poker/VideoPokerCard.h"
 #include "machines/GridLevelDisplay.h"
 #include "nodes/Layer.h"
 
@@ -141,6 +143,58 @@ public:
     void onDraw(qx::Ref* sender = nullptr);
     void onTakeWin(qx::Ref* sender = nullptr);
     void onDouble(qx::Ref* sender = nullptr);
+    // One hand: the table cleared (then step), the five cards laid out, the hold phase, the draw and the
+    // result; a paying hand offers take win or double.
+    void prepareNextGame(void (VideoPokerLayer::*step)());
+    void startDealing();
+    void prepareDealCardsLogic();
+    // While the deck calls the card too like the cards recorded in this hand, another one is drawn.
+    VideoPokerCard* replaceCard(VideoPokerCard* card, qx::SEL_MenuHandler selector);
+    VideoPokerCard* generateRandomCard(qx::SEL_MenuHandler selector);
+    VideoPokerCard* GetCardAtWithSelector(int index, bool red, qx::SEL_MenuHandler selector);
+    void setDrawState();
+    void onCardHeld(qx::Ref* item);
+    void holdCard(qx::Ref* item);
+    void glowCard(qx::Ref* item);
+    void grayOutAllCards();
+    void doNothing(qx::Ref*) {}
+    POKER_WIN_RESULT findPokerMatches();
+    void playGameResult();
+    void calcGameResult();
+    void displayYouWinLabels();
+    void showWinningButtons();
+    void afterTakeWin();
+    void reportDealAnalytics();
+    std::string getCardsValuesAsText() const;
+    void updateWinSumLabel(const std::string& text);
+    // The win offered for take win or double is kept in the player data until the hand ends
+    // ("VideoPokerKeptWin"); a start that finds one (the app stopped mid-hand) pays it once.
+    static constexpr const char* kKeptWinKey = "VideoPokerKeptWin";
+    void keepOfferedWin();
+    void dropKeptWin();
+    static void payKeptWinOfLastSession();
+    // Double or nothing.
+    void generateDoubleOrNothingCards();
+    void onDoubleCardSelected(qx::Ref* item);
+    void replaceFirstCardToHighest();
+    void setOtherCardToBeHighest(int picked);
+    void handleDoubleOrNothingResult(bool won);
+    void runDoubleButtonAnimation();
+    bool getCanUserWinDouble();
+    // Ace highest, suits do not count, a tie wins.
+    static bool isDoubleGuessWon(int dealerValue, int pickedValue);
+    VideoPokerCard* getHandCard(int i) const { return i >= 0 && i < 5 ? handCards[static_cast<size_t>(i)].get() : nullptr; }
+    bool getCanWinHand() const { return canWinHand; }
+    bool getHandIsFinal() const { return handIsFinal; }
+    bool getIsDoubling() const { return isDoubling; }
+    int getDoubleRounds() const { return doubleRounds; }
+    void setCurrentWinForDouble(int64_t win) { currentWin = win; }
+
+protected:
+    std::array<qx::RefPtr<VideoPokerCard>, 5> handCards;
+    void replaceHandCard(int place, VideoPokerCard* card);
+
+public:
     void onPayTable(qx::Ref* sender = nullptr);
     void onBuyMoreCoins(qx::Ref* sender = nullptr);
     void onBuyGems(qx::Ref* sender = nullptr);
