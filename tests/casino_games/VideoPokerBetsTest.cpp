@@ -133,8 +133,12 @@ TEST_F(VideoPokerBetsTest, TheBalanceMustPayTheWholeBet) {
     EXPECT_TRUE(poker->canAffordCurrentBet());
     poker->onDeal();
     EXPECT_EQ(poker->getNoMoneyLayer(), nullptr);
-    EXPECT_TRUE(logged("VideoPokerLayer::onDeal - a hand of 5000 coins comes with the deal"));
+    EXPECT_DOUBLE_EQ(g_rMyBalance, 0.0) << "the deal goes on and takes the whole balance";
 
+    // The dealt table keeps its touches off until the hold phase: a fresh table for the second case.
+    poker->removeFromParentAndCleanup(true);
+    poker = open();
+    ASSERT_NE(poker, nullptr);
     qxtest::putWallet(4999.0, 50, 100);
     advance();
     EXPECT_EQ(poker->getBetLabel()->getColor(), qx::Color3B(255, 0, 0));

@@ -1,0 +1,162 @@
+// One hand of video poker with scripted draws: the deal's stake, a paying hand's cards held for the player,
+// the draw, the glow of the judged hand and the take win; the forced-loss filter; a win left on the table
+// by a stopped app paid once at the next start.
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+#include "app/ShellGlobals.h"
+#include "casino_games/video_poker/VideoPokerLayer.h"
+#include "data/AppSettings.h"
+#include "menus/MenuItem.h"
+#include "menus/MenuItemSprite.h"
+#include "nodes/Scene.h"
+#include "platform/KeyValueStore.h"
+#include "stage/BaseStage.h"
+#include "support/GameTest.h"
+#include "tools/RandomSource.h"
+#include "tools/Tools.h"
+
+namespace {
+
+// The deck's draws for one card: its index in its colour half, then the colour bit (0 red, 1 black).
+void addCard(std::vector<uint32_t>& script, int shape, int value) {
+    const bool red = shape == 0 || shape == 1;
+    const bool firstQuarter = shape == 1 || shape == 2;  // diamonds, clubs
+    script.push_back(static_cast<uint32_t>(value - 1 + (firstQuarter ? 0 : 13)));
+    script.push_back(red ? 0u : 1u);
+}
+
+class VideoPokerDealTest : public qxtest::GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        scene = runScene();
+        g_sCurrentTheme = "video_poker";
+        g_nLevel = 10;
+        AppSettings::setLineBetIndexForVideoPoker(0);
+        qxtest::installThemePackage("video_poker");
+    }
+    void TearDown() override {
+        RandomSource::clearScriptedSequence();
+        GameTest::TearDown();
+    }
+    VideoPokerLayer* open() {
+        VideoPokerLayer* layer = VideoPokerLayer::create();
+        EXPECT_NE(layer, nullptr);
+        if (layer) scene->addChild(layer);
+        return layer;
+    }
+    qx::Scene* scene = nullptr;
+};
+
+TEST_F(VideoPokerDealTest, APairOfQueensIsHeldAfterTheDealAndGlowsAtTheResult) {
+    VideoPokerLayer* poker = open();
+    ASSERT_NE(poker, nullptr);
+    qxtest::putWallet(5000.0, 0, 0);
+    std::vector<uint32_t> script{99};  // the hand may win
+    addCard(script, 1, 12);            // Q diamonds
+    addCard(script, 2, 12);            // Q clubs
+    addCard(script, 1, 2);
+    addCard(script, 2, 5);
+    addCard(script, 0, 9);
+    RandomSource::setScriptedSequence(script);
+    poker->onDeal();
+    EXPECT_DOUBLE_EQ(g_rMyBalance, 0.0) << "a balance equal to the bet deals and leaves 0";
+    advanceSeconds(1.4);
+    ASSERT_TRUE(poker->areTouchesEnabled());
+    ASSERT_NE(poker->getHandCard(4), nullptr);
+    EXPECT_TRUE(poker->getHandCard(0)->getIsHeld());
+    EXPECT_TRUE(poker->getHandCard(1)->getIsHeld());
+    EXPECT_FALSE(poker->getHandCard(2)->getIsHeld());
+    // A tap releases a held queen and its mark; another holds it again.
+    poker->onCardHeld(poker->getHandCard(1)->getMenuItem());
+    EXPECT_FALSE(poker->getHandCard(1)->getIsHeld());
+    EXPECT_EQ(poker->getHandCard(1)->getMenuItem()->getChildByTag(VideoPokerCard::kHeldMarkTag), nullptr);
+    poker->onCardHeld(poker->getHandCard(1)->getMenuItem());
+    EXPECT_TRUE(poker->getHandCard(1)->getIsHeld());
+
+    std::vector<uint32_t> draw;
+    addCard(draw, 3, 3);
+    addCard(draw, 0, 7);
+    addCard(draw, 3, 10);
+    RandomSource::setScriptedSequence(draw);
+    poker->onDraw();
+    advanceSeconds(1.7);
+    EXPECT_EQ(poker->getCurrentWin(), 0) << "the result comes 1.75 s after the draw";
+    advanceSeconds(0.2);
+    EXPECT_EQ(poker->getCurrentWin(), 5000);
+    EXPECT_EQ(poker->getCardsValuesAsText(), "Q, Q, 3, 7, T");
+    for (int i = 0; i < 2; ++i) {
+        auto* item = poker->getHandCard(i)->getMenuItem();
+        EXPECT_EQ(item->getChildByTag(VideoPokerCard::kHeldMarkTag), nullptr) << "the draw took the hold mark";
+        EXPECT_EQ(item->getOpacity(), 255);
+        EXPECT_GE(item->getChildrenCount(), 1u) << "the queen glows";
+    }
+    EXPECT_EQ(poker->getHandCard(2)->getMenuItem()->getOpacity(), VideoPokerCard::kDimmedOpacity);
+    EXPECT_TRUE(poker->getTakeWinButton()->isVisible());
+    EXPECT_DOUBLE_EQ(qx::KeyValueStore::getInstance()->getDoubleForKey(VideoPokerLayer::kKeptWinKey), 5000.0)
+        << "the offered win is kept until the hand ends";
+
+    poker->onTakeWin();
+    EXPECT_DOUBLE_EQ(g_rMyBalance, 5000.0);
+    EXPECT_DOUBLE_EQ(qx::KeyValueStore::getInstance()->getDoubleForKey(VideoPokerLayer::kKeptWinKey), 0.0);
+    advanceSeconds(0.6);
+    EXPECT_TRUE(poker->getDealButton()->isVisible());
+    EXPECT_EQ(poker->getCurrentWin(), 0);
+}
+
+TEST_F(VideoPokerDealTest, ABalanceOneCoinBelowTheBetDealsNothing) {
+    VideoPokerLayer* poker = open();
+    ASSERT_NE(poker, nullptr);
+    qxtest::putWallet(4999.0, 0, 0);
+    poker->onDeal();
+    EXPECT_DOUBLE_EQ(g_rMyBalance, 4999.0);
+    EXPECT_NE(poker->getNoMoneyLayer(), nullptr);
+    EXPECT_FALSE(poker->areTouchesEnabled());
+    EXPECT_EQ(poker->getHandCard(0), nullptr);
+}
+
+// A hand the deck says must lose: a card pairing a recorded one is drawn again.
+TEST_F(VideoPokerDealTest, AForcedLossDealsFiveDifferentValues) {
+    VideoPokerLayer* poker = open();
+    ASSERT_NE(poker, nullptr);
+    qxtest::putWallet(100000.0, 0, 0);
+    std::vector<uint32_t> script{0};  // the hand must lose
+    addCard(script, 1, 12);
+    addCard(script, 2, 12);  // pairs the queen: drawn again
+    addCard(script, 1, 3);
+    addCard(script, 2, 3);  // pairs the three: drawn again
+    addCard(script, 2, 4);
+    addCard(script, 1, 5);
+    addCard(script, 3, 6);
+    for (int v = 7; v <= 11; ++v) addCard(script, 0, v);
+    RandomSource::setScriptedSequence(script);
+    poker->onDeal();
+    EXPECT_FALSE(poker->getCanWinHand());
+    std::set<int> values;
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_NE(poker->getHandCard(i), nullptr);
+        values.insert(poker->getHandCard(i)->getCard().value);
+    }
+    EXPECT_EQ(values, (std::set<int>{12, 3, 4, 5, 6}));
+}
+
+TEST_F(VideoPokerDealTest, AWinLeftOnTheTableIsPaidOnceAtTheNextStart) {
+    qxtest::putWallet(100.0, 0, 0);
+    qx::KeyValueStore::getInstance()->setDoubleForKey(VideoPokerLayer::kKeptWinKey, 20000.0);
+    ASSERT_NE(open(), nullptr);
+    EXPECT_DOUBLE_EQ(g_rMyBalance, 20100.0);
+    EXPECT_DOUBLE_EQ(qx::KeyValueStore::getInstance()->getDoubleForKey(VideoPokerLayer::kKeptWinKey), 0.0);
+    ASSERT_NE(open(), nullptr);
+    EXPECT_DOUBLE_EQ(g_rMyBalance, 20100.0) << "paid once";
+
+    qx::KeyValueStore::getInstance()->setDoubleForKey(VideoPokerLayer::kKeptWinKey, -5.0);
+    ASSERT_NE(open(), nullptr);
+    EXPECT_DOUBLE_EQ(g_rMyBalance, 20100.0) << "a corrupt kept value pays nothing";
+    EXPECT_TRUE(logged("is no amount"));
+}
+
+}  // namespace
