@@ -502,11 +502,12 @@ void VideoPokerLayer::reportDealAnalytics() {
     if (doubleRounds < 1) return;
     char json[160];
     std::snprintf(json, sizeof json, "{\"Round\":%d}", doubleRounds);
-    AnalyticX::reportQXEvent("Video Poker Double or nothing pressed", "NO_ODDS",
-                             Tools::mapToPOST({{"parameters", json}}));
+    // "parameters=<json>" as the other events write it: a percent-encoded text would reach the server
+    // encoded twice.
+    AnalyticX::reportQXEvent("Video Poker Double or nothing pressed", "NO_ODDS", std::string("parameters=") + json);
     std::snprintf(json, sizeof json, "{\"correct_guesses\":%d,\"win_amount\":%lld}", doubleRounds,
                   static_cast<long long>(currentWin));
-    AnalyticX::reportQXEvent("DOUBLE_OR_NOTHING", "", Tools::mapToPOST({{"parameters", json}}));
+    AnalyticX::reportQXEvent("DOUBLE_OR_NOTHING", "", std::string("parameters=") + json);
 }
 
 std::string VideoPokerLayer::getCardsValuesAsText() const {
