@@ -30,6 +30,7 @@
 #include "lobby/StageSelectLayer.h"
 #include "machines/BaseStageWithSideExperienceEntryPoints.h"
 #include "machines/CascadingSymbolStageWithSideExperienceEntryPoints.h"
+#include "casino_games/video_poker/VideoPokerLayer.h"
 #include "machines/MatchAnyMachine.h"
 #include "machines/RetroStyleSlotMachine.h"
 #include "menus/MenuItem.h"
@@ -626,6 +627,12 @@ bool SessionPlayer::leaveMachine() {
     AdventureMapLayer* map = AdventureMapLayer::instance();
     if (map && map->isRunning() && !BaseStage::Instance()) return leaveMap(map);
     if (!BaseStage::Instance() && GridMachineSeat::find()) return leaveGridMachine();
+    if (!BaseStage::Instance() && VideoPokerLayer::Instance()) {
+        // The video poker table: its menu button once no hand runs.
+        if (!tapNode(std::to_string(VideoPokerLayer::kMenuButtonTag))) return false;
+        std::printf("leave-machine: the video poker table's menu button\n");
+        return true;
+    }
     BaseStage* stage = BaseStage::Instance();
     for (int frames = 0; stage && !waitsForTheNextSpin(stage) && frames < kMaxFramesPerSpin; ++frames) {
         _host.frame();
@@ -643,6 +650,48 @@ bool SessionPlayer::leaveMachine() {
     std::printf("leave-machine: tapping the menu button (%.0f, %.0f)\n", at.x, at.y);
     _host.tap(at);
     return true;
+}
+
+bool SessionPlayer::playPokerHands(int count) {
+    // Frames until the button takes a tap (at most a spin's time), popups of the dismiss list answered.
+    const auto pressWhenReady = [this](qx::MenuItem* (VideoPokerLayer::*button)() const, const char* name) {
+        for (int frames = 0; frames < kMaxFramesPerSpin; ++frames) {
+            VideoPokerLayer* poker = VideoPokerLayer::Instance();
+            if (!poker) break;
+            qx::MenuItem* item = (poker->*button)();
+            if (isPressable(item) && poker->areTouchesEnabled()) {
+                _host.tap(worldCentre(item));
+                return true;
+            }
+            _host.frame();
+            if (frames % 30 == 29) tapDismissButton();
+        }
+        _host.fail(std::string("poker-hand: the ") + name + " button never took a tap (" + _host.holdingPopups() + ")");
+        return false;
+    };
+    for (int hand = 1; hand <= count; ++hand) {
+        if (!VideoPokerLayer::Instance()) {
+            _host.fail("poker-hand: no video poker table is open");
+            return false;
+        }
+        const double balanceBefore = g_rMyBalance;
+        if (!pressWhenReady(&VideoPokerLayer::getDealButton, "deal")) return false;
+        if (!pressWhenReady(&VideoPokerLayer::getDrawButton, "draw")) return false;
+        // The result shows 1.75 s after the draw.
+        _host.runSeconds(2.0);
+        VideoPokerLayer* poker = VideoPokerLayer::Instance();
+        const int64_t win = poker ? poker->getCurrentWin() : 0;
+        if (win > 0 && !_snapshotAfterWin.empty()) {
+            _host.snapshot(_snapshotAfterWin);
+            _snapshotAfterWin.clear();
+        }
+        if (win > 0 && !pressWhenReady(&VideoPokerLayer::getTakeWinButton, "take win")) return false;
+        ++_spins;
+        _wins += static_cast<double>(win);
+        std::printf("poker-hand %d: win %lld, balance %.0f -> %.0f\n", hand, static_cast<long long>(win), balanceBefore,
+                    g_rMyBalance);
+    }
+    return winSnapshotTaken();
 }
 
 bool SessionPlayer::leaveGridMachine() {
@@ -1126,6 +1175,8 @@ bool SessionPlayer::runScript(const std::vector<ScriptCommand>& commands) {
             _snapshotAtExplosion = a[0];
         } else if (c.verb == "spin") {
             spin(count(0));
+        } else if (c.verb == "poker-hand") {
+            playPokerHands(count(0));
         } else if (c.verb == "wait-scene") {
             waitForScene(a[0], n[1]);
         } else if (c.verb == "follow-guidance") {

@@ -71,6 +71,8 @@ public:
     bool tapBanner(const std::string& tag);
     // Leaves the open machine by its menu button once the machine is idle.
     bool leaveMachine();
+    // Video poker: hands dealt, drawn with the held cards kept, and their win taken.
+    bool playPokerHands(int count);
     // The same on a grid machine.
     bool leaveGridMachine();
     // The spins of spinTimes on a grid machine: its spin button tapped, the clock run until its spin is over.
