@@ -129,6 +129,48 @@ public:
     virtual void onNoMoneyOpenStore();
     qx::Node* getNoMoneyLayer() const { return noMoneyLayer.get(); }
 
+    // The stores over the table. The coin and gem stores share one opener, one guard and one darkening
+    // layer (it stays while the player switches between them); the black-diamond store has its own. While a
+    // store is open the table's touches stay locked; a store that cannot open unlocks them again.
+    static constexpr int kStoreZOrder = 20;
+    static constexpr int kStoreShadowZOrder = 20;
+    static constexpr int kBlackDiamondStoreShadowZOrder = 19;
+    static constexpr int kNoMoneyLayerTag = 6546441;
+    static constexpr int kPromotionsZOrder = 99;
+    static constexpr const char* kCoinStoreSource = "VIDEO_POKER_COIN_STORE";
+    static constexpr const char* kBlackDiamondStoreSource = "video_poker";
+    static std::string getPurchaseSource() { return kCoinStoreSource; }
+    // The gem store's request for the coin store.
+    void onBuy(qx::Ref* sender = nullptr);
+    void dispCoinStoreLayer(bool gems);
+    void dispBlackDiamondStore();
+    // The coin and gem stores' close callback: the object tells whether the player moves to the other store.
+    void removeStore(qx::Ref* switching = nullptr);
+    void onFailedToOpenStore(qx::Ref* sender = nullptr);
+    void removeBlackDiamondStore();
+    void onFailedToOpenBlackDiamondStore();
+    // The out-of-coins popup's answers: closed, or buy (the coin store opens although the deal locked touches).
+    void onNoMoreCoinsLayerClosed();
+    void onOpenStore();
+    // A ready promotion over the table (as each frame does).
+    void checkPromos();
+    // 0.25 s after the enter transition: the offers waiting for the table.
+    void showPromotionsAfterTransition();
+    bool isCoinStoreShown() const { return isCoinStoreOpen; }
+    bool isBlackDiamondStoreShown() const { return isBlackDiamondStoreOpen; }
+    qx::Node* getCoinStore() const { return coinStore.get(); }
+    qx::Node* getBlackDiamondStore() const { return blackDiamondStore.get(); }
+    qx::Node* getCoinStoreShadow() const { return coinStoreShadow.get(); }
+    qx::Node* getBlackDiamondStoreShadow() const { return blackDiamondStoreShadow.get(); }
+
+protected:
+    qx::RefPtr<qx::Node> coinStore;
+    qx::RefPtr<qx::Node> blackDiamondStore;
+    qx::RefPtr<qx::Node> coinStoreShadow;
+    qx::RefPtr<qx::Node> blackDiamondStoreShadow;
+
+public:
+
     void displayBanner(const std::string& text);
     void runDealButtonAnimation();
     void runNextDealButtonFrame(float dt = 0.f);

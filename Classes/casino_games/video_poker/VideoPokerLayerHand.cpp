@@ -64,29 +64,8 @@ void VideoPokerLayer::onPayTable(Ref*) {
     SmartLogger::log("VideoPokerLayer::onPayTable - the pay table comes with the deal");
 }
 
-void VideoPokerLayer::onBuyMoreCoins(Ref*) {
-    SmartLogger::log("VideoPokerLayer::onBuyMoreCoins - the coin store comes with the deal");
-}
-
-void VideoPokerLayer::onBuyGems(Ref*) {
-    SmartLogger::log("VideoPokerLayer::onBuyGems - the gem store comes with the deal");
-}
-
-void VideoPokerLayer::onBuyBlackDiamonds(Ref*) {
-    SmartLogger::log("VideoPokerLayer::onBuyBlackDiamonds - the black-diamond store comes with the deal");
-}
-
 void VideoPokerLayer::onNoMoreCoins() {
     DynamicNoMoneyLayer::showOnScreen(this, noMoneyLayer, kNoMoneyLayerZOrder,
                                       callfunc_selector(VideoPokerLayer::onNoMoneyLayerClosed),
                                       callfunc_selector(VideoPokerLayer::onNoMoneyOpenStore));
-}
-
-void VideoPokerLayer::onNoMoneyLayerClosed() {
-    DynamicNoMoneyLayer::removeFromScreen(noMoneyLayer);
-}
-
-void VideoPokerLayer::onNoMoneyOpenStore() {
-    SmartLogger::log("VideoPokerLayer::onNoMoneyOpenStore - the game's store comes with the deal");
-    onNoMoneyLayerClosed();
 }
