@@ -1,0 +1,178 @@
+// The video-poker table's stores: the buy buttons, switching between the coin and the gem store under one
+// darkening layer, stores that cannot open, the black-diamond store, and the out-of-coins popup's answers.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/ShellGlobals.h"
+#include "casino_games/video_poker/VideoPokerLayer.h"
+#include "data/AppSettings.h"
+#include "platform/jni/JniHelper.h"
+#include "nodes/Scene.h"
+#include "store/BlackDiamondStoreLayer.h"
+#include "store/CoinStoreLayer.h"
+#include "support/GameTest.h"
+#include "support/StoreProbe.h"
+#include "tools/Tools.h"
+
+namespace {
+
+using qxtest::StoreProbe;
+using Page = StoreProbe::Page;
+
+std::string event(const std::string& tag) { return "AnalyticX::sendToAnalytic - [eventTag: " + tag + "]"; }
+
+class VideoPokerStoresTest : public qxtest::GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        scene = runScene();
+        g_sCurrentTheme = "video_poker";
+        AppSettings::setLineBetIndexForVideoPoker(0);
+        qxtest::installThemePackage("video_poker");
+        qx::JniHelper::registerStandIn("com/kestrova/quorvex/utils/Tools", "isConnectedToInternet", "()Z",
+                                       [this](const std::vector<qx::JniValue>&) { return qx::JniValue(online); });
+        poker = VideoPokerLayer::create();
+        ASSERT_NE(poker, nullptr);
+        scene->addChild(poker);
+    }
+    CoinStoreLayer* opener() const { return dynamic_cast<CoinStoreLayer*>(poker->getCoinStore()); }
+    bool online = true;
+    qx::Scene* scene = nullptr;
+    VideoPokerLayer* poker = nullptr;
+};
+
+TEST_F(VideoPokerStoresTest, SwitchingKeepsTheShadowAndClosingUnlocksTheTable) {
+    poker->onBuyMoreCoins();
+    ASSERT_NE(opener(), nullptr);
+    EXPECT_EQ(StoreProbe::pageOf(opener()), Page::COINS);
+    EXPECT_EQ(opener()->getParent(), poker);
+    EXPECT_EQ(opener()->getZOrder(), VideoPokerLayer::kStoreZOrder);
+    EXPECT_EQ(opener()->getOpenedFromSource(), "VIDEO_POKER_COIN_STORE");
+    EXPECT_TRUE(poker->isCoinStoreShown());
+    EXPECT_FALSE(poker->areTouchesEnabled());
+    EXPECT_EQ(g_nPageState, VideoPokerLayer::kPageState);
+    EXPECT_TRUE(logged(event("COIN_STORE_OPEN")));
+    EXPECT_TRUE(logged("\"location\":\"video_poker\""));
+    qx::RefPtr<qx::Node> shadow = poker->getCoinStoreShadow();
+    ASSERT_NE(shadow.get(), nullptr);
+    EXPECT_EQ(shadow->getParent(), poker);
+
+    // A second request while the store is open does nothing.
+    CoinStoreLayer* first = opener();
+    poker->dispCoinStoreLayer(false);
+    EXPECT_EQ(opener(), first);
+
+    StoreProbe::pressTab(opener());
+    ASSERT_NE(opener(), nullptr);
+    EXPECT_NE(opener(), first);
+    EXPECT_EQ(StoreProbe::pageOf(opener()), Page::GEMS);
+    EXPECT_EQ(poker->getCoinStoreShadow(), shadow.get()) << "the same darkening layer under both stores";
+    EXPECT_EQ(shadow->getParent(), poker);
+    EXPECT_TRUE(logged(event("GEM_STORE_OPEN")));
+
+    StoreProbe::pressExit(opener());
+    EXPECT_EQ(poker->getCoinStore(), nullptr);
+    EXPECT_EQ(poker->getCoinStoreShadow(), nullptr);
+    EXPECT_EQ(shadow->getParent(), nullptr);
+    EXPECT_FALSE(poker->isCoinStoreShown());
+    EXPECT_TRUE(poker->areTouchesEnabled());
+    EXPECT_TRUE(logged("video poker closed coin store"));
+}
+
+TEST_F(VideoPokerStoresTest, LockedTouchesRefuseTheBuyButtons) {
+    poker->disableTouches();
+    poker->onBuyMoreCoins();
+    poker->onBuyGems();
+    poker->onBuyBlackDiamonds();
+    EXPECT_EQ(poker->getCoinStore(), nullptr);
+    EXPECT_EQ(poker->getBlackDiamondStore(), nullptr);
+    EXPECT_FALSE(poker->isCoinStoreShown());
+}
+
+TEST_F(VideoPokerStoresTest, OfflineBothStoresFailAsTheCoinStoreAndUnlockTheTable) {
+    online = false;
+    for (bool gems : {false, true}) {
+        SCOPED_TRACE(gems ? "gems" : "coins");
+        if (gems) {
+            poker->onBuyGems();
+        } else {
+            poker->onBuyMoreCoins();
+        }
+        EXPECT_EQ(poker->getCoinStore(), nullptr);
+        EXPECT_EQ(poker->getCoinStoreShadow(), nullptr);
+        EXPECT_FALSE(poker->isCoinStoreShown());
+        EXPECT_TRUE(poker->areTouchesEnabled());
+    }
+    EXPECT_EQ(logCount(event("COIN_STORE_FAILED_TO_OPEN")), 2u);
+    EXPECT_TRUE(logged("\"currency\":\"coins\""));
+    EXPECT_FALSE(logged("\"currency\":\"gems\"")) << "the gem store's failure reports coins too";
+    EXPECT_TRUE(logged("\"location\":\"VIDEO_POKER_COIN_STORE\""));
+    // A store opens again once the device is back online.
+    online = true;
+    poker->onBuyMoreCoins();
+    EXPECT_NE(opener(), nullptr);
+}
+
+TEST_F(VideoPokerStoresTest, TheBlackDiamondStoreOpensOnceAndItsFailureUnlocksTheTable) {
+    poker->onBuyBlackDiamonds();
+    auto* store = dynamic_cast<BlackDiamondStoreLayer*>(poker->getBlackDiamondStore());
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->getParent(), poker);
+    EXPECT_EQ(store->getOpenedFromSource(), "video_poker");
+    ASSERT_NE(poker->getBlackDiamondStoreShadow(), nullptr);
+    EXPECT_EQ(poker->getBlackDiamondStoreShadow()->getZOrder(), VideoPokerLayer::kBlackDiamondStoreShadowZOrder);
+    EXPECT_FALSE(poker->areTouchesEnabled());
+    poker->dispBlackDiamondStore();
+    EXPECT_EQ(poker->getBlackDiamondStore(), store) << "a second request does nothing";
+    EXPECT_EQ(logCount(event("BLACK_DIAMOND_STORE_OPEN")), 1u);
+    poker->removeBlackDiamondStore();
+    EXPECT_EQ(poker->getBlackDiamondStore(), nullptr);
+    EXPECT_EQ(poker->getBlackDiamondStoreShadow(), nullptr);
+    EXPECT_FALSE(poker->isBlackDiamondStoreShown());
+    EXPECT_TRUE(poker->areTouchesEnabled());
+    EXPECT_TRUE(logged("video_poker removed black diamond store"));
+
+    // Without its catalogue the store calls its failure a moment later.
+    StoreProbe::cataloguesLoaded(false);
+    poker->onBuyBlackDiamonds();
+    EXPECT_FALSE(poker->areTouchesEnabled());
+    advanceSeconds(0.3);
+    EXPECT_EQ(poker->getBlackDiamondStore(), nullptr);
+    EXPECT_EQ(poker->getBlackDiamondStoreShadow(), nullptr);
+    EXPECT_FALSE(poker->isBlackDiamondStoreShown());
+    EXPECT_TRUE(poker->areTouchesEnabled());
+    EXPECT_TRUE(logged("\"currency\":\"black_diamond\""));
+}
+
+TEST_F(VideoPokerStoresTest, TheOutOfCoinsBuyAnswerOpensTheCoinStoreUnderTheDealsLock) {
+    poker->onNoMoreCoins();
+    ASSERT_NE(poker->getNoMoneyLayer(), nullptr);
+    poker->disableTouches();
+    poker->onOpenStore();
+    EXPECT_EQ(poker->getNoMoneyLayer(), nullptr);
+    EXPECT_EQ(poker->getChildByTag(VideoPokerLayer::kNoMoneyLayerTag), nullptr);
+    ASSERT_NE(opener(), nullptr) << "the store opens although the deal had locked the touches";
+    EXPECT_EQ(StoreProbe::pageOf(opener()), Page::COINS);
+    EXPECT_FALSE(poker->areTouchesEnabled()) << "the store holds the lock";
+
+    // A late close of the popup must not unlock the table under the store.
+    poker->onNoMoreCoinsLayerClosed();
+    EXPECT_FALSE(poker->areTouchesEnabled());
+    EXPECT_TRUE(logged("VideoPokerLayer::onNoMoreCoinsLayerClosed - no popup is shown"));
+    StoreProbe::pressExit(opener());
+    EXPECT_TRUE(poker->areTouchesEnabled());
+
+    // The popup's close answer removes it and unlocks the table.
+    poker->onNoMoreCoins();
+    ASSERT_NE(poker->getNoMoneyLayer(), nullptr);
+    poker->disableTouches();
+    poker->onNoMoreCoinsLayerClosed();
+    EXPECT_EQ(poker->getNoMoneyLayer(), nullptr);
+    EXPECT_TRUE(poker->areTouchesEnabled());
+    EXPECT_EQ(poker->getCoinStore(), nullptr);
+}
+
+}  // namespace
