@@ -1,5 +1,6 @@
 // The video-poker table's stores: the buy buttons, switching between the coin and the gem store under one
-// darkening layer, stores that cannot open, the black-diamond store, and the out-of-coins popup's answers.
+// darkening layer, stores that cannot open, the black-diamond store, the out-of-coins popup's answers, and
+// the special-event indication's 16 s cycle under the level label.
 
 #include <gtest/gtest.h>
 
@@ -7,8 +8,12 @@
 #include <vector>
 
 #include "app/ShellGlobals.h"
+#include "base/WallClock.h"
 #include "casino_games/video_poker/VideoPokerLayer.h"
 #include "data/AppSettings.h"
+#include "data/SpecialTimedEvent.h"
+#include "events/SpecialTimedEventManager.h"
+#include "labels/LabelBMFont.h"
 #include "platform/jni/JniHelper.h"
 #include "nodes/Scene.h"
 #include "store/BlackDiamondStoreLayer.h"
@@ -173,6 +178,113 @@ TEST_F(VideoPokerStoresTest, TheOutOfCoinsBuyAnswerOpensTheCoinStoreUnderTheDeal
     EXPECT_EQ(poker->getNoMoneyLayer(), nullptr);
     EXPECT_TRUE(poker->areTouchesEnabled());
     EXPECT_EQ(poker->getCoinStore(), nullptr);
+}
+
+class VideoPokerEventsTest : public VideoPokerStoresTest {
+protected:
+    void SetUp() override {
+        VideoPokerStoresTest::SetUp();
+        SpecialTimedEventManager::sharedManager()->removeAllEvents();
+    }
+    void TearDown() override {
+        if (table) table->endSpecialEventUpdate();
+        SpecialTimedEventManager::sharedManager()->removeAllEvents();
+        VideoPokerStoresTest::TearDown();
+    }
+    SpecialTimedEvent* addEvent(const std::string& name, long seconds, const char* icon) {
+        SpecialTimedEvent* event = SpecialTimedEvent::create(
+            name, Tools::imageNameForUniAssetSizeName(std::string("Others/SpecialEvents/") + icon),
+            qx::WallClock::now() + seconds, std::vector<int>{0});
+        SpecialTimedEventManager::sharedManager()->addEvent(event);
+        return event;
+    }
+    // A table opened once the events are known (the indication is built as the screen opens).
+    void openTable() {
+        table = VideoPokerLayer::create();
+        ASSERT_NE(table, nullptr);
+        scene->addChild(table);
+        ASSERT_NE(table->getSpecialEventHolder(), nullptr);
+        // The ticks are driven by hand below.
+        table->unschedule(schedule_selector(VideoPokerLayer::onSpecialEventLabelUpdate));
+    }
+    qx::LabelBMFont* label() const {
+        qx::Node* holder = table ? table->getSpecialEventHolder() : nullptr;
+        return holder ? dynamic_cast<qx::LabelBMFont*>(
+                            holder->getChildByTag(SpecialTimedEventManager::kIndicationLabelTag))
+                      : nullptr;
+    }
+    bool showsTimeOf(SpecialTimedEvent* event) const {
+        qx::LabelBMFont* text = label();
+        if (!text) return false;
+        const long left = event->getRemainingDuration();
+        return text->getString() == Tools::parseHourlyTimeAsFloatToString(static_cast<float>(left)) ||
+               text->getString() == Tools::parseHourlyTimeAsFloatToString(static_cast<float>(left + 1));
+    }
+    void tick() {
+        table->onSpecialEventLabelUpdate(1.f);
+        advanceSeconds(0.6);
+    }
+    VideoPokerLayer* table = nullptr;
+};
+
+TEST_F(VideoPokerEventsTest, TheIndicationShowsTimeThenNameThenTimeAndRestartsAfterSixteenSeconds) {
+    struct Case {
+        int events;
+    };
+    for (Case c : {Case{1}, Case{2}}) {
+        SCOPED_TRACE(c.events);
+        SpecialTimedEventManager::sharedManager()->removeAllEvents();
+        std::vector<SpecialTimedEvent*> events;
+        events.push_back(addEvent("double_xp", 7200, "qx_events_icon_double_xp"));
+        if (c.events == 2) events.push_back(addEvent("turbo_collect", 7300, "qx_events_icon_turbo_collect"));
+        openTable();
+        qx::LabelBMFont* level = table->getLevelLabel();
+        ASSERT_NE(level, nullptr);
+        EXPECT_EQ(table->getSpecialEventHolder()->getParent(), level->getParent());
+        EXPECT_EQ(table->getSpecialEventHolder()->getZOrder(), level->getZOrder() + 1);
+        for (int round = 0; round < 2; ++round) {
+            SpecialTimedEvent* shown = events[c.events == 1 ? 0 : round % 2];
+            EXPECT_EQ(table->getCurrentSpecialEvent(), shown);
+            qx::Node* icon = table->getSpecialEventHolder()->getChildByTag(SpecialTimedEventManager::kIndicationIconTag);
+            for (int t = 1; t <= 16; ++t) {
+                tick();
+                ASSERT_NE(label(), nullptr);
+                if (t <= 5 || t >= 10) {
+                    EXPECT_TRUE(showsTimeOf(shown)) << "tick " << t << ": " << label()->getString();
+                } else {
+                    EXPECT_EQ(label()->getString(), shown->getEventName()) << "tick " << t;
+                }
+            }
+            EXPECT_EQ(table->getCurrentSpecialEvent(), shown) << "the cycle lasts past 16 s";
+            tick();
+            EXPECT_DOUBLE_EQ(table->getSpecialEventElapsed(), 0.0);
+            advanceSeconds(2.0);
+            qx::Node* after = table->getSpecialEventHolder()->getChildByTag(SpecialTimedEventManager::kIndicationIconTag);
+            if (c.events == 1) {
+                EXPECT_EQ(table->getCurrentSpecialEvent(), shown) << "the same event again";
+                EXPECT_EQ(after, icon) << "no icon swap for a single event";
+            } else {
+                EXPECT_NE(table->getCurrentSpecialEvent(), shown) << "the other event follows";
+                EXPECT_NE(after, icon) << "the icon is swapped";
+            }
+        }
+        table->endSpecialEventUpdate();
+        EXPECT_EQ(table->getSpecialEventHolder(), nullptr);
+        table->removeFromParentAndCleanup(true);
+        table = nullptr;
+    }
+}
+
+TEST_F(VideoPokerEventsTest, TheIndicationGoesWhenTheEventsEnd) {
+    addEvent("double_xp", 600, "qx_events_icon_double_xp");
+    openTable();
+    table->schedule(schedule_selector(VideoPokerLayer::onSpecialEventLabelUpdate), 1.f);
+    moveCalendar(700.0);
+    SpecialTimedEventManager::sharedManager()->removeAllEvents();
+    advanceSeconds(1.1);
+    EXPECT_EQ(table->getSpecialEventHolder(), nullptr);
+    EXPECT_EQ(table->getCurrentSpecialEvent(), nullptr);
+    EXPECT_FALSE(table->isScheduled(schedule_selector(VideoPokerLayer::onSpecialEventLabelUpdate)));
 }
 
 }  // namespace

@@ -34,6 +34,7 @@
 
 class ComponentPlayer;
 class LevelComplete;
+class SpecialTimedEvent;
 class VideoPokerDeck;
 class VipSlidingPromoLayer;
 namespace qx {
@@ -156,6 +157,15 @@ public:
     void checkPromos();
     // 0.25 s after the enter transition: the offers waiting for the table.
     void showPromotionsAfterTransition();
+    // The special timed events shown to machines, under the level label: the countdown and the name in turn
+    // through a 16 s cycle, then the next such event (its icon swapped in); gone once none is active.
+    static constexpr int kSpecialEventsPlace = 0;
+    void manageSpecialEvents();
+    void onSpecialEventLabelUpdate(float dt);
+    void endSpecialEventUpdate();
+    qx::Node* getSpecialEventHolder() const { return specialEventHolder; }
+    SpecialTimedEvent* getCurrentSpecialEvent() const;
+    double getSpecialEventElapsed() const { return specialEventElapsed; }
     bool isCoinStoreShown() const { return isCoinStoreOpen; }
     bool isBlackDiamondStoreShown() const { return isBlackDiamondStoreOpen; }
     qx::Node* getCoinStore() const { return coinStore.get(); }
@@ -168,6 +178,9 @@ protected:
     qx::RefPtr<qx::Node> blackDiamondStore;
     qx::RefPtr<qx::Node> coinStoreShadow;
     qx::RefPtr<qx::Node> blackDiamondStoreShadow;
+    qx::Node* specialEventHolder = nullptr;
+    double specialEventElapsed = 0.0;
+    qx::RefPtr<qx::Ref> currentSpecialEvent;
 
 public:
 

@@ -2,14 +2,17 @@
 // black-diamond stores over the table; the coin and gem stores come through one opener (CoinStoreLayer) under
 // one darkening layer, which stays while the player moves from one to the other. The out-of-coins popup's buy
 // answer opens the coin store although the deal locked the touches. Ready offers are shown as children of the
-// table at z-order 99.
+// table at z-order 99. Under the level label the special timed events meant for machines take turns.
 
 #include "casino_games/video_poker/VideoPokerLayer.h"
 #include "base/NotificationCenter.h"
 #include "app/ShellGlobals.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
+#include "data/SpecialTimedEvent.h"
 #include "data/Values.h"
+#include "events/SpecialTimedEventManager.h"
+#include "labels/LabelBMFont.h"
 #include "net/SmartLogger.h"
 #include "nodes/Node.h"
 #include "store/BlackDiamondStoreLayer.h"
@@ -226,4 +229,59 @@ void VideoPokerLayer::showPromotionsAfterTransition() {
     if (!promotions) return;
     promotions->enableDisplay();
     promotions->dequeuePromotionsUnderAfterTransition(this, kPromotionsZOrder);
+}
+
+SpecialTimedEvent* VideoPokerLayer::getCurrentSpecialEvent() const {
+    return static_cast<SpecialTimedEvent*>(currentSpecialEvent.get());
+}
+
+void VideoPokerLayer::manageSpecialEvents() {
+    SpecialTimedEventManager* manager = SpecialTimedEventManager::sharedManager();
+    if (!manager->areSpecialEventsActiveWithIndicationAt(kSpecialEventsPlace)) return;
+    if (specialEventHolder) return;
+    SpecialTimedEvent* event = manager->getFirstEventInQueueWithIndicationAppearAt(kSpecialEventsPlace);
+    if (!event) return;
+    currentSpecialEvent = event;
+    specialEventElapsed = 0.0;
+    specialEventHolder = SpecialTimedEventManager::addMachineIndicationBadge(levelLabel, this, event);
+    if (!specialEventHolder) return;
+    schedule(schedule_selector(VideoPokerLayer::onSpecialEventLabelUpdate), 1.f);
+}
+
+void VideoPokerLayer::onSpecialEventLabelUpdate(float dt) {
+    SpecialTimedEventManager* manager = SpecialTimedEventManager::sharedManager();
+    if (!manager->areSpecialEventsActive()) {
+        endSpecialEventUpdate();
+        return;
+    }
+    SpecialTimedEvent* current = getCurrentSpecialEvent();
+    if (!specialEventHolder || !current) {
+        unschedule(schedule_selector(VideoPokerLayer::onSpecialEventLabelUpdate));
+        return;
+    }
+    specialEventElapsed += dt;
+    auto* label =
+        dynamic_cast<LabelBMFont*>(specialEventHolder->getChildByTag(SpecialTimedEventManager::kIndicationLabelTag));
+    // The time, the name, the time again; true once the 16 s are over.
+    if (!SpecialTimedEventManager::showIndicationTextOfCycle(label, current, specialEventElapsed)) return;
+    specialEventElapsed = 0.0;
+    SpecialTimedEvent* next = manager->getFollowingEventInQueueAfterEvent(current, kSpecialEventsPlace);
+    if (!next) {
+        endSpecialEventUpdate();
+        return;
+    }
+    // A single event starts its cycle again as it is.
+    if (next == current) return;
+    SpecialTimedEventManager::showNextEventOnMachineIndicationBadge(specialEventHolder, next);
+    currentSpecialEvent = next;
+}
+
+void VideoPokerLayer::endSpecialEventUpdate() {
+    if (specialEventHolder) {
+        specialEventHolder->removeFromParentAndCleanup(true);
+        specialEventHolder = nullptr;
+    }
+    currentSpecialEvent.reset();
+    specialEventElapsed = 0.0;
+    unschedule(schedule_selector(VideoPokerLayer::onSpecialEventLabelUpdate));
 }
