@@ -35,6 +35,7 @@
 class ComponentPlayer;
 class LevelComplete;
 class SpecialTimedEvent;
+class VideoPokerCard;
 class VideoPokerDeck;
 class VipSlidingPromoLayer;
 namespace qx {
@@ -166,6 +167,26 @@ public:
     qx::Node* getSpecialEventHolder() const { return specialEventHolder; }
     SpecialTimedEvent* getCurrentSpecialEvent() const;
     double getSpecialEventElapsed() const { return specialEventElapsed; }
+    // The pay-table panel over the table: the nine paying hands three to a line with their multipliers, and
+    // the example hand of the highlighted row, stepping every 2.0 s from the royal flush until a row is tapped.
+    static constexpr int kPayTableZOrder = 21;
+    static constexpr int kPayTableShadowZOrder = 20;
+    static constexpr int kPayTableCardCount = 5;
+    void preparePayTable();
+    void setPayTableCards(int result);
+    void showNextPayTableHand(float dt = 0.f);
+    void onSelectedPayTableItem(qx::Ref* item);
+    void onClosePayTable(qx::Ref* sender = nullptr);
+    // Cards that cannot act (the pay table's examples) and the blocker under the panel.
+    void doNothing(qx::Ref* sender = nullptr);
+    void selectPayTableItem(int row);
+    void togglePayTableButton(int row);
+    qx::Sprite* getPayTableLayer() const { return payTableLayer; }
+    qx::MenuItem* getPayTableItem(int row) const;
+    VideoPokerCard* getPayTableCard(int i) const;
+    int getSelectedPayTableItem() const { return selectedPayTableItem; }
+    int getNextPayTableHand() const { return nextPayTableHand; }
+    qx::Node* getOpaqueBackground() const { return opaqueBackground; }
     bool isCoinStoreShown() const { return isCoinStoreOpen; }
     bool isBlackDiamondStoreShown() const { return isBlackDiamondStoreOpen; }
     qx::Node* getCoinStore() const { return coinStore.get(); }
@@ -181,6 +202,13 @@ protected:
     qx::Node* specialEventHolder = nullptr;
     double specialEventElapsed = 0.0;
     qx::RefPtr<qx::Ref> currentSpecialEvent;
+    qx::Sprite* payTableLayer = nullptr;
+    qx::Menu* payTableMenu = nullptr;
+    std::array<qx::MenuItem*, 9> payTableItems{};
+    // The example cards (VideoPokerCard), or none.
+    std::array<qx::RefPtr<qx::Ref>, kPayTableCardCount> payTableCards;
+    int selectedPayTableItem = 0;
+    int nextPayTableHand = 1;
 
 public:
 

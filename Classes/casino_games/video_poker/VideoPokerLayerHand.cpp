@@ -60,10 +60,6 @@ void VideoPokerLayer::onDouble(Ref*) {
     SmartLogger::log("VideoPokerLayer::onDouble - double or nothing comes with the deal");
 }
 
-void VideoPokerLayer::onPayTable(Ref*) {
-    SmartLogger::log("VideoPokerLayer::onPayTable - the pay table comes with the deal");
-}
-
 void VideoPokerLayer::onNoMoreCoins() {
     DynamicNoMoneyLayer::showOnScreen(this, noMoneyLayer, kNoMoneyLayerZOrder,
                                       callfunc_selector(VideoPokerLayer::onNoMoneyLayerClosed),
