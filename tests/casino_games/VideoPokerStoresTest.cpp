@@ -1,6 +1,6 @@
 // The video-poker table's stores: the buy buttons, switching between the coin and the gem store under one
 // darkening layer, stores that cannot open, the black-diamond store, the out-of-coins popup's answers, and
-// the special-event indication's 16 s cycle under the level label.
+// the special-event indication's 16 s cycle under the level label, and the pay-table panel.
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,16 @@
 
 #include "app/ShellGlobals.h"
 #include "base/WallClock.h"
+#include "casino_games/video_poker/VideoPokerCard.h"
 #include "casino_games/video_poker/VideoPokerLayer.h"
+#include "casino_games/video_poker/VideoPokerPayTable.h"
 #include "data/AppSettings.h"
 #include "data/SpecialTimedEvent.h"
 #include "events/SpecialTimedEventManager.h"
 #include "labels/LabelBMFont.h"
+#include "menus/MenuItem.h"
+#include "menus/MenuItemSprite.h"
+#include "sprites/Sprite.h"
 #include "platform/jni/JniHelper.h"
 #include "nodes/Scene.h"
 #include "store/BlackDiamondStoreLayer.h"
@@ -285,6 +290,89 @@ TEST_F(VideoPokerEventsTest, TheIndicationGoesWhenTheEventsEnd) {
     EXPECT_EQ(table->getSpecialEventHolder(), nullptr);
     EXPECT_EQ(table->getCurrentSpecialEvent(), nullptr);
     EXPECT_FALSE(table->isScheduled(schedule_selector(VideoPokerLayer::onSpecialEventLabelUpdate)));
+}
+
+// The panel's example cards: their values left to right, and how many are at full opacity once faded in.
+std::vector<int> exampleValues(const VideoPokerLayer* table) {
+    std::vector<int> values;
+    for (int i = 0; i < VideoPokerLayer::kPayTableCardCount; ++i) {
+        const VideoPokerCard* card = table->getPayTableCard(i);
+        values.push_back(card ? card->getCard().value : -1);
+    }
+    return values;
+}
+int brightCards(const VideoPokerLayer* table) {
+    int bright = 0;
+    for (int i = 0; i < VideoPokerLayer::kPayTableCardCount; ++i) {
+        const VideoPokerCard* card = table->getPayTableCard(i);
+        if (card && card->getMenuItem() && card->getMenuItem()->getOpacity() == 255) ++bright;
+    }
+    return bright;
+}
+
+TEST_F(VideoPokerStoresTest, ThePayTableStepsThroughTheHandsUntilARowIsTappedAndClosesBackToTheTable) {
+    ASSERT_TRUE(poker->areMenuAndBetButtonsEnabled());
+    poker->onPayTable();
+    ASSERT_NE(poker->getPayTableLayer(), nullptr);
+    EXPECT_TRUE(poker->getPayTableLayer()->isVisible());
+    EXPECT_EQ(poker->getPayTableLayer()->getZOrder(), VideoPokerLayer::kPayTableZOrder);
+    EXPECT_FALSE(poker->areTouchesEnabled());
+    EXPECT_FALSE(poker->getDealButton()->isEnabled());
+    EXPECT_FALSE(poker->getBetPlusButton()->isVisible()) << "the bet buttons are hidden under the panel";
+    ASSERT_NE(poker->getOpaqueBackground(), nullptr);
+    EXPECT_EQ(poker->getOpaqueBackground()->getZOrder(), VideoPokerLayer::kPayTableShadowZOrder);
+    for (int row = 0; row < VideoPokerPayTable::kRowCount; ++row) {
+        ASSERT_NE(poker->getPayTableItem(row), nullptr);
+        EXPECT_EQ(poker->getPayTableItem(row)->getOpacity(), row == 0 ? 255 : 0) << "row " << row;
+    }
+    advanceSeconds(0.5);
+    EXPECT_EQ(exampleValues(poker), (std::vector<int>{1, 13, 12, 11, 10})) << "the royal flush first";
+    EXPECT_EQ(brightCards(poker), 5);
+
+    // Every 2 s the next row: full house, then three of a kind (three cards make it).
+    struct Step {
+        int row;
+        std::vector<int> values;
+        int bright;
+    };
+    const Step steps[] = {{1, {13, 13, 13, 5, 5}, 5}, {2, {12, 12, 12, 5, 9}, 3}, {3, {8, 7, 6, 5, 4}, 5}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.row);
+        advanceSeconds(2.0);
+        EXPECT_EQ(poker->getSelectedPayTableItem(), step.row);
+        EXPECT_EQ(poker->getPayTableItem(step.row)->getOpacity(), 255);
+        EXPECT_EQ(poker->getPayTableItem(step.row - 1)->getOpacity(), 0);
+        EXPECT_EQ(exampleValues(poker), step.values);
+        EXPECT_EQ(brightCards(poker), step.bright);
+    }
+
+    // A tapped row stops the stepping: two pair (four cards make it) stays.
+    poker->onSelectedPayTableItem(poker->getPayTableItem(5));
+    advanceSeconds(4.5);
+    EXPECT_EQ(poker->getSelectedPayTableItem(), 5);
+    EXPECT_EQ(exampleValues(poker), (std::vector<int>{10, 10, 2, 2, 1}));
+    EXPECT_EQ(brightCards(poker), 4);
+    // The example cards do nothing when tapped.
+    poker->getPayTableCard(0)->getMenuItem()->activate();
+    EXPECT_TRUE(logged("do nothing click"));
+
+    poker->onClosePayTable();
+    EXPECT_FALSE(poker->getPayTableLayer()->isVisible());
+    EXPECT_TRUE(poker->areTouchesEnabled());
+    EXPECT_TRUE(poker->getDealButton()->isEnabled());
+    EXPECT_TRUE(poker->getBuyCoinsButton()->isEnabled());
+    EXPECT_TRUE(poker->areMenuAndBetButtonsEnabled());
+    EXPECT_FALSE(poker->isScheduled(schedule_selector(VideoPokerLayer::showNextPayTableHand)));
+
+    // Each opening shows the royal flush again; locked touches refuse the button.
+    poker->onPayTable();
+    advanceSeconds(0.5);
+    EXPECT_EQ(poker->getSelectedPayTableItem(), 0);
+    EXPECT_EQ(exampleValues(poker), (std::vector<int>{1, 13, 12, 11, 10}));
+    poker->onClosePayTable();
+    poker->disableTouches();
+    poker->onPayTable();
+    EXPECT_FALSE(poker->getPayTableLayer()->isVisible());
 }
 
 }  // namespace
