@@ -91,6 +91,9 @@ RULES = [
     (r"^card_select_video_poker$", "glow"),
     (r"^card_(win|lose)_video_poker$", "frame"),
     (r"^(card_bg_win|popup_bgtext)_video_poker$", "panel"),
+    # The pay-table panel and its row highlights (its close button falls to the button rule).
+    (r"^paytable_bg_video_poker$", "panel"),
+    (r"^paytable_bt_on_(middle|lefttop|righttop|leftbottom|rightbottom)_video_poker$", "frame"),
     (r"^bt_betplus_lock_video_poker$", "lock"),
     (r"^bt_double_light_sweep_\d+_video_poker$", "shine"),
     # The grid machines' screens: the match-any table (a clear window over its 6 by 6 board) and the board,

@@ -109,7 +109,7 @@ VideoPokerLayer::~VideoPokerLayer() {
 void VideoPokerLayer::onEnterTransitionDidFinish() {
     Layer::onEnterTransitionDidFinish();
     runAction(Sequence::create({DelayTime::create(kPromotionsDelay), TZFuncHelper::create([this] {
-                                    if (!isExiting) showReadyPromotions();
+                                    if (!isExiting) showPromotionsAfterTransition();
                                 })}));
 }
 
@@ -128,10 +128,6 @@ void VideoPokerLayer::keyBackClicked() {
 void VideoPokerLayer::update(float) {
     updateBetLabelDisplay();
     showReadyPromotions();
-}
-
-void VideoPokerLayer::showReadyPromotions() {
-    // The offers over the table come with its stores.
 }
 
 void VideoPokerLayer::registerVipSlidingPromoLayer(VipSlidingPromoLayer* layer) {

@@ -11,9 +11,9 @@
 // unlocks them; the index is saved under "VideoPokerLineBetIndex"), the level-up (the full popup, tag
 // kLevelCompletePopupTag, or the minimised tooltip, each with its bonus paid once) and the road back to the
 // lobby (the menu button: the wallet is saved, the "Loading..." cover for 0.3 s, then the lobby in a 0.4 s
-// fade). The deal, hold, draw, take-win and double, the pay table, the stores and the special events come
-// with the deal: their buttons are here with their handlers, which log and change nothing (onDeal refuses a
-// bet the balance cannot pay with the out-of-coins popup).
+// fade). The hand (VideoPokerLayerDeal.cpp: deal, hold, draw, take win; VideoPokerLayerDouble.cpp: double or
+// nothing), the pay-table panel (VideoPokerLayerPayTable.cpp), the stores, the out-of-coins popup, promotions
+// and the special-event badge (VideoPokerLayerStores.cpp).
 //
 // How a player (and the host's scripted player) uses it: the menu button (kMenuButtonTag) leaves while no hand
 // is played; the bet buttons (kBetMinusButtonTag, kBetPlusButtonTag) step the bet within the level's maximum;
@@ -36,6 +36,8 @@
 
 class ComponentPlayer;
 class LevelComplete;
+class SpecialTimedEvent;
+class VideoPokerCard;
 class VideoPokerDeck;
 class VipSlidingPromoLayer;
 namespace qx {
@@ -131,6 +133,87 @@ public:
     virtual void onNoMoneyOpenStore();
     qx::Node* getNoMoneyLayer() const { return noMoneyLayer.get(); }
 
+    // The stores over the table. The coin and gem stores share one opener, one guard and one darkening
+    // layer (it stays while the player switches between them); the black-diamond store has its own. While a
+    // store is open the table's touches stay locked; a store that cannot open unlocks them again.
+    static constexpr int kStoreZOrder = 20;
+    static constexpr int kStoreShadowZOrder = 20;
+    static constexpr int kBlackDiamondStoreShadowZOrder = 19;
+    static constexpr int kNoMoneyLayerTag = 6546441;
+    static constexpr int kPromotionsZOrder = 99;
+    static constexpr const char* kCoinStoreSource = "VIDEO_POKER_COIN_STORE";
+    static constexpr const char* kBlackDiamondStoreSource = "video_poker";
+    static std::string getPurchaseSource() { return kCoinStoreSource; }
+    // The gem store's request for the coin store.
+    void onBuy(qx::Ref* sender = nullptr);
+    void dispCoinStoreLayer(bool gems);
+    void dispBlackDiamondStore();
+    // The coin and gem stores' close callback: the object tells whether the player moves to the other store.
+    void removeStore(qx::Ref* switching = nullptr);
+    void onFailedToOpenStore(qx::Ref* sender = nullptr);
+    void removeBlackDiamondStore();
+    void onFailedToOpenBlackDiamondStore();
+    // The out-of-coins popup's answers: closed, or buy (the coin store opens although the deal locked touches).
+    void onNoMoreCoinsLayerClosed();
+    void onOpenStore();
+    // A ready promotion over the table (as each frame does).
+    void checkPromos();
+    // 0.25 s after the enter transition: the offers waiting for the table.
+    void showPromotionsAfterTransition();
+    // The special timed events shown to machines, under the level label: the countdown and the name in turn
+    // through a 16 s cycle, then the next such event (its icon swapped in); gone once none is active.
+    static constexpr int kSpecialEventsPlace = 0;
+    void manageSpecialEvents();
+    void onSpecialEventLabelUpdate(float dt);
+    void endSpecialEventUpdate();
+    qx::Node* getSpecialEventHolder() const { return specialEventHolder; }
+    SpecialTimedEvent* getCurrentSpecialEvent() const;
+    double getSpecialEventElapsed() const { return specialEventElapsed; }
+    // The pay-table panel over the table: the nine paying hands three to a line with their multipliers, and
+    // the example hand of the highlighted row, stepping every 2.0 s from the royal flush until a row is tapped.
+    static constexpr int kPayTableZOrder = 21;
+    static constexpr int kPayTableShadowZOrder = 20;
+    static constexpr int kPayTableCardCount = 5;
+    void preparePayTable();
+    void setPayTableCards(int result);
+    void showNextPayTableHand(float dt = 0.f);
+    void onSelectedPayTableItem(qx::Ref* item);
+    void onClosePayTable(qx::Ref* sender = nullptr);
+    // Cards that cannot act (the pay table's examples) and the blocker under the panel.
+    void doNothing(qx::Ref* sender = nullptr);
+    void selectPayTableItem(int row);
+    void togglePayTableButton(int row);
+    qx::Sprite* getPayTableLayer() const { return payTableLayer; }
+    qx::MenuItem* getPayTableItem(int row) const;
+    VideoPokerCard* getPayTableCard(int i) const;
+    int getSelectedPayTableItem() const { return selectedPayTableItem; }
+    int getNextPayTableHand() const { return nextPayTableHand; }
+    qx::Node* getOpaqueBackground() const { return opaqueBackground; }
+    bool isCoinStoreShown() const { return isCoinStoreOpen; }
+    bool isBlackDiamondStoreShown() const { return isBlackDiamondStoreOpen; }
+    qx::Node* getCoinStore() const { return coinStore.get(); }
+    qx::Node* getBlackDiamondStore() const { return blackDiamondStore.get(); }
+    qx::Node* getCoinStoreShadow() const { return coinStoreShadow.get(); }
+    qx::Node* getBlackDiamondStoreShadow() const { return blackDiamondStoreShadow.get(); }
+
+protected:
+    qx::RefPtr<qx::Node> coinStore;
+    qx::RefPtr<qx::Node> blackDiamondStore;
+    qx::RefPtr<qx::Node> coinStoreShadow;
+    qx::RefPtr<qx::Node> blackDiamondStoreShadow;
+    qx::Node* specialEventHolder = nullptr;
+    double specialEventElapsed = 0.0;
+    qx::RefPtr<qx::Ref> currentSpecialEvent;
+    qx::Sprite* payTableLayer = nullptr;
+    qx::Menu* payTableMenu = nullptr;
+    std::array<qx::MenuItem*, 9> payTableItems{};
+    // The example cards (VideoPokerCard), or none.
+    std::array<qx::RefPtr<qx::Ref>, kPayTableCardCount> payTableCards;
+    int selectedPayTableItem = 0;
+    int nextPayTableHand = 1;
+
+public:
+
     void displayBanner(const std::string& text);
     void runDealButtonAnimation();
     void runNextDealButtonFrame(float dt = 0.f);
@@ -138,7 +221,7 @@ public:
     void animateBuyBtns(float dt = 0.f);
     void onFinishedUpdatingBalance(qx::Ref* object = nullptr);
 
-    // The hand's buttons: their play comes with the deal.
+    // The hand's buttons.
     void onDeal(qx::Ref* sender = nullptr);
     void onDraw(qx::Ref* sender = nullptr);
     void onTakeWin(qx::Ref* sender = nullptr);

@@ -201,7 +201,7 @@ void VideoPokerLayer::initView() {
     setLabels();
     setPreviousBet();
     initLevelProgress();
-    // The special events of the table come with the stores.
+    manageSpecialEvents();
     if (SoundHelper* sound = getSharedSoundHelper()) sound->playStageBackgroundMusic("poker_music.mp3", kThemeTag, true);
     enableTouches();
 }

@@ -71,7 +71,7 @@ const std::vector<NoMoneyScreen>& noMoneyScreens() {
         {"video poker", [] { return static_cast<qx::Node*>(VideoPokerLayer::create()); },
          [](qx::Node* n) { static_cast<VideoPokerLayer*>(n)->onNoMoreCoins(); },
          [](qx::Node* n) { return static_cast<VideoPokerLayer*>(n)->getNoMoneyLayer(); },
-         DynamicNoMoneyLayer::kPlainPopupTag, 21, 0},
+         DynamicNoMoneyLayer::kPlainPopupTag, 21, 2},
     };
     return screens;
 }
