@@ -240,7 +240,6 @@ public:
     void holdCard(qx::Ref* item);
     void glowCard(qx::Ref* item);
     void grayOutAllCards();
-    void doNothing(qx::Ref*) {}
     POKER_WIN_RESULT findPokerMatches();
     void playGameResult();
     void calcGameResult();
