@@ -15,19 +15,14 @@
 #include "nodes/Scene.h"
 #include "platform/KeyValueStore.h"
 #include "stage/BaseStage.h"
+#include "casino_games/VideoPokerFixture.h"
 #include "support/GameTest.h"
 #include "tools/RandomSource.h"
 #include "tools/Tools.h"
 
 namespace {
 
-// The deck's draws for one card: its index in its colour half, then the colour bit (0 red, 1 black).
-void addCard(std::vector<uint32_t>& script, int shape, int value) {
-    const bool red = shape == 0 || shape == 1;
-    const bool firstQuarter = shape == 1 || shape == 2;  // diamonds, clubs
-    script.push_back(static_cast<uint32_t>(value - 1 + (firstQuarter ? 0 : 13)));
-    script.push_back(red ? 0u : 1u);
-}
+using videopokertest::addCard;
 
 class VideoPokerDealTest : public qxtest::GameTest {
 protected:

@@ -12,18 +12,14 @@
 #include "net/NetFixture.h"
 #include "nodes/Scene.h"
 #include "platform/KeyValueStore.h"
+#include "casino_games/VideoPokerFixture.h"
 #include "stage/BaseStage.h"
 #include "tools/RandomSource.h"
 #include "tools/Tools.h"
 
 namespace {
 
-void addCard(std::vector<uint32_t>& script, int shape, int value) {
-    const bool red = shape == 0 || shape == 1;
-    const bool firstQuarter = shape == 1 || shape == 2;  // diamonds, clubs
-    script.push_back(static_cast<uint32_t>(value - 1 + (firstQuarter ? 0 : 13)));
-    script.push_back(red ? 0u : 1u);
-}
+using videopokertest::addCard;
 
 class VideoPokerDoubleTest : public nettest::NetTest {
 protected:
