@@ -790,7 +790,6 @@ public:
     // The straight runs of 3 or more among the cells to explode (visual mode): a run's first cell is its
     // rightmost or lowest, its last its leftmost or topmost.
     const std::vector<std::vector<MatchGridCell*>>& getRunsFound() const { return m_vRunsFound; }
-    // (end of drop and explosion visuals)
 
     // ---- character, touch input and the character's celebrations ----
     // The theme's character beside the board (none on other themes), a child of the machine at z 4, its
@@ -856,7 +855,6 @@ public:
         return m_bSmallWinAnimationPlaying || m_bMediumWinAnimationPlaying || m_bBigWinAnimationPlaying ||
                m_bHugeWinAnimationPlaying;
     }
-    // (end of character, touch input and the character's celebrations)
 
     // ---- wild shots, chained wins and the genie's timelines ----
     // The genie's show on the three themes with a character is one action sequence on the machine (tag
@@ -912,7 +910,6 @@ public:
     // explodeCells' step: the check 0.2 s later in visual mode, at once otherwise (the explosion that follows
     // runs the rest of a simulated spin before it returns).
     void scheduleChainedProgressionCheck();
-    // (end of wild shots, chained wins and the genie's timelines)
 
     // ---- bet prompts, info and paytable popups, odds debug menu ----
     // A machine that bets gems or black diamonds tells the player so on the first entry (the entry prompt,
@@ -965,7 +962,6 @@ public:
     virtual void onPayTableClosed(qx::Ref* sender = nullptr);
     // The start-up's popups: the entry prompt of the bet currency, then the info on a first entry.
     void showEntryPopups();
-    // (end of bet prompts, info and paytable popups, odds debug menu)
 
     // ---- special event badge, jackpot header and the Christmas collection ----
     // The badge under the level label shows the special timed events whose indication belongs in machines,
@@ -1044,7 +1040,6 @@ public:
     qx::ParticleSystemQuad* getChristmasCompletionRing(int kind) const;
     int getCoinsShot() const { return m_nCoinsShot; }
     int getCoinsReached() const { return m_nCoinsReached; }
-    // (end of special event badge, jackpot header and the Christmas collection)
 
 protected:
     MatchAnyMachine() = default;
@@ -1242,7 +1237,7 @@ protected:
     void closeCoinStore(bool keepShading, const char* logLine);
     void closeBlackDiamondStore();
 
-    // ---- drop and explosion visuals (state) ----
+    // Drop and explosion visuals.
     std::vector<std::vector<MatchGridCell*>> m_vRunsFound;
     // The first item to land in a cascade's refill sounds, the others not.
     bool m_bHitSoundPlayedThisPass = false;
@@ -1263,9 +1258,8 @@ protected:
     double m_dBigNumberShownAmount = 0.0;
     std::string m_sBigNumberShownText;
     bool m_bBigNumberSignShown = false;
-    // (end of drop and explosion visuals (state))
 
-    // ---- character, touch input and the character's celebrations (state) ----
+    // Character, touch input and the character's celebrations.
     qx::SkeletonAnimation* m_pCharacter = nullptr;
     // The win animations play their sounds only while it is on (the genie's show turns it off).
     bool m_bCharacterVoiceOn = true;
@@ -1279,18 +1273,15 @@ protected:
     bool m_bMediumWinAnimationPlaying = false;
     bool m_bBigWinAnimationPlaying = false;
     bool m_bHugeWinAnimationPlaying = false;
-    // (end of character, touch input and the character's celebrations (state))
 
-    // ---- wild shots, chained wins and the genie's timelines (state) ----
+    // Wild shots, chained wins and the genie's timelines.
     std::array<bool, kChainedLevelCount> m_bChainedLevelShown{{false, false, false, false}};
     // Retained while the show runs (ParticleSystemQuad each).
     std::vector<qx::RefPtr<qx::Node>> m_vGenieEmitters;
-    // (end of wild shots, chained wins and the genie's timelines (state))
 
-    // ---- bet prompts, info and paytable popups, odds debug menu (state) ----
-    // (end of bet prompts, info and paytable popups, odds debug menu (state))
+    // Bet prompts, info and paytable popups, odds debug menu.
 
-    // ---- special event badge, jackpot header and the Christmas collection (state) ----
+    // Special event badge, jackpot header and the Christmas collection.
     // A child of the top bar while shown.
     qx::Node* m_pSpecialEventIndication = nullptr;
     double m_dSpecialEventIndicationSeconds = 0.0;
@@ -1321,7 +1312,6 @@ protected:
     bool creditChristmasGiftAndResetCollection(double prize);
     // The spark at the kind's count label; a wild's sparks are drawn larger.
     void showCollectionSpark(int kind, bool wild);
-    // (end of special event badge, jackpot header and the Christmas collection (state))
 
 private:
     qx::Vec2 balanceTarget() const;
