@@ -1279,8 +1279,6 @@ protected:
     // Retained while the show runs (ParticleSystemQuad each).
     std::vector<qx::RefPtr<qx::Node>> m_vGenieEmitters;
 
-    // Bet prompts, info and paytable popups, odds debug menu.
-
     // Special event badge, jackpot header and the Christmas collection.
     // A child of the top bar while shown.
     qx::Node* m_pSpecialEventIndication = nullptr;
