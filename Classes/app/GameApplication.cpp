@@ -16,7 +16,7 @@
 #include "data/GameConstants.h"
 #include "data/PlatformTools.h"
 #include "data/Rewards.h"
-#include "events/Christmas2018Manager.h"
+#include "events/christmas/Christmas2018Manager.h"
 #include "events/EasterEgg2018Manager.h"
 #include "events/Halloween2018Manager.h"
 #include "events/WorldCup2018Manager.h"

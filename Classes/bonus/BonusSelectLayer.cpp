@@ -13,7 +13,7 @@
 #include "data/AppSettings.h"
 #include "data/ResourceManager.h"
 #include "data/Values.h"
-#include "events/ChristmasBaseStage.h"
+#include "events/christmas/ChristmasBaseStage.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
 #include "net/ContentManager.h"

@@ -19,7 +19,7 @@
 #include "bonus/Santa.h"
 #include "bonus/SpecialGift.h"
 #include "data/Array.h"
-#include "events/ChristmasBaseStage.h"
+#include "events/christmas/ChristmasBaseStage.h"
 #include "labels/LabelTTF.h"
 #include "net/SmartLogger.h"
 #include "sprites/Sprite.h"

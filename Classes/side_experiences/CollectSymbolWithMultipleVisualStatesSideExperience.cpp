@@ -18,7 +18,7 @@
 #include "data/Array.h"
 #include "data/Dictionary.h"
 #include "data/Values.h"
-#include "events/Christmas2016WinLayer.h"
+#include "events/christmas/Christmas2016WinLayer.h"
 #include "machines/BarStage.h"
 #include "machines/BaseStageWithSideExperienceEntryPoints.h"
 #include "net/SmartLogger.h"

@@ -18,7 +18,7 @@
 #include "data/ResourceManager.h"
 #include "data/String.h"
 #include "data/Values.h"
-#include "events/Christmas2018Manager.h"
+#include "events/christmas/Christmas2018Manager.h"
 #include "labels/LabelBMFont.h"
 #include "net/SmartLogger.h"
 #include "particles/ParticleSystemQuad.h"

@@ -6,7 +6,7 @@
 #include "adventure/AdventureMapLayer.h"
 #include "casino_games/video_poker/VideoPokerLayer.h"
 #include "data/AppSettings.h"
-#include "events/ChristmasBaseStage.h"
+#include "events/christmas/ChristmasBaseStage.h"
 #include "machines/AllWaysStage.h"
 #include "machines/BarStage.h"
 #include "machines/BaseStageWithSideExperienceEntryPoints.h"

@@ -17,7 +17,7 @@
 #include "data/AppSettings.h"
 #include "data/CurrencyType.h"
 #include "data/Values.h"
-#include "events/ChristmasBaseStage.h"
+#include "events/christmas/ChristmasBaseStage.h"
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"
 #include "nodes/Scene.h"

@@ -13,7 +13,7 @@
 #include "bonus/SuperSpinLayer.h"
 #include "data/String.h"
 #include "data/Values.h"
-#include "events/ChristmasMorningLayer.h"
+#include "events/christmas/ChristmasMorningLayer.h"
 #include "lobby/MainLobbyPromoSelectionItem.h"
 #include "lobby/OffersFixture.h"
 #include "lobby/RateUsLayer.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "data/DailySale.h"
-#include "events/ChristmasTools.h"
+#include "events/christmas/ChristmasTools.h"
 #include "lobby/LobbyFixture.h"
 #include "lobby/SpecialGiftLayer.h"
 #include "net/PendingGift.h"

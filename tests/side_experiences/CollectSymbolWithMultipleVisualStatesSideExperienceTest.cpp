@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "data/AppSettings.h"
-#include "events/Christmas2016WinLayer.h"
+#include "events/christmas/Christmas2016WinLayer.h"
 #include "machines/BaseStageWithSideExperienceEntryPoints.h"
 #include "machines/SideExperienceProbe.h"
 #include "menus/MenuItem.h"

@@ -10,7 +10,7 @@
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/String.h"
-#include "events/Christmas2018Manager.h"
+#include "events/christmas/Christmas2018Manager.h"
 #include "labels/LabelBMFont.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"

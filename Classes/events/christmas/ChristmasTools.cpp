@@ -1,4 +1,4 @@
-#include "events/ChristmasTools.h"
+#include "events/christmas/ChristmasTools.h"
 
 #include <ctime>
 

@@ -1,4 +1,4 @@
-#include "events/Christmas2018Manager.h"
+#include "events/christmas/Christmas2018Manager.h"
 
 #include "net/SmartLogger.h"
 

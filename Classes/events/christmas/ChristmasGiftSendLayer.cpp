@@ -1,4 +1,4 @@
-#include "events/ChristmasGiftSendLayer.h"
+#include "events/christmas/ChristmasGiftSendLayer.h"
 
 #include <new>
 

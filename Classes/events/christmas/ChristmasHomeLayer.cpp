@@ -1,4 +1,4 @@
-#include "events/ChristmasHomeLayer.h"
+#include "events/christmas/ChristmasHomeLayer.h"
 
 #include <new>
 #include <string>

@@ -1,4 +1,4 @@
-#include "events/ChristmasMorningLayer.h"
+#include "events/christmas/ChristmasMorningLayer.h"
 
 #include <new>
 #include <string>

@@ -1,4 +1,4 @@
-#include "events/Christmas2016WinLayer.h"
+#include "events/christmas/Christmas2016WinLayer.h"
 
 #include <new>
 

@@ -1,4 +1,4 @@
-#include "events/ChristmasBaseStage.h"
+#include "events/christmas/ChristmasBaseStage.h"
 
 #include <new>
 
