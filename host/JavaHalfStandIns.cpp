@@ -145,10 +145,12 @@ void answerByScript(const char* method) {
 
 // ---- the billing -------------------------------------------------------------------------------------
 
-// How the next purchase goes ("" for the usual Google Play purchase), set by `answer purchaseItem ...`.
+// How the next purchase goes ("" or "verified" for the usual Google Play purchase, "cancel" or "cancelled" for
+// the player backing out), set by `answer purchaseItem ...`.
 constexpr const char* kPurchaseItem = "purchaseItem";
 bool isPurchaseAnswer(const std::string& answer) {
-    return answer == "cancel" || answer == "twice" || answer == "amazon";
+    return answer == "verified" || answer == "cancel" || answer == "cancelled" || answer == "twice" ||
+           answer == "amazon";
 }
 
 // The billing of purchaseItem(productId, saleType, source, coins, gems, blackDiamonds): it succeeds at once
@@ -159,7 +161,8 @@ void answerPurchases() {
         kTools, kPurchaseItem, "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;JIJ)V", [](const Args& args) {
             std::string answer;
             takeAnswer(kPurchaseItem, args, answer);
-            if (answer == "cancel") {
+            if (answer == "verified") answer.clear();
+            if (answer == "cancel" || answer == "cancelled") {
                 echo(kPurchaseItem, "cancelled by the player");
                 std::thread java([] { PurchaseResult::deliverCancel(); });
                 java.join();
@@ -326,7 +329,7 @@ bool setDialogAnswer(const std::string& method, const std::string& answer) {
 std::string answerableDialogs() {
     std::string names;
     for (const auto& entry : dialogs()) names += (names.empty() ? "" : ", ") + entry.first;
-    return names + ", purchaseItem cancel|twice|amazon";
+    return names + ", purchaseItem verified|cancelled|cancel|twice|amazon";
 }
 
 }  // namespace host

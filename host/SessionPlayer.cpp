@@ -169,7 +169,8 @@ bool SessionPlayer::expectLog(const std::string& text) {
 }
 
 void SessionPlayer::openStage(const std::string& tag) {
-    Tools::openStage(tag, nullptr);
+    // As a banner tap does: a locked machine's popup opens over the lobby that asked.
+    Tools::openStage(tag, StageSelectLayer::Instance());
     _host.frame();
 }
 

@@ -11,8 +11,8 @@
 //   expect-session kept|new the last foreground kept the session, or started a new one
 //   answer METHOD TEXT      the next time the game opens that Java-half dialog ("showEmailDialog"), the
 //                           player answers TEXT (see JavaHalfStandIns.h); "answer purchaseItem
-//                           cancel|twice|amazon" cancels the next purchase, delivers it twice or through the
-//                           Amazon entry
+//                           verified|cancelled|twice|amazon" delivers the next purchase (as it goes without an
+//                           answer), cancels it ("cancel" too), delivers it twice or through the Amazon entry
 //   snapshot NAME           write a snapshot of the running scene
 //   expect-scene NAME       the running scene, or its first child, is of that class
 //   wait-scene NAME S       run frames until the running scene (or its first child) is of that class, at most

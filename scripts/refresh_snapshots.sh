@@ -79,3 +79,4 @@ refresh_session vip vip
 refresh_session collections collections
 refresh_session adventure adventure
 refresh_session grid grid
+refresh_session scratch scratch

@@ -198,3 +198,8 @@ qx_add_session(adventure adventure 20000 300 TheAdventureMapLooksAsExpected QX_A
 # diagonal machine's spins and its first pattern win, against tests/host/expected/grid/. About 2,500 frames; the
 # bound catches one that never ends.
 qx_add_session(grid grid 20000 300 TheGridMachinesLookAsExpected QX_GRID_SESSION_SNAPSHOTS)
+# The scratch-off cards (data/sessions/scratch.session) for a returning player (data/sessions/store.store) on the
+# test game server's offers day: a locked machine's offer, a purchase cancelled and one verified, the card
+# scratched automatically to its win, the win screen, collect and the offer to scratch again, against
+# tests/host/expected/scratch/. About 2,600 frames; the bound catches one that never ends.
+qx_add_session(scratch scratch 20000 300 TheScratchCardsLookAsExpected QX_SCRATCH_SESSION_SNAPSHOTS)

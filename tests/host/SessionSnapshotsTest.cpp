@@ -241,4 +241,8 @@ TEST(SessionSnapshots, TheGridMachinesLookAsExpected) {
     expectFolderLooksAsExpected("QX_GRID_SESSION_SNAPSHOTS", "grid");
 }
 
+TEST(SessionSnapshots, TheScratchCardsLookAsExpected) {
+    expectFolderLooksAsExpected("QX_SCRATCH_SESSION_SNAPSHOTS", "scratch");
+}
+
 }  // namespace
