@@ -101,6 +101,40 @@ TEST_F(VideoPokerDealTest, APairOfQueensIsHeldAfterTheDealAndGlowsAtTheResult) {
     advanceSeconds(0.6);
     EXPECT_TRUE(poker->getDealButton()->isVisible());
     EXPECT_EQ(poker->getCurrentWin(), 0);
+    EXPECT_TRUE(logged("Video Poker - hand Q, Q, 3, 7, T")) << "the taken hand is reported";
+    EXPECT_FALSE(logged("DOUBLE_OR_NOTHING")) << "no double was played: no double events";
+}
+
+// A hand without a pay ends at once: it is reported with its cards (the ace as 1, ten to king as T, J, Q, K)
+// and the deal is offered again.
+TEST_F(VideoPokerDealTest, ALosingHandEndsAtOnceAndIsReportedWithItsCards) {
+    VideoPokerLayer* poker = open();
+    ASSERT_NE(poker, nullptr);
+    qxtest::putWallet(100000.0, 0, 0);
+    std::vector<uint32_t> script{99};
+    addCard(script, 0, 1);
+    addCard(script, 1, 7);
+    addCard(script, 2, 10);
+    addCard(script, 3, 13);
+    addCard(script, 0, 2);
+    RandomSource::setScriptedSequence(script);
+    poker->onDeal();
+    advanceSeconds(1.4);
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_NE(poker->getHandCard(i), nullptr);
+        EXPECT_FALSE(poker->getHandCard(i)->getIsHeld()) << "nothing pays: nothing is held for the player";
+    }
+    std::vector<uint32_t> draw;
+    for (int v : {1, 7, 10, 13, 2}) addCard(draw, (v + 1) % 4, v);
+    RandomSource::setScriptedSequence(draw);
+    poker->onDraw();
+    advanceSeconds(2.0);
+    EXPECT_EQ(poker->getCardsValuesAsText(), "1, 7, T, K, 2");
+    EXPECT_EQ(poker->getCurrentWin(), 0);
+    EXPECT_TRUE(logged("Video Poker - hand 1, 7, T, K, 2"));
+    EXPECT_FALSE(poker->getTakeWinButton()->isVisible());
+    EXPECT_TRUE(poker->getDealButton()->isVisible());
+    EXPECT_DOUBLE_EQ(g_rMyBalance, 100000.0 - poker->getCurrentBet());
 }
 
 TEST_F(VideoPokerDealTest, ABalanceOneCoinBelowTheBetDealsNothing) {
