@@ -251,3 +251,20 @@ void SpecialTimedEventManager::showNextEventOnMachineIndicationBadge(qx::Node* b
     auto* label = dynamic_cast<LabelBMFont*>(badge->getChildByTag(kIndicationLabelTag));
     if (label) fadeIndicationTextTo(label, indicationTimeText(next));
 }
+
+bool SpecialTimedEventManager::tickMachineIndicationBadge(qx::Node* badge, SpecialTimedEvent*& current,
+                                                          double& seconds, float dt, int place) {
+    SpecialTimedEventManager* manager = sharedManager();
+    if (!manager->areSpecialEventsActive() || !badge || !current) return false;
+    seconds += dt;
+    auto* label = dynamic_cast<qx::LabelBMFont*>(badge->getChildByTag(kIndicationLabelTag));
+    // The time, the name, the time again, until the cycle is over.
+    if (!showIndicationTextOfCycle(label, current, seconds)) return true;
+    seconds = 0.0;
+    SpecialTimedEvent* next = manager->getFollowingEventInQueueAfterEvent(current, place);
+    if (!next) return false;
+    if (next == current) return true;
+    showNextEventOnMachineIndicationBadge(badge, next);
+    current = next;
+    return true;
+}

@@ -52,6 +52,12 @@ public:
     // The badge moves on to the next event: the old icon shrinks away under the transition's 29 frames (1 s)
     // while the new one waits at scale 0 and then grows in; the time label fades to the next event's time.
     static void showNextEventOnMachineIndicationBadge(qx::Node* badge, SpecialTimedEvent* next);
+    // One tick (dt seconds) of a machine badge's cycle, shared by every machine screen: the text of the cycle
+    // so far; at its end the next event with an indication at the place takes the badge (current and seconds
+    // move on; a single event starts its cycle again). False when the badge's events are over (events
+    // switched off, or none left at the place): the owner removes the badge.
+    static bool tickMachineIndicationBadge(qx::Node* badge, SpecialTimedEvent*& current, double& seconds, float dt,
+                                           int place);
     static constexpr int kIndicationLabelTag = 0;
     static constexpr int kIndicationIconTag = 1;
     static constexpr int kIndicationTransitionFrames = 29;

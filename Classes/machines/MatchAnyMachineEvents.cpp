@@ -48,34 +48,18 @@ void MatchAnyMachine::manageSpecialEvents() {
 }
 
 void MatchAnyMachine::onSpecialEventLabelUpdate(float dt) {
-    SpecialTimedEventManager* manager = SpecialTimedEventManager::sharedManager();
-    if (!manager->areSpecialEventsActive()) {
-        endSpecialEventUpdate();
-        return;
-    }
     SpecialTimedEvent* current = getActiveSpecialTimedEvent();
-    if (!m_pSpecialEventIndication || !current) {
+    if (SpecialTimedEventManager::sharedManager()->areSpecialEventsActive() && (!m_pSpecialEventIndication || !current)) {
         unschedule(schedule_selector(MatchAnyMachine::onSpecialEventLabelUpdate));
         return;
     }
-    m_dSpecialEventIndicationSeconds += dt;
-    Node* badge = m_pSpecialEventIndication;
-    auto* label = dynamic_cast<LabelBMFont*>(badge->getChildByTag(SpecialTimedEventManager::kIndicationLabelTag));
-    // The time, the name, the time again; true once the cycle is over.
-    if (!SpecialTimedEventManager::showIndicationTextOfCycle(label, current, m_dSpecialEventIndicationSeconds)) {
-        return;
-    }
-    m_dSpecialEventIndicationSeconds = 0.0;
-    SpecialTimedEvent* next = manager->getFollowingEventInQueueAfterEvent(current, kSpecialEventsPlace);
-    if (!next) {
+    if (!SpecialTimedEventManager::tickMachineIndicationBadge(m_pSpecialEventIndication, current,
+                                                              m_dSpecialEventIndicationSeconds, dt,
+                                                              kSpecialEventsPlace)) {
         endSpecialEventUpdate();
         return;
     }
-    // A single event starts its cycle again as it is.
-    if (next == current) return;
-
-    SpecialTimedEventManager::showNextEventOnMachineIndicationBadge(badge, next);
-    m_pActiveSpecialTimedEvent = next;
+    m_pActiveSpecialTimedEvent = current;
 }
 
 void MatchAnyMachine::endSpecialEventUpdate() {

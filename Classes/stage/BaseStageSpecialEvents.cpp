@@ -44,29 +44,15 @@ void BaseStage::manageSpecialEvents() {
 }
 
 void BaseStage::onSpecialEventLabelUpdate(float dt) {
-    if (!SpecialTimedEventManager::sharedManager()->areSpecialEventsActive()) {
-        endSpecialEventUpdate();
-        return;
-    }
-    if (!m_pSpecialTimedEventsIndicationBaseNode || !m_pSpecialTimedEvent) {
+    if (SpecialTimedEventManager::sharedManager()->areSpecialEventsActive() &&
+        (!m_pSpecialTimedEventsIndicationBaseNode || !m_pSpecialTimedEvent)) {
         unschedule(schedule_selector(BaseStage::onSpecialEventLabelUpdate));
         return;
     }
-    const double t = m_dSpecialEventLabelTime + dt;
-    m_dSpecialEventLabelTime = t;
-    Node* indicator = m_pSpecialTimedEventsIndicationBaseNode;
-    auto* label = dynamic_cast<LabelBMFont*>(indicator->getChildByTag(SpecialTimedEventManager::kIndicationLabelTag));
-    if (SpecialTimedEventManager::showIndicationTextOfCycle(label, m_pSpecialTimedEvent, t)) {
-        m_dSpecialEventLabelTime = 0.0;
-        SpecialTimedEvent* next = SpecialTimedEventManager::sharedManager()->getFollowingEventInQueueAfterEvent(
-            m_pSpecialTimedEvent, kMachinePlace);
-        if (!next) {
-            endSpecialEventUpdate();
-            return;
-        }
-        if (next == m_pSpecialTimedEvent) return;
-        SpecialTimedEventManager::showNextEventOnMachineIndicationBadge(indicator, next);
-        m_pSpecialTimedEvent = next;
+    if (!SpecialTimedEventManager::tickMachineIndicationBadge(m_pSpecialTimedEventsIndicationBaseNode,
+                                                              m_pSpecialTimedEvent, m_dSpecialEventLabelTime, dt,
+                                                              kMachinePlace)) {
+        endSpecialEventUpdate();
     }
 }
 

@@ -48,13 +48,7 @@ bool ScratchOffAwardCardLayer::init() {
 
 ScratchOffAwardCardLayer::~ScratchOffAwardCardLayer() {
     NotificationCenter::getInstance()->removeObserver(this, ScratchSquare::kRevealBeganEvent);
-    for (ScratchSquare* square : squares) {
-        square->removeSceneCache();
-        square->removeFromParentAndCleanup(true);
-        square->release();
-    }
-    squares.clear();
-    if (boardSprite) boardSprite->removeFromParentAndCleanup(true);
+    ScratchSquare::tearDownCard(squares, boardSprite);
 }
 
 void ScratchOffAwardCardLayer::initUiItems() {

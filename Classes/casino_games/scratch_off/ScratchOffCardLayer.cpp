@@ -209,12 +209,6 @@ void ScratchOffCardLayer::pumpWinningSquares(const std::string& symbolPath) {
 
 void ScratchOffCardLayer::removeSceneCache() {
     NotificationCenter::getInstance()->removeObserver(this, ScratchSquare::kRevealBeganEvent);
-    for (ScratchSquare* square : squares) {
-        square->removeSceneCache();
-        square->removeFromParentAndCleanup(true);
-        square->release();
-    }
-    squares.clear();
-    if (boardSprite) boardSprite->removeFromParentAndCleanup(true);
+    ScratchSquare::tearDownCard(squares, boardSprite);
     boardSprite = nullptr;
 }

@@ -247,3 +247,13 @@ void ScratchSquare::removeSceneCache() {
     symbolSprite = nullptr;
     coverTexture = nullptr;
 }
+
+void ScratchSquare::tearDownCard(std::vector<ScratchSquare*>& squares, Node* board) {
+    for (ScratchSquare* square : squares) {
+        square->removeSceneCache();
+        square->removeFromParentAndCleanup(true);
+        square->release();
+    }
+    squares.clear();
+    if (board) board->removeFromParentAndCleanup(true);
+}

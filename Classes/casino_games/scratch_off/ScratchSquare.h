@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "nodes/Layer.h"
 
@@ -81,6 +82,9 @@ public:
     bool hasFinishedPulsing() const { return finishedPulsing; }
     // The card's tear-down before it removes the square: off the dispatcher, symbol and cover removed.
     void removeSceneCache();
+    // A card's tear-down of its squares and board: each square torn down, removed and released (the card
+    // holds one reference to each), the list emptied, the board (if any) removed.
+    static void tearDownCard(std::vector<ScratchSquare*>& squares, qx::Node* board);
 
     bool ccTouchBegan(qx::Touch* touch, qx::Event* event) override;
     void ccTouchMoved(qx::Touch* touch, qx::Event* event) override;

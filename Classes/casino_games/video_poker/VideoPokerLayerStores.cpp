@@ -255,31 +255,17 @@ void VideoPokerLayer::manageSpecialEvents() {
 }
 
 void VideoPokerLayer::onSpecialEventLabelUpdate(float dt) {
-    SpecialTimedEventManager* manager = SpecialTimedEventManager::sharedManager();
-    if (!manager->areSpecialEventsActive()) {
-        endSpecialEventUpdate();
-        return;
-    }
     SpecialTimedEvent* current = getCurrentSpecialEvent();
-    if (!specialEventHolder || !current) {
+    if (SpecialTimedEventManager::sharedManager()->areSpecialEventsActive() && (!specialEventHolder || !current)) {
         unschedule(schedule_selector(VideoPokerLayer::onSpecialEventLabelUpdate));
         return;
     }
-    specialEventElapsed += dt;
-    auto* label =
-        dynamic_cast<LabelBMFont*>(specialEventHolder->getChildByTag(SpecialTimedEventManager::kIndicationLabelTag));
-    // The time, the name, the time again; true once the 16 s are over.
-    if (!SpecialTimedEventManager::showIndicationTextOfCycle(label, current, specialEventElapsed)) return;
-    specialEventElapsed = 0.0;
-    SpecialTimedEvent* next = manager->getFollowingEventInQueueAfterEvent(current, kSpecialEventsPlace);
-    if (!next) {
+    if (!SpecialTimedEventManager::tickMachineIndicationBadge(specialEventHolder, current, specialEventElapsed, dt,
+                                                              kSpecialEventsPlace)) {
         endSpecialEventUpdate();
         return;
     }
-    // A single event starts its cycle again as it is.
-    if (next == current) return;
-    SpecialTimedEventManager::showNextEventOnMachineIndicationBadge(specialEventHolder, next);
-    currentSpecialEvent = next;
+    currentSpecialEvent = current;
 }
 
 void VideoPokerLayer::endSpecialEventUpdate() {
