@@ -179,6 +179,10 @@ TEST_F(ChristmasHomeSliderTest, TheBarListsOwnedOrnamentsFirstAndHangsTheSavedOn
               slider->getMoveableOrnament(9));
     EXPECT_EQ(slider->getMatchingStaticOrnamentForMoveableOrnament(nullptr), nullptr);
 
+    // Building it twice would lay a second bar over the first: refused.
+    EXPECT_FALSE(slider->initWithOrnamentNode(ornaments, raisedOrnaments, homeMenu));
+    EXPECT_EQ(ornaments->getChildrenCount(), 40u);
+
     // Refilling keeps nothing twice and the first ornament is owned whatever happened to it.
     AppSettings::resetCollection(ChristmasTools::kOrnamentCollectionTag);
     slider->refreshOrnaments();

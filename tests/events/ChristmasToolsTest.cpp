@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "collections/Collection.h"
@@ -122,6 +123,14 @@ TEST_F(ChristmasToolsTest, GiftsAreWorthTwentyCoinsALevelPlusFourHundredEighty) 
     ChristmasTools::removeChristmasGiftCount(7);
     EXPECT_TRUE(logged("ChristmasTools REM 0"));
     EXPECT_EQ(ChristmasTools::getChristmasGiftCount(), 0);
+    // A stored count at the edge of the integer (a corrupt store) is kept rather than wrapped.
+    AppSettings::setNumberOfChristmasGifts(std::numeric_limits<int>::max());
+    ChristmasTools::addChristmasGiftCount(1);
+    EXPECT_EQ(ChristmasTools::getChristmasGiftCount(), std::numeric_limits<int>::max());
+    EXPECT_TRUE(logged("do not fit; the count stays"));
+    AppSettings::setNumberOfChristmasGifts(std::numeric_limits<int>::min());
+    ChristmasTools::removeChristmasGiftCount(1);
+    EXPECT_EQ(ChristmasTools::getChristmasGiftCount(), std::numeric_limits<int>::min());
 }
 
 TEST_F(ChristmasToolsTest, OnlyTheFortyOrnamentsCanBeOwnedAndEachOnce) {

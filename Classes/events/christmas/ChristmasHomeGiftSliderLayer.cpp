@@ -101,6 +101,10 @@ ChristmasHomeGiftSliderLayer::~ChristmasHomeGiftSliderLayer() {
 // ---- building -----------------------------------------------------------------------------------------------
 
 bool ChristmasHomeGiftSliderLayer::initWithOrnamentNode(Node* ornament, Node* raisedOrnament, Menu* menu) {
+    if (background) {
+        SmartLogger::log("ChristmasHomeGiftSliderLayer::initWithOrnamentNode - the bar is built already");
+        return false;
+    }
     if (!Layer::init()) return false;
     if (ornament) ornament->retain();
     if (raisedOrnament) raisedOrnament->retain();
