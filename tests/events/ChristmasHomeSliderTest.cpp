@@ -434,7 +434,22 @@ TEST_F(ChristmasHomeSliderTest, ADragCutShortEndsAsADropAndASecondFingerIsIgnore
     EXPECT_FALSE(slider->isTouchInProgress());
     EXPECT_EQ(picture->getParent(), ornaments);
     EXPECT_EQ(ChristmasTools::getPositionOfOrnament(ornament(1)), qx::Vec2(560.f, 420.f));
+    // The touch's own end, when it comes, drops nothing a second time.
+    ChristmasTools::removeOrnament(ornament(1));
+    touchEnded(qx::Vec2(560.f, 420.f));
+    advance();
+    EXPECT_FALSE(ChristmasTools::getOrnamentSavedState(ornament(1)));
+    ChristmasTools::saveOrnament(ornament(1), picture->getPosition());
     qx::NotificationCenter::getInstance()->postNotification("APP_BECOME_ACTIVE_EVENT");  // nothing under way
+    // A press held still through the background ends as well, so the next touch is taken.
+    touchBegan(qx::Vec2(560.f, 420.f));
+    advance();
+    qx::NotificationCenter::getInstance()->postNotification("APP_BECOME_ACTIVE_EVENT");
+    EXPECT_FALSE(slider->isTouchInProgress());
+    EXPECT_EQ(picture->getParent(), ornaments);
+    EXPECT_EQ(picture->getRotation(), 0.f);
+    touchEnded(qx::Vec2(560.f, 420.f));
+    advance();
 
     // A touch the engine cancels ends the same way and lets the next touch in.
     drag(qx::Vec2(560.f, 420.f), qx::Vec2(600.f, 300.f), false);
