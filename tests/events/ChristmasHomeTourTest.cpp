@@ -114,7 +114,8 @@ protected:
     static bool shows(ChristmasFirstExperience* tour, const std::string& name) {
         if (!tour->getDisplayedLayer()) return false;
         for (qx::Sprite* sprite : spritesUnder(tour->getDisplayedLayer())) {
-            if (sprite->getTexture() && sprite->getTexture()->getName().find(name + "_christmas_2014") != std::string::npos) {
+            if (sprite->getTexture() &&
+                sprite->getTexture()->getName().find(name + "_christmas_2014") != std::string::npos) {
                 return true;
             }
         }
@@ -211,13 +212,15 @@ TEST_F(ChristmasHomeTourTest, TheTourWalksAPlayerWhoIsNotLoggedInToThePlayButton
     EXPECT_TRUE(shows(tour, "cm_fux_screen_10_no_thanks_button_static"));
     qx::Sprite* noThanks = nullptr;
     for (qx::Sprite* sprite : spritesUnder(tour->getDisplayedLayer())) {
-        if (sprite->getTexture() && sprite->getTexture()->getName().find("no_thanks_button_static") != std::string::npos) {
+        if (sprite->getTexture() &&
+            sprite->getTexture()->getName().find("no_thanks_button_static") != std::string::npos) {
             noThanks = sprite;
         }
     }
     ASSERT_NE(noThanks, nullptr);
-    tap(noThanks->getParent()->convertToWorldSpace(noThanks->getPosition() + qx::Vec2(noThanks->getContentSize().width / 2.f,
-                                                                                      noThanks->getContentSize().height / 2.f)));
+    tap(noThanks->getParent()->convertToWorldSpace(
+        noThanks->getPosition() +
+        qx::Vec2(noThanks->getContentSize().width / 2.f, noThanks->getContentSize().height / 2.f)));
     ASSERT_EQ(tour->getScreen(), 6);
     EXPECT_EQ(tour->getButtonToPressNext(), snapshot);
 

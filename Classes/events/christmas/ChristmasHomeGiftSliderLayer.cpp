@@ -135,8 +135,7 @@ void ChristmasHomeGiftSliderLayer::initLoad() {
     addChild(scrollStrip, kStripZOrder);
 
     const std::string up = Tools::imageNameByStage("cm_inventory_arrows_up");
-    toggleButton =
-        MenuItemImage::create(up, up, this, menu_selector(ChristmasHomeGiftSliderLayer::onToggleActive));
+    toggleButton = MenuItemImage::create(up, up, this, menu_selector(ChristmasHomeGiftSliderLayer::onToggleActive));
     const std::string leftPressed = Tools::imageNameByStage("cm_inventory_arrow_left_pressed");
     leftArrow = MenuItemImage::create(Tools::imageNameByStage("cm_inventory_arrow_left_static"), leftPressed,
                                       leftPressed, this, menu_selector(ChristmasHomeGiftSliderLayer::onLeft));
