@@ -18,6 +18,7 @@
 #include "lobby/OffersFixture.h"
 #include "lobby/RateUsLayer.h"
 #include "menus/MenuItem.h"
+#include "menus/MenuItemImage.h"
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
 #include "store/CoinStoreLayer.h"
@@ -314,10 +315,10 @@ TEST_F(LobbyOffersTest, TheChristmasGreetingOnlyInItsSeasonAndOnce) {
         bool shows;
     };
     const Case cases[] = {
-        {1419379200.0, true, true},   // 2014-12-24 00:00
-        {1420588799.0, true, true},   // 2015-01-06 23:59:59
-        {1419379199.0, true, false},  // 2014-12-23 23:59:59
-        {1420588800.0, true, false},  // 2015-01-07 00:00
+        {1419465600.0, true, true},   // 2014-12-25 00:00
+        {1419897599.0, true, true},   // 2014-12-29 23:59:59
+        {1419465599.0, true, false},  // 2014-12-24 23:59:59
+        {1419897600.0, true, false},  // 2014-12-30 00:00
         {kChristmasMorning, false, false},
     };
     for (const Case& c : cases) {
@@ -333,6 +334,20 @@ TEST_F(LobbyOffersTest, TheChristmasGreetingOnlyInItsSeasonAndOnce) {
         EXPECT_TRUE(nodesOf<ChristmasMorningLayer>().empty());
         closeLobby();
     }
+}
+
+TEST_F(LobbyOffersTest, TheChristmasGreetingLeadsToTheChristmasHome) {
+    qxtest::ScopedTimeZone zone("UTC");
+    qx::WallClock::pin(kChristmasMorning);
+    ChristmasTools::setDidEnterChristmas2014Home(true);
+    open();
+    ASSERT_EQ(nodesOf<ChristmasMorningLayer>().size(), 1u);
+    ChristmasMorningLayer* greeting = nodesOf<ChristmasMorningLayer>()[0];
+    ASSERT_NE(greeting->getTakeMeThereButton(), nullptr);
+    greeting->getTakeMeThereButton()->activate();
+    EXPECT_TRUE(logged("user clicked open theme: christmas_2014"));
+    EXPECT_TRUE(nodesOf<ChristmasMorningLayer>().empty());
+    closeLobby();
 }
 
 TEST_F(LobbyOffersTest, TheSocialLoginGiftPaysOnceAtTheCollectPress) {
