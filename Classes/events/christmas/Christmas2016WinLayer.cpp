@@ -199,6 +199,7 @@ void Christmas2016WinLayer::buildWinScreen() {
                                            Tools::imageNameByStageWithStage("winscreen_collect_btn_pressed", g_sCurrentTheme),
                                            this, menu_selector(Christmas2016WinLayer::onCollect), Size(260.f, 90.f), kOwner);
     if (m_pCollectItem) {
+        m_pCollectItem->setTag(kCollectButtonTag);
         m_pCollectItem->setPosition(Vec2(w / 2.f, h / 2.f - 0.85f * m_pCollectItem->getContentSize().width));
         m_pCollectItem->setScale(0.f);
         m_pCollectItem->setVisible(false);

@@ -29,6 +29,7 @@ class CShadowLayer;
 
 class Christmas2016WinLayer : public ModalLayer {
 public:
+    static constexpr int kCollectButtonTag = 2207021;
     static constexpr float kSledgeSeconds = 4.f;
     static constexpr int kCountUpSteps = 200;
     static constexpr float kCountUpSeconds = 2.f;

@@ -79,7 +79,10 @@ void ChristmasBonusBoxesSelectLayer::initLoad() {
     m_pSantaButton = button("christmas_santa_bonus_btn_select", "christmas_santa_bonus_btn_select_pressed", this,
                             menu_selector(ChristmasBonusBoxesSelectLayer::onSantaSelect), Size(300.f, 300.f));
     const float s = m_pSantaButton ? m_pSantaButton->getContentSize().width : 300.f;
-    if (m_pSantaButton) m_pSantaButton->setPosition(Vec2(w / 2.f - 0.68f * s, h / 2.2f));
+    if (m_pSantaButton) {
+        m_pSantaButton->setPosition(Vec2(w / 2.f - 0.68f * s, h / 2.2f));
+        m_pSantaButton->setTag(kSantaButtonTag);
+    }
 
     m_pFallingGiftsButton = button("falling_gifts_bonus_btn_select", "falling_gifts_bonus_btn_select_pressed", this,
                                    menu_selector(ChristmasBonusBoxesSelectLayer::onFallingGiftsSelect),
@@ -88,6 +91,7 @@ void ChristmasBonusBoxesSelectLayer::initLoad() {
     Size giftsSize(300.f, 300.f);
     if (m_pFallingGiftsButton) {
         m_pFallingGiftsButton->setPosition(gifts);
+        m_pFallingGiftsButton->setTag(kFallingGiftsButtonTag);
         giftsSize = m_pFallingGiftsButton->getContentSize();
     }
 
@@ -100,6 +104,7 @@ void ChristmasBonusBoxesSelectLayer::initLoad() {
         loginHeight = c.height;
         login = Vec2(gifts.x + c.width / 6.f, c.height / 1.5f);
         m_pLoginButton->setPosition(login);
+        m_pLoginButton->setTag(kLoginButtonTag);
     }
 
     m_pUnlockHint = picture("christmas_bonus_To-unlock-connect-to-Facebook", Size(320.f, 40.f));

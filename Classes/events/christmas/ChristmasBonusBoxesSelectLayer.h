@@ -18,6 +18,9 @@ class Sprite;
 
 class ChristmasBonusBoxesSelectLayer : public ModalLayer {
 public:
+    static constexpr int kSantaButtonTag = 2207001;
+    static constexpr int kFallingGiftsButtonTag = 2207002;
+    static constexpr int kLoginButtonTag = 2207003;
     static constexpr float kHandOverDelay = 1.7f;
     static constexpr const char* kLoginSource = "christmas_bonus_boxes_connect";
 

@@ -35,6 +35,7 @@ bool FallingGiftsIntroLayer::init() {
                                            Tools::imageBonusNameByStage("falling_gifts_go_pressed"), this,
                                            menu_selector(FallingGiftsIntroLayer::onStart), Size(220.f, 90.f), kOwner);
     if (m_pStartButton) {
+        m_pStartButton->setTag(kStartButtonTag);
         m_pStartButton->setPosition(
             Vec2(size.width / 2.f, size.height / 2.f - m_pStartButton->getContentSize().height));
         if (Menu* menu = Menu::create(m_pStartButton, nullptr)) {

@@ -13,6 +13,8 @@ class Sprite;
 
 class FallingGiftsIntroLayer : public ModalLayer {
 public:
+    static constexpr int kStartButtonTag = 2207011;
+
     static FallingGiftsIntroLayer* create();
     ~FallingGiftsIntroLayer() override;
     bool init() override;
