@@ -6,6 +6,7 @@
 
 #include <box2d/box2d.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -211,6 +212,25 @@ TEST_F(FallingGiftsTest, OnlyPlainGiftsFallingOutAtTheBottomAreRemoved) {
     EXPECT_EQ(countKind(game, 5), 1);
     EXPECT_EQ(countKind(game, 3), 1);
     EXPECT_EQ(countKind(game, 1), 1) << "off to the side: left alone";
+}
+
+TEST_F(FallingGiftsTest, ParachutesPassThroughWhilePlainGiftsPushEachOther) {
+    struct Case {
+        int other;
+        bool pushed;
+    };
+    for (const Case& c : {Case{3, false}, Case{1, true}}) {
+        SCOPED_TRACE(c.other);
+        FallingGifts* game = openGame();
+        ASSERT_NE(game, nullptr);
+        b2Body* orange = game->createGiftBodyWithPosition({400.f, 300.f}, 0);
+        game->createGiftBodyWithPosition({420.f, 300.f}, c.other);
+        ASSERT_NE(orange, nullptr);
+        runFrames(10);
+        EXPECT_EQ(std::fabs(orange->GetPosition().x * FallingGifts::kPointsPerMetre - 400.f) > 1.f, c.pushed);
+        game->removeFromParentAndCleanup(true);
+        advance();
+    }
 }
 
 TEST_F(FallingGiftsTest, AGameWithoutTouchesHandsZeroToTheMachine) {
