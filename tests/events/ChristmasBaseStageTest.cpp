@@ -253,6 +253,9 @@ TEST_F(ChristmasBaseStageTest, GenieTimetableWithTwoWilds) {
     ASSERT_NE(genie, nullptr);
     EXPECT_EQ(genie->getZOrder(), ChristmasBaseStage::kGenieZOrder);
     auto* snow = dynamic_cast<qx::ParticleSystem*>(machine->getGenieSnow());
+    ASSERT_NE(snow, nullptr);
+    EXPECT_FALSE(snow->isActive()) << "until the genie arrives";
+    qx::RefPtr<qx::ParticleSystem> keepSnow(snow);
     const int before = machine->wildCells();
 
     struct Step {
@@ -269,7 +272,7 @@ TEST_F(ChristmasBaseStageTest, GenieTimetableWithTwoWilds) {
         now = s.at;
         EXPECT_EQ(machine->wildCells() - before, s.newWilds);
         EXPECT_EQ(machine->stopSpinRuns, s.restored ? 1 : 0);
-        if (snow && s.at < 23.0 && s.at > 8.0) EXPECT_TRUE(snow->isActive()) << "snowing from 3 s to 23 s";
+        if (s.at > 8.0) EXPECT_EQ(snow->isActive(), s.at < 23.0) << "snowing from 3 s to 23 s";
     }
     EXPECT_EQ(machine->getGenieSprite(), nullptr);
     EXPECT_FALSE(machine->isGenieDisplayed());

@@ -20,6 +20,7 @@
 #include "nodes/Scene.h"
 #include "sprites/Sprite.h"
 #include "stage/StageFixture.h"
+#include "store/promotions/PromotionsManager.h"
 #include "tools/RandomSource.h"
 
 namespace {
@@ -242,12 +243,23 @@ TEST_F(FallingGiftsTest, AGameWithoutTouchesHandsZeroToTheMachine) {
     start(game);
     advanceSeconds(32.4);
     EXPECT_EQ(machine->getFallingGiftsLayer(), game) << "not before 2 s after the end";
+    EXPECT_FALSE(PromotionsManager::getPromotionsManager()->isDisplayEnabled()) << "no offer over the game";
     advanceSeconds(0.2);
     EXPECT_EQ(machine->getFallingGiftsLayer(), nullptr);
+    EXPECT_TRUE(PromotionsManager::getPromotionsManager()->isDisplayEnabled());
     auto* popup = dynamic_cast<BonusWinLayer*>(machine->getBonusWinLayer());
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->getBonusType(), ChristmasBaseStage::kFallingGiftsChoice);
     EXPECT_TRUE(logged("user won on bonus: 0.0 coins"));
+    machine->removeBonusWinLayer();
+
+    // Closed mid-game, the offers come back.
+    machine->removeBonusBoxedLayer(ChristmasBaseStage::kFallingGiftsChoice);
+    ASSERT_NE(machine->getFallingGiftsLayer(), nullptr);
+    EXPECT_FALSE(PromotionsManager::getPromotionsManager()->isDisplayEnabled());
+    close();
+    EXPECT_TRUE(PromotionsManager::getPromotionsManager()->isDisplayEnabled());
+    EXPECT_TRUE(logged("FallingGifts::onExit - left before its end"));
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "particles/ParticleSystemQuad.h"
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
+#include "store/promotions/PromotionsManager.h"
 #include "tools/RandomSource.h"
 #include "tools/SoundHelper.h"
 #include "tools/StandInPicture.h"
@@ -100,7 +101,19 @@ bool FallingGifts::init() {
     makeWorld();
     scheduleUpdate();
     startGame();
+    PromotionsManager::getPromotionsManager()->disableDisplay();
+    m_bPromotionsHeld = true;
     return true;
+}
+
+void FallingGifts::onExit() {
+    // Taken off before handing its score over (the machine closed under it): the offers come back.
+    if (m_bPromotionsHeld) {
+        SmartLogger::log("FallingGifts::onExit - left before its end, promotions shown again");
+        PromotionsManager::getPromotionsManager()->enableDisplay();
+        m_bPromotionsHeld = false;
+    }
+    ModalLayer::onExit();
 }
 
 void FallingGifts::initVariables() {
@@ -208,6 +221,10 @@ void FallingGifts::onTimeEnds(float) {
     setTouchEnabled(true);
     if (m_bScoreHandedOver) return;
     m_bScoreHandedOver = true;
+    if (m_bPromotionsHeld) {
+        PromotionsManager::getPromotionsManager()->enableDisplay();
+        m_bPromotionsHeld = false;
+    }
     // The machine removes (and so frees) this game.
     RefPtr<FallingGifts> keep(this);
     if (ChristmasBaseStage* machine = ChristmasBaseStage::instance()) {

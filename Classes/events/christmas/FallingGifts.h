@@ -14,6 +14,9 @@
 // (the lock clears each frame and at touch end). Draws, all through RandomSource: per spawn the kind
 // (% 100), x, y, then the gift's spin (a word for the size, a word for the sign); the spawn count per tick.
 //
+// Like every bonus game it holds the promotion popups back from its creation until it hands its score over
+// (or leaves the screen before), so no offer covers it mid-game.
+//
 // Bodies are destroyed outside the world step only, and every walk of the body list takes the next body
 // before the current one may go. A gift's record belongs to its body and goes with it.
 
@@ -76,6 +79,7 @@ public:
     static FallingGifts* create();
     ~FallingGifts() override;
     bool init() override;
+    void onExit() override;
     void update(float dt) override;
     void registerWithTouchDispatcher() override;
     bool ccTouchBegan(qx::Touch* touch, qx::Event* event) override;
@@ -126,6 +130,7 @@ protected:
     bool m_bClockRunning = false;
     bool m_bEnded = false;
     bool m_bScoreHandedOver = false;
+    bool m_bPromotionsHeld = false;
     uint64_t m_nNextId = 1;
     std::unique_ptr<b2World> m_pWorld;
     std::unordered_map<uint64_t, GiftRecord*> m_gifts;
