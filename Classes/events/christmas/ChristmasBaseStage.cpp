@@ -63,8 +63,9 @@ Scene* ChristmasBaseStage::scene() {
     if (!scene) return nullptr;
     ChristmasBaseStage* stage = ChristmasBaseStage::create();
     if (!stage) {
+        // No empty scene: the stage factory keeps the player where they are instead of a blank screen.
         SmartLogger::log("ChristmasBaseStage::scene - the stage cannot open");
-        return scene;
+        return nullptr;
     }
     scene->addChild(stage);
     return scene;
