@@ -39,6 +39,8 @@
 #include "net/FeatureDownloadManager.h"
 #include "net/ThemeDownloadManager.h"
 #include "nodes/Scene.h"
+#include "platform/jni/JniHelper.h"
+#include "social/FacebookManager.h"
 #include "platform/KeyValueStore.h"
 #include "platform/PackageManifest.h"
 #include "platform/SyncCounters.h"
@@ -1090,6 +1092,14 @@ bool SessionPlayer::tapOnMap(const std::string& verb, qx::Node* node) {
     return true;
 }
 
+void SessionPlayer::facebookLogin() {
+    qx::JniHelper::registerStandIn(FacebookManager::kJavaClass, "isUserConnected", "()Z",
+                                   [](const std::vector<qx::JniValue>&) { return qx::JniValue(true); });
+    qx::NotificationCenter::getInstance()->postNotification("FACEBOOK_DID_LOGIN");
+    std::printf("facebook-login: logged in\n");
+    _host.frame();
+}
+
 bool SessionPlayer::winBonus(int kind) {
     ++_expectations;
     const std::string verb = "bonus " + std::to_string(kind);
@@ -1234,6 +1244,8 @@ bool SessionPlayer::runScript(const std::vector<ScriptCommand>& commands) {
             tapGate(count(0));
         } else if (c.verb == "tap-stage") {
             tapStage(count(0));
+        } else if (c.verb == "facebook-login") {
+            facebookLogin();
         }
     }
     return _host.failures() == 0;

@@ -118,6 +118,8 @@ public:
     // they stand on the window (the wheel must show them).
     bool tapGate(int chapter);
     bool tapStage(int stage);
+    // The player logged in to the social network (the stand-in answers so from now on), announced.
+    void facebookLogin();
     bool tapOnMap(const std::string& verb, qx::Node* node);
     // The adventure map's home button, once the map takes touches.
     bool leaveMap(AdventureMapLayer* map);

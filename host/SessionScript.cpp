@@ -62,6 +62,7 @@ const std::map<std::string, int>& verbs() {
         {"open-challenge", 1},
         {"tap-gate", 1},
         {"tap-stage", 1},
+        {"facebook-login", 0},
     };
     return table;
 }

@@ -74,6 +74,8 @@
 //                           on the window; fails when its chapter is not built or it is off the window
 //   tap-stage N             on the adventure map, tap stage N (from 1) where it stands on the window (its
 //                           challenge window opens); the same failures
+//   facebook-login          the player logs in to the social network: from then on the Java half answers
+//                           "logged in", and "FACEBOOK_DID_LOGIN" is posted as a login would post it
 //   seed N                  the game's draws start again from seed N (from 1): a later step plays the same
 //                           spins whatever came before it
 //   bonus KIND              the open machine, idle, wins the bonus game of that kind (0 to 28) as its chest

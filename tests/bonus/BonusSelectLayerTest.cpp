@@ -18,6 +18,7 @@
 #include "data/CurrencyType.h"
 #include "data/Values.h"
 #include "events/christmas/ChristmasBaseStage.h"
+#include "events/christmas/ChristmasBonusBoxesSelectLayer.h"
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"
 #include "nodes/Scene.h"
@@ -197,7 +198,10 @@ TEST_F(BonusSelectLayerTest, TheChristmasMachineOpensTheFlyingSantaForItsOwnBonu
     ASSERT_TRUE(chooser->hasThemedChest());
     chooser->onThemedBonusSelected();
     advanceSeconds(BonusSelectLayer::kHandOffDelay + 0.1);
-    EXPECT_TRUE(logged("ChristmasBaseStage::dispChristmasBonusLayer"));
+    ChristmasBonusBoxesSelectLayer* choice = stage->getBonusBoxesSelectLayer();
+    ASSERT_NE(choice, nullptr) << "the machine's own choice opens";
+    choice->onSantaSelect();
+    advanceSeconds(ChristmasBonusBoxesSelectLayer::kHandOverDelay + 0.1);
     EXPECT_EQ(stage->getBonusChooser(), nullptr);
     FlyingSantaBonusLayer* santa = stage->getFlyingSantaLayer();
     ASSERT_NE(santa, nullptr) << "the flying Santa opens";

@@ -20,6 +20,7 @@
 #include "bonus/SpecialGift.h"
 #include "data/Array.h"
 #include "events/christmas/ChristmasBaseStage.h"
+#include "events/christmas/FallingGifts.h"
 #include "labels/LabelTTF.h"
 #include "menus/MenuItem.h"
 #include "stage/StageFixture.h"
@@ -324,9 +325,12 @@ TEST_F(FlyingSantaBonusLayerTest, ClosingTheMachineMidGameShowsThePromotionsAgai
 
 TEST_F(FlyingSantaBonusLayerTest, TheMachineRoutesItsChoicesAndForgetsThemAfterwards) {
     EXPECT_EQ(ChristmasBaseStage::instance(), machine);
-    // 100 has no game yet: it ends through the win popup, unscored.
+    // 100 opens Falling Gifts; its end takes it off through the win popup.
     machine->removeBonusBoxedLayer(ChristmasBaseStage::kFallingGiftsChoice);
-    EXPECT_TRUE(logged("no falling-gifts game yet"));
+    ASSERT_NE(machine->getFallingGiftsLayer(), nullptr);
+    EXPECT_EQ(machine->getChristmasBonusChoice(), ChristmasBaseStage::kFallingGiftsChoice);
+    machine->removeBonusLayer(0.0);
+    EXPECT_EQ(machine->getFallingGiftsLayer(), nullptr);
     ASSERT_NE(machine->getBonusWinLayer(), nullptr);
     machine->removeBonusWinLayer();
     EXPECT_EQ(machine->getChristmasBonusChoice(), ChristmasBaseStage::kNoChoice);

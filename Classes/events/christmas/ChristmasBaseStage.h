@@ -1,17 +1,21 @@
 #pragma once
-// The Christmas machine ("christmas"): a plain stage whose themed chest hands its bonus (29) to the
-// machine's own Christmas bonus screen instead of a game. That screen, with its choice of Christmas games,
-// comes with the Christmas events; until then dispChristmasBonusLayer takes the flying Santa (choice 99) at
-// once.
+// The Christmas machine ("christmas"): a plain stage with three changes.
 //
-// The choices: 99 opens the flying-Santa game (FlyingSantaBonusLayer, held by the machine while it runs), 100
-// the falling-gifts game (not in yet: it ends as a bonus that scored nothing, logged, so the machine never
-// waits for a score that cannot come); any other goes to the base machine's bonus hand-off. The game of 99 or
-// 100 reports to removeBonusLayer(win), which takes it off and shows the bonus win popup; the choice is
-// forgotten then, so a later bonus of another kind ends the base machine's way.
+// Its bonus: the themed chest's 29 opens the machine's own bonus choice (ChristmasBonusBoxesSelectLayer),
+// where the player picks the flying Santa (99) or Falling Gifts (100, open while logged in to the social
+// network). The picked game covers the machine at z-order 21 and hands its score to removeBonusLayer, which
+// takes it off and shows the base machine's bonus win popup. Any other kind goes the base machine's way.
+//
+// Its genie: a Christmas genie under falling snow turns min to max - 1 symbols wild (min when the odds give
+// no range), the changes 5 s apart from 10 s on; the stop of the spin resumes 5 (n + 2) + 7 s after the show
+// began. Its burst over a turned symbol is a white fire without sound.
+//
+// instance() is the Christmas machine that exists (the last one built and not yet destroyed), or nullptr.
 
 #include "stage/BaseStage.h"
 
+class ChristmasBonusBoxesSelectLayer;
+class FallingGifts;
 class FlyingSantaBonusLayer;
 
 class ChristmasBaseStage : public BaseStage {
@@ -20,25 +24,44 @@ public:
     static constexpr int kNoChoice = 0;
     static constexpr int kFlyingSantaChoice = 99;
     static constexpr int kFallingGiftsChoice = 100;
+    static constexpr int kBonusLayerZOrder = 21;
+    static constexpr int kGenieZOrder = 102;
+    static constexpr int kSnowZOrder = 102;
+    static constexpr int kFireZOrder = 100;
+    static constexpr int kRaisedSymbolZOrder = 99;
+    static constexpr int kDarkLayerZOrder = 98;
+    static constexpr float kGenieStep = 5.f;
 
     static qx::Scene* scene();
     static ChristmasBaseStage* create();
-    // The open Christmas machine; a new one (autoreleased, not on screen, logged) when none is open.
+    // The Christmas machine that exists, or nullptr (logged) when there is none.
     static ChristmasBaseStage* instance();
     ~ChristmasBaseStage() override;
 
-    // The chest screen's hand-off of 29: removes the chest screen and opens the Christmas bonus screen.
+    // The chest screen's hand-off of 29: the Christmas bonus choice over the machine.
     virtual void dispChristmasBonusLayer();
-    void removeBonusBoxedLayer(int choice) override;
+    void removeBonusBoxedLayer(int kind) override;
     void removeBonusLayer(double win) override;
+    void dispGenie() override;
+    void addFireOverSymbol(qx::Ref* sender, SymbolSprite* symbol) override;
 
-    int getChristmasBonusChoice() const { return m_nChristmasBonusChoice; }
+    // 99 or 100 while that game is on the machine, else kNoChoice.
+    int getChristmasBonusChoice() const;
+    ChristmasBonusBoxesSelectLayer* getBonusBoxesSelectLayer() const { return m_pBonusBoxesSelectLayer; }
     FlyingSantaBonusLayer* getFlyingSantaLayer() const { return m_pFlyingSantaLayer; }
+    FallingGifts* getFallingGiftsLayer() const { return m_pFallingGiftsLayer; }
+    qx::Node* getGenieSprite() const { return m_pGenie; }
+    qx::Node* getGenieSnow() const { return m_pGenieSmoke; }
 
 protected:
-    ChristmasBaseStage() = default;
+    ChristmasBaseStage();
 
-    int m_nChristmasBonusChoice = kNoChoice;
-    // Held (one reference) from its creation until the machine takes it off.
+    // Each is held (one reference) from its creation until the machine takes it off, so a layer that left
+    // the screen some other way is never reached freed.
+    ChristmasBonusBoxesSelectLayer* m_pBonusBoxesSelectLayer = nullptr;
     FlyingSantaBonusLayer* m_pFlyingSantaLayer = nullptr;
+    FallingGifts* m_pFallingGiftsLayer = nullptr;
+
+private:
+    void removeBonusBoxesSelectLayer();
 };
