@@ -19,6 +19,7 @@
 #include "net/ContentManager.h"
 #include "net/DownloadManager.h"
 #include "net/HttpResponse.h"
+#include "net/LoadingManager.h"
 #include "platform/FileUtils.h"
 #include "platform/KeyValueStore.h"
 #include "platform/SyncCounters.h"
@@ -52,6 +53,8 @@ const bool kPlatformResetAdded = (EngineTest::addStateReset(&PlatformTools::forg
 const bool kPackagesResetAdded = (EngineTest::addStateReset(&DownloadManager::notePackagesChanged), true);
 // The super-card catalogue is read once per process; each test reads its own package file again.
 const bool kSuperCardsResetAdded = (EngineTest::addStateReset(&SuperCardsMetaDataService::releaseSharedService), true);
+// A loading overlay one test left up (a login that never answered) does not reach the next test.
+const bool kLoadingResetAdded = (EngineTest::addStateReset(&LoadingManager::releaseLoadingManager), true);
 
 }  // namespace
 
