@@ -56,6 +56,8 @@ bool readNumber(const rapidjson::Value& value, double& out) {
 }
 
 bool readText(const rapidjson::Value& value, std::string& out) {
+    // The reader turns an object or an array into the empty text; neither is a text.
+    if (value.IsObject() || value.IsArray()) return false;
     const std::string a = ParseUtils::parseDocumentString(value, "a");
     if (a != ParseUtils::parseDocumentString(value, "b")) return false;
     out = a;
