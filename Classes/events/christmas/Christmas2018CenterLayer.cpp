@@ -178,6 +178,7 @@ void Christmas2018CenterLayer::initView() {
                                              "christmas_center_close_button_pressed", this,
                                              menu_selector(Christmas2018CenterLayer::onCloseButtonClicked))) {
         close->setAnchorPoint(Vec2(0.5f, 0.5f));
+        close->setTag(kCloseButtonTag);
         close->setPosition(Tools::getCloseButtonPositionInScreen(close->getContentSize(), 1.5f, 1.5f));
         m_closeMenu->addChild(close);
     }
@@ -202,6 +203,7 @@ void Christmas2018CenterLayer::initView() {
             continue;
         }
         item->setUserData(gift);
+        item->setTag(kGiftItemTagBase + static_cast<int>(i) + 1);
         item->setVisible(!gift->m_isClaimed);
         Menu* menu = slot->onTree ? m_treeMenu : m_backgroundMenu;
         const Size parent = slot->onTree ? tree : bg;
@@ -441,6 +443,7 @@ void Christmas2018CenterLayer::addBeforeExitPopup() {
                                         menu_selector(Christmas2018CenterLayer::onClose));
     if (exit) {
         exit->setPosition(Vec2(stayPlace.x + stayWidth, stayPlace.y));
+        exit->setTag(kExitButtonTag);
         menu->addChild(exit);
     }
 }

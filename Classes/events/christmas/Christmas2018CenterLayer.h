@@ -32,6 +32,11 @@ public:
     static constexpr int kFireplaceTag = 3335;
     static constexpr int kWindowSnowTag = 333;
     static constexpr int kAnimationFrames = 25;
+    // Tags the host's scripted sessions tap by: the close button, the before-exit popup's exit button, and
+    // the gift items (the base plus the gift's place in the list, from 1).
+    static constexpr int kCloseButtonTag = 1812098;
+    static constexpr int kExitButtonTag = 1812099;
+    static constexpr int kGiftItemTagBase = 1812100;
     static constexpr const char* kMusic = "christmas_center_music.mp3";
     static constexpr const char* kFont = "christmas_center_gift_award_font";
     static constexpr unsigned int kCoinCounterOptions = 319;
