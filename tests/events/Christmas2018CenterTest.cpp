@@ -64,8 +64,8 @@ protected:
         }
     }
     Christmas2018CenterLayer* openCenter() {
-        Christmas2018CenterLayer* center = Christmas2018CenterLayer::createWithCallbackTarget(
-            &closer, callfunc_selector(CloseListener::onClosed));
+        Christmas2018CenterLayer* center =
+            Christmas2018CenterLayer::createWithCallbackTarget(&closer, callfunc_selector(CloseListener::onClosed));
         EXPECT_NE(center, nullptr);
         if (center) scene->addChild(center, Manager::kCenterZOrder);
         return center;
@@ -133,12 +133,9 @@ TEST_F(Christmas2018CenterTest, ATapPaysTheGiftOnceInWholeUnits) {
         const char* label;
     };
     const std::vector<Case> cases = {
-        {{1, "coins", 2500.9}, 2500.0, 0, 0, "+2500"},
-        {{2, "black_diamonds", 3}, 0.0, 0, 3, "+3"},
-        {{5, "gems", 30.7}, 0.0, 30, 0, "+30"},
-        {{7, "Gems", 12}, 12.0, 0, 0, "+12"},
-        {{9, "coins", 5e9}, 5e9, 0, 0, "+2147483647"},
-        {{4, "gems", 0}, 0.0, 0, 0, "+0"},
+        {{1, "coins", 2500.9}, 2500.0, 0, 0, "+2500"}, {{2, "black_diamonds", 3}, 0.0, 0, 3, "+3"},
+        {{5, "gems", 30.7}, 0.0, 30, 0, "+30"},        {{7, "Gems", 12}, 12.0, 0, 0, "+12"},
+        {{9, "coins", 5e9}, 5e9, 0, 0, "+2147483647"}, {{4, "gems", 0}, 0.0, 0, 0, "+0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

@@ -70,8 +70,8 @@ protected:
         answerPollWith(body);
         const size_t before = postCount(Christmas2018Service::kDataEvent);
         Manager* manager = Manager::sharedManager();
-        EXPECT_TRUE(qxtest::advanceUntilHandedOver(
-            [&] { return postCount(Christmas2018Service::kDataEvent) > before; }, [this] { advance(); }));
+        EXPECT_TRUE(qxtest::advanceUntilHandedOver([&] { return postCount(Christmas2018Service::kDataEvent) > before; },
+                                                   [this] { advance(); }));
         return manager;
     }
     static bool timerRuns(Manager* manager) {

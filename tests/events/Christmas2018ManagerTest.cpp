@@ -11,8 +11,8 @@
 
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
-#include "events/christmas/Christmas2018SantaLayer.h"
 #include "events/Christmas2018Fixture.h"
+#include "events/christmas/Christmas2018SantaLayer.h"
 #include "net/ContentManager.h"
 #include "net/FeatureDownloadManager.h"
 #include "tools/Tools.h"
@@ -62,8 +62,8 @@ TEST_F(Christmas2018ManagerTest, OfflineAtStartTheTimerOfAManagerInNoScenePollsO
     EXPECT_FALSE(manager->m_didPollServer);
     advanceSeconds(2.0, 1.f);
     EXPECT_TRUE(manager->m_didPollServer);
-    ASSERT_TRUE(qxtest::advanceUntilHandedOver(
-        [&] { return postCount(Christmas2018Service::kDataEvent) > 0; }, [this] { advance(); }));
+    ASSERT_TRUE(qxtest::advanceUntilHandedOver([&] { return postCount(Christmas2018Service::kDataEvent) > 0; },
+                                               [this] { advance(); }));
     EXPECT_EQ(polls(), 1u);
 }
 

@@ -12,8 +12,8 @@
 #include "menus/MenuItem.h"
 #include "nodes/Scene.h"
 #include "platform/AudioEngine.h"
-#include "sprites/Sprite.h"
 #include "renderer/Texture2D.h"
+#include "sprites/Sprite.h"
 #include "tools/Tools.h"
 
 namespace {
@@ -53,7 +53,8 @@ protected:
         size_t count = 0;
         for (const qx::AudioEvent& event : audioRecord()) {
             if (event.kind == qx::AudioEventKind::PLAY_EFFECT &&
-                event.path.rfind(Tools::getAssetsPathByFeature(Manager::kFeatureTag) + "christmas_center_collect_gift_", 0) == 0 &&
+                event.path.rfind(Tools::getAssetsPathByFeature(Manager::kFeatureTag) + "christmas_center_collect_gift_",
+                                 0) == 0 &&
                 !event.loop)
                 ++count;
         }

@@ -35,8 +35,8 @@ protected:
         service = Christmas2018Service::create();
         ASSERT_NE(service, nullptr);
         service->retain();
-        qx::NotificationCenter::getInstance()->addObserver(
-            &listener, notification_selector(DataListener::onData), Christmas2018Service::kDataEvent);
+        qx::NotificationCenter::getInstance()->addObserver(&listener, notification_selector(DataListener::onData),
+                                                           Christmas2018Service::kDataEvent);
     }
     void TearDown() override {
         qx::NotificationCenter::getInstance()->removeAllObservers(&listener);
@@ -121,8 +121,8 @@ TEST_F(Christmas2018ServiceTest, PollRepliesSetWhatTheyHoldAndKeepTheRest) {
               gift("3", R"("gems")", R"("inf")") + "," + gift("4", R"("coins")", "{}") + "," + one + "]"),
          200, true, true, false, true, "s2", 1, true, "reward_value is no finite amount from 0 up"},
         {"a tree of twelve keeps ten",
-         tree("[" + one + "," + one + "," + one + "," + one + "," + one + "," + one + "," + one + "," + one + "," + one +
-              "," + one + "," + one + "," + one + "]"),
+         tree("[" + one + "," + one + "," + one + "," + one + "," + one + "," + one + "," + one + "," + one + "," +
+              one + "," + one + "," + one + "," + one + "]"),
          200, true, true, false, true, "s2", 10, true, "the tree holds 10 gifts"},
     };
     for (const ReplyCase& c : cases) {
@@ -175,8 +175,8 @@ TEST_F(Christmas2018ServiceTest, GiftRecordsReadTheirCurrencyAndAmountLeniently)
     }
     // The names the report sends back.
     Christmas2018Gift* record = giftAt(0);
-    for (auto [currency, text] : std::vector<std::pair<int, std::string>>{
-             {0, "coins"}, {1, "gems"}, {2, "black_diamonds"}, {7, "coins"}}) {
+    for (auto [currency, text] :
+         std::vector<std::pair<int, std::string>>{{0, "coins"}, {1, "gems"}, {2, "black_diamonds"}, {7, "coins"}}) {
         record->m_rewardCurrencyType = currency;
         EXPECT_EQ(record->getRewardCurrencyAsString(), text);
     }
@@ -187,11 +187,10 @@ TEST_F(Christmas2018ServiceTest, TheReportCarriesTheGiftAndAFailureIsLogged) {
     ASSERT_EQ(service->m_giftsData.size(), 1u);
     Christmas2018Gift* record = giftAt(0);
     const auto form = qxtest::LocalGameServer::parseForm(Christmas2018Service::reportBody(record, "tree-9"));
-    const std::vector<std::pair<std::string, std::string>> expected = {
-        {"christmas_tree_gifts_schedule_id", "tree-9"},
-        {"gift_type", "7"},
-        {"reward_type", "gems"},
-        {"reward_value", "30.000000"}};
+    const std::vector<std::pair<std::string, std::string>> expected = {{"christmas_tree_gifts_schedule_id", "tree-9"},
+                                                                       {"gift_type", "7"},
+                                                                       {"reward_type", "gems"},
+                                                                       {"reward_value", "30.000000"}};
     for (const auto& [key, value] : expected) {
         ASSERT_EQ(form.count(key), 1u) << key;
         EXPECT_EQ(form.find(key)->second, value) << key;

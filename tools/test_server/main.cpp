@@ -116,7 +116,8 @@ int main(int argc, char** argv) {
     // The server unlocks the VIP lounge of whoever asks (the lobby then opens it).
     if (unlockVip) bodies["getisvipunlocked.php"] = R"({"isvipunlocked":true})";
     if (christmas2018) {
-        for (const testserver::CannedReply& reply : testserver::christmas2018Replies()) bodies[reply.endpoint] = reply.body;
+        for (const testserver::CannedReply& reply : testserver::christmas2018Replies())
+            bodies[reply.endpoint] = reply.body;
     }
     if (offers) {
         for (const testserver::CannedReply& reply : testserver::offerReplies()) bodies[reply.endpoint] = reply.body;

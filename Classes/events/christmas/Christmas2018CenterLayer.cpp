@@ -7,9 +7,9 @@
 #include <new>
 
 #include "actions/ActionEase.h"
+#include "actions/ActionsColor.h"
 #include "actions/ActionsComposite.h"
 #include "actions/ActionsInstant.h"
-#include "actions/ActionsColor.h"
 #include "actions/ActionsInterval.h"
 #include "base/Director.h"
 #include "data/AppSettings.h"
@@ -47,7 +47,7 @@ constexpr float kSignStartRotation = 210.f;
 
 const Christmas2018CenterLayer::Slot kSlots[] = {
     {false, 0.5f, 0.f, 0.437f, 0.3212f}, {false, 0.5f, 0.f, 0.546f, 0.2872f}, {false, 0.5f, 0.f, 0.67f, 0.2387f},
-    {false, 0.5f, 0.f, 0.317f, 0.3199f}, {true, 0.5f, 0.5f, 0.405f, 0.4733f},  {false, 0.5f, 0.f, 0.376f, 0.26f},
+    {false, 0.5f, 0.f, 0.317f, 0.3199f}, {true, 0.5f, 0.5f, 0.405f, 0.4733f}, {false, 0.5f, 0.f, 0.376f, 0.26f},
     {false, 0.5f, 0.f, 0.587f, 0.2108f}, {false, 0.5f, 0.f, 0.751f, 0.2231f}, {false, 0.5f, 0.f, 0.288f, 0.2217f},
     {true, 0.5f, 0.5f, 0.718f, 0.6092f},
 };
@@ -174,9 +174,9 @@ void Christmas2018CenterLayer::initView() {
     }
 
     m_closeMenu = makeMenu(this, 29);
-    if (MenuItemImage* close = packageButton("christmas_center_close_button_static",
-                                             "christmas_center_close_button_pressed", this,
-                                             menu_selector(Christmas2018CenterLayer::onCloseButtonClicked))) {
+    if (MenuItemImage* close =
+            packageButton("christmas_center_close_button_static", "christmas_center_close_button_pressed", this,
+                          menu_selector(Christmas2018CenterLayer::onCloseButtonClicked))) {
         close->setAnchorPoint(Vec2(0.5f, 0.5f));
         close->setTag(kCloseButtonTag);
         close->setPosition(Tools::getCloseButtonPositionInScreen(close->getContentSize(), 1.5f, 1.5f));
@@ -195,7 +195,8 @@ void Christmas2018CenterLayer::initView() {
             SmartLogger::log("Christmas2018CenterLayer::initView - gift %zu (type %d) has no slot", i, gift->m_type);
             continue;
         }
-        const std::string picture = Tools::imageNameByFeatureTag("christmas_center_gift_" + std::to_string(i + 1), kFeature);
+        const std::string picture =
+            Tools::imageNameByFeatureTag("christmas_center_gift_" + std::to_string(i + 1), kFeature);
         MenuItemImage* item =
             MenuItemImage::create(picture, picture, this, menu_selector(Christmas2018CenterLayer::onGiftClicked));
         if (!item) {
@@ -230,18 +231,16 @@ void Christmas2018CenterLayer::addGiftsAnimations() {
         if (!Christmas2018Gift::isHangingType(gift->m_type)) {
             const float sx = item->getScaleX();
             const float h = item->getContentSize().height;
-            auto* jump = Spawn::create(
-                eased(MoveTo::create(0.3f, Vec2(start.x, start.y + 0.1f * h))),
-                Sequence::create(ScaleTo::create(0.3f, sx, 0.8f), ScaleTo::create(0.2f, sx, 1.1f),
-                                 rotation(0.1f, -6.25f)));
-            auto* wobble = Spawn::create(Sequence::create(rotation(0.2f, 6.25f), rotation(0.15f, -2.5f),
-                                                          rotation(1.0f, 1.25f), rotation(0.075f, -0.5f),
-                                                          rotation(0.05f, 0.f)),
-                                         Sequence::create(ScaleTo::create(0.25f, sx, 0.8f), ScaleTo::create(0.17f, sx, 1.f)));
-            item->runAction(RepeatForever::create(Sequence::create(DelayTime::create(static_cast<float>(n)), jump,
-                                                                   wobble, DelayTime::create(0.3f),
-                                                                   eased(MoveTo::create(0.1f, start)),
-                                                                   DelayTime::create(N))));
+            auto* jump = Spawn::create(eased(MoveTo::create(0.3f, Vec2(start.x, start.y + 0.1f * h))),
+                                       Sequence::create(ScaleTo::create(0.3f, sx, 0.8f),
+                                                        ScaleTo::create(0.2f, sx, 1.1f), rotation(0.1f, -6.25f)));
+            auto* wobble =
+                Spawn::create(Sequence::create(rotation(0.2f, 6.25f), rotation(0.15f, -2.5f), rotation(1.0f, 1.25f),
+                                               rotation(0.075f, -0.5f), rotation(0.05f, 0.f)),
+                              Sequence::create(ScaleTo::create(0.25f, sx, 0.8f), ScaleTo::create(0.17f, sx, 1.f)));
+            item->runAction(RepeatForever::create(
+                Sequence::create(DelayTime::create(static_cast<float>(n)), jump, wobble, DelayTime::create(0.3f),
+                                 eased(MoveTo::create(0.1f, start)), DelayTime::create(N))));
         } else {
             item->runAction(RepeatForever::create(Sequence::create(
                 DelayTime::create(static_cast<float>(n)), rotation(0.2f, 12.5f), rotation(0.15f, -5.f),
@@ -350,13 +349,14 @@ void Christmas2018CenterLayer::awardGiftPrizeForGift(Christmas2018Gift* gift, co
         coins = value;
     }
 
-    if (LabelBMFont* label = LabelBMFont::create(awardText(value),
-                                                 Tools::fontNameByFeatureWithFeatureWithNoCache(kFont, kFeature))) {
+    if (LabelBMFont* label =
+            LabelBMFont::create(awardText(value), Tools::fontNameByFeatureWithFeatureWithNoCache(kFont, kFeature))) {
         label->setPosition(point);
         if (Texture2D* texture = label->getTexture()) texture->setAntiAliasTexParameters();
         addChild(label, 30);
         label->runAction(FadeOut::create(2.f));
-        label->runAction(EaseOut::create(MoveBy::create(4.f, Vec2(0.f, 3.f * label->getContentSize().height)), kEaseRate));
+        label->runAction(
+            EaseOut::create(MoveBy::create(4.f, Vec2(0.f, 3.f * label->getContentSize().height)), kEaseRate));
     } else {
         SmartLogger::log("Christmas2018CenterLayer - no %s font", kFont);
     }
@@ -500,8 +500,8 @@ void Christmas2018CenterLayer::onUserCollectedAllGifts() {
     shade->addChild(m_visitTomorrowFrame, 33);
 
     m_dontForgetSign = Christmas2018SantaLayer::packageSprite("christmas_center_frame_sign_dont_forget");
-    m_dontForgetSign->setPosition(Vec2(
-        m_visitTomorrowFrame->getPositionX() - m_visitTomorrowFrame->getContentSize().width * 0.55f, 0.f));
+    m_dontForgetSign->setPosition(
+        Vec2(m_visitTomorrowFrame->getPositionX() - m_visitTomorrowFrame->getContentSize().width * 0.55f, 0.f));
     m_dontForgetSign->setAnchorPoint(Vec2(0.5f, 0.f));
     m_dontForgetSign->setRotation(kSignStartRotation);
     m_dontForgetSign->setVisible(true);
@@ -513,8 +513,9 @@ void Christmas2018CenterLayer::onUserCollectedAllGifts() {
     Menu* menu = makeMenu(overlay, 36);
     menu->addChild(anywhere);
 
-    runAction(Sequence::create(DelayTime::create(3.3f), CallFunc::create(this, callfunc_selector(
-                                                            Christmas2018CenterLayer::runCachedFrameAnimationOnSprite))));
+    runAction(Sequence::create(
+        DelayTime::create(3.3f),
+        CallFunc::create(this, callfunc_selector(Christmas2018CenterLayer::runCachedFrameAnimationOnSprite))));
 }
 
 void Christmas2018CenterLayer::runCachedFrameAnimationOnSprite() {
@@ -540,9 +541,8 @@ void Christmas2018CenterLayer::runCachedFrameAnimationOnSprite() {
     m_visitTomorrowFrame->stopAllActions();
 
     auto reveal = CallFunc::create([this] {
-        runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([this] {
-                                       m_visitTomorrowFrame->setOpacity(255);
-                                   }),
+        runAction(Sequence::create(DelayTime::create(0.5f),
+                                   CallFunc::create([this] { m_visitTomorrowFrame->setOpacity(255); }),
                                    DelayTime::create(0.1f), CallFunc::create([this] {
                                        if (m_dontForgetSign->getRotation() == kSignStartRotation) twistDontForgetSign();
                                    })));

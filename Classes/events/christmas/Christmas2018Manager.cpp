@@ -53,11 +53,11 @@ std::vector<std::string> buildAssetNames() {
         "christmas_center_gift_10",
     };
     for (int i = 2; i <= 9; ++i) names.push_back("christmas_center_gift_" + std::to_string(i));
-    for (const char* name : {"christmas_center_gift_award_font_christmas_2018", "christmas_center_info",
-                             "christmas_center_tree", "christmas_center_tree_lights_green",
-                             "christmas_center_tree_lights_purple", "christmas_center_tree_lights_red",
-                             "christmas_center_tree_stand", "flying_santa_christmas_2018", "lobby_santa_bg",
-                             "lobby_santa_frame", "lobby_santa_frame_1", "lobby_santa_frame_2"})
+    for (const char* name :
+         {"christmas_center_gift_award_font_christmas_2018", "christmas_center_info", "christmas_center_tree",
+          "christmas_center_tree_lights_green", "christmas_center_tree_lights_purple",
+          "christmas_center_tree_lights_red", "christmas_center_tree_stand", "flying_santa_christmas_2018",
+          "lobby_santa_bg", "lobby_santa_frame", "lobby_santa_frame_1", "lobby_santa_frame_2"})
         names.push_back(name);
     const std::string frame = "lobby_santa_frame_animation_";
     names.push_back(frame + "0");

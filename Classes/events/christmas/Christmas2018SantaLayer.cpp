@@ -4,9 +4,9 @@
 #include <new>
 
 #include "actions/ActionEase.h"
+#include "actions/ActionsColor.h"
 #include "actions/ActionsComposite.h"
 #include "actions/ActionsInstant.h"
-#include "actions/ActionsColor.h"
 #include "actions/ActionsInterval.h"
 #include "base/Director.h"
 #include "data/Array.h"
@@ -15,12 +15,12 @@
 #include "menus/MenuItem.h"
 #include "net/SmartLogger.h"
 #include "nodes/LayerColor.h"
+#include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
 #include "skeleton/SkeletonAnimation.h"
 #include "sprites/Animate.h"
 #include "sprites/Animation.h"
 #include "sprites/Sprite.h"
-#include "renderer/Texture2D.h"
 #include "sprites/SpriteFrame.h"
 #include "sprites/SpriteFrameCache.h"
 #include "tools/RandomSource.h"
@@ -162,8 +162,9 @@ void Christmas2018SantaLayer::initView() {
                                           EaseOut::create(MoveTo::create(3.5f, stand), kEaseRate), idle));
     }
 
-    runAction(Sequence::create(DelayTime::create(6.6f),
-                               CallFunc::create(this, callfunc_selector(Christmas2018SantaLayer::runCachedFrameAnimationOnSprite))));
+    runAction(Sequence::create(
+        DelayTime::create(6.6f),
+        CallFunc::create(this, callfunc_selector(Christmas2018SantaLayer::runCachedFrameAnimationOnSprite))));
 }
 
 void Christmas2018SantaLayer::cacheFrameAnimationOnSprite() {
