@@ -12,7 +12,9 @@
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
 #include "events/Christmas2018Fixture.h"
+#include "events/christmas/Christmas2018CenterLayer.h"
 #include "events/christmas/Christmas2018SantaLayer.h"
+#include "menus/MenuItemSprite.h"
 #include "net/ContentManager.h"
 #include "net/FeatureDownloadManager.h"
 #include "tools/Tools.h"
@@ -200,6 +202,54 @@ TEST_F(Christmas2018ManagerTest, NoSantaWhenEveryGiftIsOpenOrTheSwitchesAreOff) 
         EXPECT_EQ(lobby->getChildByTag(Manager::kSnowTag) != nullptr, c.snow);
         EXPECT_EQ(manager->shouldUseFlyingSanta(), c.flyingSanta);
     }
+}
+
+TEST_F(Christmas2018ManagerTest, TheSantasClickOpensTheTreeAndItsCloseGivesTheLobbyBack) {
+    ASSERT_TRUE(installPackage());
+    Manager* manager = startWithReply(reply(gift(1, "coins", "100") + "," + gift(2, "gems", "4"), "tree-5"));
+    StageSelectLayer* lobby = openLobby(startDictionary(false, false, 0));
+    ASSERT_NE(lobby, nullptr);
+    advanceSeconds(0.5);
+    qx::RefPtr<Christmas2018SantaLayer> santa(santaOn(lobby));
+    ASSERT_NE(santa.get(), nullptr);
+    Christmas2018Gift* first = manager->m_gifts.at(0);
+
+    // A later announcement does not replace the gifts on screen.
+    qx::NotificationCenter::getInstance()->postNotification(Christmas2018Service::kDataEvent);
+    ASSERT_EQ(manager->m_gifts.size(), 2u);
+    EXPECT_EQ(manager->m_gifts[0], first);
+
+    advanceSeconds(10.0);
+    santa->onSantaClicked();
+    EXPECT_TRUE(logged("CHRISTMAS_2018_ENTERED_CENTER"));
+    Christmas2018CenterLayer* center = manager->m_centerLayer;
+    ASSERT_NE(center, nullptr);
+    EXPECT_EQ(center->getParent(), lobby);
+    EXPECT_EQ(center->getZOrder(), Manager::kCenterZOrder);
+
+    // Until the Santa has left, a gift tap pays nothing.
+    const double before = g_rMyBalance;
+    center->onGiftClicked(center->getGiftItems()[0]);
+    EXPECT_DOUBLE_EQ(g_rMyBalance, before);
+    advanceSeconds(3.0);
+    EXPECT_EQ(santa->getParent(), nullptr);
+    EXPECT_TRUE(manager->m_didLobbySantaLeave);
+    center->onGiftClicked(center->getGiftItems()[0]);
+    EXPECT_DOUBLE_EQ(g_rMyBalance, before + 100.0);
+    EXPECT_EQ(manager->getNumOfNonClaimedGifts(), 1);
+    ASSERT_TRUE(qxtest::advanceUntilHandedOver(
+        [&] { return server.replyCount(Christmas2018Service::kReportEndpoint) == 1u; }, [this] { advance(); }));
+    EXPECT_EQ(server.requestsTo(Christmas2018Service::kReportEndpoint).at(0).field("christmas_tree_gifts_schedule_id"),
+              "tree-5");
+
+    // Closed through the before-exit popup: the lobby takes promotions again.
+    center->onCloseButtonClicked();
+    center->onClose();
+    EXPECT_EQ(manager->m_centerLayer, nullptr);
+    EXPECT_FALSE(manager->m_isLobbySantaShown);
+    EXPECT_TRUE(PromotionsManager::getPromotionsManager()->isDisplayEnabled());
+    advance();
+    for (qx::Node* child : lobby->getChildren()) EXPECT_EQ(dynamic_cast<Christmas2018CenterLayer*>(child), nullptr);
 }
 
 }  // namespace
