@@ -6,12 +6,14 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include "UnzipStandIn.h"
@@ -245,6 +247,17 @@ void registerJavaHalfStandIns(const HostOptions& o) {
     const std::string dataDir = o.dataDir;
     JniHelper::registerStandIn(kTools, "getFreeSpace", "()J",
                                [dataDir](const Args&) { return JniValue(freeSpaceOf(dataDir)); });
+    // The Java half deletes a folder of the game's own (a package found incomplete); nothing outside the data
+    // folder is touched.
+    JniHelper::registerStandIn(kTools, "deleteRecursive", "(Ljava/lang/String;)V", [dataDir](const Args& args) {
+        const std::string path = args.empty() ? std::string() : args[0].asString();
+        if (!dataDir.empty() && path.compare(0, dataDir.size(), dataDir) == 0 && path.find("..") == std::string::npos) {
+            std::error_code error;
+            std::filesystem::remove_all(path, error);
+            echo("deleteRecursive", path);
+        }
+        return JniValue();
+    });
     JniHelper::registerStandIn(kTools, "showAvailableMemory", kVoid, [](const Args&) {
         echo("showAvailableMemory", std::to_string(availableMemoryKb()) + " kB available");
         return JniValue();

@@ -105,6 +105,8 @@ FEATURE_FONTS = [
     ("Images/Big/Feature/Bonus_catch_the_dwarf", "CoinGiftFont_bonus_catch_the_dwarf", 64, (255, 214, 80)),
     ("Images/Big/Feature/Bubbles_cannon_bonus", "bubble_match_score_label_bubbles_cannon_bonus", 56, (255, 214, 80)),
     ("Images/Big/Feature/Bubbles_cannon_bonus", "bubble_match_time_label_bubbles_cannon_bonus", 56, WHITE),
+    # The Christmas 2018 gift tree: the "+N" rising from an opened gift.
+    ("Images/Big/Feature/Christmas_2018", "christmas_center_gift_award_font_christmas_2018", 64, (255, 236, 120)),
     # The video offer's wheel: the prizes on its segments and the amount of the win screen, by currency.
     ("Images/Big/Feature/Interactive_watch_video_promo", "BodegaYellowCoin_interactive_watch_video_promo", 48,
      (255, 214, 80)),

@@ -287,6 +287,27 @@ const std::vector<CannedReply>& vipDeviceReplies() {
     return replies;
 }
 
+const std::vector<CannedReply>& christmas2018Replies() {
+    static const std::vector<CannedReply> replies = [] {
+        auto gift = [](int type, const char* rewardType, double value, bool claimed) {
+            return json{{"type", type}, {"reward_type", rewardType}, {"reward_value", value}, {"is_claimed", claimed}};
+        };
+        const json poll = {
+            {"is_enabled", true},
+            {"is_snow_in_lobby_enabled", true},
+            {"is_flying_santa_enabled", true},
+            {"christmas_tree_gifts_feature",
+             {{"is_enabled", true},
+              {"christmas_tree_gifts_schedule_id", "xmas-2018-1"},
+              {"gifts",
+               {gift(1, "coins", 2500.9, false), gift(5, "gems", 30, false), gift(10, "black_diamonds", 3, false),
+                gift(3, "coins", 500, true), gift(7, "coins", 1000, false)}}}}};
+        return std::vector<CannedReply>{{"getchristmascenterdata.php", poll.dump()},
+                                        {"reportchristmascenteritemcollected.php", json::object().dump()}};
+    }();
+    return replies;
+}
+
 const std::vector<CannedReply>& offerReplies() {
     static const std::vector<CannedReply> replies = [] {
         const std::vector<std::pair<std::string, json>> table = {

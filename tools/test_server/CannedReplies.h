@@ -32,6 +32,11 @@ const std::vector<CannedReply>& offerReplies();
 const std::vector<CannedReply>& vipDeviceReplies();
 constexpr const char* kVipMachine = "tiger_blizzard_2";
 
+// The Christmas 2018 centre in season (the server started with --christmas-2018): snow in the lobby, the flying
+// Santa, and a tree of schedule "xmas-2018-1" with five gifts (coins of 2500.9 under the tree, gems of 30 and
+// black diamonds of 3 hanging on it, one gift already opened, coins of 1000); each opened gift's report taken.
+const std::vector<CannedReply>& christmas2018Replies();
+
 // The promotions of a placement on that day ("getpromobyplacement.php" answers by its "placement" field):
 // the lobby's entry ("theme_selection_screen") gets the e-mail offer, the hourly collect
 // ("collected_hourly_bonus") a single-pack sale of a store pack, the entry of a machine ("entered_machine") a

@@ -1,10 +1,12 @@
 #include "MachinePackages.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -78,7 +80,7 @@ bool isOfResolution(const fs::path& folder, const std::string& name, bool highRe
 
 // The files of a machine's folder of one resolution, or (a feature's package) every file of it: its pictures
 // with their particle lists and fonts; in name order (the same bytes on every run).
-std::string archiveOfFolder(const fs::path& folder, bool highResolution, bool everyFile) {
+std::string archiveOfFolder(const fs::path& folder, bool highResolution, bool everyFile, bool lackLastPicture = false) {
     std::error_code error;
     std::vector<qxtest::ZipEntry> entries;
     // Sub-folders too (a machine's bonus game keeps its files in folders of its own), named by their path
@@ -92,6 +94,11 @@ std::string archiveOfFolder(const fs::path& folder, bool highResolution, bool ev
     if (entries.empty()) return {};
     std::sort(entries.begin(), entries.end(),
               [](const qxtest::ZipEntry& a, const qxtest::ZipEntry& b) { return a.name < b.name; });
+    if (lackLastPicture) {
+        auto last = std::find_if(entries.rbegin(), entries.rend(),
+                                 [](const qxtest::ZipEntry& entry) { return endsWith(entry.name, "-hd.png"); });
+        if (last != entries.rend()) entries.erase(std::next(last).base());
+    }
     return qxtest::buildZip(entries);
 }
 
@@ -127,13 +134,13 @@ std::string machinePackageArchive(const std::string& packageDir, const std::stri
     return archiveOfFolder(folderOf(packageDir, tag), highResolution, false);
 }
 
-std::string featurePackageArchive(const std::string& packageDir, const std::string& tag) {
+std::string featurePackageArchive(const std::string& packageDir, const std::string& tag, bool lackLastPicture) {
     if (!isPlainTag(tag)) return {};
-    return archiveOfFolder(folderOf(packageDir, tag, kFeatureFolder), true, true);
+    return archiveOfFolder(folderOf(packageDir, tag, kFeatureFolder), true, true, lackLastPicture);
 }
 
 std::vector<std::string> serveFeaturePackages(qxtest::LocalGameServer& server, const std::string& packageDir,
-                                              const std::vector<std::string>& only) {
+                                              const std::vector<std::string>& only, const std::string& shortOnce) {
     std::vector<std::string> tags = tagsUnder(packageDir, kFeatureFolder);
     if (!only.empty()) {
         tags.erase(std::remove_if(tags.begin(), tags.end(),
@@ -147,7 +154,14 @@ std::vector<std::string> serveFeaturePackages(qxtest::LocalGameServer& server, c
     for (const std::string& tag : tags) {
         const std::string endpoint = "packages/" + tag + "_feature.zip";
         endpoints.push_back(endpoint);
-        server.on(endpoint, [cache, packageDir, tag, endpoint](const qxtest::LocalGameServer::Request&) {
+        auto shortLeft = std::make_shared<std::atomic<bool>>(tag == shortOnce);
+        server.on(endpoint, [cache, packageDir, tag, endpoint, shortLeft](const qxtest::LocalGameServer::Request&) {
+            if (shortLeft->exchange(false)) {
+                qxtest::LocalGameServer::Reply reply;
+                reply.body = featurePackageArchive(packageDir, tag, true);
+                reply.contentType = "application/zip";
+                return reply;
+            }
             return archiveReply(*cache, endpoint, [&] { return featurePackageArchive(packageDir, tag); });
         });
     }

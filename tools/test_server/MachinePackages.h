@@ -30,10 +30,14 @@ std::string machinePackageArchive(const std::string& packageDir, const std::stri
 // by the device's.
 // Registers the endpoint and the archives; returns the endpoints it answers. With a list of tags, only those
 // features are handed out (a session that wants the inbox but not the downloads its lobby banners would start).
+// With shortOnce, the first archive of that feature lacks the last picture of its folder in name order (a
+// download cut short, which the game finds and asks for again); the next ones are whole.
 std::vector<std::string> serveFeaturePackages(qxtest::LocalGameServer& server, const std::string& packageDir,
-                                              const std::vector<std::string>& only = {});
+                                              const std::vector<std::string>& only = {},
+                                              const std::string& shortOnce = {});
 
-// The archive of one feature's folder; "" when the package has none.
-std::string featurePackageArchive(const std::string& packageDir, const std::string& tag);
+// The archive of one feature's folder; "" when the package has none. lackLastPicture leaves out the last
+// picture in name order.
+std::string featurePackageArchive(const std::string& packageDir, const std::string& tag, bool lackLastPicture = false);
 
 }  // namespace testserver

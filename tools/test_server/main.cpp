@@ -3,6 +3,7 @@
 //
 //   quorvex_test_server [--offers] [--unlock-vip] [--machine-packages]
 //                       [--no-feature-packages | --feature-packages TAG,TAG] [--device-id ID] [--package DIR]
+//                       [--christmas-2018] [--christmas-2018-short]
 //   # first line on stdout: the port
 //
 // --offers answers as on a busier day: a special gift, free spins granted on retro, the leprechaun there,
@@ -17,6 +18,8 @@
 // or only the features --feature-packages lists (tags as the game asks them, joined by ",");
 // --device-id answers the device of that "device_id" as on a VIP player's day (CannedReplies.h).
 // --package names the app package (default: the repository's data/).
+// --christmas-2018 answers the Christmas 2018 centre in season (CannedReplies.h); --christmas-2018-short serves
+// the first archive of its package "christmas_2018" a picture short (the next ones whole).
 // It serves until SIGTERM or SIGINT, or until its standard input closes (so it never outlives the script
 // that started it). Each endpoint nobody answers is logged on stderr when first asked; at the end a
 // summary lists every endpoint asked with its count.
@@ -64,6 +67,8 @@ int main(int argc, char** argv) {
     bool machinePackages = false;
     bool featurePackages = true;
     bool unlockVip = false;
+    bool christmas2018 = false;
+    std::string shortFeature;
     std::vector<std::string> onlyFeatures;
     std::string vipDevice;
     std::string packageDir = QX_DEFAULT_PACKAGE_DIR;
@@ -83,12 +88,17 @@ int main(int argc, char** argv) {
                 if (!tag.empty()) onlyFeatures.push_back(tag);
         } else if (arg == "--device-id" && i + 1 < argc) {
             vipDevice = argv[++i];
+        } else if (arg == "--christmas-2018") {
+            christmas2018 = true;
+        } else if (arg == "--christmas-2018-short") {
+            shortFeature = "christmas_2018";
         } else if (arg == "--package" && i + 1 < argc) {
             packageDir = argv[++i];
         } else {
             std::fprintf(stderr,
                          "usage: quorvex_test_server [--offers] [--unlock-vip] [--machine-packages] "
-                         "[--no-feature-packages | --feature-packages TAG,TAG] [--device-id ID] [--package DIR]\n");
+                         "[--no-feature-packages | --feature-packages TAG,TAG] [--device-id ID] [--package DIR] "
+                         "[--christmas-2018] [--christmas-2018-short]\n");
             return 2;
         }
     }
@@ -105,6 +115,10 @@ int main(int argc, char** argv) {
     for (const testserver::CannedReply& reply : testserver::cannedReplies()) bodies[reply.endpoint] = reply.body;
     // The server unlocks the VIP lounge of whoever asks (the lobby then opens it).
     if (unlockVip) bodies["getisvipunlocked.php"] = R"({"isvipunlocked":true})";
+    if (christmas2018) {
+        for (const testserver::CannedReply& reply : testserver::christmas2018Replies())
+            bodies[reply.endpoint] = reply.body;
+    }
     if (offers) {
         for (const testserver::CannedReply& reply : testserver::offerReplies()) bodies[reply.endpoint] = reply.body;
         server.on("getpromobyplacement.php", [&server](const qxtest::LocalGameServer::Request& request) {
@@ -123,7 +137,7 @@ int main(int argc, char** argv) {
     // The feature packages: getfeatureupdates.php and one archive a feature.
     std::vector<std::string> featureEndpoints = {"getfeatureupdates.php"};
     if (featurePackages) {
-        featureEndpoints = testserver::serveFeaturePackages(server, packageDir, onlyFeatures);
+        featureEndpoints = testserver::serveFeaturePackages(server, packageDir, onlyFeatures, shortFeature);
     } else {
         server.on(featureEndpoints[0], qxtest::LocalGameServer::Reply::json(R"({"updates":{}})"));
     }
