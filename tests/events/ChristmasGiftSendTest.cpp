@@ -10,10 +10,13 @@
 #include <vector>
 
 #include "data/AppSettings.h"
+#include "events/christmas/ChristmasFacebookPicker.h"
 #include "events/christmas/ChristmasGiftSendLayer.h"
 #include "labels/LabelBMFont.h"
 #include "menus/MenuItem.h"
 #include "nodes/Scene.h"
+#include "platform/jni/JniHelper.h"
+#include "social/FacebookManager.h"
 #include "sprites/Sprite.h"
 #include "support/GameTest.h"
 #include "tools/BalanceTool.h"
@@ -196,6 +199,32 @@ TEST_F(ChristmasGiftSendTest, WithoutItsPicturesThePopupStillPaysOnceAndCloses) 
     advanceSeconds(3.0);
     EXPECT_EQ(opener->completions, 1);
     EXPECT_DOUBLE_EQ(g_rMyBalance, balance + 500.0);
+}
+
+// The friend picker's entry: over the popup with the gift's ornament when the player is logged in, its
+// close fading the popup out to the opener; without a login the popup fades out at once.
+TEST_F(ChristmasGiftSendTest, TheFriendPickerOpensOverThePopupOnlyWhenLoggedIn) {
+    for (bool loggedIn : {true, false}) {
+        SCOPED_TRACE(loggedIn);
+        qx::JniHelper::registerStandIn(FacebookManager::kJavaClass, "isUserConnected", "()Z",
+                                       [loggedIn](const std::vector<qx::JniValue>&) { return qx::JniValue(loggedIn); });
+        const int completions = opener->completions;
+        Popup* popup = open(10);
+        popup->onConnectedToFB();
+        ChristmasFacebookPicker* picker = nullptr;
+        for (qx::Node* child : popup->getChildren()) {
+            if (auto* found = dynamic_cast<ChristmasFacebookPicker*>(child)) picker = found;
+        }
+        EXPECT_EQ(picker != nullptr, loggedIn);
+        if (picker) {
+            EXPECT_EQ(picker->getZOrder(), Popup::kPickerZOrder);
+            EXPECT_EQ(picker->getOrnament(), "ChristmasHomeOrnament07");
+            picker->close();
+        }
+        advanceSeconds(2.1);
+        EXPECT_EQ(opener->completions, completions + 1);
+        EXPECT_EQ(opener->popup, nullptr);
+    }
 }
 
 }  // namespace
