@@ -200,6 +200,8 @@ for folder, tag in (("Flowers", "flowers"), ("Bluestreef", "bluestreef")):
 for folder, tag in (("Casino_match", "casino_match"), ("Dragon_match", "dragon_match"),
                     ("Christmas_2015_match", "christmas_2015_match")):
     FEATURE_FONTS.append(("Images/Big/Stage/" + folder, "font_ui_" + tag, 40, WHITE))
+# The Christmas workshop's gift popup: the captions of the items flying out of the gift.
+FEATURE_FONTS.append(("Images/Big/Stage/Christmas_2014", "cm_Collect_screen_bm_christmas_2014", 40, WHITE))
 for currency, colour in (("Miso_Yellow_coins_", (255, 220, 50)), ("Miso_Pink_gems_", (255, 110, 200)),
                          ("Miso_Blue_BD_", (90, 170, 255))):
     for size_name, px in (("big", 72), ("medium", 52), ("small", 36)):

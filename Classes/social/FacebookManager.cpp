@@ -3,6 +3,8 @@
 #include <new>
 
 #include "base/NotificationCenter.h"
+#include "data/AppSettings.h"
+#include "data/Array.h"
 #include "data/Dictionary.h"
 #include "data/String.h"
 #include "net/ImageParameters.h"
@@ -12,8 +14,17 @@
 #include "platform/jni/JniHelper.h"
 #include "social/FacebookUser.h"
 #include "store/FacebookLoginService.h"
+#include "tools/AnalyticX.h"
 
 using namespace qx;
+
+namespace {
+
+// The connection statuses the Java half reports at a login and at a logout.
+constexpr const char* kLoggedInStatus = "LOGIN";
+constexpr const char* kLoggedOutStatus = "LOGOUT";
+
+}  // namespace
 
 FacebookManager* FacebookManager::getInstance() {
     // Kept for the life of the process.
@@ -54,6 +65,8 @@ void FacebookManager::deleteUser() {
 }
 
 bool FacebookManager::isConnectedToFacebook() const {
+    if (_connectStatus == kLoggedInStatus) return true;
+    if (_connectStatus == kLoggedOutStatus) return false;
     return JniHelper::callStaticBooleanMethod(kJavaClass, "isUserConnected", "()Z");
 }
 
@@ -63,8 +76,16 @@ std::string FacebookManager::getAccessToken() const {
 
 void FacebookManager::loginFB(const std::string& source) {
     _loginSource = source;
-    SmartLogger::log("FacebookManager::loginFB - source %s: the social network is not available", source.c_str());
-    NotificationCenter::getInstance()->postNotification("FACEBOOK_DID_NOT_LOGIN_NOTIF");
+    Dictionary* parameters = Dictionary::create();
+    parameters->setObject(String::create(source), "source");
+    AnalyticX::reportQXEvent("FACEBOOK_CONNECT", parameters);
+    JniHelper::callStaticVoidMethod(kJavaClass, "loginFB", "()V");
+    if (JniHelper::lastCallFailed()) {
+        SmartLogger::log("FacebookManager::loginFB - source %s: the social network is not available", source.c_str());
+        NotificationCenter::getInstance()->postNotification("FACEBOOK_DID_NOT_LOGIN_NOTIF");
+        return;
+    }
+    SmartLogger::log("FacebookManager::loginFB - source %s: waiting for the social network", source.c_str());
 }
 
 void FacebookManager::logoutFB() {
@@ -111,6 +132,12 @@ void FacebookManager::onConnectStatus(Ref* status) {
     }
     _connectStatus = text->getString();
     SmartLogger::log("FacebookManager::onConnectStatus - %s", _connectStatus.c_str());
+    if (_connectStatus == kLoggedInStatus) NotificationCenter::getInstance()->postNotification("FACEBOOK_DID_LOGIN");
+}
+
+Array* FacebookManager::getFacebookGiftsArray() const {
+    Array* gifts = AppSettings::getFacebookGifts();
+    return gifts ? gifts : Array::create();
 }
 
 void FacebookManager::onReportQXEvent(Ref* text) {

@@ -3,10 +3,12 @@
 // server's login service (FacebookLoginService, made and kept here) whether the login splash should be
 // offered.
 //
-// The social network itself is reached through the Java half (com/kestrova/quorvex/utils/FacebookManager):
-// whether the player is logged in and the access token are asked of it at every call, nothing is cached;
-// without an answer (no Java method) the player counts as not logged in and the token is empty. A login
-// attempt ends at once with "FACEBOOK_DID_NOT_LOGIN_NOTIF" while the login itself is not wired.
+// The social network itself is reached through the Java half (com/kestrova/quorvex/utils/FacebookManager).
+// The Java half reports the login state as a connection status: from a reported "LOGIN" until a reported
+// "LOGOUT" the player is logged in (a reported "LOGIN" also posts "FACEBOOK_DID_LOGIN"); before any such
+// report the Java half is asked ("isUserConnected"), and without an answer (no Java method) the player
+// counts as not logged in. The access token is asked of the Java half at every call (empty without an
+// answer). A login the Java half cannot start ends at once with "FACEBOOK_DID_NOT_LOGIN_NOTIF".
 //
 // The answer callback is a target and selector. The target is not retained: a target that goes away
 // first cancels its callback (cancelCallback(target)). Rendering thread only.
@@ -15,6 +17,10 @@
 
 #include "base/Ref.h"
 #include "base/Selectors.h"
+
+namespace qx {
+class Array;
+}  // namespace qx
 
 class FacebookLoginService;
 class FacebookUser;
@@ -29,10 +35,13 @@ public:
     std::string getAccessToken() const;
     // The held details' "uid"; "0" while none are held.
     std::string getFBId() const;
-    // The Java half's answer ("isUserConnected"); false when it cannot be asked.
+    // True from a reported "LOGIN" to a reported "LOGOUT"; before either, the Java half's answer
+    // ("isUserConnected"), false when it cannot be asked.
     bool isConnectedToFacebook() const;
-    // Later posts "FACEBOOK_DID_LOGIN", "FACEBOOK_DID_NOT_LOGIN_NOTIF" or "FACEBOOK_DID_LOGIN_CANCELLED_NOTIF".
-    // The source is remembered: a screen that started a login tells its own outcome by it.
+    // Reports "FACEBOOK_CONNECT" with {"source": source} and starts the login in the Java half ("loginFB");
+    // later "FACEBOOK_DID_LOGIN" (the reported "LOGIN") or "FACEBOOK_DID_NOT_LOGIN_NOTIF" follows, the
+    // latter at once when the Java half cannot start it. The source is remembered: a screen that started a
+    // login tells its own outcome by it.
     void loginFB(const std::string& source);
     // The source of the login started last ("" before any).
     const std::string& getLoginSource() const { return _loginSource; }
@@ -75,14 +84,17 @@ public:
     void downloadFacebookUserImageResponse(qx::Ref* imageParameters);
 
     // Handlers of the Java half's callbacks, called on the game thread through the task manager with an
-    // engine string. The connection status the Java half last reported ("" before any) is kept; an event
-    // report arrives as "name : parameters".
+    // engine string. The connection status the Java half last reported ("" before any) is kept and decides
+    // the login state when it is "LOGIN" or "LOGOUT"; an event report arrives as "name : parameters".
     void onConnectStatus(qx::Ref* status);
 
     void onReportQXEvent(qx::Ref* text);
     // Posts the picture file at that path (the game's own screenshot file) on the social network; while the
     // social network is not wired it logs that nothing was posted.
     void postImage(const std::string& path);
+    // The pending gifts from friends (FacebookGift), as the player data store holds them under
+    // "facebook_gifts"; an empty array when there is none or the stored text cannot be read.
+    qx::Array* getFacebookGiftsArray() const;
     // Asks the game server for the player's social gifts; the request and its gifts come with the social
     // network's own work, so for now it only logs that it was asked.
     void getFacebookGifts();

@@ -137,6 +137,13 @@ const std::vector<CannedReply>& cannedReplies() {
             {"getisvipunlocked.php", {{"isvipunlocked", false}}},
             // No friends of the social network on the adventure maps.
             {"facebook/getfacebookfriendstopchallenges.php", {{"facebookfriends", json::array()}}},
+            // Two friends a Christmas gift can go to, one of them playing (desktop players have no real friends).
+            {"facebook/getgiftablefacebookfriends.php",
+             {{"facebookfriends",
+               json::array({{{"id", "1001"}, {"first_name", "Holly"}, {"last_name", "Winters"}, {"installed", true},
+                             {"picture", ""}},
+                            {{"id", "1002"}, {"first_name", "Nick"}, {"last_name", "Frost"}, {"installed", false},
+                             {"picture", ""}}})}}},
             // The adventure mode: its built-in reward values and no changes, nothing from support, every
             // progress upload taken.
             {"adventuremode/getadventuremodeodds.php",

@@ -1,21 +1,27 @@
 #include "events/christmas/ChristmasGiftSendLayer.h"
 
+#include <cstdio>
 #include <new>
 
 #include "actions/ActionsColor.h"
 #include "actions/ActionsComposite.h"
+#include "actions/ActionsInstant.h"
 #include "actions/ActionsInterval.h"
 #include "base/Director.h"
 #include "data/AppSettings.h"
 #include "data/ResourceManager.h"
 #include "data/Wallet.h"
+#include "events/christmas/ChristmasFacebookPicker.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
+#include "menus/MenuItemSprite.h"
 #include "net/SmartLogger.h"
+#include "nodes/LayerColor.h"
+#include "particles/ParticleSystemQuad.h"
+#include "social/FacebookManager.h"
 #include "sprites/Sprite.h"
-#include "tools/PictureButton.h"
+#include "tools/BalanceTool.h"
 #include "tools/SoundHelper.h"
-#include "tools/StandInPicture.h"
 #include "tools/TZFuncHelper.h"
 #include "tools/Tools.h"
 
@@ -23,109 +29,349 @@ using namespace qx;
 
 namespace {
 
-std::string image(const std::string& name) {
-    return Tools::imageNameForName(std::string(ChristmasGiftSendLayer::kFolder) + name);
+constexpr const char* kShakeSound = "cm_send_gift_screen_present_shake.mp3";
+constexpr const char* kOpensSound = "cm_send_gift_screen_present_opens.mp3";
+constexpr const char* kArrivalSound = "cm_send_gift_screen_item_reach_destination.mp3";
+constexpr const char* kWowSound = "cm_send_gift_screen_present_wow_effect.mp3";
+constexpr const char* kScreenOpensSound = "cm_send_gift_screen_screen_opens.mp3";
+constexpr const char* kPreloadedSounds[] = {kShakeSound, kOpensSound, kArrivalSound, kWowSound, kScreenOpensSound};
+
+void playStageSound(const std::string& name) {
+    if (SoundHelper* sound = getSharedSoundHelper()) sound->playStageEffect(name, g_sCurrentTheme);
 }
 
 }  // namespace
 
-ChristmasGiftSendLayer* ChristmasGiftSendLayer::create(int64_t prize, const std::string& ornament, const Vec2& start,
-                                                       const Vec2& end, Ref* target, SEL_CallFunc selector) {
-    return createWith(new (std::nothrow) ChristmasGiftSendLayer(), prize, ornament, start, end, target, selector);
+ChristmasGiftSendLayer* ChristmasGiftSendLayer::create(int64_t coins, const std::string& ornament,
+                                                       const Vec2& menuPoint, const Vec2& balancePoint, Ref* target,
+                                                       SEL_CallFunc selector) {
+    return createWith(new (std::nothrow) ChristmasGiftSendLayer(), coins, ornament, menuPoint, balancePoint, target,
+                      selector);
 }
 
-bool ChristmasGiftSendLayer::init(int64_t prizeCoins, const std::string& ornamentName, const Vec2& from, const Vec2& to,
-                                  Ref* callbackTarget, SEL_CallFunc callback) {
+bool ChristmasGiftSendLayer::init(int64_t prize, const std::string& ornament, const Vec2& menu, const Vec2& balance,
+                                  Ref* opener, SEL_CallFunc callback) {
     if (!ModalLayer::init()) return false;
-    prize = prizeCoins;
-    ornament = ornamentName;
-    start = from;
-    end = to;
-    target = callbackTarget;
+    coins = prize;
+    ornamentName = ornament;
+    menuPoint = menu;
+    balancePoint = balance;
+    target = opener;
     selector = callback;
-
-    const Size win = Director::getInstance()->getWinSize();
-    const Vec2 centre(0.5f * win.width, 0.5f * win.height);
-    Tools::initOpaqueBGEffect(this, 0.3f, 200.f, false);
-    panel = StandInPicture::create(image("christmas_gift_send_bg"), Size(700.f, 460.f), "ChristmasGiftSendLayer");
-    if (!panel) return false;
-    panel->setPosition(centre);
-    addChild(panel, 1);
-    gift = StandInPicture::create(image("christmas_gift_box"), Size(220.f, 220.f), "ChristmasGiftSendLayer");
-    if (gift) {
-        gift->setPosition(Vec2(centre.x, centre.y + 40.f));
-        addChild(gift, 2);
-    }
-    ornamentPicture = StandInPicture::create(image(ornament), Size(120.f, 120.f), "ChristmasGiftSendLayer");
-    if (ornamentPicture) {
-        ornamentPicture->setPosition(Vec2(centre.x - 140.f, centre.y + 40.f));
-        ornamentPicture->setVisible(false);
-        addChild(ornamentPicture, 3);
-    }
-    const std::string amount =
-        ResourceManager::sharedResourceManager()->returnLongThousandCommaStringNotCurrency(prize);
-    char text[96];
-    std::snprintf(text, sizeof text, "%s Free Coins!", amount.c_str());
-    if (LabelBMFont* label = LabelBMFont::create(text, Tools::fontNameForName("LobbyFont"))) {
-        label->setPosition(Vec2(centre.x + 120.f, centre.y + 40.f));
-        label->setVisible(false);
-        coinPile = label;
-        addChild(label, 3);
-    }
-    collectButton = PictureButton::create(
-        image("christmas_gift_send_btn_collect"), image("christmas_gift_send_btn_collect_pressed"), this,
-        menu_selector(ChristmasGiftSendLayer::onCollect), Size(220.f, 80.f), "ChristmasGiftSendLayer");
-    if (!collectButton) return false;
-    collectButton->setPosition(Vec2(centre.x, centre.y - 160.f));
-    Menu* menu = Menu::create(collectButton, nullptr);
-    if (!menu) return false;
-    menu->setPosition(Vec2::ZERO);
-    menu->setTouchPriority(ModalLayer::kTouchPriority);
-    addChild(menu, 4);
+    initLayer();
     return true;
 }
 
+ChristmasGiftSendLayer::~ChristmasGiftSendLayer() {
+    if (SoundHelper* sound = getSharedSoundHelper()) {
+        for (const char* name : kPreloadedSounds) sound->unloadStageEffect(name, g_sCurrentTheme);
+    }
+}
+
+Sprite* ChristmasGiftSendLayer::stagePicture(const std::string& name) const {
+    Sprite* sprite = Sprite::create(Tools::imageNameByStage(name));
+    if (!sprite) SmartLogger::log("ChristmasGiftSendLayer - missing picture %s", name.c_str());
+    return sprite;
+}
+
+void ChristmasGiftSendLayer::addParticles(const std::string& name, const Vec2& position, int zOrder) {
+    // A missing particle file gives no particles; the sequence goes on.
+    ParticleSystemQuad* particles = giftBox ? Tools::emitterByStage(name) : nullptr;
+    if (!particles) return;
+    particles->setAutoRemoveOnFinish(true);
+    particles->setPosition(position);
+    giftBox->addChild(particles, zOrder);
+}
+
+void ChristmasGiftSendLayer::initLayer() {
+    if (SoundHelper* sound = getSharedSoundHelper()) {
+        for (const char* name : kPreloadedSounds) sound->preloadStageEffect(name, g_sCurrentTheme);
+    }
+    itemCounter = 1;
+    if (LayerColor* shade = Tools::initOpaqueBGEffectModalLayer(this, 0.1f, 100.f)) {
+        shade->runAction(FadeTo::create(0.2f, 225));
+    }
+
+    const Size win = Director::getInstance()->getWinSize();
+    window = stagePicture("cm_sendgift_window_bg");
+    const Vec2 windowPoint(0.5f * win.width, 0.5f * win.height);
+    if (window) {
+        window->setPosition(windowPoint);
+        windowSize = window->getContentSize();
+        addChild(window, 0);
+    }
+    giftBox = stagePicture("cm_sendgift_mega_gift_bottom_bg");
+    if (giftBox) {
+        giftBox->setPosition(Vec2(windowPoint.x, 1.1f * windowPoint.y));
+        addChild(giftBox, 0);
+        const Size box = giftBox->getBoundingBox().size;
+        const Vec2 inside(0.5f * box.width, 0.5f * box.height);
+        boxFront = stagePicture("cm_sendgift_mega_gift_bottom_fg");
+        if (boxFront) {
+            boxFront->setPosition(inside);
+            giftBox->addChild(boxFront, 1);
+        }
+        boxLid = stagePicture("cm_sendgift_mega_gift_top");
+        if (boxLid) {
+            boxLid->setPosition(inside);
+            giftBox->addChild(boxLid, 2);
+        }
+    }
+    Sprite* buttonNormal = stagePicture("cm_sendgift_collect_button_static");
+    Sprite* buttonPressed = stagePicture("cm_sendgift_collect_button_pressed");
+    if (buttonNormal && buttonPressed) {
+        collectButton = MenuItemSprite::create(buttonNormal, buttonPressed, this,
+                                               menu_selector(ChristmasGiftSendLayer::onCollect));
+    }
+    if (collectButton) {
+        collectButton->setPosition(Vec2(0.5f * win.width, 0.1f * win.height));
+        if (Menu* menu = Menu::create(collectButton, nullptr)) {
+            menu->setPosition(Vec2::ZERO);
+            menu->setAnchorPoint(Vec2::ZERO);
+            menu->setTouchPriority(kTouchPriority - 1);
+            addChild(menu, 0);
+        }
+    }
+    sendCaption = stagePicture("cm_sendgift_send_text");
+    if (sendCaption) {
+        const Vec2 button = collectButton ? collectButton->getPosition() : Vec2(0.5f * win.width, 0.1f * win.height);
+        const float height = collectButton ? collectButton->getContentSize().height : 0.f;
+        sendCaption->setPosition(Vec2(button.x, button.y + 0.5f * height));
+        addChild(sendCaption, 0);
+    }
+    animateIntro();
+    sendToFriends = false;
+    if (sendCaption) sendCaption->setVisible(false);
+}
+
+void ChristmasGiftSendLayer::animateIntro() {
+    if (window) window->runAction(Sequence::create(FadeOut::create(0.1f), FadeIn::create(0.5f), nullptr));
+    if (giftBox) {
+        giftBox->runAction(Sequence::create(ScaleTo::create(0.001f, 0.2f), ScaleTo::create(0.8f, 1.2f),
+                                            ScaleTo::create(0.2f, 1.0f),
+                                            TZFuncHelper::create([this] { playScreenAppearsEffect(); }), nullptr));
+    }
+}
+
+// ---- the collect sequence ---------------------------------------------------------------------------------
+
 void ChristmasGiftSendLayer::onCollect(Ref*) {
-    if (collected) return;
-    collected = true;
-    if (SoundHelper* sound = getSharedSoundHelper()) sound->playButtonClickSound();
-    if (collectButton) collectButton->setEnabled(false);
-    if (gift)
-        gift->runAction(Sequence::create(ScaleTo::create(0.5f * kOpeningSeconds, 1.2f),
-                                         ScaleTo::create(0.5f * kOpeningSeconds, 0.f), nullptr));
-    if (ornamentPicture) {
-        ornamentPicture->runAction(Sequence::create(DelayTime::create(kOpeningSeconds), Show::create(),
-                                                    MoveTo::create(kFlightSeconds, start), nullptr));
+    if (collecting) return;
+    collecting = true;
+    if (collectButton) {
+        collectButton->setEnabled(false);
+        collectButton->setVisible(false);
+        disabledCollect = stagePicture("cm_sendgift_collect_button_disabled");
+        if (disabledCollect) {
+            disabledCollect->setPosition(collectButton->getPosition());
+            addChild(disabledCollect);
+        }
     }
-    // The coin pile leaves with the ornament and pays when it reaches the balance.
-    auto arrived = TZFuncHelper::create([this] { onCoinsArrived(); });
-    if (coinPile) {
-        coinPile->setPosition(start);
-        coinPile->runAction(Sequence::create(DelayTime::create(kOpeningSeconds), Show::create(),
-                                             MoveTo::create(kFlightSeconds, end), arrived, nullptr));
-    } else {
-        runAction(Sequence::create(DelayTime::create(kOpeningSeconds + kFlightSeconds), arrived, nullptr));
-    }
+    showCollectAnimation();
 }
 
-void ChristmasGiftSendLayer::onCoinsArrived() {
-    if (!prizePaid) {
-        prizePaid = true;
-        Wallet::addToBalance(static_cast<double>(prize), "ChristmasGiftSendLayer::onCoinsArrived");
-    }
+void ChristmasGiftSendLayer::showCollectAnimation() {
+    animateBoxShake();
+    // The steps run on the popup itself: the box's own actions are stopped when it opens.
+    auto at = [](float seconds) { return DelayTime::create(seconds); };
     runAction(Sequence::create(
-        DelayTime::create(0.2f), TZFuncHelper::create([this] { Tools::fadeRecursively(this, kFadeSeconds, 0.f); }),
-        DelayTime::create(kFadeSeconds), TZFuncHelper::create([this] { onFadedOut(); }), nullptr));
+        at(kBoxOpensAt), TZFuncHelper::create([this] { animateBoxOpens(); }), at(kOpensSoundAt - kBoxOpensAt),
+        TZFuncHelper::create([this] { playBoxOpensEffect(); }), at(kWowSoundAt - kOpensSoundAt),
+        TZFuncHelper::create([this] { playPresentWowEffect(); }), at(kSmallGiftAt - kWowSoundAt),
+        TZFuncHelper::create([this] { animateSmallGiftShootsToMenu(); }), at(kOrnamentAt - kSmallGiftAt),
+        TZFuncHelper::create([this] { animateOrnamentShootsToMenu(); }), at(kCoinPileAt - kOrnamentAt),
+        TZFuncHelper::create([this] { animateCoinPileShootsToBalance(); }), at(kCloseAt - kCoinPileAt),
+        TZFuncHelper::create([this] { sendGiftToFriends(); }), nullptr));
 }
 
-void ChristmasGiftSendLayer::onFadedOut() {
+void ChristmasGiftSendLayer::animateBoxShake() {
+    playStageSound(kShakeSound);
+    if (!giftBox) return;
+    const float step = 0.06f * giftBox->getBoundingBox().size.width;
+    giftBox->runAction(RepeatForever::create(Sequence::create(
+        MoveBy::create(0.03f, Vec2(step, 0.f)), MoveBy::create(0.03f, Vec2(-step, 0.f)), nullptr)));
+}
+
+void ChristmasGiftSendLayer::animateBoxOpens() {
+    // The shake ends where it is.
+    for (Node* node : {static_cast<Node*>(giftBox), static_cast<Node*>(boxFront), static_cast<Node*>(boxLid)}) {
+        if (node) node->stopAllActions();
+    }
+    if (!boxLid) return;
+    const float rise = Director::getInstance()->getWinSize().height;
+    boxLid->runAction(Sequence::create(ScaleTo::create(0.2f, 1.1f, 0.8f), ScaleTo::create(0.2f, 1.f, 1.f),
+                                       TZFuncHelper::create([this] { shootStarsFromBoxCover(); }),
+                                       MoveBy::create(0.5f, Vec2(0.f, rise)), nullptr));
+}
+
+void ChristmasGiftSendLayer::shootStarsFromBoxCover() {
+    if (!giftBox) return;
+    const Size box = giftBox->getContentSize();
+    addParticles("cm_stars_on_gift_opens", Vec2(0.5f * box.width, 0.55f * box.height), 1);
+}
+
+void ChristmasGiftSendLayer::playScreenAppearsEffect() { playStageSound(kScreenOpensSound); }
+
+void ChristmasGiftSendLayer::playBoxOpensEffect() { playStageSound(kOpensSound); }
+
+void ChristmasGiftSendLayer::playPresentWowEffect() { playStageSound(kWowSound); }
+
+void ChristmasGiftSendLayer::playItemAppearsEffect() {
+    char name[64];
+    std::snprintf(name, sizeof name, "cm_send_gift_screen_item_appears_%d.mp3", itemCounter);
+    ++itemCounter;
+    playStageSound(name);
+}
+
+void ChristmasGiftSendLayer::animateSmallGiftShootsToMenu() {
+    smallGiftItem = stagePicture("cm_sendgift_small_gift");
+    animateItemShot(smallGiftItem, menuPoint, kSmallGiftText);
+}
+
+void ChristmasGiftSendLayer::animateOrnamentShootsToMenu() {
+    // The ornaments' pictures are the Christmas home's, where the tree shows them too.
+    ornamentItem = Sprite::create(Tools::imageNameForName(std::string(kOrnamentFolder) + ornamentName));
+    if (!ornamentItem) SmartLogger::log("ChristmasGiftSendLayer - missing ornament picture %s", ornamentName.c_str());
+    animateItemShot(ornamentItem, menuPoint, kOrnamentText);
+}
+
+void ChristmasGiftSendLayer::animateCoinPileShootsToBalance() {
+    coinPileItem = stagePicture("cm_sendgift_coins_pile");
+    char text[96];
+    std::snprintf(text, sizeof text, kCoinsText,
+                  ResourceManager::sharedResourceManager()->returnLongThousandCommaStringBy(coins, 0).c_str());
+    if (!coinPileItem) {
+        // Without its pile the coins still arrive when the pile would have.
+        SmartLogger::log("ChristmasGiftSendLayer - no coin pile: the coins arrive without it");
+        runAction(Sequence::create(DelayTime::create(kShotSeconds),
+                                   TZFuncHelper::create([this] { onItemReachesDestination(this, nullptr); }),
+                                   nullptr));
+    }
+    animateItemShot(coinPileItem, balancePoint, text);
+    // The count shows at once; the balance itself changes when the pile arrives.
+    const double balance = g_rMyBalance;
+    BalanceTool::showAsChildOfNode(this, balancePoint, balancePoint, kBalanceSeconds, balance,
+                                   balance + static_cast<double>(coins), static_cast<long long>(g_rMyGems),
+                                   static_cast<long long>(g_rMyGems), static_cast<long long>(g_rMyBlackDiamonds),
+                                   static_cast<long long>(g_rMyBlackDiamonds), kBalanceOptions, nullptr, nullptr);
+}
+
+Vec2 ChristmasGiftSendLayer::secondControlPoint(const Vec2& start, const Size& item, bool destinationLeftOfBox) {
+    const float side = destinationLeftOfBox ? -1.5f : 1.5f;
+    return Vec2(start.x + side * item.width, start.y + 1.5f * item.height);
+}
+
+void ChristmasGiftSendLayer::animateItemShot(Sprite* item, const Vec2& destination, const std::string& text) {
+    if (!item || !giftBox) return;
+    const Size box = giftBox->getBoundingBox().size;
+    const Vec2 start(0.5f * box.width, 0.3f * box.height);
+    item->setPosition(start);
+    giftBox->addChild(item);
+    const Size size = item->getContentSize();
+    const float winHeight = Director::getInstance()->getWinSize().height;
+    const float boxWorldX = giftBox->getParent()->convertToWorldSpace(giftBox->getPosition()).x;
+    BezierConfig curve;
+    curve.controlPoint_1 = Vec2(start.x, start.y + size.height);
+    curve.controlPoint_2 = secondControlPoint(start, size, destination.x < boxWorldX);
+    curve.endPosition = giftBox->convertToNodeSpace(Vec2(1.1f * destination.x, 0.9f * winHeight));
+
+    if (LabelBMFont* label = getLabelFromString(text)) {
+        label->setPosition(Vec2(start.x, 2.f * start.y));
+        label->setVisible(false);
+        giftBox->addChild(label, 2);
+        label->runAction(Sequence::create(DelayTime::create(0.5f),
+                                          TZFuncHelper::create([this, label] { showLabel(label, label); }), nullptr));
+    }
+    item->setVisible(false);
+    item->runAction(Sequence::create(
+        ScaleTo::create(0.001f, 0.2f), TZFuncHelper::create([this, item] { onItemBecomesVisible(item, item); }),
+        ScaleTo::create(0.499f, 1.0f), TZFuncHelper::create([this] { playItemAppearsEffect(); }),
+        DelayTime::create(0.5f), ScaleTo::create(1.2f, 0.1f), nullptr));
+    item->runAction(Sequence::create(DelayTime::create(1.2f), FadeOut::create(1.0f), nullptr));
+    item->runAction(Sequence::create(MoveBy::create(0.5f, Vec2(0.f, size.height)), DelayTime::create(0.5f),
+                                     BezierTo::create(1.2f, curve),
+                                     TZFuncHelper::create([this, item] { onItemReachesDestination(item, item); }),
+                                     nullptr));
+}
+
+LabelBMFont* ChristmasGiftSendLayer::getLabelFromString(const std::string& text) {
+    LabelBMFont* label = LabelBMFont::create(text, Tools::fontNameByStage("cm_Collect_screen_bm"));
+    if (!label) SmartLogger::log("ChristmasGiftSendLayer - no label font for \"%s\"", text.c_str());
+    return label;
+}
+
+void ChristmasGiftSendLayer::showLabel(Node*, LabelBMFont* label) {
+    if (!label) return;
+    label->setVisible(true);
+    label->runAction(MoveBy::create(2.f, Vec2(0.f, 100.f)));
+    label->runAction(FadeTo::create(2.f, 0));
+}
+
+void ChristmasGiftSendLayer::onItemBecomesVisible(Node*, Sprite* item) {
+    if (item) item->setVisible(true);
+}
+
+void ChristmasGiftSendLayer::onItemReachesDestination(Node*, Sprite* item) {
+    playStageSound(kArrivalSound);
+    const bool coinPile = item == coinPileItem;
+    if (coinPile && !prizePaid) {
+        prizePaid = true;
+        Wallet::addToBalance(static_cast<double>(coins), "ChristmasGiftSendLayer::onItemReachesDestination");
+    }
+    if (!item) return;
+    addParticles(coinPile ? "cm_stars_on_item_reach_destination_coin" : "cm_stars_on_item_reach_destination",
+                 item->getPosition(), 0);
+    if (item == smallGiftItem) smallGiftItem = nullptr;
+    if (item == ornamentItem) ornamentItem = nullptr;
+    if (coinPile) coinPileItem = nullptr;
+    item->removeFromParentAndCleanup(true);
+}
+
+// ---- closing ------------------------------------------------------------------------------------------------
+
+void ChristmasGiftSendLayer::sendGiftToFriends() { closeScreen(); }
+
+void ChristmasGiftSendLayer::facebookGiftSent() { closeScreen(); }
+
+void ChristmasGiftSendLayer::onConnectedToFB() {
+    if (!FacebookManager::getInstance()->isConnectedToFacebook()) {
+        closeScreen();
+        return;
+    }
+    ChristmasFacebookPicker* picker = ChristmasFacebookPicker::create();
+    if (!picker) {
+        closeScreen();
+        return;
+    }
+    picker->setOrnament(ornamentName);
+    picker->registerRemoveCallback(this, callfunc_selector(ChristmasGiftSendLayer::closeScreen));
+    // The picker may close at once (not logged in); it is then already gone from its parent.
+    addChild(picker, kPickerZOrder);
+}
+
+void ChristmasGiftSendLayer::closeScreen() {
+    if (closing) return;
+    closing = true;
+    if (!giftBox) {
+        runAction(Sequence::create(DelayTime::create(kFadeOutSeconds), TZFuncHelper::create([this] { close(); }),
+                                   nullptr));
+    } else {
+        giftBox->stopAllActions();
+        giftBox->runAction(Sequence::create(FadeOut::create(kFadeOutSeconds),
+                                            TZFuncHelper::create([this] { close(); }), nullptr));
+    }
+    for (Node* node : {static_cast<Node*>(boxFront), static_cast<Node*>(collectButton), static_cast<Node*>(window),
+                       static_cast<Node*>(disabledCollect)}) {
+        if (node) node->runAction(FadeOut::create(kFadeOutSeconds));
+    }
+}
+
+void ChristmasGiftSendLayer::close() {
     if (closed) return;
     closed = true;
     AppSettings::setDidSendChristmasGiftFromstage(true);
-    // The creator usually removes the popup from its callback; the reference keeps it alive until this
-    // step is over.
+    // The opener removes the popup from its callback; the reference keeps it alive until this step ends.
     retain();
     if (target && selector) (target->*selector)();
-    if (getParent()) removeFromParentAndCleanup(true);
     release();
 }
