@@ -314,10 +314,10 @@ TEST_F(LobbyOffersTest, TheChristmasGreetingOnlyInItsSeasonAndOnce) {
         bool shows;
     };
     const Case cases[] = {
-        {1419379200.0, true, true},   // 2014-12-24 00:00
-        {1420588799.0, true, true},   // 2015-01-06 23:59:59
-        {1419379199.0, true, false},  // 2014-12-23 23:59:59
-        {1420588800.0, true, false},  // 2015-01-07 00:00
+        {1419465600.0, true, true},   // 2014-12-25 00:00
+        {1419897599.0, true, true},   // 2014-12-29 23:59:59
+        {1419465599.0, true, false},  // 2014-12-24 23:59:59
+        {1419897600.0, true, false},  // 2014-12-30 00:00
         {kChristmasMorning, false, false},
     };
     for (const Case& c : cases) {
