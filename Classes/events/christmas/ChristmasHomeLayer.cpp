@@ -27,6 +27,8 @@
 #include "particles/ParticleSystemQuad.h"
 #include "platform/FileUtils.h"
 #include "store/promotions/PromotionsManager.h"
+#include "renderer/RenderTexture.h"
+#include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
 #include "social/FacebookManager.h"
 #include "social/FacebookUser.h"

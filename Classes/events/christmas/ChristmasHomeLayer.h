@@ -138,7 +138,7 @@ public:
     qx::Menu* getScreenshotMenu() const { return screenshotMenu; }
     qx::RenderTexture* getCapturedTexture() const { return capturedTexture; }
     ModalLayer* getGiftWinPopup() const { return giftWinPopup; }
-    qx::Node* getTakeGiftsOverlay() const { return takeGiftsOverlay; }
+    ModalLayer* getTakeGiftsOverlay() const { return takeGiftsOverlay; }
     int getGiftsInAnimation() const { return giftsInAnimation; }
     double getBalanceBeforeOpening() const { return balanceBeforeOpening; }
 
