@@ -15,6 +15,7 @@
 #include "lobby/StageSelectLayer.h"
 #include "machines/ChristmasWorkShopCascadingStage.h"
 #include "nodes/TransitionScene.h"
+#include "particles/ParticleSystemQuad.h"
 #include "sprites/Sprite.h"
 #include "tools/Tools.h"
 
@@ -68,6 +69,30 @@ TEST_F(ChristmasHomeLayerTest, ThePileAndTheOpenGiftAreaFollowTheGiftCount) {
     EXPECT_TRUE(home->getOpenGiftPlate()->isVisible());
     EXPECT_EQ(home->getFirstLabel()->getNumberOfRunningActions(), 1u) << "one pulse, not restarted";
     EXPECT_TRUE(logged("parameters={\"gifts_count\":3,\"expected_coins\":2040}"));
+}
+
+// Every picture, effect and font the home, its snapshot window and its gift popups ask for is in the package.
+TEST_F(ChristmasHomeLayerTest, TheHomeFindsAllItsArt) {
+    AppSettings::setNumberOfChristmasGifts(20);
+    ASSERT_NE(openHome(), nullptr);
+    size_t effects = 0;
+    for (qx::Node* child : home->getChildren()) effects += dynamic_cast<qx::ParticleSystemQuad*>(child) != nullptr;
+    EXPECT_EQ(effects, 3u) << "fire, haze and moonlight";
+    for (int gifts = 1; gifts <= ChristmasHomeLayer::kMaxPileGifts; ++gifts) home->updateGiftsSprite(gifts);
+    tapItem(home->getSnapshotButton());
+    advanceSeconds(0.3);
+    ASSERT_NE(home->getScreenshotWindow(), nullptr);
+    home->onPressedSaveImageToDevice();
+    home->onPressedCancelScreenShot();
+    advanceSeconds(0.3);
+    home->onOpenGifts();
+    ASSERT_NE(home->getGiftWinPopup(), nullptr);
+    home->onDisplayGiftPopupRemove();
+    advanceSeconds(ChristmasHomeLayer::kMaxPileGifts + 2.5);
+    EXPECT_FALSE(logged("no picture")) << "a stand-in shows";
+    EXPECT_FALSE(logged("missing button"));
+    EXPECT_FALSE(logged("no particle effect"));
+    EXPECT_FALSE(logged("did not load"));
 }
 
 TEST_F(ChristmasHomeLayerTest, TheFirstEntrySavesItsFlagAndShowsTheFullPile) {

@@ -540,6 +540,8 @@ void ChristmasHomeLayer::onPlayClicked(Ref*) {
         return;
     }
     leaving = true;
+    // The workshop is built for the theme that is current then, whatever a popup of the home changed.
+    g_sCurrentTheme = kTheme;
     Tools::addTransitionLayer(this, kTransitionZOrder, this, callfuncND_selector(ChristmasHomeLayer::onPlay),
                               nullptr);
 }
