@@ -481,6 +481,13 @@ RULES = [
     (r"^qx_lobby_theme_|banner_download_in_progress_(small|tall)|no_banner|rainbow_jackpot_lobby_icon", "banner"),
     (r"^qx_lobby_frame_.*_empty", "panel"),
     (r"^qx_lobby_frame_|machine_frame", "frame"),
+    # The Christmas home's ornaments (bar icons and hung pictures), its tour's covers, texts and star, and the
+    # close buttons of its popups.
+    (r"^(visualfor)?christmashomeornament\d+_christmas_2014$", "star"),
+    (r"^cm_fux_screen_04_star_silhouette_christmas_2014$", "star"),
+    (r"^cm_fux_screen_\d+_black_cover(_iphone5)?_christmas_2014$", "shade"),
+    (r"^cm_fux_screen_\d+_(tap_text(_after)?|tap_anywhere|text)_christmas_2014$", "text_strip"),
+    (r"^cm_(ffss|connect_fb)_x_(static|pressed)_christmas_2014$", "button"),
     # The Christmas workshop's overlays lie over its floor and the reels.
     (r"_add_on(_christmas_2014)?$", "frame"),
     # The Christmas home: its night sky, the pile of gifts, the framed photo under its glass, the logo of a

@@ -4,10 +4,12 @@
 #include <string>
 
 #include "base/Director.h"
+#include "lobby/StageSelectLayer.h"
 #include "menus/Menu.h"
 #include "menus/MenuItemImage.h"
 #include "net/SmartLogger.h"
 #include "sprites/Sprite.h"
+#include "tools/SoundHelper.h"
 #include "tools/Tools.h"
 
 using namespace qx;
@@ -15,7 +17,26 @@ using namespace qx;
 namespace {
 
 std::string image(const char* name) {
-    return Tools::imageNameForName(std::string(ChristmasMorningLayer::kFolder) + name);
+    return Tools::imageNameByStageWithStage(name, ChristmasMorningLayer::kStage);
+}
+
+// A missing picture is logged and stands empty, so the popup can still be closed.
+Sprite* picture(const char* name) {
+    if (Sprite* sprite = Sprite::create(image(name))) return sprite;
+    SmartLogger::log("ChristmasMorningLayer - no picture %s", name);
+    return Sprite::create();
+}
+
+MenuItemImage* button(const char* normal, const char* pressed, Ref* target, SEL_MenuHandler selector) {
+    if (MenuItemImage* item = MenuItemImage::create(image(normal), image(pressed), target, selector)) return item;
+    SmartLogger::log("ChristmasMorningLayer - no picture %s", normal);
+    MenuItemImage* item = MenuItemImage::create();
+    item->setTarget(target, selector);
+    return item;
+}
+
+void playClick() {
+    if (SoundHelper* sound = getSharedSoundHelper()) sound->playButtonClickSound();
 }
 
 }  // namespace
@@ -32,29 +53,37 @@ ChristmasMorningLayer* ChristmasMorningLayer::create() {
 
 bool ChristmasMorningLayer::init() {
     if (!ModalLayer::init()) return false;
-    Tools::initOpaqueBGEffect(this, 0.3f, 200.f, false);
-    const Size win = Director::getInstance()->getWinSize();
-    const Vec2 centre(win.width * 0.5f, win.height * 0.5f);
-    Size box(win.width * 0.6f, win.height * 0.6f);
-    if (Sprite* background = Sprite::create(image("christmas_morning_bg"))) {
-        background->setPosition(centre);
-        addChild(background, 1);
-        box = background->getContentSize();
-    } else {
-        SmartLogger::log("ChristmasMorningLayer::init - no background picture");
-    }
-    closeButton = MenuItemImage::create(image("christmas_morning_btn_ok"), image("christmas_morning_btn_ok_pressed"),
-                                        this, menu_selector(ChristmasMorningLayer::onClose));
-    if (closeButton) {
-        closeButton->setPosition(Vec2(centre.x, centre.y - box.height * 0.38f));
-        Menu* menu = Menu::create(closeButton, nullptr);
-        menu->setPosition(Vec2::ZERO);
-        menu->setTouchPriority(ModalLayer::kTouchPriority);
-        addChild(menu, 2);
-    }
+    initLoad();
     return true;
 }
 
-void ChristmasMorningLayer::onClose(Ref*) {
+void ChristmasMorningLayer::initLoad() {
+    Tools::initOpaqueBGEffectModalLayer(this, kDimSeconds, kDimOpacity);
+    const Size win = Director::getInstance()->getWinSize();
+    background = picture("cm_merry_christmas_screen_window_bg");
+    background->setPosition(Vec2(win.width / 2.f, win.height / 2.f));
+    addChild(background, 1);
+    takeMeThereButton = button("cm_mcs_take_me_there_button_static", "cm_mcs_take_me_there_button_pressed", this,
+                               menu_selector(ChristmasMorningLayer::takeMeThere));
+    laterButton = button("cm_mcs_later_button_static", "cm_mcs_later_button_pressed", this,
+                         menu_selector(ChristmasMorningLayer::close));
+    // The two buttons side by side, meeting at the middle.
+    const float half = takeMeThereButton->getContentSize().width / 2.f;
+    takeMeThereButton->setPosition(Vec2(win.width / 2.f - half, 0.15f * win.height));
+    laterButton->setPosition(Vec2(win.width / 2.f + half, 0.15f * win.height));
+    menu = Menu::create(takeMeThereButton, laterButton, nullptr);
+    menu->setPosition(Vec2::ZERO);
+    menu->setTouchPriority(kTouchPriority);
+    addChild(menu, 2);
+}
+
+void ChristmasMorningLayer::takeMeThere(Ref*) {
+    playClick();
+    if (dynamic_cast<StageSelectLayer*>(getParent())) Tools::openStage(kStage, this);
+    if (getParent()) removeFromParentAndCleanup(true);
+}
+
+void ChristmasMorningLayer::close(Ref*) {
+    playClick();
     if (getParent()) removeFromParentAndCleanup(true);
 }

@@ -1,26 +1,42 @@
 #pragma once
-// The "Merry Christmas" greeting on the first lobby visit of Christmas morning: a picture and a button
-// that closes it. Rendering thread only.
+// "Merry Christmas": the lobby's greeting on a day of the Christmas 2014 season once the player has been
+// to the Christmas home (the rule is ChristmasTools'). Take me there opens the Christmas home when the
+// popup stands on the lobby; later closes it. It opens in the lobby, so its pictures name the home's
+// theme, "christmas_2014", themselves. Rendering thread only.
 
 #include "app/ModalLayer.h"
 
 namespace qx {
-class MenuItem;
+class Menu;
+class MenuItemImage;
+class Sprite;
 }  // namespace qx
 
 class ChristmasMorningLayer : public ModalLayer {
 public:
-    static constexpr const char* kFolder = "Others/Christmas2014/";
+    static constexpr const char* kStage = "christmas_2014";
+    static constexpr float kDimSeconds = 0.5f;
+    static constexpr float kDimOpacity = 200.f;
 
     static ChristmasMorningLayer* create();
     bool init() override;
-    void onClose(qx::Ref* sender = nullptr);
+    ~ChristmasMorningLayer() override = default;
 
-    qx::MenuItem* getCloseButton() const { return closeButton; }
+    void initLoad();
+    // Both close the popup with the click sound; take me there first opens the home from the lobby.
+    void takeMeThere(qx::Ref* sender = nullptr);
+    void close(qx::Ref* sender = nullptr);
+
+    qx::Sprite* getBackground() const { return background; }
+    qx::MenuItemImage* getTakeMeThereButton() const { return takeMeThereButton; }
+    qx::MenuItemImage* getLaterButton() const { return laterButton; }
 
 protected:
     ChristmasMorningLayer() = default;
 
 private:
-    qx::MenuItem* closeButton = nullptr;
+    qx::Sprite* background = nullptr;
+    qx::MenuItemImage* takeMeThereButton = nullptr;
+    qx::MenuItemImage* laterButton = nullptr;
+    qx::Menu* menu = nullptr;
 };

@@ -1,0 +1,401 @@
+#include "events/christmas/ChristmasFirstExperience.h"
+
+#include <new>
+#include <string>
+
+#include "actions/ActionsComposite.h"
+#include "actions/ActionsInstant.h"
+#include "actions/ActionsInterval.h"
+#include "app/ModalLayer.h"
+#include "base/Director.h"
+#include "events/christmas/ChristmasHomeGiftSliderLayer.h"
+#include "events/christmas/ChristmasTools.h"
+#include "menus/Menu.h"
+#include "menus/MenuItemImage.h"
+#include "net/SmartLogger.h"
+#include "social/FacebookManager.h"
+#include "sprites/Sprite.h"
+#include "tools/TZFuncHelper.h"
+#include "tools/Tools.h"
+
+using namespace qx;
+
+namespace {
+
+Size winSize() {
+    return Director::getInstance()->getWinSize();
+}
+
+Sprite* picture(const char* name) {
+    if (Sprite* sprite = Sprite::create(Tools::imageNameByStage(name))) return sprite;
+    SmartLogger::log("ChristmasFirstExperience - no picture %s", name);
+    return Sprite::create();
+}
+
+MenuItemImage* button(const std::string& stem, Ref* target, SEL_MenuHandler selector) {
+    const std::string normal = Tools::imageNameByStage(stem + "_static");
+    if (MenuItemImage* item = MenuItemImage::create(normal, Tools::imageNameByStage(stem + "_pressed"), target, selector)) {
+        return item;
+    }
+    SmartLogger::log("ChristmasFirstExperience - no picture %s_static", stem.c_str());
+    MenuItemImage* item = MenuItemImage::create();
+    item->setTarget(target, selector);
+    return item;
+}
+
+Menu* touchMenu() {
+    Menu* menu = Menu::create();
+    menu->setPosition(Vec2::ZERO);
+    menu->setTouchPriority(ChristmasFirstExperience::kMenuTouchPriority);
+    return menu;
+}
+
+void shiftZOrder(Node* node, int by) {
+    if (node && node->getParent()) node->getParent()->reorderChild(node, node->getZOrder() + by);
+}
+
+}  // namespace
+
+ChristmasFirstExperience* ChristmasFirstExperience::create() {
+    auto* tour = new (std::nothrow) ChristmasFirstExperience();
+    if (tour && tour->init()) {
+        tour->autorelease();
+        return tour;
+    }
+    delete tour;
+    return nullptr;
+}
+
+ChristmasFirstExperience::~ChristmasFirstExperience() = default;
+
+bool ChristmasFirstExperience::init() {
+    if (!Layer::init()) return false;
+    showScreen1();
+    return true;
+}
+
+void ChristmasFirstExperience::setReferences(ChristmasHomeGiftSliderLayer* giftSlider, Node* upper, Node* lower,
+                                             MenuItem* snapshot, MenuItem* play) {
+    slider = giftSlider;
+    upperNode = upper;
+    lowerNode = lower;
+    snapshotButton = snapshot;
+    playButton = play;
+    if (slider) slider->resetToFirstTime();
+}
+
+void ChristmasFirstExperience::registerRemoveCallback(Ref* target, SEL_CallFunc selector) {
+    removeCallback.registerRemoveCallback(target, selector);
+}
+
+void ChristmasFirstExperience::Continue() {
+    showScreen8();
+}
+
+void ChristmasFirstExperience::replaceDisplayedLayer(Node* node) {
+    if (displayedLayer) displayedLayer->removeFromParentAndCleanup(true);
+    displayedLayer = node;
+    if (node) addChild(node);
+}
+
+// ---- building blocks -----------------------------------------------------------------------------------------
+
+Sprite* ChristmasFirstExperience::place(Node* parent, const char* name, float x, float y, float xw, float yh,
+                                        const Vec2& anchor) {
+    Sprite* sprite = picture(name);
+    const Size size = sprite->getContentSize();
+    sprite->setAnchorPoint(anchor);
+    sprite->setPosition(Vec2(x + xw * size.width, y + yh * size.height));
+    parent->addChild(sprite);
+    return sprite;
+}
+
+void ChristmasFirstExperience::bob(Node* arrow, const Vec2& by) {
+    arrow->runAction(RepeatForever::create(
+        Sequence::create(MoveBy::create(kBobSeconds, by), MoveBy::create(kBobSeconds, -by), nullptr)));
+}
+
+MenuItem* ChristmasFirstExperience::tapAnywhere(Node* parent, SEL_MenuHandler selector) {
+    const Size win = winSize();
+    MenuItem* item = MenuItem::create(this, selector);
+    item->setContentSize(win);
+    item->setAnchorPoint(Vec2(0.5f, 0.5f));
+    item->setPosition(Vec2(win.width / 2.f, win.height / 2.f));
+    Menu* menu = touchMenu();
+    menu->addChild(item);
+    parent->addChild(menu, 10);
+    return item;
+}
+
+void ChristmasFirstExperience::raiseOverCover(int by) {
+    shiftZOrder(slider, by);
+    shiftZOrder(upperNode, by);
+    shiftZOrder(lowerNode, by);
+}
+
+// ---- the screens -----------------------------------------------------------------------------------------------
+
+void ChristmasFirstExperience::showScreen1() {
+    const Size win = winSize();
+    ModalLayer* layer = ModalLayer::create();
+    if (!layer) return;
+    Tools::initOpaqueBGEffectModalLayer(layer, kDimSeconds, kDimOpacity);
+    place(layer, "cm_fux_screen_01_window_bg", win.width / 2.f, win.height / 2.f, 0.f, 0.f);
+    MenuItemImage* look =
+        button("cm_fux_screen_01_take_a_look_button", this, menu_selector(ChristmasFirstExperience::onScreen1Press));
+    look->setPosition(Vec2(win.width / 2.f, win.height / 2.f - 0.31f * look->getContentSize().height));
+    Menu* menu = touchMenu();
+    menu->addChild(look);
+    layer->addChild(menu, 10);
+    screen = 1;
+    replaceDisplayedLayer(layer);
+}
+
+void ChristmasFirstExperience::showScreen2() {
+    const Size win = winSize();
+    ModalLayer* layer = ModalLayer::create();
+    if (!layer) return;
+    place(layer, "cm_fux_screen_02_black_cover", win.width / 2.f, win.height / 2.f, 0.f, 0.f);
+    place(layer, "cm_fux_screen_02_tap_text", win.width / 2.f, win.height / 2.f, 0.3f, 0.f);
+    Sprite* arrow = place(layer, "cm_fux_screen_02_arrow", win.width / 2.f, win.height / 2.f, 0.3f, -0.9f);
+    bob(arrow, Vec2(-0.2f * arrow->getContentSize().width, 0.f));
+    // From Christmas day on the hint says the gifts can be opened.
+    const char* hint = ChristmasTools::isNowAfterChristmas2014() ? "cm_fux_screen_02_tap_text_after"
+                                                                 : "cm_fux_screen_02_tap_anywhere";
+    place(layer, hint, win.width / 2.f, win.height / 2.f, 0.3f, -12.f);
+    tapAnywhere(layer, menu_selector(ChristmasFirstExperience::onScreen2Press));
+    screen = 2;
+    replaceDisplayedLayer(layer);
+}
+
+void ChristmasFirstExperience::showScreen3() {
+    const Size win = winSize();
+    Node* layer = Node::create();
+    place(layer, "cm_fux_screen_03_black_cover", win.width / 2.f, win.height / 2.f, 0.f, 0.f);
+    place(layer, "cm_fux_screen_02_tap_anywhere", win.width / 2.f, win.height / 2.f, 0.f, -8.f);
+    place(layer, "cm_fux_screen_03_text", win.width / 2.f, win.height / 2.f, 0.f, 0.f);
+    Sprite* arrow = place(layer, "cm_fux_screen_03_arrow", win.width / 2.f, win.height / 2.f, 0.f, -1.8f);
+    bob(arrow, Vec2(0.f, -0.2f * arrow->getContentSize().height));
+    tapAnywhere(layer, menu_selector(ChristmasFirstExperience::onScreen3Press));
+    screen = 3;
+    replaceDisplayedLayer(layer);
+}
+
+void ChristmasFirstExperience::showScreen4() {
+    const Size win = winSize();
+    if (slider) slider->openSlider();
+    Node* layer = Node::create();
+    place(layer, "cm_fux_screen_04_black_cover", win.width / 2.f, win.height, 0.f, 0.f, Vec2(0.5f, 1.f));
+    place(layer, "cm_fux_screen_04_text", win.width / 2.f, win.height / 2.f, 0.f, 0.f);
+
+    // The arrow points at the ornament on the slider, so it lives in the slider and moves with it.
+    screen4Arrow = picture("cm_fux_screen_04_arrow");
+    const Size arrowSize = screen4Arrow->getContentSize();
+    const Vec2 arrowPoint(win.width / 2.f + arrowSize.width, win.height / 2.f - 3.f * arrowSize.height);
+    if (slider) {
+        screen4Arrow->setPosition(slider->convertToNodeSpace(arrowPoint));
+        slider->addChild(screen4Arrow, kScreen4ArrowZOrder);
+    } else {
+        screen4Arrow->setPosition(arrowPoint);
+        layer->addChild(screen4Arrow);
+    }
+
+    Sprite* star = place(layer, "cm_fux_screen_04_star_silhouette", win.width / 2.f, win.height / 2.f, -3.33f, 3.3f);
+    starPoint = star->getPosition();
+
+    // The top 85 % of the screen takes touches and does nothing; the slider at the bottom stays usable.
+    touchBlocker = MenuItem::create(this, menu_selector(ChristmasFirstExperience::onScreen4Press));
+    touchBlocker->setContentSize(Size(win.width, 0.85f * win.height));
+    touchBlocker->setAnchorPoint(Vec2(0.5f, 1.f));
+    touchBlocker->setPosition(Vec2(win.width / 2.f, win.height));
+    Menu* menu = touchMenu();
+    menu->addChild(touchBlocker);
+    layer->addChild(menu, 10);
+
+    if (!raisedOverCover) {
+        raiseOverCover(kRaiseZOrder);
+        raisedOverCover = true;
+    }
+    if (slider) slider->registerDropCallback(this, callfuncND_selector(ChristmasFirstExperience::onOrnamentDrop));
+    screen = 4;
+    replaceDisplayedLayer(layer);
+}
+
+void ChristmasFirstExperience::onOrnamentDrop(Node*, void* data) {
+    auto* ornament = static_cast<Sprite*>(data);
+    const Size win = winSize();
+    if (touchBlocker) touchBlocker->setContentSize(win);
+    if (slider) slider->closeSlider();
+    if (!ornament) {
+        SmartLogger::log("ChristmasFirstExperience::onOrnamentDrop - no ornament");
+        runAction(Sequence::create(DelayTime::create(kFlyToStarSeconds + kStarWaitSeconds),
+                                   TZFuncHelper::create([this] { showScreen5(); }), nullptr));
+        return;
+    }
+    // The star point in the space of the ornament's own node (the home's ornament node).
+    const Vec2 star =
+        ornament->getParent() ? ornament->getParent()->convertToNodeSpace(convertToWorldSpace(starPoint)) : starPoint;
+    ornament->stopAllActions();
+    ornament->runAction(MoveTo::create(kFlyToStarSeconds, star));
+    // The next screen refills the slider, which replaces the ornament's sprite: its wait runs here.
+    runAction(Sequence::create(DelayTime::create(kFlyToStarSeconds + kStarWaitSeconds),
+                               TZFuncHelper::create([this] { showScreen5(); }), nullptr));
+    const int tag = ornament->getTag();
+    if (slider && tag >= 0 && tag < static_cast<int>(slider->getOrnamentNamesByTag().size())) {
+        ChristmasTools::saveOrnament(slider->getOrnamentNamesByTag()[static_cast<size_t>(tag)], star);
+    } else {
+        SmartLogger::log("ChristmasFirstExperience::onOrnamentDrop - ornament %d has no name", tag);
+    }
+}
+
+void ChristmasFirstExperience::showScreen5() {
+    const Size win = winSize();
+    if (screen4Arrow) {
+        screen4Arrow->removeFromParentAndCleanup(true);
+        screen4Arrow = nullptr;
+    }
+    if (slider) slider->refreshOrnaments();
+    if (raisedOverCover) {
+        raiseOverCover(-kRaiseZOrder);
+        raisedOverCover = false;
+    }
+    touchBlocker = nullptr;
+    ModalLayer* layer = ModalLayer::create();
+    if (!layer) return;
+    place(layer, "cm_fux_screen_05_black_cover", win.width / 2.f, win.height / 2.f, 0.f, 0.f);
+    place(layer, "cm_fux_screen_02_tap_anywhere", win.width / 2.f, win.height / 2.f, 0.f, -8.f);
+    place(layer, "cm_fux_screen_05_text", win.width / 2.f, win.height / 2.f, 0.f, 0.f);
+    tapAnywhere(layer, menu_selector(ChristmasFirstExperience::onProceedToScreen6));
+    screen = 5;
+    replaceDisplayedLayer(layer);
+}
+
+void ChristmasFirstExperience::showConncetToFBScreen() {
+    const Size win = winSize();
+    ModalLayer* layer = ModalLayer::create();
+    if (!layer) return;
+    place(layer, "cm_fux_screen_10_black_cover", win.width / 2.f, win.height / 2.f, 0.f, 0.f);
+    place(layer, "cm_fux_screen_10_text", win.width / 2.f, win.height / 2.f, 0.f, -0.4f);
+    Sprite* arrow = place(layer, "cm_fux_screen_10_arrow", win.width / 2.f, win.height / 2.f, 1.f, 0.4f);
+    bob(arrow, Vec2(0.2f * arrow->getContentSize().width, 0.f));
+    MenuItemImage* connect =
+        button("cm_fux_screen_10_connect_button", this, menu_selector(ChristmasFirstExperience::onConnectToFB));
+    const Size connectSize = connect->getContentSize();
+    connect->setPosition(Vec2(win.width / 2.f + connectSize.width / 2.f, win.height / 2.f - connectSize.height));
+    MenuItemImage* noThanks =
+        button("cm_fux_screen_10_no_thanks_button", this, menu_selector(ChristmasFirstExperience::onScreen5Press));
+    const Size noThanksSize = noThanks->getContentSize();
+    noThanks->setPosition(Vec2(win.width / 2.f - noThanksSize.width / 2.f, win.height / 2.f - noThanksSize.height));
+    Menu* menu = touchMenu();
+    menu->addChild(connect);
+    menu->addChild(noThanks);
+    layer->addChild(menu, 10);
+    screen = kConnectScreen;
+    replaceDisplayedLayer(layer);
+}
+
+void ChristmasFirstExperience::showScreen6() {
+    const Size win = winSize();
+    ModalLayer* layer = ModalLayer::create();
+    if (!layer) return;
+    place(layer, "cm_fux_screen_06_black_cover_iphone5", win.width, win.height / 2.f, 0.f, 0.f, Vec2(1.f, 0.5f));
+    Sprite* arrow = place(layer, "cm_fux_screen_06_arrow", win.width, win.height / 2.f, -1.2f, 1.f);
+    const Size arrowSize = arrow->getContentSize();
+    bob(arrow, Vec2(0.3f * arrowSize.height, 0.3f * arrowSize.width));
+    place(layer, "cm_fux_screen_06_tap_text", win.width / 2.f, win.height / 2.f, 0.f, 0.f);
+
+    Menu* menu = touchMenu();
+    // First in the menu, so it wins over the window-sized item under it.
+    if (snapshotButton) {
+        MenuItem* over = MenuItem::create(this, menu_selector(ChristmasFirstExperience::onProceed));
+        over->setContentSize(snapshotButton->getContentSize());
+        over->setAnchorPoint(snapshotButton->getAnchorPoint());
+        const Vec2 at = snapshotButton->getParent()
+                            ? snapshotButton->getParent()->convertToWorldSpace(snapshotButton->getPosition())
+                            : snapshotButton->getPosition();
+        over->setPosition(at);
+        menu->addChild(over);
+    }
+    MenuItem* elsewhere = MenuItem::create(this, menu_selector(ChristmasFirstExperience::doNothing));
+    elsewhere->setContentSize(win);
+    elsewhere->setAnchorPoint(Vec2(0.5f, 0.5f));
+    elsewhere->setPosition(Vec2(win.width / 2.f, win.height / 2.f));
+    menu->addChild(elsewhere);
+    layer->addChild(menu, 10);
+    buttonToPressNext = snapshotButton;
+    screen = 6;
+    replaceDisplayedLayer(layer);
+}
+
+void ChristmasFirstExperience::showScreen8() {
+    const Size win = winSize();
+    ModalLayer* layer = ModalLayer::create();
+    if (!layer) return;
+    place(layer, "cm_fux_screen_08_black_cover", win.width / 2.f, win.height / 2.f, 0.f, 0.f);
+    place(layer, "cm_fux_screen_08_text", win.width / 2.f, win.height / 2.f, 0.f, 0.f);
+    Sprite* arrow = place(layer, "cm_fux_screen_08_arrow", win.width / 2.f, win.height / 2.f, -1.5f, 1.5f);
+    bob(arrow, Vec2(0.5f * arrow->getContentSize().width, 0.f));
+    tapAnywhere(layer, menu_selector(ChristmasFirstExperience::onProceedToEnd));
+    buttonToPressNext = playButton;
+    screen = 8;
+    replaceDisplayedLayer(layer);
+}
+
+// ---- the handlers ---------------------------------------------------------------------------------------------
+
+void ChristmasFirstExperience::onScreen1Press(Ref*) {
+    showScreen2();
+}
+
+void ChristmasFirstExperience::onScreen2Press(Ref*) {
+    showScreen3();
+}
+
+void ChristmasFirstExperience::onScreen3Press(Ref*) {
+    showScreen4();
+}
+
+void ChristmasFirstExperience::onScreen4Press(Ref*) {}
+
+void ChristmasFirstExperience::onProceedToScreen6(Ref*) {
+    if (FacebookManager::getInstance()->isConnectedToFacebook()) {
+        showScreen6();
+    } else {
+        showConncetToFBScreen();
+    }
+}
+
+void ChristmasFirstExperience::onScreen5Press(Ref*) {
+    showScreen6();
+}
+
+void ChristmasFirstExperience::onConnectToFB(Ref*) {
+    // The tour goes on at once; the login's outcome does not hold it up.
+    FacebookManager::getInstance()->loginFB(kLoginSource);
+    showScreen6();
+}
+
+void ChristmasFirstExperience::onProceed(Ref*) {
+    replaceDisplayedLayer(nullptr);
+    screen = 0;
+    if (snapshotButton) snapshotButton->activate();
+}
+
+void ChristmasFirstExperience::doNothing(Ref*) {}
+
+void ChristmasFirstExperience::onProceedToEnd(Ref*) {
+    if (screen != 8) return;
+    replaceDisplayedLayer(nullptr);
+    screen = 0;
+    MenuItem* play = playButton;
+    // Kept alive through the end: removing the tour may drop its last reference.
+    retain();
+    if (play) play->retain();
+    removeCallback.fire();
+    if (getParent()) removeFromParentAndCleanup(true);
+    if (play) {
+        play->activate();
+        play->release();
+    }
+    release();
+}

@@ -1,0 +1,95 @@
+#include "events/christmas/ChristmasInfoLayer.h"
+
+#include <new>
+#include <string>
+
+#include "base/Director.h"
+#include "menus/Menu.h"
+#include "menus/MenuItemImage.h"
+#include "net/SmartLogger.h"
+#include "sprites/Sprite.h"
+#include "tools/SoundHelper.h"
+#include "tools/Tools.h"
+
+using namespace qx;
+
+namespace {
+
+Sprite* picture(const char* name) {
+    if (Sprite* sprite = Sprite::create(Tools::imageNameByStage(name))) return sprite;
+    SmartLogger::log("ChristmasInfoLayer - no picture %s", name);
+    return Sprite::create();
+}
+
+MenuItemImage* button(const char* normal, const char* pressed, Ref* target, SEL_MenuHandler selector) {
+    if (MenuItemImage* item = MenuItemImage::create(Tools::imageNameByStage(normal), Tools::imageNameByStage(pressed),
+                                                    target, selector)) {
+        return item;
+    }
+    SmartLogger::log("ChristmasInfoLayer - no picture %s", normal);
+    MenuItemImage* item = MenuItemImage::create();
+    item->setTarget(target, selector);
+    return item;
+}
+
+void playClick() {
+    if (SoundHelper* sound = getSharedSoundHelper()) sound->playButtonClickSound();
+}
+
+}  // namespace
+
+ChristmasInfoLayer* ChristmasInfoLayer::create() {
+    auto* layer = new (std::nothrow) ChristmasInfoLayer();
+    if (layer && layer->init()) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+bool ChristmasInfoLayer::init() {
+    if (!ModalLayer::init()) return false;
+    initLoad();
+    return true;
+}
+
+void ChristmasInfoLayer::initLoad() {
+    Tools::initOpaqueBGEffectModalLayer(this, kDimSeconds, kDimOpacity);
+    const Size win = Director::getInstance()->getWinSize();
+    background = picture("cm_fux_info_screen_window_bg");
+    background->setPosition(Vec2(win.width / 2.f, win.height / 2.f));
+    addChild(background, 1);
+    const Size box = background->getContentSize();
+    tourButton = button("cm_fux_info_screen_take_tour_button_static", "cm_fux_info_screen_take_tour_button_pressed",
+                        this, menu_selector(ChristmasInfoLayer::takeTheTour));
+    tourButton->setPosition(Vec2(win.width / 2.f, 0.2f * box.height));
+    closeButton = button("cm_ffss_x_static", "cm_ffss_x_pressed", this, menu_selector(ChristmasInfoLayer::closeWindow));
+    closeButton->setPosition(Vec2(win.width / 2.f + 0.425f * box.width, 0.87f * box.height));
+    menu = Menu::create(tourButton, closeButton, nullptr);
+    menu->setPosition(Vec2::ZERO);
+    menu->setTouchPriority(kTouchPriority);
+    addChild(menu, 2);
+}
+
+void ChristmasInfoLayer::registerOnTakeTourCallback(Ref* target, SEL_CallFunc selector) {
+    takeTourCallback.registerRemoveCallback(target, selector);
+}
+
+void ChristmasInfoLayer::takeTheTour(Ref*) {
+    if (pressed) return;
+    pressed = true;
+    playClick();
+    takeTourCallback.fire();
+    Tools::logEvent(kTakeTourEvent);
+    close();
+}
+
+void ChristmasInfoLayer::closeWindow(Ref*) {
+    playClick();
+    close();
+}
+
+void ChristmasInfoLayer::close() {
+    if (getParent()) removeFromParentAndCleanup(true);
+}

@@ -1,0 +1,70 @@
+#include "events/christmas/ChristmasNoPeekingLayer.h"
+
+#include <new>
+
+#include "base/Director.h"
+#include "menus/Menu.h"
+#include "menus/MenuItemImage.h"
+#include "net/SmartLogger.h"
+#include "sprites/Sprite.h"
+#include "tools/SoundHelper.h"
+#include "tools/Tools.h"
+
+using namespace qx;
+
+namespace {
+
+// A missing picture is logged and stands as an empty sprite, so the popup can still be closed.
+Sprite* picture(const std::string& name) {
+    if (Sprite* sprite = Sprite::create(Tools::imageNameByStage(name))) return sprite;
+    SmartLogger::log("ChristmasNoPeekingLayer - no picture %s", name.c_str());
+    return Sprite::create();
+}
+
+}  // namespace
+
+ChristmasNoPeekingLayer* ChristmasNoPeekingLayer::create() {
+    auto* layer = new (std::nothrow) ChristmasNoPeekingLayer();
+    if (layer && layer->init()) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+bool ChristmasNoPeekingLayer::init() {
+    if (!ModalLayer::init()) return false;
+    initLoad();
+    return true;
+}
+
+void ChristmasNoPeekingLayer::initLoad() {
+    Tools::initOpaqueBGEffectModalLayer(this, kDimSeconds, kDimOpacity);
+    const Size win = Director::getInstance()->getWinSize();
+    background = picture("cm_no_peeking_screen_bg");
+    background->setPosition(Vec2(win.width / 2.f, win.height / 2.f));
+    addChild(background, 1);
+    waitButton = MenuItemImage::create(Tools::imageNameByStage("cm_no_peeking_screen_wait_button_static"),
+                                       Tools::imageNameByStage("cm_no_peeking_screen_wait_button_pressed"), this,
+                                       menu_selector(ChristmasNoPeekingLayer::closeWindow));
+    if (!waitButton) {
+        SmartLogger::log("ChristmasNoPeekingLayer::initLoad - no wait button picture");
+        waitButton = MenuItemImage::create();
+        waitButton->setTarget(this, menu_selector(ChristmasNoPeekingLayer::closeWindow));
+    }
+    waitButton->setPosition(Vec2(win.width / 2.f, win.height / 2.7f));
+    menu = Menu::create(waitButton, nullptr);
+    menu->setPosition(Vec2::ZERO);
+    menu->setTouchPriority(kTouchPriority);
+    addChild(menu, 2);
+}
+
+void ChristmasNoPeekingLayer::closeWindow(Ref*) {
+    if (SoundHelper* sound = getSharedSoundHelper()) sound->playButtonClickSound();
+    close();
+}
+
+void ChristmasNoPeekingLayer::close() {
+    if (getParent()) removeFromParentAndCleanup(true);
+}
