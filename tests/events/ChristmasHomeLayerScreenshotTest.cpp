@@ -8,6 +8,7 @@
 #include <string>
 
 #include "events/ChristmasHomeLayerFixture.h"
+#include "events/christmas/ChristmasFirstExperience.h"
 #include "menus/Menu.h"
 #include "nodes/LayerColor.h"
 #include "renderer/RenderTexture.h"
@@ -122,6 +123,25 @@ TEST_F(ChristmasHomeLayerScreenshotTest, NoPressCountsOnceCloseOrShareBegins) {
                                    home->getInfoButton(), home->getPlayTapArea(), home->getOpenGiftItem()}) {
             EXPECT_TRUE(item->isEnabled());
         }
+    }
+}
+
+// The tour makes the player take a snapshot; closing its window, by close or by share, goes on with the tour.
+TEST_F(ChristmasHomeLayerScreenshotTest, ClosingTheWindowGoesOnWithTheTour) {
+    for (bool share : {false, true}) {
+        SCOPED_TRACE(share ? "share" : "close");
+        ChristmasTools::setDidEnterChristmas2014Home(false);
+        ASSERT_NE(openHome(), nullptr);
+        ChristmasFirstExperience* tour = home->getFirstExperience();
+        ASSERT_NE(tour, nullptr);
+        tour->onProceed();
+        snap();
+        EXPECT_NE(tour->getScreen(), 8);
+        tapItem(share ? shareButton() : closeButton());
+        advanceSeconds(0.35);
+        EXPECT_EQ(home->getScreenshotWindow(), nullptr);
+        EXPECT_EQ(tour->getScreen(), 8);
+        EXPECT_TRUE(home->getOpenGiftItem()->isEnabled()) << "the tour's lock on the gifts ends with the window";
     }
 }
 

@@ -10,6 +10,9 @@
 #include "base/Director.h"
 #include "data/AppSettings.h"
 #include "data/String.h"
+#include "events/christmas/ChristmasFirstExperience.h"
+#include "events/christmas/ChristmasHomeGiftSliderLayer.h"
+#include "events/christmas/ChristmasInfoLayer.h"
 #include "events/ChristmasHomeLayerFixture.h"
 #include "labels/LabelBMFont.h"
 #include "lobby/StageSelectLayer.h"
@@ -101,6 +104,9 @@ TEST_F(ChristmasHomeLayerTest, TheFirstEntrySavesItsFlagAndShowsTheFullPile) {
     ASSERT_NE(openHome(), nullptr);
     EXPECT_TRUE(ChristmasTools::getDidEnterChristmas2014Home());
     EXPECT_TRUE(home->isFirstExperienceRunning());
+    ASSERT_NE(home->getFirstExperience(), nullptr);
+    EXPECT_EQ(home->getFirstExperience()->getParent(), home);
+    EXPECT_EQ(home->getFirstExperience()->getZOrder(), ChristmasHomeLayer::kPopupZOrder);
     EXPECT_EQ(home->getGiftPileNumber(), 13) << "the tour shows the full pile whatever the count";
     EXPECT_FALSE(home->getOpenGiftItem()->isEnabled());
     home->onFirstExperienceClose();
@@ -115,11 +121,39 @@ TEST_F(ChristmasHomeLayerTest, TheFirstEntrySavesItsFlagAndShowsTheFullPile) {
 
 TEST_F(ChristmasHomeLayerTest, RaisingTheSliderSwitchesTheInfoButtonOffAndLoweringOn) {
     ASSERT_NE(openHome(), nullptr);
+    ChristmasHomeGiftSliderLayer* slider = home->getSlider();
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->getParent(), home);
+    EXPECT_EQ(slider->getZOrder(), 17);
     ASSERT_TRUE(home->getInfoButton()->isEnabled());
-    home->onGiftSliderToggle();
+    slider->toggleActive();
+    advanceSeconds(1.0);
+    ASSERT_TRUE(slider->isRaised());
     EXPECT_FALSE(home->getInfoButton()->isEnabled());
-    home->onGiftSliderToggle();
+    slider->toggleActive();
+    advanceSeconds(1.0);
+    ASSERT_FALSE(slider->isRaised());
     EXPECT_TRUE(home->getInfoButton()->isEnabled());
+}
+
+// The info popup grows in and gives the info button back; during the tour it does not open.
+TEST_F(ChristmasHomeLayerTest, TheInfoPopupOpensOnlyOutsideTheTour) {
+    ASSERT_NE(openHome(), nullptr);
+    tapItem(home->getInfoButton());
+    auto* info = findFirst<ChristmasInfoLayer>(home);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->getZOrder(), ChristmasHomeLayer::kInfoZOrder);
+    EXPECT_FALSE(home->getInfoButton()->isEnabled());
+    advanceSeconds(0.2);
+    EXPECT_FLOAT_EQ(info->getScale(), 1.0f);
+    EXPECT_TRUE(home->getInfoButton()->isEnabled());
+    info->removeFromParentAndCleanup(true);
+
+    home->showFirstUserExperience();
+    ASSERT_TRUE(home->isFirstExperienceRunning());
+    home->onInfoClicked();
+    EXPECT_EQ(findFirst<ChristmasInfoLayer>(home), nullptr);
+    EXPECT_FALSE(home->getInfoButton()->isEnabled());
 }
 
 TEST_F(ChristmasHomeLayerTest, TheAvatarTakesADownloadedPictureAtThePhotosSize) {

@@ -13,6 +13,9 @@
 #include "data/AppSettings.h"
 #include "data/GameConstants.h"
 #include "data/String.h"
+#include "events/christmas/ChristmasFirstExperience.h"
+#include "events/christmas/ChristmasHomeGiftSliderLayer.h"
+#include "events/christmas/ChristmasInfoLayer.h"
 #include "events/christmas/ChristmasTools.h"
 #include "labels/LabelBMFont.h"
 #include "lobby/StageSelectLayer.h"
@@ -39,20 +42,7 @@
 #include "tools/StandInPicture.h"
 #include "tools/Tools.h"
 
-// The slider, the tour and the popups of the home are classes of their own; the home builds without any
-// of them (the slider's bar, the tour or the popup is then simply not shown, logged).
-#if __has_include("events/christmas/ChristmasHomeGiftSliderLayer.h")
-#include "events/christmas/ChristmasHomeGiftSliderLayer.h"
-#define QX_CHRISTMAS_HOME_SLIDER 1
-#endif
-#if __has_include("events/christmas/ChristmasFirstExperience.h")
-#include "events/christmas/ChristmasFirstExperience.h"
-#define QX_CHRISTMAS_HOME_TOUR 1
-#endif
-#if __has_include("events/christmas/ChristmasInfoLayer.h")
-#include "events/christmas/ChristmasInfoLayer.h"
-#define QX_CHRISTMAS_HOME_INFO 1
-#endif
+// The popup of the gifts friends sent is a screen of its own: a build without it shows the home without it.
 #if __has_include("events/christmas/ChristmasFBGiftReceiveLayer.h")
 #include "events/christmas/ChristmasFBGiftReceiveLayer.h"
 #define QX_CHRISTMAS_HOME_FRIENDS_GIFTS 1
@@ -295,7 +285,6 @@ void ChristmasHomeLayer::loadGiftSliderLayer() {
     raisedOrnamentNode = Node::create();
     raisedOrnamentNode->setPosition(Vec2::ZERO);
     addChild(raisedOrnamentNode, kRaisedOrnamentZOrder);
-#ifdef QX_CHRISTMAS_HOME_SLIDER
     slider = ChristmasHomeGiftSliderLayer::create();
     if (!slider) {
         SmartLogger::log("ChristmasHomeLayer::loadGiftSliderLayer - the ornament slider cannot be built");
@@ -304,23 +293,14 @@ void ChristmasHomeLayer::loadGiftSliderLayer() {
     slider->initWithOrnamentNode(ornamentNode, raisedOrnamentNode, menu);
     addChild(slider, kSliderZOrder);
     slider->registerTouchDispatcher();
-#else
-    SmartLogger::log("ChristmasHomeLayer::loadGiftSliderLayer - this build has no ornament slider");
-#endif
 }
 
 void ChristmasHomeLayer::removeSceneCache() {
-#ifdef QX_CHRISTMAS_HOME_SLIDER
     if (slider) slider->unregisterTouchDispatcher();
-#endif
 }
 
 void ChristmasHomeLayer::setSliderToggleEnabled(bool enabled) {
-#ifdef QX_CHRISTMAS_HOME_SLIDER
     if (slider) slider->setLayerState(enabled);
-#else
-    (void)enabled;
-#endif
 }
 
 void ChristmasHomeLayer::preloadLoadingManager() {
@@ -422,7 +402,6 @@ void ChristmasHomeLayer::onInfoClicked(Ref*) {
 void ChristmasHomeLayer::showChristmasInfoLayer() {
     if (firstExperienceRunning) return;
     Tools::logEvent("Pressed christmas info");
-#ifdef QX_CHRISTMAS_HOME_INFO
     ChristmasInfoLayer* info = ChristmasInfoLayer::create();
     if (!info) {
         setBtnInfoEnabled();
@@ -434,10 +413,6 @@ void ChristmasHomeLayer::showChristmasInfoLayer() {
     info->runAction(Sequence::create(ScaleTo::create(0.15f, 1.0f),
                                      CallFunc::create(this, callfunc_selector(ChristmasHomeLayer::setBtnInfoEnabled)),
                                      nullptr));
-#else
-    SmartLogger::log("ChristmasHomeLayer::showChristmasInfoLayer - this build has no info popup");
-    setBtnInfoEnabled();
-#endif
 }
 
 void ChristmasHomeLayer::setBtnInfoEnabled() {
@@ -447,7 +422,6 @@ void ChristmasHomeLayer::setBtnInfoEnabled() {
 void ChristmasHomeLayer::showFirstUserExperience() {
     if (openGiftItem) openGiftItem->setEnabled(false);
     firstExperienceRunning = true;
-#ifdef QX_CHRISTMAS_HOME_TOUR
     firstExperience = ChristmasFirstExperience::create();
     if (firstExperience) {
         firstExperience->setReferences(slider, raisedOrnamentNode, ornamentNode, snapshotButton, playButton);
@@ -457,9 +431,6 @@ void ChristmasHomeLayer::showFirstUserExperience() {
     } else {
         SmartLogger::log("ChristmasHomeLayer::showFirstUserExperience - the tour cannot be built");
     }
-#else
-    SmartLogger::log("ChristmasHomeLayer::showFirstUserExperience - this build has no tour");
-#endif
     updateGiftsSprite(200);
 }
 
@@ -492,9 +463,7 @@ void ChristmasHomeLayer::onGiftReceiveRemove() {
     friendsGiftsShown = false;
     updateGiftsSprite(ChristmasTools::getChristmasGiftCount());
     updateOpenGiftArea();
-#ifdef QX_CHRISTMAS_HOME_SLIDER
     if (slider) slider->refreshOrnaments();
-#endif
 }
 
 // ---- the avatar -------------------------------------------------------------------------------------------

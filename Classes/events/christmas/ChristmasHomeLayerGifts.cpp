@@ -27,10 +27,7 @@
 #include "tools/StandInPicture.h"
 #include "tools/Tools.h"
 
-#if __has_include("events/christmas/ChristmasNoPeekingLayer.h")
 #include "events/christmas/ChristmasNoPeekingLayer.h"
-#define QX_CHRISTMAS_HOME_NO_PEEKING 1
-#endif
 
 using namespace qx;
 
@@ -87,15 +84,11 @@ bool ChristmasHomeLayer::creditGifts(double value) {
 }
 
 void ChristmasHomeLayer::showNoPeekingLayer() {
-#ifdef QX_CHRISTMAS_HOME_NO_PEEKING
     ChristmasNoPeekingLayer* popup = ChristmasNoPeekingLayer::create();
     if (!popup) return;
     addChild(popup, kPopupZOrder);
     popup->setScale(0.7f);
     popup->runAction(ScaleTo::create(0.15f, 1.0f));
-#else
-    SmartLogger::log("ChristmasHomeLayer::showNoPeekingLayer - this build has no no-peeking popup");
-#endif
 }
 
 void ChristmasHomeLayer::addToBalanceAndSave(double amount) {

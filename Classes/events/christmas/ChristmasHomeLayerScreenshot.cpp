@@ -24,14 +24,8 @@
 #include "tools/StandInPicture.h"
 #include "tools/Tools.h"
 
-#if __has_include("events/christmas/ChristmasHomeGiftSliderLayer.h")
 #include "events/christmas/ChristmasHomeGiftSliderLayer.h"
-#define QX_CHRISTMAS_HOME_SLIDER 1
-#endif
-#if __has_include("events/christmas/ChristmasFirstExperience.h")
 #include "events/christmas/ChristmasFirstExperience.h"
-#define QX_CHRISTMAS_HOME_TOUR 1
-#endif
 
 using namespace qx;
 
@@ -65,9 +59,7 @@ void ChristmasHomeLayer::onScreenShot(Ref*) {
 }
 
 void ChristmasHomeLayer::makeUIVisible(bool visible) {
-#ifdef QX_CHRISTMAS_HOME_SLIDER
     if (slider) slider->setVisible(visible);
-#endif
     for (Node* node : {static_cast<Node*>(playButton), static_cast<Node*>(lobbyButton),
                        static_cast<Node*>(snapshotButton), static_cast<Node*>(infoButton),
                        static_cast<Node*>(openGiftPlate), static_cast<Node*>(firstLabel),
@@ -239,7 +231,5 @@ void ChristmasHomeLayer::closeScreenShotScreen() {
     setSliderToggleEnabled(true);
     sharing = saved = closing = false;
     capturing = false;
-#ifdef QX_CHRISTMAS_HOME_TOUR
     if (firstExperienceRunning && firstExperience) firstExperience->Continue();
-#endif
 }
