@@ -11,6 +11,7 @@
 #include "base/Director.h"
 #include "base/NotificationCenter.h"
 #include "data/AppSettings.h"
+#include "data/Array.h"
 #include "data/GameConstants.h"
 #include "data/String.h"
 #include "events/christmas/ChristmasFirstExperience.h"
