@@ -22,8 +22,8 @@
 #include "nodes/Scene.h"
 #include "platform/AudioEngine.h"
 #include "platform/jni/JniHelper.h"
-#include "social/FacebookManager.h"
 #include "renderer/Texture2D.h"
+#include "social/FacebookManager.h"
 #include "sprites/Sprite.h"
 #include "support/GameTest.h"
 #include "tools/Tools.h"
@@ -143,8 +143,9 @@ TEST_F(ChristmasHomePopupsTest, ThePopupsStandWhereTheirPicturesSay) {
 
     // The morning's pictures are the home's, whatever machine is current.
     ASSERT_NE(morning->getBackground()->getTexture(), nullptr);
-    EXPECT_NE(morning->getBackground()->getTexture()->getName().find("cm_merry_christmas_screen_window_bg_christmas_2014"),
-              std::string::npos);
+    EXPECT_NE(
+        morning->getBackground()->getTexture()->getName().find("cm_merry_christmas_screen_window_bg_christmas_2014"),
+        std::string::npos);
     const float half = morning->getTakeMeThereButton()->getContentSize().width / 2.f;
     EXPECT_GT(half, 0.f);
     EXPECT_EQ(morning->getTakeMeThereButton()->getPosition(), qx::Vec2(win.width / 2.f - half, 0.15f * win.height));
@@ -185,7 +186,8 @@ TEST_F(ChristmasHomePopupsTest, TheTourButtonHandsOverOnceAndKeepsItsTargetAlive
 
 TEST_F(ChristmasHomePopupsTest, TheRemoveCallBackRunsOnceAndOnlyWhenRegistered) {
     Opener* target = Opener::create();
-    for (ChristmasRemoveCallback::Hold hold : {ChristmasRemoveCallback::Hold::WEAK, ChristmasRemoveCallback::Hold::RETAINED}) {
+    for (ChristmasRemoveCallback::Hold hold :
+         {ChristmasRemoveCallback::Hold::WEAK, ChristmasRemoveCallback::Hold::RETAINED}) {
         SCOPED_TRACE(hold == ChristmasRemoveCallback::Hold::WEAK ? "weak" : "retained");
         const unsigned int count = target->getReferenceCount();
         target->calls = 0;

@@ -18,9 +18,9 @@
 #include "menus/Menu.h"
 #include "menus/MenuItem.h"
 #include "menus/MenuItemImage.h"
-#include "renderer/Texture2D.h"
 #include "nodes/Node.h"
 #include "nodes/Scene.h"
+#include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
 #include "support/GameTest.h"
 #include "tools/Tools.h"
@@ -88,9 +88,7 @@ protected:
     }
     static qx::Sprite* at(qx::Array* list, size_t i) { return static_cast<qx::Sprite*>(list->objectAtIndex(i)); }
     // An icon's place on the screen, wherever the bar and its strip are now.
-    static qx::Vec2 onScreen(qx::Node* node) {
-        return node->getParent()->convertToWorldSpace(node->getPosition());
-    }
+    static qx::Vec2 onScreen(qx::Node* node) { return node->getParent()->convertToWorldSpace(node->getPosition()); }
     // A drag from a point to another in steps, then the touch ends there.
     void drag(const qx::Vec2& from, const qx::Vec2& to, bool end = true) {
         touchBegan(from);
@@ -147,10 +145,8 @@ TEST_F(ChristmasHomeSliderTest, TheBarListsOwnedOrnamentsFirstAndHangsTheSavedOn
     const float d = spacing(5);
     const float hidden = 0.7f * slider->getRaisedPosition().y;
     const Case cases[] = {
-        {0, false, {d, hidden}, 255, false},
-        {1, true, {321.f, 456.f}, 70, false},
-        {2, false, {3 * d, hidden}, 255, false},
-        {4, false, {5 * d, hidden}, 255, true},
+        {0, false, {d, hidden}, 255, false},     {1, true, {321.f, 456.f}, 70, false},
+        {2, false, {3 * d, hidden}, 255, false}, {4, false, {5 * d, hidden}, 255, true},
         {5, false, {d, hidden}, 255, true},  // the first of page 2
         {39, false, {5 * d, hidden}, 255, true},
     };
@@ -178,6 +174,10 @@ TEST_F(ChristmasHomeSliderTest, TheBarListsOwnedOrnamentsFirstAndHangsTheSavedOn
     EXPECT_EQ(slider->getMatchingMoveableOrnamentForStaticOrnament(slider->getStaticOrnament(9)),
               slider->getMoveableOrnament(9));
     EXPECT_EQ(slider->getMatchingStaticOrnamentForMoveableOrnament(nullptr), nullptr);
+
+    // Building it twice would lay a second bar over the first: refused.
+    EXPECT_FALSE(slider->initWithOrnamentNode(ornaments, raisedOrnaments, homeMenu));
+    EXPECT_EQ(ornaments->getChildrenCount(), 40u);
 
     // Refilling keeps nothing twice and the first ornament is owned whatever happened to it.
     AppSettings::resetCollection(ChristmasTools::kOrnamentCollectionTag);
@@ -325,8 +325,8 @@ TEST_F(ChristmasHomeSliderTest, DraggingHangsMovesAndTakesOffOrnaments) {
     EXPECT_TRUE(picture->isVisible());
     advanceSeconds(0.1);
     EXPECT_FALSE(picture->isVisible());
-    EXPECT_EQ(picture->getPosition(), qx::Vec2(slider->getStaticOrnament(1)->getPositionX(),
-                                               0.7f * slider->getRaisedPosition().y));
+    EXPECT_EQ(picture->getPosition(),
+              qx::Vec2(slider->getStaticOrnament(1)->getPositionX(), 0.7f * slider->getRaisedPosition().y));
 
     // A silhouette cannot be picked; a touch on nothing selects nothing and changes nothing.
     slider->raiseSlider();
@@ -430,7 +430,22 @@ TEST_F(ChristmasHomeSliderTest, ADragCutShortEndsAsADropAndASecondFingerIsIgnore
     EXPECT_FALSE(slider->isTouchInProgress());
     EXPECT_EQ(picture->getParent(), ornaments);
     EXPECT_EQ(ChristmasTools::getPositionOfOrnament(ornament(1)), qx::Vec2(560.f, 420.f));
+    // The touch's own end, when it comes, drops nothing a second time.
+    ChristmasTools::removeOrnament(ornament(1));
+    touchEnded(qx::Vec2(560.f, 420.f));
+    advance();
+    EXPECT_FALSE(ChristmasTools::getOrnamentSavedState(ornament(1)));
+    ChristmasTools::saveOrnament(ornament(1), picture->getPosition());
     qx::NotificationCenter::getInstance()->postNotification("APP_BECOME_ACTIVE_EVENT");  // nothing under way
+    // A press held still through the background ends as well, so the next touch is taken.
+    touchBegan(qx::Vec2(560.f, 420.f));
+    advance();
+    qx::NotificationCenter::getInstance()->postNotification("APP_BECOME_ACTIVE_EVENT");
+    EXPECT_FALSE(slider->isTouchInProgress());
+    EXPECT_EQ(picture->getParent(), ornaments);
+    EXPECT_EQ(picture->getRotation(), 0.f);
+    touchEnded(qx::Vec2(560.f, 420.f));
+    advance();
 
     // A touch the engine cancels ends the same way and lets the next touch in.
     drag(qx::Vec2(560.f, 420.f), qx::Vec2(600.f, 300.f), false);

@@ -4,14 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
+#include "base/WallClock.h"
 #include "collections/Collection.h"
 #include "data/AppSettings.h"
 #include "data/Dictionary.h"
 #include "data/Plist.h"
 #include "data/String.h"
-#include "base/WallClock.h"
 #include "events/christmas/ChristmasTools.h"
 #include "platform/FileUtils.h"
 #include "support/GameTest.h"
@@ -60,13 +61,13 @@ TEST_F(ChristmasToolsTest, TheSeasonFollowsTheLocalCalendarDay) {
         bool period;
     };
     const Case cases[] = {
-        {"UTC", kDec24 + 12 * 3600, true, false, false},             // 24 December, noon
-        {"UTC", kDec24 + kDay - 1, true, false, false},              // 24 December, 23:59:59
-        {"UTC", kDec24 + kDay, false, true, true},                   // Christmas day, midnight
-        {"UTC", kDec24 + 5 * kDay + 23 * 3600, false, true, true},   // 29 December, 23:00
-        {"UTC", kDec24 + 6 * kDay, false, true, false},              // 30 December: the season is over
-        {"UTC", kDec24 + 400 * kDay, false, true, false},            // a year on
-        {"UTC", kDec24 - 30 * kDay, true, false, false},             // November
+        {"UTC", kDec24 + 12 * 3600, true, false, false},            // 24 December, noon
+        {"UTC", kDec24 + kDay - 1, true, false, false},             // 24 December, 23:59:59
+        {"UTC", kDec24 + kDay, false, true, true},                  // Christmas day, midnight
+        {"UTC", kDec24 + 5 * kDay + 23 * 3600, false, true, true},  // 29 December, 23:00
+        {"UTC", kDec24 + 6 * kDay, false, true, false},             // 30 December: the season is over
+        {"UTC", kDec24 + 400 * kDay, false, true, false},           // a year on
+        {"UTC", kDec24 - 30 * kDay, true, false, false},            // November
         // 23:30 on the 24th in Greenwich is already Christmas day an hour east, and still the 24th an hour
         // west of it: the local day counts, not the server's.
         {"XST-1", kDec24 + kDay - 1800, false, true, true},
@@ -122,6 +123,14 @@ TEST_F(ChristmasToolsTest, GiftsAreWorthTwentyCoinsALevelPlusFourHundredEighty) 
     ChristmasTools::removeChristmasGiftCount(7);
     EXPECT_TRUE(logged("ChristmasTools REM 0"));
     EXPECT_EQ(ChristmasTools::getChristmasGiftCount(), 0);
+    // A stored count at the edge of the integer (a corrupt store) is kept rather than wrapped.
+    AppSettings::setNumberOfChristmasGifts(std::numeric_limits<int>::max());
+    ChristmasTools::addChristmasGiftCount(1);
+    EXPECT_EQ(ChristmasTools::getChristmasGiftCount(), std::numeric_limits<int>::max());
+    EXPECT_TRUE(logged("do not fit; the count stays"));
+    AppSettings::setNumberOfChristmasGifts(std::numeric_limits<int>::min());
+    ChristmasTools::removeChristmasGiftCount(1);
+    EXPECT_EQ(ChristmasTools::getChristmasGiftCount(), std::numeric_limits<int>::min());
 }
 
 TEST_F(ChristmasToolsTest, OnlyTheFortyOrnamentsCanBeOwnedAndEachOnce) {
@@ -137,12 +146,8 @@ TEST_F(ChristmasToolsTest, OnlyTheFortyOrnamentsCanBeOwnedAndEachOnce) {
         size_t ownedAfter;
     };
     const Case cases[] = {
-        {"ChristmasHomeOrnament07", 1},
-        {"ChristmasHomeOrnament07", 1},  // owned already: no second unit
-        {"ChristmasHomeOrnament41", 1},
-        {"christmashomeornament02", 1},
-        {"ChristmasHomeOrnament7", 1},
-        {"", 1},
+        {"ChristmasHomeOrnament07", 1}, {"ChristmasHomeOrnament07", 1},  // owned already: no second unit
+        {"ChristmasHomeOrnament41", 1}, {"christmashomeornament02", 1}, {"ChristmasHomeOrnament7", 1}, {"", 1},
         {"ChristmasHomeOrnament40", 2},
     };
     for (const Case& c : cases) {

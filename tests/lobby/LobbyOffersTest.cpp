@@ -18,6 +18,7 @@
 #include "lobby/OffersFixture.h"
 #include "lobby/RateUsLayer.h"
 #include "menus/MenuItem.h"
+#include "menus/MenuItemImage.h"
 #include "renderer/Texture2D.h"
 #include "sprites/Sprite.h"
 #include "store/CoinStoreLayer.h"
@@ -333,6 +334,20 @@ TEST_F(LobbyOffersTest, TheChristmasGreetingOnlyInItsSeasonAndOnce) {
         EXPECT_TRUE(nodesOf<ChristmasMorningLayer>().empty());
         closeLobby();
     }
+}
+
+TEST_F(LobbyOffersTest, TheChristmasGreetingLeadsToTheChristmasHome) {
+    qxtest::ScopedTimeZone zone("UTC");
+    qx::WallClock::pin(kChristmasMorning);
+    ChristmasTools::setDidEnterChristmas2014Home(true);
+    open();
+    ASSERT_EQ(nodesOf<ChristmasMorningLayer>().size(), 1u);
+    ChristmasMorningLayer* greeting = nodesOf<ChristmasMorningLayer>()[0];
+    ASSERT_NE(greeting->getTakeMeThereButton(), nullptr);
+    greeting->getTakeMeThereButton()->activate();
+    EXPECT_TRUE(logged("user clicked open theme: christmas_2014"));
+    EXPECT_TRUE(nodesOf<ChristmasMorningLayer>().empty());
+    closeLobby();
 }
 
 TEST_F(LobbyOffersTest, TheSocialLoginGiftPaysOnceAtTheCollectPress) {

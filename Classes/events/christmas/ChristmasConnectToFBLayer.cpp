@@ -92,13 +92,15 @@ void ChristmasConnectToFBLayer::registerRemoveCallback(Ref* target, SEL_CallFunc
 }
 
 void ChristmasConnectToFBLayer::animateScreenOppening() {
-    for (Node* node : {static_cast<Node*>(window), static_cast<Node*>(connectButton), static_cast<Node*>(closeButton)}) {
+    for (Node* node :
+         {static_cast<Node*>(window), static_cast<Node*>(connectButton), static_cast<Node*>(closeButton)}) {
         node->runAction(Sequence::create(FadeOut::create(0.1f), FadeIn::create(0.5f), nullptr));
     }
 }
 
 void ChristmasConnectToFBLayer::animateScreenClose() {
-    for (Node* node : {static_cast<Node*>(window), static_cast<Node*>(connectButton), static_cast<Node*>(closeButton)}) {
+    for (Node* node :
+         {static_cast<Node*>(window), static_cast<Node*>(connectButton), static_cast<Node*>(closeButton)}) {
         node->stopAllActions();
         node->runAction(FadeOut::create(kCloseFadeSeconds));
     }
@@ -121,7 +123,8 @@ void ChristmasConnectToFBLayer::onConnect(Ref*) {
 
 void ChristmasConnectToFBLayer::timeout(float) {
     LoadingManager::sharedLoadingManager()->stopLoading();
-    Tools::displayMessage("Connection to Facebook timed out. Please check your internet connection. ", "Facebook Connect");
+    Tools::displayMessage("Connection to Facebook timed out. Please check your internet connection. ",
+                          "Facebook Connect");
 }
 
 void ChristmasConnectToFBLayer::fbDidLogin(Ref*) {

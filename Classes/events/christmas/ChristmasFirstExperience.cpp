@@ -34,7 +34,8 @@ Sprite* picture(const char* name) {
 
 MenuItemImage* button(const std::string& stem, Ref* target, SEL_MenuHandler selector) {
     const std::string normal = Tools::imageNameByStage(stem + "_static");
-    if (MenuItemImage* item = MenuItemImage::create(normal, Tools::imageNameByStage(stem + "_pressed"), target, selector)) {
+    if (MenuItemImage* item =
+            MenuItemImage::create(normal, Tools::imageNameByStage(stem + "_pressed"), target, selector)) {
         return item;
     }
     SmartLogger::log("ChristmasFirstExperience - no picture %s_static", stem.c_str());
@@ -160,8 +161,8 @@ void ChristmasFirstExperience::showScreen2() {
     Sprite* arrow = place(layer, "cm_fux_screen_02_arrow", win.width / 2.f, win.height / 2.f, 0.3f, -0.9f);
     bob(arrow, Vec2(-0.2f * arrow->getContentSize().width, 0.f));
     // From Christmas day on the hint says the gifts can be opened.
-    const char* hint = ChristmasTools::isNowAfterChristmas2014() ? "cm_fux_screen_02_tap_text_after"
-                                                                 : "cm_fux_screen_02_tap_anywhere";
+    const char* hint =
+        ChristmasTools::isNowAfterChristmas2014() ? "cm_fux_screen_02_tap_text_after" : "cm_fux_screen_02_tap_anywhere";
     place(layer, hint, win.width / 2.f, win.height / 2.f, 0.3f, -12.f);
     tapAnywhere(layer, menu_selector(ChristmasFirstExperience::onScreen2Press));
     screen = 2;

@@ -101,6 +101,10 @@ ChristmasHomeGiftSliderLayer::~ChristmasHomeGiftSliderLayer() {
 // ---- building -----------------------------------------------------------------------------------------------
 
 bool ChristmasHomeGiftSliderLayer::initWithOrnamentNode(Node* ornament, Node* raisedOrnament, Menu* menu) {
+    if (background) {
+        SmartLogger::log("ChristmasHomeGiftSliderLayer::initWithOrnamentNode - the bar is built already");
+        return false;
+    }
     if (!Layer::init()) return false;
     if (ornament) ornament->retain();
     if (raisedOrnament) raisedOrnament->retain();
@@ -131,8 +135,7 @@ void ChristmasHomeGiftSliderLayer::initLoad() {
     addChild(scrollStrip, kStripZOrder);
 
     const std::string up = Tools::imageNameByStage("cm_inventory_arrows_up");
-    toggleButton =
-        MenuItemImage::create(up, up, this, menu_selector(ChristmasHomeGiftSliderLayer::onToggleActive));
+    toggleButton = MenuItemImage::create(up, up, this, menu_selector(ChristmasHomeGiftSliderLayer::onToggleActive));
     const std::string leftPressed = Tools::imageNameByStage("cm_inventory_arrow_left_pressed");
     leftArrow = MenuItemImage::create(Tools::imageNameByStage("cm_inventory_arrow_left_static"), leftPressed,
                                       leftPressed, this, menu_selector(ChristmasHomeGiftSliderLayer::onLeft));

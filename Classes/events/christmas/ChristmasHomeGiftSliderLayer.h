@@ -157,6 +157,7 @@ protected:
 private:
     void addOrnament(const std::string& name, int index, bool owned, float spacing);
     void endDrag(qx::Touch* touch);
+    void rememberTouch(qx::Touch* touch);
     void returnOrnamentToBar(qx::Sprite* ornament);
     void dropOrnamentOnTree(qx::Sprite* ornament);
     void toggleWhenCrossingBar(qx::Sprite* sprite);

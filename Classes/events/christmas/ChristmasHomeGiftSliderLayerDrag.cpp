@@ -52,28 +52,35 @@ void reparent(Sprite* sprite, Node* to) {
 bool ChristmasHomeGiftSliderLayer::ccTouchBegan(Touch* touch, Event*) {
     if (touchInProgress) return false;
     touchInProgress = true;
+    // Remembered from the start, not only once it moves: a press held still while the app goes to the
+    // background must end too, or the bar would refuse every later touch.
+    rememberTouch(touch);
     const Vec2 point = convertToNodeSpace(touch->getLocation());
     selectSpriteForTouch(point);
     if (!isPositionOnSlider(point) && raised) toggleActive();
     return true;
 }
 
+void ChristmasHomeGiftSliderLayer::rememberTouch(Touch* touch) {
+    if (touch == lastTouch) return;
+    if (touch) touch->retain();
+    if (lastTouch) lastTouch->release();
+    lastTouch = touch;
+}
+
 void ChristmasHomeGiftSliderLayer::ccTouchMoved(Touch* touch, Event*) {
-    if (touch != lastTouch) {
-        touch->retain();
-        if (lastTouch) lastTouch->release();
-        lastTouch = touch;
-    }
+    rememberTouch(touch);
     const Vec2 delta = convertToNodeSpace(touch->getLocation()) - convertToNodeSpace(touch->getPreviousLocation());
     if (selectedSprite) handleMoveSprite(selectedSprite, delta);
 }
 
+// A drag the return from the background ended already is not dropped a second time when its touch ends.
 void ChristmasHomeGiftSliderLayer::ccTouchEnded(Touch* touch, Event*) {
-    endDrag(touch);
+    if (touchInProgress) endDrag(touch);
 }
 
 void ChristmasHomeGiftSliderLayer::ccTouchCancelled(Touch* touch, Event*) {
-    endDrag(touch);
+    if (touchInProgress) endDrag(touch);
 }
 
 void ChristmasHomeGiftSliderLayer::endDrag(Touch*) {

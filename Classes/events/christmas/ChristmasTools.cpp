@@ -100,13 +100,21 @@ Collection* ChristmasTools::getChristmasItems() {
 // ---- gifts ------------------------------------------------------------------------------------------------
 
 void ChristmasTools::addChristmasGiftCount(int n) {
-    const int count = AppSettings::getNumberOfChristmasGifts() + n;
+    int count = 0;
+    if (__builtin_add_overflow(AppSettings::getNumberOfChristmasGifts(), n, &count)) {
+        SmartLogger::log("ChristmasTools::addChristmasGiftCount - %i more gifts do not fit; the count stays", n);
+        return;
+    }
     AppSettings::setNumberOfChristmasGifts(count);
     SmartLogger::log("ChristmasTools ADD %i", count);
 }
 
 void ChristmasTools::removeChristmasGiftCount(int n) {
-    const int count = AppSettings::getNumberOfChristmasGifts() - n;
+    int count = 0;
+    if (__builtin_sub_overflow(AppSettings::getNumberOfChristmasGifts(), n, &count)) {
+        SmartLogger::log("ChristmasTools::removeChristmasGiftCount - %i fewer gifts do not fit; the count stays", n);
+        return;
+    }
     AppSettings::setNumberOfChristmasGifts(count);
     SmartLogger::log("ChristmasTools REM %i", count);
 }
