@@ -124,8 +124,7 @@ TEST_F(ChristmasHomeLayerGiftsTest, TheTapFollowsTheDayAndTheGifts) {
         bool pays;
         bool noPeeking;
     } cases[] = {
-        {24, 5, false, true}, {24, 0, false, false}, {25, 0, false, false},
-        {29, 1, true, false}, {30, 2, true, false},
+        {24, 5, false, true}, {24, 0, false, false}, {25, 0, false, false}, {29, 1, true, false}, {30, 2, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("December " + std::to_string(c.day) + ", " + std::to_string(c.gifts) + " gifts");

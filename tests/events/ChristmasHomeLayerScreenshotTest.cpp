@@ -101,6 +101,7 @@ TEST_F(ChristmasHomeLayerScreenshotTest, NoPressCountsOnceCloseOrShareBegins) {
         snap();
         const size_t postsBefore = posts();
         const size_t savesBefore = savesHandedOn();
+        const size_t sharedBefore = logCount("[eventTag: CHRISTMAS_SHARED_PHOTO]");
         qx::RenderTexture* texture = home->getCapturedTexture();
         ASSERT_NE(texture, nullptr);
         texture->retain();
@@ -114,6 +115,7 @@ TEST_F(ChristmasHomeLayerScreenshotTest, NoPressCountsOnceCloseOrShareBegins) {
         EXPECT_EQ(texture->getReferenceCount(), held - 1);
         EXPECT_EQ(home->getCapturedTexture(), nullptr);
         EXPECT_EQ(posts() - postsBefore, c.first == Share ? 1u : 0u);
+        EXPECT_EQ(logCount("[eventTag: CHRISTMAS_SHARED_PHOTO]") - sharedBefore, c.first == Share ? 1u : 0u);
         EXPECT_EQ(savesHandedOn(), savesBefore);
         advanceSeconds(0.35);
         texture->release();

@@ -10,10 +10,10 @@
 #include "base/Director.h"
 #include "data/AppSettings.h"
 #include "data/String.h"
+#include "events/ChristmasHomeLayerFixture.h"
 #include "events/christmas/ChristmasFirstExperience.h"
 #include "events/christmas/ChristmasHomeGiftSliderLayer.h"
 #include "events/christmas/ChristmasInfoLayer.h"
-#include "events/ChristmasHomeLayerFixture.h"
 #include "labels/LabelBMFont.h"
 #include "lobby/StageSelectLayer.h"
 #include "machines/ChristmasWorkShopCascadingStage.h"
@@ -195,6 +195,9 @@ TEST_F(ChristmasHomeLayerTest, PlayLeavesOnlyForAnOpenWorkshopAndTheLobbyButtonA
     pressBack();
     advanceSeconds(1.0);
     EXPECT_EQ(shownScreen(), home) << "the back key";
+    size_t dialogs = 0;
+    for (const qx::JniCall& call : jniCalls()) dialogs += call.methodName == "showBackDialog";
+    EXPECT_EQ(dialogs, 1u) << "the back key asks the platform's exit dialog";
     EXPECT_TRUE(home->getPlayButton()->isEnabled());
 
     allowWorkshop(true);

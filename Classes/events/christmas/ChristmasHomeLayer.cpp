@@ -30,13 +30,13 @@
 #include "nodes/TransitionScene.h"
 #include "particles/ParticleSystemQuad.h"
 #include "platform/FileUtils.h"
-#include "store/promotions/PromotionsManager.h"
 #include "renderer/RenderTexture.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
 #include "social/FacebookManager.h"
 #include "social/FacebookUser.h"
 #include "sprites/Sprite.h"
+#include "store/promotions/PromotionsManager.h"
 #include "tools/AnalyticX.h"
 #include "tools/PictureButton.h"
 #include "tools/SoundHelper.h"
@@ -143,8 +143,8 @@ void ChristmasHomeLayer::initLoad() {
         sound->preloadStageEffect(kFlashSound, kTheme);
         sound->playStageBackgroundMusic(kMusic, g_sCurrentTheme, true);
     }
-    NotificationCenter::getInstance()->addObserver(
-        this, notification_selector(ChristmasHomeLayer::didLoginToFacebook), "FACEBOOK_GOT_FACEBOOK_DETAILS");
+    NotificationCenter::getInstance()->addObserver(this, notification_selector(ChristmasHomeLayer::didLoginToFacebook),
+                                                   "FACEBOOK_GOT_FACEBOOK_DETAILS");
     reportGiftUpdate();
 }
 
@@ -173,8 +173,8 @@ void ChristmasHomeLayer::loadMenuItems() {
         const Size frame = avatarFrame->getContentSize();
         avatarFrame->setPosition(Vec2(0.5f * W, 0.5f * H + 0.5f * frame.height));
         addChild(avatarFrame, 2);
-        photoPoint = Vec2(avatarFrame->getPositionX() + frame.width / 45.f,
-                          avatarFrame->getPositionY() - frame.height / 30.f);
+        photoPoint =
+            Vec2(avatarFrame->getPositionX() + frame.width / 45.f, avatarFrame->getPositionY() - frame.height / 30.f);
     }
     avatarPhoto = antialiased(picture("cm_avatar_user_photo", Size(140.f, 140.f)));
     if (avatarPhoto) {
@@ -199,9 +199,9 @@ void ChristmasHomeLayer::loadMenuItems() {
     playTapArea->setContentSize(Size(0.6f * signSize.width, 0.6f * signSize.height));
     playTapArea->setPosition(signPoint);
 
-    playButton = PictureButton::create(image("cm_spin_a_gift_play_button_static"),
-                                       image("cm_spin_a_gift_play_button_pressed"), this,
-                                       menu_selector(ChristmasHomeLayer::onPlayClicked), Size(200.f, 80.f), kOwner);
+    playButton =
+        PictureButton::create(image("cm_spin_a_gift_play_button_static"), image("cm_spin_a_gift_play_button_pressed"),
+                              this, menu_selector(ChristmasHomeLayer::onPlayClicked), Size(200.f, 80.f), kOwner);
     playButton->setPosition(Vec2(signPoint.x, H / 1.4f));
     // The lobby button shows its pressed picture at rest and the static one while held.
     lobbyButton = PictureButton::create(image("cm_lobby_button_pressed"), image("cm_lobby_button_static"), this,
@@ -341,8 +341,8 @@ void ChristmasHomeLayer::refreshOpenGiftArea(float) {
 
 void ChristmasHomeLayer::updateOpenGiftArea() {
     const bool gifts = ChristmasTools::getChristmasGiftCount() >= 1;
-    for (Node* node : {static_cast<Node*>(openGiftPlate), static_cast<Node*>(firstLabel),
-                       static_cast<Node*>(secondLabel)}) {
+    for (Node* node :
+         {static_cast<Node*>(openGiftPlate), static_cast<Node*>(firstLabel), static_cast<Node*>(secondLabel)}) {
         if (node) node->setVisible(gifts);
     }
     if (!gifts) return;
@@ -426,8 +426,7 @@ void ChristmasHomeLayer::showFirstUserExperience() {
     firstExperience = ChristmasFirstExperience::create();
     if (firstExperience) {
         firstExperience->setReferences(slider, raisedOrnamentNode, ornamentNode, snapshotButton, playButton);
-        firstExperience->registerRemoveCallback(this,
-                                                callfunc_selector(ChristmasHomeLayer::onFirstExperienceClose));
+        firstExperience->registerRemoveCallback(this, callfunc_selector(ChristmasHomeLayer::onFirstExperienceClose));
         addChild(firstExperience, kPopupZOrder);
     } else {
         SmartLogger::log("ChristmasHomeLayer::showFirstUserExperience - the tour cannot be built");
@@ -512,8 +511,7 @@ void ChristmasHomeLayer::onPlayClicked(Ref*) {
     leaving = true;
     // The workshop is built for the theme that is current then, whatever a popup of the home changed.
     g_sCurrentTheme = kTheme;
-    Tools::addTransitionLayer(this, kTransitionZOrder, this, callfuncND_selector(ChristmasHomeLayer::onPlay),
-                              nullptr);
+    Tools::addTransitionLayer(this, kTransitionZOrder, this, callfuncND_selector(ChristmasHomeLayer::onPlay), nullptr);
 }
 
 void ChristmasHomeLayer::onPlay(Node*, void*) {

@@ -13,6 +13,7 @@
 #include "data/ResourceManager.h"
 #include "data/Wallet.h"
 #include "events/christmas/ChristmasHomeLayer.h"
+#include "events/christmas/ChristmasNoPeekingLayer.h"
 #include "events/christmas/ChristmasTools.h"
 #include "labels/LabelBMFont.h"
 #include "menus/Menu.h"
@@ -26,8 +27,6 @@
 #include "tools/SoundHelper.h"
 #include "tools/StandInPicture.h"
 #include "tools/Tools.h"
-
-#include "events/christmas/ChristmasNoPeekingLayer.h"
 
 using namespace qx;
 
@@ -43,8 +42,7 @@ constexpr unsigned int kBalanceToolOptions = 383;
 constexpr int kOpenGiftBurstZOrder = 19;
 
 Sprite* pileSprite(int n) {
-    return StandInPicture::create(Tools::imageNameByStage("cm_gifts_" + std::to_string(n)), Size(300.f, 200.f),
-                                  kOwner);
+    return StandInPicture::create(Tools::imageNameByStage("cm_gifts_" + std::to_string(n)), Size(300.f, 200.f), kOwner);
 }
 
 }  // namespace
@@ -62,8 +60,8 @@ void ChristmasHomeLayer::onOpenGifts(Ref*) {
     const int64_t value = ChristmasTools::getGiftsValue();
     if (!creditGifts(static_cast<double>(value))) return;
     stopLabelPulse();
-    for (Node* node : {static_cast<Node*>(openGiftPlate), static_cast<Node*>(firstLabel),
-                       static_cast<Node*>(secondLabel)}) {
+    for (Node* node :
+         {static_cast<Node*>(openGiftPlate), static_cast<Node*>(firstLabel), static_cast<Node*>(secondLabel)}) {
         if (node) node->setVisible(false);
     }
     balanceBeforeOpening = before;
@@ -100,8 +98,8 @@ void ChristmasHomeLayer::displayGiftWinPoup(double amount) {
     if (!giftWinPopup) return;
     const float W = winSize.width;
     const float H = winSize.height;
-    if (Sprite* window = StandInPicture::create(Tools::imageNameByStage("cm_urcfyf_window_bg"), Size(560.f, 380.f),
-                                                kOwner)) {
+    if (Sprite* window =
+            StandInPicture::create(Tools::imageNameByStage("cm_urcfyf_window_bg"), Size(560.f, 380.f), kOwner)) {
         window->setPosition(Vec2(0.5f * W, 0.5f * H));
         giftWinPopup->addChild(window);
     }
@@ -110,10 +108,10 @@ void ChristmasHomeLayer::displayGiftWinPoup(double amount) {
         label->setPosition(Vec2(0.5f * W, 0.5f * H));
         giftWinPopup->addChild(label);
     }
-    MenuItem* collect = PictureButton::create(
-        Tools::imageNameByStage("cm_urcfyf_collect_button_static"),
-        Tools::imageNameByStage("cm_urcfyf_collect_button_pressed"), this,
-        menu_selector(ChristmasHomeLayer::onDisplayGiftPopupRemove), Size(200.f, 70.f), kOwner);
+    MenuItem* collect =
+        PictureButton::create(Tools::imageNameByStage("cm_urcfyf_collect_button_static"),
+                              Tools::imageNameByStage("cm_urcfyf_collect_button_pressed"), this,
+                              menu_selector(ChristmasHomeLayer::onDisplayGiftPopupRemove), Size(200.f, 70.f), kOwner);
     collect->setPosition(Vec2(0.5f * W, 0.5f * H - 1.3f * collect->getContentSize().height));
     Menu* buttons = Menu::create(collect, nullptr);
     buttons->setTouchPriority(kCollectTouchPriority);
@@ -207,8 +205,8 @@ void ChristmasHomeLayer::openGifts() {
         openGiftItem->setEnabled(false);
         openGiftItem->setVisible(false);
     }
-    for (Node* node : {static_cast<Node*>(openGiftPlate), static_cast<Node*>(firstLabel),
-                       static_cast<Node*>(secondLabel)}) {
+    for (Node* node :
+         {static_cast<Node*>(openGiftPlate), static_cast<Node*>(firstLabel), static_cast<Node*>(secondLabel)}) {
         if (node) node->setVisible(false);
     }
 }

@@ -7,6 +7,8 @@
 #include "actions/Actions.h"
 #include "base/Director.h"
 #include "data/ResourceManager.h"
+#include "events/christmas/ChristmasFirstExperience.h"
+#include "events/christmas/ChristmasHomeGiftSliderLayer.h"
 #include "events/christmas/ChristmasHomeLayer.h"
 #include "events/christmas/ChristmasTools.h"
 #include "labels/LabelBMFont.h"
@@ -23,9 +25,6 @@
 #include "tools/SoundHelper.h"
 #include "tools/StandInPicture.h"
 #include "tools/Tools.h"
-
-#include "events/christmas/ChristmasHomeGiftSliderLayer.h"
-#include "events/christmas/ChristmasFirstExperience.h"
 
 using namespace qx;
 
@@ -60,15 +59,15 @@ void ChristmasHomeLayer::onScreenShot(Ref*) {
 
 void ChristmasHomeLayer::makeUIVisible(bool visible) {
     if (slider) slider->setVisible(visible);
-    for (Node* node : {static_cast<Node*>(playButton), static_cast<Node*>(lobbyButton),
-                       static_cast<Node*>(snapshotButton), static_cast<Node*>(infoButton),
-                       static_cast<Node*>(openGiftPlate), static_cast<Node*>(firstLabel),
-                       static_cast<Node*>(secondLabel)}) {
+    for (Node* node :
+         {static_cast<Node*>(playButton), static_cast<Node*>(lobbyButton), static_cast<Node*>(snapshotButton),
+          static_cast<Node*>(infoButton), static_cast<Node*>(openGiftPlate), static_cast<Node*>(firstLabel),
+          static_cast<Node*>(secondLabel)}) {
         if (node) node->setVisible(visible);
     }
     if (ChristmasTools::getChristmasGiftCount() == 0 && ChristmasTools::isNowAfterChristmas2014()) {
-        for (Node* node : {static_cast<Node*>(openGiftPlate), static_cast<Node*>(firstLabel),
-                           static_cast<Node*>(secondLabel)}) {
+        for (Node* node :
+             {static_cast<Node*>(openGiftPlate), static_cast<Node*>(firstLabel), static_cast<Node*>(secondLabel)}) {
             if (node) node->setVisible(false);
         }
     }
@@ -121,23 +120,22 @@ void ChristmasHomeLayer::showScreenShotPopOut(Sprite* sprite) {
     const Size S = screenshotWindow->getContentSize();
     const Vec2 M(0.5f * S.width, 0.5f * S.height);
 
-    MenuItem* close = PictureButton::create(image("cm_screenCapture_x_static"), image("cm_screenCapture_x_pressed"),
-                                            this, menu_selector(ChristmasHomeLayer::onPressedCancelScreenShot),
-                                            Size(60.f, 60.f), kOwner);
+    MenuItem* close =
+        PictureButton::create(image("cm_screenCapture_x_static"), image("cm_screenCapture_x_pressed"), this,
+                              menu_selector(ChristmasHomeLayer::onPressedCancelScreenShot), Size(60.f, 60.f), kOwner);
     const Size closeSize = close->getContentSize();
-    close->setPosition(Vec2(M.x + 0.4f * S.width - 0.5f * closeSize.width,
-                            M.y + 0.4f * S.height - 0.5f * closeSize.height));
+    close->setPosition(
+        Vec2(M.x + 0.4f * S.width - 0.5f * closeSize.width, M.y + 0.4f * S.height - 0.5f * closeSize.height));
     MenuItem* share = PictureButton::create(image("cm_screenCapture_share_on_facebook_button_static"),
                                             image("cm_screenCapture_share_on_facebook_button_pressed"), this,
                                             menu_selector(ChristmasHomeLayer::onPressedUploadScreenShotToFacebook),
                                             Size(220.f, 70.f), kOwner);
     const Size shareSize = share->getContentSize();
-    share->setPosition(Vec2(M.x + 0.4f * S.width - 0.5f * shareSize.width,
-                            M.y - 0.4f * S.height + 0.5f * shareSize.height));
-    saveButton = PictureButton::create(image("cm_screenCapture_device_button_static"),
-                                       image("cm_screenCapture_device_button_pressed"), this,
-                                       menu_selector(ChristmasHomeLayer::onPressedSaveImageToDevice),
-                                       Size(220.f, 70.f), kOwner);
+    share->setPosition(
+        Vec2(M.x + 0.4f * S.width - 0.5f * shareSize.width, M.y - 0.4f * S.height + 0.5f * shareSize.height));
+    saveButton = PictureButton::create(
+        image("cm_screenCapture_device_button_static"), image("cm_screenCapture_device_button_pressed"), this,
+        menu_selector(ChristmasHomeLayer::onPressedSaveImageToDevice), Size(220.f, 70.f), kOwner);
     saveButton->setPosition(Vec2(M.x - 0.4f * S.width + 0.5f * shareSize.width, share->getPositionY()));
     screenshotMenu = Menu::create(saveButton, share, close, nullptr);
     screenshotMenu->setPosition(Vec2::ZERO);
